@@ -1,0 +1,65 @@
+# Shared build rules: warnings, precompiled Qt headers, libraries and tests.
+
+set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# One precompiled header target for Qt, reused by every library and test.
+add_library(velmora_pch INTERFACE)
+
+function(velmora_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QStringList>
+    <QtCore/QObject> <vector> <string> <memory> <functional>)
+endfunction()
+
+function(velmora_widgets_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QStringList>
+    <QtWidgets/QWidget> <QtWidgets/QApplication> <vector> <string> <memory> <functional>)
+endfunction()
+
+# velmora_library(name [WIDGETS] LINKS ...): a library of every source file of
+# the calling folder (tests/ excluded).
+function(velmora_library name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "LINKS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  if(ARG_WIDGETS)
+    velmora_widgets_pch(${name})
+  else()
+    velmora_pch(${name})
+  endif()
+endfunction()
+
+# velmora_tests(name LINKS ...): one GoogleTest executable of every .cpp in
+# the calling folder's tests/, registered with ctest, run headless.
+function(velmora_tests name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  list(FILTER srcs EXCLUDE REGEX "/bench_[^/]*\\.cpp$")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} velmora_testsupport GTest::gtest GTest::gmock)
+  velmora_widgets_pch(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_BIN_DIR=${VELMORA_BIN_DIR}")
+endfunction()
+
+# velmora_benchmark(name source LINKS ...): a Google Benchmark program, built
+# but not run by ctest.
+function(velmora_benchmark name source)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  add_executable(${name} ${source})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+  target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} velmora_testsupport benchmark::benchmark)
+endfunction()
+
+include(GoogleTest)

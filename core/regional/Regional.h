@@ -1,0 +1,43 @@
+#pragma once
+// The one Italian regional profile of the whole suite: every text that shows,
+// reads or writes a date or a number in regional form goes through here,
+// whatever the machine's locale is.
+//   short date  dd/mm/yyyy      time  hh:mm:ss
+//   decimal     comma           thousands  dot
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+namespace regional {
+
+constexpr QChar kDecimalSeparator = u',';
+constexpr QChar kThousandsSeparator = u'.';
+inline const QString kShortDateFormat = QStringLiteral("dd/MM/yyyy");
+inline const QString kTimeFormat = QStringLiteral("hh:mm:ss");
+
+// QLocale for Italian text (month and day names, number formats).
+const QLocale& locale();
+
+// "15/01/2024"; an invalid date gives "".
+QString formatDate(const QDate& date);
+// "15/01/2024 10:30:00"; a date-time at midnight gives the date alone, as the
+// workstation's short form does.
+QString formatDateTime(const QDateTime& value);
+// Reads "15/01/2024", "15/1/24", "15/01/2024 10:30", "15/01/2024 10.30.00".
+// Two-digit years are 1930..2029. Anything else gives nullopt.
+std::optional<QDate> parseDate(const QString& text);
+std::optional<QDateTime> parseDateTime(const QString& text);
+
+// 1234.5 with 2 decimals -> "1.234,50" (or "1234,50" without grouping).
+QString formatNumber(double value, int decimals, bool grouping = true);
+// The shortest text that gives the value back: 12.5 -> "12,5", 3 -> "3".
+QString formatNumberShort(double value);
+// Reads "1.234,56", "-12,5", "12", " 7 ". A lone "." is taken as the decimal
+// separator ("12.5"), unless the dots group thousands ("1.234.567") or a
+// comma is present. Empty or bad text gives nullopt.
+std::optional<double> parseNumber(const QString& text);
+
+}  // namespace regional

@@ -1,0 +1,306 @@
+#pragma once
+// The archive layer: connection, queries (datasets with a client-side cursor)
+// and commands over the SQLite file "archivio.mdb", taking Access SQL text and
+// ADO-style dataset behaviour as the rest of the suite writes them.
+//
+// QtCore only. SQLite stays behind the layer: nothing outside platform/archive
+// includes sqlite3.h.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace archive {
+
+// Every failure of the layer: the engine's message and the statement that
+// failed (empty when none).
+class ArchiveError : public std::runtime_error {
+ public:
+  ArchiveError(const QString& message, const QString& statement = {});
+  QString message() const { return message_; }
+  QString statement() const { return statement_; }
+
+ private:
+  QString message_;
+  QString statement_;
+};
+
+// Column kinds; adoTypeCode() gives the ADO DataTypeEnum value of each.
+enum class FieldKind {
+  Unknown,
+  AutoInc,   // COUNTER / AUTOINCREMENT (adInteger, 3)
+  Byte,      // BYTE (adUnsignedTinyInt, 17)
+  SmallInt,  // SHORT / SMALLINT (adSmallInt, 2)
+  Integer,   // LONG / INTEGER (adInteger, 3)
+  Single,    // SINGLE / REAL (adSingle, 4)
+  Float,     // DOUBLE / FLOAT (adDouble, 5)
+  Currency,  // CURRENCY / MONEY (adCurrency, 6)
+  Boolean,   // YESNO / BIT (adBoolean, 11)
+  DateTime,  // DATETIME / DATE (adDate, 7)
+  String,    // TEXT(n) / VARCHAR(n) (adVarWChar, 202)
+  Memo,      // MEMO / LONGTEXT (adLongVarWChar, 203)
+  Blob,      // LONGBINARY / OLEOBJECT (adLongVarBinary, 205)
+};
+int adoTypeCode(FieldKind kind);
+bool isNumericKind(FieldKind kind);
+
+class Connection;
+class Query;
+
+// The parts of a Jet connection string, e.g.
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/x/archivio.mdb;Mode=Share Deny None;
+//  Jet OLEDB:System database=/x/ruv.mdw;User ID=u;Password=p"
+struct ConnectionSettings {
+  QString provider;
+  QString dataSource;
+  QString mode;
+  QString systemDatabase;
+  QString userId;
+  QString password;
+  static ConnectionSettings parse(const QString& connectionString);
+  QString toString() const;
+};
+
+// The workgroup file ("ruv.mdw" beside the archive): the login that may open
+// the archive. The file holds a salted hash, never the password itself.
+void createWorkgroupFile(const QString& path, const QString& userId, const QString& password);
+bool checkWorkgroupLogin(const QString& path, const QString& userId, const QString& password);
+
+// Creates an empty archive file; fails if the file exists. Only the archive
+// creation tool and tests call it: opening never creates a file.
+void createEmptyArchive(const QString& path);
+
+class Connection : public QObject {
+  Q_OBJECT
+ public:
+  explicit Connection(QObject* parent = nullptr);
+  ~Connection() override;
+
+  void setConnectionString(const QString& connectionString);
+  QString connectionString() const;
+  // Opens the archive that the connection string names, checking the
+  // workgroup login when the string names a system database. Throws.
+  void open();
+  void open(const QString& connectionString);
+  void close();
+  bool connected() const;
+  QString archivePath() const;
+
+  // Runs one Access SQL statement, discarding any result; returns the rows
+  // affected. "SELECT @@IDENTITY as ID;" is best read through a Query.
+  int execute(const QString& accessSql);
+  // This connection's last autonumber.
+  qint64 lastIdentity() const;
+
+  void beginTransaction();
+  void commit();
+  void rollback();
+  bool inTransaction() const;
+
+  // Internal: the engine handle for the layer's own classes.
+  struct Impl;
+  Impl* impl() const { return d.get(); }
+
+ signals:
+  void aboutToClose();
+
+ private:
+  std::unique_ptr<Impl> d;
+};
+
+// Rolls back in its destructor unless commit() was called.
+class TransactionGuard {
+ public:
+  explicit TransactionGuard(Connection& connection);
+  ~TransactionGuard();
+  void commit();
+  TransactionGuard(const TransactionGuard&) = delete;
+  TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+ private:
+  Connection& connection_;
+  bool done_ = false;
+};
+
+// A handle on one field of a query's current record (or of a given view row
+// for reading). Cheap to copy; valid while the query keeps its field list.
+class Field {
+ public:
+  Field() = default;
+  Field(Query* query, int index) : query_(query), index_(index) {}
+  bool isValid() const { return query_ != nullptr && index_ >= 0; }
+  int index() const { return index_; }
+
+  QString name() const;
+  FieldKind kind() const;
+  int size() const;        // TEXT(n) length, 0 when none
+  bool readOnly() const;   // computed columns, autonumbers
+  QString origin() const;  // base table of the column, "" when computed
+
+  QVariant value() const;           // null QVariant for NULL
+  void setValue(const QVariant& v); // puts the query in Edit when browsing
+  bool isNull() const;
+  void clear();
+
+  QString asString() const;   // Italian text for numbers and dates
+  void setAsString(const QString& text);  // numbers read with the Italian profile
+  int asInteger() const;      // NULL gives 0
+  qint64 asLargeInt() const;
+  void setAsInteger(qint64 v);
+  double asFloat() const;
+  void setAsFloat(double v);
+  bool asBoolean() const;
+  void setAsBoolean(bool v);
+  QDateTime asDateTime() const;
+  void setAsDateTime(const QDateTime& v);
+  QByteArray asBytes() const;
+  void setAsBytes(const QByteArray& v);
+
+  // The text a grid or a read-only control shows; the display-text handler
+  // when the query has one for this field.
+  QString displayText() const;
+
+ private:
+  Query* query_ = nullptr;
+  int index_ = -1;
+};
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+enum LocateOption { LocateNone = 0, LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+class Query : public QObject {
+  Q_OBJECT
+ public:
+  explicit Query(Connection* connection = nullptr, QObject* parent = nullptr);
+  ~Query() override;
+
+  void setConnection(Connection* connection);
+  Connection* connection() const;
+
+  // SQL text as lines, as the forms keep it; read back exactly as set.
+  QStringList sql() const;
+  void setSql(const QStringList& lines);
+  void setSql(const QString& text);
+  void clearSql();
+  void addSql(const QString& line);
+  QString sqlText() const;  // the lines joined with "\n"
+
+  void open();
+  void close();
+  bool active() const;
+  void setActive(bool on);
+  void requery();  // posts a pending edit, re-runs the SQL, keeps filter and sort
+
+  // Navigation over the filtered and sorted view.
+  void first();
+  void last();
+  void next();
+  void prior();
+  int moveBy(int distance);  // returns the distance moved
+  int recNo() const;         // 1-based; 0 when empty
+  void setRecNo(int recNo);
+  bool eof() const;
+  bool bof() const;
+  bool isEmpty() const;
+  int recordCount() const;
+
+  // Fields: "a;b" and one value per field. First match in the current order.
+  bool locate(const QString& fields, const QVariantList& values, int options = LocateNone);
+  bool locate(const QString& field, const QVariant& value, int options = LocateNone);
+  // The value of resultField ("a;b" gives a QVariantList) on the first match,
+  // without moving the cursor; null when none.
+  QVariant lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields);
+
+  using Bookmark = qint64;  // stable for a row while the query stays open
+  Bookmark bookmark() const;
+  bool gotoBookmark(Bookmark mark);
+  bool bookmarkValid(Bookmark mark) const;
+
+  void disableControls();
+  void enableControls();
+  bool controlsDisabled() const;
+
+  // Fields by name in any case.
+  int fieldCount() const;
+  Field field(int index);
+  Field fieldByName(const QString& name);  // throws when there is none
+  Field findField(const QString& name);    // invalid Field when none
+  Field operator[](const QString& name) { return fieldByName(name); }
+  QStringList fieldNames() const;
+  int fieldIndex(const QString& name) const;  // -1 when none
+
+  // Reading any row of the view without moving the cursor (grids).
+  QVariant valueAt(int viewRow, int fieldIndex) const;
+  QString displayTextAt(int viewRow, int fieldIndex) const;
+  Bookmark bookmarkAt(int viewRow) const;
+  // Display-text handler for one field (null function removes it).
+  void setDisplayTextHandler(const QString& field, std::function<QString(const QVariant&)> handler);
+
+  // Editing.
+  DataSetState state() const;
+  bool modified() const;  // the current row has changes not yet posted
+  void edit();
+  void insert();
+  void append();
+  void post();
+  void cancel();
+  void deleteRecord();
+  void updateRecord();
+  // Changing the SQL or closing a query whose row is modified posts it first.
+
+  // Client-side filter and sort (ADO syntax), kept across Close/Open/Requery.
+  void setFilter(const QString& filter);  // throws on a bad filter
+  QString filter() const;
+  void setFiltered(bool on);
+  bool filtered() const;
+  void setSort(const QString& sort);  // "Field ASC|DESC[, ...]"; "" clears
+  QString sort() const;
+
+  // Event hooks, one handler each, as the forms attach them.
+  std::function<void(Query&)> beforePost;
+  std::function<void(Query&)> afterPost;
+  std::function<void(Query&)> afterScroll;
+  std::function<void(Query&)> onNewRecord;
+  std::function<void(Query&)> beforeDelete;
+  std::function<void(Query&)> afterOpen;
+
+  struct Impl;
+  Impl* impl() const { return d.get(); }
+
+ signals:
+  // Held back while controls are disabled; enableControls() sends
+  // dataSetChanged() once.
+  void dataSetChanged();               // rows changed: open, close, requery, filter, sort, insert, delete
+  void recordChanged(int fieldIndex);  // a value of the current row changed (-1: all)
+  void cursorMoved();                  // the current row is another one
+  void stateChanged();
+
+ private:
+  std::unique_ptr<Impl> d;
+};
+
+// A statement with at most a few bound parameters ("?" in the text).
+class Command {
+ public:
+  explicit Command(Connection& connection);
+  void setCommandText(const QString& accessSql);
+  QString commandText() const;
+  void addParameter(const QVariant& value);
+  void clearParameters();
+  int execute();  // rows affected
+
+ private:
+  Connection& connection_;
+  QString text_;
+  QVariantList parameters_;
+};
+
+}  // namespace archive

@@ -1,0 +1,69 @@
+#include "platform/archive/Archive.h"
+
+namespace archive {
+
+ArchiveError::ArchiveError(const QString& message, const QString& statement)
+    : std::runtime_error((statement.isEmpty() ? message : message + QStringLiteral("\n") + statement).toStdString()),
+      message_(message),
+      statement_(statement) {}
+
+int adoTypeCode(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::AutoInc: return 3;
+    case FieldKind::Byte: return 17;
+    case FieldKind::SmallInt: return 2;
+    case FieldKind::Integer: return 3;
+    case FieldKind::Single: return 4;
+    case FieldKind::Float: return 5;
+    case FieldKind::Currency: return 6;
+    case FieldKind::Boolean: return 11;
+    case FieldKind::DateTime: return 7;
+    case FieldKind::String: return 202;
+    case FieldKind::Memo: return 203;
+    case FieldKind::Blob: return 205;
+    case FieldKind::Unknown: break;
+  }
+  return 12;  // adVariant
+}
+
+bool isNumericKind(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::AutoInc:
+    case FieldKind::Byte:
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::Single:
+    case FieldKind::Float:
+    case FieldKind::Currency:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TransactionGuard::TransactionGuard(Connection& connection) : connection_(connection) {
+  connection_.beginTransaction();
+}
+
+TransactionGuard::~TransactionGuard() {
+  if (!done_) {
+    try {
+      connection_.rollback();
+    } catch (...) {
+      // A destructor must not throw; the failed work is already reported.
+    }
+  }
+}
+
+void TransactionGuard::commit() {
+  connection_.commit();
+  done_ = true;
+}
+
+Command::Command(Connection& connection) : connection_(connection) {}
+void Command::setCommandText(const QString& accessSql) { text_ = accessSql; }
+QString Command::commandText() const { return text_; }
+void Command::addParameter(const QVariant& value) { parameters_.append(value); }
+void Command::clearParameters() { parameters_.clear(); }
+
+}  // namespace archive

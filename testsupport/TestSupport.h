@@ -1,0 +1,32 @@
+#pragma once
+// Shared helpers of the test programs: temporary folders and the folders of
+// the source tree and the shared reference data.
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// A fresh folder removed at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  QString path() const { return dir_.path(); }
+  QString file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+  // Writes bytes to a file of the folder and returns its path.
+  QString write(const QString& name, const QByteArray& bytes) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// The project's source folder.
+QString sourceDir();
+// The shared reference data (municipalities, FatturaPA samples); "" when the
+// folder is not beside the checkout.
+QString sharedDataDir();
+// The programs' folder of the build (build/bin).
+QString programsDir();
+
+}  // namespace testsupport
