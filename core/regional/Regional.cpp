@@ -99,4 +99,17 @@ std::optional<double> parseNumber(const QString& text) {
   return v;
 }
 
+std::optional<double> parseNumberStrict(const QString& text) {
+  static const QRegularExpression strict(
+      QStringLiteral(R"(^\s*([+-]?(?:\d+(?:,\d*)?|,\d+)(?:[eE][+-]?\d+)?)\s*$)"));
+  const auto m = strict.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  QString s = m.captured(1);
+  s.replace(kDecimalSeparator, u'.');
+  bool ok = false;
+  const double v = s.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 }  // namespace regional

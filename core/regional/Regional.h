@@ -39,5 +39,11 @@ QString formatNumberShort(double value);
 // separator ("12.5"), unless the dots group thousands ("1.234.567") or a
 // comma is present. Empty or bad text gives nullopt.
 std::optional<double> parseNumber(const QString& text);
+// Reads a number as a strict conversion takes it: blanks around, an optional
+// sign, digits with an optional decimal comma, an optional exponent ("12,5",
+// "-3", ",5", "1,5E3"). No thousands dots and no decimal point: "12.5" and
+// "1.234" give nullopt, so a value written for another locale is refused
+// rather than misread.
+std::optional<double> parseNumberStrict(const QString& text);
 
 }  // namespace regional

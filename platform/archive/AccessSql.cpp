@@ -1,41 +1,623 @@
-// Temporary pass-through: replaced by the real translator.
+// Access SQL to SQLite: statements are tokenized, grouped by parentheses and
+// rewritten as token trees; see AccessSql.h for the rules.
 #include "platform/archive/AccessSql.h"
 
-#include <sqlite3.h>
+#include "platform/archive/SqlRewrite.h"
+
+#include <QHash>
+#include <QSet>
 
 namespace archive::sql {
 
-Translated translate(const QString& accessSql) {
+void translationError(const QString& message, const QString& statement) {
+  throw ArchiveError(QStringLiteral("Access SQL: ") + message, statement);
+}
+
+namespace {
+
+const QSet<QString>& keywords() {
+  static const QSet<QString> set = {
+      QStringLiteral("select"), QStringLiteral("from"),    QStringLiteral("where"),  QStringLiteral("and"),     QStringLiteral("or"),     QStringLiteral("not"),      QStringLiteral("xor"),
+      QStringLiteral("eqv"),    QStringLiteral("imp"),     QStringLiteral("as"),     QStringLiteral("on"),      QStringLiteral("join"),   QStringLiteral("inner"),    QStringLiteral("left"),
+      QStringLiteral("right"),  QStringLiteral("outer"),   QStringLiteral("full"),   QStringLiteral("cross"),   QStringLiteral("group"),  QStringLiteral("order"),    QStringLiteral("by"),
+      QStringLiteral("having"), QStringLiteral("union"),   QStringLiteral("all"),    QStringLiteral("distinct"), QStringLiteral("distinctrow"), QStringLiteral("top"), QStringLiteral("percent"),
+      QStringLiteral("into"),   QStringLiteral("values"),  QStringLiteral("set"),    QStringLiteral("update"),  QStringLiteral("delete"), QStringLiteral("insert"),   QStringLiteral("like"),
+      QStringLiteral("is"),     QStringLiteral("in"),      QStringLiteral("between"), QStringLiteral("asc"),    QStringLiteral("desc"),   QStringLiteral("case"),     QStringLiteral("when"),
+      QStringLiteral("then"),   QStringLiteral("else"),    QStringLiteral("end"),    QStringLiteral("exists"),  QStringLiteral("escape"), QStringLiteral("limit"),    QStringLiteral("mod"),
+      QStringLiteral("null"),   QStringLiteral("with")};
+  return set;
+}
+
+struct JetFunction {
+  QString target;  // SQLite function name; empty for the special forms
+  int minArgs;
+  int maxArgs;
+};
+
+const QHash<QString, JetFunction>& jetFunctions() {
+  static const QHash<QString, JetFunction> map = [] {
+    QHash<QString, JetFunction> m;
+    auto add = [&](const char* name, int lo, int hi) {
+      m.insert(QString::fromLatin1(name), {QStringLiteral("jet_") + QString::fromLatin1(name), lo, hi});
+    };
+    for (const char* n : {"year", "month", "day", "hour", "minute", "second", "weekday", "datevalue", "cdate",
+                          "len", "trim", "ltrim", "rtrim", "ucase", "lcase", "space", "chr", "asc", "val", "cint",
+                          "clng", "cdbl", "csng", "ccur", "cbool", "cstr", "str", "int", "fix", "abs", "sgn", "isnull"})
+      add(n, 1, 1);
+    for (const char* n : {"now", "date", "time"}) add(n, 0, 0);
+    add("dateserial", 3, 3);
+    add("dateadd", 3, 3);
+    add("datediff", 3, 3);
+    add("datepart", 2, 2);
+    add("format", 1, 2);
+    add("left", 2, 2);
+    add("right", 2, 2);
+    add("mid", 2, 3);
+    add("instr", 2, 4);
+    add("replace", 3, 3);
+    add("strcomp", 2, 3);
+    add("round", 1, 2);
+    m.insert(QStringLiteral("iif"), {QString(), 3, 3});
+    m.insert(QStringLiteral("nz"), {QString(), 1, 2});
+    for (const char* n : {"sum", "avg", "min", "max"})
+      m.insert(QString::fromLatin1(n), {QString::fromLatin1(n), 1, 1});
+    m.insert(QStringLiteral("count"), {QStringLiteral("count"), 1, 1});
+    return m;
+  }();
+  return map;
+}
+
+bool isWordNode(const Node& n) { return !n.group && n.token.kind == TokenKind::Word; }
+
+bool isName(const Node& n) {
+  return !n.group && (n.token.kind == TokenKind::QuotedName || (n.token.kind == TokenKind::Word && !isKeyword(n)));
+}
+
+// A value or name: the pieces the operands of an operator are made of.
+bool isAtom(const Node& n) {
+  if (n.group) return true;
+  switch (n.token.kind) {
+    case TokenKind::Word: return !isKeyword(n) || n.isWord(u"null");
+    case TokenKind::QuotedName:
+    case TokenKind::String:
+    case TokenKind::Number:
+    case TokenKind::Date:
+    case TokenKind::Parameter:
+    case TokenKind::Raw: return true;
+    default: return false;
+  }
+}
+
+bool isCallee(const Node& n) { return !n.group && (n.token.kind == TokenKind::Raw || isName(n)); }
+
+bool isArithmetic(const Node& n) {
+  if (n.group || n.token.kind != TokenKind::Operator) return false;
+  const QString& t = n.token.text;
+  return t == u"+" || t == u"-" || t == u"*" || t == u"%" || t == u"* 1.0 /";
+}
+
+bool isSign(const Node& n) { return n.isOperator(u"-") || n.isOperator(u"+"); }
+
+// ---- function calls --------------------------------------------------------
+
+void rewriteCalls(Nodes& seq, const QString& statement) {
+  for (size_t i = 0; i + 1 < seq.size(); ++i) {
+    Node& name = seq[i];
+    if (!isWordNode(name) || !seq[i + 1].group) continue;
+    // LEFT and RIGHT are keywords of joins, and functions when a "(" follows.
+    if (isKeyword(name) && !name.isWord(u"left") && !name.isWord(u"right")) continue;
+    if (i > 0 && (seq[i - 1].isPunct(u'.') || seq[i - 1].isWord(u"into") || seq[i - 1].isWord(u"table") ||
+                  seq[i - 1].isWord(u"update") || seq[i - 1].isWord(u"from") || seq[i - 1].isWord(u"join")))
+      continue;
+    QString key = name.token.text.toLower();
+    if (key.endsWith(u'$')) key.chop(1);
+    const auto it = jetFunctions().constFind(key);
+    if (it == jetFunctions().constEnd())
+      translationError(QStringLiteral("unknown function %1()").arg(name.token.text), statement);
+    Node& call = seq[i + 1];
+    std::vector<Nodes> args = call.children.empty() ? std::vector<Nodes>{} : splitCommas(call.children);
+    if (key == u"count" && args.size() == 1 && args[0].size() == 1 && args[0][0].isOperator(u"*")) {
+      name = rawNode(QStringLiteral("count"));
+      name.callee = true;
+      continue;
+    }
+    if (int(args.size()) < it->minArgs || int(args.size()) > it->maxArgs)
+      translationError(QStringLiteral("%1() takes %2 arguments, not %3")
+                           .arg(name.token.text)
+                           .arg(it->minArgs == it->maxArgs ? QString::number(it->minArgs)
+                                                           : QStringLiteral("%1 to %2").arg(it->minArgs).arg(it->maxArgs))
+                           .arg(args.size()),
+                       statement);
+    if (key == u"iif") {
+      Nodes c;
+      c.push_back(rawNode(QStringLiteral("CASE WHEN")));
+      c.push_back(groupNode(args[0]));
+      c.push_back(rawNode(QStringLiteral("THEN")));
+      c.push_back(groupNode(args[1]));
+      c.push_back(rawNode(QStringLiteral("ELSE")));
+      c.push_back(groupNode(args[2]));
+      c.push_back(rawNode(QStringLiteral("END")));
+      seq[i] = groupNode(std::move(c));
+      seq.erase(seq.begin() + long(i) + 1);
+      continue;
+    }
+    if (key == u"nz") {
+      name = rawNode(QStringLiteral("coalesce"));
+      name.callee = true;
+      if (args.size() == 1) {
+        call.children.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
+        call.children.push_back(Node{Token{TokenKind::String, QString(), 0}, {}, false});
+      }
+      continue;
+    }
+    name = rawNode(it->target);
+    name.callee = true;
+  }
+}
+
+// ---- & concatenation ---------------------------------------------------------
+
+// Start of the primary (call, qualified name, value) that ends at j.
+int primaryStart(const Nodes& seq, int j) {
+  int k = j;
+  if (seq[k].group && k > 0 && isCallee(seq[k - 1])) --k;
+  while (k >= 2 && seq[k - 1].isPunct(u'.') && isAtom(seq[k - 2])) k -= 2;
+  return k;
+}
+
+// One past the end of the primary that starts at k.
+int primaryEnd(const Nodes& seq, int k, const QString& statement) {
+  const int n = int(seq.size());
+  if (k >= n || !isAtom(seq[k])) translationError(QStringLiteral("an operand is missing after &"), statement);
+  int e = k + 1;
+  while (e + 1 < n && seq[e].isPunct(u'.') && isAtom(seq[e + 1])) e += 2;
+  if (!seq[e - 1].group && e < n && seq[e].group && isCallee(seq[e - 1])) ++e;
+  return e;
+}
+
+// Jet's & binds looser than + - * / and tighter than comparisons, so each
+// operand is the longest arithmetic expression on its side.
+void rewriteConcat(Nodes& seq, const QString& statement) {
+  for (int i = 0; i < int(seq.size()); ++i) {
+    if (!seq[i].isOperator(u"&")) continue;
+    if (i == 0 || !isAtom(seq[i - 1])) translationError(QStringLiteral("an operand is missing before &"), statement);
+    int start = primaryStart(seq, i - 1);
+    while (start >= 1 && isArithmetic(seq[start - 1])) {
+      const int op = start - 1;
+      if (op >= 1 && isAtom(seq[op - 1])) {
+        start = primaryStart(seq, op - 1);
+        continue;
+      }
+      if (isSign(seq[op])) start = op;
+      break;
+    }
+    Nodes args;
+    auto take = [&](int from, int to) {
+      if (!args.empty()) args.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
+      for (int k = from; k < to; ++k) args.push_back(std::move(seq[k]));
+    };
+    take(start, i);
+    int end = i;
+    while (end < int(seq.size()) && seq[end].isOperator(u"&")) {
+      const int first = end + 1;
+      int k = first;
+      if (k < int(seq.size()) && isSign(seq[k])) ++k;
+      int e = primaryEnd(seq, k, statement);
+      while (e < int(seq.size()) && isArithmetic(seq[e])) {
+        int m = e + 1;
+        if (m < int(seq.size()) && isSign(seq[m])) ++m;
+        e = primaryEnd(seq, m, statement);
+      }
+      take(first, e);
+      end = e;
+    }
+    Nodes replacement;
+    replacement.push_back(rawNode(QStringLiteral("jet_concat")));
+    replacement.back().callee = true;
+    replacement.push_back(groupNode(std::move(args)));
+    seq.erase(seq.begin() + start, seq.begin() + end);
+    seq.insert(seq.begin() + start, replacement.begin(), replacement.end());
+    i = start + 1;
+  }
+}
+
+// ---- TOP, DISTINCTROW ------------------------------------------------------
+
+int findTop(const Nodes& seq, QStringView word, int from = 0, int to = -1) {
+  if (to < 0) to = int(seq.size());
+  for (int i = from; i < to; ++i)
+    if (seq[i].isWord(word)) return i;
+  return -1;
+}
+
+bool hasJoin(const Nodes& seq) {
+  for (const Node& n : seq) {
+    if (n.isWord(u"join") || n.isPunct(u',')) return true;
+    if (n.group && !n.children.empty() && !n.children.front().isWord(u"select") && hasJoin(n.children)) return true;
+  }
+  return false;
+}
+
+// One SELECT of [begin, end): removes TOP n (returned, "" when none) and
+// DISTINCTROW.
+QString takeTop(Nodes& seq, int begin, int& end, const QString& statement) {
+  int i = begin + 1;
+  while (i < end && (seq[i].isWord(u"distinct") || seq[i].isWord(u"all"))) ++i;
+  if (i < end && seq[i].isWord(u"distinctrow")) {
+    const int from = findTop(seq, u"from", i, end);
+    int stop = end;
+    for (const char16_t* w : {u"where", u"group", u"order", u"having"}) {
+      const int k = findTop(seq, w, from < 0 ? end : from, end);
+      if (k >= 0 && k < stop) stop = k;
+    }
+    if (from >= 0 && hasJoin(Nodes(seq.begin() + from + 1, seq.begin() + stop)))
+      translationError(QStringLiteral("DISTINCTROW over several tables is not supported"), statement);
+    seq.erase(seq.begin() + i);
+    --end;
+  }
+  if (i < end && seq[i].isWord(u"top")) {
+    if (i + 1 >= end || seq[i + 1].group || seq[i + 1].token.kind != TokenKind::Number ||
+        seq[i + 1].token.text.contains(u'.'))
+      translationError(QStringLiteral("TOP needs a whole number"), statement);
+    const QString n = seq[i + 1].token.text;
+    if (i + 2 < end && seq[i + 2].isWord(u"percent"))
+      translationError(QStringLiteral("TOP ... PERCENT is not supported"), statement);
+    seq.erase(seq.begin() + i, seq.begin() + i + 2);
+    end -= 2;
+    return n;
+  }
+  return {};
+}
+
+void rewriteSelects(Nodes& seq, const QString& statement) {
+  const int first = findTop(seq, u"select");
+  if (first < 0) return;
+  if (findTop(seq, u"into", first) >= 0 && findTop(seq, u"from", first) > findTop(seq, u"into", first))
+    translationError(QStringLiteral("SELECT ... INTO (make-table) is not supported"), statement);
+  std::vector<int> unions;
+  for (int i = first; i < int(seq.size()); ++i)
+    if (seq[i].isWord(u"union")) unions.push_back(i);
+  if (unions.empty()) {
+    int end = int(seq.size());
+    const QString n = takeTop(seq, first, end, statement);
+    if (!n.isEmpty()) {
+      seq.push_back(rawNode(QStringLiteral("LIMIT")));
+      seq.push_back(rawNode(n));
+    }
+    return;
+  }
+  // Compound: a member with TOP becomes SELECT * FROM (member LIMIT n); the
+  // ORDER BY after the last member orders the whole compound.
+  for (int m = int(unions.size()); m >= 0; --m) {
+    int begin = m == 0 ? first : unions[m - 1] + 1;
+    if (begin < int(seq.size()) && seq[begin].isWord(u"all")) ++begin;
+    if (begin >= int(seq.size()) || !seq[begin].isWord(u"select")) continue;
+    int end = m == int(unions.size()) ? int(seq.size()) : unions[m];
+    if (m == int(unions.size())) {
+      const int order = findTop(seq, u"order", begin);
+      if (order >= 0) end = order;
+    }
+    const QString n = takeTop(seq, begin, end, statement);
+    if (n.isEmpty()) continue;
+    Nodes inner(std::make_move_iterator(seq.begin() + begin), std::make_move_iterator(seq.begin() + end));
+    inner.push_back(rawNode(QStringLiteral("LIMIT")));
+    inner.push_back(rawNode(n));
+    Nodes wrapped;
+    wrapped.push_back(rawNode(QStringLiteral("SELECT * FROM")));
+    wrapped.push_back(groupNode(std::move(inner)));
+    seq.erase(seq.begin() + begin, seq.begin() + end);
+    seq.insert(seq.begin() + begin, wrapped.begin(), wrapped.end());
+  }
+}
+
+}  // namespace
+
+bool isKeyword(const Node& n) {
+  if (n.group || n.token.kind != TokenKind::Word || n.token.text.size() > 11) return false;  // "distinctrow" is the longest
+  return keywords().contains(n.token.text.toLower());
+}
+
+std::vector<Nodes> splitCommas(const Nodes& nodes) {
+  std::vector<Nodes> out(1);
+  for (const Node& n : nodes) {
+    if (n.isPunct(u',')) out.emplace_back();
+    else out.back().push_back(n);
+  }
+  return out;
+}
+
+std::vector<Token> rewriteLexical(const std::vector<Token>& tokens, const QString& statement) {
+  std::vector<Token> out;
+  out.reserve(tokens.size());
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    Token t = tokens[i];
+    const bool afterDot = i > 0 && (tokens[i - 1].isPunct(u'.') || tokens[i - 1].isOperator(u"!"));
+    const bool beforeDot = i + 1 < tokens.size() &&
+                           (tokens[i + 1].isPunct(u'.') || tokens[i + 1].isOperator(u"!") || tokens[i + 1].isPunct(u'('));
+    if (t.kind == TokenKind::Word && !afterDot && !beforeDot) {
+      if (t.isWord(u"true") || t.isWord(u"yes")) t = Token{TokenKind::Raw, QString::number(kJetTrue), t.position};
+      else if (t.isWord(u"false") || t.isWord(u"no")) t = Token{TokenKind::Raw, QString::number(kJetFalse), t.position};
+      else if (t.isWord(u"mod")) t = Token{TokenKind::Operator, QStringLiteral("%"), t.position};
+    }
+    if (t.kind == TokenKind::Word && t.text.startsWith(u'@'))
+      translationError(QStringLiteral("%1 is supported only as SELECT @@IDENTITY").arg(t.text), statement);
+    if (t.kind == TokenKind::Operator) {
+      if (t.text == u"!") t = Token{TokenKind::Punct, QStringLiteral("."), t.position};
+      else if (t.text == u"/") t.text = QStringLiteral("* 1.0 /");
+      else if (t.text == u"\\" || t.text == u"^")
+        translationError(QStringLiteral("the operator %1 is not supported").arg(t.text), statement);
+    }
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+void rewriteExpression(Nodes& seq, const QString& statement) {
+  for (Node& n : seq) {
+    if (!n.group) continue;
+    if (!n.children.empty() && n.children.back().isPunct(u';')) n.children.pop_back();
+    rewriteExpression(n.children, statement);
+  }
+  for (const Node& n : seq)
+    if (n.isPunct(u';')) translationError(QStringLiteral("one statement at a time"), statement);
+  rewriteCalls(seq, statement);
+  rewriteConcat(seq, statement);
+  rewriteSelects(seq, statement);
+}
+
+namespace {
+
+// ---- UPDATE / DELETE with joins ---------------------------------------------
+
+struct TableRef {
+  Nodes name;   // one node (a name)
+  Nodes alias;  // empty, or one node
+  QString key() const { return (alias.empty() ? name : alias).front().token.text.toLower(); }
+  QString tableKey() const { return name.front().token.text.toLower(); }
+};
+
+struct JoinTree {
+  std::vector<TableRef> tables;
+  std::vector<Nodes> conditions;
+  bool outer = false;
+};
+
+void flattenJoin(const Nodes& seq, JoinTree& tree, const QString& statement) {
+  size_t i = 0;
+  auto readPrimary = [&] {
+    if (i >= seq.size()) translationError(QStringLiteral("a table is missing in the join"), statement);
+    if (seq[i].group) {
+      flattenJoin(seq[i].children, tree, statement);
+      ++i;
+      return;
+    }
+    if (!isName(seq[i])) translationError(QStringLiteral("a table name is expected in the join"), statement);
+    TableRef t;
+    t.name.push_back(seq[i++]);
+    if (i < seq.size() && seq[i].isWord(u"as")) ++i;
+    if (i < seq.size() && isName(seq[i])) t.alias.push_back(seq[i++]);
+    tree.tables.push_back(std::move(t));
+  };
+  readPrimary();
+  while (i < seq.size()) {
+    if (seq[i].isWord(u"left") || seq[i].isWord(u"right") || seq[i].isWord(u"full")) tree.outer = true;
+    else if (!seq[i].isWord(u"inner")) translationError(QStringLiteral("a JOIN is expected"), statement);
+    ++i;
+    if (i < seq.size() && seq[i].isWord(u"outer")) ++i;
+    if (i >= seq.size() || !seq[i].isWord(u"join")) translationError(QStringLiteral("a JOIN is expected"), statement);
+    ++i;
+    readPrimary();
+    if (i >= seq.size() || !seq[i].isWord(u"on")) translationError(QStringLiteral("ON is expected after the joined table"), statement);
+    ++i;
+    Nodes cond;
+    while (i < seq.size() && !seq[i].isWord(u"inner") && !seq[i].isWord(u"left") && !seq[i].isWord(u"right") &&
+           !seq[i].isWord(u"full"))
+      cond.push_back(seq[i++]);
+    if (cond.empty()) translationError(QStringLiteral("an ON condition is empty"), statement);
+    tree.conditions.push_back(std::move(cond));
+  }
+}
+
+Node punct(QChar c) { return Node{Token{TokenKind::Punct, QString(c), 0}, {}, false}; }
+
+void append(Nodes& out, const Nodes& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+void appendTable(Nodes& out, const TableRef& t) {
+  append(out, t.name);
+  if (!t.alias.empty()) {
+    out.push_back(rawNode(QStringLiteral("AS")));
+    append(out, t.alias);
+  }
+}
+
+// WHERE (c1) AND (c2) ... for the join conditions and the statement's own WHERE.
+void appendWhere(Nodes& out, const std::vector<Nodes>& conditions) {
+  bool firstCondition = true;
+  for (const Nodes& c : conditions) {
+    if (c.empty()) continue;
+    out.push_back(rawNode(firstCondition ? QStringLiteral("WHERE") : QStringLiteral("AND")));
+    out.push_back(groupNode(c));
+    firstCondition = false;
+  }
+}
+
+const TableRef* findTable(const JoinTree& tree, const QString& qualifier) {
+  const QString q = qualifier.toLower();
+  for (const TableRef& t : tree.tables)
+    if (t.key() == q) return &t;
+  for (const TableRef& t : tree.tables)
+    if (t.alias.empty() && t.tableKey() == q) return &t;
+  return nullptr;
+}
+
+Nodes translateUpdate(Nodes seq, const QString& statement) {
+  const int set = findTop(seq, u"set");
+  if (set < 2) translationError(QStringLiteral("UPDATE needs a table and SET"), statement);
+  const int where = findTop(seq, u"where", set);
+  const int setEnd = where < 0 ? int(seq.size()) : where;
+  JoinTree tree;
+  flattenJoin(Nodes(seq.begin() + 1, seq.begin() + set), tree, statement);
+  if (tree.outer) translationError(QStringLiteral("UPDATE over an outer join is not supported"), statement);
+  std::vector<Nodes> assignments = splitCommas(Nodes(seq.begin() + set + 1, seq.begin() + setEnd));
+  const TableRef* target = tree.tables.size() == 1 ? &tree.tables.front() : nullptr;
+  for (Nodes& a : assignments) {
+    if (a.size() >= 3 && a[1].isPunct(u'.') && isName(a[0])) {
+      const TableRef* t = findTable(tree, a[0].token.text);
+      if (!t) translationError(QStringLiteral("SET names the unknown table %1").arg(a[0].token.text), statement);
+      if (target && t != target)
+        translationError(QStringLiteral("SET changes columns of more than one table"), statement);
+      target = t;
+      a.erase(a.begin(), a.begin() + 2);
+    } else if (a.empty() || !isName(a[0])) {
+      translationError(QStringLiteral("SET needs column = value"), statement);
+    }
+  }
+  if (!target)
+    translationError(QStringLiteral("SET columns of a join must be qualified by their table"), statement);
+  Nodes out;
+  out.push_back(rawNode(QStringLiteral("UPDATE")));
+  appendTable(out, *target);
+  out.push_back(rawNode(QStringLiteral("SET")));
+  for (size_t k = 0; k < assignments.size(); ++k) {
+    if (k) out.push_back(punct(u','));
+    append(out, assignments[k]);
+  }
+  if (tree.tables.size() > 1) {
+    out.push_back(rawNode(QStringLiteral("FROM")));
+    bool firstTable = true;
+    for (const TableRef& t : tree.tables) {
+      if (&t == target) continue;
+      if (!firstTable) out.push_back(punct(u','));
+      appendTable(out, t);
+      firstTable = false;
+    }
+  }
+  std::vector<Nodes> conditions = tree.conditions;
+  if (where >= 0) conditions.emplace_back(seq.begin() + where + 1, seq.end());
+  if (tree.tables.size() == 1 && where >= 0) {
+    out.push_back(rawNode(QStringLiteral("WHERE")));
+    append(out, conditions.back());
+  } else {
+    appendWhere(out, conditions);
+  }
+  return out;
+}
+
+Nodes translateDelete(Nodes seq, const QString& statement) {
+  const int from = findTop(seq, u"from");
+  if (from < 0) translationError(QStringLiteral("DELETE needs FROM"), statement);
+  const int where = findTop(seq, u"where", from);
+  const Nodes what(seq.begin() + 1, seq.begin() + from);
+  const Nodes source(seq.begin() + from + 1, where < 0 ? seq.end() : seq.begin() + where);
+  QString qualifier;
+  if (what.size() == 3 && isName(what[0]) && what[1].isPunct(u'.') && what[2].isOperator(u"*")) qualifier = what[0].token.text;
+  else if (what.size() == 1 && isName(what[0])) qualifier = what[0].token.text;
+  else if (!(what.empty() || (what.size() == 1 && what[0].isOperator(u"*"))))
+    translationError(QStringLiteral("DELETE names what to delete as * or Table.*"), statement);
+  JoinTree tree;
+  flattenJoin(source, tree, statement);
+  const TableRef* target = tree.tables.size() == 1 ? &tree.tables.front() : nullptr;
+  if (!qualifier.isEmpty()) {
+    const TableRef* t = findTable(tree, qualifier);
+    if (!t) translationError(QStringLiteral("DELETE names the unknown table %1").arg(qualifier), statement);
+    target = t;
+  }
+  if (!target) translationError(QStringLiteral("DELETE over a join must name its table as Table.*"), statement);
+  Nodes out;
+  out.push_back(rawNode(QStringLiteral("DELETE FROM")));
+  if (tree.tables.size() == 1) {
+    appendTable(out, *target);
+    if (where >= 0) out.insert(out.end(), seq.begin() + where, seq.end());
+    return out;
+  }
+  append(out, target->name);
+  out.push_back(rawNode(QStringLiteral("WHERE rowid IN")));
+  Nodes inner;
+  inner.push_back(rawNode(QStringLiteral("SELECT")));
+  append(inner, target->alias.empty() ? target->name : target->alias);
+  inner.push_back(rawNode(QStringLiteral(".rowid FROM")));
+  append(inner, source);
+  if (where >= 0) inner.insert(inner.end(), seq.begin() + where, seq.end());
+  out.push_back(groupNode(std::move(inner)));
+  return out;
+}
+
+Translated translateUncached(const QString& accessSql) {
+  std::vector<Token> tokens = tokenize(accessSql);
+  while (!tokens.empty() && tokens.back().isPunct(u';')) tokens.pop_back();
   Translated t;
-  t.text = accessSql.trimmed();
-  if (t.text.endsWith(u';')) t.text.chop(1);
-  const QString head = t.text.section(u' ', 0, 0).toLower();
-  if (head == u"select") t.kind = StatementKind::Select;
-  else if (head == u"insert") t.kind = StatementKind::Insert;
-  else if (head == u"update") t.kind = StatementKind::Update;
-  else if (head == u"delete") t.kind = StatementKind::Delete;
-  else if (head == u"create" || head == u"alter" || head == u"drop") t.kind = StatementKind::Ddl;
+  if (tokens.empty()) return t;
+  const Token& head = tokens.front();
+  auto only = [&](std::initializer_list<const char16_t*> tails) {
+    for (size_t i = 1; i < tokens.size(); ++i) {
+      bool ok = false;
+      for (const char16_t* w : tails) ok = ok || tokens[i].isWord(w);
+      if (!ok || i > 1) translationError(QStringLiteral("unexpected text after %1").arg(head.text), accessSql);
+    }
+  };
+  if (head.isWord(u"begin") || head.isWord(u"commit") || head.isWord(u"rollback")) {
+    only({u"transaction", u"trans", u"work"});
+    t.kind = StatementKind::Transaction;
+    t.text = head.isWord(u"begin") ? QStringLiteral("BEGIN IMMEDIATE")
+                                   : (head.isWord(u"commit") ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    return t;
+  }
+  if (head.isWord(u"create") || head.isWord(u"alter") || head.isWord(u"drop")) {
+    t.kind = StatementKind::Ddl;
+    t.text = translateDdl(tokens, accessSql);
+    return t;
+  }
+  if (head.isWord(u"select") && tokens.size() >= 2 && tokens[1].isWord(u"@@identity")) {
+    QString alias = QStringLiteral("Expr1000");  // Jet's name for an unnamed expression
+    if (tokens.size() == 4 && tokens[2].isWord(u"as") &&
+        (tokens[3].kind == TokenKind::Word || tokens[3].kind == TokenKind::QuotedName))
+      alias = tokens[3].text;
+    else if (tokens.size() != 2)
+      translationError(QStringLiteral("SELECT @@IDENTITY takes only an alias"), accessSql);
+    t.kind = StatementKind::Identity;
+    t.text = QStringLiteral("SELECT last_insert_rowid() AS \"%1\"").arg(alias.replace(u'"', QStringLiteral("\"\"")));
+    return t;
+  }
+  Nodes seq = buildTree(rewriteLexical(tokens, accessSql));
+  rewriteExpression(seq, accessSql);
+  if (head.isWord(u"select") || head.isPunct(u'(')) {
+    t.kind = StatementKind::Select;
+  } else if (head.isWord(u"insert")) {
+    t.kind = StatementKind::Insert;
+    if (findTop(seq, u"in") >= 0 && findTop(seq, u"in") < findTop(seq, u"select"))
+      translationError(QStringLiteral("INSERT INTO ... IN another database is not supported"), accessSql);
+  } else if (head.isWord(u"update")) {
+    t.kind = StatementKind::Update;
+    seq = translateUpdate(std::move(seq), accessSql);
+  } else if (head.isWord(u"delete")) {
+    t.kind = StatementKind::Delete;
+    seq = translateDelete(std::move(seq), accessSql);
+  } else {
+    translationError(QStringLiteral("unsupported statement %1").arg(head.text), accessSql);
+  }
+  t.text = render(seq);
   return t;
 }
 
-void installFunctions(sqlite3*) {}
+}  // namespace
 
-FieldKind kindFromDeclaredType(const QString& declaredType) {
-  const QString t = declaredType.toUpper();
-  if (t.isEmpty()) return FieldKind::Unknown;
-  if (t.startsWith(u"VARCHAR") || t.startsWith(u"TEXT")) return FieldKind::String;
-  if (t.contains(u"INT")) return FieldKind::Integer;
-  if (t.contains(u"DOUB") || t.contains(u"FLOA")) return FieldKind::Float;
-  if (t.contains(u"DATE")) return FieldKind::DateTime;
-  return FieldKind::Unknown;
-}
-
-QString dateTimeToStorage(const QDateTime& value) {
-  return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
-}
-
-QDateTime dateTimeFromStorage(const QVariant& stored) {
-  return QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+Translated translate(const QString& accessSql) {
+  // Forms run the same few hundred texts over and over; a bounded cache
+  // keeps translation out of the way. Cleared whole when full.
+  static QHash<QString, Translated> cache;
+  constexpr int kCacheLimit = 4096;
+  const auto hit = cache.constFind(accessSql);
+  if (hit != cache.constEnd()) return *hit;
+  Translated t;
+  try {
+    t = translateUncached(accessSql);
+  } catch (const ArchiveError& e) {
+    if (!e.statement().isEmpty()) throw;
+    throw ArchiveError(e.message(), accessSql);
+  }
+  if (cache.size() >= kCacheLimit) cache.clear();
+  cache.insert(accessSql, t);
+  return t;
 }
 
 }  // namespace archive::sql

@@ -2,6 +2,61 @@
 // Access SQL (Jet 4.0 dialect) translated to SQLite, and the Jet functions,
 // collation and type mapping that the translated text relies on.
 // Internal to platform/archive.
+//
+// What translate() rewrites (on tokens, never on raw text):
+//   #m/d/yyyy [h:n:s | h.n.s]#   -> 'yyyy-mm-dd hh:mm:ss' (the storage form)
+//   True/Yes, False/No           -> -1, 0
+//   "text"                       -> 'text'        [Name] -> "Name"
+//   a & b & c                    -> jet_concat(a, b, c) (Null as "", dates dd/mm/yyyy,
+//                                   numbers with the decimal comma)
+//   a / b                        -> a * 1.0 / b (Jet always divides in floating point)
+//   a Mod b                      -> a % b         Table!Field -> Table.Field
+//   SELECT TOP n ...             -> SELECT ... LIMIT n (subqueries and UNION members too)
+//   DISTINCTROW                  -> dropped on one table; an error on joins
+//   DELETE [*|T.*] FROM T ...    -> DELETE FROM T ...; with joins
+//                                   DELETE FROM T WHERE rowid IN (SELECT T.rowid ...)
+//   UPDATE A INNER JOIN B ON c SET A.x = B.y WHERE w
+//                                -> UPDATE A SET x = B.y FROM B WHERE (c) AND (w)
+//                                   (nested joins too; the target is the table the SET
+//                                   columns belong to)
+//   IIf(c, a, b)                 -> CASE WHEN c THEN a ELSE b END
+//   Nz(x[, y])                   -> coalesce(x, y | '')
+//   Jet functions                -> jet_<name>(...), registered by installFunctions()
+//   SELECT @@IDENTITY [AS n]     -> SELECT last_insert_rowid() AS n (kind Identity)
+//   BEGIN/COMMIT/ROLLBACK [TRANS[ACTION]|WORK] -> BEGIN IMMEDIATE/COMMIT/ROLLBACK
+//   LIKE                         -> SQLite LIKE, overridden by installFunctions() to match
+//                                   % _ [set] case- and accent-insensitively
+//
+// Jet functions (case-insensitive names): Year Month Day Hour Minute Second Weekday
+// Now Date Time DateSerial DateValue DateAdd DateDiff DatePart CDate IIf Nz Format
+// Left Right Mid Len Trim LTrim RTrim UCase LCase InStr Replace Space StrComp Chr Asc
+// Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
+// Aggregates (Sum Count Avg Min Max) pass through; First/Last, StDev, Var and the
+// domain functions (DLookup...) raise ArchiveError.
+//
+// DDL type mapping (Jet type -> SQLite declared type -> FieldKind):
+//   TEXT(n) VARCHAR(n) CHAR(n)    -> VARCHAR(n) COLLATE JETNOCASE   String (TEXT alone: 255)
+//   MEMO LONGTEXT NOTE            -> LONGTEXT COLLATE JETNOCASE     Memo
+//   BYTE TINYINT                  -> TINYINT                        Byte
+//   SHORT SMALLINT INTEGER2       -> SMALLINT                       SmallInt
+//   LONG INT INTEGER INTEGER4     -> INT                            Integer
+//   SINGLE REAL FLOAT4            -> REAL                           Single
+//   DOUBLE FLOAT FLOAT8 NUMBER
+//     NUMERIC DECIMAL             -> DOUBLE                         Float
+//   CURRENCY MONEY                -> CURRENCY                       Currency
+//   DATETIME DATE TIME TIMESTAMP  -> DATETIME                       DateTime (ISO text)
+//   YESNO BIT LOGICAL BOOLEAN     -> BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0
+//                                                                   Boolean (-1/0; a NULL
+//                                                                   written becomes the default)
+//   COUNTER AUTOINCREMENT         -> INTEGER PRIMARY KEY AUTOINCREMENT  AutoInc (the rowid,
+//                                                                   so last_insert_rowid()
+//                                                                   is the new autonumber)
+//   LONGBINARY OLEOBJECT IMAGE
+//     GENERAL BINARY VARBINARY    -> LONGBLOB                       Blob
+// Every declared type keeps its affinity (VARCHAR/LONGTEXT text, INT/TINYINT/SMALLINT/
+// INTEGER integer, REAL/DOUBLE real, CURRENCY/BIT/DATETIME numeric, LONGBLOB blob), so
+// the text "123" in a text column stays text. Index names are per table in Jet and
+// global in SQLite: index I of table T is named "T_I" (DROP INDEX I ON T likewise).
 
 #include "platform/archive/Archive.h"
 
@@ -31,6 +86,14 @@ void installFunctions(sqlite3* db);
 // The field kind of a column from its declared type as the translated DDL
 // writes it (sqlite3_column_decltype); Unknown for computed columns.
 FieldKind kindFromDeclaredType(const QString& declaredType);
+
+// TEXT(n) length from a declared type ("VARCHAR(50) ..." gives 50); 0 when none.
+int sizeFromDeclaredType(const QString& declaredType);
+
+// Name of the collation that text columns are declared with: compares after
+// folding case and removing accents, so "citta" = "Città" = "CITTÀ".
+inline constexpr const char* kNoCaseCollation = "JETNOCASE";
+// (The comparison itself is archive::collation, shared with filters and sorts.)
 
 // Storage forms shared by translator and dataset: dates as ISO text
 // "yyyy-mm-dd hh:mm:ss", yes/no as -1 and 0.

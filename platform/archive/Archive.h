@@ -257,6 +257,7 @@ class Query : public QObject {
   // Changing the SQL or closing a query whose row is modified posts it first.
 
   // Client-side filter and sort (ADO syntax), kept across Close/Open/Requery.
+  // A new query is Filtered, so a filter text takes effect at once.
   void setFilter(const QString& filter);  // throws on a bad filter
   QString filter() const;
   void setFiltered(bool on);
@@ -282,6 +283,9 @@ class Query : public QObject {
   void recordChanged(int fieldIndex);  // a value of the current row changed (-1: all)
   void cursorMoved();                  // the current row is another one
   void stateChanged();
+  // Sent by post() and updateRecord() while editing, before the row is
+  // written: bound controls put their pending text into the fields.
+  void updatingRecord();
 
  private:
   std::unique_ptr<Impl> d;

@@ -34,3 +34,15 @@ TEST(Regional, ParsesDates) {
   EXPECT_EQ(regional::parseDateTime("15/01/2024 10.30.05"), QDateTime(QDate(2024, 1, 15), QTime(10, 30, 5)));
   EXPECT_EQ(regional::parseDateTime("15/01/2024 23:59"), QDateTime(QDate(2024, 1, 15), QTime(23, 59)));
 }
+
+TEST(Regional, StrictNumbersRefuseGroupingAndDecimalPoint) {
+  struct Case { const char* text; std::optional<double> value; };
+  const Case cases[] = {
+      {"12,5", 12.5}, {" -3 ", -3.0}, {",5", 0.5}, {"7,", 7.0}, {"1,5E3", 1500.0}, {"+0012", 12.0},
+      {"12.5", std::nullopt}, {"1.234", std::nullopt}, {"1.234,5", std::nullopt}, {"", std::nullopt},
+      {"  ", std::nullopt}, {"1,2,3", std::nullopt}, {"12a", std::nullopt}, {"1 2", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(regional::parseNumberStrict(QString::fromUtf8(c.text)), c.value) << c.text;
+  }
+}

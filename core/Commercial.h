@@ -1,0 +1,67 @@
+#pragma once
+// Commercial arithmetic shared by every document editor, the shipment
+// pricing and the instalment plans, so that one line gives the same amounts
+// everywhere: rounding to cents, line amounts with up to four cascade
+// discounts (a discount of 0 or less is not applied), VAT, gross-up of a
+// price, due dates from payment terms and the Italian VAT-number check.
+
+#include <QDate>
+#include <QString>
+
+namespace core {
+
+// The nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3).
+double RoundHalfAwayFromZero(double x);
+
+// Money rounded to cents, halves away from zero, on the decimal text of the
+// amount (its 15 significant digits, what a double carries faithfully), not on
+// its binary value: 2.675 -> 2.68, 1.005 -> 1.01, -0.125 -> -0.13, and
+// 1.15 * 3 (3.4499999999999997 in binary) -> 3.45. The cents are counted in
+// 64 bits: an amount with three decimals rounds as written up to 10^12, and
+// any amount below 10^13 comes back as a whole number of cents; larger
+// magnitudes come back unchanged.
+double RoundTo2Decimals(double x);
+
+// quantity * price less the cascade discounts: 2 x 100 at 10% and 10% is 162.
+double LineNetAmount(double quantity, double unitPrice, double discount1, double discount2,
+                     double discount3, double discount4, bool round);
+// The net amount plus its VAT.
+double LineTotalWithVat(double quantity, double unitPrice, double discount1, double discount2,
+                        double discount3, double discount4, double vatPercent, bool round);
+// The VAT of the net amount (0 when the VAT percentage is 0 or less).
+double LineVatAmount(double quantity, double unitPrice, double discount1, double discount2,
+                     double discount3, double discount4, double vatPercent, bool round);
+// quantity * price less the net amount.
+double LineDiscountAmount(double quantity, double unitPrice, double discount1, double discount2,
+                          double discount3, double discount4, bool round);
+
+// The unit price before the discounts that give the discounted amount, in
+// cents: quantity 1, amount 81, discounts 10 and 10 -> 100. A discount of 100%
+// leaves no price to find: the result is 0.
+double GrossUpPrice(double quantity, double discountedAmount, double discount1, double discount2,
+                    double discount3, double discount4);
+
+// The unit price before the discounts and without VAT of a line total that
+// includes VAT, to four decimals: 3, 100, VAT 22 -> 27.3224. A discount of
+// 100% or a VAT of -100% leaves no price to find: the result is 0.
+double NetUnitPriceFromGross(double quantity, double totalWithVat, double vatPercent,
+                             double discount1, double discount2, double discount3,
+                             double discount4);
+
+// The due date of an instalment: start + days, or commercial months of 30
+// days (days / 30 months, then the rest in days); with endOfMonth the end of
+// that month, or with endOfMonthAtStart too the end of the start's month
+// before adding. From 15/01/2024 with 30 days: 14/02/2024; end of month
+// 29/02/2024; end of month at the start 01/03/2024; commercial 15/02/2024.
+QDate ComputeDueDate(const QDate& start, int days, bool endOfMonth, bool commercialMonths,
+                     bool endOfMonthAtStart);
+// The same on regional date texts ("15/01/2024" -> "14/02/2024"). Throws
+// ConversionError when the start is not a date.
+QString ComputeDueDate(const QString& start, int days, bool endOfMonth, bool commercialMonths,
+                       bool endOfMonthAtStart);
+
+// True for an 11-digit Italian VAT number (partita IVA) whose last digit is
+// the check digit of the first ten.
+bool IsValidPartitaIva(const QString& text);
+
+}  // namespace core

@@ -1,0 +1,130 @@
+#include "core/Deployment.h"
+
+#include "core/Errors.h"
+#include "core/TextFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace core {
+
+const QString kJetProviderTail = QStringLiteral(
+    "Jet OLEDB:Registry Path='';Jet OLEDB:Database Password='';Jet OLEDB:Engine Type=5;"
+    "Jet OLEDB:Database Locking Mode=1;Jet OLEDB:Global Partial Bulk Ops=2;"
+    "Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New Database Password='';"
+    "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"
+    "Jet OLEDB:Don't Copy Locale on Compact=False;Jet OLEDB:Compact Without Replica Repair=False;"
+    "Jet OLEDB:SFP=False");
+
+namespace {
+
+QString& programsFolderOverride() {
+  static QString folder;
+  return folder;
+}
+
+QString withSlash(QString folder) {
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
+QString locationFile(const QString& programsFolder) {
+  return withSlash(programsFolder) + QString::fromUtf16(kArchiveLocationFileName);
+}
+
+// A value of the connection string as the provider reads it back: plain when
+// it can be, else between double quotes, or between apostrophes (doubled
+// inside) when it holds a double quote.
+QString connectionValue(const QString& value) {
+  const bool plain = !value.contains(u';') && !value.contains(u'\'') && !value.contains(u'"') &&
+                     value.trimmed() == value;
+  if (plain) return value;
+  if (!value.contains(u'"')) return u'"' + value + u'"';
+  QString quoted = value;
+  quoted.replace(u'\'', QStringLiteral("''"));
+  return u'\'' + quoted + u'\'';
+}
+
+bool blank(const QString& text) {
+  for (const QChar c : text) {
+    if (!c.isSpace() && c.category() != QChar::Other_Control) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString ProgramsFolder() {
+  const QString& folder = programsFolderOverride();
+  return withSlash(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
+}
+
+void SetProgramsFolder(const QString& folder) { programsFolderOverride() = folder; }
+
+QString ArchiveFolder(const QString& archivePath) {
+  qsizetype at = archivePath.lastIndexOf(u'/');
+  if (at < 0) at = archivePath.lastIndexOf(u'\\');
+  return at < 0 ? QString() : archivePath.left(at + 1);
+}
+
+ArchiveLocation ReadArchiveLocation(const QString& programsFolder) {
+  ArchiveLocation location;
+  const QString path = locationFile(programsFolder);
+  if (!QFileInfo(path).isFile()) return location;
+  location.text = LoadTextFile(path, false, TextEncoding::Windows1252);
+  if (blank(location.text)) {
+    location.state = ArchiveLocation::State::Blank;
+    return location;
+  }
+  location.state = ArchiveLocation::State::Present;
+  qsizetype end = location.text.indexOf(u'\n');
+  if (end < 0) end = location.text.size();
+  QString line = location.text.left(end);
+  if (line.endsWith(u'\r')) line.chop(1);
+  location.archivePath = line;
+  return location;
+}
+
+void WriteArchiveLocation(const QString& archivePath, const QString& programsFolder) {
+  const QString path = locationFile(programsFolder);
+  // The file holds one line: a path with a line break in it would read back
+  // cut short.
+  if (archivePath.contains(u'\n') || archivePath.contains(u'\r'))
+    throw FileError(QStringLiteral("Il percorso dell'archivio non può contenere un a capo: %1").arg(archivePath));
+  const QString text = archivePath + QStringLiteral("\r\n");
+  if (DecodeText(EncodeText(text, TextEncoding::Windows1252), TextEncoding::Windows1252) == text) {
+    SaveTextFile(path, text, false, TextEncoding::Windows1252, LineEnd::AsIs);
+    return;
+  }
+  QSaveFile file(path);
+  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw FileError(QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, file.errorString()));
+}
+
+QString DefaultWorkgroupLogin() { return QStringLiteral("velmora"); }
+
+WorkgroupLogin ReadWorkgroupLogin(const QString& programsFolder) {
+  QString login;
+  const QString path = withSlash(programsFolder) + QString::fromUtf16(kDeploymentSettingsFileName);
+  if (QFileInfo(path).isFile()) {
+    const QSettings settings(path, QSettings::IniFormat);
+    login = settings.value(QStringLiteral("GruppoDiLavoro/Login")).toString();
+  }
+  if (login.isEmpty()) login = DefaultWorkgroupLogin();
+  return {login, login};
+}
+
+QString BuildConnectionString(const QString& archivePath, const WorkgroupLogin& login) {
+  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=") + connectionValue(login.userId) +
+         QStringLiteral(";Data Source=") + connectionValue(archivePath) + QStringLiteral(";Password=") +
+         connectionValue(login.password) +
+         QStringLiteral(";Mode=Share Deny None;Extended Properties='';Jet OLEDB:System database=") +
+         connectionValue(ArchiveFolder(archivePath) + QString::fromUtf16(kWorkgroupFileName)) + u';' +
+         kJetProviderTail;
+}
+
+}  // namespace core

@@ -1,0 +1,143 @@
+#include "core/FixedWidth.h"
+
+#include "core/Errors.h"
+#include "core/regional/Regional.h"
+
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+// Characters from the 1-based position, as the records' layouts count them;
+// a position below 1 starts at the first character.
+QString field(const QString& record, int position, int length) {
+  if (length <= 0) return {};
+  if (position < 1) position = 1;
+  return record.mid(position - 1, length);
+}
+
+bool isBlank(QChar c) { return c.unicode() <= u' '; }
+
+QString trimBlanks(const QString& text) {
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end && isBlank(text.at(begin))) ++begin;
+  while (end > begin && isBlank(text.at(end - 1))) --end;
+  return text.mid(begin, end - begin);
+}
+
+QString trimTrailingBlanks(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && isBlank(text.at(end - 1))) --end;
+  return text.left(end);
+}
+
+QString digitsOf(const QString& text) {
+  QString digits;
+  for (const QChar c : text) {
+    if (c >= u'0' && c <= u'9') digits.append(c);
+  }
+  return digits;
+}
+
+// A number from a text of digits only; false when it is not one.
+bool digitsValue(const QString& text, int& value) {
+  if (text.isEmpty() || digitsOf(text).size() != text.size()) return false;
+  bool ok = false;
+  value = text.toInt(&ok);
+  return ok;
+}
+
+QDate dateFromTexts(const QString& year, const QString& month, const QString& day, int yearBase) {
+  int y = 0;
+  int m = 0;
+  int d = 0;
+  if (!digitsValue(year, y) || !digitsValue(month, m) || !digitsValue(day, d)) return {};
+  const QDate date(yearBase + y, m, d);
+  return date.isValid() ? date : QDate();
+}
+
+QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); }
+
+}  // namespace
+
+QString FixedText(const QString& record, int position, int length) {
+  return trimBlanks(field(record, position, length));
+}
+
+double FixedNumber(const QString& record, int position, int length) {
+  const QString text = trimTrailingBlanks(field(record, position, length));
+  if (trimBlanks(text).isEmpty()) return 0.0;
+  const auto value = regional::parseNumberStrict(text);
+  if (!value) throw ConversionError(QStringLiteral("'%1' non è un valore numerico valido").arg(text));
+  return *value;
+}
+
+double FixedDecimal(const QString& record, int position, int length, int decimals) {
+  const int integerLength = std::max(0, length - decimals);
+  const QString integerDigits = digitsOf(field(record, position, integerLength));
+  const QString decimalDigits = digitsOf(field(record, position + length - decimals, decimals));
+  if (integerDigits.isEmpty() && decimalDigits.isEmpty()) return 0.0;
+  const QString number = (integerDigits.isEmpty() ? QStringLiteral("0") : integerDigits) +
+                         (decimalDigits.isEmpty() ? QString() : u'.' + decimalDigits);
+  bool ok = false;
+  const double value = number.toDouble(&ok);
+  if (!ok || !std::isfinite(value)) {
+    throw ConversionError(QStringLiteral("'%1' non è un valore numerico valido").arg(number));
+  }
+  return value;
+}
+
+QDate FixedDateYYMMDD(const QString& record, int position, int length) {
+  const QString text = trimBlanks(field(record, position, length));
+  if (text.isEmpty() || text == QLatin1String("000000") || text.size() != length) return {};
+  return dateFromTexts(text.mid(0, 2), text.mid(2, 2), text.mid(4, 2), 2000);
+}
+
+QDate FixedDateYYYYMMDD(const QString& record, int position, int length, int layout) {
+  const QString text = trimBlanks(field(record, position, length));
+  if (text.isEmpty() || text == QLatin1String("00000000") || text == QLatin1String("00/00/0000")) {
+    return {};
+  }
+  switch (layout) {
+    case 1:
+      return dateFromTexts(text.mid(0, 4), text.mid(4, 2), text.mid(6, 2), 0);
+    case 2:
+      return dateFromTexts(text.mid(4, 4), text.mid(2, 2), text.mid(0, 2), 0);
+    case 3:
+      return dateFromTexts(text.mid(6, 4), text.mid(3, 2), text.mid(0, 2), 0);
+    default:
+      return {};
+  }
+}
+
+QString FormatDateYYMMDD(const QDate& date) {
+  if (!date.isValid() || date.year() < 2000) return QStringLiteral("000000");
+  return twoDigits(date.year() - 2000) + twoDigits(date.month()) + twoDigits(date.day());
+}
+
+QString FormatDateYYYYMMDD(const QDate& date) {
+  if (!date.isValid() || date.year() < 2000) return QStringLiteral("00000000");
+  return QString::number(date.year()) + twoDigits(date.month()) + twoDigits(date.day());
+}
+
+QString FormatTimeHHMMSS(const QTime& time) {
+  if (!time.isValid()) return QStringLiteral("000000");
+  return twoDigits(time.hour()) + twoDigits(time.minute()) + twoDigits(time.second());
+}
+
+QString FormatFixedAmount(double amount, int width, int decimals) {
+  const int integerWidth = std::max(0, width - decimals);
+  if (amount == 0.0) return QString(std::max(0, width), u'0');
+  const QString text = regional::formatNumberShort(std::fabs(amount));
+  const qsizetype separator = text.indexOf(regional::kDecimalSeparator);
+  if (separator < 0) {
+    return text.rightJustified(integerWidth, u'0') + QString(std::max(0, decimals), u'0');
+  }
+  const QString integerPart = text.left(separator).left(integerWidth).rightJustified(integerWidth, u'0');
+  const QString decimalPart = text.mid(separator + 1).left(std::max(0, decimals)).leftJustified(decimals, u'0');
+  return integerPart + decimalPart;
+}
+
+}  // namespace core

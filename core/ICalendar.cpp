@@ -1,0 +1,69 @@
+#include "core/ICalendar.h"
+
+#include "core/ContentLines.h"
+#include "core/TextFiles.h"
+
+#include <QUuid>
+
+namespace core {
+
+namespace {
+
+void addLine(QString& out, const QString& name, const QString& value) {
+  if (!value.isEmpty()) out += FoldContentLine(name + u':' + value);
+}
+
+// A value that is not a property text of its own stays on one line.
+QString oneLine(const QString& value) {
+  QString v = value;
+  v.remove(u'\r');
+  v.remove(u'\n');
+  return v;
+}
+
+}  // namespace
+
+QString FormatIcalDateTime(const QDateTime& value) {
+  return value.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+QString WriteIcalEvent(const iCal& e) {
+  QString out = FoldContentLine(QStringLiteral("BEGIN:VEVENT"));
+  const QString uid =
+      e.uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@velmora") : e.uid;
+  const QString stamp = e.stamp.isEmpty() ? FormatIcalDateTime(QDateTime::currentDateTimeUtc()) : e.stamp;
+  addLine(out, QStringLiteral("CREATED"), oneLine(e.created));
+  addLine(out, QStringLiteral("DESCRIPTION"), EscapeContentText(e.description));
+  if (e.end != e.start) addLine(out, QStringLiteral("DTEND"), oneLine(e.end));
+  addLine(out, QStringLiteral("DTSTAMP"), oneLine(stamp));
+  addLine(out, QStringLiteral("DTSTART"), oneLine(e.start));
+  addLine(out, QStringLiteral("LAST-MODIFIED"), oneLine(e.lastModified));
+  addLine(out, QStringLiteral("LOCATION"), EscapeContentText(e.location));
+  addLine(out, QStringLiteral("PRIORITY"), oneLine(e.priority));
+  addLine(out, QStringLiteral("SEQUENCE"), oneLine(e.sequence));
+  addLine(out, QStringLiteral("SUMMARY;LANGUAGE=it-IT"), EscapeContentText(e.summary));
+  addLine(out, QStringLiteral("OPAQUE"), oneLine(e.opaque));
+  addLine(out, QStringLiteral("UID"), EscapeContentText(uid));
+  for (const char* fixed : {"X-MICROSOFT-CDO-BUSYSTATUS:BUSY", "X-MICROSOFT-CDO-IMPORTANCE:1",
+                            "X-MICROSOFT-DISALLOW-COUNTER:FALSE", "X-MS-OLK-ALLOWEXTERNCHECK:TRUE",
+                            "X-MS-OLK-AUTOFILLLOCATION:FALSE", "X-MS-OLK-CONFTYPE:0"}) {
+    out += FoldContentLine(QString::fromLatin1(fixed));
+  }
+  out += FoldContentLine(QStringLiteral("END:VEVENT"));
+  return out;
+}
+
+QString WriteIcalCalendar(const QList<iCal>& events) {
+  QString out = FoldContentLine(QStringLiteral("BEGIN:VCALENDAR"));
+  out += FoldContentLine(QStringLiteral("VERSION:2.0"));
+  out += FoldContentLine(QStringLiteral("PRODID:Calendario-Velmora"));
+  for (const iCal& event : events) out += WriteIcalEvent(event);
+  out += FoldContentLine(QStringLiteral("END:VCALENDAR"));
+  return out;
+}
+
+void WriteIcalFile(const QString& path, const QList<iCal>& events) {
+  SaveTextFile(path, WriteIcalCalendar(events), false, TextEncoding::Utf8);
+}
+
+}  // namespace core

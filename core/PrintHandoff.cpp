@@ -1,0 +1,147 @@
+#include "core/PrintHandoff.h"
+
+#include "core/SqlText.h"
+#include "platform/archive/Archive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+namespace core {
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr char16_t kPrinterFileName[] = u"Stampa.exe";
+#else
+constexpr char16_t kPrinterFileName[] = u"Stampa";
+#endif
+
+void removeStaleExport(const QString& file) {
+  if (file.isEmpty() || !QFile::exists(file)) return;
+  if (!QFile::remove(file))
+    throw PrintHandoffError(
+        QStringLiteral("Impossibile eliminare il file %1 di un'esportazione precedente.").arg(QDir::toNativeSeparators(file)));
+}
+
+HandoffResult startDetached(const ReportPrinterLaunch& launch) {
+  const bool started = QProcess::startDetached(launch.printerPath(), {}, launch.programsFolder);
+  return {started ? HandoffOutcome::PrinterStarted : HandoffOutcome::PrinterNotStarted, {}};
+}
+
+HandoffResult runExport(const ReportPrinterLaunch& launch, const QString& file) {
+  const QString program = launch.printerPath();
+  QProcess printer;
+  printer.setProgram(program);
+  printer.setWorkingDirectory(launch.programsFolder);
+  printer.setProcessChannelMode(QProcess::ForwardedChannels);
+  printer.start();
+  if (!printer.waitForStarted(-1))
+    throw PrintHandoffError(QStringLiteral("Impossibile avviare il programma di stampa %1.")
+                                .arg(QDir::toNativeSeparators(program)));
+  printer.waitForFinished(-1);
+  if (printer.exitStatus() != QProcess::NormalExit)
+    throw PrintHandoffError(
+        QStringLiteral("L'esportazione del documento non è riuscita: il programma di stampa si è interrotto."));
+  if (printer.exitCode() != 0)
+    throw PrintHandoffError(
+        QStringLiteral("L'esportazione del documento non è riuscita: il programma di stampa è terminato con il codice %1.")
+            .arg(printer.exitCode()));
+  if (file.isEmpty() || !QFile::exists(file))
+    throw PrintHandoffError(QStringLiteral("L'esportazione del documento non è riuscita: il file %1 non è stato creato.")
+                                .arg(QDir::toNativeSeparators(file)));
+  return {HandoffOutcome::Exported, file};
+}
+
+}  // namespace
+
+PrintHandoffError::PrintHandoffError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
+
+ReportPrinterLaunch ReportPrinterLaunch::forRunningProgram() {
+  return inFolder(QCoreApplication::applicationDirPath());
+}
+
+ReportPrinterLaunch ReportPrinterLaunch::inFolder(const QString& folder) {
+  ReportPrinterLaunch launch;
+  launch.programsFolder = folder;
+  if (!launch.programsFolder.endsWith(u'/') && !launch.programsFolder.endsWith(u'\\')) launch.programsFolder += u'/';
+  return launch;
+}
+
+QString ReportPrinterLaunch::printerPath() const {
+  return printerProgram.isEmpty() ? programsFolder + QString::fromUtf16(kPrinterFileName) : printerProgram;
+}
+
+void DeletePrintJobs(archive::Connection& connection, const QString& computerName) {
+  connection.execute(QStringLiteral("delete from TempStampa where NomeComputer = '") + QuoteSql(computerName) +
+                     QStringLiteral("'"));
+}
+
+void PostPrintJob(archive::Connection& connection, const PrintJob& job, const QString& programsFolder) {
+  archive::Query table(&connection);
+  table.setSql(QStringLiteral("select top 1 * from TempStampa"));
+  table.open();
+  table.append();
+  try {
+    const auto set = [&table](const char* name, const QVariant& value) {
+      table.fieldByName(QString::fromLatin1(name)).setValue(value);
+    };
+    const ReportRow& r = job.report;
+    set("NomeProgramma", job.NomeProgramma);
+    set("NomeReport", programsFolder + r.NomeReport);
+    set("NomeReportLandscape", programsFolder + r.NomeReportLandscape);
+    set("Query", r.Query);
+    for (int n = 0; n < kSubReportCount; ++n)
+      if (r.QuerySottoreport[n])
+        table.fieldByName(QStringLiteral("QuerySottoreport%1").arg(n + 1)).setValue(*r.QuerySottoreport[n]);
+    set("Filtro", r.Filtro);
+    if (r.Parametro) set("Parametro", *r.Parametro);
+    set("Setup", job.Setup);
+    set("PresenzaTestata", r.PresenzaTestata);
+    set("NomeComputer", job.NomeComputer);
+    if (job.Esportazione) {
+      set("Esportazione", true);
+      set("FileEsportazione", job.FileEsportazione);
+      set("TipoEsportazione", job.TipoEsportazione);
+    }
+    table.post();
+  } catch (...) {
+    table.cancel();
+    throw;
+  }
+}
+
+PrintJob MakePrintJob(const ReportRow& report, const PrintRequest& request, const ReportInputs& inputs) {
+  PrintJob job;
+  job.NomeComputer = inputs.ComputerName;
+  job.report = report;
+  job.Setup = !inputs.opzioni.StampanteDefault;
+  if (request.ExportMode) {
+    job.Esportazione = true;
+    job.FileEsportazione = request.ExportFileName;
+    job.TipoEsportazione = inputs.opzioni.TipoEsportazione;
+    job.Setup = false;
+  }
+  return job;
+}
+
+HandoffResult RunPrintHandoff(archive::Connection& connection, const PrintRequest& request,
+                              const ReportInputs& inputs, const ReportPrinterLaunch& launch) {
+  // An export must never leave the caller an older file of the same name.
+  if (request.ExportMode) removeStaleExport(request.ExportFileName);
+
+  DeletePrintJobs(connection, inputs.ComputerName);
+  const std::optional<ReportRow> report = BuildReportRow(request.ReportNumber, inputs);
+  if (!report) return {HandoffOutcome::NothingToPrint, {}};
+
+  PostPrintJob(connection, MakePrintJob(*report, request, inputs), launch.programsFolder);
+  if (launch.pauseMs > 0) QThread::msleep(static_cast<unsigned long>(launch.pauseMs));
+
+  if (request.ExportMode) return runExport(launch, request.ExportFileName);
+  return startDetached(launch);
+}
+
+}  // namespace core

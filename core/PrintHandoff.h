@@ -1,0 +1,92 @@
+#pragma once
+// The print hand-off: a report request becomes this workstation's single
+// print-job row of TempStampa, and the report printer Stampa is started from
+// the programs' folder without arguments. Stampa finds the row by computer
+// name. Normally the hand-off does not wait for Stampa; in export mode it
+// waits for it to end and checks that the export file was written.
+
+#include "core/ReportCatalogue.h"
+
+#include <QString>
+#include <stdexcept>
+
+namespace archive {
+class Connection;
+}
+
+namespace core {
+
+// The main program's print request state.
+struct PrintRequest {
+  int ReportNumber = 0;
+  bool ExportMode = false;
+  QString ExportFileName;  // full path of the file Stampa writes in export mode
+};
+
+// Where the report printer is and how it is started.
+struct ReportPrinterLaunch {
+  QString programsFolder;  // ends with a path separator
+  QString printerProgram;  // full path of Stampa; empty: Stampa in programsFolder
+  int pauseMs = 150;       // between posting the row and starting Stampa
+
+  // The programs' folder of the running program.
+  static ReportPrinterLaunch forRunningProgram();
+  static ReportPrinterLaunch inFolder(const QString& folder);
+  QString printerPath() const;
+};
+
+// One print-job row as it is written.
+struct PrintJob {
+  QString NomeProgramma = QStringLiteral("Velmora");
+  QString NomeComputer;
+  ReportRow report;  // template names without a folder
+  bool Setup = true;
+  bool Esportazione = false;
+  QString FileEsportazione;
+  int TipoEsportazione = 0;
+};
+
+enum class HandoffOutcome {
+  NothingToPrint,     // the kind found no document: no row, no Stampa
+  PrinterStarted,     // the row is posted and Stampa runs on its own
+  PrinterNotStarted,  // the row is posted; Stampa could not be started
+  Exported,           // Stampa ended and wrote the export file
+};
+
+struct HandoffResult {
+  HandoffOutcome outcome = HandoffOutcome::NothingToPrint;
+  QString exportedFile;  // the file written, in export mode
+};
+
+// An export that did not produce its file; the message is for the user.
+class PrintHandoffError : public std::runtime_error {
+ public:
+  explicit PrintHandoffError(const QString& message);
+  QString message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+// Deletes every TempStampa row of the computer.
+void DeletePrintJobs(archive::Connection& connection, const QString& computerName);
+
+// Appends and posts one TempStampa row; template names get the programs'
+// folder in front. Columns a job does not set stay Null.
+void PostPrintJob(archive::Connection& connection, const PrintJob& job, const QString& programsFolder);
+
+// The job of a report row for this request: Setup from the options (false
+// in export mode), the export columns in export mode.
+PrintJob MakePrintJob(const ReportRow& report, const PrintRequest& request, const ReportInputs& inputs);
+
+// The hand-off of the main program, in this order: in export mode remove a
+// stale export file; delete this workstation's rows; build the kind's row
+// (nothing more when it has no document); post it; pause; start Stampa,
+// waiting for it in export mode.
+// Throws what the kind or the archive throws, and PrintHandoffError when an
+// export fails (Stampa not started, ended with an error, or no file written).
+HandoffResult RunPrintHandoff(archive::Connection& connection, const PrintRequest& request,
+                              const ReportInputs& inputs,
+                              const ReportPrinterLaunch& launch = ReportPrinterLaunch::forRunningProgram());
+
+}  // namespace core

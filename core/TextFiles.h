@@ -1,0 +1,56 @@
+#pragma once
+// Whole-file text reading and writing, and small file-name helpers.
+//
+// Every text file of the suite goes through LoadTextFile/SaveTextFile with the
+// encoding its format asks for:
+//   Latin1       one byte per character, codes 0..255 (the default: the
+//                suite's own text files and documents read as bytes);
+//   Windows1252  the ANSI code page, one byte per character, "€" is 0x80
+//                (used for "percorso.txt" with CR LF line ends);
+//   Utf8         UTF-8 without a byte-order mark (vCard and iCalendar).
+// Reading with Windows1252 or Utf8 honours a byte-order mark (UTF-8, UTF-16
+// LE/BE). Reading with Utf8 takes bytes that are not valid UTF-8 as
+// Windows-1252, so older single-byte files still read.
+
+#include <QString>
+
+namespace core {
+
+enum class TextEncoding { Latin1, Windows1252, Utf8 };
+
+// How SaveTextFile ends lines: as the text has them, or every line end
+// (LF, CR LF or a lone CR) written as CR LF.
+enum class LineEnd { AsIs, CrLf };
+
+// The content of the file as text; "" when the file does not exist. With
+// removeLineBreaks every LF and CR is dropped. Throws FileError when the file
+// exists but cannot be read.
+QString LoadTextFile(const QString& path, bool removeLineBreaks,
+                     TextEncoding encoding = TextEncoding::Latin1);
+
+// Writes the text as the whole file, replacing it in one step (a reader never
+// sees half a file). With removeLineBreaks every LF and CR is dropped first.
+// Characters the encoding cannot hold are written as "?". Returns true;
+// throws FileError when the file cannot be written.
+bool SaveTextFile(const QString& path, const QString& text, bool removeLineBreaks,
+                  TextEncoding encoding = TextEncoding::Latin1, LineEnd lineEnd = LineEnd::AsIs);
+
+// Bytes <-> text in the given encoding (the conversions of the two functions
+// above, for callers that hold the bytes already).
+QString DecodeText(const QByteArray& bytes, TextEncoding encoding);
+QByteArray EncodeText(const QString& text, TextEncoding encoding);
+
+// "foto.tar.gz" -> "gz": the text after the last "." of the whole name; ""
+// when there is none.
+QString FileExtension(const QString& fileName);
+
+// The file's size in bytes / 1024, rounded down. Throws FileError when the
+// file cannot be opened.
+double FileSizeKb(const QString& path);
+
+// The folder path with a separator at its end: the kind ("\" or "/") of the
+// first one it holds. Empty paths, paths already ending with one and paths
+// holding none are returned unchanged.
+QString IncludeTrailingSeparator(const QString& folder);
+
+}  // namespace core

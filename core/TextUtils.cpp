@@ -1,0 +1,100 @@
+#include "core/TextUtils.h"
+
+#include "core/Errors.h"
+#include "core/regional/Regional.h"
+
+namespace core {
+
+QString FieldAt(const QString& text, int n, QChar delimiter) {
+  if (text.isEmpty() || n < 1) return {};
+  qsizetype start = 0;
+  for (int field = 1; start < text.size(); ++field) {
+    qsizetype end = text.indexOf(delimiter, start);
+    if (end < 0) end = text.size();
+    if (field == n) return text.mid(start, end - start);
+    start = end + 1;
+  }
+  return {};
+}
+
+int CountChar(const QString& text, QChar delimiter) {
+  if (text.isEmpty()) return 0;
+  return int(text.count(delimiter)) + (text.endsWith(delimiter) ? 0 : 1);
+}
+
+QString ReplaceAll(const QString& text, const QString& pattern, const QString& replacement) {
+  if (text.isEmpty() || pattern.isEmpty()) return {};
+  QString result = text;
+  result.replace(pattern, replacement);
+  return result;
+}
+
+QString ReplaceChar(const QString& text, QChar character, QChar newCharacter) {
+  QString result = text;
+  result.replace(character, newCharacter);
+  return result;
+}
+
+QString LeftText(const QString& text, int n) { return n <= 0 ? QString() : text.left(n); }
+
+QString ExtractBetween(const QString& startMarker, const QString& endMarker, QString& source,
+                       int startLimit) {
+  const qsizetype start = source.indexOf(startMarker, 0, Qt::CaseInsensitive);
+  if (start < 0 || startMarker.isEmpty()) return {};
+  if (startLimit > 0 && start + 1 > startLimit) return {};
+  const qsizetype contentStart = start + startMarker.size();
+  const qsizetype end = source.indexOf(endMarker, contentStart, Qt::CaseInsensitive);
+  if (end < 0 || endMarker.isEmpty()) return {};
+  const QString between = source.mid(contentStart, end - contentStart);
+  source = source.mid(end + endMarker.size());
+  return between;
+}
+
+QString StripControlChars(const QString& text) {
+  QString result;
+  result.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if ((c >= 31 && c <= 127) || c == u'\r' || c == u'\n') {
+      result.append(text.at(i));
+    } else if (c == 1 && i + 1 < text.size() && (text.at(i + 1) == u'4' || text.at(i + 1) == u'b')) {
+      ++i;
+    }
+  }
+  return result;
+}
+
+QString PadPostalCode(const QString& text) { return text.rightJustified(5, u'0'); }
+
+QString FormatAmountDot(double amount, int maxLength) {
+  if (amount == 0.0) return QStringLiteral("0.00");
+  QString s = regional::formatNumberShort(amount);
+  s.replace(regional::kDecimalSeparator, u'.');
+  const qsizetype point = s.indexOf(u'.');
+  if (point < 0) {
+    s += QStringLiteral(".00");
+  } else if (s.size() - point - 1 == 1) {
+    s += u'0';
+  }
+  s = LeftText(s, maxLength);
+  if (s.endsWith(u'.')) s.chop(1);
+  return s;
+}
+
+QString IntToTextMax(qint64 value, int maxLength) {
+  if (value == 0) return QStringLiteral("0");
+  return LeftText(QString::number(value), maxLength);
+}
+
+double ParseAmount(const QString& text) {
+  if (text.isEmpty()) return 0.0;
+  QString reduced;
+  for (const QChar c : text) {
+    if ((c >= u'0' && c <= u'9') || c == regional::kDecimalSeparator) reduced.append(c);
+  }
+  const auto value = regional::parseNumberStrict(reduced);
+  if (!value) throw ConversionError(QStringLiteral("'%1' non è un valore numerico valido").arg(text));
+  return *value;
+}
+
+}  // namespace core

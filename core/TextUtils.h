@@ -1,0 +1,57 @@
+#pragma once
+// Text helpers for delimited records, markers, postcodes and numbers written
+// to or read from files. Positions count from 1.
+
+#include <QChar>
+#include <QString>
+
+namespace core {
+
+// The n-th field (from 1) of a delimited text; a trailing delimiter closes
+// the last field. Empty when the text is empty, n is below 1 or the text has
+// fewer fields: FieldAt("a;;c", 2, ';') == "", FieldAt("a|b|", 2, '|') == "b".
+QString FieldAt(const QString& text, int n, QChar delimiter);
+
+// The number of fields FieldAt sees: 0 for an empty text, else the number of
+// delimiters, plus one when the text does not end with the delimiter.
+int CountChar(const QString& text, QChar delimiter);
+
+// Every occurrence of the pattern replaced, scanning left to right and
+// continuing after each inserted replacement (so a replacement that holds the
+// pattern is not replaced again). Empty when the text or the pattern is empty.
+QString ReplaceAll(const QString& text, const QString& pattern, const QString& replacement);
+
+QString ReplaceChar(const QString& text, QChar character, QChar newCharacter);
+
+// The first n characters (the whole text when shorter; empty for n <= 0).
+QString LeftText(const QString& text, int n);
+
+// The text between the first start marker and the next end marker, both found
+// without regard to letter case; the source then becomes the text after the
+// end marker. Empty, with the source unchanged, when a marker is missing or
+// when startLimit > 0 and the start marker begins after position startLimit.
+QString ExtractBetween(const QString& startMarker, const QString& endMarker, QString& source,
+                       int startLimit);
+
+// The text without the characters outside 31..127, except CR and LF; the
+// control character 1 also takes a following "4" or "b" with it.
+QString StripControlChars(const QString& text);
+
+// Leading zeros up to 5 characters: "123" -> "00123", "" -> "00000"; five
+// or more characters are returned unchanged.
+QString PadPostalCode(const QString& text);
+
+// An amount for files that want a decimal point: "0.00" for 0, else the
+// shortest decimal text with "." and at least two decimals (12 -> "12.00",
+// 3.14159 -> "3.14159"), cut to maxLength, a "." left last removed too.
+QString FormatAmountDot(double amount, int maxLength);
+
+// "0" for 0, else the decimal text cut to maxLength (123456, 4 -> "1234").
+QString IntToTextMax(qint64 value, int maxLength);
+
+// 0 for an empty text; else the text reduced to its digits and the regional
+// decimal comma (a minus sign is dropped too: "-12,50" -> 12.5) and converted.
+// Throws ConversionError when what is left is not a number.
+double ParseAmount(const QString& text);
+
+}  // namespace core

@@ -1,0 +1,243 @@
+#include "core/Vcard.h"
+
+#include "core/ContentLines.h"
+#include "core/TextFiles.h"
+#include "core/TextUtils.h"
+
+namespace core {
+
+namespace {
+
+// The text between the street and the house number in the street part of an
+// address; the reader splits the street there again.
+const QString kHouseNumberMark = QStringLiteral(" N°");
+
+// A URI value on one line (URIs are not text-escaped).
+QString uriValue(const QString& value) {
+  QString v = value;
+  v.remove(u'\r');
+  v.remove(u'\n');
+  return v;
+}
+
+QString text(const QString& value) { return EscapeContentText(value); }
+
+class CardWriter {
+ public:
+  void line(const QString& content) { out_ += FoldContentLine(content); }
+  void textLine(const QString& name, const QString& value) {
+    if (!value.isEmpty()) line(name + u':' + text(value));
+  }
+  void address(const QString& type, const VcardAddress& a) {
+    if (a.street.isEmpty()) return;
+    QString street = a.street;
+    if (!a.houseNumber.isEmpty()) street += kHouseNumberMark + a.houseNumber;
+    // post office box; extended address; street; locality; region; postal code; country
+    line(QStringLiteral("ADR;TYPE=%1:;;").arg(type) + text(street) + u';' + text(a.town) + QStringLiteral(";;") +
+         text(a.postcode) + u';' + text(a.country));
+  }
+  QString result() const { return out_; }
+
+ private:
+  QString out_;
+};
+
+struct Property {
+  QString name;    // upper case, without group and parameters: "TEL"
+  QString params;  // upper case parameters: ";TYPE=HOME,VOICE"
+  QString value;   // as written (still escaped)
+};
+
+Property parseLine(const QString& line) {
+  const qsizetype colon = line.indexOf(u':');
+  const QString head = colon < 0 ? line : line.left(colon);
+  Property p;
+  p.value = colon < 0 ? QString() : line.mid(colon + 1);
+  const qsizetype semicolon = head.indexOf(u';');
+  QString name = semicolon < 0 ? head : head.left(semicolon);
+  const qsizetype dot = name.lastIndexOf(u'.');  // "item1.TEL": group prefix
+  if (dot >= 0) name = name.mid(dot + 1);
+  p.name = name.trimmed().toUpper();
+  p.params = semicolon < 0 ? QString() : head.mid(semicolon).toUpper();
+  return p;
+}
+
+// The n-th ";"-separated part (from 1) of a value, unescaped.
+QString partAt(const QStringList& parts, int n) {
+  return n <= parts.size() ? UnescapeContentText(parts.at(n - 1)) : QString();
+}
+
+QString firstPart(const QString& value) { return partAt(SplitContentComponents(value), 1); }
+
+// The first part of a URI value, taken as written.
+QString firstUriPart(const QString& value) { return FieldAt(value, 1, u';'); }
+
+void putInFirstEmpty(QString* targets, int count, const QString& value) {
+  for (int i = 0; i < count - 1; ++i) {
+    if (targets[i].isEmpty()) {
+      targets[i] = value;
+      return;
+    }
+  }
+  targets[count - 1] = value;
+}
+
+void readAddress(const QString& value, VcardAddress& a) {
+  const QStringList parts = SplitContentComponents(value);
+  QString street = partAt(parts, 3);
+  const qsizetype mark = street.lastIndexOf(kHouseNumberMark);
+  a.houseNumber.clear();
+  if (mark >= 0) {
+    a.houseNumber = street.mid(mark + kHouseNumberMark.size());
+    street = street.left(mark);
+  }
+  a.street = street;
+  a.town = partAt(parts, 4);
+  if (parts.size() >= 7) {
+    a.postcode = partAt(parts, 6);
+    a.country = partAt(parts, 7);
+  } else {
+    // The six-part layout of older exports: street; town; postcode; last.
+    a.postcode = partAt(parts, 5);
+    a.country = partAt(parts, 6);
+  }
+}
+
+void readLine(const Property& p, Vcard4& card) {
+  const QString& n = p.name;
+  const bool home = p.params.contains(QLatin1String("HOME"));
+  const bool work = p.params.contains(QLatin1String("WORK"));
+  if (n == u"BEGIN" || n == u"END") return;
+  if (n == u"N" || n == u"NAME") {
+    const QStringList parts = SplitContentComponents(p.value);
+    card.familyName = partAt(parts, 1);
+    card.givenName = partAt(parts, 2);
+    card.additionalNames = partAt(parts, 3);
+    card.honorificPrefix = partAt(parts, 4);
+    card.honorificSuffix = partAt(parts, 5);
+  } else if (n == u"UID") {
+    card.identifier = firstPart(p.value);
+  } else if (n == u"ORG") {
+    card.organisation = firstPart(p.value);
+  } else if (n == u"TITLE") {
+    card.title = firstPart(p.value);
+  } else if (n == u"PHOTO") {
+    card.photo = firstUriPart(p.value);
+  } else if (n == u"TEL") {
+    const QString number = firstPart(p.value);
+    const bool fax = p.params.contains(QLatin1String("FAX"));
+    const bool cell = p.params.contains(QLatin1String("CELL"));
+    if (home) {
+      if (fax) card.homeFax = number;
+      else if (cell) putInFirstEmpty(card.homeMobile.data(), 2, number);
+      else putInFirstEmpty(card.homeTelephone.data(), 2, number);
+    } else if (work) {
+      if (fax) card.workFax = number;
+      else if (cell) putInFirstEmpty(card.workMobile.data(), 2, number);
+      else putInFirstEmpty(card.workTelephone.data(), 2, number);
+    }
+  } else if (n == u"EMAIL") {
+    if (home) putInFirstEmpty(card.homeEmail.data(), 4, firstPart(p.value));
+    else if (work) putInFirstEmpty(card.workEmail.data(), 4, firstPart(p.value));
+  } else if (n == u"URL") {
+    (home ? card.homeUrl : card.workUrl) = firstUriPart(p.value);
+  } else if (n == u"ADR") {
+    readAddress(p.value, home ? card.home : card.work);
+  } else if (n == u"LABEL") {
+    card.label = firstPart(p.value);
+  } else if (n == u"NOTE") {
+    card.note = firstPart(p.value);
+  } else if (n == u"ROLE") {
+    card.role = firstPart(p.value);
+  } else if (n == u"GEO") {
+    card.geo = firstUriPart(p.value);
+  } else if (n == u"KEY") {
+    card.key = firstPart(p.value);
+  } else if (n == u"CATEGORIES") {
+    card.categories = firstPart(p.value);
+  } else if (n == u"REV") {
+    card.revision = p.value.section(u'T', 0, 0);
+  } else if (n == u"BDAY") {
+    card.birthday = p.value.section(u'T', 0, 0);
+  }
+}
+
+}  // namespace
+
+QString EscapeVcardValue(const QString& text) { return ReplaceChar(text, u';', u','); }
+
+QString StripVcardSeparators(const QString& text) {
+  QString stripped = text;
+  stripped.remove(u';');
+  stripped.remove(u',');
+  return stripped;
+}
+
+QString WriteVcard(const Vcard4& c) {
+  CardWriter w;
+  w.line(QStringLiteral("BEGIN:VCARD"));
+  w.line(QStringLiteral("VERSION:4.0"));
+  // FN is the one property every vCard 4.0 must carry.
+  QString formatted = c.organisation;
+  if (formatted.isEmpty() && !c.familyName.isEmpty()) {
+    formatted = c.givenName.isEmpty() ? c.familyName : c.givenName + u' ' + c.familyName;
+  }
+  w.line(QStringLiteral("FN:") + text(formatted));
+  if (!c.familyName.isEmpty()) {
+    w.line(QStringLiteral("N:") + text(c.familyName) + u';' + text(c.givenName) + u';' +
+           text(c.additionalNames) + u';' + text(c.honorificPrefix) + u';' + text(c.honorificSuffix));
+  }
+  if (!c.categories.isEmpty()) w.line(QStringLiteral("CATEGORIES:") + EscapeContentText(c.categories, true));
+  if (!c.homeUrl.isEmpty()) w.line(QStringLiteral("URL;TYPE=HOME:") + uriValue(c.homeUrl));
+  if (!c.workUrl.isEmpty()) w.line(QStringLiteral("URL;TYPE=WORK:") + uriValue(c.workUrl));
+  w.textLine(QStringLiteral("ORG"), c.organisation);
+  w.textLine(QStringLiteral("TITLE"), c.title);
+  if (!c.photo.isEmpty()) {
+    w.line(QStringLiteral("PHOTO;MEDIATYPE=image/") + FileExtension(c.photo) + u':' + uriValue(c.photo));
+  }
+  for (const QString& t : c.homeTelephone) w.textLine(QStringLiteral("TEL;TYPE=HOME,VOICE"), t);
+  for (const QString& t : c.workTelephone) w.textLine(QStringLiteral("TEL;TYPE=WORK,VOICE"), t);
+  w.textLine(QStringLiteral("TEL;TYPE=HOME,FAX"), c.homeFax);
+  w.textLine(QStringLiteral("TEL;TYPE=WORK,FAX"), c.workFax);
+  for (const QString& t : c.homeMobile) w.textLine(QStringLiteral("TEL;TYPE=HOME,CELL"), t);
+  for (const QString& t : c.workMobile) w.textLine(QStringLiteral("TEL;TYPE=WORK,CELL"), t);
+  for (const QString& e : c.homeEmail) w.textLine(QStringLiteral("EMAIL;TYPE=HOME"), e);
+  for (const QString& e : c.workEmail) w.textLine(QStringLiteral("EMAIL;TYPE=WORK"), e);
+  w.address(QStringLiteral("HOME"), c.home);
+  w.address(QStringLiteral("WORK"), c.work);
+  w.textLine(QStringLiteral("UID"), c.identifierPrefix + c.identifier);
+  w.textLine(QStringLiteral("NOTE"), c.note);
+  w.textLine(QStringLiteral("ROLE"), c.role);
+  if (!c.geo.isEmpty()) {
+    const bool hasScheme = c.geo.startsWith(QLatin1String("geo:"), Qt::CaseInsensitive);
+    w.line(QStringLiteral("GEO:") + (hasScheme ? QString() : QStringLiteral("geo:")) + uriValue(c.geo));
+  }
+  w.textLine(QStringLiteral("KEY"), c.key);
+  if (!c.revision.isEmpty()) w.line(QStringLiteral("REV:") + text(c.revision) + QStringLiteral("T195243Z"));
+  if (!c.birthday.isEmpty()) w.line(QStringLiteral("BDAY:") + text(c.birthday) + QStringLiteral("T195243Z"));
+  w.textLine(QStringLiteral("LABEL"), c.label);
+  w.line(QStringLiteral("END:VCARD"));
+  return w.result();
+}
+
+void WriteVcardFile(const QString& path, const QList<Vcard4>& cards) {
+  QString content;
+  for (const Vcard4& card : cards) content += WriteVcard(card);
+  SaveTextFile(path, content, false, TextEncoding::Utf8);
+}
+
+QList<Vcard4> ReadVcardFile(const QString& path) {
+  QString rest = LoadTextFile(path, false, TextEncoding::Utf8);
+  QList<Vcard4> cards;
+  const QString begin = QStringLiteral("BEGIN:VCARD");
+  const QString end = QStringLiteral("END:VCARD");
+  for (QString card = ExtractBetween(begin, end, rest, 5000); !card.isEmpty();
+       card = ExtractBetween(begin, end, rest, 5000)) {
+    Vcard4 record;
+    for (const QString& line : UnfoldContentLines(card)) readLine(parseLine(line), record);
+    cards.append(record);
+  }
+  return cards;
+}
+
+}  // namespace core

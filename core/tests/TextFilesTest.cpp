@@ -1,0 +1,101 @@
+#include "core/Errors.h"
+#include "core/TextFiles.h"
+#include "core/tests/HelperTestSupport.h"
+#include "testsupport/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace core;
+
+using helpertest::readBytes;
+
+TEST(TextFiles, Latin1IsOneCharacterPerByteBothWays) {
+  testsupport::TempDir dir;
+  const QString path = dir.write("a.txt", QByteArray("caff\xE8\n\x80\x01", 8));
+  const QString text = LoadTextFile(path, false);
+  ASSERT_EQ(text.size(), 8);
+  EXPECT_EQ(text.at(4).unicode(), 232);
+  EXPECT_EQ(text.at(6).unicode(), 0x80);
+  SaveTextFile(dir.file("b.txt"), text, false);
+  EXPECT_EQ(readBytes(dir.file("b.txt")), QByteArray("caff\xE8\n\x80\x01", 8));
+}
+
+TEST(TextFiles, MissingFileLoadsEmptyAndLineBreaksCanBeRemoved) {
+  testsupport::TempDir dir;
+  EXPECT_EQ(LoadTextFile(dir.file("none.txt"), false), "");
+  const QString path = dir.write("l.txt", "uno\r\ndue\ntre\r");
+  EXPECT_EQ(LoadTextFile(path, true), "unoduetre");
+  SaveTextFile(dir.file("m.txt"), "a\r\nb\n", true);
+  EXPECT_EQ(readBytes(dir.file("m.txt")), "ab");
+}
+
+TEST(TextFiles, SaveReplacesTheWholeFileAndFailsLoudly) {
+  testsupport::TempDir dir;
+  const QString path = dir.file("r.txt");
+  EXPECT_TRUE(SaveTextFile(path, "una riga lunga lunga", false));
+  EXPECT_TRUE(SaveTextFile(path, "corta", false));
+  EXPECT_EQ(readBytes(path), "corta");
+  EXPECT_THROW(SaveTextFile(dir.file("nessuna/cartella/x.txt"), "x", false), FileError);
+}
+
+TEST(TextFiles, Windows1252WithCrLfForTheAnsiFiles) {
+  testsupport::TempDir dir;
+  const QString path = dir.file("percorso.txt");
+  SaveTextFile(path, QString::fromUtf8("C:\\Archivio €\\città\nseconda\r\nterza\r"), false,
+               TextEncoding::Windows1252, LineEnd::CrLf);
+  EXPECT_EQ(readBytes(path), QByteArray("C:\\Archivio \x80\\citt\xE0\r\nseconda\r\nterza\r\n"));
+  EXPECT_EQ(LoadTextFile(path, false, TextEncoding::Windows1252),
+            QString::fromUtf8("C:\\Archivio €\\città\r\nseconda\r\nterza\r\n"));
+  // Characters the code page lacks become "?", one per character.
+  SaveTextFile(path, QString::fromUtf8("a\u0107\U0001F600b"), false, TextEncoding::Windows1252);
+  EXPECT_EQ(readBytes(path), "a??b");
+}
+
+TEST(TextFiles, Windows1252TableCoversTheHighControlRange) {
+  struct Case { unsigned char byte; char16_t character; };
+  const Case cases[] = {{0x80, 0x20AC}, {0x8A, 0x0160}, {0x92, 0x2019}, {0x96, 0x2013},
+                        {0x9F, 0x0178}, {0x81, 0x0081}, {0xA0, 0x00A0}, {0xFF, 0x00FF}};
+  for (const auto& c : cases) {
+    const QByteArray byte(1, char(c.byte));
+    EXPECT_EQ(DecodeText(byte, TextEncoding::Windows1252), QString(QChar(c.character))) << int(c.byte);
+    EXPECT_EQ(EncodeText(QString(QChar(c.character)), TextEncoding::Windows1252), byte) << int(c.byte);
+  }
+}
+
+TEST(TextFiles, ByteOrderMarkSelectsUtf8OrUtf16) {
+  struct Case { const char* name; QByteArray bytes; };
+  const Case cases[] = {
+      {"utf8", QByteArray("\xEF\xBB\xBF" "citt\xC3\xA0")},
+      {"utf16le", QByteArray("\xFF\xFE" "c\0i\0t\0t\0\xE0\0", 12)},
+      {"utf16be", QByteArray("\xFE\xFF" "\0c\0i\0t\0t\0\xE0", 12)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeText(c.bytes, TextEncoding::Windows1252), QString::fromUtf8("città")) << c.name;
+    EXPECT_EQ(DecodeText(c.bytes, TextEncoding::Utf8), QString::fromUtf8("città")) << c.name;
+  }
+  // Latin1 is the exact byte reading: the mark stays three characters.
+  EXPECT_EQ(DecodeText(cases[0].bytes, TextEncoding::Latin1).size(), 9);
+}
+
+TEST(TextFiles, Utf8ReadingFallsBackToSingleByteText) {
+  EXPECT_EQ(DecodeText("citt\xC3\xA0", TextEncoding::Utf8), QString::fromUtf8("città"));
+  EXPECT_EQ(DecodeText("citt\xE0 \x80", TextEncoding::Utf8), QString::fromUtf8("città €"));
+  EXPECT_EQ(EncodeText(QString::fromUtf8("N°"), TextEncoding::Utf8), "N\xC2\xB0");
+}
+
+TEST(TextFiles, FileNameHelpers) {
+  EXPECT_EQ(FileExtension("foto.tar.gz"), "gz");
+  EXPECT_EQ(FileExtension("leggimi"), "");
+  EXPECT_EQ(FileExtension("C:\\foto.jpg"), "jpg");
+  EXPECT_EQ(IncludeTrailingSeparator("C:\\Documenti"), "C:\\Documenti\\");
+  EXPECT_EQ(IncludeTrailingSeparator("/home/velmora"), "/home/velmora/");
+  EXPECT_EQ(IncludeTrailingSeparator("C:\\Documenti\\"), "C:\\Documenti\\");
+  EXPECT_EQ(IncludeTrailingSeparator("Documenti"), "Documenti");
+  EXPECT_EQ(IncludeTrailingSeparator(""), "");
+
+  testsupport::TempDir dir;
+  EXPECT_EQ(FileSizeKb(dir.write("k", QByteArray(2047, 'x'))), 1.0);
+  EXPECT_EQ(FileSizeKb(dir.write("z", QByteArray())), 0.0);
+  EXPECT_THROW(FileSizeKb(dir.file("manca")), FileError);
+}

@@ -1,0 +1,221 @@
+#include "core/TextFiles.h"
+#include "core/Vcard.h"
+#include "core/tests/HelperTestSupport.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+QStringList linesOf(const QString& card) {
+  QStringList lines = card.split(QStringLiteral("\r\n"));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+Vcard4 fullCustomer() {
+  Vcard4 c;
+  c.familyName = "Rossi";
+  c.givenName = "Mario";
+  c.additionalNames = "Luigi";
+  c.honorificPrefix = "Dott.";
+  c.honorificSuffix = "jr";
+  c.organisation = QString::fromUtf8("Trasporti Rossi & Figli, S.r.l.");
+  c.title = "Direttore";
+  c.photo = "/home/velmora/foto/rossi.jpg";
+  c.homeTelephone = {"02 1234", "02 5678"};
+  c.homeFax = "02 9999";
+  c.workTelephone = {"+39 02 1111", "+39 02 2222"};
+  c.workFax = "02 3333";
+  c.homeMobile = {"333 1", "333 2"};
+  c.workMobile = {"347 1", "347 2"};
+  c.homeEmail = {"a@casa.it", "b@casa.it", "c@casa.it", "d@casa.it"};
+  c.workEmail = {"a@rossi.it", "b@rossi.it", "c@rossi.it", "d@rossi.it"};
+  c.homeUrl = "http://www.rossi.it/casa";
+  c.workUrl = "https://www.rossi.it/?a=1,2";
+  c.home = {QString::fromUtf8("Via Garibaldi"), "20100", "Milano", "12/B", "Italia"};
+  c.work = {QString::fromUtf8("Corso Città; lato nord"), "10121", "Torino", "3", ""};
+  c.label = "Consegna al magazzino\nretro";
+  c.identifier = "VelmoraC125";
+  c.note = QString::fromUtf8("Prima riga: però\nseconda riga \\ con barra; e virgole, sì");
+  c.role = "Titolare";
+  c.revision = "20240315";
+  c.birthday = "19700101";
+  c.key = "chiave";
+  c.geo = "geo:45.1,9.2";
+  c.categories = "clienti,trasporti";
+  return c;
+}
+
+}  // namespace
+
+TEST(Vcard, WritesTheLinesOfAContact) {
+  Vcard4 c;
+  c.familyName = "Rossi";
+  c.givenName = "Mario";
+  c.organisation = "Trasporti; Rossi";
+  c.homeUrl = "http://a.it/x";
+  c.home = {"Via Roma", "20100", "Milano", "12", ""};
+  c.identifier = "VelmoraC125";
+  c.revision = "20240315";
+  c.geo = "45.1,9.2";
+  const QStringList expected = {
+      "BEGIN:VCARD",
+      "VERSION:4.0",
+      "FN:Trasporti\\; Rossi",
+      "N:Rossi;Mario;;;",
+      "URL;TYPE=HOME:http://a.it/x",
+      "ORG:Trasporti\\; Rossi",
+      QString::fromUtf8("ADR;TYPE=HOME:;;Via Roma N°12;Milano;;20100;"),
+      "UID:VelmoraC125",
+      "GEO:geo:45.1,9.2",
+      "REV:20240315T195243Z",
+      "END:VCARD",
+  };
+  EXPECT_EQ(linesOf(WriteVcard(c)), expected);
+}
+
+TEST(Vcard, FormattedNameIsAlwaysWritten) {
+  Vcard4 person;
+  person.familyName = "Bianchi";
+  person.givenName = "Anna";
+  EXPECT_TRUE(linesOf(WriteVcard(person)).contains("FN:Anna Bianchi"));
+  person.givenName.clear();
+  EXPECT_TRUE(linesOf(WriteVcard(person)).contains("FN:Bianchi"));
+  Vcard4 nobody;
+  nobody.note = "x";
+  const QStringList lines = linesOf(WriteVcard(nobody));
+  EXPECT_TRUE(lines.contains("FN:"));
+  EXPECT_FALSE(lines.join('\n').contains("\nN:"));
+}
+
+TEST(Vcard, LongLinesAreFoldedAndUnfoldedOnReading) {
+  testsupport::TempDir dir;
+  Vcard4 c;
+  c.familyName = "Rossi";
+  c.note = QString(200, u'è');
+  const QString text = WriteVcard(c);
+  for (const QString& line : linesOf(text)) EXPECT_LE(line.toUtf8().size(), 75);
+  WriteVcardFile(dir.file("lungo.vcf"), {c});
+  const auto cards = ReadVcardFile(dir.file("lungo.vcf"));
+  ASSERT_EQ(cards.size(), 1);
+  EXPECT_EQ(cards[0].note, c.note);
+}
+
+TEST(Vcard, WrittenFileReadsBackFieldForField) {
+  testsupport::TempDir dir;
+  Vcard4 second;
+  second.familyName = QString::fromUtf8("Società Ferri");
+  second.identifier = "VelmoraF7";
+  second.work = {"Via Po", "00100", "Roma", "", ""};
+  const QString path = dir.file("rubrica.vcf");
+  WriteVcardFile(path, {fullCustomer(), second});
+  const auto cards = ReadVcardFile(path);
+  ASSERT_EQ(cards.size(), 2);
+  EXPECT_EQ(cards[0], fullCustomer());
+  EXPECT_EQ(cards[0].home.houseNumber, "12/B");
+  EXPECT_EQ(cards[0].note, fullCustomer().note);
+  EXPECT_EQ(cards[1], second);
+
+  // UTF-8 on disk, no byte-order mark.
+  const QByteArray bytes = helpertest::readBytes(path);
+  EXPECT_TRUE(bytes.startsWith("BEGIN:VCARD\r\n"));
+  EXPECT_TRUE(bytes.contains("Societ\xC3\xA0"));
+}
+
+TEST(Vcard, AnIndependentVcardReaderTakesTheFile) {
+  if (!helpertest::pythonHasModule("vobject")) GTEST_SKIP() << "/usr/bin/python3 with vobject missing";
+  testsupport::TempDir dir;
+  const QString path = dir.file("rubrica.vcf");
+  WriteVcardFile(path, {fullCustomer()});
+  const auto run = helpertest::runPython(
+      "import vobject,sys\n"
+      "cards=list(vobject.readComponents(open(sys.argv[1],encoding='utf-8').read()))\n"
+      "c=cards[0]\n"
+      "print(len(cards)); print(c.fn.value); print(c.note.value)\n"
+      "print(c.adr.value.street); print(c.adr.value.code)",
+      path);
+  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  ASSERT_GE(run.output.size(), 6);
+  EXPECT_EQ(run.output[0], "1");
+  EXPECT_EQ(run.output[1], QString::fromUtf8("Trasporti Rossi & Figli, S.r.l."));
+  EXPECT_EQ(run.output[2], QString::fromUtf8("Prima riga: però"));
+  EXPECT_EQ(run.output[4], QString::fromUtf8("Via Garibaldi N°12/B"));
+  EXPECT_EQ(run.output[5], "20100");
+}
+
+TEST(Vcard, ReadsOlderSingleByteCardsAndTheirAddressLayout) {
+  testsupport::TempDir dir;
+  // A card as the older export wrote it: Latin-1, LF, bare parameters, the
+  // postcode in the fifth address part and an empty line before the card.
+  const QByteArray old =
+      "\nBEGIN:VCARD\nVERSION:4.0\nFN:Citt\xE0 Srl\nN:Citt\xE0 Srl;;;;\n"
+      "TEL;HOME;VOICE:1\nTEL;HOME;VOICE:2\nTEL;HOME;VOICE:3\n"
+      "EMAIL;HOME;PREF;INTERNET:e1\nEMAIL;HOME;PREF;INTERNET:e2\nEMAIL;HOME;PREF;INTERNET:e3\n"
+      "EMAIL;HOME;PREF;INTERNET:e4\nEMAIL;HOME;PREF;INTERNET:e5\n"
+      "TEL;WORK;CELL;VOICE:c1\nTEL;HOME;FAX;VOICE:f\nTEL;VOICE:ignorato\n"
+      "ADR;HOME:;;Via Roma N\xB0" "12;Milano;20100;\n"
+      "UID:VelmoraC125\nGEO:geo:45.1,9.2\nREV:20240315T101500Z\nURL;HOME:http://x.it\n"
+      "PHOTO;MEDIATYPE=image/jpg:C:\\Foto\\a.jpg\nEND:VCARD\n";
+  const QString path = dir.write("vecchia.vcf", old);
+  const auto cards = ReadVcardFile(path);
+  ASSERT_EQ(cards.size(), 1);
+  const Vcard4& c = cards[0];
+  EXPECT_EQ(c.familyName, QString::fromUtf8("Città Srl"));
+  EXPECT_EQ(c.homeTelephone[0], "1");
+  EXPECT_EQ(c.homeTelephone[1], "3");  // a third one overwrites the second
+  EXPECT_EQ(c.homeEmail[0], "e1");
+  EXPECT_EQ(c.homeEmail[2], "e3");
+  EXPECT_EQ(c.homeEmail[3], "e5");  // a fifth one overwrites the fourth
+  EXPECT_EQ(c.workMobile[0], "c1");
+  EXPECT_EQ(c.homeFax, "f");
+  EXPECT_EQ(c.home.street, "Via Roma");
+  EXPECT_EQ(c.home.houseNumber, "12");
+  EXPECT_EQ(c.home.town, "Milano");
+  EXPECT_EQ(c.home.postcode, "20100");
+  EXPECT_EQ(c.identifier, "VelmoraC125");
+  EXPECT_EQ(c.geo, "geo:45.1,9.2");
+  EXPECT_EQ(c.revision, "20240315");
+  EXPECT_EQ(c.homeUrl, "http://x.it");
+  EXPECT_EQ(c.photo, "C:\\Foto\\a.jpg");
+  // Written back, the position keeps one "geo:" and the date the fixed time.
+  const QStringList lines = linesOf(WriteVcard(c));
+  EXPECT_TRUE(lines.contains("GEO:geo:45.1,9.2"));
+  EXPECT_TRUE(lines.contains("REV:20240315T195243Z"));
+}
+
+TEST(Vcard, ReadsCardsOfOtherAddressBooks) {
+  testsupport::TempDir dir;
+  const QString path = dir.write(
+      "altri.vcf",
+      "\xEF\xBB\xBF" "begin:vcard\r\nversion:4.0\r\nitem1.ORG;CHARSET=UTF-8:Ditta \xC3\xA8;Reparto\r\n"
+      "tel;type=work,voice:0 2\r\n  3\r\nEMAIL;TYPE=work:x@y.it\r\nNOTE;LANGUAGE=it:riga\\nseconda\r\n"
+      "URL;TYPE=work:http://w.it\r\nend:vcard\r\n"
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Due\r\nN:Due;;;;\r\nEND:VCARD\r\n");
+  const auto cards = ReadVcardFile(path);
+  ASSERT_EQ(cards.size(), 2);
+  EXPECT_EQ(cards[0].organisation, QString::fromUtf8("Ditta è"));
+  EXPECT_EQ(cards[0].workTelephone[0], "0 2 3");
+  EXPECT_EQ(cards[0].workEmail[0], "x@y.it");
+  EXPECT_EQ(cards[0].note, "riga\nseconda");
+  EXPECT_EQ(cards[0].workUrl, "http://w.it");
+  EXPECT_EQ(cards[1].familyName, "Due");
+}
+
+TEST(Vcard, ReadingStopsAtMissingFilesEmptyCardsAndFarCards) {
+  testsupport::TempDir dir;
+  EXPECT_TRUE(ReadVcardFile(dir.file("manca.vcf")).isEmpty());
+  EXPECT_TRUE(ReadVcardFile(dir.write("vuoto.vcf", "")).isEmpty());
+  EXPECT_TRUE(ReadVcardFile(dir.write("e.vcf", "BEGIN:VCARDEND:VCARD\nBEGIN:VCARD\nN:X\nEND:VCARD\n")).isEmpty());
+  const QByteArray far = "BEGIN:VCARD\nN:Uno\nEND:VCARD\n" + QByteArray(5001, ' ') + "BEGIN:VCARD\nN:Due\nEND:VCARD\n";
+  const auto cards = ReadVcardFile(dir.write("far.vcf", far));
+  ASSERT_EQ(cards.size(), 1);
+  EXPECT_EQ(cards[0].familyName, "Uno");
+}
+
+TEST(Vcard, SeparatorHelpers) {
+  EXPECT_EQ(EscapeVcardValue("a;b;c"), "a,b,c");
+  EXPECT_EQ(StripVcardSeparators("a;b,c"), "abc");
+}

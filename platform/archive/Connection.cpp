@@ -1,0 +1,361 @@
+#include "platform/archive/ConnectionImpl.h"
+#include "platform/archive/QueryImpl.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace archive {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;  // a writer waits this long for another workstation
+constexpr int kStatementCacheLimit = 256;
+
+QString unquote(const QString& value) {
+  const QString v = value.trimmed();
+  if (v.size() >= 2 && (v.front() == u'\'' || v.front() == u'"') && v.back() == v.front()) {
+    const QChar q = v.front();
+    QString inner = v.mid(1, v.size() - 2);
+    inner.replace(QString(2, q), QString(q));
+    return inner;
+  }
+  return v;
+}
+
+QString quoteIfNeeded(const QString& value) {
+  const bool plain = !value.contains(u';') && !value.contains(u'\'') && !value.contains(u'"') &&
+                     value.trimmed() == value;
+  if (plain) return value;
+  if (!value.contains(u'"')) return u'"' + value + u'"';
+  QString v = value;
+  v.replace(u'\'', QStringLiteral("''"));
+  return u'\'' + v + u'\'';
+}
+
+bool isDml(const sql::Translated& t) {
+  using K = sql::StatementKind;
+  if (t.kind == K::Insert || t.kind == K::Update || t.kind == K::Delete) return true;
+  const QString head = t.text.trimmed().section(u' ', 0, 0).toLower();
+  return head == u"insert" || head == u"update" || head == u"delete" || head == u"replace";
+}
+
+}  // namespace
+
+// ---- connection string ----------------------------------------------------
+
+ConnectionSettings ConnectionSettings::parse(const QString& connectionString) {
+  ConnectionSettings s;
+  // Split at ";" outside quotes.
+  QStringList parts;
+  QString current;
+  QChar quote;
+  for (const QChar c : connectionString) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+      current += c;
+    } else if (c == u';') {
+      parts << current;
+      current.clear();
+    } else {
+      if ((c == u'\'' || c == u'"') && current.section(u'=', 1).trimmed().isEmpty() && current.contains(u'='))
+        quote = c;
+      current += c;
+    }
+  }
+  parts << current;
+  for (const QString& part : parts) {
+    const qsizetype eq = part.indexOf(u'=');
+    if (eq < 0) continue;
+    const QString key = part.left(eq).trimmed().toLower();
+    const QString value = unquote(part.mid(eq + 1));
+    if (key == u"provider") s.provider = value;
+    else if (key == u"data source") s.dataSource = value;
+    else if (key == u"mode") s.mode = value;
+    else if (key == u"jet oledb:system database") s.systemDatabase = value;
+    else if (key == u"user id" || key == u"uid") s.userId = value;
+    else if (key == u"password" || key == u"pwd") s.password = value;
+  }
+  return s;
+}
+
+QString ConnectionSettings::toString() const {
+  QStringList out;
+  auto add = [&](const char* key, const QString& value) {
+    if (!value.isEmpty()) out << QString::fromLatin1(key) + u'=' + quoteIfNeeded(value);
+  };
+  add("Provider", provider);
+  add("User ID", userId);
+  add("Data Source", dataSource);
+  add("Password", password);
+  add("Mode", mode);
+  add("Jet OLEDB:System database", systemDatabase);
+  return out.join(u';');
+}
+
+// ---- engine helpers -------------------------------------------------------
+
+void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value) {
+  if (!value.isValid() || value.isNull()) {
+    sqlite3_bind_null(stmt, index);
+    return;
+  }
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      sqlite3_bind_int(stmt, index, value.toBool() ? sql::kJetTrue : sql::kJetFalse);
+      return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+      sqlite3_bind_int64(stmt, index, value.toLongLong());
+      return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      sqlite3_bind_double(stmt, index, value.toDouble());
+      return;
+    case QMetaType::QByteArray: {
+      const QByteArray b = value.toByteArray();
+      sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+      const QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
+                                                              : value.toDateTime();
+      const QByteArray t = sql::dateTimeToStorage(dt).toUtf8();
+      sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+      return;
+    }
+    default: {
+      const QByteArray t = value.toString().toUtf8();
+      sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+      return;
+    }
+  }
+}
+
+bool isIdentityQuery(const QString& accessSql, const sql::Translated& translated, QString* alias) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^\s*select\s+@@identity(?:\s+as\s+\[?([^\s\];]+)\]?)?\s*;?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto m = re.match(accessSql);
+  if (!m.hasMatch() && translated.kind != sql::StatementKind::Identity) return false;
+  if (alias) *alias = m.hasMatch() && m.hasCaptured(1) ? m.captured(1) : QStringLiteral("Expr1000");
+  return true;
+}
+
+sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString& statement) {
+  requireOpen(statement);
+  if (auto it = statements.constFind(sqliteText); it != statements.constEnd()) return it.value();
+  const QByteArray utf8 = sqliteText.toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+      SQLITE_OK)
+    fail(statement);
+  const QByteArray rest = QByteArray(tail, utf8.constData() + utf8.size() - tail).trimmed();
+  if (!rest.isEmpty() && rest != ";") {
+    sqlite3_finalize(stmt);
+    throw ArchiveError(QStringLiteral("Caratteri trovati dopo la fine dell'istruzione SQL."), statement);
+  }
+  if (stmt == nullptr) throw ArchiveError(QStringLiteral("Istruzione SQL vuota."), statement);
+  if (statements.size() >= kStatementCacheLimit && statementsInUse == 0) finalizeStatements();
+  statements.insert(sqliteText, stmt);
+  return stmt;
+}
+
+void Connection::Impl::fail(const QString& statement) const {
+  const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Connessione chiusa.");
+  throw ArchiveError(message, statement);
+}
+
+void Connection::Impl::run(const char* sqliteText) {
+  requireOpen(QString::fromUtf8(sqliteText));
+  if (sqlite3_exec(db, sqliteText, nullptr, nullptr, nullptr) != SQLITE_OK) fail(QString::fromUtf8(sqliteText));
+}
+
+void Connection::Impl::requireOpen(const QString& statement) const {
+  if (!db) throw ArchiveError(QStringLiteral("La connessione all'archivio non è aperta."), statement);
+}
+
+void Connection::Impl::finalizeStatements() {
+  for (sqlite3_stmt* s : std::as_const(statements)) sqlite3_finalize(s);
+  statements.clear();
+}
+
+void Connection::Impl::noteInsert() {
+  if (sqlite3_changes64(db) > 0) lastIdentity = sqlite3_last_insert_rowid(db);
+}
+
+// ---- connection -----------------------------------------------------------
+
+Connection::Connection(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) { d->owner = this; }
+
+Connection::~Connection() {
+  for (Query* q : std::vector<Query*>(d->queries)) q->impl()->detachConnection();
+  d->finalizeStatements();
+  if (d->db) sqlite3_close_v2(d->db);
+}
+
+void Connection::setConnectionString(const QString& connectionString) {
+  if (connected())
+    throw ArchiveError(QStringLiteral("Impossibile cambiare la stringa di connessione di una connessione aperta."));
+  d->connectionString = connectionString;
+}
+
+QString Connection::connectionString() const { return d->connectionString; }
+
+void Connection::open(const QString& connectionString) {
+  setConnectionString(connectionString);
+  open();
+}
+
+void Connection::open() {
+  if (d->db) return;
+  const ConnectionSettings s = ConnectionSettings::parse(d->connectionString);
+  if (s.dataSource.isEmpty())
+    throw ArchiveError(QStringLiteral("La stringa di connessione non indica alcun archivio (Data Source)."));
+  const QFileInfo archive(s.dataSource);
+  if (!archive.exists() || !archive.isFile())
+    throw ArchiveError(QStringLiteral("Impossibile trovare il file '%1'.").arg(s.dataSource));
+  if (!s.systemDatabase.isEmpty()) {
+    const QFileInfo workgroup(s.systemDatabase);
+    if (!workgroup.exists() || !workgroup.isFile())
+      throw ArchiveError(QStringLiteral("Il file di informazioni del gruppo di lavoro '%1' è mancante.")
+                             .arg(s.systemDatabase));
+    if (!checkWorkgroupLogin(s.systemDatabase, s.userId, s.password))
+      throw ArchiveError(QStringLiteral("Nome account o password non validi."));
+  }
+  const bool readOnly = s.mode.compare(u"Read", Qt::CaseInsensitive) == 0;
+  sqlite3* db = nullptr;
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(archive.absoluteFilePath().toUtf8().constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    throw ArchiveError(QStringLiteral("Impossibile aprire l'archivio '%1': %2").arg(s.dataSource, message));
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // A rollback journal: WAL does not work on network folders. Reading the
+  // mode also proves the file is an archive.
+  sqlite3_stmt* stmt = nullptr;
+  QString mode;
+  if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  if (mode.compare(u"delete", Qt::CaseInsensitive) != 0) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close_v2(db);
+    throw ArchiveError(QStringLiteral("Impossibile aprire l'archivio '%1': %2").arg(s.dataSource, message));
+  }
+  sql::installFunctions(db);
+  d->db = db;
+  d->settings = s;
+  d->lastIdentity = 0;
+  d->transactionDepth = 0;
+}
+
+void Connection::close() {
+  if (!d->db) return;
+  emit aboutToClose();
+  for (Query* q : std::vector<Query*>(d->queries)) q->close();
+  d->finalizeStatements();
+  sqlite3_close_v2(d->db);  // an open transaction is rolled back
+  d->db = nullptr;
+  d->transactionDepth = 0;
+}
+
+bool Connection::connected() const { return d->db != nullptr; }
+
+QString Connection::archivePath() const {
+  return d->db ? d->settings.dataSource : ConnectionSettings::parse(d->connectionString).dataSource;
+}
+
+int Connection::execute(const QString& accessSql) {
+  d->requireOpen(accessSql);
+  const sql::Translated t = sql::translate(accessSql);
+  if (t.text.trimmed().isEmpty() || isIdentityQuery(accessSql, t)) return 0;
+  if (t.kind == sql::StatementKind::Transaction) {
+    const QString head = t.text.trimmed().section(u' ', 0, 0).toLower();
+    if (head == u"begin") beginTransaction();
+    else if (head == u"commit" || head == u"end") commit();
+    else if (head == u"rollback") rollback();
+    else throw ArchiveError(QStringLiteral("Istruzione di transazione non riconosciuta."), accessSql);
+    return 0;
+  }
+  sqlite3_stmt* stmt = d->prepare(t.text, accessSql);
+  StatementUse use(*d, stmt);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) d->fail(accessSql);
+  if (!isDml(t) || sqlite3_stmt_readonly(stmt)) return 0;
+  if (t.kind == sql::StatementKind::Insert || t.text.trimmed().startsWith(u"insert", Qt::CaseInsensitive))
+    d->noteInsert();
+  return int(sqlite3_changes64(d->db));
+}
+
+qint64 Connection::lastIdentity() const { return d->lastIdentity; }
+
+void Connection::beginTransaction() {
+  d->requireOpen();
+  if (d->transactionDepth == 0) d->run("BEGIN IMMEDIATE");
+  else d->run(QStringLiteral("SAVEPOINT livello%1").arg(d->transactionDepth).toUtf8().constData());
+  ++d->transactionDepth;
+}
+
+void Connection::commit() {
+  d->requireOpen();
+  if (d->transactionDepth == 0) throw ArchiveError(QStringLiteral("Nessuna transazione attiva da confermare."));
+  const int level = d->transactionDepth - 1;
+  if (level == 0) d->run("COMMIT");  // a failed commit leaves the transaction open
+  else d->run(QStringLiteral("RELEASE livello%1").arg(level).toUtf8().constData());
+  d->transactionDepth = level;
+}
+
+void Connection::rollback() {
+  d->requireOpen();
+  if (d->transactionDepth == 0) throw ArchiveError(QStringLiteral("Nessuna transazione attiva da annullare."));
+  const int level = d->transactionDepth - 1;
+  d->transactionDepth = level;
+  if (level == 0) {
+    if (sqlite3_get_autocommit(d->db)) return;  // the engine already rolled it back after an error
+    d->run("ROLLBACK");
+  } else {
+    const QByteArray name = QStringLiteral("livello%1").arg(level).toUtf8();
+    d->run(("ROLLBACK TO " + name).constData());
+    d->run(("RELEASE " + name).constData());
+  }
+}
+
+bool Connection::inTransaction() const { return d->transactionDepth > 0; }
+
+// ---- new archive ----------------------------------------------------------
+
+void createEmptyArchive(const QString& path) {
+  if (QFileInfo::exists(path)) throw ArchiveError(QStringLiteral("Il file '%1' esiste già.").arg(path));
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  QString message;
+  if (rc != SQLITE_OK) message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  // Writing the header makes the file an archive from the start.
+  else if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA application_id=1447840577;", nullptr, nullptr,
+                        nullptr) != SQLITE_OK)
+    message = QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_close_v2(db);
+  if (!message.isEmpty())
+    throw ArchiveError(QStringLiteral("Impossibile creare l'archivio '%1': %2").arg(path, message));
+}
+
+}  // namespace archive

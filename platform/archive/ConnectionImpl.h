@@ -1,0 +1,65 @@
+#pragma once
+// The engine side of a Connection, shared by the layer's queries and commands.
+// Internal to platform/archive.
+
+#include "platform/archive/AccessSql.h"
+#include "platform/archive/Archive.h"
+
+#include <QHash>
+#include <sqlite3.h>
+#include <vector>
+
+namespace archive {
+
+struct Connection::Impl {
+  Connection* owner = nullptr;
+  sqlite3* db = nullptr;
+  QString connectionString;
+  ConnectionSettings settings;
+  qint64 lastIdentity = 0;
+  int transactionDepth = 0;
+  QHash<QString, sqlite3_stmt*> statements;  // prepared SQLite text -> statement
+  int statementsInUse = 0;                   // StatementUse objects alive
+  std::vector<Query*> queries;               // queries attached to this connection
+
+  // A prepared statement for SQLite text, kept for reuse; `statement` is the
+  // caller's text for the error. The statement comes reset, without bindings.
+  sqlite3_stmt* prepare(const QString& sqliteText, const QString& statement);
+  // Throws the engine's current error for `statement`.
+  [[noreturn]] void fail(const QString& statement) const;
+  // Runs SQLite text that returns no rows (the layer's own statements).
+  void run(const char* sqliteText);
+  void requireOpen(const QString& statement = {}) const;
+  void finalizeStatements();
+  // Records the autonumber of the INSERT that just ran.
+  void noteInsert();
+};
+
+// "SELECT @@IDENTITY [as Name];": the connection's last autonumber. The alias
+// goes to `alias` ("Expr1000" when none, as Jet names it).
+bool isIdentityQuery(const QString& accessSql, const sql::Translated& translated, QString* alias = nullptr);
+
+// Binds one value in its storage form: yes/no as -1/0, dates as ISO text.
+void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value);
+
+// Resets a cached statement when the work on it ends, however it ends.
+// The cache keeps its statements while any use is alive.
+class StatementUse {
+ public:
+  StatementUse(Connection::Impl& connection, sqlite3_stmt* stmt) : connection_(connection), stmt_(stmt) {
+    ++connection_.statementsInUse;
+  }
+  ~StatementUse() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    --connection_.statementsInUse;
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  Connection::Impl& connection_;
+  sqlite3_stmt* stmt_;
+};
+
+}  // namespace archive

@@ -1,0 +1,470 @@
+#include "core/regional/Regional.h"
+#include "platform/archive/AccessSql.h"
+#include "platform/archive/Collation.h"
+#include "platform/archive/QueryImpl.h"
+
+#include <cmath>
+#include <limits>
+
+namespace archive {
+
+// ---- arena ----------------------------------------------------------------
+
+const char* Arena::store(const void* data, std::size_t length) {
+  if (length == 0) return "";
+  if (length >= kChunk / 4) {
+    // A large value gets a block of its own; the current chunk goes on.
+    chunks_.push_back(std::unique_ptr<char[]>(new char[length]));
+    reserved_ += length;
+    std::memcpy(chunks_.back().get(), data, length);
+    return chunks_.back().get();
+  }
+  if (length > left_) {
+    chunks_.push_back(std::unique_ptr<char[]>(new char[kChunk]));
+    reserved_ += kChunk;
+    next_ = chunks_.back().get();
+    left_ = kChunk;
+  }
+  char* out = next_;
+  std::memcpy(out, data, length);
+  next_ += length;
+  left_ -= length;
+  return out;
+}
+
+Cell Arena::text(const QString& s) {
+  const QByteArray u = s.toUtf8();
+  return text(u.constData(), std::size_t(u.size()));
+}
+
+Cell Arena::text(const char* utf8, std::size_t length) {
+  Cell c;
+  c.p = store(utf8, length);
+  c.len = quint32(length);
+  c.type = CellType::Text;
+  return c;
+}
+
+Cell Arena::blob(const void* data, std::size_t length) {
+  Cell c;
+  c.p = store(data, length);
+  c.len = quint32(length);
+  c.type = CellType::Blob;
+  return c;
+}
+
+void Arena::clear() {
+  chunks_.clear();
+  next_ = nullptr;
+  left_ = 0;
+  reserved_ = 0;
+}
+
+// ---- row store ------------------------------------------------------------
+
+void RowStore::reset(int columns) {
+  blocks_.clear();
+  columns_ = std::size_t(std::max(columns, 1));
+  rows_ = 0;
+  shift_ = 0;
+  while ((std::size_t(2) << shift_) * columns_ <= 65536) ++shift_;
+  mask_ = (1 << shift_) - 1;
+}
+
+int RowStore::appendRow() {
+  if ((rows_ & mask_) == 0 && std::size_t(rows_ >> shift_) == blocks_.size())
+    blocks_.push_back(std::unique_ptr<Cell[]>(new Cell[(std::size_t(1) << shift_) * columns_]));
+  return rows_++;
+}
+
+// ---- conversions ----------------------------------------------------------
+
+namespace {
+
+const QDate kOleEpoch(1899, 12, 30);
+
+QDateTime fromOleDate(double days) {
+  const qint64 ms = qint64(std::llround(days * 86400000.0));
+  return QDateTime(kOleEpoch, QTime(0, 0)).addMSecs(ms);
+}
+
+double toOleDate(const QDateTime& dt) {
+  return double(QDateTime(kOleEpoch, QTime(0, 0)).msecsTo(dt)) / 86400000.0;
+}
+
+bool isIntegerKind(FieldKind k) {
+  return k == FieldKind::AutoInc || k == FieldKind::Byte || k == FieldKind::SmallInt || k == FieldKind::Integer;
+}
+
+bool isRealKind(FieldKind k) {
+  return k == FieldKind::Single || k == FieldKind::Float || k == FieldKind::Currency;
+}
+
+QVariant integerVariant(qint64 v) {
+  if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return QVariant(int(v));
+  return QVariant(v);
+}
+
+QVariant naturalVariant(const Cell& c) {
+  switch (c.type) {
+    case CellType::Null: return {};
+    case CellType::Int: return integerVariant(c.i);
+    case CellType::Float: return c.f;
+    case CellType::Text: return c.text();
+    case CellType::Blob: return c.bytes();
+  }
+  return {};
+}
+
+std::optional<bool> textToBool(const QString& text) {
+  const QString t = text.trimmed().toLower();
+  if (t == u"true" || t == u"vero" || t == u"sì" || t == u"si" || t == u"yes" || t == u"-1" || t == u"1")
+    return true;
+  if (t == u"false" || t == u"falso" || t == u"no" || t == u"0") return false;
+  return std::nullopt;
+}
+
+std::optional<QDateTime> textToDateTime(const QString& text) {
+  if (auto r = regional::parseDateTime(text)) return r;
+  const QDateTime stored = sql::dateTimeFromStorage(text.trimmed());
+  if (stored.isValid()) return stored;
+  const QDateTime iso = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+  if (iso.isValid()) return iso;
+  const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
+  if (d.isValid()) return QDateTime(d, QTime(0, 0));
+  return std::nullopt;
+}
+
+[[noreturn]] void badValue(const QString& text, const char* what, const ColumnInfo& column) {
+  throw ArchiveError(QStringLiteral("'%1' non è %2 per il campo '%3'.")
+                         .arg(text, QString::fromUtf8(what), column.name));
+}
+
+Cell dateCell(const QDateTime& dt, Arena& arena) { return arena.text(sql::dateTimeToStorage(dt)); }
+
+bool isDateVariant(const QVariant& v) {
+  return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+}
+
+QDateTime variantDate(const QVariant& v) {
+  return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+}
+
+bool isNumberVariant(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::UChar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString variantText(const QVariant& v) {
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+    return regional::formatNumberShort(v.toDouble());
+  if (isDateVariant(v)) return regional::formatDateTime(variantDate(v));
+  if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+  return v.toString();
+}
+
+}  // namespace
+
+QDateTime cellToDateTime(const Cell& c) {
+  switch (c.type) {
+    case CellType::Text: {
+      const QString t = c.text();
+      const QDateTime stored = sql::dateTimeFromStorage(t);
+      if (stored.isValid()) return stored;
+      return textToDateTime(t).value_or(QDateTime());
+    }
+    case CellType::Int:
+    case CellType::Float: return fromOleDate(c.number());
+    default: return {};
+  }
+}
+
+QVariant cellToVariant(const Cell& c, FieldKind kind) {
+  if (c.isNull()) return {};
+  if (isIntegerKind(kind)) {
+    if (c.type == CellType::Int) return integerVariant(c.i);
+    if (c.type == CellType::Float) return integerVariant(std::llround(c.f));
+    return naturalVariant(c);
+  }
+  if (isRealKind(kind)) return c.isNumber() ? QVariant(c.number()) : naturalVariant(c);
+  switch (kind) {
+    case FieldKind::Boolean:
+      if (c.isNumber()) return c.number() != 0;
+      if (c.type == CellType::Text) {
+        if (auto b = textToBool(c.text())) return *b;
+      }
+      return naturalVariant(c);
+    case FieldKind::DateTime: {
+      const QDateTime dt = cellToDateTime(c);
+      return dt.isValid() ? QVariant(dt) : naturalVariant(c);
+    }
+    case FieldKind::String:
+    case FieldKind::Memo:
+      if (c.type == CellType::Text) return c.text();
+      if (c.type == CellType::Blob) return QString::fromUtf8(c.p, qsizetype(c.len));
+      return naturalVariant(c);
+    case FieldKind::Blob:
+      if (c.type == CellType::Blob || c.type == CellType::Text) return c.bytes();
+      return naturalVariant(c);
+    default:
+      return naturalVariant(c);
+  }
+}
+
+QString cellToString(const Cell& c, FieldKind kind) {
+  switch (c.type) {
+    case CellType::Null: return {};
+    case CellType::Text:
+      if (kind == FieldKind::DateTime) {
+        const QDateTime dt = cellToDateTime(c);
+        if (dt.isValid()) return regional::formatDateTime(dt);
+      }
+      if (kind == FieldKind::Boolean) {
+        if (auto b = textToBool(c.text())) return *b ? QStringLiteral("True") : QStringLiteral("False");
+      }
+      return c.text();
+    case CellType::Blob: return QString::fromUtf8(c.p, qsizetype(c.len));
+    case CellType::Int:
+      if (kind == FieldKind::Boolean) return c.i != 0 ? QStringLiteral("True") : QStringLiteral("False");
+      if (kind == FieldKind::DateTime) return regional::formatDateTime(fromOleDate(double(c.i)));
+      if (isRealKind(kind)) return regional::formatNumberShort(double(c.i));
+      return QString::number(c.i);
+    case CellType::Float:
+      if (kind == FieldKind::Boolean) return c.f != 0 ? QStringLiteral("True") : QStringLiteral("False");
+      if (kind == FieldKind::DateTime) return regional::formatDateTime(fromOleDate(c.f));
+      if (isIntegerKind(kind)) return QString::number(std::llround(c.f));
+      return regional::formatNumberShort(c.f);
+  }
+  return {};
+}
+
+Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
+  if (!v.isValid() || v.isNull()) return {};
+  const FieldKind kind = col.kind;
+  const bool isText = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+  if (isIntegerKind(kind) || isRealKind(kind)) {
+    double number = 0;
+    if (v.typeId() == QMetaType::Bool) {
+      number = v.toBool() ? sql::kJetTrue : sql::kJetFalse;
+    } else if (isText) {
+      const QString t = v.toString();
+      if (t.trimmed().isEmpty()) return {};
+      const auto parsed = regional::parseNumber(t);
+      if (!parsed) badValue(t, isIntegerKind(kind) ? "un valore intero valido" : "un numero valido", col);
+      if (isIntegerKind(kind) && *parsed != std::floor(*parsed)) badValue(t, "un valore intero valido", col);
+      number = *parsed;
+    } else if (isNumberVariant(v)) {
+      if (isIntegerKind(kind) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
+        return Cell::integer(v.toLongLong());
+      number = v.toDouble();
+    } else if (isDateVariant(v)) {
+      number = toOleDate(variantDate(v));
+    } else {
+      badValue(v.toString(), "un numero valido", col);
+    }
+    if (isIntegerKind(kind)) return Cell::integer(std::llround(number));
+    return Cell::real(number);
+  }
+  switch (kind) {
+    case FieldKind::Boolean: {
+      if (v.typeId() == QMetaType::Bool) return Cell::integer(v.toBool() ? sql::kJetTrue : sql::kJetFalse);
+      if (isNumberVariant(v)) return Cell::integer(v.toDouble() != 0 ? sql::kJetTrue : sql::kJetFalse);
+      const QString t = v.toString();
+      if (t.trimmed().isEmpty()) return {};
+      const auto b = textToBool(t);
+      if (!b) badValue(t, "un valore Sì/No valido", col);
+      return Cell::integer(*b ? sql::kJetTrue : sql::kJetFalse);
+    }
+    case FieldKind::DateTime: {
+      if (isDateVariant(v)) {
+        const QDateTime dt = variantDate(v);
+        return dt.isValid() ? dateCell(dt, arena) : Cell();
+      }
+      if (isNumberVariant(v)) return dateCell(fromOleDate(v.toDouble()), arena);
+      const QString t = v.toString();
+      if (t.trimmed().isEmpty()) return {};
+      const auto dt = textToDateTime(t);
+      if (!dt) badValue(t, "una data valida", col);
+      return dateCell(*dt, arena);
+    }
+    case FieldKind::Blob: {
+      const QByteArray b = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+      return arena.blob(b.constData(), std::size_t(b.size()));
+    }
+    case FieldKind::String:
+    case FieldKind::Memo:
+      return arena.text(variantText(v));
+    default:  // a column without a declared type takes the value as it is
+      if (v.typeId() == QMetaType::Bool) return Cell::integer(v.toBool() ? sql::kJetTrue : sql::kJetFalse);
+      if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return Cell::real(v.toDouble());
+      if (isNumberVariant(v)) return Cell::integer(v.toLongLong());
+      if (isDateVariant(v)) return dateCell(variantDate(v), arena);
+      if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        return arena.blob(b.constData(), std::size_t(b.size()));
+      }
+      return arena.text(v.toString());
+  }
+}
+
+int compareCells(const Cell& a, const Cell& b) {
+  auto rank = [](const Cell& c) {
+    switch (c.type) {
+      case CellType::Null: return 0;
+      case CellType::Int:
+      case CellType::Float: return 1;
+      case CellType::Text: return 2;
+      case CellType::Blob: return 3;
+    }
+    return 0;
+  };
+  const int ra = rank(a), rb = rank(b);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  switch (ra) {
+    case 1:
+      if (a.type == CellType::Int && b.type == CellType::Int) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+      return a.number() < b.number() ? -1 : (a.number() > b.number() ? 1 : 0);
+    case 2: return collation::compareUtf8(a.p, a.len, b.p, b.len);
+    case 3: {
+      const int r = std::memcmp(a.p, b.p, std::min(a.len, b.len));
+      if (r != 0) return r < 0 ? -1 : 1;
+      return a.len < b.len ? -1 : (a.len > b.len ? 1 : 0);
+    }
+    default: return 0;
+  }
+}
+
+bool sameCell(const Cell& a, const Cell& b) {
+  if (a.isNumber() && b.isNumber()) return a.number() == b.number();
+  if (a.type != b.type) return false;
+  if (a.type == CellType::Null) return true;
+  return a.len == b.len && std::memcmp(a.p, b.p, a.len) == 0;
+}
+
+// ---- field ----------------------------------------------------------------
+
+namespace {
+
+const ColumnInfo& columnOf(const Query* q, int index) {
+  const Query::Impl& d = *q->impl();
+  if (index < 0 || index >= d.columnCount())
+    throw ArchiveError(QStringLiteral("Campo non valido: la query non ha il campo numero %1.").arg(index));
+  return d.columns[std::size_t(index)];
+}
+
+const Cell& currentCell(const Query* q, int index) {
+  static const Cell null;
+  columnOf(q, index);
+  const Cell* row = q->impl()->currentCells();
+  return row ? row[index] : null;
+}
+
+}  // namespace
+
+QString Field::name() const { return columnOf(query_, index_).name; }
+FieldKind Field::kind() const { return columnOf(query_, index_).kind; }
+int Field::size() const { return columnOf(query_, index_).size; }
+bool Field::readOnly() const { return columnOf(query_, index_).readOnly; }
+QString Field::origin() const { return columnOf(query_, index_).table; }
+
+QVariant Field::value() const { return cellToVariant(currentCell(query_, index_), kind()); }
+
+void Field::setValue(const QVariant& v) {
+  Query::Impl& d = *query_->impl();
+  const ColumnInfo& col = columnOf(query_, index_);
+  d.requireActive();
+  if (col.readOnly)
+    throw ArchiveError(QStringLiteral("Il campo '%1' non può essere modificato.").arg(col.name), d.sql.join(u'\n'));
+  const Cell cell = variantToCell(v, col, d.arena);
+  if (!d.editing()) query_->edit();
+  d.buffer[std::size_t(index_)] = cell;
+  d.changed[std::size_t(index_)] = 1;
+  if (!d.inNewRecordHook) d.modified = true;
+  d.notifyRecord(index_);
+}
+
+bool Field::isNull() const { return currentCell(query_, index_).isNull(); }
+void Field::clear() { setValue(QVariant()); }
+
+QString Field::asString() const { return cellToString(currentCell(query_, index_), kind()); }
+void Field::setAsString(const QString& text) { setValue(text); }
+
+int Field::asInteger() const { return int(asLargeInt()); }
+
+qint64 Field::asLargeInt() const {
+  const Cell& c = currentCell(query_, index_);
+  switch (c.type) {
+    case CellType::Null: return 0;
+    case CellType::Int: return c.i;
+    case CellType::Float: return std::llround(c.f);
+    default: {
+      const QString t = c.text().trimmed();
+      if (t.isEmpty()) return 0;
+      const auto n = regional::parseNumber(t);
+      if (!n || *n != std::floor(*n)) badValue(t, "un valore intero valido", columnOf(query_, index_));
+      return qint64(*n);
+    }
+  }
+}
+
+void Field::setAsInteger(qint64 v) { setValue(QVariant(v)); }
+
+double Field::asFloat() const {
+  const Cell& c = currentCell(query_, index_);
+  if (c.isNull()) return 0;
+  if (c.isNumber()) return c.number();
+  if (kind() == FieldKind::DateTime) {
+    const QDateTime dt = cellToDateTime(c);
+    if (dt.isValid()) return toOleDate(dt);
+  }
+  const QString t = c.text().trimmed();
+  if (t.isEmpty()) return 0;
+  const auto n = regional::parseNumber(t);
+  if (!n) badValue(t, "un numero valido", columnOf(query_, index_));
+  return *n;
+}
+
+void Field::setAsFloat(double v) { setValue(v); }
+
+bool Field::asBoolean() const {
+  const Cell& c = currentCell(query_, index_);
+  if (c.isNull()) return false;
+  if (c.isNumber()) return c.number() != 0;
+  const QString t = c.text();
+  const auto b = textToBool(t);
+  if (!b) badValue(t, "un valore Sì/No valido", columnOf(query_, index_));
+  return *b;
+}
+
+void Field::setAsBoolean(bool v) { setValue(v); }
+
+QDateTime Field::asDateTime() const { return cellToDateTime(currentCell(query_, index_)); }
+void Field::setAsDateTime(const QDateTime& v) { setValue(v.isValid() ? QVariant(v) : QVariant()); }
+
+QByteArray Field::asBytes() const {
+  const Cell& c = currentCell(query_, index_);
+  if (c.type == CellType::Text || c.type == CellType::Blob) return c.bytes();
+  if (c.isNull()) return {};
+  return asString().toUtf8();
+}
+
+void Field::setAsBytes(const QByteArray& v) { setValue(v.isNull() ? QVariant() : QVariant(v)); }
+
+QString Field::displayText() const {
+  const Query::Impl& d = *query_->impl();
+  if (d.cursor < 0) {
+    columnOf(query_, index_);
+    return {};
+  }
+  return query_->displayTextAt(d.cursor, index_);
+}
+
+}  // namespace archive

@@ -1,0 +1,44 @@
+#pragma once
+// The client-side filter of a query in ADO syntax, compiled once into a
+// predicate over the loaded rows. Internal to platform/archive.
+//
+//   Field op Value [AND|OR ...], parentheses; op is =, <>, <, >, <=, >=, LIKE;
+//   values: 'text' ('' for an apostrophe), numbers with ".", true, false,
+//   Null, #dd/mm/yyyy[ hh:mm[:ss]]# in the Italian short-date form. LIKE takes
+//   "*" or "%" at the start and/or the end only. Text compares case- and
+//   accent-insensitively.
+
+#include "platform/archive/QueryStore.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace archive {
+
+class Filter {
+ public:
+  // Throws ArchiveError on a syntax error.
+  static std::unique_ptr<Filter> parse(const QString& text);
+  ~Filter();
+
+  // Resolves the field names against a query's columns; throws ArchiveError
+  // for an unknown field.
+  void bind(const std::vector<ColumnInfo>& columns, const std::function<int(const QString&)>& indexOf);
+  bool matches(const Cell* row) const;
+
+  struct Node;
+
+ private:
+  Filter() = default;
+  bool eval(int node, const Cell* row) const;
+  QString text_;
+  std::vector<Node> nodes_;
+  int root_ = -1;
+};
+
+// The error of a bad filter, as ADO words it, with the detail.
+[[noreturn]] void throwFilterError(const QString& filter, const QString& detail);
+
+}  // namespace archive

@@ -1,0 +1,721 @@
+// The Jet functions, the JETNOCASE collation and the LIKE that translated
+// Access SQL calls, registered on each SQLite connection.
+#include "platform/archive/AccessSql.h"
+#include "platform/archive/Collation.h"
+#include "platform/archive/JetFormat.h"
+
+#include "core/regional/Regional.h"
+
+#include <sqlite3.h>
+
+#include <QStringList>
+#include <cmath>
+#include <optional>
+
+namespace archive::sql {
+
+// ---------------------------------------------------------------- storage forms
+
+QString dateTimeToStorage(const QDateTime& value) {
+  return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+}
+
+namespace {
+
+const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0));
+
+QDateTime fromSerial(double serial) {
+  if (!std::isfinite(serial) || std::fabs(serial) > 3.0e6) return {};
+  const double days = std::floor(serial);
+  const qint64 seconds = qint64(std::llround((serial - days) * 86400.0));
+  return kDayZero.addDays(qint64(days)).addSecs(seconds);
+}
+
+double toSerial(const QDateTime& dt) {
+  return double(kDayZero.date().daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// Exactly "yyyy-mm-dd hh:mm:ss" (or the date alone): the storage form.
+std::optional<QDateTime> parseStorage(QStringView s) {
+  if (s.size() != 19 && s.size() != 10) return std::nullopt;
+  auto digit = [&](int i) { return s[i] >= u'0' && s[i] <= u'9'; };
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!digit(i)) return std::nullopt;
+  if (s[4] != u'-' || s[7] != u'-') return std::nullopt;
+  QTime time(0, 0);
+  if (s.size() == 19) {
+    if ((s[10] != u' ' && s[10] != u'T') || s[13] != u':' || s[16] != u':') return std::nullopt;
+    for (int i : {11, 12, 14, 15, 17, 18})
+      if (!digit(i)) return std::nullopt;
+    time = QTime(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), s.mid(17, 2).toInt());
+  }
+  const QDate date(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+  if (!date.isValid() || !time.isValid()) return std::nullopt;
+  return QDateTime(date, time);
+}
+
+}  // namespace
+
+QDateTime dateTimeFromStorage(const QVariant& stored) {
+  if (stored.isNull() || !stored.isValid()) return {};
+  switch (stored.typeId()) {
+    case QMetaType::QDateTime: return stored.toDateTime();
+    case QMetaType::QDate: return QDateTime(stored.toDate(), QTime(0, 0));
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong: return fromSerial(stored.toDouble());
+    default: break;
+  }
+  const auto dt = parseStorage(stored.toString());
+  return dt ? *dt : QDateTime();
+}
+
+// ---------------------------------------------------------------- value helpers
+
+namespace {
+
+struct Args {
+  sqlite3_context* ctx;
+  int argc;
+  sqlite3_value** argv;
+
+  bool isNull(int i) const { return i >= argc || sqlite3_value_type(argv[i]) == SQLITE_NULL; }
+  bool anyNull() const {
+    for (int i = 0; i < argc; ++i)
+      if (isNull(i)) return true;
+    return false;
+  }
+  int type(int i) const { return sqlite3_value_type(argv[i]); }
+  QString rawText(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(argv[i])) : QString();
+  }
+};
+
+// The text Jet gives a value on an Italian workstation: numbers with the
+// decimal comma, dates as dd/mm/yyyy (with the time when not midnight).
+QString jetText(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return regional::formatNumberShort(sqlite3_value_double(v));
+    default: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      const QString s = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+      // Dates are stored as exactly "yyyy-mm-dd hh:mm:ss".
+      if (s.size() == 19)
+        if (const auto dt = parseStorage(s)) return regional::formatDateTime(*dt);
+      return s;
+    }
+  }
+}
+
+std::optional<double> jetNumber(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    default: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      const QString s = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+      if (const auto dt = parseStorage(s)) return toSerial(*dt);
+      if (const auto n = regional::parseNumber(s)) return *n;
+      return std::nullopt;
+    }
+  }
+}
+
+std::optional<QDateTime> jetDate(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+      const QDateTime dt = fromSerial(sqlite3_value_double(v));
+      if (!dt.isValid()) return std::nullopt;
+      return dt;
+    }
+    default: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      const QString s = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)).trimmed() : QString();
+      if (const auto dt = parseStorage(s)) return dt;
+      if (const auto dt = regional::parseDateTime(s)) return dt;
+      return std::nullopt;
+    }
+  }
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+  const QByteArray utf8 = s.toUtf8();
+  sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultDate(sqlite3_context* ctx, const QDateTime& dt) {
+  if (!dt.isValid()) sqlite3_result_null(ctx);
+  else resultText(ctx, dateTimeToStorage(dt));
+}
+
+void resultNumber(sqlite3_context* ctx, double v) {
+  if (std::floor(v) == v && std::fabs(v) < 9.0e15) sqlite3_result_int64(ctx, qint64(v));
+  else sqlite3_result_double(ctx, v);
+}
+
+void fail(sqlite3_context* ctx, const char* message) { sqlite3_result_error(ctx, message, -1); }
+
+// Banker's rounding, as CInt, CLng and Round do.
+double roundHalfEven(double v, int decimals = 0) {
+  const double scale = std::pow(10.0, decimals);
+  const double x = v * scale;
+  double r = std::round(x);
+  if (std::fabs(x - std::trunc(x)) == 0.5) r = 2.0 * std::round(x / 2.0);
+  return r / scale;
+}
+
+using Impl = void (*)(Args&);
+
+template <Impl F>
+void call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  Args a{ctx, argc, argv};
+  F(a);
+}
+
+// Date parts ----------------------------------------------------------------
+
+template <int Part>
+void datePart(Args& a) {
+  const auto dt = jetDate(a.argv[0]);
+  if (!dt) {
+    if (a.isNull(0)) sqlite3_result_null(a.ctx);
+    else fail(a.ctx, "Type mismatch: not a date");
+    return;
+  }
+  int v = 0;
+  switch (Part) {
+    case 0: v = dt->date().year(); break;
+    case 1: v = dt->date().month(); break;
+    case 2: v = dt->date().day(); break;
+    case 3: v = dt->time().hour(); break;
+    case 4: v = dt->time().minute(); break;
+    case 5: v = dt->time().second(); break;
+    case 6: v = dt->date().dayOfWeek() % 7 + 1; break;  // Sunday = 1
+  }
+  sqlite3_result_int(a.ctx, v);
+}
+
+void fnNow(Args& a) {
+  QDateTime now = QDateTime::currentDateTime();
+  now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+  resultDate(a.ctx, now);
+}
+void fnDate(Args& a) { resultDate(a.ctx, QDateTime(QDate::currentDate(), QTime(0, 0))); }
+void fnTime(Args& a) {
+  const QTime t = QTime::currentTime();
+  resultDate(a.ctx, QDateTime(kDayZero.date(), QTime(t.hour(), t.minute(), t.second())));
+}
+
+void fnDateSerial(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  const int y = sqlite3_value_int(a.argv[0]);
+  const int m = sqlite3_value_int(a.argv[1]);
+  const int d = sqlite3_value_int(a.argv[2]);
+  const QDate date = QDate(y < 100 ? y + (y < 30 ? 2000 : 1900) : y, 1, 1).addMonths(m - 1).addDays(d - 1);
+  resultDate(a.ctx, QDateTime(date, QTime(0, 0)));
+}
+
+void fnDateValue(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const auto dt = jetDate(a.argv[0]);
+  if (!dt) return fail(a.ctx, "Type mismatch: not a date");
+  resultDate(a.ctx, QDateTime(dt->date(), QTime(0, 0)));
+}
+
+void fnCDate(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const auto dt = jetDate(a.argv[0]);
+  if (!dt) return fail(a.ctx, "Type mismatch: not a date");
+  resultDate(a.ctx, *dt);
+}
+
+QString interval(Args& a, int i) { return a.rawText(i).trimmed().toLower(); }
+
+void fnDateAdd(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  const QString iv = interval(a, 0);
+  const auto n = jetNumber(a.argv[1]);
+  const auto dt = jetDate(a.argv[2]);
+  if (!n || !dt) return fail(a.ctx, "Type mismatch in DateAdd");
+  const int k = int(std::trunc(*n));
+  QDateTime r;
+  if (iv == u"yyyy") r = dt->addYears(k);
+  else if (iv == u"q") r = dt->addMonths(3 * k);
+  else if (iv == u"m") r = dt->addMonths(k);
+  else if (iv == u"d" || iv == u"y" || iv == u"w") r = dt->addDays(k);
+  else if (iv == u"ww") r = dt->addDays(7 * qint64(k));
+  else if (iv == u"h") r = dt->addSecs(3600 * qint64(k));
+  else if (iv == u"n") r = dt->addSecs(60 * qint64(k));
+  else if (iv == u"s") r = dt->addSecs(k);
+  else return fail(a.ctx, "Invalid interval in DateAdd");
+  resultDate(a.ctx, r);
+}
+
+void fnDateDiff(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  const QString iv = interval(a, 0);
+  const auto d1 = jetDate(a.argv[1]);
+  const auto d2 = jetDate(a.argv[2]);
+  if (!d1 || !d2) return fail(a.ctx, "Type mismatch in DateDiff");
+  qint64 r = 0;
+  if (iv == u"yyyy") r = d2->date().year() - d1->date().year();
+  else if (iv == u"q") r = (d2->date().year() * 4 + (d2->date().month() - 1) / 3) - (d1->date().year() * 4 + (d1->date().month() - 1) / 3);
+  else if (iv == u"m") r = (d2->date().year() * 12 + d2->date().month()) - (d1->date().year() * 12 + d1->date().month());
+  else if (iv == u"d" || iv == u"y") r = d1->date().daysTo(d2->date());
+  else if (iv == u"w" || iv == u"ww") r = d1->date().daysTo(d2->date()) / 7;
+  else if (iv == u"h") r = d1->secsTo(*d2) / 3600;
+  else if (iv == u"n") r = d1->secsTo(*d2) / 60;
+  else if (iv == u"s") r = d1->secsTo(*d2);
+  else return fail(a.ctx, "Invalid interval in DateDiff");
+  sqlite3_result_int64(a.ctx, r);
+}
+
+void fnDatePart(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  const QString iv = interval(a, 0);
+  const auto dt = jetDate(a.argv[1]);
+  if (!dt) return fail(a.ctx, "Type mismatch in DatePart");
+  const QDate d = dt->date();
+  int r = 0;
+  if (iv == u"yyyy") r = d.year();
+  else if (iv == u"q") r = (d.month() - 1) / 3 + 1;
+  else if (iv == u"m") r = d.month();
+  else if (iv == u"y") r = d.dayOfYear();
+  else if (iv == u"d") r = d.day();
+  else if (iv == u"w") r = d.dayOfWeek() % 7 + 1;
+  else if (iv == u"ww") r = (d.dayOfYear() + QDate(d.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1;
+  else if (iv == u"h") r = dt->time().hour();
+  else if (iv == u"n") r = dt->time().minute();
+  else if (iv == u"s") r = dt->time().second();
+  else return fail(a.ctx, "Invalid interval in DatePart");
+  sqlite3_result_int(a.ctx, r);
+}
+
+// Text ------------------------------------------------------------------------
+
+bool lengthArg(Args& a, int i, qint64& n) {
+  const auto v = jetNumber(a.argv[i]);
+  if (!v || *v < 0) {
+    fail(a.ctx, "Invalid procedure call or argument");
+    return false;
+  }
+  n = qint64(roundHalfEven(*v));
+  return true;
+}
+
+void fnLeft(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  qint64 n;
+  if (lengthArg(a, 1, n)) resultText(a.ctx, jetText(a.argv[0]).left(n));
+}
+
+void fnRight(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  qint64 n;
+  if (lengthArg(a, 1, n)) resultText(a.ctx, jetText(a.argv[0]).right(n));
+}
+
+void fnMid(Args& a) {
+  if (a.isNull(0) || a.isNull(1)) return sqlite3_result_null(a.ctx);
+  qint64 start;
+  if (!lengthArg(a, 1, start)) return;
+  if (start < 1) return fail(a.ctx, "Invalid procedure call or argument");
+  qint64 len = -1;
+  if (a.argc > 2 && !a.isNull(2) && !lengthArg(a, 2, len)) return;
+  resultText(a.ctx, jetText(a.argv[0]).mid(start - 1, len));
+}
+
+void fnLen(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  sqlite3_result_int64(a.ctx, jetText(a.argv[0]).size());
+}
+
+template <int Side>  // 0 both, 1 left, 2 right
+void fnTrim(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  QString s = jetText(a.argv[0]);
+  int b = 0, e = int(s.size());
+  if (Side != 2)
+    while (b < e && s[b] == u' ') ++b;
+  if (Side != 1)
+    while (e > b && s[e - 1] == u' ') --e;
+  resultText(a.ctx, s.mid(b, e - b));
+}
+
+void fnUCase(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  resultText(a.ctx, jetText(a.argv[0]).toUpper());
+}
+
+void fnLCase(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  resultText(a.ctx, jetText(a.argv[0]).toLower());
+}
+
+// InStr([start,] text, search [, compare]); compare 0 is binary, otherwise
+// (and by default, as in Access SQL) case- and accent-insensitive.
+void fnInStr(Args& a) {
+  int first = 0;
+  qint64 start = 1;
+  if (a.argc >= 3) {
+    if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+    if (!lengthArg(a, 0, start)) return;
+    if (start < 1) return fail(a.ctx, "Invalid procedure call or argument");
+    first = 1;
+  }
+  if (a.isNull(first) || a.isNull(first + 1)) return sqlite3_result_null(a.ctx);
+  bool binary = false;
+  if (a.argc == 4 && !a.isNull(3)) binary = sqlite3_value_int(a.argv[3]) == 0;
+  const QString rawText = jetText(a.argv[first]);
+  const QString rawSearch = jetText(a.argv[first + 1]);
+  const std::u32string text = binary ? rawText.toStdU32String() : collation::folded(rawText);
+  const std::u32string search = binary ? rawSearch.toStdU32String() : collation::folded(rawSearch);
+  if (start > qint64(text.size())) return sqlite3_result_int(a.ctx, 0);
+  if (search.empty()) return sqlite3_result_int64(a.ctx, start);
+  const std::size_t at = text.find(search, std::size_t(start - 1));
+  sqlite3_result_int64(a.ctx, at == std::u32string::npos ? 0 : qint64(at) + 1);
+}
+
+void fnReplace(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  const QString find = jetText(a.argv[1]);
+  QString s = jetText(a.argv[0]);
+  if (!find.isEmpty()) s.replace(find, jetText(a.argv[2]));
+  resultText(a.ctx, s);
+}
+
+void fnSpace(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  qint64 n;
+  if (lengthArg(a, 0, n)) resultText(a.ctx, QString(n, u' '));
+}
+
+void fnStrComp(Args& a) {
+  if (a.isNull(0) || a.isNull(1)) return sqlite3_result_null(a.ctx);
+  const bool binary = a.argc == 3 && !a.isNull(2) && sqlite3_value_int(a.argv[2]) == 0;
+  const QString x = jetText(a.argv[0]), y = jetText(a.argv[1]);
+  const int c = binary ? x.compare(y) : collation::compare(x, y);
+  sqlite3_result_int(a.ctx, c < 0 ? -1 : (c > 0 ? 1 : 0));
+}
+
+void fnChr(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const int code = sqlite3_value_int(a.argv[0]);
+  if (code < 0 || code > 0xFFFF) return fail(a.ctx, "Invalid procedure call or argument");
+  resultText(a.ctx, QString(QChar(char16_t(code))));
+}
+
+void fnAsc(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const QString s = jetText(a.argv[0]);
+  if (s.isEmpty()) return fail(a.ctx, "Invalid procedure call or argument");
+  sqlite3_result_int(a.ctx, s[0].unicode());
+}
+
+// The & operator: Null counts as empty text; Null & Null is Null.
+void fnConcat(Args& a) {
+  QString out;
+  bool allNull = true;
+  for (int i = 0; i < a.argc; ++i) {
+    if (a.isNull(i)) continue;
+    allNull = false;
+    out += jetText(a.argv[i]);
+  }
+  if (allNull) sqlite3_result_null(a.ctx);
+  else resultText(a.ctx, out);
+}
+
+// Numbers ---------------------------------------------------------------------
+
+// Val: the number at the start of the text, "." as decimal point, blanks skipped.
+void fnVal(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT) return sqlite3_result_value(a.ctx, a.argv[0]);
+  const QString s = a.rawText(0);
+  QString digits;
+  bool point = false, exponent = false;
+  for (int i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') continue;
+    if (c.isDigit()) digits += c;
+    else if ((c == u'-' || c == u'+') && (digits.isEmpty() || digits.endsWith(u'e'))) digits += c;
+    else if (c == u'.' && !point && !exponent) {
+      point = true;
+      digits += c;
+    } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && !exponent && !digits.isEmpty()) {
+      exponent = true;
+      digits += u'e';
+    } else break;
+  }
+  while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != u'.') digits.chop(1);
+  bool ok = false;
+  const double v = digits.toDouble(&ok);
+  resultNumber(a.ctx, ok ? v : 0.0);
+}
+
+template <int Kind>  // 0 CInt, 1 CLng, 2 CDbl, 3 CSng, 4 CCur, 5 Int, 6 Fix, 7 Abs, 8 Sgn
+void fnNumber(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const auto n = jetNumber(a.argv[0]);
+  if (!n) return fail(a.ctx, "Type mismatch: not a number");
+  const double v = *n;
+  switch (Kind) {
+    case 0:
+    case 1: {
+      const double r = roundHalfEven(v);
+      if (Kind == 0 ? (r < -32768 || r > 32767) : (r < -2147483648.0 || r > 2147483647.0))
+        return fail(a.ctx, "Overflow");
+      return sqlite3_result_int64(a.ctx, qint64(r));
+    }
+    case 2: return sqlite3_result_double(a.ctx, v);
+    case 3: return sqlite3_result_double(a.ctx, double(float(v)));
+    case 4: return resultNumber(a.ctx, roundHalfEven(v, 4));
+    case 5: return resultNumber(a.ctx, std::floor(v));
+    case 6: return resultNumber(a.ctx, std::trunc(v));
+    case 7:
+      if (a.type(0) == SQLITE_INTEGER) return sqlite3_result_int64(a.ctx, std::llabs(sqlite3_value_int64(a.argv[0])));
+      return resultNumber(a.ctx, std::fabs(v));
+    case 8: return sqlite3_result_int(a.ctx, v > 0 ? 1 : (v < 0 ? -1 : 0));
+  }
+}
+
+void fnRound(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const auto n = jetNumber(a.argv[0]);
+  if (!n) return fail(a.ctx, "Type mismatch: not a number");
+  const int decimals = a.argc > 1 && !a.isNull(1) ? sqlite3_value_int(a.argv[1]) : 0;
+  if (decimals < 0) return fail(a.ctx, "Invalid procedure call or argument");
+  const double r = roundHalfEven(*n, decimals);
+  if (decimals == 0) resultNumber(a.ctx, r);
+  else sqlite3_result_double(a.ctx, r);
+}
+
+void fnCBool(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const auto n = jetNumber(a.argv[0]);
+  if (n) return sqlite3_result_int(a.ctx, *n != 0 ? kJetTrue : kJetFalse);
+  const QString s = a.rawText(0).trimmed().toLower();
+  if (s == u"true" || s == u"vero" || s == u"yes" || s == u"si" || s == u"sì") return sqlite3_result_int(a.ctx, kJetTrue);
+  if (s == u"false" || s == u"falso" || s == u"no") return sqlite3_result_int(a.ctx, kJetFalse);
+  fail(a.ctx, "Type mismatch: not a yes/no value");
+}
+
+void fnCStr(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  resultText(a.ctx, jetText(a.argv[0]));
+}
+
+// Str: a leading blank for positive numbers, "." as decimal point.
+void fnStr(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const auto n = jetNumber(a.argv[0]);
+  if (!n) return fail(a.ctx, "Type mismatch: not a number");
+  QString s = regional::formatNumberShort(*n).replace(regional::kDecimalSeparator, u'.');
+  if (*n >= 0) s.prepend(u' ');
+  resultText(a.ctx, s);
+}
+
+void fnIsNull(Args& a) { sqlite3_result_int(a.ctx, a.isNull(0) ? kJetTrue : kJetFalse); }
+
+void fnFormat(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const QString format = a.argc > 1 && !a.isNull(1) ? a.rawText(1) : QString();
+  JetValue value;
+  switch (a.type(0)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: value.number = sqlite3_value_double(a.argv[0]); break;
+    default: {
+      value.text = a.rawText(0);
+      if (const auto dt = parseStorage(value.text)) {
+        value.date = *dt;
+        value.number = toSerial(*dt);
+      } else if (const auto n = regional::parseNumber(value.text)) {
+        value.number = *n;
+      }
+    }
+  }
+  try {
+    resultText(a.ctx, jetFormat(value, format));
+  } catch (const ArchiveError& e) {
+    const QByteArray m = e.message().toUtf8();
+    sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
+  }
+}
+
+// LIKE ------------------------------------------------------------------------
+
+// Matches folded text against a folded pattern: % any run, _ one character,
+// [abc] [a-z] [!abc] one character of (or not of) a set; escape makes the
+// next character literal.
+bool likeMatch(const std::u32string& p, const std::u32string& s, char32_t escape) {
+  int pi = 0, si = 0, starP = -1, starS = 0;
+  const int np = int(p.size());
+  auto matchOne = [&](int& pj, char32_t c) -> bool {  // advances pj past one pattern item
+    const char32_t pc = p[pj];
+    if (escape && pc == escape && pj + 1 < np) {
+      pj += 2;
+      return p[pj - 1] == c;
+    }
+    if (pc == u'_') {
+      ++pj;
+      return true;
+    }
+    if (pc == u'[') {
+      const std::size_t found = p.find(U']', std::size_t(pj) + 2);
+      const int close = found == std::u32string::npos ? -1 : int(found);
+      if (close > pj) {
+        int k = pj + 1;
+        bool negate = false;
+        if (p[k] == u'!' || p[k] == u'^') {
+          negate = true;
+          ++k;
+        }
+        bool hit = false;
+        for (; k < close; ++k) {
+          if (k + 2 < close && p[k + 1] == u'-') {
+            if (c >= p[k] && c <= p[k + 2]) hit = true;
+            k += 2;
+          } else if (p[k] == c) {
+            hit = true;
+          }
+        }
+        pj = close + 1;
+        return hit != negate;
+      }
+    }
+    ++pj;
+    return pc == c;
+  };
+  while (si < int(s.size())) {
+    if (pi < np && p[pi] == U'%' && p[pi] != escape) {
+      starP = ++pi;
+      starS = si;
+      continue;
+    }
+    int pj = pi;
+    if (pi < np && matchOne(pj, s[si])) {
+      pi = pj;
+      ++si;
+      continue;
+    }
+    if (starP < 0) return false;
+    pi = starP;
+    si = ++starS;
+  }
+  while (pi < np && p[pi] == U'%') ++pi;
+  return pi == np;
+}
+
+void fnLike(Args& a) {
+  if (a.isNull(0) || a.isNull(1)) return sqlite3_result_null(a.ctx);
+  char32_t escape = 0;
+  if (a.argc == 3 && !a.isNull(2)) {
+    const std::u32string e = collation::folded(a.rawText(2));
+    if (e.size() != 1) return fail(a.ctx, "ESCAPE expression must be a single character");
+    escape = e[0];
+  }
+  const std::u32string pattern = collation::folded(jetText(a.argv[0]));
+  const std::u32string text = collation::folded(jetText(a.argv[1]));
+  sqlite3_result_int(a.ctx, likeMatch(pattern, text, escape) ? 1 : 0);
+}
+
+// JETNOCASE -------------------------------------------------------------------
+
+int collateNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
+  return collation::compareUtf8(static_cast<const char*>(p1), std::size_t(n1), static_cast<const char*>(p2),
+                                std::size_t(n2));
+}
+
+struct Function {
+  const char* name;
+  int args;
+  void (*fn)(sqlite3_context*, int, sqlite3_value**);
+  bool deterministic = true;
+};
+
+const Function kFunctions[] = {
+    {"jet_year", 1, call<datePart<0>>},
+    {"jet_month", 1, call<datePart<1>>},
+    {"jet_day", 1, call<datePart<2>>},
+    {"jet_hour", 1, call<datePart<3>>},
+    {"jet_minute", 1, call<datePart<4>>},
+    {"jet_second", 1, call<datePart<5>>},
+    {"jet_weekday", 1, call<datePart<6>>},
+    {"jet_now", 0, call<fnNow>, false},
+    {"jet_date", 0, call<fnDate>, false},
+    {"jet_time", 0, call<fnTime>, false},
+    {"jet_dateserial", 3, call<fnDateSerial>},
+    {"jet_datevalue", 1, call<fnDateValue>},
+    {"jet_cdate", 1, call<fnCDate>},
+    {"jet_dateadd", 3, call<fnDateAdd>},
+    {"jet_datediff", 3, call<fnDateDiff>},
+    {"jet_datepart", 2, call<fnDatePart>},
+    {"jet_format", 1, call<fnFormat>},
+    {"jet_format", 2, call<fnFormat>},
+    {"jet_left", 2, call<fnLeft>},
+    {"jet_right", 2, call<fnRight>},
+    {"jet_mid", 2, call<fnMid>},
+    {"jet_mid", 3, call<fnMid>},
+    {"jet_len", 1, call<fnLen>},
+    {"jet_trim", 1, call<fnTrim<0>>},
+    {"jet_ltrim", 1, call<fnTrim<1>>},
+    {"jet_rtrim", 1, call<fnTrim<2>>},
+    {"jet_ucase", 1, call<fnUCase>},
+    {"jet_lcase", 1, call<fnLCase>},
+    {"jet_instr", 2, call<fnInStr>},
+    {"jet_instr", 3, call<fnInStr>},
+    {"jet_instr", 4, call<fnInStr>},
+    {"jet_replace", 3, call<fnReplace>},
+    {"jet_space", 1, call<fnSpace>},
+    {"jet_strcomp", 2, call<fnStrComp>},
+    {"jet_strcomp", 3, call<fnStrComp>},
+    {"jet_chr", 1, call<fnChr>},
+    {"jet_asc", 1, call<fnAsc>},
+    {"jet_concat", -1, call<fnConcat>},
+    {"jet_val", 1, call<fnVal>},
+    {"jet_cint", 1, call<fnNumber<0>>},
+    {"jet_clng", 1, call<fnNumber<1>>},
+    {"jet_cdbl", 1, call<fnNumber<2>>},
+    {"jet_csng", 1, call<fnNumber<3>>},
+    {"jet_ccur", 1, call<fnNumber<4>>},
+    {"jet_int", 1, call<fnNumber<5>>},
+    {"jet_fix", 1, call<fnNumber<6>>},
+    {"jet_abs", 1, call<fnNumber<7>>},
+    {"jet_sgn", 1, call<fnNumber<8>>},
+    {"jet_round", 1, call<fnRound>},
+    {"jet_round", 2, call<fnRound>},
+    {"jet_cbool", 1, call<fnCBool>},
+    {"jet_cstr", 1, call<fnCStr>},
+    {"jet_str", 1, call<fnStr>},
+    {"jet_isnull", 1, call<fnIsNull>},
+    {"like", 2, call<fnLike>},
+    {"like", 3, call<fnLike>},
+};
+
+}  // namespace
+
+void installFunctions(sqlite3* db) {
+  // Double-quoted text is always a name in translated SQL: never let SQLite
+  // take a misspelt name for a text literal.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  for (const Function& f : kFunctions) {
+    const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+    const int rc = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+      throw ArchiveError(QStringLiteral("Cannot register the SQL function %1: %2")
+                             .arg(QString::fromLatin1(f.name), QString::fromUtf8(sqlite3_errmsg(db))));
+  }
+  const int rc = sqlite3_create_collation_v2(db, kNoCaseCollation, SQLITE_UTF8, nullptr, collateNoCase, nullptr);
+  if (rc != SQLITE_OK)
+    throw ArchiveError(QStringLiteral("Cannot register the collation: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+}  // namespace archive::sql

@@ -1,0 +1,796 @@
+#include "platform/archive/QueryImpl.h"
+
+#include "platform/archive/AccessSql.h"
+#include "platform/archive/Collation.h"
+#include "platform/archive/ConnectionImpl.h"
+
+#include <algorithm>
+
+namespace archive {
+
+namespace {
+
+QString fromUtf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+constexpr int kBookmarkShift = 32;
+
+}  // namespace
+
+// ---- Impl -----------------------------------------------------------------
+
+const Cell* Query::Impl::rowCells(int viewRow) const {
+  if (viewRow == cursor && editing()) return buffer.data();
+  return recordCells(view[std::size_t(viewRow)]);
+}
+
+int Query::Impl::viewPositionOf(int record) const {
+  if (!viewPositionValid) {
+    viewPosition.assign(deleted.size(), -1);
+    for (std::size_t i = 0; i < view.size(); ++i) viewPosition[std::size_t(view[i])] = int(i);
+    viewPositionValid = true;
+  }
+  if (record < 0 || std::size_t(record) >= viewPosition.size()) return -1;
+  return viewPosition[std::size_t(record)];
+}
+
+void Query::Impl::requireActive() const {
+  if (!active) throw ArchiveError(QStringLiteral("Operazione non consentita su una query chiusa."), sql.join(u'\n'));
+}
+
+void Query::Impl::requireConnection() const {
+  if (!connection) throw ArchiveError(QStringLiteral("La query non ha una connessione."), sql.join(u'\n'));
+}
+
+int Query::Impl::findColumn(const QString& name) const {
+  const QString key = name.trimmed().toLower();
+  if (auto it = columnByName.constFind(key); it != columnByName.constEnd()) return it.value();
+  if (key.startsWith(u'[') && key.endsWith(u']')) return findColumn(key.mid(1, key.size() - 2));
+  return -1;
+}
+
+void Query::Impl::load() {
+  requireConnection();
+  Connection::Impl& ci = *connection->impl();
+  const QString text = sql.join(u'\n');
+  ci.requireOpen(text);
+  unload();
+  const sql::Translated t = sql::translate(text);
+  QString alias;
+  if (isIdentityQuery(text, t, &alias)) {
+    ColumnInfo c;
+    c.name = alias;
+    c.kind = FieldKind::Integer;
+    c.readOnly = true;
+    columns.push_back(c);
+    records.reset(1);
+    newRecord();
+    recordCells(0)[0] = Cell::integer(ci.lastIdentity);
+    order.push_back(0);
+  } else {
+    if (t.text.trimmed().isEmpty()) throw ArchiveError(QStringLiteral("La query non ha un testo SQL."), text);
+    sqlite3_stmt* stmt = ci.prepare(t.text, text);
+    StatementUse use(ci, stmt);
+    const int n = sqlite3_column_count(stmt);
+    if (n == 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), text);
+    columns.resize(std::size_t(n));
+    records.reset(n);
+    for (int i = 0; i < n; ++i) {
+      ColumnInfo& c = columns[std::size_t(i)];
+      c.name = fromUtf8(sqlite3_column_name(stmt, i));
+      const QString declared = fromUtf8(sqlite3_column_decltype(stmt, i));
+      c.kind = sql::kindFromDeclaredType(declared);
+      c.size = sql::sizeFromDeclaredType(declared);
+      c.table = fromUtf8(sqlite3_column_table_name(stmt, i));
+      c.column = fromUtf8(sqlite3_column_origin_name(stmt, i));
+      if (!c.table.isEmpty()) {
+        int primaryKey = 0, autoIncrement = 0;
+        if (sqlite3_table_column_metadata(ci.db, sqlite3_column_database_name(stmt, i), sqlite3_column_table_name(stmt, i),
+                                          sqlite3_column_origin_name(stmt, i), nullptr, nullptr, nullptr, &primaryKey,
+                                          &autoIncrement) == SQLITE_OK) {
+          c.primaryKey = primaryKey != 0;
+          if (autoIncrement) c.kind = FieldKind::AutoInc;
+        }
+      }
+      c.readOnly = c.table.isEmpty() || c.kind == FieldKind::AutoInc;
+    }
+    // Same name twice (a "*" over a join): Jet names both "Table.Column".
+    QHash<QString, int> seen;
+    for (const ColumnInfo& c : columns) ++seen[c.name.toLower()];
+    for (ColumnInfo& c : columns)
+      if (seen.value(c.name.toLower()) > 1 && !c.table.isEmpty()) c.name = c.table + u'.' + c.column;
+    // The key of each origin table: its column "Id" (any case), else its
+    // single primary-key column.
+    QHash<QString, int> keyOfTable;
+    QHash<QString, int> primaryKeys;
+    for (int i = 0; i < n; ++i) {
+      const ColumnInfo& c = columns[std::size_t(i)];
+      if (c.table.isEmpty()) continue;
+      const QString table = c.table.toLower();
+      if (c.column.compare(u"id", Qt::CaseInsensitive) == 0 && !keyOfTable.contains(table)) keyOfTable[table] = i;
+      if (c.primaryKey) primaryKeys[table] = primaryKeys.contains(table) ? -1 : i;
+    }
+    for (auto it = primaryKeys.constBegin(); it != primaryKeys.constEnd(); ++it)
+      if (!keyOfTable.contains(it.key()) && it.value() >= 0) keyOfTable[it.key()] = it.value();
+    for (ColumnInfo& c : columns) c.keyColumn = c.table.isEmpty() ? -1 : keyOfTable.value(c.table.toLower(), -1);
+
+    int rc;
+    int record = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      Cell* row = records.row(records.appendRow());
+      for (int i = 0; i < n; ++i) {
+        Cell& x = row[i];
+        switch (sqlite3_column_type(stmt, i)) {
+          case SQLITE_INTEGER: x.i = sqlite3_column_int64(stmt, i); x.type = CellType::Int; break;
+          case SQLITE_FLOAT: x.f = sqlite3_column_double(stmt, i); x.type = CellType::Float; break;
+          case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            x = arena.text(p, std::size_t(sqlite3_column_bytes(stmt, i)));
+            break;
+          }
+          case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(stmt, i);
+            x = arena.blob(p, std::size_t(sqlite3_column_bytes(stmt, i)));
+            break;
+          }
+          default: break;
+        }
+      }
+      order.push_back(record++);
+    }
+    if (rc != SQLITE_DONE) {
+      unload();
+      ci.fail(text);
+    }
+    deleted.assign(std::size_t(record), 0);
+    // A computed column takes the kind of its values.
+    for (int i = 0; i < n; ++i) {
+      ColumnInfo& c = columns[std::size_t(i)];
+      if (c.kind != FieldKind::Unknown) continue;
+      for (int r = 0; r < record; ++r) {
+        const Cell& x = recordCells(r)[i];
+        if (x.isNull()) continue;
+        c.kind = x.type == CellType::Int     ? FieldKind::Integer
+                 : x.type == CellType::Float ? FieldKind::Float
+                 : x.type == CellType::Blob  ? FieldKind::Blob
+                                             : FieldKind::String;
+        break;
+      }
+    }
+  }
+  for (int i = 0; i < columnCount(); ++i) columnByName.insert(columns[std::size_t(i)].name.toLower(), i);
+  active = true;
+  ++generation;
+}
+
+void Query::Impl::unload() {
+  active = false;
+  columns.clear();
+  columnByName.clear();
+  records.reset(0);
+  deleted.clear();
+  order.clear();
+  view.clear();
+  viewPosition.clear();
+  viewPositionValid = false;
+  arena.clear();
+  buffer.clear();
+  changed.clear();
+  modified = false;
+  editRecord = -1;
+  cursor = -1;
+  bof = eof = true;
+  filter.reset();
+  sortKeys.clear();
+  state = DataSetState::Inactive;
+}
+
+void Query::Impl::compileFilterAndSort() {
+  auto indexOf = [this](const QString& name) { return findColumn(name); };
+  std::unique_ptr<Filter> f;
+  if (!filterText.trimmed().isEmpty()) {
+    f = Filter::parse(filterText);
+    f->bind(columns, indexOf);
+  }
+  std::vector<SortKey> keys = parseSort(sortText, indexOf);
+  filter = std::move(f);
+  sortKeys = std::move(keys);
+}
+
+void Query::Impl::rebuildView() {
+  view.clear();
+  view.reserve(order.size());
+  const bool useFilter = filtered && filter;
+  for (const int r : order)
+    if (!useFilter || filter->matches(recordCells(r))) view.push_back(r);
+  sortRecords(view, sortKeys, [this](int r) { return static_cast<const Cell*>(recordCells(r)); });
+  viewPositionValid = false;
+}
+
+int Query::Impl::newRecord() {
+  records.appendRow();
+  deleted.push_back(0);
+  viewPositionValid = false;
+  return int(deleted.size()) - 1;
+}
+
+void Query::Impl::removeRecordFromView(int record) {
+  deleted[std::size_t(record)] = 1;
+  order.erase(std::remove(order.begin(), order.end(), record), order.end());
+  view.erase(std::remove(view.begin(), view.end(), record), view.end());
+  viewPositionValid = false;
+}
+
+void Query::Impl::checkBrowseMode() {
+  if (!editing()) return;
+  if (modified) q->post();
+  else q->cancel();
+}
+
+void Query::Impl::moveTo(int position) {
+  const bool moved = position != cursor;
+  cursor = position;
+  bof = eof = view.empty();
+  if (moved) notifyCursor();
+  if (q->afterScroll) q->afterScroll(*q);
+}
+
+void Query::Impl::notifyDataSet() {
+  if (disableCount > 0) heldBack = true;
+  else emit q->dataSetChanged();
+}
+
+void Query::Impl::notifyRecord(int fieldIndex) {
+  if (disableCount > 0) heldBack = true;
+  else emit q->recordChanged(fieldIndex);
+}
+
+void Query::Impl::notifyCursor() {
+  if (disableCount > 0) heldBack = true;
+  else emit q->cursorMoved();
+}
+
+void Query::Impl::notifyState() {
+  if (disableCount > 0) heldBack = true;
+  else emit q->stateChanged();
+}
+
+void Query::Impl::setState(DataSetState s) {
+  if (state == s) return;
+  state = s;
+  notifyState();
+}
+
+void Query::Impl::detachConnection() {
+  if (active) {
+    unload();
+    notifyState();
+    notifyDataSet();
+  }
+  connection = nullptr;
+}
+
+// ---- Query: connection and SQL --------------------------------------------
+
+Query::Query(Connection* connection, QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {
+  d->q = this;
+  setConnection(connection);
+}
+
+Query::~Query() {
+  if (d->connection) {
+    auto& list = d->connection->impl()->queries;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+}
+
+void Query::setConnection(Connection* connection) {
+  if (connection == d->connection) return;
+  close();
+  if (d->connection) {
+    auto& list = d->connection->impl()->queries;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  d->connection = connection;
+  if (connection) connection->impl()->queries.push_back(this);
+}
+
+Connection* Query::connection() const { return d->connection; }
+
+QStringList Query::sql() const { return d->sql; }
+
+void Query::setSql(const QStringList& lines) {
+  close();
+  d->sql = lines;
+}
+
+void Query::setSql(const QString& text) { setSql(text.split(u'\n')); }
+
+void Query::clearSql() { setSql(QStringList()); }
+
+void Query::addSql(const QString& line) {
+  close();
+  d->sql.append(line);
+}
+
+QString Query::sqlText() const { return d->sql.join(u'\n'); }
+
+// ---- open, close, requery -------------------------------------------------
+
+void Query::open() {
+  if (d->active) return;
+  d->load();
+  try {
+    d->compileFilterAndSort();
+  } catch (...) {
+    d->unload();
+    throw;
+  }
+  d->rebuildView();
+  d->state = DataSetState::Browse;
+  d->cursor = d->view.empty() ? -1 : 0;
+  d->bof = true;
+  d->eof = d->view.empty();
+  d->notifyState();
+  d->notifyDataSet();
+  if (afterOpen) afterOpen(*this);
+  if (afterScroll) afterScroll(*this);
+}
+
+void Query::close() {
+  if (!d->active) return;
+  d->checkBrowseMode();
+  d->unload();
+  d->notifyState();
+  d->notifyDataSet();
+}
+
+bool Query::active() const { return d->active; }
+
+void Query::setActive(bool on) {
+  if (on) open();
+  else close();
+}
+
+void Query::requery() {
+  d->requireActive();
+  d->checkBrowseMode();
+  try {
+    d->load();
+    d->compileFilterAndSort();
+  } catch (...) {
+    d->unload();
+    d->notifyState();
+    d->notifyDataSet();
+    throw;
+  }
+  d->rebuildView();
+  d->state = DataSetState::Browse;
+  d->cursor = d->view.empty() ? -1 : 0;
+  d->bof = true;
+  d->eof = d->view.empty();
+  d->notifyDataSet();
+  if (afterScroll) afterScroll(*this);
+}
+
+// ---- navigation -----------------------------------------------------------
+
+void Query::first() {
+  d->requireActive();
+  d->checkBrowseMode();
+  d->moveTo(d->view.empty() ? -1 : 0);
+  d->bof = true;
+}
+
+void Query::last() {
+  d->requireActive();
+  d->checkBrowseMode();
+  d->moveTo(int(d->view.size()) - 1);
+  d->eof = true;
+}
+
+void Query::next() { moveBy(1); }
+void Query::prior() { moveBy(-1); }
+
+int Query::moveBy(int distance) {
+  d->requireActive();
+  d->checkBrowseMode();
+  if (distance == 0) return 0;
+  const int size = int(d->view.size());
+  if (size == 0) {
+    d->bof = d->eof = true;
+    return 0;
+  }
+  const int target = std::clamp(d->cursor + distance, 0, size - 1);
+  const int moved = target - d->cursor;
+  if (moved != 0) d->moveTo(target);
+  if (distance > 0 && moved < distance) d->eof = true;
+  if (distance < 0 && moved > distance) d->bof = true;
+  return moved;
+}
+
+int Query::recNo() const { return d->active && d->cursor >= 0 ? d->cursor + 1 : 0; }
+
+void Query::setRecNo(int recNo) {
+  d->requireActive();
+  d->checkBrowseMode();
+  if (d->view.empty()) return;
+  d->moveTo(std::clamp(recNo, 1, int(d->view.size())) - 1);
+}
+
+bool Query::eof() const { return !d->active || d->eof; }
+bool Query::bof() const { return !d->active || d->bof; }
+bool Query::isEmpty() const { return !d->active || d->view.empty(); }
+int Query::recordCount() const { return d->active ? int(d->view.size()) : 0; }
+
+// ---- locate and lookup ----------------------------------------------------
+
+namespace {
+
+struct KeyMatch {
+  std::vector<int> columns;
+  std::vector<Cell> values;
+  std::vector<bool> convertible;
+};
+
+KeyMatch prepareMatch(Query::Impl& d, Arena& scratch, const QString& fields, const QVariantList& values) {
+  KeyMatch m;
+  const QStringList names = fields.split(u';', Qt::SkipEmptyParts);
+  if (names.size() != values.size())
+    throw ArchiveError(QStringLiteral("Il numero dei valori (%1) non corrisponde ai campi '%2'.")
+                           .arg(values.size())
+                           .arg(fields));
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const int c = d.findColumn(names[i]);
+    if (c < 0) throw ArchiveError(QStringLiteral("Campo '%1' non trovato.").arg(names[i].trimmed()), d.sql.join(u'\n'));
+    m.columns.push_back(c);
+    try {
+      m.values.push_back(variantToCell(values[i], d.columns[std::size_t(c)], scratch));
+      m.convertible.push_back(true);
+    } catch (const ArchiveError&) {
+      m.values.push_back(Cell());  // a value the field cannot hold matches no row
+      m.convertible.push_back(false);
+    }
+  }
+  return m;
+}
+
+bool rowMatches(const KeyMatch& m, const Cell* row, int options) {
+  for (std::size_t k = 0; k < m.columns.size(); ++k) {
+    if (!m.convertible[k]) return false;
+    const Cell& c = row[m.columns[k]];
+    const Cell& v = m.values[k];
+    if (v.isNull() || c.isNull()) {
+      if (v.isNull() != c.isNull()) return false;
+      continue;
+    }
+    if (c.type == CellType::Text && v.type == CellType::Text) {
+      const bool partial = (options & LocatePartialKey) != 0;
+      if (partial && c.len < v.len) return false;
+      const quint32 len = partial ? v.len : c.len;
+      if (!partial && c.len != v.len && !(options & LocateCaseInsensitive)) return false;
+      if (options & LocateCaseInsensitive) {
+        if (partial) {
+          // Compare the folded prefix of the row's text with the value.
+          const std::u32string a = collation::foldedUtf8(c.p, c.len);
+          const std::u32string b = collation::foldedUtf8(v.p, v.len);
+          if (a.compare(0, b.size(), b) != 0) return false;
+        } else if (collation::compareUtf8(c.p, c.len, v.p, v.len) != 0) {
+          return false;
+        }
+      } else if (std::memcmp(c.p, v.p, len) != 0) {
+        return false;
+      }
+      continue;
+    }
+    if (!sameCell(c, v)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Query::locate(const QString& fields, const QVariantList& values, int options) {
+  d->requireActive();
+  d->checkBrowseMode();
+  Arena scratch;
+  const KeyMatch m = prepareMatch(*d, scratch, fields, values);
+  for (int r = 0; r < int(d->view.size()); ++r) {
+    if (rowMatches(m, d->rowCells(r), options)) {
+      d->moveTo(r);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Query::locate(const QString& field, const QVariant& value, int options) {
+  return locate(field, QVariantList{value}, options);
+}
+
+QVariant Query::lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
+  d->requireActive();
+  Arena scratch;
+  const KeyMatch m = prepareMatch(*d, scratch, keyFields, values);
+  std::vector<int> result;
+  for (const QString& name : resultFields.split(u';', Qt::SkipEmptyParts)) {
+    const int c = d->findColumn(name);
+    if (c < 0) throw ArchiveError(QStringLiteral("Campo '%1' non trovato.").arg(name.trimmed()), sqlText());
+    result.push_back(c);
+  }
+  for (int r = 0; r < int(d->view.size()); ++r) {
+    const Cell* row = d->rowCells(r);
+    if (!rowMatches(m, row, LocateNone)) continue;
+    if (result.size() == 1) return cellToVariant(row[result[0]], d->columns[std::size_t(result[0])].kind);
+    QVariantList out;
+    for (const int c : result) out << cellToVariant(row[c], d->columns[std::size_t(c)].kind);
+    return out;
+  }
+  return {};
+}
+
+// ---- bookmarks and controls -----------------------------------------------
+
+Query::Bookmark Query::bookmark() const {
+  if (!d->active || d->cursor < 0) return 0;
+  return bookmarkAt(d->cursor);
+}
+
+Query::Bookmark Query::bookmarkAt(int viewRow) const {
+  if (!d->active || viewRow < 0 || viewRow >= int(d->view.size())) return 0;
+  return (Bookmark(d->generation) << kBookmarkShift) | Bookmark(d->view[std::size_t(viewRow)] + 1);
+}
+
+bool Query::bookmarkValid(Bookmark mark) const {
+  if (!d->active || quint32(mark >> kBookmarkShift) != d->generation) return false;
+  return d->viewPositionOf(int(mark & 0xffffffff) - 1) >= 0;
+}
+
+bool Query::gotoBookmark(Bookmark mark) {
+  d->requireActive();
+  d->checkBrowseMode();
+  if (!bookmarkValid(mark)) return false;
+  d->moveTo(d->viewPositionOf(int(mark & 0xffffffff) - 1));
+  return true;
+}
+
+void Query::disableControls() { ++d->disableCount; }
+
+void Query::enableControls() {
+  if (d->disableCount == 0) return;
+  if (--d->disableCount == 0 && d->heldBack) {
+    d->heldBack = false;
+    emit dataSetChanged();
+  }
+}
+
+bool Query::controlsDisabled() const { return d->disableCount > 0; }
+
+// ---- fields ---------------------------------------------------------------
+
+int Query::fieldCount() const { return d->columnCount(); }
+Field Query::field(int index) { return Field(this, index); }
+
+Field Query::fieldByName(const QString& name) {
+  const int i = d->findColumn(name);
+  if (i < 0) throw ArchiveError(QStringLiteral("Campo '%1' non trovato.").arg(name), sqlText());
+  return Field(this, i);
+}
+
+Field Query::findField(const QString& name) {
+  const int i = d->findColumn(name);
+  return i < 0 ? Field() : Field(this, i);
+}
+
+QStringList Query::fieldNames() const {
+  QStringList out;
+  for (const ColumnInfo& c : d->columns) out << c.name;
+  return out;
+}
+
+int Query::fieldIndex(const QString& name) const { return d->findColumn(name); }
+
+QVariant Query::valueAt(int viewRow, int fieldIndex) const {
+  if (!d->active || viewRow < 0 || viewRow >= int(d->view.size()) || fieldIndex < 0 ||
+      fieldIndex >= d->columnCount())
+    return {};
+  return cellToVariant(d->rowCells(viewRow)[fieldIndex], d->columns[std::size_t(fieldIndex)].kind);
+}
+
+QString Query::displayTextAt(int viewRow, int fieldIndex) const {
+  if (!d->active || viewRow < 0 || viewRow >= int(d->view.size()) || fieldIndex < 0 ||
+      fieldIndex >= d->columnCount())
+    return {};
+  const ColumnInfo& c = d->columns[std::size_t(fieldIndex)];
+  if (auto it = d->displayHandlers.constFind(c.name.toLower()); it != d->displayHandlers.constEnd())
+    return it.value()(valueAt(viewRow, fieldIndex));
+  const Cell& cell = d->rowCells(viewRow)[fieldIndex];
+  if (c.kind == FieldKind::Blob && !cell.isNull()) return QStringLiteral("(BLOB)");
+  return cellToString(cell, c.kind);
+}
+
+void Query::setDisplayTextHandler(const QString& field, std::function<QString(const QVariant&)> handler) {
+  const QString key = field.trimmed().toLower();
+  if (handler) d->displayHandlers.insert(key, std::move(handler));
+  else d->displayHandlers.remove(key);
+  if (d->active) d->notifyDataSet();
+}
+
+// ---- editing --------------------------------------------------------------
+
+DataSetState Query::state() const { return d->state; }
+bool Query::modified() const { return d->editing() && d->modified; }
+
+void Query::edit() {
+  d->requireActive();
+  if (d->editing()) return;
+  if (d->view.empty()) {
+    insert();
+    return;
+  }
+  d->editRecord = d->view[std::size_t(d->cursor)];
+  const Cell* row = d->recordCells(d->editRecord);
+  d->buffer.assign(row, row + d->columnCount());
+  d->changed.assign(std::size_t(d->columnCount()), 0);
+  d->modified = false;
+  d->setState(DataSetState::Edit);
+}
+
+namespace {
+
+void startNewRow(Query& q, Query::Impl& d, bool atEnd) {
+  d.requireActive();
+  d.checkBrowseMode();
+  const int record = d.newRecord();
+  const int position = atEnd || d.cursor < 0 ? int(d.view.size()) : d.cursor;
+  if (position < int(d.view.size())) {
+    const auto at = std::find(d.order.begin(), d.order.end(), d.view[std::size_t(position)]);
+    d.order.insert(at, record);
+  } else {
+    d.order.push_back(record);
+  }
+  d.view.insert(d.view.begin() + position, record);
+  d.viewPositionValid = false;
+  d.cursor = position;
+  d.bof = d.eof = false;
+  d.editRecord = record;
+  d.buffer.assign(std::size_t(d.columnCount()), Cell());
+  d.changed.assign(std::size_t(d.columnCount()), 0);
+  d.modified = false;
+  d.setState(DataSetState::Insert);
+  d.notifyDataSet();
+  if (q.onNewRecord) {
+    // Values set here are defaults: they do not make the row modified.
+    d.inNewRecordHook = true;
+    try {
+      q.onNewRecord(q);
+    } catch (...) {
+      d.inNewRecordHook = false;
+      q.cancel();
+      throw;
+    }
+    d.inNewRecordHook = false;
+  }
+  if (q.afterScroll) q.afterScroll(q);
+}
+
+}  // namespace
+
+void Query::insert() { startNewRow(*this, *d, false); }
+void Query::append() { startNewRow(*this, *d, true); }
+
+void Query::post() {
+  d->requireActive();
+  if (!d->editing()) return;
+  emit updatingRecord();
+  if (beforePost) beforePost(*this);
+  if (!d->editing()) return;  // the hook cancelled the row
+  d->writeRow();
+  Cell* row = d->recordCells(d->editRecord);
+  std::copy(d->buffer.begin(), d->buffer.end(), row);
+  d->buffer.clear();
+  d->changed.clear();
+  d->modified = false;
+  d->editRecord = -1;
+  d->setState(DataSetState::Browse);
+  d->notifyRecord(-1);
+  if (afterPost) afterPost(*this);
+}
+
+void Query::cancel() {
+  if (!d->active || !d->editing()) return;
+  const bool inserting = d->state == DataSetState::Insert;
+  const int record = d->editRecord;
+  d->buffer.clear();
+  d->changed.clear();
+  d->modified = false;
+  d->editRecord = -1;
+  d->state = DataSetState::Browse;
+  if (inserting) {
+    const int position = d->cursor;
+    d->removeRecordFromView(record);
+    d->cursor = d->view.empty() ? -1 : std::min(position, int(d->view.size()) - 1);
+    d->bof = d->eof = d->view.empty();
+    d->notifyState();
+    d->notifyDataSet();
+  } else {
+    d->notifyState();
+    d->notifyRecord(-1);
+  }
+}
+
+void Query::deleteRecord() {
+  d->requireActive();
+  if (d->state == DataSetState::Insert) {
+    cancel();
+    return;
+  }
+  if (d->view.empty())
+    throw ArchiveError(QStringLiteral("Impossibile eliminare: la query non ha record."), sqlText());
+  if (d->state == DataSetState::Edit) cancel();
+  if (beforeDelete) beforeDelete(*this);
+  d->deleteRow();
+  const int position = d->cursor;
+  d->removeRecordFromView(d->view[std::size_t(position)]);
+  d->cursor = d->view.empty() ? -1 : std::min(position, int(d->view.size()) - 1);
+  d->bof = d->eof = d->view.empty();
+  d->notifyDataSet();
+  if (afterScroll) afterScroll(*this);
+}
+
+void Query::updateRecord() {
+  if (d->editing()) emit updatingRecord();
+}
+
+// ---- filter and sort ------------------------------------------------------
+
+void Query::setFilter(const QString& filter) {
+  std::unique_ptr<Filter> f;
+  if (!filter.trimmed().isEmpty()) f = Filter::parse(filter);
+  if (!d->active) {
+    d->filterText = filter;
+    return;
+  }
+  if (f) f->bind(d->columns, [this](const QString& n) { return d->findColumn(n); });
+  d->checkBrowseMode();
+  d->filterText = filter;
+  d->filter = std::move(f);
+  d->rebuildView();
+  d->notifyDataSet();
+  d->moveTo(d->view.empty() ? -1 : 0);
+  d->bof = true;
+}
+
+QString Query::filter() const { return d->filterText; }
+
+void Query::setFiltered(bool on) {
+  if (d->filtered == on) return;
+  if (d->active) d->checkBrowseMode();
+  d->filtered = on;
+  if (!d->active) return;
+  d->rebuildView();
+  d->notifyDataSet();
+  d->moveTo(d->view.empty() ? -1 : 0);
+  d->bof = true;
+}
+
+bool Query::filtered() const { return d->filtered; }
+
+void Query::setSort(const QString& sort) {
+  if (!d->active) {
+    d->sortText = sort;
+    return;
+  }
+  std::vector<SortKey> keys = parseSort(sort, [this](const QString& n) { return d->findColumn(n); });
+  d->checkBrowseMode();
+  const int current = d->cursor >= 0 ? d->view[std::size_t(d->cursor)] : -1;
+  d->sortText = sort;
+  d->sortKeys = std::move(keys);
+  d->rebuildView();
+  d->notifyDataSet();
+  const int position = current >= 0 ? d->viewPositionOf(current) : -1;
+  d->moveTo(position >= 0 ? position : (d->view.empty() ? -1 : 0));
+}
+
+QString Query::sort() const { return d->sortText; }
+
+}  // namespace archive

@@ -1,0 +1,95 @@
+#pragma once
+// The state of a Query: the loaded rows, the view (filtered and sorted),
+// the cursor and the edit buffer. Internal to platform/archive.
+
+#include "platform/archive/Filter.h"
+#include "platform/archive/QueryStore.h"
+#include "platform/archive/Sort.h"
+
+#include <QHash>
+#include <optional>
+#include <vector>
+
+namespace archive {
+
+struct Query::Impl {
+  Query* q = nullptr;
+  Connection* connection = nullptr;
+  QStringList sql;
+
+  bool active = false;
+  std::vector<ColumnInfo> columns;
+  QHash<QString, int> columnByName;  // lower-case name -> index
+
+  RowStore records;
+  std::vector<quint8> deleted;
+  std::vector<int> order;  // live records in their natural order
+  std::vector<int> view;   // the records shown, filtered and sorted
+  mutable std::vector<int> viewPosition;  // record -> view position, built on demand
+  mutable bool viewPositionValid = false;
+  Arena arena;
+  quint32 generation = 0;  // changes at every load: old bookmarks stop working
+
+  int cursor = -1;  // view position of the current row
+  bool bof = true;
+  bool eof = true;
+
+  DataSetState state = DataSetState::Inactive;
+  std::vector<Cell> buffer;    // the current row while editing or inserting
+  std::vector<quint8> changed; // columns assigned since Edit/Insert
+  bool modified = false;
+  bool inNewRecordHook = false;
+  int editRecord = -1;
+
+  QString filterText;
+  bool filtered = true;
+  std::unique_ptr<Filter> filter;
+  QString sortText;
+  std::vector<SortKey> sortKeys;
+
+  int disableCount = 0;
+  bool heldBack = false;
+
+  QHash<QString, std::function<QString(const QVariant&)>> displayHandlers;  // lower-case field name
+
+  int columnCount() const { return int(columns.size()); }
+  bool editing() const { return state == DataSetState::Edit || state == DataSetState::Insert; }
+  const Cell* recordCells(int record) const { return records.row(record); }
+  Cell* recordCells(int record) { return records.row(record); }
+  // The cells of a view row: the edit buffer for the current row while editing.
+  const Cell* rowCells(int viewRow) const;
+  const Cell* currentCells() const { return cursor >= 0 ? rowCells(cursor) : nullptr; }
+  int viewPositionOf(int record) const;
+
+  void requireActive() const;
+  void requireConnection() const;
+  int findColumn(const QString& name) const;
+
+  void load();
+  void unload();
+  void compileFilterAndSort();
+  void rebuildView();
+  int newRecord();
+  void removeRecordFromView(int record);
+
+  // Posts a modified row, drops an untouched insert, leaves an untouched
+  // edit: what moving, requerying and closing do first.
+  void checkBrowseMode();
+  void moveTo(int position);  // cursor to a view row, hooks and signals
+
+  // Writes the current row to its base tables (QueryPost.cpp).
+  void writeRow();
+  void deleteRow();
+
+  // Notifications, held back while controls are disabled.
+  void notifyDataSet();
+  void notifyRecord(int fieldIndex);
+  void notifyCursor();
+  void notifyState();
+  void setState(DataSetState s);
+
+  // For the connection: close (posting) or forget it (no throw).
+  void detachConnection();
+};
+
+}  // namespace archive

@@ -1,0 +1,200 @@
+// Writing a query's current row back to its base tables, as ADO's client
+// cursor does: each changed column goes to its origin table by that table's
+// key, with the original values of the changed columns in the WHERE clause
+// so that a row another workstation changed or deleted is not overwritten.
+#include "platform/archive/ConnectionImpl.h"
+#include "platform/archive/QueryImpl.h"
+
+namespace archive {
+
+namespace {
+
+const QString kUpdateConflict = QStringLiteral(
+    "Impossibile trovare la riga da aggiornare: alcuni valori potrebbero essere stati modificati dall'ultima "
+    "lettura.");
+const QString kDeleteConflict = QStringLiteral(
+    "Impossibile trovare la riga da eliminare: potrebbe essere stata eliminata o modificata da un altro utente.");
+
+QString quoted(QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+void bindCell(sqlite3_stmt* stmt, int index, const Cell& c) {
+  switch (c.type) {
+    case CellType::Null: sqlite3_bind_null(stmt, index); break;
+    case CellType::Int: sqlite3_bind_int64(stmt, index, c.i); break;
+    case CellType::Float: sqlite3_bind_double(stmt, index, c.f); break;
+    case CellType::Text: sqlite3_bind_text64(stmt, index, c.p, c.len, SQLITE_STATIC, SQLITE_UTF8); break;
+    case CellType::Blob: sqlite3_bind_blob64(stmt, index, c.p, c.len, SQLITE_STATIC); break;
+  }
+}
+
+struct TableWrite {
+  QString table;
+  int keyColumn = -1;
+  std::vector<int> columns;  // assigned columns of this table
+};
+
+// Runs a statement of the layer's own; returns the rows it changed.
+qint64 runWrite(Connection::Impl& ci, const QString& text, const std::vector<const Cell*>& values) {
+  sqlite3_stmt* stmt = ci.prepare(text, text);
+  StatementUse use(ci, stmt);
+  for (std::size_t i = 0; i < values.size(); ++i) bindCell(stmt, int(i) + 1, *values[i]);
+  if (sqlite3_step(stmt) != SQLITE_DONE) ci.fail(text);
+  return sqlite3_changes64(ci.db);
+}
+
+// Identifies one row of `table` by all its loaded columns, for a table whose
+// key is not in the result.
+QString rowidByValues(const std::vector<ColumnInfo>& columns, const QString& table, const Cell* original,
+                      std::vector<const Cell*>& values) {
+  QString where;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].table.compare(table, Qt::CaseInsensitive) != 0) continue;
+    if (!where.isEmpty()) where += QStringLiteral(" AND ");
+    where += quoted(columns[c].column) + QStringLiteral(" IS ?");
+    values.push_back(&original[c]);
+  }
+  return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(quoted(table), where);
+}
+
+[[noreturn]] void notUpdatable(const Query::Impl& d, const QString& why) {
+  throw ArchiveError(QStringLiteral("Impossibile aggiornare la riga: %1").arg(why), d.sql.join(u'\n'));
+}
+
+}  // namespace
+
+void Query::Impl::writeRow() {
+  requireConnection();
+  Connection::Impl& ci = *connection->impl();
+  ci.requireOpen(sql.join(u'\n'));
+  const bool inserting = state == DataSetState::Insert;
+
+  std::vector<TableWrite> writes;
+  for (int c = 0; c < columnCount(); ++c) {
+    if (!changed[std::size_t(c)]) continue;
+    const ColumnInfo& col = columns[std::size_t(c)];
+    if (col.table.isEmpty()) continue;  // computed: read-only, never assigned
+    auto it = std::find_if(writes.begin(), writes.end(), [&](const TableWrite& w) {
+      return w.table.compare(col.table, Qt::CaseInsensitive) == 0;
+    });
+    if (it == writes.end()) {
+      writes.push_back({col.table, col.keyColumn, {}});
+      it = writes.end() - 1;
+    }
+    it->columns.push_back(c);
+  }
+  if (writes.empty()) {
+    if (!inserting) return;  // nothing changed: nothing to write
+    // A new row with no value set: the query's table with its defaults.
+    const auto first = std::find_if(columns.begin(), columns.end(), [](const ColumnInfo& c) { return !c.table.isEmpty(); });
+    if (first == columns.end()) notUpdatable(*this, QStringLiteral("la query non ha una tabella di origine."));
+    writes.push_back({first->table, first->keyColumn, {}});
+  }
+
+  const std::vector<Cell> before = buffer;
+  const bool several = writes.size() > 1;
+  if (several) ci.run("SAVEPOINT registrazione");
+  try {
+    for (const TableWrite& w : writes) {
+      std::vector<const Cell*> values;
+      if (inserting) {
+        QString names, marks;
+        for (const int c : w.columns) {
+          if (!names.isEmpty()) {
+            names += u',';
+            marks += u',';
+          }
+          names += quoted(columns[std::size_t(c)].column);
+          marks += u'?';
+          values.push_back(&buffer[std::size_t(c)]);
+        }
+        const QString text = w.columns.empty()
+                                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(w.table))
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(w.table), names, marks);
+        runWrite(ci, text, values);
+        const qint64 rowid = sqlite3_last_insert_rowid(ci.db);
+        ci.lastIdentity = rowid;
+        if (w.keyColumn >= 0 && buffer[std::size_t(w.keyColumn)].isNull()) {
+          const ColumnInfo& key = columns[std::size_t(w.keyColumn)];
+          if (key.primaryKey && (key.kind == FieldKind::AutoInc || key.kind == FieldKind::Integer)) {
+            buffer[std::size_t(w.keyColumn)] = Cell::integer(rowid);
+          } else {
+            // The key is not the row id: read it back.
+            const QString read =
+                QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quoted(key.column), quoted(w.table));
+            sqlite3_stmt* stmt = ci.prepare(read, read);
+            StatementUse use(ci, stmt);
+            sqlite3_bind_int64(stmt, 1, rowid);
+            if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+              buffer[std::size_t(w.keyColumn)] = Cell::integer(sqlite3_column_int64(stmt, 0));
+          }
+        }
+      } else {
+        const Cell* original = recordCells(editRecord);
+        QString set;
+        for (const int c : w.columns) {
+          if (!set.isEmpty()) set += u',';
+          set += quoted(columns[std::size_t(c)].column) + QStringLiteral("=?");
+          values.push_back(&buffer[std::size_t(c)]);
+        }
+        QString where;
+        if (w.keyColumn >= 0) {
+          const Cell& key = original[w.keyColumn];
+          if (key.isNull())
+            notUpdatable(*this, QStringLiteral("la riga non ha una riga corrispondente nella tabella %1.").arg(w.table));
+          where = quoted(columns[std::size_t(w.keyColumn)].column) + QStringLiteral("=?");
+          values.push_back(&key);
+        } else {
+          where = rowidByValues(columns, w.table, original, values);
+        }
+        for (const int c : w.columns) {
+          if (c == w.keyColumn) continue;
+          where += QStringLiteral(" AND ") + quoted(columns[std::size_t(c)].column) + QStringLiteral(" IS ?");
+          values.push_back(&original[c]);
+        }
+        const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(w.table), set, where);
+        if (runWrite(ci, text, values) == 0) throw ArchiveError(kUpdateConflict, text);
+      }
+    }
+    if (several) ci.run("RELEASE registrazione");
+  } catch (...) {
+    buffer = before;
+    if (several && !sqlite3_get_autocommit(ci.db)) {
+      sqlite3_exec(ci.db, "ROLLBACK TO registrazione; RELEASE registrazione", nullptr, nullptr, nullptr);
+    }
+    throw;
+  }
+}
+
+void Query::Impl::deleteRow() {
+  requireConnection();
+  Connection::Impl& ci = *connection->impl();
+  ci.requireOpen(sql.join(u'\n'));
+  QStringList tables;
+  int keyColumn = -1;
+  for (const ColumnInfo& c : columns) {
+    if (c.table.isEmpty() || tables.contains(c.table, Qt::CaseInsensitive)) continue;
+    tables << c.table;
+    keyColumn = c.keyColumn;
+  }
+  if (tables.isEmpty())
+    throw ArchiveError(QStringLiteral("Impossibile eliminare la riga: la query non ha una tabella di origine."),
+                       sql.join(u'\n'));
+  // Which table of a join loses its row is not the dataset's guess to make.
+  if (tables.size() > 1)
+    throw ArchiveError(QStringLiteral("Impossibile eliminare la riga: la query unisce più tabelle (%1).")
+                           .arg(tables.join(QStringLiteral(", "))),
+                       sql.join(u'\n'));
+  const Cell* original = recordCells(view[std::size_t(cursor)]);
+  std::vector<const Cell*> values;
+  QString where;
+  if (keyColumn >= 0 && !original[keyColumn].isNull()) {
+    where = quoted(columns[std::size_t(keyColumn)].column) + QStringLiteral("=?");
+    values.push_back(&original[keyColumn]);
+  } else {
+    where = rowidByValues(columns, tables.front(), original, values);
+  }
+  const QString text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(tables.front()), where);
+  if (runWrite(ci, text, values) == 0) throw ArchiveError(kDeleteConflict, text);
+}
+
+}  // namespace archive

@@ -1,0 +1,101 @@
+#pragma once
+// The row store of a query's client-side cursor: one 16-byte tagged cell per
+// value, text and binary data in an arena owned by the query. Internal to
+// platform/archive.
+
+#include "platform/archive/Archive.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace archive {
+
+enum class CellType : quint8 { Null, Int, Float, Text, Blob };
+
+// A value in its storage form: yes/no as -1/0 integers, dates as ISO text.
+struct Cell {
+  union {
+    qint64 i;
+    double f;
+    const char* p;
+  };
+  quint32 len;
+  CellType type;
+
+  Cell() : i(0), len(0), type(CellType::Null) {}
+  static Cell integer(qint64 v) { Cell c; c.i = v; c.type = CellType::Int; return c; }
+  static Cell real(double v) { Cell c; c.f = v; c.type = CellType::Float; return c; }
+  bool isNull() const { return type == CellType::Null; }
+  bool isNumber() const { return type == CellType::Int || type == CellType::Float; }
+  double number() const { return type == CellType::Int ? double(i) : f; }
+  QString text() const { return QString::fromUtf8(p, qsizetype(len)); }
+  QByteArray bytes() const { return QByteArray(p, qsizetype(len)); }
+};
+static_assert(sizeof(Cell) == 16, "a cell stays 16 bytes");
+
+// Bump allocator for text and blobs; pointers stay valid until clear().
+class Arena {
+ public:
+  const char* store(const void* data, std::size_t length);
+  Cell text(const QString& s);
+  Cell text(const char* utf8, std::size_t length);
+  Cell blob(const void* data, std::size_t length);
+  void clear();
+  std::size_t bytesReserved() const { return reserved_; }
+
+ private:
+  static constexpr std::size_t kChunk = 256 * 1024;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t reserved_ = 0;
+};
+
+// The loaded records, row by row in blocks of about 1 MB, so that loading
+// never moves what it has already stored.
+class RowStore {
+ public:
+  void reset(int columns);
+  int rows() const { return rows_; }
+  Cell* row(int r) { return blocks_[std::size_t(r >> shift_)].get() + std::size_t(r & mask_) * columns_; }
+  const Cell* row(int r) const {
+    return blocks_[std::size_t(r >> shift_)].get() + std::size_t(r & mask_) * columns_;
+  }
+  int appendRow();  // a row of NULL cells; returns its index
+
+ private:
+  std::vector<std::unique_ptr<Cell[]>> blocks_;
+  std::size_t columns_ = 0;
+  int rows_ = 0;
+  int shift_ = 0;
+  int mask_ = 0;
+};
+
+// What the engine says about one result column.
+struct ColumnInfo {
+  QString name;          // as the result names it (alias or column)
+  QString table;         // origin table; "" for a computed column
+  QString column;        // origin column
+  FieldKind kind = FieldKind::Unknown;
+  int size = 0;          // TEXT(n) length
+  bool primaryKey = false;
+  bool readOnly = false;
+  int keyColumn = -1;    // result column holding the key of `table`
+};
+
+// Conversions between cells and the API's values. Throw ArchiveError for a
+// value the field cannot take.
+QVariant cellToVariant(const Cell& cell, FieldKind kind);
+QString cellToString(const Cell& cell, FieldKind kind);
+Cell variantToCell(const QVariant& value, const ColumnInfo& column, Arena& arena);
+QDateTime cellToDateTime(const Cell& cell);
+
+// Ordering of two cells of one column, Jet-like: NULL first, numbers by
+// value, text case- and accent-insensitive.
+int compareCells(const Cell& a, const Cell& b);
+// Exact equality (text case-sensitive), as Locate without options needs.
+bool sameCell(const Cell& a, const Cell& b);
+
+}  // namespace archive

@@ -1,0 +1,302 @@
+#include "platform/archive/SqlTokenizer.h"
+
+#include "platform/archive/Archive.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace archive::sql {
+
+namespace {
+
+[[noreturn]] void fail(const QString& what, const QString& sql, int position) {
+  throw ArchiveError(QStringLiteral("Access SQL: %1 at character %2").arg(what).arg(position + 1), sql);
+}
+
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@'; }
+bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'$'; }
+
+// Reads "h:n[:s]" or "h.n.s" (optionally followed by AM/PM).
+bool parseTime(QString text, QTime& time) {
+  text = text.trimmed().toUpper();
+  int addHours = -1;  // -1: 24-hour clock
+  if (text.endsWith(u"AM") || text.endsWith(u"PM")) {
+    addHours = text.endsWith(u"PM") ? 12 : 0;
+    text.chop(2);
+    text = text.trimmed();
+  }
+  const QChar sep = text.contains(u':') ? u':' : u'.';
+  const QStringList parts = text.split(sep);
+  if (parts.size() < 2 || parts.size() > 3) return false;
+  int values[3] = {0, 0, 0};
+  for (int i = 0; i < parts.size(); ++i) {
+    bool ok = false;
+    values[i] = parts[i].toInt(&ok);
+    if (!ok || parts[i].isEmpty() || parts[i].size() > 2) return false;
+  }
+  int h = values[0];
+  if (addHours >= 0) {
+    if (h < 1 || h > 12) return false;
+    h = h % 12 + addHours;
+  }
+  time = QTime(h, values[1], values[2]);
+  return time.isValid();
+}
+
+bool parseDatePart(const QString& text, QDate& date) {
+  const QChar sep = text.contains(u'/') ? u'/' : u'-';
+  const QStringList parts = text.split(sep);
+  if (parts.size() != 3) return false;
+  int v[3];
+  for (int i = 0; i < 3; ++i) {
+    bool ok = false;
+    v[i] = parts[i].toInt(&ok);
+    if (!ok || parts[i].isEmpty()) return false;
+  }
+  int year, month, day;
+  if (parts[0].size() == 4) {  // yyyy-mm-dd or yyyy/mm/dd
+    year = v[0];
+    month = v[1];
+    day = v[2];
+  } else {  // m/d/yyyy, m/d/yy: Access SQL is always month first
+    month = v[0];
+    day = v[1];
+    year = v[2];
+    if (parts[2].size() <= 2) year += year < 30 ? 2000 : 1900;
+    else if (parts[2].size() != 4) return false;
+  }
+  date = QDate(year, month, day);
+  return date.isValid();
+}
+
+}  // namespace
+
+QString parseJetDateLiteral(const QString& body) {
+  const QString text = body.trimmed();
+  if (text.isEmpty()) return {};
+  QDate date(1899, 12, 30);  // Jet's day zero: a time alone lies on it
+  QTime time(0, 0, 0);
+  const int space = text.indexOf(u' ');
+  const QString first = space < 0 ? text : text.left(space);
+  const QString rest = space < 0 ? QString() : text.mid(space + 1);
+  if (first.contains(u'/') || (first.count(u'-') == 2)) {
+    if (!parseDatePart(first, date)) return {};
+    if (!rest.trimmed().isEmpty() && !parseTime(rest, time)) return {};
+  } else if (!parseTime(text, time)) {
+    return {};
+  }
+  return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+std::vector<Token> tokenize(const QString& sql) {
+  std::vector<Token> out;
+  const int n = int(sql.size());
+  int i = 0;
+  auto push = [&](TokenKind kind, QString text, int position) { out.push_back(Token{kind, std::move(text), position}); };
+  while (i < n) {
+    const QChar c = sql[i];
+    if (c.isSpace()) {
+      ++i;
+      continue;
+    }
+    const int start = i;
+    // "--" opens a comment only when a blank (or the end) follows: Jet reads
+    // 5--1 as 5 - (-1).
+    if (c == u'-' && i + 1 < n && sql[i + 1] == u'-' && (i + 2 >= n || sql[i + 2].isSpace() || sql[i + 2] == u'-')) {
+      while (i < n && sql[i] != u'\n') ++i;
+      continue;
+    }
+    if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+      const int end = int(sql.indexOf(QStringLiteral("*/"), i + 2));
+      if (end < 0) fail(QStringLiteral("unterminated comment"), sql, start);
+      i = end + 2;
+      continue;
+    }
+    if (c == u'\'' || c == u'"') {
+      QString value;
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        if (sql[i] == c) {
+          if (i + 1 < n && sql[i + 1] == c) {
+            value += c;
+            i += 2;
+            continue;
+          }
+          ++i;
+          closed = true;
+          break;
+        }
+        value += sql[i++];
+      }
+      if (!closed) fail(QStringLiteral("unterminated text literal"), sql, start);
+      push(TokenKind::String, value, start);
+      continue;
+    }
+    if (c == u'[') {
+      const int end = int(sql.indexOf(u']', i + 1));
+      if (end < 0) fail(QStringLiteral("unterminated [name]"), sql, start);
+      const QString name = sql.mid(i + 1, end - i - 1);
+      if (name.trimmed().isEmpty()) fail(QStringLiteral("empty [name]"), sql, start);
+      push(TokenKind::QuotedName, name, start);
+      i = end + 1;
+      continue;
+    }
+    if (c == u'`') {
+      const int end = int(sql.indexOf(u'`', i + 1));
+      if (end < 0) fail(QStringLiteral("unterminated `name`"), sql, start);
+      push(TokenKind::QuotedName, sql.mid(i + 1, end - i - 1), start);
+      i = end + 1;
+      continue;
+    }
+    if (c == u'#') {
+      const int end = int(sql.indexOf(u'#', i + 1));
+      if (end < 0) fail(QStringLiteral("unterminated date literal"), sql, start);
+      const QString body = sql.mid(i + 1, end - i - 1);
+      const QString storage = parseJetDateLiteral(body);
+      if (storage.isEmpty()) fail(QStringLiteral("bad date literal #%1#").arg(body), sql, start);
+      push(TokenKind::Date, storage, start);
+      i = end + 1;
+      continue;
+    }
+    if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit() &&
+                        (out.empty() || out.back().kind != TokenKind::Word))) {
+      while (i < n && sql[i].isDigit()) ++i;
+      if (i < n && sql[i] == u'.') {
+        ++i;
+        while (i < n && sql[i].isDigit()) ++i;
+      }
+      if (i < n && (sql[i] == u'e' || sql[i] == u'E')) {
+        int j = i + 1;
+        if (j < n && (sql[j] == u'+' || sql[j] == u'-')) ++j;
+        if (j < n && sql[j].isDigit()) {
+          i = j;
+          while (i < n && sql[i].isDigit()) ++i;
+        }
+      }
+      if (i < n && isWordStart(sql[i])) fail(QStringLiteral("bad number"), sql, start);
+      push(TokenKind::Number, sql.mid(start, i - start), start);
+      continue;
+    }
+    if (isWordStart(c)) {
+      while (i < n && isWordPart(sql[i])) ++i;
+      push(TokenKind::Word, sql.mid(start, i - start), start);
+      continue;
+    }
+    if (c == u'<' || c == u'>') {
+      QString op(c);
+      if (i + 1 < n && (sql[i + 1] == u'=' || (c == u'<' && sql[i + 1] == u'>'))) op += sql[i + 1];
+      i += int(op.size());
+      push(TokenKind::Operator, op, start);
+      continue;
+    }
+    if (QStringView(u"=+-*/\\^&!").contains(c)) {
+      ++i;
+      push(TokenKind::Operator, QString(c), start);
+      continue;
+    }
+    if (QStringView(u"(),.;").contains(c)) {
+      ++i;
+      push(TokenKind::Punct, QString(c), start);
+      continue;
+    }
+    if (c == u'?') {
+      ++i;
+      push(TokenKind::Parameter, QStringLiteral("?"), start);
+      continue;
+    }
+    fail(QStringLiteral("unexpected character '%1'").arg(c), sql, start);
+  }
+  return out;
+}
+
+Nodes buildTree(const std::vector<Token>& tokens) {
+  std::vector<Nodes> stack(1);
+  std::vector<Token> opens;
+  for (const Token& t : tokens) {
+    if (t.isPunct(u'(')) {
+      stack.emplace_back();
+      opens.push_back(t);
+    } else if (t.isPunct(u')')) {
+      if (opens.empty()) throw ArchiveError(QStringLiteral("Access SQL: unbalanced ')' at character %1").arg(t.position + 1));
+      Node g;
+      g.group = true;
+      g.token = opens.back();
+      g.children = std::move(stack.back());
+      opens.pop_back();
+      stack.pop_back();
+      stack.back().push_back(std::move(g));
+    } else {
+      stack.back().push_back(Node{t, {}, false});
+    }
+  }
+  if (!opens.empty()) throw ArchiveError(QStringLiteral("Access SQL: unbalanced '(' at character %1").arg(opens.back().position + 1));
+  return std::move(stack.front());
+}
+
+Node rawNode(const QString& sqliteText) {
+  Node n;
+  n.token.kind = TokenKind::Raw;
+  n.token.text = sqliteText;
+  return n;
+}
+
+Node groupNode(Nodes children) {
+  Node n;
+  n.group = true;
+  n.token = Token{TokenKind::Punct, QStringLiteral("("), 0};
+  n.children = std::move(children);
+  return n;
+}
+
+namespace {
+
+QString quoted(const QString& text, QChar quote) {
+  QString out;
+  out.reserve(text.size() + 2);
+  out += quote;
+  for (QChar c : text) {
+    out += c;
+    if (c == quote) out += c;
+  }
+  out += quote;
+  return out;
+}
+
+QString tokenText(const Token& t) {
+  switch (t.kind) {
+    case TokenKind::QuotedName: return quoted(t.text, u'"');
+    case TokenKind::String: return quoted(t.text, u'\'');
+    case TokenKind::Date: return quoted(t.text, u'\'');
+    default: return t.text;
+  }
+}
+
+void renderInto(const Nodes& nodes, QString& out) {
+  bool glue = true;  // no space before the next token
+  bool afterCallee = false;
+  for (const Node& n : nodes) {
+    const bool tight = (!n.group && (n.isPunct(u',') || n.isPunct(u'.') || n.isPunct(u';'))) || (n.group && afterCallee);
+    afterCallee = n.callee;
+    if (!glue && !tight) out += u' ';
+    if (n.group) {
+      out += u'(';
+      renderInto(n.children, out);
+      out += u')';
+      glue = false;
+    } else {
+      out += tokenText(n.token);
+      glue = n.isPunct(u'.');
+    }
+  }
+}
+
+}  // namespace
+
+QString render(const Nodes& nodes) {
+  QString out;
+  renderInto(nodes, out);
+  return out;
+}
+
+}  // namespace archive::sql

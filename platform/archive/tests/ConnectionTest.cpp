@@ -1,0 +1,336 @@
+#include "platform/archive/tests/QueryTestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <chrono>
+#include <thread>
+
+using namespace archive;
+using archivetest::ArchiveTest;
+
+namespace {
+
+TEST(ConnectionSettingsTest, ReadsJetConnectionStrings) {
+  struct Case {
+    const char* text;
+    const char* dataSource;
+    const char* systemDatabase;
+    const char* user;
+    const char* password;
+  };
+  const Case cases[] = {
+      {"Provider=Microsoft.Jet.OLEDB.4.0;User ID=u;Data Source=/x/archivio.mdb;Password=u;Mode=Share Deny None;"
+       "Extended Properties='';Jet OLEDB:System database=/x/ruv.mdw;Jet OLEDB:Registry Path='';"
+       "Jet OLEDB:Database Password='';Jet OLEDB:Engine Type=5",
+       "/x/archivio.mdb", "/x/ruv.mdw", "u", "u"},
+      {"provider=Microsoft.Jet.OLEDB.4.0; data source = \"/a b/archivio.mdb\" ; user id=Mario;password='p;w''x'",
+       "/a b/archivio.mdb", "", "Mario", "p;w'x"},
+      {"Data Source='/srv/rete/archivio.mdb';Jet OLEDB:System Database=\"/srv/rete/ruv.mdw\";UID=a;PWD=b",
+       "/srv/rete/archivio.mdb", "/srv/rete/ruv.mdw", "a", "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ConnectionSettings s = ConnectionSettings::parse(QString::fromUtf8(c.text));
+    EXPECT_EQ(s.dataSource, QString::fromUtf8(c.dataSource));
+    EXPECT_EQ(s.systemDatabase, QString::fromUtf8(c.systemDatabase));
+    EXPECT_EQ(s.userId, QString::fromUtf8(c.user));
+    EXPECT_EQ(s.password, QString::fromUtf8(c.password));
+    // Written back and read again it says the same.
+    const ConnectionSettings again = ConnectionSettings::parse(s.toString());
+    EXPECT_EQ(again.dataSource, s.dataSource);
+    EXPECT_EQ(again.password, s.password);
+    EXPECT_EQ(again.systemDatabase, s.systemDatabase);
+  }
+  EXPECT_EQ(ConnectionSettings::parse(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Mode=Share Deny None")).mode,
+            QStringLiteral("Share Deny None"));
+}
+
+TEST(ConnectionFailureTest, RefusesMissingFilesAndWrongLogins) {
+  testsupport::TempDir dir;
+  const QString archivePath = dir.file(QStringLiteral("archivio.mdb"));
+  const QString workgroupPath = dir.file(QStringLiteral("ruv.mdw"));
+  createWorkgroupFile(workgroupPath, archivetest::kUser, archivetest::kPassword);
+
+  Connection c;
+  try {
+    c.open(archivetest::connectionString(archivePath, workgroupPath));
+    FAIL() << "a missing archive opened";
+  } catch (const ArchiveError& e) {
+    EXPECT_TRUE(e.message().contains(archivePath)) << e.what();
+  }
+  EXPECT_FALSE(QFileInfo::exists(archivePath)) << "opening created an empty archive";
+  EXPECT_FALSE(c.connected());
+
+  createEmptyArchive(archivePath);
+  EXPECT_THROW(createEmptyArchive(archivePath), ArchiveError);
+  struct Login {
+    QString user, password, workgroup;
+    bool opens;
+  };
+  const Login logins[] = {
+      {archivetest::kUser, archivetest::kPassword, workgroupPath, true},
+      {archivetest::kUser.toUpper(), archivetest::kPassword, workgroupPath, true},  // user names ignore case
+      {archivetest::kUser, archivetest::kPassword.toLower(), workgroupPath, false},
+      {archivetest::kUser, QString(), workgroupPath, false},
+      {QStringLiteral("admin"), archivetest::kPassword, workgroupPath, false},
+      {archivetest::kUser, archivetest::kPassword, dir.file(QStringLiteral("manca.mdw")), false},
+  };
+  for (const Login& l : logins) {
+    SCOPED_TRACE((l.user + u'/' + l.password + u'/' + l.workgroup).toStdString());
+    Connection k;
+    if (l.opens) {
+      k.open(archivetest::connectionString(archivePath, l.workgroup, l.user, l.password));
+      EXPECT_TRUE(k.connected());
+    } else {
+      EXPECT_THROW(k.open(archivetest::connectionString(archivePath, l.workgroup, l.user, l.password)), ArchiveError);
+      EXPECT_FALSE(k.connected());
+    }
+  }
+
+  // A file that is not an archive is refused with the engine's word.
+  const QString notArchive = dir.write(QStringLiteral("testo.mdb"), QByteArray(4096, 'x'));
+  Connection k;
+  EXPECT_THROW(k.open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + notArchive), ArchiveError);
+}
+
+TEST(WorkgroupFileTest, KeepsNoPasswordInClear) {
+  testsupport::TempDir dir;
+  const QString path = dir.file(QStringLiteral("ruv.mdw"));
+  createWorkgroupFile(path, QStringLiteral("velmora"), QStringLiteral("PasswordMoltoSegreta"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray content = f.readAll();
+  EXPECT_FALSE(content.contains("PasswordMoltoSegreta"));
+  EXPECT_TRUE(checkWorkgroupLogin(path, QStringLiteral("velmora"), QStringLiteral("PasswordMoltoSegreta")));
+  // The salt is random: the same login written twice gives two different files.
+  const QString other = dir.file(QStringLiteral("ruv2.mdw"));
+  createWorkgroupFile(other, QStringLiteral("velmora"), QStringLiteral("PasswordMoltoSegreta"));
+  QFile g(other);
+  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+  EXPECT_NE(g.readAll(), content);
+}
+
+TEST_F(ArchiveTest, UsesARollbackJournalAndWaitsForWriters) {
+  db->beginTransaction();
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('A')"));
+  EXPECT_TRUE(QFileInfo::exists(archivePath + QStringLiteral("-journal")));
+  EXPECT_FALSE(QFileInfo::exists(archivePath + QStringLiteral("-wal")));
+
+  // Another workstation's write waits for this transaction instead of failing.
+  auto other = connect();
+  std::thread committer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    db->commit();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW(other->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('B')")));
+  committer.join();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 2);
+}
+
+TEST_F(ArchiveTest, ExecuteReportsRowsAffectedAndErrors) {
+  addCustomers();
+  EXPECT_EQ(db->execute(QStringLiteral("UPDATE Clienti SET Fido = 10 WHERE Categoria_id = 1")), 2);
+  EXPECT_EQ(db->execute(QStringLiteral("UPDATE Clienti SET Fido = 10 WHERE Id = 999")), 0);
+  EXPECT_EQ(db->execute(QStringLiteral("delete * from Clienti where Nome = 'Verdi';")), 1);
+  EXPECT_EQ(db->execute(QStringLiteral("SELECT * FROM Clienti")), 0);
+
+  const QString bad = QStringLiteral("UPDATE Clientix SET Fido = 1");
+  try {
+    db->execute(bad);
+    FAIL() << "bad SQL ran";
+  } catch (const ArchiveError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("Clientix"), Qt::CaseInsensitive)) << e.what();
+    EXPECT_EQ(e.statement(), bad);
+  }
+  // A second statement after the first is refused, not run.
+  EXPECT_THROW(db->execute(QStringLiteral("UPDATE Clienti SET Fido = 1; DELETE FROM Clienti")), ArchiveError);
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Clienti")), 2);
+
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT Nomex FROM Clienti"));
+  try {
+    q.open();
+    FAIL() << "bad SQL opened";
+  } catch (const ArchiveError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("Nomex"))) << e.what();
+    EXPECT_EQ(e.statement(), QStringLiteral("SELECT Nomex FROM Clienti"));
+  }
+  EXPECT_FALSE(q.active());
+}
+
+TEST_F(ArchiveTest, TransactionsCommitRollBackAndNest) {
+  db->beginTransaction();
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('A')"));
+  db->rollback();
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 0);
+
+  db->beginTransaction();
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('B')"));
+  db->beginTransaction();
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('C')"));
+  db->rollback();  // only the inner level
+  EXPECT_TRUE(db->inTransaction());
+  db->commit();
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 1);
+
+  {
+    TransactionGuard guard(*db);
+    db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('D')"));
+  }  // not committed: rolled back
+  {
+    TransactionGuard guard(*db);
+    db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('E')"));
+    guard.commit();
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 2);
+  EXPECT_THROW(db->commit(), ArchiveError);
+}
+
+TEST_F(ArchiveTest, IdentityIsThisConnectionsLastAutonumber) {
+  auto other = connect();
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('A')"));
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('B')"));
+  other->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('C')"));
+  EXPECT_EQ(db->lastIdentity(), 2);
+  EXPECT_EQ(other->lastIdentity(), 3);
+
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT @@IDENTITY as ID;"));
+  q.open();
+  EXPECT_EQ(q.fieldByName(QStringLiteral("ID")).asInteger(), 2);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("id")).asInteger(), 2);
+  EXPECT_EQ(q.sqlText(), QStringLiteral("SELECT @@IDENTITY as ID;"));
+}
+
+TEST_F(ArchiveTest, CommandBindsParameters) {
+  Command insert(*db);
+  insert.setCommandText(QStringLiteral("INSERT INTO Clienti (Nome, Fido, Annullato, DataNascita) VALUES (?, ?, ?, ?)"));
+  insert.addParameter(QStringLiteral("O'Brien; DROP TABLE Clienti"));
+  insert.addParameter(12.5);
+  insert.addParameter(true);
+  insert.addParameter(QDate(2024, 2, 29));
+  EXPECT_EQ(insert.execute(), 1);
+  EXPECT_EQ(db->lastIdentity(), 1);
+
+  Command update(*db);
+  update.setCommandText(QStringLiteral("UPDATE Clienti SET Fido = Fido * 2 WHERE Id = ?"));
+  update.addParameter(1);
+  EXPECT_EQ(update.execute(), 1);
+  update.clearParameters();
+  EXPECT_THROW(update.execute(), ArchiveError);  // a parameter is missing
+
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT * FROM Clienti"));
+  q.open();
+  EXPECT_EQ(q[QStringLiteral("Nome")].asString(), QStringLiteral("O'Brien; DROP TABLE Clienti"));
+  EXPECT_DOUBLE_EQ(q[QStringLiteral("Fido")].asFloat(), 25.0);
+  EXPECT_TRUE(q[QStringLiteral("Annullato")].asBoolean());
+  EXPECT_EQ(q[QStringLiteral("Annullato")].asInteger(), -1);
+  EXPECT_EQ(q[QStringLiteral("DataNascita")].asDateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+}
+
+TEST_F(ArchiveTest, ClosingTheConnectionPostsAndClosesItsQueries) {
+  addCustomers();
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT * FROM Clienti ORDER BY Id"));
+  q.open();
+  q[QStringLiteral("Citta")].setValue(QStringLiteral("Genova"));
+  db->close();
+  EXPECT_FALSE(q.active());
+  db->open();
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Clienti WHERE Citta = 'Genova'")), 1);
+}
+
+TEST_F(ArchiveTest, AQueryOutlivingItsConnectionIsClosed) {
+  addCustomers();
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT * FROM Clienti"));
+  q.open();
+  q[QStringLiteral("Nome")].setValue(QStringLiteral("perso"));
+  db.reset();
+  EXPECT_FALSE(q.active());
+  EXPECT_EQ(q.connection(), nullptr);
+  EXPECT_THROW(q.open(), ArchiveError);
+}
+
+// Two workstations inserting into one archive at once: every row arrives and
+// each one reads back its own autonumber.
+TEST(ConnectionProcessTest, TwoProcessesInsertingLoseNoRow) {
+  testsupport::TempDir dir;
+  const QString archivePath = dir.file(QStringLiteral("archivio.mdb"));
+  const QString workgroupPath = dir.file(QStringLiteral("ruv.mdw"));
+  createEmptyArchive(archivePath);
+  createWorkgroupFile(workgroupPath, archivetest::kUser, archivetest::kPassword);
+  {
+    Connection c;
+    c.open(archivetest::connectionString(archivePath, workgroupPath));
+    c.execute(QStringLiteral("CREATE TABLE Righe (Id COUNTER, Scrittore TEXT(10), N LONG)"));
+  }
+  constexpr int kRows = 150;
+  std::vector<std::unique_ptr<QProcess>> writers;
+  for (const char* name : {"A", "B"}) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_WRITER_ARCHIVE"), archivePath);
+    env.insert(QStringLiteral("VELMORA_WRITER_WORKGROUP"), workgroupPath);
+    env.insert(QStringLiteral("VELMORA_WRITER_NAME"), QString::fromUtf8(name));
+    env.insert(QStringLiteral("VELMORA_WRITER_ROWS"), QString::number(kRows));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_filter=ConnectionProcessTest.ChildWriter")});
+    writers.push_back(std::move(p));
+  }
+  for (auto& p : writers) {
+    ASSERT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+  }
+  Connection c;
+  c.open(archivetest::connectionString(archivePath, workgroupPath));
+  Query q(&c);
+  q.setSql(QStringLiteral("SELECT Scrittore, Count(*) AS Righe, Count(Id) AS Chiavi FROM Righe GROUP BY Scrittore"));
+  q.open();
+  ASSERT_EQ(q.recordCount(), 2);
+  for (; !q.eof(); q.next()) EXPECT_EQ(q[QStringLiteral("Righe")].asInteger(), kRows);
+  q.close();
+  q.setSql(QStringLiteral("SELECT Count(*) AS n FROM (SELECT DISTINCT Id FROM Righe)"));
+  q.open();
+  EXPECT_EQ(q.field(0).asInteger(), 2 * kRows);
+}
+
+// The writer side of the test above, run in a child process.
+TEST(ConnectionProcessTest, ChildWriter) {
+  const QString archivePath = qEnvironmentVariable("VELMORA_WRITER_ARCHIVE");
+  if (archivePath.isEmpty()) GTEST_SKIP() << "runs only as the child of TwoProcessesInsertingLoseNoRow";
+  const QString name = qEnvironmentVariable("VELMORA_WRITER_NAME");
+  const int rows = qEnvironmentVariableIntValue("VELMORA_WRITER_ROWS");
+  Connection c;
+  c.open(archivetest::connectionString(archivePath, qEnvironmentVariable("VELMORA_WRITER_WORKGROUP")));
+  Query table(&c);
+  table.setSql(QStringLiteral("SELECT * FROM Righe WHERE Id = 0"));
+  table.open();
+  for (int i = 0; i < rows; ++i) {
+    qint64 id = 0;
+    if (i % 2 == 0) {
+      c.execute(QStringLiteral("INSERT INTO Righe (Scrittore, N) VALUES ('%1', %2)").arg(name).arg(i));
+      id = c.lastIdentity();
+    } else {
+      table.append();
+      table[QStringLiteral("Scrittore")].setValue(name);
+      table[QStringLiteral("N")].setValue(i);
+      table.post();
+      id = table[QStringLiteral("Id")].asLargeInt();
+    }
+    Query check(&c);
+    check.setSql(QStringLiteral("SELECT Scrittore FROM Righe WHERE Id = %1").arg(id));
+    check.open();
+    ASSERT_EQ(check.field(0).asString(), name) << "row " << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "platform/archive/tests/QueryTestSupport.h"
+
+using namespace archive;
+using archivetest::ArchiveTest;
+
+namespace {
+
+class FilterTest : public ArchiveTest {
+ protected:
+  void SetUp() override {
+    ArchiveTest::SetUp();
+    addCustomers();
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Citta, Fido, Annullato) VALUES ('D''Angelo', Null, 80.25, False)"));
+    q = std::make_unique<Query>(db.get());
+    q->setSql(QStringLiteral("select * from Clienti order by Id"));
+    q->open();
+  }
+  QStringList names() {
+    QStringList out;
+    for (q->first(); !q->eof(); q->next()) out << q->fieldByName(QStringLiteral("Nome")).asString();
+    return out;
+  }
+  std::unique_ptr<Query> q;
+};
+
+// Rows: Rossi (Milano, Fido 1500.5, 15/01/1980, cat 1), Bianchi (Torino, 0,
+// Annullato, 03/12/1975 10:30, cat 2), Verdi (Città di Castello, 250, cat 1),
+// D'Angelo (no town, 80.25).
+TEST_F(FilterTest, ExpressionsSelectTheirRows) {
+  struct Case {
+    const char* filter;
+    QStringList names;
+  };
+  const Case cases[] = {
+      {"Nome = 'Rossi'", {"Rossi"}},
+      {"nome = 'ROSSI'", {"Rossi"}},
+      {"Citta = 'citta di castello'", {"Verdi"}},
+      {"Nome = 'D''Angelo'", {"D'Angelo"}},
+      {"Nome <> 'Rossi'", {"Bianchi", "Verdi", "D'Angelo"}},
+      {"Fido > 100", {"Rossi", "Verdi"}},
+      {"Fido >= 250 AND Fido < 1500.5", {"Verdi"}},
+      {"Fido <= 80.25", {"Bianchi", "D'Angelo"}},
+      {"Categoria_id = 1 OR Annullato = true", {"Rossi", "Bianchi", "Verdi"}},
+      {"Annullato = false", {"Rossi", "Verdi", "D'Angelo"}},
+      {"Annullato = 0", {"Rossi", "Verdi", "D'Angelo"}},
+      {"Citta = Null", {"D'Angelo"}},
+      {"Citta <> Null AND Categoria_id <> 2", {"Rossi", "Verdi"}},
+      {"(Categoria_id = 1 OR Categoria_id = 2) AND (Nome LIKE 'R*' OR Nome LIKE '%i')", {"Rossi", "Bianchi", "Verdi"}},
+      {"Nome LIKE 'b*'", {"Bianchi"}},
+      {"Nome LIKE '*ERD*'", {"Verdi"}},
+      {"Citta LIKE '%castello'", {"Verdi"}},
+      {"Citta LIKE 'CITTA*'", {"Verdi"}},
+      {"Nome LIKE 'Verdi'", {"Verdi"}},
+      {"DataNascita = #15/01/1980#", {"Rossi"}},
+      {"DataNascita > #15/01/1980#", {}},
+      {"DataNascita < #01/01/1980#", {"Bianchi"}},
+      {"DataNascita >= #03/12/1975 10:30#", {"Rossi", "Bianchi"}},
+      {"DataNascita = '15/01/1980'", {"Rossi"}},
+      {"Id = '3'", {"Verdi"}},
+      {"[Nome] = 'Verdi' or [Nome] = 'Bianchi'", {"Bianchi", "Verdi"}},
+      {"Clienti.Nome = 'Verdi'", {"Verdi"}},
+      {"Fido = -1", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    q->setFilter(QString::fromUtf8(c.filter));
+    EXPECT_EQ(names(), c.names);
+    EXPECT_EQ(q->recordCount(), c.names.size());
+  }
+}
+
+TEST_F(FilterTest, BadFiltersRaiseWithTheReason) {
+  struct Case {
+    const char* filter;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Nome LIKE 'R*i'", "jolly"},
+      {"Nome LIKE '%o%s'", "jolly"},
+      {"Nome = 'Rossi", "chiusura"},
+      {"Nome = ", "valore"},
+      {"Nome 'Rossi'", "operatore"},
+      {"(Nome = 'Rossi'", "parentesi"},
+      {"Nome = 'Rossi' AND", "campo"},
+      {"Manca = 1", "Manca"},
+      {"Fido > Null", "Null"},
+      {"DataNascita = #31/02/2020#", "data"},
+      {"Fido LIKE 12", "LIKE"},
+      {"Nome = 'a' XOR Nome = 'b'", "inatteso"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    try {
+      q->setFilter(QString::fromUtf8(c.filter));
+      ADD_FAILURE() << "accepted";
+    } catch (const ArchiveError& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.what();
+      EXPECT_EQ(e.statement(), QString::fromUtf8(c.filter));
+    }
+  }
+  // An unknown field of a filter set on a closed query shows at open.
+  q->close();
+  q->setFilter(QStringLiteral("Manca = 1"));
+  EXPECT_THROW(q->open(), ArchiveError);
+  EXPECT_FALSE(q->active());
+}
+
+}  // namespace

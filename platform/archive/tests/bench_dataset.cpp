@@ -1,0 +1,276 @@
+// Dataset figures: loading, memory per row, filtering, locating and inserting,
+// each beside the bare SQLite loop that does the same work.
+#include "platform/archive/Archive.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <random>
+#include <sqlite3.h>
+
+using namespace archive;
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kInts = 30;
+constexpr int kReals = 30;
+constexpr int kTexts = 39;  // with Id: 100 columns
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+void check(int rc, sqlite3* db) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+    std::abort();
+  }
+}
+
+QString connectionString(const QString& path) {
+  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None").arg(path);
+}
+
+// 100,000 rows x 100 columns: Id, 30 integers, 30 reals, 39 short texts.
+const QString& bigArchive() {
+  static const QString path = [] {
+    const QString p = QDir(folder().path()).filePath(QStringLiteral("grande.mdb"));
+    createEmptyArchive(p);
+    Connection c;
+    c.open(connectionString(p));
+    QString ddl = QStringLiteral("CREATE TABLE Grande (Id COUNTER");
+    for (int i = 0; i < kInts; ++i) ddl += QStringLiteral(", I%1 LONG").arg(i);
+    for (int i = 0; i < kReals; ++i) ddl += QStringLiteral(", R%1 DOUBLE").arg(i);
+    for (int i = 0; i < kTexts; ++i) ddl += QStringLiteral(", T%1 TEXT(50)").arg(i);
+    c.execute(ddl + u')');
+    c.close();
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(p.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    QString insert = QStringLiteral("INSERT INTO Grande VALUES (NULL");
+    for (int i = 0; i < kInts + kReals + kTexts; ++i) insert += QStringLiteral(",?");
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, (insert + u')').toUtf8().constData(), -1, &s, nullptr), db);
+    std::mt19937 rng(7);
+    char text[64];
+    for (int r = 0; r < kRows; ++r) {
+      int k = 1;
+      for (int i = 0; i < kInts; ++i) sqlite3_bind_int(s, k++, int(rng() % 1000));
+      for (int i = 0; i < kReals; ++i) sqlite3_bind_double(s, k++, double(rng() % 100000) / 100.0);
+      for (int i = 0; i < kTexts; ++i) {
+        const int n = snprintf(text, sizeof text, "%s %u", (rng() % 4 == 0) ? "Città" : "testo", unsigned(rng() % 100000));
+        sqlite3_bind_text(s, k++, text, n, SQLITE_TRANSIENT);
+      }
+      check(sqlite3_step(s), db);
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+    return p;
+  }();
+  return path;
+}
+
+Connection& bigConnection() {
+  static Connection c;
+  if (!c.connected()) c.open(connectionString(bigArchive()));
+  return c;
+}
+
+// The floor: stepping the same SELECT and reading every value.
+void BM_BareStepLoop(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  check(sqlite3_open_v2(bigArchive().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+  for (auto _ : state) {
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT * FROM Grande", -1, &s, nullptr), db);
+    const int n = sqlite3_column_count(s);
+    qint64 sum = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(s, i)) {
+          case SQLITE_INTEGER: sum += sqlite3_column_int64(s, i); break;
+          case SQLITE_FLOAT: sum += qint64(sqlite3_column_double(s, i)); break;
+          case SQLITE_TEXT: sum += *sqlite3_column_text(s, i) + sqlite3_column_bytes(s, i); break;
+          default: break;
+        }
+      }
+    }
+    sqlite3_finalize(s);
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_BareStepLoop)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_QueryOpen(benchmark::State& state) {
+  Connection& c = bigConnection();
+  double bytesPerRow = 0;
+  for (auto _ : state) {
+    Query q(&c);
+    q.setSql(QStringLiteral("SELECT * FROM Grande"));
+    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    q.open();
+    bytesPerRow = double(mallinfo2().uordblks + mallinfo2().hblkhd - before) / kRows;
+    benchmark::DoNotOptimize(q.recordCount());
+  }
+  state.counters["bytes_per_row"] = bytesPerRow;
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QueryOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+Query& bigQuery() {
+  static Query q(&bigConnection());
+  if (!q.active()) {
+    q.setSql(QStringLiteral("SELECT * FROM Grande"));
+    q.open();
+  }
+  return q;
+}
+
+void BM_FilterTwoClauses(benchmark::State& state) {
+  Query& q = bigQuery();
+  int shown = 0;
+  for (auto _ : state) {
+    q.setFilter(QStringLiteral("I3 > 500 AND T7 LIKE 'citta*'"));
+    shown = q.recordCount();
+    q.setFilter(QString());
+  }
+  state.counters["rows_shown"] = shown;
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_FilterTwoClauses)->Unit(benchmark::kMillisecond);
+
+void BM_LocateByKey(benchmark::State& state) {
+  Query& q = bigQuery();
+  std::mt19937 rng(3);
+  for (auto _ : state) {
+    const bool found = q.locate(QStringLiteral("Id"), int(rng() % kRows) + 1);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_LocateByKey)->Unit(benchmark::kMicrosecond);
+
+// 100,000 single-row inserts in one transaction.
+constexpr int kInserts = 100000;
+const char* kInsertDdl = "CREATE TABLE Righe (Id COUNTER, Codice TEXT(20), Colli LONG, Peso DOUBLE, Note TEXT(50))";
+
+QString freshArchive() {
+  static int n = 0;
+  const QString p = QDir(folder().path()).filePath(QStringLiteral("righe%1.mdb").arg(++n));
+  createEmptyArchive(p);
+  Connection c;
+  c.open(connectionString(p));
+  c.execute(QString::fromUtf8(kInsertDdl));
+  return p;
+}
+
+void BM_InsertBarePrepared(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString p = freshArchive();
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(p.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    state.ResumeTiming();
+    check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO Righe (Codice, Colli, Peso, Note) VALUES (?,?,?,?)", -1, &s, nullptr), db);
+    for (int i = 0; i < kInserts; ++i) {
+      const QByteArray code = QByteArray::number(i);
+      sqlite3_bind_text(s, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int(s, 2, i % 7);
+      sqlite3_bind_double(s, 3, i * 0.5);
+      sqlite3_bind_text(s, 4, "nota", 4, SQLITE_STATIC);
+      check(sqlite3_step(s), db);
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+  }
+  state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(BM_InsertBarePrepared)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_InsertCommand(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Connection c;
+    c.open(connectionString(freshArchive()));
+    state.ResumeTiming();
+    TransactionGuard guard(c);
+    Command insert(c);
+    insert.setCommandText(QStringLiteral("INSERT INTO Righe (Codice, Colli, Peso, Note) VALUES (?, ?, ?, ?)"));
+    for (int i = 0; i < kInserts; ++i) {
+      insert.clearParameters();
+      insert.addParameter(QString::number(i));
+      insert.addParameter(i % 7);
+      insert.addParameter(i * 0.5);
+      insert.addParameter(QStringLiteral("nota"));
+      insert.execute();
+    }
+    guard.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(BM_InsertCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_InsertQueryAppendPost(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Connection c;
+    c.open(connectionString(freshArchive()));
+    state.ResumeTiming();
+    TransactionGuard guard(c);
+    Query q(&c);
+    q.setSql(QStringLiteral("SELECT * FROM Righe WHERE Id = 0"));
+    q.open();
+    const Field code = q.fieldByName(QStringLiteral("Codice"));
+    const Field parcels = q.fieldByName(QStringLiteral("Colli"));
+    const Field weight = q.fieldByName(QStringLiteral("Peso"));
+    const Field note = q.fieldByName(QStringLiteral("Note"));
+    for (int i = 0; i < kInserts; ++i) {
+      q.append();
+      Field(code).setValue(QString::number(i));
+      Field(parcels).setValue(i % 7);
+      Field(weight).setValue(i * 0.5);
+      Field(note).setValue(QStringLiteral("nota"));
+      q.post();
+    }
+    guard.commit();
+    benchmark::DoNotOptimize(q.recordCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(BM_InsertQueryAppendPost)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same load with freed memory kept in the heap: on a machine where the
+// first touch of fresh pages is costly this separates that cost from the
+// layer's own work.
+void BM_QueryOpenWarmHeap(benchmark::State& state) {
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  Connection& c = bigConnection();
+  {
+    Query warm(&c);
+    warm.setSql(QStringLiteral("SELECT * FROM Grande"));
+    warm.open();
+  }
+  for (auto _ : state) {
+    Query q(&c);
+    q.setSql(QStringLiteral("SELECT * FROM Grande"));
+    q.open();
+    benchmark::DoNotOptimize(q.recordCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QueryOpenWarmHeap)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,197 @@
+#include "platform/forms/Behaviour.h"
+
+#include "platform/forms/ErrorGuard.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace forms {
+
+namespace {
+
+constexpr const char* kDataEntryProperty = "forms_dataEntry";
+constexpr const char* kNavigationProperty = "forms_keyNavigation";
+constexpr const char* kColouringProperty = "forms_focusColouring";
+constexpr const char* kHelpProperty = "forms_helpContext";
+
+std::function<void(int)>& helpHandler() {
+  static std::function<void(int)> handler;
+  return handler;
+}
+
+QHash<QWidget*, KeyHandler>& keyHandlers() {
+  static QHash<QWidget*, KeyHandler> handlers;
+  return handlers;
+}
+
+// The control a focused widget belongs to: the line edit of an editable
+// combo box or of a spin box stands for its box.
+QWidget* controlOf(QWidget* w) {
+  if (qobject_cast<QLineEdit*>(w) != nullptr && w->parentWidget() != nullptr &&
+      (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr ||
+       qobject_cast<QAbstractSpinBox*>(w->parentWidget()) != nullptr))
+    return w->parentWidget();
+  return w;
+}
+
+bool flag(const QWidget* w, const char* property, bool byDefault) {
+  const QVariant v = w->property(property);
+  return v.isValid() ? v.toBool() : byDefault;
+}
+
+bool editable(const QWidget* w) {
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+  if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+  if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+  if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+  return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+bool navigatesByDefault(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) != nullptr || qobject_cast<const QComboBox*>(w) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(w) != nullptr || qobject_cast<const QCheckBox*>(w) != nullptr;
+}
+
+void paint(QWidget* control, const QColor& colour) {
+  QPalette p = control->palette();
+  p.setColor(QPalette::Base, colour);
+  if (qobject_cast<QComboBox*>(control) != nullptr) p.setColor(QPalette::Button, colour);
+  control->setPalette(p);
+}
+
+bool takesTab(const QWidget* w, const QWidget* window) {
+  return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window) &&
+         w->focusProxy() == nullptr && w->window() == window;
+}
+
+class BehaviourFilter final : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+      case QEvent::FocusOut: {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (w == nullptr || !isDataEntry(w->window())) break;
+        QWidget* control = controlOf(w);
+        if (editable(control) && flag(control, kColouringProperty, true))
+          paint(control, event->type() == QEvent::FocusIn ? kFocusColour : kNormalColour);
+        break;
+      }
+      case QEvent::KeyPress:
+        return keyPress(qobject_cast<QWidget*>(object), static_cast<QKeyEvent*>(event));
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  bool keyPress(QWidget* w, QKeyEvent* key) {
+    if (w == nullptr) return false;
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+      if (QApplication::activePopupWidget() != nullptr) return false;
+      const int context = helpContext(w);
+      if (context != 0 && helpHandler()) guarded([context] { helpHandler()(context); });
+      return true;
+    }
+    if (!isDataEntry(w->window())) return false;
+    QWidget* control = controlOf(w);
+    const auto handler = keyHandlers().constFind(control);
+    if (handler != keyHandlers().constEnd()) {
+      bool swallow = false;
+      const KeyHandler run = handler.value();
+      if (!guarded([&] { swallow = run(key->key(), key->modifiers()); })) return true;
+      if (swallow) return true;
+    }
+    if (!flag(control, kNavigationProperty, navigatesByDefault(control))) return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier) return false;
+    const int k = key->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Down && k != Qt::Key_Up) return false;
+    focusNext(control, k != Qt::Key_Up);
+    // A line edit still sees its key (Enter emits returnPressed); a combo
+    // box or a check box would change its value with it.
+    return qobject_cast<QLineEdit*>(w) == nullptr;
+  }
+};
+
+}  // namespace
+
+void installBehaviour() {
+  static BehaviourFilter* filter = nullptr;
+  if (filter != nullptr || qApp == nullptr) return;
+  filter = new BehaviourFilter(qApp);
+  qApp->installEventFilter(filter);
+}
+
+void setDataEntry(QWidget* window, bool on) {
+  installBehaviour();
+  window->setProperty(kDataEntryProperty, on);
+}
+
+bool isDataEntry(const QWidget* window) { return window != nullptr && window->property(kDataEntryProperty).toBool(); }
+
+void setKeyNavigation(QWidget* control, bool on) { control->setProperty(kNavigationProperty, on); }
+
+void setFocusColouring(QWidget* control, bool on) { control->setProperty(kColouringProperty, on); }
+
+void onKeyDown(QWidget* control, KeyHandler handler) {
+  installBehaviour();
+  if (!keyHandlers().contains(control))
+    QObject::connect(control, &QObject::destroyed, [control] { keyHandlers().remove(control); });
+  if (handler)
+    keyHandlers().insert(control, std::move(handler));
+  else
+    keyHandlers().remove(control);
+}
+
+bool focusNext(QWidget* from, bool forward) {
+  QWidget* window = from->window();
+  QWidget* n = forward ? from->nextInFocusChain() : from->previousInFocusChain();
+  for (; n != nullptr && n != from; n = forward ? n->nextInFocusChain() : n->previousInFocusChain()) {
+    if (takesTab(n, window)) {
+      n->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+void setHelpContext(QWidget* widget, int context) { widget->setProperty(kHelpProperty, context); }
+
+int helpContext(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    const int context = w->property(kHelpProperty).toInt();
+    if (context != 0) return context;
+    if (w->isWindow()) break;
+  }
+  return 0;
+}
+
+void setHelpHandler(std::function<void(int context)> handler) {
+  installBehaviour();
+  helpHandler() = std::move(handler);
+}
+
+void pressF1(QWidget* window) {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != window->window()) target = window;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace forms

@@ -1,0 +1,66 @@
+#pragma once
+// What every data-entry window does without code of its own:
+// - the focused editable control is painted aqua (0,255,255), white again
+//   when it loses the focus;
+// - Enter or Down moves to the next control in tab order that takes Tab, Up
+//   to the previous one;
+// - F1 opens the help of the focused control or of its window by context
+//   number, through the one help handler of the program;
+// plus per-control key handlers run before the default keys, and the busy
+// cursor of long work.
+//
+// A window takes part when its top-level widget says so (Form does it for
+// every form; setDataEntry() for other windows).
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+
+namespace forms {
+
+inline const QColor kFocusColour(0, 255, 255);
+inline const QColor kNormalColour(255, 255, 255);
+
+// Installs the behaviour on the application; done by the first form, safe to
+// call again.
+void installBehaviour();
+
+// The window (a top-level widget) takes part in the behaviour.
+void setDataEntry(QWidget* window, bool on);
+bool isDataEntry(const QWidget* window);
+
+// Enter/Down/Up navigation of one control (on by default for edits, lookups,
+// date boxes and check boxes; never for memos and grids).
+void setKeyNavigation(QWidget* control, bool on);
+// Aqua painting of one control (on by default for every editable control).
+void setFocusColouring(QWidget* control, bool on);
+
+// A key handler of one control, run under the guard before the default
+// keys; true swallows the key. One handler per control.
+using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
+void onKeyDown(QWidget* control, KeyHandler handler);
+
+// Moves the focus to the next (or previous) control of the window that takes
+// Tab; false when there is none.
+bool focusNext(QWidget* from, bool forward = true);
+
+// Help context numbers: 0 means none; the number of a control is its own or
+// that of the nearest enclosing widget that has one.
+void setHelpContext(QWidget* widget, int context);
+int helpContext(const QWidget* widget);
+// The one handler of the program, given the context number.
+void setHelpHandler(std::function<void(int context)> handler);
+// F1 on the user's behalf ("Aiuto"): the help of the focused control when it
+// lies in the given window, else of the window itself.
+void pressF1(QWidget* window);
+
+// The hourglass for the whole program while the object lives.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace forms

@@ -1,0 +1,277 @@
+#include "platform/forms/DataControls.h"
+
+#include "core/regional/Regional.h"
+#include "platform/forms/ErrorGuard.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace forms {
+
+namespace {
+
+bool hasRow(const archive::Field& f, const DataSource* source) {
+  if (!f.isValid() || source == nullptr || source->dataSet() == nullptr) return false;
+  const archive::Query* q = source->dataSet();
+  return !q->isEmpty() || q->state() == archive::DataSetState::Insert;
+}
+
+// QLineEdit's maximum length until someone sets another.
+constexpr int kUnlimitedLength = 32767;
+
+bool hasDecimals(archive::FieldKind kind) {
+  return kind == archive::FieldKind::Single || kind == archive::FieldKind::Float ||
+         kind == archive::FieldKind::Currency;
+}
+
+// Text that the field can take as it stands; numbers and dates only once
+// they are complete.
+bool acceptable(archive::FieldKind kind, const QString& text) {
+  if (text.trimmed().isEmpty()) return true;
+  if (archive::isNumericKind(kind)) return regional::parseNumber(text).has_value();
+  if (kind == archive::FieldKind::DateTime) return regional::parseDateTime(text).has_value();
+  return true;
+}
+
+}  // namespace
+
+// ---- DbEdit ----
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [this] { refresh(); })) {
+  on(this, &QLineEdit::textEdited, this, [this] { store(); });
+  on(this, &QLineEdit::editingFinished, this, [this] { finish(); });
+}
+
+void DbEdit::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
+
+void DbEdit::setPasswordChar(QChar c) { setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password); }
+
+bool DbEdit::decimalKey() const {
+  if (decimalKey_ >= 0) return decimalKey_ == 1;
+  const archive::Field f = field();
+  return f.isValid() && hasDecimals(f.kind());
+}
+
+void DbEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->text() == QStringLiteral(".") && decimalKey()) {
+    QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, event->modifiers(), QString(regional::kDecimalSeparator));
+    QLineEdit::keyPressEvent(&comma);
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void DbEdit::refresh() {
+  const archive::Field f = field();
+  QString shown;
+  if (hasRow(f, dataSource())) {
+    shown = f.asString();
+    if (f.size() > 0 && maxLength() == kUnlimitedLength) setMaxLength(f.size());
+    if (f.readOnly()) setReadOnly(true);
+  }
+  if (shown != text()) setText(shown);
+}
+
+void DbEdit::store() {
+  if (link_->writable()) {
+    const archive::Field f = field();
+    const QString t = text();
+    if (acceptable(f.kind(), t)) {
+      link_->write([&](archive::Field& target) {
+        if (t.trimmed().isEmpty() && f.kind() != archive::FieldKind::String && f.kind() != archive::FieldKind::Memo)
+          target.clear();
+        else
+          target.setAsString(t);
+      });
+    }
+  }
+  emit userChanged();
+}
+
+void DbEdit::finish() {
+  const archive::Field f = field();
+  if (!hasRow(f, dataSource()) || acceptable(f.kind(), text())) return;
+  const QString bad = text();
+  refresh();
+  throw std::runtime_error(QStringLiteral("'%1' non è un valore valido").arg(bad).toStdString());
+}
+
+// ---- DbMemo ----
+
+DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(this, [this] { refresh(); })) {
+  on(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (loading_) return;
+    if (link_->writable()) {
+      const QString t = toPlainText();
+      link_->write([&](archive::Field& f) { f.setAsString(t); });
+    }
+    emit userChanged();
+  });
+}
+
+void DbMemo::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
+
+void DbMemo::refresh() {
+  const archive::Field f = field();
+  const QString shown = hasRow(f, link_->source()) ? f.asString() : QString();
+  if (shown == toPlainText()) return;
+  loading_ = true;
+  setPlainText(shown);
+  loading_ = false;
+}
+
+// ---- DbCheckBox ----
+
+DbCheckBox::DbCheckBox(const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent), link_(new FieldLink(this, [this] { refresh(); })) {
+  on(this, &QCheckBox::clicked, this, [this](bool checked) {
+    if (link_->writable()) link_->write([&](archive::Field& f) { f.setAsBoolean(checked); });
+    emit userChanged();
+  });
+}
+
+void DbCheckBox::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
+
+void DbCheckBox::refresh() {
+  const archive::Field f = field();
+  setChecked(hasRow(f, link_->source()) && f.asBoolean());
+}
+
+// ---- DbText ----
+
+DbText::DbText(QWidget* parent) : QLabel(parent), link_(new FieldLink(this, [this] { refresh(); })) {}
+
+void DbText::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
+
+void DbText::refresh() {
+  const archive::Field f = field();
+  setText(hasRow(f, link_->source()) ? f.displayText() : QString());
+}
+
+// ---- DbImage ----
+
+DbImage::DbImage(QWidget* parent) : QWidget(parent), link_(new FieldLink(this, [this] { refresh(); })) {
+  setMinimumSize(32, 32);
+}
+
+void DbImage::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
+
+void DbImage::setPictureBytes(const QByteArray& bytes) {
+  QImage image;
+  if (!bytes.isEmpty() && !image.loadFromData(bytes))
+    throw std::runtime_error("Formato dell'immagine non riconosciuto");
+  bytes_ = bytes;
+  image_ = image;
+  if (link_->writable()) {
+    link_->write([&](archive::Field& f) {
+      if (bytes.isEmpty())
+        f.clear();
+      else
+        f.setAsBytes(bytes);
+    });
+  }
+  update();
+  emit userChanged();
+}
+
+void DbImage::loadFromFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("Impossibile aprire il file %1").arg(path).toStdString());
+  setPictureBytes(file.readAll());
+}
+
+void DbImage::saveToFile(const QString& path) const {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size())
+    throw std::runtime_error(QStringLiteral("Impossibile scrivere il file %1").arg(path).toStdString());
+}
+
+void DbImage::clearPicture() { setPictureBytes({}); }
+
+QRect DbImage::pictureRect() const {
+  if (image_.isNull()) return {};
+  const QSize size = image_.size().scaled(this->size(), Qt::KeepAspectRatio);
+  return {QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size};
+}
+
+void DbImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Base));
+  if (!image_.isNull()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(pictureRect(), image_);
+  }
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void DbImage::refresh() {
+  if (!link_->bound()) return;
+  const archive::Field f = field();
+  bytes_ = hasRow(f, link_->source()) && !f.isNull() ? f.asBytes() : QByteArray();
+  image_ = QImage();
+  if (!bytes_.isEmpty()) image_.loadFromData(bytes_);
+  update();
+}
+
+// ---- DbNavigator ----
+
+DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(1);
+  const char* texts[] = {"|◀", "◀", "▶", "▶|"};
+  const char* names[] = {"First", "Prior", "Next", "Last"};
+  const char* hints[] = {"Primo record", "Record precedente", "Record successivo", "Ultimo record"};
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new QToolButton(this);
+    b->setText(QString::fromUtf8(texts[i]));
+    b->setObjectName(QString::fromLatin1(names[i]));
+    b->setToolTip(QString::fromUtf8(hints[i]));
+    b->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(b);
+    buttons_[i] = b;
+    on(b, &QToolButton::clicked, this, [this, i] { move(static_cast<Button>(i)); });
+  }
+  layout->addStretch();
+  refresh();
+}
+
+void DbNavigator::bind(DataSource* source) {
+  if (source_ != nullptr) disconnect(source_, nullptr, this, nullptr);
+  source_ = source;
+  if (source != nullptr) {
+    connect(source, &DataSource::dataSetChanged, this, &DbNavigator::refresh);
+    connect(source, &DataSource::cursorMoved, this, &DbNavigator::refresh);
+  }
+  refresh();
+}
+
+void DbNavigator::move(Button which) {
+  if (source_ == nullptr || !source_->active()) return;
+  archive::Query* q = source_->dataSet();
+  switch (which) {
+    case First: q->first(); break;
+    case Prior: q->prior(); break;
+    case Next: q->next(); break;
+    case Last: q->last(); break;
+  }
+  refresh();
+}
+
+void DbNavigator::refresh() {
+  const bool active = source_ != nullptr && source_->active() && !source_->dataSet()->isEmpty();
+  const int recNo = active ? source_->dataSet()->recNo() : 0;
+  const int count = active ? source_->dataSet()->recordCount() : 0;
+  buttons_[First]->setEnabled(active && recNo > 1);
+  buttons_[Prior]->setEnabled(active && recNo > 1);
+  buttons_[Next]->setEnabled(active && recNo < count);
+  buttons_[Last]->setEnabled(active && recNo < count);
+}
+
+}  // namespace forms

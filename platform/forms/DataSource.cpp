@@ -1,0 +1,74 @@
+#include "platform/forms/DataSource.h"
+
+namespace forms {
+
+DataSource::DataSource(archive::Query* dataSet, QObject* parent) : QObject(parent) { setDataSet(dataSet); }
+
+void DataSource::setDataSet(archive::Query* dataSet) {
+  for (const auto& c : connections_) disconnect(c);
+  connections_.clear();
+  dataSet_ = dataSet;
+  if (dataSet != nullptr) {
+    connections_ << connect(dataSet, &archive::Query::dataSetChanged, this, &DataSource::dataSetChanged)
+                 << connect(dataSet, &archive::Query::recordChanged, this, &DataSource::recordChanged)
+                 << connect(dataSet, &archive::Query::cursorMoved, this, &DataSource::cursorMoved)
+                 << connect(dataSet, &archive::Query::stateChanged, this, &DataSource::stateChanged)
+                 << connect(dataSet, &QObject::destroyed, this, &DataSource::dataSetChanged);
+  }
+  emit dataSetChanged();
+}
+
+bool DataSource::active() const { return dataSet_ != nullptr && dataSet_->active(); }
+
+archive::Field DataSource::field(const QString& name) const {
+  if (!active()) return {};
+  return dataSet_->findField(name);
+}
+
+FieldLink::FieldLink(QObject* control, std::function<void()> refresh) : QObject(control), refresh_(std::move(refresh)) {}
+
+void FieldLink::bind(DataSource* source, const QString& fieldName) {
+  for (const auto& c : connections_) disconnect(c);
+  connections_.clear();
+  source_ = source;
+  fieldName_ = fieldName;
+  if (source != nullptr) {
+    connections_ << connect(source, &DataSource::dataSetChanged, this, &FieldLink::changed)
+                 << connect(source, &DataSource::cursorMoved, this, &FieldLink::changed)
+                 << connect(source, &DataSource::stateChanged, this, &FieldLink::changed)
+                 << connect(source, &DataSource::recordChanged, this, [this](int index) {
+                      if (index < 0 || index == field().index()) changed();
+                    })
+                 << connect(source, &QObject::destroyed, this, &FieldLink::changed);
+  }
+  changed();
+}
+
+archive::Field FieldLink::field() const {
+  if (source_ == nullptr || fieldName_.isEmpty()) return {};
+  return source_->field(fieldName_);
+}
+
+bool FieldLink::writable() const {
+  const archive::Field f = field();
+  return f.isValid() && !f.readOnly();
+}
+
+void FieldLink::write(const std::function<void(archive::Field&)>& change) {
+  archive::Field f = field();
+  if (!f.isValid()) return;
+  writing_ = true;
+  try {
+    change(f);
+  } catch (...) {
+    writing_ = false;
+    throw;
+  }
+  writing_ = false;
+}
+
+void FieldLink::changed() {
+  if (!writing_ && refresh_) refresh_();
+}
+
+}  // namespace forms

@@ -1,0 +1,63 @@
+#pragma once
+// A DataSource joins one dataset (an archive::Query) to the controls bound
+// to it: they follow its cursor, its edits and its state. FieldLink is the
+// part of a data-aware control that knows its field.
+
+#include "platform/archive/Archive.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+namespace forms {
+
+class DataSource : public QObject {
+  Q_OBJECT
+ public:
+  explicit DataSource(archive::Query* dataSet = nullptr, QObject* parent = nullptr);
+
+  void setDataSet(archive::Query* dataSet);
+  archive::Query* dataSet() const { return dataSet_.data(); }
+  // A dataset is attached and open.
+  bool active() const;
+  // The field by name; an invalid Field when inactive or unknown.
+  archive::Field field(const QString& name) const;
+
+ signals:
+  void dataSetChanged();  // rows changed, or another dataset attached
+  void recordChanged(int fieldIndex);
+  void cursorMoved();
+  void stateChanged();
+
+ private:
+  QPointer<archive::Query> dataSet_;
+  QList<QMetaObject::Connection> connections_;
+};
+
+// The binding of one control to one field: calls refresh whenever what the
+// control shows may have changed, except while the control itself writes.
+class FieldLink : public QObject {
+  Q_OBJECT
+ public:
+  FieldLink(QObject* control, std::function<void()> refresh);
+
+  void bind(DataSource* source, const QString& fieldName);
+  DataSource* source() const { return source_.data(); }
+  QString fieldName() const { return fieldName_; }
+  bool bound() const { return source_ != nullptr && !fieldName_.isEmpty(); }
+  archive::Field field() const;
+  // The field can take a user's value now.
+  bool writable() const;
+  // Runs a change of the field made by the control without refreshing it.
+  void write(const std::function<void(archive::Field&)>& change);
+
+ private:
+  void changed();
+  QPointer<DataSource> source_;
+  QString fieldName_;
+  std::function<void()> refresh_;
+  bool writing_ = false;
+  QList<QMetaObject::Connection> connections_;
+};
+
+}  // namespace forms

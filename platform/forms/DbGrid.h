@@ -1,0 +1,130 @@
+#pragma once
+// The read-only grid over a dataset: a table model that reads the rows of
+// the query in place (valueAt/displayTextAt/bookmarkAt), so that it costs the
+// same on ten rows or a hundred thousand. Columns are bound to fields by
+// name and can be set, added, removed, moved and hidden at run time; the
+// grid's current row is the dataset's cursor.
+
+#include "platform/forms/DataSource.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QTableView>
+#include <functional>
+
+class QMenu;
+
+namespace forms {
+
+struct GridColumn {
+  QString fieldName;
+  int width = 64;
+  QString title;  // the field name when empty
+  bool visible = true;
+};
+
+// One row of the grid's dataset, for the row-colour callback.
+class GridRow {
+ public:
+  GridRow(const archive::Query* query, int viewRow) : query_(query), row_(viewRow) {}
+  int viewRow() const { return row_; }
+  QVariant value(const QString& field) const;  // null when the field is unknown
+  bool asBoolean(const QString& field) const;
+  qint64 asInteger(const QString& field) const;
+  QString text(const QString& field) const;
+
+ private:
+  const archive::Query* query_;
+  int row_;
+};
+
+// The row's background, or an invalid colour for the default drawing. Rows
+// with a colour are written in black.
+using RowColour = std::function<QColor(const GridRow& row)>;
+
+class GridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit GridModel(QObject* parent = nullptr);
+  void setSource(DataSource* source);
+  DataSource* source() const { return source_.data(); }
+  void setColumns(const QList<GridColumn>& columns);
+  const QList<GridColumn>& columns() const { return columns_; }
+  void setRowColour(RowColour colour) { rowColour_ = std::move(colour); }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  archive::Query* query() const;
+
+ private:
+  void reload();
+  void resolveFields();
+  void currentRowChanged(int fieldIndex);
+  QPointer<DataSource> source_;
+  QList<GridColumn> columns_;
+  QList<int> fieldIndexes_;
+  RowColour rowColour_;
+  int rows_ = 0;
+};
+
+class DbGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit DbGrid(QWidget* parent = nullptr);
+
+  void bind(DataSource* source);
+  DataSource* dataSource() const { return model_->source(); }
+
+  // Columns in their order on screen, with their current widths.
+  QList<GridColumn> columns() const;
+  void setColumns(const QList<GridColumn>& columns);
+  void addColumn(const QString& field, int width = 64, const QString& title = {});
+  void removeColumn(int column);
+  void clearColumns() { setColumns({}); }
+  int columnCount() const { return static_cast<int>(model_->columns().size()); }
+  GridColumn column(int index) const { return columns().value(index); }
+  // The first column bound to the field; -1 when none.
+  int columnOfField(const QString& field) const;
+  void setColumnVisible(int column, bool visible);
+  // Hide or show again the first column bound to the field; nothing when
+  // no column is bound to it.
+  void hideFieldColumn(const QString& field);
+  void showFieldColumn(const QString& field);
+
+  // The selected column (the current cell's), -1 when none.
+  int selectedColumn() const;
+  void setSelectedColumn(int column);
+  QString selectedField() const;
+
+  void setRowColour(RowColour colour);
+  // Several rows selected with Ctrl and Shift; selectedBookmarks() lists them.
+  void setMultiSelect(bool on);
+  QList<archive::Query::Bookmark> selectedBookmarks() const;
+  void setPopupMenu(QMenu* menu);
+  QMenu* popupMenu() const { return menu_; }
+
+  GridModel* gridModel() const { return model_; }
+
+ signals:
+  void titleClick(int column);
+  void dblClick();
+
+ private:
+  void followCursor();
+  void moveCursorTo(int row);
+  void applyWidths(const QList<GridColumn>& columns);
+  GridModel* model_;
+  QMenu* menu_ = nullptr;
+  bool following_ = false;
+};
+
+// The list forms' title click: sorts the query by the field, ascending when
+// it has no sort or the last sort was descending, descending when the last
+// sort (on whatever field) was ascending.
+void applyTitleClickSort(archive::Query& query, const QString& field);
+
+}  // namespace forms

@@ -1,0 +1,183 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Behaviour.h"
+#include "platform/forms/ErrorGuard.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QScreen>
+#include <stdexcept>
+
+namespace forms {
+
+namespace {
+
+QPointer<Form>& lastActive() {
+  static QPointer<Form> form;
+  return form;
+}
+
+Form::ModalHook& modalHook() {
+  static Form::ModalHook hook;
+  return hook;
+}
+
+std::vector<GlobalForm*>& globals() {
+  static std::vector<GlobalForm*> list;
+  return list;
+}
+
+}  // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+  installBehaviour();
+  setDataEntry(this, true);
+}
+
+Form::~Form() = default;
+
+void Form::ensureCreated() {
+  if (created_) return;
+  created_ = true;
+  guarded([this] { FormCreate(); });
+}
+
+int Form::showModal() {
+  ensureCreated();
+  if (isVisible()) throw std::logic_error("Impossibile mostrare in modo modale una finestra già visibile");
+  QPointer<Form> previous = lastActive();
+  modalResult_ = mrNone;
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  loop_ = &loop;
+  show();
+  if (isVisible()) {
+    GuardBarrier barrier;
+    if (modalHook()) {
+      QPointer<Form> self(this);
+      QMetaObject::invokeMethod(
+          &loop,
+          [self] {
+            if (!self) return;
+            modalHook()(*self);
+          },
+          Qt::QueuedConnection);
+    }
+    loop.exec(QEventLoop::DialogExec);
+  }
+  loop_ = nullptr;
+  setWindowModality(Qt::NonModal);
+  if (modalResult_ == mrNone) modalResult_ = mrCancel;
+  if (previous && previous != this && previous->isVisible()) previous->activate();
+  return modalResult_;
+}
+
+void Form::showModeless() {
+  ensureCreated();
+  if (isVisible()) {
+    raise();
+    activate();
+    return;
+  }
+  show();
+}
+
+void Form::setModalResult(int result) {
+  modalResult_ = result;
+  if (isVisible()) close();
+}
+
+void Form::setSystemButtons(bool on) {
+  const bool visible = isVisible();
+  if (on)
+    setWindowFlags(Qt::Window);
+  else
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  if (visible) show();
+}
+
+void Form::setHelpContext(int context) { forms::setHelpContext(this, context); }
+
+Form* Form::activeForm() { return lastActive().data(); }
+
+void Form::setModalHook(ModalHook hook) { modalHook() = std::move(hook); }
+
+void Form::abandon() {
+  hide();
+  if (lastActive() == this) lastActive() = nullptr;
+  if (loop_ != nullptr) loop_->quit();
+}
+
+void Form::setVisible(bool visible) {
+  if (visible && !isVisible()) {
+    ensureCreated();
+    if (placement_ == Placement::Maximised) {
+      setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (placement_ == Placement::Centred) {
+      if (!testAttribute(Qt::WA_Resized)) adjustSize();
+      if (QScreen* s = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+      }
+    }
+  }
+  QWidget::setVisible(visible);
+}
+
+void Form::activate() {
+  if (lastActive() == this) return;
+  lastActive() = this;
+  guarded([this] { FormActivate(); });
+}
+
+bool Form::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && isVisible()) activate();
+  return QWidget::event(e);
+}
+
+void Form::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (e->spontaneous()) return;
+  guarded([this] { FormShow(); });
+  if (isVisible()) {
+    lastActive() = nullptr;  // a form shown again is activated again
+    activate();
+  }
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  bool canClose = true;
+  if (!guarded([&] { canClose = FormCloseQuery(); })) canClose = false;
+  if (!canClose) {
+    e->ignore();
+    return;
+  }
+  guarded([this] { FormClose(); });
+  e->accept();
+  if (lastActive() == this) lastActive() = nullptr;
+  if (loop_ != nullptr) loop_->quit();
+}
+
+void GlobalForm::adopt(Form* form) {
+  static bool connected = false;
+  if (!connected && QCoreApplication::instance() != nullptr) {
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &destroyAllForms);
+    connected = true;
+  }
+  form_ = form;
+  globals().push_back(this);
+}
+
+void destroyAllForms() {
+  std::vector<GlobalForm*> list;
+  list.swap(globals());
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Form* form = (*it)->form_;
+    (*it)->form_ = nullptr;
+    delete form;
+  }
+}
+
+}  // namespace forms

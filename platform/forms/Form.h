@@ -1,0 +1,119 @@
+#pragma once
+// The base of every window: created once and reached through its global
+// instance, shown and hidden until the program ends, modal (with a result)
+// or modeless, with the create, show, activate, close-query and close
+// events, each run under the error guard.
+//
+//   class TfrmGrigliaBanche : public forms::Form { ... void FormShow() override; };
+//   inline forms::Global<TfrmGrigliaBanche> frmGrigliaBanche;
+//   frmGrigliaBanche->showModal();
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QEventLoop;
+
+namespace forms {
+
+// Modal results.
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+class Form : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Placement { Designed, Centred, Maximised };
+
+  explicit Form(QWidget* parent = nullptr);
+  ~Form() override;
+
+  // Runs FormCreate once; the global instance does it on creation.
+  void ensureCreated();
+
+  // Shows the form modally and returns its modal result (mrCancel when it
+  // was closed without one). The form that was active before is activated
+  // again when this one closes.
+  int showModal();
+  void showModeless();
+  bool isModal() const { return loop_ != nullptr; }
+
+  // Closes the form (close query first); a modal form returns result.
+  void setModalResult(int result);
+  int modalResult() const { return modalResult_; }
+
+  void setCaption(const QString& caption) { setWindowTitle(caption); }
+  QString caption() const { return windowTitle(); }
+  void setPlacement(Placement placement) { placement_ = placement; }
+  // false: a border without buttons on the title bar (no system menu, no
+  // close button); the form's own buttons close it.
+  void setSystemButtons(bool on);
+  void setHelpContext(int context);
+
+  // The form that was activated last, or nullptr.
+  static Form* activeForm();
+
+  // The test kit's hook, run inside the modal loop of every modal form.
+  using ModalHook = std::function<void(Form&)>;
+  static void setModalHook(ModalHook hook);
+  // Hides the form and ends its modal loop without the close query or the
+  // close event (the test kit, for a form a test left open).
+  void abandon();
+
+  void setVisible(bool visible) override;
+
+ protected:
+  virtual void FormCreate() {}
+  virtual void FormShow() {}
+  virtual void FormActivate() {}
+  virtual bool FormCloseQuery() { return true; }
+  virtual void FormClose() {}
+
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void activate();
+
+  bool created_ = false;
+  int modalResult_ = mrNone;
+  QEventLoop* loop_ = nullptr;
+  Placement placement_ = Placement::Designed;
+};
+
+// The program-wide instances of the forms, destroyed together at program end
+// (when the application's loop ends, or by destroyAllForms()).
+class GlobalForm {
+ public:
+  GlobalForm() = default;
+  GlobalForm(const GlobalForm&) = delete;
+  GlobalForm& operator=(const GlobalForm&) = delete;
+  bool created() const { return form_ != nullptr; }
+
+ protected:
+  void adopt(Form* form);
+  Form* form_ = nullptr;
+
+ private:
+  friend void destroyAllForms();
+};
+
+void destroyAllForms();
+
+template <typename T>
+class Global : public GlobalForm {
+ public:
+  T* get() {
+    if (form_ == nullptr) {
+      adopt(new T());
+      form_->ensureCreated();
+    }
+    return static_cast<T*>(form_);
+  }
+  T* operator->() { return get(); }
+  T& operator*() { return *get(); }
+  operator T*() { return get(); }
+};
+
+}  // namespace forms

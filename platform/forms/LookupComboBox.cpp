@@ -1,0 +1,154 @@
+#include "platform/forms/LookupComboBox.h"
+
+#include "platform/forms/ErrorGuard.h"
+
+#include <QKeyEvent>
+#include <QListView>
+
+namespace forms {
+
+// ---- ListFieldModel ----
+
+ListFieldModel::ListFieldModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void ListFieldModel::setSource(DataSource* source, const QString& keyField, const QString& listField) {
+  if (source_ != nullptr) disconnect(source_, nullptr, this, nullptr);
+  source_ = source;
+  keyField_ = keyField;
+  listField_ = listField;
+  if (source != nullptr) {
+    connect(source, &DataSource::dataSetChanged, this, &ListFieldModel::reload);
+    connect(source, &DataSource::recordChanged, this, [this] {
+      // An edit of the list's current row may change its text or its key.
+      if (archive::Query* q = query(); q != nullptr && q->recNo() > 0) {
+        indexed_ = false;
+        const QModelIndex i = index(q->recNo() - 1);
+        emit dataChanged(i, i);
+      }
+    });
+  }
+  reload();
+}
+
+archive::Query* ListFieldModel::query() const {
+  return source_ != nullptr && source_->active() ? source_->dataSet() : nullptr;
+}
+
+void ListFieldModel::reload() {
+  beginResetModel();
+  archive::Query* q = query();
+  keyIndex_ = q != nullptr ? q->fieldIndex(keyField_) : -1;
+  listIndex_ = q != nullptr ? q->fieldIndex(listField_) : -1;
+  rows_ = q != nullptr && keyIndex_ >= 0 && listIndex_ >= 0 ? q->recordCount() : 0;
+  indexed_ = false;
+  rowByKey_.clear();
+  endResetModel();
+}
+
+int ListFieldModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+QVariant ListFieldModel::data(const QModelIndex& index, int role) const {
+  archive::Query* q = query();
+  if (q == nullptr || !index.isValid() || index.row() >= rows_) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return q->displayTextAt(index.row(), listIndex_);
+  return {};
+}
+
+QString ListFieldModel::keyText(const QVariant& key) { return key.toString(); }
+
+QVariant ListFieldModel::keyAt(int row) const {
+  archive::Query* q = query();
+  if (q == nullptr || row < 0 || row >= rows_) return {};
+  return q->valueAt(row, keyIndex_);
+}
+
+int ListFieldModel::rowOfKey(const QVariant& key) const {
+  archive::Query* q = query();
+  if (q == nullptr || key.isNull() || !key.isValid()) return -1;
+  if (!indexed_) {
+    rowByKey_.clear();
+    rowByKey_.reserve(rows_);
+    // The first row of a key wins, as a locate would find it.
+    for (int row = rows_ - 1; row >= 0; --row) rowByKey_.insert(keyText(q->valueAt(row, keyIndex_)), row);
+    indexed_ = true;
+  }
+  return rowByKey_.value(keyText(key), -1);
+}
+
+// ---- DbLookupComboBox ----
+
+DbLookupComboBox::DbLookupComboBox(QWidget* parent)
+    : QComboBox(parent), link_(new FieldLink(this, [this] { refresh(); })), model_(new ListFieldModel(this)) {
+  setModel(model_);
+  setMaxVisibleItems(7);
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(12);
+  if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+  on(this, &QComboBox::activated, this, [this](int row) { choose(row); });
+  connect(model_, &QAbstractItemModel::modelReset, this, &DbLookupComboBox::refresh);
+}
+
+void DbLookupComboBox::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
+
+void DbLookupComboBox::setListSource(DataSource* list, const QString& keyField, const QString& listField) {
+  listSource_ = list;
+  model_->setSource(list, keyField, listField);
+}
+
+QVariant DbLookupComboBox::keyValue() const {
+  if (!link_->bound()) return unboundKey_;
+  const archive::Field f = field();
+  if (!f.isValid() || link_->source()->dataSet()->isEmpty()) return {};
+  return f.value();
+}
+
+void DbLookupComboBox::setKeyValue(const QVariant& key) {
+  if (link_->bound()) {
+    link_->write([&](archive::Field& f) { f.setValue(key); });
+  } else {
+    unboundKey_ = key;
+  }
+  refresh();
+}
+
+void DbLookupComboBox::choose(int row) {
+  archive::Query* list = model_->query();
+  if (list == nullptr || row < 0 || row >= model_->rowCount()) return;
+  list->setRecNo(row + 1);
+  const QVariant key = model_->keyAt(row);
+  if (link_->bound()) {
+    if (link_->writable()) link_->write([&](archive::Field& f) { f.setValue(key); });
+  } else {
+    unboundKey_ = key;
+  }
+  refresh();
+  emit userChanged();
+  emit click();
+}
+
+void DbLookupComboBox::clearValue() {
+  if (link_->bound()) {
+    if (link_->writable()) link_->write([](archive::Field& f) { f.clear(); });
+  } else {
+    unboundKey_ = QVariant();
+  }
+  refresh();
+  emit userChanged();
+  emit cleared();
+}
+
+void DbLookupComboBox::keyPressEvent(QKeyEvent* event) {
+  if (allowClear_ && event->modifiers() == Qt::NoModifier &&
+      (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
+    guarded([this] { clearValue(); });
+    return;
+  }
+  QComboBox::keyPressEvent(event);
+}
+
+void DbLookupComboBox::refresh() {
+  const int row = model_->rowOfKey(keyValue());
+  if (row != currentIndex()) setCurrentIndex(row);
+}
+
+}  // namespace forms

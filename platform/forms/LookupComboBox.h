@@ -1,0 +1,83 @@
+#pragma once
+// The lookup box: stores a key field of its DataSource, chosen among the
+// rows of a list DataSource that it shows by their list field. Choosing a row
+// moves the list dataset's cursor to that row (handlers read it), then emits
+// click(). Backspace or Delete clears the value where allowed. Without a
+// bound field it keeps its own key value (unbound mode).
+
+#include "platform/forms/DataSource.h"
+
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QHash>
+
+namespace forms {
+
+// The list field of every row of a dataset, read in place.
+class ListFieldModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  explicit ListFieldModel(QObject* parent = nullptr);
+  void setSource(DataSource* source, const QString& keyField, const QString& listField);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  // The view row whose key is the value, -1 when none.
+  int rowOfKey(const QVariant& key) const;
+  QVariant keyAt(int row) const;
+  archive::Query* query() const;
+
+ private:
+  void reload();
+  static QString keyText(const QVariant& key);
+  QPointer<DataSource> source_;
+  QString keyField_;
+  QString listField_;
+  int keyIndex_ = -1;
+  int listIndex_ = -1;
+  int rows_ = 0;
+  mutable bool indexed_ = false;
+  mutable QHash<QString, int> rowByKey_;
+};
+
+class DbLookupComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit DbLookupComboBox(QWidget* parent = nullptr);
+
+  // The field that stores the key (omit for the unbound mode).
+  void bind(DataSource* source, const QString& field);
+  void setListSource(DataSource* list, const QString& keyField, const QString& listField);
+  void setDropDownRows(int rows) { setMaxVisibleItems(rows); }
+  // Backspace and Delete clear the value (on by default).
+  void setAllowClear(bool on) { allowClear_ = on; }
+
+  QVariant keyValue() const;
+  void setKeyValue(const QVariant& key);
+  // The list text shown for the current key ("" when none).
+  QString text() const { return currentIndex() >= 0 ? currentText() : QString(); }
+  DataSource* listSource() const { return listSource_.data(); }
+  archive::Field field() const { return link_->field(); }
+
+  // The user's choice of a list row (0-based), as by mouse or keyboard.
+  void choose(int row);
+  // The user's clearing, as by Backspace or Delete.
+  void clearValue();
+
+ signals:
+  void click();       // after a choice, with the list cursor on the row chosen
+  void cleared();     // after Backspace or Delete cleared the value
+  void userChanged(); // either of them
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void refresh();
+  FieldLink* link_;
+  QPointer<DataSource> listSource_;
+  ListFieldModel* model_;
+  QVariant unboundKey_;
+  bool allowClear_ = true;
+};
+
+}  // namespace forms

@@ -1,0 +1,145 @@
+#include "platform/forms/Prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace forms {
+
+namespace {
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+class QtPrompter final : public Prompter {
+ public:
+  MessageAnswer message(const MessageRequest& request) override {
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(request.caption);
+    box.setText(request.text);
+    box.setIcon(request.frameworkError ? QMessageBox::Critical : QMessageBox::NoIcon);
+    if (request.buttons == MessageButtons::YesNo) {
+      QPushButton* yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+      QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+      box.setDefaultButton(yes);
+      box.setEscapeButton(no);
+      box.exec();
+      return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+    return MessageAnswer::Ok;
+  }
+
+  QString file(const FileRequest& request) override {
+    QFileDialog dialog(dialogParent(), request.title, request.startFolder);
+    switch (request.kind) {
+      case FileDialogKind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+      case FileDialogKind::Save:
+      case FileDialogKind::SavePicture:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+      case FileDialogKind::Open:
+      case FileDialogKind::OpenPicture:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    }
+    if (request.kind != FileDialogKind::Folder) {
+      const QStringList filters = qtNameFilters(request.filter);
+      if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    }
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+  }
+
+  PrinterChoice printerSetup(const QString& currentPrinter) override {
+    QPrinter printer;
+    if (!currentPrinter.isEmpty()) printer.setPrinterName(currentPrinter);
+    QPrintDialog dialog(&printer, dialogParent());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return {true, printer.printerName()};
+  }
+};
+
+QtPrompter& qtPrompter() {
+  static QtPrompter instance;
+  return instance;
+}
+
+Prompter* installed = nullptr;
+
+QString askFile(FileDialogKind kind, const QString& filter, const QString& startFolder, const QString& fileName,
+                const QString& defaultExt, const QString& title) {
+  FileRequest request;
+  request.kind = kind;
+  request.filter = filter;
+  request.startFolder = startFolder;
+  request.fileName = fileName;
+  request.defaultExt = defaultExt;
+  request.title = title;
+  return prompter().file(request);
+}
+
+}  // namespace
+
+Prompter& prompter() { return installed ? *installed : qtPrompter(); }
+
+void setPrompter(Prompter* p) { installed = p; }
+
+void showMessage(const QString& text, const QString& caption) {
+  prompter().message({text, caption, MessageButtons::Ok, false});
+}
+
+bool askYesNo(const QString& text, const QString& caption) {
+  return prompter().message({text, caption, MessageButtons::YesNo, false}) == MessageAnswer::Yes;
+}
+
+void showFrameworkError(const QString& text) {
+  QString caption = QCoreApplication::applicationName();
+  prompter().message({text, caption, MessageButtons::Ok, true});
+}
+
+QString openFileDialog(const QString& filter, const QString& startFolder, const QString& title) {
+  return askFile(FileDialogKind::Open, filter, startFolder, {}, {}, title);
+}
+
+QString saveFileDialog(const QString& filter, const QString& startFolder, const QString& fileName,
+                       const QString& defaultExt, const QString& title) {
+  return askFile(FileDialogKind::Save, filter, startFolder, fileName, defaultExt, title);
+}
+
+QString folderDialog(const QString& startFolder, const QString& title) {
+  return askFile(FileDialogKind::Folder, {}, startFolder, {}, {}, title);
+}
+
+QString openPictureDialog(const QString& startFolder, const QString& filter) {
+  return askFile(FileDialogKind::OpenPicture, filter.isEmpty() ? kPictureFilter : filter, startFolder, {}, {}, {});
+}
+
+QString savePictureDialog(const QString& startFolder, const QString& fileName, const QString& filter) {
+  return askFile(FileDialogKind::SavePicture, filter.isEmpty() ? kPictureFilter : filter, startFolder, fileName, {},
+                 {});
+}
+
+PrinterChoice printerSetupDialog(const QString& currentPrinter) { return prompter().printerSetup(currentPrinter); }
+
+QStringList qtNameFilters(const QString& filter) {
+  QStringList result;
+  const QStringList parts = filter.split(u'|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    for (QString& p : patterns) p = p.trimmed();
+    result << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(u' '));
+  }
+  return result;
+}
+
+}  // namespace forms

@@ -1,0 +1,80 @@
+#pragma once
+// Message boxes and the standard dialogs (open, save, folder, picture,
+// printer set-up) of every window. Windows call the free functions below;
+// they go through one Prompter, Qt's dialogs in a real run and a scripted
+// double in tests (platform/forms/testkit).
+
+#include <QString>
+#include <QStringList>
+
+namespace forms {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct MessageRequest {
+  QString text;
+  QString caption;
+  MessageButtons buttons = MessageButtons::Ok;
+  // The framework's error box for an error no handler caught (the only box
+  // with an icon).
+  bool frameworkError = false;
+};
+
+enum class FileDialogKind { Open, Save, Folder, OpenPicture, SavePicture };
+
+struct FileRequest {
+  FileDialogKind kind = FileDialogKind::Open;
+  QString title;
+  // "description|pattern|description|pattern", patterns separated by ";"
+  // ("Immagini|*.jpg;*.bmp|Tutti i file|*.*").
+  QString filter;
+  QString startFolder;
+  QString fileName;    // proposed name (save dialogs)
+  QString defaultExt;  // added to a typed name without extension ("xml")
+};
+
+struct PrinterChoice {
+  bool accepted = false;
+  QString printerName;
+};
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+  virtual MessageAnswer message(const MessageRequest& request) = 0;
+  // The chosen path, "" when cancelled.
+  virtual QString file(const FileRequest& request) = 0;
+  virtual PrinterChoice printerSetup(const QString& currentPrinter) = 0;
+};
+
+// The prompter in use; Qt's dialogs unless a test installed another.
+Prompter& prompter();
+// Installs a prompter (not owned); nullptr restores Qt's dialogs.
+void setPrompter(Prompter* prompter);
+
+// A message box without icon and with the OK button.
+void showMessage(const QString& text, const QString& caption);
+// A Yes/No question without icon: true only on Yes.
+bool askYesNo(const QString& text, const QString& caption);
+// The framework's error box: the error's message under the program's name.
+void showFrameworkError(const QString& text);
+
+QString openFileDialog(const QString& filter, const QString& startFolder = {}, const QString& title = {});
+QString saveFileDialog(const QString& filter, const QString& startFolder = {}, const QString& fileName = {},
+                       const QString& defaultExt = {}, const QString& title = {});
+QString folderDialog(const QString& startFolder = {}, const QString& title = {});
+// Open and save dialogs with a preview-less picture filter (BMP, JPEG, PNG)
+// unless another filter is given.
+QString openPictureDialog(const QString& startFolder = {}, const QString& filter = {});
+QString savePictureDialog(const QString& startFolder = {}, const QString& fileName = {}, const QString& filter = {});
+PrinterChoice printerSetupDialog(const QString& currentPrinter = {});
+
+// "Immagini|*.jpg;*.bmp|Tutti|*.*" as Qt's name filters
+// ("Immagini (*.jpg *.bmp)", "Tutti (*.*)").
+QStringList qtNameFilters(const QString& filter);
+
+inline const QString kPictureFilter = QStringLiteral(
+    "Immagini|*.bmp;*.jpg;*.jpeg;*.png|Bitmap|*.bmp|JPEG|*.jpg;*.jpeg|PNG|*.png|Tutti i file|*.*");
+
+}  // namespace forms

@@ -1,0 +1,254 @@
+#include "platform/forms/testkit/TestKit.h"
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/DbGrid.h"
+#include "platform/forms/LookupComboBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+namespace forms::testkit {
+
+// ---- ScriptedPrompter ----
+
+ScriptedPrompter::ScriptedPrompter() { setPrompter(this); }
+
+ScriptedPrompter::~ScriptedPrompter() { setPrompter(nullptr); }
+
+void ScriptedPrompter::clear() {
+  answers_.clear();
+  files_.clear();
+  printers_.clear();
+  messages_.clear();
+  fileRequests_.clear();
+  unexpected_ = 0;
+}
+
+MessageAnswer ScriptedPrompter::message(const MessageRequest& request) {
+  messages_.push_back(request);
+  if (request.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+  if (answers_.empty()) {
+    ++unexpected_;
+    return MessageAnswer::No;
+  }
+  const MessageAnswer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+QString ScriptedPrompter::file(const FileRequest& request) {
+  fileRequests_.push_back(request);
+  if (files_.empty()) {
+    ++unexpected_;
+    return {};
+  }
+  QString path = files_.front();
+  files_.pop_front();
+  return path;
+}
+
+PrinterChoice ScriptedPrompter::printerSetup(const QString&) {
+  if (printers_.empty()) {
+    ++unexpected_;
+    return {};
+  }
+  PrinterChoice choice = printers_.front();
+  printers_.pop_front();
+  return choice;
+}
+
+// ---- ModalScript ----
+
+ModalScript::ModalScript() {
+  Form::setModalHook([this](Form& form) { run(form); });
+}
+
+ModalScript::~ModalScript() { Form::setModalHook({}); }
+
+void ModalScript::run(Form& form) {
+  shown_ << form.objectName();
+  if (!scripts_.empty()) {
+    auto script = std::move(scripts_.front());
+    scripts_.pop_front();
+    script(form);
+  }
+  if (form.isVisible()) {
+    ++leftOpen_;
+    form.abandon();
+  }
+}
+
+// ---- Driver ----
+
+void settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+Driver::Driver(QWidget* window) : window_(window) {
+  if (!window->isVisible()) window->show();
+  window->activateWindow();
+  (void)QTest::qWaitForWindowActive(window, 1000);
+  settle();
+}
+
+QWidget* Driver::find(const QString& name) const {
+  if (window_->objectName() == name) return window_;
+  return window_->findChild<QWidget*>(name);
+}
+
+bool Driver::click(const QString& name) {
+  auto* button = find<QAbstractButton>(name);
+  if (button == nullptr || !button->isVisible() || !button->isEnabled()) return false;
+  QPoint at = button->rect().center();
+  if (auto* box = qobject_cast<QCheckBox*>(button)) {
+    // A check box takes clicks on its box and caption only.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    at = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
+  }
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+  settle();
+  return true;
+}
+
+bool Driver::focus(const QString& name) {
+  QWidget* w = find(name);
+  if (w == nullptr || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return false;
+  if (!window_->isActiveWindow()) {
+    window_->activateWindow();
+    (void)QTest::qWaitForWindowActive(window_, 1000);
+  }
+  w->setFocus(Qt::OtherFocusReason);
+  settle();
+  return w->hasFocus() || (w->focusProxy() != nullptr && w->focusProxy()->hasFocus());
+}
+
+bool Driver::type(const QString& name, const QString& text) {
+  if (!focus(name)) return false;
+  QWidget* target = QApplication::focusWidget();
+  QTest::keyClicks(target, text);
+  settle();
+  return true;
+}
+
+void Driver::key(const QString& name, Qt::Key k, Qt::KeyboardModifiers modifiers) {
+  if (!name.isEmpty()) focus(name);
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr) target = window_;
+  QTest::keyClick(target, k, modifiers);
+  settle();
+}
+
+QString Driver::focused() const {
+  QWidget* w = QApplication::focusWidget();
+  while (w != nullptr && w->objectName().isEmpty() && w != window_) w = w->parentWidget();
+  if (w == nullptr || w->window() != window_) return {};
+  return w->objectName();
+}
+
+QString Driver::text(const QString& name) const {
+  QWidget* w = find(name);
+  if (w == nullptr) return {};
+  if (auto* m = qobject_cast<MaskEdit*>(w)) return m->text();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentIndex() >= 0 ? c->currentText() : QString();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* c = qobject_cast<QCheckBox*>(w)) return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+  return {};
+}
+
+bool Driver::choose(const QString& name, int row) {
+  auto* box = find<QComboBox>(name);
+  if (box == nullptr || row < 0 || row >= box->count()) return false;
+  focus(name);
+  box->setCurrentIndex(row);
+  emit box->activated(row);
+  settle();
+  return true;
+}
+
+bool Driver::choose(const QString& name, const QString& text) {
+  auto* box = find<QComboBox>(name);
+  if (box == nullptr) return false;
+  return choose(name, box->findText(text, Qt::MatchExactly));
+}
+
+namespace {
+
+QPoint cellCentre(DbGrid* grid, int row, int column) {
+  const QModelIndex index = grid->model()->index(row, column);
+  grid->scrollTo(index);
+  return grid->visualRect(index).center();
+}
+
+}  // namespace
+
+bool Driver::clickCell(const QString& name, int row, int column) {
+  auto* grid = find<DbGrid>(name);
+  if (grid == nullptr || row < 0 || row >= grid->model()->rowCount() || column < 0 || column >= grid->columnCount())
+    return false;
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(grid, row, column));
+  settle();
+  return true;
+}
+
+bool Driver::doubleClickCell(const QString& name, int row, int column) {
+  auto* grid = find<DbGrid>(name);
+  if (grid == nullptr || row < 0 || row >= grid->model()->rowCount() || column < 0 || column >= grid->columnCount())
+    return false;
+  const QPoint at = cellCentre(grid, row, column);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  settle();
+  return true;
+}
+
+bool Driver::clickTitle(const QString& name, int column) {
+  auto* grid = find<DbGrid>(name);
+  if (grid == nullptr || column < 0 || column >= grid->columnCount()) return false;
+  QHeaderView* header = grid->horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  settle();
+  return true;
+}
+
+bool Driver::triggerMenu(const QString& menuName, const QString& item) {
+  auto* menu = window_->findChild<QMenu*>(menuName);
+  if (menu == nullptr) return false;
+  for (QAction* a : menu->actions()) {
+    if (a->objectName() == item && a->isEnabled()) {
+      a->trigger();
+      settle();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Driver::screenshot(const QString& path) const {
+  settle();
+  return window_->grab().save(path, "PNG");
+}
+
+QString screenshotPath(const QString& name) {
+  const QString dir = QStringLiteral("/tmp/forms-shots");
+  QDir().mkpath(dir);
+  return dir + u'/' + name + QStringLiteral(".png");
+}
+
+}  // namespace forms::testkit

@@ -1,0 +1,137 @@
+#pragma once
+// The forms test kit: message boxes and dialogs answered by the test in
+// order (and what was asked kept for checking), scripts for the forms shown
+// modally, and a driver that works a window as a user would: find controls
+// by component name, click, type, press keys, read values, save a
+// screenshot.
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Prompts.h"
+
+#include <QString>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QAction;
+
+namespace forms::testkit {
+
+// Installed while it lives. OK boxes need no answer; each Yes/No question
+// takes the next answer given, or No (counted as unexpected) when none is
+// left; each file dialog takes the next path given, or "" (cancelled).
+class ScriptedPrompter final : public Prompter {
+ public:
+  ScriptedPrompter();
+  ~ScriptedPrompter() override;
+  ScriptedPrompter(const ScriptedPrompter&) = delete;
+  ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
+
+  void answerYes() { answers_.push_back(MessageAnswer::Yes); }
+  void answerNo() { answers_.push_back(MessageAnswer::No); }
+  void answerFile(const QString& path) { files_.push_back(path); }
+  void answerPrinter(const PrinterChoice& choice) { printers_.push_back(choice); }
+
+  const std::vector<MessageRequest>& messages() const { return messages_; }
+  const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
+  QString lastText() const { return messages_.empty() ? QString() : messages_.back().text; }
+  QString lastCaption() const { return messages_.empty() ? QString() : messages_.back().caption; }
+  // Questions asked with no answer left.
+  int unexpected() const { return unexpected_; }
+  // Answers given that nothing asked for.
+  int unused() const { return static_cast<int>(answers_.size() + files_.size() + printers_.size()); }
+  void clear();
+
+  MessageAnswer message(const MessageRequest& request) override;
+  QString file(const FileRequest& request) override;
+  PrinterChoice printerSetup(const QString& currentPrinter) override;
+
+ private:
+  std::deque<MessageAnswer> answers_;
+  std::deque<QString> files_;
+  std::deque<PrinterChoice> printers_;
+  std::vector<MessageRequest> messages_;
+  std::vector<FileRequest> fileRequests_;
+  int unexpected_ = 0;
+};
+
+// Scripts for the forms shown modally while it lives, one per form in the
+// order they are shown; each runs inside that form's modal loop. A form still
+// open after its script, or shown with no script left, is closed without its
+// close query and counted as left open.
+class ModalScript {
+ public:
+  ModalScript();
+  ~ModalScript();
+  ModalScript(const ModalScript&) = delete;
+  ModalScript& operator=(const ModalScript&) = delete;
+
+  void then(std::function<void(Form&)> script) { scripts_.push_back(std::move(script)); }
+  // The object names of the forms shown modally, in order.
+  const QStringList& shown() const { return shown_; }
+  int leftOpen() const { return leftOpen_; }
+
+ private:
+  void run(Form& form);
+  std::deque<std::function<void(Form&)>> scripts_;
+  QStringList shown_;
+  int leftOpen_ = 0;
+};
+
+// Works one window.
+class Driver {
+ public:
+  // Shows the window (when hidden) and makes it the active window.
+  explicit Driver(QWidget* window);
+
+  QWidget* window() const { return window_; }
+  // The control of that component name, nullptr when none.
+  QWidget* find(const QString& name) const;
+  template <typename W>
+  W* find(const QString& name) const {
+    return qobject_cast<W*>(find(name));
+  }
+
+  // A mouse click on a visible and enabled button, tool button or check
+  // box; false when there is none such.
+  bool click(const QString& name);
+  // Gives the control the focus; false when it cannot take it.
+  bool focus(const QString& name);
+  // Focuses the control and types the text key by key.
+  bool type(const QString& name, const QString& text);
+  // A key on the control, or on the focused control when name is empty.
+  void key(const QString& name, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { key(QString(), k, modifiers); }
+  // The focused control's component name ("" when none in this window).
+  QString focused() const;
+
+  // What a control shows: edits (masked edits with their mask text), memos,
+  // combo and lookup boxes, labels, buttons; check boxes give "1" or "0".
+  QString text(const QString& name) const;
+
+  // A lookup or combo box row chosen as by the user.
+  bool choose(const QString& name, int row);
+  bool choose(const QString& name, const QString& text);
+  // Grid: a click on a cell, a double click, a click on a column title.
+  bool clickCell(const QString& grid, int row, int column);
+  bool doubleClickCell(const QString& grid, int row, int column);
+  bool clickTitle(const QString& grid, int column);
+  // A popup menu item by the menu's and the item's component names.
+  bool triggerMenu(const QString& menu, const QString& item);
+
+  // Saves the window as a PNG file; false when it could not be written.
+  bool screenshot(const QString& path) const;
+
+ private:
+  QWidget* window_;
+};
+
+// "/tmp/forms-shots/<name>.png" (the folder made when missing), for
+// screenshots kept for review.
+QString screenshotPath(const QString& name);
+
+// Lets queued events run (focus changes, repaints).
+void settle();
+
+}  // namespace forms::testkit

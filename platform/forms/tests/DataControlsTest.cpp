@@ -1,0 +1,87 @@
+#include "platform/forms/tests/FormsFixture.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
+
+using forms::testkit::Driver;
+
+namespace sample {
+namespace {
+
+class Picker : public forms::Form {
+ public:
+  Picker() {
+    setObjectName(QStringLiteral("frmPicker"));
+    forms::Builder ui(this);
+    auto bar = ui.toolBar();
+    spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"), QStringLiteral("Guida"));
+    auto pages = ui.pages(QStringLiteral("PageControl1"));
+    auto general = pages.page(QStringLiteral("tabGenerale"), QStringLiteral("Generale"),
+                              QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    DBLookupComboBox2 = general.lookup(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Comune"),
+                                       &sampleData().SourceComuni, QStringLiteral("Id"), QStringLiteral("Comune"));
+    DBNavigator1 = general.navigator(QStringLiteral("DBNavigator1"), &sampleData().SourceConti);
+    DBText1 = general.text(QStringLiteral("DBText1"), QStringLiteral("Conto"), &sampleData().SourceConti,
+                           QStringLiteral("Descrizione"));
+    pages.page(QStringLiteral("tabAltro"), QStringLiteral("Altro"));
+  }
+  QToolButton* spdHelp;
+  forms::DbLookupComboBox* DBLookupComboBox2;
+  forms::DbNavigator* DBNavigator1;
+  forms::DbText* DBText1;
+};
+
+TEST_F(FormsTest, UnboundLookupKeepsItsOwnKey) {
+  Picker form;
+  Driver driver(&form);
+  forms::DbLookupComboBox* box = form.DBLookupComboBox2;
+  EXPECT_FALSE(box->keyValue().isValid());
+  QSignalSpy clicks(box, &forms::DbLookupComboBox::click);
+  ASSERT_TRUE(driver.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Roma")));
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(box->keyValue().toInt(), sampleData().TableComuni.fieldByName(QStringLiteral("Id")).asInteger());
+  EXPECT_EQ(sampleData().TableComuni.fieldByName(QStringLiteral("Comune")).asString(), QStringLiteral("Roma"));
+  box->setKeyValue(2);  // Milano's Id
+  EXPECT_EQ(box->text(), QStringLiteral("Milano"));
+  box->setKeyValue(99);
+  EXPECT_EQ(box->text(), QString());
+  driver.key(QStringLiteral("DBLookupComboBox2"), Qt::Key_Delete);
+  EXPECT_FALSE(box->keyValue().isValid());
+  // Requerying the list keeps the box on its key.
+  box->setKeyValue(4);
+  sampleData().TableComuni.requery();
+  EXPECT_EQ(box->text(), QStringLiteral("Torino"));
+}
+
+TEST_F(FormsTest, NavigatorPagesTextAndBusyCursor) {
+  Picker form;
+  Driver driver(&form);
+  auto* pages = driver.find<QTabWidget>(QStringLiteral("PageControl1"));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->count(), 2);
+  EXPECT_FALSE(pages->tabIcon(0).isNull());
+  EXPECT_EQ(pages->tabText(1), QStringLiteral("Altro"));
+  EXPECT_EQ(form.spdHelp->toolTip(), QStringLiteral("Guida"));
+
+  sampleData().TableConti.first();
+  EXPECT_EQ(driver.text(QStringLiteral("DBText1")), QStringLiteral("Unicredit"));
+  EXPECT_FALSE(form.DBNavigator1->button(forms::DbNavigator::Prior)->isEnabled());
+  form.DBNavigator1->button(forms::DbNavigator::Last)->click();
+  EXPECT_EQ(sampleData().TableConti.recNo(), 3);
+  EXPECT_EQ(driver.text(QStringLiteral("DBText1")), QStringLiteral("Credem"));
+  EXPECT_FALSE(form.DBNavigator1->button(forms::DbNavigator::Next)->isEnabled());
+  form.DBNavigator1->button(forms::DbNavigator::Prior)->click();
+  EXPECT_EQ(driver.text(QStringLiteral("DBText1")), QStringLiteral("Banca Sella"));
+
+  {
+    forms::BusyCursor busy;
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace sample

@@ -1,0 +1,106 @@
+#include "platform/forms/tests/FormsFixture.h"
+
+#include "platform/forms/Behaviour.h"
+#include "platform/forms/ErrorGuard.h"
+
+using forms::testkit::Driver;
+
+namespace sample {
+namespace {
+
+TEST_F(FormsTest, AGlobalFormIsCreatedOnceAndLivesAcrossShowAndHide) {
+  EXPECT_FALSE(frmGrigliaConti.created());
+  TfrmGrigliaConti* first = frmGrigliaConti.get();
+  EXPECT_EQ(first->creations, 1);
+  EXPECT_EQ(first->shows, 0);
+  for (int round = 1; round <= 2; ++round) {
+    first->showModeless();
+    EXPECT_EQ(first->shows, round);
+    EXPECT_EQ(forms::Form::activeForm(), first);
+    first->close();
+    EXPECT_FALSE(first->isVisible());
+  }
+  EXPECT_EQ(frmGrigliaConti.get(), first);
+  EXPECT_EQ(first->creations, 1);
+  // The filter text typed stays while the form is hidden.
+  first->Edit2->setText(QStringLiteral("Uni"));
+  first->showModeless();
+  EXPECT_EQ(first->Edit2->text(), QStringLiteral("Uni"));
+  forms::destroyAllForms();
+  EXPECT_FALSE(frmGrigliaConti.created());
+}
+
+TEST_F(FormsTest, CloseQueryCanRefuseAndAModalFormReturnsItsResult) {
+  Driver list(frmGrigliaConti.get());
+  frmGrigliaConti->allowClose = false;
+  EXPECT_TRUE(list.click(QStringLiteral("spdIndietro")));
+  EXPECT_TRUE(frmGrigliaConti->isVisible());
+  frmGrigliaConti->allowClose = true;
+  EXPECT_TRUE(list.click(QStringLiteral("spdIndietro")));
+  EXPECT_FALSE(frmGrigliaConti->isVisible());
+
+  modals.then([](forms::Form& form) { form.setModalResult(forms::mrOk); });
+  EXPECT_EQ(frmContoDett->showModal(), forms::mrOk);
+  modals.then([](forms::Form& form) { form.close(); });
+  EXPECT_EQ(frmContoDett->showModal(), forms::mrCancel);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(FormsTest, AModalChildClosingActivatesItsOpenerAgain) {
+  Driver list(frmGrigliaConti.get());
+  const int before = frmGrigliaConti->activations;
+  int childActivations = 0;
+  modals.then([&](forms::Form&) { childActivations = frmContoDett->activations; });
+  frmContoDett->showModal();
+  EXPECT_EQ(childActivations, 1);
+  EXPECT_EQ(frmGrigliaConti->activations, before + 1);
+  EXPECT_EQ(forms::Form::activeForm(), frmGrigliaConti.get());
+}
+
+TEST_F(FormsTest, CaptionPlacementAndBorderWithoutButtons) {
+  EXPECT_EQ(frmContoDett->caption(), QStringLiteral("Anagrafica Conto"));
+  const Qt::WindowFlags flags = frmContoDett->windowFlags();
+  EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  EXPECT_TRUE(frmGrigliaConti->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+
+  frmGrigliaConti->setPlacement(forms::Form::Placement::Maximised);
+  frmGrigliaConti->showModeless();
+  EXPECT_TRUE(frmGrigliaConti->windowState().testFlag(Qt::WindowMaximized));
+}
+
+TEST(ErrorGuardTest, ShowsTheErrorOnceAndStopsTheWholeAction) {
+  forms::testkit::ScriptedPrompter prompts;
+  int reached = 0;
+  EXPECT_FALSE(forms::guarded([&] {
+    // A guarded handler called by another lets the error reach the outer one.
+    forms::guarded([] { throw archive::ArchiveError(QStringLiteral("Campo sconosciuto")); });
+    ++reached;
+  }));
+  EXPECT_EQ(reached, 0);
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Campo sconosciuto"));
+  EXPECT_TRUE(prompts.messages()[0].frameworkError);
+
+  EXPECT_FALSE(forms::guarded([] { throw std::runtime_error("errore"); }));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("errore"));
+  EXPECT_FALSE(forms::guarded([] { throw forms::Abort(); }));
+  EXPECT_EQ(prompts.messages().size(), 2u);  // Abort stops silently
+  EXPECT_TRUE(forms::guarded([&] { ++reached; }));
+  EXPECT_EQ(reached, 1);
+}
+
+TEST(ErrorGuardTest, ConnectedHandlersRunUnderTheGuardWithOrWithoutArguments) {
+  forms::testkit::ScriptedPrompter prompts;
+  QLineEdit edit;
+  QString seen;
+  forms::on(&edit, &QLineEdit::textChanged, &edit, [&](const QString& text) { seen = text; });
+  forms::on(&edit, &QLineEdit::textChanged, &edit, [] { throw std::runtime_error("gestore fallito"); });
+  edit.setText(QStringLiteral("abc"));
+  EXPECT_EQ(seen, QStringLiteral("abc"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("gestore fallito"));
+}
+
+}  // namespace
+}  // namespace sample

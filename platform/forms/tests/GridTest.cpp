@@ -1,0 +1,92 @@
+#include "platform/forms/tests/FormsFixture.h"
+
+#include <QHeaderView>
+
+namespace sample {
+namespace {
+
+QStringList fieldsOf(const forms::DbGrid& grid) {
+  QStringList fields;
+  for (const forms::GridColumn& c : grid.columns()) fields << c.fieldName;
+  return fields;
+}
+
+TEST_F(FormsTest, GridColumnsChangeAtRunTime) {
+  forms::DbGrid grid;
+  grid.bind(&sampleData().SourceConti);
+  grid.setColumns({{QStringLiteral("Descrizione"), 200, QStringLiteral("Conto")}, {QStringLiteral("Iban"), 120}});
+  grid.addColumn(QStringLiteral("Comune"), 90, QStringLiteral("Città"));
+  grid.addColumn(QStringLiteral("NonEsiste"), 50);
+  EXPECT_EQ(fieldsOf(grid), (QStringList{"Descrizione", "Iban", "Comune", "NonEsiste"}));
+  EXPECT_EQ(grid.column(2).title, QStringLiteral("Città"));
+  EXPECT_EQ(grid.column(2).width, 90);
+  EXPECT_EQ(grid.model()->index(0, 2).data().toString(), QStringLiteral("Roma"));
+  EXPECT_FALSE(grid.model()->index(0, 3).data().isValid());  // an unknown field shows nothing
+
+  grid.removeColumn(3);
+  grid.setColumnWidth(0, 150);  // as the user resizes it
+  EXPECT_EQ(grid.column(0).width, 150);
+
+  grid.hideFieldColumn(QStringLiteral("Iban"));
+  EXPECT_TRUE(grid.isColumnHidden(1));
+  EXPECT_FALSE(grid.column(1).visible);
+  grid.hideFieldColumn(QStringLiteral("Saldo"));  // no column shows it: nothing happens
+  EXPECT_EQ(grid.columnCount(), 3);
+  grid.showFieldColumn(QStringLiteral("Iban"));
+  EXPECT_FALSE(grid.isColumnHidden(1));
+  EXPECT_EQ(grid.column(1).width, 120);
+
+  // A column dragged by the user keeps the model in the order on screen.
+  grid.horizontalHeader()->moveSection(2, 0);
+  EXPECT_EQ(fieldsOf(grid), (QStringList{"Comune", "Descrizione", "Iban"}));
+  EXPECT_EQ(grid.model()->index(0, 0).data().toString(), QStringLiteral("Roma"));
+  EXPECT_EQ(grid.column(1).width, 150);
+
+  grid.setSelectedColumn(2);
+  EXPECT_EQ(grid.selectedField(), QStringLiteral("Iban"));
+}
+
+TEST_F(FormsTest, GridMultiSelectionGivesBookmarksOfTheRows) {
+  forms::DbGrid grid;
+  grid.setColumns({{QStringLiteral("Descrizione"), 200}});
+  grid.bind(&sampleData().SourceConti);
+  grid.setMultiSelect(true);
+  grid.selectionModel()->select(grid.model()->index(2, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  grid.selectionModel()->select(grid.model()->index(0, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  const auto marks = grid.selectedBookmarks();
+  ASSERT_EQ(marks.size(), 2);
+  archive::Query& q = sampleData().TableConti;
+  QStringList names;
+  for (auto mark : marks) {
+    ASSERT_TRUE(q.gotoBookmark(mark));
+    names << q.fieldByName(QStringLiteral("Descrizione")).asString();
+  }
+  EXPECT_EQ(names, (QStringList{"Unicredit", "Credem"}));
+}
+
+TEST_F(FormsTest, GridFollowsRowsAddedChangedAndFiltered) {
+  forms::DbGrid grid;
+  grid.setColumns({{QStringLiteral("Descrizione"), 200}});
+  grid.bind(&sampleData().SourceConti);
+  archive::Query& q = sampleData().TableConti;
+  q.append();
+  q.fieldByName(QStringLiteral("Descrizione")).setAsString(QStringLiteral("Nuovo"));
+  q.post();
+  EXPECT_EQ(grid.model()->rowCount(), 4);
+  EXPECT_EQ(grid.model()->index(grid.currentIndex().row(), 0).data().toString(), QStringLiteral("Nuovo"));
+  q.first();
+  q.edit();
+  q.fieldByName(QStringLiteral("Descrizione")).setAsString(QStringLiteral("Cambiato"));
+  EXPECT_EQ(grid.model()->index(0, 0).data().toString(), QStringLiteral("Cambiato"));
+  q.cancel();
+  q.setFiltered(true);
+  q.setFilter(QStringLiteral("Descrizione like 'B*'"));
+  EXPECT_EQ(grid.model()->rowCount(), 1);
+  q.close();
+  EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace sample

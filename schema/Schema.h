@@ -1,0 +1,53 @@
+#pragma once
+// The archive that comes with the suite: the schema of every table of
+// "archivio.mdb", the rows it ships with (settings rows, code tables,
+// municipalities), and the creation of a fresh archive with its workgroup
+// file "ruv.mdw".
+
+#include "platform/archive/Archive.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+inline constexpr auto kArchiveFileName = "archivio.mdb";
+inline constexpr auto kWorkgroupFileName = "ruv.mdw";
+
+// Refusal to create an archive where one already exists.
+class ArchiveExists : public archive::ArchiveError {
+ public:
+  explicit ArchiveExists(const QString& path);
+  QString path() const { return path_; }
+
+ private:
+  QString path_;
+};
+
+// The workgroup login of a new archive: one text that is both user name and
+// password.
+QString defaultWorkgroupLogin();
+
+// The statements of a script: cut at every ";" outside quoted texts, with
+// "--" comments and blank pieces left out.
+QStringList splitStatements(const QString& script);
+
+// The CREATE TABLE and CREATE INDEX statements of the archive, in order.
+QStringList schemaStatements();
+// The INSERT statements of the rows that come with the archive.
+QStringList rowStatements();
+
+// Creates "archivio.mdb" (schema and rows in one transaction) and, when it is
+// missing, "ruv.mdw" with the default login, in the folder (made when
+// missing). Throws ArchiveExists when the folder already has an archive, and
+// archive::ArchiveError when a statement fails; a failed creation leaves
+// neither the archive nor a workgroup file that it made. Returns the
+// archive's path.
+QString createArchive(const QString& folder);
+// The same from given statements.
+QString createArchive(const QString& folder, const QStringList& schema, const QStringList& rows);
+
+// The connection string of an archive in the folder with the default login.
+QString connectionString(const QString& folder);
+
+}  // namespace schema

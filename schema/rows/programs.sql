@@ -1,0 +1,2 @@
+-- Rows of "archivio.mdb" that the partner imports and exports, the publisher and the
+-- monthly check rely on: the delivery states they set and test.

@@ -1,0 +1,290 @@
+// The archive that comes with the suite: its tables and columns, the default
+// texts of the shared queries, the rows it ships with, and its creation.
+#include "schema/Schema.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using archive::FieldKind;
+using testsupport::TempArchive;
+using testsupport::TempDir;
+
+struct DeclaredColumn {
+  QString name;
+  FieldKind kind;
+};
+
+struct DeclaredTable {
+  QString name;
+  std::vector<DeclaredColumn> columns;
+};
+
+FieldKind kindOf(const QString& type) {
+  const QString t = type.toUpper();
+  if (t == u"COUNTER") return FieldKind::AutoInc;
+  if (t == u"LONG") return FieldKind::Integer;
+  if (t == u"SHORT") return FieldKind::SmallInt;
+  if (t == u"DOUBLE") return FieldKind::Float;
+  if (t == u"YESNO") return FieldKind::Boolean;
+  if (t == u"DATETIME") return FieldKind::DateTime;
+  if (t.startsWith(u"TEXT")) return FieldKind::String;
+  if (t == u"MEMO") return FieldKind::Memo;
+  if (t == u"LONGBINARY") return FieldKind::Blob;
+  return FieldKind::Unknown;
+}
+
+// The tables as the CREATE TABLE statements of the schema declare them.
+std::vector<DeclaredTable> declaredTables() {
+  static const QRegularExpression create(QStringLiteral(R"(^CREATE TABLE (\w+) \((.*)\)$)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  std::vector<DeclaredTable> out;
+  for (const QString& statement : schema::schemaStatements()) {
+    const auto m = create.match(statement);
+    if (!m.hasMatch()) continue;
+    DeclaredTable table{m.captured(1), {}};
+    int depth = 0;
+    QString piece;
+    const QString body = m.captured(2) + u',';
+    for (const QChar c : body) {
+      if (c == u'(') ++depth;
+      if (c == u')') --depth;
+      if (c == u',' && depth == 0) {
+        const QStringList words = piece.simplified().split(u' ');
+        if (words.size() >= 2) table.columns.push_back({words[0], kindOf(words[1])});
+        piece.clear();
+      } else {
+        piece += c;
+      }
+    }
+    out.push_back(table);
+  }
+  return out;
+}
+
+QVariant scalar(archive::Connection& connection, const QString& sql) {
+  archive::Query q(&connection);
+  q.setSql(sql);
+  q.open();
+  if (q.isEmpty()) return {};
+  return q.field(0).value();
+}
+
+// One archive shared by the read-only tests of a suite.
+class FreshArchive : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { archive_ = std::make_unique<TempArchive>(); }
+  static void TearDownTestSuite() { archive_.reset(); }
+  static archive::Connection& connection() { return archive_->connection(); }
+  static std::unique_ptr<TempArchive> archive_;
+};
+std::unique_ptr<TempArchive> FreshArchive::archive_;
+
+TEST_F(FreshArchive, HasEveryDeclaredTableWithItsColumnsAndKinds) {
+  const auto tables = declaredTables();
+  ASSERT_GT(tables.size(), 100u);
+  for (const DeclaredTable& table : tables) {
+    SCOPED_TRACE(table.name.toStdString());
+    archive::Query q(&connection());
+    q.setSql(QStringLiteral("SELECT * FROM ") + table.name);
+    ASSERT_NO_THROW(q.open());
+    ASSERT_EQ(q.fieldCount(), static_cast<int>(table.columns.size()));
+    for (const DeclaredColumn& column : table.columns) {
+      SCOPED_TRACE(column.name.toStdString());
+      const archive::Field f = q.findField(column.name);
+      ASSERT_TRUE(f.isValid());
+      if (column.kind == FieldKind::AutoInc)
+        EXPECT_TRUE(f.kind() == FieldKind::AutoInc || f.kind() == FieldKind::Integer);
+      else
+        EXPECT_EQ(f.kind(), column.kind);
+    }
+  }
+}
+
+TEST_F(FreshArchive, ComesWithItsSettingsAndCodeRows) {
+  struct Case {
+    const char* sql;
+    QVariant expected;
+  };
+  const Case cases[] = {
+      {"SELECT Count(*) AS N FROM opzioni", 1},
+      {"SELECT Count(*) AS N FROM ditta", 1},
+      {"SELECT TipoEsportazione FROM opzioni", 3},
+      {"SELECT Descrizione FROM StatiConsegna WHERE Id = 1", QStringLiteral("Consegnato")},
+      {"SELECT Descrizione FROM StatiConsegna WHERE Id = 3", QStringLiteral("Da Consegnare")},
+      {"SELECT Descrizione FROM StatiConsegna WHERE Id = 4", QStringLiteral("In Giacenza")},
+      {"SELECT Descrizione FROM GiorniSettimana WHERE Id = 7", QStringLiteral("Domenica")},
+      {"SELECT Codice FROM TipologiaPagamenti WHERE Descrizione = 'contanti'", QStringLiteral("C")},
+      {"SELECT Descrizione FROM FatturaPorto WHERE Id = 5", QStringLiteral("Conto servizio")},
+      {"SELECT top 1 Estensione FROM TipoEsportazioniCrystalReport where Attivo=true Order by Descrizione",
+       QStringLiteral(".pdf")},
+      {"SELECT Count(*) AS N FROM TipoEsportazioniCrystalReport WHERE Numero = 3", 1},
+      {"SELECT Count(*) AS N FROM OpzioniClientiSpeciali", 29},
+      {"SELECT Count(*) AS N FROM OpzioniClientiSpeciali WHERE Attivo = true", 0},
+      {"SELECT Count(*) AS N FROM regioni", 20},
+      {"SELECT Count(*) AS N FROM Province", 108},
+      {"SELECT Count(*) AS N FROM Province WHERE PROVINCIA = 'ZZ'", 1},
+      {"SELECT Count(*) AS N FROM Comuni", 7904},
+      {"SELECT Count(*) AS N FROM Comuni WHERE Capoluogo = true", 112},
+      {"SELECT Provincia FROM Comuni WHERE Comune = 'ROMA'", QStringLiteral("RM")},
+      {"SELECT Cap FROM Comuni WHERE Comune = 'Abano Terme'", QStringLiteral("35031")},
+      {"SELECT Capoluogo FROM Comuni WHERE Comune = 'Ancona'", true},
+      {"SELECT Capoluogo FROM Comuni WHERE Comune = 'Abano Terme'", false},
+      {"SELECT Count(*) AS N FROM IndirizziItalia", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const QVariant v = scalar(connection(), QString::fromLatin1(c.sql));
+    if (c.expected.typeId() == QMetaType::Bool)
+      EXPECT_EQ(v.toBool(), c.expected.toBool());
+    else if (c.expected.typeId() == QMetaType::Int)
+      EXPECT_EQ(v.toLongLong(), c.expected.toLongLong());
+    else
+      EXPECT_EQ(v.toString(), c.expected.toString());
+  }
+}
+
+TEST_F(FreshArchive, HasOneOptionsRowPerPartnerKey) {
+  const char* keys[] = {"Parvina",   "Colvetta",  "Drumello",      "Fennaro",         "Gostrica",  "Halvento",
+                        "Ibrosca",   "Jandorra",  "Kelvaro",       "LumbrosaTrans",   "Mortavi",   "Nuvessa",
+                        "Ombrava",   "Pelsino",   "Quorvida",      "Rasteva",         "Sobrenta",  "Tavelco",
+                        "KelvaroRoma", "Kelvaro_MI", "Ulvastra",   "Vendrisa",        "Nuvessa_Filiale",
+                        "Zembrotta", "Astuna",    "Carpeda",       "Dolvera",         "Ermatio",   "Falcrina"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(scalar(connection(), QStringLiteral("SELECT Count(*) AS N FROM OpzioniClientiSpeciali WHERE "
+                                                  "Nominativo = '%1'")
+                                       .arg(QString::fromLatin1(key)))
+                  .toInt(),
+              1);
+  }
+}
+
+TEST_F(FreshArchive, WorkgroupFileTakesTheDefaultLoginOnly) {
+  const QString login = schema::defaultWorkgroupLogin();
+  EXPECT_TRUE(archive::checkWorkgroupLogin(archive_->workgroupPath(), login, login));
+  EXPECT_FALSE(archive::checkWorkgroupLogin(archive_->workgroupPath(), login, login + u'x'));
+  archive::ConnectionSettings wrong = archive::ConnectionSettings::parse(archive_->connectionString());
+  wrong.password = QStringLiteral("sbagliata");
+  archive::Connection other;
+  EXPECT_THROW(other.open(wrong.toString()), archive::ArchiveError);
+}
+
+// SQL texts that must open on a fresh archive, one per line as "Name<TAB>SQL":
+// the default texts of the data module's shared queries, and the report
+// statements written out in full (current record ids as 0).
+struct SqlCase {
+  std::string name;
+  std::string sql;
+};
+
+std::vector<SqlCase> queriesOf(const char* file) {
+  std::vector<SqlCase> out;
+  QFile f(testsupport::sourceDir() + QStringLiteral("/schema/tests/data/") + QString::fromLatin1(file));
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const qsizetype tab = line.indexOf('\t');
+    if (tab > 0) out.push_back({line.left(tab).toStdString(), line.mid(tab + 1).toStdString()});
+  }
+  return out;
+}
+
+class QueryOpens : public FreshArchive, public ::testing::WithParamInterface<SqlCase> {};
+
+TEST_P(QueryOpens, OnAFreshArchive) {
+  archive::Query q(&connection());
+  q.setSql(QString::fromStdString(GetParam().sql));
+  ASSERT_NO_THROW(q.open()) << GetParam().sql;
+  EXPECT_GT(q.fieldCount(), 0);
+}
+
+std::string caseName(const ::testing::TestParamInfo<SqlCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(SharedQueries, QueryOpens,
+                         ::testing::ValuesIn(queriesOf("catalogue_queries.txt")), caseName);
+INSTANTIATE_TEST_SUITE_P(ReportStatements, QueryOpens, ::testing::ValuesIn(queriesOf("report_queries.txt")),
+                         caseName);
+
+TEST(QueryCases, AreAllThere) {
+  EXPECT_EQ(queriesOf("catalogue_queries.txt").size(), 130u);
+  EXPECT_EQ(queriesOf("report_queries.txt").size(), 20u);
+}
+
+const QStringList kTinySchema = {QStringLiteral("CREATE TABLE Prova (Id COUNTER CONSTRAINT PK_Prova PRIMARY KEY)")};
+
+QByteArray contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(CreateArchive, RefusesAFolderThatHasAnArchive) {
+  TempDir dir;
+  schema::createArchive(dir.path(), kTinySchema, {});
+  const QByteArray archiveBytes = contents(dir.file(QStringLiteral("archivio.mdb")));
+  const QByteArray workgroupBytes = contents(dir.file(QStringLiteral("ruv.mdw")));
+  ASSERT_FALSE(archiveBytes.isEmpty());
+  EXPECT_THROW(schema::createArchive(dir.path(), kTinySchema, {}), schema::ArchiveExists);
+  EXPECT_EQ(contents(dir.file(QStringLiteral("archivio.mdb"))), archiveBytes);
+  EXPECT_EQ(contents(dir.file(QStringLiteral("ruv.mdw"))), workgroupBytes);
+
+  TempDir foreign;
+  const QString path = foreign.write(QStringLiteral("archivio.mdb"), "not ours");
+  EXPECT_THROW(schema::createArchive(foreign.path(), kTinySchema, {}), schema::ArchiveExists);
+  EXPECT_EQ(contents(path), QByteArray("not ours"));
+  EXPECT_FALSE(QFile::exists(foreign.file(QStringLiteral("ruv.mdw"))));
+}
+
+TEST(CreateArchive, LeavesNothingBehindWhenAStatementFails) {
+  TempDir dir;
+  const QStringList broken = kTinySchema + QStringList{QStringLiteral("CREATE TABLE Prova (Altro LONG)")};
+  EXPECT_THROW(schema::createArchive(dir.path(), broken, {}), archive::ArchiveError);
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("archivio.mdb"))));
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("ruv.mdw"))));
+
+  // A workgroup file that was there before keeps its logins.
+  archive::createWorkgroupFile(dir.file(QStringLiteral("ruv.mdw")), QStringLiteral("altro"), QStringLiteral("altro"));
+  EXPECT_THROW(schema::createArchive(dir.path(), kTinySchema, {QStringLiteral("INSERT INTO Nessuna (Id) VALUES (1)")}),
+               archive::ArchiveError);
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("archivio.mdb"))));
+  EXPECT_TRUE(archive::checkWorkgroupLogin(dir.file(QStringLiteral("ruv.mdw")), QStringLiteral("altro"),
+                                           QStringLiteral("altro")));
+}
+
+TEST(CreateArchive, MakesTheFolderAndAnArchiveThatOpensWithTheDefaultLogin) {
+  TempDir dir;
+  const QString folder = dir.file(QStringLiteral("nuova/cartella"));
+  const QString path = schema::createArchive(folder, kTinySchema, {QStringLiteral("INSERT INTO Prova (Id) VALUES (7)")});
+  EXPECT_EQ(path, QDir(folder).absoluteFilePath(QStringLiteral("archivio.mdb")));
+  archive::Connection c;
+  c.open(schema::connectionString(folder));
+  EXPECT_EQ(scalar(c, QStringLiteral("SELECT Id FROM Prova")).toInt(), 7);
+}
+
+TEST(SplitStatements, CutsAtSemicolonsOutsideQuotesAndDropsComments) {
+  struct Case {
+    QString script;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {QStringLiteral("a;b;"), {QStringLiteral("a"), QStringLiteral("b")}},
+      {QStringLiteral("  ;\n; a  "), {QStringLiteral("a")}},
+      {QStringLiteral("INSERT INTO t VALUES ('x;y');"), {QStringLiteral("INSERT INTO t VALUES ('x;y')")}},
+      {QStringLiteral("INSERT INTO t VALUES ('l''uno; -- no');b"),
+       {QStringLiteral("INSERT INTO t VALUES ('l''uno; -- no')"), QStringLiteral("b")}},
+      {QStringLiteral("SELECT \"a;b\" FROM t"), {QStringLiteral("SELECT \"a;b\" FROM t")}},
+      {QStringLiteral("-- owner T\nCREATE TABLE T (\n  A LONG, -- inferred\n  B LONG\n);"),
+       {QStringLiteral("CREATE TABLE T (\n  A LONG, \n  B LONG\n)")}},
+      {QStringLiteral("-- only a comment; still a comment\n"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.toStdString());
+    EXPECT_EQ(schema::splitStatements(c.script), c.expected);
+  }
+}
+
+}  // namespace

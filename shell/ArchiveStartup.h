@@ -1,0 +1,115 @@
+#pragma once
+// The first five steps of the main window's first activation: where the
+// archive is ("percorso.txt"), the help file, the connection with the
+// workgroup login, the statement command and the one-shot upgrade script
+// "SQLAggio.sql"; and "Lavora in rete", the switch to another archive.
+//
+// Plain logic on the data module's connection: the main window holds one
+// ArchiveStartup and shows its texts.
+
+#include "platform/archive/Archive.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace shell {
+
+// The application title, caption of the program's plain messages.
+inline constexpr char16_t kApplicationTitle[] = u"Velmora_Spedizioni";
+inline constexpr char16_t kUpgradeScriptFileName[] = u"SQLAggio.sql";
+inline constexpr char16_t kHelpFileName[] = u"Velmora.chm";
+// The open dialog's filter of "Lavora in rete": only files named archivio.mdb.
+inline constexpr char16_t kArchiveChoiceFilter[] = u"Database|archivio.mdb";
+
+// Sets the text as the command's statement and runs it; a result set, if
+// any, is released unread. A provider error reaches the caller
+// (archive::ArchiveError).
+void ExecuteSql(const QString& text, archive::Command& command);
+
+// The statements of an upgrade script: cut at every ";" that is not inside
+// a '...' or "..." literal; the text after the last ";" is the last
+// statement; blank pieces run nothing and are left out.
+QStringList UpgradeScriptStatements(const QString& script);
+
+// Runs "SQLAggio.sql" of the archive's folder, when there is one, on the
+// command's connection: all its statements in one transaction, then deletes
+// the script, so that the archive is either upgraded with the script gone or
+// left as it was with the script in place. The transaction takes the
+// archive's write lock before the script is looked at again and read, so of
+// two workstations starting at once only one runs it; the other finds it
+// gone. Returns true when a script ran. Throws archive::ArchiveError (a
+// failing statement) or core::FileError (the script cannot be read or
+// deleted).
+bool RunUpgradeScript(archive::Connection& connection, archive::Command& command, const QString& archiveFolder);
+
+class ArchiveStartup {
+ public:
+  // The open dialog of "Lavora in rete": the chosen file, "" when cancelled.
+  using FileChooser = std::function<QString(const QString& filter)>;
+
+  // Works on the data module's connection; the programs' folder is
+  // core::ProgramsFolder() at each step.
+  explicit ArchiveStartup(archive::Connection& connessione);
+  ~ArchiveStartup();
+  ArchiveStartup(const ArchiveStartup&) = delete;
+  ArchiveStartup& operator=(const ArchiveStartup&) = delete;
+
+  // Steps 1 to 5 in order; the first error stops them and reaches the
+  // caller, which runs them again from step 1 at the next activation.
+  void runSteps();
+
+  // Step 1: the archive path from "percorso.txt", which is written with the
+  // programs' folder and "archivio.mdb" when missing or blank.
+  void locateArchive();
+  // Step 2: HelpFilePath, with the message "File di Help non Trovato" when
+  // the file is missing.
+  void locateHelpFile();
+  // Steps 3 and 4: the connection string, the connection opened (closed
+  // first when a failed earlier start-up left it open), the statement command.
+  void connectArchive();
+  // Step 5: the upgrade script, and the connection reopened after it ran.
+  void runUpgradeScript();
+
+  // "Lavora in rete": the archive chosen with the dialog is opened on a
+  // connection of its own first; only when it opens does the data module's
+  // connection move to it, "percorso.txt" name it and refresh run (the
+  // main window's reopening of the shared queries). A file that does not
+  // open leaves the program on its archive and "percorso.txt" as it was,
+  // and the error reaches the caller. Returns false when the dialog was
+  // cancelled.
+  bool SpeedButton10Click(const FileChooser& choose, const std::function<void()>& refresh);
+  // The same with the program's open dialog.
+  bool SpeedButton10Click(const std::function<void()>& refresh);
+
+  QString ConfiguredArchivePath() const { return configuredArchivePath_; }
+  QString ArchiveConnectionString() const { return archiveConnectionString_; }
+  QString HelpFilePath() const { return helpFilePath_; }
+  // The data module's archive path: the archive's folder and "Archivio.mdb"
+  // after step 1, the chosen file after "Lavora in rete".
+  QString ArchivePath() const { return archivePath_; }
+  // What the main window's memo "Percorso di rete" shows.
+  QString memoText() const { return memoText_; }
+
+  // The statement command of step 4, for the statements that follow the
+  // upgrade script; nullptr before step 4 and after freeStatementCommand().
+  archive::Command* statementCommand() const { return command_.get(); }
+  void freeStatementCommand() { command_.reset(); }
+
+  // The pause after "percorso.txt" was first created (200 ms unless a test
+  // sets another).
+  void setCreationPause(std::function<void()> pause) { creationPause_ = std::move(pause); }
+
+ private:
+  archive::Connection& connessione_;
+  std::unique_ptr<archive::Command> command_;
+  std::function<void()> creationPause_;
+  QString configuredArchivePath_;
+  QString archiveConnectionString_;
+  QString helpFilePath_;
+  QString archivePath_;
+  QString memoText_;
+};
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+#include "shell/SplashForm.h"
+
+#include "platform/forms/Prompts.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QVBoxLayout>
+
+bool PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+TSplashForm::TSplashForm(QWidget* parent) : forms::Form(parent), printerCheck_(PrinterInstalled) {
+  setObjectName(QStringLiteral("SplashForm"));
+  setCaption(QStringLiteral("Velmora"));
+  setSystemButtons(false);
+  setPlacement(Placement::Centred);
+  setFixedSize(186, 208);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("Panel1"));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  outer->addWidget(panel);
+
+  auto* layout = new QVBoxLayout(panel);
+  Image1 = new QLabel(panel);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setFixedSize(164, 114);
+  Image1->setAttribute(Qt::WA_TranslucentBackground);
+  layout->addWidget(Image1, 0, Qt::AlignHCenter);
+
+  Label1 = new QLabel(QStringLiteral("Velmora"), panel);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setPixelSize(19);
+  font.setBold(true);
+  Label1->setFont(font);
+  Label1->setStyleSheet(QStringLiteral("color: purple;"));
+  layout->addWidget(Label1, 0, Qt::AlignHCenter);
+
+  auto* bevel = new QFrame(panel);
+  bevel->setObjectName(QStringLiteral("Bevel1"));
+  bevel->setFrameStyle(QFrame::HLine | QFrame::Raised);
+  layout->addWidget(bevel);
+
+  Label2 = new QLabel(QStringLiteral("sto Caricando..."), panel);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  layout->addWidget(Label2, 0, Qt::AlignHCenter);
+}
+
+void TSplashForm::FormActivate() {
+  if (printerMissing_ || (printerCheck_ && printerCheck_())) return;
+  printerMissing_ = true;
+  forms::showMessage(QStringLiteral("Attenzione per poter utilizzare il programma Velmora è nessario che ci sia "
+                                    "installata almeno una stampante sul computer corrente!!"),
+                     QStringLiteral("Messaggio di avviso!!"));
+}

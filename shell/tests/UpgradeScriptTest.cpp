@@ -1,0 +1,158 @@
+#include "core/Deployment.h"
+#include "platform/forms/testkit/TestKit.h"
+#include "shell/ArchiveStartup.h"
+#include "shell/tests/ShellTestSupport.h"
+#include "testsupport/TestSupport.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <latch>
+#include <thread>
+
+using shelltest::column;
+using shelltest::makeArchive;
+using shelltest::readBytes;
+
+namespace {
+
+TEST(UpgradeScriptStatements, CutsAtSemicolonsOutsideLiterals) {
+  struct Case {
+    QString script;
+    QStringList statements;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\r\n", {}},
+      {"DELETE FROM a", {"DELETE FROM a"}},
+      {"DELETE FROM a;DELETE FROM b", {"DELETE FROM a", "DELETE FROM b"}},
+      {"DELETE FROM a;\r\nDELETE FROM b;\r\n", {"DELETE FROM a", "DELETE FROM b"}},
+      {"DELETE FROM a;;  ;\r\n;DELETE FROM b", {"DELETE FROM a", "DELETE FROM b"}},
+      {"UPDATE a SET x = 'uno;due';UPDATE a SET y = \"tre;quattro\"",
+       {"UPDATE a SET x = 'uno;due'", "UPDATE a SET y = \"tre;quattro\""}},
+      {"UPDATE a SET x = 'l''acqua;fresca';DELETE FROM b", {"UPDATE a SET x = 'l''acqua;fresca'", "DELETE FROM b"}},
+      {"UPDATE a SET x = 'dice \"si;no\"';DELETE FROM b", {"UPDATE a SET x = 'dice \"si;no\"'", "DELETE FROM b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.toStdString());
+    EXPECT_EQ(shell::UpgradeScriptStatements(c.script), c.statements);
+  }
+}
+
+class UpgradeScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetProgramsFolder(programs.path());
+    makeArchive(programs.path());
+    startup.setCreationPause({});
+  }
+  void TearDown() override { core::SetProgramsFolder({}); }
+
+  QString scriptPath() const { return programs.file("SQLAggio.sql"); }
+  QStringList names() { return column(connection, "SELECT Nome FROM Clienti ORDER BY Id", "Nome"); }
+
+  testsupport::TempDir programs;
+  forms::testkit::ScriptedPrompter prompter;
+  archive::Connection connection;
+  shell::ArchiveStartup startup{connection};
+};
+
+TEST_F(UpgradeScriptTest, WorkedExamplesRunOnceAndTheScriptGoes) {
+  struct Case {
+    QByteArray script;
+    QStringList names;
+  };
+  const Case cases[] = {
+      // No final ";": the text after the last one is the last statement.
+      {"INSERT INTO Clienti (Nome) VALUES ('a');INSERT INTO Clienti (Nome) VALUES ('b')", {"a", "b"}},
+      // ";" and a line break at the end: the line break alone is harmless.
+      {"INSERT INTO Clienti (Nome) VALUES ('a');\r\nINSERT INTO Clienti (Nome) VALUES ('b');\r\n", {"a", "b"}},
+      // An empty script: nothing runs, the file still goes.
+      {"", {}},
+      // ";" inside literals of both kinds, a doubled apostrophe, a Windows-1252 letter.
+      {"INSERT INTO Clienti (Nome) VALUES ('x;y');\r\nINSERT INTO Clienti (Nome) VALUES (\"l'uno;l'altro\");\r\n"
+       "UPDATE Clienti SET Nome = 'citt\xE0; ''nuova''' WHERE Nome = 'x;y';",
+       {QString::fromUtf8("città; 'nuova'"), "l'uno;l'altro"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.toStdString());
+    {
+      archive::Connection c0;
+      c0.open(core::BuildConnectionString(programs.file("archivio.mdb"), core::ReadWorkgroupLogin()));
+      c0.execute("DELETE FROM Clienti");
+    }
+    programs.write("SQLAggio.sql", c.script);
+    startup.runSteps();
+    EXPECT_FALSE(QFileInfo::exists(scriptPath()));
+    ASSERT_TRUE(connection.connected());
+    EXPECT_EQ(names(), c.names);
+    // A later start finds no script and runs nothing.
+    startup.runSteps();
+    EXPECT_EQ(names(), c.names);
+  }
+}
+
+TEST_F(UpgradeScriptTest, AFailingStatementLeavesTheArchiveAsItWasAndTheScriptInPlace) {
+  const QByteArray script =
+      "INSERT INTO Clienti (Nome) VALUES ('primo');\r\n"
+      "ALTER TABLE Clienti ADD COLUMN Citta TEXT(30);\r\n"
+      "CREATE TABLE Nuova (Id INTEGER);\r\n"
+      "INSERT INTO Inesistente (Nome) VALUES ('x');\r\n"
+      "INSERT INTO Clienti (Nome) VALUES ('dopo');\r\n";
+  programs.write("SQLAggio.sql", script);
+  EXPECT_THROW(startup.runSteps(), archive::ArchiveError);
+  EXPECT_EQ(readBytes(scriptPath()), script);
+  ASSERT_TRUE(connection.connected());
+  EXPECT_FALSE(connection.inTransaction());
+  EXPECT_TRUE(names().isEmpty());
+  archive::Query q(&connection);
+  q.setSql("SELECT * FROM Clienti");
+  q.open();
+  EXPECT_EQ(q.fieldNames(), (QStringList{"Id", "Nome"}));
+  q.close();
+  EXPECT_THROW(connection.execute("SELECT * FROM Nuova"), archive::ArchiveError);
+
+  // Mended, the script runs whole at the next start-up.
+  programs.write("SQLAggio.sql", QByteArray(script).replace("Inesistente", "Nuova"));
+  EXPECT_THROW(startup.runSteps(), archive::ArchiveError);  // Nuova has no Nome
+  programs.write("SQLAggio.sql",
+                 "INSERT INTO Clienti (Nome) VALUES ('primo');ALTER TABLE Clienti ADD COLUMN Citta TEXT(30);");
+  startup.runSteps();
+  EXPECT_EQ(names(), QStringList{"primo"});
+  EXPECT_FALSE(QFileInfo::exists(scriptPath()));
+}
+
+TEST_F(UpgradeScriptTest, TwoWorkstationsStartingAtOnceRunItOnce) {
+  QByteArray script;
+  for (int i = 0; i < 300; ++i) script += "INSERT INTO Clienti (Nome) VALUES ('riga " + QByteArray::number(i) + "');\r\n";
+  programs.write("SQLAggio.sql", script);
+
+  const QString connectionString =
+      core::BuildConnectionString(programs.file("archivio.mdb"), core::ReadWorkgroupLogin());
+  std::latch start(2);
+  std::atomic<int> ran = 0;
+  std::atomic<int> failed = 0;
+  auto workstation = [&] {
+    try {
+      archive::Connection c;
+      c.open(connectionString);
+      archive::Command command(c);
+      start.arrive_and_wait();
+      if (shell::RunUpgradeScript(c, command, programs.path() + "/")) ++ran;
+    } catch (...) {
+      ++failed;
+    }
+  };
+  std::thread a(workstation);
+  std::thread b(workstation);
+  a.join();
+  b.join();
+  EXPECT_EQ(ran.load(), 1);
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_FALSE(QFileInfo::exists(scriptPath()));
+  connection.open(connectionString);
+  EXPECT_EQ(names().size(), 300);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// A fresh archive in a temporary folder: the full schema and the rows that
+// come with the archive, with its workgroup file and an open connection.
+
+#include "platform/archive/Archive.h"
+#include "testsupport/TestSupport.h"
+
+#include <QString>
+#include <memory>
+
+namespace testsupport {
+
+class TempArchive {
+ public:
+  // A copy of the pristine archive that schema::createArchive made for the
+  // test programs (by the build, or by this program at its first use).
+  TempArchive();
+  ~TempArchive();
+  TempArchive(const TempArchive&) = delete;
+  TempArchive& operator=(const TempArchive&) = delete;
+
+  QString folder() const { return dir_.path(); }
+  QString path() const;  // "archivio.mdb"
+  QString workgroupPath() const;  // "ruv.mdw"
+  QString connectionString() const;
+  archive::Connection& connection() { return *connection_; }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<archive::Connection> connection_;
+};
+
+}  // namespace testsupport
