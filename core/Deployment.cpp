@@ -1,6 +1,7 @@
 #include "core/Deployment.h"
 
 #include "core/Errors.h"
+#include "platform/archive/Archive.h"
 #include "core/TextFiles.h"
 
 #include <QCoreApplication>
@@ -33,19 +34,6 @@ QString withSlash(QString folder) {
 
 QString locationFile(const QString& programsFolder) {
   return withSlash(programsFolder) + QString::fromUtf16(kArchiveLocationFileName);
-}
-
-// A value of the connection string as the provider reads it back: plain when
-// it can be, else between double quotes, or between apostrophes (doubled
-// inside) when it holds a double quote.
-QString connectionValue(const QString& value) {
-  const bool plain = !value.contains(u';') && !value.contains(u'\'') && !value.contains(u'"') &&
-                     value.trimmed() == value;
-  if (plain) return value;
-  if (!value.contains(u'"')) return u'"' + value + u'"';
-  QString quoted = value;
-  quoted.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + quoted + u'\'';
 }
 
 bool blank(const QString& text) {
@@ -119,11 +107,11 @@ WorkgroupLogin ReadWorkgroupLogin(const QString& programsFolder) {
 }
 
 QString BuildConnectionString(const QString& archivePath, const WorkgroupLogin& login) {
-  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=") + connectionValue(login.userId) +
-         QStringLiteral(";Data Source=") + connectionValue(archivePath) + QStringLiteral(";Password=") +
-         connectionValue(login.password) +
+  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=") + archive::ConnectionSettings::quoteValue(login.userId) +
+         QStringLiteral(";Data Source=") + archive::ConnectionSettings::quoteValue(archivePath) + QStringLiteral(";Password=") +
+         archive::ConnectionSettings::quoteValue(login.password) +
          QStringLiteral(";Mode=Share Deny None;Extended Properties='';Jet OLEDB:System database=") +
-         connectionValue(ArchiveFolder(archivePath) + QString::fromUtf16(kWorkgroupFileName)) + u';' +
+         archive::ConnectionSettings::quoteValue(ArchiveFolder(archivePath) + QString::fromUtf16(kWorkgroupFileName)) + u';' +
          kJetProviderTail;
 }
 

@@ -30,7 +30,7 @@ void ExecuteSql(const QString& text, archive::Command& command);
 
 // The statements of an upgrade script: cut at every ";" that is not inside
 // a '...' or "..." literal; the text after the last ";" is the last
-// statement; blank pieces run nothing and are left out.
+// statement; blank pieces and "--" comments, which run nothing, are left out.
 QStringList UpgradeScriptStatements(const QString& script);
 
 // Runs "SQLAggio.sql" of the archive's folder, when there is one, on the

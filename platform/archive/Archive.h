@@ -65,6 +65,9 @@ struct ConnectionSettings {
   QString userId;
   QString password;
   static ConnectionSettings parse(const QString& connectionString);
+  // A value as the string must carry it so that parse() reads it back: plain
+  // when it can be, else quoted, so ";" or quotes cannot add settings.
+  static QString quoteValue(const QString& value);
   QString toString() const;
 };
 

@@ -23,7 +23,9 @@ QString unquote(const QString& value) {
   return v;
 }
 
-QString quoteIfNeeded(const QString& value) {
+}  // namespace
+
+QString ConnectionSettings::quoteValue(const QString& value) {
   const bool plain = !value.contains(u';') && !value.contains(u'\'') && !value.contains(u'"') &&
                      value.trimmed() == value;
   if (plain) return value;
@@ -32,6 +34,8 @@ QString quoteIfNeeded(const QString& value) {
   v.replace(u'\'', QStringLiteral("''"));
   return u'\'' + v + u'\'';
 }
+
+namespace {
 
 bool isDml(const sql::Translated& t) {
   using K = sql::StatementKind;
@@ -82,7 +86,7 @@ ConnectionSettings ConnectionSettings::parse(const QString& connectionString) {
 QString ConnectionSettings::toString() const {
   QStringList out;
   auto add = [&](const char* key, const QString& value) {
-    if (!value.isEmpty()) out << QString::fromLatin1(key) + u'=' + quoteIfNeeded(value);
+    if (!value.isEmpty()) out << QString::fromLatin1(key) + u'=' + ConnectionSettings::quoteValue(value);
   };
   add("Provider", provider);
   add("User ID", userId);

@@ -3,6 +3,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -99,10 +100,13 @@ TEST_F(SingleInstanceTest, ACrashedCopyLeavesNoStaleLock) {
 }
 
 TEST_F(SingleInstanceTest, TheLockLivesInTheUsersRuntimeFolder) {
-  shell::SingleInstanceGuard guard("shell_tests_guard");
   const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  EXPECT_EQ(guard.lockFilePath(), runtime + "/shell_tests_guard.lock");
-  EXPECT_EQ(guard.state(), shell::SingleInstanceGuard::State::Acquired);
+  {
+    shell::SingleInstanceGuard guard("shell_tests_guard");
+    EXPECT_EQ(guard.lockFilePath(), runtime + "/shell_tests_guard.lock");
+    EXPECT_EQ(guard.state(), shell::SingleInstanceGuard::State::Acquired);
+  }
+  QFile::remove(runtime + "/shell_tests_guard.lock");
 }
 
 TEST_F(SingleInstanceTest, AFolderThatCannotHoldTheLockLetsTheProgramRun) {
