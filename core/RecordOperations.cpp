@@ -1,0 +1,156 @@
+#include "core/RecordOperations.h"
+
+#include "core/Errors.h"
+#include "core/SqlText.h"
+#include "core/regional/Regional.h"
+#include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
+#include "platform/forms/Prompts.h"
+
+#include <exception>
+
+namespace core {
+
+namespace {
+
+int keyOf(archive::Query& query, const QString& keyField) {
+  const archive::Field key = query.fieldByName(keyField);
+  return key.isNull() ? 0 : key.asInteger();
+}
+
+void standOn(archive::Query& query, const QString& keyField, int key) {
+  if (keyOf(query, keyField) != key) query.locate(keyField, key);
+}
+
+// Puts the query in edit state and posts it. A refused post is reported to
+// the user and leaves the row as it was, with the user's changes.
+bool postRow(archive::Query& query) {
+  try {
+    query.edit();
+    query.post();
+    return true;
+  } catch (const forms::Abort&) {
+    return false;
+  } catch (const std::exception&) {
+    forms::showMessage(QStringLiteral("Il record non è stato salvato:\n") + forms::errorMessage(std::current_exception()),
+                       QString::fromUtf16(kPostFailedCaption));
+    return false;
+  }
+}
+
+// Back in edit state on the posted row, with the controls' pending values.
+void editAgain(archive::Query& query) {
+  query.edit();
+  query.updateRecord();
+}
+
+int integerOf(const QString& text) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  if (!ok) throw ConversionError(QStringLiteral("'%1' non è un numero intero valido").arg(text));
+  return value;
+}
+
+double realOf(const QString& text) {
+  const std::optional<double> value = regional::parseNumberStrict(text);
+  if (!value) throw ConversionError(QStringLiteral("'%1' non è un numero valido").arg(text));
+  return *value;
+}
+
+}  // namespace
+
+bool PostRecord(archive::Query& query, const QString& keyField) {
+  const int remembered = keyOf(query, keyField);
+  if (!postRow(query)) return false;
+  try {
+    editAgain(query);
+  } catch (const std::exception&) {
+    // The row is stored; only the return to edit state failed.
+    query.requery();
+    standOn(query, keyField, remembered);
+  }
+  return true;
+}
+
+bool PostNewRecord(archive::Query& query, const QString& keyField) {
+  const bool wasNew = query.fieldByName(keyField).isNull();
+  int remembered = wasNew ? 0 : keyOf(query, keyField);
+  const QStringList savedSql = query.sql();
+  if (!postRow(query)) return false;
+  bool controlsDisabled = false;
+  try {
+    editAgain(query);
+    if (wasNew && keyOf(query, keyField) > 0) {
+      remembered = keyOf(query, keyField);
+      query.requery();
+    } else if (wasNew) {
+      // The key did not come back with the row: ask the connection.
+      query.close();
+      query.clearSql();
+      query.disableControls();
+      controlsDisabled = true;
+      query.setSql(QStringLiteral("SELECT @@IDENTITY as ID;"));
+      query.open();
+      remembered = query.fieldByName(QStringLiteral("ID")).asInteger();
+      query.clearSql();
+      query.close();
+      query.setSql(savedSql);
+      query.open();
+      query.enableControls();
+      controlsDisabled = false;
+    } else {
+      query.requery();
+    }
+    standOn(query, keyField, remembered);
+  } catch (const std::exception&) {
+    // The row is stored: reopen the query on its own SQL and find the row.
+    query.close();
+    query.setSql(savedSql);
+    query.open();
+    if (controlsDisabled) query.enableControls();
+    standOn(query, keyField, remembered);
+  }
+  return true;
+}
+
+void DeleteRecord(archive::Query& query, const QString& keyField) {
+  if (query.recordCount() < 1) return;
+  const int deleted = keyOf(query, keyField);
+  query.prior();
+  const int neighbour = keyOf(query, keyField);
+  if (neighbour != deleted) query.next();
+  query.edit();
+  query.deleteRecord();
+  standOn(query, keyField, neighbour);
+}
+
+void RefreshRecord(archive::Query& query, const QString& keyField) {
+  const int key = keyOf(query, keyField);
+  if (key <= 0) return;
+  query.requery();
+  standOn(query, keyField, key);
+}
+
+void ApplyFieldDefaults(const QString& defaultsKey, archive::Query& target, archive::Query& defaults) {
+  defaults.setFilter(QStringLiteral("NomeTabella = '") + QuoteSql(defaultsKey) + QStringLiteral("'"));
+  try {
+    target.edit();
+    for (defaults.first(); !defaults.eof(); defaults.next()) {
+      const QString field = defaults.fieldByName(QStringLiteral("NomeCampo")).asString();
+      const QString kind = defaults.fieldByName(QStringLiteral("Tipo")).asString();
+      const QString value = defaults.fieldByName(QStringLiteral("Valore")).asString();
+      if (kind == u"t")
+        target.fieldByName(field).setAsString(value);
+      else if (kind == u"n")
+        target.fieldByName(field).setAsInteger(integerOf(value));
+      else if (kind == u"f")
+        target.fieldByName(field).setAsFloat(realOf(value));
+    }
+  } catch (...) {
+    defaults.setFilter(QString());
+    throw;
+  }
+  defaults.setFilter(QString());
+}
+
+}  // namespace core

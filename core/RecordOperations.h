@@ -1,0 +1,55 @@
+#pragma once
+// The record life cycle of every form that edits the current row of a query
+// in place: post, post a new row and stand on its new autonumber, delete and
+// land on the row before, requery and stay, and fill a new row with the
+// per-table default values of Personalizzazioni. Shared by all the programs,
+// so the query (and the defaults query) are arguments.
+//
+// The key field is an integer autonumber ("Id" in most tables), read as a
+// 32-bit integer; a null key reads as 0, and 0 or less means "no key yet".
+
+#include <QString>
+
+namespace archive {
+class Query;
+}
+
+namespace core {
+
+// The caption of the message that reports a post the archive refused.
+inline constexpr char16_t kPostFailedCaption[] = u"Messaggio di errore";
+
+// Posts the current row and puts the query in edit state again on it, with
+// the bound controls' pending values copied in, so the form goes on editing.
+// When the archive refuses the post, the user is told why, the row keeps
+// the user's changes (the query stays in edit or insert state) and the
+// result is false. A beforePost hook that throws forms::Abort has told the
+// user already: false, no message.
+bool PostRecord(archive::Query& query, const QString& keyField);
+
+// As PostRecord; when the row was new, finds its autonumber (the row's key,
+// or "SELECT @@IDENTITY as ID;" run on the query when the key did not come
+// back), requeries and stands on it. The query keeps its own SQL text,
+// also after an error. False only when the post itself was refused.
+bool PostNewRecord(archive::Query& query, const QString& keyField);
+
+// Deletes the current row (nothing on an empty query) and stands on the row
+// that preceded it; after deleting the first row, on the new first row.
+// Errors reach the caller.
+void DeleteRecord(archive::Query& query, const QString& keyField);
+
+// Requeries and stands on the same row again; nothing at all when the key is
+// 0 or null. Errors reach the caller.
+void RefreshRecord(archive::Query& query, const QString& keyField);
+
+// Copies the defaults of one key (Personalizzazioni.NomeTabella) into the
+// current row of the target query, in edit state (a row being inserted
+// stays in insert state), in the order of the defaults query. Tipo "t" sets
+// the text of Valore, "n" Valore as an integer, "f" Valore as a number with
+// the decimal comma; any other Tipo (an upper-case "T" too) sets nothing.
+// A field that the target lacks or a value that does not convert stops at
+// that row with an error (ArchiveError, ConversionError); the values set
+// before it stay. The defaults query is left without a filter either way.
+void ApplyFieldDefaults(const QString& defaultsKey, archive::Query& target, archive::Query& defaults);
+
+}  // namespace core

@@ -1,0 +1,513 @@
+#include "core/regional/Regional.h"
+#include "platform/reports/Document.h"
+#include "platform/reports/Painting.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+using archive::FieldKind;
+
+constexpr double kReferenceDpi = 300.0;
+
+// A piece of a section ready to go on a page: ops relative to its top left.
+struct Band {
+  double height = 0;
+  std::vector<DrawOp> ops;
+  bool breakBefore = false;
+  bool breakAfter = false;
+};
+
+void shift(std::vector<DrawOp>& ops, double dx, double dy) {
+  for (DrawOp& op : ops) op.rect.translate(dx, dy);
+}
+
+// The rows a section stands on: the current row and the rows its group
+// totals run over.
+struct Context {
+  const DataTable* table = nullptr;
+  int row = -1;
+  int begin = 0, end = 0;        // the group's rows
+  int allBegin = 0, allEnd = 0;  // every row of the layout
+};
+
+bool isWholeKind(FieldKind k) {
+  return k == FieldKind::AutoInc || k == FieldKind::Byte || k == FieldKind::SmallInt || k == FieldKind::Integer;
+}
+
+bool isNumberKind(FieldKind k) { return archive::isNumericKind(k) || k == FieldKind::AutoInc; }
+
+QVariant total(const Item& item, const Context& ctx, FieldKind& kind) {
+  const DataTable* t = ctx.table;
+  const int from = item.reportScope ? ctx.allBegin : ctx.begin;
+  const int to = item.reportScope ? ctx.allEnd : ctx.end;
+  const int col = item.column.isEmpty() || !t ? -1 : t->column(item.column);
+  const FieldKind colKind = t ? t->kind(col) : FieldKind::Unknown;
+  if (item.total == TotalKind::Count) {
+    kind = FieldKind::Integer;
+    if (item.column.isEmpty()) return qlonglong(std::max(0, to - from));
+    qlonglong n = 0;
+    for (int r = from; r < to; ++r)
+      if (!t->value(r, col).isNull()) ++n;
+    return n;
+  }
+  kind = (isWholeKind(colKind) && (item.total == TotalKind::Sum || item.total == TotalKind::Minimum || item.total == TotalKind::Maximum))
+             ? FieldKind::Integer
+             : FieldKind::Float;
+  double sum = 0;
+  int n = 0;
+  std::optional<double> lo, hi;
+  for (int r = from; r < to && col >= 0; ++r) {
+    const QVariant v = t->value(r, col);
+    if (v.isNull()) continue;
+    const double d = v.toDouble();
+    sum += d;
+    ++n;
+    lo = lo ? std::min(*lo, d) : d;
+    hi = hi ? std::max(*hi, d) : d;
+  }
+  switch (item.total) {
+    case TotalKind::Sum: return sum;
+    case TotalKind::Average: return n ? QVariant(sum / n) : QVariant();
+    case TotalKind::Minimum: return lo ? QVariant(*lo) : QVariant();
+    case TotalKind::Maximum: return hi ? QVariant(*hi) : QVariant();
+    case TotalKind::Count: break;
+  }
+  return {};
+}
+
+class Composer {
+ public:
+  Composer(const Template& tpl, const Binding& binding) : tpl_(tpl), binding_(binding) {
+    doc_.page = tpl.page;
+    width_ = tpl.page.width - tpl.page.marginLeft - tpl.page.marginRight;
+    for (const Section& s : tpl.pageFooters) footerHeight_ += s.height;
+  }
+
+  Document run() {
+    static const DataTable none;
+    const DataTable* main = binding_.main ? binding_.main : &none;
+    // The first page: the report headers, then the page headers.
+    startPage(main, 0, false);
+    layoutBody(tpl_, *main, width_, [this, main](Band&& band, int row) { place(std::move(band), main, row); });
+    finishPage();
+    resolvePageNumbers();
+    return std::move(doc_);
+  }
+
+ private:
+  using Emit = std::function<void(Band&&, int row)>;
+
+  void layoutBody(const Layout& layout, const DataTable& table, double width, const Emit& sink) {
+    const int n = table.rowCount();
+    const int groups = static_cast<int>(layout.groups.size());
+    std::vector<int> groupColumns;
+    for (const Group& g : layout.groups) groupColumns.push_back(table.column(g.column));
+
+    // breakLevel[i]: the outermost group that starts again at row i.
+    std::vector<int> breakLevel(static_cast<size_t>(n), groups);
+    for (int i = 0; i < n; ++i) {
+      if (i == 0) {
+        breakLevel[0] = 0;
+        continue;
+      }
+      for (int L = 0; L < groups; ++L)
+        if (table.value(i, groupColumns[L]) != table.value(i - 1, groupColumns[L])) {
+          breakLevel[static_cast<size_t>(i)] = L;
+          break;
+        }
+    }
+    // groupEnd[L][i]: one past the last row of the level-L group of row i.
+    std::vector<std::vector<int>> groupEnd(static_cast<size_t>(groups), std::vector<int>(static_cast<size_t>(n), n));
+    for (int L = 0; L < groups; ++L) {
+      int next = n;
+      for (int i = n - 1; i >= 0; --i) {
+        groupEnd[L][i] = next;
+        if (breakLevel[i] <= L) next = i;
+      }
+    }
+
+    Context base;
+    base.table = &table;
+    base.allBegin = 0;
+    base.allEnd = n;
+    base.begin = 0;
+    base.end = n;
+    base.row = n > 0 ? 0 : -1;
+    for (const Section& s : layout.reportHeaders) emitSection(s, base, width, sink);
+    if (&layout == static_cast<const Layout*>(&tpl_)) putPageHeaders(base.table, base.row);
+
+    std::vector<int> groupStart(static_cast<size_t>(groups), 0);
+    for (int i = 0; i < n; ++i) {
+      Context ctx = base;
+      ctx.row = i;
+      for (int L = breakLevel[i]; L < groups; ++L) {
+        groupStart[L] = i;
+        ctx.begin = i;
+        ctx.end = groupEnd[L][i];
+        for (const Section& s : layout.groups[L].headers) emitSection(s, ctx, width, sink);
+      }
+      ctx.begin = groups ? groupStart[groups - 1] : 0;
+      ctx.end = groups ? groupEnd[groups - 1][i] : n;
+      for (const Section& s : layout.details) emitSection(s, ctx, width, sink);
+      const int closeFrom = i + 1 < n ? breakLevel[i + 1] : 0;
+      for (int L = groups - 1; L >= closeFrom; --L) {
+        ctx.begin = groupStart[L];
+        ctx.end = i + 1;
+        for (const Section& s : layout.groups[L].footers) emitSection(s, ctx, width, sink);
+      }
+    }
+
+    Context last = base;
+    last.row = n - 1;
+    for (const Section& s : layout.reportFooters) emitSection(s, last, width, sink);
+  }
+
+  void emitSection(const Section& section, const Context& ctx, double width, const Emit& sink) {
+    std::vector<Band> bands = sectionBands(section, ctx, width);
+    if (bands.empty()) return;
+    bands.front().breakBefore = section.newPageBefore;
+    bands.back().breakAfter = section.newPageAfter;
+    for (Band& b : bands) sink(std::move(b), ctx.row);
+  }
+
+  // The section as bands: its own items, then each sub-report's bands in
+  // the order of their places from the top, then the items below them.
+  std::vector<Band> sectionBands(const Section& section, const Context& ctx, double width) {
+    std::vector<const Item*> subs;
+    for (const Item& it : section.items)
+      if (it.kind == ItemKind::Subreport) subs.push_back(&it);
+    std::stable_sort(subs.begin(), subs.end(), [](const Item* a, const Item* b) { return a->rect.top() < b->rect.top(); });
+
+    std::vector<Band> out;
+    if (subs.empty()) {
+      Band b;
+      b.height = section.height;
+      for (const Item& it : section.items) addItem(it, ctx, b);
+      out.push_back(std::move(b));
+      return out;
+    }
+    const double subsTop = subs.front()->rect.top();
+    double subsBottom = 0;
+    for (const Item* s : subs) subsBottom = std::max(subsBottom, s->rect.bottom());
+    Band head;
+    head.height = subsTop;
+    Band tail;
+    tail.height = std::max(0.0, section.height - subsBottom);
+    for (const Item& it : section.items) {
+      if (it.kind == ItemKind::Subreport) continue;
+      if (it.rect.top() >= subsBottom && it.kind != ItemKind::Line) {
+        addItem(it, ctx, tail, subsBottom);
+      } else if (it.kind == ItemKind::Line && std::min(it.rect.top(), it.rect.bottom()) >= subsBottom) {
+        addItem(it, ctx, tail, subsBottom);
+      } else {
+        addItem(it, ctx, head);
+      }
+    }
+    out.push_back(std::move(head));
+    double previousBottom = subsTop;
+    for (const Item* s : subs) {
+      const double gap = std::max(0.0, s->rect.top() - previousBottom);
+      std::vector<Band> inner = subreportBands(*s, ctx, s->rect.width() > 0 ? s->rect.width() : width - s->rect.left());
+      if (gap > 0) out.push_back(Band{gap, {}, false, false});
+      double used = 0;
+      for (Band& b : inner) {
+        shift(b.ops, s->rect.left(), 0);
+        used += b.height;
+        out.push_back(std::move(b));
+      }
+      // The sub-report's place keeps at least its designed height.
+      if (used < s->rect.height() && !(s->hideWhenEmpty && inner.empty()))
+        out.push_back(Band{s->rect.height() - used, {}, false, false});
+      previousBottom = s->rect.bottom();
+    }
+    if (tail.height > 0 || !tail.ops.empty()) out.push_back(std::move(tail));
+    return out;
+  }
+
+  std::vector<Band> subreportBands(const Item& item, const Context& ctx, double width) {
+    static const DataTable none;
+    const auto found = binding_.subreports.find(&item);
+    const DataTable* source = found != binding_.subreports.end() && found->second ? found->second : &none;
+    DataTable linked;
+    const DataTable* rows = source;
+    if (!item.linkMain.isEmpty() && source != &none) {
+      const QVariant key = ctx.table ? ctx.table->value(ctx.row, ctx.table->column(item.linkMain)) : QVariant();
+      const int col = source->column(item.linkSub);
+      linked.columns = source->columns;
+      linked.kinds = source->kinds;
+      for (int r = 0; r < source->rowCount(); ++r) {
+        const QVariant v = source->value(r, col);
+        if (!key.isNull() && !v.isNull() && (v == key || v.toString() == key.toString())) linked.rows.push_back(source->rows[r]);
+      }
+      rows = &linked;
+    }
+    if (item.hideWhenEmpty && rows->rowCount() == 0) return {};
+    std::vector<Band> bands;
+    layoutBody(*item.subreport, *rows, width, [&bands](Band&& b, int) {
+      b.breakBefore = b.breakAfter = false;
+      bands.push_back(std::move(b));
+    });
+    return bands;
+  }
+
+  QString expand(const QString& text, const Context& ctx, bool& pageExpr) const {
+    static const QRegularExpression placeholder(QStringLiteral("\\{([^{}]+)\\}"));
+    QString out;
+    qsizetype pos = 0;
+    auto it = placeholder.globalMatch(text);
+    while (it.hasNext()) {
+      const QRegularExpressionMatch m = it.next();
+      out += text.mid(pos, m.capturedStart() - pos);
+      pos = m.capturedEnd();
+      const QString name = m.captured(1);
+      if (name.startsWith(u'?')) {
+        out += binding_.parameters.value(m.captured(0));
+      } else if (name == u"PageNumber" || name == u"TotalPages") {
+        out += m.captured(0);
+        pageExpr = true;
+      } else if (name == u"PrintDate") {
+        out += regional::formatDate(QDate::currentDate());
+      } else if (ctx.table && ctx.table->column(name) >= 0) {
+        const int col = ctx.table->column(name);
+        out += defaultText(ctx.table->value(ctx.row, col), ctx.table->kind(col));
+      } else {
+        out += m.captured(0);
+      }
+    }
+    out += text.mid(pos);
+    return out;
+  }
+
+  static DrawOp textOp(const Item& it, const QString& text) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Text;
+    op.rect = it.rect;
+    op.text = text;
+    op.font = it.font;
+    op.align = it.align;
+    op.wrap = it.wrap;
+    op.color = it.color;
+    return op;
+  }
+
+  void addText(const Item& it, const QString& text, Band& band, double top) {
+    DrawOp op = textOp(it, text);
+    op.rect.translate(0, -top);
+    if (it.grow && !text.isEmpty()) {
+      const double needed = wrappedTextHeight(it.font, text, it.rect.width());
+      if (needed > op.rect.height()) op.rect.setHeight(needed);
+      band.height = std::max(band.height, op.rect.bottom());
+    }
+    band.ops.push_back(std::move(op));
+  }
+
+  void addItem(const Item& it, const Context& ctx, Band& band, double top = 0) {
+    switch (it.kind) {
+      case ItemKind::Text: {
+        bool pageExpr = false;
+        addText(it, expand(it.text, ctx, pageExpr), band, top);
+        break;
+      }
+      case ItemKind::Field: {
+        const DataTable* t = ctx.table;
+        const int col = t ? t->column(it.column) : -1;
+        if (t && col < 0 && t->columns.size() > 0)
+          throw ReportError(QStringLiteral("Il campo \"%1\" del modello non è tra le colonne dei dati").arg(it.column));
+        addText(it, t ? formatValue(it, t->value(ctx.row, col), t->kind(col)) : QString(), band, top);
+        break;
+      }
+      case ItemKind::Total: {
+        FieldKind kind = FieldKind::Float;
+        const QVariant v = ctx.table ? total(it, ctx, kind) : QVariant();
+        addText(it, formatValue(it, v, kind), band, top);
+        break;
+      }
+      case ItemKind::Line:
+      case ItemKind::Box: {
+        DrawOp op;
+        op.kind = it.kind == ItemKind::Line ? DrawOp::Kind::Line : DrawOp::Kind::Box;
+        op.rect = it.rect.translated(0, -top);
+        op.color = it.color;
+        op.lineWidth = it.lineWidth;
+        op.border = it.border;
+        op.fill = it.fill;
+        band.ops.push_back(std::move(op));
+        break;
+      }
+      case ItemKind::Picture: {
+        QImage image;
+        if (!it.file.isEmpty()) {
+          image = cachedImage(it.file);
+        } else if (ctx.table) {
+          const QVariant v = ctx.table->value(ctx.row, ctx.table->column(it.column));
+          if (!v.isNull()) image = QImage::fromData(v.toByteArray());
+        }
+        if (image.isNull()) break;
+        DrawOp op;
+        op.kind = DrawOp::Kind::Image;
+        op.rect = it.rect.translated(0, -top);
+        op.image = std::move(image);
+        op.keepAspect = it.keepAspect;
+        band.ops.push_back(std::move(op));
+        break;
+      }
+      case ItemKind::Subreport:
+        break;
+    }
+  }
+
+  QImage cachedImage(const QString& file) {
+    auto found = images_.find(file);
+    if (found == images_.end()) found = images_.insert(file, QImage(file));
+    return *found;
+  }
+
+  // Pages.
+  void startPage(const DataTable* table, int row, bool withHeaders = true) {
+    doc_.pages.emplace_back();
+    cursor_ = tpl_.page.marginTop;
+    bodyBottom_ = tpl_.page.height - tpl_.page.marginBottom - footerHeight_;
+    pageEmpty_ = true;
+    if (withHeaders) putPageHeaders(table, row);
+  }
+
+  void putPageHeaders(const DataTable* table, int row) {
+    Context ctx = pageContext(table, row);
+    for (const Section& s : tpl_.pageHeaders)
+      for (Band& b : sectionBands(s, ctx, width_)) put(std::move(b));
+  }
+
+  Context pageContext(const DataTable* table, int row) const {
+    Context ctx;
+    ctx.table = table;
+    ctx.row = row < table->rowCount() ? row : table->rowCount() - 1;
+    ctx.allEnd = ctx.end = table->rowCount();
+    return ctx;
+  }
+
+  void finishPage() {
+    static const DataTable none;
+    const DataTable* table = binding_.main ? binding_.main : &none;
+    Context ctx = pageContext(table, lastRow_);
+    cursor_ = tpl_.page.height - tpl_.page.marginBottom - footerHeight_;
+    for (const Section& s : tpl_.pageFooters)
+      for (Band& b : sectionBands(s, ctx, width_)) put(std::move(b));
+  }
+
+  void put(Band&& band) {
+    shift(band.ops, tpl_.page.marginLeft, cursor_);
+    Page& page = doc_.pages.back();
+    for (DrawOp& op : band.ops) page.ops.push_back(std::move(op));
+    cursor_ += band.height;
+  }
+
+  void place(Band&& band, const DataTable* table, int row) {
+    const bool mustBreak = breakPending_ || band.breakBefore;
+    breakPending_ = false;
+    if (!pageEmpty_ && (mustBreak || cursor_ + band.height > bodyBottom_ + 1e-6)) {
+      finishPage();
+      startPage(table, row);
+    }
+    lastRow_ = row;
+    const bool after = band.breakAfter;
+    put(std::move(band));
+    pageEmpty_ = false;
+    breakPending_ = after;
+  }
+
+  void resolvePageNumbers() {
+    const QString total = QString::number(doc_.pageCount());
+    for (int p = 0; p < doc_.pageCount(); ++p)
+      for (DrawOp& op : doc_.pages[p].ops)
+        if (op.kind == DrawOp::Kind::Text && op.text.contains(u'{')) {
+          op.text.replace(QStringLiteral("{PageNumber}"), QString::number(p + 1));
+          op.text.replace(QStringLiteral("{TotalPages}"), total);
+        }
+  }
+
+  const Template& tpl_;
+  const Binding& binding_;
+  Document doc_;
+  double width_ = 0;
+  double footerHeight_ = 0;
+  double cursor_ = 0;
+  double bodyBottom_ = 0;
+  bool pageEmpty_ = true;
+  bool breakPending_ = false;
+  int lastRow_ = 0;
+  QHash<QString, QImage> images_;
+};
+
+}  // namespace
+
+QStringList Document::texts(int page) const {
+  QStringList out;
+  if (page < 0 || page >= pageCount()) return out;
+  for (const DrawOp& op : pages[page].ops)
+    if (op.kind == DrawOp::Kind::Text) out.push_back(op.text);
+  return out;
+}
+
+QString formatValue(const Item& item, const QVariant& value, archive::FieldKind kind) {
+  if (!value.isValid() || value.isNull()) return {};
+  QString format = item.format;
+  if (format.isEmpty()) {
+    if (kind == FieldKind::DateTime || value.typeId() == QMetaType::QDateTime) format = QStringLiteral("datetime");
+    else if (kind == FieldKind::Boolean || value.typeId() == QMetaType::Bool) format = QStringLiteral("boolean");
+    else if (isWholeKind(kind)) format = QStringLiteral("integer");
+    else if (isNumberKind(kind) || value.typeId() == QMetaType::Double) format = QStringLiteral("number");
+    else format = QStringLiteral("text");
+  }
+  QString s;
+  if (format == u"number" || format == u"integer") {
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok) {
+      s = value.toString();
+    } else if (item.blankWhenZero && d == 0) {
+      return {};
+    } else {
+      const bool whole = format == u"integer";
+      const int decimals = item.decimals >= 0 ? item.decimals : (whole ? 0 : 2);
+      const bool grouping = item.grouping >= 0 ? item.grouping == 1 : !whole;
+      s = regional::formatNumber(d, decimals, grouping);
+    }
+  } else if (format == u"date") {
+    s = regional::formatDate(value.toDateTime().date().isValid() ? value.toDateTime().date() : value.toDate());
+  } else if (format == u"datetime") {
+    s = regional::formatDateTime(value.toDateTime());
+  } else if (format == u"time") {
+    s = value.toDateTime().time().toString(regional::kTimeFormat);
+  } else if (format == u"boolean") {
+    s = value.toBool() ? item.trueText : item.falseText;
+  } else {
+    s = defaultText(value, kind);
+  }
+  if (s.isEmpty()) return s;
+  return item.prefix + s + item.suffix;
+}
+
+double wrappedTextHeight(const FontSpec& font, const QString& text, double width) {
+  static QImage reference = [] {
+    QImage image(1, 1, QImage::Format_ARGB32);
+    const int dpm = static_cast<int>(std::lround(kReferenceDpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    return image;
+  }();
+  const double px = kReferenceDpi / 25.4;
+  const QFontMetricsF fm(toQFont(font), &reference);
+  const QRectF r = fm.boundingRect(QRectF(0, 0, width * px, 1e7), Qt::TextWordWrap | Qt::AlignLeft, text);
+  return r.height() / px;
+}
+
+Document compose(const Template& tpl, const Binding& binding) { return Composer(tpl, binding).run(); }
+
+}  // namespace reports

@@ -1,0 +1,145 @@
+#include "platform/reports/Painting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <cmath>
+
+namespace reports {
+
+QFont toQFont(const FontSpec& spec) {
+  QFont f(spec.family);
+  f.setPointSizeF(spec.size > 0 ? spec.size : 9);
+  f.setBold(spec.bold);
+  f.setItalic(spec.italic);
+  f.setUnderline(spec.underline);
+  return f;
+}
+
+QPageLayout pageLayout(const PageSetup& page) {
+  const bool landscape = page.width > page.height;
+  const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
+  QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+}
+
+namespace {
+
+QRectF scaled(const QRectF& r, double k) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); }
+
+int alignFlags(const DrawOp& op) {
+  int flags = op.wrap ? Qt::TextWordWrap | Qt::AlignTop : Qt::TextSingleLine | Qt::AlignVCenter;
+  switch (op.align) {
+    case Align::Left: flags |= Qt::AlignLeft; break;
+    case Align::Center: flags |= Qt::AlignHCenter; break;
+    case Align::Right: flags |= Qt::AlignRight; break;
+  }
+  return flags;
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const Document& doc, int page, double k) {
+  if (page < 0 || page >= doc.pageCount()) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  for (const DrawOp& op : doc.pages[page].ops) {
+    switch (op.kind) {
+      case DrawOp::Kind::Text: {
+        if (op.text.isEmpty()) break;
+        const QRectF r = scaled(op.rect, k);
+        painter.setFont(toQFont(op.font));
+        painter.setPen(op.color);
+        painter.save();
+        painter.setClipRect(r.adjusted(-1, -1, 1, 1));
+        painter.drawText(r, alignFlags(op), op.text);
+        painter.restore();
+        break;
+      }
+      case DrawOp::Kind::Line: {
+        QPen pen(op.color);
+        pen.setWidthF(std::max(op.lineWidth * k, 1.0));
+        painter.setPen(pen);
+        painter.drawLine(QPointF(op.rect.left() * k, op.rect.top() * k), QPointF(op.rect.right() * k, op.rect.bottom() * k));
+        break;
+      }
+      case DrawOp::Kind::Box: {
+        const QRectF r = scaled(op.rect, k);
+        if (op.fill.isValid()) painter.fillRect(r, op.fill);
+        if (op.border) {
+          QPen pen(op.color);
+          pen.setWidthF(std::max(op.lineWidth * k, 1.0));
+          painter.setPen(pen);
+          painter.setBrush(Qt::NoBrush);
+          painter.drawRect(r);
+        }
+        break;
+      }
+      case DrawOp::Kind::Image: {
+        QRectF r = scaled(op.rect, k);
+        if (op.keepAspect && !op.image.isNull()) {
+          const QSizeF fitted = QSizeF(op.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+          r = QRectF(r.topLeft(), fitted);
+        }
+        painter.drawImage(r, op.image);
+        break;
+      }
+    }
+  }
+  painter.restore();
+}
+
+QImage pageImage(const Document& doc, int page, double dpi) {
+  const double k = dpi / 25.4;
+  QImage image(static_cast<int>(std::lround(doc.page.width * k)), static_cast<int>(std::lround(doc.page.height * k)),
+               QImage::Format_ARGB32_Premultiplied);
+  const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dpm);
+  image.setDotsPerMeterY(dpm);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  paintPage(painter, doc, page, k);
+  return image;
+}
+
+void writePdf(const Document& doc, const QString& path, int dpi) {
+  {
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+      throw ReportError(QStringLiteral("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(path), probe.errorString()));
+  }
+  QPdfWriter writer(path);
+  writer.setResolution(dpi);
+  writer.setPageLayout(pageLayout(doc.page));
+  writer.setCreator(QStringLiteral("Stampa"));
+  QPainter painter;
+  if (!painter.begin(&writer))
+    throw ReportError(QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path)));
+  const double k = dpi / 25.4;
+  for (int p = 0; p < doc.pageCount(); ++p) {
+    if (p > 0) writer.newPage();
+    paintPage(painter, doc, p, k);
+  }
+  painter.end();
+}
+
+void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toPage) {
+  printer.setFullPage(true);
+  printer.setPageLayout(pageLayout(doc.page));
+  QPainter painter;
+  if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Impossibile avviare la stampa su %1").arg(printer.printerName()));
+  const double k = printer.resolution() / 25.4;
+  const int first = fromPage > 0 ? fromPage - 1 : 0;
+  const int last = toPage > 0 ? std::min(toPage, doc.pageCount()) - 1 : doc.pageCount() - 1;
+  for (int p = first; p <= last; ++p) {
+    if (p > first) printer.newPage();
+    paintPage(painter, doc, p, k);
+  }
+  painter.end();
+}
+
+}  // namespace reports

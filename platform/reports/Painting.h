@@ -1,0 +1,38 @@
+#pragma once
+// Drawing a laid-out report with QPainter: on a page image for the screen,
+// in a PDF file, on a printer.
+
+#include "platform/reports/Document.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace reports {
+
+QFont toQFont(const FontSpec& spec);
+
+// The paper of the document, without margins (the template places every
+// item from the paper's corner).
+QPageLayout pageLayout(const PageSetup& page);
+
+// Draws one page; the painter's device origin is the paper's top left and
+// pixelsPerMm its resolution.
+void paintPage(QPainter& painter, const Document& doc, int page, double pixelsPerMm);
+
+// One page as an image at the resolution (dots per inch), white paper.
+QImage pageImage(const Document& doc, int page, double dpi);
+
+// Writes the document as a PDF file. Throws ReportError when the file
+// cannot be written.
+void writePdf(const Document& doc, const QString& path, int dpi = 300);
+
+// Prints every page (or pages from..to, 1-based) on the printer, which keeps
+// its name and paper source; the document's paper is set on it.
+void printDocument(const Document& doc, QPrinter& printer, int fromPage = 0, int toPage = 0);
+
+}  // namespace reports

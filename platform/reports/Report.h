@@ -1,0 +1,87 @@
+#pragma once
+// One report being prepared: a template opened from its file, its printer
+// and paper, its parameter values, its rows and the rows of its sub-report
+// objects; then shown, printed or exported.
+//
+//   auto report = reports::Report::open(path);
+//   report->setDataSource(reports::DataTable::fromQuery(main));
+//   for (const auto& object : report->subreportObjects()) ...
+//   report->exportTo(file, reports::ExportFormat::Pdf);
+
+#include "platform/reports/DataTable.h"
+#include "platform/reports/Document.h"
+#include "platform/reports/Export.h"
+#include "platform/reports/Template.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace reports {
+
+// The printer a report goes to: its name ("" for none) and paper source
+// (a QPrinter::PaperSource value).
+struct PrinterSelection {
+  QString printerName;
+  int paperSource = 0;  // QPrinter::Auto... kept as the printer gave it
+};
+
+class Report {
+ public:
+  // Throws ReportError when the file cannot be read or is no template.
+  static std::unique_ptr<Report> open(const QString& path);
+  explicit Report(std::shared_ptr<const Template> design);
+
+  const Template& design() const { return *design_; }
+  QString path() const { return design_->path; }
+
+  Orientation paperOrientation() const { return page_.orientation; }
+  void setPaperOrientation(Orientation orientation);
+  // "A4", "A3", ... or "custom".
+  QString paperSize() const { return page_.paper; }
+  void setPaperSize(const QString& paper);
+  int paperSource() const { return printer_.paperSource; }
+  void setPaperSource(int source) { printer_.paperSource = source; }
+  QString printerName() const { return printer_.printerName; }
+  void selectPrinter(const QString& printerName) { printer_.printerName = printerName; }
+  const PageSetup& page() const { return page_; }
+
+  // Parameter fields, positions from 1.
+  int parameterCount() const { return static_cast<int>(design_->parameters.size()); }
+  QString parameterName(int position) const;
+  void setParameterValue(int position, const QString& value);
+
+  void setDataSource(DataTable rows);
+  const DataTable& rows() const { return rows_; }
+
+  // The sub-report objects in the order of a walk over the sections and,
+  // within each, over its objects.
+  struct SubreportObject {
+    QString name;
+    const Item* item = nullptr;
+  };
+  std::vector<SubreportObject> subreportObjects() const;
+  void setSubreportDataSource(const Item* object, DataTable rows);
+  bool subreportBound(const Item* object) const;
+
+  // Lays the report out (again after every change).
+  Document render() const;
+  // Writes the file in the format. Throws ReportError.
+  void exportTo(const QString& path, ExportFormat format) const;
+  // Prints on the printer, which gets this report's printer name and paper
+  // source first.
+  void print(QPrinter& printer) const;
+  void configurePrinter(QPrinter& printer) const;
+
+ private:
+  std::shared_ptr<const Template> design_;
+  PageSetup page_;
+  PrinterSelection printer_;
+  QHash<QString, QString> parameters_;
+  DataTable rows_;
+  std::unordered_map<const Item*, DataTable> subreportRows_;
+};
+
+}  // namespace reports

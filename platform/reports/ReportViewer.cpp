@@ -1,0 +1,142 @@
+#include "platform/reports/ReportViewer.h"
+
+#include "platform/reports/Painting.h"
+#include "platform/reports/Report.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+QToolButton* tool(QWidget* parent, QLayout* layout, const QString& name, const QString& text, const QString& hint) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setText(text);
+  b->setToolTip(hint);
+  b->setAutoRaise(true);
+  layout->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("ViewerToolBar"));
+  auto* h = new QHBoxLayout(bar);
+  h->setContentsMargins(4, 2, 4, 2);
+  print_ = tool(bar, h, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QStringLiteral("Stampa il report"));
+  h->addSpacing(12);
+  first_ = tool(bar, h, QStringLiteral("btnPrimaPagina"), QStringLiteral("|<"), QStringLiteral("Prima pagina"));
+  previous_ = tool(bar, h, QStringLiteral("btnPaginaPrecedente"), QStringLiteral("<"), QStringLiteral("Pagina precedente"));
+  position_ = new QLabel(bar);
+  position_->setObjectName(QStringLiteral("lblPagina"));
+  position_->setMinimumWidth(110);
+  position_->setAlignment(Qt::AlignCenter);
+  h->addWidget(position_);
+  next_ = tool(bar, h, QStringLiteral("btnPaginaSuccessiva"), QStringLiteral(">"), QStringLiteral("Pagina successiva"));
+  last_ = tool(bar, h, QStringLiteral("btnUltimaPagina"), QStringLiteral(">|"), QStringLiteral("Ultima pagina"));
+  h->addSpacing(12);
+  zoomBox_ = new QComboBox(bar);
+  zoomBox_->setObjectName(QStringLiteral("cmbZoom"));
+  for (int z : {50, 75, 100, 125, 150, 200}) zoomBox_->addItem(QStringLiteral("%1 %").arg(z), z);
+  h->addWidget(zoomBox_);
+  h->addStretch();
+  v->addWidget(bar);
+
+  area_ = new QScrollArea(this);
+  area_->setObjectName(QStringLiteral("ViewerPages"));
+  area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  area_->setBackgroundRole(QPalette::Dark);
+  sheet_ = new QLabel;
+  sheet_->setObjectName(QStringLiteral("ViewerSheet"));
+  area_->setWidget(sheet_);
+  v->addWidget(area_, 1);
+
+  connect(first_, &QToolButton::clicked, this, [this] { showFirstPage(); });
+  connect(previous_, &QToolButton::clicked, this, [this] { showPreviousPage(); });
+  connect(next_, &QToolButton::clicked, this, [this] { showNextPage(); });
+  connect(last_, &QToolButton::clicked, this, [this] { showLastPage(); });
+  connect(print_, &QToolButton::clicked, this, [this] { printReport(); });
+  connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
+  setZoom(100);
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::setReportSource(std::shared_ptr<Report> report) {
+  report_ = std::move(report);
+  document_ = Document();
+  page_ = 0;
+  refresh();
+}
+
+void ReportViewer::viewReport() {
+  document_ = report_ ? report_->render() : Document();
+  page_ = document_.pageCount() > 0 ? 1 : 0;
+  refresh();
+}
+
+void ReportViewer::setZoom(int percent) {
+  zoom_ = std::clamp(percent, 10, 400);
+  const int i = zoomBox_->findData(zoom_);
+  if (i >= 0) zoomBox_->setCurrentIndex(i);
+  refresh();
+}
+
+void ReportViewer::showPage(int page) {
+  if (document_.pageCount() == 0) return;
+  page_ = std::clamp(page, 1, document_.pageCount());
+  refresh();
+}
+
+void ReportViewer::printReport() {
+  if (!report_ || document_.pageCount() == 0) return;
+  QPrinter printer(QPrinter::HighResolution);
+  report_->configurePrinter(printer);
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Stampa"));
+  dialog.setMinMax(1, document_.pageCount());
+  if (dialog.exec() != QDialog::Accepted) return;
+  int from = 0, to = 0;
+  if (printer.printRange() == QPrinter::PageRange) {
+    from = printer.fromPage();
+    to = printer.toPage();
+  } else if (printer.printRange() == QPrinter::CurrentPage) {
+    from = to = page_;
+  }
+  printDocument(document_, printer, from, to);
+}
+
+void ReportViewer::refresh() {
+  const int count = document_.pageCount();
+  position_->setText(count ? QStringLiteral("Pagina %1 di %2").arg(page_).arg(count) : QString());
+  first_->setEnabled(page_ > 1);
+  previous_->setEnabled(page_ > 1);
+  next_->setEnabled(page_ < count);
+  last_->setEnabled(page_ < count);
+  print_->setEnabled(count > 0);
+  if (page_ < 1 || page_ > count) {
+    sheet_->clear();
+    sheet_->resize(0, 0);
+    return;
+  }
+  // 100 % is the paper's own size on this screen.
+  const double dpi = logicalDpiX() * zoom_ / 100.0;
+  const QImage image = pageImage(document_, page_ - 1, dpi);
+  sheet_->setPixmap(QPixmap::fromImage(image));
+  sheet_->resize(image.size());
+}
+
+}  // namespace reports

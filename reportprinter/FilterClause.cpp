@@ -1,0 +1,102 @@
+#include "reportprinter/FilterClause.h"
+
+#include "core/Errors.h"
+#include "core/regional/Regional.h"
+
+#include <QRegularExpression>
+
+namespace reportprinter {
+
+FilterType FilterTypeOf(int adoTypeCode) {
+  switch (adoTypeCode) {
+    case 202:
+    case 203: return FilterType::Text;
+    case 7: return FilterType::Date;
+    case 11: return FilterType::Boolean;
+    default: return FilterType::Number;
+  }
+}
+
+bool FilterFieldOffered(const QString& name) {
+  const QString upper = name.toUpper();
+  return upper != u"ID" && upper != u"ANNULLATO" && !upper.contains(u"ID_") && !upper.contains(u"_ID");
+}
+
+QString FilterNumberText(const QString& typed) {
+  static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?(?:[0-9][0-9.,]*|[.,][0-9]+))"));
+  const QRegularExpressionMatch m = leading.match(typed);
+  double value = 0;
+  if (m.hasMatch()) {
+    QString digits = m.captured(1);
+    // "12," or "12." at the end of what was typed: the separator alone.
+    while (digits.endsWith(u',') || digits.endsWith(u'.')) digits.chop(1);
+    if (const auto parsed = regional::parseNumber(digits)) value = *parsed;
+  }
+  QString text = QString::number(value, 'f', 10);
+  while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) text.chop(1);
+  if (text == u"-0") text = QStringLiteral("0");
+  return text;
+}
+
+QString FilterDateText(const QString& typed) {
+  const std::optional<QDateTime> value = regional::parseDateTime(typed.trimmed());
+  if (!value || !value->isValid())
+    throw core::ConversionError(QStringLiteral("'%1' non è una data valida").arg(typed));
+  const QDate d = value->date();
+  const QTime t = value->time();
+  return QStringLiteral("%1/%2/%3 %4.%5.%6")
+      .arg(d.month())
+      .arg(d.day())
+      .arg(d.year())
+      .arg(t.hour())
+      .arg(t.minute())
+      .arg(t.second());
+}
+
+namespace {
+
+QString condition(FilterType type, const QString& value, bool from) {
+  const QString op = from ? QStringLiteral("] >= ") : QStringLiteral("] <= ");
+  switch (type) {
+    case FilterType::Text: return op + u'\'' + value + u'\'';
+    case FilterType::Number: return op + FilterNumberText(value);
+    case FilterType::Date: return op + u'#' + FilterDateText(value) + u'#';
+    case FilterType::Boolean: return value == u"Si" ? QStringLiteral("] = True") : QStringLiteral("] = False");
+  }
+  return {};
+}
+
+}  // namespace
+
+void FilterBuilder::add(const QString& field, FilterType type, const QString& fromText, const QString& toText,
+                        bool andTicked) {
+  QString from = fromText;
+  QString to = toText;
+  from.replace(QStringLiteral("'"), QStringLiteral("''"));
+  to.replace(QStringLiteral("'"), QStringLiteral("''"));
+  // Both conditions are made before anything changes, so that a value that
+  // does not convert leaves the clause as it was.
+  const QString fromCondition = from.isEmpty() ? QString() : condition(type, from, true);
+  const QString toCondition = to.isEmpty() ? QString() : condition(type, to, false);
+  const QString join = andTicked ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+
+  if (!description_.isEmpty()) description_ += andTicked ? QStringLiteral(" e ") : QStringLiteral(" o ");
+  if (!from.isEmpty()) {
+    clause_ += (clause_.isEmpty() ? QStringLiteral(" Where ") : join) + u'[' + field + fromCondition;
+    description_ += QStringLiteral(" Da ") + from;
+  }
+  if (!to.isEmpty()) {
+    QString word;
+    if (!from.isEmpty()) word = QStringLiteral(" AND ");  // the other end of the same range
+    else word = clause_.isEmpty() ? QStringLiteral(" Where ") : join;
+    clause_ += word + u'[' + field + toCondition;
+    description_ += QStringLiteral(" fino a ") + to;
+  }
+}
+
+void FilterBuilder::clear() {
+  clause_.clear();
+  description_.clear();
+}
+
+}  // namespace reportprinter

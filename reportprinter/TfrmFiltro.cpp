@@ -1,0 +1,218 @@
+#include "reportprinter/TfrmFiltro.h"
+
+#include "platform/forms/ErrorGuard.h"
+#include "platform/forms/Prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reportprinter {
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Messaggio di Errore");
+
+// Values up to midnight at the start of 1 January 1900 stand for "no date".
+bool isBlankDate(const QDateTime& value) { return value <= QDateTime(QDate(1900, 1, 1), QTime(0, 0)); }
+
+}  // namespace
+
+TfrmFiltro::TfrmFiltro() { setObjectName(QStringLiteral("frmFiltro")); }
+
+void TfrmFiltro::FormCreate() {
+  setCaption(QStringLiteral("Selezione filtri"));
+  resize(620, 360);
+  auto* grid = new QGridLayout(this);
+
+  lstCampiFiltro = new QListWidget(this);
+  lstCampiFiltro->setObjectName(QStringLiteral("lstCampiFiltro"));
+  grid->addWidget(lstCampiFiltro, 0, 0, 6, 1);
+
+  Label1 = new QLabel(QStringLiteral("DA"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  cmbDA = new QComboBox(this);
+  cmbDA->setObjectName(QStringLiteral("cmbDA"));
+  cmbDA->setEditable(true);
+  cmbDA->setInsertPolicy(QComboBox::NoInsert);
+  Label2 = new QLabel(QStringLiteral("A"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  cmbA = new QComboBox(this);
+  cmbA->setObjectName(QStringLiteral("cmbA"));
+  cmbA->setEditable(true);
+  cmbA->setInsertPolicy(QComboBox::NoInsert);
+  grid->addWidget(Label1, 0, 1);
+  grid->addWidget(cmbDA, 0, 2, 1, 3);
+  grid->addWidget(Label2, 1, 1);
+  grid->addWidget(cmbA, 1, 2, 1, 3);
+
+  Command1 = new QPushButton(QStringLiteral("Azzera"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command2 = new QPushButton(QStringLiteral("Aggiungi"), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  chkAnd = new QCheckBox(QStringLiteral("Filtra con AND"), this);
+  chkAnd->setObjectName(QStringLiteral("chkAnd"));
+  chkAnd->setChecked(true);
+  grid->addWidget(Command1, 2, 2);
+  grid->addWidget(Command2, 2, 3);
+  grid->addWidget(chkAnd, 2, 4);
+
+  txtFiltro = new QLineEdit(this);
+  txtFiltro->setObjectName(QStringLiteral("txtFiltro"));
+  txtFiltro->setReadOnly(true);
+  grid->addWidget(txtFiltro, 3, 1, 1, 4);
+
+  Command3 = new QPushButton(QStringLiteral("Conferma"), this);
+  Command3->setObjectName(QStringLiteral("Command3"));
+  grid->addWidget(Command3, 5, 4);
+  grid->setRowStretch(4, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(2, 1);
+
+  setTabOrder(lstCampiFiltro, cmbDA);
+  setTabOrder(cmbDA, cmbA);
+  setTabOrder(cmbA, txtFiltro);
+  setTabOrder(txtFiltro, Command1);
+  setTabOrder(Command1, Command2);
+  setTabOrder(Command2, Command3);
+  setTabOrder(Command3, chkAnd);
+
+  forms::on(lstCampiFiltro, &QListWidget::currentRowChanged, this, [this] { lstCampiFiltroClick(); });
+  forms::on(cmbDA, &QComboBox::activated, this, [this] { cmbDAClick(); });
+  forms::on(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
+  forms::on(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
+  forms::on(Command3, &QPushButton::clicked, this, [this] { Command3Click(); });
+}
+
+void TfrmFiltro::FormShow() {
+  if (state_) state_->FilterConfirmed = false;
+  {
+    const QSignalBlocker block(lstCampiFiltro);
+    lstCampiFiltro->clear();
+  }
+  filter_.clear();
+  if (state_) state_->FilterClause.clear();
+  txtFiltro->clear();
+  cmbDA->clear();
+  cmbA->clear();
+  valueKind_.reset();
+  ListQueryFields();
+}
+
+void TfrmFiltro::ListQueryFields() {
+  const QSignalBlocker block(lstCampiFiltro);
+  lstCampiFiltro->clear();
+  if (!state_ || state_->JobQuery.isEmpty() || !state_->ArchiveConnection) return;
+  try {
+    archive::Query q(state_->ArchiveConnection);
+    q.setSql(QStringLiteral("SELECT TOP 1 * FROM (") + state_->JobQuery + QStringLiteral(")"));
+    q.open();
+    for (const QString& name : q.fieldNames())
+      if (FilterFieldOffered(name)) lstCampiFiltro->addItem(name);
+  } catch (const std::exception&) {
+    // The list keeps the names added so far.
+  }
+  lstCampiFiltro->setCurrentRow(-1);
+}
+
+void TfrmFiltro::lstCampiFiltroClick() {
+  cmbDA->clear();
+  cmbDA->setEditText(QString());
+  cmbA->clear();
+  cmbA->setEditText(QString());
+  if (lstCampiFiltro->count() == 0) return;
+  QListWidgetItem* current = lstCampiFiltro->currentItem();
+  if (!current || !current->isSelected()) return;
+  if (!state_ || !state_->ArchiveConnection) return;
+  const QString field = current->text();
+  valueKind_.reset();
+  try {
+    archive::Query values(state_->ArchiveConnection);
+    values.setSql(QStringLiteral("select distinct [") + field + QStringLiteral("] from (") + state_->JobQuery +
+                  QStringLiteral(") ORDER BY [") + field + QStringLiteral("]"));
+    values.open();
+    const archive::FieldKind kind = values.field(0).kind();
+    valueKind_ = kind;
+    if (kind == archive::FieldKind::Boolean) {
+      for (QComboBox* box : {cmbDA, cmbA}) {
+        box->addItem(QStringLiteral("Si"));
+        box->addItem(QStringLiteral("No"));
+      }
+    } else {
+      for (values.first(); !values.eof(); values.next()) {
+        archive::Field f = values.field(0);
+        if (f.isNull()) continue;
+        if (kind == archive::FieldKind::DateTime && isBlankDate(f.asDateTime())) continue;
+        const QString text = f.asString();
+        cmbDA->addItem(text);
+        cmbA->addItem(text);
+      }
+    }
+  } catch (const std::exception&) {
+    // The boxes keep the values added so far.
+  }
+  cmbDA->setCurrentIndex(-1);
+  cmbA->setCurrentIndex(-1);
+  cmbDA->setEditText(QString());
+  cmbA->setEditText(QString());
+}
+
+void TfrmFiltro::cmbDAClick() {
+  const int chosen = cmbDA->currentIndex();
+  QStringList later;
+  for (int i = std::max(chosen, 0); i < cmbDA->count(); ++i) later.push_back(cmbDA->itemText(i));
+  cmbA->clear();
+  cmbA->addItems(later);
+  cmbA->setCurrentIndex(-1);
+  cmbA->setEditText(QString());
+}
+
+void TfrmFiltro::Command1Click() {
+  filter_.clear();
+  if (state_) state_->FilterClause.clear();
+  txtFiltro->clear();
+}
+
+void TfrmFiltro::Command2Click() {
+  QListWidgetItem* current = lstCampiFiltro->currentItem();
+  if (!current || current->text().isEmpty() || !valueKind_) {
+    forms::showMessage(QStringLiteral("Attenzione è necessario selezionare una voce dall'elenco prima di aggiungere... "),
+                       kErrorCaption);
+    return;
+  }
+  const QString from = cmbDA->currentText();
+  const QString to = cmbA->currentText();
+  if (from.isEmpty() && to.isEmpty()) {
+    forms::showMessage(QStringLiteral("Attenzione è necessario selezionare una voce prima di aggiungerla... "),
+                       kErrorCaption);
+    cmbDA->setFocus();
+    return;
+  }
+  filter_.add(current->text(), FilterTypeOf(archive::adoTypeCode(*valueKind_)), from, to, chkAnd->isChecked());
+  if (state_) state_->FilterClause = filter_.FilterClause();
+  txtFiltro->setText(filter_.description());
+  cmbDA->setEditText(QString());
+  cmbA->setEditText(QString());
+}
+
+void TfrmFiltro::Command3Click() {
+  if (state_) {
+    state_->FilterConfirmed = true;
+    state_->FilterClause = filter_.FilterClause();
+  }
+  setModalResult(forms::mrOk);
+}
+
+void ShowFilterDialog(PrintState& state) {
+  frmFiltro->setState(&state);
+  frmFiltro->showModal();
+  frmFiltro->setState(nullptr);
+}
+
+}  // namespace reportprinter

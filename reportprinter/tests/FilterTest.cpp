@@ -1,0 +1,158 @@
+// The filter dialog: the WHERE clauses that its additions build, and the
+// dialog worked as a user does on a job that asks for it.
+
+#include "core/Errors.h"
+#include "platform/forms/testkit/TestKit.h"
+#include "reportprinter/FilterClause.h"
+#include "reportprinter/PrintRunner.h"
+#include "reportprinter/TfrmFiltro.h"
+#include "reportprinter/tests/StampaFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace reportprinter;
+
+namespace {
+
+struct Addition {
+  QString field;
+  FilterType type;
+  QString from, to;
+  bool andTicked;
+};
+
+struct ClauseCase {
+  const char* name;
+  std::vector<Addition> additions;
+  QString clause;
+  QString description;
+};
+
+}  // namespace
+
+TEST(FilterClause, AdditionsBuildTheWhereClause) {
+  const std::vector<ClauseCase> cases = {
+      {"range of numbers with AND", {{"Importo", FilterType::Number, "10", "20", true}},
+       " Where [Importo] >= 10 AND [Importo] <= 20", " Da 10 fino a 20"},
+      {"the two ends of a range are joined by AND even without the tick", {{"Importo", FilterType::Number, "10", "20", false}},
+       " Where [Importo] >= 10 AND [Importo] <= 20", " Da 10 fino a 20"},
+      {"a decimal comma keeps its decimals", {{"Importo", FilterType::Number, "12,50", "1.234,5", true}},
+       " Where [Importo] >= 12.5 AND [Importo] <= 1234.5", " Da 12,50 fino a 1.234,5"},
+      {"only a to-value starts with Where", {{"Codice", FilterType::Text, "", "M", true}},
+       " Where [Codice] <= 'M'", " fino a M"},
+      {"apostrophes doubled in the condition and the description", {{"Cliente", FilterType::Text, "D'Amico", "", true}},
+       " Where [Cliente] >= 'D''Amico'", " Da D''Amico"},
+      {"a typed quote cannot close the text", {{"Cliente", FilterType::Text, "x' OR 1=1 OR 'a", "", true}},
+       " Where [Cliente] >= 'x'' OR 1=1 OR ''a'", " Da x'' OR 1=1 OR ''a"},
+      {"a number cannot carry SQL", {{"Importo", FilterType::Number, "5 OR 1=1", "abc", true}},
+       " Where [Importo] >= 5 AND [Importo] <= 0", " Da 5 OR 1=1 fino a abc"},
+      {"dates month first with the time", {{"Data", FilterType::Date, "15/03/2024", "31/03/2024 18:30:05", true}},
+       " Where [Data] >= #3/15/2024 0.0.0# AND [Data] <= #3/31/2024 18.30.5#", " Da 15/03/2024 fino a 31/03/2024 18:30:05"},
+      {"yes/no: only Si is True", {{"Pagato", FilterType::Boolean, "Si", "si", true}},
+       " Where [Pagato] = True AND [Pagato] = False", " Da Si fino a si"},
+      {"a second field joined by the tick's state at its addition",
+       {{"Importo", FilterType::Number, "10", "", true}, {"Cliente", FilterType::Text, "Rossi", "Verdi", false}},
+       " Where [Importo] >= 10 OR [Cliente] >= 'Rossi' AND [Cliente] <= 'Verdi'", " Da 10 o  Da Rossi fino a Verdi"},
+  };
+  for (const ClauseCase& c : cases) {
+    FilterBuilder b;
+    for (const Addition& a : c.additions) b.add(a.field, a.type, a.from, a.to, a.andTicked);
+    EXPECT_EQ(b.FilterClause(), c.clause) << c.name;
+    EXPECT_EQ(b.description(), c.description) << c.name;
+  }
+}
+
+TEST(FilterClause, BadDateChangesNothingAndResetEmpties) {
+  FilterBuilder b;
+  b.add(QStringLiteral("Importo"), FilterType::Number, QStringLiteral("1"), QString(), true);
+  EXPECT_THROW(b.add(QStringLiteral("Data"), FilterType::Date, QStringLiteral("31/02/2024"), QString(), true),
+               core::ConversionError);
+  EXPECT_EQ(b.FilterClause(), QStringLiteral(" Where [Importo] >= 1"));
+  b.clear();
+  EXPECT_TRUE(b.FilterClause().isEmpty());
+  EXPECT_TRUE(b.description().isEmpty());
+}
+
+TEST(FilterClause, FieldsAndTypesOffered) {
+  for (const char* hidden : {"Id", "ANNULLATO", "Cliente_id", "Spedizione_ID", "ID_Vecchio"})
+    EXPECT_FALSE(FilterFieldOffered(QString::fromLatin1(hidden))) << hidden;
+  for (const char* shown : {"Cliente", "Identita", "Importo"}) EXPECT_TRUE(FilterFieldOffered(QString::fromLatin1(shown))) << shown;
+  EXPECT_EQ(FilterTypeOf(202), FilterType::Text);
+  EXPECT_EQ(FilterTypeOf(203), FilterType::Text);
+  EXPECT_EQ(FilterTypeOf(7), FilterType::Date);
+  EXPECT_EQ(FilterTypeOf(11), FilterType::Boolean);
+  for (int code : {2, 3, 4, 5, 6, 17}) EXPECT_EQ(FilterTypeOf(code), FilterType::Number) << code;
+}
+
+TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
+  stampatest::StampaFolder f;
+  f.addListRows();
+  const QString txt = f.file(QStringLiteral("filtrato.txt"));
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+             {QStringLiteral("Query"), stampatest::kListQuery},
+             {QStringLiteral("Filtro"), true},
+             {QStringLiteral("Esportazione"), true},
+             {QStringLiteral("FileEsportazione"), txt},
+             {QStringLiteral("TipoEsportazione"), 8}});
+
+  forms::testkit::ScriptedPrompter prompter;
+  QStringList fields, values;
+  PrintRunner runner(f.folder(), core::ReadComputerName());
+  const RunOutcome out = runner.run([&](PrintState& state) {
+    TfrmFiltro dialog;
+    dialog.ensureCreated();
+    forms::testkit::ModalScript script;
+    script.then([&](forms::Form&) {
+      for (int i = 0; i < dialog.lstCampiFiltro->count(); ++i) fields << dialog.lstCampiFiltro->item(i)->text();
+      // "Aggiungi" before choosing a field.
+      dialog.Command2->click();
+      dialog.lstCampiFiltro->setCurrentRow(fields.indexOf(QStringLiteral("Importo")));
+      for (int i = 0; i < dialog.cmbDA->count(); ++i) values << dialog.cmbDA->itemText(i);
+      dialog.cmbDA->setEditText(QStringLiteral("12,50"));
+      dialog.cmbA->setEditText(QStringLiteral("100"));
+      dialog.Command2->click();
+      EXPECT_EQ(dialog.txtFiltro->text(), QStringLiteral(" Da 12,50 fino a 100"));
+      dialog.Command3->click();
+    });
+    dialog.setState(&state);
+    dialog.showModal();
+  });
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  EXPECT_EQ(fields, (QStringList{"Cliente", "Codice", "Data", "Importo", "Pagato"}));  // no Id
+  EXPECT_EQ(values, (QStringList{"10", "12,5", "100", "1234,56"}));
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("Messaggio di Errore"));
+  EXPECT_EQ(runner.state().FilterClause, QStringLiteral(" Where [Importo] >= 12.5 AND [Importo] <= 100"));
+
+  QFile file(txt);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("A001|")));  // 12,50 is kept: at least 12,5
+  EXPECT_TRUE(text.contains(QStringLiteral("A002|")));
+  EXPECT_FALSE(text.contains(QStringLiteral("B001|")));
+  EXPECT_FALSE(text.contains(QStringLiteral("C001|")));
+}
+
+TEST(FilterDialog, ClosingWithoutConfermaCancelsThePrint) {
+  stampatest::StampaFolder f;
+  f.addListRows();
+  const QString pdf = f.file(QStringLiteral("annullato.pdf"));
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+             {QStringLiteral("Query"), stampatest::kListQuery},
+             {QStringLiteral("Filtro"), true},
+             {QStringLiteral("Esportazione"), true},
+             {QStringLiteral("FileEsportazione"), pdf}});
+  forms::testkit::ModalScript script;
+  script.then([](forms::Form& form) { form.close(); });
+  PrintRunner runner(f.folder(), core::ReadComputerName());
+  const RunOutcome out = runner.run(ShowFilterDialog);
+  EXPECT_EQ(out.exitStatus, kExitCancelled);
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(script.shown(), QStringList{QStringLiteral("frmFiltro")});
+}

@@ -1,0 +1,288 @@
+// The print job end to end on a fixture archive: the job row, the report
+// exported to PDF and read back with poppler, the spreadsheet and the
+// delimited text, the sub-reports, the landscape twin and the defaults.
+
+#include "reportprinter/PrintRunner.h"
+#include "reportprinter/tests/StampaFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace reportprinter;
+using stampatest::StampaFolder;
+
+namespace {
+
+RunOutcome runJob(StampaFolder& f, const PrintRunner::FilterDialog& dialog = [](PrintState&) {}) {
+  PrintRunner runner(f.folder(), core::ReadComputerName());
+  return runner.run(dialog);
+}
+
+QVariantMap exportJob(const QString& tpl, const QString& query, const QString& file, int format) {
+  return {{QStringLiteral("NomeProgramma"), QStringLiteral("Velmora")},
+          {QStringLiteral("NomeReport"), tpl},
+          {QStringLiteral("NomeReportLandscape"), QString(tpl).replace(QStringLiteral(".rpt"), QStringLiteral("Lan.rpt"))},
+          {QStringLiteral("Query"), query},
+          {QStringLiteral("Filtro"), false},
+          {QStringLiteral("Setup"), false},
+          {QStringLiteral("PresenzaTestata"), true},
+          {QStringLiteral("Esportazione"), true},
+          {QStringLiteral("FileEsportazione"), file},
+          {QStringLiteral("TipoEsportazione"), format}};
+}
+
+// The lines of the text that hold all the words, in this order.
+bool hasLine(const QString& text, const QStringList& words) {
+  for (const QString& line : text.split(u'\n')) {
+    qsizetype at = 0;
+    bool all = true;
+    for (const QString& w : words) {
+      at = line.indexOf(w, at);
+      if (at < 0) {
+        all = false;
+        break;
+      }
+      at += w.size();
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(PrintRunner, ListReportToPdfHoldsRowsGroupTotalsGrandTotalParameterAndCompanyHeader) {
+  StampaFolder f;
+  f.addListRows();
+  const QString pdf = f.file(QStringLiteral("elenco.pdf"));
+  QVariantMap job = exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, pdf, 3);
+  job.insert(QStringLiteral("Parametro"), QStringLiteral("31/12/2024"));
+  f.postJob(job);
+
+  const RunOutcome out = runJob(f);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  EXPECT_EQ(out.exportedFile, pdf);
+  const QString text = stampatest::pdfText(pdf);
+  ASSERT_FALSE(text.isEmpty());
+  EXPECT_EQ(stampatest::pdfPages(pdf), 1);
+
+  EXPECT_TRUE(text.contains(QStringLiteral("Trasporti Esempio S.r.l."))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Via Roma, 10 - 20100 Milano (MI)")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Elenco movimenti al 31/12/2024")));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("A001"), QStringLiteral("15/01/2024"), QStringLiteral("12,50"), QStringLiteral("Sì")}));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("B001"), QStringLiteral("01/03/2024"), QStringLiteral("1.234,56")}));
+  // Groups in the order of the rows, each with its count and sum.
+  EXPECT_LT(text.indexOf(QStringLiteral("Cliente: Bianchi")), text.indexOf(QStringLiteral("Cliente: Rossi")));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("Totale cliente"), QStringLiteral("1 righe"), QStringLiteral("1.234,56")}));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("Totale cliente"), QStringLiteral("2 righe"), QStringLiteral("112,50")}));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("Totale cliente"), QStringLiteral("3 righe"), QStringLiteral("30,00")}));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("Totale generale"), QStringLiteral("6 righe"), QStringLiteral("1.377,06")}));
+  EXPECT_TRUE(text.contains(QStringLiteral("Pagina 1 di 1")));
+}
+
+TEST(PrintRunner, LongListBreaksIntoNumberedPages) {
+  StampaFolder f;
+  {
+    archive::TransactionGuard t(f.archive.connection());
+    for (int i = 0; i < 150; ++i)
+      f.addMovement(QStringLiteral("Cliente%1").arg(i / 50), QStringLiteral("R%1").arg(i, 3, 10, QChar(u'0')),
+                    QStringLiteral("1/2/2024"), QStringLiteral("1"), false);
+    t.commit();
+  }
+  const QString pdf = f.file(QStringLiteral("lungo.pdf"));
+  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, pdf, 3));
+  const RunOutcome out = runJob(f);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  const int pages = stampatest::pdfPages(pdf);
+  ASSERT_GE(pages, 3);
+  const QString text = stampatest::pdfText(pdf);
+  for (int p = 1; p <= pages; ++p)
+    EXPECT_TRUE(text.contains(QStringLiteral("Pagina %1 di %2").arg(p).arg(pages))) << p;
+  EXPECT_TRUE(text.contains(QStringLiteral("R000")));
+  EXPECT_TRUE(text.contains(QStringLiteral("R149")));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("Totale generale"), QStringLiteral("150 righe"), QStringLiteral("150,00")}));
+  // The page header repeats on every page.
+  EXPECT_EQ(text.count(QStringLiteral("Elenco movimenti al")), pages);
+}
+
+TEST(PrintRunner, SubReportsTakeTheirQueriesInTheOrderTheWalkMeetsThem) {
+  StampaFolder f;
+  auto& c = f.archive.connection();
+  c.execute(QStringLiteral("INSERT INTO ProvaDocumenti (Numero, Cliente, Data, Note) VALUES (7, 'Rossi S.p.A.', #4/2/2024#, 'Consegna al piano')"));
+  c.execute(QStringLiteral("INSERT INTO ProvaRighe (Documento_ID, Descrizione, Importo) VALUES (1, 'Trasporto Milano-Roma', 250)"));
+  c.execute(QStringLiteral("INSERT INTO ProvaRighe (Documento_ID, Descrizione, Importo) VALUES (1, 'Diritto fisso', 15.5)"));
+  c.execute(QStringLiteral("INSERT INTO ProvaScadenze (Documento_ID, Numero, DataScadenza, Importo) VALUES (1, 1, #5/31/2024#, 265.5)"));
+  const QString pdf = f.file(QStringLiteral("documento.pdf"));
+  QVariantMap job = exportJob(QStringLiteral("Documento.rpt"), QStringLiteral("SELECT Numero, Cliente, Data, Note FROM ProvaDocumenti"), pdf, 3);
+  job.insert(QStringLiteral("QuerySottoreport1"), QStringLiteral("SELECT Descrizione, Importo FROM ProvaRighe ORDER BY Id"));
+  job.insert(QStringLiteral("QuerySottoreport2"), QStringLiteral("SELECT Numero, DataScadenza, Importo FROM ProvaScadenze"));
+  f.postJob(job);
+
+  const RunOutcome out = runJob(f);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  const QString text = stampatest::pdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Trasporti Esempio S.r.l.")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Documento n. 7")));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("Trasporto Milano-Roma"), QStringLiteral("250,00")}));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("Imponibile"), QStringLiteral("265,50")}));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("1"), QStringLiteral("31/05/2024"), QStringLiteral("€ 265,50")}));
+  EXPECT_LT(text.indexOf(QStringLiteral("Righe del documento")), text.indexOf(QStringLiteral("Scadenze")));
+}
+
+TEST(PrintRunner, SubReportsAndCompanyHeaderStayUnboundWithoutFirstQueryOrHeaderFlag) {
+  StampaFolder f;
+  f.addListRows();
+  const QString pdf = f.file(QStringLiteral("senza.pdf"));
+  QVariantMap job = exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, pdf, 3);
+  job.insert(QStringLiteral("PresenzaTestata"), false);
+  // A second query without the first binds nothing.
+  job.insert(QStringLiteral("QuerySottoreport2"), QStringLiteral("SELECT * FROM ProvaRighe"));
+  f.postJob(job);
+  const RunOutcome out = runJob(f);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  const QString text = stampatest::pdfText(pdf);
+  EXPECT_FALSE(text.contains(QStringLiteral("Trasporti Esempio")));
+  EXPECT_TRUE(text.contains(QStringLiteral("A001")));
+}
+
+TEST(PrintRunner, LandscapeTemplateSwitchesToItsTwinAndPortraitNeverOpensIt) {
+  StampaFolder f;
+  f.addListRows();
+  const QString pdf = f.file(QStringLiteral("largo.pdf"));
+  f.postJob(exportJob(QStringLiteral("Largo.rpt"), stampatest::kListQuery, pdf, 3));
+  RunOutcome out = runJob(f);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  QString text = stampatest::pdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Modello orizzontale")));
+  EXPECT_FALSE(text.contains(QStringLiteral("MODELLO VERTICALE")));
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("A001"), QStringLiteral("Rossi")}));
+  const QStringList size = stampatest::pdfInfo(pdf, QStringLiteral("Page size")).split(u' ');
+  ASSERT_GE(size.size(), 3);
+  EXPECT_GT(size[0].toDouble(), size[2].toDouble());  // wider than high
+
+  // A portrait template with a twin that does not even exist.
+  QVariantMap job = exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, pdf, 3);
+  job.insert(QStringLiteral("NomeReportLandscape"), QStringLiteral("NonEsiste.rpt"));
+  f.postJob(job);
+  out = runJob(f);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  EXPECT_TRUE(stampatest::pdfText(pdf).contains(QStringLiteral("Elenco movimenti al")));
+}
+
+TEST(PrintRunner, NullColumnsTakeTheirDefaults) {
+  StampaFolder f;
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")}});
+  archive::Query job(&f.archive.connection());
+  job.setSql(JobStatement(core::ReadComputerName()));
+  job.open();
+  const JobSettings s = ReadJobSettings(job);
+  EXPECT_FALSE(s.Esportazione);
+  EXPECT_EQ(s.FileEsportazione, QDir(QDir::tempPath()).filePath(QStringLiteral("prova")));
+  EXPECT_EQ(s.TipoEsportazione, 3);
+  EXPECT_FALSE(s.PresenzaTestata);
+  EXPECT_FALSE(s.Filtro);
+  EXPECT_FALSE(s.Setup);
+  EXPECT_TRUE(s.Query.isEmpty());
+  EXPECT_TRUE(s.Parametro.isEmpty());
+  EXPECT_TRUE(s.NomeReportLandscape.isEmpty());
+  for (const QString& q : s.QuerySottoreport) EXPECT_TRUE(q.isEmpty());
+  EXPECT_EQ(s.NomeReport, f.templatePath(QStringLiteral("Elenco.rpt")));
+}
+
+TEST(PrintRunner, ExportWithoutFileOrFormatWritesPdfToTheTemporaryProva) {
+  StampaFolder f;
+  f.addListRows();
+  const QString prova = DefaultExportFile();
+  QFile::remove(prova);
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+             {QStringLiteral("Query"), stampatest::kListQuery},
+             {QStringLiteral("Esportazione"), true}});
+  const RunOutcome out = runJob(f);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  EXPECT_EQ(out.exportedFile, prova);
+  QFile file(prova);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+  file.close();
+  QFile::remove(prova);
+}
+
+TEST(PrintRunner, SpreadsheetExportHoldsTheDetailColumnsAsValues) {
+  StampaFolder f;
+  f.addListRows();
+  const QString xlsx = f.file(QStringLiteral("elenco.xlsx"));
+  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, xlsx, 5));
+  const RunOutcome out = runJob(f);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+
+  // Python's zipfile checks the archive's CRCs and reads the sheet.
+  const QString script = QStringLiteral(
+      "import sys, zipfile, re\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "assert z.testzip() is None\n"
+      "names = set(z.namelist())\n"
+      "assert {'[Content_Types].xml', 'xl/workbook.xml', 'xl/worksheets/sheet1.xml'} <= names\n"
+      "s = z.read('xl/worksheets/sheet1.xml').decode('utf-8')\n"
+      "rows = re.findall(r'<row r=\"(\\d+)\">(.*?)</row>', s)\n"
+      "print(len(rows))\n"
+      "for r, body in rows:\n"
+      "    print('|'.join(re.findall(r'<(?:v|t xml:space=\"preserve\")>([^<]*)<', body)))\n");
+  const QString lines = stampatest::runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx});
+  ASSERT_FALSE(lines.isEmpty()) << "python could not read the workbook";
+  const QStringList l = lines.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(l.size(), 8);
+  EXPECT_EQ(l[0], QStringLiteral("7"));
+  EXPECT_EQ(l[1], QStringLiteral("Codice|Data|Importo|Pagato"));
+  EXPECT_EQ(l[2], QStringLiteral("B001|45352|1234.56|1"));  // 1 March 2024 as a date serial
+  EXPECT_EQ(l[3], QStringLiteral("A001|45306|12.5|1"));
+}
+
+TEST(PrintRunner, DelimitedTextExportSeparatesTheColumnsWithBars) {
+  StampaFolder f;
+  f.addListRows();
+  f.addMovement(QStringLiteral("Zeta"), QStringLiteral("Z|1"), QStringLiteral("4/1/2024"), QStringLiteral("0.5"), true);
+  const QString txt = f.file(QStringLiteral("elenco.txt"));
+  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, txt, 8));
+  const RunOutcome out = runJob(f);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  QFile file(txt);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 8);
+  EXPECT_EQ(lines[0], QStringLiteral("Codice|Data|Importo|Pagato"));
+  EXPECT_EQ(lines[1], QStringLiteral("B001|01/03/2024|1.234,56|Sì"));
+  EXPECT_EQ(lines[7], QStringLiteral("\"Z|1\"|01/04/2024|0,50|Sì"));
+}
+
+TEST(PrintRunner, FailuresGiveTheirOwnStatuses) {
+  StampaFolder f;
+  f.addListRows();
+  // No job row for this computer.
+  f.postJob({{QStringLiteral("NomeComputer"), QStringLiteral("ALTRO-PC")},
+             {QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")}});
+  EXPECT_EQ(runJob(f).exitStatus, kExitNoJob);
+
+  // A statement the archive rejects.
+  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), QStringLiteral("SELECT * FROM TabellaCheNonCe"), f.file(QStringLiteral("x.pdf")), 3));
+  RunOutcome out = runJob(f);
+  EXPECT_EQ(out.exitStatus, kExitFailed);
+  EXPECT_FALSE(out.error.isEmpty());
+
+  // A format the engine lacks, and a file that cannot be written.
+  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, f.file(QStringLiteral("x.doc")), 99));
+  EXPECT_EQ(runJob(f).exitStatus, kExitFailed);
+  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, QStringLiteral("/cartella/che/non/esiste/x.pdf"), 3));
+  out = runJob(f);
+  EXPECT_EQ(out.exitStatus, kExitFailed);
+  EXPECT_TRUE(out.error.contains(QStringLiteral("x.pdf"))) << out.error.toStdString();
+
+  // A template that cannot be opened.
+  f.postJob(exportJob(QStringLiteral("Manca.rpt"), stampatest::kListQuery, f.file(QStringLiteral("x.pdf")), 3));
+  EXPECT_EQ(runJob(f).exitStatus, kExitFailed);
+
+  // No "percorso.txt".
+  QFile::remove(f.file(QStringLiteral("percorso.txt")));
+  EXPECT_EQ(runJob(f).exitStatus, kExitNoArchiveLocation);
+}

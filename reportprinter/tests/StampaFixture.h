@@ -1,0 +1,136 @@
+#pragma once
+// A programs' folder for Stampa: "percorso.txt" naming a fresh archive with
+// the company data and a few tables of rows, the test templates beside it,
+// and this workstation's job row written as a test asks.
+
+#include "core/ComputerName.h"
+#include "core/Deployment.h"
+#include "platform/archive/Archive.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QVariantMap>
+
+namespace stampatest {
+
+inline const QString kListQuery = QStringLiteral(
+    "SELECT Cliente, Codice, Data, Importo, Pagato, Id FROM ProvaMovimenti ORDER BY Cliente, Codice");
+
+class StampaFolder {
+ public:
+  StampaFolder() {
+    auto& c = archive.connection();
+    c.execute(QStringLiteral("CREATE TABLE ProvaMovimenti (Id COUNTER CONSTRAINT PK_ProvaMovimenti PRIMARY KEY, "
+                             "Cliente TEXT(50), Codice TEXT(20), Data DATETIME, Importo DOUBLE, Pagato YESNO)"));
+    c.execute(QStringLiteral("CREATE TABLE ProvaDocumenti (Id COUNTER CONSTRAINT PK_ProvaDocumenti PRIMARY KEY, "
+                             "Numero LONG, Cliente TEXT(50), Data DATETIME, Note MEMO)"));
+    c.execute(QStringLiteral("CREATE TABLE ProvaRighe (Id COUNTER CONSTRAINT PK_ProvaRighe PRIMARY KEY, "
+                             "Documento_ID LONG, Descrizione TEXT(100), Importo DOUBLE)"));
+    c.execute(QStringLiteral("CREATE TABLE ProvaScadenze (Id COUNTER CONSTRAINT PK_ProvaScadenze PRIMARY KEY, "
+                             "Documento_ID LONG, Numero LONG, DataScadenza DATETIME, Importo DOUBLE)"));
+    c.execute(QStringLiteral("UPDATE ditta SET RagSoc = 'Trasporti Esempio S.r.l.', Via = 'Via Roma', Numero = '10', "
+                             "Cap = '20100', Comune = 'Milano', Provincia = 'MI', PIva = '01234567890', "
+                             "Tel = '02 1234567' WHERE Id = 1"));
+    setLogo();
+    core::WriteArchiveLocation(archive.path(), programs.path());
+    copyTemplates();
+  }
+
+  void addMovement(const QString& cliente, const QString& codice, const QString& data, const QString& importo,
+                   bool pagato) {
+    archive.connection().execute(QStringLiteral("INSERT INTO ProvaMovimenti (Cliente, Codice, Data, Importo, Pagato) "
+                                                "VALUES ('%1', '%2', #%3#, %4, %5)")
+                                     .arg(cliente, codice, data, importo, pagato ? QStringLiteral("True") : QStringLiteral("False")));
+  }
+
+  // Rossi 2 rows (112,50), Bianchi 1 row (1.234,56), Verdi 3 rows (30,00).
+  void addListRows() {
+    addMovement(QStringLiteral("Rossi"), QStringLiteral("A001"), QStringLiteral("1/15/2024"), QStringLiteral("12.5"), true);
+    addMovement(QStringLiteral("Rossi"), QStringLiteral("A002"), QStringLiteral("2/20/2024"), QStringLiteral("100"), false);
+    addMovement(QStringLiteral("Bianchi"), QStringLiteral("B001"), QStringLiteral("3/1/2024"), QStringLiteral("1234.56"), true);
+    addMovement(QStringLiteral("Verdi"), QStringLiteral("C001"), QStringLiteral("3/5/2024"), QStringLiteral("10"), false);
+    addMovement(QStringLiteral("Verdi"), QStringLiteral("C002"), QStringLiteral("3/6/2024"), QStringLiteral("10"), false);
+    addMovement(QStringLiteral("Verdi"), QStringLiteral("C003"), QStringLiteral("3/7/2024"), QStringLiteral("10"), false);
+  }
+
+  // This workstation's single job row with the columns given; the others
+  // stay Null. Template names are put in the programs' folder.
+  void postJob(QVariantMap columns) {
+    auto& c = archive.connection();
+    c.execute(QStringLiteral("DELETE FROM TempStampa"));
+    if (!columns.contains(QStringLiteral("NomeComputer"))) columns.insert(QStringLiteral("NomeComputer"), core::ReadComputerName());
+    for (const char* name : {"NomeReport", "NomeReportLandscape"}) {
+      const QString key = QString::fromLatin1(name);
+      if (columns.contains(key)) columns[key] = templatePath(columns[key].toString());
+    }
+    archive::Query q(&c);
+    q.setSql(QStringLiteral("select top 1 * from TempStampa"));
+    q.open();
+    q.append();
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) q.fieldByName(it.key()).setValue(it.value());
+    q.post();
+  }
+
+  QString templatePath(const QString& name) const { return QDir(programs.path()).filePath(name); }
+  QString folder() const { return programs.path() + u'/'; }
+  QString file(const QString& name) const { return programs.file(name); }
+
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+
+ private:
+  void setLogo() {
+    QImage logo(60, 40, QImage::Format_RGB32);
+    logo.fill(QColor(20, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    archive::Query q(&archive.connection());
+    q.setSql(QStringLiteral("select * from ditta"));
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("Logo")).setAsBytes(png);
+    q.post();
+  }
+
+  void copyTemplates() {
+    const QString source = QDir(testsupport::sourceDir()).filePath(QStringLiteral("reportprinter/tests/data"));
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString from = it.next();
+      const QString relative = QDir(source).relativeFilePath(from);
+      const QString to = QDir(programs.path()).filePath(relative);
+      QDir().mkpath(QFileInfo(to).absolutePath());
+      QFile::copy(from, to);
+    }
+  }
+};
+
+// A command's standard output; "" when it could not run.
+inline QString runTool(const QString& program, const QStringList& arguments) {
+  QProcess p;
+  p.start(program, arguments);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline QString pdfText(const QString& pdf) {
+  return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+inline QString pdfInfo(const QString& pdf, const QString& key) {
+  for (const QString& line : runTool(QStringLiteral("pdfinfo"), {pdf}).split(u'\n'))
+    if (line.startsWith(key + u':')) return line.mid(key.size() + 1).trimmed();
+  return {};
+}
+
+inline int pdfPages(const QString& pdf) { return pdfInfo(pdf, QStringLiteral("Pages")).toInt(); }
+
+}  // namespace stampatest

@@ -1,0 +1,171 @@
+// The program Stampa: its exit statuses as a waiting program sees them, the
+// preview window with its page navigation, printing, and the pictures kept
+// for review under /tmp/stampa-shots.
+
+#include "platform/forms/testkit/TestKit.h"
+#include "platform/reports/Painting.h"
+#include "reportprinter/TForm1.h"
+#include "reportprinter/tests/StampaFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace reportprinter;
+
+namespace {
+
+const QString kShots = QStringLiteral("/tmp/stampa-shots");
+
+// Stampa copied into the test's programs' folder, run there as the main
+// program runs it: no arguments, the working folder its own.
+int runStampaProgram(const stampatest::StampaFolder& f, QString* errors = nullptr) {
+  const QString program = f.file(QStringLiteral("Stampa"));
+  if (!QFile::exists(program)) QFile::copy(QDir(testsupport::programsDir()).filePath(QStringLiteral("Stampa")), program);
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(f.folder());
+  p.start(program, {});
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    return -1;
+  }
+  if (errors) *errors = QString::fromLocal8Bit(p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+}
+
+QVariantMap exportRow(const QString& query, const QString& file) {
+  return {{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+          {QStringLiteral("NomeReportLandscape"), QStringLiteral("ElencoLan.rpt")},
+          {QStringLiteral("Query"), query},
+          {QStringLiteral("PresenzaTestata"), true},
+          {QStringLiteral("Esportazione"), true},
+          {QStringLiteral("FileEsportazione"), file},
+          {QStringLiteral("TipoEsportazione"), 3}};
+}
+
+}  // namespace
+
+TEST(StampaProgram, ExitStatusTellsAWaitingProgramWhatHappened) {
+  if (!QFile::exists(QDir(testsupport::programsDir()).filePath(QStringLiteral("Stampa")))) GTEST_SKIP() << "Stampa not built";
+  stampatest::StampaFolder f;
+  f.addListRows();
+  const QString pdf = f.file(QStringLiteral("esportato.pdf"));
+
+  f.postJob(exportRow(stampatest::kListQuery, pdf));
+  EXPECT_EQ(runStampaProgram(f), kExitDone);
+  EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+  QString errors;
+  f.postJob(exportRow(QStringLiteral("SELECT Manca FROM ProvaMovimenti"), pdf));
+  EXPECT_EQ(runStampaProgram(f, &errors), kExitFailed);
+  EXPECT_FALSE(errors.isEmpty());
+
+  f.postJob(exportRow(stampatest::kListQuery, QStringLiteral("/non/esiste/esportato.pdf")));
+  EXPECT_EQ(runStampaProgram(f), kExitFailed);
+
+  f.archive.connection().execute(QStringLiteral("DELETE FROM TempStampa"));
+  EXPECT_EQ(runStampaProgram(f), kExitNoJob);
+
+  QFile::remove(f.file(QStringLiteral("percorso.txt")));
+  EXPECT_EQ(runStampaProgram(f), kExitNoArchiveLocation);
+}
+
+TEST(StampaWindow, PreviewShowsTheReportAtFullSizeWithPageNavigation) {
+  stampatest::StampaFolder f;
+  {
+    archive::TransactionGuard t(f.archive.connection());
+    f.addListRows();
+    for (int i = 0; i < 90; ++i)
+      f.addMovement(QStringLiteral("Zanardi"), QStringLiteral("Z%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("6/1/2024"),
+                    QStringLiteral("2.25"), i % 2 == 0);
+    t.commit();
+  }
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+             {QStringLiteral("NomeReportLandscape"), QStringLiteral("ElencoLan.rpt")},
+             {QStringLiteral("Query"), stampatest::kListQuery},
+             {QStringLiteral("PresenzaTestata"), true},
+             {QStringLiteral("Parametro"), QStringLiteral("30/06/2024")},
+             {QStringLiteral("Setup"), false}});
+
+  TForm1 form;
+  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  ASSERT_TRUE(form.staysOpen());
+  EXPECT_EQ(form.caption(), QStringLiteral("Stampa"));
+  reports::ReportViewer* viewer = form.CRViewer1;
+  EXPECT_EQ(viewer->zoom(), 100);
+  ASSERT_GE(viewer->pageCount(), 2);
+  EXPECT_EQ(viewer->currentPage(), 1);
+
+  form.resize(1280, 900);
+  forms::testkit::Driver driver(&form);
+  EXPECT_EQ(driver.text(QStringLiteral("lblPagina")), QStringLiteral("Pagina 1 di %1").arg(viewer->pageCount()));
+  QDir().mkpath(kShots);
+  EXPECT_TRUE(form.grab().save(kShots + QStringLiteral("/preview.png")));
+
+  EXPECT_TRUE(driver.click(QStringLiteral("btnPaginaSuccessiva")));
+  EXPECT_EQ(viewer->currentPage(), 2);
+  EXPECT_TRUE(driver.click(QStringLiteral("btnUltimaPagina")));
+  EXPECT_EQ(viewer->currentPage(), viewer->pageCount());
+  EXPECT_FALSE(driver.find<QToolButton>(QStringLiteral("btnPaginaSuccessiva"))->isEnabled());
+  EXPECT_TRUE(driver.click(QStringLiteral("btnPrimaPagina")));
+  EXPECT_EQ(viewer->currentPage(), 1);
+
+  // The page at 100 % is the paper's size on this screen.
+  const auto* sheet = form.findChild<QLabel*>(QStringLiteral("ViewerSheet"));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_NEAR(sheet->width(), 210.0 / 25.4 * viewer->logicalDpiX(), 2.0);
+
+  // The viewer's print goes through QPrinter: here to a PDF file.
+  const QString printed = f.file(QStringLiteral("stampato.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(printed);
+  reports::printDocument(viewer->document(), printer);
+  EXPECT_EQ(stampatest::pdfPages(printed), viewer->pageCount());
+  EXPECT_TRUE(stampatest::pdfText(printed).contains(QStringLiteral("Elenco movimenti al 30/06/2024")));
+
+  // The first page as poppler draws it, kept for review.
+  stampatest::runTool(QStringLiteral("pdftoppm"),
+                                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                           QStringLiteral("1"), printed, kShots + QStringLiteral("/pagina")});
+  EXPECT_TRUE(QDir(kShots).entryList({QStringLiteral("pagina*.png")}).size() >= 1);
+  form.close();
+}
+
+TEST(StampaWindow, PreviewFailureShowsTheErrorBox) {
+  stampatest::StampaFolder f;
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+             {QStringLiteral("Query"), QStringLiteral("SELECT * FROM NienteTabella")}});
+  forms::testkit::ScriptedPrompter prompter;
+  TForm1 form;
+  EXPECT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitFailed);
+  EXPECT_FALSE(form.staysOpen());
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_TRUE(prompter.messages()[0].frameworkError);
+}
+
+TEST(StampaWindow, PrinterSetupChoiceIsKept) {
+  stampatest::StampaFolder f;
+  f.addListRows();
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Largo.rpt")},
+             {QStringLiteral("NomeReportLandscape"), QStringLiteral("LargoLan.rpt")},
+             {QStringLiteral("Query"), stampatest::kListQuery},
+             {QStringLiteral("Setup"), true}});
+  forms::testkit::ScriptedPrompter prompter;
+  prompter.answerPrinter({true, QStringLiteral("Ufficio")});
+  TForm1 form;
+  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  ASSERT_TRUE(form.outcome().report);
+  // The landscape twin carries the printer chosen for the portrait report.
+  EXPECT_EQ(form.outcome().report->printerName(), QStringLiteral("Ufficio"));
+  EXPECT_TRUE(form.outcome().report->path().endsWith(QStringLiteral("LargoLan.rpt")));
+  EXPECT_EQ(prompter.unused(), 0);
+}

@@ -1,0 +1,800 @@
+// The shipped report templates: every kind of the catalogue, with the row the
+// main program writes for it, printed by Stampa to PDF from a fixture archive
+// with a few rows in every table the kinds read, once with its portrait
+// template and once with its landscape twin. Each PDF is read back with
+// poppler and must hold the company header, the rows' texts and the totals,
+// and no placeholder left unresolved.
+
+#include "core/ComputerName.h"
+#include "core/Deployment.h"
+#include "core/PrintHandoff.h"
+#include "core/ReportCatalogue.h"
+#include "reportprinter/PrintRunner.h"
+#include "reportprinter/tests/StampaFixture.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+using namespace reportprinter;
+
+namespace {
+
+// The fixture rows, in Access SQL. Ids are given so that the rows link up;
+// every current row of the main program stands on Id 1 (the credit note on 2).
+const char* const kFixture[] = {
+    "UPDATE ditta SET RagSoc = 'Trasporti Esempio S.r.l.', Via = 'Via Roma', Numero = '10', Cap = '20100', "
+    "Comune = 'Milano', Provincia = 'MI', PIva = '01234567890', CodFisc = '01234567890', Tel = '02 1234567', "
+    "Email = 'info@esempio.it', Pec = 'esempio@pec.it', CodiceSdi = 'ABC1234', ResponsabileDati = 'Anna Esposito' "
+    "WHERE Id = 1",
+    "INSERT INTO ClientiCategoria (Id, Descrizione) VALUES (1, 'Corrieri')",
+    "INSERT INTO FornitorCategoria (Id, Descrizione) VALUES (1, 'Manutenzione')",
+    "INSERT INTO Clienti (Id, Codice, Cliente, NominativoDocumenti, Via, Numero, Cap, Citta, Provincia, Iva, CodFiscale, "
+    "Telefono, Cellulare, EMail, Categoria_ID, SaldoInizioAnno, Annullato, DestinazioneMerce) VALUES (1, 'C001', "
+    "'Rossi Trasporti', 'Rossi Trasporti S.r.l.', 'Via Garibaldi', '5', '10121', 'Torino', 'TO', '09876543210', "
+    "'09876543210', '011 555111', '333 1234567', 'rossi@esempio.it', 1, 120, False, 'Magazzino di Collegno')",
+    "INSERT INTO Clienti (Id, Codice, Cliente, NominativoDocumenti, Via, Numero, Cap, Citta, Provincia, Iva, Telefono, "
+    "Categoria_ID, Annullato) VALUES (2, 'C002', 'Bianchi Logistica', 'Bianchi Logistica S.p.A.', 'Corso Italia', "
+    "'20', '50123', 'Firenze', 'FI', '05556667778', '055 222333', 1, False)",
+    "INSERT INTO Fornitor (Id, Codice, Fornitore, VIA, Numero, Cap, Comune, Provincia, Iva, CodFiscale, Telefono, "
+    "Categoria_ID, Annullato, SaldoInizioAnno) VALUES (1, 'F001', 'Carburanti Nord S.r.l.', 'Via Po', '8', '10100', "
+    "'Torino', 'TO', '04445556667', '04445556667', '011 999888', 1, False, 300)",
+    "INSERT INTO Fornitor (Id, Codice, Fornitore, Comune, Provincia, Annullato) VALUES (2, 'F002', "
+    "'Officina Meccanica Verdi', 'Asti', 'AT', False)",
+    "INSERT INTO Bank (Id, Banca, Via, Numero, Comune, Cap, Provincia, Iban) VALUES (1, 'Banca Popolare di Esempio', "
+    "'Piazza Affari', '1', 'Milano', '20123', 'MI', 'IT60X0542811101000000123456')",
+    "INSERT INTO ModPagamento (Id, Descrizione, NonVisualizzareStampa) VALUES (1, 'Bonifico 30 gg d.f.', False)",
+    "INSERT INTO ModPagamento (Id, Descrizione, NonVisualizzareStampa) VALUES (2, 'Rimessa diretta', False)",
+    "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (1, 'Iva 22%', 22)",
+    "INSERT INTO UnitaMisura (Id, Descrizione) VALUES (1, 'Nr')",
+    "INSERT INTO FatturaAspetto (Id, Descrizione) VALUES (1, 'Cartoni')",
+    "INSERT INTO Vettore (ID, Descrizione, VettoreVisibile) VALUES (1, 'Mittente', True)",
+    "INSERT INTO Comuni (Id, Comune, Cap, Provincia) VALUES (999001, 'Torino', '10121', 'TO')",
+    "INSERT INTO CategoriePersonale (Id, Descrizione) VALUES (1, 'Autisti')",
+    "INSERT INTO Personale (Id, Personale, Codice, Cognome, Nome, Indirizzo, Numero, Cap, Comune_Id, Tel, Cell, Email, "
+    "Iva, CodFisc, DataAssunzione, CategoriaPersonale_ID, Annullato) VALUES (1, 'Luca Gialli', 'A01', 'Gialli', 'Luca', "
+    "'Via Milano', '7', '10100', 999001, '011 777666', '347 1112223', 'luca@esempio.it', '12312312312', 'GLLLCU80A01L219X', "
+    "#1/10/2020#, 1, False)",
+    // Sales invoice 1, credit note 2, purchase invoice 3, supplier credit note 4.
+    "INSERT INTO fattura (Id, Cliente_ID, Cliente, Data, Num, SerieFatturazione, FattNota, Carico, Banca_ID, "
+    "ModPagamento_Id, Causale, Aspetto_ID, Porto_ID, Personale_ID, Vettore_ID, ConaiAssolto, Note, TotImponibile, "
+    "TotImposta, TotFattura, TotDettaglioImponibile, TotDettaglioImposta, TotDettaglioFattura, ScissionePagamenti) "
+    "VALUES (1, 1, 'Rossi Trasporti S.r.l.', #3/15/2024#, 12, 'A', False, False, 1, 1, 'Servizi di trasporto di marzo', "
+    "1, 1, 1, 1, True, 'Grazie per la preferenza', 1250, 275, 1525, 105, 23.1, 128.1, False)",
+    "INSERT INTO fattura (Id, Cliente_ID, Cliente, Data, Num, SerieFatturazione, FattNota, Carico, Banca_ID, "
+    "ModPagamento_Id, NCFattNumRif, NCFattDataRif, NCFatSerieRif, Causale, Note, TotImponibile, TotImposta, TotFattura) "
+    "VALUES (2, 1, 'Rossi Trasporti S.r.l.', #3/20/2024#, 3, 'A', True, False, 1, 2, 12, #3/15/2024#, 'A', "
+    "'Storno parziale', 'Collo danneggiato', 100, 22, 122)",
+    "INSERT INTO fattura (Id, Fornitore_ID, Fornitore, Data, NumeroCarico, DataRegistrazione, ProgressivoCarico, "
+    "FattNota, Carico, Banca_ID, ModPagamento_Id, Personale_ID, Vettura_ID, Note, TotImponibile, TotImposta, TotFattura) "
+    "VALUES (3, 1, 'Carburanti Nord S.r.l.', #3/10/2024#, 'F/889', #3/12/2024#, 7, False, True, 1, 1, 1, 1, "
+    "'Gasolio marzo', 800, 176, 976)",
+    "INSERT INTO fattura (Id, Fornitore_ID, Fornitore, Data, NumeroCarico, DataRegistrazione, ProgressivoCarico, "
+    "FattNota, Carico, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) VALUES (4, 2, 'Officina Meccanica Verdi', "
+    "#3/18/2024#, 'NC/5', #3/19/2024#, 8, True, True, 2, 50, 11, 61)",
+    "INSERT INTO fattdett (Id, NumFatt, Codice, Descrizione, Um, Um_ID, ValoreUnitario, Sconto, ValoreTotale, AliquotaIva, "
+    "Iva_Id, NumeroRiga, TipoRiga, Note) VALUES (1, 1, 'TR01', 'Trasporto Torino-Milano', 2, 1, 500, 0, 1000, 22, 1, 1, "
+    "'A', 'Viaggi del 4 e del 6 marzo')",
+    "INSERT INTO fattdett (Id, NumFatt, Codice, Descrizione, Um, Um_ID, ValoreUnitario, Sconto, ValoreTotale, AliquotaIva, "
+    "Iva_Id, NumeroRiga, TipoRiga) VALUES (2, 1, 'DF', 'Diritto fisso', 1, 1, 250, 0, 250, 22, 1, 2, 'A')",
+    "INSERT INTO NotaCreditoRighe (Id, NotaCredito_ID, Codice, Descrizione, Um, Um_ID, ValoreUnitario, Sconto, "
+    "ValoreTotale, AliquotaIva, Iva_Id, NumeroRiga) VALUES (1, 2, 'TR01', 'Storno trasporto Torino-Milano', 1, 1, 100, 0, "
+    "100, 22, 1, 1)",
+    "INSERT INTO FatturaScadenze (Id, Fattura_ID, Cliente_id, Numero, DataScadenza, Importo, Tipo, ModPagamento_Id, "
+    "Banca_ID, Operazione, Pagato) VALUES (1, 1, 1, 1, #4/15/2024#, 762.5, 'V', 1, 1, 'Bonifico', False)",
+    "INSERT INTO FatturaScadenze (Id, Fattura_ID, Cliente_id, Numero, DataScadenza, DataPagamento, Importo, Tipo, "
+    "ModPagamento_Id, Banca_ID, Operazione, Pagato) VALUES (2, 1, 1, 2, #5/15/2024#, #5/14/2024#, 762.5, 'V', 1, 1, "
+    "'Bonifico', True)",
+    "INSERT INTO FatturaScadenze (Id, Fattura_ID, Cliente_id, Numero, DataScadenza, Importo, Tipo, ModPagamento_Id, "
+    "Pagato) VALUES (3, 2, 1, 1, #3/20/2024#, 122, 'N', 2, False)",
+    "INSERT INTO FatturaScadenze (Id, Fattura_ID, Fornitore_id, Numero, DataScadenza, Importo, Tipo, ModPagamento_Id, "
+    "Banca_ID, Pagato) VALUES (4, 3, 1, 1, #4/10/2024#, 976, 'C', 1, 1, False)",
+    "INSERT INTO FatturaScadenze (Id, Fattura_ID, Fornitore_id, Numero, DataScadenza, DataPagamento, Importo, Tipo, "
+    "ModPagamento_Id, Pagato) VALUES (5, 4, 2, 1, #3/25/2024#, #3/25/2024#, 61, 'B', 2, True)",
+    // The cash book of March 2024: two bank movements, one cash receipt.
+    "INSERT INTO ContabilitaClassi (Id, Descrizione) VALUES (1, 'Conto economico')",
+    "INSERT INTO ContabilitaRaggruppamenti (Id, Classe_ID, Descrizione) VALUES (1, 1, 'Ricavi')",
+    "INSERT INTO ContabilitaConti (Id, Descrizione, Raggruppamento_ID) VALUES (1, 'Ricavi da trasporti', 1)",
+    "INSERT INTO finanzia (Id, Data, Operazione, Entrata, Uscita, Cliente_id, Tipologia_ID, Banca_ID, ModPagamento_Id, "
+    "ContabilitaConti_ID, Note, Corrispettivi) VALUES (1, #3/5/2024#, 'Incasso fattura 12', 762.5, 0, 1, 2, 1, 1, 1, "
+    "'Prima rata', False)",
+    "INSERT INTO finanzia (Id, Data, Operazione, Entrata, Uscita, Fornitore_id, Tipologia_ID, Banca_ID, ModPagamento_Id, "
+    "Corrispettivi) VALUES (2, #3/8/2024#, 'Pagamento gasolio', 0, 976, 1, 2, 1, 1, False)",
+    "INSERT INTO finanzia (Id, Data, Operazione, Entrata, Uscita, Tipologia_ID, Corrispettivi, AliquotaIva) VALUES (3, "
+    "#3/9/2024#, 'Corrispettivi giornalieri', 150, 0, 1, True, 22)",
+    // Shipments: 1 and 2 on bordereau 1, 3 a pick-up order.
+    "INSERT INTO Borderau (Id, Cliente_id, Codice, Data, DataArrivo, Autista, Targa, Note) VALUES (1, 1, 'B-2024-015', "
+    "#3/4/2024#, #3/4/2024#, 'Mario Neri', 'CD456EF', 'Arrivo regolare')",
+    "INSERT INTO Esportazioni (Id, Cliente, Data) VALUES (1, 'Rossi Trasporti S.r.l.', #3/7/2024#)",
+    "INSERT INTO Spedizioni (Id, Codice, Cliente_id, Borderau_id, Data_Bolla_Fattura, Numero_Bolla_Fattura, Colli, Peso, "
+    "Volume, Bancali, BancaliNonResi, TipoBancali, ImportoContrassegno, ImportoPortoAssegnato, ImportoCompetenze, "
+    "SpeseTelefoniche, Consegna_Piani, Altre_Spese, MittenteCodice, MittenteNominativo, MittenteIndirizzo, MittenteCap, "
+    "MittenteComune, MittenteProvincia, DestinatarioNominativo, DestinatarioIndirizzo, DestinatarioCap, "
+    "DestinatarioComune, DestinatarioProvincia, DestinatarioTelefono, DestinatarioCellulare, StatoConsegna, DataConsegna, "
+    "TipoConsegna, TipoPorto, OrdineRitiro, Chiusa, Fatturato, Esportato, Reso, Esportazione_ID, Note1, Note2, "
+    "DescrizioneTipologiaMerce, DataCons_Tassativa, DataAppuntamento) VALUES (1, 'SP0001', 1, 1, #3/4/2024#, '45', 3, "
+    "120.5, 0.8, 1, 0, 'EPAL', 350, 0, 45, 2, 0, 0, 'M01', 'Rossi Trasporti S.r.l.', 'Via Garibaldi 5', '10121', "
+    "'Torino', 'TO', 'Ferramenta Gialli', 'Via Dante 8', '20121', 'Milano', 'MI', '02 3334445', '339 8887776', "
+    "'Consegnata', #3/6/2024#, 'Standard', 'Franco', False, True, False, True, False, 1, 'Consegna al mattino', "
+    "'Scarico con sponda', 'Ferramenta', #3/6/2024#, #3/6/2024 9:30:00#)",
+    "INSERT INTO Spedizioni (Id, Codice, Cliente_id, Borderau_id, Data_Bolla_Fattura, Numero_Bolla_Fattura, Colli, Peso, "
+    "Volume, Bancali, BancaliNonResi, TipoBancali, ImportoContrassegno, ImportoPortoAssegnato, ImportoCompetenze, "
+    "MittenteNominativo, MittenteComune, MittenteProvincia, DestinatarioNominativo, DestinatarioIndirizzo, "
+    "DestinatarioCap, DestinatarioComune, DestinatarioProvincia, StatoConsegna, TipoConsegna, OrdineRitiro, Chiusa, "
+    "Esportazione_ID) VALUES (2, 'SP0002', 2, 1, #3/4/2024#, '46', 5, 300, 1.5, 2, 1, 'EPAL', 120, 30, 60, "
+    "'Bianchi Logistica S.p.A.', 'Firenze', 'FI', 'Supermercato Blu', 'Via Emilia 100', '40100', 'Bologna', 'BO', "
+    "'In consegna', 'Al piano', False, False, 1)",
+    "INSERT INTO Spedizioni (Id, Codice, Cliente_id, Data_Bolla_Fattura, Numero_Bolla_Fattura, Colli, Peso, Volume, "
+    "ImportoContrassegno, ImportoCompetenze, MittenteNominativo, MittenteIndirizzo, MittenteCap, MittenteComune, "
+    "MittenteProvincia, DestinatarioNominativo, DestinatarioComune, DestinatarioProvincia, RitiroNominativo, "
+    "RitiroIndirizzo, RitiroCap, RitiroComune, RitiroProvincia, RitiroTelefono, StatoConsegna, OrdineRitiro, Chiusa, "
+    "DisposizioniConsegna) VALUES (3, 'RT0003', 1, #3/11/2024#, '51', 2, 40, 0.2, 80, 25, 'Magazzino Viola', "
+    "'Via Prè 3', '16126', 'Genova', 'GE', 'Rossi Trasporti S.r.l.', 'Torino', 'TO', 'Magazzino Viola', 'Via Prè 3', "
+    "'16126', 'Genova', 'GE', '010 246810', 'Da ritirare', True, False, 'Citofonare al magazzino')",
+    "INSERT INTO TipologiaGiacenza (Id, Codice, Descrizione) VALUES (1, 'GD', 'Giacenza in deposito')",
+    "INSERT INTO CausaliGiacenze (Id, Codice, Descrizione) VALUES (1, 'ASS', 'Destinatario assente')",
+    "INSERT INTO Giacenze (Id, Codice, Spedizione_id, Cliente_id, DataInizio, DataFine, Causale_Id, Causale, "
+    "Tipologia_Id, Tipologia, Note, ImportoGiorniGiacenza, Riconsegna, DossierGiacenza, SpeseTelefoniche, "
+    "Consegna_Piani, Altre_Spese, Totale, Chiusa) VALUES (1, 1, 1, 1, #3/6/2024#, #3/10/2024#, 1, "
+    "'Destinatario assente', 1, 'Giacenza in deposito', 'Riconsegna concordata', 20, 15, 5, 2, 0, 0, 42, True)",
+    "INSERT INTO Giacenze (Id, Codice, Spedizione_id, Cliente_id, DataInizio, Causale, Tipologia_Id, Tipologia, "
+    "ImportoGiorniGiacenza, Totale, Chiusa) VALUES (2, 2, 3, 1, #3/12/2024#, 'Mittente chiuso', 1, "
+    "'Giacenza in deposito', 12, 12, False)",
+    "INSERT INTO Anomalie (Id, Spedizione_id, Cliente_id, Data, TipologiaAnomalia, Descrizione, Note) VALUES (1, 1, 1, "
+    "#3/5/2024#, 'Collo danneggiato', 'Imballo rotto su un collo', 'Foto allegate')",
+    "INSERT INTO Padroncini (Id, Codice, RagioneSociale, Indirizzo, Numero, Comune_Id, Tel, Cell, Iva, CodFisc, "
+    "TariffaGiornaliera, TariffaOraria, Iban, ScadenzaDurc) VALUES (1, 'P01', 'Autotrasporti Blu', 'Via Po', '3', 999001, "
+    "'011 121212', '340 5556667', '11122233344', 'BLUMRC70A01L219Z', 180, 25, 'IT02A0306901000100000009999', "
+    "#6/30/2024#)",
+    "INSERT INTO PadronciniScadenze (Id, Padroncino_ID, Numero, DataScadenza, DataRiferimento, Importo, Pagato, "
+    "ModPagamento_Id, Note) VALUES (1, 1, 1, #4/30/2024#, #3/31/2024#, 180, False, 1, 'Viaggi di marzo')",
+    "INSERT INTO PadronciniScadenze (Id, Padroncino_ID, Numero, DataScadenza, DataRiferimento, DataPagamento, Importo, "
+    "Pagato, ModPagamento_Id, Note) VALUES (2, 1, 2, #3/31/2024#, #2/29/2024#, #3/31/2024#, 200, True, 1, "
+    "'Viaggi di febbraio')",
+    "INSERT INTO Indirizzi (ID, RagioneSociale) VALUES (1, 'Deposito Rossi')",
+    "INSERT INTO Indirizzi (ID, RagioneSociale) VALUES (2, 'Ferramenta Gialli')",
+    "INSERT INTO DistinteUscita (Id, Codice, Numero, Data, DataInizioConsegne, Targa, Targa1, Targa2, Autista, "
+    "Personale_ID, Padroncino_ID, Partenza, Arrivo, Note, TotaleColli, TotaleChili, TotaleContrassegni, "
+    "TotaleCompetenze, CostoPadroncino, Costo, DataScarico, Cliente_Id, Mittente_ID, Destinatario_ID, TotImponibile, "
+    "TotImposta, TotFattura, Chiusa) VALUES (1, 'DU-031', 31, #3/5/2024#, #3/5/2024#, 'AB123CD', 'AB123CD', "
+    "'XY987ZW', 'Luca Gialli', 1, 1, 'Torino', 'Milano', 'Carico entro le 7', 8, 420.5, 470, 105, 180, 180, "
+    "#3/5/2024#, 1, 1, 2, 300, 66, 366, False)",
+    "INSERT INTO DistinteUscita_Righe (Id, Distinta_id, Spedizione_id, NumeroRiga) VALUES (1, 1, 1, 1)",
+    "INSERT INTO DistinteUscita_Righe (Id, Distinta_id, Spedizione_id, NumeroRiga) VALUES (2, 1, 2, 2)",
+    "INSERT INTO Conti (Id, Testata_ID, Descrizione, Um, TotaleImponibile) VALUES (1, 1, 'Viaggio Torino-Milano', 1, 300)",
+    "INSERT INTO DistinteResi (Id, Codice, Data, DataConsegna, Targa, Autista, Sigillo, Note, Cliente_id, Partenza, "
+    "Arrivo, TotaleColli, TotaleChili, TotaleContrassegni, Chiusa) VALUES (1, 'DR-007', #3/11/2024#, #3/12/2024#, "
+    "'AB123CD', 'Luca Gialli', 'S-5521', 'Resi al mittente', 1, 'Milano', 'Torino', 3, 120.5, 0, False)",
+    "INSERT INTO DistinteResi_Righe (id, Distinta_id, Spedizione_id) VALUES (1, 1, 1)",
+    // Cash-on-delivery payments: 1 remitted by cheque, 2 still to remit, 3 of the pick-up order.
+    "INSERT INTO Pagamenti (Id, Spedizione_id, Cliente_id, TipologiaPagamento, TipologiaPagamento_codice, "
+    "ImportoContrassegno, ImportoPortoAssegnato, ImportoCompetenze, DataScadenza, DataIncasso, NumeroAssegno, Banca, "
+    "Note, Rimessa, Rimessa_ID, Chiusa, Fatturato) VALUES (1, 1, 1, 'Assegno', 'A', 350, 0, 45, #3/6/2024#, "
+    "#3/6/2024#, '0012345678', 'Banca di Torino', 'Assegno circolare', True, 1, True, False)",
+    "INSERT INTO Pagamenti (Id, Spedizione_id, Cliente_id, TipologiaPagamento, TipologiaPagamento_codice, "
+    "ImportoContrassegno, ImportoPortoAssegnato, DataIncasso, Rimessa, Chiusa) VALUES (2, 2, 2, 'Contanti', 'C', 120, "
+    "30, #3/7/2024#, False, False)",
+    "INSERT INTO Pagamenti (Id, Spedizione_id, Cliente_id, TipologiaPagamento, TipologiaPagamento_codice, "
+    "ImportoContrassegno, ImportoCompetenze, DataIncasso, Rimessa) VALUES (3, 3, 1, 'Contanti', 'C', 80, 25, "
+    "#3/12/2024#, False)",
+    "INSERT INTO Rimesse (Id, Numero, Data, Cliente_id, TipologiaPagamento, TipologiaPagamento_codice, NumeroAssegno, "
+    "Banca_ID, Note, TotaleRimessa, Scadenza) VALUES (1, 4, #3/7/2024#, 1, 'Assegno', 'A', '0099887766', 1, "
+    "'Contrassegni della settimana 10', 350, #3/7/2024#)",
+    "INSERT INTO RimesseRighe (id, Rimessa_id, Pagamento_id) VALUES (1, 1, 1)",
+    "INSERT INTO FatturaDettaglio_Righe (Id, NumFatt, Spedizione_id, Borderau_id, Codice, Data, Descrizione, TipoRiga, "
+    "ValoreUnitario) VALUES (1, 1, 1, 1, 'SP0001', #3/4/2024#, 'Spedizione Torino-Milano', 'S', 45)",
+    "INSERT INTO FatturaDettaglio_Righe (Id, NumFatt, Spedizione_id, Borderau_id, Codice, Data, Descrizione, TipoRiga, "
+    "ValoreUnitario) VALUES (2, 1, 2, 1, 'SP0002', #3/4/2024#, 'Spedizione Firenze-Bologna', 'S', 60)",
+    "INSERT INTO PreventiTestata (Id, Cliente_ID, Cliente, Data, Numero, TotImponibile, TotImposta, TotalePreventivo, "
+    "Note) VALUES (1, 2, 'Bianchi Logistica S.p.A.', #3/1/2024#, 5, 900, 198, 1098, 'Offerta per il secondo trimestre')",
+    "INSERT INTO PreventiRighe (Id, Prev_ID, Codice, Descrizione, Um, Um_ID, ValoreUnitario, Sconto, ValoreTotale, "
+    "AliquotaIva, Iva_Id, NumeroRiga) VALUES (1, 1, 'TS', 'Trasporto settimanale Firenze-Bologna', 4, 1, 200, 0, 800, 22, "
+    "1, 1)",
+    "INSERT INTO PreventiRighe (Id, Prev_ID, Codice, Descrizione, Um, Um_ID, ValoreUnitario, Sconto, ValoreTotale, "
+    "AliquotaIva, Iva_Id, NumeroRiga) VALUES (2, 1, 'DM', 'Deposito merce', 1, 1, 100, 0, 100, 22, 1, 2)",
+    "INSERT INTO Buoni (Id, Numero, Data, Cliente_ID, Cliente, TipoPorto, Colli, Peso, Volume, RifMittente, Tassato, "
+    "Natura, DataCons_Tassativa, DataSpedizione, CodiceSpedizione, Note) VALUES (1, 21, #3/8/2024#, 1, "
+    "'Rossi Trasporti S.r.l.', 'Franco', 4, 210, 1.2, 'Ord. 778', 95, 'Ricambi auto', #3/9/2024#, #3/8/2024#, 'SP0001', "
+    "'Fragile')",
+    // Fleet.
+    "INSERT INTO Veicoli (Id, Descrizione) VALUES (1, 'Furgone')",
+    "INSERT INTO Carburanti (Id, Descrizione, Prezzo) VALUES (1, 'Gasolio', 1.75)",
+    "INSERT INTO Rifornimenti (Id, Descrizione) VALUES (1, 'Distributore Via Roma')",
+    "INSERT INTO Vetture (Id, Modello, NumTelaio, Targa, Veicolo_ID, DataImmatricolazione, Cilindrata, Colore, "
+    "Chilometri, Personale_ID, CostoAcquisto, TotaleCostoManutenzione, TotaleCarburante, Note) VALUES (1, "
+    "'Furgone 35q', 'ZFA25000001234567', 'AB123CD', 1, #5/20/2019#, 2300, 'Bianco', 185000, 1, 32000, 1250, 201.5, "
+    "'Gancio traino')",
+    "INSERT INTO VettureCosti (Id, Vettura_ID, Data, TipologiaCosto, Importo, Note) VALUES (1, 1, #3/2/2024#, "
+    "'Tagliando', 450, 'Cambio olio e filtri')",
+    "INSERT INTO VettureCosti (Id, Vettura_ID, Data, TipologiaCosto, Importo, Note) VALUES (2, 1, #3/20/2024#, "
+    "'Pneumatici', 800, 'Quattro gomme')",
+    "INSERT INTO VettureSchede (Id, Vettura_ID, Scheda, Numero, Pin, Note) VALUES (1, 1, 'Carta carburante', '7001 2345', "
+    "'4321', 'Valida fino al 2026')",
+    "INSERT INTO Cisterne (Id, Carburante_ID, Descrizione, Litri) VALUES (1, 1, 'Cisterna sede', 5000)",
+    "INSERT INTO CisterneCarico (ID, Cisterna_ID, Data, Fattura_ID, Importo, Litri) VALUES (1, 1, #3/1/2024#, 3, 4375, "
+    "2500)",
+    "INSERT INTO VettureCarburante (Id, Vettura_ID, Data, Litri, Importo, KmPartenza, KmArrivo, KmDifferenza, "
+    "VettureScheda_ID, Personale_ID, Rifornimento_ID, Cisterna_ID, Cisterna, Carburante_id, Note) VALUES (1, 1, "
+    "#3/3/2024#, 60, 105, 185000, 185650, 650, 1, 1, 1, 1, 'Cisterna sede', 1, 'Pieno')",
+    "INSERT INTO VettureCarburante (Id, Vettura_ID, Data, Litri, Importo, KmPartenza, KmArrivo, KmDifferenza, "
+    "Personale_ID, Rifornimento_ID, Carburante_id) VALUES (2, 1, #3/17/2024#, 55, 96.5, 185650, 186200, 550, 1, 1, 1)",
+    "INSERT INTO VettureScadenze (Id, Vettura_ID, Descrizione, DataScadenza, DataAvviso, Validato, Note) VALUES (1, 1, "
+    "'Revisione annuale', #9/30/2024#, #9/1/2024#, False, 'Prenotare in officina')",
+    // Staff.
+    "INSERT INTO PersonaleScadenze (Id, Personale_ID, Tipologia, Descrizione, DataScadenza, DataAvviso, Validato, Note) "
+    "VALUES (1, 1, 'Patente', 'Rinnovo patente C', #6/30/2024#, #6/1/2024#, False, 'Visita medica prima')",
+    "INSERT INTO PersonaleCosti (Id, Personale_ID, Data, TipologiaCosto, Importo, Note) VALUES (1, 1, #3/3/2024#, "
+    "'Visita medica', 80, 'Idoneità alla guida')",
+    "INSERT INTO PersonaleCosti (Id, Personale_ID, Data, TipologiaCosto, Importo, Note) VALUES (2, 1, #3/21/2024#, "
+    "'Corso CQC', 250, 'Aggiornamento periodico')",
+    "INSERT INTO PersonaleStipendi (Id, Anno, Mese, Personale_ID, Base, Giorni, Trasferta, Assegni, Addebiti, "
+    "Addebiti_Descrizione, Accrediti, Accrediti_Descrizione, ImportoBonifico, DataPagamento, TotaleParziale, Note) VALUES "
+    "(1, 2024, 'Marzo', 1, 1800, 22, 150, 0, 50, 'Anticipo del 10 marzo', 30, 'Rimborso pasti', 1930, #4/10/2024#, "
+    "1930, 'Bonifico ordinario')",
+    "INSERT INTO Calendario (Id, Data, DataAvviso, Cliente_ID, Cliente, Personale_Id, Personale, TipologiaCalendario, "
+    "Note, Conclusa) VALUES (1, #3/14/2024 9:30:00#, #3/13/2024#, 1, 'Rossi Trasporti S.r.l.', 1, 'Luca Gialli', "
+    "'Appuntamento', 'Ritiro documenti', False)",
+    // VAT settlements of the first quarter and of March.
+    "INSERT INTO ContabilitaChiusuraIvaTrimestre (Id, Anno, Trimestre, CreditoResiduoTrimestrePassato, "
+    "AcquistiImponibile, AcquistiImposta, VenditaImponibile, VenditaImposta, CorrispettiviImponibile, "
+    "CorrispettiviImposta, TotaleIvaDebito, TotaleIvaCredito) VALUES (1, 2024, 1, 100, 800, 176, 1250, 275, 123, 27, "
+    "302, 276)",
+    "INSERT INTO ContabilitaChiusuraIvaTrimestreRighe (Id, Iva_ID, ContabilitaChiusuraIvaTrimestre_ID, IvaDescrizione, "
+    "Carico, Corrispettivi, TotaleImponibile, TotaleIva) VALUES (1, 1, 1, 'Iva 22%', False, False, 1250, 275)",
+    "INSERT INTO ContabilitaChiusuraIvaTrimestreRighe (Id, Iva_ID, ContabilitaChiusuraIvaTrimestre_ID, IvaDescrizione, "
+    "Carico, Corrispettivi, TotaleImponibile, TotaleIva) VALUES (2, 1, 1, 'Iva 22%', True, False, 800, 176)",
+    "INSERT INTO ContabilitaChiusuraIvaTrimestreRighe (Id, Iva_ID, ContabilitaChiusuraIvaTrimestre_ID, IvaDescrizione, "
+    "Carico, Corrispettivi, TotaleImponibile, TotaleIva) VALUES (3, 1, 1, 'Iva 22%', False, True, 123, 27)",
+    "INSERT INTO ContabilitaChiusuraIvaMensile (Id, Anno, Mese, DescrizioneMese, CreditoResiduoMesePassato, "
+    "AcquistiImponibile, AcquistiImposta, VenditaImponibile, VenditaImposta, CorrispettiviImponibile, "
+    "CorrispettiviImposta, TotaleIvaDebito, TotaleIvaCredito) VALUES (1, 2024, 3, 'Marzo', 40, 800, 176, 1250, 275, 0, 0, "
+    "275, 216)",
+    "INSERT INTO ContabilitaChiusuraIvaMensileRighe (Id, Iva_ID, ContabilitaChiusuraIvaMensile_ID, IvaDescrizione, "
+    "Carico, Corrispettivi, TotaleImponibile, TotaleIva) VALUES (1, 1, 1, 'Iva 22%', False, False, 1250, 275)",
+    "INSERT INTO ContabilitaChiusuraIvaMensileRighe (Id, Iva_ID, ContabilitaChiusuraIvaMensile_ID, IvaDescrizione, "
+    "Carico, Corrispettivi, TotaleImponibile, TotaleIva) VALUES (2, 1, 1, 'Iva 22%', True, False, 800, 176)",
+};
+
+// This workstation's work rows (balance, account situation, notices).
+QStringList workRows(const QString& computer) {
+  const QString c = QStringLiteral("'") + QString(computer).replace(u'\'', QStringLiteral("''")) + u'\'';
+  return {
+      QStringLiteral("INSERT INTO TempBilancio (Carico, ContabilitaConti_ID, Corrispettivi, DescrizioneData, NomeComputer, "
+                     "TotaleImponibile, TotaleIva) VALUES (False, 1, False, 'Marzo 2024', %1, 1250, 275)").arg(c),
+      QStringLiteral("INSERT INTO TempBilancio (Carico, ContabilitaConti_ID, Corrispettivi, DescrizioneData, NomeComputer, "
+                     "TotaleImponibile, TotaleIva) VALUES (True, 1, False, 'Marzo 2024', %1, 800, 176)").arg(c),
+      QStringLiteral("INSERT INTO TempBilancio (Carico, ContabilitaConti_ID, Corrispettivi, DescrizioneData, NomeComputer, "
+                     "TotaleImponibile, TotaleIva) VALUES (False, 1, False, 'Marzo 2024', 'ALTRO-PC', 99999, 1)"),
+      QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, DataDocumento, DataRegistrazione, "
+                     "Descrizione, DescrizioneData, DescrizioneTipologia, NomeComputer, NumeroDocumento, SerieFatturazione, "
+                     "Tipologia, TotaleImponibile) VALUES (1, #3/15/2024#, #3/15/2024#, 'Rossi Trasporti S.r.l.', "
+                     "'Marzo 2024', 'Fatture di vendita', %1, '12', 'A', 1, 1250)").arg(c),
+      QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, DataDocumento, DataRegistrazione, "
+                     "Descrizione, DescrizioneData, DescrizioneTipologia, NomeComputer, NumeroDocumento, ProgressivoCarico, "
+                     "Tipologia, TotaleImponibile) VALUES (1, #3/10/2024#, #3/12/2024#, 'Carburanti Nord S.r.l.', "
+                     "'Marzo 2024', 'Fatture di acquisto', %1, 'F/889', 7, 2, 800)").arg(c),
+      QStringLiteral("INSERT INTO TempAvvisi (NomeComputer, Testo) VALUES (%1, 'Vi informiamo che dal primo aprile il "
+                     "magazzino resterà chiuso il sabato.')").arg(c),
+      QStringLiteral("INSERT INTO TempAvvisiClienti (NomeComputer, Cliente_ID) VALUES (%1, 1)").arg(c),
+      QStringLiteral("INSERT INTO TempAvvisiClienti (NomeComputer, Cliente_ID) VALUES (%1, 2)").arg(c),
+  };
+}
+
+// One print of the table: the kind, the options that choose among its
+// templates, the template the catalogue must name and what its PDF shows
+// (each text on one line of the page, the words of a line in order).
+struct Case {
+  int kind;
+  const char* variant;  // name suffix of the test
+  bool rigaIvato = true;
+  bool prezzoPreventivo = true;
+  const char* templateName;
+  std::vector<std::vector<const char*>> lines;
+};
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {1, "", true, true, "Clienti.rpt",
+       {{"C001", "Rossi Trasporti S.r.l.", "Via Garibaldi 5", "10121 Torino (TO)"}, {"Bianchi Logistica S.p.A."},
+        {"Totale generale", "2 clienti"}}},
+      {2, "", true, true, "SpedizioniTotali.rpt",
+       {{"Cliente: Bianchi Logistica S.p.A."}, {"SP0002", "B-2024-015", "Supermercato Blu", "Bologna (BO)", "5", "300,00",
+                                               "120,00", "60,00"},
+        {"SP0001", "Ferramenta Gialli", "3", "120,50", "350,00", "45,00"},
+        {"Totale cliente", "1 spedizioni", "3", "120,50", "350,00", "45,00"},
+        {"Totale generale", "2 spedizioni", "8", "420,50", "470,00", "105,00"}}},
+      {3, "", true, true, "Fornitori.rpt",
+       {{"F001", "Carburanti Nord S.r.l.", "Via Po 8", "10100 Torino (TO)"}, {"Totale generale", "2 fornitori"}}},
+      {4, "RigaIva", true, true, "NoteCredito.rpt",
+       {{"NOTA DI CREDITO"}, {"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"}, {"P.IVA 09876543210"},
+        {"A storno della fattura n. 12", "15/03/2024"}, {"Storno trasporto Torino-Milano", "100,00", "22"},
+        {"TOTALE NOTA", "€ 122,00"}, {"Scadenze di pagamento"}, {"20/03/2024", "Rimessa diretta", "€ 122,00"}}},
+      {4, "NoRigaIva", false, true, "NoteCreditoNoRigaIva.rpt",
+       {{"NOTA DI CREDITO"}, {"Storno trasporto Torino-Milano", "100,00"}, {"Iva 22%", "100,00", "22,00"},
+        {"TOTALE NOTA", "€ 122,00"}}},
+      {5, "Prezzi", true, true, "Preventivi.rpt",
+       {{"PREVENTIVO"}, {"Bianchi Logistica S.p.A."}, {"Trasporto settimanale Firenze-Bologna", "4,00", "200,00", "800,00", "22"},
+        {"Totale imponibile", "€ 900,00"}, {"TOTALE", "€ 1.098,00"}}},
+      {5, "NoRigaIva", false, true, "PreventiviNoRigaIva.rpt",
+       {{"PREVENTIVO"}, {"Deposito merce", "1,00", "100,00", "100,00"}, {"IVA applicata: Iva 22%"}, {"TOTALE", "€ 1.098,00"}}},
+      {5, "SenzaPrezzi", true, false, "Preventivi2.rpt",
+       {{"PREVENTIVO"}, {"Trasporto settimanale Firenze-Bologna", "4,00"}, {"TOTALE", "€ 1.098,00"}}},
+      {6, "", true, true, "SpedizioniGenerale.rpt",
+       {{"Cliente: Rossi Trasporti S.r.l."}, {"SP0001", "B-2024-015", "04/03/2024", "45", "Ferramenta Gialli"},
+        {"Totale generale", "2 spedizioni", "8", "420,50", "470,00", "105,00"}}},
+      {7, "", true, true, "SpedizioniGiacenze.rpt",
+       {{"Cliente: Rossi Trasporti S.r.l."}, {"SP0001", "1", "06/03/2024", "10/03/2024", "GD", "Destinatario assente",
+                                             "Ferramenta Gialli", "42,00", "X"},
+        {"Totale generale", "1 giacenze", "42,00"}}},
+      {8, "RigaIva", true, true, "Fatture.rpt",
+       {{"FATTURA"}, {"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"}, {"10121 Torino (TO)"}, {"P.IVA 09876543210"},
+        {"Bonifico 30 gg d.f.", "Banca Popolare di Esempio", "IT60X0542811101000000123456"},
+        {"TR01", "Trasporto Torino-Milano", "Nr", "2,00", "500,00", "1.000,00", "22"}, {"Viaggi del 4 e del 6 marzo"},
+        {"DF", "Diritto fisso", "250,00", "250,00"}, {"Totale imponibile", "€ 1.250,00"}, {"Totale IVA", "€ 275,00"},
+        {"TOTALE FATTURA", "€ 1.525,00"}, {"Scadenze di pagamento"}, {"1", "15/04/2024", "Bonifico 30 gg d.f.", "€ 762,50"},
+        {"2", "15/05/2024", "€ 762,50"}, {"Contributo CONAI assolto ove dovuto."}, {"Note: Grazie per la preferenza"},
+        {"Fattura n. 12 del 15/03/2024"}, {"Destinazione merce: Magazzino di Collegno"}}},
+      {8, "NoRigaIva", false, true, "FattureNoRigaIva.rpt",
+       {{"FATTURA"}, {"Trasporto Torino-Milano", "2,00", "500,00", "1.000,00"}, {"Iva 22%", "1.250,00", "275,00"},
+        {"TOTALE FATTURA", "€ 1.525,00"}, {"15/04/2024", "€ 762,50"}}},
+      {9, "", true, true, "PrimaNota.rpt",
+       {{"Prima nota"}, {"Saldo iniziale: 250,5"}, {"Movimenti di Cassa"}, {"09/03/2024", "Corrispettivi giornalieri", "150,00"},
+        {"Movimenti di Banca"}, {"05/03/2024", "Incasso fattura 12", "Rossi Trasporti S.r.l.", "762,50"},
+        {"08/03/2024", "Pagamento gasolio", "Carburanti Nord S.r.l.", "976,00"},
+        {"Totale tipologia", "2 movimenti", "762,50", "976,00"}, {"Totale generale", "3 movimenti", "912,50", "976,00"}}},
+      {10, "", true, true, "PrimaNotaClienti.rpt",
+       {{"Prima nota: movimenti dei clienti"}, {"Incasso fattura 12", "Rossi Trasporti S.r.l.", "762,50"},
+        {"Totale generale", "3 movimenti", "912,50", "976,00"}}},
+      {11, "", true, true, "PrimaNotaFornitori.rpt",
+       {{"Prima nota: movimenti dei fornitori"}, {"Pagamento gasolio", "Carburanti Nord S.r.l.", "976,00"},
+        {"Totale generale", "3 movimenti", "912,50", "976,00"}}},
+      {12, "", true, true, "AvvisoGiacenza.rpt",
+       {{"AVVISO DI GIACENZA"}, {"Giacenza n. 1", "dal 06/03/2024"}, {"Rossi Trasporti S.r.l."}, {"10121 Torino (TO)"},
+        {"Destinatario assente."}, {"SP0001", "45", "04/03/2024", "ASS", "3", "120,50"}, {"42,00"},
+        {"Note: Riconsegna concordata"}}},
+      {13, "", true, true, "CessataGiacenza.rpt",
+       {{"COMUNICAZIONE DI FINE GIACENZA"}, {"SP0001"}, {"1", "06/03/2024", "10/03/2024", "Destinatario assente", "20,00",
+                                                        "15,00", "5,00", "42,00"},
+        {"Totale spese di giacenza", "20,00", "15,00", "5,00", "42,00"}}},
+      {14, "", true, true, "VerbaleScarico.rpt",
+       {{"VERBALE DI SCARICO"}, {"B-2024-015", "04/03/2024", "04/03/2024", "Mario Neri", "Rossi Trasporti S.r.l."},
+        {"Note: Arrivo regolare"}, {"SP0001", "Rossi Trasporti S.r.l.", "Ferramenta Gialli", "3", "120,50", "Collo danneggiato",
+                                    "Imballo rotto su un collo"},
+        {"Anomalie riscontrate: 1"}}},
+      {15, "", true, true, "AvvisoAnomalia.rpt",
+       {{"AVVISO DI ANOMALIA"}, {"Rossi Trasporti S.r.l."}, {"SP0001"}, {"05/03/2024", "Collo danneggiato", "Imballo rotto su un collo",
+                                                                         "Foto allegate"}}},
+      {16, "", true, true, "DistintaUscita.rpt",
+       {{"DISTINTA DI CONSEGNA"}, {"DU-031", "05/03/2024", "05/03/2024", "Luca Gialli", "AB123CD", "Autotrasporti Blu"},
+        {"Torino", "Milano", "Carico entro le 7"}, {"1", "SP0001", "Ferramenta Gialli", "entro il 06/03/2024", "3", "120,50", "1",
+                                                     "€ 350,00"},
+        {"Via Dante 8 - 20121 Milano (MI)"}, {"Tel. 02 3334445", "Cell. 339 8887776"}, {"Note: Consegna al mattino"},
+        {"2", "SP0002", "Supermercato Blu", "5", "300,00", "2", "€ 120,00"},
+        {"Totali della distinta", "2 spedizioni", "8", "420,50", "3", "€ 470,00"}, {"Compenso padroncino € 180,00"},
+        {"Firma dell'autista"}}},
+      {17, "", true, true, "SpedizioniPagamenti.rpt",
+       {{"Cliente: Rossi Trasporti S.r.l."}, {"SP0001", "B-2024-015", "Ferramenta Gialli", "Assegno", "0012345678", "350,00"},
+        {"SP0002", "Supermercato Blu", "Contanti", "120,00", "30,00"}, {"Totale generale", "2 incassi", "470,00", "30,00"}}},
+      {18, "", true, true, "OrdiniRitiroTotali.rpt",
+       {{"Cliente: Rossi Trasporti S.r.l."}, {"RT0003", "11/03/2024", "51", "Magazzino Viola", "Rossi Trasporti S.r.l."},
+        {"Totale generale", "1 ordini", "2", "40,00", "80,00", "25,00"}}},
+      {19, "", true, true, "OrdiniRitiroGenerale.rpt",
+       {{"RT0003", "Magazzino Viola", "Rossi Trasporti S.r.l.", "2", "40,00", "80,00", "25,00"},
+        {"Totale generale", "1 ordini", "2", "40,00", "80,00", "25,00"}}},
+      {20, "", true, true, "Scadenziario.rpt",
+       {{"Scadenziario clienti"}, {"20/03/2024", "Rossi Trasporti S.r.l.", "NC", "3", "Rimessa diretta", "122,00"},
+        {"15/04/2024", "Rossi Trasporti S.r.l.", "FT", "12", "15/03/2024", "Bonifico 30 gg d.f.", "762,50"},
+        {"Totale generale", "2 rate", "884,50"}}},
+      {21, "", true, true, "Pagamenti.rpt",
+       {{"Rate incassate dai clienti"}, {"15/05/2024", "Rossi Trasporti S.r.l.", "12", "762,50"},
+        {"Totale generale", "1 rate", "762,50"}}},
+      {22, "", true, true, "OrdiniRitiroGiacenze.rpt",
+       {{"RT0003", "2", "12/03/2024", "Mittente chiuso", "12,00"}, {"Totale generale", "1 giacenze", "12,00"}}},
+      {23, "", true, true, "OrdiniRitiroPagamenti.rpt",
+       {{"RT0003", "Rossi Trasporti S.r.l.", "Contanti", "80,00"}, {"Totale generale", "1 incassi", "80,00"}}},
+      {24, "", true, true, "DistintaResi.rpt",
+       {{"DISTINTA RESI"}, {"DR-007", "11/03/2024", "12/03/2024", "Luca Gialli", "AB123CD", "S-5521"},
+        {"Note: Resi al mittente"}, {"SP0001", "04/03/2024", "Rossi Trasporti S.r.l.", "Ferramenta Gialli", "3", "120,50", "350,00"},
+        {"Giac. 1", "06/03/2024", "10/03/2024", "Giacenza in deposito", "Destinatario assente", "€ 42,00"},
+        {"Totali della distinta", "1 spedizioni", "3", "120,50", "350,00"}}},
+      {25, "", true, true, "Personale.rpt",
+       {{"A01", "Luca Gialli", "Via Milano 7", "10100 Torino (TO)", "011 777666", "Autisti", "10/01/2020"},
+        {"Totale generale", "1 persone"}}},
+      {26, "", true, true, "FatturaDettaglio.rpt",
+       {{"Dettaglio della fattura n. 12 A del 15/03/2024"}, {"Cliente: Rossi Trasporti S.r.l."},
+        {"04/03/2024", "SP0001", "S", "Spedizione Torino-Milano", "Ferramenta Gialli", "3", "120,50", "45,00"},
+        {"Totale generale", "2 righe", "8", "420,50", "105,00"}, {"Totale del dettaglio € 128,10"}}},
+      {27, "", true, true, "SituazioneClienti.rpt",
+       {{"Cliente: Rossi Trasporti S.r.l."}, {"Documento n. 12 A del 15/03/2024", "totale 1.525,00"},
+        {"1", "15/04/2024", "Bonifico 30 gg d.f.", "Banca Popolare di Esempio", "762,50"},
+        {"2", "15/05/2024", "X", "14/05/2024", "762,50"}, {"Totale documento", "2 rate", "1.525,00"},
+        {"Totale cliente", "3 rate", "1.647,00"}}},
+      {28, "", true, true, "SituazioneFornitori.rpt",
+       {{"Fornitore: Carburanti Nord S.r.l."}, {"Documento n. F/889 del 10/03/2024", "protocollo 7"}, {"10/04/2024", "976,00"},
+        {"Fornitore: Officina Meccanica Verdi"}, {"Totale generale", "2 rate", "1.037,00"}}},
+      {29, "", true, true, "PrimaNotaBanca.rpt",
+       {{"Prima nota della banca"}, {"Saldo iniziale: 1.000,00"}, {"05/03/2024", "Incasso fattura 12", "Banca", "762,50"},
+        {"Totale generale", "2 movimenti", "762,50", "976,00"}}},
+      {30, "", true, true, "FattureLista.rpt",
+       {{"15/03/2024", "12", "A", "Rossi Trasporti S.r.l.", "Bonifico 30 gg d.f.", "1.250,00", "275,00", "1.525,00"},
+        {"Totale generale", "1 fatture", "1.250,00", "275,00", "1.525,00"}}},
+      {31, "", true, true, "CaricoLista.rpt",
+       {{"7", "12/03/2024", "F/889", "10/03/2024", "Carburanti Nord S.r.l.", "800,00", "176,00", "976,00"},
+        {"Totale generale", "1 fatture", "800,00", "176,00", "976,00"}}},
+      {32, "", true, true, "RimessaAssegni.rpt",
+       {{"RIMESSA CONTRASSEGNI - ASSEGNI"}, {"Rossi Trasporti S.r.l."}, {"4", "07/03/2024", "07/03/2024"},
+        {"Assegno", "0099887766"}, {"Banca Popolare di Esempio - IT60X0542811101000000123456"},
+        {"SP0001", "B-2024-015", "04/03/2024", "45", "Ferramenta Gialli", "Milano", "0012345678", "Banca di Torino",
+         "06/03/2024", "350,00"},
+        {"Totali", "1 incassi", "350,00"}, {"TOTALE RIMESSA", "€ 350,00"}, {"Note: Contrassegni della settimana 10"}}},
+      {33, "", true, true, "NoteCreditoLista.rpt",
+       {{"20/03/2024", "3", "A", "Rossi Trasporti S.r.l.", "12", "15/03/2024", "100,00", "22,00", "122,00"},
+        {"Totale generale", "1 note di credito", "100,00", "22,00", "122,00"}}},
+      {34, "", true, true, "RimessaLista.rpt",
+       {{"4", "07/03/2024", "Rossi Trasporti S.r.l.", "Assegno", "0099887766", "Banca Popolare di Esempio", "350,00"},
+        {"Totale generale", "1 rimesse", "350,00"}}},
+      {35, "", true, true, "PreventiviLista.rpt",
+       {{"01/03/2024", "5", "Bianchi Logistica S.p.A.", "900,00", "198,00", "1.098,00"},
+        {"Totale generale", "1 preventivi", "900,00", "198,00", "1.098,00"}}},
+      {36, "", true, true, "RimessaContanti.rpt",
+       {{"RIMESSA CONTRASSEGNI - CONTANTI"}, {"SP0001", "Ferramenta Gialli", "Assegno", "06/03/2024", "350,00"},
+        {"TOTALE RIMESSA", "€ 350,00"}}},
+      {37, "", true, true, "IncassiRimettere.rpt",
+       {{"Cliente: Rossi Trasporti S.r.l."}, {"B-2024-015", "SP0002", "Supermercato Blu", "Contanti", "07/03/2024", "120,00",
+                                             "30,00"},
+        {"Totale generale", "1 incassi", "120,00", "30,00"}}},
+      {38, "", true, true, "EtichetteClienti.rpt",
+       {{"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"}, {"10121 Torino"}, {"(TO)"}, {"Bianchi Logistica S.p.A."}, {"(FI)"}}},
+      {39, "", true, true, "Buono.rpt",
+       {{"BUONO DI TRASPORTO"}, {"21", "08/03/2024"}, {"Rossi Trasporti S.r.l."}, {"P.IVA 09876543210"},
+        {"SP0001", "08/03/2024", "09/03/2024", "Franco", "Ord. 778"}, {"Ricambi auto", "4", "210,00", "1,20"}, {"€ 95,00"},
+        {"Note: Fragile"}, {"Firma del vettore"}}},
+      {40, "", true, true, "BuonoLista.rpt",
+       {{"Cliente: Rossi Trasporti S.r.l."}, {"21", "08/03/2024", "SP0001", "Franco", "Ricambi auto", "4", "210,00", "95,00"},
+        {"Totale generale", "1 buoni", "4", "210,00", "95,00"}}},
+      {41, "", true, true, "EtichetteAzienda.rpt",
+       {{"Mittente", "Mittente", "Mittente"},
+        {"Trasporti Esempio S.r.l.", "Trasporti Esempio S.r.l.", "Trasporti Esempio S.r.l."},
+        {"20100 Milano (MI)", "20100 Milano (MI)", "20100 Milano (MI)"}, {"P.IVA 01234567890"}}},
+      {42, "", true, true, "ScadenziarioFornitori.rpt",
+       {{"10/04/2024", "Carburanti Nord S.r.l.", "FT", "F/889", "10/03/2024", "Bonifico 30 gg d.f.", "976,00"},
+        {"Totale generale", "1 rate", "976,00"}}},
+      {43, "", true, true, "PagamentiFornitori.rpt",
+       {{"25/03/2024", "25/03/2024", "Officina Meccanica Verdi", "NC", "NC/5", "61,00"}, {"Totale generale", "1 rate", "61,00"}}},
+      {44, "", true, true, "VettureCosti.rpt",
+       {{"Veicolo AB123CD - Furgone 35q (Furgone)"}, {"02/03/2024", "Tagliando", "Cambio olio e filtri", "450,00"},
+        {"Totale veicolo", "2 costi", "1.250,00"}}},
+      {45, "", true, true, "VettureCarburante.rpt",
+       {{"Veicolo AB123CD"}, {"17/03/2024", "Luca Gialli", "Distributore Via Roma", "186.200", "550", "55,00", "96,50"},
+        {"03/03/2024", "650", "60,00", "105,00"}, {"Totale veicolo", "2 rifornimenti", "1.200", "115,00", "201,50"}}},
+      {46, "", true, true, "VettureCostiElenco.rpt",
+       {{"AB123CD", "Furgone 35q", "20/03/2024", "Pneumatici", "Quattro gomme", "800,00"},
+        {"Totale generale", "2 costi", "1.250,00"}}},
+      {47, "", true, true, "VettureCarburanteElenco.rpt",
+       {{"Veicolo AB123CD"}, {"03/03/2024", "Gasolio", "Luca Gialli", "650", "60,00", "105,00"},
+        {"Totale generale", "2 rifornimenti", "1.200", "115,00", "201,50"}}},
+      {48, "", true, true, "VettureGenerale.rpt",
+       {{"SCHEDA VEICOLO"}, {"AB123CD", "Furgone 35q", "Furgone", "ZFA25000001234567"},
+        {"20/05/2019", "2300", "Bianco", "185000", "Luca Gialli"}, {"€ 32.000,00", "€ 1.250,00", "€ 201,50"},
+        {"Note: Gancio traino"}}},
+      {49, "", true, true, "VettureScadenze.rpt",
+       {{"Veicolo AB123CD"}, {"Revisione annuale", "30/09/2024", "01/09/2024", "Prenotare in officina"},
+        {"Totale generale", "1 scadenze"}}},
+      {50, "", true, true, "VettureSchede.rpt",
+       {{"Veicolo AB123CD"}, {"Carta carburante", "7001 2345", "Valida fino al 2026"}, {"Totale generale", "1 schede"}}},
+      {51, "", true, true, "VettureScadenzeElenco.rpt",
+       {{"30/09/2024", "01/09/2024", "AB123CD", "Furgone 35q", "Revisione annuale"}, {"Totale generale", "1 scadenze"}}},
+      {52, "", true, true, "VettureElenco.rpt",
+       {{"AB123CD", "Furgone 35q", "Furgone", "20/05/2019", "185.000", "Luca Gialli", "1.250,00", "201,50"},
+        {"Totale generale", "1 veicoli", "1.250,00", "201,50"}}},
+      {53, "", true, true, "DistinteResiLista.rpt",
+       {{"DR-007", "11/03/2024", "12/03/2024", "Rossi Trasporti S.r.l.", "AB123CD", "Luca Gialli", "3", "120,50"},
+        {"Totale generale", "1 distinte", "3", "120,50"}}},
+      {54, "", true, true, "Bilancio.rpt",
+       {{"Vendite"}, {"Conto economico", "Ricavi", "Ricavi da trasporti", "Marzo 2024", "1.250,00", "275,00"},
+        {"Acquisti"}, {"Marzo 2024", "800,00", "176,00"}, {"Totale", "1 righe", "800,00", "176,00"}}},
+      {55, "", true, true, "SchedaSpedizione.rpt",
+       {{"SCHEDA SPEDIZIONE"}, {"SP0001", "B-2024-015", "04/03/2024", "45", "04/03/2024", "Rossi Trasporti S.r.l."},
+        {"Consegnata", "06/03/2024", "Standard", "Franco"}, {"Ferramenta Gialli"}, {"20121 Milano (MI)"},
+        {"350,00", "0,00", "45,00", "2,00"}, {"Note: Consegna al mattino"}, {"Scarico con sponda"}}},
+      {56, "Tutti", true, true, "PersonaleScadenze.rpt",
+       {{"Luca Gialli"}, {"Patente", "Rinnovo patente C", "30/06/2024", "01/06/2024", "Visita medica prima"},
+        {"Totale generale", "1 scadenze"}}},
+      {57, "", true, true, "OrdineRitiro.rpt",
+       {{"ORDINE DI RITIRO"}, {"N. SP0001"}, {"Ferramenta Gialli"}, {"Rossi Trasporti S.r.l."}, {"3", "120,50", "0,80"},
+        {"350,00"}, {"Note: Consegna al mattino"}, {"Firma del mittente"}}},
+      {58, "", true, true, "PrivacyClienti.rpt",
+       {{"INFORMATIVA SUL TRATTAMENTO DEI DATI PERSONALI"}, {"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"},
+        {"Titolare del trattamento: Trasporti Esempio S.r.l."}, {"Responsabile del trattamento: Anna Esposito"}}},
+      {59, "", true, true, "PrivacyFornitori.rpt",
+       {{"INFORMATIVA SUL TRATTAMENTO DEI DATI PERSONALI"}, {"Carburanti Nord S.r.l."}, {"Via Po 8"},
+        {"Titolare del trattamento: Trasporti Esempio S.r.l."}}},
+      {60, "", true, true, "PrivacyPersonale.rpt",
+       {{"INFORMATIVA SUL TRATTAMENTO DEI DATI PERSONALI"}, {"Luca Gialli"}, {"Via Milano 7"}, {"10100 Torino (TO)"},
+        {"C.F. GLLLCU80A01L219X"}}},
+      {61, "", true, true, "Bancali.rpt",
+       {{"Cliente: Bianchi Logistica S.p.A."}, {"SP0002", "B-2024-015", "Supermercato Blu", "Bologna", "EPAL", "2", "1"},
+        {"Totale generale", "2 spedizioni", "3", "1"}}},
+      {62, "", true, true, "NotaCreditoFornitoreLista.rpt",
+       {{"8", "19/03/2024", "NC/5", "18/03/2024", "Officina Meccanica Verdi", "50,00", "11,00", "61,00"},
+        {"Totale generale", "1 note di credito", "50,00", "11,00", "61,00"}}},
+      {63, "Persona", true, true, "PersonaleScadenze.rpt",
+       {{"Luca Gialli"}, {"Rinnovo patente C", "30/06/2024"}, {"Totale generale", "1 scadenze"}}},
+      {64, "Persona", true, true, "PersonaleCosti.rpt",
+       {{"Luca Gialli"}, {"03/03/2024", "Visita medica", "Idoneità alla guida", "80,00"},
+        {"Totale persona", "2 costi", "330,00"}}},
+      {65, "Tutti", true, true, "PersonaleCosti.rpt",
+       {{"21/03/2024", "Corso CQC", "Aggiornamento periodico", "250,00"}, {"Totale generale", "2 costi", "330,00"}}},
+      {66, "", true, true, "Cisterne.rpt",
+       {{"Cisterna: Cisterna sede", "Gasolio", "Capacità l 5.000", "Prezzo € 1,750"}, {"Carichi"},
+        {"01/03/2024", "10/03/2024", "Carburanti Nord S.r.l.", "2.500,00", "4.375,00"}, {"Totale carichi", "2.500,00", "4.375,00"},
+        {"Prelievi"}, {"03/03/2024", "AB123CD", "Luca Gialli", "Pieno", "60,00", "105,00"}, {"Totale prelievi", "60,00", "105,00"}}},
+      {67, "", true, true, "Calendario.rpt",
+       {{"14/03/2024 09:30:00", "Luca Gialli", "Rossi Trasporti S.r.l.", "Appuntamento", "Ritiro documenti"},
+        {"Totale generale", "1 impegni"}}},
+      {68, "", true, true, "PersonaleStipendi.rpt",
+       {{"Anno 2024"}, {"Marzo", "Luca Gialli", "22", "1.800,00", "150,00", "1.930,00", "10/04/2024"},
+        {"Totale generale", "1 cedolini", "1.800,00", "150,00", "1.930,00"}}},
+      {69, "", true, true, "PersonaleStipendiMese.rpt",
+       {{"Mese di Marzo 2024"}, {"Luca Gialli", "22", "1.800,00", "150,00", "1.930,00"}, {"Totale mese", "1 cedolini"}}},
+      {70, "", true, true, "PersonaleStipendiDescrizioni.rpt",
+       {{"Mese di Marzo 2024"}, {"Luca Gialli", "22", "1.800,00", "150,00", "50,00", "30,00", "1.930,00"},
+        {"Addebiti: Anticipo del 10 marzo"}, {"Accrediti: Rimborso pasti"}, {"Note: Bonifico ordinario"}}},
+      {71, "", true, true, "PrimaNotaSituazioneClienti.rpt",
+       {{"Cliente: Rossi Trasporti S.r.l.", "Saldo inizio anno € 120,00"}, {"15/03/2024", "12", "A", "FT", "1.250,00", "275,00",
+                                                                               "1.525,00"},
+        {"20/03/2024", "3", "NC", "100,00", "22,00", "122,00"}, {"Totale documenti", "2 documenti", "1.350,00", "297,00", "1.647,00"},
+        {"Movimenti di prima nota"}, {"05/03/2024", "Incasso fattura 12", "Bonifico 30 gg d.f.", "762,50"},
+        {"Totale movimenti", "762,50"}, {"Cliente: Bianchi Logistica S.p.A."}, {"Totale documenti", "0 documenti"},
+        {"Totale generale", "2 documenti", "1.350,00", "297,00", "1.647,00"}}},
+      {72, "", true, true, "PrimaNotaSituazioneFornitori.rpt",
+       {{"Fornitore: Carburanti Nord S.r.l.", "Saldo inizio anno € 300,00"}, {"10/03/2024", "12/03/2024", "7", "F/889", "976,00"},
+        {"08/03/2024", "Pagamento gasolio", "976,00"}, {"Fornitore: Officina Meccanica Verdi"}}},
+      {73, "", true, true, "Esportazioni.rpt",
+       {{"Esportazione per Rossi Trasporti S.r.l. del 07/03/2024"}, {"SP0001", "B-2024-015", "Ferramenta Gialli", "Standard",
+                                                                      "06/03/2024"},
+        {"SP0002", "Supermercato Blu"}, {"Totale generale", "2 spedizioni"}}},
+      {74, "", true, true, "ChiusuraIva.rpt",
+       {{"Liquidazione IVA trimestrale"}, {"Periodo: Primo Trimestre 2024"}, {"Vendite"}, {"Acquisti"}, {"Corrispettivi"},
+        {"2024", "Primo Trimestre", "Iva 22%", "22", "800,00", "176,00"}, {"Totale", "2 aliquote", "1.373,00", "302,00"},
+        {"Totale IVA a debito", "€ 302,00"}, {"Totale IVA a credito", "€ 276,00"},
+        {"Credito residuo del periodo precedente", "€ 100,00"}}},
+      {75, "", true, true, "PrimaNotaMese.rpt",
+       {{"Prima nota del mese"}, {"Saldo iniziale: 500,00"}, {"Totale generale", "3 movimenti", "912,50", "976,00"}}},
+      {76, "", true, true, "ContabilitaSituazioneConto.rpt",
+       {{"Fatture di acquisto"}, {"F/889", "10/03/2024", "Carburanti Nord S.r.l.", "Ricavi da trasporti", "800,00"},
+        {"Fatture di vendita"}, {"12", "A", "15/03/2024", "Rossi Trasporti S.r.l.", "1.250,00"},
+        {"Totale generale", "2 documenti", "2.050,00"}}},
+      {77, "", true, true, "AvvisoGiacenzaOrdiniRitiro.rpt",
+       {{"AVVISO DI GIACENZA"}, {"Giacenza n. 1"}, {"l'ordine di ritiro"}, {"SP0001"}, {"42,00"}}},
+      {78, "", true, true, "DistinteUscitaLista.rpt",
+       {{"Distinta DU-031 del 05/03/2024 - targa AB123CD - autista Luca Gialli"},
+        {"1", "SP0001", "Rossi Trasporti S.r.l.", "Ferramenta Gialli", "Milano (MI)", "3", "120,50", "350,00"},
+        {"Totale distinta", "2 spedizioni", "8", "420,50", "470,00"}}},
+      {79, "", true, true, "ChiusuraIvaMensile.rpt",
+       {{"Liquidazione IVA mensile"}, {"Periodo: Marzo 2024"}, {"2024", "Marzo", "Iva 22%", "1.250,00", "275,00"},
+        {"Totale IVA a debito", "€ 275,00"}, {"Credito residuo del periodo precedente", "€ 40,00"}}},
+      {80, "", true, true, "Avvisi.rpt",
+       {{"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"}, {"Oggetto: comunicazione alla clientela"},
+        {"il sabato."}, {"Bianchi Logistica S.p.A."}, {"Corso Italia 20"}}},
+      {81, "", true, true, "Padroncini.rpt",
+       {{"P01", "Autotrasporti Blu", "10121 Torino (TO)", "011 121212", "11122233344", "180,00", "30/06/2024"},
+        {"Totale generale", "1 padroncini"}}},
+      {82, "", true, true, "ScadenziarioPadroncini.rpt",
+       {{"Autotrasporti Blu"}, {"1", "30/04/2024", "31/03/2024", "Bonifico 30 gg d.f.", "Viaggi di marzo", "180,00"},
+        {"Totale padroncino", "1 rate", "180,00"}}},
+      {83, "", true, true, "ResocontoPadroncino.rpt",
+       {{"Autotrasporti Blu", "DU-031", "05/03/2024", "AB123CD", "8", "420,50", "180,00"},
+        {"Totale generale", "1 distinte", "8", "420,50", "180,00"}}},
+      {84, "", true, true, "UtiliPadroncino.rpt",
+       {{"Distinta n. 31 del 05/03/2024 - Autotrasporti Blu - targa AB123CD - autista Luca Gialli"},
+        {"Viaggio Torino-Milano", "1,00", "300,00"}, {"Totale distinta", "1 righe", "300,00"},
+        {"Ricavo della distinta € 300,00", "Costo del padroncino € 180,00"}}},
+      {85, "", true, true, "PagamentiPadroncini.rpt",
+       {{"Autotrasporti Blu"}, {"2", "31/03/2024", "31/03/2024", "Viaggi di febbraio", "200,00"},
+        {"Totale generale", "1 pagamenti", "200,00"}}},
+      {86, "", true, true, "RimessaSchedaAssegni.rpt",
+       {{"SCHEDA INCASSO CONTRASSEGNO - ASSEGNO"}, {"SP0001", "45", "04/03/2024", "Assegno"},
+        {"Rossi Trasporti S.r.l.", "Ferramenta Gialli"}, {"Via Dante 8 - Milano (MI)"}, {"€ 350,00", "€ 45,00", "06/03/2024"},
+        {"0012345678", "Banca di Torino"}, {"Note: Assegno circolare"}}},
+      {87, "", true, true, "RimessaSchedaContanti.rpt",
+       {{"SCHEDA INCASSO CONTRASSEGNO - CONTANTI"}, {"SP0001", "45"}, {"€ 350,00"}, {"Firma per ricevuta"}}},
+  };
+  return all;
+}
+
+// The words, in this order, on one line of the text.
+bool hasLine(const QString& text, const std::vector<const char*>& words) {
+  for (const QString& line : text.split(u'\n')) {
+    qsizetype at = 0;
+    bool all = true;
+    for (const char* w : words) {
+      at = line.indexOf(QString::fromUtf8(w), at);
+      if (at < 0) {
+        all = false;
+        break;
+      }
+      at += qsizetype(qstrlen(w));
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+void PrintTo(const Case& k, std::ostream* os) { *os << "kind " << k.kind << ' ' << k.templateName; }
+
+// One archive and one programs' folder for every print: "percorso.txt"
+// naming the archive, and the templates as the build put them beside Stampa.
+class TemplatesTest : public ::testing::TestWithParam<std::pair<Case, bool>> {
+ protected:
+  static void SetUpTestSuite() {
+    archive_ = std::make_unique<testsupport::TempArchive>();
+    programs_ = std::make_unique<testsupport::TempDir>();
+    auto& c = archive_->connection();
+    {
+      archive::TransactionGuard t(c);
+      for (const char* statement : kFixture) c.execute(QString::fromUtf8(statement));
+      for (const QString& statement : workRows(core::ReadComputerName())) c.execute(statement);
+      t.commit();
+    }
+    setLogo(c);
+    core::WriteArchiveLocation(archive_->path(), programs_->path());
+    const QDir bin(testsupport::programsDir());
+    QDirIterator it(bin.path(), {QStringLiteral("*.rpt"), QStringLiteral("*.xml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString from = it.next();
+      const QString to = QDir(programs_->path()).filePath(bin.relativeFilePath(from));
+      QDir().mkpath(QFileInfo(to).absolutePath());
+      QFile::copy(from, to);
+    }
+  }
+  static void TearDownTestSuite() {
+    programs_.reset();
+    archive_.reset();
+  }
+
+  static void setLogo(archive::Connection& c) {
+    QImage logo(90, 60, QImage::Format_RGB32);
+    logo.fill(QColor(31, 59, 90));
+    QPainter p(&logo);
+    p.fillRect(10, 10, 70, 40, QColor(240, 180, 40));
+    p.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    archive::Query q(&c);
+    q.setSql(QStringLiteral("select * from ditta"));
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("Logo")).setAsBytes(png);
+    q.post();
+  }
+
+  static core::ReportInputs inputs(const Case& k) {
+    core::ReportInputs in;
+    in.ComputerName = core::ReadComputerName();
+    in.opzioni.DocumentiRigaIvato = k.rigaIvato;
+    in.opzioni.PrezzoPreventivo = k.prezzoPreventivo;
+    in.opzioni.SaldoInizialePrimaNota = 250.5;
+    in.opzioni.TipoEsportazione = 3;
+    for (core::CurrentRow* r : {&in.Table3, &in.Table7, &in.Table9, &in.Table16, &in.TableGiacenze, &in.TableSpedizioni,
+                                &in.TableBorderau, &in.TableDistinteUscita, &in.TableDistinteResiTestata,
+                                &in.TableRimesseTestata, &in.TableBuoni, &in.TableVetture, &in.TablePersonale,
+                                &in.TableEsportazioni, &in.TableSpedizioniPagamenti})
+      *r = core::CurrentRow::at(1);
+    in.TableNotaCredito = core::CurrentRow::at(2);
+    in.frmPrimaNotaStampaBanca = {3, QStringLiteral("2024"), 1, QStringLiteral("1.000,00")};
+    in.frmPrimaNotaStampaMese = {3, QStringLiteral("2024"), 0, QStringLiteral("500,00")};
+    const core::SituationPrintDialog all{std::nullopt, QStringLiteral("  /  /    "), QStringLiteral("  /  /    ")};
+    in.frmStampaPrimaNotaSituazioneClienti = all;
+    in.frmStampaPrimaNotaSituazioneFornitori = all;
+    return in;
+  }
+
+  static std::unique_ptr<testsupport::TempArchive> archive_;
+  static std::unique_ptr<testsupport::TempDir> programs_;
+};
+
+std::unique_ptr<testsupport::TempArchive> TemplatesTest::archive_;
+std::unique_ptr<testsupport::TempDir> TemplatesTest::programs_;
+
+TEST_P(TemplatesTest, PrintsTheRowsAndTotalsOfTheKind) {
+  const Case& k = GetParam().first;
+  const bool landscape = GetParam().second;
+  const core::ReportInputs in = inputs(k);
+  std::optional<core::ReportRow> row = core::BuildReportRow(k.kind, in);
+  ASSERT_TRUE(row.has_value());
+  ASSERT_EQ(row->NomeReport, QString::fromUtf8(k.templateName));
+  // The twin is printed by naming it as the template: being laid out in
+  // landscape, Stampa then opens the landscape name, which is the same file.
+  if (landscape) row->NomeReport = row->NomeReportLandscape;
+
+  const QString folder = programs_->path() + u'/';
+  const QString pdf = programs_->file(QStringLiteral("%1%2%3.pdf").arg(k.kind).arg(QString::fromUtf8(k.variant),
+                                                                             landscape ? QStringLiteral("Lan") : QString()));
+  core::PrintRequest request{k.kind, true, pdf};
+  const core::PrintJob job = core::MakePrintJob(*row, request, in);
+  core::DeletePrintJobs(archive_->connection(), in.ComputerName);
+  core::PostPrintJob(archive_->connection(), job, folder);
+
+  PrintRunner runner(folder, in.ComputerName);
+  const RunOutcome out = runner.run([](PrintState&) {});
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  ASSERT_TRUE(out.report);
+  EXPECT_EQ(out.report->paperOrientation() == reports::Orientation::Landscape,
+            landscape && row->NomeReport != QStringLiteral("EtichetteClienti.rpt") &&
+                row->NomeReport != QStringLiteral("EtichetteAzienda.rpt"));
+
+  // The PDF's fonts join "fi" and "fl" into ligatures: compatibility
+  // normalization gives the letters back.
+  const QString text = stampatest::pdfText(pdf).normalized(QString::NormalizationForm_KC);
+  ASSERT_FALSE(text.isEmpty()) << "no text in " << pdf.toStdString();
+  // Every placeholder resolved: a misspelt column stays as "{Name}".
+  EXPECT_FALSE(text.contains(u'{')) << text.toStdString();
+  if (row->PresenzaTestata) {
+    EXPECT_TRUE(text.contains(QStringLiteral("Trasporti Esempio S.r.l."))) << text.toStdString();
+  }
+  for (const auto& words : k.lines) {
+    QStringList shown;
+    for (const char* w : words) shown << QString::fromUtf8(w);
+    EXPECT_TRUE(hasLine(text, words)) << "missing line: " << shown.join(QStringLiteral(" | ")).toStdString() << "\n"
+                                      << text.toStdString();
+  }
+}
+
+std::vector<std::pair<Case, bool>> everyPrint() {
+  std::vector<std::pair<Case, bool>> out;
+  for (const Case& k : cases()) {
+    out.emplace_back(k, false);
+    out.emplace_back(k, true);
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, TemplatesTest, ::testing::ValuesIn(everyPrint()),
+                         [](const ::testing::TestParamInfo<std::pair<Case, bool>>& info) {
+                           return "Kind" + std::to_string(info.param.first.kind) + info.param.first.variant +
+                                  (info.param.second ? "Landscape" : "Portrait");
+                         });
+
+TEST(Templates, EveryKindOfTheCatalogueIsInTheTable) {
+  std::set<int> kinds;
+  for (const Case& k : cases()) kinds.insert(k.kind);
+  EXPECT_EQ(kinds.size(), size_t(core::kReportKindCount));
+}
+
+// Every template the catalogue can name, with every option, and its twin are
+// in the programs' folder; and no template is there that no kind names.
+TEST(Templates, TheProgramsFolderHoldsEveryNamedTemplateAndTwin) {
+  std::set<QString> named;
+  for (int kind = 1; kind <= core::kReportKindCount; ++kind)
+    for (bool riga : {true, false})
+      for (bool prezzo : {true, false}) {
+        core::ReportInputs in;
+        in.opzioni.DocumentiRigaIvato = riga;
+        in.opzioni.PrezzoPreventivo = prezzo;
+        for (core::CurrentRow* r : {&in.Table3, &in.Table16, &in.TableNotaCredito, &in.TableRimesseTestata})
+          *r = core::CurrentRow::at(1);
+        in.frmPrimaNotaStampaBanca.txtAnno = in.frmPrimaNotaStampaMese.txtAnno = QStringLiteral("2024");
+        const auto row = core::BuildReportRow(kind, in);
+        ASSERT_TRUE(row) << kind;
+        named.insert(row->NomeReport);
+        named.insert(row->NomeReportLandscape);
+      }
+  const QDir bin(testsupport::programsDir());
+  std::set<QString> present;
+  for (const QString& f : bin.entryList({QStringLiteral("*.rpt")}, QDir::Files)) present.insert(f);
+  for (const QString& name : named) EXPECT_TRUE(present.count(name)) << name.toStdString();
+  for (const QString& name : present) EXPECT_TRUE(named.count(name)) << "not named by any kind: " << name.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "shell/AboutBox.h"
+
+#include "platform/forms/Builder.h"
+#include "shell/Launcher.h"
+
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+namespace shell {
+
+TfrmRealizzazione::TfrmRealizzazione(QWidget* parent) : forms::Form(parent) {
+  setObjectName(QStringLiteral("frmRealizzazione"));
+  setCaption(QStringLiteral("Realizzazione"));
+  setHelpContext(kAboutBoxHelpContext);
+  setPlacement(Placement::Centred);
+  setSystemButtons(false);
+
+  forms::Builder ui(this);
+  auto bar = ui.toolBar();
+  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"), QStringLiteral("Aiuto"),
+                       LauncherIcon(QStringLiteral("?"), QColor(0x2e, 0x6d, 0xb4), 24));
+  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"), QStringLiteral("Indietro"),
+                           style()->standardIcon(QStyle::SP_ArrowBack));
+
+  Image1 = ui.label(QStringLiteral("Image1"), QString());
+  Image1->setPixmap(LauncherIcon(QStringLiteral("V"), QColor(0x2e, 0x5c, 0x8a), 96).pixmap(96, 96));
+  Image1->setAlignment(Qt::AlignCenter);
+  Label1 = ui.label(QStringLiteral("Label1"), QStringLiteral("Programma Velmora - Spedizioni"));
+  QFont bold = Label1->font();
+  bold.setBold(true);
+  bold.setPointSize(bold.pointSize() + 4);
+  Label1->setFont(bold);
+  Label1->setAlignment(Qt::AlignCenter);
+  ui.stretch();
+  StatusBar1 = ui.statusBar();
+
+  forms::on(spdHelp, &QToolButton::clicked, this, [this] { spdHelpClick(); });
+  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
+  resize(380, 260);
+}
+
+void TfrmRealizzazione::spdHelpClick() { forms::pressF1(this); }
+
+void TfrmRealizzazione::spdIndietroClick() { close(); }
+
+}  // namespace shell

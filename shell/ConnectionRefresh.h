@@ -1,0 +1,41 @@
+#pragma once
+// The connection refresh: the point that the start-up, every partner import
+// and "Lavora in rete" call after the archive changed under the program. It
+// closes and reopens the shared queries of the data module, points this
+// workstation's work tables at its own rows, fills the partner slots from
+// OpzioniClientiSpeciali and Clienti, and captions and shows the partner
+// buttons of the import and export windows.
+//
+//   RefreshConnection(*form_DB, core::ComputerName);
+
+#include <QString>
+
+class Tform_DB;
+
+namespace shell {
+
+class TForm1;
+
+// The five shared queries that the refresh leaves as they are (state,
+// position, SQL, filter).
+bool IsUntouchedByRefresh(const QString& queryName);
+
+// The whole refresh on the data module, for the workstation's computer name.
+// Afterwards every shared query is open except TableMovimentiCarico (opened
+// by the purchase forms on one invoice) and whichever of the untouched five
+// were closed. The partner slots and buttons are emptied first. Nothing is
+// caught: an error (a query that cannot open) leaves the refresh where it
+// happened, with no partner slot filled, and reaches the caller.
+void RefreshConnection(Tform_DB& dataModule, const QString& computerName);
+
+// The partner slots filled again from the data module's open
+// TableOpzioniClientiSpeciali and Table7: every slot is emptied first, then
+// written for each active partner whose Cliente_id names an existing
+// customer; Table7's filter is emptied afterwards.
+void FillPartnerSlots(Tform_DB& dataModule);
+
+// The main window's cmdConnessioneClick: the refresh on form_DB for
+// core::ComputerName.
+void RefreshConnection(TForm1& form);
+
+}  // namespace shell

@@ -1,0 +1,42 @@
+#pragma once
+// The help of the main program. The help file "Velmora.chm" of the programs'
+// folder is, on this system, a folder of HTML pages, one per help context
+// number ("Velmora.chm/2600.html" for the customer list), shown in the
+// program's own help window. The build copies the folder from shell/help.
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace shell {
+
+// The page of a context number in the help file.
+QString HelpPagePath(const QString& helpFilePath, int context);
+
+// "File di Help non Trovato", a line break and the path.
+QString MissingHelpFileMessage(const QString& helpFilePath);
+
+// The help window: one for the whole program, with no owner window.
+class THelpWindow : public QWidget {
+  Q_OBJECT
+ public:
+  THelpWindow();
+
+  // Shows the page of the context and brings the window forward. A missing
+  // help file gives the message "File di Help non Trovato" with its path and
+  // opens nothing; a context without a page shows a note in the window.
+  void showContext(const QString& helpFilePath, int context);
+
+  // The context shown last, 0 when none; its page ("" when it has none).
+  int context() const { return context_; }
+  QString pagePath() const { return pagePath_; }
+
+  QTextBrowser* Browser = nullptr;
+
+ private:
+  int context_ = 0;
+  QString pagePath_;
+};
+
+}  // namespace shell

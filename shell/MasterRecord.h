@@ -1,0 +1,118 @@
+#pragma once
+// The record form of a master table: data-aware boxes on the current row of
+// one shared query, edited in place, with the tool bar "Annulla" (shown only
+// on a row just added by the list), "Salva" (hidden, run by "Indietro"),
+// "Aiuto" and "Indietro". A concrete record form declares its boxes, names
+// its required boxes in the order they are checked, and watches the boxes
+// whose edits count as a change:
+//
+//   class TAnaBanca : public MasterRecordForm { ... };
+//   TAnaBanca::TAnaBanca() : MasterRecordForm(form_DB->Table5) {
+//     forms::Builder ui(this);
+//     declareToolBar(ui);
+//     DBEdit1 = ui.edit("DBEdit1", "Banca", form_DB->Source5, "Banca");
+//     ...
+//     setRequired({{DBEdit1, "Attenzione manca la Descrizione della banca"}, ...});
+//     watch({DBEdit1, ...});
+//   }
+//
+// The modified and save-failed flags live as long as the form, which lives
+// as long as the program: showing and hiding never resets them.
+
+#include "platform/forms/Builder.h"
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <vector>
+
+class QToolButton;
+
+namespace archive {
+class Query;
+}
+
+// A box that must not be empty on saving, and the message that says so.
+struct RequiredBox {
+  QWidget* box = nullptr;
+  QString message;
+};
+
+// The text a box shows, as the required checks measure it: edits, lookup and
+// combo boxes; "" for anything else.
+QString BoxText(const QWidget* box);
+
+class MasterRecordForm : public forms::Form {
+  Q_OBJECT
+ public:
+  // Set by the user's edits and by the list's "Aggiungi"; cleared by a
+  // successful save and by "Annulla".
+  bool modified = false;
+  // Cleared at the start of every save; set when a check fails or the
+  // archive refuses the post.
+  bool saveFailed = false;
+
+  QToolButton* spdAnnulla = nullptr;
+  QToolButton* spdSalva = nullptr;
+  QToolButton* spdHelp = nullptr;
+  QToolButton* spdIndietro = nullptr;
+
+  // Checks the required boxes in order, stopping at the first empty one
+  // (message, focus, save-failed); then posts the row by the key field.
+  void spdSalvaClick();
+  // Saves when something changed; closes unless that save failed.
+  void spdIndietroClick();
+  // After Yes to "Sei sicuro di voler annullare l'inserimento ?": drops the
+  // new row and closes.
+  void spdAnnullaClick();
+  void spdHelpClick();
+
+  // The list's "Aggiungi", once the new row is posted and current: marks
+  // the form modified and shows it modally with "Annulla" visible.
+  void showForInsert();
+  // "Avanti" and the other forms that position the query first: the
+  // current row as it stands.
+  void showForEdit();
+
+  archive::Query& query() const { return *query_; }
+  QString keyField() const { return keyField_; }
+
+ protected:
+  explicit MasterRecordForm(archive::Query* query, const QString& keyField = QStringLiteral("Id"));
+
+  // "Annulla", "Salva", "Aiuto" (unless helpButton is false) and
+  // "Indietro"; "Annulla" and "Salva" start hidden.
+  void declareToolBar(forms::Builder& ui, bool helpButton = true);
+  // The required boxes in the order they are checked, and the caption of
+  // their messages.
+  void setRequired(std::vector<RequiredBox> boxes, const QString& caption = QStringLiteral("Messaggio di errore"));
+  // Every edit of these controls by the user sets the modified flag (keys,
+  // paste, a pick, a click on a check box), and so does the right mouse
+  // button over an edit box (a paste from its context menu).
+  void watch(std::initializer_list<QWidget*> controls);
+  // A lookup box whose Backspace or Delete also clears the fields copied
+  // with its value (its own field is cleared by the box).
+  void watchLookup(forms::DbLookupComboBox* lookup, const QStringList& copiedFields = {});
+
+  // The checks of a save: by default the required boxes. An override runs
+  // this first and adds its own with failCheck().
+  virtual bool checkRecord();
+  // Reports one failed check: the message under the required caption, the
+  // focus on the box (none when box is nullptr), the save-failed flag.
+  // Always false.
+  bool failCheck(QWidget* box, const QString& message);
+  // Last changes to the row before it is posted.
+  virtual void beforePost(archive::Query& query) { (void)query; }
+  // "Annulla" on yes: the new row's unposted edits dropped and the row
+  // deleted by the key field. A form that deletes through its list's
+  // "Elimina" overrides this.
+  virtual void dropNewRecord();
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  archive::Query* query_;
+  QString keyField_;
+  QString caption_ = QStringLiteral("Messaggio di errore");
+  std::vector<RequiredBox> required_;
+};

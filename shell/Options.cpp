@@ -1,0 +1,301 @@
+#include "shell/Options.h"
+
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "core/Secrets.h"
+#include "platform/archive/Archive.h"
+#include "shell/AccountsPick.h"
+#include "shell/MainWindow.h"
+#include "shell/PartnerButtons.h"
+#include "shell/SeriesEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace shell {
+
+namespace {
+
+constexpr int kHelpContext = 6400;
+const QString kErrorCaption = QStringLiteral("Messaggio di errore");
+
+// The integer of a stored choice; a null field reads as 0.
+int storedIndex(archive::Query& options, const QString& field) {
+  return options.isEmpty() ? 0 : options.fieldByName(field).asInteger();
+}
+
+// An index the list has, or -1 (no selection).
+int withinList(const QComboBox* box, int index) { return index >= 0 && index < box->count() ? index : -1; }
+
+QStringList mainWindowPageCaptions() {
+  QStringList captions;
+  if (!Form1.created()) return captions;
+  for (int i = 0; i < Form1->pgcBarra->count(); ++i) captions << Form1->pgcBarra->tabText(i);
+  return captions;
+}
+
+// A stored secret that is neither empty nor already encrypted: written by
+// an older program in the clear.
+bool clearSecret(const archive::Field& field) {
+  const QString stored = field.asString();
+  return !stored.isEmpty() && !core::IsEncryptedSecret(stored);
+}
+
+// A password box shown empty, saying whether a password is stored.
+void showSecretBox(QLineEdit* box, archive::Query& row, const QString& field) {
+  box->clear();
+  const bool stored = !row.isEmpty() && !row.fieldByName(field).asString().isEmpty();
+  box->setPlaceholderText(stored ? QStringLiteral("(memorizzata)") : QString());
+}
+
+}  // namespace
+
+int SmtpSecurityItem(const QVariant& stored) {
+  const int value = stored.isNull() ? 0 : stored.toInt();
+  return value >= 0 && value <= kSmtpTlsValue ? 0 : -1;
+}
+
+int SmtpSecurityValue(int item) { return item == 0 ? kSmtpTlsValue : -1; }
+
+bool SmtpSecurityIsTls(const QVariant& stored) { return SmtpSecurityItem(stored) == 0; }
+
+TfrmOpzioni::TfrmOpzioni() : StartTabCaptions(mainWindowPageCaptions) {
+  setObjectName(QStringLiteral("frmOpzioni"));
+  setCaption(QStringLiteral("Opzioni"));
+  setPlacement(Placement::Centred);
+  setSystemButtons(false);
+  setHelpContext(kHelpContext);
+  resize(900, 640);
+
+  forms::Builder ui(this);
+  auto bar = ui.toolBar();
+  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"));
+  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  auto pages = ui.pages(QStringLiteral("PageControl1"));
+  PageControl1 = pages.widget();
+  declareGenerale(pages.page(QStringLiteral("TabSheet1"), QStringLiteral("   Generale   ")));
+  declareLogo(pages.page(QStringLiteral("TabSheet2"), QStringLiteral("    Logo    ")));
+  declareContabilita(pages.page(QStringLiteral("TabSheet3"), QStringLiteral("   Contabilità   ")));
+  declareStampa(pages.page(QStringLiteral("TabSheet4"), QStringLiteral(" Stampa ")));
+  declareEmail(pages.page(QStringLiteral("TabSheet5"), QStringLiteral("  Email  ")));
+  declareFatturaElettronica(pages.page(QStringLiteral("TabSheet6"), QStringLiteral("Fattura elettronica")));
+  declareImportazioni(pages.page(QStringLiteral("TabSheet7"), QStringLiteral("   Importazioni   ")));
+  declareDatiWeb(pages.page(QStringLiteral("TabSheet8"), QStringLiteral("Dati web")));
+  declareAltro(pages.page(QStringLiteral("TabSheet9"), QStringLiteral("   Altro    ")));
+  declareKeys();
+  connectHandlers();
+}
+
+void TfrmOpzioni::declareKeys() {
+  // Enter and the arrows move on only from these check boxes and the VAT
+  // and bank boxes; elsewhere Enter does nothing special.
+  const QList<QWidget*> navigating = {DBCheckBox2, DBCheckBox12, DBCheckBox11, DBCheckBox7, DBCheckBox4,
+                                      DBCheckBox5, DBCheckBox1, DBLookupComboBox8, DBLookupComboBox35};
+  for (QWidget* w : findChildren<QWidget*>())
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
+      forms::setKeyNavigation(w, navigating.contains(w));
+
+  // The boxes that stay white when they have the focus.
+  for (QWidget* w : std::initializer_list<QWidget*>{DBLookupComboBox20, DBLookupComboBox33, DBEdit28, DBEdit4, DBEdit17,
+                                                    DBEdit18, DBEdit21, DBEdit20, DBEdit19, ComboBox1,
+                                                    cmbAzioneImportazioneVCard, cmbSmtpCriptaggioTipo})
+    forms::setFocusColouring(w, false);
+  for (QCheckBox* c : findChildren<QCheckBox*>()) forms::setFocusColouring(c, false);
+
+  // Only the two charges take "." for the decimal comma.
+  DBEdit28->setDecimalKey(false);
+}
+
+void TfrmOpzioni::connectHandlers() {
+  forms::on(spdHelp, &QToolButton::clicked, this, [this] { spdHelpClick(); });
+  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
+  forms::on(DBLookupComboBox8, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox8Click(); });
+  forms::on(DBLookupComboBox19, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox19Click(); });
+  forms::on(DBLookupComboBox19, &forms::DbLookupComboBox::cleared, this, [this] { DBLookupComboBox19Cleared(); });
+  for (const AccountSetting& a : Accounts) {
+    const QString field = a.field;
+    forms::on(a.button, &QToolButton::clicked, this, [this, field] { AccountSearchClick(field); });
+  }
+  forms::on(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
+
+  forms::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+  forms::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+  forms::on(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+  forms::on(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+  forms::on(Button3, &QPushButton::clicked, this, [this] { btnModificaLogoClick(); });
+  const std::pair<QToolButton*, const char16_t*> choose[] = {
+      {SpeedButton5, u"CartellaEsportazioneDocumenti"},
+      {SpeedButton6, u"CartellaFilesSpedizioni"},
+      {SpeedButton9, u"CartellaEsportazioneFattureElettroniche"}};
+  for (const auto& [button, field] : choose) {
+    const QString name = QString::fromUtf16(field);
+    forms::on(button, &QToolButton::clicked, this, [this, name] { ChooseFolderClick(name); });
+  }
+  const std::pair<QToolButton*, const char16_t*> open[] = {
+      {SpeedButton2, u"CartellaEsportazioneDocumenti"},
+      {SpeedButton7, u"CartellaFilesSpedizioni"},
+      {SpeedButton19, u"CartellaEsportazioneFattureElettroniche"}};
+  for (const auto& [button, field] : open) {
+    const QString name = QString::fromUtf16(field);
+    forms::on(button, &QToolButton::clicked, this, [this, name] { OpenFolderClick(name); });
+  }
+  forms::on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+}
+
+const AccountSetting* TfrmOpzioni::account(const QString& field) const {
+  for (const AccountSetting& a : Accounts)
+    if (a.field == field) return &a;
+  return nullptr;
+}
+
+void TfrmOpzioni::FormShow() {
+  // The start tab list: the launcher's pages, taken once per run.
+  if (!tabListFilled_) {
+    tabListFilled_ = true;
+    ComboBox1->clear();
+    if (StartTabCaptions) ComboBox1->addItems(StartTabCaptions());
+  }
+  // The drop-down boxes follow the stored row each time the window is
+  // shown (not when it is activated again after the accounts list or the
+  // series editor), so that a choice made before those stays until saved.
+  positionDropDowns();
+  DBCheckBox7->setText(CalcoloCompetenzeCaption());
+  showSecretBox(DBEdit2, *form_DB->TableOpzioni, QStringLiteral("PasswordAmministratore"));
+  showSecretBox(DBEdit27, *form_DB->TableOpzioni, QStringLiteral("SmtpPassword"));
+  showSecretBox(DBEdit19, *form_DB->Table12, QStringLiteral("PasswordDbOnline"));
+}
+
+void TfrmOpzioni::positionDropDowns() {
+  archive::Query& options = *form_DB->TableOpzioni;
+  ComboBox1->setCurrentIndex(withinList(ComboBox1, storedIndex(options, QStringLiteral("TabIniziale"))));
+  const QVariant security =
+      options.isEmpty() ? QVariant() : options.fieldByName(QStringLiteral("SmtpCriptaggioTipo")).value();
+  cmbSmtpCriptaggioTipo->setCurrentIndex(SmtpSecurityItem(security));
+  cmbAzioneImportazioneVCard->setCurrentIndex(
+      withinList(cmbAzioneImportazioneVCard, storedIndex(options, QStringLiteral("AzioneImportazioneVCard"))));
+}
+
+void TfrmOpzioni::spdHelpClick() { forms::pressF1(this); }
+
+void TfrmOpzioni::DBLookupComboBox8Click() {
+  archive::Query& options = *form_DB->TableOpzioni;
+  archive::Query& rates = *form_DB->TableIva;
+  options.edit();
+  options.fieldByName(QStringLiteral("AliquotaIva")).setValue(rates.fieldByName(QStringLiteral("Iva")).value());
+  options.fieldByName(QStringLiteral("Iva_id")).setValue(rates.fieldByName(QStringLiteral("Id")).value());
+}
+
+void TfrmOpzioni::DBLookupComboBox19Click() {
+  archive::Query& options = *form_DB->TableOpzioni;
+  archive::Query& formats = *form_DB->TableTipoEsportazioniCrystalReport;
+  if (formats.isEmpty() || formats.fieldByName(QStringLiteral("Numero")).isNull()) return;
+  options.edit();
+  options.fieldByName(QStringLiteral("TipoEsportazione")).setValue(formats.fieldByName(QStringLiteral("Numero")).value());
+  options.fieldByName(QStringLiteral("EstensioneEsportazione"))
+      .setValue(formats.fieldByName(QStringLiteral("Estensione")).value());
+}
+
+void TfrmOpzioni::DBLookupComboBox19Cleared() {
+  archive::Query& options = *form_DB->TableOpzioni;
+  options.edit();
+  options.fieldByName(QStringLiteral("TipoEsportazione")).clear();
+  options.fieldByName(QStringLiteral("EstensioneEsportazione")).clear();
+}
+
+void TfrmOpzioni::AccountSearchClick(const QString& field) {
+  archive::Query& accounts = *form_DB->TableContabilitaCercaConti;
+  TfrmGrigliaContabilitaConti* list = frmGrigliaContabilitaConti.get();
+  core::AccountPicked = false;
+  core::AccountPickMode = true;
+  // Whatever the list does, the pick mode ends and its filter goes.
+  struct EndPick {
+    TfrmGrigliaContabilitaConti* list;
+    archive::Query& accounts;
+    ~EndPick() {
+      accounts.setFilter(QString());
+      for (QLineEdit* box : {list->Edit1, list->Edit2, list->Edit3}) box->clear();
+      core::AccountPickMode = false;
+    }
+  } endPick{list, accounts};
+  list->showModal();
+  if (core::AccountPicked && accounts.recordCount() > 0) {
+    archive::Query& options = *form_DB->TableOpzioni;
+    options.edit();
+    options.fieldByName(field).setValue(accounts.fieldByName(QStringLiteral("ID")).value());
+  }
+}
+
+void TfrmOpzioni::Button12Click() { frmSerieFatturazione->showModal(); }
+
+void TfrmOpzioni::storeChoicesAndSecrets() {
+  archive::Query& options = *form_DB->TableOpzioni;
+  archive::Query& company = *form_DB->Table12;
+  options.edit();
+  // Without the launcher's pages (no main window) the start tab stays.
+  if (ComboBox1->count() > 0)
+    options.fieldByName(QStringLiteral("TabIniziale")).setAsInteger(ComboBox1->currentIndex());
+  options.fieldByName(QStringLiteral("SmtpCriptaggioTipo"))
+      .setAsInteger(SmtpSecurityValue(cmbSmtpCriptaggioTipo->currentIndex()));
+  options.fieldByName(QStringLiteral("AzioneImportazioneVCard")).setAsInteger(cmbAzioneImportazioneVCard->currentIndex());
+
+  // A typed password replaces the stored one; a value an older program
+  // stored in the clear is stored in its safe form.
+  archive::Field admin = options.fieldByName(QStringLiteral("PasswordAmministratore"));
+  if (!DBEdit2->text().isEmpty())
+    admin.setAsString(core::HashAdminPassword(DBEdit2->text()));
+  else if (!admin.asString().isEmpty() && !core::IsAdminPasswordHash(admin.asString()))
+    admin.setAsString(core::HashAdminPassword(admin.asString()));
+
+  archive::Field smtp = options.fieldByName(QStringLiteral("SmtpPassword"));
+  if (!DBEdit27->text().isEmpty())
+    smtp.setAsString(core::EncryptSecret(DBEdit27->text()));
+  else if (clearSecret(smtp))
+    smtp.setAsString(core::EncryptSecret(smtp.asString()));
+
+  if (company.isEmpty()) return;
+  archive::Field online = company.fieldByName(QStringLiteral("PasswordDbOnline"));
+  if (!DBEdit19->text().isEmpty() || clearSecret(online)) {
+    company.edit();
+    online.setAsString(core::EncryptSecret(DBEdit19->text().isEmpty() ? online.asString() : DBEdit19->text()));
+  }
+}
+
+void TfrmOpzioni::spdIndietroClick() {
+  archive::Query& options = *form_DB->TableOpzioni;
+  archive::Query& company = *form_DB->Table12;
+  if (DBCheckBox18->isChecked()) {
+    const auto refuse = [this](QWidget* box, const QString& message) {
+      forms::showMessage(message, kErrorCaption);
+      PageControl1->setCurrentIndex(tabOpzioniEmail);
+      box->setFocus();
+    };
+    if (DBEdit29->text().isEmpty()) {
+      refuse(DBEdit29, QStringLiteral("Attenzione inserire l'Username di autenticazione del Server !"));
+      return;
+    }
+    // The stored password is never shown: the box may stay empty when one
+    // is stored.
+    if (DBEdit27->text().isEmpty() && options.fieldByName(QStringLiteral("SmtpPassword")).asString().isEmpty()) {
+      refuse(DBEdit27, QStringLiteral("Attenzione inserire la password di autenticazione del Server !"));
+      return;
+    }
+  }
+  storeChoicesAndSecrets();
+  // A refused post has been reported; the window stays open with the input.
+  if (!core::PostNewRecord(options, QStringLiteral("id"))) return;
+  if (!company.isEmpty()) {
+    company.edit();
+    if (!core::PostRecord(company, QStringLiteral("Id"))) return;
+  }
+  DBEdit2->clear();
+  DBEdit27->clear();
+  DBEdit19->clear();
+  close();
+}
+
+}  // namespace shell

@@ -1,0 +1,63 @@
+#pragma once
+// The scanner client: one picture from a scanner or camera through SANE,
+// for the company logo of the options and the scanned images of purchase
+// documents. It starts SANE at the first use of the run, lets the user
+// choose the device once per run when several are listed, opens the
+// chosen device (the first listed when no choice was made), takes exactly
+// one image and hands it back as a picture the caller owns. It shows no
+// message of its own: every failure ends with no image.
+//
+//   if (!shell::Scanner::LoadSourceManager()) return;   // no SANE: nothing
+//   const QImage picture = shell::Scanner::AcquireNative();
+//   if (picture.isNull()) return;                        // cancelled or failed
+
+#include "platform/forms/Form.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QListWidget;
+class QPushButton;
+
+namespace shell {
+
+class Scanner {
+ public:
+  // Starts SANE when it is not running yet; whether it runs. SANE reads its
+  // configuration (SANE_CONFIG_DIR and the backends it lists) at this point.
+  static bool LoadSourceManager();
+  // One image from the device of this run, or a null image when there is
+  // no device, the user cancelled the choice of device, or the scan failed.
+  // The first acquisition of a run offers the choice of device when SANE
+  // lists more than one; later ones use the device of that choice.
+  static QImage AcquireNative();
+  // The names SANE lists ("test:0"); empty when SANE does not run.
+  static QStringList Sources();
+  // The device later acquisitions use ("" for the first listed).
+  static QString DefaultSource();
+  // Stops SANE and forgets the choice of this run; the next use starts it
+  // again with the configuration of that moment (the end of the program,
+  // and tests that change SANE's configuration).
+  static void Unload();
+};
+
+// The choice of device, shown modally by the first acquisition of a run
+// when there are several: the device names, the default one selected.
+class TfrmSceltaSorgente : public forms::Form {
+  Q_OBJECT
+ public:
+  TfrmSceltaSorgente();
+
+  void setSources(const QStringList& names, const QString& preselected);
+  // The chosen name; "" when nothing is selected.
+  QString chosen() const;
+
+  QListWidget* lstSorgenti = nullptr;
+  QPushButton* btnSeleziona = nullptr;
+  QPushButton* btnAnnulla = nullptr;
+};
+
+inline forms::Global<TfrmSceltaSorgente> frmSceltaSorgente;
+
+}  // namespace shell

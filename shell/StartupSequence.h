@@ -1,0 +1,94 @@
+#pragma once
+// What the main window's first activation does once the archive is
+// connected (steps 1 to 5 are ArchiveStartup::runSteps): this workstation's
+// work rows deleted, the yearly historic roll-over with the re-marking of
+// paid instalments, the connection refresh, the company header, the saved
+// grid layouts, the start tab, the administrator password, the due-date
+// reminder, the default filters of the shared queries.
+//
+// The main window's FormActivate:
+//   if (!shell::StartupDone) { startup.runSteps(); shell::RunStartupAfterConnect(*this); }
+//   else shell::ReapplyDefaultFilters(*form_DB);
+
+#include "shell/SavedGridLayouts.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Tform_DB;
+
+namespace archive {
+class Command;
+class Connection;
+class Query;
+}  // namespace archive
+
+namespace shell {
+
+class TForm1;
+
+// True once a first activation has run the whole start-up; an error at any
+// step leaves it false, so the next activation runs everything again.
+inline bool StartupDone = false;
+
+// The parts of the main window that the start-up uses.
+class StartupWindow {
+ public:
+  virtual ~StartupWindow() = default;
+  // The page of pgcBarra with this index; an index outside the pages leaves
+  // no page selected.
+  virtual void selectStartTab(int index) = 0;
+  // The company header after CompanyName and CompanyAddressLine were set.
+  virtual void showCompanyHeader(const QString& companyName, const QString& addressLine) = 0;
+  // The password prompt shown modally; the text of its box when it closes.
+  virtual QString askAdminPassword() = 0;
+  // The application is told to end (wrong administrator password); the
+  // program ends when control returns to the message loop.
+  virtual void endApplication() = 0;
+  // The due-date reminder (frmPromemoriaScadenze, filled), shown modally
+  // because one of its queries returned a row.
+  virtual void showDueDateReminder() = 0;
+};
+
+// What the start-up works on. The statement command is the one of steps 1
+// to 5; freeStatementCommand (step 11) releases it.
+struct StartupContext {
+  Tform_DB& dataModule;
+  archive::Command& statementCommand;
+  std::function<void()> freeStatementCommand;
+  QString computerName;
+  QDate today;
+  StartupWindow& window;
+  // Where the saved grid layouts find their grids.
+  GridFinder findGrid = FindProgramGrid;
+};
+
+// "01/01/" + year: the boundaries D (this year) and N (next year) of the
+// roll-over, written between "#".
+QString YearStartText(int year);
+
+// The statements of the work-row deletions and of the roll-over, in the
+// order they run.
+QStringList WorkRowDeletionStatements(const QString& computerName);   // TempBilancio, TempStampa
+QStringList HistoricRolloverStatements(int currentYear);              // 20 statements
+QStringList InstalmentPaidStatements();                               // 2 statements
+QStringList NoticeRowDeletionStatements(const QString& computerName); // TempAvvisi, TempAvvisiClienti
+
+// The company header line from the open company query (Table12): for each
+// field that is not null, its text with its fixed parts.
+QString CompanyAddressLineOf(archive::Query& company);
+
+// Steps 6 to 21. Sets StartupDone when every step ran; an error stops the
+// start-up there and reaches the caller with StartupDone still false.
+void RunStartupAfterConnect(const StartupContext& context);
+
+// Steps 20 and 21: what every later activation of the main window does.
+void ReapplyDefaultFilters(Tform_DB& dataModule);
+
+// The main window's start-up after steps 1 to 5, on form_DB, its statement
+// command and core::ComputerName.
+void RunStartupAfterConnect(TForm1& form);
+
+}  // namespace shell

@@ -1,0 +1,449 @@
+#include "MainWindowTestSupport.h"
+
+#include "shell/AboutBox.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QToolButton>
+
+using mainwindowtest::MainWindowFixture;
+using namespace shell;
+
+namespace {
+
+struct WindowCase {
+  int tab;
+  const char* button;
+  const char* caption;
+  const char* window;  // the window the button opens
+  bool modal;
+};
+
+// Every button of the launcher that opens a window, as the user sees it.
+const WindowCase kWindowButtons[] = {
+    {tabArchivio, "btnBanche", "Banche", "frmGrigliaBanche", true},
+    {tabArchivio, "btnVetture", "Vetture", "frmVetture", true},
+    {tabArchivio, "btnArchivioTipologie", "Tipologie", "frmArchivioTipologie", false},
+    {tabArchivio, "btnContabilitaConti", "Contabilità", "frmArchivioContabilita", false},
+    {tabArchivio, "btnMarche", "Marche", "frmModelli", true},
+    {tabArchivio, "btnComuni", "Comuni", "frmGrigliaComuni", true},
+    {tabArchivio, "btnPersonale", "Personale", "frmGrigliaPersonale", true},
+    {tabArchivio, "btnClienti", "Clienti", "frmClienti", true},
+    {tabArchivio, "btnFornitori", "Fornitori", "Fornitori", true},
+    {tabArchivio, "btnModalitaPagamento", "Modalità Pagamento", "frmModPagam", true},
+    {tabArchivio, "btnIva", "Iva", "frmGrigliaIva", true},
+    {tabArchivio, "btnColori", "Colori", "frmGrigliaColori", true},
+    {tabArchivio, "btnProvince", "Province", "frmGrigliaProvince", true},
+    {tabArchivio, "btnCarburanti", "Carburanti", "frmGrigliaCarburanti", true},
+    {tabArchivio, "btnUnitaMisura", "U. Misura", "frmGrigliaUnitaMisura", true},
+    {tabArchivio, "btnRifornimenti", "Rifornimenti", "frmGrigliaRifornimenti", true},
+    {tabArchivio, "btnCisterne", "Cisterne", "frmGrigliaCisterne", true},
+    {tabArchivio, "btnArchivioAvvisi", "Avvisi", "frmGrigliaAvvisi", true},
+    {tabArchivio, "btnPadroncini", "Padroncini", "frmGrigliaPadroncini", true},
+    {tabArchivio, "btnZone", "Zone", "frmGrigliaZone", true},
+    {tabAttivita, "btnAttivitaDistinteUscita", "Distinte di Uscita", "frmGrigliaDistinteUscita", true},
+    {tabAttivita, "btnAttivitaOpzioni", "Opzioni", "frmOpzioni", true},
+    {tabAttivita, "btnAttivitaClienti", "Clienti", "frmClienti", true},
+    {tabAttivita, "btnAttivitaRicercheVeloci", "Ricerche Veloci", "frmGrigliaRicercheVeloci", true},
+    {tabAttivita, "btnAttivitaCalendario", "Calendario", "frmGrigliaCalendario", true},
+    {tabAttivita, "btnAttivitaAvvisiClienti", "Avvisi Clienti", "frmAvvisiClienti_Campi", true},
+    {tabDocClienti, "btnBuoni", "Buoni", "frmGrigliaBuoni", true},
+    {tabDocClienti, "btnFattureClienti", "Fatture", "frmGrigliaFatture", true},
+    {tabDocClienti, "btnNoteCreditoClienti", "Note Credito", "frmGrigliaNoteCredito", true},
+    {tabDocClienti, "btnPreventivi", "Preventivi", "frmGrigliaPreventivi", true},
+    {tabDocFornitori, "btnNoteCreditoFornitori", "Note Credito", "frmGrigliaNoteCreditoFornitori", false},
+    {tabDocFornitori, "btnFattureFornitori", "Fatture", "frmGrigliaCarico", true},
+    {tabDocFornitori, "btnImportaXml", "Importa fattura elettronica xml", "btnImportaXmlClick", true},
+    {tabUtility, "btnAttivitaImportazioni", "Importazioni", "frmImportaTracciati", false},
+    {tabUtility, "btnAttivitaEsportazioni", "Esportazioni esiti", "frmEsportaSpedizioni", true},
+    {tabUtility, "btnAttivitaEsportazioniData", "Esportazioni esiti x data", "frmEsportaData", false},
+    {tabUtility, "btnErroriFatturaElettronica", "Errori di scarto Fattura Elettronica",
+     "frmGrigliaErroriFatturazioneElettronica", true},
+    {tabStampe, "btnStampePersonale", "Personale", "frmStampaPersonale", false},
+    {tabStampe, "btnStampeScadenziario", "Scadenziario", "frmStampaScadenziario", false},
+    {tabStampe, "btnStampeContabilita", "Contabilità", "frmStampaContabilita", false},
+    {tabStampe, "btnStampePrimaNota", "Prima nota", "frmStampaPrimNota", false},
+    {tabStorico, "btnStoricoNoteCreditoClienti", "Note Credito", "frmGrigliaNoteCredito", true},
+    {tabStorico, "btnStoricoFattureClienti", "Fatture", "frmGrigliaFatture", true},
+    {tabStorico, "btnStoricoBuoni", "Buoni", "frmGrigliaBuoni", true},
+    {tabStorico, "btnStoricoPreventiviClienti", "Preventivi", "frmGrigliaPreventivi", true},
+    {tabStorico, "btnStoricoClienti", "Clienti", "frmClienti", true},
+    {tabStorico, "btnStoricoFattureFornitori", "Fatture", "frmGrigliaCarico", true},
+    {tabStorico, "btnStoricoNoteCreditoFornitori", "Note Credito", "frmGrigliaNoteCreditoFornitori", true},
+    {tabStorico, "btnStoricoPrimaNota", "Prima Nota", "Form5", true},
+    {tabStorico, "btnStoricoDistinteUscita", "Distinte di Uscita", "frmGrigliaDistinteUscita", true},
+    {tabStorico, "btnStoricoRicercheVeloci", "Ricerche Veloci", "frmGrigliaRicercheVeloci", true},
+    {tabStorico, "btnStoricoCalendario", "Calendario", "frmGrigliaCalendario", true},
+    {tabScadenziario, "btnScadenziarioScadenzeFornitori", "Fornitori", "frmScadenziario", true},
+    {tabScadenziario, "btnScadenziarioScadenzeClienti", "Clienti", "frmScadenziario", true},
+    {tabScadenziario, "btnScadenziarioPagamentiClienti", "Clienti", "frmScadenziario", true},
+    {tabScadenziario, "btnScadenziarioPagamentiFornitori", "Fornitori", "frmScadenziario", true},
+};
+
+struct PrintCase {
+  const char* button;
+  const char* caption;
+  int report;
+};
+
+const PrintCase kPrintButtons[] = {
+    {"btnStampeFattureClienti", "Fatture", 30},
+    {"btnStampeBuoni", "Buoni", 40},
+    {"btnStampeNoteCreditoClienti", "Note Credito", 33},
+    {"btnStampePreventiviClienti", "Preventivi", 35},
+    {"btnStampeIncassiRimettere", "Incassi da Rimettere", 37},
+    {"btnStampeRimesse", "Rimesse", 34},
+    {"btnStampeDistinteResi", "Distinte Resi", 53},
+    {"btnStampeUtiliPadroncino", "Utili Padroncini", 84},
+    {"btnStampaResocontoPadroncino", "Resoconto Padroncini", 83},
+    {"btnStampeFattureFornitori", "Fatture", 31},
+    {"btnStampeNoteCreditoFornitori", "Note Credito", 62},
+    {"btnStampeClienti", "Clienti", 1},
+    {"btnStampeFornitori", "Fornitori", 3},
+    {"btnStampeVetture", "Vetture", 52},
+    {"btnStampeBancali", "Bancali", 61},
+    {"btnStampeVettureCosti", "Vett. Costi", 46},
+    {"btnStampeVettureCarburante", "Vett. Carburante", 47},
+    {"btnStampaCisterne", "Cisterne", 66},
+    {"btnStampaCalendario", "Calendario", 67},
+    {"btnStampaDistinteUscita", "Distinte di Uscita", 78},
+    {"btnStampePadroncini", "Padroncini", 81},
+    {"btnStampeSpedizioniGenerale", "Generale", 6},
+    {"btnStampeSpedizioniTotali", "X Totali", 2},
+    {"btnStampeSpedizioniPagamenti", "Pagamenti", 17},
+    {"btnStampeSpedizioniGiacenze", "X Giacenze", 7},
+    {"btnStampeOrdiniRitiroGenerale", "Generale", 19},
+    {"btnStampeOrdiniRitiroGiacenze", "X Giacenze", 22},
+    {"btnStampeOrdiniRitiroPagamenti", "Pagamenti", 23},
+    {"btnStampeOrdiniRitiroTotali", "X Totali", 18},
+};
+
+QString text(const char* s) { return QString::fromUtf8(s); }
+
+// The page of pgcBarra that holds a control, -1 when none.
+int tabOf(QWidget* control) {
+  for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+    const int index = Form1->pgcBarra->indexOf(w);
+    if (index >= 0) return index;
+  }
+  return -1;
+}
+
+// The filters of the data module's queries, by name.
+archive::Query* query(const QString& name) { return form_DB->sharedQuery(name)->query; }
+
+// The main window on a fresh archive for the data module.
+class MainWindowOnArchive : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    form_DB->Connessione->open(archive_.connectionString());
+  }
+  void TearDown() override {
+    for (const Tform_DB::SharedQuery& q : form_DB->sharedQueries()) q.query->close();
+    form_DB->Connessione->close();
+    MainWindowFixture::TearDown();
+  }
+  archive::Connection& connection() { return *form_DB->Connessione; }
+  testsupport::TempArchive archive_;
+};
+
+}  // namespace
+
+TEST_F(MainWindowFixture, HasTheNineTabsInOrderWithTheirIcons) {
+  const QStringList captions = {"Archivio  ", "Attività", "Documenti Clienti  ", "Documenti Fornitori  ", "Stampe  ",
+                                "Storico  ",  "Scadenziario  ", "Utility", "Video"};
+  ASSERT_EQ(Form1->pgcBarra->count(), kMainTabCount);
+  for (int i = 0; i < kMainTabCount; ++i) {
+    EXPECT_EQ(Form1->pgcBarra->tabText(i), captions[i]);
+    EXPECT_FALSE(Form1->pgcBarra->tabIcon(i).isNull()) << i;
+  }
+  EXPECT_EQ(Form1->caption(), QStringLiteral("Velmora - Spedizioni"));
+  EXPECT_EQ(forms::helpContext(Form1.get()), 100);
+  EXPECT_EQ(Form1->SpeedButton10->toolTip(), QStringLiteral("Puoi connetterti ad un archivio in rete su di un altro computer"));
+  EXPECT_EQ(Form1->Memo1->toolTip(), QStringLiteral("Percorso di rete"));
+  EXPECT_FALSE(Form1->cmdConnessione->isVisible());
+  EXPECT_FALSE(Form1->Button2->isVisible());
+}
+
+TEST_F(MainWindowFixture, EveryWindowButtonOpensItsWindowModallyOrModelessly) {
+  for (const WindowCase& c : kWindowButtons) {
+    SCOPED_TRACE(c.button);
+    auto* button = driver->find<QToolButton>(text(c.button));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), text(c.caption));
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_FALSE(button->toolTip().isEmpty());
+    EXPECT_EQ(tabOf(button), c.tab);
+    if (c.modal) {
+      EXPECT_EQ(clickModal(c.tab, text(c.button)), text(c.window));
+    } else {
+      ASSERT_TRUE(click(c.tab, text(c.button)));
+      EXPECT_EQ(modelessTarget(), text(c.window));
+      // The main window stays usable beside it.
+      EXPECT_TRUE(Form1->isEnabled());
+    }
+    frmNonDisponibile->hide();
+  }
+  EXPECT_EQ(prompter.unexpected(), 0);
+}
+
+TEST_F(MainWindowFixture, ThePlaceholderSaysTheFunctionIsNotYetAvailable) {
+  QString shown;
+  clickModal(tabAttivita, QStringLiteral("btnAttivitaDistinteUscita"), [&] {
+    shown = frmNonDisponibile->Label1->text() + u'|' + frmNonDisponibile->Label2->text();
+  });
+  EXPECT_EQ(shown, QStringLiteral("Questa funzione non è ancora disponibile|Finestra: frmGrigliaDistinteUscita"));
+}
+
+TEST_F(MainWindowFixture, ListButtonsPrepareAndRestoreTheFiltersOfTheirQueries) {
+  struct FilterCase {
+    const char* button;
+    int tab;
+    const char* query;
+    const char* whileOpen;  // the filter while the list is open
+    const char* after;      // the filter once it closed
+  };
+  const FilterCase cases[] = {
+      {"btnBanche", tabArchivio, "Table5", "", ""},
+      {"btnVetture", tabArchivio, "TableVeicoli", "", ""},
+      {"btnVetture", tabArchivio, "TableVetture", "", ""},
+      {"btnMarche", tabArchivio, "TableModelli", "", ""},
+      {"btnComuni", tabArchivio, "Table8", "Id = 1", ""},
+      {"btnPersonale", tabArchivio, "TablePersonale", "", "Annullato = false"},
+      {"btnClienti", tabArchivio, "Table7", "", ""},
+      {"btnAttivitaClienti", tabAttivita, "Table7", "", ""},
+      {"btnFornitori", tabArchivio, "Table9", "", "Annullato = 0"},
+      {"btnModalitaPagamento", tabArchivio, "TableModPaga", "", ""},
+      {"btnIva", tabArchivio, "TableIva", "", ""},
+      {"btnColori", tabArchivio, "TableColori", "", ""},
+      {"btnProvince", tabArchivio, "TableProvince", "Id = 1", ""},
+      {"btnCarburanti", tabArchivio, "TableCarburanti", "", ""},
+      {"btnUnitaMisura", tabArchivio, "TableUnitaMisura", "", ""},
+      {"btnRifornimenti", tabArchivio, "TableRifornimenti", "Id = 1", ""},
+      {"btnCisterne", tabArchivio, "TableCisterne", "", ""},
+      {"btnArchivioAvvisi", tabArchivio, "TableAvvisi", "", ""},
+      {"btnPadroncini", tabArchivio, "TablePadroncini", "", ""},
+      {"btnAttivitaCalendario", tabAttivita, "TableCalendario", "Id = 1", ""},
+      {"btnBuoni", tabDocClienti, "TableBuoni", "", ""},
+      {"btnPreventivi", tabDocClienti, "Table7", "", ""},
+      {"btnNoteCreditoClienti", tabDocClienti, "TableNotaCredito", "", ""},
+      {"btnNoteCreditoClienti", tabDocClienti, "Table3", "Id = 1", ""},
+      {"btnNoteCreditoClienti", tabDocClienti, "Table4", "Id = 1", ""},
+      {"btnNoteCreditoClienti", tabDocClienti, "TableNCRighe", "Id = 1", ""},
+      {"btnErroriFatturaElettronica", tabUtility, "TableErroriScartoFatturazioneElettronica", "", ""},
+  };
+  for (const FilterCase& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + c.query);
+    archive::Query* q = query(text(c.query));
+    q->setFilter(QStringLiteral("Id = 1"));
+    QString whileOpen = QStringLiteral("(not opened)");
+    clickModal(c.tab, text(c.button), [&] { whileOpen = q->filter(); });
+    EXPECT_EQ(whileOpen, text(c.whileOpen));
+    EXPECT_EQ(q->filter(), text(c.after));
+  }
+}
+
+TEST_F(MainWindowFixture, ProgramButtonsStartTheirProgramFromTheProgramsFolderWithTheirArguments) {
+  const QString folder = core::ProgramsFolder();
+  ASSERT_TRUE(click(tabAttivita, QStringLiteral("btnFatturaElettronica")));
+  ASSERT_TRUE(click(tabAttivita, QStringLiteral("btnEsportazioni")));
+  ASSERT_TRUE(click(tabUtility, QStringLiteral("btnRondavo")));
+  ASSERT_EQ(started.size(), 3u);
+  EXPECT_EQ(started[0].program, folder + QStringLiteral("Quintelo"));
+  EXPECT_EQ(started[0].arguments, QStringList{QStringLiteral("4")});
+  EXPECT_EQ(started[1].program, folder + QStringLiteral("Esportazioni"));
+  EXPECT_TRUE(started[1].arguments.isEmpty());
+  EXPECT_EQ(started[2].program, folder + QStringLiteral("Rondavo"));
+  EXPECT_TRUE(started[2].arguments.isEmpty());
+  EXPECT_EQ(driver->text(QStringLiteral("btnFatturaElettronica")), QStringLiteral("Fattura Elettronica Estesa"));
+  EXPECT_EQ(driver->text(QStringLiteral("btnEsportazioni")), QStringLiteral("Esportazioni"));
+  EXPECT_EQ(driver->text(QStringLiteral("btnRondavo")), QStringLiteral("Rondavo"));
+}
+
+TEST_F(MainWindowFixture, TheRealStartPassesEachArgumentAsItIsAndAMissingProgramIsNotReported) {
+  shell::SetProgramStarter({});
+  // A stand-in program that writes its arguments, one a line.
+  const QString program = programs.write(QStringLiteral("Quintelo"),
+                                         "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  StartProgram(QStringLiteral("Quintelo"), {QStringLiteral("4"), QStringLiteral("a b; rm -rf x")});
+  QElapsedTimer timer;
+  timer.start();
+  while (!QFile::exists(programs.file(QStringLiteral("args.txt"))) && timer.elapsed() < 5000) QThread::msleep(20);
+  QThread::msleep(50);
+  QFile args(programs.file(QStringLiteral("args.txt")));
+  ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+  EXPECT_EQ(args.readAll(), QByteArray("2\n4\na b; rm -rf x\n"));
+
+  // Rondavo is not in the folder: nothing starts and nothing is said.
+  ASSERT_TRUE(click(tabUtility, QStringLiteral("btnRondavo")));
+  EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(MainWindowFixture, EveryPrintButtonSetsItsReportNumberAndHandsOverOnce) {
+  std::vector<int> expected;
+  for (const PrintCase& c : kPrintButtons) {
+    SCOPED_TRACE(c.button);
+    EXPECT_EQ(driver->text(text(c.button)), text(c.caption));
+    ASSERT_TRUE(click(tabStampe, text(c.button)));
+    expected.push_back(c.report);
+    EXPECT_EQ(core::ReportNumber, c.report);
+  }
+  EXPECT_EQ(handedOver, expected);
+  // Twice pressed, twice handed over.
+  click(tabStampe, QStringLiteral("btnStampeClienti"));
+  click(tabStampe, QStringLiteral("btnStampeClienti"));
+  EXPECT_EQ(handedOver.size(), expected.size() + 2);
+  // The four print menus hand nothing over.
+  click(tabStampe, QStringLiteral("btnStampeContabilita"));
+  EXPECT_EQ(handedOver.size(), expected.size() + 2);
+}
+
+TEST_F(MainWindowOnArchive, APrintButtonWritesThisWorkstationsPrintJobAndStartsThePrinter) {
+  Form1->PrintHandoff = [] { form_DB->Button2Click(); };
+  testsupport::TempDir printerFolder;
+  const QString stampa = printerFolder.write(QStringLiteral("Stampa"), "#!/bin/sh\necho x >> \"$(dirname \"$0\")/started\"\n");
+  QFile::setPermissions(stampa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const core::ReportPrinterLaunch saved = form_DB->PrinterLaunch;
+  form_DB->PrinterLaunch = core::ReportPrinterLaunch::inFolder(printerFolder.path());
+  form_DB->PrinterLaunch.pauseMs = 0;
+
+  ASSERT_TRUE(click(tabStampe, QStringLiteral("btnStampeClienti")));
+  form_DB->PrinterLaunch = saved;
+
+  archive::Query rows(&connection());
+  rows.setSql(QStringLiteral("select * from TempStampa where NomeComputer = '") + QString(core::ComputerName).replace(u'\'', QStringLiteral("''")) +
+              QStringLiteral("'"));
+  rows.open();
+  ASSERT_EQ(rows.recordCount(), 1);
+  EXPECT_TRUE(rows.fieldByName(QStringLiteral("NomeReport")).asString().endsWith(QStringLiteral("Clienti.rpt")));
+  QElapsedTimer timer;
+  timer.start();
+  while (!QFile::exists(printerFolder.file(QStringLiteral("started"))) && timer.elapsed() < 5000) QThread::msleep(20);
+  EXPECT_TRUE(QFile::exists(printerFolder.file(QStringLiteral("started"))));
+  EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(MainWindowOnArchive, PrimaNotaOpensTheCashBookOfTheYearOnItsQuery) {
+  const int year = QDate::currentDate().year();
+  connection().execute(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Storico) VALUES (#12/31/%1#, 'vecchio', false)").arg(year - 1));
+  connection().execute(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Storico) VALUES (#1/1/%1#, 'primo', false)").arg(year));
+  connection().execute(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Storico) VALUES (#1/2/%1#, 'storico', true)").arg(year));
+  archive::Query* q = form_DB->TableCercaPrimaNota;
+  q->setFilter(QStringLiteral("Id = 1"));
+
+  ASSERT_TRUE(click(tabAttivita, QStringLiteral("btnAttivitaPrimaNota")));
+  EXPECT_EQ(modelessTarget(), QStringLiteral("Form5"));
+  EXPECT_TRUE(q->active());
+  EXPECT_EQ(q->filter(), QString());
+  EXPECT_EQ(q->sqlText(), CashBookSql(year));
+  EXPECT_TRUE(q->sqlText().contains(QStringLiteral("finanzia.data >=#01/01/%1#").arg(year)));
+  QStringList operations;
+  for (q->first(); !q->eof(); q->next()) operations << q->fieldByName(QStringLiteral("Operazione")).asString();
+  EXPECT_EQ(operations, QStringList{QStringLiteral("primo")});
+}
+
+TEST_F(MainWindowOnArchive, ChiusuraIvaOpensTheMonthlyOrTheQuarterlyListAsTheOptionsSay) {
+  for (const bool monthly : {true, false}) {
+    SCOPED_TRACE(monthly);
+    connection().execute(QStringLiteral("UPDATE opzioni SET ChiusuraIvaMensile = %1").arg(monthly ? "true" : "false"));
+    form_DB->TableOpzioni->close();
+    form_DB->TableOpzioni->open();
+    archive::Query* list = monthly ? form_DB->TableContabilitaChiusuraIvaMensile
+                                   : form_DB->TableContabilitaChiusuraIvaTrimestre;
+    list->setFilter(QStringLiteral("Id = 1"));
+    ASSERT_TRUE(click(tabAttivita, QStringLiteral("btnAttivitaChiusuraIva")));
+    EXPECT_EQ(modelessTarget(), monthly ? QStringLiteral("frmGrigliaContabilitaChiusuraIvaMensile")
+                                        : QStringLiteral("frmGrigliaContabilitaChiusuraIva"));
+    EXPECT_EQ(list->filter(), QString());
+    frmNonDisponibile->hide();
+  }
+}
+
+TEST_F(MainWindowOnArchive, EsciClosesTheConnection) {
+  ASSERT_TRUE(connection().connected());
+  ASSERT_TRUE(driver->click(QStringLiteral("btnEsci")));
+  EXPECT_FALSE(connection().connected());
+}
+
+TEST_F(MainWindowFixture, TheStartTabComesFromTheOptionsIndex) {
+  const struct {
+    QVariant tabIniziale;
+    int before;
+    int selected;
+  } cases[] = {
+      {QVariant(), 3, tabArchivio},   {QVariant(4), 0, tabStampe}, {QVariant(8), 0, tabVideo},
+      {QVariant(7), 2, tabUtility},   {QVariant(9), 2, 2},          {QVariant(-1), 5, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tabIniziale.toString().toStdString());
+    Form1->pgcBarra->setCurrentIndex(c.before);
+    Form1->SelectStartTab(c.tabIniziale);
+    EXPECT_EQ(Form1->pgcBarra->currentIndex(), c.selected);
+  }
+}
+
+TEST_F(MainWindowFixture, CtrlDShowsAndHidesTheCompanyButton) {
+  EXPECT_FALSE(Form1->Button2->isVisible());
+  Form1->DittaX->trigger();
+  EXPECT_TRUE(Form1->Button2->isVisible());
+  EXPECT_EQ(Form1->DittaX->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+  forms::testkit::ModalScript script;
+  QString target;
+  script.then([&](forms::Form& f) {
+    target = qobject_cast<TfrmNonDisponibile*>(&f)->TargetName();
+    f.close();
+  });
+  ASSERT_TRUE(driver->click(QStringLiteral("Button2")));
+  EXPECT_EQ(target, QStringLiteral("frmDitta"));
+  Form1->DittaX->trigger();
+  EXPECT_FALSE(Form1->Button2->isVisible());
+}
+
+TEST_F(MainWindowFixture, RealizzazioneShowsTheAboutBoxModelessly) {
+  ASSERT_TRUE(click(tabUtility, QStringLiteral("btnUtilityRealizzazione")));
+  EXPECT_TRUE(frmRealizzazione->isVisible());
+  EXPECT_FALSE(frmRealizzazione->isModal());
+  frmRealizzazione->hide();
+}
+
+TEST_F(MainWindowFixture, TheHistoricTabHasItsEmptyDateBoxes) {
+  EXPECT_EQ(Form1->maskDa->text(), QStringLiteral("  /  /    "));
+  EXPECT_EQ(Form1->maskA->text(), QStringLiteral("  /  /    "));
+  EXPECT_EQ(Form1->maskDa->editMask(), forms::kDateMask);
+}
+
+TEST_F(MainWindowFixture, ScreenshotOfEveryTab) {
+  const QString folder = QStringLiteral("/tmp/main-shots");
+  QDir().mkpath(folder);
+  const QStringList names = {"archivio", "attivita", "doc-clienti", "doc-fornitori", "stampe",
+                             "storico",  "scadenziario", "utility", "video"};
+  Form1->resize(1040, 720);
+  for (int i = 0; i < kMainTabCount; ++i) {
+    Form1->pgcBarra->setCurrentIndex(i);
+    EXPECT_TRUE(driver->screenshot(folder + QStringLiteral("/%1-%2.png").arg(i).arg(names[i])));
+  }
+}
+
+TEST_F(MainWindowOnArchive, LavoraInReteMovesToTheChosenArchiveAndShowsItsPath) {
+  testsupport::TempArchive other;
+  connection().execute(QStringLiteral("UPDATE ditta SET RagSoc = 'Prima'"));
+  other.connection().execute(QStringLiteral("UPDATE ditta SET RagSoc = 'Seconda'"));
+  prompter.answerFile(other.path());
+  ASSERT_TRUE(driver->click(QStringLiteral("SpeedButton10")));
+  EXPECT_EQ(prompter.fileRequests().size(), 1u);
+  EXPECT_EQ(Form1->Memo1->toPlainText(), other.path());
+  EXPECT_EQ(core::ArchivePath, other.path());
+  EXPECT_EQ(core::ReadArchiveLocation(programs.path()).archivePath, other.path());
+  // The refresh reopened the shared queries on the chosen archive.
+  EXPECT_TRUE(form_DB->Table12->active());
+  EXPECT_EQ(core::CompanyName, QStringLiteral("Seconda"));
+}
