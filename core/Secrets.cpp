@@ -228,4 +228,10 @@ QString DecryptSecret(const QString& stored, bool* ok) {
   return QString::fromUtf8(*plain);
 }
 
+QString SecretToStore(const QString& typed, const QString& stored) {
+  if (!typed.isEmpty()) return EncryptSecret(typed);
+  if (!stored.isEmpty() && !IsEncryptedSecret(stored)) return EncryptSecret(stored);
+  return stored;
+}
+
 }  // namespace core

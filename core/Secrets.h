@@ -72,4 +72,9 @@ bool IsEncryptedSecret(const QString& stored);
 // (kSecretUnreadableMessage); it never throws.
 QString DecryptSecret(const QString& stored, bool* ok = nullptr);
 
+// What a password box leaves in its field: the typed text encrypted; with an
+// empty box the stored value, encrypted when an older program wrote it in the
+// clear, else unchanged.
+QString SecretToStore(const QString& typed, const QString& stored);
+
 }  // namespace core

@@ -257,8 +257,8 @@ void TfrmDitta::bitSalvaClick() {
   // A password written in the clear by an older program is encrypted by
   // the first save.
   archive::Field stored = company.fieldByName(kPasswordField);
-  if (!stored.asString().isEmpty() && !core::IsEncryptedSecret(stored.asString()))
-    stored.setAsString(core::EncryptSecret(stored.asString()));
+  const QString safe = core::SecretToStore(QString(), stored.asString());
+  if (safe != stored.asString()) stored.setAsString(safe);
   company.edit();
   core::PostRecord(company, QStringLiteral("Id"));
 }

@@ -39,13 +39,6 @@ QStringList mainWindowPageCaptions() {
   return captions;
 }
 
-// A stored secret that is neither empty nor already encrypted: written by
-// an older program in the clear.
-bool clearSecret(const archive::Field& field) {
-  const QString stored = field.asString();
-  return !stored.isEmpty() && !core::IsEncryptedSecret(stored);
-}
-
 // A password box shown empty, saying whether a password is stored.
 void showSecretBox(QLineEdit* box, archive::Query& row, const QString& field) {
   box->clear();
@@ -252,16 +245,15 @@ void TfrmOpzioni::storeChoicesAndSecrets() {
     admin.setAsString(core::HashAdminPassword(admin.asString()));
 
   archive::Field smtp = options.fieldByName(QStringLiteral("SmtpPassword"));
-  if (!DBEdit27->text().isEmpty())
-    smtp.setAsString(core::EncryptSecret(DBEdit27->text()));
-  else if (clearSecret(smtp))
-    smtp.setAsString(core::EncryptSecret(smtp.asString()));
+  const QString smtpStored = core::SecretToStore(DBEdit27->text(), smtp.asString());
+  if (smtpStored != smtp.asString()) smtp.setAsString(smtpStored);
 
   if (company.isEmpty()) return;
   archive::Field online = company.fieldByName(QStringLiteral("PasswordDbOnline"));
-  if (!DBEdit19->text().isEmpty() || clearSecret(online)) {
+  const QString onlineStored = core::SecretToStore(DBEdit19->text(), online.asString());
+  if (onlineStored != online.asString()) {
     company.edit();
-    online.setAsString(core::EncryptSecret(DBEdit19->text().isEmpty() ? online.asString() : DBEdit19->text()));
+    online.setAsString(onlineStored);
   }
 }
 

@@ -126,3 +126,18 @@ TEST_F(SecretsTest, BadKeyIsNeverReplacedAndAnUnwritableSettingsFileIsAnError) {
   SetProgramsFolder(other.path());
   EXPECT_THROW(EncryptSecret("segreto"), FileError);
 }
+
+TEST_F(SecretsTest, APasswordBoxStoresTheTypedTextOrMakesAnOlderClearValueSafe) {
+  const QString kept = EncryptSecret(QStringLiteral("vecchia"));
+  // An empty box keeps what is stored.
+  EXPECT_EQ(SecretToStore(QString(), kept), kept);
+  EXPECT_EQ(SecretToStore(QString(), QString()), QString());
+  // A typed password replaces it.
+  const QString typed = SecretToStore(QStringLiteral("nuova"), kept);
+  EXPECT_TRUE(IsEncryptedSecret(typed));
+  EXPECT_EQ(DecryptSecret(typed), QStringLiteral("nuova"));
+  // A clear value of an older program is stored in its safe form.
+  const QString upgraded = SecretToStore(QString(), QStringLiteral("inchiaro"));
+  EXPECT_TRUE(IsEncryptedSecret(upgraded));
+  EXPECT_EQ(DecryptSecret(upgraded), QStringLiteral("inchiaro"));
+}

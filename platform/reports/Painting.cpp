@@ -9,12 +9,12 @@
 
 namespace reports {
 
-QFont toQFont(const FontSpec& spec) {
-  QFont f(spec.family);
-  f.setPointSizeF(spec.size > 0 ? spec.size : 9);
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
-  f.setUnderline(spec.underline);
+QFont toQFont(const FontSpec& font) {
+  QFont f(font.family);
+  f.setPointSizeF(font.size > 0 ? font.size : 9);
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
   return f;
 }
 

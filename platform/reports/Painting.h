@@ -14,7 +14,7 @@ class QPrinter;
 
 namespace reports {
 
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& font);
 
 // The paper of the document, without margins (the template places every
 // item from the paper's corner).
