@@ -23,6 +23,9 @@ function(velmora_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "LINKS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${srcs})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
+  set_property(TARGET ${name} PROPERTY VELMORA_FOLDER ${folder})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
@@ -63,3 +66,27 @@ function(velmora_benchmark name source)
 endfunction()
 
 include(GoogleTest)
+
+# velmora_layers_check(): a test that fails when a library's source includes a
+# header of a library it does not link (directly or through others), so the
+# layers stay one way. Called once, after every library is declared.
+function(velmora_layers_check)
+  get_property(libs GLOBAL PROPERTY VELMORA_LIBRARIES)
+  set(lines "")
+  foreach(lib ${libs})
+    get_target_property(folder ${lib} VELMORA_FOLDER)
+    get_target_property(links ${lib} LINK_LIBRARIES)
+    set(deps "")
+    foreach(l ${links})
+      if(l IN_LIST libs)
+        list(APPEND deps ${l})
+      endif()
+    endforeach()
+    string(REPLACE ";" "," deps "${deps}")
+    string(APPEND lines "${lib} ${folder} ${deps}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${lines}")
+  add_test(NAME layers_one_way
+           COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYERS=${CMAKE_BINARY_DIR}/layers.txt
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+endfunction()

@@ -2,7 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/SqlText.h"
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
 
 #include <algorithm>

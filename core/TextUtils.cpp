@@ -1,7 +1,7 @@
 #include "core/TextUtils.h"
 
 #include "core/Errors.h"
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 
 namespace core {
 

@@ -1,7 +1,7 @@
 #include "reportprinter/FilterClause.h"
 
 #include "core/Errors.h"
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 
 #include <QRegularExpression>
 

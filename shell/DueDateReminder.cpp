@@ -1,7 +1,7 @@
 #include "shell/DueDateReminder.h"
 
 #include "core/SqlText.h"
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/Controls.h"

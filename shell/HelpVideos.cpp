@@ -9,11 +9,6 @@ namespace shell {
 
 namespace {
 
-UrlOpener& opener() {
-  static UrlOpener current;
-  return current;
-}
-
 HelpVideo video(const char16_t* group, const char16_t* button, const char16_t* caption, const char16_t* file) {
   return {QString::fromUtf16(group), QString::fromUtf16(button), QString::fromUtf16(caption), QString::fromUtf16(file)};
 }
@@ -73,13 +68,6 @@ QUrl HelpVideoUrl(const QString& fileName, const QString& programsFolder) {
   const QString local = QDir(programsFolder).filePath(fileName);
   if (QFileInfo(local).isFile()) return QUrl::fromLocalFile(local);
   return QUrl(VideoPageAddress(programsFolder) + QStringLiteral("?Video=/Video/") + fileName);
-}
-
-void SetUrlOpener(UrlOpener open) { opener() = std::move(open); }
-
-bool OpenWithAssociatedProgram(const QUrl& url) {
-  if (opener()) return opener()(url);
-  return QDesktopServices::openUrl(url);
 }
 
 void PlayHelpVideo(const QString& fileName) { OpenWithAssociatedProgram(HelpVideoUrl(fileName)); }

@@ -5,6 +5,7 @@
 // whose address is the setting "Aiuto/IndirizzoVideo" of "velmora.ini".
 
 #include "core/Deployment.h"
+#include "shell/masterdata/Launcher.h"
 
 #include <QList>
 #include <QString>
@@ -33,13 +34,6 @@ QString VideoPageAddress(const QString& programsFolder = core::ProgramsFolder())
 // Where a video is played from: the file of the programs' folder when it
 // exists, else the video page followed by "?Video=/Video/" and the file name.
 QUrl HelpVideoUrl(const QString& fileName, const QString& programsFolder = core::ProgramsFolder());
-
-// Opens a document, picture, video, folder or web page with the desktop's
-// associated program; the result is the opener's.
-using UrlOpener = std::function<bool(const QUrl&)>;
-// Puts an opener in place of the desktop's (tests); an empty one goes back.
-void SetUrlOpener(UrlOpener opener);
-bool OpenWithAssociatedProgram(const QUrl& url);
 
 // A video button: plays the video; the result of the open is ignored.
 void PlayHelpVideo(const QString& fileName);

@@ -1,11 +1,12 @@
 #include "shell/MainWindow.h"
+#include "shell/SuiteWindows.h"
 
 #include "core/DataModule.h"
 #include "core/Deployment.h"
 #include "core/ProgramState.h"
-#include "shell/ConnectionRefresh.h"
+#include "shell/masterdata/ConnectionRefresh.h"
 #include "shell/Help.h"
-#include "shell/Launcher.h"
+#include "shell/masterdata/Launcher.h"
 #include "shell/StartupSequence.h"
 
 #include <QAction>
@@ -59,6 +60,7 @@ TForm1::TForm1(QWidget* parent) : forms::Form(parent) {
   setHelpContext(kMainWindowHelpContext);
   setPlacement(Placement::Centred);
   PrintHandoff = [] { form_DB->Button2Click(); };
+  RegisterSuiteWindows();
 
   forms::Builder ui(this);
   ui.layout()->setContentsMargins(0, 0, 0, 0);
@@ -217,7 +219,7 @@ void TForm1::SpeedButton10Click() {
 
 void TForm1::DittaXClick() { Button2->setVisible(!Button2->isVisible()); }
 
-void TForm1::Button2Click() { OpenPendingWindow(QStringLiteral("frmDitta"), ShowMode::Modal); }
+void TForm1::Button2Click() { OpenWindow(QStringLiteral("frmDitta"), ShowMode::Modal); }
 
 void TForm1::PrintReport(int reportNumber) {
   core::ReportNumber = reportNumber;

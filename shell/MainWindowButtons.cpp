@@ -3,14 +3,14 @@
 // them. The lists' own filter boxes are emptied by the lists' windows.
 #include "core/DataModule.h"
 #include "shell/AboutBox.h"
-#include "shell/Banks.h"
-#include "shell/Launcher.h"
-#include "shell/CodeTables.h"
+#include "shell/masterdata/Banks.h"
+#include "shell/masterdata/Launcher.h"
+#include "shell/masterdata/CodeTables.h"
 #include "shell/MainWindow.h"
-#include "shell/Provinces.h"
-#include "shell/Towns.h"
-#include "shell/Zones.h"
-#include "shell/VatRates.h"
+#include "shell/masterdata/Provinces.h"
+#include "shell/masterdata/Towns.h"
+#include "shell/masterdata/Zones.h"
+#include "shell/masterdata/VatRates.h"
 
 #include <QDate>
 
@@ -20,8 +20,8 @@ namespace {
 
 void clearFilter(archive::Query* query) { query->setFilter(QString()); }
 
-void openModal(const QString& form) { OpenPendingWindow(form, ShowMode::Modal); }
-void openModeless(const QString& form) { OpenPendingWindow(form, ShowMode::Modeless); }
+void openModal(const QString& form) { OpenWindow(form, ShowMode::Modal); }
+void openModeless(const QString& form) { OpenWindow(form, ShowMode::Modeless); }
 
 }  // namespace
 

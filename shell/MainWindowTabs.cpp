@@ -1,7 +1,7 @@
 // The pages of the main window's launcher: each button with its caption,
 // icon and hint, joined to its handler.
 #include "shell/HelpVideos.h"
-#include "shell/Launcher.h"
+#include "shell/masterdata/Launcher.h"
 #include "shell/MainWindow.h"
 
 #include <QGridLayout>
@@ -273,7 +273,7 @@ void TForm1::buildStorico(forms::Builder page) {
   maskDa->setMaxLength(10);
   maskA->setMaxLength(10);
   range.stretch();
-  const auto historic = [](const QString& form) { return [form] { OpenPendingWindow(form, ShowMode::Modal); }; };
+  const auto historic = [](const QString& form) { return [form] { OpenWindow(form, ShowMode::Modal); }; };
   ButtonGrid clienti(page.group(QStringLiteral("GroupBox1"), QStringLiteral("Clienti")), kStorico);
   clienti.add(QStringLiteral("btnStoricoNoteCreditoClienti"), QStringLiteral("Note Credito"),
               opens(QStringLiteral("le note di credito del periodo")), historic(QStringLiteral("frmGrigliaNoteCredito")));
@@ -307,7 +307,7 @@ void TForm1::buildStorico(forms::Builder page) {
 }
 
 void TForm1::buildScadenziario(forms::Builder page) {
-  const auto schedule = [] { OpenPendingWindow(QStringLiteral("frmScadenziario"), ShowMode::Modal); };
+  const auto schedule = [] { OpenWindow(QStringLiteral("frmScadenziario"), ShowMode::Modal); };
   ButtonGrid scadenze(page.group(QStringLiteral("GroupBox15"), QStringLiteral("Scadenze")), kScadenziario);
   scadenze.add(QStringLiteral("btnScadenziarioScadenzeFornitori"), QStringLiteral("Fornitori"),
                opens(QStringLiteral("le scadenze dei fornitori")), schedule);

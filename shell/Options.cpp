@@ -5,10 +5,10 @@
 #include "core/RecordOperations.h"
 #include "core/Secrets.h"
 #include "platform/archive/Archive.h"
-#include "shell/AccountsPick.h"
+#include "shell/masterdata/AccountsPick.h"
 #include "shell/MainWindow.h"
-#include "shell/PartnerButtons.h"
-#include "shell/SeriesEditor.h"
+#include "shell/masterdata/PartnerButtons.h"
+#include "shell/masterdata/SeriesEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,9 +10,9 @@
 #include "core/ProgramState.h"
 #include "core/TextFiles.h"
 #include "platform/archive/Archive.h"
-#include "shell/CompanyLogo.h"
+#include "shell/masterdata/CompanyLogo.h"
 #include "shell/HelpVideos.h"
-#include "shell/Scanner.h"
+#include "shell/masterdata/Scanner.h"
 
 #include <QDir>
 #include <QFileInfo>

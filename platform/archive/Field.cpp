@@ -1,4 +1,4 @@
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/Collation.h"
 #include "platform/archive/QueryImpl.h"

@@ -1,6 +1,6 @@
 #include "platform/archive/Filter.h"
 
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/Collation.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/archive/Archive.h"
 
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "platform/archive/Collation.h"
 #include "platform/archive/JetFormat.h"
 
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "platform/forms/Controls.h"
 
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

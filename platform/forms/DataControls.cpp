@@ -1,6 +1,6 @@
 #include "platform/forms/DataControls.h"
 
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 #include "platform/forms/ErrorGuard.h"
 
 #include <QFile>

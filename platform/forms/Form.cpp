@@ -28,6 +28,12 @@ std::vector<GlobalForm*>& globals() {
   return list;
 }
 
+// Every global instance, in the order of declaration.
+std::vector<GlobalForm*>& declared() {
+  static std::vector<GlobalForm*> list;
+  return list;
+}
+
 }  // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -158,6 +164,16 @@ void Form::closeEvent(QCloseEvent* e) {
   e->accept();
   if (lastActive() == this) lastActive() = nullptr;
   if (loop_ != nullptr) loop_->quit();
+}
+
+GlobalForm::GlobalForm() { declared().push_back(this); }
+
+std::vector<Form*> createEveryForm() {
+  std::vector<Form*> forms;
+  const std::vector<GlobalForm*> all = declared();
+  forms.reserve(all.size());
+  for (GlobalForm* global : all) forms.push_back(global->instance());
+  return forms;
 }
 
 void GlobalForm::adopt(Form* form) {

@@ -86,12 +86,15 @@ class Form : public QWidget {
 // (when the application's loop ends, or by destroyAllForms()).
 class GlobalForm {
  public:
-  GlobalForm() = default;
+  GlobalForm();
   GlobalForm(const GlobalForm&) = delete;
   GlobalForm& operator=(const GlobalForm&) = delete;
   bool created() const { return form_ != nullptr; }
+  // The instance, created on first use.
+  virtual Form* instance() = 0;
 
  protected:
+  ~GlobalForm() = default;
   void adopt(Form* form);
   Form* form_ = nullptr;
 
@@ -100,6 +103,10 @@ class GlobalForm {
 };
 
 void destroyAllForms();
+
+// Every form instance the program declares (each global instance of every
+// linked library), created now when not yet: what the program holds.
+std::vector<Form*> createEveryForm();
 
 template <typename T>
 class Global : public GlobalForm {
@@ -111,6 +118,7 @@ class Global : public GlobalForm {
     }
     return static_cast<T*>(form_);
   }
+  Form* instance() override { return get(); }
   T* operator->() { return get(); }
   T& operator*() { return *get(); }
   operator T*() { return get(); }

@@ -1,4 +1,4 @@
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 #include "platform/reports/Document.h"
 #include "platform/reports/Painting.h"
 

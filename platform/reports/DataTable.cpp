@@ -1,6 +1,6 @@
 #include "platform/reports/DataTable.h"
 
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 
 namespace reports {
 

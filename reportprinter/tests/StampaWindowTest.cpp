@@ -1,6 +1,6 @@
 // The program Stampa: its exit statuses as a waiting program sees them, the
 // preview window with its page navigation, printing, and the pictures kept
-// for review under /tmp/stampa-shots.
+// for review under the build tree's screenshots/stampa.
 
 #include "platform/forms/testkit/TestKit.h"
 #include "platform/reports/Painting.h"
@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -19,7 +20,10 @@ using namespace reportprinter;
 
 namespace {
 
-const QString kShots = QStringLiteral("/tmp/stampa-shots");
+// The folder of the screenshots kept for review, made when missing.
+QString shotsFolder() {
+  return QFileInfo(forms::testkit::screenshotPath(QStringLiteral("stampa/preview"))).absolutePath();
+}
 
 // Stampa copied into the test's programs' folder, run there as the main
 // program runs it: no arguments, the working folder its own.
@@ -106,8 +110,7 @@ TEST(StampaWindow, PreviewShowsTheReportAtFullSizeWithPageNavigation) {
   form.resize(1280, 900);
   forms::testkit::Driver driver(&form);
   EXPECT_EQ(driver.text(QStringLiteral("lblPagina")), QStringLiteral("Pagina 1 di %1").arg(viewer->pageCount()));
-  QDir().mkpath(kShots);
-  EXPECT_TRUE(form.grab().save(kShots + QStringLiteral("/preview.png")));
+  EXPECT_TRUE(form.grab().save(forms::testkit::screenshotPath(QStringLiteral("stampa/preview"))));
 
   EXPECT_TRUE(driver.click(QStringLiteral("btnPaginaSuccessiva")));
   EXPECT_EQ(viewer->currentPage(), 2);
@@ -135,8 +138,8 @@ TEST(StampaWindow, PreviewShowsTheReportAtFullSizeWithPageNavigation) {
   stampatest::runTool(QStringLiteral("pdftoppm"),
                                           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                           QStringLiteral("1"), printed, kShots + QStringLiteral("/pagina")});
-  EXPECT_TRUE(QDir(kShots).entryList({QStringLiteral("pagina*.png")}).size() >= 1);
+                                           QStringLiteral("1"), printed, shotsFolder() + QStringLiteral("/pagina")});
+  EXPECT_TRUE(QDir(shotsFolder()).entryList({QStringLiteral("pagina*.png")}).size() >= 1);
   form.close();
 }
 

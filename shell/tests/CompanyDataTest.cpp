@@ -9,7 +9,7 @@
 #include "core/Secrets.h"
 #include "shell/CompanyData.h"
 #include "shell/TaxBlocks.h"
-#include "shell/tests/MasterFormsFixture.h"
+#include "shell/masterdata/tests/MasterFormsFixture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -404,10 +404,9 @@ TEST_F(CompanyDataTest, Screenshot) {
   form_DB->Table12->requery();
   Driver d(frmDitta);
   frmDitta->resize(1100, 720);
-  QDir().mkpath(QStringLiteral("/tmp/company-shots"));
-  EXPECT_TRUE(d.screenshot(QStringLiteral("/tmp/company-shots/frmDitta.png")));
+  EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("company/frmDitta"))));
   Driver block(frmModificaRappresentanteFiscale);
-  EXPECT_TRUE(block.screenshot(QStringLiteral("/tmp/company-shots/frmModificaRappresentanteFiscale.png")));
+  EXPECT_TRUE(block.screenshot(forms::testkit::screenshotPath(QStringLiteral("company/frmModificaRappresentanteFiscale"))));
 }
 
 }  // namespace

@@ -239,6 +239,6 @@ TEST_F(MainWindowFixture, TheAboutBoxHasNoTitleBarButtonsAndIndietroHidesIt) {
   }
   about->showModeless();
   forms::testkit::Driver box(about);
-  EXPECT_TRUE(box.screenshot(QStringLiteral("/tmp/main-shots/realizzazione.png")));
+  EXPECT_TRUE(box.screenshot(forms::testkit::screenshotPath(QStringLiteral("main/realizzazione"))));
   about->hide();
 }

@@ -190,9 +190,43 @@ TEST_F(MainWindowFixture, EveryWindowButtonOpensItsWindowModallyOrModelessly) {
       // The main window stays usable beside it.
       EXPECT_TRUE(Form1->isEnabled());
     }
-    frmNonDisponibile->hide();
+    hideOpenWindows();
   }
   EXPECT_EQ(prompter.unexpected(), 0);
+}
+
+// A window the program holds is never stood for by the placeholder: every
+// form instance of every linked library is created, and no launcher button
+// may show the placeholder in place of one of them.
+TEST_F(MainWindowFixture, NoButtonShowsThePlaceholderForAWindowTheProgramHas) {
+  QStringList existing;
+  for (forms::Form* form : forms::createEveryForm())
+    if (form != frmNonDisponibile.get()) existing << form->objectName();
+  ASSERT_TRUE(existing.contains(QStringLiteral("frmDitta")));
+  for (const WindowCase& c : kWindowButtons) {
+    SCOPED_TRACE(c.button);
+    Shown shown;
+    if (c.modal) {
+      shown = clickModalShown(c.tab, text(c.button));
+    } else {
+      ASSERT_TRUE(click(c.tab, text(c.button)));
+      shown = modelessShown();
+    }
+    EXPECT_EQ(shown.window, text(c.window));
+    if (shown.placeholder) {
+      EXPECT_FALSE(existing.contains(shown.window)) << "placeholder for a built window";
+    }
+    hideOpenWindows();
+  }
+}
+
+TEST_F(MainWindowFixture, CompanyOptionsAndTypeTablesOpenTheirRealWindows) {
+  EXPECT_FALSE(clickModalShown(tabAttivita, QStringLiteral("btnAttivitaOpzioni")).placeholder);
+  ASSERT_TRUE(click(tabArchivio, QStringLiteral("btnArchivioTipologie")));
+  const Shown types = modelessShown();
+  EXPECT_EQ(types.window, QStringLiteral("frmArchivioTipologie"));
+  EXPECT_FALSE(types.placeholder);
+  hideOpenWindows();
 }
 
 TEST_F(MainWindowFixture, ThePlaceholderSaysTheFunctionIsNotYetAvailable) {
@@ -391,7 +425,7 @@ TEST_F(MainWindowFixture, TheStartTabComesFromTheOptionsIndex) {
   }
 }
 
-TEST_F(MainWindowFixture, CtrlDShowsAndHidesTheCompanyButton) {
+TEST_F(MainWindowOnArchive, CtrlDShowsAndHidesTheCompanyButton) {
   EXPECT_FALSE(Form1->Button2->isVisible());
   Form1->DittaX->trigger();
   EXPECT_TRUE(Form1->Button2->isVisible());
@@ -399,7 +433,7 @@ TEST_F(MainWindowFixture, CtrlDShowsAndHidesTheCompanyButton) {
   forms::testkit::ModalScript script;
   QString target;
   script.then([&](forms::Form& f) {
-    target = qobject_cast<TfrmNonDisponibile*>(&f)->TargetName();
+    target = f.objectName();
     f.close();
   });
   ASSERT_TRUE(driver->click(QStringLiteral("Button2")));
@@ -422,14 +456,12 @@ TEST_F(MainWindowFixture, TheHistoricTabHasItsEmptyDateBoxes) {
 }
 
 TEST_F(MainWindowFixture, ScreenshotOfEveryTab) {
-  const QString folder = QStringLiteral("/tmp/main-shots");
-  QDir().mkpath(folder);
   const QStringList names = {"archivio", "attivita", "doc-clienti", "doc-fornitori", "stampe",
                              "storico",  "scadenziario", "utility", "video"};
   Form1->resize(1040, 720);
   for (int i = 0; i < kMainTabCount; ++i) {
     Form1->pgcBarra->setCurrentIndex(i);
-    EXPECT_TRUE(driver->screenshot(folder + QStringLiteral("/%1-%2.png").arg(i).arg(names[i])));
+    EXPECT_TRUE(driver->screenshot(forms::testkit::screenshotPath(QStringLiteral("main/%1-%2").arg(i).arg(names[i]))));
   }
 }
 

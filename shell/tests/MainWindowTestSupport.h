@@ -8,11 +8,12 @@
 #include "core/ProgramState.h"
 #include "platform/forms/testkit/TestKit.h"
 #include "shell/HelpVideos.h"
-#include "shell/Launcher.h"
+#include "shell/masterdata/Launcher.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
 #include "testsupport/TestSupport.h"
 
+#include <QApplication>
 #include <QTabWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ class MainWindowFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    shell::frmNonDisponibile->hide();
+    hideOpenWindows();
     Form1->PrintHandoff = [] { form_DB->Button2Click(); };
     shell::SetProgramStarter({});
     shell::SetUrlOpener({});
@@ -53,20 +54,31 @@ class MainWindowFixture : public ::testing::Test {
     core::SetProgramsFolder(QString());
   }
 
+  // What a click showed: the window's name, and whether it was the shared
+  // placeholder standing for that name.
+  struct Shown {
+    QString window;
+    bool placeholder = false;
+  };
+
   // Clicks a button of a tab; the window it shows modally is closed at
-  // once, after `inside` ran while it was open. Returns the window's name,
-  // or the one the placeholder stood for ("" when none was shown modally).
-  QString clickModal(int tab, const QString& button, const std::function<void()>& inside = {}) {
+  // once, after `inside` ran while it was open ("" when none was shown
+  // modally).
+  Shown clickModalShown(int tab, const QString& button, const std::function<void()>& inside = {}) {
     forms::testkit::ModalScript script;
-    QString target;
+    Shown shown;
     script.then([&](forms::Form& form) {
       auto* pending = qobject_cast<shell::TfrmNonDisponibile*>(&form);
-      target = pending != nullptr ? pending->TargetName() : form.objectName();
+      shown = pending != nullptr ? Shown{pending->TargetName(), true} : Shown{form.objectName(), false};
       if (inside) inside();
       form.close();
     });
     click(tab, button);
-    return target;
+    return shown;
+  }
+
+  QString clickModal(int tab, const QString& button, const std::function<void()>& inside = {}) {
+    return clickModalShown(tab, button, inside).window;
   }
 
   // Clicks a button of a tab; false when it is not on that tab.
@@ -76,10 +88,25 @@ class MainWindowFixture : public ::testing::Test {
     return driver->click(button);
   }
 
-  // The window the placeholder stands for when it is open modelessly.
-  QString modelessTarget() const {
+  // The window open modelessly: the placeholder's target, or the real
+  // window of the program ("" when none).
+  Shown modelessShown() const {
     shell::TfrmNonDisponibile* form = shell::frmNonDisponibile;
-    return form->isVisible() && !form->isModal() ? form->TargetName() : QString();
+    if (form->isVisible() && !form->isModal()) return {form->TargetName(), true};
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* f = qobject_cast<forms::Form*>(w);
+      if (f != nullptr && f != Form1.get() && f->isVisible() && !f->isModal()) return {f->objectName(), false};
+    }
+    return {};
+  }
+  QString modelessTarget() const { return modelessShown().window; }
+
+  // Hides every window a click left open beside the main window.
+  void hideOpenWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* f = qobject_cast<forms::Form*>(w);
+      if (f != nullptr && f != Form1.get() && f->isVisible()) f->hide();
+    }
   }
 
   testsupport::TempDir programs;

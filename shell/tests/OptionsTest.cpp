@@ -5,8 +5,8 @@
 // series editor, the folder and file choices, and screenshots of two tabs.
 
 #include "core/Secrets.h"
-#include "shell/AccountsPick.h"
-#include "shell/SeriesEditor.h"
+#include "shell/masterdata/AccountsPick.h"
+#include "shell/masterdata/SeriesEditor.h"
 #include "shell/tests/OptionsFixture.h"
 
 #include <QCheckBox>
@@ -472,14 +472,13 @@ TEST_F(OptionsWindowTest, ScreenshotsOfTwoTabs) {
            .arg(core::EncryptSecret(QStringLiteral("posta"))));
   form_DB->TableOpzioni->requery();
   open();
-  QDir().mkpath(QStringLiteral("/tmp/options-shots"));
   tab(shell::tabOpzioniEmail);
   EXPECT_EQ(driver->text(QStringLiteral("DBEdit27")), QString());
   EXPECT_EQ(shell::frmOpzioni->DBEdit27->placeholderText(), QStringLiteral("(memorizzata)"));
-  EXPECT_TRUE(driver->screenshot(QStringLiteral("/tmp/options-shots/email.png")));
+  EXPECT_TRUE(driver->screenshot(forms::testkit::screenshotPath(QStringLiteral("options/email"))));
   tab(shell::tabOpzioniContabilita);
   driver->choose(QStringLiteral("DBLookupComboBox11"), QStringLiteral("Trasporti"));
-  EXPECT_TRUE(driver->screenshot(QStringLiteral("/tmp/options-shots/contabilita.png")));
+  EXPECT_TRUE(driver->screenshot(forms::testkit::screenshotPath(QStringLiteral("options/contabilita"))));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,9 +247,9 @@ bool Driver::screenshot(const QString& path) const {
 }
 
 QString screenshotPath(const QString& name) {
-  const QString dir = QStringLiteral("/tmp/forms-shots");
-  QDir().mkpath(dir);
-  return dir + u'/' + name + QStringLiteral(".png");
+  const QString path = QStringLiteral(VELMORA_SCREENSHOTS_DIR "/") + name + QStringLiteral(".png");
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return path;
 }
 
 }  // namespace forms::testkit

@@ -127,8 +127,9 @@ class Driver {
   QWidget* window_;
 };
 
-// "/tmp/forms-shots/<name>.png" (the folder made when missing), for
-// screenshots kept for review.
+// "<build>/screenshots/<name>.png" for screenshots kept for review; the name
+// may hold a subfolder ("zones/zone-record"). The folders are made when
+// missing, so no test depends on another having run.
 QString screenshotPath(const QString& name);
 
 // Lets queued events run (focus changes, repaints).

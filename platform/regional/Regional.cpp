@@ -1,0 +1,115 @@
+#include "platform/regional/Regional.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace regional {
+
+const QLocale& locale() {
+  static const QLocale it = [] {
+    QLocale l(QLocale::Italian, QLocale::Italy);
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+  }();
+  return it;
+}
+
+QString formatDate(const QDate& date) {
+  return date.isValid() ? date.toString(kShortDateFormat) : QString();
+}
+
+QString formatDateTime(const QDateTime& value) {
+  if (!value.isValid()) return {};
+  if (value.time() == QTime(0, 0)) return formatDate(value.date());
+  return value.toString(kShortDateFormat + u' ' + kTimeFormat);
+}
+
+namespace {
+
+std::optional<QDate> dateFromParts(int d, int m, int y, int yearDigits) {
+  if (yearDigits <= 2) y += (y < 30) ? 2000 : 1900;
+  QDate date(y, m, d);
+  if (!date.isValid()) return std::nullopt;
+  return date;
+}
+
+}  // namespace
+
+std::optional<QDateTime> parseDateTime(const QString& text) {
+  static const QRegularExpression re(QStringLiteral(
+      R"(^\s*(\d{1,2})[/\-.](\d{1,2})[/\-.](\d{2}|\d{4})(?:\s+(\d{1,2})[:.](\d{1,2})(?:[:.](\d{1,2}))?)?\s*$)"));
+  const auto m = re.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  auto date = dateFromParts(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                            int(m.captured(3).size()));
+  if (!date) return std::nullopt;
+  QTime time(0, 0);
+  if (m.hasCaptured(4)) {
+    time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
+    if (!time.isValid()) return std::nullopt;
+  }
+  return QDateTime(*date, time);
+}
+
+std::optional<QDate> parseDate(const QString& text) {
+  auto dt = parseDateTime(text);
+  if (!dt) return std::nullopt;
+  return dt->date();
+}
+
+QString formatNumber(double value, int decimals, bool grouping) {
+  QLocale l(QLocale::Italian, QLocale::Italy);
+  if (!grouping) l.setNumberOptions(QLocale::OmitGroupSeparator);
+  // Round half away from zero before formatting, as amounts are stored.
+  const double scale = std::pow(10.0, decimals);
+  const double rounded = std::round(value * scale) / scale;
+  QString s = l.toString(rounded == 0.0 ? 0.0 : rounded, 'f', decimals);
+  return s;
+}
+
+QString formatNumberShort(double value) {
+  QString s = QString::number(value, 'g', 15);
+  if (s.contains(u'e') || s.contains(u'E')) s = QString::number(value, 'f', 6);
+  if (s.contains(u'.')) {
+    while (s.endsWith(u'0')) s.chop(1);
+    if (s.endsWith(u'.')) s.chop(1);
+  }
+  s.replace(u'.', kDecimalSeparator);
+  return s;
+}
+
+std::optional<double> parseNumber(const QString& text) {
+  QString s = text.trimmed();
+  s.remove(u' ');
+  if (s.isEmpty()) return std::nullopt;
+  if (s.contains(kDecimalSeparator)) {
+    s.remove(kThousandsSeparator);
+    s.replace(kDecimalSeparator, u'.');
+  } else if (s.count(u'.') > 1 ||
+             QRegularExpression(QStringLiteral(R"(^[+-]?\d{1,3}(\.\d{3})+$)")).match(s).hasMatch()) {
+    static const QRegularExpression grouped(QStringLiteral(R"(^[+-]?\d{1,3}(\.\d{3})+$)"));
+    if (!grouped.match(s).hasMatch()) return std::nullopt;
+    s.remove(u'.');
+  }
+  static const QRegularExpression plain(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+  if (!plain.match(s).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double v = s.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parseNumberStrict(const QString& text) {
+  static const QRegularExpression strict(
+      QStringLiteral(R"(^\s*([+-]?(?:\d+(?:,\d*)?|,\d+)(?:[eE][+-]?\d+)?)\s*$)"));
+  const auto m = strict.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  QString s = m.captured(1);
+  s.replace(kDecimalSeparator, u'.');
+  bool ok = false;
+  const double v = s.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+}  // namespace regional

@@ -1,0 +1,93 @@
+#pragma once
+// What the launcher of the main window and every window that opens another
+// library's window share: start another program of the suite from the
+// programs' folder, open a document with the desktop's program, the registry
+// of the windows opened by name, and the launcher's icons.
+
+#include "platform/forms/Form.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace shell {
+
+// Starts a program with its arguments as a new process that the caller
+// neither waits for nor watches; false when it could not be started.
+using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+// Puts a starter in place of the process start (tests); an empty one goes
+// back to QProcess::startDetached in the programs' folder.
+void SetProgramStarter(ProgramStarter starter);
+
+// Starts the suite's program of that file name ("Quintelo", "Rondavo") from
+// the programs' folder with the arguments as they are, one per entry: no
+// shell reads them. A missing program file starts nothing and is not
+// reported.
+void StartProgram(const QString& programFileName, const QStringList& arguments = {});
+
+// How a window is shown: the caller waits for it to close, or goes on at once.
+enum class ShowMode { Modal, Modeless };
+
+// Opens a document, picture, video, folder or web page with the desktop's
+// associated program; the result is the opener's.
+using UrlOpener = std::function<bool(const QUrl&)>;
+// Puts an opener in place of the desktop's (tests); an empty one goes back.
+void SetUrlOpener(UrlOpener opener);
+bool OpenWithAssociatedProgram(const QUrl& url);
+
+// The windows that the main window and the other libraries open by their
+// component name ("frmClienti"). Each library registers its windows once at
+// start from its own registration function; a library never includes the
+// header of a library above it, it opens that library's windows by name.
+using WindowOpener = std::function<void(ShowMode mode)>;
+void RegisterWindow(const QString& formName, WindowOpener open);
+bool IsWindowRegistered(const QString& formName);
+
+// Registers a form reached through its global instance: shown modally or
+// modelessly as the caller asks.
+template <typename T>
+void RegisterForm(const QString& formName, forms::Global<T>& form) {
+  RegisterWindow(formName, [&form](ShowMode mode) {
+    if (mode == ShowMode::Modal)
+      form->showModal();
+    else
+      form->showModeless();
+  });
+}
+
+// Opens the registered window of that name; a window not built yet opens the
+// shared window that says so.
+void OpenWindow(const QString& formName, ShowMode mode);
+
+// The shared window of the windows not built yet.
+class TfrmNonDisponibile : public forms::Form {
+  Q_OBJECT
+ public:
+  explicit TfrmNonDisponibile(QWidget* parent = nullptr);
+
+  // The window it stands for.
+  QString TargetName() const { return target_; }
+  void setTarget(const QString& formName);
+
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* spdIndietro = nullptr;
+
+ private:
+  QString target_;
+};
+
+inline forms::Global<TfrmNonDisponibile> frmNonDisponibile;
+
+// A launcher icon of the given size: a rounded square in the colour with the
+// text (one or two letters) in white.
+QIcon LauncherIcon(const QString& text, const QColor& colour, int size = 40);
+
+}  // namespace shell

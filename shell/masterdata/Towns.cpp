@@ -1,0 +1,204 @@
+#include "shell/masterdata/Towns.h"
+
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "core/SqlText.h"
+#include "platform/archive/Archive.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <vector>
+
+namespace {
+
+ListSetup townListSetup() {
+  ListSetup s;
+  s.query = form_DB->Table8;
+  s.source = form_DB->Source8;
+  s.deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare il Comune ?");
+  s.gridKey = QStringLiteral("frmGrigliaComuni_Griglia");
+  s.clearBoxesOnAdd = false;  // the boxes keep their text, only the filter goes
+  return s;
+}
+
+}  // namespace
+
+void LoadStreetRows(archive::Query& streets, archive::Query& towns) {
+  const int townId = towns.isEmpty() ? 0 : towns.fieldByName(QStringLiteral("Id")).asInteger();
+  streets.setFilter(QString());
+  streets.close();
+  streets.setSql(QStringLiteral("select * from IndirizziItalia where Comune_ID = %1 order by Frazione, Indirizzo, "
+                                "NumeroCivico")
+                     .arg(townId));
+  streets.open();
+}
+
+// ---- town list ----
+
+TfrmGrigliaComuni::TfrmGrigliaComuni() : MasterListForm(townListSetup()) {
+  setObjectName(QStringLiteral("frmGrigliaComuni"));
+  setCaption(QStringLiteral("Comuni"));
+  setHelpContext(3100);
+  resize(1000, 640);
+
+  forms::Builder ui(this);
+  declareToolBar(ui);
+  // Invisible, outside the layout: only code presses it.
+  btnRequery = new QPushButton(QStringLiteral("REquery"), this);
+  btnRequery->setObjectName(QStringLiteral("btnRequery"));
+  btnRequery->hide();
+  forms::on(btnRequery, &QPushButton::clicked, this, [this] { btnRequeryClick(); });
+
+  declareGrid(ui, QStringLiteral("DBGrid1"),
+              {{QStringLiteral("Comune"), 377},
+               {QStringLiteral("Provincia"), 47, QStringLiteral("Prov.")},
+               {QStringLiteral("Cap"), 80},
+               {QStringLiteral("COD_ISTAT"), 80, QStringLiteral("Cod. Istat")},
+               {QStringLiteral("CODICE_F"), 80, QStringLiteral("Cod. Belfiore")},
+               {QStringLiteral("PrefNaz"), 80, QStringLiteral("Prefisso Tel.")}});
+
+  auto filters = ui.group(QStringLiteral("GroupBox1"), QStringLiteral("Cerca per"));
+  GroupBox1 = qobject_cast<QGroupBox*>(filters.parentWidget());
+  GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"));
+  auto first = filters.row();
+  Edit2 = first.lineEdit(QStringLiteral("Edit2"), QStringLiteral("Descrizione"));
+  txtCap = first.lineEdit(QStringLiteral("txtCap"), QStringLiteral("Cap"));
+  Edit4 = first.lineEdit(QStringLiteral("Edit4"), QStringLiteral("Provincia"));
+  auto second = filters.row();
+  Edit3 = second.lineEdit(QStringLiteral("Edit3"), QStringLiteral("Codice Istat"));
+  Edit1 = second.lineEdit(QStringLiteral("Edit1"), QStringLiteral("Codice Belfiore"));
+  Edit5 = second.lineEdit(QStringLiteral("Edit5"), QStringLiteral("Prefisso"));
+  // The order the conditions are joined in, whatever the order of typing.
+  setFilterBoxes({{Edit2, QStringLiteral("Comune")},
+                  {Edit3, QStringLiteral("COD_ISTAT")},
+                  {Edit1, QStringLiteral("CODICE_F")},
+                  {Edit4, QStringLiteral("Provincia")},
+                  {Edit5, QStringLiteral("PrefNaz")},
+                  {txtCap, QStringLiteral("Cap")}});
+}
+
+MasterRecordForm& TfrmGrigliaComuni::recordForm() { return *frmComuniDett; }
+
+void TfrmGrigliaComuni::fillNewRow(archive::Query& query) {
+  query.fieldByName(QStringLiteral("Cap")).setAsString(QStringLiteral("00000"));
+}
+
+void TfrmGrigliaComuni::FormShow() { Edit2->setFocus(); }
+
+void TfrmGrigliaComuni::FormClose() {
+  clearFilterBoxes();
+  query().setFilter(QString());
+}
+
+void TfrmGrigliaComuni::btnRequeryClick() { LoadStreetRows(*form_DB->TableIndirizziItalia, query()); }
+
+void TfrmGrigliaComuni::spdEliminaClick() {
+  archive::Query& towns = query();
+  archive::Query& streets = *form_DB->TableIndirizziItalia;
+  if (!core::CancellingInsert) {
+    if (towns.recordCount() < 1) return;
+    if (!forms::askYesNo(setup().deleteQuestion, QStringLiteral("Messaggio di avviso"))) return;
+  }
+  if (towns.recordCount() < 1) return;
+  try {
+    // The street rows and the town go together or not at all.
+    archive::TransactionGuard work(*form_DB->Connessione);
+    btnRequeryClick();
+    while (!streets.isEmpty()) {
+      streets.first();
+      streets.deleteRecord();
+    }
+    streets.setFilter(QString());
+    core::DeleteRecord(towns, QStringLiteral("ID"));
+    work.commit();
+  } catch (...) {
+    // Rolled back: both queries show again what the archive holds.
+    core::RefreshRecord(towns, QStringLiteral("Id"));
+    btnRequeryClick();
+    throw;
+  }
+}
+
+bool ShowTownRecord(int townId) {
+  archive::Query& towns = *form_DB->Table8;
+  if (townId <= 0) return false;
+  if (!towns.locate(QStringLiteral("Id"), townId)) {
+    if (towns.filter().isEmpty()) return false;
+    towns.setFilter(QString());
+    if (!towns.locate(QStringLiteral("Id"), townId)) return false;
+  }
+  frmComuniDett->showForEdit();
+  return true;
+}
+
+// ---- towns of one postcode ----
+
+TfrmSceltaComune::TfrmSceltaComune() {
+  setObjectName(QStringLiteral("frmSceltaComune"));
+  setCaption(QStringLiteral("Scegli il comune"));
+  setPlacement(Placement::Centred);
+  setSystemButtons(false);
+  resize(560, 360);
+  towns_ = new archive::Query(nullptr, this);
+  source_ = new forms::DataSource(towns_, this);
+
+  forms::Builder ui(this);
+  forms::ToolBar bar = ui.toolBar();
+  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  spdAvanti = bar.button(QStringLiteral("spdAvanti"), QStringLiteral("Avanti"));
+  DBGrid1 = ui.grid(QStringLiteral("DBGrid1"), source_,
+                    {{QStringLiteral("Comune"), 377},
+                     {QStringLiteral("Provincia"), 47, QStringLiteral("Prov.")},
+                     {QStringLiteral("Cap"), 80}});
+  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
+  forms::on(spdAvanti, &QToolButton::clicked, this, [this] { spdAvantiClick(); });
+  forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiClick(); });
+}
+
+int TfrmSceltaComune::choose(const QString& postcode) {
+  towns_->close();
+  towns_->setConnection(form_DB->Connessione);
+  towns_->setSql(QStringLiteral("select Id, Comune, Provincia, Cap from Comuni where Cap = '") +
+                 core::QuoteSql(postcode) + QStringLiteral("' order by Comune"));
+  towns_->open();
+  chosen_ = 0;
+  showModal();
+  towns_->close();
+  return chosen_;
+}
+
+void TfrmSceltaComune::spdAvantiClick() {
+  if (towns_->recordCount() < 1) return;
+  chosen_ = towns_->fieldByName(QStringLiteral("Id")).asInteger();
+  close();
+}
+
+void TfrmSceltaComune::spdIndietroClick() {
+  chosen_ = 0;
+  close();
+}
+
+bool ChooseTownByPostcode(const QString& postcode, const QString& currentTown) {
+  archive::Query& towns = *form_DB->Table8;
+  const QString cap = postcode.trimmed();
+  if (cap.isEmpty()) return false;
+  const int capIndex = towns.fieldIndex(QStringLiteral("Cap"));
+  const int nameIndex = towns.fieldIndex(QStringLiteral("Comune"));
+  std::vector<archive::Query::Bookmark> matches;
+  archive::Query::Bookmark callers = -1;
+  for (int row = 0, rows = towns.recordCount(); row < rows; ++row) {
+    if (towns.valueAt(row, capIndex).toString().trimmed() != cap) continue;
+    matches.push_back(towns.bookmarkAt(row));
+    if (!currentTown.isEmpty() &&
+        towns.valueAt(row, nameIndex).toString().compare(currentTown, Qt::CaseInsensitive) == 0)
+      callers = matches.back();
+  }
+  if (matches.empty()) return false;
+  if (matches.size() == 1) return towns.gotoBookmark(matches.front());
+  if (callers >= 0) return towns.gotoBookmark(callers);
+  const int chosen = frmSceltaComune->choose(cap);
+  return chosen > 0 && towns.locate(QStringLiteral("Id"), chosen);
+}

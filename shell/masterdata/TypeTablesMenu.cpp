@@ -1,0 +1,152 @@
+#include "shell/masterdata/TypeTablesMenu.h"
+
+#include "core/DataModule.h"
+#include "platform/archive/Archive.h"
+#include "shell/masterdata/Categories.h"
+#include "shell/masterdata/CodeTables.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+DescriptionListSetup typeListSetup(const TypeTable& table) {
+  DescriptionListSetup s;
+  s.list = CodeListSetup(table.query, table.source, QStringLiteral("Sei sicuro di voler eliminare il record ?"));
+  s.name = table.listName;
+  s.caption = table.caption;
+  s.width = table.width;
+  s.searchLabel = table.searchLabel;
+  s.extra = table.extra;
+  return s;
+}
+
+DescriptionRecordSetup typeRecordSetup(const TypeTable& table) {
+  DescriptionRecordSetup s;
+  s.query = table.query;
+  s.source = table.source;
+  s.name = table.listName + QStringLiteral("Dett");
+  s.caption = table.caption;
+  s.extra = table.extra;
+  return s;
+}
+
+}  // namespace
+
+// ---- the lists of the type tables ----
+
+TypeTableList::TypeTableList(const TypeTable& table)
+    : DescriptionListForm(typeListSetup(table)), record_(std::make_unique<DescriptionRecordForm>(typeRecordSetup(table))) {
+  record_->ensureCreated();
+}
+
+MasterRecordForm& TypeTableList::recordForm() { return *record_; }
+
+TfrmGrigliaTipologieCostiPersonale::TfrmGrigliaTipologieCostiPersonale()
+    : TypeTableList({form_DB->TableTipologiaCostiPersonale, form_DB->SourceTipologiaCostiPersonale,
+                     QStringLiteral("frmGrigliaTipologieCostiPersonale"), QStringLiteral("Tipo costi Personale")}) {}
+
+TfrmGrigliaTipologiaCostiVetture::TfrmGrigliaTipologiaCostiVetture()
+    : TypeTableList({form_DB->TableTipologiaCostiVetture, form_DB->SourceTipologiaCostiVetture,
+                     QStringLiteral("frmGrigliaTipologiaCostiVetture"), QStringLiteral("Tipo Costi per Vetture")}) {}
+
+TfrmVeicoli::TfrmVeicoli()
+    : TypeTableList({form_DB->TableVeicoli, form_DB->SourceVeicoli, QStringLiteral("frmVeicoli"),
+                     QStringLiteral("Tipo Veicoli"), QStringLiteral("Ricerca per Descrizione"), 400,
+                     {QStringLiteral("Modello"), QStringLiteral("Modello"), 300, QStringLiteral("Edit4"),
+                      QStringLiteral("Per Modello")}}) {
+  Edit4 = extraBox;
+}
+
+TfrmGrigliaTipoDocumenti::TfrmGrigliaTipoDocumenti()
+    : TypeTableList({form_DB->TableTipoDocumenti, form_DB->SourceTipoDocumenti, QStringLiteral("frmGrigliaTipoDocumenti"),
+                     QStringLiteral("Tipo di Documenti")}) {}
+
+TfrmGrigliaTipologiaAnomalie::TfrmGrigliaTipologiaAnomalie()
+    : TypeTableList({form_DB->TableTipologiaAnomalie, form_DB->SourceTipologiaAnomalie,
+                     QStringLiteral("frmGrigliaTipologiaAnomalie"), QStringLiteral("Tipologia di Anomalie")}) {}
+
+TfrmGrigliaTipologieCalendario::TfrmGrigliaTipologieCalendario()
+    : TypeTableList({form_DB->TableTipologiaCalendario, form_DB->SourceTipologiaCalendario,
+                     QStringLiteral("frmGrigliaTipologieCalendario"), QStringLiteral("Tipologie Calendario")}) {}
+
+TfrmGrigliaTipologieScadenzePersonale::TfrmGrigliaTipologieScadenzePersonale()
+    : TypeTableList({form_DB->TableTipologiaScadenzePersonale, form_DB->SourceTipologiaScadenzePersonale,
+                     QStringLiteral("frmGrigliaTipologieScadenzePersonale"),
+                     QStringLiteral("Tipologie Scadenze Personale")}) {}
+
+TfrmGrigliaCategoriePersonale::TfrmGrigliaCategoriePersonale()
+    : TypeTableList({form_DB->TableCategoriePersonale, form_DB->SourceCategoriePersonale,
+                     QStringLiteral("frmGrigliaCategoriePersonale"), QStringLiteral("Categorie Personale")}) {}
+
+// ---- the menu ----
+
+void OpenTypeList(MasterListForm& list, bool emptyBefore, bool emptyAfter) {
+  list.query().setFilter(QString());
+  if (emptyBefore) list.clearFilterBoxes();
+  list.showModal();
+  if (emptyAfter) list.clearFilterBoxes();
+  list.query().setFilter(QString());
+}
+
+TfrmArchivioTipologie::TfrmArchivioTipologie() {
+  setObjectName(QStringLiteral("frmArchivioTipologie"));
+  setCaption(QStringLiteral("Tipologie"));
+  setHelpContext(9500);
+  setPlacement(Placement::Centred);
+  resize(460, 520);
+
+  forms::Builder ui(this);
+  spdIndietro = ui.toolBar().button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  struct Entry {
+    QPushButton** button;
+    const char* name;
+    const char* caption;
+    void (TfrmArchivioTipologie::*handler)();
+  };
+  const Entry entries[] = {
+      {&btnTipoCostiPersonale, "btnTipoCostiPersonale", "Costi Personale",
+       &TfrmArchivioTipologie::btnTipoCostiPersonaleClick},
+      {&btnTipoCostiVetture, "btnTipoCostiVetture", "Costi Vetture", &TfrmArchivioTipologie::btnTipoCostiVettureClick},
+      {&btnVeicoli, "btnVeicoli", "Veicoli", &TfrmArchivioTipologie::btnVeicoliClick},
+      {&btnTipoDocumenti, "btnTipoDocumenti", "Documenti", &TfrmArchivioTipologie::btnTipoDocumentiClick},
+      {&btnArchivioAnomalie, "btnArchivioAnomalie", "Anomalie", &TfrmArchivioTipologie::btnArchivioAnomalieClick},
+      {&btnTipoCalendario, "btnTipoCalendario", "Calendario", &TfrmArchivioTipologie::btnTipoCalendarioClick},
+      {&btnTipoScadenzePersonale, "btnTipoScadenzePersonale", "Scadenze del Personale",
+       &TfrmArchivioTipologie::btnTipoScadenzePersonaleClick},
+      {&btnCategorieClienti, "btnCategorieClienti", "Categorie Clienti",
+       &TfrmArchivioTipologie::btnCategorieClientiClick},
+      {&btnArchivioCategorieFiles, "btnArchivioCategorieFiles", "Categorie Files",
+       &TfrmArchivioTipologie::btnArchivioCategorieFilesClick},
+      {&btnCategorieFornitori, "btnCategorieFornitori", "Categorie Fornitori",
+       &TfrmArchivioTipologie::btnCategorieFornitoriClick},
+      {&btnCategoriePersonale, "btnCategoriePersonale", "Categorie Personale",
+       &TfrmArchivioTipologie::btnCategoriePersonaleClick},
+  };
+  for (const Entry& e : entries) {
+    QPushButton* button = ui.button(QString::fromLatin1(e.name), QString::fromLatin1(e.caption));
+    button->setMinimumHeight(34);
+    *e.button = button;
+    forms::on(button, &QPushButton::clicked, this, [this, handler = e.handler] { (this->*handler)(); });
+  }
+  ui.stretch();
+  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
+}
+
+void TfrmArchivioTipologie::btnTipoCostiPersonaleClick() { OpenTypeList(*frmGrigliaTipologieCostiPersonale, true, false); }
+void TfrmArchivioTipologie::btnTipoCostiVettureClick() { OpenTypeList(*frmGrigliaTipologiaCostiVetture, true, false); }
+void TfrmArchivioTipologie::btnVeicoliClick() { OpenTypeList(*frmVeicoli, true, false); }
+void TfrmArchivioTipologie::btnTipoDocumentiClick() { OpenTypeList(*frmGrigliaTipoDocumenti, false, true); }
+void TfrmArchivioTipologie::btnArchivioAnomalieClick() { OpenTypeList(*frmGrigliaTipologiaAnomalie, true, true); }
+void TfrmArchivioTipologie::btnTipoCalendarioClick() { OpenTypeList(*frmGrigliaTipologieCalendario, true, true); }
+void TfrmArchivioTipologie::btnTipoScadenzePersonaleClick() {
+  OpenTypeList(*frmGrigliaTipologieScadenzePersonale, true, true);
+}
+void TfrmArchivioTipologie::btnCategorieClientiClick() { OpenTypeList(*frmCategorieClienti_Griglia, false, true); }
+void TfrmArchivioTipologie::btnArchivioCategorieFilesClick() {
+  OpenTypeList(*frmGrigliaCategorieFiles, false, true);
+}
+void TfrmArchivioTipologie::btnCategorieFornitoriClick() { OpenTypeList(*frmCategorieFornitori_Griglia, false, true); }
+void TfrmArchivioTipologie::btnCategoriePersonaleClick() { OpenTypeList(*frmGrigliaCategoriePersonale, false, true); }
+void TfrmArchivioTipologie::spdIndietroClick() { close(); }

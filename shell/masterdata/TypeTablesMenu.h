@@ -1,0 +1,130 @@
+#pragma once
+// The menu of type tables: one button per small type or category table of
+// the suite, each opening that table's list modally on the whole table.
+// The lists of the tables kept by other subsystems (staff and vehicle costs,
+// vehicle kinds, document kinds, anomalies, calendar entries, staff
+// deadlines and categories) are here as plain description lists, each over
+// its shared query with a filter box Edit1 on Descrizione and a record form
+// of its own.
+
+#include "shell/masterdata/CodeTables.h"
+
+#include <memory>
+
+class QPushButton;
+
+// A type table: where its rows are and what its windows show.
+struct TypeTable {
+  archive::Query* query = nullptr;
+  forms::DataSource* source = nullptr;
+  QString listName;  // object name of the list
+  QString caption;
+  QString searchLabel = QStringLiteral("Ricerca Per Descrizione");
+  int width = 500;  // of the description column
+  ExtraField extra;
+};
+
+// The list of a type table, with its record form living with it.
+class TypeTableList : public DescriptionListForm {
+  Q_OBJECT
+ public:
+  DescriptionRecordForm& record() const { return *record_; }
+
+ protected:
+  explicit TypeTableList(const TypeTable& table);
+  MasterRecordForm& recordForm() override;
+
+ private:
+  std::unique_ptr<DescriptionRecordForm> record_;
+};
+
+class TfrmGrigliaTipologieCostiPersonale : public TypeTableList {
+  Q_OBJECT
+ public:
+  TfrmGrigliaTipologieCostiPersonale();
+};
+class TfrmGrigliaTipologiaCostiVetture : public TypeTableList {
+  Q_OBJECT
+ public:
+  TfrmGrigliaTipologiaCostiVetture();
+};
+class TfrmVeicoli : public TypeTableList {
+  Q_OBJECT
+ public:
+  TfrmVeicoli();
+  QLineEdit* Edit4 = nullptr;
+};
+class TfrmGrigliaTipoDocumenti : public TypeTableList {
+  Q_OBJECT
+ public:
+  TfrmGrigliaTipoDocumenti();
+};
+class TfrmGrigliaTipologiaAnomalie : public TypeTableList {
+  Q_OBJECT
+ public:
+  TfrmGrigliaTipologiaAnomalie();
+};
+class TfrmGrigliaTipologieCalendario : public TypeTableList {
+  Q_OBJECT
+ public:
+  TfrmGrigliaTipologieCalendario();
+};
+class TfrmGrigliaTipologieScadenzePersonale : public TypeTableList {
+  Q_OBJECT
+ public:
+  TfrmGrigliaTipologieScadenzePersonale();
+};
+class TfrmGrigliaCategoriePersonale : public TypeTableList {
+  Q_OBJECT
+ public:
+  TfrmGrigliaCategoriePersonale();
+};
+
+inline forms::Global<TfrmGrigliaTipologieCostiPersonale> frmGrigliaTipologieCostiPersonale;
+inline forms::Global<TfrmGrigliaTipologiaCostiVetture> frmGrigliaTipologiaCostiVetture;
+inline forms::Global<TfrmVeicoli> frmVeicoli;
+inline forms::Global<TfrmGrigliaTipoDocumenti> frmGrigliaTipoDocumenti;
+inline forms::Global<TfrmGrigliaTipologiaAnomalie> frmGrigliaTipologiaAnomalie;
+inline forms::Global<TfrmGrigliaTipologieCalendario> frmGrigliaTipologieCalendario;
+inline forms::Global<TfrmGrigliaTipologieScadenzePersonale> frmGrigliaTipologieScadenzePersonale;
+inline forms::Global<TfrmGrigliaCategoriePersonale> frmGrigliaCategoriePersonale;
+
+// The menu, shown modelessly by the main window.
+class TfrmArchivioTipologie : public forms::Form {
+  Q_OBJECT
+ public:
+  TfrmArchivioTipologie();
+
+  QToolButton* spdIndietro = nullptr;
+  QPushButton* btnTipoCostiPersonale = nullptr;
+  QPushButton* btnTipoCostiVetture = nullptr;
+  QPushButton* btnVeicoli = nullptr;
+  QPushButton* btnTipoDocumenti = nullptr;
+  QPushButton* btnArchivioAnomalie = nullptr;
+  QPushButton* btnTipoCalendario = nullptr;
+  QPushButton* btnTipoScadenzePersonale = nullptr;
+  QPushButton* btnCategorieClienti = nullptr;
+  QPushButton* btnArchivioCategorieFiles = nullptr;
+  QPushButton* btnCategorieFornitori = nullptr;
+  QPushButton* btnCategoriePersonale = nullptr;
+
+  void btnTipoCostiPersonaleClick();
+  void btnTipoCostiVettureClick();
+  void btnVeicoliClick();
+  void btnTipoDocumentiClick();
+  void btnArchivioAnomalieClick();
+  void btnTipoCalendarioClick();
+  void btnTipoScadenzePersonaleClick();
+  void btnCategorieClientiClick();
+  void btnArchivioCategorieFilesClick();
+  void btnCategorieFornitoriClick();
+  void btnCategoriePersonaleClick();
+  void spdIndietroClick();
+};
+
+inline forms::Global<TfrmArchivioTipologie> frmArchivioTipologie;
+
+// Opens a list from the menu on its whole table: the query's Filter emptied
+// (and the list's boxes, when emptyBefore) before it is shown modally, and
+// the Filter (and the boxes, when emptyAfter) emptied after it closes.
+void OpenTypeList(MasterListForm& list, bool emptyBefore, bool emptyAfter);

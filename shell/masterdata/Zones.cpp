@@ -1,0 +1,205 @@
+#include "shell/masterdata/Zones.h"
+
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+const QString kZoneKey = QStringLiteral("Id");
+
+ListSetup zoneListSetup() {
+  ListSetup s;
+  s.query = form_DB->TableZone;
+  s.source = form_DB->SourceZone;
+  s.deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare il Record?");
+  s.gridKey = QStringLiteral("frmGrigliaZone");
+  s.titleSort = false;
+  s.placeholderField = QStringLiteral("Descrizione");
+  return s;
+}
+
+int currentZoneId() { return form_DB->TableZone->fieldByName(kZoneKey).asInteger(); }
+
+QToolButton* smallButton(forms::Builder& row, const QString& name, QStyle::StandardPixmap picture,
+                         const QString& hint) {
+  auto* button = row.add<QToolButton>(name, QString());
+  button->setIcon(button->style()->standardIcon(picture));
+  button->setToolTip(hint);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace
+
+QString ZonePostcodesSql(int zoneId) {
+  return QStringLiteral("select * from ZoneCap where Zona_Id = ") + QString::number(zoneId) +
+         QStringLiteral(" order by Cap");
+}
+
+// ---- postcode row ----
+
+TfrmModificaZoneCap::TfrmModificaZoneCap() : MasterRecordForm(form_DB->TableZoneCap) {
+  setObjectName(QStringLiteral("frmModificaZoneCap"));
+  setCaption(QStringLiteral("Cap x Zona"));
+  resize(520, 200);
+  forms::DataSource* row = form_DB->SourceZoneCap;
+
+  forms::Builder ui(this);
+  declareToolBar(ui, /*helpButton=*/false);
+  DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), QStringLiteral("Cap"), row, QStringLiteral("Cap"));
+  // Keyed on the town itself, so that of two towns sharing a postcode the
+  // one chosen is the one shown and copied.
+  DBLookupComboBox1 = ui.lookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Scegli da un comune"),
+                                form_DB->Source8, QStringLiteral("Id"), QStringLiteral("Comune"));
+  DBLookupComboBox1->setDropDownRows(15);
+  DBEdit1 = ui.edit(QStringLiteral("DBEdit1"), QStringLiteral("Comune"), row, QStringLiteral("Comune"));
+  ui.stretch();
+
+  // The picker keeps Enter and the arrows for its list; Backspace or Delete
+  // only empties the picker, the row keeps its values.
+  forms::setKeyNavigation(DBLookupComboBox1, false);
+  watch({DBEdit2, DBEdit1});
+  forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox1Click(); });
+}
+
+void TfrmModificaZoneCap::FormShow() { DBEdit2->setFocus(); }
+
+void TfrmModificaZoneCap::DBLookupComboBox1Click() {
+  // The picker leaves Table8 on the town chosen.
+  archive::Query& town = *form_DB->Table8;
+  const QString postcode = town.fieldByName(QStringLiteral("Cap")).asString();
+  if (postcode.isEmpty()) return;
+  archive::Query& q = query();
+  q.edit();
+  q.fieldByName(QStringLiteral("Cap")).setAsString(postcode);
+  q.fieldByName(QStringLiteral("Comune")).setAsString(town.fieldByName(QStringLiteral("Comune")).asString());
+  modified = true;
+}
+
+bool TfrmModificaZoneCap::checkRecord() {
+  if (DBEdit2->text().isEmpty() && DBEdit1->text().isEmpty())
+    return failCheck(DBEdit2, QStringLiteral("Attenzione manca il Cap o il Comune"));
+  return true;
+}
+
+// ---- zone record ----
+
+TfrmZoneDettaglio::TfrmZoneDettaglio() : MasterRecordForm(form_DB->TableZone) {
+  setObjectName(QStringLiteral("frmZoneDettaglio"));
+  setCaption(QStringLiteral("Zone"));
+  setHelpContext(11600);
+  resize(640, 480);
+
+  forms::Builder ui(this);
+  declareToolBar(ui);
+  DBEdit9 = ui.edit(QStringLiteral("DBEdit9"), QStringLiteral("Descrizione"), form_DB->SourceZone,
+                    QStringLiteral("Descrizione"));
+  auto buttons = ui.row();
+  spdEliminaPiccolo = smallButton(buttons, QStringLiteral("spdEliminaPiccolo"), QStyle::SP_DialogDiscardButton,
+                                  QStringLiteral("Elimina il Cap selezionato"));
+  spdInserisciPiccolo = smallButton(buttons, QStringLiteral("spdInserisciPiccolo"), QStyle::SP_FileDialogNewFolder,
+                                    QStringLiteral("Aggiunge un Cap alla zona"));
+  spdModificaPiccolo = smallButton(buttons, QStringLiteral("spdModificaPiccolo"), QStyle::SP_FileDialogDetailedView,
+                                   QStringLiteral("Modifica il Cap selezionato"));
+  buttons.stretch();
+  DBGrid1 = ui.grid(QStringLiteral("DBGrid1"), form_DB->SourceZoneCap,
+                    {{QStringLiteral("Cap"), 78}, {QStringLiteral("Comune"), 468}});
+
+  setRequired({{DBEdit9, QStringLiteral("Attenzione manca la Descrizione")}});
+  watch({DBEdit9});
+  forms::on(spdEliminaPiccolo, &QToolButton::clicked, this, [this] { spdEliminaPiccoloClick(); });
+  forms::on(spdInserisciPiccolo, &QToolButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
+  forms::on(spdModificaPiccolo, &QToolButton::clicked, this, [this] { spdModificaPiccoloClick(); });
+  forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdModificaPiccoloClick(); });
+  forms::on(DBGrid1, &forms::DbGrid::titleClick, this, [this](int column) { DBGrid1TitleClick(column); });
+}
+
+void TfrmZoneDettaglio::FormShow() {
+  frmGrigliaZone->Button1Click();
+  DBEdit9->setFocus();
+}
+
+void TfrmZoneDettaglio::dropNewRecord() {
+  archive::Query& zone = query();
+  if (zone.state() != archive::DataSetState::Browse) zone.cancel();
+  struct Cancelling {
+    Cancelling() { core::CancellingInsert = true; }
+    ~Cancelling() { core::CancellingInsert = false; }
+  } cancelling;
+  frmGrigliaZone->spdEliminaClick();
+}
+
+void TfrmZoneDettaglio::spdInserisciPiccoloClick() {
+  archive::Query& rows = *form_DB->TableZoneCap;
+  const int zone = currentZoneId();
+  rows.insert();
+  rows.fieldByName(QStringLiteral("Zona_Id")).setAsInteger(zone);
+  if (!core::PostNewRecord(rows, QStringLiteral("Id"))) {
+    // Refused and reported: no row was added.
+    rows.cancel();
+    return;
+  }
+  frmModificaZoneCap->DBLookupComboBox1->setKeyValue(0);
+  frmModificaZoneCap->showForInsert();
+}
+
+void TfrmZoneDettaglio::spdModificaPiccoloClick() {
+  if (form_DB->TableZoneCap->recordCount() < 1) return;
+  frmModificaZoneCap->DBLookupComboBox1->setKeyValue(0);
+  frmModificaZoneCap->showForEdit();
+}
+
+void TfrmZoneDettaglio::spdEliminaPiccoloClick() {
+  archive::Query& rows = *form_DB->TableZoneCap;
+  if (rows.recordCount() < 1) return;
+  core::DeleteRecord(rows, QStringLiteral("ID"));
+}
+
+void TfrmZoneDettaglio::DBGrid1TitleClick(int column) {
+  forms::applyTitleClickSort(*form_DB->TableZoneCap, DBGrid1->column(column).fieldName);
+}
+
+// ---- zone list ----
+
+TfrmGrigliaZone::TfrmGrigliaZone() : MasterListForm(zoneListSetup()) {
+  setObjectName(QStringLiteral("frmGrigliaZone"));
+  setCaption(QStringLiteral("Zone"));
+  setHelpContext(11500);
+  setPlacement(Placement::Centred);
+  resize(820, 520);
+
+  forms::Builder ui(this);
+  declareToolBar(ui);
+  // Never shown, so kept out of the layout.
+  Button1 = new QPushButton(QStringLiteral("REquery"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->hide();
+  declareGrid(ui, QStringLiteral("DBGrid1"), {{QStringLiteral("Descrizione"), 764, QStringLiteral("Zona")}});
+  // A double click on the list opens nothing: "Avanti" does.
+  disconnect(DBGrid1, &forms::DbGrid::dblClick, this, nullptr);
+  forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+MasterRecordForm& TfrmGrigliaZone::recordForm() { return *frmZoneDettaglio; }
+
+void TfrmGrigliaZone::Button1Click() {
+  archive::Query& rows = *form_DB->TableZoneCap;
+  rows.setFilter(QString());
+  rows.close();
+  rows.setSql(ZonePostcodesSql(currentZoneId()));
+  rows.open();
+}
+
+void TfrmGrigliaZone::deleteCascades(archive::Query& query) {
+  archive::Command command(*form_DB->Connessione);
+  command.setCommandText(QStringLiteral("delete * FROM ZoneCap WHERE Zona_Id = ") +
+                         QString::number(query.fieldByName(kZoneKey).asInteger()));
+  command.execute();
+}

@@ -1,0 +1,193 @@
+// The menu of type tables: every button opens its list modally on the whole
+// table, emptying the list's boxes before or after as each list needs; the
+// lists of the other subsystems' tables add, edit and filter their rows; a
+// screenshot of the menu.
+
+#include "shell/masterdata/TypeTablesMenu.h"
+
+#include "shell/masterdata/Categories.h"
+#include "shell/masterdata/CodeTables.h"
+#include "shell/masterdata/tests/MasterFormsFixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+using forms::testkit::Driver;
+
+namespace shelltest {
+namespace {
+
+struct MenuButton {
+  const char* button;
+  const char* caption;
+  const char* list;
+  const char* listCaption;
+  const char* table;
+  archive::Query* (*query)();
+  bool emptiedAfter;
+};
+
+const MenuButton kButtons[] = {
+    {"btnTipoCostiPersonale", "Costi Personale", "frmGrigliaTipologieCostiPersonale", "Tipo costi Personale",
+     "TipologiaCostiPersonale", [] { return form_DB->TableTipologiaCostiPersonale; }, false},
+    {"btnTipoCostiVetture", "Costi Vetture", "frmGrigliaTipologiaCostiVetture", "Tipo Costi per Vetture",
+     "TipologiaCostiVetture", [] { return form_DB->TableTipologiaCostiVetture; }, false},
+    {"btnVeicoli", "Veicoli", "frmVeicoli", "Tipo Veicoli", "Veicoli", [] { return form_DB->TableVeicoli; },
+     false},
+    {"btnTipoDocumenti", "Documenti", "frmGrigliaTipoDocumenti", "Tipo di Documenti", "TipoDocumenti",
+     [] { return form_DB->TableTipoDocumenti; }, true},
+    {"btnArchivioAnomalie", "Anomalie", "frmGrigliaTipologiaAnomalie", "Tipologia di Anomalie", "TipologiaAnomalie",
+     [] { return form_DB->TableTipologiaAnomalie; }, true},
+    {"btnTipoCalendario", "Calendario", "frmGrigliaTipologieCalendario", "Tipologie Calendario",
+     "TipologiaCalendario", [] { return form_DB->TableTipologiaCalendario; }, true},
+    {"btnTipoScadenzePersonale", "Scadenze del Personale", "frmGrigliaTipologieScadenzePersonale",
+     "Tipologie Scadenze Personale", "TipologiaScadenzePersonale",
+     [] { return form_DB->TableTipologiaScadenzePersonale; }, true},
+    {"btnCategorieClienti", "Categorie Clienti", "frmCategorieClienti_Griglia", "Categorie Clienti",
+     "ClientiCategoria", [] { return form_DB->TableCategoriaClienti; }, true},
+    {"btnArchivioCategorieFiles", "Categorie Files", "frmGrigliaCategorieFiles", "Categorie Files", "CategoriaFiles",
+     [] { return form_DB->TableCategoriaFiles; }, true},
+    {"btnCategorieFornitori", "Categorie Fornitori", "frmCategorieFornitori_Griglia", "Categorie Fornitori",
+     "FornitorCategoria", [] { return form_DB->TableCategorieFornitori; }, true},
+    {"btnCategoriePersonale", "Categorie Personale", "frmGrigliaCategoriePersonale", "Categorie Personale",
+     "CategoriePersonale", [] { return form_DB->TableCategoriePersonale; }, true},
+};
+
+class TypeTablesMenuTest : public MasterFormsTest {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    for (const MenuButton& b : kButtons) {
+      for (const char* code : {"Alfa", "Beta", "Gamma"})
+        exec(QStringLiteral("INSERT INTO %1 (Descrizione) VALUES ('%2')").arg(QLatin1String(b.table), QLatin1String(code)));
+      b.query()->open();
+    }
+    menu = frmArchivioTipologie.get();
+  }
+  TfrmArchivioTipologie* menu = nullptr;
+};
+
+TEST_F(TypeTablesMenuTest, EveryButtonOpensItsListOnTheWholeTable) {
+  Driver m(menu);
+  EXPECT_EQ(menu->caption(), QStringLiteral("Tipologie"));
+  EXPECT_EQ(forms::helpContext(menu), 9500);
+  for (const MenuButton& b : kButtons) {
+    SCOPED_TRACE(b.button);
+    auto* button = m.find<QPushButton>(QString::fromLatin1(b.button));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
+    // Twice: the text typed the first time is gone by the second opening,
+    // emptied after the first or before the second.
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      QLineEdit* box = nullptr;
+      modals.then([&](forms::Form& f) {
+        auto& list = static_cast<MasterListForm&>(f);
+        Driver d(&f);
+        EXPECT_EQ(f.caption(), QString::fromUtf8(b.listCaption));
+        box = d.find<QLineEdit>(QStringLiteral("Edit1"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QString());
+        EXPECT_EQ(list.query().filter(), QString());
+        EXPECT_EQ(list.query().recordCount(), 3);
+        if (round == 0) {
+          d.type(QStringLiteral("Edit1"), QStringLiteral("Be"));
+          EXPECT_EQ(list.query().recordCount(), 1);
+        }
+        d.click(QStringLiteral("spdIndietro"));
+      });
+      ASSERT_TRUE(m.click(QString::fromLatin1(b.button)));
+      ASSERT_NE(box, nullptr);
+      ASSERT_FALSE(modals.shown().isEmpty());
+      EXPECT_EQ(modals.shown().back(), QString::fromLatin1(b.list));
+      // Unfiltered after it closes; the box emptied or kept as the list needs.
+      EXPECT_EQ(b.query()->filter(), QString());
+      EXPECT_EQ(b.query()->recordCount(), 3);
+      EXPECT_EQ(box->text(), round == 0 && !b.emptiedAfter ? QStringLiteral("Be") : QString());
+    }
+  }
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_TRUE(prompts.messages().empty());
+  // The menu stays open beside the main window until "Indietro".
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_FALSE(menu->isModal());
+  m.click(QStringLiteral("spdIndietro"));
+  EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(TypeTablesMenuTest, BoxesEmptiedAfterOrKeptAsEachListNeeds) {
+  struct Case {
+    MasterListForm* (*list)();
+    QLineEdit* (*box)();
+    void (TfrmArchivioTipologie::*open)();
+    bool emptiedAfter;
+  };
+  const Case cases[] = {
+      {[]() -> MasterListForm* { return frmGrigliaTipologieCostiPersonale.get(); },
+       [] { return frmGrigliaTipologieCostiPersonale->Edit1; }, &TfrmArchivioTipologie::btnTipoCostiPersonaleClick,
+       false},
+      {[]() -> MasterListForm* { return frmVeicoli.get(); }, [] { return frmVeicoli->Edit4; },
+       &TfrmArchivioTipologie::btnVeicoliClick, false},
+      {[]() -> MasterListForm* { return frmGrigliaTipologiaAnomalie.get(); },
+       [] { return frmGrigliaTipologiaAnomalie->Edit1; }, &TfrmArchivioTipologie::btnArchivioAnomalieClick, true},
+      {[]() -> MasterListForm* { return frmCategorieClienti_Griglia.get(); },
+       [] { return frmCategorieClienti_Griglia->Edit1; }, &TfrmArchivioTipologie::btnCategorieClientiClick, true},
+  };
+  exec(QStringLiteral("UPDATE Veicoli SET Modello = Descrizione"));
+  form_DB->TableVeicoli->requery();
+  for (const Case& c : cases) {
+    MasterListForm* list = c.list();
+    SCOPED_TRACE(list->objectName().toStdString());
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.type(c.box()->objectName(), QStringLiteral("Ga"));
+      EXPECT_EQ(list->query().recordCount(), 1);
+      d.click(QStringLiteral("spdIndietro"));
+    });
+    (menu->*c.open)();
+    EXPECT_EQ(list->query().filter(), QString());
+    EXPECT_EQ(list->query().recordCount(), 3);
+    EXPECT_EQ(c.box()->text(), c.emptiedAfter ? QString() : QStringLiteral("Ga"));
+  }
+  // The vehicle kinds' two boxes are both emptied at the next opening.
+  frmVeicoli->Edit1->setText(QStringLiteral("Al"));
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(QStringLiteral("Edit1")), QString());
+    EXPECT_EQ(d.text(QStringLiteral("Edit4")), QString());
+    EXPECT_EQ(frmVeicoli->query().recordCount(), 3);
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  menu->btnVeicoliClick();
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(TypeTablesMenuTest, VehicleKindsAreAddedWithTheirModelAndFilteredByBoth) {
+  TfrmVeicoli* list = frmVeicoli.get();
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    d.type(QStringLiteral("DBEdit2"), QStringLiteral("Furgone"));
+    d.type(QStringLiteral("DBEdit3"), QStringLiteral("Daily"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  Driver l(list);
+  l.click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(stored(QStringLiteral("select Modello from Veicoli where Descrizione = 'Furgone'")).toString(),
+            QStringLiteral("Daily"));
+  l.type(QStringLiteral("Edit1"), QStringLiteral("F"));
+  l.type(QStringLiteral("Edit4"), QStringLiteral("Da"));
+  EXPECT_EQ(list->query().filter(), QStringLiteral("Descrizione like 'F*' and Modello like 'Da*'"));
+  EXPECT_EQ(list->query().recordCount(), 1);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(TypeTablesMenuTest, ScreenshotOfTheMenu) {
+  Driver m(menu);
+  forms::testkit::settle();
+  EXPECT_TRUE(m.screenshot(forms::testkit::screenshotPath(QStringLiteral("zones/type-menu"))));
+}
+
+}  // namespace
+}  // namespace shelltest
