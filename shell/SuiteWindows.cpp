@@ -1,5 +1,15 @@
 #include "shell/SuiteWindows.h"
 
+#include "accounting/AccountingWindows.h"
+#include "contacts/ContactsWindows.h"
+#include "einvoice/EInvoiceWindows.h"
+#include "fleet/FleetWindows.h"
+#include "partnerexport/PartnerExportWindows.h"
+#include "partnerimport/PartnerImportWindows.h"
+#include "purchases/PurchasesWindows.h"
+#include "runs/RunsWindows.h"
+#include "sales/SalesWindows.h"
+#include "shipments/ShipmentsWindows.h"
 #include "shell/CompanyData.h"
 #include "shell/Options.h"
 #include "shell/masterdata/Launcher.h"
@@ -11,6 +21,16 @@ void RegisterSuiteWindows() {
   RegisterForm(QStringLiteral("frmDitta"), frmDitta);
   RegisterForm(QStringLiteral("frmOpzioni"), frmOpzioni);
   RegisterForm(QStringLiteral("frmArchivioTipologie"), frmArchivioTipologie);
+  shipments::RegisterWindows();
+  contacts::RegisterWindows();
+  runs::RegisterWindows();
+  partnerimport::RegisterWindows();
+  partnerexport::RegisterWindows();
+  purchases::RegisterWindows();
+  sales::RegisterWindows();
+  einvoice::RegisterWindows();
+  fleet::RegisterWindows();
+  accounting::RegisterWindows();
 }
 
 }  // namespace shell

@@ -1,0 +1,9 @@
+#include "accounting/AccountingWindows.h"
+
+#include "shell/masterdata/Launcher.h"
+
+namespace accounting {
+
+void RegisterWindows() {}
+
+}  // namespace accounting

@@ -1,0 +1,10 @@
+#pragma once
+// The windows of this library that the main window and the libraries above
+// open by name, in the window registry (shell/masterdata/Launcher.h).
+
+namespace partnerexport {
+
+// Registers them; called once when the main window is created.
+void RegisterWindows();
+
+}  // namespace partnerexport
