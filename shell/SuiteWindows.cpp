@@ -15,12 +15,14 @@
 #include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/TypeTablesMenu.h"
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 void RegisterSuiteWindows() {
-  RegisterForm(QStringLiteral("frmDitta"), frmDitta);
-  RegisterForm(QStringLiteral("frmOpzioni"), frmOpzioni);
-  RegisterForm(QStringLiteral("frmArchivioTipologie"), frmArchivioTipologie);
+  RegisterForm(u"frmDitta"_s, frmDitta);
+  RegisterForm(u"frmOpzioni"_s, frmOpzioni);
+  RegisterForm(u"frmArchivioTipologie"_s, frmArchivioTipologie);
   shipments::RegisterWindows();
   contacts::RegisterWindows();
   runs::RegisterWindows();

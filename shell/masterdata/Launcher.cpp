@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -77,23 +79,23 @@ void OpenWindow(const QString& formName, ShowMode mode) {
 }
 
 TfrmNonDisponibile::TfrmNonDisponibile(QWidget* parent) : forms::Form(parent) {
-  setObjectName(QStringLiteral("frmNonDisponibile"));
-  setCaption(QStringLiteral("Funzione non disponibile"));
+  setObjectName("frmNonDisponibile");
+  setCaption("Funzione non disponibile");
   setPlacement(Placement::Centred);
   forms::Builder ui(this);
-  Label1 = ui.label(QStringLiteral("Label1"), QStringLiteral("Questa funzione non è ancora disponibile"));
+  Label1 = ui.label("Label1", "Questa funzione non è ancora disponibile");
   QFont bold = Label1->font();
   bold.setBold(true);
   Label1->setFont(bold);
-  Label2 = ui.label(QStringLiteral("Label2"), QString());
-  spdIndietro = ui.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  Label2 = ui.label("Label2", QString());
+  spdIndietro = ui.button("spdIndietro", "Indietro");
   forms::on(spdIndietro, &QPushButton::clicked, this, [this] { close(); });
   resize(360, 120);
 }
 
 void TfrmNonDisponibile::setTarget(const QString& formName) {
   target_ = formName;
-  Label2->setText(QStringLiteral("Finestra: ") + formName);
+  Label2->setText(u"Finestra: "_s + formName);
 }
 
 QIcon LauncherIcon(const QString& text, const QColor& colour, int size) {
