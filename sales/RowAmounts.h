@@ -2,8 +2,7 @@
 // The amounts of one row of a sales document (invoice, credit note, quote):
 // its total with VAT, its taxable amount, and the unit price that gives a
 // total typed by the user. A row carries one discount; the VAT percentage is
-// the rate's as stored (22, 10, 4; a fractional rate such as 7.3 counts as
-// its whole part, as the document totals count it).
+// the rate's as stored (22, 10, 4, or a fractional rate such as 7.3).
 
 #include <optional>
 

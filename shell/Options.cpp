@@ -5,10 +5,10 @@
 #include "core/RecordOperations.h"
 #include "core/Secrets.h"
 #include "platform/archive/Archive.h"
+#include "sales/SeriesEditor.h"
 #include "shell/masterdata/AccountsPick.h"
 #include "shell/MainWindow.h"
 #include "shell/masterdata/PartnerButtons.h"
-#include "shell/masterdata/SeriesEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -203,29 +203,14 @@ void TfrmOpzioni::DBLookupComboBox19Cleared() {
 }
 
 void TfrmOpzioni::AccountSearchClick(const QString& field) {
-  archive::Query& accounts = *form_DB->TableContabilitaCercaConti;
-  TfrmGrigliaContabilitaConti* list = frmGrigliaContabilitaConti.get();
-  core::AccountPicked = false;
-  core::AccountPickMode = true;
-  // Whatever the list does, the pick mode ends and its filter goes.
-  struct EndPick {
-    TfrmGrigliaContabilitaConti* list;
-    archive::Query& accounts;
-    ~EndPick() {
-      accounts.setFilter(QString());
-      for (QLineEdit* box : {list->Edit1, list->Edit2, list->Edit3}) box->clear();
-      core::AccountPickMode = false;
-    }
-  } endPick{list, accounts};
-  list->showModal();
-  if (core::AccountPicked && accounts.recordCount() > 0) {
-    archive::Query& options = *form_DB->TableOpzioni;
-    options.edit();
-    options.fieldByName(field).setValue(accounts.fieldByName(u"ID"_s).value());
-  }
+  const QVariant account = PickAccount();
+  if (account.isNull()) return;
+  archive::Query& options = *form_DB->TableOpzioni;
+  options.edit();
+  options.fieldByName(field).setValue(account);
 }
 
-void TfrmOpzioni::Button12Click() { frmSerieFatturazione->showModal(); }
+void TfrmOpzioni::Button12Click() { sales::frmSerieFatturazione->showModal(); }
 
 void TfrmOpzioni::storeChoicesAndSecrets() {
   archive::Query& options = *form_DB->TableOpzioni;

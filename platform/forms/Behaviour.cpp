@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -152,6 +153,16 @@ void onKeyDown(QWidget* control, KeyHandler handler) {
     keyHandlers().insert(control, std::move(handler));
   else
     keyHandlers().remove(control);
+}
+
+void setApostropheAsAcute(QLineEdit* box) {
+  onKeyDown(box, [box](int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Apostrophe || box->isReadOnly()) return false;
+    // Typed as the user's own key, so that the box stores it as any other.
+    QKeyEvent acute(QEvent::KeyPress, Qt::Key_acute, Qt::NoModifier, QString(QChar(0x00B4)));
+    QCoreApplication::sendEvent(box, &acute);
+    return true;
+  });
 }
 
 bool focusNext(QWidget* from, bool forward) {

@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <functional>
 
+class QLineEdit;
+
 namespace forms {
 
 inline const QColor kFocusColour(0, 255, 255);
@@ -39,6 +41,10 @@ void setFocusColouring(QWidget* control, bool on);
 // keys; true swallows the key. One handler per control.
 using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
 void onKeyDown(QWidget* control, KeyHandler handler);
+
+// The apostrophe typed in the box becomes the acute accent "´" (the box's
+// key handler).
+void setApostropheAsAcute(QLineEdit* box);
 
 // Moves the focus to the next (or previous) control of the window that takes
 // Tab; false when there is none.

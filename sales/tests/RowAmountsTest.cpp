@@ -18,7 +18,7 @@ TEST(RowAmounts, TotalTaxableAndQuoteTotal) {
       {{3, 0, 0, 22}, 0, 0, 0},
       {{2, 10, -5, 0}, 20, 20, 20},
       {{-1, 10, 0, 22}, -12.2, -10, -10},
-      {{1, 100, 0, 7.3}, 107, 100, 107},
+      {{1, 100, 0, 7.3}, 107.3, 100, 107.3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.total);

@@ -86,3 +86,22 @@ void TfrmGrigliaContabilitaConti::spdEliminaClick() {
 }
 
 MasterRecordForm& TfrmGrigliaContabilitaConti::recordForm() { return *frmContabilitaContiDett; }
+
+QVariant PickAccount() {
+  archive::Query& accounts = *form_DB->TableContabilitaCercaConti;
+  TfrmGrigliaContabilitaConti* list = frmGrigliaContabilitaConti.get();
+  core::AccountPicked = false;
+  core::AccountPickMode = true;
+  struct EndPick {
+    TfrmGrigliaContabilitaConti* list;
+    archive::Query& accounts;
+    ~EndPick() {
+      accounts.setFilter(QString());
+      for (QLineEdit* box : {list->Edit1, list->Edit2, list->Edit3}) box->clear();
+      core::AccountPickMode = false;
+    }
+  } endPick{list, accounts};
+  list->showModal();
+  if (!core::AccountPicked || accounts.recordCount() < 1) return {};
+  return accounts.fieldByName(QStringLiteral("ID")).value();
+}

@@ -12,6 +12,8 @@
 #include "shell/masterdata/MasterList.h"
 #include "shell/masterdata/MasterRecord.h"
 
+#include <QVariant>
+
 class QLineEdit;
 
 // One account of ContabilitaConti (shared query TableContabilitaConti,
@@ -44,6 +46,11 @@ class TfrmGrigliaContabilitaConti : public MasterListForm {
   void FormActivate() override;
   MasterRecordForm& recordForm() override;
 };
+
+// The list shown in pick mode: the Id of the account chosen, null when the
+// user left without choosing. Afterwards, whatever happened, the pick mode
+// ends and the list's boxes and filter are emptied.
+QVariant PickAccount();
 
 inline forms::Global<TfrmContabilitaContiDett> frmContabilitaContiDett;
 inline forms::Global<TfrmGrigliaContabilitaConti> frmGrigliaContabilitaConti;

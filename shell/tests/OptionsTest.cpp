@@ -6,7 +6,7 @@
 
 #include "core/Secrets.h"
 #include "shell/masterdata/AccountsPick.h"
-#include "shell/masterdata/SeriesEditor.h"
+#include "sales/SeriesEditor.h"
 #include "shell/tests/OptionsFixture.h"
 
 #include <QCheckBox>
@@ -396,7 +396,7 @@ TEST_F(OptionsWindowTest, TheInvoicingSeriesEditorAddsASeries) {
   modals.then([](forms::Form& f) {
     EXPECT_EQ(f.caption(), QStringLiteral("Serie di Fatturazione"));
     Driver s(&f);
-    s.click(QStringLiteral("spdAggiungi"));
+    s.click(QStringLiteral("Button4"));
     s.type(QStringLiteral("DBEdit1"), QStringLiteral("B"));
     s.type(QStringLiteral("DBEdit2"), QStringLiteral("Serie filiale"));
     s.click(QStringLiteral("spdIndietro"));
