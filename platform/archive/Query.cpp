@@ -98,19 +98,22 @@ void Query::Impl::load() {
     for (const ColumnInfo& c : columns) ++seen[c.name.toLower()];
     for (ColumnInfo& c : columns)
       if (seen.value(c.name.toLower()) > 1 && !c.table.isEmpty()) c.name = c.table + u'.' + c.column;
-    // The key of each origin table: its column "Id" (any case), else its
-    // single primary-key column.
+    // The key of each origin table: its single primary-key column, else its
+    // column "Id" (any case). A table such as fattdett has both an Id that
+    // is no key and its key Idx.
     QHash<QString, int> keyOfTable;
-    QHash<QString, int> primaryKeys;
+    QHash<QString, int> idColumns;
     for (int i = 0; i < n; ++i) {
       const ColumnInfo& c = columns[std::size_t(i)];
       if (c.table.isEmpty()) continue;
       const QString table = c.table.toLower();
-      if (c.column.compare(u"id", Qt::CaseInsensitive) == 0 && !keyOfTable.contains(table)) keyOfTable[table] = i;
-      if (c.primaryKey) primaryKeys[table] = primaryKeys.contains(table) ? -1 : i;
+      if (c.column.compare(u"id", Qt::CaseInsensitive) == 0 && !idColumns.contains(table)) idColumns[table] = i;
+      if (c.primaryKey) keyOfTable[table] = keyOfTable.contains(table) ? -1 : i;
     }
-    for (auto it = primaryKeys.constBegin(); it != primaryKeys.constEnd(); ++it)
-      if (!keyOfTable.contains(it.key()) && it.value() >= 0) keyOfTable[it.key()] = it.value();
+    for (auto it = keyOfTable.begin(); it != keyOfTable.end();)
+      it = it.value() < 0 ? keyOfTable.erase(it) : std::next(it);
+    for (auto it = idColumns.constBegin(); it != idColumns.constEnd(); ++it)
+      if (!keyOfTable.contains(it.key())) keyOfTable[it.key()] = it.value();
     for (ColumnInfo& c : columns) c.keyColumn = c.table.isEmpty() ? -1 : keyOfTable.value(c.table.toLower(), -1);
 
     int rc;

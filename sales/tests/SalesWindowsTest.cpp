@@ -1,0 +1,282 @@
+// The small sales windows driven as a user drives them: the row editors of
+// the documents, the payment terms, the invoicing series, the freight terms
+// and the invoice picker.
+#include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "sales/FreightTerms.h"
+#include "sales/PaymentTerms.h"
+#include "sales/RowEditors.h"
+#include "sales/SeriesEditor.h"
+#include "shell/masterdata/AccountsPick.h"
+#include "shell/masterdata/tests/MasterFormsFixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using forms::testkit::Driver;
+using namespace sales;
+
+namespace {
+
+class RowEditorTest : public shelltest::MasterFormsTest {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    exec(QStringLiteral("INSERT INTO Iva (Descrizione, Iva) VALUES ('Iva 22', 22)"));
+    exec(QStringLiteral("INSERT INTO ContabilitaConti (Descrizione) VALUES ('Ricavi trasporti')"));
+    for (archive::Query* q : {form_DB->TableUnitaMisura, form_DB->TableContabilitaCercaConti}) q->open();
+    form_DB->TableIva->requery();
+    rows = form_DB->Table4;
+    rows->setSql(QStringLiteral("select * from fattdett where NumFatt = 1 order by NumeroRiga"));
+    rows->open();
+  }
+  // A new row as the invoice editor stores it before the editor opens.
+  void addRow(const QVariant& vat = QVariant(22), const QString& description = QStringLiteral("Articolo da inserire")) {
+    rows->append();
+    rows->fieldByName(QStringLiteral("NumFatt")).setValue(1);
+    rows->fieldByName(QStringLiteral("NumeroRiga")).setValue(rows->recordCount());
+    rows->fieldByName(QStringLiteral("Descrizione")).setValue(description);
+    rows->fieldByName(QStringLiteral("Um")).setValue(3);
+    rows->fieldByName(QStringLiteral("ValoreUnitario")).setValue(10);
+    rows->fieldByName(QStringLiteral("Sconto")).setValue(10);
+    rows->fieldByName(QStringLiteral("AliquotaIva")).setValue(vat);
+    rows->fieldByName(QStringLiteral("Iva_Id")).setValue(
+        vat.isNull() ? QVariant() : stored(QStringLiteral("select Id from Iva where Iva = 22")));
+    ASSERT_TRUE(core::PostNewRecord(*rows, QStringLiteral("Idx")));
+  }
+  archive::Query* rows = nullptr;
+  int totals = 0;
+};
+
+TEST_F(RowEditorTest, SavingStoresTheRowTotalAndTaxableAndRecomputesTheDocument) {
+  addRow();
+  TfrmModificaFatture* editor = frmModificaFatture;
+  editor->recomputeTotals = [this] { ++totals; };
+  modals.then([](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_TRUE(static_cast<TfrmModificaFatture&>(f).spdAnnulla->isVisible());
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  editor->showNewRow();
+  EXPECT_FALSE(editor->spdAnnulla->isVisible());
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ValoreTotale from fattdett")).toDouble(), 32.94);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotaleImponibile from fattdett")).toDouble(), 27);
+  EXPECT_EQ(totals, 1);
+  EXPECT_FALSE(editor->changed);
+}
+
+TEST_F(RowEditorTest, AnnullaDeletesTheNewRowAndIndietroWithoutChangesPostsNothing) {
+  addRow();
+  addRow();
+  TfrmModificaFatture* editor = frmModificaFatture;
+  editor->recomputeTotals = [this] { ++totals; };
+  prompts.answerYes();
+  modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdAnnulla")); });
+  editor->showNewRow();
+  EXPECT_EQ(count(QStringLiteral("fattdett")), 1);
+  EXPECT_EQ(totals, 1);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
+  // An existing row, nothing typed: closed at once, nothing stored.
+  exec(QStringLiteral("UPDATE fattdett SET ValoreTotale = 1"));
+  rows->requery();
+  modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+  editor->showRow();
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ValoreTotale from fattdett")).toDouble(), 1);
+  EXPECT_EQ(totals, 1);
+}
+
+TEST_F(RowEditorTest, TheChecksStopTheSaveInTheirOrder) {
+  const struct {
+    const char* clear;
+    const char* message;
+  } cases[] = {
+      {"Um", "Attenzione manca la quantità"},
+      {"ValoreUnitario", "Attenzione manca il Valore Unitario"},
+      {"AliquotaIva", "Attenzione manca l'Aliquota Iva"},
+      {"Descrizione", "Attenzione manca la descrizione"},
+  };
+  addRow();
+  TfrmModificaFatture* editor = frmModificaFatture;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clear);
+    exec(QStringLiteral("UPDATE fattdett SET Um = 3, ValoreUnitario = 10, AliquotaIva = 22, Descrizione = 'Trasporto'"));
+    exec(QStringLiteral("UPDATE fattdett SET %1 = Null").arg(QString::fromUtf8(c.clear)));
+    rows->requery();
+    prompts.clear();
+    bool open = false;
+    modals.then([&](forms::Form& f) {
+      static_cast<TfrmModificaFatture&>(f).changed = true;
+      Driver(&f).click(QStringLiteral("spdIndietro"));
+      open = f.isVisible();
+      static_cast<TfrmModificaFatture&>(f).changed = false;
+      Driver(&f).click(QStringLiteral("spdIndietro"));
+    });
+    editor->showRow();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(prompts.lastText(), QString::fromUtf8(c.message));
+    EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
+  }
+}
+
+TEST_F(RowEditorTest, UnitPriceFromATypedTotalAndAHundredPercentDiscount) {
+  addRow();
+  exec(QStringLiteral("UPDATE fattdett SET Sconto = 0, Um = 300"));
+  rows->requery();
+  TfrmModificaFatture* editor = frmModificaFatture;
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    rows->edit();
+    rows->fieldByName(QStringLiteral("ValoreTotale")).setValue(100);
+    d.click(QStringLiteral("BitBtn1"));
+    EXPECT_DOUBLE_EQ(rows->fieldByName(QStringLiteral("ValoreUnitario")).asFloat(), 0.2732);
+    EXPECT_TRUE(editor->changed);
+    rows->fieldByName(QStringLiteral("Sconto")).setValue(100);
+    d.click(QStringLiteral("BitBtn1"));
+    EXPECT_DOUBLE_EQ(rows->fieldByName(QStringLiteral("ValoreUnitario")).asFloat(), 0.2732);
+    rows->fieldByName(QStringLiteral("Sconto")).setValue(0);
+    f.resize(640, 600);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/riga-fattura"))));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  editor->showRow();
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione con uno sconto del 100% il Valore Unitario non si può calcolare"));
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ValoreTotale from fattdett")).toDouble(), 99.99);
+}
+
+TEST_F(RowEditorTest, ACancelledAccountPickKeepsTheAccount) {
+  addRow();
+  exec(QStringLiteral("UPDATE fattdett SET ContabilitaConti_ID = 77"));
+  rows->requery();
+  modals.then([](forms::Form& f) {
+    Driver d(&f);
+    d.click(QStringLiteral("SpeedButton14"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  modals.then([](forms::Form& list) { Driver(&list).click(QStringLiteral("spdIndietro")); });
+  frmModificaFatture->showRow();
+  EXPECT_EQ(stored(QStringLiteral("select ContabilitaConti_ID from fattdett")).toInt(), 77);
+  EXPECT_FALSE(core::AccountPickMode);
+}
+
+class PaymentTermsTest : public shelltest::MasterFormsTest {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    for (archive::Query* q : {form_DB->TableModPaga, form_DB->TablePa_ModPagamento}) q->open();
+  }
+};
+
+TEST_F(PaymentTermsTest, AddChecksClampsAndSaves) {
+  TfrmModPagam* list = frmModPagam;
+  list->show();
+  QStringList messages;
+  modals.then([&](forms::Form& f) {
+    auto& record = static_cast<TfrmModPagamDett&>(f);
+    Driver d(&f);
+    d.click(QStringLiteral("spdIndietro"));
+    messages << prompts.lastText();
+    d.choose(QStringLiteral("DBLookupComboBox1"), 0);
+    d.click(QStringLiteral("spdIndietro"));
+    messages << prompts.lastText();
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("30/60/90"));
+    d.type(QStringLiteral("DBEdit7"), QStringLiteral("15"));
+    d.focus(QStringLiteral("DBEdit1"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit7")), QStringLiteral("12"));
+    record.DBEdit7->clear();
+    d.type(QStringLiteral("DBEdit7"), QStringLiteral("3"));
+    d.type(QStringLiteral("DBEditGG1"), QStringLiteral("30"));
+    d.type(QStringLiteral("DBEditGG3"), QStringLiteral("400"));
+    d.click(QStringLiteral("spdIndietro"));
+    messages << prompts.lastText();
+    EXPECT_TRUE(d.focused() == QStringLiteral("DBEditGG3"));
+    d.type(QStringLiteral("DBEditGG2"), QStringLiteral("60"));
+    f.resize(640, 520);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/modalita-pagamento"))));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  list->spdInserisciClick();
+  EXPECT_EQ(messages, (QStringList{"Attenzione manca la Tipologia", "Attenzione manca la Descrizione",
+                                   "Attenzione manca un numero dei Giorni di scadenza Pagamento"}));
+  EXPECT_EQ(stored(QStringLiteral("select GG3Scadenza from ModPagamento where Descrizione = '30/60/90'")).toInt(), 360);
+  EXPECT_FALSE(stored(QStringLiteral("select FatturaFineMese from ModPagamento")).toBool());
+  list->hide();
+}
+
+TEST_F(PaymentTermsTest, ATermInUseIsNotDeleted) {
+  exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, PA_ModalitaPagamento_Codice) VALUES ('Bonifico', 'MP05')"));
+  const int id = stored(QStringLiteral("select Id from ModPagamento")).toInt();
+  exec(QStringLiteral("INSERT INTO Clienti (Cliente, Pagamento_ID) VALUES ('Rossi', %1)").arg(id));
+  form_DB->TableModPaga->requery();
+  TfrmModPagam* list = frmModPagam;
+  list->show();
+  Driver(list).click(QStringLiteral("spdElimina"));
+  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Attenzione la modalità di pagamento è usata")));
+  EXPECT_EQ(count(QStringLiteral("ModPagamento")), 1);
+  exec(QStringLiteral("DELETE FROM Clienti"));
+  prompts.answerYes();
+  Driver(list).click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(count(QStringLiteral("ModPagamento")), 0);
+  list->hide();
+}
+
+class SeriesAndTermsTest : public shelltest::MasterFormsTest {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    for (archive::Query* q : {form_DB->TableSerieFatturazione, form_DB->TablePorto}) q->open();
+  }
+};
+
+TEST_F(SeriesAndTermsTest, TheSeriesEditorTakesAnApostropheAsAnAccentAndChecksTheSeries) {
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    d.click(QStringLiteral("Button4"));
+    d.type(QStringLiteral("DBEdit2"), QStringLiteral("O'Neill"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Serie"));
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("B"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  frmSerieFatturazione->showModal();
+  EXPECT_EQ(stored(QStringLiteral("select Descrizione from SerieFatturazione where Serie = 'B'")).toString(),
+            QStringLiteral("O´Neill"));
+}
+
+TEST_F(SeriesAndTermsTest, FreightTermsReportTheFirstMissingBox) {
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    d.click(QStringLiteral("Button4"));
+    d.type(QStringLiteral("DBEdit2"), QStringLiteral("EXW"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione"));
+    EXPECT_TRUE(f.isVisible());
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Franco fabbrica"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  frmPorto->showModal();
+  EXPECT_EQ(stored(QStringLiteral("select Descrizione from FatturaPorto where Codice = 'EXW'")).toString(),
+            QStringLiteral("Franco fabbrica"));
+}
+
+TEST_F(SeriesAndTermsTest, TheInvoicePickerTellsWhetherAnInvoiceWasChosen) {
+  form_DB->TableTrovaFattura->setSql(QStringLiteral(
+      "select ID, Data, Num as Numero, SerieFatturazione, TotFattura as TotaleFattura from fattura order by Data, Num"));
+  form_DB->TableTrovaFattura->open();
+  modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+  frmTrovaFattura->showModal();
+  EXPECT_TRUE(InvoicePickerCancelled);
+  modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdAvanti")); });
+  frmTrovaFattura->showModal();
+  EXPECT_FALSE(InvoicePickerCancelled);
+  frmTrovaFattura->DBGrid1TitleClick(2);
+  frmTrovaFattura->DBGrid1TitleClick(2);
+  EXPECT_EQ(form_DB->TableTrovaFattura->sort(), QStringLiteral("Numero ASC"));
+}
+
+}  // namespace
