@@ -1,30 +1,19 @@
 #include "contacts/CustomerRecord.h"
 
 #include "contacts/CustomerRules.h"
+#include "contacts/PartyForms.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
-
-// A button without a caption beside a lookup box.
-QToolButton* sideButton(forms::Builder& row, const QString& name, const QString& hint) {
-  auto* button = row.add<QToolButton>(name, QString());
-  button->setText(QStringLiteral("…"));
-  button->setToolTip(hint);
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
-
-}  // namespace
+using contacts::SideButton;
 
 TfrmClientiDett::TfrmClientiDett() : MasterRecordForm(form_DB->Table7) {
   setObjectName(QStringLiteral("frmClientiDett"));
@@ -101,8 +90,8 @@ void TfrmClientiDett::declareGenerale(forms::Builder page) {
   DBLookupComboBox4 = lookup(kind, QStringLiteral("DBLookupComboBox4"), QStringLiteral("Categoria"),
                              QStringLiteral("Categoria_ID"), form_DB->SourceCategoriaClienti, QStringLiteral("ID"),
                              QStringLiteral("Descrizione"));
-  SpeedButton5 = sideButton(kind, QStringLiteral("SpeedButton5"), QStringLiteral("Apre la categoria"));
-  SpeedButton3 = sideButton(kind, QStringLiteral("SpeedButton3"), QStringLiteral("Nuova categoria"));
+  SpeedButton5 = SideButton(kind, QStringLiteral("SpeedButton5"), QStringLiteral("Apre la categoria"));
+  SpeedButton3 = SideButton(kind, QStringLiteral("SpeedButton3"), QStringLiteral("Nuova categoria"));
   auto colour = page.row();
   ColorBox1 = colour.colorBox(QStringLiteral("ColorBox1"), QStringLiteral("Colore visualizzazione"));
   check(colour, QStringLiteral("DBCheckBox1"), QStringLiteral("Annullato"), QStringLiteral("Annullato"));
@@ -131,8 +120,8 @@ void TfrmClientiDett::declareGenerale(forms::Builder page) {
                              QStringLiteral("Pagamento_ID"), form_DB->SourceModPaga, QStringLiteral("Id"),
                              QStringLiteral("Descrizione"));
   DBLookupComboBox2->setDropDownRows(15);
-  SpeedButton8 = sideButton(money, QStringLiteral("SpeedButton8"), QStringLiteral("Apre la modalità di pagamento"));
-  SpeedButton9 = sideButton(money, QStringLiteral("SpeedButton9"), QStringLiteral("Nuova modalità di pagamento"));
+  SpeedButton8 = SideButton(money, QStringLiteral("SpeedButton8"), QStringLiteral("Apre la modalità di pagamento"));
+  SpeedButton9 = SideButton(money, QStringLiteral("SpeedButton9"), QStringLiteral("Nuova modalità di pagamento"));
   btnAssegnoFornitori = page.button(QStringLiteral("btnAssegnoFornitori"), QStringLiteral("Paga fatture"));
   page.stretch();
 }
@@ -188,10 +177,10 @@ void TfrmClientiDett::declareFatturazione(forms::Builder page) {
   DBLookupComboBox1 = lookup(place, QStringLiteral("DBLookupComboBox1"), QStringLiteral("Città"),
                              QStringLiteral("Citta"), form_DB->Source8, town, town);
   DBLookupComboBox1->setDropDownRows(15);
-  SpeedButton4 = sideButton(place, QStringLiteral("SpeedButton4"), QStringLiteral("Apre il comune"));
-  SpeedButton2 = sideButton(place, QStringLiteral("SpeedButton2"), QStringLiteral("Nuovo comune"));
+  SpeedButton4 = SideButton(place, QStringLiteral("SpeedButton4"), QStringLiteral("Apre il comune"));
+  SpeedButton2 = SideButton(place, QStringLiteral("SpeedButton2"), QStringLiteral("Nuovo comune"));
   edit(place, QStringLiteral("DBEdit36"), QStringLiteral("Cap"), QStringLiteral("Cap"));
-  SpeedButton6 = sideButton(place, QStringLiteral("SpeedButton6"), QStringLiteral("Cerca il cap"));
+  SpeedButton6 = SideButton(place, QStringLiteral("SpeedButton6"), QStringLiteral("Cerca il cap"));
   auto province = seat.row();
   edit(province, QStringLiteral("DBEdit37"), QStringLiteral("Provincia"), QStringLiteral("Provincia"));
   DBLookupComboBox3 = lookup(province, QStringLiteral("DBLookupComboBox3"), QStringLiteral("Nazione"),
@@ -316,11 +305,7 @@ bool TfrmClientiDett::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBEdit1 && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
     nameChanged = true;
-  if ((watched == DBEdit9 || watched == DBEdit11) && event->type() == QEvent::FocusOut) {
-    // Leaving the box, not the window for a while (a message box, a menu).
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      forms::guarded([this, watched] { watched == DBEdit9 ? DBEdit9Exit() : DBEdit11Exit(); });
-  }
+  if ((watched == DBEdit9 || watched == DBEdit11) && contacts::IsLeavingBox(event))
+    forms::guarded([this, watched] { watched == DBEdit9 ? DBEdit9Exit() : DBEdit11Exit(); });
   return MasterRecordForm::eventFilter(watched, event);
 }

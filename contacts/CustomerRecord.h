@@ -128,6 +128,9 @@ class TfrmClientiDett : public MasterRecordForm {
   // the first page.
   void FormShow() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // "Annulla" of a customer the list has just added: the list's delete,
+  // without its question.
+  void dropNewRecord() override;
 
  private:
   void declareGenerale(forms::Builder page);

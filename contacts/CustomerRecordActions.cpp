@@ -2,17 +2,17 @@
 // lookups and the buttons beside them, the tool bar.
 
 #include "contacts/CustomerRecord.h"
+#include "contacts/CustomerList.h"
 #include "contacts/CustomerRules.h"
-#include "core/Commercial.h"
+#include "contacts/PartyForms.h"
+#include "contacts/PartyRules.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "shell/masterdata/Categories.h"
 #include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/PostcodeSearch.h"
 #include "shell/masterdata/Towns.h"
 
-#include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -58,6 +58,16 @@ void TfrmClientiDett::FormShow() {
   showColour();
   showPage(contacts::kPageGenerale);
   DBEdit1->setFocus();
+}
+
+void TfrmClientiDett::dropNewRecord() {
+  archive::Query& q = customers();
+  if (q.state() != archive::DataSetState::Browse) q.cancel();
+  struct Cancelling {
+    Cancelling() { core::CancellingInsert = true; }
+    ~Cancelling() { core::CancellingInsert = false; }
+  } cancelling;
+  frmClienti->spdEliminaClick();
 }
 
 void TfrmClientiDett::spdIndietroClick() {
@@ -107,42 +117,15 @@ void TfrmClientiDett::PageControl1Change(int page) {
 }
 
 void TfrmClientiDett::DBEdit9Exit() {
-  const QString number = DBEdit9->text();
-  if (number.isEmpty()) return;
-  if (!core::IsValidPartitaIva(number)) {
-    forms::showMessage(QStringLiteral("Attenzione la partita Iva appena inserita non è valida!!!"),
-                       QCoreApplication::applicationName());
-    return;
-  }
-  const int others =
-      contacts::OtherRowsWithValue(*form_DB->Connessione, QStringLiteral("Clienti"), QStringLiteral("Iva"), number,
-                                   customerId());
-  if (others > 0)
-    forms::showMessage(
-        QStringLiteral("Attenzione la partita Iva %1 è già presente in altri %2 Record.").arg(number).arg(others),
-        kAlreadyThere);
+  contacts::WarnVatNumber(DBEdit9->text(), QStringLiteral("Clienti"), customerId(), kAlreadyThere);
 }
 
 void TfrmClientiDett::DBEdit11Exit() {
-  const QString code = DBEdit11->text();
-  if (code.isEmpty()) return;
-  const int others = contacts::OtherRowsWithValue(*form_DB->Connessione, QStringLiteral("Clienti"),
-                                                  QStringLiteral("CodFiscale"), code, customerId());
-  if (others > 0)
-    forms::showMessage(
-        QStringLiteral("Attenzione il Codice fiscale %1 è già presente in altri %2 Record.").arg(code).arg(others),
-        kAlreadyThere);
+  contacts::WarnTaxCode(DBEdit11->text(), QStringLiteral("Clienti"), customerId(), kAlreadyThere);
 }
 
 void TfrmClientiDett::DBLookupComboBox1Click() {
-  archive::Query& town = *form_DB->Table8;
-  archive::Query& q = customers();
-  q.edit();
-  const std::pair<const char*, const char*> copies[] = {{"Cap", "Cap"}, {"Provincia", "Provincia"}, {"id", "Comune_id"}};
-  for (const auto& [from, to] : copies) {
-    const archive::Field value = town.fieldByName(QString::fromLatin1(from));
-    if (!value.isNull()) q.fieldByName(QString::fromLatin1(to)).setValue(value.value());
-  }
+  contacts::CopyChosenTown(customers());
   modified = true;
 }
 
@@ -197,18 +180,7 @@ void TfrmClientiDett::SpeedButton4Click() {
 void TfrmClientiDett::SpeedButton2Click() { frmGrigliaComuni->spdInserisciClick(); }
 
 void TfrmClientiDett::SpeedButton6Click() {
-  const QString town = DBLookupComboBox1->text();
-  if (town.isEmpty()) {
-    forms::showMessage(QStringLiteral("Prima devi selezionare la Città !"), kWarning);
-    DBLookupComboBox1->setFocus();
-    return;
-  }
-  const std::optional<QString> postcode = SearchPostcode(town);
-  if (!postcode) return;
-  archive::Query& q = customers();
-  q.edit();
-  q.fieldByName(QStringLiteral("Cap")).setAsString(*postcode);
-  modified = true;
+  if (contacts::TakePostcode(customers(), *DBLookupComboBox1, PostcodeRows::IndirizziItalia)) modified = true;
 }
 
 void TfrmClientiDett::ColorBox1Click() {

@@ -1,5 +1,7 @@
 #include "contacts/CustomerRules.h"
 
+#include "contacts/PartyRules.h"
+
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -98,31 +100,6 @@ const std::vector<CustomerCheck>& customerChecks() {
   return checks;
 }
 
-// The row's writable values, to give them back after a rollback.
-using RowInput = std::vector<std::pair<QString, QVariant>>;
-
-RowInput inputOf(archive::Query& query) {
-  RowInput input;
-  for (int i = 0; i < query.fieldCount(); ++i) {
-    const archive::Field f = query.field(i);
-    if (!f.readOnly()) input.emplace_back(f.name(), f.value());
-  }
-  return input;
-}
-
-// The stored row again, in edit state with the input on it.
-void giveInputBack(archive::Query& query, const QString& keyField, int key, const RowInput& input) {
-  query.cancel();
-  query.requery();
-  query.locate(keyField, key);
-  query.edit();
-  for (const auto& [field, value] : input) query.fieldByName(field).setValue(value);
-}
-
-void refreshIfOpen(archive::Query* query) {
-  if (query && query->active()) core::RefreshRecord(*query, QStringLiteral("ID"));
-}
-
 }  // namespace
 
 std::optional<CustomerCheckFailure> FirstFailedCustomerCheck(const CustomerShown& shown, int lastCheck) {
@@ -164,37 +141,21 @@ QStringList DocumentNameStatements(int customerId) {
 }
 
 bool SaveCustomer(archive::Query& customers, bool publicAdministration, bool nameChanged) {
-  const QString key = QStringLiteral("Id");
-  archive::Connection& connection = *customers.connection();
-  customers.edit();
-  customers.updateRecord();
-  const int id = customers.fieldByName(key).asInteger();
-  const RowInput input = inputOf(customers);
-  try {
-    archive::TransactionGuard transaction(connection);
+  const bool saved = PostRowAndPropagate(customers, QStringLiteral("Id"), [&](archive::Connection& connection, int id) {
     archive::Query stored(&connection);
     stored.setSql(QStringLiteral("select * from Clienti where id=%1").arg(id));
     stored.open();
-    const bool formatChanged =
-        !stored.isEmpty() &&
-        stored.fieldByName(QStringLiteral("PubblicaAmministrazione")).asBoolean() != publicAdministration;
-    if (!core::PostRecord(customers, key)) return false;
-    archive::Command command(connection);
     QStringList statements;
-    if (formatChanged) statements << TransmissionFormatStatement(id, publicAdministration);
+    if (!stored.isEmpty() &&
+        stored.fieldByName(QStringLiteral("PubblicaAmministrazione")).asBoolean() != publicAdministration)
+      statements << TransmissionFormatStatement(id, publicAdministration);
     if (nameChanged) statements << DocumentNameStatements(id);
-    for (const QString& statement : statements) {
-      command.setCommandText(statement);
-      command.execute();
-    }
-    transaction.commit();
-  } catch (...) {
-    giveInputBack(customers, key, id, input);
-    throw;
-  }
+    return statements;
+  });
+  if (!saved) return false;
   for (archive::Query* documents : {form_DB->Table3, form_DB->TableNotaCredito, form_DB->TableBuoni,
                                     form_DB->TableCalendario, form_DB->Table16})
-    refreshIfOpen(documents);
+    RefreshIfOpen(documents);
   return true;
 }
 
@@ -226,16 +187,6 @@ void LoadCustomerDetailQueries(int customerId) {
     query->setSql(sql);
     query->open();
   }
-}
-
-int OtherRowsWithValue(archive::Connection& connection, const QString& table, const QString& field,
-                       const QString& value, int id) {
-  archive::Query others(&connection);
-  others.setSql(QStringLiteral("SELECT %1 FROM %2 where %1 = '%3' and Id <> %4")
-                    .arg(field, table, core::QuoteSql(value))
-                    .arg(id));
-  others.open();
-  return others.recordCount();
 }
 
 }  // namespace contacts

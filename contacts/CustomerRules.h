@@ -88,9 +88,4 @@ bool SaveCustomer(archive::Query& customers, bool publicAdministration, bool nam
 // while core::HistoricView is set, of the main window's date range.
 void LoadCustomerDetailQueries(int customerId);
 
-// The other rows of a table (Clienti, Fornitor) with the same text in a
-// field (a VAT number, a tax code); the row of id itself is not counted.
-int OtherRowsWithValue(archive::Connection& connection, const QString& table, const QString& field,
-                       const QString& value, int id);
-
 }  // namespace contacts

@@ -30,7 +30,7 @@ class CustomerTest : public shelltest::MasterFormsTest {
              "StabileOrganizzazione, RappresentanteFiscale, Annullato, NonEliminabile) VALUES ('%1', '%1', '%1', "
              "250, 1, 5, 2, 10, 1, '00118', 'Via del Corso 1', 'IT', 'Roma', 'IT', 16777215, false, false, false, "
              "false, false)")
-             .arg(name));
+             .arg(QString(name).replace(u'\'', QStringLiteral("''"))));
     const int id = stored(QStringLiteral("select max(Id) from Clienti")).toInt();
     if (!set.isEmpty()) exec(QStringLiteral("UPDATE Clienti SET %1 WHERE Id = %2").arg(set).arg(id));
     return id;
