@@ -35,6 +35,11 @@ inline QString ExportFileName;
 // clause of that range ("" outside the historic views).
 inline bool HistoricView = false;
 inline QString HistoricWhere;
+// The range of the historic tab as typed in the main window's date boxes
+// (day/month/year), read by the lists that depend on a period while
+// HistoricView is set.
+inline QString HistoricFromText;
+inline QString HistoricToText;
 // The WHERE clause of the rows selected in a shipment or payment search.
 inline QString SelectionWhere;
 // A record form is dropping its new, unsaved record through its list's

@@ -4,6 +4,7 @@
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/Collation.h"
 
+#include <QRegularExpression>
 #include <cstring>
 #include <optional>
 
@@ -16,7 +17,7 @@ struct Filter::Node {
 
   enum Op { Eq, Ne, Lt, Gt, Le, Ge, Like } op = Eq;
   enum Literal { Null, Number, Text, Boolean, Date } literal = Null;
-  enum LikeMode { Exact, Prefix, Suffix, Contains } likeMode = Exact;
+  enum LikeMode { Exact, Prefix, Suffix, Contains, Pattern } likeMode = Exact;
 
   QString fieldName;
   int column = -1;
@@ -26,6 +27,10 @@ struct Filter::Node {
   bool boolean = false;
   QString text;
   std::u32string folded;      // text literal, or the LIKE pattern without wildcards, folded
+  // A LIKE pattern with a wildcard inside: the folded texts between the
+  // wildcards, the first and the last empty when the pattern starts or ends
+  // with one.
+  std::vector<std::u32string> pieces;
   QByteArray dateStorage;     // date literal (or text literal read as a date) in storage form
   QDateTime date;
   std::optional<double> textAsNumber;
@@ -236,8 +241,13 @@ class Parser {
       if (lead) p.remove(0, 1);
       const bool trail = !p.isEmpty() && (p.endsWith(u'*') || p.endsWith(u'%'));
       if (trail) p.chop(1);
-      if (p.contains(u'*') || p.contains(u'%'))
-        fail(QStringLiteral("in LIKE il carattere jolly va solo all'inizio o alla fine ('%1')").arg(n.text));
+      if (p.contains(u'*') || p.contains(u'%')) {
+        // "Ros*i": any run of characters where a wildcard stands.
+        n.likeMode = Filter::Node::Pattern;
+        for (const QString& piece : n.text.split(QRegularExpression(QStringLiteral("[*%]"))))
+          n.pieces.push_back(collation::folded(piece));
+        return add(std::move(n));
+      }
       n.likeMode = lead && trail ? Filter::Node::Contains
                    : lead        ? Filter::Node::Suffix
                    : trail       ? Filter::Node::Prefix
@@ -278,6 +288,21 @@ bool likeMatches(const Filter::Node& n, const std::u32string& value) {
     case Filter::Node::Suffix:
       return value.size() >= p.size() && value.compare(value.size() - p.size(), p.size(), p) == 0;
     case Filter::Node::Contains: return value.find(p) != std::u32string::npos;
+    case Filter::Node::Pattern: {
+      // The first piece begins the value, the last one ends it, the others
+      // follow in order between them, each as early as it can.
+      const std::vector<std::u32string>& pieces = n.pieces;
+      const std::u32string& first = pieces.front();
+      const std::u32string& last = pieces.back();
+      if (value.compare(0, first.size(), first) != 0) return false;
+      std::size_t at = first.size();
+      for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        const std::size_t found = value.find(pieces[i], at);
+        if (found == std::u32string::npos) return false;
+        at = found + pieces[i].size();
+      }
+      return value.size() >= at + last.size() && value.compare(value.size() - last.size(), last.size(), last) == 0;
+    }
   }
   return false;
 }

@@ -4,8 +4,8 @@
 //
 //   Field op Value [AND|OR ...], parentheses; op is =, <>, <, >, <=, >=, LIKE;
 //   values: 'text' ('' for an apostrophe), numbers with ".", true, false,
-//   Null, #dd/mm/yyyy[ hh:mm[:ss]]# in the Italian short-date form. LIKE takes
-//   "*" or "%" at the start and/or the end only. Text compares case- and
+//   Null, #dd/mm/yyyy[ hh:mm[:ss]]# in the Italian short-date form. In LIKE,
+//   "*" or "%" stands for any run of characters, anywhere in the text. Text compares case- and
 //   accent-insensitively.
 
 #include "platform/archive/QueryStore.h"

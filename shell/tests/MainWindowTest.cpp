@@ -229,6 +229,17 @@ TEST_F(MainWindowFixture, CompanyOptionsAndTypeTablesOpenTheirRealWindows) {
   hideOpenWindows();
 }
 
+TEST_F(MainWindowFixture, CustomerAndSupplierButtonsOpenTheRealLists) {
+  const std::pair<int, const char*> buttons[] = {
+      {tabArchivio, "btnClienti"}, {tabAttivita, "btnAttivitaClienti"}, {tabArchivio, "btnFornitori"}};
+  for (const auto& [tab, button] : buttons) {
+    const Shown shown = clickModalShown(tab, QString::fromLatin1(button));
+    EXPECT_FALSE(shown.placeholder) << button;
+    EXPECT_EQ(shown.window, QString::fromLatin1(button) == u"btnFornitori" ? QStringLiteral("Fornitori")
+                                                                           : QStringLiteral("frmClienti"));
+  }
+}
+
 TEST_F(MainWindowFixture, ThePlaceholderSaysTheFunctionIsNotYetAvailable) {
   QString shown;
   clickModal(tabAttivita, QStringLiteral("btnAttivitaDistinteUscita"), [&] {

@@ -51,6 +51,13 @@ TEST_F(FilterTest, ExpressionsSelectTheirRows) {
       {"Citta LIKE '%castello'", {"Verdi"}},
       {"Citta LIKE 'CITTA*'", {"Verdi"}},
       {"Nome LIKE 'Verdi'", {"Verdi"}},
+      // A wildcard inside the text stands for any run of characters.
+      {"Nome LIKE 'R*i'", {"Rossi"}},
+      {"Nome LIKE '%o%s%'", {"Rossi"}},
+      {"Nome LIKE '*a*e*'", {"D'Angelo"}},
+      {"Nome LIKE 'B*i*i'", {"Bianchi"}},
+      {"Nome LIKE 'V*e*x'", {}},
+      {"Citta LIKE 'citt*castello'", {"Verdi"}},
       {"DataNascita = #15/01/1980#", {"Rossi"}},
       {"DataNascita > #15/01/1980#", {}},
       {"DataNascita < #01/01/1980#", {"Bianchi"}},
@@ -75,8 +82,6 @@ TEST_F(FilterTest, BadFiltersRaiseWithTheReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"Nome LIKE 'R*i'", "jolly"},
-      {"Nome LIKE '%o%s'", "jolly"},
       {"Nome = 'Rossi", "chiusura"},
       {"Nome = ", "valore"},
       {"Nome 'Rossi'", "operatore"},

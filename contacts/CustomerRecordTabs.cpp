@@ -1,0 +1,67 @@
+// The customer record's tabs of rows that belong to the customer: tariffs
+// and storage reasons, each edited in its own form.
+
+#include "contacts/CustomerRecord.h"
+#include "core/DataModule.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "shipments/StorageReasons.h"
+#include "shipments/Tariffs.h"
+
+namespace {
+
+// "Elimina": on a list with rows, after Yes, the current row.
+void deleteRow(archive::Query& rows) {
+  if (rows.recordCount() < 1) return;
+  if (!forms::askYesNo(QStringLiteral("Sei sicuro di voler eliminare il record ?"),
+                       QStringLiteral("Messaggio di avviso")))
+    return;
+  core::DeleteRecord(rows, QStringLiteral("ID"));
+}
+
+// "Aggiungi": a row of the customer Table7 stands on, with the defaults of
+// its table, posted at once; then its form with "Annulla".
+void addRow(archive::Query& rows, const QString& table, MasterRecordForm& form) {
+  const QVariant customer = form_DB->Table7->fieldByName(QStringLiteral("ID")).value();
+  rows.insert();
+  rows.fieldByName(QStringLiteral("Cliente_id")).setValue(customer);
+  core::ApplyFieldDefaults(table, rows, *form_DB->TablePersonalizzazioni);
+  if (!core::PostNewRecord(rows, QStringLiteral("Id"))) {
+    // Refused and reported: nothing was added.
+    rows.cancel();
+    return;
+  }
+  form.showForInsert();
+}
+
+// "Modifica" and a double click: the form on the current row.
+void editRow(archive::Query& rows, MasterRecordForm& form) {
+  if (rows.recordCount() < 1) return;
+  form.showForEdit();
+}
+
+}  // namespace
+
+void TfrmClientiDett::spdEliminaDettClick() { deleteRow(*form_DB->TableTariffe); }
+
+void TfrmClientiDett::spdInserisciDettClick() {
+  addRow(*form_DB->TableTariffe, QStringLiteral("Tariffe"), *frmModificaTariffe);
+}
+
+void TfrmClientiDett::spdAvantiDettClick() { editRow(*form_DB->TableTariffe, *frmModificaTariffe); }
+
+void TfrmClientiDett::DBGrid2TitleClick(int column) {
+  forms::applyTitleClickSort(*form_DB->TableTariffe, DBGrid2->column(column).fieldName);
+}
+
+void TfrmClientiDett::SpeedButton10Click() { deleteRow(*form_DB->TableCausaliGiacenze); }
+
+void TfrmClientiDett::SpeedButton11Click() {
+  addRow(*form_DB->TableCausaliGiacenze, QStringLiteral("CausaliGiacenze"), *frmModificaCausaliGiacenze);
+}
+
+void TfrmClientiDett::SpeedButton12Click() { editRow(*form_DB->TableCausaliGiacenze, *frmModificaCausaliGiacenze); }
+
+void TfrmClientiDett::DBGrid1TitleClick(int column) {
+  forms::applyTitleClickSort(*form_DB->TableCausaliGiacenze, DBGrid1->column(column).fieldName);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Deleting a customer with everything that belongs to it, and what keeps a
+// customer or a supplier from being deleted: their documents. A party with
+// documents is cancelled ("Annullato") instead.
+
+#include <QString>
+
+namespace archive {
+class Connection;
+class Query;
+}  // namespace archive
+
+namespace contacts {
+
+// The message that refuses the delete of a customer named by invoices,
+// credit notes, vouchers, quotes or instalments, or with a billed shipment;
+// "" when it may go.
+QString CustomerDeleteObstacle(archive::Connection& connection, int customerId);
+// The same for a supplier named by purchase documents, instalments or
+// financings.
+QString SupplierDeleteObstacle(archive::Connection& connection, int supplierId);
+
+// Deletes the current customer of the query with its whole tree, every
+// period, in one transaction: tariffs, storage reasons, its shipments with
+// their holds, payments, anomalies, files and delivery- and returns-run
+// rows, its bordereaux, returns lists, remittances with their rows; the
+// customer row last, the query standing on a neighbour. Any refused
+// statement leaves everything in place and reaches the caller.
+void DeleteCustomerTree(archive::Query& customers);
+
+}  // namespace contacts
