@@ -14,6 +14,7 @@
 //   DBGrid1 = ui.grid("DBGrid1", Source5, {{"Banca", 281}, {"Comune", 163}, {"Iban", 289}});
 
 #include "platform/forms/Behaviour.h"
+#include "platform/forms/CheckListBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DataControls.h"
 #include "platform/forms/DbGrid.h"

@@ -28,7 +28,7 @@ DescriptionRecordForm::DescriptionRecordForm(const DescriptionRecordSetup& setup
   if (setup.titleBarButtons) setSystemButtons(true);
   resize(480, setup.extra.field.isEmpty() ? 140 : 180);
   forms::Builder ui(this);
-  declareToolBar(ui, /*helpButton=*/false);
+  declareToolBar(ui, setup.helpButton);
   DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), kDescription, setup.source, kDescription);
   if (!setup.extra.field.isEmpty())
     DBEdit3 = ui.edit(QStringLiteral("DBEdit3"), setup.extra.label, setup.source, setup.extra.field);

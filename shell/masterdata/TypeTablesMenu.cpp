@@ -13,7 +13,8 @@ namespace {
 
 DescriptionListSetup typeListSetup(const TypeTable& table) {
   DescriptionListSetup s;
-  s.list = CodeListSetup(table.query, table.source, QStringLiteral("Sei sicuro di voler eliminare il record ?"));
+  s.list = CodeListSetup(table.query, table.source, table.deleteQuestion);
+  s.helpContext = table.helpContext;
   s.name = table.listName;
   s.caption = table.caption;
   s.width = table.width;
@@ -27,7 +28,10 @@ DescriptionRecordSetup typeRecordSetup(const TypeTable& table) {
   s.query = table.query;
   s.source = table.source;
   s.name = table.listName + QStringLiteral("Dett");
-  s.caption = table.caption;
+  s.caption = table.recordCaption.isEmpty() ? table.caption : table.recordCaption;
+  s.helpContext = table.helpContext;
+  s.errorCaption = table.errorCaption;
+  s.helpButton = table.helpContext != 0;
   s.extra = table.extra;
   return s;
 }
@@ -67,9 +71,25 @@ TfrmGrigliaTipologiaAnomalie::TfrmGrigliaTipologiaAnomalie()
     : TypeTableList({form_DB->TableTipologiaAnomalie, form_DB->SourceTipologiaAnomalie,
                      QStringLiteral("frmGrigliaTipologiaAnomalie"), QStringLiteral("Tipologia di Anomalie")}) {}
 
-TfrmGrigliaTipologieCalendario::TfrmGrigliaTipologieCalendario()
-    : TypeTableList({form_DB->TableTipologiaCalendario, form_DB->SourceTipologiaCalendario,
-                     QStringLiteral("frmGrigliaTipologieCalendario"), QStringLiteral("Tipologie Calendario")}) {}
+namespace {
+
+// Entries keep their type as text: deleting or renaming a type leaves them
+// as they are.
+TypeTable calendarTypes() {
+  TypeTable t{form_DB->TableTipologiaCalendario, form_DB->SourceTipologiaCalendario,
+              QStringLiteral("frmGrigliaTipologieCalendario"), QStringLiteral("Tipologie Calendario")};
+  t.helpContext = 9500;
+  t.deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare la tipologia di Calendario ?");
+  t.recordCaption = QStringLiteral("Tipologie di Calendario");
+  t.errorCaption = QStringLiteral("Messaggio di errore");
+  return t;
+}
+
+}  // namespace
+
+TfrmGrigliaTipologieCalendario::TfrmGrigliaTipologieCalendario() : TypeTableList(calendarTypes()) {
+  record().setObjectName(QStringLiteral("frmTipologiaCalendario"));
+}
 
 TfrmGrigliaTipologieScadenzePersonale::TfrmGrigliaTipologieScadenzePersonale()
     : TypeTableList({form_DB->TableTipologiaScadenzePersonale, form_DB->SourceTipologiaScadenzePersonale,
