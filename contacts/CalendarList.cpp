@@ -40,6 +40,7 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario() : MasterListForm(calendarListSetu
   SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
   SpeedButton5->setText(QStringLiteral("Esporta Calendario"));
   SpeedButton5->setToolTip(QStringLiteral("Esporta i dati in formato ICal"));
+  SpeedButton5->setAutoRaise(spdInserisci->autoRaise());
   SpeedButton5->setFocusPolicy(Qt::NoFocus);
   spdInserisci->parentWidget()->layout()->addWidget(SpeedButton5);
 
