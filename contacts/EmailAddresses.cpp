@@ -24,9 +24,7 @@ TfrmIndirizziEmail::TfrmIndirizziEmail() {
   PopupMenu1 = forms::popupMenu(this, QStringLiteral("PopupMenu1"),
                                 {{QStringLiteral("Copia1"), QStringLiteral("Copia")},
                                  {QStringLiteral("CopiaTutto1"), QStringLiteral("Copia Tutto")}});
-  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->mapToGlobal(at)); });
+  forms::setPopupMenu(RichEdit1, PopupMenu1);
   forms::on(forms::menuItem(PopupMenu1, QStringLiteral("Copia1")), &QAction::triggered, this, [this] { Copia1Click(); });
   forms::on(forms::menuItem(PopupMenu1, QStringLiteral("CopiaTutto1")), &QAction::triggered, this,
             [this] { CopiaTutto1Click(); });

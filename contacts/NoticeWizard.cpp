@@ -25,6 +25,22 @@ QString dateOf(const forms::MaskEdit* box) {
   return d ? regional::formatDate(*d) : QString();
 }
 
+// What every step has: its names, help page and size, and the tool bar with
+// "Aiuto" (the help page) and "Indietro" first.
+forms::ToolBar stepFrame(forms::Form* step, forms::Builder& ui, const char* name, int help, QSize size,
+                         QToolButton*& spdHelp, QToolButton*& spdIndietro) {
+  step->setObjectName(QString::fromLatin1(name));
+  step->setCaption(kCaption);
+  step->setHelpContext(help);
+  step->setPlacement(forms::Form::Placement::Centred);
+  step->resize(size);
+  forms::ToolBar bar = ui.toolBar();
+  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"));
+  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  forms::on(spdHelp, &QToolButton::clicked, step, [step] { forms::pressF1(step); });
+  return bar;
+}
+
 int keyOf(const forms::DbLookupComboBox* box) {
   const QVariant key = box->keyValue();
   return key.isNull() ? -1 : key.toInt();
@@ -35,28 +51,18 @@ int keyOf(const forms::DbLookupComboBox* box) {
 // ---- step 3: the pick list and the print ----
 
 TfrmAvvisiClienti_Griglia::TfrmAvvisiClienti_Griglia() : TableTempClienti(std::make_unique<archive::Query>()) {
-  setObjectName(QStringLiteral("frmAvvisiClienti_Griglia"));
-  setCaption(kCaption);
-  setHelpContext(11200);
-  setPlacement(Placement::Centred);
-  resize(860, 560);
   forms::Builder ui(this);
-  auto bar = ui.toolBar();
-  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"));
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  auto bar = stepFrame(this, ui, "frmAvvisiClienti_Griglia", 11200, {860, 560}, spdHelp, spdIndietro);
   btnStampa = bar.button(QStringLiteral("btnStampa"), QStringLiteral("Stampa"));
   CheckListBox1 = ui.add<forms::CheckListBox>(QStringLiteral("CheckListBox1"), QString());
   PopupMenu1 = forms::popupMenu(this, QStringLiteral("PopupMenu1"),
                                 {{QStringLiteral("SelezionaTutti1"), QStringLiteral("Seleziona tutti")},
                                  {QStringLiteral("NessunaSelezione1"), QStringLiteral("Nessuna selezione")}});
-  CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(CheckListBox1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(CheckListBox1->viewport()->mapToGlobal(at)); });
+  forms::setPopupMenu(CheckListBox1, PopupMenu1);
   forms::on(forms::menuItem(PopupMenu1, QStringLiteral("SelezionaTutti1")), &QAction::triggered, this,
             [this] { SelezionaTutti1Click(); });
   forms::on(forms::menuItem(PopupMenu1, QStringLiteral("NessunaSelezione1")), &QAction::triggered, this,
             [this] { NessunaSelezione1Click(); });
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });
   forms::on(btnStampa, &QToolButton::clicked, this, [this] { btnStampaClick(); });
 }
@@ -87,15 +93,8 @@ void TfrmAvvisiClienti_Griglia::btnStampaClick() {
 // ---- step 2: the filters ----
 
 TfrmAvvisiClienti_Filtri::TfrmAvvisiClienti_Filtri() {
-  setObjectName(QStringLiteral("frmAvvisiClienti_Filtri"));
-  setCaption(kCaption);
-  setHelpContext(11100);
-  setPlacement(Placement::Centred);
-  resize(620, 420);
   forms::Builder ui(this);
-  auto bar = ui.toolBar();
-  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"));
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  auto bar = stepFrame(this, ui, "frmAvvisiClienti_Filtri", 11100, {620, 420}, spdHelp, spdIndietro);
   btnContinua = bar.button(QStringLiteral("btnContinua"), QStringLiteral("Continua"));
   auto g = ui.group(QStringLiteral("GroupBox1"), QStringLiteral("Filtri:"));
   DBLookupComboBox1 = g.lookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Mod. di pagamento"),
@@ -113,7 +112,6 @@ TfrmAvvisiClienti_Filtri::TfrmAvvisiClienti_Filtri() {
   maskDa = dates.dateEdit(QStringLiteral("maskDa"), QStringLiteral("Da data scadenza"));
   maskA = dates.dateEdit(QStringLiteral("maskA"), QStringLiteral("Alla data scadenza"));
   ui.stretch();
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });
   forms::on(btnContinua, &QToolButton::clicked, this, [this] { btnContinuaClick(); });
 }
@@ -157,15 +155,8 @@ void TfrmAvvisiClienti_Filtri::btnContinuaClick() {
 // ---- step 1: the text ----
 
 TfrmAvvisiClienti_Campi::TfrmAvvisiClienti_Campi() {
-  setObjectName(QStringLiteral("frmAvvisiClienti_Campi"));
-  setCaption(kCaption);
-  setHelpContext(11000);
-  setPlacement(Placement::Centred);
-  resize(680, 480);
   forms::Builder ui(this);
-  auto bar = ui.toolBar();
-  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"));
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  auto bar = stepFrame(this, ui, "frmAvvisiClienti_Campi", 11000, {680, 480}, spdHelp, spdIndietro);
   btnContinua = bar.button(QStringLiteral("btnContinua"), QStringLiteral("Continua"));
   spdSalva = bar.button(QStringLiteral("spdSalva"), QStringLiteral("Salva"));
   spdSalva->hide();
@@ -180,7 +171,6 @@ TfrmAvvisiClienti_Campi::TfrmAvvisiClienti_Campi() {
   forms::on(DBMemo1, &forms::DbMemo::userChanged, this, [this] { modified = true; });
   forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox1Click(); });
   forms::on(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
   forms::on(btnContinua, &QToolButton::clicked, this, [this] { btnContinuaClick(); });
 }

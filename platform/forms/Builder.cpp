@@ -1,3 +1,4 @@
+#include <QAbstractScrollArea>
 #include "platform/forms/Builder.h"
 
 #include <QBoxLayout>
@@ -280,6 +281,14 @@ QMenu* popupMenu(QWidget* owner, const QString& name, std::initializer_list<std:
     a->setObjectName(itemName);
   }
   return menu;
+}
+
+void setPopupMenu(QWidget* control, QMenu* menu) {
+  control->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(control, &QWidget::customContextMenuRequested, menu, [control, menu](const QPoint& at) {
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(control);
+    menu->popup((scroll ? scroll->viewport() : control)->mapToGlobal(at));
+  });
 }
 
 QAction* menuItem(QMenu* menu, const QString& name) {

@@ -130,6 +130,8 @@ class Builder {
 // A popup menu whose items are named after their components:
 //   popupMenu(this, "PopupMenu1", {{"SalvaGriglia1", "Salva Griglia"}, ...})
 QMenu* popupMenu(QWidget* owner, const QString& name, std::initializer_list<std::pair<QString, QString>> items);
+// The menu pops up on a right click in the control.
+void setPopupMenu(QWidget* control, QMenu* menu);
 // The item of a menu by its component name.
 QAction* menuItem(QMenu* menu, const QString& name);
 
