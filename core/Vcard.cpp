@@ -29,7 +29,10 @@ class CardWriter {
     if (!value.isEmpty()) line(name + u':' + text(value));
   }
   void address(const QString& type, const VcardAddress& a) {
-    if (a.street.isEmpty()) return;
+    // An address without street still carries its town and postcode.
+    if (a.street.isEmpty() && a.houseNumber.isEmpty() && a.town.isEmpty() && a.postcode.isEmpty() &&
+        a.country.isEmpty())
+      return;
     QString street = a.street;
     if (!a.houseNumber.isEmpty()) street += kHouseNumberMark + a.houseNumber;
     // post office box; extended address; street; locality; region; postal code; country

@@ -1,6 +1,9 @@
 #include "testsupport/TestSupport.h"
 
 #include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
 #include <stdexcept>
 
 namespace testsupport {
@@ -31,6 +34,45 @@ QString sharedDataDir() {
 QString programsDir() {
   const QString env = qEnvironmentVariable("VELMORA_BIN_DIR");
   return env.isEmpty() ? QStringLiteral(VELMORA_BIN_DIR_DEFAULT) : env;
+}
+
+QString pythonWithModule(const QString& module) {
+  static QHash<QString, QString> found;
+  if (found.contains(module)) return found.value(module);
+  QStringList candidates{QStringLiteral("/usr/bin/python3")};
+  const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
+  if (!onPath.isEmpty() && onPath != candidates.front()) candidates << onPath;
+  QString result;
+  for (const QString& python : candidates) {
+    if (!QFile::exists(python)) continue;
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QStringLiteral("import ") + module});
+    const bool done = p.waitForFinished(20000);
+    if (!done) {
+      p.kill();
+      p.waitForFinished(2000);
+    }
+    if (done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+      result = python;
+      break;
+    }
+  }
+  found.insert(module, result);
+  return result;
+}
+
+QByteArray runPython(const QString& python, const QString& program, const QStringList& arguments, bool* ok) {
+  QProcess p;
+  p.start(python, QStringList{QStringLiteral("-c"), program} + arguments);
+  const bool done = p.waitForFinished(60000);
+  if (!done) {
+    p.kill();
+    p.waitForFinished(2000);
+  }
+  const bool good = done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  if (ok) *ok = good;
+  if (!good) qWarning("python: %s", p.readAllStandardError().constData());
+  return good ? p.readAllStandardOutput() : QByteArray();
 }
 
 }  // namespace testsupport

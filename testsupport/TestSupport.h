@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -28,5 +29,12 @@ QString sourceDir();
 QString sharedDataDir();
 // The programs' folder of the build (build/bin).
 QString programsDir();
+
+// The first python3 that imports the module (the system's, then the one on
+// the path); "" when none does, and the test that needs it skips.
+QString pythonWithModule(const QString& module);
+// Runs a Python program with the arguments (at most 60 s); its standard
+// output, or "" with *ok false when it failed.
+QByteArray runPython(const QString& python, const QString& program, const QStringList& arguments, bool* ok = nullptr);
 
 }  // namespace testsupport

@@ -1,3 +1,4 @@
+#include <QAbstractScrollArea>
 #include "platform/forms/Builder.h"
 
 #include <QBoxLayout>
@@ -314,6 +315,14 @@ QMenu* popupMenu(QWidget* owner, QAnyStringView name, std::initializer_list<std:
     a->setObjectName(itemName.toString());
   }
   return menu;
+}
+
+void setPopupMenu(QWidget* control, QMenu* menu) {
+  control->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(control, &QWidget::customContextMenuRequested, menu, [control, menu](const QPoint& at) {
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(control);
+    menu->popup((scroll ? scroll->viewport() : control)->mapToGlobal(at));
+  });
 }
 
 QAction* menuItem(QMenu* menu, QAnyStringView name) {

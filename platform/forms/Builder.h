@@ -19,6 +19,7 @@
 //   ui.source(form_DB->Source8);   // the next block binds to another source
 
 #include "platform/forms/Behaviour.h"
+#include "platform/forms/CheckListBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DataControls.h"
 #include "platform/forms/DbGrid.h"
@@ -159,6 +160,8 @@ class Builder {
 // A popup menu whose items are named after their components:
 //   popupMenu(this, "PopupMenu1", {{"SalvaGriglia1", "Salva Griglia"}, ...})
 QMenu* popupMenu(QWidget* owner, QAnyStringView name, std::initializer_list<std::pair<QAnyStringView, QAnyStringView>> items);
+// The menu pops up on a right click in the control.
+void setPopupMenu(QWidget* control, QMenu* menu);
 // The item of a menu by its component name.
 QAction* menuItem(QMenu* menu, QAnyStringView name);
 

@@ -30,7 +30,7 @@ DescriptionRecordForm::DescriptionRecordForm(const DescriptionRecordSetup& setup
   if (setup.titleBarButtons) setSystemButtons(true);
   resize(480, setup.extra.field.isEmpty() ? 140 : 180);
   forms::Builder ui(this, setup.source);
-  declareToolBar(ui, /*helpButton=*/false);
+  declareToolBar(ui, setup.helpButton);
   DBEdit2 = ui.edit("DBEdit2", kDescription, kDescription);
   if (!setup.extra.field.isEmpty())
     DBEdit3 = ui.edit("DBEdit3", setup.extra.label, setup.extra.field);

@@ -40,10 +40,12 @@ struct DescriptionRecordSetup {
   // The title bar has its buttons (help).
   bool titleBarButtons = false;
   ExtraField extra;
+  // "Aiuto" on the tool bar.
+  bool helpButton = false;
 };
 
 // The record: the description DBEdit2 (required) and the further field
-// DBEdit3, without "Aiuto".
+// DBEdit3, with "Aiuto" only when the setup asks.
 class DescriptionRecordForm : public MasterRecordForm {
   Q_OBJECT
  public:

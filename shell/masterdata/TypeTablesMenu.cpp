@@ -15,7 +15,8 @@ namespace {
 
 DescriptionListSetup typeListSetup(const TypeTable& table) {
   DescriptionListSetup s;
-  s.list = CodeListSetup(table.query, table.source, u"Sei sicuro di voler eliminare il record ?"_s);
+  s.list = CodeListSetup(table.query, table.source, table.deleteQuestion);
+  s.helpContext = table.helpContext;
   s.name = table.listName;
   s.caption = table.caption;
   s.width = table.width;
@@ -28,8 +29,11 @@ DescriptionRecordSetup typeRecordSetup(const TypeTable& table) {
   DescriptionRecordSetup s;
   s.query = table.query;
   s.source = table.source;
-  s.name = table.listName + u"Dett"_s;
-  s.caption = table.caption;
+  s.name = table.listName + QStringLiteral("Dett");
+  s.caption = table.recordCaption.isEmpty() ? table.caption : table.recordCaption;
+  s.helpContext = table.helpContext;
+  s.errorCaption = table.errorCaption;
+  s.helpButton = table.helpContext != 0;
   s.extra = table.extra;
   return s;
 }
@@ -69,9 +73,25 @@ TfrmGrigliaTipologiaAnomalie::TfrmGrigliaTipologiaAnomalie()
     : TypeTableList({form_DB->TableTipologiaAnomalie, form_DB->SourceTipologiaAnomalie,
                      u"frmGrigliaTipologiaAnomalie"_s, u"Tipologia di Anomalie"_s}) {}
 
-TfrmGrigliaTipologieCalendario::TfrmGrigliaTipologieCalendario()
-    : TypeTableList({form_DB->TableTipologiaCalendario, form_DB->SourceTipologiaCalendario,
-                     u"frmGrigliaTipologieCalendario"_s, u"Tipologie Calendario"_s}) {}
+namespace {
+
+// Entries keep their type as text: deleting or renaming a type leaves them
+// as they are.
+TypeTable calendarTypes() {
+  TypeTable t{form_DB->TableTipologiaCalendario, form_DB->SourceTipologiaCalendario,
+              QStringLiteral("frmGrigliaTipologieCalendario"), QStringLiteral("Tipologie Calendario")};
+  t.helpContext = 9500;
+  t.deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare la tipologia di Calendario ?");
+  t.recordCaption = QStringLiteral("Tipologie di Calendario");
+  t.errorCaption = QStringLiteral("Messaggio di errore");
+  return t;
+}
+
+}  // namespace
+
+TfrmGrigliaTipologieCalendario::TfrmGrigliaTipologieCalendario() : TypeTableList(calendarTypes()) {
+  record().setObjectName(QStringLiteral("frmTipologiaCalendario"));
+}
 
 TfrmGrigliaTipologieScadenzePersonale::TfrmGrigliaTipologieScadenzePersonale()
     : TypeTableList({form_DB->TableTipologiaScadenzePersonale, form_DB->SourceTipologiaScadenzePersonale,

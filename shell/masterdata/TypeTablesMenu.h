@@ -22,6 +22,10 @@ struct TypeTable {
   QString searchLabel = QStringLiteral("Ricerca Per Descrizione");
   int width = 500;  // of the description column
   ExtraField extra;
+  int helpContext = 0;  // of both forms; the record has "Aiuto" when there is one
+  QString deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare il record ?");
+  QString recordCaption;  // the list's caption when empty
+  QString errorCaption = QStringLiteral("Messaggio di Errore");
 };
 
 // The list of a type table, with its record form living with it.

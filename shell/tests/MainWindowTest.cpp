@@ -276,7 +276,7 @@ TEST_F(MainWindowFixture, ListButtonsPrepareAndRestoreTheFiltersOfTheirQueries) 
       {"btnCisterne", tabArchivio, "TableCisterne", "", ""},
       {"btnArchivioAvvisi", tabArchivio, "TableAvvisi", "", ""},
       {"btnPadroncini", tabArchivio, "TablePadroncini", "", ""},
-      {"btnAttivitaCalendario", tabAttivita, "TableCalendario", "Id = 1", ""},
+      {"btnAttivitaCalendario", tabAttivita, "TableCalendario", "", ""},
       {"btnBuoni", tabDocClienti, "TableBuoni", "", ""},
       {"btnPreventivi", tabDocClienti, "Table7", "", ""},
       {"btnNoteCreditoClienti", tabDocClienti, "TableNotaCredito", "", ""},

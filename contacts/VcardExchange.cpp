@@ -1,0 +1,239 @@
+#include "contacts/VcardExchange.h"
+
+#include "core/SqlText.h"
+#include "platform/archive/Archive.h"
+
+namespace contacts {
+
+namespace {
+
+bool isCustomer(VcardParty party) { return party == VcardParty::Customer; }
+
+QString text(archive::Query& q, const QString& field) { return q.fieldByName(field).asString(); }
+
+// Sets the field when the value is not empty.
+void copy(archive::Query& record, const QString& field, const QString& value) {
+  if (!value.isEmpty()) record.fieldByName(field).setAsString(value);
+}
+
+// The Id of the row of the table whose Descrizione (or Comune) is the text;
+// 0 when none.
+int idWhere(archive::Connection& connection, const QString& sql) {
+  archive::Query q(&connection);
+  q.setSql(sql);
+  q.open();
+  return q.isEmpty() ? 0 : q.field(0).asInteger();
+}
+
+int categoryId(archive::Connection& connection, VcardParty party, const QString& description) {
+  const QString table = isCustomer(party) ? QStringLiteral("ClientiCategoria") : QStringLiteral("FornitorCategoria");
+  const QString where = QStringLiteral(" where Descrizione ='") + core::QuoteSql(description) + u'\'';
+  if (const int id = idWhere(connection, QStringLiteral("select ID from ") + table + where)) return id;
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("select * from ") + table + where);
+  q.open();
+  q.append();
+  q.fieldByName(QStringLiteral("Descrizione")).setAsString(description);
+  q.post();
+  return static_cast<int>(connection.lastIdentity());
+}
+
+}  // namespace
+
+QString VcardMarker(VcardParty party) {
+  return QString::fromLatin1(isCustomer(party) ? core::kVcardCustomerMarker : core::kVcardSupplierMarker);
+}
+
+int IdFromVcardUid(const QString& uid, VcardParty party) {
+  const QString marker = VcardMarker(party);
+  const QString trimmed = uid.trimmed();
+  if (!trimmed.startsWith(marker, Qt::CaseInsensitive)) return 0;
+  const QString rest = trimmed.mid(marker.size());
+  if (rest.isEmpty()) return 0;
+  for (QChar c : rest)
+    if (c < u'0' || c > u'9') return 0;
+  bool ok = false;
+  const int id = rest.toInt(&ok);
+  return ok && id > 0 ? id : 0;
+}
+
+QList<core::Vcard4> VcardsOfRecords(archive::Connection& connection, VcardParty party, const QList<int>& ids) {
+  QList<core::Vcard4> cards;
+  for (int id : ids) {
+    archive::Query q(&connection);
+    if (isCustomer(party)) {
+      q.setSql(QStringLiteral(
+                   "SELECT Clienti.Cliente, Clienti.Cognome, Clienti.Nome, ClientiCategoria.descrizione AS Categoria, "
+                   "Clienti.Telefono, Clienti.Cellulare, Clienti.EMail, Clienti.Citta, Clienti.Via, Clienti.Numero, "
+                   "Clienti.Cap, Clienti.Internet,  Clienti.Fax, Clienti.Note, Clienti.ID as Ide, "
+                   "Clienti.DestinazioneMerce, Clienti.Telefono2") +
+               QStringLiteral(" FROM (Clienti LEFT JOIN ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.Id)") +
+               QStringLiteral(" where Clienti.Id = ") + QString::number(id));
+    } else {
+      q.setSql(QStringLiteral(
+                   "SELECT Fornitor.Fornitore, FornitorCategoria.descrizione AS Categoria, Fornitor.Telefono, "
+                   "Fornitor.Cellulare, Fornitor.EMail, Fornitor.Comune, Fornitor.Via, Fornitor.Numero, Fornitor.Cap, "
+                   "Fornitor.Internet,  Fornitor.Fax, Fornitor.Note, Fornitor.ID as Ide") +
+               QStringLiteral(
+                   " FROM (Fornitor LEFT JOIN FornitorCategoria ON Fornitor.Categoria_ID = FornitorCategoria.Id)") +
+               QStringLiteral(" where Fornitor.Id = ") + QString::number(id));
+    }
+    q.open();
+    if (q.isEmpty()) continue;
+    core::Vcard4 card;
+    if (isCustomer(party)) {
+      card.familyName = text(q, QStringLiteral("Cognome"));
+      card.givenName = text(q, QStringLiteral("Nome"));
+      card.organisation = text(q, QStringLiteral("Cliente"));
+      card.workTelephone[0] = text(q, QStringLiteral("Telefono2"));
+      card.home.town = text(q, QStringLiteral("Citta"));
+      card.label = text(q, QStringLiteral("DestinazioneMerce"));
+    } else {
+      card.familyName = text(q, QStringLiteral("Fornitore"));
+      card.home.town = text(q, QStringLiteral("Comune"));
+    }
+    card.homeTelephone[0] = text(q, QStringLiteral("Telefono"));
+    card.homeMobile[0] = text(q, QStringLiteral("Cellulare"));
+    card.homeFax = text(q, QStringLiteral("Fax"));
+    card.homeEmail[0] = text(q, QStringLiteral("EMail"));
+    card.homeUrl = text(q, QStringLiteral("Internet"));
+    card.home.street = text(q, QStringLiteral("Via"));
+    card.home.houseNumber = text(q, QStringLiteral("Numero"));
+    card.home.postcode = text(q, QStringLiteral("Cap"));
+    card.note = text(q, QStringLiteral("Note"));
+    card.categories = text(q, QStringLiteral("Categoria"));
+    const int ide = q.fieldByName(QStringLiteral("Ide")).asInteger();
+    if (ide > 0) card.identifier = VcardMarker(party) + QString::number(ide);
+    cards << card;
+  }
+  return cards;
+}
+
+QString SupplierNameOfCard(const core::Vcard4& card) {
+  return card.givenName.isEmpty() ? card.familyName : card.familyName + u' ' + card.givenName;
+}
+
+VcardMatch MatchVcard(const core::Vcard4& card, VcardParty party) {
+  VcardMatch m;
+  // Only a whole number after this suite's marker reaches the condition;
+  // any other UID counts as none.
+  const int id = IdFromVcardUid(card.identifier, party);
+  if (isCustomer(party)) {
+    if (card.familyName.isEmpty() && card.organisation.isEmpty()) {
+      m.skip = true;
+    } else if (id > 0) {
+      m.condition = QStringLiteral("Id = ") + QString::number(id);
+    } else if (!card.organisation.isEmpty()) {
+      m.condition = QStringLiteral("Cliente = '") + core::QuoteSql(card.organisation) + u'\'';
+    } else if (!card.givenName.isEmpty()) {
+      m.condition = QStringLiteral("Cognome ='") + core::QuoteSql(card.familyName) + QStringLiteral("' and Nome='") +
+                    core::QuoteSql(card.givenName) + u'\'';
+    }
+    return m;
+  }
+  if (card.familyName.isEmpty()) {
+    m.skip = true;
+  } else if (id > 0) {
+    m.condition = QStringLiteral("Id = ") + QString::number(id);
+  } else {
+    m.condition = QStringLiteral("Fornitore = '") + core::QuoteSql(SupplierNameOfCard(card)) + u'\'';
+  }
+  return m;
+}
+
+DuplicateAction DuplicateActionOf(int stored) {
+  if (stored == 0) return DuplicateAction::Ask;
+  if (stored == 1) return DuplicateAction::Skip;
+  return DuplicateAction::Update;
+}
+
+QString DuplicateQuestion(const core::Vcard4& card, VcardParty party) {
+  if (isCustomer(party)) {
+    const QString name =
+        card.organisation.isEmpty() ? card.familyName + u' ' + card.givenName : card.organisation;
+    return QStringLiteral("Il Cliente :") + name +
+           QStringLiteral(" e' già presente in archivio: Come si vuole procedere ? Salto il Cliente ?");
+  }
+  return QStringLiteral("Il Fornitore :") + card.familyName + u' ' + card.givenName +
+         QStringLiteral(" e' già presente in archivio: Come si vuole procedere ? Salto il Fornitore ?");
+}
+
+void CopyVcardToRecord(const core::Vcard4& card, VcardParty party, archive::Query& record,
+                       archive::Connection& connection) {
+  if (isCustomer(party)) {
+    copy(record, QStringLiteral("Cognome"), card.familyName);
+    copy(record, QStringLiteral("Nome"), card.givenName);
+    QString name = card.organisation;
+    if (!name.isEmpty()) {
+      copy(record, QStringLiteral("Cliente"), name);
+    } else if (!card.familyName.isEmpty()) {
+      name = SupplierNameOfCard(card);
+    }
+    copy(record, QStringLiteral("NominativoDocumenti"), name);
+    copy(record, QStringLiteral("NominativoVisualizzato"), name);
+    copy(record, QStringLiteral("Telefono2"), card.workTelephone[0]);
+  } else {
+    copy(record, QStringLiteral("Fornitore"), SupplierNameOfCard(card));
+  }
+  copy(record, QStringLiteral("Telefono"), card.homeTelephone[0]);
+  copy(record, QStringLiteral("Cellulare"), card.homeMobile[0]);
+  copy(record, QStringLiteral("EMail"), card.homeEmail[0]);
+  copy(record, QStringLiteral("Via"), card.home.street);
+  copy(record, QStringLiteral("Cap"), card.home.postcode);
+  copy(record, QStringLiteral("Numero"), card.home.houseNumber);
+  if (!card.home.town.isEmpty()) {
+    archive::Query town(&connection);
+    town.setSql(QStringLiteral("select Id, Comune from Comuni where Comune ='") + core::QuoteSql(card.home.town) + u'\'');
+    town.open();
+    if (!town.isEmpty()) {
+      record.fieldByName(QStringLiteral("Comune_id")).setAsInteger(town.fieldByName(QStringLiteral("Id")).asInteger());
+      record.fieldByName(isCustomer(party) ? QStringLiteral("Citta") : QStringLiteral("Comune"))
+          .setAsString(town.fieldByName(QStringLiteral("Comune")).asString());
+    }
+  }
+  copy(record, QStringLiteral("Internet"), card.homeUrl);
+  copy(record, QStringLiteral("Fax"), card.homeFax);
+  copy(record, QStringLiteral("Note"), card.note);
+  if (!card.categories.isEmpty())
+    record.fieldByName(QStringLiteral("Categoria_ID")).setAsInteger(categoryId(connection, party, card.categories));
+  if (isCustomer(party)) copy(record, QStringLiteral("DestinazioneMerce"), card.label);
+}
+
+VcardImportResult ImportVcardList(archive::Connection& connection, VcardParty party, const QList<core::Vcard4>& cards,
+                                  DuplicateAction action,
+                                  const std::function<bool(const QString& question)>& skipDuplicate) {
+  const QString table = isCustomer(party) ? QStringLiteral("Clienti") : QStringLiteral("Fornitor");
+  VcardImportResult result;
+  for (const core::Vcard4& card : cards) {
+    const VcardMatch match = MatchVcard(card, party);
+    if (match.skip) {
+      ++result.skipped;
+      continue;
+    }
+    archive::Query record(&connection);
+    record.setSql(QStringLiteral("select * from ") + table + QStringLiteral(" where ") +
+                  (match.condition.isEmpty() ? QStringLiteral("Id = 0") : match.condition));
+    record.open();
+    const bool exists = !record.isEmpty();
+    if (exists) {
+      const bool skip = action == DuplicateAction::Skip ||
+                        (action == DuplicateAction::Ask && skipDuplicate && skipDuplicate(DuplicateQuestion(card, party)));
+      if (skip) {
+        ++result.skipped;
+        continue;
+      }
+    }
+    archive::TransactionGuard guard(connection);
+    if (exists)
+      record.edit();
+    else
+      record.append();
+    CopyVcardToRecord(card, party, record, connection);
+    record.post();
+    guard.commit();
+    ++(exists ? result.updated : result.created);
+  }
+  return result;
+}
+
+}  // namespace contacts

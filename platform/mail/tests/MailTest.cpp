@@ -1,0 +1,195 @@
+#include "platform/mail/Mail.h"
+#include "testsupport/mail/SmtpTestServer.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::SmtpTestServer;
+
+namespace {
+
+TEST(SmtpUrl, PortZeroMeansTwentyFiveAndImplicitTlsIsSmtps) {
+  struct Case {
+    mail::Security security;
+    int port;
+    const char* url;
+  };
+  const Case cases[] = {
+      {mail::Security::Plain, 0, "smtp://mail.example.it:25"},
+      {mail::Security::StartTls, 587, "smtp://mail.example.it:587"},
+      {mail::Security::ImplicitTls, 465, "smtps://mail.example.it:465"},
+      {mail::Security::ImplicitTls, -1, "smtps://mail.example.it:25"},
+  };
+  for (const Case& c : cases) {
+    mail::SmtpSettings s;
+    s.host = QStringLiteral("mail.example.it");
+    s.port = c.port;
+    s.security = c.security;
+    EXPECT_EQ(mail::SmtpUrl(s), QString::fromLatin1(c.url));
+  }
+}
+
+TEST(AttachmentContentType, ByExtensionWithUnknownTypesAsOctetStream) {
+  EXPECT_EQ(mail::AttachmentContentType(QStringLiteral("/doc/fattura 12.pdf")), QStringLiteral("application/pdf"));
+  EXPECT_EQ(mail::AttachmentContentType(QStringLiteral("FATTURA.PDF")), QStringLiteral("application/pdf"));
+  EXPECT_EQ(mail::AttachmentContentType(QStringLiteral("dati.qqzz9")), QStringLiteral("application/octet-stream"));
+  EXPECT_EQ(mail::AttachmentContentType(QStringLiteral("senza estensione")),
+            QStringLiteral("application/octet-stream"));
+  EXPECT_NE(mail::AttachmentContentType(QStringLiteral("conti.xlsx")), QStringLiteral("application/pdf"));
+}
+
+TEST(EncodeHeaderText, AsciiStaysAndOtherTextBecomesUtf8EncodedWordsOfLegalLength) {
+  EXPECT_EQ(mail::EncodeHeaderText(QStringLiteral("Fattura 12")), QByteArray("Fattura 12"));
+  const QString text = QStringLiteral("Fattura numero 12 del : 15/03/2024 – € perché così è più già ò");
+  const QByteArray encoded = mail::EncodeHeaderText(text);
+  QString decoded;
+  for (const QByteArray& line : encoded.split('\n')) {
+    const QByteArray word = line.trimmed();
+    EXPECT_LE(word.size(), 75);
+    ASSERT_TRUE(word.startsWith("=?UTF-8?B?") && word.endsWith("?="));
+    decoded += QString::fromUtf8(QByteArray::fromBase64(word.mid(10, word.size() - 12)));
+  }
+  EXPECT_EQ(decoded, text);
+}
+
+TEST(MimeText, AMissingAttachmentIsAnErrorNamingTheFile) {
+  mail::Message m{QStringLiteral("a@b.it"), {QStringLiteral("c@d.it")}, {}, QStringLiteral("x"), QStringLiteral("y"),
+                  {QStringLiteral("/non/esiste/fattura.pdf")}};
+  try {
+    mail::MimeText(m);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("/non/esiste/fattura.pdf")));
+  }
+}
+
+// ---- against a real server ----
+
+class SmtpServerTest : public ::testing::Test {
+ protected:
+  // The server of the mode, started; the test skips without python3 and
+  // aiosmtpd.
+  SmtpTestServer& server(SmtpTestServer::Mode mode) {
+    server_ = std::make_unique<SmtpTestServer>(mode);
+    if (!server_->available()) return *server_;
+    EXPECT_TRUE(server_->start()) << server_->failure().toStdString();
+    return *server_;
+  }
+  mail::SmtpSettings settings(mail::Security security, bool authenticate) const {
+    mail::SmtpSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server_->port();
+    s.security = security;
+    s.authenticate = authenticate;
+    s.userName = server_->user();
+    s.password = server_->password();
+    s.caFile = server_->caFile();
+    s.connectTimeoutSeconds = 10;
+    s.timeoutSeconds = 30;
+    return s;
+  }
+  mail::Message message() {
+    const QString pdf = dir_.write(QStringLiteral("fattura 12.pdf"), pdfBytes());
+    return {QStringLiteral("ufficio@velmora.it"), {QStringLiteral("rossi@example.it")}, {},
+            QStringLiteral("Fattura numero 12 del : 15/03/2024 – €"), QStringLiteral("Perché così\nSeconda riga"),
+            {pdf}};
+  }
+  static QByteArray pdfBytes() {
+    QByteArray b("%PDF-1.4\n");
+    for (int i = 0; i < 3000; ++i) b += static_cast<char>(i * 7 % 256);
+    return b;
+  }
+  void expectDelivered(const SmtpTestServer::Received& r) {
+    EXPECT_EQ(r.recipients, QStringList{QStringLiteral("rossi@example.it")});
+    EXPECT_EQ(r.from, QStringLiteral("ufficio@velmora.it"));
+    EXPECT_EQ(r.to, QStringLiteral("rossi@example.it"));
+    EXPECT_EQ(r.subject, QStringLiteral("Fattura numero 12 del : 15/03/2024 – €"));
+    EXPECT_EQ(r.text.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QStringLiteral("Perché così\nSeconda riga"));
+    EXPECT_EQ(r.charset.toLower(), QStringLiteral("utf-8"));
+    ASSERT_EQ(r.attachments.size(), 1);
+    EXPECT_EQ(r.attachments[0].name, QStringLiteral("fattura 12.pdf"));
+    EXPECT_EQ(r.attachments[0].type, QStringLiteral("application/pdf"));
+    EXPECT_EQ(r.attachments[0].data, pdfBytes());
+  }
+
+  std::unique_ptr<SmtpTestServer> server_;
+  testsupport::TempDir dir_;
+};
+
+#define SKIP_WITHOUT_SERVER()                                                            \
+  if (!server_->available()) GTEST_SKIP() << server_->unavailableReason().toStdString(); \
+  ASSERT_GT(server_->port(), 0)
+
+TEST_F(SmtpServerTest, StartTlsThenAuthLoginDeliversTheMessageWhole) {
+  server(SmtpTestServer::Mode::StartTls);
+  SKIP_WITHOUT_SERVER();
+  const mail::SendResult r = mail::Send(settings(mail::Security::StartTls, true), message());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(server_->commands(), (QStringList{"STARTTLS", "AUTH LOGIN", "MAIL"}));
+  const auto got = server_->messages();
+  ASSERT_EQ(got.size(), 1);
+  expectDelivered(got[0]);
+}
+
+TEST_F(SmtpServerTest, ImplicitTlsDeliversTheMessage) {
+  server(SmtpTestServer::Mode::ImplicitTls);
+  SKIP_WITHOUT_SERVER();
+  const mail::SendResult r = mail::Send(settings(mail::Security::ImplicitTls, true), message());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(server_->commands(), (QStringList{"AUTH LOGIN", "MAIL"}));
+  const auto got = server_->messages();
+  ASSERT_EQ(got.size(), 1);
+  expectDelivered(got[0]);
+}
+
+TEST_F(SmtpServerTest, PlainWithoutAuthenticationDeliversAMessageWithoutAttachments) {
+  server(SmtpTestServer::Mode::Plain);
+  SKIP_WITHOUT_SERVER();
+  mail::Message m = message();
+  m.attachments.clear();
+  const mail::SendResult r = mail::Send(settings(mail::Security::Plain, false), m);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const auto got = server_->messages();
+  ASSERT_EQ(got.size(), 1);
+  EXPECT_EQ(got[0].subject, m.subject);
+  EXPECT_EQ(got[0].text.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QStringLiteral("Perché così\nSeconda riga"));
+  EXPECT_TRUE(got[0].attachments.isEmpty());
+}
+
+TEST_F(SmtpServerTest, AServerWithoutStartTlsGetsNoCredentials) {
+  server(SmtpTestServer::Mode::PlainOffersAuth);
+  SKIP_WITHOUT_SERVER();
+  const mail::SendResult r = mail::Send(settings(mail::Security::StartTls, true), message());
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.contains(QStringLiteral("STARTTLS"))) << r.error.toStdString();
+  EXPECT_TRUE(server_->commands().isEmpty()) << server_->commands().join(u',').toStdString();
+  EXPECT_TRUE(server_->messages().isEmpty());
+  // Nor does the client send them in the clear when asked to.
+  EXPECT_FALSE(mail::Send(settings(mail::Security::Plain, true), message()).ok);
+  EXPECT_TRUE(server_->commands().isEmpty());
+}
+
+TEST_F(SmtpServerTest, AWrongPasswordGivesTheServersReplyAndNoPasswordInIt) {
+  server(SmtpTestServer::Mode::StartTls);
+  SKIP_WITHOUT_SERVER();
+  mail::SmtpSettings s = settings(mail::Security::StartTls, true);
+  s.password = QStringLiteral("sbagliata-xyz");
+  const mail::SendResult r = mail::Send(s, message());
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.contains(QStringLiteral("535"))) << r.error.toStdString();
+  EXPECT_FALSE(r.error.contains(QStringLiteral("sbagliata-xyz")));
+  EXPECT_TRUE(server_->messages().isEmpty());
+}
+
+TEST_F(SmtpServerTest, AnUntrustedCertificateIsRefusedBeforeAuthentication) {
+  server(SmtpTestServer::Mode::StartTls);
+  SKIP_WITHOUT_SERVER();
+  mail::SmtpSettings s = settings(mail::Security::StartTls, true);
+  s.caFile.clear();  // the system's CAs do not know the test's certificate
+  const mail::SendResult r = mail::Send(s, message());
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.isEmpty());
+  EXPECT_FALSE(server_->commands().contains(QStringLiteral("AUTH LOGIN")));
+  EXPECT_TRUE(server_->messages().isEmpty());
+}
+
+}  // namespace
