@@ -1,9 +1,12 @@
 #include "shipments/ShipmentsWindows.h"
 
 #include "shell/masterdata/Launcher.h"
+#include "shipments/ShipmentEditor.h"
 
 namespace shipments {
 
-void RegisterWindows() {}
+void RegisterWindows() {
+  shell::RegisterWindow(QStringLiteral("frmModificaSpedizioni"), [](shell::ShowMode) { OpenShipmentEditor(); });
+}
 
 }  // namespace shipments
