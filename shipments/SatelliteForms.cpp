@@ -1,15 +1,31 @@
 #include "shipments/SatelliteForms.h"
 
-#include "shell/masterdata/Launcher.h"
+#include "shipments/AnomalyForms.h"
+#include "shipments/FileForm.h"
+#include "shipments/PaymentForm.h"
+#include "shipments/ShipmentEditor.h"
+#include "shipments/StorageHoldForm.h"
 
 namespace shipments {
 
-void ShowStorageForm(bool) { shell::OpenWindow(QStringLiteral("frmModificaGiacenze"), shell::ShowMode::Modal); }
-void ShowAnomalyForm(bool) { shell::OpenWindow(QStringLiteral("frmModificaAnomalie"), shell::ShowMode::Modal); }
-void ShowPaymentForm(bool) {
-  shell::OpenWindow(QStringLiteral("frmModificaSpedizioniPagamenti"), shell::ShowMode::Modal);
+namespace {
+
+void show(MasterRecordForm& form, bool newRow) {
+  if (!newRow) {
+    form.showForEdit();
+    return;
+  }
+  form.modified = true;
+  AnnullaShown shown(form.spdAnnulla);
+  form.showModal();
 }
-void ShowFileForm(bool) { shell::OpenWindow(QStringLiteral("frmFilesDettaglio"), shell::ShowMode::Modal); }
-void CalculatePaymentCommission() {}
+
+}  // namespace
+
+void ShowStorageForm(bool newRow) { show(*frmModificaGiacenze, newRow); }
+void ShowAnomalyForm(bool newRow) { show(*frmModificaAnomalie, newRow); }
+void ShowPaymentForm(bool newRow) { show(*frmModificaSpedizioniPagamenti, newRow); }
+void ShowFileForm(bool newRow) { show(*frmFilesDettaglio, newRow); }
+void CalculatePaymentCommission() { frmModificaSpedizioniPagamenti->Button1Click(); }
 
 }  // namespace shipments

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "shell/masterdata/Launcher.h"
+#include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/StoredDocument.h"
@@ -29,23 +30,13 @@ TfrmModificaSpedizioni::TfrmModificaSpedizioni() : MasterRecordForm(form_DB->Tab
   PrintHandoff = [] { form_DB->Button2Click(); };
 
   forms::Builder ui(this);
-  auto bar = ui.toolBar();
-  spdAnnulla = bar.button(QStringLiteral("spdAnnulla"), QStringLiteral("Annulla"), S("Annulla l'inserimento"));
-  spdSalva = bar.button(QStringLiteral("spdSalva"), QStringLiteral("Salva"));
-  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"));
-  SpeedButton12 = bar.button(QStringLiteral("SpeedButton12"), QStringLiteral("Ordine ritiro"));
-  SpeedButton16 = bar.button(QStringLiteral("SpeedButton16"), QStringLiteral("Spedizione"));
-  SpeedButton11 = bar.button(QStringLiteral("SpeedButton11"), QStringLiteral("Avviso Anomalia"));
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
-  spdAnnulla->hide();
-  spdSalva->hide();
-  forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
-  forms::on(spdSalva, &QToolButton::clicked, this, [this] { spdSalvaClick(); });
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { spdHelpClick(); });
-  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
-  forms::on(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
-  forms::on(SpeedButton16, &QToolButton::clicked, this, [this] { SpeedButton16Click(); });
-  forms::on(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11Click(); });
+  // "Aiuto" stands before the prints here.
+  DeclareRecordToolBar(ui, *this,
+                       {{&spdHelp, "spdHelp", "Aiuto", "", [this] { spdHelpClick(); }},
+                        {&SpeedButton12, "SpeedButton12", "Ordine ritiro", "", [this] { SpeedButton12Click(); }},
+                        {&SpeedButton16, "SpeedButton16", "Spedizione", "", [this] { SpeedButton16Click(); }},
+                        {&SpeedButton11, "SpeedButton11", "Avviso Anomalia", "", [this] { SpeedButton11Click(); }}},
+                       false);
 
   forms::Pages pages = ui.pages(QStringLiteral("PageControl1"));
   PageControl1 = pages.widget();

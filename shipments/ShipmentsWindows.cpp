@@ -1,12 +1,24 @@
 #include "shipments/ShipmentsWindows.h"
 
 #include "shell/masterdata/Launcher.h"
+#include "shell/masterdata/TypeTablesMenu.h"
+#include "shipments/AnomalyForms.h"
+#include "shipments/FileForm.h"
+#include "shipments/PaymentForm.h"
 #include "shipments/ShipmentEditor.h"
+#include "shipments/StorageHoldForm.h"
 
 namespace shipments {
 
 void RegisterWindows() {
   shell::RegisterWindow(QStringLiteral("frmModificaSpedizioni"), [](shell::ShowMode) { OpenShipmentEditor(); });
+  shell::RegisterForm(QStringLiteral("frmModificaGiacenze"), frmModificaGiacenze);
+  shell::RegisterForm(QStringLiteral("frmModificaAnomalie"), frmModificaAnomalie);
+  shell::RegisterForm(QStringLiteral("frmModificaSpedizioniPagamenti"), frmModificaSpedizioniPagamenti);
+  shell::RegisterForm(QStringLiteral("frmFilesDettaglio"), frmFilesDettaglio);
+  shell::RegisterForm(QStringLiteral("frmModificaTipologiaAnomalie"), frmModificaTipologiaAnomalie);
+  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologiaAnomalie"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologiaAnomalie, true, true); });
 }
 
 }  // namespace shipments

@@ -23,9 +23,9 @@ class ShipmentSatellitesTest : public ShipmentsTest {
     exec(QStringLiteral("INSERT INTO TipologiaGiacenza (Id, Codice, Descrizione) VALUES (2, 'S', 'Seconda giacenza')"));
     form_DB->TableTipologieGiacenze->requery();
   }
-  // The satellite form a new row opens, closed as the user leaves it.
+  // The satellite form a new row opens, left without filling it in.
   void leaveSatelliteForm() {
-    modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+    modals.then([](forms::Form& f) { f.abandon(); });
   }
   // Works the editor on the current shipment; the script adds rows.
   // Works the editor on the current shipment; the script opens that many
