@@ -49,7 +49,7 @@ bool checkAdministrator(archive::Query& options, StartupWindow& window) {
 QString YearStartText(int year) { return QStringLiteral("01/01/") + QStringLiteral("%1").arg(year, 4, 10, QChar(u'0')); }
 
 QStringList WorkRowDeletionStatements(const QString& computerName) {
-  return perWorkstation(computerName, {"TempBilancio", "TempStampa"});
+  return perWorkstation(computerName, {"TempBilancio", "TempStampa", "TempSelezioni"});
 }
 
 QStringList NoticeRowDeletionStatements(const QString& computerName) {

@@ -6,8 +6,8 @@
 
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
-#include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/PostcodeSearch.h"
+#include "shipments/AddressSearches.h"
 #include "shipments/ShipmentState.h"
 
 #include <QPushButton>
@@ -141,7 +141,9 @@ void TfrmModificaSpedizioni::declareParties(forms::Pages& pages) {
 
 void TfrmModificaSpedizioni::SpeedButton34Click() {
   SenderSearchChosen = 0;
-  shell::OpenWindow(QStringLiteral("frmCercaMittenti"), shell::ShowMode::Modal);
+  frmCercaMittenti->BitBtn3Click();
+  form_DB->TableCercaMittenti->setFilter(QString());
+  frmCercaMittenti->showModal();
   if (SenderSearchChosen == 1) {
     copyFields(*form_DB->TableCercaMittenti, query(), prefixed(QStringLiteral("Mittente")));
     ShipmentFormChanged = true;
@@ -151,7 +153,9 @@ void TfrmModificaSpedizioni::SpeedButton34Click() {
 
 void TfrmModificaSpedizioni::SpeedButton20Click() {
   ConsigneeSearchChosen = 0;
-  shell::OpenWindow(QStringLiteral("frmCercaDestinatari"), shell::ShowMode::Modal);
+  frmCercaDestinatari->BitBtn3Click();
+  form_DB->TableCercaDestinatari->setFilter(QString());
+  frmCercaDestinatari->showModal();
   if (ConsigneeSearchChosen == 1) {
     copyFields(*form_DB->TableCercaDestinatari, query(),
                prefixed(QStringLiteral("Destinatario"))

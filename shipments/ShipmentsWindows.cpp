@@ -2,9 +2,11 @@
 
 #include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/TypeTablesMenu.h"
+#include "shipments/AddressSearches.h"
 #include "shipments/AnomalyForms.h"
 #include "shipments/FileForm.h"
 #include "shipments/PaymentForm.h"
+#include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/StorageHoldForm.h"
 
@@ -19,6 +21,10 @@ void RegisterWindows() {
   shell::RegisterForm(QStringLiteral("frmModificaTipologiaAnomalie"), frmModificaTipologiaAnomalie);
   shell::RegisterWindow(QStringLiteral("frmGrigliaTipologiaAnomalie"),
                         [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologiaAnomalie, true, true); });
+  shell::RegisterForm(QStringLiteral("frmCercaSpedizioni"), frmCercaSpedizioni);
+  shell::RegisterForm(QStringLiteral("frmCercaPagamenti"), frmCercaPagamenti);
+  shell::RegisterForm(QStringLiteral("frmCercaMittenti"), frmCercaMittenti);
+  shell::RegisterForm(QStringLiteral("frmCercaDestinatari"), frmCercaDestinatari);
 }
 
 }  // namespace shipments
