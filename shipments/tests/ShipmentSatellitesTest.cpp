@@ -101,6 +101,26 @@ TEST_F(ShipmentSatellitesTest, DeletingTheLastHoldClearsItsMarkButLeavesTheState
   EXPECT_TRUE(storedField(shipment, "Reso").toBool());
 }
 
+TEST_F(ShipmentSatellitesTest, ACancelledNewAnomalyTakesItsMarkAway) {
+  standOn(shipment);
+  prompts.answerYes();
+  modals.then([](forms::Form& f) {
+    static_cast<TfrmModificaSpedizioni&>(f).PageControl1->setCurrentIndex(6);
+    Driver d(&f);
+    d.click(QStringLiteral("SpeedButton2"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  modals.then([this](forms::Form& f) {
+    EXPECT_EQ(storedField(shipment, "DescrizioneAnomalie").toString(), QStringLiteral("Presenza Anomalie"));
+    EXPECT_TRUE(static_cast<MasterRecordForm&>(f).modified);
+    Driver(&f).click(QStringLiteral("spdAnnulla"));
+  });
+  shipments::OpenShipmentEditor();
+  EXPECT_EQ(modals.shown(), (QStringList{QStringLiteral("frmModificaSpedizioni"), QStringLiteral("frmModificaAnomalie")}));
+  EXPECT_EQ(count(QStringLiteral("Anomalie")), 0);
+  EXPECT_TRUE(storedField(shipment, "DescrizioneAnomalie").isNull());
+}
+
 class AnnullaOfANewShipment : public ShipmentSatellitesTest {
  protected:
   // A new shipment of the bordereau with one row of each satellite, then
