@@ -159,6 +159,12 @@ CREATE TABLE griglie (
   CampoOrdinamento TEXT(255)
 );
 
+CREATE TABLE TempSelezioni (
+  Id COUNTER CONSTRAINT PK_TempSelezioni PRIMARY KEY,
+  NomeComputer TEXT(255),
+  Riga_Id LONG
+);
+
 CREATE TABLE TempStampa (
   Id COUNTER CONSTRAINT PK_TempStampa PRIMARY KEY,
   NomeComputer TEXT(255),
@@ -3053,6 +3059,7 @@ CREATE INDEX IX_Personalizzazioni_NomeTabella ON Personalizzazioni (NomeTabella)
 CREATE INDEX IX_griglie_NomeComputer ON griglie (NomeComputer);
 CREATE INDEX IX_griglie_NomeGriglia ON griglie (NomeGriglia);
 CREATE INDEX IX_TempStampa_NomeComputer ON TempStampa (NomeComputer);
+CREATE INDEX IX_TempSelezioni_NomeComputer ON TempSelezioni (NomeComputer);
 CREATE INDEX IX_OpzioniClientiSpeciali_Nominativo ON OpzioniClientiSpeciali (Nominativo);
 CREATE INDEX IX_Comuni_Comune ON Comuni (Comune);
 CREATE INDEX IX_Comuni_Cap ON Comuni (Cap);

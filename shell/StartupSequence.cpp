@@ -51,7 +51,7 @@ bool checkAdministrator(archive::Query& options, StartupWindow& window) {
 QString YearStartText(int year) { return u"01/01/"_s + u"%1"_s.arg(year, 4, 10, QChar(u'0')); }
 
 QStringList WorkRowDeletionStatements(const QString& computerName) {
-  return perWorkstation(computerName, {"TempBilancio", "TempStampa"});
+  return perWorkstation(computerName, {"TempBilancio", "TempStampa", "TempSelezioni"});
 }
 
 QStringList NoticeRowDeletionStatements(const QString& computerName) {

@@ -71,7 +71,7 @@ QString YearStartText(int year);
 
 // The statements of the work-row deletions and of the roll-over, in the
 // order they run.
-QStringList WorkRowDeletionStatements(const QString& computerName);   // TempBilancio, TempStampa
+QStringList WorkRowDeletionStatements(const QString& computerName);   // TempBilancio, TempStampa, TempSelezioni
 QStringList HistoricRolloverStatements(int currentYear);              // 20 statements
 QStringList InstalmentPaidStatements();                               // 2 statements
 QStringList NoticeRowDeletionStatements(const QString& computerName); // TempAvvisi, TempAvvisiClienti

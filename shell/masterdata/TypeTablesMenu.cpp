@@ -4,6 +4,7 @@
 #include "platform/archive/Archive.h"
 #include "shell/masterdata/Categories.h"
 #include "shell/masterdata/CodeTables.h"
+#include "shell/masterdata/Launcher.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,10 +69,6 @@ TfrmVeicoli::TfrmVeicoli()
 TfrmGrigliaTipoDocumenti::TfrmGrigliaTipoDocumenti()
     : TypeTableList({form_DB->TableTipoDocumenti, form_DB->SourceTipoDocumenti, u"frmGrigliaTipoDocumenti"_s,
                      u"Tipo di Documenti"_s}) {}
-
-TfrmGrigliaTipologiaAnomalie::TfrmGrigliaTipologiaAnomalie()
-    : TypeTableList({form_DB->TableTipologiaAnomalie, form_DB->SourceTipologiaAnomalie,
-                     u"frmGrigliaTipologiaAnomalie"_s, u"Tipologia di Anomalie"_s}) {}
 
 namespace {
 
@@ -160,7 +157,10 @@ void TfrmArchivioTipologie::btnTipoCostiPersonaleClick() { OpenTypeList(*frmGrig
 void TfrmArchivioTipologie::btnTipoCostiVettureClick() { OpenTypeList(*frmGrigliaTipologiaCostiVetture, true, false); }
 void TfrmArchivioTipologie::btnVeicoliClick() { OpenTypeList(*frmVeicoli, true, false); }
 void TfrmArchivioTipologie::btnTipoDocumentiClick() { OpenTypeList(*frmGrigliaTipoDocumenti, false, true); }
-void TfrmArchivioTipologie::btnArchivioAnomalieClick() { OpenTypeList(*frmGrigliaTipologiaAnomalie, true, true); }
+// The anomaly types are the shipments' own list, opened by name.
+void TfrmArchivioTipologie::btnArchivioAnomalieClick() {
+  shell::OpenWindow(QStringLiteral("frmGrigliaTipologiaAnomalie"), shell::ShowMode::Modal);
+}
 void TfrmArchivioTipologie::btnTipoCalendarioClick() { OpenTypeList(*frmGrigliaTipologieCalendario, true, true); }
 void TfrmArchivioTipologie::btnTipoScadenzePersonaleClick() {
   OpenTypeList(*frmGrigliaTipologieScadenzePersonale, true, true);

@@ -2,10 +2,11 @@
 // The menu of type tables: one button per small type or category table of
 // the suite, each opening that table's list modally on the whole table.
 // The lists of the tables kept by other subsystems (staff and vehicle costs,
-// vehicle kinds, document kinds, anomalies, calendar entries, staff
-// deadlines and categories) are here as plain description lists, each over
-// its shared query with a filter box Edit1 on Descrizione and a record form
-// of its own.
+// vehicle kinds, document kinds, calendar entries, staff deadlines and
+// categories) are here as plain description lists, each over its shared
+// query with a filter box Edit1 on Descrizione and a record form of its own;
+// the anomaly types are the shipments' list, opened by name
+// ("frmGrigliaTipologiaAnomalie").
 
 #include "shell/masterdata/CodeTables.h"
 
@@ -63,11 +64,6 @@ class TfrmGrigliaTipoDocumenti : public TypeTableList {
  public:
   TfrmGrigliaTipoDocumenti();
 };
-class TfrmGrigliaTipologiaAnomalie : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaTipologiaAnomalie();
-};
 class TfrmGrigliaTipologieCalendario : public TypeTableList {
   Q_OBJECT
  public:
@@ -88,7 +84,6 @@ inline forms::Global<TfrmGrigliaTipologieCostiPersonale> frmGrigliaTipologieCost
 inline forms::Global<TfrmGrigliaTipologiaCostiVetture> frmGrigliaTipologiaCostiVetture;
 inline forms::Global<TfrmVeicoli> frmVeicoli;
 inline forms::Global<TfrmGrigliaTipoDocumenti> frmGrigliaTipoDocumenti;
-inline forms::Global<TfrmGrigliaTipologiaAnomalie> frmGrigliaTipologiaAnomalie;
 inline forms::Global<TfrmGrigliaTipologieCalendario> frmGrigliaTipologieCalendario;
 inline forms::Global<TfrmGrigliaTipologieScadenzePersonale> frmGrigliaTipologieScadenzePersonale;
 inline forms::Global<TfrmGrigliaCategoriePersonale> frmGrigliaCategoriePersonale;

@@ -106,7 +106,7 @@ TEST(StartupSequence, DeletesOnlyThisWorkstationsWorkRows) {
   Fixture f;
   for (const QString& pc : {kThisComputer, kOtherComputer}) {
     archive::Command c(f.archive.connection());
-    for (const char* table : {"TempBilancio", "TempStampa", "TempAvvisi", "TempAvvisiClienti", "TempoEtichette"}) {
+    for (const char* table : {"TempBilancio", "TempStampa", "TempAvvisi", "TempAvvisiClienti", "TempoEtichette", "TempSelezioni"}) {
       c.setCommandText(QStringLiteral("INSERT INTO %1 (NomeComputer) VALUES (?)").arg(QLatin1String(table)));
       c.clearParameters();
       c.addParameter(pc);
@@ -117,7 +117,7 @@ TEST(StartupSequence, DeletesOnlyThisWorkstationsWorkRows) {
   StartupRun run(f);
   run();
 
-  for (const char* table : {"TempBilancio", "TempStampa", "TempAvvisiClienti", "TempoEtichette"}) {
+  for (const char* table : {"TempBilancio", "TempStampa", "TempAvvisiClienti", "TempoEtichette", "TempSelezioni"}) {
     EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE NomeComputer = 'PC''UFFICIO'").arg(QLatin1String(table))), 0)
         << table;
     EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE NomeComputer = 'MAGAZZINO'").arg(QLatin1String(table))), 2)

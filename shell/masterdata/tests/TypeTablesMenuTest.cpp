@@ -37,8 +37,6 @@ const MenuButton kButtons[] = {
      false},
     {"btnTipoDocumenti", "Documenti", "frmGrigliaTipoDocumenti", "Tipo di Documenti", "TipoDocumenti",
      [] { return form_DB->TableTipoDocumenti; }, true},
-    {"btnArchivioAnomalie", "Anomalie", "frmGrigliaTipologiaAnomalie", "Tipologia di Anomalie", "TipologiaAnomalie",
-     [] { return form_DB->TableTipologiaAnomalie; }, true},
     {"btnTipoCalendario", "Calendario", "frmGrigliaTipologieCalendario", "Tipologie Calendario",
      "TipologiaCalendario", [] { return form_DB->TableTipologiaCalendario; }, true},
     {"btnTipoScadenzePersonale", "Scadenze del Personale", "frmGrigliaTipologieScadenzePersonale",
@@ -129,8 +127,6 @@ TEST_F(TypeTablesMenuTest, BoxesEmptiedAfterOrKeptAsEachListNeeds) {
        false},
       {[]() -> MasterListForm* { return frmVeicoli.get(); }, [] { return frmVeicoli->Edit4; },
        &TfrmArchivioTipologie::btnVeicoliClick, false},
-      {[]() -> MasterListForm* { return frmGrigliaTipologiaAnomalie.get(); },
-       [] { return frmGrigliaTipologiaAnomalie->Edit1; }, &TfrmArchivioTipologie::btnArchivioAnomalieClick, true},
       {[]() -> MasterListForm* { return frmCategorieClienti_Griglia.get(); },
        [] { return frmCategorieClienti_Griglia->Edit1; }, &TfrmArchivioTipologie::btnCategorieClientiClick, true},
   };

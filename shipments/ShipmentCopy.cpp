@@ -1,0 +1,84 @@
+#include "shipments/ShipmentCopy.h"
+
+#include "core/DataModule.h"
+#include "core/RecordOperations.h"
+#include "shipments/ShipmentEditor.h"
+#include "shipments/ShipmentRules.h"
+
+#include <QDate>
+#include <QVariant>
+#include <vector>
+
+namespace shipments {
+
+namespace {
+
+// The fields a copy takes over as they are (the code, the document date and
+// the life-cycle flags have rules of their own below).
+const char16_t* const kTextFields[] = {
+    u"CodiceBarre", u"TipoBancali", u"DestinatarioCodice", u"DestinatarioNominativo", u"DestinatarioComune",
+    u"DestinatarioProvincia", u"DestinatarioIndirizzo", u"DestinatarioCap", u"DestinatarioTelefono",
+    u"DestinatarioFax", u"DestinatarioCellulare", u"DestinatarioEmail", u"DestinatarioNote", u"TipoDestinazione",
+    u"TipoDestinazione_codice", u"MittenteCodice", u"MittenteNominativo", u"MittenteComune", u"MittenteProvincia",
+    u"MittenteIndirizzo", u"MittenteCap", u"MittenteTelefono", u"MittenteFax", u"MittenteCellulare", u"MittenteEmail",
+    u"TipoPorto", u"DescrizioneTipologiaMerce", u"Numero_Bolla_Fattura", u"Note1", u"Note2", u"NumeroDDT",
+    u"TipoConsegna", u"FilialeBollettazione", u"DisposizioniConsegna", u"RitiroCodice", u"RitiroNominativo",
+    u"RitiroComune", u"RitiroProvincia", u"RitiroIndirizzo", u"RitiroCap", u"RitiroTelefono", u"RitiroFax",
+    u"RitiroCellulare", u"RitiroEmail", u"File", u"TipologiaTariffa", u"CategoriaSpedizione",
+    u"CodiceClienteEsterno"};
+const char16_t* const kIntegerFields[] = {
+    u"Bancali", u"DestinatarioComune_id", u"Colli", u"TipoPorto_id", u"Borderau_id", u"Cliente_id",
+    u"TipoConsegna_id", u"GiornoChiusura_id", u"AnnoBollettazione", u"BancaliNonResi", u"Cliente_Fennaro_id",
+    u"numMini", u"numQuarter", u"numMedium", u"numLight", u"numFull", u"numMega"};
+const char16_t* const kRealFields[] = {
+    u"Peso", u"ImportoPortoAssegnato", u"ImportoContrassegno", u"ImportoCompetenze", u"Volume", u"QuantitaEtichette",
+    u"SpeseTelefoniche", u"Consegna_Piani", u"Altre_Spese", u"MetriLineari", u"AltriDatiEconomici"};
+const char16_t* const kDateFields[] = {u"DataDDT", u"DataCons_Tassativa", u"DataConsegna", u"DataAppuntamento"};
+
+QString name(const char16_t* field) { return QString::fromUtf16(field); }
+
+}  // namespace
+
+bool CopyShipmentRow(archive::Query& shipments) {
+  if (shipments.isEmpty() || shipments.fieldByName(QStringLiteral("Id")).isNull()) return false;
+  if (shipments.state() != archive::DataSetState::Browse) shipments.cancel();
+
+  std::vector<std::pair<QString, QVariant>> values;
+  const auto take = [&](const QString& field, const QVariant& whenEmpty) {
+    const archive::Field f = shipments.fieldByName(field);
+    const bool empty = f.isNull() || (f.kind() == archive::FieldKind::String && f.asString().isEmpty());
+    values.emplace_back(field, empty ? whenEmpty : f.value());
+  };
+  for (const char16_t* f : kTextFields) take(name(f), QString());
+  for (const char16_t* f : kIntegerFields) take(name(f), 0);
+  for (const char16_t* f : kRealFields) take(name(f), 0.0);
+  for (const char16_t* f : kDateFields) take(name(f), QVariant());
+  take(QStringLiteral("Data_Bolla_Fattura"), QDateTime(QDate::currentDate(), QTime()));
+  values.emplace_back(QStringLiteral("Codice"),
+                      CopyCode(shipments.fieldByName(QStringLiteral("Codice")).asString()));
+  values.emplace_back(QStringLiteral("OrdineRitiro"), shipments.fieldByName(QStringLiteral("OrdineRitiro")).asBoolean());
+  values.emplace_back(QStringLiteral("Storico"), shipments.fieldByName(QStringLiteral("Storico")).asBoolean());
+  // A copy is a new order: open, unbilled, to be delivered.
+  values.emplace_back(QStringLiteral("Chiusa"), false);
+  values.emplace_back(QStringLiteral("Fatturato"), false);
+  values.emplace_back(QStringLiteral("Reso"), false);
+  values.emplace_back(QStringLiteral("StatoConsegna_id"), kStateToDeliver);
+  values.emplace_back(QStringLiteral("StatoConsegna"), QStringLiteral("Da Consegnare"));
+
+  shipments.append();
+  for (const auto& [field, value] : values)
+    if (!value.isNull()) shipments.fieldByName(field).setValue(value);
+  if (!core::PostNewRecord(shipments, QStringLiteral("Id"))) {
+    shipments.cancel();
+    shipments.requery();
+    return false;
+  }
+  return true;
+}
+
+void CopyPickupOrder() {
+  if (!CopyShipmentRow(*form_DB->TableSpedizioni)) return;
+  OpenShipmentEditor();
+}
+
+}  // namespace shipments

@@ -1,0 +1,24 @@
+#pragma once
+// The copy of a pick-up order (the customer record's "Copia" on its
+// "Ordini di Ritiro" tab): one new row of Spedizioni from the current row of
+// the shipments query, without its holds, anomalies, payments and files,
+// open and unbilled, then the shipment editor on it.
+
+namespace archive {
+class Query;
+}
+
+namespace shipments {
+
+// Adds the copy of the query's current row and stands on it; false (and no
+// row) when the query is empty or the post was refused. The copy keeps the
+// customer, bordereau, parties, goods, charges and state; its code gets
+// "(COPIA)" (CopyCode); it starts not closed, not billed, not returned, in
+// state 3 "Da Consegnare", dated today when the source has no date.
+bool CopyShipmentRow(archive::Query& shipments);
+
+// "Copia": the copy of the current row of TableSpedizioni, then the shipment
+// editor on the copy (OpenShipmentEditor). Nothing on an empty list.
+void CopyPickupOrder();
+
+}  // namespace shipments

@@ -1,0 +1,53 @@
+#pragma once
+// The tariff rule as the shipment charges apply it: the chargeable weight
+// (rounded up to the customer's step, or the volumetric weight when that is
+// larger) and the customer's tariff row by province, postcode, weight band
+// and tariff kind, with the catch-all province "ZZ".
+
+#include <QString>
+#include <QVariant>
+#include <QVariantHash>
+#include <optional>
+
+namespace archive {
+class Connection;
+}
+
+namespace shipments {
+
+// The weight rounded up to the next multiple of the step: 11 kg with step 5
+// gives 15; a weight whose whole part is a multiple stays as it is, fraction
+// included (10.5 stays 10.5). A step of 0 or less, or a weight of 0 or
+// less, leaves the weight.
+double RoundWeightToStep(double weight, int step);
+
+// The weight after the step, or volume x ratio x 100 when that is not less
+// (ties to the volumetric weight), without a second rounding: the weight
+// the floor-delivery charge of a storage hold uses.
+double VolumetricWeight(double weight, double volume, int step, double ratio);
+
+// VolumetricWeight with the volumetric result rounded to the step again:
+// the weight every tariff charge uses.
+double ChargeableWeight(double weight, double volume, int step, double ratio);
+
+// One row of Tariffe by field name.
+struct TariffRow {
+  QVariantHash values;  // keys in lower case
+  double number(const QString& field) const;
+  bool flag(const QString& field) const;
+};
+
+struct TariffQuery {
+  int customerId = 0;
+  QString province;
+  std::optional<QString> postcode;  // pass 1 only with a postcode
+  std::optional<int> band;          // DaChili <= band <= AChili
+  std::optional<QString> kind;      // Tipologia
+};
+
+// Up to three passes, each a fresh statement: province and postcode (when
+// a postcode is given), the province alone, then "ZZ". The first row of
+// the first pass that finds one; none when no pass does.
+std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& query);
+
+}  // namespace shipments

@@ -1,0 +1,97 @@
+// The copy of a pick-up order from the customer record's list: the new row's
+// values, no satellites, an open and unbilled copy, the editor on the copy.
+
+#include "shipments/ShipmentCopy.h"
+#include "shipments/tests/ShipmentsFixture.h"
+
+using forms::testkit::Driver;
+using shipments::TfrmModificaSpedizioni;
+
+namespace shipmentstest {
+namespace {
+
+class ShipmentCopyTest : public ShipmentsTest {
+ protected:
+  void SetUp() override {
+    ShipmentsTest::SetUp();
+    order = addShipment(QStringLiteral("RIT-7"),
+                        QStringLiteral("DestinatarioNominativo, RitiroComune, ImportoCompetenze, DataConsegna, "
+                                       "UltimaDistinta_id, DescrizioneGiacenze, Esportato"),
+                        QStringLiteral("'Verdi', 'Roma', 18.4, #3/5/2026#, 9, 'Presenza Giacenze', true"));
+    exec(QStringLiteral("UPDATE Spedizioni SET OrdineRitiro = true, Chiusa = true, Fatturato = true, Reso = true, "
+                        "StatoConsegna_id = 1, StatoConsegna = 'Consegnato' WHERE Id = %1").arg(order));
+    exec(QStringLiteral("INSERT INTO Giacenze (Codice, Spedizione_id) VALUES (1, %1)").arg(order));
+    exec(QStringLiteral("INSERT INTO Pagamenti (Spedizione_id) VALUES (%1)").arg(order));
+    standOnPickUpOrders();
+    form_DB->TableSpedizioni->locate(QStringLiteral("Id"), order);
+  }
+  // The "Ordini di Ritiro" tab's list.
+  void standOnPickUpOrders() {
+    archive::Query& q = *form_DB->TableSpedizioni;
+    q.close();
+    q.setSql(QStringLiteral("select * from Spedizioni where Cliente_id = %1 and OrdineRitiro = true order by Id").arg(customer));
+    q.open();
+  }
+  // "Copia"; the id the editor was shown on (0 when not shown).
+  int copy() {
+    int shownOn = 0;
+    modals.then([&shownOn, this](forms::Form& f) {
+      shownOn = field("Id").toInt();
+      EXPECT_EQ(static_cast<TfrmModificaSpedizioni&>(f).PageControl1->currentIndex(), 0);
+      f.close();
+    });
+    shipments::CopyPickupOrder();
+    return shownOn;
+  }
+  int order = 0;
+};
+
+TEST_F(ShipmentCopyTest, TheCopyIsANewOpenUnbilledOrderWithTheSourcesDataAndNoSatellites) {
+  const int copied = copy();
+  ASSERT_GT(copied, order);
+  const auto value = [&](const char* name) { return storedField(copied, name); };
+  EXPECT_EQ(value("Codice").toString(), QStringLiteral("RIT-7(COPIA)"));
+  EXPECT_EQ(value("Cliente_id").toInt(), customer);
+  EXPECT_EQ(value("Borderau_id").toInt(), bordereau);
+  EXPECT_EQ(value("DestinatarioNominativo").toString(), QStringLiteral("Verdi"));
+  EXPECT_EQ(value("RitiroComune").toString(), QStringLiteral("Roma"));
+  EXPECT_EQ(value("ImportoCompetenze").toDouble(), 18.4);
+  EXPECT_EQ(value("Peso").toDouble(), 12.5);
+  EXPECT_EQ(value("DataConsegna").toDateTime().date(), QDate(2026, 3, 5));
+  EXPECT_TRUE(value("OrdineRitiro").toBool());
+  for (const char* flag : {"Chiusa", "Fatturato", "Reso", "Esportato"}) EXPECT_FALSE(value(flag).toBool()) << flag;
+  EXPECT_EQ(value("StatoConsegna_id").toInt(), 3);
+  EXPECT_EQ(value("StatoConsegna").toString(), QStringLiteral("Da Consegnare"));
+  EXPECT_TRUE(value("UltimaDistinta_id").isNull());
+  EXPECT_TRUE(value("DescrizioneGiacenze").isNull());
+  EXPECT_EQ(value("MittenteNominativo").toString(), QString());  // empty text, not null
+  EXPECT_EQ(count(QStringLiteral("Giacenze where Spedizione_id = %1").arg(copied)), 0);
+  EXPECT_EQ(count(QStringLiteral("Pagamenti where Spedizione_id = %1").arg(copied)), 0);
+  EXPECT_EQ(count(QStringLiteral("Giacenze where Spedizione_id = %1").arg(order)), 1);
+
+  // The copy of the copy.
+  const int second = copy();
+  EXPECT_EQ(storedField(second, "Codice").toString(), QStringLiteral("RIT-7(COPIA)(COPIA)"));
+}
+
+TEST_F(ShipmentCopyTest, ASourceWithoutDatesGivesACopyDatedTodayWithoutDeliveryDate) {
+  exec(QStringLiteral("UPDATE Spedizioni SET Data_Bolla_Fattura = NULL, DataConsegna = NULL, Codice = NULL WHERE Id = %1")
+           .arg(order));
+  standOnPickUpOrders();
+  const int copied = copy();
+  ASSERT_GT(copied, order);
+  EXPECT_EQ(storedField(copied, "Data_Bolla_Fattura").toDateTime().date(), QDate::currentDate());
+  EXPECT_TRUE(storedField(copied, "DataConsegna").isNull());
+  EXPECT_EQ(storedField(copied, "Codice").toString(), QString());
+}
+
+TEST_F(ShipmentCopyTest, AnEmptyListCopiesNothing) {
+  exec(QStringLiteral("UPDATE Spedizioni SET OrdineRitiro = false"));
+  standOnPickUpOrders();
+  const int before = count(QStringLiteral("Spedizioni"));
+  EXPECT_EQ(copy(), 0);
+  EXPECT_EQ(count(QStringLiteral("Spedizioni")), before);
+}
+
+}  // namespace
+}  // namespace shipmentstest

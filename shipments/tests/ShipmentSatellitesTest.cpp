@@ -1,0 +1,219 @@
+// The shipment's satellite rows from the editor: the new storage hold's
+// code, kind and dossier, the shipment put in storage, "Annulla" of a new
+// shipment taking its holds, anomalies, payments and files with it (or
+// nothing at all when the archive refuses one delete), and the copy.
+
+#include "shipments/ShipmentCopy.h"
+#include "shipments/ShipmentSatellites.h"
+#include "shipments/tests/ShipmentsFixture.h"
+
+#include <QTabWidget>
+
+using forms::testkit::Driver;
+using shipments::TfrmModificaSpedizioni;
+
+namespace shipmentstest {
+namespace {
+
+class ShipmentSatellitesTest : public ShipmentsTest {
+ protected:
+  void SetUp() override {
+    ShipmentsTest::SetUp();
+    exec(QStringLiteral("INSERT INTO TipologiaGiacenza (Id, Codice, Descrizione) VALUES (1, 'P', 'Prima giacenza')"));
+    exec(QStringLiteral("INSERT INTO TipologiaGiacenza (Id, Codice, Descrizione) VALUES (2, 'S', 'Seconda giacenza')"));
+    form_DB->TableTipologieGiacenze->requery();
+  }
+  // The satellite form a new row opens, left without filling it in.
+  void leaveSatelliteForm() {
+    modals.then([](forms::Form& f) { f.abandon(); });
+  }
+  // Works the editor on the current shipment; the script adds rows.
+  // Works the editor on the current shipment; the script opens that many
+  // satellite forms, each left at once.
+  template <typename Script>
+  void onEditor(int satelliteForms, Script script) {
+    modals.then([script](forms::Form& f) {
+      Driver d(&f);
+      auto& e = static_cast<TfrmModificaSpedizioni&>(f);
+      script(e, d);
+      if (e.isVisible()) d.click(QStringLiteral("spdIndietro"));
+    });
+    for (int i = 0; i < satelliteForms; ++i) leaveSatelliteForm();
+    shipments::OpenShipmentEditor();
+  }
+  int year() const { return QDate::currentDate().year(); }
+};
+
+TEST_F(ShipmentSatellitesTest, ANewHoldTakesTheYearsNextCodeTheKindByOrdinalAndPutsTheShipmentInStorage) {
+  const int other = addShipment(QStringLiteral("S-2"));
+  exec(QStringLiteral("INSERT INTO Giacenze (Codice, Spedizione_id, DataInizio) VALUES (41, %1, #1/15/%2#)").arg(other).arg(year()));
+  exec(QStringLiteral("INSERT INTO Giacenze (Codice, Spedizione_id, DataInizio) VALUES (90, %1, #12/15/%2#)").arg(other).arg(year() - 1));
+  exec(QStringLiteral("UPDATE Spedizioni SET Chiusa = true, StatoConsegna_id = 1, StatoConsegna = 'Consegnato', "
+                      "DataConsegna = #3/3/2026# WHERE Id = %1").arg(shipment));
+  standOn(shipment);
+  onEditor(2, [](TfrmModificaSpedizioni& e, Driver& d) {
+    e.PageControl1->setCurrentIndex(5);
+    d.click(QStringLiteral("SpeedButton14"));
+    d.click(QStringLiteral("SpeedButton14"));
+  });
+  archive::Query holds(&archive_->connection());
+  holds.setSql(QStringLiteral("select * from Giacenze where Spedizione_id = %1 order by Id").arg(shipment));
+  holds.open();
+  ASSERT_EQ(holds.recordCount(), 2);
+  for (const auto& [kind, name] : {std::pair{1, "Prima giacenza"}, std::pair{2, "Seconda giacenza"}}) {
+    EXPECT_EQ(holds.fieldByName(QStringLiteral("Codice")).asInteger(), 42);
+    EXPECT_EQ(holds.fieldByName(QStringLiteral("Tipologia_Id")).asInteger(), kind);
+    EXPECT_EQ(holds.fieldByName(QStringLiteral("Tipologia")).asString(), QString::fromLatin1(name));
+    EXPECT_EQ(holds.fieldByName(QStringLiteral("DossierGiacenza")).asFloat(), 7.5);
+    EXPECT_EQ(holds.fieldByName(QStringLiteral("Cliente_id")).asInteger(), customer);
+    EXPECT_EQ(holds.fieldByName(QStringLiteral("DataInizio")).asDateTime().date(), QDate::currentDate());
+    EXPECT_FALSE(holds.fieldByName(QStringLiteral("Chiusa")).asBoolean());
+    holds.next();
+  }
+  EXPECT_FALSE(storedField(shipment, "Chiusa").toBool());
+  EXPECT_TRUE(storedField(shipment, "Reso").toBool());
+  EXPECT_EQ(storedField(shipment, "StatoConsegna_id").toInt(), 4);
+  EXPECT_EQ(storedField(shipment, "StatoConsegna").toString(), QStringLiteral("In Giacenza"));
+  EXPECT_EQ(storedField(shipment, "DescrizioneGiacenze").toString(), QStringLiteral("Presenza Giacenze"));
+}
+
+TEST_F(ShipmentSatellitesTest, TheFirstHoldOfTheYearIsCodeOne) {
+  exec(QStringLiteral("INSERT INTO Giacenze (Codice, Spedizione_id, DataInizio) VALUES (90, 0, #12/31/%1 23:00:00#)").arg(year() - 1));
+  standOn(shipment);
+  onEditor(1, [](TfrmModificaSpedizioni& e, Driver& d) {
+    e.PageControl1->setCurrentIndex(5);
+    d.click(QStringLiteral("SpeedButton14"));
+  });
+  EXPECT_EQ(stored(QStringLiteral("select Codice from Giacenze where Spedizione_id = %1").arg(shipment)).toInt(), 1);
+}
+
+TEST_F(ShipmentSatellitesTest, DeletingTheLastHoldClearsItsMarkButLeavesTheState) {
+  standOn(shipment);
+  prompts.answerYes();
+  onEditor(1, [](TfrmModificaSpedizioni& e, Driver& d) {
+    e.PageControl1->setCurrentIndex(5);
+    d.click(QStringLiteral("SpeedButton14"));
+    d.click(QStringLiteral("SpeedButton13"));
+  });
+  EXPECT_EQ(count(QStringLiteral("Giacenze")), 0);
+  EXPECT_TRUE(storedField(shipment, "DescrizioneGiacenze").isNull());
+  EXPECT_EQ(storedField(shipment, "StatoConsegna_id").toInt(), 4);
+  EXPECT_TRUE(storedField(shipment, "Reso").toBool());
+}
+
+TEST_F(ShipmentSatellitesTest, ACancelledNewAnomalyTakesItsMarkAway) {
+  standOn(shipment);
+  prompts.answerYes();
+  modals.then([](forms::Form& f) {
+    static_cast<TfrmModificaSpedizioni&>(f).PageControl1->setCurrentIndex(6);
+    Driver d(&f);
+    d.click(QStringLiteral("SpeedButton2"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  modals.then([this](forms::Form& f) {
+    EXPECT_EQ(storedField(shipment, "DescrizioneAnomalie").toString(), QStringLiteral("Presenza Anomalie"));
+    EXPECT_TRUE(static_cast<MasterRecordForm&>(f).modified);
+    Driver(&f).click(QStringLiteral("spdAnnulla"));
+  });
+  shipments::OpenShipmentEditor();
+  EXPECT_EQ(modals.shown(), (QStringList{QStringLiteral("frmModificaSpedizioni"), QStringLiteral("frmModificaAnomalie")}));
+  EXPECT_EQ(count(QStringLiteral("Anomalie")), 0);
+  EXPECT_TRUE(storedField(shipment, "DescrizioneAnomalie").isNull());
+}
+
+class AnnullaOfANewShipment : public ShipmentSatellitesTest {
+ protected:
+  // A new shipment of the bordereau with one row of each satellite, then
+  // "Annulla" answered Yes; the new shipment's Id.
+  int addAndCancel() {
+    int id = 0;
+    modals.then([&id, this](forms::Form& f) {
+      auto& e = static_cast<TfrmModificaSpedizioni&>(f);
+      Driver d(&f);
+      id = field("Id").toInt();
+      EXPECT_TRUE(e.ShipmentFormChanged);
+      EXPECT_TRUE(e.spdAnnulla->isVisible());
+      EXPECT_EQ(field("TipoDestinazione").toString(), QStringLiteral("Capoluogo"));
+      e.PageControl1->setCurrentIndex(5);
+      d.click(QStringLiteral("SpeedButton14"));
+      e.PageControl1->setCurrentIndex(6);
+      d.click(QStringLiteral("SpeedButton2"));
+      e.PageControl1->setCurrentIndex(7);
+      d.click(QStringLiteral("SpeedButton5"));
+      e.PageControl1->setCurrentIndex(8);
+      d.click(QStringLiteral("SpeedButton9"));
+      EXPECT_EQ(count(QStringLiteral("Giacenze where Spedizione_id = %1").arg(id)) +
+                    count(QStringLiteral("Anomalie where Spedizione_id = %1").arg(id)) +
+                    count(QStringLiteral("Pagamenti where Spedizione_id = %1").arg(id)) +
+                    count(QStringLiteral("SpedizioniFiles where Spedizione_ID = %1").arg(id)),
+                4);
+      if (beforeAnnulla) beforeAnnulla();
+      d.click(QStringLiteral("spdAnnulla"));
+      stillChanged = e.ShipmentFormChanged;
+      if (e.isVisible()) e.abandon();
+    });
+    for (int i = 0; i < 4; ++i) leaveSatelliteForm();
+    prompts.answerYes();
+    shipments::OpenNewShipmentEditor([this](archive::Query& q) {
+      q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
+      q.fieldByName(QStringLiteral("Borderau_id")).setAsInteger(bordereau);
+      q.fieldByName(QStringLiteral("OrdineRitiro")).setAsBoolean(false);
+      q.fieldByName(QStringLiteral("TipoDestinazione")).setAsString(QStringLiteral("Capoluogo"));
+      q.fieldByName(QStringLiteral("TipoDestinazione_codice")).setAsString(QStringLiteral("C"));
+      q.fieldByName(QStringLiteral("Data_Bolla_Fattura")).setAsDateTime(QDateTime(QDate::currentDate(), QTime()));
+      // What the user types on "Generale" before turning to the other tabs.
+      q.fieldByName(QStringLiteral("Codice")).setAsString(QStringLiteral("NUOVA"));
+      q.fieldByName(QStringLiteral("Numero_Bolla_Fattura")).setAsString(QStringLiteral("5"));
+      q.fieldByName(QStringLiteral("Bancali")).setAsInteger(1);
+      q.fieldByName(QStringLiteral("Colli")).setAsInteger(1);
+      q.fieldByName(QStringLiteral("Peso")).setAsFloat(3);
+      q.fieldByName(QStringLiteral("TipoPorto_id")).setAsInteger(1);
+    });
+    return id;
+  }
+  std::function<void()> beforeAnnulla;
+  bool stillChanged = false;
+  int rowsOf(int id) {
+    return count(QStringLiteral("Spedizioni where Id = %1").arg(id)) +
+           count(QStringLiteral("Giacenze where Spedizione_id = %1").arg(id)) +
+           count(QStringLiteral("Anomalie where Spedizione_id = %1").arg(id)) +
+           count(QStringLiteral("Pagamenti where Spedizione_id = %1").arg(id)) +
+           count(QStringLiteral("SpedizioniFiles where Spedizione_ID = %1").arg(id));
+  }
+};
+
+TEST_F(AnnullaOfANewShipment, RemovesAllFiveRowsWithOneQuestion) {
+  standOnBordereau();
+  const int id = addAndCancel();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(rowsOf(id), 0);
+  EXPECT_EQ(rowsOf(shipment), 1);
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
+  EXPECT_FALSE(shipments::frmModificaSpedizioni->spdAnnulla->isVisibleTo(shipments::frmModificaSpedizioni));
+  EXPECT_FALSE(shipments::frmModificaSpedizioni->ShipmentFormChanged);
+}
+
+TEST_F(AnnullaOfANewShipment, APaymentDeleteTheArchiveRefusesLeavesAllFive) {
+  standOnBordereau();
+  // "Annulla" finds the payments without their link column: their delete
+  // fails after the holds and anomalies went in the same transaction.
+  beforeAnnulla = [this] { 
+    exec(QStringLiteral("DROP INDEX IX_Pagamenti_Spedizione_id ON Pagamenti"));
+    exec(QStringLiteral("ALTER TABLE Pagamenti DROP COLUMN Spedizione_id"));
+  };
+  const int id = addAndCancel();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(count(QStringLiteral("Spedizioni where Id = %1").arg(id)), 1);
+  EXPECT_EQ(count(QStringLiteral("Giacenze where Spedizione_id = %1").arg(id)), 1);
+  EXPECT_EQ(count(QStringLiteral("Anomalie where Spedizione_id = %1").arg(id)), 1);
+  EXPECT_EQ(count(QStringLiteral("Pagamenti")), 1);
+  EXPECT_EQ(count(QStringLiteral("SpedizioniFiles where Spedizione_ID = %1").arg(id)), 1);
+  ASSERT_EQ(prompts.messages().size(), 2u);
+  EXPECT_TRUE(prompts.messages()[1].frameworkError);
+  // The editor stays on the row, which still counts as changed.
+  EXPECT_TRUE(stillChanged);
+}
+
+}  // namespace
+}  // namespace shipmentstest
