@@ -57,7 +57,7 @@ TfrmDitta::TfrmDitta() {
   setObjectName(QStringLiteral("frmDitta"));
   setCaption(QStringLiteral("Ditta"));
   setPlacement(Placement::Maximised);
-  resize(1100, 760);
+  resize(1100, 700);
 
   TablePA_RegimeFiscale = codeList(this, QStringLiteral("select * from PA_RegimeFiscale"), SourcePA_RegimeFiscale);
   TablePA_IscrizRea_SocioUnico = codeList(

@@ -3,7 +3,13 @@
 #include "platform/forms/Prompts.h"
 #include "shell/ArchiveStartup.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
@@ -28,10 +34,32 @@ THelpWindow::THelpWindow() : QWidget(nullptr, Qt::Window) {
   Browser->setObjectName(QStringLiteral("Browser"));
   Browser->setOpenExternalLinks(true);
   layout->addWidget(Browser);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(6, 4, 6, 6);
+  buttons->addStretch();
+  btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+  btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+  buttons->addWidget(btnChiudi);
+  layout->addLayout(buttons);
+  connect(btnChiudi, &QPushButton::clicked, this, &QWidget::close);
   resize(560, 460);
 }
 
-void THelpWindow::showContext(const QString& helpFilePath, int context) {
+namespace {
+
+// Inside the available area of the asker's screen, at its top right; no
+// larger than the area, and no taller than three fifths of it, so the bottom
+// strip of a full-height window stays uncovered.
+QRect helpGeometry(const QWidget* asker, const QSize& wanted) {
+  const QScreen* screen = asker != nullptr && asker->screen() != nullptr ? asker->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+  const QSize size(qMin(wanted.width(), area.width()), qMin(wanted.height(), area.height() * 3 / 5));
+  return QRect(QPoint(area.right() - size.width() + 1, area.top()), size);
+}
+
+}  // namespace
+
+void THelpWindow::showContext(const QString& helpFilePath, int context, QWidget* asker) {
   if (!QFileInfo(helpFilePath).isDir()) {
     forms::showMessage(MissingHelpFileMessage(helpFilePath), QString::fromUtf16(kApplicationTitle));
     return;
@@ -48,7 +76,16 @@ void THelpWindow::showContext(const QString& helpFilePath, int context) {
                                     "contesto %1.</p><p><a href=\"100.html\">Indice della guida</a></p>")
                          .arg(context));
   }
+  if (asker == nullptr) asker = QApplication::activeModalWidget();
+  if (asker == nullptr) asker = QApplication::activeWindow();
+  if (asker != nullptr) asker = asker->window();
+  if (asker == this) asker = nullptr;
+  if (!isVisible()) setGeometry(helpGeometry(asker, size()));
   show();
+  // Above the window that asked for it, and not blocked by it when it is
+  // modal: the window system keeps a transient window over its parent.
+  if (asker != nullptr && asker->windowHandle() != nullptr && windowHandle() != nullptr)
+    windowHandle()->setTransientParent(asker->windowHandle());
   raise();
   activateWindow();
 }

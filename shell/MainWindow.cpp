@@ -100,30 +100,30 @@ TForm1::TForm1(QWidget* parent) : forms::Form(parent) {
   pgcBarra->setUsesScrollButtons(false);
   pgcBarra->setDocumentMode(false);
   buildArchivio(pages.page(QStringLiteral("tabArchivio"), QStringLiteral("Archivio  "),
-                           LauncherIcon(QStringLiteral("A"), QColor(0x2e, 0x6d, 0xb4))));
+                           ThemeOrTileIcon(QStringLiteral("folder"), QStringLiteral("A"), QColor(0x2e, 0x6d, 0xb4))));
   buildAttivita(pages.page(QStringLiteral("tabAttivita"), QStringLiteral("Attività"),
-                           LauncherIcon(QStringLiteral("At"), QColor(0x3a, 0x8f, 0x3a))));
+                           ThemeOrTileIcon(QStringLiteral("applications-office"), QStringLiteral("At"), QColor(0x3a, 0x8f, 0x3a))));
   buildDocClienti(pages.page(QStringLiteral("tabDocClienti"), QStringLiteral("Documenti Clienti  "),
-                             LauncherIcon(QStringLiteral("DC"), QColor(0xd9, 0x7a, 0x1c))));
+                             ThemeOrTileIcon(QStringLiteral("x-office-document"), QStringLiteral("DC"), QColor(0xd9, 0x7a, 0x1c))));
   buildDocFornitori(pages.page(QStringLiteral("tabDocFornitori"), QStringLiteral("Documenti Fornitori  "),
-                               LauncherIcon(QStringLiteral("DF"), QColor(0x8a, 0x5a, 0x2e))));
+                               ThemeOrTileIcon(QStringLiteral("package-x-generic"), QStringLiteral("DF"), QColor(0x8a, 0x5a, 0x2e))));
   buildStampe(pages.page(QStringLiteral("tabStampe"), QStringLiteral("Stampe  "),
-                         LauncherIcon(QStringLiteral("S"), QColor(0x7b, 0x3f, 0x9e))));
+                         ThemeOrTileIcon(QStringLiteral("document-print"), QStringLiteral("S"), QColor(0x7b, 0x3f, 0x9e))));
   buildStorico(pages.page(QStringLiteral("tabStorico"), QStringLiteral("Storico  "),
-                          LauncherIcon(QStringLiteral("St"), QColor(0x5f, 0x6b, 0x78))));
+                          ThemeOrTileIcon(QStringLiteral("folder-saved-search"), QStringLiteral("St"), QColor(0x5f, 0x6b, 0x78))));
   buildScadenziario(pages.page(QStringLiteral("tabScadenziario"), QStringLiteral("Scadenziario  "),
-                               LauncherIcon(QStringLiteral("Sc"), QColor(0xb8, 0x32, 0x32))));
+                               ThemeOrTileIcon(QStringLiteral("office-calendar"), QStringLiteral("Sc"), QColor(0xb8, 0x32, 0x32))));
   buildUtility(pages.page(QStringLiteral("tabUtility"), QStringLiteral("Utility"),
-                          LauncherIcon(QStringLiteral("U"), QColor(0x1f, 0x8a, 0x8a))));
+                          ThemeOrTileIcon(QStringLiteral("applications-accessories"), QStringLiteral("U"), QColor(0x1f, 0x8a, 0x8a))));
   buildVideo(pages.page(QStringLiteral("tabVideo"), QStringLiteral("Video"),
-                        LauncherIcon(QStringLiteral("▶"), QColor(0x33, 0x33, 0x33))));
+                        ThemeOrTileIcon(QStringLiteral("applications-multimedia"), QStringLiteral("▶"), QColor(0x33, 0x33, 0x33))));
 
   // The archive path, the network archive, help and exit.
   auto bottom = ui.row();
   SpeedButton10 = new QToolButton(this);
   SpeedButton10->setText(QStringLiteral("Lavora in rete"));
   SpeedButton10->setToolTip(QStringLiteral("Puoi connetterti ad un archivio in rete su di un altro computer"));
-  SpeedButton10->setIcon(LauncherIcon(QStringLiteral("R"), QColor(0x2e, 0x5c, 0x8a), 24));
+  SpeedButton10->setIcon(ThemeOrTileIcon(QStringLiteral("folder-remote"), QStringLiteral("R"), QColor(0x2e, 0x5c, 0x8a), 24));
   SpeedButton10->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   SpeedButton10->setFocusPolicy(Qt::NoFocus);
   bottom.place(SpeedButton10, QStringLiteral("SpeedButton10"));

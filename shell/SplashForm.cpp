@@ -5,10 +5,16 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
 
-bool PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool PrinterInstalled() {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) return true;
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  return pdf.isValid();
+}
 
 TSplashForm::TSplashForm(QWidget* parent) : forms::Form(parent), printerCheck_(PrinterInstalled) {
   setObjectName(QStringLiteral("SplashForm"));
@@ -50,10 +56,11 @@ TSplashForm::TSplashForm(QWidget* parent) : forms::Form(parent), printerCheck_(P
   layout->addWidget(Label2, 0, Qt::AlignHCenter);
 }
 
-void TSplashForm::FormActivate() {
-  if (printerMissing_ || (printerCheck_ && printerCheck_())) return;
+bool TSplashForm::checkPrinter() {
+  if (!printerMissing_ && (!printerCheck_ || printerCheck_())) return true;
   printerMissing_ = true;
   forms::showMessage(QStringLiteral("Attenzione per poter utilizzare il programma Velmora è nessario che ci sia "
                                     "installata almeno una stampante sul computer corrente!!"),
                      QStringLiteral("Messaggio di avviso!!"));
+  return false;
 }

@@ -1,5 +1,7 @@
 #include "platform/forms/Builder.h"
 
+#include "platform/forms/Application.h"
+
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QFrame>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -22,8 +25,9 @@ QToolButton* ToolBar::button(const QString& name, const QString& caption, const 
   b->setToolTip(hint);
   b->setFocusPolicy(Qt::NoFocus);
   b->setAutoRaise(true);
-  if (!icon.isNull()) {
-    b->setIcon(icon);
+  const QIcon picture = icon.isNull() ? actionIcon(caption) : icon;
+  if (!picture.isNull()) {
+    b->setIcon(picture);
     b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   } else {
@@ -44,9 +48,16 @@ void ToolBar::separator() {
 // ---- Pages ----
 
 Builder Pages::page(const QString& name, const QString& caption, const QIcon& icon) {
-  auto* page = new QWidget(tabs_);
+  // Each page scrolls when the window is smaller than what it holds, so
+  // that every window fits a small screen.
+  auto* scroll = new QScrollArea(tabs_);
+  scroll->setObjectName(name + QStringLiteral("Scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* page = new QWidget;
   page->setObjectName(name);
-  tabs_->addTab(page, icon, caption);
+  scroll->setWidget(page);
+  tabs_->addTab(scroll, icon, caption);
   return Builder(page);
 }
 

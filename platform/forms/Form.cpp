@@ -154,6 +154,14 @@ void Form::showEvent(QShowEvent* e) {
 }
 
 void Form::closeEvent(QCloseEvent* e) {
+  if (e->spontaneous() && closeButtonAction_) {
+    // The window system's close: the form's own action decides, once this
+    // close has ended (a close asked for inside it would be lost).
+    e->ignore();
+    QMetaObject::invokeMethod(
+        this, [this] { guarded(closeButtonAction_); }, Qt::QueuedConnection);
+    return;
+  }
   bool canClose = true;
   if (!guarded([&] { canClose = FormCloseQuery(); })) canClose = false;
   if (!canClose) {

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
 namespace forms::testkit {
 
@@ -226,6 +228,16 @@ bool Driver::clickTitle(const QString& name, int column) {
   QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   settle();
   return true;
+}
+
+void Driver::closeFromTitleBar() {
+  // The window system's close reaches the widget through its window, as a
+  // spontaneous close event.
+  if (QWindow* handle = window_->windowHandle()) {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(handle, &event);
+  }
+  settle();
 }
 
 bool Driver::triggerMenu(const QString& menuName, const QString& item) {

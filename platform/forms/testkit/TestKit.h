@@ -117,6 +117,8 @@ class Driver {
   bool clickCell(const QString& grid, int row, int column);
   bool doubleClickCell(const QString& grid, int row, int column);
   bool clickTitle(const QString& grid, int column);
+  // The title bar's close button (the window manager's close request).
+  void closeFromTitleBar();
   // A popup menu item by the menu's and the item's component names.
   bool triggerMenu(const QString& menu, const QString& item);
 
