@@ -7,26 +7,26 @@
 #include <QStyle>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 TfrmRealizzazione::TfrmRealizzazione(QWidget* parent) : forms::Form(parent) {
-  setObjectName(QStringLiteral("frmRealizzazione"));
-  setCaption(QStringLiteral("Realizzazione"));
+  setObjectName("frmRealizzazione");
+  setCaption("Realizzazione");
   setHelpContext(kAboutBoxHelpContext);
   setPlacement(Placement::Centred);
   setSystemButtons(false);
 
   forms::Builder ui(this);
   auto bar = ui.toolBar();
-  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"), QStringLiteral("Aiuto"),
-                       LauncherIcon(QStringLiteral("?"), QColor(0x2e, 0x6d, 0xb4), 24));
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"), QStringLiteral("Indietro"),
-                           style()->standardIcon(QStyle::SP_ArrowBack));
+  spdHelp = bar.button("spdHelp", "Aiuto", "Aiuto", LauncherIcon("?", QColor(0x2e, 0x6d, 0xb4), 24));
+  spdIndietro = bar.button("spdIndietro", "Indietro", "Indietro", style()->standardIcon(QStyle::SP_ArrowBack));
 
-  Image1 = ui.label(QStringLiteral("Image1"), QString());
-  Image1->setPixmap(LauncherIcon(QStringLiteral("V"), QColor(0x2e, 0x5c, 0x8a), 96).pixmap(96, 96));
+  Image1 = ui.label("Image1", QString());
+  Image1->setPixmap(LauncherIcon(u"V"_s, QColor(0x2e, 0x5c, 0x8a), 96).pixmap(96, 96));
   Image1->setAlignment(Qt::AlignCenter);
-  Label1 = ui.label(QStringLiteral("Label1"), QStringLiteral("Programma Velmora - Spedizioni"));
+  Label1 = ui.label("Label1", "Programma Velmora - Spedizioni");
   QFont bold = Label1->font();
   bold.setBold(true);
   bold.setPointSize(bold.pointSize() + 4);

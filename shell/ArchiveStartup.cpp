@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -19,7 +21,7 @@ namespace {
 QByteArray readBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw core::FileError(QStringLiteral("Impossibile leggere il file %1: %2").arg(path, file.errorString()));
+    throw core::FileError(u"Impossibile leggere il file %1: %2"_s.arg(path, file.errorString()));
   return file.readAll();
 }
 
@@ -109,13 +111,13 @@ void ArchiveStartup::locateArchive() {
     memoText_ = configuredArchivePath_;
     if (location.state == core::ArchiveLocation::State::Missing && creationPause_) creationPause_();
   }
-  archivePath_ = core::ArchiveFolder(configuredArchivePath_) + QStringLiteral("Archivio.mdb");
+  archivePath_ = core::ArchiveFolder(configuredArchivePath_) + u"Archivio.mdb"_s;
 }
 
 void ArchiveStartup::locateHelpFile() {
   helpFilePath_ = QFileInfo(core::ProgramsFolder() + QString::fromUtf16(kHelpFileName)).absoluteFilePath();
   if (!QFileInfo::exists(helpFilePath_))
-    forms::showMessage(QStringLiteral("File di Help non Trovato\n") + helpFilePath_,
+    forms::showMessage(u"File di Help non Trovato\n"_s + helpFilePath_,
                        QString::fromUtf16(kApplicationTitle));
 }
 

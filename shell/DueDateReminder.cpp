@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -135,22 +137,22 @@ forms::StringGrid* addGrid(QWidget* owner, QVBoxLayout* layout, const QString& n
 }  // namespace
 
 TfrmPromemoriaScadenze::TfrmPromemoriaScadenze(QWidget* parent) : forms::Form(parent) {
-  setObjectName(QStringLiteral("frmPromemoriaScadenze"));
-  setCaption(QStringLiteral("Promemoria Scadenze"));
+  setObjectName("frmPromemoriaScadenze");
+  setCaption("Promemoria Scadenze");
   setPlacement(Placement::Centred);
   resize(900, 640);
 
   auto* layout = new QVBoxLayout(this);
-  StringGrid1 = addGrid(this, layout, QStringLiteral("StringGrid1"), Label1, QStringLiteral("Scadenze pagamenti scaduti"));
-  StringGrid2 = addGrid(this, layout, QStringLiteral("StringGrid2"), Label2, QStringLiteral("Scadenze Vetture"));
-  StringGrid4 = addGrid(this, layout, QStringLiteral("StringGrid4"), Label3, QStringLiteral("Scadenze Personale"));
-  StringGrid5 = addGrid(this, layout, QStringLiteral("StringGrid5"), Label4, QStringLiteral("Avvisi Calendario"));
+  StringGrid1 = addGrid(this, layout, u"StringGrid1"_s, Label1, u"Scadenze pagamenti scaduti"_s);
+  StringGrid2 = addGrid(this, layout, u"StringGrid2"_s, Label2, u"Scadenze Vetture"_s);
+  StringGrid4 = addGrid(this, layout, u"StringGrid4"_s, Label3, u"Scadenze Personale"_s);
+  StringGrid5 = addGrid(this, layout, u"StringGrid5"_s, Label4, u"Avvisi Calendario"_s);
 
   auto* buttons = new QHBoxLayout;
-  btnAiuto = new QPushButton(QStringLiteral("Aiuto"), this);
-  btnAiuto->setObjectName(QStringLiteral("btnAiuto"));
-  btnIndietro = new QPushButton(QStringLiteral("Indietro"), this);
-  btnIndietro->setObjectName(QStringLiteral("btnIndietro"));
+  btnAiuto = new QPushButton(u"Aiuto"_s, this);
+  btnAiuto->setObjectName("btnAiuto");
+  btnIndietro = new QPushButton(u"Indietro"_s, this);
+  btnIndietro->setObjectName("btnIndietro");
   buttons->addStretch();
   buttons->addWidget(btnAiuto);
   buttons->addWidget(btnIndietro);

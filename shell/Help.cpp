@@ -15,23 +15,25 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 QString HelpPagePath(const QString& helpFilePath, int context) {
-  return QDir(helpFilePath).filePath(QString::number(context) + QStringLiteral(".html"));
+  return QDir(helpFilePath).filePath(QString::number(context) + u".html"_s);
 }
 
 QString MissingHelpFileMessage(const QString& helpFilePath) {
-  return QStringLiteral("File di Help non Trovato\n") + helpFilePath;
+  return u"File di Help non Trovato\n"_s + helpFilePath;
 }
 
 THelpWindow::THelpWindow() : QWidget(nullptr, Qt::Window) {
-  setObjectName(QStringLiteral("HelpWindow"));
-  setWindowTitle(QStringLiteral("Guida di Velmora"));
+  setObjectName("HelpWindow");
+  setWindowTitle("Guida di Velmora");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Browser = new QTextBrowser(this);
-  Browser->setObjectName(QStringLiteral("Browser"));
+  Browser->setObjectName("Browser");
   Browser->setOpenExternalLinks(true);
   layout->addWidget(Browser);
   auto* buttons = new QHBoxLayout;

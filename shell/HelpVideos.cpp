@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -67,7 +69,7 @@ QString VideoPageAddress(const QString& programsFolder) {
 QUrl HelpVideoUrl(const QString& fileName, const QString& programsFolder) {
   const QString local = QDir(programsFolder).filePath(fileName);
   if (QFileInfo(local).isFile()) return QUrl::fromLocalFile(local);
-  return QUrl(VideoPageAddress(programsFolder) + QStringLiteral("?Video=/Video/") + fileName);
+  return QUrl(VideoPageAddress(programsFolder) + u"?Video=/Video/"_s + fileName);
 }
 
 void PlayHelpVideo(const QString& fileName) { OpenWithAssociatedProgram(HelpVideoUrl(fileName)); }

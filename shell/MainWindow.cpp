@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -49,14 +51,14 @@ QString CashBookSql(int year) {
              "finanzia.Fornitore_id = Fornitor.Id) LEFT JOIN ModPagamento ON finanzia.ModPagamento_Id = "
              "ModPagamento.id) LEFT JOIN Bank ON finanzia.Banca_ID = Bank.Id) LEFT JOIN TipologiaPrimaNota ON "
              "finanzia.Tipologia_ID = TipologiaPrimaNota.Id") +
-         QStringLiteral("  where finanzia.storico = false and finanzia.data >=#01/01/") +
-         QStringLiteral("%1").arg(year, 4, 10, QChar(u'0')) +
-         QStringLiteral("# order by finanzia.Data desc, finanzia.Operazione");
+         u"  where finanzia.storico = false and finanzia.data >=#01/01/"_s +
+         u"%1"_s.arg(year, 4, 10, QChar(u'0')) +
+         u"# order by finanzia.Data desc, finanzia.Operazione"_s;
 }
 
 TForm1::TForm1(QWidget* parent) : forms::Form(parent) {
-  setObjectName(QStringLiteral("Form1"));
-  setCaption(QStringLiteral("Velmora - Spedizioni"));
+  setObjectName("Form1");
+  setCaption("Velmora - Spedizioni");
   setHelpContext(kMainWindowHelpContext);
   setPlacement(Placement::Centred);
   PrintHandoff = [] { form_DB->Button2Click(); };
@@ -67,87 +69,79 @@ TForm1::TForm1(QWidget* parent) : forms::Form(parent) {
 
   // The top band with the program's picture.
   Shape1 = new QWidget(this);
-  Shape1->setObjectName(QStringLiteral("Shape1"));
+  Shape1->setObjectName("Shape1");
   Shape1->setAutoFillBackground(true);
-  Shape1->setStyleSheet(QStringLiteral("#Shape1 { background-color: #2e5c8a; }"));
+  Shape1->setStyleSheet("#Shape1 { background-color: #2e5c8a; }");
   auto* band = new QHBoxLayout(Shape1);
   Image1 = new QLabel(Shape1);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setPixmap(LauncherIcon(QStringLiteral("V"), QColor(0xf0, 0x8c, 0x1e), 48).pixmap(48, 48));
+  Image1->setObjectName("Image1");
+  Image1->setPixmap(LauncherIcon(u"V"_s, QColor(0xf0, 0x8c, 0x1e), 48).pixmap(48, 48));
   band->addWidget(Image1);
-  auto* title = new QLabel(QStringLiteral("Velmora - Spedizioni"), Shape1);
-  title->setObjectName(QStringLiteral("Label1"));
-  title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
+  auto* title = new QLabel(u"Velmora - Spedizioni"_s, Shape1);
+  title->setObjectName("Label1");
+  title->setStyleSheet("color: white; font-size: 20px; font-weight: bold;");
   band->addWidget(title);
   band->addStretch();
   auto* company = new QVBoxLayout;
   lblDitta = new QLabel(Shape1);
-  lblDitta->setObjectName(QStringLiteral("lblDitta"));
-  lblDitta->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+  lblDitta->setObjectName("lblDitta");
+  lblDitta->setStyleSheet("color: white; font-weight: bold;");
   lblDitta->setAlignment(Qt::AlignRight);
   company->addWidget(lblDitta);
   lblIndirizzoDitta = new QLabel(Shape1);
-  lblIndirizzoDitta->setObjectName(QStringLiteral("lblIndirizzoDitta"));
-  lblIndirizzoDitta->setStyleSheet(QStringLiteral("color: white;"));
+  lblIndirizzoDitta->setObjectName("lblIndirizzoDitta");
+  lblIndirizzoDitta->setStyleSheet("color: white;");
   lblIndirizzoDitta->setAlignment(Qt::AlignRight);
   company->addWidget(lblIndirizzoDitta);
   band->addLayout(company);
   ui.layout()->addWidget(Shape1);
 
-  auto pages = ui.pages(QStringLiteral("pgcBarra"));
+  auto pages = ui.pages("pgcBarra");
   pgcBarra = pages.widget();
   pgcBarra->setIconSize(QSize(40, 40));
   pgcBarra->setUsesScrollButtons(false);
   pgcBarra->setDocumentMode(false);
-  buildArchivio(pages.page(QStringLiteral("tabArchivio"), QStringLiteral("Archivio  "),
-                           ThemeOrTileIcon(QStringLiteral("folder"), QStringLiteral("A"), QColor(0x2e, 0x6d, 0xb4))));
-  buildAttivita(pages.page(QStringLiteral("tabAttivita"), QStringLiteral("Attività"),
-                           ThemeOrTileIcon(QStringLiteral("applications-office"), QStringLiteral("At"), QColor(0x3a, 0x8f, 0x3a))));
-  buildDocClienti(pages.page(QStringLiteral("tabDocClienti"), QStringLiteral("Documenti Clienti  "),
-                             ThemeOrTileIcon(QStringLiteral("x-office-document"), QStringLiteral("DC"), QColor(0xd9, 0x7a, 0x1c))));
-  buildDocFornitori(pages.page(QStringLiteral("tabDocFornitori"), QStringLiteral("Documenti Fornitori  "),
-                               ThemeOrTileIcon(QStringLiteral("package-x-generic"), QStringLiteral("DF"), QColor(0x8a, 0x5a, 0x2e))));
-  buildStampe(pages.page(QStringLiteral("tabStampe"), QStringLiteral("Stampe  "),
-                         ThemeOrTileIcon(QStringLiteral("document-print"), QStringLiteral("S"), QColor(0x7b, 0x3f, 0x9e))));
-  buildStorico(pages.page(QStringLiteral("tabStorico"), QStringLiteral("Storico  "),
-                          ThemeOrTileIcon(QStringLiteral("folder-saved-search"), QStringLiteral("St"), QColor(0x5f, 0x6b, 0x78))));
-  buildScadenziario(pages.page(QStringLiteral("tabScadenziario"), QStringLiteral("Scadenziario  "),
-                               ThemeOrTileIcon(QStringLiteral("office-calendar"), QStringLiteral("Sc"), QColor(0xb8, 0x32, 0x32))));
-  buildUtility(pages.page(QStringLiteral("tabUtility"), QStringLiteral("Utility"),
-                          ThemeOrTileIcon(QStringLiteral("applications-accessories"), QStringLiteral("U"), QColor(0x1f, 0x8a, 0x8a))));
-  buildVideo(pages.page(QStringLiteral("tabVideo"), QStringLiteral("Video"),
-                        ThemeOrTileIcon(QStringLiteral("applications-multimedia"), QStringLiteral("▶"), QColor(0x33, 0x33, 0x33))));
+  buildArchivio(pages.page("tabArchivio", "Archivio  ", ThemeOrTileIcon("folder", "A", QColor(0x2e, 0x6d, 0xb4))));
+  buildAttivita(pages.page("tabAttivita", "Attività", ThemeOrTileIcon("applications-office", "At", QColor(0x3a, 0x8f, 0x3a))));
+  buildDocClienti(pages.page("tabDocClienti", "Documenti Clienti  ", ThemeOrTileIcon("x-office-document", "DC", QColor(0xd9, 0x7a, 0x1c))));
+  buildDocFornitori(pages.page("tabDocFornitori", "Documenti Fornitori  ",
+                               ThemeOrTileIcon("package-x-generic", "DF", QColor(0x8a, 0x5a, 0x2e))));
+  buildStampe(pages.page("tabStampe", "Stampe  ", ThemeOrTileIcon("document-print", "S", QColor(0x7b, 0x3f, 0x9e))));
+  buildStorico(pages.page("tabStorico", "Storico  ", ThemeOrTileIcon("folder-saved-search", "St", QColor(0x5f, 0x6b, 0x78))));
+  buildScadenziario(pages.page("tabScadenziario", "Scadenziario  ", ThemeOrTileIcon("office-calendar", "Sc", QColor(0xb8, 0x32, 0x32))));
+  buildUtility(pages.page("tabUtility", "Utility", ThemeOrTileIcon("applications-accessories", "U", QColor(0x1f, 0x8a, 0x8a))));
+  buildVideo(pages.page("tabVideo", "Video", ThemeOrTileIcon("applications-multimedia", "▶", QColor(0x33, 0x33, 0x33))));
 
   // The archive path, the network archive, help and exit.
   auto bottom = ui.row();
   SpeedButton10 = new QToolButton(this);
-  SpeedButton10->setText(QStringLiteral("Lavora in rete"));
-  SpeedButton10->setToolTip(QStringLiteral("Puoi connetterti ad un archivio in rete su di un altro computer"));
-  SpeedButton10->setIcon(ThemeOrTileIcon(QStringLiteral("folder-remote"), QStringLiteral("R"), QColor(0x2e, 0x5c, 0x8a), 24));
+  SpeedButton10->setText("Lavora in rete");
+  SpeedButton10->setToolTip("Puoi connetterti ad un archivio in rete su di un altro computer");
+  SpeedButton10->setIcon(ThemeOrTileIcon("folder-remote", u"R"_s, QColor(0x2e, 0x5c, 0x8a), 24));
   SpeedButton10->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   SpeedButton10->setFocusPolicy(Qt::NoFocus);
-  bottom.place(SpeedButton10, QStringLiteral("SpeedButton10"));
+  bottom.place(SpeedButton10, "SpeedButton10");
   Memo1 = new QPlainTextEdit(this);
-  Memo1->setToolTip(QStringLiteral("Percorso di rete"));
+  Memo1->setToolTip("Percorso di rete");
   Memo1->setFixedHeight(44);
-  bottom.place(Memo1, QStringLiteral("Memo1"));
+  bottom.place(Memo1, "Memo1");
   // Enter and Down go to the next control, Up to the previous one.
   forms::onKeyDown(Memo1, [this](int key, Qt::KeyboardModifiers) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) return forms::focusNext(Memo1, true);
     if (key == Qt::Key_Up) return forms::focusNext(Memo1, false);
     return false;
   });
-  cmdConnessione = bottom.button(QStringLiteral("cmdConnessione"), QStringLiteral("Connessione"));
+  cmdConnessione = bottom.button("cmdConnessione", "Connessione");
   cmdConnessione->hide();
-  Button2 = bottom.button(QStringLiteral("Button2"), QStringLiteral("Carica ditta"));
+  Button2 = bottom.button("Button2", "Carica ditta");
   Button2->hide();
-  btnHelp = bottom.button(QStringLiteral("btnHelp"), QStringLiteral("Aiuto"));
-  btnEsci = bottom.button(QStringLiteral("btnEsci"), QStringLiteral("Esci"));
+  btnHelp = bottom.button("btnHelp", "Aiuto");
+  btnEsci = bottom.button("btnEsci", "Esci");
   StatusBar1 = ui.statusBar();
 
   // The hidden menu command "Ditta" (Ctrl+D).
-  DittaX = new QAction(QStringLiteral("Ditta"), this);
-  DittaX->setObjectName(QStringLiteral("DittaX"));
+  DittaX = new QAction(u"Ditta"_s, this);
+  DittaX->setObjectName("DittaX");
   DittaX->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   DittaX->setShortcutContext(Qt::WindowShortcut);
   addAction(DittaX);
@@ -213,13 +207,13 @@ void TForm1::SpeedButton10Click() {
   Memo1->setPlainText(startup.memoText());
   core::ArchivePath = startup.ArchivePath();
   archive::Query* company = form_DB->Table12;
-  if (company->active() && !company->isEmpty() && !company->fieldByName(QStringLiteral("RagSoc")).isNull())
-    core::CompanyName = company->fieldByName(QStringLiteral("RagSoc")).asString();
+  if (company->active() && !company->isEmpty() && !company->fieldByName(u"RagSoc"_s).isNull())
+    core::CompanyName = company->fieldByName(u"RagSoc"_s).asString();
 }
 
 void TForm1::DittaXClick() { Button2->setVisible(!Button2->isVisible()); }
 
-void TForm1::Button2Click() { OpenWindow(QStringLiteral("frmDitta"), ShowMode::Modal); }
+void TForm1::Button2Click() { OpenWindow(u"frmDitta"_s, ShowMode::Modal); }
 
 void TForm1::PrintReport(int reportNumber) {
   core::ReportNumber = reportNumber;

@@ -14,6 +14,8 @@
 
 #include <QDate>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -36,17 +38,17 @@ void TForm1::btnBancheClick() {
 void TForm1::btnVettureClick() {
   clearFilter(form_DB->TableVeicoli);
   clearFilter(form_DB->TableVetture);
-  openModal(QStringLiteral("frmVetture"));
+  openModal(u"frmVetture"_s);
   clearFilter(form_DB->TableVetture);
 }
 
-void TForm1::btnArchivioTipologieClick() { openModeless(QStringLiteral("frmArchivioTipologie")); }
+void TForm1::btnArchivioTipologieClick() { openModeless(u"frmArchivioTipologie"_s); }
 
-void TForm1::btnContabilitaContiClick() { openModeless(QStringLiteral("frmArchivioContabilita")); }
+void TForm1::btnContabilitaContiClick() { openModeless(u"frmArchivioContabilita"_s); }
 
 void TForm1::btnMarcheClick() {
   clearFilter(form_DB->TableModelli);
-  openModal(QStringLiteral("frmModelli"));
+  openModal(u"frmModelli"_s);
   clearFilter(form_DB->TableModelli);
 }
 
@@ -57,25 +59,25 @@ void TForm1::btnComuniClick() {
 
 void TForm1::btnPersonaleClick() {
   clearFilter(form_DB->TablePersonale);
-  openModal(QStringLiteral("frmGrigliaPersonale"));
-  form_DB->TablePersonale->setFilter(QStringLiteral("Annullato = false"));
+  openModal(u"frmGrigliaPersonale"_s);
+  form_DB->TablePersonale->setFilter(u"Annullato = false"_s);
 }
 
 void TForm1::btnClientiClick() {
   clearFilter(form_DB->Table7);
-  openModal(QStringLiteral("frmClienti"));
+  openModal(u"frmClienti"_s);
   clearFilter(form_DB->Table7);
 }
 
 void TForm1::btnFornitoriClick() {
   clearFilter(form_DB->Table9);
-  openModal(QStringLiteral("Fornitori"));
-  form_DB->Table9->setFilter(QStringLiteral("Annullato = 0"));
+  openModal(u"Fornitori"_s);
+  form_DB->Table9->setFilter(u"Annullato = 0"_s);
 }
 
 void TForm1::btnModalitaPagamentoClick() {
   clearFilter(form_DB->TableModPaga);
-  openModal(QStringLiteral("frmModPagam"));
+  openModal(u"frmModPagam"_s);
   clearFilter(form_DB->TableModPaga);
 }
 
@@ -97,7 +99,7 @@ void TForm1::btnProvinceClick() {
 
 void TForm1::btnCarburantiClick() {
   clearFilter(form_DB->TableCarburanti);
-  openModal(QStringLiteral("frmGrigliaCarburanti"));
+  openModal(u"frmGrigliaCarburanti"_s);
   clearFilter(form_DB->TableCarburanti);
 }
 
@@ -108,25 +110,25 @@ void TForm1::btnUnitaMisuraClick() {
 }
 
 void TForm1::btnRifornimentiClick() {
-  openModal(QStringLiteral("frmGrigliaRifornimenti"));
+  openModal(u"frmGrigliaRifornimenti"_s);
   clearFilter(form_DB->TableRifornimenti);
 }
 
 void TForm1::btnCisterneClick() {
   clearFilter(form_DB->TableCisterne);
-  openModal(QStringLiteral("frmGrigliaCisterne"));
+  openModal(u"frmGrigliaCisterne"_s);
   clearFilter(form_DB->TableCisterne);
 }
 
 void TForm1::btnArchivioAvvisiClick() {
   clearFilter(form_DB->TableAvvisi);
-  openModal(QStringLiteral("frmGrigliaAvvisi"));
+  openModal(u"frmGrigliaAvvisi"_s);
   clearFilter(form_DB->TableAvvisi);
 }
 
 void TForm1::btnPadronciniClick() {
   clearFilter(form_DB->TablePadroncini);
-  openModal(QStringLiteral("frmGrigliaPadroncini"));
+  openModal(u"frmGrigliaPadroncini"_s);
   clearFilter(form_DB->TablePadroncini);
 }
 
@@ -134,7 +136,7 @@ void TForm1::btnZoneClick() { frmGrigliaZone->showModal(); }
 
 // ---- Attività ----
 
-void TForm1::btnAttivitaDistinteUscitaClick() { openModal(QStringLiteral("frmGrigliaDistinteUscita")); }
+void TForm1::btnAttivitaDistinteUscitaClick() { openModal(u"frmGrigliaDistinteUscita"_s); }
 
 void TForm1::btnAttivitaPrimaNotaClick() {
   archive::Query* query = form_DB->TableCercaPrimaNota;
@@ -143,49 +145,49 @@ void TForm1::btnAttivitaPrimaNotaClick() {
   query->close();
   query->setSql(sql);
   query->open();
-  openModeless(QStringLiteral("Form5"));
+  openModeless(u"Form5"_s);
 }
 
-void TForm1::btnAttivitaOpzioniClick() { openModal(QStringLiteral("frmOpzioni")); }
+void TForm1::btnAttivitaOpzioniClick() { openModal(u"frmOpzioni"_s); }
 
 void TForm1::btnAttivitaClientiClick() { btnClientiClick(); }
 
-void TForm1::btnAttivitaRicercheVelociClick() { openModal(QStringLiteral("frmGrigliaRicercheVeloci")); }
+void TForm1::btnAttivitaRicercheVelociClick() { openModal(u"frmGrigliaRicercheVeloci"_s); }
 
 void TForm1::btnAttivitaCalendarioClick() {
-  openModal(QStringLiteral("frmGrigliaCalendario"));
+  openModal(u"frmGrigliaCalendario"_s);
   clearFilter(form_DB->TableCalendario);
 }
 
 void TForm1::btnAttivitaChiusuraIvaClick() {
-  const bool monthly = form_DB->TableOpzioni->fieldByName(QStringLiteral("ChiusuraIvaMensile")).asBoolean();
+  const bool monthly = form_DB->TableOpzioni->fieldByName(u"ChiusuraIvaMensile"_s).asBoolean();
   archive::Query* query =
       monthly ? form_DB->TableContabilitaChiusuraIvaMensile : form_DB->TableContabilitaChiusuraIvaTrimestre;
   clearFilter(query);
-  openModeless(monthly ? QStringLiteral("frmGrigliaContabilitaChiusuraIvaMensile")
-                       : QStringLiteral("frmGrigliaContabilitaChiusuraIva"));
+  openModeless(monthly ? u"frmGrigliaContabilitaChiusuraIvaMensile"_s
+                       : u"frmGrigliaContabilitaChiusuraIva"_s);
   clearFilter(query);
 }
 
-void TForm1::btnFatturaElettronicaClick() { StartProgram(QStringLiteral("Quintelo"), {QStringLiteral("4")}); }
+void TForm1::btnFatturaElettronicaClick() { StartProgram(u"Quintelo"_s, {u"4"_s}); }
 
-void TForm1::btnEsportazioniClick() { StartProgram(QStringLiteral("Esportazioni")); }
+void TForm1::btnEsportazioniClick() { StartProgram(u"Esportazioni"_s); }
 
-void TForm1::btnAttivitaAvvisiClientiClick() { openModal(QStringLiteral("frmAvvisiClienti_Campi")); }
+void TForm1::btnAttivitaAvvisiClientiClick() { openModal(u"frmAvvisiClienti_Campi"_s); }
 
 // ---- Documenti Clienti ----
 
 void TForm1::btnBuoniClick() {
   clearFilter(form_DB->TableBuoni);
-  openModal(QStringLiteral("frmGrigliaBuoni"));
+  openModal(u"frmGrigliaBuoni"_s);
   clearFilter(form_DB->TableBuoni);
 }
 
-void TForm1::btnFattureClientiClick() { openModal(QStringLiteral("frmGrigliaFatture")); }
+void TForm1::btnFattureClientiClick() { openModal(u"frmGrigliaFatture"_s); }
 
 void TForm1::btnNoteCreditoClientiClick() {
   clearFilter(form_DB->TableNotaCredito);
-  openModal(QStringLiteral("frmGrigliaNoteCredito"));
+  openModal(u"frmGrigliaNoteCredito"_s);
   for (archive::Query* q : {form_DB->Table3, form_DB->Table4, form_DB->TableNotaCredito, form_DB->TableNCRighe})
     clearFilter(q);
   if (form_DB->TableFatturaScadenze->active() && !form_DB->TableFatturaScadenze->isEmpty())
@@ -194,43 +196,43 @@ void TForm1::btnNoteCreditoClientiClick() {
 
 void TForm1::btnPreventiviClick() {
   clearFilter(form_DB->Table7);
-  openModal(QStringLiteral("frmGrigliaPreventivi"));
+  openModal(u"frmGrigliaPreventivi"_s);
   clearFilter(form_DB->Table7);
 }
 
 // ---- Documenti Fornitori ----
 
-void TForm1::btnNoteCreditoFornitoriClick() { openModeless(QStringLiteral("frmGrigliaNoteCreditoFornitori")); }
+void TForm1::btnNoteCreditoFornitoriClick() { openModeless(u"frmGrigliaNoteCreditoFornitori"_s); }
 
-void TForm1::btnFattureFornitoriClick() { openModal(QStringLiteral("frmGrigliaCarico")); }
+void TForm1::btnFattureFornitoriClick() { openModal(u"frmGrigliaCarico"_s); }
 
-void TForm1::btnImportaXmlClick() { openModal(QStringLiteral("btnImportaXmlClick")); }
+void TForm1::btnImportaXmlClick() { openModal(u"btnImportaXmlClick"_s); }
 
 // ---- Utility ----
 
 void TForm1::btnUtilityRealizzazioneClick() { frmRealizzazione->showModeless(); }
 
-void TForm1::btnAttivitaImportazioniClick() { openModeless(QStringLiteral("frmImportaTracciati")); }
+void TForm1::btnAttivitaImportazioniClick() { openModeless(u"frmImportaTracciati"_s); }
 
-void TForm1::btnAttivitaEsportazioniClick() { openModal(QStringLiteral("frmEsportaSpedizioni")); }
+void TForm1::btnAttivitaEsportazioniClick() { openModal(u"frmEsportaSpedizioni"_s); }
 
-void TForm1::btnAttivitaEsportazioniDataClick() { openModeless(QStringLiteral("frmEsportaData")); }
+void TForm1::btnAttivitaEsportazioniDataClick() { openModeless(u"frmEsportaData"_s); }
 
 void TForm1::btnErroriFatturaElettronicaClick() {
   clearFilter(form_DB->TableErroriScartoFatturazioneElettronica);
-  openModal(QStringLiteral("frmGrigliaErroriFatturazioneElettronica"));
+  openModal(u"frmGrigliaErroriFatturazioneElettronica"_s);
 }
 
-void TForm1::btnRondavoClick() { StartProgram(QStringLiteral("Rondavo")); }
+void TForm1::btnRondavoClick() { StartProgram(u"Rondavo"_s); }
 
 // ---- Stampe: the print menus ----
 
-void TForm1::btnStampePersonaleClick() { openModeless(QStringLiteral("frmStampaPersonale")); }
+void TForm1::btnStampePersonaleClick() { openModeless(u"frmStampaPersonale"_s); }
 
-void TForm1::btnStampeScadenziarioClick() { openModeless(QStringLiteral("frmStampaScadenziario")); }
+void TForm1::btnStampeScadenziarioClick() { openModeless(u"frmStampaScadenziario"_s); }
 
-void TForm1::btnStampeContabilitaClick() { openModeless(QStringLiteral("frmStampaContabilita")); }
+void TForm1::btnStampeContabilitaClick() { openModeless(u"frmStampaContabilita"_s); }
 
-void TForm1::btnStampePrimaNotaClick() { openModeless(QStringLiteral("frmStampaPrimNota")); }
+void TForm1::btnStampePrimaNotaClick() { openModeless(u"frmStampaPrimNota"_s); }
 
 }  // namespace shell

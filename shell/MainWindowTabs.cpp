@@ -13,6 +13,8 @@
 #include <map>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -20,10 +22,10 @@ namespace {
 // One or two letters for a caption's icon: the initials of its first two
 // words that are not articles or prepositions.
 QString initials(const QString& caption) {
-  static const QStringList skipped = {QStringLiteral("di"), QStringLiteral("da"), QStringLiteral("x"),
-                                      QStringLiteral("e"), QStringLiteral("del"), QStringLiteral("della")};
+  static const QStringList skipped = {u"di"_s, u"da"_s, u"x"_s,
+                                      u"e"_s, u"del"_s, u"della"_s};
   QString out;
-  for (const QString& word : caption.split(QRegularExpression(QStringLiteral("[\\s.]+")), Qt::SkipEmptyParts)) {
+  for (const QString& word : caption.split(QRegularExpression(u"[\\s.]+"_s), Qt::SkipEmptyParts)) {
     if (skipped.contains(word.toLower())) continue;
     out += word.at(0).toUpper();
     if (out.size() == 2) break;
@@ -117,7 +119,7 @@ const QColor kScadenziario(0xb8, 0x32, 0x32);
 const QColor kUtility(0x1f, 0x8a, 0x8a);
 const QColor kVideo(0x33, 0x33, 0x33);
 
-QString opens(const QString& what) { return QStringLiteral("Apre ") + what; }
+QString opens(const QString& what) { return u"Apre "_s + what; }
 
 // The buttons of the tab "Stampe" that print a list at once.
 struct PrintButton {
@@ -167,104 +169,104 @@ constexpr PrintButton kPrintButtons[] = {
 
 void TForm1::buildArchivio(forms::Builder page) {
   ButtonGrid g(page, kArchivio, 7);
-  g.add(QStringLiteral("btnBanche"), QStringLiteral("Banche"), opens(QStringLiteral("l'elenco delle banche")),
+  g.add(u"btnBanche"_s, u"Banche"_s, opens(u"l'elenco delle banche"_s),
         [this] { btnBancheClick(); });
-  g.add(QStringLiteral("btnVetture"), QStringLiteral("Vetture"), opens(QStringLiteral("l'elenco delle vetture")),
+  g.add(u"btnVetture"_s, u"Vetture"_s, opens(u"l'elenco delle vetture"_s),
         [this] { btnVettureClick(); });
-  g.add(QStringLiteral("btnArchivioTipologie"), QStringLiteral("Tipologie"), opens(QStringLiteral("le tipologie")),
+  g.add(u"btnArchivioTipologie"_s, u"Tipologie"_s, opens(u"le tipologie"_s),
         [this] { btnArchivioTipologieClick(); });
-  g.add(QStringLiteral("btnContabilitaConti"), QStringLiteral("Contabilità"),
-        opens(QStringLiteral("il piano dei conti")), [this] { btnContabilitaContiClick(); });
-  g.add(QStringLiteral("btnMarche"), QStringLiteral("Marche"), opens(QStringLiteral("le marche dei veicoli")),
+  g.add(u"btnContabilitaConti"_s, u"Contabilità"_s,
+        opens(u"il piano dei conti"_s), [this] { btnContabilitaContiClick(); });
+  g.add(u"btnMarche"_s, u"Marche"_s, opens(u"le marche dei veicoli"_s),
         [this] { btnMarcheClick(); });
-  g.add(QStringLiteral("btnComuni"), QStringLiteral("Comuni"), opens(QStringLiteral("l'elenco dei comuni")),
+  g.add(u"btnComuni"_s, u"Comuni"_s, opens(u"l'elenco dei comuni"_s),
         [this] { btnComuniClick(); });
-  g.add(QStringLiteral("btnPersonale"), QStringLiteral("Personale"), opens(QStringLiteral("l'elenco del personale")),
+  g.add(u"btnPersonale"_s, u"Personale"_s, opens(u"l'elenco del personale"_s),
         [this] { btnPersonaleClick(); });
-  g.add(QStringLiteral("btnClienti"), QStringLiteral("Clienti"), opens(QStringLiteral("l'elenco dei clienti")),
+  g.add(u"btnClienti"_s, u"Clienti"_s, opens(u"l'elenco dei clienti"_s),
         [this] { btnClientiClick(); });
-  g.add(QStringLiteral("btnFornitori"), QStringLiteral("Fornitori"), opens(QStringLiteral("l'elenco dei fornitori")),
+  g.add(u"btnFornitori"_s, u"Fornitori"_s, opens(u"l'elenco dei fornitori"_s),
         [this] { btnFornitoriClick(); });
-  g.add(QStringLiteral("btnModalitaPagamento"), QStringLiteral("Modalità Pagamento"),
-        opens(QStringLiteral("le modalità di pagamento")), [this] { btnModalitaPagamentoClick(); });
-  g.add(QStringLiteral("btnIva"), QStringLiteral("Iva"), opens(QStringLiteral("le aliquote IVA")),
+  g.add(u"btnModalitaPagamento"_s, u"Modalità Pagamento"_s,
+        opens(u"le modalità di pagamento"_s), [this] { btnModalitaPagamentoClick(); });
+  g.add(u"btnIva"_s, u"Iva"_s, opens(u"le aliquote IVA"_s),
         [this] { btnIvaClick(); });
-  g.add(QStringLiteral("btnColori"), QStringLiteral("Colori"), opens(QStringLiteral("l'elenco dei colori")),
+  g.add(u"btnColori"_s, u"Colori"_s, opens(u"l'elenco dei colori"_s),
         [this] { btnColoriClick(); });
-  g.add(QStringLiteral("btnProvince"), QStringLiteral("Province"), opens(QStringLiteral("l'elenco delle province")),
+  g.add(u"btnProvince"_s, u"Province"_s, opens(u"l'elenco delle province"_s),
         [this] { btnProvinceClick(); });
-  g.add(QStringLiteral("btnCarburanti"), QStringLiteral("Carburanti"), opens(QStringLiteral("i tipi di carburante")),
+  g.add(u"btnCarburanti"_s, u"Carburanti"_s, opens(u"i tipi di carburante"_s),
         [this] { btnCarburantiClick(); });
-  g.add(QStringLiteral("btnUnitaMisura"), QStringLiteral("U. Misura"), opens(QStringLiteral("le unità di misura")),
+  g.add(u"btnUnitaMisura"_s, u"U. Misura"_s, opens(u"le unità di misura"_s),
         [this] { btnUnitaMisuraClick(); });
-  g.add(QStringLiteral("btnRifornimenti"), QStringLiteral("Rifornimenti"),
-        opens(QStringLiteral("i punti di rifornimento")), [this] { btnRifornimentiClick(); });
-  g.add(QStringLiteral("btnCisterne"), QStringLiteral("Cisterne"), opens(QStringLiteral("l'elenco delle cisterne")),
+  g.add(u"btnRifornimenti"_s, u"Rifornimenti"_s,
+        opens(u"i punti di rifornimento"_s), [this] { btnRifornimentiClick(); });
+  g.add(u"btnCisterne"_s, u"Cisterne"_s, opens(u"l'elenco delle cisterne"_s),
         [this] { btnCisterneClick(); });
-  g.add(QStringLiteral("btnArchivioAvvisi"), QStringLiteral("Avvisi"), opens(QStringLiteral("i modelli di avviso")),
+  g.add(u"btnArchivioAvvisi"_s, u"Avvisi"_s, opens(u"i modelli di avviso"_s),
         [this] { btnArchivioAvvisiClick(); });
-  g.add(QStringLiteral("btnPadroncini"), QStringLiteral("Padroncini"), opens(QStringLiteral("l'elenco dei padroncini")),
+  g.add(u"btnPadroncini"_s, u"Padroncini"_s, opens(u"l'elenco dei padroncini"_s),
         [this] { btnPadronciniClick(); });
-  g.add(QStringLiteral("btnZone"), QStringLiteral("Zone"), opens(QStringLiteral("le zone di consegna")),
+  g.add(u"btnZone"_s, u"Zone"_s, opens(u"le zone di consegna"_s),
         [this] { btnZoneClick(); });
   page.stretch();
 }
 
 void TForm1::buildAttivita(forms::Builder page) {
   ButtonGrid g(page, kAttivita, 5);
-  g.add(QStringLiteral("btnAttivitaDistinteUscita"), QStringLiteral("Distinte di Uscita"),
-        opens(QStringLiteral("le distinte di uscita")), [this] { btnAttivitaDistinteUscitaClick(); });
-  g.add(QStringLiteral("btnAttivitaPrimaNota"), QStringLiteral("Prima Nota"),
-        opens(QStringLiteral("la prima nota dell'anno in corso")), [this] { btnAttivitaPrimaNotaClick(); });
-  g.add(QStringLiteral("btnAttivitaOpzioni"), QStringLiteral("Opzioni"), opens(QStringLiteral("le opzioni del programma")),
+  g.add(u"btnAttivitaDistinteUscita"_s, u"Distinte di Uscita"_s,
+        opens(u"le distinte di uscita"_s), [this] { btnAttivitaDistinteUscitaClick(); });
+  g.add(u"btnAttivitaPrimaNota"_s, u"Prima Nota"_s,
+        opens(u"la prima nota dell'anno in corso"_s), [this] { btnAttivitaPrimaNotaClick(); });
+  g.add(u"btnAttivitaOpzioni"_s, u"Opzioni"_s, opens(u"le opzioni del programma"_s),
         [this] { btnAttivitaOpzioniClick(); });
-  g.add(QStringLiteral("btnAttivitaClienti"), QStringLiteral("Clienti"), opens(QStringLiteral("l'elenco dei clienti")),
+  g.add(u"btnAttivitaClienti"_s, u"Clienti"_s, opens(u"l'elenco dei clienti"_s),
         [this] { btnAttivitaClientiClick(); });
-  g.add(QStringLiteral("btnAttivitaRicercheVeloci"), QStringLiteral("Ricerche Veloci"),
-        opens(QStringLiteral("la ricerca veloce delle spedizioni")), [this] { btnAttivitaRicercheVelociClick(); });
-  g.add(QStringLiteral("btnAttivitaCalendario"), QStringLiteral("Calendario"), opens(QStringLiteral("il calendario")),
+  g.add(u"btnAttivitaRicercheVeloci"_s, u"Ricerche Veloci"_s,
+        opens(u"la ricerca veloce delle spedizioni"_s), [this] { btnAttivitaRicercheVelociClick(); });
+  g.add(u"btnAttivitaCalendario"_s, u"Calendario"_s, opens(u"il calendario"_s),
         [this] { btnAttivitaCalendarioClick(); });
-  g.add(QStringLiteral("btnAttivitaChiusuraIva"), QStringLiteral("Chiusura Iva"),
-        opens(QStringLiteral("le liquidazioni IVA")), [this] { btnAttivitaChiusuraIvaClick(); });
-  g.add(QStringLiteral("btnFatturaElettronica"), QStringLiteral("Fattura Elettronica Estesa"),
-        QStringLiteral("Avvia il programma della fattura elettronica estesa"), [this] { btnFatturaElettronicaClick(); });
-  g.add(QStringLiteral("btnEsportazioni"), QStringLiteral("Esportazioni"),
-        QStringLiteral("Avvia il programma delle esportazioni"), [this] { btnEsportazioniClick(); });
-  g.add(QStringLiteral("btnAttivitaAvvisiClienti"), QStringLiteral("Avvisi Clienti"),
-        opens(QStringLiteral("gli avvisi ai clienti")), [this] { btnAttivitaAvvisiClientiClick(); });
+  g.add(u"btnAttivitaChiusuraIva"_s, u"Chiusura Iva"_s,
+        opens(u"le liquidazioni IVA"_s), [this] { btnAttivitaChiusuraIvaClick(); });
+  g.add(u"btnFatturaElettronica"_s, u"Fattura Elettronica Estesa"_s,
+        u"Avvia il programma della fattura elettronica estesa"_s, [this] { btnFatturaElettronicaClick(); });
+  g.add(u"btnEsportazioni"_s, u"Esportazioni"_s,
+        u"Avvia il programma delle esportazioni"_s, [this] { btnEsportazioniClick(); });
+  g.add(u"btnAttivitaAvvisiClienti"_s, u"Avvisi Clienti"_s,
+        opens(u"gli avvisi ai clienti"_s), [this] { btnAttivitaAvvisiClientiClick(); });
   page.stretch();
 }
 
 void TForm1::buildDocClienti(forms::Builder page) {
-  ButtonGrid g(page.group(QStringLiteral("GroupBox4"), QString()), kDocClienti);
-  g.add(QStringLiteral("btnBuoni"), QStringLiteral("Buoni"), opens(QStringLiteral("l'elenco dei buoni")),
+  ButtonGrid g(page.group("GroupBox4", QString()), kDocClienti);
+  g.add(u"btnBuoni"_s, u"Buoni"_s, opens(u"l'elenco dei buoni"_s),
         [this] { btnBuoniClick(); });
-  g.add(QStringLiteral("btnFattureClienti"), QStringLiteral("Fatture"), opens(QStringLiteral("le fatture ai clienti")),
+  g.add(u"btnFattureClienti"_s, u"Fatture"_s, opens(u"le fatture ai clienti"_s),
         [this] { btnFattureClientiClick(); });
-  g.add(QStringLiteral("btnNoteCreditoClienti"), QStringLiteral("Note Credito"),
-        opens(QStringLiteral("le note di credito ai clienti")), [this] { btnNoteCreditoClientiClick(); });
-  g.add(QStringLiteral("btnPreventivi"), QStringLiteral("Preventivi"), opens(QStringLiteral("l'elenco dei preventivi")),
+  g.add(u"btnNoteCreditoClienti"_s, u"Note Credito"_s,
+        opens(u"le note di credito ai clienti"_s), [this] { btnNoteCreditoClientiClick(); });
+  g.add(u"btnPreventivi"_s, u"Preventivi"_s, opens(u"l'elenco dei preventivi"_s),
         [this] { btnPreventiviClick(); });
   page.stretch();
 }
 
 void TForm1::buildDocFornitori(forms::Builder page) {
   ButtonGrid g(page, kDocFornitori);
-  g.add(QStringLiteral("btnNoteCreditoFornitori"), QStringLiteral("Note Credito"),
-        opens(QStringLiteral("le note di credito dei fornitori")), [this] { btnNoteCreditoFornitoriClick(); });
-  g.add(QStringLiteral("btnFattureFornitori"), QStringLiteral("Fatture"),
-        opens(QStringLiteral("le fatture dei fornitori")), [this] { btnFattureFornitoriClick(); });
-  g.add(QStringLiteral("btnImportaXml"), QStringLiteral("Importa fattura elettronica xml"),
-        QStringLiteral("importa documento da un file XML"), [this] { btnImportaXmlClick(); });
+  g.add(u"btnNoteCreditoFornitori"_s, u"Note Credito"_s,
+        opens(u"le note di credito dei fornitori"_s), [this] { btnNoteCreditoFornitoriClick(); });
+  g.add(u"btnFattureFornitori"_s, u"Fatture"_s,
+        opens(u"le fatture dei fornitori"_s), [this] { btnFattureFornitoriClick(); });
+  g.add(u"btnImportaXml"_s, u"Importa fattura elettronica xml"_s,
+        u"importa documento da un file XML"_s, [this] { btnImportaXmlClick(); });
   page.stretch();
 }
 
 void TForm1::buildStampe(forms::Builder page) {
   const std::map<QString, std::function<void()>> menus = {
-      {QStringLiteral("btnStampePersonale"), [this] { btnStampePersonaleClick(); }},
-      {QStringLiteral("btnStampeScadenziario"), [this] { btnStampeScadenziarioClick(); }},
-      {QStringLiteral("btnStampeContabilita"), [this] { btnStampeContabilitaClick(); }},
-      {QStringLiteral("btnStampePrimaNota"), [this] { btnStampePrimaNotaClick(); }},
+      {u"btnStampePersonale"_s, [this] { btnStampePersonaleClick(); }},
+      {u"btnStampeScadenziario"_s, [this] { btnStampeScadenziarioClick(); }},
+      {u"btnStampeContabilita"_s, [this] { btnStampeContabilitaClick(); }},
+      {u"btnStampePrimaNota"_s, [this] { btnStampePrimaNotaClick(); }},
   };
   // Three columns: the documents, "Altro", the shipments and pick-up orders.
   QString group;
@@ -277,23 +279,23 @@ void TForm1::buildStampe(forms::Builder page) {
     const QString caption = QString::fromUtf16(b.caption);
     if (group != QString::fromUtf16(b.group)) {
       group = QString::fromUtf16(b.group);
-      const bool sameColumn = group == QStringLiteral("Documenti Fornitori") || group == QStringLiteral("Ordini di Ritiro");
+      const bool sameColumn = group == u"Documenti Fornitori"_s || group == u"Ordini di Ritiro"_s;
       if (!sameColumn) {
         if (column) column->stretch();
         auto* holder = new QWidget(columns.parentWidget());
-        columns.place(holder, QStringLiteral("Panel") + QString::number(box));
+        columns.place(holder, u"Panel"_s + QString::number(box));
         column = std::make_unique<forms::Builder>(holder);
         column->layout()->setContentsMargins(0, 0, 0, 0);
       }
-      const int perRow = group == QStringLiteral("Altro") ? 3 : 2;
-      grid = std::make_unique<ButtonGrid>(column->group(QStringLiteral("GroupBox") + QString::number(box++), group),
+      const int perRow = group == u"Altro"_s ? 3 : 2;
+      grid = std::make_unique<ButtonGrid>(column->group(u"GroupBox"_s + QString::number(box++), group),
                                           kStampe, perRow);
     }
     if (b.report == 0) {
-      grid->add(name, caption, opens(QStringLiteral("il menu di stampa: ") + caption), menus.at(name));
+      grid->add(name, caption, opens(u"il menu di stampa: "_s + caption), menus.at(name));
     } else {
       const int report = b.report;
-      grid->add(name, caption, QStringLiteral("Stampa: ") + caption + QStringLiteral(" (") + group + u')',
+      grid->add(name, caption, u"Stampa: "_s + caption + u" ("_s + group + u')',
                 [this, report] { PrintReport(report); });
     }
   }
@@ -304,74 +306,74 @@ void TForm1::buildStampe(forms::Builder page) {
 
 void TForm1::buildStorico(forms::Builder page) {
   auto range = page.row();
-  maskDa = range.dateEdit(QStringLiteral("maskDa"), QStringLiteral("Dalla data"));
-  maskA = range.dateEdit(QStringLiteral("maskA"), QStringLiteral("Alla data"));
+  maskDa = range.dateEdit("maskDa", "Dalla data");
+  maskA = range.dateEdit("maskA", "Alla data");
   maskDa->setMaxLength(10);
   maskA->setMaxLength(10);
   range.stretch();
   const auto historic = [](const QString& form) { return [form] { OpenWindow(form, ShowMode::Modal); }; };
-  ButtonGrid clienti(page.group(QStringLiteral("GroupBox1"), QStringLiteral("Clienti")), kStorico);
-  clienti.add(QStringLiteral("btnStoricoNoteCreditoClienti"), QStringLiteral("Note Credito"),
-              opens(QStringLiteral("le note di credito del periodo")), historic(QStringLiteral("frmGrigliaNoteCredito")));
-  clienti.add(QStringLiteral("btnStoricoFattureClienti"), QStringLiteral("Fatture"),
-              opens(QStringLiteral("le fatture del periodo")), historic(QStringLiteral("frmGrigliaFatture")));
-  clienti.add(QStringLiteral("btnStoricoBuoni"), QStringLiteral("Buoni"), opens(QStringLiteral("i buoni del periodo")),
-              historic(QStringLiteral("frmGrigliaBuoni")));
-  clienti.add(QStringLiteral("btnStoricoPreventiviClienti"), QStringLiteral("Preventivi"),
-              opens(QStringLiteral("i preventivi del periodo")), historic(QStringLiteral("frmGrigliaPreventivi")));
-  clienti.add(QStringLiteral("btnStoricoClienti"), QStringLiteral("Clienti"),
-              opens(QStringLiteral("i clienti sul periodo")), historic(QStringLiteral("frmClienti")));
-  ButtonGrid fornitori(page.group(QStringLiteral("GroupBox2"), QStringLiteral("Fornitori")), kStorico);
-  fornitori.add(QStringLiteral("btnStoricoFattureFornitori"), QStringLiteral("Fatture"),
-                opens(QStringLiteral("le fatture dei fornitori del periodo")),
-                historic(QStringLiteral("frmGrigliaCarico")));
-  fornitori.add(QStringLiteral("btnStoricoNoteCreditoFornitori"), QStringLiteral("Note Credito"),
-                opens(QStringLiteral("le note di credito dei fornitori del periodo")),
-                historic(QStringLiteral("frmGrigliaNoteCreditoFornitori")));
-  ButtonGrid altro(page.group(QStringLiteral("GroupBox3"), QStringLiteral("Altro")), kStorico);
-  altro.add(QStringLiteral("btnStoricoPrimaNota"), QStringLiteral("Prima Nota"),
-            opens(QStringLiteral("la prima nota del periodo")), historic(QStringLiteral("Form5")));
-  altro.add(QStringLiteral("btnStoricoDistinteUscita"), QStringLiteral("Distinte di Uscita"),
-            opens(QStringLiteral("le distinte di uscita del periodo")),
-            historic(QStringLiteral("frmGrigliaDistinteUscita")));
-  altro.add(QStringLiteral("btnStoricoRicercheVeloci"), QStringLiteral("Ricerche Veloci"),
-            opens(QStringLiteral("la ricerca veloce sul periodo")),
-            historic(QStringLiteral("frmGrigliaRicercheVeloci")));
-  altro.add(QStringLiteral("btnStoricoCalendario"), QStringLiteral("Calendario"),
-            opens(QStringLiteral("il calendario del periodo")), historic(QStringLiteral("frmGrigliaCalendario")));
+  ButtonGrid clienti(page.group("GroupBox1", "Clienti"), kStorico);
+  clienti.add(u"btnStoricoNoteCreditoClienti"_s, u"Note Credito"_s,
+              opens(u"le note di credito del periodo"_s), historic(u"frmGrigliaNoteCredito"_s));
+  clienti.add(u"btnStoricoFattureClienti"_s, u"Fatture"_s,
+              opens(u"le fatture del periodo"_s), historic(u"frmGrigliaFatture"_s));
+  clienti.add(u"btnStoricoBuoni"_s, u"Buoni"_s, opens(u"i buoni del periodo"_s),
+              historic(u"frmGrigliaBuoni"_s));
+  clienti.add(u"btnStoricoPreventiviClienti"_s, u"Preventivi"_s,
+              opens(u"i preventivi del periodo"_s), historic(u"frmGrigliaPreventivi"_s));
+  clienti.add(u"btnStoricoClienti"_s, u"Clienti"_s,
+              opens(u"i clienti sul periodo"_s), historic(u"frmClienti"_s));
+  ButtonGrid fornitori(page.group("GroupBox2", "Fornitori"), kStorico);
+  fornitori.add(u"btnStoricoFattureFornitori"_s, u"Fatture"_s,
+                opens(u"le fatture dei fornitori del periodo"_s),
+                historic(u"frmGrigliaCarico"_s));
+  fornitori.add(u"btnStoricoNoteCreditoFornitori"_s, u"Note Credito"_s,
+                opens(u"le note di credito dei fornitori del periodo"_s),
+                historic(u"frmGrigliaNoteCreditoFornitori"_s));
+  ButtonGrid altro(page.group("GroupBox3", "Altro"), kStorico);
+  altro.add(u"btnStoricoPrimaNota"_s, u"Prima Nota"_s,
+            opens(u"la prima nota del periodo"_s), historic(u"Form5"_s));
+  altro.add(u"btnStoricoDistinteUscita"_s, u"Distinte di Uscita"_s,
+            opens(u"le distinte di uscita del periodo"_s),
+            historic(u"frmGrigliaDistinteUscita"_s));
+  altro.add(u"btnStoricoRicercheVeloci"_s, u"Ricerche Veloci"_s,
+            opens(u"la ricerca veloce sul periodo"_s),
+            historic(u"frmGrigliaRicercheVeloci"_s));
+  altro.add(u"btnStoricoCalendario"_s, u"Calendario"_s,
+            opens(u"il calendario del periodo"_s), historic(u"frmGrigliaCalendario"_s));
   page.stretch();
 }
 
 void TForm1::buildScadenziario(forms::Builder page) {
-  const auto schedule = [] { OpenWindow(QStringLiteral("frmScadenziario"), ShowMode::Modal); };
-  ButtonGrid scadenze(page.group(QStringLiteral("GroupBox15"), QStringLiteral("Scadenze")), kScadenziario);
-  scadenze.add(QStringLiteral("btnScadenziarioScadenzeFornitori"), QStringLiteral("Fornitori"),
-               opens(QStringLiteral("le scadenze dei fornitori")), schedule);
-  scadenze.add(QStringLiteral("btnScadenziarioScadenzeClienti"), QStringLiteral("Clienti"),
-               opens(QStringLiteral("le scadenze dei clienti")), schedule);
-  ButtonGrid pagamenti(page.group(QStringLiteral("GroupBox16"), QStringLiteral("Pagamenti")), kScadenziario);
-  pagamenti.add(QStringLiteral("btnScadenziarioPagamentiClienti"), QStringLiteral("Clienti"),
-                opens(QStringLiteral("i pagamenti dei clienti")), schedule);
-  pagamenti.add(QStringLiteral("btnScadenziarioPagamentiFornitori"), QStringLiteral("Fornitori"),
-                opens(QStringLiteral("i pagamenti dei fornitori")), schedule);
+  const auto schedule = [] { OpenWindow(u"frmScadenziario"_s, ShowMode::Modal); };
+  ButtonGrid scadenze(page.group("GroupBox15", "Scadenze"), kScadenziario);
+  scadenze.add(u"btnScadenziarioScadenzeFornitori"_s, u"Fornitori"_s,
+               opens(u"le scadenze dei fornitori"_s), schedule);
+  scadenze.add(u"btnScadenziarioScadenzeClienti"_s, u"Clienti"_s,
+               opens(u"le scadenze dei clienti"_s), schedule);
+  ButtonGrid pagamenti(page.group("GroupBox16", "Pagamenti"), kScadenziario);
+  pagamenti.add(u"btnScadenziarioPagamentiClienti"_s, u"Clienti"_s,
+                opens(u"i pagamenti dei clienti"_s), schedule);
+  pagamenti.add(u"btnScadenziarioPagamentiFornitori"_s, u"Fornitori"_s,
+                opens(u"i pagamenti dei fornitori"_s), schedule);
   page.stretch();
 }
 
 void TForm1::buildUtility(forms::Builder page) {
   ButtonGrid g(page, kUtility);
-  g.add(QStringLiteral("btnUtilityRealizzazione"), QStringLiteral("Realizzazione"),
-        QStringLiteral("Informazioni sul programma"), [this] { btnUtilityRealizzazioneClick(); });
-  g.add(QStringLiteral("btnAttivitaImportazioni"), QStringLiteral("Importazioni"),
-        opens(QStringLiteral("l'importazione dei tracciati")), [this] { btnAttivitaImportazioniClick(); });
-  g.add(QStringLiteral("btnAttivitaEsportazioni"), QStringLiteral("Esportazioni esiti"),
-        opens(QStringLiteral("l'esportazione degli esiti")), [this] { btnAttivitaEsportazioniClick(); });
-  g.add(QStringLiteral("btnAttivitaEsportazioniData"), QStringLiteral("Esportazioni esiti x data"),
-        opens(QStringLiteral("l'esportazione degli esiti per data")), [this] { btnAttivitaEsportazioniDataClick(); });
-  g.add(QStringLiteral("btnErroriFatturaElettronica"), QStringLiteral("Errori di scarto Fattura Elettronica"),
-        opens(QStringLiteral("i codici di scarto della fattura elettronica")),
+  g.add(u"btnUtilityRealizzazione"_s, u"Realizzazione"_s,
+        u"Informazioni sul programma"_s, [this] { btnUtilityRealizzazioneClick(); });
+  g.add(u"btnAttivitaImportazioni"_s, u"Importazioni"_s,
+        opens(u"l'importazione dei tracciati"_s), [this] { btnAttivitaImportazioniClick(); });
+  g.add(u"btnAttivitaEsportazioni"_s, u"Esportazioni esiti"_s,
+        opens(u"l'esportazione degli esiti"_s), [this] { btnAttivitaEsportazioniClick(); });
+  g.add(u"btnAttivitaEsportazioniData"_s, u"Esportazioni esiti x data"_s,
+        opens(u"l'esportazione degli esiti per data"_s), [this] { btnAttivitaEsportazioniDataClick(); });
+  g.add(u"btnErroriFatturaElettronica"_s, u"Errori di scarto Fattura Elettronica"_s,
+        opens(u"i codici di scarto della fattura elettronica"_s),
         [this] { btnErroriFatturaElettronicaClick(); });
-  g.add(QStringLiteral("btnRondavo"), QStringLiteral("Rondavo"),
-        QStringLiteral("Avvia il programma di pubblicazione delle spedizioni"), [this] { btnRondavoClick(); });
+  g.add(u"btnRondavo"_s, u"Rondavo"_s,
+        u"Avvia il programma di pubblicazione delle spedizioni"_s, [this] { btnRondavoClick(); });
   page.stretch();
 }
 
@@ -382,11 +384,11 @@ void TForm1::buildVideo(forms::Builder page) {
   for (const HelpVideo& v : HelpVideos()) {
     if (v.group != group) {
       group = v.group;
-      grid = std::make_unique<ButtonGrid>(page.group(QStringLiteral("GroupBox") + QString::number(box++), group),
-                                          kVideo, 6, QStringLiteral("media-playback-start"));
+      grid = std::make_unique<ButtonGrid>(page.group(u"GroupBox"_s + QString::number(box++), group),
+                                          kVideo, 6, u"media-playback-start"_s);
     }
     const QString file = v.fileName;
-    grid->add(v.button, v.caption, QStringLiteral("Guarda il video: ") + v.caption, [file] { PlayHelpVideo(file); });
+    grid->add(v.button, v.caption, u"Guarda il video: "_s + v.caption, [file] { PlayHelpVideo(file); });
   }
   page.stretch();
 }

@@ -17,12 +17,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
 
 constexpr int kHelpContext = 6400;
-const QString kErrorCaption = QStringLiteral("Messaggio di errore");
+const QString kErrorCaption = u"Messaggio di errore"_s;
 
 // The integer of a stored choice; a null field reads as 0.
 int storedIndex(archive::Query& options, const QString& field) {
@@ -43,7 +45,7 @@ QStringList mainWindowPageCaptions() {
 void showSecretBox(QLineEdit* box, archive::Query& row, const QString& field) {
   box->clear();
   const bool stored = !row.isEmpty() && !row.fieldByName(field).asString().isEmpty();
-  box->setPlaceholderText(stored ? QStringLiteral("(memorizzata)") : QString());
+  box->setPlaceholderText(stored ? u"(memorizzata)"_s : QString());
 }
 
 }  // namespace
@@ -58,28 +60,28 @@ int SmtpSecurityValue(int item) { return item == 0 ? kSmtpTlsValue : -1; }
 bool SmtpSecurityIsTls(const QVariant& stored) { return SmtpSecurityItem(stored) == 0; }
 
 TfrmOpzioni::TfrmOpzioni() : StartTabCaptions(mainWindowPageCaptions) {
-  setObjectName(QStringLiteral("frmOpzioni"));
-  setCaption(QStringLiteral("Opzioni"));
+  setObjectName("frmOpzioni");
+  setCaption("Opzioni");
   setPlacement(Placement::Centred);
   setSystemButtons(false);
   setHelpContext(kHelpContext);
   resize(900, 640);
 
-  forms::Builder ui(this);
+  forms::Builder ui(this, form_DB->SourceOpzioni);
   auto bar = ui.toolBar();
-  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"));
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
-  auto pages = ui.pages(QStringLiteral("PageControl1"));
+  spdHelp = bar.button("spdHelp", "Aiuto");
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  auto pages = ui.pages("PageControl1");
   PageControl1 = pages.widget();
-  declareGenerale(pages.page(QStringLiteral("TabSheet1"), QStringLiteral("   Generale   ")));
-  declareLogo(pages.page(QStringLiteral("TabSheet2"), QStringLiteral("    Logo    ")));
-  declareContabilita(pages.page(QStringLiteral("TabSheet3"), QStringLiteral("   Contabilità   ")));
-  declareStampa(pages.page(QStringLiteral("TabSheet4"), QStringLiteral(" Stampa ")));
-  declareEmail(pages.page(QStringLiteral("TabSheet5"), QStringLiteral("  Email  ")));
-  declareFatturaElettronica(pages.page(QStringLiteral("TabSheet6"), QStringLiteral("Fattura elettronica")));
-  declareImportazioni(pages.page(QStringLiteral("TabSheet7"), QStringLiteral("   Importazioni   ")));
-  declareDatiWeb(pages.page(QStringLiteral("TabSheet8"), QStringLiteral("Dati web")));
-  declareAltro(pages.page(QStringLiteral("TabSheet9"), QStringLiteral("   Altro    ")));
+  declareGenerale(pages.page("TabSheet1", "   Generale   "));
+  declareLogo(pages.page("TabSheet2", "    Logo    "));
+  declareContabilita(pages.page("TabSheet3", "   Contabilità   "));
+  declareStampa(pages.page("TabSheet4", " Stampa "));
+  declareEmail(pages.page("TabSheet5", "  Email  "));
+  declareFatturaElettronica(pages.page("TabSheet6", "Fattura elettronica"));
+  declareImportazioni(pages.page("TabSheet7", "   Importazioni   "));
+  declareDatiWeb(pages.page("TabSheet8", "Dati web"));
+  declareAltro(pages.page("TabSheet9", "   Altro    "));
   declareKeys();
   connectHandlers();
 }
@@ -158,19 +160,19 @@ void TfrmOpzioni::FormShow() {
   // series editor), so that a choice made before those stays until saved.
   positionDropDowns();
   DBCheckBox7->setText(CalcoloCompetenzeCaption());
-  showSecretBox(DBEdit2, *form_DB->TableOpzioni, QStringLiteral("PasswordAmministratore"));
-  showSecretBox(DBEdit27, *form_DB->TableOpzioni, QStringLiteral("SmtpPassword"));
-  showSecretBox(DBEdit19, *form_DB->Table12, QStringLiteral("PasswordDbOnline"));
+  showSecretBox(DBEdit2, *form_DB->TableOpzioni, u"PasswordAmministratore"_s);
+  showSecretBox(DBEdit27, *form_DB->TableOpzioni, u"SmtpPassword"_s);
+  showSecretBox(DBEdit19, *form_DB->Table12, u"PasswordDbOnline"_s);
 }
 
 void TfrmOpzioni::positionDropDowns() {
   archive::Query& options = *form_DB->TableOpzioni;
-  ComboBox1->setCurrentIndex(withinList(ComboBox1, storedIndex(options, QStringLiteral("TabIniziale"))));
+  ComboBox1->setCurrentIndex(withinList(ComboBox1, storedIndex(options, u"TabIniziale"_s)));
   const QVariant security =
-      options.isEmpty() ? QVariant() : options.fieldByName(QStringLiteral("SmtpCriptaggioTipo")).value();
+      options.isEmpty() ? QVariant() : options.fieldByName(u"SmtpCriptaggioTipo"_s).value();
   cmbSmtpCriptaggioTipo->setCurrentIndex(SmtpSecurityItem(security));
   cmbAzioneImportazioneVCard->setCurrentIndex(
-      withinList(cmbAzioneImportazioneVCard, storedIndex(options, QStringLiteral("AzioneImportazioneVCard"))));
+      withinList(cmbAzioneImportazioneVCard, storedIndex(options, u"AzioneImportazioneVCard"_s)));
 }
 
 void TfrmOpzioni::spdHelpClick() { forms::pressF1(this); }
@@ -179,25 +181,25 @@ void TfrmOpzioni::DBLookupComboBox8Click() {
   archive::Query& options = *form_DB->TableOpzioni;
   archive::Query& rates = *form_DB->TableIva;
   options.edit();
-  options.fieldByName(QStringLiteral("AliquotaIva")).setValue(rates.fieldByName(QStringLiteral("Iva")).value());
-  options.fieldByName(QStringLiteral("Iva_id")).setValue(rates.fieldByName(QStringLiteral("Id")).value());
+  options.fieldByName(u"AliquotaIva"_s).setValue(rates.fieldByName(u"Iva"_s).value());
+  options.fieldByName(u"Iva_id"_s).setValue(rates.fieldByName(u"Id"_s).value());
 }
 
 void TfrmOpzioni::DBLookupComboBox19Click() {
   archive::Query& options = *form_DB->TableOpzioni;
   archive::Query& formats = *form_DB->TableTipoEsportazioniCrystalReport;
-  if (formats.isEmpty() || formats.fieldByName(QStringLiteral("Numero")).isNull()) return;
+  if (formats.isEmpty() || formats.fieldByName(u"Numero"_s).isNull()) return;
   options.edit();
-  options.fieldByName(QStringLiteral("TipoEsportazione")).setValue(formats.fieldByName(QStringLiteral("Numero")).value());
-  options.fieldByName(QStringLiteral("EstensioneEsportazione"))
-      .setValue(formats.fieldByName(QStringLiteral("Estensione")).value());
+  options.fieldByName(u"TipoEsportazione"_s).setValue(formats.fieldByName(u"Numero"_s).value());
+  options.fieldByName(u"EstensioneEsportazione"_s)
+      .setValue(formats.fieldByName(u"Estensione"_s).value());
 }
 
 void TfrmOpzioni::DBLookupComboBox19Cleared() {
   archive::Query& options = *form_DB->TableOpzioni;
   options.edit();
-  options.fieldByName(QStringLiteral("TipoEsportazione")).clear();
-  options.fieldByName(QStringLiteral("EstensioneEsportazione")).clear();
+  options.fieldByName(u"TipoEsportazione"_s).clear();
+  options.fieldByName(u"EstensioneEsportazione"_s).clear();
 }
 
 void TfrmOpzioni::AccountSearchClick(const QString& field) {
@@ -219,7 +221,7 @@ void TfrmOpzioni::AccountSearchClick(const QString& field) {
   if (core::AccountPicked && accounts.recordCount() > 0) {
     archive::Query& options = *form_DB->TableOpzioni;
     options.edit();
-    options.fieldByName(field).setValue(accounts.fieldByName(QStringLiteral("ID")).value());
+    options.fieldByName(field).setValue(accounts.fieldByName(u"ID"_s).value());
   }
 }
 
@@ -231,25 +233,25 @@ void TfrmOpzioni::storeChoicesAndSecrets() {
   options.edit();
   // Without the launcher's pages (no main window) the start tab stays.
   if (ComboBox1->count() > 0)
-    options.fieldByName(QStringLiteral("TabIniziale")).setAsInteger(ComboBox1->currentIndex());
-  options.fieldByName(QStringLiteral("SmtpCriptaggioTipo"))
+    options.fieldByName(u"TabIniziale"_s).setAsInteger(ComboBox1->currentIndex());
+  options.fieldByName(u"SmtpCriptaggioTipo"_s)
       .setAsInteger(SmtpSecurityValue(cmbSmtpCriptaggioTipo->currentIndex()));
-  options.fieldByName(QStringLiteral("AzioneImportazioneVCard")).setAsInteger(cmbAzioneImportazioneVCard->currentIndex());
+  options.fieldByName(u"AzioneImportazioneVCard"_s).setAsInteger(cmbAzioneImportazioneVCard->currentIndex());
 
   // A typed password replaces the stored one; a value an older program
   // stored in the clear is stored in its safe form.
-  archive::Field admin = options.fieldByName(QStringLiteral("PasswordAmministratore"));
+  archive::Field admin = options.fieldByName(u"PasswordAmministratore"_s);
   if (!DBEdit2->text().isEmpty())
     admin.setAsString(core::HashAdminPassword(DBEdit2->text()));
   else if (!admin.asString().isEmpty() && !core::IsAdminPasswordHash(admin.asString()))
     admin.setAsString(core::HashAdminPassword(admin.asString()));
 
-  archive::Field smtp = options.fieldByName(QStringLiteral("SmtpPassword"));
+  archive::Field smtp = options.fieldByName(u"SmtpPassword"_s);
   const QString smtpStored = core::SecretToStore(DBEdit27->text(), smtp.asString());
   if (smtpStored != smtp.asString()) smtp.setAsString(smtpStored);
 
   if (company.isEmpty()) return;
-  archive::Field online = company.fieldByName(QStringLiteral("PasswordDbOnline"));
+  archive::Field online = company.fieldByName(u"PasswordDbOnline"_s);
   const QString onlineStored = core::SecretToStore(DBEdit19->text(), online.asString());
   if (onlineStored != online.asString()) {
     company.edit();
@@ -267,22 +269,22 @@ void TfrmOpzioni::spdIndietroClick() {
       box->setFocus();
     };
     if (DBEdit29->text().isEmpty()) {
-      refuse(DBEdit29, QStringLiteral("Attenzione inserire l'Username di autenticazione del Server !"));
+      refuse(DBEdit29, u"Attenzione inserire l'Username di autenticazione del Server !"_s);
       return;
     }
     // The stored password is never shown: the box may stay empty when one
     // is stored.
-    if (DBEdit27->text().isEmpty() && options.fieldByName(QStringLiteral("SmtpPassword")).asString().isEmpty()) {
-      refuse(DBEdit27, QStringLiteral("Attenzione inserire la password di autenticazione del Server !"));
+    if (DBEdit27->text().isEmpty() && options.fieldByName(u"SmtpPassword"_s).asString().isEmpty()) {
+      refuse(DBEdit27, u"Attenzione inserire la password di autenticazione del Server !"_s);
       return;
     }
   }
   storeChoicesAndSecrets();
   // A refused post has been reported; the window stays open with the input.
-  if (!core::PostNewRecord(options, QStringLiteral("id"))) return;
+  if (!core::PostNewRecord(options, u"id"_s)) return;
   if (!company.isEmpty()) {
     company.edit();
-    if (!core::PostRecord(company, QStringLiteral("Id"))) return;
+    if (!core::PostRecord(company, u"Id"_s)) return;
   }
   DBEdit2->clear();
   DBEdit27->clear();

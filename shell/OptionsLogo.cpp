@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -25,9 +27,9 @@ namespace {
 const QString kLogoFilter = QStringLiteral(
     "Immagini (*.png;*.jpg;*.jpeg;*.bmp;)|*.png;*.jpg;*.jpeg;*.bmp;|Bitmaps (*.bmp)|*.bmp|Portable Network Graphics "
     "(*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg");
-const QString kStopsFileFilter = QStringLiteral("Tracciato per mappa web|tracciato.csv");
-const QString kErrorCaption = QStringLiteral("Messaggio di errore");
-const QString kPaintFileName = QStringLiteral("LogoVelmora.bmp");
+const QString kStopsFileFilter = u"Tracciato per mappa web|tracciato.csv"_s;
+const QString kErrorCaption = u"Messaggio di errore"_s;
+const QString kPaintFileName = u"LogoVelmora.bmp"_s;
 
 }  // namespace
 
@@ -54,7 +56,7 @@ void TfrmOpzioni::Button9Click() {
 
 void TfrmOpzioni::Button8Click() {
   archive::Query& company = *form_DB->Table12;
-  if (company.isEmpty() || company.fieldByName(QStringLiteral("Logo")).isNull()) return;
+  if (company.isEmpty() || company.fieldByName(u"Logo"_s).isNull()) return;
   const QString path = form_DB->SavePictureDialog.Execute();
   if (path.isEmpty()) return;
   ExportLogo(DBImage1->picture(), path);
@@ -76,7 +78,7 @@ void TfrmOpzioni::ChooseFolderClick(const QString& field) {
 void TfrmOpzioni::OpenFolderClick(const QString& field) {
   const archive::Field setting = form_DB->TableOpzioni->fieldByName(field);
   if (setting.isNull()) {
-    forms::showMessage(QStringLiteral("Attenzione manca la Cartella di Lavoro"), kErrorCaption);
+    forms::showMessage(u"Attenzione manca la Cartella di Lavoro"_s, kErrorCaption);
     return;
   }
   const QString folder = setting.asString();
@@ -85,7 +87,7 @@ void TfrmOpzioni::OpenFolderClick(const QString& field) {
     OpenWithAssociatedProgram(QUrl::fromLocalFile(folder));
     return;
   }
-  forms::showMessage(QStringLiteral("la Cartella: ") + folder + QStringLiteral(" non esiste più o non è raggiungibile!!!"),
+  forms::showMessage(u"la Cartella: "_s + folder + u" non esiste più o non è raggiungibile!!!"_s,
                      kErrorCaption);
 }
 
@@ -94,7 +96,7 @@ void TfrmOpzioni::Button4Click() {
   if (path.isEmpty()) return;
   archive::Query& options = *form_DB->TableOpzioni;
   options.edit();
-  options.fieldByName(QStringLiteral("NomeFileCsv_Web")).setAsString(QFileInfo(path).absoluteFilePath());
+  options.fieldByName(u"NomeFileCsv_Web"_s).setAsString(QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace shell

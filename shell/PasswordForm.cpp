@@ -1,33 +1,27 @@
 #include "shell/PasswordForm.h"
 
-#include "platform/forms/Behaviour.h"
+#include "platform/forms/Builder.h"
 
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace shell {
 
 TfrmPass::TfrmPass(QWidget* parent) : forms::Form(parent) {
-  setObjectName(QStringLiteral("frmPass"));
-  setCaption(QStringLiteral("Password"));
+  setObjectName("frmPass");
+  setCaption("Password");
   setSystemButtons(false);
   setPlacement(Placement::Centred);
   resize(324, 75);
 
-  auto* layout = new QVBoxLayout(this);
-  Label1 = new QLabel(QStringLiteral("Inserisci la Password"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  forms::Builder ui(this);
+  Label1 = ui.label("Label1", "Inserisci la Password");
   QFont bold = Label1->font();
   bold.setBold(true);
   Label1->setFont(bold);
-  layout->addWidget(Label1);
-
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1 = ui.lineEdit("Edit1", {});
   Edit1->setEchoMode(QLineEdit::Password);
-  layout->addWidget(Edit1);
 
   forms::setKeyNavigation(Edit1, false);
   forms::onKeyDown(Edit1, [this](int key, Qt::KeyboardModifiers) { return Edit1KeyPress(key); });

@@ -8,71 +8,73 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 const QStringList& SavedGridLayoutKeys() {
   static const QStringList keys{
-      QStringLiteral("GrigliaContabilitaConti"), QStringLiteral("GrigliaContabilitaRaggruppamenti"),
-      QStringLiteral("GrigliaContabilitaClassi"), QStringLiteral("Form7_DBGrid1"), QStringLiteral("Form7_DBGrid2"),
-      QStringLiteral("Form7_DBGrid3"), QStringLiteral("Fornitori_Griglia"), QStringLiteral("frmCarico_DBGrid1"),
-      QStringLiteral("frmCarico_DBGrid3"), QStringLiteral("frmGrigliaCarico_Griglia"),
-      QStringLiteral("frmClienti_Griglia"), QStringLiteral("frmGrigliaBanche_Griglia"),
-      QStringLiteral("frmGrigliaComuni_Griglia"), QStringLiteral("frmGrigliaFatture_Griglia"),
-      QStringLiteral("frmGrigliaPersonale_Griglia"), QStringLiteral("frmModelli_Griglia"),
-      QStringLiteral("frmModPagam_Griglia"), QStringLiteral("frmNotaCreditoDBGrid1"),
-      QStringLiteral("frmNotaCreditoDBGrid3"), QStringLiteral("frmPreventivi_Griglia"),
-      QStringLiteral("frmScadenziario_Griglia"), QStringLiteral("frmGrigliaPreventivi_Griglia"),
-      QStringLiteral("frmGrigliaNoteCredito_Griglia"), QStringLiteral("frmGrigliaTipoDocumenti"),
-      QStringLiteral("Form5_DBGrid1"), QStringLiteral("frmComuniDett_DBGrid1"), QStringLiteral("frmTrovaCap"),
-      QStringLiteral("frmGrigliaCarburanti"), QStringLiteral("frmVettureDettaglio_DBGrid1"),
-      QStringLiteral("frmVettureDettaglio_DBGrid2"), QStringLiteral("frmVettureDettaglio_DBGrid3"),
-      QStringLiteral("frmVettureDettaglio_DBGrid4"), QStringLiteral("frmVetture"), QStringLiteral("frmVeicoli"),
-      QStringLiteral("frmGrigliaProvince"), QStringLiteral("frmClientiDett_DBGrid1"),
-      QStringLiteral("frmClientiDett_DBGrid2"), QStringLiteral("frmClientiDett_DBGrid3"),
-      QStringLiteral("frmClientiDett_DBGrid4"), QStringLiteral("frmClientiDett_DBGrid5"),
-      QStringLiteral("frmClientiDett_DBGrid6"), QStringLiteral("frmModificaBorderau_DBGrid3"),
-      QStringLiteral("frmModificaSpedizioni_DBGrid1"), QStringLiteral("frmModificaSpedizioni_DBGrid2"),
-      QStringLiteral("frmModificaSpedizioni_DBGrid3"), QStringLiteral("frmModificaSpedizioni_DBGrid4"),
-      QStringLiteral("frmGrigliaDistinteUscita"), QStringLiteral("frmModificaDistinteUscita_DBGrid3"),
-      QStringLiteral("frmCercaSpedizioni"), QStringLiteral("frmGrigliaCategorieFiles"),
-      QStringLiteral("frmModificaRimesse"), QStringLiteral("frmCercaPagamenti"),
-      QStringLiteral("frmGrigliaRicercheVeloci"), QStringLiteral("frmGrigliaBuoni"), QStringLiteral("frmGrigliaIva"),
-      QStringLiteral("frmGrigliaNoteCreditoFornitori"), QStringLiteral("frmNotaCreditoFornitore_DBGrid1"),
-      QStringLiteral("frmNotaCreditoFornitore_DBGrid3"), QStringLiteral("frmModificaDistintaResi_DBGrid3"),
-      QStringLiteral("frmPersonaleDettaglio_DBGrid1"), QStringLiteral("frmPersonaleDettaglio_DBGrid2"),
-      QStringLiteral("frmPersonaleDettaglio_DBGrid4"), QStringLiteral("frmGrigliaRifornimenti"),
-      QStringLiteral("frmGrigliaCisterne"), QStringLiteral("frmCisterneDettaglio_DBGrid1"),
-      QStringLiteral("frmTrovaFatturaAcquisto"), QStringLiteral("frmGrigliaCalendario"),
-      QStringLiteral("frmContabilitaChiusuraIva_DBGrid1"), QStringLiteral("frmContabilitaChiusuraIva_DBGrid2"),
-      QStringLiteral("frmGrigliaContabilitaChiusuraIva"), QStringLiteral("frmCercaMittenti"),
-      QStringLiteral("frmCercaDestinatari"), QStringLiteral("frmContabilitaChiusuraIvaMensile_DBGrid1"),
-      QStringLiteral("frmContabilitaChiusuraIvaMensile_DBGrid2"),
-      QStringLiteral("frmGrigliaContabilitaChiusuraIvaMensile"), QStringLiteral("frmTrovaPA"),
-      QStringLiteral("frmGrigliaErroriFatturazioneElettronica"), QStringLiteral("frmGrigliaAvvisi"),
-      QStringLiteral("frmGrigliaPadroncini"),
+      u"GrigliaContabilitaConti"_s, u"GrigliaContabilitaRaggruppamenti"_s,
+      u"GrigliaContabilitaClassi"_s, u"Form7_DBGrid1"_s, u"Form7_DBGrid2"_s,
+      u"Form7_DBGrid3"_s, u"Fornitori_Griglia"_s, u"frmCarico_DBGrid1"_s,
+      u"frmCarico_DBGrid3"_s, u"frmGrigliaCarico_Griglia"_s,
+      u"frmClienti_Griglia"_s, u"frmGrigliaBanche_Griglia"_s,
+      u"frmGrigliaComuni_Griglia"_s, u"frmGrigliaFatture_Griglia"_s,
+      u"frmGrigliaPersonale_Griglia"_s, u"frmModelli_Griglia"_s,
+      u"frmModPagam_Griglia"_s, u"frmNotaCreditoDBGrid1"_s,
+      u"frmNotaCreditoDBGrid3"_s, u"frmPreventivi_Griglia"_s,
+      u"frmScadenziario_Griglia"_s, u"frmGrigliaPreventivi_Griglia"_s,
+      u"frmGrigliaNoteCredito_Griglia"_s, u"frmGrigliaTipoDocumenti"_s,
+      u"Form5_DBGrid1"_s, u"frmComuniDett_DBGrid1"_s, u"frmTrovaCap"_s,
+      u"frmGrigliaCarburanti"_s, u"frmVettureDettaglio_DBGrid1"_s,
+      u"frmVettureDettaglio_DBGrid2"_s, u"frmVettureDettaglio_DBGrid3"_s,
+      u"frmVettureDettaglio_DBGrid4"_s, u"frmVetture"_s, u"frmVeicoli"_s,
+      u"frmGrigliaProvince"_s, u"frmClientiDett_DBGrid1"_s,
+      u"frmClientiDett_DBGrid2"_s, u"frmClientiDett_DBGrid3"_s,
+      u"frmClientiDett_DBGrid4"_s, u"frmClientiDett_DBGrid5"_s,
+      u"frmClientiDett_DBGrid6"_s, u"frmModificaBorderau_DBGrid3"_s,
+      u"frmModificaSpedizioni_DBGrid1"_s, u"frmModificaSpedizioni_DBGrid2"_s,
+      u"frmModificaSpedizioni_DBGrid3"_s, u"frmModificaSpedizioni_DBGrid4"_s,
+      u"frmGrigliaDistinteUscita"_s, u"frmModificaDistinteUscita_DBGrid3"_s,
+      u"frmCercaSpedizioni"_s, u"frmGrigliaCategorieFiles"_s,
+      u"frmModificaRimesse"_s, u"frmCercaPagamenti"_s,
+      u"frmGrigliaRicercheVeloci"_s, u"frmGrigliaBuoni"_s, u"frmGrigliaIva"_s,
+      u"frmGrigliaNoteCreditoFornitori"_s, u"frmNotaCreditoFornitore_DBGrid1"_s,
+      u"frmNotaCreditoFornitore_DBGrid3"_s, u"frmModificaDistintaResi_DBGrid3"_s,
+      u"frmPersonaleDettaglio_DBGrid1"_s, u"frmPersonaleDettaglio_DBGrid2"_s,
+      u"frmPersonaleDettaglio_DBGrid4"_s, u"frmGrigliaRifornimenti"_s,
+      u"frmGrigliaCisterne"_s, u"frmCisterneDettaglio_DBGrid1"_s,
+      u"frmTrovaFatturaAcquisto"_s, u"frmGrigliaCalendario"_s,
+      u"frmContabilitaChiusuraIva_DBGrid1"_s, u"frmContabilitaChiusuraIva_DBGrid2"_s,
+      u"frmGrigliaContabilitaChiusuraIva"_s, u"frmCercaMittenti"_s,
+      u"frmCercaDestinatari"_s, u"frmContabilitaChiusuraIvaMensile_DBGrid1"_s,
+      u"frmContabilitaChiusuraIvaMensile_DBGrid2"_s,
+      u"frmGrigliaContabilitaChiusuraIvaMensile"_s, u"frmTrovaPA"_s,
+      u"frmGrigliaErroriFatturazioneElettronica"_s, u"frmGrigliaAvvisi"_s,
+      u"frmGrigliaPadroncini"_s,
   };
   return keys;
 }
 
 GridLocation GridLocationOfKey(const QString& key) {
   static const QHash<QString, GridLocation> exceptions{
-      {QStringLiteral("GrigliaContabilitaConti"), {QStringLiteral("frmGrigliaContabilitaConti"), QStringLiteral("DBGrid2")}},
-      {QStringLiteral("GrigliaContabilitaRaggruppamenti"),
-       {QStringLiteral("frmGrigliaContabilitaRaggruppamenti"), QStringLiteral("DBGrid2")}},
-      {QStringLiteral("GrigliaContabilitaClassi"), {QStringLiteral("frmGrigliaContabilitaClassi"), QStringLiteral("DBGrid2")}},
-      {QStringLiteral("frmModificaRimesse"), {QStringLiteral("frmModificaRimesse"), QStringLiteral("DBGrid3")}},
-      {QStringLiteral("frmGrigliaContabilitaChiusuraIva"),
-       {QStringLiteral("frmGrigliaContabilitaChiusuraIva"), QStringLiteral("DBGrid2")}},
-      {QStringLiteral("frmGrigliaContabilitaChiusuraIvaMensile"),
-       {QStringLiteral("frmGrigliaContabilitaChiusuraIvaMensile"), QStringLiteral("DBGrid2")}},
+      {u"GrigliaContabilitaConti"_s, {u"frmGrigliaContabilitaConti"_s, u"DBGrid2"_s}},
+      {u"GrigliaContabilitaRaggruppamenti"_s,
+       {u"frmGrigliaContabilitaRaggruppamenti"_s, u"DBGrid2"_s}},
+      {u"GrigliaContabilitaClassi"_s, {u"frmGrigliaContabilitaClassi"_s, u"DBGrid2"_s}},
+      {u"frmModificaRimesse"_s, {u"frmModificaRimesse"_s, u"DBGrid3"_s}},
+      {u"frmGrigliaContabilitaChiusuraIva"_s,
+       {u"frmGrigliaContabilitaChiusuraIva"_s, u"DBGrid2"_s}},
+      {u"frmGrigliaContabilitaChiusuraIvaMensile"_s,
+       {u"frmGrigliaContabilitaChiusuraIvaMensile"_s, u"DBGrid2"_s}},
   };
   if (const auto it = exceptions.constFind(key); it != exceptions.constEnd()) return *it;
 
-  static const QRegularExpression numbered(QStringLiteral("^(.+?)_?(DBGrid\\d)$"));
+  static const QRegularExpression numbered(u"^(.+?)_?(DBGrid\\d)$"_s);
   if (const auto m = numbered.match(key); m.hasMatch()) return {m.captured(1), m.captured(2)};
-  static const QString griglia = QStringLiteral("_Griglia");
-  if (key.endsWith(griglia)) return {key.chopped(griglia.size()), QStringLiteral("DBGrid1")};
-  return {key, QStringLiteral("DBGrid1")};
+  static const QString griglia = u"_Griglia"_s;
+  if (key.endsWith(griglia)) return {key.chopped(griglia.size()), u"DBGrid1"_s};
+  return {key, u"DBGrid1"_s};
 }
 
 forms::DbGrid* FindProgramGrid(const GridLocation& location) {

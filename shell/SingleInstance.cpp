@@ -11,12 +11,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 SingleInstanceGuard::SingleInstanceGuard(const QString& name, const QString& folder) {
   const QString dir = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder;
   if (dir.isEmpty()) return;
-  path_ = QDir(dir).filePath(name + QStringLiteral(".lock"));
+  path_ = QDir(dir).filePath(name + u".lock"_s);
   // Close-on-exec: the programs this one starts must not inherit the lock
   // and keep it after it ends.
   fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -40,7 +42,7 @@ SingleInstanceGuard::~SingleInstanceGuard() {
 
 bool CheckSingleInstance(const SingleInstanceGuard& guard) {
   if (!guard.heldElsewhere()) return true;
-  forms::showMessage(QStringLiteral("Velmora_Spedizioni e' già in esecuzione"), QStringLiteral("Messaggio di Avviso !"));
+  forms::showMessage(u"Velmora_Spedizioni e' già in esecuzione"_s, u"Messaggio di Avviso !"_s);
   return false;
 }
 

@@ -9,6 +9,8 @@
 #include <QPrinterInfo>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 bool PrinterInstalled() {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) return true;
   QPrinter pdf(QPrinter::HighResolution);
@@ -17,8 +19,8 @@ bool PrinterInstalled() {
 }
 
 TSplashForm::TSplashForm(QWidget* parent) : forms::Form(parent), printerCheck_(PrinterInstalled) {
-  setObjectName(QStringLiteral("SplashForm"));
-  setCaption(QStringLiteral("Velmora"));
+  setObjectName("SplashForm");
+  setCaption("Velmora");
   setSystemButtons(false);
   setPlacement(Placement::Centred);
   setFixedSize(186, 208);
@@ -26,33 +28,33 @@ TSplashForm::TSplashForm(QWidget* parent) : forms::Form(parent), printerCheck_(P
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* panel = new QFrame(this);
-  panel->setObjectName(QStringLiteral("Panel1"));
+  panel->setObjectName("Panel1");
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   outer->addWidget(panel);
 
   auto* layout = new QVBoxLayout(panel);
   Image1 = new QLabel(panel);
-  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setObjectName("Image1");
   Image1->setFixedSize(164, 114);
   Image1->setAttribute(Qt::WA_TranslucentBackground);
   layout->addWidget(Image1, 0, Qt::AlignHCenter);
 
-  Label1 = new QLabel(QStringLiteral("Velmora"), panel);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  QFont font(QStringLiteral("Times New Roman"));
+  Label1 = new QLabel(u"Velmora"_s, panel);
+  Label1->setObjectName("Label1");
+  QFont font(u"Times New Roman"_s);
   font.setPixelSize(19);
   font.setBold(true);
   Label1->setFont(font);
-  Label1->setStyleSheet(QStringLiteral("color: purple;"));
+  Label1->setStyleSheet("color: purple;");
   layout->addWidget(Label1, 0, Qt::AlignHCenter);
 
   auto* bevel = new QFrame(panel);
-  bevel->setObjectName(QStringLiteral("Bevel1"));
+  bevel->setObjectName("Bevel1");
   bevel->setFrameStyle(QFrame::HLine | QFrame::Raised);
   layout->addWidget(bevel);
 
-  Label2 = new QLabel(QStringLiteral("sto Caricando..."), panel);
-  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2 = new QLabel(u"sto Caricando..."_s, panel);
+  Label2->setObjectName("Label2");
   layout->addWidget(Label2, 0, Qt::AlignHCenter);
 }
 
@@ -61,6 +63,6 @@ bool TSplashForm::checkPrinter() {
   printerMissing_ = true;
   forms::showMessage(QStringLiteral("Attenzione per poter utilizzare il programma Velmora è nessario che ci sia "
                                     "installata almeno una stampante sul computer corrente!!"),
-                     QStringLiteral("Messaggio di avviso!!"));
+                     u"Messaggio di avviso!!"_s);
   return false;
 }

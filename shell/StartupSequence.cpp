@@ -10,6 +10,8 @@
 #include "shell/masterdata/ConnectionRefresh.h"
 #include "shell/DueDateReminder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -18,8 +20,8 @@ QStringList perWorkstation(const QString& computerName, std::initializer_list<co
   QStringList out;
   const QString name = core::QuoteSql(computerName);
   for (const char* table : tables)
-    out << QStringLiteral("delete * from %1 where NomeComputer ='").arg(QLatin1String(table)) + name +
-               QStringLiteral("'");
+    out << u"delete * from %1 where NomeComputer ='"_s.arg(QLatin1String(table)) + name +
+               u"'"_s;
   return out;
 }
 
@@ -32,13 +34,13 @@ void runAll(const QStringList& statements, archive::Command& command) {
 // it has been entered right.
 bool checkAdministrator(archive::Query& options, StartupWindow& window) {
   if (options.isEmpty()) return true;
-  const QString stored = options.fieldByName(QStringLiteral("PasswordAmministratore")).asString();
+  const QString stored = options.fieldByName(u"PasswordAmministratore"_s).asString();
   if (stored.isEmpty()) return true;
   const QString entered = window.askAdminPassword();
   if (!core::CheckAdminPassword(entered, stored)) return false;
   if (!core::IsAdminPasswordHash(stored)) {
     options.edit();
-    options.fieldByName(QStringLiteral("PasswordAmministratore")).setValue(core::HashAdminPassword(stored));
+    options.fieldByName(u"PasswordAmministratore"_s).setValue(core::HashAdminPassword(stored));
     options.post();
   }
   return true;
@@ -46,7 +48,7 @@ bool checkAdministrator(archive::Query& options, StartupWindow& window) {
 
 }  // namespace
 
-QString YearStartText(int year) { return QStringLiteral("01/01/") + QStringLiteral("%1").arg(year, 4, 10, QChar(u'0')); }
+QString YearStartText(int year) { return u"01/01/"_s + u"%1"_s.arg(year, 4, 10, QChar(u'0')); }
 
 QStringList WorkRowDeletionStatements(const QString& computerName) {
   return perWorkstation(computerName, {"TempBilancio", "TempStampa"});
@@ -60,42 +62,42 @@ QStringList HistoricRolloverStatements(int currentYear) {
   const QString D = YearStartText(currentYear);
   const QString N = YearStartText(currentYear + 1);
   const auto before = [&](const QString& head, const QString& field) {
-    return head + QStringLiteral(" and %1 < #").arg(field) + D + QStringLiteral("#");
+    return head + u" and %1 < #"_s.arg(field) + D + u"#"_s;
   };
   const auto within = [&](const QString& head, const QString& field) {
-    return head + QStringLiteral(" and %1 >= #").arg(field) + D + QStringLiteral("# and %1 <#").arg(field) + N +
-           QStringLiteral("#");
+    return head + u" and %1 >= #"_s.arg(field) + D + u"# and %1 <#"_s.arg(field) + N +
+           u"#"_s;
   };
-  const QString data = QStringLiteral("Data");
-  const QString bolla = QStringLiteral("Data_Bolla_Fattura");
-  const QString registrazione = QStringLiteral("DataRegistrazione");
+  const QString data = u"Data"_s;
+  const QString bolla = u"Data_Bolla_Fattura"_s;
+  const QString registrazione = u"DataRegistrazione"_s;
   return {
-      before(QStringLiteral("UPDATE finanzia SET Storico = true where Storico = false"), data),
-      within(QStringLiteral("UPDATE finanzia SET Storico = false where Storico = true"), data),
-      before(QStringLiteral("UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false"), data),
-      within(QStringLiteral("UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true"), data),
-      before(QStringLiteral("UPDATE Buoni SET Storico = true where Storico = false"), data),
-      within(QStringLiteral("UPDATE Buoni SET Storico = false where Storico = true"), data),
-      before(QStringLiteral("UPDATE Borderau SET Storico = true where Storico = false"), data),
-      within(QStringLiteral("UPDATE Borderau SET Storico = false where Storico = true"), data),
-      before(QStringLiteral("UPDATE Spedizioni SET Storico = true where Storico = false"), bolla),
-      within(QStringLiteral("UPDATE Spedizioni SET Storico = false where Storico = true"), bolla),
-      before(QStringLiteral("UPDATE DistinteResi SET Storico = true where Storico = false"), data),
-      within(QStringLiteral("UPDATE DistinteResi SET Storico = false where Storico = true"), data),
-      before(QStringLiteral("UPDATE DistinteUscita SET Storico = true WHERE Storico = false"), data),
-      within(QStringLiteral("UPDATE DistinteUscita SET Storico = false where Storico = true"), data),
-      within(QStringLiteral("UPDATE Fattura SET Storico = false where Storico = true and Carico = false"), data),
-      within(QStringLiteral("UPDATE Fattura SET Storico = false where Storico = true and Carico = true"), registrazione),
-      within(QStringLiteral("UPDATE PreventiTestata SET Storico = false WHERE Storico = true"), data),
-      before(QStringLiteral("UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = false"), data),
-      before(QStringLiteral("UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = true"), registrazione),
-      before(QStringLiteral("UPDATE PreventiTestata SET Storico = true where Storico = false"), data),
+      before(u"UPDATE finanzia SET Storico = true where Storico = false"_s, data),
+      within(u"UPDATE finanzia SET Storico = false where Storico = true"_s, data),
+      before(u"UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false"_s, data),
+      within(u"UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true"_s, data),
+      before(u"UPDATE Buoni SET Storico = true where Storico = false"_s, data),
+      within(u"UPDATE Buoni SET Storico = false where Storico = true"_s, data),
+      before(u"UPDATE Borderau SET Storico = true where Storico = false"_s, data),
+      within(u"UPDATE Borderau SET Storico = false where Storico = true"_s, data),
+      before(u"UPDATE Spedizioni SET Storico = true where Storico = false"_s, bolla),
+      within(u"UPDATE Spedizioni SET Storico = false where Storico = true"_s, bolla),
+      before(u"UPDATE DistinteResi SET Storico = true where Storico = false"_s, data),
+      within(u"UPDATE DistinteResi SET Storico = false where Storico = true"_s, data),
+      before(u"UPDATE DistinteUscita SET Storico = true WHERE Storico = false"_s, data),
+      within(u"UPDATE DistinteUscita SET Storico = false where Storico = true"_s, data),
+      within(u"UPDATE Fattura SET Storico = false where Storico = true and Carico = false"_s, data),
+      within(u"UPDATE Fattura SET Storico = false where Storico = true and Carico = true"_s, registrazione),
+      within(u"UPDATE PreventiTestata SET Storico = false WHERE Storico = true"_s, data),
+      before(u"UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = false"_s, data),
+      before(u"UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = true"_s, registrazione),
+      before(u"UPDATE PreventiTestata SET Storico = true where Storico = false"_s, data),
   };
 }
 
 QStringList InstalmentPaidStatements() {
-  return {QStringLiteral("UPDATE FatturaScadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null"),
-          QStringLiteral("UPDATE FatturaScadenze SET Pagato = false where Pagato = true and DataPagamento Is Null")};
+  return {u"UPDATE FatturaScadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null"_s,
+          u"UPDATE FatturaScadenze SET Pagato = false where Pagato = true and DataPagamento Is Null"_s};
 }
 
 QString CompanyAddressLineOf(archive::Query& company) {
@@ -140,7 +142,7 @@ void RunStartupAfterConnect(const StartupContext& c) {
   archive::Query& company = *db.Table12;
   company.first();
   if (!company.isEmpty()) {
-    const archive::Field name = company.fieldByName(QStringLiteral("RagSoc"));
+    const archive::Field name = company.fieldByName(u"RagSoc"_s);
     if (!name.isNull()) core::CompanyName = name.asString();
   }
   core::CompanyAddressLine = CompanyAddressLineOf(company);
@@ -150,14 +152,14 @@ void RunStartupAfterConnect(const StartupContext& c) {
 
   archive::Query& options = *db.TableOpzioni;
   options.first();
-  const int startTab = options.isEmpty() ? 0 : options.fieldByName(QStringLiteral("TabIniziale")).asInteger();
+  const int startTab = options.isEmpty() ? 0 : options.fieldByName(u"TabIniziale"_s).asInteger();
   c.window.selectStartTab(startTab);
 
   const bool admitted = checkAdministrator(options, c.window);
   if (!admitted) c.window.endApplication();
 
   // A program that is ending shows no reminder: it would close at once.
-  if (admitted && !options.isEmpty() && options.fieldByName(QStringLiteral("PromemoriaScadenze")).asBoolean() &&
+  if (admitted && !options.isEmpty() && options.fieldByName(u"PromemoriaScadenze"_s).asBoolean() &&
       FillDueDateReminder(*db.Connessione, c.today, *frmPromemoriaScadenze)) {
     try {
       c.window.showDueDateReminder();

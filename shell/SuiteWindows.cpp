@@ -17,6 +17,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -70,9 +72,9 @@ constexpr std::pair<const char*, const char*> kWindowTitles[] = {
 void RegisterSuiteWindows() {
   for (const auto& [name, title] : kWindowTitles)
     RegisterWindowTitle(QString::fromLatin1(name), QString::fromUtf8(title));
-  RegisterForm(QStringLiteral("frmDitta"), frmDitta);
-  RegisterForm(QStringLiteral("frmOpzioni"), frmOpzioni);
-  RegisterForm(QStringLiteral("frmArchivioTipologie"), frmArchivioTipologie);
+  RegisterForm(u"frmDitta"_s, frmDitta);
+  RegisterForm(u"frmOpzioni"_s, frmOpzioni);
+  RegisterForm(u"frmArchivioTipologie"_s, frmArchivioTipologie);
   shipments::RegisterWindows();
   contacts::RegisterWindows();
   runs::RegisterWindows();

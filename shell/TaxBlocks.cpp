@@ -2,24 +2,25 @@
 
 #include "core/DataModule.h"
 
+using namespace Qt::StringLiterals;
+
 TaxBlockForm::TaxBlockForm(const TaxBlockSetup& setup) : MasterRecordForm(form_DB->Table12), setup_(setup) {
   resize(520, 380);
-  forms::DataSource* company = form_DB->Source12;
   const auto field = [&](const char* suffix) { return setup_.fieldPrefix + QLatin1String(suffix); };
 
-  forms::Builder ui(this);
+  forms::Builder ui(this, form_DB->Source12);
   declareToolBar(ui, /*helpButton=*/false);
-  DBCheckBox2 = ui.check(QStringLiteral("DBCheckBox2"), QStringLiteral("Includi"), company, setup_.flagField);
-  DBLookupComboBox3 = ui.lookup(QStringLiteral("DBLookupComboBox3"), QStringLiteral("Nazione"), company,
-                                field("IdPaese"), form_DB->SourceNazioni, QStringLiteral("SIGLA"),
-                                QStringLiteral("DENOMINAZ"));
-  DBEdit1 = ui.edit(QStringLiteral("DBEdit1"), QStringLiteral("P.Iva"), company, field("IdCodice"));
-  DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), QStringLiteral("Codice Fiscale"), company, field("CodiceFiscale"));
-  DBEdit5 = ui.edit(QStringLiteral("DBEdit5"), QStringLiteral("Rag. Sociale"), company, field("Denominazione"));
-  DBEdit3 = ui.edit(QStringLiteral("DBEdit3"), QStringLiteral("Nome"), company, field("Nome"));
-  DBEdit11 = ui.edit(QStringLiteral("DBEdit11"), QStringLiteral("Cognome"), company, field("Cognome"));
-  DBEdit4 = ui.edit(QStringLiteral("DBEdit4"), QStringLiteral("Titolo"), company, field("Titolo"));
-  DBEdit6 = ui.edit(QStringLiteral("DBEdit6"), QStringLiteral("Cod. Eori"), company, field("CodEORI"));
+  DBCheckBox2 = ui.check("DBCheckBox2", "Includi", setup_.flagField);
+  DBLookupComboBox3 = ui.lookup("DBLookupComboBox3", "Nazione",
+                                field("IdPaese"), form_DB->SourceNazioni, "SIGLA",
+                                "DENOMINAZ");
+  DBEdit1 = ui.edit("DBEdit1", "P.Iva", field("IdCodice"));
+  DBEdit2 = ui.edit("DBEdit2", "Codice Fiscale", field("CodiceFiscale"));
+  DBEdit5 = ui.edit("DBEdit5", "Rag. Sociale", field("Denominazione"));
+  DBEdit3 = ui.edit("DBEdit3", "Nome", field("Nome"));
+  DBEdit11 = ui.edit("DBEdit11", "Cognome", field("Cognome"));
+  DBEdit4 = ui.edit("DBEdit4", "Titolo", field("Titolo"));
+  DBEdit6 = ui.edit("DBEdit6", "Cod. Eori", field("CodEORI"));
   ui.stretch();
 
   // The country box has no Enter and arrow navigation of its own.
@@ -36,30 +37,30 @@ bool TaxBlockForm::checkRecord() {
   const qsizetype title = DBEdit4->text().size();
   const qsizetype eori = DBEdit6->text().size();
   if (setup_.vatNumberRequired && DBEdit1->text().isEmpty())
-    return failCheck(DBEdit1, QStringLiteral("Attenzione manca la Partita Iva"));
+    return failCheck(DBEdit1, u"Attenzione manca la Partita Iva"_s);
   if (DBLookupComboBox3->text().isEmpty() && (setup_.vatNumberRequired || !DBEdit1->text().isEmpty()))
-    return failCheck(DBLookupComboBox3, QStringLiteral("Attenzione manca la Nazione"));
+    return failCheck(DBLookupComboBox3, u"Attenzione manca la Nazione"_s);
   if (DBEdit5->text().isEmpty() && (DBEdit3->text().isEmpty() || DBEdit11->text().isEmpty()))
-    return failCheck(nullptr, QStringLiteral("Attenzione manca la Ragione sociale oppure Nome e Cognome"));
+    return failCheck(nullptr, u"Attenzione manca la Ragione sociale oppure Nome e Cognome"_s);
   if (fiscalCode >= 1 && fiscalCode <= 10)
-    return failCheck(DBEdit2, QStringLiteral("Attenzione il Codice fiscale deve essere di almeno 11 caratteri"));
+    return failCheck(DBEdit2, u"Attenzione il Codice fiscale deve essere di almeno 11 caratteri"_s);
   if (title == 1)
-    return failCheck(DBEdit4, QStringLiteral("Attenzione il Titolo deve essere di almeno 2 caratteri"));
+    return failCheck(DBEdit4, u"Attenzione il Titolo deve essere di almeno 2 caratteri"_s);
   if (eori >= 1 && eori <= 12)
-    return failCheck(DBEdit6, QStringLiteral("Attenzione il codice EORI deve essere di almeno 13 caratteri"));
+    return failCheck(DBEdit6, u"Attenzione il codice EORI deve essere di almeno 13 caratteri"_s);
   return true;
 }
 
 TfrmModificaRappresentanteFiscale::TfrmModificaRappresentanteFiscale()
-    : TaxBlockForm({QStringLiteral("RappresentanteFiscale"), QStringLiteral("RappresentanteFiscale_DatiAnagrafici_"),
+    : TaxBlockForm({u"RappresentanteFiscale"_s, u"RappresentanteFiscale_DatiAnagrafici_"_s,
                     /*vatNumberRequired=*/true}) {
-  setObjectName(QStringLiteral("frmModificaRappresentanteFiscale"));
-  setCaption(QStringLiteral("Rappresentante Fiscale"));
+  setObjectName("frmModificaRappresentanteFiscale");
+  setCaption("Rappresentante Fiscale");
 }
 
 TfrmModificaTerzoIntermediario::TfrmModificaTerzoIntermediario()
-    : TaxBlockForm({QStringLiteral("TerzoIntermediarioOSoggettoEmittente"),
-                    QStringLiteral("TerzoIntermediarioOSoggettoEmittente_"), /*vatNumberRequired=*/false}) {
-  setObjectName(QStringLiteral("frmModificaTerzoIntermediario"));
-  setCaption(QStringLiteral("Terzo Intermediario"));
+    : TaxBlockForm({u"TerzoIntermediarioOSoggettoEmittente"_s,
+                    u"TerzoIntermediarioOSoggettoEmittente_"_s, /*vatNumberRequired=*/false}) {
+  setObjectName("frmModificaTerzoIntermediario");
+  setCaption("Terzo Intermediario");
 }

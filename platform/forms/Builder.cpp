@@ -18,14 +18,14 @@ namespace forms {
 
 // ---- ToolBar ----
 
-QToolButton* ToolBar::button(const QString& name, const QString& caption, const QString& hint, const QIcon& icon) {
+QToolButton* ToolBar::button(QAnyStringView name, QAnyStringView caption, QAnyStringView hint, const QIcon& icon) {
   auto* b = new QToolButton(bar_);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setToolTip(hint);
+  b->setObjectName(name.toString());
+  b->setText(caption.toString());
+  b->setToolTip(hint.toString());
   b->setFocusPolicy(Qt::NoFocus);
   b->setAutoRaise(true);
-  const QIcon picture = icon.isNull() ? actionIcon(caption) : icon;
+  const QIcon picture = icon.isNull() ? actionIcon(caption.toString()) : icon;
   if (!picture.isNull()) {
     b->setIcon(picture);
     b->setIconSize(QSize(24, 24));
@@ -47,30 +47,31 @@ void ToolBar::separator() {
 
 // ---- Pages ----
 
-Builder Pages::page(const QString& name, const QString& caption, const QIcon& icon) {
+Builder Pages::page(QAnyStringView name, QAnyStringView caption, const QIcon& icon) {
   // Each page scrolls when the window is smaller than what it holds, so
   // that every window fits a small screen.
   auto* scroll = new QScrollArea(tabs_);
-  scroll->setObjectName(name + QStringLiteral("Scroll"));
+  scroll->setObjectName(name.toString() + QStringLiteral("Scroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   auto* page = new QWidget;
-  page->setObjectName(name);
+  page->setObjectName(name.toString());
   scroll->setWidget(page);
-  tabs_->addTab(scroll, icon, caption);
-  return Builder(page);
+  tabs_->addTab(scroll, icon, caption.toString());
+  return Builder(page, source_);
 }
 
 // ---- Builder ----
 
-Builder::Builder(QWidget* host) : parent_(host) {
+Builder::Builder(QWidget* host, DataSource* source) : parent_(host), source_(source) {
   layout_ = qobject_cast<QBoxLayout*>(host->layout());
   if (layout_ == nullptr) layout_ = new QVBoxLayout(host);
 }
 
-Builder::Builder(QWidget* parent, QBoxLayout* layout) : parent_(parent), layout_(layout) {}
+Builder::Builder(QWidget* parent, QBoxLayout* layout, DataSource* source)
+    : parent_(parent), layout_(layout), source_(source) {}
 
-ToolBar Builder::toolBar(const QString& name) {
+ToolBar Builder::toolBar(QAnyStringView name) {
   auto* bar = new QFrame(parent_);
   bar->setFrameShape(QFrame::StyledPanel);
   auto* row = new QHBoxLayout(bar);
@@ -81,20 +82,21 @@ ToolBar Builder::toolBar(const QString& name) {
   return ToolBar(bar, row);
 }
 
-void Builder::place(QWidget* widget, const QString& name, const QString& label) {
-  widget->setObjectName(name);
+void Builder::place(QWidget* widget, QAnyStringView name, QAnyStringView label) {
+  const QString objectName = name.toString();
+  widget->setObjectName(objectName);
   if (layout_->direction() == QBoxLayout::LeftToRight || layout_->direction() == QBoxLayout::RightToLeft) {
     if (!label.isEmpty()) {
-      auto* l = new QLabel(label, parent_);
-      l->setObjectName(name + QStringLiteral("_label"));
+      auto* l = new QLabel(label.toString(), parent_);
+      l->setObjectName(objectName + QStringLiteral("_label"));
       l->setBuddy(widget);
       layout_->addWidget(l);
     }
     layout_->addWidget(widget);
     return;
   }
-  auto* l = new QLabel(label, parent_);
-  l->setObjectName(name + QStringLiteral("_label"));
+  auto* l = new QLabel(label.toString(), parent_);
+  l->setObjectName(objectName + QStringLiteral("_label"));
   l->setBuddy(widget);
   fieldRows()->addRow(l, widget);
 }
@@ -109,75 +111,75 @@ QFormLayout* Builder::fieldRows() {
   return form_;
 }
 
-void Builder::placeFull(QWidget* widget, const QString& name, int stretch) {
-  widget->setObjectName(name);
+void Builder::placeFull(QWidget* widget, QAnyStringView name, int stretch) {
+  widget->setObjectName(name.toString());
   form_ = nullptr;
   layout_->addWidget(widget, stretch);
 }
 
-DbEdit* Builder::edit(const QString& name, const QString& label, DataSource* source, const QString& field) {
+DbEdit* Builder::edit(QAnyStringView name, QAnyStringView label, DataSource* source, QAnyStringView field) {
   auto* w = new DbEdit(parent_);
   place(w, name, label);
-  w->bind(source, field);
+  w->bind(source, field.toString());
   return w;
 }
 
-DbMemo* Builder::memo(const QString& name, const QString& label, DataSource* source, const QString& field) {
+DbMemo* Builder::memo(QAnyStringView name, QAnyStringView label, DataSource* source, QAnyStringView field) {
   auto* w = new DbMemo(parent_);
   w->setMinimumHeight(60);
   place(w, name, label);
-  w->bind(source, field);
+  w->bind(source, field.toString());
   return w;
 }
 
-DbCheckBox* Builder::check(const QString& name, const QString& caption, DataSource* source, const QString& field) {
-  auto* w = new DbCheckBox(caption, parent_);
+DbCheckBox* Builder::check(QAnyStringView name, QAnyStringView caption, DataSource* source, QAnyStringView field) {
+  auto* w = new DbCheckBox(caption.toString(), parent_);
   place(w, name);
-  w->bind(source, field);
+  w->bind(source, field.toString());
   return w;
 }
 
-DbText* Builder::text(const QString& name, const QString& label, DataSource* source, const QString& field) {
+DbText* Builder::text(QAnyStringView name, QAnyStringView label, DataSource* source, QAnyStringView field) {
   auto* w = new DbText(parent_);
   place(w, name, label);
-  w->bind(source, field);
+  w->bind(source, field.toString());
   return w;
 }
 
-DbImage* Builder::image(const QString& name, const QString& label, DataSource* source, const QString& field) {
+DbImage* Builder::image(QAnyStringView name, QAnyStringView label, DataSource* source, QAnyStringView field) {
   auto* w = new DbImage(parent_);
   w->setMinimumSize(160, 120);
   place(w, name, label);
-  if (source != nullptr) w->bind(source, field);
+  if (source != nullptr) w->bind(source, field.toString());
   return w;
 }
 
-DbLookupComboBox* Builder::lookup(const QString& name, const QString& label, DataSource* source,
-                                  const QString& field, DataSource* list, const QString& keyField,
-                                  const QString& listField) {
+DbLookupComboBox* Builder::lookup(QAnyStringView name, QAnyStringView label, DataSource* source,
+                                  QAnyStringView field, DataSource* list, QAnyStringView keyField,
+                                  QAnyStringView listField) {
   auto* w = new DbLookupComboBox(parent_);
   place(w, name, label);
-  w->setListSource(list, keyField, listField);
-  w->bind(source, field);
+  w->setListSource(list, keyField.toString(), listField.toString());
+  w->bind(source, field.toString());
   return w;
 }
 
-DbLookupComboBox* Builder::lookup(const QString& name, const QString& label, DataSource* list,
-                                  const QString& keyField, const QString& listField) {
+DbLookupComboBox* Builder::lookup(QAnyStringView name, QAnyStringView label, DataSource* list,
+                                  QAnyStringView keyField, QAnyStringView listField) {
   auto* w = new DbLookupComboBox(parent_);
   place(w, name, label);
-  w->setListSource(list, keyField, listField);
+  w->setListSource(list, keyField.toString(), listField.toString());
   return w;
 }
 
-DbNavigator* Builder::navigator(const QString& name, DataSource* source) {
+DbNavigator* Builder::navigator(QAnyStringView name, DataSource* source) {
   auto* w = new DbNavigator(parent_);
   placeFull(w, name);
   w->bind(source);
   return w;
 }
 
-DbGrid* Builder::grid(const QString& name, DataSource* source, std::initializer_list<GridColumn> columns) {
+DbGrid* Builder::grid(QAnyStringView name, DataSource* source, std::initializer_list<GridColumn> columns) {
   auto* w = new DbGrid(parent_);
   placeFull(w, name, 1);
   w->setColumns(QList<GridColumn>(columns));
@@ -185,13 +187,13 @@ DbGrid* Builder::grid(const QString& name, DataSource* source, std::initializer_
   return w;
 }
 
-QLineEdit* Builder::lineEdit(const QString& name, const QString& label) {
+QLineEdit* Builder::lineEdit(QAnyStringView name, QAnyStringView label) {
   auto* w = new QLineEdit(parent_);
   place(w, name, label);
   return w;
 }
 
-MaskEdit* Builder::dateEdit(const QString& name, const QString& label) {
+MaskEdit* Builder::dateEdit(QAnyStringView name, QAnyStringView label) {
   auto* w = new MaskEdit(parent_);
   w->setEditMask(kDateMask);
   w->setMaximumWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
@@ -199,51 +201,51 @@ MaskEdit* Builder::dateEdit(const QString& name, const QString& label) {
   return w;
 }
 
-ColorBox* Builder::colorBox(const QString& name, const QString& label) {
+ColorBox* Builder::colorBox(QAnyStringView name, QAnyStringView label) {
   auto* w = new ColorBox(parent_);
   place(w, name, label);
   return w;
 }
 
-QComboBox* Builder::comboBox(const QString& name, const QString& label, const QStringList& items) {
+QComboBox* Builder::comboBox(QAnyStringView name, QAnyStringView label, const QStringList& items) {
   auto* w = new QComboBox(parent_);
   w->addItems(items);
   place(w, name, label);
   return w;
 }
 
-QCheckBox* Builder::checkBox(const QString& name, const QString& caption) {
-  auto* w = new QCheckBox(caption, parent_);
+QCheckBox* Builder::checkBox(QAnyStringView name, QAnyStringView caption) {
+  auto* w = new QCheckBox(caption.toString(), parent_);
   place(w, name);
   return w;
 }
 
-QPushButton* Builder::button(const QString& name, const QString& caption) {
-  auto* w = new QPushButton(caption, parent_);
+QPushButton* Builder::button(QAnyStringView name, QAnyStringView caption) {
+  auto* w = new QPushButton(caption.toString(), parent_);
   w->setAutoDefault(false);
   place(w, name);
   return w;
 }
 
-QLabel* Builder::label(const QString& name, const QString& text) {
-  auto* w = new QLabel(text, parent_);
+QLabel* Builder::label(QAnyStringView name, QAnyStringView text) {
+  auto* w = new QLabel(text.toString(), parent_);
   placeFull(w, name);
   return w;
 }
 
-QProgressBar* Builder::progressBar(const QString& name) {
+QProgressBar* Builder::progressBar(QAnyStringView name) {
   auto* w = new QProgressBar(parent_);
   placeFull(w, name);
   return w;
 }
 
-MonthCalendar* Builder::calendar(const QString& name) {
+MonthCalendar* Builder::calendar(QAnyStringView name) {
   auto* w = new MonthCalendar(parent_);
   placeFull(w, name);
   return w;
 }
 
-StringGrid* Builder::stringGrid(const QString& name, int cols, int rows) {
+StringGrid* Builder::stringGrid(QAnyStringView name, int cols, int rows) {
   auto* w = new StringGrid(parent_);
   w->setColCount(cols);
   w->setRowCount(rows);
@@ -251,16 +253,16 @@ StringGrid* Builder::stringGrid(const QString& name, int cols, int rows) {
   return w;
 }
 
-StatusBar* Builder::statusBar(const QString& name) {
+StatusBar* Builder::statusBar(QAnyStringView name) {
   auto* w = new StatusBar(parent_);
   placeFull(w, name);
   return w;
 }
 
-Builder Builder::group(const QString& name, const QString& caption) {
-  auto* box = new QGroupBox(caption, parent_);
+Builder Builder::group(QAnyStringView name, QAnyStringView caption) {
+  auto* box = new QGroupBox(caption.toString(), parent_);
   placeFull(box, name);
-  return Builder(box, new QVBoxLayout(box));
+  return Builder(box, new QVBoxLayout(box), source_);
 }
 
 Builder Builder::row() {
@@ -269,13 +271,13 @@ Builder Builder::row() {
     fieldRows()->addRow(line);  // a line among the labelled fields, which stay aligned
   else
     layout_->addLayout(line);
-  return Builder(parent_, line);
+  return Builder(parent_, line, source_);
 }
 
-Pages Builder::pages(const QString& name) {
+Pages Builder::pages(QAnyStringView name) {
   auto* tabs = new QTabWidget(parent_);
   placeFull(tabs, name, 1);
-  return Pages(tabs);
+  return Pages(tabs, source_);
 }
 
 void Builder::stretch() {
@@ -283,19 +285,51 @@ void Builder::stretch() {
   layout_->addStretch(1);
 }
 
-QMenu* popupMenu(QWidget* owner, const QString& name, std::initializer_list<std::pair<QString, QString>> items) {
+// The data controls on the builder's source.
+DbEdit* Builder::edit(QAnyStringView name, QAnyStringView label, QAnyStringView field) {
+  return edit(name, label, source_, field);
+}
+
+DbMemo* Builder::memo(QAnyStringView name, QAnyStringView label, QAnyStringView field) {
+  return memo(name, label, source_, field);
+}
+
+DbCheckBox* Builder::check(QAnyStringView name, QAnyStringView caption, QAnyStringView field) {
+  return check(name, caption, source_, field);
+}
+
+DbText* Builder::text(QAnyStringView name, QAnyStringView label, QAnyStringView field) {
+  return text(name, label, source_, field);
+}
+
+DbImage* Builder::image(QAnyStringView name, QAnyStringView label, QAnyStringView field) {
+  return image(name, label, source_, field);
+}
+
+DbLookupComboBox* Builder::lookup(QAnyStringView name, QAnyStringView label, QAnyStringView field,
+                                  DataSource* list, QAnyStringView keyField, QAnyStringView listField) {
+  return lookup(name, label, source_, field, list, keyField, listField);
+}
+
+DbNavigator* Builder::navigator(QAnyStringView name) { return navigator(name, source_); }
+
+DbGrid* Builder::grid(QAnyStringView name, std::initializer_list<GridColumn> columns) {
+  return grid(name, source_, columns);
+}
+
+QMenu* popupMenu(QWidget* owner, QAnyStringView name, std::initializer_list<std::pair<QAnyStringView, QAnyStringView>> items) {
   auto* menu = new QMenu(owner);
   menu->setObjectName(name);
   for (const auto& [itemName, caption] : items) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(itemName);
+    QAction* a = menu->addAction(caption.toString());
+    a->setObjectName(itemName.toString());
   }
   return menu;
 }
 
-QAction* menuItem(QMenu* menu, const QString& name) {
+QAction* menuItem(QMenu* menu, QAnyStringView name) {
   for (QAction* a : menu->actions())
-    if (a->objectName() == name) return a;
+    if (QAnyStringView(a->objectName()) == name) return a;
   return nullptr;
 }
 

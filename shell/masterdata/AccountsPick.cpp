@@ -9,13 +9,15 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 ListSetup accountListSetup() {
   ListSetup s;
   s.query = form_DB->TableContabilitaCercaConti;
   s.source = form_DB->SourceContabilitaCercaConti;
-  s.keyField = QStringLiteral("ID");
+  s.keyField = u"ID"_s;
   return s;
 }
 
@@ -24,22 +26,21 @@ ListSetup accountListSetup() {
 // ---- account record ----
 
 TfrmContabilitaContiDett::TfrmContabilitaContiDett() : MasterRecordForm(form_DB->TableContabilitaConti) {
-  setObjectName(QStringLiteral("frmContabilitaContiDett"));
-  setCaption(QStringLiteral("Conto"));
+  setObjectName("frmContabilitaContiDett");
+  setCaption("Conto");
   resize(480, 160);
-  forms::Builder ui(this);
+  forms::Builder ui(this, form_DB->SourceContabilitaConti);
   declareToolBar(ui, /*helpButton=*/false);
-  DBEdit1 = ui.edit(QStringLiteral("DBEdit1"), QStringLiteral("Descrizione"), form_DB->SourceContabilitaConti,
-                    QStringLiteral("Descrizione"));
+  DBEdit1 = ui.edit("DBEdit1", "Descrizione", "Descrizione");
   ui.stretch();
-  setRequired({{DBEdit1, QStringLiteral("Attenzione manca la Descrizione del conto")}});
+  setRequired({{DBEdit1, "Attenzione manca la Descrizione del conto"}});
   watch({DBEdit1});
 }
 
 void TfrmContabilitaContiDett::showAccount(int accountId) {
   archive::Query& accounts = query();
   accounts.close();
-  accounts.setSql(QStringLiteral("select * from ContabilitaConti where Id = %1").arg(accountId));
+  accounts.setSql(u"select * from ContabilitaConti where Id = %1"_s.arg(accountId));
   accounts.open();
   showForEdit();
 }
@@ -47,20 +48,17 @@ void TfrmContabilitaContiDett::showAccount(int accountId) {
 // ---- account list ----
 
 TfrmGrigliaContabilitaConti::TfrmGrigliaContabilitaConti() : MasterListForm(accountListSetup()) {
-  setObjectName(QStringLiteral("frmGrigliaContabilitaConti"));
-  setCaption(QStringLiteral("Conti"));
+  setObjectName("frmGrigliaContabilitaConti");
+  setCaption("Conti");
   resize(800, 520);
   forms::Builder ui(this);
   declareToolBar(ui);
-  auto filters = ui.group(QStringLiteral("GroupBox1"), QStringLiteral("Cerca Per")).row();
-  Edit1 = filters.lineEdit(QStringLiteral("Edit1"), QStringLiteral("Classe"));
-  Edit2 = filters.lineEdit(QStringLiteral("Edit2"), QStringLiteral("Raggruppamento"));
-  Edit3 = filters.lineEdit(QStringLiteral("Edit3"), QStringLiteral("Conto"));
-  setFilterBoxes({{Edit1, QStringLiteral("Classe")},
-                  {Edit2, QStringLiteral("Raggruppamento")},
-                  {Edit3, QStringLiteral("Conto")}});
-  declareGrid(ui, QStringLiteral("DBGrid1"),
-              {{QStringLiteral("Classe"), 220}, {QStringLiteral("Raggruppamento"), 240}, {QStringLiteral("Conto"), 280}});
+  auto filters = ui.group("GroupBox1", "Cerca Per").row();
+  Edit1 = filters.lineEdit("Edit1", "Classe");
+  Edit2 = filters.lineEdit("Edit2", "Raggruppamento");
+  Edit3 = filters.lineEdit("Edit3", "Conto");
+  setFilterBoxes({{Edit1, "Classe"}, {Edit2, "Raggruppamento"}, {Edit3, "Conto"}});
+  declareGrid(ui, "DBGrid1", {{"Classe", 220}, {"Raggruppamento", 240}, {"Conto", 280}});
 }
 
 void TfrmGrigliaContabilitaConti::FormActivate() {
@@ -75,16 +73,16 @@ void TfrmGrigliaContabilitaConti::spdAvantiClick() {
     return;
   }
   if (query().recordCount() < 1) return;
-  frmContabilitaContiDett->showAccount(query().fieldByName(QStringLiteral("ID")).asInteger());
-  core::RefreshRecord(query(), QStringLiteral("ID"));
+  frmContabilitaContiDett->showAccount(query().fieldByName(u"ID"_s).asInteger());
+  core::RefreshRecord(query(), u"ID"_s);
 }
 
 void TfrmGrigliaContabilitaConti::spdInserisciClick() {
-  shell::OpenWindow(QStringLiteral("frmContabilitaConti"), shell::ShowMode::Modal);
+  shell::OpenWindow(u"frmContabilitaConti"_s, shell::ShowMode::Modal);
 }
 
 void TfrmGrigliaContabilitaConti::spdEliminaClick() {
-  shell::OpenWindow(QStringLiteral("frmContabilitaConti"), shell::ShowMode::Modal);
+  shell::OpenWindow(u"frmContabilitaConti"_s, shell::ShowMode::Modal);
 }
 
 MasterRecordForm& TfrmGrigliaContabilitaConti::recordForm() { return *frmContabilitaContiDett; }

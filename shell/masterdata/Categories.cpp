@@ -3,11 +3,13 @@
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kDescription = QStringLiteral("Descrizione");
-const QString kColour = QStringLiteral("ColoreCategoria");
-const QString kDeleteQuestion = QStringLiteral("Sei sicuro di voler eliminare la Categoria?");
+const QString kDescription = u"Descrizione"_s;
+const QString kColour = u"ColoreCategoria"_s;
+const QString kDeleteQuestion = u"Sei sicuro di voler eliminare la Categoria?"_s;
 
 }  // namespace
 
@@ -20,17 +22,17 @@ int CategoryColourShown(const QVariant& stored) {
 // ---- customer categories ----
 
 TfrmCategorieClienti::TfrmCategorieClienti() : MasterRecordForm(form_DB->TableCategoriaClienti) {
-  setObjectName(QStringLiteral("frmCategorieClienti"));
-  setCaption(QStringLiteral("Categorie Clienti"));
+  setObjectName("frmCategorieClienti");
+  setCaption("Categorie Clienti");
   setHelpContext(7300);
   setSystemButtons(true);
   resize(480, 180);
-  forms::Builder ui(this);
+  forms::Builder ui(this, form_DB->SourceCategoriaClienti);
   declareToolBar(ui, /*helpButton=*/false);
-  DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), kDescription, form_DB->SourceCategoriaClienti, kDescription);
-  ColorBox1 = ui.colorBox(QStringLiteral("ColorBox1"), QStringLiteral("Colore visualizzazione"));
+  DBEdit2 = ui.edit("DBEdit2", kDescription, kDescription);
+  ColorBox1 = ui.colorBox("ColorBox1", "Colore visualizzazione");
   ui.stretch();
-  setRequired({{DBEdit2, QStringLiteral("Attenzione manca la Descrizione")}}, QStringLiteral("Messaggio di Errore"));
+  setRequired({{DBEdit2, "Attenzione manca la Descrizione"}}, "Messaggio di Errore");
   watch({DBEdit2});
   forms::on(ColorBox1, &QComboBox::activated, this, [this] { ColorBox1Click(); });
 }
@@ -58,7 +60,7 @@ TfrmCategorieClienti_Griglia::TfrmCategorieClienti_Griglia()
                              s.placeholderField.clear();
                              return s;
                            }(),
-                           QStringLiteral("frmCategorieClienti_Griglia"), QStringLiteral("Categorie Clienti"), 7300,
+                           u"frmCategorieClienti_Griglia"_s, u"Categorie Clienti"_s, 7300,
                            698}) {}
 
 MasterRecordForm& TfrmCategorieClienti_Griglia::recordForm() { return *frmCategorieClienti; }
@@ -72,7 +74,7 @@ void TfrmCategorieClienti_Griglia::deleteCascades(archive::Query& query) {
   command.setCommandText(
       QStringLiteral("UPDATE Clienti INNER JOIN ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.ID SET "
                      "Clienti.ColoreCategoria = null") +
-      QStringLiteral(" WHERE Clienti.Categoria_ID = ") + QString::number(query.fieldByName(QStringLiteral("ID")).asInteger()));
+      u" WHERE Clienti.Categoria_ID = "_s + QString::number(query.fieldByName(u"ID"_s).asInteger()));
   command.execute();
 }
 
@@ -80,14 +82,14 @@ void TfrmCategorieClienti_Griglia::deleteCascades(archive::Query& query) {
 
 TfrmCategorieFornitori::TfrmCategorieFornitori()
     : DescriptionRecordForm({form_DB->TableCategorieFornitori, form_DB->SourceCategoriaFornitori,
-                             QStringLiteral("frmCategorieFornitori"), QStringLiteral("Categorie"), 7300,
-                             QStringLiteral("Attenzione manca la Descrizione"), QStringLiteral("Messaggio di Errore"),
+                             u"frmCategorieFornitori"_s, u"Categorie"_s, 7300,
+                             u"Attenzione manca la Descrizione"_s, u"Messaggio di Errore"_s,
                              /*keyNavigation=*/true, /*titleBarButtons=*/true}) {}
 
 TfrmCategorieFornitori_Griglia::TfrmCategorieFornitori_Griglia()
     : DescriptionListForm({CodeListSetup(form_DB->TableCategorieFornitori, form_DB->SourceCategoriaFornitori,
                                          kDeleteQuestion),
-                           QStringLiteral("frmCategorieFornitori_Griglia"), QStringLiteral("Categorie Fornitori"),
+                           u"frmCategorieFornitori_Griglia"_s, u"Categorie Fornitori"_s,
                            7300, 607}) {}
 
 MasterRecordForm& TfrmCategorieFornitori_Griglia::recordForm() { return *frmCategorieFornitori; }

@@ -13,9 +13,11 @@
 #include <QStyle>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kDescription = QStringLiteral("Descrizione");
+const QString kDescription = u"Descrizione"_s;
 
 }  // namespace
 
@@ -27,11 +29,11 @@ DescriptionRecordForm::DescriptionRecordForm(const DescriptionRecordSetup& setup
   setHelpContext(setup.helpContext);
   if (setup.titleBarButtons) setSystemButtons(true);
   resize(480, setup.extra.field.isEmpty() ? 140 : 180);
-  forms::Builder ui(this);
+  forms::Builder ui(this, setup.source);
   declareToolBar(ui, /*helpButton=*/false);
-  DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), kDescription, setup.source, kDescription);
+  DBEdit2 = ui.edit("DBEdit2", kDescription, kDescription);
   if (!setup.extra.field.isEmpty())
-    DBEdit3 = ui.edit(QStringLiteral("DBEdit3"), setup.extra.label, setup.source, setup.extra.field);
+    DBEdit3 = ui.edit("DBEdit3", setup.extra.label, setup.extra.field);
   ui.stretch();
   if (!setup.keyNavigation) forms::setKeyNavigation(DBEdit2, false);
   setRequired({{DBEdit2, setup.missing}}, setup.errorCaption);
@@ -58,32 +60,32 @@ DescriptionListForm::DescriptionListForm(const DescriptionListSetup& setup) : Ma
   setHelpContext(setup.helpContext);
   forms::Builder ui(this);
   declareToolBar(ui);
-  auto boxes = ui.group(QStringLiteral("GroupBox1"), QStringLiteral("Cerca")).row();
-  Edit1 = boxes.lineEdit(QStringLiteral("Edit1"), setup.searchLabel);
+  auto boxes = ui.group("GroupBox1", "Cerca").row();
+  Edit1 = boxes.lineEdit("Edit1", setup.searchLabel);
   if (!setup.keyNavigation) forms::setKeyNavigation(Edit1, false);
   const ExtraField& extra = setup.extra;
   if (extra.field.isEmpty()) {
     setFilterBoxes({{Edit1, kDescription}});
-    declareGrid(ui, QStringLiteral("DBGrid1"), {{kDescription, setup.width}});
+    declareGrid(ui, "DBGrid1", {{kDescription, setup.width}});
   } else {
     extraBox = boxes.lineEdit(extra.boxName, extra.boxLabel);
     setFilterBoxes({{Edit1, kDescription}, {extraBox, extra.field}});
-    declareGrid(ui, QStringLiteral("DBGrid1"), {{kDescription, setup.width}, {extra.field, extra.width, extra.label}});
+    declareGrid(ui, "DBGrid1", {{kDescription, setup.width}, {extra.field, extra.width, extra.label}});
   }
 }
 
 // ---- colours ----
 
 TfrmColoriDett::TfrmColoriDett()
-    : DescriptionRecordForm({form_DB->TableColori, form_DB->SourceColori, QStringLiteral("frmColoriDett"),
-                             QStringLiteral("Colori"), 3300, QStringLiteral("Attenzione manca la Descrizione "),
-                             QStringLiteral("Messaggio di errore"), /*keyNavigation=*/false}) {}
+    : DescriptionRecordForm({form_DB->TableColori, form_DB->SourceColori, u"frmColoriDett"_s,
+                             u"Colori"_s, 3300, u"Attenzione manca la Descrizione "_s,
+                             u"Messaggio di errore"_s, /*keyNavigation=*/false}) {}
 
 TfrmGrigliaColori::TfrmGrigliaColori()
     : DescriptionListForm({CodeListSetup(form_DB->TableColori, form_DB->SourceColori,
-                                         QStringLiteral("Sei sicuro di voler eliminare il Colore?")),
-                           QStringLiteral("frmGrigliaColori"), QStringLiteral("Colori"), 3300, 460,
-                           QStringLiteral("Ricerca Per Descrizione"), /*keyNavigation=*/false}) {}
+                                         u"Sei sicuro di voler eliminare il Colore?"_s),
+                           u"frmGrigliaColori"_s, u"Colori"_s, 3300, 460,
+                           u"Ricerca Per Descrizione"_s, /*keyNavigation=*/false}) {}
 
 MasterRecordForm& TfrmGrigliaColori::recordForm() { return *frmColoriDett; }
 
@@ -95,17 +97,17 @@ void TfrmGrigliaColori::spdInserisciClick() {
 // ---- units of measure ----
 
 TfrmUnitaMisura::TfrmUnitaMisura()
-    : DescriptionRecordForm({form_DB->TableUnitaMisura, form_DB->SourceUnitaMisura, QStringLiteral("frmUnitaMisura"),
-                             QStringLiteral("Unità di misura"), 3500, QStringLiteral("Attenzione manca la Descrizione"),
-                             QStringLiteral("Messaggio di Errore"), /*keyNavigation=*/false}) {
-  spdSalva->setText(QStringLiteral("salva"));
+    : DescriptionRecordForm({form_DB->TableUnitaMisura, form_DB->SourceUnitaMisura, u"frmUnitaMisura"_s,
+                             u"Unità di misura"_s, 3500, u"Attenzione manca la Descrizione"_s,
+                             u"Messaggio di Errore"_s, /*keyNavigation=*/false}) {
+  spdSalva->setText("salva");
 }
 
 TfrmGrigliaUnitaMisura::TfrmGrigliaUnitaMisura()
     : DescriptionListForm({CodeListSetup(form_DB->TableUnitaMisura, form_DB->SourceUnitaMisura,
-                                         QStringLiteral("Sei sicuro di voler eliminare l' Unità di misura?")),
-                           QStringLiteral("frmGrigliaUnitaMisura"), QStringLiteral("Unità di misura"), 3500, 569,
-                           QStringLiteral("Ricerca Per Descrizione"), /*keyNavigation=*/false}) {}
+                                         u"Sei sicuro di voler eliminare l' Unità di misura?"_s),
+                           u"frmGrigliaUnitaMisura"_s, u"Unità di misura"_s, 3500, 569,
+                           u"Ricerca Per Descrizione"_s, /*keyNavigation=*/false}) {}
 
 MasterRecordForm& TfrmGrigliaUnitaMisura::recordForm() { return *frmUnitaMisura; }
 
@@ -113,18 +115,18 @@ MasterRecordForm& TfrmGrigliaUnitaMisura::recordForm() { return *frmUnitaMisura;
 
 TfrmCategorieFilesDettaglio::TfrmCategorieFilesDettaglio()
     : DescriptionRecordForm({form_DB->TableCategoriaFiles, form_DB->SourceCategoriaFiles,
-                             QStringLiteral("frmCategorieFilesDettaglio"), QStringLiteral("Categorie Files"), 7300,
-                             QStringLiteral("Attenzione manca la Descrizione"), QStringLiteral("Messaggio di Errore"),
+                             u"frmCategorieFilesDettaglio"_s, u"Categorie Files"_s, 7300,
+                             u"Attenzione manca la Descrizione"_s, u"Messaggio di Errore"_s,
                              /*keyNavigation=*/true, /*titleBarButtons=*/true}) {}
 
 TfrmGrigliaCategorieFiles::TfrmGrigliaCategorieFiles()
     : DescriptionListForm({[] {
                              ListSetup s = CodeListSetup(form_DB->TableCategoriaFiles, form_DB->SourceCategoriaFiles,
-                                                         QStringLiteral("Sei sicuro di voler eliminare la Categoria ?"));
-                             s.gridKey = QStringLiteral("frmGrigliaCategorieFiles");
+                                                         u"Sei sicuro di voler eliminare la Categoria ?"_s);
+                             s.gridKey = u"frmGrigliaCategorieFiles"_s;
                              return s;
                            }(),
-                           QStringLiteral("frmGrigliaCategorieFiles"), QStringLiteral("Categorie Files"), 7300, 489}) {
+                           u"frmGrigliaCategorieFiles"_s, u"Categorie Files"_s, 7300, 489}) {
   forms::setHelpContext(DBGrid1, 500);
   // This grid's menu only saves the layout.
   for (const char* item : {"EliminaColonna1", "ResetGriglia1"})
@@ -136,26 +138,24 @@ MasterRecordForm& TfrmGrigliaCategorieFiles::recordForm() { return *frmCategorie
 // ---- goods appearance ----
 
 TfrmAspetto::TfrmAspetto() {
-  setObjectName(QStringLiteral("frmAspetto"));
-  setCaption(QStringLiteral("Aspetto"));
+  setObjectName("frmAspetto");
+  setCaption("Aspetto");
   setPlacement(Placement::Centred);
   setSystemButtons(false);
   resize(520, 170);
-  forms::DataSource* appearance = form_DB->SourceAspetto;
-
-  forms::Builder ui(this);
-  spdIndietro = ui.toolBar().button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
-  DBNavigator2 = ui.navigator(QStringLiteral("DBNavigator2"), appearance);
-  DBNavigator2->setToolTip(QStringLiteral("Muoviti di una o più posizioni nella tabella delle Tipologie di Colli"));
-  DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), kDescription, appearance, kDescription);
+  forms::Builder ui(this, form_DB->SourceAspetto);
+  spdIndietro = ui.toolBar().button("spdIndietro", "Indietro");
+  DBNavigator2 = ui.navigator("DBNavigator2");
+  DBNavigator2->setToolTip("Muoviti di una o più posizioni nella tabella delle Tipologie di Colli");
+  DBEdit2 = ui.edit("DBEdit2", kDescription, kDescription);
   auto buttons = ui.row();
-  Button3 = buttons.button(QStringLiteral("Button3"), QStringLiteral("-"));
-  Button3->setToolTip(QStringLiteral("Elimina un Record dalla tabella"));
-  Button4 = buttons.button(QStringLiteral("Button4"), QStringLiteral("+"));
-  Button4->setToolTip(QStringLiteral("Inserisci un Record nella tabella"));
-  bitSalva = buttons.button(QStringLiteral("bitSalva"), QStringLiteral("Salva"));
+  Button3 = buttons.button("Button3", "-");
+  Button3->setToolTip("Elimina un Record dalla tabella");
+  Button4 = buttons.button("Button4", "+");
+  Button4->setToolTip("Inserisci un Record nella tabella");
+  bitSalva = buttons.button("bitSalva", "Salva");
   bitSalva->setIcon(bitSalva->style()->standardIcon(QStyle::SP_DialogSaveButton));
-  bitSalva->setToolTip(QStringLiteral("Salva le modifiche effettuate ill'archivio"));
+  bitSalva->setToolTip("Salva le modifiche effettuate ill'archivio");
   ui.stretch();
 
   // Only the description is reached by Tab.
@@ -167,7 +167,7 @@ TfrmAspetto::TfrmAspetto() {
   // the invoices' texts without one.
   forms::onKeyDown(DBEdit2, [this](int key, Qt::KeyboardModifiers modifiers) {
     if (key != Qt::Key_Apostrophe) return false;
-    QKeyEvent accent(QEvent::KeyPress, Qt::Key_acute, modifiers, QStringLiteral("\u00B4"));
+    QKeyEvent accent(QEvent::KeyPress, Qt::Key_acute, modifiers, u"\u00B4"_s);
     QCoreApplication::sendEvent(DBEdit2, &accent);
     return true;
   });
@@ -185,7 +185,7 @@ void TfrmAspetto::Button4Click() {
     q.cancel();
   } else if (q.state() != archive::DataSetState::Browse || !q.isEmpty()) {
     // A refused post has been reported and keeps the row on screen.
-    if (!core::PostRecord(q, QStringLiteral("Id"))) return;
+    if (!core::PostRecord(q, u"Id"_s)) return;
   }
   q.setFilter(QString());
   q.insert();
@@ -194,19 +194,19 @@ void TfrmAspetto::Button4Click() {
 
 void TfrmAspetto::bitSalvaClick() {
   if (DBEdit2->text().isEmpty()) {
-    forms::showMessage(QStringLiteral("Attenzione manca la Descrizione dei tipo di Aspetto merce"),
-                       QStringLiteral("Messaggio di Errore"));
+    forms::showMessage(u"Attenzione manca la Descrizione dei tipo di Aspetto merce"_s,
+                       u"Messaggio di Errore"_s);
     DBEdit2->setFocus();
     return;
   }
-  core::PostNewRecord(*form_DB->TableAspetto, QStringLiteral("Id"));
+  core::PostNewRecord(*form_DB->TableAspetto, u"Id"_s);
 }
 
 void TfrmAspetto::Button3Click() {
   archive::Query& q = *form_DB->TableAspetto;
   if (q.recordCount() < 1) return;
-  if (!forms::askYesNo(QStringLiteral("Sei sicuro di voler eliminare la tipologia di Aspetto merce?"),
-                       QStringLiteral("Messaggio di avviso")))
+  if (!forms::askYesNo(u"Sei sicuro di voler eliminare la tipologia di Aspetto merce?"_s,
+                       u"Messaggio di avviso"_s))
     return;
   // A new row not yet stored is only dropped: deleting would move off it
   // and take the stored row next to it.
@@ -214,7 +214,7 @@ void TfrmAspetto::Button3Click() {
     q.cancel();
     return;
   }
-  core::DeleteRecord(q, QStringLiteral("ID"));
+  core::DeleteRecord(q, u"ID"_s);
 }
 
 void TfrmAspetto::spdIndietroClick() { close(); }

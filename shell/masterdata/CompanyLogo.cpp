@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 QSize FitLogoSize(const QSize& picture) {
@@ -21,7 +23,7 @@ QSize FitLogoSize(const QSize& picture) {
 QString LogoFileKind(const QString& fileName) {
   // What follows the last dot of the name; "" when the name has none.
   QString extension = QFileInfo(fileName).suffix().toLower();
-  if (extension == u"jpeg") extension = QStringLiteral("jpg");
+  if (extension == u"jpeg") extension = u"jpg"_s;
   if (extension == u"bmp" || extension == u"jpg" || extension == u"png") return extension;
   return {};
 }
@@ -42,7 +44,7 @@ std::optional<QByteArray> LoadLogoFile(const QString& path) {
   const QImage picture = reader.read();
   if (picture.isNull())
     throw std::runtime_error(
-        QStringLiteral("Impossibile leggere l'immagine %1: %2").arg(path, reader.errorString()).toStdString());
+        u"Impossibile leggere l'immagine %1: %2"_s.arg(path, reader.errorString()).toStdString());
   return BitmapBytes(picture);
 }
 
@@ -55,7 +57,7 @@ QByteArray FittedLogo(const QImage& scanned) {
 void ExportLogo(const QImage& logo, const QString& path) {
   const bool jpeg = path.right(3).toLower() == u"jpg";
   if (!logo.save(path, jpeg ? "JPG" : "BMP"))
-    throw std::runtime_error(QStringLiteral("Impossibile scrivere il file %1").arg(path).toStdString());
+    throw std::runtime_error(u"Impossibile scrivere il file %1"_s.arg(path).toStdString());
 }
 
 }  // namespace shell

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -16,9 +18,9 @@ constexpr int kActiveKind = 1;     // OpzioniClientiSpeciali.Attivo
 constexpr int kCustomerKind = 11;  // OpzioniClientiSpeciali.Cliente_id
 
 const QSet<QString>& untouchedQueries() {
-  static const QSet<QString> names{QStringLiteral("TableTrovaFattura"), QStringLiteral("TableRimesseTestata"),
-                                   QStringLiteral("TableRimesseRighe"), QStringLiteral("TableCercaPagamenti"),
-                                   QStringLiteral("TableCercaVeloci")};
+  static const QSet<QString> names{u"TableTrovaFattura"_s, u"TableRimesseTestata"_s,
+                                   u"TableRimesseRighe"_s, u"TableCercaPagamenti"_s,
+                                   u"TableCercaVeloci"_s};
   return names;
 }
 
@@ -33,13 +35,13 @@ void reopenOn(archive::Query& query, const QString& sql) {
 void openWorkTables(Tform_DB& db, const QString& computerName) {
   const QString name = core::QuoteSql(computerName);
   const auto where = [&name](const char* table) {
-    return QStringLiteral("select * from %1 where NomeComputer ='").arg(QLatin1String(table)) + name +
-           QStringLiteral("'");
+    return u"select * from %1 where NomeComputer ='"_s.arg(QLatin1String(table)) + name +
+           u"'"_s;
   };
 
   archive::Query& labels = *db.TableTempEtichette;
-  reopenOn(labels, QStringLiteral("select * from TempoEtichette where NomeComputer ='") + name +
-                       QStringLiteral("' ORDER BY Descrizione"));
+  reopenOn(labels, u"select * from TempoEtichette where NomeComputer ='"_s + name +
+                       u"' ORDER BY Descrizione"_s);
   labels.first();
   while (!labels.eof()) labels.deleteRecord();
 
@@ -51,16 +53,16 @@ void openWorkTables(Tform_DB& db, const QString& computerName) {
                           "TempFatturaScadenzeCumulativo.id FROM TempFatturaScadenzeCumulativo INNER JOIN "
                           "FatturaScadenze ON TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id where "
                           "TempFatturaScadenzeCumulativo.NomeComputer ='") +
-               name + QStringLiteral("'"));
+               name + u"'"_s);
   reopenOn(*db.TableTempBilancio, where("TempBilancio"));
   reopenOn(*db.TableTempStampa, where("TempStampa"));
   reopenOn(*db.TableTempAvvisiClienti, where("TempAvvisiClienti"));
 
   archive::Query& notices = *db.TableTempAvvisi;
-  reopenOn(notices, QStringLiteral("select top 1 * from TempAvvisi where NomeComputer ='") + name + QStringLiteral("'"));
+  reopenOn(notices, u"select top 1 * from TempAvvisi where NomeComputer ='"_s + name + u"'"_s);
   if (notices.isEmpty()) {
     notices.append();
-    notices.fieldByName(QStringLiteral("NomeComputer")).setValue(computerName);
+    notices.fieldByName(u"NomeComputer"_s).setValue(computerName);
     notices.post();
   }
 }
@@ -86,11 +88,11 @@ void FillPartnerSlots(Tform_DB& db) {
     const QString key = QString::fromUtf16(PartnerSlots()[static_cast<std::size_t>(slot)].key);
     if (!core::GetPartnerOptionFlag(key, options, kActiveKind)) continue;
     const auto customerId = static_cast<qint64>(core::GetPartnerOptionNumber(key, options, kCustomerKind));
-    customers.setFilter(QStringLiteral("Id=") + QString::number(customerId));
+    customers.setFilter(u"Id="_s + QString::number(customerId));
     if (customers.isEmpty()) continue;
     customers.first();
-    core::PartnerCustomerName[static_cast<std::size_t>(slot)] = customers.fieldByName(QStringLiteral("Cliente")).asString();
-    core::PartnerCustomerId[static_cast<std::size_t>(slot)] = customers.fieldByName(QStringLiteral("Id")).asInteger();
+    core::PartnerCustomerName[static_cast<std::size_t>(slot)] = customers.fieldByName(u"Cliente"_s).asString();
+    core::PartnerCustomerId[static_cast<std::size_t>(slot)] = customers.fieldByName(u"Id"_s).asInteger();
   }
   customers.setFilter(QString());
 }

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -87,16 +89,16 @@ void OpenWindow(const QString& formName, ShowMode mode) {
 }
 
 TfrmNonDisponibile::TfrmNonDisponibile(QWidget* parent) : forms::Form(parent) {
-  setObjectName(QStringLiteral("frmNonDisponibile"));
-  setCaption(QStringLiteral("Funzione non disponibile"));
+  setObjectName("frmNonDisponibile");
+  setCaption("Funzione non disponibile");
   setPlacement(Placement::Centred);
   forms::Builder ui(this);
-  Label1 = ui.label(QStringLiteral("Label1"), QStringLiteral("Questa funzione non è ancora disponibile"));
+  Label1 = ui.label("Label1", "Questa funzione non è ancora disponibile");
   QFont bold = Label1->font();
   bold.setBold(true);
   Label1->setFont(bold);
-  Label2 = ui.label(QStringLiteral("Label2"), QString());
-  spdIndietro = ui.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  Label2 = ui.label("Label2", QString());
+  spdIndietro = ui.button("spdIndietro", "Indietro");
   forms::on(spdIndietro, &QPushButton::clicked, this, [this] { close(); });
   resize(360, 120);
 }
@@ -105,7 +107,7 @@ void TfrmNonDisponibile::setTarget(const QString& formName) {
   target_ = formName;
   const QString title = WindowTitle(formName);
   Label2->setText(title);
-  setCaption(title.isEmpty() ? QStringLiteral("Funzione non disponibile") : title);
+  setCaption(title.isEmpty() ? u"Funzione non disponibile"_s : title);
 }
 
 QIcon LauncherIcon(const QString& text, const QColor& colour, int size) {

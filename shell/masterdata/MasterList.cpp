@@ -10,13 +10,15 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 QString ListFilterText(const std::vector<FilterBox>& boxes) {
   QString filter;
   for (const FilterBox& f : boxes) {
     const QString text = f.box->text();
     if (text.isEmpty() || text == u"*") continue;
-    if (!filter.isEmpty()) filter += QStringLiteral(" and ");
-    filter += f.field + QStringLiteral(" like '") + core::QuoteSql(text) + QStringLiteral("*'");
+    if (!filter.isEmpty()) filter += u" and "_s;
+    filter += f.field + u" like '"_s + core::QuoteSql(text) + u"*'"_s;
   }
   return filter;
 }
@@ -34,15 +36,12 @@ MasterListForm::MasterListForm(ListSetup setup) : setup_(std::move(setup)) {
 
 void MasterListForm::declareToolBar(forms::Builder& ui) {
   auto bar = ui.toolBar();
-  spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"));
-  spdAggiorna = bar.button(QStringLiteral("spdAggiorna"), QStringLiteral("Ricarica"),
-                           QStringLiteral("Aggiorna l'elenco"));
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
-  spdElimina = bar.button(QStringLiteral("spdElimina"), QStringLiteral("Elimina"),
-                          QStringLiteral("Elimina il record corrente "));
-  spdInserisci = bar.button(QStringLiteral("spdInserisci"), QStringLiteral("Aggiungi"),
-                            QStringLiteral("Inserisce un nuovo Record"));
-  spdAvanti = bar.button(QStringLiteral("spdAvanti"), QStringLiteral("Avanti"));
+  spdHelp = bar.button("spdHelp", "Aiuto");
+  spdAggiorna = bar.button("spdAggiorna", "Ricarica", "Aggiorna l'elenco");
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  spdElimina = bar.button("spdElimina", "Elimina", "Elimina il record corrente ");
+  spdInserisci = bar.button("spdInserisci", "Aggiungi", "Inserisce un nuovo Record");
+  spdAvanti = bar.button("spdAvanti", "Avanti");
   forms::on(spdHelp, &QToolButton::clicked, this, [this] { spdHelpClick(); });
   forms::on(spdAggiorna, &QToolButton::clicked, this, [this] { spdAggiornaClick(); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
@@ -92,7 +91,7 @@ void MasterListForm::spdEliminaClick() {
   archive::Query& q = query();
   if (q.recordCount() < 1) return;
   if (!deleteAllowed()) return;
-  if (!core::CancellingInsert && !forms::askYesNo(setup_.deleteQuestion, QStringLiteral("Messaggio di avviso")))
+  if (!core::CancellingInsert && !forms::askYesNo(setup_.deleteQuestion, u"Messaggio di avviso"_s))
     return;
   deleteCascades(q);
   core::DeleteRecord(q, setup_.deleteKey);
@@ -104,7 +103,7 @@ void MasterListForm::spdInserisciClick() {
   q.setFilter(QString());
   q.insert();
   try {
-    if (!setup_.placeholderField.isEmpty()) q.fieldByName(setup_.placeholderField).setAsString(QStringLiteral(" "));
+    if (!setup_.placeholderField.isEmpty()) q.fieldByName(setup_.placeholderField).setAsString(u" "_s);
     fillNewRow(q);
     if (!setup_.defaultsKey.isEmpty())
       core::ApplyFieldDefaults(setup_.defaultsKey, q, *form_DB->TablePersonalizzazioni);

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 QString BoxText(const QWidget* box) {
   if (const auto* lookup = qobject_cast<const forms::DbLookupComboBox*>(box)) return lookup->text();
   if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return edit->text();
@@ -25,12 +27,10 @@ MasterRecordForm::MasterRecordForm(archive::Query* query, const QString& keyFiel
 
 void MasterRecordForm::declareToolBar(forms::Builder& ui, bool helpButton) {
   auto bar = ui.toolBar();
-  spdAnnulla = bar.button(QStringLiteral("spdAnnulla"), QStringLiteral("Annulla"),
-                          QStringLiteral("Torna indietro senza salvare"));
-  spdSalva = bar.button(QStringLiteral("spdSalva"), QStringLiteral("Salva"),
-                        QStringLiteral("Sava le modifiche effettuate"));
-  if (helpButton) spdHelp = bar.button(QStringLiteral("spdHelp"), QStringLiteral("Aiuto"));
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
+  spdSalva = bar.button("spdSalva", "Salva", "Sava le modifiche effettuate");
+  if (helpButton) spdHelp = bar.button("spdHelp", "Aiuto");
+  spdIndietro = bar.button("spdIndietro", "Indietro");
   spdAnnulla->hide();
   spdSalva->hide();
   forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
@@ -116,8 +116,8 @@ void MasterRecordForm::spdIndietroClick() {
 }
 
 void MasterRecordForm::spdAnnullaClick() {
-  if (!forms::askYesNo(QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"),
-                       QStringLiteral("Messaggio di avviso")))
+  if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s,
+                       u"Messaggio di avviso"_s))
     return;
   modified = false;
   dropNewRecord();

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 namespace {
@@ -69,18 +71,18 @@ const PartnerSlot* PartnerOfButton(int button) {
 
 QString CalcoloCompetenzeCaption() {
   const QString& name = core::PartnerCustomerName[kCalcoloCompetenzeSlot];
-  return QStringLiteral("Usa per tutti calcolo competenze ") + (name.isEmpty() ? QStringLiteral("Cliente6") : name);
+  return u"Usa per tutti calcolo competenze "_s + (name.isEmpty() ? u"Cliente6"_s : name);
 }
 
 PartnerButtons::PartnerButtons(PartnerWindow window, QWidget* parent) : QWidget(parent), window_(window) {
-  setObjectName(QStringLiteral("PartnerButtons"));
+  setObjectName("PartnerButtons");
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   int cell = 0;
   for (int number = 1; number <= kPartnerButtonCount; ++number) {
     if (!hasButton(window, number)) continue;
     auto* b = new QPushButton(this);
-    b->setObjectName(QStringLiteral("btnCliente%1").arg(number));
+    b->setObjectName(u"btnCliente%1"_s.arg(number));
     b->setText(b->objectName());
     b->setVisible(false);
     layout->addWidget(b, cell / 4, cell % 4);

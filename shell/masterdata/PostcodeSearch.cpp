@@ -11,30 +11,28 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 // ---- postcode search ----
 
 TfrmTrovaCap::TfrmTrovaCap() {
-  setObjectName(QStringLiteral("frmTrovaCap"));
-  setCaption(QStringLiteral("Trova Cap"));
+  setObjectName("frmTrovaCap");
+  setCaption("Trova Cap");
   setPlacement(Placement::Maximised);
   setSystemButtons(false);
   resize(1000, 640);
 
-  forms::Builder ui(this);
+  forms::Builder ui(this, form_DB->SourceIndirizziItalia);
   forms::ToolBar bar = ui.toolBar();
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
-  DBGrid1 = ui.grid(QStringLiteral("DBGrid1"), form_DB->SourceIndirizziItalia,
-                    {{QStringLiteral("Frazione"), 323},
-                     {QStringLiteral("Indirizzo"), 340},
-                     {QStringLiteral("NumeroCivico"), 167, QStringLiteral("Civico")},
-                     {QStringLiteral("Cap"), 66}});
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  DBGrid1 = ui.grid("DBGrid1", {{"Frazione", 323}, {"Indirizzo", 340}, {"NumeroCivico", 167, "Civico"}, {"Cap", 66}});
   PopupMenu1 =
-      core::AttachGridLayoutMenu(*DBGrid1, QStringLiteral("frmTrovaCap"), *form_DB->TableGriglie, core::ComputerName);
-  auto search = ui.group(QStringLiteral("GroupBox1"), QStringLiteral("Cerca"));
+      core::AttachGridLayoutMenu(*DBGrid1, u"frmTrovaCap"_s, *form_DB->TableGriglie, core::ComputerName);
+  auto search = ui.group("GroupBox1", "Cerca");
   GroupBox1 = qobject_cast<QGroupBox*>(search.parentWidget());
   auto line = search.row();
-  Edit1 = line.lineEdit(QStringLiteral("Edit1"), QStringLiteral("Frazione"));
-  Edit2 = line.lineEdit(QStringLiteral("Edit2"), QStringLiteral("Indirizzo"));
+  Edit1 = line.lineEdit("Edit1", "Frazione");
+  Edit2 = line.lineEdit("Edit2", "Indirizzo");
   // Plain boxes: no focus colour, Enter and the arrows do not move on.
   for (QLineEdit* box : {Edit1, Edit2}) {
     forms::setFocusColouring(box, false);
@@ -49,7 +47,7 @@ TfrmTrovaCap::TfrmTrovaCap() {
 
 void TfrmTrovaCap::Edit1Change() {
   ApplyListFilter(*form_DB->TableIndirizziItalia,
-                  ListFilterText({{Edit1, QStringLiteral("Frazione")}, {Edit2, QStringLiteral("Indirizzo")}}));
+                  ListFilterText({{Edit1, u"Frazione"_s}, {Edit2, u"Indirizzo"_s}}));
 }
 
 void TfrmTrovaCap::DBGrid1DblClick() {
@@ -71,17 +69,15 @@ void TfrmTrovaCap::DBGrid1TitleClick(int column) {
 // ---- address picker ----
 
 TfrmSceltaIndirizzo::TfrmSceltaIndirizzo() {
-  setObjectName(QStringLiteral("frmSceltaIndirizzo"));
-  setCaption(QStringLiteral("Scegli l'indirizzo"));
+  setObjectName("frmSceltaIndirizzo");
+  setCaption("Scegli l'indirizzo");
   setSystemButtons(false);
   resize(680, 420);
 
   forms::Builder ui(this);
   forms::ToolBar bar = ui.toolBar();
-  spdAvanti = bar.button(QStringLiteral("spdAvanti"), QStringLiteral("Avanti"));
-  DBGrid1 = ui.grid(QStringLiteral("DBGrid1"), nullptr,
-                    {{QStringLiteral("RagioneSociale"), 274, QStringLiteral("Ragione Sociale")},
-                     {QStringLiteral("Indirizzo"), 352}});
+  spdAvanti = bar.button("spdAvanti", "Avanti");
+  DBGrid1 = ui.grid("DBGrid1", nullptr, {{"RagioneSociale", 274, "Ragione Sociale"}, {"Indirizzo", 352}});
   forms::on(spdAvanti, &QToolButton::clicked, this, [this] { spdAvantiClick(); });
   forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { DBGrid1DblClick(); });
 }
@@ -94,27 +90,27 @@ void TfrmSceltaIndirizzo::DBGrid1DblClick() { close(); }
 
 std::optional<QString> SearchPostcode(const QString& town, PostcodeRows rows) {
   const QString table =
-      rows == PostcodeRows::Indirizzi ? QStringLiteral("Indirizzi") : QStringLiteral("IndirizziItalia");
-  const QString from = QStringLiteral(" FROM ") + table + QStringLiteral(" INNER JOIN Comuni ON ") + table +
-                       QStringLiteral(".Comune_ID = Comuni.ID where Comuni.Comune = '") + core::QuoteSql(town) +
-                       QStringLiteral("'");
+      rows == PostcodeRows::Indirizzi ? u"Indirizzi"_s : u"IndirizziItalia"_s;
+  const QString from = u" FROM "_s + table + u" INNER JOIN Comuni ON "_s + table +
+                       u".Comune_ID = Comuni.ID where Comuni.Comune = '"_s + core::QuoteSql(town) +
+                       u"'"_s;
   {
     archive::Query postcodes(form_DB->Connessione);
-    postcodes.setSql(QStringLiteral("SELECT ") + table + QStringLiteral(".CAP,") + table +
-                     QStringLiteral(".Frazione") + from);
+    postcodes.setSql(u"SELECT "_s + table + u".CAP,"_s + table +
+                     u".Frazione"_s + from);
     postcodes.open();
     if (postcodes.recordCount() == 1) return postcodes.field(0).asString();
   }
   archive::Query& streets = *form_DB->TableIndirizziItalia;
   streets.close();
   streets.setFilter(QString());
-  streets.setSql(QStringLiteral("SELECT id_cap, Frazione, NumeroCivico, ") + table +
-                 QStringLiteral(".Cap, Comune_ID, Indirizzo, Comuni.Comune") + from +
-                 QStringLiteral(" order by Frazione, Indirizzo"));
+  streets.setSql(u"SELECT id_cap, Frazione, NumeroCivico, "_s + table +
+                 u".Cap, Comune_ID, Indirizzo, Comuni.Comune"_s + from +
+                 u" order by Frazione, Indirizzo"_s);
   streets.open();
   frmTrovaCap->Edit1->clear();
   frmTrovaCap->Edit2->clear();
   frmTrovaCap->showModal();
   if (core::PostcodeSearchCancelled) return std::nullopt;
-  return streets.fieldByName(QStringLiteral("Cap")).asString();
+  return streets.fieldByName(u"Cap"_s).asString();
 }

@@ -6,14 +6,16 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 ListSetup provinceListSetup() {
   ListSetup s;
   s.query = form_DB->TableProvince;
   s.source = form_DB->SourceProvince;
-  s.deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare la provincia ?");
-  s.gridKey = QStringLiteral("frmGrigliaProvince");
+  s.deleteQuestion = u"Sei sicuro di voler eliminare la provincia ?"_s;
+  s.gridKey = u"frmGrigliaProvince"_s;
   s.clearBoxesOnAdd = false;  // the boxes keep their text, only the filter goes
   return s;
 }
@@ -23,20 +25,17 @@ ListSetup provinceListSetup() {
 // ---- province record ----
 
 TfrmProvinceDettaglio::TfrmProvinceDettaglio() : MasterRecordForm(form_DB->TableProvince) {
-  setObjectName(QStringLiteral("frmProvinceDettaglio"));
-  setCaption(QStringLiteral("Province"));
+  setObjectName("frmProvinceDettaglio");
+  setCaption("Province");
   setHelpContext(4100);
   resize(480, 200);
-  forms::DataSource* province = form_DB->SourceProvince;
-
-  forms::Builder ui(this);
+  forms::Builder ui(this, form_DB->SourceProvince);
   declareToolBar(ui, /*helpButton=*/false);
-  DBEdit1 = ui.edit(QStringLiteral("DBEdit1"), QStringLiteral("Sigla"), province, QStringLiteral("PROVINCIA"));
-  DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), QStringLiteral("Provincia"), province, QStringLiteral("CAPOLUOGO"));
+  DBEdit1 = ui.edit("DBEdit1", "Sigla", "PROVINCIA");
+  DBEdit2 = ui.edit("DBEdit2", "Provincia", "CAPOLUOGO");
   ui.stretch();
 
-  setRequired({{DBEdit1, QStringLiteral("Attenzione la Sigla")},
-               {DBEdit2, QStringLiteral("Attenzione manca la provincia")}});
+  setRequired({{DBEdit1, "Attenzione la Sigla"}, {DBEdit2, "Attenzione manca la provincia"}});
   watch({DBEdit1, DBEdit2});
 }
 
@@ -45,23 +44,20 @@ void TfrmProvinceDettaglio::FormShow() { DBEdit1->setFocus(); }
 // ---- province list ----
 
 TfrmGrigliaProvince::TfrmGrigliaProvince() : MasterListForm(provinceListSetup()) {
-  setObjectName(QStringLiteral("frmGrigliaProvince"));
-  setCaption(QStringLiteral("Province"));
+  setObjectName("frmGrigliaProvince");
+  setCaption("Province");
   setHelpContext(3700);
   resize(800, 560);
 
   forms::Builder ui(this);
   declareToolBar(ui);
-  declareGrid(ui, QStringLiteral("DBGrid1"),
-              {{QStringLiteral("PROVINCIA"), 81, QStringLiteral("Prov")},
-               {QStringLiteral("CAPOLUOGO"), 648, QStringLiteral("Capoluogo")}});
-  auto filters = ui.group(QStringLiteral("GroupBox1"), QStringLiteral("Cerca"));
+  declareGrid(ui, "DBGrid1", {{"PROVINCIA", 81, "Prov"}, {"CAPOLUOGO", 648, "Capoluogo"}});
+  auto filters = ui.group("GroupBox1", "Cerca");
   GroupBox1 = qobject_cast<QGroupBox*>(filters.parentWidget());
   auto line = filters.row();
-  Edit1 = line.lineEdit(QStringLiteral("Edit1"), QStringLiteral("Ricerca Per Provincia"));
-  Edit2 = line.lineEdit(QStringLiteral("Edit2"), QStringLiteral("Capoluogo"));
-  DBLookupComboBox2 = line.lookup(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Regione"),
-                                  form_DB->SourceRegioni, QStringLiteral("IDRegione"), QStringLiteral("Descrizione"));
+  Edit1 = line.lineEdit("Edit1", "Ricerca Per Provincia");
+  Edit2 = line.lineEdit("Edit2", "Capoluogo");
+  DBLookupComboBox2 = line.lookup("DBLookupComboBox2", "Regione", form_DB->SourceRegioni, "IDRegione", "Descrizione");
   // The region stays chosen until the list closes.
   DBLookupComboBox2->setAllowClear(false);
   for (QWidget* box : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
@@ -80,14 +76,14 @@ TfrmGrigliaProvince::TfrmGrigliaProvince() : MasterListForm(provinceListSetup())
 MasterRecordForm& TfrmGrigliaProvince::recordForm() { return *frmProvinceDettaglio; }
 
 void TfrmGrigliaProvince::fillNewRow(archive::Query& query) {
-  query.fieldByName(QStringLiteral("PROVINCIA")).setAsString(QStringLiteral("ZZ"));
+  query.fieldByName(u"PROVINCIA"_s).setAsString(u"ZZ"_s);
 }
 
 void TfrmGrigliaProvince::Edit1Change() {
-  QString filter = ListFilterText({{Edit1, QStringLiteral("PROVINCIA")}, {Edit2, QStringLiteral("CAPOLUOGO")}});
+  QString filter = ListFilterText({{Edit1, u"PROVINCIA"_s}, {Edit2, u"CAPOLUOGO"_s}});
   if (!DBLookupComboBox2->text().isEmpty()) {
-    if (!filter.isEmpty()) filter += QStringLiteral(" and ");
-    filter += QStringLiteral("Regione_ID = ") + QString::number(DBLookupComboBox2->keyValue().toLongLong());
+    if (!filter.isEmpty()) filter += u" and "_s;
+    filter += u"Regione_ID = "_s + QString::number(DBLookupComboBox2->keyValue().toLongLong());
   }
   ApplyListFilter(query(), filter);
 }

@@ -201,15 +201,15 @@ void Scanner::Unload() {
 // ---- choice of device ----
 
 TfrmSceltaSorgente::TfrmSceltaSorgente() {
-  setObjectName(QStringLiteral("frmSceltaSorgente"));
-  setCaption(QStringLiteral("Seleziona sorgente"));
+  setObjectName("frmSceltaSorgente");
+  setCaption("Seleziona sorgente");
   setPlacement(Placement::Centred);
   resize(360, 260);
   forms::Builder ui(this);
-  lstSorgenti = ui.add<QListWidget>(QStringLiteral("lstSorgenti"), QStringLiteral("Sorgenti"));
+  lstSorgenti = ui.add<QListWidget>("lstSorgenti", "Sorgenti");
   auto buttons = ui.row();
-  btnSeleziona = buttons.button(QStringLiteral("btnSeleziona"), QStringLiteral("Seleziona"));
-  btnAnnulla = buttons.button(QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"));
+  btnSeleziona = buttons.button("btnSeleziona", "Seleziona");
+  btnAnnulla = buttons.button("btnAnnulla", "Annulla");
   forms::on(btnSeleziona, &QPushButton::clicked, this, [this] { setModalResult(forms::mrOk); });
   forms::on(btnAnnulla, &QPushButton::clicked, this, [this] { setModalResult(forms::mrCancel); });
   forms::on(lstSorgenti, &QListWidget::itemDoubleClicked, this, [this] { setModalResult(forms::mrOk); });

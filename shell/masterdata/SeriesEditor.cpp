@@ -6,26 +6,25 @@
 
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 TfrmSerieFatturazione::TfrmSerieFatturazione() {
-  setObjectName(QStringLiteral("frmSerieFatturazione"));
-  setCaption(QStringLiteral("Serie di Fatturazione"));
+  setObjectName("frmSerieFatturazione");
+  setCaption("Serie di Fatturazione");
   setPlacement(Placement::Centred);
   setSystemButtons(false);
   resize(560, 420);
-  forms::DataSource* series = form_DB->SourceSerieFatturazione;
-
-  forms::Builder ui(this);
+  forms::Builder ui(this, form_DB->SourceSerieFatturazione);
   auto bar = ui.toolBar();
-  spdAggiungi = bar.button(QStringLiteral("spdAggiungi"), QStringLiteral("+"), QStringLiteral("Nuova serie"));
-  spdElimina = bar.button(QStringLiteral("spdElimina"), QStringLiteral("-"), QStringLiteral("Elimina la serie"));
-  spdSalva = bar.button(QStringLiteral("spdSalva"), QStringLiteral("Salva"));
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
-  DBNavigator1 = ui.navigator(QStringLiteral("DBNavigator1"), series);
-  DBEdit1 = ui.edit(QStringLiteral("DBEdit1"), QStringLiteral("Serie"), series, QStringLiteral("Serie"));
-  DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), QStringLiteral("Descrizione"), series, QStringLiteral("Descrizione"));
-  DBMemo1 = ui.memo(QStringLiteral("DBMemo1"), QStringLiteral("Note"), series, QStringLiteral("Note"));
-  DBGrid1 = ui.grid(QStringLiteral("DBGrid1"), series,
-                    {{QStringLiteral("Serie"), 100}, {QStringLiteral("Descrizione"), 300}});
+  spdAggiungi = bar.button("spdAggiungi", "+", "Nuova serie");
+  spdElimina = bar.button("spdElimina", "-", "Elimina la serie");
+  spdSalva = bar.button("spdSalva", "Salva");
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  DBNavigator1 = ui.navigator("DBNavigator1");
+  DBEdit1 = ui.edit("DBEdit1", "Serie", "Serie");
+  DBEdit2 = ui.edit("DBEdit2", "Descrizione", "Descrizione");
+  DBMemo1 = ui.memo("DBMemo1", "Note", "Note");
+  DBGrid1 = ui.grid("DBGrid1", {{"Serie", 100}, {"Descrizione", 300}});
 
   forms::on(spdAggiungi, &QToolButton::clicked, this, [this] { spdAggiungiClick(); });
   forms::on(spdElimina, &QToolButton::clicked, this, [this] { spdEliminaClick(); });
@@ -53,16 +52,16 @@ void TfrmSerieFatturazione::spdEliminaClick() {
     return;
   }
   if (series.isEmpty()) return;
-  if (!forms::askYesNo(QStringLiteral("Sei sicuro di voler eliminare la serie di fatturazione ?"),
-                       QStringLiteral("Messaggio di avviso")))
+  if (!forms::askYesNo(u"Sei sicuro di voler eliminare la serie di fatturazione ?"_s,
+                       u"Messaggio di avviso"_s))
     return;
-  core::DeleteRecord(series, QStringLiteral("Id"));
+  core::DeleteRecord(series, u"Id"_s);
 }
 
 bool TfrmSerieFatturazione::spdSalvaClick() {
   archive::Query& series = *form_DB->TableSerieFatturazione;
   if (series.state() == archive::DataSetState::Browse) return true;
-  return core::PostNewRecord(series, QStringLiteral("Id"));
+  return core::PostNewRecord(series, u"Id"_s);
 }
 
 void TfrmSerieFatturazione::spdIndietroClick() {

@@ -10,23 +10,23 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 // ---- street record ----
 
 TfrmIndirizziItaliaDettaglio::TfrmIndirizziItaliaDettaglio() : MasterRecordForm(form_DB->TableIndirizziItalia) {
-  setObjectName(QStringLiteral("frmIndirizziItaliaDettaglio"));
-  setCaption(QStringLiteral("Cap di Italia"));
+  setObjectName("frmIndirizziItaliaDettaglio");
+  setCaption("Cap di Italia");
   resize(560, 260);
-  forms::DataSource* street = form_DB->SourceIndirizziItalia;
-
-  forms::Builder ui(this);
+  forms::Builder ui(this, form_DB->SourceIndirizziItalia);
   declareToolBar(ui, /*helpButton=*/false);
-  DBEdit1 = ui.edit(QStringLiteral("DBEdit1"), QStringLiteral("Frazione"), street, QStringLiteral("Frazione"));
-  DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), QStringLiteral("Indirizzo"), street, QStringLiteral("Indirizzo"));
-  DBEdit3 = ui.edit(QStringLiteral("DBEdit3"), QStringLiteral("Cap"), street, QStringLiteral("Cap"));
-  DBEdit4 = ui.edit(QStringLiteral("DBEdit4"), QStringLiteral("N° Civico"), street, QStringLiteral("NumeroCivico"));
+  DBEdit1 = ui.edit("DBEdit1", "Frazione", "Frazione");
+  DBEdit2 = ui.edit("DBEdit2", "Indirizzo", "Indirizzo");
+  DBEdit3 = ui.edit("DBEdit3", "Cap", "Cap");
+  DBEdit4 = ui.edit("DBEdit4", "N° Civico", "NumeroCivico");
   ui.stretch();
 
-  setRequired({{DBEdit3, QStringLiteral("Attenzione manca il Cap ")}});
+  setRequired({{DBEdit3, "Attenzione manca il Cap "}});
   watch({DBEdit1, DBEdit2, DBEdit3, DBEdit4});
 }
 
@@ -35,64 +35,57 @@ void TfrmIndirizziItaliaDettaglio::FormShow() { DBEdit1->setFocus(); }
 // ---- town record ----
 
 TfrmComuniDett::TfrmComuniDett() : MasterRecordForm(form_DB->Table8) {
-  setObjectName(QStringLiteral("frmComuniDett"));
-  setCaption(QStringLiteral("Comuni"));
+  setObjectName("frmComuniDett");
+  setCaption("Comuni");
   setHelpContext(1300);
   resize(860, 560);
-  forms::DataSource* town = form_DB->Source8;
-
-  forms::Builder ui(this);
+  forms::Builder ui(this, form_DB->Source8);
   declareToolBar(ui);
-  forms::Pages pages = ui.pages(QStringLiteral("PageControl1"));
+  forms::Pages pages = ui.pages("PageControl1");
   PageControl1 = pages.widget();
 
-  forms::Builder general = pages.page(QStringLiteral("TabSheet1"), QStringLiteral("   Generale   "));
+  forms::Builder general = pages.page("TabSheet1", "   Generale   ");
   auto flags = general.row();
-  DBCheckBox1 = flags.check(QStringLiteral("DBCheckBox1"), QStringLiteral("Capoluogo"), town, QStringLiteral("Capoluogo"));
-  DBCheckBox2 = flags.check(QStringLiteral("DBCheckBox2"), QStringLiteral("importato da xml"), town,
-                            QStringLiteral("ImportatoXml"));
-  DBEdit1 = general.edit(QStringLiteral("DBEdit1"), QStringLiteral("Descrizione"), town, QStringLiteral("Comune"));
+  DBCheckBox1 = flags.check("DBCheckBox1", "Capoluogo", "Capoluogo");
+  DBCheckBox2 = flags.check("DBCheckBox2", "importato da xml", "ImportatoXml");
+  DBEdit1 = general.edit("DBEdit1", "Descrizione", "Comune");
   auto codes = general.row();
-  DBEdit2 = codes.edit(QStringLiteral("DBEdit2"), QStringLiteral("Cap"), town, QStringLiteral("Cap"));
-  DBEdit5 = codes.edit(QStringLiteral("DBEdit5"), QStringLiteral("Codice Istat"), town, QStringLiteral("COD_ISTAT"));
-  DBEdit11 = codes.edit(QStringLiteral("DBEdit11"), QStringLiteral("Codice Belfiore"), town, QStringLiteral("CODICE_F"));
-  DBEdit3 = general.edit(QStringLiteral("DBEdit3"), QStringLiteral("Prefisso Telefonico"), town,
-                         QStringLiteral("PrefNaz"));
-  DBLookupComboBox1 = general.lookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Provincia"), town,
-                                     QStringLiteral("Provincia"), form_DB->SourceProvince, QStringLiteral("PROVINCIA"),
-                                     QStringLiteral("CAPOLUOGO"));
-  DBLookupComboBox2 = general.lookup(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Regione"), town,
-                                     QStringLiteral("Regione_ID"), form_DB->SourceRegioni, QStringLiteral("IDRegione"),
-                                     QStringLiteral("Descrizione"));
-  DBLookupComboBox3 = general.lookup(QStringLiteral("DBLookupComboBox3"), QStringLiteral("Nazione"), town,
-                                     QStringLiteral("Nazione_ID"), form_DB->SourceNazioni, QStringLiteral("IDNazione"),
-                                     QStringLiteral("DENOMINAZ"));
+  DBEdit2 = codes.edit("DBEdit2", "Cap", "Cap");
+  DBEdit5 = codes.edit("DBEdit5", "Codice Istat", "COD_ISTAT");
+  DBEdit11 = codes.edit("DBEdit11", "Codice Belfiore", "CODICE_F");
+  DBEdit3 = general.edit("DBEdit3", "Prefisso Telefonico", "PrefNaz");
+  DBLookupComboBox1 = general.lookup("DBLookupComboBox1", "Provincia",
+                                     "Provincia", form_DB->SourceProvince, "PROVINCIA",
+                                     "CAPOLUOGO");
+  DBLookupComboBox2 = general.lookup("DBLookupComboBox2", "Regione",
+                                     "Regione_ID", form_DB->SourceRegioni, "IDRegione",
+                                     "Descrizione");
+  DBLookupComboBox3 = general.lookup("DBLookupComboBox3", "Nazione",
+                                     "Nazione_ID", form_DB->SourceNazioni, "IDNazione",
+                                     "DENOMINAZ");
   auto position = general.row();
-  DBEdit4 = position.edit(QStringLiteral("DBEdit4"), QStringLiteral("Longitudine"), town, QStringLiteral("Longitudine"));
-  DBEdit6 = position.edit(QStringLiteral("DBEdit6"), QStringLiteral("Latitudine"), town, QStringLiteral("Latitudine"));
+  DBEdit4 = position.edit("DBEdit4", "Longitudine", "Longitudine");
+  DBEdit6 = position.edit("DBEdit6", "Latitudine", "Latitudine");
   general.stretch();
 
-  forms::Builder cap = pages.page(QStringLiteral("TabSheet2"), QStringLiteral("   Cap   "));
-  forms::ToolBar bar = cap.toolBar(QStringLiteral("ToolBar2"));
-  spdEliminaDett = bar.button(QStringLiteral("spdEliminaDett"), QStringLiteral("Elimina"),
-                              QStringLiteral("Elimina il record corrente "));
-  spdInserisciDett = bar.button(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"),
-                                QStringLiteral("Inserisce un nuovo Record"));
-  spdAvantiDett = bar.button(QStringLiteral("spdAvantiDett"), QStringLiteral("Modifica"),
-                             QStringLiteral("Sava le modifiche effettuate"));
-  DBGrid1 = cap.grid(QStringLiteral("DBGrid1"), form_DB->SourceIndirizziItalia,
-                     {{QStringLiteral("Frazione"), 234},
-                      {QStringLiteral("Indirizzo"), 328},
-                      {QStringLiteral("NumeroCivico"), 145, QStringLiteral("Civico")},
-                      {QStringLiteral("Cap"), 64}});
-  PopupMenu1 = core::AttachGridLayoutMenu(*DBGrid1, QStringLiteral("frmComuniDett_DBGrid1"), *form_DB->TableGriglie,
+  forms::Builder cap = pages.page("TabSheet2", "   Cap   ");
+  forms::ToolBar bar = cap.toolBar("ToolBar2");
+  spdEliminaDett = bar.button("spdEliminaDett", "Elimina", "Elimina il record corrente ");
+  spdInserisciDett = bar.button("spdInserisciDett", "Aggiungi", "Inserisce un nuovo Record");
+  spdAvantiDett = bar.button("spdAvantiDett", "Modifica", "Sava le modifiche effettuate");
+  DBGrid1 = cap.grid("DBGrid1", form_DB->SourceIndirizziItalia,
+                     {{"Frazione", 234},
+                      {"Indirizzo", 328},
+                      {"NumeroCivico", 145, "Civico"},
+                      {"Cap", 64}});
+  PopupMenu1 = core::AttachGridLayoutMenu(*DBGrid1, u"frmComuniDett_DBGrid1"_s, *form_DB->TableGriglie,
                                           core::ComputerName);
 
   // The three lookup boxes keep their value on Backspace and Delete.
   for (forms::DbLookupComboBox* lookup : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
     lookup->setAllowClear(false);
 
-  setRequired({{DBEdit1, QStringLiteral("Attenzione manca la Descrizione del Comune")}});
+  setRequired({{DBEdit1, "Attenzione manca la Descrizione del Comune"}});
   // Every pick counts as a change, the province's too: a province whose
   // region is unknown is still a new province that "Indietro" must save.
   watch({DBCheckBox1, DBCheckBox2, DBEdit1, DBEdit2, DBEdit5, DBEdit11, DBEdit3, DBLookupComboBox1, DBLookupComboBox2,
@@ -123,22 +116,22 @@ void TfrmComuniDett::dropNewRecord() {
 }
 
 void TfrmComuniDett::DBLookupComboBox1Click() {
-  const archive::Field region = form_DB->TableProvince->fieldByName(QStringLiteral("Regione_ID"));
+  const archive::Field region = form_DB->TableProvince->fieldByName(u"Regione_ID"_s);
   if (region.isNull()) return;
   archive::Query& towns = query();
   towns.edit();
-  towns.fieldByName(QStringLiteral("Regione_ID")).setValue(region.value());
+  towns.fieldByName(u"Regione_ID"_s).setValue(region.value());
   modified = true;
 }
 
 void TfrmComuniDett::spdInserisciDettClick() {
   archive::Query& streets = *form_DB->TableIndirizziItalia;
-  const int townId = query().fieldByName(QStringLiteral("Id")).asInteger();
+  const int townId = query().fieldByName(u"Id"_s).asInteger();
   streets.setFilter(QString());
   streets.insert();
-  streets.fieldByName(QStringLiteral("Cap")).setAsString(QStringLiteral("00000"));
-  streets.fieldByName(QStringLiteral("Comune_ID")).setAsInteger(townId);
-  if (!core::PostNewRecord(streets, QStringLiteral("Id"))) {
+  streets.fieldByName(u"Cap"_s).setAsString(u"00000"_s);
+  streets.fieldByName(u"Comune_ID"_s).setAsInteger(townId);
+  if (!core::PostNewRecord(streets, u"Id"_s)) {
     // Refused and reported: nothing was added.
     streets.cancel();
     return;
@@ -149,10 +142,10 @@ void TfrmComuniDett::spdInserisciDettClick() {
 void TfrmComuniDett::spdEliminaDettClick() {
   archive::Query& streets = *form_DB->TableIndirizziItalia;
   if (streets.recordCount() < 1) return;
-  if (!forms::askYesNo(QStringLiteral("Sei sicuro di voler eliminare l'Indirizzo ?"),
-                       QStringLiteral("Messaggio di avviso")))
+  if (!forms::askYesNo(u"Sei sicuro di voler eliminare l'Indirizzo ?"_s,
+                       u"Messaggio di avviso"_s))
     return;
-  core::DeleteRecord(streets, QStringLiteral("ID"));
+  core::DeleteRecord(streets, u"ID"_s);
 }
 
 void TfrmComuniDett::spdAvantiDettClick() {

@@ -12,14 +12,16 @@
 #include <QToolButton>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 ListSetup townListSetup() {
   ListSetup s;
   s.query = form_DB->Table8;
   s.source = form_DB->Source8;
-  s.deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare il Comune ?");
-  s.gridKey = QStringLiteral("frmGrigliaComuni_Griglia");
+  s.deleteQuestion = u"Sei sicuro di voler eliminare il Comune ?"_s;
+  s.gridKey = u"frmGrigliaComuni_Griglia"_s;
   s.clearBoxesOnAdd = false;  // the boxes keep their text, only the filter goes
   return s;
 }
@@ -27,7 +29,7 @@ ListSetup townListSetup() {
 }  // namespace
 
 void LoadStreetRows(archive::Query& streets, archive::Query& towns) {
-  const int townId = towns.isEmpty() ? 0 : towns.fieldByName(QStringLiteral("Id")).asInteger();
+  const int townId = towns.isEmpty() ? 0 : towns.fieldByName(u"Id"_s).asInteger();
   streets.setFilter(QString());
   streets.close();
   streets.setSql(QStringLiteral("select * from IndirizziItalia where Comune_ID = %1 order by Frazione, Indirizzo, "
@@ -39,51 +41,51 @@ void LoadStreetRows(archive::Query& streets, archive::Query& towns) {
 // ---- town list ----
 
 TfrmGrigliaComuni::TfrmGrigliaComuni() : MasterListForm(townListSetup()) {
-  setObjectName(QStringLiteral("frmGrigliaComuni"));
-  setCaption(QStringLiteral("Comuni"));
+  setObjectName("frmGrigliaComuni");
+  setCaption("Comuni");
   setHelpContext(3100);
   resize(1000, 640);
 
   forms::Builder ui(this);
   declareToolBar(ui);
   // Invisible, outside the layout: only code presses it.
-  btnRequery = new QPushButton(QStringLiteral("REquery"), this);
-  btnRequery->setObjectName(QStringLiteral("btnRequery"));
+  btnRequery = new QPushButton(u"REquery"_s, this);
+  btnRequery->setObjectName("btnRequery");
   btnRequery->hide();
   forms::on(btnRequery, &QPushButton::clicked, this, [this] { btnRequeryClick(); });
 
-  declareGrid(ui, QStringLiteral("DBGrid1"),
-              {{QStringLiteral("Comune"), 377},
-               {QStringLiteral("Provincia"), 47, QStringLiteral("Prov.")},
-               {QStringLiteral("Cap"), 80},
-               {QStringLiteral("COD_ISTAT"), 80, QStringLiteral("Cod. Istat")},
-               {QStringLiteral("CODICE_F"), 80, QStringLiteral("Cod. Belfiore")},
-               {QStringLiteral("PrefNaz"), 80, QStringLiteral("Prefisso Tel.")}});
+  declareGrid(ui, "DBGrid1",
+              {{"Comune", 377},
+               {"Provincia", 47, "Prov."},
+               {"Cap", 80},
+               {"COD_ISTAT", 80, "Cod. Istat"},
+               {"CODICE_F", 80, "Cod. Belfiore"},
+               {"PrefNaz", 80, "Prefisso Tel."}});
 
-  auto filters = ui.group(QStringLiteral("GroupBox1"), QStringLiteral("Cerca per"));
+  auto filters = ui.group("GroupBox1", "Cerca per");
   GroupBox1 = qobject_cast<QGroupBox*>(filters.parentWidget());
-  GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"));
+  GroupBox1->setStyleSheet("QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }");
   auto first = filters.row();
-  Edit2 = first.lineEdit(QStringLiteral("Edit2"), QStringLiteral("Descrizione"));
-  txtCap = first.lineEdit(QStringLiteral("txtCap"), QStringLiteral("Cap"));
-  Edit4 = first.lineEdit(QStringLiteral("Edit4"), QStringLiteral("Provincia"));
+  Edit2 = first.lineEdit("Edit2", "Descrizione");
+  txtCap = first.lineEdit("txtCap", "Cap");
+  Edit4 = first.lineEdit("Edit4", "Provincia");
   auto second = filters.row();
-  Edit3 = second.lineEdit(QStringLiteral("Edit3"), QStringLiteral("Codice Istat"));
-  Edit1 = second.lineEdit(QStringLiteral("Edit1"), QStringLiteral("Codice Belfiore"));
-  Edit5 = second.lineEdit(QStringLiteral("Edit5"), QStringLiteral("Prefisso"));
+  Edit3 = second.lineEdit("Edit3", "Codice Istat");
+  Edit1 = second.lineEdit("Edit1", "Codice Belfiore");
+  Edit5 = second.lineEdit("Edit5", "Prefisso");
   // The order the conditions are joined in, whatever the order of typing.
-  setFilterBoxes({{Edit2, QStringLiteral("Comune")},
-                  {Edit3, QStringLiteral("COD_ISTAT")},
-                  {Edit1, QStringLiteral("CODICE_F")},
-                  {Edit4, QStringLiteral("Provincia")},
-                  {Edit5, QStringLiteral("PrefNaz")},
-                  {txtCap, QStringLiteral("Cap")}});
+  setFilterBoxes({{Edit2, "Comune"},
+                  {Edit3, "COD_ISTAT"},
+                  {Edit1, "CODICE_F"},
+                  {Edit4, "Provincia"},
+                  {Edit5, "PrefNaz"},
+                  {txtCap, "Cap"}});
 }
 
 MasterRecordForm& TfrmGrigliaComuni::recordForm() { return *frmComuniDett; }
 
 void TfrmGrigliaComuni::fillNewRow(archive::Query& query) {
-  query.fieldByName(QStringLiteral("Cap")).setAsString(QStringLiteral("00000"));
+  query.fieldByName(u"Cap"_s).setAsString(u"00000"_s);
 }
 
 void TfrmGrigliaComuni::FormShow() { Edit2->setFocus(); }
@@ -100,7 +102,7 @@ void TfrmGrigliaComuni::spdEliminaClick() {
   archive::Query& streets = *form_DB->TableIndirizziItalia;
   if (!core::CancellingInsert) {
     if (towns.recordCount() < 1) return;
-    if (!forms::askYesNo(setup().deleteQuestion, QStringLiteral("Messaggio di avviso"))) return;
+    if (!forms::askYesNo(setup().deleteQuestion, u"Messaggio di avviso"_s)) return;
   }
   if (towns.recordCount() < 1) return;
   try {
@@ -112,11 +114,11 @@ void TfrmGrigliaComuni::spdEliminaClick() {
       streets.deleteRecord();
     }
     streets.setFilter(QString());
-    core::DeleteRecord(towns, QStringLiteral("ID"));
+    core::DeleteRecord(towns, u"ID"_s);
     work.commit();
   } catch (...) {
     // Rolled back: both queries show again what the archive holds.
-    core::RefreshRecord(towns, QStringLiteral("Id"));
+    core::RefreshRecord(towns, u"Id"_s);
     btnRequeryClick();
     throw;
   }
@@ -125,10 +127,10 @@ void TfrmGrigliaComuni::spdEliminaClick() {
 bool ShowTownRecord(int townId) {
   archive::Query& towns = *form_DB->Table8;
   if (townId <= 0) return false;
-  if (!towns.locate(QStringLiteral("Id"), townId)) {
+  if (!towns.locate(u"Id"_s, townId)) {
     if (towns.filter().isEmpty()) return false;
     towns.setFilter(QString());
-    if (!towns.locate(QStringLiteral("Id"), townId)) return false;
+    if (!towns.locate(u"Id"_s, townId)) return false;
   }
   frmComuniDett->showForEdit();
   return true;
@@ -137,22 +139,19 @@ bool ShowTownRecord(int townId) {
 // ---- towns of one postcode ----
 
 TfrmSceltaComune::TfrmSceltaComune() {
-  setObjectName(QStringLiteral("frmSceltaComune"));
-  setCaption(QStringLiteral("Scegli il comune"));
+  setObjectName("frmSceltaComune");
+  setCaption("Scegli il comune");
   setPlacement(Placement::Centred);
   setSystemButtons(false);
   resize(560, 360);
   towns_ = new archive::Query(nullptr, this);
   source_ = new forms::DataSource(towns_, this);
 
-  forms::Builder ui(this);
+  forms::Builder ui(this, source_);
   forms::ToolBar bar = ui.toolBar();
-  spdIndietro = bar.button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
-  spdAvanti = bar.button(QStringLiteral("spdAvanti"), QStringLiteral("Avanti"));
-  DBGrid1 = ui.grid(QStringLiteral("DBGrid1"), source_,
-                    {{QStringLiteral("Comune"), 377},
-                     {QStringLiteral("Provincia"), 47, QStringLiteral("Prov.")},
-                     {QStringLiteral("Cap"), 80}});
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  spdAvanti = bar.button("spdAvanti", "Avanti");
+  DBGrid1 = ui.grid("DBGrid1", {{"Comune", 377}, {"Provincia", 47, "Prov."}, {"Cap", 80}});
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
   forms::on(spdAvanti, &QToolButton::clicked, this, [this] { spdAvantiClick(); });
   forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiClick(); });
@@ -161,8 +160,8 @@ TfrmSceltaComune::TfrmSceltaComune() {
 int TfrmSceltaComune::choose(const QString& postcode) {
   towns_->close();
   towns_->setConnection(form_DB->Connessione);
-  towns_->setSql(QStringLiteral("select Id, Comune, Provincia, Cap from Comuni where Cap = '") +
-                 core::QuoteSql(postcode) + QStringLiteral("' order by Comune"));
+  towns_->setSql(u"select Id, Comune, Provincia, Cap from Comuni where Cap = '"_s +
+                 core::QuoteSql(postcode) + u"' order by Comune"_s);
   towns_->open();
   chosen_ = 0;
   showModal();
@@ -172,7 +171,7 @@ int TfrmSceltaComune::choose(const QString& postcode) {
 
 void TfrmSceltaComune::spdAvantiClick() {
   if (towns_->recordCount() < 1) return;
-  chosen_ = towns_->fieldByName(QStringLiteral("Id")).asInteger();
+  chosen_ = towns_->fieldByName(u"Id"_s).asInteger();
   close();
 }
 
@@ -185,8 +184,8 @@ bool ChooseTownByPostcode(const QString& postcode, const QString& currentTown) {
   archive::Query& towns = *form_DB->Table8;
   const QString cap = postcode.trimmed();
   if (cap.isEmpty()) return false;
-  const int capIndex = towns.fieldIndex(QStringLiteral("Cap"));
-  const int nameIndex = towns.fieldIndex(QStringLiteral("Comune"));
+  const int capIndex = towns.fieldIndex(u"Cap"_s);
+  const int nameIndex = towns.fieldIndex(u"Comune"_s);
   std::vector<archive::Query::Bookmark> matches;
   archive::Query::Bookmark callers = -1;
   for (int row = 0, rows = towns.recordCount(); row < rows; ++row) {
@@ -200,5 +199,5 @@ bool ChooseTownByPostcode(const QString& postcode, const QString& currentTown) {
   if (matches.size() == 1) return towns.gotoBookmark(matches.front());
   if (callers >= 0) return towns.gotoBookmark(callers);
   const int chosen = frmSceltaComune->choose(cap);
-  return chosen > 0 && towns.locate(QStringLiteral("Id"), chosen);
+  return chosen > 0 && towns.locate(u"Id"_s, chosen);
 }

@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 DescriptionListSetup typeListSetup(const TypeTable& table) {
   DescriptionListSetup s;
-  s.list = CodeListSetup(table.query, table.source, QStringLiteral("Sei sicuro di voler eliminare il record ?"));
+  s.list = CodeListSetup(table.query, table.source, u"Sei sicuro di voler eliminare il record ?"_s);
   s.name = table.listName;
   s.caption = table.caption;
   s.width = table.width;
@@ -26,7 +28,7 @@ DescriptionRecordSetup typeRecordSetup(const TypeTable& table) {
   DescriptionRecordSetup s;
   s.query = table.query;
   s.source = table.source;
-  s.name = table.listName + QStringLiteral("Dett");
+  s.name = table.listName + u"Dett"_s;
   s.caption = table.caption;
   s.extra = table.extra;
   return s;
@@ -45,40 +47,40 @@ MasterRecordForm& TypeTableList::recordForm() { return *record_; }
 
 TfrmGrigliaTipologieCostiPersonale::TfrmGrigliaTipologieCostiPersonale()
     : TypeTableList({form_DB->TableTipologiaCostiPersonale, form_DB->SourceTipologiaCostiPersonale,
-                     QStringLiteral("frmGrigliaTipologieCostiPersonale"), QStringLiteral("Tipo costi Personale")}) {}
+                     u"frmGrigliaTipologieCostiPersonale"_s, u"Tipo costi Personale"_s}) {}
 
 TfrmGrigliaTipologiaCostiVetture::TfrmGrigliaTipologiaCostiVetture()
     : TypeTableList({form_DB->TableTipologiaCostiVetture, form_DB->SourceTipologiaCostiVetture,
-                     QStringLiteral("frmGrigliaTipologiaCostiVetture"), QStringLiteral("Tipo Costi per Vetture")}) {}
+                     u"frmGrigliaTipologiaCostiVetture"_s, u"Tipo Costi per Vetture"_s}) {}
 
 TfrmVeicoli::TfrmVeicoli()
-    : TypeTableList({form_DB->TableVeicoli, form_DB->SourceVeicoli, QStringLiteral("frmVeicoli"),
-                     QStringLiteral("Tipo Veicoli"), QStringLiteral("Ricerca per Descrizione"), 400,
-                     {QStringLiteral("Modello"), QStringLiteral("Modello"), 300, QStringLiteral("Edit4"),
-                      QStringLiteral("Per Modello")}}) {
+    : TypeTableList({form_DB->TableVeicoli, form_DB->SourceVeicoli, u"frmVeicoli"_s,
+                     u"Tipo Veicoli"_s, u"Ricerca per Descrizione"_s, 400,
+                     {u"Modello"_s, u"Modello"_s, 300, u"Edit4"_s,
+                      u"Per Modello"_s}}) {
   Edit4 = extraBox;
 }
 
 TfrmGrigliaTipoDocumenti::TfrmGrigliaTipoDocumenti()
-    : TypeTableList({form_DB->TableTipoDocumenti, form_DB->SourceTipoDocumenti, QStringLiteral("frmGrigliaTipoDocumenti"),
-                     QStringLiteral("Tipo di Documenti")}) {}
+    : TypeTableList({form_DB->TableTipoDocumenti, form_DB->SourceTipoDocumenti, u"frmGrigliaTipoDocumenti"_s,
+                     u"Tipo di Documenti"_s}) {}
 
 TfrmGrigliaTipologiaAnomalie::TfrmGrigliaTipologiaAnomalie()
     : TypeTableList({form_DB->TableTipologiaAnomalie, form_DB->SourceTipologiaAnomalie,
-                     QStringLiteral("frmGrigliaTipologiaAnomalie"), QStringLiteral("Tipologia di Anomalie")}) {}
+                     u"frmGrigliaTipologiaAnomalie"_s, u"Tipologia di Anomalie"_s}) {}
 
 TfrmGrigliaTipologieCalendario::TfrmGrigliaTipologieCalendario()
     : TypeTableList({form_DB->TableTipologiaCalendario, form_DB->SourceTipologiaCalendario,
-                     QStringLiteral("frmGrigliaTipologieCalendario"), QStringLiteral("Tipologie Calendario")}) {}
+                     u"frmGrigliaTipologieCalendario"_s, u"Tipologie Calendario"_s}) {}
 
 TfrmGrigliaTipologieScadenzePersonale::TfrmGrigliaTipologieScadenzePersonale()
     : TypeTableList({form_DB->TableTipologiaScadenzePersonale, form_DB->SourceTipologiaScadenzePersonale,
-                     QStringLiteral("frmGrigliaTipologieScadenzePersonale"),
-                     QStringLiteral("Tipologie Scadenze Personale")}) {}
+                     u"frmGrigliaTipologieScadenzePersonale"_s,
+                     u"Tipologie Scadenze Personale"_s}) {}
 
 TfrmGrigliaCategoriePersonale::TfrmGrigliaCategoriePersonale()
     : TypeTableList({form_DB->TableCategoriePersonale, form_DB->SourceCategoriePersonale,
-                     QStringLiteral("frmGrigliaCategoriePersonale"), QStringLiteral("Categorie Personale")}) {}
+                     u"frmGrigliaCategoriePersonale"_s, u"Categorie Personale"_s}) {}
 
 // ---- the menu ----
 
@@ -91,14 +93,14 @@ void OpenTypeList(MasterListForm& list, bool emptyBefore, bool emptyAfter) {
 }
 
 TfrmArchivioTipologie::TfrmArchivioTipologie() {
-  setObjectName(QStringLiteral("frmArchivioTipologie"));
-  setCaption(QStringLiteral("Tipologie"));
+  setObjectName("frmArchivioTipologie");
+  setCaption("Tipologie");
   setHelpContext(9500);
   setPlacement(Placement::Centred);
   resize(460, 520);
 
   forms::Builder ui(this);
-  spdIndietro = ui.toolBar().button(QStringLiteral("spdIndietro"), QStringLiteral("Indietro"));
+  spdIndietro = ui.toolBar().button("spdIndietro", "Indietro");
   struct Entry {
     QPushButton** button;
     const char* name;

@@ -9,18 +9,20 @@
 #include <QStyle>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kZoneKey = QStringLiteral("Id");
+const QString kZoneKey = u"Id"_s;
 
 ListSetup zoneListSetup() {
   ListSetup s;
   s.query = form_DB->TableZone;
   s.source = form_DB->SourceZone;
-  s.deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare il Record?");
-  s.gridKey = QStringLiteral("frmGrigliaZone");
+  s.deleteQuestion = u"Sei sicuro di voler eliminare il Record?"_s;
+  s.gridKey = u"frmGrigliaZone"_s;
   s.titleSort = false;
-  s.placeholderField = QStringLiteral("Descrizione");
+  s.placeholderField = u"Descrizione"_s;
   return s;
 }
 
@@ -39,27 +41,26 @@ QToolButton* smallButton(forms::Builder& row, const QString& name, QStyle::Stand
 }  // namespace
 
 QString ZonePostcodesSql(int zoneId) {
-  return QStringLiteral("select * from ZoneCap where Zona_Id = ") + QString::number(zoneId) +
-         QStringLiteral(" order by Cap");
+  return u"select * from ZoneCap where Zona_Id = "_s + QString::number(zoneId) +
+         u" order by Cap"_s;
 }
 
 // ---- postcode row ----
 
 TfrmModificaZoneCap::TfrmModificaZoneCap() : MasterRecordForm(form_DB->TableZoneCap) {
-  setObjectName(QStringLiteral("frmModificaZoneCap"));
-  setCaption(QStringLiteral("Cap x Zona"));
+  setObjectName("frmModificaZoneCap");
+  setCaption("Cap x Zona");
   resize(520, 200);
   forms::DataSource* row = form_DB->SourceZoneCap;
 
-  forms::Builder ui(this);
+  forms::Builder ui(this, row);
   declareToolBar(ui, /*helpButton=*/false);
-  DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), QStringLiteral("Cap"), row, QStringLiteral("Cap"));
+  DBEdit2 = ui.edit("DBEdit2", "Cap", "Cap");
   // Keyed on the town itself, so that of two towns sharing a postcode the
   // one chosen is the one shown and copied.
-  DBLookupComboBox1 = ui.lookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Scegli da un comune"),
-                                form_DB->Source8, QStringLiteral("Id"), QStringLiteral("Comune"));
+  DBLookupComboBox1 = ui.lookup("DBLookupComboBox1", "Scegli da un comune", form_DB->Source8, "Id", "Comune");
   DBLookupComboBox1->setDropDownRows(15);
-  DBEdit1 = ui.edit(QStringLiteral("DBEdit1"), QStringLiteral("Comune"), row, QStringLiteral("Comune"));
+  DBEdit1 = ui.edit("DBEdit1", "Comune", "Comune");
   ui.stretch();
 
   // The picker keeps Enter and the arrows for its list; Backspace or Delete
@@ -74,45 +75,43 @@ void TfrmModificaZoneCap::FormShow() { DBEdit2->setFocus(); }
 void TfrmModificaZoneCap::DBLookupComboBox1Click() {
   // The picker leaves Table8 on the town chosen.
   archive::Query& town = *form_DB->Table8;
-  const QString postcode = town.fieldByName(QStringLiteral("Cap")).asString();
+  const QString postcode = town.fieldByName(u"Cap"_s).asString();
   if (postcode.isEmpty()) return;
   archive::Query& q = query();
   q.edit();
-  q.fieldByName(QStringLiteral("Cap")).setAsString(postcode);
-  q.fieldByName(QStringLiteral("Comune")).setAsString(town.fieldByName(QStringLiteral("Comune")).asString());
+  q.fieldByName(u"Cap"_s).setAsString(postcode);
+  q.fieldByName(u"Comune"_s).setAsString(town.fieldByName(u"Comune"_s).asString());
   modified = true;
 }
 
 bool TfrmModificaZoneCap::checkRecord() {
   if (DBEdit2->text().isEmpty() && DBEdit1->text().isEmpty())
-    return failCheck(DBEdit2, QStringLiteral("Attenzione manca il Cap o il Comune"));
+    return failCheck(DBEdit2, u"Attenzione manca il Cap o il Comune"_s);
   return true;
 }
 
 // ---- zone record ----
 
 TfrmZoneDettaglio::TfrmZoneDettaglio() : MasterRecordForm(form_DB->TableZone) {
-  setObjectName(QStringLiteral("frmZoneDettaglio"));
-  setCaption(QStringLiteral("Zone"));
+  setObjectName("frmZoneDettaglio");
+  setCaption("Zone");
   setHelpContext(11600);
   resize(640, 480);
 
   forms::Builder ui(this);
   declareToolBar(ui);
-  DBEdit9 = ui.edit(QStringLiteral("DBEdit9"), QStringLiteral("Descrizione"), form_DB->SourceZone,
-                    QStringLiteral("Descrizione"));
+  DBEdit9 = ui.edit("DBEdit9", "Descrizione", form_DB->SourceZone, "Descrizione");
   auto buttons = ui.row();
-  spdEliminaPiccolo = smallButton(buttons, QStringLiteral("spdEliminaPiccolo"), QStyle::SP_DialogDiscardButton,
-                                  QStringLiteral("Elimina il Cap selezionato"));
-  spdInserisciPiccolo = smallButton(buttons, QStringLiteral("spdInserisciPiccolo"), QStyle::SP_FileDialogNewFolder,
-                                    QStringLiteral("Aggiunge un Cap alla zona"));
-  spdModificaPiccolo = smallButton(buttons, QStringLiteral("spdModificaPiccolo"), QStyle::SP_FileDialogDetailedView,
-                                   QStringLiteral("Modifica il Cap selezionato"));
+  spdEliminaPiccolo = smallButton(buttons, u"spdEliminaPiccolo"_s, QStyle::SP_DialogDiscardButton,
+                                  u"Elimina il Cap selezionato"_s);
+  spdInserisciPiccolo = smallButton(buttons, u"spdInserisciPiccolo"_s, QStyle::SP_FileDialogNewFolder,
+                                    u"Aggiunge un Cap alla zona"_s);
+  spdModificaPiccolo = smallButton(buttons, u"spdModificaPiccolo"_s, QStyle::SP_FileDialogDetailedView,
+                                   u"Modifica il Cap selezionato"_s);
   buttons.stretch();
-  DBGrid1 = ui.grid(QStringLiteral("DBGrid1"), form_DB->SourceZoneCap,
-                    {{QStringLiteral("Cap"), 78}, {QStringLiteral("Comune"), 468}});
+  DBGrid1 = ui.grid("DBGrid1", form_DB->SourceZoneCap, {{"Cap", 78}, {"Comune", 468}});
 
-  setRequired({{DBEdit9, QStringLiteral("Attenzione manca la Descrizione")}});
+  setRequired({{DBEdit9, "Attenzione manca la Descrizione"}});
   watch({DBEdit9});
   forms::on(spdEliminaPiccolo, &QToolButton::clicked, this, [this] { spdEliminaPiccoloClick(); });
   forms::on(spdInserisciPiccolo, &QToolButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
@@ -140,8 +139,8 @@ void TfrmZoneDettaglio::spdInserisciPiccoloClick() {
   archive::Query& rows = *form_DB->TableZoneCap;
   const int zone = currentZoneId();
   rows.insert();
-  rows.fieldByName(QStringLiteral("Zona_Id")).setAsInteger(zone);
-  if (!core::PostNewRecord(rows, QStringLiteral("Id"))) {
+  rows.fieldByName(u"Zona_Id"_s).setAsInteger(zone);
+  if (!core::PostNewRecord(rows, u"Id"_s)) {
     // Refused and reported: no row was added.
     rows.cancel();
     return;
@@ -159,7 +158,7 @@ void TfrmZoneDettaglio::spdModificaPiccoloClick() {
 void TfrmZoneDettaglio::spdEliminaPiccoloClick() {
   archive::Query& rows = *form_DB->TableZoneCap;
   if (rows.recordCount() < 1) return;
-  core::DeleteRecord(rows, QStringLiteral("ID"));
+  core::DeleteRecord(rows, u"ID"_s);
 }
 
 void TfrmZoneDettaglio::DBGrid1TitleClick(int column) {
@@ -169,8 +168,8 @@ void TfrmZoneDettaglio::DBGrid1TitleClick(int column) {
 // ---- zone list ----
 
 TfrmGrigliaZone::TfrmGrigliaZone() : MasterListForm(zoneListSetup()) {
-  setObjectName(QStringLiteral("frmGrigliaZone"));
-  setCaption(QStringLiteral("Zone"));
+  setObjectName("frmGrigliaZone");
+  setCaption("Zone");
   setHelpContext(11500);
   setPlacement(Placement::Centred);
   resize(820, 520);
@@ -178,10 +177,10 @@ TfrmGrigliaZone::TfrmGrigliaZone() : MasterListForm(zoneListSetup()) {
   forms::Builder ui(this);
   declareToolBar(ui);
   // Never shown, so kept out of the layout.
-  Button1 = new QPushButton(QStringLiteral("REquery"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1 = new QPushButton(u"REquery"_s, this);
+  Button1->setObjectName("Button1");
   Button1->hide();
-  declareGrid(ui, QStringLiteral("DBGrid1"), {{QStringLiteral("Descrizione"), 764, QStringLiteral("Zona")}});
+  declareGrid(ui, "DBGrid1", {{"Descrizione", 764, "Zona"}});
   // A double click on the list opens nothing: "Avanti" does.
   disconnect(DBGrid1, &forms::DbGrid::dblClick, this, nullptr);
   forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -199,7 +198,7 @@ void TfrmGrigliaZone::Button1Click() {
 
 void TfrmGrigliaZone::deleteCascades(archive::Query& query) {
   archive::Command command(*form_DB->Connessione);
-  command.setCommandText(QStringLiteral("delete * FROM ZoneCap WHERE Zona_Id = ") +
+  command.setCommandText(u"delete * FROM ZoneCap WHERE Zona_Id = "_s +
                          QString::number(query.fieldByName(kZoneKey).asInteger()));
   command.execute();
 }

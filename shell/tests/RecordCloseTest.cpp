@@ -33,7 +33,9 @@ TEST_F(RecordCloseTest, EveryRecordFormsTitleBarCloseDoesWhatIndietroDoes) {
     ++recordForms;
     SCOPED_TRACE(record->objectName().toStdString());
     archive::Query& q = record->query();
-    if (!q.active()) ASSERT_NO_THROW(q.open());
+    if (!q.active()) {
+      ASSERT_NO_THROW(q.open());
+    }
     record->modified = true;
     bool closedPending = false;
     bool refusedSilently = false;

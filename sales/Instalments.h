@@ -1,0 +1,93 @@
+#pragma once
+// The instalments of a sales invoice or credit note from its payment term
+// (ModPagamento): how many, when due, how much, with which text, and, when
+// the options keep the documents in the cash book, their mirror rows in
+// finanzia. A rebuild deletes the document's instalments (and cash-book
+// rows) and makes them again from the term; a refresh keeps the existing
+// instalments' numbers, due dates and payment marks and gives them new
+// amounts and texts. Either is one transaction: a refused row leaves the
+// document's instalments and cash-book rows as they were.
+
+#include "sales/Numbering.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace archive {
+class Connection;
+}
+
+namespace sales {
+
+// A row of ModPagamento as the plan reads it.
+struct PaymentTerm {
+  int count = 0;  // NumeroScadenze: 0 is immediate payment, below 0 none
+  std::array<int, 12> days{};
+  bool endOfMonth = false;       // FatturaFineMese
+  bool commercialYear = false;   // AnnoCommerciale
+  bool endOfMonthFirst = false;  // CalcolaScadenzeFineMeseInizio
+};
+std::optional<PaymentTerm> ReadPaymentTerm(archive::Connection& connection, const QVariant& termId);
+
+// The document fields the plan reads.
+struct SalesDocumentHead {
+  SalesKind kind = SalesKind::Invoice;
+  int id = 0;
+  QVariant number;  // Num
+  QString series;   // SerieFatturazione
+  QDate date;       // may be empty: the instalments count from today
+  bool splitPayment = false;
+  double total = 0;    // TotFattura
+  double taxable = 0;  // TotImponibile
+  QVariant customer, bank, term;
+};
+SalesDocumentHead ReadSalesDocumentHead(archive::Connection& connection, SalesKind kind, int documentId);
+
+// The scheduled base: the taxable amount under split payment, else the total.
+double InstalmentBase(const SalesDocumentHead& head);
+
+// `count` amounts that add up to the base: each but the last the base / count
+// rounded to cents, the last the rest (100 in 3: 33.33, 33.33, 33.34).
+std::vector<double> SplitAmount(double base, int count);
+
+// "Emessa fattura n° 15 A  Data: 31/01/2024 ", cut as every text.
+QString EmissionText(const SalesDocumentHead& head);
+// "2° Rata Fattura  N° 15 A  Data: 31/01/2024 " (position >= 1), or for an
+// immediate payment "Pagamento Fattura  N° 15 ...", cut as every text.
+QString InstalmentText(const SalesDocumentHead& head, int position, bool immediate);
+// A text longer than 199 characters keeps its first 198.
+QString CutOperationText(const QString& text);
+
+struct PlannedInstalment {
+  int number = 0;
+  QDate due;
+  double amount = 0;
+  QString text;
+  bool paid = false;
+  QDate paidOn;
+};
+// The instalments a rebuild makes for the document and its term.
+std::vector<PlannedInstalment> PlanInstalments(const SalesDocumentHead& head, const PaymentTerm& term,
+                                               const QDate& today);
+
+// Rebuild (refresh false) or refresh of the document's instalments, with the
+// cash-book mirror rows when `mirrorRows`. Nothing without a document or
+// without an existing payment term: nothing is deleted then. The id of the
+// document's emission row in finanzia when mirror rows were written (the
+// document's Finanzia_id), else null.
+QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumentHead& head, bool refresh,
+                             bool mirrorRows, const QDate& today = QDate::currentDate());
+
+// The generator on the document being edited: the current row of Table3
+// (invoice) or TableNotaCredito (credit note), opzioni.DuplicaFatturazioneInPrimaNota,
+// TableFatturaScadenze reopened afterwards; the document row takes its
+// Finanzia_id and stays in edit for its editor to save. True when the
+// document's Finanzia_id was set (its editor marks itself changed).
+bool GenerateInvoiceInstalments(bool refresh);
+bool GenerateCreditNoteInstalments(bool refresh);
+
+}  // namespace sales

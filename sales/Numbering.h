@@ -1,0 +1,68 @@
+#pragma once
+// The numbers of new sales documents and the number/date sequence warning.
+//
+// A new invoice takes the highest number + 1 among the current (non-historic)
+// sales documents of its kind, per series when the company works with
+// several series, and invoices and credit notes share one sequence when the
+// options say so; quotes and transport vouchers have a sequence each; the
+// transmission number of the e-invoice runs over every document of every
+// year. The number is read and the new document stored inside one write
+// transaction (PostNumbered), so two workstations never draw the same one.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace archive {
+class Connection;
+class Query;
+}  // namespace archive
+
+namespace sales {
+
+enum class SalesKind { Invoice, CreditNote };
+
+// ditta.FatturazioneMultipla and opzioni.NumerazioneUnicaNoteCredito.
+struct NumberingRules {
+  bool multipleSeries = false;
+  bool unifiedCreditNotes = false;
+};
+NumberingRules ReadNumberingRules(archive::Connection& connection);
+
+// The next number of an invoice or credit note of that series ("" none):
+// documents marked "Non Numerare", historic ones and purchase documents are
+// not counted; an empty stored number counts as 1.
+int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QString& series,
+                       const NumberingRules& rules);
+// The largest DatiTrasmissione_NumeroInterno of every document + 1.
+int NextTransmissionNumber(archive::Connection& connection);
+int NextQuoteNumber(archive::Connection& connection);
+int NextVoucherNumber(archive::Connection& connection);
+
+// Runs `numberAndFill` (which reads the numbers and writes them with the new
+// row's other values) and posts the new row of the query with PostNewRecord
+// on "Id", in one write transaction: a refused post rolls everything back.
+// False when the row could not be stored (the user has been told why).
+bool PostNumbered(archive::Query& query, const std::function<void()>& numberAndFill);
+
+// The nearest lower-numbered document of the same year (and series, and
+// kind unless the sequences are shared) when its date is later than the
+// typed one; none otherwise, and none for an empty number or date.
+struct EarlierDocument {
+  int number = 0;
+  QDate date;
+};
+std::optional<EarlierDocument> CheckInvoiceSequence(archive::Connection& connection, int number, const QDate& date,
+                                                    const QString& series, const NumberingRules& rules);
+std::optional<EarlierDocument> CheckCreditNoteSequence(archive::Connection& connection, int number,
+                                                       const QDate& date, const QString& series,
+                                                       const NumberingRules& rules);
+
+// "Attenzione la fattura precedente: la numero 6 presenta una data maggiore
+// di quella che si sta registrando " and its caption.
+QString SequenceWarningText(SalesKind kind, int earlierNumber);
+inline const QString kSequenceWarningCaption =
+    QStringLiteral("Attenzione si sta registrando un documento in modo errato");
+
+}  // namespace sales

@@ -1,0 +1,36 @@
+#include "sales/RowAmounts.h"
+
+#include "core/Commercial.h"
+
+#include <cmath>
+
+namespace sales {
+
+namespace {
+
+double wholeRate(double vatPercent) { return std::trunc(vatPercent); }
+
+}  // namespace
+
+double RowTotal(const RowValues& row) {
+  return core::LineTotalWithVat(row.quantity, row.unitPrice, row.discount, 0, 0, 0, wholeRate(row.vatPercent), true);
+}
+
+double QuoteRowTotal(const RowValues& row) {
+  double t = row.unitPrice * row.quantity;
+  if (row.discount > 0) t -= t * row.discount / 100;
+  const double vat = wholeRate(row.vatPercent);
+  if (vat > 0 && t > 0) t += t * vat / 100;
+  return core::RoundTo2Decimals(t);
+}
+
+double RowTaxable(const RowValues& row) {
+  return core::LineNetAmount(row.quantity, row.unitPrice, row.discount, 0, 0, 0, false);
+}
+
+std::optional<double> UnitPriceFromTotal(const RowValues& row, double totalWithVat) {
+  if (row.discount >= 100) return std::nullopt;
+  return core::NetUnitPriceFromGross(row.quantity, totalWithVat, row.vatPercent, row.discount, 0, 0, 0);
+}
+
+}  // namespace sales

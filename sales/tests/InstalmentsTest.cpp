@@ -1,0 +1,200 @@
+// The instalment plan of a sales document and its generation in the archive:
+// amounts that add up, due dates, texts, the immediate payment with its
+// cash-book rows, refresh keeping what was paid, and a refused row leaving
+// everything as it was.
+#include "platform/archive/Archive.h"
+#include "sales/Instalments.h"
+#include "testsupport/archive/RefusingTrigger.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <gtest/gtest.h>
+
+using namespace sales;
+
+namespace {
+
+SalesDocumentHead invoice15() {
+  SalesDocumentHead head;
+  head.id = 1;
+  head.number = 15;
+  head.series = QStringLiteral("A");
+  head.date = QDate(2024, 1, 31);
+  head.total = 100;
+  head.taxable = 80;
+  return head;
+}
+
+TEST(SplitAmount, AllButTheLastRoundedTheLastTakesTheRest) {
+  const struct {
+    double base;
+    int count;
+    std::vector<double> amounts;
+  } cases[] = {
+      {100.00, 3, {33.33, 33.33, 33.34}},
+      {1000.00, 6, {166.67, 166.67, 166.67, 166.67, 166.67, 166.65}},
+      {99.99, 1, {99.99}},
+      {-100.00, 3, {-33.33, -33.33, -33.34}},
+      {50, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    const std::vector<double> got = SplitAmount(c.base, c.count);
+    ASSERT_EQ(got.size(), c.amounts.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], c.amounts[i]);
+  }
+}
+
+TEST(InstalmentTexts, NumberSeriesAndDateEachWhenPresent) {
+  SalesDocumentHead head = invoice15();
+  EXPECT_EQ(InstalmentText(head, 2, false), QStringLiteral("2° Rata Fattura  N° 15 A  Data: 31/01/2024 "));
+  EXPECT_EQ(InstalmentText(head, 1, true), QStringLiteral("Pagamento Fattura  N° 15 A  Data: 31/01/2024 "));
+  EXPECT_EQ(EmissionText(head), QStringLiteral("Emessa fattura n° 15 A  Data: 31/01/2024 "));
+  head.kind = SalesKind::CreditNote;
+  head.series.clear();
+  EXPECT_EQ(InstalmentText(head, 1, false), QStringLiteral("1° Rata Nota di credito  N° 15  Data: 31/01/2024 "));
+  EXPECT_EQ(EmissionText(head), QStringLiteral("Emessa Nota di credito n° 15  Data: 31/01/2024 "));
+  head.series = QString(250, u'S');
+  EXPECT_EQ(InstalmentText(head, 1, false).size(), 198);
+  EXPECT_EQ(CutOperationText(QString(199, u'x')).size(), 199);
+  EXPECT_EQ(CutOperationText(QString(200, u'x')).size(), 198);
+}
+
+TEST(PlanInstalments, DueDatesAmountsAndTheImmediatePayment) {
+  SalesDocumentHead head = invoice15();
+  PaymentTerm term;
+  term.count = 3;
+  term.days = {30, 60, 90};
+  term.commercialYear = true;
+  term.endOfMonth = true;
+  std::vector<PlannedInstalment> plan = PlanInstalments(head, term, QDate(2025, 5, 5));
+  ASSERT_EQ(plan.size(), 3u);
+  EXPECT_EQ(plan[0].due, QDate(2024, 2, 29));
+  EXPECT_EQ(plan[1].due, QDate(2024, 3, 31));
+  EXPECT_EQ(plan[2].due, QDate(2024, 4, 30));
+  EXPECT_DOUBLE_EQ(plan[2].amount, 33.34);
+  EXPECT_FALSE(plan[0].paid);
+
+  head.splitPayment = true;
+  head.date = QDate();
+  term.count = 0;
+  plan = PlanInstalments(head, term, QDate(2025, 5, 5));
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_EQ(plan[0].due, QDate(2025, 5, 5));
+  EXPECT_DOUBLE_EQ(plan[0].amount, 80);
+  EXPECT_TRUE(plan[0].paid);
+  EXPECT_EQ(plan[0].paidOn, QDate(2025, 5, 5));
+  EXPECT_TRUE(plan[0].text.startsWith(QStringLiteral("Pagamento Fattura ")));
+
+  term.count = -1;
+  EXPECT_TRUE(PlanInstalments(head, term, QDate(2025, 5, 5)).empty());
+}
+
+class GenerateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, "
+                        "GG3Scadenza, AnnoCommerciale, FatturaFineMese) VALUES ('30/60/90 fm', 3, 30, 60, 90, true, "
+                        "true)"));
+    threeMonths = int(archive.connection().lastIdentity());
+    exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze) VALUES ('Rimessa diretta', 0)"));
+    immediate = int(archive.connection().lastIdentity());
+    exec(QStringLiteral("INSERT INTO fattura (Num, SerieFatturazione, Data, TotFattura, TotImponibile, Cliente_ID, "
+                        "Banca_ID, Carico, FattNota, Storico) VALUES (15, 'A', #01/31/2024#, 100, 80, 7, 2, false, "
+                        "false, false)"));
+    head = invoice15();
+    head.id = int(archive.connection().lastIdentity());
+    head.customer = 7;
+    head.bank = 2;
+  }
+  void exec(const QString& sql) { archive.connection().execute(sql); }
+  QVariant stored(const QString& sql) {
+    archive::Query q(&archive.connection());
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0).value();
+  }
+  int count(const QString& where) { return stored(QStringLiteral("select count(*) from ") + where).toInt(); }
+
+  testsupport::TempArchive archive;
+  SalesDocumentHead head;
+  int threeMonths = 0;
+  int immediate = 0;
+};
+
+TEST_F(GenerateTest, ImmediatePaymentWithTheCashBookMirrorRows) {
+  head.term = immediate;
+  const QVariant emission = GenerateInstalments(archive.connection(), head, false, true);
+  ASSERT_FALSE(emission.isNull());
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Pagato = true and Numero = 1 and Tipo = 'F' and "
+                                 "Importo = 100 and DataPagamento = #01/31/2024#")),
+            1);
+  EXPECT_EQ(stored(QStringLiteral("select Operazione from FatturaScadenze")).toString(),
+            QStringLiteral("Pagamento Fattura  N° 15 A  Data: 31/01/2024 "));
+  EXPECT_EQ(count(QStringLiteral("finanzia where Tipo = '1' and Uscita = 100 and Fattura_ID = %1 and Id = %2")
+                      .arg(head.id)
+                      .arg(emission.toInt())),
+            1);
+  const int instalment = stored(QStringLiteral("select Id from FatturaScadenze")).toInt();
+  EXPECT_EQ(count(QStringLiteral("finanzia where Tipo = 'F' and Entrata = 100 and FatturaScadenze_Id = %1 and "
+                                 "Cliente_id = 7 and Banca_ID = 2")
+                      .arg(instalment)),
+            1);
+  EXPECT_EQ(stored(QStringLiteral("select Finanzia_id from FatturaScadenze")).toInt(),
+            stored(QStringLiteral("select Id from finanzia where Tipo = 'F'")).toInt());
+  // A second rebuild replaces, it does not add.
+  GenerateInstalments(archive.connection(), head, false, true);
+  EXPECT_EQ(count(QStringLiteral("finanzia")), 2);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 1);
+}
+
+TEST_F(GenerateTest, RefreshKeepsNumbersDatesAndPaymentsAndSpreadsTheNewBase) {
+  head.term = threeMonths;
+  GenerateInstalments(archive.connection(), head, false, false);
+  ASSERT_EQ(count(QStringLiteral("FatturaScadenze")), 3);
+  exec(QStringLiteral("UPDATE FatturaScadenze SET Pagato = true, DataPagamento = #03/01/2024# WHERE Numero = 1"));
+  exec(QStringLiteral("DELETE FROM FatturaScadenze WHERE Numero = 3"));
+  head.total = 250;
+  GenerateInstalments(archive.connection(), head, true, false);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 2);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Numero = 1 and Pagato = true and Importo = 125 and "
+                                 "DataScadenza = #02/29/2024#")),
+            1);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Numero = 2 and Pagato = false and Importo = 125 and "
+                                 "DataScadenza = #03/31/2024#")),
+            1);
+}
+
+TEST_F(GenerateTest, WithoutAnExistingTermNothingIsDeleted) {
+  head.term = threeMonths;
+  GenerateInstalments(archive.connection(), head, false, true);
+  for (const QVariant& term : {QVariant(), QVariant(9999)}) {
+    head.term = term;
+    EXPECT_TRUE(GenerateInstalments(archive.connection(), head, false, true).isNull());
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 3);
+    EXPECT_EQ(count(QStringLiteral("finanzia")), 1);
+  }
+}
+
+TEST_F(GenerateTest, ARefusedInstalmentLeavesTheOldInstalmentsAndCashRows) {
+  head.term = immediate;
+  GenerateInstalments(archive.connection(), head, false, true);
+  testsupport::AddRefusingTrigger(archive.path(), QStringLiteral("no_third"),
+                                  QStringLiteral("BEFORE INSERT ON FatturaScadenze WHEN NEW.Numero = 3"));
+  head.term = threeMonths;
+  EXPECT_ANY_THROW(GenerateInstalments(archive.connection(), head, false, true));
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Pagato = true and Numero = 1")), 1);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 1);
+  EXPECT_EQ(count(QStringLiteral("finanzia")), 2);
+  EXPECT_FALSE(archive.connection().inTransaction());
+}
+
+TEST_F(GenerateTest, CreditNoteRowsTakeTheirOwnTypesAndSides) {
+  head.kind = SalesKind::CreditNote;
+  head.term = immediate;
+  GenerateInstalments(archive.connection(), head, false, true);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Tipo = 'N'")), 1);
+  EXPECT_EQ(count(QStringLiteral("finanzia where Tipo = '2' and Entrata = 100")), 1);
+  EXPECT_EQ(count(QStringLiteral("finanzia where Tipo = 'N' and Uscita = 100")), 1);
+}
+
+}  // namespace
