@@ -99,7 +99,8 @@ TForm1::TForm1(QWidget* parent) : forms::Form(parent) {
   auto pages = ui.pages("pgcBarra");
   pgcBarra = pages.widget();
   pgcBarra->setIconSize(QSize(40, 40));
-  pgcBarra->setUsesScrollButtons(false);
+  // On a narrow screen the tab bar scrolls rather than widen the window.
+  pgcBarra->setUsesScrollButtons(true);
   pgcBarra->setDocumentMode(false);
   buildArchivio(pages.page("tabArchivio", "Archivio  ", ThemeOrTileIcon("folder", "A", QColor(0x2e, 0x6d, 0xb4))));
   buildAttivita(pages.page("tabAttivita", "Attività", ThemeOrTileIcon("applications-office", "At", QColor(0x3a, 0x8f, 0x3a))));

@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -256,6 +258,14 @@ bool Driver::triggerMenu(const QString& menuName, const QString& item) {
 bool Driver::screenshot(const QString& path) const {
   settle();
   return window_->grab().save(path, "PNG");
+}
+
+bool screenScreenshot(const QString& path) {
+  settle();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return false;
+  const QPixmap shot = screen->grabWindow(0);
+  return !shot.isNull() && shot.save(path, "PNG");
 }
 
 QString screenshotPath(const QString& name) {

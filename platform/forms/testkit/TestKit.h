@@ -134,6 +134,11 @@ class Driver {
 // missing, so no test depends on another having run.
 QString screenshotPath(const QString& name);
 
+// Saves the whole screen as the user sees it (under a window manager, with
+// the windows' frames and title bars) as a PNG file; false when it could not
+// be grabbed or written.
+bool screenScreenshot(const QString& path);
+
 // Lets queued events run (focus changes, repaints).
 void settle();
 
