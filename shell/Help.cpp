@@ -49,14 +49,18 @@ THelpWindow::THelpWindow() : QWidget(nullptr, Qt::Window) {
 
 namespace {
 
-// Inside the available area of the asker's screen, at its top right; no
-// larger than the area, and no taller than three fifths of it, so the bottom
-// strip of a full-height window stays uncovered.
+// Inside the available area of the asker's screen, at its top right with
+// its frame; no larger than the area, and no taller than three fifths of it,
+// so the bottom strip of a full-height window stays uncovered. The rectangle
+// is the frame's: its top left is where move() puts the window.
+constexpr int kFrameAllowance = 32;  // a window manager's title bar and borders
+
 QRect helpGeometry(const QWidget* asker, const QSize& wanted) {
   const QScreen* screen = asker != nullptr && asker->screen() != nullptr ? asker->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
-  const QSize size(qMin(wanted.width(), area.width()), qMin(wanted.height(), area.height() * 3 / 5));
-  return QRect(QPoint(area.right() - size.width() + 1, area.top()), size);
+  const QSize size(qMin(wanted.width(), area.width() - kFrameAllowance),
+                   qMin(wanted.height(), area.height() * 3 / 5 - kFrameAllowance));
+  return QRect(QPoint(area.right() - size.width() - kFrameAllowance / 4, area.top()), size);
 }
 
 }  // namespace
@@ -82,7 +86,11 @@ void THelpWindow::showContext(const QString& helpFilePath, int context, QWidget*
   if (asker == nullptr) asker = QApplication::activeWindow();
   if (asker != nullptr) asker = asker->window();
   if (asker == this) asker = nullptr;
-  if (!isVisible()) setGeometry(helpGeometry(asker, size()));
+  if (!isVisible()) {
+    const QRect place = helpGeometry(asker, size());
+    resize(place.size());
+    move(place.topLeft());
+  }
   show();
   // Above the window that asked for it, and not blocked by it when it is
   // modal: the window system keeps a transient window over its parent.

@@ -1,7 +1,9 @@
 // Screenshots under a real X server with a window manager (scripts/screenshots
 // runs these with the xcb platform on a 1366×768 screen): the main window,
 // a list sorted by a column, an Italian file dialog. Headless runs skip them.
+#include "core/Deployment.h"
 #include "platform/forms/Application.h"
+#include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
 #include "shell/masterdata/Banks.h"
@@ -59,6 +61,30 @@ TEST_F(RealScreen, TheMainWindowFitsTheScreenWithItsBottomStrip) {
   }
   EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/main-window-1366x768"))));
   Form1->hide();
+}
+
+TEST_F(RealScreen, TheHelpOpensOnTheScreenClearOfAiutoAndEsci) {
+  testsupport::TempDir programs;
+  core::SetProgramsFolder(programs.path());
+  const QString helpFile = programs.file(QStringLiteral("Velmora.chm"));
+  QDir().mkpath(helpFile);
+  programs.write(QStringLiteral("Velmora.chm/100.html"), "<html><body><h2>Velmora</h2><p>Guida</p></body></html>");
+  Form1->show();
+  waitShown(Form1);
+  forms::testkit::Driver main(Form1.get());
+  ASSERT_TRUE(main.click(QStringLiteral("btnHelp")));
+  shell::THelpWindow* help = Form1->helpWindow();
+  ASSERT_NE(help, nullptr);
+  waitShown(help);
+  EXPECT_TRUE(screenArea().contains(help->frameGeometry())) << "past the edge of the screen";
+  for (QWidget* w : {static_cast<QWidget*>(Form1->btnEsci), static_cast<QWidget*>(Form1->btnHelp)}) {
+    const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
+    EXPECT_FALSE(help->frameGeometry().intersects(onScreen)) << w->objectName().toStdString();
+  }
+  EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/help-window"))));
+  help->close();
+  Form1->hide();
+  core::SetProgramsFolder({});
 }
 
 TEST_F(RealScreen, AListSortedByAColumnShowsTheArrow) {
