@@ -5,7 +5,7 @@
 namespace core {
 
 QString ComputerNameFromHostName(const QString& hostName) {
-  QString name = hostName.section(u'.', 0, 0).trimmed().toUpper();
+  QString name = hostName.trimmed().toUpper();
   name.truncate(kComputerNameMaxLength);
   if (name.isEmpty()) return QString::fromUtf16(kNoComputerName);
   return name;

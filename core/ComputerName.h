@@ -10,11 +10,13 @@ namespace core {
 
 // The name used when the system gives none.
 inline constexpr char16_t kNoComputerName[] = u"SenzaNome";
-// The longest name a workstation has (a NetBIOS computer name).
-inline constexpr int kComputerNameMaxLength = 15;
+// The longest name the NomeComputer columns hold.
+inline constexpr int kComputerNameMaxLength = 255;
 
-// The computer name from a host name: the part before the first dot, trimmed,
-// upper case, at most 15 characters; "SenzaNome" when nothing is left.
+// The computer name from a host name: the whole name, trimmed, upper case
+// (host names ignore case), so that two workstations whose names differ only
+// far along never share one; "SenzaNome" when nothing is left. A name past
+// the columns' 255 characters is cut there.
 QString ComputerNameFromHostName(const QString& hostName);
 
 // This workstation's computer name, from the machine's host name.

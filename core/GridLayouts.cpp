@@ -159,6 +159,12 @@ QMenu* AttachGridLayoutMenu(forms::DbGrid& grid, const QString& gridKey, archive
   const QPointer<forms::DbGrid> target(&grid);
   const QPointer<archive::Query> store(&layouts);
   const bool mark = options.markStorageColumn;
+  // The columns as the window declares them, which "Reset Griglia" brings back.
+  const QList<forms::GridColumn> designed = grid.columns();
+  // The workstation's saved layout, applied when the grid is made (a window
+  // is made when first opened, after the start-up): the first time, the
+  // designed columns are stored as both sets.
+  if (layouts.active() && !designed.isEmpty()) LoadGridLayout(gridKey, grid, layouts, false, mark, computerName);
   forms::on(forms::menuItem(menu, QStringLiteral("SalvaGriglia1")), &QAction::triggered, menu, [=] {
     if (target && store) SaveGridLayout(gridKey, *target, *store, false, computerName);
   });
@@ -167,8 +173,15 @@ QMenu* AttachGridLayoutMenu(forms::DbGrid& grid, const QString& gridKey, archive
   });
   forms::on(forms::menuItem(menu, QStringLiteral("ResetGriglia1")), &QAction::triggered, menu, [=] {
     if (!target || !store) return;
-    LoadGridLayout(gridKey, *target, *store, true, mark, computerName);
-    SaveGridLayout(gridKey, *target, *store, false, computerName);
+    if (designed.isEmpty()) {
+      LoadGridLayout(gridKey, *target, *store, true, mark, computerName);
+      SaveGridLayout(gridKey, *target, *store, false, computerName);
+      return;
+    }
+    const int previousCount = target->columnCount();
+    target->setColumns(designed);
+    markStorageColumn(*target, previousCount, mark);
+    SaveGridLayout(gridKey, *target, *store, true, computerName);
   });
   return menu;
 }

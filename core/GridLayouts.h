@@ -60,8 +60,11 @@ struct GridLayoutMenuOptions {
 // items "SalvaGriglia1" ("Salva Griglia": stores the user's set),
 // "EliminaColonna1" ("Elimina Colonna": removes the selected column, stored
 // only by a later "Salva Griglia") and "ResetGriglia1" ("Reset Griglia": the
-// default set applied and stored as the user's set). Each item runs under
-// the error guard.
+// columns the grid had when the menu was attached, its designed layout,
+// applied and stored as both sets). Each item runs under the error guard.
+// Attached to a grid with its designed columns while the layouts query is
+// open, it applies this workstation's saved set at once (LoadGridLayout),
+// so a window made after the start-up opens with the saved layout.
 QMenu* AttachGridLayoutMenu(forms::DbGrid& grid, const QString& gridKey, archive::Query& layouts,
                             const QString& computerName, const GridLayoutMenuOptions& options = {});
 

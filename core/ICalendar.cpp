@@ -3,6 +3,7 @@
 #include "core/ContentLines.h"
 #include "core/TextFiles.h"
 
+#include <QTimeZone>
 #include <QUuid>
 
 namespace core {
@@ -24,7 +25,16 @@ QString oneLine(const QString& value) {
 }  // namespace
 
 QString FormatIcalDateTime(const QDateTime& value) {
-  return value.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+  QDateTime moment = value;
+  if (!moment.isValid() && moment.date().isValid() && moment.time().isValid() && moment.timeSpec() != Qt::UTC) {
+    // A wall-clock time the clocks skip when they go forward: read with the
+    // offset in force before the change (RFC 5545), so 02:30 of the last
+    // Sunday of March in Rome is 01:30 UTC, the moment 03:30 CEST names.
+    const QTimeZone zone = moment.timeSpec() == Qt::TimeZone ? moment.timeZone() : QTimeZone::systemTimeZone();
+    const QDateTime wall(moment.date(), moment.time(), Qt::UTC);
+    moment = wall.addSecs(-zone.offsetFromUtc(wall.addDays(-1)));
+  }
+  return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
 QString WriteIcalEvent(const iCal& e) {

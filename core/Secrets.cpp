@@ -5,13 +5,20 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringList>
 #include <iterator>
 #include <memory>
 #include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -101,6 +108,8 @@ namespace {
 constexpr int kKeyBytes = 32;
 constexpr int kIvBytes = 12;
 constexpr int kTagBytes = 16;
+// How long a program waits for another writing the first key.
+constexpr int kKeyLockWaitMs = 10000;
 
 QString settingsPath() { return ProgramsFolder() + QString::fromUtf16(kDeploymentSettingsFileName); }
 
@@ -128,13 +137,38 @@ QByteArray randomBytes(int count) {
   return bytes;
 }
 
+// The settings file readable and writable by its owner only, created empty
+// with those rights when missing, so that the key is never in a file others
+// can read. The settings writer keeps the rights of the file it replaces.
+void makeOwnerOnly(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (errno != EEXIST || !QFileInfo(path).isFile() || ::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0)
+    throw FileError(QStringLiteral("Impossibile scrivere la chiave di cifratura nel file %1").arg(path));
+}
+
 // The key of this workstation, written to the settings when there is none.
+// Programs starting at once on this or another workstation of a shared
+// folder take turns through a lock file beside the settings, and each reads
+// the file again once it holds the lock: the first writes the key, the
+// others find it.
 QByteArray keyForWriting() {
   bool malformed = false;
   if (auto key = readKey(&malformed)) return *key;
   const QString path = settingsPath();
   if (malformed)
     throw FileError(QStringLiteral("La chiave di cifratura in %1 (Sicurezza, Chiave) non è valida").arg(path));
+  QLockFile lock(path + QStringLiteral(".chiave.lock"));
+  if (!lock.tryLock(kKeyLockWaitMs))
+    throw FileError(QStringLiteral("Impossibile scrivere la chiave di cifratura nel file %1: il file è bloccato").arg(path));
+  if (auto key = readKey(&malformed)) return *key;
+  if (malformed)
+    throw FileError(QStringLiteral("La chiave di cifratura in %1 (Sicurezza, Chiave) non è valida").arg(path));
+  makeOwnerOnly(path);
   {
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(QString::fromUtf16(kSecretKeySetting), QString::fromLatin1(randomBytes(kKeyBytes).toBase64()));

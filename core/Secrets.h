@@ -43,8 +43,9 @@ bool CheckAdminPassword(const QString& entered, const QString& stored);
 // base64 under the key "Chiave" of the group "Sicurezza" of the deployment
 // settings "velmora.ini" in the programs' folder, so every workstation that
 // shares an archive needs the same settings file. The key is created the
-// first time a secret is encrypted on a workstation without one. The
-// programs' folder is core::ProgramsFolder().
+// first time a secret is encrypted on a workstation without one, in a file
+// readable by its owner only, once even when several programs need it at
+// the same moment. The programs' folder is core::ProgramsFolder().
 
 inline constexpr char16_t kSecretScheme[] = u"v1:";
 inline constexpr char16_t kSecretKeySetting[] = u"Sicurezza/Chiave";

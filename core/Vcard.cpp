@@ -34,7 +34,9 @@ class CardWriter {
         a.country.isEmpty())
       return;
     QString street = a.street;
-    if (!a.houseNumber.isEmpty()) street += kHouseNumberMark + a.houseNumber;
+    // The reader splits at the last mark: a street that holds one itself
+    // gets the mark even with no house number, so it reads back whole.
+    if (!a.houseNumber.isEmpty() || street.contains(kHouseNumberMark)) street += kHouseNumberMark + a.houseNumber;
     // post office box; extended address; street; locality; region; postal code; country
     line(QStringLiteral("ADR;TYPE=%1:;;").arg(type) + text(street) + u';' + text(a.town) + QStringLiteral(";;") +
          text(a.postcode) + u';' + text(a.country));
@@ -51,8 +53,31 @@ struct Property {
   QString value;   // as written (still escaped)
 };
 
+// Where the value starts: the first ":" outside a quoted parameter value
+// (LABEL="Mail Drop: TNE QB" holds one); -1 when there is none.
+qsizetype valueColon(const QString& line) {
+  bool quoted = false;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    if (line.at(i) == u'"') quoted = !quoted;
+    else if (line.at(i) == u':' && !quoted) return i;
+  }
+  return -1;
+}
+
+// The parameters without their quoted values, so that a word inside a label
+// is never taken for a type.
+QString withoutQuoted(const QString& params) {
+  QString out;
+  bool quoted = false;
+  for (const QChar c : params) {
+    if (c == u'"') quoted = !quoted;
+    else if (!quoted) out += c;
+  }
+  return out;
+}
+
 Property parseLine(const QString& line) {
-  const qsizetype colon = line.indexOf(u':');
+  const qsizetype colon = valueColon(line);
   const QString head = colon < 0 ? line : line.left(colon);
   Property p;
   p.value = colon < 0 ? QString() : line.mid(colon + 1);
@@ -61,7 +86,7 @@ Property parseLine(const QString& line) {
   const qsizetype dot = name.lastIndexOf(u'.');  // "item1.TEL": group prefix
   if (dot >= 0) name = name.mid(dot + 1);
   p.name = name.trimmed().toUpper();
-  p.params = semicolon < 0 ? QString() : head.mid(semicolon).toUpper();
+  p.params = semicolon < 0 ? QString() : withoutQuoted(head.mid(semicolon)).toUpper();
   return p;
 }
 
@@ -138,10 +163,15 @@ void readLine(const Property& p, Vcard4& card) {
       if (fax) card.workFax = number;
       else if (cell) putInFirstEmpty(card.workMobile.data(), 2, number);
       else putInFirstEmpty(card.workTelephone.data(), 2, number);
+    } else if (cell) {
+      // A mobile of neither kind: the home mobiles, which the exchanges read.
+      putInFirstEmpty(card.homeMobile.data(), 2, number);
     }
   } else if (n == u"EMAIL") {
-    if (home) putInFirstEmpty(card.homeEmail.data(), 4, firstPart(p.value));
-    else if (work) putInFirstEmpty(card.workEmail.data(), 4, firstPart(p.value));
+    // An address of neither kind (INTERNET only, or no type) joins the home
+    // addresses, which the exchanges read.
+    if (work && !home) putInFirstEmpty(card.workEmail.data(), 4, firstPart(p.value));
+    else putInFirstEmpty(card.homeEmail.data(), 4, firstPart(p.value));
   } else if (n == u"URL") {
     (home ? card.homeUrl : card.workUrl) = firstUriPart(p.value);
   } else if (n == u"ADR") {

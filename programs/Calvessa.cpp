@@ -1,7 +1,9 @@
+#include "platform/forms/Application.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Calvessa"));
+  forms::prepareApplication(QStringLiteral("Calvessa"));
   return 0;
 }

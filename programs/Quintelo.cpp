@@ -1,7 +1,10 @@
+// Not built yet: says so in one line and ends.
+#include "platform/forms/Application.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Quintelo"));
-  return 0;
+  forms::prepareApplication(QStringLiteral("Quintelo"));
+  return forms::showProgramNotAvailable(QStringLiteral("Quintelo"));
 }

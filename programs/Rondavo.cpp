@@ -1,7 +1,10 @@
+// Not built yet: says so in one line and ends.
+#include "platform/forms/Application.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Rondavo"));
-  return 0;
+  forms::prepareApplication(QStringLiteral("Rondavo"));
+  return forms::showProgramNotAvailable(QStringLiteral("Rondavo"));
 }

@@ -1,7 +1,8 @@
-// The main program: one copy per user, the splash with its printer check,
-// the windows (the main window first, then the data module), then the
-// message loop. The main window runs the start-up at its first activation.
+// The main program: one copy per user, the splash and the printer check
+// before any other window exists, the windows (the main window first, then
+// the data module), then the message loop. The main window runs the start-up at its first activation.
 #include "core/DataModule.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
@@ -15,13 +16,13 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf16(shell::kApplicationTitle));
+  forms::prepareApplication(QString::fromUtf16(shell::kApplicationTitle));
   try {
     const shell::SingleInstanceGuard guard;
     if (!shell::CheckSingleInstance(guard)) return 0;
     SplashForm->show();
     SplashForm->repaint();
-    if (SplashForm->printerMissing()) {
+    if (!SplashForm->checkPrinter()) {
       forms::destroyAllForms();
       return 0;
     }

@@ -3055,6 +3055,13 @@ CREATE TABLE DatiReportRighe (
   Ordinamento LONG
 );
 
+-- The upgrade scripts "SQLAggio.sql" that ran, by the SHA-256 of their bytes.
+CREATE TABLE AggiornamentiArchivio (
+  Id COUNTER CONSTRAINT PK_AggiornamentiArchivio PRIMARY KEY,
+  Impronta TEXT(64),
+  Eseguito DATETIME
+);
+
 CREATE INDEX IX_Personalizzazioni_NomeTabella ON Personalizzazioni (NomeTabella);
 CREATE INDEX IX_griglie_NomeComputer ON griglie (NomeComputer);
 CREATE INDEX IX_griglie_NomeGriglia ON griglie (NomeGriglia);

@@ -488,7 +488,7 @@ CREATE INDEX IX_PA_DescrizioniFunzionali_Codice ON PA_DescrizioniFunzionali (Cod
 -- owner griglie
 CREATE TABLE griglie (
   Id COUNTER CONSTRAINT PK_griglie PRIMARY KEY,
-  NomeComputer TEXT(15),
+  NomeComputer TEXT(255),
   NomeGriglia TEXT(255),
   CampiUtente MEMO, -- inferred
   WidthUtente MEMO, -- inferred

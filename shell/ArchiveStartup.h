@@ -33,16 +33,24 @@ void ExecuteSql(const QString& text, archive::Command& command);
 // statement; blank pieces and "--" comments, which run nothing, are left out.
 QStringList UpgradeScriptStatements(const QString& script);
 
+// The archive table of the upgrade scripts that ran, by the SHA-256 digest
+// of their bytes (Impronta) with the moment they ran (Eseguito).
+inline constexpr char16_t kUpgradeTable[] = u"AggiornamentiArchivio";
+
 // Runs "SQLAggio.sql" of the archive's folder, when there is one, on the
-// command's connection: all its statements in one transaction, then deletes
-// the script, so that the archive is either upgraded with the script gone or
-// left as it was with the script in place. The transaction takes the
-// archive's write lock before the script is looked at again and read, so of
-// two workstations starting at once only one runs it; the other finds it
-// gone. Returns true when a script ran. Throws archive::ArchiveError (a
-// failing statement) or core::FileError (the script cannot be read or
-// deleted).
+// command's connection: all its statements and the row that records its
+// digest in one transaction, so that the archive is either upgraded with the
+// script recorded or left as it was; the file is deleted after the commit.
+// A script whose digest is recorded (a start that ended between the commit
+// and the deletion) is deleted without running again. The transaction takes
+// the archive's write lock before the script is looked at again and read, so
+// of two workstations starting at once only one runs it; the other finds it
+// gone or recorded. Returns true when a script ran. Throws
+// archive::ArchiveError (a failing statement) or core::FileError (the script
+// cannot be read).
 bool RunUpgradeScript(archive::Connection& connection, archive::Command& command, const QString& archiveFolder);
+// The digest a script is recorded by: SHA-256 of its bytes, in hex.
+QString UpgradeScriptDigest(const QByteArray& script);
 
 class ArchiveStartup {
  public:

@@ -43,7 +43,7 @@ TfrmDitta::TfrmDitta() {
   setObjectName("frmDitta");
   setCaption("Ditta");
   setPlacement(Placement::Maximised);
-  resize(1100, 760);
+  resize(1100, 700);
 
   TablePA_RegimeFiscale = codeList(this, u"select * from PA_RegimeFiscale"_s, SourcePA_RegimeFiscale);
   TablePA_IscrizRea_SocioUnico = codeList(

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QPushButton;
 class QTextBrowser;
 
 namespace shell {
@@ -17,22 +18,28 @@ QString HelpPagePath(const QString& helpFilePath, int context);
 // "File di Help non Trovato", a line break and the path.
 QString MissingHelpFileMessage(const QString& helpFilePath);
 
-// The help window: one for the whole program, with no owner window.
+// The help window: one for the whole program, with no owner window. It opens
+// inside the screen at its top right, clear of the main window's bottom
+// strip ("Aiuto", "Esci"), above the window that asked for it, which may be
+// a modal record: the help stays usable above it and closes with its own
+// button "Chiudi".
 class THelpWindow : public QWidget {
   Q_OBJECT
  public:
   THelpWindow();
 
-  // Shows the page of the context and brings the window forward. A missing
+  // Shows the page of the context above the window that asked (the active
+  // one when none is given) and brings it forward. A missing
   // help file gives the message "File di Help non Trovato" with its path and
   // opens nothing; a context without a page shows a note in the window.
-  void showContext(const QString& helpFilePath, int context);
+  void showContext(const QString& helpFilePath, int context, QWidget* asker = nullptr);
 
   // The context shown last, 0 when none; its page ("" when it has none).
   int context() const { return context_; }
   QString pagePath() const { return pagePath_; }
 
   QTextBrowser* Browser = nullptr;
+  QPushButton* btnChiudi = nullptr;
 
  private:
   int context_ = 0;

@@ -99,25 +99,26 @@ TForm1::TForm1(QWidget* parent) : forms::Form(parent) {
   auto pages = ui.pages("pgcBarra");
   pgcBarra = pages.widget();
   pgcBarra->setIconSize(QSize(40, 40));
-  pgcBarra->setUsesScrollButtons(false);
+  // On a narrow screen the tab bar scrolls rather than widen the window.
+  pgcBarra->setUsesScrollButtons(true);
   pgcBarra->setDocumentMode(false);
-  buildArchivio(pages.page("tabArchivio", "Archivio  ", LauncherIcon("A", QColor(0x2e, 0x6d, 0xb4))));
-  buildAttivita(pages.page("tabAttivita", "Attività", LauncherIcon("At", QColor(0x3a, 0x8f, 0x3a))));
-  buildDocClienti(pages.page("tabDocClienti", "Documenti Clienti  ", LauncherIcon("DC", QColor(0xd9, 0x7a, 0x1c))));
+  buildArchivio(pages.page("tabArchivio", "Archivio  ", ThemeOrTileIcon("folder", "A", QColor(0x2e, 0x6d, 0xb4))));
+  buildAttivita(pages.page("tabAttivita", "Attività", ThemeOrTileIcon("applications-office", "At", QColor(0x3a, 0x8f, 0x3a))));
+  buildDocClienti(pages.page("tabDocClienti", "Documenti Clienti  ", ThemeOrTileIcon("x-office-document", "DC", QColor(0xd9, 0x7a, 0x1c))));
   buildDocFornitori(pages.page("tabDocFornitori", "Documenti Fornitori  ",
-                               LauncherIcon("DF", QColor(0x8a, 0x5a, 0x2e))));
-  buildStampe(pages.page("tabStampe", "Stampe  ", LauncherIcon("S", QColor(0x7b, 0x3f, 0x9e))));
-  buildStorico(pages.page("tabStorico", "Storico  ", LauncherIcon("St", QColor(0x5f, 0x6b, 0x78))));
-  buildScadenziario(pages.page("tabScadenziario", "Scadenziario  ", LauncherIcon("Sc", QColor(0xb8, 0x32, 0x32))));
-  buildUtility(pages.page("tabUtility", "Utility", LauncherIcon("U", QColor(0x1f, 0x8a, 0x8a))));
-  buildVideo(pages.page("tabVideo", "Video", LauncherIcon("▶", QColor(0x33, 0x33, 0x33))));
+                               ThemeOrTileIcon("package-x-generic", "DF", QColor(0x8a, 0x5a, 0x2e))));
+  buildStampe(pages.page("tabStampe", "Stampe  ", ThemeOrTileIcon("document-print", "S", QColor(0x7b, 0x3f, 0x9e))));
+  buildStorico(pages.page("tabStorico", "Storico  ", ThemeOrTileIcon("folder-saved-search", "St", QColor(0x5f, 0x6b, 0x78))));
+  buildScadenziario(pages.page("tabScadenziario", "Scadenziario  ", ThemeOrTileIcon("office-calendar", "Sc", QColor(0xb8, 0x32, 0x32))));
+  buildUtility(pages.page("tabUtility", "Utility", ThemeOrTileIcon("applications-accessories", "U", QColor(0x1f, 0x8a, 0x8a))));
+  buildVideo(pages.page("tabVideo", "Video", ThemeOrTileIcon("applications-multimedia", "▶", QColor(0x33, 0x33, 0x33))));
 
   // The archive path, the network archive, help and exit.
   auto bottom = ui.row();
   SpeedButton10 = new QToolButton(this);
   SpeedButton10->setText("Lavora in rete");
   SpeedButton10->setToolTip("Puoi connetterti ad un archivio in rete su di un altro computer");
-  SpeedButton10->setIcon(LauncherIcon(u"R"_s, QColor(0x2e, 0x5c, 0x8a), 24));
+  SpeedButton10->setIcon(ThemeOrTileIcon("folder-remote", u"R"_s, QColor(0x2e, 0x5c, 0x8a), 24));
   SpeedButton10->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   SpeedButton10->setFocusPolicy(Qt::NoFocus);
   bottom.place(SpeedButton10, "SpeedButton10");

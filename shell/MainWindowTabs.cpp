@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -32,12 +33,46 @@ QString initials(const QString& caption) {
   return out;
 }
 
+// The freedesktop icon of a launcher button by what its caption names, the
+// first word of the table found in it; "" when none.
+QString themeIconName(const QString& caption) {
+  static const std::pair<const char16_t*, const char16_t*> kByWord[] = {
+      {u"elettronica", u"internet-mail"}, {u"chiusura", u"accessories-calculator"},
+      {u"note credito", u"text-x-generic-template"}, {u"prima nota", u"accessories-text-editor"},
+      {u"modalit", u"mail-send-receive"}, {u"pagamenti", u"mail-send-receive"}, {u"incassi", u"mail-send-receive"},
+      {u"rimesse", u"mail-send-receive"}, {u"avvisi", u"dialog-information"}, {u"clienti", u"x-office-address-book"}, {u"fornitori", u"package-x-generic"},
+      {u"personale", u"system-users"}, {u"padroncini", u"config-users"}, {u"fattur", u"x-office-document"},
+      {u"preventivi", u"x-office-spreadsheet"}, {u"buoni", u"text-x-generic"}, {u"vetture", u"go-jump"},
+      {u"veicoli", u"go-jump"}, {u"marche", u"emblem-favorite"}, {u"comuni", u"go-home"},
+      {u"province", u"preferences-desktop-locale"}, {u"zone", u"network-workgroup"}, {u"iva", u"accessories-calculator"},
+      {u"contabilit", u"x-office-spreadsheet"}, {u"banche", u"network-server"}, {u"colori", u"preferences-desktop-theme"},
+      {u"carburanti", u"battery"}, {u"rifornimenti", u"battery-caution"}, {u"cisterne", u"drive-harddisk"},
+      {u"misura", u"format-justify-fill"}, {u"tipologie", u"document-properties"},
+      {u"distinte", u"mail-forward"}, {u"opzioni", u"preferences-system"}, {u"ricerche", u"edit-find"},
+      {u"calendario", u"office-calendar"}, {u"scadenz", u"office-calendar"}, {u"esporta", u"document-save-as"},
+      {u"importa", u"document-open"}, {u"realizzazione", u"dialog-information"}, {u"stampa", u"document-print"},
+  };
+  const QString text = caption.toLower();
+  for (const auto& [word, icon] : kByWord)
+    if (text.contains(QString::fromUtf16(word))) return QString::fromUtf16(icon);
+  return {};
+}
+
+// The button's picture: the icon theme's for what the caption names (or the
+// grid's own icon), a coloured tile with its initials when the theme has none.
+QIcon launcherButtonIcon(const QString& caption, const QString& gridIcon, const QColor& colour) {
+  const QString name = themeIconName(caption);
+  return ThemeOrTileIcon(name.isEmpty() ? gridIcon : name, initials(caption), colour);
+}
+
 // Launcher buttons in a grid of a group box (or of the page itself), the
 // picture above the caption.
 class ButtonGrid {
  public:
-  ButtonGrid(forms::Builder host, const QColor& colour, int columns = 6)
-      : parent_(host.parentWidget()), colour_(colour), columns_(columns) {
+  // gridIcon: the theme's icon of the buttons whose caption names nothing
+  // of the table (the videos).
+  ButtonGrid(forms::Builder host, const QColor& colour, int columns = 6, const QString& gridIcon = {})
+      : parent_(host.parentWidget()), colour_(colour), columns_(columns), gridIcon_(gridIcon) {
     grid_ = new QGridLayout;
     grid_->setHorizontalSpacing(6);
     grid_->setVerticalSpacing(6);
@@ -51,7 +86,7 @@ class ButtonGrid {
     b->setObjectName(name);
     b->setText(caption);
     b->setToolTip(hint);
-    b->setIcon(LauncherIcon(initials(caption), colour_));
+    b->setIcon(launcherButtonIcon(caption, gridIcon_, colour_));
     b->setIconSize(QSize(40, 40));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     // Wide enough for the whole caption.
@@ -70,6 +105,7 @@ class ButtonGrid {
   QGridLayout* grid_;
   QColor colour_;
   int columns_;
+  QString gridIcon_;
   int count_ = 0;
 };
 
@@ -349,7 +385,7 @@ void TForm1::buildVideo(forms::Builder page) {
     if (v.group != group) {
       group = v.group;
       grid = std::make_unique<ButtonGrid>(page.group(u"GroupBox"_s + QString::number(box++), group),
-                                          kVideo, 6);
+                                          kVideo, 6, u"media-playback-start"_s);
     }
     const QString file = v.fileName;
     grid->add(v.button, v.caption, u"Guarda il video: "_s + v.caption, [file] { PlayHelpVideo(file); });

@@ -5,12 +5,18 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-bool PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool PrinterInstalled() {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) return true;
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  return pdf.isValid();
+}
 
 TSplashForm::TSplashForm(QWidget* parent) : forms::Form(parent), printerCheck_(PrinterInstalled) {
   setObjectName("SplashForm");
@@ -52,10 +58,11 @@ TSplashForm::TSplashForm(QWidget* parent) : forms::Form(parent), printerCheck_(P
   layout->addWidget(Label2, 0, Qt::AlignHCenter);
 }
 
-void TSplashForm::FormActivate() {
-  if (printerMissing_ || (printerCheck_ && printerCheck_())) return;
+bool TSplashForm::checkPrinter() {
+  if (!printerMissing_ && (!printerCheck_ || printerCheck_())) return true;
   printerMissing_ = true;
   forms::showMessage(QStringLiteral("Attenzione per poter utilizzare il programma Velmora è nessario che ci sia "
                                     "installata almeno una stampante sul computer corrente!!"),
                      u"Messaggio di avviso!!"_s);
+  return false;
 }

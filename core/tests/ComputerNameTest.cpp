@@ -8,14 +8,19 @@ using namespace core;
 TEST(ComputerName, HostNameBecomesTheWorkstationName) {
   const std::pair<const char*, const char*> cases[] = {
       {"ufficio-01", "UFFICIO-01"},
-      {"magazzino.ditta.local", "MAGAZZINO"},
-      {"postazionecontabile02", "POSTAZIONECONTA"},  // 15 characters at most
-      {"abcdefghijklmno", "ABCDEFGHIJKLMNO"},
+      // Whole names: two workstations that differ only past the 15th
+      // character, or only in their domain, keep different names.
+      {"spedizioni-ufficio-1", "SPEDIZIONI-UFFICIO-1"},
+      {"spedizioni-ufficio-2", "SPEDIZIONI-UFFICIO-2"},
+      {"magazzino.sede1.local", "MAGAZZINO.SEDE1.LOCAL"},
+      {"magazzino.sede2.local", "MAGAZZINO.SEDE2.LOCAL"},
+      {" abcdefghijklmno ", "ABCDEFGHIJKLMNO"},
       {"", "SenzaNome"},
-      {".local", "SenzaNome"},
       {"  ", "SenzaNome"},
   };
   for (const auto& [host, name] : cases) EXPECT_EQ(ComputerNameFromHostName(host), name) << host;
+  // The columns hold 255 characters.
+  EXPECT_EQ(ComputerNameFromHostName(QString(300, u'a')), QString(255, u'A'));
 }
 
 TEST(ComputerName, ThisWorkstationHasAName) {

@@ -175,13 +175,46 @@ TEST_F(GridLayouts, MenuRemovesAColumnSavesAndResets) {
   EXPECT_EQ(stored(kPc, kKey).user, two);
   EXPECT_EQ(stored(kPc, kKey).total, 3);
 
-  // With fewer columns than the default set the layout is not usable: the
-  // reset stores the grid's columns as the new default set.
+  // The reset brings back the designed columns, whatever was saved since.
   ASSERT_TRUE(ui.triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("ResetGriglia1")));
-  EXPECT_EQ(layoutOf(grid->columns()), two);
-  EXPECT_EQ(stored(kPc, kKey).defaults, two);
-  EXPECT_EQ(stored(kPc, kKey).total, 2);
+  EXPECT_EQ(layoutOf(grid->columns()), kDesign);
+  EXPECT_EQ(stored(kPc, kKey).defaults, kDesign);
+  EXPECT_EQ(stored(kPc, kKey).total, 3);
   EXPECT_TRUE(prompts.messages().empty());
+}
+
+// A grid made after the start-up (a window opened for the first time) gets
+// the saved layout when its menu is attached; the first time it stores the
+// designed columns as the default set, so a later "Salva Griglia" of the
+// user's columns never becomes what "Reset Griglia" restores.
+TEST_F(GridLayouts, AttachingTheMenuAppliesTheSavedLayoutAndKeepsTheDesignForTheReset) {
+  AttachGridLayoutMenu(*grid, kKey, layouts, kPc);
+  EXPECT_EQ(stored(kPc, kKey).defaults, kDesign);
+  customise();
+  forms::testkit::Driver ui(&window);
+  ASSERT_TRUE(ui.triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("SalvaGriglia1")));
+  const Layout custom = layoutOf(grid->columns());
+  EXPECT_EQ(stored(kPc, kKey).defaults, kDesign);
+
+  // The same window made again (the next start of the program).
+  QWidget again;
+  auto* box = new QVBoxLayout(&again);
+  auto* fresh = new forms::DbGrid(&again);
+  box->addWidget(fresh);
+  fresh->bind(&source);
+  fresh->setColumns(designColumns());
+  AttachGridLayoutMenu(*fresh, kKey, layouts, kPc);
+  EXPECT_EQ(layoutOf(fresh->columns()), custom);
+
+  // A default set an older program stored from the user's first save: the
+  // reset still gives the design, and stores it as the default set.
+  storeRaw(QStringLiteral("CampiPredefiniti = CampiUtente, WidthPredefiniti = WidthUtente, "
+                          "CaptionPredefiniti = CaptionUtente"));
+  forms::testkit::Driver ui2(&again);
+  ASSERT_TRUE(ui2.triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("ResetGriglia1")));
+  EXPECT_EQ(layoutOf(fresh->columns()), kDesign);
+  EXPECT_EQ(stored(kPc, kKey).defaults, kDesign);
+  EXPECT_EQ(stored(kPc, kKey).user, kDesign);
 }
 
 struct Unusable {

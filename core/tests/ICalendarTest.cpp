@@ -42,6 +42,9 @@ TEST(ICalendar, DateTimesAreUtcAndMarkedSoOnlyThen) {
       {QDateTime(QDate(2024, 3, 15), QTime(9, 5, 0), rome), "20240315T080500Z"},   // CET
       {QDateTime(QDate(2024, 7, 1), QTime(0, 30, 7), rome), "20240630T223007Z"},   // CEST
       {QDateTime(QDate(2024, 3, 15), QTime(9, 5, 0), Qt::UTC), "20240315T090500Z"},
+      // Inside the hour skipped in spring: the offset before the change.
+      {QDateTime(QDate(2024, 3, 31), QTime(2, 30, 0), rome), "20240331T013000Z"},
+      {QDateTime(QDate(2024, 3, 31), QTime(3, 0, 0), rome), "20240331T010000Z"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatIcalDateTime(c.value), c.text) << c.text;
   const QDateTime local(QDate(2024, 3, 15), QTime(9, 5, 0), Qt::LocalTime);

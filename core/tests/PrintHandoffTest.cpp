@@ -1,5 +1,6 @@
 #include "core/PrintHandoff.h"
 
+#include "core/ComputerName.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
 
@@ -105,6 +106,33 @@ TEST(PrintHandoff, WritesOneRowForThisWorkstationAndStartsThePrinter) {
   EXPECT_TRUE(v["TipoEsportazione"].isNull());
 
   EXPECT_EQ(jobsOf(archive.connection(), QStringLiteral("UFFICIO2")).count, 1);
+}
+
+// Two workstations whose host names differ only past the 15th character
+// each hand off and find their own job: neither prints nor deletes the
+// other's.
+TEST(PrintHandoff, WorkstationsWithLongSimilarHostNamesKeepTheirOwnJobs) {
+  testsupport::TempArchive archive;
+  StandInPrinter printer(QStringLiteral("echo x >> started"));
+  const QString first = ComputerNameFromHostName(QStringLiteral("spedizioni-ufficio-1"));
+  const QString second = ComputerNameFromHostName(QStringLiteral("spedizioni-ufficio-2"));
+  ASSERT_NE(first, second);
+  EXPECT_EQ(RunPrintHandoff(archive.connection(), {9}, inputsFor(first), printer.launch()).outcome,
+            HandoffOutcome::PrinterStarted);
+  EXPECT_EQ(RunPrintHandoff(archive.connection(), {8}, inputsFor(second), printer.launch()).outcome,
+            HandoffOutcome::PrinterStarted);
+  // The first prints again: its new job replaces its own row only.
+  EXPECT_EQ(RunPrintHandoff(archive.connection(), {1}, inputsFor(first), printer.launch()).outcome,
+            HandoffOutcome::PrinterStarted);
+  EXPECT_TRUE(waitForLines(printer.file(QStringLiteral("started")), 3));
+  const JobRow mine = jobsOf(archive.connection(), first);
+  const JobRow theirs = jobsOf(archive.connection(), second);
+  ASSERT_EQ(mine.count, 1);
+  ASSERT_EQ(theirs.count, 1);
+  EXPECT_EQ(mine.values["NomeComputer"].toString(), QStringLiteral("SPEDIZIONI-UFFICIO-1"));
+  EXPECT_EQ(theirs.values["NomeComputer"].toString(), QStringLiteral("SPEDIZIONI-UFFICIO-2"));
+  EXPECT_EQ(theirs.values["NomeReport"].toString(), printer.launch().programsFolder + "Fatture.rpt");
+  EXPECT_NE(mine.values["NomeReport"], theirs.values["NomeReport"]);
 }
 
 TEST(PrintHandoff, RowColumnsFollowTheKindAndTheOptions) {

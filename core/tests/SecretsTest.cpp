@@ -4,8 +4,10 @@
 #include "core/tests/HelperTestSupport.h"
 #include "testsupport/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -140,4 +142,58 @@ TEST_F(SecretsTest, APasswordBoxStoresTheTypedTextOrMakesAnOlderClearValueSafe) 
   const QString upgraded = SecretToStore(QString(), QStringLiteral("inchiaro"));
   EXPECT_TRUE(IsEncryptedSecret(upgraded));
   EXPECT_EQ(DecryptSecret(upgraded), QStringLiteral("inchiaro"));
+}
+
+TEST_F(SecretsTest, TheKeyFileIsReadableByItsOwnerOnly) {
+  const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+  const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+  // Created by the first secret.
+  EncryptSecret("segreto");
+  EXPECT_EQ(QFile(ini()).permissions() & (ownerOnly | others), ownerOnly);
+
+  // A settings file copied in readable by all, with the login and no key yet.
+  testsupport::TempDir other;
+  SetProgramsFolder(other.path());
+  other.write("velmora.ini", "[GruppoDiLavoro]\nLogin=ufficio2024\n");
+  QFile(other.file("velmora.ini")).setPermissions(ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+  EncryptSecret("segreto");
+  EXPECT_EQ(QFile(other.file("velmora.ini")).permissions() & (ownerOnly | others), ownerOnly);
+  EXPECT_EQ(ReadWorkgroupLogin(other.path()).userId, "ufficio2024");
+}
+
+// Programs that save their first secret at the same moment end with one key
+// in the file, and every value any of them stored reads back with it.
+TEST_F(SecretsTest, ProgramsCreatingTheFirstKeyAtOnceShareOneKey) {
+  std::vector<std::unique_ptr<QProcess>> children;
+  for (int i = 0; i < 6; ++i) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_SECRET_FOLDER"), folder.path());
+    env.insert(QStringLiteral("VELMORA_SECRET_TEXT"), QStringLiteral("segreto-%1").arg(i));
+    p->setProcessEnvironment(env);
+    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SecretsChild.Encrypt")});
+    children.push_back(std::move(p));
+  }
+  for (int i = 0; i < 6; ++i) {
+    QProcess& p = *children[i];
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QStringLiteral("STORED="));
+    ASSERT_GE(at, 0) << out.toStdString();
+    const QString stored = out.mid(at + 7).section(u'\n', 0, 0).trimmed();
+    bool ok = false;
+    EXPECT_EQ(DecryptSecret(stored, &ok), QStringLiteral("segreto-%1").arg(i));
+    EXPECT_TRUE(ok);
+  }
+}
+
+// The child side of the test above.
+TEST(SecretsChild, Encrypt) {
+  const QString folder = qEnvironmentVariable("VELMORA_SECRET_FOLDER");
+  if (folder.isEmpty()) GTEST_SKIP() << "runs only as a child of ProgramsCreatingTheFirstKeyAtOnceShareOneKey";
+  SetProgramsFolder(folder);
+  const QString stored = EncryptSecret(qEnvironmentVariable("VELMORA_SECRET_TEXT"));
+  std::printf("STORED=%s\n", stored.toLatin1().constData());
+  SetProgramsFolder({});
 }

@@ -204,6 +204,53 @@ TEST(Vcard, ReadsCardsOfOtherAddressBooks) {
   EXPECT_EQ(cards[1].familyName, "Due");
 }
 
+TEST(Vcard, QuotedParametersUntypedMobilesAndAddressesAndStreetsWithANumber) {
+  testsupport::TempDir dir;
+  // The ADR example of RFC 6350 6.3.1, whose LABEL parameter holds ":" and
+  // the word "WORK"; mobiles and e-mails that say only CELL or INTERNET.
+  const QString path = dir.write(
+      "rfc.vcf",
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Mario\r\n"
+      "ADR;GEO=\"geo:12.3457,78.910\";LABEL=\"Mr. John Q. Public, Esq.\\nMail Drop: TNE QB\\n123 Main "
+      "Street\\nAny Town, CA  91921-1234\\nU.S.A.\";TYPE=home:;;123 Main Street;Any Town;CA;91921-1234;U.S.A.\r\n"
+      "TEL;TYPE=CELL:333 1234567\r\nTEL;CELL:333 7654321\r\nTEL;CELL:333 0000000\r\n"
+      "EMAIL;INTERNET:uno@example.it\r\nEMAIL:due@example.it\r\nEMAIL;TYPE=work:tre@example.it\r\n"
+      "TEL;VOICE:ignorato\r\nEND:VCARD\r\n");
+  const auto cards = ReadVcardFile(path);
+  ASSERT_EQ(cards.size(), 1);
+  const Vcard4& c = cards[0];
+  EXPECT_EQ(c.home.street, "123 Main Street");
+  EXPECT_EQ(c.home.town, "Any Town");
+  EXPECT_EQ(c.home.postcode, "91921-1234");
+  EXPECT_EQ(c.home.country, "U.S.A.");
+  EXPECT_EQ(c.work, VcardAddress{});
+  EXPECT_EQ(c.homeMobile[0], "333 1234567");
+  EXPECT_EQ(c.homeMobile[1], "333 0000000");  // a third one overwrites the second
+  EXPECT_EQ(c.homeEmail[0], "uno@example.it");
+  EXPECT_EQ(c.homeEmail[1], "due@example.it");
+  EXPECT_EQ(c.workEmail[0], "tre@example.it");
+  EXPECT_EQ(c.homeTelephone[0], "");
+
+  // A street already holding the mark comes back whole, with or without a
+  // house number of its own.
+  struct Case {
+    const char* street;
+    const char* number;
+  };
+  const Case streets[] = {{"Via Roma N°3", ""}, {"Via Roma N°3", "5"}, {"Via Roma", "12"}, {"Via Roma", ""}};
+  for (const Case& s : streets) {
+    SCOPED_TRACE(s.street);
+    Vcard4 card;
+    card.familyName = "Rossi";
+    card.home = {QString::fromUtf8(s.street), "20100", "Milano", QString::fromUtf8(s.number), ""};
+    const QString file = dir.file("via.vcf");
+    WriteVcardFile(file, {card});
+    const auto back = ReadVcardFile(file);
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].home, card.home);
+  }
+}
+
 TEST(Vcard, ReadingStopsAtMissingFilesEmptyCardsAndFarCards) {
   testsupport::TempDir dir;
   EXPECT_TRUE(ReadVcardFile(dir.file("manca.vcf")).isEmpty());

@@ -1,6 +1,8 @@
 #include <QAbstractScrollArea>
 #include "platform/forms/Builder.h"
 
+#include "platform/forms/Application.h"
+
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QFrame>
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -23,8 +26,9 @@ QToolButton* ToolBar::button(QAnyStringView name, QAnyStringView caption, QAnySt
   b->setToolTip(hint.toString());
   b->setFocusPolicy(Qt::NoFocus);
   b->setAutoRaise(true);
-  if (!icon.isNull()) {
-    b->setIcon(icon);
+  const QIcon picture = icon.isNull() ? actionIcon(caption.toString()) : icon;
+  if (!picture.isNull()) {
+    b->setIcon(picture);
     b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   } else {
@@ -45,9 +49,16 @@ void ToolBar::separator() {
 // ---- Pages ----
 
 Builder Pages::page(QAnyStringView name, QAnyStringView caption, const QIcon& icon) {
-  auto* page = new QWidget(tabs_);
+  // Each page scrolls when the window is smaller than what it holds, so
+  // that every window fits a small screen.
+  auto* scroll = new QScrollArea(tabs_);
+  scroll->setObjectName(name.toString() + QStringLiteral("Scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* page = new QWidget;
   page->setObjectName(name.toString());
-  tabs_->addTab(page, icon, caption.toString());
+  scroll->setWidget(page);
+  tabs_->addTab(scroll, icon, caption.toString());
   return Builder(page, source_);
 }
 

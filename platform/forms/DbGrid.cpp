@@ -136,11 +136,19 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setStretchLastSection(false);
 
+  horizontalHeader()->setSortIndicatorShown(true);
+  horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::followCursor);
+  connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::showSortIndicator);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     if (!following_ && current.isValid()) guarded([&] { moveCursorTo(current.row()); });
   });
-  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { emit titleClick(section); });
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    emit titleClick(section);
+    // The header turns its arrow on a click by itself; the arrow shows the
+    // dataset's sort whether or not the click sorted it.
+    showSortIndicator();
+  });
   connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit dblClick(); });
   connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
     // Keep the model's order equal to the screen's: undo the header's move
@@ -285,6 +293,19 @@ void DbGrid::followCursor() {
     setCurrentIndex(target);
   following_ = false;
   scrollTo(target);
+}
+
+void DbGrid::showSortIndicator() {
+  // The first field of the dataset's sort ("Field ASC|DESC, ..."): its
+  // column's title shows the arrow; no arrow when no column shows it.
+  archive::Query* q = model_->query();
+  const QString first = q != nullptr ? q->sort().section(u',', 0, 0).trimmed() : QString();
+  const QStringList words = first.split(u' ', Qt::SkipEmptyParts);
+  QString field = words.isEmpty() ? QString() : words.first();
+  if (field.startsWith(u'[') && field.endsWith(u']')) field = field.mid(1, field.size() - 2);
+  const int column = field.isEmpty() ? -1 : columnOfField(field);
+  const bool descending = words.size() > 1 && words.last().compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0;
+  horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void applyTitleClickSort(archive::Query& query, const QString& field) {

@@ -3,7 +3,8 @@
 // the query in place (valueAt/displayTextAt/bookmarkAt), so that it costs the
 // same on ten rows or a hundred thousand. Columns are bound to fields by
 // name and can be set, added, removed, moved and hidden at run time; the
-// grid's current row is the dataset's cursor.
+// grid's current row is the dataset's cursor. The title of the column the
+// dataset is sorted by shows the sort arrow.
 
 #include "platform/forms/DataSource.h"
 
@@ -115,6 +116,7 @@ class DbGrid : public QTableView {
 
  private:
   void followCursor();
+  void showSortIndicator();
   void moveCursorTo(int row);
   void applyWidths(const QList<GridColumn>& columns);
   GridModel* model_;

@@ -13,6 +13,10 @@ namespace forms {
 
 namespace {
 
+// The height of a window manager's title bar and borders before the window
+// has been framed once.
+constexpr int kTitleBarAllowance = 32;
+
 QPointer<Form>& lastActive() {
   static QPointer<Form> form;
   return form;
@@ -123,8 +127,18 @@ void Form::setVisible(bool visible) {
     } else if (placement_ == Placement::Centred) {
       if (!testAttribute(Qt::WA_Resized)) adjustSize();
       if (QScreen* s = screen()) {
+        // No larger than the screen's free area (a frame's title bar and
+        // borders included), then in its middle.
+        const QRect area = s->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        const QSize room(qMax(area.width() - qMax(frame.width(), 0), 1),
+                         qMax(area.height() - qMax(frame.height(), kTitleBarAllowance), 1));
+        if (width() > room.width() || height() > room.height())
+          resize(qMin(width(), qMax(room.width(), minimumWidth())), qMin(height(), qMax(room.height(), minimumHeight())));
         QRect r = frameGeometry();
-        r.moveCenter(s->availableGeometry().center());
+        r.moveCenter(area.center());
+        r.moveTop(qMax(r.top(), area.top()));
+        r.moveLeft(qMax(r.left(), area.left()));
         move(r.topLeft());
       }
     }
@@ -154,6 +168,14 @@ void Form::showEvent(QShowEvent* e) {
 }
 
 void Form::closeEvent(QCloseEvent* e) {
+  if (e->spontaneous() && closeButtonAction_) {
+    // The window system's close: the form's own action decides, once this
+    // close has ended (a close asked for inside it would be lost).
+    e->ignore();
+    QMetaObject::invokeMethod(
+        this, [this] { guarded(closeButtonAction_); }, Qt::QueuedConnection);
+    return;
+  }
   bool canClose = true;
   if (!guarded([&] { canClose = FormCloseQuery(); })) canClose = false;
   if (!canClose) {

@@ -49,6 +49,12 @@ class Form : public QWidget {
   // close button); the form's own buttons close it.
   void setSystemButtons(bool on);
   void setHelpContext(int context);
+  // What the title bar's close button (and the window manager's close) does
+  // in place of closing the form: a form whose own button closes it after
+  // checks and a save sets that button's action here, so that closing from
+  // the title bar checks, saves and stays open on a refused save exactly as
+  // the button does. Without an action the form closes as usual.
+  void setCloseButtonAction(std::function<void()> action) { closeButtonAction_ = std::move(action); }
 
   // The form that was activated last, or nullptr.
   static Form* activeForm();
@@ -80,6 +86,7 @@ class Form : public QWidget {
   int modalResult_ = mrNone;
   QEventLoop* loop_ = nullptr;
   Placement placement_ = Placement::Designed;
+  std::function<void()> closeButtonAction_;
 };
 
 // The program-wide instances of the forms, destroyed together at program end

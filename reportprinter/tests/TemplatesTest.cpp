@@ -52,6 +52,7 @@ const char* const kFixture[] = {
     "'Piazza Affari', '1', 'Milano', '20123', 'MI', 'IT60X0542811101000000123456')",
     "INSERT INTO ModPagamento (Id, Descrizione, NonVisualizzareStampa) VALUES (1, 'Bonifico 30 gg d.f.', False)",
     "INSERT INTO ModPagamento (Id, Descrizione, NonVisualizzareStampa) VALUES (2, 'Rimessa diretta', False)",
+    "DELETE FROM Iva",  // in place of the rates a new archive comes with
     "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (1, 'Iva 22%', 22)",
     "INSERT INTO UnitaMisura (Id, Descrizione) VALUES (1, 'Nr')",
     "INSERT INTO FatturaAspetto (Id, Descrizione) VALUES (1, 'Cartoni')",

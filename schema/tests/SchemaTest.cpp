@@ -136,6 +136,23 @@ TEST_F(FreshArchive, ComesWithItsSettingsAndCodeRows) {
       {"SELECT Capoluogo FROM Comuni WHERE Comune = 'Ancona'", true},
       {"SELECT Capoluogo FROM Comuni WHERE Comune = 'Abano Terme'", false},
       {"SELECT Count(*) AS N FROM IndirizziItalia", 0},
+      // Every municipality with the point of its seat, within Italy.
+      {"SELECT Count(*) AS N FROM Comuni WHERE Latitudine Is Null Or Longitudine Is Null", 0},
+      {"SELECT Count(*) AS N FROM Comuni WHERE Latitudine < 35.2 Or Latitudine > 47.2 Or Longitudine < 6.6 "
+       "Or Longitudine > 18.6",
+       0},
+      {"SELECT Count(*) AS N FROM Comuni WHERE Comune = 'Bologna' And Latitudine Between 44.45 And 44.55 "
+       "And Longitudine Between 11.3 And 11.4",
+       1},
+      // The VAT rates of the first day: 22, 10, 5, 4 and a zero rate for each
+      // exemption nature the electronic invoice accepts: every code of
+      // PA_Natura without finer codes (N2, N3 and N6 have them).
+      {"SELECT Count(*) AS N FROM Iva WHERE Iva In (22, 10, 5, 4) And Pa_Natura_Codice Is Null", 4},
+      {"SELECT Count(*) AS N FROM Iva WHERE Iva = 0", 21},
+      {"SELECT Count(*) AS N FROM Iva INNER JOIN PA_Natura ON Iva.Pa_Natura_Codice = PA_Natura.Codice "
+       "WHERE Iva.Iva = 0",
+       21},
+      {"SELECT Count(*) AS N FROM Iva WHERE Pa_Natura_Codice In ('N2', 'N3', 'N6')", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);

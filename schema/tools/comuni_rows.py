@@ -6,12 +6,17 @@ province with its two-letter code, cadastral code, postcodes) and writes
 INSERT statements for `regioni`, `Province` and `Comuni`, one per line, in the
 Access SQL of the archive's rows files.
 
+The coordinates of each municipality's seat (Latitudine, Longitudine) come
+from coordinate.csv beside comuni.json (codice,lat,lon by ISTAT code); a code
+without a point keeps both empty.
+
 A municipality keeps one postcode, the first of its list: `Comuni` has a single
 `Cap` column. The street postcodes of towns with several postcodes
 (`IndirizziItalia`) are not in the source and stay empty.
 
 Usage: comuni_rows.py [comuni.json] [output.sql]
 """
+import csv
 import json
 import os
 import sys
@@ -44,7 +49,19 @@ def text(value):
     return "'" + str(value).replace("'", "''") + "'"
 
 
-def build(rows):
+def number(value):
+    return "NULL" if value is None else repr(float(value))
+
+
+def read_coordinates(path):
+    if not os.path.exists(path):
+        return {}
+    with open(path, encoding="utf-8", newline="") as f:
+        return {r["codice"]: (r["lat"], r["lon"]) for r in csv.DictReader(f)}
+
+
+def build(rows, coordinates=None):
+    coordinates = coordinates or {}
     regions = {}
     provinces = {}
     for row in rows:
@@ -74,11 +91,12 @@ def build(rows):
     for n, row in enumerate(sorted(rows, key=lambda r: r["codice"]), start=1):
         caps = row.get("cap") or []
         capoluogo = "True" if (row["sigla"], row["nome"]) in chief else "False"
+        lat, lon = coordinates.get(row["codice"], (None, None))
         out.append("INSERT INTO Comuni (Id, Comune, Cap, COD_ISTAT, CODICE_F, Provincia, Regione_ID, "
-                   "Nazione_ID, Capoluogo, ImportatoXml) VALUES "
+                   "Nazione_ID, Capoluogo, ImportatoXml, Latitudine, Longitudine) VALUES "
                    f"({n}, {text(row['nome'])}, {text(caps[0] if caps else None)}, {text(row['codice'])}, "
                    f"{text(row.get('codiceCatastale'))}, {text(row['sigla'])}, "
-                   f"{int(row['regione']['codice'])}, {ITALY_ID}, {capoluogo}, False);")
+                   f"{int(row['regione']['codice'])}, {ITALY_ID}, {capoluogo}, False, {number(lat)}, {number(lon)});")
     return out
 
 
@@ -87,7 +105,7 @@ def main(argv):
     output = argv[2] if len(argv) > 2 else DEFAULT_OUTPUT
     with open(source, encoding="utf-8") as f:
         rows = json.load(f)
-    lines = build(rows)
+    lines = build(rows, read_coordinates(os.path.join(os.path.dirname(source), "coordinate.csv")))
     with open(output, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
     print(f"{output}: {len(lines)} statements")

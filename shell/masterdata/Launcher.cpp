@@ -1,6 +1,7 @@
 #include "shell/masterdata/Launcher.h"
 
 #include "core/Deployment.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Builder.h"
 
 #include <QDesktopServices>
@@ -32,6 +33,11 @@ UrlOpener& urlOpener() {
 QHash<QString, WindowOpener>& registry() {
   static QHash<QString, WindowOpener> windows;
   return windows;
+}
+
+QHash<QString, QString>& titles() {
+  static QHash<QString, QString> list;
+  return list;
 }
 
 void openPlaceholder(const QString& formName, ShowMode mode) {
@@ -70,6 +76,10 @@ void RegisterWindow(const QString& formName, WindowOpener open) { registry().ins
 
 bool IsWindowRegistered(const QString& formName) { return registry().contains(formName); }
 
+void RegisterWindowTitle(const QString& formName, const QString& title) { titles().insert(formName, title); }
+
+QString WindowTitle(const QString& formName) { return titles().value(formName); }
+
 void OpenWindow(const QString& formName, ShowMode mode) {
   const auto found = registry().constFind(formName);
   if (found != registry().constEnd())
@@ -95,7 +105,9 @@ TfrmNonDisponibile::TfrmNonDisponibile(QWidget* parent) : forms::Form(parent) {
 
 void TfrmNonDisponibile::setTarget(const QString& formName) {
   target_ = formName;
-  Label2->setText(u"Finestra: "_s + formName);
+  const QString title = WindowTitle(formName);
+  Label2->setText(title);
+  setCaption(title.isEmpty() ? u"Funzione non disponibile"_s : title);
 }
 
 QIcon LauncherIcon(const QString& text, const QColor& colour, int size) {
@@ -117,6 +129,11 @@ QIcon LauncherIcon(const QString& text, const QColor& colour, int size) {
   painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
   painter.end();
   return QIcon(pixmap);
+}
+
+QIcon ThemeOrTileIcon(const QString& themeName, const QString& text, const QColor& colour, int size) {
+  const QIcon themed = themeName.isEmpty() ? QIcon() : forms::themeIcon(themeName);
+  return themed.isNull() ? LauncherIcon(text, colour, size) : themed;
 }
 
 }  // namespace shell

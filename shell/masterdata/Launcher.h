@@ -62,6 +62,12 @@ void RegisterForm(const QString& formName, forms::Global<T>& form) {
   });
 }
 
+// The Italian title of a window by its component name ("frmDitta" gives
+// "Ditta"), which the window that stands for one not built yet shows in
+// place of the internal name; "" when none was registered.
+void RegisterWindowTitle(const QString& formName, const QString& title);
+QString WindowTitle(const QString& formName);
+
 // Opens the registered window of that name; a window not built yet opens the
 // shared window that says so.
 void OpenWindow(const QString& formName, ShowMode mode);
@@ -72,7 +78,8 @@ class TfrmNonDisponibile : public forms::Form {
  public:
   explicit TfrmNonDisponibile(QWidget* parent = nullptr);
 
-  // The window it stands for.
+  // The window it stands for (its component name); the window shows its
+  // Italian title, never the name.
   QString TargetName() const { return target_; }
   void setTarget(const QString& formName);
 
@@ -89,5 +96,8 @@ inline forms::Global<TfrmNonDisponibile> frmNonDisponibile;
 // A launcher icon of the given size: a rounded square in the colour with the
 // text (one or two letters) in white.
 QIcon LauncherIcon(const QString& text, const QColor& colour, int size = 40);
+// The icon theme's icon of that freedesktop name; the tile above when the
+// theme has none.
+QIcon ThemeOrTileIcon(const QString& themeName, const QString& text, const QColor& colour, int size = 40);
 
 }  // namespace shell

@@ -60,7 +60,8 @@ class MasterRecordForm : public forms::Form {
   // Checks the required boxes in order, stopping at the first empty one
   // (message, focus, save-failed); then posts the row by the key field.
   void spdSalvaClick();
-  // Saves when something changed; closes unless that save failed.
+  // Saves when something changed; closes unless that save failed. The
+  // title bar's close button does the same.
   void spdIndietroClick();
   // After Yes to "Sei sicuro di voler annullare l'inserimento ?": drops the
   // new row and closes.

@@ -53,7 +53,11 @@ TfrmModificaIva::TfrmModificaIva() : MasterRecordForm(form_DB->TableIva) {
   forms::on(DBLookupComboBox10, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox10Click(); });
 }
 
-void TfrmModificaIva::FormShow() { DBEdit1->setFocus(); }
+void TfrmModificaIva::FormShow() {
+  DBEdit1->setFocus();
+  // A new rate's "0" is replaced by what the user types, not prefixed.
+  DBEdit1->selectAll();
+}
 
 void TfrmModificaIva::DBLookupComboBox10Click() {
   if (DBLookupComboBox10->text().isEmpty()) return;

@@ -3,14 +3,17 @@
 #include "shell/AboutBox.h"
 #include "shell/Help.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using mainwindowtest::MainWindowFixture;
 using namespace shell;
@@ -93,6 +96,36 @@ TEST_F(MainWindowFixture, F1OnAFormOpensItsContextAndAControlsOwnContextComesFir
   form.key(QStringLiteral("DBGrid1"), Qt::Key_F1);
   EXPECT_EQ(Form1->helpWindow()->context(), 500);
   Form1->helpWindow()->close();
+}
+
+// F1 on a modal window: the help opens inside the screen, clear of its
+// bottom, above that window and usable while it is modal, and its own
+// button closes it.
+TEST_F(MainWindowFixture, TheHelpOpensOnTheScreenAboveAModalWindowAndClosesWithItsButton) {
+  makeHelpFile(programs, {7300});
+  SampleList list;
+  forms::testkit::ModalScript modals;
+  bool closed = false;
+  modals.then([&](forms::Form& form) {
+    forms::testkit::Driver d(&form);
+    d.key(QStringLiteral("Edit1"), Qt::Key_F1);
+    THelpWindow* help = Form1->helpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    const QRect area = help->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(help->geometry())) << "past the edge of the screen";
+    EXPECT_LE(help->geometry().bottom(), area.top() + area.height() * 3 / 5);
+    ASSERT_NE(help->windowHandle(), nullptr);
+    EXPECT_EQ(help->windowHandle()->transientParent(), form.windowHandle());
+    EXPECT_EQ(QApplication::activeModalWidget(), &form);
+    forms::testkit::Driver h(help);
+    ASSERT_TRUE(h.click(QStringLiteral("btnChiudi")));
+    closed = !help->isVisible();
+    form.close();
+  });
+  list.showModal();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 TEST_F(MainWindowFixture, AiutoOfTheMainWindowAndOfTheAboutBoxOpenTheirPages) {

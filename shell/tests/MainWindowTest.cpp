@@ -215,6 +215,10 @@ TEST_F(MainWindowFixture, NoButtonShowsThePlaceholderForAWindowTheProgramHas) {
     EXPECT_EQ(shown.window, text(c.window));
     if (shown.placeholder) {
       EXPECT_FALSE(existing.contains(shown.window)) << "placeholder for a built window";
+      // The window's Italian title, never its internal name.
+      const QString title = shell::WindowTitle(shown.window);
+      EXPECT_FALSE(title.isEmpty()) << "no Italian title";
+      EXPECT_FALSE(title.startsWith(QStringLiteral("frm")) || title.startsWith(QStringLiteral("btn")));
     }
     hideOpenWindows();
   }
@@ -245,7 +249,11 @@ TEST_F(MainWindowFixture, ThePlaceholderSaysTheFunctionIsNotYetAvailable) {
   clickModal(tabAttivita, QStringLiteral("btnAttivitaDistinteUscita"), [&] {
     shown = frmNonDisponibile->Label1->text() + u'|' + frmNonDisponibile->Label2->text();
   });
-  EXPECT_EQ(shown, QStringLiteral("Questa funzione non è ancora disponibile|Finestra: frmGrigliaDistinteUscita"));
+  EXPECT_EQ(shown, QStringLiteral("Questa funzione non è ancora disponibile|Distinte di uscita"));
+  clickModal(tabDocFornitori, QStringLiteral("btnImportaXml"), [&] {
+    shown = frmNonDisponibile->caption() + u'|' + frmNonDisponibile->Label2->text();
+  });
+  EXPECT_EQ(shown, QStringLiteral("Importa fattura elettronica xml|Importa fattura elettronica xml"));
 }
 
 TEST_F(MainWindowFixture, ListButtonsPrepareAndRestoreTheFiltersOfTheirQueries) {

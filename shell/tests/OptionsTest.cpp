@@ -250,11 +250,17 @@ TEST_F(OptionsWindowTest, RefusedSavesKeepTheWindowOpen) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(option(QStringLiteral("SmtpAutenticazioneServer")).toBool());
 
+  // The title bar's close checks the same.
+  d.closeFromTitleBar();
+  ASSERT_EQ(prompts.messages().size(), 3u);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione inserire la password di autenticazione del Server !"));
+  EXPECT_TRUE(w.isVisible());
+
   // The archive refuses the post: another workstation removed the row.
   d.type(QStringLiteral("DBEdit27"), QStringLiteral("pw"));
   exec(QStringLiteral("DELETE FROM opzioni"));
   d.click(QStringLiteral("spdIndietro"));
-  ASSERT_EQ(prompts.messages().size(), 3u);
+  ASSERT_EQ(prompts.messages().size(), 4u);
   EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Il record non è stato salvato")))
       << prompts.lastText().toStdString();
   EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));

@@ -11,6 +11,7 @@ TEST(SplashForm, WithoutAPrinterItSaysSoAndTheProgramEnds) {
   TSplashForm splash;
   splash.setPrinterCheck([] { return false; });
   splash.show();
+  EXPECT_FALSE(splash.checkPrinter());
   EXPECT_TRUE(splash.printerMissing());
   ASSERT_EQ(prompter.messages().size(), 1u);
   EXPECT_EQ(prompter.lastText(),
@@ -24,6 +25,7 @@ TEST(SplashForm, WithAPrinterItOnlyShowsItself) {
   TSplashForm splash;
   splash.setPrinterCheck([] { return true; });
   forms::testkit::Driver driver(&splash);
+  EXPECT_TRUE(splash.checkPrinter());
   EXPECT_FALSE(splash.printerMissing());
   EXPECT_TRUE(prompter.messages().empty());
   EXPECT_EQ(splash.caption(), "Velmora");
@@ -31,6 +33,16 @@ TEST(SplashForm, WithAPrinterItOnlyShowsItself) {
   EXPECT_EQ(driver.text("Label2"), "sto Caricando...");
   EXPECT_EQ(splash.size(), QSize(186, 208));
   EXPECT_TRUE(splash.Label1->font().bold());
+}
+
+// A workstation without a print queue still prints to PDF, as every
+// workstation of the office can: the real check lets the program start.
+TEST(SplashForm, TheBuiltInPdfOutputCountsAsAPrinter) {
+  forms::testkit::ScriptedPrompter prompter;
+  EXPECT_TRUE(PrinterInstalled());
+  TSplashForm splash;
+  EXPECT_TRUE(splash.checkPrinter());
+  EXPECT_TRUE(prompter.messages().empty());
 }
 
 }  // namespace

@@ -123,6 +123,33 @@ TEST_F(UpgradeScriptTest, AFailingStatementLeavesTheArchiveAsItWasAndTheScriptIn
   EXPECT_FALSE(QFileInfo::exists(scriptPath()));
 }
 
+// A start that ended between the commit and the deletion of the script (a
+// crash, a power cut) leaves the script on disk: it is recorded with the
+// changes, so the next start deletes it and does not run it again.
+TEST_F(UpgradeScriptTest, AScriptLeftBehindAfterItsCommitIsDeletedNotRunAgain) {
+  const QByteArray script = "INSERT INTO Clienti (Nome) VALUES ('una volta');\r\n";
+  programs.write("SQLAggio.sql", script);
+  startup.runSteps();
+  EXPECT_EQ(names(), QStringList{"una volta"});
+  const QString digest = shell::UpgradeScriptDigest(script);
+  EXPECT_EQ(digest.size(), 64);
+  EXPECT_EQ(column(connection, "SELECT Impronta FROM AggiornamentiArchivio", "Impronta"), QStringList{digest});
+
+  programs.write("SQLAggio.sql", script);  // as the crash left it
+  startup.runSteps();
+  EXPECT_FALSE(QFileInfo::exists(scriptPath()));
+  EXPECT_EQ(names(), QStringList{"una volta"});
+
+  // Another script runs; a failing one records nothing.
+  programs.write("SQLAggio.sql", "INSERT INTO Clienti (Nome) VALUES ('seconda');");
+  startup.runSteps();
+  programs.write("SQLAggio.sql", "INSERT INTO Clienti (Nome) VALUES ('mai');INSERT INTO Manca (x) VALUES (1);");
+  EXPECT_THROW(startup.runSteps(), archive::ArchiveError);
+  EXPECT_TRUE(QFileInfo::exists(scriptPath()));
+  EXPECT_EQ(names(), (QStringList{"una volta", "seconda"}));
+  EXPECT_EQ(column(connection, "SELECT Impronta FROM AggiornamentiArchivio", "Impronta").size(), 2);
+}
+
 TEST_F(UpgradeScriptTest, TwoWorkstationsStartingAtOnceRunItOnce) {
   QByteArray script;
   for (int i = 0; i < 300; ++i) script += "INSERT INTO Clienti (Nome) VALUES ('riga " + QByteArray::number(i) + "');\r\n";

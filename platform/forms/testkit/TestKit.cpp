@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -14,10 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
 namespace forms::testkit {
 
@@ -228,6 +232,16 @@ bool Driver::clickTitle(const QString& name, int column) {
   return true;
 }
 
+void Driver::closeFromTitleBar() {
+  // The window system's close reaches the widget through its window, as a
+  // spontaneous close event.
+  if (QWindow* handle = window_->windowHandle()) {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(handle, &event);
+  }
+  settle();
+}
+
 bool Driver::triggerMenu(const QString& menuName, const QString& item) {
   auto* menu = window_->findChild<QMenu*>(menuName);
   if (menu == nullptr) return false;
@@ -244,6 +258,14 @@ bool Driver::triggerMenu(const QString& menuName, const QString& item) {
 bool Driver::screenshot(const QString& path) const {
   settle();
   return window_->grab().save(path, "PNG");
+}
+
+bool screenScreenshot(const QString& path) {
+  settle();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return false;
+  const QPixmap shot = screen->grabWindow(0);
+  return !shot.isNull() && shot.save(path, "PNG");
 }
 
 QString screenshotPath(const QString& name) {

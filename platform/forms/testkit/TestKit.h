@@ -117,6 +117,8 @@ class Driver {
   bool clickCell(const QString& grid, int row, int column);
   bool doubleClickCell(const QString& grid, int row, int column);
   bool clickTitle(const QString& grid, int column);
+  // The title bar's close button (the window manager's close request).
+  void closeFromTitleBar();
   // A popup menu item by the menu's and the item's component names.
   bool triggerMenu(const QString& menu, const QString& item);
 
@@ -131,6 +133,11 @@ class Driver {
 // may hold a subfolder ("zones/zone-record"). The folders are made when
 // missing, so no test depends on another having run.
 QString screenshotPath(const QString& name);
+
+// Saves the whole screen as the user sees it (under a window manager, with
+// the windows' frames and title bars) as a PNG file; false when it could not
+// be grabbed or written.
+bool screenScreenshot(const QString& path);
 
 // Lets queued events run (focus changes, repaints).
 void settle();

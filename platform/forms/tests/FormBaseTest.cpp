@@ -46,6 +46,35 @@ TEST_F(FormsTest, CloseQueryCanRefuseAndAModalFormReturnsItsResult) {
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
+TEST_F(FormsTest, TheTitleBarCloseRunsTheFormsOwnActionWhenItHasOne) {
+  // Without an action the title bar closes the form (after its close query).
+  Driver list(frmGrigliaConti.get());
+  list.closeFromTitleBar();
+  EXPECT_FALSE(frmGrigliaConti->isVisible());
+
+  // With one, the action decides: here it refuses once, then closes.
+  int asked = 0;
+  frmContoDett->setCloseButtonAction([&asked] {
+    if (++asked > 1) frmContoDett->close();
+  });
+  modals.then([](forms::Form& form) {
+    Driver d(&form);
+    d.closeFromTitleBar();
+    EXPECT_TRUE(form.isVisible());
+    d.closeFromTitleBar();
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_EQ(frmContoDett->showModal(), forms::mrCancel);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  // A close asked for by the program itself is no title-bar close.
+  frmContoDett->setCloseButtonAction([&asked] { ++asked; });
+  modals.then([](forms::Form& form) { form.close(); });
+  frmContoDett->showModal();
+  EXPECT_EQ(asked, 2);
+  frmContoDett->setCloseButtonAction({});
+}
+
 TEST_F(FormsTest, AModalChildClosingActivatesItsOpenerAgain) {
   Driver list(frmGrigliaConti.get());
   const int before = frmGrigliaConti->activations;

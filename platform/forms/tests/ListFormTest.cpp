@@ -1,5 +1,7 @@
 #include "platform/forms/tests/FormsFixture.h"
 
+#include <QHeaderView>
+
 #include <QMenu>
 
 using forms::testkit::Driver;
@@ -54,7 +56,19 @@ TEST_F(FormsTest, TitleClicksSortAscendingThenDescendingThenAscendingOnTheNextCo
     ASSERT_TRUE(list.clickTitle(QStringLiteral("DBGrid1"), s.column));
     EXPECT_EQ(sampleData().TableConti.sort(), QString::fromLatin1(s.sort));
     EXPECT_EQ(cellText(grid, 0, 0), QString::fromLatin1(s.firstRow));
+    // The sorted column's title shows the arrow of the direction.
+    const bool descending = QString::fromLatin1(s.sort).endsWith(QStringLiteral("DESC"));
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), s.column);
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorOrder(), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
   }
+  EXPECT_TRUE(list.screenshot(forms::testkit::screenshotPath(QStringLiteral("list-sort-arrow"))));
+  // A sort by a field no column shows, or none, leaves no arrow.
+  sampleData().TableConti.setSort(QStringLiteral("Id DESC"));
+  EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), -1);
+  sampleData().TableConti.setSort(QStringLiteral("[Comune] DESC, Id"));
+  EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), 1);
+  sampleData().TableConti.setSort(QString());
+  EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), -1);
   EXPECT_EQ(prompts.messages().size(), 0u);
 }
 

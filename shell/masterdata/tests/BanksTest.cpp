@@ -6,6 +6,8 @@
 #include "shell/masterdata/tests/MasterFormsFixture.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -183,6 +185,45 @@ TEST_F(BanksTest, IndietroWithoutChangesClosesWithoutPostingWithAChangeSavesIt) 
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca = 'UniCredit S.p.A.'")).toInt(), 1);
 }
 
+// Under a window manager the record has a close button on its title bar: it
+// checks and saves exactly as "Indietro" does.
+TEST_F(BanksTest, TheTitleBarCloseChecksAndSavesAsIndietroDoes) {
+  const int before = count(QStringLiteral("Bank"));
+  modals.then([&](forms::Form& f) {
+    auto& record = static_cast<TAnaBanca&>(f);
+    Driver d(&f);
+    // A new bank with no name and no IBAN is refused and stays open.
+    d.closeFromTitleBar();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(record.saveFailed);
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca Etica"));
+    d.closeFromTitleBar();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il Codice Iban"));
+    EXPECT_TRUE(f.isVisible());
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT02L1234512345123456789012"));
+    d.closeFromTitleBar();
+    EXPECT_FALSE(f.isVisible());
+  });
+  Driver l(list);
+  ASSERT_TRUE(l.click(QStringLiteral("spdInserisci")));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(QStringLiteral("Bank")), before + 1);
+  EXPECT_EQ(stored(QStringLiteral("select Iban from Bank where Banca = 'Banca Etica'")).toString(),
+            QStringLiteral("IT02L1234512345123456789012"));
+
+  // An edited bank closed from the title bar is saved at once, not later.
+  openRecord(1, [&](TAnaBanca& record, Driver& d) {
+    record.DBEdit1->selectAll();
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Unicredit Roma"));
+    d.closeFromTitleBar();
+    EXPECT_FALSE(d.window()->isVisible());
+    EXPECT_FALSE(record.modified);
+  });
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca = 'Unicredit Roma'")).toInt(), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 TEST_F(BanksTest, TownPickCopiesPostcodeAndProvinceAndDeleteClearsThem) {
   exec(QStringLiteral("UPDATE Comuni SET Cap = Null WHERE Comune = 'Bologna'"));
   form_DB->Table8->requery();
@@ -318,6 +359,65 @@ TEST_F(BanksTest, ScreenshotsOfTheListAndTheRecord) {
   l.clickCell(QStringLiteral("DBGrid1"), 1, 0);
   l.click(QStringLiteral("spdAvanti"));
   EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// One run of the program on an archive, in a process of its own: the bank
+// list opened, its first column widened and saved when asked, the widths of
+// its columns printed.
+TEST(BankListRestart, ChildProgram) {
+  const QString connection = qEnvironmentVariable("VELMORA_RESTART_ARCHIVE");
+  if (connection.isEmpty()) GTEST_SKIP() << "runs only as a child of TheSavedLayoutIsThereAfterARestart";
+  forms::testkit::ScriptedPrompter prompts;
+  form_DB->Connessione->open(connection);
+  for (archive::Query* q : {form_DB->Table5, form_DB->TableGriglie}) q->open();
+  Driver l(frmGrigliaBanche.get());
+  forms::DbGrid* grid = frmGrigliaBanche->DBGrid1;
+  const QString action = qEnvironmentVariable("VELMORA_RESTART_ACTION");
+  if (action == QStringLiteral("widen")) {
+    grid->setColumnWidth(0, 333);
+    ASSERT_TRUE(l.triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("SalvaGriglia1")));
+  } else if (action == QStringLiteral("reset")) {
+    ASSERT_TRUE(l.triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("ResetGriglia1")));
+  }
+  QStringList widths;
+  for (const forms::GridColumn& c : grid->columns()) widths << QString::number(c.width);
+  std::printf("WIDTHS=%s\n", widths.join(u',').toLatin1().constData());
+  forms::destroyAllForms();
+  form_DB->Connessione->close();
+}
+
+// The program started again on the same archive shows the layout saved
+// before, and "Reset Griglia" gives the designed one back.
+TEST(BankListRestart, TheSavedLayoutIsThereAfterARestart) {
+  testsupport::TempArchive archive;
+  const auto run = [&](const char* action) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_RESTART_ARCHIVE"), archive.connectionString());
+    env.insert(QStringLiteral("VELMORA_RESTART_ACTION"), QString::fromLatin1(action));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BankListRestart.ChildProgram")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+    const qsizetype at = out.indexOf(QStringLiteral("WIDTHS="));
+    return at < 0 ? QStringList() : out.mid(at + 7).section(u'\n', 0, 0).trimmed().split(u',');
+  };
+  const QStringList designed = run("look");
+  ASSERT_FALSE(designed.isEmpty());
+  EXPECT_NE(designed.first(), QStringLiteral("333"));
+  EXPECT_EQ(run("widen").first(), QStringLiteral("333"));
+  const QStringList restarted = run("look");
+  ASSERT_FALSE(restarted.isEmpty());
+  EXPECT_EQ(restarted.first(), QStringLiteral("333"));
+  EXPECT_EQ(run("reset"), designed);
+  EXPECT_EQ(run("look"), designed);
 }
 
 }  // namespace

@@ -129,7 +129,13 @@ TEST_F(ListRulesTest, GridMenuStoresAndResetsTheLayoutOfThisWorkstation) {
   ASSERT_TRUE(driver->clickCell(QStringLiteral("DBGrid1"), 0, 1));
   ASSERT_TRUE(driver->triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("EliminaColonna1")));
   EXPECT_EQ(list->DBGrid1->columnCount(), 2);
-  EXPECT_EQ(count(QStringLiteral("griglie")), 0);  // on the screen only
+  // The list's first opening on this workstation stored its designed
+  // columns; the removal is on the screen only.
+  EXPECT_EQ(count(QStringLiteral("griglie")), 1);
+  EXPECT_EQ(stored(QStringLiteral("select CampiPredefiniti from griglie where NomeGriglia = "
+                                  "'frmGrigliaBanche_Griglia'"))
+                .toString(),
+            QStringLiteral("Banca|Comune|Iban|"));
 
   ASSERT_TRUE(driver->triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("SalvaGriglia1")));
   EXPECT_EQ(stored(QStringLiteral("select CampiUtente from griglie where NomeGriglia = "
@@ -139,7 +145,7 @@ TEST_F(ListRulesTest, GridMenuStoresAndResetsTheLayoutOfThisWorkstation) {
             QStringLiteral("Banca|Iban|"));
 
   ASSERT_TRUE(driver->triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("ResetGriglia1")));
-  EXPECT_EQ(list->DBGrid1->columnCount(), 2);  // the first store was the default set too
+  EXPECT_EQ(list->DBGrid1->columnCount(), 3);  // the designed columns
   EXPECT_EQ(count(QStringLiteral("griglie")), 1);
 }
 

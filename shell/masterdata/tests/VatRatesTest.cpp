@@ -16,6 +16,7 @@ class VatRatesTest : public MasterFormsTest {
  protected:
   void SetUp() override {
     MasterFormsTest::SetUp();
+    exec(QStringLiteral("DELETE FROM Iva"));  // in place of the rates a new archive comes with
     exec(QStringLiteral("INSERT INTO Iva (Descrizione, Iva, NonEliminabile) VALUES ('Aliquota ordinaria', 22, true)"));
     exec(QStringLiteral("INSERT INTO Iva (Descrizione, Iva, Pa_Natura_Codice, NonEliminabile) VALUES "
                         "('Esente art. 10', 0, 'N4', false)"));
@@ -73,6 +74,12 @@ TEST_F(VatRatesTest, ANewZeroRateNeedsANatureOfExemption) {
     Driver d(&f);
     EXPECT_EQ(d.text(QStringLiteral("DBEdit1")), QStringLiteral("0"));
     EXPECT_TRUE(record.spdAnnulla->isVisible());
+    // The rate's "0" is selected: what is typed takes its place.
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit1"));
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("22"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit1")), QStringLiteral("22"));
+    record.DBEdit1->selectAll();
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("0"));
     d.type(QStringLiteral("DBEdit2"), QStringLiteral("Non imponibile export"));
     d.click(QStringLiteral("spdIndietro"));
     ASSERT_EQ(prompts.messages().size(), 1u);

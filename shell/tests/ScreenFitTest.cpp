@@ -1,0 +1,72 @@
+// Every top-level window of the program fits a 1366×768 laptop screen: its
+// smallest size, with room for the window manager's title bar, and its size
+// when shown; and the launcher's buttons show the icon theme's pictures.
+#include "core/DataModule.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The screen of the smallest laptop the office works on, less a title bar.
+constexpr int kScreenWidth = 1366;
+constexpr int kScreenHeight = 768;
+constexpr int kTitleBar = 32;
+
+QSize smallestSize(const QWidget* window) {
+  QSize size = window->minimumSize();
+  if (window->layout() != nullptr) size = size.expandedTo(window->layout()->totalMinimumSize());
+  return size.expandedTo(window->minimumSizeHint());
+}
+
+TEST(ScreenFit, EveryWindowFitsA1366x768Screen) {
+  for (forms::Form* form : forms::createEveryForm()) {
+    if (form == static_cast<forms::Form*>(form_DB.get())) continue;  // the data module is never shown
+    SCOPED_TRACE(form->objectName().toStdString());
+    const QSize smallest = smallestSize(form);
+    EXPECT_LE(smallest.width(), kScreenWidth);
+    EXPECT_LE(smallest.height(), kScreenHeight - kTitleBar);
+    // The size it opens with, unless it opens maximised.
+    EXPECT_LE(form->width(), kScreenWidth);
+    EXPECT_LE(form->height(), kScreenHeight - kTitleBar);
+  }
+  forms::destroyAllForms();
+}
+
+}  // namespace
+
+namespace {
+
+// The launcher's buttons show the icon theme's pictures, one per meaning:
+// no two buttons of a tab share one, and none is a letter tile.
+TEST(LauncherIcons, EveryButtonOfATabHasItsOwnThemeIcon) {
+  const QString previous = QIcon::themeName();
+  QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
+  QIcon::setThemeName(QString::fromUtf16(forms::kIconTheme));
+  forms::destroyAllForms();
+  QTabWidget* tabs = Form1->pgcBarra;
+  for (const char* tab : {"tabArchivio", "tabAttivita", "tabDocClienti", "tabDocFornitori"}) {
+    SCOPED_TRACE(tab);
+    QWidget* page = Form1->findChild<QWidget*>(QString::fromLatin1(tab));
+    ASSERT_NE(page, nullptr);
+    QStringList names;
+    for (QToolButton* b : page->findChildren<QToolButton*>()) {
+      EXPECT_FALSE(b->icon().name().isEmpty()) << b->objectName().toStdString() << " has no theme icon";
+      EXPECT_FALSE(names.contains(b->icon().name())) << b->objectName().toStdString() << " " << b->icon().name().toStdString();
+      names << b->icon().name();
+    }
+    EXPECT_GT(names.size(), 2);
+  }
+  for (int i = 0; i < tabs->count(); ++i) EXPECT_FALSE(tabs->tabIcon(i).name().isEmpty()) << i;
+  forms::destroyAllForms();
+  QIcon::setThemeName(previous);
+}
+
+}  // namespace
