@@ -10,7 +10,9 @@
 namespace archive::sql {
 
 void translationError(const QString& message, const QString& statement) {
-  throw ArchiveError(QStringLiteral("Access SQL: ") + message, statement);
+  throw ArchiveError(QStringLiteral("L'istruzione SQL usa una forma che l'archivio non sa eseguire. Access SQL: ") +
+                         message,
+                     statement);
 }
 
 namespace {

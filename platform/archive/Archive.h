@@ -196,6 +196,15 @@ class Query : public QObject {
   void addSql(const QString& line);
   QString sqlText() const;  // the lines joined with "\n"
 
+  // Values for the "?" of the SQL text, in order, bound at every open and
+  // requery; an open with fewer or more values than "?" fails. Setting the
+  // SQL text clears them.
+  void addParameter(const QVariant& value);
+  void clearParameters();
+  QVariantList parameters() const;
+
+  // Runs the SQL text, which must only read: a statement that writes
+  // (INSERT, UPDATE, DELETE, even with RETURNING) is refused.
   void open();
   void close();
   bool active() const;

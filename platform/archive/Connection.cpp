@@ -2,7 +2,6 @@
 #include "platform/archive/QueryImpl.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace archive {
@@ -11,6 +10,7 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;  // a writer waits this long for another workstation
 constexpr int kStatementCacheLimit = 256;
+constexpr qint64 kApplicationId = 1447840577;  // 0x564C4B41, the mark of the suite's archives
 
 QString unquote(const QString& value) {
   const QString v = value.trimmed();
@@ -146,13 +146,14 @@ void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value) {
   }
 }
 
-bool isIdentityQuery(const QString& accessSql, const sql::Translated& translated, QString* alias) {
-  static const QRegularExpression re(
-      QStringLiteral(R"(^\s*select\s+@@identity(?:\s+as\s+\[?([^\s\];]+)\]?)?\s*;?\s*$)"),
-      QRegularExpression::CaseInsensitiveOption);
-  const auto m = re.match(accessSql);
-  if (!m.hasMatch() && translated.kind != sql::StatementKind::Identity) return false;
-  if (alias) *alias = m.hasMatch() && m.hasCaptured(1) ? m.captured(1) : QStringLiteral("Expr1000");
+bool isIdentityQuery(const QString&, const sql::Translated& translated, QString* alias) {
+  if (translated.kind != sql::StatementKind::Identity) return false;
+  if (alias) {
+    // The translation is SELECT last_insert_rowid() AS "alias".
+    const QString& t = translated.text;
+    const qsizetype open = t.indexOf(u'"');
+    *alias = open < 0 ? QStringLiteral("Expr1000") : t.mid(open + 1, t.size() - open - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+  }
   return true;
 }
 
@@ -176,9 +177,35 @@ sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString
   return stmt;
 }
 
+QString userMessage(int code, const QString& engineText) {
+  QString sentence;
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      sentence = QStringLiteral("Un'altra postazione sta scrivendo nell'archivio: riprovare tra qualche istante.");
+      break;
+    case SQLITE_FULL:
+      sentence = QStringLiteral("Il disco dell'archivio è pieno: liberare spazio e riprovare.");
+      break;
+    case SQLITE_READONLY:
+      sentence = QStringLiteral("L'archivio è di sola lettura: le modifiche non possono essere salvate.");
+      break;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      sentence = QStringLiteral("Il file non è un archivio valido o è danneggiato.");
+      break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+      sentence = QStringLiteral("Errore di lettura o scrittura del file dell'archivio.");
+      break;
+    default: return engineText;
+  }
+  return sentence + QStringLiteral(" (") + engineText + u')';
+}
+
 void Connection::Impl::fail(const QString& statement) const {
-  const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Connessione chiusa.");
-  throw ArchiveError(message, statement);
+  if (!db) throw ArchiveError(QStringLiteral("Connessione chiusa."), statement);
+  throw ArchiveError(userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))), statement);
 }
 
 void Connection::Impl::run(const char* sqliteText) {
@@ -258,10 +285,24 @@ void Connection::open() {
     mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   sqlite3_finalize(stmt);
   if (mode.compare(u"delete", Qt::CaseInsensitive) != 0) {
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const QString message = userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_close_v2(db);
     throw ArchiveError(QStringLiteral("Impossibile aprire l'archivio '%1': %2").arg(s.dataSource, message));
   }
+  // Only files made by createEmptyArchive() carry the suite's mark.
+  qint64 applicationId = 0;
+  if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    applicationId = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  if (applicationId != kApplicationId) {
+    sqlite3_close_v2(db);
+    throw ArchiveError(QStringLiteral("Il file '%1' non è un archivio di Velmora: scegliere il file archivio.mdb "
+                                      "dell'installazione.")
+                           .arg(s.dataSource));
+  }
+  // Freed pages are overwritten, so deleted values do not linger in the file.
+  sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
   sql::installFunctions(db);
   d->db = db;
   d->settings = s;

@@ -2,6 +2,14 @@
 
 namespace archive {
 
+void bindParameters(sqlite3_stmt* stmt, const QVariantList& values, const QString& statement) {
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (expected != values.size())
+    throw ArchiveError(QStringLiteral("L'istruzione vuole %1 parametri e ne ha %2.").arg(expected).arg(values.size()),
+                       statement);
+  for (int i = 0; i < expected; ++i) bindVariant(stmt, i + 1, values[i]);
+}
+
 int Command::execute() {
   Connection::Impl& ci = *connection_.impl();
   ci.requireOpen(text_);
@@ -9,11 +17,7 @@ int Command::execute() {
   if (t.text.trimmed().isEmpty() || isIdentityQuery(text_, t)) return 0;
   sqlite3_stmt* stmt = ci.prepare(t.text, text_);
   StatementUse use(ci, stmt);
-  const int expected = sqlite3_bind_parameter_count(stmt);
-  if (expected != parameters_.size())
-    throw ArchiveError(QStringLiteral("Il comando vuole %1 parametri e ne ha %2.").arg(expected).arg(parameters_.size()),
-                       text_);
-  for (int i = 0; i < expected; ++i) bindVariant(stmt, i + 1, parameters_[i]);
+  bindParameters(stmt, parameters_, text_);
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
   }

@@ -35,6 +35,14 @@ struct Connection::Impl {
   void noteInsert();
 };
 
+// The message a user reads for an engine failure: an Italian sentence for
+// the failures a user can act on (another workstation writing, disk full,
+// read-only archive), followed by the engine's own text.
+QString userMessage(int extendedCode, const QString& engineText);
+
+// Binds `values` to the "?" of `stmt`; throws when their number differs.
+void bindParameters(sqlite3_stmt* stmt, const QVariantList& values, const QString& statement);
+
 // "SELECT @@IDENTITY [as Name];": the connection's last autonumber. The alias
 // goes to `alias` ("Expr1000" when none, as Jet names it).
 bool isIdentityQuery(const QString& accessSql, const sql::Translated& translated, QString* alias = nullptr);

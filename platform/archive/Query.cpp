@@ -70,6 +70,11 @@ void Query::Impl::load() {
     if (t.text.trimmed().isEmpty()) throw ArchiveError(QStringLiteral("La query non ha un testo SQL."), text);
     sqlite3_stmt* stmt = ci.prepare(t.text, text);
     StatementUse use(ci, stmt);
+    if (!sqlite3_stmt_readonly(stmt))
+      throw ArchiveError(QStringLiteral("Una query può solo leggere l'archivio: per modificare i dati usare un "
+                                        "comando."),
+                         text);
+    bindParameters(stmt, parameters, text);
     const int n = sqlite3_column_count(stmt);
     if (n == 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), text);
     columns.resize(std::size_t(n));
@@ -301,7 +306,12 @@ QStringList Query::sql() const { return d->sql; }
 void Query::setSql(const QStringList& lines) {
   close();
   d->sql = lines;
+  d->parameters.clear();
 }
+
+void Query::addParameter(const QVariant& value) { d->parameters.append(value); }
+void Query::clearParameters() { d->parameters.clear(); }
+QVariantList Query::parameters() const { return d->parameters; }
 
 void Query::setSql(const QString& text) { setSql(text.split(u'\n')); }
 

@@ -16,6 +16,7 @@ struct Query::Impl {
   Query* q = nullptr;
   Connection* connection = nullptr;
   QStringList sql;
+  QVariantList parameters;
 
   bool active = false;
   std::vector<ColumnInfo> columns;
