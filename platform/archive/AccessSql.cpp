@@ -48,6 +48,7 @@ const QHash<QString, JetFunction>& jetFunctions() {
       add(n, 1, 1);
     for (const char* n : {"now", "date", "time"}) add(n, 0, 0);
     add("dateserial", 3, 3);
+    add("string", 2, 2);
     add("dateadd", 3, 3);
     add("datediff", 3, 3);
     add("datepart", 2, 2);
@@ -223,6 +224,107 @@ void rewriteConcat(Nodes& seq, const QString& statement) {
   }
 }
 
+// ---- + - Mod ---------------------------------------------------------------
+
+// Jet's + - and Mod know dates, texts and Null as SQLite's operators do not
+// (#d# + 1 is the next day, 'a' + 'b' joins, 7.5 Mod 2 rounds first): each
+// becomes a call. Precedence as Jet's: * and / bind tighter than Mod, which
+// binds tighter than + and -.
+struct ArithmeticParser {
+  Nodes& seq;
+  const QString& statement;
+
+  int n() const { return int(seq.size()); }
+  bool isMultiply(int k) const { return k < n() && (seq[k].isOperator(u"*") || seq[k].isOperator(u"* 1.0 /")); }
+  bool isAdd(int k) const { return k < n() && (seq[k].isOperator(u"+") || seq[k].isOperator(u"-")); }
+  bool isMod(int k) const { return k < n() && seq[k].isOperator(u"%"); }
+
+  // One past a [sign] primary starting at k; -1 when there is none.
+  int factorEnd(int k) const {
+    while (k < n() && isSign(seq[k])) ++k;
+    if (k >= n() || !isAtom(seq[k]) || (isKeyword(seq[k]) && !seq[k].isWord(u"null"))) return -1;
+    int e = k + 1;
+    while (e + 1 < n() && seq[e].isPunct(u'.') && isAtom(seq[e + 1])) e += 2;
+    if (!seq[e - 1].group && e < n() && seq[e].group && isCallee(seq[e - 1])) ++e;
+    return e;
+  }
+  int productEnd(int k) const {
+    int e = factorEnd(k);
+    while (e > 0 && isMultiply(e)) {
+      const int next = factorEnd(e + 1);
+      if (next < 0) break;
+      e = next;
+    }
+    return e;
+  }
+
+  Nodes take(int from, int to) const {
+    return Nodes(std::make_move_iterator(seq.begin() + from), std::make_move_iterator(seq.begin() + to));
+  }
+  static Node call(const char* name, Nodes left, Nodes right) {
+    Nodes args = std::move(left);
+    args.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
+    for (Node& r : right) args.push_back(std::move(r));
+    Node callee = rawNode(QString::fromLatin1(name));
+    callee.callee = true;
+    Nodes pair;
+    pair.push_back(std::move(callee));
+    pair.push_back(groupNode(std::move(args)));
+    return groupNode(std::move(pair));
+  }
+
+  // Rewrites the additive expression starting at k, if it has + - or Mod.
+  void rewriteAt(int k) {
+    // Operands and operators of the chain, each operand a product.
+    std::vector<std::pair<int, int>> terms;
+    std::vector<QString> ops;
+    int e = productEnd(k);
+    if (e < 0) return;
+    terms.emplace_back(k, e);
+    while (isAdd(e) || isMod(e)) {
+      const int next = productEnd(e + 1);
+      if (next < 0) break;
+      ops.push_back(seq[e].token.text);
+      terms.emplace_back(e + 1, next);
+      e = next;
+    }
+    if (ops.empty()) return;
+    std::vector<Nodes> values;
+    for (const auto& [from, to] : terms) values.push_back(Nodes(seq.begin() + from, seq.begin() + to));
+    // Mod first, left to right, then + and -.
+    std::vector<Nodes> sums{std::move(values[0])};
+    std::vector<QString> sumOps;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i] == u"%") {
+        Node m = call("jet_mod", std::move(sums.back()), std::move(values[i + 1]));
+        sums.back() = Nodes{std::move(m)};
+      } else {
+        sumOps.push_back(ops[i]);
+        sums.push_back(std::move(values[i + 1]));
+      }
+    }
+    Nodes result = std::move(sums[0]);
+    for (std::size_t i = 0; i < sumOps.size(); ++i) {
+      Node c = call(sumOps[i] == u"+" ? "jet_add" : "jet_subtract", std::move(result), std::move(sums[i + 1]));
+      result = Nodes{std::move(c)};
+    }
+    seq.erase(seq.begin() + k, seq.begin() + e);
+    seq.insert(seq.begin() + k, std::make_move_iterator(result.begin()), std::make_move_iterator(result.end()));
+  }
+
+  void run() {
+    for (int i = 0; i < n(); ++i) {
+      const bool canStart = i == 0 || !isAtom(seq[i - 1]) || (isKeyword(seq[i - 1]) && !seq[i - 1].isWord(u"null")) ||
+                            (i >= 2 && seq[i - 2].isWord(u"top"));
+      if (!canStart || seq[i].isPunct(u'.')) continue;
+      if (i > 0 && seq[i - 1].isPunct(u'.')) continue;
+      rewriteAt(i);
+    }
+  }
+};
+
+void rewriteArithmetic(Nodes& seq, const QString& statement) { ArithmeticParser{seq, statement}.run(); }
+
 // ---- TOP, DISTINCTROW ------------------------------------------------------
 
 int findTop(const Nodes& seq, QStringView word, int from = 0, int to = -1) {
@@ -363,6 +465,7 @@ void rewriteExpression(Nodes& seq, const QString& statement) {
   for (const Node& n : seq)
     if (n.isPunct(u';')) translationError(QStringLiteral("one statement at a time"), statement);
   rewriteCalls(seq, statement);
+  rewriteArithmetic(seq, statement);
   rewriteConcat(seq, statement);
   rewriteSelects(seq, statement);
 }
@@ -544,6 +647,17 @@ Nodes translateDelete(Nodes seq, const QString& statement) {
   return out;
 }
 
+// Text literals compare as Jet compares (case- and accent-insensitively)
+// wherever they stand, not only against a column declared with the collation.
+void collateTextLiterals(Nodes& seq) {
+  for (Node& n : seq) {
+    if (n.group) collateTextLiterals(n.children);
+    else if (n.token.kind == TokenKind::String)
+      n.token = Token{TokenKind::Raw, render(Nodes{n}) + QStringLiteral(" COLLATE ") + QString::fromLatin1(kNoCaseCollation),
+                      n.token.position};
+  }
+}
+
 Translated translateUncached(const QString& accessSql) {
   std::vector<Token> tokens = tokenize(accessSql);
   while (!tokens.empty() && tokens.back().isPunct(u';')) tokens.pop_back();
@@ -582,6 +696,7 @@ Translated translateUncached(const QString& accessSql) {
   }
   Nodes seq = buildTree(rewriteLexical(tokens, accessSql));
   rewriteExpression(seq, accessSql);
+  collateTextLiterals(seq);
   if (head.isWord(u"select") || head.isPunct(u'(')) {
     t.kind = StatementKind::Select;
   } else if (head.isWord(u"insert")) {

@@ -99,6 +99,9 @@ inline constexpr const char* kNoCaseCollation = "JETNOCASE";
 // "yyyy-mm-dd hh:mm:ss", yes/no as -1 and 0.
 QString dateTimeToStorage(const QDateTime& value);
 QDateTime dateTimeFromStorage(const QVariant& stored);
+// A date as the workstation shows it: "30/06/2024 10:00:00", "30/06/2024" at
+// midnight, "10:30:00" for a time of day alone (a date on 30/12/1899).
+QString dateText(const QDateTime& value);
 inline constexpr int kJetTrue = -1;
 inline constexpr int kJetFalse = 0;
 

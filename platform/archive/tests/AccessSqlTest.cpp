@@ -366,10 +366,10 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
        sql::StatementKind::Select},
       {"select top 1 * from fattdett where Storico = false order by NumeroRiga",
        "select * from fattdett where Storico = 0 order by NumeroRiga LIMIT 1", sql::StatementKind::Select},
-      {"SELECT [Nome campo], \"a\"\"b\" FROM [Tab 1]", "SELECT \"Nome campo\", 'a\"b' FROM \"Tab 1\"",
+      {"SELECT [Nome campo], \"a\"\"b\" FROM [Tab 1]", "SELECT \"Nome campo\", 'a\"b' COLLATE JETNOCASE FROM \"Tab 1\"",
        sql::StatementKind::Select},
       {"select Clienti!Nome from Clienti", "select Clienti.Nome from Clienti", sql::StatementKind::Select},
-      {"delete * from TempStampa where NomeComputer ='PC1'", "DELETE FROM TempStampa where NomeComputer = 'PC1'",
+      {"delete * from TempStampa where NomeComputer ='PC1'", "DELETE FROM TempStampa where NomeComputer = 'PC1' COLLATE JETNOCASE",
        sql::StatementKind::Delete},
       {"UPDATE Calendario INNER JOIN Personale ON calendario.Personale_Id = Personale.Id SET calendario.Personale = "
        "[Personale].[Personale] where Personale.Id=3",
@@ -388,6 +388,11 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"insert into RimesseRighe (Rimessa_id,Pagamento_id) Values (1, ?)",
        "insert into RimesseRighe (Rimessa_id, Pagamento_id) Values (1, ?)", sql::StatementKind::Insert},
       {"select a -- the code\nfrom T /* all rows */", "select a from T", sql::StatementKind::Select},
+      {"select a + b * c - 1 from T", "select (jet_subtract((jet_add(a, b * c)), 1)) from T",
+       sql::StatementKind::Select},
+      {"select a Mod 2 + -b from T", "select (jet_add((jet_mod(a, 2)), - b)) from T", sql::StatementKind::Select},
+      {"update T set n = n + 1 where Id = -1", "UPDATE T SET n = (jet_add(n, 1)) WHERE Id = - 1",
+       sql::StatementKind::Update},
       {"  ;  ", "", sql::StatementKind::Other},
   };
   for (const auto& c : cases) {
