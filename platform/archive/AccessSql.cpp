@@ -555,7 +555,7 @@ const TableRef* findTable(const JoinTree& tree, const QString& qualifier) {
   return nullptr;
 }
 
-Nodes translateUpdate(Nodes seq, const QString& statement) {
+Nodes translateUpdate(Nodes seq, const QString& statement, Translated& translated) {
   const int set = findTop(seq, u"set");
   if (set < 2) translationError(QStringLiteral("UPDATE needs a table and SET"), statement);
   const int where = findTop(seq, u"where", set);
@@ -583,9 +583,20 @@ Nodes translateUpdate(Nodes seq, const QString& statement) {
   out.push_back(rawNode(QStringLiteral("UPDATE")));
   appendTable(out, *target);
   out.push_back(rawNode(QStringLiteral("SET")));
+  translated.target = target->name.front().token.text;
   for (size_t k = 0; k < assignments.size(); ++k) {
     if (k) out.push_back(punct(u','));
-    append(out, assignments[k]);
+    const Nodes& a = assignments[k];
+    if (a.size() >= 3 && a[1].isOperator(u"=")) {
+      // column = value: the value marked for storeForms.
+      translated.assigned << a[0].token.text;
+      out.push_back(a[0]);
+      out.push_back(a[1]);
+      out.push_back(valueMarker(int(translated.assigned.size()) - 1));
+      out.push_back(groupNode(Nodes(a.begin() + 2, a.end())));
+    } else {
+      append(out, a);
+    }
   }
   if (tree.tables.size() > 1) {
     out.push_back(rawNode(QStringLiteral("FROM")));
@@ -695,6 +706,7 @@ Translated translateUncached(const QString& accessSql) {
     return t;
   }
   Nodes seq = buildTree(rewriteLexical(tokens, accessSql));
+  if (head.isWord(u"select")) analyseSelect(seq, t);
   rewriteExpression(seq, accessSql);
   collateTextLiterals(seq);
   if (head.isWord(u"select") || head.isPunct(u'(')) {
@@ -703,9 +715,10 @@ Translated translateUncached(const QString& accessSql) {
     t.kind = StatementKind::Insert;
     if (findTop(seq, u"in") >= 0 && findTop(seq, u"in") < findTop(seq, u"select"))
       translationError(QStringLiteral("INSERT INTO ... IN another database is not supported"), accessSql);
+    markInsertValues(seq, t);
   } else if (head.isWord(u"update")) {
     t.kind = StatementKind::Update;
-    seq = translateUpdate(std::move(seq), accessSql);
+    seq = translateUpdate(std::move(seq), accessSql, t);
   } else if (head.isWord(u"delete")) {
     t.kind = StatementKind::Delete;
     seq = translateDelete(std::move(seq), accessSql);

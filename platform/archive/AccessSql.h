@@ -61,6 +61,9 @@
 #include "platform/archive/Archive.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -68,10 +71,40 @@ namespace archive::sql {
 
 enum class StatementKind { Select, Insert, Update, Delete, Ddl, Identity, Transaction, Other };
 
+// The kind of a computed result column, read from its expression: a kind of
+// its own (a date literal, Date(), Count(*), a comparison), or the kind of a
+// column it names, as an aggregate or an operator turns it.
+struct KindHint {
+  enum class Op { Fixed, Column, Sum, Avg, Same, Add, Subtract, Multiply, Divide, Choice };
+  Op op = Op::Fixed;
+  FieldKind kind = FieldKind::Unknown;  // Fixed
+  QString column;                       // Column: the name as written ("Data", "T.Data")
+  bool null = false;                    // the Null literal (IIf(c, d, Null) takes d's kind)
+  std::vector<KindHint> operands;
+};
+
+// The kind a hint gives once `columnKind` says the kind of a named column
+// (Unknown when it does not know it).
+FieldKind resolveKind(const KindHint& hint, const std::function<FieldKind(const QString&)>& columnKind);
+
 struct Translated {
   QString text;  // SQLite text, ready for sqlite3_prepare
   StatementKind kind = StatementKind::Other;
+  // SELECT: one hint per item of the (first) select list, "*" giving none;
+  // derived tables of its FROM by their column names.
+  std::vector<KindHint> columns;
+  std::vector<std::pair<QString, KindHint>> derived;
+  // INSERT ... VALUES and UPDATE: the table written and the columns
+  // assigned; value k stands as "/*@k*/(value)" in text (see storeForms).
+  QString target;
+  QStringList assigned;
 };
+
+// The text of an INSERT or UPDATE with each assigned value of a yes/no
+// column passed through jet_bit() and of a date column through
+// jet_storedate(), so that 1 is stored as -1 and "30/06/2024" as a date;
+// `columnKind` gives a column's kind in the target table.
+QString storeForms(const Translated& t, const std::function<FieldKind(const QString&)>& columnKind);
 
 // Translates one Access SQL statement (a trailing ";" and blanks allowed).
 // Results are cached by text. Throws ArchiveError for text it cannot
@@ -102,6 +135,9 @@ QDateTime dateTimeFromStorage(const QVariant& stored);
 // A date as the workstation shows it: "30/06/2024 10:00:00", "30/06/2024" at
 // midnight, "10:30:00" for a time of day alone (a date on 30/12/1899).
 QString dateText(const QDateTime& value);
+// A date written as text: the workstation's "30/06/2024 [10:00[:00]]", the
+// storage form, or ISO "2024-06-30[T10:00:00]"; nullopt for anything else.
+std::optional<QDateTime> dateFromText(const QString& text);
 inline constexpr int kJetTrue = -1;
 inline constexpr int kJetFalse = 0;
 

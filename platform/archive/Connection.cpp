@@ -208,6 +208,30 @@ void Connection::Impl::fail(const QString& statement) const {
   throw ArchiveError(userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))), statement);
 }
 
+const QString& Connection::Impl::sqliteText(const sql::Translated& t) {
+  if (t.assigned.isEmpty()) return t.text;
+  if (auto it = storeTexts.constFind(t.text); it != storeTexts.constEnd()) return it.value();
+  const QString text =
+      sql::storeForms(t, [&](const QString& column) { return columnKind(t.target, column); });
+  if (storeTexts.size() >= kStatementCacheLimit) storeTexts.clear();
+  return storeTexts.insert(t.text, text).value();
+}
+
+FieldKind Connection::Impl::columnKind(const QString& table, const QString& column) const {
+  const char* declared = nullptr;
+  int autoIncrement = 0;
+  if (!db || sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                           &declared, nullptr, nullptr, nullptr, &autoIncrement) != SQLITE_OK)
+    return FieldKind::Unknown;
+  if (autoIncrement) return FieldKind::AutoInc;
+  return sql::kindFromDeclaredType(QString::fromUtf8(declared ? declared : ""));
+}
+
+void Connection::Impl::schemaChanged() {
+  storeTexts.clear();
+  resultKinds.clear();
+}
+
 void Connection::Impl::run(const char* sqliteText) {
   requireOpen(QString::fromUtf8(sqliteText));
   if (sqlite3_exec(db, sqliteText, nullptr, nullptr, nullptr) != SQLITE_OK) fail(QString::fromUtf8(sqliteText));
@@ -315,6 +339,7 @@ void Connection::close() {
   emit aboutToClose();
   for (Query* q : std::vector<Query*>(d->queries)) q->close();
   d->finalizeStatements();
+  d->schemaChanged();
   sqlite3_close_v2(d->db);  // an open transaction is rolled back
   d->db = nullptr;
   d->transactionDepth = 0;
@@ -338,12 +363,13 @@ int Connection::execute(const QString& accessSql) {
     else throw ArchiveError(QStringLiteral("Istruzione di transazione non riconosciuta."), accessSql);
     return 0;
   }
-  sqlite3_stmt* stmt = d->prepare(t.text, accessSql);
+  sqlite3_stmt* stmt = d->prepare(d->sqliteText(t), accessSql);
   StatementUse use(*d, stmt);
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) d->fail(accessSql);
+  if (t.kind == sql::StatementKind::Ddl) d->schemaChanged();
   if (!isDml(t) || sqlite3_stmt_readonly(stmt)) return 0;
   if (t.kind == sql::StatementKind::Insert || t.text.trimmed().startsWith(u"insert", Qt::CaseInsensitive))
     d->noteInsert();

@@ -15,7 +15,7 @@ int Command::execute() {
   ci.requireOpen(text_);
   const sql::Translated t = sql::translate(text_);
   if (t.text.trimmed().isEmpty() || isIdentityQuery(text_, t)) return 0;
-  sqlite3_stmt* stmt = ci.prepare(t.text, text_);
+  sqlite3_stmt* stmt = ci.prepare(ci.sqliteText(t), text_);
   StatementUse use(ci, stmt);
   bindParameters(stmt, parameters_, text_);
   int rc;

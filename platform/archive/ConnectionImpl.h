@@ -21,6 +21,16 @@ struct Connection::Impl {
   QHash<QString, sqlite3_stmt*> statements;  // prepared SQLite text -> statement
   int statementsInUse = 0;                   // StatementUse objects alive
   std::vector<Query*> queries;               // queries attached to this connection
+  QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
+  QHash<QString, std::vector<FieldKind>> resultKinds;  // translated SELECT -> kinds of its columns
+
+  // The SQLite text to prepare for a translation: INSERT and UPDATE with the
+  // store forms of their yes/no and date columns.
+  const QString& sqliteText(const sql::Translated& t);
+  // The kind of a column of a table of the archive; Unknown when none.
+  FieldKind columnKind(const QString& table, const QString& column) const;
+  // After a change of the schema: forgets what was learnt of it.
+  void schemaChanged();
 
   // A prepared statement for SQLite text, kept for reuse; `statement` is the
   // caller's text for the error. The statement comes reset, without bindings.

@@ -61,6 +61,17 @@ QString dateText(const QDateTime& value) {
   return regional::formatDateTime(value);
 }
 
+std::optional<QDateTime> dateFromText(const QString& text) {
+  const QString t = text.trimmed();
+  if (auto r = regional::parseDateTime(t)) return r;
+  if (auto stored = parseStorage(t)) return stored;
+  const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+  if (iso.isValid()) return iso;
+  const QDate d = QDate::fromString(t, Qt::ISODate);
+  if (d.isValid()) return QDateTime(d, QTime(0, 0));
+  return std::nullopt;
+}
+
 QDateTime dateTimeFromStorage(const QVariant& stored) {
   if (stored.isNull() || !stored.isValid()) return {};
   switch (stored.typeId()) {
@@ -646,6 +657,37 @@ void fnStr(Args& a) {
   resultText(a.ctx, s);
 }
 
+// A value written into a yes/no column: any non-zero number is True (-1).
+void fnBit(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT)
+    return sqlite3_result_int(a.ctx, sqlite3_value_double(a.argv[0]) != 0 ? kJetTrue : kJetFalse);
+  const QString s = a.rawText(0).trimmed().toLower();
+  if (s == u"true" || s == u"vero" || s == u"yes" || s == u"si" || s == u"sì" || s == u"on")
+    return sqlite3_result_int(a.ctx, kJetTrue);
+  if (s == u"false" || s == u"falso" || s == u"no" || s == u"off") return sqlite3_result_int(a.ctx, kJetFalse);
+  if (const auto n = regional::parseNumber(s)) return sqlite3_result_int(a.ctx, *n != 0 ? kJetTrue : kJetFalse);
+  const QByteArray m = QStringLiteral("'%1' non è un valore Sì/No valido.").arg(a.rawText(0)).toUtf8();
+  sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
+}
+
+// A value written into a date column: kept in the storage form, a day
+// serial or a date text converted, anything else refused.
+void fnStoreDate(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT) {
+    const QDateTime dt = fromSerial(sqlite3_value_double(a.argv[0]));
+    if (dt.isValid()) return resultDate(a.ctx, dt);
+  } else if (a.type(0) == SQLITE_TEXT) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a.argv[0]));
+    const int n = sqlite3_value_bytes(a.argv[0]);
+    if (n == 19 && parseStorage(QString::fromLatin1(p, n))) return sqlite3_result_value(a.ctx, a.argv[0]);
+    if (const auto dt = dateFromText(QString::fromUtf8(p, n))) return resultDate(a.ctx, *dt);
+  }
+  const QByteArray m = QStringLiteral("'%1' non è una data valida.").arg(a.rawText(0)).toUtf8();
+  sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
+}
+
 void fnIsNull(Args& a) { sqlite3_result_int(a.ctx, a.isNull(0) ? kJetTrue : kJetFalse); }
 
 void fnFormat(Args& a) {
@@ -823,6 +865,8 @@ const Function kFunctions[] = {
     {"jet_cstr", 1, call<fnCStr>},
     {"jet_str", 1, call<fnStr>},
     {"jet_isnull", 1, call<fnIsNull>},
+    {"jet_bit", 1, call<fnBit>},
+    {"jet_storedate", 1, call<fnStoreDate>},
     {"like", 2, call<fnLike>},
     {"like", 3, call<fnLike>},
 };
