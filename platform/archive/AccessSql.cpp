@@ -107,8 +107,8 @@ void rewriteCalls(Nodes& seq, const QString& statement) {
   for (size_t i = 0; i + 1 < seq.size(); ++i) {
     Node& name = seq[i];
     if (!isWordNode(name) || !seq[i + 1].group) continue;
-    // LEFT and RIGHT are keywords of joins, and functions when a "(" follows.
-    if (isKeyword(name) && !name.isWord(u"left") && !name.isWord(u"right")) continue;
+    // LEFT and RIGHT are keywords of joins, ASC of ORDER BY, and functions when a "(" follows.
+    if (isKeyword(name) && !name.isWord(u"left") && !name.isWord(u"right") && !name.isWord(u"asc")) continue;
     if (i > 0 && (seq[i - 1].isPunct(u'.') || seq[i - 1].isWord(u"into") || seq[i - 1].isWord(u"table") ||
                   seq[i - 1].isWord(u"update") || seq[i - 1].isWord(u"from") || seq[i - 1].isWord(u"join")))
       continue;
@@ -456,12 +456,51 @@ std::vector<Token> rewriteLexical(const std::vector<Token>& tokens, const QStrin
   return out;
 }
 
+namespace {
+
+bool isComparisonNode(const Node& n) {
+  if (n.group) return false;
+  if (n.token.kind == TokenKind::Operator) {
+    const QString& t = n.token.text;
+    return t == u"=" || t == u"<>" || t == u"<" || t == u">" || t == u"<=" || t == u">=";
+  }
+  for (const char16_t* w : {u"and", u"or", u"not", u"like", u"is", u"between"})
+    if (n.isWord(w)) return true;
+  return false;
+}
+
+bool isValueOperator(const Node& n) { return isComparisonNode(n) || isArithmetic(n) || n.isOperator(u"&"); }
+
+// A parenthesised comparison that is an operand ("(a > b) = True") is -1
+// or 0, as in Jet, not SQLite's 1 or 0.
+void negateComparisonOperands(Nodes& seq) {
+  for (std::size_t i = 0; i < seq.size(); ++i) {
+    Node& g = seq[i];
+    if (!g.group || g.children.empty() || g.children.front().isWord(u"select")) continue;
+    if (i > 0 && isCallee(seq[i - 1]) && !seq[i - 1].group) continue;
+    if (i > 0 && (seq[i - 1].isWord(u"in") || seq[i - 1].isWord(u"exists"))) continue;
+    const bool operand = (i > 0 && isValueOperator(seq[i - 1]) && !seq[i - 1].isWord(u"not") &&
+                          !seq[i - 1].isWord(u"and") && !seq[i - 1].isWord(u"or")) ||
+                         (i + 1 < seq.size() && isValueOperator(seq[i + 1]) && !seq[i + 1].isWord(u"and") &&
+                          !seq[i + 1].isWord(u"or") && !seq[i + 1].isWord(u"not"));
+    if (!operand) continue;
+    bool comparison = false;
+    for (const Node& c : g.children) comparison = comparison || isComparisonNode(c);
+    if (!comparison) continue;
+    seq.insert(seq.begin() + long(i), rawNode(QStringLiteral("-")));
+    ++i;
+  }
+}
+
+}  // namespace
+
 void rewriteExpression(Nodes& seq, const QString& statement) {
   for (Node& n : seq) {
     if (!n.group) continue;
     if (!n.children.empty() && n.children.back().isPunct(u';')) n.children.pop_back();
     rewriteExpression(n.children, statement);
   }
+  negateComparisonOperands(seq);
   for (const Node& n : seq)
     if (n.isPunct(u';')) translationError(QStringLiteral("one statement at a time"), statement);
   rewriteCalls(seq, statement);

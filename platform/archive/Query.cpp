@@ -70,15 +70,11 @@ const std::vector<FieldKind>& computedKinds(Connection::Impl& ci, const sql::Tra
   for (int i = 0; i < n; ++i) {
     if (sqlite3_column_decltype(stmt, i) != nullptr) continue;
     const QString name = fromUtf8(sqlite3_column_name(stmt, i));
-    if (std::size_t(n) == t.columns.size()) {
-      kinds[std::size_t(i)] = sql::resolveKind(t.columns[std::size_t(i)], columnKind);
-    } else {
-      for (const auto& [derivedName, hint] : t.derived)
-        if (derivedName.compare(name, Qt::CaseInsensitive) == 0) {
-          kinds[std::size_t(i)] = sql::resolveKind(hint, columnKind);
-          break;
-        }
-    }
+    FieldKind& kind = kinds[std::size_t(i)];
+    if (std::size_t(n) == t.columns.size()) kind = sql::resolveKind(t.columns[std::size_t(i)], columnKind);
+    // A column that "*" brings from a derived table: that table's hint.
+    for (auto it = t.derived.begin(); kind == FieldKind::Unknown && it != t.derived.end(); ++it)
+      if (it->first.compare(name, Qt::CaseInsensitive) == 0) kind = sql::resolveKind(it->second, columnKind);
   }
   if (ci.resultKinds.size() >= 256) ci.resultKinds.clear();
   return ci.resultKinds.insert(t.text, kinds).value();
