@@ -131,6 +131,11 @@ inline constexpr const char* kNoCaseCollation = "JETNOCASE";
 // Storage forms shared by translator and dataset: dates as ISO text
 // "yyyy-mm-dd hh:mm:ss", yes/no as -1 and 0.
 QString dateTimeToStorage(const QDateTime& value);
+// The storage form written into `out` without a QString: its length (19),
+// 0 for an invalid date.
+inline constexpr int kStorageDateSize = 20;
+int writeStorageDate(const QDate& date, const QTime& time, char (&out)[kStorageDateSize]);
+int writeStorageDate(const QDateTime& value, char (&out)[kStorageDateSize]);
 QDateTime dateTimeFromStorage(const QVariant& stored);
 // A date as the workstation shows it: "30/06/2024 10:00:00", "30/06/2024" at
 // midnight, "10:30:00" for a time of day alone (a date on 30/12/1899).

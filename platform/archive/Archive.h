@@ -314,9 +314,11 @@ class Command {
   int execute();  // rows affected
 
  private:
+  struct Prepared;  // the statement of the text, kept while the connection keeps it
   Connection& connection_;
   QString text_;
   QVariantList parameters_;
+  std::shared_ptr<Prepared> prepared_;
 };
 
 }  // namespace archive

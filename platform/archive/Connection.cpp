@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 
 namespace archive {
 
@@ -99,7 +100,16 @@ QString ConnectionSettings::toString() const {
 
 // ---- engine helpers -------------------------------------------------------
 
-void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value) {
+void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value, std::vector<QByteArray>* keep) {
+  auto bindText = [&](QByteArray t) {
+    if (!keep) {
+      sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+      return;
+    }
+    keep->push_back(std::move(t));
+    sqlite3_bind_text64(stmt, index, keep->back().constData(), sqlite3_uint64(keep->back().size()), SQLITE_STATIC,
+                        SQLITE_UTF8);
+  };
   if (!value.isValid() || value.isNull()) {
     sqlite3_bind_null(stmt, index);
     return;
@@ -132,17 +142,15 @@ void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value) {
     }
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
-      const QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
-                                                              : value.toDateTime();
-      const QByteArray t = sql::dateTimeToStorage(dt).toUtf8();
-      sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+      char text[sql::kStorageDateSize];
+      const int n = value.typeId() == QMetaType::QDate ? sql::writeStorageDate(value.toDate(), QTime(0, 0), text)
+                                                       : sql::writeStorageDate(value.toDateTime(), text);
+      if (n == 0) sqlite3_bind_null(stmt, index);
+      else sqlite3_bind_text(stmt, index, text, n, SQLITE_TRANSIENT);
       return;
     }
-    default: {
-      const QByteArray t = value.toString().toUtf8();
-      sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-      return;
-    }
+    case QMetaType::QString: bindText(static_cast<const QString*>(value.constData())->toUtf8()); return;
+    default: bindText(value.toString().toUtf8()); return;
   }
 }
 
@@ -244,6 +252,10 @@ void Connection::Impl::requireOpen(const QString& statement) const {
 void Connection::Impl::finalizeStatements() {
   for (sqlite3_stmt* s : std::as_const(statements)) sqlite3_finalize(s);
   statements.clear();
+  // Unique across connections, so a statement kept for one is never taken
+  // for another's.
+  static std::atomic<quint64> generations{0};
+  statementGeneration = ++generations;
 }
 
 void Connection::Impl::noteInsert() {
@@ -365,14 +377,16 @@ int Connection::execute(const QString& accessSql) {
   }
   sqlite3_stmt* stmt = d->prepare(d->sqliteText(t), accessSql);
   StatementUse use(*d, stmt);
+  if (sqlite3_bind_parameter_count(stmt) > 0)
+    throw ArchiveError(QStringLiteral("L'istruzione ha parametri (?): eseguirla con un comando che dia i loro valori."),
+                       accessSql);
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) d->fail(accessSql);
   if (t.kind == sql::StatementKind::Ddl) d->schemaChanged();
   if (!isDml(t) || sqlite3_stmt_readonly(stmt)) return 0;
-  if (t.kind == sql::StatementKind::Insert || t.text.trimmed().startsWith(u"insert", Qt::CaseInsensitive))
-    d->noteInsert();
+  if (t.kind == sql::StatementKind::Insert) d->noteInsert();
   return int(sqlite3_changes64(d->db));
 }
 

@@ -20,6 +20,7 @@ struct Connection::Impl {
   int transactionDepth = 0;
   QHash<QString, sqlite3_stmt*> statements;  // prepared SQLite text -> statement
   int statementsInUse = 0;                   // StatementUse objects alive
+  quint64 statementGeneration = 0;           // changes whenever cached statements are finalized
   std::vector<Query*> queries;               // queries attached to this connection
   QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
   QHash<QString, std::vector<FieldKind>> resultKinds;  // translated SELECT -> kinds of its columns
@@ -51,25 +52,31 @@ struct Connection::Impl {
 QString userMessage(int extendedCode, const QString& engineText);
 
 // Binds `values` to the "?" of `stmt`; throws when their number differs.
-void bindParameters(sqlite3_stmt* stmt, const QVariantList& values, const QString& statement);
+void bindParameters(sqlite3_stmt* stmt, const QVariantList& values, const QString& statement,
+                    std::vector<QByteArray>* keep = nullptr);
 
 // "SELECT @@IDENTITY [as Name];": the connection's last autonumber. The alias
 // goes to `alias` ("Expr1000" when none, as Jet names it).
 bool isIdentityQuery(const QString& accessSql, const sql::Translated& translated, QString* alias = nullptr);
 
 // Binds one value in its storage form: yes/no as -1/0, dates as ISO text.
-void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value);
+// With `keep`, texts are bound without a copy and kept alive there until
+// the statement has run.
+void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value, std::vector<QByteArray>* keep = nullptr);
 
 // Resets a cached statement when the work on it ends, however it ends.
 // The cache keeps its statements while any use is alive.
 class StatementUse {
  public:
-  StatementUse(Connection::Impl& connection, sqlite3_stmt* stmt) : connection_(connection), stmt_(stmt) {
+  // `rebound`: every use of the statement binds all its parameters, so the
+  // old bindings need no clearing.
+  StatementUse(Connection::Impl& connection, sqlite3_stmt* stmt, bool rebound = false)
+      : connection_(connection), stmt_(stmt), rebound_(rebound) {
     ++connection_.statementsInUse;
   }
   ~StatementUse() {
     sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    if (!rebound_) sqlite3_clear_bindings(stmt_);
     --connection_.statementsInUse;
   }
   StatementUse(const StatementUse&) = delete;
@@ -78,6 +85,7 @@ class StatementUse {
  private:
   Connection::Impl& connection_;
   sqlite3_stmt* stmt_;
+  bool rebound_;
 };
 
 }  // namespace archive

@@ -131,7 +131,11 @@ std::optional<QDateTime> textToDateTime(const QString& text) { return sql::dateF
                          .arg(text, QString::fromUtf8(what), column.name));
 }
 
-Cell dateCell(const QDateTime& dt, Arena& arena) { return arena.text(sql::dateTimeToStorage(dt)); }
+Cell dateCell(const QDateTime& dt, Arena& arena) {
+  char text[sql::kStorageDateSize];
+  const int n = sql::writeStorageDate(dt, text);
+  return n ? arena.text(text, std::size_t(n)) : Cell();
+}
 
 bool isDateVariant(const QVariant& v) {
   return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;

@@ -16,8 +16,41 @@ namespace archive::sql {
 
 // ---------------------------------------------------------------- storage forms
 
+int writeStorageDate(const QDate& date, const QTime& time, char (&out)[kStorageDateSize]) {
+  if (!date.isValid() || date.year() < 1 || date.year() > 9999) return 0;
+  int y = 0, m = 0, d = 0;
+  date.getDate(&y, &m, &d);
+  const int ms = time.isValid() ? time.msecsSinceStartOfDay() : 0;
+  const int h = ms / 3600000, n = ms / 60000 % 60, s = ms / 1000 % 60;
+  auto two = [&](int at, int v) {
+    out[at] = char('0' + v / 10);
+    out[at + 1] = char('0' + v % 10);
+  };
+  two(0, y / 100);
+  two(2, y % 100);
+  out[4] = '-';
+  two(5, m);
+  out[7] = '-';
+  two(8, d);
+  out[10] = ' ';
+  two(11, h);
+  out[13] = ':';
+  two(14, n);
+  out[16] = ':';
+  two(17, s);
+  out[19] = 0;
+  return 19;
+}
+
+int writeStorageDate(const QDateTime& value, char (&out)[kStorageDateSize]) {
+  if (!value.isValid()) return 0;
+  return writeStorageDate(value.date(), value.time(), out);
+}
+
 QString dateTimeToStorage(const QDateTime& value) {
-  return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+  char text[kStorageDateSize];
+  const int n = writeStorageDate(value, text);
+  return n ? QString::fromLatin1(text, n) : QString();
 }
 
 namespace {
@@ -52,6 +85,20 @@ std::optional<QDateTime> parseStorage(QStringView s) {
   const QDate date(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
   if (!date.isValid() || !time.isValid()) return std::nullopt;
   return QDateTime(date, time);
+}
+
+// The storage form exactly, checked on its bytes.
+bool isStorageForm(const char* p, int n) {
+  if (n != 19 || !p) return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+    if (p[i] < '0' || p[i] > '9') return false;
+  if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+  auto num = [&](int at, int len) {
+    int v = 0;
+    for (int i = 0; i < len; ++i) v = v * 10 + (p[at + i] - '0');
+    return v;
+  };
+  return QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) < 24 && num(14, 2) < 60 && num(17, 2) < 60;
 }
 
 }  // namespace
@@ -681,7 +728,7 @@ void fnStoreDate(Args& a) {
   } else if (a.type(0) == SQLITE_TEXT) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a.argv[0]));
     const int n = sqlite3_value_bytes(a.argv[0]);
-    if (n == 19 && parseStorage(QString::fromLatin1(p, n))) return sqlite3_result_value(a.ctx, a.argv[0]);
+    if (isStorageForm(p, n)) return sqlite3_result_value(a.ctx, a.argv[0]);
     if (const auto dt = dateFromText(QString::fromUtf8(p, n))) return resultDate(a.ctx, *dt);
   }
   const QByteArray m = QStringLiteral("'%1' non è una data valida.").arg(a.rawText(0)).toUtf8();

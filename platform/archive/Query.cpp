@@ -182,7 +182,14 @@ void Query::Impl::load() {
     }
     for (auto it = primaryKeys.constBegin(); it != primaryKeys.constEnd(); ++it)
       if (!keyOfTable.contains(it.key()) && it.value() >= 0) keyOfTable[it.key()] = it.value();
-    for (ColumnInfo& c : columns) c.keyColumn = c.table.isEmpty() ? -1 : keyOfTable.value(c.table.toLower(), -1);
+    QHash<QString, int> tableSlots;
+    for (ColumnInfo& c : columns) {
+      c.keyColumn = c.table.isEmpty() ? -1 : keyOfTable.value(c.table.toLower(), -1);
+      if (c.table.isEmpty()) continue;
+      auto slot = tableSlots.constFind(c.table.toLower());
+      if (slot == tableSlots.constEnd()) slot = tableSlots.insert(c.table.toLower(), int(tableSlots.size()));
+      c.tableSlot = slot.value();
+    }
 
     int rc;
     int record = 0;
@@ -226,6 +233,7 @@ void Query::Impl::load() {
 
 void Query::Impl::unload() {
   active = false;
+  writeTexts.clear();
   columns.clear();
   columnByName.clear();
   records.reset(0);

@@ -12,6 +12,8 @@
 
 namespace archive {
 
+struct TableWrite;
+
 struct Query::Impl {
   Query* q = nullptr;
   Connection* connection = nullptr;
@@ -21,6 +23,16 @@ struct Query::Impl {
   bool active = false;
   std::vector<ColumnInfo> columns;
   QHash<QString, int> columnByName;  // lower-case name -> index
+
+  // The statements that wrote rows, by kind, table and columns: a run of
+  // posts builds each text once.
+  struct WriteText {
+    bool insert = false;
+    int tableSlot = -1;
+    std::vector<int> columns;
+    QString text;
+  };
+  std::vector<WriteText> writeTexts;
 
   RowStore records;
   std::vector<quint8> deleted;
@@ -80,6 +92,7 @@ struct Query::Impl {
 
   // Writes the current row to its base tables (QueryPost.cpp).
   void writeRow();
+  const QString& insertText(const TableWrite& w);
   void deleteRow();
 
   // Notifications, held back while controls are disabled.

@@ -27,11 +27,16 @@ void bindCell(sqlite3_stmt* stmt, int index, const Cell& c) {
   }
 }
 
+}  // namespace
+
 struct TableWrite {
   QString table;
+  int slot = -1;
   int keyColumn = -1;
   std::vector<int> columns;  // assigned columns of this table
 };
+
+namespace {
 
 // Runs a statement of the layer's own; returns the rows it changed.
 qint64 runWrite(Connection::Impl& ci, const QString& text, const std::vector<const Cell*>& values) {
@@ -62,6 +67,29 @@ QString rowidByValues(const std::vector<ColumnInfo>& columns, const QString& tab
 
 }  // namespace
 
+// INSERT INTO table (columns) VALUES (?, ...), built once per column set.
+const QString& Query::Impl::insertText(const TableWrite& w) {
+  for (const WriteText& t : writeTexts)
+    if (t.insert && t.tableSlot == w.slot && t.columns == w.columns) return t.text;
+  QString names, marks;
+  for (const int c : w.columns) {
+    if (!names.isEmpty()) {
+      names += u',';
+      marks += u',';
+    }
+    names += quoted(columns[std::size_t(c)].column);
+    marks += u'?';
+  }
+  WriteText t;
+  t.insert = true;
+  t.tableSlot = w.slot;
+  t.columns = w.columns;
+  t.text = w.columns.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(w.table))
+                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(w.table), names, marks);
+  writeTexts.push_back(std::move(t));
+  return writeTexts.back().text;
+}
+
 void Query::Impl::writeRow() {
   requireConnection();
   Connection::Impl& ci = *connection->impl();
@@ -72,12 +100,10 @@ void Query::Impl::writeRow() {
   for (int c = 0; c < columnCount(); ++c) {
     if (!changed[std::size_t(c)]) continue;
     const ColumnInfo& col = columns[std::size_t(c)];
-    if (col.table.isEmpty()) continue;  // computed: read-only, never assigned
-    auto it = std::find_if(writes.begin(), writes.end(), [&](const TableWrite& w) {
-      return w.table.compare(col.table, Qt::CaseInsensitive) == 0;
-    });
+    if (col.tableSlot < 0) continue;  // computed: read-only, never assigned
+    auto it = std::find_if(writes.begin(), writes.end(), [&](const TableWrite& w) { return w.slot == col.tableSlot; });
     if (it == writes.end()) {
-      writes.push_back({col.table, col.keyColumn, {}});
+      writes.push_back({col.table, col.tableSlot, col.keyColumn, {}});
       it = writes.end() - 1;
     }
     it->columns.push_back(c);
@@ -87,33 +113,23 @@ void Query::Impl::writeRow() {
     // A new row with no value set: the query's table with its defaults.
     const auto first = std::find_if(columns.begin(), columns.end(), [](const ColumnInfo& c) { return !c.table.isEmpty(); });
     if (first == columns.end()) notUpdatable(*this, QStringLiteral("la query non ha una tabella di origine."));
-    writes.push_back({first->table, first->keyColumn, {}});
+    writes.push_back({first->table, first->tableSlot, first->keyColumn, {}});
   }
 
-  const std::vector<Cell> before = buffer;
+  // The keys that inserts fill in, put back when the write fails.
+  std::vector<int> filledKeys;
   const bool several = writes.size() > 1;
   if (several) ci.run("SAVEPOINT registrazione");
   try {
     for (const TableWrite& w : writes) {
       std::vector<const Cell*> values;
       if (inserting) {
-        QString names, marks;
-        for (const int c : w.columns) {
-          if (!names.isEmpty()) {
-            names += u',';
-            marks += u',';
-          }
-          names += quoted(columns[std::size_t(c)].column);
-          marks += u'?';
-          values.push_back(&buffer[std::size_t(c)]);
-        }
-        const QString text = w.columns.empty()
-                                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(w.table))
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(w.table), names, marks);
-        runWrite(ci, text, values);
+        for (const int c : w.columns) values.push_back(&buffer[std::size_t(c)]);
+        runWrite(ci, insertText(w), values);
         const qint64 rowid = sqlite3_last_insert_rowid(ci.db);
         ci.lastIdentity = rowid;
         if (w.keyColumn >= 0 && buffer[std::size_t(w.keyColumn)].isNull()) {
+          filledKeys.push_back(w.keyColumn);
           const ColumnInfo& key = columns[std::size_t(w.keyColumn)];
           if (key.primaryKey && (key.kind == FieldKind::AutoInc || key.kind == FieldKind::Integer)) {
             buffer[std::size_t(w.keyColumn)] = Cell::integer(rowid);
@@ -157,7 +173,7 @@ void Query::Impl::writeRow() {
     }
     if (several) ci.run("RELEASE registrazione");
   } catch (...) {
-    buffer = before;
+    for (const int k : filledKeys) buffer[std::size_t(k)] = Cell();
     if (several && !sqlite3_get_autocommit(ci.db)) {
       sqlite3_exec(ci.db, "ROLLBACK TO registrazione; RELEASE registrazione", nullptr, nullptr, nullptr);
     }
