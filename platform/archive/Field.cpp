@@ -33,7 +33,21 @@ const char* Arena::store(const void* data, std::size_t length) {
 }
 
 Cell Arena::text(const QString& s) {
-  const QByteArray u = s.toUtf8();
+  // ASCII, the usual case, goes straight into the arena.
+  const qsizetype n = s.size();
+  const QChar* p = s.constData();
+  qsizetype i = 0;
+  while (i < n && p[i].unicode() < 0x80) ++i;
+  if (i < n) {
+    const QByteArray u = s.toUtf8();
+    return text(u.constData(), std::size_t(u.size()));
+  }
+  char buffer[256];
+  if (n <= qsizetype(sizeof buffer)) {
+    for (qsizetype k = 0; k < n; ++k) buffer[k] = char(p[k].unicode());
+    return text(buffer, std::size_t(n));
+  }
+  const QByteArray u = s.toLatin1();
   return text(u.constData(), std::size_t(u.size()));
 }
 

@@ -7,12 +7,19 @@
 #include "platform/archive/Sort.h"
 
 #include <QHash>
+#include <sqlite3.h>
 #include <optional>
 #include <vector>
 
 namespace archive {
 
-struct TableWrite;
+// The columns of one origin table that a post writes.
+struct TableWrite {
+  QString table;
+  int slot = -1;
+  int keyColumn = -1;
+  std::vector<int> columns;  // assigned columns of this table
+};
 
 struct Query::Impl {
   Query* q = nullptr;
@@ -31,8 +38,12 @@ struct Query::Impl {
     int tableSlot = -1;
     std::vector<int> columns;
     QString text;
+    sqlite3_stmt* stmt = nullptr;  // valid while the connection's generation is `generation`
+    quint64 generation = 0;
   };
   std::vector<WriteText> writeTexts;
+  std::vector<TableWrite> scratchWrites;
+  std::vector<const Cell*> scratchValues;
 
   RowStore records;
   std::vector<quint8> deleted;
@@ -92,7 +103,7 @@ struct Query::Impl {
 
   // Writes the current row to its base tables (QueryPost.cpp).
   void writeRow();
-  const QString& insertText(const TableWrite& w);
+  const WriteText& insertStatement(Connection::Impl& ci, const TableWrite& w);
   void deleteRow();
 
   // Notifications, held back while controls are disabled.
