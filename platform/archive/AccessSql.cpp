@@ -708,6 +708,43 @@ void collateTextLiterals(Nodes& seq) {
   }
 }
 
+// Jet's TOP n keeps every row tied with the n-th in the ORDER BY: the
+// statement's own SELECT gets the rank of each row as a last, hidden column
+// (Translated::hiddenColumns) and is read as far as the rank n. A TOP
+// without ORDER BY, with DISTINCT, over a UNION or ordered by column
+// numbers keeps its plain LIMIT.
+void keepTopTies(Nodes& seq, Translated& t) {
+  const int n = int(seq.size());
+  if (n < 6 || seq[n - 2].group || seq[n - 2].token.kind != TokenKind::Raw || seq[n - 2].token.text != u"LIMIT")
+    return;
+  if (findTop(seq, u"union") >= 0 || findTop(seq, u"distinct") >= 0) return;
+  const int from = findTop(seq, u"from");
+  const int order = findTop(seq, u"order");
+  if (from < 0 || order < from || order + 2 >= n - 2 || !seq[order + 1].isWord(u"by")) return;
+  Nodes keys(seq.begin() + order + 2, seq.begin() + n - 2);
+  for (const Nodes& k : splitCommas(keys))
+    if (k.empty() || (k.front().token.kind == TokenKind::Number && !k.front().group)) return;
+  const Node count = seq[n - 1];
+  seq.erase(seq.end() - 2, seq.end());
+  Nodes rank;
+  rank.push_back(punct(u','));
+  rank.push_back(rawNode(QStringLiteral("rank() OVER")));
+  Nodes window;
+  window.push_back(rawNode(QStringLiteral("ORDER BY")));
+  append(window, keys);
+  rank.push_back(groupNode(std::move(window)));
+  rank.push_back(rawNode(QStringLiteral("AS \"jet_top_rank\"")));
+  seq.insert(seq.begin() + from, rank.begin(), rank.end());
+  Nodes outer;
+  outer.push_back(rawNode(QStringLiteral("SELECT * FROM")));
+  outer.push_back(groupNode(std::move(seq)));
+  outer.push_back(rawNode(QStringLiteral("WHERE \"jet_top_rank\" <=")));
+  outer.push_back(count);
+  outer.push_back(rawNode(QStringLiteral("ORDER BY \"jet_top_rank\"")));
+  seq = std::move(outer);
+  t.hiddenColumns = 1;
+}
+
 Translated translateUncached(const QString& accessSql) {
   std::vector<Token> tokens = tokenize(accessSql);
   while (!tokens.empty() && tokens.back().isPunct(u';')) tokens.pop_back();
@@ -750,6 +787,7 @@ Translated translateUncached(const QString& accessSql) {
   collateTextLiterals(seq);
   if (head.isWord(u"select") || head.isPunct(u'(')) {
     t.kind = StatementKind::Select;
+    keepTopTies(seq, t);
   } else if (head.isWord(u"insert")) {
     t.kind = StatementKind::Insert;
     if (findTop(seq, u"in") >= 0 && findTop(seq, u"in") < findTop(seq, u"select"))

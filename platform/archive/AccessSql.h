@@ -94,6 +94,9 @@ struct Translated {
   // derived tables of its FROM by their column names.
   std::vector<KindHint> columns;
   std::vector<std::pair<QString, KindHint>> derived;
+  // Columns the translation adds after the statement's own (TOP's rank):
+  // a reader leaves them out.
+  int hiddenColumns = 0;
   // INSERT ... VALUES and UPDATE: the table written and the columns
   // assigned; value k stands as "/*@k*/(value)" in text (see storeForms).
   QString target;

@@ -39,7 +39,7 @@ Reads readsOf(sqlite3* db, const QString& sqliteText) {
 // others. Kept per statement by the connection.
 const std::vector<FieldKind>& computedKinds(Connection::Impl& ci, const sql::Translated& t, sqlite3_stmt* stmt) {
   if (auto it = ci.resultKinds.constFind(t.text); it != ci.resultKinds.constEnd()) return it.value();
-  const int n = sqlite3_column_count(stmt);
+  const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
   std::vector<FieldKind> kinds(std::size_t(n), FieldKind::Unknown);
   std::optional<Reads> reads;
   std::function<FieldKind(const QString&)> columnKind;
@@ -141,7 +141,7 @@ void Query::Impl::load() {
                                         "comando."),
                          text);
     bindParameters(stmt, parameters, text);
-    const int n = sqlite3_column_count(stmt);
+    const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
     if (n == 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), text);
     columns.resize(std::size_t(n));
     records.reset(n);

@@ -365,7 +365,9 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"select * from Bank Where annullato = false order by Banca;", "select * from Bank Where annullato = 0 order by Banca",
        sql::StatementKind::Select},
       {"select top 1 * from fattdett where Storico = false order by NumeroRiga",
-       "select * from fattdett where Storico = 0 order by NumeroRiga LIMIT 1", sql::StatementKind::Select},
+       "SELECT * FROM (select *, rank() OVER (ORDER BY NumeroRiga) AS \"jet_top_rank\" from fattdett where Storico = 0 "
+       "order by NumeroRiga) WHERE \"jet_top_rank\" <= 1 ORDER BY \"jet_top_rank\"",
+       sql::StatementKind::Select},
       {"SELECT [Nome campo], \"a\"\"b\" FROM [Tab 1]", "SELECT \"Nome campo\", 'a\"b' COLLATE JETNOCASE FROM \"Tab 1\"",
        sql::StatementKind::Select},
       {"select Clienti!Nome from Clienti", "select Clienti.Nome from Clienti", sql::StatementKind::Select},

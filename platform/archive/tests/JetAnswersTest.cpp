@@ -208,6 +208,37 @@ TEST_F(JetAnswers, DateAndYesNoColumnsStoreWhatJetStores) {
   EXPECT_THROW(db->execute(QStringLiteral("UPDATE Movimenti SET Chiusa = 'forse'")), ArchiveError);
 }
 
+TEST_F(JetAnswers, TopKeepsTheRowsTiedWithTheLast) {
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Nome) VALUES (7, 'Verdi')"));
+  const struct {
+    const char* sql;
+    const char* names;
+  } cases[] = {
+      {"SELECT TOP 1 * FROM Movimenti ORDER BY Val DESC", "Rossi,Verdi"},
+      {"SELECT TOP 1 Nome FROM Movimenti ORDER BY Val DESC, Nome", "Rossi"},
+      {"SELECT TOP 2 Nome, Val FROM Movimenti WHERE Val > 0 ORDER BY Val", "Bianchi,Rossi,Verdi"},
+      {"SELECT TOP 5 Nome FROM Movimenti ORDER BY Val DESC", "Bianchi,Rossi,Verdi"},
+      {"SELECT TOP 1 Nome FROM Movimenti WHERE Nome IN (SELECT TOP 1 Nome FROM Movimenti ORDER BY Val) "
+       "ORDER BY Nome",
+       "Bianchi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    Query q(db.get());
+    q.setSql(QString::fromUtf8(c.sql));
+    q.setSort(QStringLiteral("Nome"));
+    try {
+      q.open();
+      QStringList names;
+      for (q.first(); !q.eof(); q.next()) names << q.fieldByName(QStringLiteral("Nome")).asString();
+      EXPECT_EQ(names.join(u',').toStdString(), c.names);
+      EXPECT_EQ(q.findField(QStringLiteral("jet_top_rank")).isValid(), false);
+    } catch (const ArchiveError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
 TEST_F(JetAnswers, ATimeOfDayShowsAsTheTimeAlone) {
   Query q(db.get());
   q.setSql(QStringLiteral("SELECT Id, Data FROM Movimenti WHERE Id = 1"));
