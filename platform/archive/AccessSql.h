@@ -10,8 +10,26 @@
 //   a & b & c                    -> jet_concat(a, b, c) (Null as "", dates dd/mm/yyyy,
 //                                   numbers with the decimal comma)
 //   a / b                        -> a * 1.0 / b (Jet always divides in floating point)
-//   a Mod b                      -> a % b         Table!Field -> Table.Field
-//   SELECT TOP n ...             -> SELECT ... LIMIT n (subqueries and UNION members too)
+//   a + b, a - b, a Mod b        -> jet_add, jet_subtract, jet_mod (Jet's precedence: * /
+//                                   before Mod before + -): a date and a number give a date
+//                                   (Data + 1 is the next day), two dates their difference in
+//                                   days, two texts join ('a' + 'b'), a numeric text counts as
+//                                   its number, any other text is a "Type mismatch" error;
+//                                   Mod rounds its operands first (7.5 Mod 2 = 0)
+//   Table!Field                  -> Table.Field
+//   'text'                       -> 'text' COLLATE JETNOCASE, so that every comparison with a
+//                                   text literal ignores case as Jet's does, computed values
+//                                   (Left(Nome, 3) = 'ros') and literals ('A' = 'a') included
+//   a > b (and =, <>, And, Or, Not, Like, Is, Between) as a result column or as an operand
+//                                -> -(a > b): -1 for true, as Jet gives
+//   SELECT TOP n ... ORDER BY k  -> the rows ranked by k up to rank n: the rows tied with the
+//                                   n-th come too (a hidden last column "jet_top_rank",
+//                                   Translated::hiddenColumns); subqueries, UNION members,
+//                                   DISTINCT and TOP without ORDER BY -> ... LIMIT n
+//   INSERT ... VALUES, UPDATE ... SET: each value marked for storeForms(), which the
+//                                   connection applies: a yes/no column stores any non-zero
+//                                   value as -1, a date column converts a date text
+//                                   ("30/06/2024", "2024-06-30") or refuses a text that is no date
 //   DISTINCTROW                  -> dropped on one table; an error on joins
 //   DELETE [*|T.*] FROM T ...    -> DELETE FROM T ...; with joins
 //                                   DELETE FROM T WHERE rowid IN (SELECT T.rowid ...)
@@ -27,10 +45,21 @@
 //   LIKE                         -> SQLite LIKE, overridden by installFunctions() to match
 //                                   % _ [set] case- and accent-insensitively
 //
+// Text comparison (the collation, LIKE, InStr, StrComp, filters and sorts) ignores
+// case as Jet's does, and ignores accents too ('citta' = 'Città'): the town
+// lookups compare partner files' "CITTA' DI CASTELLO" or "Citta" with the towns of
+// the archive, and the duplicate checks must not take "Perche" and "Perché" for two
+// customers. Jet with the General sort order tells accented letters apart in
+// equality; this is the one place where the archive knowingly answers otherwise.
+//
 // Jet functions (case-insensitive names): Year Month Day Hour Minute Second Weekday
 // Now Date Time DateSerial DateValue DateAdd DateDiff DatePart CDate IIf Nz Format
-// Left Right Mid Len Trim LTrim RTrim UCase LCase InStr Replace Space StrComp Chr Asc
-// Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
+// Left Right Mid Len Trim LTrim RTrim UCase LCase InStr Replace Space String StrComp
+// Chr Asc Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
+// DateDiff counts interval boundaries ("h" from 10:59 to 11:00 is 1, "ww" counts
+// Sundays); Asc gives the Windows-1252 code; Int and Fix of a date give the date.
+// Not supported (an "Access SQL:" error): the operators \ and ^, TOP ... PERCENT,
+// SELECT ... INTO, DISTINCTROW over joins.
 // Aggregates (Sum Count Avg Min Max) pass through; First/Last, StDev, Var and the
 // domain functions (DLookup...) raise ArchiveError.
 //
