@@ -176,7 +176,8 @@ TEST_F(JetAnswers, DateAndYesNoColumnsStoreWhatJetStores) {
          c.addParameter(QStringLiteral("a"));
          c.execute();
        }},
-      {"literals", [&] { db->execute(QStringLiteral("INSERT INTO Movimenti (Data, Chiusa, Nome) VALUES ('2024-06-30', 1, 'a')")); }},
+      {"ISO literals", [&] { db->execute(QStringLiteral("INSERT INTO Movimenti (Data, Chiusa, Nome) VALUES ('2024-06-30', 1, 'a')")); }},
+      {"Italian literals", [&] { db->execute(QStringLiteral("INSERT INTO Movimenti (Data, Chiusa, Nome) VALUES ('30/06/2024', 5, 'a')")); }},
       {"an update", [&] {
          db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('a')"));
          Command c(*db);
@@ -301,6 +302,22 @@ TEST_F(JetAnswers, MessagesSayWhatHappenedInItalian) {
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("L'istruzione SQL usa una forma"))) << e.what();
     EXPECT_TRUE(e.message().contains(QStringLiteral("Access SQL: "))) << e.what();
   }
+}
+
+TEST_F(JetAnswers, DeletedValuesLeaveNothingInTheFile) {
+  // Whatever the engine was built with, the connection asks for it.
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db->impl()->db, "PRAGMA secure_delete", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+  sqlite3_finalize(stmt);
+  const QString secret = QStringLiteral("IBAN-IT60X0542811101000000123456");
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('%1')").arg(secret.left(40)));
+  EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM Movimenti WHERE Nome LIKE 'IBAN%'")), 1);
+  db->close();
+  QFile file(archivePath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains(secret.left(40).toUtf8()));
 }
 
 TEST(ArchiveFileTest, OpensOnlyTheSuitesArchives) {
