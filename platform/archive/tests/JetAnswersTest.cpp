@@ -65,6 +65,11 @@ TEST_F(JetAnswers, ComputedColumnsTakeTheKindOfTheirExpression) {
       {"SELECT Int(Data) AS x FROM Movimenti WHERE Id = 1", FieldKind::DateTime, "30/06/2024"},
       {"SELECT x FROM (SELECT Data + 1 AS x FROM Movimenti WHERE Id = 1)", FieldKind::DateTime, "01/07/2024 10:00:00"},
       {"SELECT * FROM (SELECT Max(Data) AS Ultima FROM Movimenti)", FieldKind::DateTime, "02/07/2024"},
+      // The export tool's list of values of a saved query's column.
+      {"select distinct [x] from (SELECT DateAdd('d', 1, Data) AS x FROM Movimenti) ORDER BY [x]",
+       FieldKind::DateTime, "01/07/2024 10:00:00"},
+      {"select distinct [n] from (SELECT Count(*) AS n FROM Movimenti WHERE Id = 0) ORDER BY [n]",
+       FieldKind::Integer, "0"},
       {"SELECT Val * 2 AS x FROM Movimenti WHERE Id = 1", FieldKind::Integer, "14"},
       {"SELECT Nome & '' AS x FROM Movimenti WHERE Id = 1", FieldKind::String, "Rossi"},
       {"SELECT (Val > 5) AS x FROM Movimenti WHERE Id = 1", FieldKind::Boolean, "True"},
