@@ -721,9 +721,24 @@ void keepTopTies(Nodes& seq, Translated& t) {
   const int from = findTop(seq, u"from");
   const int order = findTop(seq, u"order");
   if (from < 0 || order < from || order + 2 >= n - 2 || !seq[order + 1].isWord(u"by")) return;
-  Nodes keys(seq.begin() + order + 2, seq.begin() + n - 2);
-  for (const Nodes& k : splitCommas(keys))
+  // The window cannot see the result's aliases: an ORDER BY alias stands
+  // for its expression there.
+  QHash<QString, Nodes> aliases;
+  for (const Nodes& item : splitCommas(Nodes(seq.begin() + 1, seq.begin() + from)))
+    if (item.size() >= 3 && item[item.size() - 2].isWord(u"as") && isName(item.back()))
+      aliases.insert(item.back().token.text.toLower(), Nodes(item.begin(), item.end() - 2));
+  Nodes keys;
+  for (const Nodes& k : splitCommas(Nodes(seq.begin() + order + 2, seq.begin() + n - 2))) {
     if (k.empty() || (k.front().token.kind == TokenKind::Number && !k.front().group)) return;
+    if (!keys.empty()) keys.push_back(punct(u','));
+    const auto alias = isName(k.front()) ? aliases.constFind(k.front().token.text.toLower()) : aliases.constEnd();
+    if (alias != aliases.constEnd() && (k.size() == 1 || (k.size() == 2 && (k[1].isWord(u"asc") || k[1].isWord(u"desc"))))) {
+      keys.push_back(groupNode(*alias));
+      if (k.size() == 2) keys.push_back(k[1]);
+    } else {
+      append(keys, k);
+    }
+  }
   const Node count = seq[n - 1];
   seq.erase(seq.end() - 2, seq.end());
   Nodes rank;

@@ -224,6 +224,7 @@ TEST_F(JetAnswers, TopKeepsTheRowsTiedWithTheLast) {
       {"SELECT TOP 1 Nome FROM Movimenti ORDER BY Val DESC, Nome", "Rossi"},
       {"SELECT TOP 2 Nome, Val FROM Movimenti WHERE Val > 0 ORDER BY Val", "Bianchi,Rossi,Verdi"},
       {"SELECT TOP 5 Nome FROM Movimenti ORDER BY Val DESC", "Bianchi,Rossi,Verdi"},
+      {"SELECT TOP 1 Nome, Sum(Val) AS Totale FROM Movimenti GROUP BY Nome ORDER BY Totale DESC", "Rossi,Verdi"},
       {"SELECT TOP 1 Nome FROM Movimenti WHERE Nome IN (SELECT TOP 1 Nome FROM Movimenti ORDER BY Val) "
        "ORDER BY Nome",
        "Bianchi"},
