@@ -708,6 +708,42 @@ void collateTextLiterals(Nodes& seq) {
   }
 }
 
+// GROUP BY and ORDER BY on a computed text group and order it as Jet does,
+// ignoring case; a plain column keeps its declared collation (and so its
+// index).
+void collateComputedKeys(Nodes& seq) {
+  for (Node& n : seq)
+    if (n.group) collateComputedKeys(n.children);
+  for (std::size_t i = 0; i + 1 < seq.size(); ++i) {
+    if (!(seq[i].isWord(u"group") || seq[i].isWord(u"order")) || !seq[i + 1].isWord(u"by")) continue;
+    std::size_t end = i + 2;
+    while (end < seq.size() && !seq[end].isWord(u"having") && !seq[end].isWord(u"order") &&
+           !seq[end].isWord(u"union") && !(seq[end].token.kind == TokenKind::Raw && seq[end].token.text == u"LIMIT"))
+      ++end;
+    std::vector<Nodes> keys = splitCommas(Nodes(seq.begin() + long(i) + 2, seq.begin() + long(end)));
+    Nodes out;
+    for (Nodes& k : keys) {
+      if (!out.empty()) out.push_back(punct(u','));
+      Nodes direction;
+      if (!k.empty() && (k.back().isWord(u"asc") || k.back().isWord(u"desc"))) {
+        direction.push_back(k.back());
+        k.pop_back();
+      }
+      bool plain = k.size() % 2 == 1;  // a name, a qualified name or a column number
+      for (std::size_t j = 0; plain && j < k.size(); ++j)
+        plain = j % 2 == 0 ? (isName(k[j]) || (!k[j].group && k[j].token.kind == TokenKind::Number)) : k[j].isPunct(u'.');
+      bool collated = false;
+      for (const Node& x : k) collated = collated || x.isWord(u"collate");
+      append(out, k);
+      if (!plain && !collated && !k.empty())
+        out.push_back(rawNode(QStringLiteral("COLLATE ") + QString::fromLatin1(kNoCaseCollation)));
+      append(out, direction);
+    }
+    seq.erase(seq.begin() + long(i) + 2, seq.begin() + long(end));
+    seq.insert(seq.begin() + long(i) + 2, out.begin(), out.end());
+  }
+}
+
 // Jet's TOP n keeps every row tied with the n-th in the ORDER BY: the
 // statement's own SELECT gets the rank of each row as a last, hidden column
 // (Translated::hiddenColumns) and is read as far as the rank n. A TOP
@@ -800,6 +836,7 @@ Translated translateUncached(const QString& accessSql) {
   if (head.isWord(u"select")) analyseSelect(seq, t);
   rewriteExpression(seq, accessSql);
   collateTextLiterals(seq);
+  collateComputedKeys(seq);
   if (head.isWord(u"select") || head.isPunct(u'(')) {
     t.kind = StatementKind::Select;
     keepTopTies(seq, t);

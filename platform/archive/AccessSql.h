@@ -20,6 +20,8 @@
 //   'text'                       -> 'text' COLLATE JETNOCASE, so that every comparison with a
 //                                   text literal ignores case as Jet's does, computed values
 //                                   (Left(Nome, 3) = 'ros') and literals ('A' = 'a') included
+//   GROUP BY / ORDER BY expr     -> expr COLLATE JETNOCASE for a computed key (a plain column
+//                                   keeps its declared collation and its index)
 //   a > b (and =, <>, And, Or, Not, Like, Is, Between) as a result column or as an operand
 //                                -> -(a > b): -1 for true, as Jet gives
 //   SELECT TOP n ... ORDER BY k  -> the rows ranked by k up to rank n: the rows tied with the

@@ -165,6 +165,16 @@ TEST_F(JetAnswers, ConditionsFindTheRowsJetFinds) {
   EXPECT_EQ(first(q, QStringLiteral("SELECT x FROM (SELECT Left(Nome, 3) AS x FROM Movimenti) WHERE x = 'ROS'"))
                 .asString(),
             QStringLiteral("Ros"));
+  // Computed texts group and order without case too.
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('rossi')"));
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('bianca')"));
+  q.setSql(QStringLiteral("SELECT Left(Nome, 3) AS x, Count(*) AS n FROM Movimenti GROUP BY Left(Nome, 3) "
+                          "ORDER BY Left(Nome, 3) DESC"));
+  q.open();
+  QStringList groups;
+  for (q.first(); !q.eof(); q.next())
+    groups << q.field(0).asString().toLower() + u'=' + q.field(1).asString();
+  EXPECT_EQ(groups.join(u','), QStringLiteral("ros=2,bia=2"));
 }
 
 TEST_F(JetAnswers, DateAndYesNoColumnsStoreWhatJetStores) {
