@@ -10,7 +10,9 @@
 namespace archive::sql {
 
 void translationError(const QString& message, const QString& statement) {
-  throw ArchiveError(QStringLiteral("Access SQL: ") + message, statement);
+  throw ArchiveError(QStringLiteral("L'istruzione SQL usa una forma che l'archivio non sa eseguire. Access SQL: ") +
+                         message,
+                     statement);
 }
 
 namespace {
@@ -46,6 +48,7 @@ const QHash<QString, JetFunction>& jetFunctions() {
       add(n, 1, 1);
     for (const char* n : {"now", "date", "time"}) add(n, 0, 0);
     add("dateserial", 3, 3);
+    add("string", 2, 2);
     add("dateadd", 3, 3);
     add("datediff", 3, 3);
     add("datepart", 2, 2);
@@ -104,8 +107,8 @@ void rewriteCalls(Nodes& seq, const QString& statement) {
   for (size_t i = 0; i + 1 < seq.size(); ++i) {
     Node& name = seq[i];
     if (!isWordNode(name) || !seq[i + 1].group) continue;
-    // LEFT and RIGHT are keywords of joins, and functions when a "(" follows.
-    if (isKeyword(name) && !name.isWord(u"left") && !name.isWord(u"right")) continue;
+    // LEFT and RIGHT are keywords of joins, ASC of ORDER BY, and functions when a "(" follows.
+    if (isKeyword(name) && !name.isWord(u"left") && !name.isWord(u"right") && !name.isWord(u"asc")) continue;
     if (i > 0 && (seq[i - 1].isPunct(u'.') || seq[i - 1].isWord(u"into") || seq[i - 1].isWord(u"table") ||
                   seq[i - 1].isWord(u"update") || seq[i - 1].isWord(u"from") || seq[i - 1].isWord(u"join")))
       continue;
@@ -220,6 +223,107 @@ void rewriteConcat(Nodes& seq, const QString& statement) {
     i = start + 1;
   }
 }
+
+// ---- + - Mod ---------------------------------------------------------------
+
+// Jet's + - and Mod know dates, texts and Null as SQLite's operators do not
+// (#d# + 1 is the next day, 'a' + 'b' joins, 7.5 Mod 2 rounds first): each
+// becomes a call. Precedence as Jet's: * and / bind tighter than Mod, which
+// binds tighter than + and -.
+struct ArithmeticParser {
+  Nodes& seq;
+  const QString& statement;
+
+  int n() const { return int(seq.size()); }
+  bool isMultiply(int k) const { return k < n() && (seq[k].isOperator(u"*") || seq[k].isOperator(u"* 1.0 /")); }
+  bool isAdd(int k) const { return k < n() && (seq[k].isOperator(u"+") || seq[k].isOperator(u"-")); }
+  bool isMod(int k) const { return k < n() && seq[k].isOperator(u"%"); }
+
+  // One past a [sign] primary starting at k; -1 when there is none.
+  int factorEnd(int k) const {
+    while (k < n() && isSign(seq[k])) ++k;
+    if (k >= n() || !isAtom(seq[k]) || (isKeyword(seq[k]) && !seq[k].isWord(u"null"))) return -1;
+    int e = k + 1;
+    while (e + 1 < n() && seq[e].isPunct(u'.') && isAtom(seq[e + 1])) e += 2;
+    if (!seq[e - 1].group && e < n() && seq[e].group && isCallee(seq[e - 1])) ++e;
+    return e;
+  }
+  int productEnd(int k) const {
+    int e = factorEnd(k);
+    while (e > 0 && isMultiply(e)) {
+      const int next = factorEnd(e + 1);
+      if (next < 0) break;
+      e = next;
+    }
+    return e;
+  }
+
+  Nodes take(int from, int to) const {
+    return Nodes(std::make_move_iterator(seq.begin() + from), std::make_move_iterator(seq.begin() + to));
+  }
+  static Node call(const char* name, Nodes left, Nodes right) {
+    Nodes args = std::move(left);
+    args.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
+    for (Node& r : right) args.push_back(std::move(r));
+    Node callee = rawNode(QString::fromLatin1(name));
+    callee.callee = true;
+    Nodes pair;
+    pair.push_back(std::move(callee));
+    pair.push_back(groupNode(std::move(args)));
+    return groupNode(std::move(pair));
+  }
+
+  // Rewrites the additive expression starting at k, if it has + - or Mod.
+  void rewriteAt(int k) {
+    // Operands and operators of the chain, each operand a product.
+    std::vector<std::pair<int, int>> terms;
+    std::vector<QString> ops;
+    int e = productEnd(k);
+    if (e < 0) return;
+    terms.emplace_back(k, e);
+    while (isAdd(e) || isMod(e)) {
+      const int next = productEnd(e + 1);
+      if (next < 0) break;
+      ops.push_back(seq[e].token.text);
+      terms.emplace_back(e + 1, next);
+      e = next;
+    }
+    if (ops.empty()) return;
+    std::vector<Nodes> values;
+    for (const auto& [from, to] : terms) values.push_back(Nodes(seq.begin() + from, seq.begin() + to));
+    // Mod first, left to right, then + and -.
+    std::vector<Nodes> sums{std::move(values[0])};
+    std::vector<QString> sumOps;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i] == u"%") {
+        Node m = call("jet_mod", std::move(sums.back()), std::move(values[i + 1]));
+        sums.back() = Nodes{std::move(m)};
+      } else {
+        sumOps.push_back(ops[i]);
+        sums.push_back(std::move(values[i + 1]));
+      }
+    }
+    Nodes result = std::move(sums[0]);
+    for (std::size_t i = 0; i < sumOps.size(); ++i) {
+      Node c = call(sumOps[i] == u"+" ? "jet_add" : "jet_subtract", std::move(result), std::move(sums[i + 1]));
+      result = Nodes{std::move(c)};
+    }
+    seq.erase(seq.begin() + k, seq.begin() + e);
+    seq.insert(seq.begin() + k, std::make_move_iterator(result.begin()), std::make_move_iterator(result.end()));
+  }
+
+  void run() {
+    for (int i = 0; i < n(); ++i) {
+      const bool canStart = i == 0 || !isAtom(seq[i - 1]) || (isKeyword(seq[i - 1]) && !seq[i - 1].isWord(u"null")) ||
+                            (i >= 2 && seq[i - 2].isWord(u"top"));
+      if (!canStart || seq[i].isPunct(u'.')) continue;
+      if (i > 0 && seq[i - 1].isPunct(u'.')) continue;
+      rewriteAt(i);
+    }
+  }
+};
+
+void rewriteArithmetic(Nodes& seq, const QString& statement) { ArithmeticParser{seq, statement}.run(); }
 
 // ---- TOP, DISTINCTROW ------------------------------------------------------
 
@@ -352,15 +456,55 @@ std::vector<Token> rewriteLexical(const std::vector<Token>& tokens, const QStrin
   return out;
 }
 
+namespace {
+
+bool isComparisonNode(const Node& n) {
+  if (n.group) return false;
+  if (n.token.kind == TokenKind::Operator) {
+    const QString& t = n.token.text;
+    return t == u"=" || t == u"<>" || t == u"<" || t == u">" || t == u"<=" || t == u">=";
+  }
+  for (const char16_t* w : {u"and", u"or", u"not", u"like", u"is", u"between"})
+    if (n.isWord(w)) return true;
+  return false;
+}
+
+bool isValueOperator(const Node& n) { return isComparisonNode(n) || isArithmetic(n) || n.isOperator(u"&"); }
+
+// A parenthesised comparison that is an operand ("(a > b) = True") is -1
+// or 0, as in Jet, not SQLite's 1 or 0.
+void negateComparisonOperands(Nodes& seq) {
+  for (std::size_t i = 0; i < seq.size(); ++i) {
+    Node& g = seq[i];
+    if (!g.group || g.children.empty() || g.children.front().isWord(u"select")) continue;
+    if (i > 0 && isCallee(seq[i - 1]) && !seq[i - 1].group) continue;
+    if (i > 0 && (seq[i - 1].isWord(u"in") || seq[i - 1].isWord(u"exists"))) continue;
+    const bool operand = (i > 0 && isValueOperator(seq[i - 1]) && !seq[i - 1].isWord(u"not") &&
+                          !seq[i - 1].isWord(u"and") && !seq[i - 1].isWord(u"or")) ||
+                         (i + 1 < seq.size() && isValueOperator(seq[i + 1]) && !seq[i + 1].isWord(u"and") &&
+                          !seq[i + 1].isWord(u"or") && !seq[i + 1].isWord(u"not"));
+    if (!operand) continue;
+    bool comparison = false;
+    for (const Node& c : g.children) comparison = comparison || isComparisonNode(c);
+    if (!comparison) continue;
+    seq.insert(seq.begin() + long(i), rawNode(QStringLiteral("-")));
+    ++i;
+  }
+}
+
+}  // namespace
+
 void rewriteExpression(Nodes& seq, const QString& statement) {
   for (Node& n : seq) {
     if (!n.group) continue;
     if (!n.children.empty() && n.children.back().isPunct(u';')) n.children.pop_back();
     rewriteExpression(n.children, statement);
   }
+  negateComparisonOperands(seq);
   for (const Node& n : seq)
     if (n.isPunct(u';')) translationError(QStringLiteral("one statement at a time"), statement);
   rewriteCalls(seq, statement);
+  rewriteArithmetic(seq, statement);
   rewriteConcat(seq, statement);
   rewriteSelects(seq, statement);
 }
@@ -450,7 +594,7 @@ const TableRef* findTable(const JoinTree& tree, const QString& qualifier) {
   return nullptr;
 }
 
-Nodes translateUpdate(Nodes seq, const QString& statement) {
+Nodes translateUpdate(Nodes seq, const QString& statement, Translated& translated) {
   const int set = findTop(seq, u"set");
   if (set < 2) translationError(QStringLiteral("UPDATE needs a table and SET"), statement);
   const int where = findTop(seq, u"where", set);
@@ -478,9 +622,20 @@ Nodes translateUpdate(Nodes seq, const QString& statement) {
   out.push_back(rawNode(QStringLiteral("UPDATE")));
   appendTable(out, *target);
   out.push_back(rawNode(QStringLiteral("SET")));
+  translated.target = target->name.front().token.text;
   for (size_t k = 0; k < assignments.size(); ++k) {
     if (k) out.push_back(punct(u','));
-    append(out, assignments[k]);
+    const Nodes& a = assignments[k];
+    if (a.size() >= 3 && a[1].isOperator(u"=")) {
+      // column = value: the value marked for storeForms.
+      translated.assigned << a[0].token.text;
+      out.push_back(a[0]);
+      out.push_back(a[1]);
+      out.push_back(valueMarker(int(translated.assigned.size()) - 1));
+      out.push_back(groupNode(Nodes(a.begin() + 2, a.end())));
+    } else {
+      append(out, a);
+    }
   }
   if (tree.tables.size() > 1) {
     out.push_back(rawNode(QStringLiteral("FROM")));
@@ -542,6 +697,105 @@ Nodes translateDelete(Nodes seq, const QString& statement) {
   return out;
 }
 
+// Text literals compare as Jet compares (case- and accent-insensitively)
+// wherever they stand, not only against a column declared with the collation.
+void collateTextLiterals(Nodes& seq) {
+  for (Node& n : seq) {
+    if (n.group) collateTextLiterals(n.children);
+    else if (n.token.kind == TokenKind::String)
+      n.token = Token{TokenKind::Raw, render(Nodes{n}) + QStringLiteral(" COLLATE ") + QString::fromLatin1(kNoCaseCollation),
+                      n.token.position};
+  }
+}
+
+// GROUP BY and ORDER BY on a computed text group and order it as Jet does,
+// ignoring case; a plain column keeps its declared collation (and so its
+// index).
+void collateComputedKeys(Nodes& seq) {
+  for (Node& n : seq)
+    if (n.group) collateComputedKeys(n.children);
+  for (std::size_t i = 0; i + 1 < seq.size(); ++i) {
+    if (!(seq[i].isWord(u"group") || seq[i].isWord(u"order")) || !seq[i + 1].isWord(u"by")) continue;
+    std::size_t end = i + 2;
+    while (end < seq.size() && !seq[end].isWord(u"having") && !seq[end].isWord(u"order") &&
+           !seq[end].isWord(u"union") && !(seq[end].token.kind == TokenKind::Raw && seq[end].token.text == u"LIMIT"))
+      ++end;
+    std::vector<Nodes> keys = splitCommas(Nodes(seq.begin() + long(i) + 2, seq.begin() + long(end)));
+    Nodes out;
+    for (Nodes& k : keys) {
+      if (!out.empty()) out.push_back(punct(u','));
+      Nodes direction;
+      if (!k.empty() && (k.back().isWord(u"asc") || k.back().isWord(u"desc"))) {
+        direction.push_back(k.back());
+        k.pop_back();
+      }
+      bool plain = k.size() % 2 == 1;  // a name, a qualified name or a column number
+      for (std::size_t j = 0; plain && j < k.size(); ++j)
+        plain = j % 2 == 0 ? (isName(k[j]) || (!k[j].group && k[j].token.kind == TokenKind::Number)) : k[j].isPunct(u'.');
+      bool collated = false;
+      for (const Node& x : k) collated = collated || x.isWord(u"collate");
+      append(out, k);
+      if (!plain && !collated && !k.empty())
+        out.push_back(rawNode(QStringLiteral("COLLATE ") + QString::fromLatin1(kNoCaseCollation)));
+      append(out, direction);
+    }
+    seq.erase(seq.begin() + long(i) + 2, seq.begin() + long(end));
+    seq.insert(seq.begin() + long(i) + 2, out.begin(), out.end());
+  }
+}
+
+// Jet's TOP n keeps every row tied with the n-th in the ORDER BY: the
+// statement's own SELECT gets the rank of each row as a last, hidden column
+// (Translated::hiddenColumns) and is read as far as the rank n. A TOP
+// without ORDER BY, with DISTINCT, over a UNION or ordered by column
+// numbers keeps its plain LIMIT.
+void keepTopTies(Nodes& seq, Translated& t) {
+  const int n = int(seq.size());
+  if (n < 6 || seq[n - 2].group || seq[n - 2].token.kind != TokenKind::Raw || seq[n - 2].token.text != u"LIMIT")
+    return;
+  if (findTop(seq, u"union") >= 0 || findTop(seq, u"distinct") >= 0) return;
+  const int from = findTop(seq, u"from");
+  const int order = findTop(seq, u"order");
+  if (from < 0 || order < from || order + 2 >= n - 2 || !seq[order + 1].isWord(u"by")) return;
+  // The window cannot see the result's aliases: an ORDER BY alias stands
+  // for its expression there.
+  QHash<QString, Nodes> aliases;
+  for (const Nodes& item : splitCommas(Nodes(seq.begin() + 1, seq.begin() + from)))
+    if (item.size() >= 3 && item[item.size() - 2].isWord(u"as") && isName(item.back()))
+      aliases.insert(item.back().token.text.toLower(), Nodes(item.begin(), item.end() - 2));
+  Nodes keys;
+  for (const Nodes& k : splitCommas(Nodes(seq.begin() + order + 2, seq.begin() + n - 2))) {
+    if (k.empty() || (k.front().token.kind == TokenKind::Number && !k.front().group)) return;
+    if (!keys.empty()) keys.push_back(punct(u','));
+    const auto alias = isName(k.front()) ? aliases.constFind(k.front().token.text.toLower()) : aliases.constEnd();
+    if (alias != aliases.constEnd() && (k.size() == 1 || (k.size() == 2 && (k[1].isWord(u"asc") || k[1].isWord(u"desc"))))) {
+      keys.push_back(groupNode(*alias));
+      if (k.size() == 2) keys.push_back(k[1]);
+    } else {
+      append(keys, k);
+    }
+  }
+  const Node count = seq[n - 1];
+  seq.erase(seq.end() - 2, seq.end());
+  Nodes rank;
+  rank.push_back(punct(u','));
+  rank.push_back(rawNode(QStringLiteral("rank() OVER")));
+  Nodes window;
+  window.push_back(rawNode(QStringLiteral("ORDER BY")));
+  append(window, keys);
+  rank.push_back(groupNode(std::move(window)));
+  rank.push_back(rawNode(QStringLiteral("AS \"jet_top_rank\"")));
+  seq.insert(seq.begin() + from, rank.begin(), rank.end());
+  Nodes outer;
+  outer.push_back(rawNode(QStringLiteral("SELECT * FROM")));
+  outer.push_back(groupNode(std::move(seq)));
+  outer.push_back(rawNode(QStringLiteral("WHERE \"jet_top_rank\" <=")));
+  outer.push_back(count);
+  outer.push_back(rawNode(QStringLiteral("ORDER BY \"jet_top_rank\"")));
+  seq = std::move(outer);
+  t.hiddenColumns = 1;
+}
+
 Translated translateUncached(const QString& accessSql) {
   std::vector<Token> tokens = tokenize(accessSql);
   while (!tokens.empty() && tokens.back().isPunct(u';')) tokens.pop_back();
@@ -579,16 +833,21 @@ Translated translateUncached(const QString& accessSql) {
     return t;
   }
   Nodes seq = buildTree(rewriteLexical(tokens, accessSql));
+  if (head.isWord(u"select")) analyseSelect(seq, t);
   rewriteExpression(seq, accessSql);
+  collateTextLiterals(seq);
+  collateComputedKeys(seq);
   if (head.isWord(u"select") || head.isPunct(u'(')) {
     t.kind = StatementKind::Select;
+    keepTopTies(seq, t);
   } else if (head.isWord(u"insert")) {
     t.kind = StatementKind::Insert;
     if (findTop(seq, u"in") >= 0 && findTop(seq, u"in") < findTop(seq, u"select"))
       translationError(QStringLiteral("INSERT INTO ... IN another database is not supported"), accessSql);
+    markInsertValues(seq, t);
   } else if (head.isWord(u"update")) {
     t.kind = StatementKind::Update;
-    seq = translateUpdate(std::move(seq), accessSql);
+    seq = translateUpdate(std::move(seq), accessSql, t);
   } else if (head.isWord(u"delete")) {
     t.kind = StatementKind::Delete;
     seq = translateDelete(std::move(seq), accessSql);

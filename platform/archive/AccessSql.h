@@ -10,8 +10,28 @@
 //   a & b & c                    -> jet_concat(a, b, c) (Null as "", dates dd/mm/yyyy,
 //                                   numbers with the decimal comma)
 //   a / b                        -> a * 1.0 / b (Jet always divides in floating point)
-//   a Mod b                      -> a % b         Table!Field -> Table.Field
-//   SELECT TOP n ...             -> SELECT ... LIMIT n (subqueries and UNION members too)
+//   a + b, a - b, a Mod b        -> jet_add, jet_subtract, jet_mod (Jet's precedence: * /
+//                                   before Mod before + -): a date and a number give a date
+//                                   (Data + 1 is the next day), two dates their difference in
+//                                   days, two texts join ('a' + 'b'), a numeric text counts as
+//                                   its number, any other text is a "Type mismatch" error;
+//                                   Mod rounds its operands first (7.5 Mod 2 = 0)
+//   Table!Field                  -> Table.Field
+//   'text'                       -> 'text' COLLATE JETNOCASE, so that every comparison with a
+//                                   text literal ignores case as Jet's does, computed values
+//                                   (Left(Nome, 3) = 'ros') and literals ('A' = 'a') included
+//   GROUP BY / ORDER BY expr     -> expr COLLATE JETNOCASE for a computed key (a plain column
+//                                   keeps its declared collation and its index)
+//   a > b (and =, <>, And, Or, Not, Like, Is, Between) as a result column or as an operand
+//                                -> -(a > b): -1 for true, as Jet gives
+//   SELECT TOP n ... ORDER BY k  -> the rows ranked by k up to rank n: the rows tied with the
+//                                   n-th come too (a hidden last column "jet_top_rank",
+//                                   Translated::hiddenColumns); subqueries, UNION members,
+//                                   DISTINCT and TOP without ORDER BY -> ... LIMIT n
+//   INSERT ... VALUES, UPDATE ... SET: each value marked for storeForms(), which the
+//                                   connection applies: a yes/no column stores any non-zero
+//                                   value as -1, a date column converts a date text
+//                                   ("30/06/2024", "2024-06-30") or refuses a text that is no date
 //   DISTINCTROW                  -> dropped on one table; an error on joins
 //   DELETE [*|T.*] FROM T ...    -> DELETE FROM T ...; with joins
 //                                   DELETE FROM T WHERE rowid IN (SELECT T.rowid ...)
@@ -27,10 +47,21 @@
 //   LIKE                         -> SQLite LIKE, overridden by installFunctions() to match
 //                                   % _ [set] case- and accent-insensitively
 //
+// Text comparison (the collation, LIKE, InStr, StrComp, filters and sorts) ignores
+// case as Jet's does, and ignores accents too ('citta' = 'Città'): the town
+// lookups compare partner files' "CITTA' DI CASTELLO" or "Citta" with the towns of
+// the archive, and the duplicate checks must not take "Perche" and "Perché" for two
+// customers. Jet with the General sort order tells accented letters apart in
+// equality; this is the one place where the archive knowingly answers otherwise.
+//
 // Jet functions (case-insensitive names): Year Month Day Hour Minute Second Weekday
 // Now Date Time DateSerial DateValue DateAdd DateDiff DatePart CDate IIf Nz Format
-// Left Right Mid Len Trim LTrim RTrim UCase LCase InStr Replace Space StrComp Chr Asc
-// Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
+// Left Right Mid Len Trim LTrim RTrim UCase LCase InStr Replace Space String StrComp
+// Chr Asc Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
+// DateDiff counts interval boundaries ("h" from 10:59 to 11:00 is 1, "ww" counts
+// Sundays); Asc gives the Windows-1252 code; Int and Fix of a date give the date.
+// Not supported (an "Access SQL:" error): the operators \ and ^, TOP ... PERCENT,
+// SELECT ... INTO, DISTINCTROW over joins.
 // Aggregates (Sum Count Avg Min Max) pass through; First/Last, StDev, Var and the
 // domain functions (DLookup...) raise ArchiveError.
 //
@@ -61,6 +92,9 @@
 #include "platform/archive/Archive.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -68,10 +102,43 @@ namespace archive::sql {
 
 enum class StatementKind { Select, Insert, Update, Delete, Ddl, Identity, Transaction, Other };
 
+// The kind of a computed result column, read from its expression: a kind of
+// its own (a date literal, Date(), Count(*), a comparison), or the kind of a
+// column it names, as an aggregate or an operator turns it.
+struct KindHint {
+  enum class Op { Fixed, Column, Sum, Avg, Same, Add, Subtract, Multiply, Divide, Choice };
+  Op op = Op::Fixed;
+  FieldKind kind = FieldKind::Unknown;  // Fixed
+  QString column;                       // Column: the name as written ("Data", "T.Data")
+  bool null = false;                    // the Null literal (IIf(c, d, Null) takes d's kind)
+  std::vector<KindHint> operands;
+};
+
+// The kind a hint gives once `columnKind` says the kind of a named column
+// (Unknown when it does not know it).
+FieldKind resolveKind(const KindHint& hint, const std::function<FieldKind(const QString&)>& columnKind);
+
 struct Translated {
   QString text;  // SQLite text, ready for sqlite3_prepare
   StatementKind kind = StatementKind::Other;
+  // SELECT: one hint per item of the (first) select list, "*" giving none;
+  // derived tables of its FROM by their column names.
+  std::vector<KindHint> columns;
+  std::vector<std::pair<QString, KindHint>> derived;
+  // Columns the translation adds after the statement's own (TOP's rank):
+  // a reader leaves them out.
+  int hiddenColumns = 0;
+  // INSERT ... VALUES and UPDATE: the table written and the columns
+  // assigned; value k stands as "/*@k*/(value)" in text (see storeForms).
+  QString target;
+  QStringList assigned;
 };
+
+// The text of an INSERT or UPDATE with each assigned value of a yes/no
+// column passed through jet_bit() and of a date column through
+// jet_storedate(), so that 1 is stored as -1 and "30/06/2024" as a date;
+// `columnKind` gives a column's kind in the target table.
+QString storeForms(const Translated& t, const std::function<FieldKind(const QString&)>& columnKind);
 
 // Translates one Access SQL statement (a trailing ";" and blanks allowed).
 // Results are cached by text. Throws ArchiveError for text it cannot
@@ -98,7 +165,18 @@ inline constexpr const char* kNoCaseCollation = "JETNOCASE";
 // Storage forms shared by translator and dataset: dates as ISO text
 // "yyyy-mm-dd hh:mm:ss", yes/no as -1 and 0.
 QString dateTimeToStorage(const QDateTime& value);
+// The storage form written into `out` without a QString: its length (19),
+// 0 for an invalid date.
+inline constexpr int kStorageDateSize = 20;
+int writeStorageDate(const QDate& date, const QTime& time, char (&out)[kStorageDateSize]);
+int writeStorageDate(const QDateTime& value, char (&out)[kStorageDateSize]);
 QDateTime dateTimeFromStorage(const QVariant& stored);
+// A date as the workstation shows it: "30/06/2024 10:00:00", "30/06/2024" at
+// midnight, "10:30:00" for a time of day alone (a date on 30/12/1899).
+QString dateText(const QDateTime& value);
+// A date written as text: the workstation's "30/06/2024 [10:00[:00]]", the
+// storage form, or ISO "2024-06-30[T10:00:00]"; nullopt for anything else.
+std::optional<QDateTime> dateFromText(const QString& text);
 inline constexpr int kJetTrue = -1;
 inline constexpr int kJetFalse = 0;
 

@@ -89,7 +89,9 @@ class Connection : public QObject {
   void setConnectionString(const QString& connectionString);
   QString connectionString() const;
   // Opens the archive that the connection string names, checking the
-  // workgroup login when the string names a system database. Throws.
+  // workgroup login when the string names a system database. Throws, also
+  // for a file that is not an archive of the suite (its application_id).
+  // Every connection overwrites freed pages (secure_delete).
   void open();
   void open(const QString& connectionString);
   void close();
@@ -97,7 +99,10 @@ class Connection : public QObject {
   QString archivePath() const;
 
   // Runs one Access SQL statement, discarding any result; returns the rows
-  // affected. "SELECT @@IDENTITY as ID;" is best read through a Query.
+  // affected. "SELECT @@IDENTITY as ID;" is best read through a Query. A text
+  // with "?" is refused: a Command gives the values. Failures a user can act
+  // on (another workstation writing, disk full, read-only archive) carry an
+  // Italian sentence before the engine's text.
   int execute(const QString& accessSql);
   // This connection's last autonumber.
   qint64 lastIdentity() const;
@@ -142,6 +147,9 @@ class Field {
   int index() const { return index_; }
 
   QString name() const;
+  // A table column's declared kind; a computed column's from its expression
+  // and the columns it names (Date() and Max(Data) are dates, Count(*) an
+  // integer, Sum of a number a float or currency), also on an empty result.
   FieldKind kind() const;
   int size() const;        // TEXT(n) length, 0 when none
   bool readOnly() const;   // computed columns, autonumbers
@@ -196,6 +204,15 @@ class Query : public QObject {
   void addSql(const QString& line);
   QString sqlText() const;  // the lines joined with "\n"
 
+  // Values for the "?" of the SQL text, in order, bound at every open and
+  // requery; an open with fewer or more values than "?" fails. Setting the
+  // SQL text clears them.
+  void addParameter(const QVariant& value);
+  void clearParameters();
+  QVariantList parameters() const;
+
+  // Runs the SQL text, which must only read: a statement that writes
+  // (INSERT, UPDATE, DELETE, even with RETURNING) is refused.
   void open();
   void close();
   bool active() const;
@@ -294,7 +311,11 @@ class Query : public QObject {
   std::unique_ptr<Impl> d;
 };
 
-// A statement with at most a few bound parameters ("?" in the text).
+// A statement with at most a few bound parameters ("?" in the text), one
+// value for each. A value written into a yes/no column is stored as -1 or 0,
+// into a date column as a date (a text such as "30/06/2024" is converted,
+// one that is no date refused). The statement is prepared once and reused
+// while the text stays the same.
 class Command {
  public:
   explicit Command(Connection& connection);
@@ -305,9 +326,11 @@ class Command {
   int execute();  // rows affected
 
  private:
+  struct Prepared;  // the statement of the text, kept while the connection keeps it
   Connection& connection_;
   QString text_;
   QVariantList parameters_;
+  std::shared_ptr<Prepared> prepared_;
 };
 
 }  // namespace archive

@@ -60,10 +60,5 @@ void TransactionGuard::commit() {
   done_ = true;
 }
 
-Command::Command(Connection& connection) : connection_(connection) {}
-void Command::setCommandText(const QString& accessSql) { text_ = accessSql; }
-QString Command::commandText() const { return text_; }
-void Command::addParameter(const QVariant& value) { parameters_.append(value); }
-void Command::clearParameters() { parameters_.clear(); }
 
 }  // namespace archive

@@ -1,6 +1,7 @@
 #include "platform/archive/Collation.h"
 
 #include <QChar>
+#include <QList>
 #include <array>
 
 namespace archive::collation {

@@ -1,6 +1,7 @@
 #pragma once
-// Text comparison as Jet does it on an Italian workstation: case- and
-// accent-insensitive ("È" equals "e", "perché" equals "PERCHE").
+// Text comparison of the archive: case- and accent-insensitive ("È" equals
+// "e", "perché" equals "PERCHE"). Jet ignores case; ignoring accents too is
+// what the town lookups and duplicate checks need (see AccessSql.h).
 // Internal to platform/archive; shared by the dataset's filter, sort and
 // locate.
 

@@ -2,8 +2,8 @@
 #include "platform/archive/QueryImpl.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 
 namespace archive {
 
@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;  // a writer waits this long for another workstation
 constexpr int kStatementCacheLimit = 256;
+constexpr qint64 kApplicationId = 1447840577;  // 0x564C4B41, the mark of the suite's archives
 
 QString unquote(const QString& value) {
   const QString v = value.trimmed();
@@ -99,7 +100,16 @@ QString ConnectionSettings::toString() const {
 
 // ---- engine helpers -------------------------------------------------------
 
-void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value) {
+void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value, std::vector<QByteArray>* keep) {
+  auto bindText = [&](QByteArray t) {
+    if (!keep) {
+      sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+      return;
+    }
+    keep->push_back(std::move(t));
+    sqlite3_bind_text64(stmt, index, keep->back().constData(), sqlite3_uint64(keep->back().size()), SQLITE_STATIC,
+                        SQLITE_UTF8);
+  };
   if (!value.isValid() || value.isNull()) {
     sqlite3_bind_null(stmt, index);
     return;
@@ -132,27 +142,26 @@ void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value) {
     }
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
-      const QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
-                                                              : value.toDateTime();
-      const QByteArray t = sql::dateTimeToStorage(dt).toUtf8();
-      sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+      char text[sql::kStorageDateSize];
+      const int n = value.typeId() == QMetaType::QDate ? sql::writeStorageDate(value.toDate(), QTime(0, 0), text)
+                                                       : sql::writeStorageDate(value.toDateTime(), text);
+      if (n == 0) sqlite3_bind_null(stmt, index);
+      else sqlite3_bind_text(stmt, index, text, n, SQLITE_TRANSIENT);
       return;
     }
-    default: {
-      const QByteArray t = value.toString().toUtf8();
-      sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-      return;
-    }
+    case QMetaType::QString: bindText(static_cast<const QString*>(value.constData())->toUtf8()); return;
+    default: bindText(value.toString().toUtf8()); return;
   }
 }
 
-bool isIdentityQuery(const QString& accessSql, const sql::Translated& translated, QString* alias) {
-  static const QRegularExpression re(
-      QStringLiteral(R"(^\s*select\s+@@identity(?:\s+as\s+\[?([^\s\];]+)\]?)?\s*;?\s*$)"),
-      QRegularExpression::CaseInsensitiveOption);
-  const auto m = re.match(accessSql);
-  if (!m.hasMatch() && translated.kind != sql::StatementKind::Identity) return false;
-  if (alias) *alias = m.hasMatch() && m.hasCaptured(1) ? m.captured(1) : QStringLiteral("Expr1000");
+bool isIdentityQuery(const QString&, const sql::Translated& translated, QString* alias) {
+  if (translated.kind != sql::StatementKind::Identity) return false;
+  if (alias) {
+    // The translation is SELECT last_insert_rowid() AS "alias".
+    const QString& t = translated.text;
+    const qsizetype open = t.indexOf(u'"');
+    *alias = open < 0 ? QStringLiteral("Expr1000") : t.mid(open + 1, t.size() - open - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+  }
   return true;
 }
 
@@ -176,9 +185,59 @@ sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString
   return stmt;
 }
 
+QString userMessage(int code, const QString& engineText) {
+  QString sentence;
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      sentence = QStringLiteral("Un'altra postazione sta scrivendo nell'archivio: riprovare tra qualche istante.");
+      break;
+    case SQLITE_FULL:
+      sentence = QStringLiteral("Il disco dell'archivio è pieno: liberare spazio e riprovare.");
+      break;
+    case SQLITE_READONLY:
+      sentence = QStringLiteral("L'archivio è di sola lettura: le modifiche non possono essere salvate.");
+      break;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      sentence = QStringLiteral("Il file non è un archivio valido o è danneggiato.");
+      break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+      sentence = QStringLiteral("Errore di lettura o scrittura del file dell'archivio.");
+      break;
+    default: return engineText;
+  }
+  return sentence + QStringLiteral(" (") + engineText + u')';
+}
+
 void Connection::Impl::fail(const QString& statement) const {
-  const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Connessione chiusa.");
-  throw ArchiveError(message, statement);
+  if (!db) throw ArchiveError(QStringLiteral("Connessione chiusa."), statement);
+  throw ArchiveError(userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))), statement);
+}
+
+const QString& Connection::Impl::sqliteText(const sql::Translated& t) {
+  if (t.assigned.isEmpty()) return t.text;
+  if (auto it = storeTexts.constFind(t.text); it != storeTexts.constEnd()) return it.value();
+  const QString text =
+      sql::storeForms(t, [&](const QString& column) { return columnKind(t.target, column); });
+  if (storeTexts.size() >= kStatementCacheLimit) storeTexts.clear();
+  return storeTexts.insert(t.text, text).value();
+}
+
+FieldKind Connection::Impl::columnKind(const QString& table, const QString& column) const {
+  const char* declared = nullptr;
+  int autoIncrement = 0;
+  if (!db || sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                           &declared, nullptr, nullptr, nullptr, &autoIncrement) != SQLITE_OK)
+    return FieldKind::Unknown;
+  if (autoIncrement) return FieldKind::AutoInc;
+  return sql::kindFromDeclaredType(QString::fromUtf8(declared ? declared : ""));
+}
+
+void Connection::Impl::schemaChanged() {
+  storeTexts.clear();
+  resultKinds.clear();
 }
 
 void Connection::Impl::run(const char* sqliteText) {
@@ -193,6 +252,10 @@ void Connection::Impl::requireOpen(const QString& statement) const {
 void Connection::Impl::finalizeStatements() {
   for (sqlite3_stmt* s : std::as_const(statements)) sqlite3_finalize(s);
   statements.clear();
+  // Unique across connections, so a statement kept for one is never taken
+  // for another's.
+  static std::atomic<quint64> generations{0};
+  statementGeneration = ++generations;
 }
 
 void Connection::Impl::noteInsert() {
@@ -258,10 +321,24 @@ void Connection::open() {
     mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   sqlite3_finalize(stmt);
   if (mode.compare(u"delete", Qt::CaseInsensitive) != 0) {
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const QString message = userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_close_v2(db);
     throw ArchiveError(QStringLiteral("Impossibile aprire l'archivio '%1': %2").arg(s.dataSource, message));
   }
+  // Only files made by createEmptyArchive() carry the suite's mark.
+  qint64 applicationId = 0;
+  if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    applicationId = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  if (applicationId != kApplicationId) {
+    sqlite3_close_v2(db);
+    throw ArchiveError(QStringLiteral("Il file '%1' non è un archivio di Velmora: scegliere il file archivio.mdb "
+                                      "dell'installazione.")
+                           .arg(s.dataSource));
+  }
+  // Freed pages are overwritten, so deleted values do not linger in the file.
+  sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
   sql::installFunctions(db);
   d->db = db;
   d->settings = s;
@@ -274,6 +351,7 @@ void Connection::close() {
   emit aboutToClose();
   for (Query* q : std::vector<Query*>(d->queries)) q->close();
   d->finalizeStatements();
+  d->schemaChanged();
   sqlite3_close_v2(d->db);  // an open transaction is rolled back
   d->db = nullptr;
   d->transactionDepth = 0;
@@ -297,15 +375,18 @@ int Connection::execute(const QString& accessSql) {
     else throw ArchiveError(QStringLiteral("Istruzione di transazione non riconosciuta."), accessSql);
     return 0;
   }
-  sqlite3_stmt* stmt = d->prepare(t.text, accessSql);
+  sqlite3_stmt* stmt = d->prepare(d->sqliteText(t), accessSql);
   StatementUse use(*d, stmt);
+  if (sqlite3_bind_parameter_count(stmt) > 0)
+    throw ArchiveError(QStringLiteral("L'istruzione ha parametri (?): eseguirla con un comando che dia i loro valori."),
+                       accessSql);
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) d->fail(accessSql);
+  if (t.kind == sql::StatementKind::Ddl) d->schemaChanged();
   if (!isDml(t) || sqlite3_stmt_readonly(stmt)) return 0;
-  if (t.kind == sql::StatementKind::Insert || t.text.trimmed().startsWith(u"insert", Qt::CaseInsensitive))
-    d->noteInsert();
+  if (t.kind == sql::StatementKind::Insert) d->noteInsert();
   return int(sqlite3_changes64(d->db));
 }
 

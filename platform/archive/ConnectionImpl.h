@@ -20,7 +20,18 @@ struct Connection::Impl {
   int transactionDepth = 0;
   QHash<QString, sqlite3_stmt*> statements;  // prepared SQLite text -> statement
   int statementsInUse = 0;                   // StatementUse objects alive
+  quint64 statementGeneration = 0;           // changes whenever cached statements are finalized
   std::vector<Query*> queries;               // queries attached to this connection
+  QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
+  QHash<QString, std::vector<FieldKind>> resultKinds;  // translated SELECT -> kinds of its columns
+
+  // The SQLite text to prepare for a translation: INSERT and UPDATE with the
+  // store forms of their yes/no and date columns.
+  const QString& sqliteText(const sql::Translated& t);
+  // The kind of a column of a table of the archive; Unknown when none.
+  FieldKind columnKind(const QString& table, const QString& column) const;
+  // After a change of the schema: forgets what was learnt of it.
+  void schemaChanged();
 
   // A prepared statement for SQLite text, kept for reuse; `statement` is the
   // caller's text for the error. The statement comes reset, without bindings.
@@ -35,23 +46,37 @@ struct Connection::Impl {
   void noteInsert();
 };
 
+// The message a user reads for an engine failure: an Italian sentence for
+// the failures a user can act on (another workstation writing, disk full,
+// read-only archive), followed by the engine's own text.
+QString userMessage(int extendedCode, const QString& engineText);
+
+// Binds `values` to the "?" of `stmt`; throws when their number differs.
+void bindParameters(sqlite3_stmt* stmt, const QVariantList& values, const QString& statement,
+                    std::vector<QByteArray>* keep = nullptr);
+
 // "SELECT @@IDENTITY [as Name];": the connection's last autonumber. The alias
 // goes to `alias` ("Expr1000" when none, as Jet names it).
 bool isIdentityQuery(const QString& accessSql, const sql::Translated& translated, QString* alias = nullptr);
 
 // Binds one value in its storage form: yes/no as -1/0, dates as ISO text.
-void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value);
+// With `keep`, texts are bound without a copy and kept alive there until
+// the statement has run.
+void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value, std::vector<QByteArray>* keep = nullptr);
 
 // Resets a cached statement when the work on it ends, however it ends.
 // The cache keeps its statements while any use is alive.
 class StatementUse {
  public:
-  StatementUse(Connection::Impl& connection, sqlite3_stmt* stmt) : connection_(connection), stmt_(stmt) {
+  // `rebound`: every use of the statement binds all its parameters, so the
+  // old bindings need no clearing.
+  StatementUse(Connection::Impl& connection, sqlite3_stmt* stmt, bool rebound = false)
+      : connection_(connection), stmt_(stmt), rebound_(rebound) {
     ++connection_.statementsInUse;
   }
   ~StatementUse() {
     sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    if (!rebound_) sqlite3_clear_bindings(stmt_);
     --connection_.statementsInUse;
   }
   StatementUse(const StatementUse&) = delete;
@@ -60,6 +85,7 @@ class StatementUse {
  private:
   Connection::Impl& connection_;
   sqlite3_stmt* stmt_;
+  bool rebound_;
 };
 
 }  // namespace archive

@@ -33,7 +33,21 @@ const char* Arena::store(const void* data, std::size_t length) {
 }
 
 Cell Arena::text(const QString& s) {
-  const QByteArray u = s.toUtf8();
+  // ASCII, the usual case, goes straight into the arena.
+  const qsizetype n = s.size();
+  const QChar* p = s.constData();
+  qsizetype i = 0;
+  while (i < n && p[i].unicode() < 0x80) ++i;
+  if (i < n) {
+    const QByteArray u = s.toUtf8();
+    return text(u.constData(), std::size_t(u.size()));
+  }
+  char buffer[256];
+  if (n <= qsizetype(sizeof buffer)) {
+    for (qsizetype k = 0; k < n; ++k) buffer[k] = char(p[k].unicode());
+    return text(buffer, std::size_t(n));
+  }
+  const QByteArray u = s.toLatin1();
   return text(u.constData(), std::size_t(u.size()));
 }
 
@@ -124,23 +138,18 @@ std::optional<bool> textToBool(const QString& text) {
   return std::nullopt;
 }
 
-std::optional<QDateTime> textToDateTime(const QString& text) {
-  if (auto r = regional::parseDateTime(text)) return r;
-  const QDateTime stored = sql::dateTimeFromStorage(text.trimmed());
-  if (stored.isValid()) return stored;
-  const QDateTime iso = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-  if (iso.isValid()) return iso;
-  const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
-  if (d.isValid()) return QDateTime(d, QTime(0, 0));
-  return std::nullopt;
-}
+std::optional<QDateTime> textToDateTime(const QString& text) { return sql::dateFromText(text); }
 
 [[noreturn]] void badValue(const QString& text, const char* what, const ColumnInfo& column) {
   throw ArchiveError(QStringLiteral("'%1' non è %2 per il campo '%3'.")
                          .arg(text, QString::fromUtf8(what), column.name));
 }
 
-Cell dateCell(const QDateTime& dt, Arena& arena) { return arena.text(sql::dateTimeToStorage(dt)); }
+Cell dateCell(const QDateTime& dt, Arena& arena) {
+  char text[sql::kStorageDateSize];
+  const int n = sql::writeStorageDate(dt, text);
+  return n ? arena.text(text, std::size_t(n)) : Cell();
+}
 
 bool isDateVariant(const QVariant& v) {
   return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
@@ -165,7 +174,7 @@ bool isNumberVariant(const QVariant& v) {
 QString variantText(const QVariant& v) {
   if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
     return regional::formatNumberShort(v.toDouble());
-  if (isDateVariant(v)) return regional::formatDateTime(variantDate(v));
+  if (isDateVariant(v)) return sql::dateText(variantDate(v));
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
   if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
   return v.toString();
@@ -225,7 +234,7 @@ QString cellToString(const Cell& c, FieldKind kind) {
     case CellType::Text:
       if (kind == FieldKind::DateTime) {
         const QDateTime dt = cellToDateTime(c);
-        if (dt.isValid()) return regional::formatDateTime(dt);
+        if (dt.isValid()) return sql::dateText(dt);
       }
       if (kind == FieldKind::Boolean) {
         if (auto b = textToBool(c.text())) return *b ? QStringLiteral("True") : QStringLiteral("False");
@@ -234,12 +243,12 @@ QString cellToString(const Cell& c, FieldKind kind) {
     case CellType::Blob: return QString::fromUtf8(c.p, qsizetype(c.len));
     case CellType::Int:
       if (kind == FieldKind::Boolean) return c.i != 0 ? QStringLiteral("True") : QStringLiteral("False");
-      if (kind == FieldKind::DateTime) return regional::formatDateTime(fromOleDate(double(c.i)));
+      if (kind == FieldKind::DateTime) return sql::dateText(fromOleDate(double(c.i)));
       if (isRealKind(kind)) return regional::formatNumberShort(double(c.i));
       return QString::number(c.i);
     case CellType::Float:
       if (kind == FieldKind::Boolean) return c.f != 0 ? QStringLiteral("True") : QStringLiteral("False");
-      if (kind == FieldKind::DateTime) return regional::formatDateTime(fromOleDate(c.f));
+      if (kind == FieldKind::DateTime) return sql::dateText(fromOleDate(c.f));
       if (isIntegerKind(kind)) return QString::number(std::llround(c.f));
       return regional::formatNumberShort(c.f);
   }

@@ -1,5 +1,6 @@
 #include "platform/archive/JetFormat.h"
 
+#include "platform/archive/AccessSql.h"
 #include "platform/archive/Archive.h"
 
 #include "platform/regional/Regional.h"
@@ -23,7 +24,7 @@ QDateTime fromSerial(double serial) {
 }
 
 QString plainText(const JetValue& v) {
-  if (v.date) return regional::formatDateTime(*v.date);
+  if (v.date) return dateText(*v.date);
   if (v.number && v.text.isEmpty()) return regional::formatNumberShort(*v.number);
   return v.text;
 }
@@ -292,7 +293,7 @@ QString named(const JetValue& v, const QString& name, bool& known) {
     return on ? QStringLiteral("On") : QStringLiteral("Off");
   }
   if (n == u"short date") return date ? regional::formatDate(date->date()) : v.text;
-  if (n == u"general date") return date ? regional::formatDateTime(*date) : v.text;
+  if (n == u"general date") return date ? dateText(*date) : v.text;
   if (n == u"long date") return date ? formatDate(*date, QStringLiteral("dddd d mmmm yyyy")) : v.text;
   if (n == u"medium date") return date ? formatDate(*date, QStringLiteral("dd-mmm-yy")) : v.text;
   if (n == u"short time") return date ? formatDate(*date, QStringLiteral("hh:nn")) : v.text;

@@ -16,8 +16,41 @@ namespace archive::sql {
 
 // ---------------------------------------------------------------- storage forms
 
+int writeStorageDate(const QDate& date, const QTime& time, char (&out)[kStorageDateSize]) {
+  if (!date.isValid() || date.year() < 1 || date.year() > 9999) return 0;
+  int y = 0, m = 0, d = 0;
+  date.getDate(&y, &m, &d);
+  const int ms = time.isValid() ? time.msecsSinceStartOfDay() : 0;
+  const int h = ms / 3600000, n = ms / 60000 % 60, s = ms / 1000 % 60;
+  auto two = [&](int at, int v) {
+    out[at] = char('0' + v / 10);
+    out[at + 1] = char('0' + v % 10);
+  };
+  two(0, y / 100);
+  two(2, y % 100);
+  out[4] = '-';
+  two(5, m);
+  out[7] = '-';
+  two(8, d);
+  out[10] = ' ';
+  two(11, h);
+  out[13] = ':';
+  two(14, n);
+  out[16] = ':';
+  two(17, s);
+  out[19] = 0;
+  return 19;
+}
+
+int writeStorageDate(const QDateTime& value, char (&out)[kStorageDateSize]) {
+  if (!value.isValid()) return 0;
+  return writeStorageDate(value.date(), value.time(), out);
+}
+
 QString dateTimeToStorage(const QDateTime& value) {
-  return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+  char text[kStorageDateSize];
+  const int n = writeStorageDate(value, text);
+  return n ? QString::fromLatin1(text, n) : QString();
 }
 
 namespace {
@@ -54,7 +87,37 @@ std::optional<QDateTime> parseStorage(QStringView s) {
   return QDateTime(date, time);
 }
 
+// The storage form exactly, checked on its bytes.
+bool isStorageForm(const char* p, int n) {
+  if (n != 19 || !p) return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+    if (p[i] < '0' || p[i] > '9') return false;
+  if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+  auto num = [&](int at, int len) {
+    int v = 0;
+    for (int i = 0; i < len; ++i) v = v * 10 + (p[at + i] - '0');
+    return v;
+  };
+  return QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) < 24 && num(14, 2) < 60 && num(17, 2) < 60;
+}
+
 }  // namespace
+
+QString dateText(const QDateTime& value) {
+  if (value.isValid() && value.date() == kDayZero.date()) return value.time().toString(regional::kTimeFormat);
+  return regional::formatDateTime(value);
+}
+
+std::optional<QDateTime> dateFromText(const QString& text) {
+  const QString t = text.trimmed();
+  if (auto r = regional::parseDateTime(t)) return r;
+  if (auto stored = parseStorage(t)) return stored;
+  const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+  if (iso.isValid()) return iso;
+  const QDate d = QDate::fromString(t, Qt::ISODate);
+  if (d.isValid()) return QDateTime(d, QTime(0, 0));
+  return std::nullopt;
+}
 
 QDateTime dateTimeFromStorage(const QVariant& stored) {
   if (stored.isNull() || !stored.isValid()) return {};
@@ -105,7 +168,7 @@ QString jetText(sqlite3_value* v) {
       const QString s = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
       // Dates are stored as exactly "yyyy-mm-dd hh:mm:ss".
       if (s.size() == 19)
-        if (const auto dt = parseStorage(s)) return regional::formatDateTime(*dt);
+        if (const auto dt = parseStorage(s)) return dateText(*dt);
       return s;
     }
   }
@@ -258,21 +321,27 @@ void fnDateAdd(Args& a) {
   resultDate(a.ctx, r);
 }
 
+// Counts the interval boundaries between the two dates, as Jet does: "h"
+// from 10:59 to 11:00 is 1, "ww" counts the Sundays that start a week.
 void fnDateDiff(Args& a) {
   if (a.anyNull()) return sqlite3_result_null(a.ctx);
   const QString iv = interval(a, 0);
   const auto d1 = jetDate(a.argv[1]);
   const auto d2 = jetDate(a.argv[2]);
   if (!d1 || !d2) return fail(a.ctx, "Type mismatch in DateDiff");
+  const qint64 days = d1->date().daysTo(d2->date());
+  auto seconds = [](const QDateTime& d) { return qint64(d.time().msecsSinceStartOfDay() / 1000); };
+  auto weekStart = [](const QDate& d) { return d.addDays(-(d.dayOfWeek() % 7)); };  // the Sunday before
   qint64 r = 0;
   if (iv == u"yyyy") r = d2->date().year() - d1->date().year();
   else if (iv == u"q") r = (d2->date().year() * 4 + (d2->date().month() - 1) / 3) - (d1->date().year() * 4 + (d1->date().month() - 1) / 3);
   else if (iv == u"m") r = (d2->date().year() * 12 + d2->date().month()) - (d1->date().year() * 12 + d1->date().month());
-  else if (iv == u"d" || iv == u"y") r = d1->date().daysTo(d2->date());
-  else if (iv == u"w" || iv == u"ww") r = d1->date().daysTo(d2->date()) / 7;
-  else if (iv == u"h") r = d1->secsTo(*d2) / 3600;
-  else if (iv == u"n") r = d1->secsTo(*d2) / 60;
-  else if (iv == u"s") r = d1->secsTo(*d2);
+  else if (iv == u"d" || iv == u"y") r = days;
+  else if (iv == u"w") r = days / 7;
+  else if (iv == u"ww") r = weekStart(d1->date()).daysTo(weekStart(d2->date())) / 7;
+  else if (iv == u"h") r = days * 24 + seconds(*d2) / 3600 - seconds(*d1) / 3600;
+  else if (iv == u"n") r = days * 1440 + seconds(*d2) / 60 - seconds(*d1) / 60;
+  else if (iv == u"s") r = days * 86400 + seconds(*d2) - seconds(*d1);
   else return fail(a.ctx, "Invalid interval in DateDiff");
   sqlite3_result_int64(a.ctx, r);
 }
@@ -412,11 +481,43 @@ void fnChr(Args& a) {
   resultText(a.ctx, QString(QChar(char16_t(code))));
 }
 
+// The Windows-1252 code of a character (Jet's Asc works on the ANSI text);
+// "?" for a character that code page lacks.
+int ansiCode(QChar c) {
+  static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  const char16_t u = c.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+  for (int i = 0; i < 32; ++i)
+    if (high[i] == u && u != 0) return 0x80 + i;
+  return '?';
+}
+
 void fnAsc(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   const QString s = jetText(a.argv[0]);
   if (s.isEmpty()) return fail(a.ctx, "Invalid procedure call or argument");
-  sqlite3_result_int(a.ctx, s[0].unicode());
+  sqlite3_result_int(a.ctx, ansiCode(s[0]));
+}
+
+// String(n, c): n times the character c, given as a code or as a text.
+void fnString(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  qint64 n;
+  if (!lengthArg(a, 0, n)) return;
+  QChar c;
+  if (a.type(1) == SQLITE_INTEGER || a.type(1) == SQLITE_FLOAT) {
+    const qint64 code = sqlite3_value_int64(a.argv[1]);
+    if (code < 0) return fail(a.ctx, "Invalid procedure call or argument");
+    c = QChar(char16_t(code % 256));  // a code above 255 is taken Mod 256
+  } else {
+    const QString t = jetText(a.argv[1]);
+    if (t.isEmpty()) return fail(a.ctx, "Invalid procedure call or argument");
+    c = t[0];
+  }
+  resultText(a.ctx, QString(n, c));
 }
 
 // The & operator: Null counts as empty text; Null & Null is Null.
@@ -433,6 +534,83 @@ void fnConcat(Args& a) {
 }
 
 // Numbers ---------------------------------------------------------------------
+
+// An operand of + - Mod as Jet sees it.
+struct Operand {
+  enum Kind { Number, Date, Text } kind = Number;
+  bool integer = false;
+  qint64 i = 0;
+  double number = 0;  // the value, dates as day serials
+  QString text;
+};
+
+Operand operand(sqlite3_value* v) {
+  Operand o;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: o.integer = true; o.i = sqlite3_value_int64(v); o.number = double(o.i); return o;
+    case SQLITE_FLOAT: o.number = sqlite3_value_double(v); return o;
+    default: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      o.text = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+      if (const auto dt = parseStorage(o.text)) {
+        o.kind = Operand::Date;
+        o.number = toSerial(*dt);
+      } else {
+        o.kind = Operand::Text;
+      }
+      return o;
+    }
+  }
+}
+
+// A text operand taken as a number, as Jet converts it; false when it is not one.
+bool toNumber(Operand& o) {
+  if (o.kind != Operand::Text) return true;
+  const auto n = regional::parseNumber(o.text);
+  if (!n) return false;
+  o.kind = Operand::Number;
+  o.number = *n;
+  o.integer = std::floor(*n) == *n && std::fabs(*n) < 9.0e15;
+  o.i = qint64(*n);
+  return true;
+}
+
+void resultArithmetic(sqlite3_context* ctx, const Operand& x, const Operand& y, double value, bool integer,
+                      qint64 intValue, bool date) {
+  if (date) return resultDate(ctx, fromSerial(value));
+  if (integer && x.integer && y.integer) return sqlite3_result_int64(ctx, intValue);
+  sqlite3_result_double(ctx, value);
+}
+
+// a + b: numbers add, a date and a number give a date, two texts join.
+void fnAdd(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
+  if (x.kind == Operand::Text && y.kind == Operand::Text) return resultText(a.ctx, x.text + y.text);
+  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in +");
+  const bool date = x.kind == Operand::Date || y.kind == Operand::Date;
+  resultArithmetic(a.ctx, x, y, x.number + y.number, true, x.i + y.i, date);
+}
+
+// a - b: a date less a number is a date, a date less a date the days between.
+void fnSubtract(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
+  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in -");
+  const bool date = x.kind == Operand::Date && y.kind != Operand::Date;
+  resultArithmetic(a.ctx, x, y, x.number - y.number, true, x.i - y.i, date);
+}
+
+// a Mod b: both operands rounded to whole numbers first.
+void fnMod(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
+  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in Mod");
+  const double dx = roundHalfEven(x.number), dy = roundHalfEven(y.number);
+  if (dy == 0) return fail(a.ctx, "Division by zero");
+  if (std::fabs(dx) > 9.0e15 || std::fabs(dy) > 9.0e15) return fail(a.ctx, "Overflow");
+  sqlite3_result_int64(a.ctx, qint64(dx) % qint64(dy));
+}
 
 // Val: the number at the start of the text, "." as decimal point, blanks skipped.
 void fnVal(Args& a) {
@@ -463,6 +641,10 @@ void fnVal(Args& a) {
 template <int Kind>  // 0 CInt, 1 CLng, 2 CDbl, 3 CSng, 4 CCur, 5 Int, 6 Fix, 7 Abs, 8 Sgn
 void fnNumber(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  if ((Kind == 5 || Kind == 6) && a.type(0) == SQLITE_TEXT) {
+    // Int and Fix of a date give the date at midnight, still a date.
+    if (const auto dt = parseStorage(a.rawText(0))) return resultDate(a.ctx, QDateTime(dt->date(), QTime(0, 0)));
+  }
   const auto n = jetNumber(a.argv[0]);
   if (!n) return fail(a.ctx, "Type mismatch: not a number");
   const double v = *n;
@@ -520,6 +702,37 @@ void fnStr(Args& a) {
   QString s = regional::formatNumberShort(*n).replace(regional::kDecimalSeparator, u'.');
   if (*n >= 0) s.prepend(u' ');
   resultText(a.ctx, s);
+}
+
+// A value written into a yes/no column: any non-zero number is True (-1).
+void fnBit(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT)
+    return sqlite3_result_int(a.ctx, sqlite3_value_double(a.argv[0]) != 0 ? kJetTrue : kJetFalse);
+  const QString s = a.rawText(0).trimmed().toLower();
+  if (s == u"true" || s == u"vero" || s == u"yes" || s == u"si" || s == u"sì" || s == u"on")
+    return sqlite3_result_int(a.ctx, kJetTrue);
+  if (s == u"false" || s == u"falso" || s == u"no" || s == u"off") return sqlite3_result_int(a.ctx, kJetFalse);
+  if (const auto n = regional::parseNumber(s)) return sqlite3_result_int(a.ctx, *n != 0 ? kJetTrue : kJetFalse);
+  const QByteArray m = QStringLiteral("'%1' non è un valore Sì/No valido.").arg(a.rawText(0)).toUtf8();
+  sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
+}
+
+// A value written into a date column: kept in the storage form, a day
+// serial or a date text converted, anything else refused.
+void fnStoreDate(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT) {
+    const QDateTime dt = fromSerial(sqlite3_value_double(a.argv[0]));
+    if (dt.isValid()) return resultDate(a.ctx, dt);
+  } else if (a.type(0) == SQLITE_TEXT) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a.argv[0]));
+    const int n = sqlite3_value_bytes(a.argv[0]);
+    if (isStorageForm(p, n)) return sqlite3_result_value(a.ctx, a.argv[0]);
+    if (const auto dt = dateFromText(QString::fromUtf8(p, n))) return resultDate(a.ctx, *dt);
+  }
+  const QByteArray m = QStringLiteral("'%1' non è una data valida.").arg(a.rawText(0)).toUtf8();
+  sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
 }
 
 void fnIsNull(Args& a) { sqlite3_result_int(a.ctx, a.isNull(0) ? kJetTrue : kJetFalse); }
@@ -678,6 +891,10 @@ const Function kFunctions[] = {
     {"jet_strcomp", 3, call<fnStrComp>},
     {"jet_chr", 1, call<fnChr>},
     {"jet_asc", 1, call<fnAsc>},
+    {"jet_string", 2, call<fnString>},
+    {"jet_add", 2, call<fnAdd>},
+    {"jet_subtract", 2, call<fnSubtract>},
+    {"jet_mod", 2, call<fnMod>},
     {"jet_concat", -1, call<fnConcat>},
     {"jet_val", 1, call<fnVal>},
     {"jet_cint", 1, call<fnNumber<0>>},
@@ -695,6 +912,8 @@ const Function kFunctions[] = {
     {"jet_cstr", 1, call<fnCStr>},
     {"jet_str", 1, call<fnStr>},
     {"jet_isnull", 1, call<fnIsNull>},
+    {"jet_bit", 1, call<fnBit>},
+    {"jet_storedate", 1, call<fnStoreDate>},
     {"like", 2, call<fnLike>},
     {"like", 3, call<fnLike>},
 };

@@ -14,6 +14,72 @@ QString fromUtf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 constexpr int kBookmarkShift = 32;
 
+using Reads = std::vector<std::pair<QString, QString>>;  // table, column
+
+int collectReads(void* out, int action, const char* table, const char* column, const char*, const char*) {
+  if (action == SQLITE_READ && table && column)
+    static_cast<Reads*>(out)->emplace_back(QString::fromUtf8(table), QString::fromUtf8(column));
+  return SQLITE_OK;
+}
+
+// The table columns a statement reads, as the engine resolves its names.
+Reads readsOf(sqlite3* db, const QString& sqliteText) {
+  Reads reads;
+  sqlite3_set_authorizer(db, collectReads, &reads);
+  sqlite3_stmt* stmt = nullptr;
+  const QByteArray utf8 = sqliteText.toUtf8();
+  sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+  sqlite3_finalize(stmt);
+  sqlite3_set_authorizer(db, nullptr, nullptr);
+  return reads;
+}
+
+// The kinds of the computed columns of a SELECT, from their expressions,
+// the columns they name and the derived tables they read; Unknown for the
+// others. Kept per statement by the connection.
+const std::vector<FieldKind>& computedKinds(Connection::Impl& ci, const sql::Translated& t, sqlite3_stmt* stmt) {
+  if (auto it = ci.resultKinds.constFind(t.text); it != ci.resultKinds.constEnd()) return it.value();
+  const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
+  std::vector<FieldKind> kinds(std::size_t(n), FieldKind::Unknown);
+  std::optional<Reads> reads;
+  std::function<FieldKind(const QString&)> columnKind;
+  int depth = 0;
+  columnKind = [&](const QString& reference) -> FieldKind {
+    const QString column = reference.section(u'.', -1);
+    const QString qualifier = reference.contains(u'.') ? reference.section(u'.', -2, -2) : QString();
+    if (depth < 8) {
+      for (const auto& [name, hint] : t.derived) {
+        if (name.compare(column, Qt::CaseInsensitive) != 0) continue;
+        if (hint.op == sql::KindHint::Op::Column && hint.column.compare(reference, Qt::CaseInsensitive) == 0) break;
+        ++depth;
+        const FieldKind k = sql::resolveKind(hint, columnKind);
+        --depth;
+        if (k != FieldKind::Unknown) return k;
+      }
+    }
+    if (!reads) reads = readsOf(ci.db, t.text);
+    FieldKind found = FieldKind::Unknown;
+    for (const auto& [table, name] : *reads) {
+      if (name.compare(column, Qt::CaseInsensitive) != 0) continue;
+      const FieldKind k = ci.columnKind(table, name);
+      if (table.compare(qualifier, Qt::CaseInsensitive) == 0) return k;
+      if (found == FieldKind::Unknown) found = k;
+    }
+    return found;
+  };
+  for (int i = 0; i < n; ++i) {
+    if (sqlite3_column_decltype(stmt, i) != nullptr) continue;
+    const QString name = fromUtf8(sqlite3_column_name(stmt, i));
+    FieldKind& kind = kinds[std::size_t(i)];
+    if (std::size_t(n) == t.columns.size()) kind = sql::resolveKind(t.columns[std::size_t(i)], columnKind);
+    // A column that "*" brings from a derived table: that table's hint.
+    for (auto it = t.derived.begin(); kind == FieldKind::Unknown && it != t.derived.end(); ++it)
+      if (it->first.compare(name, Qt::CaseInsensitive) == 0) kind = sql::resolveKind(it->second, columnKind);
+  }
+  if (ci.resultKinds.size() >= 256) ci.resultKinds.clear();
+  return ci.resultKinds.insert(t.text, kinds).value();
+}
+
 }  // namespace
 
 // ---- Impl -----------------------------------------------------------------
@@ -70,7 +136,12 @@ void Query::Impl::load() {
     if (t.text.trimmed().isEmpty()) throw ArchiveError(QStringLiteral("La query non ha un testo SQL."), text);
     sqlite3_stmt* stmt = ci.prepare(t.text, text);
     StatementUse use(ci, stmt);
-    const int n = sqlite3_column_count(stmt);
+    if (!sqlite3_stmt_readonly(stmt))
+      throw ArchiveError(QStringLiteral("Una query può solo leggere l'archivio: per modificare i dati usare un "
+                                        "comando."),
+                         text);
+    bindParameters(stmt, parameters, text);
+    const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
     if (n == 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), text);
     columns.resize(std::size_t(n));
     records.reset(n);
@@ -114,7 +185,14 @@ void Query::Impl::load() {
       it = it.value() < 0 ? keyOfTable.erase(it) : std::next(it);
     for (auto it = idColumns.constBegin(); it != idColumns.constEnd(); ++it)
       if (!keyOfTable.contains(it.key())) keyOfTable[it.key()] = it.value();
-    for (ColumnInfo& c : columns) c.keyColumn = c.table.isEmpty() ? -1 : keyOfTable.value(c.table.toLower(), -1);
+    QHash<QString, int> tableSlots;
+    for (ColumnInfo& c : columns) {
+      c.keyColumn = c.table.isEmpty() ? -1 : keyOfTable.value(c.table.toLower(), -1);
+      if (c.table.isEmpty()) continue;
+      auto slot = tableSlots.constFind(c.table.toLower());
+      if (slot == tableSlots.constEnd()) slot = tableSlots.insert(c.table.toLower(), int(tableSlots.size()));
+      c.tableSlot = slot.value();
+    }
 
     int rc;
     int record = 0;
@@ -145,20 +223,11 @@ void Query::Impl::load() {
       ci.fail(text);
     }
     deleted.assign(std::size_t(record), 0);
-    // A computed column takes the kind of its values.
-    for (int i = 0; i < n; ++i) {
-      ColumnInfo& c = columns[std::size_t(i)];
-      if (c.kind != FieldKind::Unknown) continue;
-      for (int r = 0; r < record; ++r) {
-        const Cell& x = recordCells(r)[i];
-        if (x.isNull()) continue;
-        c.kind = x.type == CellType::Int     ? FieldKind::Integer
-                 : x.type == CellType::Float ? FieldKind::Float
-                 : x.type == CellType::Blob  ? FieldKind::Blob
-                                             : FieldKind::String;
-        break;
-      }
-    }
+    // A computed column takes the kind of its expression.
+    const std::vector<FieldKind>& kinds = computedKinds(ci, t, stmt);
+    for (int i = 0; i < n; ++i)
+      if (columns[std::size_t(i)].kind == FieldKind::Unknown && std::size_t(i) < kinds.size())
+        columns[std::size_t(i)].kind = kinds[std::size_t(i)];
   }
   for (int i = 0; i < columnCount(); ++i) columnByName.insert(columns[std::size_t(i)].name.toLower(), i);
   active = true;
@@ -167,6 +236,7 @@ void Query::Impl::load() {
 
 void Query::Impl::unload() {
   active = false;
+  writeTexts.clear();
   columns.clear();
   columnByName.clear();
   records.reset(0);
@@ -304,7 +374,12 @@ QStringList Query::sql() const { return d->sql; }
 void Query::setSql(const QStringList& lines) {
   close();
   d->sql = lines;
+  d->parameters.clear();
 }
+
+void Query::addParameter(const QVariant& value) { d->parameters.append(value); }
+void Query::clearParameters() { d->parameters.clear(); }
+QVariantList Query::parameters() const { return d->parameters; }
 
 void Query::setSql(const QString& text) { setSql(text.split(u'\n')); }
 

@@ -7,19 +7,43 @@
 #include "platform/archive/Sort.h"
 
 #include <QHash>
+#include <sqlite3.h>
 #include <optional>
 #include <vector>
 
 namespace archive {
 
+// The columns of one origin table that a post writes.
+struct TableWrite {
+  QString table;
+  int slot = -1;
+  int keyColumn = -1;
+  std::vector<int> columns;  // assigned columns of this table
+};
+
 struct Query::Impl {
   Query* q = nullptr;
   Connection* connection = nullptr;
   QStringList sql;
+  QVariantList parameters;
 
   bool active = false;
   std::vector<ColumnInfo> columns;
   QHash<QString, int> columnByName;  // lower-case name -> index
+
+  // The statements that wrote rows, by kind, table and columns: a run of
+  // posts builds each text once.
+  struct WriteText {
+    bool insert = false;
+    int tableSlot = -1;
+    std::vector<int> columns;
+    QString text;
+    sqlite3_stmt* stmt = nullptr;  // valid while the connection's generation is `generation`
+    quint64 generation = 0;
+  };
+  std::vector<WriteText> writeTexts;
+  std::vector<TableWrite> scratchWrites;
+  std::vector<const Cell*> scratchValues;
 
   RowStore records;
   std::vector<quint8> deleted;
@@ -79,6 +103,7 @@ struct Query::Impl {
 
   // Writes the current row to its base tables (QueryPost.cpp).
   void writeRow();
+  const WriteText& insertStatement(Connection::Impl& ci, const TableWrite& w);
   void deleteRow();
 
   // Notifications, held back while controls are disabled.

@@ -27,16 +27,11 @@ void bindCell(sqlite3_stmt* stmt, int index, const Cell& c) {
   }
 }
 
-struct TableWrite {
-  QString table;
-  int keyColumn = -1;
-  std::vector<int> columns;  // assigned columns of this table
-};
-
 // Runs a statement of the layer's own; returns the rows it changed.
-qint64 runWrite(Connection::Impl& ci, const QString& text, const std::vector<const Cell*>& values) {
-  sqlite3_stmt* stmt = ci.prepare(text, text);
-  StatementUse use(ci, stmt);
+qint64 runWrite(Connection::Impl& ci, const QString& text, const std::vector<const Cell*>& values,
+               sqlite3_stmt* prepared = nullptr) {
+  sqlite3_stmt* stmt = prepared ? prepared : ci.prepare(text, text);
+  StatementUse use(ci, stmt, true);  // every value is bound on every run
   for (std::size_t i = 0; i < values.size(); ++i) bindCell(stmt, int(i) + 1, *values[i]);
   if (sqlite3_step(stmt) != SQLITE_DONE) ci.fail(text);
   return sqlite3_changes64(ci.db);
@@ -62,58 +57,92 @@ QString rowidByValues(const std::vector<ColumnInfo>& columns, const QString& tab
 
 }  // namespace
 
+// INSERT INTO table (columns) VALUES (?, ...): the text built once per
+// column set, its statement prepared while the connection keeps it.
+const Query::Impl::WriteText& Query::Impl::insertStatement(Connection::Impl& ci, const TableWrite& w) {
+  auto it = std::find_if(writeTexts.begin(), writeTexts.end(), [&](const WriteText& t) {
+    return t.insert && t.tableSlot == w.slot && t.columns == w.columns;
+  });
+  if (it == writeTexts.end()) {
+    QString names, marks;
+    for (const int c : w.columns) {
+      if (!names.isEmpty()) {
+        names += u',';
+        marks += u',';
+      }
+      names += quoted(columns[std::size_t(c)].column);
+      marks += u'?';
+    }
+    WriteText t;
+    t.insert = true;
+    t.tableSlot = w.slot;
+    t.columns = w.columns;
+    t.text = w.columns.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(w.table))
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(w.table), names, marks);
+    writeTexts.push_back(std::move(t));
+    it = writeTexts.end() - 1;
+  }
+  if (!it->stmt || it->generation != ci.statementGeneration) {
+    it->stmt = ci.prepare(it->text, it->text);
+    it->generation = ci.statementGeneration;
+  }
+  return *it;
+}
+
 void Query::Impl::writeRow() {
   requireConnection();
   Connection::Impl& ci = *connection->impl();
   ci.requireOpen(sql.join(u'\n'));
   const bool inserting = state == DataSetState::Insert;
 
-  std::vector<TableWrite> writes;
+  // Reused from post to post: a run of posts allocates nothing here.
+  std::vector<TableWrite>& writes = scratchWrites;
+  for (TableWrite& w : writes) w.columns.clear();
+  std::size_t used = 0;
   for (int c = 0; c < columnCount(); ++c) {
     if (!changed[std::size_t(c)]) continue;
     const ColumnInfo& col = columns[std::size_t(c)];
-    if (col.table.isEmpty()) continue;  // computed: read-only, never assigned
-    auto it = std::find_if(writes.begin(), writes.end(), [&](const TableWrite& w) {
-      return w.table.compare(col.table, Qt::CaseInsensitive) == 0;
-    });
-    if (it == writes.end()) {
-      writes.push_back({col.table, col.keyColumn, {}});
-      it = writes.end() - 1;
+    if (col.tableSlot < 0) continue;  // computed: read-only, never assigned
+    auto it = std::find_if(writes.begin(), writes.begin() + long(used),
+                           [&](const TableWrite& w) { return w.slot == col.tableSlot; });
+    if (it == writes.begin() + long(used)) {
+      if (used == writes.size()) writes.emplace_back();
+      it = writes.begin() + long(used++);
+      it->table = col.table;
+      it->slot = col.tableSlot;
+      it->keyColumn = col.keyColumn;
     }
     it->columns.push_back(c);
   }
-  if (writes.empty()) {
+  if (used == 0) {
     if (!inserting) return;  // nothing changed: nothing to write
     // A new row with no value set: the query's table with its defaults.
     const auto first = std::find_if(columns.begin(), columns.end(), [](const ColumnInfo& c) { return !c.table.isEmpty(); });
     if (first == columns.end()) notUpdatable(*this, QStringLiteral("la query non ha una tabella di origine."));
-    writes.push_back({first->table, first->keyColumn, {}});
+    if (writes.empty()) writes.emplace_back();
+    writes[0].table = first->table;
+    writes[0].slot = first->tableSlot;
+    writes[0].keyColumn = first->keyColumn;
+    used = 1;
   }
 
-  const std::vector<Cell> before = buffer;
-  const bool several = writes.size() > 1;
+  // The keys that inserts fill in, put back when the write fails.
+  std::vector<int> filledKeys;
+  const bool several = used > 1;
   if (several) ci.run("SAVEPOINT registrazione");
   try {
-    for (const TableWrite& w : writes) {
-      std::vector<const Cell*> values;
+    for (std::size_t wi = 0; wi < used; ++wi) {
+      const TableWrite& w = writes[wi];
+      std::vector<const Cell*>& values = scratchValues;
+      values.clear();
       if (inserting) {
-        QString names, marks;
-        for (const int c : w.columns) {
-          if (!names.isEmpty()) {
-            names += u',';
-            marks += u',';
-          }
-          names += quoted(columns[std::size_t(c)].column);
-          marks += u'?';
-          values.push_back(&buffer[std::size_t(c)]);
-        }
-        const QString text = w.columns.empty()
-                                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(w.table))
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(w.table), names, marks);
-        runWrite(ci, text, values);
+        for (const int c : w.columns) values.push_back(&buffer[std::size_t(c)]);
+        const WriteText& insert = insertStatement(ci, w);
+        runWrite(ci, insert.text, values, insert.stmt);
         const qint64 rowid = sqlite3_last_insert_rowid(ci.db);
         ci.lastIdentity = rowid;
         if (w.keyColumn >= 0 && buffer[std::size_t(w.keyColumn)].isNull()) {
+          filledKeys.push_back(w.keyColumn);
           const ColumnInfo& key = columns[std::size_t(w.keyColumn)];
           if (key.primaryKey && (key.kind == FieldKind::AutoInc || key.kind == FieldKind::Integer)) {
             buffer[std::size_t(w.keyColumn)] = Cell::integer(rowid);
@@ -157,7 +186,7 @@ void Query::Impl::writeRow() {
     }
     if (several) ci.run("RELEASE registrazione");
   } catch (...) {
-    buffer = before;
+    for (const int k : filledKeys) buffer[std::size_t(k)] = Cell();
     if (several && !sqlite3_get_autocommit(ci.db)) {
       sqlite3_exec(ci.db, "ROLLBACK TO registrazione; RELEASE registrazione", nullptr, nullptr, nullptr);
     }

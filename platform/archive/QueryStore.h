@@ -83,6 +83,7 @@ struct ColumnInfo {
   bool primaryKey = false;
   bool readOnly = false;
   int keyColumn = -1;    // result column holding the key of `table`
+  int tableSlot = -1;    // index of `table` among the query's origin tables; -1 for a computed column
 };
 
 // Conversions between cells and the API's values. Throw ArchiveError for a

@@ -2,6 +2,7 @@
 // Pieces of the Access SQL translator shared by the statement kinds.
 // Internal to platform/archive.
 
+#include "platform/archive/AccessSql.h"
 #include "platform/archive/SqlTokenizer.h"
 
 namespace archive::sql {
@@ -18,6 +19,15 @@ std::vector<Token> rewriteLexical(const std::vector<Token>& tokens, const QStrin
 
 // Splits nodes at top-level commas.
 std::vector<Nodes> splitCommas(const Nodes& nodes);
+
+// SELECT: the kinds of its result columns (Translated::columns, ::derived),
+// and its comparison-valued items made -1/0. On the tree before
+// rewriteExpression.
+void analyseSelect(Nodes& seq, Translated& t);
+// INSERT INTO T (columns) VALUES (values): each value marked for storeForms.
+void markInsertValues(Nodes& seq, Translated& t);
+// The marker "/*@k*/" that stands before assigned value k.
+Node valueMarker(int k);
 
 // DDL: CREATE TABLE / INDEX, ALTER TABLE, DROP TABLE / INDEX.
 QString translateDdl(const std::vector<Token>& tokens, const QString& statement);

@@ -10,7 +10,11 @@ namespace archive::sql {
 namespace {
 
 [[noreturn]] void fail(const QString& what, const QString& sql, int position) {
-  throw ArchiveError(QStringLiteral("Access SQL: %1 at character %2").arg(what).arg(position + 1), sql);
+  throw ArchiveError(QStringLiteral("L'istruzione SQL usa una forma che l'archivio non sa eseguire. "
+                                    "Access SQL: %1 at character %2")
+                         .arg(what)
+                         .arg(position + 1),
+                     sql);
 }
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@'; }

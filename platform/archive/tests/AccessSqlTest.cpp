@@ -278,7 +278,7 @@ TEST(AccessSql, ExpressionsHaveJetMeaning) {
       {"Null & Null", "NULL"},
       {"\"x\" & 1 + 2", "x3"},
       {"\"x\" & -1 * 2 & \"y\"", "x-2y"},
-      {"'a' & (1 = 1)", "a1"},
+      {"'a' & (1 = 1)", "a-1"},
       {"\"it's\" & ' \"quoted\"'", "it's \"quoted\""},
       {"#3/15/2024# & ''", "15/03/2024"},
       {"#3/15/2024 8:05:09# & ''", "15/03/2024 08:05:09"},
@@ -325,8 +325,8 @@ TEST(AccessSql, ExpressionsHaveJetMeaning) {
       {"DateAdd(\"m\", 1, #1/31/2024#)", "2024-02-29 00:00:00"},
       {"DateDiff(\"d\", #1/1/2024#, #3/1/2024#)", "60"},
       {"DatePart(\"q\", #8/1/2024#)", "3"},
-      {"Year(Now()) >= 2024", "1"},
-      {"Date() = Format(Now(), 'yyyy-mm-dd') & ' 00:00:00'", "1"},
+      {"Year(Now()) >= 2024", "-1"},
+      {"Date() = Format(Now(), 'yyyy-mm-dd') & ' 00:00:00'", "-1"},
       {"IsNull(Null)", "-1"},
       {"Format(#3/5/2024#, \"dd/mm/yyyy\")", "05/03/2024"},
       {"Format(#3/5/2024#, \"yyyy\")", "2024"},
@@ -365,15 +365,17 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"select * from Bank Where annullato = false order by Banca;", "select * from Bank Where annullato = 0 order by Banca",
        sql::StatementKind::Select},
       {"select top 1 * from fattdett where Storico = false order by NumeroRiga",
-       "select * from fattdett where Storico = 0 order by NumeroRiga LIMIT 1", sql::StatementKind::Select},
-      {"SELECT [Nome campo], \"a\"\"b\" FROM [Tab 1]", "SELECT \"Nome campo\", 'a\"b' FROM \"Tab 1\"",
+       "SELECT * FROM (select *, rank() OVER (ORDER BY NumeroRiga) AS \"jet_top_rank\" from fattdett where Storico = 0 "
+       "order by NumeroRiga) WHERE \"jet_top_rank\" <= 1 ORDER BY \"jet_top_rank\"",
+       sql::StatementKind::Select},
+      {"SELECT [Nome campo], \"a\"\"b\" FROM [Tab 1]", "SELECT \"Nome campo\", 'a\"b' COLLATE JETNOCASE FROM \"Tab 1\"",
        sql::StatementKind::Select},
       {"select Clienti!Nome from Clienti", "select Clienti.Nome from Clienti", sql::StatementKind::Select},
-      {"delete * from TempStampa where NomeComputer ='PC1'", "DELETE FROM TempStampa where NomeComputer = 'PC1'",
+      {"delete * from TempStampa where NomeComputer ='PC1'", "DELETE FROM TempStampa where NomeComputer = 'PC1' COLLATE JETNOCASE",
        sql::StatementKind::Delete},
       {"UPDATE Calendario INNER JOIN Personale ON calendario.Personale_Id = Personale.Id SET calendario.Personale = "
        "[Personale].[Personale] where Personale.Id=3",
-       "UPDATE Calendario SET Personale = \"Personale\".\"Personale\" FROM Personale WHERE (calendario.Personale_Id = "
+       "UPDATE Calendario SET Personale = /*@0*/(\"Personale\".\"Personale\") FROM Personale WHERE (calendario.Personale_Id = "
        "Personale.Id) AND (Personale.Id = 3)",
        sql::StatementKind::Update},
       {"select top 2 a from T union all select top 1 b from U order by 1",
@@ -386,8 +388,13 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"commit trans;", "COMMIT", sql::StatementKind::Transaction},
       {"ROLLBACK", "ROLLBACK", sql::StatementKind::Transaction},
       {"insert into RimesseRighe (Rimessa_id,Pagamento_id) Values (1, ?)",
-       "insert into RimesseRighe (Rimessa_id, Pagamento_id) Values (1, ?)", sql::StatementKind::Insert},
+       "insert into RimesseRighe (Rimessa_id, Pagamento_id) Values (/*@0*/(1), /*@1*/(?))", sql::StatementKind::Insert},
       {"select a -- the code\nfrom T /* all rows */", "select a from T", sql::StatementKind::Select},
+      {"select a + b * c - 1 from T", "select (jet_subtract((jet_add(a, b * c)), 1)) from T",
+       sql::StatementKind::Select},
+      {"select a Mod 2 + -b from T", "select (jet_add((jet_mod(a, 2)), - b)) from T", sql::StatementKind::Select},
+      {"update T set n = n + 1 where Id = -1", "UPDATE T SET n = /*@0*/((jet_add(n, 1))) WHERE Id = - 1",
+       sql::StatementKind::Update},
       {"  ;  ", "", sql::StatementKind::Other},
   };
   for (const auto& c : cases) {
@@ -509,7 +516,7 @@ TEST(AccessDdl, AutonumbersDefaultsKeysAndIndexes) {
   });
   EXPECT_EQ(sqlite3_last_insert_rowid(db.handle()), 2);
   EXPECT_EQ(db.rows(q("select Id, Codice, Provincia, DaChili, Attivo, Chiusa, Creata Is Not Null from Tariffe order by Id")),
-            (Rows{"1|A|PG|-1|-1|0|1", "2|B|PG|-1|-1|0|1"}));
+            (Rows{"1|A|PG|-1|-1|0|-1", "2|B|PG|-1|-1|0|-1"}));
   // The primary key on Codice stays a unique key beside the autonumber.
   EXPECT_THROW(db.exec(q("INSERT INTO Tariffe (Codice) VALUES ('a')")), ArchiveError);
 

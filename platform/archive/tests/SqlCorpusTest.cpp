@@ -79,7 +79,7 @@ class GrowingSchema {
   // An unqualified missing column belongs to the statement's first table.
   static QString onlyTableOf(const QString& text) {
     static const QRegularExpression first(
-        QStringLiteral("\\b(?:FROM|UPDATE|INTO)\\s+\\(*\"?(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("\\b(?:FROM|UPDATE|INTO)\\s+\\(*\"?(?!select\\b)(\\w+)"), QRegularExpression::CaseInsensitiveOption);
     const auto m = first.match(text);
     return m.hasMatch() ? m.captured(1) : QString();
   }

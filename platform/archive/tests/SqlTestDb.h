@@ -32,10 +32,12 @@ class JetDb {
   // The rows as "v1|v2|...", NULL as "NULL"; only the first `columns`
   // columns when columns > 0.
   std::vector<std::string> rows(const QString& accessSql, int columns = 0) {
-    return rowsOfSqlite(archive::sql::translate(accessSql).text, columns, accessSql);
+    const archive::sql::Translated t = archive::sql::translate(accessSql);
+    return rowsOfSqlite(t.text, columns, accessSql, t.hiddenColumns);
   }
 
-  std::vector<std::string> rowsOfSqlite(const QString& sqliteText, int columns = 0, const QString& source = {}) {
+  std::vector<std::string> rowsOfSqlite(const QString& sqliteText, int columns = 0, const QString& source = {},
+                                        int hidden = 0) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sqliteText.toUtf8();
     if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK)
@@ -44,7 +46,8 @@ class JetDb {
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       std::string row;
-      const int n = columns > 0 ? std::min(columns, sqlite3_column_count(stmt)) : sqlite3_column_count(stmt);
+      const int all = sqlite3_column_count(stmt) - hidden;
+      const int n = columns > 0 ? std::min(columns, all) : all;
       for (int i = 0; i < n; ++i) {
         if (i) row += '|';
         row += text(stmt, i);

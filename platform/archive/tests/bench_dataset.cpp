@@ -249,6 +249,191 @@ void BM_InsertQueryAppendPost(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertQueryAppendPost)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The row shape of a shipment or an invoice line: ten values with a date,
+// a yes/no and an amount.
+const char* kWideDdl =
+    "CREATE TABLE Righe10 (Id COUNTER, Codice TEXT(20), Data DATETIME, Chiusa YESNO, Importo CURRENCY, "
+    "Colli LONG, Peso DOUBLE, Destinatario TEXT(100), Citta TEXT(50), Provincia TEXT(2), Note TEXT(50))";
+const QString kWideInsert = QStringLiteral(
+    "INSERT INTO Righe10 (Codice, Data, Chiusa, Importo, Colli, Peso, Destinatario, Citta, Provincia, Note) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QDateTime kWideStart(QDate(2024, 1, 1), QTime(8, 0));
+
+QString freshWideArchive() {
+  static int n = 0;
+  const QString p = QDir(folder().path()).filePath(QStringLiteral("righe10_%1.mdb").arg(++n));
+  createEmptyArchive(p);
+  Connection c;
+  c.open(connectionString(p));
+  c.execute(QString::fromUtf8(kWideDdl));
+  return p;
+}
+
+// Bare SQLite as a careful programmer writes it: the date formatted into a
+// buffer, yes/no as -1/0.
+void BM_InsertWideBarePrepared(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString p = freshWideArchive();
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(p.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    state.ResumeTiming();
+    check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, kWideInsert.toUtf8().constData(), -1, &s, nullptr), db);
+    char date[32];
+    for (int i = 0; i < kInserts; ++i) {
+      const QByteArray code = QByteArray::number(i);
+      const QDateTime when = kWideStart.addSecs(i * 60);
+      const QDate d = when.date();
+      const QTime t = when.time();
+      const int n = snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                             t.hour(), t.minute(), t.second());
+      sqlite3_bind_text(s, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, 2, date, n, SQLITE_TRANSIENT);
+      sqlite3_bind_int(s, 3, i % 2 ? -1 : 0);
+      sqlite3_bind_double(s, 4, i * 0.25);
+      sqlite3_bind_int(s, 5, i % 7);
+      sqlite3_bind_double(s, 6, i * 0.5);
+      sqlite3_bind_text(s, 7, "Mario Rossi Trasporti", -1, SQLITE_STATIC);
+      sqlite3_bind_text(s, 8, "Perugia", -1, SQLITE_STATIC);
+      sqlite3_bind_text(s, 9, "PG", -1, SQLITE_STATIC);
+      sqlite3_bind_text(s, 10, "nota", -1, SQLITE_STATIC);
+      check(sqlite3_step(s), db);
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+  }
+  state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(BM_InsertWideBarePrepared)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_InsertWideCommand(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Connection c;
+    c.open(connectionString(freshWideArchive()));
+    state.ResumeTiming();
+    TransactionGuard guard(c);
+    Command insert(c);
+    insert.setCommandText(kWideInsert);
+    const QString name = QStringLiteral("Mario Rossi Trasporti"), town = QStringLiteral("Perugia"),
+                  province = QStringLiteral("PG"), note = QStringLiteral("nota");
+    for (int i = 0; i < kInserts; ++i) {
+      insert.clearParameters();
+      insert.addParameter(QString::number(i));
+      insert.addParameter(kWideStart.addSecs(i * 60));
+      insert.addParameter(i % 2 == 1);
+      insert.addParameter(i * 0.25);
+      insert.addParameter(i % 7);
+      insert.addParameter(i * 0.5);
+      insert.addParameter(name);
+      insert.addParameter(town);
+      insert.addParameter(province);
+      insert.addParameter(note);
+      insert.execute();
+    }
+    guard.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(BM_InsertWideCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_InsertWideQueryAppendPost(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Connection c;
+    c.open(connectionString(freshWideArchive()));
+    state.ResumeTiming();
+    TransactionGuard guard(c);
+    Query q(&c);
+    q.setSql(QStringLiteral("SELECT * FROM Righe10 WHERE Id = 0"));
+    q.open();
+    std::vector<Field> f;
+    for (const char* name : {"Codice", "Data", "Chiusa", "Importo", "Colli", "Peso", "Destinatario", "Citta",
+                             "Provincia", "Note"})
+      f.push_back(q.fieldByName(QString::fromLatin1(name)));
+    const QString name = QStringLiteral("Mario Rossi Trasporti"), town = QStringLiteral("Perugia"),
+                  province = QStringLiteral("PG"), note = QStringLiteral("nota");
+    for (int i = 0; i < kInserts; ++i) {
+      q.append();
+      f[0].setValue(QString::number(i));
+      f[1].setValue(kWideStart.addSecs(i * 60));
+      f[2].setValue(i % 2 == 1);
+      f[3].setValue(i * 0.25);
+      f[4].setValue(i % 7);
+      f[5].setValue(i * 0.5);
+      f[6].setValue(name);
+      f[7].setValue(town);
+      f[8].setValue(province);
+      f[9].setValue(note);
+      q.post();
+    }
+    guard.commit();
+    benchmark::DoNotOptimize(q.recordCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(BM_InsertWideQueryAppendPost)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A click on a column title of a 100,000-row list: a date descending, then a
+// text, beside the same ORDER BY run by SQLite.
+const QString& sortArchive() {
+  static const QString path = [] {
+    const QString p = QDir(folder().path()).filePath(QStringLiteral("ordina.mdb"));
+    createEmptyArchive(p);
+    Connection c;
+    c.open(connectionString(p));
+    c.execute(QStringLiteral("CREATE TABLE Ordina (Id COUNTER, DT1 DATETIME, DT2 DATETIME, T1 TEXT(50), I1 LONG)"));
+    TransactionGuard guard(c);
+    Command insert(c);
+    insert.setCommandText(QStringLiteral("INSERT INTO Ordina (DT1, DT2, T1, I1) VALUES (?, ?, ?, ?)"));
+    std::mt19937 rng(11);
+    for (int i = 0; i < kRows; ++i) {
+      insert.clearParameters();
+      insert.addParameter(kWideStart.addSecs(qint64(rng() % 1000000) * 60));
+      insert.addParameter(kWideStart.addDays(qint64(rng() % 3000)));
+      insert.addParameter(QStringLiteral("%1 %2").arg(rng() % 3 ? QStringLiteral("Città") : QStringLiteral("città")).arg(rng() % 50000));
+      insert.addParameter(int(rng() % 1000));
+      insert.execute();
+    }
+    guard.commit();
+    return p;
+  }();
+  return path;
+}
+
+void BM_SortTwoKeys(benchmark::State& state) {
+  Connection c;
+  c.open(connectionString(sortArchive()));
+  Query q(&c);
+  q.setSql(QStringLiteral("SELECT * FROM Ordina"));
+  q.open();
+  bool descending = false;
+  for (auto _ : state) {
+    q.setSort(descending ? QStringLiteral("DT2 DESC, T1") : QStringLiteral("DT2, T1 DESC"));
+    descending = !descending;
+    benchmark::DoNotOptimize(q.recNo());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SortTwoKeys)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void BM_SortTwoKeysBareSqlite(benchmark::State& state) {
+  Connection c;
+  c.open(connectionString(sortArchive()));  // the collation is the layer's
+  for (auto _ : state) {
+    Query q(&c);
+    q.setSql(QStringLiteral("SELECT * FROM Ordina ORDER BY DT2 DESC, T1"));
+    q.open();
+    benchmark::DoNotOptimize(q.recordCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SortTwoKeysBareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The same load with freed memory kept in the heap: on a machine where the
 // first touch of fresh pages is costly this separates that cost from the
 // layer's own work.

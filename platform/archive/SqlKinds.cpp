@@ -1,0 +1,353 @@
+// Kinds of computed result columns read from their Access SQL expressions,
+// and the store forms of assigned values (yes/no and date columns).
+#include "platform/archive/AccessSql.h"
+#include "platform/archive/SqlRewrite.h"
+
+#include <QHash>
+
+namespace archive::sql {
+
+namespace {
+
+using Op = KindHint::Op;
+
+KindHint fixed(FieldKind kind) {
+  KindHint h;
+  h.kind = kind;
+  return h;
+}
+
+KindHint unary(Op op, KindHint operand) {
+  KindHint h;
+  h.op = op;
+  h.operands.push_back(std::move(operand));
+  return h;
+}
+
+bool isNameNode(const Node& n) {
+  return !n.group && (n.token.kind == TokenKind::QuotedName || (n.token.kind == TokenKind::Word && !isKeyword(n)));
+}
+
+bool isComparison(const Node& n) {
+  if (n.group) return false;
+  if (n.token.kind == TokenKind::Operator) {
+    const QString& t = n.token.text;
+    return t == u"=" || t == u"<>" || t == u"<" || t == u">" || t == u"<=" || t == u">=";
+  }
+  for (const char16_t* w : {u"and", u"or", u"not", u"like", u"is", u"in", u"between", u"xor", u"eqv", u"exists"})
+    if (n.isWord(w)) return true;
+  return false;
+}
+
+const QHash<QString, FieldKind>& functionKinds() {
+  static const QHash<QString, FieldKind> map = [] {
+    QHash<QString, FieldKind> m;
+    for (const char* f : {"now", "date", "time", "dateserial", "dateadd", "datevalue", "cdate"})
+      m.insert(QString::fromLatin1(f), FieldKind::DateTime);
+    for (const char* f : {"count", "len", "instr", "year", "month", "day", "hour", "minute", "second", "weekday",
+                          "datediff", "datepart", "asc", "sgn", "strcomp", "clng"})
+      m.insert(QString::fromLatin1(f), FieldKind::Integer);
+    for (const char* f : {"cstr", "format", "left", "right", "mid", "trim", "ltrim", "rtrim", "ucase", "lcase",
+                          "string", "space", "chr", "replace", "str"})
+      m.insert(QString::fromLatin1(f), FieldKind::String);
+    for (const char* f : {"val", "cdbl", "round"}) m.insert(QString::fromLatin1(f), FieldKind::Float);
+    m.insert(QStringLiteral("cint"), FieldKind::SmallInt);
+    m.insert(QStringLiteral("csng"), FieldKind::Single);
+    m.insert(QStringLiteral("ccur"), FieldKind::Currency);
+    m.insert(QStringLiteral("cbool"), FieldKind::Boolean);
+    m.insert(QStringLiteral("isnull"), FieldKind::Boolean);
+    return m;
+  }();
+  return map;
+}
+
+KindHint hintOf(const Nodes& e);
+
+KindHint callHint(const QString& rawName, const Node& args) {
+  QString name = rawName.toLower();
+  if (name.endsWith(u'$')) name.chop(1);
+  const std::vector<Nodes> list = args.children.empty() ? std::vector<Nodes>{} : splitCommas(args.children);
+  auto arg = [&](std::size_t i) { return i < list.size() ? hintOf(list[i]) : KindHint{}; };
+  if (const auto it = functionKinds().constFind(name); it != functionKinds().constEnd()) return fixed(*it);
+  if (name == u"sum") return unary(Op::Sum, arg(0));
+  if (name == u"avg") return unary(Op::Avg, arg(0));
+  if (name == u"min" || name == u"max" || name == u"first" || name == u"last" || name == u"int" ||
+      name == u"fix" || name == u"abs" || name == u"nz")
+    return unary(Op::Same, arg(0));
+  if (name == u"iif") {
+    KindHint h;
+    h.op = Op::Choice;
+    h.operands = {arg(1), arg(2)};
+    return h;
+  }
+  return {};
+}
+
+// Splits e at the top-level operators in `ops`; empty when there is none.
+std::vector<std::pair<QString, Nodes>> splitAt(const Nodes& e, std::initializer_list<const char16_t*> ops) {
+  std::vector<std::pair<QString, Nodes>> parts;
+  parts.emplace_back(QString(), Nodes{});
+  bool found = false;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    bool isOp = false;
+    // A sign at the start or after another operator is not a binary operator.
+    const bool binaryPlace = !parts.back().second.empty();
+    for (const char16_t* o : ops)
+      if (binaryPlace && (e[i].isOperator(o) || e[i].isWord(o))) isOp = true;
+    if (isOp) {
+      found = true;
+      parts.emplace_back(e[i].token.text.toLower(), Nodes{});
+    } else {
+      parts.back().second.push_back(e[i]);
+    }
+  }
+  if (!found) parts.clear();
+  return parts;
+}
+
+KindHint hintOf(const Nodes& e) {
+  if (e.empty()) return {};
+  for (const Node& n : e)
+    if (isComparison(n)) return fixed(FieldKind::Boolean);
+  for (const Node& n : e)
+    if (n.isOperator(u"&")) return fixed(FieldKind::String);
+  if (auto parts = splitAt(e, {u"+", u"-"}); !parts.empty()) {
+    KindHint h = hintOf(parts[0].second);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      KindHint next;
+      next.op = parts[i].first == u"+" ? Op::Add : Op::Subtract;
+      next.operands = {std::move(h), hintOf(parts[i].second)};
+      h = std::move(next);
+    }
+    return h;
+  }
+  if (!splitAt(e, {u"%"}).empty()) return fixed(FieldKind::Integer);
+  if (auto parts = splitAt(e, {u"*", u"* 1.0 /"}); !parts.empty()) {
+    KindHint h = hintOf(parts[0].second);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      KindHint next;
+      next.op = parts[i].first == u"*" ? Op::Multiply : Op::Divide;
+      next.operands = {std::move(h), hintOf(parts[i].second)};
+      h = std::move(next);
+    }
+    return h;
+  }
+  if (e.size() >= 2 && (e[0].isOperator(u"-") || e[0].isOperator(u"+"))) return hintOf(Nodes(e.begin() + 1, e.end()));
+  if (e.size() == 1 && e[0].group) {
+    if (!e[0].children.empty() && e[0].children.front().isWord(u"select")) return {};
+    return hintOf(e[0].children);
+  }
+  if (e.size() == 2 && !e[0].group && e[0].token.kind == TokenKind::Word && e[1].group)
+    return callHint(e[0].token.text, e[1]);
+  if (e.size() == 1) {
+    const Token& t = e[0].token;
+    switch (t.kind) {
+      case TokenKind::Date: return fixed(FieldKind::DateTime);
+      case TokenKind::String: return fixed(FieldKind::String);
+      case TokenKind::Number:
+        return fixed(t.text.contains(u'.') || t.text.contains(u'e', Qt::CaseInsensitive) ? FieldKind::Float
+                                                                                        : FieldKind::Integer);
+      case TokenKind::Raw: return fixed(FieldKind::Boolean);  // True / False
+      default: break;
+    }
+    if (e[0].isWord(u"null")) {
+      KindHint h;
+      h.null = true;
+      return h;
+    }
+  }
+  // A column, plain or qualified.
+  bool qualified = e.size() % 2 == 1;
+  for (std::size_t i = 0; qualified && i < e.size(); ++i)
+    qualified = i % 2 == 0 ? isNameNode(e[i]) : e[i].isPunct(u'.');
+  if (qualified) {
+    KindHint h;
+    h.op = Op::Column;
+    for (const Node& n : e) h.column += n.isPunct(u'.') ? QStringLiteral(".") : n.token.text;
+    return h;
+  }
+  return {};
+}
+
+// The select list of the SELECT at seq[begin]: its items, as [from, to).
+std::vector<std::pair<int, int>> selectItems(const Nodes& seq, int begin) {
+  int i = begin + 1;
+  while (i < int(seq.size()) &&
+         (seq[i].isWord(u"distinct") || seq[i].isWord(u"all") || seq[i].isWord(u"distinctrow")))
+    ++i;
+  if (i < int(seq.size()) && seq[i].isWord(u"top")) {
+    i += 2;
+    if (i < int(seq.size()) && seq[i].isWord(u"percent")) ++i;
+  }
+  std::vector<std::pair<int, int>> items;
+  int start = i;
+  for (; i <= int(seq.size()); ++i) {
+    const bool end = i == int(seq.size()) || seq[i].isWord(u"from") || seq[i].isWord(u"union") ||
+                     seq[i].isWord(u"where") || seq[i].isWord(u"order") || seq[i].isWord(u"group") ||
+                     seq[i].isWord(u"into");
+    if (end || seq[i].isPunct(u',')) {
+      if (i > start) items.emplace_back(start, i);
+      start = i + 1;
+      if (end) break;
+    }
+  }
+  return items;
+}
+
+// An item without its alias ("expr AS name" or "expr name"); the alias in *name.
+std::pair<int, int> withoutAlias(const Nodes& seq, std::pair<int, int> item, QString* name) {
+  auto [from, to] = item;
+  if (to - from >= 3 && seq[to - 2].isWord(u"as") && isNameNode(seq[to - 1])) {
+    if (name) *name = seq[to - 1].token.text;
+    return {from, to - 2};
+  }
+  if (to - from >= 2 && isNameNode(seq[to - 1]) && !seq[to - 2].isPunct(u'.') &&
+      seq[to - 2].token.kind != TokenKind::Operator && !isComparison(seq[to - 2])) {
+    if (name) *name = seq[to - 1].token.text;
+    return {from, to - 1};
+  }
+  if (name && to - from == 1 && isNameNode(seq[from])) *name = seq[from].token.text;
+  if (name && to - from == 3 && isNameNode(seq[to - 1]) && seq[to - 2].isPunct(u'.')) *name = seq[to - 1].token.text;
+  return {from, to};
+}
+
+void hintsOfSelect(const Nodes& seq, int begin, std::vector<KindHint>* hints,
+                   std::vector<std::pair<QString, KindHint>>* named) {
+  for (const auto& item : selectItems(seq, begin)) {
+    QString name;
+    const auto [from, to] = withoutAlias(seq, item, &name);
+    KindHint h = hintOf(Nodes(seq.begin() + from, seq.begin() + to));
+    if (named && !name.isEmpty()) named->emplace_back(name, h);
+    if (hints) hints->push_back(std::move(h));
+  }
+}
+
+// Derived tables in the FROM of the select at seq[begin], their columns by name.
+void derivedTables(const Nodes& seq, int begin, std::vector<std::pair<QString, KindHint>>& out) {
+  bool inFrom = false;
+  for (int i = begin; i < int(seq.size()); ++i) {
+    if (seq[i].isWord(u"from")) inFrom = true;
+    else if (seq[i].isWord(u"where") || seq[i].isWord(u"group") || seq[i].isWord(u"order") || seq[i].isWord(u"union"))
+      inFrom = false;
+    if (!inFrom || !seq[i].group) continue;
+    const Nodes& inner = seq[i].children;
+    if (!inner.empty() && inner.front().isWord(u"select")) {
+      hintsOfSelect(inner, 0, nullptr, &out);
+      derivedTables(inner, 0, out);
+    } else {
+      derivedTables(inner, 0, out);  // a parenthesised join
+    }
+  }
+}
+
+}  // namespace
+
+void analyseSelect(Nodes& seq, Translated& t) {
+  if (seq.empty() || !seq.front().isWord(u"select")) return;
+  hintsOfSelect(seq, 0, &t.columns, nullptr);
+  derivedTables(seq, 0, t.derived);
+  // A comparison, And, Or or Not as a result value is -1 or 0, as in Jet.
+  for (int s = int(seq.size()) - 1; s >= 0; --s) {
+    if (!seq[s].isWord(u"select")) continue;
+    const auto items = selectItems(seq, s);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      const auto [from, to] = withoutAlias(seq, *it, nullptr);
+      if (hintOf(Nodes(seq.begin() + from, seq.begin() + to)).kind != FieldKind::Boolean) continue;
+      bool comparison = false;
+      for (int k = from; k < to; ++k) comparison = comparison || isComparison(seq[k]);
+      if (!comparison) continue;
+      Nodes expr(std::make_move_iterator(seq.begin() + from), std::make_move_iterator(seq.begin() + to));
+      seq.erase(seq.begin() + from, seq.begin() + to);
+      Nodes wrapped{rawNode(QStringLiteral("-")), groupNode(std::move(expr))};
+      seq.insert(seq.begin() + from, std::make_move_iterator(wrapped.begin()), std::make_move_iterator(wrapped.end()));
+    }
+  }
+}
+
+void markInsertValues(Nodes& seq, Translated& t) {
+  // INSERT INTO name (columns) VALUES (values)
+  if (seq.size() != 6 || !seq[1].isWord(u"into") || !isNameNode(seq[2]) || !seq[3].group || !seq[4].isWord(u"values") ||
+      !seq[5].group)
+    return;
+  const std::vector<Nodes> columns = splitCommas(seq[3].children);
+  std::vector<Nodes> values = splitCommas(seq[5].children);
+  if (columns.size() != values.size()) return;
+  QStringList names;
+  for (const Nodes& c : columns) {
+    if (c.size() != 1 || !isNameNode(c[0])) return;
+    names << c[0].token.text;
+  }
+  Nodes marked;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k) marked.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
+    marked.push_back(valueMarker(int(k)));
+    marked.push_back(groupNode(std::move(values[k])));
+  }
+  seq[5].children = std::move(marked);
+  t.target = seq[2].token.text;
+  t.assigned = names;
+}
+
+Node valueMarker(int k) {
+  Node n = rawNode(QStringLiteral("/*@%1*/").arg(k));
+  n.callee = true;  // the value's "(" follows without a blank
+  return n;
+}
+
+FieldKind resolveKind(const KindHint& h, const std::function<FieldKind(const QString&)>& columnKind) {
+  auto operand = [&](std::size_t i) {
+    return i < h.operands.size() ? resolveKind(h.operands[i], columnKind) : FieldKind::Unknown;
+  };
+  auto numeric = [](FieldKind a, FieldKind b) {
+    if (a == FieldKind::Unknown || b == FieldKind::Unknown) return FieldKind::Unknown;
+    if (a == FieldKind::Float || b == FieldKind::Float || a == FieldKind::Single || b == FieldKind::Single)
+      return FieldKind::Float;
+    if (a == FieldKind::Currency || b == FieldKind::Currency) return FieldKind::Currency;
+    if (a == FieldKind::String && b == FieldKind::String) return FieldKind::String;
+    return FieldKind::Integer;
+  };
+  switch (h.op) {
+    case Op::Fixed: return h.kind;
+    case Op::Column: {
+      const FieldKind k = columnKind(h.column);
+      return k == FieldKind::AutoInc ? FieldKind::Integer : k;
+    }
+    case Op::Same: return operand(0);
+    case Op::Sum:
+    case Op::Avg: {
+      const FieldKind k = operand(0);
+      return k == FieldKind::Currency ? FieldKind::Currency : FieldKind::Float;
+    }
+    case Op::Add:
+    case Op::Subtract: {
+      const FieldKind a = operand(0), b = operand(1);
+      if (a == FieldKind::DateTime && b == FieldKind::DateTime)
+        return h.op == Op::Add ? FieldKind::DateTime : FieldKind::Float;
+      if (a == FieldKind::DateTime || (b == FieldKind::DateTime && h.op == Op::Add)) return FieldKind::DateTime;
+      return numeric(a, b);
+    }
+    case Op::Multiply: return numeric(operand(0), operand(1));
+    case Op::Divide: return FieldKind::Float;
+    case Op::Choice:
+      for (const KindHint& o : h.operands) {
+        if (o.null) continue;
+        const FieldKind k = resolveKind(o, columnKind);
+        if (k != FieldKind::Unknown) return k;
+      }
+      return FieldKind::Unknown;
+  }
+  return FieldKind::Unknown;
+}
+
+QString storeForms(const Translated& t, const std::function<FieldKind(const QString&)>& columnKind) {
+  QString text = t.text;
+  for (int k = 0; k < t.assigned.size(); ++k) {
+    const FieldKind kind = columnKind(t.assigned[k]);
+    const QString marker = QStringLiteral("/*@%1*/").arg(k);
+    if (kind == FieldKind::Boolean) text.replace(marker, QStringLiteral("jet_bit"));
+    else if (kind == FieldKind::DateTime) text.replace(marker, QStringLiteral("jet_storedate"));
+  }
+  return text;
+}
+
+}  // namespace archive::sql

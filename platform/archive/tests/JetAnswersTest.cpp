@@ -1,0 +1,360 @@
+// What the archive answers where Jet's answer is not SQLite's: kinds of
+// computed columns, dates and yes/no values as stored, text comparison,
+// parameters, read-only opens and the messages a user reads. Each expected
+// value is Jet's.
+#include "platform/archive/ConnectionImpl.h"
+#include "platform/archive/tests/QueryTestSupport.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+using namespace archive;
+using archivetest::ArchiveTest;
+
+namespace {
+
+class JetAnswers : public ArchiveTest {
+ protected:
+  void SetUp() override {
+    ArchiveTest::SetUp();
+    db->execute(QStringLiteral("CREATE TABLE Movimenti (Id COUNTER, Data DATETIME, Val LONG, Importo CURRENCY, "
+                               "Chiusa YESNO, Nome TEXT(50))"));
+    db->execute(QStringLiteral("INSERT INTO Movimenti (Data, Val, Importo, Chiusa, Nome) "
+                               "VALUES (#6/30/2024 10:00#, 7, 10.5, False, 'Rossi')"));
+    db->execute(QStringLiteral("INSERT INTO Movimenti (Data, Val, Importo, Chiusa, Nome) "
+                               "VALUES (#7/2/2024#, 3, 4.25, True, 'Bianchi')"));
+  }
+
+  // The first value of a query.
+  Field first(Query& q, const QString& sql) {
+    q.setSql(sql);
+    q.open();
+    return q.field(0);
+  }
+
+  int count(const QString& where) {
+    Query q(db.get());
+    return first(q, QStringLiteral("SELECT Count(*) FROM Movimenti WHERE ") + where).asInteger();
+  }
+};
+
+TEST_F(JetAnswers, ComputedColumnsTakeTheKindOfTheirExpression) {
+  const struct {
+    const char* sql;
+    FieldKind kind;
+    const char* text;  // asString of the first row; nullptr: not checked (today's date)
+  } cases[] = {
+      {"SELECT #6/30/2024 10:00# AS x", FieldKind::DateTime, "30/06/2024 10:00:00"},
+      {"SELECT Date() AS x", FieldKind::DateTime, nullptr},
+      {"SELECT Now() AS x", FieldKind::DateTime, nullptr},
+      {"SELECT DateAdd('d', 1, Data) AS x FROM Movimenti WHERE Id = 1", FieldKind::DateTime, "01/07/2024 10:00:00"},
+      {"SELECT DateSerial(2024, 6, 30) AS x", FieldKind::DateTime, "30/06/2024"},
+      {"SELECT Max(Data) AS x FROM Movimenti", FieldKind::DateTime, "02/07/2024"},
+      {"SELECT Min(Data) AS x FROM Movimenti WHERE Id = 0", FieldKind::DateTime, ""},
+      {"SELECT Max(m.Data) FROM Movimenti AS m", FieldKind::DateTime, "02/07/2024"},
+      {"SELECT IIf(Val > 5, Data, Null) AS x FROM Movimenti ORDER BY Id", FieldKind::DateTime, "30/06/2024 10:00:00"},
+      {"SELECT Nz(Data, #1/1/2000#) FROM Movimenti ORDER BY Id", FieldKind::DateTime, "30/06/2024 10:00:00"},
+      {"SELECT Sum(Val) AS x FROM Movimenti", FieldKind::Float, "10"},
+      {"SELECT Sum(Val) AS x FROM Movimenti WHERE Id = 0", FieldKind::Float, ""},
+      {"SELECT Sum(Importo) AS x FROM Movimenti", FieldKind::Currency, "14,75"},
+      {"SELECT Avg(Val) AS x FROM Movimenti", FieldKind::Float, "5"},
+      {"SELECT Count(*) AS x FROM Movimenti WHERE Id = 0", FieldKind::Integer, "0"},
+      {"SELECT Data + 1 AS x FROM Movimenti WHERE Id = 1", FieldKind::DateTime, "01/07/2024 10:00:00"},
+      {"SELECT #6/30/2024# - 1 AS x", FieldKind::DateTime, "29/06/2024"},
+      {"SELECT #7/2/2024# - #6/30/2024# AS x", FieldKind::Float, "2"},
+      {"SELECT Int(Data) AS x FROM Movimenti WHERE Id = 1", FieldKind::DateTime, "30/06/2024"},
+      {"SELECT x FROM (SELECT Data + 1 AS x FROM Movimenti WHERE Id = 1)", FieldKind::DateTime, "01/07/2024 10:00:00"},
+      {"SELECT * FROM (SELECT Max(Data) AS Ultima FROM Movimenti)", FieldKind::DateTime, "02/07/2024"},
+      // The export tool's list of values of a saved query's column.
+      {"select distinct [x] from (SELECT DateAdd('d', 1, Data) AS x FROM Movimenti) ORDER BY [x]",
+       FieldKind::DateTime, "01/07/2024 10:00:00"},
+      {"select distinct [n] from (SELECT Count(*) AS n FROM Movimenti WHERE Id = 0) ORDER BY [n]",
+       FieldKind::Integer, "0"},
+      {"SELECT Val * 2 AS x FROM Movimenti WHERE Id = 1", FieldKind::Integer, "14"},
+      {"SELECT Nome & '' AS x FROM Movimenti WHERE Id = 1", FieldKind::String, "Rossi"},
+      {"SELECT (Val > 5) AS x FROM Movimenti WHERE Id = 1", FieldKind::Boolean, "True"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    Query q(db.get());
+    try {
+      const Field f = first(q, QString::fromUtf8(c.sql));
+      EXPECT_EQ(f.kind(), c.kind);
+      if (c.text) {
+        EXPECT_EQ(f.asString().toStdString(), c.text);
+      }
+      if (c.kind == FieldKind::DateTime && !f.isNull()) {
+        EXPECT_EQ(f.value().typeId(), QMetaType::QDateTime);
+      }
+    } catch (const ArchiveError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
+TEST_F(JetAnswers, ValuesAsJetComputesThem) {
+  const struct {
+    const char* expression;
+    const char* text;  // asString
+  } cases[] = {
+      {"Not Chiusa", "-1"},          // Chiusa is False on row 1
+      {"Chiusa Or (Val > 5)", "-1"},
+      {"(Val > 50)", "0"},
+      {"DateDiff('ww', #6/29/2024#, #7/1/2024#)", "1"},  // one Sunday between a Saturday and a Monday
+      {"DateDiff('ww', #7/1/2024#, #7/6/2024#)", "0"},
+      {"DateDiff('h', #1/1/2024 10:59#, #1/1/2024 11:00#)", "1"},
+      {"DateDiff('n', #1/1/2024 10:59:59#, #1/1/2024 11:00:00#)", "1"},
+      {"DateDiff('d', #1/1/2024 23:00#, #1/2/2024 01:00#)", "1"},
+      {"Data - #6/29/2024#", "1,41666666666424"},  // days as a difference of day serials
+      {"Asc('€')", "128"},
+      {"Asc('è')", "232"},
+      {"String(3, 'ab')", "aaa"},
+      {"String(2, 65)", "AA"},
+      {"'a' + 'b'", "ab"},
+      {"'1' + 2", "3"},
+      {"Null + 1", ""},
+      {"7.5 Mod 2", "0"},
+      {"6.5 Mod 4", "2"},
+      {"-7 Mod 2", "-1"},
+      {"'ROSSI' = 'rossi'", "-1"},
+      {"'citta' = 'Città'", "-1"},  // the collation ignores accents
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expression);
+    Query q(db.get());
+    try {
+      const Field f = first(q, QStringLiteral("SELECT ") + QString::fromUtf8(c.expression) +
+                                   QStringLiteral(" AS x FROM Movimenti WHERE Id = 1"));
+      const QString text = f.kind() == FieldKind::Boolean ? QString::number(f.asInteger()) : f.asString();
+      EXPECT_EQ(text.toStdString(), c.text);
+    } catch (const ArchiveError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  Query q(db.get());
+  EXPECT_THROW(first(q, QStringLiteral("SELECT 'x' + 1 FROM Movimenti")), ArchiveError);
+  EXPECT_THROW(first(q, QStringLiteral("SELECT 1 Mod 0 FROM Movimenti")), ArchiveError);
+}
+
+TEST_F(JetAnswers, ConditionsFindTheRowsJetFinds) {
+  const struct {
+    const char* where;
+    int rows;
+  } cases[] = {
+      {"Int(Data) = #6/30/2024#", 1},
+      {"Data + 1 = #7/1/2024 10:00#", 1},
+      {"Data - 1 < #6/30/2024#", 1},
+      {"Left(Nome, 3) = 'ros'", 1},
+      {"Nome & '' = 'rossi'", 1},
+      {"UCase(Nome) = 'bianchi'", 1},
+      {"'ROSSI' = 'rossi'", 2},
+      {"Nome IN ('ROSSI', 'bianchi')", 2},
+      {"Chiusa = True", 1},
+      {"Not Chiusa", 1},
+      {"(Val > 5) = True", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    try {
+      EXPECT_EQ(count(QString::fromUtf8(c.where)), c.rows);
+    } catch (const ArchiveError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  Query q(db.get());
+  EXPECT_EQ(first(q, QStringLiteral("SELECT x FROM (SELECT Left(Nome, 3) AS x FROM Movimenti) WHERE x = 'ROS'"))
+                .asString(),
+            QStringLiteral("Ros"));
+  // Computed texts group and order without case too.
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('rossi')"));
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('bianca')"));
+  q.setSql(QStringLiteral("SELECT Left(Nome, 3) AS x, Count(*) AS n FROM Movimenti GROUP BY Left(Nome, 3) "
+                          "ORDER BY Left(Nome, 3) DESC"));
+  q.open();
+  QStringList groups;
+  for (q.first(); !q.eof(); q.next())
+    groups << q.field(0).asString().toLower() + u'=' + q.field(1).asString();
+  EXPECT_EQ(groups.join(u','), QStringLiteral("ros=2,bia=2"));
+}
+
+TEST_F(JetAnswers, DateAndYesNoColumnsStoreWhatJetStores) {
+  struct Write {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Write> writes = {
+      {"command parameters", [&] {
+         Command c(*db);
+         c.setCommandText(QStringLiteral("INSERT INTO Movimenti (Data, Chiusa, Nome) VALUES (?, ?, ?)"));
+         c.addParameter(QStringLiteral("30/06/2024"));
+         c.addParameter(1);
+         c.addParameter(QStringLiteral("a"));
+         c.execute();
+       }},
+      {"ISO literals", [&] { db->execute(QStringLiteral("INSERT INTO Movimenti (Data, Chiusa, Nome) VALUES ('2024-06-30', 1, 'a')")); }},
+      {"Italian literals", [&] { db->execute(QStringLiteral("INSERT INTO Movimenti (Data, Chiusa, Nome) VALUES ('30/06/2024', 5, 'a')")); }},
+      {"an update", [&] {
+         db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('a')"));
+         Command c(*db);
+         c.setCommandText(QStringLiteral("UPDATE Movimenti SET Data = ?, Chiusa = Not Chiusa WHERE Nome = 'a'"));
+         c.addParameter(QStringLiteral("30/06/2024"));
+         c.execute();
+       }},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.what);
+    db->execute(QStringLiteral("DELETE FROM Movimenti WHERE Nome = 'a'"));
+    w.run();
+    EXPECT_EQ(count(QStringLiteral("Nome = 'a' AND Chiusa = True AND Data = #6/30/2024#")), 1);
+    Query q(db.get());
+    const Field data = first(q, QStringLiteral("SELECT Data FROM Movimenti WHERE Nome = 'a'"));
+    EXPECT_EQ(data.asDateTime(), QDateTime(QDate(2024, 6, 30), QTime(0, 0)));
+  }
+  // A text that is no date is refused, and nothing is written.
+  Command bad(*db);
+  bad.setCommandText(QStringLiteral("INSERT INTO Movimenti (Data, Nome) VALUES (?, 'b')"));
+  bad.addParameter(QStringLiteral("domani"));
+  try {
+    bad.execute();
+    ADD_FAILURE() << "a text that is no date was stored";
+  } catch (const ArchiveError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("non è una data valida"))) << e.what();
+  }
+  EXPECT_EQ(count(QStringLiteral("Nome = 'b'")), 0);
+  EXPECT_THROW(db->execute(QStringLiteral("UPDATE Movimenti SET Chiusa = 'forse'")), ArchiveError);
+}
+
+TEST_F(JetAnswers, TopKeepsTheRowsTiedWithTheLast) {
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Nome) VALUES (7, 'Verdi')"));
+  const struct {
+    const char* sql;
+    const char* names;
+  } cases[] = {
+      {"SELECT TOP 1 * FROM Movimenti ORDER BY Val DESC", "Rossi,Verdi"},
+      {"SELECT TOP 1 Nome FROM Movimenti ORDER BY Val DESC, Nome", "Rossi"},
+      {"SELECT TOP 2 Nome, Val FROM Movimenti WHERE Val > 0 ORDER BY Val", "Bianchi,Rossi,Verdi"},
+      {"SELECT TOP 5 Nome FROM Movimenti ORDER BY Val DESC", "Bianchi,Rossi,Verdi"},
+      {"SELECT TOP 1 Nome, Sum(Val) AS Totale FROM Movimenti GROUP BY Nome ORDER BY Totale DESC", "Rossi,Verdi"},
+      {"SELECT TOP 1 Nome FROM Movimenti WHERE Nome IN (SELECT TOP 1 Nome FROM Movimenti ORDER BY Val) "
+       "ORDER BY Nome",
+       "Bianchi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    Query q(db.get());
+    q.setSql(QString::fromUtf8(c.sql));
+    q.setSort(QStringLiteral("Nome"));
+    try {
+      q.open();
+      QStringList names;
+      for (q.first(); !q.eof(); q.next()) names << q.fieldByName(QStringLiteral("Nome")).asString();
+      EXPECT_EQ(names.join(u',').toStdString(), c.names);
+      EXPECT_EQ(q.findField(QStringLiteral("jet_top_rank")).isValid(), false);
+    } catch (const ArchiveError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
+TEST_F(JetAnswers, ATimeOfDayShowsAsTheTimeAlone) {
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT Id, Data FROM Movimenti WHERE Id = 1"));
+  q.open();
+  q.fieldByName(QStringLiteral("Data")).setAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(10, 30)));
+  q.post();
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Data")).asString(), QStringLiteral("10:30:00"));
+}
+
+TEST_F(JetAnswers, QueriesBindParametersAndRefuseUnboundOnes) {
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT Nome FROM Movimenti WHERE Nome = ? AND Val > ?"));
+  EXPECT_THROW(q.open(), ArchiveError);
+  q.addParameter(QStringLiteral("rossi"));
+  EXPECT_THROW(q.open(), ArchiveError);  // one of two
+  q.addParameter(5);
+  q.open();
+  EXPECT_EQ(q.recordCount(), 1);
+  q.requery();
+  EXPECT_EQ(q.recordCount(), 1);
+  // A new text starts without values.
+  q.setSql(QStringLiteral("SELECT Nome FROM Movimenti WHERE Id = ?"));
+  EXPECT_TRUE(q.parameters().isEmpty());
+  EXPECT_THROW(q.open(), ArchiveError);
+}
+
+TEST_F(JetAnswers, AQueryOpenNeverWrites) {
+  for (const char* sql : {"DELETE FROM Movimenti RETURNING Id", "UPDATE Movimenti SET Val = 0 RETURNING Id",
+                          "INSERT INTO Movimenti (Nome) VALUES ('x') RETURNING Id"}) {
+    SCOPED_TRACE(sql);
+    Query q(db.get());
+    q.setSql(QString::fromUtf8(sql));
+    EXPECT_THROW(q.open(), ArchiveError);
+  }
+  EXPECT_EQ(count(QStringLiteral("Val > 0")), 2);
+  EXPECT_EQ(count(QStringLiteral("Nome = 'x'")), 0);
+}
+
+TEST_F(JetAnswers, MessagesSayWhatHappenedInItalian) {
+  const QString busy = userMessage(SQLITE_BUSY, QStringLiteral("database is locked"));
+  EXPECT_TRUE(busy.startsWith(QStringLiteral("Un'altra postazione sta scrivendo nell'archivio"))) << busy.toStdString();
+  EXPECT_TRUE(busy.endsWith(QStringLiteral("(database is locked)")));
+  EXPECT_TRUE(userMessage(SQLITE_FULL, QStringLiteral("database or disk is full")).startsWith(QStringLiteral("Il disco")));
+
+  // A read-only archive.
+  db->close();
+  Connection reader;
+  reader.open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Read").arg(archivePath));
+  try {
+    reader.execute(QStringLiteral("DELETE FROM Movimenti"));
+    ADD_FAILURE() << "a read-only archive was written";
+  } catch (const ArchiveError& e) {
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("L'archivio è di sola lettura"))) << e.what();
+  }
+  // A statement the layer refuses.
+  try {
+    reader.execute(QStringLiteral("SELECT 7 \\ 2"));
+    ADD_FAILURE() << "\\ was accepted";
+  } catch (const ArchiveError& e) {
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("L'istruzione SQL usa una forma"))) << e.what();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("Access SQL: "))) << e.what();
+  }
+}
+
+TEST_F(JetAnswers, DeletedValuesLeaveNothingInTheFile) {
+  // Whatever the engine was built with, the connection asks for it.
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db->impl()->db, "PRAGMA secure_delete", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+  sqlite3_finalize(stmt);
+  const QString secret = QStringLiteral("IBAN-IT60X0542811101000000123456");
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('%1')").arg(secret.left(40)));
+  EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM Movimenti WHERE Nome LIKE 'IBAN%'")), 1);
+  db->close();
+  QFile file(archivePath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains(secret.left(40).toUtf8()));
+}
+
+TEST(ArchiveFileTest, OpensOnlyTheSuitesArchives) {
+  testsupport::TempDir dir;
+  const QString empty = dir.file(QStringLiteral("vuoto.mdb"));
+  QFile(empty).open(QIODevice::WriteOnly);
+  const QString other = dir.file(QStringLiteral("altro.db"));
+  sqlite3* foreign = nullptr;
+  sqlite3_open(other.toUtf8().constData(), &foreign);
+  sqlite3_exec(foreign, "CREATE TABLE t (a)", nullptr, nullptr, nullptr);
+  sqlite3_close(foreign);
+  for (const QString& path : {empty, other}) {
+    SCOPED_TRACE(path.toStdString());
+    Connection c;
+    try {
+      c.open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path));
+      ADD_FAILURE() << "opened";
+    } catch (const ArchiveError& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("non è un archivio di Velmora"))) << e.what();
+    }
+  }
+}
+
+}  // namespace
