@@ -1,4 +1,5 @@
 #include "core/DataModule.h"
+#include "platform/forms/DataSource.h"
 
 #include "core/ComputerName.h"
 #include "core/PartnerOptions.h"
