@@ -123,8 +123,11 @@ class MasterListForm : public forms::Form {
   virtual void fillNewRow(archive::Query& query) { (void)query; }
   // A guard before the delete question; false after telling the user why.
   virtual bool deleteAllowed() { return true; }
-  // Rows of other tables removed with the current one, before it goes.
+  // Rows of other tables removed with the current one, before it goes, in
+  // the same transaction: a refused delete of the row keeps them.
   virtual void deleteCascades(archive::Query& query) { (void)query; }
+  // After a delete was rolled back: the row shown again as stored.
+  virtual void deleteRolledBack(archive::Query& query);
 
  private:
   ListSetup setup_;
