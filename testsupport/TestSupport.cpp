@@ -1,5 +1,7 @@
 #include "testsupport/TestSupport.h"
 
+#include "platform/archive/Archive.h"
+
 #include <QFile>
 #include <stdexcept>
 
@@ -31,6 +33,20 @@ QString sharedDataDir() {
 QString programsDir() {
   const QString env = qEnvironmentVariable("VELMORA_BIN_DIR");
   return env.isEmpty() ? QStringLiteral(VELMORA_BIN_DIR_DEFAULT) : env;
+}
+
+QString runtimeDir() {
+  const QString p = QDir::cleanPath(QDir(programsDir()).filePath(QStringLiteral("../testruntime")));
+  QDir().mkpath(p);
+  QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return p;
+}
+
+QVariant StoredValue(archive::Connection& connection, const QString& sql) {
+  archive::Query q(&connection);
+  q.setSql(sql);
+  q.open();
+  return q.isEmpty() ? QVariant() : q.field(0).value();
 }
 
 }  // namespace testsupport

@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
+
+namespace archive {
+class Connection;
+}
 
 namespace testsupport {
 
@@ -28,5 +33,13 @@ QString sourceDir();
 QString sharedDataDir();
 // The programs' folder of the build (build/bin).
 QString programsDir();
+
+// The runtime folder of the test programs in the build tree (made, owner
+// only).
+QString runtimeDir();
+
+// One value of a statement's first row, read on the connection past any
+// shared query; null when the statement returns no row.
+QVariant StoredValue(archive::Connection& connection, const QString& sql);
 
 }  // namespace testsupport

@@ -9,6 +9,7 @@
 #include "shell/masterdata/MasterRecord.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +107,11 @@ void MasterListForm::spdEliminaClick() {
     deleteRolledBack(q);
     throw;
   }
+}
+
+void MasterListForm::deleteUnasked() {
+  const QScopedValueRollback<bool> cancelling(core::CancellingInsert, true);
+  spdEliminaClick();
 }
 
 void MasterListForm::deleteRolledBack(archive::Query& query) { core::RefreshRecord(query, setup_.keyField); }

@@ -87,6 +87,9 @@ class MasterListForm : public forms::Form {
   // question (no question while core::CancellingInsert is set), deletes the
   // current row and rests on the one before.
   virtual void spdEliminaClick();
+  // "Elimina" without the question, as a record form dropping its new row
+  // runs it (core::CancellingInsert set meanwhile).
+  void deleteUnasked();
   // "Avanti" and a double click on the grid: the record form on the current
   // row, when there is one.
   virtual void spdAvantiClick();
