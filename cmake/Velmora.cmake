@@ -2,19 +2,32 @@
 
 set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
-# One precompiled header target for Qt, reused by every library and test.
-add_library(velmora_pch INTERFACE)
+# Two precompiled headers, each built once and reused by every target of its
+# kind: the Qt core one for the libraries without widgets, the widgets one for
+# the window libraries, the tests and the benchmarks. Every target compiles
+# with the same options; a definition of one target's own goes on the source
+# file that reads it (set_source_files_properties), so the headers stay valid.
+file(WRITE ${CMAKE_BINARY_DIR}/velmora_pch.cpp "// The translation unit that builds a shared precompiled header.\n")
+foreach(kind core widgets)
+  add_library(velmora_pch_${kind} STATIC ${CMAKE_BINARY_DIR}/velmora_pch.cpp)
+  set_target_properties(velmora_pch_${kind} PROPERTIES AUTOMOC OFF)
+  target_compile_options(velmora_pch_${kind} PRIVATE ${VELMORA_WARNINGS})
+endforeach()
+target_link_libraries(velmora_pch_core PRIVATE Qt6::Core)
+target_precompile_headers(velmora_pch_core PRIVATE
+  <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QStringList>
+  <QtCore/QObject> <vector> <string> <memory> <functional>)
+target_link_libraries(velmora_pch_widgets PRIVATE Qt6::Widgets)
+target_precompile_headers(velmora_pch_widgets PRIVATE
+  <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QStringList>
+  <QtWidgets/QWidget> <QtWidgets/QApplication> <vector> <string> <memory> <functional>)
 
 function(velmora_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QStringList>
-    <QtCore/QObject> <vector> <string> <memory> <functional>)
+  target_precompile_headers(${target} REUSE_FROM velmora_pch_core)
 endfunction()
 
 function(velmora_widgets_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QStringList>
-    <QtWidgets/QWidget> <QtWidgets/QApplication> <vector> <string> <memory> <functional>)
+  target_precompile_headers(${target} REUSE_FROM velmora_pch_widgets)
 endfunction()
 
 # velmora_library(name [WIDGETS] LINKS ...): a library of every source file of
@@ -63,6 +76,7 @@ function(velmora_benchmark name source)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
   target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} velmora_testsupport benchmark::benchmark)
+  velmora_widgets_pch(${name})
 endfunction()
 
 include(GoogleTest)

@@ -1,5 +1,7 @@
 #include "testsupport/TestSupport.h"
 
+#include "platform/archive/Archive.h"
+
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -73,6 +75,19 @@ QByteArray runPython(const QString& python, const QString& program, const QStrin
   if (ok) *ok = good;
   if (!good) qWarning("python: %s", p.readAllStandardError().constData());
   return good ? p.readAllStandardOutput() : QByteArray();
+
+QString runtimeDir() {
+  const QString p = QDir::cleanPath(QDir(programsDir()).filePath(QStringLiteral("../testruntime")));
+  QDir().mkpath(p);
+  QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return p;
+}
+
+QVariant StoredValue(archive::Connection& connection, const QString& sql) {
+  archive::Query q(&connection);
+  q.setSql(sql);
+  q.open();
+  return q.isEmpty() ? QVariant() : q.field(0).value();
 }
 
 }  // namespace testsupport

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
+
+namespace archive {
+class Connection;
+}
 
 namespace testsupport {
 
@@ -36,5 +41,13 @@ QString pythonWithModule(const QString& module);
 // Runs a Python program with the arguments (at most 60 s); its standard
 // output, or "" with *ok false when it failed.
 QByteArray runPython(const QString& python, const QString& program, const QStringList& arguments, bool* ok = nullptr);
+
+// The runtime folder of the test programs in the build tree (made, owner
+// only).
+QString runtimeDir();
+
+// One value of a statement's first row, read on the connection past any
+// shared query; null when the statement returns no row.
+QVariant StoredValue(archive::Connection& connection, const QString& sql);
 
 }  // namespace testsupport

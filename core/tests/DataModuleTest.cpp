@@ -1,4 +1,5 @@
 #include "core/DataModule.h"
+#include "platform/forms/DataSource.h"
 
 #include "core/ComputerName.h"
 #include "core/PartnerOptions.h"
@@ -26,12 +27,7 @@ class DataModule : public ::testing::Test {
   void TearDown() override { db.reset(); }
 
   archive::Connection& writer() { return archive_.connection(); }
-  QVariant stored(const QString& sql) {
-    archive::Query q(&writer());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-  }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(writer(), sql); }
 
   testsupport::TempArchive archive_;
   forms::testkit::ScriptedPrompter prompts;

@@ -23,12 +23,7 @@ class RecordOperations : public ::testing::Test {
     banks.open();
   }
   archive::Connection& connection() { return archive_.connection(); }
-  QVariant stored(const QString& sql) {
-    archive::Query q(&connection());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-  }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(connection(), sql); }
   int idOf(const QString& banca) {
     return stored(QStringLiteral("select Id from Bank where Banca = '%1'").arg(banca)).toInt();
   }

@@ -68,11 +68,7 @@ std::vector<DeclaredTable> declaredTables() {
 }
 
 QVariant scalar(archive::Connection& connection, const QString& sql) {
-  archive::Query q(&connection);
-  q.setSql(sql);
-  q.open();
-  if (q.isEmpty()) return {};
-  return q.field(0).value();
+  return testsupport::StoredValue(connection, sql);
 }
 
 // One archive shared by the read-only tests of a suite.

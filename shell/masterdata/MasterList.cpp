@@ -5,9 +5,11 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
+#include "platform/archive/Archive.h"
 #include "shell/masterdata/MasterRecord.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -93,9 +95,26 @@ void MasterListForm::spdEliminaClick() {
   if (!deleteAllowed()) return;
   if (!core::CancellingInsert && !forms::askYesNo(setup_.deleteQuestion, u"Messaggio di avviso"_s))
     return;
-  deleteCascades(q);
-  core::DeleteRecord(q, setup_.deleteKey);
+  try {
+    // The dependent rows and the row go together or not at all.
+    archive::TransactionGuard work(*form_DB->Connessione);
+    deleteCascades(q);
+    core::DeleteRecord(q, setup_.deleteKey);
+    work.commit();
+  } catch (...) {
+    // Rolled back: the list shows again what the archive holds (the error
+    // goes on to the user).
+    deleteRolledBack(q);
+    throw;
+  }
 }
+
+void MasterListForm::deleteUnasked() {
+  const QScopedValueRollback<bool> cancelling(core::CancellingInsert, true);
+  spdEliminaClick();
+}
+
+void MasterListForm::deleteRolledBack(archive::Query& query) { core::RefreshRecord(query, setup_.keyField); }
 
 void MasterListForm::spdInserisciClick() {
   archive::Query& q = query();

@@ -87,6 +87,9 @@ class MasterListForm : public forms::Form {
   // question (no question while core::CancellingInsert is set), deletes the
   // current row and rests on the one before.
   virtual void spdEliminaClick();
+  // "Elimina" without the question, as a record form dropping its new row
+  // runs it (core::CancellingInsert set meanwhile).
+  void deleteUnasked();
   // "Avanti" and a double click on the grid: the record form on the current
   // row, when there is one.
   virtual void spdAvantiClick();
@@ -123,8 +126,11 @@ class MasterListForm : public forms::Form {
   virtual void fillNewRow(archive::Query& query) { (void)query; }
   // A guard before the delete question; false after telling the user why.
   virtual bool deleteAllowed() { return true; }
-  // Rows of other tables removed with the current one, before it goes.
+  // Rows of other tables removed with the current one, before it goes, in
+  // the same transaction: a refused delete of the row keeps them.
   virtual void deleteCascades(archive::Query& query) { (void)query; }
+  // After a delete was rolled back: the row shown again as stored.
+  virtual void deleteRolledBack(archive::Query& query);
 
  private:
   ListSetup setup_;

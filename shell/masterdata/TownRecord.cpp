@@ -108,11 +108,7 @@ void TfrmComuniDett::FormShow() {
 void TfrmComuniDett::dropNewRecord() {
   archive::Query& towns = query();
   if (towns.state() != archive::DataSetState::Browse) towns.cancel();
-  struct Cancelling {
-    Cancelling() { core::CancellingInsert = true; }
-    ~Cancelling() { core::CancellingInsert = false; }
-  } cancelling;
-  frmGrigliaComuni->spdEliminaClick();
+  frmGrigliaComuni->deleteUnasked();
 }
 
 void TfrmComuniDett::DBLookupComboBox1Click() {

@@ -97,31 +97,20 @@ void TfrmGrigliaComuni::FormClose() {
 
 void TfrmGrigliaComuni::btnRequeryClick() { LoadStreetRows(*form_DB->TableIndirizziItalia, query()); }
 
-void TfrmGrigliaComuni::spdEliminaClick() {
-  archive::Query& towns = query();
+void TfrmGrigliaComuni::deleteCascades(archive::Query& towns) {
+  (void)towns;
   archive::Query& streets = *form_DB->TableIndirizziItalia;
-  if (!core::CancellingInsert) {
-    if (towns.recordCount() < 1) return;
-    if (!forms::askYesNo(setup().deleteQuestion, u"Messaggio di avviso"_s)) return;
+  btnRequeryClick();
+  while (!streets.isEmpty()) {
+    streets.first();
+    streets.deleteRecord();
   }
-  if (towns.recordCount() < 1) return;
-  try {
-    // The street rows and the town go together or not at all.
-    archive::TransactionGuard work(*form_DB->Connessione);
-    btnRequeryClick();
-    while (!streets.isEmpty()) {
-      streets.first();
-      streets.deleteRecord();
-    }
-    streets.setFilter(QString());
-    core::DeleteRecord(towns, u"ID"_s);
-    work.commit();
-  } catch (...) {
-    // Rolled back: both queries show again what the archive holds.
-    core::RefreshRecord(towns, u"Id"_s);
-    btnRequeryClick();
-    throw;
-  }
+  streets.setFilter(QString());
+}
+
+void TfrmGrigliaComuni::deleteRolledBack(archive::Query& towns) {
+  MasterListForm::deleteRolledBack(towns);
+  btnRequeryClick();
 }
 
 bool ShowTownRecord(int townId) {

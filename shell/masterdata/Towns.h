@@ -41,11 +41,11 @@ class TfrmGrigliaComuni : public MasterListForm {
 
   // The street rows of the current town into TableIndirizziItalia.
   void btnRequeryClick();
-  // "Elimina": the current town with its street rows, under one
-  // transaction; no question while core::CancellingInsert is set.
-  void spdEliminaClick() override;
 
  protected:
+  // "Elimina" takes the town's street rows with it.
+  void deleteCascades(archive::Query& towns) override;
+  void deleteRolledBack(archive::Query& towns) override;
   MasterRecordForm& recordForm() override;
   // A new town starts with Cap "00000".
   void fillNewRow(archive::Query& query) override;

@@ -128,11 +128,7 @@ void TfrmZoneDettaglio::FormShow() {
 void TfrmZoneDettaglio::dropNewRecord() {
   archive::Query& zone = query();
   if (zone.state() != archive::DataSetState::Browse) zone.cancel();
-  struct Cancelling {
-    Cancelling() { core::CancellingInsert = true; }
-    ~Cancelling() { core::CancellingInsert = false; }
-  } cancelling;
-  frmGrigliaZone->spdEliminaClick();
+  frmGrigliaZone->deleteUnasked();
 }
 
 void TfrmZoneDettaglio::spdInserisciPiccoloClick() {

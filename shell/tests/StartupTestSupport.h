@@ -26,12 +26,7 @@ struct Fixture {
   void exec(const QString& sql) { archive.connection().execute(sql); }
 
   // One value of a statement's first row; null when it returns none.
-  QVariant scalar(const QString& sql) {
-    archive::Query q(&archive.connection());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-  }
+  QVariant scalar(const QString& sql) { return testsupport::StoredValue(archive.connection(), sql); }
   int count(const QString& sql) { return scalar(sql).toInt(); }
 
   QStringList column(const QString& sql) {

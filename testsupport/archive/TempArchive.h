@@ -24,6 +24,10 @@ class TempArchive {
   QString workgroupPath() const;  // "ruv.mdw"
   QString connectionString() const;
   archive::Connection& connection() { return *connection_; }
+  // Makes the archive refuse every delete of a table's rows with this
+  // message (an engine trigger, past the Access SQL of the archive layer):
+  // for tests of work that must be all-or-nothing.
+  void refuseDeletes(const QString& table, const QString& message);
 
  private:
   TempDir dir_;

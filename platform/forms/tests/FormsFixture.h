@@ -5,6 +5,7 @@
 
 #include "platform/forms/testkit/TestKit.h"
 #include "platform/forms/tests/SampleForms.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,12 +24,7 @@ class FormsTest : public ::testing::Test {
     data_.reset();
   }
   // A value of the archive, read past the shared queries.
-  QVariant stored(const QString& sql) {
-    archive::Query q(&data_->Connessione);
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-  }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(data_->Connessione, sql); }
 
   forms::testkit::ScriptedPrompter prompts;
   forms::testkit::ModalScript modals;

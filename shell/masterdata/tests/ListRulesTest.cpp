@@ -192,9 +192,8 @@ TEST_F(ListRulesTest, EliminaDeletesAfterYesOnlyAndRestsOnThePrecedingRow) {
   EXPECT_EQ(form_DB->Table5->fieldByName(QStringLiteral("Banca")).asString(), QStringLiteral("D'Amico Credito"));
 
   // A record form dropping its new row deletes through the list unasked.
-  core::CancellingInsert = true;
-  ASSERT_TRUE(driver->click(QStringLiteral("spdElimina")));
-  core::CancellingInsert = false;
+  list->deleteUnasked();
+  EXPECT_FALSE(core::CancellingInsert);
   EXPECT_EQ(count(QStringLiteral("Bank")), 3);
   EXPECT_EQ(prompts.messages().size(), 2u);
   EXPECT_EQ(prompts.unexpected(), 0);

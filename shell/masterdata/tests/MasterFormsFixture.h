@@ -29,12 +29,7 @@ class MasterFormsTest : public ::testing::Test {
   // Runs a statement on the archive past the shared queries.
   void exec(const QString& sql) { archive_->connection().execute(sql); }
   // A value of the archive, read past the shared queries.
-  QVariant stored(const QString& sql) {
-    archive::Query q(&archive_->connection());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-  }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(archive_->connection(), sql); }
   int count(const QString& table) {
     return stored(QStringLiteral("select count(*) from ") + table).toInt();
   }

@@ -166,6 +166,23 @@ TEST_F(TownsTest, ATownIsDeletedWithItsStreetRowsAndOnlyThem) {
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
+TEST_F(TownsTest, ADeleteTheArchiveRefusesKeepsTheTownWithItsStreetRows) {
+  const int imola = townId(QStringLiteral("Imola"));
+  addStreet(imola, QString(), QStringLiteral("Via Emilia"), QStringLiteral("40026"));
+  addStreet(imola, QString(), QStringLiteral("Via Appia"), QStringLiteral("40026"));
+  archive_->refuseDeletes(QStringLiteral("Comuni"), QStringLiteral("comune bloccato"));
+  Driver l(frmGrigliaComuni);
+  frmGrigliaComuni->Edit2->setText(QStringLiteral("Imola"));
+  ASSERT_EQ(form_DB->Table8->recordCount(), 1);
+  prompts.answerYes();
+  l.click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(townId(QStringLiteral("Imola")), imola);
+  EXPECT_EQ(streetsOf(imola), 2);
+  EXPECT_EQ(form_DB->TableIndirizziItalia->recordCount(), 2);
+  ASSERT_EQ(prompts.messages().size(), 2u);
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("comune bloccato"))) << prompts.lastText().toStdString();
+}
+
 TEST_F(TownsTest, AnnullaOnANewTownRemovesTheStreetRowsEnteredMeanwhile) {
   const int all = allTowns();
   const int streets = count(QStringLiteral("IndirizziItalia"));

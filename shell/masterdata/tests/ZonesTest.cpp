@@ -206,6 +206,23 @@ TEST_F(ZonesTest, ChecksKeepTheRecordsOpenAndAnnullaDropsTheNewZoneWithItsRows) 
     EXPECT_NE(m.text, QStringLiteral("Sei sicuro di voler eliminare il Record?"));
 }
 
+TEST_F(ZonesTest, ADeleteTheArchiveRefusesKeepsTheZoneWithAllItsRows) {
+  addZoneWithRows(QStringLiteral("Zona Est"), {QStringLiteral("40100"), QStringLiteral("40121")});
+  const int east = zoneId(QStringLiteral("Zona Est"));
+  archive_->refuseDeletes(QStringLiteral("Zoner"), QStringLiteral("zona bloccata"));
+  Driver l(list);
+  l.clickCell(QStringLiteral("DBGrid1"), 0, 0);
+  prompts.answerYes();
+  l.click(QStringLiteral("spdElimina"));
+  // The row's own delete failed after its postcode rows went: both stay.
+  EXPECT_EQ(count(QStringLiteral("Zoner")), 1);
+  EXPECT_EQ(rowsOf(east).size(), 2);
+  EXPECT_FALSE(form_DB->Connessione->inTransaction());
+  ASSERT_EQ(prompts.messages().size(), 2u);
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("zona bloccata"))) << prompts.lastText().toStdString();
+  EXPECT_EQ(form_DB->TableZone->fieldByName(QStringLiteral("Id")).asInteger(), east);
+}
+
 TEST_F(ZonesTest, DeletingAZoneTakesItsPostcodeRowsOnly) {
   addZoneWithRows(QStringLiteral("Zona Est"), {QStringLiteral("40100"), QStringLiteral("40100"),
                                                QStringLiteral("40121"), QStringLiteral("40141")});
