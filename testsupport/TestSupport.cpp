@@ -75,6 +75,7 @@ QByteArray runPython(const QString& python, const QString& program, const QStrin
   if (ok) *ok = good;
   if (!good) qWarning("python: %s", p.readAllStandardError().constData());
   return good ? p.readAllStandardOutput() : QByteArray();
+}
 
 QString runtimeDir() {
   const QString p = QDir::cleanPath(QDir(programsDir()).filePath(QStringLiteral("../testruntime")));
