@@ -4,6 +4,7 @@
 #include "platform/archive/Archive.h"
 #include "shell/masterdata/Categories.h"
 #include "shell/masterdata/CodeTables.h"
+#include "shell/masterdata/Launcher.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,18 +47,6 @@ MasterRecordForm& TypeTableList::recordForm() { return *record_; }
 TfrmGrigliaTipologieCostiPersonale::TfrmGrigliaTipologieCostiPersonale()
     : TypeTableList({form_DB->TableTipologiaCostiPersonale, form_DB->SourceTipologiaCostiPersonale,
                      QStringLiteral("frmGrigliaTipologieCostiPersonale"), QStringLiteral("Tipo costi Personale")}) {}
-
-TfrmGrigliaTipologiaCostiVetture::TfrmGrigliaTipologiaCostiVetture()
-    : TypeTableList({form_DB->TableTipologiaCostiVetture, form_DB->SourceTipologiaCostiVetture,
-                     QStringLiteral("frmGrigliaTipologiaCostiVetture"), QStringLiteral("Tipo Costi per Vetture")}) {}
-
-TfrmVeicoli::TfrmVeicoli()
-    : TypeTableList({form_DB->TableVeicoli, form_DB->SourceVeicoli, QStringLiteral("frmVeicoli"),
-                     QStringLiteral("Tipo Veicoli"), QStringLiteral("Ricerca per Descrizione"), 400,
-                     {QStringLiteral("Modello"), QStringLiteral("Modello"), 300, QStringLiteral("Edit4"),
-                      QStringLiteral("Per Modello")}}) {
-  Edit4 = extraBox;
-}
 
 TfrmGrigliaTipoDocumenti::TfrmGrigliaTipoDocumenti()
     : TypeTableList({form_DB->TableTipoDocumenti, form_DB->SourceTipoDocumenti, QStringLiteral("frmGrigliaTipoDocumenti"),
@@ -135,8 +124,10 @@ TfrmArchivioTipologie::TfrmArchivioTipologie() {
 }
 
 void TfrmArchivioTipologie::btnTipoCostiPersonaleClick() { OpenTypeList(*frmGrigliaTipologieCostiPersonale, true, false); }
-void TfrmArchivioTipologie::btnTipoCostiVettureClick() { OpenTypeList(*frmGrigliaTipologiaCostiVetture, true, false); }
-void TfrmArchivioTipologie::btnVeicoliClick() { OpenTypeList(*frmVeicoli, true, false); }
+void TfrmArchivioTipologie::btnTipoCostiVettureClick() {
+  shell::OpenWindow(QStringLiteral("frmGrigliaTipologiaCostiVetture"), shell::ShowMode::Modal);
+}
+void TfrmArchivioTipologie::btnVeicoliClick() { shell::OpenWindow(QStringLiteral("frmVeicoli"), shell::ShowMode::Modal); }
 void TfrmArchivioTipologie::btnTipoDocumentiClick() { OpenTypeList(*frmGrigliaTipoDocumenti, false, true); }
 void TfrmArchivioTipologie::btnArchivioAnomalieClick() { OpenTypeList(*frmGrigliaTipologiaAnomalie, true, true); }
 void TfrmArchivioTipologie::btnTipoCalendarioClick() { OpenTypeList(*frmGrigliaTipologieCalendario, true, true); }

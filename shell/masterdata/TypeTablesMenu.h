@@ -1,11 +1,14 @@
 #pragma once
 // The menu of type tables: one button per small type or category table of
 // the suite, each opening that table's list modally on the whole table.
-// The lists of the tables kept by other subsystems (staff and vehicle costs,
-// vehicle kinds, document kinds, anomalies, calendar entries, staff
-// deadlines and categories) are here as plain description lists, each over
-// its shared query with a filter box Edit1 on Descrizione and a record form
-// of its own.
+// The lists that the fleet library keeps (vehicle kinds "frmVeicoli",
+// vehicle cost types "frmGrigliaTipologiaCostiVetture") are opened by name
+// through the window registry, their openers emptying the filter around
+// them; the other subsystems' tables without lists of their own yet (staff
+// costs, document kinds, anomalies, calendar entries, staff deadlines and
+// categories) are here as plain description lists, each over its shared
+// query with a filter box Edit1 on Descrizione and a record form of its
+// own.
 
 #include "shell/masterdata/CodeTables.h"
 
@@ -43,17 +46,6 @@ class TfrmGrigliaTipologieCostiPersonale : public TypeTableList {
  public:
   TfrmGrigliaTipologieCostiPersonale();
 };
-class TfrmGrigliaTipologiaCostiVetture : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaTipologiaCostiVetture();
-};
-class TfrmVeicoli : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmVeicoli();
-  QLineEdit* Edit4 = nullptr;
-};
 class TfrmGrigliaTipoDocumenti : public TypeTableList {
   Q_OBJECT
  public:
@@ -81,8 +73,6 @@ class TfrmGrigliaCategoriePersonale : public TypeTableList {
 };
 
 inline forms::Global<TfrmGrigliaTipologieCostiPersonale> frmGrigliaTipologieCostiPersonale;
-inline forms::Global<TfrmGrigliaTipologiaCostiVetture> frmGrigliaTipologiaCostiVetture;
-inline forms::Global<TfrmVeicoli> frmVeicoli;
 inline forms::Global<TfrmGrigliaTipoDocumenti> frmGrigliaTipoDocumenti;
 inline forms::Global<TfrmGrigliaTipologiaAnomalie> frmGrigliaTipologiaAnomalie;
 inline forms::Global<TfrmGrigliaTipologieCalendario> frmGrigliaTipologieCalendario;

@@ -7,6 +7,7 @@
 
 #include "shell/masterdata/Categories.h"
 #include "shell/masterdata/CodeTables.h"
+#include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/tests/MasterFormsFixture.h"
 
 #include <QDir>
@@ -31,10 +32,6 @@ struct MenuButton {
 const MenuButton kButtons[] = {
     {"btnTipoCostiPersonale", "Costi Personale", "frmGrigliaTipologieCostiPersonale", "Tipo costi Personale",
      "TipologiaCostiPersonale", [] { return form_DB->TableTipologiaCostiPersonale; }, false},
-    {"btnTipoCostiVetture", "Costi Vetture", "frmGrigliaTipologiaCostiVetture", "Tipo Costi per Vetture",
-     "TipologiaCostiVetture", [] { return form_DB->TableTipologiaCostiVetture; }, false},
-    {"btnVeicoli", "Veicoli", "frmVeicoli", "Tipo Veicoli", "Veicoli", [] { return form_DB->TableVeicoli; },
-     false},
     {"btnTipoDocumenti", "Documenti", "frmGrigliaTipoDocumenti", "Tipo di Documenti", "TipoDocumenti",
      [] { return form_DB->TableTipoDocumenti; }, true},
     {"btnArchivioAnomalie", "Anomalie", "frmGrigliaTipologiaAnomalie", "Tipologia di Anomalie", "TipologiaAnomalie",
@@ -127,15 +124,11 @@ TEST_F(TypeTablesMenuTest, BoxesEmptiedAfterOrKeptAsEachListNeeds) {
       {[]() -> MasterListForm* { return frmGrigliaTipologieCostiPersonale.get(); },
        [] { return frmGrigliaTipologieCostiPersonale->Edit1; }, &TfrmArchivioTipologie::btnTipoCostiPersonaleClick,
        false},
-      {[]() -> MasterListForm* { return frmVeicoli.get(); }, [] { return frmVeicoli->Edit4; },
-       &TfrmArchivioTipologie::btnVeicoliClick, false},
       {[]() -> MasterListForm* { return frmGrigliaTipologiaAnomalie.get(); },
        [] { return frmGrigliaTipologiaAnomalie->Edit1; }, &TfrmArchivioTipologie::btnArchivioAnomalieClick, true},
       {[]() -> MasterListForm* { return frmCategorieClienti_Griglia.get(); },
        [] { return frmCategorieClienti_Griglia->Edit1; }, &TfrmArchivioTipologie::btnCategorieClientiClick, true},
   };
-  exec(QStringLiteral("UPDATE Veicoli SET Modello = Descrizione"));
-  form_DB->TableVeicoli->requery();
   for (const Case& c : cases) {
     MasterListForm* list = c.list();
     SCOPED_TRACE(list->objectName().toStdString());
@@ -150,37 +143,24 @@ TEST_F(TypeTablesMenuTest, BoxesEmptiedAfterOrKeptAsEachListNeeds) {
     EXPECT_EQ(list->query().recordCount(), 3);
     EXPECT_EQ(c.box()->text(), c.emptiedAfter ? QString() : QStringLiteral("Ga"));
   }
-  // The vehicle kinds' two boxes are both emptied at the next opening.
-  frmVeicoli->Edit1->setText(QStringLiteral("Al"));
-  modals.then([&](forms::Form& f) {
-    Driver d(&f);
-    EXPECT_EQ(d.text(QStringLiteral("Edit1")), QString());
-    EXPECT_EQ(d.text(QStringLiteral("Edit4")), QString());
-    EXPECT_EQ(frmVeicoli->query().recordCount(), 3);
-    d.click(QStringLiteral("spdIndietro"));
-  });
-  menu->btnVeicoliClick();
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
-TEST_F(TypeTablesMenuTest, VehicleKindsAreAddedWithTheirModelAndFilteredByBoth) {
-  TfrmVeicoli* list = frmVeicoli.get();
-  modals.then([&](forms::Form& f) {
-    Driver d(&f);
-    d.type(QStringLiteral("DBEdit2"), QStringLiteral("Furgone"));
-    d.type(QStringLiteral("DBEdit3"), QStringLiteral("Daily"));
-    d.click(QStringLiteral("spdIndietro"));
-    EXPECT_FALSE(f.isVisible());
-  });
-  Driver l(list);
-  l.click(QStringLiteral("spdInserisci"));
-  EXPECT_EQ(stored(QStringLiteral("select Modello from Veicoli where Descrizione = 'Furgone'")).toString(),
-            QStringLiteral("Daily"));
-  l.type(QStringLiteral("Edit1"), QStringLiteral("F"));
-  l.type(QStringLiteral("Edit4"), QStringLiteral("Da"));
-  EXPECT_EQ(list->query().filter(), QStringLiteral("Descrizione like 'F*' and Modello like 'Da*'"));
-  EXPECT_EQ(list->query().recordCount(), 1);
-  EXPECT_EQ(modals.leftOpen(), 0);
+// The lists of the fleet library are opened by name.
+TEST_F(TypeTablesMenuTest, VehicleKindsAndCostTypesOpenTheirWindowsByName) {
+  // The registry outlives the test: the openers write into a list that does too.
+  static QStringList opened;
+  opened.clear();
+  for (const char* name : {"frmVeicoli", "frmGrigliaTipologiaCostiVetture"})
+    shell::RegisterWindow(QString::fromLatin1(name), [name](shell::ShowMode mode) {
+      opened << QString::fromLatin1(name) + (mode == shell::ShowMode::Modal ? QStringLiteral(" modal") : QString());
+    });
+  Driver m(menu);
+  ASSERT_TRUE(m.click(QStringLiteral("btnVeicoli")));
+  ASSERT_TRUE(m.click(QStringLiteral("btnTipoCostiVetture")));
+  EXPECT_EQ(opened, QStringList({QStringLiteral("frmVeicoli modal"), QStringLiteral("frmGrigliaTipologiaCostiVetture modal")}));
+  EXPECT_EQ(m.text(QStringLiteral("btnVeicoli")), QStringLiteral("Veicoli"));
+  EXPECT_EQ(m.text(QStringLiteral("btnTipoCostiVetture")), QStringLiteral("Costi Vetture"));
 }
 
 TEST_F(TypeTablesMenuTest, ScreenshotOfTheMenu) {

@@ -1,0 +1,30 @@
+#pragma once
+// The fixture of the fleet window tests: the master-forms fixture (a fresh
+// archive, message boxes and modal forms scripted) with the fleet's shared
+// queries open.
+
+#include "core/DataModule.h"
+#include "platform/archive/Archive.h"
+#include "shell/masterdata/tests/MasterFormsFixture.h"
+
+namespace fleettest {
+
+class FleetTest : public shelltest::MasterFormsTest {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    for (archive::Query* q :
+         {form_DB->TableCisterne, form_DB->TableCisterneCarico, form_DB->TableCarburanti, form_DB->TableRifornimenti,
+          form_DB->TableModelli, form_DB->TableVeicoli, form_DB->TableTipologiaCostiVetture, form_DB->TableVetture,
+          form_DB->TableMovimentiCaricoTestata})
+      q->open();
+  }
+  // Runs a statement and returns the new autonumber.
+  int insert(const QString& sql) {
+    exec(sql);
+    return int(archive_->connection().lastIdentity());
+  }
+  double number(const QString& sql) { return stored(sql).toDouble(); }
+};
+
+}  // namespace fleettest
