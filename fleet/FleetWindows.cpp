@@ -1,8 +1,11 @@
 #include "fleet/FleetWindows.h"
 
+#include "core/DataModule.h"
 #include "fleet/Fuels.h"
 #include "fleet/Tanks.h"
+#include "fleet/VehicleList.h"
 #include "fleet/VehicleTypes.h"
+#include "platform/archive/Archive.h"
 #include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/TypeTablesMenu.h"
 
@@ -13,6 +16,15 @@ void RegisterWindows() {
   shell::RegisterForm(QStringLiteral("frmGrigliaCarburanti"), frmGrigliaCarburanti);
   shell::RegisterForm(QStringLiteral("frmGrigliaRifornimenti"), frmGrigliaRifornimenti);
   shell::RegisterForm(QStringLiteral("frmModelli"), frmModelli);
+  // The main window empties the list's boxes and the kinds' filter first.
+  shell::RegisterWindow(QStringLiteral("frmVetture"), [](shell::ShowMode mode) {
+    frmVetture->clearSearchBoxes();
+    form_DB->TableVeicoli->setFilter(QString());
+    if (mode == shell::ShowMode::Modal)
+      frmVetture->showModal();
+    else
+      frmVetture->showModeless();
+  });
   // The menu of type tables opens these on their whole table, their boxes
   // emptied before.
   shell::RegisterWindow(QStringLiteral("frmVeicoli"), [](shell::ShowMode) { OpenTypeList(*frmVeicoli, true, false); });

@@ -7,7 +7,7 @@ namespace fleet {
 QPushButton* SideButton(forms::Builder& row, const QString& name, const QString& caption, const QString& hint) {
   QPushButton* button = row.button(name, caption);
   button->setToolTip(hint);
-  button->setFixedWidth(qMax(32, button->sizeHint().width()));
+  button->setFixedWidth(qMax(32, button->fontMetrics().horizontalAdvance(caption) + 18));
   button->setFocusPolicy(Qt::NoFocus);
   if (QWidget* parent = button->parentWidget())
     for (QWidget* box : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

@@ -2497,7 +2497,7 @@ CREATE TABLE Vetture (
   VeicoloDesc TEXT(255),
   Veicolo_ID LONG,
   DataImmatricolazione DATETIME,
-  Cilindrata DOUBLE,  -- inferred
+  Cilindrata DOUBLE,
   Colore TEXT(255),
   Chilometri DOUBLE,
   Personale_ID LONG,
@@ -2505,9 +2505,9 @@ CREATE TABLE Vetture (
   Carburante_id LONG,
   Note TEXT(255),
   CartellaServer TEXT(255),
-  TotaleCostoManutenzione DOUBLE,  -- inferred
-  TotaleCarburante DOUBLE,  -- inferred
-  TotaleLitriCarburante DOUBLE  -- inferred
+  TotaleCostoManutenzione DOUBLE,
+  TotaleCarburante DOUBLE,
+  TotaleLitriCarburante DOUBLE
 );
 
 CREATE TABLE Veicoli (
@@ -2525,8 +2525,8 @@ CREATE TABLE VettureSchede (
   Id COUNTER CONSTRAINT PK_VettureSchede PRIMARY KEY,
   Vettura_ID LONG,
   Scheda TEXT(255),
-  Numero TEXT(255),  -- inferred
-  Pin TEXT(255),  -- inferred
+  Numero TEXT(255),
+  Pin TEXT(255),  -- encrypted (core/Secrets)
   Note TEXT(255)
 );
 
@@ -2561,9 +2561,9 @@ CREATE TABLE VettureCarburante (
   Vettura_ID LONG,
   Carburante_id LONG,
   VettureScheda_ID LONG,
-  KmArrivo DOUBLE,  -- inferred
-  KmPartenza DOUBLE,  -- inferred
-  KmDifferenza DOUBLE,  -- inferred
+  KmArrivo DOUBLE,
+  KmPartenza DOUBLE,
+  KmDifferenza DOUBLE,
   Rifornimento_ID LONG,
   Cisterna TEXT(255)
 );

@@ -3,6 +3,8 @@
 // archive, message boxes and modal forms scripted) with the fleet's shared
 // queries open.
 
+#include <QLineEdit>
+
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "shell/masterdata/tests/MasterFormsFixture.h"
@@ -25,6 +27,16 @@ class FleetTest : public shelltest::MasterFormsTest {
     return int(archive_->connection().lastIdentity());
   }
   double number(const QString& sql) { return stored(sql).toDouble(); }
+  // Empties a box as a user does: all selected, then Backspace.
+  static void clearBox(forms::testkit::Driver& d, const QString& name) {
+    d.focus(name);
+    if (auto* box = d.find<QLineEdit>(name)) box->selectAll();
+    d.key(name, Qt::Key_Backspace);
+  }
+  void useTanks(bool on) {
+    exec(QStringLiteral("UPDATE opzioni SET LavoraCisterne = %1")
+             .arg(on ? QStringLiteral("true") : QStringLiteral("false")));
+  }
 };
 
 }  // namespace fleettest
