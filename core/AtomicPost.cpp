@@ -74,4 +74,12 @@ void RunAtomically(archive::Query& query, const QString& keyField, const std::fu
   }
 }
 
+void RereadRow(archive::Query& query, const QString& keyField, int key) {
+  if (!query.active() || query.isEmpty() || keyOf(query, keyField) != key || query.modified()) return;
+  const bool editing = query.state() != archive::DataSetState::Browse;
+  if (editing) query.cancel();
+  RefreshRecord(query, keyField);
+  if (editing) query.edit();
+}
+
 }  // namespace core

@@ -28,4 +28,11 @@ bool PostRecordWith(archive::Query& query, const QString& keyField, const std::f
 // caller.
 void RunAtomically(archive::Query& query, const QString& keyField, const std::function<void()>& work);
 
+// The query's current row read again when it is the row of that key and
+// holds no pending change, so it shows what an SQL statement stored; a row
+// in edit state is put back in edit state. A row with pending changes
+// stays as it is: a later post of a field changed in the archive is then
+// refused as a change made elsewhere, never written over it.
+void RereadRow(archive::Query& query, const QString& keyField, int key);
+
 }  // namespace core

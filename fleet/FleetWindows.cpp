@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "fleet/Fuels.h"
+#include "fleet/OwnerDrivers.h"
 #include "fleet/Tanks.h"
 #include "fleet/VehicleList.h"
 #include "fleet/VehicleTypes.h"
@@ -12,10 +13,19 @@
 namespace fleet {
 
 void RegisterWindows() {
-  shell::RegisterForm(QStringLiteral("frmGrigliaCisterne"), frmGrigliaCisterne);
+  // The main window empties the list's filter around it; the list's boxes
+  // are emptied here, after the tanks and before the owner-drivers.
+  shell::RegisterWindow(QStringLiteral("frmGrigliaCisterne"), [](shell::ShowMode) {
+    frmGrigliaCisterne->showModal();
+    frmGrigliaCisterne->clearFilterBoxes();
+  });
   shell::RegisterForm(QStringLiteral("frmGrigliaCarburanti"), frmGrigliaCarburanti);
   shell::RegisterForm(QStringLiteral("frmGrigliaRifornimenti"), frmGrigliaRifornimenti);
   shell::RegisterForm(QStringLiteral("frmModelli"), frmModelli);
+  shell::RegisterWindow(QStringLiteral("frmGrigliaPadroncini"), [](shell::ShowMode) {
+    frmGrigliaPadroncini->clearFilterBoxes();
+    frmGrigliaPadroncini->showModal();
+  });
   // The main window empties the list's boxes and the kinds' filter first.
   shell::RegisterWindow(QStringLiteral("frmVetture"), [](shell::ShowMode mode) {
     frmVetture->clearSearchBoxes();

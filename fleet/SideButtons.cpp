@@ -1,6 +1,8 @@
 #include "fleet/SideButtons.h"
 
+#include <QBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace fleet {
 
@@ -13,6 +15,15 @@ QPushButton* SideButton(forms::Builder& row, const QString& name, const QString&
     for (QWidget* box : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       if (box->inherits("QComboBox") || box->inherits("forms::DbText"))
         box->setSizePolicy(QSizePolicy::Expanding, box->sizePolicy().verticalPolicy());
+  return button;
+}
+
+QToolButton* ToolButtonBefore(QToolButton* before, const QString& name, const QString& caption, const QString& hint) {
+  QWidget* bar = before->parentWidget();
+  auto* layout = qobject_cast<QBoxLayout*>(bar->layout());
+  QToolButton* button = forms::ToolBar(bar, layout).button(name, caption, hint);
+  layout->removeWidget(button);
+  layout->insertWidget(layout->indexOf(before), button);
   return button;
 }
 

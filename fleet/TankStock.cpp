@@ -19,7 +19,7 @@ int keyOf(archive::Query& query, const QString& field) {
 void MoveTankStock(archive::Connection& connection, int tankId, double litres) {
   if (tankId <= 0 || litres == 0) return;
   archive::Command move(connection);
-  move.setCommandText(QStringLiteral("UPDATE Cisterne SET Litri = Litri + ? WHERE Id = ?"));
+  move.setCommandText(QStringLiteral("UPDATE Cisterne SET Litri = Nz(Litri, 0) + ? WHERE Id = ?"));
   move.addParameter(litres);
   move.addParameter(tankId);
   move.execute();
@@ -32,16 +32,7 @@ double StoredLitres(archive::Connection& connection, const QString& table, int i
   return stored.isEmpty() ? 0.0 : stored.field(0).asFloat();
 }
 
-void ShowStoredStock(archive::Query& tanks, int tankId) {
-  if (!tanks.active() || tanks.isEmpty() || keyOf(tanks, QStringLiteral("Id")) != tankId) return;
-  // Pending edits of the user stay; a later post of the stock is then
-  // refused as a change made elsewhere, never written over it.
-  if (tanks.modified()) return;
-  const bool editing = tanks.state() != archive::DataSetState::Browse;
-  if (editing) tanks.cancel();
-  core::RefreshRecord(tanks, QStringLiteral("Id"));
-  if (editing) tanks.edit();
-}
+void ShowStoredStock(archive::Query& tanks, int tankId) { core::RereadRow(tanks, QStringLiteral("Id"), tankId); }
 
 bool SaveTankLoad(archive::Query& loads, archive::Query& tanks) {
   archive::Connection& connection = *loads.connection();

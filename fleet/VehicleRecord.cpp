@@ -1,6 +1,5 @@
 #include "fleet/VehicleRecord.h"
 
-#include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -65,14 +64,8 @@ TfrmVettureDettaglio::TfrmVettureDettaglio() : MasterRecordForm(form_DB->TableVe
   resize(860, 620);
   forms::Builder ui(this);
   declareToolBar(ui);
-  // "Stampa" goes into the form's tool bar, before "Indietro".
-  QWidget* bar = spdIndietro->parentWidget();
-  auto* barLayout = qobject_cast<QBoxLayout*>(bar->layout());
-  spdStampa = forms::ToolBar(bar, barLayout)
-                  .button(QStringLiteral("spdStampa"), QStringLiteral("Stampa"),
-                          QStringLiteral("Stampa la scheda della vettura"));
-  barLayout->removeWidget(spdStampa);
-  barLayout->insertWidget(barLayout->indexOf(spdIndietro), spdStampa);
+  spdStampa = ToolButtonBefore(spdIndietro, QStringLiteral("spdStampa"), QStringLiteral("Stampa"),
+                               QStringLiteral("Stampa la scheda della vettura"));
   forms::Pages pages = ui.pages(QStringLiteral("PageControl1"));
   PageControl1 = pages.widget();
   forms::Builder general = pages.page(QStringLiteral("TabSheet1"), QStringLiteral("  Generale  "));

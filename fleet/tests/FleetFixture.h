@@ -18,7 +18,8 @@ class FleetTest : public shelltest::MasterFormsTest {
     for (archive::Query* q :
          {form_DB->TableCisterne, form_DB->TableCisterneCarico, form_DB->TableCarburanti, form_DB->TableRifornimenti,
           form_DB->TableModelli, form_DB->TableVeicoli, form_DB->TableTipologiaCostiVetture, form_DB->TableVetture,
-          form_DB->TableMovimentiCaricoTestata})
+          form_DB->TableMovimentiCaricoTestata, form_DB->TablePersonale, form_DB->TableColori, form_DB->TableOpzioni,
+          form_DB->TablePadroncini, form_DB->TableScadenzePadroncini, form_DB->TableModPaga})
       q->open();
   }
   // Runs a statement and returns the new autonumber.

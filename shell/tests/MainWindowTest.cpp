@@ -223,7 +223,8 @@ TEST_F(MainWindowFixture, NoButtonShowsThePlaceholderForAWindowTheProgramHas) {
 // The buttons whose windows the subsystems have built open them, never the
 // placeholder.
 TEST_F(MainWindowFixture, ButtonsOfBuiltWindowsOpenTheRealWindows) {
-  const char* const built[] = {"btnCisterne", "btnCarburanti", "btnRifornimenti", "btnMarche", "btnVetture"};
+  const char* const built[] = {"btnCisterne", "btnCarburanti", "btnRifornimenti", "btnMarche", "btnVetture",
+                               "btnPadroncini"};
   for (const char* button : built) {
     SCOPED_TRACE(button);
     const Shown shown = clickModalShown(tabArchivio, QString::fromLatin1(button));

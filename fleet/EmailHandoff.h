@@ -1,0 +1,18 @@
+#pragma once
+// The e-mail form of the contacts library as the fleet lists use it: shown
+// modally with the given recipients and an empty subject, text and
+// attachment list. Until a composer is set, the form is opened by its name
+// "frmEmail" without recipients.
+
+#include <QStringList>
+#include <functional>
+
+namespace fleet {
+
+using EmailComposer = std::function<void(const QStringList& recipients)>;
+// Puts the composer in place (the registration of the windows, tests); an
+// empty one goes back to opening "frmEmail" by name.
+void SetEmailComposer(EmailComposer composer);
+void ComposeEmail(const QStringList& recipients);
+
+}  // namespace fleet
