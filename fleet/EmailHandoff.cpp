@@ -11,7 +11,22 @@ EmailComposer& composer() {
   return installed;
 }
 
+AddressListShower& shower() {
+  static AddressListShower installed;
+  return installed;
+}
+
 }  // namespace
+
+void SetAddressListShower(AddressListShower s) { shower() = std::move(s); }
+
+void ShowAddressList(const QString& text) {
+  if (shower()) {
+    shower()(text);
+    return;
+  }
+  shell::OpenWindow(QStringLiteral("frmIndirizziEmail"), shell::ShowMode::Modal);
+}
 
 void SetEmailComposer(EmailComposer c) { composer() = std::move(c); }
 

@@ -4,6 +4,7 @@
 // attachment list. Until a composer is set, the form is opened by its name
 // "frmEmail" without recipients.
 
+#include <QString>
 #include <QStringList>
 #include <functional>
 
@@ -14,5 +15,12 @@ using EmailComposer = std::function<void(const QStringList& recipients)>;
 // empty one goes back to opening "frmEmail" by name.
 void SetEmailComposer(EmailComposer composer);
 void ComposeEmail(const QStringList& recipients);
+
+// The address window of the contacts library ("frmIndirizziEmail") shown
+// modally with its text emptied and then filled with `text`. Until a shower
+// is set, the window is opened by its name without the text.
+using AddressListShower = std::function<void(const QString& text)>;
+void SetAddressListShower(AddressListShower shower);
+void ShowAddressList(const QString& text);
 
 }  // namespace fleet

@@ -3,6 +3,9 @@
 #include "core/DataModule.h"
 #include "fleet/Fuels.h"
 #include "fleet/OwnerDrivers.h"
+#include "fleet/StaffList.h"
+#include "fleet/StaffRecord.h"
+#include "fleet/StaffTypes.h"
 #include "fleet/Tanks.h"
 #include "fleet/VehicleList.h"
 #include "fleet/VehicleTypes.h"
@@ -35,6 +38,22 @@ void RegisterWindows() {
     else
       frmVetture->showModeless();
   });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaPersonale"), [](shell::ShowMode) {
+    frmGrigliaPersonale->clearFilterBoxes();
+    frmGrigliaPersonale->showModal();
+  });
+  shell::RegisterForm(QStringLiteral("frmPersonaleDettaglio"), frmPersonaleDettaglio);
+  shell::RegisterForm(QStringLiteral("frmStampaPersonale"), frmStampaPersonale);
+  // The staff type lists from the menu of type tables, their boxes emptied
+  // before or after as each list keeps them.
+  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologieCostiPersonale"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologieCostiPersonale, true, false); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaTipoDocumenti"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipoDocumenti, false, true); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologieScadenzePersonale"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologieScadenzePersonale, true, true); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaCategoriePersonale"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaCategoriePersonale, false, true); });
   // The menu of type tables opens these on their whole table, their boxes
   // emptied before.
   shell::RegisterWindow(QStringLiteral("frmVeicoli"), [](shell::ShowMode) { OpenTypeList(*frmVeicoli, true, false); });

@@ -16,6 +16,7 @@
 #include "fleet/EmailHandoff.h"
 #include "fleet/OwnerDriverInstalments.h"
 #include "fleet/OwnerDriverRules.h"
+#include "fleet/RecordHelpers.h"
 #include "fleet/SideButtons.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/DbGrid.h"
@@ -182,19 +183,9 @@ void TfrmPadronciniDettaglio::PageControl1Change(int index) {
 }
 
 void TfrmPadronciniDettaglio::Button2Click() {
-  archive::Query& owner = query();
-  owner.edit();
-  owner.updateRecord();
-  const double daily = owner.fieldByName(QStringLiteral("TariffaGiornaliera")).asFloat();
-  if (!(daily > 0)) {
-    forms::showMessage(
-        QStringLiteral("Attenzione Inserisci la Tariffa giornaliera per poter calcolare la tariffa Oraria!"),
-        QStringLiteral("Messaggio di errore"));
-    DBEdit3->setFocus();
-    return;
-  }
-  owner.fieldByName(QStringLiteral("TariffaOraria")).setAsFloat(HourlyTariff(daily));
-  modified = true;
+  CalculateRate(*this, DBEdit3, QStringLiteral("TariffaGiornaliera"), QStringLiteral("TariffaOraria"),
+                QStringLiteral("Attenzione Inserisci la Tariffa giornaliera per poter calcolare la tariffa Oraria!"),
+                &HourlyTariff);
 }
 
 void TfrmPadronciniDettaglio::spdInserisciDettClick() {

@@ -5,6 +5,7 @@
 
 #include "core/DataModule.h"
 #include "fleet/Fuels.h"
+#include "fleet/RecordHelpers.h"
 #include "fleet/SideButtons.h"
 #include "fleet/StaffLinks.h"
 #include "fleet/Tanks.h"
@@ -12,22 +13,6 @@
 #include "platform/archive/Archive.h"
 
 namespace fleet {
-
-namespace {
-
-int idOf(archive::Query& query, const QString& field) {
-  const archive::Field f = query.fieldByName(field);
-  return f.isNull() ? 0 : f.asInteger();
-}
-
-// The record of a row of a shared query by its id; nothing when below 1.
-void showById(archive::Query& rows, int id, MasterRecordForm& record) {
-  if (id < 1) return;
-  rows.setFilter(QString());
-  if (rows.locate(QStringLiteral("Id"), id)) record.showForEdit();
-}
-
-}  // namespace
 
 TfrmVettureCarburante::TfrmVettureCarburante() : MasterRecordForm(form_DB->TableVettureCarburante) {
   setObjectName(QStringLiteral("frmVettureCarburante"));
@@ -97,7 +82,7 @@ bool TfrmVettureCarburante::storeRecord() {
 
 std::optional<double> TfrmVettureCarburante::price() {
   const std::optional<double> found =
-      VehicleFuelPrice(*form_DB->Connessione, idOf(*form_DB->TableVetture, QStringLiteral("Id")));
+      VehicleFuelPrice(*form_DB->Connessione, IdOf(*form_DB->TableVetture, QStringLiteral("Id")));
   if (!found || *found == 0) {
     // A price of 0 cannot turn an amount into litres either.
     forms::showMessage(
@@ -136,12 +121,13 @@ void TfrmVettureCarburante::Button1Click() {
             QStringLiteral("Litri"), QStringLiteral("Importo"), &AmountForLitres);
 }
 
-void TfrmVettureCarburante::SpeedButton1Click() { ShowStaffRecord(idOf(query(), QStringLiteral("Personale_ID"))); }
+void TfrmVettureCarburante::SpeedButton1Click() { ShowStaffRecord(IdOf(query(), QStringLiteral("Personale_ID"))); }
 
 void TfrmVettureCarburante::SpeedButton5Click() { AddStaffMember(); }
 
 void TfrmVettureCarburante::SpeedButton2Click() {
-  showById(*form_DB->TableRifornimenti, idOf(query(), QStringLiteral("Rifornimento_ID")), *frmRifornimentiDettaglio);
+  const int station = IdOf(query(), QStringLiteral("Rifornimento_ID"));
+  if (station >= 1) ShowRecordOf(*form_DB->TableRifornimenti, QStringLiteral("Id"), station, *frmRifornimentiDettaglio);
 }
 
 void TfrmVettureCarburante::SpeedButton3Click() { frmGrigliaRifornimenti->spdInserisciClick(); }
@@ -191,7 +177,7 @@ void TfrmSceltaCisterna::DBLookupComboBox1Cleared() {
 void TfrmSceltaCisterna::SpeedButton2Click() { frmGrigliaCisterne->spdInserisciClick(); }
 
 void TfrmSceltaCisterna::SpeedButton4Click() {
-  const int tank = idOf(*form_DB->TableVettureCarburante, QStringLiteral("Cisterna_ID"));
+  const int tank = IdOf(*form_DB->TableVettureCarburante, QStringLiteral("Cisterna_ID"));
   if (tank < 1) return;
   archive::Query& tanks = *form_DB->TableCisterne;
   tanks.setFilter(QString());

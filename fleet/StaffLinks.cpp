@@ -1,18 +1,22 @@
 #include "fleet/StaffLinks.h"
 
 #include "core/DataModule.h"
+#include "fleet/StaffList.h"
+#include "fleet/StaffRecord.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/Launcher.h"
 
 namespace fleet {
 
-void AddStaffMember() { shell::OpenWindow(QStringLiteral("frmGrigliaPersonale.Aggiungi"), shell::ShowMode::Modal); }
+void AddStaffMember() { frmGrigliaPersonale->spdInserisciClick(); }
 
 bool ShowStaffRecord(int staffId) {
   if (staffId < 1) return false;
   archive::Query& staff = *form_DB->TablePersonale;
-  if (!staff.active() || !staff.locate(QStringLiteral("Id"), staffId)) return false;
-  shell::OpenWindow(QStringLiteral("frmPersonaleDettaglio"), shell::ShowMode::Modal);
+  if (!staff.locate(QStringLiteral("Id"), staffId)) {
+    staff.setFilter(QString());
+    if (!staff.locate(QStringLiteral("Id"), staffId)) return false;
+  }
+  frmPersonaleDettaglio->showForEdit();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "core/ProgramState.h"
 #include "core/SqlText.h"
 #include "fleet/Fuels.h"
+#include "fleet/RecordHelpers.h"
 #include "fleet/SideButtons.h"
 #include "fleet/StaffLinks.h"
 #include "fleet/VehicleList.h"
@@ -23,38 +24,16 @@
 
 namespace fleet {
 
-namespace {
-
-int idOf(archive::Query& query, const QString& field) {
-  const archive::Field f = query.fieldByName(field);
-  return f.isNull() ? 0 : f.asInteger();
-}
-
-void reopen(archive::Query& query, const QString& sql) {
-  query.setFilter(QString());
-  query.close();
-  query.setSql(sql);
-  query.open();
-}
-
-// A record of a row that the vehicle names, found in its shared query.
-void showNamed(archive::Query& rows, const QString& key, const QVariant& value, MasterRecordForm& record) {
-  rows.setFilter(QString());
-  if (rows.locate(key, value)) record.showForEdit();
-}
-
-}  // namespace
-
 void ShowVehicleRows(int vehicleId) {
   const QString id = QString::number(vehicleId);
-  reopen(*form_DB->TableVettureScadenze, QStringLiteral("select * from VettureScadenze where Vettura_ID = ") + id +
-                                             QStringLiteral(" order by DataScadenza desc"));
-  reopen(*form_DB->TableVettureSchede, QStringLiteral("select * from VettureSchede where Vettura_ID = ") + id +
-                                           QStringLiteral(" order by Scheda, numero"));
-  reopen(*form_DB->TableVettureCarburante, QStringLiteral("select * from VettureCarburante where Vettura_ID = ") + id +
+  ReopenQuery(*form_DB->TableVettureScadenze, QStringLiteral("select * from VettureScadenze where Vettura_ID = ") + id +
+                                                  QStringLiteral(" order by DataScadenza desc"));
+  ReopenQuery(*form_DB->TableVettureSchede, QStringLiteral("select * from VettureSchede where Vettura_ID = ") + id +
+                                                QStringLiteral(" order by Scheda, numero"));
+  ReopenQuery(*form_DB->TableVettureCarburante, QStringLiteral("select * from VettureCarburante where Vettura_ID = ") +
+                                                    id + QStringLiteral(" order by Data desc"));
+  ReopenQuery(*form_DB->TableVettureCosti, QStringLiteral("select * from VettureCosti where Vettura_ID = ") + id +
                                                QStringLiteral(" order by Data desc"));
-  reopen(*form_DB->TableVettureCosti,
-         QStringLiteral("select * from VettureCosti where Vettura_ID = ") + id + QStringLiteral(" order by Data desc"));
 }
 
 TfrmVettureDettaglio::TfrmVettureDettaglio() : MasterRecordForm(form_DB->TableVetture) {
@@ -163,27 +142,27 @@ void TfrmVettureDettaglio::declareGeneral(forms::Builder& page) {
   };
   on(SpeedButton3, [&car_] {
     const QString make = car_.fieldByName(QStringLiteral("Modello")).asString();
-    if (!make.isEmpty()) showNamed(*form_DB->TableModelli, QStringLiteral("Descrizione"), make, *frmModelliDett);
+    if (!make.isEmpty()) ShowRecordOf(*form_DB->TableModelli, QStringLiteral("Descrizione"), make, *frmModelliDett);
   });
   on(SpeedButton7, [] { frmModelli->spdInserisciClick(); });
   on(SpeedButton12, [&car_] {
-    const int kindId = idOf(car_, QStringLiteral("Veicolo_ID"));
-    if (kindId >= 1) showNamed(*form_DB->TableVeicoli, QStringLiteral("Id"), kindId, *frmVeicoliDettaglio);
+    const int kindId = IdOf(car_, QStringLiteral("Veicolo_ID"));
+    if (kindId >= 1) ShowRecordOf(*form_DB->TableVeicoli, QStringLiteral("Id"), kindId, *frmVeicoliDettaglio);
   });
   on(SpeedButton13, [] { frmVeicoli->spdInserisciClick(); });
   on(SpeedButton10, [&car_] {
     const QString colourName = car_.fieldByName(QStringLiteral("Colore")).asString();
     if (!colourName.isEmpty())
-      showNamed(*form_DB->TableColori, QStringLiteral("Descrizione"), colourName, *frmColoriDett);
+      ShowRecordOf(*form_DB->TableColori, QStringLiteral("Descrizione"), colourName, *frmColoriDett);
   });
   on(SpeedButton11, [] { frmGrigliaColori->spdInserisciClick(); });
-  on(SpeedButton8, [&car_] { ShowStaffRecord(idOf(car_, QStringLiteral("Personale_ID"))); });
+  on(SpeedButton8, [&car_] { ShowStaffRecord(IdOf(car_, QStringLiteral("Personale_ID"))); });
   on(SpeedButton9, [] { AddStaffMember(); });
-  on(SpeedButton20, [&car_] { ShowFuelRecord(idOf(car_, QStringLiteral("Carburante_id"))); });
+  on(SpeedButton20, [&car_] { ShowFuelRecord(IdOf(car_, QStringLiteral("Carburante_id"))); });
   on(SpeedButton22, [] { frmGrigliaCarburanti->spdInserisciClick(); });
 }
 
-int TfrmVettureDettaglio::vehicleId() { return idOf(query(), QStringLiteral("Id")); }
+int TfrmVettureDettaglio::vehicleId() { return IdOf(query(), QStringLiteral("Id")); }
 
 void TfrmVettureDettaglio::FormShow() {
   showGenerale();
@@ -277,15 +256,8 @@ void TfrmVettureDettaglio::spdStampaClick() {
 }
 
 void TfrmVettureDettaglio::SpeedButton25Click() {
-  const QString start = QFileInfo(core::ArchivePath).absolutePath();
-  const QString chosen = forms::folderDialog(start, QStringLiteral("Cartella Dati"));
+  const QString chosen = ChooseDataFolder();
   if (chosen.isEmpty()) return;
-  if (!QFileInfo(chosen).isDir()) {
-    if (!forms::askYesNo(QStringLiteral("La cartella ") + chosen + QStringLiteral(" non esiste: crearla?"),
-                         QStringLiteral("Messaggio di avviso")))
-      return;
-    if (!QDir().mkpath(chosen)) return;
-  }
   archive::Query& car = query();
   car.edit();
   car.fieldByName(QStringLiteral("CartellaServer")).setAsString(chosen);
@@ -293,19 +265,7 @@ void TfrmVettureDettaglio::SpeedButton25Click() {
 }
 
 void TfrmVettureDettaglio::SpeedButton26Click() {
-  const QString folder = query().fieldByName(QStringLiteral("CartellaServer")).asString();
-  if (folder.isEmpty()) {
-    forms::showMessage(QStringLiteral("Attenzione manca la Cartella di Lavoro"), QStringLiteral("Messaggio di errore"));
-    return;
-  }
-  if (!QFileInfo(folder).isDir()) {
-    forms::showMessage(
-        QStringLiteral("la Cartella: ") + folder + QStringLiteral(" non esiste più o non è raggiungibile!!!"),
-        QStringLiteral("Messaggio di errore"));
-    return;
-  }
-  // The desktop's file manager on the folder, the path as one argument.
-  shell::OpenWithAssociatedProgram(QUrl::fromLocalFile(folder));
+  OpenDataFolder(query().fieldByName(QStringLiteral("CartellaServer")).asString());
 }
 
 }  // namespace fleet

@@ -6,6 +6,7 @@
 
 #include "core/DataModule.h"
 #include "core/Secrets.h"
+#include "fleet/RecordHelpers.h"
 #include "fleet/SideButtons.h"
 #include "fleet/VehicleTypes.h"
 #include "platform/archive/Archive.h"
@@ -57,21 +58,10 @@ TfrmVettureCosti::TfrmVettureCosti() : MasterRecordForm(form_DB->TableVettureCos
 
 void TfrmVettureCosti::FormShow() { DBEdit2->setFocus(); }
 
-void TfrmVettureCosti::DBLookupComboBox2Click() {
-  modified = true;
-  if (DBLookupComboBox2->text().isEmpty()) return;
-  archive::Query& cost = query();
-  cost.edit();
-  cost.fieldByName(QStringLiteral("TipologiaCosto"))
-      .setValue(form_DB->TableTipologiaCostiVetture->fieldByName(QStringLiteral("Descrizione")).value());
-}
-
 void TfrmVettureCosti::SpeedButton8Click() {
   const int type = query().fieldByName(QStringLiteral("TipologiaCosto_id")).asInteger();
   if (type < 1) return;
-  archive::Query& types = *form_DB->TableTipologiaCostiVetture;
-  types.setFilter(QString());
-  if (types.locate(QStringLiteral("Id"), type)) frmTipologiaCostiVettureDettaglio->showForEdit();
+  ShowRecordOf(*form_DB->TableTipologiaCostiVetture, QStringLiteral("Id"), type, *frmTipologiaCostiVettureDettaglio);
 }
 
 void TfrmVettureCosti::SpeedButton9Click() { frmGrigliaTipologiaCostiVetture->spdInserisciClick(); }
@@ -163,6 +153,11 @@ void TfrmVettureSchede::beforePost(archive::Query& query) {
   else
     pin.setAsString(core::EncryptSecret(typed));
   pinTyped_ = false;
+}
+
+void TfrmVettureCosti::DBLookupComboBox2Click() {
+  CopyChosenDescription(*this, DBLookupComboBox2->text(), *form_DB->TableTipologiaCostiVetture,
+                        QStringLiteral("TipologiaCosto"));
 }
 
 }  // namespace fleet

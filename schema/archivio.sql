@@ -2474,8 +2474,8 @@ CREATE TABLE Personale (
   DataFineRapporto DATETIME,
   DocTipo TEXT(255),
   Documento TEXT(255),
-  CQC TEXT(255),  -- inferred
-  Tachigrafo TEXT(255),  -- inferred
+  CQC TEXT(255),
+  Tachigrafo TEXT(255),
   DataNascita DATETIME,
   NumeroLicenzaGuida TEXT(255),
   Passaporto_DataRilascio DATETIME,
@@ -2654,7 +2654,7 @@ CREATE TABLE PersonaleStipendi (
   Mese TEXT(255),
   Personale_ID LONG,
   Base DOUBLE,
-  Giorni LONG,  -- inferred
+  Giorni LONG,
   Trasferta DOUBLE,
   Assegni DOUBLE,
   Addebiti DOUBLE,

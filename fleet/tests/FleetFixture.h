@@ -15,11 +15,27 @@ class FleetTest : public shelltest::MasterFormsTest {
  protected:
   void SetUp() override {
     MasterFormsTest::SetUp();
-    for (archive::Query* q :
-         {form_DB->TableCisterne, form_DB->TableCisterneCarico, form_DB->TableCarburanti, form_DB->TableRifornimenti,
-          form_DB->TableModelli, form_DB->TableVeicoli, form_DB->TableTipologiaCostiVetture, form_DB->TableVetture,
-          form_DB->TableMovimentiCaricoTestata, form_DB->TablePersonale, form_DB->TableColori, form_DB->TableOpzioni,
-          form_DB->TablePadroncini, form_DB->TableScadenzePadroncini, form_DB->TableModPaga})
+    for (archive::Query* q : {form_DB->TableCisterne,
+                              form_DB->TableCisterneCarico,
+                              form_DB->TableCarburanti,
+                              form_DB->TableRifornimenti,
+                              form_DB->TableModelli,
+                              form_DB->TableVeicoli,
+                              form_DB->TableTipologiaCostiVetture,
+                              form_DB->TableVetture,
+                              form_DB->TableMovimentiCaricoTestata,
+                              form_DB->TablePersonale,
+                              form_DB->TableColori,
+                              form_DB->TableOpzioni,
+                              form_DB->TablePadroncini,
+                              form_DB->TableScadenzePadroncini,
+                              form_DB->TableModPaga,
+                              form_DB->TableNazioni,
+                              form_DB->TableCategoriePersonale,
+                              form_DB->TableTipoDocumenti,
+                              form_DB->TableTipologiaCostiPersonale,
+                              form_DB->TableTipologiaScadenzePersonale,
+                              form_DB->TableCalendario})
       q->open();
   }
   // Runs a statement and returns the new autonumber.

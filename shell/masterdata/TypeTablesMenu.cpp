@@ -44,14 +44,6 @@ TypeTableList::TypeTableList(const TypeTable& table)
 
 MasterRecordForm& TypeTableList::recordForm() { return *record_; }
 
-TfrmGrigliaTipologieCostiPersonale::TfrmGrigliaTipologieCostiPersonale()
-    : TypeTableList({form_DB->TableTipologiaCostiPersonale, form_DB->SourceTipologiaCostiPersonale,
-                     QStringLiteral("frmGrigliaTipologieCostiPersonale"), QStringLiteral("Tipo costi Personale")}) {}
-
-TfrmGrigliaTipoDocumenti::TfrmGrigliaTipoDocumenti()
-    : TypeTableList({form_DB->TableTipoDocumenti, form_DB->SourceTipoDocumenti, QStringLiteral("frmGrigliaTipoDocumenti"),
-                     QStringLiteral("Tipo di Documenti")}) {}
-
 TfrmGrigliaTipologiaAnomalie::TfrmGrigliaTipologiaAnomalie()
     : TypeTableList({form_DB->TableTipologiaAnomalie, form_DB->SourceTipologiaAnomalie,
                      QStringLiteral("frmGrigliaTipologiaAnomalie"), QStringLiteral("Tipologia di Anomalie")}) {}
@@ -59,15 +51,6 @@ TfrmGrigliaTipologiaAnomalie::TfrmGrigliaTipologiaAnomalie()
 TfrmGrigliaTipologieCalendario::TfrmGrigliaTipologieCalendario()
     : TypeTableList({form_DB->TableTipologiaCalendario, form_DB->SourceTipologiaCalendario,
                      QStringLiteral("frmGrigliaTipologieCalendario"), QStringLiteral("Tipologie Calendario")}) {}
-
-TfrmGrigliaTipologieScadenzePersonale::TfrmGrigliaTipologieScadenzePersonale()
-    : TypeTableList({form_DB->TableTipologiaScadenzePersonale, form_DB->SourceTipologiaScadenzePersonale,
-                     QStringLiteral("frmGrigliaTipologieScadenzePersonale"),
-                     QStringLiteral("Tipologie Scadenze Personale")}) {}
-
-TfrmGrigliaCategoriePersonale::TfrmGrigliaCategoriePersonale()
-    : TypeTableList({form_DB->TableCategoriePersonale, form_DB->SourceCategoriePersonale,
-                     QStringLiteral("frmGrigliaCategoriePersonale"), QStringLiteral("Categorie Personale")}) {}
 
 // ---- the menu ----
 
@@ -123,21 +106,27 @@ TfrmArchivioTipologie::TfrmArchivioTipologie() {
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
 }
 
-void TfrmArchivioTipologie::btnTipoCostiPersonaleClick() { OpenTypeList(*frmGrigliaTipologieCostiPersonale, true, false); }
+void TfrmArchivioTipologie::btnTipoCostiPersonaleClick() {
+  shell::OpenWindow(QStringLiteral("frmGrigliaTipologieCostiPersonale"), shell::ShowMode::Modal);
+}
 void TfrmArchivioTipologie::btnTipoCostiVettureClick() {
   shell::OpenWindow(QStringLiteral("frmGrigliaTipologiaCostiVetture"), shell::ShowMode::Modal);
 }
 void TfrmArchivioTipologie::btnVeicoliClick() { shell::OpenWindow(QStringLiteral("frmVeicoli"), shell::ShowMode::Modal); }
-void TfrmArchivioTipologie::btnTipoDocumentiClick() { OpenTypeList(*frmGrigliaTipoDocumenti, false, true); }
+void TfrmArchivioTipologie::btnTipoDocumentiClick() {
+  shell::OpenWindow(QStringLiteral("frmGrigliaTipoDocumenti"), shell::ShowMode::Modal);
+}
 void TfrmArchivioTipologie::btnArchivioAnomalieClick() { OpenTypeList(*frmGrigliaTipologiaAnomalie, true, true); }
 void TfrmArchivioTipologie::btnTipoCalendarioClick() { OpenTypeList(*frmGrigliaTipologieCalendario, true, true); }
 void TfrmArchivioTipologie::btnTipoScadenzePersonaleClick() {
-  OpenTypeList(*frmGrigliaTipologieScadenzePersonale, true, true);
+  shell::OpenWindow(QStringLiteral("frmGrigliaTipologieScadenzePersonale"), shell::ShowMode::Modal);
 }
 void TfrmArchivioTipologie::btnCategorieClientiClick() { OpenTypeList(*frmCategorieClienti_Griglia, false, true); }
 void TfrmArchivioTipologie::btnArchivioCategorieFilesClick() {
   OpenTypeList(*frmGrigliaCategorieFiles, false, true);
 }
 void TfrmArchivioTipologie::btnCategorieFornitoriClick() { OpenTypeList(*frmCategorieFornitori_Griglia, false, true); }
-void TfrmArchivioTipologie::btnCategoriePersonaleClick() { OpenTypeList(*frmGrigliaCategoriePersonale, false, true); }
+void TfrmArchivioTipologie::btnCategoriePersonaleClick() {
+  shell::OpenWindow(QStringLiteral("frmGrigliaCategoriePersonale"), shell::ShowMode::Modal);
+}
 void TfrmArchivioTipologie::spdIndietroClick() { close(); }

@@ -2,13 +2,16 @@
 // The menu of type tables: one button per small type or category table of
 // the suite, each opening that table's list modally on the whole table.
 // The lists that the fleet library keeps (vehicle kinds "frmVeicoli",
-// vehicle cost types "frmGrigliaTipologiaCostiVetture") are opened by name
-// through the window registry, their openers emptying the filter around
-// them; the other subsystems' tables without lists of their own yet (staff
-// costs, document kinds, anomalies, calendar entries, staff deadlines and
-// categories) are here as plain description lists, each over its shared
-// query with a filter box Edit1 on Descrizione and a record form of its
-// own.
+// vehicle cost types "frmGrigliaTipologiaCostiVetture", staff cost types
+// "frmGrigliaTipologieCostiPersonale", document types
+// "frmGrigliaTipoDocumenti", staff deadline types
+// "frmGrigliaTipologieScadenzePersonale", staff categories
+// "frmGrigliaCategoriePersonale") are opened by name through the window
+// registry, their openers emptying the filter and boxes around them; the
+// other subsystems' tables without lists of their own yet (anomalies,
+// calendar entries) are here as plain description lists, each over its
+// shared query with a filter box Edit1 on Descrizione and a record form of
+// its own.
 
 #include "shell/masterdata/CodeTables.h"
 
@@ -41,16 +44,6 @@ class TypeTableList : public DescriptionListForm {
   std::unique_ptr<DescriptionRecordForm> record_;
 };
 
-class TfrmGrigliaTipologieCostiPersonale : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaTipologieCostiPersonale();
-};
-class TfrmGrigliaTipoDocumenti : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaTipoDocumenti();
-};
 class TfrmGrigliaTipologiaAnomalie : public TypeTableList {
   Q_OBJECT
  public:
@@ -61,23 +54,9 @@ class TfrmGrigliaTipologieCalendario : public TypeTableList {
  public:
   TfrmGrigliaTipologieCalendario();
 };
-class TfrmGrigliaTipologieScadenzePersonale : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaTipologieScadenzePersonale();
-};
-class TfrmGrigliaCategoriePersonale : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaCategoriePersonale();
-};
 
-inline forms::Global<TfrmGrigliaTipologieCostiPersonale> frmGrigliaTipologieCostiPersonale;
-inline forms::Global<TfrmGrigliaTipoDocumenti> frmGrigliaTipoDocumenti;
 inline forms::Global<TfrmGrigliaTipologiaAnomalie> frmGrigliaTipologiaAnomalie;
 inline forms::Global<TfrmGrigliaTipologieCalendario> frmGrigliaTipologieCalendario;
-inline forms::Global<TfrmGrigliaTipologieScadenzePersonale> frmGrigliaTipologieScadenzePersonale;
-inline forms::Global<TfrmGrigliaCategoriePersonale> frmGrigliaCategoriePersonale;
 
 // The menu, shown modelessly by the main window.
 class TfrmArchivioTipologie : public forms::Form {

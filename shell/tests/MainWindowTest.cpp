@@ -224,7 +224,7 @@ TEST_F(MainWindowFixture, NoButtonShowsThePlaceholderForAWindowTheProgramHas) {
 // placeholder.
 TEST_F(MainWindowFixture, ButtonsOfBuiltWindowsOpenTheRealWindows) {
   const char* const built[] = {"btnCisterne", "btnCarburanti", "btnRifornimenti", "btnMarche", "btnVetture",
-                               "btnPadroncini"};
+                               "btnPadroncini", "btnPersonale"};
   for (const char* button : built) {
     SCOPED_TRACE(button);
     const Shown shown = clickModalShown(tabArchivio, QString::fromLatin1(button));

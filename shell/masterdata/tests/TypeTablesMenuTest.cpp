@@ -30,25 +30,16 @@ struct MenuButton {
 };
 
 const MenuButton kButtons[] = {
-    {"btnTipoCostiPersonale", "Costi Personale", "frmGrigliaTipologieCostiPersonale", "Tipo costi Personale",
-     "TipologiaCostiPersonale", [] { return form_DB->TableTipologiaCostiPersonale; }, false},
-    {"btnTipoDocumenti", "Documenti", "frmGrigliaTipoDocumenti", "Tipo di Documenti", "TipoDocumenti",
-     [] { return form_DB->TableTipoDocumenti; }, true},
     {"btnArchivioAnomalie", "Anomalie", "frmGrigliaTipologiaAnomalie", "Tipologia di Anomalie", "TipologiaAnomalie",
      [] { return form_DB->TableTipologiaAnomalie; }, true},
     {"btnTipoCalendario", "Calendario", "frmGrigliaTipologieCalendario", "Tipologie Calendario",
      "TipologiaCalendario", [] { return form_DB->TableTipologiaCalendario; }, true},
-    {"btnTipoScadenzePersonale", "Scadenze del Personale", "frmGrigliaTipologieScadenzePersonale",
-     "Tipologie Scadenze Personale", "TipologiaScadenzePersonale",
-     [] { return form_DB->TableTipologiaScadenzePersonale; }, true},
     {"btnCategorieClienti", "Categorie Clienti", "frmCategorieClienti_Griglia", "Categorie Clienti",
      "ClientiCategoria", [] { return form_DB->TableCategoriaClienti; }, true},
     {"btnArchivioCategorieFiles", "Categorie Files", "frmGrigliaCategorieFiles", "Categorie Files", "CategoriaFiles",
      [] { return form_DB->TableCategoriaFiles; }, true},
     {"btnCategorieFornitori", "Categorie Fornitori", "frmCategorieFornitori_Griglia", "Categorie Fornitori",
      "FornitorCategoria", [] { return form_DB->TableCategorieFornitori; }, true},
-    {"btnCategoriePersonale", "Categorie Personale", "frmGrigliaCategoriePersonale", "Categorie Personale",
-     "CategoriePersonale", [] { return form_DB->TableCategoriePersonale; }, true},
 };
 
 class TypeTablesMenuTest : public MasterFormsTest {
@@ -121,9 +112,6 @@ TEST_F(TypeTablesMenuTest, BoxesEmptiedAfterOrKeptAsEachListNeeds) {
     bool emptiedAfter;
   };
   const Case cases[] = {
-      {[]() -> MasterListForm* { return frmGrigliaTipologieCostiPersonale.get(); },
-       [] { return frmGrigliaTipologieCostiPersonale->Edit1; }, &TfrmArchivioTipologie::btnTipoCostiPersonaleClick,
-       false},
       {[]() -> MasterListForm* { return frmGrigliaTipologiaAnomalie.get(); },
        [] { return frmGrigliaTipologiaAnomalie->Edit1; }, &TfrmArchivioTipologie::btnArchivioAnomalieClick, true},
       {[]() -> MasterListForm* { return frmCategorieClienti_Griglia.get(); },
@@ -151,14 +139,25 @@ TEST_F(TypeTablesMenuTest, VehicleKindsAndCostTypesOpenTheirWindowsByName) {
   // The registry outlives the test: the openers write into a list that does too.
   static QStringList opened;
   opened.clear();
-  for (const char* name : {"frmVeicoli", "frmGrigliaTipologiaCostiVetture"})
+  const char* const names[] = {"frmVeicoli",
+                               "frmGrigliaTipologiaCostiVetture",
+                               "frmGrigliaTipologieCostiPersonale",
+                               "frmGrigliaTipoDocumenti",
+                               "frmGrigliaTipologieScadenzePersonale",
+                               "frmGrigliaCategoriePersonale"};
+  for (const char* name : names)
     shell::RegisterWindow(QString::fromLatin1(name), [name](shell::ShowMode mode) {
       opened << QString::fromLatin1(name) + (mode == shell::ShowMode::Modal ? QStringLiteral(" modal") : QString());
     });
   Driver m(menu);
-  ASSERT_TRUE(m.click(QStringLiteral("btnVeicoli")));
-  ASSERT_TRUE(m.click(QStringLiteral("btnTipoCostiVetture")));
-  EXPECT_EQ(opened, QStringList({QStringLiteral("frmVeicoli modal"), QStringLiteral("frmGrigliaTipologiaCostiVetture modal")}));
+  QStringList expected;
+  const char* const buttons[] = {"btnVeicoli", "btnTipoCostiVetture", "btnTipoCostiPersonale", "btnTipoDocumenti",
+                                 "btnTipoScadenzePersonale", "btnCategoriePersonale"};
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(m.click(QString::fromLatin1(buttons[i])));
+    expected << QString::fromLatin1(names[i]) + QStringLiteral(" modal");
+  }
+  EXPECT_EQ(opened, expected);
   EXPECT_EQ(m.text(QStringLiteral("btnVeicoli")), QStringLiteral("Veicoli"));
   EXPECT_EQ(m.text(QStringLiteral("btnTipoCostiVetture")), QStringLiteral("Costi Vetture"));
 }
