@@ -199,7 +199,7 @@ constexpr const char16_t* kVehicleDeadlines =
     u"Vetture.Veicolo_ID = Veicoli.Id) LEFT JOIN Personale ON Vetture.Personale_ID = Personale.Id";
 constexpr const char16_t* kFuelCards =
     u"SELECT Vetture.Targa, Vetture.Modello, Veicoli.Descrizione AS Veicolo, Personale.Personale, "
-    u"VettureSchede.Scheda, VettureSchede.Numero, VettureSchede.Pin, VettureSchede.Note, Vetture.ID AS IdeVettura"
+    u"VettureSchede.Scheda, VettureSchede.Numero, VettureSchede.Note, Vetture.ID AS IdeVettura"
     u" FROM ((VettureSchede LEFT JOIN Vetture ON VettureSchede.Vettura_ID = Vetture.Id) LEFT JOIN Veicoli ON "
     u"Vetture.Veicolo_ID = Veicoli.Id) LEFT JOIN Personale ON Vetture.Personale_ID = Personale.Id";
 constexpr const char16_t* kVehicleKey = u" WHERE Vetture.ID = ";

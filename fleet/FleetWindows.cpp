@@ -1,9 +1,64 @@
 #include "fleet/FleetWindows.h"
 
+#include "core/DataModule.h"
+#include "fleet/Fuels.h"
+#include "fleet/OwnerDrivers.h"
+#include "fleet/StaffList.h"
+#include "fleet/StaffRecord.h"
+#include "fleet/StaffTypes.h"
+#include "fleet/Tanks.h"
+#include "fleet/VehicleList.h"
+#include "fleet/VehicleTypes.h"
+#include "platform/archive/Archive.h"
 #include "shell/masterdata/Launcher.h"
+#include "shell/masterdata/TypeTablesMenu.h"
 
 namespace fleet {
 
-void RegisterWindows() {}
+void RegisterWindows() {
+  // The main window empties the list's filter around it; the list's boxes
+  // are emptied here, after the tanks and before the owner-drivers.
+  shell::RegisterWindow(QStringLiteral("frmGrigliaCisterne"), [](shell::ShowMode) {
+    frmGrigliaCisterne->showModal();
+    frmGrigliaCisterne->clearFilterBoxes();
+  });
+  shell::RegisterForm(QStringLiteral("frmGrigliaCarburanti"), frmGrigliaCarburanti);
+  shell::RegisterForm(QStringLiteral("frmGrigliaRifornimenti"), frmGrigliaRifornimenti);
+  shell::RegisterForm(QStringLiteral("frmModelli"), frmModelli);
+  shell::RegisterWindow(QStringLiteral("frmGrigliaPadroncini"), [](shell::ShowMode) {
+    frmGrigliaPadroncini->clearFilterBoxes();
+    frmGrigliaPadroncini->showModal();
+  });
+  // The main window empties the list's boxes and the kinds' filter first.
+  shell::RegisterWindow(QStringLiteral("frmVetture"), [](shell::ShowMode mode) {
+    frmVetture->clearSearchBoxes();
+    form_DB->TableVeicoli->setFilter(QString());
+    if (mode == shell::ShowMode::Modal)
+      frmVetture->showModal();
+    else
+      frmVetture->showModeless();
+  });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaPersonale"), [](shell::ShowMode) {
+    frmGrigliaPersonale->clearFilterBoxes();
+    frmGrigliaPersonale->showModal();
+  });
+  shell::RegisterForm(QStringLiteral("frmPersonaleDettaglio"), frmPersonaleDettaglio);
+  shell::RegisterForm(QStringLiteral("frmStampaPersonale"), frmStampaPersonale);
+  // The staff type lists from the menu of type tables, their boxes emptied
+  // before or after as each list keeps them.
+  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologieCostiPersonale"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologieCostiPersonale, true, false); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaTipoDocumenti"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipoDocumenti, false, true); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologieScadenzePersonale"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologieScadenzePersonale, true, true); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaCategoriePersonale"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaCategoriePersonale, false, true); });
+  // The menu of type tables opens these on their whole table, their boxes
+  // emptied before.
+  shell::RegisterWindow(QStringLiteral("frmVeicoli"), [](shell::ShowMode) { OpenTypeList(*frmVeicoli, true, false); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologiaCostiVetture"),
+                        [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologiaCostiVetture, true, false); });
+}
 
 }  // namespace fleet

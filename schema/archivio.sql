@@ -2480,8 +2480,8 @@ CREATE TABLE Personale (
   DataFineRapporto DATETIME,
   DocTipo TEXT(255),
   Documento TEXT(255),
-  CQC TEXT(255),  -- inferred
-  Tachigrafo TEXT(255),  -- inferred
+  CQC TEXT(255),
+  Tachigrafo TEXT(255),
   DataNascita DATETIME,
   NumeroLicenzaGuida TEXT(255),
   Passaporto_DataRilascio DATETIME,
@@ -2503,7 +2503,7 @@ CREATE TABLE Vetture (
   VeicoloDesc TEXT(255),
   Veicolo_ID LONG,
   DataImmatricolazione DATETIME,
-  Cilindrata DOUBLE,  -- inferred
+  Cilindrata DOUBLE,
   Colore TEXT(255),
   Chilometri DOUBLE,
   Personale_ID LONG,
@@ -2511,9 +2511,9 @@ CREATE TABLE Vetture (
   Carburante_id LONG,
   Note TEXT(255),
   CartellaServer TEXT(255),
-  TotaleCostoManutenzione DOUBLE,  -- inferred
-  TotaleCarburante DOUBLE,  -- inferred
-  TotaleLitriCarburante DOUBLE  -- inferred
+  TotaleCostoManutenzione DOUBLE,
+  TotaleCarburante DOUBLE,
+  TotaleLitriCarburante DOUBLE
 );
 
 CREATE TABLE Veicoli (
@@ -2531,8 +2531,8 @@ CREATE TABLE VettureSchede (
   Id COUNTER CONSTRAINT PK_VettureSchede PRIMARY KEY,
   Vettura_ID LONG,
   Scheda TEXT(255),
-  Numero TEXT(255),  -- inferred
-  Pin TEXT(255),  -- inferred
+  Numero TEXT(255),
+  Pin TEXT(255),  -- encrypted (core/Secrets)
   Note TEXT(255)
 );
 
@@ -2567,9 +2567,9 @@ CREATE TABLE VettureCarburante (
   Vettura_ID LONG,
   Carburante_id LONG,
   VettureScheda_ID LONG,
-  KmArrivo DOUBLE,  -- inferred
-  KmPartenza DOUBLE,  -- inferred
-  KmDifferenza DOUBLE,  -- inferred
+  KmArrivo DOUBLE,
+  KmPartenza DOUBLE,
+  KmDifferenza DOUBLE,
   Rifornimento_ID LONG,
   Cisterna TEXT(255)
 );
@@ -2660,7 +2660,7 @@ CREATE TABLE PersonaleStipendi (
   Mese TEXT(255),
   Personale_ID LONG,
   Base DOUBLE,
-  Giorni LONG,  -- inferred
+  Giorni LONG,
   Trasferta DOUBLE,
   Assegni DOUBLE,
   Addebiti DOUBLE,

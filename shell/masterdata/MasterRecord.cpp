@@ -100,12 +100,14 @@ void MasterRecordForm::spdSalvaClick() {
   beforePost(query());
   // A post the archive refuses has been reported; the form keeps the
   // user's input and stays open.
-  if (!core::PostRecord(query(), keyField_)) {
+  if (!storeRecord()) {
     saveFailed = true;
     return;
   }
   modified = false;
 }
+
+bool MasterRecordForm::storeRecord() { return core::PostRecord(query(), keyField_); }
 
 void MasterRecordForm::spdIndietroClick() {
   if (modified) {

@@ -104,6 +104,10 @@ class MasterRecordForm : public forms::Form {
   bool failCheck(QWidget* box, const QString& message);
   // Last changes to the row before it is posted.
   virtual void beforePost(archive::Query& query) { (void)query; }
+  // Stores the checked row: by default PostRecord by the key field. A form
+  // whose save also changes other rows posts them together here. False when
+  // refused (already told to the user).
+  virtual bool storeRecord();
   // "Annulla" on yes: the new row's unposted edits dropped and the row
   // deleted by the key field. A form that deletes through its list's
   // "Elimina" overrides this.

@@ -50,26 +50,6 @@ TypeTableList::TypeTableList(const TypeTable& table)
 
 MasterRecordForm& TypeTableList::recordForm() { return *record_; }
 
-TfrmGrigliaTipologieCostiPersonale::TfrmGrigliaTipologieCostiPersonale()
-    : TypeTableList({form_DB->TableTipologiaCostiPersonale, form_DB->SourceTipologiaCostiPersonale,
-                     u"frmGrigliaTipologieCostiPersonale"_s, u"Tipo costi Personale"_s}) {}
-
-TfrmGrigliaTipologiaCostiVetture::TfrmGrigliaTipologiaCostiVetture()
-    : TypeTableList({form_DB->TableTipologiaCostiVetture, form_DB->SourceTipologiaCostiVetture,
-                     u"frmGrigliaTipologiaCostiVetture"_s, u"Tipo Costi per Vetture"_s}) {}
-
-TfrmVeicoli::TfrmVeicoli()
-    : TypeTableList({form_DB->TableVeicoli, form_DB->SourceVeicoli, u"frmVeicoli"_s,
-                     u"Tipo Veicoli"_s, u"Ricerca per Descrizione"_s, 400,
-                     {u"Modello"_s, u"Modello"_s, 300, u"Edit4"_s,
-                      u"Per Modello"_s}}) {
-  Edit4 = extraBox;
-}
-
-TfrmGrigliaTipoDocumenti::TfrmGrigliaTipoDocumenti()
-    : TypeTableList({form_DB->TableTipoDocumenti, form_DB->SourceTipoDocumenti, u"frmGrigliaTipoDocumenti"_s,
-                     u"Tipo di Documenti"_s}) {}
-
 namespace {
 
 // Entries keep their type as text: deleting or renaming a type leaves them
@@ -89,15 +69,6 @@ TypeTable calendarTypes() {
 TfrmGrigliaTipologieCalendario::TfrmGrigliaTipologieCalendario() : TypeTableList(calendarTypes()) {
   record().setObjectName(QStringLiteral("frmTipologiaCalendario"));
 }
-
-TfrmGrigliaTipologieScadenzePersonale::TfrmGrigliaTipologieScadenzePersonale()
-    : TypeTableList({form_DB->TableTipologiaScadenzePersonale, form_DB->SourceTipologiaScadenzePersonale,
-                     u"frmGrigliaTipologieScadenzePersonale"_s,
-                     u"Tipologie Scadenze Personale"_s}) {}
-
-TfrmGrigliaCategoriePersonale::TfrmGrigliaCategoriePersonale()
-    : TypeTableList({form_DB->TableCategoriePersonale, form_DB->SourceCategoriePersonale,
-                     u"frmGrigliaCategoriePersonale"_s, u"Categorie Personale"_s}) {}
 
 // ---- the menu ----
 
@@ -153,22 +124,30 @@ TfrmArchivioTipologie::TfrmArchivioTipologie() {
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
 }
 
-void TfrmArchivioTipologie::btnTipoCostiPersonaleClick() { OpenTypeList(*frmGrigliaTipologieCostiPersonale, true, false); }
-void TfrmArchivioTipologie::btnTipoCostiVettureClick() { OpenTypeList(*frmGrigliaTipologiaCostiVetture, true, false); }
-void TfrmArchivioTipologie::btnVeicoliClick() { OpenTypeList(*frmVeicoli, true, false); }
-void TfrmArchivioTipologie::btnTipoDocumentiClick() { OpenTypeList(*frmGrigliaTipoDocumenti, false, true); }
+void TfrmArchivioTipologie::btnTipoCostiPersonaleClick() {
+  shell::OpenWindow(QStringLiteral("frmGrigliaTipologieCostiPersonale"), shell::ShowMode::Modal);
+}
+void TfrmArchivioTipologie::btnTipoCostiVettureClick() {
+  shell::OpenWindow(QStringLiteral("frmGrigliaTipologiaCostiVetture"), shell::ShowMode::Modal);
+}
+void TfrmArchivioTipologie::btnVeicoliClick() { shell::OpenWindow(QStringLiteral("frmVeicoli"), shell::ShowMode::Modal); }
+void TfrmArchivioTipologie::btnTipoDocumentiClick() {
+  shell::OpenWindow(QStringLiteral("frmGrigliaTipoDocumenti"), shell::ShowMode::Modal);
+}
 // The anomaly types are the shipments' own list, opened by name.
 void TfrmArchivioTipologie::btnArchivioAnomalieClick() {
   shell::OpenWindow(QStringLiteral("frmGrigliaTipologiaAnomalie"), shell::ShowMode::Modal);
 }
 void TfrmArchivioTipologie::btnTipoCalendarioClick() { OpenTypeList(*frmGrigliaTipologieCalendario, true, true); }
 void TfrmArchivioTipologie::btnTipoScadenzePersonaleClick() {
-  OpenTypeList(*frmGrigliaTipologieScadenzePersonale, true, true);
+  shell::OpenWindow(QStringLiteral("frmGrigliaTipologieScadenzePersonale"), shell::ShowMode::Modal);
 }
 void TfrmArchivioTipologie::btnCategorieClientiClick() { OpenTypeList(*frmCategorieClienti_Griglia, false, true); }
 void TfrmArchivioTipologie::btnArchivioCategorieFilesClick() {
   OpenTypeList(*frmGrigliaCategorieFiles, false, true);
 }
 void TfrmArchivioTipologie::btnCategorieFornitoriClick() { OpenTypeList(*frmCategorieFornitori_Griglia, false, true); }
-void TfrmArchivioTipologie::btnCategoriePersonaleClick() { OpenTypeList(*frmGrigliaCategoriePersonale, false, true); }
+void TfrmArchivioTipologie::btnCategoriePersonaleClick() {
+  shell::OpenWindow(QStringLiteral("frmGrigliaCategoriePersonale"), shell::ShowMode::Modal);
+}
 void TfrmArchivioTipologie::spdIndietroClick() { close(); }

@@ -1,12 +1,15 @@
 #pragma once
 // The menu of type tables: one button per small type or category table of
 // the suite, each opening that table's list modally on the whole table.
-// The lists of the tables kept by other subsystems (staff and vehicle costs,
-// vehicle kinds, document kinds, calendar entries, staff deadlines and
-// categories) are here as plain description lists, each over its shared
-// query with a filter box Edit1 on Descrizione and a record form of its own;
-// the anomaly types are the shipments' list, opened by name
-// ("frmGrigliaTipologiaAnomalie").
+// The lists that other libraries keep (vehicle kinds "frmVeicoli", vehicle
+// cost types "frmGrigliaTipologiaCostiVetture", staff cost types
+// "frmGrigliaTipologieCostiPersonale", document types
+// "frmGrigliaTipoDocumenti", staff deadline types
+// "frmGrigliaTipologieScadenzePersonale", staff categories
+// "frmGrigliaCategoriePersonale", anomaly types "frmGrigliaTipologiaAnomalie")
+// are opened by name through the window registry; the calendar entry types
+// are here as a description list over their shared query with a filter box
+// Edit1 on Descrizione and a record form of its own.
 
 #include "shell/masterdata/CodeTables.h"
 
@@ -43,50 +46,13 @@ class TypeTableList : public DescriptionListForm {
   std::unique_ptr<DescriptionRecordForm> record_;
 };
 
-class TfrmGrigliaTipologieCostiPersonale : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaTipologieCostiPersonale();
-};
-class TfrmGrigliaTipologiaCostiVetture : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaTipologiaCostiVetture();
-};
-class TfrmVeicoli : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmVeicoli();
-  QLineEdit* Edit4 = nullptr;
-};
-class TfrmGrigliaTipoDocumenti : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaTipoDocumenti();
-};
 class TfrmGrigliaTipologieCalendario : public TypeTableList {
   Q_OBJECT
  public:
   TfrmGrigliaTipologieCalendario();
 };
-class TfrmGrigliaTipologieScadenzePersonale : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaTipologieScadenzePersonale();
-};
-class TfrmGrigliaCategoriePersonale : public TypeTableList {
-  Q_OBJECT
- public:
-  TfrmGrigliaCategoriePersonale();
-};
 
-inline forms::Global<TfrmGrigliaTipologieCostiPersonale> frmGrigliaTipologieCostiPersonale;
-inline forms::Global<TfrmGrigliaTipologiaCostiVetture> frmGrigliaTipologiaCostiVetture;
-inline forms::Global<TfrmVeicoli> frmVeicoli;
-inline forms::Global<TfrmGrigliaTipoDocumenti> frmGrigliaTipoDocumenti;
 inline forms::Global<TfrmGrigliaTipologieCalendario> frmGrigliaTipologieCalendario;
-inline forms::Global<TfrmGrigliaTipologieScadenzePersonale> frmGrigliaTipologieScadenzePersonale;
-inline forms::Global<TfrmGrigliaCategoriePersonale> frmGrigliaCategoriePersonale;
 
 // The menu, shown modelessly by the main window.
 class TfrmArchivioTipologie : public forms::Form {

@@ -224,6 +224,20 @@ TEST_F(MainWindowFixture, NoButtonShowsThePlaceholderForAWindowTheProgramHas) {
   }
 }
 
+// The buttons whose windows the subsystems have built open them, never the
+// placeholder.
+TEST_F(MainWindowFixture, ButtonsOfBuiltWindowsOpenTheRealWindows) {
+  const char* const built[] = {"btnCisterne", "btnCarburanti", "btnRifornimenti", "btnMarche", "btnVetture",
+                               "btnPadroncini", "btnPersonale"};
+  for (const char* button : built) {
+    SCOPED_TRACE(button);
+    const Shown shown = clickModalShown(tabArchivio, QString::fromLatin1(button));
+    EXPECT_FALSE(shown.window.isEmpty());
+    EXPECT_FALSE(shown.placeholder);
+    hideOpenWindows();
+  }
+}
+
 TEST_F(MainWindowFixture, CompanyOptionsAndTypeTablesOpenTheirRealWindows) {
   EXPECT_FALSE(clickModalShown(tabAttivita, QStringLiteral("btnAttivitaOpzioni")).placeholder);
   ASSERT_TRUE(click(tabArchivio, QStringLiteral("btnArchivioTipologie")));

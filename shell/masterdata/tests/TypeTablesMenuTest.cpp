@@ -7,6 +7,7 @@
 
 #include "shell/masterdata/Categories.h"
 #include "shell/masterdata/CodeTables.h"
+#include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/tests/MasterFormsFixture.h"
 
 #include <QDir>
@@ -29,27 +30,14 @@ struct MenuButton {
 };
 
 const MenuButton kButtons[] = {
-    {"btnTipoCostiPersonale", "Costi Personale", "frmGrigliaTipologieCostiPersonale", "Tipo costi Personale",
-     "TipologiaCostiPersonale", [] { return form_DB->TableTipologiaCostiPersonale; }, false},
-    {"btnTipoCostiVetture", "Costi Vetture", "frmGrigliaTipologiaCostiVetture", "Tipo Costi per Vetture",
-     "TipologiaCostiVetture", [] { return form_DB->TableTipologiaCostiVetture; }, false},
-    {"btnVeicoli", "Veicoli", "frmVeicoli", "Tipo Veicoli", "Veicoli", [] { return form_DB->TableVeicoli; },
-     false},
-    {"btnTipoDocumenti", "Documenti", "frmGrigliaTipoDocumenti", "Tipo di Documenti", "TipoDocumenti",
-     [] { return form_DB->TableTipoDocumenti; }, true},
     {"btnTipoCalendario", "Calendario", "frmGrigliaTipologieCalendario", "Tipologie Calendario",
      "TipologiaCalendario", [] { return form_DB->TableTipologiaCalendario; }, true},
-    {"btnTipoScadenzePersonale", "Scadenze del Personale", "frmGrigliaTipologieScadenzePersonale",
-     "Tipologie Scadenze Personale", "TipologiaScadenzePersonale",
-     [] { return form_DB->TableTipologiaScadenzePersonale; }, true},
     {"btnCategorieClienti", "Categorie Clienti", "frmCategorieClienti_Griglia", "Categorie Clienti",
      "ClientiCategoria", [] { return form_DB->TableCategoriaClienti; }, true},
     {"btnArchivioCategorieFiles", "Categorie Files", "frmGrigliaCategorieFiles", "Categorie Files", "CategoriaFiles",
      [] { return form_DB->TableCategoriaFiles; }, true},
     {"btnCategorieFornitori", "Categorie Fornitori", "frmCategorieFornitori_Griglia", "Categorie Fornitori",
      "FornitorCategoria", [] { return form_DB->TableCategorieFornitori; }, true},
-    {"btnCategoriePersonale", "Categorie Personale", "frmGrigliaCategoriePersonale", "Categorie Personale",
-     "CategoriePersonale", [] { return form_DB->TableCategoriePersonale; }, true},
 };
 
 class TypeTablesMenuTest : public MasterFormsTest {
@@ -122,16 +110,9 @@ TEST_F(TypeTablesMenuTest, BoxesEmptiedAfterOrKeptAsEachListNeeds) {
     bool emptiedAfter;
   };
   const Case cases[] = {
-      {[]() -> MasterListForm* { return frmGrigliaTipologieCostiPersonale.get(); },
-       [] { return frmGrigliaTipologieCostiPersonale->Edit1; }, &TfrmArchivioTipologie::btnTipoCostiPersonaleClick,
-       false},
-      {[]() -> MasterListForm* { return frmVeicoli.get(); }, [] { return frmVeicoli->Edit4; },
-       &TfrmArchivioTipologie::btnVeicoliClick, false},
       {[]() -> MasterListForm* { return frmCategorieClienti_Griglia.get(); },
        [] { return frmCategorieClienti_Griglia->Edit1; }, &TfrmArchivioTipologie::btnCategorieClientiClick, true},
   };
-  exec(QStringLiteral("UPDATE Veicoli SET Modello = Descrizione"));
-  form_DB->TableVeicoli->requery();
   for (const Case& c : cases) {
     MasterListForm* list = c.list();
     SCOPED_TRACE(list->objectName().toStdString());
@@ -146,37 +127,35 @@ TEST_F(TypeTablesMenuTest, BoxesEmptiedAfterOrKeptAsEachListNeeds) {
     EXPECT_EQ(list->query().recordCount(), 3);
     EXPECT_EQ(c.box()->text(), c.emptiedAfter ? QString() : QStringLiteral("Ga"));
   }
-  // The vehicle kinds' two boxes are both emptied at the next opening.
-  frmVeicoli->Edit1->setText(QStringLiteral("Al"));
-  modals.then([&](forms::Form& f) {
-    Driver d(&f);
-    EXPECT_EQ(d.text(QStringLiteral("Edit1")), QString());
-    EXPECT_EQ(d.text(QStringLiteral("Edit4")), QString());
-    EXPECT_EQ(frmVeicoli->query().recordCount(), 3);
-    d.click(QStringLiteral("spdIndietro"));
-  });
-  menu->btnVeicoliClick();
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
-TEST_F(TypeTablesMenuTest, VehicleKindsAreAddedWithTheirModelAndFilteredByBoth) {
-  TfrmVeicoli* list = frmVeicoli.get();
-  modals.then([&](forms::Form& f) {
-    Driver d(&f);
-    d.type(QStringLiteral("DBEdit2"), QStringLiteral("Furgone"));
-    d.type(QStringLiteral("DBEdit3"), QStringLiteral("Daily"));
-    d.click(QStringLiteral("spdIndietro"));
-    EXPECT_FALSE(f.isVisible());
-  });
-  Driver l(list);
-  l.click(QStringLiteral("spdInserisci"));
-  EXPECT_EQ(stored(QStringLiteral("select Modello from Veicoli where Descrizione = 'Furgone'")).toString(),
-            QStringLiteral("Daily"));
-  l.type(QStringLiteral("Edit1"), QStringLiteral("F"));
-  l.type(QStringLiteral("Edit4"), QStringLiteral("Da"));
-  EXPECT_EQ(list->query().filter(), QStringLiteral("Descrizione like 'F*' and Modello like 'Da*'"));
-  EXPECT_EQ(list->query().recordCount(), 1);
-  EXPECT_EQ(modals.leftOpen(), 0);
+// The lists of the fleet library are opened by name.
+TEST_F(TypeTablesMenuTest, VehicleKindsAndCostTypesOpenTheirWindowsByName) {
+  // The registry outlives the test: the openers write into a list that does too.
+  static QStringList opened;
+  opened.clear();
+  const char* const names[] = {"frmVeicoli",
+                               "frmGrigliaTipologiaCostiVetture",
+                               "frmGrigliaTipologieCostiPersonale",
+                               "frmGrigliaTipoDocumenti",
+                               "frmGrigliaTipologieScadenzePersonale",
+                               "frmGrigliaCategoriePersonale"};
+  for (const char* name : names)
+    shell::RegisterWindow(QString::fromLatin1(name), [name](shell::ShowMode mode) {
+      opened << QString::fromLatin1(name) + (mode == shell::ShowMode::Modal ? QStringLiteral(" modal") : QString());
+    });
+  Driver m(menu);
+  QStringList expected;
+  const char* const buttons[] = {"btnVeicoli", "btnTipoCostiVetture", "btnTipoCostiPersonale", "btnTipoDocumenti",
+                                 "btnTipoScadenzePersonale", "btnCategoriePersonale"};
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(m.click(QString::fromLatin1(buttons[i])));
+    expected << QString::fromLatin1(names[i]) + QStringLiteral(" modal");
+  }
+  EXPECT_EQ(opened, expected);
+  EXPECT_EQ(m.text(QStringLiteral("btnVeicoli")), QStringLiteral("Veicoli"));
+  EXPECT_EQ(m.text(QStringLiteral("btnTipoCostiVetture")), QStringLiteral("Costi Vetture"));
 }
 
 TEST_F(TypeTablesMenuTest, ScreenshotOfTheMenu) {

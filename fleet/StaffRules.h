@@ -1,0 +1,55 @@
+#pragma once
+// The rules of the staff apart from their windows: the rates, the salary
+// total, a person's vCard and the import's match, the import of a card file
+// and the delete of a person with its rows.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "core/Vcard.h"
+
+namespace archive {
+class Connection;
+class Query;
+}  // namespace archive
+
+namespace fleet {
+
+// Monthly pay x 1/21 to two decimals (2100 -> 100, 1000 -> 47.62).
+double DailyRate(double monthlyPay);
+
+// Base + Trasferta + Addebiti - Accrediti, an empty field counting as 0.
+double SalaryTotal(const QVariant& base, const QVariant& travel, const QVariant& charges, const QVariant& credits);
+
+// The card of one person: name, telephones, e-mail, address with house
+// number, municipality and postcode, note and UID "VelmoraP" + Id.
+core::Vcard4 StaffVcard(archive::Connection& connection, int staffId);
+
+// The filter that finds a card's person: "Id = n" when the UID is the staff
+// prefix (any case) followed by a whole number; otherwise the name
+// "Personale = 'family given'". A UID never goes into the filter as text.
+QString StaffMatchFilter(const core::Vcard4& card);
+
+// What the import does with a person already in the archive
+// (opzioni.AzioneImportazioneVCard): 0 ask, 1 skip, anything else update.
+enum class ExistingCard { Ask, Skip, Update };
+ExistingCard ExistingCardAction(int option);
+
+// Imports the cards into `staff` (the shared query on Personale) in one
+// transaction: a card without family name is skipped; a matched person is
+// skipped, updated, or (ask) updated unless the user answers Yes to skip;
+// a new one is added. Empty slots never empty a field. On an error nothing
+// is stored and the error reaches the caller. Returns the cards written.
+int ImportStaffCards(archive::Query& staff, archive::Query& towns, const QList<core::Vcard4>& cards,
+                     ExistingCard existing);
+
+// Deletes the current person of `staff` with its deadlines, costs and
+// salaries, in one transaction; appointments, vehicles, runs and documents
+// that name the person stay. Errors reach the caller with nothing changed.
+void DeleteStaffWithRows(archive::Query& staff);
+
+// The name of a person renamed in its appointments.
+QString AppointmentRenameSql(int staffId);
+
+}  // namespace fleet

@@ -1,0 +1,182 @@
+// The staff rules without windows: rates, salary total, the vCard of a
+// person and the import's match, the import and the delete all or nothing.
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/Vcard.h"
+#include "fleet/StaffRules.h"
+#include "fleet/tests/FleetFixture.h"
+
+namespace fleettest {
+namespace {
+
+TEST(StaffFigures, RatesAndSalaryTotal) {
+  EXPECT_DOUBLE_EQ(fleet::DailyRate(2100), 100);
+  EXPECT_DOUBLE_EQ(fleet::DailyRate(1000), 47.62);
+  EXPECT_DOUBLE_EQ(fleet::SalaryTotal(1500, 200, 50, 100), 1650);
+  EXPECT_DOUBLE_EQ(fleet::SalaryTotal(1500, QVariant(), 50, 100), 1450);
+}
+
+TEST(StaffVcardMatch, OnlyAWholeNumberAfterThePrefixIsAKey) {
+  struct Case {
+    const char* uid;
+    const char* family;
+    const char* given;
+    const char* filter;
+  };
+  const Case cases[] = {
+      {"VelmoraP12", "Rossi", "", "Id = 12"},
+      {"velmorap12", "Rossi", "", "Id = 12"},
+      {"VelmoraP1 or Id>0", "Rossi", "", "Personale = 'Rossi'"},
+      {"VelmoraP", "Rossi", "", "Personale = 'Rossi'"},
+      {"urn:uuid:1234", "D'Amico", "Anna", "Personale = 'D''Amico Anna'"},
+      {"", "Rossi", "Mario", "Personale = 'Rossi Mario'"},
+  };
+  for (const Case& c : cases) {
+    core::Vcard4 card;
+    card.identifier = QString::fromLatin1(c.uid);
+    card.familyName = QString::fromLatin1(c.family);
+    card.givenName = QString::fromLatin1(c.given);
+    EXPECT_EQ(fleet::StaffMatchFilter(card), QString::fromLatin1(c.filter)) << c.uid;
+  }
+  EXPECT_EQ(fleet::ExistingCardAction(0), fleet::ExistingCard::Ask);
+  EXPECT_EQ(fleet::ExistingCardAction(1), fleet::ExistingCard::Skip);
+  EXPECT_EQ(fleet::ExistingCardAction(2), fleet::ExistingCard::Update);
+}
+
+class StaffRulesTest : public FleetTest {
+ protected:
+  void SetUp() override {
+    FleetTest::SetUp();
+    exec(QStringLiteral("INSERT INTO Comuni (Comune, Cap, Provincia) VALUES ('Borgo Fleet', '12345', 'TO')"));
+    town = int(archive_->connection().lastIdentity());
+    form_DB->Table8->requery();
+    exec(QStringLiteral("INSERT INTO Personale (Id, Personale, Tel, Cell, Email, Indirizzo, Numero, Comune_Id, Note, "
+                        "Annullato) VALUES (12, 'Bianchi Luca', '011 1234', '333 5555', 'luca@example.it', "
+                        "'Via Po', '12/B', %1, 'autista; turno notte', false)")
+             .arg(town));
+    exec(QStringLiteral("INSERT INTO Personale (Personale, Annullato) VALUES ('Rossi Mario', false)"));
+    form_DB->TablePersonale->requery();
+  }
+  int town = 0;
+};
+
+TEST_F(StaffRulesTest, ACardCarriesThePersonAndReadsBackTheSame) {
+  const core::Vcard4 card = fleet::StaffVcard(archive_->connection(), 12);
+  EXPECT_EQ(card.familyName, QStringLiteral("Bianchi Luca"));
+  EXPECT_EQ(card.identifier, QStringLiteral("VelmoraP12"));
+  EXPECT_EQ(card.home.town, QStringLiteral("Borgo Fleet"));
+  EXPECT_EQ(card.home.postcode, QStringLiteral("12345"));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("staff.vcf"));
+  core::WriteVcardFile(path, {card, fleet::StaffVcard(archive_->connection(), 13)});
+  const QList<core::Vcard4> read = core::ReadVcardFile(path);
+  ASSERT_EQ(read.size(), 2);
+  EXPECT_EQ(read[0].home.houseNumber, QStringLiteral("12/B"));
+  EXPECT_EQ(read[0].note, QStringLiteral("autista; turno notte"));
+  // Imported back over the archive: the same person, nothing added.
+  exec(QStringLiteral("UPDATE Personale SET Tel = 'vecchio', Comune_Id = Null WHERE Id = 12"));
+  form_DB->TablePersonale->requery();
+  EXPECT_EQ(fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, read, fleet::ExistingCard::Update), 2);
+  EXPECT_EQ(count(QStringLiteral("Personale")), 2);
+  EXPECT_EQ(stored(QStringLiteral("select Tel from Personale where Id = 12")).toString(), QStringLiteral("011 1234"));
+  EXPECT_EQ(stored(QStringLiteral("select Comune_Id from Personale where Id = 12")).toInt(), town);
+  EXPECT_EQ(stored(QStringLiteral("select Numero from Personale where Id = 12")).toString(), QStringLiteral("12/B"));
+}
+
+TEST_F(StaffRulesTest, AnotherAddressBookReadsTheExport) {
+  if (QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import vobject")}) != 0)
+    GTEST_SKIP() << "python3-vobject is not installed";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("staff.vcf"));
+  core::WriteVcardFile(path,
+                       {fleet::StaffVcard(archive_->connection(), 12), fleet::StaffVcard(archive_->connection(), 13)});
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, vobject\n"
+                               "cards = list(vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()))\n"
+                               "c = cards[0]\n"
+                               "print(len(cards), c.n.value.family, c.tel.value, c.email.value, c.adr.value.street, "
+                               "c.adr.value.city, c.note.value, c.uid.value, sep='|')"),
+                path});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  const QString out = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+  EXPECT_TRUE(out.startsWith(QStringLiteral("2|Bianchi Luca|"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("luca@example.it"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("Borgo Fleet"))) << out.toStdString();
+  EXPECT_TRUE(out.endsWith(QStringLiteral("|VelmoraP12"))) << out.toStdString();
+}
+
+TEST_F(StaffRulesTest, TheImportMatchesByKeyOrNameAddsSkipsOrAsks) {
+  core::Vcard4 byName;
+  byName.familyName = QStringLiteral("Rossi");
+  byName.givenName = QStringLiteral("Mario");
+  byName.homeMobile[0] = QStringLiteral("347 1");
+  core::Vcard4 noName;
+  noName.homeMobile[0] = QStringLiteral("000");
+  core::Vcard4 fresh;
+  fresh.familyName = QStringLiteral("Verdi Anna");
+  core::Vcard4 hostile;
+  hostile.familyName = QStringLiteral("Neri");
+  hostile.identifier = QStringLiteral("VelmoraP1 or Id>0");
+  // Skip: only the new ones come in, the hostile UID matches nobody by name.
+  EXPECT_EQ(fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, {byName, noName, fresh, hostile},
+                                    fleet::ExistingCard::Skip),
+            2);
+  EXPECT_EQ(count(QStringLiteral("Personale")), 4);
+  EXPECT_TRUE(stored(QStringLiteral("select Cell from Personale where Personale = 'Rossi Mario'")).isNull());
+  EXPECT_EQ(stored(QStringLiteral("select Personale from Personale where Id = 12")).toString(),
+            QStringLiteral("Bianchi Luca"));
+  // Ask: Yes skips, No updates.
+  prompts.answerYes();
+  fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, {byName}, fleet::ExistingCard::Ask);
+  EXPECT_TRUE(stored(QStringLiteral("select Cell from Personale where Personale = 'Rossi Mario'")).isNull());
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Il Personale :Rossi Mario e' già presente in archivio: Come si vuole "
+                                               "procedere ? Salto il Personale ?"));
+  prompts.answerNo();
+  fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, {byName}, fleet::ExistingCard::Ask);
+  EXPECT_EQ(stored(QStringLiteral("select Cell from Personale where Personale = 'Rossi Mario'")).toString(),
+            QStringLiteral("347 1"));
+  EXPECT_EQ(count(QStringLiteral("Personale")), 4);
+}
+
+TEST_F(StaffRulesTest, ARefusedInsertHalfwayLeavesTheArchiveAsBefore) {
+  exec(QStringLiteral("CREATE UNIQUE INDEX UnicoCell ON Personale (Cell)"));
+  core::Vcard4 first;
+  first.familyName = QStringLiteral("Nuovo Uno");
+  first.homeMobile[0] = QStringLiteral("111");
+  core::Vcard4 clash;
+  clash.familyName = QStringLiteral("Nuovo Due");
+  clash.homeMobile[0] = QStringLiteral("333 5555");
+  EXPECT_ANY_THROW(
+      fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, {first, clash}, fleet::ExistingCard::Update));
+  EXPECT_EQ(count(QStringLiteral("Personale")), 2);
+  EXPECT_EQ(form_DB->TablePersonale->recordCount(), 2);
+  EXPECT_EQ(form_DB->TablePersonale->filter(), QString());
+}
+
+TEST_F(StaffRulesTest, APersonGoesWithAllItsRowsOrStaysWhole) {
+  for (const char* table : {"PersonaleScadenze", "PersonaleCosti", "PersonaleStipendi"})
+    exec(QStringLiteral("INSERT INTO %1 (Personale_ID) VALUES (12)").arg(QLatin1String(table)));
+  exec(QStringLiteral("INSERT INTO Calendario (Personale_Id, Personale) VALUES (12, 'Bianchi Luca')"));
+  exec(QStringLiteral("INSERT INTO PersonaleCosti (Personale_ID) VALUES (13)"));
+  ASSERT_TRUE(form_DB->TablePersonale->locate(QStringLiteral("Id"), 13));
+  exec(QStringLiteral("DROP TABLE PersonaleStipendi"));
+  EXPECT_ANY_THROW(fleet::DeleteStaffWithRows(*form_DB->TablePersonale));
+  EXPECT_EQ(count(QStringLiteral("Personale")), 2);
+  EXPECT_EQ(count(QStringLiteral("PersonaleCosti")), 2);
+  exec(
+      QStringLiteral("CREATE TABLE PersonaleStipendi (Id COUNTER CONSTRAINT PK_PersonaleStipendi PRIMARY KEY, "
+                     "Personale_ID LONG)"));
+  ASSERT_TRUE(form_DB->TablePersonale->locate(QStringLiteral("Id"), 12));
+  fleet::DeleteStaffWithRows(*form_DB->TablePersonale);
+  EXPECT_EQ(count(QStringLiteral("Personale")), 1);
+  EXPECT_EQ(count(QStringLiteral("PersonaleScadenze")), 0);
+  EXPECT_EQ(count(QStringLiteral("PersonaleCosti")), 1);
+  EXPECT_EQ(count(QStringLiteral("Calendario")), 1);
+}
+
+}  // namespace
+}  // namespace fleettest
