@@ -93,7 +93,7 @@ TEST(FilterClause, FieldsAndTypesOffered) {
 TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
   stampatest::StampaFolder f;
   f.addListRows();
-  const QString txt = f.file(QStringLiteral("filtrato.txt"));
+  const QString txt = f.exportFile(QStringLiteral("filtrato.txt"));
   f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
              {QStringLiteral("Query"), stampatest::kListQuery},
              {QStringLiteral("Filtro"), true},
@@ -142,7 +142,7 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
 TEST(FilterDialog, ClosingWithoutConfermaCancelsThePrint) {
   stampatest::StampaFolder f;
   f.addListRows();
-  const QString pdf = f.file(QStringLiteral("annullato.pdf"));
+  const QString pdf = f.exportFile(QStringLiteral("annullato.pdf"));
   f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
              {QStringLiteral("Query"), stampatest::kListQuery},
              {QStringLiteral("Filtro"), true},

@@ -635,6 +635,7 @@ void PrintTo(const Case& k, std::ostream* os) { *os << "kind " << k.kind << ' ' 
 class TemplatesTest : public ::testing::TestWithParam<std::pair<Case, bool>> {
  protected:
   static void SetUpTestSuite() {
+    user_ = std::make_unique<testsupport::TempUserData>();
     archive_ = std::make_unique<testsupport::TempArchive>();
     programs_ = std::make_unique<testsupport::TempDir>();
     auto& c = archive_->connection();
@@ -659,6 +660,7 @@ class TemplatesTest : public ::testing::TestWithParam<std::pair<Case, bool>> {
   static void TearDownTestSuite() {
     programs_.reset();
     archive_.reset();
+    user_.reset();
   }
 
   static void setLogo(archive::Connection& c) {
@@ -700,10 +702,12 @@ class TemplatesTest : public ::testing::TestWithParam<std::pair<Case, bool>> {
     return in;
   }
 
+  static std::unique_ptr<testsupport::TempUserData> user_;
   static std::unique_ptr<testsupport::TempArchive> archive_;
   static std::unique_ptr<testsupport::TempDir> programs_;
 };
 
+std::unique_ptr<testsupport::TempUserData> TemplatesTest::user_;
 std::unique_ptr<testsupport::TempArchive> TemplatesTest::archive_;
 std::unique_ptr<testsupport::TempDir> TemplatesTest::programs_;
 
@@ -719,8 +723,10 @@ TEST_P(TemplatesTest, PrintsTheRowsAndTotalsOfTheKind) {
   if (landscape) row->NomeReport = row->NomeReportLandscape;
 
   const QString folder = programs_->path() + u'/';
-  const QString pdf = programs_->file(QStringLiteral("%1%2%3.pdf").arg(k.kind).arg(QString::fromUtf8(k.variant),
-                                                                             landscape ? QStringLiteral("Lan") : QString()));
+  const QString pdf = QDir(core::ExportFolder())
+                          .filePath(QStringLiteral("%1%2%3.pdf").arg(k.kind).arg(QString::fromUtf8(k.variant),
+                                                                         landscape ? QStringLiteral("Lan") : QString()));
+  QFile::remove(pdf);
   core::PrintRequest request{k.kind, true, pdf};
   const core::PrintJob job = core::MakePrintJob(*row, request, in);
   core::DeletePrintJobs(archive_->connection(), in.ComputerName);
