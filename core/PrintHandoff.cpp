@@ -46,7 +46,8 @@ HandoffResult runExport(const ReportPrinterLaunch& launch, const QString& file) 
     throw PrintHandoffError(QStringLiteral("Impossibile avviare il programma di stampa %1.")
                                 .arg(QDir::toNativeSeparators(program)));
   printer.waitForFinished(-1);
-  const QString told = QString::fromUtf8(printer.readAllStandardError()).trimmed();
+  // Its message is the last line (the toolkit may warn on lines before it).
+  const QString told = QString::fromUtf8(printer.readAllStandardError()).trimmed().section(u'\n', -1).trimmed();
   if (printer.exitStatus() != QProcess::NormalExit)
     throw PrintHandoffError(
         QStringLiteral("L'esportazione del documento non è riuscita: il programma di stampa si è interrotto."));

@@ -63,10 +63,12 @@ TEST(StampaProgram, ExitStatusTellsAWaitingProgramWhatHappened) {
   EXPECT_GT(QFileInfo(pdf).size(), 0);
 
   QString errors;
+  QFile::remove(pdf);
   f.postJob(exportRow(QStringLiteral("SELECT Manca FROM ProvaMovimenti"), pdf));
   EXPECT_EQ(runStampaProgram(f, &errors), kExitFailed);
   // The message in Italian, the archive's own words after it, for the hand-off to show.
-  EXPECT_TRUE(errors.startsWith(u"L'archivio ha rifiutato un'istruzione della stampa (")) << errors.toStdString();
+  EXPECT_TRUE(errors.trimmed().section(u'\n', -1).startsWith(u"L'archivio ha rifiutato un'istruzione della stampa ("))
+      << errors.toStdString();
   EXPECT_TRUE(errors.contains(u"Manca")) << errors.toStdString();
 
   f.postJob(exportRow(stampatest::kListQuery, QStringLiteral("/non/esiste/esportato.pdf")));
