@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -630,76 +631,104 @@ bool hasLine(const QString& text, const std::vector<const char*>& words) {
 
 void PrintTo(const Case& k, std::ostream* os) { *os << "kind " << k.kind << ' ' << k.templateName; }
 
-// One archive and one programs' folder for every print: "percorso.txt"
-// naming the archive, and the templates as the build put them beside Stampa.
+void setLogo(archive::Connection& c) {
+  QImage logo(90, 60, QImage::Format_RGB32);
+  logo.fill(QColor(31, 59, 90));
+  QPainter p(&logo);
+  p.fillRect(10, 10, 70, 40, QColor(240, 180, 40));
+  p.end();
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  logo.save(&buffer, "PNG");
+  archive::Query q(&c);
+  q.setSql(QStringLiteral("select * from ditta"));
+  q.open();
+  q.edit();
+  q.fieldByName(QStringLiteral("Logo")).setAsBytes(png);
+  q.post();
+}
+
+// The fixture rows in the archive, "percorso.txt" naming it in the programs'
+// folder, and the templates there as the build put them beside Stampa.
+void prepare(testsupport::TempArchive& archive, const testsupport::TempDir& programs) {
+  auto& c = archive.connection();
+  {
+    archive::TransactionGuard t(c);
+    for (const char* statement : kFixture) c.execute(QString::fromUtf8(statement));
+    for (const QString& statement : workRows(core::ReadComputerName())) c.execute(statement);
+    t.commit();
+  }
+  setLogo(c);
+  core::WriteArchiveLocation(archive.path(), programs.path());
+  const QDir bin(testsupport::programsDir());
+  QDirIterator it(bin.path(), {QStringLiteral("*.rpt"), QStringLiteral("*.xml")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString from = it.next();
+    const QString to = QDir(programs.path()).filePath(bin.relativeFilePath(from));
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::copy(from, to);
+  }
+}
+
+core::ReportInputs inputs(const Case& k) {
+  core::ReportInputs in;
+  in.ComputerName = core::ReadComputerName();
+  in.opzioni.DocumentiRigaIvato = k.rigaIvato;
+  in.opzioni.PrezzoPreventivo = k.prezzoPreventivo;
+  in.opzioni.SaldoInizialePrimaNota = 250.5;
+  in.opzioni.TipoEsportazione = 3;
+  in.opzioni.StampanteDefault = true;  // no printer dialog
+  for (core::CurrentRow* r : {&in.Table3, &in.Table7, &in.Table9, &in.Table16, &in.TableGiacenze, &in.TableSpedizioni,
+                              &in.TableBorderau, &in.TableDistinteUscita, &in.TableDistinteResiTestata,
+                              &in.TableRimesseTestata, &in.TableBuoni, &in.TableVetture, &in.TablePersonale,
+                              &in.TableEsportazioni, &in.TableSpedizioniPagamenti})
+    *r = core::CurrentRow::at(1);
+  in.TableNotaCredito = core::CurrentRow::at(2);
+  in.frmPrimaNotaStampaBanca = {3, QStringLiteral("2024"), 1, QStringLiteral("1.000,00")};
+  in.frmPrimaNotaStampaMese = {3, QStringLiteral("2024"), 0, QStringLiteral("500,00")};
+  const core::SituationPrintDialog all{std::nullopt, QStringLiteral("  /  /    "), QStringLiteral("  /  /    ")};
+  in.frmStampaPrimaNotaSituazioneClienti = all;
+  in.frmStampaPrimaNotaSituazioneFornitori = all;
+  return in;
+}
+
+// The kind's job as the main program writes it, run by Stampa in the
+// programs' folder: exported to the file in export mode, else prepared for
+// the viewer.
+RunOutcome printKind(const Case& k, bool landscape, testsupport::TempArchive& archive, const QString& folder,
+                     const QString& pdf) {
+  const core::ReportInputs in = inputs(k);
+  std::optional<core::ReportRow> row = core::BuildReportRow(k.kind, in);
+  if (!row || row->NomeReport != QString::fromUtf8(k.templateName)) {
+    ADD_FAILURE() << "kind " << k.kind << " names " << (row ? row->NomeReport.toStdString() : "nothing");
+    return {};
+  }
+  // The twin is printed by naming it as the template: being laid out in
+  // landscape, Stampa then opens the landscape name, which is the same file.
+  if (landscape) row->NomeReport = row->NomeReportLandscape;
+  core::PrintRequest request{k.kind, !pdf.isEmpty(), pdf};
+  const core::PrintJob job = core::MakePrintJob(*row, request, in);
+  core::DeletePrintJobs(archive.connection(), in.ComputerName);
+  core::PostPrintJob(archive.connection(), job, folder);
+  PrintRunner runner(folder, in.ComputerName);
+  return runner.run([](PrintState&) {});
+}
+
+// One archive and one programs' folder for every print.
 class TemplatesTest : public ::testing::TestWithParam<std::pair<Case, bool>> {
  protected:
   static void SetUpTestSuite() {
     user_ = std::make_unique<testsupport::TempUserData>();
     archive_ = std::make_unique<testsupport::TempArchive>();
     programs_ = std::make_unique<testsupport::TempDir>();
-    auto& c = archive_->connection();
-    {
-      archive::TransactionGuard t(c);
-      for (const char* statement : kFixture) c.execute(QString::fromUtf8(statement));
-      for (const QString& statement : workRows(core::ReadComputerName())) c.execute(statement);
-      t.commit();
-    }
-    setLogo(c);
-    core::WriteArchiveLocation(archive_->path(), programs_->path());
-    const QDir bin(testsupport::programsDir());
-    QDirIterator it(bin.path(), {QStringLiteral("*.rpt"), QStringLiteral("*.xml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString from = it.next();
-      const QString to = QDir(programs_->path()).filePath(bin.relativeFilePath(from));
-      QDir().mkpath(QFileInfo(to).absolutePath());
-      QFile::copy(from, to);
-    }
+    prepare(*archive_, *programs_);
   }
   static void TearDownTestSuite() {
     programs_.reset();
     archive_.reset();
     user_.reset();
-  }
-
-  static void setLogo(archive::Connection& c) {
-    QImage logo(90, 60, QImage::Format_RGB32);
-    logo.fill(QColor(31, 59, 90));
-    QPainter p(&logo);
-    p.fillRect(10, 10, 70, 40, QColor(240, 180, 40));
-    p.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-    archive::Query q(&c);
-    q.setSql(QStringLiteral("select * from ditta"));
-    q.open();
-    q.edit();
-    q.fieldByName(QStringLiteral("Logo")).setAsBytes(png);
-    q.post();
-  }
-
-  static core::ReportInputs inputs(const Case& k) {
-    core::ReportInputs in;
-    in.ComputerName = core::ReadComputerName();
-    in.opzioni.DocumentiRigaIvato = k.rigaIvato;
-    in.opzioni.PrezzoPreventivo = k.prezzoPreventivo;
-    in.opzioni.SaldoInizialePrimaNota = 250.5;
-    in.opzioni.TipoEsportazione = 3;
-    for (core::CurrentRow* r : {&in.Table3, &in.Table7, &in.Table9, &in.Table16, &in.TableGiacenze, &in.TableSpedizioni,
-                                &in.TableBorderau, &in.TableDistinteUscita, &in.TableDistinteResiTestata,
-                                &in.TableRimesseTestata, &in.TableBuoni, &in.TableVetture, &in.TablePersonale,
-                                &in.TableEsportazioni, &in.TableSpedizioniPagamenti})
-      *r = core::CurrentRow::at(1);
-    in.TableNotaCredito = core::CurrentRow::at(2);
-    in.frmPrimaNotaStampaBanca = {3, QStringLiteral("2024"), 1, QStringLiteral("1.000,00")};
-    in.frmPrimaNotaStampaMese = {3, QStringLiteral("2024"), 0, QStringLiteral("500,00")};
-    const core::SituationPrintDialog all{std::nullopt, QStringLiteral("  /  /    "), QStringLiteral("  /  /    ")};
-    in.frmStampaPrimaNotaSituazioneClienti = all;
-    in.frmStampaPrimaNotaSituazioneFornitori = all;
-    return in;
   }
 
   static std::unique_ptr<testsupport::TempUserData> user_;
@@ -711,34 +740,29 @@ std::unique_ptr<testsupport::TempUserData> TemplatesTest::user_;
 std::unique_ptr<testsupport::TempArchive> TemplatesTest::archive_;
 std::unique_ptr<testsupport::TempDir> TemplatesTest::programs_;
 
+void expectNoOverflow(const reports::Report& report) {
+  // No text lost a character: every one fits its box, shrunk if need be.
+  const reports::Document doc = report.render();
+  for (const reports::Overflow& o : doc.overflows)
+    ADD_FAILURE() << "overflow on page " << o.page + 1 << " at " << o.rect.x() << "," << o.rect.y() << " w "
+                  << o.rect.width() << " h " << o.rect.height() << ": " << o.text.toStdString();
+}
+
 TEST_P(TemplatesTest, PrintsTheRowsAndTotalsOfTheKind) {
   const Case& k = GetParam().first;
   const bool landscape = GetParam().second;
-  const core::ReportInputs in = inputs(k);
-  std::optional<core::ReportRow> row = core::BuildReportRow(k.kind, in);
-  ASSERT_TRUE(row.has_value());
-  ASSERT_EQ(row->NomeReport, QString::fromUtf8(k.templateName));
-  // The twin is printed by naming it as the template: being laid out in
-  // landscape, Stampa then opens the landscape name, which is the same file.
-  if (landscape) row->NomeReport = row->NomeReportLandscape;
-
-  const QString folder = programs_->path() + u'/';
   const QString pdf = QDir(core::ExportFolder())
                           .filePath(QStringLiteral("%1%2%3.pdf").arg(k.kind).arg(QString::fromUtf8(k.variant),
                                                                          landscape ? QStringLiteral("Lan") : QString()));
   QFile::remove(pdf);
-  core::PrintRequest request{k.kind, true, pdf};
-  const core::PrintJob job = core::MakePrintJob(*row, request, in);
-  core::DeletePrintJobs(archive_->connection(), in.ComputerName);
-  core::PostPrintJob(archive_->connection(), job, folder);
-
-  PrintRunner runner(folder, in.ComputerName);
-  const RunOutcome out = runner.run([](PrintState&) {});
+  const RunOutcome out = printKind(k, landscape, *archive_, programs_->path() + u'/', pdf);
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
   ASSERT_TRUE(out.report);
+  const QString name = QString::fromUtf8(k.templateName);
   EXPECT_EQ(out.report->paperOrientation() == reports::Orientation::Landscape,
-            landscape && row->NomeReport != QStringLiteral("EtichetteClienti.rpt") &&
-                row->NomeReport != QStringLiteral("EtichetteAzienda.rpt"));
+            landscape && name != QStringLiteral("EtichetteClienti.rpt") && name != QStringLiteral("EtichetteAzienda.rpt"));
+  expectNoOverflow(*out.report);
+  const bool presenzaTestata = k.kind != 26 && k.kind != 38 && k.kind != 41;
 
   // The PDF's fonts join "fi" and "fl" into ligatures: compatibility
   // normalization gives the letters back.
@@ -746,7 +770,7 @@ TEST_P(TemplatesTest, PrintsTheRowsAndTotalsOfTheKind) {
   ASSERT_FALSE(text.isEmpty()) << "no text in " << pdf.toStdString();
   // Every placeholder resolved: a misspelt column stays as "{Name}".
   EXPECT_FALSE(text.contains(u'{')) << text.toStdString();
-  if (row->PresenzaTestata) {
+  if (presenzaTestata) {
     EXPECT_TRUE(text.contains(QStringLiteral("Trasporti Esempio S.r.l."))) << text.toStdString();
   }
   for (const auto& words : k.lines) {
@@ -767,6 +791,86 @@ std::vector<std::pair<Case, bool>> everyPrint() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, TemplatesTest, ::testing::ValuesIn(everyPrint()),
+                         [](const ::testing::TestParamInfo<std::pair<Case, bool>>& info) {
+                           return "Kind" + std::to_string(info.param.first.kind) + info.param.first.variant +
+                                  (info.param.second ? "Landscape" : "Portrait");
+                         });
+
+// The same rows with the large values a real archive holds: 7-digit
+// amounts, long names, 60-character addresses, long towns.
+void enlarge(archive::Connection& c) {
+  static const QRegularExpression amount(QStringLiteral(
+      "^(Tot|Importo|Valore|Costo|Prezzo|Tassato|Entrata|Uscita|Saldo|Base|Trasferta|Assegni|Addebiti|Accrediti|"
+      "Acquisti|Vendita|Corrispettivi.*Impo|Credito|Spese|Consegna_Piani|Altre_Spese|Riconsegna|Dossier|Tariffa|"
+      "Totale|ImportoBonifico|CostoAcquisto|CostoPadroncino)"));
+  static const QRegularExpression name(QStringLiteral(
+      "^(RagSoc|RagioneSociale|Cliente|NominativoDocumenti|Fornitore|MittenteNominativo|DestinatarioNominativo|"
+      "RitiroNominativo|Personale|Banca|Autista)$"));
+  static const QRegularExpression street(QStringLiteral("^(Via|VIA|Indirizzo|MittenteIndirizzo|DestinatarioIndirizzo|RitiroIndirizzo)$"));
+  static const QRegularExpression town(QStringLiteral("^(Comune|Citta|MittenteComune|DestinatarioComune|RitiroComune|Partenza|Arrivo)$"));
+  static const QRegularExpression table(QStringLiteral("^(?:INSERT INTO|UPDATE) (\\w+)"));
+  QStringList tables;
+  for (const char* statement : kFixture) {
+    const QString t = table.match(QString::fromUtf8(statement)).captured(1);
+    if (!t.isEmpty() && !tables.contains(t)) tables << t;
+  }
+  tables << QStringLiteral("TempBilancio") << QStringLiteral("TempContabilitaConto");
+  archive::TransactionGuard guard(c);
+  for (const QString& t : tables) {
+    archive::Query q(&c);
+    q.setSql(QStringLiteral("SELECT TOP 1 * FROM ") + t);
+    q.open();
+    QStringList sets;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+      const archive::Field f = q.field(i);
+      const QString n = f.name();
+      const bool number = f.kind() == archive::FieldKind::Float || f.kind() == archive::FieldKind::Currency;
+      if (number && amount.match(n).hasMatch())
+        sets << QStringLiteral("%1 = IIf(%1 = 0, 0, 1234567.89)").arg(n);
+      else if (f.kind() == archive::FieldKind::String && name.match(n).hasMatch())
+        sets << QStringLiteral("%1 = 'Autotrasporti Internazionali Bianchi & Figli S.r.l.'").arg(n);
+      else if (f.kind() == archive::FieldKind::String && street.match(n).hasMatch())
+        sets << QStringLiteral("%1 = 'Via Vittorio Emanuele II, angolo Piazza della Repubblica 124'").arg(n);
+      else if (f.kind() == archive::FieldKind::String && town.match(n).hasMatch())
+        sets << QStringLiteral("%1 = 'San Giovanni in Persiceto'").arg(n);
+    }
+    if (!sets.isEmpty()) c.execute(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")));
+  }
+  guard.commit();
+}
+
+class LargeValuesTest : public ::testing::TestWithParam<std::pair<Case, bool>> {
+ protected:
+  static void SetUpTestSuite() {
+    user_ = std::make_unique<testsupport::TempUserData>();
+    archive_ = std::make_unique<testsupport::TempArchive>();
+    programs_ = std::make_unique<testsupport::TempDir>();
+    prepare(*archive_, *programs_);
+    enlarge(archive_->connection());
+  }
+  static void TearDownTestSuite() {
+    programs_.reset();
+    archive_.reset();
+    user_.reset();
+  }
+
+  static std::unique_ptr<testsupport::TempUserData> user_;
+  static std::unique_ptr<testsupport::TempArchive> archive_;
+  static std::unique_ptr<testsupport::TempDir> programs_;
+};
+
+std::unique_ptr<testsupport::TempUserData> LargeValuesTest::user_;
+std::unique_ptr<testsupport::TempArchive> LargeValuesTest::archive_;
+std::unique_ptr<testsupport::TempDir> LargeValuesTest::programs_;
+
+TEST_P(LargeValuesTest, NoTextOverflowsItsBox) {
+  const RunOutcome out = printKind(GetParam().first, GetParam().second, *archive_, programs_->path() + u'/', QString());
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  ASSERT_TRUE(out.report);
+  expectNoOverflow(*out.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, LargeValuesTest, ::testing::ValuesIn(everyPrint()),
                          [](const ::testing::TestParamInfo<std::pair<Case, bool>>& info) {
                            return "Kind" + std::to_string(info.param.first.kind) + info.param.first.variant +
                                   (info.param.second ? "Landscape" : "Portrait");
