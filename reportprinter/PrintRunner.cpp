@@ -235,6 +235,7 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   if (!settings_.QuerySottoreport[0].isEmpty() || settings_.PresenzaTestata) {
     size_t counter = 0;
     for (const auto& object : report->subreportObjects()) {
+      if (object.item->sourceRows) continue;  // prints the report's own rows, takes no query
       if (object.name.left(10) == QString::fromUtf16(kHeaderSubreportPrefix)) {
         report->setSubreportDataSource(object.item, company);
       } else if (counter < subreportRows.size()) {

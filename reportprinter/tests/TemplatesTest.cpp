@@ -324,7 +324,7 @@ const std::vector<Case>& cases() {
        {{"PREVENTIVO"}, {"Bianchi Logistica S.p.A."}, {"Trasporto settimanale Firenze-Bologna", "4,00", "200,00", "800,00", "22"},
         {"Totale imponibile", "€ 900,00"}, {"TOTALE", "€ 1.098,00"}}},
       {5, "NoRigaIva", false, true, "PreventiviNoRigaIva.rpt",
-       {{"PREVENTIVO"}, {"Deposito merce", "1,00", "100,00", "100,00"}, {"IVA applicata: Iva 22%"}, {"TOTALE", "€ 1.098,00"}}},
+       {{"PREVENTIVO"}, {"Deposito merce", "1,00", "100,00", "100,00"}, {"Iva 22%", "900,00", "198,00"}, {"TOTALE", "€ 1.098,00"}}},
       {5, "SenzaPrezzi", true, false, "Preventivi2.rpt",
        {{"PREVENTIVO"}, {"Trasporto settimanale Firenze-Bologna", "4,00"}, {"TOTALE", "€ 1.098,00"}}},
       {6, "", true, true, "SpedizioniGenerale.rpt",
@@ -875,6 +875,54 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, LargeValuesTest, ::testing::ValuesIn(everyPr
                            return "Kind" + std::to_string(info.param.first.kind) + info.param.first.variant +
                                   (info.param.second ? "Landscape" : "Portrait");
                          });
+
+// Invoice, credit note and quote with rows at 22 % and at 10 %: every
+// template of them, with and without the VAT column, portrait and landscape,
+// states the taxable amount and the tax of each rate on a line of its own.
+TEST(DocumentTemplates, PrintOneVatLinePerRate) {
+  testsupport::TempUserData user;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  prepare(archive, programs);
+  auto& c = archive.connection();
+  for (const char* statement : {
+           "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (2, 'Iva 10%', 10)",
+           "UPDATE fattdett SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
+           "INSERT INTO NotaCreditoRighe (Id, NotaCredito_ID, Descrizione, Um, ValoreUnitario, ValoreTotale, AliquotaIva, "
+           "Iva_Id, NumeroRiga) VALUES (2, 2, 'Storno deposito', 1, 40, 40, 10, 2, 2)",
+           "UPDATE PreventiRighe SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
+       })
+    c.execute(QString::fromUtf8(statement));
+  struct Print {
+    int kind;
+    bool rigaIvato, prezzo;
+    std::vector<std::vector<const char*>> lines;
+  };
+  const std::vector<std::vector<const char*>> invoice = {{"Iva 22%", "1.000,00", "220,00"}, {"Iva 10%", "250,00", "25,00"}};
+  const std::vector<std::vector<const char*>> note = {{"Iva 22%", "100,00", "22,00"}, {"Iva 10%", "40,00", "4,00"}};
+  const std::vector<std::vector<const char*>> quote = {{"Iva 22%", "800,00", "176,00"}, {"Iva 10%", "100,00", "10,00"}};
+  const Print prints[] = {{8, true, true, invoice},  {8, false, true, invoice}, {4, true, true, note},
+                          {4, false, true, note},    {5, true, true, quote},    {5, false, true, quote},
+                          {5, true, false, quote}};
+  for (const Print& p : prints)
+    for (bool landscape : {false, true}) {
+      Case k{p.kind, "", p.rigaIvato, p.prezzo, "", {}};
+      const core::ReportRow row = *core::BuildReportRow(p.kind, inputs(k));
+      k.templateName = "";
+      const QByteArray name = row.NomeReport.toUtf8();
+      k.templateName = name.constData();
+      SCOPED_TRACE(name.toStdString() + (landscape ? " landscape" : ""));
+      const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("iva.pdf"));
+      QFile::remove(pdf);
+      const RunOutcome out = printKind(k, landscape, archive, programs.path() + u'/', pdf);
+      ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+      const QString text = stampatest::pdfText(pdf);
+      for (const auto& words : p.lines) EXPECT_TRUE(hasLine(text, words)) << words[0] << "\n" << text.toStdString();
+      EXPECT_FALSE(text.contains(QStringLiteral("Come indicato")));
+      // The rows are in the order of the document, the summary by rate.
+      EXPECT_LT(text.indexOf(QStringLiteral("Iva 22%")), text.indexOf(QStringLiteral("Iva 10%")));
+    }
+}
 
 TEST(Templates, EveryKindOfTheCatalogueIsInTheTable) {
   std::set<int> kinds;
