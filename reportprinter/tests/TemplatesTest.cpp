@@ -341,7 +341,8 @@ const std::vector<Case>& cases() {
         {"DF", "Diritto fisso", "250,00", "250,00"}, {"Totale imponibile", "€ 1.250,00"}, {"Totale IVA", "€ 275,00"},
         {"TOTALE FATTURA", "€ 1.525,00"}, {"Scadenze di pagamento"}, {"1", "15/04/2024", "Bonifico 30 gg d.f.", "€ 762,50"},
         {"2", "15/05/2024", "€ 762,50"}, {"Contributo CONAI assolto ove dovuto."}, {"Note: Grazie per la preferenza"},
-        {"Fattura n. 12 del 15/03/2024"}, {"Destinazione merce: Magazzino di Collegno"}}},
+        {"Fattura n. 12 del 15/03/2024"}, {"Destinazione merce: Magazzino di Collegno"},
+        {"Trasporto a cura del: Mittente"}}},
       {8, "NoRigaIva", false, true, "FattureNoRigaIva.rpt",
        {{"FATTURA"}, {"Trasporto Torino-Milano", "2,00", "500,00", "1.000,00"}, {"Iva 22%", "1.250,00", "275,00"},
         {"TOTALE FATTURA", "€ 1.525,00"}, {"15/04/2024", "€ 762,50"}}},
@@ -925,6 +926,29 @@ TEST(DocumentTemplates, PrintOneVatLinePerRate) {
       // The rows are in the order of the document, the summary by rate.
       EXPECT_LT(text.indexOf(QStringLiteral("Iva 22%")), text.indexOf(QStringLiteral("Iva 10%")));
     }
+}
+
+// A payment term marked to hide its instalments, a carrier marked not to
+// show: the invoice prints neither.
+TEST(DocumentTemplates, HiddenInstalmentsAndCarrierAreNotPrinted) {
+  testsupport::TempUserData user;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  prepare(archive, programs);
+  archive.connection().execute(QStringLiteral("UPDATE ModPagamento SET NonVisualizzareStampa = True"));
+  archive.connection().execute(QStringLiteral("UPDATE Vettore SET VettoreVisibile = False"));
+  for (bool rigaIvato : {true, false}) {
+    const Case k{8, "", rigaIvato, true, rigaIvato ? "Fatture.rpt" : "FattureNoRigaIva.rpt", {}};
+    const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("nascoste.pdf"));
+    QFile::remove(pdf);
+    const RunOutcome out = printKind(k, false, archive, programs.path() + u'/', pdf);
+    ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+    const QString text = stampatest::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTALE FATTURA"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Scadenze di pagamento"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("15/04/2024")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Trasporto a cura del")));
+  }
 }
 
 TEST(Templates, EveryKindOfTheCatalogueIsInTheTable) {
