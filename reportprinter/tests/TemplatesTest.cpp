@@ -454,7 +454,8 @@ const std::vector<Case>& cases() {
                                              "30,00"},
         {"Totale generale", "1 incasso", "120,00", "30,00"}}},
       {38, "", true, true, "EtichetteClienti.rpt",
-       {{"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"}, {"10121 Torino"}, {"(TO)"}, {"Bianchi Logistica S.p.A."}, {"(FI)"}}},
+       {{"Rossi Trasporti S.r.l.", "Bianchi Logistica S.p.A."}, {"Via Garibaldi 5", "Corso Italia 20"},
+        {"10121 Torino", "(TO)", "50123 Firenze", "(FI)"}}},  // side by side, as on the sheet
       {39, "", true, true, "Buono.rpt",
        {{"BUONO DI TRASPORTO"}, {"21", "08/03/2024"}, {"Rossi Trasporti S.r.l."}, {"P.IVA 09876543210"},
         {"SP0001", "08/03/2024", "09/03/2024", "Franco", "Ord. 778"}, {"Ricambi auto", "4", "210,00", "1,20"}, {"€ 95,00"},
