@@ -378,7 +378,7 @@ const std::vector<Case>& cases() {
        {{"DISTINTA DI CONSEGNA"}, {"DU-031", "05/03/2024", "05/03/2024", "Luca Gialli", "AB123CD", "Autotrasporti Blu"},
         {"Torino", "Milano", "Carico entro le 7"}, {"1", "SP0001", "Ferramenta Gialli", "entro il 06/03/2024", "3", "120,50", "1",
                                                      "€ 350,00"},
-        {"Via Dante 8 - 20121 Milano (MI)"}, {"Tel. 02 3334445", "Cell. 339 8887776"}, {"Note: Consegna al mattino"},
+        {"Via Dante 8"}, {"20121 Milano (MI)"}, {"Tel. 02 3334445", "Cell. 339 8887776"}, {"Note: Consegna al mattino"},
         {"2", "SP0002", "Supermercato Blu", "5", "300,00", "2", "€ 120,00"},
         {"Totali della distinta", "2 spedizioni", "8", "420,50", "3", "€ 470,00"}, {"Compenso padroncino € 180,00"},
         {"Firma dell'autista"}}},
@@ -746,6 +746,16 @@ std::unique_ptr<testsupport::TempUserData> TemplatesTest::user_;
 std::unique_ptr<testsupport::TempArchive> TemplatesTest::archive_;
 std::unique_ptr<testsupport::TempDir> TemplatesTest::programs_;
 
+// A copy of the print in the build tree ("report-renders" beside the
+// programs' folder), kept for review.
+void keepForReview(const QString& pdf, const QString& subfolder) {
+  const QString folder = QDir(testsupport::programsDir()).filePath(QStringLiteral("../report-renders/") + subfolder);
+  QDir().mkpath(folder);
+  const QString copy = QDir(folder).filePath(QFileInfo(pdf).fileName());
+  QFile::remove(copy);
+  QFile::copy(pdf, copy);
+}
+
 void expectNoOverflow(const reports::Report& report) {
   // No text lost a character: every one fits its box, shrunk if need be.
   const reports::Document doc = report.render();
@@ -764,6 +774,7 @@ TEST_P(TemplatesTest, PrintsTheRowsAndTotalsOfTheKind) {
   const RunOutcome out = printKind(k, landscape, *archive_, programs_->path() + u'/', pdf);
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
   ASSERT_TRUE(out.report);
+  keepForReview(pdf, QStringLiteral("fixture"));
   const QString name = QString::fromUtf8(k.templateName);
   EXPECT_EQ(out.report->paperOrientation() == reports::Orientation::Landscape,
             landscape && name != QStringLiteral("EtichetteClienti.rpt") && name != QStringLiteral("EtichetteAzienda.rpt"));
@@ -870,9 +881,15 @@ std::unique_ptr<testsupport::TempArchive> LargeValuesTest::archive_;
 std::unique_ptr<testsupport::TempDir> LargeValuesTest::programs_;
 
 TEST_P(LargeValuesTest, NoTextOverflowsItsBox) {
-  const RunOutcome out = printKind(GetParam().first, GetParam().second, *archive_, programs_->path() + u'/', QString());
+  const Case& k = GetParam().first;
+  const QString pdf = QDir(core::ExportFolder())
+                          .filePath(QStringLiteral("%1%2%3.pdf").arg(k.kind).arg(QString::fromUtf8(k.variant),
+                                                                         GetParam().second ? QStringLiteral("Lan") : QString()));
+  QFile::remove(pdf);
+  const RunOutcome out = printKind(k, GetParam().second, *archive_, programs_->path() + u'/', pdf);
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
   ASSERT_TRUE(out.report);
+  keepForReview(pdf, QStringLiteral("large"));
   expectNoOverflow(*out.report);
 }
 
