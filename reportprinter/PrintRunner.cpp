@@ -186,7 +186,7 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   const QString portrait = CheckedTemplatePath(settings_.NomeReport, programsFolder_);
   QString exportFile;
   if (settings_.Esportazione) exportFile = CheckedExportPath(settings_.FileEsportazione, core::ExportFolder(), programsFolder_);
-  RequireReadingStatement(settings_.Query, QStringLiteral("la query del report"));
+  if (!settings_.Query.trimmed().isEmpty()) RequireReadingStatement(settings_.Query, QStringLiteral("la query del report"));
   for (size_t n = 0; n < settings_.QuerySottoreport.size(); ++n)
     if (!settings_.QuerySottoreport[n].isEmpty())
       RequireReadingStatement(settings_.QuerySottoreport[n], QStringLiteral("la query del sottoreport %1").arg(n + 1));

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,6 +134,10 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
                         dialog.lstCampiFiltro->visualItemRect(importo).center());
       for (int i = 0; i < dialog.cmbDA->count(); ++i) values << dialog.cmbDA->itemText(i);
       for (int i = 0; i < dialog.cmbA->count(); ++i) toValues << dialog.cmbA->itemText(i);
+      // Kept for review in the build tree.
+      const QString shots = QDir(testsupport::programsDir()).filePath(QStringLiteral("../screenshots"));
+      QDir().mkpath(shots);
+      forms::testkit::Driver(&dialog).screenshot(QDir(shots).filePath(QStringLiteral("frmFiltro.png")));
       dialog.cmbDA->setEditText(QStringLiteral("12,50"));
       dialog.cmbA->setEditText(QStringLiteral("100"));
       dialog.Command2->click();
