@@ -248,6 +248,7 @@ class Composer {
       Band b;
       b.height = section.height;
       for (const Item& it : section.items) addItem(it, ctx, b);
+      widenShrunkTexts(b, width);
       out.push_back(std::move(b));
       return out;
     }
@@ -268,6 +269,8 @@ class Composer {
         addItem(it, ctx, head);
       }
     }
+    widenShrunkTexts(head, width);
+    widenShrunkTexts(tail, width);
     out.push_back(std::move(head));
     double previousBottom = subsTop;
     for (const Item* s : subs) {
@@ -401,6 +404,7 @@ class Composer {
       const std::optional<double> size = fittingSize(it.font, text, it.rect.size(), it.wrap, it.grow);
       op.font.size = size ? *size : std::max(4.0, it.font.size * 0.5);
       op.overflow = !size;
+      if (op.font.size < it.font.size) op.designedSize = it.font.size;
     }
     if (it.grow && !text.isEmpty()) {
       const double needed = wrappedTextHeight(op.font, text, it.rect.width());
@@ -408,6 +412,65 @@ class Composer {
       band.height = std::max(band.height, op.rect.bottom());
     }
     band.ops.push_back(std::move(op));
+  }
+
+  // A single-line text that had to shrink takes the free room beside its
+  // box (towards the side it is not aligned to, up to the next text's ink,
+  // a separating line or the frame it stands in) and grows back as far as
+  // that room allows.
+  static void widenShrunkTexts(Band& band, double width) {
+    const auto inkOf = [](const DrawOp& op) {
+      if (op.wrap) return op.rect;
+      const double w = std::min(op.rect.width(), textWidth(op.font, op.text));
+      switch (op.align) {
+        case Align::Left: return QRectF(op.rect.left(), op.rect.top(), w, op.rect.height());
+        case Align::Right: return QRectF(op.rect.right() - w, op.rect.top(), w, op.rect.height());
+        case Align::Center: return QRectF(op.rect.center().x() - w / 2, op.rect.top(), w, op.rect.height());
+      }
+      return op.rect;
+    };
+    constexpr double kGap = 1.0;
+    for (size_t i = 0; i < band.ops.size(); ++i) {
+      DrawOp& op = band.ops[i];
+      if (op.kind != DrawOp::Kind::Text || op.wrap || op.designedSize <= 0) continue;
+      double left = 0, right = width;
+      const double top = op.rect.top() + 0.2, bottom = op.rect.bottom() - 0.2;
+      for (size_t j = 0; j < band.ops.size(); ++j) {
+        if (j == i) continue;
+        const DrawOp& other = band.ops[j];
+        QRectF r;
+        if (other.kind == DrawOp::Kind::Text) {
+          if (other.text.isEmpty()) continue;
+          r = inkOf(other);
+        } else if (other.kind == DrawOp::Kind::Line) {
+          if (std::abs(other.rect.left() - other.rect.right()) > 0.01) continue;  // only upright lines part texts
+          r = QRectF(other.rect.left(), std::min(other.rect.top(), other.rect.bottom()), 0,
+                     std::abs(other.rect.height()));
+        } else if (other.kind == DrawOp::Kind::Box && other.border && other.rect.contains(op.rect.center())) {
+          left = std::max(left, other.rect.left() + 0.5);
+          right = std::min(right, other.rect.right() - 0.5);
+          continue;
+        } else {
+          continue;
+        }
+        if (r.bottom() <= top || r.top() >= bottom) continue;
+        if (r.right() <= op.rect.center().x()) left = std::max(left, r.right() + kGap);
+        else if (r.left() >= op.rect.center().x()) right = std::min(right, r.left() - kGap);
+      }
+      QRectF wide = op.rect;
+      if (op.align != Align::Left) wide.setLeft(std::min(op.rect.left(), left));
+      if (op.align != Align::Right) wide.setRight(std::max(op.rect.right(), right));
+      if (wide.width() <= op.rect.width() + 0.01) continue;
+      FontSpec designed = op.font;
+      designed.size = op.designedSize;
+      if (const std::optional<double> size = fittingSize(designed, op.text, wide.size(), false, false)) {
+        if (*size <= op.font.size) continue;
+        op.font.size = *size;
+        op.rect = wide;
+        op.overflow = false;
+        if (*size >= op.designedSize) op.designedSize = 0;
+      }
+    }
   }
 
   void addItem(const Item& it, const Context& ctx, Band& band, double top = 0) {
@@ -662,6 +725,14 @@ QPaintDevice* referenceDevice() {
 }
 
 }  // namespace
+
+double textWidth(const FontSpec& font, const QString& text) {
+  const double px = kReferenceDpi / 25.4;
+  const QFontMetricsF fm(toQFont(font), referenceDevice());
+  double widest = 0;
+  for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest / px;
+}
 
 double wrappedTextHeight(const FontSpec& font, const QString& text, double width) {
   const double px = kReferenceDpi / 25.4;

@@ -29,6 +29,7 @@ struct DrawOp {
   QImage image;
   bool keepAspect = true;
   bool overflow = false;  // Text: does not fit its box even at the smallest size
+  double designedSize = 0;  // Text: the font size of the template when it was shrunk to fit, else 0
 };
 
 // A text that did not fit its box even when shrunk to the smallest size
@@ -66,6 +67,9 @@ Document compose(const Template& tpl, const Binding& binding);
 
 // The text of a field, total or formula value with the item's format.
 QString formatValue(const Item& item, const QVariant& value, archive::FieldKind kind);
+
+// The width in millimetres of the text's widest line in the font.
+double textWidth(const FontSpec& font, const QString& text);
 
 // The height in millimetres that the text takes in a box of that width,
 // word-wrapped in the font.

@@ -237,26 +237,36 @@ TEST(ReportLayout, GroupHeaderRepeatsOnTheContinuationPage) {
   EXPECT_EQ(doc.texts(2), (QStringList{"Veicolo BB222BB", "5", "7", "9", "11"}));
 }
 
-TEST(ReportLayout, TextThatDoesNotFitShrinksAndOnlyTheImpossibleIsRecorded) {
+TEST(ReportLayout, TextThatDoesNotFitShrinksTakesFreeRoomAndOnlyTheImpossibleIsRecorded) {
+  // Importo stands between a code and a wide note; Nome is boxed in by Importo's
+  // figures on the left and a text on the right.
   const QByteArray xml = R"xml(<report margins="0">
     <detail height="8">
-      <field column="Importo" x="0" y="0" w="16" h="5" align="right" bold="true" size="10" format="number"/>
-      <field column="Nome" x="20" y="0" w="6" h="5" size="9"/>
+      <field column="Codice" x="0" y="0" w="30" h="5"/>
+      <field column="Importo" x="30" y="0" w="16" h="5" align="right" bold="true" size="10" format="number"/>
+      <field column="Nome" x="47" y="0" w="6" h="5" size="9"/>
+      <text x="54" y="0" w="40" h="5">confine</text>
     </detail>
   </report>)xml";
   Report report(parseTemplate(xml, QString()));
-  report.setDataSource(table({"Importo", "Nome"}, {FieldKind::Float, FieldKind::String},
-                             {{1234567.89, "Ok"}, {12915.9, "Trasporti Internazionali Esempio S.r.l."}}));
+  report.setDataSource(table({"Codice", "Importo", "Nome"}, {FieldKind::String, FieldKind::Float, FieldKind::String},
+                             {{"A1", 1234567.89, "Ok"}, {"Codice lungo di riga", 12915.9, "Trasporti Internazionali Esempio S.r.l."}}));
   const Document doc = report.render();
   const auto& ops = doc.pages[0].ops;
-  ASSERT_EQ(ops.size(), 4u);
-  EXPECT_EQ(ops[0].text, QStringLiteral("1.234.567,89"));
-  EXPECT_LT(ops[0].font.size, 10);
-  EXPECT_GE(ops[0].font.size, 5);
-  EXPECT_DOUBLE_EQ(ops[1].font.size, 9);  // "Ok" fits as it is
+  ASSERT_EQ(ops.size(), 8u);
+  // The figures take the free room of the code's box and keep their size.
+  EXPECT_EQ(ops[1].text, QStringLiteral("1.234.567,89"));
+  EXPECT_DOUBLE_EQ(ops[1].font.size, 10);
+  EXPECT_LT(ops[1].rect.left(), 30);
+  EXPECT_NEAR(ops[1].rect.right(), 46, 0.01);
+  EXPECT_DOUBLE_EQ(ops[2].font.size, 9);  // "Ok" fits as it is
+  // With a long code beside them they shrink in their own box, whole.
+  EXPECT_EQ(ops[5].text, QStringLiteral("12.915,90"));
+  EXPECT_LT(ops[5].font.size, 10);
+  EXPECT_FALSE(ops[5].overflow);
   ASSERT_EQ(doc.overflows.size(), 1u);
   EXPECT_EQ(doc.overflows[0].text, QStringLiteral("Trasporti Internazionali Esempio S.r.l."));
-  EXPECT_TRUE(ops[3].overflow);
+  EXPECT_TRUE(ops[6].overflow);
   for (const DrawOp& op : ops) {
     if (!op.overflow) {
       EXPECT_TRUE(fittingSize(op.font, op.text, op.rect.size(), false, false).has_value()) << op.text.toStdString();
