@@ -911,6 +911,8 @@ TEST(DocumentTemplates, PrintOneVatLinePerRate) {
   for (const char* statement : {
            "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (2, 'Iva 10%', 10)",
            "UPDATE fattdett SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
+           // A line of description alone: no rate, no amount, no line in the summary.
+           "INSERT INTO fattdett (Id, NumFatt, Descrizione, NumeroRiga, TipoRiga) VALUES (3, 1, 'Riga descrittiva', 3, 'D')",
            "INSERT INTO NotaCreditoRighe (Id, NotaCredito_ID, Descrizione, Um, ValoreUnitario, ValoreTotale, AliquotaIva, "
            "Iva_Id, NumeroRiga) VALUES (2, 2, 'Storno deposito', 1, 40, 40, 10, 2, 2)",
            "UPDATE PreventiRighe SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
@@ -942,6 +944,8 @@ TEST(DocumentTemplates, PrintOneVatLinePerRate) {
       const QString text = stampatest::pdfText(pdf);
       for (const auto& words : p.lines) EXPECT_TRUE(hasLine(text, words)) << words[0] << "\n" << text.toStdString();
       EXPECT_FALSE(text.contains(QStringLiteral("Come indicato")));
+      static const QRegularExpression emptyRate(QStringLiteral("(^|\\n)\\s*0,00\\s+0,00\\s*(\\n|$)"));
+      EXPECT_FALSE(emptyRate.match(text).hasMatch()) << text.toStdString();
       // The rows are in the order of the document, the summary by rate.
       EXPECT_LT(text.indexOf(QStringLiteral("Iva 22%")), text.indexOf(QStringLiteral("Iva 10%")));
     }
