@@ -932,9 +932,7 @@ TEST(DocumentTemplates, PrintOneVatLinePerRate) {
   for (const Print& p : prints)
     for (bool landscape : {false, true}) {
       Case k{p.kind, "", p.rigaIvato, p.prezzo, "", {}};
-      const core::ReportRow row = *core::BuildReportRow(p.kind, inputs(k));
-      k.templateName = "";
-      const QByteArray name = row.NomeReport.toUtf8();
+      const QByteArray name = core::BuildReportRow(p.kind, inputs(k))->NomeReport.toUtf8();
       k.templateName = name.constData();
       SCOPED_TRACE(name.toStdString() + (landscape ? " landscape" : ""));
       const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("iva.pdf"));
