@@ -4,35 +4,10 @@
 #include "platform/regional/Regional.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace core {
 
 namespace {
-
-// x rounded to the given number of decimals (0..4), halves away from zero,
-// working on the 15 significant decimal digits of x. The digits come from a
-// correctly rounded conversion, so a stored 2.675 (2.67499999999999982 in
-// binary) is seen as 2.675, as the user typed it.
-double roundDecimalText(double x, int decimals) {
-  if (!std::isfinite(x) || x == 0.0) return x == 0.0 ? 0.0 : x;
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(x));  // d.dddddddddddddde+XX
-  char digits[15];
-  digits[0] = buffer[0];
-  for (int i = 1; i < 15; ++i) digits[i] = buffer[i + 1];
-  const int exponent = std::atoi(buffer + 17);
-  // Digit i weighs 10^(exponent - i); keep those down to 10^-decimals.
-  const int kept = exponent + decimals + 1;
-  if (kept > 15) return x;  // the 15 digits do not reach the last decimal
-  long long scaled = 0;
-  for (int i = 0; i < kept; ++i) scaled = scaled * 10 + (digits[i] - '0');
-  if (kept >= 0 && kept < 15 && digits[kept] >= '5') ++scaled;
-  if (scaled == 0) return 0.0;
-  const double value = double(scaled) / std::pow(10.0, decimals);
-  return x < 0 ? -value : value;
-}
 
 double applyDiscounts(double v, const double (&discounts)[4]) {
   for (const double d : discounts) {
@@ -63,7 +38,7 @@ QDate endOfMonthOf(const QDate& date) { return QDate(date.year(), date.month(), 
 
 double RoundHalfAwayFromZero(double x) { return std::round(x); }
 
-double RoundTo2Decimals(double x) { return roundDecimalText(x, 2); }
+double RoundTo2Decimals(double x) { return regional::roundDecimal(x, 2); }
 
 double LineNetAmount(double quantity, double unitPrice, double discount1, double discount2,
                      double discount3, double discount4, bool round) {
@@ -112,7 +87,7 @@ double NetUnitPriceFromGross(double quantity, double totalWithVat, double vatPer
     price /= factor;
   }
   if (!removeDiscounts(price, {discount1, discount2, discount3, discount4})) return 0.0;
-  return roundDecimalText(price / quantity, 4);
+  return regional::roundDecimal(price / quantity, 4);
 }
 
 QDate ComputeDueDate(const QDate& start, int days, bool endOfMonth, bool commercialMonths,

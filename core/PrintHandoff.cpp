@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace core {
@@ -36,19 +38,25 @@ HandoffResult runExport(const ReportPrinterLaunch& launch, const QString& file) 
   QProcess printer;
   printer.setProgram(program);
   printer.setWorkingDirectory(launch.programsFolder);
-  printer.setProcessChannelMode(QProcess::ForwardedChannels);
+  // Stampa writes the message of a failed export on its error output.
+  printer.setProcessChannelMode(QProcess::SeparateChannels);
+  printer.setStandardOutputFile(QProcess::nullDevice());
   printer.start();
   if (!printer.waitForStarted(-1))
     throw PrintHandoffError(QStringLiteral("Impossibile avviare il programma di stampa %1.")
                                 .arg(QDir::toNativeSeparators(program)));
   printer.waitForFinished(-1);
+  // Its message is the last line (the toolkit may warn on lines before it).
+  const QString told = QString::fromUtf8(printer.readAllStandardError()).trimmed().section(u'\n', -1).trimmed();
   if (printer.exitStatus() != QProcess::NormalExit)
     throw PrintHandoffError(
         QStringLiteral("L'esportazione del documento non è riuscita: il programma di stampa si è interrotto."));
   if (printer.exitCode() != 0)
     throw PrintHandoffError(
-        QStringLiteral("L'esportazione del documento non è riuscita: il programma di stampa è terminato con il codice %1.")
-            .arg(printer.exitCode()));
+        told.isEmpty()
+            ? QStringLiteral("L'esportazione del documento non è riuscita: il programma di stampa è terminato con il codice %1.")
+                  .arg(printer.exitCode())
+            : QStringLiteral("L'esportazione del documento non è riuscita: %1").arg(told));
   if (file.isEmpty() || !QFile::exists(file))
     throw PrintHandoffError(QStringLiteral("L'esportazione del documento non è riuscita: il file %1 non è stato creato.")
                                 .arg(QDir::toNativeSeparators(file)));
@@ -59,6 +67,29 @@ HandoffResult runExport(const ReportPrinterLaunch& launch, const QString& file) 
 
 PrintHandoffError::PrintHandoffError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
+
+QString ExportFolder() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  const QString folder = QDir(base).filePath(QStringLiteral("Velmora/Esportazioni"));
+  if (base.isEmpty() || !QDir().mkpath(folder))
+    throw PrintHandoffError(
+        QStringLiteral("Impossibile creare la cartella delle esportazioni %1.").arg(QDir::toNativeSeparators(folder)));
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return QFileInfo(folder).canonicalFilePath();
+}
+
+QString ExportFilePath(const QString& requested) {
+  const QFileInfo info(requested);
+  const QString name = info.fileName();
+  if (name.isEmpty() || name == u"." || name == u"..")
+    throw PrintHandoffError(QStringLiteral("Manca il nome del file da esportare."));
+  const QString folder = ExportFolder();
+  const bool bare = !requested.contains(u'/') && !requested.contains(u'\\');
+  if (!bare && QFileInfo(info.absolutePath()).canonicalFilePath() != folder)
+    throw PrintHandoffError(QStringLiteral("Il file da esportare %1 deve stare nella cartella delle esportazioni %2.")
+                                .arg(QDir::toNativeSeparators(requested), QDir::toNativeSeparators(folder)));
+  return QDir(folder).filePath(name);
+}
 
 ReportPrinterLaunch ReportPrinterLaunch::forRunningProgram() {
   return inFolder(QCoreApplication::applicationDirPath());
@@ -130,17 +161,22 @@ PrintJob MakePrintJob(const ReportRow& report, const PrintRequest& request, cons
 
 HandoffResult RunPrintHandoff(archive::Connection& connection, const PrintRequest& request,
                               const ReportInputs& inputs, const ReportPrinterLaunch& launch) {
-  // An export must never leave the caller an older file of the same name.
-  if (request.ExportMode) removeStaleExport(request.ExportFileName);
+  PrintRequest placed = request;
+  if (request.ExportMode) {
+    placed.ExportFileName = ExportFilePath(request.ExportFileName);
+    // An export must never leave the caller an older file of the same name,
+    // and Stampa writes no file over one that is there.
+    removeStaleExport(placed.ExportFileName);
+  }
 
   DeletePrintJobs(connection, inputs.ComputerName);
   const std::optional<ReportRow> report = BuildReportRow(request.ReportNumber, inputs);
   if (!report) return {HandoffOutcome::NothingToPrint, {}};
 
-  PostPrintJob(connection, MakePrintJob(*report, request, inputs), launch.programsFolder);
+  PostPrintJob(connection, MakePrintJob(*report, placed, inputs), launch.programsFolder);
   if (launch.pauseMs > 0) QThread::msleep(static_cast<unsigned long>(launch.pauseMs));
 
-  if (request.ExportMode) return runExport(launch, request.ExportFileName);
+  if (request.ExportMode) return runExport(launch, placed.ExportFileName);
   return startDetached(launch);
 }
 

@@ -4,6 +4,11 @@
 // the programs' folder without arguments. Stampa finds the row by computer
 // name. Normally the hand-off does not wait for Stampa; in export mode it
 // waits for it to end and checks that the export file was written.
+//
+// Exports go only into the export folder of this workstation's user
+// (ExportFolder()): the hand-off puts the requested file there, and Stampa
+// refuses a job whose export file lies anywhere else, so a job row rewritten
+// by another workstation cannot make Stampa write outside that folder.
 
 #include "core/ReportCatalogue.h"
 
@@ -20,7 +25,31 @@ namespace core {
 struct PrintRequest {
   int ReportNumber = 0;
   bool ExportMode = false;
-  QString ExportFileName;  // full path of the file Stampa writes in export mode
+  // The file Stampa writes in export mode: a file name, or a path in
+  // ExportFolder(); the result's exportedFile is the path written.
+  QString ExportFileName;
+};
+
+// The export folder of this workstation's user, created (owner only) when
+// missing: "Velmora/Esportazioni" in the user's local data folder
+// ($XDG_DATA_HOME or ~/.local/share on Linux). Never the programs' folder.
+// Throws PrintHandoffError when it cannot be created.
+QString ExportFolder();
+
+// The full path in ExportFolder() of a requested export file. Throws
+// PrintHandoffError for an empty name or a folder other than the export
+// folder.
+QString ExportFilePath(const QString& requested);
+
+// An export that did not produce its file; the message is for the user and
+// carries the report printer's own message when it gave one.
+class PrintHandoffError : public std::runtime_error {
+ public:
+  explicit PrintHandoffError(const QString& message);
+  QString message() const { return message_; }
+
+ private:
+  QString message_;
 };
 
 // Where the report printer is and how it is started.
@@ -55,17 +84,7 @@ enum class HandoffOutcome {
 
 struct HandoffResult {
   HandoffOutcome outcome = HandoffOutcome::NothingToPrint;
-  QString exportedFile;  // the file written, in export mode
-};
-
-// An export that did not produce its file; the message is for the user.
-class PrintHandoffError : public std::runtime_error {
- public:
-  explicit PrintHandoffError(const QString& message);
-  QString message() const { return message_; }
-
- private:
-  QString message_;
+  QString exportedFile;  // the file written (in ExportFolder()), in export mode
 };
 
 // Deletes every TempStampa row of the computer.
@@ -79,12 +98,13 @@ void PostPrintJob(archive::Connection& connection, const PrintJob& job, const QS
 // in export mode), the export columns in export mode.
 PrintJob MakePrintJob(const ReportRow& report, const PrintRequest& request, const ReportInputs& inputs);
 
-// The hand-off of the main program, in this order: in export mode remove a
-// stale export file; delete this workstation's rows; build the kind's row
+// The hand-off of the main program, in this order: in export mode place the
+// export file in ExportFolder() and remove a stale one of the same name; delete this workstation's rows; build the kind's row
 // (nothing more when it has no document); post it; pause; start Stampa,
 // waiting for it in export mode.
 // Throws what the kind or the archive throws, and PrintHandoffError when an
-// export fails (Stampa not started, ended with an error, or no file written).
+// export fails (a file outside the export folder, Stampa not started, ended
+// with an error, whose message it passes on, or no file written).
 HandoffResult RunPrintHandoff(archive::Connection& connection, const PrintRequest& request,
                               const ReportInputs& inputs,
                               const ReportPrinterLaunch& launch = ReportPrinterLaunch::forRunningProgram());

@@ -26,7 +26,9 @@ inline QString ArchivePath;
 inline QString CompanyName;
 inline QString CompanyAddressLine;
 
-// The print request of the next print hand-off.
+// The print request of the next print hand-off. ExportFileName is the name
+// of the file to export; the export lands in ExportFolder() and the
+// hand-off's result gives its path.
 inline int ReportNumber = 0;
 inline bool ExportMode = false;
 inline QString ExportFileName;

@@ -1,13 +1,17 @@
 #include "reportprinter/PrintRunner.h"
 
 #include "core/Deployment.h"
+#include "core/PrintHandoff.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 
 namespace reportprinter {
 
@@ -34,11 +38,64 @@ bool flagOf(archive::Query& q, const char* column, bool fallback) {
 }  // namespace
 
 QString DefaultExportFile() {
-#ifdef Q_OS_WIN
-  return QStringLiteral("c:\\prova");
-#else
-  return QDir(QDir::tempPath()).filePath(QStringLiteral("prova"));
-#endif
+  try {
+    return QDir(core::ExportFolder()).filePath(QStringLiteral("prova"));
+  } catch (const core::PrintHandoffError&) {
+    return QStringLiteral("prova");  // refused when the job is run
+  }
+}
+
+void RequireReadingStatement(const QString& statement, const QString& what) {
+  // Leading blanks and brackets, then the first word.
+  static const QRegularExpression head(QStringLiteral(R"(^[\s(]*([A-Za-z]+))"));
+  const QString word = head.match(statement).captured(1);
+  if (word.compare(u"select", Qt::CaseInsensitive) != 0)
+    throw reports::ReportError(
+        QStringLiteral("La stampa esegue solo istruzioni di lettura (SELECT): %1 inizia con \"%2\" ed è rifiutata.")
+            .arg(what, word.isEmpty() ? statement.left(20) : word));
+}
+
+namespace {
+
+// The canonical folder of a path, "" when it does not exist.
+QString canonicalFolder(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
+
+bool isInside(const QString& canonicalPath, const QString& canonicalFolder) {
+  return !canonicalFolder.isEmpty() &&
+         (canonicalPath == canonicalFolder || canonicalPath.startsWith(canonicalFolder + u'/'));
+}
+
+}  // namespace
+
+QString CheckedTemplatePath(const QString& path, const QString& programsFolder) {
+  const QFileInfo info(path);
+  const QString programs = canonicalFolder(programsFolder);
+  const QString file = info.canonicalFilePath();
+  if (info.suffix().compare(u"rpt", Qt::CaseInsensitive) != 0 || file.isEmpty() || !info.isFile() ||
+      QFileInfo(file).absolutePath() != programs)
+    throw reports::ReportError(
+        QStringLiteral("Il modello di stampa %1 non è un file .rpt della cartella dei programmi %2: la stampa è rifiutata.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(programsFolder)));
+  return file;
+}
+
+QString CheckedExportPath(const QString& path, const QString& exportFolder, const QString& programsFolder) {
+  const QFileInfo info(path);
+  const QString folder = canonicalFolder(exportFolder);
+  const QString programs = canonicalFolder(programsFolder);
+  const QString name = info.fileName();
+  const bool inFolder = !folder.isEmpty() && canonicalFolder(info.absolutePath()) == folder && !name.isEmpty() &&
+                        name != u"." && name != u"..";
+  if (!inFolder || isInside(folder, programs) || isInside(programs, folder))
+    throw reports::ReportError(
+        QStringLiteral("Il file da esportare %1 non è nella cartella delle esportazioni %2: l'esportazione è rifiutata.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(exportFolder)));
+  const QString file = QDir(folder).filePath(name);
+  if (QFileInfo(file).exists() || QFileInfo(file).isSymLink())
+    throw reports::ReportError(
+        QStringLiteral("Il file da esportare %1 esiste già: la stampa non scrive sopra un file che non ha creato.")
+            .arg(QDir::toNativeSeparators(file)));
+  return file;
 }
 
 JobSettings ReadJobSettings(archive::Query& job) {
@@ -80,8 +137,14 @@ RunOutcome PrintRunner::run(const FilterDialog& filterDialog) {
     RunOutcome out;
     out.exitStatus = kExitFailed;
     out.exportMode = settings_.Esportazione;
-    const auto* archiveError = dynamic_cast<const archive::ArchiveError*>(&e);
-    out.error = archiveError ? archiveError->message() : QString::fromStdString(e.what());
+    if (const auto* archiveError = dynamic_cast<const archive::ArchiveError*>(&e))
+      out.error = QStringLiteral("L'archivio ha rifiutato un'istruzione della stampa (%1)").arg(archiveError->message());
+    else if (const auto* reportError = dynamic_cast<const reports::ReportError*>(&e))
+      out.error = reportError->message();
+    else if (const auto* handoffError = dynamic_cast<const core::PrintHandoffError*>(&e))
+      out.error = handoffError->message();
+    else
+      out.error = QStringLiteral("Errore imprevisto della stampa (%1)").arg(QString::fromLocal8Bit(e.what()));
     return out;
   }
 }
@@ -98,6 +161,9 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   }
   connection_ = std::make_unique<archive::Connection>();
   connection_->open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(programsFolder_)));
+  // Nothing that runs on this connection can write the archive, whatever
+  // the job row's statements say.
+  connection_->setQueryOnly(true);
   state_.ArchiveConnection = connection_.get();
 
   const reports::DataTable company = reports::DataTable::fromStatement(*connection_, kCompanyStatement);
@@ -115,6 +181,15 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   }
   out.exportMode = settings_.Esportazione;
   state_.JobQuery = settings_.Query;
+
+  // Every path and statement of the row is checked before anything runs.
+  const QString portrait = CheckedTemplatePath(settings_.NomeReport, programsFolder_);
+  QString exportFile;
+  if (settings_.Esportazione) exportFile = CheckedExportPath(settings_.FileEsportazione, core::ExportFolder(), programsFolder_);
+  if (!settings_.Query.trimmed().isEmpty()) RequireReadingStatement(settings_.Query, QStringLiteral("la query del report"));
+  for (size_t n = 0; n < settings_.QuerySottoreport.size(); ++n)
+    if (!settings_.QuerySottoreport[n].isEmpty())
+      RequireReadingStatement(settings_.QuerySottoreport[n], QStringLiteral("la query del sottoreport %1").arg(n + 1));
 
   std::array<std::optional<reports::DataTable>, 7> subreportRows;
   for (size_t n = 0; n < subreportRows.size(); ++n)
@@ -134,14 +209,15 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   reports::DataTable mainRows = reports::DataTable::fromStatement(
       *connection_, QStringLiteral("Select * from (") + state_.JobQuery + QStringLiteral(")") + state_.FilterClause);
 
-  auto report = std::shared_ptr<reports::Report>(reports::Report::open(settings_.NomeReport));
+  auto report = std::shared_ptr<reports::Report>(reports::Report::open(portrait));
   choosePrinter(*report);
   const QString keptPrinter = report->printerName();
   const QString keptPaper = report->paperSize();
   const int keptSource = report->paperSource();
 
   if (report->paperOrientation() == reports::Orientation::Landscape) {
-    report = std::shared_ptr<reports::Report>(reports::Report::open(settings_.NomeReportLandscape));
+    report = std::shared_ptr<reports::Report>(
+        reports::Report::open(CheckedTemplatePath(settings_.NomeReportLandscape, programsFolder_)));
     report->selectPrinter(keptPrinter);
     report->setPaperOrientation(reports::Orientation::Landscape);
     report->setPaperSource(keptSource);
@@ -159,6 +235,7 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   if (!settings_.QuerySottoreport[0].isEmpty() || settings_.PresenzaTestata) {
     size_t counter = 0;
     for (const auto& object : report->subreportObjects()) {
+      if (object.item->sourceRows) continue;  // prints the report's own rows, takes no query
       if (object.name.left(10) == QString::fromUtf16(kHeaderSubreportPrefix)) {
         report->setSubreportDataSource(object.item, company);
       } else if (counter < subreportRows.size()) {
@@ -170,13 +247,8 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
 
   out.report = report;
   if (settings_.Esportazione) {
-    const reports::ExportFormat format = reports::exportFormatOf(settings_.TipoEsportazione);
-    const QString file = settings_.FileEsportazione;
-    report->exportTo(file, format);
-    const QFileInfo written(file);
-    if (!written.isFile() || written.size() == 0)
-      throw reports::ReportError(QStringLiteral("Il file %1 non è stato scritto").arg(QDir::toNativeSeparators(file)));
-    out.exportedFile = file;
+    exportReport(*report, exportFile);
+    out.exportedFile = exportFile;
     out.exitStatus = kExitDone;
   } else {
     out.preview = true;
@@ -184,6 +256,26 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   connection_.reset();
   state_.ArchiveConnection = nullptr;
   return out;
+}
+
+// The report goes to a new file of the export folder, which then takes the
+// export's name only if no file has that name meanwhile.
+void PrintRunner::exportReport(const reports::Report& report, const QString& file) const {
+  const reports::ExportFormat format = reports::exportFormatOf(settings_.TipoEsportazione);
+  QTemporaryFile partial(QFileInfo(file).absolutePath() + QStringLiteral("/.esportazione-XXXXXX"));
+  if (!partial.open())
+    throw reports::ReportError(QStringLiteral("Impossibile scrivere nella cartella delle esportazioni %1 (%2)")
+                                   .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), partial.errorString()));
+  partial.close();
+  report.exportTo(partial.fileName(), format);
+  const QFileInfo written(partial.fileName());
+  if (!written.isFile() || written.size() == 0)
+    throw reports::ReportError(QStringLiteral("Il file %1 non è stato scritto").arg(QDir::toNativeSeparators(file)));
+  if (!QFile::rename(partial.fileName(), file))
+    throw reports::ReportError(
+        QStringLiteral("Il file da esportare %1 esiste già: la stampa non scrive sopra un file che non ha creato.")
+            .arg(QDir::toNativeSeparators(file)));
+  partial.setAutoRemove(false);
 }
 
 void PrintRunner::choosePrinter(reports::Report& report) {

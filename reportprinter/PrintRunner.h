@@ -5,7 +5,15 @@
 // is laid out in landscape), bound to its rows, its sub-reports' rows and
 // its date parameter, then exported to a file or handed to the viewer.
 //
-// The run only reads the archive and never changes the job row.
+// The run only reads the archive and never changes the job row: its
+// connection is read-only and it runs nothing but SELECT statements.
+//
+// The job row is outside input (any workstation can rewrite it), so its
+// paths are checked before use: templates are opened only from the
+// programs' folder, and an export is written only as a new file in the
+// export folder of this workstation's user (core::ExportFolder()), never
+// over a file that is there. A job naming any other place is refused with a
+// message, and nothing is written.
 
 #include "platform/reports/Report.h"
 
@@ -47,9 +55,21 @@ struct JobSettings {
   std::array<QString, 7> QuerySottoreport;  // "" when Null or empty
 };
 
-// The export file when the row names none: "c:\prova" on Windows, "prova"
-// in the system's temporary folder elsewhere.
+// The export file when the row names none: "prova" in the export folder.
 QString DefaultExportFile();
+
+// Throws ReportError unless the statement is one SELECT (the only statements
+// the report printer runs).
+void RequireReadingStatement(const QString& statement, const QString& what);
+
+// The template path of a job, when it is a ".rpt" file of the programs'
+// folder; throws ReportError otherwise.
+QString CheckedTemplatePath(const QString& path, const QString& programsFolder);
+
+// The export file of a job, when it is a file name in the export folder
+// that does not exist yet and the folder is not the programs' folder;
+// throws ReportError otherwise.
+QString CheckedExportPath(const QString& path, const QString& exportFolder, const QString& programsFolder);
 
 // The settings of the job row the query stands on.
 JobSettings ReadJobSettings(archive::Query& job);
@@ -96,6 +116,7 @@ class PrintRunner {
  private:
   RunOutcome runSteps(const FilterDialog& filterDialog);
   void choosePrinter(reports::Report& report);
+  void exportReport(const reports::Report& report, const QString& file) const;
 
   QString programsFolder_;
   QString computerName_;

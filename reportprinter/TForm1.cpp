@@ -37,7 +37,8 @@ int TForm1::FormLoad(const QString& programsFolder, const QString& computerName)
   staysOpen_ = false;
   if (exitStatus_ == kExitFailed) {
     if (outcome_.exportMode) {
-      std::fprintf(stderr, "Stampa: %s\n", outcome_.error.toLocal8Bit().constData());
+      // The waiting program reads the message from the error output.
+      std::fprintf(stderr, "%s\n", outcome_.error.toUtf8().constData());
     } else {
       forms::showFrameworkError(outcome_.error);
     }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace reportprinter {
@@ -22,13 +23,46 @@ const QString kErrorCaption = QStringLiteral("Messaggio di Errore");
 // Values up to midnight at the start of 1 January 1900 stand for "no date".
 bool isBlankDate(const QDateTime& value) { return value <= QDateTime(QDate(1900, 1, 1), QTime(0, 0)); }
 
+// The column name of a list entry (the entry shows its readable name).
+QString fieldOf(const QListWidgetItem* item) { return item ? item->data(Qt::UserRole).toString() : QString(); }
+
 }  // namespace
+
+QString ReadableFieldName(const QString& column) {
+  // The words: apart at "_" and where a capital starts a new word.
+  QStringList words;
+  QString word;
+  for (qsizetype i = 0; i < column.size(); ++i) {
+    const QChar c = column[i];
+    const bool next = i + 1 < column.size();
+    const bool starts = i > 0 && c.isUpper() &&
+                        (column[i - 1].isLower() || column[i - 1].isDigit() ||
+                         (column[i - 1].isUpper() && next && column[i + 1].isLower()));
+    if (c == u'_' || starts) {
+      if (!word.isEmpty()) words << word;
+      word.clear();
+      if (c == u'_') continue;
+    }
+    word += c;
+  }
+  if (!word.isEmpty()) words << word;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    QString& w = words[i];
+    const bool acronym = w.size() > 1 && w == w.toUpper();
+    if (i == 0) w[0] = w[0].toUpper();
+    else if (!acronym) w[0] = w[0].toLower();
+  }
+  return words.join(u' ');
+}
 
 TfrmFiltro::TfrmFiltro() { setObjectName(QStringLiteral("frmFiltro")); }
 
 void TfrmFiltro::FormCreate() {
   setCaption(QStringLiteral("Selezione filtri"));
   resize(620, 360);
+  // Centred on the screen, and never larger than what the screen shows.
+  setPlacement(Placement::Centred);
+  if (QScreen* s = screen()) resize(size().boundedTo(s->availableGeometry().size() * 0.95));
   auto* grid = new QGridLayout(this);
 
   lstCampiFiltro = new QListWidget(this);
@@ -83,7 +117,9 @@ void TfrmFiltro::FormCreate() {
   setTabOrder(Command2, Command3);
   setTabOrder(Command3, chkAnd);
 
-  forms::on(lstCampiFiltro, &QListWidget::currentRowChanged, this, [this] { lstCampiFiltroClick(); });
+  // After the entry is selected: a click changes the current entry first
+  // and selects it after, so the current-row signal comes too early.
+  forms::on(lstCampiFiltro, &QListWidget::itemSelectionChanged, this, [this] { lstCampiFiltroClick(); });
   forms::on(cmbDA, &QComboBox::activated, this, [this] { cmbDAClick(); });
   forms::on(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
   forms::on(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
@@ -114,7 +150,11 @@ void TfrmFiltro::ListQueryFields() {
     q.setSql(QStringLiteral("SELECT TOP 1 * FROM (") + state_->JobQuery + QStringLiteral(")"));
     q.open();
     for (const QString& name : q.fieldNames())
-      if (FilterFieldOffered(name)) lstCampiFiltro->addItem(name);
+      if (FilterFieldOffered(name)) {
+        auto* entry = new QListWidgetItem(ReadableFieldName(name), lstCampiFiltro);
+        entry->setData(Qt::UserRole, name);
+        entry->setToolTip(name);
+      }
   } catch (const std::exception&) {
     // The list keeps the names added so far.
   }
@@ -130,7 +170,7 @@ void TfrmFiltro::lstCampiFiltroClick() {
   QListWidgetItem* current = lstCampiFiltro->currentItem();
   if (!current || !current->isSelected()) return;
   if (!state_ || !state_->ArchiveConnection) return;
-  const QString field = current->text();
+  const QString field = fieldOf(current);
   valueKind_.reset();
   try {
     archive::Query values(state_->ArchiveConnection);
@@ -181,7 +221,7 @@ void TfrmFiltro::Command1Click() {
 
 void TfrmFiltro::Command2Click() {
   QListWidgetItem* current = lstCampiFiltro->currentItem();
-  if (!current || current->text().isEmpty() || !valueKind_) {
+  if (fieldOf(current).isEmpty() || !valueKind_) {
     forms::showMessage(QStringLiteral("Attenzione è necessario selezionare una voce dall'elenco prima di aggiungere... "),
                        kErrorCaption);
     return;
@@ -194,7 +234,7 @@ void TfrmFiltro::Command2Click() {
     cmbDA->setFocus();
     return;
   }
-  filter_.add(current->text(), FilterTypeOf(archive::adoTypeCode(*valueKind_)), from, to, chkAnd->isChecked());
+  filter_.add(fieldOf(current), FilterTypeOf(archive::adoTypeCode(*valueKind_)), from, to, chkAnd->isChecked());
   if (state_) state_->FilterClause = filter_.FilterClause();
   txtFiltro->setText(filter_.description());
   cmbDA->setEditText(QString());

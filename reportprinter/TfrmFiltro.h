@@ -61,6 +61,11 @@ class TfrmFiltro : public forms::Form {
 
 inline forms::Global<TfrmFiltro> frmFiltro;
 
+// The name the field list shows for a column: its words apart, the first
+// capitalised ("DataScadenza" -> "Data scadenza", "Numero_Bolla" -> "Numero
+// bolla", "CodiceSDI" -> "Codice SDI"). The conditions use the column name.
+QString ReadableFieldName(const QString& column);
+
 // Shows frmFiltro modally on the state (the runner's filter dialog).
 void ShowFilterDialog(PrintState& state);
 

@@ -22,6 +22,15 @@ QString TempDir::write(const QString& name, const QByteArray& bytes) const {
   return p;
 }
 
+TempUserData::TempUserData() : previous_(qgetenv("XDG_DATA_HOME")), hadPrevious_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+  qputenv("XDG_DATA_HOME", dir_.path().toLocal8Bit());
+}
+
+TempUserData::~TempUserData() {
+  if (hadPrevious_) qputenv("XDG_DATA_HOME", previous_);
+  else qunsetenv("XDG_DATA_HOME");
+}
+
 QString sourceDir() {
   const QString env = qEnvironmentVariable("VELMORA_SOURCE_DIR");
   return env.isEmpty() ? QStringLiteral(VELMORA_SOURCE_DIR_DEFAULT) : env;

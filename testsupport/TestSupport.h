@@ -27,6 +27,23 @@ class TempDir {
   QTemporaryDir dir_;
 };
 
+// The user's local data folder ($XDG_DATA_HOME) moved into a fresh folder
+// while the object lives, so that what the programs keep there (the export
+// folder) stays in the test's own folder; started programs inherit it.
+class TempUserData {
+ public:
+  TempUserData();
+  ~TempUserData();
+  TempUserData(const TempUserData&) = delete;
+  TempUserData& operator=(const TempUserData&) = delete;
+  QString path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+  QByteArray previous_;
+  bool hadPrevious_ = false;
+};
+
 // The project's source folder.
 QString sourceDir();
 // The shared reference data (municipalities, FatturaPA samples); "" when the

@@ -4,6 +4,7 @@
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -176,10 +177,20 @@ TEST(PrintHandoff, NoDocumentLeavesNoJobAndStartsNothing) {
   EXPECT_FALSE(QFile::exists(printer.file(QStringLiteral("started"))));
 }
 
+// Writes bytes to a file of the export folder and returns its path.
+QString writeExport(const QString& name, const QByteArray& bytes) {
+  const QString path = QDir(ExportFolder()).filePath(name);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << path.toStdString();
+  f.write(bytes);
+  return path;
+}
+
 TEST(PrintHandoff, ExportWaitsForThePrinterAndReturnsTheNewFile) {
   testsupport::TempArchive archive;
-  testsupport::TempDir out;
-  const QString file = out.write(QStringLiteral("Fattura.pdf"), "vecchio");
+  testsupport::TempUserData user;
+  const QString file = writeExport(QStringLiteral("Fattura.pdf"), "vecchio");
+  EXPECT_TRUE(file.startsWith(user.path()));
   // The stand-in fails when it finds the old file, and writes the new one late.
   StandInPrinter printer(QStringLiteral("[ -e '%1' ] && exit 3\nsleep 0.3\nprintf nuovo > '%1'").arg(file));
   const HandoffResult result =
@@ -206,18 +217,22 @@ TEST(PrintHandoff, FailedExportIsReportedAndLeavesNoOldFile) {
   const Case cases[] = {
       {"printer ends with an error", "printf parziale > '%1'\nexit 2"},
       {"printer writes no file", "[ -n '%1' ] && exit 0"},
+      {"printer tells why", "echo \"Il modello di stampa manca (No such file)\" >&2\nexit 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempArchive archive;
-    testsupport::TempDir out;
-    const QString file = out.write(QStringLiteral("Fattura.pdf"), "vecchio");
+    testsupport::TempUserData user;
+    const QString file = writeExport(QStringLiteral("Fattura.pdf"), "vecchio");
     StandInPrinter printer(QString::fromUtf8(c.script).arg(file));
     try {
       RunPrintHandoff(archive.connection(), {8, true, file}, inputsFor(QStringLiteral("UFFICIO1")), printer.launch());
       ADD_FAILURE() << "the failed export was not reported";
     } catch (const PrintHandoffError& e) {
       EXPECT_TRUE(e.message().startsWith(u"L'esportazione del documento non è riuscita")) << e.what();
+      if (QString::fromUtf8(c.name) == u"printer tells why") {
+        EXPECT_TRUE(e.message().endsWith(u"Il modello di stampa manca (No such file)")) << e.what();
+      }
     }
     QFile f(file);
     if (f.open(QIODevice::ReadOnly)) {
@@ -226,12 +241,37 @@ TEST(PrintHandoff, FailedExportIsReportedAndLeavesNoOldFile) {
   }
 }
 
+TEST(PrintHandoff, ExportGoesOnlyIntoTheUsersExportFolder) {
+  testsupport::TempArchive archive;
+  testsupport::TempUserData user;
+  testsupport::TempDir elsewhere;
+  StandInPrinter printer(QStringLiteral("printf nuovo > '%1/Fattura.pdf'").arg(ExportFolder()));
+  // A bare name lands in the export folder, which is the user's own.
+  const HandoffResult result = RunPrintHandoff(archive.connection(), {8, true, QStringLiteral("Fattura.pdf")},
+                                               inputsFor(QStringLiteral("UFFICIO1")), printer.launch());
+  EXPECT_EQ(result.exportedFile, QDir(ExportFolder()).filePath(QStringLiteral("Fattura.pdf")));
+  EXPECT_TRUE(result.exportedFile.startsWith(user.path()));
+  EXPECT_EQ(jobsOf(archive.connection(), QStringLiteral("UFFICIO1")).values["FileEsportazione"], result.exportedFile);
+  // Any other folder is refused before a row is written or a file touched.
+  const QString outside = elsewhere.write(QStringLiteral("Fattura.pdf"), "altro");
+  for (const QString& requested : {outside, ExportFolder() + QStringLiteral("/../Fattura.pdf"), QString()}) {
+    SCOPED_TRACE(requested.toStdString());
+    EXPECT_THROW(RunPrintHandoff(archive.connection(), {8, true, requested}, inputsFor(QStringLiteral("UFFICIO1")),
+                                 printer.launch()),
+                 PrintHandoffError);
+  }
+  QFile f(outside);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "altro");
+}
+
 TEST(PrintHandoff, ExportWithoutAPrinterProgramIsReported) {
   testsupport::TempArchive archive;
+  testsupport::TempUserData user;
   testsupport::TempDir folder;
   ReportPrinterLaunch launch = ReportPrinterLaunch::inFolder(folder.path());
   launch.pauseMs = 0;
-  EXPECT_THROW(RunPrintHandoff(archive.connection(), {8, true, folder.file(QStringLiteral("x.pdf"))},
+  EXPECT_THROW(RunPrintHandoff(archive.connection(), {8, true, QStringLiteral("x.pdf")},
                                inputsFor(QStringLiteral("UFFICIO1")), launch),
                PrintHandoffError);
   // Outside export mode a missing printer is not an error.

@@ -97,6 +97,9 @@ class Connection : public QObject {
   void close();
   bool connected() const;
   QString archivePath() const;
+  // Read-only use: while on, every statement that would write the archive
+  // fails (PRAGMA query_only), whatever its text. The connection must be open.
+  void setQueryOnly(bool on);
 
   // Runs one Access SQL statement, discarding any result; returns the rows
   // affected. "SELECT @@IDENTITY as ID;" is best read through a Query. A text

@@ -359,6 +359,8 @@ void Connection::close() {
 
 bool Connection::connected() const { return d->db != nullptr; }
 
+void Connection::setQueryOnly(bool on) { d->run(on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); }
+
 QString Connection::archivePath() const {
   return d->db ? d->settings.dataSource : ConnectionSettings::parse(d->connectionString).dataSource;
 }

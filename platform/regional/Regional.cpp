@@ -1,7 +1,10 @@
 #include "platform/regional/Regional.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace regional {
 
@@ -57,14 +60,31 @@ std::optional<QDate> parseDate(const QString& text) {
   return dt->date();
 }
 
+double roundDecimal(double x, int decimals) {
+  if (!std::isfinite(x) || x == 0.0) return x == 0.0 ? 0.0 : x;
+  decimals = std::clamp(decimals, 0, 9);
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(x));  // d.dddddddddddddde+XX
+  char digits[15];
+  digits[0] = buffer[0];
+  for (int i = 1; i < 15; ++i) digits[i] = buffer[i + 1];
+  const int exponent = std::atoi(buffer + 17);
+  // Digit i weighs 10^(exponent - i); keep those down to 10^-decimals.
+  const int kept = exponent + decimals + 1;
+  if (kept > 15) return x;  // the 15 digits do not reach the last decimal
+  long long scaled = 0;
+  for (int i = 0; i < kept; ++i) scaled = scaled * 10 + (digits[i] - '0');
+  if (kept >= 0 && kept < 15 && digits[kept] >= '5') ++scaled;
+  if (scaled == 0) return 0.0;
+  const double value = double(scaled) / std::pow(10.0, decimals);
+  return x < 0 ? -value : value;
+}
+
 QString formatNumber(double value, int decimals, bool grouping) {
   QLocale l(QLocale::Italian, QLocale::Italy);
   if (!grouping) l.setNumberOptions(QLocale::OmitGroupSeparator);
-  // Round half away from zero before formatting, as amounts are stored.
-  const double scale = std::pow(10.0, decimals);
-  const double rounded = std::round(value * scale) / scale;
-  QString s = l.toString(rounded == 0.0 ? 0.0 : rounded, 'f', decimals);
-  return s;
+  const double rounded = roundDecimal(value, decimals);
+  return l.toString(rounded == 0.0 ? 0.0 : rounded, 'f', std::clamp(decimals, 0, 9));
 }
 
 QString formatNumberShort(double value) {

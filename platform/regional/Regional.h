@@ -31,7 +31,13 @@ QString formatDateTime(const QDateTime& value);
 std::optional<QDate> parseDate(const QString& text);
 std::optional<QDateTime> parseDateTime(const QString& text);
 
-// 1234.5 with 2 decimals -> "1.234,50" (or "1234,50" without grouping).
+// x rounded to the decimals (0 to 9), halves away from zero, on the 15
+// significant decimal digits of x: a stored 2.675 (2.67499999999999982 in
+// binary) is seen as 2.675, as the user typed it, and gives 2.68. Amounts
+// are stored and shown through this one rounding.
+double roundDecimal(double x, int decimals);
+// 1234.5 with 2 decimals -> "1.234,50" (or "1234,50" without grouping),
+// rounded as roundDecimal rounds: 1.005 -> "1,01".
 QString formatNumber(double value, int decimals, bool grouping = true);
 // The shortest text that gives the value back: 12.5 -> "12,5", 3 -> "3".
 QString formatNumberShort(double value);

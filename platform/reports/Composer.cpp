@@ -1,5 +1,6 @@
 #include "platform/regional/Regional.h"
 #include "platform/reports/Document.h"
+#include "platform/reports/Expression.h"
 #include "platform/reports/Painting.h"
 
 #include <QDate>
@@ -7,6 +8,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 namespace reports {
 
@@ -22,6 +25,8 @@ struct Band {
   std::vector<DrawOp> ops;
   bool breakBefore = false;
   bool breakAfter = false;
+  const Section* across = nullptr;  // a detail printed in columns side by side
+  double columnStep = 0;
 };
 
 void shift(std::vector<DrawOp>& ops, double dx, double dy) {
@@ -43,10 +48,17 @@ bool isWholeKind(FieldKind k) {
 
 bool isNumberKind(FieldKind k) { return archive::isNumericKind(k) || k == FieldKind::AutoInc; }
 
+// The rows a total or formula of the item runs over.
+std::pair<int, int> scopeRows(const Item& item, const Context& ctx) {
+  const int from = item.reportScope ? ctx.allBegin : ctx.begin;
+  int to = item.reportScope ? ctx.allEnd : ctx.end;
+  if (item.running && ctx.row >= from) to = std::min(to, ctx.row + 1);
+  return {from, to};
+}
+
 QVariant total(const Item& item, const Context& ctx, FieldKind& kind) {
   const DataTable* t = ctx.table;
-  const int from = item.reportScope ? ctx.allBegin : ctx.begin;
-  const int to = item.reportScope ? ctx.allEnd : ctx.end;
+  const auto [from, to] = scopeRows(item, ctx);
   const int col = item.column.isEmpty() || !t ? -1 : t->column(item.column);
   const FieldKind colKind = t ? t->kind(col) : FieldKind::Unknown;
   if (item.total == TotalKind::Count) {
@@ -82,6 +94,26 @@ QVariant total(const Item& item, const Context& ctx, FieldKind& kind) {
   return {};
 }
 
+// The rows in the order of the keys (stable).
+DataTable sortedRows(const DataTable& table, const std::vector<SortKey>& keys) {
+  DataTable out = table;
+  std::vector<std::pair<int, bool>> cols;
+  for (const SortKey& k : keys) {
+    const int c = table.column(k.column);
+    if (c < 0 && !table.columns.isEmpty())
+      throw ReportError(QStringLiteral("La colonna \"%1\" dell'ordinamento non è tra i dati").arg(k.column));
+    cols.emplace_back(c, k.descending);
+  }
+  std::stable_sort(out.rows.begin(), out.rows.end(), [&cols](const QVariantList& a, const QVariantList& b) {
+    for (const auto& [c, desc] : cols) {
+      const int order = compareForSort(a.value(c), b.value(c));
+      if (order != 0) return desc ? order > 0 : order < 0;
+    }
+    return false;
+  });
+  return out;
+}
+
 class Composer {
  public:
   Composer(const Template& tpl, const Binding& binding) : tpl_(tpl), binding_(binding) {
@@ -93,11 +125,18 @@ class Composer {
   Document run() {
     static const DataTable none;
     const DataTable* main = binding_.main ? binding_.main : &none;
+    if (!tpl_.sort.empty()) {
+      sortedMain_ = sortedRows(*main, tpl_.sort);
+      main = &sortedMain_;
+    }
+    main_ = main;
+    repeat_.assign(tpl_.groups.size(), std::nullopt);
     // The first page: the report headers, then the page headers.
     startPage(main, 0, false);
     layoutBody(tpl_, *main, width_, [this, main](Band&& band, int row) { place(std::move(band), main, row); });
     finishPage();
     resolvePageNumbers();
+    collectOverflows();
     return std::move(doc_);
   }
 
@@ -143,6 +182,7 @@ class Composer {
     for (const Section& s : layout.reportHeaders) emitSection(s, base, width, sink);
     if (&layout == static_cast<const Layout*>(&tpl_)) putPageHeaders(base.table, base.row);
 
+    const bool isMain = &layout == static_cast<const Layout*>(&tpl_);
     std::vector<int> groupStart(static_cast<size_t>(groups), 0);
     for (int i = 0; i < n; ++i) {
       Context ctx = base;
@@ -151,7 +191,10 @@ class Composer {
         groupStart[L] = i;
         ctx.begin = i;
         ctx.end = groupEnd[L][i];
+        if (isMain)
+          for (size_t k = size_t(L); k < repeat_.size(); ++k) repeat_[k].reset();
         for (const Section& s : layout.groups[L].headers) emitSection(s, ctx, width, sink);
+        if (isMain && layout.groups[L].repeatHeader) repeat_[size_t(L)] = ctx;
       }
       ctx.begin = groups ? groupStart[groups - 1] : 0;
       ctx.end = groups ? groupEnd[groups - 1][i] : n;
@@ -161,6 +204,7 @@ class Composer {
         ctx.begin = groupStart[L];
         ctx.end = i + 1;
         for (const Section& s : layout.groups[L].footers) emitSection(s, ctx, width, sink);
+        if (isMain) repeat_[size_t(L)].reset();
       }
     }
 
@@ -169,11 +213,25 @@ class Composer {
     for (const Section& s : layout.reportFooters) emitSection(s, last, width, sink);
   }
 
+  ExprScope scopeOf(const Context& ctx, const Item* item = nullptr) const {
+    ExprScope scope;
+    scope.table = ctx.table;
+    scope.row = ctx.row;
+    std::tie(scope.begin, scope.end) = item ? scopeRows(*item, ctx) : std::pair<int, int>(ctx.begin, ctx.end);
+    scope.parameters = &binding_.parameters;
+    return scope;
+  }
+
   void emitSection(const Section& section, const Context& ctx, double width, const Emit& sink) {
+    if (section.visible && !section.visible->isTrue(scopeOf(ctx))) return;
     std::vector<Band> bands = sectionBands(section, ctx, width);
     if (bands.empty()) return;
     bands.front().breakBefore = section.newPageBefore;
     bands.back().breakAfter = section.newPageAfter;
+    if (section.columns > 1 && bands.size() == 1) {
+      bands.front().across = &section;
+      bands.front().columnStep = section.columnWidth > 0 ? section.columnWidth : width / section.columns;
+    }
     for (Band& b : bands) sink(std::move(b), ctx.row);
   }
 
@@ -190,6 +248,7 @@ class Composer {
       Band b;
       b.height = section.height;
       for (const Item& it : section.items) addItem(it, ctx, b);
+      widenShrunkTexts(b, width);
       out.push_back(std::move(b));
       return out;
     }
@@ -210,6 +269,8 @@ class Composer {
         addItem(it, ctx, head);
       }
     }
+    widenShrunkTexts(head, width);
+    widenShrunkTexts(tail, width);
     out.push_back(std::move(head));
     double previousBottom = subsTop;
     for (const Item* s : subs) {
@@ -235,6 +296,13 @@ class Composer {
     static const DataTable none;
     const auto found = binding_.subreports.find(&item);
     const DataTable* source = found != binding_.subreports.end() && found->second ? found->second : &none;
+    DataTable own;  // the rows of the section the sub-report stands in
+    if (item.sourceRows && ctx.table) {
+      own.columns = ctx.table->columns;
+      own.kinds = ctx.table->kinds;
+      for (int r = ctx.begin; r < ctx.end; ++r) own.rows.push_back(ctx.table->rows[size_t(r)]);
+      source = &own;
+    }
     DataTable linked;
     const DataTable* rows = source;
     if (!item.linkMain.isEmpty() && source != &none) {
@@ -248,6 +316,25 @@ class Composer {
       }
       rows = &linked;
     }
+    DataTable chosen;
+    if (item.where) {
+      chosen.columns = rows->columns;
+      chosen.kinds = rows->kinds;
+      ExprScope scope;
+      scope.table = rows;
+      scope.end = rows->rowCount();
+      scope.parameters = &binding_.parameters;
+      for (int r = 0; r < rows->rowCount(); ++r) {
+        scope.row = r;
+        if (item.where->isTrue(scope)) chosen.rows.push_back(rows->rows[size_t(r)]);
+      }
+      rows = &chosen;
+    }
+    DataTable sorted;
+    if (!item.subreport->sort.empty()) {
+      sorted = sortedRows(*rows, item.subreport->sort);
+      rows = &sorted;
+    }
     if (item.hideWhenEmpty && rows->rowCount() == 0) return {};
     std::vector<Band> bands;
     layoutBody(*item.subreport, *rows, width, [&bands](Band&& b, int) {
@@ -257,7 +344,7 @@ class Composer {
     return bands;
   }
 
-  QString expand(const QString& text, const Context& ctx, bool& pageExpr) const {
+  QString expand(const Item& item, const QString& text, const Context& ctx, bool& pageExpr) const {
     static const QRegularExpression placeholder(QStringLiteral("\\{([^{}]+)\\}"));
     QString out;
     qsizetype pos = 0;
@@ -268,7 +355,19 @@ class Composer {
       pos = m.capturedEnd();
       const QString name = m.captured(1);
       if (name.startsWith(u'?')) {
-        out += binding_.parameters.value(m.captured(0));
+        // A text with a number format shows a number parameter in it.
+        const QString value = binding_.parameters.value(m.captured(0));
+        const std::optional<double> number =
+            item.format == u"number" || item.format == u"integer" ? regional::parseNumber(value) : std::nullopt;
+        if (number) {
+          Item plain = item;
+          plain.prefix.clear();
+          plain.suffix.clear();
+          plain.singular.clear();
+          out += formatValue(plain, *number, FieldKind::Float);
+        } else {
+          out += value;
+        }
       } else if (name == u"PageNumber" || name == u"TotalPages") {
         out += m.captured(0);
         pageExpr = true;
@@ -300,19 +399,86 @@ class Composer {
   void addText(const Item& it, const QString& text, Band& band, double top) {
     DrawOp op = textOp(it, text);
     op.rect.translate(0, -top);
+    if (!text.isEmpty() && it.rect.width() > 0) {
+      // A text that does not fit is shrunk: it never loses characters.
+      const std::optional<double> size = fittingSize(it.font, text, it.rect.size(), it.wrap, it.grow);
+      op.font.size = size ? *size : std::max(4.0, it.font.size * 0.5);
+      op.overflow = !size;
+      if (op.font.size < it.font.size) op.designedSize = it.font.size;
+    }
     if (it.grow && !text.isEmpty()) {
-      const double needed = wrappedTextHeight(it.font, text, it.rect.width());
+      const double needed = wrappedTextHeight(op.font, text, it.rect.width());
       if (needed > op.rect.height()) op.rect.setHeight(needed);
       band.height = std::max(band.height, op.rect.bottom());
     }
     band.ops.push_back(std::move(op));
   }
 
+  // A single-line text that had to shrink takes the free room beside its
+  // box (towards the side it is not aligned to, up to the next text's ink,
+  // a separating line or the frame it stands in) and grows back as far as
+  // that room allows.
+  static void widenShrunkTexts(Band& band, double width) {
+    const auto inkOf = [](const DrawOp& op) {
+      if (op.wrap) return op.rect;
+      const double w = std::min(op.rect.width(), textWidth(op.font, op.text));
+      switch (op.align) {
+        case Align::Left: return QRectF(op.rect.left(), op.rect.top(), w, op.rect.height());
+        case Align::Right: return QRectF(op.rect.right() - w, op.rect.top(), w, op.rect.height());
+        case Align::Center: return QRectF(op.rect.center().x() - w / 2, op.rect.top(), w, op.rect.height());
+      }
+      return op.rect;
+    };
+    constexpr double kGap = 1.0;
+    for (size_t i = 0; i < band.ops.size(); ++i) {
+      DrawOp& op = band.ops[i];
+      if (op.kind != DrawOp::Kind::Text || op.wrap || op.designedSize <= 0) continue;
+      double left = 0, right = width;
+      const double top = op.rect.top() + 0.2, bottom = op.rect.bottom() - 0.2;
+      for (size_t j = 0; j < band.ops.size(); ++j) {
+        if (j == i) continue;
+        const DrawOp& other = band.ops[j];
+        QRectF r;
+        if (other.kind == DrawOp::Kind::Text) {
+          if (other.text.isEmpty()) continue;
+          r = inkOf(other);
+        } else if (other.kind == DrawOp::Kind::Line) {
+          if (std::abs(other.rect.left() - other.rect.right()) > 0.01) continue;  // only upright lines part texts
+          r = QRectF(other.rect.left(), std::min(other.rect.top(), other.rect.bottom()), 0,
+                     std::abs(other.rect.height()));
+        } else if (other.kind == DrawOp::Kind::Box && other.border && other.rect.contains(op.rect.center())) {
+          left = std::max(left, other.rect.left() + 0.5);
+          right = std::min(right, other.rect.right() - 0.5);
+          continue;
+        } else {
+          continue;
+        }
+        if (r.bottom() <= top || r.top() >= bottom) continue;
+        if (r.right() <= op.rect.center().x()) left = std::max(left, r.right() + kGap);
+        else if (r.left() >= op.rect.center().x()) right = std::min(right, r.left() - kGap);
+      }
+      QRectF wide = op.rect;
+      if (op.align != Align::Left) wide.setLeft(std::min(op.rect.left(), left));
+      if (op.align != Align::Right) wide.setRight(std::max(op.rect.right(), right));
+      if (wide.width() <= op.rect.width() + 0.01) continue;
+      FontSpec designed = op.font;
+      designed.size = op.designedSize;
+      if (const std::optional<double> size = fittingSize(designed, op.text, wide.size(), false, false)) {
+        if (*size <= op.font.size) continue;
+        op.font.size = *size;
+        op.rect = wide;
+        op.overflow = false;
+        if (*size >= op.designedSize) op.designedSize = 0;
+      }
+    }
+  }
+
   void addItem(const Item& it, const Context& ctx, Band& band, double top = 0) {
+    if (it.visible && !it.visible->isTrue(scopeOf(ctx, &it))) return;
     switch (it.kind) {
       case ItemKind::Text: {
         bool pageExpr = false;
-        addText(it, expand(it.text, ctx, pageExpr), band, top);
+        addText(it, expand(it, it.text, ctx, pageExpr), band, top);
         break;
       }
       case ItemKind::Field: {
@@ -326,6 +492,15 @@ class Composer {
       case ItemKind::Total: {
         FieldKind kind = FieldKind::Float;
         const QVariant v = ctx.table ? total(it, ctx, kind) : QVariant();
+        addText(it, formatValue(it, v, kind), band, top);
+        break;
+      }
+      case ItemKind::Formula: {
+        const QVariant v = it.expr->evaluate(scopeOf(ctx, &it));
+        FieldKind kind = FieldKind::String;
+        if (v.typeId() == QMetaType::Double) kind = FieldKind::Float;
+        else if (v.typeId() == QMetaType::Bool) kind = FieldKind::Boolean;
+        else if (v.typeId() == QMetaType::QDateTime) kind = FieldKind::DateTime;
         addText(it, formatValue(it, v, kind), band, top);
         break;
       }
@@ -375,7 +550,15 @@ class Composer {
     cursor_ = tpl_.page.marginTop;
     bodyBottom_ = tpl_.page.height - tpl_.page.marginBottom - footerHeight_;
     pageEmpty_ = true;
-    if (withHeaders) putPageHeaders(table, row);
+    across_ = nullptr;
+    if (withHeaders) {
+      putPageHeaders(table, row);
+      // The headers of the groups that go on, marked to repeat.
+      for (size_t L = 0; L < repeat_.size(); ++L)
+        if (repeat_[L])
+          for (const Section& s : tpl_.groups[L].headers)
+            for (Band& b : sectionBands(s, *repeat_[L], width_)) put(std::move(b));
+    }
   }
 
   void putPageHeaders(const DataTable* table, int row) {
@@ -394,7 +577,7 @@ class Composer {
 
   void finishPage() {
     static const DataTable none;
-    const DataTable* table = binding_.main ? binding_.main : &none;
+    const DataTable* table = main_ ? main_ : &none;
     Context ctx = pageContext(table, lastRow_);
     cursor_ = tpl_.page.height - tpl_.page.marginBottom - footerHeight_;
     for (const Section& s : tpl_.pageFooters)
@@ -409,6 +592,20 @@ class Composer {
   }
 
   void place(Band&& band, const DataTable* table, int row) {
+    // The next column of a row of side-by-side details.
+    if (band.across && band.across == across_ && acrossNext_ < band.across->columns && !breakPending_ &&
+        !band.breakBefore) {
+      shift(band.ops, band.columnStep * acrossNext_, 0);
+      const double height = band.height;
+      cursor_ = acrossTop_;
+      put(std::move(band));
+      acrossHeight_ = std::max(acrossHeight_, height);
+      cursor_ = acrossTop_ + acrossHeight_;
+      ++acrossNext_;
+      lastRow_ = row;
+      return;
+    }
+    across_ = nullptr;
     const bool mustBreak = breakPending_ || band.breakBefore;
     breakPending_ = false;
     if (!pageEmpty_ && (mustBreak || cursor_ + band.height > bodyBottom_ + 1e-6)) {
@@ -417,9 +614,21 @@ class Composer {
     }
     lastRow_ = row;
     const bool after = band.breakAfter;
+    if (band.across) {
+      across_ = band.across;
+      acrossNext_ = 1;
+      acrossTop_ = cursor_;
+      acrossHeight_ = band.height;
+    }
     put(std::move(band));
     pageEmpty_ = false;
     breakPending_ = after;
+  }
+
+  void collectOverflows() {
+    for (int p = 0; p < doc_.pageCount(); ++p)
+      for (const DrawOp& op : doc_.pages[size_t(p)].ops)
+        if (op.kind == DrawOp::Kind::Text && op.overflow) doc_.overflows.push_back({p, op.text, op.rect});
   }
 
   void resolvePageNumbers() {
@@ -443,6 +652,12 @@ class Composer {
   bool breakPending_ = false;
   int lastRow_ = 0;
   QHash<QString, QImage> images_;
+  DataTable sortedMain_;
+  const DataTable* main_ = nullptr;
+  std::vector<std::optional<Context>> repeat_;  // per group level: the open group to repeat
+  const Section* across_ = nullptr;             // the detail filling a row of columns
+  int acrossNext_ = 0;
+  double acrossTop_ = 0, acrossHeight_ = 0;
 };
 
 }  // namespace
@@ -491,10 +706,14 @@ QString formatValue(const Item& item, const QVariant& value, archive::FieldKind 
     s = defaultText(value, kind);
   }
   if (s.isEmpty()) return s;
-  return item.prefix + s + item.suffix;
+  const bool one = !item.singular.isEmpty() && value.canConvert<double>() && value.toDouble() == 1.0;
+  return item.prefix + s + (one ? item.singular : item.suffix);
 }
 
-double wrappedTextHeight(const FontSpec& font, const QString& text, double width) {
+namespace {
+
+// The device the engine measures texts on: 300 dots per inch, as the PDF.
+QPaintDevice* referenceDevice() {
   static QImage reference = [] {
     QImage image(1, 1, QImage::Format_ARGB32);
     const int dpm = static_cast<int>(std::lround(kReferenceDpi / 0.0254));
@@ -502,10 +721,54 @@ double wrappedTextHeight(const FontSpec& font, const QString& text, double width
     image.setDotsPerMeterY(dpm);
     return image;
   }();
+  return &reference;
+}
+
+}  // namespace
+
+double textWidth(const FontSpec& font, const QString& text) {
   const double px = kReferenceDpi / 25.4;
-  const QFontMetricsF fm(toQFont(font), &reference);
+  const QFontMetricsF fm(toQFont(font), referenceDevice());
+  double widest = 0;
+  for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest / px;
+}
+
+double wrappedTextHeight(const FontSpec& font, const QString& text, double width) {
+  const double px = kReferenceDpi / 25.4;
+  const QFontMetricsF fm(toQFont(font), referenceDevice());
   const QRectF r = fm.boundingRect(QRectF(0, 0, width * px, 1e7), Qt::TextWordWrap | Qt::AlignLeft, text);
   return r.height() / px;
+}
+
+std::optional<double> fittingSize(const FontSpec& font, const QString& text, const QSizeF& box, bool wrap, bool grow) {
+  const double px = kReferenceDpi / 25.4;
+  // A little room for the rounding of other devices' metrics.
+  const double width = box.width() * px * 0.985;
+  const double height = box.height() * px + 0.4 * px;
+  const auto fits = [&](double size) {
+    FontSpec f = font;
+    f.size = size;
+    const QFontMetricsF fm(toQFont(f), referenceDevice());
+    if (wrap) {
+      const QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap | Qt::AlignLeft, text);
+      return r.width() <= width + 0.01 && (grow || r.height() <= height);
+    }
+    double widest = 0;
+    for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest <= width && fm.height() <= height;
+  };
+  const double size = font.size > 0 ? font.size : 9;
+  if (fits(size)) return size;
+  const double smallest = std::max(4.0, size * 0.5);
+  if (!fits(smallest)) return std::nullopt;
+  // The largest size that fits, to a tenth of a point.
+  double lo = smallest, hi = size;
+  while (hi - lo > 0.1) {
+    const double mid = (lo + hi) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return std::floor(lo * 10) / 10;
 }
 
 Document compose(const Template& tpl, const Binding& binding) { return Composer(tpl, binding).run(); }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,16 @@ struct DrawOp {
   QColor fill;
   QImage image;
   bool keepAspect = true;
+  bool overflow = false;  // Text: does not fit its box even at the smallest size
+  double designedSize = 0;  // Text: the font size of the template when it was shrunk to fit, else 0
+};
+
+// A text that did not fit its box even when shrunk to the smallest size
+// the engine allows: drawn whole at that size, over its box's edges.
+struct Overflow {
+  int page = 0;  // 0-based
+  QString text;
+  QRectF rect;   // the box, mm from the paper's corner
 };
 
 struct Page {
@@ -36,6 +47,7 @@ struct Page {
 struct Document {
   PageSetup page;
   std::vector<Page> pages;
+  std::vector<Overflow> overflows;
   int pageCount() const { return static_cast<int>(pages.size()); }
   // Every text drawn, page after page, in drawing order (tests, exports).
   QStringList texts(int page) const;
@@ -53,11 +65,22 @@ struct Binding {
 // Lays the template out on pages. Throws ReportError.
 Document compose(const Template& tpl, const Binding& binding);
 
-// The text of a field or total value with the item's format.
+// The text of a field, total or formula value with the item's format.
 QString formatValue(const Item& item, const QVariant& value, archive::FieldKind kind);
+
+// The width in millimetres of the text's widest line in the font.
+double textWidth(const FontSpec& font, const QString& text);
 
 // The height in millimetres that the text takes in a box of that width,
 // word-wrapped in the font.
 double wrappedTextHeight(const FontSpec& font, const QString& text, double width);
+
+// The font size (points) at which the text fits the box: its own size when
+// it fits, else the largest smaller one down to half of it (never below 4
+// points); nullopt when even that does not fit. A wrapping text fits when
+// its lines hold in the box's width and height (height is free when it
+// grows), a single line when it holds in the width and its line in the
+// height.
+std::optional<double> fittingSize(const FontSpec& font, const QString& text, const QSizeF& box, bool wrap, bool grow);
 
 }  // namespace reports

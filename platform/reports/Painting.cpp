@@ -54,10 +54,9 @@ void paintPage(QPainter& painter, const Document& doc, int page, double k) {
         const QRectF r = scaled(op.rect, k);
         painter.setFont(toQFont(op.font));
         painter.setPen(op.color);
-        painter.save();
-        painter.setClipRect(r.adjusted(-1, -1, 1, 1));
-        painter.drawText(r, alignFlags(op), op.text);
-        painter.restore();
+        // Not clipped: a text that does not fit shows whole over its box's
+        // edges rather than losing characters.
+        painter.drawText(r, alignFlags(op) | Qt::TextDontClip, op.text);
         break;
       }
       case DrawOp::Kind::Line: {

@@ -1,5 +1,7 @@
 #include "platform/reports/Template.h"
 
+#include "platform/reports/Expression.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +74,31 @@ struct Reader {
     fail(file, QStringLiteral("allineamento non valido: \"%1\"").arg(a));
   }
 
+  ExpressionPtr expression(const pugi::xml_node& node, const char* name) const {
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a) return nullptr;
+    try {
+      return Expression::parse(str(a.value()));
+    } catch (const ReportError& e) {
+      fail(file, QStringLiteral("attributo %1 di <%2>: %3").arg(QString::fromLatin1(name), str(node.name()), e.message()));
+    }
+  }
+
+  std::vector<SortKey> sortKeys(const pugi::xml_node& node) const {
+    std::vector<SortKey> keys;
+    for (const QString& part : attr(node, "sort").split(u',', Qt::SkipEmptyParts)) {
+      const QStringList words = part.simplified().split(u' ');
+      SortKey k;
+      k.column = words.value(0);
+      const QString order = words.value(1).toLower();
+      if (words.size() > 2 || (!order.isEmpty() && order != u"asc" && order != u"desc"))
+        fail(file, QStringLiteral("ordinamento non valido: \"%1\"").arg(part.trimmed()));
+      k.descending = order == u"desc";
+      keys.push_back(k);
+    }
+    return keys;
+  }
+
   QRectF box(const pugi::xml_node& node) const {
     return QRectF(number(node, "x", 0), number(node, "y", 0), number(node, "w", 0), number(node, "h", 0));
   }
@@ -87,6 +114,7 @@ struct Reader {
     item.blankWhenZero = flag(node, "blankWhenZero", false);
     item.prefix = attr(node, "prefix");
     item.suffix = attr(node, "suffix");
+    item.singular = attr(node, "singular");
     item.trueText = attr(node, "trueText", item.trueText);
     item.falseText = attr(node, "falseText", item.falseText);
   }
@@ -102,6 +130,8 @@ struct Reader {
     it.grow = flag(node, "grow", false);
     if (it.grow) it.wrap = true;
     it.rect = box(node);
+    it.visible = expression(node, "visible");
+    it.running = flag(node, "running", false);
     if (tag == u"text") {
       it.kind = ItemKind::Text;
       it.text = attr(node, "value", str(node.text().get()));
@@ -124,6 +154,14 @@ struct Reader {
       if (it.column.isEmpty() && it.total != TotalKind::Count) fail(file, QStringLiteral("<total> senza column"));
       const QString scope = attr(node, "scope", QStringLiteral("group")).toLower();
       if (scope != u"group" && scope != u"report") fail(file, QStringLiteral("ambito del totale non previsto: \"%1\"").arg(scope));
+      it.reportScope = scope == u"report";
+      numberFormat(node, it);
+    } else if (tag == u"formula") {
+      it.kind = ItemKind::Formula;
+      it.expr = expression(node, "expr");
+      if (!it.expr) fail(file, QStringLiteral("<formula> senza expr"));
+      const QString scope = attr(node, "scope", QStringLiteral("group")).toLower();
+      if (scope != u"group" && scope != u"report") fail(file, QStringLiteral("ambito della formula non previsto: \"%1\"").arg(scope));
       it.reportScope = scope == u"report";
       numberFormat(node, it);
     } else if (tag == u"line") {
@@ -152,9 +190,14 @@ struct Reader {
         it.linkSub = (eq < 0 ? link : link.mid(eq + 1)).trimmed();
       }
       it.hideWhenEmpty = flag(node, "hideWhenEmpty", false);
+      const QString source = attr(node, "source", QStringLiteral("job")).toLower();
+      if (source != u"job" && source != u"rows") fail(file, QStringLiteral("source non previsto: \"%1\"").arg(source));
+      it.sourceRows = source == u"rows";
+      it.where = expression(node, "where");
       auto layout = std::make_shared<Layout>();
       layout->name = it.name;
       layout->font = it.font;
+      layout->sort = sortKeys(node);
       readLayoutChildren(node, *layout, nullptr);
       it.subreport = std::move(layout);
     } else {
@@ -170,6 +213,11 @@ struct Reader {
     s.height = number(node, "height", 0);
     s.newPageBefore = flag(node, "newPageBefore", false);
     s.newPageAfter = flag(node, "newPageAfter", false);
+    s.visible = expression(node, "visible");
+    s.columns = static_cast<int>(number(node, "columns", 1));
+    if (s.columns < 1 || (s.columns > 1 && kind != SectionKind::Detail))
+      fail(file, QStringLiteral("columns vale solo per <detail>, da 1 in su"));
+    s.columnWidth = number(node, "columnWidth", 0);
     const FontSpec sectionFont = this->font(node, font);
     for (const pugi::xml_node& child : node.children()) {
       if (child.type() != pugi::node_element) continue;
@@ -189,6 +237,7 @@ struct Reader {
         Group g;
         g.column = attr(child, "column");
         if (g.column.isEmpty()) fail(file, QStringLiteral("<group> senza column"));
+        g.repeatHeader = flag(child, "repeatHeader", false);
         for (const pugi::xml_node& part : child.children()) {
           if (part.type() != pugi::node_element) continue;
           const QString ptag = str(part.name());
@@ -289,6 +338,7 @@ std::shared_ptr<Template> parseTemplate(const QByteArray& xml, const QString& ba
   t->path = path;
   t->name = attr(root, "name", QFileInfo(path).completeBaseName());
   t->font = reader.font(root, FontSpec{});
+  t->sort = reader.sortKeys(root);
 
   PageSetup& page = t->page;
   page.paper = attr(root, "paper", QStringLiteral("A4"));

@@ -26,7 +26,7 @@ class ReportError : public std::runtime_error {
 };
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, ReportFooter, PageFooter };
-enum class ItemKind { Text, Field, Total, Line, Box, Picture, Subreport };
+enum class ItemKind { Text, Field, Total, Formula, Line, Box, Picture, Subreport };
 enum class TotalKind { Sum, Count, Average, Minimum, Maximum };
 enum class Align { Left, Center, Right };
 enum class Orientation { Portrait, Landscape };
@@ -40,6 +40,8 @@ struct FontSpec {
 };
 
 struct Layout;
+class Expression;
+using ExpressionPtr = std::shared_ptr<const Expression>;
 
 struct Item {
   ItemKind kind = ItemKind::Text;
@@ -58,11 +60,16 @@ struct Item {
   int grouping = -1;     // thousands dots: -1 default (decimals yes, whole numbers no), 0 no, 1 yes
   bool blankWhenZero = false;
   QString prefix, suffix;
+  QString singular;  // in place of suffix when the value is exactly 1 ("1 aliquota")
   QString trueText = QStringLiteral("Sì");
   QString falseText = QStringLiteral("No");
 
   TotalKind total = TotalKind::Sum;
   bool reportScope = false;  // a total over every row rather than the group's
+  bool running = false;      // Total, Formula: over the scope's rows up to the current one
+
+  ExpressionPtr expr;     // Formula: the value
+  ExpressionPtr visible;  // shown only when true; none: always
 
   double lineWidth = 0.2;  // mm
   bool border = true;      // Box
@@ -75,6 +82,8 @@ struct Item {
   std::shared_ptr<Layout> subreport;
   QString linkMain, linkSub;
   bool hideWhenEmpty = false;
+  bool sourceRows = false;  // source="rows": the rows of the section it stands in
+  ExpressionPtr where;      // only the rows for which it is true
 };
 
 struct Section {
@@ -83,11 +92,20 @@ struct Section {
   double height = 0;
   bool newPageBefore = false;
   bool newPageAfter = false;
+  ExpressionPtr visible;  // printed only when true; none: always
+  int columns = 1;        // detail: rows side by side, across then down
+  double columnWidth = 0; // the step from one column to the next (0: width / columns)
   std::vector<Item> items;
+};
+
+struct SortKey {
+  QString column;
+  bool descending = false;
 };
 
 struct Group {
   QString column;
+  bool repeatHeader = false;  // the headers again at the top of a page the group continues on
   std::vector<Section> headers;
   std::vector<Section> footers;
 };
@@ -96,6 +114,7 @@ struct Group {
 struct Layout {
   QString name;
   FontSpec font;
+  std::vector<SortKey> sort;  // the rows put in this order first (stable)
   std::vector<Section> reportHeaders;
   std::vector<Group> groups;  // outermost first
   std::vector<Section> details;

@@ -10,10 +10,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace reportprinter;
@@ -90,10 +93,20 @@ TEST(FilterClause, FieldsAndTypesOffered) {
   for (int code : {2, 3, 4, 5, 6, 17}) EXPECT_EQ(FilterTypeOf(code), FilterType::Number) << code;
 }
 
+TEST(FilterDialog, FieldListShowsReadableNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Cliente", "Cliente"},           {"DataScadenza", "Data scadenza"},
+      {"Numero_Bolla_Fattura", "Numero bolla fattura"}, {"CodiceSDI", "Codice SDI"},
+      {"TotImponibile", "Tot imponibile"}, {"DestinatarioCap", "Destinatario cap"},
+      {"Targa1", "Targa1"},              {"IVA", "IVA"},
+  };
+  for (const auto& [column, shown] : cases) EXPECT_EQ(ReadableFieldName(QString::fromLatin1(column)), QString::fromLatin1(shown));
+}
+
 TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
   stampatest::StampaFolder f;
   f.addListRows();
-  const QString txt = f.file(QStringLiteral("filtrato.txt"));
+  const QString txt = f.exportFile(QStringLiteral("filtrato.txt"));
   f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
              {QStringLiteral("Query"), stampatest::kListQuery},
              {QStringLiteral("Filtro"), true},
@@ -102,7 +115,7 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
              {QStringLiteral("TipoEsportazione"), 8}});
 
   forms::testkit::ScriptedPrompter prompter;
-  QStringList fields, values;
+  QStringList fields, values, toValues;
   PrintRunner runner(f.folder(), core::ReadComputerName());
   const RunOutcome out = runner.run([&](PrintState& state) {
     TfrmFiltro dialog;
@@ -112,8 +125,19 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
       for (int i = 0; i < dialog.lstCampiFiltro->count(); ++i) fields << dialog.lstCampiFiltro->item(i)->text();
       // "Aggiungi" before choosing a field.
       dialog.Command2->click();
-      dialog.lstCampiFiltro->setCurrentRow(fields.indexOf(QStringLiteral("Importo")));
+      // The dialog stands wholly on the screen.
+      EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()))
+          << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+      // A mouse click on the field, as the user does it.
+      QListWidgetItem* importo = dialog.lstCampiFiltro->item(int(fields.indexOf(QStringLiteral("Importo"))));
+      QTest::mouseClick(dialog.lstCampiFiltro->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        dialog.lstCampiFiltro->visualItemRect(importo).center());
       for (int i = 0; i < dialog.cmbDA->count(); ++i) values << dialog.cmbDA->itemText(i);
+      for (int i = 0; i < dialog.cmbA->count(); ++i) toValues << dialog.cmbA->itemText(i);
+      // Kept for review in the build tree.
+      const QString shots = QDir(testsupport::programsDir()).filePath(QStringLiteral("../screenshots"));
+      QDir().mkpath(shots);
+      forms::testkit::Driver(&dialog).screenshot(QDir(shots).filePath(QStringLiteral("frmFiltro.png")));
       dialog.cmbDA->setEditText(QStringLiteral("12,50"));
       dialog.cmbA->setEditText(QStringLiteral("100"));
       dialog.Command2->click();
@@ -126,6 +150,7 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
   EXPECT_EQ(fields, (QStringList{"Cliente", "Codice", "Data", "Importo", "Pagato"}));  // no Id
   EXPECT_EQ(values, (QStringList{"10", "12,5", "100", "1234,56"}));
+  EXPECT_EQ(toValues, values);
   ASSERT_EQ(prompter.messages().size(), 1u);
   EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("Messaggio di Errore"));
   EXPECT_EQ(runner.state().FilterClause, QStringLiteral(" Where [Importo] >= 12.5 AND [Importo] <= 100"));
@@ -142,7 +167,7 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
 TEST(FilterDialog, ClosingWithoutConfermaCancelsThePrint) {
   stampatest::StampaFolder f;
   f.addListRows();
-  const QString pdf = f.file(QStringLiteral("annullato.pdf"));
+  const QString pdf = f.exportFile(QStringLiteral("annullato.pdf"));
   f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
              {QStringLiteral("Query"), stampatest::kListQuery},
              {QStringLiteral("Filtro"), true},

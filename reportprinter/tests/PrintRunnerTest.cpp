@@ -56,7 +56,7 @@ bool hasLine(const QString& text, const QStringList& words) {
 TEST(PrintRunner, ListReportToPdfHoldsRowsGroupTotalsGrandTotalParameterAndCompanyHeader) {
   StampaFolder f;
   f.addListRows();
-  const QString pdf = f.file(QStringLiteral("elenco.pdf"));
+  const QString pdf = f.exportFile(QStringLiteral("elenco.pdf"));
   QVariantMap job = exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, pdf, 3);
   job.insert(QStringLiteral("Parametro"), QStringLiteral("31/12/2024"));
   f.postJob(job);
@@ -91,7 +91,7 @@ TEST(PrintRunner, LongListBreaksIntoNumberedPages) {
                     QStringLiteral("1/2/2024"), QStringLiteral("1"), false);
     t.commit();
   }
-  const QString pdf = f.file(QStringLiteral("lungo.pdf"));
+  const QString pdf = f.exportFile(QStringLiteral("lungo.pdf"));
   f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, pdf, 3));
   const RunOutcome out = runJob(f);
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
@@ -114,7 +114,7 @@ TEST(PrintRunner, SubReportsTakeTheirQueriesInTheOrderTheWalkMeetsThem) {
   c.execute(QStringLiteral("INSERT INTO ProvaRighe (Documento_ID, Descrizione, Importo) VALUES (1, 'Trasporto Milano-Roma', 250)"));
   c.execute(QStringLiteral("INSERT INTO ProvaRighe (Documento_ID, Descrizione, Importo) VALUES (1, 'Diritto fisso', 15.5)"));
   c.execute(QStringLiteral("INSERT INTO ProvaScadenze (Documento_ID, Numero, DataScadenza, Importo) VALUES (1, 1, #5/31/2024#, 265.5)"));
-  const QString pdf = f.file(QStringLiteral("documento.pdf"));
+  const QString pdf = f.exportFile(QStringLiteral("documento.pdf"));
   QVariantMap job = exportJob(QStringLiteral("Documento.rpt"), QStringLiteral("SELECT Numero, Cliente, Data, Note FROM ProvaDocumenti"), pdf, 3);
   job.insert(QStringLiteral("QuerySottoreport1"), QStringLiteral("SELECT Descrizione, Importo FROM ProvaRighe ORDER BY Id"));
   job.insert(QStringLiteral("QuerySottoreport2"), QStringLiteral("SELECT Numero, DataScadenza, Importo FROM ProvaScadenze"));
@@ -134,7 +134,7 @@ TEST(PrintRunner, SubReportsTakeTheirQueriesInTheOrderTheWalkMeetsThem) {
 TEST(PrintRunner, SubReportsAndCompanyHeaderStayUnboundWithoutFirstQueryOrHeaderFlag) {
   StampaFolder f;
   f.addListRows();
-  const QString pdf = f.file(QStringLiteral("senza.pdf"));
+  const QString pdf = f.exportFile(QStringLiteral("senza.pdf"));
   QVariantMap job = exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, pdf, 3);
   job.insert(QStringLiteral("PresenzaTestata"), false);
   // A second query without the first binds nothing.
@@ -150,7 +150,7 @@ TEST(PrintRunner, SubReportsAndCompanyHeaderStayUnboundWithoutFirstQueryOrHeader
 TEST(PrintRunner, LandscapeTemplateSwitchesToItsTwinAndPortraitNeverOpensIt) {
   StampaFolder f;
   f.addListRows();
-  const QString pdf = f.file(QStringLiteral("largo.pdf"));
+  const QString pdf = f.exportFile(QStringLiteral("largo.pdf"));
   f.postJob(exportJob(QStringLiteral("Largo.rpt"), stampatest::kListQuery, pdf, 3));
   RunOutcome out = runJob(f);
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
@@ -166,6 +166,7 @@ TEST(PrintRunner, LandscapeTemplateSwitchesToItsTwinAndPortraitNeverOpensIt) {
   QVariantMap job = exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, pdf, 3);
   job.insert(QStringLiteral("NomeReportLandscape"), QStringLiteral("NonEsiste.rpt"));
   f.postJob(job);
+  QFile::remove(pdf);
   out = runJob(f);
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
   EXPECT_TRUE(stampatest::pdfText(pdf).contains(QStringLiteral("Elenco movimenti al")));
@@ -179,7 +180,7 @@ TEST(PrintRunner, NullColumnsTakeTheirDefaults) {
   job.open();
   const JobSettings s = ReadJobSettings(job);
   EXPECT_FALSE(s.Esportazione);
-  EXPECT_EQ(s.FileEsportazione, QDir(QDir::tempPath()).filePath(QStringLiteral("prova")));
+  EXPECT_EQ(s.FileEsportazione, QDir(core::ExportFolder()).filePath(QStringLiteral("prova")));
   EXPECT_EQ(s.TipoEsportazione, 3);
   EXPECT_FALSE(s.PresenzaTestata);
   EXPECT_FALSE(s.Filtro);
@@ -191,7 +192,7 @@ TEST(PrintRunner, NullColumnsTakeTheirDefaults) {
   EXPECT_EQ(s.NomeReport, f.templatePath(QStringLiteral("Elenco.rpt")));
 }
 
-TEST(PrintRunner, ExportWithoutFileOrFormatWritesPdfToTheTemporaryProva) {
+TEST(PrintRunner, ExportWithoutFileOrFormatWritesPdfToProvaInTheExportFolder) {
   StampaFolder f;
   f.addListRows();
   const QString prova = DefaultExportFile();
@@ -212,7 +213,7 @@ TEST(PrintRunner, ExportWithoutFileOrFormatWritesPdfToTheTemporaryProva) {
 TEST(PrintRunner, SpreadsheetExportHoldsTheDetailColumnsAsValues) {
   StampaFolder f;
   f.addListRows();
-  const QString xlsx = f.file(QStringLiteral("elenco.xlsx"));
+  const QString xlsx = f.exportFile(QStringLiteral("elenco.xlsx"));
   f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, xlsx, 5));
   const RunOutcome out = runJob(f);
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
@@ -243,7 +244,7 @@ TEST(PrintRunner, DelimitedTextExportSeparatesTheColumnsWithBars) {
   StampaFolder f;
   f.addListRows();
   f.addMovement(QStringLiteral("Zeta"), QStringLiteral("Z|1"), QStringLiteral("4/1/2024"), QStringLiteral("0.5"), true);
-  const QString txt = f.file(QStringLiteral("elenco.txt"));
+  const QString txt = f.exportFile(QStringLiteral("elenco.txt"));
   f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, txt, 8));
   const RunOutcome out = runJob(f);
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
@@ -265,13 +266,13 @@ TEST(PrintRunner, FailuresGiveTheirOwnStatuses) {
   EXPECT_EQ(runJob(f).exitStatus, kExitNoJob);
 
   // A statement the archive rejects.
-  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), QStringLiteral("SELECT * FROM TabellaCheNonCe"), f.file(QStringLiteral("x.pdf")), 3));
+  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), QStringLiteral("SELECT * FROM TabellaCheNonCe"), f.exportFile(QStringLiteral("x.pdf")), 3));
   RunOutcome out = runJob(f);
   EXPECT_EQ(out.exitStatus, kExitFailed);
   EXPECT_FALSE(out.error.isEmpty());
 
   // A format the engine lacks, and a file that cannot be written.
-  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, f.file(QStringLiteral("x.doc")), 99));
+  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, f.exportFile(QStringLiteral("x.doc")), 99));
   EXPECT_EQ(runJob(f).exitStatus, kExitFailed);
   f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, QStringLiteral("/cartella/che/non/esiste/x.pdf"), 3));
   out = runJob(f);
@@ -279,10 +280,89 @@ TEST(PrintRunner, FailuresGiveTheirOwnStatuses) {
   EXPECT_TRUE(out.error.contains(QStringLiteral("x.pdf"))) << out.error.toStdString();
 
   // A template that cannot be opened.
-  f.postJob(exportJob(QStringLiteral("Manca.rpt"), stampatest::kListQuery, f.file(QStringLiteral("x.pdf")), 3));
+  f.postJob(exportJob(QStringLiteral("Manca.rpt"), stampatest::kListQuery, f.exportFile(QStringLiteral("x.pdf")), 3));
   EXPECT_EQ(runJob(f).exitStatus, kExitFailed);
 
   // No "percorso.txt".
   QFile::remove(f.file(QStringLiteral("percorso.txt")));
   EXPECT_EQ(runJob(f).exitStatus, kExitNoArchiveLocation);
+}
+
+// Job rows another workstation could have written: each is refused with a
+// message, no file is written or changed, and the archive stays as it was.
+TEST(PrintRunner, HostileJobRowsAreRefusedAndChangeNothing) {
+  StampaFolder f;
+  f.addListRows();
+  testsupport::TempDir elsewhere;
+  const QString victim = elsewhere.write(QStringLiteral(".bashrc"), "alias ll='ls -l'\n");
+  const QString percorso = f.file(QStringLiteral("percorso.txt"));
+  const QString exported = f.exportFile(QStringLiteral("Fattura.pdf"));
+  {
+    QFile earlier(exported);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("fattura di ieri");
+  }
+  const QString link = QDir(core::ExportFolder()).filePath(QStringLiteral("collegamento.pdf"));
+  ASSERT_TRUE(QFile::link(victim, link));
+  QFile::copy(f.templatePath(QStringLiteral("Elenco.rpt")), elsewhere.file(QStringLiteral("Elenco.rpt")));
+
+  const auto contents = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(mancante)");
+  };
+  const QByteArray victimBefore = contents(victim), percorsoBefore = contents(percorso);
+  const QString good = f.exportFile(QStringLiteral("buono.pdf"));
+
+  struct Case {
+    const char* name;
+    QString column, value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"export into another folder", "FileEsportazione", victim, "cartella delle esportazioni"},
+      {"export into the programs' folder", "FileEsportazione", percorso, "cartella delle esportazioni"},
+      {"export climbing out of the export folder", "FileEsportazione",
+       core::ExportFolder() + QStringLiteral("/../../.bashrc"), "cartella delle esportazioni"},
+      {"export over an existing file", "FileEsportazione", exported, "esiste già"},
+      {"export through a link", "FileEsportazione", link, "esiste già"},
+      {"template outside the programs' folder", "NomeReport", elsewhere.file(QStringLiteral("Elenco.rpt")),
+       "cartella dei programmi"},
+      {"template that is no template", "NomeReport", percorso, "cartella dei programmi"},
+      {"sub-report query that updates", "QuerySottoreport1",
+       QStringLiteral("update ProvaMovimenti set Importo = 0 returning Id"), "solo istruzioni di lettura"},
+      {"sub-report query that deletes", "QuerySottoreport1",
+       QStringLiteral("delete from ProvaMovimenti returning Id"), "solo istruzioni di lettura"},
+      {"sub-report query that inserts", "QuerySottoreport2",
+       QStringLiteral("insert into ProvaMovimenti (Cliente) values ('X') returning Id"), "solo istruzioni di lettura"},
+      {"main query that deletes", "Query", QStringLiteral(" (delete from ProvaMovimenti returning *)"),
+       "solo istruzioni di lettura"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVariantMap job = exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, good, 3);
+    job.insert(QStringLiteral("QuerySottoreport1"), QStringLiteral("SELECT * FROM ProvaRighe"));
+    job.insert(c.column, c.value);
+    f.postJob(job);
+    if (c.column == u"NomeReport") {  // postJob puts template names in the programs' folder
+      f.archive.connection().execute(QStringLiteral("UPDATE TempStampa SET NomeReport = '%1'").arg(c.value));
+    }
+    const RunOutcome out = runJob(f);
+    EXPECT_EQ(out.exitStatus, kExitFailed);
+    EXPECT_TRUE(out.error.contains(QString::fromUtf8(c.message))) << out.error.toStdString();
+    EXPECT_FALSE(QFile::exists(good));
+  }
+  EXPECT_EQ(contents(victim), victimBefore);
+  EXPECT_EQ(contents(percorso), percorsoBefore);
+  EXPECT_EQ(contents(exported), "fattura di ieri");
+  archive::Query rows(&f.archive.connection());
+  rows.setSql(QStringLiteral("SELECT Count(*) AS n, Sum(Importo) AS s FROM ProvaMovimenti"));
+  rows.open();
+  EXPECT_EQ(rows.fieldByName(QStringLiteral("n")).asInteger(), 6);
+  EXPECT_DOUBLE_EQ(rows.fieldByName(QStringLiteral("s")).asFloat(), 1377.06);
+
+  // The same row with its own paths and statements prints.
+  f.postJob(exportJob(QStringLiteral("Elenco.rpt"), stampatest::kListQuery, good, 3));
+  const RunOutcome out = runJob(f);
+  EXPECT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  EXPECT_TRUE(QFile::exists(good));
 }

@@ -5,6 +5,7 @@
 
 #include "core/ComputerName.h"
 #include "core/Deployment.h"
+#include "core/PrintHandoff.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
@@ -78,9 +79,16 @@ class StampaFolder {
   }
 
   QString templatePath(const QString& name) const { return QDir(programs.path()).filePath(name); }
+  // A file of the export folder, removed first: each export writes a new file.
+  QString exportFile(const QString& name) const {
+    const QString path = QDir(core::ExportFolder()).filePath(name);
+    QFile::remove(path);
+    return path;
+  }
   QString folder() const { return programs.path() + u'/'; }
   QString file(const QString& name) const { return programs.file(name); }
 
+  testsupport::TempUserData user;  // holds the export folder
   testsupport::TempArchive archive;
   testsupport::TempDir programs;
 

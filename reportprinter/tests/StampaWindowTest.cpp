@@ -40,7 +40,7 @@ int runStampaProgram(const stampatest::StampaFolder& f, QString* errors = nullpt
     p.kill();
     return -1;
   }
-  if (errors) *errors = QString::fromLocal8Bit(p.readAllStandardError());
+  if (errors) *errors = QString::fromUtf8(p.readAllStandardError());
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
 }
 
@@ -60,16 +60,20 @@ TEST(StampaProgram, ExitStatusTellsAWaitingProgramWhatHappened) {
   if (!QFile::exists(QDir(testsupport::programsDir()).filePath(QStringLiteral("Stampa")))) GTEST_SKIP() << "Stampa not built";
   stampatest::StampaFolder f;
   f.addListRows();
-  const QString pdf = f.file(QStringLiteral("esportato.pdf"));
+  const QString pdf = f.exportFile(QStringLiteral("esportato.pdf"));
 
   f.postJob(exportRow(stampatest::kListQuery, pdf));
   EXPECT_EQ(runStampaProgram(f), kExitDone);
   EXPECT_GT(QFileInfo(pdf).size(), 0);
 
   QString errors;
+  QFile::remove(pdf);
   f.postJob(exportRow(QStringLiteral("SELECT Manca FROM ProvaMovimenti"), pdf));
   EXPECT_EQ(runStampaProgram(f, &errors), kExitFailed);
-  EXPECT_FALSE(errors.isEmpty());
+  // The message in Italian, the archive's own words after it, for the hand-off to show.
+  EXPECT_TRUE(errors.trimmed().section(u'\n', -1).startsWith(u"L'archivio ha rifiutato un'istruzione della stampa ("))
+      << errors.toStdString();
+  EXPECT_TRUE(errors.contains(u"Manca")) << errors.toStdString();
 
   f.postJob(exportRow(stampatest::kListQuery, QStringLiteral("/non/esiste/esportato.pdf")));
   EXPECT_EQ(runStampaProgram(f), kExitFailed);

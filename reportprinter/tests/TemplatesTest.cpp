@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -309,7 +310,7 @@ const std::vector<Case>& cases() {
        {{"Cliente: Bianchi Logistica S.p.A."}, {"SP0002", "B-2024-015", "Supermercato Blu", "Bologna (BO)", "5", "300,00",
                                                "120,00", "60,00"},
         {"SP0001", "Ferramenta Gialli", "3", "120,50", "350,00", "45,00"},
-        {"Totale cliente", "1 spedizioni", "3", "120,50", "350,00", "45,00"},
+        {"Totale cliente", "1 spedizione", "3", "120,50", "350,00", "45,00"},
         {"Totale generale", "2 spedizioni", "8", "420,50", "470,00", "105,00"}}},
       {3, "", true, true, "Fornitori.rpt",
        {{"F001", "Carburanti Nord S.r.l.", "Via Po 8", "10100 Torino (TO)"}, {"Totale generale", "2 fornitori"}}},
@@ -324,7 +325,7 @@ const std::vector<Case>& cases() {
        {{"PREVENTIVO"}, {"Bianchi Logistica S.p.A."}, {"Trasporto settimanale Firenze-Bologna", "4,00", "200,00", "800,00", "22"},
         {"Totale imponibile", "€ 900,00"}, {"TOTALE", "€ 1.098,00"}}},
       {5, "NoRigaIva", false, true, "PreventiviNoRigaIva.rpt",
-       {{"PREVENTIVO"}, {"Deposito merce", "1,00", "100,00", "100,00"}, {"IVA applicata: Iva 22%"}, {"TOTALE", "€ 1.098,00"}}},
+       {{"PREVENTIVO"}, {"Deposito merce", "1,00", "100,00", "100,00"}, {"Iva 22%", "900,00", "198,00"}, {"TOTALE", "€ 1.098,00"}}},
       {5, "SenzaPrezzi", true, false, "Preventivi2.rpt",
        {{"PREVENTIVO"}, {"Trasporto settimanale Firenze-Bologna", "4,00"}, {"TOTALE", "€ 1.098,00"}}},
       {6, "", true, true, "SpedizioniGenerale.rpt",
@@ -333,7 +334,7 @@ const std::vector<Case>& cases() {
       {7, "", true, true, "SpedizioniGiacenze.rpt",
        {{"Cliente: Rossi Trasporti S.r.l."}, {"SP0001", "1", "06/03/2024", "10/03/2024", "GD", "Destinatario assente",
                                              "Ferramenta Gialli", "42,00", "X"},
-        {"Totale generale", "1 giacenze", "42,00"}}},
+        {"Totale generale", "1 giacenza", "42,00"}}},
       {8, "RigaIva", true, true, "Fatture.rpt",
        {{"FATTURA"}, {"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"}, {"10121 Torino (TO)"}, {"P.IVA 09876543210"},
         {"Bonifico 30 gg d.f.", "Banca Popolare di Esempio", "IT60X0542811101000000123456"},
@@ -341,15 +342,17 @@ const std::vector<Case>& cases() {
         {"DF", "Diritto fisso", "250,00", "250,00"}, {"Totale imponibile", "€ 1.250,00"}, {"Totale IVA", "€ 275,00"},
         {"TOTALE FATTURA", "€ 1.525,00"}, {"Scadenze di pagamento"}, {"1", "15/04/2024", "Bonifico 30 gg d.f.", "€ 762,50"},
         {"2", "15/05/2024", "€ 762,50"}, {"Contributo CONAI assolto ove dovuto."}, {"Note: Grazie per la preferenza"},
-        {"Fattura n. 12 del 15/03/2024"}, {"Destinazione merce: Magazzino di Collegno"}}},
+        {"Fattura n. 12 del 15/03/2024"}, {"Destinazione merce: Magazzino di Collegno"},
+        {"Trasporto a cura del: Mittente"}}},
       {8, "NoRigaIva", false, true, "FattureNoRigaIva.rpt",
        {{"FATTURA"}, {"Trasporto Torino-Milano", "2,00", "500,00", "1.000,00"}, {"Iva 22%", "1.250,00", "275,00"},
         {"TOTALE FATTURA", "€ 1.525,00"}, {"15/04/2024", "€ 762,50"}}},
       {9, "", true, true, "PrimaNota.rpt",
-       {{"Prima nota"}, {"Saldo iniziale: 250,5"}, {"Movimenti di Cassa"}, {"09/03/2024", "Corrispettivi giornalieri", "150,00"},
+       {{"Prima nota"}, {"Saldo iniziale: 250,50"}, {"Movimenti di Cassa"}, {"09/03/2024", "Corrispettivi giornalieri", "150,00"},
         {"Movimenti di Banca"}, {"05/03/2024", "Incasso fattura 12", "Rossi Trasporti S.r.l.", "762,50"},
         {"08/03/2024", "Pagamento gasolio", "Carburanti Nord S.r.l.", "976,00"},
-        {"Totale tipologia", "2 movimenti", "762,50", "976,00"}, {"Totale generale", "3 movimenti", "912,50", "976,00"}}},
+        {"Totale tipologia", "2 movimenti", "762,50", "976,00"}, {"Totale generale", "3 movimenti", "912,50", "976,00"},
+        {"Saldo finale", "€ 187,00"}}},
       {10, "", true, true, "PrimaNotaClienti.rpt",
        {{"Prima nota: movimenti dei clienti"}, {"Incasso fattura 12", "Rossi Trasporti S.r.l.", "762,50"},
         {"Totale generale", "3 movimenti", "912,50", "976,00"}}},
@@ -376,7 +379,7 @@ const std::vector<Case>& cases() {
        {{"DISTINTA DI CONSEGNA"}, {"DU-031", "05/03/2024", "05/03/2024", "Luca Gialli", "AB123CD", "Autotrasporti Blu"},
         {"Torino", "Milano", "Carico entro le 7"}, {"1", "SP0001", "Ferramenta Gialli", "entro il 06/03/2024", "3", "120,50", "1",
                                                      "€ 350,00"},
-        {"Via Dante 8 - 20121 Milano (MI)"}, {"Tel. 02 3334445", "Cell. 339 8887776"}, {"Note: Consegna al mattino"},
+        {"Via Dante 8"}, {"20121 Milano (MI)"}, {"Tel. 02 3334445", "Cell. 339 8887776"}, {"Note: Consegna al mattino"},
         {"2", "SP0002", "Supermercato Blu", "5", "300,00", "2", "€ 120,00"},
         {"Totali della distinta", "2 spedizioni", "8", "420,50", "3", "€ 470,00"}, {"Compenso padroncino € 180,00"},
         {"Firma dell'autista"}}},
@@ -385,29 +388,29 @@ const std::vector<Case>& cases() {
         {"SP0002", "Supermercato Blu", "Contanti", "120,00", "30,00"}, {"Totale generale", "2 incassi", "470,00", "30,00"}}},
       {18, "", true, true, "OrdiniRitiroTotali.rpt",
        {{"Cliente: Rossi Trasporti S.r.l."}, {"RT0003", "11/03/2024", "51", "Magazzino Viola", "Rossi Trasporti S.r.l."},
-        {"Totale generale", "1 ordini", "2", "40,00", "80,00", "25,00"}}},
+        {"Totale generale", "1 ordine", "2", "40,00", "80,00", "25,00"}}},
       {19, "", true, true, "OrdiniRitiroGenerale.rpt",
        {{"RT0003", "Magazzino Viola", "Rossi Trasporti S.r.l.", "2", "40,00", "80,00", "25,00"},
-        {"Totale generale", "1 ordini", "2", "40,00", "80,00", "25,00"}}},
+        {"Totale generale", "1 ordine", "2", "40,00", "80,00", "25,00"}}},
       {20, "", true, true, "Scadenziario.rpt",
        {{"Scadenziario clienti"}, {"20/03/2024", "Rossi Trasporti S.r.l.", "NC", "3", "Rimessa diretta", "122,00"},
         {"15/04/2024", "Rossi Trasporti S.r.l.", "FT", "12", "15/03/2024", "Bonifico 30 gg d.f.", "762,50"},
         {"Totale generale", "2 rate", "884,50"}}},
       {21, "", true, true, "Pagamenti.rpt",
        {{"Rate incassate dai clienti"}, {"15/05/2024", "Rossi Trasporti S.r.l.", "12", "762,50"},
-        {"Totale generale", "1 rate", "762,50"}}},
+        {"Totale generale", "1 rata", "762,50"}}},
       {22, "", true, true, "OrdiniRitiroGiacenze.rpt",
-       {{"RT0003", "2", "12/03/2024", "Mittente chiuso", "12,00"}, {"Totale generale", "1 giacenze", "12,00"}}},
+       {{"RT0003", "2", "12/03/2024", "Mittente chiuso", "12,00"}, {"Totale generale", "1 giacenza", "12,00"}}},
       {23, "", true, true, "OrdiniRitiroPagamenti.rpt",
-       {{"RT0003", "Rossi Trasporti S.r.l.", "Contanti", "80,00"}, {"Totale generale", "1 incassi", "80,00"}}},
+       {{"RT0003", "Rossi Trasporti S.r.l.", "Contanti", "80,00"}, {"Totale generale", "1 incasso", "80,00"}}},
       {24, "", true, true, "DistintaResi.rpt",
        {{"DISTINTA RESI"}, {"DR-007", "11/03/2024", "12/03/2024", "Luca Gialli", "AB123CD", "S-5521"},
         {"Note: Resi al mittente"}, {"SP0001", "04/03/2024", "Rossi Trasporti S.r.l.", "Ferramenta Gialli", "3", "120,50", "350,00"},
         {"Giac. 1", "06/03/2024", "10/03/2024", "Giacenza in deposito", "Destinatario assente", "€ 42,00"},
-        {"Totali della distinta", "1 spedizioni", "3", "120,50", "350,00"}}},
+        {"Totali della distinta", "1 spedizione", "3", "120,50", "350,00"}}},
       {25, "", true, true, "Personale.rpt",
        {{"A01", "Luca Gialli", "Via Milano 7", "10100 Torino (TO)", "011 777666", "Autisti", "10/01/2020"},
-        {"Totale generale", "1 persone"}}},
+        {"Totale generale", "1 persona"}}},
       {26, "", true, true, "FatturaDettaglio.rpt",
        {{"Dettaglio della fattura n. 12 A del 15/03/2024"}, {"Cliente: Rossi Trasporti S.r.l."},
         {"04/03/2024", "SP0001", "S", "Spedizione Torino-Milano", "Ferramenta Gialli", "3", "120,50", "45,00"},
@@ -422,53 +425,54 @@ const std::vector<Case>& cases() {
         {"Fornitore: Officina Meccanica Verdi"}, {"Totale generale", "2 rate", "1.037,00"}}},
       {29, "", true, true, "PrimaNotaBanca.rpt",
        {{"Prima nota della banca"}, {"Saldo iniziale: 1.000,00"}, {"05/03/2024", "Incasso fattura 12", "Banca", "762,50"},
-        {"Totale generale", "2 movimenti", "762,50", "976,00"}}},
+        {"Totale generale", "2 movimenti", "762,50", "976,00"}, {"Saldo finale", "€ 786,50"}}},
       {30, "", true, true, "FattureLista.rpt",
        {{"15/03/2024", "12", "A", "Rossi Trasporti S.r.l.", "Bonifico 30 gg d.f.", "1.250,00", "275,00", "1.525,00"},
-        {"Totale generale", "1 fatture", "1.250,00", "275,00", "1.525,00"}}},
+        {"Totale generale", "1 fattura", "1.250,00", "275,00", "1.525,00"}}},
       {31, "", true, true, "CaricoLista.rpt",
        {{"7", "12/03/2024", "F/889", "10/03/2024", "Carburanti Nord S.r.l.", "800,00", "176,00", "976,00"},
-        {"Totale generale", "1 fatture", "800,00", "176,00", "976,00"}}},
+        {"Totale generale", "1 fattura", "800,00", "176,00", "976,00"}}},
       {32, "", true, true, "RimessaAssegni.rpt",
        {{"RIMESSA CONTRASSEGNI - ASSEGNI"}, {"Rossi Trasporti S.r.l."}, {"4", "07/03/2024", "07/03/2024"},
         {"Assegno", "0099887766"}, {"Banca Popolare di Esempio - IT60X0542811101000000123456"},
         {"SP0001", "B-2024-015", "04/03/2024", "45", "Ferramenta Gialli", "Milano", "0012345678", "Banca di Torino",
          "06/03/2024", "350,00"},
-        {"Totali", "1 incassi", "350,00"}, {"TOTALE RIMESSA", "€ 350,00"}, {"Note: Contrassegni della settimana 10"}}},
+        {"Totali", "1 incasso", "350,00"}, {"TOTALE RIMESSA", "€ 350,00"}, {"Note: Contrassegni della settimana 10"}}},
       {33, "", true, true, "NoteCreditoLista.rpt",
        {{"20/03/2024", "3", "A", "Rossi Trasporti S.r.l.", "12", "15/03/2024", "100,00", "22,00", "122,00"},
-        {"Totale generale", "1 note di credito", "100,00", "22,00", "122,00"}}},
+        {"Totale generale", "1 nota di credito", "100,00", "22,00", "122,00"}}},
       {34, "", true, true, "RimessaLista.rpt",
        {{"4", "07/03/2024", "Rossi Trasporti S.r.l.", "Assegno", "0099887766", "Banca Popolare di Esempio", "350,00"},
-        {"Totale generale", "1 rimesse", "350,00"}}},
+        {"Totale generale", "1 rimessa", "350,00"}}},
       {35, "", true, true, "PreventiviLista.rpt",
        {{"01/03/2024", "5", "Bianchi Logistica S.p.A.", "900,00", "198,00", "1.098,00"},
-        {"Totale generale", "1 preventivi", "900,00", "198,00", "1.098,00"}}},
+        {"Totale generale", "1 preventivo", "900,00", "198,00", "1.098,00"}}},
       {36, "", true, true, "RimessaContanti.rpt",
        {{"RIMESSA CONTRASSEGNI - CONTANTI"}, {"SP0001", "Ferramenta Gialli", "Assegno", "06/03/2024", "350,00"},
         {"TOTALE RIMESSA", "€ 350,00"}}},
       {37, "", true, true, "IncassiRimettere.rpt",
        {{"Cliente: Rossi Trasporti S.r.l."}, {"B-2024-015", "SP0002", "Supermercato Blu", "Contanti", "07/03/2024", "120,00",
                                              "30,00"},
-        {"Totale generale", "1 incassi", "120,00", "30,00"}}},
+        {"Totale generale", "1 incasso", "120,00", "30,00"}}},
       {38, "", true, true, "EtichetteClienti.rpt",
-       {{"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"}, {"10121 Torino"}, {"(TO)"}, {"Bianchi Logistica S.p.A."}, {"(FI)"}}},
+       {{"Rossi Trasporti S.r.l.", "Bianchi Logistica S.p.A."}, {"Via Garibaldi 5", "Corso Italia 20"},
+        {"10121 Torino", "(TO)", "50123 Firenze", "(FI)"}}},  // side by side, as on the sheet
       {39, "", true, true, "Buono.rpt",
        {{"BUONO DI TRASPORTO"}, {"21", "08/03/2024"}, {"Rossi Trasporti S.r.l."}, {"P.IVA 09876543210"},
         {"SP0001", "08/03/2024", "09/03/2024", "Franco", "Ord. 778"}, {"Ricambi auto", "4", "210,00", "1,20"}, {"€ 95,00"},
         {"Note: Fragile"}, {"Firma del vettore"}}},
       {40, "", true, true, "BuonoLista.rpt",
        {{"Cliente: Rossi Trasporti S.r.l."}, {"21", "08/03/2024", "SP0001", "Franco", "Ricambi auto", "4", "210,00", "95,00"},
-        {"Totale generale", "1 buoni", "4", "210,00", "95,00"}}},
+        {"Totale generale", "1 buono", "4", "210,00", "95,00"}}},
       {41, "", true, true, "EtichetteAzienda.rpt",
        {{"Mittente", "Mittente", "Mittente"},
         {"Trasporti Esempio S.r.l.", "Trasporti Esempio S.r.l.", "Trasporti Esempio S.r.l."},
         {"20100 Milano (MI)", "20100 Milano (MI)", "20100 Milano (MI)"}, {"P.IVA 01234567890"}}},
       {42, "", true, true, "ScadenziarioFornitori.rpt",
        {{"10/04/2024", "Carburanti Nord S.r.l.", "FT", "F/889", "10/03/2024", "Bonifico 30 gg d.f.", "976,00"},
-        {"Totale generale", "1 rate", "976,00"}}},
+        {"Totale generale", "1 rata", "976,00"}}},
       {43, "", true, true, "PagamentiFornitori.rpt",
-       {{"25/03/2024", "25/03/2024", "Officina Meccanica Verdi", "NC", "NC/5", "61,00"}, {"Totale generale", "1 rate", "61,00"}}},
+       {{"25/03/2024", "25/03/2024", "Officina Meccanica Verdi", "NC", "NC/5", "61,00"}, {"Totale generale", "1 rata", "61,00"}}},
       {44, "", true, true, "VettureCosti.rpt",
        {{"Veicolo AB123CD - Furgone 35q (Furgone)"}, {"02/03/2024", "Tagliando", "Cambio olio e filtri", "450,00"},
         {"Totale veicolo", "2 costi", "1.250,00"}}},
@@ -476,8 +480,8 @@ const std::vector<Case>& cases() {
        {{"Veicolo AB123CD"}, {"17/03/2024", "Luca Gialli", "Distributore Via Roma", "186.200", "550", "55,00", "96,50"},
         {"03/03/2024", "650", "60,00", "105,00"}, {"Totale veicolo", "2 rifornimenti", "1.200", "115,00", "201,50"}}},
       {46, "", true, true, "VettureCostiElenco.rpt",
-       {{"AB123CD", "Furgone 35q", "20/03/2024", "Pneumatici", "Quattro gomme", "800,00"},
-        {"Totale generale", "2 costi", "1.250,00"}}},
+       {{"Veicolo AB123CD - Furgone 35q"}, {"AB123CD", "Furgone 35q", "20/03/2024", "Pneumatici", "Quattro gomme", "800,00"},
+        {"Totale veicolo", "2 costi", "1.250,00"}, {"Totale generale", "2 costi", "1.250,00"}}},
       {47, "", true, true, "VettureCarburanteElenco.rpt",
        {{"Veicolo AB123CD"}, {"03/03/2024", "Gasolio", "Luca Gialli", "650", "60,00", "105,00"},
         {"Totale generale", "2 rifornimenti", "1.200", "115,00", "201,50"}}},
@@ -487,27 +491,28 @@ const std::vector<Case>& cases() {
         {"Note: Gancio traino"}}},
       {49, "", true, true, "VettureScadenze.rpt",
        {{"Veicolo AB123CD"}, {"Revisione annuale", "30/09/2024", "01/09/2024", "Prenotare in officina"},
-        {"Totale generale", "1 scadenze"}}},
+        {"Totale generale", "1 scadenza"}}},
       {50, "", true, true, "VettureSchede.rpt",
-       {{"Veicolo AB123CD"}, {"Carta carburante", "7001 2345", "Valida fino al 2026"}, {"Totale generale", "1 schede"}}},
+       {{"Veicolo AB123CD"}, {"Carta carburante", "7001 2345", "Valida fino al 2026"}, {"Totale generale", "1 scheda"}}},
       {51, "", true, true, "VettureScadenzeElenco.rpt",
-       {{"30/09/2024", "01/09/2024", "AB123CD", "Furgone 35q", "Revisione annuale"}, {"Totale generale", "1 scadenze"}}},
+       {{"Veicolo AB123CD - Furgone 35q"}, {"30/09/2024", "01/09/2024", "AB123CD", "Furgone 35q", "Revisione annuale"},
+        {"Totale veicolo", "1 scadenza"}, {"Totale generale", "1 scadenza"}}},
       {52, "", true, true, "VettureElenco.rpt",
        {{"AB123CD", "Furgone 35q", "Furgone", "20/05/2019", "185.000", "Luca Gialli", "1.250,00", "201,50"},
-        {"Totale generale", "1 veicoli", "1.250,00", "201,50"}}},
+        {"Totale generale", "1 veicolo", "1.250,00", "201,50"}}},
       {53, "", true, true, "DistinteResiLista.rpt",
        {{"DR-007", "11/03/2024", "12/03/2024", "Rossi Trasporti S.r.l.", "AB123CD", "Luca Gialli", "3", "120,50"},
-        {"Totale generale", "1 distinte", "3", "120,50"}}},
+        {"Totale generale", "1 distinta", "3", "120,50"}}},
       {54, "", true, true, "Bilancio.rpt",
        {{"Vendite"}, {"Conto economico", "Ricavi", "Ricavi da trasporti", "Marzo 2024", "1.250,00", "275,00"},
-        {"Acquisti"}, {"Marzo 2024", "800,00", "176,00"}, {"Totale", "1 righe", "800,00", "176,00"}}},
+        {"Acquisti"}, {"Marzo 2024", "800,00", "176,00"}, {"Totale", "1 riga", "800,00", "176,00"}}},
       {55, "", true, true, "SchedaSpedizione.rpt",
        {{"SCHEDA SPEDIZIONE"}, {"SP0001", "B-2024-015", "04/03/2024", "45", "04/03/2024", "Rossi Trasporti S.r.l."},
         {"Consegnata", "06/03/2024", "Standard", "Franco"}, {"Ferramenta Gialli"}, {"20121 Milano (MI)"},
         {"350,00", "0,00", "45,00", "2,00"}, {"Note: Consegna al mattino"}, {"Scarico con sponda"}}},
       {56, "Tutti", true, true, "PersonaleScadenze.rpt",
        {{"Luca Gialli"}, {"Patente", "Rinnovo patente C", "30/06/2024", "01/06/2024", "Visita medica prima"},
-        {"Totale generale", "1 scadenze"}}},
+        {"Totale generale", "1 scadenza"}}},
       {57, "", true, true, "OrdineRitiro.rpt",
        {{"ORDINE DI RITIRO"}, {"N. SP0001"}, {"Ferramenta Gialli"}, {"Rossi Trasporti S.r.l."}, {"3", "120,50", "0,80"},
         {"350,00"}, {"Note: Consegna al mattino"}, {"Firma del mittente"}}},
@@ -525,9 +530,9 @@ const std::vector<Case>& cases() {
         {"Totale generale", "2 spedizioni", "3", "1"}}},
       {62, "", true, true, "NotaCreditoFornitoreLista.rpt",
        {{"8", "19/03/2024", "NC/5", "18/03/2024", "Officina Meccanica Verdi", "50,00", "11,00", "61,00"},
-        {"Totale generale", "1 note di credito", "50,00", "11,00", "61,00"}}},
+        {"Totale generale", "1 nota di credito", "50,00", "11,00", "61,00"}}},
       {63, "Persona", true, true, "PersonaleScadenze.rpt",
-       {{"Luca Gialli"}, {"Rinnovo patente C", "30/06/2024"}, {"Totale generale", "1 scadenze"}}},
+       {{"Luca Gialli"}, {"Rinnovo patente C", "30/06/2024"}, {"Totale generale", "1 scadenza"}}},
       {64, "Persona", true, true, "PersonaleCosti.rpt",
        {{"Luca Gialli"}, {"03/03/2024", "Visita medica", "Idoneità alla guida", "80,00"},
         {"Totale persona", "2 costi", "330,00"}}},
@@ -539,12 +544,12 @@ const std::vector<Case>& cases() {
         {"Prelievi"}, {"03/03/2024", "AB123CD", "Luca Gialli", "Pieno", "60,00", "105,00"}, {"Totale prelievi", "60,00", "105,00"}}},
       {67, "", true, true, "Calendario.rpt",
        {{"14/03/2024 09:30:00", "Luca Gialli", "Rossi Trasporti S.r.l.", "Appuntamento", "Ritiro documenti"},
-        {"Totale generale", "1 impegni"}}},
+        {"Totale generale", "1 impegno"}}},
       {68, "", true, true, "PersonaleStipendi.rpt",
        {{"Anno 2024"}, {"Marzo", "Luca Gialli", "22", "1.800,00", "150,00", "1.930,00", "10/04/2024"},
-        {"Totale generale", "1 cedolini", "1.800,00", "150,00", "1.930,00"}}},
+        {"Totale generale", "1 cedolino", "1.800,00", "150,00", "1.930,00"}}},
       {69, "", true, true, "PersonaleStipendiMese.rpt",
-       {{"Mese di Marzo 2024"}, {"Luca Gialli", "22", "1.800,00", "150,00", "1.930,00"}, {"Totale mese", "1 cedolini"}}},
+       {{"Mese di Marzo 2024"}, {"Luca Gialli", "22", "1.800,00", "150,00", "1.930,00"}, {"Totale mese", "1 cedolino"}}},
       {70, "", true, true, "PersonaleStipendiDescrizioni.rpt",
        {{"Mese di Marzo 2024"}, {"Luca Gialli", "22", "1.800,00", "150,00", "50,00", "30,00", "1.930,00"},
         {"Addebiti: Anticipo del 10 marzo"}, {"Accrediti: Rimborso pasti"}, {"Note: Bonifico ordinario"}}},
@@ -565,10 +570,11 @@ const std::vector<Case>& cases() {
       {74, "", true, true, "ChiusuraIva.rpt",
        {{"Liquidazione IVA trimestrale"}, {"Periodo: Primo Trimestre 2024"}, {"Vendite"}, {"Acquisti"}, {"Corrispettivi"},
         {"2024", "Primo Trimestre", "Iva 22%", "22", "800,00", "176,00"}, {"Totale", "2 aliquote", "1.373,00", "302,00"},
-        {"Totale IVA a debito", "€ 302,00"}, {"Totale IVA a credito", "€ 276,00"},
+        {"Totale IVA a debito", "€ 302,00"}, {"Totale IVA a credito", "€ 276,00"}, {"IVA da versare", "€ 26,00"},
         {"Credito residuo del periodo precedente", "€ 100,00"}}},
       {75, "", true, true, "PrimaNotaMese.rpt",
-       {{"Prima nota del mese"}, {"Saldo iniziale: 500,00"}, {"Totale generale", "3 movimenti", "912,50", "976,00"}}},
+       {{"Prima nota del mese"}, {"Saldo iniziale: 500,00"}, {"Totale generale", "3 movimenti", "912,50", "976,00"},
+        {"Saldo finale", "€ 436,50"}}},
       {76, "", true, true, "ContabilitaSituazioneConto.rpt",
        {{"Fatture di acquisto"}, {"F/889", "10/03/2024", "Carburanti Nord S.r.l.", "Ricavi da trasporti", "800,00"},
         {"Fatture di vendita"}, {"12", "A", "15/03/2024", "Rossi Trasporti S.r.l.", "1.250,00"},
@@ -581,26 +587,27 @@ const std::vector<Case>& cases() {
         {"Totale distinta", "2 spedizioni", "8", "420,50", "470,00"}}},
       {79, "", true, true, "ChiusuraIvaMensile.rpt",
        {{"Liquidazione IVA mensile"}, {"Periodo: Marzo 2024"}, {"2024", "Marzo", "Iva 22%", "1.250,00", "275,00"},
-        {"Totale IVA a debito", "€ 275,00"}, {"Credito residuo del periodo precedente", "€ 40,00"}}},
+        {"Totale IVA a debito", "€ 275,00"}, {"Credito residuo del periodo precedente", "€ 40,00"},
+        {"IVA da versare", "€ 59,00"}}},
       {80, "", true, true, "Avvisi.rpt",
        {{"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"}, {"Oggetto: comunicazione alla clientela"},
         {"il sabato."}, {"Bianchi Logistica S.p.A."}, {"Corso Italia 20"}}},
       {81, "", true, true, "Padroncini.rpt",
        {{"P01", "Autotrasporti Blu", "10121 Torino (TO)", "011 121212", "11122233344", "180,00", "30/06/2024"},
-        {"Totale generale", "1 padroncini"}}},
+        {"Totale generale", "1 padroncino"}}},
       {82, "", true, true, "ScadenziarioPadroncini.rpt",
        {{"Autotrasporti Blu"}, {"1", "30/04/2024", "31/03/2024", "Bonifico 30 gg d.f.", "Viaggi di marzo", "180,00"},
-        {"Totale padroncino", "1 rate", "180,00"}}},
+        {"Totale padroncino", "1 rata", "180,00"}}},
       {83, "", true, true, "ResocontoPadroncino.rpt",
        {{"Autotrasporti Blu", "DU-031", "05/03/2024", "AB123CD", "8", "420,50", "180,00"},
-        {"Totale generale", "1 distinte", "8", "420,50", "180,00"}}},
+        {"Totale padroncino", "1 distinta", "8", "420,50", "180,00"}, {"Totale generale", "1 distinta", "8", "420,50", "180,00"}}},
       {84, "", true, true, "UtiliPadroncino.rpt",
        {{"Distinta n. 31 del 05/03/2024 - Autotrasporti Blu - targa AB123CD - autista Luca Gialli"},
-        {"Viaggio Torino-Milano", "1,00", "300,00"}, {"Totale distinta", "1 righe", "300,00"},
-        {"Ricavo della distinta € 300,00", "Costo del padroncino € 180,00"}}},
+        {"Viaggio Torino-Milano", "1,00", "300,00"}, {"Totale distinta", "1 riga", "300,00"},
+        {"Ricavo della distinta € 300,00", "Costo del padroncino € 180,00"}, {"Margine della distinta € 120,00"}}},
       {85, "", true, true, "PagamentiPadroncini.rpt",
        {{"Autotrasporti Blu"}, {"2", "31/03/2024", "31/03/2024", "Viaggi di febbraio", "200,00"},
-        {"Totale generale", "1 pagamenti", "200,00"}}},
+        {"Totale generale", "1 pagamento", "200,00"}}},
       {86, "", true, true, "RimessaSchedaAssegni.rpt",
        {{"SCHEDA INCASSO CONTRASSEGNO - ASSEGNO"}, {"SP0001", "45", "04/03/2024", "Assegno"},
         {"Rossi Trasporti S.r.l.", "Ferramenta Gialli"}, {"Via Dante 8 - Milano (MI)"}, {"€ 350,00", "€ 45,00", "06/03/2024"},
@@ -631,109 +638,149 @@ bool hasLine(const QString& text, const std::vector<const char*>& words) {
 
 void PrintTo(const Case& k, std::ostream* os) { *os << "kind " << k.kind << ' ' << k.templateName; }
 
-// One archive and one programs' folder for every print: "percorso.txt"
-// naming the archive, and the templates as the build put them beside Stampa.
+void setLogo(archive::Connection& c) {
+  QImage logo(90, 60, QImage::Format_RGB32);
+  logo.fill(QColor(31, 59, 90));
+  QPainter p(&logo);
+  p.fillRect(10, 10, 70, 40, QColor(240, 180, 40));
+  p.end();
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  logo.save(&buffer, "PNG");
+  archive::Query q(&c);
+  q.setSql(QStringLiteral("select * from ditta"));
+  q.open();
+  q.edit();
+  q.fieldByName(QStringLiteral("Logo")).setAsBytes(png);
+  q.post();
+}
+
+// The fixture rows in the archive, "percorso.txt" naming it in the programs'
+// folder, and the templates there as the build put them beside Stampa.
+void prepare(testsupport::TempArchive& archive, const testsupport::TempDir& programs) {
+  auto& c = archive.connection();
+  {
+    archive::TransactionGuard t(c);
+    for (const char* statement : kFixture) c.execute(QString::fromUtf8(statement));
+    for (const QString& statement : workRows(core::ReadComputerName())) c.execute(statement);
+    t.commit();
+  }
+  setLogo(c);
+  core::WriteArchiveLocation(archive.path(), programs.path());
+  const QDir bin(testsupport::programsDir());
+  QDirIterator it(bin.path(), {QStringLiteral("*.rpt"), QStringLiteral("*.xml")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString from = it.next();
+    const QString to = QDir(programs.path()).filePath(bin.relativeFilePath(from));
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::copy(from, to);
+  }
+}
+
+core::ReportInputs inputs(const Case& k) {
+  core::ReportInputs in;
+  in.ComputerName = core::ReadComputerName();
+  in.opzioni.DocumentiRigaIvato = k.rigaIvato;
+  in.opzioni.PrezzoPreventivo = k.prezzoPreventivo;
+  in.opzioni.SaldoInizialePrimaNota = 250.5;
+  in.opzioni.TipoEsportazione = 3;
+  in.opzioni.StampanteDefault = true;  // no printer dialog
+  for (core::CurrentRow* r : {&in.Table3, &in.Table7, &in.Table9, &in.Table16, &in.TableGiacenze, &in.TableSpedizioni,
+                              &in.TableBorderau, &in.TableDistinteUscita, &in.TableDistinteResiTestata,
+                              &in.TableRimesseTestata, &in.TableBuoni, &in.TableVetture, &in.TablePersonale,
+                              &in.TableEsportazioni, &in.TableSpedizioniPagamenti})
+    *r = core::CurrentRow::at(1);
+  in.TableNotaCredito = core::CurrentRow::at(2);
+  in.frmPrimaNotaStampaBanca = {3, QStringLiteral("2024"), 1, QStringLiteral("1.000,00")};
+  in.frmPrimaNotaStampaMese = {3, QStringLiteral("2024"), 0, QStringLiteral("500,00")};
+  const core::SituationPrintDialog all{std::nullopt, QStringLiteral("  /  /    "), QStringLiteral("  /  /    ")};
+  in.frmStampaPrimaNotaSituazioneClienti = all;
+  in.frmStampaPrimaNotaSituazioneFornitori = all;
+  return in;
+}
+
+// The kind's job as the main program writes it, run by Stampa in the
+// programs' folder: exported to the file in export mode, else prepared for
+// the viewer.
+RunOutcome printKind(const Case& k, bool landscape, testsupport::TempArchive& archive, const QString& folder,
+                     const QString& pdf) {
+  const core::ReportInputs in = inputs(k);
+  std::optional<core::ReportRow> row = core::BuildReportRow(k.kind, in);
+  if (!row || row->NomeReport != QString::fromUtf8(k.templateName)) {
+    ADD_FAILURE() << "kind " << k.kind << " names " << (row ? row->NomeReport.toStdString() : "nothing");
+    return {};
+  }
+  // The twin is printed by naming it as the template: being laid out in
+  // landscape, Stampa then opens the landscape name, which is the same file.
+  if (landscape) row->NomeReport = row->NomeReportLandscape;
+  core::PrintRequest request{k.kind, !pdf.isEmpty(), pdf};
+  const core::PrintJob job = core::MakePrintJob(*row, request, in);
+  core::DeletePrintJobs(archive.connection(), in.ComputerName);
+  core::PostPrintJob(archive.connection(), job, folder);
+  PrintRunner runner(folder, in.ComputerName);
+  return runner.run([](PrintState&) {});
+}
+
+// One archive and one programs' folder for every print.
 class TemplatesTest : public ::testing::TestWithParam<std::pair<Case, bool>> {
  protected:
   static void SetUpTestSuite() {
+    user_ = std::make_unique<testsupport::TempUserData>();
     archive_ = std::make_unique<testsupport::TempArchive>();
     programs_ = std::make_unique<testsupport::TempDir>();
-    auto& c = archive_->connection();
-    {
-      archive::TransactionGuard t(c);
-      for (const char* statement : kFixture) c.execute(QString::fromUtf8(statement));
-      for (const QString& statement : workRows(core::ReadComputerName())) c.execute(statement);
-      t.commit();
-    }
-    setLogo(c);
-    core::WriteArchiveLocation(archive_->path(), programs_->path());
-    const QDir bin(testsupport::programsDir());
-    QDirIterator it(bin.path(), {QStringLiteral("*.rpt"), QStringLiteral("*.xml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString from = it.next();
-      const QString to = QDir(programs_->path()).filePath(bin.relativeFilePath(from));
-      QDir().mkpath(QFileInfo(to).absolutePath());
-      QFile::copy(from, to);
-    }
+    prepare(*archive_, *programs_);
   }
   static void TearDownTestSuite() {
     programs_.reset();
     archive_.reset();
+    user_.reset();
   }
 
-  static void setLogo(archive::Connection& c) {
-    QImage logo(90, 60, QImage::Format_RGB32);
-    logo.fill(QColor(31, 59, 90));
-    QPainter p(&logo);
-    p.fillRect(10, 10, 70, 40, QColor(240, 180, 40));
-    p.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-    archive::Query q(&c);
-    q.setSql(QStringLiteral("select * from ditta"));
-    q.open();
-    q.edit();
-    q.fieldByName(QStringLiteral("Logo")).setAsBytes(png);
-    q.post();
-  }
-
-  static core::ReportInputs inputs(const Case& k) {
-    core::ReportInputs in;
-    in.ComputerName = core::ReadComputerName();
-    in.opzioni.DocumentiRigaIvato = k.rigaIvato;
-    in.opzioni.PrezzoPreventivo = k.prezzoPreventivo;
-    in.opzioni.SaldoInizialePrimaNota = 250.5;
-    in.opzioni.TipoEsportazione = 3;
-    for (core::CurrentRow* r : {&in.Table3, &in.Table7, &in.Table9, &in.Table16, &in.TableGiacenze, &in.TableSpedizioni,
-                                &in.TableBorderau, &in.TableDistinteUscita, &in.TableDistinteResiTestata,
-                                &in.TableRimesseTestata, &in.TableBuoni, &in.TableVetture, &in.TablePersonale,
-                                &in.TableEsportazioni, &in.TableSpedizioniPagamenti})
-      *r = core::CurrentRow::at(1);
-    in.TableNotaCredito = core::CurrentRow::at(2);
-    in.frmPrimaNotaStampaBanca = {3, QStringLiteral("2024"), 1, QStringLiteral("1.000,00")};
-    in.frmPrimaNotaStampaMese = {3, QStringLiteral("2024"), 0, QStringLiteral("500,00")};
-    const core::SituationPrintDialog all{std::nullopt, QStringLiteral("  /  /    "), QStringLiteral("  /  /    ")};
-    in.frmStampaPrimaNotaSituazioneClienti = all;
-    in.frmStampaPrimaNotaSituazioneFornitori = all;
-    return in;
-  }
-
+  static std::unique_ptr<testsupport::TempUserData> user_;
   static std::unique_ptr<testsupport::TempArchive> archive_;
   static std::unique_ptr<testsupport::TempDir> programs_;
 };
 
+std::unique_ptr<testsupport::TempUserData> TemplatesTest::user_;
 std::unique_ptr<testsupport::TempArchive> TemplatesTest::archive_;
 std::unique_ptr<testsupport::TempDir> TemplatesTest::programs_;
+
+// A copy of the print in the build tree ("report-renders" beside the
+// programs' folder), kept for review.
+void keepForReview(const QString& pdf, const QString& subfolder) {
+  const QString folder = QDir(testsupport::programsDir()).filePath(QStringLiteral("../report-renders/") + subfolder);
+  QDir().mkpath(folder);
+  const QString copy = QDir(folder).filePath(QFileInfo(pdf).fileName());
+  QFile::remove(copy);
+  QFile::copy(pdf, copy);
+}
+
+void expectNoOverflow(const reports::Report& report) {
+  // No text lost a character: every one fits its box, shrunk if need be.
+  const reports::Document doc = report.render();
+  for (const reports::Overflow& o : doc.overflows)
+    ADD_FAILURE() << "overflow on page " << o.page + 1 << " at " << o.rect.x() << "," << o.rect.y() << " w "
+                  << o.rect.width() << " h " << o.rect.height() << ": " << o.text.toStdString();
+}
 
 TEST_P(TemplatesTest, PrintsTheRowsAndTotalsOfTheKind) {
   const Case& k = GetParam().first;
   const bool landscape = GetParam().second;
-  const core::ReportInputs in = inputs(k);
-  std::optional<core::ReportRow> row = core::BuildReportRow(k.kind, in);
-  ASSERT_TRUE(row.has_value());
-  ASSERT_EQ(row->NomeReport, QString::fromUtf8(k.templateName));
-  // The twin is printed by naming it as the template: being laid out in
-  // landscape, Stampa then opens the landscape name, which is the same file.
-  if (landscape) row->NomeReport = row->NomeReportLandscape;
-
-  const QString folder = programs_->path() + u'/';
-  const QString pdf = programs_->file(QStringLiteral("%1%2%3.pdf").arg(k.kind).arg(QString::fromUtf8(k.variant),
-                                                                             landscape ? QStringLiteral("Lan") : QString()));
-  core::PrintRequest request{k.kind, true, pdf};
-  const core::PrintJob job = core::MakePrintJob(*row, request, in);
-  core::DeletePrintJobs(archive_->connection(), in.ComputerName);
-  core::PostPrintJob(archive_->connection(), job, folder);
-
-  PrintRunner runner(folder, in.ComputerName);
-  const RunOutcome out = runner.run([](PrintState&) {});
+  const QString pdf = QDir(core::ExportFolder())
+                          .filePath(QStringLiteral("%1%2%3.pdf").arg(k.kind).arg(QString::fromUtf8(k.variant),
+                                                                         landscape ? QStringLiteral("Lan") : QString()));
+  QFile::remove(pdf);
+  const RunOutcome out = printKind(k, landscape, *archive_, programs_->path() + u'/', pdf);
   ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
   ASSERT_TRUE(out.report);
+  keepForReview(pdf, QStringLiteral("fixture"));
+  const QString name = QString::fromUtf8(k.templateName);
   EXPECT_EQ(out.report->paperOrientation() == reports::Orientation::Landscape,
-            landscape && row->NomeReport != QStringLiteral("EtichetteClienti.rpt") &&
-                row->NomeReport != QStringLiteral("EtichetteAzienda.rpt"));
+            landscape && name != QStringLiteral("EtichetteClienti.rpt") && name != QStringLiteral("EtichetteAzienda.rpt"));
+  expectNoOverflow(*out.report);
+  const bool presenzaTestata = k.kind != 26 && k.kind != 38 && k.kind != 41;
 
   // The PDF's fonts join "fi" and "fl" into ligatures: compatibility
   // normalization gives the letters back.
@@ -741,7 +788,7 @@ TEST_P(TemplatesTest, PrintsTheRowsAndTotalsOfTheKind) {
   ASSERT_FALSE(text.isEmpty()) << "no text in " << pdf.toStdString();
   // Every placeholder resolved: a misspelt column stays as "{Name}".
   EXPECT_FALSE(text.contains(u'{')) << text.toStdString();
-  if (row->PresenzaTestata) {
+  if (presenzaTestata) {
     EXPECT_TRUE(text.contains(QStringLiteral("Trasporti Esempio S.r.l."))) << text.toStdString();
   }
   for (const auto& words : k.lines) {
@@ -766,6 +813,165 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, TemplatesTest, ::testing::ValuesIn(everyPrin
                            return "Kind" + std::to_string(info.param.first.kind) + info.param.first.variant +
                                   (info.param.second ? "Landscape" : "Portrait");
                          });
+
+// The same rows with the large values a real archive holds: 7-digit
+// amounts, long names, 60-character addresses, long towns.
+void enlarge(archive::Connection& c) {
+  static const QRegularExpression amount(QStringLiteral(
+      "^(Tot|Importo|Valore|Costo|Prezzo|Tassato|Entrata|Uscita|Saldo|Base|Trasferta|Assegni|Addebiti|Accrediti|"
+      "Acquisti|Vendita|Corrispettivi.*Impo|Credito|Spese|Consegna_Piani|Altre_Spese|Riconsegna|Dossier|Tariffa|"
+      "Totale|ImportoBonifico|CostoAcquisto|CostoPadroncino)"));
+  static const QRegularExpression name(QStringLiteral(
+      "^(RagSoc|RagioneSociale|Cliente|NominativoDocumenti|Fornitore|MittenteNominativo|DestinatarioNominativo|"
+      "RitiroNominativo|Personale|Banca|Autista)$"));
+  static const QRegularExpression street(QStringLiteral("^(Via|VIA|Indirizzo|MittenteIndirizzo|DestinatarioIndirizzo|RitiroIndirizzo)$"));
+  static const QRegularExpression town(QStringLiteral("^(Comune|Citta|MittenteComune|DestinatarioComune|RitiroComune|Partenza|Arrivo)$"));
+  static const QRegularExpression table(QStringLiteral("^(?:INSERT INTO|UPDATE) (\\w+)"));
+  QStringList tables;
+  for (const char* statement : kFixture) {
+    const QString t = table.match(QString::fromUtf8(statement)).captured(1);
+    if (!t.isEmpty() && !tables.contains(t)) tables << t;
+  }
+  tables << QStringLiteral("TempBilancio") << QStringLiteral("TempContabilitaConto");
+  archive::TransactionGuard guard(c);
+  for (const QString& t : tables) {
+    archive::Query q(&c);
+    q.setSql(QStringLiteral("SELECT TOP 1 * FROM ") + t);
+    q.open();
+    QStringList sets;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+      const archive::Field f = q.field(i);
+      const QString n = f.name();
+      const bool number = f.kind() == archive::FieldKind::Float || f.kind() == archive::FieldKind::Currency;
+      if (number && amount.match(n).hasMatch())
+        sets << QStringLiteral("%1 = IIf(%1 = 0, 0, 1234567.89)").arg(n);
+      else if (f.kind() == archive::FieldKind::String && name.match(n).hasMatch())
+        sets << QStringLiteral("%1 = 'Autotrasporti Internazionali Bianchi & Figli S.r.l.'").arg(n);
+      else if (f.kind() == archive::FieldKind::String && street.match(n).hasMatch())
+        sets << QStringLiteral("%1 = 'Via Vittorio Emanuele II, angolo Piazza della Repubblica 124'").arg(n);
+      else if (f.kind() == archive::FieldKind::String && town.match(n).hasMatch())
+        sets << QStringLiteral("%1 = 'San Giovanni in Persiceto'").arg(n);
+    }
+    if (!sets.isEmpty()) c.execute(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")));
+  }
+  guard.commit();
+}
+
+class LargeValuesTest : public ::testing::TestWithParam<std::pair<Case, bool>> {
+ protected:
+  static void SetUpTestSuite() {
+    user_ = std::make_unique<testsupport::TempUserData>();
+    archive_ = std::make_unique<testsupport::TempArchive>();
+    programs_ = std::make_unique<testsupport::TempDir>();
+    prepare(*archive_, *programs_);
+    enlarge(archive_->connection());
+  }
+  static void TearDownTestSuite() {
+    programs_.reset();
+    archive_.reset();
+    user_.reset();
+  }
+
+  static std::unique_ptr<testsupport::TempUserData> user_;
+  static std::unique_ptr<testsupport::TempArchive> archive_;
+  static std::unique_ptr<testsupport::TempDir> programs_;
+};
+
+std::unique_ptr<testsupport::TempUserData> LargeValuesTest::user_;
+std::unique_ptr<testsupport::TempArchive> LargeValuesTest::archive_;
+std::unique_ptr<testsupport::TempDir> LargeValuesTest::programs_;
+
+TEST_P(LargeValuesTest, NoTextOverflowsItsBox) {
+  const Case& k = GetParam().first;
+  const QString pdf = QDir(core::ExportFolder())
+                          .filePath(QStringLiteral("%1%2%3.pdf").arg(k.kind).arg(QString::fromUtf8(k.variant),
+                                                                         GetParam().second ? QStringLiteral("Lan") : QString()));
+  QFile::remove(pdf);
+  const RunOutcome out = printKind(k, GetParam().second, *archive_, programs_->path() + u'/', pdf);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  ASSERT_TRUE(out.report);
+  keepForReview(pdf, QStringLiteral("large"));
+  expectNoOverflow(*out.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, LargeValuesTest, ::testing::ValuesIn(everyPrint()),
+                         [](const ::testing::TestParamInfo<std::pair<Case, bool>>& info) {
+                           return "Kind" + std::to_string(info.param.first.kind) + info.param.first.variant +
+                                  (info.param.second ? "Landscape" : "Portrait");
+                         });
+
+// Invoice, credit note and quote with rows at 22 % and at 10 %: every
+// template of them, with and without the VAT column, portrait and landscape,
+// states the taxable amount and the tax of each rate on a line of its own.
+TEST(DocumentTemplates, PrintOneVatLinePerRate) {
+  testsupport::TempUserData user;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  prepare(archive, programs);
+  auto& c = archive.connection();
+  for (const char* statement : {
+           "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (2, 'Iva 10%', 10)",
+           "UPDATE fattdett SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
+           // A line of description alone: no rate, no amount, no line in the summary.
+           "INSERT INTO fattdett (Id, NumFatt, Descrizione, NumeroRiga, TipoRiga) VALUES (3, 1, 'Riga descrittiva', 3, 'D')",
+           "INSERT INTO NotaCreditoRighe (Id, NotaCredito_ID, Descrizione, Um, ValoreUnitario, ValoreTotale, AliquotaIva, "
+           "Iva_Id, NumeroRiga) VALUES (2, 2, 'Storno deposito', 1, 40, 40, 10, 2, 2)",
+           "UPDATE PreventiRighe SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
+       })
+    c.execute(QString::fromUtf8(statement));
+  struct Print {
+    int kind;
+    bool rigaIvato, prezzo;
+    std::vector<std::vector<const char*>> lines;
+  };
+  const std::vector<std::vector<const char*>> invoice = {{"Iva 22%", "1.000,00", "220,00"}, {"Iva 10%", "250,00", "25,00"}};
+  const std::vector<std::vector<const char*>> note = {{"Iva 22%", "100,00", "22,00"}, {"Iva 10%", "40,00", "4,00"}};
+  const std::vector<std::vector<const char*>> quote = {{"Iva 22%", "800,00", "176,00"}, {"Iva 10%", "100,00", "10,00"}};
+  const Print prints[] = {{8, true, true, invoice},  {8, false, true, invoice}, {4, true, true, note},
+                          {4, false, true, note},    {5, true, true, quote},    {5, false, true, quote},
+                          {5, true, false, quote}};
+  for (const Print& p : prints)
+    for (bool landscape : {false, true}) {
+      Case k{p.kind, "", p.rigaIvato, p.prezzo, "", {}};
+      const QByteArray name = core::BuildReportRow(p.kind, inputs(k))->NomeReport.toUtf8();
+      k.templateName = name.constData();
+      SCOPED_TRACE(name.toStdString() + (landscape ? " landscape" : ""));
+      const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("iva.pdf"));
+      QFile::remove(pdf);
+      const RunOutcome out = printKind(k, landscape, archive, programs.path() + u'/', pdf);
+      ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+      const QString text = stampatest::pdfText(pdf);
+      for (const auto& words : p.lines) EXPECT_TRUE(hasLine(text, words)) << words[0] << "\n" << text.toStdString();
+      EXPECT_FALSE(text.contains(QStringLiteral("Come indicato")));
+      static const QRegularExpression emptyRate(QStringLiteral("(^|\\n)\\s*0,00\\s+0,00\\s*(\\n|$)"));
+      EXPECT_FALSE(emptyRate.match(text).hasMatch()) << text.toStdString();
+      // The rows are in the order of the document, the summary by rate.
+      EXPECT_LT(text.indexOf(QStringLiteral("Iva 22%")), text.indexOf(QStringLiteral("Iva 10%")));
+    }
+}
+
+// A payment term marked to hide its instalments, a carrier marked not to
+// show: the invoice prints neither.
+TEST(DocumentTemplates, HiddenInstalmentsAndCarrierAreNotPrinted) {
+  testsupport::TempUserData user;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  prepare(archive, programs);
+  archive.connection().execute(QStringLiteral("UPDATE ModPagamento SET NonVisualizzareStampa = True"));
+  archive.connection().execute(QStringLiteral("UPDATE Vettore SET VettoreVisibile = False"));
+  for (bool rigaIvato : {true, false}) {
+    const Case k{8, "", rigaIvato, true, rigaIvato ? "Fatture.rpt" : "FattureNoRigaIva.rpt", {}};
+    const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("nascoste.pdf"));
+    QFile::remove(pdf);
+    const RunOutcome out = printKind(k, false, archive, programs.path() + u'/', pdf);
+    ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+    const QString text = stampatest::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTALE FATTURA"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Scadenze di pagamento"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("15/04/2024")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Trasporto a cura del")));
+  }
+}
 
 TEST(Templates, EveryKindOfTheCatalogueIsInTheTable) {
   std::set<int> kinds;

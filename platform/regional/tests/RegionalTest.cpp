@@ -18,6 +18,13 @@ TEST(Regional, FormatsNumbersAndDates) {
   EXPECT_EQ(regional::formatNumber(1234.5, 2), "1.234,50");
   EXPECT_EQ(regional::formatNumber(1234.5, 2, false), "1234,50");
   EXPECT_EQ(regional::formatNumber(-0.001, 2), "0,00");
+  // Shown as stored: the halves that binary cannot hold round up as typed.
+  EXPECT_EQ(regional::formatNumber(1.005, 2), "1,01");
+  EXPECT_EQ(regional::formatNumber(0.285, 2), "0,29");
+  EXPECT_EQ(regional::formatNumber(-2.675, 2), "-2,68");
+  EXPECT_EQ(regional::formatNumber(1234567.125, 2), "1.234.567,13");
+  EXPECT_EQ(regional::formatNumber(2.5, 0), "3");
+  EXPECT_DOUBLE_EQ(regional::roundDecimal(1.005, 2), 1.01);
   EXPECT_EQ(regional::formatNumberShort(12.5), "12,5");
   EXPECT_EQ(regional::formatNumberShort(3), "3");
   EXPECT_EQ(regional::formatDate(QDate(2024, 1, 5)), "05/01/2024");

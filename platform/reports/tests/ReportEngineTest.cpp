@@ -132,3 +132,162 @@ TEST(ReportTemplate, IncludesThatIncludeThemselvesStop) {
   dir.write(QStringLiteral("ciclo.xml"), "<fragment><include file='ciclo.xml'/></fragment>");
   EXPECT_THROW(parseTemplate("<report><include file='ciclo.xml'/></report>", dir.path()), ReportError);
 }
+
+TEST(ReportLayout, VatSummaryByRateFromTheReportsOwnRowsSortedAndGrouped) {
+  // Rows at 22 % and 10 % mixed, a description line without VAT.
+  const QByteArray xml = R"xml(<report margins="0">
+    <detail height="5"><field column="Descrizione" x="0" y="0" w="60" h="5"/></detail>
+    <reportFooter height="6">
+      <subreport name="RiepilogoIva" x="0" y="0" w="120" h="5" source="rows" sort="AliquotaIva desc, Iva"
+                 where="not isnull(Iva) and ValoreTotale &lt;&gt; 0">
+        <group column="Iva">
+          <footer height="5">
+            <field column="Iva" x="0" y="0" w="40" h="5"/>
+            <total kind="sum" column="ValoreTotale" x="40" y="0" w="30" h="5" align="right"/>
+            <formula expr="round(sum(ValoreTotale) * AliquotaIva / 100, 2)" x="70" y="0" w="30" h="5" align="right" format="number"/>
+          </footer>
+        </group>
+        <reportFooter height="5">
+          <total kind="count" x="0" y="0" w="40" h="5" suffix=" righe" singular=" riga"/>
+        </reportFooter>
+      </subreport>
+    </reportFooter>
+  </report>)xml";
+  Report report(parseTemplate(xml, QString()));
+  report.setDataSource(table({"Descrizione", "Iva", "AliquotaIva", "ValoreTotale"},
+                             {FieldKind::String, FieldKind::String, FieldKind::Float, FieldKind::Float},
+                             {{"Trasporto", "Iva 22%", 22.0, 500.0},
+                              {"Deposito", "Iva 10%", 10.0, 109.95},
+                              {"Note di consegna", QVariant(), QVariant(), 0.0},
+                              {"Facchinaggio", "Iva 22%", 22.0, 0.05}}));
+  EXPECT_EQ(report.render().texts(0), (QStringList{"Trasporto", "Deposito", "Note di consegna", "Facchinaggio",
+                                                   "Iva 22%", "500,05", "110,01", "Iva 10%", "109,95", "11,00", "3 righe"}));
+  report.setDataSource(table({"Descrizione", "Iva", "AliquotaIva", "ValoreTotale"},
+                             {FieldKind::String, FieldKind::String, FieldKind::Float, FieldKind::Float},
+                             {{"Trasporto", "Iva 22%", 22.0, 100.0}}));
+  EXPECT_TRUE(report.render().texts(0).contains(QStringLiteral("1 riga")));
+}
+
+TEST(ReportLayout, RunningSumsDifferencesAndConditionalVisibility) {
+  const QByteArray xml = R"xml(<report margins="0">
+    <parameter name="{?Data}"/>
+    <reportHeader height="5"><text x="0" y="0" w="60" h="5" format="number">Saldo iniziale: {?Data}</text></reportHeader>
+    <detail height="5">
+      <field column="Operazione" x="0" y="0" w="40" h="5"/>
+      <formula expr="{?Data} + sum(Entrata) - sum(Uscita)" running="true" x="40" y="0" w="30" h="5" format="number"/>
+      <text x="70" y="0" w="30" h="5" visible="not Riservato">visibile</text>
+    </detail>
+    <detail height="5" visible="Uscita > 100"><text x="0" y="0" w="40" h="5">uscita rilevante</text></detail>
+    <reportFooter height="5">
+      <formula expr="{?Data} + sum(Entrata) - sum(Uscita)" x="0" y="0" w="40" h="5" format="number" prefix="Saldo finale: "/>
+    </reportFooter>
+  </report>)xml";
+  Report report(parseTemplate(xml, QString()));
+  report.setParameterValue(1, QStringLiteral("1250,5"));
+  report.setDataSource(table({"Operazione", "Entrata", "Uscita", "Riservato"},
+                             {FieldKind::String, FieldKind::Float, FieldKind::Float, FieldKind::Boolean},
+                             {{"Incasso", 762.5, 0.0, false}, {"Gasolio", 0.0, 976.0, true}, {"Cassa", 150.0, 0.0, false}}));
+  EXPECT_EQ(report.render().texts(0),
+            (QStringList{"Saldo iniziale: 1.250,50", "Incasso", "2.013,00", "visibile", "Gasolio", "1.037,00",
+                         "uscita rilevante", "Cassa", "1.187,00", "visibile", "Saldo finale: 1.187,00"}));
+}
+
+TEST(ReportLayout, DetailsInColumnsFillAcrossThenDownAndBreakPages) {
+  const QByteArray xml = R"xml(<report paper="A5" margins="0">
+    <detail height="100" columns="3" columnWidth="49"><field column="Nome" x="2" y="2" w="45" h="5"/></detail>
+  </report>)xml";
+  Report report(parseTemplate(xml, QString()));
+  std::vector<QVariantList> rows;
+  for (int i = 1; i <= 7; ++i) rows.push_back({QStringLiteral("Etichetta %1").arg(i)});
+  report.setDataSource(table({"Nome"}, {FieldKind::String}, rows));
+  const Document doc = report.render();
+  ASSERT_EQ(doc.pageCount(), 2);  // two rows of 100 mm on 210, then the seventh
+  const auto& ops = doc.pages[0].ops;
+  ASSERT_EQ(ops.size(), 6u);
+  EXPECT_NEAR(ops[1].rect.left(), 51, 0.01);
+  EXPECT_NEAR(ops[2].rect.left(), 100, 0.01);
+  EXPECT_NEAR(ops[2].rect.top(), ops[0].rect.top(), 0.01);
+  EXPECT_NEAR(ops[3].rect.left(), 2, 0.01);
+  EXPECT_NEAR(ops[3].rect.top(), 102, 0.01);
+  EXPECT_EQ(doc.texts(1), QStringList{"Etichetta 7"});
+}
+
+TEST(ReportLayout, GroupHeaderRepeatsOnTheContinuationPage) {
+  const QByteArray xml = R"xml(<report paper="A5" margins="5">
+    <sort/>
+    <group column="Veicolo" repeatHeader="true">
+      <header height="6"><field column="Veicolo" x="0" y="0" w="60" h="5" prefix="Veicolo "/></header>
+    </group>
+    <detail height="40"><field column="Costo" x="0" y="0" w="40" h="5" decimals="0"/></detail>
+  </report>)xml";
+  EXPECT_THROW(parseTemplate(xml, QString()), ReportError);  // no such element
+  QByteArray fixed = xml;
+  fixed.replace("<sort/>", "");
+  fixed.replace("<report ", "<report sort=\"Veicolo\" ");
+  Report report(parseTemplate(fixed, QString()));
+  std::vector<QVariantList> rows;
+  for (int i = 0; i < 12; ++i) rows.push_back({i % 2 ? "BB222BB" : "AA111AA", double(i)});
+  report.setDataSource(table({"Veicolo", "Costo"}, {FieldKind::String, FieldKind::Float}, rows));
+  const Document doc = report.render();
+  // Sorted: the six rows of AA111AA (four a page) first; every page begins
+  // with the header of the group it continues.
+  ASSERT_EQ(doc.pageCount(), 3);
+  EXPECT_EQ(doc.texts(0), (QStringList{"Veicolo AA111AA", "0", "2", "4", "6"}));
+  EXPECT_EQ(doc.texts(1), (QStringList{"Veicolo AA111AA", "8", "10", "Veicolo BB222BB", "1", "3"}));
+  EXPECT_EQ(doc.texts(2), (QStringList{"Veicolo BB222BB", "5", "7", "9", "11"}));
+}
+
+TEST(ReportLayout, TextThatDoesNotFitShrinksTakesFreeRoomAndOnlyTheImpossibleIsRecorded) {
+  // Importo stands between a code and a wide note; Nome is boxed in by Importo's
+  // figures on the left and a text on the right.
+  const QByteArray xml = R"xml(<report margins="0">
+    <detail height="8">
+      <field column="Codice" x="0" y="0" w="30" h="5"/>
+      <field column="Importo" x="30" y="0" w="16" h="5" align="right" bold="true" size="10" format="number"/>
+      <field column="Nome" x="47" y="0" w="6" h="5" size="9"/>
+      <text x="54" y="0" w="40" h="5">confine</text>
+    </detail>
+  </report>)xml";
+  Report report(parseTemplate(xml, QString()));
+  report.setDataSource(table({"Codice", "Importo", "Nome"}, {FieldKind::String, FieldKind::Float, FieldKind::String},
+                             {{"A1", 1234567.89, "Ok"}, {"Codice lungo di riga", 12915.9, "Trasporti Internazionali Esempio S.r.l."}}));
+  const Document doc = report.render();
+  const auto& ops = doc.pages[0].ops;
+  ASSERT_EQ(ops.size(), 8u);
+  // The figures take the free room of the code's box and keep their size.
+  EXPECT_EQ(ops[1].text, QStringLiteral("1.234.567,89"));
+  EXPECT_DOUBLE_EQ(ops[1].font.size, 10);
+  EXPECT_LT(ops[1].rect.left(), 30);
+  EXPECT_NEAR(ops[1].rect.right(), 46, 0.01);
+  EXPECT_DOUBLE_EQ(ops[2].font.size, 9);  // "Ok" fits as it is
+  // With a long code beside them they shrink in their own box, whole.
+  EXPECT_EQ(ops[5].text, QStringLiteral("12.915,90"));
+  EXPECT_LT(ops[5].font.size, 10);
+  EXPECT_FALSE(ops[5].overflow);
+  ASSERT_EQ(doc.overflows.size(), 1u);
+  EXPECT_EQ(doc.overflows[0].text, QStringLiteral("Trasporti Internazionali Esempio S.r.l."));
+  EXPECT_TRUE(ops[6].overflow);
+  for (const DrawOp& op : ops) {
+    if (!op.overflow) {
+      EXPECT_TRUE(fittingSize(op.font, op.text, op.rect.size(), false, false).has_value()) << op.text.toStdString();
+    }
+  }
+}
+
+TEST(ReportTemplate, ExpressionsAndNewAttributesNameWhatIsWrong) {
+  const auto message = [](const QByteArray& xml) {
+    try {
+      parseTemplate(xml, QString(), QStringLiteral("Prova.rpt"));
+    } catch (const ReportError& e) {
+      return e.message();
+    }
+    return QString();
+  };
+  EXPECT_TRUE(message("<report><detail><formula expr='sum(Importo' x='0' y='0' w='9' h='5'/></detail></report>")
+                  .contains(QStringLiteral("manca")));
+  EXPECT_TRUE(message("<report><detail><formula expr='media(Importo)'/></detail></report>").contains(QStringLiteral("media")));
+  EXPECT_TRUE(message("<report><detail><formula/></detail></report>").contains(QStringLiteral("expr")));
+  EXPECT_TRUE(message("<report sort='Data giu'/>").contains(QStringLiteral("Data giu")));
+  EXPECT_TRUE(message("<report><reportHeader columns='3'/></report>").contains(QStringLiteral("columns")));
+  EXPECT_TRUE(message("<report><detail><subreport name='x' source='altro'/></detail></report>").contains(QStringLiteral("altro")));
+}
