@@ -1,6 +1,6 @@
 #include "platform/reports/Expression.h"
 
-#include "core/regional/Regional.h"
+#include "platform/regional/Regional.h"
 #include "platform/reports/Template.h"
 
 #include <QDateTime>
