@@ -1,33 +1,27 @@
 #include "contacts/ContactListActions.h"
 
-#include "shell/masterdata/Launcher.h"
+#include "contacts/EmailAddresses.h"
+#include "contacts/EmailForm.h"
+#include "contacts/VcardButtons.h"
 
 namespace contacts {
 
 namespace {
 
-QString listName(PartyKind kind) {
-  return kind == PartyKind::Customer ? QStringLiteral("frmClienti") : QStringLiteral("Fornitori");
+VcardParty vcardParty(PartyKind kind) {
+  return kind == PartyKind::Customer ? VcardParty::Customer : VcardParty::Supplier;
 }
 
 }  // namespace
 
-void SendEmailTo(const QStringList& addresses) {
-  (void)addresses;
-  shell::OpenWindow(QStringLiteral("frmEmail"), shell::ShowMode::Modal);
-}
+void SendEmailTo(const QStringList& addresses) { OpenEmailForm(addresses); }
 
-void CopyEmailAddresses(const QStringList& lines) {
-  (void)lines;
-  shell::OpenWindow(QStringLiteral("frmIndirizziEmail"), shell::ShowMode::Modal);
-}
+void CopyEmailAddresses(const QStringList& addresses) { CopyEmailsOfSelectedContacts(addresses); }
 
-void ImportVcards(PartyKind kind) {
-  shell::OpenWindow(listName(kind) + QStringLiteral("::btImportaVCardClick"), shell::ShowMode::Modal);
-}
+void ImportPartyVcards(PartyKind kind) { ImportVcards(vcardParty(kind)); }
 
-void ExportVcards(PartyKind kind) {
-  shell::OpenWindow(listName(kind) + QStringLiteral("::btEsportaVCardClick"), shell::ShowMode::Modal);
+void ExportPartyVcards(PartyKind kind, const QList<int>& selectedIds) {
+  ExportVcards(vcardParty(kind), selectedIds);
 }
 
 }  // namespace contacts

@@ -17,6 +17,7 @@ namespace contacts {
 
 void RegisterWindows() {
   shell::RegisterForm(QStringLiteral("frmClienti"), frmClienti);
+  shell::RegisterWindow(QStringLiteral("frmClienti.spdInserisci"), [](shell::ShowMode) { frmClienti->spdInserisciClick(); });
   shell::RegisterForm(QStringLiteral("Fornitori"), Fornitori);
   shell::RegisterForm(QStringLiteral("frmClientiDett"), frmClientiDett);
   shell::RegisterForm(QStringLiteral("frmFornitDett"), frmFornitDett);

@@ -1,7 +1,7 @@
 #include "contacts/CustomerPick.h"
 
+#include "contacts/CustomerList.h"
 #include "core/DataModule.h"
-#include "shell/masterdata/Launcher.h"
 
 namespace contacts {
 
@@ -16,11 +16,18 @@ bool PickCustomer() {
       q.setFilter(QString());
     }
   } reset{customers};
+  frmClienti->BitBtn3Click();
   customers.setFilter(QStringLiteral("Annullato = 0"));
-  shell::OpenWindow(QStringLiteral("frmClienti"), shell::ShowMode::Modal);
-  return CustomerPicked;
+  frmClienti->showModal();
+  const bool picked = CustomerPicked;
+  const QVariant chosen = customers.fieldByName(QStringLiteral("Id")).value();
+  // The list's buttons come back; the chosen customer stays current.
+  CustomerPickMode = false;
+  frmClienti->BitBtn3Click();
+  if (picked) customers.locate(QStringLiteral("Id"), chosen);
+  return picked;
 }
 
-void AddCustomer() { shell::OpenWindow(QStringLiteral("frmClienti.spdInserisci"), shell::ShowMode::Modal); }
+void AddCustomer() { frmClienti->spdInserisciClick(); }
 
 }  // namespace contacts

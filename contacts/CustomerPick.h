@@ -3,11 +3,9 @@
 // reads and sets, and the call that opens it. On return a picked customer
 // is the current row of the shared query form_DB->Table7.
 
-namespace contacts {
+#include "contacts/PickMode.h"
 
-// The customer list is open to pick a customer, and one was picked.
-inline bool CustomerPickMode = false;
-inline bool CustomerPicked = false;
+namespace contacts {
 
 // Opens the customer list modally as a picker on the customers not
 // cancelled (filter "Annullato = 0"), with its filter emptied before and

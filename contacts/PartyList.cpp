@@ -194,9 +194,7 @@ void PartyListForm::spdCopyEmailClick() {
                        QStringLiteral("Messaggio di errore"));
     return;
   }
-  QStringList lines;
-  for (const QString& address : selectedEmails()) lines << address + QStringLiteral(", ");
-  contacts::CopyEmailAddresses(lines);
+  contacts::CopyEmailAddresses(selectedEmails());
 }
 
 void PartyListForm::spdAggiornaClick() {
@@ -204,9 +202,20 @@ void PartyListForm::spdAggiornaClick() {
     if (q->active()) q->requery();
 }
 
-void PartyListForm::btImportaVCardClick() { contacts::ImportVcards(party_.kind); }
+void PartyListForm::btImportaVCardClick() { contacts::ImportPartyVcards(party_.kind); }
 
-void PartyListForm::btEsportaVCardClick() { contacts::ExportVcards(party_.kind); }
+void PartyListForm::btEsportaVCardClick() {
+  const archive::Query& q = query();
+  QHash<archive::Query::Bookmark, int> rowOf;
+  for (int row = 0; row < q.recordCount(); ++row) rowOf.insert(q.bookmarkAt(row), row);
+  const int id = q.fieldIndex(QStringLiteral("Id"));
+  QList<int> ids;
+  for (const archive::Query::Bookmark mark : DBGrid1->selectedBookmarks()) {
+    const auto row = rowOf.constFind(mark);
+    if (row != rowOf.constEnd()) ids << q.valueAt(*row, id).toInt();
+  }
+  contacts::ExportPartyVcards(party_.kind, ids);
+}
 
 void PartyListForm::SelezionaTutti1Click() { selectRows(false); }
 

@@ -1,6 +1,9 @@
 #include "fleet/FleetWindows.h"
 
+#include "contacts/EmailAddresses.h"
+#include "contacts/EmailForm.h"
 #include "core/DataModule.h"
+#include "fleet/EmailHandoff.h"
 #include "fleet/Fuels.h"
 #include "fleet/OwnerDrivers.h"
 #include "fleet/StaffList.h"
@@ -10,6 +13,8 @@
 #include "fleet/VehicleList.h"
 #include "fleet/VehicleTypes.h"
 #include "platform/archive/Archive.h"
+
+#include <QPlainTextEdit>
 #include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/TypeTablesMenu.h"
 
@@ -43,6 +48,13 @@ void RegisterWindows() {
     frmGrigliaPersonale->showModal();
   });
   shell::RegisterForm(QStringLiteral("frmPersonaleDettaglio"), frmPersonaleDettaglio);
+  shell::RegisterWindow(QStringLiteral("frmGrigliaPersonale.spdInserisci"),
+                        [](shell::ShowMode) { frmGrigliaPersonale->spdInserisciClick(); });
+  SetEmailComposer([](const QStringList& recipients) { contacts::OpenEmailForm(recipients); });
+  SetAddressListShower([](const QString& text) {
+    contacts::frmIndirizziEmail->RichEdit1->setPlainText(text);
+    contacts::frmIndirizziEmail->showModal();
+  });
   shell::RegisterForm(QStringLiteral("frmStampaPersonale"), frmStampaPersonale);
   // The staff type lists from the menu of type tables, their boxes emptied
   // before or after as each list keeps them.

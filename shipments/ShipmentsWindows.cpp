@@ -9,6 +9,8 @@
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/StorageHoldForm.h"
+#include "shipments/StorageReasons.h"
+#include "shipments/Tariffs.h"
 
 namespace shipments {
 
@@ -25,6 +27,8 @@ void RegisterWindows() {
   shell::RegisterForm(QStringLiteral("frmCercaPagamenti"), frmCercaPagamenti);
   shell::RegisterForm(QStringLiteral("frmCercaMittenti"), frmCercaMittenti);
   shell::RegisterForm(QStringLiteral("frmCercaDestinatari"), frmCercaDestinatari);
+  shell::RegisterWindow(QStringLiteral("frmModificaCausaliGiacenze"),
+                        [](shell::ShowMode) { frmModificaCausaliGiacenze->showForEdit(); });
 }
 
 }  // namespace shipments

@@ -7,6 +7,7 @@
 #include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentState.h"
 #include "shipments/StorageCharges.h"
+#include "shipments/StorageReasons.h"
 #include "shipments/TariffRule.h"
 
 #include <QEvent>
@@ -266,7 +267,7 @@ void TfrmModificaGiacenze::SpeedButton4Click() {
   const int reason = query().fieldByName(QStringLiteral("Causale_Id")).asInteger();
   if (reason < 1) return;
   if (!form_DB->TableCausaliGiacenze->locate(QStringLiteral("ID"), reason)) return;
-  shell::OpenWindow(QStringLiteral("frmModificaCausaliGiacenze"), shell::ShowMode::Modal);
+  frmModificaCausaliGiacenze->showForEdit();
 }
 
 void TfrmModificaGiacenze::SpeedButton2Click() {
@@ -298,7 +299,7 @@ void AddStorageReasonForCurrentCustomer() {
     reasons.cancel();
     return;
   }
-  shell::OpenWindow(QStringLiteral("frmModificaCausaliGiacenze"), shell::ShowMode::Modal);
+  frmModificaCausaliGiacenze->showForInsert();
 }
 
 }  // namespace shipments

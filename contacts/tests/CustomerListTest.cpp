@@ -3,6 +3,7 @@
 // category box, screenshots.
 
 #include "contacts/CustomerList.h"
+#include "contacts/EmailForm.h"
 #include "contacts/PickMode.h"
 #include "contacts/tests/CustomerFixture.h"
 #include "shell/masterdata/Launcher.h"
@@ -195,12 +196,17 @@ TEST_F(CustomerListTest, TheMailButtonsTakeTheSelectedRowsAddresses) {
   ASSERT_TRUE(l.triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("SelezionaTutti1")));
   EXPECT_EQ(list->DBGrid1->selectedBookmarks().size(), 3);
   EXPECT_EQ(list->selectedEmails(), (QStringList{QStringLiteral("a@rossi.it"), QStringLiteral("c@verdi.it")}));
-  modals.then([](forms::Form& f) {
-    EXPECT_EQ(static_cast<shell::TfrmNonDisponibile&>(f).TargetName(), QStringLiteral("frmEmail"));
+  QStringList recipients;
+  modals.then([&](forms::Form& f) {
+    recipients = static_cast<contacts::TfrmEmail&>(f).recipients();
     f.close();
   });
   EXPECT_TRUE(l.click(QStringLiteral("spdEmail")));
-  EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("frmNonDisponibile")});
+  EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("frmEmail")});
+  EXPECT_EQ(recipients, (QStringList{QStringLiteral("a@rossi.it"), QStringLiteral("c@verdi.it")}));
+  modals.then([](forms::Form& f) { f.close(); });
+  EXPECT_TRUE(l.click(QStringLiteral("spdCopyEmail")));
+  EXPECT_EQ(modals.shown().last(), QStringLiteral("frmIndirizziEmail"));
 }
 
 TEST_F(CustomerListTest, ScreenshotOfTheList) {

@@ -1,0 +1,46 @@
+// Windows that one library opens in another by name, with every library's
+// windows registered as the main program registers them: each button opens
+// the real window, never the "not yet available" one.
+#include "contacts/tests/CustomerFixture.h"
+#include "shell/SuiteWindows.h"
+
+#include <QToolButton>
+
+using forms::testkit::Driver;
+
+namespace {
+
+class CrossLibraryWindowsTest : public contactstest::CustomerTest {
+ protected:
+  void SetUp() override {
+    CustomerTest::SetUp();
+    shell::RegisterSuiteWindows();
+    customer = addCustomer();
+  }
+  int customer = 0;
+};
+
+TEST_F(CrossLibraryWindowsTest, CercaPaOfTheCustomerRecordOpensTheOfficeFinder) {
+  prompts.answerYes();
+  openCustomer(customer, [this](TfrmClientiDett&, Driver& d) {
+    modals.then([](forms::Form& finder) { Driver(&finder).click(QStringLiteral("spdIndietro")); });
+    d.click(QStringLiteral("spdCercaPa"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.shown(), (QStringList{QStringLiteral("frmClientiDett"), QStringLiteral("frmTrovaPA")}));
+  EXPECT_FALSE(form_DB->TablePA_fatturazioneElettronica->active());
+}
+
+TEST_F(CrossLibraryWindowsTest, ThePaymentTermsButtonsOfTheCustomerRecordOpenTheTermWindows) {
+  prompts.answerYes();
+  openCustomer(customer, [this](TfrmClientiDett& record, Driver&) {
+    modals.then([](forms::Form& term) { Driver(&term).click(QStringLiteral("spdAnnulla")); });
+    record.SpeedButton9Click();
+    record.close();
+  });
+  ASSERT_GE(modals.shown().size(), 2);
+  EXPECT_EQ(modals.shown().at(1), QStringLiteral("frmModPagamDett"));
+  EXPECT_EQ(count(QStringLiteral("ModPagamento")), 0);
+}
+
+}  // namespace
