@@ -728,6 +728,12 @@ CREATE TABLE Tariffe (
   Tipologia TEXT(255)
 );
 
+CREATE TABLE IbroscaSenderGroups (
+  Id COUNTER CONSTRAINT PK_IbroscaSenderGroups PRIMARY KEY,
+  Gruppo LONG,
+  Mittente TEXT(255)
+);
+
 CREATE TABLE Borderau (
   Id COUNTER CONSTRAINT PK_Borderau PRIMARY KEY,
   Cliente_id LONG,

@@ -6,6 +6,7 @@
 #include "shipments/AnomalyForms.h"
 #include "shipments/FileForm.h"
 #include "shipments/PaymentForm.h"
+#include "shipments/PricingHandlers.h"
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/StorageHoldForm.h"
@@ -25,6 +26,7 @@ void RegisterWindows() {
   shell::RegisterForm(QStringLiteral("frmCercaPagamenti"), frmCercaPagamenti);
   shell::RegisterForm(QStringLiteral("frmCercaMittenti"), frmCercaMittenti);
   shell::RegisterForm(QStringLiteral("frmCercaDestinatari"), frmCercaDestinatari);
+  TfrmModificaSpedizioni::PricingHook = pricing::RunPricingButton;
 }
 
 }  // namespace shipments
