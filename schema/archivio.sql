@@ -728,6 +728,15 @@ CREATE TABLE Tariffe (
   Tipologia TEXT(255)
 );
 
+-- The senders the Ibrosca calculator recognises, by group: 1 the higher
+-- rate by weight, 2 the lower rate by weight, 3 the rate per pallet. Shipped
+-- empty; an installation fills it with an upgrade script "SQLAggio.sql".
+CREATE TABLE IbroscaSenderGroups (
+  Id COUNTER CONSTRAINT PK_IbroscaSenderGroups PRIMARY KEY,
+  Gruppo LONG,
+  Mittente TEXT(255)
+);
+
 CREATE TABLE Borderau (
   Id COUNTER CONSTRAINT PK_Borderau PRIMARY KEY,
   Cliente_id LONG,

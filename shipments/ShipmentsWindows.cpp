@@ -6,6 +6,7 @@
 #include "shipments/AnomalyForms.h"
 #include "shipments/FileForm.h"
 #include "shipments/PaymentForm.h"
+#include "shipments/PricingHandlers.h"
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/StorageHoldForm.h"
@@ -29,6 +30,7 @@ void RegisterWindows() {
   shell::RegisterForm(QStringLiteral("frmCercaDestinatari"), frmCercaDestinatari);
   shell::RegisterWindow(QStringLiteral("frmModificaCausaliGiacenze"),
                         [](shell::ShowMode) { frmModificaCausaliGiacenze->showForEdit(); });
+  TfrmModificaSpedizioni::PricingHook = pricing::RunPricingButton;
 }
 
 }  // namespace shipments

@@ -42,7 +42,7 @@ std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const Ta
   passes << province << QStringLiteral(" and ProvinciaSigla = 'ZZ'");
   for (const QString& pass : passes) {
     archive::Query q(&connection);
-    q.setSql(common + pass);
+    q.setSql(common + pass + QStringLiteral(" ORDER BY Id"));
     q.open();
     if (q.isEmpty()) continue;
     TariffRow row;

@@ -47,7 +47,8 @@ struct TariffQuery {
 
 // Up to three passes, each a fresh statement: province and postcode (when
 // a postcode is given), the province alone, then "ZZ". The first row of
-// the first pass that finds one; none when no pass does.
+// the first pass that finds one, rows taken by Id so that the winner among
+// overlapping rows is always the same; none when no pass does.
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& query);
 
 }  // namespace shipments

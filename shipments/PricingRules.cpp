@@ -1,0 +1,125 @@
+#include "shipments/PricingRules.h"
+
+#include "core/Commercial.h"
+#include "shipments/StorageCharges.h"
+#include "shipments/TariffRule.h"
+
+#include <cmath>
+
+namespace shipments {
+
+int WeightBand(double chargeableWeight) { return static_cast<int>(std::trunc(chargeableWeight)); }
+
+double StandardFreight(const TariffRates& row, const QString& destinationCode, double chargeableWeight,
+                       double loadingMetres) {
+  const double rate = DestinationRate(destinationCode, row.capitalRate, row.provinceRate);
+  double freight = row.fixed ? rate : core::RoundTo2Decimals(rate * (chargeableWeight * 0.01));
+  if (loadingMetres >= 4)
+    freight *= 2;
+  else if (loadingMetres >= 3)
+    freight += freight * 0.01 * 50;
+  return freight;
+}
+
+double StandardCharge(const TariffRates& row, const QString& destinationCode, double chargeableWeight,
+                      double loadingMetres, const ShipmentExtras& extras) {
+  const double freight = StandardFreight(row, destinationCode, chargeableWeight, loadingMetres);
+  return core::RoundTo2Decimals(extras.phone + freight + extras.floor + extras.other);
+}
+
+const std::array<PalletClass, 6>& PalletClasses() {
+  static const std::array<PalletClass, 6> classes{{
+      {"numMini", "MINIQUARTER", "Tariffa Mini non presente !", false, &PalletCounts::mini},
+      {"numQuarter", "Quarter", "Tariffa Quarter non presente !", false, &PalletCounts::quarter},
+      {"numMedium", "Medium", "Tariffa Medium non presente !", true, &PalletCounts::medium},
+      {"numLight", "Light", "Tariffa Light non presente !", true, &PalletCounts::light},
+      {"numFull", "Full", "Tariffa Full non presente !", true, &PalletCounts::full},
+      {"numMega", "Mega", "Tariffa Mega non presente !", true, &PalletCounts::mega},
+  }};
+  return classes;
+}
+
+namespace {
+
+double WeightAmount(double rate, double chargeableWeight) {
+  return core::RoundTo2Decimals(rate * chargeableWeight * 0.01);
+}
+
+}  // namespace
+
+PalletFreight PalletNetworkFreight(const PalletCounts& counts, const QString& shipmentKind, double chargeableWeight,
+                                   const TariffByKind& rowOfKind) {
+  if (counts.total() == 1) {
+    const auto row = rowOfKind(shipmentKind);
+    if (!row) return {std::nullopt, QStringLiteral("Tariffa non presente !")};
+    return {row->fixed ? row->capitalRate : WeightAmount(row->capitalRate, chargeableWeight), {}};
+  }
+  const bool provinceRates = counts.large() >= 4;
+  double freight = 0;
+  for (const PalletClass& c : PalletClasses()) {
+    const int n = counts.*c.count;
+    if (n <= 0) continue;
+    const auto row = rowOfKind(QString::fromLatin1(c.kind));
+    if (!row) return {std::nullopt, QString::fromLatin1(c.missingMessage)};
+    const double rate = c.large && provinceRates ? row->provinceRate : row->capitalRate;
+    freight += n * (row->fixed ? rate : WeightAmount(rate, chargeableWeight));
+  }
+  return {freight, {}};
+}
+
+double PalletNetworkCharge(double freight, double nonStopPercent, const QString& category, double discountPercent,
+                           const ShipmentExtras& extras) {
+  if (nonStopPercent > 0 && category == QStringLiteral("NON STOP")) freight += freight * 0.01 * nonStopPercent;
+  if (discountPercent > 0) freight -= discountPercent * (freight * 0.01);
+  return core::RoundTo2Decimals(extras.phone + freight + extras.floor + extras.other);
+}
+
+IbroscaGroup IbroscaGroupOf(const QString& sender, const std::vector<std::pair<int, QString>>& groups) {
+  for (const IbroscaGroup wanted :
+       {IbroscaGroup::HigherPerWeight, IbroscaGroup::LowerPerWeight, IbroscaGroup::PerPallet})
+    for (const auto& [group, name] : groups)
+      if (group == static_cast<int>(wanted) && name == sender) return wanted;
+  return IbroscaGroup::None;
+}
+
+double IbroscaPalletRate(int pallets) {
+  if (pallets <= 0) return 0;
+  if (pallets <= 5) return 21.00;
+  if (pallets <= 12) return 17.00;
+  return 15.00;
+}
+
+std::optional<double> IbroscaCharge(IbroscaGroup group, double chargeableWeight, int pallets) {
+  switch (group) {
+    case IbroscaGroup::HigherPerWeight: return core::RoundTo2Decimals(chargeableWeight * 0.01 * 5.00);
+    case IbroscaGroup::LowerPerWeight: return core::RoundTo2Decimals(chargeableWeight * 0.01 * 3.00);
+    case IbroscaGroup::PerPallet: return core::RoundTo2Decimals(IbroscaPalletRate(pallets) * pallets);
+    case IbroscaGroup::None: break;
+  }
+  return std::nullopt;
+}
+
+double SobrentaCharge(double parcels, double furtherUnits, const TariffRates& row) {
+  return (parcels > 0 ? parcels * row.capitalRate : 0) + (furtherUnits > 0 ? furtherUnits * row.provinceRate : 0);
+}
+
+double UlvastraCharge(double declaredFigure, double percent) {
+  return core::RoundTo2Decimals(declaredFigure * 0.01 * percent);
+}
+
+double ParcelCharge(double parcels, const TariffRates& row) { return parcels > 0 ? parcels * row.capitalRate : 0; }
+
+int DeclaredFigureBand(double declaredFigure) { return static_cast<int>(std::trunc(declaredFigure)); }
+
+double FalcrinaWeight(double weight) { return RoundWeightToStep(weight, 10); }
+
+double FalcrinaRate(double typedRate, const std::optional<TariffRates>& row, const QString& destinationCode) {
+  if (typedRate > 0) return typedRate;
+  if (!row) return 0;
+  const QString code = destinationCode.toUpper();
+  return code.isEmpty() || code == QStringLiteral("C") ? row->capitalRate : row->provinceRate;
+}
+
+double FalcrinaCharge(double weight, double rate) { return FalcrinaWeight(weight) * rate; }
+
+}  // namespace shipments

@@ -1,0 +1,124 @@
+#pragma once
+// The shipment charge rules as plain functions of plain values, without a
+// window or an archive: the standard tariff rule, the floor-delivery
+// charge, the pallet-network rule and the rules of the six customers with
+// a calculator of their own. The weight and the tariff row come from
+// shipments/TariffRule.h (ChargeableWeight, FindTariffRow); the row-level
+// pricing that reads them is shipments/PricingRows.h.
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace shipments {
+
+// Freight term 5 ("Conto servizio"): the shipment bears no freight, only its
+// extra charges are billed.
+inline constexpr int kServiceAccountTerm = 5;
+
+// The three extra charges a shipment carries besides its freight.
+struct ShipmentExtras {
+  double phone = 0;   // SpeseTelefoniche
+  double floor = 0;   // Consegna_Piani
+  double other = 0;   // Altre_Spese
+  // The three added up, not rounded: the charge of a term-5 shipment.
+  double sum() const { return phone + floor + other; }
+};
+
+// The columns of a tariff row the charge rules read.
+struct TariffRates {
+  bool fixed = false;         // Fisso: the rate is the freight itself
+  double capitalRate = 0;     // Tariffa
+  double provinceRate = 0;    // ProvinciaTariffa
+};
+
+// The band value of a chargeable weight: its whole kilograms.
+int WeightBand(double chargeableWeight);
+
+// The freight of the standard rule: the rate for the destination kind
+// (Tariffa for "C", ProvinciaTariffa otherwise), itself when fixed or per
+// 100 kg of the chargeable weight, then doubled from 4 loading metres up
+// or raised by half from 3.
+double StandardFreight(const TariffRates& row, const QString& destinationCode, double chargeableWeight,
+                       double loadingMetres);
+
+// ImportoCompetenze of the standard rule: the extras and the freight, to
+// cents.
+double StandardCharge(const TariffRates& row, const QString& destinationCode, double chargeableWeight,
+                      double loadingMetres, const ShipmentExtras& extras);
+
+// ---- pallet network ----
+
+// The six pallet counts of a shipment (numMini .. numMega).
+struct PalletCounts {
+  int mini = 0, quarter = 0, medium = 0, light = 0, full = 0, mega = 0;
+  int total() const { return mini + quarter + medium + light + full + mega; }
+  // Medium, light, full and mega.
+  int large() const { return medium + light + full + mega; }
+};
+
+// One size class: its count field, the Tipologia of its tariff rows, the
+// message when it has none, and whether it is a large class.
+struct PalletClass {
+  const char* countField;
+  const char* kind;
+  const char* missingMessage;
+  bool large;
+  int PalletCounts::*count;
+};
+// The classes in the order they are priced.
+const std::array<PalletClass, 6>& PalletClasses();
+
+// The tariff row of a Tipologia (province, then "ZZ"), none when missing.
+using TariffByKind = std::function<std::optional<TariffRates>(const QString& kind)>;
+
+// The freight of the pallets, or the message of the first class (or of the
+// shipment's own kind for a single pallet) without a row.
+struct PalletFreight {
+  std::optional<double> freight;
+  QString missingMessage;
+};
+PalletFreight PalletNetworkFreight(const PalletCounts& counts, const QString& shipmentKind, double chargeableWeight,
+                                   const TariffByKind& rowOfKind);
+
+// ImportoCompetenze of the pallet network: the freight with the non-stop
+// surcharge (category exactly "NON STOP"), then less the external
+// customer's discount, plus the extras, to cents.
+double PalletNetworkCharge(double freight, double nonStopPercent, const QString& category, double discountPercent,
+                           const ShipmentExtras& extras);
+
+// ---- the per-customer calculators ----
+
+// The Ibrosca sender groups, as IbroscaSenderGroups.Gruppo holds them.
+enum class IbroscaGroup { None = 0, HigherPerWeight = 1, LowerPerWeight = 2, PerPallet = 3 };
+// The group of a sender among (group, sender name) pairs: exact comparison,
+// the per-weight groups before the per-pallet one.
+IbroscaGroup IbroscaGroupOf(const QString& sender, const std::vector<std::pair<int, QString>>& groups);
+// The rate per pallet: 21.00 up to 5, 17.00 up to 12, 15.00 above, 0 for
+// no pallets.
+double IbroscaPalletRate(int pallets);
+// The Ibrosca charge by group, to cents; none for a sender in no group.
+std::optional<double> IbroscaCharge(IbroscaGroup group, double chargeableWeight, int pallets);
+
+// Sobrenta: parcels x Tariffa + further units x ProvinciaTariffa, each only
+// when positive; not rounded.
+double SobrentaCharge(double parcels, double furtherUnits, const TariffRates& row);
+// Ulvastra: the declared figure x the customer's percentage, to cents.
+double UlvastraCharge(double declaredFigure, double percent);
+// Zembrotta and Dolvera: parcels x Tariffa when there are parcels, else 0.
+double ParcelCharge(double parcels, const TariffRates& row);
+// The band value of Zembrotta's declared figure: its integer part.
+int DeclaredFigureBand(double declaredFigure);
+// Falcrina: the weight rounded up to the next 10 kg.
+double FalcrinaWeight(double weight);
+// Falcrina's rate per kilogram: the typed rate when positive, else the
+// row's Tariffa for a destination code empty or "C" (any case) and its
+// ProvinciaTariffa otherwise, 0 without a row.
+double FalcrinaRate(double typedRate, const std::optional<TariffRates>& row, const QString& destinationCode);
+// Falcrina's charge: the stepped weight x the rate, not rounded.
+double FalcrinaCharge(double weight, double rate);
+
+}  // namespace shipments
