@@ -84,6 +84,8 @@ TfrmGrigliaDistinteUscita::TfrmGrigliaDistinteUscita() : MasterListForm(runsSetu
   Edit3 = boxes.lineEdit("Edit3", "Autista");
   maskDaData = boxes.dateEdit("maskDaData", "Dalla Data");
   maskAData = boxes.dateEdit("maskAData", "alla Data");
+  for (QLineEdit* date : {static_cast<QLineEdit*>(maskDaData), static_cast<QLineEdit*>(maskAData)})
+    date->setMinimumWidth(90);
   btnResetFiltri = boxes.button("btnResetFiltri", "Azzera Filtri");
   btnCerca = boxes.button("btnCerca", "Cerca");
   btnRequery = ui.button("btnRequery", "REquery");

@@ -173,14 +173,19 @@ TEST_F(MainWindowFixture, HasTheNineTabsInOrderWithTheirIcons) {
   EXPECT_FALSE(Form1->Button2->isVisible());
 }
 
-// A range in the historic tab's date boxes, as the historic buttons need.
-void typeHistoricRange(const QString& from, const QString& to) {
-  Form1->maskDa->setText(from);
-  Form1->maskA->setText(to);
-}
+// A range in the historic tab's date boxes, as the historic buttons need,
+// emptied again at the end of the test (the main window outlives it).
+struct HistoricRangeTyped {
+  HistoricRangeTyped(const QString& from, const QString& to) { type(from, to); }
+  ~HistoricRangeTyped() { type(QString(), QString()); }
+  static void type(const QString& from, const QString& to) {
+    Form1->maskDa->setText(from);
+    Form1->maskA->setText(to);
+  }
+};
 
 TEST_F(MainWindowFixture, EveryWindowButtonOpensItsWindowModallyOrModelessly) {
-  typeHistoricRange(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
   for (const WindowCase& c : kWindowButtons) {
     SCOPED_TRACE(c.button);
     auto* button = driver->find<QToolButton>(text(c.button));
@@ -206,7 +211,7 @@ TEST_F(MainWindowFixture, EveryWindowButtonOpensItsWindowModallyOrModelessly) {
 // form instance of every linked library is created, and no launcher button
 // may show the placeholder in place of one of them.
 TEST_F(MainWindowFixture, NoButtonShowsThePlaceholderForAWindowTheProgramHas) {
-  typeHistoricRange(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
   QStringList existing;
   for (forms::Form* form : forms::createEveryForm())
     if (form != frmNonDisponibile.get()) existing << form->objectName();
@@ -530,11 +535,10 @@ TEST_F(MainWindowOnArchive, HistoricDeliveryRunsOpenTheRealListOnTheRangeAndPutT
   archive::Query* q = form_DB->TableDistinteUscita;
   const QString designed = q->sqlText();
 
-  typeHistoricRange(QString(), QString());
   EXPECT_TRUE(clickModal(tabStorico, QStringLiteral("btnStoricoDistinteUscita")).isEmpty());
   EXPECT_EQ(prompter.lastText(), QStringLiteral("Attenzione E' necessario definire la data di inizio..."));
 
-  typeHistoricRange(QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
+  const HistoricRangeTyped range(QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
   QStringList codes;
   bool historic = false;
   const Shown shown = clickModalShown(tabStorico, QStringLiteral("btnStoricoDistinteUscita"), [&] {
