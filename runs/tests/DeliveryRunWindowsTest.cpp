@@ -4,6 +4,7 @@
 #include "runs/DeliveryRunOrdering.h"
 #include "runs/DeliveryRunRules.h"
 #include "runs/tests/RunsFixture.h"
+#include "shell/masterdata/Launcher.h"
 #include "shipments/SelectionSearches.h"
 
 #include <QDate>
@@ -301,6 +302,40 @@ TEST_F(RunWindowsTest, TheRowNumberDialogTakesDigitsOnlyAndRefusesAnEmptyNumber)
     d.triggerMenu(u"PopupMenu1"_s, u"CambiaNumeroRiga1"_s);
   });
   EXPECT_EQ(rowNumber(run, s).toInt(), 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunWindowsTest, SideButtonsOpenTheMasterRecordOnTheRunsRowAndModificaTheShipment) {
+  exec(u"INSERT INTO Personale (Personale) VALUES ('Aldo')"_s);
+  exec(u"INSERT INTO Personale (Personale) VALUES ('Bruno')"_s);
+  const int bruno = lastId();
+  form_DB->TablePersonale->requery();
+  const int run = addRun(u"V"_s);
+  exec(u"update DistinteUscita set Personale_ID = %1, Autista = 'Bruno' where Id = %2"_s.arg(bruno).arg(run));
+  addRow(run, addShipment(u"S"_s), u"1"_s);
+  QStringList opened;
+  QString staffShown;
+  for (const QString& name : {u"frmPersonaleDettaglio"_s, u"frmGrigliaPersonale.Aggiungi"_s})
+    shell::RegisterWindow(name, [&, name](shell::ShowMode) {
+      opened << name;
+      staffShown = form_DB->TablePersonale->fieldByName(u"Personale"_s).asString();
+    });
+  openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+    d.click(u"SpeedButton1"_s);
+    d.click(u"SpeedButton5"_s);
+    goToRows(editor);
+    modals.then([](forms::Form& f) { f.close(); });
+    d.click(u"SpeedButton15"_s);
+  });
+  EXPECT_EQ(opened, (QStringList{u"frmPersonaleDettaglio"_s, u"frmGrigliaPersonale.Aggiungi"_s}));
+  EXPECT_EQ(staffShown, u"Bruno"_s);
+  EXPECT_EQ(modals.shown(), (QStringList{u"frmModificaDistinteUscita"_s, u"frmModificaSpedizioni"_s}));
+  // The openers captured this test's locals.
+  for (const QString& name : {u"frmPersonaleDettaglio"_s, u"frmGrigliaPersonale.Aggiungi"_s})
+    shell::RegisterWindow(name, [](shell::ShowMode) {});
 }
 
 }  // namespace
