@@ -6,6 +6,7 @@
 #include "runs/tests/RunsFixture.h"
 #include "shell/masterdata/Launcher.h"
 #include "shipments/SelectionSearches.h"
+#include "shipments/ShipmentState.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -336,6 +337,28 @@ TEST_F(RunWindowsTest, SideButtonsOpenTheMasterRecordOnTheRunsRowAndModificaTheS
   // The openers captured this test's locals.
   for (const QString& name : {u"frmPersonaleDettaglio"_s, u"frmGrigliaPersonale.Aggiungi"_s})
     shell::RegisterWindow(name, [](shell::ShowMode) {});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunWindowsTest, ClosingFromTheListAsksThenClosesAndPricesTheHoldThroughTheStorageForm) {
+  const int run = addRun(u"H"_s, u"3/3/2024"_s, u"3/4/2024"_s);
+  const int s = addShipment(u"S"_s);
+  addRow(run, s, u"1"_s);
+  const int hold = addHold(s, 1);
+  form_DB->TableDistinteUscita->requery();
+  ASSERT_TRUE(form_DB->TableDistinteUscita->locate(u"Id"_s, run));
+  prompter.answerYes();
+  runs::frmGrigliaDistinteUscita->Chiudilaspedizioniperladistinta1Click();
+  EXPECT_EQ(prompter.messages().front().text, u"Sei sicuro di voler chiudere le spedizioni ?"_s);
+  // The day charge ran unattended: no date checks, its own tariff message.
+  EXPECT_EQ(prompter.lastText(), u"Tariffa non presente !"_s);
+  EXPECT_TRUE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(hold)).toBool());
+  EXPECT_EQ(shipmentField(s, u"StatoConsegna"_s).toString(), u"Consegnato"_s);
+  EXPECT_FALSE(shipments::StorageBatchCalculation);
+  EXPECT_EQ(form_DB->TableSpedizioni->recordCount(), 1) << "the row view reloaded";
 }
 
 }  // namespace
