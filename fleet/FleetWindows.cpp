@@ -11,6 +11,7 @@
 #include "fleet/StaffTypes.h"
 #include "fleet/Tanks.h"
 #include "fleet/VehicleList.h"
+#include "fleet/VehicleRecord.h"
 #include "fleet/VehicleTypes.h"
 #include "platform/archive/Archive.h"
 
@@ -71,6 +72,19 @@ void RegisterWindows() {
   shell::RegisterWindow(QStringLiteral("frmVeicoli"), [](shell::ShowMode) { OpenTypeList(*frmVeicoli, true, false); });
   shell::RegisterWindow(QStringLiteral("frmGrigliaTipologiaCostiVetture"),
                         [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologiaCostiVetture, true, false); });
+  // The delivery-run editor's side buttons: a list's "Aggiungi" ("<list>.Aggiungi")
+  // and the record forms on the row the caller has made current.
+  shell::RegisterWindow(QStringLiteral("frmVetture.Aggiungi"), [](shell::ShowMode) { frmVetture->spdInserisciClick(); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaPersonale.Aggiungi"),
+                        [](shell::ShowMode) { frmGrigliaPersonale->spdInserisciClick(); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaPadroncini.Aggiungi"),
+                        [](shell::ShowMode) { frmGrigliaPadroncini->spdInserisciClick(); });
+  shell::RegisterForm(QStringLiteral("frmVettureDettaglio"), frmVettureDettaglio);
+  shell::RegisterWindow(QStringLiteral("frmPadronciniDettaglio"), [](shell::ShowMode) {
+    frmPadronciniDettaglio->PageControl1->setCurrentIndex(0);
+    frmPadronciniDettaglio->showModal();
+    frmPadronciniDettaglio->PageControl1->setCurrentIndex(0);
+  });
 }
 
 }  // namespace fleet

@@ -139,6 +139,8 @@ class TForm1 : public forms::Form {
   void btnZoneClick();
   // Attività.
   void btnAttivitaDistinteUscitaClick();
+  // The delivery runs of the range in maskDa and maskA, historic ones included.
+  void btnStoricoDistinteUscitaClick();
   void btnAttivitaPrimaNotaClick();
   void btnAttivitaOpzioniClick();
   void btnAttivitaClientiClick();

@@ -334,8 +334,7 @@ void TForm1::buildStorico(forms::Builder page) {
   altro.add(u"btnStoricoPrimaNota"_s, u"Prima Nota"_s,
             opens(u"la prima nota del periodo"_s), historic(u"Form5"_s));
   altro.add(u"btnStoricoDistinteUscita"_s, u"Distinte di Uscita"_s,
-            opens(u"le distinte di uscita del periodo"_s),
-            historic(u"frmGrigliaDistinteUscita"_s));
+            opens(u"le distinte di uscita del periodo"_s), [this] { btnStoricoDistinteUscitaClick(); });
   altro.add(u"btnStoricoRicercheVeloci"_s, u"Ricerche Veloci"_s,
             opens(u"la ricerca veloce sul periodo"_s),
             historic(u"frmGrigliaRicercheVeloci"_s));

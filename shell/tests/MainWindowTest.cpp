@@ -173,7 +173,19 @@ TEST_F(MainWindowFixture, HasTheNineTabsInOrderWithTheirIcons) {
   EXPECT_FALSE(Form1->Button2->isVisible());
 }
 
+// A range in the historic tab's date boxes, as the historic buttons need,
+// emptied again at the end of the test (the main window outlives it).
+struct HistoricRangeTyped {
+  HistoricRangeTyped(const QString& from, const QString& to) { type(from, to); }
+  ~HistoricRangeTyped() { type(QString(), QString()); }
+  static void type(const QString& from, const QString& to) {
+    Form1->maskDa->setText(from);
+    Form1->maskA->setText(to);
+  }
+};
+
 TEST_F(MainWindowFixture, EveryWindowButtonOpensItsWindowModallyOrModelessly) {
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
   for (const WindowCase& c : kWindowButtons) {
     SCOPED_TRACE(c.button);
     auto* button = driver->find<QToolButton>(text(c.button));
@@ -199,6 +211,7 @@ TEST_F(MainWindowFixture, EveryWindowButtonOpensItsWindowModallyOrModelessly) {
 // form instance of every linked library is created, and no launcher button
 // may show the placeholder in place of one of them.
 TEST_F(MainWindowFixture, NoButtonShowsThePlaceholderForAWindowTheProgramHas) {
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
   QStringList existing;
   for (forms::Form* form : forms::createEveryForm())
     if (form != frmNonDisponibile.get()) existing << form->objectName();
@@ -227,11 +240,13 @@ TEST_F(MainWindowFixture, NoButtonShowsThePlaceholderForAWindowTheProgramHas) {
 // The buttons whose windows the subsystems have built open them, never the
 // placeholder.
 TEST_F(MainWindowFixture, ButtonsOfBuiltWindowsOpenTheRealWindows) {
-  const char* const built[] = {"btnCisterne", "btnCarburanti", "btnRifornimenti", "btnMarche", "btnVetture",
-                               "btnPadroncini", "btnPersonale"};
-  for (const char* button : built) {
+  const std::pair<int, const char*> built[] = {
+      {tabArchivio, "btnCisterne"}, {tabArchivio, "btnCarburanti"}, {tabArchivio, "btnRifornimenti"},
+      {tabArchivio, "btnMarche"},   {tabArchivio, "btnVetture"},    {tabArchivio, "btnPadroncini"},
+      {tabArchivio, "btnPersonale"}, {tabAttivita, "btnAttivitaDistinteUscita"}};
+  for (const auto& [tab, button] : built) {
     SCOPED_TRACE(button);
-    const Shown shown = clickModalShown(tabArchivio, QString::fromLatin1(button));
+    const Shown shown = clickModalShown(tab, QString::fromLatin1(button));
     EXPECT_FALSE(shown.window.isEmpty());
     EXPECT_FALSE(shown.placeholder);
     hideOpenWindows();
@@ -260,10 +275,10 @@ TEST_F(MainWindowFixture, CustomerAndSupplierButtonsOpenTheRealLists) {
 
 TEST_F(MainWindowFixture, ThePlaceholderSaysTheFunctionIsNotYetAvailable) {
   QString shown;
-  clickModal(tabAttivita, QStringLiteral("btnAttivitaDistinteUscita"), [&] {
+  clickModal(tabScadenziario, QStringLiteral("btnScadenziarioScadenzeClienti"), [&] {
     shown = frmNonDisponibile->Label1->text() + u'|' + frmNonDisponibile->Label2->text();
   });
-  EXPECT_EQ(shown, QStringLiteral("Questa funzione non è ancora disponibile|Distinte di uscita"));
+  EXPECT_EQ(shown, QStringLiteral("Questa funzione non è ancora disponibile|Scadenze"));
   clickModal(tabDocFornitori, QStringLiteral("btnImportaXml"), [&] {
     shown = frmNonDisponibile->caption() + u'|' + frmNonDisponibile->Label2->text();
   });
@@ -511,4 +526,30 @@ TEST_F(MainWindowOnArchive, LavoraInReteMovesToTheChosenArchiveAndShowsItsPath) 
   // The refresh reopened the shared queries on the chosen archive.
   EXPECT_TRUE(form_DB->Table12->active());
   EXPECT_EQ(core::CompanyName, QStringLiteral("Seconda"));
+}
+
+TEST_F(MainWindowOnArchive, HistoricDeliveryRunsOpenTheRealListOnTheRangeAndPutTheQueryBack) {
+  connection().execute(QStringLiteral("INSERT INTO DistinteUscita (Codice, Data, Storico) VALUES ('vecchia', #11/30/2023#, true)"));
+  connection().execute(QStringLiteral("INSERT INTO DistinteUscita (Codice, Data, Storico) VALUES ('dicembre', #12/15/2023 10:00:00#, true)"));
+  connection().execute(QStringLiteral("INSERT INTO DistinteUscita (Codice, Data, Storico) VALUES ('gennaio', #1/31/2024 18:00:00#, false)"));
+  archive::Query* q = form_DB->TableDistinteUscita;
+  const QString designed = q->sqlText();
+
+  EXPECT_TRUE(clickModal(tabStorico, QStringLiteral("btnStoricoDistinteUscita")).isEmpty());
+  EXPECT_EQ(prompter.lastText(), QStringLiteral("Attenzione E' necessario definire la data di inizio..."));
+
+  const HistoricRangeTyped range(QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
+  QStringList codes;
+  bool historic = false;
+  const Shown shown = clickModalShown(tabStorico, QStringLiteral("btnStoricoDistinteUscita"), [&] {
+    historic = core::HistoricView;
+    for (q->first(); !q->eof(); q->next()) codes << q->fieldByName(QStringLiteral("Codice")).asString();
+  });
+  EXPECT_FALSE(shown.placeholder);
+  EXPECT_EQ(shown.window, QStringLiteral("frmGrigliaDistinteUscita"));
+  EXPECT_TRUE(historic);
+  EXPECT_EQ(codes, (QStringList{QStringLiteral("gennaio"), QStringLiteral("dicembre")}));
+  EXPECT_FALSE(core::HistoricView);
+  EXPECT_EQ(q->sqlText(), designed);
+  EXPECT_TRUE(core::HistoricWhere.isEmpty());
 }

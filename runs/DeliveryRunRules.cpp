@@ -1,0 +1,317 @@
+#include "runs/DeliveryRunRules.h"
+
+#include "core/TextUtils.h"
+#include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
+
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace runs {
+
+namespace {
+
+// A private query with its parameters, open.
+struct Rows {
+  archive::Query q;
+  Rows(archive::Connection& c, const QString& sql, const QVariantList& params = {}) : q(&c) {
+    q.setSql(sql);
+    for (const QVariant& p : params) q.addParameter(p);
+    q.open();
+  }
+};
+
+int run(archive::Connection& c, const QString& sql, const QVariantList& params = {}) {
+  archive::Command cmd(c);
+  cmd.setCommandText(sql);
+  for (const QVariant& p : params) cmd.addParameter(p);
+  return cmd.execute();
+}
+
+QVariant nullable(const QVariant& v) { return v.isNull() ? QVariant() : v; }
+
+bool onRun(archive::Connection& c, int runId, int shipmentId) {
+  Rows r(c, u"select Id from DistinteUscita_Righe where Distinta_id = ? and Spedizione_id = ?"_s, {runId, shipmentId});
+  return !r.q.isEmpty();
+}
+
+void insertRow(archive::Connection& c, int runId, int shipmentId, const QVariant& number) {
+  run(c, u"insert into DistinteUscita_Righe (Distinta_id, Spedizione_id, NumeroRiga) values (?, ?, ?)"_s,
+      {runId, shipmentId, number});
+}
+
+void setLastRunFields(archive::Connection& c, int shipmentId, const QVariant& runId, const QVariant& label) {
+  run(c, u"update Spedizioni set UltimaDistinta_id = ?, DescrizioneUltimaDistinta = ? where Id = ?"_s,
+      {runId, label, shipmentId});
+}
+
+QList<int> ids(archive::Query& q, const QString& field) {
+  QList<int> out;
+  for (q.first(); !q.eof(); q.next()) out << q.fieldByName(field).asInteger();
+  return out;
+}
+
+std::optional<double> coordinate(const QString& text) {
+  return regional::parseNumberStrict(core::ReplaceAll(text.trimmed(), u"."_s, u","_s));
+}
+
+double radians(double degrees) { return degrees * 3.141592653589793 * (1.0 / 180.0); }
+
+}  // namespace
+
+QString LastRunLabel(const QDateTime& data, const QString& codice) {
+  return regional::formatDateTime(data) + u" - Codice:"_s + codice;
+}
+
+void SetLastRun(archive::Connection& connection, int shipmentId, int runId) {
+  Rows r(connection, u"select Data, Codice from DistinteUscita where Id = ?"_s, {runId});
+  const QString label = r.q.isEmpty() ? QString()
+                                      : LastRunLabel(r.q.fieldByName(u"Data"_s).asDateTime(),
+                                                     r.q.fieldByName(u"Codice"_s).asString());
+  setLastRunFields(connection, shipmentId, runId, label);
+}
+
+void RecomputeLastRun(archive::Connection& connection, int shipmentId) {
+  Rows r(connection,
+         u"SELECT DistinteUscita.Id, DistinteUscita.Data, DistinteUscita.Codice FROM DistinteUscita_Righe "
+         "INNER JOIN DistinteUscita ON DistinteUscita_Righe.Distinta_id = DistinteUscita.Id "
+         "WHERE DistinteUscita_Righe.Spedizione_id = ? ORDER BY DistinteUscita.Data DESC, DistinteUscita.Id"_s,
+         {shipmentId});
+  if (r.q.isEmpty()) {
+    setLastRunFields(connection, shipmentId, QVariant(), QVariant());
+    return;
+  }
+  setLastRunFields(connection, shipmentId, r.q.fieldByName(u"Id"_s).asInteger(),
+                   LastRunLabel(r.q.fieldByName(u"Data"_s).asDateTime(), r.q.fieldByName(u"Codice"_s).asString()));
+}
+
+RunTotals ComputeRunTotals(archive::Connection& connection, int runId) {
+  Rows r(connection,
+         u"SELECT sum(Spedizioni.Colli) as TotaleColli, sum(Spedizioni.Peso) as TotalePeso, "
+         "sum(Spedizioni.ImportoContrassegno) as TotaleContrassegno, sum(Spedizioni.ImportoCompetenze) as "
+         "TotaleCompetenze FROM DistinteUscita_Righe INNER JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = "
+         "Spedizioni.id where DistinteUscita_Righe.Distinta_id = ?"_s,
+         {runId});
+  if (r.q.isEmpty()) return {};
+  return {nullable(r.q.fieldByName(u"TotaleColli"_s).value()), nullable(r.q.fieldByName(u"TotalePeso"_s).value()),
+          nullable(r.q.fieldByName(u"TotaleContrassegno"_s).value()),
+          nullable(r.q.fieldByName(u"TotaleCompetenze"_s).value())};
+}
+
+int AddSelectionToRun(archive::Connection& connection, int runId, const QList<int>& shipmentIds) {
+  archive::TransactionGuard guard(connection);
+  int counter = 0, inserted = 0;
+  for (int id : shipmentIds) {
+    ++counter;
+    if (onRun(connection, runId, id)) continue;
+    insertRow(connection, runId, id, counter);
+    SetLastRun(connection, id, runId);
+    ++inserted;
+  }
+  guard.commit();
+  return inserted;
+}
+
+int AddCodeToRun(archive::Connection& connection, int runId, const QString& code) {
+  archive::TransactionGuard guard(connection);
+  Rows r(connection,
+         u"select Id from Spedizioni where Codice = ? and (Chiusa = false or Chiusa is null) and "
+         "(UltimaDistinta_id is null or UltimaDistinta_id <> ?) order by Id"_s,
+         {code, runId});
+  if (r.q.isEmpty()) return 0;
+  const int id = r.q.fieldByName(u"Id"_s).asInteger();
+  if (!onRun(connection, runId, id)) insertRow(connection, runId, id, QVariant());
+  SetLastRun(connection, id, runId);
+  guard.commit();
+  return id;
+}
+
+int AddZoneToRun(archive::Connection& connection, int runId, int zoneId) {
+  if (zoneId < 1) return 0;
+  archive::TransactionGuard guard(connection);
+  Rows postcodes(connection, u"SELECT Cap, Comune from ZoneCap WHERE Zona_Id = ? order by Id"_s, {zoneId});
+  int counter = 0;
+  for (postcodes.q.first(); !postcodes.q.eof(); postcodes.q.next()) {
+    QString sql = u"select Id from Spedizioni where StatoConsegna_id = 3 and (Chiusa = false or Chiusa is null)"_s;
+    QVariantList params;
+    const QString cap = postcodes.q.fieldByName(u"Cap"_s).asString();
+    const QString town = postcodes.q.fieldByName(u"Comune"_s).asString();
+    if (!cap.isEmpty()) {
+      sql += u" and DestinatarioCap = ?"_s;
+      params << cap;
+    }
+    if (!town.isEmpty()) {
+      sql += u" and DestinatarioComune = ?"_s;
+      params << town;
+    }
+    Rows shipments(connection, sql + u" order by Id"_s, params);
+    for (int id : ids(shipments.q, u"Id"_s)) {
+      if (!onRun(connection, runId, id)) insertRow(connection, runId, id, ++counter);
+      SetLastRun(connection, id, runId);
+    }
+  }
+  guard.commit();
+  return counter;
+}
+
+void RemoveRunRow(archive::Connection& connection, int rowId) {
+  archive::TransactionGuard guard(connection);
+  Rows r(connection, u"select Spedizione_id from DistinteUscita_Righe where Id = ?"_s, {rowId});
+  if (!r.q.isEmpty()) {
+    const int shipment = r.q.fieldByName(u"Spedizione_id"_s).asInteger();
+    run(connection, u"delete from DistinteUscita_Righe where Id = ?"_s, {rowId});
+    RecomputeLastRun(connection, shipment);
+  }
+  guard.commit();
+}
+
+void DeleteRunRows(archive::Connection& connection, int runId) {
+  archive::TransactionGuard guard(connection);
+  Rows r(connection,
+         u"select Id from Spedizioni where UltimaDistinta_id = ? or Id in (select Spedizione_id from "
+         "DistinteUscita_Righe where Distinta_id = ?)"_s,
+         {runId, runId});
+  const QList<int> shipments = ids(r.q, u"Id"_s);
+  run(connection, u"delete from DistinteUscita_Righe where Distinta_id = ?"_s, {runId});
+  for (int id : shipments) {
+    Rows last(connection, u"select UltimaDistinta_id from Spedizioni where Id = ?"_s, {id});
+    if (last.q.fieldByName(u"UltimaDistinta_id"_s).asInteger() == runId) RecomputeLastRun(connection, id);
+  }
+  guard.commit();
+}
+
+void CloseRunShipments(archive::Connection& connection, int runId, const HoldPricer& priceHold) {
+  archive::TransactionGuard guard(connection);
+  Rows head(connection, u"select DataInizioConsegne from DistinteUscita where Id = ?"_s, {runId});
+  if (head.q.isEmpty()) return;
+  const QVariant start = head.q.fieldByName(u"DataInizioConsegne"_s).value();
+  run(connection,
+      u"update Spedizioni set StatoConsegna_id = 1, StatoConsegna = 'Consegnato', Chiusa = true, DataConsegna = ? "
+      "where (Reso = false or Reso is null) and Id in (select Spedizione_id from DistinteUscita_Righe where "
+      "Distinta_id = ?)"_s,
+      {start, runId});
+  Rows rows(connection,
+            u"select Spedizioni.Id, Spedizioni.Reso from DistinteUscita_Righe INNER JOIN Spedizioni ON "
+            "DistinteUscita_Righe.Spedizione_id = Spedizioni.Id where DistinteUscita_Righe.Distinta_id = ? "
+            "order by DistinteUscita_Righe.NumeroRiga, DistinteUscita_Righe.Id"_s,
+            {runId});
+  for (rows.q.first(); !rows.q.eof(); rows.q.next()) {
+    const int shipment = rows.q.fieldByName(u"Id"_s).asInteger();
+    Rows later(connection,
+               u"SELECT DistinteUscita_Righe.Spedizione_id FROM DistinteUscita_Righe INNER JOIN DistinteUscita ON "
+               "DistinteUscita_Righe.Distinta_id = DistinteUscita.Id where (DistinteUscita.Chiusa = false or "
+               "DistinteUscita.Chiusa is null) and DistinteUscita_Righe.Spedizione_id = ? and "
+               "DistinteUscita.DataInizioConsegne > ?"_s,
+               {shipment, start});
+    if (!later.q.isEmpty()) {
+      run(connection,
+          u"update Spedizioni set Chiusa = false, StatoConsegna = 'Da Consegnare', StatoConsegna_id = 3 where Id = ?"_s,
+          {shipment});
+      continue;
+    }
+    if (rows.q.fieldByName(u"Reso"_s).asBoolean()) continue;
+    Rows hold(connection,
+              u"select Id from Giacenze where Spedizione_id = ? and (Chiusa = false or Chiusa is null) "
+              "order by Codice desc, Id desc"_s,
+              {shipment});
+    if (hold.q.isEmpty()) continue;
+    const int holdId = hold.q.fieldByName(u"Id"_s).asInteger();
+    run(connection, u"update Giacenze set Chiusa = true, DataFine = ? where Id = ?"_s, {start, holdId});
+    if (priceHold) priceHold(holdId);
+  }
+  guard.commit();
+}
+
+double HaversineDistance(const QString& latitude1, const QString& latitude2, const QString& longitude1,
+                         const QString& longitude2) {
+  const double lat1 = coordinate(latitude1).value_or(NAN), lat2 = coordinate(latitude2).value_or(NAN);
+  const double lon1 = coordinate(longitude1).value_or(NAN), lon2 = coordinate(longitude2).value_or(NAN);
+  const double phi1 = radians(lat1), phi2 = radians(lat2);
+  const double dPhi = radians(lat2 - lat1), dLambda = radians(lon2 - lon1);
+  const double a = std::pow(std::sin(dPhi / 2), 2) + std::cos(phi1) * std::cos(phi2) * std::pow(std::sin(dLambda / 2), 2);
+  const double c = 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
+  return 6371000.0 * c;
+}
+
+bool OrderRunByDistance(archive::Connection& connection, int runId, int startTownId, const QString& computerName) {
+  Rows start(connection, u"select Latitudine, Longitudine from Comuni where Id = ?"_s, {startTownId});
+  if (start.q.isEmpty() || start.q.fieldByName(u"Latitudine"_s).isNull() ||
+      start.q.fieldByName(u"Longitudine"_s).isNull())
+    return false;
+  const QString startLat = start.q.fieldByName(u"Latitudine"_s).asString();
+  const QString startLon = start.q.fieldByName(u"Longitudine"_s).asString();
+
+  archive::TransactionGuard guard(connection);
+  run(connection, u"delete from TempGeorganizza where NomeComputer = ?"_s, {computerName});
+  run(connection,
+      u"insert into TempGeorganizza (NomeComputer, Spedizione_Id, Comune, Cap, Provincia, Comune_Id, Passato, "
+      "Processato) select ?, Spedizioni.Id, Spedizioni.DestinatarioComune, Spedizioni.DestinatarioCap, "
+      "Spedizioni.DestinatarioProvincia, Spedizioni.DestinatarioComune_id, false, false from DistinteUscita_Righe "
+      "INNER JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = Spedizioni.Id where "
+      "DistinteUscita_Righe.Distinta_id = ? order by DistinteUscita_Righe.Id"_s,
+      {computerName, runId});
+  // Four look-up passes; a pass that matches several towns takes the lowest Comuni.Id.
+  const QString passes[] = {
+      u"select min(Comuni.Id) from Comuni where Comuni.Id = TempGeorganizza.Comune_Id"_s,
+      u"select min(Comuni.Id) from Comuni where Comuni.Provincia = TempGeorganizza.Provincia and "
+      "Comuni.Comune = TempGeorganizza.Comune"_s,
+      u"select min(Comuni.Id) from Comuni where Comuni.Cap = TempGeorganizza.Cap"_s,
+      u"select min(Comuni.Id) from IndirizziItalia INNER JOIN Comuni ON IndirizziItalia.Comune_Id = Comuni.Id "
+      "where IndirizziItalia.Cap = TempGeorganizza.Cap"_s,
+  };
+  for (const QString& match : passes) {
+    const QString town = u"("_s + match + u")"_s;
+    run(connection,
+        u"update TempGeorganizza set Passato = true, Latitudine = (select Latitudine from Comuni where Id = "_s + town +
+            u"), Longitudine = (select Longitudine from Comuni where Id = "_s + town +
+            u") where NomeComputer = ? and (Passato = false or Passato is null) and "_s + town + u" is not null"_s,
+        {computerName});
+  }
+  run(connection,
+      u"update TempGeorganizza set NumeroRiga = ?, Processato = true, Errore = 'Comune o cap non trovato' where "
+      "NomeComputer = ? and (Passato = false or Passato is null)"_s,
+      {kStopNotFound, computerName});
+  run(connection,
+      u"update TempGeorganizza set NumeroRiga = ?, Processato = true, Errore = 'Latitudine non presente nel Comune' "
+      "where NomeComputer = ? and Processato = false and Latitudine is null"_s,
+      {kStopWithoutLatitude, computerName});
+  run(connection,
+      u"update TempGeorganizza set NumeroRiga = ?, Processato = true, Errore = 'Longitudine non presente nel Comune' "
+      "where NomeComputer = ? and Processato = false and Longitudine is null"_s,
+      {kStopWithoutLongitude, computerName});
+
+  Rows stops(connection,
+             u"select Id, Latitudine, Longitudine from TempGeorganizza where NomeComputer = ? and Processato = false"_s,
+             {computerName});
+  for (stops.q.first(); !stops.q.eof(); stops.q.next())
+    run(connection, u"update TempGeorganizza set RifValIniziale = ? where Id = ?"_s,
+        {HaversineDistance(startLat, stops.q.fieldByName(u"Latitudine"_s).asString(), startLon,
+                           stops.q.fieldByName(u"Longitudine"_s).asString()),
+         stops.q.fieldByName(u"Id"_s).asInteger()});
+
+  Rows ordered(connection,
+               u"select Id from TempGeorganizza where NomeComputer = ? and Processato = false "
+               "order by RifValIniziale, Comune, Cap, Id"_s,
+               {computerName});
+  int counter = 0;
+  for (int id : ids(ordered.q, u"Id"_s))
+    run(connection, u"update TempGeorganizza set Processato = true, NumeroRiga = ? where Id = ?"_s, {++counter, id});
+
+  run(connection,
+      u"update DistinteUscita_Righe set NumeroRiga = (select max(TempGeorganizza.NumeroRiga) from TempGeorganizza "
+      "where TempGeorganizza.NomeComputer = ? and TempGeorganizza.Spedizione_Id = DistinteUscita_Righe.Spedizione_id) "
+      "where Distinta_id = ? and Spedizione_id in (select Spedizione_Id from TempGeorganizza where NomeComputer = ?)"_s,
+      {computerName, runId, computerName});
+  guard.commit();
+  return true;
+}
+
+QString RunDateCondition(const QString& typed, const QString& comparison) {
+  const QString text = typed.trimmed();
+  if (text.size() != 10 || !regional::parseDate(text)) return {};
+  return u"Data "_s + comparison + u" #"_s + text + u"#"_s;
+}
+
+}  // namespace runs

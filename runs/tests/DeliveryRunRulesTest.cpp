@@ -1,0 +1,241 @@
+#include "runs/DeliveryRunRules.h"
+#include "runs/tests/RunsFixture.h"
+#include "testsupport/archive/RefusingTrigger.h"
+
+#include <QDate>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using runstest::RunsTest;
+
+TEST(LastRunLabel, DateAndCodeWithTheTimeOnlyWhenStored) {
+  EXPECT_EQ(runs::LastRunLabel(QDateTime(QDate(2024, 3, 3), QTime(0, 0)), u"512"_s), u"03/03/2024 - Codice:512"_s);
+  EXPECT_EQ(runs::LastRunLabel(QDateTime(QDate(2024, 3, 3), QTime(8, 30)), u"7"_s),
+            u"03/03/2024 08:30:00 - Codice:7"_s);
+}
+
+TEST(HaversineDistance, DotAndCommaGiveTheSameMetres) {
+  const double dot = runs::HaversineDistance(u"45.46427"_s, u"41.89193"_s, u"9.18951"_s, u"12.51133"_s);
+  const double comma = runs::HaversineDistance(u"45,46427"_s, u"41,89193"_s, u"9,18951"_s, u"12,51133"_s);
+  EXPECT_DOUBLE_EQ(dot, comma);
+  EXPECT_NEAR(dot, 477000, 3000);
+  EXPECT_DOUBLE_EQ(runs::HaversineDistance(u"45.5"_s, u"45.5"_s, u"9"_s, u"9"_s), 0.0);
+}
+
+TEST(RunDateCondition, ReadsDayMonthYearAndSkipsIncompleteOrImpossibleDates) {
+  EXPECT_EQ(runs::RunDateCondition(u" 01/02/2024 "_s, u">="_s), u"Data >= #01/02/2024#"_s);
+  for (const QString& typed : {u""_s, u"__/__/____"_s, u"1/2/2024"_s, u"31/02/2024"_s})
+    EXPECT_EQ(runs::RunDateCondition(typed, u"<="_s), QString()) << typed.toStdString();
+}
+
+TEST_F(RunsTest, TotalsSumTheRowsAndAreEmptyForARunWithoutRows) {
+  const int run = addRun(u"1"_s);
+  EXPECT_TRUE(runs::ComputeRunTotals(db(), run).colli.isNull());
+  addRow(run, addShipment(u"A"_s));
+  addRow(run, addShipment(u"B"_s));
+  const runs::RunTotals t = runs::ComputeRunTotals(db(), run);
+  EXPECT_EQ(t.colli.toDouble(), 4);
+  EXPECT_EQ(t.chili.toDouble(), 21);
+  EXPECT_EQ(t.contrassegni.toDouble(), 200);
+  EXPECT_EQ(t.competenze.toDouble(), 14.5);
+}
+
+TEST_F(RunsTest, SelectionsNumberFromOneEachTimeWithAGapForAShipmentAlreadyOnTheRun) {
+  const int run = addRun(u"512"_s);
+  const int a = addShipment(u"A"_s), b = addShipment(u"B"_s), c = addShipment(u"C"_s);
+  EXPECT_EQ(runs::AddSelectionToRun(db(), run, {a}), 1);
+  EXPECT_EQ(runs::AddSelectionToRun(db(), run, {b, a, c}), 2);
+  EXPECT_EQ(rowNumber(run, a).toInt(), 1);
+  EXPECT_EQ(rowNumber(run, b).toInt(), 1);
+  EXPECT_EQ(rowNumber(run, c).toInt(), 3);
+  EXPECT_EQ(count(u"DistinteUscita_Righe"_s), 3);
+  EXPECT_EQ(shipmentField(c, u"DescrizioneUltimaDistinta"_s).toString(), u"03/03/2024 - Codice:512"_s);
+  EXPECT_EQ(shipmentField(c, u"UltimaDistinta_id"_s).toInt(), run);
+}
+
+TEST_F(RunsTest, ACodeAddsTheFirstOpenShipmentNotLastOnThisRun) {
+  const int run = addRun(u"1"_s);
+  const int first = addShipment(u"X1"_s), second = addShipment(u"X1"_s);
+  EXPECT_EQ(runs::AddCodeToRun(db(), run, u"X1"_s), first);
+  EXPECT_TRUE(rowNumber(run, first).isNull());
+  EXPECT_EQ(runs::AddCodeToRun(db(), run, u"X1"_s), second) << "the first's last run is this run now";
+  const int closed = addShipment(u"Z9"_s);
+  exec(u"update Spedizioni set Chiusa = true where Id = %1"_s.arg(closed));
+  EXPECT_EQ(runs::AddCodeToRun(db(), run, u"Z9"_s), 0);
+  EXPECT_EQ(runs::AddCodeToRun(db(), run, u"'; delete from Spedizioni; --"_s), 0);
+  EXPECT_EQ(count(u"Spedizioni"_s), 3);
+}
+
+TEST_F(RunsTest, AZoneRowWithoutTownMatchesByPostcodeAndMovesTheLastRun) {
+  exec(u"INSERT INTO Zoner (Descrizione) VALUES ('Nord')"_s);
+  const int zone = lastId();
+  exec(u"INSERT INTO ZoneCap (Zona_Id, Cap, Comune) VALUES (%1, '24121', Null)"_s.arg(zone));
+  const int other = addRun(u"9"_s), run = addRun(u"10"_s);
+  const int bergamo = addShipment(u"B1"_s, u"Bergamo"_s, u"24121"_s, u"BG"_s);
+  const int onRun = addShipment(u"B2"_s, u"Altrove"_s, u"24121"_s, u"BG"_s);
+  addShipment(u"M1"_s, u"Milano"_s, u"20121"_s, u"MI"_s);
+  addRow(other, bergamo, u"4"_s);
+  addRow(run, onRun, u"7"_s);
+  EXPECT_EQ(runs::AddZoneToRun(db(), run, zone), 1);
+  EXPECT_EQ(rowNumber(run, bergamo).toInt(), 1);
+  EXPECT_EQ(rowNumber(run, onRun).toInt(), 7);
+  EXPECT_EQ(shipmentField(bergamo, u"UltimaDistinta_id"_s).toInt(), run);
+  EXPECT_EQ(shipmentField(onRun, u"UltimaDistinta_id"_s).toInt(), run);
+  EXPECT_EQ(count(u"DistinteUscita_Righe where Distinta_id = %1"_s.arg(run)), 2);
+}
+
+TEST_F(RunsTest, ARowRemovalMakesTheLaterDatedOtherRunTheLastRun) {
+  const int older = addRun(u"A"_s, u"1/5/2024"_s, {}, true), later = addRun(u"B"_s, u"2/5/2024"_s),
+            run = addRun(u"C"_s, u"1/20/2024"_s);
+  const int s = addShipment(u"S"_s), alone = addShipment(u"T"_s);
+  addRow(older, s);
+  addRow(later, s);
+  runs::AddSelectionToRun(db(), run, {s, alone});
+  runs::RemoveRunRow(db(), stored(u"select Id from DistinteUscita_Righe where Distinta_id = %1 and Spedizione_id = %2"_s
+                                      .arg(run)
+                                      .arg(s))
+                               .toInt());
+  EXPECT_EQ(shipmentField(s, u"UltimaDistinta_id"_s).toInt(), later);
+  EXPECT_EQ(shipmentField(s, u"DescrizioneUltimaDistinta"_s).toString(), u"05/02/2024 - Codice:B"_s);
+  runs::RemoveRunRow(db(), stored(u"select Id from DistinteUscita_Righe where Spedizione_id = %1"_s.arg(alone)).toInt());
+  EXPECT_TRUE(shipmentField(alone, u"UltimaDistinta_id"_s).isNull());
+  EXPECT_TRUE(shipmentField(alone, u"DescrizioneUltimaDistinta"_s).isNull());
+}
+
+TEST_F(RunsTest, DeletingARunRecomputesTheLastRunOfShipmentsOnOtherRuns) {
+  const int other = addRun(u"O"_s, u"1/5/2024"_s), run = addRun(u"R"_s, u"1/9/2024"_s);
+  const int s = addShipment(u"S"_s), alone = addShipment(u"T"_s);
+  addRow(other, s);
+  runs::AddSelectionToRun(db(), run, {s, alone});
+  exec(u"update Spedizioni set StatoConsegna_id = 1 where Id = %1"_s.arg(s));
+  runs::DeleteRunRows(db(), run);
+  EXPECT_EQ(count(u"DistinteUscita_Righe where Distinta_id = %1"_s.arg(run)), 0);
+  EXPECT_EQ(shipmentField(s, u"UltimaDistinta_id"_s).toInt(), other);
+  EXPECT_TRUE(shipmentField(alone, u"UltimaDistinta_id"_s).isNull());
+  EXPECT_EQ(shipmentField(s, u"StatoConsegna_id"_s).toInt(), 1);
+}
+
+TEST_F(RunsTest, ARunDeleteRefusedAtItsLastStatementLeavesEverythingAsBefore) {
+  const int other = addRun(u"O"_s, u"1/5/2024"_s), run = addRun(u"R"_s, u"1/9/2024"_s);
+  const int s = addShipment(u"S"_s), t = addShipment(u"T"_s);
+  addRow(other, t);
+  runs::AddSelectionToRun(db(), run, {s, t});
+  testsupport::AddRefusingTrigger(archive_->path(), u"refuse_last_run"_s,
+                                  u"BEFORE UPDATE ON Spedizioni WHEN NEW.UltimaDistinta_id = %1"_s.arg(other));
+  EXPECT_THROW(runs::DeleteRunRows(db(), run), archive::ArchiveError);
+  EXPECT_EQ(count(u"DistinteUscita_Righe where Distinta_id = %1"_s.arg(run)), 2);
+  EXPECT_EQ(shipmentField(s, u"UltimaDistinta_id"_s).toInt(), run);
+  EXPECT_EQ(shipmentField(t, u"UltimaDistinta_id"_s).toInt(), run);
+}
+
+TEST_F(RunsTest, ClosingDeliversTheOthersKeepsTheReturnedAndPutsBackOnesALaterOpenRunCarries) {
+  const int run = addRun(u"R"_s, u"3/3/2024"_s, u"3/4/2024"_s);
+  const int returned = addShipment(u"RES"_s, u"Milano"_s, u"20121"_s, u"MI"_s, true);
+  const int a = addShipment(u"A"_s), b = addShipment(u"B"_s), again = addShipment(u"C"_s);
+  const int sameDay = addShipment(u"D"_s), closedLater = addShipment(u"E"_s);
+  for (int s : {returned, a, b, again, sameDay, closedLater}) addRow(run, s);
+  addRow(addRun(u"L"_s, u"3/4/2024"_s, u"3/5/2024"_s), again);
+  addRow(addRun(u"S"_s, u"3/4/2024"_s, u"3/4/2024"_s), sameDay);
+  addRow(addRun(u"K"_s, u"3/4/2024"_s, u"3/9/2024"_s, true), closedLater);
+  const int older = addHold(a, 1), newer = addHold(a, 2), returnedHold = addHold(returned, 1);
+  std::vector<int> priced;
+  runs::CloseRunShipments(db(), run, [&](int hold) { priced.push_back(hold); });
+
+  for (int s : {a, b, sameDay, closedLater}) {
+    EXPECT_EQ(shipmentField(s, u"StatoConsegna"_s).toString(), u"Consegnato"_s);
+    EXPECT_EQ(shipmentField(s, u"StatoConsegna_id"_s).toInt(), 1);
+    EXPECT_TRUE(shipmentField(s, u"Chiusa"_s).toBool());
+    EXPECT_EQ(shipmentField(s, u"DataConsegna"_s).toDateTime().date(), QDate(2024, 3, 4));
+  }
+  EXPECT_EQ(shipmentField(returned, u"StatoConsegna_id"_s).toInt(), 3);
+  EXPECT_FALSE(shipmentField(returned, u"Chiusa"_s).toBool());
+  EXPECT_EQ(shipmentField(again, u"StatoConsegna_id"_s).toInt(), 3);
+  EXPECT_EQ(shipmentField(again, u"StatoConsegna"_s).toString(), u"Da Consegnare"_s);
+  EXPECT_FALSE(shipmentField(again, u"Chiusa"_s).toBool());
+  EXPECT_EQ(shipmentField(again, u"DataConsegna"_s).toDateTime().date(), QDate(2024, 3, 4));
+
+  EXPECT_EQ(priced, std::vector<int>{newer});
+  EXPECT_TRUE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(newer)).toBool());
+  EXPECT_EQ(stored(u"select DataFine from Giacenze where Id = %1"_s.arg(newer)).toDateTime().date(), QDate(2024, 3, 4));
+  EXPECT_FALSE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(older)).toBool());
+  EXPECT_FALSE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(returnedHold)).toBool())
+      << "a returned shipment stays in the warehouse";
+  runs::CloseRunShipments(db(), run, {});
+  EXPECT_TRUE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(older)).toBool());
+}
+
+TEST_F(RunsTest, AClosingRefusedAtItsLastStatementLeavesShipmentsAndHoldsAsBefore) {
+  const int run = addRun(u"R"_s);
+  const int a = addShipment(u"A"_s), b = addShipment(u"B"_s);
+  addRow(run, a, u"1"_s);
+  addRow(run, b, u"2"_s);
+  const int holdA = addHold(a, 1), holdB = addHold(b, 1);
+  testsupport::AddRefusingTrigger(archive_->path(), u"refuse_hold"_s,
+                                  u"BEFORE UPDATE ON Giacenze WHEN NEW.Id = %1"_s.arg(holdB));
+  EXPECT_THROW(runs::CloseRunShipments(db(), run, {}), archive::ArchiveError);
+  for (int s : {a, b}) {
+    EXPECT_EQ(shipmentField(s, u"StatoConsegna_id"_s).toInt(), 3);
+    EXPECT_FALSE(shipmentField(s, u"Chiusa"_s).toBool());
+  }
+  EXPECT_FALSE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(holdA)).toBool());
+}
+
+namespace {
+int townId(RunsTest&, archive::Connection& db, const QString& town) {
+  archive::Query q(&db);
+  q.setSql(u"select min(Id) from Comuni where Comune = ?"_s);
+  q.addParameter(town);
+  q.open();
+  return q.field(0).asInteger();
+}
+}  // namespace
+
+TEST_F(RunsTest, OrderingOnTheRealTownsFromMilano) {
+  const int run = addRun(u"G"_s);
+  struct Stop {
+    QString town, cap, province;
+    int expected;
+    double km;
+  };
+  const std::vector<Stop> stops = {
+      {u"Roma"_s, u"00118"_s, u"RM"_s, 5, 477},     {u"Bergamo"_s, u"24121"_s, u"BG"_s, 3, 46},
+      {u"Nessuno"_s, u"99999"_s, u"XX"_s, 1100, 0}, {u"Milano"_s, u"20121"_s, u"MI"_s, 1, 0},
+      {u"Torino"_s, u"10121"_s, u"TO"_s, 4, 126},   {u"Monza"_s, u"20900"_s, u"MB"_s, 2, 15},
+      {u"Senza"_s, u"99998"_s, u"XX"_s, 1200, 0},
+  };
+  exec(u"INSERT INTO Comuni (Comune, Cap, Provincia) VALUES ('Senza', '99998', 'XX')"_s);
+  std::vector<int> shipments;
+  for (const Stop& s : stops) {
+    shipments.push_back(addShipment(s.town, s.town, s.cap, s.province));
+    addRow(run, shipments.back(), u"77"_s);
+  }
+  const int milano = townId(*this, db(), u"Milano"_s);
+  ASSERT_TRUE(runs::OrderRunByDistance(db(), run, milano, u"PC-UNO"_s));
+  for (size_t i = 0; i < stops.size(); ++i) {
+    EXPECT_EQ(rowNumber(run, shipments[i]).toInt(), stops[i].expected) << stops[i].town.toStdString();
+    if (stops[i].expected < 1000) {
+      EXPECT_NEAR(stored(u"select RifValIniziale from TempGeorganizza where Spedizione_Id = %1"_s.arg(shipments[i]))
+                          .toDouble() / 1000,
+                  stops[i].km, 3)
+          << stops[i].town.toStdString();
+    }
+  }
+  EXPECT_EQ(stored(u"select Errore from TempGeorganizza where NumeroRiga = 1200"_s).toString(),
+            u"Latitudine non presente nel Comune"_s);
+}
+
+TEST_F(RunsTest, EqualDistancesGoByTownThenPostcodeThenRowAndAStartWithoutCoordinatesRenumbersNothing) {
+  const int run = addRun(u"G"_s);
+  const int z = addShipment(u"1"_s, u"Milano"_s, u"20121"_s, u"MI"_s);
+  const int y = addShipment(u"2"_s, u"Milano"_s, u"20121"_s, u"MI"_s);
+  addRow(run, z, u"9"_s);
+  addRow(run, y, u"9"_s);
+  const int milano = townId(*this, db(), u"Milano"_s);
+  ASSERT_TRUE(runs::OrderRunByDistance(db(), run, milano, u"PC"_s));
+  EXPECT_EQ(rowNumber(run, z).toInt(), 1);
+  EXPECT_EQ(rowNumber(run, y).toInt(), 2);
+  exec(u"INSERT INTO Comuni (Comune, Cap, Provincia) VALUES ('Senza', '99998', 'XX')"_s);
+  exec(u"update DistinteUscita_Righe set NumeroRiga = 9"_s);
+  EXPECT_FALSE(runs::OrderRunByDistance(db(), run, lastId(), u"PC"_s));
+  EXPECT_EQ(rowNumber(run, z).toInt(), 9);
+}

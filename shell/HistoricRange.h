@@ -1,0 +1,19 @@
+#pragma once
+// The date range of the main window's historic tab as a WHERE clause.
+
+#include <QString>
+#include <optional>
+
+namespace shell {
+
+struct HistoricRange {
+  QString where;  // "WHERE Data >= #2/1/2020# AND Data <= #12/31/2020 23.59.59#"
+  bool yearsDiffer = false;
+};
+
+// The range typed as day/month/year in the two boxes, on the date field;
+// none when either text is no date.
+std::optional<HistoricRange> BuildHistoricWhere(const QString& fromText, const QString& toText,
+                                                const QString& field = QStringLiteral("Data"));
+
+}  // namespace shell
