@@ -138,10 +138,6 @@ void TForm7::declareHeader(forms::Builder& ui) {
   DBGrid3->setRowColour([](const forms::GridRow& row) {
     return row.value(u"DataPagamento"_s).isNull() ? QColor() : QColor(Qt::cyan);
   });
-  setRequired({{DBEdit1, u"Attenzione manca la data"_s},
-               {DBEdit2, u"Attenzione manca il numero di fattura"_s},
-               {DBLookupComboBox2, u"Attenzione manca il cliente della fattura"_s},
-               {DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s}});
   watch({DBEdit1, DBEdit2, DBLookupComboBox1, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBCheckBox1,
          DBCheckBox2, DBLookupComboBox5});
 }

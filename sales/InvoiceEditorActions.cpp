@@ -178,9 +178,17 @@ void TForm7::CheckSequence() {
 
 bool TForm7::checkRecord() {
   if (skipChecks) return true;
-  if (MasterRecordForm::checkRecord()) return true;
-  PageControl1->setCurrentIndex(0);
-  return false;
+  // Each failure shows "Testata"; a missing customer leaves the focus where it is.
+  const auto fail = [this](QWidget* box, const QString& message) {
+    PageControl1->setCurrentIndex(0);
+    return failCheck(box, message);
+  };
+  if (BoxText(DBEdit1).isEmpty()) return fail(DBEdit1, u"Attenzione manca la data"_s);
+  if (BoxText(DBEdit2).isEmpty()) return fail(DBEdit2, u"Attenzione manca il numero di fattura"_s);
+  if (BoxText(DBLookupComboBox2).isEmpty()) return fail(nullptr, u"Attenzione manca il cliente della fattura"_s);
+  if (BoxText(DBLookupComboBox6).isEmpty())
+    return fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s);
+  return true;
 }
 
 void TForm7::beforePost(archive::Query& q) {

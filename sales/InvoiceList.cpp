@@ -212,7 +212,7 @@ void TfrmGrigliaFatture::spdEliminaClick() {
   DeleteInvoice(db(), id);
   q.requery();
   if (!neighbour.isNull()) q.locate(u"Id"_s, neighbour);
-  form_DB->TableBorderau->requery();
+  if (form_DB->TableBorderau->active()) form_DB->TableBorderau->requery();
   btnRequeryClick();
 }
 

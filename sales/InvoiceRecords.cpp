@@ -103,7 +103,10 @@ void DeleteInvoiceInstalments(archive::Connection& connection, int invoiceId) {
 }
 
 QString InvoiceExportFileName(int number, const QDate& date, const QString& extension) {
-  return QStringLiteral("Fattura_%1_%2.%3").arg(number).arg(date.year(), 4, 10, QLatin1Char('0')).arg(extension);
+  // The options store the extension without its dot; one stored with it is
+  // not doubled.
+  const QString bare = extension.startsWith(u'.') ? extension.mid(1) : extension;
+  return QStringLiteral("Fattura_%1_%2.%3").arg(number).arg(date.year(), 4, 10, QLatin1Char('0')).arg(bare);
 }
 
 QString InvoiceMailSubject(int number, const QDate& date) {
