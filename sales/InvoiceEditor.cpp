@@ -4,6 +4,7 @@
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/DataSource.h"
 #include "shell/masterdata/Launcher.h"
 
 #include <QGroupBox>
@@ -91,6 +92,18 @@ TForm7::TForm7() : MasterRecordForm(form_DB->Table3) {
   auto other = content(pages, "TabSheet7", "Altro", tabContents);
   declareOther(other);
   forms::on(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+
+  // The grid layout menu and the title sort; a click on "Descrizione" sorts nothing.
+  for (const auto& [grid, key] : {std::pair{DBGrid1, u"Form7_DBGrid1"_s}, std::pair{DBGrid2, u"Form7_DBGrid2"_s},
+                                  std::pair{DBGrid3, u"Form7_DBGrid3"_s}}) {
+    core::AttachGridLayoutMenu(*grid, key, *form_DB->TableGriglie, core::ComputerName);
+    forms::DbGrid* g = grid;
+    forms::on(g, &forms::DbGrid::titleClick, this, [g](int column) {
+      const QString field = g->columns().at(column).fieldName;
+      if (field.compare(u"Descrizione"_s, Qt::CaseInsensitive) != 0)
+        forms::applyTitleClickSort(*g->dataSource()->dataSet(), field);
+    });
+  }
 
   connectLookups();
 }

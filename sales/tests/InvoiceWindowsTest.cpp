@@ -94,6 +94,15 @@ TEST_F(InvoiceWindowsTest, NewInvoiceIsNumberedWithInstalmentsAndAnnullaDeletesI
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
+TEST_F(InvoiceWindowsTest, NewInvoiceInTheHistoricViewIsNumberedAsInTheNormalView) {
+  invoice(QStringLiteral("Num) VALUES (8"));
+  core::HistoricView = true;
+  modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+  core::HistoricView = false;
+  EXPECT_EQ(count(QStringLiteral("fattura where Num = 9 and Storico = false")), 1);
+}
+
 TEST_F(InvoiceWindowsTest, NewInvoiceOfASeriesAsksTheSeriesAndNumbersWithinIt) {
   exec(QStringLiteral("UPDATE ditta SET FatturazioneMultipla = true"));
   exec(QStringLiteral("INSERT INTO SerieFatturazione (Serie) VALUES ('A')"));
