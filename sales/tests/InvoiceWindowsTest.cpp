@@ -213,6 +213,25 @@ TEST_F(InvoiceWindowsTest, BankPickAndClearingReachEveryInstalment) {
   EXPECT_TRUE(stored(QStringLiteral("select Banca_ID from fattura")).isNull());
 }
 
+TEST_F(InvoiceWindowsTest, ClearingThePaymentModeTakesTheInstalmentsWithTheirCashBookRows) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (3, #03/03/2025#, %1, %2")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero) VALUES (%1, 1)").arg(id));
+  const int due = int(archive_->connection().lastIdentity());
+  exec(QStringLiteral("INSERT INTO finanzia (FatturaScadenze_Id, Fattura_ID, Tipo) VALUES (%1, %2, 'F')").arg(due).arg(id));
+  exec(QStringLiteral("INSERT INTO finanzia (Fattura_ID, Tipo) VALUES (%1, '1')").arg(id));
+  openEditor([this](TForm7& editor, Driver& d) {
+    d.key(QStringLiteral("DBLookupComboBox6"), Qt::Key_Backspace);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
+    EXPECT_EQ(count(QStringLiteral("finanzia")), 1);
+    EXPECT_TRUE(editor.modified);
+    editor.modified = false;
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_TRUE(prompts.messages().empty());
+}
+
 TEST_F(InvoiceWindowsTest, RowsKeepTheTotalsAndTheLastRowDeletedLeavesZero) {
   invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (3, #03/03/2025#, %1, %2").arg(rossi).arg(term));
   openEditor([this](TForm7& editor, Driver& d) {
