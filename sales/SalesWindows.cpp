@@ -1,5 +1,7 @@
 #include "sales/SalesWindows.h"
 
+#include "sales/InvoiceEditor.h"
+#include "sales/InvoiceList.h"
 #include "sales/PaymentTerms.h"
 #include "sales/SeriesEditor.h"
 #include "shell/masterdata/Launcher.h"
@@ -14,6 +16,10 @@ void RegisterWindows() {
   shell::RegisterWindow(QStringLiteral("TfrmModPagam::spdInserisciClick"),
                         [](shell::ShowMode) { frmModPagam->spdInserisciClick(); });
   shell::RegisterForm(QStringLiteral("frmSerieFatturazione"), frmSerieFatturazione);
+  shell::RegisterWindow(QStringLiteral("frmGrigliaFatture"), [](shell::ShowMode) { ShowInvoiceList(); });
+  shell::RegisterWindowTitle(kElectronicExportWindow, QStringLiteral("Esporta fattura elettronica"));
+  shell::RegisterWindowTitle(QStringLiteral("frmScadenziarioDettaglio"), QStringLiteral("Scadenza"));
+  shell::RegisterWindowTitle(QStringLiteral("frmPrimaNotaDettaglio"), QStringLiteral("Prima nota"));
 }
 
 }  // namespace sales

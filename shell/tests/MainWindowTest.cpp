@@ -253,6 +253,18 @@ TEST_F(MainWindowFixture, ButtonsOfBuiltWindowsOpenTheRealWindows) {
   }
 }
 
+// "Fatture" of "Documenti Clienti" and of "Storico" open the real invoice list.
+TEST_F(MainWindowFixture, InvoiceButtonsOpenTheRealInvoiceList) {
+  for (const auto& [tab, button] : {std::pair{tabDocClienti, "btnFattureClienti"},
+                                    std::pair{tabStorico, "btnStoricoFattureClienti"}}) {
+    SCOPED_TRACE(button);
+    const Shown shown = clickModalShown(tab, QString::fromLatin1(button));
+    EXPECT_EQ(shown.window, QStringLiteral("frmGrigliaFatture"));
+    EXPECT_FALSE(shown.placeholder);
+    hideOpenWindows();
+  }
+}
+
 TEST_F(MainWindowFixture, CompanyOptionsAndTypeTablesOpenTheirRealWindows) {
   EXPECT_FALSE(clickModalShown(tabAttivita, QStringLiteral("btnAttivitaOpzioni")).placeholder);
   ASSERT_TRUE(click(tabArchivio, QStringLiteral("btnArchivioTipologie")));

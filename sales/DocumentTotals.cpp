@@ -1,0 +1,71 @@
+#include "sales/DocumentTotals.h"
+
+#include "core/Commercial.h"
+#include "platform/archive/Archive.h"
+
+#include <cmath>
+#include <map>
+
+namespace sales {
+
+DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows) {
+  struct Sums {
+    double taxable = 0;
+    double vat = 0;
+  };
+  std::map<int, Sums> byRate;
+  for (const TotalsRow& row : rows) {
+    if (!row.quantity) continue;
+    const int rate = static_cast<int>(std::lround(row.vatPercent));
+    Sums& sums = byRate[rate];
+    sums.taxable += core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false);
+    sums.vat += core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, rate, false);
+  }
+  DocumentTotals totals;
+  for (const auto& [rate, sums] : byRate) {
+    const VatRateTotal line{rate, core::RoundTo2Decimals(sums.taxable), core::RoundTo2Decimals(sums.vat)};
+    totals.byRate.push_back(line);
+    totals.taxable += line.taxable;
+    totals.vat += line.vat;
+  }
+  totals.taxable = core::RoundTo2Decimals(totals.taxable);
+  totals.vat = core::RoundTo2Decimals(totals.vat);
+  totals.total = core::RoundTo2Decimals(totals.taxable + totals.vat);
+  return totals;
+}
+
+std::vector<TotalsRow> ReadInvoiceRows(archive::Connection& connection, int invoiceId) {
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, AliquotaIva from fattdett where NumFatt = ?"));
+  q.addParameter(invoiceId);
+  q.open();
+  std::vector<TotalsRow> rows;
+  for (q.first(); !q.eof(); q.next()) {
+    TotalsRow row;
+    const archive::Field quantity = q.fieldByName(QStringLiteral("Um"));
+    if (!quantity.isNull()) row.quantity = quantity.asFloat();
+    row.unitPrice = q.fieldByName(QStringLiteral("ValoreUnitario")).asFloat();
+    row.discount = q.fieldByName(QStringLiteral("Sconto")).asFloat();
+    row.vatPercent = q.fieldByName(QStringLiteral("AliquotaIva")).asFloat();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+DetailTotals ComputeDetailTotals(double lineSum, double vatPercent) {
+  DetailTotals totals;
+  totals.taxable = core::RoundTo2Decimals(lineSum);
+  totals.total = core::RoundTo2Decimals(totals.taxable + totals.taxable * vatPercent / 100);
+  totals.vat = core::RoundTo2Decimals(totals.total - totals.taxable);
+  return totals;
+}
+
+double DetailLineSum(archive::Connection& connection, int invoiceId) {
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("select sum(ValoreUnitario) from FatturaDettaglio_Righe where NumFatt = ?"));
+  q.addParameter(invoiceId);
+  q.open();
+  return q.isEmpty() ? 0 : q.field(0).asFloat();
+}
+
+}  // namespace sales

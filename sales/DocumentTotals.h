@@ -1,0 +1,54 @@
+#pragma once
+// The totals of a sales document (invoice, credit note, quote) from its rows,
+// and the detail totals of an invoice's billed lines.
+//
+// Taxable amount and VAT are summed per VAT rate and each rate's figures are
+// rounded to cents; the document's taxable amount and VAT are the sums of
+// those rounded figures, so the printed summary by rate, the e-invoice and
+// the header always agree. Rows without a quantity count nowhere.
+
+#include <optional>
+#include <vector>
+
+namespace archive {
+class Connection;
+}
+
+namespace sales {
+
+struct TotalsRow {
+  std::optional<double> quantity;  // Um; empty: the row adds nothing
+  double unitPrice = 0;
+  double discount = 0;
+  double vatPercent = 0;  // the row's AliquotaIva, counted as a whole number
+};
+
+struct VatRateTotal {
+  int rate = 0;
+  double taxable = 0;
+  double vat = 0;
+};
+
+struct DocumentTotals {
+  double taxable = 0;  // TotImponibile
+  double vat = 0;      // TotImposta
+  double total = 0;    // TotFattura
+  std::vector<VatRateTotal> byRate;  // by ascending rate
+};
+
+DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows);
+
+// The rows of one invoice (fattdett with NumFatt = the invoice).
+std::vector<TotalsRow> ReadInvoiceRows(archive::Connection& connection, int invoiceId);
+
+struct DetailTotals {
+  double taxable = 0;  // TotDettaglioImponibile
+  double vat = 0;      // TotDettaglioImposta
+  double total = 0;    // TotDettaglioFattura
+};
+// The detail lines' net sum at the one VAT percentage of the options.
+DetailTotals ComputeDetailTotals(double lineSum, double vatPercent);
+// The sum of ValoreUnitario of the invoice's FatturaDettaglio_Righe.
+double DetailLineSum(archive::Connection& connection, int invoiceId);
+
+}  // namespace sales

@@ -1,0 +1,129 @@
+#pragma once
+// The sales invoice editor "Fatturazione": the current row of Table3 edited
+// in place on seven tabs, with its rows (Table4), instalments
+// (TableFatturaScadenze) and detail lines (TableFatturaDettaglio_Righe),
+// the totals, the number/date warning, the save checks, the prints of the
+// invoice (report 8) and of its detail lines (26) and its cash-book entry.
+//
+// The invoice list stands Table3 on the invoice and loads the dependent
+// queries before it shows the editor; a new invoice is stored before.
+
+#include "shell/masterdata/MasterRecord.h"
+
+#include <functional>
+
+class QGroupBox;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace sales {
+
+// The electronic-invoice export that "Esporta xml" opens.
+inline const QString kElectronicExportWindow = QStringLiteral("frmEsportaFatturaElettronica");
+
+class TForm7 : public MasterRecordForm {
+  Q_OBJECT
+ public:
+  TForm7();
+
+  // `modified` is the changed flag, `saveFailed` the save-failed flag.
+  // While set, the save writes without its required-field checks.
+  bool skipChecks = false;
+
+  // The print hand-off after the report number is set (the data module's;
+  // tests stand in for it).
+  std::function<void()> PrintHandoff;
+  // The invoice list's delete, run by "Annulla" on the new invoice.
+  std::function<void()> DeleteNewInvoice;
+
+  // Toolbar ("Annulla", "Salva", "Aiuto" and "Indietro" of the base).
+  QToolButton* spdPrimaNota = nullptr;
+  QToolButton* spdEsportaXml = nullptr;
+  QToolButton* spdStampa = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QPushButton* SpeedButton3 = nullptr;        // hidden: totals
+  QPushButton* btnTotaliDettaglio = nullptr;  // hidden: detail totals
+
+  // "Testata".
+  forms::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr;  // Data, Num
+  forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;   // Serie
+  forms::DbLookupComboBox* DBLookupComboBox2 = nullptr;   // Cliente
+  QToolButton *SpeedButton32 = nullptr, *SpeedButton33 = nullptr, *SpeedButton34 = nullptr;
+  forms::DbEdit *DBEdit3 = nullptr, *DBEdit4 = nullptr;  // transmission numbers
+  forms::DbEdit *DBEdit5 = nullptr, *DBEdit6 = nullptr, *DBEdit7 = nullptr;  // totals
+  forms::DbCheckBox *DBCheckBox1 = nullptr, *DBCheckBox2 = nullptr;
+  forms::DbLookupComboBox* DBLookupComboBox5 = nullptr;  // Banca
+  QToolButton *SpeedButton5 = nullptr, *SpeedButton6 = nullptr;
+  forms::DbLookupComboBox* DBLookupComboBox6 = nullptr;  // Modalità di pagamento
+  QToolButton *SpeedButton7 = nullptr, *SpeedButton8 = nullptr;
+  forms::DbGrid* DBGrid3 = nullptr;  // instalments
+  QToolButton *spdEliminaPiccolo = nullptr, *spdInserisciPiccolo = nullptr, *spdModificaPiccolo = nullptr;
+
+  // "Righe".
+  forms::DbGrid* DBGrid2 = nullptr;
+  QToolButton *spdEliminaDett = nullptr, *spdInserisciDett = nullptr, *spdAvantiDett = nullptr;
+
+  // "Dettaglio".
+  forms::DbGrid* DBGrid1 = nullptr;
+  QToolButton *SpeedButton15 = nullptr, *SpeedButton14 = nullptr;
+  forms::DbEdit *DBEdit8 = nullptr, *DBEdit9 = nullptr, *DBEdit10 = nullptr;
+
+  // "Accompagnatoria".
+  forms::DbLookupComboBox *DBLookupComboBox3 = nullptr, *DBLookupComboBox4 = nullptr,
+                          *DBLookupComboBox7 = nullptr, *DBLookupComboBox8 = nullptr;
+  QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr;   // Porto: add, open
+  QToolButton *SpeedButton11 = nullptr, *SpeedButton12 = nullptr;  // Aspetto: add, open
+  QToolButton *SpeedButton13 = nullptr, *SpeedButton16 = nullptr;  // Vettore: add, open
+  forms::DbEdit *DBEdit11 = nullptr, *DBEdit12 = nullptr;
+  forms::DbCheckBox* DBCheckBox3 = nullptr;
+
+  // "Altro".
+  forms::DbEdit *DBEdit13 = nullptr, *DBEdit14 = nullptr;
+  forms::DbMemo* DBMemo1 = nullptr;
+  forms::DbCheckBox *DBCheckBox4 = nullptr, *DBCheckBox5 = nullptr, *DBCheckBox6 = nullptr;
+
+  // The content of every tab but "Testata", hidden by the tab guard.
+  std::vector<QWidget*> tabContents;
+
+  void SpeedButton3Click();         // invoice totals, post, instalment refresh
+  void btnTotaliDettaglioClick();   // detail totals
+  void SpeedButton1Click() { spdSalvaClick(); }
+  void DBLookupComboBox6Click();    // payment-mode pick
+  void DBLookupComboBox2Click();    // customer pick
+  void CheckSequence();             // number/date warning
+  void PageControl1Change();
+  void spdInserisciDettClick();
+  void spdAvantiDettClick();
+  void spdEliminaDettClick();
+  void spdInserisciPiccoloClick();
+  void spdModificaPiccoloClick();
+  void spdEliminaPiccoloClick();
+  void SpeedButton14Click();
+  void spdStampaClick();
+  void SpeedButton15Click();
+  void spdPrimaNotaClick();
+  void SpeedButton34Click();
+
+  int invoiceId() const;
+
+ protected:
+  bool checkRecord() override;
+  void beforePost(archive::Query& query) override;
+  void dropNewRecord() override;
+  void FormActivate() override;
+
+ private:
+  void declareHeader(forms::Builder& ui);
+  void declareRows(forms::Builder& ui);
+  void declareDetail(forms::Builder& ui);
+  void declareTransport(forms::Builder& ui);
+  void declareOther(forms::Builder& ui);
+  void connectLookups();
+  void print(int report);
+  void editHeader();
+};
+
+inline forms::Global<TForm7> Form7;
+
+}  // namespace sales

@@ -1,0 +1,395 @@
+// The handlers of the invoice editor: totals, save, picks, tab guard, rows,
+// instalments, detail lines, prints and the buttons beside the lookups.
+#include "sales/InvoiceEditor.h"
+
+#include "contacts/CustomerList.h"
+#include "contacts/CustomerRecord.h"
+#include "contacts/PickMode.h"
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "sales/DocumentTotals.h"
+#include "sales/FreightTerms.h"
+#include "sales/Instalments.h"
+#include "sales/InvoiceList.h"
+#include "sales/InvoiceRecords.h"
+#include "sales/Numbering.h"
+#include "sales/PaymentTerms.h"
+#include "sales/RowEditors.h"
+#include "shell/masterdata/Banks.h"
+#include "shell/masterdata/CodeTables.h"
+#include "shell/masterdata/Launcher.h"
+#include "shipments/ShipmentEditor.h"
+#include "shipments/ShipmentSatellites.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+archive::Query& header() { return *form_DB->Table3; }
+archive::Connection& db() { return *form_DB->Connessione; }
+QVariant option(const QString& field) { return form_DB->TableOpzioni->fieldByName(field).value(); }
+
+void inEdit(archive::Query& q) {
+  if (q.state() == archive::DataSetState::Browse) q.edit();
+}
+
+// An "open" button: the list located on the header's reference and its
+// record form shown; nothing for a reference below 1.
+void openReferenced(const QString& field, archive::Query& list, const QString& key,
+                    const std::function<void()>& show) {
+  const int id = header().fieldByName(field).asInteger();
+  if (id < 1 || !list.locate(key, id)) return;
+  show();
+}
+
+}  // namespace
+
+int TForm7::invoiceId() const { return header().isEmpty() ? 0 : header().fieldByName(u"Id"_s).asInteger(); }
+
+void TForm7::editHeader() { inEdit(header()); }
+
+void TForm7::connectLookups() {
+  frmModificaFatture->recomputeTotals = [this] { SpeedButton3Click(); };
+  DeleteNewInvoice = [] { frmGrigliaFatture->spdEliminaClick(); };
+  for (forms::DbEdit* box : {DBEdit1, DBEdit2})
+    forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckSequence(); });
+  forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::click, this, [this] { CheckSequence(); });
+  forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::cleared, this, [this] { modified = true; });
+
+  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
+  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] {
+    editHeader();
+    header().fieldByName(u"Cliente"_s).clear();
+    header().fieldByName(u"Cliente_ID"_s).clear();
+    modified = true;
+  });
+  forms::setKeyNavigation(DBLookupComboBox2, false);
+  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
+  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] {
+    DeleteInvoiceInstalments(db(), invoiceId());
+    form_DB->TableFatturaScadenze->requery();
+    modified = true;
+  });
+  forms::on(DBLookupComboBox5, &forms::DbLookupComboBox::click, this, [this] {
+    form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"Id"_s).asInteger(), invoiceId());
+    modified = true;
+  });
+  forms::on(DBLookupComboBox5, &forms::DbLookupComboBox::cleared, this, [this] {
+    form_DB->UpdateDueDatesBank(0, invoiceId());
+    modified = true;
+  });
+
+  forms::on(spdInserisciDett, &QToolButton::clicked, this, [this] { spdInserisciDettClick(); });
+  forms::on(spdAvantiDett, &QToolButton::clicked, this, [this] { spdAvantiDettClick(); });
+  forms::on(DBGrid2, &forms::DbGrid::dblClick, this, [this] { spdAvantiDettClick(); });
+  forms::on(spdEliminaDett, &QToolButton::clicked, this, [this] { spdEliminaDettClick(); });
+  forms::on(spdInserisciPiccolo, &QToolButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
+  forms::on(spdModificaPiccolo, &QToolButton::clicked, this, [this] { spdModificaPiccoloClick(); });
+  forms::on(DBGrid3, &forms::DbGrid::dblClick, this, [this] { spdModificaPiccoloClick(); });
+  forms::on(spdEliminaPiccolo, &QToolButton::clicked, this, [this] { spdEliminaPiccoloClick(); });
+  forms::on(SpeedButton14, &QToolButton::clicked, this, [this] { SpeedButton14Click(); });
+  forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { SpeedButton14Click(); });
+  forms::on(SpeedButton15, &QToolButton::clicked, this, [this] { SpeedButton15Click(); });
+  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
+
+  // Add and open buttons beside the lookups.
+  forms::on(SpeedButton32, &QToolButton::clicked, this, [] { frmClienti->spdInserisciClick(); });
+  forms::on(SpeedButton33, &QToolButton::clicked, this, [] {
+    openReferenced(u"Cliente_ID"_s, *form_DB->Table7, u"Id"_s, [] {
+      frmClientiDett->PageControl1->setCurrentIndex(0);
+      frmClientiDett->showForEdit();
+      frmClientiDett->PageControl1->setCurrentIndex(0);
+    });
+  });
+  forms::on(SpeedButton5, &QToolButton::clicked, this, [] { frmGrigliaBanche->spdInserisciClick(); });
+  forms::on(SpeedButton6, &QToolButton::clicked, this, [] {
+    openReferenced(u"Banca_ID"_s, *form_DB->Table5, u"Id"_s, [] { AnaBanca->showForEdit(); });
+  });
+  forms::on(SpeedButton7, &QToolButton::clicked, this, [] { frmModPagam->spdInserisciClick(); });
+  forms::on(SpeedButton8, &QToolButton::clicked, this, [] {
+    openReferenced(u"ModPagamento_Id"_s, *form_DB->TableModPaga, u"Id"_s, [] { frmModPagamDett->showModal(); });
+  });
+  // The table editors of freight terms and appearances open on a new row.
+  forms::on(SpeedButton9, &QToolButton::clicked, this, [] {
+    frmPorto->Button4Click();
+    frmPorto->showModal();
+    form_DB->TablePorto->requery();
+  });
+  forms::on(SpeedButton10, &QToolButton::clicked, this, [] {
+    openReferenced(u"Porto_ID"_s, *form_DB->TablePorto, u"ID"_s, [] { frmPorto->showModal(); });
+  });
+  forms::on(SpeedButton11, &QToolButton::clicked, this, [] {
+    frmAspetto->Button4Click();
+    frmAspetto->showModal();
+    form_DB->TableAspetto->requery();
+  });
+  forms::on(SpeedButton12, &QToolButton::clicked, this, [] {
+    openReferenced(u"Aspetto_ID"_s, *form_DB->TableAspetto, u"Id"_s, [] { frmAspetto->showModal(); });
+  });
+  forms::on(SpeedButton13, &QToolButton::clicked, this,
+            [] { shell::OpenWindow(u"frmGrigliaPersonale"_s, shell::ShowMode::Modal); });
+  forms::on(SpeedButton16, &QToolButton::clicked, this, [] {
+    openReferenced(u"Personale_ID"_s, *form_DB->TablePersonale, u"ID"_s,
+                   [] { shell::OpenWindow(u"frmPersonaleDettaglio"_s, shell::ShowMode::Modal); });
+  });
+}
+
+void TForm7::SpeedButton3Click() {
+  archive::Query& rows = *form_DB->Table4;
+  const QVariant current = rows.isEmpty() ? QVariant() : rows.fieldByName(u"Idx"_s).value();
+  if (rows.state() != archive::DataSetState::Browse) rows.post();
+  const DocumentTotals totals = ComputeDocumentTotals(ReadInvoiceRows(db(), invoiceId()));
+  if (!current.isNull()) rows.locate(u"Idx"_s, current);
+  editHeader();
+  header().fieldByName(u"TotImponibile"_s).setValue(totals.taxable);
+  header().fieldByName(u"TotImposta"_s).setValue(totals.vat);
+  header().fieldByName(u"TotFattura"_s).setValue(totals.total);
+  core::PostRecord(header(), u"Id"_s);
+  if (GenerateInvoiceInstalments(true)) modified = true;
+}
+
+void TForm7::btnTotaliDettaglioClick() {
+  const DetailTotals totals =
+      ComputeDetailTotals(DetailLineSum(db(), invoiceId()), option(u"AliquotaIva"_s).toDouble());
+  editHeader();
+  header().fieldByName(u"TotDettaglioImponibile"_s).setValue(totals.taxable);
+  header().fieldByName(u"TotDettaglioImposta"_s).setValue(totals.vat);
+  header().fieldByName(u"TotDettaglioFattura"_s).setValue(totals.total);
+  modified = true;
+}
+
+void TForm7::CheckSequence() {
+  if (!modified || DBEdit1->text().trimmed().isEmpty() || DBEdit2->text().trimmed().isEmpty()) return;
+  const archive::Field date = header().fieldByName(u"Data"_s);
+  const auto earlier =
+      CheckInvoiceSequence(db(), header().fieldByName(u"Num"_s).asInteger(), date.asDateTime().date(),
+                           DBLookupComboBox1->text(), ReadNumberingRules(db()));
+  if (earlier) forms::showMessage(SequenceWarningText(SalesKind::Invoice, earlier->number), kSequenceWarningCaption);
+}
+
+bool TForm7::checkRecord() {
+  if (skipChecks) return true;
+  // Each failure shows "Testata"; a missing customer leaves the focus where it is.
+  const auto fail = [this](QWidget* box, const QString& message) {
+    PageControl1->setCurrentIndex(0);
+    return failCheck(box, message);
+  };
+  if (BoxText(DBEdit1).isEmpty()) return fail(DBEdit1, u"Attenzione manca la data"_s);
+  if (BoxText(DBEdit2).isEmpty()) return fail(DBEdit2, u"Attenzione manca il numero di fattura"_s);
+  if (BoxText(DBLookupComboBox2).isEmpty()) return fail(nullptr, u"Attenzione manca il cliente della fattura"_s);
+  if (BoxText(DBLookupComboBox6).isEmpty())
+    return fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s);
+  return true;
+}
+
+void TForm7::beforePost(archive::Query& q) {
+  q.fieldByName(u"ConaiAssolto"_s).setValue(q.fieldByName(u"ConaiAssolto"_s).asBoolean());
+  q.fieldByName(u"Carico"_s).setValue(false);
+}
+
+void TForm7::dropNewRecord() {
+  archive::Query& q = header();
+  if (q.state() != archive::DataSetState::Browse) q.cancel();
+  core::CancellingInsert = true;
+  struct Clear {
+    ~Clear() { core::CancellingInsert = false; }
+  } clear;
+  if (DeleteNewInvoice) DeleteNewInvoice();
+}
+
+void TForm7::DBLookupComboBox6Click() {
+  modified = true;
+  GenerateInvoiceInstalments(false);
+  skipChecks = true;
+  struct Clear {
+    bool& flag;
+    ~Clear() { flag = false; }
+  } clear{skipChecks};
+  SpeedButton1Click();
+}
+
+void TForm7::DBLookupComboBox2Click() {
+  archive::Query& customer = *form_DB->Table7;
+  editHeader();
+  header().fieldByName(u"Cliente"_s).setValue(customer.fieldByName(u"NominativoDocumenti"_s).value());
+  header().fieldByName(u"Cliente_ID"_s).setValue(customer.fieldByName(u"Id"_s).value());
+  header().fieldByName(u"ScissionePagamenti"_s).setValue(customer.fieldByName(u"ScissionePagamenti"_s).asBoolean());
+  header().fieldByName(u"DatiTrasmissione_FormatoTrasmissione"_s)
+      .setValue(customer.fieldByName(u"PubblicaAmministrazione"_s).asBoolean() ? u"FPA12"_s : u"FPR12"_s);
+  const int term = customer.fieldByName(u"Pagamento_ID"_s).asInteger();
+  if (term >= 1) {
+    header().fieldByName(u"ModPagamento_Id"_s).setValue(term);
+    DBLookupComboBox6Click();
+  }
+  modified = true;
+}
+
+void TForm7::PageControl1Change() {
+  for (QWidget* w : tabContents) w->show();
+  const int page = PageControl1->currentIndex();
+  if (page == 0) return;
+  if (modified) {
+    spdSalvaClick();
+    if (saveFailed) {
+      for (QWidget* w : tabContents) w->hide();
+      return;
+    }
+  }
+  if (page == 2) {
+    const int customer = header().fieldByName(u"Cliente_ID"_s).asInteger();
+    form_DB->TableBorderauFattura->close();
+    form_DB->TableBorderauFattura->setSql(
+        u"SELECT Borderau.Id, 'Codice: ' & [Codice]  & ' Data: ' & [Data] as Scelta,Codice,Data,Cliente_Id"_s +
+        u" FROM Borderau Where Fatturato = false and Cliente_ID = "_s + QString::number(customer));
+    form_DB->TableBorderauFattura->open();
+    form_DB->TableOrdineRitiroFattura->close();
+    form_DB->TableOrdineRitiroFattura->setSql(
+        u"SELECT Spedizioni.Id, 'Codice: ' & [Codice]  & ' Data: ' & [Data_Bolla_Fattura] as Scelta,Codice,"
+        u"Data_Bolla_Fattura,Cliente_id"_s +
+        u" FROM Spedizioni Where Fatturato = false and OrdineRitiro=true and Cliente_ID = "_s +
+        QString::number(customer));
+    form_DB->TableOrdineRitiroFattura->open();
+  }
+}
+
+void TForm7::spdInserisciDettClick() {
+  archive::Query& rows = *form_DB->Table4;
+  const int listed = rows.recordCount();
+  rows.append();
+  const QDate date = header().fieldByName(u"Data"_s).asDateTime().date();
+  const auto set = [&rows](const QString& field, const QVariant& value) { rows.fieldByName(field).setValue(value); };
+  set(u"NumFatt"_s, invoiceId());
+  set(u"Data"_s, date.isValid() ? date : QDate::currentDate());
+  set(u"Descrizione"_s, u"Articolo da inserire"_s);
+  set(u"ContabilitaConti_ID"_s, option(u"conto_ID_Predefinito_su_FattureVendita_Generale"_s));
+  set(u"Storico"_s, false);
+  set(u"ValoreUnitario"_s, 1);
+  set(u"TotaleImponibile"_s, 1);
+  set(u"Sconto"_s, 0);
+  set(u"NumeroRiga"_s, option(u"IncrementaNumeroRigaArticoli"_s).toBool() ? listed + 1 : 1);
+  set(u"AliquotaIva"_s, option(u"AliquotaIva"_s));
+  set(u"Iva_Id"_s, option(u"Iva_Id"_s));
+  set(u"Um"_s, 1);
+  set(u"TipoRiga"_s, u"A"_s);
+  set(u"ValoreTotale"_s, 1);
+  if (!core::PostNewRecord(rows, u"Idx"_s)) return;
+  SpeedButton3Click();
+  frmModificaFatture->showNewRow();
+}
+
+void TForm7::spdAvantiDettClick() { frmModificaFatture->showRow(); }
+
+void TForm7::spdEliminaDettClick() {
+  archive::Query& rows = *form_DB->Table4;
+  if (rows.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
+    return;
+  core::DeleteRecord(rows, u"IDX"_s);
+  SpeedButton3Click();
+}
+
+void TForm7::spdInserisciPiccoloClick() {
+  archive::Query& due = *form_DB->TableFatturaScadenze;
+  due.setFilter(QString());
+  due.setFiltered(false);
+  const int listed = due.recordCount();
+  due.append();
+  const auto set = [&due](const QString& field, const QVariant& value) { due.fieldByName(field).setValue(value); };
+  set(u"Numero"_s, listed + 1);
+  set(u"Fattura_ID"_s, invoiceId());
+  set(u"DataScadenza"_s, QDate::currentDate());
+  set(u"Tipo"_s, u"F"_s);
+  set(u"Pagato"_s, false);
+  set(u"ModPagamento_Id"_s, header().fieldByName(u"ModPagamento_Id"_s).value());
+  set(u"Banca_ID"_s, header().fieldByName(u"Banca_ID"_s).value());
+  set(u"Cliente_id"_s, header().fieldByName(u"Cliente_ID"_s).value());
+  set(u"Importo"_s, 0);
+  if (!core::PostNewRecord(due, u"Id"_s)) return;
+  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+}
+
+void TForm7::spdModificaPiccoloClick() {
+  if (form_DB->TableFatturaScadenze->isEmpty()) return;
+  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+}
+
+void TForm7::spdEliminaPiccoloClick() {
+  archive::Query& due = *form_DB->TableFatturaScadenze;
+  if (due.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il Record?"_s, u"Messaggio di avviso"_s))
+    return;
+  archive::TransactionGuard guard(db());
+  if (option(u"DuplicaFatturazioneInPrimaNota"_s).toBool()) {
+    archive::Command command(db());
+    command.setCommandText(u"delete from finanzia where FatturaScadenze_Id = ?"_s);
+    command.addParameter(due.fieldByName(u"Id"_s).value());
+    command.execute();
+  }
+  core::DeleteRecord(due, u"ID"_s);
+  guard.commit();
+}
+
+void TForm7::SpeedButton14Click() {
+  archive::Query& lines = *form_DB->TableFatturaDettaglio_Righe;
+  if (lines.isEmpty()) return;
+  archive::Query& shipments = *form_DB->TableSpedizioni;
+  shipments.setFiltered(false);
+  shipments.close();
+  shipments.setSql(u"select * from Spedizioni where id = "_s +
+                   QString::number(lines.fieldByName(u"Spedizione_id"_s).asInteger()));
+  shipments.open();
+  shipments::ReloadShipmentSatellites();
+  const QString kind = lines.fieldByName(u"TipoRiga"_s).asString();
+  if (kind == u"S"_s || kind == u"O"_s) {
+    shipments::frmModificaSpedizioni->PageControl1->setCurrentIndex(0);
+    shipments::OpenShipmentEditor();
+  } else if (kind == u"P"_s) {
+    form_DB->TableSpedizioniPagamenti->locate(u"Id"_s, lines.fieldByName(u"Pagamenti_id"_s).value());
+    shell::OpenWindow(u"frmModificaSpedizioniPagamenti"_s, shell::ShowMode::Modal);
+  } else if (kind == u"G"_s) {
+    form_DB->TableGiacenze->locate(u"Id"_s, lines.fieldByName(u"Giacenza_id"_s).value());
+    shell::OpenWindow(u"frmModificaGiacenze"_s, shell::ShowMode::Modal);
+  }
+}
+
+void TForm7::print(int report) {
+  if (modified) core::PostRecord(header(), u"Id"_s);
+  core::ReportNumber = report;
+  PrintHandoff();
+}
+
+void TForm7::spdStampaClick() { print(8); }
+void TForm7::SpeedButton15Click() { print(26); }
+
+void TForm7::spdPrimaNotaClick() {
+  if (!option(u"DuplicaFatturazioneInPrimaNota"_s).toBool() ||
+      header().fieldByName(u"Finanzia_id"_s).asInteger() <= 0)
+    return;
+  archive::Query& book = *form_DB->Table2;
+  book.close();
+  book.setSql(u"select * from finanzia where Tipo = '1' and Fattura_Id = "_s + QString::number(invoiceId()));
+  book.open();
+  shell::OpenWindow(u"frmPrimaNotaDettaglio"_s, shell::ShowMode::Modal);
+}
+
+void TForm7::SpeedButton34Click() {
+  contacts::CustomerPickMode = true;
+  contacts::CustomerPicked = false;
+  frmClienti->BitBtn3Click();
+  form_DB->Table7->setFilter(u"Annullato = 0"_s);
+  form_DB->Table7->setFiltered(true);
+  frmClienti->showModal();
+  if (contacts::CustomerPicked) DBLookupComboBox2Click();
+  contacts::CustomerPickMode = false;
+  contacts::CustomerPicked = false;
+  frmClienti->BitBtn3Click();
+}
+
+}  // namespace sales

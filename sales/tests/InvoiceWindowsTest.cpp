@@ -1,0 +1,357 @@
+// The invoice list and the invoice editor driven as a user drives them: a
+// new invoice with and without series, "Annulla", the save checks in order,
+// the tab guard, the customer and bank picks, the rows and their totals,
+// "Stampa", the filter and the export with its e-mail.
+#include "contacts/EmailForm.h"
+#include "core/ProgramState.h"
+#include "sales/InvoiceEditor.h"
+#include "sales/InvoiceList.h"
+#include "sales/SeriesEditor.h"
+#include "shell/masterdata/tests/MasterFormsFixture.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+using forms::testkit::Driver;
+using namespace sales;
+
+namespace {
+
+class InvoiceWindowsTest : public shelltest::MasterFormsTest {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) "
+                        "VALUES ('30/60', 2, 30, 60)"));
+    term = int(archive_->connection().lastIdentity());
+    exec(QStringLiteral("INSERT INTO Bank (Banca) VALUES ('Banca del Borgo')"));
+    bank = int(archive_->connection().lastIdentity());
+    exec(QStringLiteral("UPDATE opzioni SET ModPagamento_Id = %1, AliquotaIva = 22, Iva_Id = 0").arg(term));
+    exec(QStringLiteral("INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, Annullato, "
+                        "PubblicaAmministrazione, ScissionePagamenti, Pagamento_ID) VALUES ('Comune', 'Comune di "
+                        "Borgo', 'Comune di Borgo Documenti', false, true, true, %1)")
+             .arg(term));
+    exec(QStringLiteral("INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, Annullato, "
+                        "PubblicaAmministrazione, EMail) VALUES ('Rossi', 'Rossi Srl', 'Rossi Srl', false, false, "
+                        "'rossi@example.com')"));
+    rossi = int(archive_->connection().lastIdentity());
+    for (archive::Query* q : {form_DB->Table3, form_DB->Table7, form_DB->TableModPaga, form_DB->Table5,
+                              form_DB->TableSerieFatturazione, form_DB->TableOpzioni, form_DB->Table12,
+                              form_DB->TablePorto, form_DB->TableAspetto, form_DB->TableVettore,
+                              form_DB->TablePersonale, form_DB->TableUnitaMisura, form_DB->TableContabilitaCercaConti})
+      q->open();
+    form_DB->Table5->requery();
+  }
+  // A current sales invoice: "Num, Data) VALUES (3, #03/03/2025#".
+  int invoice(const QString& columnsAndValues) {
+    const QStringList parts = columnsAndValues.split(QStringLiteral(") VALUES ("));
+    exec(QStringLiteral("INSERT INTO fattura (Carico, FattNota, Storico, NonNumerare, %1) VALUES (false, false, "
+                        "false, false, %2)")
+             .arg(parts.at(0), parts.at(1)));
+    const int id = int(archive_->connection().lastIdentity());
+    form_DB->Table3->requery();
+    form_DB->Table3->locate(QStringLiteral("Id"), id);
+    return id;
+  }
+  // "Avanti" on the current invoice, the script working the editor.
+  void openEditor(const std::function<void(TForm7&, Driver&)>& script) {
+    modals.then([script](forms::Form& f) {
+      Driver d(&f);
+      script(static_cast<TForm7&>(f), d);
+    });
+    Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdAvanti"));
+  }
+  int term = 0, bank = 0, rossi = 0;
+};
+
+TEST_F(InvoiceWindowsTest, NewInvoiceIsNumberedWithInstalmentsAndAnnullaDeletesIt) {
+  invoice(QStringLiteral("Num, DatiTrasmissione_NumeroInterno) VALUES (6, 40"));
+  exec(QStringLiteral("INSERT INTO fattura (Num, Carico, FattNota, Storico, DatiTrasmissione_NumeroInterno) "
+                      "VALUES (30, false, false, true, 41)"));
+  prompts.answerYes();
+  modals.then([this](forms::Form& f) {
+    Driver d(&f);
+    auto& editor = static_cast<TForm7&>(f);
+    EXPECT_TRUE(editor.spdAnnulla->isVisible());
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("7"));
+    EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_NumeroInterno from fattura where Num = 7")).toInt(), 42);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 2);
+    EXPECT_FALSE(editor.modified);
+    d.click(QStringLiteral("spdAnnulla"));
+  });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 2);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
+  EXPECT_FALSE(core::CancellingInsert);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+TEST_F(InvoiceWindowsTest, NewInvoiceInTheHistoricViewIsNumberedAsInTheNormalView) {
+  invoice(QStringLiteral("Num) VALUES (8"));
+  core::HistoricView = true;
+  modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+  core::HistoricView = false;
+  EXPECT_EQ(count(QStringLiteral("fattura where Num = 9 and Storico = false")), 1);
+}
+
+TEST_F(InvoiceWindowsTest, NewInvoiceOfASeriesAsksTheSeriesAndNumbersWithinIt) {
+  exec(QStringLiteral("UPDATE ditta SET FatturazioneMultipla = true"));
+  exec(QStringLiteral("INSERT INTO SerieFatturazione (Serie) VALUES ('A')"));
+  exec(QStringLiteral("INSERT INTO SerieFatturazione (Serie) VALUES ('B')"));
+  form_DB->TableSerieFatturazione->requery();
+  invoice(QStringLiteral("Num, SerieFatturazione) VALUES (4, 'A'"));
+  invoice(QStringLiteral("Num, SerieFatturazione) VALUES (9, 'B'"));
+  modals.then([](forms::Form& picker) {
+    Driver d(&picker);
+    EXPECT_EQ(picker.objectName(), QStringLiteral("frmSceltaSerieFatturazione"));
+    d.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("A"));
+    d.click(QStringLiteral("spdAvanti"));
+  });
+  modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(stored(QStringLiteral("select Num from fattura where SerieFatturazione = 'A' order by Num desc")).toInt(),
+            5);
+  EXPECT_EQ(count(QStringLiteral("fattura")), 3);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(InvoiceWindowsTest, SaveChecksInOrderOnTestataWithTheirFocus) {
+  invoice(QStringLiteral("Num) VALUES (Null"));
+  openEditor([this](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(6);
+    d.type(QStringLiteral("DBEdit14"), QStringLiteral("nota"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la data"));
+    EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit1"));
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("03/03/2025"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il numero di fattura"));
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit2"));
+    d.type(QStringLiteral("DBEdit2"), QStringLiteral("12"));
+    d.focus(QStringLiteral("DBEdit3"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il cliente della fattura"));
+    EXPECT_EQ(d.focused().toStdString(), "DBEdit3");
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Modalità di pagamento"));
+    EXPECT_EQ(d.focused(), QStringLiteral("DBLookupComboBox6"));
+    EXPECT_TRUE(editor.saveFailed);
+    d.choose(QStringLiteral("DBLookupComboBox6"), QStringLiteral("30/60"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Num from fattura")).toInt(), 12);
+  EXPECT_EQ(stored(QStringLiteral("select Cliente from fattura")).toString(), QStringLiteral("Rossi Srl"));
+  EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_FormatoTrasmissione from fattura")).toString(),
+            QStringLiteral("FPR12"));
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 2);
+}
+
+TEST_F(InvoiceWindowsTest, TabGuardKeepsAnUnsavableInvoiceOnTestata) {
+  invoice(QStringLiteral("Num, Data, ModPagamento_Id) VALUES (3, #03/03/2025#, %1").arg(term));
+  openEditor([this](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);  // nothing changed: no checks
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_TRUE(editor.tabContents.front()->isVisible());
+    editor.PageControl1->setCurrentIndex(0);
+    d.type(QStringLiteral("DBEdit2"), QStringLiteral("4"));
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il cliente della fattura"));
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+    for (QWidget* w : editor.tabContents) EXPECT_FALSE(w->isVisibleTo(&editor));
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Comune di Borgo"));
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 1);
+    EXPECT_TRUE(editor.tabContents.front()->isVisibleTo(&editor));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(InvoiceWindowsTest, CustomerPickTakesFormatSplitPaymentTermsAndInstalments) {
+  invoice(QStringLiteral("Num, Data, TotFattura, TotImponibile) VALUES (3, #03/03/2025#, 122, 100"));
+  openEditor([](TForm7&, Driver& d) {
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Comune di Borgo"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_FormatoTrasmissione from fattura")).toString(),
+            QStringLiteral("FPA12"));
+  EXPECT_EQ(stored(QStringLiteral("select Cliente from fattura")).toString(), QStringLiteral("Comune di Borgo Documenti"));
+  EXPECT_TRUE(stored(QStringLiteral("select ScissionePagamenti from fattura")).toBool());
+  EXPECT_EQ(stored(QStringLiteral("select ModPagamento_Id from fattura")).toInt(), term);
+  // Split payment: the instalments schedule the taxable amount.
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select sum(Importo) from FatturaScadenze")).toDouble(), 100);
+}
+
+TEST_F(InvoiceWindowsTest, BankPickAndClearingReachEveryInstalment) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, TotFattura) VALUES (3, #03/03/2025#, "
+                                        "%1, %2, 50")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero) VALUES (%1, 1)").arg(id));
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero) VALUES (%1, 2)").arg(id));
+  openEditor([this](TForm7& editor, Driver& d) {
+    d.choose(QStringLiteral("DBLookupComboBox5"), QStringLiteral("Banca del Borgo"));
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = %1").arg(bank)), 2);
+    d.key(QStringLiteral("DBLookupComboBox5"), Qt::Key_Backspace);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = 0")), 2);
+    EXPECT_TRUE(editor.modified);
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_TRUE(stored(QStringLiteral("select Banca_ID from fattura")).isNull());
+}
+
+TEST_F(InvoiceWindowsTest, ClearingThePaymentModeTakesTheInstalmentsWithTheirCashBookRows) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (3, #03/03/2025#, %1, %2")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero) VALUES (%1, 1)").arg(id));
+  const int due = int(archive_->connection().lastIdentity());
+  exec(QStringLiteral("INSERT INTO finanzia (FatturaScadenze_Id, Fattura_ID, Tipo) VALUES (%1, %2, 'F')").arg(due).arg(id));
+  exec(QStringLiteral("INSERT INTO finanzia (Fattura_ID, Tipo) VALUES (%1, '1')").arg(id));
+  openEditor([this](TForm7& editor, Driver& d) {
+    d.key(QStringLiteral("DBLookupComboBox6"), Qt::Key_Backspace);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
+    EXPECT_EQ(count(QStringLiteral("finanzia")), 1);
+    EXPECT_TRUE(editor.modified);
+    editor.modified = false;
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(InvoiceWindowsTest, RowsKeepTheTotalsAndTheLastRowDeletedLeavesZero) {
+  invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (3, #03/03/2025#, %1, %2").arg(rossi).arg(term));
+  openEditor([this](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    for (int i = 0; i < 3; ++i) {
+      modals.then([](forms::Form& row) {
+        Driver r(&row);
+        r.focus(QStringLiteral("DBEdit4"));
+        static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit4")))->selectAll();
+        r.type(QStringLiteral("DBEdit4"), QStringLiteral("0,333"));
+        r.click(QStringLiteral("spdIndietro"));
+      });
+      d.click(QStringLiteral("spdInserisciDett"));
+    }
+    EXPECT_EQ(count(QStringLiteral("fattdett")), 3);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotImponibile from fattura")).toDouble(), 1.00);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotImposta from fattura")).toDouble(), 0.22);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 1.22);
+    for (int i = 0; i < 3; ++i) {
+      prompts.answerYes();
+      d.click(QStringLiteral("spdEliminaDett"));
+    }
+    (void)editor;
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(count(QStringLiteral("fattdett")), 0);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 0);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select sum(Importo) from FatturaScadenze")).toDouble(), 0);
+}
+
+TEST_F(InvoiceWindowsTest, StampaPostsUncheckedChangesAndAsksReport8) {
+  invoice(QStringLiteral("Num) VALUES (3"));
+  int printed = 0;
+  openEditor([&](TForm7& editor, Driver& d) {
+    editor.PrintHandoff = [&] { printed = core::ReportNumber; };
+    editor.PageControl1->setCurrentIndex(6);
+    d.type(QStringLiteral("DBEdit14"), QStringLiteral("urgente"));
+    d.click(QStringLiteral("spdStampa"));
+    EXPECT_EQ(stored(QStringLiteral("select Note from fattura")).toString(), QStringLiteral("urgente"));
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(printed, 8);
+    editor.modified = false;
+    editor.PageControl1->setCurrentIndex(2);
+    d.click(QStringLiteral("SpeedButton15"));
+    EXPECT_EQ(printed, 26);
+    editor.modified = false;
+    d.click(QStringLiteral("spdIndietro"));
+  });
+}
+
+TEST_F(InvoiceWindowsTest, FilterBoxesAndAnUnmatchedOrderNumber) {
+  const int a = invoice(QStringLiteral("Num, Data) VALUES (1, #01/10/2025#"));
+  invoice(QStringLiteral("Num, Data) VALUES (2, #02/10/2025#"));
+  exec(QStringLiteral("INSERT INTO OrdiniClienti (Numero, Fattura_ID) VALUES ('ORD-1', %1)").arg(a));
+  Driver d(frmGrigliaFatture.get());
+  d.type(QStringLiteral("Edit1"), QStringLiteral("ord-"));
+  d.click(QStringLiteral("Filtra"));
+  EXPECT_EQ(form_DB->Table3->recordCount(), 1);
+  d.type(QStringLiteral("Edit1"), QStringLiteral("x"));
+  d.key(QStringLiteral("Edit1"), Qt::Key_Return);
+  EXPECT_EQ(form_DB->Table3->recordCount(), 0);
+  d.click(QStringLiteral("BitBtn3"));
+  EXPECT_EQ(form_DB->Table3->recordCount(), 2);
+  d.type(QStringLiteral("txtDaNumero"), QStringLiteral("2"));
+  d.key(QStringLiteral("txtDaNumero"), Qt::Key_Return);
+  EXPECT_EQ(form_DB->Table3->recordCount(), 1);
+  EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/frmGrigliaFatture"))));
+}
+
+TEST_F(InvoiceWindowsTest, ExportMailsOnlyAFileThatStampaWrote) {
+  invoice(QStringLiteral("Num, Data, Cliente_Id) VALUES (12, #03/03/2025#, %1").arg(rossi));
+  TfrmGrigliaFatture* list = frmGrigliaFatture;
+  list->ExportHandoff = []() -> core::HandoffResult {
+    throw core::PrintHandoffError(QStringLiteral("Stampa non ha scritto il file"));
+  };
+  Driver d(list);
+  d.click(QStringLiteral("spdEsportaDocumento"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Stampa non ha scritto il file"));
+  EXPECT_TRUE(modals.shown().isEmpty());
+  EXPECT_FALSE(core::ExportMode);
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("Fattura_12_2025.pdf"));
+  QString requested;
+  list->ExportHandoff = [&] {
+    requested = core::ExportFileName;
+    return core::HandoffResult{core::HandoffOutcome::Exported, file};
+  };
+  d.click(QStringLiteral("spdEsportaDocumento"));  // no file written
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("La fattura non è stata esportata: nessuna e-mail da inviare."));
+  EXPECT_TRUE(modals.shown().isEmpty());
+
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+  written.close();
+  QString subject;
+  modals.then([&](forms::Form& f) {
+    subject = static_cast<contacts::TfrmEmail&>(f).txtOggetto->text();
+    f.close();
+  });
+  d.click(QStringLiteral("spdEsportaDocumento"));
+  EXPECT_EQ(requested, QStringLiteral("Fattura_12_2025.pdf"));
+  EXPECT_EQ(subject, QStringLiteral("Fattura numero12 del : 03/03/2025"));
+}
+
+TEST_F(InvoiceWindowsTest, ScreenshotsOfTestataAndRighe) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, Cliente) VALUES (3, #03/03/2025#, %1, "
+                                        "%2, 'Rossi Srl'")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO fattdett (NumFatt, Um, Descrizione, ValoreUnitario, AliquotaIva, NumeroRiga, "
+                      "ValoreTotale) VALUES (%1, 2, 'Trasporto Milano - Torino', 100, 22, 1, 244)")
+           .arg(id));
+  openEditor([](TForm7& editor, Driver& d) {
+    editor.resize(1100, 720);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/Form7_Testata"))));
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/Form7_Righe"))));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+}
+
+}  // namespace
