@@ -1,6 +1,5 @@
 #include "shipments/TariffRule.h"
 
-#include "core/SqlText.h"
 #include "platform/archive/Archive.h"
 
 #include <cmath>
@@ -30,26 +29,62 @@ double ChargeableWeight(double weight, double volume, int step, double ratio) {
 double TariffRow::number(const QString& field) const { return values.value(field.toLower()).toDouble(); }
 bool TariffRow::flag(const QString& field) const { return values.value(field.toLower()).toBool(); }
 
-std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& t) {
-  QString common = QStringLiteral("SELECT * FROM Tariffe WHERE Cliente_id = ") + QString::number(t.customerId);
-  if (t.band)
-    common += QStringLiteral(" and DaChili <= ") + QString::number(*t.band) + QStringLiteral(" and AChili >= ") +
-              QString::number(*t.band);
-  if (t.kind) common += QStringLiteral(" and Tipologia = '") + core::QuoteSql(*t.kind) + u'\'';
-  QStringList passes;
-  const QString province = QStringLiteral(" and ProvinciaSigla = '") + core::QuoteSql(t.province) + u'\'';
-  if (t.postcode) passes << province + QStringLiteral(" and Cap = '") + core::QuoteSql(*t.postcode) + u'\'';
-  passes << province << QStringLiteral(" and ProvinciaSigla = 'ZZ'");
-  for (const QString& pass : passes) {
-    archive::Query q(&connection);
-    q.setSql(common + pass + QStringLiteral(" ORDER BY Id"));
-    q.open();
-    if (q.isEmpty()) continue;
+std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int customerId) {
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("SELECT * FROM Tariffe WHERE Cliente_id = ? ORDER BY DaChili, Id"));
+  q.addParameter(customerId);
+  q.open();
+  std::vector<TariffRow> rows;
+  rows.reserve(static_cast<std::size_t>(q.recordCount()));
+  const QStringList names = q.fieldNames();
+  for (q.first(); !q.eof(); q.next()) {
     TariffRow row;
-    for (int i = 0; i < q.fieldCount(); ++i) row.values.insert(q.field(i).name().toLower(), q.field(i).value());
-    return row;
+    for (int i = 0; i < names.size(); ++i) row.values.insert(names[i].toLower(), q.field(i).value());
+    rows.push_back(std::move(row));
   }
-  return std::nullopt;
+  return rows;
+}
+
+namespace {
+
+QString textOf(const TariffRow& row, const char* field) {
+  return row.values.value(QLatin1String(field)).toString().trimmed();
+}
+
+}  // namespace
+
+const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
+  const auto inBand = [&](const TariffRow& row) {
+    if (!t.band) return true;
+    return row.number(QStringLiteral("DaChili")) <= *t.band && row.number(QStringLiteral("AChili")) >= *t.band;
+  };
+  const auto ofKind = [&](const TariffRow& row) { return !t.kind || textOf(row, "tipologia") == *t.kind; };
+  const auto first = [&](auto&& matches) -> const TariffRow* {
+    for (const TariffRow& row : rows)
+      if (inBand(row) && ofKind(row) && matches(row)) return &row;
+    return nullptr;
+  };
+  const QString province = t.province.trimmed();
+  const auto ofProvince = [&](const TariffRow& row) {
+    return province.isEmpty() || textOf(row, "provinciasigla") == province;
+  };
+  if (t.postcode && !t.postcode->trimmed().isEmpty()) {
+    const QString postcode = t.postcode->trimmed();
+    if (const TariffRow* row = first([&](const TariffRow& r) { return ofProvince(r) && textOf(r, "cap") == postcode; }))
+      return row;
+  }
+  if (!province.isEmpty()) {
+    if (const TariffRow* row = first([&](const TariffRow& r) { return ofProvince(r) && textOf(r, "cap").isEmpty(); }))
+      return row;
+  }
+  return first([](const TariffRow& r) { return textOf(r, "provinciasigla") == u"ZZ"; });
+}
+
+std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& t) {
+  const std::vector<TariffRow> rows = LoadTariffRows(connection, t.customerId);
+  const TariffRow* row = PickTariffRow(rows, t);
+  if (row == nullptr) return std::nullopt;
+  return *row;
 }
 
 }  // namespace shipments

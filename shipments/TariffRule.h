@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantHash>
 #include <optional>
+#include <vector>
 
 namespace archive {
 class Connection;
@@ -45,10 +46,22 @@ struct TariffQuery {
   std::optional<QString> kind;      // Tipologia
 };
 
-// Up to three passes, each a fresh statement: province and postcode (when
-// a postcode is given), the province alone, then "ZZ". The first row of
-// the first pass that finds one, rows taken by Id so that the winner among
-// overlapping rows is always the same; none when no pass does.
+// The customer's rows of Tariffe in the order every pass takes them
+// (DaChili, then Id), so that the first match is always the same row.
+std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int customerId);
+
+// The rule on rows already read (the query's customerId is not looked at):
+// up to three passes on the band and the kind, the first row of the first
+// pass that finds one.
+//   1. province and postcode, when a postcode is given and not empty (an
+//      empty province leaves the postcode alone);
+//   2. the province's rows without a postcode, when the province is not
+//      empty (an empty province would match every province on the band);
+//   3. the catch-all province "ZZ".
+// nullptr when no pass finds a row.
+const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
+
+// LoadTariffRows and PickTariffRow for one shipment.
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& query);
 
 }  // namespace shipments

@@ -274,6 +274,15 @@ TEST_F(MainWindowFixture, CompanyOptionsAndTypeTablesOpenTheirRealWindows) {
   hideOpenWindows();
 }
 
+// "Importazioni" opens the partner import window beside the main window.
+TEST_F(MainWindowFixture, ImportButtonOpensThePartnerImportWindowModeless) {
+  ASSERT_TRUE(click(tabUtility, QStringLiteral("btnAttivitaImportazioni")));
+  const Shown imports = modelessShown();
+  EXPECT_EQ(imports.window, QStringLiteral("frmImportaTracciati"));
+  EXPECT_FALSE(imports.placeholder);
+  hideOpenWindows();
+}
+
 TEST_F(MainWindowFixture, CustomerAndSupplierButtonsOpenTheRealLists) {
   const std::pair<int, const char*> buttons[] = {
       {tabArchivio, "btnClienti"}, {tabAttivita, "btnAttivitaClienti"}, {tabArchivio, "btnFornitori"}};

@@ -1,0 +1,141 @@
+#include "partnerimport/ImportLayout.h"
+
+namespace partnerimport {
+
+namespace {
+
+std::vector<LayoutField> Fields570(Reader documentDate) {
+  return {
+      {2, 1, Reader::CarriageCode, u"TipoPorto_id"},
+      {3, 8, documentDate, u"DataBolla_Fattura"},
+      {11, 20, Reader::Text, u"Numero_BollaFattura"},
+      {79, 2, Reader::BillingYear, u"AnnoBollettazione"},
+      {81, 2, Reader::Text, u"FilialeBollettazione"},
+      {83, 7, Reader::Number, u"NumeroSpedizione"},
+      {95, 8, Reader::DateOrToday, u"DataBordero"},
+      {105, 6, Reader::Text, u"MittenteCodice"},
+      {114, 30, Reader::Text, u"MittenteRagioneSociale"},
+      {144, 30, Reader::Text, u"MittenteIndirizzo"},
+      {174, 30, Reader::Text, u"MittenteComune"},
+      {204, 2, Reader::Text, u"MittenteProvincia"},
+      {209, 5, Reader::Text, u"MittenteCap"},
+      {224, 30, Reader::Text, u"DestinatarioRagioneSociale"},
+      {254, 30, Reader::Text, u"DestinatarioIndirizzo"},
+      {284, 30, Reader::Text, u"DestinatarioLocalita"},
+      {314, 2, Reader::Text, u"DestinatarioProvincia"},
+      {319, 5, Reader::Text, u"DestinatarioCap"},
+      {352, 5, Reader::Number, u"NumBancali"},
+      {357, 7, Reader::Decimal2, u"Peso"},
+      {364, 5, Reader::Number, u"Colli"},
+      {369, 5, Reader::Decimal2, u"Volume"},
+      {374, 3, Reader::Number, u"NumEtichette"},
+      {388, 12, Reader::Decimal2, u"ImportoContrassegno"},
+      {404, 12, Reader::Decimal2, u"ImportoPortoAssegnato"},
+      {478, 3, Reader::ClosingDay, u"GiornoChiusura_id"},
+      {482, 8, Reader::Date, u"Data_Cons_Tassativa"},
+      {490, 1, Reader::DeliveryCode, u"Tipo_Cons"},
+      {491, 40, Reader::Text, u"DisposizioniConsegna"},
+      {540, 7, Reader::Number, u"NumeroBordero"},
+  };
+}
+
+const std::vector<CarriageTerms> kCarriage570 = {
+    {0, 5, u"Conto servizio"},          {1, 1, u"Porto Franco"},        {2, 6, u"Franco contro anticipata"},
+    {3, 7, u"Nolo prepagato"},          {4, 8, u"Porto franco fino a"}, {5, 9, u"Tassato destino"},
+    {6, 2, u"Porto Assegnato"},         {7, 10, u"Assegnato conto corrente"},
+};
+
+const std::vector<DeliveryTerms> kDelivery570 = {
+    {u"", 1, false}, {u"1", 2, false}, {u"2", 6, true}, {u"3", 4, false}, {u"4", 5, false},
+};
+
+// The 43 columns of the common insertion.
+const std::vector<InsertColumn> kInsert43 = {
+    {u"Storico", u"false"},
+    {u"StatoConsegna_id", u"3"},
+    {u"StatoConsegna", u"'Da Consegnare'"},
+    {u"TipoConsegna_id", u"Tipo_Cons"},
+    {u"TipoConsegna", u"TipologiaConsegne.Descrizione"},
+    {u"DataCons_Tassativa", u"Data_Cons_Tassativa"},
+    {u"QuantitaEtichette", u"NumEtichette"},
+    {u"Codice", u"NumeroSpedizione"},
+    {u"Bancali", u"NumBancali"},
+    {u"DestinatarioNominativo", u"DestinatarioRagioneSociale"},
+    {u"DestinatarioComune", u"DestinatarioLocalita"},
+    {u"DestinatarioProvincia", u"DestinatarioProvincia"},
+    {u"Colli", u"Colli"},
+    {u"Peso", u"Peso"},
+    {u"TipoDestinazione_codice", u"TipoDestinazione_codice"},
+    {u"TipoDestinazione", u"TipoDestinazione"},
+    {u"MittenteNominativo", u"MittenteRagioneSociale"},
+    {u"TipoPorto_id", u"TipoPorto_id"},
+    {u"TipoPorto", u"TipoPorto"},
+    {u"ImportoPortoAssegnato", u"ImportoPortoAssegnato"},
+    {u"ImportoContrassegno", u"ImportoContrassegno"},
+    {u"DescrizioneTipologiaMerce", u"DescrizioneTipologiaMerce"},
+    {u"Data_Bolla_Fattura", u"DataBolla_Fattura"},
+    {u"ImportoCompetenze", u"ImportoCompetenze"},
+    {u"Numero_Bolla_Fattura", u"Numero_BollaFattura"},
+    {u"DestinatarioIndirizzo", u"DestinatarioIndirizzo"},
+    {u"Note1", u"Note1"},
+    {u"Note2", u"Note2"},
+    {u"Cliente_id", u"Cliente_ID"},
+    {u"Borderau_id", u"Borderau_id"},
+    {u"appenaImportato", u"true"},
+    {u"FilialeBollettazione", u"FilialeBollettazione"},
+    {u"DestinatarioCap", u"DestinatarioCap"},
+    {u"Volume", u"Volume"},
+    {u"DisposizioniConsegna", u"DisposizioniConsegna"},
+    {u"GiornoChiusura_id", u"GiornoChiusura_id"},
+    {u"MittenteComune", u"MittenteComune"},
+    {u"MittenteProvincia", u"MittenteProvincia"},
+    {u"MittenteIndirizzo", u"MittenteIndirizzo"},
+    {u"MittenteCap", u"MittenteCap"},
+    {u"SpeseTelefoniche", u"SpeseTelefoniche"},
+    {u"Esportato", u"false"},
+    {u"AnnoBollettazione", u"AnnoBollettazione"},
+};
+
+ImportLayout Layout570(const char16_t* key, int button, const char16_t* table, Reader documentDate) {
+  ImportLayout l;
+  l.partnerKey = QString::fromUtf16(key);
+  l.button = button;
+  l.stagingTable = QString::fromUtf16(table);
+  l.filterEnd = QStringLiteral("|*.*");
+  l.recordLength = 570;
+  l.fields = Fields570(documentDate);
+  l.carriage = kCarriage570;
+  l.delivery = kDelivery570;
+  l.townColumn = QStringLiteral("DestinatarioLocalita");
+  l.provinceColumn = QStringLiteral("DestinatarioProvincia");
+  l.postcodeColumn = QStringLiteral("DestinatarioCap");
+  l.weightColumn = QStringLiteral("Peso");
+  l.volumeColumn = QStringLiteral("Volume");
+  l.insert = kInsert43;
+  return l;
+}
+
+}  // namespace
+
+const ImportLayout& HalventoLayout() {
+  static const ImportLayout l = Layout570(u"Halvento", 1, u"TempTracciatoHalvento", Reader::DateOrToday);
+  return l;
+}
+
+const ImportLayout& JandorraLayout() {
+  static const ImportLayout l = Layout570(u"Jandorra", 9, u"TempTracciatoJandorra", Reader::Date);
+  return l;
+}
+
+const ImportLayout& PelsinoLayout() {
+  static const ImportLayout l = Layout570(u"Pelsino", 16, u"TempTracciatoPelsino", Reader::Date);
+  return l;
+}
+
+const ImportLayout* LayoutOfButton(int button) {
+  for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout()})
+    if (l->button == button) return l;
+  return nullptr;
+}
+
+}  // namespace partnerimport

@@ -1,0 +1,351 @@
+#include "partnerimport/ImportPipeline.h"
+
+#include "core/Commercial.h"
+#include "core/Errors.h"
+#include "core/FixedWidth.h"
+#include "platform/archive/Archive.h"
+#include "shipments/TariffRule.h"
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+
+namespace partnerimport {
+
+using namespace Qt::StringLiterals;
+
+ImportError::ImportError(const QString& message, int line)
+    : std::runtime_error(message.toStdString()), message_(message), line_(line) {}
+
+QString ImportError::text() const {
+  return line_ > 0 ? message_ + u"\n(riga %1 del file)"_s.arg(line_) : message_;
+}
+
+QStringList SplitImportLines(const QString& text) {
+  QString unified = text;
+  unified.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+  return unified.split(u'\n');
+}
+
+namespace {
+
+constexpr std::pair<const char16_t*, int> kClosingDays[] = {
+    {u"LUN", 1}, {u"MAR", 2}, {u"MER", 3}, {u"GIO", 4}, {u"VEN", 5}, {u"SAB", 6}, {u"DOM", 7},
+};
+
+// An empty date is stored empty, never as the zero date.
+QVariant DateValue(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(); }
+
+// A line that holds only blanks: skipped wherever it stands.
+bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
+
+}  // namespace
+
+StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const QDate& today) {
+  StagedRecord r;
+  for (const LayoutField& f : layout.fields) {
+    const QString column = QString::fromUtf16(f.column);
+    switch (f.reader) {
+      case Reader::Text:
+        r.values.insert(column, core::FixedText(line, f.position, f.length));
+        break;
+      case Reader::Number:
+        r.values.insert(column, core::FixedNumber(line, f.position, f.length));
+        break;
+      case Reader::Decimal2:
+        r.values.insert(column, core::FixedDecimal(line, f.position, f.length, 2));
+        break;
+      case Reader::Date:
+        r.values.insert(column, DateValue(core::FixedDateYYYYMMDD(line, f.position, f.length, 1)));
+        break;
+      case Reader::DateOrToday: {
+        const QDate read = core::FixedDateYYYYMMDD(line, f.position, f.length, 1);
+        r.values.insert(column, read.isValid() && read > QDate(2000, 1, 1) ? read : today);
+        break;
+      }
+      case Reader::BillingYear: {
+        const int year = static_cast<int>(core::FixedNumber(line, f.position, f.length));
+        r.values.insert(column, u"20"_s + QString::number(year).rightJustified(2, u'0'));
+        break;
+      }
+      case Reader::CarriageCode: {
+        const int code = static_cast<int>(core::FixedNumber(line, f.position, f.length));
+        r.values.insert(column, QVariant());
+        r.values.insert(u"TipoPorto"_s, QVariant());
+        for (const CarriageTerms& t : layout.carriage)
+          if (t.code == code) {
+            r.carriageId = t.id;
+            r.values.insert(column, t.id);
+            r.values.insert(u"TipoPorto"_s, QString::fromUtf16(t.text));
+          }
+        break;
+      }
+      case Reader::DeliveryCode: {
+        const QString code = core::FixedText(line, f.position, f.length);
+        r.values.insert(column, QVariant());
+        for (const DeliveryTerms& t : layout.delivery)
+          if (code == QStringView(t.code)) {
+            r.values.insert(column, t.tipoCons);
+            r.telephone = t.telephone;
+          }
+        break;
+      }
+      case Reader::ClosingDay: {
+        const QString day = core::FixedText(line, f.position, f.length);
+        int number = 0;
+        for (const auto& [word, n] : kClosingDays)
+          if (day == QStringView(word)) number = n;
+        r.values.insert(column, number);
+        break;
+      }
+    }
+  }
+  return r;
+}
+
+std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>& rows, const QString& province,
+                                         const QString& postcode, int weight, bool provinceTariff) {
+  const shipments::TariffRow* row = shipments::PickTariffRow(rows, {0, province, postcode, weight, std::nullopt});
+  if (row == nullptr) return std::nullopt;
+  const double tariff = row->number(provinceTariff ? u"ProvinciaTariffa"_s : u"Tariffa"_s);
+  if (row->flag(u"Fisso"_s)) return tariff;
+  return core::RoundTo2Decimals(tariff * (weight * 0.01));
+}
+
+struct ImportPipeline::Work {
+  CustomerPricing pricing;
+  std::vector<shipments::TariffRow> tariffs;
+  QHash<QString, bool> chiefTowns;  // by town and postcode
+  QSet<QString> withoutTariff;      // shipment numbers
+  ImportOutcome outcome;
+};
+
+ImportPipeline::ImportPipeline(archive::Connection& connection, const ImportLayout& layout, ImportCustomer customer,
+                               QString computerName)
+    : connection_(connection), layout_(layout), customer_(std::move(customer)), computerName_(std::move(computerName)) {}
+
+ImportOutcome ImportPipeline::run(const QStringList& lines) {
+  archive::TransactionGuard transaction(connection_);
+  Work work;
+  {
+    archive::Command reset(connection_);
+    reset.setCommandText(u"DELETE FROM "_s + layout_.stagingTable + u" WHERE NomeComputer = ?"_s);
+    reset.addParameter(computerName_);
+    reset.execute();
+  }
+  {
+    archive::Query q(&connection_);
+    q.setSql(u"SELECT Arrotondamento_chili, Peso_Volume, SpeseTelefoniche FROM Clienti WHERE Id = ?"_s);
+    q.addParameter(customer_.id);
+    q.open();
+    if (!q.isEmpty()) {
+      work.pricing.roundingStep = static_cast<int>(std::trunc(q.fieldByName(u"Arrotondamento_chili"_s).asFloat()));
+      work.pricing.volumeFactor = q.fieldByName(u"Peso_Volume"_s).asFloat();
+      work.pricing.telephoneCharge = q.fieldByName(u"SpeseTelefoniche"_s).asFloat();
+    }
+  }
+  work.tariffs = shipments::LoadTariffRows(connection_, customer_.id);
+  stage(work, lines);
+  try {
+    dropKnown(work);
+    linkBordereaux(work);
+    insertShipments(work);
+    totalBordereaux(work);
+  } catch (const archive::ArchiveError& e) {
+    throw ImportError(e.message(), 0);
+  }
+  transaction.commit();
+  return work.outcome;
+}
+
+void ImportPipeline::stage(Work& work, const QStringList& lines) {
+  QStringList columns;
+  for (const LayoutField& f : layout_.fields) {
+    columns << QString::fromUtf16(f.column);
+    if (f.reader == Reader::CarriageCode) columns << u"TipoPorto"_s;
+  }
+  const QStringList own = {u"NomeComputer"_s,     u"Cliente_ID"_s,        u"NonValido"_s,
+                           u"SpeseTelefoniche"_s, u"TipoDestinazione_codice"_s, u"TipoDestinazione"_s,
+                           u"ImportoCompetenze"_s};
+  columns << own;
+  archive::Command insert(connection_);
+  insert.setCommandText(u"INSERT INTO "_s + layout_.stagingTable + u" ("_s + columns.join(u", "_s) +
+                        u") VALUES ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')');
+  QSet<QString> numbers;
+  const int count = static_cast<int>(lines.size());
+  for (int i = 0; i < count; ++i) {
+    if (progress) progress(i, count);
+    const QString& line = lines[i];
+    if (IsBlank(line)) continue;
+    if (layout_.recordLength > 0 && (line.size() < 5 || line.size() != layout_.recordLength))
+      throw ImportError(QString::fromUtf16(kWrongLengthMessage), i + 1);
+    try {
+      StagedRecord r = ReadRecord(layout_, line, today);
+      const QString number = r.values.value(u"NumeroSpedizione"_s).toString();
+      if (numbers.contains(number)) {
+        ++work.outcome.known;
+        continue;
+      }
+      numbers.insert(number);
+      const double telephone = r.telephone ? work.pricing.telephoneCharge : 0;
+      const QString town = r.values.value(layout_.townColumn).toString();
+      const QString province = r.values.value(layout_.provinceColumn).toString();
+      const QString postcode = r.values.value(layout_.postcodeColumn).toString();
+      const bool chief = chiefTown(work, town, postcode);
+      double charge = telephone;
+      if (r.carriageId != kServiceAccountCarriage) {
+        const double weight = shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
+                                                          r.values.value(layout_.volumeColumn).toDouble(),
+                                                          work.pricing.roundingStep, work.pricing.volumeFactor);
+        const auto found = LookupTariffCharge(work.tariffs, province, postcode, static_cast<int>(std::trunc(weight)),
+                                              !chief);
+        if (!found) work.withoutTariff.insert(number);
+        charge = found.value_or(0);
+      }
+      r.values.insert(u"NomeComputer"_s, computerName_);
+      r.values.insert(u"Cliente_ID"_s, customer_.id);
+      r.values.insert(u"NonValido"_s, false);
+      r.values.insert(u"SpeseTelefoniche"_s, telephone);
+      r.values.insert(u"TipoDestinazione_codice"_s, chief ? u"C"_s : u"F"_s);
+      r.values.insert(u"TipoDestinazione"_s, chief ? u"Capoluogo"_s : u"Provincia"_s);
+      r.values.insert(u"ImportoCompetenze"_s, charge);
+      insert.clearParameters();
+      for (const QString& c : columns) insert.addParameter(r.values.value(c));
+      insert.execute();
+      ++work.outcome.staged;
+    } catch (const core::HelperError& e) {
+      throw ImportError(e.message(), i + 1);
+    } catch (const archive::ArchiveError& e) {
+      throw ImportError(e.message(), i + 1);
+    }
+  }
+}
+
+bool ImportPipeline::chiefTown(Work& work, const QString& town, const QString& postcode) {
+  const QString key = town + u'\n' + postcode;
+  const auto cached = work.chiefTowns.constFind(key);
+  if (cached != work.chiefTowns.cend()) return *cached;
+  bool chief = false;
+  for (const auto& [column, value] : {std::pair{u"Comune"_s, town}, std::pair{u"CAP"_s, postcode}}) {
+    archive::Query q(&connection_);
+    q.setSql(u"SELECT Capoluogo FROM Comuni WHERE "_s + column + u" = ?"_s);
+    q.addParameter(value);
+    q.open();
+    if (q.isEmpty()) continue;
+    chief = q.fieldByName(u"Capoluogo"_s).asBoolean();
+    break;
+  }
+  work.chiefTowns.insert(key, chief);
+  return chief;
+}
+
+void ImportPipeline::dropKnown(Work& work) {
+  const QString& t = layout_.stagingTable;
+  archive::Command mark(connection_);
+  mark.setCommandText(u"UPDATE "_s + t + u" SET NonValido = True WHERE NomeComputer = ? AND Cliente_ID = ? AND "_s +
+                      u"EXISTS (SELECT Spedizioni.Id FROM Spedizioni WHERE Spedizioni.Codice = "_s + t +
+                      u".NumeroSpedizione AND Spedizioni.Storico = False AND Spedizioni.Cliente_id = ?)"_s);
+  mark.addParameter(computerName_);
+  mark.addParameter(customer_.id);
+  mark.addParameter(customer_.id);
+  mark.execute();
+  archive::Query known(&connection_);
+  known.setSql(u"SELECT NumeroSpedizione FROM "_s + t + u" WHERE NomeComputer = ? AND NonValido = True"_s);
+  known.addParameter(computerName_);
+  known.open();
+  for (known.first(); !known.eof(); known.next()) {
+    work.withoutTariff.remove(known.fieldByName(u"NumeroSpedizione"_s).asString());
+    ++work.outcome.known;
+  }
+  archive::Command drop(connection_);
+  drop.setCommandText(u"DELETE FROM "_s + t + u" WHERE NomeComputer = ? AND NonValido = True"_s);
+  drop.addParameter(computerName_);
+  drop.execute();
+  work.outcome.withoutTariff = static_cast<int>(work.withoutTariff.size());
+}
+
+void ImportPipeline::linkBordereaux(Work& work) {
+  const QString& t = layout_.stagingTable;
+  archive::Query pairs(&connection_);
+  pairs.setSql(u"SELECT DISTINCT NumeroBordero, DataBordero FROM "_s + t +
+               u" WHERE NomeComputer = ? ORDER BY DataBordero, NumeroBordero"_s);
+  pairs.addParameter(computerName_);
+  pairs.open();
+  archive::Command link(connection_);
+  link.setCommandText(u"UPDATE "_s + t +
+                      u" SET Borderau_id = ? WHERE NomeComputer = ? AND NumeroBordero = ? AND DataBordero = ?"_s);
+  for (pairs.first(); !pairs.eof(); pairs.next()) {
+    const QString code = QString::number(pairs.fieldByName(u"NumeroBordero"_s).asLargeInt());
+    const QDate date = pairs.fieldByName(u"DataBordero"_s).asDateTime().date();
+    archive::Query found(&connection_);
+    found.setSql(u"SELECT Id FROM Borderau WHERE Cliente_id = ? AND Storico = False AND Codice = ? AND "_s
+                 u"DateValue(Data) = ? ORDER BY Id"_s);
+    found.addParameter(customer_.id);
+    found.addParameter(code);
+    found.addParameter(date);
+    found.open();
+    qint64 id = 0;
+    if (found.isEmpty()) {
+      archive::Command add(connection_);
+      add.setCommandText(u"INSERT INTO Borderau (Codice, Data, Storico, Cliente_id) VALUES (?, ?, False, ?)"_s);
+      add.addParameter(code);
+      add.addParameter(date);
+      add.addParameter(customer_.id);
+      add.execute();
+      id = connection_.lastIdentity();
+    } else {
+      id = found.fieldByName(u"Id"_s).asLargeInt();
+    }
+    link.clearParameters();
+    link.addParameter(id);
+    link.addParameter(computerName_);
+    link.addParameter(pairs.fieldByName(u"NumeroBordero"_s).value());
+    link.addParameter(date);
+    link.execute();
+    work.outcome.bordereaux.push_back(static_cast<int>(id));
+  }
+}
+
+void ImportPipeline::insertShipments(Work& work) {
+  const QString& t = layout_.stagingTable;
+  QStringList columns, values;
+  for (const InsertColumn& c : layout_.insert) {
+    columns << QString::fromUtf16(c.shipmentColumn);
+    values << QString::fromUtf16(c.value);
+  }
+  archive::Command reset(connection_);
+  reset.setCommandText(u"UPDATE Spedizioni SET appenaImportato = False WHERE Cliente_id = ?"_s);
+  reset.addParameter(customer_.id);
+  reset.execute();
+  archive::Command insert(connection_);
+  insert.setCommandText(u"INSERT INTO Spedizioni ("_s + columns.join(u", "_s) + u") SELECT "_s + values.join(u", "_s) +
+                        u" FROM "_s + t + u" LEFT JOIN TipologiaConsegne ON "_s + t +
+                        u".Tipo_Cons = TipologiaConsegne.Id WHERE "_s + t + u".NomeComputer = ? AND "_s + t +
+                        u".Cliente_ID = ?"_s);
+  insert.addParameter(computerName_);
+  insert.addParameter(customer_.id);
+  work.outcome.imported = insert.execute();
+}
+
+void ImportPipeline::totalBordereaux(Work& work) {
+  archive::Command update(connection_);
+  update.setCommandText(
+      u"UPDATE Borderau SET TotaleBancali = ?, TotaleColli = ?, TotalePeso = ?, TotaleVolume = ?, "_s
+      u"TotaleCompetenze = ?, TotaleSpedizioni = ? WHERE Id = ?"_s);
+  for (int id : work.outcome.bordereaux) {
+    archive::Query sums(&connection_);
+    sums.setSql(u"SELECT Sum(Bancali) AS SommaBancali, Sum(Colli) AS SommaDiColli, Sum(Peso) AS SommaDiPeso, "_s
+                u"Sum(Volume) AS SommaDiVolume, Sum(ImportoCompetenze) AS SommaDiCompetenze, "_s
+                u"Count(Id) AS Conteggio FROM Spedizioni WHERE Borderau_id = ?"_s);
+    sums.addParameter(id);
+    sums.open();
+    update.clearParameters();
+    for (const char16_t* f : {u"SommaBancali", u"SommaDiColli", u"SommaDiPeso", u"SommaDiVolume",
+                              u"SommaDiCompetenze", u"Conteggio"})
+      update.addParameter(sums.fieldByName(QString::fromUtf16(f)).asFloat());
+    update.addParameter(id);
+    update.execute();
+  }
+}
+
+}  // namespace partnerimport

@@ -1,0 +1,120 @@
+#pragma once
+// The pipeline every partner import runs, apart from any window: the lines of
+// one file, the partner's layout and customer in; staged rows, the shipments
+// the customer lacks, their bordereaux (found or created, linked and
+// totalled) out. The whole file is one transaction: any failure (a line of
+// the wrong length, a field that does not read, a refused statement) leaves
+// the archive as it was and is raised as an ImportError with its line.
+//
+//   ImportPipeline run(connection, HalventoLayout(), {id, name}, core::ComputerName);
+//   run.progress = [&](int line, int count) { bar->setValue(line); };
+//   const ImportOutcome outcome = run.run(SplitImportLines(text));
+
+#include "partnerimport/ImportLayout.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace archive {
+class Connection;
+}
+namespace shipments {
+struct TariffRow;
+}
+
+namespace partnerimport {
+
+struct ImportCustomer {
+  int id = 0;
+  QString name;
+};
+
+// The customer's pricing values, read once per run.
+struct CustomerPricing {
+  int roundingStep = 0;       // Arrotondamento_chili, truncated
+  double volumeFactor = 0;    // Peso_Volume
+  double telephoneCharge = 0; // SpeseTelefoniche
+};
+
+struct ImportOutcome {
+  int staged = 0;          // lines staged
+  int known = 0;           // dropped: the customer has them, or an earlier line of the file
+  int imported = 0;        // shipments inserted
+  int withoutTariff = 0;   // inserted with charge 0 for want of a tariff row
+  std::vector<int> bordereaux;  // ids of the bordereaux linked and totalled
+};
+
+// A run that stopped; line is the file's line (from 1), 0 past the reading.
+class ImportError : public std::runtime_error {
+ public:
+  ImportError(const QString& message, int line);
+  QString message() const { return message_; }
+  int line() const { return line_; }
+  // The message with its line, as the user reads it.
+  QString text() const;
+
+ private:
+  QString message_;
+  int line_;
+};
+
+inline constexpr char16_t kWrongLengthMessage[] =
+    u"Attenzione il tracciato record non è conforme ! Verificare che non ci siano spazi vuoti alla fine del "
+    u"file o invii di troppo !";
+
+// The file's text as lines: LF, CR LF or CR end a line.
+QStringList SplitImportLines(const QString& text);
+
+// One record read through the layout: the staging columns of its fields
+// (TipoPorto beside TipoPorto_id), the carriage-terms id (0 when the code is
+// not in the table) and whether its delivery code adds the telephone charge.
+// Throws core::ConversionError when a number field does not read.
+struct StagedRecord {
+  QVariantHash values;  // by staging column
+  int carriageId = 0;
+  bool telephone = false;
+};
+StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const QDate& today);
+
+// The charge of the tariff row that PickTariffRow finds for the consignee's
+// province and postcode at the weight (whole kilograms): the tariff itself
+// when the row is fixed, else the tariff per 100 kg, to the cent. The
+// province tariff is read outside a chief town. Empty when no row is found.
+std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>& rows, const QString& province,
+                                         const QString& postcode, int weight, bool provinceTariff);
+
+class ImportPipeline {
+ public:
+  ImportPipeline(archive::Connection& connection, const ImportLayout& layout, ImportCustomer customer,
+                 QString computerName);
+
+  // Called for every line read, with its index (from 0) and the count.
+  std::function<void(int line, int count)> progress;
+  // The date the dates fall back to (today unless a test sets it).
+  QDate today = QDate::currentDate();
+
+  // The whole import of one file, committed when it returns.
+  ImportOutcome run(const QStringList& lines);
+
+ private:
+  struct Work;
+  void stage(Work& work, const QStringList& lines);
+  void dropKnown(Work& work);
+  void linkBordereaux(Work& work);
+  void insertShipments(Work& work);
+  void totalBordereaux(Work& work);
+  bool chiefTown(Work& work, const QString& town, const QString& postcode);
+
+  archive::Connection& connection_;
+  const ImportLayout& layout_;
+  ImportCustomer customer_;
+  QString computerName_;
+};
+
+}  // namespace partnerimport

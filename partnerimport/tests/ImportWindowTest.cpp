@@ -1,0 +1,307 @@
+// The partner import window driven as the office uses it: a partner's button,
+// the file chosen in the dialog, the archive afterwards. Fixture files are
+// written in the test's own folder from the partners' record table.
+
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "partnerimport/ImportWindow.h"
+#include "partnerimport/PartnerImportWindows.h"
+#include "partnerimport/tests/Record570.h"
+#include "platform/archive/Archive.h"
+#include "platform/forms/testkit/TestKit.h"
+#include "shell/masterdata/ConnectionRefresh.h"
+#include "shell/masterdata/Launcher.h"
+#include "shell/masterdata/PartnerButtons.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/RefusingTrigger.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace partnerimporttest {
+namespace {
+
+using namespace Qt::StringLiterals;
+using forms::testkit::Driver;
+using partnerimport::frmImportaTracciati;
+
+const QString kSuccess = u"Importazione avvenuta con successo !"_s;
+
+class ImportWindowTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    core::ComputerName = u"PC-UFFICIO"_s;
+    archive_ = std::make_unique<testsupport::TempArchive>();
+    form_DB->Connessione->open(archive_->connectionString());
+    exec(u"INSERT INTO Clienti (Cliente, Arrotondamento_chili, Peso_Volume, SpeseTelefoniche) "
+         u"VALUES ('Halvento Trasporti', 5, 0, 2.5)"_s);
+    customer_ = stored(u"SELECT Max(Id) FROM Clienti"_s).toInt();
+    for (const char* key : {"Halvento", "Jandorra"})
+      exec(u"UPDATE OpzioniClientiSpeciali SET Attivo = True, Cliente_id = %2, NomeFileImportazione = ' (HAL*.txt)' "
+           u"WHERE Nominativo = '%1'"_s.arg(QLatin1String(key)).arg(customer_));
+    exec(u"INSERT INTO TipologiaConsegne (Id, Descrizione) VALUES (1, 'Normale')"_s);
+    exec(u"INSERT INTO TipologiaConsegne (Id, Descrizione) VALUES (6, 'Preavviso telefonico')"_s);
+    exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Milano', '20100', 'MI', True)"_s);
+    exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Rho', '20017', 'MI', False)"_s);
+    exec(u"INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tariffa, ProvinciaTariffa, Fisso) "
+         u"VALUES (%1, 'MI', '', 0, 100, 8, 10, False)"_s.arg(customer_));
+    exec(u"UPDATE opzioni SET EliminaFilesDopoImportazione = True"_s);
+    shell::RefreshConnection(*form_DB, core::ComputerName);
+    partnerimport::RegisterWindows();
+    frmImportaTracciati->showModeless();
+  }
+  void TearDown() override {
+    forms::destroyAllForms();
+    form_DB->Connessione->close();
+    archive_.reset();
+  }
+  void exec(const QString& sql) { archive_->connection().execute(sql); }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(archive_->connection(), sql); }
+  int count(const QString& from) { return stored(u"SELECT Count(*) FROM "_s + from).toInt(); }
+
+  QString write(const QString& name, const QStringList& lines, const char* encoding = "cp1252") {
+    const QString text = lines.join(u"\r\n"_s);
+    QByteArray bytes = QByteArrayView(encoding) == "utf8"      ? text.toUtf8()
+                       : QByteArrayView(encoding) == "utf8bom" ? QByteArray("\xEF\xBB\xBF") + text.toUtf8()
+                                                               : text.toLatin1();
+    return dir_.write(name, bytes);
+  }
+  // The button clicked, the file chosen: the messages the user read.
+  QString import(int button, const QString& path) {
+    prompts.clear();
+    prompts.answerFile(path);
+    Driver d(frmImportaTracciati.get());
+    EXPECT_TRUE(d.click(u"btnCliente%1"_s.arg(button)));
+    QStringList texts;
+    for (const auto& m : prompts.messages()) texts << m.text;
+    return texts.join(u" | "_s);
+  }
+  static Shipment570 shipment(const char* number, const char* bordereau = "0000077") {
+    Shipment570 s;
+    s.number = QString::fromLatin1(number);
+    s.bordereau = QString::fromLatin1(bordereau);
+    return s;
+  }
+
+  forms::testkit::ScriptedPrompter prompts;
+  forms::testkit::ModalScript modals;
+  testsupport::TempDir dir_;
+  std::unique_ptr<testsupport::TempArchive> archive_;
+  int customer_ = 0;
+};
+
+TEST_F(ImportWindowTest, AFileBecomesPricedShipmentsInTheirBordereauxAndASecondFileReusesOne) {
+  // Known: a live shipment 1002 of the customer; 1003 only on a historic one.
+  exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico, appenaImportato) VALUES ('1002', %1, False, True)"_s
+           .arg(customer_));
+  exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico, appenaImportato) VALUES ('1003', %1, True, False)"_s
+           .arg(customer_));
+  Shipment570 rho = shipment("0001003", "0000078");
+  rho.town = u"Rho"_s;
+  rho.postcode = u"20017"_s;
+  rho.carriage = u"0"_s;
+  rho.delivery = u"2"_s;
+  const QString path = write(u"HAL1.txt"_s, {Line570(shipment("0001001")), Line570(shipment("0001002")),
+                                            Line570(rho), Line570(shipment("0001001")), QString()});
+  EXPECT_EQ(import(1, path), kSuccess);
+  EXPECT_EQ(prompts.fileRequests().back().filter, u"Tracciato Halvento Trasporti (HAL*.txt)|*.*"_s);
+
+  const QString mine = u"Spedizioni WHERE Cliente_id = %1 AND appenaImportato = True"_s.arg(customer_);
+  EXPECT_EQ(count(mine), 2);
+  EXPECT_EQ(count(u"Spedizioni WHERE Codice = '1002'"_s), 1);
+  EXPECT_EQ(count(u"Spedizioni WHERE Codice = '1001'"_s), 1);
+  // 42.3 kg with step 5 is 45 kg at 8 per 100 kg, in a chief town.
+  EXPECT_DOUBLE_EQ(stored(u"SELECT ImportoCompetenze FROM Spedizioni WHERE Codice = '1001'"_s).toDouble(), 3.60);
+  EXPECT_EQ(stored(u"SELECT TipoDestinazione FROM Spedizioni WHERE Codice = '1001'"_s).toString(), u"Capoluogo"_s);
+  EXPECT_EQ(stored(u"SELECT TipoConsegna FROM Spedizioni WHERE Codice = '1001'"_s).toString(), u"Normale"_s);
+  EXPECT_EQ(stored(u"SELECT StatoConsegna FROM Spedizioni WHERE Codice = '1001'"_s).toString(), u"Da Consegnare"_s);
+  EXPECT_TRUE(stored(u"SELECT DataCons_Tassativa FROM Spedizioni WHERE Codice = '1001'"_s).isNull());
+  // Service account with a phone notice: the telephone charge, no tariff.
+  const QString historicAgain = u" FROM Spedizioni WHERE Codice = '1003' AND Storico = False"_s;
+  EXPECT_DOUBLE_EQ(stored(u"SELECT ImportoCompetenze"_s + historicAgain).toDouble(), 2.5);
+  EXPECT_EQ(stored(u"SELECT TipoConsegna_id"_s + historicAgain).toInt(), 6);
+  EXPECT_EQ(stored(u"SELECT TipoDestinazione_codice"_s + historicAgain).toString(), u"F"_s);
+
+  EXPECT_EQ(count(u"Borderau"_s), 2);
+  const QString b77 = u" FROM Borderau WHERE Codice = '77'"_s;
+  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni"_s + b77).toInt(), 1);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotalePeso"_s + b77).toDouble(), 42.3);
+  EXPECT_EQ(stored(u"SELECT TotaleBancali"_s + b77).toInt(), 1);
+  EXPECT_EQ(stored(u"SELECT TotaleColli"_s + b77).toInt(), 2);
+  EXPECT_EQ(stored(u"SELECT Cliente_id"_s + b77).toInt(), customer_);
+  EXPECT_EQ(stored(u"SELECT Borderau_id FROM Spedizioni WHERE Codice = '1001'"_s),
+            stored(u"SELECT Id"_s + b77));
+  EXPECT_FALSE(QFile::exists(path));
+
+  const QString second = write(u"HAL2.txt"_s, {Line570(shipment("0001004"))});
+  EXPECT_EQ(import(1, second), kSuccess);
+  EXPECT_EQ(count(u"Borderau"_s), 2);
+  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni"_s + b77).toInt(), 2);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze"_s + b77).toDouble(), 7.20);
+  // Only the latest import keeps the flag.
+  EXPECT_EQ(count(mine), 1);
+  EXPECT_EQ(count(mine + u" AND Codice = '1004'"_s), 1);
+}
+
+TEST_F(ImportWindowTest, LineRules) {
+  const QString good = Line570(shipment("0001001"));
+  const QString other = Line570(shipment("0001002"));
+  const QString wrongLength = u"Attenzione il tracciato record non è conforme ! Verificare che non ci siano spazi "
+                              u"vuoti alla fine del file o invii di troppo !"_s;
+  struct Case {
+    const char* name;
+    QStringList lines;
+    int imported;  // -1: refused at line `line`
+    int line;
+  } cases[] = {
+      {"blank last line", {good, other, QString()}, 2, 0},
+      {"blank line mid-file", {good, u"   "_s, other}, 2, 0},
+      {"569 characters", {good, other.left(569)}, -1, 2},
+      {"571 characters", {good, other + u' '}, -1, 2},
+      {"short line mid-file", {good, u"abc"_s, other}, -1, 2},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(u"DELETE FROM Spedizioni"_s);
+    exec(u"DELETE FROM Borderau"_s);
+    const QString path = write(u"F%1.txt"_s.arg(++file), c.lines);
+    const int stagedBefore = count(u"TempTracciatoHalvento"_s);
+    const QString messages = import(1, path);
+    if (c.imported >= 0) {
+      EXPECT_EQ(messages, kSuccess);
+      EXPECT_EQ(count(u"Spedizioni"_s), c.imported);
+    } else {
+      EXPECT_EQ(messages, wrongLength + u"\n(riga %1 del file)"_s.arg(c.line));
+      EXPECT_EQ(prompts.lastCaption(), u"Messaggio di errore"_s);
+      EXPECT_EQ(count(u"Spedizioni"_s), 0);
+      EXPECT_EQ(count(u"Borderau"_s), 0);
+      EXPECT_EQ(count(u"TempTracciatoHalvento"_s), stagedBefore);
+      EXPECT_TRUE(QFile::exists(path));
+    }
+  }
+}
+
+TEST_F(ImportWindowTest, WindowsAndUtf8FilesBothReadTheTown) {
+  exec(u"UPDATE opzioni SET EliminaFilesDopoImportazione = False"_s);
+  Shipment570 s = shipment("0001001");
+  s.town = u"Città"_s;
+  auto* utf = frmImportaTracciati->chkCodificaUtf;
+  struct Case {
+    const char* encoding;
+    bool ticked;
+  } cases[] = {{"cp1252", false}, {"utf8", true}, {"utf8bom", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    exec(u"DELETE FROM Spedizioni"_s);
+    utf->setChecked(c.ticked);
+    EXPECT_EQ(import(1, write(QString::fromLatin1(c.encoding), {Line570(s)}, c.encoding)), kSuccess);
+    EXPECT_EQ(stored(u"SELECT DestinatarioComune FROM Spedizioni"_s).toString(), u"Città"_s);
+  }
+}
+
+// A statement the archive refuses: the archive as it was, the file kept.
+void ExpectRefusedImportChangesNothing(ImportWindowTest& t, const QString& when) {
+  t.exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico, appenaImportato) VALUES ('900', %1, False, True)"_s
+             .arg(t.customer_));
+  t.exec(u"INSERT INTO TempTracciatoHalvento (NomeComputer, Cliente_ID, NumeroSpedizione) "
+         u"VALUES ('PC-UFFICIO', %1, 5)"_s.arg(t.customer_));
+  testsupport::AddRefusingTrigger(t.archive_->path(), u"refuse_import"_s, when);
+  const QString path = t.write(u"refused.txt"_s, {Line570(ImportWindowTest::shipment("0001001"))});
+  const QString messages = t.import(1, path);
+  EXPECT_TRUE(messages.contains(u"rifiutato dal test"_s)) << messages.toStdString();
+  EXPECT_FALSE(messages.contains(kSuccess));
+  EXPECT_EQ(t.count(u"Borderau"_s), 0);
+  EXPECT_EQ(t.count(u"Spedizioni"_s), 1);
+  EXPECT_EQ(t.count(u"Spedizioni WHERE appenaImportato = True"_s), 1);
+  // The staging rows of the last run stay as they were.
+  EXPECT_EQ(t.stored(u"SELECT NumeroSpedizione FROM TempTracciatoHalvento"_s).toInt(), 5);
+  EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(ImportWindowTest, ARefusedShipmentInsertChangesNothing) {
+  ExpectRefusedImportChangesNothing(*this, u"BEFORE INSERT ON Spedizioni"_s);
+}
+
+TEST_F(ImportWindowTest, RefusedTotalsChangeNothing) {
+  ExpectRefusedImportChangesNothing(*this, u"BEFORE UPDATE OF TotaleSpedizioni ON Borderau"_s);
+}
+
+TEST_F(ImportWindowTest, AnImportLeavesAnotherWorkstationsRowsAlone) {
+  exec(u"INSERT INTO TempTracciatoHalvento (NomeComputer, Cliente_ID, NumeroSpedizione, NumeroBordero, "
+       u"DataBordero, NonValido) VALUES ('PC-MAGAZZINO', %1, 1001, 77, #3/11/2024#, False)"_s.arg(customer_));
+  exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico) VALUES ('1001', %1, False)"_s.arg(customer_));
+  EXPECT_EQ(import(1, write(u"A.txt"_s, {Line570(shipment("0001001")), Line570(shipment("0001002"))})),
+            kSuccess);
+  EXPECT_EQ(count(u"TempTracciatoHalvento WHERE NomeComputer = 'PC-MAGAZZINO'"_s), 1);
+  EXPECT_TRUE(stored(u"SELECT Borderau_id FROM TempTracciatoHalvento WHERE NomeComputer = 'PC-MAGAZZINO'"_s).isNull());
+  EXPECT_EQ(count(u"Spedizioni"_s), 2);
+}
+
+TEST_F(ImportWindowTest, AMemberWithoutFallbackStoresAnEmptyDocumentDate) {
+  Shipment570 s = shipment("0001001");
+  s.documentDate = u"00000000"_s;
+  EXPECT_EQ(import(9, write(u"J.txt"_s, {Line570(s)})), kSuccess);
+  EXPECT_TRUE(stored(u"SELECT Data_Bolla_Fattura FROM Spedizioni"_s).isNull());
+  EXPECT_EQ(stored(u"SELECT DataBordero FROM TempTracciatoJandorra"_s).toDate(), QDate(2024, 3, 11));
+}
+
+TEST_F(ImportWindowTest, AShipmentWithoutTariffIsCountedInTheMessage) {
+  Shipment570 far = shipment("0001002");
+  far.province = u"NA"_s;
+  far.town = u"Napoli"_s;
+  far.postcode = u"80100"_s;
+  const QString messages = import(1, write(u"T.txt"_s, {Line570(shipment("0001001")), Line570(far)}));
+  EXPECT_EQ(messages, QString(kSuccess + u"\n1 spedizioni senza tariffa: competenze a 0."_s));
+  EXPECT_DOUBLE_EQ(stored(u"SELECT ImportoCompetenze FROM Spedizioni WHERE Codice = '1002'"_s).toDouble(), 0);
+}
+
+TEST_F(ImportWindowTest, ButtonsAndTheirPlaces) {
+  auto* w = frmImportaTracciati.get();
+  EXPECT_EQ(w->windowTitle(), u"Importa da Tracciato Record"_s);
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(w->chkCodificaUtf->isChecked());
+  Driver d(w);
+  ASSERT_NE(d.find<QPushButton>(u"btnCliente1"_s), nullptr);
+  EXPECT_TRUE(d.find<QPushButton>(u"btnCliente1"_s)->isVisible());
+  EXPECT_EQ(d.find<QPushButton>(u"btnCliente1"_s)->text(), u"Halvento Trasporti"_s);
+  EXPECT_FALSE(d.find<QPushButton>(u"btnCliente2"_s)->isVisible());
+  EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati"_s)));
+
+  using partnerimport::FlowButton;
+  EXPECT_EQ(partnerimport::PartnerButtonWidth(QString(20, u'x')), 100);
+  EXPECT_EQ(partnerimport::PartnerButtonWidth(QString(25, u'x')), 150);
+  EXPECT_EQ(partnerimport::PartnerButtonWidth(QString(41, u'x')), 250);
+  const std::vector<FlowButton> buttons = {
+      {u"Uno"_s, true, 110}, {u"Nascosto"_s, false, 110}, {QString(25, u'x'), true, 110}, {u"Tre"_s, true, 110}};
+  const auto wide = partnerimport::FlowPartnerButtons(380, buttons);
+  EXPECT_EQ(wide[0], QRect(10, 80, 100, 110));
+  EXPECT_TRUE(wide[1].isNull());
+  EXPECT_EQ(wide[2], QRect(120, 80, 150, 110));
+  EXPECT_EQ(wide[3], QRect(10, 200, 100, 110));  // 280 + 100 + 10 passes 380: a new row
+  // Narrower than the first button: every button on a row of its own.
+  const auto narrow = partnerimport::FlowPartnerButtons(100, buttons);
+  EXPECT_EQ(narrow[0], QRect(10, 200, 100, 110));
+  EXPECT_EQ(narrow[2], QRect(10, 320, 150, 110));
+}
+
+TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
+  core::PartnerCustomerName[1] = u"Colvetta Spa"_s;
+  frmImportaTracciati->Partners->showSlots();
+  QString shown;
+  modals.then([&](forms::Form& f) {
+    shown = f.objectName();
+    f.close();
+  });
+  Driver d(frmImportaTracciati.get());
+  EXPECT_TRUE(d.click(u"btnCliente2"_s));
+  EXPECT_EQ(shown, u"frmNonDisponibile"_s);
+  EXPECT_TRUE(prompts.fileRequests().empty());
+}
+
+}  // namespace
+}  // namespace partnerimporttest
