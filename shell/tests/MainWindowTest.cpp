@@ -512,3 +512,16 @@ TEST_F(MainWindowOnArchive, LavoraInReteMovesToTheChosenArchiveAndShowsItsPath) 
   EXPECT_TRUE(form_DB->Table12->active());
   EXPECT_EQ(core::CompanyName, QStringLiteral("Seconda"));
 }
+
+// The supplier invoices open the real purchase-invoice list, from the
+// documents tab and from the historic tab.
+TEST_F(MainWindowFixture, SupplierInvoiceButtonsOpenThePurchaseInvoiceList) {
+  for (const auto& [tab, button] : {std::pair{tabDocFornitori, "btnFattureFornitori"},
+                                    std::pair{tabStorico, "btnStoricoFattureFornitori"}}) {
+    SCOPED_TRACE(button);
+    const Shown shown = clickModalShown(tab, QString::fromLatin1(button));
+    EXPECT_EQ(shown.window, QStringLiteral("frmGrigliaCarico"));
+    EXPECT_FALSE(shown.placeholder);
+    hideOpenWindows();
+  }
+}
