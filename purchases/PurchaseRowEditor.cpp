@@ -5,6 +5,7 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "purchases/PurchaseInvoice.h"
+#include "purchases/SideButton.h"
 #include "shell/masterdata/AccountsPick.h"
 
 #include <QMouseEvent>
@@ -31,13 +32,6 @@ void storeAmounts(archive::Query& row) {
   row.fieldByName(u"PrezzoCompleto"_s).setValue(a.total);
 }
 
-QToolButton* sideButton(forms::Builder& row, const char16_t* name, const char16_t* caption, const char16_t* hint) {
-  auto* button = row.add<QToolButton>(QString::fromUtf16(name), QString());
-  button->setText(QString::fromUtf16(caption));
-  button->setToolTip(QString::fromUtf16(hint));
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
 
 }  // namespace
 
@@ -82,7 +76,7 @@ TfrmModificaCaricoRighe::TfrmModificaCaricoRighe() {
   auto account = ui.row();
   DBLookupComboBox2 = account.lookup("DBLookupComboBox2", "Conto", "ContabilitaConti_ID",
                                      form_DB->SourceContabilitaCercaConti, "ID", "Conto");
-  SpeedButton14 = sideButton(account, u"SpeedButton14", u"Cerca", u"Cerca il tipo di Conto");
+  SpeedButton14 = SideButton(account, u"SpeedButton14", u"Cerca", u"Cerca il tipo di Conto");
   DBEdit8 = ui.edit("DBEdit8", "Totale Imponibile", "TotaleImponibile");
   ui.stretch();
 
