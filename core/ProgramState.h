@@ -52,6 +52,9 @@ inline bool CancellingInsert = false;
 inline std::array<QString, kPartnerSlotCount> PartnerCustomerName;
 inline std::array<int, kPartnerSlotCount> PartnerCustomerId{};
 
+// The purchase-invoice picker (frmTrovaFatturaAcquisto) was left with
+// "Indietro": no document chosen.
+inline bool PurchaseInvoicePickCancelled = false;
 // The postcode search was left with "Indietro".
 inline bool PostcodeSearchCancelled = false;
 // The chart-of-accounts list is open to pick an account for the options,

@@ -1,9 +1,20 @@
 #include "purchases/PurchasesWindows.h"
 
+#include "core/ProgramState.h"
+#include "purchases/PurchaseInvoiceList.h"
+#include "purchases/PurchaseInvoicePick.h"
 #include "shell/masterdata/Launcher.h"
 
 namespace purchases {
 
-void RegisterWindows() {}
+void RegisterWindows() {
+  shell::RegisterForm(QStringLiteral("frmGrigliaCarico"), frmGrigliaCarico);
+  // Opened by name by the callers of other libraries; the cancelled mark is
+  // core::PurchaseInvoicePickCancelled, set before the picker shows.
+  shell::RegisterWindow(QStringLiteral("frmTrovaFatturaAcquisto"), [](shell::ShowMode) {
+    core::PurchaseInvoicePickCancelled = true;
+    frmTrovaFatturaAcquisto->showModal();
+  });
+}
 
 }  // namespace purchases

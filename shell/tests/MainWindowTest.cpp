@@ -574,3 +574,16 @@ TEST_F(MainWindowOnArchive, HistoricDeliveryRunsOpenTheRealListOnTheRangeAndPutT
   EXPECT_EQ(q->sqlText(), designed);
   EXPECT_TRUE(core::HistoricWhere.isEmpty());
 }
+
+// The supplier invoices open the real purchase-invoice list, from the
+// documents tab and from the historic tab.
+TEST_F(MainWindowFixture, SupplierInvoiceButtonsOpenThePurchaseInvoiceList) {
+  for (const auto& [tab, button] : {std::pair{tabDocFornitori, "btnFattureFornitori"},
+                                    std::pair{tabStorico, "btnStoricoFattureFornitori"}}) {
+    SCOPED_TRACE(button);
+    const Shown shown = clickModalShown(tab, QString::fromLatin1(button));
+    EXPECT_EQ(shown.window, QStringLiteral("frmGrigliaCarico"));
+    EXPECT_FALSE(shown.placeholder);
+    hideOpenWindows();
+  }
+}

@@ -1,0 +1,250 @@
+#include "purchases/Instalments.h"
+
+#include "core/DataModule.h"
+#include "core/InstalmentSplit.h"
+#include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
+
+#include <vector>
+
+namespace purchases {
+
+namespace {
+
+constexpr int kLongestText = 199;
+
+bool isInvoice(const PurchaseDocumentHead& head) { return head.kind == PurchaseKind::Invoice; }
+
+// The number and date parts, each when its field is filled.
+QString documentReference(const PurchaseDocumentHead& head, bool withNumberMark) {
+  QString text;
+  if (!head.number.isEmpty()) text += (withNumberMark ? QStringLiteral(" N° ") : QString()) + head.number + u' ';
+  if (head.date.isValid()) text += QStringLiteral(" Data: ") + regional::formatDate(head.date) + u' ';
+  return text;
+}
+
+QVariant orZero(const QVariant& v) { return v.isNull() || v.toString().isEmpty() ? QVariant(0) : QVariant(v.toInt()); }
+QVariant orNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+QVariant firstValue(archive::Connection& c, const QString& sql) {
+  archive::Query q(&c);
+  q.setSql(sql);
+  q.open();
+  return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+QDate dateOf(archive::Query& q, const QString& field) {
+  const archive::Field& f = q.fieldByName(field);
+  return f.isNull() ? QDate() : f.asDateTime().date();
+}
+
+// The document row or a payment row of finanzia: updated when `rowId` names
+// one, inserted otherwise; its id.
+QVariant writeCashBookRow(archive::Connection& c, const QVariant& rowId, const PurchaseDocumentHead& head,
+                          const QString& type, const QString& text, bool income, double amount,
+                          const QVariant& instalmentId) {
+  const QString amountColumn = income ? QStringLiteral("Entrata") : QStringLiteral("Uscita");
+  archive::Command cmd(c);
+  if (rowId.isNull()) {
+    cmd.setCommandText(QStringLiteral("INSERT INTO finanzia (Storico, Data, Operazione, %1, Tipo, Fornitore_id, "
+                                      "ModPagamento_Id, Banca_ID, Corrispettivi, FatturaScadenze_Id, Fattura_ID) "
+                                      "VALUES (false, ?, ?, ?, ?, ?, ?, ?, false, ?, ?)")
+                           .arg(amountColumn));
+  } else {
+    cmd.setCommandText(QStringLiteral("UPDATE finanzia SET Storico = false, Data = ?, Operazione = ?, %1 = ?, "
+                                      "Tipo = ?, Fornitore_id = ?, ModPagamento_Id = ?, Banca_ID = ?, "
+                                      "Corrispettivi = false, FatturaScadenze_Id = ?, Fattura_ID = ? WHERE Id = ?")
+                           .arg(amountColumn));
+  }
+  for (const QVariant& v : {orNull(head.registration), QVariant(text), QVariant(amount), QVariant(type),
+                            orZero(head.supplier), orZero(head.terms), orZero(head.bank),
+                            instalmentId.isNull() ? QVariant(0) : instalmentId, QVariant(head.id)})
+    cmd.addParameter(v);
+  if (!rowId.isNull()) cmd.addParameter(rowId);
+  cmd.execute();
+  return rowId.isNull() ? QVariant(c.lastIdentity()) : rowId;
+}
+
+// The payment row of an instalment paid at once, linked both ways.
+void writePaymentRow(archive::Connection& c, const PurchaseDocumentHead& head, int instalmentId, double amount,
+                     const QString& text) {
+  const QVariant existing =
+      firstValue(c, QStringLiteral("Select Id from finanzia where FatturaScadenze_Id = %1").arg(instalmentId));
+  const QVariant row = writeCashBookRow(c, existing, head, isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B"),
+                                        text, !isInvoice(head), amount, instalmentId);
+  c.execute(QStringLiteral("UPDATE FatturaScadenze SET Finanzia_id = %1 WHERE Id = %2")
+                .arg(row.toLongLong())
+                .arg(instalmentId));
+}
+
+struct StoredInstalment {
+  int id = 0;
+  QDate due;
+};
+std::vector<StoredInstalment> storedInstalments(archive::Connection& c, int documentId) {
+  archive::Query q(&c);
+  q.setSql(QStringLiteral("select Id, DataScadenza from FatturaScadenze where Fattura_ID = %1 "
+                          "order by DataScadenza, Numero")
+               .arg(documentId));
+  q.open();
+  std::vector<StoredInstalment> rows;
+  for (q.first(); !q.eof(); q.next()) rows.push_back({q.field(0).asInteger(), dateOf(q, QStringLiteral("DataScadenza"))});
+  return rows;
+}
+
+PurchaseDocumentHead headFromRow(archive::Query& q, PurchaseKind kind) {
+  PurchaseDocumentHead head;
+  head.kind = kind;
+  head.id = q.fieldByName(QStringLiteral("Id")).asInteger();
+  head.number = q.fieldByName(QStringLiteral("NumeroCarico")).asString();
+  head.date = dateOf(q, QStringLiteral("Data"));
+  head.registration = dateOf(q, QStringLiteral("DataRegistrazione"));
+  head.total = q.fieldByName(QStringLiteral("TotFattura")).asFloat();
+  head.supplier = q.fieldByName(QStringLiteral("Fornitore_ID")).value();
+  head.bank = q.fieldByName(QStringLiteral("Banca_ID")).value();
+  head.terms = q.fieldByName(QStringLiteral("ModPagamento_Id")).value();
+  return head;
+}
+
+InstalmentRun runOnSharedQueries(archive::Query& document, PurchaseKind kind, InstalmentMode mode) {
+  if (!document.active() || document.isEmpty()) return {};
+  const PurchaseDocumentHead head = headFromRow(document, kind);
+  const bool mirror =
+      form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
+  const InstalmentRun run = BuildPurchaseInstalments(*form_DB->Connessione, head, mode, mirror);
+  archive::Query& instalments = *form_DB->TableFatturaScadenze;
+  if (instalments.active()) instalments.requery();
+  if (!run.documentRow.isNull()) document.fieldByName(QStringLiteral("Finanzia_id")).setValue(run.documentRow);
+  return run;
+}
+
+}  // namespace
+
+PurchaseDocumentHead ReadPurchaseDocumentHead(archive::Connection& connection, PurchaseKind kind, int documentId) {
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("select * from fattura where Id = %1").arg(documentId));
+  q.open();
+  if (q.isEmpty()) return {};
+  return headFromRow(q, kind);
+}
+
+QString CutOperationText(const QString& text) { return text.left(kLongestText); }
+
+QString InstalmentText(const PurchaseDocumentHead& head, int number, bool atOnce) {
+  QString start;
+  if (isInvoice(head))
+    start = atOnce ? QStringLiteral("Pagamento Fattura di acquisto ")
+                   : QString::number(number) + QStringLiteral("° Rata Fattura di acquisto ");
+  else
+    start = atOnce ? QStringLiteral("Nota di credito da Fornitore ")
+                   : QString::number(number) + QStringLiteral("° Rata Nota di credito Fornitore ");
+  return CutOperationText(start + documentReference(head, true));
+}
+
+QString DocumentRowText(const PurchaseDocumentHead& head) {
+  return CutOperationText((isInvoice(head) ? QStringLiteral("Ricevuta fattura n° ")
+                                           : QStringLiteral("Ricevuta Nota di credito n° ")) +
+                          documentReference(head, false));
+}
+
+bool HasPaidInstalments(archive::Connection& connection, int documentId) {
+  return !firstValue(connection, QStringLiteral("select Id from FatturaScadenze where Fattura_ID = %1 and "
+                                                "(Pagato = true or DataPagamento is not null)")
+                                     .arg(documentId))
+              .isNull();
+}
+
+InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const PurchaseDocumentHead& head,
+                                       InstalmentMode mode, bool mirrorRows, const QDate& today) {
+  if (head.id == 0) return {};
+  const bool rebuild = mode == InstalmentMode::Rebuild;
+  // The terms are read before anything changes: terms the split cannot
+  // follow leave the document as it is.
+  core::PaymentTerms terms;
+  bool haveTerms = false;
+  if (!head.terms.isNull() && !head.terms.toString().isEmpty()) {
+    archive::Query q(&connection);
+    q.setSql(QStringLiteral("SELECT * from ModPagamento WHERE Id = %1").arg(head.terms.toLongLong()));
+    q.open();
+    if (!q.isEmpty()) {
+      terms = core::PaymentTermsOf(q);
+      haveTerms = true;
+    }
+  }
+  if (haveTerms && terms.instalments > core::kMaxInstalments) return {InstalmentOutcome::TooManyInstalments, {}};
+  const QDate start = head.date.isValid() ? head.date : today;
+  std::optional<std::vector<core::DatedInstalment>> plan;
+  if (haveTerms) plan = core::SplitIntoInstalments(head.total, terms, start);
+  if (haveTerms && !plan) return {InstalmentOutcome::TooManyInstalments, {}};
+
+  archive::TransactionGuard guard(connection);
+  if (rebuild) {
+    connection.execute(QStringLiteral("delete * FROM FatturaScadenze where Fattura_ID =%1").arg(head.id));
+    if (mirrorRows) connection.execute(QStringLiteral("delete * FROM finanzia where Fattura_ID =%1").arg(head.id));
+  }
+  if (!haveTerms) {
+    guard.commit();
+    return {};
+  }
+  InstalmentRun run{InstalmentOutcome::Written, {}};
+  if (mirrorRows) {
+    const QString type = isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4");
+    const QVariant existing = firstValue(
+        connection, QStringLiteral("Select Id from finanzia where Tipo='%1' and Fattura_ID = %2").arg(type).arg(head.id));
+    run.documentRow =
+        writeCashBookRow(connection, existing, head, type, DocumentRowText(head), isInvoice(head), head.total, {});
+  }
+  const bool atOnce = terms.instalments == 0;
+  const QString type = isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B");
+  if (rebuild) {
+    for (const core::DatedInstalment& p : *plan) {
+      const QString text = InstalmentText(head, p.number, atOnce);
+      archive::Command insert(connection);
+      insert.setCommandText(QStringLiteral(
+          "INSERT INTO FatturaScadenze (Fattura_ID, Fornitore_id, Numero, DataScadenza, Banca_ID, ModPagamento_Id, "
+          "Tipo, Importo, Pagato, DataPagamento, Operazione) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+      for (const QVariant& v : {QVariant(head.id), head.supplier, QVariant(p.number), QVariant(p.due), head.bank,
+                                head.terms, QVariant(type), QVariant(p.amount), QVariant(p.paid),
+                                p.paid ? QVariant(p.due) : QVariant(), QVariant(text)})
+        insert.addParameter(v);
+      insert.execute();
+      const int id = int(connection.lastIdentity());
+      if (atOnce && mirrorRows) writePaymentRow(connection, head, id, p.amount, text);
+    }
+  } else {
+    // The existing instalments keep number, due date, bank, terms and any
+    // payment; the total is spread over them, the last taking the rest.
+    const std::vector<StoredInstalment> stored = storedInstalments(connection, head.id);
+    core::PaymentTerms spread = terms;
+    spread.instalments = atOnce ? 0 : int(std::min<size_t>(stored.size(), core::kMaxInstalments));
+    const auto amounts = core::SplitIntoInstalments(head.total, spread, start);
+    for (size_t i = 0; i < stored.size() && amounts && i < amounts->size(); ++i) {
+      const double amount = (*amounts)[i].amount;
+      const QString text = InstalmentText(head, int(i) + 1, atOnce);
+      archive::Command update(connection);
+      update.setCommandText(
+          atOnce ? QStringLiteral("UPDATE FatturaScadenze SET Fattura_ID = ?, Fornitore_id = ?, Tipo = ?, "
+                                  "Importo = ?, Operazione = ?, Pagato = true, "
+                                  "DataPagamento = iif(DataPagamento is null, DataScadenza, DataPagamento) WHERE Id = ?")
+                 : QStringLiteral("UPDATE FatturaScadenze SET Fattura_ID = ?, Fornitore_id = ?, Tipo = ?, "
+                                  "Importo = ?, Operazione = ? WHERE Id = ?"));
+      for (const QVariant& v : {QVariant(head.id), head.supplier, QVariant(type), QVariant(amount), QVariant(text),
+                                QVariant(stored[i].id)})
+        update.addParameter(v);
+      update.execute();
+      if (atOnce && mirrorRows) writePaymentRow(connection, head, stored[i].id, amount, text);
+    }
+  }
+  guard.commit();
+  return run;
+}
+
+InstalmentRun BuildPurchaseInvoiceInstalments(InstalmentMode mode) {
+  return runOnSharedQueries(*form_DB->TableMovimentiCaricoTestata, PurchaseKind::Invoice, mode);
+}
+
+InstalmentRun BuildSupplierCreditNoteInstalments(InstalmentMode mode) {
+  return runOnSharedQueries(*form_DB->TableNotaCreditoFornitore, PurchaseKind::CreditNote, mode);
+}
+
+}  // namespace purchases

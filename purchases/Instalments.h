@@ -1,0 +1,73 @@
+#pragma once
+// The instalments of a purchase invoice or supplier credit note from its
+// payment terms (ModPagamento) and, when the options keep the documents in
+// the cash book, their mirror rows in finanzia: the document row ("3" for an
+// invoice, an income; "4" for a credit note, an expense) and, for terms paid
+// at once, the payment row ("C" / "B"). A rebuild deletes the document's
+// instalments (and cash-book rows) and makes them again; a refresh gives the
+// existing instalments the new amounts and texts, keeping their numbers, due
+// dates, banks, terms and payments. Each run is one transaction: a refused
+// row leaves the instalments and the cash book as they were.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace archive {
+class Connection;
+}
+
+namespace purchases {
+
+enum class PurchaseKind { Invoice, CreditNote };
+enum class InstalmentMode { Rebuild = 0, Refresh = 1 };
+
+// The document fields the instalments read.
+struct PurchaseDocumentHead {
+  PurchaseKind kind = PurchaseKind::Invoice;
+  int id = 0;
+  QString number;      // NumeroCarico
+  QDate date;          // Data, the supplier's date; empty: from today
+  QDate registration;  // DataRegistrazione
+  double total = 0;    // TotFattura
+  QVariant supplier, bank, terms;
+};
+PurchaseDocumentHead ReadPurchaseDocumentHead(archive::Connection& connection, PurchaseKind kind, int documentId);
+
+// A text longer than 199 characters keeps its first 199.
+QString CutOperationText(const QString& text);
+// "2° Rata Fattura di acquisto  N° A/7   Data: 15/01/2023 ", or for a
+// payment at once "Pagamento Fattura di acquisto ..." (credit note:
+// "2° Rata Nota di credito Fornitore ...", "Nota di credito da Fornitore ...").
+QString InstalmentText(const PurchaseDocumentHead& head, int number, bool atOnce);
+// "Ricevuta fattura n° A/7  Data: 15/01/2023 " ("Ricevuta Nota di credito n° ...").
+QString DocumentRowText(const PurchaseDocumentHead& head);
+
+enum class InstalmentOutcome {
+  NoTerms,         // no terms or terms not found: nothing made (a rebuild deleted)
+  TooManyInstalments,  // terms of more than 12 instalments: nothing touched
+  Written,
+};
+struct InstalmentRun {
+  InstalmentOutcome outcome = InstalmentOutcome::NoTerms;
+  QVariant documentRow;  // the finanzia id of the document row, when written
+};
+
+// The run on one document; `mirrorRows` is opzioni.DuplicaFatturazioneInPrimaNota.
+InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const PurchaseDocumentHead& head,
+                                       InstalmentMode mode, bool mirrorRows,
+                                       const QDate& today = QDate::currentDate());
+
+// True when the document has an instalment that is paid (Pagato or a
+// payment date): a rebuild would delete it.
+bool HasPaidInstalments(archive::Connection& connection, int documentId);
+
+// The run on the document being edited: the current row of
+// TableMovimentiCaricoTestata (invoice) or TableNotaCreditoFornitore (credit
+// note), with the option of TableOpzioni; TableFatturaScadenze is read again
+// afterwards and the document row takes its Finanzia_id in edit state, for
+// its editor to save (it marks itself changed when documentRow is set).
+InstalmentRun BuildPurchaseInvoiceInstalments(InstalmentMode mode);
+InstalmentRun BuildSupplierCreditNoteInstalments(InstalmentMode mode);
+
+}  // namespace purchases

@@ -1,0 +1,47 @@
+#pragma once
+// The supplier documents as the lists handle them: the next registration
+// progressive (ProgressivoCarico) of a kind in a registration year, a new
+// document drawn and stored in one write transaction, and the live filter
+// texts of the two lists.
+
+#include "purchases/Instalments.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace archive {
+class Connection;
+class Query;
+}  // namespace archive
+
+namespace purchases {
+
+// The largest ProgressivoCarico among the supplier documents registered in
+// the year of `registration`, of the kind's sequence (both kinds when
+// `sharedSequence`, opzioni.NumerazioneUnicaNoteCredito), plus 1; 1 when
+// there is none. Historic documents of that year count too, so a document
+// added in the historic view takes a number the year's next one never
+// repeats.
+int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, const QDate& registration,
+                          bool sharedSequence);
+
+// Posts the new document being inserted in the query (its registration
+// date and other fields set) with the next number of its kind, drawn and
+// stored in one write transaction: two workstations cannot draw the same.
+// False when the archive refused it (told to the user; nothing stored).
+bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence);
+
+// "field like 'text*'" with apostrophes doubled; "" for an empty box or "*".
+QString LikeCondition(const QString& field, const QString& text);
+// "field >= #dd/mm/yyyy#" for a complete date ("  /  /    " and partial
+// dates add nothing); `op` is ">=" or "<=".
+QString DateCondition(const QString& field, const QString& op, const QString& text);
+// The conditions that are not empty joined with " and ".
+QString JoinConditions(const QStringList& conditions);
+
+// The purchase-invoice list's filter: number, from and to date, supplier.
+QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,
+                              const QString& supplier);
+
+}  // namespace purchases

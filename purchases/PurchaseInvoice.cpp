@@ -1,0 +1,88 @@
+#include "purchases/PurchaseInvoice.h"
+
+#include "core/AtomicPost.h"
+#include "core/Commercial.h"
+#include "core/DataModule.h"
+#include "platform/archive/Archive.h"
+#include "purchases/Instalments.h"
+
+namespace purchases {
+
+PurchaseRow PurchaseRowOf(archive::Query& rows) {
+  PurchaseRow row;
+  row.quantity = rows.fieldByName(QStringLiteral("Um")).asFloat();
+  row.price = rows.fieldByName(QStringLiteral("ValoreUnitario")).asFloat();
+  row.discounts[0] = rows.fieldByName(QStringLiteral("Sconto")).asFloat();
+  row.discounts[1] = rows.fieldByName(QStringLiteral("Sconto2")).asFloat();
+  row.discounts[2] = rows.fieldByName(QStringLiteral("Sconto3")).asFloat();
+  row.discounts[3] = rows.fieldByName(QStringLiteral("Sconto4")).asFloat();
+  row.vat = rows.fieldByName(QStringLiteral("AliquotaIva")).asFloat();
+  return row;
+}
+
+RowAmounts AmountsOf(const PurchaseRow& r) {
+  const double* d = r.discounts;
+  return {core::LineNetAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], false),
+          core::LineTotalWithVat(r.quantity, r.price, d[0], d[1], d[2], d[3], r.vat, true)};
+}
+
+DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding) {
+  double taxable = 0, vat = 0;
+  for (const PurchaseRow& r : rows) {
+    const double* d = r.discounts;
+    taxable += core::LineNetAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], false);
+    vat += core::LineVatAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], r.vat, false);
+  }
+  DocumentTotals t;
+  t.taxable = core::RoundTo2Decimals(taxable);
+  t.vat = core::RoundTo2Decimals(vat);
+  t.total = t.taxable + t.vat - withholding;
+  return t;
+}
+
+std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, int invoiceId) {
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(invoiceId));
+  q.open();
+  std::vector<PurchaseRow> rows;
+  for (q.first(); !q.eof(); q.next()) rows.push_back(PurchaseRowOf(q));
+  return rows;
+}
+
+bool RecalcPurchaseInvoiceTotals() {
+  archive::Query& head = *form_DB->TableMovimentiCaricoTestata;
+  if (!head.active() || head.isEmpty()) return false;
+  archive::Connection& c = *form_DB->Connessione;
+  const int id = head.fieldByName(QStringLiteral("Id")).asInteger();
+  const DocumentTotals t =
+      TotalsOf(PurchaseInvoiceRows(c, id), head.fieldByName(QStringLiteral("RitenutaAcconto")).asFloat());
+  head.edit();
+  head.fieldByName(QStringLiteral("TotImponibile")).setValue(t.taxable);
+  head.fieldByName(QStringLiteral("TotImposta")).setValue(t.vat);
+  head.fieldByName(QStringLiteral("TotFattura")).setValue(t.total);
+  const bool mirror =
+      form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
+  const bool posted = core::PostRecordWith(head, QStringLiteral("Id"), [&] {
+    const InstalmentRun run = BuildPurchaseInstalments(
+        c, ReadPurchaseDocumentHead(c, PurchaseKind::Invoice, id), InstalmentMode::Refresh, mirror);
+    if (!run.documentRow.isNull())
+      c.execute(QStringLiteral("UPDATE fattura SET Finanzia_id = %1 WHERE Id = %2")
+                    .arg(run.documentRow.toLongLong())
+                    .arg(id));
+  });
+  if (!posted) return false;
+  core::RereadRow(head, QStringLiteral("Id"), id);
+  archive::Query& instalments = *form_DB->TableFatturaScadenze;
+  if (instalments.active()) instalments.requery();
+  return true;
+}
+
+void DeletePurchaseInvoice(archive::Connection& connection, int invoiceId) {
+  archive::TransactionGuard guard(connection);
+  for (const char* sql : {"delete * from Movimenti where Fattura_ID = %1", "delete * from FatturaScadenze where Fattura_ID = %1",
+                          "delete * from finanzia where Fattura_ID = %1", "delete * from fattura where Id = %1"})
+    connection.execute(QString::fromLatin1(sql).arg(invoiceId));
+  guard.commit();
+}
+
+}  // namespace purchases

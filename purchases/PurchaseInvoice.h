@@ -1,0 +1,58 @@
+#pragma once
+// The amounts of a purchase row (Movimenti, NotaCreditoCaricoRighe), the
+// totals of a purchase invoice from all its rows, and the invoice's removal
+// with everything that hangs on it.
+
+#include <QVariant>
+#include <vector>
+
+namespace archive {
+class Connection;
+class Query;
+}  // namespace archive
+
+namespace purchases {
+
+// A row as the arithmetic reads it: an empty field is 0; the VAT rate as
+// stored (5.5 stays 5.5).
+struct PurchaseRow {
+  double quantity = 0;  // Um
+  double price = 0;     // ValoreUnitario
+  double discounts[4] = {0, 0, 0, 0};
+  double vat = 0;  // AliquotaIva
+};
+PurchaseRow PurchaseRowOf(archive::Query& rows);
+
+// The taxable amount unrounded (TotaleImponibile) and the VAT-inclusive
+// total to cents (PrezzoCompleto / ValoreTotale): 2 x 50 at 10 + 5 %, 22 %
+// -> 85.5 and 104.31.
+struct RowAmounts {
+  double taxable = 0;
+  double total = 0;
+};
+RowAmounts AmountsOf(const PurchaseRow& row);
+
+// The document's totals: taxable and VAT summed unrounded over the rows and
+// rounded once, the total their sum less the withholding.
+struct DocumentTotals {
+  double taxable = 0;
+  double vat = 0;
+  double total = 0;
+};
+DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding);
+
+// The rows of a purchase invoice (Movimenti with Fattura_ID = the invoice).
+std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, int invoiceId);
+
+// The totals of the current purchase invoice (TableMovimentiCaricoTestata)
+// from its rows in the archive, posted together with the refresh of its
+// instalments and cash-book row: all of it or, when the archive refuses
+// any part, nothing (told to the user; the header keeps the input). False
+// then.
+bool RecalcPurchaseInvoiceTotals();
+
+// Deletes the purchase invoice with its rows, instalments and cash-book
+// rows in one transaction; an error leaves all of it and reaches the caller.
+void DeletePurchaseInvoice(archive::Connection& connection, int invoiceId);
+
+}  // namespace purchases

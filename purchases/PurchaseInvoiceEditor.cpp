@@ -1,0 +1,526 @@
+#include "purchases/PurchaseInvoiceEditor.h"
+
+#include "contacts/CustomerRecord.h"
+#include "contacts/PickMode.h"
+#include "contacts/SupplierList.h"
+#include "contacts/SupplierRecord.h"
+#include "core/DataModule.h"
+#include "core/GridLayouts.h"
+#include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "purchases/Instalments.h"
+#include "purchases/PurchaseChecks.h"
+#include "purchases/PurchaseInvoice.h"
+#include "purchases/SideButton.h"
+#include "shell/masterdata/Banks.h"
+#include "shell/masterdata/Launcher.h"
+#include "shell/masterdata/Scanner.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace purchases {
+
+namespace {
+
+archive::Query& invoice() { return *form_DB->TableMovimentiCaricoTestata; }
+archive::Query& instalments() { return *form_DB->TableFatturaScadenze; }
+archive::Connection& connection() { return *form_DB->Connessione; }
+bool cashBookMirror() {
+  return form_DB->TableOpzioni->fieldByName(u"DuplicaFatturazioneInPrimaNota"_s).asBoolean();
+}
+
+void editInvoice() {
+  if (invoice().state() == archive::DataSetState::Browse) invoice().edit();
+}
+
+QDate dateField(const QString& name) {
+  const archive::Field& f = invoice().fieldByName(name);
+  return f.isNull() ? QDate() : f.asDateTime().date();
+}
+
+
+constexpr char16_t kDuplicateCaption[] = u"Attenzione si è caricato una fattura fornitore già presente in archivio";
+
+}  // namespace
+
+TfrmCarico::TfrmCarico() {
+  setObjectName(u"frmCarico"_s);
+  setCaption(u"Fatture di Acquisto"_s);
+  setHelpContext(6700);
+  setPlacement(Placement::Centred);
+  setSystemButtons(false);
+  resize(900, 680);
+
+  forms::Builder ui(this, form_DB->SourceMovimentiCaricoTestata);
+  auto bar = ui.toolBar();
+  spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
+  SpeedButton3 = bar.button("SpeedButton3", "Salva", "Sava le modifiche effettuate");
+  spdHelp = bar.button("spdHelp", "Aiuto");
+  spdPrimaNota = bar.button("spdPrimaNota", "Prima nota", "Visualizza in prima nota");
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  spdAnnulla->hide();
+  SpeedButton3->hide();
+
+  auto pages = ui.pages("PageControl1");
+  PageControl1 = pages.widget();
+  auto head = pages.page("TabSheet1", "   Testata   ");
+  auto registration = head.row();
+  DBEdit9 = registration.edit("DBEdit9", "Progressivo", "ProgressivoCarico");
+  DBEdit10 = registration.edit("DBEdit10", "Data Registrazione", "DataRegistrazione");
+  DBCheckBox2 = registration.check("DBCheckBox2", "importato da xml", "ImportatoXml");
+  auto number = head.row();
+  DBEdit2 = number.edit("DBEdit2", "N° Fattura", "NumeroCarico");
+  DBEdit3 = number.edit("DBEdit3", "Data", "Data");
+  auto image = head.row();
+  DBEdit8 = image.edit("DBEdit8", "Immagine", "Immagine");
+  SpeedButton15 = SideButton(image, u"SpeedButton15", u"...", u"Cerca l'immagine della fattura");
+  Button6 = image.button("Button6", "Scanner");
+  Button7 = image.button("Button7", "Vedi");
+  Button6->setFocusPolicy(Qt::NoFocus);
+  Button7->setFocusPolicy(Qt::NoFocus);
+  auto staff = head.row();
+  DBLookupComboBox10 =
+      staff.lookup("DBLookupComboBox10", "Autista", "Personale_ID", form_DB->SourcePersonale, "ID", "Personale");
+  DBLookupComboBox5 = staff.lookup("DBLookupComboBox5", "Vettura", "Vettura_ID", form_DB->SourceVetture, "Id", "Targa");
+  SpeedButton10 = SideButton(staff, u"SpeedButton10", u"+", u"Aggiungi una vettura");
+  SpeedButton11 = SideButton(staff, u"SpeedButton11", u"...", u"Apri la vettura");
+
+  auto payments = head.group("GroupBox1", "Pagamenti");
+  payments.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
+  auto bank = payments.row();
+  DBLookupComboBox4 = bank.lookup("DBLookupComboBox4", "Banca", "Banca_ID", form_DB->Source5, "ID", "Banca");
+  SpeedButton5 = SideButton(bank, u"SpeedButton5", u"+", u"Aggiungi una banca");
+  SpeedButton1 = SideButton(bank, u"SpeedButton1", u"...", u"Apri la banca");
+  auto terms = payments.row();
+  DBLookupComboBox6 = terms.lookup("DBLookupComboBox6", "Mod. Pagam.", "ModPagamento_Id", form_DB->SourceModPaga, "Id",
+                                   "Descrizione");
+  SpeedButton7 = SideButton(terms, u"SpeedButton7", u"+", u"Aggiungi una modalità di pagamento");
+  SpeedButton6 = SideButton(terms, u"SpeedButton6", u"...", u"Apri la modalità di pagamento");
+  payments.label("Label20", "Scadenza Pagamenti");
+  auto small = payments.row();
+  spdEliminaPiccolo = SideButton(small, u"spdEliminaPiccolo", u"Elimina");
+  spdInserisciPiccolo = SideButton(small, u"spdInserisciPiccolo", u"Aggiungi");
+  spdModificaPiccolo = SideButton(small, u"spdModificaPiccolo", u"Modifica");
+  DBGrid3 = payments.grid("DBGrid3", form_DB->SourceFatturaScadenze,
+                          {{u"Operazione"_s, 260, {}}, {u"DataScadenza"_s, 90, u"Data Scadenza"_s}, {u"Importo"_s, 80, {}}});
+  DBGrid3->setToolTip(u"Modifica e visualizza le date relative alla scadenza dei pagamenti"_s);
+  DBGrid3->setMaximumHeight(150);
+  DBGrid3->setRowColour([](const forms::GridRow& row) {
+    return row.value(u"DataPagamento"_s).isNull() ? QColor() : QColor(Qt::cyan);
+  });
+  auto supplier = payments.row();
+  DBLookupComboBox2 =
+      supplier.lookup("DBLookupComboBox2", "Fornitore", "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
+  SpeedButton2 = SideButton(supplier, u"SpeedButton2", u"+", u"Aggiungi un fornitore");
+  SpeedButton4 = SideButton(supplier, u"SpeedButton4", u"...", u"Apri il fornitore");
+  SpeedButton34 = SideButton(supplier, u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
+
+  auto totals = head.row();
+  DBEdit7 = totals.edit("DBEdit7", "Ritenuta d'acconto", "RitenutaAcconto");
+  DBEdit5 = totals.edit("DBEdit5", "Totale Imponibile", "TotImponibile");
+  DBEdit4 = totals.edit("DBEdit4", "Totale Imposta", "TotImposta");
+  DBEdit1 = totals.edit("DBEdit1", "Totale Fattura", "TotFattura");
+  DBEdit6 = head.edit("DBEdit6", "Note", "Note");
+  head.stretch();
+  auto rowsPage = pages.page("TabSheet2", "   Righe   ");
+  buildRowsTab(rowsPage);
+
+  core::AttachGridLayoutMenu(*DBGrid3, u"frmCarico_DBGrid3"_s, *form_DB->TableGriglie, core::ComputerName);
+
+  for (QWidget* w : {static_cast<QWidget*>(DBLookupComboBox10), static_cast<QWidget*>(DBLookupComboBox5),
+                     static_cast<QWidget*>(DBLookupComboBox4), static_cast<QWidget*>(DBLookupComboBox6),
+                     static_cast<QWidget*>(DBLookupComboBox2), static_cast<QWidget*>(DBCheckBox2)})
+    w->installEventFilter(this);
+  for (forms::DbEdit* box : {DBEdit9, DBEdit10, DBEdit2, DBEdit3, DBEdit8, DBEdit7, DBEdit5, DBEdit4, DBEdit1, DBEdit6})
+    box->installEventFilter(this);
+
+  forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
+  forms::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
+  forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });
+  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
+  forms::on(PageControl1, &QTabWidget::currentChanged, this, [this](int) { PageControl1Change(); });
+  forms::on(DBEdit2, &QLineEdit::editingFinished, this, [this] { Button1Click(); });
+  forms::on(DBEdit3, &QLineEdit::editingFinished, this, [this] { Button1Click(); });
+  forms::on(DBEdit9, &QLineEdit::editingFinished, this, [this] { DBEdit9Exit(); });
+  forms::on(DBEdit7, &QLineEdit::editingFinished, this, [this] { DBEdit7Exit(); });
+  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
+  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] { SupplierCleared(); });
+  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
+  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] { TermsCleared(); });
+  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox4Click(); });
+  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::cleared, this, [this] { BankCleared(); });
+  for (auto [box, field] : {std::pair{DBLookupComboBox10, u"Personale_ID"}, std::pair{DBLookupComboBox5, u"Vettura_ID"}}) {
+    forms::on(box, &forms::DbLookupComboBox::click, this, [this] { changed = true; });
+    const QString name = QString::fromUtf16(field);
+    forms::on(box, &forms::DbLookupComboBox::cleared, this, [this, name] {
+      editInvoice();
+      invoice().fieldByName(name).clear();
+      changed = true;
+    });
+  }
+  forms::on(spdInserisciPiccolo, &QToolButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
+  forms::on(spdModificaPiccolo, &QToolButton::clicked, this, [this] { spdModificaPiccoloClick(); });
+  forms::on(DBGrid3, &forms::DbGrid::dblClick, this, [this] { spdModificaPiccoloClick(); });
+  forms::on(spdEliminaPiccolo, &QToolButton::clicked, this, [this] { spdEliminaPiccoloClick(); });
+  forms::on(DBGrid3, &forms::DbGrid::titleClick, this,
+            [this](int column) { forms::applyTitleClickSort(instalments(), DBGrid3->column(column).fieldName); });
+  forms::on(SpeedButton15, &QToolButton::clicked, this, [this] { SpeedButton15Click(); });
+  forms::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+  forms::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
+  forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+  forms::on(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  forms::on(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
+  forms::on(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11Click(); });
+  forms::on(SpeedButton2, &QToolButton::clicked, this, [] { Fornitori->spdInserisciClick(); });
+  forms::on(SpeedButton5, &QToolButton::clicked, this, [] { frmGrigliaBanche->spdInserisciClick(); });
+  forms::on(SpeedButton7, &QToolButton::clicked, this,
+            [] { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); });
+  forms::on(SpeedButton10, &QToolButton::clicked, this,
+            [] { shell::OpenWindow(u"TfrmVetture::spdInserisciClick"_s, shell::ShowMode::Modal); });
+}
+
+bool TfrmCarico::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) changed = true;
+  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+    changed = true;
+  if (event->type() == QEvent::MouseButtonRelease && watched == DBCheckBox2) changed = true;
+  return forms::Form::eventFilter(watched, event);
+}
+
+int TfrmCarico::invoiceId() const {
+  return invoice().isEmpty() ? 0 : invoice().fieldByName(u"Id"_s).asInteger();
+}
+
+void TfrmCarico::showNewInvoice() {
+  changed = true;
+  PageControl1->setCurrentIndex(0);
+  spdAnnulla->show();
+  showModal();
+  spdAnnulla->hide();
+}
+
+void TfrmCarico::showInvoice() {
+  changed = false;
+  PageControl1->setCurrentIndex(0);
+  showModal();
+}
+
+void TfrmCarico::FormActivate() {
+  const int id = invoiceId();
+  instalments().setFilter(id > 0 ? u"Fattura_ID = %1"_s.arg(id) : u"Fattura_ID < 0"_s);
+  instalments().setFiltered(true);
+  keptTerms_ = invoice().isEmpty() ? QVariant() : invoice().fieldByName(u"ModPagamento_Id"_s).value();
+  keptSupplier_ = invoice().isEmpty() ? QVariant() : invoice().fieldByName(u"Fornitore_ID"_s).value();
+  keptSupplierName_ = invoice().isEmpty() ? QVariant() : invoice().fieldByName(u"Fornitore"_s).value();
+}
+
+bool TfrmCarico::mayRebuild() {
+  if (!HasPaidInstalments(connection(), invoiceId())) return true;
+  if (forms::askYesNo(u"Attenzione la fattura ha rate già pagate: ricalcolando le scadenze verranno eliminate. "
+                      u"Continuare ?"_s,
+                      u"Messaggio di avviso"_s))
+    return true;
+  editInvoice();
+  invoice().fieldByName(u"ModPagamento_Id"_s).setValue(keptTerms_);
+  invoice().fieldByName(u"Fornitore_ID"_s).setValue(keptSupplier_);
+  invoice().fieldByName(u"Fornitore"_s).setValue(keptSupplierName_);
+  return false;
+}
+
+void TfrmCarico::rebuildInstalments() {
+  const InstalmentRun run = BuildPurchaseInvoiceInstalments(InstalmentMode::Rebuild);
+  if (run.outcome == InstalmentOutcome::TooManyInstalments)
+    forms::showMessage(u"Attenzione la modalità di pagamento ha più di 12 scadenze: le rate non sono state "
+                       u"modificate"_s,
+                       u"Messaggio di errore"_s);
+  if (!run.documentRow.isNull()) changed = true;
+  keptTerms_ = invoice().fieldByName(u"ModPagamento_Id"_s).value();
+  keptSupplier_ = invoice().fieldByName(u"Fornitore_ID"_s).value();
+  keptSupplierName_ = invoice().fieldByName(u"Fornitore"_s).value();
+}
+
+void TfrmCarico::DBLookupComboBox2Click() {
+  archive::Query& suppliers = *form_DB->Table9;
+  editInvoice();
+  if (suppliers.isEmpty() || suppliers.fieldByName(u"Id"_s).isNull()) {
+    invoice().fieldByName(u"Fornitore"_s).clear();
+    changed = true;
+    return;
+  }
+  const int supplierId = suppliers.fieldByName(u"Id"_s).asInteger();
+  invoice().fieldByName(u"Fornitore"_s).setValue(suppliers.fieldByName(u"Fornitore"_s).value());
+  invoice().fieldByName(u"Fornitore_ID"_s).setValue(supplierId);
+  if (!DBEdit2->text().isEmpty() && !DBEdit3->text().isEmpty()) {
+    const QString number = invoice().fieldByName(u"NumeroCarico"_s).asString();
+    const int same = CountSameSupplierInvoice(connection(), number, dateField(u"Data"_s), supplierId, invoiceId());
+    if (same > 0)
+      forms::showMessage(u"Attenzione la fattura %1 è già presente in altri %2 Record."_s.arg(number).arg(same),
+                         QString::fromUtf16(kDuplicateCaption));
+  }
+  invoice().fieldByName(u"ModPagamento_Id"_s).setValue(suppliers.fieldByName(u"Pagamento_ID"_s).value());
+  changed = true;
+  if (mayRebuild()) rebuildInstalments();
+}
+
+void TfrmCarico::SupplierCleared() {
+  editInvoice();
+  invoice().fieldByName(u"Fornitore_ID"_s).clear();
+  invoice().fieldByName(u"Fornitore"_s).clear();
+  changed = true;
+}
+
+void TfrmCarico::Button1Click() {
+  if (core::HistoricView || invoice().isEmpty()) return;
+  const QString number = invoice().fieldByName(u"NumeroCarico"_s).asString();
+  const QDate date = dateField(u"Data"_s);
+  if (number.isEmpty() || !date.isValid()) return;
+  const int same = CountSameNumberAndDate(connection(), number, date, invoiceId());
+  if (same > 0)
+    forms::showMessage(
+        u"Attenzione la data ed il Numero di Fattura:%1 è già presente in altri %2 Record."_s.arg(number).arg(same),
+        QString::fromUtf16(kDuplicateCaption));
+}
+
+void TfrmCarico::DBEdit9Exit() {
+  if (invoice().isEmpty() || invoice().fieldByName(u"ProgressivoCarico"_s).isNull()) return;
+  const int progressive = invoice().fieldByName(u"ProgressivoCarico"_s).asInteger();
+  const int same = CountSameProgressive(connection(), progressive, dateField(u"DataRegistrazione"_s), invoiceId());
+  if (same > 0)
+    forms::showMessage(
+        u"Attenzione il Numero Progressivo (Numero:%1) è già presente in altri %2 Record."_s.arg(progressive).arg(same),
+        u"Attenzione si è inserito un numero progressivo già presente in archivio"_s);
+}
+
+void TfrmCarico::DBLookupComboBox6Click() {
+  changed = true;
+  if (mayRebuild()) rebuildInstalments();
+}
+
+void TfrmCarico::TermsCleared() {
+  editInvoice();
+  invoice().fieldByName(u"ModPagamento_Id"_s).clear();
+  changed = true;
+  // With no terms the rebuild leaves neither instalments nor their cash-book rows.
+  if (mayRebuild()) rebuildInstalments();
+}
+
+void TfrmCarico::DBLookupComboBox4Click() {
+  form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"ID"_s).asInteger(), invoiceId());
+  changed = true;
+}
+
+void TfrmCarico::BankCleared() {
+  editInvoice();
+  invoice().fieldByName(u"Banca_ID"_s).clear();
+  form_DB->UpdateDueDatesBank(0, invoiceId());
+  changed = true;
+}
+
+bool TfrmCarico::fail(QWidget* box, const QString& message) {
+  forms::showMessage(message, u"Messaggio di errore"_s);
+  PageControl1->setCurrentIndex(0);
+  box->setFocus();
+  saveFailed = true;
+  return false;
+}
+
+void TfrmCarico::SpeedButton3Click() {
+  saveFailed = false;
+  if (DBEdit3->text().isEmpty()) return void(fail(DBEdit3, u"Attenzione manca la data"_s));
+  if (DBEdit10->text().isEmpty()) return void(fail(DBEdit10, u"Attenzione manca la data di registrazione"_s));
+  if (DBEdit2->text().isEmpty()) return void(fail(DBEdit2, u"Attenzione manca il numero di fattura"_s));
+  if (DBEdit9->text().isEmpty()) return void(fail(DBEdit9, u"Attenzione manca il numero progressivo"_s));
+  if (DBLookupComboBox2->currentText().isEmpty())
+    return void(fail(DBLookupComboBox2, u"Attenzione manca il Fornitore della fattura"_s));
+  if (DBLookupComboBox6->currentText().isEmpty())
+    return void(fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s));
+  // A refused post keeps the input and the window open.
+  if (!core::PostRecord(invoice(), u"Id"_s)) {
+    saveFailed = true;
+    return;
+  }
+  changed = false;
+}
+
+void TfrmCarico::spdIndietroClick() {
+  if (changed) {
+    SpeedButton3Click();
+    if (saveFailed) return;
+  }
+  close();
+}
+
+void TfrmCarico::spdAnnullaClick() {
+  if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s, u"Messaggio di avviso"_s)) return;
+  core::CancellingInsert = true;
+  changed = false;
+  const int id = invoiceId();
+  if (invoice().state() != archive::DataSetState::Browse) invoice().cancel();
+  try {
+    DeletePurchaseInvoice(connection(), id);
+  } catch (...) {
+    core::CancellingInsert = false;
+    throw;
+  }
+  core::CancellingInsert = false;
+  invoice().requery();
+  for (archive::Query* q : {form_DB->TableMovimentiCarico, form_DB->TableFatturaScadenze})
+    if (q->active()) q->requery();
+  close();
+}
+
+void TfrmCarico::PageControl1Change() {
+  if (PageControl1->currentIndex() != 1) return;
+  QString message;
+  if (DBEdit2->text().isEmpty())
+    message = u"Attenzione: Prima di inserire le righe è necessario salvare il numero di Fattura!!!"_s;
+  else if (DBEdit9->text().isEmpty())
+    message = u"Attenzione: Prima di inserire le righe è necessario salvare il numero progressivo !!!"_s;
+  if (message.isEmpty()) return;
+  forms::showMessage(message, u"Messaggio di Avviso!!"_s);
+  PageControl1->setCurrentIndex(0);
+}
+
+void TfrmCarico::spdInserisciPiccoloClick() {
+  archive::Query& q = instalments();
+  const int before = q.recordCount();
+  q.setFilter(QString());
+  q.append();
+  q.fieldByName(u"Numero"_s).setValue(before + 1);
+  q.fieldByName(u"Fattura_ID"_s).setValue(invoiceId());
+  q.fieldByName(u"DataScadenza"_s).setValue(QDate::currentDate());
+  q.fieldByName(u"Tipo"_s).setValue(u"C"_s);
+  q.fieldByName(u"Pagato"_s).setValue(false);
+  for (const char16_t* f : {u"ModPagamento_Id", u"Banca_ID"})
+    q.fieldByName(QString::fromUtf16(f)).setValue(invoice().fieldByName(QString::fromUtf16(f)).value());
+  q.fieldByName(u"Fornitore_id"_s).setValue(invoice().fieldByName(u"Fornitore_ID"_s).value());
+  q.fieldByName(u"Importo"_s).setValue(0);
+  if (!core::PostNewRecord(q, u"Id"_s)) return;
+  FormActivate();
+  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+}
+
+void TfrmCarico::spdModificaPiccoloClick() {
+  if (instalments().recordCount() < 1) return;
+  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+}
+
+void TfrmCarico::spdEliminaPiccoloClick() {
+  archive::Query& q = instalments();
+  if (q.isEmpty()) return;
+  if (!forms::askYesNo(u"Sei sicuro di voler eliminare il Record?"_s, u"Messaggio di avviso"_s)) return;
+  const int id = q.fieldByName(u"Id"_s).asInteger();
+  // The instalment and its cash-book rows go together.
+  archive::TransactionGuard guard(connection());
+  if (cashBookMirror()) connection().execute(u"delete from finanzia where FatturaScadenze_Id = %1"_s.arg(id));
+  core::DeleteRecord(q, u"ID"_s);
+  guard.commit();
+}
+
+void TfrmCarico::SpeedButton15Click() {
+  const QString path = forms::openPictureDialog({}, QString::fromUtf16(kImageDialogFilter));
+  if (path.isEmpty()) return;
+  editInvoice();
+  invoice().fieldByName(u"Immagine"_s).setValue(path);
+  changed = true;
+}
+
+void TfrmCarico::Button6Click() {
+  if (!shell::Scanner::LoadSourceManager()) return;
+  const QImage picture = shell::Scanner::AcquireNative();
+  if (picture.isNull()) return;
+  const QString path = forms::savePictureDialog({}, {}, QString::fromUtf16(kImageDialogFilter));
+  if (path.isEmpty()) return;
+  if (!SaveScannedImage(picture, path)) {
+    forms::showMessage(u"Attenzione l'immagine si può salvare solo come jpg, jpeg, png o bmp: %1"_s.arg(path),
+                       u"Messaggio di errore"_s);
+    return;
+  }
+  editInvoice();
+  invoice().fieldByName(u"Immagine"_s).setValue(path);
+  changed = true;
+}
+
+void TfrmCarico::Button7Click() {
+  const archive::Field& image = invoice().fieldByName(u"Immagine"_s);
+  if (image.isNull() || image.asString().isEmpty()) {
+    forms::showMessage(u"Attenzione manca il percorso dell'immagine"_s, u"Messaggio di errore"_s);
+    return;
+  }
+  const QString path = image.asString();
+  const QFileInfo file(path);
+  if (!file.isFile()) {
+    forms::showMessage(u"Il file: %1 non esiste più!!!"_s.arg(path), u"Messaggio di errore"_s);
+    return;
+  }
+  // Only a document of the dialog's types goes to the desktop's viewer,
+  // never a program.
+  if (!IsViewableDocument(path)) {
+    forms::showMessage(u"Attenzione il file: %1 non è un'immagine o un documento pdf"_s.arg(path),
+                       u"Messaggio di errore"_s);
+    return;
+  }
+  shell::OpenWithAssociatedProgram(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+void TfrmCarico::spdPrimaNotaClick() {
+  if (!cashBookMirror() || invoice().fieldByName(u"Finanzia_id"_s).asInteger() <= 0) return;
+  archive::Query& cash = *form_DB->Table2;
+  cash.setSql(u"Select * from finanzia where Tipo='3' and Fattura_Id = %1"_s.arg(invoiceId()));
+  cash.open();
+  shell::OpenWindow(u"CassaDettaglio"_s, shell::ShowMode::Modal);
+}
+
+void TfrmCarico::SpeedButton34Click() {
+  contacts::SupplierPickMode = true;
+  contacts::SupplierPicked = false;
+  Fornitori->BitBtn3Click();
+  form_DB->Table9->setFilter(u"Annullato = 0"_s);
+  Fornitori->showModal();
+  const bool picked = contacts::SupplierPicked;
+  contacts::SupplierPickMode = false;
+  contacts::SupplierPicked = false;
+  if (picked) DBLookupComboBox2Click();
+  Fornitori->BitBtn3Click();
+}
+
+void TfrmCarico::SpeedButton4Click() {
+  if (invoice().fieldByName(u"Fornitore"_s).asString().isEmpty()) return;
+  ShowSupplierRecord(invoice().fieldByName(u"Fornitore_ID"_s).asInteger());
+}
+
+void TfrmCarico::SpeedButton1Click() {
+  const int bank = invoice().fieldByName(u"Banca_ID"_s).asInteger();
+  if (bank > 0) form_DB->Table5->locate(u"ID"_s, bank);
+  AnaBanca->showModal();
+}
+
+void TfrmCarico::SpeedButton6Click() {
+  const int terms = invoice().fieldByName(u"ModPagamento_Id"_s).asInteger();
+  if (terms > 0) form_DB->TableModPaga->locate(u"Id"_s, terms);
+  shell::OpenWindow(kPaymentTermsRecord, shell::ShowMode::Modal);
+}
+
+void TfrmCarico::SpeedButton11Click() {
+  const int vehicle = invoice().fieldByName(u"Vettura_ID"_s).asInteger();
+  if (vehicle < 1) return;
+  archive::Query& vehicles = *form_DB->TableVetture;
+  if (!vehicles.active()) vehicles.open();
+  if (vehicles.locate(u"Id"_s, vehicle)) shell::OpenWindow(u"frmVettureDettaglio"_s, shell::ShowMode::Modal);
+}
+
+void TfrmCarico::DBEdit7Exit() {
+  if (changed) RecalcPurchaseInvoiceTotals();
+}
+
+}  // namespace purchases

@@ -1,0 +1,155 @@
+#include "purchases/PurchaseInvoiceList.h"
+
+#include "core/DataModule.h"
+#include "core/GridLayouts.h"
+#include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "platform/forms/Controls.h"
+#include "purchases/Instalments.h"
+#include "purchases/PurchaseDocuments.h"
+#include "purchases/PurchaseInvoice.h"
+#include "purchases/PurchaseInvoiceEditor.h"
+#include "shell/masterdata/MasterList.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace purchases {
+
+namespace {
+
+archive::Query& invoices() { return *form_DB->TableMovimentiCaricoTestata; }
+archive::Query& options() { return *form_DB->TableOpzioni; }
+
+void openIfClosed(archive::Query& q) {
+  if (!q.active()) q.open();
+}
+
+}  // namespace
+
+TfrmGrigliaCarico::TfrmGrigliaCarico() {
+  setObjectName(u"frmGrigliaCarico"_s);
+  setCaption(u"Fatture di Acquisto"_s);
+  setHelpContext(6500);
+  setPlacement(Placement::Maximised);
+  setSystemButtons(false);
+  resize(900, 600);
+
+  forms::Builder ui(this, form_DB->SourceMovimentiCaricoTestata);
+  auto bar = ui.toolBar();
+  spdHelp = bar.button("spdHelp", "Aiuto");
+  spdAggiorna = bar.button("spdAggiorna", "Ricarica", "Aggiorna l'elenco");
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  spdElimina = bar.button("spdElimina", "Elimina", "Elimina il record corrente ");
+  spdInserisci = bar.button("spdInserisci", "Aggiungi", "Inserisce un nuovo Record");
+  spdAvanti = bar.button("spdAvanti", "Avanti");
+  auto filter = ui.group("GroupBox1", "Filtra per ");
+  filter.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
+  auto boxes = filter.row();
+  Edit1 = boxes.lineEdit("Edit1", "Fornitore");
+  Edit2 = boxes.lineEdit("Edit2", "Numero");
+  maskDaData = boxes.dateEdit("maskDaData", "Dalla Data");
+  maskAData = boxes.dateEdit("maskAData", "alla Data");
+  DBGrid1 = ui.grid("DBGrid1", {{u"Fornitore"_s, 300, {}},
+                                {u"DataRegistrazione"_s, 100, u"Data Reg."_s},
+                                {u"ProgressivoCarico"_s, 100, u"N° Progressivo"_s},
+                                {u"NumeroCarico"_s, 100, u"Numero"_s},
+                                {u"Data"_s, 90, {}},
+                                {u"TotFattura"_s, 90, u"Totale"_s}});
+  core::AttachGridLayoutMenu(*DBGrid1, u"frmGrigliaCarico_Griglia"_s, *form_DB->TableGriglie, core::ComputerName);
+
+  for (QLineEdit* box : {Edit1, Edit2, static_cast<QLineEdit*>(maskDaData), static_cast<QLineEdit*>(maskAData)})
+    forms::on(box, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
+  forms::on(spdAggiorna, &QToolButton::clicked, this, [this] { spdAggiornaClick(); });
+  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });
+  forms::on(spdElimina, &QToolButton::clicked, this, [this] { spdEliminaClick(); });
+  forms::on(spdInserisci, &QToolButton::clicked, this, [this] { spdInserisciClick(); });
+  forms::on(spdAvanti, &QToolButton::clicked, this, [this] { spdAvantiClick(); });
+  forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiClick(); });
+  forms::on(DBGrid1, &forms::DbGrid::titleClick, this,
+            [this](int column) { forms::applyTitleClickSort(invoices(), DBGrid1->column(column).fieldName); });
+}
+
+void TfrmGrigliaCarico::FormShow() {
+  if (form_DB->Connessione->connected()) {
+    openIfClosed(invoices());
+    openIfClosed(options());
+  }
+}
+
+void TfrmGrigliaCarico::Edit1Change() {
+  ApplyListFilter(invoices(), PurchaseInvoiceFilter(Edit2->text(), maskDaData->text(), maskAData->text(), Edit1->text()));
+}
+
+void TfrmGrigliaCarico::btnRequeryClick() {
+  const int id = invoices().isEmpty() ? 0 : invoices().fieldByName(u"Id"_s).asInteger();
+  archive::Query& rows = *form_DB->TableMovimentiCarico;
+  rows.setFilter(QString());
+  rows.close();
+  rows.setSql(u"select * from Movimenti where Fattura_ID = %1 order by NumeroRiga"_s.arg(id));
+  rows.open();
+  archive::Query& instalments = *form_DB->TableFatturaScadenze;
+  instalments.setFilter(QString());
+  instalments.close();
+  instalments.setSql(u"select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero"_s.arg(id));
+  instalments.open();
+}
+
+void TfrmGrigliaCarico::spdInserisciClick() {
+  for (QLineEdit* box : {Edit1, Edit2, static_cast<QLineEdit*>(maskAData), static_cast<QLineEdit*>(maskDaData)})
+    box->clear();
+  archive::Query& q = invoices();
+  q.setFilter(QString());
+  q.append();
+  q.fieldByName(u"Num"_s).setValue(1);
+  q.fieldByName(u"Storico"_s).setValue(false);
+  q.fieldByName(u"Carico"_s).setValue(true);
+  q.fieldByName(u"FattNota"_s).setValue(false);
+  q.fieldByName(u"Data"_s).setValue(QDate::currentDate());
+  q.fieldByName(u"DataRegistrazione"_s).setValue(QDate::currentDate());
+  q.fieldByName(u"Banca_ID"_s).setValue(options().fieldByName(u"Bank_ID"_s).value());
+  q.fieldByName(u"ModPagamento_Id"_s).setValue(options().fieldByName(u"Carico_ModPagamento_Id"_s).value());
+  core::ApplyFieldDefaults(u"fatturaCarico"_s, q, *form_DB->TablePersonalizzazioni);
+  if (!PostNewPurchaseDocument(q, PurchaseKind::Invoice,
+                               options().fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean()))
+    return;
+  btnRequeryClick();
+  BuildPurchaseInvoiceInstalments(InstalmentMode::Rebuild);
+  frmCarico->showNewInvoice();
+}
+
+void TfrmGrigliaCarico::spdEliminaClick() {
+  archive::Query& q = invoices();
+  if (!core::CancellingInsert) {
+    if (q.isEmpty()) return;
+    if (!forms::askYesNo(u"Sei sicuro di voler eliminare la fattura?"_s, u"Messaggio di avviso"_s)) return;
+  }
+  if (q.isEmpty()) return;
+  if (q.state() != archive::DataSetState::Browse) q.cancel();
+  const int id = q.fieldByName(u"Id"_s).asInteger();
+  DeletePurchaseInvoice(*form_DB->Connessione, id);
+  const int at = q.recNo();
+  q.requery();
+  if (!q.isEmpty()) q.setRecNo(std::clamp(at - 1, 1, q.recordCount()));
+  btnRequeryClick();
+}
+
+void TfrmGrigliaCarico::spdAvantiClick() {
+  if (invoices().isEmpty()) return;
+  btnRequeryClick();
+  frmCarico->showInvoice();
+}
+
+void TfrmGrigliaCarico::spdAggiornaClick() {
+  for (archive::Query* q : {form_DB->TableFatturaScadenze, form_DB->TableMovimentiCarico, form_DB->TableMovimentiCaricoTestata,
+                            form_DB->Table9})
+    if (q->active()) q->requery();
+}
+
+}  // namespace purchases

@@ -1,0 +1,186 @@
+// The supplier documents' numbering by registration year, the list's filter
+// texts, the purchase-invoice list driven as a user drives it (a new invoice
+// with its defaults, "Annulla" dropping it, the delete) and the picker.
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "purchases/PurchaseDocuments.h"
+#include "purchases/PurchaseInvoiceEditor.h"
+#include "purchases/PurchaseInvoiceList.h"
+#include "purchases/PurchaseInvoicePick.h"
+#include "purchases/PurchasesWindows.h"
+#include "shell/masterdata/Launcher.h"
+#include "shell/masterdata/tests/MasterFormsFixture.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using forms::testkit::Driver;
+using namespace purchases;
+
+namespace {
+
+class PurchaseListTest : public shelltest::MasterFormsTest {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    for (archive::Query* q : {form_DB->Table9, form_DB->TableModPaga, form_DB->TableOpzioni, form_DB->TablePersonale,
+                              form_DB->TableVetture, form_DB->TableContabilitaCercaConti})
+      q->open();
+  }
+  void document(bool creditNote, int number, const QString& registered, bool historic = false,
+                const QString& supplier = QStringLiteral("Gomme")) {
+    exec(QStringLiteral("INSERT INTO fattura (Carico, FattNota, Storico, ProgressivoCarico, DataRegistrazione, Data, "
+                        "Fornitore, NumeroCarico) VALUES (true, %1, %2, %3, #%4#, #%4#, '%5', '%3')")
+             .arg(creditNote)
+             .arg(historic)
+             .arg(number)
+             .arg(registered, QString(supplier).replace(u'\'', QStringLiteral("''"))));
+  }
+  int next(PurchaseKind kind, bool shared, const QDate& on = QDate(2024, 6, 1)) {
+    return NextProgressivoCarico(archive_->connection(), kind, on, shared);
+  }
+};
+
+TEST_F(PurchaseListTest, NumbersFollowTheRegistrationYearAndTheSequenceOption) {
+  EXPECT_EQ(next(PurchaseKind::Invoice, false), 1);
+  for (int i = 1; i <= 7; ++i) document(false, i, QStringLiteral("03/01/2024"));
+  for (int i = 1; i <= 3; ++i) document(true, i, QStringLiteral("03/01/2024"));
+  document(false, 40, QStringLiteral("12/31/2023"));
+  EXPECT_EQ(next(PurchaseKind::Invoice, false), 8);
+  EXPECT_EQ(next(PurchaseKind::CreditNote, false), 4);
+  EXPECT_EQ(next(PurchaseKind::Invoice, true), 8);
+  EXPECT_EQ(next(PurchaseKind::CreditNote, true), 8);
+  EXPECT_EQ(next(PurchaseKind::Invoice, false, QDate(2023, 5, 5)), 41);
+  // A historic document of the year counts: the next one never repeats it.
+  document(true, 9, QStringLiteral("02/01/2024"), true);
+  EXPECT_EQ(next(PurchaseKind::CreditNote, false), 10);
+}
+
+TEST(PurchaseListFilter, BoxesAddConditionsOnlyWhenFilled) {
+  const struct {
+    QString number, from, to, supplier, filter;
+  } cases[] = {
+      {{}, {}, {}, {}, {}},
+      {QStringLiteral("*"), QStringLiteral("  /  /    "), QStringLiteral("12/03/20  "), QStringLiteral("*"), {}},
+      {QStringLiteral("A1"), QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"), QStringLiteral("Gomme"),
+       QStringLiteral("NumeroCarico like 'A1*' and Data >= #01/02/2024# and Data <= #29/02/2024# and Fornitore like 'Gomme*'")},
+      {{}, {}, {}, QStringLiteral("L'Aquila"), QStringLiteral("Fornitore like 'L''Aquila*'")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PurchaseInvoiceFilter(c.number, c.from, c.to, c.supplier), c.filter);
+}
+
+TEST_F(PurchaseListTest, TheListFiltersLiveAndSortsByTitle) {
+  document(false, 1, QStringLiteral("03/01/2024"), false, QStringLiteral("L'Aquila Gomme"));
+  document(false, 2, QStringLiteral("03/05/2024"), false, QStringLiteral("Ricambi"));
+  form_DB->TableMovimentiCaricoTestata->open();
+  Driver l(frmGrigliaCarico.get());
+  l.type(QStringLiteral("Edit1"), QStringLiteral("L'A"));
+  EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->recordCount(), 1);
+  frmGrigliaCarico->Edit1->clear();
+  l.type(QStringLiteral("maskDaData"), QStringLiteral("04032024"));
+  EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->recordCount(), 1);
+  l.clickTitle(QStringLiteral("DBGrid1"), 2);
+  EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->sort(), QStringLiteral("ProgressivoCarico ASC"));
+  l.clickTitle(QStringLiteral("DBGrid1"), 2);
+  EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->sort(), QStringLiteral("ProgressivoCarico DESC"));
+  EXPECT_TRUE(l.screenshot(forms::testkit::screenshotPath(QStringLiteral("purchases/invoice-list"))));
+  frmGrigliaCarico->close();
+}
+
+TEST_F(PurchaseListTest, ANewInvoiceTakesNumberDatesAndDefaultsAndAnnullaDropsIt) {
+  exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze) VALUES ('Contanti', 0)"));
+  exec(QStringLiteral("INSERT INTO Bank (Banca, annullato) VALUES ('Banca Uno', false)"));
+  exec(QStringLiteral("UPDATE opzioni SET Bank_ID = 1, Carico_ModPagamento_Id = 1, DuplicaFatturazioneInPrimaNota = true"));
+  exec(QStringLiteral("INSERT INTO Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) "
+                      "VALUES ('fatturaCarico', 'Note', 't', 'da controllare')"));
+  document(false, 4, QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+  for (archive::Query* q : {form_DB->TableOpzioni, form_DB->TablePersonalizzazioni, form_DB->TableModPaga})
+    q->requery();
+  form_DB->Table5->requery();
+  form_DB->TableMovimentiCaricoTestata->open();
+  modals.then([this](forms::Form& f) {
+    auto& editor = static_cast<TfrmCarico&>(f);
+    archive::Query& q = *form_DB->TableMovimentiCaricoTestata;
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ProgressivoCarico")).asInteger(), 5);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Num")).asInteger(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DataRegistrazione")).asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Banca_ID")).asInteger(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Note")).asString(), QStringLiteral("da controllare"));
+    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 1);
+    EXPECT_TRUE(editor.changed);
+    prompts.answerYes();
+    Driver(&f).click(QStringLiteral("spdAnnulla"));
+  });
+  Driver l(frmGrigliaCarico.get());
+  l.click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
+  EXPECT_EQ(count(QStringLiteral("finanzia")), 0);
+  EXPECT_EQ(prompts.unexpected(), 0);
+  frmGrigliaCarico->close();
+}
+
+TEST_F(PurchaseListTest, DeleteAsksAndRemovesOnlyTheCurrentInvoice) {
+  document(false, 1, QStringLiteral("03/01/2024"));
+  document(false, 2, QStringLiteral("03/02/2024"));
+  for (int id : {1, 2})
+    for (const char* t : {"Movimenti", "FatturaScadenze", "finanzia"})
+      exec(QStringLiteral("INSERT INTO %1 (Fattura_ID) VALUES (%2)").arg(QString::fromLatin1(t)).arg(id));
+  form_DB->TableMovimentiCaricoTestata->open();
+  Driver l(frmGrigliaCarico.get());
+  ASSERT_TRUE(form_DB->TableMovimentiCaricoTestata->locate(QStringLiteral("Id"), 1));
+  prompts.answerNo();
+  l.click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 2);
+  prompts.answerYes();
+  l.click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la fattura?"));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+  for (const char* t : {"Movimenti", "FatturaScadenze", "finanzia"})
+    EXPECT_EQ(count(QStringLiteral("%1 where Fattura_ID = 2").arg(QString::fromLatin1(t))), 1) << t;
+  EXPECT_EQ(count(QStringLiteral("Movimenti")), 1);
+  frmGrigliaCarico->close();
+}
+
+TEST_F(PurchaseListTest, ThePickerFiltersKeepsItsFilterAndReportsTheChoice) {
+  RegisterWindows();
+  document(false, 1, QStringLiteral("03/01/2024"), false, QStringLiteral("L'Aquila Gomme"));
+  document(false, 2, QStringLiteral("03/05/2024"), false, QStringLiteral("Ricambi"));
+  archive::Query& invoices = *form_DB->TableCercaFattureAcquisto;
+  const auto load = [&] {
+    invoices.close();
+    invoices.setSql(QStringLiteral("SELECT ID, DataRegistrazione, ProgressivoCarico, Data, NumeroCarico, Fornitore "
+                                   "FROM fattura ORDER BY DataRegistrazione DESC, ProgressivoCarico"));
+    invoices.open();
+  };
+  load();
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(invoices.fieldByName(QStringLiteral("Fornitore")).asString(), QStringLiteral("Ricambi"));
+    d.type(QStringLiteral("Edit1"), QStringLiteral("L'A"));
+    EXPECT_EQ(invoices.recordCount(), 1);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("purchases/invoice-picker"))));
+    d.doubleClickCell(QStringLiteral("DBGrid1"), 0, 0);
+  });
+  shell::OpenWindow(QStringLiteral("frmTrovaFatturaAcquisto"), shell::ShowMode::Modal);
+  EXPECT_FALSE(core::PurchaseInvoicePickCancelled);
+  EXPECT_EQ(invoices.fieldByName(QStringLiteral("ID")).asInteger(), 1);
+
+  // Another caller: the filter stays; "Indietro" is no choice.
+  load();
+  modals.then([&](forms::Form& f) {
+    EXPECT_EQ(invoices.recordCount(), 1);
+    EXPECT_EQ(Driver(&f).text(QStringLiteral("Edit1")), QStringLiteral("L'A"));
+    frmTrovaFatturaAcquisto->Edit1->setText(QStringLiteral("*"));
+    EXPECT_EQ(invoices.recordCount(), 2);
+    frmTrovaFatturaAcquisto->Edit1->setText(QStringLiteral("Zeta"));
+    frmTrovaFatturaAcquisto->DBGrid1DblClick();
+    EXPECT_TRUE(f.isVisible());
+    Driver(&f).click(QStringLiteral("spdIndietro"));
+  });
+  shell::OpenWindow(QStringLiteral("frmTrovaFatturaAcquisto"), shell::ShowMode::Modal);
+  EXPECT_TRUE(core::PurchaseInvoicePickCancelled);
+}
+
+}  // namespace
