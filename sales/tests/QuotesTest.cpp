@@ -139,6 +139,7 @@ TEST_F(QuoteWindowsTest, RowsSetTheHeaderTotalsAndAnnullaRemovesTheQuoteWithItsR
     EXPECT_EQ(count(u"PreventiRighe"_s), 2);
     EXPECT_EQ(stored(u"select max(NumeroRiga) from PreventiRighe"_s).toInt(), 2);
     EXPECT_DOUBLE_EQ(stored(u"select TotalePreventivo from PreventiTestata"_s).toDouble(), 39.04);
+    EXPECT_TRUE(e.screenshot(forms::testkit::screenshotPath(u"sales/preventivo-righe"_s)));
     prompts.answerYes();
     e.click(u"spdAnnulla"_s);
   });
@@ -223,6 +224,10 @@ TEST_F(QuoteWindowsTest, StampaPostsTheChangedHeaderWithoutTheChecks) {
   EXPECT_EQ(stored(u"select Note from PreventiTestata"_s).toString(), u"Consegna al piano"_s);
   EXPECT_TRUE(stored(u"select Numero from PreventiTestata"_s).isNull());
   EXPECT_EQ(core::ReportNumber, 5);
+  // The job hands over the quote on screen, in the template of the options.
+  const QString id = stored(u"select Id from PreventiTestata"_s).toString();
+  EXPECT_TRUE(stored(u"select Query from TempStampa"_s).toString().contains(u"PreventiTestata.ID = "_s + id));
+  EXPECT_TRUE(stored(u"select NomeReport from TempStampa"_s).toString().endsWith(u"Preventivi2.rpt"_s));
 }
 
 TEST_F(QuoteWindowsTest, TheFilterTakesNumbersDatesAndACustomerPrefix) {

@@ -63,6 +63,9 @@ TEST_F(VoucherWindowsTest, TheRecordStoresItsLookupsAndRefusesTextThatIsNoNumber
     EXPECT_EQ(r.focused(), u"DBEdit4"_s);
     EXPECT_TRUE(f.isVisible());
     retype(r, u"DBEdit4"_s, u"12,5"_s);
+    retype(r, u"DBEdit6"_s, u"Ord. 4471"_s);
+    retype(r, u"DBEdit8"_s, u"Pallet alimentari"_s);
+    EXPECT_TRUE(r.screenshot(forms::testkit::screenshotPath(u"sales/buono"_s)));
     r.click(u"spdIndietro"_s);
     EXPECT_FALSE(f.isVisible());
   });
@@ -71,6 +74,23 @@ TEST_F(VoucherWindowsTest, TheRecordStoresItsLookupsAndRefusesTextThatIsNoNumber
   EXPECT_EQ(stored(u"select TipoPorto from Buoni"_s).toString(), u"Franco"_s);
   EXPECT_DOUBLE_EQ(stored(u"select Peso from Buoni"_s).toDouble(), 12.5);
   EXPECT_EQ(stored(u"select Colli from Buoni"_s).toInt(), 4);
+}
+
+TEST_F(VoucherWindowsTest, StampaPostsAVoucherWithoutCustomerAndIndietroStillAsksForIt) {
+  modals.then([this](forms::Form& f) {
+    Driver r(&f);
+    retype(r, u"DBEdit8"_s, u"Mobili"_s);
+    r.click(u"spdStampa"_s);
+    EXPECT_EQ(stored(u"select Natura from Buoni"_s).toString(), u"Mobili"_s);
+    const QString id = stored(u"select Id from Buoni"_s).toString();
+    EXPECT_TRUE(stored(u"select Query from TempStampa"_s).toString().contains(u"Buoni.ID = "_s + id));
+    EXPECT_TRUE(stored(u"select NomeReport from TempStampa"_s).toString().endsWith(u"Buono.rpt"_s));
+    r.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione manca il cliente del buono"_s);
+    EXPECT_TRUE(f.isVisible());
+    f.abandon();
+  });
+  frmGrigliaBuoni->spdInserisciClick();
 }
 
 TEST_F(VoucherWindowsTest, TheHistoricViewNumbersAndStoresAsTheNormalView) {
