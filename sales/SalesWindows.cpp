@@ -3,7 +3,9 @@
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "sales/PaymentTerms.h"
+#include "sales/QuoteWindows.h"
 #include "sales/SeriesEditor.h"
+#include "sales/VoucherWindows.h"
 #include "shell/masterdata/Launcher.h"
 
 namespace sales {
@@ -20,6 +22,8 @@ void RegisterWindows() {
   shell::RegisterWindowTitle(kElectronicExportWindow, QStringLiteral("Esporta fattura elettronica"));
   shell::RegisterWindowTitle(QStringLiteral("frmScadenziarioDettaglio"), QStringLiteral("Scadenza"));
   shell::RegisterWindowTitle(QStringLiteral("frmPrimaNotaDettaglio"), QStringLiteral("Prima nota"));
+  shell::RegisterWindow(QStringLiteral("frmGrigliaPreventivi"), [](shell::ShowMode) { ShowQuoteList(); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaBuoni"), [](shell::ShowMode) { ShowVoucherList(); });
 }
 
 }  // namespace sales

@@ -92,14 +92,16 @@ TEST_F(NumberingTest, TheSequenceCheckNamesTheNearestLowerDocumentWithALaterDate
 
 // Two workstations adding 100 invoices each at the same time: every invoice
 // and every transmission number is drawn once.
-TEST_F(NumberingTest, TwoWorkstationsNumberingAtOnceNeverDrawTheSameNumber) {
-  constexpr int kEach = 100;
+// Two child processes of this test program creating documents of one kind
+// at once, as two workstations do.
+void RunTwoWorkstations(const QString& connectionString, const QString& kind, int each) {
   std::vector<std::unique_ptr<QProcess>> children;
   for (int i = 0; i < 2; ++i) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_NUMBERING_ARCHIVE"), archive.connectionString());
-    env.insert(QStringLiteral("VELMORA_NUMBERING_COUNT"), QString::number(kEach));
+    env.insert(QStringLiteral("VELMORA_NUMBERING_ARCHIVE"), connectionString);
+    env.insert(QStringLiteral("VELMORA_NUMBERING_COUNT"), QString::number(each));
+    env.insert(QStringLiteral("VELMORA_NUMBERING_KIND"), kind);
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::MergedChannels);
     p->start(QCoreApplication::applicationFilePath(),
@@ -110,6 +112,26 @@ TEST_F(NumberingTest, TwoWorkstationsNumberingAtOnceNeverDrawTheSameNumber) {
     ASSERT_TRUE(p->waitForFinished(180000));
     EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
   }
+}
+
+TEST_F(NumberingTest, TwoWorkstationsNumberingQuotesAndVouchersAtOnceDrawDifferentNumbers) {
+  constexpr int kEach = 50;
+  for (const char* table : {"PreventiTestata", "Buoni"}) {
+    SCOPED_TRACE(table);
+    RunTwoWorkstations(archive.connectionString(), QString::fromLatin1(table), kEach);
+    archive::Query q(&c());
+    q.setSql(QStringLiteral("select Numero from ") + QString::fromLatin1(table));
+    q.open();
+    QSet<int> numbers;
+    for (q.first(); !q.eof(); q.next()) numbers.insert(q.field(0).asInteger());
+    EXPECT_EQ(q.recordCount(), 2 * kEach);
+    EXPECT_EQ(numbers.size(), 2 * kEach);
+  }
+}
+
+TEST_F(NumberingTest, TwoWorkstationsNumberingAtOnceNeverDrawTheSameNumber) {
+  constexpr int kEach = 100;
+  RunTwoWorkstations(archive.connectionString(), QStringLiteral("fattura"), kEach);
   archive::Query q(&c());
   q.setSql(QStringLiteral("select Num, DatiTrasmissione_NumeroInterno from fattura"));
   q.open();
@@ -129,10 +151,25 @@ TEST(NumberingChild, CreatesInvoices) {
   if (connection.isEmpty()) GTEST_SKIP() << "runs only as a child of TwoWorkstationsNumberingAtOnce";
   archive::Connection c;
   c.open(connection);
+  const QString kind = qEnvironmentVariable("VELMORA_NUMBERING_KIND");
+  const int count = qEnvironmentVariableIntValue("VELMORA_NUMBERING_COUNT");
+  if (kind == u"PreventiTestata" || kind == u"Buoni") {
+    archive::Query documents(&c);
+    documents.setSql(QStringLiteral("select * from ") + kind + QStringLiteral(" where Storico = false"));
+    documents.open();
+    for (int i = 0; i < count; ++i) {
+      documents.append();
+      ASSERT_TRUE(PostNumbered(documents, [&] {
+        documents.fieldByName(QStringLiteral("Numero"))
+            .setValue(kind == u"Buoni" ? NextVoucherNumber(c) : NextQuoteNumber(c));
+        documents.fieldByName(QStringLiteral("Storico")).setValue(false);
+      }));
+    }
+    return;
+  }
   archive::Query invoices(&c);
   invoices.setSql(QStringLiteral("select * from fattura where Storico = false and Carico = false and FattNota = false"));
   invoices.open();
-  const int count = qEnvironmentVariableIntValue("VELMORA_NUMBERING_COUNT");
   for (int i = 0; i < count; ++i) {
     invoices.append();
     ASSERT_TRUE(PostNumbered(invoices, [&] {

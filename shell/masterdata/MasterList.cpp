@@ -68,7 +68,7 @@ forms::DbGrid* MasterListForm::declareGrid(forms::Builder& ui, const QString& na
   return DBGrid1;
 }
 
-void MasterListForm::FilterChange() { ApplyListFilter(query(), ListFilterText(boxes_)); }
+void MasterListForm::FilterChange() { ApplyListFilter(query(), filterText()); }
 
 void MasterListForm::clearFilterBoxes() {
   for (const FilterBox& f : boxes_) f.box->clear();

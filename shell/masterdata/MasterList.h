@@ -131,6 +131,9 @@ class MasterListForm : public forms::Form {
   virtual void deleteCascades(archive::Query& query) { (void)query; }
   // After a delete was rolled back: the row shown again as stored.
   virtual void deleteRolledBack(archive::Query& query);
+  // The filter of the boxes' current texts: by default ListFilterText. A
+  // list whose boxes hold numbers or dates builds typed conditions here.
+  virtual QString filterText() const { return ListFilterText(boxes_); }
 
  private:
   ListSetup setup_;

@@ -1,5 +1,7 @@
 #include "MainWindowTestSupport.h"
 
+#include "sales/QuoteWindows.h"
+#include "sales/VoucherWindows.h"
 #include "shell/AboutBox.h"
 #include "testsupport/archive/TempArchive.h"
 
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
@@ -263,6 +266,24 @@ TEST_F(MainWindowFixture, InvoiceButtonsOpenTheRealInvoiceList) {
     EXPECT_FALSE(shown.placeholder);
     hideOpenWindows();
   }
+}
+
+// "Preventivi" and "Buoni" open the real lists with their filter boxes
+// emptied.
+TEST_F(MainWindowFixture, QuoteAndVoucherButtonsOpenTheRealListsWithEmptyBoxes) {
+  sales::frmGrigliaPreventivi->Edit1->setText(QStringLiteral("Rossi"));
+  sales::frmGrigliaBuoni->Edit2->setText(QStringLiteral("7"));
+  const std::pair<const char*, const char*> buttons[] = {{"btnPreventivi", "frmGrigliaPreventivi"},
+                                                         {"btnBuoni", "frmGrigliaBuoni"}};
+  for (const auto& [button, window] : buttons) {
+    SCOPED_TRACE(button);
+    const Shown shown = clickModalShown(tabDocClienti, QString::fromLatin1(button));
+    EXPECT_FALSE(shown.placeholder);
+    EXPECT_EQ(shown.window, QString::fromLatin1(window));
+    hideOpenWindows();
+  }
+  EXPECT_TRUE(sales::frmGrigliaPreventivi->Edit1->text().isEmpty());
+  EXPECT_TRUE(sales::frmGrigliaBuoni->Edit2->text().isEmpty());
 }
 
 TEST_F(MainWindowFixture, CompanyOptionsAndTypeTablesOpenTheirRealWindows) {

@@ -1,0 +1,59 @@
+#include "sales/DocumentLists.h"
+
+#include "core/DataModule.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "platform/forms/Builder.h"
+#include "sales/DocumentFilter.h"
+#include "sales/Numbering.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+DocumentFilterBoxes DeclareDocumentFilterBoxes(forms::Builder& ui, bool escapeEmptiesTo) {
+  DocumentFilterBoxes b;
+  auto filters = ui.group("GroupBox1", "Filtra per ").row();
+  b.customer = filters.lineEdit("Edit1", "Cliente");
+  b.number = filters.lineEdit("Edit2", "Numero");
+  b.from = filters.dateEdit("maskDaData", "Dalla Data");
+  b.to = filters.dateEdit("maskAData", "alla Data");
+  for (forms::MaskEdit* box : {b.from, b.to}) {
+    forms::MaskEdit* emptied = escapeEmptiesTo ? b.to : box;
+    forms::on(box, &forms::MaskEdit::escapePressed, box, [emptied, customer = b.customer] {
+      emptied->clear();
+      customer->setFocus();
+    });
+  }
+  return b;
+}
+
+QString CustomerNumberDateFilter(const QLineEdit* customer, const QLineEdit* number, const forms::MaskEdit* from,
+                                 const forms::MaskEdit* to) {
+  return JoinConditions({WholeNumberCondition(u"Numero"_s, number->text()),
+                         DateCondition(u"Data"_s, u">="_s, from->text()),
+                         DateCondition(u"Data"_s, u"<="_s, to->text()), PrefixCondition(u"Cliente"_s, customer->text())});
+}
+
+bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&)>& nextNumber,
+                     const QString& defaultsKey) {
+  const bool posted = PostNumbered(query, [&] {
+    query.append();
+    try {
+      query.fieldByName(u"Numero"_s).setAsInteger(nextNumber(*query.connection()));
+      query.fieldByName(u"Data"_s).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+      query.fieldByName(u"Storico"_s).setAsBoolean(false);
+      core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
+    } catch (...) {
+      query.cancel();
+      throw;
+    }
+  });
+  if (!posted && query.state() != archive::DataSetState::Browse) query.cancel();
+  return posted;
+}
+
+}  // namespace sales

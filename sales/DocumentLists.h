@@ -1,0 +1,48 @@
+#pragma once
+// What the quote and voucher lists share: the filter of their four boxes and
+// the new document numbered, dated today and posted in one write
+// transaction.
+
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+
+namespace archive {
+class Connection;
+class Query;
+}  // namespace archive
+
+namespace forms {
+class Builder;
+class MaskEdit;
+}
+
+namespace sales {
+
+// The four boxes of a document list in the group "Filtra per ": "Cliente",
+// "Numero", "Dalla Data", "alla Data". Escape in a date box empties it (or,
+// with escapeEmptiesTo, always the "alla Data" box) and goes back to
+// "Cliente".
+struct DocumentFilterBoxes {
+  QLineEdit* customer = nullptr;
+  QLineEdit* number = nullptr;
+  forms::MaskEdit* from = nullptr;
+  forms::MaskEdit* to = nullptr;
+};
+DocumentFilterBoxes DeclareDocumentFilterBoxes(forms::Builder& ui, bool escapeEmptiesTo);
+
+// Numero = the whole number typed, Data from/to the complete valid dates,
+// Cliente beginning with the typed text; "" when no box adds a condition.
+QString CustomerNumberDateFilter(const QLineEdit* customer, const QLineEdit* number, const forms::MaskEdit* from,
+                                 const forms::MaskEdit* to);
+
+// A new row of the document query with Numero = nextNumber (read inside
+// the transaction), Data today, Storico false and the defaults of
+// defaultsKey, posted with PostNewRecord on "Id"; also in the historic view
+// the document is numbered and stored as this year's. False (nothing left
+// pending) when the archive refused it.
+bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&)>& nextNumber,
+                     const QString& defaultsKey);
+
+}  // namespace sales

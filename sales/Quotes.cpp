@@ -1,0 +1,63 @@
+#include "sales/Quotes.h"
+
+#include "core/Commercial.h"
+#include "core/DataModule.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+QuoteTotals SumQuoteRows(const std::vector<QuoteRow>& rows) {
+  double taxable = 0;
+  double vat = 0;
+  for (const QuoteRow& row : rows) {
+    if (!row.quantity) continue;
+    taxable += core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false);
+    vat += core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false);
+  }
+  QuoteTotals totals;
+  totals.taxable = core::RoundTo2Decimals(taxable);
+  totals.vat = core::RoundTo2Decimals(vat);
+  totals.total = totals.taxable + totals.vat;
+  return totals;
+}
+
+void LoadQuoteRows() {
+  archive::Query& headers = *form_DB->Table16;
+  archive::Query& rows = *form_DB->Table11;
+  const int id = headers.isEmpty() ? 0 : headers.fieldByName(u"Id"_s).asInteger();
+  rows.setFilter(QString());
+  rows.close();
+  rows.setSql(u"select * from PreventiRighe where Prev_ID = "_s + QString::number(id) + u" order by NumeroRiga"_s);
+  rows.open();
+}
+
+void RecomputeQuoteTotals() {
+  archive::Query& rows = *form_DB->Table11;
+  archive::Query& header = *form_DB->Table16;
+  std::vector<QuoteRow> values;
+  const QVariant current = rows.isEmpty() ? QVariant() : rows.fieldByName(u"Id"_s).value();
+  rows.disableControls();
+  for (int r = 0; r < rows.recordCount(); ++r) {
+    QuoteRow row;
+    const QVariant quantity = rows.valueAt(r, rows.fieldIndex(u"Um"_s));
+    if (!quantity.isNull()) row.quantity = quantity.toDouble();
+    row.unitPrice = rows.valueAt(r, rows.fieldIndex(u"ValoreUnitario"_s)).toDouble();
+    row.discount = rows.valueAt(r, rows.fieldIndex(u"Sconto"_s)).toDouble();
+    row.vatPercent = rows.valueAt(r, rows.fieldIndex(u"AliquotaIva"_s)).toDouble();
+    values.push_back(row);
+  }
+  rows.enableControls();
+  if (!current.isNull()) rows.locate(u"Id"_s, current);
+  if (header.isEmpty()) return;
+  const QuoteTotals totals = SumQuoteRows(values);
+  if (header.state() == archive::DataSetState::Browse) header.edit();
+  header.fieldByName(u"TotImponibile"_s).setAsFloat(totals.taxable);
+  header.fieldByName(u"TotImposta"_s).setAsFloat(totals.vat);
+  header.fieldByName(u"TotalePreventivo"_s).setAsFloat(totals.total);
+  core::PostRecord(header, u"Id"_s);
+}
+
+}  // namespace sales
