@@ -46,8 +46,9 @@ struct TariffQuery {
   std::optional<QString> kind;      // Tipologia
 };
 
-// The customer's rows of Tariffe in the order every pass takes them
-// (DaChili, then Id), so that the first match is always the same row.
+// The partner import's rule, on the customer's rows read once per file:
+// the rows of Tariffe in the order every pass takes them (DaChili, then
+// Id), so that the first match is always the same row.
 std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int customerId);
 
 // The rule on rows already read (the query's customerId is not looked at):
@@ -61,7 +62,11 @@ std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int custo
 // nullptr when no pass finds a row.
 const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
 
-// LoadTariffRows and PickTariffRow for one shipment.
+// The shipment editor's and the hold charges' rule: up to three passes, each
+// a fresh statement: province and postcode (when a postcode is given), the
+// province alone, then "ZZ". The first row of the first pass that finds one,
+// rows taken by Id so that the winner among overlapping rows is always the
+// same; none when no pass does.
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& query);
 
 }  // namespace shipments
