@@ -4,7 +4,13 @@
 #include "accounting/CashBookEntry.h"
 #include "accounting/CashBookList.h"
 #include "platform/forms/Controls.h"
+#include "accounting/CashBookPrints.h"
+#include "accounting/ChartOfAccounts.h"
 #include "shell/masterdata/AccountsPick.h"
+#include "testsupport/archive/RefusingTrigger.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <QDate>
 #include <QLabel>
@@ -56,7 +62,7 @@ TEST_F(CashBookWindows, FilterBoxesAndResetDriveTheListAndItsTotals) {
   l.click(u"BitBtn3"_s);
   l.click(u"flagCassa"_s);
   EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 2);
-  for (const QString box : {u"maskDaData"_s, u"maskAData"_s}) {
+  for (const QString& box : {u"maskDaData"_s, u"maskAData"_s}) {
     l.focus(box);
     l.key(box, Qt::Key_Home);
     l.type(box, u"05032026"_s);
@@ -174,6 +180,46 @@ TEST_F(CashBookWindows, AMirrorRowOfADocumentIsLockedAndKeptWhileTheOptionMirror
   EXPECT_EQ(count(u"finanzia"_s), 2);
   EXPECT_EQ(count(u"finanzia"_s, u"Id = 2"_s), 0);
   EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class CashBookRefusals : public CashBookWindows {};
+
+TEST_F(CashBookRefusals, ARefusedPostKeepsTheEntryOpenWithTheInput) {
+  closeAll();
+  testsupport::AddRefusingTrigger(archive_->path(), u"no_update"_s, u"BEFORE UPDATE ON finanzia"_s);
+  open();
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    d.type(u"DBEdit2"_s, u" bis"_s);
+    d.click(u"spdIndietro"_s);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(d.text(u"DBEdit2"_s), u"Carburante bis"_s);
+    EXPECT_TRUE(CassaDettaglio->saveFailed);
+    f.close();
+  });
+  accounting::OpenCashBookEntry(accounting::MovementByIdSql(3), true);
+  EXPECT_FALSE(prompts.messages().empty());
+  EXPECT_EQ(stored(u"select Operazione from finanzia where Id = 3"_s).toString(), u"Carburante"_s);
+}
+
+// The windows as the user sees them, into the build tree.
+TEST_F(CashBookWindows, Screenshots) {
+  const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(Driver(&list()).screenshot(folder + u"/accounting_cashbook_list.png"_s));
+  modals.then([&](forms::Form& f) {
+    EXPECT_TRUE(Driver(&f).screenshot(folder + u"/accounting_cashbook_entry.png"_s));
+    Driver(&f).click(u"spdIndietro"_s);
+  });
+  accounting::OpenCashBookEntry(accounting::MovementByIdSql(1), true);
+  frmArchivioContabilita->showModeless();
+  EXPECT_TRUE(Driver(frmArchivioContabilita.get()).screenshot(folder + u"/accounting_chart_menu.png"_s));
+  frmStampaPrimNota->showModeless();
+  EXPECT_TRUE(Driver(frmStampaPrimNota.get()).screenshot(folder + u"/accounting_print_menu.png"_s));
 }
 
 }  // namespace
