@@ -61,6 +61,10 @@ inline bool PostcodeSearchCancelled = false;
 // and an account was picked.
 inline bool AccountPickMode = false;
 inline bool AccountPicked = false;
+// The grouping list of the chart of accounts is open to pick a grouping for
+// an account, and a grouping was picked.
+inline bool GroupingPickMode = false;
+inline bool GroupingPicked = false;
 
 // The print request as the hand-off takes it.
 inline PrintRequest CurrentPrintRequest() { return PrintRequest{ReportNumber, ExportMode, ExportFileName}; }

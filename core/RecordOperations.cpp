@@ -153,4 +153,11 @@ void ApplyFieldDefaults(const QString& defaultsKey, archive::Query& target, arch
   defaults.setFilter(QString());
 }
 
+void ReopenQuery(archive::Query& query, const QString& selection) {
+  query.close();
+  query.setFilter(QString());
+  query.setSql(selection);
+  query.open();
+}
+
 }  // namespace core

@@ -41,6 +41,9 @@ void DeleteRecord(archive::Query& query, const QString& keyField);
 // Requeries and stands on the same row again; nothing at all when the key is
 // 0 or null. Errors reach the caller.
 void RefreshRecord(archive::Query& query, const QString& keyField);
+// Closes the query, empties its filter, gives it the selection and opens
+// it: the shared query of a record form put on the one row it edits.
+void ReopenQuery(archive::Query& query, const QString& selection);
 
 // Copies the defaults of one key (Personalizzazioni.NomeTabella) into the
 // current row of the target query, in edit state (a row being inserted

@@ -1,13 +1,16 @@
 #pragma once
 // The chart-of-accounts list "Conti" over the shared query
-// TableContabilitaCercaConti (class, group, account and Id of every
-// account), with its pick mode for the options: while core::AccountPickMode
-// is set, "Elimina" and "Aggiungi" are disabled on activation and "Avanti"
-// sets core::AccountPicked and closes the list at once, the query left on
-// the chosen account. The list never clears either flag.
+// TableContabilitaCercaConti (class, grouping, account and Id of every
+// account) and the account record "Conti", with the pick mode every form
+// that chooses an account uses (options, cash-book entry, row editors):
+// while core::AccountPickMode is set, "Elimina" and "Aggiungi" are disabled
+// on activation and "Avanti" sets core::AccountPicked and closes the list
+// at once, the query left on the chosen account. The list never clears
+// either flag; PickAccount() runs the whole protocol.
 //
-// Outside pick mode "Avanti" opens the account record on the current
-// account; adding and deleting accounts belong to the accounting windows.
+// The account record chooses its grouping from the grouping list
+// "frmGrigliaContabilitaRaggruppamenti", opened by name with
+// core::GroupingPickMode set.
 
 #include "shell/masterdata/MasterList.h"
 #include "shell/masterdata/MasterRecord.h"
@@ -15,18 +18,27 @@
 #include <QVariant>
 
 class QLineEdit;
+class QPushButton;
 
 // One account of ContabilitaConti (shared query TableContabilitaConti,
 // reopened on the account shown).
-class TfrmContabilitaContiDett : public MasterRecordForm {
+class TfrmContabilitaConti : public MasterRecordForm {
   Q_OBJECT
  public:
-  TfrmContabilitaContiDett();
+  TfrmContabilitaConti();
 
   // Reopens TableContabilitaConti on the account and shows it.
   void showAccount(int accountId);
+  // The grouping picker: the grouping list in pick mode; a choice sets the
+  // account's Raggruppamento_ID and the modified flag.
+  void SpeedButton14Click();
 
-  forms::DbEdit* DBEdit1 = nullptr;
+  forms::DbEdit* DBEdit2 = nullptr;
+  forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;
+  QPushButton* SpeedButton14 = nullptr;
+
+ protected:
+  void dropNewRecord() override;
 };
 
 class TfrmGrigliaContabilitaConti : public MasterListForm {
@@ -52,5 +64,5 @@ class TfrmGrigliaContabilitaConti : public MasterListForm {
 // ends and the list's boxes and filter are emptied.
 QVariant PickAccount();
 
-inline forms::Global<TfrmContabilitaContiDett> frmContabilitaContiDett;
+inline forms::Global<TfrmContabilitaConti> frmContabilitaConti;
 inline forms::Global<TfrmGrigliaContabilitaConti> frmGrigliaContabilitaConti;

@@ -286,6 +286,24 @@ TEST_F(MainWindowFixture, QuoteAndVoucherButtonsOpenTheRealListsWithEmptyBoxes) 
   EXPECT_TRUE(sales::frmGrigliaBuoni->Edit2->text().isEmpty());
 }
 
+TEST_F(MainWindowFixture, AccountingButtonsOpenTheRealWindows) {
+  // "Prima Nota" of "Attività" opens its list on the archive (below).
+  const std::pair<int, const char*> modeless[] = {{tabArchivio, "btnContabilitaConti"},
+                                                  {tabStampe, "btnStampePrimaNota"}};
+  for (const auto& [tab, button] : modeless) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(click(tab, QString::fromLatin1(button)));
+    const Shown shown = modelessShown();
+    EXPECT_FALSE(shown.window.isEmpty());
+    EXPECT_FALSE(shown.placeholder);
+    hideOpenWindows();
+  }
+  const Shown historic = clickModalShown(tabStorico, QStringLiteral("btnStoricoPrimaNota"));
+  EXPECT_EQ(historic.window, QStringLiteral("Form5"));
+  EXPECT_FALSE(historic.placeholder);
+  hideOpenWindows();
+}
+
 TEST_F(MainWindowFixture, CompanyOptionsAndTypeTablesOpenTheirRealWindows) {
   EXPECT_FALSE(clickModalShown(tabAttivita, QStringLiteral("btnAttivitaOpzioni")).placeholder);
   ASSERT_TRUE(click(tabArchivio, QStringLiteral("btnArchivioTipologie")));
@@ -466,6 +484,7 @@ TEST_F(MainWindowOnArchive, PrimaNotaOpensTheCashBookOfTheYearOnItsQuery) {
 
   ASSERT_TRUE(click(tabAttivita, QStringLiteral("btnAttivitaPrimaNota")));
   EXPECT_EQ(modelessTarget(), QStringLiteral("Form5"));
+  EXPECT_FALSE(modelessShown().placeholder);
   EXPECT_TRUE(q->active());
   EXPECT_EQ(q->filter(), QString());
   EXPECT_EQ(q->sqlText(), CashBookSql(year));

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -122,6 +123,12 @@ bool Driver::click(const QString& name) {
     option.initFrom(box);
     option.text = box->text();
     at = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
+  } else if (auto* radio = qobject_cast<QRadioButton*>(button)) {
+    // So does a radio button.
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    option.text = radio->text();
+    at = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio).center();
   }
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
   settle();

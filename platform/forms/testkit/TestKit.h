@@ -93,7 +93,7 @@ class Driver {
     return qobject_cast<W*>(find(name));
   }
 
-  // A mouse click on a visible and enabled button, tool button or check
+  // A mouse click on a visible and enabled button, tool button, radio button or check
   // box; false when there is none such.
   bool click(const QString& name);
   // Gives the control the focus; false when it cannot take it.

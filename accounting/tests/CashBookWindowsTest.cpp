@@ -1,0 +1,225 @@
+#include "AccountingFixture.h"
+
+#include "accounting/CashBook.h"
+#include "accounting/CashBookEntry.h"
+#include "accounting/CashBookList.h"
+#include "platform/forms/Controls.h"
+#include "accounting/CashBookPrints.h"
+#include "accounting/ChartOfAccounts.h"
+#include "shell/masterdata/AccountsPick.h"
+#include "testsupport/archive/RefusingTrigger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+using accountingtest::AccountingTest;
+using forms::testkit::Driver;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CashBookWindows : public AccountingTest {
+ protected:
+  void SetUp() override {
+    AccountingTest::SetUp();
+    exec(u"insert into Clienti (Id, NominativoVisualizzato, Annullato) values (1, 'D''Amico Srl', false)"_s);
+    exec(u"insert into ContabilitaConti (Id, Raggruppamento_ID, Descrizione) values (1, 0, 'Trasporti')"_s);
+    exec(u"insert into finanzia (Id, Data, Operazione, Entrata, Tipologia_ID, Cliente_id, Storico, Tipo) values "
+         u"(1, #03/02/2026#, 'Incasso', 100, 1, 1, false, 'A')"_s);
+    exec(u"insert into finanzia (Id, Data, Operazione, Uscita, Tipologia_ID, Storico, Tipo, Fattura_ID) values "
+         u"(2, #03/05/2026#, 'Fattura 12', 40, 2, false, '1', 12)"_s);
+    exec(u"insert into finanzia (Id, Data, Operazione, Uscita, Tipologia_ID, Storico, Tipo) values "
+         u"(3, #04/20/2026#, 'Carburante', 25.5, 1, false, 'A')"_s);
+    requeryAll();
+    form_DB->Table7->requery();
+    list().showModeless();
+    list().BitBtn3Click();
+  }
+  TForm5& list() { return *Form5; }
+  void setMirrorOption(bool on) {
+    exec(u"update opzioni set DuplicaFatturazioneInPrimaNota = %1"_s.arg(on ? u"true"_s : u"false"_s));
+    form_DB->TableOpzioni->requery();
+  }
+  QString label(const char* name) { return Driver(&list()).text(QString::fromLatin1(name)); }
+};
+
+TEST_F(CashBookWindows, FilterBoxesAndResetDriveTheListAndItsTotals) {
+  Driver l(&list());
+  EXPECT_EQ(label("lblEntrate"), u"100"_s);
+  EXPECT_EQ(label("lblUscite"), u"65,5"_s);
+  EXPECT_EQ(label("lblTotale"), u"34,5"_s);
+  l.type(u"Edit1"_s, u"D'Am"_s);
+  l.click(u"BitBtn2"_s);
+  EXPECT_EQ(form_DB->TableCercaPrimaNota->filter(), u"Cliente like 'D''Am*'"_s);
+  EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 1);
+  EXPECT_EQ(label("lblUscite"), u"0"_s);
+  l.click(u"BitBtn3"_s);
+  l.click(u"flagCassa"_s);
+  EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 2);
+  for (const QString& box : {u"maskDaData"_s, u"maskAData"_s}) {
+    l.focus(box);
+    l.key(box, Qt::Key_Home);
+    l.type(box, u"05032026"_s);
+  }
+  EXPECT_EQ(l.text(u"maskAData"_s), u"05/03/2026"_s);
+  l.click(u"FlagTutti"_s);
+  EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 1);
+  EXPECT_EQ(label("lblTotale"), u"-40"_s);
+  l.type(u"txtOperazione"_s, u"Carb"_s);
+  l.click(u"flagCassa"_s);
+  l.click(u"BitBtn3"_s);
+  EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 3);
+  EXPECT_TRUE(list().FlagTutti->isChecked());
+  EXPECT_EQ(list().txtOperazione->text(), QString());
+  EXPECT_EQ(label("lblTotale"), u"34,5"_s);
+}
+
+TEST_F(CashBookWindows, TheEntryChecksInOrderAndAnnullaDeletesTheNewMovementAlsoWhenTheFilterHidesIt) {
+  Driver l(&list());
+  l.type(u"txtOperazione"_s, u"zzz"_s);
+  l.click(u"BitBtn2"_s);
+  ASSERT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 0);
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_TRUE(d.find<QToolButton>(u"spdAnnulla"_s)->isVisible());
+    EXPECT_EQ(d.text(u"DBEdit1"_s), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    retype(d, u"DBEdit1"_s, QString());
+    d.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione manca la data"_s);
+    retype(d, u"DBEdit1"_s, u"01/06/2026"_s);
+    d.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione manca l'Operazione"_s);
+    d.type(u"DBEdit2"_s, u"Corrispettivi"_s);
+    d.click(u"DBCheckBox16"_s);
+    d.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione manca l'Aliquota Iva"_s);
+    EXPECT_EQ(d.focused(), u"DBLookupComboBox21"_s);
+    EXPECT_TRUE(f.isVisible());
+    prompts.answerYes();
+    d.click(u"spdAnnulla"_s);
+    EXPECT_EQ(prompts.lastText(), u"Sei sicuro di voler annullare l'inserimento ?"_s);
+  });
+  l.click(u"spdInserisci"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(u"finanzia"_s), 3);
+  EXPECT_FALSE(CassaDettaglio->spdAnnulla->isVisible());
+}
+
+TEST_F(CashBookWindows, ANewMovementIsStoredWithItsKindAndTheAccountPickedOrNot) {
+  Driver l(&list());
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    d.type(u"DBEdit2"_s, u"Pedaggio"_s);
+    d.type(u"DBEdit4"_s, u"12,5"_s);
+    // Left without a choice: nothing is taken.
+    modals.then([](forms::Form& accounts) { Driver(&accounts).click(u"spdIndietro"_s); });
+    d.click(u"SpeedButton14"_s);
+    EXPECT_EQ(d.text(u"DBLookupComboBox5"_s), QString());
+    modals.then([](forms::Form& accounts) {
+      Driver a(&accounts);
+      a.clickCell(u"DBGrid1"_s, 0, 0);
+      a.click(u"spdAvanti"_s);
+    });
+    d.click(u"SpeedButton14"_s);
+    EXPECT_EQ(d.text(u"DBLookupComboBox5"_s), u"Trasporti"_s);
+    d.click(u"spdIndietro"_s);
+  });
+  l.click(u"spdInserisci"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(u"select Tipo from finanzia where Operazione = 'Pedaggio'"_s).toString(), u"A"_s);
+  EXPECT_EQ(stored(u"select ContabilitaConti_ID from finanzia where Operazione = 'Pedaggio'"_s).toInt(), 1);
+  EXPECT_TRUE(stored(u"select Cliente_id from finanzia where Operazione = 'Pedaggio'"_s).isNull());
+  EXPECT_EQ(label("lblUscite"), u"78"_s);
+  EXPECT_EQ(form_DB->TableCercaPrimaNota->fieldByName(u"Operazione"_s).asString(), u"Pedaggio"_s);
+}
+
+TEST_F(CashBookWindows, DeleteInTheVatBoxClearsRateAndPercentage) {
+  exec(u"update finanzia set Iva_Id = (select min(Id) from Iva), AliquotaIva = 22, Corrispettivi = true where Id = 3"_s);
+  form_DB->TableIva->requery();
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    ASSERT_NE(d.text(u"DBLookupComboBox21"_s), QString());
+    d.key(u"DBLookupComboBox21"_s, Qt::Key_Delete);
+    EXPECT_TRUE(CassaDettaglio->modified);
+    d.click(u"DBCheckBox16"_s);
+    d.click(u"spdIndietro"_s);
+  });
+  accounting::OpenCashBookEntry(accounting::MovementByIdSql(3), true);
+  EXPECT_TRUE(stored(u"select Iva_Id from finanzia where Id = 3"_s).isNull());
+  EXPECT_TRUE(stored(u"select AliquotaIva from finanzia where Id = 3"_s).isNull());
+}
+
+TEST_F(CashBookWindows, AMirrorRowOfADocumentIsLockedAndKeptWhileTheOptionMirrorsDocuments) {
+  Driver l(&list());
+  setMirrorOption(true);
+  ASSERT_TRUE(form_DB->TableCercaPrimaNota->locate(u"ID"_s, 2));
+  modals.then([](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_FALSE(d.find(u"DBEdit2"_s)->isEnabled());
+    EXPECT_FALSE(d.find(u"DBLookupComboBox2"_s)->isEnabled());
+    EXPECT_TRUE(d.find(u"DBEdit5"_s)->isEnabled());
+    d.click(u"spdIndietro"_s);
+  });
+  l.click(u"spdAvanti"_s);
+  prompts.answerYes();
+  l.click(u"spdElimina"_s);
+  EXPECT_EQ(prompts.lastText(), u"Attenzione questo record è legato ad una fattura. Per eliminarlo si deve modificare "
+                                u"o cancellare il pagamento della fattura!!"_s);
+  EXPECT_EQ(count(u"finanzia"_s), 3);
+
+  setMirrorOption(false);
+  ASSERT_TRUE(form_DB->TableCercaPrimaNota->locate(u"ID"_s, 2));
+  prompts.answerYes();
+  l.click(u"spdElimina"_s);
+  EXPECT_EQ(count(u"finanzia"_s), 2);
+  EXPECT_EQ(count(u"finanzia"_s, u"Id = 2"_s), 0);
+  EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class CashBookRefusals : public CashBookWindows {};
+
+TEST_F(CashBookRefusals, ARefusedPostKeepsTheEntryOpenWithTheInput) {
+  closeAll();
+  testsupport::AddRefusingTrigger(archive_->path(), u"no_update"_s, u"BEFORE UPDATE ON finanzia"_s);
+  open();
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    d.type(u"DBEdit2"_s, u" bis"_s);
+    d.click(u"spdIndietro"_s);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(d.text(u"DBEdit2"_s), u"Carburante bis"_s);
+    EXPECT_TRUE(CassaDettaglio->saveFailed);
+    f.close();
+  });
+  accounting::OpenCashBookEntry(accounting::MovementByIdSql(3), true);
+  EXPECT_FALSE(prompts.messages().empty());
+  EXPECT_EQ(stored(u"select Operazione from finanzia where Id = 3"_s).toString(), u"Carburante"_s);
+}
+
+// The windows as the user sees them, into the build tree.
+TEST_F(CashBookWindows, Screenshots) {
+  const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(Driver(&list()).screenshot(folder + u"/accounting_cashbook_list.png"_s));
+  modals.then([&](forms::Form& f) {
+    EXPECT_TRUE(Driver(&f).screenshot(folder + u"/accounting_cashbook_entry.png"_s));
+    Driver(&f).click(u"spdIndietro"_s);
+  });
+  accounting::OpenCashBookEntry(accounting::MovementByIdSql(1), true);
+  frmArchivioContabilita->showModeless();
+  EXPECT_TRUE(Driver(frmArchivioContabilita.get()).screenshot(folder + u"/accounting_chart_menu.png"_s));
+  frmStampaPrimNota->showModeless();
+  EXPECT_TRUE(Driver(frmStampaPrimNota.get()).screenshot(folder + u"/accounting_print_menu.png"_s));
+}
+
+}  // namespace
