@@ -435,6 +435,17 @@ TEST_F(MainWindowOnArchive, ChiusuraIvaOpensTheMonthlyOrTheQuarterlyListAsTheOpt
   }
 }
 
+// "Ricerche Veloci" of "Attività" and "Storico" open the real quick search.
+TEST_F(MainWindowFixture, RicercheVelociOpensTheRealQuickSearch) {
+  for (const auto& [tab, button] : {std::pair{tabAttivita, "btnAttivitaRicercheVeloci"},
+                                    std::pair{tabStorico, "btnStoricoRicercheVeloci"}}) {
+    const Shown shown = clickModalShown(tab, QString::fromLatin1(button));
+    EXPECT_EQ(shown.window, QStringLiteral("frmGrigliaRicercheVeloci")) << button;
+    EXPECT_FALSE(shown.placeholder) << button;
+    hideOpenWindows();
+  }
+}
+
 // "Clienti", a customer, "Borderò", "Modifica": the real bordereau editor.
 TEST_F(MainWindowOnArchive, TheCustomersBordereauPageOpensTheBordereauEditor) {
   connection().execute(QStringLiteral(
