@@ -9,6 +9,7 @@
 #include "core/SqlText.h"
 #include "runs/BordereauEditor.h"
 #include "runs/DocumentRules.h"
+#include "runs/RemittanceEditor.h"
 #include "shell/masterdata/Launcher.h"
 #include "shipments/ShipmentCopy.h"
 #include "shipments/ShipmentEditor.h"
@@ -253,7 +254,6 @@ void declarePickupOrders(forms::Builder& page) {
 
 // ---- "Rimesse" ----
 
-const QString kRemittanceEditor = QStringLiteral("frmModificaRimesse");
 const QString kReturnsRunEditor = QStringLiteral("frmModificaDistintaResi");
 
 void loadRemittanceRows() {
@@ -271,11 +271,26 @@ void loadRemittanceRows() {
              QStringLiteral(" order by Borderau.Codice, Spedizioni.Codice"));
 }
 
-void editRemittance() {
+// The remittance editor on the current remittance, its rows loaded and
+// unfiltered; a new one with "Annulla".
+void showRemittance(bool added) {
   if (form_DB->TableRimesseTestata->isEmpty()) return;
   loadRemittanceRows();
-  shell::OpenWindow(kRemittanceEditor, shell::ShowMode::Modal);
+  TfrmModificaRimesse& editor = *frmModificaRimesse;
+  editor.PageControl1->setCurrentIndex(0);
+  for (QLineEdit* box : {editor.Edit1, editor.Edit2}) {
+    const QSignalBlocker quiet(box);
+    box->clear();
+  }
+  form_DB->TableRimesseRighe->setFilter(QString());
+  if (added)
+    editor.showForInsert();
+  else
+    editor.showForEdit();
+  form_DB->TableRimesseRighe->setFilter(QString());
 }
+
+void editRemittance() { showRemittance(false); }
 
 void addRemittance() {
   const int customer = customerShown();
@@ -286,7 +301,7 @@ void addRemittance() {
         q.fieldByName(QStringLiteral("Numero")).setAsInteger(NextRemittanceNumber(*form_DB->Connessione, customer));
       }))
     return;
-  editRemittance();
+  showRemittance(true);
 }
 
 void declareRemittances(forms::Builder& page) {

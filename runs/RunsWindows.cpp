@@ -5,6 +5,7 @@
 #include "runs/BordereauEditor.h"
 #include "runs/CustomerDocuments.h"
 #include "runs/QuickSearch.h"
+#include "runs/RemittanceEditor.h"
 #include "shell/masterdata/Launcher.h"
 
 namespace runs {
@@ -13,6 +14,7 @@ void RegisterWindows() {
   contacts::DocumentPages.declare = DeclareCustomerDocumentPage;
   contacts::DocumentPages.shown = CustomerDocumentPageShown;
   shell::RegisterForm(QStringLiteral("frmModificaBorderau"), frmModificaBorderau);
+  shell::RegisterForm(QStringLiteral("frmModificaRimesse"), frmModificaRimesse);
   // The quick search opens with its boxes empty and no result; one shown
   // for the historic range is emptied again when it closes.
   shell::RegisterWindow(QStringLiteral("frmGrigliaRicercheVeloci"), [](shell::ShowMode) {

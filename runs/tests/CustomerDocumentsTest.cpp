@@ -140,15 +140,21 @@ TEST_F(CustomerDocumentsTest, ANewRemittanceIsNumberedAfterTheCustomersAndItsDel
                       "true, 'x')"));
   exec(QStringLiteral("INSERT INTO RimesseRighe (Rimessa_id, Pagamento_id) VALUES (1, 1)"));
   onPage(contacts::kPageRimesse, [&](TfrmClientiDett&, Driver& d) {
-    // The remittance editor is not built yet: the placeholder stands in.
-    modals.then([](forms::Form& f) { f.close(); });
+    modals.then([&](forms::Form& f) {
+      EXPECT_EQ(f.objectName(), QStringLiteral("frmModificaRimesse"));
+      EXPECT_EQ(form_DB->TableRimesseTestata->fieldByName(QStringLiteral("Numero")).asInteger(), 5);
+      EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 5);
+      prompts.answerYes();
+      Driver(&f).click(QStringLiteral("spdAnnulla"));
+    });
     d.click(QStringLiteral("SpeedButton20"));
-    EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 5);
+    EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 4);
+    EXPECT_EQ(prompts.messages().size(), 1u);
     ASSERT_TRUE(form_DB->TableRimesseTestata->locate(QStringLiteral("Numero"), 1));
     prompts.answerYes();
     d.click(QStringLiteral("SpeedButton19"));
   });
-  EXPECT_EQ(count(QStringLiteral("Rimesse")), 4);
+  EXPECT_EQ(count(QStringLiteral("Rimesse")), 3);
   EXPECT_EQ(count(QStringLiteral("RimesseRighe")), 0);
   EXPECT_FALSE(stored(QStringLiteral("select Rimessa from Pagamenti")).toBool());
   EXPECT_FALSE(stored(QStringLiteral("select Chiusa from Pagamenti")).toBool());

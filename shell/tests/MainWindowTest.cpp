@@ -456,6 +456,7 @@ TEST_F(MainWindowOnArchive, TheCustomersBordereauPageOpensTheBordereauEditor) {
       "'Roma', 'IT', 16777215, false, false, false, false, false)"));
   connection().execute(QStringLiteral("INSERT INTO Borderau (Cliente_id, Codice, Data, Storico) VALUES (1, 'B1', Date(), "
                                       "false)"));
+  for (archive::Query* q : {form_DB->Table7, form_DB->TableGriglie, form_DB->TablePersonalizzazioni}) q->open();
   forms::testkit::ModalScript modals;
   QString editor;
   modals.then([&](forms::Form& list) {
@@ -476,7 +477,8 @@ TEST_F(MainWindowOnArchive, TheCustomersBordereauPageOpensTheBordereauEditor) {
     list.abandon();
   });
   ASSERT_TRUE(click(tabArchivio, QStringLiteral("btnClienti")));
-  EXPECT_EQ(editor, QStringLiteral("frmModificaBorderau"));
+  EXPECT_EQ(editor, QStringLiteral("frmModificaBorderau")) << modals.shown().join(u',').toStdString() << " / "
+                                                           << prompter.lastText().toStdString();
 }
 
 TEST_F(MainWindowOnArchive, EsciClosesTheConnection) {
