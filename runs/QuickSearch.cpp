@@ -43,7 +43,7 @@ TfrmGrigliaRicercheVeloci::TfrmGrigliaRicercheVeloci() {
   setHelpContext(7700);
   setSystemButtons(false);
   setPlacement(Placement::Maximised);
-  resize(1200, 760);
+  resize(1200, 720);
 
   forms::Builder ui(this);
   auto bar = ui.toolBar();
