@@ -1,5 +1,7 @@
 #include "contacts/CustomerRecord.h"
 
+#include "contacts/CustomerDocumentPages.h"
+
 #include "contacts/CustomerRules.h"
 #include "contacts/PartyForms.h"
 #include "core/DataModule.h"
@@ -39,12 +41,13 @@ TfrmClientiDett::TfrmClientiDett() : MasterRecordForm(form_DB->Table7) {
   PageControl1 = pages.widget();
   declareGenerale(pages.page(QStringLiteral("TabSheet1"), QStringLiteral("Generale")));
   declareDatiEconomici(pages.page(QStringLiteral("TabSheet2"), QStringLiteral("Dati Economici")));
-  pages.page(QStringLiteral("TabSheet3"), QStringLiteral("Borderò")).stretch();
+  declareDocuments(pages.page(QStringLiteral("TabSheet3"), QStringLiteral("Borderò")), contacts::kPageBordero);
   declareTariffe(pages.page(QStringLiteral("TabSheet4"), QStringLiteral("Tariffe")));
   declareCausali(pages.page(QStringLiteral("TabSheet5"), QStringLiteral("Causali Giacenze")));
-  pages.page(QStringLiteral("TabSheet6"), QStringLiteral("Ordini di Ritiro")).stretch();
-  pages.page(QStringLiteral("TabSheet7"), QStringLiteral("Rimesse")).stretch();
-  pages.page(QStringLiteral("TabSheet8"), QStringLiteral("Dist. Resi")).stretch();
+  declareDocuments(pages.page(QStringLiteral("TabSheet6"), QStringLiteral("Ordini di Ritiro")),
+                   contacts::kPageOrdiniRitiro);
+  declareDocuments(pages.page(QStringLiteral("TabSheet7"), QStringLiteral("Rimesse")), contacts::kPageRimesse);
+  declareDocuments(pages.page(QStringLiteral("TabSheet8"), QStringLiteral("Dist. Resi")), contacts::kPageDistinteResi);
   declareFatturazione(pages.page(QStringLiteral("TabSheet9"), QStringLiteral("Fatturazione elettronica")));
   wireHandlers();
 }
@@ -214,6 +217,13 @@ void TfrmClientiDett::declareFatturazione(forms::Builder page) {
   edit(rfName, QStringLiteral("DBEdit43"), QStringLiteral("Nome"), QStringLiteral("RappresentanteFiscale_Nome"));
   edit(rfName, QStringLiteral("DBEdit44"), QStringLiteral("Cognome"), QStringLiteral("RappresentanteFiscale_Cognome"));
   page.stretch();
+}
+
+void TfrmClientiDett::declareDocuments(forms::Builder page, int index) {
+  if (contacts::DocumentPages.declare)
+    contacts::DocumentPages.declare(*this, index, page);
+  else
+    page.stretch();
 }
 
 void TfrmClientiDett::declareTariffe(forms::Builder page) {

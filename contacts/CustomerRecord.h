@@ -138,6 +138,8 @@ class TfrmClientiDett : public MasterRecordForm {
   void declareFatturazione(forms::Builder page);
   void declareTariffe(forms::Builder page);
   void declareCausali(forms::Builder page);
+  // A document page: declared by contacts::DocumentPages when set.
+  void declareDocuments(forms::Builder page, int index);
   void wireHandlers();
   // Declares a box bound to a field of Clienti and keeps it by field.
   forms::DbEdit* edit(forms::Builder& ui, const QString& name, const QString& label, const QString& field);

@@ -2,6 +2,8 @@
 // lookups and the buttons beside them, the tool bar.
 
 #include "contacts/CustomerRecord.h"
+
+#include "contacts/CustomerDocumentPages.h"
 #include "contacts/CustomerList.h"
 #include "contacts/CustomerRules.h"
 #include "contacts/PartyForms.h"
@@ -114,6 +116,7 @@ void TfrmClientiDett::PageControl1Change(int page) {
     return;
   }
   if (modified) spdSalvaClick();
+  if (contacts::DocumentPages.shown) contacts::DocumentPages.shown(*this, page);
 }
 
 void TfrmClientiDett::DBEdit9Exit() {

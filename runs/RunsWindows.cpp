@@ -1,6 +1,12 @@
 #include "runs/RunsWindows.h"
 
+#include "contacts/CustomerDocumentPages.h"
+#include "core/ProgramState.h"
+#include "runs/BordereauEditor.h"
 #include "runs/DeliveryRunList.h"
+#include "runs/CustomerDocuments.h"
+#include "runs/QuickSearch.h"
+#include "runs/RemittanceEditor.h"
 #include "shell/masterdata/Launcher.h"
 
 namespace runs {
@@ -11,6 +17,17 @@ void RegisterWindows() {
     frmGrigliaDistinteUscita->btnResetFiltriClick();
     frmGrigliaDistinteUscita->showModal();
     frmGrigliaDistinteUscita->btnResetFiltriClick();
+  });
+  contacts::DocumentPages.declare = DeclareCustomerDocumentPage;
+  contacts::DocumentPages.shown = CustomerDocumentPageShown;
+  shell::RegisterForm(QStringLiteral("frmModificaBorderau"), frmModificaBorderau);
+  shell::RegisterForm(QStringLiteral("frmModificaRimesse"), frmModificaRimesse);
+  // The quick search opens with its boxes empty and no result; one shown
+  // for the historic range is emptied again when it closes.
+  shell::RegisterWindow(QStringLiteral("frmGrigliaRicercheVeloci"), [](shell::ShowMode) {
+    frmGrigliaRicercheVeloci->btnResetFiltriClick();
+    frmGrigliaRicercheVeloci->showModal();
+    if (core::HistoricView) frmGrigliaRicercheVeloci->btnResetFiltriClick();
   });
 }
 

@@ -39,25 +39,29 @@ QString name(const char16_t* field) { return QString::fromUtf16(field); }
 
 }  // namespace
 
-bool CopyShipmentRow(archive::Query& shipments) {
+bool CopyShipmentRow(archive::Query& shipments, const ShipmentCopyRules& rules) {
   if (shipments.isEmpty() || shipments.fieldByName(QStringLiteral("Id")).isNull()) return false;
   if (shipments.state() != archive::DataSetState::Browse) shipments.cancel();
 
   std::vector<std::pair<QString, QVariant>> values;
   const auto take = [&](const QString& field, const QVariant& whenEmpty) {
     const archive::Field f = shipments.fieldByName(field);
-    const bool empty = f.isNull() || (f.kind() == archive::FieldKind::String && f.asString().isEmpty());
+    bool empty = f.isNull() || (f.kind() == archive::FieldKind::String && f.asString().isEmpty());
+    if (rules.bordereau && f.kind() == archive::FieldKind::DateTime)
+      empty = empty || f.asDateTime() <= QDateTime(QDate(1900, 1, 1), QTime(0, 0));
     values.emplace_back(field, empty ? whenEmpty : f.value());
   };
   for (const char16_t* f : kTextFields) take(name(f), QString());
   for (const char16_t* f : kIntegerFields) take(name(f), 0);
   for (const char16_t* f : kRealFields) take(name(f), 0.0);
-  for (const char16_t* f : kDateFields) take(name(f), QVariant());
+  for (const char16_t* f : kDateFields)
+    if (!rules.bordereau || name(f) != QStringLiteral("DataConsegna")) take(name(f), QVariant());
   take(QStringLiteral("Data_Bolla_Fattura"), QDateTime(QDate::currentDate(), QTime()));
   values.emplace_back(QStringLiteral("Codice"),
-                      CopyCode(shipments.fieldByName(QStringLiteral("Codice")).asString()));
+                      CopyCode(shipments.fieldByName(QStringLiteral("Codice")).asString(), rules.bordereau ? 42 : 43));
   values.emplace_back(QStringLiteral("OrdineRitiro"), shipments.fieldByName(QStringLiteral("OrdineRitiro")).asBoolean());
-  values.emplace_back(QStringLiteral("Storico"), shipments.fieldByName(QStringLiteral("Storico")).asBoolean());
+  values.emplace_back(QStringLiteral("Storico"),
+                      !rules.bordereau && shipments.fieldByName(QStringLiteral("Storico")).asBoolean());
   // A copy is a new order: open, unbilled, to be delivered.
   values.emplace_back(QStringLiteral("Chiusa"), false);
   values.emplace_back(QStringLiteral("Fatturato"), false);

@@ -15,7 +15,14 @@ namespace shipments {
 // customer, bordereau, parties, goods, charges and state; its code gets
 // "(COPIA)" (CopyCode); it starts not closed, not billed, not returned, in
 // state 3 "Da Consegnare", dated today when the source has no date.
-bool CopyShipmentRow(archive::Query& shipments);
+//
+// The bordereau's "Copia" passes bordereau: codes of 42 characters or more
+// stay unchanged, the copy is not historic and has no delivery date, and a
+// source date of 1 January 1900 or before counts as empty.
+struct ShipmentCopyRules {
+  bool bordereau = false;
+};
+bool CopyShipmentRow(archive::Query& shipments, const ShipmentCopyRules& rules = {});
 
 // "Copia": the copy of the current row of TableSpedizioni, then the shipment
 // editor on the copy (OpenShipmentEditor). Nothing on an empty list.

@@ -46,8 +46,8 @@ int NewHoldCode(int sharedCode, std::optional<double> highestOfYear) {
   return static_cast<int>(std::trunc(*highestOfYear)) + 1;
 }
 
-QString CopyCode(const QString& code) {
-  if (code.isEmpty() || code.size() >= 43) return code;
+QString CopyCode(const QString& code, int unchangedFrom) {
+  if (code.isEmpty() || code.size() >= unchangedFrom) return code;
   return code + QStringLiteral("(COPIA)");
 }
 

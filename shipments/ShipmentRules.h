@@ -58,8 +58,9 @@ inline constexpr int kStateInStorage = 4;
 // highest read as a number and cut to its integer part; none: 1).
 int NewHoldCode(int sharedCode, std::optional<double> highestOfYear);
 
-// "RIT-7" -> "RIT-7(COPIA)"; a code of 43 characters or more stays as it
-// is, an empty one stays empty.
-QString CopyCode(const QString& code);
+// "RIT-7" -> "RIT-7(COPIA)"; a code of `unchangedFrom` characters or more
+// (43 for a pick-up order, 42 for a bordereau's shipment) stays as it is, an
+// empty one stays empty.
+QString CopyCode(const QString& code, int unchangedFrom = 43);
 
 }  // namespace shipments

@@ -4,7 +4,26 @@
 // them with it. The bordereau editor's "Aggiorna" and "Elimina" and every
 // opener of the shipment editor call these.
 
+#include <QString>
+
+namespace archive {
+class Connection;
+}
+
 namespace shipments {
+
+// The document that holds a shipment and keeps it from being deleted: an
+// invoice row naming it ("fattura n. 12 del 03/02/2026") or a remittance
+// row of one of its payments ("rimessa n. 4"); empty when none.
+QString ShipmentHolder(archive::Connection& connection, int shipmentId);
+
+// The message that stops a delete of something a document holds.
+QString HeldMessage(const QString& what, const QString& holder);
+
+// Deletes, inside the caller's transaction, the rows that hang on a
+// shipment: storage holds, anomalies, payments, file rows, delivery-run and
+// returns-run rows (the shipment row itself stays).
+void DeleteShipmentDependants(archive::Connection& connection, int shipmentId);
 
 // Points TableGiacenze, TableAnomalie, TableSpedizioniPagamenti and
 // TableSpedizioniFiles (filters emptied) at the current row of
@@ -13,7 +32,9 @@ namespace shipments {
 void ReloadShipmentSatellites();
 
 // Deletes the current shipment of TableSpedizioni with its storage holds,
-// anomalies, payments and files, all in one transaction: either every row
+// anomalies, payments, files and delivery-run and returns-run rows, all in
+// one transaction. A shipment an invoice or a remittance holds is not
+// deleted: the user is told which document holds it: either every row
 // goes or none does (the archive's error then reaches the caller). Unless
 // core::CancellingInsert is set, nothing happens on an empty query and the
 // user is asked first; false when nothing was deleted.

@@ -22,6 +22,10 @@ inline bool PaymentAutoCalculation = false;
 // The storage day charge runs for the delivery-run closing, without the
 // date checks and without messages.
 inline bool StorageBatchCalculation = false;
+// Set while a bordereau re-prices its shipments one after the other: the
+// charge calculation skips its required-field checks and does not report a
+// missing tariff of the ordinary rule (the shipment keeps its charge).
+inline bool ShipmentBatchCalculation = false;
 
 // The rows chosen in the shipment or payment search as a condition that
 // begins with "where " ("" when none).

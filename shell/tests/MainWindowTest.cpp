@@ -511,6 +511,52 @@ TEST_F(MainWindowOnArchive, ChiusuraIvaOpensTheMonthlyOrTheQuarterlyListAsTheOpt
   }
 }
 
+// "Ricerche Veloci" of "Attività" and "Storico" open the real quick search.
+TEST_F(MainWindowFixture, RicercheVelociOpensTheRealQuickSearch) {
+  for (const auto& [tab, button] : {std::pair{tabAttivita, "btnAttivitaRicercheVeloci"},
+                                    std::pair{tabStorico, "btnStoricoRicercheVeloci"}}) {
+    const Shown shown = clickModalShown(tab, QString::fromLatin1(button));
+    EXPECT_EQ(shown.window, QStringLiteral("frmGrigliaRicercheVeloci")) << button;
+    EXPECT_FALSE(shown.placeholder) << button;
+    hideOpenWindows();
+  }
+}
+
+// "Clienti", a customer, "Borderò", "Modifica": the real bordereau editor.
+TEST_F(MainWindowOnArchive, TheCustomersBordereauPageOpensTheBordereauEditor) {
+  connection().execute(QStringLiteral(
+      "INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, Peso_Volume, MinimoProvvigione, "
+      "GiorniFranchigia, Provvigioni_Contanti_assegni, DossierGiacenza, Arrotondamento_chili, Cap, Via, Sede_Nazione, "
+      "Citta, IdPaese, NumeroColore, PubblicaAmministrazione, StabileOrganizzazione, RappresentanteFiscale, Annullato, "
+      "NonEliminabile) VALUES ('Rossi', 'Rossi', 'Rossi', 250, 1, 5, 2, 10, 1, '00118', 'Via del Corso 1', 'IT', "
+      "'Roma', 'IT', 16777215, false, false, false, false, false)"));
+  connection().execute(QStringLiteral("INSERT INTO Borderau (Cliente_id, Codice, Data, Storico) VALUES (1, 'B1', Date(), "
+                                      "false)"));
+  for (archive::Query* q : {form_DB->Table7, form_DB->TableGriglie, form_DB->TablePersonalizzazioni}) q->open();
+  forms::testkit::ModalScript modals;
+  QString editor;
+  modals.then([&](forms::Form& list) {
+    forms::testkit::Driver l(&list);
+    l.clickCell(QStringLiteral("DBGrid1"), 0, 0);
+    modals.then([&](forms::Form& record) {
+      auto* pages = forms::testkit::Driver(&record).find<QTabWidget>(QStringLiteral("PageControl1"));
+      ASSERT_NE(pages, nullptr);
+      pages->setCurrentIndex(2);
+      modals.then([&](forms::Form& f) {
+        editor = f.objectName();
+        f.close();
+      });
+      forms::testkit::Driver(&record).click(QStringLiteral("SpeedButton15"));
+      record.abandon();
+    });
+    l.click(QStringLiteral("SpeedButton3"));
+    list.abandon();
+  });
+  ASSERT_TRUE(click(tabArchivio, QStringLiteral("btnClienti")));
+  EXPECT_EQ(editor, QStringLiteral("frmModificaBorderau")) << modals.shown().join(u',').toStdString() << " / "
+                                                           << prompter.lastText().toStdString();
+}
+
 TEST_F(MainWindowOnArchive, EsciClosesTheConnection) {
   ASSERT_TRUE(connection().connected());
   ASSERT_TRUE(driver->click(QStringLiteral("btnEsci")));

@@ -93,5 +93,44 @@ TEST_F(ShipmentCopyTest, AnEmptyListCopiesNothing) {
   EXPECT_EQ(count(QStringLiteral("Spedizioni")), before);
 }
 
+// The bordereau's copy: its own code length, dates up to 1 January 1900
+// empty, a new open shipment to deliver that is not historic.
+class BordereauCopyTest : public ShipmentsTest {
+ protected:
+  // The copy of a shipment with that code and document date; its Id.
+  int copyOf(const QString& code, const QString& ddtDate = QStringLiteral("Null")) {
+    const int id = addShipment(code, QStringLiteral("DataDDT, DataConsegna, Esportato, ImportoCompetenze"),
+                               ddtDate + QStringLiteral(", #3/5/2026#, true, 18.4"));
+    exec(QStringLiteral("UPDATE Spedizioni SET Chiusa = true, Fatturato = true, Storico = true, StatoConsegna_id = 1, "
+                        "StatoConsegna = 'Consegnato' WHERE Id = %1")
+             .arg(id));
+    standOnBordereau();
+    form_DB->TableSpedizioni->locate(QStringLiteral("Id"), id);
+    EXPECT_TRUE(shipments::CopyShipmentRow(*form_DB->TableSpedizioni, {.bordereau = true}));
+    return field("Id").toInt();
+  }
+};
+
+TEST_F(BordereauCopyTest, CodesUpTo41CharactersGetTheSuffixAndLongerOnesStay) {
+  const QString c41(41, u'x'), c42(42, u'y');
+  const int copy41 = copyOf(c41);
+  EXPECT_EQ(storedField(copy41, "Codice").toString(), c41 + QStringLiteral("(COPIA)"));
+  EXPECT_EQ(storedField(copy41, "Codice").toString().size(), 48);
+  EXPECT_EQ(storedField(copyOf(c42), "Codice").toString(), c42);
+  EXPECT_EQ(storedField(copyOf(QString()), "Codice").toString(), QString());
+}
+
+TEST_F(BordereauCopyTest, DatesUpToTheFirstOf1900StayEmptyAndTheCopyStartsOpenToDeliver) {
+  EXPECT_TRUE(storedField(copyOf(QStringLiteral("A"), QStringLiteral("#1/1/1900#")), "DataDDT").isNull());
+  const int copy = copyOf(QStringLiteral("B"), QStringLiteral("#1/2/1900#"));
+  EXPECT_EQ(storedField(copy, "DataDDT").toDate(), QDate(1900, 1, 2));
+  EXPECT_TRUE(storedField(copy, "DataConsegna").isNull());
+  for (const char* flag : {"Chiusa", "Fatturato", "Storico", "Esportato"})
+    EXPECT_FALSE(storedField(copy, flag).toBool()) << flag;
+  EXPECT_EQ(storedField(copy, "StatoConsegna_id").toInt(), 3);
+  EXPECT_EQ(storedField(copy, "Borderau_id").toInt(), bordereau);
+  EXPECT_DOUBLE_EQ(storedField(copy, "ImportoCompetenze").toDouble(), 18.4);
+}
+
 }  // namespace
 }  // namespace shipmentstest

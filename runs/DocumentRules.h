@@ -1,0 +1,59 @@
+#pragma once
+// The rules of a customer's documents (bordereaux, pick-up orders,
+// remittances, returns runs) apart from their windows: the grids' code
+// filter, the bordereau totals, the next numbers, the deletes with what
+// hangs on them.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace archive {
+class Connection;
+class Query;
+}  // namespace archive
+
+namespace runs {
+
+// The filter of a document grid from its code and barcode boxes: codes that
+// begin with the typed text ("Codice like 'A1*' and CodiceBarre like '8*'");
+// a box empty or holding "*" alone filters nothing; apostrophes doubled.
+QString CodePrefixFilter(const QString& code, const QString& barcode);
+// The filter set on the query (filter emptied first, filtering on).
+void ApplyCodePrefixFilter(archive::Query& query, const QString& code, const QString& barcode);
+
+// The six totals of a bordereau over all its shipments in the archive; the
+// sums are null when it has none.
+struct BordereauTotals {
+  int shipments = 0;
+  QVariant pallets, packages, weight, volume, charges;
+};
+BordereauTotals ReadBordereauTotals(archive::Connection& connection, int bordereauId);
+// The totals written into the bordereau's row of the query (not posted).
+void SetBordereauTotals(archive::Query& bordereau, const BordereauTotals& totals);
+
+// The next pick-up order code: the highest numeric code of the current
+// year's (not historic) pick-up orders of every customer plus 1. The next
+// remittance number of a customer: its highest plus 1. Read them in the
+// write transaction that stores the new row.
+int NextPickupCode(archive::Connection& connection);
+int NextRemittanceNumber(archive::Connection& connection, int customerId);
+
+// The document that keeps a bordereau from being deleted: an invoice that
+// names it or one of its shipments, or a remittance of one of their
+// payments; empty when none.
+QString BordereauHolder(archive::Connection& connection, int bordereauId);
+
+// The deletes, inside the caller's transaction. A bordereau goes with its
+// shipments and everything that hangs on them; a remittance first frees its
+// payments (not remitted, not closed, no description) and takes its rows;
+// a returns run takes its rows and the shipments' marks of it.
+void DeleteBordereauRows(archive::Connection& connection, int bordereauId);
+void DeleteRemittanceRows(archive::Connection& connection, int remittanceId);
+void DeleteReturnsRunRows(archive::Connection& connection, int returnsRunId);
+
+// "Chiudi le spedizioni per la Distinta": the run's shipments closed with
+// its delivery date (their delivery state stays); the rows changed.
+int CloseReturnsRunShipments(archive::Connection& connection, int returnsRunId, const QDate& delivered);
+
+}  // namespace runs

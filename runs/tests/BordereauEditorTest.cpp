@@ -1,0 +1,207 @@
+// The bordereau editor reached from the customer record's "Borderò": the
+// save checks, "Annulla" of a new bordereau, the shipment filters, sort and
+// colours, a shipment added and cancelled, the re-pricing under a filter,
+// the anomaly, the unloading report; screenshots of both tabs.
+
+#include "runs/BordereauEditor.h"
+#include "runs/tests/DocumentsFixture.h"
+#include "shipments/AnomalyForms.h"
+#include "shipments/ShipmentEditor.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+
+using forms::testkit::Driver;
+using runs::TfrmModificaBorderau;
+
+namespace runstest {
+namespace {
+
+class BordereauEditorTest : public DocumentsTest {
+ protected:
+  void TearDown() override {
+    shipments::TfrmModificaSpedizioni::PricingHook = nullptr;
+    DocumentsTest::TearDown();
+  }
+  // The record on the bordereau page, the bordereau current, "Modifica";
+  // the script works the editor.
+  template <typename Script>
+  void editBordereau(int id, Script script) {
+    onBordereauPage([&](TfrmClientiDett&, Driver& d) {
+      ASSERT_TRUE(form_DB->TableBorderau->locate(QStringLiteral("Id"), id));
+      modals.then([&](forms::Form& f) {
+        Driver e(&f);
+        script(static_cast<TfrmModificaBorderau&>(f), e);
+        if (f.isVisible()) f.close();
+      });
+      d.click(QStringLiteral("SpeedButton15"));
+    });
+  }
+  int shown() { return form_DB->TableSpedizioni->recordCount(); }
+};
+
+TEST_F(BordereauEditorTest, AggiungiThenIndietroWithoutCodiceStaysOpenUntilTheCodeIsTyped) {
+  onBordereauPage([&](TfrmClientiDett&, Driver& d) {
+    modals.then([&](forms::Form& f) {
+      auto& editor = static_cast<TfrmModificaBorderau&>(f);
+      Driver e(&f);
+      EXPECT_TRUE(editor.spdAnnulla->isVisible());
+      EXPECT_TRUE(editor.BordereauFormChanged);
+      editor.PageControl1->setCurrentIndex(1);
+      e.click(QStringLiteral("spdIndietro"));
+      EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il Codice"));
+      EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+      EXPECT_EQ(e.focused(), QStringLiteral("DBEdit1"));
+      e.type(QStringLiteral("DBEdit1"), QStringLiteral("B-77"));
+      e.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(f.isVisible());
+    });
+    d.click(QStringLiteral("SpeedButton14"));
+  });
+  EXPECT_EQ(stored(QStringLiteral("select Codice from Borderau where Cliente_id = %1").arg(customer)).toString(),
+            QStringLiteral("B-77"));
+  EXPECT_FALSE(runs::frmModificaBorderau->spdAnnulla->isVisibleTo(runs::frmModificaBorderau.get()));
+}
+
+TEST_F(BordereauEditorTest, AnnullaOfANewBordereauLeavesNoneAndAsksOnce) {
+  onBordereauPage([&](TfrmClientiDett&, Driver& d) {
+    modals.then([&](forms::Form& f) {
+      Driver e(&f);
+      EXPECT_EQ(count(QStringLiteral("Borderau")), 1);
+      prompts.answerYes();
+      e.click(QStringLiteral("spdAnnulla"));
+      EXPECT_FALSE(f.isVisible());
+    });
+    d.click(QStringLiteral("SpeedButton14"));
+  });
+  EXPECT_EQ(count(QStringLiteral("Borderau")), 0);
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
+}
+
+TEST_F(BordereauEditorTest, FiltersSortAndColoursOfTheShipments) {
+  const int b = addBordereau(QStringLiteral("B1"));
+  addShipment(b, QStringLiteral("A10"), QStringLiteral("800"), false, false);
+  addShipment(b, QStringLiteral("A11"), QStringLiteral("900"), true, false);
+  addShipment(b, QStringLiteral("B1"), QStringLiteral("801"), true, true);
+  addShipment(b, QStringLiteral("D'A"), QString(), true, true);
+  addShipment(addBordereau(QStringLiteral("B2")), QStringLiteral("A12"));
+  editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
+    editor.PageControl1->setCurrentIndex(1);
+    const auto set = [&e](const char* box, const char* text) {
+      e.find<QLineEdit>(QString::fromLatin1(box))->clear();
+      e.type(QString::fromLatin1(box), QString::fromUtf8(text));
+    };
+    EXPECT_EQ(shown(), 4);
+    set("Edit1", "A1");
+    EXPECT_EQ(shown(), 2);
+    set("Edit2", "8");
+    EXPECT_EQ(shown(), 1);
+    set("Edit1", "*");
+    EXPECT_EQ(shown(), 2);
+    set("Edit2", "");
+    set("Edit1", "D'");
+    EXPECT_EQ(shown(), 1);
+    set("Edit1", "");
+    EXPECT_EQ(shown(), 4);
+
+    e.clickTitle(QStringLiteral("DBGrid3"), 1);
+    EXPECT_EQ(form_DB->TableSpedizioni->sort(), QStringLiteral("Codice ASC"));
+    e.clickTitle(QStringLiteral("DBGrid3"), 2);
+    EXPECT_EQ(form_DB->TableSpedizioni->sort(), QStringLiteral("DestinatarioComune DESC"));
+    e.clickTitle(QStringLiteral("DBGrid3"), 1);
+    EXPECT_EQ(form_DB->TableSpedizioni->sort(), QStringLiteral("Codice ASC"));
+
+    // A10 open, A11 closed unbilled, B1 closed and billed.
+    forms::GridModel* model = editor.DBGrid3->gridModel();
+    const auto colour = [model](int row) { return model->data(model->index(row, 0), Qt::BackgroundRole).value<QColor>(); };
+    EXPECT_EQ(colour(0), QColor(Qt::red));
+    EXPECT_EQ(colour(1), QColor(Qt::magenta));
+    EXPECT_EQ(colour(2), QColor(Qt::white));
+    EXPECT_EQ(editor.DBGrid3->toolTip(),
+              QStringLiteral("Le righe rosse indicano le spedizioni ancora Aperte, le Fucsia quelle non ancora fatturate"));
+    EXPECT_TRUE(e.screenshot(forms::testkit::screenshotPath(QStringLiteral("runs/frmModificaBorderau_Spedizioni"))));
+    editor.PageControl1->setCurrentIndex(0);
+    EXPECT_TRUE(e.screenshot(forms::testkit::screenshotPath(QStringLiteral("runs/frmModificaBorderau_Generale"))));
+  });
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+TEST_F(BordereauEditorTest, AShipmentAddedAndCancelledInTheShipmentEditorLeavesNoRow) {
+  const int b = addBordereau(QStringLiteral("B1"));
+  editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&](forms::Form& f) {
+      auto& shipment = static_cast<shipments::TfrmModificaSpedizioni&>(f);
+      EXPECT_TRUE(shipment.spdAnnulla->isVisible());
+      EXPECT_EQ(count(QStringLiteral("Spedizioni")), 1);
+      EXPECT_EQ(form_DB->TableSpedizioni->fieldByName(QStringLiteral("Borderau_id")).asInteger(), b);
+      EXPECT_EQ(form_DB->TableSpedizioni->fieldByName(QStringLiteral("TipoDestinazione_codice")).asString(),
+                QStringLiteral("C"));
+      prompts.answerYes();
+      Driver(&f).click(QStringLiteral("spdAnnulla"));
+    });
+    e.click(QStringLiteral("SpeedButton14"));
+  });
+  EXPECT_EQ(count(QStringLiteral("Spedizioni")), 0);
+  EXPECT_EQ(prompts.messages().size(), 1u);
+}
+
+TEST_F(BordereauEditorTest, RepricingUnderAFilterRepricesOnlyShownUnbilledRowsAndTotalsCoverAll) {
+  const int b = addBordereau(QStringLiteral("B1"));
+  const int a1 = addShipment(b, QStringLiteral("A1"));
+  const int a2 = addShipment(b, QStringLiteral("A2"), {}, true, true);
+  const int c1 = addShipment(b, QStringLiteral("C1"));
+  shipments::TfrmModificaSpedizioni::PricingHook = [](shipments::TfrmModificaSpedizioni&, const QString& button) {
+    EXPECT_EQ(button, QStringLiteral("Button1"));
+    EXPECT_TRUE(shipments::ShipmentBatchCalculation);
+    archive::Query& q = *form_DB->TableSpedizioni;
+    q.edit();
+    q.fieldByName(QStringLiteral("ImportoCompetenze")).setAsFloat(99);
+  };
+  editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
+    editor.PageControl1->setCurrentIndex(1);
+    e.type(QStringLiteral("Edit1"), QStringLiteral("A"));
+    editor.PageControl1->setCurrentIndex(0);
+    e.click(QStringLiteral("btnRicalcolaCompetenzeSpedizioni"));
+    EXPECT_FALSE(shipments::ShipmentBatchCalculation);
+  });
+  const auto charge = [this](int id) {
+    return stored(QStringLiteral("select ImportoCompetenze from Spedizioni where Id = %1").arg(id)).toDouble();
+  };
+  EXPECT_DOUBLE_EQ(charge(a1), 99);
+  EXPECT_DOUBLE_EQ(charge(a2), 5);
+  EXPECT_DOUBLE_EQ(charge(c1), 5);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotaleCompetenze from Borderau where Id = %1").arg(b)).toDouble(), 109);
+  EXPECT_EQ(stored(QStringLiteral("select TotaleSpedizioni from Borderau where Id = %1").arg(b)).toInt(), 3);
+}
+
+TEST_F(BordereauEditorTest, TheAnomalyMarksTheShipmentAndOpensItsEditorAndTheReportIsKind14) {
+  const int b = addBordereau(QStringLiteral("B1"));
+  const int s = addShipment(b, QStringLiteral("A1"));
+  std::vector<std::pair<int, int>> printed;
+  editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&](forms::Form& f) {
+      EXPECT_EQ(f.objectName(), QStringLiteral("frmModificaAnomalie"));
+      EXPECT_EQ(form_DB->TableAnomalie->fieldByName(QStringLiteral("Spedizione_id")).asInteger(), s);
+      f.close();
+    });
+    editor.PopupMenu1->actions().last()->trigger();
+    editor.PrintHandoff = [&] {
+      printed.emplace_back(core::ReportNumber, form_DB->TableBorderau->fieldByName(QStringLiteral("Id")).asInteger());
+    };
+    e.click(QStringLiteral("spdStampa"));
+  });
+  EXPECT_EQ(stored(QStringLiteral("select DescrizioneAnomalie from Spedizioni where Id = %1").arg(s)).toString(),
+            QStringLiteral("Presenza Anomalie"));
+  EXPECT_EQ(count(QStringLiteral("Anomalie")), 1);
+  EXPECT_EQ(printed, (std::vector<std::pair<int, int>>{{14, b}}));
+}
+
+}  // namespace
+}  // namespace runstest

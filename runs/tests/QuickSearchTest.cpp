@@ -1,0 +1,102 @@
+// The quick search window opened through the registry as the main window
+// opens it: every current shipment with empty boxes (customer and bordereau
+// or not), boxes that filter, "Colli" that is not a number, the colours,
+// the count, the anomaly kept out of the grid until "Ricarica".
+
+#include "runs/QuickSearch.h"
+#include "runs/tests/DocumentsFixture.h"
+#include "shell/masterdata/Launcher.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+using forms::testkit::Driver;
+using runs::TfrmGrigliaRicercheVeloci;
+
+namespace runstest {
+namespace {
+
+class QuickSearchTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    const int b = addBordereau(QStringLiteral("B1"));
+    addShipment(b, QStringLiteral("D'Amico 1"), QStringLiteral("800"), false);
+    addShipment(b, QStringLiteral("S2"), QStringLiteral("801"), true);
+    exec(QStringLiteral("UPDATE Spedizioni SET Reso = true, Colli = 3 WHERE Codice = 'S2'"));
+    addShipment(b, QStringLiteral("S3"), QString(), true);
+    // Without customer and bordereau; and a historic one.
+    exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa) VALUES ('ORFANA', false, false)"));
+    exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa) VALUES ('VECCHIA', true, true)"));
+  }
+  template <typename Script>
+  void search(Script script) {
+    modals.then([script](forms::Form& f) {
+      Driver d(&f);
+      script(static_cast<TfrmGrigliaRicercheVeloci&>(f), d);
+      f.close();
+    });
+    shell::OpenWindow(QStringLiteral("frmGrigliaRicercheVeloci"), shell::ShowMode::Modal);
+  }
+  static int rows() { return form_DB->TableCercaVeloci->recordCount(); }
+};
+
+TEST_F(QuickSearchTest, EmptyBoxesListEveryCurrentShipmentAndBoxesFilter) {
+  search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {
+    EXPECT_FALSE(form_DB->TableCercaVeloci->active());
+    d.click(QStringLiteral("btnCerca"));
+    EXPECT_EQ(rows(), 4);
+    d.type(QStringLiteral("Edit3"), QStringLiteral("*"));
+    d.key(QStringLiteral("Edit3"), Qt::Key_Return);
+    EXPECT_EQ(rows(), 4);
+    s.Edit3->clear();
+    d.type(QStringLiteral("Edit3"), QStringLiteral("D'A"));
+    d.click(QStringLiteral("btnCerca"));
+    EXPECT_EQ(rows(), 1);
+    s.Edit3->clear();
+    d.type(QStringLiteral("Edit8"), QStringLiteral("3 or 1=1"));
+    d.click(QStringLiteral("btnCerca"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione il numero dei colli deve essere un numero intero"));
+    EXPECT_EQ(rows(), 1);
+    s.Edit8->clear();
+    d.type(QStringLiteral("Edit8"), QStringLiteral("3"));
+    d.click(QStringLiteral("btnCerca"));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(form_DB->TableCercaVeloci->fieldByName(QStringLiteral("CodSpedizione")).asString(), QStringLiteral("S2"));
+    d.click(QStringLiteral("btnResetFiltri"));
+    EXPECT_EQ(s.Edit8->text(), QString());
+    d.click(QStringLiteral("btnCerca"));
+    EXPECT_TRUE(form_DB->TableCercaVeloci->locate(QStringLiteral("CodSpedizione"), QStringLiteral("ORFANA")));
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("runs/frmGrigliaRicercheVeloci"))));
+  });
+}
+
+TEST_F(QuickSearchTest, ColoursCountAndAnAnomalyShownOnlyAfterRicarica) {
+  search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {
+    d.click(QStringLiteral("btnCerca"));
+    form_DB->TableCercaVeloci->setSort(QStringLiteral("CodSpedizione ASC"));
+    forms::GridModel* model = s.DBGrid1->gridModel();
+    const auto colour = [model](int row) { return model->data(model->index(row, 0), Qt::BackgroundRole).value<QColor>(); };
+    // D'Amico 1 open, ORFANA open, S2 closed and returned, S3 closed.
+    EXPECT_EQ(colour(0), QColor(Qt::red));
+    EXPECT_EQ(colour(2), QColor(Qt::green));
+    EXPECT_EQ(colour(3), QColor(Qt::white));
+    forms::menuItem(s.PopupMenu1, "ContaRecords1")->trigger();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("4"));
+    EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Numero dei records"));
+    ASSERT_TRUE(form_DB->TableCercaVeloci->locate(QStringLiteral("CodSpedizione"), QStringLiteral("S3")));
+    modals.then([](forms::Form& f) {
+      EXPECT_EQ(f.objectName(), QStringLiteral("frmModificaAnomalie"));
+      f.close();
+    });
+    forms::menuItem(s.PopupMenu1, "InserisciunaAnomalia1")->trigger();
+    EXPECT_EQ(form_DB->TableCercaVeloci->fieldByName(QStringLiteral("DescrizioneAnomalie")).asString(), QString());
+    d.click(QStringLiteral("spdAggiorna"));
+    ASSERT_TRUE(form_DB->TableCercaVeloci->locate(QStringLiteral("CodSpedizione"), QStringLiteral("S3")));
+    EXPECT_EQ(form_DB->TableCercaVeloci->fieldByName(QStringLiteral("DescrizioneAnomalie")).asString(),
+              QStringLiteral("Presenza Anomalie"));
+  });
+}
+
+}  // namespace
+}  // namespace runstest

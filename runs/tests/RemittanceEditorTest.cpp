@@ -1,0 +1,102 @@
+// The remittance editor from the customer's "Rimesse": the save checks in
+// order with the first tab brought back, a payment added by code then
+// removed and offered again, the printed form by payment code.
+
+#include "runs/RemittanceEditor.h"
+#include "runs/tests/DocumentsFixture.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+
+using forms::testkit::Driver;
+using runs::TfrmModificaRimesse;
+
+namespace runstest {
+namespace {
+
+class RemittanceEditorTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    for (archive::Query* q : {form_DB->TableTipologiaPagamenti, form_DB->Table5}) q->open();
+    exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero, Data, TipologiaPagamento, "
+                        "TipologiaPagamento_codice) VALUES (%1, 1, #3/5/2026#, 'Assegno', 'A')")
+             .arg(customer));
+    const int b = addBordereau(QStringLiteral("B1"));
+    const int s = addShipment(b, QStringLiteral("S1"));
+    for (int i = 0; i < 2; ++i)
+      exec(QStringLiteral("INSERT INTO Pagamenti (Spedizione_id, TipologiaPagamento_codice, ImportoContrassegno) "
+                          "VALUES (%1, 'A', 10)")
+               .arg(s));
+  }
+  template <typename Script>
+  void editRemittance(Script script) {
+    openCustomer(customer, [&](TfrmClientiDett& record, Driver& d) {
+      record.PageControl1->setCurrentIndex(contacts::kPageRimesse);
+      modals.then([&](forms::Form& f) {
+        Driver e(&f);
+        script(static_cast<TfrmModificaRimesse&>(f), e);
+        if (f.isVisible()) f.abandon();
+      });
+      d.click(QStringLiteral("SpeedButton21"));
+      record.close();
+    });
+  }
+};
+
+TEST_F(RemittanceEditorTest, SaveChecksInOrderBringTheFirstTabBack) {
+  exec(QStringLiteral("UPDATE Rimesse SET TipologiaPagamento = Null"));
+  editRemittance([&](TfrmModificaRimesse& editor, Driver& e) {
+    editor.DBEdit1->clear();
+    editor.modified = true;
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il Numero"));
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+    e.type(QStringLiteral("DBEdit1"), QStringLiteral("1"));
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il tipo di contrassegno !"));
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(e.focused(), QStringLiteral("DBLookupComboBox1"));
+  });
+}
+
+TEST_F(RemittanceEditorTest, ByCodeTheFirstPaymentThenTheNextAndARemovedOneIsFreeAgain) {
+  editRemittance([&](TfrmModificaRimesse& editor, Driver& e) {
+    editor.PageControl1->setCurrentIndex(1);
+    e.type(QStringLiteral("Edit1"), QStringLiteral("S1"));
+    e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+    EXPECT_EQ(form_DB->TableRimesseRighe->recordCount(), 1);
+    EXPECT_EQ(stored(QStringLiteral("select Rimessa_ID from Pagamenti where Id = 1")).toInt(), 1);
+    EXPECT_EQ(stored(QStringLiteral("select DescrizioneRimessa from Pagamenti where Id = 1")).toString(),
+              QStringLiteral("05/03/2026 num. 1"));
+    e.type(QStringLiteral("Edit1"), QStringLiteral("S1"));
+    e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+    EXPECT_EQ(form_DB->TableRimesseRighe->recordCount(), 2);
+    EXPECT_DOUBLE_EQ(form_DB->TableRimesseTestata->fieldByName(QStringLiteral("TotaleRimessa")).asFloat(), 20.0);
+    e.type(QStringLiteral("Edit1"), QStringLiteral("S1"));
+    e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Attenzione il codice non risulta in archivio")));
+    prompts.answerYes();
+    e.click(QStringLiteral("SpeedButton13"));
+    EXPECT_EQ(form_DB->TableRimesseRighe->recordCount(), 1);
+    e.type(QStringLiteral("Edit1"), QStringLiteral("S1"));
+    e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+    EXPECT_EQ(form_DB->TableRimesseRighe->recordCount(), 2);
+    EXPECT_TRUE(e.screenshot(forms::testkit::screenshotPath(QStringLiteral("runs/frmModificaRimesse"))));
+  });
+}
+
+TEST_F(RemittanceEditorTest, CodeCPrintsTheCashRemittanceAndAnyOtherTheChequeOne) {
+  std::vector<int> printed;
+  for (const char* code : {"C", "c", ""}) {
+    exec(QStringLiteral("UPDATE Rimesse SET TipologiaPagamento_codice = '%1'").arg(QString::fromLatin1(code)));
+    editRemittance([&](TfrmModificaRimesse& editor, Driver& e) {
+      editor.PrintHandoff = [&] { printed.push_back(core::ReportNumber); };
+      e.click(QStringLiteral("spdStampa"));
+    });
+  }
+  EXPECT_EQ(printed, (std::vector<int>{36, 32, 32}));
+}
+
+}  // namespace
+}  // namespace runstest
