@@ -8,8 +8,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "fleet/PurchaseInvoicePick.h"
 #include "fleet/Tanks.h"
+#include "purchases/PurchasesWindows.h"
 #include "fleet/tests/FleetFixture.h"
 
 using forms::testkit::Driver;
@@ -108,7 +108,10 @@ TEST_F(TankFormsTest, TypingTheDescriptionRenamesTheRefuellingsAndNothingElseDoe
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
+// The picker is the purchase library's, reached by name as the program
+// registers it.
 TEST_F(TankFormsTest, ALoadTakesItsInvoiceAndAHistoricOneCannotBeOpened) {
+  purchases::RegisterWindows();
   const int invoice = insert(QStringLiteral(
       "INSERT INTO fattura (Carico, FattNota, Storico, Fornitore, ProgressivoCarico, NumeroCarico, Data, "
       "DataRegistrazione) VALUES (true, false, true, 'Petroli Srl', 17, 'A/55', #2/1/2026#, #2/3/2026#)"));

@@ -7,7 +7,6 @@
 #include <QTabWidget>
 
 #include "fleet/Fuels.h"
-#include "fleet/PurchaseInvoicePick.h"
 #include "fleet/TankStock.h"
 #include "fleet/Tanks.h"
 #include "fleet/tests/FleetFixture.h"
