@@ -5,6 +5,7 @@
 #include "testsupport/archive/TempArchive.h"
 
 using mainwindowtest::MainWindowFixture;
+using shell::tabDocClienti;
 using shell::tabStorico;
 using namespace Qt::StringLiterals;
 
@@ -210,6 +211,45 @@ TEST_F(HistoricTab, LeavingACompleteStartFillsAnEmptyEndWithTheLastDayOfItsYear)
     Form1->maskDaExit();
     EXPECT_EQ(Form1->maskA->unmaskedText(), QString(c.toAfter).remove(u'/'));
   }
+}
+
+// The 2019 invoices shown historic or not, then the same list from its own
+// button on the current rows again, with the flag cleared.
+TEST_F(HistoricTab, InvoicesOfAYearThenTheOwnButtonShowsTheCurrentRowsAgain) {
+  connection().execute(
+      u"INSERT INTO fattura (Num, Data, FattNota, Carico, Storico) VALUES (1, #3/5/2019#, false, false, true)"_s);
+  connection().execute(
+      u"INSERT INTO fattura (Num, Data, FattNota, Carico, Storico) VALUES (2, #12/31/2019 18:00:00#, false, false, false)"_s);
+  connection().execute(
+      u"INSERT INTO fattura (Num, Data, FattNota, Carico, Storico) VALUES (3, #1/2/2020#, false, false, false)"_s);
+  archive::Query* q = form_DB->Table3;
+  const auto numbers = [q] {
+    QStringList n;
+    for (q->first(); !q->eof(); q->next()) n << q->fieldByName(u"Num"_s).asString();
+    return n;
+  };
+  type(u"01/01/2019"_s, u"31/12/2019"_s);
+  QStringList historic, current;
+  bool flagAfter = true;
+  clickModalShown(tabStorico, u"btnStoricoFattureClienti"_s, [&] {
+    historic = numbers();
+    EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(u"historic/frmGrigliaFatture"_s)));
+  });
+  clickModalShown(tabDocClienti, u"btnFattureClienti"_s, [&] {
+    current = numbers();
+    flagAfter = core::HistoricView;
+  });
+  EXPECT_EQ(historic, (QStringList{u"1"_s, u"2"_s}));
+  EXPECT_EQ(current, (QStringList{u"2"_s, u"3"_s}));
+  EXPECT_FALSE(flagAfter);
+}
+
+TEST_F(HistoricTab, Screenshot) {
+  Form1->show();
+  Form1->pgcBarra->setCurrentIndex(tabStorico);
+  type(u"01/01/2019"_s, u"31/12/2019"_s);
+  forms::testkit::settle();
+  EXPECT_TRUE(driver->screenshot(forms::testkit::screenshotPath(u"historic/tabStorico"_s)));
 }
 
 }  // namespace
