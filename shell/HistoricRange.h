@@ -16,4 +16,8 @@ struct HistoricRange {
 std::optional<HistoricRange> BuildHistoricWhere(const QString& fromText, const QString& toText,
                                                 const QString& field = QStringLiteral("Data"));
 
+// The cash book's rows of the range, the whole end day included.
+// Throws ConversionError when either text is no date.
+QString HistoricCashBookSql(const QString& fromText, const QString& toText);
+
 }  // namespace shell

@@ -139,8 +139,20 @@ class TForm1 : public forms::Form {
   void btnZoneClick();
   // Attività.
   void btnAttivitaDistinteUscitaClick();
-  // The delivery runs of the range in maskDa and maskA, historic ones included.
+  // Storico: the lists on the range in maskDa and maskA, historic rows included.
+  void btnStoricoClientiClick();
+  void btnStoricoPreventiviClientiClick();
+  void btnStoricoFattureClientiClick();
+  void btnStoricoNoteCreditoClientiClick();
+  void btnStoricoBuoniClick();
+  void btnStoricoFattureFornitoriClick();
+  void btnStoricoNoteCreditoFornitoriClick();
+  void btnStoricoPrimaNotaClick();
   void btnStoricoDistinteUscitaClick();
+  void btnStoricoRicercheVelociClick();
+  void btnStoricoCalendarioClick();
+  // Leaving a complete start date with the end empty: the end is 31/12 of its year.
+  void maskDaExit();
   void btnAttivitaPrimaNotaClick();
   void btnAttivitaOpzioniClick();
   void btnAttivitaClientiClick();

@@ -7,7 +7,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
 #include "shell/AboutBox.h"
-#include "shell/HistoricRange.h"
 #include "shell/masterdata/Banks.h"
 #include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/CodeTables.h"
@@ -18,7 +17,6 @@
 #include "shell/masterdata/VatRates.h"
 
 #include <QDate>
-#include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
 
@@ -143,49 +141,6 @@ void TForm1::btnZoneClick() { frmGrigliaZone->showModal(); }
 // ---- Attività ----
 
 void TForm1::btnAttivitaDistinteUscitaClick() { openModal(u"frmGrigliaDistinteUscita"_s); }
-
-// ---- Storico ----
-
-void TForm1::btnStoricoDistinteUscitaClick() {
-  const QString caption = u"Messaggio di avviso!!"_s;
-  if (maskDa->unmaskedText().isEmpty()) {
-    forms::showMessage(u"Attenzione E' necessario definire la data di inizio..."_s, caption);
-    return;
-  }
-  if (maskA->unmaskedText().isEmpty()) {
-    forms::showMessage(u"Attenzione E' necessario definire la data di fine..."_s, caption);
-    return;
-  }
-  const auto range = BuildHistoricWhere(maskDa->text(), maskA->text());
-  if (!range) {
-    forms::showMessage(u"Attenzione E' necessario definire la data di inizio..."_s, caption);
-    return;
-  }
-  // Runs may span years: no same-year check.
-  archive::Query& runs = *form_DB->TableDistinteUscita;
-  if (!form_DB->Connessione->connected()) {
-    // Nothing to select from: the list shows empty.
-    OpenWindow(u"frmGrigliaDistinteUscita"_s, ShowMode::Modal);
-    return;
-  }
-  const QStringList kept = runs.sql();
-  core::HistoricWhere = range->where;
-  const QScopedValueRollback<bool> historic(core::HistoricView, true);
-  struct PutBack {
-    archive::Query& runs;
-    const QStringList& kept;
-    ~PutBack() {
-      runs.close();
-      runs.setSql(kept);
-      runs.open();
-      core::HistoricWhere.clear();
-    }
-  } putBack{runs, kept};
-  runs.close();
-  runs.setSql(u"select * from DistinteUscita "_s + range->where + u" order by Data desc, codice asc "_s);
-  runs.open();
-  OpenWindow(u"frmGrigliaDistinteUscita"_s, ShowMode::Modal);
-}
 
 void TForm1::btnAttivitaPrimaNotaClick() {
   archive::Query* query = form_DB->TableCercaPrimaNota;

@@ -311,35 +311,35 @@ void TForm1::buildStorico(forms::Builder page) {
   maskDa->setMaxLength(10);
   maskA->setMaxLength(10);
   range.stretch();
-  const auto historic = [](const QString& form) { return [form] { OpenWindow(form, ShowMode::Modal); }; };
+  forms::on(maskDa, &QLineEdit::editingFinished, this, [this] { maskDaExit(); });
   ButtonGrid clienti(page.group("GroupBox1", "Clienti"), kStorico);
   clienti.add(u"btnStoricoNoteCreditoClienti"_s, u"Note Credito"_s,
-              opens(u"le note di credito del periodo"_s), historic(u"frmGrigliaNoteCredito"_s));
+              opens(u"le note di credito del periodo"_s), [this] { btnStoricoNoteCreditoClientiClick(); });
   clienti.add(u"btnStoricoFattureClienti"_s, u"Fatture"_s,
-              opens(u"le fatture del periodo"_s), historic(u"frmGrigliaFatture"_s));
+              opens(u"le fatture del periodo"_s), [this] { btnStoricoFattureClientiClick(); });
   clienti.add(u"btnStoricoBuoni"_s, u"Buoni"_s, opens(u"i buoni del periodo"_s),
-              historic(u"frmGrigliaBuoni"_s));
+              [this] { btnStoricoBuoniClick(); });
   clienti.add(u"btnStoricoPreventiviClienti"_s, u"Preventivi"_s,
-              opens(u"i preventivi del periodo"_s), historic(u"frmGrigliaPreventivi"_s));
+              opens(u"i preventivi del periodo"_s), [this] { btnStoricoPreventiviClientiClick(); });
   clienti.add(u"btnStoricoClienti"_s, u"Clienti"_s,
-              opens(u"i clienti sul periodo"_s), historic(u"frmClienti"_s));
+              opens(u"i clienti sul periodo"_s), [this] { btnStoricoClientiClick(); });
   ButtonGrid fornitori(page.group("GroupBox2", "Fornitori"), kStorico);
   fornitori.add(u"btnStoricoFattureFornitori"_s, u"Fatture"_s,
                 opens(u"le fatture dei fornitori del periodo"_s),
-                historic(u"frmGrigliaCarico"_s));
+                [this] { btnStoricoFattureFornitoriClick(); });
   fornitori.add(u"btnStoricoNoteCreditoFornitori"_s, u"Note Credito"_s,
                 opens(u"le note di credito dei fornitori del periodo"_s),
-                historic(u"frmGrigliaNoteCreditoFornitori"_s));
+                [this] { btnStoricoNoteCreditoFornitoriClick(); });
   ButtonGrid altro(page.group("GroupBox3", "Altro"), kStorico);
   altro.add(u"btnStoricoPrimaNota"_s, u"Prima Nota"_s,
-            opens(u"la prima nota del periodo"_s), historic(u"Form5"_s));
+            opens(u"la prima nota del periodo"_s), [this] { btnStoricoPrimaNotaClick(); });
   altro.add(u"btnStoricoDistinteUscita"_s, u"Distinte di Uscita"_s,
             opens(u"le distinte di uscita del periodo"_s), [this] { btnStoricoDistinteUscitaClick(); });
   altro.add(u"btnStoricoRicercheVeloci"_s, u"Ricerche Veloci"_s,
             opens(u"la ricerca veloce sul periodo"_s),
-            historic(u"frmGrigliaRicercheVeloci"_s));
+            [this] { btnStoricoRicercheVelociClick(); });
   altro.add(u"btnStoricoCalendario"_s, u"Calendario"_s,
-            opens(u"il calendario del periodo"_s), historic(u"frmGrigliaCalendario"_s));
+            opens(u"il calendario del periodo"_s), [this] { btnStoricoCalendarioClick(); });
   page.stretch();
 }
 

@@ -258,6 +258,7 @@ TEST_F(MainWindowFixture, ButtonsOfBuiltWindowsOpenTheRealWindows) {
 
 // "Fatture" of "Documenti Clienti" and of "Storico" open the real invoice list.
 TEST_F(MainWindowFixture, InvoiceButtonsOpenTheRealInvoiceList) {
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
   for (const auto& [tab, button] : {std::pair{tabDocClienti, "btnFattureClienti"},
                                     std::pair{tabStorico, "btnStoricoFattureClienti"}}) {
     SCOPED_TRACE(button);
@@ -287,6 +288,7 @@ TEST_F(MainWindowFixture, QuoteAndVoucherButtonsOpenTheRealListsWithEmptyBoxes) 
 }
 
 TEST_F(MainWindowFixture, AccountingButtonsOpenTheRealWindows) {
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
   // "Prima Nota" of "Attività" opens its list on the archive (below).
   const std::pair<int, const char*> modeless[] = {{tabArchivio, "btnContabilitaConti"},
                                                   {tabStampe, "btnStampePrimaNota"}};
@@ -513,6 +515,7 @@ TEST_F(MainWindowOnArchive, ChiusuraIvaOpensTheMonthlyOrTheQuarterlyListAsTheOpt
 
 // "Ricerche Veloci" of "Attività" and "Storico" open the real quick search.
 TEST_F(MainWindowFixture, RicercheVelociOpensTheRealQuickSearch) {
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
   for (const auto& [tab, button] : {std::pair{tabAttivita, "btnAttivitaRicercheVeloci"},
                                     std::pair{tabStorico, "btnStoricoRicercheVeloci"}}) {
     const Shown shown = clickModalShown(tab, QString::fromLatin1(button));
@@ -664,6 +667,7 @@ TEST_F(MainWindowOnArchive, HistoricDeliveryRunsOpenTheRealListOnTheRangeAndPutT
 // The supplier invoices open the real purchase-invoice list, from the
 // documents tab and from the historic tab.
 TEST_F(MainWindowFixture, SupplierInvoiceButtonsOpenThePurchaseInvoiceList) {
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
   for (const auto& [tab, button] : {std::pair{tabDocFornitori, "btnFattureFornitori"},
                                     std::pair{tabStorico, "btnStoricoFattureFornitori"}}) {
     SCOPED_TRACE(button);
