@@ -15,8 +15,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-using contacts::SideButton;
-
 TfrmClientiDett::TfrmClientiDett() : MasterRecordForm(form_DB->Table7) {
   setObjectName(QStringLiteral("frmClientiDett"));
   setCaption(QStringLiteral("Clienti"));
@@ -93,8 +91,8 @@ void TfrmClientiDett::declareGenerale(forms::Builder page) {
   DBLookupComboBox4 = lookup(kind, QStringLiteral("DBLookupComboBox4"), QStringLiteral("Categoria"),
                              QStringLiteral("Categoria_ID"), form_DB->SourceCategoriaClienti, QStringLiteral("ID"),
                              QStringLiteral("Descrizione"));
-  SpeedButton5 = SideButton(kind, QStringLiteral("SpeedButton5"), QStringLiteral("Apre la categoria"));
-  SpeedButton3 = SideButton(kind, QStringLiteral("SpeedButton3"), QStringLiteral("Nuova categoria"));
+  SpeedButton5 = kind.sideButton(QStringLiteral("SpeedButton5"), u"…", QStringLiteral("Apre la categoria"));
+  SpeedButton3 = kind.sideButton(QStringLiteral("SpeedButton3"), u"…", QStringLiteral("Nuova categoria"));
   auto colour = page.row();
   ColorBox1 = colour.colorBox(QStringLiteral("ColorBox1"), QStringLiteral("Colore visualizzazione"));
   check(colour, QStringLiteral("DBCheckBox1"), QStringLiteral("Annullato"), QStringLiteral("Annullato"));
@@ -123,8 +121,8 @@ void TfrmClientiDett::declareGenerale(forms::Builder page) {
                              QStringLiteral("Pagamento_ID"), form_DB->SourceModPaga, QStringLiteral("Id"),
                              QStringLiteral("Descrizione"));
   DBLookupComboBox2->setDropDownRows(15);
-  SpeedButton8 = SideButton(money, QStringLiteral("SpeedButton8"), QStringLiteral("Apre la modalità di pagamento"));
-  SpeedButton9 = SideButton(money, QStringLiteral("SpeedButton9"), QStringLiteral("Nuova modalità di pagamento"));
+  SpeedButton8 = money.sideButton(QStringLiteral("SpeedButton8"), u"…", QStringLiteral("Apre la modalità di pagamento"));
+  SpeedButton9 = money.sideButton(QStringLiteral("SpeedButton9"), u"…", QStringLiteral("Nuova modalità di pagamento"));
   btnAssegnoFornitori = page.button(QStringLiteral("btnAssegnoFornitori"), QStringLiteral("Paga fatture"));
   page.stretch();
 }
@@ -180,10 +178,10 @@ void TfrmClientiDett::declareFatturazione(forms::Builder page) {
   DBLookupComboBox1 = lookup(place, QStringLiteral("DBLookupComboBox1"), QStringLiteral("Città"),
                              QStringLiteral("Citta"), form_DB->Source8, town, town);
   DBLookupComboBox1->setDropDownRows(15);
-  SpeedButton4 = SideButton(place, QStringLiteral("SpeedButton4"), QStringLiteral("Apre il comune"));
-  SpeedButton2 = SideButton(place, QStringLiteral("SpeedButton2"), QStringLiteral("Nuovo comune"));
+  SpeedButton4 = place.sideButton(QStringLiteral("SpeedButton4"), u"…", QStringLiteral("Apre il comune"));
+  SpeedButton2 = place.sideButton(QStringLiteral("SpeedButton2"), u"…", QStringLiteral("Nuovo comune"));
   edit(place, QStringLiteral("DBEdit36"), QStringLiteral("Cap"), QStringLiteral("Cap"));
-  SpeedButton6 = SideButton(place, QStringLiteral("SpeedButton6"), QStringLiteral("Cerca il cap"));
+  SpeedButton6 = place.sideButton(QStringLiteral("SpeedButton6"), u"…", QStringLiteral("Cerca il cap"));
   auto province = seat.row();
   edit(province, QStringLiteral("DBEdit37"), QStringLiteral("Provincia"), QStringLiteral("Provincia"));
   DBLookupComboBox3 = lookup(province, QStringLiteral("DBLookupComboBox3"), QStringLiteral("Nazione"),

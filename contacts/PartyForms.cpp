@@ -8,14 +8,6 @@
 
 namespace contacts {
 
-QToolButton* SideButton(forms::Builder& row, const QString& name, const QString& hint) {
-  auto* button = row.add<QToolButton>(name, QString());
-  button->setText(QStringLiteral("…"));
-  button->setToolTip(hint);
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
-
 void CopyChosenTown(archive::Query& party) {
   archive::Query& town = *form_DB->Table8;
   party.edit();

@@ -15,9 +15,6 @@ class Query;
 
 namespace contacts {
 
-// A button without a caption beside a lookup box; it takes no focus.
-QToolButton* SideButton(forms::Builder& row, const QString& name, const QString& hint);
-
 // The town the town list stands on, chosen for the party's current row:
 // its postcode, province and id copied where the town has them.
 void CopyChosenTown(archive::Query& party);

@@ -24,8 +24,6 @@ archive::Query& suppliers() { return *form_DB->Table9; }
 
 }  // namespace
 
-using contacts::SideButton;
-
 TfrmFornitDett::TfrmFornitDett() : MasterRecordForm(form_DB->Table9) {
   setObjectName(QStringLiteral("frmFornitDett"));
   setCaption(QStringLiteral("Fornitori"));
@@ -63,8 +61,8 @@ void TfrmFornitDett::declareGenerale(forms::Builder page) {
   DBLookupComboBox4 = code.lookup(QStringLiteral("DBLookupComboBox4"), QStringLiteral("Categoria"), s,
                                   QStringLiteral("Categoria_ID"), form_DB->SourceCategoriaFornitori,
                                   QStringLiteral("ID"), QStringLiteral("Descrizione"));
-  SpeedButton3 = SideButton(code, QStringLiteral("SpeedButton3"), QStringLiteral("Nuova categoria"));
-  SpeedButton4 = SideButton(code, QStringLiteral("SpeedButton4"), QStringLiteral("Apre la categoria"));
+  SpeedButton3 = code.sideButton(QStringLiteral("SpeedButton3"), u"…", QStringLiteral("Nuova categoria"));
+  SpeedButton4 = code.sideButton(QStringLiteral("SpeedButton4"), u"…", QStringLiteral("Apre la categoria"));
   DBEdit1 = page.edit(QStringLiteral("DBEdit1"), QStringLiteral("Rag. Sociale"), s, QStringLiteral("Fornitore"));
   auto person = page.row();
   auto* cognome = person.edit(QStringLiteral("DBEdit35"), QStringLiteral("Cognome"), s, QStringLiteral("Cognome"));
@@ -84,10 +82,10 @@ void TfrmFornitDett::declareGenerale(forms::Builder page) {
   DBLookupComboBox1 = town.lookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Comune"), s,
                                   QStringLiteral("Comune"), form_DB->Source8, QStringLiteral("Comune"),
                                   QStringLiteral("Comune"));
-  SpeedButton9 = SideButton(town, QStringLiteral("SpeedButton9"), QStringLiteral("Nuovo comune"));
-  SpeedButton8 = SideButton(town, QStringLiteral("SpeedButton8"), QStringLiteral("Apre il comune"));
+  SpeedButton9 = town.sideButton(QStringLiteral("SpeedButton9"), u"…", QStringLiteral("Nuovo comune"));
+  SpeedButton8 = town.sideButton(QStringLiteral("SpeedButton8"), u"…", QStringLiteral("Apre il comune"));
   auto* cap = town.edit(QStringLiteral("DBEdit5"), QStringLiteral("Cap"), s, QStringLiteral("Cap"));
-  SpeedButton23 = SideButton(town, QStringLiteral("SpeedButton23"), QStringLiteral("Cerca il cap"));
+  SpeedButton23 = town.sideButton(QStringLiteral("SpeedButton23"), u"…", QStringLiteral("Cerca il cap"));
   auto* provincia = town.edit(QStringLiteral("DBEdit6"), QStringLiteral("Provincia"), s, QStringLiteral("Provincia"));
   auto phones = page.row();
   auto* telefono = phones.edit(QStringLiteral("DBEdit7"), QStringLiteral("Telefono"), s, QStringLiteral("Telefono"));
@@ -118,8 +116,8 @@ void TfrmFornitDett::declareDatiEconomici(forms::Builder page) {
   DBLookupComboBox2 = terms.lookup(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Modalità di pagamento"), s,
                                    QStringLiteral("Pagamento_ID"), form_DB->SourceModPaga, QStringLiteral("Id"),
                                    QStringLiteral("Descrizione"));
-  SpeedButton5 = SideButton(terms, QStringLiteral("SpeedButton5"), QStringLiteral("Nuova modalità di pagamento"));
-  SpeedButton2 = SideButton(terms, QStringLiteral("SpeedButton2"), QStringLiteral("Apre la modalità di pagamento"));
+  SpeedButton5 = terms.sideButton(QStringLiteral("SpeedButton5"), u"…", QStringLiteral("Nuova modalità di pagamento"));
+  SpeedButton2 = terms.sideButton(QStringLiteral("SpeedButton2"), u"…", QStringLiteral("Apre la modalità di pagamento"));
   auto* iban = page.edit(QStringLiteral("DBEdit14"), QStringLiteral("Iban"), s, QStringLiteral("Iban"));
   auto* bank = page.edit(QStringLiteral("DBEdit17"), QStringLiteral("Banca"), s, QStringLiteral("DescBanca"));
   btnAssegnoFornitori = page.button(QStringLiteral("btnAssegnoFornitori"), QStringLiteral("Paga fatture"));

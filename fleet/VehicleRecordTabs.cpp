@@ -30,18 +30,18 @@ void TfrmVettureDettaglio::declareRowTabs(forms::Pages& pages) {
   const auto tab = [this, &pages](const char* page, const char* caption, std::array<const char*, 4> names,
                                   std::array<void (TfrmVettureDettaglio::*)(), 4> handlers, const char* gridName,
                                   forms::DataSource* source, QList<forms::GridColumn> columns) {
-    RowTab spec;
-    spec.page = QString::fromLatin1(page);
-    spec.caption = QString::fromLatin1(caption);
+    RowTab rowTab;
+    rowTab.page = QString::fromLatin1(page);
+    rowTab.caption = QString::fromLatin1(caption);
     for (std::size_t b = 0; b < 4; ++b) {
-      spec.buttons[b] = QString::fromLatin1(names[b]);
-      spec.actions[b] = [this, handler = handlers[b]] { (this->*handler)(); };
+      rowTab.buttons[b] = QString::fromLatin1(names[b]);
+      rowTab.actions[b] = [this, handler = handlers[b]] { (this->*handler)(); };
     }
-    spec.gridName = QString::fromLatin1(gridName);
-    spec.gridKey = QStringLiteral("frmVettureDettaglio_") + spec.gridName;
-    spec.source = source;
-    spec.columns = std::move(columns);
-    return DeclareRowTab(pages, this, spec);
+    rowTab.gridName = QString::fromLatin1(gridName);
+    rowTab.gridKey = QStringLiteral("frmVettureDettaglio_") + rowTab.gridName;
+    rowTab.source = source;
+    rowTab.columns = std::move(columns);
+    return DeclareRowTab(pages, this, rowTab);
   };
   const DeclaredRowTab tabs[] = {
       tab("TabSheet2", "  Scadenze  ", {"spdEliminaDett", "spdInserisciDett", "SpeedButton1", "spdAvantiDett"},

@@ -12,7 +12,6 @@
 #include "purchases/Instalments.h"
 #include "purchases/PurchaseChecks.h"
 #include "purchases/PurchaseInvoice.h"
-#include "purchases/SideButton.h"
 #include "shell/masterdata/Banks.h"
 #include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/Scanner.h"
@@ -81,7 +80,7 @@ TfrmCarico::TfrmCarico() {
   DBEdit3 = number.edit("DBEdit3", "Data", "Data");
   auto image = head.row();
   DBEdit8 = image.edit("DBEdit8", "Immagine", "Immagine");
-  SpeedButton15 = SideButton(image, u"SpeedButton15", u"...", u"Cerca l'immagine della fattura");
+  SpeedButton15 = image.sideButton(u"SpeedButton15", u"...", u"Cerca l'immagine della fattura");
   Button6 = image.button("Button6", "Scanner");
   Button7 = image.button("Button7", "Vedi");
   Button6->setFocusPolicy(Qt::NoFocus);
@@ -90,25 +89,25 @@ TfrmCarico::TfrmCarico() {
   DBLookupComboBox10 =
       staff.lookup("DBLookupComboBox10", "Autista", "Personale_ID", form_DB->SourcePersonale, "ID", "Personale");
   DBLookupComboBox5 = staff.lookup("DBLookupComboBox5", "Vettura", "Vettura_ID", form_DB->SourceVetture, "Id", "Targa");
-  SpeedButton10 = SideButton(staff, u"SpeedButton10", u"+", u"Aggiungi una vettura");
-  SpeedButton11 = SideButton(staff, u"SpeedButton11", u"...", u"Apri la vettura");
+  SpeedButton10 = staff.sideButton(u"SpeedButton10", u"+", u"Aggiungi una vettura");
+  SpeedButton11 = staff.sideButton(u"SpeedButton11", u"...", u"Apri la vettura");
 
   auto payments = head.group("GroupBox1", "Pagamenti");
   payments.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
   auto bank = payments.row();
   DBLookupComboBox4 = bank.lookup("DBLookupComboBox4", "Banca", "Banca_ID", form_DB->Source5, "ID", "Banca");
-  SpeedButton5 = SideButton(bank, u"SpeedButton5", u"+", u"Aggiungi una banca");
-  SpeedButton1 = SideButton(bank, u"SpeedButton1", u"...", u"Apri la banca");
+  SpeedButton5 = bank.sideButton(u"SpeedButton5", u"+", u"Aggiungi una banca");
+  SpeedButton1 = bank.sideButton(u"SpeedButton1", u"...", u"Apri la banca");
   auto terms = payments.row();
   DBLookupComboBox6 = terms.lookup("DBLookupComboBox6", "Mod. Pagam.", "ModPagamento_Id", form_DB->SourceModPaga, "Id",
                                    "Descrizione");
-  SpeedButton7 = SideButton(terms, u"SpeedButton7", u"+", u"Aggiungi una modalità di pagamento");
-  SpeedButton6 = SideButton(terms, u"SpeedButton6", u"...", u"Apri la modalità di pagamento");
+  SpeedButton7 = terms.sideButton(u"SpeedButton7", u"+", u"Aggiungi una modalità di pagamento");
+  SpeedButton6 = terms.sideButton(u"SpeedButton6", u"...", u"Apri la modalità di pagamento");
   payments.label("Label20", "Scadenza Pagamenti");
   auto small = payments.row();
-  spdEliminaPiccolo = SideButton(small, u"spdEliminaPiccolo", u"Elimina");
-  spdInserisciPiccolo = SideButton(small, u"spdInserisciPiccolo", u"Aggiungi");
-  spdModificaPiccolo = SideButton(small, u"spdModificaPiccolo", u"Modifica");
+  spdEliminaPiccolo = small.sideButton(u"spdEliminaPiccolo", u"Elimina");
+  spdInserisciPiccolo = small.sideButton(u"spdInserisciPiccolo", u"Aggiungi");
+  spdModificaPiccolo = small.sideButton(u"spdModificaPiccolo", u"Modifica");
   DBGrid3 = payments.grid("DBGrid3", form_DB->SourceFatturaScadenze,
                           {{u"Operazione"_s, 260, {}}, {u"DataScadenza"_s, 90, u"Data Scadenza"_s}, {u"Importo"_s, 80, {}}});
   DBGrid3->setToolTip(u"Modifica e visualizza le date relative alla scadenza dei pagamenti"_s);
@@ -119,9 +118,9 @@ TfrmCarico::TfrmCarico() {
   auto supplier = payments.row();
   DBLookupComboBox2 =
       supplier.lookup("DBLookupComboBox2", "Fornitore", "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
-  SpeedButton2 = SideButton(supplier, u"SpeedButton2", u"+", u"Aggiungi un fornitore");
-  SpeedButton4 = SideButton(supplier, u"SpeedButton4", u"...", u"Apri il fornitore");
-  SpeedButton34 = SideButton(supplier, u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
+  SpeedButton2 = supplier.sideButton(u"SpeedButton2", u"+", u"Aggiungi un fornitore");
+  SpeedButton4 = supplier.sideButton(u"SpeedButton4", u"...", u"Apri il fornitore");
+  SpeedButton34 = supplier.sideButton(u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
 
   auto totals = head.row();
   DBEdit7 = totals.edit("DBEdit7", "Ritenuta d'acconto", "RitenutaAcconto");

@@ -5,7 +5,6 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "purchases/PurchaseInvoice.h"
-#include "purchases/SideButton.h"
 #include "shell/masterdata/AccountsPick.h"
 
 #include <QMouseEvent>
@@ -76,7 +75,7 @@ TfrmModificaCaricoRighe::TfrmModificaCaricoRighe() {
   auto account = ui.row();
   DBLookupComboBox2 = account.lookup("DBLookupComboBox2", "Conto", "ContabilitaConti_ID",
                                      form_DB->SourceContabilitaCercaConti, "ID", "Conto");
-  SpeedButton14 = SideButton(account, u"SpeedButton14", u"Cerca", u"Cerca il tipo di Conto");
+  SpeedButton14 = account.sideButton(u"SpeedButton14", u"Cerca", u"Cerca il tipo di Conto");
   DBEdit8 = ui.edit("DBEdit8", "Totale Imponibile", "TotaleImponibile");
   ui.stretch();
 

@@ -10,14 +10,6 @@
 
 namespace sales {
 
-QToolButton* SideButton(forms::Builder& row, const char* name, const char* caption, const QString& hint) {
-  auto* button = row.add<QToolButton>(QString::fromLatin1(name), QString());
-  button->setText(QString::fromUtf8(caption));
-  button->setToolTip(hint);
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
-
 void OpenCustomerRecord(int customerId) {
   if (customerId < 1) return;
   if (!form_DB->Table7->locate(QStringLiteral("Id"), customerId)) return;

@@ -13,9 +13,6 @@ class Builder;
 
 namespace sales {
 
-// A small button taking no focus, placed in the row after its box.
-QToolButton* SideButton(forms::Builder& row, const char* name, const char* caption, const QString& hint);
-
 // The customer record on its first tab, shown modally on that customer made
 // current in Table7; nothing for an id below 1 or a customer not listed.
 void OpenCustomerRecord(int customerId);

@@ -42,9 +42,9 @@ TfrmPreventivi::TfrmPreventivi() : MasterRecordForm(form_DB->Table16) {
   auto customer = head.row();
   DBLookupComboBox2 = customer.lookup("DBLookupComboBox2", "Cliente", "Cliente_ID", form_DB->Source7, "Id",
                                       "NominativoVisualizzato");
-  SpeedButton9 = SideButton(customer, "SpeedButton9", "+", u"Aggiungi un cliente"_s);
-  SpeedButton8 = SideButton(customer, "SpeedButton8", "...", u"Apri il cliente del preventivo"_s);
-  SpeedButton34 = SideButton(customer, "SpeedButton34", "Cerca", u"Cerca un cliente"_s);
+  SpeedButton9 = customer.sideButton("SpeedButton9", "+", u"Aggiungi un cliente"_s);
+  SpeedButton8 = customer.sideButton("SpeedButton8", "...", u"Apri il cliente del preventivo"_s);
+  SpeedButton34 = customer.sideButton("SpeedButton34", "Cerca", u"Cerca un cliente"_s);
   auto totals = head.row();
   DBEdit3 = totals.edit("DBEdit3", "Totale Imponibile", "TotImponibile");
   DBEdit4 = totals.edit("DBEdit4", "Totale Imposta", "TotImposta");

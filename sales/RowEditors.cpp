@@ -41,15 +41,6 @@ RowValues valuesOf(archive::Query& q) {
           q.fieldByName(u"Sconto"_s).asFloat(), q.fieldByName(u"AliquotaIva"_s).asFloat()};
 }
 
-// A small button beside the control before it, taking no focus.
-QToolButton* sideButton(forms::Builder& row, const char16_t* name, const char16_t* caption, const char16_t* hint) {
-  auto* button = row.add<QToolButton>(QString::fromUtf16(name), QString());
-  button->setText(QString::fromUtf16(caption));
-  button->setToolTip(QString::fromUtf16(hint));
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
-
 void editRow(archive::Query& q) {
   if (q.state() == archive::DataSetState::Browse) q.edit();
 }
@@ -86,9 +77,9 @@ DocumentRowEditor::DocumentRowEditor(RowKind kind, const char16_t* name, const c
   DBLookupComboBox2 =
       quantity.lookup("DBLookupComboBox2", "Unità di misura", "Um_ID", form_DB->SourceUnitaMisura, "Id", "Descrizione");
   if (kind != RowKind::CreditNote) {
-    unitRecord = sideButton(quantity, kind == RowKind::Quote ? u"SpeedButton17" : u"SpeedButton1", u"...",
+    unitRecord = quantity.sideButton(kind == RowKind::Quote ? u"SpeedButton17" : u"SpeedButton1", u"...",
                             u"Apri l'unità di misura");
-    unitAdd = sideButton(quantity, kind == RowKind::Quote ? u"SpeedButton16" : u"SpeedButton2", u"+",
+    unitAdd = quantity.sideButton(kind == RowKind::Quote ? u"SpeedButton16" : u"SpeedButton2", u"+",
                          u"Aggiungi un'unità di misura");
   }
   auto price = ui.row();
@@ -107,7 +98,7 @@ DocumentRowEditor::DocumentRowEditor(RowKind kind, const char16_t* name, const c
     DBLookupComboBox3 =
         account.lookup("DBLookupComboBox3", kind == RowKind::Invoice ? u"Conto" : u"Contabilità conto",
                        "ContabilitaConti_ID", form_DB->SourceContabilitaCercaConti, "ID", "Conto");
-    SpeedButton14 = sideButton(account, u"SpeedButton14", u"Cerca", u"Cerca il tipo di Conto");
+    SpeedButton14 = account.sideButton(u"SpeedButton14", u"Cerca", u"Cerca il tipo di Conto");
     auto period = ui.row();
     DataInizio = period.edit("DataInizio", "Data Inizio", "DataInizioPeriodo");
     DataFine = period.edit("DataFine", "Data Fine", "DataFinePeriodo");

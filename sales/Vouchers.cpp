@@ -53,9 +53,9 @@ TfrmBuoniDettaglio::TfrmBuoniDettaglio() : MasterRecordForm(form_DB->TableBuoni)
   auto customer = page.row();
   DBLookupComboBox2 =
       customer.lookup("DBLookupComboBox2", "Cliente", "Cliente_ID", form_DB->Source7, "Id", "NominativoVisualizzato");
-  SpeedButton9 = SideButton(customer, "SpeedButton9", "+", u"Aggiungi un cliente"_s);
-  SpeedButton8 = SideButton(customer, "SpeedButton8", "...", u"Apri il cliente del buono"_s);
-  SpeedButton34 = SideButton(customer, "SpeedButton34", "Cerca", u"Cerca un cliente"_s);
+  SpeedButton9 = customer.sideButton("SpeedButton9", "+", u"Aggiungi un cliente"_s);
+  SpeedButton8 = customer.sideButton("SpeedButton8", "...", u"Apri il cliente del buono"_s);
+  SpeedButton34 = customer.sideButton("SpeedButton34", "Cerca", u"Cerca un cliente"_s);
   DBLookupComboBox7 =
       page.lookup("DBLookupComboBox7", "Porto", "TipoPorto_id", form_DB->SourcePorto, "ID", "Descrizione");
   auto goods = page.row();

@@ -228,6 +228,15 @@ QPushButton* Builder::button(QAnyStringView name, QAnyStringView caption) {
   return w;
 }
 
+QToolButton* Builder::sideButton(QAnyStringView name, QAnyStringView caption, QAnyStringView hint) {
+  auto* w = new QToolButton(parent_);
+  w->setText(caption.toString());
+  w->setToolTip(hint.toString());
+  w->setFocusPolicy(Qt::NoFocus);
+  place(w, name);
+  return w;
+}
+
 QLabel* Builder::label(QAnyStringView name, QAnyStringView text) {
   auto* w = new QLabel(text.toString(), parent_);
   placeFull(w, name);

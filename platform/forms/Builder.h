@@ -122,6 +122,9 @@ class Builder {
   QComboBox* comboBox(QAnyStringView name, QAnyStringView label, const QStringList& items = {});
   QCheckBox* checkBox(QAnyStringView name, QAnyStringView caption);
   QPushButton* button(QAnyStringView name, QAnyStringView caption);
+  // A small button beside the control before it ("...", "+", "Cerca"): its
+  // hint, no focus taken.
+  QToolButton* sideButton(QAnyStringView name, QAnyStringView caption, QAnyStringView hint = {});
   QLabel* label(QAnyStringView name, QAnyStringView text);
   QProgressBar* progressBar(QAnyStringView name);
   MonthCalendar* calendar(QAnyStringView name);

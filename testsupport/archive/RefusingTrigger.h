@@ -9,7 +9,8 @@
 namespace testsupport {
 
 // "BEFORE INSERT ON FatturaScadenze WHEN NEW.Numero = 3": that change is
-// refused with the message "rifiutato dal test".
-void AddRefusingTrigger(const QString& archivePath, const QString& name, const QString& when);
+// refused with the message.
+void AddRefusingTrigger(const QString& archivePath, const QString& name, const QString& when,
+                        const QString& message = QStringLiteral("rifiutato dal test"));
 
 }  // namespace testsupport

@@ -1,10 +1,11 @@
 #include "testsupport/archive/TempArchive.h"
 
+#include "testsupport/archive/RefusingTrigger.h"
+
 #include "schema/Schema.h"
 
 #include <QDir>
 #include <QFile>
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace testsupport {
@@ -51,22 +52,8 @@ QString TempArchive::path() const { return dir_.file(QString::fromLatin1(schema:
 QString TempArchive::workgroupPath() const { return dir_.file(QString::fromLatin1(schema::kWorkgroupFileName)); }
 
 void TempArchive::refuseDeletes(const QString& table, const QString& message) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    throw std::runtime_error("cannot open " + path().toStdString());
-  }
-  QString quoted = message;
-  quoted.replace(u'\'', QStringLiteral("''"));
-  const QByteArray sql = QStringLiteral("CREATE TRIGGER Rifiuta%1 BEFORE DELETE ON [%1] BEGIN SELECT RAISE(ABORT, '%2'); END")
-                             .arg(table, quoted)
-                             .toUtf8();
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
-  const std::string text = error != nullptr ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error("cannot create the trigger: " + text);
+  AddRefusingTrigger(path(), QStringLiteral("Rifiuta") + table, QStringLiteral("BEFORE DELETE ON [%1]").arg(table),
+                     message);
 }
 
 QString TempArchive::connectionString() const { return schema::connectionString(dir_.path()); }
