@@ -61,8 +61,11 @@ TForm7::TForm7() : MasterRecordForm(form_DB->Table3) {
   forms::on(spdSalva, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   forms::on(spdHelp, &QToolButton::clicked, this, [this] { spdHelpClick(); });
   forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });
-  forms::on(spdEsportaXml, &QToolButton::clicked, this, [] {
-    shell::OpenWindow(kElectronicExportWindow, shell::ShowMode::Modal);
+  forms::on(spdEsportaXml, &QToolButton::clicked, this, [this] {
+    if (InvoiceElectronicExport)
+      InvoiceElectronicExport(*this);
+    else
+      shell::OpenWindow(kElectronicExportWindow, shell::ShowMode::Modal);
   });
   forms::on(spdStampa, &QToolButton::clicked, this, [this] { spdStampaClick(); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });

@@ -8,6 +8,7 @@
 // The invoice list stands Table3 on the invoice and loads the dependent
 // queries before it shows the editor; a new invoice is stored before.
 
+#include "sales/ElectronicExport.h"
 #include "shell/masterdata/MasterRecord.h"
 
 #include <functional>
@@ -18,9 +19,6 @@ class QTabWidget;
 class QToolButton;
 
 namespace sales {
-
-// The electronic-invoice export that "Esporta xml" opens.
-inline const QString kElectronicExportWindow = QStringLiteral("frmEsportaFatturaElettronica");
 
 class TForm7 : public MasterRecordForm {
   Q_OBJECT

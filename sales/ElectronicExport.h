@@ -1,0 +1,20 @@
+#pragma once
+// "Esporta xml" of the invoice and credit-note editors. The electronic-invoice
+// library, above this one, sets both at start; until it does, the button
+// opens the window registered under kElectronicExportWindow.
+
+#include <QString>
+#include <functional>
+
+namespace sales {
+
+class TForm7;
+class TfrmNotaCredito;
+
+inline const QString kElectronicExportWindow = QStringLiteral("frmEsportaFatturaElettronica");
+
+// Exports the invoice (or credit note) the editor shows as a FatturaPA file.
+inline std::function<void(TForm7&)> InvoiceElectronicExport;
+inline std::function<void(TfrmNotaCredito&)> CreditNoteElectronicExport;
+
+}  // namespace sales
