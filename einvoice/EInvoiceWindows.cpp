@@ -1,15 +1,47 @@
 #include "einvoice/EInvoiceWindows.h"
 
 #include "einvoice/PaOfficeFinder.h"
+#include "einvoice/ReceivedInvoiceImport.h"
 #include "einvoice/RejectionCodes.h"
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "platform/forms/Prompts.h"
 #include "shell/masterdata/Launcher.h"
 
 namespace einvoice {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Messaggio di avviso");
+
+// "Importa fattura elettronica xml": one received file, chosen by the user,
+// becomes purchase documents.
+void ImportReceivedInvoiceFile() {
+  const QString path = forms::openFileDialog(QStringLiteral("Fatture elettroniche|*.xml;*.p7m"));
+  if (path.isEmpty()) return;
+  ImportContext context;
+  context.computerName = core::ComputerName;
+  context.importNotAddressed = [] {
+    return forms::askYesNo(
+        QStringLiteral("Attenzione ! Il documento non è indirizzato a questa azienda ! Il codice sdi, la Pec del "
+                       "destinatario, la partita iva, il codice fiscele non corrispondono a quelli dell'azienda! "
+                       "Vuoi importare ugualmente il documento ?"),
+        kCaption);
+  };
+  const ImportOutcome outcome = ImportReceivedFile(*form_DB->Connessione, path, context);
+  for (archive::Query* q : {form_DB->TableMovimentiCaricoTestata, form_DB->TableNotaCreditoFornitore, form_DB->Table9,
+                            form_DB->Table8, form_DB->TableModPaga, form_DB->TableIva})
+    if (q->active()) q->requery();
+  forms::showMessage(ImportReport(outcome), kCaption);
+}
+
+}  // namespace
 
 void RegisterWindows() {
   shell::RegisterWindow(QStringLiteral("frmTrovaPA"), [](shell::ShowMode) { ShowPaOfficeFinder(); });
   shell::RegisterWindow(QStringLiteral("frmGrigliaErroriFatturazioneElettronica"),
                         [](shell::ShowMode) { ShowRejectionCodes(); });
+  shell::RegisterWindow(QStringLiteral("btnImportaXmlClick"), [](shell::ShowMode) { ImportReceivedInvoiceFile(); });
 }
 
 }  // namespace einvoice

@@ -147,6 +147,13 @@ QString DocumentRowText(const PurchaseDocumentHead& head) {
                           documentReference(head, false));
 }
 
+QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head) {
+  const QString type = isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4");
+  const QVariant existing = firstValue(
+      connection, QStringLiteral("Select Id from finanzia where Tipo='%1' and Fattura_ID = %2").arg(type).arg(head.id));
+  return writeCashBookRow(connection, existing, head, type, DocumentRowText(head), isInvoice(head), head.total, {});
+}
+
 bool HasPaidInstalments(archive::Connection& connection, int documentId) {
   return !firstValue(connection, QStringLiteral("select Id from FatturaScadenze where Fattura_ID = %1 and "
                                                 "(Pagato = true or DataPagamento is not null)")
@@ -187,13 +194,7 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
     return {};
   }
   InstalmentRun run{InstalmentOutcome::Written, {}};
-  if (mirrorRows) {
-    const QString type = isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4");
-    const QVariant existing = firstValue(
-        connection, QStringLiteral("Select Id from finanzia where Tipo='%1' and Fattura_ID = %2").arg(type).arg(head.id));
-    run.documentRow =
-        writeCashBookRow(connection, existing, head, type, DocumentRowText(head), isInvoice(head), head.total, {});
-  }
+  if (mirrorRows) run.documentRow = WriteDocumentCashBookRow(connection, head);
   const bool atOnce = terms.instalments == 0;
   const QString type = isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B");
   if (rebuild) {

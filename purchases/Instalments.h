@@ -58,6 +58,10 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
                                        InstalmentMode mode, bool mirrorRows,
                                        const QDate& today = QDate::currentDate());
 
+// The document's own cash-book row ("3" for an invoice, "4" for a credit
+// note) for its total, written or brought up to date; its finanzia id.
+QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head);
+
 // True when the document has an instalment that is paid (Pagato or a
 // payment date): a rebuild would delete it.
 bool HasPaidInstalments(archive::Connection& connection, int documentId);

@@ -2997,11 +2997,13 @@ CREATE TABLE TempXml_Pagamenti (
   CodicePagamento TEXT(255),
   Fattura_Id LONG,
   Valido YESNO,
-  Fornitore_ID LONG
+  Fornitore_ID LONG,
+  NomeComputer TEXT(255)
 );
 
 CREATE TABLE TempXml_Ddt (
-  Id COUNTER CONSTRAINT PK_TempXml_Ddt PRIMARY KEY
+  Id COUNTER CONSTRAINT PK_TempXml_Ddt PRIMARY KEY,
+  NomeComputer TEXT(255)
 );
 
 CREATE TABLE TempControlloAD (
@@ -3213,6 +3215,8 @@ CREATE INDEX IX_TempXml_NotaCredito_Fornitore_ID ON TempXml_NotaCredito (Fornito
 CREATE INDEX IX_TempXml_FatturaRighe_NomeComputer ON TempXml_FatturaRighe (NomeComputer);
 CREATE INDEX IX_TempXml_FatturaRighe_Fattura_Id ON TempXml_FatturaRighe (Fattura_Id);
 CREATE INDEX IX_TempXml_Pagamenti_Fattura_Id ON TempXml_Pagamenti (Fattura_Id);
+CREATE INDEX IX_TempXml_Pagamenti_NomeComputer ON TempXml_Pagamenti (NomeComputer);
+CREATE INDEX IX_TempXml_Ddt_NomeComputer ON TempXml_Ddt (NomeComputer);
 CREATE INDEX IX_finanzia_Data ON finanzia (Data);
 CREATE INDEX IX_finanzia_Fattura_ID ON finanzia (Fattura_ID);
 CREATE INDEX IX_finanzia_FatturaScadenze_Id ON finanzia (FatturaScadenze_Id);

@@ -63,7 +63,6 @@ const WindowCase kWindowButtons[] = {
     {tabDocClienti, "btnPreventivi", "Preventivi", "frmGrigliaPreventivi", true},
     {tabDocFornitori, "btnNoteCreditoFornitori", "Note Credito", "frmGrigliaNoteCreditoFornitori", false},
     {tabDocFornitori, "btnFattureFornitori", "Fatture", "frmGrigliaCarico", true},
-    {tabDocFornitori, "btnImportaXml", "Importa fattura elettronica xml", "btnImportaXmlClick", true},
     {tabUtility, "btnAttivitaImportazioni", "Importazioni", "frmImportaTracciati", false},
     {tabUtility, "btnAttivitaEsportazioni", "Esportazioni esiti", "frmEsportaSpedizioni", true},
     {tabUtility, "btnAttivitaEsportazioniData", "Esportazioni esiti x data", "frmEsportaData", false},
@@ -336,15 +335,27 @@ TEST_F(MainWindowFixture, CustomerAndSupplierButtonsOpenTheRealLists) {
 }
 
 TEST_F(MainWindowFixture, ThePlaceholderSaysTheFunctionIsNotYetAvailable) {
+  // A window no library has registered, with its Italian title.
+  shell::RegisterWindowTitle(QStringLiteral("frmFinestraDiProva"), QStringLiteral("Finestra di prova"));
   QString shown;
-  clickModal(tabScadenziario, QStringLiteral("btnScadenziarioScadenzeClienti"), [&] {
-    shown = frmNonDisponibile->Label1->text() + u'|' + frmNonDisponibile->Label2->text();
+  forms::testkit::ModalScript script;
+  script.then([&](forms::Form&) {
+    shown = frmNonDisponibile->caption() + u'|' + frmNonDisponibile->Label1->text() + u'|' +
+            frmNonDisponibile->Label2->text();
   });
-  EXPECT_EQ(shown, QStringLiteral("Questa funzione non è ancora disponibile|Scadenze"));
-  clickModal(tabDocFornitori, QStringLiteral("btnImportaXml"), [&] {
-    shown = frmNonDisponibile->caption() + u'|' + frmNonDisponibile->Label2->text();
-  });
-  EXPECT_EQ(shown, QStringLiteral("Importa fattura elettronica xml|Importa fattura elettronica xml"));
+  shell::OpenWindow(QStringLiteral("frmFinestraDiProva"), shell::ShowMode::Modal);
+  EXPECT_EQ(shown, QStringLiteral("Finestra di prova|Questa funzione non è ancora disponibile|Finestra di prova"));
+}
+
+TEST_F(MainWindowFixture, TheElectronicInvoiceImportAsksForTheReceivedFile) {
+  auto* button = driver->find<QToolButton>(QStringLiteral("btnImportaXml"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), QStringLiteral("Importa fattura elettronica xml"));
+  EXPECT_EQ(tabOf(button), tabDocFornitori);
+  ASSERT_TRUE(click(tabDocFornitori, QStringLiteral("btnImportaXml")));
+  ASSERT_EQ(prompter.fileRequests().size(), 1u);
+  EXPECT_EQ(prompter.fileRequests()[0].filter, QStringLiteral("Fatture elettroniche|*.xml;*.p7m"));
+  EXPECT_TRUE(prompter.messages().empty());  // cancelled: nothing imported, nothing said
 }
 
 TEST_F(MainWindowFixture, ListButtonsPrepareAndRestoreTheFiltersOfTheirQueries) {

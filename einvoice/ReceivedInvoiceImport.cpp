@@ -1,0 +1,865 @@
+#include "einvoice/ReceivedInvoiceImport.h"
+
+#include "core/Commercial.h"
+#include "einvoice/ReceivedFile.h"
+#include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
+#include "purchases/PurchaseDocuments.h"
+#include "purchases/PurchaseInvoice.h"
+
+#include <pugixml.hpp>
+
+#include <map>
+
+namespace einvoice {
+
+using purchases::PurchaseKind;
+
+namespace {
+
+// ---- Reading the file's values ---------------------------------------------
+
+QString nameOf(const pugi::xml_node& n) {
+  const QString name = QString::fromUtf8(n.name());
+  const qsizetype colon = name.indexOf(u':');
+  return (colon < 0 ? name : name.mid(colon + 1)).toUpper();
+}
+
+QString textOf(const pugi::xml_node& parent, const char* name) {
+  return QString::fromUtf8(parent.child(name).child_value()).trimmed();
+}
+
+// The children whose name, upper-cased, is `upperName`, in document order.
+std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& parent, const QString& upperName) {
+  std::vector<pugi::xml_node> found;
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && nameOf(c) == upperName) found.push_back(c);
+  return found;
+}
+
+[[noreturn]] void badValue(const QString& what, const QString& text) {
+  throw ReceivedValueError{QStringLiteral("il valore \"%1\" di %2 non è valido").arg(text, what)};
+}
+
+std::optional<double> decimalOf(const QString& text, const QString& what) {
+  if (text.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  if (!ok) badValue(what, text);
+  return v;
+}
+
+std::optional<int> wholeOf(const QString& text, const QString& what) {
+  if (text.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  if (!ok) badValue(what, text);
+  return v;
+}
+
+QDate dateOf(const QString& text, const QString& what) {
+  if (text.isEmpty()) return {};
+  const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!d.isValid() || (text.size() > 10 && text[10] != u'T' && text[10] != u'+' && text[10] != u'Z')) badValue(what, text);
+  return d;
+}
+
+QVariant orNull(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant orNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+// ---- Archive helpers ---------------------------------------------------------
+
+QVariant firstValue(archive::Connection& c, const QString& sql, const QVariantList& values = {}) {
+  archive::Query q(&c);
+  q.setSql(sql);
+  for (const QVariant& v : values) q.addParameter(v);
+  q.open();
+  return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+int run(archive::Connection& c, const QString& sql, const QVariantList& values) {
+  archive::Command cmd(c);
+  cmd.setCommandText(sql);
+  for (const QVariant& v : values) cmd.addParameter(v);
+  return cmd.execute();
+}
+
+int insert(archive::Connection& c, const QString& sql, const QVariantList& values) {
+  run(c, sql, values);
+  return int(c.lastIdentity());
+}
+
+struct Settings {
+  bool updateMasterData = false;
+  bool sharedNumbering = false;
+  bool mirrorRows = false;
+  int purchaseTerms = 0;
+  QVariant invoiceAccount, creditNoteAccount;
+  QString firmPec, firmSdi, firmTaxCode, firmVat;
+};
+
+Settings readSettings(archive::Connection& c) {
+  Settings s;
+  archive::Query o(&c);
+  o.setSql(QStringLiteral("select * from opzioni"));
+  o.open();
+  if (!o.isEmpty()) {
+    s.updateMasterData = o.fieldByName(QStringLiteral("AggiornaAutomaticamenteInformazioniDaXml")).asBoolean();
+    s.sharedNumbering = o.fieldByName(QStringLiteral("NumerazioneUnicaNoteCredito")).asBoolean();
+    s.mirrorRows = o.fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
+    s.purchaseTerms = o.fieldByName(QStringLiteral("Carico_ModPagamento_Id")).asInteger();
+    s.invoiceAccount = o.fieldByName(QStringLiteral("conto_ID_Predefinito_su_FattureAcquisto_Generale")).value();
+    s.creditNoteAccount = o.fieldByName(QStringLiteral("conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale")).value();
+  }
+  archive::Query d(&c);
+  d.setSql(QStringLiteral("select Pec, CodiceSdi, CodFisc, PIva from ditta"));
+  d.open();
+  if (!d.isEmpty()) {
+    s.firmPec = d.fieldByName(QStringLiteral("Pec")).asString().trimmed();
+    s.firmSdi = d.fieldByName(QStringLiteral("CodiceSdi")).asString().trimmed();
+    s.firmTaxCode = d.fieldByName(QStringLiteral("CodFisc")).asString().trimmed();
+    s.firmVat = d.fieldByName(QStringLiteral("PIva")).asString().trimmed();
+  }
+  return s;
+}
+
+bool sameText(const QString& firm, const QString& file) {
+  return !firm.isEmpty() && firm.compare(file, Qt::CaseInsensitive) == 0;
+}
+
+// ---- Header and supplier -----------------------------------------------------
+
+struct SupplierData {
+  QString country, vat, taxCode, name, firstName, surname, title, eori;
+  QString street, houseNumber, cap, town, province, nation, phone, fax, email;
+  QString regime;  // RegimeFiscale
+  // The name the supplier and its documents carry: Denominazione, or
+  // surname and first name of a person.
+  QString displayName() const {
+    return name.isEmpty() ? (surname + u' ' + firstName).trimmed() : name;
+  }
+};
+
+SupplierData readSupplier(const pugi::xml_node& seller) {
+  SupplierData s;
+  const pugi::xml_node data = seller.child("DatiAnagrafici");
+  const pugi::xml_node vat = data.child("IdFiscaleIVA");
+  s.country = vat ? textOf(vat, "IdPaese") : QStringLiteral("IT");
+  s.vat = textOf(vat, "IdCodice");
+  s.taxCode = textOf(data, "CodiceFiscale");
+  const pugi::xml_node who = data.child("Anagrafica");
+  s.name = textOf(who, "Denominazione");
+  s.firstName = textOf(who, "Nome");
+  s.surname = textOf(who, "Cognome");
+  s.title = textOf(who, "Titolo");
+  s.eori = textOf(who, "CodEORI");
+  s.regime = textOf(data, "RegimeFiscale").toUpper();
+  const pugi::xml_node seat = seller.child("Sede");
+  s.street = textOf(seat, "Indirizzo");
+  s.houseNumber = textOf(seat, "NumeroCivico");
+  s.cap = textOf(seat, "CAP");
+  s.town = textOf(seat, "Comune");
+  s.province = textOf(seat, "Provincia");
+  s.nation = textOf(seat, "Nazione");
+  const pugi::xml_node contacts = seller.child("Contatti");
+  s.phone = textOf(contacts, "Telefono");
+  s.fax = textOf(contacts, "Fax");
+  s.email = textOf(contacts, "Email");
+  return s;
+}
+
+struct Supplier {
+  int id = 0;
+  int terms = 0;  // Pagamento_ID
+  QString name;
+};
+
+// The municipality of the supplier's seat: by province and town, by
+// postcode, by a street's postcode, or a new one for a foreign seat.
+int findOrAddTown(archive::Connection& c, const SupplierData& s) {
+  if (!s.province.isEmpty() && !s.town.isEmpty()) {
+    const QVariant id = firstValue(c, QStringLiteral("select Id from Comuni where Provincia = ? and Comune = ? order by Id"),
+                                   {s.province, s.town});
+    if (!id.isNull()) return id.toInt();
+  }
+  if (!s.cap.isEmpty()) {
+    QVariant id = firstValue(c, QStringLiteral("select Id from Comuni where CAP = ? order by Id"), {s.cap});
+    if (!id.isNull()) return id.toInt();
+    id = firstValue(c, QStringLiteral("select Comune_Id from Indirizzi where Cap = ? order by ID"), {s.cap});
+    if (!id.isNull() && id.toInt() > 0) return id.toInt();
+  }
+  if (s.nation.toUpper() != u"IT") {
+    const QVariant nation = firstValue(c, QStringLiteral("select IDNazione from Nazioni where SIGLA = ?"), {s.nation});
+    return insert(c, QStringLiteral("insert into Comuni (Comune, Provincia, CAP, ImportatoXml, Nazione_ID) "
+                                    "values (?, ?, ?, true, ?)"),
+                  {s.town, s.province, s.cap, nation});
+  }
+  return 0;
+}
+
+Supplier matchSupplier(archive::Connection& c, const SupplierData& s, const Settings& settings) {
+  Supplier found;
+  QStringList conditions;
+  QVariantList values;
+  if (!s.vat.isEmpty()) {
+    conditions << QStringLiteral("Iva = ?");
+    values << s.vat;
+  }
+  if (!s.taxCode.isEmpty()) {
+    conditions << QStringLiteral("CodFiscale = ?");
+    values << s.taxCode;
+  }
+  if (!conditions.isEmpty()) {
+    archive::Query q(&c);
+    q.setSql(QStringLiteral("select Id, Pagamento_ID, Fornitore from Fornitor where ") +
+             conditions.join(QStringLiteral(" or ")) + QStringLiteral(" order by Id"));
+    for (const QVariant& v : values) q.addParameter(v);
+    q.open();
+    if (!q.isEmpty()) {
+      found.id = q.field(0).asInteger();
+      found.terms = q.field(1).asInteger();
+      found.name = q.field(2).asString();
+    }
+  }
+  const QString name = s.displayName();
+  if (!settings.updateMasterData) {
+    if (!name.isEmpty()) found.name = name;
+    return found;
+  }
+  const int town = findOrAddTown(c, s);
+  const QVariantList fields{s.vat,         s.taxCode,  s.street.left(50), s.houseNumber.left(5), s.cap,
+                            s.town,        s.province, s.phone,           s.fax,                 s.email.left(50),
+                            s.surname,     s.firstName, s.title,          s.eori,                s.country};
+  const QString columns = QStringLiteral(
+      "Iva = ?, CodFiscale = ?, VIA = ?, Numero = ?, Cap = ?, Comune = ?, Provincia = ?, Telefono = ?, Fax = ?, "
+      "Email = ?, Cognome = ?, Nome = ?, Titolo = ?, CodEORI = ?, IdPaese = ?, ImportatoXml = true");
+  if (found.id == 0) {
+    found.id = insert(c, QStringLiteral("insert into Fornitor (Fornitore, ImportatoXml) values (?, true)"), {name});
+    found.terms = 0;
+    found.name = name;
+  } else if (!name.isEmpty() && found.name != name) {
+    // The documents of the year follow the new name; historic ones keep the
+    // name they were registered with.
+    run(c, QStringLiteral("update fattura set Fornitore = ? where Fornitore_ID = ? and Storico = false"),
+        {name, found.id});
+    run(c, QStringLiteral("update Fornitor set Fornitore = ? where Id = ?"), {name, found.id});
+    found.name = name;
+  }
+  QVariantList all = fields;
+  all << found.id;
+  run(c, QStringLiteral("update Fornitor set ") + columns + QStringLiteral(" where Id = ?"), all);
+  if (town > 0) run(c, QStringLiteral("update Fornitor set Comune_id = ? where Id = ?"), {town, found.id});
+  return found;
+}
+
+// ---- Lines -------------------------------------------------------------------
+
+struct NatureText {
+  const char16_t* code;
+  const char16_t* text;
+};
+constexpr NatureText kNatures[] = {
+    {u"N1", u"escluse ex art. 15"},
+    {u"N2.1", u"non soggette ad IVA ai sensi degli artt. da 7 a 7-septies del DPR 633/72"},
+    {u"N2.2", u"non soggette - altri casi"},
+    {u"N3.1", u"non imponibili - esportazioni"},
+    {u"N3.2", u"non imponibili - cessioni intracomunitarie"},
+    {u"N3.3", u"non imponibili - cessioni verso San Marino"},
+    {u"N3.4", u"non imponibili - operazioni assimilate alle cessioni all'esportazione"},
+    {u"N3.5", u"non imponibili - a seguito di dichiarazioni d'intento"},
+    {u"N3.6", u"non imponibili - altre operazioni che non concorrono alla formazione del plafond"},
+    {u"N4", u"esenti"},
+    {u"N5", u"regime del margine / IVA non esposta in fattura"},
+    {u"N6.1", u"inversione contabile - cessione di rottami e altri materiali di recupero"},
+    {u"N6.2", u"inversione contabile - cessione di oro e argento puro"},
+    {u"N6.3", u"inversione contabile - subappalto nel settore edile"},
+    {u"N6.4", u"inversione contabile - cessione di fabbricati"},
+    {u"N6.5", u"inversione contabile - cessione di telefoni cellulari"},
+    {u"N6.6", u"inversione contabile - cessione di prodotti elettronici"},
+    {u"N6.7", u"inversione contabile - prestazioni comparto edile e settori connessi"},
+    {u"N6.8", u"inversione contabile - operazioni settore energetico"},
+    {u"N6.9", u"inversione contabile - altri casi"},
+    {u"N7",
+     u"IVA assolta in altro stato UE (vendite a distanza ex art. 40 c. 3 e 4 e art. 41 c. 1 lett. b,  DL 331/93; "
+     u"prestazione di servizi di telecomunicazioni, tele-radiodiffusione ed elettronici ex art. 7-sexies lett. f, g, "
+     u"art. 74-sexies DPR 633/72)"},
+};
+
+// A code of the file that the archive's code table lacks: added with the
+// option, else reported; never dropped silently.
+void checkCode(archive::Connection& c, const QString& table, const QString& what, const QString& code,
+               const QString& description, bool add, ImportOutcome& outcome) {
+  if (code.isEmpty()) return;
+  if (!firstValue(c, QStringLiteral("select Id from %1 where Codice = ?").arg(table), {code}).isNull()) return;
+  if (add) {
+    run(c, QStringLiteral("insert into %1 (Codice, Descrizione) values (?, ?)").arg(table), {code, description});
+    outcome.notes << QStringLiteral("Aggiunto alla tabella dei codici di %1 il codice %2.").arg(what, code);
+  } else {
+    outcome.notes << QStringLiteral("Il codice di %1 %2 del file non è nella tabella dei codici.").arg(what, code);
+  }
+}
+
+struct BodyState {
+  PurchaseKind kind = PurchaseKind::Invoice;
+  QDate date;
+  QString number;
+  double withholding = 0;
+  int documentId = 0;
+  bool existed = false;
+  int rowsWritten = 0;
+  int progressive = 0;
+};
+
+class FileImport {
+ public:
+  FileImport(archive::Connection& c, const ImportContext& context, Settings settings)
+      : c_(c), context_(context), settings_(std::move(settings)) {}
+
+  void body(const pugi::xml_node& body, int index, const Supplier& supplier, ImportOutcome& outcome);
+
+ private:
+  void clearStaging();
+  bool stageReferences(const pugi::xml_node& general, const Supplier& supplier);
+  void stageLine(const ReceivedLine& line, const Supplier& supplier);
+  void linePass(const Supplier& supplier, BodyState& state, ImportOutcome& outcome);
+  QVariant vatRateOf(const QVariant& rate, const QString& nature, ImportOutcome& outcome);
+  void checkNature(const QString& nature, ImportOutcome& outcome);
+  int findDocument(const Supplier& supplier, const BodyState& state);
+  int alreadyImportedIn(const Supplier& supplier, const BodyState& state, const QString& code, int line,
+                        double quantity);
+  int createDocument(const Supplier& supplier, BodyState& state);
+  void stagePayments(const pugi::xml_node& body, const Supplier& supplier, int documentId);
+  int matchPaymentModes();
+  void close(const Supplier& supplier, BodyState& state, int matchedTerms);
+
+  archive::Connection& c_;
+  const ImportContext& context_;
+  Settings settings_;
+  std::map<QString, bool> naturesChecked_;
+};
+
+void FileImport::clearStaging() {
+  for (const char* table : {"TempXml_Ddt", "TempXml_FatturaRighe", "TempXml_Pagamenti", "TempXml_NotaCredito"})
+    run(c_, QStringLiteral("delete * from %1 where NomeComputer = ?").arg(QLatin1String(table)),
+        {context_.computerName});
+}
+
+// The invoices a credit note names: staged with the document of the same
+// supplier (and, without one, the same name) of that number and date.
+bool FileImport::stageReferences(const pugi::xml_node& general, const Supplier& supplier) {
+  bool any = false;
+  for (const pugi::xml_node& linked : childrenNamed(general, QStringLiteral("DATIFATTURECOLLEGATE"))) {
+    const QString number = textOf(linked, "IdDocumento");
+    const std::optional<int> line = wholeOf(textOf(linked, "RiferimentoNumeroLinea"), QStringLiteral("RiferimentoNumeroLinea"));
+    const QDate date = dateOf(textOf(linked, "Data"), QStringLiteral("DatiFattureCollegate/Data"));
+    QVariant id, num;
+    if (!number.isEmpty() && date.isValid()) {
+      archive::Query q(&c_);
+      QString sql = QStringLiteral("select Id, Num from fattura where Carico = true and Fornitore_ID = ? and Data = ? "
+                                   "and NumeroCarico = ?");
+      if (supplier.id == 0) sql += QStringLiteral(" and Fornitore = ?");
+      q.setSql(sql + QStringLiteral(" order by Id"));
+      q.addParameter(supplier.id);
+      q.addParameter(date);
+      q.addParameter(number);
+      if (supplier.id == 0) q.addParameter(supplier.name);
+      q.open();
+      if (!q.isEmpty()) {
+        id = q.field(0).value();
+        num = q.field(1).value();
+      }
+    }
+    run(c_, QStringLiteral("insert into TempXml_NotaCredito (Fornitore_ID, Valido, NomeComputer, Numero, NumeroRiga, "
+                           "Data, FattRif_Id, FattRif_Num) values (?, true, ?, ?, ?, ?, ?, ?)"),
+        {supplier.id, context_.computerName, number, line ? QVariant(*line) : QVariant(), orNull(date), id, num});
+    any = true;
+  }
+  return any;
+}
+
+void FileImport::stageLine(const ReceivedLine& l, const Supplier& supplier) {
+  run(c_, QStringLiteral("insert into TempXml_FatturaRighe (Fornitore_ID, Valido, NomeComputer, NumeroRiga, "
+                         "CodiceValore, CodiceBarre, Descrizione, Quantita, UnitaMisura, PrezzoUnitario, Sconto_1, "
+                         "Sconto_2, Sconto_3, Sconto_4, AggiornaQuantita, TotaleImponibile, AliquotaIVA, "
+                         "RitenutaAcconto, NaturaEsclusioneIva, RiferimentoAmministrazione, AltriDatiGestionali) "
+                         "values (?, true, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, true, ?, ?, ?, ?, ?, ?)"),
+      {supplier.id, context_.computerName, l.number, l.code, l.barCode, l.description.left(255), l.quantity, l.unit,
+       l.price, orNull(l.discounts[0]), orNull(l.discounts[1]), orNull(l.discounts[2]), orNull(l.discounts[3]),
+       orNull(l.total), orNull(l.vatRate), l.withholding, l.nature, l.administrationReference, l.otherData});
+}
+
+void FileImport::checkNature(const QString& nature, ImportOutcome& outcome) {
+  if (nature.isEmpty() || naturesChecked_.count(nature)) return;
+  naturesChecked_[nature] = true;
+  checkCode(c_, QStringLiteral("PA_Natura"), QStringLiteral("natura IVA"), nature, NewVatRateDescription(0, nature),
+            settings_.updateMasterData, outcome);
+}
+
+QVariant FileImport::vatRateOf(const QVariant& rateValue, const QString& nature, ImportOutcome& outcome) {
+  const double rate = rateValue.isNull() ? 0 : rateValue.toDouble();
+  checkNature(nature, outcome);
+  const QVariant id =
+      rate > 0 ? firstValue(c_, QStringLiteral("select Id from Iva where Iva = ? order by Descrizione"), {rate})
+               : firstValue(c_, QStringLiteral("select Id from Iva where Iva = 0 and Pa_Natura_Codice = ? "
+                                               "order by Descrizione"),
+                            {nature});
+  if (!id.isNull() || !settings_.updateMasterData) return id;
+  return insert(c_, QStringLiteral("insert into Iva (Iva, Descrizione, NumeroRepartoFiscale, ImportatoXml, "
+                                   "Pa_Natura_Codice) values (?, ?, '1', true, ?)"),
+                {rate, NewVatRateDescription(rate, nature), rate > 0 ? QVariant() : QVariant(nature)});
+}
+
+int FileImport::findDocument(const Supplier& supplier, const BodyState& state) {
+  QString sql = QStringLiteral("select Id from fattura where Carico = true and Fornitore_ID = ? and FattNota = ? "
+                               "and NumeroCarico = ? and Data = ?");
+  QVariantList values{supplier.id, state.kind == PurchaseKind::CreditNote, state.number, state.date};
+  if (supplier.id == 0) {
+    sql += QStringLiteral(" and Fornitore = ?");
+    values << supplier.name.left(80);
+  }
+  const QVariant id = firstValue(c_, sql + QStringLiteral(" order by Id"), values);
+  return id.isNull() ? 0 : id.toInt();
+}
+
+// The document of this supplier, number and date that already holds a row
+// of this article code, line number and quantity; 0 when none.
+int FileImport::alreadyImportedIn(const Supplier& supplier, const BodyState& state, const QString& code, int line,
+                                  double quantity) {
+  if (code.isEmpty()) return 0;
+  const bool invoice = state.kind == PurchaseKind::Invoice;
+  QString sql = invoice ? QStringLiteral("select fattura.Id from fattura inner join Movimenti on Movimenti.Fattura_ID = "
+                                         "fattura.Id where Movimenti.Scarico = false and ")
+                        : QStringLiteral("select fattura.Id from fattura inner join NotaCreditoCaricoRighe on "
+                                         "NotaCreditoCaricoRighe.NotaCredito_ID = fattura.Id where ");
+  const QString rows = invoice ? QStringLiteral("Movimenti") : QStringLiteral("NotaCreditoCaricoRighe");
+  sql += QStringLiteral("fattura.Carico = true and fattura.Fornitore_ID = ? and fattura.NumeroCarico = ? and "
+                        "fattura.Data = ? and %1.Codice = ? and %1.NumeroRiga = ? and %1.Um = ?")
+             .arg(rows);
+  QVariantList values{supplier.id, state.number, state.date, code, line, quantity};
+  if (supplier.id == 0) {
+    sql += QStringLiteral(" and fattura.Fornitore = ?");
+    values << supplier.name.left(80);
+  }
+  const QVariant id = firstValue(c_, sql, values);
+  return id.isNull() ? 0 : id.toInt();
+}
+
+int FileImport::createDocument(const Supplier& supplier, BodyState& state) {
+  const bool credit = state.kind == PurchaseKind::CreditNote;
+  QVariant refNumber, refId, refDate;
+  if (credit) {
+    archive::Query ref(&c_);
+    ref.setSql(QStringLiteral("select FattRif_Num, FattRif_Id, Data from TempXml_NotaCredito where NomeComputer = ? "
+                              "order by Id"));
+    ref.addParameter(context_.computerName);
+    ref.open();
+    if (!ref.isEmpty()) {
+      refNumber = ref.field(0).asInteger();
+      refId = ref.field(1).asInteger();
+      refDate = ref.field(2).value();
+    }
+  }
+  const QVariant supplierTerms =
+      supplier.id > 0 ? firstValue(c_, QStringLiteral("select Pagamento_ID from Fornitor where Id = ?"), {supplier.id})
+                      : QVariant();
+  const bool supplierExists = supplier.id > 0 && !firstValue(c_, QStringLiteral("select Id from Fornitor where Id = ?"),
+                                                             {supplier.id}).isNull();
+  state.progressive = purchases::NextProgressivoCarico(c_, state.kind, context_.today, settings_.sharedNumbering);
+  return insert(
+      c_,
+      QStringLiteral("insert into fattura (NCFattNumRif, NCFattIDRif, NCFattDataRif, Fornitore_ID, Fornitore, Num, "
+                     "RitenutaAcconto, ProgressivoCarico, Storico, FattNota, Carico, ImportatoXml, NumeroCarico, Data, "
+                     "DataRegistrazione, ModPagamento_Id) values (?, ?, ?, ?, ?, 1, ?, ?, false, ?, true, true, ?, ?, "
+                     "?, ?)"),
+      {refNumber, refId, refDate, supplier.id, supplier.name.left(80),
+       state.withholding > 0 ? QVariant(state.withholding) : QVariant(), state.progressive, credit, state.number,
+       state.date, context_.today, supplierExists ? supplierTerms : QVariant(settings_.purchaseTerms)});
+}
+
+void FileImport::linePass(const Supplier& supplier, BodyState& state, ImportOutcome& outcome) {
+  const bool invoice = state.kind == PurchaseKind::Invoice;
+  archive::Query staged(&c_);
+  staged.setSql(QStringLiteral("select * from TempXml_FatturaRighe where NomeComputer = ? order by Id"));
+  staged.addParameter(context_.computerName);
+  staged.open();
+  for (staged.first(); !staged.eof(); staged.next()) {
+    const int stagedId = staged.fieldByName(QStringLiteral("Id")).asInteger();
+    const int line = staged.fieldByName(QStringLiteral("NumeroRiga")).asInteger();
+    const QString code = staged.fieldByName(QStringLiteral("CodiceValore")).asString();
+    const double quantity = staged.fieldByName(QStringLiteral("Quantita")).asFloat();
+    const QVariant rate = staged.fieldByName(QStringLiteral("AliquotaIVA")).value();
+    const QString nature = staged.fieldByName(QStringLiteral("NaturaEsclusioneIva")).asString().toUpper();
+    const QVariant vatId = vatRateOf(rate, nature, outcome);
+    const int earlier = alreadyImportedIn(supplier, state, code, line, quantity);
+    run(c_, QStringLiteral("update TempXml_FatturaRighe set AliquotaIVA_ID = ?, Valido = ?, Fattura_Id = ? where Id = ?"),
+        {vatId, earlier == 0, earlier == 0 ? QVariant() : QVariant(earlier), stagedId});
+    if (earlier != 0) continue;  // never written again, and never without a document
+    if (state.documentId == 0) {
+      state.documentId = findDocument(supplier, state);
+      state.existed = state.documentId != 0;
+      if (!state.existed) state.documentId = createDocument(supplier, state);
+    }
+    const QString exists =
+        invoice ? QStringLiteral("select Id from Movimenti where Scarico = false and ImportatoXml = true and "
+                                 "NumeroRiga = ? and Fattura_ID = ?")
+                : QStringLiteral("select IDX from NotaCreditoCaricoRighe where ImportatoXml = true and NumeroRiga = ? "
+                                 "and NotaCredito_ID = ?");
+    if (!firstValue(c_, exists, {line, state.documentId}).isNull()) continue;
+    const QVariant total = staged.fieldByName(QStringLiteral("TotaleImponibile")).value();
+    const double vat = rate.isNull() ? 0 : rate.toDouble();
+    const double gross = core::RoundTo2Decimals(core::LineTotalWithVat(1, total.toDouble(), 0, 0, 0, 0, vat, false));
+    const QString sql =
+        invoice ? QStringLiteral("insert into Movimenti (Um, Data, Storico, Scarico, Descrizione, ValoreUnitario, Codice, "
+                                 "Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, PrezzoCompleto, "
+                                 "Fattura_ID, Iva_ID, ContabilitaConti_ID, NumeroRiga, ImportatoXml) "
+                                 "values (?, ?, false, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, true)")
+                : QStringLiteral("insert into NotaCreditoCaricoRighe (Um, Data, Storico, Descrizione, ValoreUnitario, "
+                                 "Codice, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, "
+                                 "ValoreTotale, NotaCredito_ID, Iva_Id, ContabilitaConti_ID, NumeroRiga, ImportatoXml) "
+                                 "values (?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, true)");
+    run(c_, sql,
+        {quantity, context_.today, staged.fieldByName(QStringLiteral("Descrizione")).asString().left(100),
+         staged.fieldByName(QStringLiteral("PrezzoUnitario")).value(), code,
+         staged.fieldByName(QStringLiteral("Sconto_1")).value(), staged.fieldByName(QStringLiteral("Sconto_2")).value(),
+         staged.fieldByName(QStringLiteral("Sconto_3")).value(), staged.fieldByName(QStringLiteral("Sconto_4")).value(),
+         rate, total, gross, state.documentId, vatId,
+         invoice ? settings_.invoiceAccount : settings_.creditNoteAccount, line});
+    ++state.rowsWritten;
+  }
+}
+
+void FileImport::stagePayments(const pugi::xml_node& body, const Supplier& supplier, int documentId) {
+  const std::vector<pugi::xml_node> blocks = childrenNamed(body, QStringLiteral("DATIPAGAMENTO"));
+  if (blocks.empty()) return;
+  const pugi::xml_node payment = blocks.front();
+  const QString conditions = textOf(payment, "CondizioniPagamento");
+  for (const pugi::xml_node& d : childrenNamed(payment, QStringLiteral("DETTAGLIOPAGAMENTO"))) {
+    const std::optional<int> days = wholeOf(textOf(d, "GiorniTerminiPagamento"), QStringLiteral("GiorniTerminiPagamento"));
+    run(c_, QStringLiteral("insert into TempXml_Pagamenti (CondizioniPagamento, Beneficiario, ModalitaPagamento, "
+                           "ModPagamento_ID, DataRiferimentoTerminiPagamento, GiorniTerminiPagamento, "
+                           "DataScadenzaPagamento, ImportoPagamento, IstitutoFinanziario, IBAN, CodicePagamento, "
+                           "Fattura_Id, Valido, Fornitore_ID, NomeComputer) "
+                           "values (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, true, ?, ?)"),
+        {conditions, textOf(d, "Beneficiario"), textOf(d, "ModalitaPagamento"),
+         orNull(dateOf(textOf(d, "DataRiferimentoTerminiPagamento"), QStringLiteral("DataRiferimentoTerminiPagamento"))),
+         days ? QVariant(*days) : QVariant(),
+         orNull(dateOf(textOf(d, "DataScadenzaPagamento"), QStringLiteral("DataScadenzaPagamento"))),
+         orNull(decimalOf(textOf(d, "ImportoPagamento"), QStringLiteral("ImportoPagamento"))),
+         textOf(d, "IstitutoFinanziario"), textOf(d, "IBAN"), textOf(d, "CodicePagamento"), documentId, supplier.id,
+         context_.computerName});
+  }
+}
+
+// Each payment method of the file that a payment mode stands for gives its
+// payments the first mode of that method with as many instalments (or, for
+// a payment not in instalments, also one without a fixed number); the last
+// method matched gives the document's mode.
+int FileImport::matchPaymentModes() {
+  archive::Query methods(&c_);
+  methods.setSql(QStringLiteral(
+      "select distinct TempXml_Pagamenti.ModalitaPagamento from TempXml_Pagamenti inner join ModPagamento on "
+      "TempXml_Pagamenti.ModalitaPagamento = ModPagamento.PA_ModalitaPagamento_Codice where "
+      "TempXml_Pagamenti.ModPagamento_ID = 0 and TempXml_Pagamenti.NomeComputer = ?"));
+  methods.addParameter(context_.computerName);
+  methods.open();
+  int matched = 0;
+  for (methods.first(); !methods.eof(); methods.next()) {
+    const QString method = methods.field(0).asString();
+    archive::Query staged(&c_);
+    staged.setSql(QStringLiteral("select CondizioniPagamento from TempXml_Pagamenti where ModalitaPagamento = ? and "
+                                 "NomeComputer = ? order by CondizioniPagamento desc"));
+    staged.addParameter(method);
+    staged.addParameter(context_.computerName);
+    staged.open();
+    const int n = staged.recordCount();
+    const bool inInstalments = staged.field(0).asString() == u"TP01";
+    const QVariant mode = firstValue(
+        c_,
+        QStringLiteral("select Id from ModPagamento where (NumeroScadenze = ?%1) and PA_ModalitaPagamento_Codice = ? "
+                       "order by Id")
+            .arg(inInstalments ? QString() : QStringLiteral(" or NumeroScadenze = 0")),
+        {n, method});
+    if (mode.isNull()) continue;
+    matched = mode.toInt();
+    run(c_, QStringLiteral("update TempXml_Pagamenti set ModPagamento_ID = ? where ModalitaPagamento = ? and "
+                           "NomeComputer = ?"),
+        {matched, method, context_.computerName});
+  }
+  return matched;
+}
+
+void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTerms) {
+  const int terms = matchedTerms >= 1 ? matchedTerms : supplier.terms >= 1 ? supplier.terms : settings_.purchaseTerms;
+  run(c_, QStringLiteral("update fattura set ModPagamento_Id = ? where Id = ?"), {terms, state.documentId});
+  purchases::PurchaseDocumentHead head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
+  const QString type = state.kind == PurchaseKind::Invoice ? QStringLiteral("C") : QStringLiteral("B");
+  archive::Query staged(&c_);
+  staged.setSql(QStringLiteral("select * from TempXml_Pagamenti where NomeComputer = ? order by Id"));
+  staged.addParameter(context_.computerName);
+  staged.open();
+  int number = 0;
+  for (staged.first(); !staged.eof(); staged.next()) {
+    ++number;
+    // Without its due date an instalment falls due on the reference date
+    // plus the days of the terms, or else on the document's date.
+    QDate due = staged.fieldByName(QStringLiteral("DataScadenzaPagamento")).isNull()
+                    ? QDate()
+                    : staged.fieldByName(QStringLiteral("DataScadenzaPagamento")).asDateTime().date();
+    if (!due.isValid()) {
+      const archive::Field reference = staged.fieldByName(QStringLiteral("DataRiferimentoTerminiPagamento"));
+      due = reference.isNull() ? state.date
+                               : reference.asDateTime().date().addDays(
+                                     staged.fieldByName(QStringLiteral("GiorniTerminiPagamento")).asInteger());
+    }
+    run(c_, QStringLiteral("insert into FatturaScadenze (Numero, Fattura_ID, Tipo, Pagato, Operazione, DataScadenza, "
+                           "ModPagamento_Id, Importo, Dettagli, Fornitore_id) values (?, ?, ?, false, ?, ?, ?, ?, ?, ?)"),
+        {number, state.documentId, type, purchases::InstalmentText(head, number, false), due,
+         staged.fieldByName(QStringLiteral("ModPagamento_ID")).value(),
+         staged.fieldByName(QStringLiteral("ImportoPagamento")).value(),
+         staged.fieldByName(QStringLiteral("CodicePagamento")).value(), supplier.id});
+  }
+  // The totals from the rows; the file's instalments keep their amounts.
+  std::vector<purchases::PurchaseRow> rows;
+  archive::Query q(&c_);
+  q.setSql(state.kind == PurchaseKind::Invoice
+               ? QStringLiteral("select * from Movimenti where Fattura_ID = ? order by NumeroRiga, Id")
+               : QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = ? order by NumeroRiga, IDX"));
+  q.addParameter(state.documentId);
+  q.open();
+  for (q.first(); !q.eof(); q.next()) rows.push_back(purchases::PurchaseRowOf(q));
+  const purchases::DocumentTotals totals = purchases::TotalsOf(rows, state.withholding);
+  run(c_, QStringLiteral("update fattura set TotImponibile = ?, TotImposta = ?, TotFattura = ? where Id = ?"),
+      {totals.taxable, totals.vat, totals.total, state.documentId});
+  if (settings_.mirrorRows) {
+    head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
+    const QVariant row = purchases::WriteDocumentCashBookRow(c_, head);
+    run(c_, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"), {row, state.documentId});
+  }
+}
+
+void FileImport::body(const pugi::xml_node& body, int index, const Supplier& supplier, ImportOutcome& outcome) {
+  clearStaging();
+  const pugi::xml_node general = body.child("DatiGenerali");
+  const pugi::xml_node document = general.child("DatiGeneraliDocumento");
+  if (!document) {
+    outcome.skipped.push_back({index, QStringLiteral("manca DatiGeneraliDocumento")});
+    return;
+  }
+  const QString type = textOf(document, "TipoDocumento");
+  const std::optional<PurchaseKind> kind = KindOfDocumentType(type);
+  if (!kind) {
+    outcome.skipped.push_back(
+        {index, type.isEmpty() ? QStringLiteral("manca il tipo documento")
+                               : QStringLiteral("il tipo documento %1 non si registra tra gli acquisti").arg(type)});
+    return;
+  }
+  BodyState state;
+  state.kind = *kind;
+  state.date = dateOf(textOf(document, "Data"), QStringLiteral("DatiGeneraliDocumento/Data"));
+  state.number = textOf(document, "Numero");
+  if (!state.date.isValid() || state.number.isEmpty()) {
+    outcome.skipped.push_back({index, state.date.isValid() ? QStringLiteral("manca il numero del documento")
+                                                           : QStringLiteral("manca la data del documento")});
+    return;
+  }
+  for (const pugi::xml_node& w : childrenNamed(document, QStringLiteral("DATIRITENUTA")))
+    state.withholding += decimalOf(textOf(w, "ImportoRitenuta"), QStringLiteral("ImportoRitenuta")).value_or(0);
+  if (state.kind == PurchaseKind::CreditNote) stageReferences(general, supplier);
+  const pugi::xml_node goods = body.child("DatiBeniServizi");
+  if (!goods) {
+    stagePayments(body, supplier, 0);
+    outcome.skipped.push_back({index, QStringLiteral("il documento non ha righe (DatiBeniServizi)")});
+    return;
+  }
+  for (const pugi::xml_node& line : childrenNamed(goods, QStringLiteral("DETTAGLIOLINEE")))
+    stageLine(ReadReceivedLine(line), supplier);
+  linePass(supplier, state, outcome);
+  stagePayments(body, supplier, state.documentId);
+  if (state.documentId == 0) {
+    outcome.skipped.push_back({index, QStringLiteral("tutte le righe risultano già importate")});
+    return;
+  }
+  int matched = 0;
+  if (!childrenNamed(body, QStringLiteral("DATIPAGAMENTO")).empty()) {
+    matched = matchPaymentModes();
+    run(c_, QStringLiteral("update TempXml_Pagamenti set ModPagamento_ID = ? where ModPagamento_ID = 0 and "
+                           "NomeComputer = ?"),
+        {supplier.terms >= 1 ? supplier.terms : settings_.purchaseTerms, context_.computerName});
+  }
+  if (!state.existed) close(supplier, state, matched);
+  if (state.progressive == 0)
+    state.progressive = firstValue(c_, QStringLiteral("select ProgressivoCarico from fattura where Id = ?"),
+                                   {state.documentId})
+                            .toInt();
+  outcome.documents.push_back(
+      {state.kind, state.documentId, state.progressive, state.number, state.existed, state.rowsWritten});
+  clearStaging();
+}
+
+}  // namespace
+
+ReceivedLine ReadReceivedLine(const pugi::xml_node& l) {
+  ReceivedLine line;
+  line.number = wholeOf(textOf(l, "NumeroLinea"), QStringLiteral("NumeroLinea")).value_or(0);
+  for (const pugi::xml_node& a : childrenNamed(l, QStringLiteral("CODICEARTICOLO"))) {
+    line.code = textOf(a, "CodiceValore");
+    if (textOf(a, "CodiceTipo").left(3).toUpper() == u"EAN") line.barCode = line.code;
+  }
+  const QString where = QStringLiteral(" della linea %1").arg(line.number);
+  line.description = textOf(l, "Descrizione");
+  line.quantity = decimalOf(textOf(l, "Quantita"), QStringLiteral("Quantita") + where).value_or(1);
+  line.unit = textOf(l, "UnitaMisura");
+  double price = decimalOf(textOf(l, "PrezzoUnitario"), QStringLiteral("PrezzoUnitario") + where).value_or(0);
+  const std::vector<pugi::xml_node> blocks = childrenNamed(l, QStringLiteral("SCONTOMAGGIORAZIONE"));
+  bool apply = false;
+  for (const pugi::xml_node& b : blocks) {
+    const QString t = textOf(b, "Tipo").toUpper();
+    apply = apply || t == u"SC" || t == u"MG";
+  }
+  if (apply) {
+    int slot = 0;
+    for (const pugi::xml_node& b : blocks) {
+      const QString t = textOf(b, "Tipo").toUpper();
+      const double percent = decimalOf(textOf(b, "Percentuale"), QStringLiteral("Percentuale") + where).value_or(0);
+      const double amount = decimalOf(textOf(b, "Importo"), QStringLiteral("Importo") + where).value_or(0);
+      if (t == u"MG") {
+        price += amount > 0 ? amount : percent * price * 0.01;
+      } else if (percent <= 0 && amount > 0) {
+        // A discount given as an amount lowers the price, so that the
+        // row's amount is the file's; it takes no discount slot.
+        price -= amount;
+      } else {
+        if (slot < 4 && percent > 0) line.discounts[slot] = percent;
+        ++slot;
+      }
+    }
+  }
+  line.price = price;
+  line.total = decimalOf(textOf(l, "PrezzoTotale"), QStringLiteral("PrezzoTotale") + where);
+  line.vatRate = decimalOf(textOf(l, "AliquotaIVA"), QStringLiteral("AliquotaIVA") + where);
+  line.withholding = textOf(l, "Ritenuta").toUpper() == u"SI";
+  line.nature = textOf(l, "Natura").toUpper();
+  line.administrationReference = textOf(l, "RiferimentoAmministrazione");
+  for (const pugi::xml_node& other : childrenNamed(l, QStringLiteral("ALTRIDATIGESTIONALI"))) {
+    if (other.child("TipoDato")) line.otherData += QStringLiteral("[TipoDato:") + textOf(other, "TipoDato") + u'|';
+    if (other.child("RiferimentoTesto"))
+      line.otherData += QStringLiteral("Testo:|") + textOf(other, "RiferimentoTesto") + u']';
+    if (other.child("RiferimentoNumero"))
+      line.otherData += QStringLiteral("Numero:|") + textOf(other, "RiferimentoNumero") + u']';
+    if (other.child("RiferimentoData"))
+      line.otherData += QStringLiteral("Data:|") + textOf(other, "RiferimentoData") + u']';
+    line.otherData += u']';
+  }
+  return line;
+}
+
+QString NewVatRateDescription(double rate, const QString& nature) {
+  if (rate > 0) return regional::formatNumberShort(rate) + QStringLiteral(" %");
+  const QString code = nature.toUpper();
+  for (const NatureText& n : kNatures)
+    if (code == QStringView(n.code)) return QString::fromUtf16(n.text).left(250);
+  return code.isEmpty() ? QStringLiteral("Aliquota 0 % senza natura") : code;
+}
+
+std::optional<PurchaseKind> KindOfDocumentType(const QString& code) {
+  static const QStringList invoices{QStringLiteral("TD01"), QStringLiteral("TD17"), QStringLiteral("TD18"),
+                                    QStringLiteral("TD19"), QStringLiteral("TD20"), QStringLiteral("TD21"),
+                                    QStringLiteral("TD24"), QStringLiteral("TD25"), QStringLiteral("TD27")};
+  if (invoices.contains(code)) return PurchaseKind::Invoice;
+  if (code == u"TD04") return PurchaseKind::CreditNote;
+  return std::nullopt;
+}
+
+bool ImportOutcome::wroteSomething() const {
+  for (const ImportedDocument& d : documents)
+    if (!d.existed || d.rowsWritten > 0) return true;
+  return false;
+}
+
+ImportOutcome ImportReceivedDocument(archive::Connection& connection, const pugi::xml_document& document,
+                                     const ImportContext& context) {
+  ImportOutcome outcome;
+  const pugi::xml_node root = document.document_element();
+  pugi::xml_node header;
+  std::vector<pugi::xml_node> bodies;
+  for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    const QString name = nameOf(c);
+    if (name == u"FATTURAELETTRONICAHEADER" && !header) header = c;
+    if (name == u"FATTURAELETTRONICABODY") bodies.push_back(c);
+  }
+  try {
+    const Settings settings = readSettings(connection);
+    const pugi::xml_node transmission = header.child("DatiTrasmissione");
+    const pugi::xml_node seller = header.child("CedentePrestatore");
+    const bool withSupplier = transmission && seller;
+    SupplierData supplierData;
+    if (withSupplier) {
+      supplierData = readSupplier(seller);
+      const bool byChannel = sameText(settings.firmPec, textOf(transmission, "PECDestinatario")) ||
+                             sameText(settings.firmSdi, textOf(transmission, "CodiceDestinatario"));
+      bool byCode = false;
+      const pugi::xml_node buyer = header.child("CessionarioCommittente").child("DatiAnagrafici");
+      if (buyer)
+        byCode = sameText(settings.firmTaxCode, textOf(buyer, "CodiceFiscale")) ||
+                 sameText(settings.firmVat, textOf(buyer.child("IdFiscaleIVA"), "IdCodice"));
+      // Asked before anything is written: "No" leaves the archive as it was.
+      if (!byChannel && !byCode && !(context.importNotAddressed && context.importNotAddressed())) {
+        outcome.declined = true;
+        return outcome;
+      }
+    }
+    archive::TransactionGuard guard(connection);
+    Supplier supplier;
+    if (withSupplier) {
+      supplier = matchSupplier(connection, supplierData, settings);
+      checkCode(connection, QStringLiteral("PA_RegimeFiscale"), QStringLiteral("regime fiscale"), supplierData.regime,
+                supplierData.regime, settings.updateMasterData, outcome);
+    }
+    outcome.supplierId = supplier.id;
+    FileImport import(connection, context, settings);
+    for (size_t i = 0; i < bodies.size(); ++i) import.body(bodies[i], int(i) + 1, supplier, outcome);
+    guard.commit();
+  } catch (const ReceivedValueError& e) {
+    outcome = ImportOutcome();
+    outcome.refusal = e.message;
+  } catch (const archive::ArchiveError& e) {
+    outcome = ImportOutcome();
+    outcome.refusal = QStringLiteral("l'archivio ha rifiutato l'importazione: ") + e.message();
+  }
+  return outcome;
+}
+
+ImportOutcome ImportReceivedFile(archive::Connection& connection, const QString& path, const ImportContext& context) {
+  const ReceivedFile file = ReadReceivedFile(path);
+  if (!file.accepted()) {
+    ImportOutcome refused;
+    refused.refusal = file.refusal;
+    return refused;
+  }
+  return ImportReceivedDocument(connection, *file.document, context);
+}
+
+QString ImportReport(const ImportOutcome& outcome) {
+  QString text = QStringLiteral("Termine importazione documento");
+  if (!outcome.refusal.isEmpty())
+    return text + QStringLiteral("\n\nIl file non è stato importato: ") + outcome.refusal + u'.';
+  if (outcome.declined) return text + QStringLiteral("\n\nNessun documento importato.");
+  text += u'\n';
+  for (const ImportedDocument& d : outcome.documents) {
+    const QString kind = d.kind == PurchaseKind::Invoice ? QStringLiteral("Fattura") : QStringLiteral("Nota di credito");
+    if (d.existed)
+      text += QStringLiteral("\n%1 n. %2 già presente (progressivo %3): %4 righe aggiunte.")
+                  .arg(kind, d.number)
+                  .arg(d.progressive)
+                  .arg(d.rowsWritten);
+    else
+      text += QStringLiteral("\n%1 n. %2 registrata con progressivo %3.").arg(kind, d.number).arg(d.progressive);
+  }
+  for (const SkippedBody& s : outcome.skipped)
+    text += QStringLiteral("\nDocumento %1 del file non importato: %2.").arg(s.body).arg(s.reason);
+  for (const QString& note : outcome.notes) text += u'\n' + note;
+  return text;
+}
+
+}  // namespace einvoice

@@ -1,0 +1,537 @@
+// Received FatturaPA files into purchase documents: the official samples,
+// the line reader's worked examples, documents, payments and instalments,
+// the supplier and the addressee, and all-or-nothing.
+#include "einvoice/ReceivedInvoiceImport.h"
+#include "einvoice/tests/ReceivedInvoiceFixture.h"
+#include "platform/archive/Archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+using namespace einvoice;
+using namespace receivedtest;
+
+namespace {
+
+QStringList sampleFiles() {
+  const QString data = testsupport::sharedDataDir();
+  QStringList files;
+  if (data.isEmpty()) return files;
+  for (const char* folder : {"fatturapa/samples", "fatturapa/samples-1.2.3"}) {
+    QDir dir(data + u'/' + QLatin1String(folder));
+    for (const QString& f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+      files << dir.filePath(f);
+  }
+  return files;
+}
+
+// What a sample holds, read apart from the import: per body its number, its
+// lines, the sum of their totals and its payment details.
+struct SampleBody {
+  QString number;
+  int lines = 0;
+  double taxable = 0;
+  int payments = 0;
+};
+std::vector<SampleBody> readSample(const QString& path, QString* supplier) {
+  pugi::xml_document doc;
+  doc.load_file(path.toLocal8Bit().constData());
+  const pugi::xml_node root = doc.document_element();
+  const pugi::xml_node who =
+      root.child("FatturaElettronicaHeader").child("CedentePrestatore").child("DatiAnagrafici").child("Anagrafica");
+  *supplier = QString::fromUtf8(who.child("Denominazione").child_value());
+  if (supplier->isEmpty())
+    *supplier = QString::fromUtf8(who.child("Cognome").child_value()) + u' ' + QString::fromUtf8(who.child("Nome").child_value());
+  std::vector<SampleBody> bodies;
+  for (pugi::xml_node b : root.children("FatturaElettronicaBody")) {
+    SampleBody s;
+    s.number = QString::fromUtf8(b.child("DatiGenerali").child("DatiGeneraliDocumento").child("Numero").child_value());
+    for (pugi::xml_node l : b.child("DatiBeniServizi").children("DettaglioLinee")) {
+      ++s.lines;
+      s.taxable += QString::fromUtf8(l.child("PrezzoTotale").child_value()).toDouble();
+    }
+    for (pugi::xml_node p : b.child("DatiPagamento").children("DettaglioPagamento")) {
+      (void)p;
+      ++s.payments;
+    }
+    bodies.push_back(s);
+  }
+  return bodies;
+}
+
+TEST(ReceivedSamples, EveryOfficialSampleBecomesItsPurchaseInvoices) {
+  const QStringList files = sampleFiles();
+  if (files.isEmpty()) GTEST_SKIP() << "no shared reference data";
+  for (const QString& path : files) {
+    SCOPED_TRACE(path.toStdString());
+    ImportTest t;
+    QString supplier;
+    const std::vector<SampleBody> expected = readSample(path, &supplier);
+    const ImportOutcome out = t.importFile(path);
+    ASSERT_TRUE(out.refusal.isEmpty()) << out.refusal.toStdString();
+    ASSERT_EQ(out.documents.size(), expected.size());
+    EXPECT_GT(out.supplierId, 0);
+    EXPECT_EQ(t.value(QStringLiteral("select Fornitore from Fornitor where Id = %1").arg(out.supplierId)).toString(),
+              supplier.trimmed());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const ImportedDocument& d = out.documents[i];
+      EXPECT_EQ(d.kind, purchases::PurchaseKind::Invoice);
+      EXPECT_EQ(d.progressive, int(i) + 1);  // consecutive registration numbers
+      EXPECT_EQ(d.number, expected[i].number);
+      const QString id = QString::number(d.id);
+      EXPECT_EQ(t.value(QStringLiteral("select count(*) from Movimenti where Fattura_ID = ") + id).toInt(),
+                expected[i].lines);
+      EXPECT_NEAR(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(),
+                  expected[i].taxable, 0.005);
+      EXPECT_EQ(t.value(QStringLiteral("select count(*) from FatturaScadenze where Tipo = 'C' and Fattura_ID = ") + id)
+                    .toInt(),
+                expected[i].payments);
+      EXPECT_EQ(t.value(QStringLiteral("select count(*) from Movimenti where Iva_ID is null and Fattura_ID = ") + id)
+                    .toInt(),
+                0);
+    }
+    // The staging rows of this workstation are gone again.
+    EXPECT_EQ(t.count(QStringLiteral("TempXml_FatturaRighe")), 0);
+  }
+}
+
+TEST(ReceivedSamples, AReimportWritesNothing) {
+  const QStringList files = sampleFiles();
+  if (files.isEmpty()) GTEST_SKIP() << "no shared reference data";
+  ImportTest t;
+  const QString fpr03 = files.filter(QStringLiteral("samples-1.2.3/IT01234567890_FPR03")).value(0);
+  ASSERT_FALSE(t.importFile(fpr03).documents.empty());
+  const QString before = t.snapshot();
+  const ImportOutcome again = t.importFile(fpr03);
+  EXPECT_FALSE(again.wroteSomething());
+  EXPECT_EQ(t.snapshot(), before);
+  EXPECT_TRUE(ImportReport(again).startsWith(QStringLiteral("Termine importazione documento")));
+}
+
+struct LineCase {
+  const char* name;
+  const char* xml;  // the children of DettaglioLinee after NumeroLinea
+  double price;
+  std::optional<double> d1, d2, d3, d4;
+};
+
+TEST(ReceivedLines, DiscountsAndSurchargesFoldAsTheFileStatesThem) {
+  const char* head = "<DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>x</Descrizione>"
+                     "<PrezzoUnitario>100</PrezzoUnitario>";
+  const LineCase cases[] = {
+      {"two percentage discounts",
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>5</Percentuale></ScontoMaggiorazione>",
+       100, 10, 5, {}, {}},
+      {"a surcharge amount", "<ScontoMaggiorazione><Tipo>MG</Tipo><Importo>2.50</Importo></ScontoMaggiorazione>", 102.5,
+       {}, {}, {}, {}},
+      {"two surcharges compound",
+       "<ScontoMaggiorazione><Tipo>MG</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>MG</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>",
+       121, {}, {}, {}, {}},
+      {"a discount amount lowers the price and takes no slot",
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>5</Importo></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>",
+       95, 10, {}, {}, {}},
+      {"a fifth discount is dropped",
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>1</Percentuale></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>2</Percentuale></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>3</Percentuale></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>4</Percentuale></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>5</Percentuale></ScontoMaggiorazione>",
+       100, 1, 2, 3, 4},
+      {"no SC or MG type: nothing applied",
+       "<ScontoMaggiorazione><Tipo>XX</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>", 100, {}, {}, {}, {}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document doc;
+    const std::string text = std::string(head) + c.xml + "</DettaglioLinee>";
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    const ReceivedLine l = ReadReceivedLine(doc.first_child());
+    EXPECT_DOUBLE_EQ(l.price, c.price);
+    EXPECT_EQ(l.discounts[0], c.d1);
+    EXPECT_EQ(l.discounts[1], c.d2);
+    EXPECT_EQ(l.discounts[2], c.d3);
+    EXPECT_EQ(l.discounts[3], c.d4);
+  }
+}
+
+TEST(ReceivedLines, CodesQuantityWithholdingAndOtherData) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(
+      "<DettaglioLinee><NumeroLinea>3</NumeroLinea>"
+      "<CodiceArticolo><CodiceTipo>EAN13</CodiceTipo><CodiceValore>8001234567890</CodiceValore></CodiceArticolo>"
+      "<CodiceArticolo><CodiceTipo>INTERNO</CodiceTipo><CodiceValore>ART-7</CodiceValore></CodiceArticolo>"
+      "<Descrizione>Bancale</Descrizione><PrezzoUnitario>4.5</PrezzoUnitario><PrezzoTotale>4.5</PrezzoTotale>"
+      "<AliquotaIVA>0.00</AliquotaIVA><Ritenuta>si</Ritenuta><Natura>n4</Natura>"
+      "<AltriDatiGestionali><TipoDato>X</TipoDato><RiferimentoTesto>abc</RiferimentoTesto></AltriDatiGestionali>"
+      "</DettaglioLinee>"));
+  const ReceivedLine l = ReadReceivedLine(doc.first_child());
+  EXPECT_EQ(l.number, 3);
+  EXPECT_EQ(l.barCode, QStringLiteral("8001234567890"));
+  EXPECT_EQ(l.code, QStringLiteral("ART-7"));
+  EXPECT_DOUBLE_EQ(l.quantity, 1);  // no Quantita
+  EXPECT_TRUE(l.withholding);
+  EXPECT_EQ(l.nature, QStringLiteral("N4"));
+  EXPECT_EQ(l.otherData, QStringLiteral("[TipoDato:X|Testo:|abc]]"));
+  EXPECT_EQ(NewVatRateDescription(0, QStringLiteral("n4")), QStringLiteral("esenti"));
+  EXPECT_EQ(NewVatRateDescription(22, {}), QStringLiteral("22 %"));
+  EXPECT_EQ(NewVatRateDescription(5.5, {}), QStringLiteral("5,5 %"));
+  EXPECT_EQ(NewVatRateDescription(0, QStringLiteral("N2")), QStringLiteral("N2"));
+}
+
+TEST(ReceivedDocuments, TheDocumentTypeGivesTheKindOrNothing) {
+  ImportTest t;
+  FileSpec s;
+  s.bodies = {BodySpec{}, BodySpec{}, BodySpec{}, BodySpec{}, BodySpec{}};
+  const char* types[] = {"TD01", "TD04", "TD24", "td01", "TD06"};
+  for (int i = 0; i < 5; ++i) {
+    s.bodies[i].type = QString::fromLatin1(types[i]);
+    s.bodies[i].number = QString::number(i + 1);
+  }
+  const ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 3u);
+  EXPECT_EQ(out.documents[0].kind, purchases::PurchaseKind::Invoice);
+  EXPECT_EQ(out.documents[1].kind, purchases::PurchaseKind::CreditNote);
+  EXPECT_EQ(out.documents[2].kind, purchases::PurchaseKind::Invoice);
+  ASSERT_EQ(out.skipped.size(), 2u);
+  EXPECT_EQ(out.skipped[0].body, 4);
+  EXPECT_EQ(out.skipped[1].body, 5);
+  EXPECT_TRUE(out.skipped[1].reason.contains(QStringLiteral("TD06")));
+  // Separate sequences: invoices 1, 2; the credit note 1.
+  EXPECT_EQ(out.documents[0].progressive, 1);
+  EXPECT_EQ(out.documents[1].progressive, 1);
+  EXPECT_EQ(out.documents[2].progressive, 2);
+  EXPECT_EQ(t.value(QStringLiteral("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = %1")
+                        .arg(out.documents[1].id))
+                .toInt(),
+            1);
+  const QString report = ImportReport(out);
+  EXPECT_TRUE(report.contains(QStringLiteral("Documento 5 del file non importato")));
+}
+
+TEST(ReceivedDocuments, SharedNumberingContinuesTheInvoicesSequence) {
+  ImportTest t;
+  t.setOption(QStringLiteral("NumerazioneUnicaNoteCredito"), true);
+  FileSpec s;
+  s.bodies = {BodySpec{}, BodySpec{}};
+  s.bodies[1].type = QStringLiteral("TD04");
+  const ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 2u);
+  EXPECT_EQ(out.documents[1].progressive, 2);
+}
+
+TEST(ReceivedDocuments, WithholdingRowsAndVatAsTheFileGivesThem) {
+  ImportTest t;
+  t.db().execute(QStringLiteral("delete * from Iva where Iva = 22 or Pa_Natura_Codice = 'N2.2'"));
+  FileSpec s;
+  s.bodies[0].generalExtra = QStringLiteral(
+      "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>100.00</ImportoRitenuta></DatiRitenuta>"
+      "<DatiRitenuta><TipoRitenuta>RT02</TipoRitenuta><ImportoRitenuta>20.50</ImportoRitenuta></DatiRitenuta>");
+  s.bodies[0].lines = Line(1, QStringLiteral("100.00"), QStringLiteral("22.00")) +
+                      Line(2, QStringLiteral("50.00"), QStringLiteral("22.00")) +
+                      Line(3, QStringLiteral("30.00"), QStringLiteral("0.00"), QStringLiteral("")).replace(
+                          QStringLiteral("<AliquotaIVA>0.00</AliquotaIVA>"),
+                          QStringLiteral("<AliquotaIVA>0.00</AliquotaIVA><Natura>N2.2</Natura>"));
+  const ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 1u);
+  const QString id = QString::number(out.documents[0].id);
+  EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select RitenutaAcconto from fattura where Id = ") + id).toDouble(), 120.5);
+  EXPECT_DOUBLE_EQ(
+      t.value(QStringLiteral("select PrezzoCompleto from Movimenti where NumeroRiga = 1 and Fattura_ID = ") + id)
+          .toDouble(),
+      122);
+  // One new rate "22 %" for both rows, one for the nature.
+  EXPECT_EQ(t.value(QStringLiteral("select count(*) from Iva where Iva = 22")).toInt(), 1);
+  EXPECT_EQ(t.value(QStringLiteral("select Descrizione from Iva where Iva = 22")).toString(), QStringLiteral("22 %"));
+  EXPECT_EQ(t.value(QStringLiteral("select Descrizione from Iva where Iva = 0 and Pa_Natura_Codice = 'N2.2' and "
+                                   "ImportatoXml = true"))
+                .toString(),
+            QStringLiteral("non soggette - altri casi"));
+  // The document's cash-book row when the options keep the documents there.
+  EXPECT_TRUE(t.value(QStringLiteral("select Finanzia_id from fattura where Id = ") + id).isNull());
+  // Totals from the rows, less the withholding.
+  EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(), 180);
+  EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImposta from fattura where Id = ") + id).toDouble(), 33);
+  EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(), 92.5);
+}
+
+TEST(ReceivedDocuments, ACreditNoteNamesTheInvoiceItCredits) {
+  ImportTest t;
+  FileSpec s;
+  s.bodies = {BodySpec{}, BodySpec{}};
+  s.bodies[0].number = QStringLiteral("15");
+  s.bodies[1].type = QStringLiteral("TD04");
+  s.bodies[1].number = QStringLiteral("NC1");
+  s.bodies[1].linked = QStringLiteral(
+      "<DatiFattureCollegate><IdDocumento>15</IdDocumento><Data>2024-03-15</Data></DatiFattureCollegate>");
+  ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 2u);
+  const QString note = QString::number(out.documents[1].id);
+  EXPECT_EQ(t.value(QStringLiteral("select NCFattIDRif from fattura where Id = ") + note).toInt(), out.documents[0].id);
+  EXPECT_EQ(t.value(QStringLiteral("select NCFattNumRif from fattura where Id = ") + note).toInt(), 1);
+  // A reference to an invoice the archive does not hold: 0, with its date.
+  FileSpec other;
+  other.bodies[0].type = QStringLiteral("TD04");
+  other.bodies[0].number = QStringLiteral("NC2");
+  other.bodies[0].linked = QStringLiteral(
+      "<DatiFattureCollegate><IdDocumento>99</IdDocumento><Data>2024-01-10</Data></DatiFattureCollegate>");
+  out = t.import(XmlOf(other));
+  ASSERT_EQ(out.documents.size(), 1u);
+  const QString id = QString::number(out.documents[0].id);
+  EXPECT_EQ(t.value(QStringLiteral("select NCFattIDRif from fattura where Id = ") + id).toInt(), 0);
+  EXPECT_EQ(t.value(QStringLiteral("select NCFattDataRif from fattura where Id = ") + id).toDate(), QDate(2024, 1, 10));
+}
+
+struct PaymentCase {
+  const char* name;
+  const char* conditions;
+  int payments;
+  int modeInstalments;  // NumeroScadenze of the archive's MP05 mode
+  bool matched;
+};
+
+TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
+  const PaymentCase cases[] = {
+      {"TP01 with two MP05 and a two-instalment mode", "TP01", 2, 2, true},
+      {"TP02 takes a mode of one instalment", "TP02", 1, 1, true},
+      {"TP02 takes a mode without a fixed number", "TP02", 1, 0, true},
+      {"TP01 refuses a mode without a fixed number", "TP01", 1, 0, false},
+  };
+  for (const PaymentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportTest t;
+    t.db().execute(QStringLiteral("insert into ModPagamento (Descrizione, PA_ModalitaPagamento_Codice, NumeroScadenze) "
+                                  "values ('Bonifico', 'MP05', %1)")
+                       .arg(c.modeInstalments));
+    const int mode = t.value(QStringLiteral("select max(Id) from ModPagamento")).toInt();
+    t.db().execute(QStringLiteral("insert into ModPagamento (Descrizione) values ('Rimessa diretta')"));
+    const int fallback = t.value(QStringLiteral("select max(Id) from ModPagamento")).toInt();
+    t.setOption(QStringLiteral("Carico_ModPagamento_Id"), fallback);
+    FileSpec s;
+    QString details;
+    for (int i = 0; i < c.payments; ++i)
+      details += QStringLiteral("<DettaglioPagamento><ModalitaPagamento>MP05</ModalitaPagamento>"
+                                "<DataScadenzaPagamento>2024-0%1-30</DataScadenzaPagamento>"
+                                "<ImportoPagamento>%2</ImportoPagamento><CodicePagamento>RF%1</CodicePagamento>"
+                                "</DettaglioPagamento>")
+                     .arg(i + 4)
+                     .arg(c.payments == 2 ? (i == 0 ? "60.00" : "62.00") : "122.00");
+    s.bodies[0].payments = QStringLiteral("<DatiPagamento><CondizioniPagamento>%1</CondizioniPagamento>%2</DatiPagamento>"
+                                          "<DatiPagamento><CondizioniPagamento>TP02</CondizioniPagamento>"
+                                          "<DettaglioPagamento><ModalitaPagamento>MP01</ModalitaPagamento>"
+                                          "<ImportoPagamento>1.00</ImportoPagamento></DettaglioPagamento>"
+                                          "</DatiPagamento>")
+                               .arg(QString::fromLatin1(c.conditions), details);
+    const ImportOutcome out = t.import(XmlOf(s));
+    ASSERT_EQ(out.documents.size(), 1u);
+    const QString id = QString::number(out.documents[0].id);
+    const int expected = c.matched ? mode : fallback;
+    EXPECT_EQ(t.value(QStringLiteral("select ModPagamento_Id from fattura where Id = ") + id).toInt(), expected);
+    // Only the first DatiPagamento; the file's dates and amounts stay.
+    ASSERT_EQ(t.value(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = ") + id).toInt(),
+              c.payments);
+    EXPECT_EQ(t.value(QStringLiteral("select DataScadenza from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id)
+                  .toDate(),
+              QDate(2024, 4, 30));
+    EXPECT_DOUBLE_EQ(
+        t.value(QStringLiteral("select Importo from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id).toDouble(),
+        c.payments == 2 ? 60.0 : 122.0);
+    EXPECT_EQ(t.value(QStringLiteral("select ModPagamento_Id from FatturaScadenze where Numero = 1 and Fattura_ID = ") +
+                      id)
+                  .toInt(),
+              expected);
+    EXPECT_EQ(t.value(QStringLiteral("select Dettagli from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id)
+                  .toString(),
+              QStringLiteral("RF4"));
+  }
+}
+
+TEST(ReceivedPayments, WithoutADueDateTheTermsDaysCount) {
+  ImportTest t;
+  FileSpec s;
+  s.bodies[0].payments = QStringLiteral(
+      "<DatiPagamento><CondizioniPagamento>TP02</CondizioniPagamento><DettaglioPagamento>"
+      "<ModalitaPagamento>MP05</ModalitaPagamento><DataRiferimentoTerminiPagamento>2024-03-15"
+      "</DataRiferimentoTerminiPagamento><GiorniTerminiPagamento>30</GiorniTerminiPagamento>"
+      "<ImportoPagamento>122.00</ImportoPagamento></DettaglioPagamento><DettaglioPagamento>"
+      "<ModalitaPagamento>MP05</ModalitaPagamento><ImportoPagamento>0.00</ImportoPagamento></DettaglioPagamento>"
+      "</DatiPagamento>");
+  const ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 1u);
+  const QString id = QString::number(out.documents[0].id);
+  EXPECT_EQ(t.value(QStringLiteral("select DataScadenza from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id)
+                .toDate(),
+            QDate(2024, 4, 14));
+  EXPECT_EQ(t.value(QStringLiteral("select DataScadenza from FatturaScadenze where Numero = 2 and Fattura_ID = ") + id)
+                .toDate(),
+            QDate(2024, 3, 15));
+}
+
+TEST(ReceivedSupplier, MatchedByTheCodesTheFileHasCreatedOrLeftAlone) {
+  {
+    // A stored supplier without a VAT number is not matched by a file
+    // without one.
+    ImportTest t;
+    t.db().execute(QStringLiteral("insert into Fornitor (Fornitore, Iva, CodFiscale) values ('Vuoto', '', '')"));
+    FileSpec s;
+    s.supplierVat.clear();
+    s.supplierTaxCode = QStringLiteral("RSSMRA80A01F205X");
+    const ImportOutcome out = t.import(XmlOf(s));
+    EXPECT_NE(t.value(QStringLiteral("select Fornitore from Fornitor where Id = %1").arg(out.supplierId)).toString(),
+              QStringLiteral("Vuoto"));
+  }
+  {
+    // Found by tax code; the rename reaches the year's documents only.
+    ImportTest t;
+    t.db().execute(QStringLiteral("insert into Fornitor (Fornitore, Iva, CodFiscale) values ('Vecchio nome', "
+                                  "'11111111111', 'RSSMRA80A01F205X')"));
+    const int id = t.value(QStringLiteral("select max(Id) from Fornitor")).toInt();
+    t.db().execute(QStringLiteral("insert into fattura (Fornitore_ID, Fornitore, Carico, Storico) values (%1, "
+                                  "'Vecchio nome', true, false)")
+                       .arg(id));
+    t.db().execute(QStringLiteral("insert into fattura (Fornitore_ID, Fornitore, Carico, Storico) values (%1, "
+                                  "'Vecchio nome', true, true)")
+                       .arg(id));
+    FileSpec s;
+    s.supplierTaxCode = QStringLiteral("RSSMRA80A01F205X");
+    s.supplierName = QStringLiteral("Nuovo nome d'Italia");
+    const ImportOutcome out = t.import(XmlOf(s));
+    EXPECT_EQ(out.supplierId, id);
+    EXPECT_EQ(t.value(QStringLiteral("select Iva from Fornitor where Id = %1").arg(id)).toString(),
+              QStringLiteral("01234567890"));
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from fattura where Fornitore = 'Nuovo nome d''Italia'")).toInt(), 2);
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from fattura where Storico = true and Fornitore = 'Vecchio nome'"))
+                  .toInt(),
+              1);
+  }
+  {
+    // A foreign supplier gets its municipality with the country.
+    ImportTest t;
+    FileSpec s;
+    s.supplierNation = QStringLiteral("FR");
+    s.supplierTown = QStringLiteral("Lyon");
+    s.supplierProvince = QStringLiteral("EE");
+    s.supplierCap = QStringLiteral("69001");
+    const ImportOutcome out = t.import(XmlOf(s));
+    const int town = t.value(QStringLiteral("select Comune_id from Fornitor where Id = %1").arg(out.supplierId)).toInt();
+    EXPECT_EQ(t.value(QStringLiteral("select Comune from Comuni where Id = %1").arg(town)).toString(), QStringLiteral("Lyon"));
+    EXPECT_TRUE(t.value(QStringLiteral("select ImportatoXml from Comuni where Id = %1").arg(town)).toBool());
+  }
+}
+
+TEST(ReceivedSupplier, TheOptionOffWritesNoMasterData) {
+  ImportTest t;
+  t.setOption(QStringLiteral("AggiornaAutomaticamenteInformazioniDaXml"), false);
+  t.db().execute(QStringLiteral("delete * from Iva where Iva = 22"));
+  const int suppliers = t.count(QStringLiteral("Fornitor"));
+  const int rates = t.count(QStringLiteral("Iva"));
+  const ImportOutcome out = t.import(XmlOf(FileSpec{}));
+  ASSERT_EQ(out.documents.size(), 1u);
+  EXPECT_EQ(out.supplierId, 0);
+  EXPECT_EQ(t.count(QStringLiteral("Fornitor")), suppliers);
+  EXPECT_EQ(t.count(QStringLiteral("Iva")), rates);
+  EXPECT_EQ(t.value(QStringLiteral("select Fornitore from fattura where Id = %1").arg(out.documents[0].id)).toString(),
+            QStringLiteral("Fornitrice Srl"));
+  // Without a supplier the same file is still recognised by its name.
+  EXPECT_FALSE(t.import(XmlOf(FileSpec{})).wroteSomething());
+}
+
+TEST(ReceivedSupplier, ANatureOrRegimeTheCodeTablesLackIsAddedOrReported) {
+  for (bool option : {true, false}) {
+    SCOPED_TRACE(option);
+    ImportTest t;
+    t.setOption(QStringLiteral("AggiornaAutomaticamenteInformazioniDaXml"), option);
+    FileSpec s;
+    s.supplierRegime = QStringLiteral("RF99");
+    s.bodies[0].lines = Line(1, QStringLiteral("10.00"), QStringLiteral("0.00"))
+                            .replace(QStringLiteral("<AliquotaIVA>0.00</AliquotaIVA>"),
+                                     QStringLiteral("<AliquotaIVA>0.00</AliquotaIVA><Natura>N9.9</Natura>"));
+    const ImportOutcome out = t.import(XmlOf(s));
+    ASSERT_EQ(out.documents.size(), 1u);
+    ASSERT_EQ(out.notes.size(), 2);
+    EXPECT_TRUE(out.notes.join(u' ').contains(QStringLiteral("RF99")));
+    EXPECT_TRUE(out.notes.join(u' ').contains(QStringLiteral("N9.9")));
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from PA_RegimeFiscale where Codice = 'RF99'")).toInt(), option ? 1 : 0);
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from PA_Natura where Codice = 'N9.9'")).toInt(), option ? 1 : 0);
+    EXPECT_TRUE(ImportReport(out).contains(QStringLiteral("N9.9")));
+  }
+}
+
+TEST(ReceivedAddressee, TheQuestionComesBeforeAnyWriteAndNoLeavesAllAsItWas) {
+  ImportTest t;
+  FileSpec notOurs;
+  notOurs.buyerVat = QStringLiteral("55555555555");
+  const QString before = t.snapshot();
+  t.answer = false;
+  const ImportOutcome out = t.import(XmlOf(notOurs));
+  EXPECT_EQ(t.questions, 1);
+  EXPECT_TRUE(out.declined);
+  EXPECT_EQ(t.snapshot(), before);
+  // The firm's PEC in capitals matches the file's in small letters: no question.
+  t.db().execute(QStringLiteral("update ditta set Pec = 'AMMINISTRAZIONE@PEC.VELMORA.IT'"));
+  notOurs.recipientPec = QStringLiteral("amministrazione@pec.velmora.it");
+  t.questions = 0;
+  EXPECT_EQ(t.import(XmlOf(notOurs)).documents.size(), 1u);
+  EXPECT_EQ(t.questions, 0);
+}
+
+TEST(ReceivedAllOrNothing, AValueThatIsNoNumberInLineThreeLeavesEveryTableAsItWas) {
+  ImportTest t;
+  FileSpec s;
+  s.bodies = {BodySpec{}, BodySpec{}};
+  s.bodies[1].number = QStringLiteral("8");
+  s.bodies[1].lines = Line(1, QStringLiteral("10.00"), QStringLiteral("22.00")) +
+                      Line(2, QStringLiteral("10.00"), QStringLiteral("22.00")) +
+                      Line(3, QStringLiteral("1O.00"), QStringLiteral("22.00"));
+  // Rows of another workstation's import in the staging tables stay.
+  t.db().execute(QStringLiteral("insert into TempXml_FatturaRighe (NomeComputer, NumeroRiga) values ('ALTRA', 1)"));
+  const QString before = t.snapshot();
+  const ImportOutcome out = t.import(XmlOf(s));
+  EXPECT_TRUE(out.refusal.contains(QStringLiteral("1O.00")));
+  EXPECT_TRUE(out.documents.empty());
+  EXPECT_EQ(t.snapshot(), before);
+  EXPECT_TRUE(ImportReport(out).contains(QStringLiteral("non è stato importato")));
+}
+
+TEST(ReceivedDocuments, TheCashBookRowIsWrittenWhenTheOptionsMirrorDocuments) {
+  ImportTest t;
+  t.setOption(QStringLiteral("DuplicaFatturazioneInPrimaNota"), true);
+  const ImportOutcome out = t.import(XmlOf(FileSpec{}));
+  ASSERT_EQ(out.documents.size(), 1u);
+  const QString id = QString::number(out.documents[0].id);
+  const QVariant row = t.value(QStringLiteral("select Finanzia_id from fattura where Id = ") + id);
+  ASSERT_FALSE(row.isNull());
+  EXPECT_EQ(t.value(QStringLiteral("select Tipo from finanzia where Id = %1").arg(row.toInt())).toString(),
+            QStringLiteral("3"));
+  EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select Entrata from finanzia where Id = %1").arg(row.toInt())).toDouble(), 122);
+}
+
+TEST(ReceivedInvalid, EveryInvalidFileIsImportedAsFarAsItGoesOrRefusedNeverACrash) {
+  const QString data = testsupport::sharedDataDir();
+  if (data.isEmpty()) GTEST_SKIP() << "no shared reference data";
+  QDir dir(data + QStringLiteral("/fatturapa/invalid"));
+  for (const QString& f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+    SCOPED_TRACE(f.toStdString());
+    ImportTest t;
+    const ImportOutcome out = t.importFile(dir.filePath(f));
+    if (f == u"malformed.xml") {
+      EXPECT_FALSE(out.refusal.isEmpty());
+    }
+    if (f == u"missing_DatiGeneraliDocumento.xml") {
+      ASSERT_EQ(out.skipped.size(), 1u);
+      EXPECT_TRUE(out.documents.empty());
+    }
+    if (f == u"missing_DatiBeniServizi.xml") {
+      EXPECT_EQ(t.count(QStringLiteral("fattura")), 0);
+    }
+    if (!out.refusal.isEmpty()) {
+      EXPECT_EQ(t.count(QStringLiteral("fattura")), 0);
+    }
+  }
+}
+
+}  // namespace
