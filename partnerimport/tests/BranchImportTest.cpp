@@ -173,6 +173,9 @@ TEST_F(BranchImportTest, LineRulesOfEveryLayout) {
       EXPECT_EQ(count(u"Borderau"_s), 0);
     }
   }
+  // A blank year does not make a shipment number.
+  EXPECT_EQ(import(19, {NuvessaBranchLine(), NuvessaBranchLine({{u"year"_s, QString()}})}),
+            u"'' non è un valore numerico valido\n(riga 2 del file)"_s);
   // The short lines of the last runs staged their blank fields.
   EXPECT_EQ(count(u"TempTracciatoTavelco WHERE NumeroSpedizione = 'T0002' AND NumeroBordero = '' AND "
                   u"DataBordero = Date()"_s),
@@ -212,7 +215,9 @@ TEST_F(BranchImportTest, VendrisaMakesOneBordereauOfTheDayThatGrowsWithEveryFile
   EXPECT_TRUE(shipment(u"V0003"_s, u"DataCons_Tassativa"_s).isNull());
   EXPECT_EQ(shipment(u"V0003"_s, u"QuantitaEtichette"_s).toInt(), 0);
 
-  EXPECT_EQ(import(13, {VendrisaLine({{u"number"_s, u"V0004"_s}})}), kSuccess);
+  // One number on two lines: one shipment.
+  EXPECT_EQ(import(13, {VendrisaLine({{u"number"_s, u"V0004"_s}}), VendrisaLine({{u"number"_s, u"V0004"_s}})}),
+            kSuccess);
   EXPECT_EQ(import(13, first), kSuccess);
   EXPECT_EQ(count(u"Borderau"_s), 1);
   EXPECT_EQ(count(u"Spedizioni"_s), 4);
