@@ -32,9 +32,10 @@ const QString kWrongLength = u"Attenzione il tracciato record non è conforme ! 
 class BranchImportTest : public ::testing::Test {
  public:
   void SetUp() override {
-    core::ComputerName = u"PC-UFFICIO"_s;
     archive_ = std::make_unique<testsupport::TempArchive>();
     form_DB->Connessione->open(archive_->connectionString());
+    // After the data module is made: making it names this computer.
+    core::ComputerName = u"PC-UFFICIO"_s;
     customer_ = addCustomer(u"Filiali Trasporti"_s);
     milan_ = addCustomer(u"Kelvaro Milano"_s);
     for (const char* key : {"KelvaroRoma", "Vendrisa", "Rasteva", "Tavelco", "Nuvessa_Filiale", "Kelvaro_MI"})
