@@ -279,6 +279,10 @@ TEST_F(BranchImportTest, RastevaMergesTheLabelsOfAShipmentIntoItsFirstLine) {
   EXPECT_EQ(count(u"Spedizioni WHERE Borderau_id = %1"_s.arg(bordereau)), 4);
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 4);
   EXPECT_EQ(stored(u"SELECT TotaleColli FROM Borderau"_s).toInt(), 8);
+  // The same file again: every shipment known, nothing added.
+  EXPECT_EQ(import(18, lines), kSuccess);
+  EXPECT_EQ(count(u"Spedizioni"_s), 4);
+  EXPECT_EQ(count(u"TempTracciatoRasteva"_s), 0);
 }
 
 TEST_F(BranchImportTest, TwoWorkstationsImportingRastevaEachKeepOnlyItsOwnRows) {
@@ -376,6 +380,9 @@ TEST_F(BranchImportTest, TavelcoSurchargesCodesAndTheThirdChiefTownLookup) {
                 .toDate(),
             QDate::currentDate());
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau WHERE Data = #11/6/2024#"_s).toInt(), 2);
+  EXPECT_EQ(import(21, lines), kSuccess);
+  EXPECT_EQ(count(u"Spedizioni"_s), 3);
+  EXPECT_EQ(count(u"Borderau"_s), 2);
   EXPECT_EQ(partnerimport::PaymentInstruction(u"CON"_s), u"Contanti"_s);
   EXPECT_EQ(partnerimport::PaymentInstruction(QString()), QString());
 }
