@@ -1,5 +1,7 @@
 #include "partnerimport/ImportLayout.h"
 
+#include "partnerimport/BranchLayouts.h"
+
 namespace partnerimport {
 
 namespace {
@@ -135,7 +137,7 @@ const ImportLayout& PelsinoLayout() {
 const ImportLayout* LayoutOfButton(int button) {
   for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout()})
     if (l->button == button) return l;
-  return nullptr;
+  return BranchLayoutOfButton(button);
 }
 
 }  // namespace partnerimport

@@ -6,11 +6,16 @@
 // The import pipeline (ImportPipeline.h) runs any layout; a partner needs no
 // parser of its own.
 
+#include <QDate>
 #include <QString>
+#include <QVariantHash>
 #include <optional>
 #include <vector>
 
 namespace partnerimport {
+
+struct StagedRecord;
+struct CustomerPricing;
 
 enum class Reader {
   Text,          // trimmed text
@@ -22,6 +27,22 @@ enum class Reader {
   CarriageCode,  // a number through the carriage table: TipoPorto_id, TipoPorto
   DeliveryCode,  // trimmed text through the delivery table: Tipo_Cons
   ClosingDay,    // "LUN" 1 to "DOM" 7, anything else 0
+  Decimal,       // digits with the field's implied decimals; blank gives 0
+  YearOfDate,    // the year of the date read; empty when the date is
+};
+
+// How a layout writes its dates.
+enum class DateForm {
+  YYYYMMDD,    // "20240315"
+  DDsMMsYYYY,  // "15/03/2024"
+  YYMMDD,      // "240315", the year 2000 + YY
+};
+
+// What a line of carriage terms "Conto servizio" is charged.
+enum class ServiceAccount {
+  TelephoneFee,  // the line's phone-notice fee alone, no tariff
+  NoCharge,      // nothing: the charge stays empty
+  Priced,        // the tariff, as any other line
 };
 
 struct LayoutField {
@@ -29,6 +50,8 @@ struct LayoutField {
   int length;
   Reader reader;
   const char16_t* column;  // staging column
+  int decimals = 0;        // Decimal: the implied decimals
+  int keep = 0;            // Text: the first characters kept of the trimmed text; 0 all
 };
 
 struct CarriageTerms {
@@ -57,6 +80,8 @@ struct ImportLayout {
   QString stagingTable;  // TempTracciato<partner>
   QString filterEnd;     // the end of the file dialog's filter
   int recordLength = 0;  // a line must be exactly this long; 0: any length
+  bool longerAccepted = false;  // a line longer than recordLength is read too
+  DateForm dates = DateForm::YYYYMMDD;
   std::vector<LayoutField> fields;
   std::vector<CarriageTerms> carriage;  // a code not listed: both columns empty
   std::vector<DeliveryTerms> delivery;  // a code not listed: Tipo_Cons empty
@@ -66,6 +91,21 @@ struct ImportLayout {
   // The staging columns of the weight and volume priced.
   QString weightColumn, volumeColumn;
   std::vector<InsertColumn> insert;
+
+  ServiceAccount serviceAccount = ServiceAccount::TelephoneFee;
+  // The consignee is also a chief-town one when IndirizziItalia gives the
+  // postcode a chief town.
+  bool chiefTownByStreets = false;
+  // The lines of one shipment number (one per parcel label) become one row:
+  // the shipment's first line, with NumEtichette the number of its lines.
+  bool mergeLabels = false;
+  // The staging columns that the hooks below write beside the fields.
+  std::vector<const char16_t*> hookColumns;
+  // Values worked out from the whole line after the fields are read.
+  void (*complete)(StagedRecord& record, const QString& line, const QDate& today) = nullptr;
+  // Surcharges added to the tariff charge at the chargeable weight; the hook
+  // may write the staging columns that show them.
+  double (*surcharge)(QVariantHash& values, double chargeableWeight, const CustomerPricing& pricing) = nullptr;
 };
 
 // The layouts that run on the pipeline, by button number; nullptr for a

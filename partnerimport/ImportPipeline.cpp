@@ -39,6 +39,28 @@ QVariant DateValue(const QDate& date) { return date.isValid() ? QVariant(date) :
 // A line that holds only blanks: skipped wherever it stands.
 bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
 
+// Whether the layout reads a line of this length; a line too short for any
+// record is refused in every layout.
+bool LengthAccepted(const ImportLayout& layout, qsizetype length) {
+  if (length < 5) return false;
+  if (layout.recordLength == 0) return true;
+  return layout.longerAccepted ? length >= layout.recordLength : length == layout.recordLength;
+}
+
+QDate ReadDate(DateForm form, const QString& line, int position, int length) {
+  switch (form) {
+    case DateForm::YYYYMMDD: return core::FixedDateYYYYMMDD(line, position, length, 1);
+    case DateForm::DDsMMsYYYY: return core::FixedDateYYYYMMDD(line, position, length, 3);
+    case DateForm::YYMMDD: return core::FixedDateYYMMDD(line, position, length);
+  }
+  return {};
+}
+
+// A whole number as an integer, so that a text column stores "1001", not "1001.0".
+QVariant NumberValue(double n) {
+  return n == std::trunc(n) && std::abs(n) < 1e15 ? QVariant(static_cast<qlonglong>(n)) : QVariant(n);
+}
+
 }  // namespace
 
 StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const QDate& today) {
@@ -46,20 +68,30 @@ StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const Q
   for (const LayoutField& f : layout.fields) {
     const QString column = QString::fromUtf16(f.column);
     switch (f.reader) {
-      case Reader::Text:
-        r.values.insert(column, core::FixedText(line, f.position, f.length));
+      case Reader::Text: {
+        const QString text = core::FixedText(line, f.position, f.length);
+        r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
         break;
+      }
       case Reader::Number:
-        r.values.insert(column, core::FixedNumber(line, f.position, f.length));
+        r.values.insert(column, NumberValue(core::FixedNumber(line, f.position, f.length)));
         break;
       case Reader::Decimal2:
         r.values.insert(column, core::FixedDecimal(line, f.position, f.length, 2));
         break;
-      case Reader::Date:
-        r.values.insert(column, DateValue(core::FixedDateYYYYMMDD(line, f.position, f.length, 1)));
+      case Reader::Decimal:
+        r.values.insert(column, core::FixedDecimal(line, f.position, f.length, f.decimals));
         break;
+      case Reader::Date:
+        r.values.insert(column, DateValue(ReadDate(layout.dates, line, f.position, f.length)));
+        break;
+      case Reader::YearOfDate: {
+        const QDate read = ReadDate(layout.dates, line, f.position, f.length);
+        r.values.insert(column, read.isValid() ? QVariant(read.year()) : QVariant());
+        break;
+      }
       case Reader::DateOrToday: {
-        const QDate read = core::FixedDateYYYYMMDD(line, f.position, f.length, 1);
+        const QDate read = ReadDate(layout.dates, line, f.position, f.length);
         r.values.insert(column, read.isValid() && read > QDate(2000, 1, 1) ? read : today);
         break;
       }
@@ -100,6 +132,7 @@ StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const Q
       }
     }
   }
+  if (layout.complete) layout.complete(r, line, today);
   return r;
 }
 
@@ -135,18 +168,21 @@ ImportOutcome ImportPipeline::run(const QStringList& lines) {
   }
   {
     archive::Query q(&connection_);
-    q.setSql(u"SELECT Arrotondamento_chili, Peso_Volume, SpeseTelefoniche FROM Clienti WHERE Id = ?"_s);
+    q.setSql(u"SELECT Arrotondamento_chili, Peso_Volume, SpeseTelefoniche, Percentuale_ConsegnaPiano FROM Clienti "_s
+             u"WHERE Id = ?"_s);
     q.addParameter(customer_.id);
     q.open();
     if (!q.isEmpty()) {
       work.pricing.roundingStep = static_cast<int>(std::trunc(q.fieldByName(u"Arrotondamento_chili"_s).asFloat()));
       work.pricing.volumeFactor = q.fieldByName(u"Peso_Volume"_s).asFloat();
       work.pricing.telephoneCharge = q.fieldByName(u"SpeseTelefoniche"_s).asFloat();
+      work.pricing.floorRate = q.fieldByName(u"Percentuale_ConsegnaPiano"_s).asFloat();
     }
   }
   work.tariffs = shipments::LoadTariffRows(connection_, customer_.id);
   stage(work, lines);
   try {
+    if (layout_.mergeLabels) mergeLabels();
     dropKnown(work);
     linkBordereaux(work);
     insertShipments(work);
@@ -168,6 +204,8 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
                            u"SpeseTelefoniche"_s, u"TipoDestinazione_codice"_s, u"TipoDestinazione"_s,
                            u"ImportoCompetenze"_s};
   columns << own;
+  for (const char16_t* c : layout_.hookColumns) columns << QString::fromUtf16(c);
+  columns.removeDuplicates();
   archive::Command insert(connection_);
   insert.setCommandText(u"INSERT INTO "_s + layout_.stagingTable + u" ("_s + columns.join(u", "_s) +
                         u") VALUES ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')');
@@ -177,35 +215,42 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
     if (progress) progress(i, count);
     const QString& line = lines[i];
     if (IsBlank(line)) continue;
-    if (layout_.recordLength > 0 && (line.size() < 5 || line.size() != layout_.recordLength))
+    if (!LengthAccepted(layout_, line.size()))
       throw ImportError(QString::fromUtf16(kWrongLengthMessage), i + 1);
     try {
       StagedRecord r = ReadRecord(layout_, line, today);
       const QString number = r.values.value(u"NumeroSpedizione"_s).toString();
-      if (numbers.contains(number)) {
-        ++work.outcome.known;
-        continue;
+      // The lines of one shipment that the layout merges are all staged.
+      if (!layout_.mergeLabels) {
+        if (numbers.contains(number)) {
+          ++work.outcome.known;
+          continue;
+        }
+        numbers.insert(number);
       }
-      numbers.insert(number);
       const double telephone = r.telephone ? work.pricing.telephoneCharge : 0;
+      r.values.insert(u"SpeseTelefoniche"_s, telephone);
       const QString town = r.values.value(layout_.townColumn).toString();
       const QString province = r.values.value(layout_.provinceColumn).toString();
       const QString postcode = r.values.value(layout_.postcodeColumn).toString();
       const bool chief = chiefTown(work, town, postcode);
-      double charge = telephone;
-      if (r.carriageId != kServiceAccountCarriage) {
+      QVariant charge = telephone;
+      if (r.carriageId != kServiceAccountCarriage || layout_.serviceAccount == ServiceAccount::Priced) {
         const double weight = shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
                                                           r.values.value(layout_.volumeColumn).toDouble(),
                                                           work.pricing.roundingStep, work.pricing.volumeFactor);
         const auto found = LookupTariffCharge(work.tariffs, province, postcode, static_cast<int>(std::trunc(weight)),
                                               !chief);
         if (!found) work.withoutTariff.insert(number);
-        charge = found.value_or(0);
+        double priced = found.value_or(0);
+        if (layout_.surcharge) priced += layout_.surcharge(r.values, weight, work.pricing);
+        charge = priced;
+      } else if (layout_.serviceAccount == ServiceAccount::NoCharge) {
+        charge = QVariant();
       }
       r.values.insert(u"NomeComputer"_s, computerName_);
       r.values.insert(u"Cliente_ID"_s, customer_.id);
       r.values.insert(u"NonValido"_s, false);
-      r.values.insert(u"SpeseTelefoniche"_s, telephone);
       r.values.insert(u"TipoDestinazione_codice"_s, chief ? u"C"_s : u"F"_s);
       r.values.insert(u"TipoDestinazione"_s, chief ? u"Capoluogo"_s : u"Provincia"_s);
       r.values.insert(u"ImportoCompetenze"_s, charge);
@@ -226,10 +271,15 @@ bool ImportPipeline::chiefTown(Work& work, const QString& town, const QString& p
   const auto cached = work.chiefTowns.constFind(key);
   if (cached != work.chiefTowns.cend()) return *cached;
   bool chief = false;
-  for (const auto& [column, value] : {std::pair{u"Comune"_s, town}, std::pair{u"CAP"_s, postcode}}) {
+  QStringList lookups = {u"SELECT Capoluogo FROM Comuni WHERE Comune = ?"_s,
+                         u"SELECT Capoluogo FROM Comuni WHERE CAP = ?"_s};
+  if (layout_.chiefTownByStreets)
+    lookups << u"SELECT TOP 1 Comuni.Capoluogo FROM IndirizziItalia INNER JOIN Comuni ON "_s
+               u"IndirizziItalia.Comune_Id = Comuni.ID WHERE IndirizziItalia.Cap = ?"_s;
+  for (int i = 0; i < lookups.size(); ++i) {
     archive::Query q(&connection_);
-    q.setSql(u"SELECT Capoluogo FROM Comuni WHERE "_s + column + u" = ?"_s);
-    q.addParameter(value);
+    q.setSql(lookups[i]);
+    q.addParameter(i == 0 ? town : postcode);
     q.open();
     if (q.isEmpty()) continue;
     chief = q.fieldByName(u"Capoluogo"_s).asBoolean();
@@ -237,6 +287,31 @@ bool ImportPipeline::chiefTown(Work& work, const QString& town, const QString& p
   }
   work.chiefTowns.insert(key, chief);
   return chief;
+}
+
+void ImportPipeline::mergeLabels() {
+  const QString& t = layout_.stagingTable;
+  archive::Query groups(&connection_);
+  groups.setSql(u"SELECT NumeroSpedizione, Min(Id) AS Primo, Count(Id) AS Conteggio FROM "_s + t +
+                u" WHERE NomeComputer = ? GROUP BY NumeroSpedizione HAVING Count(Id) > 1"_s);
+  groups.addParameter(computerName_);
+  groups.open();
+  archive::Command drop(connection_);
+  drop.setCommandText(u"DELETE FROM "_s + t + u" WHERE NomeComputer = ? AND NumeroSpedizione = ? AND Id <> ?"_s);
+  archive::Command count(connection_);
+  count.setCommandText(u"UPDATE "_s + t + u" SET NumEtichette = ? WHERE Id = ?"_s);
+  for (groups.first(); !groups.eof(); groups.next()) {
+    const qint64 first = groups.fieldByName(u"Primo"_s).asLargeInt();
+    drop.clearParameters();
+    drop.addParameter(computerName_);
+    drop.addParameter(groups.fieldByName(u"NumeroSpedizione"_s).value());
+    drop.addParameter(first);
+    drop.execute();
+    count.clearParameters();
+    count.addParameter(groups.fieldByName(u"Conteggio"_s).asLargeInt());
+    count.addParameter(first);
+    count.execute();
+  }
 }
 
 void ImportPipeline::dropKnown(Work& work) {
@@ -275,7 +350,7 @@ void ImportPipeline::linkBordereaux(Work& work) {
   link.setCommandText(u"UPDATE "_s + t +
                       u" SET Borderau_id = ? WHERE NomeComputer = ? AND NumeroBordero = ? AND DataBordero = ?"_s);
   for (pairs.first(); !pairs.eof(); pairs.next()) {
-    const QString code = QString::number(pairs.fieldByName(u"NumeroBordero"_s).asLargeInt());
+    const QString code = pairs.fieldByName(u"NumeroBordero"_s).asString();
     const QDate date = pairs.fieldByName(u"DataBordero"_s).asDateTime().date();
     archive::Query found(&connection_);
     found.setSql(u"SELECT Id FROM Borderau WHERE Cliente_id = ? AND Storico = False AND Codice = ? AND "_s

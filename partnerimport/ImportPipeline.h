@@ -40,6 +40,7 @@ struct CustomerPricing {
   int roundingStep = 0;       // Arrotondamento_chili, truncated
   double volumeFactor = 0;    // Peso_Volume
   double telephoneCharge = 0; // SpeseTelefoniche
+  double floorRate = 0;       // Percentuale_ConsegnaPiano, per 100 kg delivered upstairs
 };
 
 struct ImportOutcome {
@@ -105,6 +106,7 @@ class ImportPipeline {
  private:
   struct Work;
   void stage(Work& work, const QStringList& lines);
+  void mergeLabels();
   void dropKnown(Work& work);
   void linkBordereaux(Work& work);
   void insertShipments(Work& work);

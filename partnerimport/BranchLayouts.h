@@ -1,0 +1,30 @@
+#pragma once
+// The layouts of the two Kelvaro branches (the 570-character record, longer
+// lines accepted), Vendrisa (short record, one bordereau a day), Rasteva
+// (one line per parcel label, merged per shipment), Tavelco (long record
+// with pick-up, appointment and floor delivery) and the Nuvessa branch
+// (composed shipment number, one bordereau per document number), as data
+// with the few hooks each needs on the common pipeline.
+
+#include "partnerimport/ImportLayout.h"
+
+namespace partnerimport {
+
+const ImportLayout& KelvaroRomaLayout();   // button 4
+const ImportLayout& KelvaroMilanoLayout(); // button 23
+const ImportLayout& VendrisaLayout();      // button 13
+const ImportLayout& RastevaLayout();       // button 18
+const ImportLayout& TavelcoLayout();       // button 21
+const ImportLayout& NuvessaBranchLayout(); // button 19
+
+// One of the layouts above by button number; nullptr for another button.
+const ImportLayout* BranchLayoutOfButton(int button);
+
+// The bordereau of the day of a file without bordereaux: "VD-20261205".
+QString DayBordereau(const QDate& day);
+
+// The payment instruction of a Tavelco code ("CVD": "Titolo Come Viene
+// Dato"); a code not in the table as it stands.
+QString PaymentInstruction(const QString& code);
+
+}  // namespace partnerimport
