@@ -34,9 +34,10 @@ const QString kSuccess = u"Importazione avvenuta con successo !"_s;
 class ImportWindowTest : public ::testing::Test {
  public:
   void SetUp() override {
-    core::ComputerName = u"PC-UFFICIO"_s;
     archive_ = std::make_unique<testsupport::TempArchive>();
     form_DB->Connessione->open(archive_->connectionString());
+    // After the data module is made: making it names this computer.
+    core::ComputerName = u"PC-UFFICIO"_s;
     exec(u"INSERT INTO Clienti (Cliente, Arrotondamento_chili, Peso_Volume, SpeseTelefoniche) "
          u"VALUES ('Halvento Trasporti', 5, 0, 2.5)"_s);
     customer_ = stored(u"SELECT Max(Id) FROM Clienti"_s).toInt();
