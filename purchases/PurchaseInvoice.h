@@ -3,6 +3,8 @@
 // totals of a purchase invoice from all its rows, and the invoice's removal
 // with everything that hangs on it.
 
+#include "purchases/Instalments.h"
+
 #include <QVariant>
 #include <vector>
 
@@ -50,6 +52,12 @@ std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, in
 // any part, nothing (told to the user; the header keeps the input). False
 // then.
 bool RecalcPurchaseInvoiceTotals();
+
+// The totals of the document being edited (the current row of `head`, its
+// withholding as typed) from the rows given, posted together with the
+// refresh of its instalments and cash-book row: all of it or nothing (told
+// to the user; the input kept). False then.
+bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vector<PurchaseRow>& rows);
 
 // Deletes the purchase invoice with its rows, instalments and cash-book
 // rows in one transaction; an error leaves all of it and reaches the caller.
