@@ -4,6 +4,8 @@
 // its image chosen, scanned or viewed, its instalments added, opened and
 // deleted, its cash-book row shown, a supplier picked from the list.
 
+#include "purchases/Instalments.h"
+
 #include <QString>
 #include <functional>
 
@@ -35,6 +37,11 @@ void DeleteDocumentInstalment();
 // in the cash-book form, when the cash book mirrors documents and the
 // document has its row.
 void OpenCashBookRow(archive::Query& document, const QString& type);
+
+// The rebuild of the instalments of the document being edited (invoice or
+// credit note) from its terms; terms of more than 12 instalments are told
+// and change nothing.
+InstalmentRun RebuildDocumentInstalments(PurchaseKind kind);
 
 // The supplier list as a picker (cancelled suppliers hidden); `chosen` runs
 // when a supplier was picked, while it is the current row of Table9.

@@ -26,6 +26,12 @@ RowAmounts AmountsOf(const PurchaseRow& r) {
           core::LineTotalWithVat(r.quantity, r.price, d[0], d[1], d[2], d[3], r.vat, true)};
 }
 
+QString FullDiscountMessage(const PurchaseRow& row) {
+  for (double s : row.discounts)
+    if (s >= 100) return QStringLiteral("Attenzione con uno sconto del 100% il Valore Unitario non si può calcolare");
+  return {};
+}
+
 DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding) {
   double taxable = 0, vat = 0;
   for (const PurchaseRow& r : rows) {

@@ -5,6 +5,7 @@
 
 #include "purchases/Instalments.h"
 
+#include <QString>
 #include <QVariant>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct RowAmounts {
   double total = 0;
 };
 RowAmounts AmountsOf(const PurchaseRow& row);
+
+// A discount of 100 % leaves no unit price to find back: the message that
+// says so, "" when the row has none.
+QString FullDiscountMessage(const PurchaseRow& row);
 
 // The document's totals: taxable and VAT summed unrounded over the rows and
 // rounded once, the total their sum less the withholding.

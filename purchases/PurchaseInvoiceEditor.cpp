@@ -231,11 +231,7 @@ bool TfrmCarico::mayRebuild() {
 }
 
 void TfrmCarico::rebuildInstalments() {
-  const InstalmentRun run = BuildPurchaseInvoiceInstalments(InstalmentMode::Rebuild);
-  if (run.outcome == InstalmentOutcome::TooManyInstalments)
-    forms::showMessage(u"Attenzione la modalità di pagamento ha più di 12 scadenze: le rate non sono state "
-                       u"modificate"_s,
-                       u"Messaggio di errore"_s);
+  const InstalmentRun run = RebuildDocumentInstalments(PurchaseKind::Invoice);
   if (!run.documentRow.isNull()) changed = true;
   keptTerms_ = invoice().fieldByName(u"ModPagamento_Id"_s).value();
   keptSupplier_ = invoice().fieldByName(u"Fornitore_ID"_s).value();
