@@ -6,6 +6,7 @@
 #include "core/RecordOperations.h"
 #include "purchases/PurchaseInvoicePick.h"
 #include "purchases/tests/CreditNoteFixture.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -308,6 +309,38 @@ TEST_F(CreditNoteTest, TheCreditedInvoiceIsPickedNewestFirstAndItsRowsCopiedOnce
   EXPECT_EQ(noteValue(id, "NCFattNumRifCarico").toString(), QStringLiteral("A/2"));
   EXPECT_EQ(count(QStringLiteral("NotaCreditoCaricoRighe")), 2);
   EXPECT_DOUBLE_EQ(noteValue(id, "TotFattura").toDouble(), 244);
+}
+
+TEST_F(CreditNoteTest, ARefusedPostKeepsTheEditorsOpenWithTheInput) {
+  const int id = addNote(complete());
+  exec(QStringLiteral("INSERT INTO NotaCreditoCaricoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario) VALUES "
+                      "(%1, 1, 1, 10)")
+           .arg(id));
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("nota"),
+                                  QStringLiteral("BEFORE UPDATE ON fattura WHEN NEW.NumeroCarico = 'RIFIUTO'"));
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("riga"),
+                                  QStringLiteral("BEFORE UPDATE ON NotaCreditoCaricoRighe WHEN NEW.Codice = 'RIFIUTO'"));
+  openNote(id, [&](TfrmNotaCreditoFornitore& editor, Driver& d) {
+    enter(d, "DBEdit2", QStringLiteral("RIFIUTO"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.saveFailed);
+    EXPECT_EQ(editor.DBEdit2->text(), QStringLiteral("RIFIUTO"));
+    enter(d, "DBEdit2", QStringLiteral("NC/1"));
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&](forms::Form& f) {
+      Driver r(&f);
+      enter(r, "DBEdit1", QStringLiteral("RIFIUTO"));
+      r.click(QStringLiteral("spdIndietro"));
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(frmModificaNotaCreditoFornitoreRighe->DBEdit1->text(), QStringLiteral("RIFIUTO"));
+      f.abandon();
+    });
+    d.click(QStringLiteral("spdAvantiDett"));
+  });
+  EXPECT_EQ(noteValue(id, "NumeroCarico").toString(), QStringLiteral("NC/1"));
+  EXPECT_TRUE(noteValue(id, "TotFattura").isNull());
+  EXPECT_TRUE(stored(QStringLiteral("select Codice from NotaCreditoCaricoRighe")).isNull());
 }
 
 TEST_F(CreditNoteTest, TheListFiltersLiveDeletesAfterTheQuestionAndSortsByTitle) {
