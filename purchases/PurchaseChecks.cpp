@@ -34,11 +34,13 @@ int CountSameNumberAndDate(archive::Connection& c, const QString& number, const 
                  {number, date, ownId});
 }
 
-int CountSameProgressive(archive::Connection& c, int progressive, const QDate& registration, int ownId) {
+int CountSameProgressive(archive::Connection& c, int progressive, const QDate& registration, int ownId,
+                         bool creditNotesOnly) {
   const int year = registration.isValid() ? registration.year() : QDate::currentDate().year();
   return countOf(c,
                  QStringLiteral("select count(*) from fattura where Carico = true and ProgressivoCarico = ? and "
-                                "DataRegistrazione >= ? and DataRegistrazione < ? and Id <> ?"),
+                                "DataRegistrazione >= ? and DataRegistrazione < ? and Id <> ?") +
+                     (creditNotesOnly ? QStringLiteral(" and FattNota = true") : QString()),
                  {progressive, QDate(year, 1, 1), QDate(year + 1, 1, 1), ownId});
 }
 

@@ -24,8 +24,10 @@ int CountSameSupplierInvoice(archive::Connection& c, const QString& number, cons
 // number and date, other than `ownId`.
 int CountSameNumberAndDate(archive::Connection& c, const QString& number, const QDate& date, int ownId);
 // Supplier documents registered in the year of `registration` with this
-// progressive, other than `ownId`.
-int CountSameProgressive(archive::Connection& c, int progressive, const QDate& registration, int ownId);
+// progressive, other than `ownId`; only credit notes when `creditNotesOnly`
+// (their own sequence).
+int CountSameProgressive(archive::Connection& c, int progressive, const QDate& registration, int ownId,
+                         bool creditNotesOnly = false);
 
 // Saves the picture in the format the file's extension names (jpg or jpeg:
 // JPEG, png: PNG, bmp: bitmap, in any case of letters); false for another

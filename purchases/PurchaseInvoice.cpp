@@ -26,6 +26,12 @@ RowAmounts AmountsOf(const PurchaseRow& r) {
           core::LineTotalWithVat(r.quantity, r.price, d[0], d[1], d[2], d[3], r.vat, true)};
 }
 
+QString FullDiscountMessage(const PurchaseRow& row) {
+  for (double s : row.discounts)
+    if (s >= 100) return QStringLiteral("Attenzione con uno sconto del 100% il Valore Unitario non si può calcolare");
+  return {};
+}
+
 DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding) {
   double taxable = 0, vat = 0;
   for (const PurchaseRow& r : rows) {
@@ -49,22 +55,19 @@ std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, in
   return rows;
 }
 
-bool RecalcPurchaseInvoiceTotals() {
-  archive::Query& head = *form_DB->TableMovimentiCaricoTestata;
-  if (!head.active() || head.isEmpty()) return false;
-  archive::Connection& c = *form_DB->Connessione;
+bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vector<PurchaseRow>& rows) {
+  archive::Connection& c = *head.connection();
   const int id = head.fieldByName(QStringLiteral("Id")).asInteger();
-  const DocumentTotals t =
-      TotalsOf(PurchaseInvoiceRows(c, id), head.fieldByName(QStringLiteral("RitenutaAcconto")).asFloat());
-  head.edit();
+  const DocumentTotals t = TotalsOf(rows, head.fieldByName(QStringLiteral("RitenutaAcconto")).asFloat());
+  if (head.state() == archive::DataSetState::Browse) head.edit();
   head.fieldByName(QStringLiteral("TotImponibile")).setValue(t.taxable);
   head.fieldByName(QStringLiteral("TotImposta")).setValue(t.vat);
   head.fieldByName(QStringLiteral("TotFattura")).setValue(t.total);
   const bool mirror =
       form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
   const bool posted = core::PostRecordWith(head, QStringLiteral("Id"), [&] {
-    const InstalmentRun run = BuildPurchaseInstalments(
-        c, ReadPurchaseDocumentHead(c, PurchaseKind::Invoice, id), InstalmentMode::Refresh, mirror);
+    const InstalmentRun run =
+        BuildPurchaseInstalments(c, ReadPurchaseDocumentHead(c, kind, id), InstalmentMode::Refresh, mirror);
     if (!run.documentRow.isNull())
       c.execute(QStringLiteral("UPDATE fattura SET Finanzia_id = %1 WHERE Id = %2")
                     .arg(run.documentRow.toLongLong())
@@ -75,6 +78,13 @@ bool RecalcPurchaseInvoiceTotals() {
   archive::Query& instalments = *form_DB->TableFatturaScadenze;
   if (instalments.active()) instalments.requery();
   return true;
+}
+
+bool RecalcPurchaseInvoiceTotals() {
+  archive::Query& head = *form_DB->TableMovimentiCaricoTestata;
+  if (!head.active() || head.isEmpty()) return false;
+  return PostDocumentTotals(head, PurchaseKind::Invoice,
+                            PurchaseInvoiceRows(*form_DB->Connessione, head.fieldByName(QStringLiteral("Id")).asInteger()));
 }
 
 void DeletePurchaseInvoice(archive::Connection& connection, int invoiceId) {

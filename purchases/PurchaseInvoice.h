@@ -3,6 +3,9 @@
 // totals of a purchase invoice from all its rows, and the invoice's removal
 // with everything that hangs on it.
 
+#include "purchases/Instalments.h"
+
+#include <QString>
 #include <QVariant>
 #include <vector>
 
@@ -32,6 +35,10 @@ struct RowAmounts {
 };
 RowAmounts AmountsOf(const PurchaseRow& row);
 
+// A discount of 100 % leaves no unit price to find back: the message that
+// says so, "" when the row has none.
+QString FullDiscountMessage(const PurchaseRow& row);
+
 // The document's totals: taxable and VAT summed unrounded over the rows and
 // rounded once, the total their sum less the withholding.
 struct DocumentTotals {
@@ -50,6 +57,12 @@ std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, in
 // any part, nothing (told to the user; the header keeps the input). False
 // then.
 bool RecalcPurchaseInvoiceTotals();
+
+// The totals of the document being edited (the current row of `head`, its
+// withholding as typed) from the rows given, posted together with the
+// refresh of its instalments and cash-book row: all of it or nothing (told
+// to the user; the input kept). False then.
+bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vector<PurchaseRow>& rows);
 
 // Deletes the purchase invoice with its rows, instalments and cash-book
 // rows in one transaction; an error leaves all of it and reaches the caller.

@@ -1,7 +1,6 @@
 #include "purchases/PurchaseInvoiceEditor.h"
 
 #include "contacts/CustomerRecord.h"
-#include "contacts/PickMode.h"
 #include "contacts/SupplierList.h"
 #include "contacts/SupplierRecord.h"
 #include "core/DataModule.h"
@@ -9,19 +8,17 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "purchases/DocumentActions.h"
 #include "purchases/Instalments.h"
 #include "purchases/PurchaseChecks.h"
 #include "purchases/PurchaseInvoice.h"
 #include "shell/masterdata/Banks.h"
 #include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/Scanner.h"
 
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -32,9 +29,6 @@ namespace {
 archive::Query& invoice() { return *form_DB->TableMovimentiCaricoTestata; }
 archive::Query& instalments() { return *form_DB->TableFatturaScadenze; }
 archive::Connection& connection() { return *form_DB->Connessione; }
-bool cashBookMirror() {
-  return form_DB->TableOpzioni->fieldByName(u"DuplicaFatturazioneInPrimaNota"_s).asBoolean();
-}
 
 void editInvoice() {
   if (invoice().state() == archive::DataSetState::Browse) invoice().edit();
@@ -237,11 +231,7 @@ bool TfrmCarico::mayRebuild() {
 }
 
 void TfrmCarico::rebuildInstalments() {
-  const InstalmentRun run = BuildPurchaseInvoiceInstalments(InstalmentMode::Rebuild);
-  if (run.outcome == InstalmentOutcome::TooManyInstalments)
-    forms::showMessage(u"Attenzione la modalità di pagamento ha più di 12 scadenze: le rate non sono state "
-                       u"modificate"_s,
-                       u"Messaggio di errore"_s);
+  const InstalmentRun run = RebuildDocumentInstalments(PurchaseKind::Invoice);
   if (!run.documentRow.isNull()) changed = true;
   keptTerms_ = invoice().fieldByName(u"ModPagamento_Id"_s).value();
   keptSupplier_ = invoice().fieldByName(u"Fornitore_ID"_s).value();
@@ -391,106 +381,35 @@ void TfrmCarico::PageControl1Change() {
 }
 
 void TfrmCarico::spdInserisciPiccoloClick() {
-  archive::Query& q = instalments();
-  const int before = q.recordCount();
-  q.setFilter(QString());
-  q.append();
-  q.fieldByName(u"Numero"_s).setValue(before + 1);
-  q.fieldByName(u"Fattura_ID"_s).setValue(invoiceId());
-  q.fieldByName(u"DataScadenza"_s).setValue(QDate::currentDate());
-  q.fieldByName(u"Tipo"_s).setValue(u"C"_s);
-  q.fieldByName(u"Pagato"_s).setValue(false);
-  for (const char16_t* f : {u"ModPagamento_Id", u"Banca_ID"})
-    q.fieldByName(QString::fromUtf16(f)).setValue(invoice().fieldByName(QString::fromUtf16(f)).value());
-  q.fieldByName(u"Fornitore_id"_s).setValue(invoice().fieldByName(u"Fornitore_ID"_s).value());
-  q.fieldByName(u"Importo"_s).setValue(0);
-  if (!core::PostNewRecord(q, u"Id"_s)) return;
-  FormActivate();
-  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+  if (AddDocumentInstalment(invoice(), u"C"_s)) FormActivate();
 }
 
 void TfrmCarico::spdModificaPiccoloClick() {
-  if (instalments().recordCount() < 1) return;
-  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+  OpenDocumentInstalment();
 }
 
 void TfrmCarico::spdEliminaPiccoloClick() {
-  archive::Query& q = instalments();
-  if (q.isEmpty()) return;
-  if (!forms::askYesNo(u"Sei sicuro di voler eliminare il Record?"_s, u"Messaggio di avviso"_s)) return;
-  const int id = q.fieldByName(u"Id"_s).asInteger();
-  // The instalment and its cash-book rows go together.
-  archive::TransactionGuard guard(connection());
-  if (cashBookMirror()) connection().execute(u"delete from finanzia where FatturaScadenze_Id = %1"_s.arg(id));
-  core::DeleteRecord(q, u"ID"_s);
-  guard.commit();
+  DeleteDocumentInstalment();
 }
 
 void TfrmCarico::SpeedButton15Click() {
-  const QString path = forms::openPictureDialog({}, QString::fromUtf16(kImageDialogFilter));
-  if (path.isEmpty()) return;
-  editInvoice();
-  invoice().fieldByName(u"Immagine"_s).setValue(path);
-  changed = true;
+  if (ChooseDocumentImage(invoice())) changed = true;
 }
 
 void TfrmCarico::Button6Click() {
-  if (!shell::Scanner::LoadSourceManager()) return;
-  const QImage picture = shell::Scanner::AcquireNative();
-  if (picture.isNull()) return;
-  const QString path = forms::savePictureDialog({}, {}, QString::fromUtf16(kImageDialogFilter));
-  if (path.isEmpty()) return;
-  if (!SaveScannedImage(picture, path)) {
-    forms::showMessage(u"Attenzione l'immagine si può salvare solo come jpg, jpeg, png o bmp: %1"_s.arg(path),
-                       u"Messaggio di errore"_s);
-    return;
-  }
-  editInvoice();
-  invoice().fieldByName(u"Immagine"_s).setValue(path);
-  changed = true;
+  if (ScanDocumentImage(invoice())) changed = true;
 }
 
 void TfrmCarico::Button7Click() {
-  const archive::Field& image = invoice().fieldByName(u"Immagine"_s);
-  if (image.isNull() || image.asString().isEmpty()) {
-    forms::showMessage(u"Attenzione manca il percorso dell'immagine"_s, u"Messaggio di errore"_s);
-    return;
-  }
-  const QString path = image.asString();
-  const QFileInfo file(path);
-  if (!file.isFile()) {
-    forms::showMessage(u"Il file: %1 non esiste più!!!"_s.arg(path), u"Messaggio di errore"_s);
-    return;
-  }
-  // Only a document of the dialog's types goes to the desktop's viewer,
-  // never a program.
-  if (!IsViewableDocument(path)) {
-    forms::showMessage(u"Attenzione il file: %1 non è un'immagine o un documento pdf"_s.arg(path),
-                       u"Messaggio di errore"_s);
-    return;
-  }
-  shell::OpenWithAssociatedProgram(QUrl::fromLocalFile(file.absoluteFilePath()));
+  ViewDocumentImage(invoice());
 }
 
 void TfrmCarico::spdPrimaNotaClick() {
-  if (!cashBookMirror() || invoice().fieldByName(u"Finanzia_id"_s).asInteger() <= 0) return;
-  archive::Query& cash = *form_DB->Table2;
-  cash.setSql(u"Select * from finanzia where Tipo='3' and Fattura_Id = %1"_s.arg(invoiceId()));
-  cash.open();
-  shell::OpenWindow(u"CassaDettaglio"_s, shell::ShowMode::Modal);
+  OpenCashBookRow(invoice(), u"3"_s);
 }
 
 void TfrmCarico::SpeedButton34Click() {
-  contacts::SupplierPickMode = true;
-  contacts::SupplierPicked = false;
-  Fornitori->BitBtn3Click();
-  form_DB->Table9->setFilter(u"Annullato = 0"_s);
-  Fornitori->showModal();
-  const bool picked = contacts::SupplierPicked;
-  contacts::SupplierPickMode = false;
-  contacts::SupplierPicked = false;
-  if (picked) DBLookupComboBox2Click();
-  Fornitori->BitBtn3Click();
+  PickSupplier([this] { DBLookupComboBox2Click(); });
 }
 
 void TfrmCarico::SpeedButton4Click() {

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/Behaviour.h"
 #include "platform/forms/Controls.h"
 #include "purchases/Instalments.h"
 #include "purchases/PurchaseDocuments.h"
@@ -65,6 +66,14 @@ TfrmGrigliaCarico::TfrmGrigliaCarico() {
 
   for (QLineEdit* box : {Edit1, Edit2, static_cast<QLineEdit*>(maskDaData), static_cast<QLineEdit*>(maskAData)})
     forms::on(box, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+  // Esc in a date box empties it and goes back to the supplier box.
+  for (forms::MaskEdit* date : {maskDaData, maskAData})
+    forms::onKeyDown(date, [this, date](int key, Qt::KeyboardModifiers) {
+      if (key != Qt::Key_Escape) return false;
+      date->clear();
+      Edit1->setFocus();
+      return true;
+    });
   forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
   forms::on(spdAggiorna, &QToolButton::clicked, this, [this] { spdAggiornaClick(); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });

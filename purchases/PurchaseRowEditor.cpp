@@ -7,7 +7,6 @@
 #include "purchases/PurchaseInvoice.h"
 #include "shell/masterdata/AccountsPick.h"
 
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -16,8 +15,6 @@ using namespace Qt::StringLiterals;
 namespace purchases {
 
 namespace {
-
-archive::Query& rows() { return *form_DB->TableMovimentiCarico; }
 
 void editRow(archive::Query& q) {
   if (q.state() == archive::DataSetState::Browse) q.edit();
@@ -34,7 +31,7 @@ void storeAmounts(archive::Query& row) {
 
 }  // namespace
 
-TfrmModificaCaricoRighe::TfrmModificaCaricoRighe() {
+TfrmModificaCaricoRighe::TfrmModificaCaricoRighe() : PurchaseRowForm(form_DB->TableMovimentiCarico) {
   setObjectName(u"frmModificaCaricoRighe"_s);
   setCaption(u"Modifica righe fatture Acquisto"_s);
   setHelpContext(6600);
@@ -43,12 +40,7 @@ TfrmModificaCaricoRighe::TfrmModificaCaricoRighe() {
   resize(640, 560);
 
   forms::Builder ui(this, form_DB->SourceMovimentiCarico);
-  auto bar = ui.toolBar();
-  spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
-  spdSalva = bar.button("spdSalva", "Salva", "Sava le modifiche effettuate");
-  spdIndietro = bar.button("spdIndietro", "Indietro");
-  spdAnnulla->hide();
-  spdSalva->hide();
+  declareToolBar(ui, false);
 
   auto head = ui.row();
   DBEdit1 = head.edit("DBEdit1", "Codice", "Codice");
@@ -81,12 +73,8 @@ TfrmModificaCaricoRighe::TfrmModificaCaricoRighe() {
 
   for (QWidget* w : {static_cast<QWidget*>(DBLookupComboBox1), static_cast<QWidget*>(DBLookupComboBox2)})
     forms::setKeyNavigation(w, false);
-  for (QWidget* w : findChildren<QWidget*>())
-    if (qobject_cast<forms::DbEdit*>(w) || qobject_cast<forms::DbLookupComboBox*>(w)) w->installEventFilter(this);
+  watchBoxes();
 
-  forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
-  forms::on(spdSalva, &QToolButton::clicked, this, [this] { spdSalvaClick(); });
-  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
   forms::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   forms::on(Calcolo, &QPushButton::clicked, this, [this] { CalcoloClick(); });
   for (forms::DbEdit* box : {DBEdit4, DBEdit5, DBEdit6, DBEdit11, DBEdit12, DBEdit13, DBEdit8})
@@ -107,26 +95,6 @@ TfrmModificaCaricoRighe::TfrmModificaCaricoRighe() {
   forms::on(SpeedButton14, &QToolButton::clicked, this, [this] { SpeedButton14Click(); });
 }
 
-bool TfrmModificaCaricoRighe::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) changed = true;
-  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-    changed = true;
-  return forms::Form::eventFilter(watched, event);
-}
-
-void TfrmModificaCaricoRighe::showNewRow() {
-  changed = true;
-  spdAnnulla->show();
-  showModal();
-  spdAnnulla->hide();
-}
-
-void TfrmModificaCaricoRighe::showRow() {
-  if (rows().recordCount() < 1) return;
-  changed = false;
-  showModal();
-}
-
 void TfrmModificaCaricoRighe::CalcoloClick() {
   if (DBLookupComboBox1->currentText().isEmpty() || DBEdit5->text().isEmpty()) return;
   storeAmounts(rows());
@@ -141,12 +109,10 @@ void TfrmModificaCaricoRighe::BitBtn1Click() {
   archive::Query& row = rows();
   const PurchaseRow r = PurchaseRowOf(row);
   const double* d = r.discounts;
-  for (double s : r.discounts)
-    if (s >= 100) {
-      forms::showMessage(u"Attenzione con uno sconto del 100% il Valore Unitario non si può calcolare"_s,
-                         u"Messaggio di avviso"_s);
-      return;
-    }
+  if (const QString stop = FullDiscountMessage(r); !stop.isEmpty()) {
+    forms::showMessage(stop, u"Messaggio di avviso"_s);
+    return;
+  }
   editRow(row);
   row.fieldByName(u"ValoreUnitario"_s)
       .setValue(core::NetUnitPriceFromGross(r.quantity, row.fieldByName(u"PrezzoCompleto"_s).asFloat(), r.vat, d[0],
@@ -196,14 +162,6 @@ void TfrmModificaCaricoRighe::spdSalvaClick() {
     return;
   }
   changed = false;
-}
-
-void TfrmModificaCaricoRighe::spdIndietroClick() {
-  if (changed) {
-    spdSalvaClick();
-    if (saveFailed) return;
-  }
-  close();
 }
 
 void TfrmModificaCaricoRighe::spdAnnullaClick() {

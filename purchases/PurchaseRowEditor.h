@@ -5,25 +5,18 @@
 // discounts and the VAT rate, the unit price computed back from a typed
 // total, the ledger account; after every save the invoice's totals.
 
-#include "platform/forms/Builder.h"
+#include "purchases/PurchaseRowForm.h"
 
 class QPushButton;
 class QToolButton;
 
-namespace archive {
-class Query;
-}
-
 namespace purchases {
 
-class TfrmModificaCaricoRighe : public forms::Form {
+class TfrmModificaCaricoRighe : public PurchaseRowForm {
   Q_OBJECT
  public:
   TfrmModificaCaricoRighe();
 
-  QToolButton* spdAnnulla = nullptr;
-  QToolButton* spdSalva = nullptr;  // hidden, run by "Indietro"
-  QToolButton* spdIndietro = nullptr;
   forms::DbEdit* DBEdit1 = nullptr;  // Codice
   forms::DbEdit* DBEdit2 = nullptr;  // Numero di riga
   forms::DbEdit* DBEdit3 = nullptr;  // Descrizione
@@ -41,27 +34,13 @@ class TfrmModificaCaricoRighe : public forms::Form {
   forms::DbEdit* DBEdit8 = nullptr;                      // Totale Imponibile
   QPushButton* Calcolo = nullptr;                        // calcolo_prezzoIvato, hidden
 
-  // Set by every edit of the row; cleared by a completed save and by "Annulla".
-  bool changed = false;
-  bool saveFailed = false;
-
-  // A row the invoice has just stored with its defaults: changed set,
-  // "Annulla" shown while the window is open.
-  void showNewRow();
-  // The current row, when the invoice has one.
-  void showRow();
-
   void CalcoloClick();
   void BitBtn1Click();
   void VatChosen();
   void VatCleared();
   void SpeedButton14Click();
-  void spdSalvaClick();
-  void spdIndietroClick();
-  void spdAnnullaClick();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void spdSalvaClick() override;
+  void spdAnnullaClick() override;
 };
 
 inline forms::Global<TfrmModificaCaricoRighe> frmModificaCaricoRighe;

@@ -10,7 +10,7 @@
 #include "runs/BordereauEditor.h"
 #include "runs/DocumentRules.h"
 #include "runs/RemittanceEditor.h"
-#include "shell/masterdata/Launcher.h"
+#include "runs/ReturnsRunEditor.h"
 #include "shipments/ShipmentCopy.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/ShipmentSatellites.h"
@@ -254,8 +254,6 @@ void declarePickupOrders(forms::Builder& page) {
 
 // ---- "Rimesse" ----
 
-const QString kReturnsRunEditor = QStringLiteral("frmModificaDistintaResi");
-
 void loadRemittanceRows() {
   reopen(*form_DB->TableRimesseRighe,
          QStringLiteral(
@@ -336,12 +334,26 @@ void loadReturnsRunShipments() {
   keepCustomer(customer);
 }
 
-void editReturnsRun() {
+// The returns-run editor on the current run, its shipments loaded and
+// unfiltered; a new one with "Annulla".
+void showReturnsRun(bool added) {
   if (form_DB->TableDistinteResiTestata->isEmpty()) return;
   loadReturnsRunShipments();
-  shell::OpenWindow(kReturnsRunEditor, shell::ShowMode::Modal);
+  TfrmModificaDistintaResi& editor = *frmModificaDistintaResi;
+  for (QLineEdit* box : {editor.Edit1, editor.Edit2}) {
+    const QSignalBlocker quiet(box);
+    box->clear();
+  }
+  form_DB->TableSpedizioni->setFilter(QString());
+  editor.PageControl1->setCurrentIndex(0);
+  if (added)
+    editor.showForInsert();
+  else
+    editor.showForEdit();
   form_DB->TableSpedizioni->setFilter(QString());
 }
+
+void editReturnsRun() { showReturnsRun(false); }
 
 void addReturnsRun(TfrmClientiDett& record) {
   const int customer = customerShown();
@@ -359,7 +371,7 @@ void addReturnsRun(TfrmClientiDett& record) {
   q.edit();
   q.fieldByName(QStringLiteral("Codice")).setAsString(QString::number(idOf(q)));
   core::PostRecord(q, QStringLiteral("Id"));
-  editReturnsRun();
+  showReturnsRun(true);
 }
 
 void closeReturnsRunShipments() {

@@ -12,10 +12,9 @@
 #include "runs/DeliveryRunEditor.h"
 #include "runs/DeliveryRunOrdering.h"
 #include "runs/DeliveryRunRules.h"
+#include "runs/ShipmentChoice.h"
 #include "shell/masterdata/MasterList.h"
-#include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentEditor.h"
-#include "shipments/ShipmentState.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -45,16 +44,6 @@ QString candidatesSql(int runId) {
          "= GiorniSettimana.id where (Spedizioni.Chiusa = 0 or Spedizioni.Chiusa is null) and "
          "(Spedizioni.UltimaDistinta_id is null or Spedizioni.UltimaDistinta_id <>"_s +
          QString::number(runId) + u") order by Spedizioni.DestinatarioProvincia,Spedizioni.DestinatarioComune"_s;
-}
-
-// The shipments of the search's hand-back, in the archive's order.
-QList<int> chosenShipments(const QString& where) {
-  archive::Query q(form_DB->Connessione);
-  q.setSql(u"SELECT Id FROM Spedizioni "_s + where);
-  q.open();
-  QList<int> ids;
-  for (q.first(); !q.eof(); q.next()) ids << q.fieldByName(u"Id"_s).asInteger();
-  return ids;
 }
 
 }  // namespace
@@ -111,21 +100,9 @@ void TfrmModificaDistinteUscita::rowsChanged() {
 }
 
 void TfrmModificaDistinteUscita::SpeedButton14Click() {
-  archive::Query& candidates = *form_DB->TableCercaSpedizioni;
-  candidates.setFilter(QString());
-  candidates.close();
-  candidates.setSql(candidatesSql(runId()));
-  candidates.open();
-  shipments::TfrmCercaSpedizioni& search = *shipments::frmCercaSpedizioni;
-  struct ResetAfter {
-    shipments::TfrmCercaSpedizioni& search;
-    ~ResetAfter() { search.btnResetFiltriClick(); }
-  } reset{search};
-  search.btnResetFiltriClick();
-  shipments::ShipmentSearchChosen = 0;
-  search.showModal();
-  if (shipments::ShipmentSearchChosen != 1 || shipments::SelectionWhereText.isEmpty()) return;
-  AddSelectionToRun(*form_DB->Connessione, runId(), chosenShipments(shipments::SelectionWhereText));
+  const QList<int> chosen = ChooseShipments(candidatesSql(runId()));
+  if (chosen.isEmpty()) return;
+  AddSelectionToRun(*form_DB->Connessione, runId(), chosen);
   rowsChanged();
 }
 

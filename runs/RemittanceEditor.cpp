@@ -171,9 +171,15 @@ void TfrmModificaRimesse::SpeedButton14Click() {
     archive::Query chosen(form_DB->Connessione);
     chosen.setSql(QStringLiteral("SELECT Id FROM Pagamenti ") + shipments::SelectionWhereText);
     chosen.open();
-    for (chosen.first(); !chosen.eof(); chosen.next())
-      if (!TakePaymentIntoRemittance(*form_DB->Connessione, remittanceId(), description(), chosen.field(0).asInteger()))
-        ++skipped;
+    {
+      // One selection is taken whole or not at all.
+      archive::TransactionGuard guard(*form_DB->Connessione);
+      for (chosen.first(); !chosen.eof(); chosen.next())
+        if (!TakePaymentIntoRemittance(*form_DB->Connessione, remittanceId(), description(),
+                                       chosen.field(0).asInteger()))
+          ++skipped;
+      guard.commit();
+    }
     requeryRows();
   }
   shipments::frmCercaPagamenti->btnResetFiltriClick();

@@ -7,6 +7,7 @@
 #include "runs/CustomerDocuments.h"
 #include "runs/QuickSearch.h"
 #include "runs/RemittanceEditor.h"
+#include "runs/ReturnsRunEditor.h"
 #include "shell/masterdata/Launcher.h"
 
 namespace runs {
@@ -22,6 +23,7 @@ void RegisterWindows() {
   contacts::DocumentPages.shown = CustomerDocumentPageShown;
   shell::RegisterForm(QStringLiteral("frmModificaBorderau"), frmModificaBorderau);
   shell::RegisterForm(QStringLiteral("frmModificaRimesse"), frmModificaRimesse);
+  shell::RegisterForm(QStringLiteral("frmModificaDistintaResi"), frmModificaDistintaResi);
   // The quick search opens with its boxes empty and no result; one shown
   // for the historic range is emptied again when it closes.
   shell::RegisterWindow(QStringLiteral("frmGrigliaRicercheVeloci"), [](shell::ShowMode) {

@@ -80,6 +80,11 @@ TEST_F(PurchaseListTest, TheListFiltersLiveAndSortsByTitle) {
   frmGrigliaCarico->Edit1->clear();
   l.type(QStringLiteral("maskDaData"), QStringLiteral("04032024"));
   EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->recordCount(), 1);
+  // Esc empties the date box, the filter follows, the focus goes to the supplier.
+  l.key(QStringLiteral("maskDaData"), Qt::Key_Escape);
+  EXPECT_TRUE(frmGrigliaCarico->maskDaData->isEmpty());
+  EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->recordCount(), 2);
+  EXPECT_EQ(l.focused(), QStringLiteral("Edit1"));
   l.clickTitle(QStringLiteral("DBGrid1"), 2);
   EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->sort(), QStringLiteral("ProgressivoCarico ASC"));
   l.clickTitle(QStringLiteral("DBGrid1"), 2);

@@ -6,6 +6,7 @@
 
 #include "platform/archive/Archive.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/RefusingTrigger.h"
 #include "testsupport/archive/TempArchive.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,13 @@ TEST_F(RemittanceRulesTest, APaymentTakenMeanwhileIsSkippedAndARefusedRowChanges
   db.refuseDeletes(QStringLiteral("RimesseRighe"), QStringLiteral("rifiutato dal test"));
   EXPECT_ANY_THROW(runs::GivePaymentBack(db.connection(), 1, 1));
   EXPECT_TRUE(stored(QStringLiteral("select Rimessa from Pagamenti where Id = 1")).toBool());
+}
+
+TEST_F(RemittanceRulesTest, ARefusedRowLeavesThePaymentFree) {
+  testsupport::AddRefusingTrigger(db.path(), QStringLiteral("riga"), QStringLiteral("BEFORE INSERT ON RimesseRighe"));
+  EXPECT_ANY_THROW(runs::TakePaymentIntoRemittance(db.connection(), 1, QStringLiteral("d"), 1));
+  EXPECT_FALSE(stored(QStringLiteral("select Rimessa from Pagamenti where Id = 1")).toBool());
+  EXPECT_EQ(first(), 1);
 }
 
 }  // namespace

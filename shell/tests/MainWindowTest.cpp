@@ -675,6 +675,21 @@ TEST_F(MainWindowOnArchive, HistoricDeliveryRunsOpenTheRealListOnTheRangeAndPutT
   EXPECT_TRUE(core::HistoricWhere.isEmpty());
 }
 
+// The supplier credit notes open the real credit-note list: modeless from
+// the documents tab, modal from the historic tab.
+TEST_F(MainWindowFixture, SupplierCreditNoteButtonsOpenTheCreditNoteList) {
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+  ASSERT_TRUE(click(tabDocFornitori, QStringLiteral("btnNoteCreditoFornitori")));
+  Shown shown = modelessShown();
+  EXPECT_EQ(shown.window, QStringLiteral("frmGrigliaNoteCreditoFornitori"));
+  EXPECT_FALSE(shown.placeholder);
+  hideOpenWindows();
+  shown = clickModalShown(tabStorico, QStringLiteral("btnStoricoNoteCreditoFornitori"));
+  EXPECT_EQ(shown.window, QStringLiteral("frmGrigliaNoteCreditoFornitori"));
+  EXPECT_FALSE(shown.placeholder);
+  hideOpenWindows();
+}
+
 // The supplier invoices open the real purchase-invoice list, from the
 // documents tab and from the historic tab.
 TEST_F(MainWindowFixture, SupplierInvoiceButtonsOpenThePurchaseInvoiceList) {

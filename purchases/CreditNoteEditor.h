@@ -1,0 +1,108 @@
+#pragma once
+// The supplier credit-note editor frmNotaCreditoFornitore: the current row
+// of TableNotaCreditoFornitore edited in place on two tabs, "Generale"
+// (supplier's number and date, registration progressive and date, supplier,
+// credited invoice, bank, terms, instalments, totals, image, note) and
+// "Righe" (the rows in TableNotaCreditoRigheFornitori, their totals and the
+// rows copied from the credited invoice). Opened by the credit-note list on
+// a note it loaded or has just created.
+
+#include "platform/forms/Builder.h"
+
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace purchases {
+
+class TfrmNotaCreditoFornitore : public forms::Form {
+  Q_OBJECT
+ public:
+  TfrmNotaCreditoFornitore();
+
+  QToolButton* spdAnnulla = nullptr;
+  QToolButton* spdSalva = nullptr;  // hidden
+  QToolButton* spdHelp = nullptr;
+  QToolButton* spdPrimaNota = nullptr;
+  QToolButton* spdIndietro = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+
+  forms::DbEdit* DBEdit2 = nullptr;   // N° Nota di Credito
+  forms::DbEdit* DBEdit3 = nullptr;   // Data
+  forms::DbEdit* DBEdit9 = nullptr;   // Progressivo
+  forms::DbEdit* DBEdit10 = nullptr;  // Data Registrazione
+  forms::DbLookupComboBox* DBLookupComboBox2 = nullptr;  // Fornitore
+  QToolButton *SpeedButton1 = nullptr, *SpeedButton4 = nullptr, *SpeedButton34 = nullptr;
+  forms::DbText* DBText2 = nullptr;  // Fattura di Riferimento
+  forms::DbText* DBText4 = nullptr;  // its date
+  QPushButton* Button1 = nullptr;    // Trova Fattura
+  QPushButton* btnImporta = nullptr;  // Importa Righe
+  forms::DbLookupComboBox* DBLookupComboBox4 = nullptr;  // Banca
+  forms::DbLookupComboBox* DBLookupComboBox6 = nullptr;  // Mod. Pagam.
+  QToolButton *SpeedButton5 = nullptr, *SpeedButton3 = nullptr;
+  QToolButton *spdEliminaPiccolo = nullptr, *spdInserisciPiccolo = nullptr, *spdModificaPiccolo = nullptr;
+  forms::DbGrid* DBGrid3 = nullptr;  // instalments
+  forms::DbEdit* DBEdit5 = nullptr;  // Totale Imponibile
+  forms::DbEdit* DBEdit4 = nullptr;  // Totale Imposta
+  forms::DbEdit* DBEdit7 = nullptr;  // Ritenuta d'acconto
+  forms::DbEdit* DBEdit1 = nullptr;  // Totale Nota di credito
+  forms::DbEdit* DBEdit8 = nullptr;  // Immagine
+  QPushButton *Button4 = nullptr, *Button6 = nullptr, *Button7 = nullptr;  // Trova, Scanner, Vedi
+  forms::DbEdit* DBEdit6 = nullptr;  // Note
+  QPushButton* SpeedButton8 = nullptr;  // hidden: the totals
+
+  // The rows tab.
+  QWidget* GroupBox2 = nullptr;  // the rows, hidden while the header's last save failed
+  QToolButton *spdEliminaDett = nullptr, *spdInserisciDett = nullptr, *spdAvantiDett = nullptr;
+  forms::DbGrid* DBGrid1 = nullptr;
+
+  // Set by every edit of the header; cleared by a completed save and by "Annulla".
+  bool changed = false;
+  bool saveFailed = false;
+  // While set a save posts without the required-field checks.
+  bool skipChecks = false;
+
+  // The current credit note on the first tab, modally.
+  void showCreditNote();
+
+  void FormActivate() override;
+  void spdSalvaClick();
+  void spdIndietroClick();
+  void spdAnnullaClick();
+  void PageControl1Change();
+  void DBEdit9Exit();
+  void DBLookupComboBox2Click();
+  void SupplierCleared();
+  void SpeedButton4Click();
+  void SpeedButton34Click();
+  void DBLookupComboBox6Click();
+  void TermsCleared();
+  void SpeedButton3Click();
+  void DBLookupComboBox4Click();
+  void BankCleared();
+  void spdInserisciPiccoloClick();
+  void spdPrimaNotaClick();
+
+  // The rows tab, totals, credited invoice and row import.
+  void SpeedButton8Click();
+  void spdInserisciDettClick();
+  void spdAvantiDettClick();
+  void spdEliminaDettClick();
+  void DBGrid1TitleClick(int column);
+  void Button1Click();
+  void btnImportaClick();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void declareGeneral(forms::Builder& page);
+  void declareRows(forms::Builder& page);
+  bool fail(QWidget* box, const QString& message);
+  void rebuildInstalments();
+  int noteId() const;
+};
+
+inline forms::Global<TfrmNotaCreditoFornitore> frmNotaCreditoFornitore;
+
+}  // namespace purchases

@@ -1,0 +1,196 @@
+#include "purchases/CreditNoteList.h"
+
+#include "core/DataModule.h"
+#include "core/GridLayouts.h"
+#include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "platform/forms/Controls.h"
+#include "purchases/CreditNoteEditor.h"
+#include "purchases/CreditNotes.h"
+#include "purchases/PurchaseDocuments.h"
+#include "shell/masterdata/MasterList.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
+#include <QToolButton>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace purchases {
+
+namespace {
+
+archive::Query& notes() { return *form_DB->TableNotaCreditoFornitore; }
+archive::Query& options() { return *form_DB->TableOpzioni; }
+
+void openIfClosed(archive::Query& q) {
+  if (!q.active()) q.open();
+}
+
+int currentId() { return notes().isEmpty() ? 0 : notes().fieldByName(u"Id"_s).asInteger(); }
+
+// The list's query on the new note by its key while the editor works on it,
+// when the list's own selection (a historic range) leaves it out; its
+// selection back afterwards.
+class OnNewNote {
+ public:
+  explicit OnNewNote(int id) {
+    if (currentId() == id) return;
+    kept_ = notes().sql();
+    core::ReopenQuery(notes(), u"select * from Fattura where Id = "_s + QString::number(id));
+    swapped_ = true;
+  }
+  ~OnNewNote() {
+    if (!swapped_) return;
+    notes().close();
+    notes().setSql(kept_);
+    notes().open();
+  }
+  OnNewNote(const OnNewNote&) = delete;
+  OnNewNote& operator=(const OnNewNote&) = delete;
+
+ private:
+  QStringList kept_;
+  bool swapped_ = false;
+};
+
+}  // namespace
+
+TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori() {
+  setObjectName(u"frmGrigliaNoteCreditoFornitori"_s);
+  setCaption(u"Note di Credito Fornitori"_s);
+  setHelpContext(10500);
+  setPlacement(Placement::Maximised);
+  setSystemButtons(false);
+  resize(1000, 620);
+
+  forms::Builder ui(this, form_DB->SourceNotaCreditoFornitore);
+  auto bar = ui.toolBar();
+  spdHelp = bar.button("spdHelp", "Aiuto");
+  spdAggiorna = bar.button("spdAggiorna", "Ricarica", "Aggiorna l'elenco");
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  spdElimina = bar.button("spdElimina", "Elimina", "Elimina il record corrente ");
+  spdInserisci = bar.button("spdInserisci", "Aggiungi", "Inserisce un nuovo Record");
+  spdAvanti = bar.button("spdAvanti", "Avanti");
+  auto filter = ui.group("GroupBox1", "Filtra per ");
+  filter.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
+  auto first = filter.row();
+  Edit2 = first.lineEdit("Edit2", "Progressivo");
+  Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,9}"_s), Edit2));
+  Edit1 = first.lineEdit("Edit1", "Numero ");
+  DBLookupComboBox1 = first.lookup("DBLookupComboBox1", "Fornitore", form_DB->Source9, "Id", "Fornitore");
+  auto dates = filter.row();
+  maskDaData = dates.dateEdit("maskDaData", "Da Data ");
+  maskAData = dates.dateEdit("maskAData", "alla Data");
+  maskDaDataRegistrazione = dates.dateEdit("maskDaDataRegistrazione", "Da data di Registrazione");
+  maskADataRegistrazione = dates.dateEdit("maskADataRegistrazione", "alla Data di registraz.");
+  btnRequery = ui.button("btnRequery", "REquery");
+  btnRequery->hide();
+  DBGrid1 = ui.grid("DBGrid1", {{u"ProgressivoCarico"_s, 90, u"Progressivo"_s},
+                                {u"Fornitore"_s, 320, {}},
+                                {u"NumeroCarico"_s, 110, u"n° Fattura"_s},
+                                {u"Data"_s, 90, u"Data "_s},
+                                {u"TotFattura"_s, 100, u"Totale "_s}});
+  core::AttachGridLayoutMenu(*DBGrid1, u"frmGrigliaNoteCreditoFornitori"_s, *form_DB->TableGriglie,
+                             core::ComputerName);
+
+  for (QLineEdit* box : {Edit2, Edit1, static_cast<QLineEdit*>(maskDaData), static_cast<QLineEdit*>(maskAData),
+                         static_cast<QLineEdit*>(maskDaDataRegistrazione),
+                         static_cast<QLineEdit*>(maskADataRegistrazione)})
+    forms::on(box, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
+  forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::click, this, [this] { Edit2Change(); });
+  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
+  forms::on(spdAggiorna, &QToolButton::clicked, this, [this] { spdAggiornaClick(); });
+  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });
+  forms::on(spdElimina, &QToolButton::clicked, this, [this] { spdEliminaClick(); });
+  forms::on(spdInserisci, &QToolButton::clicked, this, [this] { spdInserisciClick(); });
+  forms::on(spdAvanti, &QToolButton::clicked, this, [this] { spdAvantiClick(); });
+  forms::on(btnRequery, &QPushButton::clicked, this, [this] { btnRequeryClick(); });
+  forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiClick(); });
+  forms::on(DBGrid1, &forms::DbGrid::titleClick, this,
+            [this](int column) { forms::applyTitleClickSort(notes(), DBGrid1->column(column).fieldName); });
+}
+
+void TfrmGrigliaNoteCreditoFornitori::FormShow() {
+  if (form_DB->Connessione->connected()) {
+    for (archive::Query* q : {&notes(), &options(), form_DB->Table9}) openIfClosed(*q);
+  }
+}
+
+void TfrmGrigliaNoteCreditoFornitori::Edit2Change() {
+  SupplierCreditNoteBoxes boxes;
+  boxes.number = Edit1->text();
+  boxes.progressive = Edit2->text();
+  boxes.fromDate = maskDaData->text();
+  boxes.toDate = maskAData->text();
+  boxes.fromRegistration = maskDaDataRegistrazione->text();
+  boxes.toRegistration = maskADataRegistrazione->text();
+  if (!DBLookupComboBox1->currentText().isEmpty()) boxes.supplierId = DBLookupComboBox1->keyValue().toInt();
+  ApplyListFilter(notes(), SupplierCreditNoteFilter(boxes));
+}
+
+void TfrmGrigliaNoteCreditoFornitori::btnRequeryClick() {
+  const int id = currentId();
+  core::ReopenQuery(*form_DB->TableNotaCreditoRigheFornitori,
+                    u"select * from NotaCreditoCaricoRighe where NotaCredito_ID = %1 order by NumeroRiga"_s.arg(id));
+  core::ReopenQuery(*form_DB->TableFatturaScadenze,
+                    u"select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero"_s.arg(id));
+}
+
+void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick() {
+  archive::Query& q = notes();
+  openIfClosed(options());
+  q.setFilter(QString());
+  q.append();
+  q.fieldByName(u"Storico"_s).setValue(core::HistoricView);
+  q.fieldByName(u"Carico"_s).setValue(true);
+  q.fieldByName(u"FattNota"_s).setValue(true);
+  q.fieldByName(u"Data"_s).setValue(QDate::currentDate());
+  q.fieldByName(u"DataRegistrazione"_s).setValue(QDate::currentDate());
+  q.fieldByName(u"Banca_ID"_s).setValue(options().fieldByName(u"Bank_ID"_s).value());
+  q.fieldByName(u"ModPagamento_Id"_s).setValue(options().fieldByName(u"Carico_ModPagamento_Id"_s).value());
+  core::ApplyFieldDefaults(u"fatturaNotaCreditoFornitore"_s, q, *form_DB->TablePersonalizzazioni);
+  if (!PostNewPurchaseDocument(q, PurchaseKind::CreditNote,
+                               options().fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean()))
+    return;
+  const OnNewNote onNew(int(form_DB->Connessione->lastIdentity()));
+  btnRequeryClick();
+  TfrmNotaCreditoFornitore& editor = *frmNotaCreditoFornitore;
+  editor.DBLookupComboBox6Click();
+  editor.changed = true;
+  editor.spdAnnulla->show();
+  spdAvantiClick();
+  editor.spdAnnulla->hide();
+}
+
+void TfrmGrigliaNoteCreditoFornitori::spdEliminaClick() {
+  archive::Query& q = notes();
+  if (!core::CancellingInsert) {
+    if (q.isEmpty()) return;
+    if (!forms::askYesNo(u"Sei sicuro di voler eliminare la nota di credito?"_s, u"Messaggio di avviso"_s)) return;
+  }
+  if (q.isEmpty()) return;
+  if (q.state() != archive::DataSetState::Browse) q.cancel();
+  DeleteSupplierCreditNote(*form_DB->Connessione, currentId());
+  const int at = q.recNo();
+  q.requery();
+  if (!q.isEmpty()) q.setRecNo(std::clamp(at - 1, 1, q.recordCount()));
+  btnRequeryClick();
+}
+
+void TfrmGrigliaNoteCreditoFornitori::spdAvantiClick() {
+  if (notes().isEmpty()) return;
+  btnRequeryClick();
+  frmNotaCreditoFornitore->showCreditNote();
+  notes().setFilter(QString());
+}
+
+void TfrmGrigliaNoteCreditoFornitori::spdAggiornaClick() {
+  if (notes().active()) notes().requery();
+}
+
+}  // namespace purchases
