@@ -39,7 +39,10 @@ bool customerChecks(const PaCustomer& c) {
                        kError);
     return false;
   }
-  if (c.vatNumber.isEmpty() || !c.sdiCode.isEmpty() || !c.pec.isEmpty()) return true;
+  // A customer abroad is reached by the code "XXXXXXX".
+  const QString country = c.seat.country.toUpper();
+  const bool abroad = !country.isEmpty() && country != u"IT"_s;
+  if (abroad || c.vatNumber.isEmpty() || !c.sdiCode.isEmpty() || !c.pec.isEmpty()) return true;
   forms::showMessage(u"Attenzione ! Nella scheda anagrafica del Cliente della fattura non è impostato la pec o il "
                      u"codice sdi. Necessarii per le fatture elettroniche verso i privati! Prego impostarlo nella "
                      u"scheda anagrafica !"_s,
