@@ -62,7 +62,7 @@ class ExportTest : public shelltest::MasterFormsTest {
                                         std::pair{"IdPaese", "'IT'"}}) {
       if (extraColumns.contains(QLatin1String(column))) continue;
       columns += QStringLiteral(", ") + QLatin1String(column);
-      values += QStringLiteral(", ") + QLatin1String(value);
+      values += QStringLiteral(", ") + QString::fromUtf8(value);
     }
     exec(QStringLiteral("INSERT INTO Clienti (%1, %2) VALUES (%3, %4)").arg(columns, extraColumns, values, extraValues));
     const int id = int(archive_->connection().lastIdentity());

@@ -91,6 +91,7 @@ TEST_F(ExportShapes, EveryShapeGivesAFileTheSchemaAccepts) {
          EXPECT_EQ(x.text("//CedentePrestatore/Sede/Comune"), QStringLiteral("Forlì"));
          EXPECT_EQ(x.text("//CedentePrestatore/Sede/Provincia"), QStringLiteral("FC"));
          EXPECT_EQ(x.text("//CessionarioCommittente//Denominazione"), QStringLiteral("Società Rossi S.r.l."));
+         EXPECT_EQ(x.text("//CessionarioCommittente/Sede/Comune"), QStringLiteral("Forlì"));
          EXPECT_EQ(x.text("//DatiGeneraliDocumento/TipoDocumento"), QStringLiteral("TD01"));
          EXPECT_EQ(x.text("//DatiGeneraliDocumento/Numero"), QStringLiteral("7"));
          EXPECT_EQ(x.count("//DatiGeneraliDocumento/Causale"), 3);
