@@ -3,6 +3,7 @@
 #include "einvoice/FatturaPaWriter.h"
 #include "platform/archive/Archive.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <optional>
 #include <pugixml.hpp>
@@ -38,8 +39,13 @@ std::optional<QString> textProblem(const QString& text, Charset set, int minLeng
   return std::nullopt;
 }
 
+// The patterns are the literals below: each compiled once.
 bool matches(const QString& text, const char16_t* pattern) {
-  return QRegularExpression(u"^(?:"_s + QString::fromUtf16(pattern) + u")$"_s).match(text).hasMatch();
+  static QHash<const char16_t*, QRegularExpression> compiled;
+  auto it = compiled.find(pattern);
+  if (it == compiled.end())
+    it = compiled.insert(pattern, QRegularExpression(u"^(?:"_s + QString::fromUtf16(pattern) + u")$"_s));
+  return it->match(text).hasMatch();
 }
 
 std::optional<QString> patternProblem(const QString& text, const char16_t* pattern, const QString& what) {

@@ -3,7 +3,8 @@
 #include "einvoice/FatturaPaText.h"
 #include "platform/archive/Archive.h"
 
-#include <memory>
+#include <map>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -160,13 +161,19 @@ std::vector<PaRow> readRows(archive::Connection& db, DocumentKind kind, int docu
     row.administrationReference = r.text(u"RiferimentoAmministrazione"_s);
     rows.push_back(row);
   }
+  // Each VAT record read once.
+  std::map<int, std::optional<std::pair<QString, QString>>> vat;
   for (PaRow& row : rows) {
     if (row.vatId <= 0) continue;
-    Rows vat(db, u"select Descrizione, Pa_Natura_Codice from Iva where Id = "_s + id(row.vatId));
-    if (!vat.found()) continue;
+    auto [it, added] = vat.try_emplace(row.vatId);
+    if (added) {
+      Rows r(db, u"select Descrizione, Pa_Natura_Codice from Iva where Id = "_s + id(row.vatId));
+      if (r.found()) it->second = std::pair{r.text(u"Descrizione"_s), r.text(u"Pa_Natura_Codice"_s)};
+    }
+    if (!it->second) continue;
     row.vatFound = true;
-    row.vatDescription = vat.text(u"Descrizione"_s);
-    row.nature = vat.text(u"Pa_Natura_Codice"_s);
+    row.vatDescription = it->second->first;
+    row.nature = it->second->second;
   }
   return rows;
 }
