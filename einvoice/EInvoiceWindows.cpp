@@ -1,11 +1,13 @@
 #include "einvoice/EInvoiceWindows.h"
 
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "einvoice/DocumentExport.h"
 #include "einvoice/PaOfficeFinder.h"
 #include "einvoice/ReceivedInvoiceImport.h"
 #include "einvoice/RejectionCodes.h"
-#include "core/DataModule.h"
-#include "core/ProgramState.h"
 #include "platform/forms/Prompts.h"
+#include "sales/InvoiceEditor.h"
 #include "shell/masterdata/Launcher.h"
 
 namespace einvoice {
@@ -37,11 +39,17 @@ void ImportReceivedInvoiceFile() {
 
 }  // namespace
 
+void ExportInvoice(sales::TForm7& form) {
+  ExportDocument(*form_DB->Connessione, DocumentKind::Invoice,
+                 EditorOf(form, form.DBEdit4, form.PageControl1, *form_DB->Table3, [&form] { form.SpeedButton1Click(); }));
+}
+
 void RegisterWindows() {
   shell::RegisterWindow(QStringLiteral("frmTrovaPA"), [](shell::ShowMode) { ShowPaOfficeFinder(); });
   shell::RegisterWindow(QStringLiteral("frmGrigliaErroriFatturazioneElettronica"),
                         [](shell::ShowMode) { ShowRejectionCodes(); });
   shell::RegisterWindow(QStringLiteral("btnImportaXmlClick"), [](shell::ShowMode) { ImportReceivedInvoiceFile(); });
+  sales::InvoiceElectronicExport = [](sales::TForm7& form) { ExportInvoice(form); };
 }
 
 }  // namespace einvoice

@@ -2,7 +2,15 @@
 // The windows of this library that the main window and the libraries above
 // open by name, in the window registry (shell/masterdata/Launcher.h).
 
+namespace sales {
+class TForm7;
+}
+
 namespace einvoice {
+
+// "Esporta xml" of the invoice editor: the invoice it shows as a FatturaPA
+// file (einvoice/DocumentExport.h).
+void ExportInvoice(sales::TForm7& form);
 
 // Registers them; called once when the main window is created.
 void RegisterWindows();

@@ -2133,7 +2133,7 @@ CREATE TABLE fattura (
   NCFattDataRif DATETIME,
   Aspetto_ID LONG,
   Banca_ID LONG,
-  Causale TEXT(255),
+  Causale MEMO,
   ConaiAssolto YESNO,
   ModPagamento_Id LONG,
   NCFatSerieRif TEXT(255),

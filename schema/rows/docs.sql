@@ -27,22 +27,3 @@ INSERT INTO ContabilitaTrimestri (Numero, Descrizione) VALUES (1, 'Primo Trimest
 INSERT INTO ContabilitaTrimestri (Numero, Descrizione) VALUES (2, 'Secondo Trimestre');
 INSERT INTO ContabilitaTrimestri (Numero, Descrizione) VALUES (3, 'Terzo Trimestre');
 INSERT INTO ContabilitaTrimestri (Numero, Descrizione) VALUES (4, 'Quarto Trimestre');
--- The detailed VAT-nature codes that later FatturaPA releases split N2, N3 and N6 into; the VAT
--- settlement and the e-invoice reader use them beside the 1.2 codes.
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (8, 'N2.1', 'Non soggette ad IVA ai sensi degli artt. da 7 a 7-septies del DPR 633/72');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (9, 'N2.2', 'Non soggette - altri casi');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (10, 'N3.1', 'Non imponibili - esportazioni');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (11, 'N3.2', 'Non imponibili - cessioni intracomunitarie');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (12, 'N3.3', 'Non imponibili - cessioni verso San Marino');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (13, 'N3.4', 'Non imponibili - operazioni assimilate alle cessioni all''esportazione');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (14, 'N3.5', 'Non imponibili - a seguito di dichiarazioni d''intento');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (15, 'N3.6', 'Non imponibili - altre operazioni che non concorrono alla formazione del plafond');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (16, 'N6.1', 'Inversione contabile - cessione di rottami e altri materiali di recupero');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (17, 'N6.2', 'Inversione contabile - cessione di oro e argento');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (18, 'N6.3', 'Inversione contabile - subappalto nel settore edile');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (19, 'N6.4', 'Inversione contabile - cessione di fabbricati');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (20, 'N6.5', 'Inversione contabile - cessione di telefoni cellulari');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (21, 'N6.6', 'Inversione contabile - cessione di prodotti elettronici');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (22, 'N6.7', 'Inversione contabile - prestazioni comparto edile e settori connessi');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (23, 'N6.8', 'Inversione contabile - operazioni settore energetico');
-INSERT INTO PA_Natura (Id, Codice, Descrizione) VALUES (24, 'N6.9', 'Inversione contabile - altri casi');

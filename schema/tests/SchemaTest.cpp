@@ -149,6 +149,12 @@ TEST_F(FreshArchive, ComesWithItsSettingsAndCodeRows) {
        "WHERE Iva.Iva = 0",
        21},
       {"SELECT Count(*) AS N FROM Iva WHERE Pa_Natura_Codice In ('N2', 'N3', 'N6')", 0},
+      // The code tables of the FatturaPA schema in force (1.2.3).
+      {"SELECT Count(*) AS N FROM PA_Natura WHERE Codice = 'N6.9'", 1},
+      {"SELECT Count(*) AS N FROM PA_Natura", 24},
+      {"SELECT Count(*) AS N FROM PA_RegimeFiscale WHERE Codice = 'RF20'", 1},
+      {"SELECT Count(*) AS N FROM PA_RegimeFiscale WHERE Codice = 'RF03'", 0},
+      {"SELECT Count(*) AS N FROM PA_ModalitaPagamento WHERE Codice = 'MP23'", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);

@@ -2,8 +2,8 @@
 """Writes the rows of the FatturaPA code tables of the archive.
 
 The code tables (payment modes, VAT natures, tax regimes and the two REA
-registration lists) hold the enumerations of the public FatturaPA 1.2 XML
-schema: one row per xs:enumeration, with the value as Codice and its
+registration lists) hold the enumerations of the FatturaPA 1.2.3 XML schema
+(the one in force): one row per xs:enumeration, with the value as Codice and its
 xs:documentation as Descrizione, in the order the schema lists them.
 
 Usage: fatturapa_rows.py [--xsd SCHEMA] [--out ROWS] [--check]
@@ -31,7 +31,7 @@ TABLES = [
 
 CODE_WIDTH = 255
 
-SCHEMA_NAME = "Schema_del_file_xml_FatturaPA_versione_1.2_cleanup.xsd"
+SCHEMA_NAME = "Schema_VFPR12_v1.2.3.xsd"
 
 
 def default_paths():

@@ -89,7 +89,7 @@ TEST_F(VatRatesTest, ANewZeroRateNeedsANatureOfExemption) {
     EXPECT_EQ(d.focused(), QStringLiteral("DBLookupComboBox10"));
     EXPECT_TRUE(f.isVisible());
 
-    ASSERT_TRUE(d.choose(QStringLiteral("DBLookupComboBox10"), QStringLiteral("Non imponibili - esportazioni")));
+    ASSERT_TRUE(d.choose(QStringLiteral("DBLookupComboBox10"), QStringLiteral("Non Imponibili - esportazioni")));
     EXPECT_EQ(d.text(QStringLiteral("DBText1")), QStringLiteral("N3.1"));
     d.click(QStringLiteral("spdIndietro"));
     EXPECT_FALSE(f.isVisible());

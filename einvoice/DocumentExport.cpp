@@ -1,0 +1,149 @@
+#include "einvoice/DocumentExport.h"
+
+#include "core/Base64Coder.h"
+#include "core/Errors.h"
+#include "core/RecordOperations.h"
+#include "core/SqlText.h"
+#include "einvoice/FatturaPaCheck.h"
+#include "einvoice/FatturaPaReader.h"
+#include "einvoice/FatturaPaText.h"
+#include "einvoice/FatturaPaWriter.h"
+#include "platform/forms/Prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace einvoice {
+
+namespace {
+
+const QString kError = u"Messaggio di errore"_s;
+const QString kNotice = u"Messaggio di avviso"_s;
+
+QVariant stored(archive::Connection& db, const QString& sql) {
+  archive::Query q(&db);
+  q.setSql(sql);
+  q.open();
+  return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+bool customerChecks(const PaCustomer& c) {
+  if (c.publicAdministration) {
+    if (!c.officeCode.isEmpty()) return true;
+    forms::showMessage(u"Attenzione ! Nella scheda anagrafica del Cliente della fattura non è impostato il Codice "
+                       u"Univoco Ufficio, necessario per le fatture elettroniche ! Prego impostarlo nella scheda "
+                       u"anagrafica !"_s,
+                       kError);
+    return false;
+  }
+  // A customer abroad is reached by the code "XXXXXXX".
+  const QString country = c.seat.country.toUpper();
+  const bool abroad = !country.isEmpty() && country != u"IT"_s;
+  if (abroad || c.vatNumber.isEmpty() || !c.sdiCode.isEmpty() || !c.pec.isEmpty()) return true;
+  forms::showMessage(u"Attenzione ! Nella scheda anagrafica del Cliente della fattura non è impostato la pec o il "
+                     u"codice sdi. Necessarii per le fatture elettroniche verso i privati! Prego impostarlo nella "
+                     u"scheda anagrafica !"_s,
+                     kError);
+  return false;
+}
+
+// The attachments' content, coded in memory; false (told) when a file is gone.
+bool codeAttachments(PaDocument& doc) {
+  for (PaAttachment& a : doc.attachments) {
+    if (a.path.isEmpty()) continue;
+    if (!QFile::exists(a.path)) {
+      forms::showMessage(u"Attenzione non è più presente il file allegato : "_s + a.path, kNotice);
+      return false;
+    }
+    a.base64 = core::EncodeFileBase64(a.path);
+  }
+  return true;
+}
+
+// The file written beside its final place and renamed into it.
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw core::FileError(u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(path) + u": "_s +
+                          file.errorString());
+}
+
+}  // namespace
+
+void RefreshDocument(archive::Query& document) { core::RefreshRecord(document, u"Id"_s); }
+
+bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEditor& editor) {
+  const bool invoice = kind == DocumentKind::Invoice;
+  auto documentId = [&] { return editor.documentId ? editor.documentId() : 0; };
+  const QString progressive =
+      editor.progressiveText
+          ? editor.progressiveText()
+          : stored(db, u"select DatiTrasmissione_ProgressivoInvio from fattura where Id = "_s + QString::number(documentId()))
+                .toString();
+  if (progressive.isEmpty()) {
+    forms::showMessage(u"Attenzione manca il numero progressivo di trasmissione"_s, kError);
+    if (editor.focusProgressive) editor.focusProgressive();
+    return false;
+  }
+  const QString rowsSql = invoice ? u"select count(*) from fattdett where NumFatt = "_s
+                                  : u"select count(*) from NotaCreditoRighe where NotaCredito_ID = "_s;
+  if (stored(db, rowsSql + QString::number(documentId())).toInt() == 0) {
+    forms::showMessage(invoice ? u"Attenzione mancano le Righe di dettaglio della fattura! Prego inserirle"_s
+                               : u"Attenzione mancano le Righe di dettaglio della nota di credito! Prego inserirle"_s,
+                       kNotice);
+    return false;
+  }
+  if (editor.modified && editor.modified() && editor.save) {
+    editor.save();
+    if (editor.saveFailed && editor.saveFailed()) return false;
+  }
+
+  const int id = documentId();
+  if (id <= 0 || stored(db, u"select count(*) from fattura where Id = "_s + QString::number(id)).toInt() == 0)
+    return false;
+  PaExport data = ReadExport(db, kind, id);
+  if (!data.customer.found) {
+    forms::showMessage(invoice ? u"Attenzione manca il cliente della fattura"_s : u"Attenzione manca il Cliente"_s,
+                       kError);
+    return false;
+  }
+  if (stored(db, u"select top 1 VerificaCoerenza_FattureElett_PrimaEsportazione from opzioni"_s).toBool()) {
+    const QString report = CoherenceReport(data.document.rows, data.document.taxableTotal, data.document.taxTotal,
+                                           data.document.total.value_or(0));
+    if (!report.isEmpty() && !forms::askYesNo(report, u"Messaggio di errore vuoi proseguire lo stesso ?"_s))
+      return false;
+  }
+  if (!customerChecks(data.customer)) return false;
+  const std::vector<PaFinding> findings = CheckExport(data, ReadCodeTables(db));
+  if (!findings.empty()) {
+    forms::showMessage(FindingsMessage(findings), kError);
+    return false;
+  }
+
+  const QString folder = stored(db, u"select top 1 CartellaEsportazioneFattureElettroniche from opzioni"_s).toString();
+  const QString path = forms::saveFileDialog(u"Archivi Xml|*.xml"_s, folder,
+                                             ExportFileName(data.company, data.document.progressive), u"xml"_s,
+                                             u"Scegli il file xml"_s);
+  if (path.isEmpty()) return false;
+  if (QFile::exists(path) && !forms::askYesNo(u"Il file e' gia' presente ! Sovrascriverlo ?"_s, kNotice))
+    return false;
+  if (!codeAttachments(data.document)) return false;
+  writeFile(path, FatturaPaBytes(data));
+
+  db.execute(u"UPDATE fattura SET EsportatoXml = true, DatiTrasmissione_FormatoTrasmissione = '"_s +
+             core::QuoteSql(data.document.format) + u"' WHERE Id = "_s + QString::number(id));
+  if (editor.reload) editor.reload();
+  forms::showMessage(invoice ? u"Fattura esportata con successo !"_s : u"Nota di credito esportata con successo !"_s,
+                     kNotice);
+  return true;
+}
+
+bool ExportCreditNote(archive::Connection& connection, int creditNoteId, ExportEditor editor) {
+  editor.documentId = [creditNoteId] { return creditNoteId; };
+  return ExportDocument(connection, DocumentKind::CreditNote, editor);
+}
+
+}  // namespace einvoice

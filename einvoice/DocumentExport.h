@@ -1,0 +1,75 @@
+#pragma once
+// "Esporta xml" of the sales invoice and customer credit-note editors: the
+// checks, the save the editor runs first, the coherence report, the checks
+// of the customer, the validity check, the file name and the save dialog,
+// the file written under a temporary name and renamed into place, then the
+// mark "Esp. Xml" on the document and the success message. A document that
+// cannot make a valid file is refused with the list of what to fix: nothing
+// is written or marked.
+//
+// The export reads the saved document from the archive; what it needs of the
+// editor on screen comes through ExportEditor.
+
+#include "einvoice/FatturaPaData.h"
+#include "platform/archive/Archive.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <functional>
+
+namespace einvoice {
+
+// The editor that shows the document. Every member may be left empty: the
+// progressive is then the stored one, and the document is taken as saved.
+struct ExportEditor {
+  std::function<QString()> progressiveText;  // the box of DatiTrasmissione_ProgressivoInvio
+  std::function<void()> focusProgressive;    // first page shown, focus on that box
+  std::function<bool()> modified;            // unsaved changes
+  std::function<void()> save;                // the editor's "Salva"
+  std::function<bool()> saveFailed;          // read after a save this export ran
+  std::function<int()> documentId;
+  std::function<void()> reload;              // the document row read again after the mark
+};
+
+// Runs the export of the document the editor shows. True when the file was
+// written and the document marked.
+bool ExportDocument(archive::Connection& connection, DocumentKind kind, const ExportEditor& editor);
+
+// The export of the customer credit note with that Id.
+bool ExportCreditNote(archive::Connection& connection, int creditNoteId, ExportEditor editor = {});
+
+// The document row requeried and current again.
+void RefreshDocument(archive::Query& document);
+
+// An editor on the record form `form` (a MasterRecordForm with `modified`
+// and `saveFailed`) that edits the current row of `document` in place, with
+// its progressive box on the first page of `pages` and its save routine.
+template <class Form>
+ExportEditor EditorOf(Form& form, QLineEdit* progressive, QTabWidget* pages, archive::Query& document,
+                      std::function<void()> save) {
+  ExportEditor e;
+  e.progressiveText = [progressive] { return progressive->text(); };
+  e.focusProgressive = [progressive, pages] {
+    pages->setCurrentIndex(0);
+    progressive->setFocus();
+  };
+  e.modified = [&form] { return form.modified; };
+  e.save = std::move(save);
+  e.saveFailed = [&form] { return form.saveFailed; };
+  e.documentId = [&document] {
+    return document.isEmpty() ? 0 : document.fieldByName(QStringLiteral("Id")).asInteger();
+  };
+  e.reload = [&document] { RefreshDocument(document); };
+  return e;
+}
+
+// "Esporta xml" of the credit-note editor: a record form with `modified`,
+// `saveFailed`, its save spdSalvaClick() and the progressive box DBEdit9 on
+// the first page of PageControl1, editing the current row of `notes`.
+template <class NoteForm>
+bool ExportCreditNoteForm(NoteForm& form, archive::Connection& connection, archive::Query& notes) {
+  return ExportDocument(connection, DocumentKind::CreditNote,
+                        EditorOf(form, form.DBEdit9, form.PageControl1, notes, [&form] { form.spdSalvaClick(); }));
+}
+
+}  // namespace einvoice

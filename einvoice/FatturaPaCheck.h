@@ -1,0 +1,40 @@
+#pragma once
+// The validity check of a FatturaPA file before it is written: every value
+// the writer would write, against its type in the 1.2.3 schema (required,
+// lengths, character sets, postcodes, provinces, countries, addresses, IBAN,
+// line numbers, quantities) and every code against the archive's code
+// tables; the bare natures N2, N3 and N6, which the exchange system no
+// longer accepts on invoices, are refused too.
+
+#include "einvoice/FatturaPaData.h"
+
+#include <QString>
+#include <vector>
+
+namespace archive {
+class Connection;
+}
+
+namespace einvoice {
+
+// One wrong datum: the record ("Ditta", "Cliente Rossi", "Riga 3"), its
+// field and what is wrong.
+struct PaFinding {
+  QString record;
+  QString field;
+  QString problem;
+  bool operator==(const PaFinding&) const = default;
+};
+
+// The findings in the order the file holds the values, each once; empty
+// when the file can be written.
+std::vector<PaFinding> CheckExport(const PaExport& data, const PaCodeTables& codes);
+
+// The message that lists them, one line each.
+QString FindingsMessage(const std::vector<PaFinding>& findings);
+
+// The codes of PA_Natura, PA_ModalitaPagamento, PA_RegimeFiscale,
+// PA_IscrizRea_SocioUnico and PA_IscrizRea_StatoLiquidazione.
+PaCodeTables ReadCodeTables(archive::Connection& connection);
+
+}  // namespace einvoice

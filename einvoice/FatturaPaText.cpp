@@ -1,0 +1,142 @@
+#include "einvoice/FatturaPaText.h"
+
+#include "core/Commercial.h"
+#include "core/TextUtils.h"
+#include "platform/regional/Regional.h"
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace einvoice {
+
+namespace {
+
+QString fixed(double value, int decimals) {
+  if (value == 0) value = 0;  // no "-0.00"
+  return QString::number(value, 'f', decimals);
+}
+
+// The general form of the workstation: up to 15 significant digits, the
+// decimal comma, no grouping (12.5 -> "12,5").
+QString general(double value) {
+  return QString::number(value, 'g', 15).replace(u'.', regional::kDecimalSeparator);
+}
+
+}  // namespace
+
+QString PaAmount(double value) { return fixed(core::RoundTo2Decimals(value), 2); }
+
+QString PaDecimal(double value) {
+  QString text = fixed(regional::roundDecimal(value, 8), 8);
+  while (text.endsWith(u'0') && text.size() - text.indexOf(u'.') > 3) text.chop(1);
+  return text;
+}
+
+QString PaRate(double value) { return fixed(regional::roundDecimal(value, 2), 2); }
+
+QString PaDate(const QDate& date) { return date.toString(u"yyyy-MM-dd"_s); }
+
+QString DocumentNumberText(int number, const QDate& date, const QString& series, bool yearInNumber,
+                           bool multipleSeries) {
+  QString text = QString::number(number);
+  if (yearInNumber) text += u'/' + QString::number(date.isValid() ? date.year() : 1899);
+  if (multipleSeries && !series.isEmpty()) text += u'/' + series;
+  return text;
+}
+
+QString ExportFileName(const PaCompany& company, const QString& progressive) {
+  const QString id = company.transmitsWithTaxCode ? company.taxCode.toUpper() : company.vatNumber;
+  return company.country.toUpper() + id + u'_' + core::PadPostalCode(core::LeftText(progressive, 5)) + u".xml"_s;
+}
+
+QString TransmissionFormat(const PaCustomer& customer) {
+  return customer.publicAdministration ? u"FPA12"_s : u"FPR12"_s;
+}
+
+QString RecipientCode(const QString& format, const PaCustomer& customer) {
+  if (format == u"FPA12"_s) return customer.officeCode.toUpper();
+  if (!customer.sdiCode.isEmpty()) return core::LeftText(customer.sdiCode, 7).toUpper();
+  const QString country = customer.seat.country.toUpper();
+  if (!country.isEmpty() && country != u"IT"_s) return u"XXXXXXX"_s;
+  return u"0000000"_s;
+}
+
+PaymentCodes PaymentCodesFor(bool termsFound, int instalmentCount, const QString& termsMode) {
+  if (!termsFound) return {u"TP01"_s, u"MP01"_s};
+  return {instalmentCount == 0 ? u"TP02"_s : u"TP01"_s, termsMode};
+}
+
+QStringList ReasonPieces(const QString& reason) {
+  QStringList pieces;
+  for (qsizetype at = 0; at < reason.size(); at += 200) pieces << reason.mid(at, 200);
+  return pieces;
+}
+
+std::vector<VatSummary> VatSummaries(const std::vector<PaRow>& rows) {
+  // Key: rate in hundredths, then the VAT record at rate 0 (-1: none), in
+  // order of first use.
+  struct Group {
+    VatSummary summary;
+    double taxable = 0, taxBase = 0;
+    int order = 0;
+  };
+  std::map<std::pair<qint64, int>, Group> groups;
+  int order = 0;
+  for (const PaRow& row : rows) {
+    const qint64 cents = qint64(core::RoundHalfAwayFromZero(row.rate * 100));
+    const int record = cents != 0 ? 0 : (row.vatFound ? row.vatId : -1);
+    auto [it, added] = groups.try_emplace({cents, record});
+    Group& g = it->second;
+    if (added) {
+      g.summary.rate = row.rate;
+      if (cents == 0 && row.vatFound) g.summary.nature = row.nature;
+      g.order = order++;
+    }
+    g.taxable += row.total;
+    g.taxBase += row.total * 0.01;
+  }
+  std::vector<const Group*> sorted;
+  for (const auto& [key, g] : groups) sorted.push_back(&g);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Group* a, const Group* b) {
+    if (a->summary.rate != b->summary.rate) return a->summary.rate < b->summary.rate;
+    return a->order < b->order;
+  });
+  std::vector<VatSummary> result;
+  for (const Group* g : sorted) {
+    VatSummary s = g->summary;
+    s.taxable = core::RoundTo2Decimals(g->taxable);
+    s.tax = core::RoundTo2Decimals(s.rate * g->taxBase);
+    result.push_back(s);
+  }
+  return result;
+}
+
+QString CoherenceReport(const std::vector<PaRow>& rows, double taxableTotal, double taxTotal, double total) {
+  QString report;
+  double taxable = 0, tax = 0;
+  for (const PaRow& row : rows) {
+    const double quantity = row.quantity.value_or(0);
+    const double net = core::LineNetAmount(quantity, row.unitPrice, row.discount, 0, 0, 0, false);
+    const double vat = core::LineVatAmount(quantity, row.unitPrice, row.discount, 0, 0, 0, row.rate, false);
+    if (row.total != net)
+      report += u"La riga numero:"_s + QString::number(row.number) + u" ha un imponibile di : "_s +
+                general(row.total) + u" diverso da quello calcolato: "_s + general(net) + u'\n';
+    taxable += net;
+    tax += vat;
+  }
+  taxable = core::RoundTo2Decimals(taxable);
+  tax = core::RoundTo2Decimals(tax);
+  if (taxableTotal != taxable)
+    report += u"Il totale imponibile della fattura: ha un imponibile di : "_s + general(taxableTotal) +
+              u" diverso da quello calcolato: "_s + general(taxable) + u'\n';
+  if (taxTotal != tax)
+    report += u"Il totale imposta della fattura: ha un valore di : "_s + general(taxTotal) +
+              u" diverso da quello calcolato: "_s + general(tax) + u'\n';
+  if (total != taxable + tax)
+    report += u"Il totale della fattura: ha un valore di : "_s + general(total) +
+              u" diverso da quello calcolato: "_s + general(taxable + tax) + u'\n';
+  return report;
+}
+
+}  // namespace einvoice

@@ -1,0 +1,412 @@
+// The export's flow: documents refused by the validity check (each wrong
+// datum named, no file, no mark), the checks and questions before the file
+// and the save the editor runs first, the attachment that is gone, and the
+// mark set only once the file is in place.
+#include "core/Errors.h"
+#include "einvoice/DocumentExport.h"
+#include "einvoice/tests/ExportFixture.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QTabWidget>
+
+using namespace einvoicetest;
+using forms::testkit::Driver;
+
+namespace {
+
+class ExportFlow : public ExportTest {
+ protected:
+  // A private customer's invoice with one row and one instalment.
+  int plainInvoice(const QString& customerColumns = QStringLiteral("Cliente, Iva, Codice) VALUES ('Rossi S.r.l.', "
+                                                                   "'09876543210', 'M5UXCR1'")) {
+    const int id = document(customer(customerColumns), false);
+    row(id, false, 1, 1, 100, 0, 22, kIva22);
+    totals(id, false);
+    instalment(id, QStringLiteral("04/02/2025"), 122);
+    return id;
+  }
+  bool exportPlain(int id) {
+    einvoice::ExportEditor editor;
+    editor.documentId = [id] { return id; };
+    return einvoice::ExportDocument(*form_DB->Connessione, einvoice::DocumentKind::Invoice, editor);
+  }
+  QStringList filesInFolder() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+  QString target() const { return folder.file(QStringLiteral("IT01234567890_00007.xml")); }
+};
+
+TEST_F(ExportFlow, RefusedDocumentsNameEachWrongDatumAndWriteNothing) {
+  struct Case {
+    const char* what;
+    std::function<int()> setUp;
+    const char* line;  // the line of the message that names the datum
+  };
+  const Case cases[] = {
+      {"company CAP empty",
+       [&] {
+         exec(QStringLiteral("UPDATE ditta SET Cap = ''"));
+         return plainInvoice();
+       },
+       "Ditta, Cap: manca (è obbligatorio)"},
+      {"Nome without Cognome",
+       [&] { return plainInvoice(QStringLiteral("Nome, CodFiscale) VALUES ('Mario', 'RSSMRA80A01H501U'")); },
+       "Cliente Mario, Cognome: manca (è obbligatorio)"},
+      {"terms without method",
+       [&] {
+         exec(QStringLiteral("UPDATE ModPagamento SET PA_ModalitaPagamento_Codice = '' WHERE Id = %1").arg(terms));
+         return plainInvoice();
+       },
+       "Modalità di pagamento Bonifico 30 gg, PA_ModalitaPagamento_Codice: manca (è obbligatorio)"},
+      {"line 0",
+       [&] {
+         const int id = plainInvoice();
+         exec(QStringLiteral("UPDATE fattdett SET NumeroRiga = 0 WHERE NumFatt = %1").arg(id));
+         return id;
+       },
+       "Riga 0, NumeroRiga: vale 0, fuori dall'intervallo da 1 a 9999"},
+      {"euro sign",
+       [&] {
+         const int id = plainInvoice();
+         exec(QStringLiteral("UPDATE fattdett SET Descrizione = 'Trasporto € 100' WHERE NumFatt = %1").arg(id));
+         return id;
+       },
+       "Riga 1, Descrizione: contiene il carattere non ammesso «€»"},
+      {"Cyrillic letter",
+       [&] { return plainInvoice(QStringLiteral("Cliente, Iva, Codice) VALUES ('Петров S.r.l.', '09876543210', "
+                                                "'M5UXCR1'")); },
+       "Cliente Петров S.r.l., Cliente: contiene il carattere non ammesso «П»"},
+      {"81-character name",
+       [&] {
+         return plainInvoice(QStringLiteral("Cliente, Iva, Codice) VALUES ('%1', '09876543210', 'M5UXCR1'")
+                                 .arg(QString(81, QLatin1Char('A'))));
+       },
+       "Cliente AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA, Cliente: è più "
+       "lungo di 80 caratteri (81)"},
+      {"bare nature N2",
+       [&] {
+         exec(QStringLiteral("INSERT INTO Iva (Descrizione, Iva, Pa_Natura_Codice) VALUES ('Non soggetta', 0, 'N2')"));
+         const int vat = int(archive_->connection().lastIdentity());
+         const int id = plainInvoice();
+         row(id, false, 2, 1, 10, 0, 0, vat);
+         return id;
+       },
+       "Aliquota Iva Non soggetta, Natura: la natura N2 non è più accettata dal Sistema di Interscambio: usare una "
+       "natura di dettaglio (N2.1, N2.2, ...)"},
+      {"regime gone from the schema",
+       [&] {
+         exec(QStringLiteral("UPDATE ditta SET RegimeFiscale = 'RF03'"));
+         return plainInvoice();
+       },
+       "Ditta, RegimeFiscale: il codice «RF03» non è nella tabella dei codici"},
+      {"negative quantity",
+       [&] {
+         const int id = plainInvoice();
+         exec(QStringLiteral("UPDATE fattdett SET Um = -2 WHERE NumFatt = %1").arg(id));
+         return id;
+       },
+       "Riga 1, Quantità: quantità negativa non ammessa"},
+      {"packages over 9999",
+       [&] {
+         exec(QStringLiteral("INSERT INTO Personale (Personale, Iva, IdPaese) VALUES ('Bianchi', '11223344556', 'IT')"));
+         const int carrier = int(archive_->connection().lastIdentity());
+         const int id = plainInvoice();
+         exec(QStringLiteral("UPDATE fattura SET DatiAnagraficiVettore = true, Personale_ID = %1, Colli = 12345 "
+                             "WHERE Id = %2")
+                  .arg(carrier)
+                  .arg(id));
+         return id;
+       },
+       "Fattura n. 7, Colli: vale 12345, fuori dall'intervallo da 1 a 9999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("UPDATE ditta SET Cap = '47121', RegimeFiscale = 'RF01'"));
+    exec(QStringLiteral("UPDATE ModPagamento SET PA_ModalitaPagamento_Codice = 'MP05' WHERE Id = %1").arg(terms));
+    const int id = c.setUp();
+    prompts.clear();
+    EXPECT_FALSE(exportPlain(id));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
+    const QStringList lines = prompts.lastText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.line))) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.fileRequests().empty());
+    EXPECT_TRUE(filesInFolder().isEmpty());
+    EXPECT_FALSE(exported(id));
+  }
+}
+
+TEST_F(ExportFlow, RefusalThroughTheEditorAndItsScreenshot) {
+  const int id = plainInvoice(QStringLiteral("Nome, Cognome, CodFiscale, Cap) VALUES ('Mario', '', "
+                                             "'RSSMRA80A01H501U', '4712'"));
+  exec(QStringLiteral("UPDATE fattdett SET Descrizione = 'Trasporto € 100' WHERE NumFatt = %1").arg(id));
+  exportInvoice(id, QString());
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  const QString text = prompts.lastText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Cliente Mario, Cognome: manca (è obbligatorio)")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Cliente Mario, Cap: non è un CAP di cinque cifre")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Riga 1, Descrizione: contiene il carattere non ammesso «€»")));
+  EXPECT_FALSE(exported(id));
+  EXPECT_TRUE(filesInFolder().isEmpty());
+  EXPECT_EQ(modals.leftOpen(), 0);
+
+  // The message as the user sees it.
+  QMessageBox box;
+  box.setWindowTitle(prompts.lastCaption());
+  box.setText(text);
+  box.setIcon(QMessageBox::NoIcon);
+  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(box.grab().save(forms::testkit::screenshotPath(QStringLiteral("einvoice/export-refused"))));
+}
+
+TEST_F(ExportFlow, ChecksBeforeTheFile) {
+  // Progressive missing: first page, focus on its box.
+  int id = plainInvoice();
+  exec(QStringLiteral("UPDATE fattura SET DatiTrasmissione_ProgressivoInvio = Null WHERE Id = %1").arg(id));
+  openInvoice(id, [this](sales::TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(2);
+    d.click(QStringLiteral("spdEsportaXml"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il numero progressivo di trasmissione"));
+    EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit4"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+
+  // No rows.
+  id = document(customer(QStringLiteral("Cliente, Iva, Codice) VALUES ('Neri', '09876543210', 'M5UXCR1'")), false);
+  prompts.clear();
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione mancano le Righe di dettaglio della fattura! Prego inserirle"));
+  EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
+
+  // The customer gone: the save's own message.
+  id = plainInvoice();
+  exec(QStringLiteral("UPDATE fattura SET Cliente_ID = 99999 WHERE Id = %1").arg(id));
+  prompts.clear();
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il cliente della fattura"));
+
+  // A public administration without office code; a company customer with
+  // neither code nor certified address.
+  id = plainInvoice(QStringLiteral("Cliente, CodFiscale, PubblicaAmministrazione) VALUES ('Comune', '00606620409', "
+                                   "true"));
+  prompts.clear();
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Codice Univoco Ufficio")));
+  id = plainInvoice(QStringLiteral("Cliente, Iva) VALUES ('Gialli', '09876543210'"));
+  prompts.clear();
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("la pec o il codice sdi")));
+  EXPECT_TRUE(filesInFolder().isEmpty());
+  EXPECT_TRUE(prompts.fileRequests().empty());
+}
+
+TEST_F(ExportFlow, UnsavedInvoiceIsSavedFirstAndAFailedSaveStops) {
+  const int id = plainInvoice();
+  // A missing date: the save's message, nothing written.
+  openInvoice(id, [this](sales::TForm7&, Driver& d) {
+    d.focus(QStringLiteral("DBEdit1"));
+    d.key(QStringLiteral("DBEdit1"), Qt::Key_A, Qt::ControlModifier);
+    d.key(QStringLiteral("DBEdit1"), Qt::Key_Backspace);
+    d.click(QStringLiteral("spdEsportaXml"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la data"));
+    EXPECT_TRUE(prompts.fileRequests().empty());
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("05/03/2025"));
+    // Saved, then exported with the date typed.
+    prompts.answerFile(target());
+    d.click(QStringLiteral("spdEsportaXml"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Fattura esportata con successo !"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  Xml xml;
+  read(target(), xml);
+  EXPECT_EQ(xml.text("//DatiGeneraliDocumento/Data"), QStringLiteral("2025-03-05"));
+  EXPECT_TRUE(exported(id));
+  ASSERT_EQ(prompts.fileRequests().size(), 1u);
+  const forms::FileRequest& dialog = prompts.fileRequests().front();
+  EXPECT_EQ(dialog.title, QStringLiteral("Scegli il file xml"));
+  EXPECT_EQ(dialog.fileName, QStringLiteral("IT01234567890_00007.xml"));
+  EXPECT_EQ(dialog.startFolder, folder.path());
+  EXPECT_EQ(dialog.filter, QStringLiteral("Archivi Xml|*.xml"));
+}
+
+TEST_F(ExportFlow, QuestionsAndDialogDecideWhetherTheFileIsWritten) {
+  const int id = plainInvoice();
+  exec(QStringLiteral("UPDATE fattura SET TotImponibile = 90 WHERE Id = %1").arg(id));
+  exec(QStringLiteral("UPDATE opzioni SET VerificaCoerenza_FattureElett_PrimaEsportazione = true"));
+  // Coherence "No".
+  prompts.answerNo();
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore vuoi proseguire lo stesso ?"));
+  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Il totale imponibile della fattura: ha un imponibile di : "
+                                                           "90 diverso da quello calcolato: 100")));
+  EXPECT_TRUE(prompts.fileRequests().empty());
+  // Coherence "Yes", dialog cancelled.
+  prompts.answerYes();
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_EQ(prompts.fileRequests().size(), 1u);
+  EXPECT_TRUE(filesInFolder().isEmpty());
+  EXPECT_FALSE(exported(id));
+  // Overwrite "No": the file there stays as it was.
+  exec(QStringLiteral("UPDATE opzioni SET VerificaCoerenza_FattureElett_PrimaEsportazione = false"));
+  testsupport::TempDir other;
+  const QString existing = other.write(QStringLiteral("fattura.xml"), QByteArray("vecchio"));
+  prompts.answerFile(existing);
+  prompts.answerNo();
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Il file e' gia' presente ! Sovrascriverlo ?"));
+  QFile old(existing);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("vecchio"));
+  old.close();
+  EXPECT_FALSE(exported(id));
+  // Overwrite "Yes": the file replaced whole, nothing left beside it.
+  prompts.answerFile(existing);
+  prompts.answerYes();
+  EXPECT_TRUE(exportPlain(id));
+  EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("fattura.xml")});
+  EXPECT_EQ(schemaErrors(existing), QString());
+  EXPECT_TRUE(exported(id));
+  EXPECT_EQ(prompts.unused(), 0);
+}
+
+TEST_F(ExportFlow, AttachmentGoneStopsBeforeTheFileAndTheMark) {
+  const int id = plainInvoice();
+  testsupport::TempDir files;
+  const QString kept = files.write(QStringLiteral("a.pdf"), QByteArray("uno"));
+  exec(QStringLiteral("INSERT INTO Fattura_Allegati (Fattura_Id, NomeAttachment, PercorsoCompleto) VALUES (%1, "
+                      "'a.pdf', '%2')")
+           .arg(id)
+           .arg(kept));
+  exec(QStringLiteral("INSERT INTO Fattura_Allegati (Fattura_Id, NomeAttachment, PercorsoCompleto) VALUES (%1, "
+                      "'b.pdf', '%2')")
+           .arg(id)
+           .arg(files.file(QStringLiteral("b.pdf"))));
+  prompts.answerFile(target());
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_EQ(prompts.lastText(),
+            QStringLiteral("Attenzione non è più presente il file allegato : ") + files.file(QStringLiteral("b.pdf")));
+  EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
+  EXPECT_TRUE(filesInFolder().isEmpty());
+  EXPECT_FALSE(exported(id));
+}
+
+TEST_F(ExportFlow, MarkAndFormatFollowTheFileInPlace) {
+  // A customer turned public administration since the invoice was made.
+  const int id = plainInvoice(QStringLiteral("Cliente, CodFiscale, PubblicaAmministrazione, CodiceUnivocoUfficio) "
+                                             "VALUES ('Comune di Forlì', '00606620409', true, 'UFY9MH'"));
+  openInvoice(id, [this, id](sales::TForm7& editor, Driver& d) {
+    prompts.answerFile(target());
+    d.click(QStringLiteral("spdEsportaXml"));
+    // The editor shows the mark on the same invoice, unchanged.
+    EXPECT_TRUE(editor.DBCheckBox2->isChecked());
+    EXPECT_EQ(editor.invoiceId(), id);
+    EXPECT_FALSE(editor.modified);
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("IT01234567890_00007.xml")});
+  EXPECT_TRUE(exported(id));
+  EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_FormatoTrasmissione from fattura where Id = %1").arg(id))
+                .toString(),
+            QStringLiteral("FPA12"));
+  Xml xml;
+  read(target(), xml);
+  EXPECT_EQ(xml.text("//FormatoTrasmissione"), QStringLiteral("FPA12"));
+  EXPECT_EQ(xml.text("//CodiceDestinatario"), QStringLiteral("UFY9MH"));
+
+  // A folder that cannot take the file: the framework's error, no mark.
+  const int second = plainInvoice();
+  exec(QStringLiteral("UPDATE fattura SET EsportatoXml = false WHERE Id = %1").arg(second));
+  prompts.answerFile(folder.file(QStringLiteral("manca/IT01234567890_00007.xml")));
+  EXPECT_THROW(exportPlain(second), core::FileError);
+  EXPECT_FALSE(exported(second));
+}
+
+TEST_F(ExportFlow, CreditNoteSaveFirstAndTheStaleSaveFailedFlag) {
+  const int note = document(customer(QStringLiteral("Cliente, Iva, Codice) VALUES ('Rossi', '09876543210', "
+                                                    "'M5UXCR1'")),
+                            true);
+  row(note, true, 1, 1, 10, 0, 22, kIva22);
+  totals(note, true);
+  bool modified = true, saveFailed = false;
+  int saves = 0;
+  einvoice::ExportEditor editor;
+  editor.modified = [&] { return modified; };
+  editor.saveFailed = [&] { return saveFailed; };
+  editor.save = [&] {
+    ++saves;
+    saveFailed = true;
+    forms::showMessage(QStringLiteral("Attenzione manca il Cliente"), QStringLiteral("Messaggio di errore"));
+  };
+  // The save this export ran failed: its message only.
+  EXPECT_FALSE(einvoice::ExportCreditNote(*form_DB->Connessione, note, editor));
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il Cliente"));
+  EXPECT_TRUE(prompts.fileRequests().empty());
+  // Nothing unsaved: the flag left by an earlier attempt does not stop it.
+  modified = false;
+  prompts.answerFile(target());
+  EXPECT_TRUE(einvoice::ExportCreditNote(*form_DB->Connessione, note, editor));
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Nota di credito esportata con successo !"));
+  EXPECT_TRUE(exported(note));
+  EXPECT_EQ(schemaErrors(target()), QString());
+}
+
+// A form with what the credit-note editor offers the export.
+struct NoteFormStandIn : QWidget {
+  NoteFormStandIn() {
+    PageControl1 = new QTabWidget(this);
+    auto* header = new QWidget;
+    DBEdit9 = new QLineEdit(header);
+    DBEdit9->setObjectName(QStringLiteral("DBEdit9"));
+    PageControl1->addTab(header, QStringLiteral("Testata"));
+    PageControl1->addTab(new QWidget, QStringLiteral("Righe"));
+  }
+  void spdSalvaClick() {
+    ++saves;
+    modified = false;
+  }
+  bool modified = false, saveFailed = false;
+  int saves = 0;
+  QLineEdit* DBEdit9 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+};
+
+TEST_F(ExportFlow, CreditNoteEditorExportsTheNoteItShows) {
+  const int note = document(customer(QStringLiteral("Cliente, Iva, Codice) VALUES ('Rossi', '09876543210', "
+                                                    "'M5UXCR1'")),
+                            true);
+  row(note, true, 1, 1, 10, 0, 22, kIva22);
+  totals(note, true);
+  archive::Query& notes = *form_DB->TableNotaCredito;
+  notes.open();
+  ASSERT_TRUE(notes.locate(QStringLiteral("Id"), note));
+  NoteFormStandIn form;
+  form.show();
+  form.activateWindow();
+  QApplication::processEvents();
+  form.PageControl1->setCurrentIndex(1);
+  // The box empty: its message, first page, focus on the box.
+  EXPECT_FALSE(einvoice::ExportCreditNoteForm(form, *form_DB->Connessione, notes));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il numero progressivo di trasmissione"));
+  EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), form.DBEdit9);
+  // Changed on screen: saved first, then written and marked.
+  form.DBEdit9->setText(QStringLiteral("7"));
+  form.modified = true;
+  prompts.answerFile(target());
+  EXPECT_TRUE(einvoice::ExportCreditNoteForm(form, *form_DB->Connessione, notes));
+  EXPECT_EQ(form.saves, 1);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Nota di credito esportata con successo !"));
+  EXPECT_TRUE(notes.fieldByName(QStringLiteral("EsportatoXml")).asBoolean());
+  EXPECT_EQ(notes.fieldByName(QStringLiteral("Id")).asInteger(), note);
+  Xml xml;
+  read(target(), xml);
+  EXPECT_EQ(xml.text("//TipoDocumento"), QStringLiteral("TD04"));
+}
+
+}  // namespace
