@@ -1,6 +1,7 @@
 #include "sales/InvoiceRecords.h"
 
 #include "core/SqlText.h"
+#include "sales/Billing.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
@@ -73,19 +74,12 @@ QString InvoiceFilterText(const InvoiceFilterBoxes& boxes, const std::vector<int
 
 void DeleteInvoice(archive::Connection& connection, int invoiceId) {
   archive::TransactionGuard guard(connection);
-  run(connection,
-      QStringLiteral("update Borderau set Fatturato = false where Id in "
-                     "(select Borderau_ID from FatturaBorderau_righe where Fattura_ID = ?)"),
-      invoiceId);
-  run(connection, QStringLiteral("update Giacenze set Fatturato = false where Fattura_ID = ?"), invoiceId);
+  FreeInvoiceBilling(connection, invoiceId);
   run(connection,
       QStringLiteral("delete from finanzia where Fattura_ID = ? or FatturaScadenze_Id in "
                      "(select Id from FatturaScadenze where Fattura_ID = ?)"),
       invoiceId);
-  for (const char* sql : {"delete from FatturaDettaglio_Righe where NumFatt = ?",
-                          "delete from FatturaScadenze where Fattura_ID = ?",
-                          "delete from FatturaBorderau_righe where Fattura_ID = ?",
-                          "delete from fattdett where NumFatt = ?",
+  for (const char* sql : {"delete from FatturaScadenze where Fattura_ID = ?", "delete from fattdett where NumFatt = ?",
                           "delete from OrdiniClienti where Fattura_ID = ?",
                           "delete from Fattura_Allegati where Fattura_Id = ?", "delete from fattura where Id = ?"})
     run(connection, QString::fromLatin1(sql), invoiceId);
