@@ -2,6 +2,7 @@
 
 #include "core/SqlText.h"
 #include "sales/Billing.h"
+#include "sales/DocumentFilter.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
@@ -14,15 +15,6 @@ namespace {
 const QString kNothing = QStringLiteral("Id = 0");
 
 bool isSearch(const QString& text) { return !text.isEmpty() && text != QStringLiteral("*"); }
-
-// A complete dd/mm/yyyy date as a filter literal, or none.
-std::optional<QString> dateLiteral(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.size() != 10) return std::nullopt;
-  const QDate date = QDate::fromString(trimmed, regional::kShortDateFormat);
-  if (!date.isValid()) return std::nullopt;
-  return QStringLiteral("#%1/%2/%3#").arg(date.month()).arg(date.day()).arg(date.year());
-}
 
 void run(archive::Connection& connection, const QString& sql, int id) {
   archive::Command command(connection);
@@ -47,8 +39,9 @@ std::vector<int> InvoicesWithOrderNumber(archive::Connection& connection, const 
 
 QString InvoiceFilterText(const InvoiceFilterBoxes& boxes, const std::vector<int>& orderInvoices) {
   QStringList conditions;
-  if (const auto from = dateLiteral(boxes.fromDate)) conditions << QStringLiteral("Data >= ") + *from;
-  if (const auto to = dateLiteral(boxes.toDate)) conditions << QStringLiteral("Data <= ") + *to;
+  for (const QString& date : {DateCondition(QStringLiteral("Data"), QStringLiteral(">="), boxes.fromDate),
+                              DateCondition(QStringLiteral("Data"), QStringLiteral("<="), boxes.toDate)})
+    if (!date.isEmpty()) conditions << date;
   for (const auto& [text, op] : {std::pair{boxes.fromNumber, QStringLiteral(" >= ")},
                                  std::pair{boxes.toNumber, QStringLiteral(" <= ")}}) {
     if (!isSearch(text)) continue;
