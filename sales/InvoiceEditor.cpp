@@ -167,7 +167,7 @@ void TForm7::declareRows(forms::Builder& ui) {
   SpeedButton25 = tool(buttons, "SpeedButton25", u"Spese di Incasso"_s, u"Aggiunge la riga delle spese di incasso"_s);
   spdAvantiDett = tool(buttons, "spdAvantiDett", u"Modifica"_s, u"Modifica la riga"_s);
   DBGrid2 = ui.grid("DBGrid2", form_DB->Source4,
-                    {{u"Um"_s, 70, u"Quantità"_s}, {u"Descrizione"_s, 330}, {u"ValoreUnitario"_s, 90, u"Valore Unitario"_s},
+                    {{u"Um"_s, 70, u"Quantità"_s}, {u"Descrizione"_s, 330}, {u"ValoreUnitario"_s, 105, u"Valore Unitario"_s},
                      {u"Sconto"_s, 60}, {u"AliquotaIva"_s, 50, u"Iva"_s}, {u"NumeroRiga"_s, 60, u"N° Riga"_s},
                      {u"ValoreTotale"_s, 90, u"Totale"_s}, {u"Note"_s, 150}});
   DBGrid2->setToolTip(kGridHint);
