@@ -2,9 +2,11 @@
 // bordereau box on "Dettaglio", the dialog by date with its bounds and its
 // question, "Elimina" of a line, the holds by code, and the two fee rows of
 // "Righe".
+#include "accounting/AccountingWindows.h"
 #include "sales/BillingWindows.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
+#include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/tests/MasterFormsFixture.h"
 
 #include <QLineEdit>
@@ -213,6 +215,32 @@ TEST_F(BillingWindowsTest, PickupOrdersAndExternalCustomerEndWithTheirMessage) {
   });
   EXPECT_EQ(count(QStringLiteral("FatturaDettaglio_Righe where TipoRiga = 'O'")), 1);
   EXPECT_EQ(count(QStringLiteral("FatturaDettaglio_Righe where TipoRiga = 'S' and Borderau_id = 0")), 1);
+}
+
+// "Prima nota" opens the cash-book entry of the invoice, not a stand-in.
+TEST_F(BillingWindowsTest, PrimaNotaOpensTheCashBookEntryOfTheInvoice) {
+  accounting::RegisterWindows();
+  exec(QStringLiteral("UPDATE opzioni SET DuplicaFatturazioneInPrimaNota = true"));
+  exec(QStringLiteral("INSERT INTO finanzia (Tipo, Fattura_Id, Operazione, Entrata) VALUES ('1', %1, 'Fattura 5', 12)")
+           .arg(invoiceId));
+  exec(QStringLiteral("UPDATE fattura SET Finanzia_id = %1").arg(archive_->connection().lastIdentity()));
+  form_DB->TableOpzioni->requery();
+  form_DB->Table3->requery();
+  form_DB->Table3->locate(QStringLiteral("Id"), invoiceId);
+  QString opened;
+  modals.then([&](forms::Form& f) {
+    modals.then([&](forms::Form& entry) {
+      opened = entry.objectName();
+      EXPECT_EQ(form_DB->Table2->fieldByName(QStringLiteral("Operazione")).asString(), QStringLiteral("Fattura 5"));
+      entry.close();
+    });
+    Driver d(&f);
+    d.click(QStringLiteral("spdPrimaNota"));
+    static_cast<TForm7&>(f).modified = false;
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdAvanti"));
+  EXPECT_EQ(opened, QStringLiteral("CassaDettaglio"));
 }
 
 }  // namespace

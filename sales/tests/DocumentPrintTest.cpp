@@ -9,6 +9,7 @@
 #include "platform/archive/Archive.h"
 #include "reportprinter/PrintRunner.h"
 #include "reportprinter/tests/StampaFixture.h"
+#include "sales/Billing.h"
 #include "sales/DocumentTotals.h"
 #include "sales/RowAmounts.h"
 #include "testsupport/TestSupport.h"
@@ -108,7 +109,7 @@ class DocumentPrintTest : public ::testing::Test {
     in.opzioni.DocumentiRigaIvato = rowVat;
     in.opzioni.TipoEsportazione = 3;
     in.opzioni.StampanteDefault = true;
-    (kind == 8 ? in.Table3 : in.TableNotaCredito) = core::CurrentRow::at(id);
+    (kind == 4 ? in.TableNotaCredito : in.Table3) = core::CurrentRow::at(id);
     const std::optional<core::ReportRow> row = core::BuildReportRow(kind, in);
     if (!row) return {};
     const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("documento.pdf"));
@@ -183,6 +184,43 @@ TEST_F(DocumentPrintTest, EachRateOnItsOwnLineAddingUpToTheTotals) {
       EXPECT_FALSE(hasLine(text, {QStringLiteral("Iva 10%"), QStringLiteral("29,70")})) << text.toStdString();
     }
   }
+}
+
+// The detail list (kind 26): the lines the tab shows and the detail totals.
+TEST_F(DocumentPrintTest, TheDetailListPrintsItsLinesAndTotals) {
+  auto& c = archive.connection();
+  document(1, false);
+  for (const char* sql :
+       {"INSERT INTO Borderau (Id, Codice, Data, Cliente_id, Fatturato) VALUES (1, 'B-15', #3/4/2025#, 1, false)",
+        "INSERT INTO Spedizioni (Id, Codice, Cliente_id, Borderau_id, Chiusa, Fatturato, ImportoCompetenze, "
+        "DataConsegna, DestinatarioNominativo, Colli, Peso) VALUES (1, 'SP1', 1, 1, true, false, 10, #3/5/2025#, "
+        "'Ferramenta Gialli', 2, 40)",
+        "INSERT INTO Spedizioni (Id, Codice, Cliente_id, Borderau_id, Chiusa, Fatturato, ImportoCompetenze, "
+        "DataConsegna) VALUES (2, 'SP2', 1, 1, true, false, 7.5, #3/6/2025#)",
+        "INSERT INTO Pagamenti (Spedizione_id, ImportoContrassegno, ImportoCompetenze, TipologiaPagamento, "
+        "DataIncasso, Fatturato) VALUES (1, 12.5, 2.5, 'Contrassegno', #3/7/2025#, false)"})
+    c.execute(QString::fromUtf8(sql));
+  ASSERT_TRUE(BillBordereau(c, 1, 1));
+  const DetailTotals totals = ComputeDetailTotals(DetailLineSum(c, 1), 22);
+  c.execute(QStringLiteral("UPDATE fattura SET TotDettaglioImponibile = %1, TotDettaglioImposta = %2, "
+                           "TotDettaglioFattura = %3 WHERE Id = 1")
+                .arg(totals.taxable)
+                .arg(totals.vat)
+                .arg(totals.total));
+  const QString text = print(26, 1, true);
+  const QList<QStringList> lines = {
+      {QStringLiteral("05/03/2025"), QStringLiteral("SP1"), QStringLiteral("S"), QStringLiteral("Spedizione n° SP1"),
+       QStringLiteral("Ferramenta Gialli"), QStringLiteral("2"), QStringLiteral("40,00"), QStringLiteral("10,00")},
+      {QStringLiteral("SP2"), QStringLiteral("Spedizione n° SP2"), QStringLiteral("7,50")},
+      {QStringLiteral("07/03/2025"), QStringLiteral("Contrassegno"), QStringLiteral("P"),
+       QStringLiteral("Pagamento € 12,5 Spedizione n° SP1"), QStringLiteral("2,50")},
+      {QStringLiteral("Totale generale"), QStringLiteral("3 righe"), QStringLiteral("20,00")},
+      {QStringLiteral("Imponibile del dettaglio € 20,00")},
+      {QStringLiteral("IVA del dettaglio € 4,40")},
+      {QStringLiteral("Totale del dettaglio € 24,40")},
+  };
+  for (const QStringList& words : lines)
+    EXPECT_TRUE(hasLine(text, words)) << words.join(u" | ").toStdString() << "\n" << text.toStdString();
 }
 
 }  // namespace
