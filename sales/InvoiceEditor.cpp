@@ -109,13 +109,14 @@ TForm7::TForm7() : MasterRecordForm(form_DB->Table3) {
   }
 
   connectLookups();
+  connectIntake();
 }
 
 void TForm7::declareHeader(forms::Builder& ui) {
   auto number = ui.row();
   DBEdit1 = number.edit("DBEdit1", "Data di emissione Fatt.", "Data");
   DBEdit2 = number.edit("DBEdit2", "Numero fattura", "Num");
-  DBLookupComboBox1 = number.lookup("DBLookupComboBox1", "Serie", "SerieFatturazione",
+  DBLookupComboBox9 = number.lookup("DBLookupComboBox9", "Serie", "SerieFatturazione",
                                     form_DB->SourceSerieFatturazione, "Serie", "Serie");
   auto customer = ui.row();
   DBLookupComboBox2 = customer.lookup("DBLookupComboBox2", "Cliente", "Cliente_ID", form_DB->Source7, "Id",
@@ -154,7 +155,7 @@ void TForm7::declareHeader(forms::Builder& ui) {
   DBGrid3->setRowColour([](const forms::GridRow& row) {
     return row.value(u"DataPagamento"_s).isNull() ? QColor() : QColor(Qt::cyan);
   });
-  watch({DBEdit1, DBEdit2, DBLookupComboBox1, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBCheckBox1,
+  watch({DBEdit1, DBEdit2, DBLookupComboBox9, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBCheckBox1,
          DBCheckBox2, DBLookupComboBox5});
 }
 
@@ -162,9 +163,11 @@ void TForm7::declareRows(forms::Builder& ui) {
   auto buttons = ui.row();
   spdEliminaDett = tool(buttons, "spdEliminaDett", u"Elimina"_s, u"Elimina la riga"_s);
   spdInserisciDett = tool(buttons, "spdInserisciDett", u"Aggiungi"_s, u"Aggiungi una riga"_s);
+  SpeedButton21 = tool(buttons, "SpeedButton21", u"Spese di Trasporto"_s, u"Aggiunge la riga delle spese di trasporto"_s);
+  SpeedButton25 = tool(buttons, "SpeedButton25", u"Spese di Incasso"_s, u"Aggiunge la riga delle spese di incasso"_s);
   spdAvantiDett = tool(buttons, "spdAvantiDett", u"Modifica"_s, u"Modifica la riga"_s);
   DBGrid2 = ui.grid("DBGrid2", form_DB->Source4,
-                    {{u"Um"_s, 70, u"Quantità"_s}, {u"Descrizione"_s, 330}, {u"ValoreUnitario"_s, 90, u"Valore Unitario"_s},
+                    {{u"Um"_s, 70, u"Quantità"_s}, {u"Descrizione"_s, 330}, {u"ValoreUnitario"_s, 105, u"Valore Unitario"_s},
                      {u"Sconto"_s, 60}, {u"AliquotaIva"_s, 50, u"Iva"_s}, {u"NumeroRiga"_s, 60, u"N° Riga"_s},
                      {u"ValoreTotale"_s, 90, u"Totale"_s}, {u"Note"_s, 150}});
   DBGrid2->setToolTip(kGridHint);
@@ -172,23 +175,24 @@ void TForm7::declareRows(forms::Builder& ui) {
 
 void TForm7::declareDetail(forms::Builder& ui) {
   auto buttons = ui.row();
+  SpeedButton12 = tool(buttons, "SpeedButton12", u"Elimina"_s, u"Elimina la riga di dettaglio"_s);
   SpeedButton15 = tool(buttons, "SpeedButton15", u"Stampa"_s, u"Stampa il dettaglio"_s);
   SpeedButton14 = tool(buttons, "SpeedButton14", u"Modifica"_s, u"Modifica la riga di dettaglio"_s);
   DBGrid1 = ui.grid("DBGrid1", form_DB->SourceFatturaDettaglio_Righe,
                     {{u"Descrizione"_s, 380}, {u"Codice"_s, 90}, {u"Data"_s, 90},
-                     {u"ValoreUnitario"_s, 90, u"Valore Unitario"_s}, {u"TipoRiga"_s, 50}});
+                     {u"ValoreUnitario"_s, 105, u"Valore Unitario"_s}, {u"TipoRiga"_s, 70}});
   DBGrid1->setToolTip(kGridHint);
   auto totals = ui.row();
   DBEdit8 = totals.edit("DBEdit8", "Imponibile", "TotDettaglioImponibile");
   DBEdit9 = totals.edit("DBEdit9", "Imposta", "TotDettaglioImposta");
   DBEdit10 = totals.edit("DBEdit10", "Totale", "TotDettaglioFattura");
   for (forms::DbEdit* box : {DBEdit8, DBEdit9, DBEdit10}) box->setReadOnly(true);
-  ui.group("GroupBox4", "Importa da un Borderau").label("Label40", "Borderau, spedizioni, giacenze e ordini di ritiro");
+  declareIntake(ui);
 }
 
 void TForm7::declareTransport(forms::Builder& ui) {
   auto freight = ui.row();
-  DBLookupComboBox3 = freight.lookup("DBLookupComboBox3", "Porto", "Porto_ID", form_DB->SourcePorto, "ID",
+  DBLookupComboBox10 = freight.lookup("DBLookupComboBox10", "Porto", "Porto_ID", form_DB->SourcePorto, "ID",
                                      "Descrizione");
   SpeedButton9 = tool(freight, "SpeedButton9", u"+"_s, u"Aggiungi un porto"_s);
   SpeedButton10 = tool(freight, "SpeedButton10", u"..."_s, u"Apri il porto"_s);
@@ -196,7 +200,7 @@ void TForm7::declareTransport(forms::Builder& ui) {
   DBLookupComboBox4 = look.lookup("DBLookupComboBox4", "Aspetto esteriore", "Aspetto_ID", form_DB->SourceAspetto,
                                   "Id", "Descrizione");
   SpeedButton11 = tool(look, "SpeedButton11", u"+"_s, u"Aggiungi un aspetto"_s);
-  SpeedButton12 = tool(look, "SpeedButton12", u"..."_s, u"Apri l'aspetto"_s);
+  SpeedButton17 = tool(look, "SpeedButton17", u"..."_s, u"Apri l'aspetto"_s);
   DBLookupComboBox7 = ui.lookup("DBLookupComboBox7", "Tipo di trasporto", "Vettore_ID", form_DB->SourceVettore,
                                 "ID", "Descrizione");
   auto carrier = ui.row();
@@ -208,7 +212,7 @@ void TForm7::declareTransport(forms::Builder& ui) {
   DBEdit11 = goods.edit("DBEdit11", "N° Colli", "Colli");
   DBEdit12 = goods.edit("DBEdit12", "Data e ora trasporto", "DataTrasporto");
   DBCheckBox3 = goods.check("DBCheckBox3", "Includi in xml", "DatiAnagraficiVettore");
-  watch({DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox7, DBLookupComboBox8, DBEdit11, DBEdit12,
+  watch({DBLookupComboBox10, DBLookupComboBox4, DBLookupComboBox7, DBLookupComboBox8, DBEdit11, DBEdit12,
          DBCheckBox3});
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -45,7 +46,7 @@ class TForm7 : public MasterRecordForm {
 
   // "Testata".
   forms::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr;  // Data, Num
-  forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;   // Serie
+  forms::DbLookupComboBox* DBLookupComboBox9 = nullptr;   // Serie
   forms::DbLookupComboBox* DBLookupComboBox2 = nullptr;   // Cliente
   QToolButton *SpeedButton32 = nullptr, *SpeedButton33 = nullptr, *SpeedButton34 = nullptr;
   forms::DbEdit *DBEdit3 = nullptr, *DBEdit4 = nullptr;  // transmission numbers
@@ -61,17 +62,25 @@ class TForm7 : public MasterRecordForm {
   // "Righe".
   forms::DbGrid* DBGrid2 = nullptr;
   QToolButton *spdEliminaDett = nullptr, *spdInserisciDett = nullptr, *spdAvantiDett = nullptr;
+  QToolButton *SpeedButton21 = nullptr, *SpeedButton25 = nullptr;  // fee rows
 
   // "Dettaglio".
   forms::DbGrid* DBGrid1 = nullptr;
-  QToolButton *SpeedButton15 = nullptr, *SpeedButton14 = nullptr;
+  QToolButton *SpeedButton12 = nullptr, *SpeedButton15 = nullptr, *SpeedButton14 = nullptr;
   forms::DbEdit *DBEdit8 = nullptr, *DBEdit9 = nullptr, *DBEdit10 = nullptr;
+  // "Importa da un Borderau".
+  forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;  // unbilled bordereaux
+  forms::DbLookupComboBox* DBLookupComboBox3 = nullptr;  // unbilled pick-up orders
+  forms::DbGrid* DBGrid5 = nullptr;                      // bordereaux billed whole
+  QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr,
+              *BitBtn6 = nullptr, *Button1 = nullptr;
+  QLineEdit* Edit1 = nullptr;  // "Codice giac."
 
   // "Accompagnatoria".
-  forms::DbLookupComboBox *DBLookupComboBox3 = nullptr, *DBLookupComboBox4 = nullptr,
+  forms::DbLookupComboBox *DBLookupComboBox10 = nullptr, *DBLookupComboBox4 = nullptr,
                           *DBLookupComboBox7 = nullptr, *DBLookupComboBox8 = nullptr;
   QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr;   // Porto: add, open
-  QToolButton *SpeedButton11 = nullptr, *SpeedButton12 = nullptr;  // Aspetto: add, open
+  QToolButton *SpeedButton11 = nullptr, *SpeedButton17 = nullptr;  // Aspetto: add, open
   QToolButton *SpeedButton13 = nullptr, *SpeedButton16 = nullptr;  // Vettore: add, open
   forms::DbEdit *DBEdit11 = nullptr, *DBEdit12 = nullptr;
   forms::DbCheckBox* DBCheckBox3 = nullptr;
@@ -103,6 +112,20 @@ class TForm7 : public MasterRecordForm {
   void spdPrimaNotaClick();
   void SpeedButton34Click();
 
+  // Billing into the detail lines and the fee rows.
+  void DBLookupComboBox1Click();  // the picked bordereau
+  void BitBtn3Click();            // every listed bordereau, then the loose shipments
+  void BitBtn4Click();            // as external customer
+  void BitBtn5Click();            // by date
+  void BitBtn1Click();            // "Elimina Riga"
+  void SpeedButton12Click();      // "Elimina" of the detail list
+  void BitBtn2Click();            // closed unbilled holds
+  void Button1Click();            // holds by code
+  void DBLookupComboBox3Click();  // the picked pick-up order
+  void BitBtn6Click();            // every listed pick-up order
+  void SpeedButton21Click();      // "Spese di Trasporto"
+  void SpeedButton25Click();      // "Spese di Incasso"
+
   int invoiceId() const;
 
  protected:
@@ -117,6 +140,10 @@ class TForm7 : public MasterRecordForm {
   void declareDetail(forms::Builder& ui);
   void declareTransport(forms::Builder& ui);
   void declareOther(forms::Builder& ui);
+  void declareIntake(forms::Builder& ui);
+  void connectIntake();
+  void refreshIntake();
+  void addFeeRow(bool transport);
   void connectLookups();
   void print(int report);
   void editHeader();

@@ -62,8 +62,8 @@ void TForm7::connectLookups() {
   DeleteNewInvoice = [] { frmGrigliaFatture->spdEliminaClick(); };
   for (forms::DbEdit* box : {DBEdit1, DBEdit2})
     forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckSequence(); });
-  forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::click, this, [this] { CheckSequence(); });
-  forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::cleared, this, [this] { modified = true; });
+  forms::on(DBLookupComboBox9, &forms::DbLookupComboBox::click, this, [this] { CheckSequence(); });
+  forms::on(DBLookupComboBox9, &forms::DbLookupComboBox::cleared, this, [this] { modified = true; });
 
   forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
   forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] {
@@ -132,7 +132,7 @@ void TForm7::connectLookups() {
     frmAspetto->showModal();
     form_DB->TableAspetto->requery();
   });
-  forms::on(SpeedButton12, &QToolButton::clicked, this, [] {
+  forms::on(SpeedButton17, &QToolButton::clicked, this, [] {
     openReferenced(u"Aspetto_ID"_s, *form_DB->TableAspetto, u"Id"_s, [] { frmAspetto->showModal(); });
   });
   forms::on(SpeedButton13, &QToolButton::clicked, this,
@@ -172,7 +172,7 @@ void TForm7::CheckSequence() {
   const archive::Field date = header().fieldByName(u"Data"_s);
   const auto earlier =
       CheckInvoiceSequence(db(), header().fieldByName(u"Num"_s).asInteger(), date.asDateTime().date(),
-                           DBLookupComboBox1->text(), ReadNumberingRules(db()));
+                           DBLookupComboBox9->text(), ReadNumberingRules(db()));
   if (earlier) forms::showMessage(SequenceWarningText(SalesKind::Invoice, earlier->number), kSequenceWarningCaption);
 }
 
@@ -376,7 +376,7 @@ void TForm7::spdPrimaNotaClick() {
   book.close();
   book.setSql(u"select * from finanzia where Tipo = '1' and Fattura_Id = "_s + QString::number(invoiceId()));
   book.open();
-  shell::OpenWindow(u"frmPrimaNotaDettaglio"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(u"CassaDettaglio"_s, shell::ShowMode::Modal);
 }
 
 void TForm7::SpeedButton34Click() {

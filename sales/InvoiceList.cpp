@@ -113,9 +113,21 @@ TfrmGrigliaFatture::TfrmGrigliaFatture() {
   forms::on(Filtra, &QPushButton::clicked, this, [this] { FiltraClick(); });
   forms::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
   forms::on(btnRequery, &QPushButton::clicked, this, [this] { btnRequeryClick(); });
-  for (QLineEdit* box : {txtDaNumero, txtANumero, txtSerie, Edit1, static_cast<QLineEdit*>(maskDaData),
-                         static_cast<QLineEdit*>(maskAData)})
+  for (QLineEdit* box : {txtDaNumero, txtANumero, txtSerie, Edit1})
     forms::on(box, &QLineEdit::returnPressed, this, [this] { FiltraClick(); });
+  // Enter in a date box filters; Escape empties it, filters, and goes back
+  // to "Dal numero".
+  for (forms::MaskEdit* box : {maskDaData, maskAData}) {
+    forms::onKeyDown(box, [this](int key, Qt::KeyboardModifiers) {
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) FiltraClick();
+      return false;
+    });
+    forms::on(box, &forms::MaskEdit::escapePressed, this, [this, box] {
+      box->clear();
+      FiltraClick();
+      txtDaNumero->setFocus();
+    });
+  }
   for (forms::DbLookupComboBox* box : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3}) {
     forms::on(box, &forms::DbLookupComboBox::cleared, this, [this] { FiltraClick(); });
     forms::on(box, &forms::DbLookupComboBox::click, this, [this] { FiltraClick(); });

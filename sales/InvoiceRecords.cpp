@@ -1,6 +1,8 @@
 #include "sales/InvoiceRecords.h"
 
 #include "core/SqlText.h"
+#include "sales/Billing.h"
+#include "sales/DocumentFilter.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
@@ -13,15 +15,6 @@ namespace {
 const QString kNothing = QStringLiteral("Id = 0");
 
 bool isSearch(const QString& text) { return !text.isEmpty() && text != QStringLiteral("*"); }
-
-// A complete dd/mm/yyyy date as a filter literal, or none.
-std::optional<QString> dateLiteral(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.size() != 10) return std::nullopt;
-  const QDate date = QDate::fromString(trimmed, regional::kShortDateFormat);
-  if (!date.isValid()) return std::nullopt;
-  return QStringLiteral("#%1/%2/%3#").arg(date.month()).arg(date.day()).arg(date.year());
-}
 
 void run(archive::Connection& connection, const QString& sql, int id) {
   archive::Command command(connection);
@@ -46,8 +39,9 @@ std::vector<int> InvoicesWithOrderNumber(archive::Connection& connection, const 
 
 QString InvoiceFilterText(const InvoiceFilterBoxes& boxes, const std::vector<int>& orderInvoices) {
   QStringList conditions;
-  if (const auto from = dateLiteral(boxes.fromDate)) conditions << QStringLiteral("Data >= ") + *from;
-  if (const auto to = dateLiteral(boxes.toDate)) conditions << QStringLiteral("Data <= ") + *to;
+  for (const QString& date : {DateCondition(QStringLiteral("Data"), QStringLiteral(">="), boxes.fromDate),
+                              DateCondition(QStringLiteral("Data"), QStringLiteral("<="), boxes.toDate)})
+    if (!date.isEmpty()) conditions << date;
   for (const auto& [text, op] : {std::pair{boxes.fromNumber, QStringLiteral(" >= ")},
                                  std::pair{boxes.toNumber, QStringLiteral(" <= ")}}) {
     if (!isSearch(text)) continue;
@@ -73,19 +67,12 @@ QString InvoiceFilterText(const InvoiceFilterBoxes& boxes, const std::vector<int
 
 void DeleteInvoice(archive::Connection& connection, int invoiceId) {
   archive::TransactionGuard guard(connection);
-  run(connection,
-      QStringLiteral("update Borderau set Fatturato = false where Id in "
-                     "(select Borderau_ID from FatturaBorderau_righe where Fattura_ID = ?)"),
-      invoiceId);
-  run(connection, QStringLiteral("update Giacenze set Fatturato = false where Fattura_ID = ?"), invoiceId);
+  FreeInvoiceBilling(connection, invoiceId);
   run(connection,
       QStringLiteral("delete from finanzia where Fattura_ID = ? or FatturaScadenze_Id in "
                      "(select Id from FatturaScadenze where Fattura_ID = ?)"),
       invoiceId);
-  for (const char* sql : {"delete from FatturaDettaglio_Righe where NumFatt = ?",
-                          "delete from FatturaScadenze where Fattura_ID = ?",
-                          "delete from FatturaBorderau_righe where Fattura_ID = ?",
-                          "delete from fattdett where NumFatt = ?",
+  for (const char* sql : {"delete from FatturaScadenze where Fattura_ID = ?", "delete from fattdett where NumFatt = ?",
                           "delete from OrdiniClienti where Fattura_ID = ?",
                           "delete from Fattura_Allegati where Fattura_Id = ?", "delete from fattura where Id = ?"})
     run(connection, QString::fromLatin1(sql), invoiceId);

@@ -39,9 +39,10 @@ QString InvoiceFilterText(const InvoiceFilterBoxes& boxes, const std::vector<int
 // The order-number box holds a search (neither empty nor "*").
 bool HasOrderSearch(const InvoiceFilterBoxes& boxes);
 
-// Deletes the invoice with its rows, instalments, cash-book rows, detail
-// lines, bordereau links, order references and attachment rows (the files
-// stay), and makes its bordereaux and storage holds billable again; all in
+// Deletes the invoice with its rows, instalments, cash-book rows, order
+// references and attachment rows (the files stay), and frees all it bills
+// (FreeInvoiceBilling: detail lines and bordereau links go, their bordereaux,
+// shipments, collections and holds are billable again); all in
 // one transaction: when the archive refuses any of it, nothing changes and
 // the error is thrown on.
 void DeleteInvoice(archive::Connection& connection, int invoiceId);

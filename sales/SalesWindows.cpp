@@ -1,5 +1,6 @@
 #include "sales/SalesWindows.h"
 
+#include "sales/BillingWindows.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "sales/PaymentTerms.h"
@@ -21,7 +22,7 @@ void RegisterWindows() {
   shell::RegisterWindow(QStringLiteral("frmGrigliaFatture"), [](shell::ShowMode) { ShowInvoiceList(); });
   shell::RegisterWindowTitle(kElectronicExportWindow, QStringLiteral("Esporta fattura elettronica"));
   shell::RegisterWindowTitle(QStringLiteral("frmScadenziarioDettaglio"), QStringLiteral("Scadenza"));
-  shell::RegisterWindowTitle(QStringLiteral("frmPrimaNotaDettaglio"), QStringLiteral("Prima nota"));
+  shell::RegisterForm(QStringLiteral("frmImportaBorderauPerData"), frmImportaBorderauPerData);
   shell::RegisterWindow(QStringLiteral("frmGrigliaPreventivi"), [](shell::ShowMode) { ShowQuoteList(); });
   shell::RegisterWindow(QStringLiteral("frmGrigliaBuoni"), [](shell::ShowMode) { ShowVoucherList(); });
 }

@@ -90,7 +90,7 @@ TEST(InvoiceFilter, ConditionsInOrderAndTypedValuesMadeSafe) {
          b.fromNumber = QStringLiteral("3");
          b.toNumber = QStringLiteral(" 9 ");
        }),
-       {}, "Data >= #3/5/2025# and Data <= #12/31/2025# and Num >= 3 and Num <= 9"},
+       {}, "Data >= #05/03/2025# and Data <= #31/12/2025# and Num >= 3 and Num <= 9"},
       {"incomplete or invalid dates count not",
        boxes([](auto& b) {
          b.fromDate = QStringLiteral("05/03/25  ");

@@ -298,6 +298,19 @@ TEST_F(InvoiceWindowsTest, FilterBoxesAndAnUnmatchedOrderNumber) {
   d.type(QStringLiteral("txtDaNumero"), QStringLiteral("2"));
   d.key(QStringLiteral("txtDaNumero"), Qt::Key_Return);
   EXPECT_EQ(form_DB->Table3->recordCount(), 1);
+  // Escape in a date box empties it and filters again, back in "Dal numero".
+  d.click(QStringLiteral("BitBtn3"));
+  d.focus(QStringLiteral("maskAData"));
+  d.type(QStringLiteral("maskAData"), QStringLiteral("15/01/2025"));
+  d.key(QStringLiteral("maskAData"), Qt::Key_Return);
+  EXPECT_EQ(form_DB->Table3->recordCount(), 1);
+  EXPECT_TRUE(prompts.messages().empty());
+  d.key(QStringLiteral("maskAData"), Qt::Key_Escape);
+  EXPECT_EQ(form_DB->Table3->recordCount(), 2);
+  EXPECT_TRUE(static_cast<forms::MaskEdit*>(d.find(QStringLiteral("maskAData")))->isEmpty());
+  EXPECT_EQ(d.focused(), QStringLiteral("txtDaNumero"));
+  d.type(QStringLiteral("txtDaNumero"), QStringLiteral("2"));
+  d.key(QStringLiteral("txtDaNumero"), Qt::Key_Return);
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/frmGrigliaFatture"))));
 }
 
