@@ -4,6 +4,7 @@
 #include "accounting/CashBookList.h"
 #include "accounting/CashBookPrints.h"
 #include "accounting/ChartOfAccounts.h"
+#include "accounting/VatSettlementForms.h"
 #include "shell/masterdata/Launcher.h"
 
 namespace accounting {
@@ -26,6 +27,23 @@ void RegisterWindows() {
     else
       Form5->showModeless();
   });
+  // The settlement lists open with an empty year box.
+  const auto settlementList = [](VatSettlementList& list, shell::ShowMode mode) {
+    list.ensureCreated();
+    list.Edit1->clear();
+    list.query().setFilter(QString());
+    if (mode == shell::ShowMode::Modal)
+      list.showModal();
+    else
+      list.showModeless();
+  };
+  shell::RegisterWindow(QStringLiteral("frmGrigliaContabilitaChiusuraIva"), [settlementList](shell::ShowMode mode) {
+    settlementList(*frmGrigliaContabilitaChiusuraIva, mode);
+  });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaContabilitaChiusuraIvaMensile"),
+                        [settlementList](shell::ShowMode mode) {
+                          settlementList(*frmGrigliaContabilitaChiusuraIvaMensile, mode);
+                        });
 }
 
 }  // namespace accounting
