@@ -1,5 +1,6 @@
 #include "accounting/AccountingWindows.h"
 
+#include "accounting/BalanceSheetPrints.h"
 #include "accounting/CashBookEntry.h"
 #include "accounting/CashBookList.h"
 #include "accounting/CashBookPrints.h"
@@ -26,6 +27,14 @@ void RegisterWindows() {
       Form5->showModal();
     else
       Form5->showModeless();
+  });
+  // The print menu opens on the current year.
+  shell::RegisterWindow(QStringLiteral("frmStampaContabilita"), [](shell::ShowMode mode) {
+    frmStampaContabilita->setCurrentYear();
+    if (mode == shell::ShowMode::Modal)
+      frmStampaContabilita->showModal();
+    else
+      frmStampaContabilita->showModeless();
   });
   // The settlement lists open with an empty year box.
   const auto settlementList = [](VatSettlementList& list, shell::ShowMode mode) {

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,9 @@ class Connection;
 }
 
 namespace accounting {
+
+// One field of the options row as stored now; null when there is no row.
+QVariant OptionValue(archive::Connection& connection, const QString& field);
 
 enum class SettlementPeriod { Quarter, Month };
 

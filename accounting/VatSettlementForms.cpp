@@ -46,12 +46,6 @@ void filterRows(archive::Query* query, const QString& filter) {
   query->setFilter(filter);
 }
 
-bool specialQuarters() {
-  archive::Query q(form_DB->Connessione);
-  q.setSql(u"select TrimestriSpeciali from opzioni"_s);
-  q.open();
-  return !q.isEmpty() && q.field(0).asBoolean();
-}
 
 }  // namespace
 
@@ -210,7 +204,7 @@ void VatSettlementForm::SpeedButton3Click() {
   const int period = q.fieldByName(accounting::TablesOf(kind_).periodField).asInteger();
   archive::Connection& connection = *form_DB->Connessione;
   const accounting::Settlement settlement =
-      accounting::ComputeSettlement(connection, kind_, year, period, quarter && specialQuarters());
+      accounting::ComputeSettlement(connection, kind_, year, period, quarter && accounting::OptionValue(connection, u"TrimestriSpeciali"_s).toBool());
   accounting::StoreSettlement(connection, kind_, id, settlement);
   core::RefreshRecord(q, u"Id"_s);
   RepointSettlementRows(kind_, id);
