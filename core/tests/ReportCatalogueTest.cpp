@@ -424,7 +424,7 @@ TEST(ReportCatalogue, DialogBoxesThatDoNotConvertStopTheRequest) {
 TEST(ReportCatalogue, WorkRowKindsReadThisWorkstationOnly) {
   ReportInputs in = sampleInputs();
   in.ComputerName = QStringLiteral("UFFICIO2");
-  EXPECT_TRUE(rowOf(54, in).Query.endsWith(u" where TempBilancio.NomeComputer = 'UFFICIO2'"));
+  EXPECT_TRUE(rowOf(54, in).Query.contains(u" where TempBilancio.NomeComputer = 'UFFICIO2' ORDER BY"));
   EXPECT_TRUE(rowOf(76, in).Query.contains(u" where TempContabilitaConto.NomeComputer = 'UFFICIO2' order by"));
   EXPECT_TRUE(rowOf(80, in).Query.contains(u" where TempAvvisiClienti.NomeComputer = 'UFFICIO2' ORDER BY"));
 }
