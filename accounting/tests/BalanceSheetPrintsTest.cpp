@@ -129,10 +129,9 @@ class AccountingPrints : public AccountingTest {
     for (const QStringList& words : lines) EXPECT_TRUE(hasLine(text, words)) << words.join(u" | "_s).toStdString() << "\n" << text.toStdString();
   }
   TfrmStampaContabilita& menu() { return *frmStampaContabilita; }
-  void setDates(Driver& d, const QString& from, const QString& to) {
+  void setDates(const QString& from, const QString& to) {
     menu().maskDa->setText(from);
     menu().maskA->setText(to);
-    (void)d;
   }
 
   testsupport::TempUserData user_;
@@ -209,7 +208,7 @@ TEST_F(AccountingPrints, BilancioPrintsTheBalanceOfThePeriod) {
   exec(u"INSERT INTO TempBilancio (NomeComputer, ContabilitaConti_ID, TotaleImponibile) VALUES ('PC2', 1, 777)"_s);
   menu().showModeless();
   Driver d(&menu());
-  setDates(d, u"01/03/2024"_s, u"31/03/2024"_s);
+  setDates(u"01/03/2024"_s, u"31/03/2024"_s);
   d.click(u"btnContabilita"_s);
   EXPECT_EQ(core::ReportNumber, 54);
   EXPECT_TRUE(job("Query").toString().contains(u"TempBilancio.NomeComputer = 'PC1' ORDER BY"_s));
@@ -234,7 +233,7 @@ TEST_F(AccountingPrints, BilancioPrintsTheBalanceOfThePeriod) {
 TEST_F(AccountingPrints, TheStatementDialogPicksTheAccountAndPrintsItsRows) {
   menu().showModeless();
   Driver d(&menu());
-  setDates(d, u"01/01/2024"_s, u"31/12/2024"_s);
+  setDates(u"01/01/2024"_s, u"31/12/2024"_s);
   modals.then([this](forms::Form& f) {
     Driver s(&f);
     s.screenshot(forms::testkit::screenshotPath(u"accounting/cerca-conto"_s));
