@@ -10,6 +10,17 @@
 
 namespace accounting {
 
+namespace {
+
+void show(forms::Form& form, shell::ShowMode mode) {
+  if (mode == shell::ShowMode::Modal)
+    form.showModal();
+  else
+    form.showModeless();
+}
+
+}  // namespace
+
 void RegisterWindows() {
   shell::RegisterForm(QStringLiteral("frmArchivioContabilita"), frmArchivioContabilita);
   shell::RegisterForm(QStringLiteral("frmGrigliaContabilitaRaggruppamenti"), frmGrigliaContabilitaRaggruppamenti);
@@ -23,28 +34,19 @@ void RegisterWindows() {
   // The main window sets the list's selection first; the list starts reset.
   shell::RegisterWindow(QStringLiteral("Form5"), [](shell::ShowMode mode) {
     Form5->BitBtn3Click();
-    if (mode == shell::ShowMode::Modal)
-      Form5->showModal();
-    else
-      Form5->showModeless();
+    show(*Form5, mode);
   });
   // The print menu opens on the current year.
   shell::RegisterWindow(QStringLiteral("frmStampaContabilita"), [](shell::ShowMode mode) {
     frmStampaContabilita->setCurrentYear();
-    if (mode == shell::ShowMode::Modal)
-      frmStampaContabilita->showModal();
-    else
-      frmStampaContabilita->showModeless();
+    show(*frmStampaContabilita, mode);
   });
   // The settlement lists open with an empty year box.
   const auto settlementList = [](VatSettlementList& list, shell::ShowMode mode) {
     list.ensureCreated();
     list.Edit1->clear();
     list.query().setFilter(QString());
-    if (mode == shell::ShowMode::Modal)
-      list.showModal();
-    else
-      list.showModeless();
+    show(list, mode);
   };
   shell::RegisterWindow(QStringLiteral("frmGrigliaContabilitaChiusuraIva"), [settlementList](shell::ShowMode mode) {
     settlementList(*frmGrigliaContabilitaChiusuraIva, mode);

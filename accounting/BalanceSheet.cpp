@@ -86,6 +86,14 @@ void open(archive::Query& q, const QString& sql) {
   q.open();
 }
 
+// The work rows of this workstation removed, inside the caller's transaction.
+void deleteWorkRows(archive::Connection& connection, const QString& table, const QString& computerName) {
+  archive::Command remove(connection);
+  remove.setCommandText(u"delete from "_s + table + u" where NomeComputer = ?"_s);
+  remove.addParameter(computerName);
+  remove.execute();
+}
+
 // One source's sums added into the account totals, each total rounded.
 void addInto(std::map<int, double>& totals, const std::unordered_map<int, double>& sums) {
   for (const auto& [account, sum] : sums) totals[account] = core::RoundTo2Decimals(totals[account] + sum);
@@ -158,10 +166,7 @@ std::map<int, double> ComputeBalance(archive::Connection& connection, const Date
 void WriteBalance(archive::Connection& connection, const QString& computerName, const QString& periodText,
                   const std::map<int, double>& totals) {
   archive::TransactionGuard work(connection);
-  archive::Command remove(connection);
-  remove.setCommandText(u"delete from TempBilancio where NomeComputer = ?"_s);
-  remove.addParameter(computerName);
-  remove.execute();
+  deleteWorkRows(connection, u"TempBilancio"_s, computerName);
   archive::Command insert(connection);
   insert.setCommandText(u"insert into TempBilancio (NomeComputer, ContabilitaConti_ID, TotaleImponibile, "
                         u"DescrizioneData) values (?, ?, ?, ?)"_s);
@@ -251,10 +256,7 @@ std::vector<StatementLine> ComputeStatement(archive::Connection& connection, con
 void WriteStatement(archive::Connection& connection, const QString& computerName, const QString& periodText,
                     int account, const std::vector<StatementLine>& lines) {
   archive::TransactionGuard work(connection);
-  archive::Command remove(connection);
-  remove.setCommandText(u"delete from TempContabilitaConto where NomeComputer = ?"_s);
-  remove.addParameter(computerName);
-  remove.execute();
+  deleteWorkRows(connection, u"TempContabilitaConto"_s, computerName);
   archive::Command insert(connection);
   insert.setCommandText(u"insert into TempContabilitaConto (NomeComputer, ContabilitaConti_ID, Tipologia, "
                         u"DescrizioneTipologia, TotaleImponibile, TotaleSegnato, Descrizione, NumeroDocumento, "

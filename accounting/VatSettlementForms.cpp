@@ -41,6 +41,40 @@ KindQueries queriesOf(SettlementPeriod kind) {
 
 bool quarterly(SettlementPeriod kind) { return kind == SettlementPeriod::Quarter; }
 
+// A tab of settlement rows: its totals under "Totali" and the grid of the
+// rows; the non-taxable tabs have no VAT.
+struct RowsTabNames {
+  const char* sheet;
+  const char* caption;
+  const char* group;
+  const char* taxableEdit;
+  const char* taxableField;
+  const char* vatEdit;
+  const char* vatField;
+  const char* grid;
+};
+struct RowsTab {
+  forms::DbEdit* taxable = nullptr;
+  forms::DbEdit* vat = nullptr;
+  forms::DbGrid* grid = nullptr;
+};
+
+RowsTab rowsTab(forms::Pages& pages, const RowsTabNames& n, forms::DataSource* rows) {
+  forms::Builder page = pages.page(n.sheet, QString::fromUtf8(n.caption));
+  auto totals = page.group(n.group, "Totali").row();
+  RowsTab tab;
+  tab.taxable = totals.edit(n.taxableEdit, "Imponibile", n.taxableField);
+  if (n.vatEdit) {
+    tab.vat = totals.edit(n.vatEdit, "Iva", n.vatField);
+    tab.grid = page.grid(n.grid, rows,
+                         {{"IvaDescrizione", 260, "Iva"}, {"TotaleImponibile", 120, "Imponibile"},
+                          {"TotaleIva", 120, "Tot. Iva"}});
+  } else {
+    tab.grid = page.grid(n.grid, rows, {{"IvaDescrizione", 260, "Iva"}, {"TotaleImponibile", 120, "Imponibile"}});
+  }
+  return tab;
+}
+
 void filterRows(archive::Query* query, const QString& filter) {
   query->setFiltered(true);
   query->setFilter(filter);
@@ -87,31 +121,30 @@ VatSettlementForm::VatSettlementForm(SettlementPeriod kind, const char* name, co
   SpeedButton3->setToolTip(u"calcola la chiusura Iva per questo trimestre"_s);
   general.stretch();
 
-  forms::Builder purchases = pages.page("TabSheet2", "  Acquisti  ");
-  auto purchaseTotals = purchases.group("GroupBox2", "Totali").row();
-  DBEdit1 = purchaseTotals.edit("DBEdit1", "Imponibile", "AcquistiImponibile");
-  DBEdit4 = purchaseTotals.edit("DBEdit4", "Iva", "AcquistiImposta");
-  DBGrid1 = purchases.grid("DBGrid1", q.rowsSource,
-                           {{"IvaDescrizione", 260, "Iva"}, {"TotaleImponibile", 120, "Imponibile"},
-                            {"TotaleIva", 120, "Tot. Iva"}});
-
-  forms::Builder sales = pages.page("TabSheet3", "  Vendite  ");
-  auto salesTotals = sales.group("GroupBox3", "Totali").row();
-  DBEdit3 = salesTotals.edit("DBEdit3", "Imponibile", "VenditaImponibile");
-  DBEdit5 = salesTotals.edit("DBEdit5", "Iva", "VenditaImposta");
-  DBGrid2 = sales.grid("DBGrid2", q.rowsSource,
-                       {{"IvaDescrizione", 260, "Iva"}, {"TotaleImponibile", 120, "Imponibile"},
-                        {"TotaleIva", 120, "Tot. Iva"}});
-
-  forms::Builder purchasesNt = pages.page("TabSheet4", quarter ? "Acquisti non sogg." : "Acquisti Non Sogg.");
-  DBEdit6 = purchasesNt.group("GroupBox4", "Totali").edit("DBEdit6", "Imponibile", "AcquistiImponibileNonSoggetta");
-  DBGrid3 = purchasesNt.grid("DBGrid3", q.nonTaxableSource,
-                             {{"IvaDescrizione", 260, "Iva"}, {"TotaleImponibile", 120, "Imponibile"}});
-
-  forms::Builder salesNt = pages.page("TabSheet5", quarter ? "Vendite non soggett." : "Vendita Non Sogg.");
-  DBEdit7 = salesNt.group("GroupBox5", "Totali").edit("DBEdit7", "Imponibile", "VenditaImponibileNonSoggetta");
-  DBGrid4 = salesNt.grid("DBGrid4", q.nonTaxableSource,
-                         {{"IvaDescrizione", 260, "Iva"}, {"TotaleImponibile", 120, "Imponibile"}});
+  const RowsTab purchases = rowsTab(pages, {"TabSheet2", "  Acquisti  ", "GroupBox2", "DBEdit1", "AcquistiImponibile",
+                                            "DBEdit4", "AcquistiImposta", "DBGrid1"},
+                                     q.rowsSource);
+  DBEdit1 = purchases.taxable;
+  DBEdit4 = purchases.vat;
+  DBGrid1 = purchases.grid;
+  const RowsTab sales = rowsTab(pages, {"TabSheet3", "  Vendite  ", "GroupBox3", "DBEdit3", "VenditaImponibile", "DBEdit5",
+                                        "VenditaImposta", "DBGrid2"},
+                                q.rowsSource);
+  DBEdit3 = sales.taxable;
+  DBEdit5 = sales.vat;
+  DBGrid2 = sales.grid;
+  const RowsTab purchasesNt =
+      rowsTab(pages, {"TabSheet4", quarter ? "Acquisti non sogg." : "Acquisti Non Sogg.", "GroupBox4", "DBEdit6",
+                      "AcquistiImponibileNonSoggetta", nullptr, nullptr, "DBGrid3"},
+              q.nonTaxableSource);
+  DBEdit6 = purchasesNt.taxable;
+  DBGrid3 = purchasesNt.grid;
+  const RowsTab salesNt =
+      rowsTab(pages, {"TabSheet5", quarter ? "Vendite non soggett." : "Vendita Non Sogg.", "GroupBox5", "DBEdit7",
+                      "VenditaImponibileNonSoggetta", nullptr, nullptr, "DBGrid4"},
+              q.nonTaxableSource);
+  DBEdit7 = salesNt.taxable;
+  DBGrid4 = salesNt.grid;
 
   // Each grid keeps its own layout.
   int n = 1;

@@ -31,14 +31,7 @@ class AccountingPrints : public AccountingTest {
   void SetUp() override {
     AccountingTest::SetUp();
     core::ComputerName = u"PC1"_s;
-    const QString stampa = programs_.path() + u"/Stampa"_s;
-    QFile f(stampa);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nexit 0\n");
-    f.close();
-    QFile::setPermissions(stampa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    form_DB->PrinterLaunch = core::ReportPrinterLaunch::inFolder(programs_.path());
-    form_DB->PrinterLaunch.pauseMs = 0;
+    useQuietReportPrinter(programs_.path());
     // The shipped templates beside it, and the archive it reads.
     const QDir bin(testsupport::programsDir());
     QDirIterator it(bin.path(), {u"*.rpt"_s, u"*.xml"_s}, QDir::Files, QDirIterator::Subdirectories);
@@ -108,25 +101,8 @@ class AccountingPrints : public AccountingTest {
     QFile::copy(pdf, QDir(kept).filePath(name + u".pdf"_s));
     return stampatest::pdfText(pdf).normalized(QString::NormalizationForm_KC);
   }
-  // The words, in this order, on one line of the text.
-  static bool hasLine(const QString& text, const QStringList& words) {
-    for (const QString& line : text.split(u'\n')) {
-      qsizetype at = 0;
-      bool all = true;
-      for (const QString& w : words) {
-        at = line.indexOf(w, at);
-        if (at < 0) {
-          all = false;
-          break;
-        }
-        at += w.size();
-      }
-      if (all) return true;
-    }
-    return false;
-  }
   void expectLines(const QString& text, const std::vector<QStringList>& lines) {
-    for (const QStringList& words : lines) EXPECT_TRUE(hasLine(text, words)) << words.join(u" | "_s).toStdString() << "\n" << text.toStdString();
+    for (const QStringList& words : lines) EXPECT_TRUE(stampatest::hasLine(text, words)) << words.join(u" | "_s).toStdString() << "\n" << text.toStdString();
   }
   TfrmStampaContabilita& menu() { return *frmStampaContabilita; }
   void setDates(const QString& from, const QString& to) {

@@ -46,6 +46,7 @@ class VatSettlementWindows : public AccountingTest {
 TEST_F(VatSettlementWindows, AggiungiContinuesAfterTheLatestEvenWhenFilteredAndAnnullaRemovesIt) {
   addQuarter(2024, 4, 400, 1000);
   addQuarter(2024, 1, 0, 5000);
+  addDocuments();
   list().showModeless();
   Driver l(&list());
   l.type(u"Edit1"_s, u"2023"_s);
@@ -58,10 +59,16 @@ TEST_F(VatSettlementWindows, AggiungiContinuesAfterTheLatestEvenWhenFilteredAndA
     EXPECT_TRUE(frmContabilitaChiusuraIva->spdAnnulla->isVisible());
     EXPECT_EQ(settlements(), 3);  // posted while the form is open
     prompts.answerYes();
+    d.click(u"SpeedButton3"_s);
+    EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRighe"_s), 3);
+    EXPECT_EQ(d.text(u"DBEdit11"_s), u"600"_s);  // 1000 - 400 carried again by the computation
+    prompts.answerYes();
     d.click(u"spdAnnulla"_s);
   });
   l.click(u"spdInserisci"_s);
   EXPECT_EQ(settlements(), 2);
+  EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRighe"_s), 0);
+  EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRigheNonSoggetta"_s), 0);
   EXPECT_EQ(form_DB->TableContabilitaChiusuraIvaTrimestre->filter(), QString());
   EXPECT_EQ(l.text(u"Edit1"_s), u"2023"_s);
 
