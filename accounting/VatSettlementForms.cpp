@@ -100,7 +100,7 @@ VatSettlementForm::VatSettlementForm(SettlementPeriod kind, const char* name, co
   const QString gridKey = QString::fromLatin1(name) + u"_DBGrid"_s;
   setObjectName(QString::fromLatin1(name));
   setCaption(QString::fromUtf8(caption));
-  if (quarter) setHelpContext(9700);
+  setHelpContext(9700);
   resize(620, 420);
   forms::Builder ui(this, q.settlementSource);
   declareToolBar(ui);
@@ -238,6 +238,8 @@ void VatSettlementForm::SpeedButton3Click() {
   archive::Connection& connection = *form_DB->Connessione;
   const accounting::Settlement settlement =
       accounting::ComputeSettlement(connection, kind_, year, period, quarter && accounting::OptionValue(connection, u"TrimestriSpeciali"_s).toBool());
+  // The saved row's edit buffer holds the old totals: dropped, the stored row read again.
+  if (q.state() != archive::DataSetState::Browse) q.cancel();
   accounting::StoreSettlement(connection, kind_, id, settlement);
   core::RefreshRecord(q, u"Id"_s);
   RepointSettlementRows(kind_, id);
