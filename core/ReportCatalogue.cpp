@@ -719,7 +719,9 @@ constexpr Kind kKinds[] = {
                 u"ContabilitaClassi.Id",
                 u" where TempBilancio.NomeComputer = '"},
                C::ComputerName,
-               {u"'"}}},
+               // The template groups the accounts by class and grouping.
+               {u"' ORDER BY ContabilitaClassi.Descrizione, ContabilitaRaggruppamenti.Descrizione, "
+                u"ContabilitaConti.Descrizione"}}},
     {.number = 55,
      .templateName = u"SchedaSpedizione.rpt",
      .query = {{kShipmentListColumns,
@@ -833,7 +835,10 @@ constexpr Kind kKinds[] = {
                 u"ContabilitaChiusuraIvaTrimestre.Id) INNER JOIN Iva ON ContabilitaChiusuraIvaTrimestreRighe.Iva_ID = "
                 u"Iva.ID) LEFT JOIN ContabilitaTrimestri ON ContabilitaChiusuraIvaTrimestre.Trimestre = "
                 u"ContabilitaTrimestri.Numero",
-                u" ORDER BY Carico,Corrispettivi"}}},
+                // Settlement by settlement, each with its rows together.
+                u" ORDER BY ContabilitaChiusuraIvaTrimestre.Anno, ContabilitaChiusuraIvaTrimestre.Trimestre, "
+                u"ContabilitaChiusuraIvaTrimestre.Id, ContabilitaChiusuraIvaTrimestreRighe.Carico, "
+                u"ContabilitaChiusuraIvaTrimestreRighe.Corrispettivi"}}},
     {.number = 75, .templateName = u"PrimaNotaMese.rpt", .filtro = false, .builder = Builder::CashBookMonth},
     {.number = 76,
      .templateName = u"ContabilitaSituazioneConto.rpt",
@@ -843,7 +848,7 @@ constexpr Kind kKinds[] = {
                 u"TempContabilitaConto.Descrizione, TempContabilitaConto.Tipologia, TempContabilitaConto.NumeroDocumento, "
                 u"TempContabilitaConto.SerieFatturazione, TempContabilitaConto.DataDocumento, "
                 u"TempContabilitaConto.DataRegistrazione, TempContabilitaConto.ProgressivoCarico, "
-                u"TempContabilitaConto.DescrizioneTipologia",
+                u"TempContabilitaConto.DescrizioneTipologia, TempContabilitaConto.TotaleSegnato",
                 u" FROM ((TempContabilitaConto LEFT JOIN ContabilitaConti ON TempContabilitaConto.ContabilitaConti_ID = "
                 u"ContabilitaConti.ID) LEFT JOIN ContabilitaRaggruppamenti ON ContabilitaConti.Raggruppamento_ID = "
                 u"ContabilitaRaggruppamenti.Id) LEFT JOIN ContabilitaClassi ON ContabilitaRaggruppamenti.Classe_ID = "
@@ -884,7 +889,9 @@ constexpr Kind kKinds[] = {
                 u" FROM (ContabilitaChiusuraIvaMensileRighe INNER JOIN ContabilitaChiusuraIvaMensile ON "
                 u"ContabilitaChiusuraIvaMensileRighe.ContabilitaChiusuraIvaMensile_ID = ContabilitaChiusuraIvaMensile.Id) "
                 u"INNER JOIN Iva ON ContabilitaChiusuraIvaMensileRighe.Iva_ID = Iva.ID",
-                u" ORDER BY ContabilitaChiusuraIvaMensileRighe.Carico, ContabilitaChiusuraIvaMensileRighe.Corrispettivi"}}},
+                u" ORDER BY ContabilitaChiusuraIvaMensile.Anno, ContabilitaChiusuraIvaMensile.Mese, "
+                u"ContabilitaChiusuraIvaMensile.Id, ContabilitaChiusuraIvaMensileRighe.Carico, "
+                u"ContabilitaChiusuraIvaMensileRighe.Corrispettivi"}}},
     // The notice print lists this workstation's chosen customers only: the
     // work rows of other workstations preparing notices at the same time
     // stay out of it.

@@ -2763,7 +2763,7 @@ CREATE TABLE ContabilitaChiusuraIvaTrimestre (
 );
 
 CREATE TABLE ContabilitaChiusuraIvaTrimestreRighe (
-  Id COUNTER CONSTRAINT PK_ContabilitaChiusuraIvaTrimestreRighe PRIMARY KEY,  -- inferred
+  Id COUNTER CONSTRAINT PK_ContabilitaChiusuraIvaTrimestreRighe PRIMARY KEY,  -- a key of its own; no form reads it
   Iva_ID LONG,
   ContabilitaChiusuraIvaTrimestre_ID LONG,
   IvaDescrizione TEXT(255),
@@ -2774,7 +2774,7 @@ CREATE TABLE ContabilitaChiusuraIvaTrimestreRighe (
 );
 
 CREATE TABLE ContabilitaChiusuraIvaTrimestreRigheNonSoggetta (
-  Id COUNTER CONSTRAINT PK_ContabilitaChiusuraIvaTrimestreRigheNonSoggetta PRIMARY KEY,  -- inferred
+  Id COUNTER CONSTRAINT PK_ContabilitaChiusuraIvaTrimestreRigheNonSoggetta PRIMARY KEY,  -- a key of its own; no form reads it
   Iva_ID LONG,
   ContabilitaChiusuraIvaTrimestre_ID LONG,
   IvaDescrizione TEXT(255),
@@ -2804,7 +2804,7 @@ CREATE TABLE ContabilitaChiusuraIvaMensile (
 );
 
 CREATE TABLE ContabilitaChiusuraIvaMensileRighe (
-  Id COUNTER CONSTRAINT PK_ContabilitaChiusuraIvaMensileRighe PRIMARY KEY,  -- inferred
+  Id COUNTER CONSTRAINT PK_ContabilitaChiusuraIvaMensileRighe PRIMARY KEY,  -- a key of its own; no form reads it
   Carico YESNO,
   Corrispettivi YESNO,
   Iva_ID LONG,
@@ -2815,7 +2815,7 @@ CREATE TABLE ContabilitaChiusuraIvaMensileRighe (
 );
 
 CREATE TABLE ContabilitaChiusuraIvaMensileRigheNonSoggetta (
-  Id COUNTER CONSTRAINT PK_ContabilitaChiusuraIvaMensileRigheNonSoggetta PRIMARY KEY,  -- inferred
+  Id COUNTER CONSTRAINT PK_ContabilitaChiusuraIvaMensileRigheNonSoggetta PRIMARY KEY,  -- a key of its own; no form reads it
   Iva_ID LONG,
   ContabilitaChiusuraIvaMensile_ID LONG,
   IvaDescrizione TEXT(255),
@@ -2852,22 +2852,22 @@ CREATE TABLE Conti (
 );
 
 CREATE TABLE TempBilancio (
-  Id COUNTER CONSTRAINT PK_TempBilancio PRIMARY KEY,  -- inferred
-  Carico YESNO,  -- inferred
+  Id COUNTER CONSTRAINT PK_TempBilancio PRIMARY KEY,
+  Carico YESNO,  -- left empty by the balance
   ContabilitaConti_ID LONG,
-  Corrispettivi YESNO,  -- inferred
+  Corrispettivi YESNO,  -- left empty by the balance
   DescrizioneData TEXT(255),
   NomeComputer TEXT(255),
-  TotaleImponibile DOUBLE,
-  TotaleIva DOUBLE  -- inferred
+  TotaleImponibile DOUBLE,  -- signed: sales and income plus, purchases and outflows minus
+  TotaleIva DOUBLE  -- left empty by the balance
 );
 
 CREATE TABLE TempContabilitaConto (
-  Id COUNTER CONSTRAINT PK_TempContabilitaConto PRIMARY KEY,  -- inferred
+  Id COUNTER CONSTRAINT PK_TempContabilitaConto PRIMARY KEY,
   ContabilitaConti_ID LONG,
   DataDocumento DATETIME,
   DataRegistrazione DATETIME,
-  Descrizione TEXT(255),
+  Descrizione MEMO,  -- a purchase row's whole description
   DescrizioneData TEXT(255),
   DescrizioneTipologia TEXT(255),
   NomeComputer TEXT(255),
@@ -2875,7 +2875,8 @@ CREATE TABLE TempContabilitaConto (
   ProgressivoCarico LONG,
   SerieFatturazione TEXT(255),
   Tipologia LONG,
-  TotaleImponibile DOUBLE
+  TotaleImponibile DOUBLE,  -- unsigned, as the document or movement holds it
+  TotaleSegnato DOUBLE  -- the same with the balance sheet's sign
 );
 
 CREATE TABLE TempFatturaScadenzeCumulativo (
@@ -3234,10 +3235,11 @@ CREATE INDEX IX_FatturaScadenze_DataScadenza ON FatturaScadenze (DataScadenza);
 CREATE INDEX IX_FatturaScadenze_Finanzia_id ON FatturaScadenze (Finanzia_id);
 CREATE INDEX IX_TempFatturaScadenzeCumulativo_NomeComputer ON TempFatturaScadenzeCumulativo (NomeComputer);
 CREATE INDEX IX_TempFatturaScadenzeCumulativo_Scadenza_Id ON TempFatturaScadenzeCumulativo (Scadenza_Id);
-CREATE INDEX IX_ContabilitaChiusuraIvaTrimestre_Anno ON ContabilitaChiusuraIvaTrimestre (Anno);
+-- One settlement per year and period, also when two workstations add at once.
+CREATE UNIQUE INDEX UX_ContabilitaChiusuraIvaTrimestre_Periodo ON ContabilitaChiusuraIvaTrimestre (Anno, Trimestre);
 CREATE INDEX IX_ContabilitaChiusuraIvaTrimestreRighe_Chiusura_ID ON ContabilitaChiusuraIvaTrimestreRighe (ContabilitaChiusuraIvaTrimestre_ID);
 CREATE INDEX IX_ContabilitaChiusuraIvaTrimestreRigheNonSoggetta_Chiusura_ID ON ContabilitaChiusuraIvaTrimestreRigheNonSoggetta (ContabilitaChiusuraIvaTrimestre_ID);
-CREATE INDEX IX_ContabilitaChiusuraIvaMensile_Anno ON ContabilitaChiusuraIvaMensile (Anno);
+CREATE UNIQUE INDEX UX_ContabilitaChiusuraIvaMensile_Periodo ON ContabilitaChiusuraIvaMensile (Anno, Mese);
 CREATE INDEX IX_ContabilitaChiusuraIvaMensileRighe_Chiusura_ID ON ContabilitaChiusuraIvaMensileRighe (ContabilitaChiusuraIvaMensile_ID);
 CREATE INDEX IX_ContabilitaChiusuraIvaMensileRigheNonSoggetta_Chiusura_ID ON ContabilitaChiusuraIvaMensileRigheNonSoggetta (ContabilitaChiusuraIvaMensile_ID);
 CREATE INDEX IX_TempBilancio_NomeComputer ON TempBilancio (NomeComputer);

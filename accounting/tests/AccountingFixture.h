@@ -10,6 +10,7 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -57,6 +58,19 @@ class AccountingTest : public ::testing::Test {
                               form_DB->TableContabilitaCercaConti, form_DB->TableCercaPrimaNota, form_DB->Table5,
                               form_DB->TableIva, form_DB->TableOpzioni})
       q->requery();
+  }
+
+  // The print hand-off starts a report printer of the folder that ends at
+  // once; the job rows stay for the test to read.
+  static void useQuietReportPrinter(const QString& folder) {
+    const QString stampa = folder + QStringLiteral("/Stampa");
+    QFile f(stampa);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexit 0\n");
+    f.close();
+    QFile::setPermissions(stampa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    form_DB->PrinterLaunch = core::ReportPrinterLaunch::inFolder(folder);
+    form_DB->PrinterLaunch.pauseMs = 0;
   }
 
   // Replaces what a box holds, as a user selecting all and typing over.

@@ -19,14 +19,7 @@ class CashBookPrints : public AccountingTest {
   void SetUp() override {
     AccountingTest::SetUp();
     core::ComputerName = u"PC1"_s;
-    const QString stampa = programs_.filePath(u"Stampa"_s);
-    QFile f(stampa);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nexit 0\n");
-    f.close();
-    QFile::setPermissions(stampa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    form_DB->PrinterLaunch = core::ReportPrinterLaunch::inFolder(programs_.path());
-    form_DB->PrinterLaunch.pauseMs = 0;
+    useQuietReportPrinter(programs_.path());
     exec(u"insert into Bank (Id, Banca, Iban, SaldoInizioAnno, Annullato) values (7, 'Banca uno', 'IT00', 500, false)"_s);
     exec(u"update opzioni set SaldoInizialePrimaNota = 20"_s);
     exec(u"insert into finanzia (Id, Data, Operazione, Entrata, Banca_ID, Storico) values (1, #01/10/2026#, 'a', 100, 7, false)"_s);

@@ -33,23 +33,7 @@ QVariantMap exportJob(const QString& tpl, const QString& query, const QString& f
           {QStringLiteral("TipoEsportazione"), format}};
 }
 
-// The lines of the text that hold all the words, in this order.
-bool hasLine(const QString& text, const QStringList& words) {
-  for (const QString& line : text.split(u'\n')) {
-    qsizetype at = 0;
-    bool all = true;
-    for (const QString& w : words) {
-      at = line.indexOf(w, at);
-      if (at < 0) {
-        all = false;
-        break;
-      }
-      at += w.size();
-    }
-    if (all) return true;
-  }
-  return false;
-}
+using stampatest::hasLine;
 
 }  // namespace
 

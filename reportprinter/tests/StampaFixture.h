@@ -141,4 +141,22 @@ inline QString pdfInfo(const QString& pdf, const QString& key) {
 
 inline int pdfPages(const QString& pdf) { return pdfInfo(pdf, QStringLiteral("Pages")).toInt(); }
 
+// A line of the text holds all the words, in this order.
+inline bool hasLine(const QString& text, const QStringList& words) {
+  for (const QString& line : text.split(u'\n')) {
+    qsizetype at = 0;
+    bool all = true;
+    for (const QString& w : words) {
+      at = line.indexOf(w, at);
+      if (at < 0) {
+        all = false;
+        break;
+      }
+      at += w.size();
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
 }  // namespace stampatest

@@ -271,17 +271,17 @@ QStringList workRows(const QString& computer) {
       QStringLiteral("INSERT INTO TempBilancio (Carico, ContabilitaConti_ID, Corrispettivi, DescrizioneData, NomeComputer, "
                      "TotaleImponibile, TotaleIva) VALUES (False, 1, False, 'Marzo 2024', %1, 1250, 275)").arg(c),
       QStringLiteral("INSERT INTO TempBilancio (Carico, ContabilitaConti_ID, Corrispettivi, DescrizioneData, NomeComputer, "
-                     "TotaleImponibile, TotaleIva) VALUES (True, 1, False, 'Marzo 2024', %1, 800, 176)").arg(c),
+                     "TotaleImponibile, TotaleIva) VALUES (True, 1, False, 'Marzo 2024', %1, -800, 176)").arg(c),
       QStringLiteral("INSERT INTO TempBilancio (Carico, ContabilitaConti_ID, Corrispettivi, DescrizioneData, NomeComputer, "
                      "TotaleImponibile, TotaleIva) VALUES (False, 1, False, 'Marzo 2024', 'ALTRO-PC', 99999, 1)"),
       QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, DataDocumento, DataRegistrazione, "
                      "Descrizione, DescrizioneData, DescrizioneTipologia, NomeComputer, NumeroDocumento, SerieFatturazione, "
-                     "Tipologia, TotaleImponibile) VALUES (1, #3/15/2024#, #3/15/2024#, 'Rossi Trasporti S.r.l.', "
-                     "'Marzo 2024', 'Fatture di vendita', %1, '12', 'A', 1, 1250)").arg(c),
+                     "Tipologia, TotaleImponibile, TotaleSegnato) VALUES (1, #3/15/2024#, #3/15/2024#, 'Rossi Trasporti S.r.l.', "
+                     "'Marzo 2024', 'Fatture di vendita', %1, '12', 'A', 1, 1250, 1250)").arg(c),
       QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, DataDocumento, DataRegistrazione, "
                      "Descrizione, DescrizioneData, DescrizioneTipologia, NomeComputer, NumeroDocumento, ProgressivoCarico, "
-                     "Tipologia, TotaleImponibile) VALUES (1, #3/10/2024#, #3/12/2024#, 'Carburanti Nord S.r.l.', "
-                     "'Marzo 2024', 'Fatture di acquisto', %1, 'F/889', 7, 2, 800)").arg(c),
+                     "Tipologia, TotaleImponibile, TotaleSegnato) VALUES (1, #3/10/2024#, #3/12/2024#, 'Carburanti Nord S.r.l.', "
+                     "'Marzo 2024', 'Fatture di acquisto', %1, 'F/889', 7, 3, 800, -800)").arg(c),
       QStringLiteral("INSERT INTO TempAvvisi (NomeComputer, Testo) VALUES (%1, 'Vi informiamo che dal primo aprile il "
                      "magazzino resterà chiuso il sabato.')").arg(c),
       QStringLiteral("INSERT INTO TempAvvisiClienti (NomeComputer, Cliente_ID) VALUES (%1, 1)").arg(c),
@@ -504,8 +504,9 @@ const std::vector<Case>& cases() {
        {{"DR-007", "11/03/2024", "12/03/2024", "Rossi Trasporti S.r.l.", "AB123CD", "Luca Gialli", "3", "120,50"},
         {"Totale generale", "1 distinta", "3", "120,50"}}},
       {54, "", true, true, "Bilancio.rpt",
-       {{"Vendite"}, {"Conto economico", "Ricavi", "Ricavi da trasporti", "Marzo 2024", "1.250,00", "275,00"},
-        {"Acquisti"}, {"Marzo 2024", "800,00", "176,00"}, {"Totale", "1 riga", "800,00", "176,00"}}},
+       {{"Bilancio"}, {"Marzo 2024"}, {"Conto economico"}, {"Ricavi"}, {"Ricavi da trasporti", "1.250,00"},
+        {"Ricavi da trasporti", "-800,00"}, {"Totale Ricavi", "450,00"}, {"Totale classe Conto economico", "450,00"},
+        {"Vendite ed entrate", "€ 1.250,00"}, {"Acquisti e uscite", "€ -800,00"}, {"Risultato del periodo", "€ 450,00"}}},
       {55, "", true, true, "SchedaSpedizione.rpt",
        {{"SCHEDA SPEDIZIONE"}, {"SP0001", "B-2024-015", "04/03/2024", "45", "04/03/2024", "Rossi Trasporti S.r.l."},
         {"Consegnata", "06/03/2024", "Standard", "Franco"}, {"Ferramenta Gialli"}, {"20121 Milano (MI)"},
@@ -569,16 +570,17 @@ const std::vector<Case>& cases() {
         {"SP0002", "Supermercato Blu"}, {"Totale generale", "2 spedizioni"}}},
       {74, "", true, true, "ChiusuraIva.rpt",
        {{"Liquidazione IVA trimestrale"}, {"Periodo: Primo Trimestre 2024"}, {"Vendite"}, {"Acquisti"}, {"Corrispettivi"},
-        {"2024", "Primo Trimestre", "Iva 22%", "22", "800,00", "176,00"}, {"Totale", "2 aliquote", "1.373,00", "302,00"},
-        {"Totale IVA a debito", "€ 302,00"}, {"Totale IVA a credito", "€ 276,00"}, {"IVA da versare", "€ 26,00"},
+        {"Iva 22%", "22", "800,00", "176,00"}, {"Totale", "2 aliquote", "1.373,00", "302,00"},
+        {"Totale IVA a debito", "€ 302,00"}, {"Totale IVA a credito", "€ 276,00"}, {"Credito da riportare", "€ 74,00"},
         {"Credito residuo del periodo precedente", "€ 100,00"}}},
       {75, "", true, true, "PrimaNotaMese.rpt",
        {{"Prima nota del mese"}, {"Saldo iniziale: 500,00"}, {"Totale generale", "3 movimenti", "912,50", "976,00"},
         {"Saldo finale", "€ 436,50"}}},
       {76, "", true, true, "ContabilitaSituazioneConto.rpt",
-       {{"Fatture di acquisto"}, {"F/889", "10/03/2024", "Carburanti Nord S.r.l.", "Ricavi da trasporti", "800,00"},
-        {"Fatture di vendita"}, {"12", "A", "15/03/2024", "Rossi Trasporti S.r.l.", "1.250,00"},
-        {"Totale generale", "2 documenti", "2.050,00"}}},
+       {{"Situazione del conto Ricavi da trasporti"}, {"Marzo 2024"}, {"Fatture di acquisto"},
+        {"F/889", "10/03/2024", "12/03/2024", "7", "Carburanti Nord S.r.l.", "800,00"},
+        {"Totale Fatture di acquisto", "1 riga", "800,00"}, {"Fatture di vendita"},
+        {"12", "A", "15/03/2024", "Rossi Trasporti S.r.l.", "1.250,00"}, {"Saldo del conto", "€ 450,00"}}},
       {77, "", true, true, "AvvisoGiacenzaOrdiniRitiro.rpt",
        {{"AVVISO DI GIACENZA"}, {"Giacenza n. 1"}, {"l'ordine di ritiro"}, {"SP0001"}, {"42,00"}}},
       {78, "", true, true, "DistinteUscitaLista.rpt",
@@ -586,9 +588,9 @@ const std::vector<Case>& cases() {
         {"1", "SP0001", "Rossi Trasporti S.r.l.", "Ferramenta Gialli", "Milano (MI)", "3", "120,50", "350,00"},
         {"Totale distinta", "2 spedizioni", "8", "420,50", "470,00"}}},
       {79, "", true, true, "ChiusuraIvaMensile.rpt",
-       {{"Liquidazione IVA mensile"}, {"Periodo: Marzo 2024"}, {"2024", "Marzo", "Iva 22%", "1.250,00", "275,00"},
+       {{"Liquidazione IVA mensile"}, {"Periodo: Marzo 2024"}, {"Iva 22%", "1.250,00", "275,00"},
         {"Totale IVA a debito", "€ 275,00"}, {"Credito residuo del periodo precedente", "€ 40,00"},
-        {"IVA da versare", "€ 59,00"}}},
+        {"IVA da versare", "€ 19,00"}}},
       {80, "", true, true, "Avvisi.rpt",
        {{"Rossi Trasporti S.r.l."}, {"Via Garibaldi 5"}, {"Oggetto: comunicazione alla clientela"},
         {"il sabato."}, {"Bianchi Logistica S.p.A."}, {"Corso Italia 20"}}},

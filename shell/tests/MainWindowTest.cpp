@@ -290,7 +290,8 @@ TEST_F(MainWindowFixture, AccountingButtonsOpenTheRealWindows) {
   const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
   // "Prima Nota" of "Attività" opens its list on the archive (below).
   const std::pair<int, const char*> modeless[] = {{tabArchivio, "btnContabilitaConti"},
-                                                  {tabStampe, "btnStampePrimaNota"}};
+                                                  {tabStampe, "btnStampePrimaNota"},
+                                                  {tabStampe, "btnStampeContabilita"}};
   for (const auto& [tab, button] : modeless) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(click(tab, QString::fromLatin1(button)));
@@ -519,8 +520,9 @@ TEST_F(MainWindowOnArchive, ChiusuraIvaOpensTheMonthlyOrTheQuarterlyListAsTheOpt
     ASSERT_TRUE(click(tabAttivita, QStringLiteral("btnAttivitaChiusuraIva")));
     EXPECT_EQ(modelessTarget(), monthly ? QStringLiteral("frmGrigliaContabilitaChiusuraIvaMensile")
                                         : QStringLiteral("frmGrigliaContabilitaChiusuraIva"));
+    EXPECT_FALSE(modelessShown().placeholder);
     EXPECT_EQ(list->filter(), QString());
-    frmNonDisponibile->hide();
+    hideOpenWindows();
   }
 }
 

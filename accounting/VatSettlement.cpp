@@ -1,0 +1,408 @@
+#include "accounting/VatSettlement.h"
+
+#include "core/Commercial.h"
+#include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
+
+#include <QSet>
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+using namespace Qt::StringLiterals;
+
+namespace accounting {
+
+namespace {
+
+const SettlementTables kQuarterTables{
+    u"ContabilitaChiusuraIvaTrimestre"_s,
+    u"ContabilitaChiusuraIvaTrimestreRighe"_s,
+    u"ContabilitaChiusuraIvaTrimestreRigheNonSoggetta"_s,
+    u"ContabilitaChiusuraIvaTrimestre_ID"_s,
+    u"Trimestre"_s,
+    u"CreditoResiduoTrimestrePassato"_s,
+    u"ContabilitaChiusuraIvaTrimestre"_s,
+};
+
+const SettlementTables kMonthTables{
+    u"ContabilitaChiusuraIvaMensile"_s,
+    u"ContabilitaChiusuraIvaMensileRighe"_s,
+    u"ContabilitaChiusuraIvaMensileRigheNonSoggetta"_s,
+    u"ContabilitaChiusuraIvaMensile_ID"_s,
+    u"Mese"_s,
+    u"CreditoResiduoMesePassato"_s,
+    u"ContabilitaChiusuraIvaMensile"_s,
+};
+
+DateWindow quarterWindow(int year, int quarter) {
+  const QDate first(year, 3 * (quarter - 1) + 1, 1);
+  return {first, first.addMonths(3).addDays(-1)};
+}
+
+DateWindow monthWindow(int year, int month) {
+  const QDate first(year, month, 1);
+  return {first, QDate(year, month, first.daysInMonth())};
+}
+
+// One rate of Iva.
+struct Rate {
+  int id = 0;
+  QString description;
+  bool nonTaxable = false;  // nature "N2.1" or "N2.2", compared exactly
+};
+
+struct Sums {
+  double taxable = 0;
+  double vat = 0;
+};
+using SumsByRate = std::unordered_map<int, Sums>;
+
+// The sources, in the order they are read.
+enum class Source { PurchaseInvoices, SupplierCreditNotes, SalesInvoices, CustomerCreditNotes, Takings };
+
+std::vector<Rate> readRates(archive::Connection& connection) {
+  archive::Query q(&connection);
+  q.setSql(u"select Id, Descrizione, Pa_Natura_Codice from Iva order by Descrizione"_s);
+  q.open();
+  std::vector<Rate> rates;
+  rates.reserve(q.recordCount());
+  for (int row = 0, n = q.recordCount(); row < n; ++row) {
+    const QString nature = q.valueAt(row, 2).toString();
+    rates.push_back({q.valueAt(row, 0).toInt(), q.valueAt(row, 1).toString(),
+                     nature == u"N2.1"_s || nature == u"N2.2"_s});
+  }
+  return rates;
+}
+
+QString statementOf(Source source, const SettlementWindows& w) {
+  const QString purchases = WindowCondition(u"fattura.DataRegistrazione"_s, w.purchases);
+  const QString sales = WindowCondition(u"fattura.data"_s, w.sales);
+  const QString notSplit = u" and (fattura.ScissionePagamenti=0 or fattura.ScissionePagamenti is null)"_s;
+  const QString document = u", fattura.Data AS DataDocumento, fattura.Num, fattura.SerieFatturazione, fattura.NumeroCarico"_s;
+  switch (source) {
+    case Source::PurchaseInvoices:
+      return u"SELECT Movimenti.TotaleImponibile AS Imponibile, Movimenti.Iva_id AS IvaId, Movimenti.AliquotaIva "
+             u"AS Aliquota"_s +
+             document + u" FROM Movimenti INNER JOIN fattura ON Movimenti.Fattura_ID = fattura.ID Where "_s +
+             purchases +
+             u" and fattura.Carico = true and FattNota = false and (Movimenti.Scarico=false or Movimenti.Scarico is "
+             u"null)"_s;
+    case Source::SupplierCreditNotes:
+      return u"SELECT NotaCreditoCaricoRighe.TotaleImponibile AS Imponibile, NotaCreditoCaricoRighe.Iva_Id AS IvaId, "
+             u"NotaCreditoCaricoRighe.AliquotaIva AS Aliquota"_s +
+             document +
+             u" FROM NotaCreditoCaricoRighe INNER JOIN fattura ON NotaCreditoCaricoRighe.NotaCredito_ID = fattura.ID "
+             u"Where "_s +
+             purchases + u" and fattura.Carico = true and FattNota = true"_s;
+    case Source::SalesInvoices:
+      return u"SELECT fattdett.TotaleImponibile AS Imponibile, fattdett.Iva_ID AS IvaId, fattdett.AliquotaIva AS "
+             u"Aliquota"_s +
+             document + u" FROM fattdett INNER JOIN fattura ON fattdett.NumFatt = fattura.ID Where "_s + sales +
+             u" and fattura.Carico = false and FattNota = false"_s + notSplit;
+    case Source::CustomerCreditNotes:
+      return u"SELECT NotaCreditoRighe.TotaleImponibile AS Imponibile, NotaCreditoRighe.Iva_Id AS IvaId, "
+             u"NotaCreditoRighe.AliquotaIva AS Aliquota"_s +
+             document +
+             u" FROM NotaCreditoRighe INNER JOIN fattura ON NotaCreditoRighe.NotaCredito_ID = fattura.ID Where "_s +
+             sales + u" and fattura.Carico = false and FattNota = true"_s + notSplit;
+    case Source::Takings:
+      return u"SELECT Iva_Id AS IvaId, AliquotaIva AS Aliquota, Entrata, Uscita, Operazione, Data FROM finanzia "
+             u"where Corrispettivi=true and "_s +
+             WindowCondition(u"Data"_s, w.takings);
+  }
+  return {};
+}
+
+// How a row left out is named to the user.
+QString labelOf(Source source, archive::Query& q, int row) {
+  const auto text = [&](const char16_t* field) { return q.valueAt(row, q.fieldIndex(QString::fromUtf16(field))).toString(); };
+  const auto date = [&](const char16_t* field) {
+    const QVariant v = q.valueAt(row, q.fieldIndex(QString::fromUtf16(field)));
+    return v.isNull() ? QString() : regional::formatDate(v.toDateTime().date());
+  };
+  const auto salesNumber = [&] {
+    const QString series = text(u"SerieFatturazione");
+    return text(u"Num") + (series.isEmpty() ? QString() : u"/"_s + series);
+  };
+  switch (source) {
+    case Source::PurchaseInvoices:
+      return u"Fattura di acquisto n. %1 del %2"_s.arg(text(u"NumeroCarico"), date(u"DataDocumento"));
+    case Source::SupplierCreditNotes:
+      return u"Nota di credito del fornitore n. %1 del %2"_s.arg(text(u"NumeroCarico"), date(u"DataDocumento"));
+    case Source::SalesInvoices:
+      return u"Fattura n. %1 del %2"_s.arg(salesNumber(), date(u"DataDocumento"));
+    case Source::CustomerCreditNotes:
+      return u"Nota di credito n. %1 del %2"_s.arg(salesNumber(), date(u"DataDocumento"));
+    case Source::Takings:
+      return u"Corrispettivo del %1: %2"_s.arg(date(u"Data"), text(u"Operazione"));
+  }
+  return {};
+}
+
+// Reads one source and sums its rows by rate, the taxable rates and the
+// non-taxable ones apart; rows of no rate are named in leftOut.
+class SourceReader {
+ public:
+  SourceReader(archive::Connection& connection, const std::vector<Rate>& rates, Settlement& out)
+      : connection_(connection), out_(out) {
+    for (const Rate& r : rates) nonTaxable_.emplace(r.id, r.nonTaxable);
+  }
+
+  void read(Source source, const SettlementWindows& windows, SumsByRate& taxable, SumsByRate& nonTaxable) {
+    archive::Query q(&connection_);
+    q.setSql(statementOf(source, windows));
+    q.open();
+    const int ivaId = q.fieldIndex(u"IvaId"_s);
+    const int rate = q.fieldIndex(u"Aliquota"_s);
+    const int amount = q.fieldIndex(u"Imponibile"_s);
+    const int in = q.fieldIndex(u"Entrata"_s);
+    const int outflow = q.fieldIndex(u"Uscita"_s);
+    for (int row = 0, n = q.recordCount(); row < n; ++row) {
+      const int id = q.valueAt(row, ivaId).toInt();
+      const auto found = nonTaxable_.find(id);
+      if (found == nonTaxable_.end()) {
+        const QString label = labelOf(source, q, row);
+        if (!named_.contains(label)) {
+          named_.insert(label);
+          out_.leftOut << label;
+        }
+        continue;
+      }
+      const double percent = q.valueAt(row, rate).toDouble();
+      Sums& sums = (found->second ? nonTaxable : taxable)[id];
+      if (source == Source::Takings) {
+        const double gross = q.valueAt(row, in).toDouble() - q.valueAt(row, outflow).toDouble();
+        if (found->second) {
+          sums.taxable += gross;
+        } else if (percent > 0) {
+          const double net = core::NetUnitPriceFromGross(1, gross, percent, 0, 0, 0, 0);
+          sums.taxable += net;
+          sums.vat += core::RoundTo2Decimals(percent * (net * 0.01));
+        }
+      } else {
+        const double net = q.valueAt(row, amount).toDouble();
+        sums.taxable += net;
+        sums.vat += percent * (net * 0.01);
+      }
+    }
+  }
+
+ private:
+  archive::Connection& connection_;
+  Settlement& out_;
+  std::unordered_map<int, bool> nonTaxable_;
+  QSet<QString> named_;
+};
+
+// Writes one pass's sums as rows, in the order of the rates: a new row each,
+// or, for a credit-note pass, netted against the side's row of the rate.
+void writeRows(std::vector<SettlementRow>& rows, const std::vector<Rate>& rates, bool nonTaxable, const SumsByRate& sums,
+          bool carico, bool corrispettivi, bool netted) {
+  for (const Rate& rate : rates) {
+    if (rate.nonTaxable != nonTaxable) continue;
+    const auto found = sums.find(rate.id);
+    if (found == sums.end()) continue;
+    const Sums& s = found->second;
+    if (netted) {
+      auto row = std::find_if(rows.begin(), rows.end(), [&](const SettlementRow& r) {
+        return r.ivaId == rate.id && r.carico == carico && !r.corrispettivi;
+      });
+      if (row != rows.end()) {
+        row->taxable = core::RoundTo2Decimals(row->taxable - s.taxable);
+        row->vat = core::RoundTo2Decimals(row->vat - s.vat);
+        continue;
+      }
+      rows.push_back({rate.id, rate.description, carico, corrispettivi, core::RoundTo2Decimals(-s.taxable),
+                      core::RoundTo2Decimals(-s.vat)});
+      continue;
+    }
+    rows.push_back({rate.id, rate.description, carico, corrispettivi, core::RoundTo2Decimals(s.taxable),
+                    core::RoundTo2Decimals(s.vat)});
+  }
+}
+
+SettlementTotals totalsOf(const Settlement& s) {
+  SettlementTotals t;
+  for (const SettlementRow& r : s.rows) {
+    if (r.carico) {
+      t.acquistiImponibile += r.taxable;
+      t.acquistiImposta += r.vat;
+    } else if (r.corrispettivi) {
+      t.corrispettiviImponibile += r.taxable;
+      t.corrispettiviImposta += r.vat;
+    } else {
+      t.venditaImponibile += r.taxable;
+      t.venditaImposta += r.vat;
+    }
+  }
+  for (const SettlementRow& r : s.nonTaxableRows) {
+    if (r.corrispettivi)
+      t.corrispettiviNonSoggetta += r.taxable;
+    else if (r.carico)
+      t.acquistiNonSoggetta += r.taxable;
+    else
+      t.venditaNonSoggetta += r.taxable;
+  }
+  for (double* v : {&t.acquistiImponibile, &t.acquistiImposta, &t.venditaImponibile, &t.venditaImposta,
+                    &t.corrispettiviImponibile, &t.corrispettiviImposta, &t.acquistiNonSoggetta,
+                    &t.venditaNonSoggetta, &t.corrispettiviNonSoggetta})
+    *v = core::RoundTo2Decimals(*v);
+  t.totaleIvaDebito = core::RoundTo2Decimals(t.corrispettiviImposta + t.venditaImposta);
+  t.totaleIvaCredito = t.acquistiImposta;
+  return t;
+}
+
+double previousCarried(archive::Connection& connection, SettlementPeriod kind, PeriodKey previous) {
+  const SettlementTables& t = TablesOf(kind);
+  archive::Query q(&connection);
+  q.setSql(u"SELECT %1, TotaleIvaDebito, TotaleIvaCredito FROM %2 where Anno = %3 and %4 = %5"_s.arg(
+      t.carriedField, t.settlement, QString::number(previous.year), t.periodField, QString::number(previous.period)));
+  q.open();
+  if (q.isEmpty()) return 0;
+  return CarriedCredit(q.field(0).asFloat(), q.field(2).asFloat(), q.field(1).asFloat());
+}
+
+void insertRows(archive::Connection& connection, const QString& table, const QString& key, int settlementId,
+                const std::vector<SettlementRow>& rows) {
+  archive::Command insert(connection);
+  insert.setCommandText(u"insert into %1 (%2, Iva_ID, IvaDescrizione, Carico, Corrispettivi, TotaleImponibile, "
+                        u"TotaleIva) values (?, ?, ?, ?, ?, ?, ?)"_s.arg(table, key));
+  for (const SettlementRow& r : rows) {
+    insert.clearParameters();
+    for (const QVariant& v : {QVariant(settlementId), QVariant(r.ivaId), QVariant(r.ivaDescription), QVariant(r.carico),
+                              QVariant(r.corrispettivi), QVariant(r.taxable), QVariant(r.vat)})
+      insert.addParameter(v);
+    insert.execute();
+  }
+}
+
+}  // namespace
+
+QVariant OptionValue(archive::Connection& connection, const QString& field) {
+  archive::Query q(&connection);
+  q.setSql(u"select top 1 "_s + field + u" from opzioni"_s);
+  q.open();
+  return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+const SettlementTables& TablesOf(SettlementPeriod period) {
+  return period == SettlementPeriod::Quarter ? kQuarterTables : kMonthTables;
+}
+
+std::optional<SettlementWindows> WindowsOf(SettlementPeriod kind, int year, int period, bool specialQuarters) {
+  if (kind == SettlementPeriod::Month) {
+    if (period < 1 || period > 12) return std::nullopt;
+    const DateWindow month = monthWindow(year, period);
+    return SettlementWindows{month, month, month};
+  }
+  if (period < 1 || period > 4) return std::nullopt;
+  const DateWindow quarter = quarterWindow(year, period);
+  DateWindow sales = quarter;
+  if (specialQuarters) sales = period == 1 ? quarterWindow(year - 1, 4) : quarterWindow(year, period - 1);
+  return SettlementWindows{quarter, sales, quarter};
+}
+
+QString WindowCondition(const QString& field, const DateWindow& window) {
+  return field + u" >= #"_s + window.first.toString(u"MM/dd/yyyy"_s) + u"# and "_s + field + u" <= #"_s +
+         window.last.toString(u"MM/dd/yyyy"_s) + u" 23.59.59#"_s;
+}
+
+PeriodKey PreviousPeriod(SettlementPeriod kind, PeriodKey key) {
+  const int last = kind == SettlementPeriod::Quarter ? 4 : 12;
+  return key.period <= 1 ? PeriodKey{key.year - 1, last} : PeriodKey{key.year, key.period - 1};
+}
+
+PeriodKey NextPeriod(SettlementPeriod kind, PeriodKey key) {
+  const int last = kind == SettlementPeriod::Quarter ? 4 : 12;
+  return key.period >= last ? PeriodKey{key.year + 1, 1} : PeriodKey{key.year, key.period + 1};
+}
+
+double CarriedCredit(double previousCarried, double previousCredit, double previousDebit) {
+  const double balance = previousCarried + previousCredit - previousDebit;
+  return balance > 0 ? core::RoundTo2Decimals(balance) : 0.0;
+}
+
+Settlement ComputeSettlement(archive::Connection& connection, SettlementPeriod kind, int year, int period,
+                             bool specialQuarters) {
+  const std::optional<SettlementWindows> windows = WindowsOf(kind, year, period, specialQuarters);
+  if (!windows) throw std::invalid_argument("settlement period out of range");
+  Settlement out;
+  out.carriedCredit = previousCarried(connection, kind, PreviousPeriod(kind, {year, period}));
+  const std::vector<Rate> rates = readRates(connection);
+  SourceReader reader(connection, rates, out);
+  struct Pass {
+    Source source;
+    bool carico;
+    bool corrispettivi;
+    bool netted;
+  };
+  for (const Pass& pass : {Pass{Source::PurchaseInvoices, true, false, false},
+                           Pass{Source::SupplierCreditNotes, true, false, true},
+                           Pass{Source::SalesInvoices, false, false, false},
+                           Pass{Source::CustomerCreditNotes, false, false, true},
+                           Pass{Source::Takings, false, true, false}}) {
+    SumsByRate taxable;
+    SumsByRate nonTaxable;
+    reader.read(pass.source, *windows, taxable, nonTaxable);
+    writeRows(out.rows, rates, false, taxable, pass.carico, pass.corrispettivi, pass.netted);
+    writeRows(out.nonTaxableRows, rates, true, nonTaxable, pass.carico, pass.corrispettivi, pass.netted);
+  }
+  out.totals = totalsOf(out);
+  return out;
+}
+
+void DeleteSettlementRows(archive::Connection& connection, SettlementPeriod kind, int settlementId) {
+  const SettlementTables& t = TablesOf(kind);
+  for (const QString& table : {t.rows, t.nonTaxableRows})
+    connection.execute(u"delete from %1 where %2 = %3"_s.arg(table, t.key, QString::number(settlementId)));
+}
+
+void StoreSettlement(archive::Connection& connection, SettlementPeriod kind, int settlementId,
+                     const Settlement& settlement) {
+  const SettlementTables& t = TablesOf(kind);
+  archive::TransactionGuard work(connection);
+  DeleteSettlementRows(connection, kind, settlementId);
+  insertRows(connection, t.rows, t.key, settlementId, settlement.rows);
+  insertRows(connection, t.nonTaxableRows, t.key, settlementId, settlement.nonTaxableRows);
+  archive::Command update(connection);
+  update.setCommandText(
+      u"update %1 set %2 = ?, AcquistiImponibile = ?, AcquistiImposta = ?, VenditaImponibile = ?, VenditaImposta = ?, "
+      u"CorrispettiviImponibile = ?, CorrispettiviImposta = ?, TotaleIvaDebito = ?, TotaleIvaCredito = ?, "
+      u"AcquistiImponibileNonSoggetta = ?, VenditaImponibileNonSoggetta = ?, CorrispettiviImponibileNonSoggetta = ? "
+      u"where Id = ?"_s.arg(t.settlement, t.carriedField));
+  const SettlementTotals& s = settlement.totals;
+  for (double v : {settlement.carriedCredit, s.acquistiImponibile, s.acquistiImposta, s.venditaImponibile,
+                   s.venditaImposta, s.corrispettiviImponibile, s.corrispettiviImposta, s.totaleIvaDebito,
+                   s.totaleIvaCredito, s.acquistiNonSoggetta, s.venditaNonSoggetta, s.corrispettiviNonSoggetta})
+    update.addParameter(v);
+  update.addParameter(settlementId);
+  update.execute();
+  work.commit();
+}
+
+bool SettlementExists(archive::Connection& connection, SettlementPeriod kind, PeriodKey key, int exceptId) {
+  const SettlementTables& t = TablesOf(kind);
+  archive::Query q(&connection);
+  q.setSql(u"select count(*) from %1 where Anno = %2 and %3 = %4 and Id <> %5"_s.arg(
+      t.settlement, QString::number(key.year), t.periodField, QString::number(key.period), QString::number(exceptId)));
+  q.open();
+  return q.field(0).asInteger() > 0;
+}
+
+NewSettlement NextSettlement(archive::Connection& connection, SettlementPeriod kind, int currentYear) {
+  const SettlementTables& t = TablesOf(kind);
+  archive::Query q(&connection);
+  q.setSql(u"select top 1 Anno, %1, TotaleIvaDebito, TotaleIvaCredito from %2 order by Anno desc, %1 desc"_s.arg(
+      t.periodField, t.settlement));
+  q.open();
+  NewSettlement next{{currentYear, 1}, 0};
+  if (q.isEmpty() || q.field(1).isNull()) return next;
+  const double debit = std::max(0.0, q.field(2).asFloat());
+  const double credit = std::max(0.0, q.field(3).asFloat());
+  next.key = NextPeriod(kind, {q.field(0).asInteger(), q.field(1).asInteger()});
+  next.carriedCredit = credit - debit > 0 ? core::RoundTo2Decimals(credit - debit) : 0.0;
+  return next;
+}
+
+}  // namespace accounting
