@@ -4,6 +4,7 @@
 #include "accounting/CashBookList.h"
 #include "accounting/CashBookPrints.h"
 #include "accounting/ChartOfAccounts.h"
+#include "accounting/DueDateWindows.h"
 #include "shell/masterdata/Launcher.h"
 
 namespace accounting {
@@ -26,6 +27,7 @@ void RegisterWindows() {
     else
       Form5->showModeless();
   });
+  RegisterDueDateWindows();
 }
 
 }  // namespace accounting

@@ -406,7 +406,7 @@ void TfrmCarico::spdInserisciPiccoloClick() {
   q.fieldByName(u"Importo"_s).setValue(0);
   if (!core::PostNewRecord(q, u"Id"_s)) return;
   FormActivate();
-  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(u"frmScadenziarioDettaglio.Aggiungi"_s, shell::ShowMode::Modal);
 }
 
 void TfrmCarico::spdModificaPiccoloClick() {
