@@ -45,7 +45,7 @@ TfrmPagaFatture::TfrmPagaFatture() {
   setCaption("Paga fatture");
   setHelpContext(9900);
   setPlacement(Placement::Centred);
-  resize(980, 560);
+  resize(1040, 560);
   forms::Builder ui(this);
   auto bar = ui.toolBar();
   spdHelp = bar.button("spdHelp", "Aiuto");
@@ -53,7 +53,7 @@ TfrmPagaFatture::TfrmPagaFatture() {
   auto grids = ui.row();
   auto left = grids.group("GroupBox1", "Scadenze fatture");
   DBGrid1 = left.grid("DBGrid1", form_DB->SourceScadenzeCumulative,
-                      {{u"DataScadenza"_s, 80, u"Data Scad."_s}, {u"Operazione"_s, 260}, {u"Importo"_s, 80}});
+                      {{u"DataScadenza"_s, 80, u"Data Scad."_s}, {u"Operazione"_s, 190}, {u"Importo"_s, 80}});
   auto moves = grids.group("GroupBox3", {});
   btnAggiungi = moves.button("btnAggiungi", "Aggiungi");
   BitBtn1 = moves.button("BitBtn1", "Aggiungi Tutte");
@@ -62,7 +62,7 @@ TfrmPagaFatture::TfrmPagaFatture() {
   moves.stretch();
   auto right = grids.group("GroupBox2", "Scadenze in pagamento");
   DBGrid2 = right.grid("DBGrid2", form_DB->SourceTempScadenzeCumulative,
-                       {{u"DataScadenza"_s, 80, u"Data Scad."_s}, {u"Operazione"_s, 260}, {u"Importo"_s, 80}});
+                       {{u"DataScadenza"_s, 80, u"Data Scad."_s}, {u"Operazione"_s, 190}, {u"Importo"_s, 80}});
   auto totals = ui.row();
   totals.label("Label1", "Totale fatture:");
   lblTotaleFatture = totals.label("lblTotaleFatture", "0");

@@ -34,6 +34,9 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio() : MasterRecordForm(form_D
   Label2 = party.label("Label2", "Fornitore");
   LookClienti = party.lookup("LookClienti", {}, "Cliente_id", form_DB->Source7, "Id", "NominativoVisualizzato");
   LookFornitori = party.lookup("LookFornitori", {}, "Fornitore_id", form_DB->Source9, "Id", "Fornitore");
+  // The caption lines up with the labels of the boxes above it.
+  if (const auto* modeLabel = findChild<QLabel*>(u"DBLookupComboBox1_label"_s))
+    Label2->setFixedWidth(modeLabel->sizeHint().width());
   auto payment = ui.row();
   DBEdit6 = payment.edit("DBEdit6", "Data Pagamento effettuato", "DataPagamento");
   Button1 = payment.button("Button1", "Oggi");

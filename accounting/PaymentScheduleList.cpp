@@ -39,13 +39,13 @@ TfrmScadenziario::TfrmScadenziario() : MasterListForm(scheduleSetup()) {
   declareToolBar(ui);
   spdInserisci->hide();
   declareGrid(ui, "DBGrid1",
-              {{u"DataScadenza"_s, 80, u"DataScadenza"_s},
-               {u"DataPagamento"_s, 80, u"DataPagamento"_s},
+              {{u"DataScadenza"_s, 100, u"DataScadenza"_s},
+               {u"DataPagamento"_s, 100, u"DataPagamento"_s},
                {u"Operazione"_s, 300},
                {u"Importo"_s, 80},
                {u"Fornitore"_s, 180},
                {u"Cliente"_s, 180},
-               {u"DataFattura"_s, 80, u"Data Docum."_s},
+               {u"DataFattura"_s, 90, u"Data Docum."_s},
                {u"NumeroFattura"_s, 70, u"N° Docum."_s},
                {u"SerieFatturazione"_s, 50, u"Serie"_s},
                {u"ModalitaPagamento"_s, 140, u"Mod.Pagamento"_s},
@@ -61,6 +61,7 @@ TfrmScadenziario::TfrmScadenziario() : MasterListForm(scheduleSetup()) {
   auto first = filters.row();
   maskDaScadenza = first.dateEdit("maskDaScadenza", "Dalla Scadenza");
   maskAScadenza = first.dateEdit("maskAScadenza", "alla Scadenza");
+  for (forms::MaskEdit* box : {maskDaScadenza, maskAScadenza}) box->setMinimumWidth(95);
   txtCliente = first.lineEdit("txtCliente", "Cliente");
   txtFornitore = first.lineEdit("txtFornitore", "Fornitore");
   Edit1 = first.lineEdit("Edit1", "Mod. Pagamento");
@@ -146,7 +147,7 @@ void OpenScheduleView(ScheduleView view) {
   archive::Query& list = *form_DB->TableCercaFattureScadenze;
   list.close();
   list.setSql(ScheduleViewSql(view));
-  list.open();
+  if (form_DB->Connessione->connected()) list.open();
   TfrmScadenziario& form = *frmScadenziario;
   form.BitBtn3Click();
   form.setCaption(ScheduleViewCaption(view));

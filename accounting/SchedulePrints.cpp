@@ -14,7 +14,7 @@ TfrmStampaScadenziario::TfrmStampaScadenziario() {
   setCaption("Stampa Scadenziario");
   setPlacement(Placement::Centred);
   setSystemButtons(false);
-  resize(420, 420);
+  resize(420, 260);
   forms::Builder ui(this);
   spdIndietro = ui.toolBar().button("spdIndietro", "Indietro");
   const auto button = [this](forms::Builder& row, const char* name, const char* caption, int report) {

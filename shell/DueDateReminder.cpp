@@ -165,7 +165,7 @@ TfrmPromemoriaScadenze::TfrmPromemoriaScadenze(QWidget* parent) : forms::Form(pa
   setCaption("Promemoria Scadenze");
   setPlacement(Placement::Maximised);
   setHelpContext(7200);
-  resize(1100, 760);
+  resize(1100, 700);
 
   forms::Builder ui(this);
   auto bar = ui.toolBar();

@@ -337,10 +337,17 @@ TEST_F(MainWindowFixture, CustomerAndSupplierButtonsOpenTheRealLists) {
 
 TEST_F(MainWindowFixture, ThePlaceholderSaysTheFunctionIsNotYetAvailable) {
   QString shown;
-  clickModal(tabScadenziario, QStringLiteral("btnScadenziarioScadenzeClienti"), [&] {
-    shown = frmNonDisponibile->Label1->text() + u'|' + frmNonDisponibile->Label2->text();
-  });
-  EXPECT_EQ(shown, QStringLiteral("Questa funzione non è ancora disponibile|Scadenze"));
+  {
+    // A window the program does not have yet, by its component name.
+    shell::RegisterWindowTitle(QStringLiteral("frmFinestraFutura"), QStringLiteral("Finestra futura"));
+    forms::testkit::ModalScript script;
+    script.then([&](forms::Form& form) {
+      shown = frmNonDisponibile->Label1->text() + u'|' + frmNonDisponibile->Label2->text();
+      form.close();
+    });
+    shell::OpenWindow(QStringLiteral("frmFinestraFutura"), shell::ShowMode::Modal);
+  }
+  EXPECT_EQ(shown, QStringLiteral("Questa funzione non è ancora disponibile|Finestra futura"));
   clickModal(tabDocFornitori, QStringLiteral("btnImportaXml"), [&] {
     shown = frmNonDisponibile->caption() + u'|' + frmNonDisponibile->Label2->text();
   });
