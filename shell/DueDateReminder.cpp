@@ -119,9 +119,11 @@ QString cellText(archive::Field field, Cell cell) {
 
 void fillGrid(forms::StringGrid& grid, const Reminder& r, archive::Query& q) {
   headGrid(grid, r);
+  // The titles, one row per record and an empty last row, sized once: each
+  // resize restyles every cell.
+  grid.setRowCount(q.recordCount() + 2);
   int row = 1;
   for (q.first(); !q.eof(); q.next(), ++row) {
-    grid.setRowCount(grid.rowCount() + 1);
     for (std::size_t c = 0; c < r.columns.size(); ++c) {
       const QString text = cellText(q.fieldByName(QString::fromUtf16(r.columns[c].field)), r.columns[c].cell);
       if (!text.isEmpty()) grid.setCell(static_cast<int>(c), row, text);

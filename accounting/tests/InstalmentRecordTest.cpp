@@ -156,6 +156,26 @@ TEST_F(InstalmentRecord, ARefusedMirrorRowLeavesTheInstalmentUnpaidAndTheFormOnT
   EXPECT_EQ(count(u"finanzia"_s), 0);
 }
 
+TEST_F(InstalmentRecord, ARefusedMirrorDeleteLeavesTheInstalmentPaidWithItsMirror) {
+  setMirrorOption(true);
+  show([&](Driver& d) {
+    d.click(u"Button1"_s);
+    d.click(u"spdIndietro"_s);
+  });
+  ASSERT_EQ(count(u"finanzia"_s), 1);
+  archive_->refuseDeletes(u"finanzia"_s, u"rifiutato"_s);
+  show([&](Driver& d) {
+    retype(d, u"DBEdit6"_s, QString());
+    d.click(u"spdIndietro"_s);
+    EXPECT_TRUE(record().saveFailed);
+    record().modified = false;
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_TRUE(instalment("Pagato").toBool());
+  EXPECT_FALSE(instalment("DataPagamento").isNull());
+  EXPECT_EQ(instalment("Finanzia_id").toInt(), stored(u"select Id from finanzia"_s).toInt());
+}
+
 TEST_F(InstalmentRecord, SupplierSideAndEveryLookupChoiceMarksTheRecordModified) {
   addDocument(20, true, 1);
   addInstalment(2, 20, u"B"_s, 80, QDate(2026, 4, 1));

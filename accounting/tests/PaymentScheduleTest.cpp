@@ -167,6 +167,19 @@ TEST_F(PaymentScheduleList, DeleteRemovesTheInstalmentWithItsMirrorRowOnlyWithTh
   EXPECT_EQ(count(u"fattura"_s, u"ID = 10"_s), 1);
 }
 
+TEST_F(PaymentScheduleList, ARefusedDeleteKeepsTheInstalmentAndItsMirrorRow) {
+  setMirrorOption(true);
+  exec(u"insert into finanzia (Id, FatturaScadenze_Id, Tipo, Entrata) values (70, 1, 'F', 100)"_s);
+  archive_->refuseDeletes(u"FatturaScadenze"_s, u"rifiutato"_s);
+  openView(accounting::ScheduleView::CustomerDueDates, [&](Driver& d) {
+    prompts.answerYes();
+    d.click(u"spdElimina"_s);
+    EXPECT_EQ(ids().size(), 2);
+  });
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id = 1"_s), 1);
+  EXPECT_EQ(count(u"finanzia"_s, u"Id = 70"_s), 1);
+}
+
 TEST_F(PaymentScheduleList, AvantiOpensTheRecordAndItsSaveKeepsTheListOnTheRow) {
   openView(accounting::ScheduleView::CustomerDueDates, [&](Driver& d) {
     d.clickCell(u"DBGrid1"_s, 1, 2);
