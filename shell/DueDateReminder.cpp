@@ -47,7 +47,7 @@ const std::vector<Reminder>& reminders() {
        u"Clienti.Id) LEFT JOIN Fornitor ON FatturaScadenze.Fornitore_id = Fornitor.Id Where DataPagamento is null and "
        u"DataScadenza <=#",
        u"# ORDER BY FatturaScadenze.DataScadenza, FatturaScadenze.Operazione",
-       {{u"Data Scadenza", u"DataScadenza", Cell::Date, 70},
+       {{u"Data Scadenza", u"DataScadenza", Cell::Date, 85},
         {u"Operazione", u"Operazione", Cell::Text, 253},
         {u"Cliente", u"Cliente", Cell::Text, 142},
         {u"Fornitore", u"Fornitore", Cell::Text, 135},
@@ -62,7 +62,7 @@ const std::vector<Reminder>& reminders() {
        u"(Vetture LEFT JOIN Veicoli ON Vetture.Veicolo_ID = Veicoli.Id) ON VettureScadenze.Vettura_ID = Vetture.ID "
        u"Where VettureScadenze.Validato = false and  VettureScadenze.DataAvviso <=#",
        u"# ORDER BY DataScadenza, VettureScadenze.Descrizione",
-       {{u"Data Scadenza", u"DataScadenza", Cell::Date, 70},
+       {{u"Data Scadenza", u"DataScadenza", Cell::Date, 85},
         {u"Operazione", u"Operazione", Cell::Text, 251},
         {u"Veicolo", u"Veicolo", Cell::Text, 220},
         {u"Targa", u"Targa", Cell::Text, 108},
@@ -74,7 +74,7 @@ const std::vector<Reminder>& reminders() {
        u"JOIN Personale ON PersonaleScadenze.Personale_ID = Personale.ID Where PersonaleScadenze.Validato = false and "
        u"PersonaleScadenze.DataAvviso <=#",
        u"# ORDER BY DataScadenza, PersonaleScadenze.Descrizione",
-       {{u"Data Scadenza", u"DataScadenza", Cell::Date, 70},
+       {{u"Data Scadenza", u"DataScadenza", Cell::Date, 85},
         {u"Operazione", u"Operazione", Cell::Text, 366},
         {u"Personale", u"Personale", Cell::Text, 194},
         {u"Note", u"Note", Cell::Text, 360},
@@ -83,7 +83,7 @@ const std::vector<Reminder>& reminders() {
       {u"SELECT Calendario.Data, Calendario.Personale, Calendario.Cliente, Calendario.TipologiaCalendario, "
        u"Calendario.Note, Calendario.Id FROM Calendario  Where Conclusa=false and DataAvviso <=#",
        u"# ORDER BY Calendario.DataAvviso",
-       {{u"Data", u"Data", Cell::Date, 83},
+       {{u"Data", u"Data", Cell::Date, 85},
         {u"Tipologia", u"TipologiaCalendario", Cell::Text, 169},
         {u"Cliente", u"Cliente", Cell::Text, 176},
         {u"Personale", u"Personale", Cell::Text, 202},
