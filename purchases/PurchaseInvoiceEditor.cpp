@@ -405,7 +405,11 @@ void TfrmCarico::spdInserisciPiccoloClick() {
   q.fieldByName(u"Fornitore_id"_s).setValue(invoice().fieldByName(u"Fornitore_ID"_s).value());
   q.fieldByName(u"Importo"_s).setValue(0);
   if (!core::PostNewRecord(q, u"Id"_s)) return;
+  // The invoice's filter puts the cursor back on its first instalment: the
+  // record opens on the row just added.
+  const QVariant added = q.fieldByName(u"Id"_s).value();
   FormActivate();
+  q.locate(u"Id"_s, added);
   shell::OpenWindow(u"frmScadenziarioDettaglio.Aggiungi"_s, shell::ShowMode::Modal);
 }
 
