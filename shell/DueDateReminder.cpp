@@ -156,7 +156,7 @@ bool isKey(const QString& text) {
 
 // The shared query reopened on the one row of the key; true when it is there.
 bool reopenOn(archive::Query* query, const QString& table, const QString& key) {
-  core::ReopenQuery(*query, u"select * from "_s + table + u" where ID = "_s + key);
+  core::ReopenQuery(*query, u"select * from "_s + table + u" where ID = "_s + QString::number(key.toLongLong()));
   return !query->isEmpty();
 }
 
