@@ -5,6 +5,7 @@
 #include "accounting/CashBookList.h"
 #include "accounting/CashBookPrints.h"
 #include "accounting/ChartOfAccounts.h"
+#include "accounting/DueDateWindows.h"
 #include "accounting/VatSettlementForms.h"
 #include "shell/masterdata/Launcher.h"
 
@@ -55,6 +56,7 @@ void RegisterWindows() {
                         [settlementList](shell::ShowMode mode) {
                           settlementList(*frmGrigliaContabilitaChiusuraIvaMensile, mode);
                         });
+  RegisterDueDateWindows();
 }
 
 }  // namespace accounting

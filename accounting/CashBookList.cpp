@@ -1,6 +1,7 @@
 #include "accounting/CashBookList.h"
 
 #include "accounting/CashBookEntry.h"
+#include "accounting/DueDates.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
@@ -32,13 +33,6 @@ ListSetup cashBookSetup() {
 
 // Reopens Table2 on the one movement ("REquery").
 void reopenMovement(int id) { core::ReopenQuery(*form_DB->Table2, accounting::MovementByIdSql(id)); }
-
-// The options mirror documents and payments in the cash book.
-bool mirrorsDocuments() {
-  archive::Query& options = *form_DB->TableOpzioni;
-  return options.active() && !options.isEmpty() &&
-         options.fieldByName(u"DuplicaFatturazioneInPrimaNota"_s).asBoolean();
-}
 
 }  // namespace
 
@@ -132,7 +126,7 @@ void TForm5::Totalizza() {
 
 void TForm5::openEntry(int id, int documentId) {
   reopenMovement(id);
-  CassaDettaglio->enableMainControls(!(mirrorsDocuments() && documentId > 0));
+  CassaDettaglio->enableMainControls(!(accounting::MirrorsPayments() && documentId > 0));
   CassaDettaglio->showModal();
   query().requery();
   Totalizza();
@@ -179,7 +173,7 @@ void TForm5::spdEliminaClick() {
   if (!forms::askYesNo(setup().deleteQuestion, u"Messaggio di avviso"_s)) return;
   const int id = list.fieldByName(u"ID"_s).asInteger();
   reopenMovement(id);
-  if (mirrorsDocuments() && list.fieldByName(u"Fattura_ID"_s).asInteger() > 0) {
+  if (accounting::MirrorsPayments() && list.fieldByName(u"Fattura_ID"_s).asInteger() > 0) {
     forms::showMessage(u"Attenzione questo record è legato ad una fattura. Per eliminarlo si deve modificare o "
                      u"cancellare il pagamento della fattura!!"_s,
                      u"Messaggio di errore"_s);

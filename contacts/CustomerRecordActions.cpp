@@ -212,4 +212,4 @@ void TfrmClientiDett::spdStampaClick() {
   form_DB->Button2Click();
 }
 
-void TfrmClientiDett::btnAssegnoFornitoriClick() { shell::OpenWindow(kCumulativePayment, shell::ShowMode::Modal); }
+void TfrmClientiDett::btnAssegnoFornitoriClick() { shell::OpenWindow(kCustomerCumulativePayment, shell::ShowMode::Modal); }

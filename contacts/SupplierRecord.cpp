@@ -250,7 +250,7 @@ void TfrmFornitDett::SpeedButton8Click() {
   if (town >= 1) ShowTownRecord(town);
 }
 
-void TfrmFornitDett::btnAssegnoFornitoriClick() { shell::OpenWindow(kCumulativePayment, shell::ShowMode::Modal); }
+void TfrmFornitDett::btnAssegnoFornitoriClick() { shell::OpenWindow(kSupplierCumulativePayment, shell::ShowMode::Modal); }
 
 bool ShowSupplierRecord(int supplierId) {
   archive::Query& q = suppliers();

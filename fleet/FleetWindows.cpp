@@ -8,10 +8,12 @@
 #include "fleet/OwnerDrivers.h"
 #include "fleet/StaffList.h"
 #include "fleet/StaffRecord.h"
+#include "fleet/StaffRowForms.h"
 #include "fleet/StaffTypes.h"
 #include "fleet/Tanks.h"
 #include "fleet/VehicleList.h"
 #include "fleet/VehicleRecord.h"
+#include "fleet/VehicleRowForms.h"
 #include "fleet/VehicleTypes.h"
 #include "platform/archive/Archive.h"
 
@@ -22,6 +24,11 @@
 namespace fleet {
 
 void RegisterWindows() {
+  // A deadline opened from elsewhere (the due-date reminder), its table
+  // already on the row.
+  shell::RegisterWindow(QStringLiteral("frmVettureScadenze"), [](shell::ShowMode) { frmVettureScadenze->showForEdit(); });
+  shell::RegisterWindow(QStringLiteral("frmPersonaleScadenze"),
+                        [](shell::ShowMode) { frmPersonaleScadenze->showForEdit(); });
   // The main window empties the list's filter around it; the list's boxes
   // are emptied here, after the tanks and before the owner-drivers.
   shell::RegisterWindow(QStringLiteral("frmGrigliaCisterne"), [](shell::ShowMode) {

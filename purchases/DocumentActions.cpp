@@ -91,7 +91,8 @@ bool AddDocumentInstalment(archive::Query& document, const QString& type) {
   q.fieldByName(u"Fornitore_id"_s).setValue(document.fieldByName(u"Fornitore_ID"_s).value());
   q.fieldByName(u"Importo"_s).setValue(0);
   if (!core::PostNewRecord(q, u"Id"_s)) return false;
-  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+  // The record opens on the row just added, with "Annulla".
+  shell::OpenWindow(u"frmScadenziarioDettaglio.Aggiungi"_s, shell::ShowMode::Modal);
   return true;
 }
 

@@ -313,7 +313,7 @@ void TForm7::spdInserisciPiccoloClick() {
   set(u"Cliente_id"_s, header().fieldByName(u"Cliente_ID"_s).value());
   set(u"Importo"_s, 0);
   if (!core::PostNewRecord(due, u"Id"_s)) return;
-  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(u"frmScadenziarioDettaglio.Aggiungi"_s, shell::ShowMode::Modal);
 }
 
 void TForm7::spdModificaPiccoloClick() {

@@ -3,14 +3,16 @@
 // vehicle and staff deadlines to be warned of, calendar notices not
 // concluded. Four string grids with their headings in row 0 and one record
 // per row from row 1; the reminder's own handlers read them back by column
-// position, so the column order is fixed.
+// position, so the column order is fixed. The last column of each grid holds
+// the item's key, drawn too narrow to be seen; a double click on an item
+// opens its record.
 
 #include "platform/forms/Form.h"
 
 #include <QDate>
 
 class QLabel;
-class QPushButton;
+class QToolButton;
 
 namespace archive {
 class Connection;
@@ -35,8 +37,16 @@ class TfrmPromemoriaScadenze : public forms::Form {
   forms::StringGrid* StringGrid4 = nullptr;  // staff deadlines
   QLabel* Label4 = nullptr;
   forms::StringGrid* StringGrid5 = nullptr;  // calendar notices
-  QPushButton* btnAiuto = nullptr;
-  QPushButton* btnIndietro = nullptr;
+  QToolButton* spdHelp = nullptr;
+  QToolButton* spdIndietro = nullptr;
+
+  // The record of the item on that row (row 0 holds the titles): the
+  // instalment record with its counterpart box, the vehicle or staff
+  // deadline record, the calendar entry.
+  void StringGrid1DblClick(int row);
+  void StringGrid2DblClick(int row);
+  void StringGrid4DblClick(int row);
+  void StringGrid5DblClick(int row);
 };
 
 inline forms::Global<TfrmPromemoriaScadenze> frmPromemoriaScadenze;

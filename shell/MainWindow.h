@@ -153,6 +153,12 @@ class TForm1 : public forms::Form {
   void btnStoricoCalendarioClick();
   // Leaving a complete start date with the end empty: the end is 31/12 of its year.
   void maskDaExit();
+  // Scadenziario: the instalment list on the customers' or the suppliers'
+  // unpaid or paid instalments.
+  void btnScadenziarioScadenzeClientiClick();
+  void btnScadenziarioScadenzeFornitoriClick();
+  void btnScadenziarioPagamentiClientiClick();
+  void btnScadenziarioPagamentiFornitoriClick();
   void btnAttivitaPrimaNotaClick();
   void btnAttivitaOpzioniClick();
   void btnAttivitaClientiClick();

@@ -2,6 +2,7 @@
 // maskA, historic rows included, with HistoricView set while the list is
 // open. Each button swaps its shared query's SQL for the range's and puts the
 // SQL it held before back once the list is closed (or its opening failed).
+// The due-date tab: the payment schedule in its four views.
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/SqlText.h"
@@ -248,6 +249,23 @@ void TForm1::maskDaExit() {
   if (maskDa->unmaskedText().size() < 8) return;
   if (!maskA->isEmpty()) return;
   maskA->setText(u"31/12/"_s + maskDa->text().mid(6, 4));
+}
+
+// The four views of the payment schedule are opened by the accounting
+// library, which sets the list's selection, caption, counterpart column and
+// the instalment record's side, and empties the filter once it closes.
+void TForm1::btnScadenziarioScadenzeClientiClick() { OpenWindow(u"frmScadenziario.ScadenzeClienti"_s, ShowMode::Modal); }
+
+void TForm1::btnScadenziarioScadenzeFornitoriClick() {
+  OpenWindow(u"frmScadenziario.ScadenzeFornitori"_s, ShowMode::Modal);
+}
+
+void TForm1::btnScadenziarioPagamentiClientiClick() {
+  OpenWindow(u"frmScadenziario.PagamentiClienti"_s, ShowMode::Modal);
+}
+
+void TForm1::btnScadenziarioPagamentiFornitoriClick() {
+  OpenWindow(u"frmScadenziario.PagamentiFornitori"_s, ShowMode::Modal);
 }
 
 }  // namespace shell

@@ -344,17 +344,16 @@ void TForm1::buildStorico(forms::Builder page) {
 }
 
 void TForm1::buildScadenziario(forms::Builder page) {
-  const auto schedule = [] { OpenWindow(u"frmScadenziario"_s, ShowMode::Modal); };
   ButtonGrid scadenze(page.group("GroupBox15", "Scadenze"), kScadenziario);
   scadenze.add(u"btnScadenziarioScadenzeFornitori"_s, u"Fornitori"_s,
-               opens(u"le scadenze dei fornitori"_s), schedule);
+               opens(u"le scadenze dei fornitori"_s), [this] { btnScadenziarioScadenzeFornitoriClick(); });
   scadenze.add(u"btnScadenziarioScadenzeClienti"_s, u"Clienti"_s,
-               opens(u"le scadenze dei clienti"_s), schedule);
+               opens(u"le scadenze dei clienti"_s), [this] { btnScadenziarioScadenzeClientiClick(); });
   ButtonGrid pagamenti(page.group("GroupBox16", "Pagamenti"), kScadenziario);
   pagamenti.add(u"btnScadenziarioPagamentiClienti"_s, u"Clienti"_s,
-                opens(u"i pagamenti dei clienti"_s), schedule);
+                opens(u"i pagamenti dei clienti"_s), [this] { btnScadenziarioPagamentiClientiClick(); });
   pagamenti.add(u"btnScadenziarioPagamentiFornitori"_s, u"Fornitori"_s,
-                opens(u"i pagamenti dei fornitori"_s), schedule);
+                opens(u"i pagamenti dei fornitori"_s), [this] { btnScadenziarioPagamentiFornitoriClick(); });
   page.stretch();
 }
 

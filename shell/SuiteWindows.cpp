@@ -59,12 +59,14 @@ constexpr std::pair<const char*, const char*> kWindowTitles[] = {
     {"frmModPagam", "Modalità di Pagamento"},
     {"frmModelli", "Marche"},
     {"frmOpzioni", "Opzioni"},
+    {"frmPersonaleScadenze", "Scadenze Personale"},
     {"frmScadenziario", "Scadenze"},
     {"frmStampaContabilita", "Stampa Contabilità"},
     {"frmStampaPersonale", "Stampa Personale"},
     {"frmStampaPrimNota", "Prima nota"},
     {"frmStampaScadenziario", "Stampa Scadenziario"},
     {"frmVetture", "Vetture"},
+    {"frmVettureScadenze", "Scadenze Vetture"},
 };
 
 }  // namespace

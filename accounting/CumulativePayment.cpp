@@ -1,0 +1,142 @@
+#include "accounting/CumulativePayment.h"
+
+#include "accounting/DueDates.h"
+#include "core/Commercial.h"
+#include "core/SqlText.h"
+#include "platform/archive/Archive.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace accounting {
+
+namespace {
+
+QString computerLiteral(const QString& computerName) { return u"'"_s + core::QuoteSql(computerName) + u"'"_s; }
+
+void moveTotals(double amount) {
+  TotaleInPagamento = core::RoundTo2Decimals(TotaleInPagamento + amount);
+  TotaleDaPagare = core::RoundTo2Decimals(TotaleFatture - TotaleInPagamento);
+}
+
+struct ChosenRow {
+  int rowId = 0;
+  int instalmentId = 0;
+};
+
+std::vector<ChosenRow> chosenRows(archive::Connection& connection, const QString& computerName) {
+  archive::Query q(&connection);
+  q.setSql(u"select id, Scadenza_Id from TempFatturaScadenzeCumulativo where NomeComputer = "_s +
+           computerLiteral(computerName) + u" order by id"_s);
+  q.open();
+  std::vector<ChosenRow> rows;
+  for (q.first(); !q.eof(); q.next()) rows.push_back({q.field(0).asInteger(), q.field(1).asInteger()});
+  return rows;
+}
+
+}  // namespace
+
+QString OfferedInstalmentsSql(Counterpart counterpart, int id) {
+  const bool customer = counterpart == Counterpart::Customer;
+  return u"SELECT FatturaScadenze.*, fattura.Data as DataFattura, fattura.Num as NumeroFattura, "
+         u"fattura.DataRegistrazione as FatturaDataRegistrazione, fattura.ProgressivoCarico as "
+         u"FatturaProgressivoCarico FROM FatturaScadenze INNER JOIN fattura ON FatturaScadenze.Fattura_ID = fattura.ID"_s +
+         (customer ? u" Where Fattura.Cliente_id = "_s : u" Where Fattura.Fornitore_id = "_s) + QString::number(id) +
+         u" AND FatturaScadenze.Pagato=False AND fattura.FattNota=False AND fattura.Carico="_s +
+         (customer ? u"False"_s : u"True"_s) + u" ORDER BY FatturaScadenze.DataScadenza"_s;
+}
+
+void StartCumulativePayment(archive::Connection& connection, const QString& computerName, Counterpart counterpart,
+                            int id) {
+  TotaleFatture = 0;
+  TotaleInPagamento = 0;
+  TotaleDaPagare = 0;
+  archive::TransactionGuard guard(connection);
+  connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where NomeComputer ="_s +
+                     computerLiteral(computerName));
+  connection.execute((counterpart == Counterpart::Customer
+                          ? u"update FatturaScadenze set TemporaneaSelezionata=false where Cliente_id="_s
+                          : u"update FatturaScadenze set TemporaneaSelezionata=false where Fornitore_id="_s) +
+                     QString::number(id));
+  guard.commit();
+}
+
+void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId, double amount) {
+  archive::TransactionGuard guard(connection);
+  archive::Command insert(connection);
+  insert.setCommandText(u"INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) VALUES (?, ?)"_s);
+  insert.addParameter(computerName);
+  insert.addParameter(instalmentId);
+  insert.execute();
+  connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=true where Id =%1"_s.arg(instalmentId));
+  guard.commit();
+  moveTotals(amount);
+}
+
+void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int instalmentId, double amount) {
+  archive::TransactionGuard guard(connection);
+  connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=false where Id = %1"_s.arg(instalmentId));
+  connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where id = %1"_s.arg(chosenRowId));
+  guard.commit();
+  moveTotals(-amount);
+}
+
+void UnchooseAll(archive::Connection& connection, const QString& computerName) {
+  archive::TransactionGuard guard(connection);
+  archive::Query amounts(&connection);
+  amounts.setSql(u"select FatturaScadenze.Importo from TempFatturaScadenzeCumulativo INNER JOIN FatturaScadenze ON "
+                 u"TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id where "
+                 u"TempFatturaScadenzeCumulativo.NomeComputer = "_s +
+                 computerLiteral(computerName) + u" order by TempFatturaScadenzeCumulativo.id"_s);
+  amounts.open();
+  std::vector<double> taken;
+  for (amounts.first(); !amounts.eof(); amounts.next()) taken.push_back(amounts.field(0).asFloat());
+  amounts.close();
+  for (const ChosenRow& row : chosenRows(connection, computerName))
+    connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=false where Id = %1"_s.arg(row.instalmentId));
+  connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where NomeComputer ="_s +
+                     computerLiteral(computerName));
+  guard.commit();
+  for (const double amount : taken) moveTotals(-amount);
+}
+
+CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, const QString& computerName,
+                                              const CumulativePaymentChoice& choice, bool mirror) {
+  CumulativePaymentOutcome outcome;
+  archive::TransactionGuard guard(connection);
+  archive::Query instalment(&connection);
+  for (const ChosenRow& row : chosenRows(connection, computerName)) {
+    // Read again inside the transaction: another workstation may have paid
+    // it since it was chosen here.
+    instalment.close();
+    instalment.setSql(u"select * from FatturaScadenze where Id = %1"_s.arg(row.instalmentId));
+    instalment.open();
+    if (instalment.isEmpty()) continue;
+    if (!instalment.fieldByName(u"DataPagamento"_s).isNull()) {
+      outcome.alreadyPaid << instalment.fieldByName(u"Operazione"_s).asString();
+      continue;
+    }
+    archive::Command pay(connection);
+    pay.setCommandText(u"UPDATE FatturaScadenze SET DataPagamento = ?, Pagato = true, Dettagli = ?, "
+                       u"ModPagamento_Id = ?, Banca_ID = ?, TemporaneaSelezionata = false WHERE Id = ?"_s);
+    pay.addParameter(choice.paidOn);
+    pay.addParameter(choice.details);
+    pay.addParameter(choice.paymentModeId.isNull() ? instalment.fieldByName(u"ModPagamento_Id"_s).value()
+                                                   : choice.paymentModeId);
+    pay.addParameter(choice.bankId.isNull() ? instalment.fieldByName(u"Banca_ID"_s).value() : choice.bankId);
+    pay.addParameter(row.instalmentId);
+    pay.execute();
+    if (mirror) {
+      instalment.requery();
+      WriteInstalmentMirror(connection, PaymentOfRow(instalment));
+    }
+    ++outcome.paid;
+  }
+  connection.execute(u"delete * from TempFatturaScadenzeCumulativo where NomeComputer ="_s +
+                     computerLiteral(computerName));
+  guard.commit();
+  return outcome;
+}
+
+}  // namespace accounting

@@ -1,0 +1,67 @@
+#pragma once
+// The cumulative payment of one counterpart's instalments, apart from its
+// windows: the instalments offered, the workstation's chosen list
+// (TempFatturaScadenzeCumulativo with the instalments'
+// TemporaneaSelezionata flags), the three running totals, and the payment
+// of every chosen instalment with one date, mode, bank and text.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace archive {
+class Connection;
+}
+
+namespace accounting {
+
+// The three program-wide amounts of the payment being prepared.
+inline double TotaleFatture = 0;      // the counterpart's unpaid invoice instalments
+inline double TotaleInPagamento = 0;  // the chosen ones
+inline double TotaleDaPagare = 0;     // what stays unpaid: TotaleFatture - TotaleInPagamento
+
+enum class Counterpart { Customer, Supplier };
+
+// The offered instalments: the unpaid instalments of the counterpart's
+// invoices (credit notes never), historic ones included, earliest first.
+QString OfferedInstalmentsSql(Counterpart counterpart, int id);
+
+// What the opener does before the chooser reads the archive: the three
+// amounts to 0, the workstation's chosen rows deleted and the
+// counterpart's TemporaneaSelezionata flags cleared.
+void StartCumulativePayment(archive::Connection& connection, const QString& computerName, Counterpart counterpart,
+                            int id);
+
+// One instalment into the payment or back out of it: its chosen row and
+// flag together, the totals moved by its amount (each step rounded to 2
+// decimals).
+void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId, double amount);
+void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int instalmentId, double amount);
+// Every chosen instalment of the workstation back out ("Togli Tutte").
+void UnchooseAll(archive::Connection& connection, const QString& computerName);
+
+// What the payment form holds.
+struct CumulativePaymentChoice {
+  QDate paidOn;
+  QVariant paymentModeId;  // null: each instalment keeps its own
+  QVariant bankId;         // null: each instalment keeps its own
+  QString details;         // Dettagli, also when empty
+};
+
+struct CumulativePaymentOutcome {
+  int paid = 0;
+  // Operazione of each chosen instalment found already paid (on another
+  // workstation) when the payment read it again: left as it was.
+  QStringList alreadyPaid;
+};
+
+// Pays every chosen instalment of the workstation and, when `mirror`, writes
+// each one's cash-book row; the workstation's chosen rows are then deleted.
+// One transaction: when anything is refused, no instalment is paid, no
+// cash-book row written and the choice stays as it was (the error goes on
+// to the caller).
+CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, const QString& computerName,
+                                              const CumulativePaymentChoice& choice, bool mirror);
+
+}  // namespace accounting

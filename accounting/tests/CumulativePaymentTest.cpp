@@ -1,0 +1,211 @@
+#include "DueDateFixture.h"
+
+#include "accounting/CumulativePayment.h"
+#include "accounting/CumulativePaymentWindows.h"
+#include "contacts/CustomerRecord.h"
+#include "contacts/SupplierRecord.h"
+#include "platform/forms/Controls.h"
+#include "platform/regional/Regional.h"
+#include "testsupport/archive/RefusingTrigger.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using accountingtest::DueDateTest;
+using forms::testkit::Driver;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CumulativePayment : public DueDateTest {
+ protected:
+  void SetUp() override {
+    DueDateTest::SetUp();
+    addDocument(10, false, 1);
+    addDocument(11, false, 1, true);  // a credit note of the same customer
+    addDocument(12, false, 2, true);  // the only document of customer 2: a credit note
+    addDocument(20, true, 1);
+    addInstalment(1, 10, u"F"_s, 100.10, QDate(2026, 4, 1));
+    addInstalment(2, 10, u"F"_s, 200.20, QDate(2026, 5, 1));
+    addInstalment(3, 10, u"F"_s, 49.70, QDate(2026, 6, 1));
+    addInstalment(4, 11, u"N"_s, 30, QDate(2026, 4, 15));
+    addInstalment(5, 12, u"N"_s, 10, QDate(2026, 4, 15), {}, 2);
+    addInstalment(6, 20, u"C"_s, 500, QDate(2026, 4, 20));
+    // Another workstation's choice.
+    exec(u"insert into TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) values ('PC2', 3)"_s);
+    form_DB->Table7->locate(u"Id"_s, 1);
+    form_DB->Table9->locate(u"Id"_s, 1);
+  }
+  TfrmPagaFatture& chooser() { return *frmPagaFatture; }
+  archive::Query& offered() { return *form_DB->TableScadenzeCumulative; }
+  archive::Query& chosen() { return *form_DB->TableTempScadenzeCumulative; }
+  QList<int> offeredIds() {
+    QList<int> out;
+    for (int r = 0; r < offered().recordCount(); ++r) out << offered().valueAt(r, offered().fieldIndex(u"Id"_s)).toInt();
+    return out;
+  }
+  QString label(const char* name) { return Driver(&chooser()).text(QString::fromLatin1(name)); }
+  // The customer record's "Paga fatture" with the script run in the chooser.
+  void openForCustomer(const std::function<void(Driver&)>& script) {
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      script(d);
+      f.close();
+    });
+    frmClientiDett->btnAssegnoFornitoriClick();
+  }
+  // The payment form's script, run when the chooser's "Paga fatture" shows it.
+  void thenPay(const std::function<void(Driver&)>& script) {
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      script(d);
+    });
+  }
+};
+
+TEST_F(CumulativePayment, OnlyInvoiceInstalmentsAreOfferedAndTheTotalsFollowTheChoice) {
+  openForCustomer([&](Driver& d) {
+    EXPECT_EQ(offeredIds(), (QList<int>{1, 2, 3}));  // no credit note
+    EXPECT_EQ(label("lblTotaleFatture"), u"350"_s);
+    EXPECT_EQ(label("lblTotaleInPagamento"), u"0"_s);
+    d.click(u"btnAggiungi"_s);
+    d.click(u"btnAggiungi"_s);
+    EXPECT_EQ(offeredIds(), QList<int>{3});
+    EXPECT_DOUBLE_EQ(accounting::TotaleInPagamento, 300.30);
+    EXPECT_DOUBLE_EQ(accounting::TotaleDaPagare, 49.70);
+    EXPECT_EQ(label("lblTotaleInPagamento"), u"300,3"_s);
+    EXPECT_EQ(count(u"FatturaScadenze"_s, u"TemporaneaSelezionata = true"_s), 2);
+    d.clickCell(u"DBGrid2"_s, 0, 1);
+    d.click(u"BitBtn3"_s);  // "Togli" of 100.10
+    EXPECT_DOUBLE_EQ(accounting::TotaleInPagamento, 200.20);
+    EXPECT_DOUBLE_EQ(accounting::TotaleDaPagare, 149.80);
+    EXPECT_EQ(offeredIds(), (QList<int>{1, 3}));
+    d.click(u"BitBtn1"_s);  // "Aggiungi Tutte"
+    EXPECT_DOUBLE_EQ(accounting::TotaleDaPagare, 0.0);
+    EXPECT_EQ(chosen().recordCount(), 3);
+    d.click(u"BitBtn4"_s);  // "Togli Tutte"
+    EXPECT_EQ(chosen().recordCount(), 0);
+    EXPECT_DOUBLE_EQ(accounting::TotaleInPagamento, 0.0);
+    EXPECT_EQ(count(u"FatturaScadenze"_s, u"TemporaneaSelezionata = true"_s), 0);
+    d.click(u"BitBtn2"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione è necessario scegliere una scadenza in pagamento prima di proseguire!"_s);
+  });
+  EXPECT_EQ(count(u"TempFatturaScadenzeCumulativo"_s, u"NomeComputer = 'PC2' and Scadenza_Id = 3"_s), 1);
+}
+
+TEST_F(CumulativePayment, OpeningStartsFromAnEmptyChoiceAndACustomerWithOnlyCreditNotesGetsAMessage) {
+  exec(u"insert into TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) values ('PC1', 6)"_s);
+  exec(u"update FatturaScadenze set TemporaneaSelezionata = true where Id = 2"_s);
+  openForCustomer([&](Driver&) {
+    EXPECT_EQ(chosen().recordCount(), 0);
+    EXPECT_EQ(offeredIds(), (QList<int>{1, 2, 3}));
+  });
+  form_DB->Table7->locate(u"Id"_s, 2);
+  frmClientiDett->btnAssegnoFornitoriClick();
+  EXPECT_EQ(prompts.lastText(), u"Non sono presenti scadenze non pagate"_s);
+  EXPECT_EQ(modals.shown().size(), 1);
+  // The supplier record offers the supplier's purchase invoices.
+  modals.then([&](forms::Form& f) {
+    EXPECT_EQ(offeredIds(), QList<int>{6});
+    f.close();
+  });
+  frmFornitDett->btnAssegnoFornitoriClick();
+  EXPECT_EQ(modals.shown().last(), u"frmPagaFatture"_s);
+}
+
+TEST_F(CumulativePayment, PayingWritesEachInstalmentsMirrorRowWithOneDate) {
+  setMirrorOption(true);
+  openForCustomer([&](Driver& d) {
+    d.click(u"BitBtn1"_s);
+    thenPay([&](Driver& p) {
+      EXPECT_EQ(p.text(u"maskData"_s), regional::formatDate(QDate::currentDate()));
+      frmPagaFattureModPagamento->maskData->clear();
+      p.click(u"BitBtn2"_s);
+      EXPECT_EQ(prompts.lastText(), u"Attenzione E' necessario definire la data pagamento..."_s);
+      EXPECT_EQ(prompts.lastCaption(), u"Messaggio di avviso!!"_s);
+      frmPagaFattureModPagamento->maskData->setText(u"15/05/2026"_s);
+      prompts.answerNo();
+      p.click(u"BitBtn2"_s);
+      EXPECT_EQ(count(u"finanzia"_s), 0);
+      EXPECT_TRUE(frmPagaFattureModPagamento->isVisible());
+      p.choose(u"DBLookupComboBox4"_s, u"Banca due"_s);
+      frmPagaFattureModPagamento->Edit2->setText(u"Bonifico unico"_s);
+      prompts.answerYes();
+      p.click(u"BitBtn2"_s);
+    });
+    d.click(u"BitBtn2"_s);
+    EXPECT_EQ(prompts.lastText(), u"pagamenti registrati con successo!"_s);
+    EXPECT_EQ(offered().recordCount(), 0);
+    EXPECT_EQ(chosen().recordCount(), 0);
+  });
+  EXPECT_EQ(count(u"finanzia"_s), 3);
+  EXPECT_EQ(count(u"finanzia"_s, u"Data = #05/15/2026# and Tipo = 'F' and Banca_ID = 2 and Uscita = 0"_s), 3);
+  for (const auto& [id, amount] : {std::pair{1, 100.10}, std::pair{2, 200.20}, std::pair{3, 49.70}}) {
+    SCOPED_TRACE(id);
+    EXPECT_DOUBLE_EQ(stored(u"select Entrata from finanzia where FatturaScadenze_Id = %1"_s.arg(id)).toDouble(), amount);
+    EXPECT_EQ(stored(u"select Finanzia_id from FatturaScadenze where Id = %1"_s.arg(id)),
+              stored(u"select Id from finanzia where FatturaScadenze_Id = %1"_s.arg(id)));
+  }
+  // The payment mode left empty: each keeps its own; the details are written.
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id in (1, 2, 3) and Pagato = true and ModPagamento_Id = 1 and Banca_ID = 2 "
+                                         u"and Dettagli = 'Bonifico unico' and TemporaneaSelezionata = false"_s),
+            3);
+  EXPECT_EQ(count(u"TempFatturaScadenzeCumulativo"_s, u"NomeComputer = 'PC2'"_s), 1);
+}
+
+TEST_F(CumulativePayment, AnInstalmentPaidOnAnotherWorkstationMeanwhileStaysAsItIsAndIsNamed) {
+  openForCustomer([&](Driver& d) {
+    d.click(u"BitBtn1"_s);
+    exec(u"update FatturaScadenze set DataPagamento = #04/02/2026#, Pagato = true, Dettagli = 'altrove' where Id = 2"_s);
+    thenPay([&](Driver& p) {
+      p.choose(u"DBLookupComboBox1"_s, u"Rimessa diretta"_s);
+      prompts.answerYes();
+      p.click(u"BitBtn2"_s);
+    });
+    d.click(u"BitBtn2"_s);
+  });
+  const auto& asked = prompts.messages();
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_TRUE(asked[asked.size() - 2].text.contains(u"Rata 2"_s));
+  EXPECT_EQ(stored(u"select Dettagli from FatturaScadenze where Id = 2"_s).toString(), u"altrove"_s);
+  EXPECT_EQ(stored(u"select DataPagamento from FatturaScadenze where Id = 2"_s).toDate(), QDate(2026, 4, 2));
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id in (1, 3) and Pagato = true and ModPagamento_Id = 2"_s), 2);
+}
+
+TEST_F(CumulativePayment, ARefusalHalfwayLeavesEveryInstalmentUnpaidAndTheChoiceAsItWas) {
+  setMirrorOption(true);
+  addInstalment(7, 10, u"F"_s, 10, QDate(2026, 7, 1));
+  addInstalment(8, 10, u"F"_s, 20, QDate(2026, 8, 1));
+  testsupport::AddRefusingTrigger(archive_->path(), u"third_mirror"_s,
+                                  u"BEFORE INSERT ON finanzia WHEN (select count(*) from finanzia) = 2"_s);
+  openForCustomer([&](Driver& d) {
+    d.click(u"BitBtn1"_s);
+    ASSERT_EQ(chosen().recordCount(), 5);
+    thenPay([&](Driver& p) {
+      prompts.answerYes();
+      p.click(u"BitBtn2"_s);
+      EXPECT_TRUE(frmPagaFattureModPagamento->isVisible());
+      frmPagaFattureModPagamento->close();
+    });
+    d.click(u"BitBtn2"_s);
+    EXPECT_EQ(chosen().recordCount(), 5);
+  });
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Fattura_ID = 10 and (Pagato = true or DataPagamento is not null)"_s), 0);
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Fattura_ID = 10 and TemporaneaSelezionata = true"_s), 5);
+  EXPECT_EQ(count(u"TempFatturaScadenzeCumulativo"_s, u"NomeComputer = 'PC1'"_s), 5);
+  EXPECT_EQ(count(u"finanzia"_s), 0);
+}
+
+TEST_F(CumulativePayment, Screenshot) {
+  openForCustomer([&](Driver& d) {
+    d.click(u"btnAggiungi"_s);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"duedates/cumulative-chooser"_s)));
+    thenPay([&](Driver& p) {
+      EXPECT_TRUE(p.screenshot(forms::testkit::screenshotPath(u"duedates/cumulative-payment"_s)));
+      frmPagaFattureModPagamento->close();
+    });
+    d.click(u"BitBtn2"_s);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The sales and purchase invoice editors' "+" and edit buttons of their
+// instalment grids reach the real instalment record, prepared for the side.
+#include "DueDateFixture.h"
+
+#include "accounting/InstalmentRecord.h"
+#include "purchases/PurchaseInvoiceEditor.h"
+#include "sales/InvoiceEditor.h"
+#include "sales/InvoiceList.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+using accountingtest::DueDateTest;
+using forms::testkit::Driver;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class InstalmentReach : public DueDateTest {
+ protected:
+  void SetUp() override {
+    DueDateTest::SetUp();
+    exec(u"insert into fattura (ID, Carico, FattNota, Storico, ProgressivoCarico, NumeroCarico, Data, "
+         u"DataRegistrazione, Fornitore_ID, Fornitore, ModPagamento_Id, Banca_ID, Num) values "
+         u"(30, true, false, false, 1, 'A/1', #01/15/2026#, #01/16/2026#, 1, 'Gasolio Nord', 1, 2, 1)"_s);
+    addInstalment(9, 30, u"C"_s, 120, QDate(2026, 2, 15));
+    for (archive::Query* q : {form_DB->TablePersonale, form_DB->TableVetture, form_DB->TableContabilitaCercaConti})
+      q->open();
+    form_DB->TableMovimentiCaricoTestata->close();
+    form_DB->TableMovimentiCaricoTestata->open();
+    form_DB->TableMovimentiCaricoTestata->locate(u"Id"_s, 30);
+    form_DB->TableMovimentiCarico->setSql(u"select * from Movimenti where Fattura_ID = 30 order by NumeroRiga"_s);
+    form_DB->TableMovimentiCarico->open();
+    form_DB->TableFatturaScadenze->setSql(
+        u"select * from FatturaScadenze where Fattura_ID = 30 order by DataScadenza,Numero"_s);
+    form_DB->TableFatturaScadenze->open();
+  }
+};
+
+TEST_F(InstalmentReach, ThePurchaseEditorsButtonsOpenTheRecordOnTheSuppliersSide) {
+  struct Seen {
+    QString label;
+    bool supplierBox = false;
+    bool annulla = false;
+    int id = 0;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&](forms::Form& record) {
+    Driver r(&record);
+    seen.push_back({r.text(u"Label2"_s), frmScadenziarioDettaglio->LookFornitori->isVisibleTo(&record),
+                    r.find<QToolButton>(u"spdAnnulla"_s)->isVisible(),
+                    form_DB->TableFatturaScadenze->fieldByName(u"Id"_s).asInteger()});
+  };
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    modals.then([&](forms::Form& record) {
+      look(record);
+      record.close();
+    });
+    d.click(u"spdModificaPiccolo"_s);
+    modals.then([&](forms::Form& record) {
+      look(record);
+      prompts.answerYes();
+      Driver(&record).click(u"spdAnnulla"_s);
+    });
+    d.click(u"spdInserisciPiccolo"_s);
+    f.close();
+  });
+  purchases::frmCarico->showInvoice();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(modals.shown(),
+            (QStringList{u"frmCarico"_s, u"frmScadenziarioDettaglio"_s, u"frmScadenziarioDettaglio"_s}));
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.label, u"Fornitore"_s);
+    EXPECT_TRUE(s.supplierBox);
+  }
+  EXPECT_FALSE(seen[0].annulla);
+  EXPECT_EQ(seen[0].id, 9);
+  EXPECT_TRUE(seen[1].annulla);
+  EXPECT_NE(seen[1].id, 9);
+  // "Annulla" dropped the row the "+" added, not the invoice's instalment.
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Fattura_ID = 30"_s), 1);
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id = 9"_s), 1);
+}
+
+TEST_F(InstalmentReach, TheSalesEditorsButtonsOpenTheRecordOnTheCustomersSide) {
+  exec(u"insert into fattura (ID, Carico, FattNota, Storico, NonNumerare, Num, Data, Cliente_ID, ModPagamento_Id) "
+       u"values (40, false, false, false, false, 5, #02/01/2026#, 1, 1)"_s);
+  addInstalment(11, 40, u"F"_s, 90, QDate(2026, 3, 1));
+  for (archive::Query* q : {form_DB->Table3, form_DB->TableSerieFatturazione, form_DB->Table12, form_DB->TablePorto,
+                            form_DB->TableAspetto, form_DB->TableVettore, form_DB->TableUnitaMisura})
+    q->close(), q->open();
+  form_DB->Table3->locate(u"Id"_s, 40);
+  std::vector<std::pair<QString, bool>> seen;  // Label2, "Annulla" shown
+  std::vector<int> ids;
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    const auto look = [&](forms::Form& record) {
+      Driver r(&record);
+      seen.emplace_back(r.text(u"Label2"_s), r.find<QToolButton>(u"spdAnnulla"_s)->isVisible());
+      ids.push_back(form_DB->TableFatturaScadenze->fieldByName(u"Id"_s).asInteger());
+    };
+    modals.then([&](forms::Form& record) {
+      look(record);
+      record.close();
+    });
+    d.click(u"spdModificaPiccolo"_s);
+    modals.then([&](forms::Form& record) {
+      look(record);
+      prompts.answerYes();
+      Driver(&record).click(u"spdAnnulla"_s);
+    });
+    d.click(u"spdInserisciPiccolo"_s);
+    f.close();
+  });
+  Driver(sales::frmGrigliaFatture.get()).click(u"spdAvanti"_s);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (std::pair{u"Cliente"_s, false}));
+  EXPECT_EQ(seen[1], (std::pair{u"Cliente"_s, true}));
+  EXPECT_EQ(ids[0], 11);
+  EXPECT_NE(ids[1], 11);
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Fattura_ID = 40"_s), 1);
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id = 11"_s), 1);
+}
+
+}  // namespace
