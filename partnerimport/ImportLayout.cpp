@@ -1,5 +1,7 @@
 #include "partnerimport/ImportLayout.h"
 
+#include "partnerimport/FixedLayouts.h"
+
 namespace partnerimport {
 
 namespace {
@@ -134,6 +136,8 @@ const ImportLayout& PelsinoLayout() {
 
 const ImportLayout* LayoutOfButton(int button) {
   for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout()})
+    if (l->button == button) return l;
+  for (const ImportLayout* l : FixedLayouts())
     if (l->button == button) return l;
   return nullptr;
 }

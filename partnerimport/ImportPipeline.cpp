@@ -39,30 +39,61 @@ QVariant DateValue(const QDate& date) { return date.isValid() ? QVariant(date) :
 // A line that holds only blanks: skipped wherever it stands.
 bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
 
+QDate DateOrToday(const QDate& read, const QDate& today) {
+  return read.isValid() && read > QDate(2000, 1, 1) ? read : today;
+}
+
+// A whole number as text without leading zeros or decimals.
+QString WholeNumberText(double number) { return QString::number(number, 'g', 15); }
+
 }  // namespace
 
 StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const QDate& today) {
   StagedRecord r;
+  for (const auto& [column, value] : layout.constants) r.values.insert(column, value);
   for (const LayoutField& f : layout.fields) {
     const QString column = QString::fromUtf16(f.column);
     switch (f.reader) {
-      case Reader::Text:
-        r.values.insert(column, core::FixedText(line, f.position, f.length));
+      case Reader::Text: {
+        const QString text = core::FixedText(line, f.position, f.length);
+        r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
         break;
+      }
       case Reader::Number:
         r.values.insert(column, core::FixedNumber(line, f.position, f.length));
         break;
+      case Reader::Decimal1:
       case Reader::Decimal2:
-        r.values.insert(column, core::FixedDecimal(line, f.position, f.length, 2));
+      case Reader::Decimal3:
+      case Reader::Decimal4: {
+        const int decimals = f.reader == Reader::Decimal1   ? 1
+                             : f.reader == Reader::Decimal2 ? 2
+                             : f.reader == Reader::Decimal3 ? 3
+                                                            : 4;
+        r.values.insert(column, core::FixedDecimal(line, f.position, f.length, decimals));
+        break;
+      }
+      case Reader::NumberText:
+        r.values.insert(column, WholeNumberText(core::FixedNumber(line, f.position, f.length)));
+        break;
+      case Reader::DateDMY:
+        r.values.insert(column, DateValue(core::FixedDateYYYYMMDD(line, f.position, f.length, 2)));
+        break;
+      case Reader::DateDMYOrToday:
+        r.values.insert(column, DateOrToday(core::FixedDateYYYYMMDD(line, f.position, f.length, 2), today));
+        break;
+      case Reader::DateYYMMDD:
+        r.values.insert(column, DateValue(core::FixedDateYYMMDD(line, f.position, f.length)));
+        break;
+      case Reader::DateYYMMDDOrToday:
+        r.values.insert(column, DateOrToday(core::FixedDateYYMMDD(line, f.position, f.length), today));
         break;
       case Reader::Date:
         r.values.insert(column, DateValue(core::FixedDateYYYYMMDD(line, f.position, f.length, 1)));
         break;
-      case Reader::DateOrToday: {
-        const QDate read = core::FixedDateYYYYMMDD(line, f.position, f.length, 1);
-        r.values.insert(column, read.isValid() && read > QDate(2000, 1, 1) ? read : today);
+      case Reader::DateOrToday:
+        r.values.insert(column, DateOrToday(core::FixedDateYYYYMMDD(line, f.position, f.length, 1), today));
         break;
-      }
       case Reader::BillingYear: {
         const int year = static_cast<int>(core::FixedNumber(line, f.position, f.length));
         r.values.insert(column, u"20"_s + QString::number(year).rightJustified(2, u'0'));
@@ -72,16 +103,20 @@ StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const Q
         const int code = static_cast<int>(core::FixedNumber(line, f.position, f.length));
         r.values.insert(column, QVariant());
         r.values.insert(u"TipoPorto"_s, QVariant());
+        const CarriageTerms* terms = layout.carriageOther ? &*layout.carriageOther : nullptr;
         for (const CarriageTerms& t : layout.carriage)
-          if (t.code == code) {
-            r.carriageId = t.id;
-            r.values.insert(column, t.id);
-            r.values.insert(u"TipoPorto"_s, QString::fromUtf16(t.text));
-          }
+          if (t.code == code) terms = &t;
+        if (terms != nullptr) {
+          r.values.insert(column, terms->id);
+          r.values.insert(u"TipoPorto"_s, QString::fromUtf16(terms->text));
+        }
         break;
       }
-      case Reader::DeliveryCode: {
-        const QString code = core::FixedText(line, f.position, f.length);
+      case Reader::DeliveryCode:
+      case Reader::DeliveryNumber: {
+        const QString code = f.reader == Reader::DeliveryCode
+                                 ? core::FixedText(line, f.position, f.length)
+                                 : WholeNumberText(core::FixedNumber(line, f.position, f.length));
         r.values.insert(column, QVariant());
         for (const DeliveryTerms& t : layout.delivery)
           if (code == QStringView(t.code)) {
@@ -100,6 +135,8 @@ StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const Q
       }
     }
   }
+  if (layout.adjust) layout.adjust(r, line);
+  r.carriageId = r.values.value(u"TipoPorto_id"_s).toInt();
   return r;
 }
 
@@ -115,7 +152,8 @@ std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>
 struct ImportPipeline::Work {
   CustomerPricing pricing;
   std::vector<shipments::TariffRow> tariffs;
-  QHash<QString, bool> chiefTowns;  // by town and postcode
+  QHash<QString, Town> chiefTowns;  // by town and postcode
+  QHash<QString, QString> postcodes;  // by town and province
   QSet<QString> withoutTariff;      // shipment numbers
   ImportOutcome outcome;
 };
@@ -146,6 +184,10 @@ ImportOutcome ImportPipeline::run(const QStringList& lines) {
   }
   work.tariffs = shipments::LoadTariffRows(connection_, customer_.id);
   stage(work, lines);
+  if (work.outcome.staged == 0) {
+    transaction.commit();
+    return work.outcome;
+  }
   try {
     dropKnown(work);
     linkBordereaux(work);
@@ -159,15 +201,29 @@ ImportOutcome ImportPipeline::run(const QStringList& lines) {
 }
 
 void ImportPipeline::stage(Work& work, const QStringList& lines) {
+  QVariantHash fileValues;
+  if (layout_.fileValues) {
+    try {
+      fileValues = layout_.fileValues(lines, {today, fileName});
+    } catch (const core::HelperError& e) {
+      throw ImportError(e.message(), 0);
+    }
+  }
   QStringList columns;
   for (const LayoutField& f : layout_.fields) {
     columns << QString::fromUtf16(f.column);
     if (f.reader == Reader::CarriageCode) columns << u"TipoPorto"_s;
   }
+  for (const auto& [column, value] : layout_.constants) columns << column;
+  for (const char16_t* column : layout_.adjustColumns) columns << QString::fromUtf16(column);
+  columns << fileValues.keys();
+  if (!layout_.townIdColumn.isEmpty()) columns << layout_.townIdColumn;
+  if (layout_.postcodeFromTown) columns << layout_.postcodeColumn;
   const QStringList own = {u"NomeComputer"_s,     u"Cliente_ID"_s,        u"NonValido"_s,
                            u"SpeseTelefoniche"_s, u"TipoDestinazione_codice"_s, u"TipoDestinazione"_s,
                            u"ImportoCompetenze"_s};
   columns << own;
+  columns.removeDuplicates();
   archive::Command insert(connection_);
   insert.setCommandText(u"INSERT INTO "_s + layout_.stagingTable + u" ("_s + columns.join(u", "_s) +
                         u") VALUES ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')');
@@ -177,10 +233,12 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
     if (progress) progress(i, count);
     const QString& line = lines[i];
     if (IsBlank(line)) continue;
-    if (layout_.recordLength > 0 && (line.size() < 5 || line.size() != layout_.recordLength))
+    if (line.size() < 5 || (layout_.recordLength > 0 && line.size() != layout_.recordLength))
       throw ImportError(QString::fromUtf16(kWrongLengthMessage), i + 1);
+    if (line.size() <= layout_.skipUpTo) continue;
     try {
       StagedRecord r = ReadRecord(layout_, line, today);
+      for (auto v = fileValues.cbegin(); v != fileValues.cend(); ++v) r.values.insert(v.key(), v.value());
       const QString number = r.values.value(u"NumeroSpedizione"_s).toString();
       if (numbers.contains(number)) {
         ++work.outcome.known;
@@ -190,8 +248,16 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
       const double telephone = r.telephone ? work.pricing.telephoneCharge : 0;
       const QString town = r.values.value(layout_.townColumn).toString();
       const QString province = r.values.value(layout_.provinceColumn).toString();
+      if (layout_.postcodeFromTown) r.values.insert(layout_.postcodeColumn, postcodeOfTown(work, town, province));
       const QString postcode = r.values.value(layout_.postcodeColumn).toString();
-      const bool chief = chiefTown(work, town, postcode);
+      bool chief = false;
+      if (r.chiefTown) {
+        chief = *r.chiefTown;
+      } else {
+        const Town found = chiefTown(work, town, postcode);
+        chief = found.chief;
+        if (!layout_.townIdColumn.isEmpty()) r.values.insert(layout_.townIdColumn, found.id);
+      }
       double charge = telephone;
       if (r.carriageId != kServiceAccountCarriage) {
         const double weight = shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
@@ -205,7 +271,7 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
       r.values.insert(u"NomeComputer"_s, computerName_);
       r.values.insert(u"Cliente_ID"_s, customer_.id);
       r.values.insert(u"NonValido"_s, false);
-      r.values.insert(u"SpeseTelefoniche"_s, telephone);
+      if (!r.values.contains(u"SpeseTelefoniche"_s)) r.values.insert(u"SpeseTelefoniche"_s, telephone);
       r.values.insert(u"TipoDestinazione_codice"_s, chief ? u"C"_s : u"F"_s);
       r.values.insert(u"TipoDestinazione"_s, chief ? u"Capoluogo"_s : u"Provincia"_s);
       r.values.insert(u"ImportoCompetenze"_s, charge);
@@ -221,22 +287,37 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
   }
 }
 
-bool ImportPipeline::chiefTown(Work& work, const QString& town, const QString& postcode) {
+ImportPipeline::Town ImportPipeline::chiefTown(Work& work, const QString& town, const QString& postcode) {
   const QString key = town + u'\n' + postcode;
   const auto cached = work.chiefTowns.constFind(key);
   if (cached != work.chiefTowns.cend()) return *cached;
-  bool chief = false;
+  Town found;
   for (const auto& [column, value] : {std::pair{u"Comune"_s, town}, std::pair{u"CAP"_s, postcode}}) {
     archive::Query q(&connection_);
-    q.setSql(u"SELECT Capoluogo FROM Comuni WHERE "_s + column + u" = ?"_s);
+    q.setSql(u"SELECT Capoluogo, Id FROM Comuni WHERE "_s + column + u" = ? ORDER BY Id"_s);
     q.addParameter(value);
     q.open();
     if (q.isEmpty()) continue;
-    chief = q.fieldByName(u"Capoluogo"_s).asBoolean();
+    found.chief = q.fieldByName(u"Capoluogo"_s).asBoolean();
+    found.id = q.fieldByName(u"Id"_s).asLargeInt();
     break;
   }
-  work.chiefTowns.insert(key, chief);
-  return chief;
+  work.chiefTowns.insert(key, found);
+  return found;
+}
+
+QString ImportPipeline::postcodeOfTown(Work& work, const QString& town, const QString& province) {
+  const QString key = town + u'\n' + province;
+  const auto cached = work.postcodes.constFind(key);
+  if (cached != work.postcodes.cend()) return *cached;
+  archive::Query q(&connection_);
+  q.setSql(u"SELECT Cap FROM Comuni WHERE Comune = ? AND Provincia = ? ORDER BY Id"_s);
+  q.addParameter(town);
+  q.addParameter(province);
+  q.open();
+  const QString postcode = q.isEmpty() ? QString() : q.fieldByName(u"Cap"_s).asString();
+  work.postcodes.insert(key, postcode);
+  return postcode;
 }
 
 void ImportPipeline::dropKnown(Work& work) {
@@ -275,7 +356,8 @@ void ImportPipeline::linkBordereaux(Work& work) {
   link.setCommandText(u"UPDATE "_s + t +
                       u" SET Borderau_id = ? WHERE NomeComputer = ? AND NumeroBordero = ? AND DataBordero = ?"_s);
   for (pairs.first(); !pairs.eof(); pairs.next()) {
-    const QString code = QString::number(pairs.fieldByName(u"NumeroBordero"_s).asLargeInt());
+    const archive::Field number = pairs.fieldByName(u"NumeroBordero"_s);
+    const QString code = archive::isNumericKind(number.kind()) ? QString::number(number.asLargeInt()) : number.asString();
     const QDate date = pairs.fieldByName(u"DataBordero"_s).asDateTime().date();
     archive::Query found(&connection_);
     found.setSql(u"SELECT Id FROM Borderau WHERE Cliente_id = ? AND Storico = False AND Codice = ? AND "_s

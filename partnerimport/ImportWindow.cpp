@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLayout>
 #include <QProgressBar>
@@ -144,11 +145,17 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   ProgressBar1->setMaximum(static_cast<int>(lines.size()));
   ImportPipeline pipeline(*form_DB->Connessione, *layout, customer, core::ComputerName);
   pipeline.progress = [this](int line, int) { ProgressBar1->setValue(line); };
+  pipeline.fileName = QFileInfo(path).fileName();
   ImportOutcome outcome;
   try {
     outcome = pipeline.run(lines);
   } catch (const ImportError& e) {
     forms::showMessage(e.text(), u"Messaggio di errore"_s);
+    return;
+  }
+  if (outcome.staged == 0) {
+    forms::showMessage(u"Il file non contiene spedizioni da importare."_s, u"Messaggio di avviso"_s);
+    ProgressBar1->setValue(0);
     return;
   }
   shell::RefreshConnection(*form_DB, core::ComputerName);

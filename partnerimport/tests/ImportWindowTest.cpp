@@ -290,7 +290,7 @@ TEST_F(ImportWindowTest, ButtonsAndTheirPlaces) {
 }
 
 TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
-  core::PartnerCustomerName[1] = u"Colvetta Spa"_s;
+  core::PartnerCustomerName[3] = u"Fennaro Spa"_s;
   frmImportaTracciati->Partners->showSlots();
   QString shown;
   modals.then([&](forms::Form& f) {
@@ -298,7 +298,7 @@ TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
     f.close();
   });
   Driver d(frmImportaTracciati.get());
-  EXPECT_TRUE(d.click(u"btnCliente2"_s));
+  EXPECT_TRUE(d.click(u"btnCliente6"_s));
   EXPECT_EQ(shown, u"frmNonDisponibile"_s);
   EXPECT_TRUE(prompts.fileRequests().empty());
 }
