@@ -107,7 +107,8 @@ void TfrmImportaTracciati::placeButtons() {
     const QPushButton* b = Partners->button(number);
     flow.push_back({b->text(), !b->isHidden(), b->height()});
   }
-  const std::vector<QRect> places = FlowPartnerButtons(width(), flow);
+  // The panel sits inside the window's margins: the buttons flow within its width.
+  const std::vector<QRect> places = FlowPartnerButtons(Partners->width(), flow);
   // The panel stands under the tool bar: its first row is the window's top 80.
   int bottom = 0;
   for (int number = 1; number <= shell::kPartnerButtonCount; ++number) {

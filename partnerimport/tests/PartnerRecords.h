@@ -13,6 +13,7 @@ namespace partnerimporttest {
 struct Record {
   QString text;
   explicit Record(int length) : text(length, u' ') {}
+  explicit Record(QString line) : text(std::move(line)) {}
   Record& at(int first, int last, const QString& value) {
     Put(text, first, last, value);
     return *this;
