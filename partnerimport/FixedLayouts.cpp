@@ -703,9 +703,11 @@ ImportLayout Ombrava() {
       {764, 8, Reader::DateDMY, u"Data_Cons_Tassativa"},
   };
   l.fields.insert(l.fields.end(), kNuvessaOmbravaConsignee.begin(), kNuvessaOmbravaConsignee.end());
-  l.carriage = {{1, 1, u"Porto Franco"},    {5, 1, u"Porto Franco"},    {7, 1, u"Porto Franco"},
-                {9, 1, u"Porto Franco"},    {2, 2, u"Porto Assegnato"}, {3, 2, u"Porto Assegnato"},
-                {8, 2, u"Porto Assegnato"}, {4, 9, u"Tassato destino"}, {6, kServiceAccountCarriage, u"Conto servizio"}};
+  l.carriage = {
+      {1, 1, u"Porto Franco"},    {5, 1, u"Porto Franco"},    {7, 1, u"Porto Franco"},
+      {9, 1, u"Porto Franco"},    {2, 2, u"Porto Assegnato"}, {3, 2, u"Porto Assegnato"},
+      {8, 2, u"Porto Assegnato"}, {4, 9, u"Tassato destino"}, {6, kServiceAccountCarriage, u"Conto servizio"},
+  };
   l.constants = {{u"NumBancali"_s, 0}};
   l.fileValues = [](const QStringList&, const FileContext& c) {
     return QVariantHash{{u"NumeroBordero"_s, DayCode(u"QX-", c, false)}};

@@ -357,7 +357,8 @@ void ImportPipeline::linkBordereaux(Work& work) {
                       u" SET Borderau_id = ? WHERE NomeComputer = ? AND NumeroBordero = ? AND DataBordero = ?"_s);
   for (pairs.first(); !pairs.eof(); pairs.next()) {
     const archive::Field number = pairs.fieldByName(u"NumeroBordero"_s);
-    const QString code = archive::isNumericKind(number.kind()) ? QString::number(number.asLargeInt()) : number.asString();
+    const QString code =
+        archive::isNumericKind(number.kind()) ? QString::number(number.asLargeInt()) : number.asString();
     const QDate date = pairs.fieldByName(u"DataBordero"_s).asDateTime().date();
     archive::Query found(&connection_);
     found.setSql(u"SELECT Id FROM Borderau WHERE Cliente_id = ? AND Storico = False AND Codice = ? AND "_s

@@ -133,6 +133,7 @@ class FixedLayoutsImportTest : public ::testing::Test {
     Driver d(frmImportaTracciati.get());
     EXPECT_TRUE(d.click(u"btnCliente%1"_s.arg(button)));
     EXPECT_EQ(prompts.fileRequests().size(), 1u) << "the button asks for its file";
+    EXPECT_TRUE(modals.shown().isEmpty()) << "no placeholder window";
     QStringList texts;
     for (const auto& m : prompts.messages()) texts << m.text;
     return texts.join(u" | "_s);
@@ -174,8 +175,10 @@ TEST_F(FixedLayoutsImportTest, EachPartnersFileBecomesPricedShipmentsInItsBorder
     exec(u"DELETE FROM Spedizioni"_s);
     exec(u"DELETE FROM Borderau"_s);
     // Known: a live shipment 3 of the customer; 4 only on a historic one.
-    exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico) VALUES ('%1', %2, False)"_s.arg(p.code(3)).arg(customer_));
-    exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico) VALUES ('%1', %2, True)"_s.arg(p.code(4)).arg(customer_));
+    for (const auto& [n, historic] : {std::pair{3, "False"}, std::pair{4, "True"}})
+      exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico) VALUES ('%1', %2, %3)"_s.arg(p.code(n))
+               .arg(customer_)
+               .arg(QLatin1String(historic)));
     const QString file = QString::fromLatin1(p.name) + u"1.txt"_s;
     const QStringList lines = {p.record(1), p.record(2), p.record(3), p.record(4), p.record(1), QString()};
     const QString path = write(file, lines);
@@ -268,8 +271,9 @@ TEST_F(FixedLayoutsImportTest, LengthRulesOfEachLayout) {
   EXPECT_EQ(stored(u"SELECT Tipo_Cons FROM TempTracciatoParvina WHERE NumeroSpedizione = 2"_s).toInt(), 1);
   EXPECT_EQ(stored(u"SELECT GiornoChiusura_id FROM TempTracciatoParvina WHERE NumeroSpedizione = 2"_s).toInt(), 0);
   EXPECT_EQ(stored(u"SELECT NumBancali FROM TempTracciatoParvina WHERE NumeroSpedizione = 2"_s).toInt(), 0);
-  EXPECT_EQ(stored(u"SELECT CodiceBarre FROM TempTracciatoKelvaro WHERE NumeroSpedizione = '2'"_s).toString(), QString());
-  EXPECT_EQ(stored(u"SELECT NumeroBordero FROM TempTracciatoKelvaro WHERE NumeroSpedizione = '2'"_s).toString(), u"0"_s);
+  const QString kelvaro = u" FROM TempTracciatoKelvaro WHERE NumeroSpedizione = '2'"_s;
+  EXPECT_EQ(stored(u"SELECT CodiceBarre"_s + kelvaro).toString(), QString());
+  EXPECT_EQ(stored(u"SELECT NumeroBordero"_s + kelvaro).toString(), u"0"_s);
   // Mortavi: a line of 30 characters is skipped, one of 31 staged.
   const Partner& mortavi = PartnerNamed("Mortavi");
   exec(u"DELETE FROM Spedizioni"_s);
@@ -302,7 +306,8 @@ TEST_F(FixedLayoutsImportTest, MortaviStoresTheTownFoundByTheChiefTownCheck) {
   EXPECT_EQ(import(12, write(u"t.txt"_s, {p.record(1), byPostcode, none})), kSuccess);
   EXPECT_EQ(shipment(p.code(1), "DestinatarioComune_id"),
             stored(u"SELECT Id FROM Comuni WHERE Comune = 'Milano'"_s).toString());
-  EXPECT_EQ(shipment(p.code(2), "DestinatarioComune_id"), stored(u"SELECT Id FROM Comuni WHERE Comune = 'Rho'"_s).toString());
+  EXPECT_EQ(shipment(p.code(2), "DestinatarioComune_id"),
+            stored(u"SELECT Id FROM Comuni WHERE Comune = 'Rho'"_s).toString());
   EXPECT_EQ(shipment(p.code(3), "DestinatarioComune_id"), u"0"_s);
   EXPECT_EQ(shipment(p.code(3), "TipoDestinazione_codice"), u"F"_s);
   EXPECT_EQ(shipment(p.code(1), "DestinatarioProvincia"), u"MI"_s);
@@ -312,7 +317,8 @@ TEST_F(FixedLayoutsImportTest, MortaviStoresTheTownFoundByTheChiefTownCheck) {
 
 TEST_F(FixedLayoutsImportTest, ColvettaTakesThePostcodeFromTheTownsAndTotalsThePallets) {
   // A shipment with pallets already in bordereau 77 of that day.
-  exec(u"INSERT INTO Borderau (Codice, Data, Storico, Cliente_id) VALUES ('77', #3/11/2024#, False, %1)"_s.arg(customer_));
+  exec(u"INSERT INTO Borderau (Codice, Data, Storico, Cliente_id) VALUES ('77', #3/11/2024#, False, %1)"_s
+           .arg(customer_));
   const int id = stored(u"SELECT Max(Id) FROM Borderau"_s).toInt();
   exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico, Bancali, Colli, Borderau_id) "
        u"VALUES ('500', %1, False, 4, 1, %2)"_s.arg(customer_).arg(id));

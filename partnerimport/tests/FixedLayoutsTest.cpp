@@ -63,8 +63,10 @@ TEST(FixedLayouts, ColvettaAndParvinaCarriageDestinationLabelsAndDates) {
     const bool parvina = layout == &ParvinaLayout();
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << layout->partnerKey.toStdString() << ": " << c.name);
-      const QString line =
-          ColvettaRecord("0012345", parvina).at(229, 230, c.carriage).at(97, 104, c.toCollect).at(105, 113, c.cashOnDelivery);
+      const QString line = ColvettaRecord("0012345", parvina)
+                               .at(229, 230, c.carriage)
+                               .at(97, 104, c.toCollect)
+                               .at(105, 113, c.cashOnDelivery);
       const StagedRecord r = ReadRecord(*layout, line, kToday);
       EXPECT_EQ(r.values.value(u"TipoPorto_id"_s), c.id);
       EXPECT_EQ(r.values.value(u"TipoPorto"_s), c.text);
@@ -131,7 +133,8 @@ TEST(FixedLayouts, DrumelloReadsDayFirstDatesAndMarksPhoneNotices) {
   EXPECT_EQ(Read(DrumelloLayout(), DrumelloRecord("1").at(357, 406, "Prea avviso"), "SpeseTelefoniche").toInt(), 1);
   EXPECT_EQ(Read(DrumelloLayout(), DrumelloRecord("1").at(307, 356, "chiamare tel"), "SpeseTelefoniche").toInt(), 0);
   // A 400-character line: the second note cut at its end, no pallets.
-  const StagedRecord cut = ReadRecord(DrumelloLayout(), DrumelloRecord("1").at(357, 406, "Nota lunga fino in fondo").length(370), kToday);
+  const QString cutLine = DrumelloRecord("1").at(357, 406, "Nota lunga fino in fondo").length(370);
+  const StagedRecord cut = ReadRecord(DrumelloLayout(), cutLine, kToday);
   EXPECT_EQ(cut.values.value(u"Note2"_s).toString(), u"Nota lunga fin"_s);
   EXPECT_EQ(cut.values.value(u"NumBancali"_s).toInt(), 0);
 }
@@ -157,7 +160,8 @@ TEST(FixedLayouts, KelvaroNumbersWeightsCodesAndIgnoredDays) {
     QVariant day;
   } days[] = {{"3", 3}, {"3M", 3}, {"M", QVariant()}, {"m", QVariant()}, {"P", QVariant()},
               {"t", QVariant()}, {"X", QVariant()}, {"", QVariant()}};
-  for (const Day& d : days) EXPECT_EQ(Read(KelvaroLayout(), KelvaroRecord("1").at(516, 522, d.text), "GiornoChiusura_id"), d.day) << d.text;
+  for (const Day& d : days)
+    EXPECT_EQ(Read(KelvaroLayout(), KelvaroRecord("1").at(516, 522, d.text), "GiornoChiusura_id"), d.day) << d.text;
   // 31 December 1999: the document date as read, the bordereau of today.
   const StagedRecord old = ReadRecord(KelvaroLayout(), KelvaroRecord("1").at(17, 24, "19991231"), kToday);
   EXPECT_EQ(old.values.value(u"DataBolla_Fattura"_s).toDate(), QDate(1999, 12, 31));
@@ -192,7 +196,8 @@ TEST(FixedLayouts, MortaviAndQuorvidaProvincesCarriageAndYear) {
     int id;
   } cases[] = {{"02", 1}, {"03", 2}, {"01", 1}, {"3", 2}, {"77", 1}};
   for (const Case& c : cases)
-    EXPECT_EQ(Read(QuorvidaLayout(), MortaviRecord("1", true).at(448, 449, c.code), "TipoPorto_id").toInt(), c.id) << c.code;
+    EXPECT_EQ(Read(QuorvidaLayout(), MortaviRecord("1", true).at(448, 449, c.code), "TipoPorto_id").toInt(), c.id)
+        << c.code;
   EXPECT_THROW(ReadRecord(QuorvidaLayout(), MortaviRecord("1", true).at(448, 449, ""), kToday), core::ConversionError);
   EXPECT_THROW(ReadRecord(QuorvidaLayout(), MortaviRecord("1", true).length(447), kToday), core::ConversionError);
 }
@@ -210,7 +215,8 @@ TEST(FixedLayouts, NuvessaAndOmbravaNumbersCodesAndDates) {
   EXPECT_DOUBLE_EQ(n.values.value(u"ImportoContrassegno"_s).toDouble(), 12.5);
   EXPECT_EQ(n.values.value(u"MittenteCodice"_s).toString(), u"123"_s);
   for (const char* carriage : {"001", "003", ""})
-    EXPECT_EQ(Read(NuvessaLayout(), NuvessaRecord("1").at(16, 18, carriage), "TipoPorto"), u"Porto Franco"_s) << carriage;
+    EXPECT_EQ(Read(NuvessaLayout(), NuvessaRecord("1").at(16, 18, carriage), "TipoPorto"), u"Porto Franco"_s)
+        << carriage;
   struct Delivery {
     const char* code;
     const char* override;
@@ -253,7 +259,7 @@ TEST(FixedLayouts, NuvessaAndOmbravaNumbersCodesAndDates) {
     int tipoCons;
   } types[] = {{"E", "", 1}, {"E", "20032024", 4}, {"D", "20032024", 5}, {"X", "20032024", 2}, {"", "20032024", 2}};
   for (const Delivery2& t : types)
-    EXPECT_EQ(Read(OmbravaLayout(), OmbravaRecord("1").at(763, 763, t.letter).at(764, 771, t.date), "Tipo_Cons").toInt(),
+    EXPECT_EQ(Read(OmbravaLayout(), OmbravaRecord("1").at(763, 763, t.letter).at(764, 771, t.date), "Tipo_Cons"),
               t.tipoCons)
         << t.letter << t.date;
 }

@@ -156,7 +156,8 @@ inline Record MortaviRecord(const char* number, bool quorvida = false) {
       .at(413, 417, "00002")
       .at(418, 423, "000000")
       .at(424, 431, "00001250");
-  if (quorvida) r.at(138, 139, "IT").at(258, 259, "IT").at(432, 439, "00000000").at(440, 447, "00000500").at(448, 449, "03");
+  if (quorvida)
+    r.at(138, 139, "IT").at(258, 259, "IT").at(432, 439, "00000000").at(440, 447, "00000500").at(448, 449, "03");
   return r;
 }
 
