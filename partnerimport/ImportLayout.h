@@ -2,9 +2,10 @@
 // A partner's record layout as data: where each field sits in a line, how it
 // is read and which staging column takes it, the code tables of carriage and
 // delivery, the length rule, where the consignee's town, province and
-// postcode come from and which columns of Spedizioni the staged rows fill.
-// The import pipeline (ImportPipeline.h) runs any layout; a partner needs no
-// parser of its own.
+// postcode come from and which columns of Spedizioni the staged rows fill,
+// with the few rules of a partner that are not a field (values of the whole
+// file, a rule on one record) as small hooks. The import pipeline
+// (ImportPipeline.h) runs any layout; a partner needs no parser of its own.
 
 #include <QDate>
 #include <QString>
