@@ -3,6 +3,7 @@
 #include "core/Commercial.h"
 #include "core/Errors.h"
 #include "core/FixedWidth.h"
+#include "partnerimport/FixedLayouts.h"
 #include "partnerimport/ImportPipeline.h"
 
 #include <algorithm>
@@ -14,71 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The columns of the common 570-character insertion that the layouts below
-// share, in their order.
-InsertColumn Same(const char16_t* column) { return {column, column}; }
-
-const std::vector<InsertColumn> kInsertHead = {
-    {u"Storico", u"false"},
-    {u"StatoConsegna_id", u"3"},
-    {u"StatoConsegna", u"'Da Consegnare'"},
-    {u"TipoConsegna_id", u"Tipo_Cons"},
-    {u"TipoConsegna", u"TipologiaConsegne.Descrizione"},
-    {u"DataCons_Tassativa", u"Data_Cons_Tassativa"},
-    {u"QuantitaEtichette", u"NumEtichette"},
-    {u"Codice", u"NumeroSpedizione"},
-    {u"Bancali", u"NumBancali"},
-    {u"DestinatarioNominativo", u"DestinatarioRagioneSociale"},
-    {u"DestinatarioComune", u"DestinatarioLocalita"},
-};
-
-// The insertion of the per-line layouts (Rasteva, Tavelco, Nuvessa branch):
-// the layout's own columns first, then the common ones.
-std::vector<InsertColumn> InsertWith(std::initializer_list<const char16_t*> own, bool sender) {
+// The insertion of the per-line layouts (Rasteva, Tavelco): the layout's own
+// columns first, then the common ones.
+std::vector<InsertColumn> InsertWith(std::initializer_list<const char16_t*> own) {
   std::vector<InsertColumn> columns;
   for (const char16_t* c : own) columns.push_back(Same(c));
-  columns.insert(columns.end(), kInsertHead.begin(), kInsertHead.end());
-  for (const char16_t* c : {u"DestinatarioProvincia", u"Colli", u"Peso", u"TipoDestinazione_codice",
-                            u"TipoDestinazione", u"TipoPorto_id", u"TipoPorto", u"ImportoPortoAssegnato",
-                            u"ImportoContrassegno", u"ImportoCompetenze", u"DestinatarioIndirizzo", u"Note1",
-                            u"Note2", u"Borderau_id", u"FilialeBollettazione", u"DestinatarioCap", u"Volume",
-                            u"DisposizioniConsegna", u"GiornoChiusura_id", u"AnnoBollettazione"})
+  columns = JoinColumns({columns, InsertHead(), InsertPricing(), InsertDocumentAndLink()});
+  for (const char16_t* c : {u"FilialeBollettazione", u"DestinatarioCap", u"Volume", u"DisposizioniConsegna",
+                            u"GiornoChiusura_id", u"AnnoBollettazione"})
     columns.push_back(Same(c));
-  if (sender)
-    for (const char16_t* c : {u"MittenteComune", u"MittenteProvincia", u"MittenteIndirizzo", u"MittenteCap"})
-      columns.push_back(Same(c));
-  columns.insert(columns.end(), {{u"MittenteNominativo", u"MittenteRagioneSociale"},
-                                 {u"Data_Bolla_Fattura", u"DataBolla_Fattura"},
-                                 {u"Numero_Bolla_Fattura", u"Numero_BollaFattura"},
-                                 {u"Cliente_id", u"Cliente_ID"},
-                                 {u"appenaImportato", u"true"},
-                                 {u"Esportato", u"false"}});
+  columns.push_back({u"Esportato", u"false"});
   return columns;
-}
-
-ImportLayout Base(const char16_t* key, int button, const char16_t* table) {
-  ImportLayout l;
-  l.partnerKey = QString::fromUtf16(key);
-  l.button = button;
-  l.stagingTable = QString::fromUtf16(table);
-  l.filterEnd = u"|*.txt"_s;
-  l.townColumn = u"DestinatarioLocalita"_s;
-  l.provinceColumn = u"DestinatarioProvincia"_s;
-  l.postcodeColumn = u"DestinatarioCap"_s;
-  l.weightColumn = u"Peso"_s;
-  l.volumeColumn = u"Volume"_s;
-  return l;
-}
-
-void SetCarriage(StagedRecord& r, int id, const char16_t* text) {
-  r.carriageId = id;
-  r.values.insert(u"TipoPorto_id"_s, id);
-  r.values.insert(u"TipoPorto"_s, QString::fromUtf16(text));
-}
-
-// The label count of a first and a last label number: last minus first.
-QVariant LabelCount(const QString& line, int first, int last, int length) {
-  return static_cast<qlonglong>(core::FixedNumber(line, last, length) - core::FixedNumber(line, first, length));
 }
 
 // ---- the Kelvaro branches ---------------------------------------------------
@@ -95,17 +42,14 @@ ImportLayout KelvaroBranch(const char16_t* key, int button) {
 
 // ---- Vendrisa ---------------------------------------------------------------
 
-void CompleteVendrisa(StagedRecord& r, const QString& line, const QDate& today) {
+void VendrisaRules(StagedRecord& r, const QString& line) {
   r.values.insert(u"NumEtichette"_s, LabelCount(line, 222, 227, 5));
   const QDate deliverBy = r.values.value(u"Data_Cons_Tassativa"_s).toDate();
   if (!deliverBy.isValid() || deliverBy <= QDate(2000, 1, 1)) r.values.insert(u"Data_Cons_Tassativa"_s, QVariant());
-  r.values.insert(u"DataBordero"_s, today);
-  r.values.insert(u"NumeroBordero"_s, DayBordereau(today));
-  r.values.insert(u"Tipo_Cons"_s, 1);
 }
 
 ImportLayout Vendrisa() {
-  ImportLayout l = Base(u"Vendrisa", 13, u"TempTracciatoVendrisa");
+  ImportLayout l = PartnerLayout(u"Vendrisa", 13, u"TempTracciatoVendrisa", u"|*.txt");
   l.dates = DateForm::YYMMDD;
   l.fields = {
       {1, 1, Reader::CarriageCode, u"TipoPorto_id"},
@@ -129,31 +73,16 @@ ImportLayout Vendrisa() {
   };
   l.carriage = {{4, kServiceAccountCarriage, u"Conto servizio"}, {1, 1, u"Porto Franco"}};
   l.serviceAccount = ServiceAccount::NoCharge;
-  l.hookColumns = {u"NumEtichette", u"DataBordero", u"NumeroBordero", u"Tipo_Cons"};
-  l.complete = CompleteVendrisa;
-  l.insert = kInsertHead;
-  l.insert.insert(l.insert.end(), {Same(u"DestinatarioProvincia"),
-                                   Same(u"Colli"),
-                                   Same(u"Peso"),
-                                   Same(u"TipoDestinazione_codice"),
-                                   Same(u"TipoDestinazione"),
-                                   {u"MittenteNominativo", u"MittenteRagioneSociale"},
-                                   Same(u"TipoPorto_id"),
-                                   Same(u"TipoPorto"),
-                                   Same(u"ImportoContrassegno"),
-                                   {u"Data_Bolla_Fattura", u"DataBolla_Fattura"},
-                                   Same(u"ImportoCompetenze"),
-                                   {u"Numero_Bolla_Fattura", u"Numero_BollaFattura"},
-                                   Same(u"DestinatarioIndirizzo"),
-                                   Same(u"Note1"),
-                                   {u"Cliente_id", u"Cliente_ID"},
-                                   Same(u"Borderau_id"),
-                                   {u"appenaImportato", u"true"},
-                                   Same(u"DestinatarioCap"),
-                                   Same(u"Volume"),
-                                   Same(u"DisposizioniConsegna"),
-                                   {u"Esportato", u"false"},
-                                   Same(u"AnnoBollettazione")});
+  l.constants = {{u"Tipo_Cons"_s, 1}};
+  l.adjust = VendrisaRules;
+  l.adjustColumns = {u"NumEtichette"};
+  l.fileValues = [](const QStringList&, const FileContext& c) {
+    return QVariantHash{{u"DataBordero"_s, c.today}, {u"NumeroBordero"_s, DayBordereau(u"VD-", c.today)}};
+  };
+  // The record has no amount to collect and no second note: those columns stay empty.
+  l.insert = JoinColumns({InsertHead(), InsertPricing(), InsertDocumentAndLink(),
+                          {Same(u"DestinatarioCap"), Same(u"Volume"), Same(u"DisposizioniConsegna"),
+                           {u"Esportato", u"false"}, Same(u"AnnoBollettazione")}});
   return l;
 }
 
@@ -164,7 +93,7 @@ QString JoinedNote(const QString& line, int first, int second) {
   return core::FixedText(line, first, 60) + u' ' + core::FixedText(line, second, 60);
 }
 
-void CompleteRasteva(StagedRecord& r, const QString& line, const QDate&) {
+void RastevaRules(StagedRecord& r, const QString& line) {
   // The second consignee block, when it names one, stands for the whole first.
   if (!core::FixedText(line, 260, 35).isEmpty()) {
     const std::pair<const char16_t*, std::pair<int, int>> second[] = {
@@ -176,16 +105,15 @@ void CompleteRasteva(StagedRecord& r, const QString& line, const QDate&) {
   }
   r.values.insert(u"Note1"_s, JoinedNote(line, 438, 498));
   r.values.insert(u"Note2"_s, JoinedNote(line, 595, 655));
-  r.values.insert(u"NumEtichette"_s, 1);
   if (r.values.value(u"ImportoContrassegno"_s).toDouble() > 0)
-    SetCarriage(r, 3, u"Franco con Contrassegno");
+    r.setCarriage(3, u"Franco con Contrassegno");
   else
-    SetCarriage(r, 1, u"Porto Franco");
+    r.setCarriage(1, u"Porto Franco");
   r.values.insert(u"Tipo_Cons"_s, core::FixedText(line, 590, 1) == u"T"_s ? 2 : 1);
 }
 
 ImportLayout Rasteva() {
-  ImportLayout l = Base(u"Rasteva", 18, u"TempTracciatoRasteva");
+  ImportLayout l = PartnerLayout(u"Rasteva", 18, u"TempTracciatoRasteva", u"|*.txt");
   l.dates = DateForm::YYMMDD;
   l.fields = {
       {1, 20, Reader::Text, u"NumeroBordero"},
@@ -217,11 +145,11 @@ ImportLayout Rasteva() {
   };
   l.serviceAccount = ServiceAccount::Priced;
   l.mergeLabels = true;
-  l.hookColumns = {u"Note1", u"Note2", u"NumEtichette", u"TipoPorto_id", u"TipoPorto", u"Tipo_Cons"};
-  l.complete = CompleteRasteva;
+  l.constants = {{u"NumEtichette"_s, 1}};
+  l.adjust = RastevaRules;
+  l.adjustColumns = {u"Note1", u"Note2", u"TipoPorto_id", u"TipoPorto", u"Tipo_Cons"};
   l.insert = InsertWith({u"TipoBancali", u"MittenteCap", u"MittenteProvincia", u"MittenteComune",
-                         u"MittenteIndirizzo", u"CodiceBarre"},
-                        false);
+                         u"MittenteIndirizzo", u"CodiceBarre"});
   return l;
 }
 
@@ -229,16 +157,16 @@ ImportLayout Rasteva() {
 
 bool FlagOne(const QString& line, int position) { return core::FixedText(line, position, 1) == u"1"_s; }
 
-void CompleteTavelco(StagedRecord& r, const QString& line, const QDate&) {
+void TavelcoRules(StagedRecord& r, const QString& line) {
   r.values.insert(u"OrdineRitiro"_s, r.values.value(u"TipoSpedizione"_s).toString() == u"RT"_s);
   r.values.insert(u"ConsegnaPiani"_s, FlagOne(line, 176));
   r.values.insert(u"PreavvisoTel"_s, FlagOne(line, 178));
   const QString freight = core::FixedText(line, 184, 1);
   r.values.insert(u"TipoPorto_id"_s, QVariant());
   r.values.insert(u"TipoPorto"_s, QVariant());
-  if (freight == u"F"_s || freight == u"T"_s) SetCarriage(r, 1, u"Porto Franco");
-  if (freight == u"A"_s) SetCarriage(r, 2, u"Porto Assegnato");
-  if (freight == u"S"_s) SetCarriage(r, kServiceAccountCarriage, u"Conto servizio");
+  if (freight == u"F"_s || freight == u"T"_s) r.setCarriage(1, u"Porto Franco");
+  if (freight == u"A"_s) r.setCarriage(2, u"Porto Assegnato");
+  if (freight == u"S"_s) r.setCarriage(kServiceAccountCarriage, u"Conto servizio");
   r.values.insert(u"DisposizioniConsegna"_s, PaymentInstruction(core::FixedText(line, 665, 4)));
   QString note = core::FixedText(line, 901, 30);
   const QString telephone = core::FixedText(line, 931, 30);
@@ -265,7 +193,7 @@ double TavelcoSurcharge(QVariantHash& values, double chargeableWeight, const Cus
 }
 
 ImportLayout Tavelco() {
-  ImportLayout l = Base(u"Tavelco", 21, u"TempTracciatoTavelco");
+  ImportLayout l = PartnerLayout(u"Tavelco", 21, u"TempTracciatoTavelco", u"|*.txt");
   l.dates = DateForm::DDsMMsYYYY;
   l.fields = {
       {44, 2, Reader::Text, u"TipoSpedizione"},
@@ -304,78 +232,26 @@ ImportLayout Tavelco() {
   l.delivery = {{u"NORMALE", 1, false}, {u"ESPRESSO", 3, false}};
   l.serviceAccount = ServiceAccount::Priced;
   l.chiefTownByStreets = true;
-  l.hookColumns = {u"OrdineRitiro",         u"ConsegnaPiani",    u"PreavvisoTel",   u"TipoPorto_id", u"TipoPorto",
-                   u"DisposizioniConsegna", u"DestinatarioNote", u"Consegna_Piani"};
-  l.complete = CompleteTavelco;
+  l.adjust = TavelcoRules;
+  l.adjustColumns = {u"OrdineRitiro",         u"ConsegnaPiani",    u"PreavvisoTel",  u"TipoPorto_id", u"TipoPorto",
+                     u"DisposizioniConsegna", u"DestinatarioNote", u"Consegna_Piani"};
   l.surcharge = TavelcoSurcharge;
   l.insert = InsertWith({u"DestinatarioNote", u"DataAppuntamento", u"BancaliNonResi", u"DestinatarioTelefono",
                          u"MittenteComune", u"MittenteIndirizzo", u"MittenteCap", u"MittenteProvincia",
-                         u"MittenteTelefono", u"Consegna_Piani", u"SpeseTelefoniche", u"OrdineRitiro"},
-                        false);
+                         u"MittenteTelefono", u"Consegna_Piani", u"SpeseTelefoniche", u"OrdineRitiro"});
   return l;
 }
 
-// ---- the Nuvessa branch -----------------------------------------------------
-
-void CompleteNuvessaBranch(StagedRecord& r, const QString& line, const QDate& today) {
-  const QString year = core::FixedText(line, 1, 4);
-  if (year.isEmpty()) throw core::ConversionError(u"'' non è un valore numerico valido"_s);
-  r.values.insert(u"NumeroSpedizione"_s, year + core::FixedText(line, 5, 2) + core::FixedText(line, 7, 7));
-  r.values.insert(u"DataBordero"_s, today);
-  const QString document = QString::number(static_cast<qlonglong>(core::FixedNumber(line, 667, 9)));
-  r.values.insert(u"Numero_BollaFattura"_s, document);
-  r.values.insert(u"NumeroBordero"_s, document);
-  if (core::FixedNumber(line, 16, 3) == 2)
-    SetCarriage(r, 6, u"Franco contro anticipata");
-  else
-    SetCarriage(r, 1, u"Porto Franco");
-  r.values.insert(u"NumEtichette"_s, LabelCount(line, 394, 401, 7));
-  if (FlagOne(line, 546)) r.values.insert(u"Tipo_Cons"_s, 3);
-}
+// ---- the Nuvessa branch: a copy of the Nuvessa layout on its own slot.
 
 ImportLayout NuvessaBranch() {
-  ImportLayout l = Base(u"Nuvessa_Filiale", 19, u"TempTracciatoNuvessa");
-  l.fields = {
-      {1, 4, Reader::Number, u"AnnoBollettazione"},
-      {5, 2, Reader::Text, u"FilialeBollettazione"},
-      {19, 8, Reader::Date, u"DataBolla_Fattura"},
-      {44, 6, Reader::Number, u"MittenteCodice"},
-      {53, 30, Reader::Text, u"MittenteRagioneSociale"},
-      {83, 30, Reader::Text, u"MittenteIndirizzo"},
-      {113, 30, Reader::Text, u"MittenteComune"},
-      {143, 5, Reader::Text, u"MittenteProvincia", 0, 2},
-      {153, 10, Reader::Text, u"MittenteCap", 0, 5},
-      {234, 6, Reader::Number, u"DestinatarioCodice"},
-      {243, 30, Reader::Text, u"DestinatarioRagioneSociale"},
-      {273, 30, Reader::Text, u"DestinatarioIndirizzo"},
-      {303, 30, Reader::Text, u"DestinatarioLocalita"},
-      {333, 5, Reader::Text, u"DestinatarioProvincia", 0, 2},
-      {343, 10, Reader::Text, u"DestinatarioCap", 0, 5},
-      {373, 5, Reader::Number, u"Colli"},
-      {378, 8, Reader::Decimal, u"Peso", 3},
-      {386, 8, Reader::Decimal, u"Volume", 3},
-      {413, 13, Reader::Decimal, u"ImportoContrassegno", 4},
-      {429, 13, Reader::Decimal, u"ImportoPortoAssegnato", 4},
-      {486, 13, Reader::Decimal, u"AltriDatiEconomici", 4},
-      {507, 3, Reader::Number, u"NumBancali"},
-      {517, 8, Reader::Date, u"Data_Cons_Tassativa"},
-      {533, 1, Reader::DeliveryCode, u"Tipo_Cons"},
-      {550, 30, Reader::Text, u"Note1"},
-      {580, 30, Reader::Text, u"Note2"},
-      {620, 3, Reader::Text, u"DescrizioneTipologiaMerce"},
-  };
-  l.delivery = {{u"", 1, false}, {u"T", 2, false}, {u"E", 4, false}, {u"O", 4, false}, {u"C", 6, false}};
-  l.serviceAccount = ServiceAccount::Priced;
-  l.hookColumns = {u"NumeroSpedizione", u"DataBordero", u"Numero_BollaFattura", u"NumeroBordero",
-                   u"TipoPorto_id",     u"TipoPorto",   u"NumEtichette"};
-  l.complete = CompleteNuvessaBranch;
-  l.insert = InsertWith({u"DescrizioneTipologiaMerce", u"AltriDatiEconomici", u"DestinatarioCodice"}, true);
+  ImportLayout l = NuvessaLayout();
+  l.partnerKey = u"Nuvessa_Filiale"_s;
+  l.button = 19;
   return l;
 }
 
 }  // namespace
-
-QString DayBordereau(const QDate& day) { return u"VD-"_s + day.toString(u"yyyyMMdd"_s); }
 
 QString PaymentInstruction(const QString& code) {
   static const std::pair<const char16_t*, const char16_t*> kInstructions[] = {
@@ -420,11 +296,10 @@ const ImportLayout& NuvessaBranchLayout() {
   return l;
 }
 
-const ImportLayout* BranchLayoutOfButton(int button) {
-  for (const ImportLayout* l : {&KelvaroRomaLayout(), &KelvaroMilanoLayout(), &VendrisaLayout(), &RastevaLayout(),
-                                &TavelcoLayout(), &NuvessaBranchLayout()})
-    if (l->button == button) return l;
-  return nullptr;
+const std::vector<const ImportLayout*>& BranchLayouts() {
+  static const std::vector<const ImportLayout*> all = {&KelvaroRomaLayout(), &KelvaroMilanoLayout(), &VendrisaLayout(),
+                                                       &RastevaLayout(),     &TavelcoLayout(),       &NuvessaBranchLayout()};
+  return all;
 }
 
 }  // namespace partnerimport

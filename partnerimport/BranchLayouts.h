@@ -2,11 +2,13 @@
 // The layouts of the two Kelvaro branches (the 570-character record, longer
 // lines accepted), Vendrisa (short record, one bordereau a day), Rasteva
 // (one line per parcel label, merged per shipment), Tavelco (long record
-// with pick-up, appointment and floor delivery) and the Nuvessa branch
-// (composed shipment number, one bordereau per document number), as data
-// with the few hooks each needs on the common pipeline.
+// with pick-up, appointment and floor delivery) and the Nuvessa branch (the
+// Nuvessa layout of FixedLayouts.h on its own slot), as data with the few
+// hooks each needs on the common pipeline.
 
 #include "partnerimport/ImportLayout.h"
+
+#include <vector>
 
 namespace partnerimport {
 
@@ -17,11 +19,8 @@ const ImportLayout& RastevaLayout();       // button 18
 const ImportLayout& TavelcoLayout();       // button 21
 const ImportLayout& NuvessaBranchLayout(); // button 19
 
-// One of the layouts above by button number; nullptr for another button.
-const ImportLayout* BranchLayoutOfButton(int button);
-
-// The bordereau of the day of a file without bordereaux: "VD-20261205".
-QString DayBordereau(const QDate& day);
+// The six, in the order above.
+const std::vector<const ImportLayout*>& BranchLayouts();
 
 // The payment instruction of a Tavelco code ("CVD": "Titolo Come Viene
 // Dato"); a code not in the table as it stands.

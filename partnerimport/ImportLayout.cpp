@@ -1,6 +1,8 @@
 #include "partnerimport/ImportLayout.h"
 
+#include "core/FixedWidth.h"
 #include "partnerimport/BranchLayouts.h"
+#include "partnerimport/FixedLayouts.h"
 
 namespace partnerimport {
 
@@ -27,12 +29,12 @@ std::vector<LayoutField> Fields570(Reader documentDate) {
       {314, 2, Reader::Text, u"DestinatarioProvincia"},
       {319, 5, Reader::Text, u"DestinatarioCap"},
       {352, 5, Reader::Number, u"NumBancali"},
-      {357, 7, Reader::Decimal2, u"Peso"},
+      {357, 7, Reader::Decimal, u"Peso", 2},
       {364, 5, Reader::Number, u"Colli"},
-      {369, 5, Reader::Decimal2, u"Volume"},
+      {369, 5, Reader::Decimal, u"Volume", 2},
       {374, 3, Reader::Number, u"NumEtichette"},
-      {388, 12, Reader::Decimal2, u"ImportoContrassegno"},
-      {404, 12, Reader::Decimal2, u"ImportoPortoAssegnato"},
+      {388, 12, Reader::Decimal, u"ImportoContrassegno", 2},
+      {404, 12, Reader::Decimal, u"ImportoPortoAssegnato", 2},
       {478, 3, Reader::ClosingDay, u"GiornoChiusura_id"},
       {482, 8, Reader::Date, u"Data_Cons_Tassativa"},
       {490, 1, Reader::DeliveryCode, u"Tipo_Cons"},
@@ -52,72 +54,116 @@ const std::vector<DeliveryTerms> kDelivery570 = {
 };
 
 // The 43 columns of the common insertion.
-const std::vector<InsertColumn> kInsert43 = {
-    {u"Storico", u"false"},
-    {u"StatoConsegna_id", u"3"},
-    {u"StatoConsegna", u"'Da Consegnare'"},
-    {u"TipoConsegna_id", u"Tipo_Cons"},
-    {u"TipoConsegna", u"TipologiaConsegne.Descrizione"},
-    {u"DataCons_Tassativa", u"Data_Cons_Tassativa"},
-    {u"QuantitaEtichette", u"NumEtichette"},
-    {u"Codice", u"NumeroSpedizione"},
-    {u"Bancali", u"NumBancali"},
-    {u"DestinatarioNominativo", u"DestinatarioRagioneSociale"},
-    {u"DestinatarioComune", u"DestinatarioLocalita"},
-    {u"DestinatarioProvincia", u"DestinatarioProvincia"},
-    {u"Colli", u"Colli"},
-    {u"Peso", u"Peso"},
-    {u"TipoDestinazione_codice", u"TipoDestinazione_codice"},
-    {u"TipoDestinazione", u"TipoDestinazione"},
-    {u"MittenteNominativo", u"MittenteRagioneSociale"},
-    {u"TipoPorto_id", u"TipoPorto_id"},
-    {u"TipoPorto", u"TipoPorto"},
-    {u"ImportoPortoAssegnato", u"ImportoPortoAssegnato"},
-    {u"ImportoContrassegno", u"ImportoContrassegno"},
-    {u"DescrizioneTipologiaMerce", u"DescrizioneTipologiaMerce"},
-    {u"Data_Bolla_Fattura", u"DataBolla_Fattura"},
-    {u"ImportoCompetenze", u"ImportoCompetenze"},
-    {u"Numero_Bolla_Fattura", u"Numero_BollaFattura"},
-    {u"DestinatarioIndirizzo", u"DestinatarioIndirizzo"},
-    {u"Note1", u"Note1"},
-    {u"Note2", u"Note2"},
-    {u"Cliente_id", u"Cliente_ID"},
-    {u"Borderau_id", u"Borderau_id"},
-    {u"appenaImportato", u"true"},
-    {u"FilialeBollettazione", u"FilialeBollettazione"},
-    {u"DestinatarioCap", u"DestinatarioCap"},
-    {u"Volume", u"Volume"},
-    {u"DisposizioniConsegna", u"DisposizioniConsegna"},
-    {u"GiornoChiusura_id", u"GiornoChiusura_id"},
-    {u"MittenteComune", u"MittenteComune"},
-    {u"MittenteProvincia", u"MittenteProvincia"},
-    {u"MittenteIndirizzo", u"MittenteIndirizzo"},
-    {u"MittenteCap", u"MittenteCap"},
-    {u"SpeseTelefoniche", u"SpeseTelefoniche"},
-    {u"Esportato", u"false"},
-    {u"AnnoBollettazione", u"AnnoBollettazione"},
-};
+const std::vector<InsertColumn> kInsert43 = JoinColumns({
+    InsertHead(),
+    InsertPricing(),
+    {Same(u"DescrizioneTipologiaMerce")},
+    InsertDocumentAndLink(),
+    {
+        Same(u"FilialeBollettazione"),
+        Same(u"DestinatarioCap"),
+        Same(u"Volume"),
+        Same(u"DisposizioniConsegna"),
+        Same(u"GiornoChiusura_id"),
+        Same(u"MittenteComune"),
+        Same(u"MittenteProvincia"),
+        Same(u"MittenteIndirizzo"),
+        Same(u"MittenteCap"),
+        Same(u"SpeseTelefoniche"),
+        {u"Esportato", u"false"},
+        Same(u"AnnoBollettazione"),
+    },
+});
 
 ImportLayout Layout570(const char16_t* key, int button, const char16_t* table, Reader documentDate) {
-  ImportLayout l;
-  l.partnerKey = QString::fromUtf16(key);
-  l.button = button;
-  l.stagingTable = QString::fromUtf16(table);
-  l.filterEnd = QStringLiteral("|*.*");
+  ImportLayout l = PartnerLayout(key, button, table, u"|*.*");
   l.recordLength = 570;
   l.fields = Fields570(documentDate);
   l.carriage = kCarriage570;
   l.delivery = kDelivery570;
-  l.townColumn = QStringLiteral("DestinatarioLocalita");
-  l.provinceColumn = QStringLiteral("DestinatarioProvincia");
-  l.postcodeColumn = QStringLiteral("DestinatarioCap");
-  l.weightColumn = QStringLiteral("Peso");
-  l.volumeColumn = QStringLiteral("Volume");
   l.insert = kInsert43;
   return l;
 }
 
 }  // namespace
+
+const std::vector<InsertColumn>& InsertHead() {
+  static const std::vector<InsertColumn> columns = {
+      {u"Storico", u"false"},
+      {u"StatoConsegna_id", u"3"},
+      {u"StatoConsegna", u"'Da Consegnare'"},
+      {u"TipoConsegna_id", u"Tipo_Cons"},
+      {u"TipoConsegna", u"TipologiaConsegne.Descrizione"},
+      {u"DataCons_Tassativa", u"Data_Cons_Tassativa"},
+      {u"QuantitaEtichette", u"NumEtichette"},
+      {u"Codice", u"NumeroSpedizione"},
+      {u"Bancali", u"NumBancali"},
+      {u"DestinatarioNominativo", u"DestinatarioRagioneSociale"},
+      {u"DestinatarioComune", u"DestinatarioLocalita"},
+  };
+  return columns;
+}
+
+const std::vector<InsertColumn>& InsertPricing() {
+  static const std::vector<InsertColumn> columns = {
+      Same(u"DestinatarioProvincia"),
+      Same(u"Colli"),
+      Same(u"Peso"),
+      Same(u"TipoDestinazione_codice"),
+      Same(u"TipoDestinazione"),
+      {u"MittenteNominativo", u"MittenteRagioneSociale"},
+      Same(u"TipoPorto_id"),
+      Same(u"TipoPorto"),
+      Same(u"ImportoPortoAssegnato"),
+      Same(u"ImportoContrassegno"),
+  };
+  return columns;
+}
+
+const std::vector<InsertColumn>& InsertDocumentAndLink() {
+  static const std::vector<InsertColumn> columns = {
+      {u"Data_Bolla_Fattura", u"DataBolla_Fattura"},
+      Same(u"ImportoCompetenze"),
+      {u"Numero_Bolla_Fattura", u"Numero_BollaFattura"},
+      Same(u"DestinatarioIndirizzo"),
+      Same(u"Note1"),
+      Same(u"Note2"),
+      {u"Cliente_id", u"Cliente_ID"},
+      Same(u"Borderau_id"),
+      {u"appenaImportato", u"true"},
+  };
+  return columns;
+}
+
+std::vector<InsertColumn> JoinColumns(std::initializer_list<std::vector<InsertColumn>> parts) {
+  std::vector<InsertColumn> columns;
+  for (const std::vector<InsertColumn>& part : parts) columns.insert(columns.end(), part.begin(), part.end());
+  return columns;
+}
+
+ImportLayout PartnerLayout(const char16_t* key, int button, const char16_t* table, const char16_t* filterEnd) {
+  ImportLayout l;
+  l.partnerKey = QString::fromUtf16(key);
+  l.button = button;
+  l.stagingTable = QString::fromUtf16(table);
+  l.filterEnd = QString::fromUtf16(filterEnd);
+  l.townColumn = QStringLiteral("DestinatarioLocalita");
+  l.provinceColumn = QStringLiteral("DestinatarioProvincia");
+  l.postcodeColumn = QStringLiteral("DestinatarioCap");
+  l.weightColumn = QStringLiteral("Peso");
+  l.volumeColumn = QStringLiteral("Volume");
+  return l;
+}
+
+qlonglong LabelCount(const QString& line, int first, int last, int length) {
+  return static_cast<qlonglong>(core::FixedNumber(line, last, length) - core::FixedNumber(line, first, length));
+}
+
+QString DayBordereau(const char16_t* prefix, const QDate& day, const QString& fileName) {
+  QString code = QString::fromUtf16(prefix) + day.toString(QStringLiteral("yyyyMMdd"));
+  if (!fileName.isEmpty()) code += u'-' + fileName;
+  return code;
+}
 
 const ImportLayout& HalventoLayout() {
   static const ImportLayout l = Layout570(u"Halvento", 1, u"TempTracciatoHalvento", Reader::DateOrToday);
@@ -137,7 +183,10 @@ const ImportLayout& PelsinoLayout() {
 const ImportLayout* LayoutOfButton(int button) {
   for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout()})
     if (l->button == button) return l;
-  return BranchLayoutOfButton(button);
+  for (const std::vector<const ImportLayout*>* share : {&FixedLayouts(), &BranchLayouts()})
+    for (const ImportLayout* l : *share)
+      if (l->button == button) return l;
+  return nullptr;
 }
 
 }  // namespace partnerimport

@@ -50,6 +50,7 @@ bool LengthAccepted(const ImportLayout& layout, qsizetype length) {
 QDate ReadDate(DateForm form, const QString& line, int position, int length) {
   switch (form) {
     case DateForm::YYYYMMDD: return core::FixedDateYYYYMMDD(line, position, length, 1);
+    case DateForm::DDMMYYYY: return core::FixedDateYYYYMMDD(line, position, length, 2);
     case DateForm::DDsMMsYYYY: return core::FixedDateYYYYMMDD(line, position, length, 3);
     case DateForm::YYMMDD: return core::FixedDateYYMMDD(line, position, length);
   }
@@ -63,8 +64,14 @@ QVariant NumberValue(double n) {
 
 }  // namespace
 
+void StagedRecord::setCarriage(int id, const char16_t* text) {
+  values.insert(u"TipoPorto_id"_s, id);
+  values.insert(u"TipoPorto"_s, QString::fromUtf16(text));
+}
+
 StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const QDate& today) {
   StagedRecord r;
+  for (const auto& [column, value] : layout.constants) r.values.insert(column, value);
   for (const LayoutField& f : layout.fields) {
     const QString column = QString::fromUtf16(f.column);
     switch (f.reader) {
@@ -75,9 +82,6 @@ StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const Q
       }
       case Reader::Number:
         r.values.insert(column, NumberValue(core::FixedNumber(line, f.position, f.length)));
-        break;
-      case Reader::Decimal2:
-        r.values.insert(column, core::FixedDecimal(line, f.position, f.length, 2));
         break;
       case Reader::Decimal:
         r.values.insert(column, core::FixedDecimal(line, f.position, f.length, f.decimals));
@@ -104,16 +108,20 @@ StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const Q
         const int code = static_cast<int>(core::FixedNumber(line, f.position, f.length));
         r.values.insert(column, QVariant());
         r.values.insert(u"TipoPorto"_s, QVariant());
+        const CarriageTerms* terms = layout.carriageOther ? &*layout.carriageOther : nullptr;
         for (const CarriageTerms& t : layout.carriage)
-          if (t.code == code) {
-            r.carriageId = t.id;
-            r.values.insert(column, t.id);
-            r.values.insert(u"TipoPorto"_s, QString::fromUtf16(t.text));
-          }
+          if (t.code == code) terms = &t;
+        if (terms != nullptr) {
+          r.values.insert(column, terms->id);
+          r.values.insert(u"TipoPorto"_s, QString::fromUtf16(terms->text));
+        }
         break;
       }
-      case Reader::DeliveryCode: {
-        const QString code = core::FixedText(line, f.position, f.length);
+      case Reader::DeliveryCode:
+      case Reader::DeliveryNumber: {
+        const QString code = f.reader == Reader::DeliveryCode
+                                 ? core::FixedText(line, f.position, f.length)
+                                 : NumberValue(core::FixedNumber(line, f.position, f.length)).toString();
         r.values.insert(column, QVariant());
         for (const DeliveryTerms& t : layout.delivery)
           if (code == QStringView(t.code)) {
@@ -132,7 +140,8 @@ StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const Q
       }
     }
   }
-  if (layout.complete) layout.complete(r, line, today);
+  if (layout.adjust) layout.adjust(r, line);
+  r.carriageId = r.values.value(u"TipoPorto_id"_s).toInt();
   return r;
 }
 
@@ -148,7 +157,8 @@ std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>
 struct ImportPipeline::Work {
   CustomerPricing pricing;
   std::vector<shipments::TariffRow> tariffs;
-  QHash<QString, bool> chiefTowns;  // by town and postcode
+  QHash<QString, Town> chiefTowns;  // by town and postcode
+  QHash<QString, QString> postcodes;  // by town and province
   QSet<QString> withoutTariff;      // shipment numbers
   ImportOutcome outcome;
 };
@@ -181,6 +191,10 @@ ImportOutcome ImportPipeline::run(const QStringList& lines) {
   }
   work.tariffs = shipments::LoadTariffRows(connection_, customer_.id);
   stage(work, lines);
+  if (work.outcome.staged == 0) {
+    transaction.commit();
+    return work.outcome;
+  }
   try {
     if (layout_.mergeLabels) mergeLabels();
     dropKnown(work);
@@ -195,16 +209,28 @@ ImportOutcome ImportPipeline::run(const QStringList& lines) {
 }
 
 void ImportPipeline::stage(Work& work, const QStringList& lines) {
+  QVariantHash fileValues;
+  if (layout_.fileValues) {
+    try {
+      fileValues = layout_.fileValues(lines, {today, fileName});
+    } catch (const core::HelperError& e) {
+      throw ImportError(e.message(), 0);
+    }
+  }
   QStringList columns;
   for (const LayoutField& f : layout_.fields) {
     columns << QString::fromUtf16(f.column);
     if (f.reader == Reader::CarriageCode) columns << u"TipoPorto"_s;
   }
+  for (const auto& [column, value] : layout_.constants) columns << column;
+  for (const char16_t* column : layout_.adjustColumns) columns << QString::fromUtf16(column);
+  columns << fileValues.keys();
+  if (!layout_.townIdColumn.isEmpty()) columns << layout_.townIdColumn;
+  if (layout_.postcodeFromTown) columns << layout_.postcodeColumn;
   const QStringList own = {u"NomeComputer"_s,     u"Cliente_ID"_s,        u"NonValido"_s,
                            u"SpeseTelefoniche"_s, u"TipoDestinazione_codice"_s, u"TipoDestinazione"_s,
                            u"ImportoCompetenze"_s};
   columns << own;
-  for (const char16_t* c : layout_.hookColumns) columns << QString::fromUtf16(c);
   columns.removeDuplicates();
   archive::Command insert(connection_);
   insert.setCommandText(u"INSERT INTO "_s + layout_.stagingTable + u" ("_s + columns.join(u", "_s) +
@@ -217,8 +243,10 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
     if (IsBlank(line)) continue;
     if (!LengthAccepted(layout_, line.size()))
       throw ImportError(QString::fromUtf16(kWrongLengthMessage), i + 1);
+    if (line.size() <= layout_.skipUpTo) continue;
     try {
       StagedRecord r = ReadRecord(layout_, line, today);
+      for (auto v = fileValues.cbegin(); v != fileValues.cend(); ++v) r.values.insert(v.key(), v.value());
       const QString number = r.values.value(u"NumeroSpedizione"_s).toString();
       // The lines of one shipment that the layout merges are all staged.
       if (!layout_.mergeLabels) {
@@ -229,11 +257,20 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
         numbers.insert(number);
       }
       const double telephone = r.telephone ? work.pricing.telephoneCharge : 0;
-      r.values.insert(u"SpeseTelefoniche"_s, telephone);
+      // A layout that stages its own phone-notice value keeps it.
+      if (!r.values.contains(u"SpeseTelefoniche"_s)) r.values.insert(u"SpeseTelefoniche"_s, telephone);
       const QString town = r.values.value(layout_.townColumn).toString();
       const QString province = r.values.value(layout_.provinceColumn).toString();
+      if (layout_.postcodeFromTown) r.values.insert(layout_.postcodeColumn, postcodeOfTown(work, town, province));
       const QString postcode = r.values.value(layout_.postcodeColumn).toString();
-      const bool chief = chiefTown(work, town, postcode);
+      bool chief = false;
+      if (r.chiefTown) {
+        chief = *r.chiefTown;
+      } else {
+        const Town found = chiefTown(work, town, postcode);
+        chief = found.chief;
+        if (!layout_.townIdColumn.isEmpty()) r.values.insert(layout_.townIdColumn, found.id);
+      }
       QVariant charge = telephone;
       if (r.carriageId != kServiceAccountCarriage || layout_.serviceAccount == ServiceAccount::Priced) {
         const double weight = shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
@@ -266,27 +303,42 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
   }
 }
 
-bool ImportPipeline::chiefTown(Work& work, const QString& town, const QString& postcode) {
+ImportPipeline::Town ImportPipeline::chiefTown(Work& work, const QString& town, const QString& postcode) {
   const QString key = town + u'\n' + postcode;
   const auto cached = work.chiefTowns.constFind(key);
   if (cached != work.chiefTowns.cend()) return *cached;
-  bool chief = false;
-  QStringList lookups = {u"SELECT Capoluogo FROM Comuni WHERE Comune = ?"_s,
-                         u"SELECT Capoluogo FROM Comuni WHERE CAP = ?"_s};
+  Town found;
+  QStringList lookups = {u"SELECT Capoluogo, Id FROM Comuni WHERE Comune = ? ORDER BY Id"_s,
+                         u"SELECT Capoluogo, Id FROM Comuni WHERE CAP = ? ORDER BY Id"_s};
   if (layout_.chiefTownByStreets)
-    lookups << u"SELECT TOP 1 Comuni.Capoluogo FROM IndirizziItalia INNER JOIN Comuni ON "_s
-               u"IndirizziItalia.Comune_Id = Comuni.ID WHERE IndirizziItalia.Cap = ?"_s;
+    lookups << u"SELECT TOP 1 Comuni.Capoluogo, Comuni.Id FROM IndirizziItalia INNER JOIN Comuni ON "_s
+               u"IndirizziItalia.Comune_Id = Comuni.ID WHERE IndirizziItalia.Cap = ? ORDER BY Comuni.Id"_s;
   for (int i = 0; i < lookups.size(); ++i) {
     archive::Query q(&connection_);
     q.setSql(lookups[i]);
     q.addParameter(i == 0 ? town : postcode);
     q.open();
     if (q.isEmpty()) continue;
-    chief = q.fieldByName(u"Capoluogo"_s).asBoolean();
+    found.chief = q.fieldByName(u"Capoluogo"_s).asBoolean();
+    found.id = q.fieldByName(u"Id"_s).asLargeInt();
     break;
   }
-  work.chiefTowns.insert(key, chief);
-  return chief;
+  work.chiefTowns.insert(key, found);
+  return found;
+}
+
+QString ImportPipeline::postcodeOfTown(Work& work, const QString& town, const QString& province) {
+  const QString key = town + u'\n' + province;
+  const auto cached = work.postcodes.constFind(key);
+  if (cached != work.postcodes.cend()) return *cached;
+  archive::Query q(&connection_);
+  q.setSql(u"SELECT Cap FROM Comuni WHERE Comune = ? AND Provincia = ? ORDER BY Id"_s);
+  q.addParameter(town);
+  q.addParameter(province);
+  q.open();
+  const QString postcode = q.isEmpty() ? QString() : q.fieldByName(u"Cap"_s).asString();
+  work.postcodes.insert(key, postcode);
+  return postcode;
 }
 
 void ImportPipeline::mergeLabels() {
@@ -350,7 +402,10 @@ void ImportPipeline::linkBordereaux(Work& work) {
   link.setCommandText(u"UPDATE "_s + t +
                       u" SET Borderau_id = ? WHERE NomeComputer = ? AND NumeroBordero = ? AND DataBordero = ?"_s);
   for (pairs.first(); !pairs.eof(); pairs.next()) {
-    const QString code = pairs.fieldByName(u"NumeroBordero"_s).asString();
+    // A numeric bordereau number is its digits, a text one as it stands.
+    const archive::Field number = pairs.fieldByName(u"NumeroBordero"_s);
+    const QString code =
+        archive::isNumericKind(number.kind()) ? QString::number(number.asLargeInt()) : number.asString();
     const QDate date = pairs.fieldByName(u"DataBordero"_s).asDateTime().date();
     archive::Query found(&connection_);
     found.setSql(u"SELECT Id FROM Borderau WHERE Cliente_id = ? AND Storico = False AND Codice = ? AND "_s

@@ -80,6 +80,12 @@ struct StagedRecord {
   QVariantHash values;  // by staging column
   int carriageId = 0;
   bool telephone = false;
+  // Set by a layout whose record tells the destination type: the chief-town
+  // check of Comuni is then not run.
+  std::optional<bool> chiefTown;
+  // The carriage terms a layout's rule gives: TipoPorto_id and TipoPorto
+  // (the carriage-terms id follows TipoPorto_id once the rules ran).
+  void setCarriage(int id, const char16_t* text);
 };
 StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const QDate& today);
 
@@ -99,6 +105,9 @@ class ImportPipeline {
   std::function<void(int line, int count)> progress;
   // The date the dates fall back to (today unless a test sets it).
   QDate today = QDate::currentDate();
+  // The imported file's name without its folder, for the layouts whose
+  // bordereau is named after it.
+  QString fileName;
 
   // The whole import of one file, committed when it returns.
   ImportOutcome run(const QStringList& lines);
@@ -111,7 +120,12 @@ class ImportPipeline {
   void linkBordereaux(Work& work);
   void insertShipments(Work& work);
   void totalBordereaux(Work& work);
-  bool chiefTown(Work& work, const QString& town, const QString& postcode);
+  struct Town {
+    bool chief = false;
+    qint64 id = 0;  // 0: found neither by name nor by postcode
+  };
+  Town chiefTown(Work& work, const QString& town, const QString& postcode);
+  QString postcodeOfTown(Work& work, const QString& town, const QString& province);
 
   archive::Connection& connection_;
   const ImportLayout& layout_;

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLayout>
 #include <QProgressBar>
@@ -106,7 +107,8 @@ void TfrmImportaTracciati::placeButtons() {
     const QPushButton* b = Partners->button(number);
     flow.push_back({b->text(), !b->isHidden(), b->height()});
   }
-  const std::vector<QRect> places = FlowPartnerButtons(width(), flow);
+  // The panel sits inside the window's margins: the buttons flow within its width.
+  const std::vector<QRect> places = FlowPartnerButtons(Partners->width(), flow);
   // The panel stands under the tool bar: its first row is the window's top 80.
   int bottom = 0;
   for (int number = 1; number <= shell::kPartnerButtonCount; ++number) {
@@ -144,11 +146,17 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   ProgressBar1->setMaximum(static_cast<int>(lines.size()));
   ImportPipeline pipeline(*form_DB->Connessione, *layout, customer, core::ComputerName);
   pipeline.progress = [this](int line, int) { ProgressBar1->setValue(line); };
+  pipeline.fileName = QFileInfo(path).fileName();
   ImportOutcome outcome;
   try {
     outcome = pipeline.run(lines);
   } catch (const ImportError& e) {
     forms::showMessage(e.text(), u"Messaggio di errore"_s);
+    return;
+  }
+  if (outcome.staged == 0) {
+    forms::showMessage(u"Il file non contiene spedizioni da importare."_s, u"Messaggio di avviso"_s);
+    ProgressBar1->setValue(0);
     return;
   }
   shell::RefreshConnection(*form_DB, core::ComputerName);

@@ -3,19 +3,11 @@
 // the file chosen, the archive afterwards. Fixture files are written in the
 // test's own folder from the partners' record tables.
 
-#include "core/DataModule.h"
-#include "core/ProgramState.h"
 #include "partnerimport/BranchLayouts.h"
 #include "partnerimport/ImportPipeline.h"
-#include "partnerimport/ImportWindow.h"
-#include "partnerimport/PartnerImportWindows.h"
 #include "partnerimport/tests/BranchRecords.h"
-#include "platform/archive/Archive.h"
-#include "platform/forms/testkit/TestKit.h"
-#include "shell/masterdata/ConnectionRefresh.h"
-#include "testsupport/TestSupport.h"
+#include "partnerimport/tests/ImportFixture.h"
 #include "testsupport/archive/RefusingTrigger.h"
-#include "testsupport/archive/TempArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -25,75 +17,41 @@ namespace {
 using forms::testkit::Driver;
 using partnerimport::frmImportaTracciati;
 
-const QString kSuccess = u"Importazione avvenuta con successo !"_s;
-const QString kWrongLength = u"Attenzione il tracciato record non è conforme ! Verificare che non ci siano spazi "
-                             u"vuoti alla fine del file o invii di troppo !"_s;
-
-class BranchImportTest : public ::testing::Test {
+class BranchImportTest : public ImportWindowFixture {
  public:
   void SetUp() override {
-    archive_ = std::make_unique<testsupport::TempArchive>();
-    form_DB->Connessione->open(archive_->connectionString());
-    // After the data module is made: making it names this computer.
-    core::ComputerName = u"PC-UFFICIO"_s;
+    ImportWindowFixture::SetUp();
     customer_ = addCustomer(u"Filiali Trasporti"_s);
     milan_ = addCustomer(u"Kelvaro Milano"_s);
     for (const char* key : {"KelvaroRoma", "Vendrisa", "Rasteva", "Tavelco", "Nuvessa_Filiale", "Kelvaro_MI"})
-      exec(u"UPDATE OpzioniClientiSpeciali SET Attivo = True, Cliente_id = %2, NomeFileImportazione = ' (%1*.txt)' "
-           u"WHERE Nominativo = '%1'"_s.arg(QLatin1String(key)).arg(QByteArrayView(key) == "Kelvaro_MI" ? milan_
-                                                                                                    : customer_));
-    for (const auto& [id, text] : {std::pair{1, "Normale"}, {2, "Tassativa"}, {3, "Espressa"}, {4, "Appuntamento"},
-                                   {6, "Preavviso telefonico"}})
-      exec(u"INSERT INTO TipologiaConsegne (Id, Descrizione) VALUES (%1, '%2')"_s.arg(id).arg(QLatin1String(text)));
+      activatePartner(key, QByteArrayView(key) == "Kelvaro_MI" ? milan_ : customer_,
+                      (QByteArray(key) + "*.txt").constData());
+    addDeliveryTypes({{1, "Normale"}, {2, "Tassativa"}, {3, "Espressa"}, {4, "Appuntamento"},
+                      {6, "Preavviso telefonico"}});
     exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Milano', '20100', 'MI', True)"_s);
     exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Roma', '00100', 'RM', True)"_s);
     exec(u"INSERT INTO IndirizziItalia (Comune_ID, Indirizzo, Cap) SELECT Id, 'Via Nazionale', '00184' FROM Comuni "
          u"WHERE Comune = 'Roma'"_s);
     exec(u"UPDATE opzioni SET EliminaFilesDopoImportazione = False"_s);
-    shell::RefreshConnection(*form_DB, core::ComputerName);
-    partnerimport::RegisterWindows();
-    frmImportaTracciati->showModeless();
-  }
-  void TearDown() override {
-    forms::destroyAllForms();
-    form_DB->Connessione->close();
-    archive_.reset();
+    showWindow();
   }
   // Step 10, volume factor 1, phone notice 2.50, floor delivery 4 per 100 kg;
   // the catch-all tariff: 10 per 100 kg in a chief town, 20 elsewhere.
   int addCustomer(const QString& name) {
-    exec(u"INSERT INTO Clienti (Cliente, Arrotondamento_chili, Peso_Volume, SpeseTelefoniche, "
-         u"Percentuale_ConsegnaPiano) VALUES ('%1', 10, 1, 2.5, 4)"_s.arg(name));
-    const int id = stored(u"SELECT Max(Id) FROM Clienti"_s).toInt();
+    const int id = ImportWindowFixture::addCustomer(name, 10, 1, 2.5, 4);
     exec(u"INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tariffa, ProvinciaTariffa, Fisso) "
          u"VALUES (%1, 'ZZ', '', 0, 10000, 10, 20, False)"_s.arg(id));
     return id;
   }
-  void exec(const QString& sql) { archive_->connection().execute(sql); }
-  QVariant stored(const QString& sql) { return testsupport::StoredValue(archive_->connection(), sql); }
-  int count(const QString& from) { return stored(u"SELECT Count(*) FROM "_s + from).toInt(); }
   QVariant shipment(const QString& code, const QString& column) {
     return stored(u"SELECT %1 FROM Spedizioni WHERE Codice = '%2'"_s.arg(column, code));
   }
-  QString write(const QStringList& lines) {
-    return dir_.write(u"F%1.txt"_s.arg(++files_), lines.join(u"\r\n"_s).toLatin1());
-  }
-  // The button clicked, the file chosen: the messages the user read.
+  // The lines as the next file of the test's folder, imported through the button.
   QString import(int button, const QStringList& lines) {
-    prompts.clear();
-    prompts.answerFile(write(lines));
-    Driver d(frmImportaTracciati.get());
-    EXPECT_TRUE(d.click(u"btnCliente%1"_s.arg(button)));
-    QStringList texts;
-    for (const auto& m : prompts.messages()) texts << m.text;
-    return texts.join(u" | "_s);
+    return ImportWindowFixture::import(button, write(u"F%1.txt"_s.arg(++files_), lines));
   }
   static QString today() { return QDate::currentDate().toString(u"yyyyMMdd"_s); }
 
-  forms::testkit::ScriptedPrompter prompts;
-  forms::testkit::ModalScript modals;
-  testsupport::TempDir dir_;
-  std::unique_ptr<testsupport::TempArchive> archive_;
   int customer_ = 0;
   int milan_ = 0;
   int files_ = 0;
@@ -226,8 +184,8 @@ TEST_F(BranchImportTest, VendrisaMakesOneBordereauOfTheDayThatGrowsWithEveryFile
   EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau"_s).toDouble(), 15.0);
   EXPECT_EQ(stored(u"SELECT TotaleColli FROM Borderau"_s).toInt(), 12);
 
-  EXPECT_EQ(partnerimport::DayBordereau(QDate(2026, 12, 5)), u"VD-20261205"_s);
-  EXPECT_NE(partnerimport::DayBordereau(QDate(2026, 11, 1)), partnerimport::DayBordereau(QDate(2026, 1, 11)));
+  EXPECT_EQ(partnerimport::DayBordereau(u"VD-", QDate(2026, 12, 5)), u"VD-20261205"_s);
+  EXPECT_NE(partnerimport::DayBordereau(u"VD-", QDate(2026, 11, 1)), partnerimport::DayBordereau(u"VD-", QDate(2026, 1, 11)));
 }
 
 TEST_F(BranchImportTest, RastevaMergesTheLabelsOfAShipmentIntoItsFirstLine) {

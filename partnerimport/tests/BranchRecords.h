@@ -18,14 +18,14 @@ using namespace Qt::StringLiterals;
 using RecordValues = std::map<QString, QString>;
 using RecordTable = std::map<QString, std::pair<int, int>>;
 
-inline QString Record(int length, const RecordTable& table, const RecordValues& defaults,
-                      const RecordValues& values) {
-  QString line(length, u' ');
+inline QString TableRecord(int length, const RecordTable& table, const RecordValues& defaults,
+                           const RecordValues& values) {
+  Record line(length);
   RecordValues all = defaults;
   for (const auto& [name, value] : values) all[name] = value;
   for (const auto& [name, value] : all) {
     const auto& [first, last] = table.at(name);
-    Put(line, first, last, value);
+    line.at(first, last, value);
   }
   return line;
 }
@@ -47,7 +47,7 @@ inline QString VendrisaLine(const RecordValues& values = {}, int length = 293) {
       {u"volume"_s, u"0000"_s},         {u"firstLabel"_s, u"00010"_s},    {u"lastLabel"_s, u"00014"_s},
       {u"deliverBy"_s, u"241120"_s},    {u"postcode"_s, u"20100"_s},      {u"number"_s, u"V0001"_s},
   };
-  return Record(length, table, defaults, values);
+  return TableRecord(length, table, defaults, values);
 }
 
 inline QString RastevaLine(const RecordValues& values = {}, int length = 744) {
@@ -75,7 +75,7 @@ inline QString RastevaLine(const RecordValues& values = {}, int length = 744) {
       {u"cod"_s, u"0000000000000"_s},    {u"note1a"_s, u"Citofono"_s},      {u"note1b"_s, u"rosso"_s},
       {u"document"_s, u"DDT 40"_s},      {u"barcode"_s, u"BC-1"_s},
   };
-  return Record(length, table, defaults, values);
+  return TableRecord(length, table, defaults, values);
 }
 
 inline QString TavelcoLine(const RecordValues& values = {}, int length = 1253) {
@@ -103,7 +103,7 @@ inline QString TavelcoLine(const RecordValues& values = {}, int length = 1253) {
       {u"cod"_s, u"0000000000000"_s},    {u"payment"_s, u"CON"_s},          {u"appointment"_s, u"21/11/2024"_s},
       {u"document"_s, u"DDT 7"_s},       {u"bordereau"_s, u"B'12"_s},       {u"bordereauDate"_s, u"06/11/2024"_s},
   };
-  return Record(length, table, defaults, values);
+  return TableRecord(length, table, defaults, values);
 }
 
 inline QString NuvessaBranchLine(const RecordValues& values = {}, int length = 675) {
@@ -131,7 +131,7 @@ inline QString NuvessaBranchLine(const RecordValues& values = {}, int length = 6
       {u"cod"_s, u"0000000000000"_s},     {u"other"_s, u"0000000150000"_s},    {u"pallets"_s, u"001"_s},
       {u"goods"_s, u"ABB"_s},             {u"document"_s, u"000012345"_s},
   };
-  return Record(length, table, defaults, values);
+  return TableRecord(length, table, defaults, values);
 }
 
 }  // namespace partnerimporttest

@@ -2,19 +2,11 @@
 // the file chosen in the dialog, the archive afterwards. Fixture files are
 // written in the test's own folder from the partners' record table.
 
-#include "core/DataModule.h"
-#include "core/ProgramState.h"
-#include "partnerimport/ImportWindow.h"
-#include "partnerimport/PartnerImportWindows.h"
+#include "partnerimport/tests/ImportFixture.h"
 #include "partnerimport/tests/Record570.h"
-#include "platform/archive/Archive.h"
-#include "platform/forms/testkit/TestKit.h"
-#include "shell/masterdata/ConnectionRefresh.h"
 #include "shell/masterdata/Launcher.h"
 #include "shell/masterdata/PartnerButtons.h"
-#include "testsupport/TestSupport.h"
 #include "testsupport/archive/RefusingTrigger.h"
-#include "testsupport/archive/TempArchive.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -29,57 +21,19 @@ using namespace Qt::StringLiterals;
 using forms::testkit::Driver;
 using partnerimport::frmImportaTracciati;
 
-const QString kSuccess = u"Importazione avvenuta con successo !"_s;
-
-class ImportWindowTest : public ::testing::Test {
+class ImportWindowTest : public ImportWindowFixture {
  public:
   void SetUp() override {
-    archive_ = std::make_unique<testsupport::TempArchive>();
-    form_DB->Connessione->open(archive_->connectionString());
-    // After the data module is made: making it names this computer.
-    core::ComputerName = u"PC-UFFICIO"_s;
-    exec(u"INSERT INTO Clienti (Cliente, Arrotondamento_chili, Peso_Volume, SpeseTelefoniche) "
-         u"VALUES ('Halvento Trasporti', 5, 0, 2.5)"_s);
-    customer_ = stored(u"SELECT Max(Id) FROM Clienti"_s).toInt();
-    for (const char* key : {"Halvento", "Jandorra"})
-      exec(u"UPDATE OpzioniClientiSpeciali SET Attivo = True, Cliente_id = %2, NomeFileImportazione = ' (HAL*.txt)' "
-           u"WHERE Nominativo = '%1'"_s.arg(QLatin1String(key)).arg(customer_));
-    exec(u"INSERT INTO TipologiaConsegne (Id, Descrizione) VALUES (1, 'Normale')"_s);
-    exec(u"INSERT INTO TipologiaConsegne (Id, Descrizione) VALUES (6, 'Preavviso telefonico')"_s);
+    ImportWindowFixture::SetUp();
+    customer_ = addCustomer(u"Halvento Trasporti"_s, 5, 0, 2.5);
+    for (const char* key : {"Halvento", "Jandorra"}) activatePartner(key, customer_, "HAL*.txt");
+    addDeliveryTypes({{1, "Normale"}, {6, "Preavviso telefonico"}});
     exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Milano', '20100', 'MI', True)"_s);
     exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Rho', '20017', 'MI', False)"_s);
     exec(u"INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tariffa, ProvinciaTariffa, Fisso) "
          u"VALUES (%1, 'MI', '', 0, 100, 8, 10, False)"_s.arg(customer_));
     exec(u"UPDATE opzioni SET EliminaFilesDopoImportazione = True"_s);
-    shell::RefreshConnection(*form_DB, core::ComputerName);
-    partnerimport::RegisterWindows();
-    frmImportaTracciati->showModeless();
-  }
-  void TearDown() override {
-    forms::destroyAllForms();
-    form_DB->Connessione->close();
-    archive_.reset();
-  }
-  void exec(const QString& sql) { archive_->connection().execute(sql); }
-  QVariant stored(const QString& sql) { return testsupport::StoredValue(archive_->connection(), sql); }
-  int count(const QString& from) { return stored(u"SELECT Count(*) FROM "_s + from).toInt(); }
-
-  QString write(const QString& name, const QStringList& lines, const char* encoding = "cp1252") {
-    const QString text = lines.join(u"\r\n"_s);
-    QByteArray bytes = QByteArrayView(encoding) == "utf8"      ? text.toUtf8()
-                       : QByteArrayView(encoding) == "utf8bom" ? QByteArray("\xEF\xBB\xBF") + text.toUtf8()
-                                                               : text.toLatin1();
-    return dir_.write(name, bytes);
-  }
-  // The button clicked, the file chosen: the messages the user read.
-  QString import(int button, const QString& path) {
-    prompts.clear();
-    prompts.answerFile(path);
-    Driver d(frmImportaTracciati.get());
-    EXPECT_TRUE(d.click(u"btnCliente%1"_s.arg(button)));
-    QStringList texts;
-    for (const auto& m : prompts.messages()) texts << m.text;
-    return texts.join(u" | "_s);
+    showWindow();
   }
   static Shipment570 shipment(const char* number, const char* bordereau = "0000077") {
     Shipment570 s;
@@ -88,10 +42,6 @@ class ImportWindowTest : public ::testing::Test {
     return s;
   }
 
-  forms::testkit::ScriptedPrompter prompts;
-  forms::testkit::ModalScript modals;
-  testsupport::TempDir dir_;
-  std::unique_ptr<testsupport::TempArchive> archive_;
   int customer_ = 0;
 };
 
@@ -151,8 +101,6 @@ TEST_F(ImportWindowTest, AFileBecomesPricedShipmentsInTheirBordereauxAndASecondF
 TEST_F(ImportWindowTest, LineRules) {
   const QString good = Line570(shipment("0001001"));
   const QString other = Line570(shipment("0001002"));
-  const QString wrongLength = u"Attenzione il tracciato record non è conforme ! Verificare che non ci siano spazi "
-                              u"vuoti alla fine del file o invii di troppo !"_s;
   struct Case {
     const char* name;
     QStringList lines;
@@ -177,7 +125,7 @@ TEST_F(ImportWindowTest, LineRules) {
       EXPECT_EQ(messages, kSuccess);
       EXPECT_EQ(count(u"Spedizioni"_s), c.imported);
     } else {
-      EXPECT_EQ(messages, wrongLength + u"\n(riga %1 del file)"_s.arg(c.line));
+      EXPECT_EQ(messages, kWrongLength + u"\n(riga %1 del file)"_s.arg(c.line));
       EXPECT_EQ(prompts.lastCaption(), u"Messaggio di errore"_s);
       EXPECT_EQ(count(u"Spedizioni"_s), 0);
       EXPECT_EQ(count(u"Borderau"_s), 0);
@@ -291,7 +239,7 @@ TEST_F(ImportWindowTest, ButtonsAndTheirPlaces) {
 }
 
 TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
-  core::PartnerCustomerName[1] = u"Colvetta Spa"_s;
+  core::PartnerCustomerName[3] = u"Fennaro Spa"_s;
   frmImportaTracciati->Partners->showSlots();
   QString shown;
   modals.then([&](forms::Form& f) {
@@ -299,7 +247,7 @@ TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
     f.close();
   });
   Driver d(frmImportaTracciati.get());
-  EXPECT_TRUE(d.click(u"btnCliente2"_s));
+  EXPECT_TRUE(d.click(u"btnCliente6"_s));
   EXPECT_EQ(shown, u"frmNonDisponibile"_s);
   EXPECT_TRUE(prompts.fileRequests().empty());
 }

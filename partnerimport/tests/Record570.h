@@ -1,9 +1,12 @@
 #pragma once
-// A 570-character partner record written field by field from the partners'
-// published record table (positions from 1), apart from the import's own
-// layout data, so that a wrong position in either shows.
+// Partner records written field by field from the partners' published
+// record tables (positions from 1, both ends included), apart from the
+// import's own layout data, so that a wrong position in either shows: Put
+// and Record for any record, Shipment570 and Line570 for the 570-character
+// one.
 
 #include <QString>
+#include <utility>
 
 namespace partnerimporttest {
 
@@ -39,6 +42,24 @@ struct Shipment570 {
 inline void Put(QString& line, int first, int last, const QString& text) {
   line.replace(first - 1, last - first + 1, text.leftJustified(last - first + 1, u' ', true));
 }
+
+// A record of blanks or a line, its fields written with at().
+struct Record {
+  QString text;
+  explicit Record(int length) : text(length, u' ') {}
+  explicit Record(QString line) : text(std::move(line)) {}
+  Record& at(int first, int last, const QString& value) {
+    Put(text, first, last, value);
+    return *this;
+  }
+  Record& at(int first, int last, const char* value) { return at(first, last, QString::fromUtf8(value)); }
+  // The record cut or padded with blanks to a length.
+  Record& length(int n) {
+    text = text.leftJustified(n, u' ', true);
+    return *this;
+  }
+  operator QString() const { return text; }
+};
 
 inline QString Line570(const Shipment570& s) {
   QString l(570, u' ');
