@@ -109,7 +109,8 @@ class DocumentPrintTest : public ::testing::Test {
     in.opzioni.DocumentiRigaIvato = rowVat;
     in.opzioni.TipoEsportazione = 3;
     in.opzioni.StampanteDefault = true;
-    (kind == 4 ? in.TableNotaCredito : in.Table3) = core::CurrentRow::at(id);
+    in.opzioni.PrezzoPreventivo = true;
+    (kind == 4 ? in.TableNotaCredito : kind == 5 ? in.Table16 : in.Table3) = core::CurrentRow::at(id);
     const std::optional<core::ReportRow> row = core::BuildReportRow(kind, in);
     if (!row) return {};
     const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("documento.pdf"));
@@ -182,6 +183,41 @@ TEST_F(DocumentPrintTest, EachRateOnItsOwnLineAddingUpToTheTotals) {
       // The summary by rate, highest first; no VAT-inclusive figure in it.
       EXPECT_LT(text.indexOf(QStringLiteral("Iva 22%")), text.indexOf(QStringLiteral("Iva 10%")));
       EXPECT_FALSE(hasLine(text, {QStringLiteral("Iva 10%"), QStringLiteral("29,70")})) << text.toStdString();
+    }
+  }
+}
+
+// The printed quote (kind 5): its rows carry their total with VAT as the
+// invoice's do, and its summary is reckoned the same way.
+TEST_F(DocumentPrintTest, TheQuoteSummaryShowsEachRatesTaxableAndVat) {
+  auto& c = archive.connection();
+  int number = 0;
+  for (const PrintRow& r : kRows) {
+    archive::Command insert(c);
+    insert.setCommandText(QStringLiteral("INSERT INTO PreventiRighe (Prev_ID, Descrizione, Um, ValoreUnitario, Sconto, "
+                                         "ValoreTotale, AliquotaIva, Iva_ID, NumeroRiga) VALUES (3, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& v : {QVariant(QString::fromUtf8(r.description)), QVariant(r.quantity), QVariant(r.price),
+                              QVariant(r.discount), QVariant(QuoteRowTotal({r.quantity, r.price, r.discount, r.rate})),
+                              QVariant(r.rate), QVariant(r.ivaId), QVariant(++number)})
+      insert.addParameter(v);
+    insert.execute();
+  }
+  c.execute(QStringLiteral("INSERT INTO PreventiTestata (Id, Cliente_ID, Cliente, Data, Numero, TotImponibile, "
+                           "TotImposta, TotalePreventivo) VALUES (3, 1, 'Rossi Trasporti S.r.l.', #3/3/2025#, 5, 43, "
+                           "2.92, 45.92)"));
+  for (bool rowVat : {true, false}) {
+    SCOPED_TRACE(rowVat ? "with row VAT" : "without row VAT");
+    const QString text = print(5, 3, rowVat);
+    ASSERT_FALSE(text.isEmpty());
+    for (const QStringList& words : QList<QStringList>{
+             {QStringLiteral("Iva 22%"), QStringLiteral("1,00"), QStringLiteral("0,22")},
+             {QStringLiteral("Iva 10%"), QStringLiteral("27,00"), QStringLiteral("2,70")},
+             {QStringLiteral("Esente art. 15"), QStringLiteral("15,00"), QStringLiteral("0,00")}})
+      EXPECT_TRUE(hasLine(text, words)) << words.join(u" | ").toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(hasLine(text, {QStringLiteral("Iva 10%"), QStringLiteral("29,70")})) << text.toStdString();
+    // Without row VAT the row shows its net amount.
+    if (!rowVat) {
+      EXPECT_TRUE(hasLine(text, {QStringLiteral("Trasporto refrigerato"), QStringLiteral("27,00")}));
     }
   }
 }
