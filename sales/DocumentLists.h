@@ -3,6 +3,8 @@
 // the new document numbered, dated today and posted in one write
 // transaction.
 
+#include "sales/Numbering.h"
+
 #include <QString>
 #include <functional>
 
@@ -44,5 +46,15 @@ QString CustomerNumberDateFilter(const QLineEdit* customer, const QLineEdit* num
 // pending) when the archive refused it.
 bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&)>& nextNumber,
                      const QString& defaultsKey);
+
+// The new invoice or credit note that is the current, appended row of the
+// query (its series already chosen): numbered in its kind, series and year
+// with the next transmission number, dated today, current (Storico false,
+// also in the historic view), with the options' bank and payment term and
+// the defaults of defaultsKey, posted with PostNewRecord on "Id" in one
+// write transaction. False (nothing left pending) when the archive refused
+// it.
+bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
+                          const QString& defaultsKey);
 
 }  // namespace sales

@@ -87,11 +87,15 @@ TForm7::TForm7() : MasterRecordForm(form_DB->Table3) {
   auto detail = content(pages, "TabSheet3", "Dettaglio", tabContents);
   declareDetail(detail);
   auto orders = content(pages, "TabSheet4", "Ordini", tabContents);
-  orders.label("Label30", "I riferimenti agli ordini del cliente");
+  this->orders = DeclareOrdersTab(
+      orders, this, {u"SpeedButton13", u"SpeedButton18", u"SpeedButton20", u"DBGrid4"}, [this] { return invoiceId(); },
+      [] { return form_DB->Table3->fieldByName(u"Data"_s).asDateTime().date(); });
   auto transport = content(pages, "TabSheet5", "Accompagnatoria", tabContents);
   declareTransport(transport);
   auto attachments = content(pages, "TabSheet6", "Allegati", tabContents);
-  attachments.label("Label31", "Gli allegati della fattura elettronica");
+  this->attachments = DeclareAttachmentsTab(
+      attachments, this, {u"spdEliminaAllegato", u"spdInserisciAllegato", u"spdModificaAllegato", u"DBGrid5"},
+      [this] { return invoiceId(); });
   auto other = content(pages, "TabSheet7", "Altro", tabContents);
   declareOther(other);
   forms::on(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
@@ -202,8 +206,8 @@ void TForm7::declareTransport(forms::Builder& ui) {
   auto carrier = ui.row();
   DBLookupComboBox8 = carrier.lookup("DBLookupComboBox8", "Vettore", "Personale_ID", form_DB->SourcePersonale, "ID",
                                      "Personale");
-  SpeedButton13 = tool(carrier, "SpeedButton13", u"+"_s, u"Aggiungi un vettore"_s);
-  SpeedButton16 = tool(carrier, "SpeedButton16", u"..."_s, u"Apri il vettore"_s);
+  SpeedButton35 = tool(carrier, "SpeedButton35", u"+"_s, u"Aggiungi un vettore"_s);
+  SpeedButton36 = tool(carrier, "SpeedButton36", u"..."_s, u"Apri il vettore"_s);
   auto goods = ui.row();
   DBEdit11 = goods.edit("DBEdit11", "N° Colli", "Colli");
   DBEdit12 = goods.edit("DBEdit12", "Data e ora trasporto", "DataTrasporto");

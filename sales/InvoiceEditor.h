@@ -8,6 +8,7 @@
 // The invoice list stands Table3 on the invoice and loads the dependent
 // queries before it shows the editor; a new invoice is stored before.
 
+#include "sales/AnnexTabs.h"
 #include "sales/ElectronicExport.h"
 #include "shell/masterdata/MasterRecord.h"
 
@@ -67,12 +68,18 @@ class TForm7 : public MasterRecordForm {
   QToolButton *SpeedButton15 = nullptr, *SpeedButton14 = nullptr;
   forms::DbEdit *DBEdit8 = nullptr, *DBEdit9 = nullptr, *DBEdit10 = nullptr;
 
+  // "Ordini": SpeedButton13 "Elimina", SpeedButton18 "Aggiungi",
+  // SpeedButton20 "Modifica", DBGrid4.
+  AnnexTab orders;
+  // "Allegati": spdEliminaAllegato, spdInserisciAllegato, spdModificaAllegato, DBGrid5.
+  AnnexTab attachments;
+
   // "Accompagnatoria".
   forms::DbLookupComboBox *DBLookupComboBox3 = nullptr, *DBLookupComboBox4 = nullptr,
                           *DBLookupComboBox7 = nullptr, *DBLookupComboBox8 = nullptr;
   QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr;   // Porto: add, open
   QToolButton *SpeedButton11 = nullptr, *SpeedButton12 = nullptr;  // Aspetto: add, open
-  QToolButton *SpeedButton13 = nullptr, *SpeedButton16 = nullptr;  // Vettore: add, open
+  QToolButton *SpeedButton35 = nullptr, *SpeedButton36 = nullptr;  // Vettore: add, open
   forms::DbEdit *DBEdit11 = nullptr, *DBEdit12 = nullptr;
   forms::DbCheckBox* DBCheckBox3 = nullptr;
 

@@ -1,0 +1,163 @@
+#include "sales/CreditNotes.h"
+
+#include "core/Commercial.h"
+#include "core/DataModule.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
+#include "sales/DocumentFilter.h"
+
+#include <QDateTime>
+
+namespace sales {
+
+namespace {
+
+void runForNote(archive::Connection& connection, const QString& sql, int noteId) {
+  archive::Command command(connection);
+  command.setCommandText(sql);
+  for (qsizetype i = sql.count(u'?'); i > 0; --i) command.addParameter(noteId);
+  command.execute();
+}
+
+}  // namespace
+
+std::vector<TotalsRow> ReadCreditNoteRows(archive::Connection& connection, int noteId) {
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, AliquotaIva from NotaCreditoRighe where NotaCredito_ID = ?"));
+  q.addParameter(noteId);
+  q.open();
+  std::vector<TotalsRow> rows;
+  for (q.first(); !q.eof(); q.next()) {
+    TotalsRow row;
+    const archive::Field quantity = q.fieldByName(QStringLiteral("Um"));
+    if (!quantity.isNull()) row.quantity = quantity.asFloat();
+    row.unitPrice = q.fieldByName(QStringLiteral("ValoreUnitario")).asFloat();
+    row.discount = q.fieldByName(QStringLiteral("Sconto")).asFloat();
+    row.vatPercent = q.fieldByName(QStringLiteral("AliquotaIva")).asFloat();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+CreditNoteAccounts ReadCreditNoteAccounts(archive::Connection& connection) {
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("select conto_ID_Predefinito_su_NoteCreditoVendita_Generale, "
+                          "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto, "
+                          "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso from opzioni"));
+  q.open();
+  if (q.isEmpty()) return {};
+  return {q.field(0).value(), q.field(1).value(), q.field(2).value()};
+}
+
+QString CopiedRowNote(const CreditedInvoice& invoice) {
+  const QDateTime date = invoice.date.toDateTime();
+  return QStringLiteral(" Fattura numero: ") + QString::number(invoice.number.toLongLong()) +
+         QStringLiteral(" Serie: ") + invoice.series + QStringLiteral(" Data: ") +
+         (date.isValid() ? regional::formatDateTime(date) : QString());
+}
+
+QString CopiedRowKind(const QString& invoiceKind) {
+  return invoiceKind == u"D" || invoiceKind == u"C" ? QStringLiteral("N") : invoiceKind;
+}
+
+QVariant CopiedRowAccount(const QString& invoiceKind, const CreditNoteAccounts& accounts) {
+  if (invoiceKind.compare(u"S", Qt::CaseInsensitive) == 0) return accounts.collection;
+  if (invoiceKind.compare(u"T", Qt::CaseInsensitive) == 0) return accounts.transport;
+  return accounts.general;
+}
+
+int CopyInvoiceRows(archive::Connection& connection, const CreditedInvoice& invoice,
+                    const CreditNoteAccounts& accounts) {
+  archive::TransactionGuard guard(connection);
+  archive::Command clear(connection);
+  clear.setCommandText(QStringLiteral("delete from NotaCreditoRighe where NotaCredito_ID = ? and Fattura_ID = ?"));
+  clear.addParameter(invoice.noteId);
+  clear.addParameter(invoice.invoiceId);
+  clear.execute();
+
+  archive::Query source(&connection);
+  source.setSql(QStringLiteral("select * from fattdett where NumFatt = ? order by NumeroRiga"));
+  source.addParameter(invoice.invoiceId);
+  source.open();
+  const QString note = CopiedRowNote(invoice);
+  const QVariant date = invoice.noteDate.isValid() ? QVariant(QDateTime(invoice.noteDate, QTime(0, 0))) : QVariant();
+  static const char* const kCopied[] = {"Um",          "TotaleImponibile", "ValoreUnitario",   "Sconto",
+                                        "NumeroRiga",  "ValoreTotale",     "AliquotaIva",      "Descrizione",
+                                        "Codice",      "DataInizioPeriodo", "DataFinePeriodo", "RiferimentoAmministrazione",
+                                        "Iva_Id"};
+  int copied = 0;
+  for (source.first(); !source.eof(); source.next()) {
+    const QString kind = source.fieldByName(QStringLiteral("TipoRiga")).asString();
+    archive::Command insert(connection);
+    QString columns = QStringLiteral("Fattura_ID, NotaCredito_ID, TipoRiga, Data, ContabilitaConti_ID, Note, Storico");
+    QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?");
+    for (const char* field : kCopied) {
+      columns += QStringLiteral(", ") + QLatin1StringView(field);
+      marks += QStringLiteral(", ?");
+    }
+    insert.setCommandText(QStringLiteral("INSERT INTO NotaCreditoRighe (") + columns + QStringLiteral(") VALUES (") +
+                          marks + u')');
+    for (const QVariant& v : {QVariant(invoice.invoiceId), QVariant(invoice.noteId), QVariant(CopiedRowKind(kind)),
+                              date, CopiedRowAccount(kind, accounts), QVariant(note), QVariant(false)})
+      insert.addParameter(v);
+    for (const char* field : kCopied) insert.addParameter(source.fieldByName(QLatin1StringView(field)).value());
+    insert.execute();
+    ++copied;
+  }
+  guard.commit();
+  return copied;
+}
+
+bool AppendFeeRow(archive::Query& rows, const FeeRow& fee) {
+  archive::Query& options = *form_DB->TableOpzioni;
+  const auto option = [&options](const char* field) { return options.fieldByName(QLatin1StringView(field)).value(); };
+  const bool transport = fee.kind == FeeKind::Transport;
+  const double gross = option(transport ? "Spese_di_Trasporto" : "Spese_di_Incasso").toDouble();
+  const double vat = option("AliquotaIva").toDouble();
+  const double net = core::NetUnitPriceFromGross(1, gross, vat, 0, 0, 0, 0);
+  const int listed = rows.recordCount();
+  rows.append();
+  const auto set = [&rows](const char* field, const QVariant& value) {
+    rows.fieldByName(QLatin1StringView(field)).setValue(value);
+  };
+  set(fee.documentField.toLatin1().constData(), fee.documentId);
+  set("Data", QDateTime(fee.documentDate.isValid() ? fee.documentDate : QDate::currentDate(), QTime(0, 0)));
+  set("Descrizione", transport ? QStringLiteral("Spese di Trasporto") : QStringLiteral("Spese di Incasso"));
+  set("Storico", false);
+  set("ValoreUnitario", net);
+  set("TotaleImponibile", net);
+  set("Sconto", 0);
+  set("AliquotaIva", vat);
+  set("Iva_Id", option("Iva_Id"));
+  set("Um", 1);
+  set("NumeroRiga", option("IncrementaNumeroRigaArticoli").toBool() ? listed + 1 : 1);
+  set("ContabilitaConti_ID", fee.account);
+  set("TipoRiga", transport ? QStringLiteral("T") : QStringLiteral("S"));
+  set("ValoreTotale", gross);
+  if (core::PostNewRecord(rows, fee.keyField)) return true;
+  if (rows.state() != archive::DataSetState::Browse) rows.cancel();
+  return false;
+}
+
+QString CreditNoteFilterText(const CreditNoteFilterBoxes& boxes) {
+  return JoinConditions({WholeNumberCondition(QStringLiteral("Num"), boxes.number),
+                         DateCondition(QStringLiteral("Data"), QStringLiteral(">="), boxes.fromDate),
+                         DateCondition(QStringLiteral("Data"), QStringLiteral("<="), boxes.toDate),
+                         boxes.customer.isNull() ? QString()
+                                                 : QStringLiteral("Cliente_ID = %1").arg(boxes.customer.toLongLong()),
+                         TextCondition(QStringLiteral("SerieFatturazione"), boxes.series)});
+}
+
+void DeleteCreditNoteDependants(archive::Connection& connection, int noteId) {
+  runForNote(connection,
+             QStringLiteral("delete from finanzia where Fattura_ID = ? or FatturaScadenze_Id in "
+                            "(select Id from FatturaScadenze where Fattura_ID = ?)"),
+             noteId);
+  for (const char* sql : {"delete from FatturaScadenze where Fattura_ID = ?",
+                          "delete from NotaCreditoRighe where NotaCredito_ID = ?",
+                          "delete from Fattura_Allegati where Fattura_Id = ?"})
+    runForNote(connection, QString::fromLatin1(sql), noteId);
+}
+
+}  // namespace sales
