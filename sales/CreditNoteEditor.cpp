@@ -155,7 +155,7 @@ void TfrmNotaCredito::declareRows(forms::Builder& ui) {
   buttons.stretch();
   DBGrid1 = ui.grid("DBGrid1", form_DB->SourceNCRighe,
                     {{u"Um"_s, 70, u"Quantita"_s}, {u"Codice"_s, 80}, {u"Descrizione"_s, 330, u"Articolo"_s},
-                     {u"ValoreUnitario"_s, 90, u"Valore Unitario"_s}, {u"AliquotaIva"_s, 50, u"Iva"_s},
+                     {u"ValoreUnitario"_s, 110, u"Valore Unitario"_s}, {u"AliquotaIva"_s, 50, u"Iva"_s},
                      {u"Sconto"_s, 60}, {u"NumeroRiga"_s, 60, u"N° Riga"_s}, {u"ValoreTotale"_s, 90, u"Totale"_s}});
   DBGrid1->setToolTip(u"Puoi modificare i dati anche dalla griglia o cliccando il Pulsante Destro del Mouse"_s);
 }

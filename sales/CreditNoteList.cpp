@@ -45,7 +45,7 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito() : MasterListForm(creditNoteList
   btnRequery->hide();
   forms::on(btnRequery, &QPushButton::clicked, this, [this] { btnRequeryClick(); });
   declareGrid(ui, u"DBGrid1"_s,
-              {{"Cliente", 380}, {"SerieFatturazione", 60, "Serie"}, {"Num", 70, "Numero"}, {"Data", 90},
+              {{"Cliente", 300}, {"SerieFatturazione", 60, "Serie"}, {"Num", 70, "Numero"}, {"Data", 90},
                {"DatiTrasmissione_ProgressivoInvio", 80, "Num. Invio"}, {"TotFattura", 100, "Totale "}});
 
   auto filters = ui.group("GroupBox1", "Filtra per ").row();
