@@ -4,10 +4,15 @@
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "sales/CreditNotes.h"
+#include "sales/DocumentLists.h"
 #include "sales/tests/SalesFixture.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace sales;
 using namespace Qt::StringLiterals;
@@ -116,6 +121,56 @@ TEST_F(CreditNotesTest, FeeRowsSplitTheGrossAmountAtTheDefaultRate) {
   EXPECT_EQ(stored(u"select Descrizione from NotaCreditoRighe where TipoRiga = 'S'"_s).toString(), u"Spese di Incasso"_s);
   EXPECT_EQ(count(u"NotaCreditoRighe where NumeroRiga = 1 and ContabilitaConti_ID = 77"_s), 2);
   EXPECT_EQ(stored(u"select Data from NotaCreditoRighe where TipoRiga = 'T'"_s).toDate(), QDate::currentDate());
+}
+
+// Two workstations adding 50 credit notes each through the list's numbering
+// at the same time: every number and transmission number is drawn once.
+TEST_F(CreditNotesTest, TwoWorkstationsNumberingNotesAtOnceDrawDifferentNumbers) {
+  constexpr int kEach = 50;
+  std::vector<std::unique_ptr<QProcess>> children;
+  for (int i = 0; i < 2; ++i) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"VELMORA_CREDIT_NOTE_ARCHIVE"_s, archive_->connectionString());
+    env.insert(u"VELMORA_CREDIT_NOTE_COUNT"_s, QString::number(kEach));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=CreditNoteNumberingChild.CreatesNotes"_s});
+    children.push_back(std::move(p));
+  }
+  for (auto& p : children) {
+    ASSERT_TRUE(p->waitForFinished(180000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+  }
+  archive::Query q(&archive_->connection());
+  q.setSql(u"select Num, DatiTrasmissione_NumeroInterno from fattura where FattNota = true"_s);
+  q.open();
+  QSet<int> numbers, transmissions;
+  for (q.first(); !q.eof(); q.next()) {
+    numbers.insert(q.field(0).asInteger());
+    transmissions.insert(q.field(1).asInteger());
+  }
+  EXPECT_EQ(q.recordCount(), 2 * kEach);
+  EXPECT_EQ(numbers.size(), 2 * kEach);
+  EXPECT_EQ(transmissions.size(), 2 * kEach);
+}
+
+// The workstation side of the test above, in a child process.
+TEST(CreditNoteNumberingChild, CreatesNotes) {
+  const QString connection = qEnvironmentVariable("VELMORA_CREDIT_NOTE_ARCHIVE");
+  if (connection.isEmpty()) GTEST_SKIP() << "runs only as a child of TwoWorkstationsNumberingNotesAtOnce";
+  form_DB->Connessione->open(connection);
+  for (archive::Query* q : {form_DB->TableOpzioni, form_DB->TablePersonalizzazioni, form_DB->TableNotaCredito})
+    q->open();
+  archive::Query& notes = *form_DB->TableNotaCredito;
+  const NumberingRules rules = ReadNumberingRules(*form_DB->Connessione);
+  for (int i = qEnvironmentVariableIntValue("VELMORA_CREDIT_NOTE_COUNT"); i > 0; --i) {
+    notes.append();
+    ASSERT_TRUE(PostNewSalesDocument(notes, SalesKind::CreditNote, rules, u"fatturaNotaCredito"_s));
+  }
+  for (archive::Query* q : {form_DB->TableOpzioni, form_DB->TablePersonalizzazioni, form_DB->TableNotaCredito})
+    q->close();
+  form_DB->Connessione->close();
 }
 
 }  // namespace
