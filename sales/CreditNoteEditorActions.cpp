@@ -10,10 +10,10 @@
 #include "sales/CreditNoteList.h"
 #include "sales/CreditNotes.h"
 #include "sales/DocumentEditing.h"
+#include "sales/DocumentEditorBlocks.h"
 #include "sales/DocumentTotals.h"
 #include "sales/FreightTerms.h"
 #include "sales/Instalments.h"
-#include "sales/InvoiceRecords.h"
 #include "sales/Numbering.h"
 #include "sales/RowAmounts.h"
 #include "sales/RowEditors.h"
@@ -46,29 +46,9 @@ void TfrmNotaCredito::connectHandlers() {
   for (forms::DbEdit* box : {DBEdit1, DBEdit2, DBEdit15})
     forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckCreditNoteSequence(); });
 
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] {
-    editNote();
-    note().fieldByName(u"Cliente"_s).clear();
-    note().fieldByName(u"Cliente_ID"_s).clear();
-    modified = true;
-  });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
-  // The instalments go with the payment mode, and their cash-book rows with them.
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] {
-    DeleteInvoiceInstalments(db(), noteId());
-    form_DB->TableFatturaScadenze->requery();
-    modified = true;
-  });
+  ConnectHeaderLookups(*this, note(), {DBLookupComboBox2, DBLookupComboBox5, DBLookupComboBox6,
+                                       [this] { DBLookupComboBox2Click(); }, [this] { DBLookupComboBox6Click(); }});
   forms::setKeyNavigation(DBLookupComboBox6, false);
-  forms::on(DBLookupComboBox5, &forms::DbLookupComboBox::click, this, [this] {
-    form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"Id"_s).asInteger(), noteId());
-    modified = true;
-  });
-  forms::on(DBLookupComboBox5, &forms::DbLookupComboBox::cleared, this, [this] {
-    form_DB->UpdateDueDatesBank(0, noteId());
-    modified = true;
-  });
 
   forms::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   forms::on(btnImporta, &QPushButton::clicked, this, [this] { btnImportaClick(); });

@@ -23,21 +23,7 @@ void runForNote(archive::Connection& connection, const QString& sql, int noteId)
 }  // namespace
 
 std::vector<TotalsRow> ReadCreditNoteRows(archive::Connection& connection, int noteId) {
-  archive::Query q(&connection);
-  q.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, AliquotaIva from NotaCreditoRighe where NotaCredito_ID = ?"));
-  q.addParameter(noteId);
-  q.open();
-  std::vector<TotalsRow> rows;
-  for (q.first(); !q.eof(); q.next()) {
-    TotalsRow row;
-    const archive::Field quantity = q.fieldByName(QStringLiteral("Um"));
-    if (!quantity.isNull()) row.quantity = quantity.asFloat();
-    row.unitPrice = q.fieldByName(QStringLiteral("ValoreUnitario")).asFloat();
-    row.discount = q.fieldByName(QStringLiteral("Sconto")).asFloat();
-    row.vatPercent = q.fieldByName(QStringLiteral("AliquotaIva")).asFloat();
-    rows.push_back(row);
-  }
-  return rows;
+  return ReadDocumentRows(connection, QStringLiteral("NotaCreditoRighe"), QStringLiteral("NotaCredito_ID"), noteId);
 }
 
 CreditNoteAccounts ReadCreditNoteAccounts(archive::Connection& connection) {

@@ -7,6 +7,7 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "sales/DocumentEditing.h"
+#include "sales/DocumentEditorBlocks.h"
 #include "sales/DocumentTotals.h"
 #include "sales/Instalments.h"
 #include "sales/InvoiceList.h"
@@ -50,28 +51,9 @@ void TForm7::connectLookups() {
   forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::click, this, [this] { CheckSequence(); });
   forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::cleared, this, [this] { modified = true; });
 
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] {
-    editHeader();
-    header().fieldByName(u"Cliente"_s).clear();
-    header().fieldByName(u"Cliente_ID"_s).clear();
-    modified = true;
-  });
+  ConnectHeaderLookups(*this, header(), {DBLookupComboBox2, DBLookupComboBox5, DBLookupComboBox6,
+                                         [this] { DBLookupComboBox2Click(); }, [this] { DBLookupComboBox6Click(); }});
   forms::setKeyNavigation(DBLookupComboBox2, false);
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] {
-    DeleteInvoiceInstalments(db(), invoiceId());
-    form_DB->TableFatturaScadenze->requery();
-    modified = true;
-  });
-  forms::on(DBLookupComboBox5, &forms::DbLookupComboBox::click, this, [this] {
-    form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"Id"_s).asInteger(), invoiceId());
-    modified = true;
-  });
-  forms::on(DBLookupComboBox5, &forms::DbLookupComboBox::cleared, this, [this] {
-    form_DB->UpdateDueDatesBank(0, invoiceId());
-    modified = true;
-  });
 
   forms::on(spdInserisciDett, &QToolButton::clicked, this, [this] { spdInserisciDettClick(); });
   forms::on(spdAvantiDett, &QToolButton::clicked, this, [this] { spdAvantiDettClick(); });
