@@ -52,7 +52,7 @@ TfrmNotaCredito::TfrmNotaCredito() : MasterRecordForm(form_DB->TableNotaCredito)
   forms::on(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
   AttachDocumentGrid(*DBGrid1, u"frmNotaCreditoDBGrid1"_s);
-  AttachDocumentGrid(*DBGrid3, u"frmNotaCreditoDBGrid3"_s);
+  AttachDocumentGrid(*payments.grid, u"frmNotaCreditoDBGrid3"_s);
   connectHandlers();
 }
 
@@ -61,15 +61,7 @@ void TfrmNotaCredito::declareHeader(forms::Builder& ui) {
   DBEdit1 = number.edit("DBEdit1", "Data", "Data");
   DBEdit2 = number.edit("DBEdit2", "Numero nota credito", "Num");
   DBEdit15 = number.edit("DBEdit15", "Serie", "SerieFatturazione");
-  const CustomerRows customer = DeclareCustomerRows(ui);
-  DBLookupComboBox2 = customer.customer;
-  SpeedButton32 = customer.add;
-  SpeedButton33 = customer.open;
-  SpeedButton34 = customer.search;
-  DBEdit3 = customer.internalNumber;
-  DBEdit4 = customer.progressive;
-  DBCheckBox1 = customer.notNumbered;
-  DBCheckBox2 = customer.exported;
+  customer = DeclareCustomerRows(ui);
   auto totals = ui.row();
   DBEdit5 = totals.edit("DBEdit5", "Totale Imponibile", "TotImponibile");
   DBEdit6 = totals.edit("DBEdit6", "Totale Imposta", "TotImposta");
@@ -82,18 +74,9 @@ void TfrmNotaCredito::declareHeader(forms::Builder& ui) {
   Button3 = reference.button("Button3", "Trova Fattura");
   btnImporta = reference.button("btnImporta", "Importa Righe");
 
-  const PaymentsBox payments = DeclarePaymentsBox(ui);
-  DBLookupComboBox5 = payments.bank;
-  SpeedButton5 = payments.bankAdd;
-  SpeedButton6 = payments.bankOpen;
-  DBLookupComboBox6 = payments.mode;
-  SpeedButton7 = payments.modeAdd;
-  SpeedButton8 = payments.modeOpen;
-  spdEliminaPiccolo = payments.remove;
-  spdInserisciPiccolo = payments.add;
-  spdModificaPiccolo = payments.edit;
-  DBGrid3 = payments.grid;
-  watch({DBEdit1, DBEdit2, DBEdit15, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBCheckBox1, DBCheckBox2});
+  payments = DeclarePaymentsBox(ui);
+  watch({DBEdit1, DBEdit2, DBEdit15, customer.internalNumber, customer.progressive, DBEdit5, DBEdit6, DBEdit7,
+         customer.notNumbered, customer.exported});
 }
 
 void TfrmNotaCredito::declareRows(forms::Builder& ui) {
@@ -115,24 +98,11 @@ void TfrmNotaCredito::declareRows(forms::Builder& ui) {
 }
 
 void TfrmNotaCredito::declareTransport(forms::Builder& ui) {
-  const TransportBox t = DeclareTransportBox(
+  transport = DeclareTransportBox(
       ui, {u"SpeedButton9", u"SpeedButton11", u"SpeedButton12", u"SpeedButton14", u"SpeedButton15", u"SpeedButton16"});
-  DBLookupComboBox3 = t.freight;
-  DBLookupComboBox4 = t.look;
-  DBLookupComboBox7 = t.kind;
-  DBLookupComboBox8 = t.carrier;
-  SpeedButton9 = t.freightAdd;
-  SpeedButton11 = t.freightOpen;
-  SpeedButton12 = t.lookAdd;
-  SpeedButton14 = t.lookOpen;
-  SpeedButton15 = t.carrierAdd;
-  SpeedButton16 = t.carrierOpen;
-  DBEdit11 = t.packages;
-  DBEdit12 = t.when;
-  DBCheckBox3 = t.inXml;
   ui.stretch();
-  watch({DBEdit11, DBEdit12, DBCheckBox3});
-  for (forms::DbLookupComboBox* box : {DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox7, DBLookupComboBox8})
+  watch({transport.packages, transport.when, transport.inXml});
+  for (forms::DbLookupComboBox* box : {transport.freight, transport.look, transport.kind, transport.carrier})
     watchLookup(box);
 }
 

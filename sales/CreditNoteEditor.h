@@ -10,6 +10,7 @@
 // dependent queries before it shows the editor; a new note is stored before.
 
 #include "sales/AnnexTabs.h"
+#include "sales/DocumentEditorBlocks.h"
 #include "sales/ElectronicExport.h"
 #include "shell/masterdata/MasterRecord.h"
 
@@ -50,19 +51,15 @@ class TfrmNotaCredito : public MasterRecordForm {
 
   // "Testata".
   forms::DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit15 = nullptr;  // Data, Num, Serie
-  forms::DbLookupComboBox* DBLookupComboBox2 = nullptr;                       // Cliente
-  QToolButton *SpeedButton32 = nullptr, *SpeedButton33 = nullptr, *SpeedButton34 = nullptr;
-  forms::DbEdit *DBEdit3 = nullptr, *DBEdit4 = nullptr;  // transmission numbers
-  forms::DbCheckBox *DBCheckBox1 = nullptr, *DBCheckBox2 = nullptr;
+  // DBLookupComboBox2 with SpeedButton32 to SpeedButton34, DBEdit3, DBEdit4,
+  // DBCheckBox1, DBCheckBox2.
+  CustomerRows customer;
   forms::DbEdit *DBEdit5 = nullptr, *DBEdit6 = nullptr, *DBEdit7 = nullptr;  // totals
   forms::DbText *DBText1 = nullptr, *DBText2 = nullptr, *DBText3 = nullptr;  // credited invoice
   QPushButton *Button3 = nullptr, *btnImporta = nullptr;
-  forms::DbLookupComboBox* DBLookupComboBox5 = nullptr;  // Banca
-  QToolButton *SpeedButton5 = nullptr, *SpeedButton6 = nullptr;
-  forms::DbLookupComboBox* DBLookupComboBox6 = nullptr;  // Modalità di pagamento
-  QToolButton *SpeedButton7 = nullptr, *SpeedButton8 = nullptr;
-  QToolButton *spdEliminaPiccolo = nullptr, *spdInserisciPiccolo = nullptr, *spdModificaPiccolo = nullptr;
-  forms::DbGrid* DBGrid3 = nullptr;  // instalments
+  // DBLookupComboBox5 (bank), DBLookupComboBox6 (payment mode), their
+  // buttons, the instalment buttons and DBGrid3.
+  PaymentsBox payments;
 
   // "Righe".
   forms::DbText *DBText4 = nullptr, *DBText5 = nullptr;  // credited invoice number, note total
@@ -71,13 +68,9 @@ class TfrmNotaCredito : public MasterRecordForm {
   forms::DbGrid* DBGrid1 = nullptr;
 
   // "Accompagnatoria".
-  forms::DbLookupComboBox *DBLookupComboBox3 = nullptr, *DBLookupComboBox4 = nullptr,
-                          *DBLookupComboBox7 = nullptr, *DBLookupComboBox8 = nullptr;
-  QToolButton *SpeedButton9 = nullptr, *SpeedButton11 = nullptr;    // Porto: add, open
-  QToolButton *SpeedButton12 = nullptr, *SpeedButton14 = nullptr;   // Aspetto: add, open
-  QToolButton *SpeedButton15 = nullptr, *SpeedButton16 = nullptr;   // Vettore: add, open
-  forms::DbEdit *DBEdit11 = nullptr, *DBEdit12 = nullptr;
-  forms::DbCheckBox* DBCheckBox3 = nullptr;
+  // DBLookupComboBox3, 4, 7, 8 with SpeedButton9, 11, 12, 14, 15, 16;
+  // DBEdit11, DBEdit12, DBCheckBox3.
+  TransportBox transport;
 
   // "Allegati".
   AnnexTab attachments;  // spdEliminaAllegato, spdInserisciAllegato, spdModificaAllegato, DBGrid13

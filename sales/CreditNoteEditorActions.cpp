@@ -46,9 +46,9 @@ void TfrmNotaCredito::connectHandlers() {
   for (forms::DbEdit* box : {DBEdit1, DBEdit2, DBEdit15})
     forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckCreditNoteSequence(); });
 
-  ConnectHeaderLookups(*this, note(), {DBLookupComboBox2, DBLookupComboBox5, DBLookupComboBox6,
+  ConnectHeaderLookups(*this, note(), {customer.customer, payments.bank, payments.mode,
                                        [this] { DBLookupComboBox2Click(); }, [this] { DBLookupComboBox6Click(); }});
-  forms::setKeyNavigation(DBLookupComboBox6, false);
+  forms::setKeyNavigation(payments.mode, false);
 
   forms::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   forms::on(btnImporta, &QPushButton::clicked, this, [this] { btnImportaClick(); });
@@ -58,26 +58,14 @@ void TfrmNotaCredito::connectHandlers() {
   forms::on(spdEliminaDett, &QToolButton::clicked, this, [this] { spdEliminaDettClick(); });
   forms::on(SpeedButton21, &QToolButton::clicked, this, [this] { SpeedButton21Click(); });
   forms::on(SpeedButton25, &QToolButton::clicked, this, [this] { SpeedButton25Click(); });
-  forms::on(spdInserisciPiccolo, &QToolButton::clicked, this, [this] { AddInstalment(note(), u"N"_s); });
-  forms::on(spdModificaPiccolo, &QToolButton::clicked, this, [] { EditInstalment(); });
-  forms::on(DBGrid3, &forms::DbGrid::dblClick, this, [] { EditInstalment(); });
-  forms::on(spdEliminaPiccolo, &QToolButton::clicked, this, [] { DeleteInstalment(/*askEvenWhenEmpty=*/true); });
-  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
+  forms::on(payments.add, &QToolButton::clicked, this, [this] { AddInstalment(note(), u"N"_s); });
+  forms::on(payments.edit, &QToolButton::clicked, this, [] { EditInstalment(); });
+  forms::on(payments.grid, &forms::DbGrid::dblClick, this, [] { EditInstalment(); });
+  forms::on(payments.remove, &QToolButton::clicked, this, [] { DeleteInstalment(/*askEvenWhenEmpty=*/true); });
+  forms::on(customer.search, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
 
-  DocumentSideButtons side;
-  side.customerAdd = SpeedButton32;
-  side.customerOpen = SpeedButton33;
-  side.bankAdd = SpeedButton5;
-  side.bankOpen = SpeedButton6;
-  side.termAdd = SpeedButton7;
-  side.termOpen = SpeedButton8;
+  DocumentSideButtons side = SideButtonsOf(customer, payments, transport);
   side.termOpensAlways = true;
-  side.freightAdd = SpeedButton9;
-  side.freightOpen = SpeedButton11;
-  side.lookAdd = SpeedButton12;
-  side.lookOpen = SpeedButton14;
-  side.carrierAdd = SpeedButton15;
-  side.carrierOpen = SpeedButton16;
   ConnectDocumentSideButtons(this, note(), side);
 }
 
@@ -111,10 +99,10 @@ bool TfrmNotaCredito::checkRecord() {
     return failCheck(box, message);
   };
   if (BoxText(DBEdit1).isEmpty()) return fail(DBEdit1, u"Attenzione manca la data"_s);
-  if (BoxText(DBLookupComboBox6).isEmpty())
-    return fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s);
+  if (BoxText(payments.mode).isEmpty())
+    return fail(payments.mode, u"Attenzione manca la Modalità di pagamento"_s);
   if (BoxText(DBEdit2).isEmpty()) return fail(DBEdit2, u"Attenzione manca il numero di nota credito"_s);
-  if (BoxText(DBLookupComboBox2).isEmpty()) return fail(DBLookupComboBox2, u"Attenzione manca il Cliente"_s);
+  if (BoxText(customer.customer).isEmpty()) return fail(customer.customer, u"Attenzione manca il Cliente"_s);
   return true;
 }
 
@@ -165,7 +153,7 @@ void TfrmNotaCredito::PageControl1Change() {
     message = u"Attenzione: è necessario salvare il numero di Nota Credito!!!"_s;
   else if (BoxText(DBEdit1).isEmpty())
     message = u"Attenzione: è necessario salvare la data di Nota Credito!!!"_s;
-  else if (BoxText(DBLookupComboBox2).isEmpty())
+  else if (BoxText(customer.customer).isEmpty())
     message = u"Attenzione: è necessario salvare la Fattura di riferimento!!!"_s;
   if (message.isEmpty()) return;
   forms::showMessage(message, u"Messaggio di Avviso!!"_s);
@@ -173,17 +161,17 @@ void TfrmNotaCredito::PageControl1Change() {
 }
 
 void TfrmNotaCredito::Button3Click() {
-  if (BoxText(DBLookupComboBox2).isEmpty()) {
+  if (BoxText(customer.customer).isEmpty()) {
     forms::showMessage(u"Attenzione E' necessario scegliere il Cliente prima di poter proseguire"_s,
                        u"Messaggio di errore"_s);
-    DBLookupComboBox2->setFocus();
+    customer.customer->setFocus();
     return;
   }
   archive::Query& invoices = *form_DB->TableTrovaFattura;
   invoices.close();
   invoices.setSql(u"SELECT ID, Data, Num as Numero, SerieFatturazione,TotFattura as TotaleFattura  FROM fattura "
                   u"WHERE FattNota=False AND Carico=false AND fattura.Cliente_ID ="_s +
-                  QString::number(DBLookupComboBox2->keyValue().toLongLong()) + u" order by Data, Num"_s);
+                  QString::number(customer.customer->keyValue().toLongLong()) + u" order by Data, Num"_s);
   invoices.open();
   InvoicePickerCancelled = true;
   frmTrovaFattura->showModal();

@@ -120,6 +120,24 @@ TransportBox DeclareTransportBox(forms::Builder& ui, const TransportButtonNames&
   return t;
 }
 
+DocumentSideButtons SideButtonsOf(const CustomerRows& customer, const PaymentsBox& payments,
+                                  const TransportBox& transport) {
+  DocumentSideButtons side;
+  side.customerAdd = customer.add;
+  side.customerOpen = customer.open;
+  side.bankAdd = payments.bankAdd;
+  side.bankOpen = payments.bankOpen;
+  side.termAdd = payments.modeAdd;
+  side.termOpen = payments.modeOpen;
+  side.freightAdd = transport.freightAdd;
+  side.freightOpen = transport.freightOpen;
+  side.lookAdd = transport.lookAdd;
+  side.lookOpen = transport.lookOpen;
+  side.carrierAdd = transport.carrierAdd;
+  side.carrierOpen = transport.carrierOpen;
+  return side;
+}
+
 void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const HeaderLookups& l) {
   MasterRecordForm* f = &form;
   archive::Query* h = &header;

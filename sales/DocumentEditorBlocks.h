@@ -6,6 +6,7 @@
 // of the customer, bank and payment-mode lookups.
 
 #include "platform/forms/Builder.h"
+#include "sales/DocumentEditing.h"
 
 #include <functional>
 #include <vector>
@@ -79,6 +80,10 @@ struct TransportBox {
   forms::DbCheckBox* inXml = nullptr;
 };
 TransportBox DeclareTransportBox(forms::Builder& ui, const TransportButtonNames& names);
+
+// The side buttons of the three blocks, for ConnectDocumentSideButtons.
+DocumentSideButtons SideButtonsOf(const CustomerRows& customer, const PaymentsBox& payments,
+                                  const TransportBox& transport);
 
 // The header's customer, bank and payment-mode lookups: a customer chosen
 // runs customerChosen, a customer cleared empties Cliente and Cliente_ID; a

@@ -93,7 +93,8 @@ void TForm7::declareHeader(forms::Builder& ui) {
   DBEdit2 = number.edit("DBEdit2", "Numero fattura", "Num");
   DBLookupComboBox1 = number.lookup("DBLookupComboBox1", "Serie", "SerieFatturazione",
                                     form_DB->SourceSerieFatturazione, "Serie", "Serie");
-  const CustomerRows customer = DeclareCustomerRows(ui);
+  customerRows_ = DeclareCustomerRows(ui);
+  const CustomerRows& customer = customerRows_;
   DBLookupComboBox2 = customer.customer;
   SpeedButton32 = customer.add;
   SpeedButton33 = customer.open;
@@ -107,7 +108,8 @@ void TForm7::declareHeader(forms::Builder& ui) {
   DBEdit6 = totals.edit("DBEdit6", "Totale Imposta", "TotImposta");
   DBEdit7 = totals.edit("DBEdit7", "Totale Fattura", "TotFattura");
 
-  const PaymentsBox payments = DeclarePaymentsBox(ui);
+  payments_ = DeclarePaymentsBox(ui);
+  const PaymentsBox& payments = payments_;
   DBLookupComboBox5 = payments.bank;
   SpeedButton5 = payments.bankAdd;
   SpeedButton6 = payments.bankOpen;
@@ -151,8 +153,9 @@ void TForm7::declareDetail(forms::Builder& ui) {
 }
 
 void TForm7::declareTransport(forms::Builder& ui) {
-  const TransportBox t = DeclareTransportBox(
+  transport_ = DeclareTransportBox(
       ui, {u"SpeedButton9", u"SpeedButton10", u"SpeedButton11", u"SpeedButton12", u"SpeedButton35", u"SpeedButton36"});
+  const TransportBox& t = transport_;
   DBLookupComboBox3 = t.freight;
   DBLookupComboBox4 = t.look;
   DBLookupComboBox7 = t.kind;

@@ -9,6 +9,7 @@
 // queries before it shows the editor; a new invoice is stored before.
 
 #include "sales/AnnexTabs.h"
+#include "sales/DocumentEditorBlocks.h"
 #include "sales/ElectronicExport.h"
 #include "shell/masterdata/MasterRecord.h"
 
@@ -119,6 +120,9 @@ class TForm7 : public MasterRecordForm {
   void FormActivate() override;
 
  private:
+  CustomerRows customerRows_;
+  PaymentsBox payments_;
+  TransportBox transport_;
   void declareHeader(forms::Builder& ui);
   void declareRows(forms::Builder& ui);
   void declareDetail(forms::Builder& ui);

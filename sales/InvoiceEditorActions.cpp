@@ -68,20 +68,7 @@ void TForm7::connectLookups() {
   forms::on(SpeedButton15, &QToolButton::clicked, this, [this] { SpeedButton15Click(); });
   forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
 
-  DocumentSideButtons side;
-  side.customerAdd = SpeedButton32;
-  side.customerOpen = SpeedButton33;
-  side.bankAdd = SpeedButton5;
-  side.bankOpen = SpeedButton6;
-  side.termAdd = SpeedButton7;
-  side.termOpen = SpeedButton8;
-  side.freightAdd = SpeedButton9;
-  side.freightOpen = SpeedButton10;
-  side.lookAdd = SpeedButton11;
-  side.lookOpen = SpeedButton12;
-  side.carrierAdd = SpeedButton35;
-  side.carrierOpen = SpeedButton36;
-  ConnectDocumentSideButtons(this, header(), side);
+  ConnectDocumentSideButtons(this, header(), SideButtonsOf(customerRows_, payments_, transport_));
 }
 
 void TForm7::SpeedButton3Click() {
