@@ -20,13 +20,12 @@ TfrmNotaCredito::TfrmNotaCredito() : MasterRecordForm(form_DB->TableNotaCredito)
   PrintHandoff = [] { form_DB->Button2Click(); };
 
   forms::Builder ui(this, form_DB->SourceNotaCredito);
-  const DocumentToolBar tools = DeclareDocumentToolBar(ui, *this, "spdSalva");
+  const DocumentToolBar tools = DeclareDocumentToolBar(
+      ui, *this, "spdSalva",
+      {[this] { spdPrimaNotaClick(); }, [this] { spdEsportaXmlClick(); }, [this] { spdStampaClick(); }});
   spdPrimaNota = tools.primaNota;
   spdEsportaXml = tools.exportXml;
   spdStampa = tools.print;
-  forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });
-  forms::on(spdEsportaXml, &QToolButton::clicked, this, [this] { spdEsportaXmlClick(); });
-  forms::on(spdStampa, &QToolButton::clicked, this, [this] { spdStampaClick(); });
   SpeedButton10 = ui.button("SpeedButton10", "Totali");
   SpeedButton10->hide();
   forms::on(SpeedButton10, &QPushButton::clicked, this, [this] { SpeedButton10Click(); });

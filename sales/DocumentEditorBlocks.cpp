@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace sales {
 
-DocumentToolBar DeclareDocumentToolBar(forms::Builder& ui, MasterRecordForm& form, QAnyStringView saveName) {
+DocumentToolBar DeclareDocumentToolBar(forms::Builder& ui, MasterRecordForm& form, QAnyStringView saveName,
+                                       const DocumentToolActions& actions) {
   auto bar = ui.toolBar();
   DocumentToolBar tools;
   form.spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
@@ -31,6 +32,9 @@ DocumentToolBar DeclareDocumentToolBar(forms::Builder& ui, MasterRecordForm& for
   forms::on(form.spdSalva, &QToolButton::clicked, f, [f] { f->spdSalvaClick(); });
   forms::on(form.spdHelp, &QToolButton::clicked, f, [f] { f->spdHelpClick(); });
   forms::on(form.spdIndietro, &QToolButton::clicked, f, [f] { f->spdIndietroClick(); });
+  forms::on(tools.primaNota, &QToolButton::clicked, f, actions.primaNota);
+  forms::on(tools.exportXml, &QToolButton::clicked, f, actions.exportXml);
+  forms::on(tools.print, &QToolButton::clicked, f, actions.print);
   return tools;
 }
 

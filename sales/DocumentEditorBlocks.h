@@ -22,11 +22,15 @@ namespace sales {
 
 // "Annulla" (hidden), "Salva" (hidden, under saveName), "Aiuto", "Prima
 // nota", "Esporta xml", "Stampa", "Indietro"; the base form's four run its
-// handlers, the other three are returned for the editor to connect.
+// handlers, the other three the editor's actions.
 struct DocumentToolBar {
   QToolButton *primaNota = nullptr, *exportXml = nullptr, *print = nullptr;
 };
-DocumentToolBar DeclareDocumentToolBar(forms::Builder& ui, MasterRecordForm& form, QAnyStringView saveName);
+struct DocumentToolActions {
+  std::function<void()> primaNota, exportXml, print;
+};
+DocumentToolBar DeclareDocumentToolBar(forms::Builder& ui, MasterRecordForm& form, QAnyStringView saveName,
+                                       const DocumentToolActions& actions);
 
 // A page whose content sits in one group box; the box is added to
 // `contents` (when given), the widgets the tab guard hides.

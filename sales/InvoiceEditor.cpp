@@ -37,18 +37,17 @@ TForm7::TForm7() : MasterRecordForm(form_DB->Table3) {
   PrintHandoff = [] { form_DB->Button2Click(); };
 
   forms::Builder ui(this, form_DB->Source3);
-  const DocumentToolBar tools = DeclareDocumentToolBar(ui, *this, "SpeedButton1");
-  spdPrimaNota = tools.primaNota;
-  spdEsportaXml = tools.exportXml;
-  spdStampa = tools.print;
-  forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });
-  forms::on(spdEsportaXml, &QToolButton::clicked, this, [this] {
+  const auto exportXml = [this] {
     if (InvoiceElectronicExport)
       InvoiceElectronicExport(*this);
     else
       shell::OpenWindow(kElectronicExportWindow, shell::ShowMode::Modal);
-  });
-  forms::on(spdStampa, &QToolButton::clicked, this, [this] { spdStampaClick(); });
+  };
+  const DocumentToolBar tools = DeclareDocumentToolBar(
+      ui, *this, "SpeedButton1", {[this] { spdPrimaNotaClick(); }, exportXml, [this] { spdStampaClick(); }});
+  spdPrimaNota = tools.primaNota;
+  spdEsportaXml = tools.exportXml;
+  spdStampa = tools.print;
 
   auto hidden = ui.row();
   SpeedButton3 = hidden.button("SpeedButton3", "Totali");

@@ -6,13 +6,11 @@
 #include "sales/CreditNotes.h"
 #include "sales/DocumentLists.h"
 #include "sales/tests/SalesFixture.h"
+#include "sales/tests/TwoWorkstations.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace sales;
 using namespace Qt::StringLiterals;
@@ -127,21 +125,9 @@ TEST_F(CreditNotesTest, FeeRowsSplitTheGrossAmountAtTheDefaultRate) {
 // at the same time: every number and transmission number is drawn once.
 TEST_F(CreditNotesTest, TwoWorkstationsNumberingNotesAtOnceDrawDifferentNumbers) {
   constexpr int kEach = 50;
-  std::vector<std::unique_ptr<QProcess>> children;
-  for (int i = 0; i < 2; ++i) {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"VELMORA_CREDIT_NOTE_ARCHIVE"_s, archive_->connectionString());
-    env.insert(u"VELMORA_CREDIT_NOTE_COUNT"_s, QString::number(kEach));
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=CreditNoteNumberingChild.CreatesNotes"_s});
-    children.push_back(std::move(p));
-  }
-  for (auto& p : children) {
-    ASSERT_TRUE(p->waitForFinished(180000));
-    EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
-  }
+  salestest::RunTwoWorkstations(u"CreditNoteNumberingChild.CreatesNotes"_s,
+                                {{u"VELMORA_CREDIT_NOTE_ARCHIVE"_s, archive_->connectionString()},
+                                 {u"VELMORA_CREDIT_NOTE_COUNT"_s, QString::number(kEach)}});
   archive::Query q(&archive_->connection());
   q.setSql(u"select Num, DatiTrasmissione_NumeroInterno from fattura where FattNota = true"_s);
   q.open();
