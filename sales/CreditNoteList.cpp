@@ -94,11 +94,12 @@ void TfrmGrigliaNoteCredito::btnRequeryClick() {
 void TfrmGrigliaNoteCredito::spdInserisciClick() {
   archive::Query& q = query();
   q.setFilter(QString());
+  const CurrentDocumentsView current(q, u"TableNotaCredito"_s);
   q.append();
   const NumberingRules rules = ReadNumberingRules(db());
   if (rules.multipleSeries) frmSceltaFatturazioneNotaCr->showModal();
-  // Also in the historic view the note is numbered among this year's and
-  // stored current.
+  // Also in the historic view the note is numbered among this year's,
+  // stored current and edited among the current notes.
   if (!PostNewSalesDocument(q, SalesKind::CreditNote, rules, u"fatturaNotaCredito"_s)) return;
   btnRequeryClick();
   TfrmNotaCredito* editor = frmNotaCredito;

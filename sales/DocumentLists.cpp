@@ -1,6 +1,7 @@
 #include "sales/DocumentLists.h"
 
 #include "core/DataModule.h"
+#include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Builder.h"
@@ -80,6 +81,28 @@ bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const Numbering
   });
   if (!posted && query.state() != archive::DataSetState::Browse) query.cancel();
   return posted;
+}
+
+CurrentDocumentsView::CurrentDocumentsView(archive::Query& query, const QString& queryName) : query_(query) {
+  if (!core::HistoricView) return;
+  saved_ = query.sql();
+  query.close();
+  query.setSql(Tform_DB::DefaultSql(queryName));
+  query.open();
+  swapped_ = true;
+}
+
+CurrentDocumentsView::~CurrentDocumentsView() {
+  if (!swapped_) return;
+  try {
+    if (query_.state() != archive::DataSetState::Browse) query_.cancel();
+    query_.close();
+    query_.setSql(saved_);
+    query_.open();
+  } catch (...) {
+    // The view stays on the current documents; the list's "Ricarica" and
+    // the main window's next opening set it again.
+  }
 }
 
 }  // namespace sales

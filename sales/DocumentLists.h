@@ -6,6 +6,7 @@
 #include "sales/Numbering.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QLineEdit;
@@ -56,5 +57,23 @@ bool PostNewDocument(archive::Query& query, const std::function<int(archive::Con
 // it.
 bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
                           const QString& defaultsKey);
+
+// In the historic view a list's shared query holds a period of past
+// documents, where a new document of today may be missing: while this
+// lives the query holds its default selection (the current documents), so
+// the editor works on the new one; the view's selection comes back at the
+// end. Nothing outside the historic view.
+class CurrentDocumentsView {
+ public:
+  CurrentDocumentsView(archive::Query& query, const QString& queryName);
+  ~CurrentDocumentsView();
+  CurrentDocumentsView(const CurrentDocumentsView&) = delete;
+  CurrentDocumentsView& operator=(const CurrentDocumentsView&) = delete;
+
+ private:
+  archive::Query& query_;
+  QStringList saved_;
+  bool swapped_ = false;
+};
 
 }  // namespace sales

@@ -157,6 +157,7 @@ void TfrmGrigliaFatture::btnRequeryClick() { loadDependents(currentInvoice()); }
 void TfrmGrigliaFatture::spdInserisciClick() {
   BitBtn3Click();
   archive::Query& q = invoices();
+  const CurrentDocumentsView current(q, u"Table3"_s);
   q.append();
   const NumberingRules rules = ReadNumberingRules(db());
   if (rules.multipleSeries) frmSceltaSerieFatturazione->showModal();

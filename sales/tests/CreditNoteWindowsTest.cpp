@@ -115,8 +115,26 @@ TEST_F(CreditNoteWindowsTest, NewNoteTakesItsSeriesNumberAndInstalmentsAndAnnull
   EXPECT_FALSE(frmNotaCredito->spdAnnulla->isVisibleTo(frmNotaCredito.get()));
 }
 
-TEST_F(CreditNoteWindowsTest, NewNoteInTheHistoricViewIsNumberedAndStoredAsInTheNormalView) {
-  note(u"Num) VALUES (5"_s);
+TEST_F(CreditNoteWindowsTest, NewNoteInTheHistoricViewIsNumberedStoredAndEditedAsInTheNormalView) {
+  note(u"Num, Data) VALUES (5, #03/05/2026#"_s);
+  exec(u"INSERT INTO fattura (Num, Data, FattNota, Carico, Storico) VALUES (9, #12/30/2019#, true, false, true)"_s);
+  const QString historic = u"select * from Fattura where Data >= #12/01/2019# and Data <= #12/31/2019# "
+                           u"and FattNota = true and Carico=false order by num"_s;
+  archive::Query& notes = *form_DB->TableNotaCredito;
+  notes.close();
+  notes.setSql(historic);
+  notes.open();
+  core::HistoricView = true;
+  modals.then([this](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(u"DBEdit2"_s), u"6"_s);  // the new note, not the 2019 one
+    prompts.answerYes();
+    d.click(u"spdAnnulla"_s);
+  });
+  Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
+  EXPECT_EQ(count(u"fattura where Num = 9"_s), 1);
+  EXPECT_EQ(count(u"fattura"_s), 2);
+  EXPECT_EQ(notes.sql().join(u' '), historic);
   core::HistoricView = true;
   modals.then([](forms::Form& f) { Driver(&f).click(u"spdIndietro"_s); });  // stops at the first check
   modals.then([](forms::Form& f) {
