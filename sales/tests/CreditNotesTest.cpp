@@ -9,7 +9,6 @@
 #include "sales/tests/TwoWorkstations.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace sales;
@@ -128,17 +127,9 @@ TEST_F(CreditNotesTest, TwoWorkstationsNumberingNotesAtOnceDrawDifferentNumbers)
   salestest::RunTwoWorkstations(u"CreditNoteNumberingChild.CreatesNotes"_s,
                                 {{u"VELMORA_CREDIT_NOTE_ARCHIVE"_s, archive_->connectionString()},
                                  {u"VELMORA_CREDIT_NOTE_COUNT"_s, QString::number(kEach)}});
-  archive::Query q(&archive_->connection());
-  q.setSql(u"select Num, DatiTrasmissione_NumeroInterno from fattura where FattNota = true"_s);
-  q.open();
-  QSet<int> numbers, transmissions;
-  for (q.first(); !q.eof(); q.next()) {
-    numbers.insert(q.field(0).asInteger());
-    transmissions.insert(q.field(1).asInteger());
-  }
-  EXPECT_EQ(q.recordCount(), 2 * kEach);
-  EXPECT_EQ(numbers.size(), 2 * kEach);
-  EXPECT_EQ(transmissions.size(), 2 * kEach);
+  salestest::ExpectDrawnOnce(archive_->connection(),
+                             u"select Num, DatiTrasmissione_NumeroInterno from fattura where FattNota = true"_s,
+                             2 * kEach);
 }
 
 // The workstation side of the test above, in a child process.

@@ -5,7 +5,6 @@
 #include "sales/tests/TwoWorkstations.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace sales;
@@ -104,30 +103,15 @@ TEST_F(NumberingTest, TwoWorkstationsNumberingQuotesAndVouchersAtOnceDrawDiffere
   for (const char* table : {"PreventiTestata", "Buoni"}) {
     SCOPED_TRACE(table);
     RunTwoWorkstations(archive.connectionString(), QString::fromLatin1(table), kEach);
-    archive::Query q(&c());
-    q.setSql(QStringLiteral("select Numero from ") + QString::fromLatin1(table));
-    q.open();
-    QSet<int> numbers;
-    for (q.first(); !q.eof(); q.next()) numbers.insert(q.field(0).asInteger());
-    EXPECT_EQ(q.recordCount(), 2 * kEach);
-    EXPECT_EQ(numbers.size(), 2 * kEach);
+    salestest::ExpectDrawnOnce(c(), QStringLiteral("select Numero from ") + QString::fromLatin1(table), 2 * kEach);
   }
 }
 
 TEST_F(NumberingTest, TwoWorkstationsNumberingAtOnceNeverDrawTheSameNumber) {
   constexpr int kEach = 100;
   RunTwoWorkstations(archive.connectionString(), QStringLiteral("fattura"), kEach);
-  archive::Query q(&c());
-  q.setSql(QStringLiteral("select Num, DatiTrasmissione_NumeroInterno from fattura"));
-  q.open();
-  QSet<int> numbers, transmissions;
-  for (q.first(); !q.eof(); q.next()) {
-    numbers.insert(q.field(0).asInteger());
-    transmissions.insert(q.field(1).asInteger());
-  }
-  EXPECT_EQ(q.recordCount(), 2 * kEach);
-  EXPECT_EQ(numbers.size(), 2 * kEach);
-  EXPECT_EQ(transmissions.size(), 2 * kEach);
+  salestest::ExpectDrawnOnce(c(), QStringLiteral("select Num, DatiTrasmissione_NumeroInterno from fattura"),
+                             2 * kEach);
 }
 
 // The workstation side of the test above, in a child process.

@@ -3,9 +3,12 @@
 // processes running one test, with the environment given, both at the same
 // time; each must end with exit code 0.
 
+#include "platform/archive/Archive.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
@@ -28,6 +31,19 @@ inline void RunTwoWorkstations(const QString& testFilter, const std::vector<std:
     ASSERT_TRUE(p->waitForFinished(180000));
     EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
   }
+}
+
+// Every column of the selection holds each of its values once, over
+// `rows` rows: numbers that two workstations drew were never drawn twice.
+inline void ExpectDrawnOnce(archive::Connection& connection, const QString& selection, int rows) {
+  archive::Query q(&connection);
+  q.setSql(selection);
+  q.open();
+  std::vector<QSet<int>> values(size_t(q.fieldCount()));
+  for (q.first(); !q.eof(); q.next())
+    for (int i = 0; i < q.fieldCount(); ++i) values[size_t(i)].insert(q.field(i).asInteger());
+  EXPECT_EQ(q.recordCount(), rows);
+  for (const QSet<int>& column : values) EXPECT_EQ(column.size(), rows);
 }
 
 }  // namespace salestest
