@@ -12,6 +12,7 @@
 #include "sales/DocumentEditing.h"
 #include "sales/DocumentEditorBlocks.h"
 #include "sales/DocumentTotals.h"
+#include "sales/FeeRows.h"
 #include "sales/FreightTerms.h"
 #include "sales/Instalments.h"
 #include "sales/Numbering.h"

@@ -1,8 +1,8 @@
 #pragma once
 // What the credit-note list and editor do to a customer credit note in the
 // archive: its rows for the totals, the rows copied from the credited
-// invoice, the fixed fee rows, the list's filter and the deletion of a note
-// with what hangs on it.
+// invoice, the list's filter and the deletion of a note with what hangs on
+// it.
 
 #include "sales/DocumentTotals.h"
 
@@ -53,22 +53,6 @@ QVariant CopiedRowAccount(const QString& invoiceKind, const CreditNoteAccounts& 
 // Returns the number of rows copied.
 int CopyInvoiceRows(archive::Connection& connection, const CreditedInvoice& invoice,
                     const CreditNoteAccounts& accounts);
-
-// A fixed fee row of a sales document ("Spese di Trasporto", "Spese di
-// Incasso"): appended to the rows query with the fee's gross amount split
-// into net price and VAT, and posted with PostNewRecord on its key.
-enum class FeeKind { Transport, Collection };
-struct FeeRow {
-  FeeKind kind = FeeKind::Transport;
-  QString documentField;  // NumFatt, NotaCredito_ID
-  int documentId = 0;
-  QDate documentDate;     // today when the document has none
-  QVariant account;       // ContabilitaConti_ID
-  QString keyField;       // Idx, IDX
-};
-// Reads the gross amount, VAT and row numbering from opzioni (TableOpzioni).
-// False when the archive refused the row (already told to the user).
-bool AppendFeeRow(archive::Query& rows, const FeeRow& fee);
 
 // The filter boxes of the credit-note list as the user left them.
 struct CreditNoteFilterBoxes {

@@ -5,6 +5,7 @@
 #include "platform/archive/Archive.h"
 #include "sales/CreditNotes.h"
 #include "sales/DocumentLists.h"
+#include "sales/FeeRows.h"
 #include "sales/tests/SalesFixture.h"
 #include "sales/tests/TwoWorkstations.h"
 #include "testsupport/archive/RefusingTrigger.h"
