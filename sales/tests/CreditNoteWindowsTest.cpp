@@ -457,6 +457,42 @@ TEST_F(CreditNoteWindowsTest, TheFilterFollowsTheBoxesAndOneMeansNoteOne) {
   EXPECT_EQ(notes.recordCount(), 1);
 }
 
+// The date boxes of the invoice and credit-note lists read day first: with
+// documents of 5 March and 3 May, "05/03/2025" is 5 March, never 3 May.
+TEST_F(CreditNoteWindowsTest, TheListsDateBoxesReadTheDayFirst) {
+  // The SQL literals are month first: 5 March and 3 May.
+  for (const bool creditNote : {false, true})
+    for (const auto& [num, date] : {std::pair{1, "#03/05/2025#"}, std::pair{2, "#05/03/2025#"}})
+      exec(u"INSERT INTO fattura (Num, Data, Carico, FattNota, Storico, NonNumerare) VALUES (%1, %2, false, %3, "
+           u"false, false)"_s.arg(num)
+               .arg(QLatin1StringView(date), creditNote ? u"true"_s : u"false"_s));
+  form_DB->Table3->requery();
+  form_DB->TableNotaCredito->requery();
+  const auto numbers = [](archive::Query& q) {
+    QStringList listed;
+    for (q.first(); !q.eof(); q.next()) listed << q.fieldByName(u"Num"_s).asString();
+    return listed.join(u',');
+  };
+  struct Case {
+    const char *from, *to, *listed;
+  };
+  const Case cases[] = {{"", "05/03/2025", "1"}, {"06/03/2025", "", "2"}, {"05/03/2025", "05/03/2025", "1"},
+                        {"03/05/2025", "", "2"}, {"", "02/05/2025", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " - " + c.to);
+    Driver invoices(frmGrigliaFatture.get());
+    retype(invoices, u"maskDaData"_s, QString::fromLatin1(c.from));
+    retype(invoices, u"maskAData"_s, QString::fromLatin1(c.to));
+    invoices.click(u"Filtra"_s);
+    EXPECT_EQ(numbers(*form_DB->Table3), QString::fromLatin1(c.listed));
+    Driver notes(frmGrigliaNoteCredito.get());
+    retype(notes, u"maskDaData"_s, QString::fromLatin1(c.from));
+    retype(notes, u"maskAData"_s, QString::fromLatin1(c.to));
+    EXPECT_EQ(numbers(*form_DB->TableNotaCredito), QString::fromLatin1(c.listed));
+  }
+  EXPECT_TRUE(prompts.messages().empty());
+}
+
 TEST_F(CreditNoteWindowsTest, TheInvoiceEditorsOrderAndAttachmentTabsOpenTheirRecordForms) {
   exec(u"INSERT INTO fattura (Num, Data, Cliente_ID, Cliente, ModPagamento_Id, Carico, FattNota, Storico) "
        u"VALUES (3, #03/05/2024#, %1, 'Rossi Srl', %2, false, false, false)"_s.arg(rossi).arg(term));
