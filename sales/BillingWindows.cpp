@@ -23,7 +23,6 @@ namespace {
 
 archive::Connection& db() { return *form_DB->Connessione; }
 archive::Query& header() { return *form_DB->Table3; }
-QVariant option(const QString& field) { return form_DB->TableOpzioni->fieldByName(field).value(); }
 
 const QString kNotice = u"Messaggio di avviso"_s;
 const QString kSaveFirst = u"Attenzione è necessario salvare la fattura prima di inserirci i riferimenti al Borderau"_s;
@@ -181,15 +180,9 @@ void TForm7::SpeedButton25Click() { addFeeRow(false); }
 
 // An invoice row of the fee priced from the options, then the row editor on it.
 void TForm7::addFeeRow(bool transport) {
-  FeeRow fee;
-  fee.kind = transport ? FeeKind::Transport : FeeKind::Collection;
-  fee.documentField = u"NumFatt"_s;
-  fee.documentId = invoiceId();
-  fee.documentDate = header().fieldByName(u"Data"_s).asDateTime().date();
-  fee.account = option(transport ? u"conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto"_s
-                                 : u"conto_ID_Predefinito_su_FattureVendita_SpeseIncasso"_s);
-  fee.keyField = u"IdX"_s;
-  if (!AppendFeeRow(*form_DB->Table4, fee)) return;
+  if (!AppendFeeRow(*form_DB->Table4, {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::Invoice,
+                                       invoiceId(), header().fieldByName(u"Data"_s).asDateTime().date()}))
+    return;
   SpeedButton3Click();
   frmModificaFatture->showNewRow();
 }

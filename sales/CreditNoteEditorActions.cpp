@@ -250,15 +250,9 @@ void TfrmNotaCredito::spdEliminaDettClick() {
 }
 
 void TfrmNotaCredito::addFeeRow(bool transport) {
-  FeeRow fee;
-  fee.kind = transport ? FeeKind::Transport : FeeKind::Collection;
-  fee.documentField = u"NotaCredito_ID"_s;
-  fee.documentId = noteId();
-  fee.documentDate = note().fieldByName(u"Data"_s).asDateTime().date();
-  fee.account = option(transport ? u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto"_s
-                                 : u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso"_s);
-  fee.keyField = u"IDX"_s;
-  if (AppendFeeRow(rows(), fee)) frmModificaNotaCreditoRighe->showNewRow();
+  if (AppendFeeRow(rows(), {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::CreditNote, noteId(),
+                            note().fieldByName(u"Data"_s).asDateTime().date()}))
+    frmModificaNotaCreditoRighe->showNewRow();
 }
 
 void TfrmNotaCredito::SpeedButton21Click() { addFeeRow(true); }

@@ -4,8 +4,6 @@
 // credit note's (NotaCreditoRighe).
 
 #include <QDate>
-#include <QString>
-#include <QVariant>
 
 namespace archive {
 class Query;
@@ -17,16 +15,19 @@ namespace sales {
 // Incasso"): appended to the rows query with the fee's gross amount split
 // into net price and VAT, and posted with PostNewRecord on its key.
 enum class FeeKind { Transport, Collection };
+// Where the row goes: an invoice's rows (fattdett, NumFatt, key IdX, the
+// FattureVendita fee accounts) or a credit note's (NotaCreditoRighe,
+// NotaCredito_ID, key IDX, the NoteCreditoVendita fee accounts).
+enum class FeeDocument { Invoice, CreditNote };
 struct FeeRow {
   FeeKind kind = FeeKind::Transport;
-  QString documentField;  // NumFatt, NotaCredito_ID
+  FeeDocument document = FeeDocument::Invoice;
   int documentId = 0;
-  QDate documentDate;     // today when the document has none
-  QVariant account;       // ContabilitaConti_ID
-  QString keyField;       // Idx, IDX
+  QDate documentDate;  // today when the document has none
 };
-// Reads the gross amount, VAT and row numbering from opzioni (TableOpzioni).
-// False when the archive refused the row (already told to the user).
+// Reads the gross amount, VAT, ledger account and row numbering from
+// opzioni (TableOpzioni). False when the archive refused the row (already
+// told to the user).
 bool AppendFeeRow(archive::Query& rows, const FeeRow& fee);
 
 }  // namespace sales

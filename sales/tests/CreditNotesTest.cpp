@@ -105,14 +105,16 @@ TEST_F(CreditNotesTest, TheFilterTakesOnlyTypedValues) {
 }
 
 TEST_F(CreditNotesTest, FeeRowsSplitTheGrossAmountAtTheDefaultRate) {
-  exec(u"UPDATE opzioni SET Spese_di_Trasporto = 12.2, Spese_di_Incasso = 0, IncrementaNumeroRigaArticoli = false"_s);
+  exec(u"UPDATE opzioni SET Spese_di_Trasporto = 12.2, Spese_di_Incasso = 0, IncrementaNumeroRigaArticoli = false, "
+       u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto = 77, "
+       u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso = 77"_s);
   form_DB->TableOpzioni->requery();
   archive::Query& rows = *form_DB->TableNCRighe;
   rows.close();
   rows.setSql(u"select * from NotaCreditoRighe where NotaCredito_ID = 50 order by NumeroRiga"_s);
   rows.open();
   for (FeeKind kind : {FeeKind::Transport, FeeKind::Collection})
-    ASSERT_TRUE(AppendFeeRow(rows, {kind, u"NotaCredito_ID"_s, 50, QDate(), 77, u"IDX"_s}));
+    ASSERT_TRUE(AppendFeeRow(rows, {kind, FeeDocument::CreditNote, 50, QDate()}));
   EXPECT_DOUBLE_EQ(stored(u"select ValoreUnitario from NotaCreditoRighe where TipoRiga = 'T'"_s).toDouble(), 10);
   EXPECT_DOUBLE_EQ(stored(u"select ValoreTotale from NotaCreditoRighe where TipoRiga = 'T'"_s).toDouble(), 12.2);
   EXPECT_DOUBLE_EQ(stored(u"select ValoreUnitario from NotaCreditoRighe where TipoRiga = 'S'"_s).toDouble(), 0);
