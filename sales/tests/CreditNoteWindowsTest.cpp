@@ -11,7 +11,9 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -491,6 +493,47 @@ TEST_F(CreditNoteWindowsTest, TheListsDateBoxesReadTheDayFirst) {
     EXPECT_EQ(numbers(*form_DB->TableNotaCredito), QString::fromLatin1(c.listed));
   }
   EXPECT_TRUE(prompts.messages().empty());
+}
+
+// The two editors name every control once, the billing, fee, order and
+// attachment controls of the invoice on their own tabs.
+TEST_F(CreditNoteWindowsTest, EachEditorNamesEveryControlOnce) {
+  const QRegularExpression component(u"^(DB\\w+|SpeedButton\\d+|spd\\w+|BitBtn\\d+|Button\\d+|Edit\\d+)$"_s);
+  const auto tabOf = [](QWidget* w) {
+    for (; w; w = w->parentWidget())
+      if (w->objectName().startsWith(u"TabSheet"_s)) return w->objectName();
+    return QString();
+  };
+  for (QWidget* form : {static_cast<QWidget*>(Form7.get()), static_cast<QWidget*>(frmNotaCredito.get())}) {
+    QStringList names;
+    for (QWidget* w : form->findChildren<QWidget*>())
+      if (component.match(w->objectName()).hasMatch()) names << w->objectName();
+    names.sort();
+    for (qsizetype i = 1; i < names.size(); ++i)
+      EXPECT_NE(names.at(i), names.at(i - 1)) << form->objectName().toStdString();
+  }
+  const struct {
+    const char *name, *tab, *caption;
+  } invoice[] = {{"DBLookupComboBox9", "TabSheet1", nullptr},    {"SpeedButton21", "TabSheet2", "Spese di Trasporto"},
+                 {"SpeedButton25", "TabSheet2", "Spese di Incasso"}, {"SpeedButton12", "TabSheet3", "Elimina"},
+                 {"DBLookupComboBox1", "TabSheet3", nullptr},    {"DBLookupComboBox3", "TabSheet3", nullptr},
+                 {"DBGrid5", "TabSheet3", nullptr},              {"SpeedButton13", "TabSheet4", "Elimina"},
+                 {"SpeedButton18", "TabSheet4", "Aggiungi"},     {"SpeedButton20", "TabSheet4", "Modifica"},
+                 {"DBLookupComboBox10", "TabSheet5", nullptr},   {"SpeedButton17", "TabSheet5", "..."},
+                 {"SpeedButton35", "TabSheet5", "+"},            {"SpeedButton36", "TabSheet5", "..."},
+                 {"DBGrid6", "TabSheet6", nullptr}};
+  for (const auto& c : invoice) {
+    SCOPED_TRACE(c.name);
+    auto* w = Form7->findChild<QWidget*>(QString::fromLatin1(c.name));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(tabOf(w), QString::fromLatin1(c.tab));
+    if (c.caption) {
+      EXPECT_EQ(static_cast<QAbstractButton*>(w)->text(), QString::fromUtf8(c.caption));
+    }
+  }
+  EXPECT_EQ(Form7->findChild<forms::DbGrid*>(u"DBGrid5"_s)->dataSource(), form_DB->SourceFatturaBorderau);
+  EXPECT_EQ(Form7->findChild<forms::DbGrid*>(u"DBGrid6"_s)->dataSource(), form_DB->SourceFatturaAllegati);
+  EXPECT_EQ(frmNotaCredito->findChild<forms::DbGrid*>(u"DBGrid13"_s)->dataSource(), form_DB->SourceFatturaAllegati);
 }
 
 TEST_F(CreditNoteWindowsTest, TheInvoiceEditorsOrderAndAttachmentTabsOpenTheirRecordForms) {
