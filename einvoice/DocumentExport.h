@@ -63,13 +63,4 @@ ExportEditor EditorOf(Form& form, QLineEdit* progressive, QTabWidget* pages, arc
   return e;
 }
 
-// "Esporta xml" of the credit-note editor: a record form with `modified`,
-// `saveFailed`, its save spdSalvaClick() and the progressive box DBEdit9 on
-// the first page of PageControl1, editing the current row of `notes`.
-template <class NoteForm>
-bool ExportCreditNoteForm(NoteForm& form, archive::Connection& connection, archive::Query& notes) {
-  return ExportDocument(connection, DocumentKind::CreditNote,
-                        EditorOf(form, form.DBEdit9, form.PageControl1, notes, [&form] { form.spdSalvaClick(); }));
-}
-
 }  // namespace einvoice

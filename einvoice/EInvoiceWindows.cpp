@@ -7,6 +7,7 @@
 #include "einvoice/ReceivedInvoiceImport.h"
 #include "einvoice/RejectionCodes.h"
 #include "platform/forms/Prompts.h"
+#include "sales/CreditNoteEditor.h"
 #include "sales/InvoiceEditor.h"
 #include "shell/masterdata/Launcher.h"
 
@@ -44,12 +45,18 @@ void ExportInvoice(sales::TForm7& form) {
                  EditorOf(form, form.DBEdit4, form.PageControl1, *form_DB->Table3, [&form] { form.SpeedButton1Click(); }));
 }
 
+void ExportCreditNoteForm(sales::TfrmNotaCredito& form) {
+  ExportDocument(*form_DB->Connessione, DocumentKind::CreditNote,
+                 EditorOf(form, form.customer.progressive, form.PageControl1, form.note(), [&form] { form.spdSalvaClick(); }));
+}
+
 void RegisterWindows() {
   shell::RegisterWindow(QStringLiteral("frmTrovaPA"), [](shell::ShowMode) { ShowPaOfficeFinder(); });
   shell::RegisterWindow(QStringLiteral("frmGrigliaErroriFatturazioneElettronica"),
                         [](shell::ShowMode) { ShowRejectionCodes(); });
   shell::RegisterWindow(QStringLiteral("btnImportaXmlClick"), [](shell::ShowMode) { ImportReceivedInvoiceFile(); });
   sales::InvoiceElectronicExport = [](sales::TForm7& form) { ExportInvoice(form); };
+  sales::CreditNoteElectronicExport = [](sales::TfrmNotaCredito& form) { ExportCreditNoteForm(form); };
 }
 
 }  // namespace einvoice

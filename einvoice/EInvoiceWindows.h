@@ -4,13 +4,16 @@
 
 namespace sales {
 class TForm7;
-}
+class TfrmNotaCredito;
+}  // namespace sales
 
 namespace einvoice {
 
 // "Esporta xml" of the invoice editor: the invoice it shows as a FatturaPA
 // file (einvoice/DocumentExport.h).
 void ExportInvoice(sales::TForm7& form);
+// "Esporta xml" of the credit-note editor: the note it shows.
+void ExportCreditNoteForm(sales::TfrmNotaCredito& form);
 
 // Registers them; called once when the main window is created.
 void RegisterWindows();

@@ -3,16 +3,14 @@
 // the dialog that takes in bordereaux by date.
 #include "sales/BillingWindows.h"
 
-#include "core/Commercial.h"
 #include "core/DataModule.h"
-#include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "sales/Billing.h"
 #include "sales/DocumentFilter.h"
+#include "sales/FeeRows.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/RowEditors.h"
 
-#include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -25,7 +23,6 @@ namespace {
 
 archive::Connection& db() { return *form_DB->Connessione; }
 archive::Query& header() { return *form_DB->Table3; }
-QVariant option(const QString& field) { return form_DB->TableOpzioni->fieldByName(field).value(); }
 
 const QString kNotice = u"Messaggio di avviso"_s;
 const QString kSaveFirst = u"Attenzione è necessario salvare la fattura prima di inserirci i riferimenti al Borderau"_s;
@@ -183,30 +180,9 @@ void TForm7::SpeedButton25Click() { addFeeRow(false); }
 
 // An invoice row of the fee priced from the options, then the row editor on it.
 void TForm7::addFeeRow(bool transport) {
-  archive::Query& rows = *form_DB->Table4;
-  const int listed = rows.recordCount();
-  const double gross = option(transport ? u"Spese_di_Trasporto"_s : u"Spese_di_Incasso"_s).toDouble();
-  const double rate = option(u"AliquotaIva"_s).toDouble();
-  const double net = core::NetUnitPriceFromGross(1, gross, rate, 0, 0, 0, 0);
-  const QDate date = header().fieldByName(u"Data"_s).asDateTime().date();
-  rows.append();
-  const auto set = [&rows](const QString& field, const QVariant& value) { rows.fieldByName(field).setValue(value); };
-  set(u"NumFatt"_s, invoiceId());
-  set(u"Data"_s, date.isValid() ? date : QDate::currentDate());
-  set(u"Descrizione"_s, transport ? u"Spese di Trasporto"_s : u"Spese di Incasso"_s);
-  set(u"Storico"_s, false);
-  set(u"ValoreUnitario"_s, net);
-  set(u"TotaleImponibile"_s, net);
-  set(u"Sconto"_s, 0);
-  set(u"AliquotaIva"_s, option(u"AliquotaIva"_s));
-  set(u"Iva_Id"_s, option(u"Iva_Id"_s));
-  set(u"Um"_s, 1);
-  set(u"NumeroRiga"_s, option(u"IncrementaNumeroRigaArticoli"_s).toBool() ? listed + 1 : 1);
-  set(u"ContabilitaConti_ID"_s, option(transport ? u"conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto"_s
-                                                 : u"conto_ID_Predefinito_su_FattureVendita_SpeseIncasso"_s));
-  set(u"TipoRiga"_s, transport ? u"T"_s : u"S"_s);
-  set(u"ValoreTotale"_s, gross);
-  if (!core::PostNewRecord(rows, u"IdX"_s)) return;
+  if (!AppendFeeRow(*form_DB->Table4, {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::Invoice,
+                                       invoiceId(), header().fieldByName(u"Data"_s).asDateTime().date()}))
+    return;
   SpeedButton3Click();
   frmModificaFatture->showNewRow();
 }

@@ -1,6 +1,7 @@
 #include "sales/DocumentLists.h"
 
 #include "core/DataModule.h"
+#include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Builder.h"
@@ -54,6 +55,54 @@ bool PostNewDocument(archive::Query& query, const std::function<int(archive::Con
   });
   if (!posted && query.state() != archive::DataSetState::Browse) query.cancel();
   return posted;
+}
+
+bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
+                          const QString& defaultsKey) {
+  archive::Query& options = *form_DB->TableOpzioni;
+  const bool posted = PostNumbered(query, [&] {
+    archive::Connection& db = *query.connection();
+    const QString series = query.fieldByName(u"SerieFatturazione"_s).asString();
+    const int transmission = NextTransmissionNumber(db);
+    const auto set = [&query](const QString& field, const QVariant& value) { query.fieldByName(field).setValue(value); };
+    set(u"Storico"_s, false);
+    set(u"DatiTrasmissione_NumeroInterno"_s, transmission);
+    set(u"DatiTrasmissione_ProgressivoInvio"_s, transmission);
+    set(u"DatiGenerali_Divisa"_s, u"EUR"_s);
+    set(u"Num"_s, NextDocumentNumber(db, kind, series, rules));
+    set(u"FattNota"_s, kind == SalesKind::CreditNote);
+    set(u"NonNumerare"_s, false);
+    set(u"EsportatoXml"_s, false);
+    set(u"Carico"_s, false);
+    set(u"Data"_s, QDate::currentDate());
+    set(u"Banca_ID"_s, options.fieldByName(u"Bank_ID"_s).value());
+    set(u"ModPagamento_Id"_s, options.fieldByName(u"ModPagamento_Id"_s).value());
+    core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
+  });
+  if (!posted && query.state() != archive::DataSetState::Browse) query.cancel();
+  return posted;
+}
+
+CurrentDocumentsView::CurrentDocumentsView(archive::Query& query, const QString& queryName) : query_(query) {
+  if (!core::HistoricView) return;
+  saved_ = query.sql();
+  query.close();
+  query.setSql(Tform_DB::DefaultSql(queryName));
+  query.open();
+  swapped_ = true;
+}
+
+CurrentDocumentsView::~CurrentDocumentsView() {
+  if (!swapped_) return;
+  try {
+    if (query_.state() != archive::DataSetState::Browse) query_.cancel();
+    query_.close();
+    query_.setSql(saved_);
+    query_.open();
+  } catch (...) {
+    // The view stays on the current documents; the list's "Ricarica" and
+    // the main window's next opening set it again.
+  }
 }
 
 }  // namespace sales

@@ -3,7 +3,10 @@
 // the new document numbered, dated today and posted in one write
 // transaction.
 
+#include "sales/Numbering.h"
+
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QLineEdit;
@@ -44,5 +47,33 @@ QString CustomerNumberDateFilter(const QLineEdit* customer, const QLineEdit* num
 // pending) when the archive refused it.
 bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&)>& nextNumber,
                      const QString& defaultsKey);
+
+// The new invoice or credit note that is the current, appended row of the
+// query (its series already chosen): numbered in its kind, series and year
+// with the next transmission number, dated today, current (Storico false,
+// also in the historic view), with the options' bank and payment term and
+// the defaults of defaultsKey, posted with PostNewRecord on "Id" in one
+// write transaction. False (nothing left pending) when the archive refused
+// it.
+bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
+                          const QString& defaultsKey);
+
+// In the historic view a list's shared query holds a period of past
+// documents, where a new document of today may be missing: while this
+// lives the query holds its default selection (the current documents), so
+// the editor works on the new one; the view's selection comes back at the
+// end. Nothing outside the historic view.
+class CurrentDocumentsView {
+ public:
+  CurrentDocumentsView(archive::Query& query, const QString& queryName);
+  ~CurrentDocumentsView();
+  CurrentDocumentsView(const CurrentDocumentsView&) = delete;
+  CurrentDocumentsView& operator=(const CurrentDocumentsView&) = delete;
+
+ private:
+  archive::Query& query_;
+  QStringList saved_;
+  bool swapped_ = false;
+};
 
 }  // namespace sales

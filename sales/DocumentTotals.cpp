@@ -34,10 +34,12 @@ DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows) {
   return totals;
 }
 
-std::vector<TotalsRow> ReadInvoiceRows(archive::Connection& connection, int invoiceId) {
+std::vector<TotalsRow> ReadDocumentRows(archive::Connection& connection, const QString& table,
+                                        const QString& documentField, int documentId) {
   archive::Query q(&connection);
-  q.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, AliquotaIva from fattdett where NumFatt = ?"));
-  q.addParameter(invoiceId);
+  q.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, AliquotaIva from ") + table + QStringLiteral(" where ") +
+           documentField + QStringLiteral(" = ?"));
+  q.addParameter(documentId);
   q.open();
   std::vector<TotalsRow> rows;
   for (q.first(); !q.eof(); q.next()) {
@@ -50,6 +52,10 @@ std::vector<TotalsRow> ReadInvoiceRows(archive::Connection& connection, int invo
     rows.push_back(row);
   }
   return rows;
+}
+
+std::vector<TotalsRow> ReadInvoiceRows(archive::Connection& connection, int invoiceId) {
+  return ReadDocumentRows(connection, QStringLiteral("fattdett"), QStringLiteral("NumFatt"), invoiceId);
 }
 
 DetailTotals ComputeDetailTotals(double lineSum, double vatPercent) {

@@ -7,6 +7,7 @@
 // those rounded figures, so the printed summary by rate, the e-invoice and
 // the header always agree. Rows without a quantity count nowhere.
 
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct DocumentTotals {
 
 DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows);
 
+// The rows of one document: those of the row table whose documentField
+// is the document.
+std::vector<TotalsRow> ReadDocumentRows(archive::Connection& connection, const QString& table,
+                                        const QString& documentField, int documentId);
 // The rows of one invoice (fattdett with NumFatt = the invoice).
 std::vector<TotalsRow> ReadInvoiceRows(archive::Connection& connection, int invoiceId);
 

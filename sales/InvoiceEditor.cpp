@@ -1,10 +1,9 @@
 #include "sales/InvoiceEditor.h"
 
 #include "core/DataModule.h"
-#include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
-#include "platform/forms/DataSource.h"
+#include "sales/DocumentEditorBlocks.h"
 #include "shell/masterdata/Launcher.h"
 
 #include <QGroupBox>
@@ -26,15 +25,6 @@ QToolButton* tool(forms::Builder& row, QAnyStringView name, const QString& capti
   return button;
 }
 
-// A tab's content in one widget, so the tab guard can hide it.
-forms::Builder content(forms::Pages& pages, QAnyStringView name, QAnyStringView caption,
-                       std::vector<QWidget*>& contents) {
-  forms::Builder page = pages.page(name, caption);
-  forms::Builder box = page.group(QString(u"GroupBox"_s + name.toString()), "");
-  if (name.toString() != u"TabSheet1"_s) contents.push_back(box.parentWidget());
-  return box;
-}
-
 const QString kGridHint = u"Puoi modificare i dati anche dalla griglia o cliccando il Pulsante Destro del Mouse"_s;
 
 }  // namespace
@@ -47,28 +37,17 @@ TForm7::TForm7() : MasterRecordForm(form_DB->Table3) {
   PrintHandoff = [] { form_DB->Button2Click(); };
 
   forms::Builder ui(this, form_DB->Source3);
-  auto bar = ui.toolBar();
-  spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
-  spdSalva = bar.button("SpeedButton1", "Salva", "Sava le modifiche effettuate");
-  spdHelp = bar.button("spdHelp", "Aiuto");
-  spdPrimaNota = bar.button("spdPrimaNota", "Prima nota", "Visualizza in prima nota");
-  spdEsportaXml = bar.button("spdEsportaXml", "Esporta xml", "Fattura Elettronica");
-  spdStampa = bar.button("spdStampa", "Stampa", "Visualizza l'anteprima di Stampa del Documento");
-  spdIndietro = bar.button("spdIndietro", "Indietro");
-  spdAnnulla->hide();
-  spdSalva->hide();
-  forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
-  forms::on(spdSalva, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { spdHelpClick(); });
-  forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });
-  forms::on(spdEsportaXml, &QToolButton::clicked, this, [this] {
+  const auto exportXml = [this] {
     if (InvoiceElectronicExport)
       InvoiceElectronicExport(*this);
     else
       shell::OpenWindow(kElectronicExportWindow, shell::ShowMode::Modal);
-  });
-  forms::on(spdStampa, &QToolButton::clicked, this, [this] { spdStampaClick(); });
-  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
+  };
+  const DocumentToolBar tools = DeclareDocumentToolBar(
+      ui, *this, "SpeedButton1", {[this] { spdPrimaNotaClick(); }, exportXml, [this] { spdStampaClick(); }});
+  spdPrimaNota = tools.primaNota;
+  spdEsportaXml = tools.exportXml;
+  spdStampa = tools.print;
 
   auto hidden = ui.row();
   SpeedButton3 = hidden.button("SpeedButton3", "Totali");
@@ -80,33 +59,29 @@ TForm7::TForm7() : MasterRecordForm(form_DB->Table3) {
 
   forms::Pages pages = ui.pages("PageControl1");
   PageControl1 = pages.widget();
-  auto header = content(pages, "TabSheet1", "Testata", tabContents);
+  auto header = DocumentTab(pages, u"TabSheet1"_s, u"Testata"_s, nullptr);
   declareHeader(header);
-  auto rows = content(pages, "TabSheet2", "Righe", tabContents);
+  auto rows = DocumentTab(pages, u"TabSheet2"_s, u"Righe"_s, &tabContents);
   declareRows(rows);
-  auto detail = content(pages, "TabSheet3", "Dettaglio", tabContents);
+  auto detail = DocumentTab(pages, u"TabSheet3"_s, u"Dettaglio"_s, &tabContents);
   declareDetail(detail);
-  auto orders = content(pages, "TabSheet4", "Ordini", tabContents);
-  orders.label("Label30", "I riferimenti agli ordini del cliente");
-  auto transport = content(pages, "TabSheet5", "Accompagnatoria", tabContents);
+  auto orders = DocumentTab(pages, u"TabSheet4"_s, u"Ordini"_s, &tabContents);
+  this->orders = DeclareOrdersTab(
+      orders, this, {u"SpeedButton13", u"SpeedButton18", u"SpeedButton20", u"DBGrid4"}, [this] { return invoiceId(); },
+      [] { return form_DB->Table3->fieldByName(u"Data"_s).asDateTime().date(); });
+  auto transport = DocumentTab(pages, u"TabSheet5"_s, u"Accompagnatoria"_s, &tabContents);
   declareTransport(transport);
-  auto attachments = content(pages, "TabSheet6", "Allegati", tabContents);
-  attachments.label("Label31", "Gli allegati della fattura elettronica");
-  auto other = content(pages, "TabSheet7", "Altro", tabContents);
+  auto attachments = DocumentTab(pages, u"TabSheet6"_s, u"Allegati"_s, &tabContents);
+  this->attachments = DeclareAttachmentsTab(
+      attachments, this, {u"spdEliminaAllegato", u"spdInserisciAllegato", u"spdModificaAllegato", u"DBGrid6"},
+      [this] { return invoiceId(); });
+  auto other = DocumentTab(pages, u"TabSheet7"_s, u"Altro"_s, &tabContents);
   declareOther(other);
   forms::on(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
-  // The grid layout menu and the title sort; a click on "Descrizione" sorts nothing.
-  for (const auto& [grid, key] : {std::pair{DBGrid1, u"Form7_DBGrid1"_s}, std::pair{DBGrid2, u"Form7_DBGrid2"_s},
-                                  std::pair{DBGrid3, u"Form7_DBGrid3"_s}}) {
-    core::AttachGridLayoutMenu(*grid, key, *form_DB->TableGriglie, core::ComputerName);
-    forms::DbGrid* g = grid;
-    forms::on(g, &forms::DbGrid::titleClick, this, [g](int column) {
-      const QString field = g->columns().at(column).fieldName;
-      if (field.compare(u"Descrizione"_s, Qt::CaseInsensitive) != 0)
-        forms::applyTitleClickSort(*g->dataSource()->dataSet(), field);
-    });
-  }
+  AttachDocumentGrid(*DBGrid1, u"Form7_DBGrid1"_s);
+  AttachDocumentGrid(*DBGrid2, u"Form7_DBGrid2"_s);
+  AttachDocumentGrid(*DBGrid3, u"Form7_DBGrid3"_s);
 
   connectLookups();
   connectIntake();
@@ -118,43 +93,33 @@ void TForm7::declareHeader(forms::Builder& ui) {
   DBEdit2 = number.edit("DBEdit2", "Numero fattura", "Num");
   DBLookupComboBox9 = number.lookup("DBLookupComboBox9", "Serie", "SerieFatturazione",
                                     form_DB->SourceSerieFatturazione, "Serie", "Serie");
-  auto customer = ui.row();
-  DBLookupComboBox2 = customer.lookup("DBLookupComboBox2", "Cliente", "Cliente_ID", form_DB->Source7, "Id",
-                                      "NominativoVisualizzato");
-  SpeedButton32 = tool(customer, "SpeedButton32", u"+"_s, u"Aggiungi un cliente"_s);
-  SpeedButton33 = tool(customer, "SpeedButton33", u"..."_s, u"Apri il cliente"_s);
-  SpeedButton34 = tool(customer, "SpeedButton34", u"Cerca"_s, u"Scegli il cliente dall'elenco"_s);
-  auto transmission = ui.row();
-  DBEdit3 = transmission.edit("DBEdit3", "Tramissione Num. Interno", "DatiTrasmissione_NumeroInterno");
-  DBEdit4 = transmission.edit("DBEdit4", "Progressivo Trasmissione", "DatiTrasmissione_ProgressivoInvio");
-  DBCheckBox1 = transmission.check("DBCheckBox1", "Non Numerare", "NonNumerare");
-  DBCheckBox2 = transmission.check("DBCheckBox2", "Esp. Xml", "EsportatoXml");
+  customerRows_ = DeclareCustomerRows(ui);
+  const CustomerRows& customer = customerRows_;
+  DBLookupComboBox2 = customer.customer;
+  SpeedButton32 = customer.add;
+  SpeedButton33 = customer.open;
+  SpeedButton34 = customer.search;
+  DBEdit3 = customer.internalNumber;
+  DBEdit4 = customer.progressive;
+  DBCheckBox1 = customer.notNumbered;
+  DBCheckBox2 = customer.exported;
   auto totals = ui.row();
   DBEdit5 = totals.edit("DBEdit5", "Totale Imponibile", "TotImponibile");
   DBEdit6 = totals.edit("DBEdit6", "Totale Imposta", "TotImposta");
   DBEdit7 = totals.edit("DBEdit7", "Totale Fattura", "TotFattura");
 
-  auto payments = ui.group("GroupBox2", "Pagamenti");
-  auto bank = payments.row();
-  DBLookupComboBox5 = bank.lookup("DBLookupComboBox5", "Banca", "Banca_ID", form_DB->Source5, "Id", "Banca");
-  SpeedButton5 = tool(bank, "SpeedButton5", u"+"_s, u"Aggiungi una banca"_s);
-  SpeedButton6 = tool(bank, "SpeedButton6", u"..."_s, u"Apri la banca"_s);
-  auto mode = payments.row();
-  DBLookupComboBox6 = mode.lookup("DBLookupComboBox6", "Modalità di pagamento", "ModPagamento_Id",
-                                  form_DB->SourceModPaga, "Id", "Descrizione");
-  SpeedButton7 = tool(mode, "SpeedButton7", u"+"_s, u"Aggiungi una modalità di pagamento"_s);
-  SpeedButton8 = tool(mode, "SpeedButton8", u"..."_s, u"Apri la modalità di pagamento"_s);
-  auto due = payments.group("GroupBox3", "Scadenza Pagamenti");
-  auto buttons = due.row();
-  spdEliminaPiccolo = tool(buttons, "spdEliminaPiccolo", u"Elimina"_s, u"Elimina la scadenza"_s);
-  spdInserisciPiccolo = tool(buttons, "spdInserisciPiccolo", u"Aggiungi"_s, u"Aggiungi una scadenza"_s);
-  spdModificaPiccolo = tool(buttons, "spdModificaPiccolo", u"Modifica"_s, u"Modifica la scadenza"_s);
-  DBGrid3 = due.grid("DBGrid3", form_DB->SourceFatturaScadenze,
-                     {{u"Operazione"_s, 330}, {u"DataScadenza"_s, 100, u"Data Scadenza"_s}, {u"Importo"_s, 90}});
-  DBGrid3->setToolTip(u"Le righe azzurre sono state già pagate"_s);
-  DBGrid3->setRowColour([](const forms::GridRow& row) {
-    return row.value(u"DataPagamento"_s).isNull() ? QColor() : QColor(Qt::cyan);
-  });
+  payments_ = DeclarePaymentsBox(ui);
+  const PaymentsBox& payments = payments_;
+  DBLookupComboBox5 = payments.bank;
+  SpeedButton5 = payments.bankAdd;
+  SpeedButton6 = payments.bankOpen;
+  DBLookupComboBox6 = payments.mode;
+  SpeedButton7 = payments.modeAdd;
+  SpeedButton8 = payments.modeOpen;
+  spdEliminaPiccolo = payments.remove;
+  spdInserisciPiccolo = payments.add;
+  spdModificaPiccolo = payments.edit;
+  DBGrid3 = payments.grid;
   watch({DBEdit1, DBEdit2, DBLookupComboBox9, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBCheckBox1,
          DBCheckBox2, DBLookupComboBox5});
 }
@@ -191,27 +156,22 @@ void TForm7::declareDetail(forms::Builder& ui) {
 }
 
 void TForm7::declareTransport(forms::Builder& ui) {
-  auto freight = ui.row();
-  DBLookupComboBox10 = freight.lookup("DBLookupComboBox10", "Porto", "Porto_ID", form_DB->SourcePorto, "ID",
-                                     "Descrizione");
-  SpeedButton9 = tool(freight, "SpeedButton9", u"+"_s, u"Aggiungi un porto"_s);
-  SpeedButton10 = tool(freight, "SpeedButton10", u"..."_s, u"Apri il porto"_s);
-  auto look = ui.row();
-  DBLookupComboBox4 = look.lookup("DBLookupComboBox4", "Aspetto esteriore", "Aspetto_ID", form_DB->SourceAspetto,
-                                  "Id", "Descrizione");
-  SpeedButton11 = tool(look, "SpeedButton11", u"+"_s, u"Aggiungi un aspetto"_s);
-  SpeedButton17 = tool(look, "SpeedButton17", u"..."_s, u"Apri l'aspetto"_s);
-  DBLookupComboBox7 = ui.lookup("DBLookupComboBox7", "Tipo di trasporto", "Vettore_ID", form_DB->SourceVettore,
-                                "ID", "Descrizione");
-  auto carrier = ui.row();
-  DBLookupComboBox8 = carrier.lookup("DBLookupComboBox8", "Vettore", "Personale_ID", form_DB->SourcePersonale, "ID",
-                                     "Personale");
-  SpeedButton13 = tool(carrier, "SpeedButton13", u"+"_s, u"Aggiungi un vettore"_s);
-  SpeedButton16 = tool(carrier, "SpeedButton16", u"..."_s, u"Apri il vettore"_s);
-  auto goods = ui.row();
-  DBEdit11 = goods.edit("DBEdit11", "N° Colli", "Colli");
-  DBEdit12 = goods.edit("DBEdit12", "Data e ora trasporto", "DataTrasporto");
-  DBCheckBox3 = goods.check("DBCheckBox3", "Includi in xml", "DatiAnagraficiVettore");
+  transport_ = DeclareTransportBox(ui, {u"DBLookupComboBox10", u"SpeedButton9", u"SpeedButton10", u"SpeedButton11",
+                                        u"SpeedButton17", u"SpeedButton35", u"SpeedButton36"});
+  const TransportBox& t = transport_;
+  DBLookupComboBox10 = t.freight;
+  DBLookupComboBox4 = t.look;
+  DBLookupComboBox7 = t.kind;
+  DBLookupComboBox8 = t.carrier;
+  SpeedButton9 = t.freightAdd;
+  SpeedButton10 = t.freightOpen;
+  SpeedButton11 = t.lookAdd;
+  SpeedButton17 = t.lookOpen;
+  SpeedButton35 = t.carrierAdd;
+  SpeedButton36 = t.carrierOpen;
+  DBEdit11 = t.packages;
+  DBEdit12 = t.when;
+  DBCheckBox3 = t.inXml;
   watch({DBLookupComboBox10, DBLookupComboBox4, DBLookupComboBox7, DBLookupComboBox8, DBEdit11, DBEdit12,
          DBCheckBox3});
 }

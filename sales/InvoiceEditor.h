@@ -8,6 +8,8 @@
 // The invoice list stands Table3 on the invoice and loads the dependent
 // queries before it shows the editor; a new invoice is stored before.
 
+#include "sales/AnnexTabs.h"
+#include "sales/DocumentEditorBlocks.h"
 #include "sales/ElectronicExport.h"
 #include "shell/masterdata/MasterRecord.h"
 
@@ -76,12 +78,18 @@ class TForm7 : public MasterRecordForm {
               *BitBtn6 = nullptr, *Button1 = nullptr;
   QLineEdit* Edit1 = nullptr;  // "Codice giac."
 
+  // "Ordini": SpeedButton13 "Elimina", SpeedButton18 "Aggiungi",
+  // SpeedButton20 "Modifica", DBGrid4.
+  AnnexTab orders;
+  // "Allegati": spdEliminaAllegato, spdInserisciAllegato, spdModificaAllegato, DBGrid6.
+  AnnexTab attachments;
+
   // "Accompagnatoria".
   forms::DbLookupComboBox *DBLookupComboBox10 = nullptr, *DBLookupComboBox4 = nullptr,
                           *DBLookupComboBox7 = nullptr, *DBLookupComboBox8 = nullptr;
   QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr;   // Porto: add, open
   QToolButton *SpeedButton11 = nullptr, *SpeedButton17 = nullptr;  // Aspetto: add, open
-  QToolButton *SpeedButton13 = nullptr, *SpeedButton16 = nullptr;  // Vettore: add, open
+  QToolButton *SpeedButton35 = nullptr, *SpeedButton36 = nullptr;  // Vettore: add, open
   forms::DbEdit *DBEdit11 = nullptr, *DBEdit12 = nullptr;
   forms::DbCheckBox* DBCheckBox3 = nullptr;
 
@@ -135,6 +143,9 @@ class TForm7 : public MasterRecordForm {
   void FormActivate() override;
 
  private:
+  CustomerRows customerRows_;
+  PaymentsBox payments_;
+  TransportBox transport_;
   void declareHeader(forms::Builder& ui);
   void declareRows(forms::Builder& ui);
   void declareDetail(forms::Builder& ui);

@@ -2,23 +2,18 @@
 // instalments, detail lines, prints and the buttons beside the lookups.
 #include "sales/InvoiceEditor.h"
 
-#include "contacts/CustomerList.h"
-#include "contacts/CustomerRecord.h"
-#include "contacts/PickMode.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "sales/DocumentEditing.h"
+#include "sales/DocumentEditorBlocks.h"
 #include "sales/DocumentTotals.h"
-#include "sales/FreightTerms.h"
 #include "sales/Instalments.h"
 #include "sales/InvoiceList.h"
 #include "sales/InvoiceRecords.h"
 #include "sales/Numbering.h"
-#include "sales/PaymentTerms.h"
 #include "sales/RowEditors.h"
-#include "shell/masterdata/Banks.h"
-#include "shell/masterdata/CodeTables.h"
 #include "shell/masterdata/Launcher.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/ShipmentSatellites.h"
@@ -42,15 +37,6 @@ void inEdit(archive::Query& q) {
   if (q.state() == archive::DataSetState::Browse) q.edit();
 }
 
-// An "open" button: the list located on the header's reference and its
-// record form shown; nothing for a reference below 1.
-void openReferenced(const QString& field, archive::Query& list, const QString& key,
-                    const std::function<void()>& show) {
-  const int id = header().fieldByName(field).asInteger();
-  if (id < 1 || !list.locate(key, id)) return;
-  show();
-}
-
 }  // namespace
 
 int TForm7::invoiceId() const { return header().isEmpty() ? 0 : header().fieldByName(u"Id"_s).asInteger(); }
@@ -65,28 +51,9 @@ void TForm7::connectLookups() {
   forms::on(DBLookupComboBox9, &forms::DbLookupComboBox::click, this, [this] { CheckSequence(); });
   forms::on(DBLookupComboBox9, &forms::DbLookupComboBox::cleared, this, [this] { modified = true; });
 
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] {
-    editHeader();
-    header().fieldByName(u"Cliente"_s).clear();
-    header().fieldByName(u"Cliente_ID"_s).clear();
-    modified = true;
-  });
+  ConnectHeaderLookups(*this, header(), {DBLookupComboBox2, DBLookupComboBox5, DBLookupComboBox6,
+                                         [this] { DBLookupComboBox2Click(); }, [this] { DBLookupComboBox6Click(); }});
   forms::setKeyNavigation(DBLookupComboBox2, false);
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] {
-    DeleteInvoiceInstalments(db(), invoiceId());
-    form_DB->TableFatturaScadenze->requery();
-    modified = true;
-  });
-  forms::on(DBLookupComboBox5, &forms::DbLookupComboBox::click, this, [this] {
-    form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"Id"_s).asInteger(), invoiceId());
-    modified = true;
-  });
-  forms::on(DBLookupComboBox5, &forms::DbLookupComboBox::cleared, this, [this] {
-    form_DB->UpdateDueDatesBank(0, invoiceId());
-    modified = true;
-  });
 
   forms::on(spdInserisciDett, &QToolButton::clicked, this, [this] { spdInserisciDettClick(); });
   forms::on(spdAvantiDett, &QToolButton::clicked, this, [this] { spdAvantiDettClick(); });
@@ -101,46 +68,7 @@ void TForm7::connectLookups() {
   forms::on(SpeedButton15, &QToolButton::clicked, this, [this] { SpeedButton15Click(); });
   forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
 
-  // Add and open buttons beside the lookups.
-  forms::on(SpeedButton32, &QToolButton::clicked, this, [] { frmClienti->spdInserisciClick(); });
-  forms::on(SpeedButton33, &QToolButton::clicked, this, [] {
-    openReferenced(u"Cliente_ID"_s, *form_DB->Table7, u"Id"_s, [] {
-      frmClientiDett->PageControl1->setCurrentIndex(0);
-      frmClientiDett->showForEdit();
-      frmClientiDett->PageControl1->setCurrentIndex(0);
-    });
-  });
-  forms::on(SpeedButton5, &QToolButton::clicked, this, [] { frmGrigliaBanche->spdInserisciClick(); });
-  forms::on(SpeedButton6, &QToolButton::clicked, this, [] {
-    openReferenced(u"Banca_ID"_s, *form_DB->Table5, u"Id"_s, [] { AnaBanca->showForEdit(); });
-  });
-  forms::on(SpeedButton7, &QToolButton::clicked, this, [] { frmModPagam->spdInserisciClick(); });
-  forms::on(SpeedButton8, &QToolButton::clicked, this, [] {
-    openReferenced(u"ModPagamento_Id"_s, *form_DB->TableModPaga, u"Id"_s, [] { frmModPagamDett->showModal(); });
-  });
-  // The table editors of freight terms and appearances open on a new row.
-  forms::on(SpeedButton9, &QToolButton::clicked, this, [] {
-    frmPorto->Button4Click();
-    frmPorto->showModal();
-    form_DB->TablePorto->requery();
-  });
-  forms::on(SpeedButton10, &QToolButton::clicked, this, [] {
-    openReferenced(u"Porto_ID"_s, *form_DB->TablePorto, u"ID"_s, [] { frmPorto->showModal(); });
-  });
-  forms::on(SpeedButton11, &QToolButton::clicked, this, [] {
-    frmAspetto->Button4Click();
-    frmAspetto->showModal();
-    form_DB->TableAspetto->requery();
-  });
-  forms::on(SpeedButton17, &QToolButton::clicked, this, [] {
-    openReferenced(u"Aspetto_ID"_s, *form_DB->TableAspetto, u"Id"_s, [] { frmAspetto->showModal(); });
-  });
-  forms::on(SpeedButton13, &QToolButton::clicked, this,
-            [] { shell::OpenWindow(u"frmGrigliaPersonale"_s, shell::ShowMode::Modal); });
-  forms::on(SpeedButton16, &QToolButton::clicked, this, [] {
-    openReferenced(u"Personale_ID"_s, *form_DB->TablePersonale, u"ID"_s,
-                   [] { shell::OpenWindow(u"frmPersonaleDettaglio"_s, shell::ShowMode::Modal); });
-  });
+  ConnectDocumentSideButtons(this, header(), SideButtonsOf(customerRows_, payments_, transport_));
 }
 
 void TForm7::SpeedButton3Click() {
@@ -218,18 +146,7 @@ void TForm7::DBLookupComboBox6Click() {
 }
 
 void TForm7::DBLookupComboBox2Click() {
-  archive::Query& customer = *form_DB->Table7;
-  editHeader();
-  header().fieldByName(u"Cliente"_s).setValue(customer.fieldByName(u"NominativoDocumenti"_s).value());
-  header().fieldByName(u"Cliente_ID"_s).setValue(customer.fieldByName(u"Id"_s).value());
-  header().fieldByName(u"ScissionePagamenti"_s).setValue(customer.fieldByName(u"ScissionePagamenti"_s).asBoolean());
-  header().fieldByName(u"DatiTrasmissione_FormatoTrasmissione"_s)
-      .setValue(customer.fieldByName(u"PubblicaAmministrazione"_s).asBoolean() ? u"FPA12"_s : u"FPR12"_s);
-  const int term = customer.fieldByName(u"Pagamento_ID"_s).asInteger();
-  if (term >= 1) {
-    header().fieldByName(u"ModPagamento_Id"_s).setValue(term);
-    DBLookupComboBox6Click();
-  }
+  if (TakeInvoicingCustomer(header())) DBLookupComboBox6Click();
   modified = true;
 }
 
@@ -296,45 +213,9 @@ void TForm7::spdEliminaDettClick() {
   SpeedButton3Click();
 }
 
-void TForm7::spdInserisciPiccoloClick() {
-  archive::Query& due = *form_DB->TableFatturaScadenze;
-  due.setFilter(QString());
-  due.setFiltered(false);
-  const int listed = due.recordCount();
-  due.append();
-  const auto set = [&due](const QString& field, const QVariant& value) { due.fieldByName(field).setValue(value); };
-  set(u"Numero"_s, listed + 1);
-  set(u"Fattura_ID"_s, invoiceId());
-  set(u"DataScadenza"_s, QDate::currentDate());
-  set(u"Tipo"_s, u"F"_s);
-  set(u"Pagato"_s, false);
-  set(u"ModPagamento_Id"_s, header().fieldByName(u"ModPagamento_Id"_s).value());
-  set(u"Banca_ID"_s, header().fieldByName(u"Banca_ID"_s).value());
-  set(u"Cliente_id"_s, header().fieldByName(u"Cliente_ID"_s).value());
-  set(u"Importo"_s, 0);
-  if (!core::PostNewRecord(due, u"Id"_s)) return;
-  shell::OpenWindow(u"frmScadenziarioDettaglio.Aggiungi"_s, shell::ShowMode::Modal);
-}
-
-void TForm7::spdModificaPiccoloClick() {
-  if (form_DB->TableFatturaScadenze->isEmpty()) return;
-  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
-}
-
-void TForm7::spdEliminaPiccoloClick() {
-  archive::Query& due = *form_DB->TableFatturaScadenze;
-  if (due.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il Record?"_s, u"Messaggio di avviso"_s))
-    return;
-  archive::TransactionGuard guard(db());
-  if (option(u"DuplicaFatturazioneInPrimaNota"_s).toBool()) {
-    archive::Command command(db());
-    command.setCommandText(u"delete from finanzia where FatturaScadenze_Id = ?"_s);
-    command.addParameter(due.fieldByName(u"Id"_s).value());
-    command.execute();
-  }
-  core::DeleteRecord(due, u"ID"_s);
-  guard.commit();
-}
+void TForm7::spdInserisciPiccoloClick() { AddInstalment(header(), u"F"_s); }
+void TForm7::spdModificaPiccoloClick() { EditInstalment(); }
+void TForm7::spdEliminaPiccoloClick() { DeleteInstalment(/*askEvenWhenEmpty=*/false); }
 
 void TForm7::SpeedButton14Click() {
   archive::Query& lines = *form_DB->TableFatturaDettaglio_Righe;
@@ -368,28 +249,10 @@ void TForm7::print(int report) {
 void TForm7::spdStampaClick() { print(8); }
 void TForm7::SpeedButton15Click() { print(26); }
 
-void TForm7::spdPrimaNotaClick() {
-  if (!option(u"DuplicaFatturazioneInPrimaNota"_s).toBool() ||
-      header().fieldByName(u"Finanzia_id"_s).asInteger() <= 0)
-    return;
-  archive::Query& book = *form_DB->Table2;
-  book.close();
-  book.setSql(u"select * from finanzia where Tipo = '1' and Fattura_Id = "_s + QString::number(invoiceId()));
-  book.open();
-  shell::OpenWindow(u"CassaDettaglio"_s, shell::ShowMode::Modal);
-}
+void TForm7::spdPrimaNotaClick() { ShowCashBookEntry(header(), u"1"_s); }
 
 void TForm7::SpeedButton34Click() {
-  contacts::CustomerPickMode = true;
-  contacts::CustomerPicked = false;
-  frmClienti->BitBtn3Click();
-  form_DB->Table7->setFilter(u"Annullato = 0"_s);
-  form_DB->Table7->setFiltered(true);
-  frmClienti->showModal();
-  if (contacts::CustomerPicked) DBLookupComboBox2Click();
-  contacts::CustomerPickMode = false;
-  contacts::CustomerPicked = false;
-  frmClienti->BitBtn3Click();
+  PickCustomerFromList([this] { DBLookupComboBox2Click(); });
 }
 
 }  // namespace sales

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "sales/DocumentLists.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceRecords.h"
 #include "sales/Numbering.h"
@@ -168,28 +169,11 @@ void TfrmGrigliaFatture::btnRequeryClick() { loadDependents(currentInvoice()); }
 void TfrmGrigliaFatture::spdInserisciClick() {
   BitBtn3Click();
   archive::Query& q = invoices();
-  archive::Query& options = *form_DB->TableOpzioni;
+  const CurrentDocumentsView current(q, u"Table3"_s);
   q.append();
-  q.fieldByName(u"Storico"_s).setValue(false);
   const NumberingRules rules = ReadNumberingRules(db());
   if (rules.multipleSeries) frmSceltaSerieFatturazione->showModal();
-  const bool posted = PostNumbered(q, [&] {
-    const QString series = q.fieldByName(u"SerieFatturazione"_s).asString();
-    const int transmission = NextTransmissionNumber(db());
-    const auto set = [&q](const QString& field, const QVariant& value) { q.fieldByName(field).setValue(value); };
-    set(u"DatiTrasmissione_NumeroInterno"_s, transmission);
-    set(u"DatiTrasmissione_ProgressivoInvio"_s, transmission);
-    set(u"DatiGenerali_Divisa"_s, u"EUR"_s);
-    set(u"Num"_s, NextDocumentNumber(db(), SalesKind::Invoice, series, rules));
-    set(u"FattNota"_s, false);
-    set(u"NonNumerare"_s, false);
-    set(u"EsportatoXml"_s, false);
-    set(u"Carico"_s, false);
-    set(u"Data"_s, QDate::currentDate());
-    set(u"Banca_ID"_s, options.fieldByName(u"Bank_ID"_s).value());
-    set(u"ModPagamento_Id"_s, options.fieldByName(u"ModPagamento_Id"_s).value());
-    core::ApplyFieldDefaults(u"fattura"_s, q, *form_DB->TablePersonalizzazioni);
-  });
+  const bool posted = PostNewSalesDocument(q, SalesKind::Invoice, rules, u"fattura"_s);
   if (!posted) return;
   TForm7* editor = Form7;
   editor->modified = true;

@@ -68,15 +68,21 @@ QString InvoiceFilterText(const InvoiceFilterBoxes& boxes, const std::vector<int
 void DeleteInvoice(archive::Connection& connection, int invoiceId) {
   archive::TransactionGuard guard(connection);
   FreeInvoiceBilling(connection, invoiceId);
+  DeleteDocumentDependants(connection, invoiceId);
+  for (const char* sql : {"delete from fattdett where NumFatt = ?", "delete from OrdiniClienti where Fattura_ID = ?",
+                          "delete from fattura where Id = ?"})
+    run(connection, QString::fromLatin1(sql), invoiceId);
+  guard.commit();
+}
+
+void DeleteDocumentDependants(archive::Connection& connection, int documentId) {
   run(connection,
       QStringLiteral("delete from finanzia where Fattura_ID = ? or FatturaScadenze_Id in "
                      "(select Id from FatturaScadenze where Fattura_ID = ?)"),
-      invoiceId);
-  for (const char* sql : {"delete from FatturaScadenze where Fattura_ID = ?", "delete from fattdett where NumFatt = ?",
-                          "delete from OrdiniClienti where Fattura_ID = ?",
-                          "delete from Fattura_Allegati where Fattura_Id = ?", "delete from fattura where Id = ?"})
-    run(connection, QString::fromLatin1(sql), invoiceId);
-  guard.commit();
+      documentId);
+  for (const char* sql : {"delete from FatturaScadenze where Fattura_ID = ?",
+                          "delete from Fattura_Allegati where Fattura_Id = ?"})
+    run(connection, QString::fromLatin1(sql), documentId);
 }
 
 void DeleteInvoiceInstalments(archive::Connection& connection, int invoiceId) {

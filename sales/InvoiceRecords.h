@@ -47,6 +47,12 @@ bool HasOrderSearch(const InvoiceFilterBoxes& boxes);
 // the error is thrown on.
 void DeleteInvoice(archive::Connection& connection, int invoiceId);
 
+// Deletes what every sales document (invoice or credit note) has hanging on
+// its fattura row: the cash-book rows of the document and of its
+// instalments, the instalments and the attachment rows (the files stay). Run
+// inside the transaction that deletes the document.
+void DeleteDocumentDependants(archive::Connection& connection, int documentId);
+
 // Deletes the invoice's instalments and the cash-book rows written for them,
 // in one transaction.
 void DeleteInvoiceInstalments(archive::Connection& connection, int invoiceId);

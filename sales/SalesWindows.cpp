@@ -1,6 +1,7 @@
 #include "sales/SalesWindows.h"
 
 #include "sales/BillingWindows.h"
+#include "sales/CreditNoteList.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "sales/PaymentTerms.h"
@@ -20,6 +21,7 @@ void RegisterWindows() {
                         [](shell::ShowMode) { frmModPagam->spdInserisciClick(); });
   shell::RegisterForm(QStringLiteral("frmSerieFatturazione"), frmSerieFatturazione);
   shell::RegisterWindow(QStringLiteral("frmGrigliaFatture"), [](shell::ShowMode) { ShowInvoiceList(); });
+  shell::RegisterWindow(QStringLiteral("frmGrigliaNoteCredito"), [](shell::ShowMode) { ShowCreditNoteList(); });
   shell::RegisterWindowTitle(kElectronicExportWindow, QStringLiteral("Esporta fattura elettronica"));
   shell::RegisterWindowTitle(QStringLiteral("frmScadenziarioDettaglio"), QStringLiteral("Scadenza"));
   shell::RegisterForm(QStringLiteral("frmImportaBorderauPerData"), frmImportaBorderauPerData);

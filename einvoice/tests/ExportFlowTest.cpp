@@ -5,6 +5,8 @@
 #include "core/Errors.h"
 #include "einvoice/DocumentExport.h"
 #include "einvoice/tests/ExportFixture.h"
+#include "sales/CreditNoteEditor.h"
+#include "sales/CreditNoteList.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -356,57 +358,51 @@ TEST_F(ExportFlow, CreditNoteSaveFirstAndTheStaleSaveFailedFlag) {
   EXPECT_EQ(schemaErrors(target()), QString());
 }
 
-// A form with what the credit-note editor offers the export.
-struct NoteFormStandIn : QWidget {
-  NoteFormStandIn() {
-    PageControl1 = new QTabWidget(this);
-    auto* header = new QWidget;
-    DBEdit9 = new QLineEdit(header);
-    DBEdit9->setObjectName(QStringLiteral("DBEdit9"));
-    PageControl1->addTab(header, QStringLiteral("Testata"));
-    PageControl1->addTab(new QWidget, QStringLiteral("Righe"));
-  }
-  void spdSalvaClick() {
-    ++saves;
-    modified = false;
-  }
-  bool modified = false, saveFailed = false;
-  int saves = 0;
-  QLineEdit* DBEdit9 = nullptr;
-  QTabWidget* PageControl1 = nullptr;
-};
-
+// "Esporta xml" pressed in the credit-note editor opened from its list.
 TEST_F(ExportFlow, CreditNoteEditorExportsTheNoteItShows) {
   const int note = document(customer(QStringLiteral("Cliente, Iva, Codice) VALUES ('Rossi', '09876543210', "
                                                     "'M5UXCR1'")),
                             true);
   row(note, true, 1, 1, 10, 0, 22, kIva22);
   totals(note, true);
+  exec(QStringLiteral("UPDATE fattura SET DatiTrasmissione_ProgressivoInvio = Null WHERE Id = %1").arg(note));
   archive::Query& notes = *form_DB->TableNotaCredito;
   notes.open();
   ASSERT_TRUE(notes.locate(QStringLiteral("Id"), note));
-  NoteFormStandIn form;
-  form.show();
-  form.activateWindow();
-  QApplication::processEvents();
-  form.PageControl1->setCurrentIndex(1);
-  // The box empty: its message, first page, focus on the box.
-  EXPECT_FALSE(einvoice::ExportCreditNoteForm(form, *form_DB->Connessione, notes));
-  EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il numero progressivo di trasmissione"));
-  EXPECT_EQ(form.PageControl1->currentIndex(), 0);
-  EXPECT_EQ(QApplication::focusWidget(), form.DBEdit9);
-  // Changed on screen: saved first, then written and marked.
-  form.DBEdit9->setText(QStringLiteral("7"));
-  form.modified = true;
-  prompts.answerFile(target());
-  EXPECT_TRUE(einvoice::ExportCreditNoteForm(form, *form_DB->Connessione, notes));
-  EXPECT_EQ(form.saves, 1);
-  EXPECT_EQ(prompts.lastText(), QStringLiteral("Nota di credito esportata con successo !"));
-  EXPECT_TRUE(notes.fieldByName(QStringLiteral("EsportatoXml")).asBoolean());
-  EXPECT_EQ(notes.fieldByName(QStringLiteral("Id")).asInteger(), note);
+  modals.then([&](forms::Form& f) {
+    auto& editor = static_cast<sales::TfrmNotaCredito&>(f);
+    Driver d(&f);
+    editor.PageControl1->setCurrentIndex(1);
+    // The box empty: its message, first page, focus on the box.
+    d.click(QStringLiteral("spdEsportaXml"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il numero progressivo di trasmissione"));
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit4"));
+    EXPECT_TRUE(prompts.fileRequests().empty());
+    // Typed on screen: saved first, then written and marked.
+    d.type(QStringLiteral("DBEdit4"), QStringLiteral("8"));
+    EXPECT_TRUE(editor.modified);
+    prompts.answerFile(folder.file(QStringLiteral("IT01234567890_00008.xml")));
+    d.click(QStringLiteral("spdEsportaXml"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Nota di credito esportata con successo !"));
+    EXPECT_FALSE(editor.modified);
+    EXPECT_EQ(editor.noteId(), note);
+    EXPECT_TRUE(editor.customer.exported->isChecked());
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  forms::testkit::Driver(sales::frmGrigliaNoteCredito.get()).click(QStringLiteral("spdAvanti"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_TRUE(exported(note));
+  EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = %1").arg(note))
+                .toInt(),
+            8);
+  const QString path = folder.file(QStringLiteral("IT01234567890_00008.xml"));
   Xml xml;
-  read(target(), xml);
+  read(path, xml);
+  ASSERT_TRUE(xml.ok);
   EXPECT_EQ(xml.text("//TipoDocumento"), QStringLiteral("TD04"));
+  EXPECT_EQ(xml.text("//ProgressivoInvio"), QStringLiteral("8"));
+  EXPECT_EQ(schemaErrors(path), QString());
 }
 
 }  // namespace

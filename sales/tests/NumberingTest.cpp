@@ -2,13 +2,10 @@
 // number/date sequence warning, and two workstations numbering at once.
 #include "platform/archive/Archive.h"
 #include "sales/Numbering.h"
+#include "sales/tests/TwoWorkstations.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QSet>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace sales;
 
@@ -95,23 +92,10 @@ TEST_F(NumberingTest, TheSequenceCheckNamesTheNearestLowerDocumentWithALaterDate
 // Two child processes of this test program creating documents of one kind
 // at once, as two workstations do.
 void RunTwoWorkstations(const QString& connectionString, const QString& kind, int each) {
-  std::vector<std::unique_ptr<QProcess>> children;
-  for (int i = 0; i < 2; ++i) {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_NUMBERING_ARCHIVE"), connectionString);
-    env.insert(QStringLiteral("VELMORA_NUMBERING_COUNT"), QString::number(each));
-    env.insert(QStringLiteral("VELMORA_NUMBERING_KIND"), kind);
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_filter=NumberingChild.CreatesInvoices")});
-    children.push_back(std::move(p));
-  }
-  for (auto& p : children) {
-    ASSERT_TRUE(p->waitForFinished(180000));
-    EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
-  }
+  salestest::RunTwoWorkstations(QStringLiteral("NumberingChild.CreatesInvoices"),
+                                {{QStringLiteral("VELMORA_NUMBERING_ARCHIVE"), connectionString},
+                                 {QStringLiteral("VELMORA_NUMBERING_COUNT"), QString::number(each)},
+                                 {QStringLiteral("VELMORA_NUMBERING_KIND"), kind}});
 }
 
 TEST_F(NumberingTest, TwoWorkstationsNumberingQuotesAndVouchersAtOnceDrawDifferentNumbers) {
@@ -119,30 +103,15 @@ TEST_F(NumberingTest, TwoWorkstationsNumberingQuotesAndVouchersAtOnceDrawDiffere
   for (const char* table : {"PreventiTestata", "Buoni"}) {
     SCOPED_TRACE(table);
     RunTwoWorkstations(archive.connectionString(), QString::fromLatin1(table), kEach);
-    archive::Query q(&c());
-    q.setSql(QStringLiteral("select Numero from ") + QString::fromLatin1(table));
-    q.open();
-    QSet<int> numbers;
-    for (q.first(); !q.eof(); q.next()) numbers.insert(q.field(0).asInteger());
-    EXPECT_EQ(q.recordCount(), 2 * kEach);
-    EXPECT_EQ(numbers.size(), 2 * kEach);
+    salestest::ExpectDrawnOnce(c(), QStringLiteral("select Numero from ") + QString::fromLatin1(table), 2 * kEach);
   }
 }
 
 TEST_F(NumberingTest, TwoWorkstationsNumberingAtOnceNeverDrawTheSameNumber) {
   constexpr int kEach = 100;
   RunTwoWorkstations(archive.connectionString(), QStringLiteral("fattura"), kEach);
-  archive::Query q(&c());
-  q.setSql(QStringLiteral("select Num, DatiTrasmissione_NumeroInterno from fattura"));
-  q.open();
-  QSet<int> numbers, transmissions;
-  for (q.first(); !q.eof(); q.next()) {
-    numbers.insert(q.field(0).asInteger());
-    transmissions.insert(q.field(1).asInteger());
-  }
-  EXPECT_EQ(q.recordCount(), 2 * kEach);
-  EXPECT_EQ(numbers.size(), 2 * kEach);
-  EXPECT_EQ(transmissions.size(), 2 * kEach);
+  salestest::ExpectDrawnOnce(c(), QStringLiteral("select Num, DatiTrasmissione_NumeroInterno from fattura"),
+                             2 * kEach);
 }
 
 // The workstation side of the test above, in a child process.

@@ -1,5 +1,6 @@
 #include "MainWindowTestSupport.h"
 
+#include "sales/CreditNoteList.h"
 #include "sales/QuoteWindows.h"
 #include "sales/VoucherWindows.h"
 #include "shell/AboutBox.h"
@@ -266,6 +267,22 @@ TEST_F(MainWindowFixture, InvoiceButtonsOpenTheRealInvoiceList) {
     EXPECT_FALSE(shown.placeholder);
     hideOpenWindows();
   }
+}
+
+// "Note Credito" of "Documenti Clienti" and of "Storico" open the real
+// credit-note list, the first with its number and date boxes emptied.
+TEST_F(MainWindowFixture, CreditNoteButtonsOpenTheRealCreditNoteList) {
+  const HistoricRangeTyped range(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+  sales::frmGrigliaNoteCredito->Edit2->setText(QStringLiteral("7"));
+  for (const auto& [tab, button] : {std::pair{tabDocClienti, "btnNoteCreditoClienti"},
+                                    std::pair{tabStorico, "btnStoricoNoteCreditoClienti"}}) {
+    SCOPED_TRACE(button);
+    const Shown shown = clickModalShown(tab, QString::fromLatin1(button));
+    EXPECT_EQ(shown.window, QStringLiteral("frmGrigliaNoteCredito"));
+    EXPECT_FALSE(shown.placeholder);
+    hideOpenWindows();
+  }
+  EXPECT_TRUE(sales::frmGrigliaNoteCredito->Edit2->text().isEmpty());
 }
 
 // "Preventivi" and "Buoni" open the real lists with their filter boxes

@@ -1,0 +1,277 @@
+// The handlers of the credit-note editor: totals, save, picks, tab guard,
+// the credited invoice and the copy of its rows, rows and fee rows,
+// instalments, print, cash-book entry and the buttons beside the lookups.
+#include "sales/CreditNoteEditor.h"
+
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "sales/CreditNoteList.h"
+#include "sales/CreditNotes.h"
+#include "sales/DocumentEditing.h"
+#include "sales/DocumentEditorBlocks.h"
+#include "sales/DocumentTotals.h"
+#include "sales/FeeRows.h"
+#include "sales/FreightTerms.h"
+#include "sales/Instalments.h"
+#include "sales/Numbering.h"
+#include "sales/RowAmounts.h"
+#include "sales/RowEditors.h"
+#include "shell/masterdata/Launcher.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+archive::Connection& db() { return *form_DB->Connessione; }
+QVariant option(const QString& field) { return form_DB->TableOpzioni->fieldByName(field).value(); }
+archive::Query& rows() { return *form_DB->TableNCRighe; }
+
+}  // namespace
+
+void TfrmNotaCredito::editNote() {
+  if (note().state() == archive::DataSetState::Browse) note().edit();
+}
+
+void TfrmNotaCredito::connectHandlers() {
+  frmModificaNotaCreditoRighe->recomputeTotals = [this] { SpeedButton10Click(); };
+  for (forms::DbEdit* box : {DBEdit1, DBEdit2, DBEdit15})
+    forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckCreditNoteSequence(); });
+
+  ConnectHeaderLookups(*this, note(), {customer.customer, payments.bank, payments.mode,
+                                       [this] { DBLookupComboBox2Click(); }, [this] { DBLookupComboBox6Click(); }});
+  forms::setKeyNavigation(payments.mode, false);
+
+  forms::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  forms::on(btnImporta, &QPushButton::clicked, this, [this] { btnImportaClick(); });
+  forms::on(spdInserisciDett, &QToolButton::clicked, this, [this] { spdInserisciDettClick(); });
+  forms::on(spdAvantiDett, &QToolButton::clicked, this, [this] { spdAvantiDettClick(); });
+  forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiDettClick(); });
+  forms::on(spdEliminaDett, &QToolButton::clicked, this, [this] { spdEliminaDettClick(); });
+  forms::on(SpeedButton21, &QToolButton::clicked, this, [this] { SpeedButton21Click(); });
+  forms::on(SpeedButton25, &QToolButton::clicked, this, [this] { SpeedButton25Click(); });
+  forms::on(payments.add, &QToolButton::clicked, this, [this] { AddInstalment(note(), u"N"_s); });
+  forms::on(payments.edit, &QToolButton::clicked, this, [] { EditInstalment(); });
+  forms::on(payments.grid, &forms::DbGrid::dblClick, this, [] { EditInstalment(); });
+  forms::on(payments.remove, &QToolButton::clicked, this, [] { DeleteInstalment(/*askEvenWhenEmpty=*/true); });
+  forms::on(customer.search, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
+
+  DocumentSideButtons side = SideButtonsOf(customer, payments, transport);
+  side.termOpensAlways = true;
+  ConnectDocumentSideButtons(this, note(), side);
+}
+
+void TfrmNotaCredito::SpeedButton10Click() {
+  const QVariant current = rows().isEmpty() ? QVariant() : rows().fieldByName(u"IDX"_s).value();
+  if (rows().state() != archive::DataSetState::Browse) rows().post();
+  const DocumentTotals totals = ComputeDocumentTotals(ReadCreditNoteRows(db(), noteId()));
+  if (!current.isNull()) rows().locate(u"IDX"_s, current);
+  editNote();
+  note().fieldByName(u"TotImponibile"_s).setValue(totals.taxable);
+  note().fieldByName(u"TotImposta"_s).setValue(totals.vat);
+  note().fieldByName(u"TotFattura"_s).setValue(totals.total);
+  core::PostRecord(note(), u"Id"_s);
+  GenerateCreditNoteInstalments(true);
+  modified = true;
+}
+
+void TfrmNotaCredito::CheckCreditNoteSequence() {
+  if (!modified || BoxText(DBEdit1).trimmed().isEmpty() || BoxText(DBEdit2).trimmed().isEmpty()) return;
+  const auto earlier = sales::CheckCreditNoteSequence(
+      db(), note().fieldByName(u"Num"_s).asInteger(), note().fieldByName(u"Data"_s).asDateTime().date(),
+      BoxText(DBEdit15).trimmed(), ReadNumberingRules(db()));
+  if (earlier)
+    forms::showMessage(SequenceWarningText(SalesKind::CreditNote, earlier->number), kSequenceWarningCaption);
+}
+
+bool TfrmNotaCredito::checkRecord() {
+  if (skipChecks) return true;
+  const auto fail = [this](QWidget* box, const QString& message) {
+    PageControl1->setCurrentIndex(0);
+    return failCheck(box, message);
+  };
+  if (BoxText(DBEdit1).isEmpty()) return fail(DBEdit1, u"Attenzione manca la data"_s);
+  if (BoxText(payments.mode).isEmpty())
+    return fail(payments.mode, u"Attenzione manca la Modalità di pagamento"_s);
+  if (BoxText(DBEdit2).isEmpty()) return fail(DBEdit2, u"Attenzione manca il numero di nota credito"_s);
+  if (BoxText(customer.customer).isEmpty()) return fail(customer.customer, u"Attenzione manca il Cliente"_s);
+  return true;
+}
+
+void TfrmNotaCredito::beforePost(archive::Query& q) {
+  if (!modified) return;
+  if (q.state() == archive::DataSetState::Browse) q.edit();
+  q.fieldByName(u"FattNota"_s).setValue(true);
+  q.fieldByName(u"Carico"_s).setValue(false);
+}
+
+bool TfrmNotaCredito::storeRecord() {
+  // Nothing is posted while nothing changed.
+  if (!modified) return true;
+  return MasterRecordForm::storeRecord();
+}
+
+void TfrmNotaCredito::dropNewRecord() {
+  if (note().state() != archive::DataSetState::Browse) note().cancel();
+  frmGrigliaNoteCredito->deleteUnasked();
+}
+
+void TfrmNotaCredito::DBLookupComboBox6Click() {
+  GenerateCreditNoteInstalments(false);
+  {
+    const QScopedValueRollback<bool> unchecked(skipChecks, true);
+    modified = true;
+    spdSalvaClick();
+  }
+  modified = true;
+}
+
+void TfrmNotaCredito::DBLookupComboBox2Click() {
+  TakeInvoicingCustomer(note());
+  GenerateCreditNoteInstalments(false);
+  editNote();
+  modified = true;
+}
+
+void TfrmNotaCredito::SpeedButton34Click() {
+  PickCustomerFromList([this] { DBLookupComboBox2Click(); });
+}
+
+void TfrmNotaCredito::PageControl1Change() {
+  for (QWidget* w : tabContents) w->show();
+  if (PageControl1->currentIndex() == 0) return;
+  QString message;
+  if (BoxText(DBEdit2).isEmpty())
+    message = u"Attenzione: è necessario salvare il numero di Nota Credito!!!"_s;
+  else if (BoxText(DBEdit1).isEmpty())
+    message = u"Attenzione: è necessario salvare la data di Nota Credito!!!"_s;
+  else if (BoxText(customer.customer).isEmpty())
+    message = u"Attenzione: è necessario salvare la Fattura di riferimento!!!"_s;
+  if (message.isEmpty()) return;
+  forms::showMessage(message, u"Messaggio di Avviso!!"_s);
+  for (QWidget* w : tabContents) w->hide();
+}
+
+void TfrmNotaCredito::Button3Click() {
+  if (BoxText(customer.customer).isEmpty()) {
+    forms::showMessage(u"Attenzione E' necessario scegliere il Cliente prima di poter proseguire"_s,
+                       u"Messaggio di errore"_s);
+    customer.customer->setFocus();
+    return;
+  }
+  archive::Query& invoices = *form_DB->TableTrovaFattura;
+  invoices.close();
+  invoices.setSql(u"SELECT ID, Data, Num as Numero, SerieFatturazione,TotFattura as TotaleFattura  FROM fattura "
+                  u"WHERE FattNota=False AND Carico=false AND fattura.Cliente_ID ="_s +
+                  QString::number(customer.customer->keyValue().toLongLong()) + u" order by Data, Num"_s);
+  invoices.open();
+  InvoicePickerCancelled = true;
+  frmTrovaFattura->showModal();
+  if (!InvoicePickerCancelled && !invoices.isEmpty()) {
+    editNote();
+    note().fieldByName(u"NCFattNumRif"_s).setValue(invoices.fieldByName(u"Numero"_s).value());
+    note().fieldByName(u"NCFattDataRif"_s).setValue(invoices.fieldByName(u"Data"_s).value());
+    note().fieldByName(u"NCFattIDRif"_s).setValue(invoices.fieldByName(u"ID"_s).value());
+    note().fieldByName(u"NCFatSerieRif"_s).setValue(invoices.fieldByName(u"SerieFatturazione"_s).value());
+    core::PostRecord(note(), u"Id"_s);
+  }
+  modified = true;
+}
+
+void TfrmNotaCredito::btnImportaClick() {
+  if (note().fieldByName(u"NCFattIDRif"_s).isNull()) {
+    forms::showMessage(u"Attenzione E' necessario trovare e scegliere una fattura prima di poterne importare le righe"_s,
+                       u"Messaggio di errore"_s);
+    return;
+  }
+  CreditedInvoice invoice;
+  invoice.noteId = noteId();
+  invoice.noteDate = note().fieldByName(u"Data"_s).asDateTime().date();
+  invoice.invoiceId = note().fieldByName(u"NCFattIDRif"_s).asInteger();
+  invoice.number = note().fieldByName(u"NCFattNumRif"_s).value();
+  invoice.series = note().fieldByName(u"NCFatSerieRif"_s).asString();
+  invoice.date = note().fieldByName(u"NCFattDataRif"_s).value();
+  if (rows().state() != archive::DataSetState::Browse) rows().post();
+  const QVariant current = rows().isEmpty() ? QVariant() : rows().fieldByName(u"IDX"_s).value();
+  CopyInvoiceRows(db(), invoice, ReadCreditNoteAccounts(db()));
+  rows().requery();
+  if (!current.isNull()) rows().locate(u"IDX"_s, current);
+  SpeedButton10Click();
+  forms::showMessage(u"Importazione avvenuta con successo !"_s, u"Messaggio di Conferma"_s);
+  modified = true;
+}
+
+void TfrmNotaCredito::spdInserisciDettClick() {
+  archive::Query& r = rows();
+  const int listed = r.recordCount();
+  r.append();
+  const QDate date = note().fieldByName(u"Data"_s).asDateTime().date();
+  const double vat = option(u"AliquotaIva"_s).toDouble();
+  const auto set = [&r](const QString& field, const QVariant& value) { r.fieldByName(field).setValue(value); };
+  set(u"NotaCredito_ID"_s, noteId());
+  set(u"Data"_s, QDateTime(date.isValid() ? date : QDate::currentDate(), QTime(0, 0)));
+  set(u"NumeroRiga"_s, option(u"IncrementaNumeroRigaArticoli"_s).toBool() ? listed + 1 : 1);
+  set(u"ContabilitaConti_ID"_s, option(u"conto_ID_Predefinito_su_NoteCreditoVendita_Generale"_s));
+  set(u"Descrizione"_s, u"Articolo da inserire"_s);
+  set(u"Storico"_s, false);
+  set(u"ValoreUnitario"_s, 1);
+  set(u"TotaleImponibile"_s, 1);
+  set(u"Sconto"_s, 0);
+  set(u"AliquotaIva"_s, vat);
+  set(u"Iva_Id"_s, option(u"Iva_Id"_s));
+  set(u"Um"_s, 1);
+  set(u"TipoRiga"_s, u"A"_s);
+  // The total of one unit at 1 with the row's own VAT rate.
+  set(u"ValoreTotale"_s, RowTotal({1, 1, 0, vat}));
+  if (!core::PostNewRecord(r, u"IDX"_s)) {
+    if (r.state() != archive::DataSetState::Browse) r.cancel();
+    return;
+  }
+  SpeedButton10Click();
+  frmModificaNotaCreditoRighe->showNewRow();
+}
+
+void TfrmNotaCredito::spdAvantiDettClick() { frmModificaNotaCreditoRighe->showRow(); }
+
+void TfrmNotaCredito::spdEliminaDettClick() {
+  if (rows().isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
+    return;
+  core::DeleteRecord(rows(), u"IDX"_s);
+  SpeedButton10Click();
+}
+
+void TfrmNotaCredito::addFeeRow(bool transport) {
+  if (AppendFeeRow(rows(), {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::CreditNote, noteId(),
+                            note().fieldByName(u"Data"_s).asDateTime().date()}))
+    frmModificaNotaCreditoRighe->showNewRow();
+}
+
+void TfrmNotaCredito::SpeedButton21Click() { addFeeRow(true); }
+void TfrmNotaCredito::SpeedButton25Click() { addFeeRow(false); }
+
+void TfrmNotaCredito::spdStampaClick() {
+  if (!note().active() || note().isEmpty()) return;
+  core::PostRecord(note(), u"Id"_s);
+  core::ReportNumber = 4;
+  PrintHandoff();
+}
+
+void TfrmNotaCredito::spdPrimaNotaClick() { ShowCashBookEntry(note(), u"2"_s); }
+
+void TfrmNotaCredito::spdEsportaXmlClick() {
+  if (CreditNoteElectronicExport)
+    CreditNoteElectronicExport(*this);
+  else
+    shell::OpenWindow(kElectronicExportWindow, shell::ShowMode::Modal);
+}
+
+}  // namespace sales

@@ -1,0 +1,162 @@
+#include "sales/DocumentEditing.h"
+
+#include "contacts/CustomerList.h"
+#include "contacts/PickMode.h"
+#include "core/DataModule.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "platform/forms/Builder.h"
+#include "sales/DocumentCustomer.h"
+#include "sales/FreightTerms.h"
+#include "sales/PaymentTerms.h"
+#include "shell/masterdata/Banks.h"
+#include "shell/masterdata/CodeTables.h"
+#include "shell/masterdata/Launcher.h"
+
+#include <QDate>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+QVariant option(const QString& field) { return form_DB->TableOpzioni->fieldByName(field).value(); }
+
+// An "open" button: the list located on the header's reference and its
+// record form shown; nothing for a reference below 1.
+void openReferenced(archive::Query& header, const QString& field, archive::Query& list, const QString& key,
+                    const std::function<void()>& show) {
+  const int id = header.fieldByName(field).asInteger();
+  if (id < 1 || !list.locate(key, id)) return;
+  show();
+}
+
+void onClick(QToolButton* button, QObject* owner, std::function<void()> action) {
+  if (button) forms::on(button, &QToolButton::clicked, owner, std::move(action));
+}
+
+}  // namespace
+
+void ConnectDocumentSideButtons(QObject* owner, archive::Query& header, const DocumentSideButtons& b) {
+  archive::Query* h = &header;
+  onClick(b.customerAdd, owner, [] { frmClienti->spdInserisciClick(); });
+  onClick(b.customerOpen, owner, [h] { OpenCustomerRecord(h->fieldByName(u"Cliente_ID"_s).asInteger()); });
+  onClick(b.bankAdd, owner, [] { frmGrigliaBanche->spdInserisciClick(); });
+  onClick(b.bankOpen, owner, [h] {
+    openReferenced(*h, u"Banca_ID"_s, *form_DB->Table5, u"Id"_s, [] { AnaBanca->showForEdit(); });
+  });
+  onClick(b.termAdd, owner, [] { frmModPagam->spdInserisciClick(); });
+  onClick(b.termOpen, owner, [h, always = b.termOpensAlways] {
+    const int term = h->fieldByName(u"ModPagamento_Id"_s).asInteger();
+    if (term > 0 && form_DB->TableModPaga->locate(u"Id"_s, term))
+      frmModPagamDett->showModal();
+    else if (always)
+      frmModPagamDett->showModal();
+  });
+  // The table editors of freight terms and appearances open on a new row.
+  onClick(b.freightAdd, owner, [] {
+    frmPorto->Button4Click();
+    frmPorto->showModal();
+    form_DB->TablePorto->requery();
+  });
+  onClick(b.freightOpen, owner, [h] {
+    openReferenced(*h, u"Porto_ID"_s, *form_DB->TablePorto, u"ID"_s, [] { frmPorto->showModal(); });
+  });
+  onClick(b.lookAdd, owner, [] {
+    frmAspetto->Button4Click();
+    frmAspetto->showModal();
+    form_DB->TableAspetto->requery();
+  });
+  onClick(b.lookOpen, owner, [h] {
+    openReferenced(*h, u"Aspetto_ID"_s, *form_DB->TableAspetto, u"Id"_s, [] { frmAspetto->showModal(); });
+  });
+  onClick(b.carrierAdd, owner, [] { shell::OpenWindow(u"frmGrigliaPersonale"_s, shell::ShowMode::Modal); });
+  onClick(b.carrierOpen, owner, [h] {
+    openReferenced(*h, u"Personale_ID"_s, *form_DB->TablePersonale, u"ID"_s,
+                   [] { shell::OpenWindow(u"frmPersonaleDettaglio"_s, shell::ShowMode::Modal); });
+  });
+}
+
+bool TakeInvoicingCustomer(archive::Query& header) {
+  archive::Query& customer = *form_DB->Table7;
+  TakeCustomer(header);
+  header.fieldByName(u"ScissionePagamenti"_s).setValue(customer.fieldByName(u"ScissionePagamenti"_s).asBoolean());
+  header.fieldByName(u"DatiTrasmissione_FormatoTrasmissione"_s)
+      .setValue(customer.fieldByName(u"PubblicaAmministrazione"_s).asBoolean() ? u"FPA12"_s : u"FPR12"_s);
+  const int term = customer.fieldByName(u"Pagamento_ID"_s).asInteger();
+  if (term < 1) return false;
+  header.fieldByName(u"ModPagamento_Id"_s).setValue(term);
+  return true;
+}
+
+void PickCustomerFromList(const std::function<void()>& take) {
+  contacts::CustomerPickMode = true;
+  contacts::CustomerPicked = false;
+  frmClienti->BitBtn3Click();
+  form_DB->Table7->setFilter(u"Annullato = 0"_s);
+  form_DB->Table7->setFiltered(true);
+  frmClienti->showModal();
+  if (contacts::CustomerPicked) take();
+  contacts::CustomerPickMode = false;
+  contacts::CustomerPicked = false;
+  frmClienti->BitBtn3Click();
+}
+
+void AddInstalment(archive::Query& header, const QString& type) {
+  archive::Query& due = *form_DB->TableFatturaScadenze;
+  due.setFilter(QString());
+  due.setFiltered(false);
+  const int listed = due.recordCount();
+  due.append();
+  const auto set = [&due](const QString& field, const QVariant& value) { due.fieldByName(field).setValue(value); };
+  set(u"Numero"_s, listed + 1);
+  set(u"Fattura_ID"_s, header.fieldByName(u"Id"_s).value());
+  set(u"DataScadenza"_s, QDate::currentDate());
+  set(u"Tipo"_s, type);
+  set(u"Pagato"_s, false);
+  set(u"ModPagamento_Id"_s, header.fieldByName(u"ModPagamento_Id"_s).value());
+  set(u"Banca_ID"_s, header.fieldByName(u"Banca_ID"_s).value());
+  set(u"Cliente_id"_s, header.fieldByName(u"Cliente_ID"_s).value());
+  set(u"Importo"_s, 0);
+  if (!core::PostNewRecord(due, u"Id"_s)) return;
+  // The record opens on the row just added, with "Annulla".
+  shell::OpenWindow(u"frmScadenziarioDettaglio.Aggiungi"_s, shell::ShowMode::Modal);
+}
+
+void EditInstalment() {
+  if (form_DB->TableFatturaScadenze->isEmpty()) return;
+  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+}
+
+void DeleteInstalment(bool askEvenWhenEmpty) {
+  archive::Query& due = *form_DB->TableFatturaScadenze;
+  if (due.isEmpty() && !askEvenWhenEmpty) return;
+  if (!forms::askYesNo(u"Sei sicuro di voler eliminare il Record?"_s, u"Messaggio di avviso"_s) || due.isEmpty())
+    return;
+  archive::Connection& db = *form_DB->Connessione;
+  archive::TransactionGuard guard(db);
+  if (option(u"DuplicaFatturazioneInPrimaNota"_s).toBool()) {
+    archive::Command command(db);
+    command.setCommandText(u"delete from finanzia where FatturaScadenze_Id = ?"_s);
+    command.addParameter(due.fieldByName(u"Id"_s).value());
+    command.execute();
+  }
+  core::DeleteRecord(due, u"ID"_s);
+  guard.commit();
+}
+
+void ShowCashBookEntry(archive::Query& header, const QString& type) {
+  if (!option(u"DuplicaFatturazioneInPrimaNota"_s).toBool() || header.fieldByName(u"Finanzia_id"_s).asInteger() <= 0)
+    return;
+  archive::Query& book = *form_DB->Table2;
+  book.close();
+  book.setSql(u"select * from finanzia where Tipo = '"_s + type + u"' and Fattura_Id = "_s +
+              QString::number(header.fieldByName(u"Id"_s).asInteger()));
+  book.open();
+  shell::OpenWindow(u"CassaDettaglio"_s, shell::ShowMode::Modal);
+}
+
+}  // namespace sales

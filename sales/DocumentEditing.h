@@ -1,0 +1,58 @@
+#pragma once
+// What the invoice and credit-note editors do alike on their header query
+// (Table3, TableNotaCredito): the add and open buttons beside the lookups,
+// the customer choice, the pick from the customer list, the instalments
+// box and the view of the cash-book entry.
+
+#include <QString>
+#include <functional>
+
+class QObject;
+class QToolButton;
+
+namespace archive {
+class Query;
+}
+
+namespace sales {
+
+// The buttons beside the header's lookups; "open" locates the list query on
+// the header's value and shows the record form only for a value of 1 or
+// more (the payment-term record, with termOpensAlways, in any case).
+struct DocumentSideButtons {
+  QToolButton *customerAdd = nullptr, *customerOpen = nullptr;
+  QToolButton *bankAdd = nullptr, *bankOpen = nullptr;
+  QToolButton *termAdd = nullptr, *termOpen = nullptr;
+  QToolButton *freightAdd = nullptr, *freightOpen = nullptr;
+  QToolButton *lookAdd = nullptr, *lookOpen = nullptr;
+  QToolButton *carrierAdd = nullptr, *carrierOpen = nullptr;
+  bool termOpensAlways = false;
+};
+void ConnectDocumentSideButtons(QObject* owner, archive::Query& header, const DocumentSideButtons& buttons);
+
+// The customer chosen (the current row of Table7) copied into the header,
+// left in edit: TakeCustomer's name and id, split payment, transmission format
+// (FPA12 for a public administration, else FPR12) and, when the customer
+// has one, its payment term. True when the payment term was set.
+bool TakeInvoicingCustomer(archive::Query& header);
+
+// The customer list shown in pick mode on the customers not cancelled;
+// `take` runs when the user picked one (the current row of Table7), before
+// the list's filters are reset.
+void PickCustomerFromList(const std::function<void()>& take);
+
+// The instalments box of an editor on TableFatturaScadenze: "Aggiungi" (an
+// instalment numbered after the listed ones, due today, 0, unpaid, of the
+// header's payment term, bank and customer, with the kind given, then its
+// record form), "Modifica", "Elimina" (after the question, with its
+// cash-book mirror row when the options keep them, in one transaction).
+void AddInstalment(archive::Query& header, const QString& type);
+void EditInstalment();
+void DeleteInstalment(bool askEvenWhenEmpty);
+
+// "Prima nota": with the cash-book mirror option on and the header's
+// Finanzia_id above 0, the document's cash-book rows of that type
+// ("1" invoice, "2" credit note) in the cash-book record form.
+void ShowCashBookEntry(archive::Query& header, const QString& type);
+
+}  // namespace sales

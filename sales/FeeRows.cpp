@@ -1,0 +1,47 @@
+#include "sales/FeeRows.h"
+
+#include "core/Commercial.h"
+#include "core/DataModule.h"
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+
+#include <QDateTime>
+
+namespace sales {
+
+bool AppendFeeRow(archive::Query& rows, const FeeRow& fee) {
+  archive::Query& options = *form_DB->TableOpzioni;
+  const auto option = [&options](const char* field) { return options.fieldByName(QLatin1StringView(field)).value(); };
+  const bool transport = fee.kind == FeeKind::Transport;
+  const bool invoice = fee.document == FeeDocument::Invoice;
+  const QString account = QStringLiteral("conto_ID_Predefinito_su_%1_%2")
+                              .arg(invoice ? QStringLiteral("FattureVendita") : QStringLiteral("NoteCreditoVendita"),
+                                   transport ? QStringLiteral("SpeseTrasporto") : QStringLiteral("SpeseIncasso"));
+  const double gross = option(transport ? "Spese_di_Trasporto" : "Spese_di_Incasso").toDouble();
+  const double vat = option("AliquotaIva").toDouble();
+  const double net = core::NetUnitPriceFromGross(1, gross, vat, 0, 0, 0, 0);
+  const int listed = rows.recordCount();
+  rows.append();
+  const auto set = [&rows](const char* field, const QVariant& value) {
+    rows.fieldByName(QLatin1StringView(field)).setValue(value);
+  };
+  set(invoice ? "NumFatt" : "NotaCredito_ID", fee.documentId);
+  set("Data", QDateTime(fee.documentDate.isValid() ? fee.documentDate : QDate::currentDate(), QTime(0, 0)));
+  set("Descrizione", transport ? QStringLiteral("Spese di Trasporto") : QStringLiteral("Spese di Incasso"));
+  set("Storico", false);
+  set("ValoreUnitario", net);
+  set("TotaleImponibile", net);
+  set("Sconto", 0);
+  set("AliquotaIva", vat);
+  set("Iva_Id", option("Iva_Id"));
+  set("Um", 1);
+  set("NumeroRiga", option("IncrementaNumeroRigaArticoli").toBool() ? listed + 1 : 1);
+  set("ContabilitaConti_ID", options.fieldByName(account).value());
+  set("TipoRiga", transport ? QStringLiteral("T") : QStringLiteral("S"));
+  set("ValoreTotale", gross);
+  if (core::PostNewRecord(rows, invoice ? QStringLiteral("IdX") : QStringLiteral("IDX"))) return true;
+  if (rows.state() != archive::DataSetState::Browse) rows.cancel();
+  return false;
+}
+
+}  // namespace sales

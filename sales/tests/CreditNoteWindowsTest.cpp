@@ -1,0 +1,577 @@
+// The credit-note list and editor driven as a user drives them: a new note
+// through the list, "Annulla", the save checks in order, the tab guard, the
+// credited invoice and its rows, the totals, the number/date warning, the
+// payment mode, the attachments, the delete, the print and the export.
+#include "core/ProgramState.h"
+#include "sales/CreditNoteEditor.h"
+#include "sales/CreditNoteList.h"
+#include "sales/InvoiceEditor.h"
+#include "sales/InvoiceList.h"
+#include "sales/tests/SalesFixture.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/RefusingTrigger.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+using forms::testkit::Driver;
+using namespace sales;
+using namespace Qt::StringLiterals;
+using salestest::retype;
+
+namespace {
+
+class CreditNoteWindowsTest : public shelltest::MasterFormsTest {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    exec(u"INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) VALUES ('30/60', 2, 30, 60)"_s);
+    term = int(archive_->connection().lastIdentity());
+    exec(u"UPDATE opzioni SET ModPagamento_Id = %1, AliquotaIva = 22, Iva_Id = 0, IncrementaNumeroRigaArticoli = true, "
+         u"conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 100, "
+         u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto = 200, "
+         u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso = 300, Spese_di_Trasporto = 12.2"_s.arg(term));
+    exec(u"INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, Annullato, "
+         u"PubblicaAmministrazione) VALUES ('Rossi', 'Rossi Srl', 'Rossi Srl Documenti', false, false)"_s);
+    rossi = int(archive_->connection().lastIdentity());
+    for (archive::Query* q : {form_DB->TableNotaCredito, form_DB->Table3, form_DB->Table7, form_DB->TableModPaga,
+                              form_DB->Table5, form_DB->TableSerieFatturazione, form_DB->TableOpzioni, form_DB->Table12,
+                              form_DB->TablePorto, form_DB->TableAspetto, form_DB->TableVettore,
+                              form_DB->TablePersonale, form_DB->TableUnitaMisura, form_DB->TableContabilitaCercaConti})
+      q->open();
+  }
+  void TearDown() override {
+    core::HistoricView = false;
+    CreditNoteElectronicExport = nullptr;
+    MasterFormsTest::TearDown();
+  }
+  // A current credit note: "Num, Data) VALUES (3, #03/03/2025#".
+  int note(const QString& columnsAndValues) {
+    const QStringList parts = columnsAndValues.split(u") VALUES ("_s);
+    exec(u"INSERT INTO fattura (Carico, FattNota, Storico, NonNumerare, %1) VALUES (false, true, false, false, %2)"_s.arg(
+        parts.at(0), parts.at(1)));
+    const int id = int(archive_->connection().lastIdentity());
+    form_DB->TableNotaCredito->requery();
+    form_DB->TableNotaCredito->locate(u"Id"_s, id);
+    return id;
+  }
+  // A note that passes the save checks and the tab guard.
+  int completeNote() {
+    return note(u"Num, Data, Cliente_ID, Cliente, ModPagamento_Id) VALUES (3, #03/05/2024#, %1, 'Rossi Srl', %2"_s
+                    .arg(rossi)
+                    .arg(term));
+  }
+  // "Avanti" on the current note, the script working the editor.
+  void openEditor(const std::function<void(TfrmNotaCredito&, Driver&)>& script) {
+    modals.then([script](forms::Form& f) {
+      Driver d(&f);
+      script(static_cast<TfrmNotaCredito&>(f), d);
+    });
+    Driver(frmGrigliaNoteCredito.get()).click(u"spdAvanti"_s);
+  }
+  int term = 0, rossi = 0;
+};
+
+TEST_F(CreditNoteWindowsTest, NewNoteTakesItsSeriesNumberAndInstalmentsAndAnnullaRemovesIt) {
+  exec(u"UPDATE ditta SET FatturazioneMultipla = true"_s);
+  exec(u"INSERT INTO SerieFatturazione (Serie) VALUES ('A')"_s);
+  exec(u"INSERT INTO SerieFatturazione (Serie) VALUES ('B')"_s);
+  form_DB->TableSerieFatturazione->requery();
+  note(u"Num, SerieFatturazione, DatiTrasmissione_NumeroInterno) VALUES (3, 'A', 40"_s);
+  note(u"Num, SerieFatturazione) VALUES (8, 'B'"_s);
+  exec(u"INSERT INTO fattura (Num, SerieFatturazione, Carico, FattNota, Storico, NonNumerare) "
+       u"VALUES (20, 'A', false, false, false, false)"_s);
+  modals.then([](forms::Form& picker) {
+    EXPECT_EQ(picker.objectName(), u"frmSceltaFatturazioneNotaCr"_s);
+    Driver d(&picker);
+    d.choose(u"DBLookupComboBox1"_s, u"A"_s);
+    d.click(u"spdAvanti"_s);
+  });
+  prompts.answerYes();
+  modals.then([this](forms::Form& f) {
+    auto& editor = static_cast<TfrmNotaCredito&>(f);
+    Driver d(&f);
+    EXPECT_TRUE(editor.spdAnnulla->isVisible());
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(d.text(u"DBEdit2"_s), u"4"_s);
+    EXPECT_EQ(d.text(u"DBEdit15"_s), u"A"_s);
+    EXPECT_EQ(stored(u"select DatiTrasmissione_NumeroInterno from fattura where Num = 4"_s).toInt(), 41);
+    EXPECT_TRUE(stored(u"select FattNota from fattura where Num = 4"_s).toBool());
+    EXPECT_EQ(count(u"FatturaScadenze where Tipo = 'N'"_s), 2);
+    EXPECT_TRUE(editor.modified);
+    d.click(u"spdAnnulla"_s);
+  });
+  Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(prompts.lastText(), u"Sei sicuro di voler annullare l'inserimento ?"_s);
+  EXPECT_EQ(count(u"fattura"_s), 3);
+  EXPECT_EQ(count(u"FatturaScadenze"_s), 0);
+  EXPECT_FALSE(core::CancellingInsert);
+  EXPECT_FALSE(frmNotaCredito->spdAnnulla->isVisibleTo(frmNotaCredito.get()));
+}
+
+TEST_F(CreditNoteWindowsTest, NewNoteInTheHistoricViewIsNumberedStoredAndEditedAsInTheNormalView) {
+  note(u"Num, Data) VALUES (5, #03/05/2026#"_s);
+  exec(u"INSERT INTO fattura (Num, Data, FattNota, Carico, Storico) VALUES (9, #12/30/2019#, true, false, true)"_s);
+  const QString historic = u"select * from Fattura where Data >= #12/01/2019# and Data <= #12/31/2019# "
+                           u"and FattNota = true and Carico=false order by num"_s;
+  archive::Query& notes = *form_DB->TableNotaCredito;
+  notes.close();
+  notes.setSql(historic);
+  notes.open();
+  core::HistoricView = true;
+  modals.then([this](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(u"DBEdit2"_s), u"6"_s);  // the new note, not the 2019 one
+    prompts.answerYes();
+    d.click(u"spdAnnulla"_s);
+  });
+  Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
+  EXPECT_EQ(count(u"fattura where Num = 9"_s), 1);
+  EXPECT_EQ(count(u"fattura"_s), 2);
+  EXPECT_EQ(notes.sql().join(u' '), historic);
+  core::HistoricView = true;
+  modals.then([](forms::Form& f) { Driver(&f).click(u"spdIndietro"_s); });  // stops at the first check
+  modals.then([](forms::Form& f) {
+    static_cast<TfrmNotaCredito&>(f).modified = false;
+    f.close();
+  });
+  Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
+  EXPECT_EQ(count(u"fattura where Num = 6 and Storico = false and FattNota = true"_s), 1);
+}
+
+TEST_F(CreditNoteWindowsTest, SaveChecksInOrderOnTestataWithTheirFocus) {
+  note(u"Num) VALUES (Null"_s);
+  openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    d.type(u"DBEdit3"_s, u"9"_s);
+    d.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione manca la data"_s);
+    EXPECT_EQ(prompts.lastCaption(), u"Messaggio di errore"_s);
+    EXPECT_EQ(d.focused(), u"DBEdit1"_s);
+    d.type(u"DBEdit1"_s, u"03/05/2024"_s);
+    d.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione manca la Modalità di pagamento"_s);
+    EXPECT_EQ(d.focused(), u"DBLookupComboBox6"_s);
+    d.choose(u"DBLookupComboBox6"_s, u"30/60"_s);  // saved unchecked, still changed
+    EXPECT_TRUE(editor.modified);
+    d.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione manca il numero di nota credito"_s);
+    EXPECT_EQ(d.focused(), u"DBEdit2"_s);
+    d.type(u"DBEdit2"_s, u"12"_s);
+    d.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione manca il Cliente"_s);
+    EXPECT_EQ(d.focused(), u"DBLookupComboBox2"_s);
+    EXPECT_TRUE(editor.saveFailed);
+    d.choose(u"DBLookupComboBox2"_s, u"Rossi Srl"_s);
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(prompts.messages().size(), 4u);
+  EXPECT_EQ(stored(u"select Num from fattura"_s).toInt(), 12);
+  EXPECT_EQ(stored(u"select Cliente from fattura"_s).toString(), u"Rossi Srl Documenti"_s);
+  EXPECT_EQ(stored(u"select DatiTrasmissione_FormatoTrasmissione from fattura"_s).toString(), u"FPR12"_s);
+  EXPECT_EQ(count(u"fattura where FattNota = true and Carico = false"_s), 1);
+  EXPECT_EQ(count(u"FatturaScadenze"_s), 2);
+}
+
+TEST_F(CreditNoteWindowsTest, TabGuardTestsNumberDateAndCustomerAndShowsTheOtherTabsEmpty) {
+  note(u"Num, Data) VALUES (3, #03/05/2024#"_s);
+  openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione: è necessario salvare la Fattura di riferimento!!!"_s);
+    EXPECT_EQ(prompts.lastCaption(), u"Messaggio di Avviso!!"_s);
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 1);
+    for (QWidget* w : editor.tabContents) EXPECT_FALSE(w->isVisibleTo(&editor));
+    editor.PageControl1->setCurrentIndex(0);
+    retype(d, u"DBEdit2"_s, QString());
+    editor.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione: è necessario salvare il numero di Nota Credito!!!"_s);
+    editor.PageControl1->setCurrentIndex(0);
+    d.type(u"DBEdit2"_s, u"3"_s);
+    d.choose(u"DBLookupComboBox2"_s, u"Rossi Srl"_s);
+    const size_t shown = prompts.messages().size();
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(prompts.messages().size(), shown);
+    EXPECT_TRUE(editor.tabContents.front()->isVisibleTo(&editor));
+    editor.modified = false;
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(CreditNoteWindowsTest, TheCreditedInvoiceIsPickedAndItsRowsImportedOnceWithTheEditorsTotals) {
+  const int id = completeNote();
+  exec(u"INSERT INTO fattura (Num, Data, SerieFatturazione, Cliente_ID, TotFattura, Carico, FattNota, Storico) "
+       u"VALUES (15, #01/31/2024#, 'A', %1, 1.24, false, false, true)"_s.arg(rossi));
+  const int invoice = int(archive_->connection().lastIdentity());
+  exec(u"INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, TipoRiga, NumeroRiga, Descrizione) "
+       u"VALUES (%1, 1, 1.014, 0, 22, 'T', 1, 'Trasporto')"_s.arg(invoice));
+  openEditor([&, this](TfrmNotaCredito& editor, Driver& d) {
+    d.click(u"btnImporta"_s);
+    EXPECT_EQ(prompts.lastText(),
+              u"Attenzione E' necessario trovare e scegliere una fattura prima di poterne importare le righe"_s);
+    modals.then([](forms::Form& picker) {
+      EXPECT_EQ(picker.objectName(), u"frmTrovaFattura"_s);
+      Driver(&picker).click(u"spdAvanti"_s);
+    });
+    d.click(u"Button3"_s);
+    EXPECT_EQ(stored(u"select NCFattIDRif from fattura where Id = %1"_s.arg(id)).toInt(), invoice);
+    EXPECT_EQ(stored(u"select NCFatSerieRif from fattura where Id = %1"_s.arg(id)).toString(), u"A"_s);
+    EXPECT_EQ(d.text(u"DBText1"_s), u"15"_s);
+    for (int i = 0; i < 2; ++i) d.click(u"btnImporta"_s);
+    EXPECT_EQ(prompts.lastText(), u"Importazione avvenuta con successo !"_s);
+    EXPECT_EQ(prompts.lastCaption(), u"Messaggio di Conferma"_s);
+    EXPECT_TRUE(editor.modified);
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(u"NotaCreditoRighe where NotaCredito_ID = %1 and ContabilitaConti_ID = 200"_s.arg(id)), 1);
+  EXPECT_DOUBLE_EQ(stored(u"select TotImponibile from fattura where Id = %1"_s.arg(id)).toDouble(), 1.01);
+  EXPECT_DOUBLE_EQ(stored(u"select TotImposta from fattura where Id = %1"_s.arg(id)).toDouble(), 0.22);
+  EXPECT_DOUBLE_EQ(stored(u"select TotFattura from fattura where Id = %1"_s.arg(id)).toDouble(), 1.23);
+  EXPECT_DOUBLE_EQ(stored(u"select sum(Importo) from FatturaScadenze"_s).toDouble(), 0);  // none made here
+}
+
+TEST_F(CreditNoteWindowsTest, TrovaFatturaWithoutACustomerAsksForIt) {
+  note(u"Num, Data) VALUES (3, #03/05/2024#"_s);
+  openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    d.click(u"Button3"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione E' necessario scegliere il Cliente prima di poter proseguire"_s);
+    EXPECT_EQ(d.focused(), u"DBLookupComboBox2"_s);
+    editor.modified = false;
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_TRUE(modals.shown().size() == 1);
+}
+
+TEST_F(CreditNoteWindowsTest, TotalsRoundTheSumsAndTheLastRowDeletedLeavesZero) {
+  const int id = completeNote();
+  for (const char* price : {"0.333", "0.333", "5"})
+    exec(u"INSERT INTO NotaCreditoRighe (NotaCredito_ID, Um, ValoreUnitario, Sconto, AliquotaIva, NumeroRiga) "
+         u"VALUES (%1, 1, %2, 0, 22, 1)"_s.arg(id).arg(QString::fromLatin1(price)));
+  openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    d.clickCell(u"DBGrid1"_s, 2, 0);
+    prompts.answerYes();
+    d.click(u"spdEliminaDett"_s);
+    EXPECT_DOUBLE_EQ(stored(u"select TotImponibile from fattura"_s).toDouble(), 0.67);
+    EXPECT_DOUBLE_EQ(stored(u"select TotImposta from fattura"_s).toDouble(), 0.15);
+    EXPECT_DOUBLE_EQ(stored(u"select TotFattura from fattura"_s).toDouble(), 0.82);
+    EXPECT_DOUBLE_EQ(stored(u"select sum(Importo) from FatturaScadenze"_s).toDouble(), 0);
+    for (int i = 0; i < 2; ++i) {
+      prompts.answerYes();
+      d.click(u"spdEliminaDett"_s);
+    }
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(count(u"NotaCreditoRighe"_s), 0);
+  EXPECT_DOUBLE_EQ(stored(u"select TotFattura from fattura"_s).toDouble(), 0);
+  EXPECT_DOUBLE_EQ(stored(u"select TotImponibile from fattura"_s).toDouble(), 0);
+}
+
+TEST_F(CreditNoteWindowsTest, NewRowsAndFeeRowsOpenTheRowEditor) {
+  const int id = completeNote();
+  openEditor([&, this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    for (const char* button : {"spdInserisciDett", "SpeedButton21"}) {
+      modals.then([](forms::Form& row) {
+        EXPECT_EQ(row.objectName(), u"frmModificaNotaCreditoRighe"_s);
+        Driver(&row).click(u"spdIndietro"_s);
+      });
+      d.click(QString::fromLatin1(button));
+    }
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(u"select NumeroRiga from NotaCreditoRighe where TipoRiga = 'A'"_s).toInt(), 1);
+  EXPECT_DOUBLE_EQ(stored(u"select ValoreTotale from NotaCreditoRighe where TipoRiga = 'A'"_s).toDouble(), 1.22);
+  EXPECT_EQ(stored(u"select ContabilitaConti_ID from NotaCreditoRighe where TipoRiga = 'A'"_s).toInt(), 100);
+  EXPECT_EQ(stored(u"select NumeroRiga from NotaCreditoRighe where TipoRiga = 'T'"_s).toInt(), 2);
+  EXPECT_EQ(stored(u"select ContabilitaConti_ID from NotaCreditoRighe where TipoRiga = 'T'"_s).toInt(), 200);
+  EXPECT_DOUBLE_EQ(stored(u"select TotFattura from fattura where Id = %1"_s.arg(id)).toDouble(), 13.42);
+}
+
+TEST_F(CreditNoteWindowsTest, LeavingTheDateAfterAnEarlierNumberWithALaterDateWarns) {
+  note(u"Num, Data) VALUES (6, #03/12/2024#"_s);
+  completeNote();
+  exec(u"UPDATE fattura SET Num = 7 WHERE Num = 3"_s);
+  form_DB->TableNotaCredito->requery();
+  form_DB->TableNotaCredito->locate(u"Num"_s, 7);
+  openEditor([this](TfrmNotaCredito&, Driver& d) {
+    retype(d, u"DBEdit1"_s, u"10/03/2024"_s);
+    d.focus(u"DBEdit2"_s);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione la fattura precedente: la numero 6 presenta una data maggiore di quella "
+                                  u"che si sta registrando"_s);
+    EXPECT_EQ(prompts.lastCaption(), u"Attenzione si sta registrando un documento in modo errato"_s);
+    retype(d, u"DBEdit1"_s, u"12/03/2024"_s);  // leaving the number box warns again
+    const size_t shown = prompts.messages().size();
+    d.focus(u"DBEdit3"_s);  // the same day: no warning
+    EXPECT_EQ(prompts.messages().size(), shown);
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(stored(u"select Data from fattura where Num = 7"_s).toDate(), QDate(2024, 3, 12));
+}
+
+TEST_F(CreditNoteWindowsTest, ClearingThePaymentModeTakesTheInstalmentsWithTheirCashBookRows) {
+  const int id = completeNote();
+  exec(u"INSERT INTO FatturaScadenze (Fattura_ID, Numero, Tipo) VALUES (%1, 1, 'N')"_s.arg(id));
+  const int due = int(archive_->connection().lastIdentity());
+  exec(u"INSERT INTO finanzia (FatturaScadenze_Id, Fattura_ID, Tipo) VALUES (%1, %2, 'N')"_s.arg(due).arg(id));
+  exec(u"INSERT INTO finanzia (Fattura_ID, Tipo) VALUES (%1, '2')"_s.arg(id));
+  openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    d.key(u"DBLookupComboBox6"_s, Qt::Key_Backspace);
+    EXPECT_EQ(count(u"FatturaScadenze"_s), 0);
+    EXPECT_EQ(count(u"finanzia"_s), 1);
+    EXPECT_TRUE(editor.modified);
+    editor.modified = false;
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(CreditNoteWindowsTest, AnAddedAttachmentMustBeCompletedOrCancelled) {
+  const int id = completeNote();
+  exec(u"UPDATE fattura SET NCFattNumRif = 15, NCFatSerieRif = 'A', NCFattDataRif = #01/31/2024#, "
+       u"TotImponibile = 200, TotImposta = 44, TotFattura = 244, DatiTrasmissione_NumeroInterno = 41, "
+       u"DatiTrasmissione_ProgressivoInvio = 41"_s);
+  exec(u"INSERT INTO FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, Operazione, Tipo) VALUES "
+       u"(%1, 1, #04/04/2024#, 244, '1° Rata Nota Credito N° 3 Data: 05/03/2024', 'N')"_s.arg(id));
+  exec(u"INSERT INTO NotaCreditoRighe (NotaCredito_ID, Um, Descrizione, ValoreUnitario, AliquotaIva, NumeroRiga, "
+       u"ValoreTotale, Sconto) VALUES (%1, 2, 'Storno trasporto Milano - Torino', 100, 22, 1, 244, 0)"_s.arg(id));
+  form_DB->TableNotaCredito->requery();
+  form_DB->TableNotaCredito->locate(u"Id"_s, id);
+  exec(u"INSERT INTO Fattura_Allegati (Fattura_Id, NomeAttachment, DescrizioneAttachment, PercorsoCompleto) "
+       u"VALUES (%1, 'Contratto', 'Contratto di trasporto', '/srv/documenti/contratto.pdf')"_s.arg(id));
+  openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    editor.resize(1100, 720);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"sales/frmNotaCredito_Testata"_s)));
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"sales/frmNotaCredito_Righe"_s)));
+    editor.PageControl1->setCurrentIndex(3);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"sales/frmNotaCredito_Allegati"_s)));
+    modals.then([this](forms::Form& f) {
+      Driver a(&f);
+      a.click(u"spdIndietro"_s);  // right after "Aggiungi", nothing typed
+      EXPECT_EQ(prompts.lastText(), u"Attenzione manca il nome dell'allegato"_s);
+      EXPECT_TRUE(f.isVisible());
+      prompts.answerYes();
+      a.click(u"spdAnnulla"_s);
+    });
+    d.click(u"spdInserisciAllegato"_s);
+    EXPECT_EQ(count(u"Fattura_Allegati"_s), 1);
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(CreditNoteWindowsTest, DeleteTakesWhatHangsOnTheNoteOrNothing) {
+  testsupport::TempDir files;
+  const QString file = files.write(u"contratto.pdf"_s, "%PDF-1.4");
+  int ids[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    ids[i] = note(u"Num, Data) VALUES (%1, #03/05/2024#"_s.arg(i + 1));
+    exec(u"INSERT INTO NotaCreditoRighe (NotaCredito_ID, Descrizione) VALUES (%1, 'riga')"_s.arg(ids[i]));
+    exec(u"INSERT INTO FatturaScadenze (Fattura_ID, Numero) VALUES (%1, 1)"_s.arg(ids[i]));
+    exec(u"INSERT INTO finanzia (FatturaScadenze_Id, Fattura_ID, Tipo) VALUES (%1, %2, 'N')"_s.arg(
+        archive_->connection().lastIdentity()).arg(ids[i]));
+    exec(u"INSERT INTO Fattura_Allegati (Fattura_Id, NomeAttachment, PercorsoCompleto) VALUES (%1, 'c', '%2')"_s.arg(
+        ids[i]).arg(file));
+  }
+  testsupport::AddRefusingTrigger(archive_->path(), u"keep_first"_s,
+                                  u"BEFORE DELETE ON fattura WHEN OLD.Num = 1"_s, u"nota protetta"_s);
+  Driver d(frmGrigliaNoteCredito.get());
+  for (int i = 0; i < 2; ++i) {
+    form_DB->TableNotaCredito->locate(u"Id"_s, ids[i]);
+    prompts.answerYes();
+    d.click(u"spdElimina"_s);
+  }
+  EXPECT_EQ(prompts.messages().at(0).text, u"Sei sicuro di voler eliminare la nota di credito?"_s);
+  EXPECT_TRUE(prompts.messages().at(1).text.contains(u"nota protetta"_s)) << prompts.messages().at(1).text.toStdString();
+  for (const char* table : {"fattura", "NotaCreditoRighe", "FatturaScadenze", "finanzia", "Fattura_Allegati"})
+    EXPECT_EQ(count(QString::fromLatin1(table)), 1) << table;
+  EXPECT_EQ(count(u"NotaCreditoRighe where NotaCredito_ID = %1"_s.arg(ids[0])), 1);
+  EXPECT_EQ(count(u"Fattura_Allegati where Fattura_Id = %1"_s.arg(ids[0])), 1);
+  EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(CreditNoteWindowsTest, StampaPostsWithoutChecksAndAsksReport4) {
+  note(u"Num) VALUES (Null"_s);
+  int printed = 0;
+  openEditor([&, this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PrintHandoff = [&] { printed = core::ReportNumber; };
+    d.type(u"DBEdit3"_s, u"9"_s);
+    d.click(u"spdStampa"_s);
+    EXPECT_EQ(printed, 4);
+    EXPECT_EQ(stored(u"select DatiTrasmissione_NumeroInterno from fattura"_s).toInt(), 9);
+    EXPECT_TRUE(prompts.messages().empty());
+    editor.modified = false;
+    d.click(u"spdIndietro"_s);
+  });
+}
+
+TEST_F(CreditNoteWindowsTest, EsportaXmlRunsTheExportOnTheNote) {
+  const int id = completeNote();
+  int exported = 0;
+  CreditNoteElectronicExport = [&](TfrmNotaCredito& editor) {
+    editor.spdSalvaClick();
+    if (!editor.saveFailed) exported = editor.note().fieldByName(u"Id"_s).asInteger();
+  };
+  openEditor([](TfrmNotaCredito&, Driver& d) {
+    d.click(u"spdEsportaXml"_s);
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(exported, id);
+}
+
+TEST_F(CreditNoteWindowsTest, TheFilterFollowsTheBoxesAndOneMeansNoteOne) {
+  for (int n : {1, 10, 11, 12, 19})
+    note(u"Num, Data, SerieFatturazione, Cliente, TotFattura, DatiTrasmissione_ProgressivoInvio) VALUES (%1, "
+         u"#03/%1/2024#, 'A', 'Bianchi Logistica S.p.A.', %1.5, %1"_s.arg(n));
+  note(u"Num, Data, Cliente_ID, SerieFatturazione, Cliente, TotFattura) VALUES (2, #04/02/2024#, %1, 'B', "
+       u"'Rossi Srl Documenti', 122"_s.arg(rossi));
+  Driver d(frmGrigliaNoteCredito.get());
+  EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"sales/frmGrigliaNoteCredito"_s)));
+  archive::Query& notes = *form_DB->TableNotaCredito;
+  d.type(u"Edit2"_s, u"1"_s);
+  EXPECT_EQ(notes.recordCount(), 1);
+  EXPECT_EQ(notes.fieldByName(u"Num"_s).asInteger(), 1);
+  d.type(u"Edit2"_s, u"x"_s);
+  EXPECT_EQ(notes.recordCount(), 0);
+  retype(d, u"Edit2"_s, QString());
+  EXPECT_EQ(notes.recordCount(), 6);
+  d.type(u"maskDaData"_s, u"11/03/2024"_s);
+  EXPECT_EQ(notes.recordCount(), 4);
+  d.type(u"Edit3"_s, u"B"_s);
+  EXPECT_EQ(notes.recordCount(), 1);
+  d.choose(u"DBLookupComboBox1"_s, u"Rossi Srl"_s);
+  EXPECT_EQ(notes.recordCount(), 1);
+  d.key(u"maskDaData"_s, Qt::Key_Escape);
+  EXPECT_EQ(d.focused(), u"DBLookupComboBox1"_s);
+  d.key(u"DBLookupComboBox1"_s, Qt::Key_Backspace);
+  EXPECT_EQ(notes.recordCount(), 1);
+}
+
+// The date boxes of the invoice and credit-note lists read day first: with
+// documents of 5 March and 3 May, "05/03/2025" is 5 March, never 3 May.
+TEST_F(CreditNoteWindowsTest, TheListsDateBoxesReadTheDayFirst) {
+  // The SQL literals are month first: 5 March and 3 May.
+  for (const bool creditNote : {false, true})
+    for (const auto& [num, date] : {std::pair{1, "#03/05/2025#"}, std::pair{2, "#05/03/2025#"}})
+      exec(u"INSERT INTO fattura (Num, Data, Carico, FattNota, Storico, NonNumerare) VALUES (%1, %2, false, %3, "
+           u"false, false)"_s.arg(num)
+               .arg(QLatin1StringView(date), creditNote ? u"true"_s : u"false"_s));
+  form_DB->Table3->requery();
+  form_DB->TableNotaCredito->requery();
+  const auto numbers = [](archive::Query& q) {
+    QStringList listed;
+    for (q.first(); !q.eof(); q.next()) listed << q.fieldByName(u"Num"_s).asString();
+    return listed.join(u',');
+  };
+  struct Case {
+    const char *from, *to, *listed;
+  };
+  const Case cases[] = {{"", "05/03/2025", "1"}, {"06/03/2025", "", "2"}, {"05/03/2025", "05/03/2025", "1"},
+                        {"03/05/2025", "", "2"}, {"", "02/05/2025", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " - " + c.to);
+    Driver invoices(frmGrigliaFatture.get());
+    retype(invoices, u"maskDaData"_s, QString::fromLatin1(c.from));
+    retype(invoices, u"maskAData"_s, QString::fromLatin1(c.to));
+    invoices.click(u"Filtra"_s);
+    EXPECT_EQ(numbers(*form_DB->Table3), QString::fromLatin1(c.listed));
+    Driver notes(frmGrigliaNoteCredito.get());
+    retype(notes, u"maskDaData"_s, QString::fromLatin1(c.from));
+    retype(notes, u"maskAData"_s, QString::fromLatin1(c.to));
+    EXPECT_EQ(numbers(*form_DB->TableNotaCredito), QString::fromLatin1(c.listed));
+  }
+  EXPECT_TRUE(prompts.messages().empty());
+}
+
+// The two editors name every control once, the billing, fee, order and
+// attachment controls of the invoice on their own tabs.
+TEST_F(CreditNoteWindowsTest, EachEditorNamesEveryControlOnce) {
+  const QRegularExpression component(u"^(DB\\w+|SpeedButton\\d+|spd\\w+|BitBtn\\d+|Button\\d+|Edit\\d+)$"_s);
+  const auto tabOf = [](QWidget* w) {
+    for (; w; w = w->parentWidget())
+      if (w->objectName().startsWith(u"TabSheet"_s)) return w->objectName();
+    return QString();
+  };
+  for (QWidget* form : {static_cast<QWidget*>(Form7.get()), static_cast<QWidget*>(frmNotaCredito.get())}) {
+    QStringList names;
+    for (QWidget* w : form->findChildren<QWidget*>())
+      if (component.match(w->objectName()).hasMatch()) names << w->objectName();
+    names.sort();
+    for (qsizetype i = 1; i < names.size(); ++i)
+      EXPECT_NE(names.at(i), names.at(i - 1)) << form->objectName().toStdString();
+  }
+  const struct {
+    const char *name, *tab, *caption;
+  } invoice[] = {{"DBLookupComboBox9", "TabSheet1", nullptr},    {"SpeedButton21", "TabSheet2", "Spese di Trasporto"},
+                 {"SpeedButton25", "TabSheet2", "Spese di Incasso"}, {"SpeedButton12", "TabSheet3", "Elimina"},
+                 {"DBLookupComboBox1", "TabSheet3", nullptr},    {"DBLookupComboBox3", "TabSheet3", nullptr},
+                 {"DBGrid5", "TabSheet3", nullptr},              {"SpeedButton13", "TabSheet4", "Elimina"},
+                 {"SpeedButton18", "TabSheet4", "Aggiungi"},     {"SpeedButton20", "TabSheet4", "Modifica"},
+                 {"DBLookupComboBox10", "TabSheet5", nullptr},   {"SpeedButton17", "TabSheet5", "..."},
+                 {"SpeedButton35", "TabSheet5", "+"},            {"SpeedButton36", "TabSheet5", "..."},
+                 {"DBGrid6", "TabSheet6", nullptr}};
+  for (const auto& c : invoice) {
+    SCOPED_TRACE(c.name);
+    auto* w = Form7->findChild<QWidget*>(QString::fromLatin1(c.name));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(tabOf(w), QString::fromLatin1(c.tab));
+    if (c.caption) {
+      EXPECT_EQ(static_cast<QAbstractButton*>(w)->text(), QString::fromUtf8(c.caption));
+    }
+  }
+  EXPECT_EQ(Form7->findChild<forms::DbGrid*>(u"DBGrid5"_s)->dataSource(), form_DB->SourceFatturaBorderau);
+  EXPECT_EQ(Form7->findChild<forms::DbGrid*>(u"DBGrid6"_s)->dataSource(), form_DB->SourceFatturaAllegati);
+  EXPECT_EQ(frmNotaCredito->findChild<forms::DbGrid*>(u"DBGrid13"_s)->dataSource(), form_DB->SourceFatturaAllegati);
+}
+
+TEST_F(CreditNoteWindowsTest, TheInvoiceEditorsOrderAndAttachmentTabsOpenTheirRecordForms) {
+  exec(u"INSERT INTO fattura (Num, Data, Cliente_ID, Cliente, ModPagamento_Id, Carico, FattNota, Storico) "
+       u"VALUES (3, #03/05/2024#, %1, 'Rossi Srl', %2, false, false, false)"_s.arg(rossi).arg(term));
+  const int invoice = int(archive_->connection().lastIdentity());
+  form_DB->Table3->requery();
+  form_DB->Table3->locate(u"Id"_s, invoice);
+  modals.then([this](forms::Form& f) {
+    auto& editor = static_cast<TForm7&>(f);
+    Driver d(&f);
+    editor.PageControl1->setCurrentIndex(3);
+    modals.then([this](forms::Form& o) {
+      EXPECT_EQ(o.objectName(), u"frmModificaOrdiniClienti"_s);
+      Driver r(&o);
+      EXPECT_EQ(r.text(u"DBEdit2"_s), u"05/03/2024"_s);
+      r.type(u"DBEdit1"_s, u"ORD-7"_s);
+      r.click(u"spdIndietro"_s);
+    });
+    d.click(u"SpeedButton18"_s);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"sales/Form7_Ordini"_s)));
+    editor.PageControl1->setCurrentIndex(5);
+    modals.then([this](forms::Form& a) {
+      EXPECT_EQ(a.objectName(), u"frmModifica_Fattura_Allegati"_s);
+      Driver r(&a);
+      r.click(u"spdIndietro"_s);
+      EXPECT_EQ(prompts.lastText(), u"Attenzione manca il nome dell'allegato"_s);
+      prompts.answerYes();
+      r.click(u"spdAnnulla"_s);
+    });
+    d.click(u"spdInserisciAllegato"_s);
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"sales/Form7_Allegati"_s)));
+    d.click(u"spdIndietro"_s);
+  });
+  Driver(frmGrigliaFatture.get()).click(u"spdAvanti"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(u"select Numero from OrdiniClienti where Fattura_ID = %1"_s.arg(invoice)).toString(), u"ORD-7"_s);
+  EXPECT_EQ(count(u"Fattura_Allegati"_s), 0);
+}
+
+}  // namespace
