@@ -1,5 +1,6 @@
 #include "purchases/CreditNotes.h"
 
+#include "core/FilterConditions.h"
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -165,13 +166,13 @@ QString SupplierCreditNoteFilter(const SupplierCreditNoteBoxes& b) {
   bool whole = false;
   const QString digits = b.progressive.trimmed();
   const qlonglong progressive = digits.toLongLong(&whole);
-  return JoinConditions(
-      {LikeCondition(u"NumeroCarico"_s, b.number),
+  return core::JoinConditions(
+      {core::PrefixCondition(u"NumeroCarico"_s, b.number),
        whole && !digits.startsWith(u'-') && !digits.startsWith(u'+') ? u"ProgressivoCarico = "_s + QString::number(progressive)
                                                                     : QString(),
-       DateCondition(u"Data"_s, u">="_s, b.fromDate), DateCondition(u"Data"_s, u"<="_s, b.toDate),
-       DateCondition(u"DataRegistrazione"_s, u">="_s, b.fromRegistration),
-       DateCondition(u"DataRegistrazione"_s, u"<="_s, b.toRegistration),
+       core::DateCondition(u"Data"_s, u">="_s, b.fromDate), core::DateCondition(u"Data"_s, u"<="_s, b.toDate),
+       core::DateCondition(u"DataRegistrazione"_s, u">="_s, b.fromRegistration),
+       core::DateCondition(u"DataRegistrazione"_s, u"<="_s, b.toRegistration),
        b.supplierId > 0 ? u"Fornitore_ID = "_s + QString::number(b.supplierId) : QString()});
 }
 

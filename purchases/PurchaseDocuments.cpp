@@ -1,5 +1,6 @@
 #include "purchases/PurchaseDocuments.h"
 
+#include "core/FilterConditions.h"
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
@@ -35,30 +36,12 @@ bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool 
   return true;
 }
 
-QString LikeCondition(const QString& field, const QString& text) {
-  if (text.isEmpty() || text == u"*") return {};
-  return field + QStringLiteral(" like '") + core::QuoteSql(text) + QStringLiteral("*'");
-}
-
-QString DateCondition(const QString& field, const QString& op, const QString& text) {
-  const QString date = text.trimmed();
-  if (date.size() != 10 || !QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).isValid()) return {};
-  return field + u' ' + op + QStringLiteral(" #") + date + u'#';
-}
-
-QString JoinConditions(const QStringList& conditions) {
-  QStringList filled;
-  for (const QString& c : conditions)
-    if (!c.isEmpty()) filled << c;
-  return filled.join(QStringLiteral(" and "));
-}
-
 QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,
                               const QString& supplier) {
-  return JoinConditions({LikeCondition(QStringLiteral("NumeroCarico"), number),
-                         DateCondition(QStringLiteral("Data"), QStringLiteral(">="), fromDate),
-                         DateCondition(QStringLiteral("Data"), QStringLiteral("<="), toDate),
-                         LikeCondition(QStringLiteral("Fornitore"), supplier)});
+  return core::JoinConditions({core::PrefixCondition(QStringLiteral("NumeroCarico"), number),
+                         core::DateCondition(QStringLiteral("Data"), QStringLiteral(">="), fromDate),
+                         core::DateCondition(QStringLiteral("Data"), QStringLiteral("<="), toDate),
+                         core::PrefixCondition(QStringLiteral("Fornitore"), supplier)});
 }
 
 }  // namespace purchases

@@ -32,14 +32,6 @@ int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, co
 // False when the archive refused it (told to the user; nothing stored).
 bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence);
 
-// "field like 'text*'" with apostrophes doubled; "" for an empty box or "*".
-QString LikeCondition(const QString& field, const QString& text);
-// "field >= #dd/mm/yyyy#" for a complete date ("  /  /    " and partial
-// dates add nothing); `op` is ">=" or "<=".
-QString DateCondition(const QString& field, const QString& op, const QString& text);
-// The conditions that are not empty joined with " and ".
-QString JoinConditions(const QStringList& conditions);
-
 // The purchase-invoice list's filter: number, from and to date, supplier.
 QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,
                               const QString& supplier);

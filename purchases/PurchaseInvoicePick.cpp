@@ -1,5 +1,6 @@
 #include "purchases/PurchaseInvoicePick.h"
 
+#include "core/FilterConditions.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -52,7 +53,7 @@ void TfrmTrovaFatturaAcquisto::DBGrid1DblClick() {
 }
 
 void TfrmTrovaFatturaAcquisto::Edit1Change() {
-  ApplyListFilter(*form_DB->TableCercaFattureAcquisto, LikeCondition(u"Fornitore"_s, Edit1->text()));
+  ApplyListFilter(*form_DB->TableCercaFattureAcquisto, core::PrefixCondition(u"Fornitore"_s, Edit1->text()));
 }
 
 }  // namespace purchases

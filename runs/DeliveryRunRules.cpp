@@ -1,5 +1,6 @@
 #include "runs/DeliveryRunRules.h"
 
+#include "core/FilterConditions.h"
 #include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -309,9 +310,7 @@ bool OrderRunByDistance(archive::Connection& connection, int runId, int startTow
 }
 
 QString RunDateCondition(const QString& typed, const QString& comparison) {
-  const QString text = typed.trimmed();
-  if (text.size() != 10 || !regional::parseDate(text)) return {};
-  return u"Data "_s + comparison + u" #"_s + text + u"#"_s;
+  return core::DateCondition(u"Data"_s, comparison, typed);
 }
 
 }  // namespace runs

@@ -6,7 +6,7 @@
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "sales/Billing.h"
-#include "sales/DocumentFilter.h"
+#include "core/FilterConditions.h"
 #include "sales/FeeRows.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/RowEditors.h"
@@ -215,7 +215,7 @@ TfrmImportaBorderauPerData::TfrmImportaBorderauPerData() {
 }
 
 QString BordereauDateFilter(const QString& fromDate, const QString& toDate) {
-  return JoinConditions({DateCondition(u"Data"_s, u">="_s, fromDate), DateCondition(u"Data"_s, u"<="_s, toDate)});
+  return core::JoinConditions({core::DateCondition(u"Data"_s, u">="_s, fromDate), core::DateCondition(u"Data"_s, u"<="_s, toDate)});
 }
 
 void TfrmImportaBorderauPerData::FiltraClick() {

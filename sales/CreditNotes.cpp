@@ -2,7 +2,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
-#include "sales/DocumentFilter.h"
+#include "core/FilterConditions.h"
 #include "sales/InvoiceRecords.h"
 
 #include <QDateTime>
@@ -83,12 +83,12 @@ int CopyInvoiceRows(archive::Connection& connection, const CreditedInvoice& invo
 }
 
 QString CreditNoteFilterText(const CreditNoteFilterBoxes& boxes) {
-  return JoinConditions({WholeNumberCondition(QStringLiteral("Num"), boxes.number),
-                         DateCondition(QStringLiteral("Data"), QStringLiteral(">="), boxes.fromDate),
-                         DateCondition(QStringLiteral("Data"), QStringLiteral("<="), boxes.toDate),
+  return core::JoinConditions({core::WholeNumberCondition(QStringLiteral("Num"), boxes.number),
+                         core::DateCondition(QStringLiteral("Data"), QStringLiteral(">="), boxes.fromDate),
+                         core::DateCondition(QStringLiteral("Data"), QStringLiteral("<="), boxes.toDate),
                          boxes.customer.isNull() ? QString()
                                                  : QStringLiteral("Cliente_ID = %1").arg(boxes.customer.toLongLong()),
-                         TextCondition(QStringLiteral("SerieFatturazione"), boxes.series)});
+                         core::TextCondition(QStringLiteral("SerieFatturazione"), boxes.series)});
 }
 
 void DeleteCreditNoteDependants(archive::Connection& connection, int noteId) {

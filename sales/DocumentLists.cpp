@@ -5,7 +5,7 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Builder.h"
-#include "sales/DocumentFilter.h"
+#include "core/FilterConditions.h"
 #include "sales/Numbering.h"
 
 #include <QDate>
@@ -34,9 +34,9 @@ DocumentFilterBoxes DeclareDocumentFilterBoxes(forms::Builder& ui, bool escapeEm
 
 QString CustomerNumberDateFilter(const QLineEdit* customer, const QLineEdit* number, const forms::MaskEdit* from,
                                  const forms::MaskEdit* to) {
-  return JoinConditions({WholeNumberCondition(u"Numero"_s, number->text()),
-                         DateCondition(u"Data"_s, u">="_s, from->text()),
-                         DateCondition(u"Data"_s, u"<="_s, to->text()), PrefixCondition(u"Cliente"_s, customer->text())});
+  return core::JoinConditions({core::WholeNumberCondition(u"Numero"_s, number->text()),
+                         core::DateCondition(u"Data"_s, u">="_s, from->text()),
+                         core::DateCondition(u"Data"_s, u"<="_s, to->text()), core::PrefixCondition(u"Cliente"_s, customer->text())});
 }
 
 bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&)>& nextNumber,

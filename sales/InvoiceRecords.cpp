@@ -2,7 +2,7 @@
 
 #include "core/SqlText.h"
 #include "sales/Billing.h"
-#include "sales/DocumentFilter.h"
+#include "core/FilterConditions.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
@@ -39,8 +39,8 @@ std::vector<int> InvoicesWithOrderNumber(archive::Connection& connection, const 
 
 QString InvoiceFilterText(const InvoiceFilterBoxes& boxes, const std::vector<int>& orderInvoices) {
   QStringList conditions;
-  for (const QString& date : {DateCondition(QStringLiteral("Data"), QStringLiteral(">="), boxes.fromDate),
-                              DateCondition(QStringLiteral("Data"), QStringLiteral("<="), boxes.toDate)})
+  for (const QString& date : {core::DateCondition(QStringLiteral("Data"), QStringLiteral(">="), boxes.fromDate),
+                              core::DateCondition(QStringLiteral("Data"), QStringLiteral("<="), boxes.toDate)})
     if (!date.isEmpty()) conditions << date;
   for (const auto& [text, op] : {std::pair{boxes.fromNumber, QStringLiteral(" >= ")},
                                  std::pair{boxes.toNumber, QStringLiteral(" <= ")}}) {

@@ -2,7 +2,7 @@
 // list and editor driven as a user drives them.
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
-#include "sales/DocumentFilter.h"
+#include "core/FilterConditions.h"
 #include "sales/QuoteWindows.h"
 #include "sales/Quotes.h"
 #include "sales/RowEditors.h"
@@ -54,20 +54,20 @@ TEST(DocumentFilterTest, TypedValuesBecomeConditionsThatCannotChangeTheFilter) {
     QString built;
     const char* expected;
   } cases[] = {
-      {WholeNumberCondition(u"Numero"_s, u"12"_s), "Numero = 12"},
-      {WholeNumberCondition(u"Numero"_s, u" 7 "_s), "Numero = 7"},
-      {WholeNumberCondition(u"Numero"_s, u"*"_s), ""},
-      {WholeNumberCondition(u"Numero"_s, u""_s), ""},
-      {WholeNumberCondition(u"Numero"_s, u"1 or 1=1"_s), "(Numero < 0 and Numero > 0)"},
-      {WholeNumberCondition(u"Numero"_s, u"1,5"_s), "(Numero < 0 and Numero > 0)"},
-      {DateCondition(u"Data"_s, u">="_s, u"15/01/2024"_s), "Data >= #15/01/2024#"},
-      {DateCondition(u"Data"_s, u"<="_s, u"15/01/2   "_s), ""},
-      {DateCondition(u"Data"_s, u"<="_s, u"31/02/2024"_s), ""},
-      {DateCondition(u"Data"_s, u"<="_s, u"  /  /    "_s), ""},
-      {PrefixCondition(u"Cliente"_s, u"O'Neill"_s), "Cliente like 'O''Neill*'"},
-      {PrefixCondition(u"Cliente"_s, u"*"_s), ""},
-      {TextCondition(u"SerieFatturazione"_s, u"A' or '1'='1"_s), "SerieFatturazione = 'A'' or ''1''=''1'"},
-      {JoinConditions({u"a = 1"_s, QString(), u"b = 2"_s}), "a = 1 and b = 2"},
+      {core::WholeNumberCondition(u"Numero"_s, u"12"_s), "Numero = 12"},
+      {core::WholeNumberCondition(u"Numero"_s, u" 7 "_s), "Numero = 7"},
+      {core::WholeNumberCondition(u"Numero"_s, u"*"_s), ""},
+      {core::WholeNumberCondition(u"Numero"_s, u""_s), ""},
+      {core::WholeNumberCondition(u"Numero"_s, u"1 or 1=1"_s), "(Numero < 0 and Numero > 0)"},
+      {core::WholeNumberCondition(u"Numero"_s, u"1,5"_s), "(Numero < 0 and Numero > 0)"},
+      {core::DateCondition(u"Data"_s, u">="_s, u"15/01/2024"_s), "Data >= #15/01/2024#"},
+      {core::DateCondition(u"Data"_s, u"<="_s, u"15/01/2   "_s), ""},
+      {core::DateCondition(u"Data"_s, u"<="_s, u"31/02/2024"_s), ""},
+      {core::DateCondition(u"Data"_s, u"<="_s, u"  /  /    "_s), ""},
+      {core::PrefixCondition(u"Cliente"_s, u"O'Neill"_s), "Cliente like 'O''Neill*'"},
+      {core::PrefixCondition(u"Cliente"_s, u"*"_s), ""},
+      {core::TextCondition(u"SerieFatturazione"_s, u"A' or '1'='1"_s), "SerieFatturazione = 'A'' or ''1''=''1'"},
+      {core::JoinConditions({u"a = 1"_s, QString(), u"b = 2"_s}), "a = 1 and b = 2"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.built, QString::fromUtf8(c.expected));
 }

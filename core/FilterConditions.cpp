@@ -1,9 +1,9 @@
-#include "sales/DocumentFilter.h"
+#include "core/FilterConditions.h"
 
 #include "core/SqlText.h"
 #include "platform/regional/Regional.h"
 
-namespace sales {
+namespace core {
 
 namespace {
 
@@ -30,12 +30,12 @@ QString DateCondition(const QString& field, const QString& op, const QString& ty
 
 QString PrefixCondition(const QString& field, const QString& typed) {
   if (noCondition(typed)) return {};
-  return field + QStringLiteral(" like '") + core::QuoteSql(typed) + QStringLiteral("*'");
+  return field + QStringLiteral(" like '") + QuoteSql(typed) + QStringLiteral("*'");
 }
 
 QString TextCondition(const QString& field, const QString& typed) {
   if (noCondition(typed)) return {};
-  return field + QStringLiteral(" = '") + core::QuoteSql(typed) + u'\'';
+  return field + QStringLiteral(" = '") + QuoteSql(typed) + u'\'';
 }
 
 QString JoinConditions(const QStringList& conditions) {
@@ -45,4 +45,4 @@ QString JoinConditions(const QStringList& conditions) {
   return present.join(QStringLiteral(" and "));
 }
 
-}  // namespace sales
+}  // namespace core

@@ -1,5 +1,5 @@
 #pragma once
-// The conditions of a document list's filter boxes, built from typed values
+// The conditions of a list's filter boxes, built from typed values
 // so that no typed text changes the filter's form: a number box compares
 // with a whole number, a date box counts only with a complete valid date, a
 // text box is one quoted literal.
@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace sales {
+namespace core {
 
 // field = the whole number typed; "" for an empty box or "*"; a condition
 // that matches nothing when the text is no whole number.
@@ -23,4 +23,4 @@ QString TextCondition(const QString& field, const QString& typed);
 // The non-empty conditions joined with " and ".
 QString JoinConditions(const QStringList& conditions);
 
-}  // namespace sales
+}  // namespace core
