@@ -10,7 +10,6 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -102,11 +101,3 @@ void BareSqliteInserts20000Rows(benchmark::State& state) {
 BENCHMARK(BareSqliteInserts20000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -8,7 +8,6 @@
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -66,11 +65,3 @@ void ShipmentFile20000Lines(benchmark::State& state) { Run(state, HalventoLayout
 BENCHMARK(ShipmentFile20000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
