@@ -16,7 +16,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 
@@ -33,15 +32,7 @@ class AccountingPrints : public AccountingTest {
     core::ComputerName = u"PC1"_s;
     useQuietReportPrinter(programs_.path());
     // The shipped templates beside it, and the archive it reads.
-    const QDir bin(testsupport::programsDir());
-    QDirIterator it(bin.path(), {u"*.rpt"_s, u"*.xml"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString from = it.next();
-      const QString to = QDir(programs_.path()).filePath(bin.relativeFilePath(from));
-      QDir().mkpath(QFileInfo(to).absolutePath());
-      QFile::copy(from, to);
-    }
-    core::WriteArchiveLocation(archive_->path(), programs_.path());
+    stampatest::useBuiltTemplates(archive_->path(), programs_.path());
     exec(u"UPDATE ditta SET RagSoc = 'Trasporti Esempio S.r.l.' WHERE Id = 1"_s);
     exec(u"INSERT INTO ContabilitaClassi (Id, Descrizione) VALUES (1, 'Conto economico')"_s);
     exec(u"INSERT INTO ContabilitaRaggruppamenti (Id, Classe_ID, Descrizione) VALUES (1, 1, 'Ricavi')"_s);
