@@ -19,17 +19,6 @@ using namespace partnerimport;
 using namespace partnerimporttest;
 constexpr int kLines = 20000;
 
-QStringList FileLines() {
-  QStringList lines;
-  for (int i = 1; i <= kLines; ++i) {
-    Shipment570 s;
-    s.number = QString::number(i).rightJustified(7, u'0');
-    s.bordereau = QString::number(i / 500).rightJustified(7, u'0');
-    lines << Line570(s);
-  }
-  return lines;
-}
-
 int PrepareCustomer(archive::Connection& c) {
   c.execute(QStringLiteral("INSERT INTO Clienti (Cliente, Arrotondamento_chili) VALUES ('Halvento', 5)"));
   c.execute(QStringLiteral("INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Milano', '20100', 'MI', True)"));
@@ -39,7 +28,7 @@ int PrepareCustomer(archive::Connection& c) {
 }
 
 void ImportPipeline20000Lines(benchmark::State& state) {
-  const QStringList lines = FileLines();
+  const QStringList lines = Lines570(kLines, 500);
   for (auto _ : state) {
     state.PauseTiming();
     testsupport::TempArchive archive;
@@ -53,7 +42,7 @@ void ImportPipeline20000Lines(benchmark::State& state) {
 BENCHMARK(ImportPipeline20000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BareSqliteInserts20000Rows(benchmark::State& state) {
-  const QStringList lines = FileLines();
+  const QStringList lines = Lines570(kLines, 500);
   std::vector<StagedRecord> records;
   for (const QString& l : lines) records.push_back(ReadRecord(HalventoLayout(), l, QDate::currentDate()));
   QStringList columns;

@@ -26,17 +26,6 @@ QStringList ParcelLines() {
   return lines;
 }
 
-QStringList ShipmentLines() {
-  QStringList lines;
-  for (int i = 1; i <= kLines; ++i) {
-    Shipment570 s;
-    s.number = QString::number(i).rightJustified(7, u'0');
-    s.bordereau = QString::number(i / 1000).rightJustified(7, u'0');
-    lines << Line570(s);
-  }
-  return lines;
-}
-
 int PrepareCustomer(archive::Connection& c) {
   c.execute(u"INSERT INTO Clienti (Cliente, Arrotondamento_chili) VALUES ('Rasteva', 5)"_s);
   c.execute(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Milano', '20100', 'MI', True)"_s);
@@ -61,7 +50,7 @@ void ParcelFile20000LinesMerged(benchmark::State& state) {
 }
 BENCHMARK(ParcelFile20000LinesMerged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void ShipmentFile20000Lines(benchmark::State& state) { Run(state, HalventoLayout(), ShipmentLines(), kLines); }
+void ShipmentFile20000Lines(benchmark::State& state) { Run(state, HalventoLayout(), Lines570(kLines, 1000), kLines); }
 BENCHMARK(ShipmentFile20000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
