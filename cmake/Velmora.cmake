@@ -69,13 +69,18 @@ function(velmora_tests name)
 endfunction()
 
 # velmora_benchmark(name source LINKS ...): a Google Benchmark program, built
-# but not run by ctest.
+# but not run by ctest, with the shared main of testsupport/benchmark unless
+# the source writes its own.
 function(velmora_benchmark name source)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   add_executable(${name} ${source})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
   target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} velmora_testsupport benchmark::benchmark)
+  file(READ ${source} text)
+  if(NOT text MATCHES "BENCHMARK_MAIN\\(|int main\\(")
+    target_link_libraries(${name} PRIVATE velmora_benchmark_main)
+  endif()
   velmora_widgets_pch(${name})
 endfunction()
 

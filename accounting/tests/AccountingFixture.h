@@ -5,6 +5,7 @@
 
 #include "accounting/AccountingWindows.h"
 #include "core/DataModule.h"
+#include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/testkit/TestKit.h"
 #include "testsupport/TestSupport.h"
@@ -84,6 +85,28 @@ class AccountingTest : public ::testing::Test {
   forms::testkit::ScriptedPrompter prompts;
   forms::testkit::ModalScript modals;
   std::unique_ptr<testsupport::TempArchive> archive_;
+};
+
+// An accounting test whose prints are this workstation's ("PC1") jobs, handed
+// to a report printer in programs_ that ends at once.
+class AccountingPrintTest : public AccountingTest {
+ protected:
+  void SetUp() override {
+    AccountingTest::SetUp();
+    core::ComputerName = QStringLiteral("PC1");
+    useQuietReportPrinter(programs_.path());
+  }
+  void TearDown() override {
+    core::ComputerName.clear();
+    core::ReportNumber = 0;
+    AccountingTest::TearDown();
+  }
+  // A field of this workstation's print job.
+  QVariant job(const char* field) {
+    return stored(QStringLiteral("select %1 from TempStampa where NomeComputer = 'PC1'").arg(QString::fromLatin1(field)));
+  }
+
+  testsupport::TempDir programs_;
 };
 
 }  // namespace accountingtest

@@ -16,32 +16,21 @@
 
 #include <QDate>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 
-using accountingtest::AccountingTest;
+using accountingtest::AccountingPrintTest;
 using forms::testkit::Driver;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class AccountingPrints : public AccountingTest {
+class AccountingPrints : public AccountingPrintTest {
  protected:
   void SetUp() override {
-    AccountingTest::SetUp();
-    core::ComputerName = u"PC1"_s;
-    useQuietReportPrinter(programs_.path());
+    AccountingPrintTest::SetUp();
     // The shipped templates beside it, and the archive it reads.
-    const QDir bin(testsupport::programsDir());
-    QDirIterator it(bin.path(), {u"*.rpt"_s, u"*.xml"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString from = it.next();
-      const QString to = QDir(programs_.path()).filePath(bin.relativeFilePath(from));
-      QDir().mkpath(QFileInfo(to).absolutePath());
-      QFile::copy(from, to);
-    }
-    core::WriteArchiveLocation(archive_->path(), programs_.path());
+    stampatest::useBuiltTemplates(archive_->path(), programs_.path());
     exec(u"UPDATE ditta SET RagSoc = 'Trasporti Esempio S.r.l.' WHERE Id = 1"_s);
     exec(u"INSERT INTO ContabilitaClassi (Id, Descrizione) VALUES (1, 'Conto economico')"_s);
     exec(u"INSERT INTO ContabilitaRaggruppamenti (Id, Classe_ID, Descrizione) VALUES (1, 1, 'Ricavi')"_s);
@@ -69,14 +58,6 @@ class AccountingPrints : public AccountingTest {
          u"(#3/8/2024#, 'Pagamento gasolio', 0, 976, False, 2)"_s);
     requeryAll();
     form_DB->TableTempBilancio->open();
-  }
-  void TearDown() override {
-    core::ComputerName.clear();
-    core::ReportNumber = 0;
-    AccountingTest::TearDown();
-  }
-  QVariant job(const char* field) {
-    return stored(u"select %1 from TempStampa where NomeComputer = 'PC1'"_s.arg(QString::fromLatin1(field)));
   }
   // The kind printed to a PDF by the report printer, as this workstation's
   // job; the text of its pages (a copy kept in the build tree).
@@ -111,7 +92,6 @@ class AccountingPrints : public AccountingTest {
   }
 
   testsupport::TempUserData user_;
-  testsupport::TempDir programs_;
 };
 
 TEST_F(AccountingPrints, TheMenuOpensOnThisYearAndLeavingTheStartFillsTheEnd) {

@@ -6,20 +6,17 @@
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
-using accountingtest::AccountingTest;
+using accountingtest::AccountingPrintTest;
 using forms::testkit::Driver;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class CashBookPrints : public AccountingTest {
+class CashBookPrints : public AccountingPrintTest {
  protected:
   void SetUp() override {
-    AccountingTest::SetUp();
-    core::ComputerName = u"PC1"_s;
-    useQuietReportPrinter(programs_.path());
+    AccountingPrintTest::SetUp();
     exec(u"insert into Bank (Id, Banca, Iban, SaldoInizioAnno, Annullato) values (7, 'Banca uno', 'IT00', 500, false)"_s);
     exec(u"update opzioni set SaldoInizialePrimaNota = 20"_s);
     exec(u"insert into finanzia (Id, Data, Operazione, Entrata, Banca_ID, Storico) values (1, #01/10/2026#, 'a', 100, 7, false)"_s);
@@ -27,15 +24,6 @@ class CashBookPrints : public AccountingTest {
     exec(u"insert into finanzia (Id, Data, Operazione, Entrata, Banca_ID, Storico) values (3, #12/30/2025#, 'c', 9, 7, true)"_s);
     requeryAll();
   }
-  void TearDown() override {
-    core::ComputerName.clear();
-    core::ReportNumber = 0;
-    AccountingTest::TearDown();
-  }
-  QVariant job(const char* field) {
-    return stored(u"select %1 from TempStampa where NomeComputer = 'PC1'"_s.arg(QString::fromLatin1(field)));
-  }
-  QTemporaryDir programs_;
 };
 
 TEST_F(CashBookPrints, TheMonthlyDialogsCheckTheirBoxesInOrder) {

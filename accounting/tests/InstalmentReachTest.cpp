@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QToolButton>
+#include <functional>
 
 using accountingtest::DueDateTest;
 using forms::testkit::Driver;
@@ -35,6 +36,27 @@ class InstalmentReach : public DueDateTest {
         u"select * from FatturaScadenze where Fattura_ID = 30 order by DataScadenza,Numero"_s);
     form_DB->TableFatturaScadenze->open();
   }
+
+  // The editor's edit button opens its instalment, seen and closed; its "+"
+  // opens a new one, seen and left by "Annulla" (answered Yes); then the
+  // editor closes.
+  void editThenAddInstalment(const std::function<void(forms::Form&)>& look) {
+    modals.then([this, look](forms::Form& f) {
+      Driver d(&f);
+      modals.then([look](forms::Form& record) {
+        look(record);
+        record.close();
+      });
+      d.click(u"spdModificaPiccolo"_s);
+      modals.then([this, look](forms::Form& record) {
+        look(record);
+        prompts.answerYes();
+        Driver(&record).click(u"spdAnnulla"_s);
+      });
+      d.click(u"spdInserisciPiccolo"_s);
+      f.close();
+    });
+  }
 };
 
 TEST_F(InstalmentReach, ThePurchaseEditorsButtonsOpenTheRecordOnTheSuppliersSide) {
@@ -51,21 +73,7 @@ TEST_F(InstalmentReach, ThePurchaseEditorsButtonsOpenTheRecordOnTheSuppliersSide
                     r.find<QToolButton>(u"spdAnnulla"_s)->isVisible(),
                     form_DB->TableFatturaScadenze->fieldByName(u"Id"_s).asInteger()});
   };
-  modals.then([&](forms::Form& f) {
-    Driver d(&f);
-    modals.then([&](forms::Form& record) {
-      look(record);
-      record.close();
-    });
-    d.click(u"spdModificaPiccolo"_s);
-    modals.then([&](forms::Form& record) {
-      look(record);
-      prompts.answerYes();
-      Driver(&record).click(u"spdAnnulla"_s);
-    });
-    d.click(u"spdInserisciPiccolo"_s);
-    f.close();
-  });
+  editThenAddInstalment(look);
   purchases::frmCarico->showInvoice();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(modals.shown(),
@@ -93,25 +101,10 @@ TEST_F(InstalmentReach, TheSalesEditorsButtonsOpenTheRecordOnTheCustomersSide) {
   form_DB->Table3->locate(u"Id"_s, 40);
   std::vector<std::pair<QString, bool>> seen;  // Label2, "Annulla" shown
   std::vector<int> ids;
-  modals.then([&](forms::Form& f) {
-    Driver d(&f);
-    const auto look = [&](forms::Form& record) {
-      Driver r(&record);
-      seen.emplace_back(r.text(u"Label2"_s), r.find<QToolButton>(u"spdAnnulla"_s)->isVisible());
-      ids.push_back(form_DB->TableFatturaScadenze->fieldByName(u"Id"_s).asInteger());
-    };
-    modals.then([&](forms::Form& record) {
-      look(record);
-      record.close();
-    });
-    d.click(u"spdModificaPiccolo"_s);
-    modals.then([&](forms::Form& record) {
-      look(record);
-      prompts.answerYes();
-      Driver(&record).click(u"spdAnnulla"_s);
-    });
-    d.click(u"spdInserisciPiccolo"_s);
-    f.close();
+  editThenAddInstalment([&](forms::Form& record) {
+    Driver r(&record);
+    seen.emplace_back(r.text(u"Label2"_s), r.find<QToolButton>(u"spdAnnulla"_s)->isVisible());
+    ids.push_back(form_DB->TableFatturaScadenze->fieldByName(u"Id"_s).asInteger());
   });
   Driver(sales::frmGrigliaFatture.get()).click(u"spdAvanti"_s);
   ASSERT_EQ(seen.size(), 2u);

@@ -6,10 +6,9 @@
 #include "accounting/VatSettlement.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -90,12 +89,7 @@ struct Books {
   }
 };
 
-std::unique_ptr<Books> books;
-
-Books& setup() {
-  if (!books) books = std::make_unique<Books>();
-  return *books;
-}
+Books& setup() { return testsupport::BenchmarkSetup<Books>(); }
 
 void BM_VatSettlementQuarter(benchmark::State& state) {
   Books& b = setup();
@@ -135,12 +129,3 @@ void BM_BalanceSheetYear(benchmark::State& state) {
 BENCHMARK(BM_BalanceSheetYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  books.reset();
-  return 0;
-}

@@ -6,12 +6,11 @@
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -51,12 +50,7 @@ struct Year {
   }
 };
 
-std::unique_ptr<Year> year;
-
-Year& setup() {
-  if (!year) year = std::make_unique<Year>();
-  return *year;
-}
+Year& setup() { return testsupport::BenchmarkSetup<Year>(); }
 
 void BM_CashBookOpen(benchmark::State& state) {
   Year& y = setup();
@@ -90,14 +84,3 @@ void BM_CashBookTwoBoxFilter(benchmark::State& state) {
 BENCHMARK(BM_CashBookTwoBoxFilter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  year.reset();
-  return 0;
-}

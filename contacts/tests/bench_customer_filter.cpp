@@ -5,11 +5,10 @@
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -48,10 +47,8 @@ struct Customers {
   }
 };
 
-std::unique_ptr<Customers> customers;
-
 void BM_CustomerListKeystroke(benchmark::State& state) {
-  if (!customers) customers = std::make_unique<Customers>();
+  testsupport::BenchmarkSetup<Customers>();
   std::size_t k = 0;
   int shown = 0;
   for (auto _ : state) {
@@ -67,14 +64,3 @@ void BM_CustomerListKeystroke(benchmark::State& state) {
 BENCHMARK(BM_CustomerListKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  customers.reset();
-  return 0;
-}

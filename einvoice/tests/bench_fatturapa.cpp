@@ -7,10 +7,9 @@
 #include "einvoice/FatturaPaWriter.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -63,14 +62,12 @@ struct Invoice {
   }
 };
 
-std::unique_ptr<Invoice> invoice;
-
 void BM_LargeInvoiceReadCheckWrite(benchmark::State& state) {
-  if (!invoice) invoice = std::make_unique<Invoice>();
-  archive::Connection& c = invoice->archive.connection();
+  Invoice& invoice = testsupport::BenchmarkSetup<Invoice>();
+  archive::Connection& c = invoice.archive.connection();
   qsizetype bytes = 0;
   for (auto _ : state) {
-    einvoice::PaExport data = einvoice::ReadExport(c, einvoice::DocumentKind::Invoice, invoice->id);
+    einvoice::PaExport data = einvoice::ReadExport(c, einvoice::DocumentKind::Invoice, invoice.id);
     const auto findings = einvoice::CheckExport(data, einvoice::ReadCodeTables(c));
     for (einvoice::PaAttachment& a : data.document.attachments) a.base64 = core::EncodeFileBase64(a.path);
     const QByteArray text = einvoice::FatturaPaBytes(data);
@@ -82,12 +79,3 @@ void BM_LargeInvoiceReadCheckWrite(benchmark::State& state) {
 BENCHMARK(BM_LargeInvoiceReadCheckWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  invoice.reset();
-  return 0;
-}

@@ -5,11 +5,10 @@
 #include "einvoice/PaOfficeFinder.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -52,10 +51,8 @@ struct Register {
   }
 };
 
-std::unique_ptr<Register> reg;
-
 void BM_PaContainsSearch(benchmark::State& state) {
-  if (!reg) reg = std::make_unique<Register>();
+  testsupport::BenchmarkSetup<Register>();
   einvoice::TfrmTrovaPA* finder = einvoice::frmTrovaPA;
   int found = 0;
   for (auto _ : state) {
@@ -72,14 +69,3 @@ void BM_PaContainsSearch(benchmark::State& state) {
 BENCHMARK(BM_PaContainsSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  reg.reset();
-  return 0;
-}

@@ -6,6 +6,7 @@
 // one.
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 namespace partnerimporttest {
@@ -90,6 +91,19 @@ inline QString Line570(const Shipment570& s) {
   Put(l, 491, 530, s.instructions);
   Put(l, 540, 546, s.bordereau);
   return l;
+}
+
+// A file of `count` 570-character shipments numbered from 1, a new bordereau
+// every `perBordereau` numbers.
+inline QStringList Lines570(int count, int perBordereau) {
+  QStringList lines;
+  for (int i = 1; i <= count; ++i) {
+    Shipment570 s;
+    s.number = QString::number(i).rightJustified(7, u'0');
+    s.bordereau = QString::number(i / perBordereau).rightJustified(7, u'0');
+    lines << Line570(s);
+  }
+  return lines;
 }
 
 }  // namespace partnerimporttest

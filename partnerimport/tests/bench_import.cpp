@@ -10,7 +10,6 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -19,17 +18,6 @@ namespace {
 using namespace partnerimport;
 using namespace partnerimporttest;
 constexpr int kLines = 20000;
-
-QStringList FileLines() {
-  QStringList lines;
-  for (int i = 1; i <= kLines; ++i) {
-    Shipment570 s;
-    s.number = QString::number(i).rightJustified(7, u'0');
-    s.bordereau = QString::number(i / 500).rightJustified(7, u'0');
-    lines << Line570(s);
-  }
-  return lines;
-}
 
 int PrepareCustomer(archive::Connection& c) {
   c.execute(QStringLiteral("INSERT INTO Clienti (Cliente, Arrotondamento_chili) VALUES ('Halvento', 5)"));
@@ -40,7 +28,7 @@ int PrepareCustomer(archive::Connection& c) {
 }
 
 void ImportPipeline20000Lines(benchmark::State& state) {
-  const QStringList lines = FileLines();
+  const QStringList lines = Lines570(kLines, 500);
   for (auto _ : state) {
     state.PauseTiming();
     testsupport::TempArchive archive;
@@ -54,7 +42,7 @@ void ImportPipeline20000Lines(benchmark::State& state) {
 BENCHMARK(ImportPipeline20000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BareSqliteInserts20000Rows(benchmark::State& state) {
-  const QStringList lines = FileLines();
+  const QStringList lines = Lines570(kLines, 500);
   std::vector<StagedRecord> records;
   for (const QString& l : lines) records.push_back(ReadRecord(HalventoLayout(), l, QDate::currentDate()));
   QStringList columns;
@@ -102,11 +90,3 @@ void BareSqliteInserts20000Rows(benchmark::State& state) {
 BENCHMARK(BareSqliteInserts20000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

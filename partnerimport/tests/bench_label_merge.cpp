@@ -8,7 +8,6 @@
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -24,17 +23,6 @@ QStringList ParcelLines() {
     lines << RastevaLine({{u"number"_s, u"R%1"_s.arg(i / kLabels, 6, 10, QChar(u'0'))},
                           {u"bordereau"_s, u"B%1"_s.arg(i / 1000)},
                           {u"barcode"_s, u"BC%1"_s.arg(i)}});
-  return lines;
-}
-
-QStringList ShipmentLines() {
-  QStringList lines;
-  for (int i = 1; i <= kLines; ++i) {
-    Shipment570 s;
-    s.number = QString::number(i).rightJustified(7, u'0');
-    s.bordereau = QString::number(i / 1000).rightJustified(7, u'0');
-    lines << Line570(s);
-  }
   return lines;
 }
 
@@ -62,15 +50,7 @@ void ParcelFile20000LinesMerged(benchmark::State& state) {
 }
 BENCHMARK(ParcelFile20000LinesMerged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void ShipmentFile20000Lines(benchmark::State& state) { Run(state, HalventoLayout(), ShipmentLines(), kLines); }
+void ShipmentFile20000Lines(benchmark::State& state) { Run(state, HalventoLayout(), Lines570(kLines, 1000), kLines); }
 BENCHMARK(ShipmentFile20000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

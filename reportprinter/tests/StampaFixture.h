@@ -20,6 +20,26 @@
 
 namespace stampatest {
 
+// Copies the files of the folder `from` whose names match `filters` (every
+// file when there are none) into `to`, keeping their subfolders.
+inline void copyFiles(const QString& from, const QString& to, const QStringList& filters = {}) {
+  const QDir source(from);
+  QDirIterator it(source.path(), filters, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString copy = QDir(to).filePath(source.relativeFilePath(file));
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    QFile::copy(file, copy);
+  }
+}
+
+// A programs' folder for Stampa: "percorso.txt" naming the archive and the
+// report templates as the build put them beside Stampa.
+inline void useBuiltTemplates(const QString& archivePath, const QString& programs) {
+  core::WriteArchiveLocation(archivePath, programs);
+  copyFiles(testsupport::programsDir(), programs, {QStringLiteral("*.rpt"), QStringLiteral("*.xml")});
+}
+
 inline const QString kListQuery = QStringLiteral(
     "SELECT Cliente, Codice, Data, Importo, Pagato, Id FROM ProvaMovimenti ORDER BY Cliente, Codice");
 
@@ -40,7 +60,7 @@ class StampaFolder {
                              "Tel = '02 1234567' WHERE Id = 1"));
     setLogo();
     core::WriteArchiveLocation(archive.path(), programs.path());
-    copyTemplates();
+    copyFiles(QDir(testsupport::sourceDir()).filePath(QStringLiteral("reportprinter/tests/data")), programs.path());
   }
 
   void addMovement(const QString& cliente, const QString& codice, const QString& data, const QString& importo,
@@ -106,18 +126,6 @@ class StampaFolder {
     q.edit();
     q.fieldByName(QStringLiteral("Logo")).setAsBytes(png);
     q.post();
-  }
-
-  void copyTemplates() {
-    const QString source = QDir(testsupport::sourceDir()).filePath(QStringLiteral("reportprinter/tests/data"));
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString from = it.next();
-      const QString relative = QDir(source).relativeFilePath(from);
-      const QString to = QDir(programs.path()).filePath(relative);
-      QDir().mkpath(QFileInfo(to).absolutePath());
-      QFile::copy(from, to);
-    }
   }
 };
 

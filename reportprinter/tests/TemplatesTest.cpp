@@ -15,7 +15,6 @@
 #include "testsupport/archive/TempArchive.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -622,20 +621,9 @@ const std::vector<Case>& cases() {
 
 // The words, in this order, on one line of the text.
 bool hasLine(const QString& text, const std::vector<const char*>& words) {
-  for (const QString& line : text.split(u'\n')) {
-    qsizetype at = 0;
-    bool all = true;
-    for (const char* w : words) {
-      at = line.indexOf(QString::fromUtf8(w), at);
-      if (at < 0) {
-        all = false;
-        break;
-      }
-      at += qsizetype(qstrlen(w));
-    }
-    if (all) return true;
-  }
-  return false;
+  QStringList texts;
+  for (const char* w : words) texts << QString::fromUtf8(w);
+  return stampatest::hasLine(text, texts);
 }
 
 void PrintTo(const Case& k, std::ostream* os) { *os << "kind " << k.kind << ' ' << k.templateName; }
@@ -669,16 +657,7 @@ void prepare(testsupport::TempArchive& archive, const testsupport::TempDir& prog
     t.commit();
   }
   setLogo(c);
-  core::WriteArchiveLocation(archive.path(), programs.path());
-  const QDir bin(testsupport::programsDir());
-  QDirIterator it(bin.path(), {QStringLiteral("*.rpt"), QStringLiteral("*.xml")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString from = it.next();
-    const QString to = QDir(programs.path()).filePath(bin.relativeFilePath(from));
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    QFile::copy(from, to);
-  }
+  stampatest::useBuiltTemplates(archive.path(), programs.path());
 }
 
 core::ReportInputs inputs(const Case& k) {

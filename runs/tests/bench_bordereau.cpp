@@ -7,10 +7,9 @@
 #include "runs/CustomerDocuments.h"
 #include "shipments/ShipmentEditor.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -47,10 +46,8 @@ struct Bordereau {
   }
 };
 
-std::unique_ptr<Bordereau> bordereau;
-
 void BM_OpenBordereau(benchmark::State& state) {
-  if (!bordereau) bordereau = std::make_unique<Bordereau>();
+  testsupport::BenchmarkSetup<Bordereau>();
   for (auto _ : state) {
     runs::LoadBordereauShipments();
     QPixmap grid = runs::frmModificaBorderau->DBGrid3->grab();
@@ -61,7 +58,7 @@ void BM_OpenBordereau(benchmark::State& state) {
 BENCHMARK(BM_OpenBordereau)->Unit(benchmark::kMillisecond);
 
 void BM_RepriceBordereau(benchmark::State& state) {
-  if (!bordereau) bordereau = std::make_unique<Bordereau>();
+  testsupport::BenchmarkSetup<Bordereau>();
   runs::LoadBordereauShipments();
   int repriced = 0;
   for (auto _ : state) {
@@ -73,14 +70,3 @@ void BM_RepriceBordereau(benchmark::State& state) {
 BENCHMARK(BM_RepriceBordereau)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  bordereau.reset();
-  return 0;
-}

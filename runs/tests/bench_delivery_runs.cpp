@@ -5,7 +5,6 @@
 #include "runs/DeliveryRunRules.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -53,11 +52,3 @@ void CloseThreeHundredShipments(benchmark::State& state) {
 BENCHMARK(CloseThreeHundredShipments)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -5,11 +5,10 @@
 #include "platform/archive/Archive.h"
 #include "runs/QuickSearch.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -62,10 +61,8 @@ struct Shipments {
   }
 };
 
-std::unique_ptr<Shipments> shipments;
-
 void BM_QuickSearchThreeBoxes(benchmark::State& state) {
-  if (!shipments) shipments = std::make_unique<Shipments>();
+  testsupport::BenchmarkSetup<Shipments>();
   for (auto _ : state) {
     runs::frmGrigliaRicercheVeloci->btnCercaClick();
     QPixmap grid = runs::frmGrigliaRicercheVeloci->DBGrid1->grab();
@@ -76,14 +73,3 @@ void BM_QuickSearchThreeBoxes(benchmark::State& state) {
 BENCHMARK(BM_QuickSearchThreeBoxes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  shipments.reset();
-  return 0;
-}

@@ -16,12 +16,13 @@
 #include "testsupport/archive/TempArchive.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <gtest/gtest.h>
 
 using namespace sales;
 
 namespace {
+
+using stampatest::hasLine;
 
 struct PrintRow {
   const char* description;
@@ -49,16 +50,7 @@ class DocumentPrintTest : public ::testing::Test {
           "S.r.l.', 'Via Po 1', 'Torino')",
           "INSERT INTO ModPagamento (Id, Descrizione, NonVisualizzareStampa) VALUES (1, 'Bonifico 30/60', False)"})
       c.execute(QString::fromUtf8(sql));
-    core::WriteArchiveLocation(archive.path(), programs.path());
-    const QDir bin(testsupport::programsDir());
-    QDirIterator it(bin.path(), {QStringLiteral("*.rpt"), QStringLiteral("*.xml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString from = it.next();
-      const QString to = QDir(programs.path()).filePath(bin.relativeFilePath(from));
-      QDir().mkpath(QFileInfo(to).absolutePath());
-      QFile::copy(from, to);
-    }
+    stampatest::useBuiltTemplates(archive.path(), programs.path());
   }
 
   // The document header and its rows as the editor stores them; the header
@@ -128,24 +120,6 @@ class DocumentPrintTest : public ::testing::Test {
   testsupport::TempArchive archive;
   testsupport::TempDir programs;
 };
-
-// One line of the text holds the words in this order.
-bool hasLine(const QString& text, const QStringList& words) {
-  for (const QString& line : text.split(u'\n')) {
-    qsizetype at = 0;
-    bool all = true;
-    for (const QString& w : words) {
-      at = line.indexOf(w, at);
-      if (at < 0) {
-        all = false;
-        break;
-      }
-      at += w.size();
-    }
-    if (all) return true;
-  }
-  return false;
-}
 
 TEST_F(DocumentPrintTest, EachRateOnItsOwnLineAddingUpToTheTotals) {
   const struct {

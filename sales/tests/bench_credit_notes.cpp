@@ -6,24 +6,19 @@
 #include "platform/forms/Builder.h"
 #include "sales/CreditNoteList.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
+#include "testsupport/benchmark/FilterKeystrokes.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 constexpr int kNotes = 5000;
 
-struct Keystroke {
-  const char* box;
-  const char* text;
-};
-const Keystroke kKeystrokes[] = {{"Edit2", "1"},  {"Edit2", "12"}, {"Edit2", "12x"}, {"Edit2", ""},
-                                 {"maskDaData", "01/03/2026"},     {"maskAData", "31/03/2026"},
-                                 {"Edit3", "A"},  {"Edit3", "O'N"}, {"Edit3", ""},   {"maskDaData", ""},
-                                 {"maskAData", ""}};
+const testsupport::Keystroke kKeystrokes[] = {
+    {"Edit2", "1"}, {"Edit2", "12"},  {"Edit2", "12x"}, {"Edit2", ""}, {"maskDaData", "01/03/2026"},
+    {"maskAData", "31/03/2026"},      {"Edit3", "A"},   {"Edit3", "O'N"}, {"Edit3", ""}, {"maskDaData", ""},
+    {"maskAData", ""}};
 
 struct Notes {
   testsupport::TempArchive archive;
@@ -56,35 +51,11 @@ struct Notes {
   }
 };
 
-std::unique_ptr<Notes> notes;
-
 void BM_CreditNoteListKeystroke(benchmark::State& state) {
-  if (!notes) notes = std::make_unique<Notes>();
-  sales::TfrmGrigliaNoteCredito* list = sales::frmGrigliaNoteCredito;
-  archive::Query& query = *form_DB->TableNotaCredito;
-  std::size_t k = 0;
-  qint64 shown = 0;
-  for (auto _ : state) {
-    const Keystroke& key = kKeystrokes[k++ % std::size(kKeystrokes)];
-    list->findChild<QLineEdit*>(QString::fromLatin1(key.box))->setText(QString::fromLatin1(key.text));
-    QPixmap grid = list->DBGrid1->grab();
-    benchmark::DoNotOptimize(grid);
-    shown += query.recordCount();
-  }
-  state.counters["rows"] = kNotes;
-  state.counters["shown_per_key"] = double(shown) / double(state.iterations());
+  testsupport::BenchmarkSetup<Notes>();
+  testsupport::TypeFilterKeystrokes(state, *sales::frmGrigliaNoteCredito, *form_DB->TableNotaCredito, kKeystrokes,
+                                    kNotes);
 }
 BENCHMARK(BM_CreditNoteListKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  notes.reset();
-  return 0;
-}

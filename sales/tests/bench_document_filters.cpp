@@ -6,24 +6,19 @@
 #include "sales/QuoteWindows.h"
 #include "sales/VoucherWindows.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
+#include "testsupport/benchmark/FilterKeystrokes.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 constexpr int kDocuments = 10000;
 
-struct Keystroke {
-  const char* box;
-  const char* text;
-};
-const Keystroke kKeystrokes[] = {{"Edit1", "R"},   {"Edit1", "Ro"},  {"Edit1", "Ros"}, {"Edit1", "O'N"},
-                                 {"Edit1", ""},    {"Edit2", "1"},   {"Edit2", "12"},  {"Edit2", "12x"},
-                                 {"Edit2", ""},    {"maskDaData", "01/03/2026"},     {"maskAData", "31/03/2026"},
-                                 {"maskDaData", ""}, {"maskAData", ""}};
+const testsupport::Keystroke kKeystrokes[] = {
+    {"Edit1", "R"},  {"Edit1", "Ro"}, {"Edit1", "Ros"}, {"Edit1", "O'N"}, {"Edit1", ""},
+    {"Edit2", "1"},  {"Edit2", "12"}, {"Edit2", "12x"}, {"Edit2", ""},    {"maskDaData", "01/03/2026"},
+    {"maskAData", "31/03/2026"},      {"maskDaData", ""}, {"maskAData", ""}};
 
 struct Documents {
   testsupport::TempArchive archive;
@@ -54,45 +49,16 @@ struct Documents {
   }
 };
 
-std::unique_ptr<Documents> documents;
-
-template <typename List>
-void keystrokes(benchmark::State& state, List* list, archive::Query& query) {
-  if (!documents) documents = std::make_unique<Documents>();
-  std::size_t k = 0;
-  qint64 shown = 0;
-  for (auto _ : state) {
-    const Keystroke& key = kKeystrokes[k++ % std::size(kKeystrokes)];
-    list->template findChild<QLineEdit*>(QString::fromLatin1(key.box))->setText(QString::fromLatin1(key.text));
-    QPixmap grid = list->DBGrid1->grab();
-    benchmark::DoNotOptimize(grid);
-    shown += query.recordCount();
-  }
-  state.counters["rows"] = kDocuments;
-  state.counters["shown_per_key"] = double(shown) / double(state.iterations());
-}
-
 void BM_QuoteListKeystroke(benchmark::State& state) {
-  if (!documents) documents = std::make_unique<Documents>();
-  keystrokes(state, sales::frmGrigliaPreventivi.get(), *form_DB->Table16);
+  testsupport::BenchmarkSetup<Documents>();
+  testsupport::TypeFilterKeystrokes(state, *sales::frmGrigliaPreventivi, *form_DB->Table16, kKeystrokes, kDocuments);
 }
 BENCHMARK(BM_QuoteListKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_VoucherListKeystroke(benchmark::State& state) {
-  if (!documents) documents = std::make_unique<Documents>();
-  keystrokes(state, sales::frmGrigliaBuoni.get(), *form_DB->TableBuoni);
+  testsupport::BenchmarkSetup<Documents>();
+  testsupport::TypeFilterKeystrokes(state, *sales::frmGrigliaBuoni, *form_DB->TableBuoni, kKeystrokes, kDocuments);
 }
 BENCHMARK(BM_VoucherListKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  documents.reset();
-  return 0;
-}

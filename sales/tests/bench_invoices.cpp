@@ -7,12 +7,11 @@
 #include "sales/InvoiceList.h"
 #include "sales/Numbering.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -56,11 +55,7 @@ struct Invoices {
   }
 };
 
-std::unique_ptr<Invoices> invoices;
-Invoices& data() {
-  if (!invoices) invoices = std::make_unique<Invoices>();
-  return *invoices;
-}
+Invoices& data() { return testsupport::BenchmarkSetup<Invoices>(); }
 
 void BM_OpenInvoiceList(benchmark::State& state) {
   data();
@@ -122,14 +117,3 @@ void BM_TotalsOf500Rows(benchmark::State& state) {
 BENCHMARK(BM_TotalsOf500Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  invoices.reset();
-  return 0;
-}

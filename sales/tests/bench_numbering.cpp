@@ -5,7 +5,6 @@
 #include "sales/Numbering.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -56,11 +55,3 @@ void BM_NumberAndPostAnInvoice(benchmark::State& state) {
 BENCHMARK(BM_NumberAndPostAnInvoice)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

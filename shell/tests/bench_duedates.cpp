@@ -7,11 +7,11 @@
 #include "platform/archive/Archive.h"
 #include "shell/DueDateReminder.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
 #include <QApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -63,12 +63,7 @@ struct Schedule {
   }
 };
 
-std::unique_ptr<Schedule> schedule;
-
-Schedule& setup() {
-  if (!schedule) schedule = std::make_unique<Schedule>();
-  return *schedule;
-}
+Schedule& setup() { return testsupport::BenchmarkSetup<Schedule>(); }
 
 void BM_ReminderQueries(benchmark::State& state) {
   setup();
@@ -94,14 +89,3 @@ void BM_ScheduleListShown(benchmark::State& state) {
 BENCHMARK(BM_ScheduleListShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  schedule.reset();
-  return 0;
-}

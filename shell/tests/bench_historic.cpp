@@ -7,10 +7,8 @@
 #include "shell/SuiteWindows.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -69,13 +67,3 @@ void BM_HistoricInvoiceListOfOneYear(benchmark::State& state) {
 BENCHMARK(BM_HistoricInvoiceListOfOneYear)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  return 0;
-}

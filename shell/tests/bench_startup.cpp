@@ -12,10 +12,8 @@
 #include "shell/StartupSequence.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -157,12 +155,3 @@ BENCHMARK(BM_StartupFirstInNewYear)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_StartupLaterStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

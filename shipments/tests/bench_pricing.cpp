@@ -9,7 +9,6 @@
 #include "shipments/ShipmentsWindows.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -73,12 +72,3 @@ void BatchCalcolaOverABordereau(benchmark::State& state) {
 BENCHMARK(BatchCalcolaOverABordereau)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

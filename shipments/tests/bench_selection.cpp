@@ -7,7 +7,6 @@
 #include "shipments/ShipmentState.h"
 #include "testsupport/archive/TempArchive.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,12 +41,3 @@ void SelectAllHandBackAndRead(benchmark::State& state) {
 BENCHMARK(SelectAllHandBackAndRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,10 +4,9 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/DbGrid.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -69,12 +68,7 @@ struct BigList {
   }
 };
 
-std::unique_ptr<BigList> list;  // made by the first benchmark, freed before the application
-
-BigList& big() {
-  if (!list) list = std::make_unique<BigList>();
-  return *list;
-}
+BigList& big() { return testsupport::BenchmarkSetup<BigList>(); }
 
 // Attaching the dataset resets the model; grab() paints the visible rows.
 void BM_GridResetAndFirstPaint(benchmark::State& state) {
@@ -141,13 +135,3 @@ void BM_RequeryWithGrid(benchmark::State& state) {
 BENCHMARK(BM_RequeryWithGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  list.reset();
-  return 0;
-}

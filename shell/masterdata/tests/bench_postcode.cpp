@@ -8,11 +8,10 @@
 #include "shell/masterdata/PostcodeSearch.h"
 #include "shell/masterdata/Towns.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -55,12 +54,7 @@ struct Places {
   }
 };
 
-std::unique_ptr<Places> places;
-
-Places& setup() {
-  if (!places) places = std::make_unique<Places>();
-  return *places;
-}
+Places& setup() { return testsupport::BenchmarkSetup<Places>(); }
 
 void BM_PostcodeSearchKeystroke(benchmark::State& state) {
   Places& p = setup();
@@ -102,14 +96,3 @@ void BM_LoadAllStreetRows(benchmark::State& state) {
 BENCHMARK(BM_LoadAllStreetRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  places.reset();
-  return 0;
-}
