@@ -13,7 +13,6 @@
 #include "purchases/PurchaseChecks.h"
 #include "shell/masterdata/Launcher.h"
 
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -26,15 +25,10 @@ namespace purchases {
 namespace {
 
 archive::Query& note() { return *form_DB->TableNotaCreditoFornitore; }
-archive::Connection& connection() { return *form_DB->Connessione; }
-
-void editNote() {
-  if (note().state() == archive::DataSetState::Browse) note().edit();
-}
 
 }  // namespace
 
-TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore() {
+TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore() : PurchaseDocumentForm(form_DB->TableNotaCreditoFornitore) {
   setObjectName(u"frmNotaCreditoFornitore"_s);
   setCaption(u"Note di Credito Fornitori"_s);
   setHelpContext(10600);
@@ -43,14 +37,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore() {
   resize(920, 700);
 
   forms::Builder ui(this, form_DB->SourceNotaCreditoFornitore);
-  auto bar = ui.toolBar();
-  spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
-  spdSalva = bar.button("spdSalva", "Salva", "Sava le modifiche effettuate");
-  spdHelp = bar.button("spdHelp", "Aiuto");
-  spdPrimaNota = bar.button("spdPrimaNota", "Prima nota", "Visualizza in prima nota");
-  spdIndietro = bar.button("spdIndietro", "Indietro");
-  spdAnnulla->hide();
-  spdSalva->hide();
+  spdSalva = declareToolBar(ui, "spdSalva");
 
   auto pages = ui.pages("PageControl1");
   PageControl1 = pages.widget();
@@ -62,11 +49,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore() {
   for (QWidget* w : findChildren<QWidget*>())
     if (qobject_cast<forms::DbEdit*>(w) || qobject_cast<forms::DbLookupComboBox*>(w)) w->installEventFilter(this);
 
-  forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
   forms::on(spdSalva, &QToolButton::clicked, this, [this] { spdSalvaClick(); });
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
-  forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });
-  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
   forms::on(PageControl1, &QTabWidget::currentChanged, this, [this](int) { PageControl1Change(); });
 }
 
@@ -89,26 +72,14 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
   Button1 = invoice.button("Button1", "Trova Fattura");
   btnImporta = invoice.button("btnImporta", "Importa Righe");
 
-  auto payments = page.group("GroupBox1", "Pagamenti");
-  payments.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
+  auto payments = declarePayments(page);
   auto terms = payments.row();
   DBLookupComboBox4 = terms.lookup("DBLookupComboBox4", "Banca", "Banca_ID", form_DB->Source5, "ID", "Banca");
   DBLookupComboBox6 = terms.lookup("DBLookupComboBox6", "Mod. Pagam.", "ModPagamento_Id", form_DB->SourceModPaga,
                                    "Id", "Descrizione");
   SpeedButton5 = terms.sideButton(u"SpeedButton5", u"+", u"Aggiungi una modalità di pagamento");
   SpeedButton3 = terms.sideButton(u"SpeedButton3", u"...", u"Apri la modalità di pagamento");
-  payments.label("Label20", "Scadenza Pagamenti");
-  auto small = payments.row();
-  spdEliminaPiccolo = small.sideButton(u"spdEliminaPiccolo", u"Elimina");
-  spdInserisciPiccolo = small.sideButton(u"spdInserisciPiccolo", u"Aggiungi");
-  spdModificaPiccolo = small.sideButton(u"spdModificaPiccolo", u"Modifica");
-  DBGrid3 = payments.grid("DBGrid3", form_DB->SourceFatturaScadenze,
-                          {{u"Operazione"_s, 462, {}}, {u"DataScadenza"_s, 100, u"Data Scadenza"_s}, {u"Importo"_s, 108, {}}});
-  DBGrid3->setToolTip(u"Modifica e visualizza le date relative alla scadenza dei pagamenti"_s);
-  DBGrid3->setMaximumHeight(150);
-  DBGrid3->setRowColour([](const forms::GridRow& row) {
-    return row.value(u"DataPagamento"_s).isNull() ? QColor() : QColor(Qt::cyan);
-  });
+  declareInstalments(payments, 462, 100, 108);
   core::AttachGridLayoutMenu(*DBGrid3, u"frmNotaCreditoFornitore_DBGrid3"_s, *form_DB->TableGriglie,
                              core::ComputerName);
 
@@ -129,22 +100,13 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
   page.stretch();
 
   forms::on(DBEdit9, &QLineEdit::editingFinished, this, [this] { DBEdit9Exit(); });
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] { SupplierCleared(); });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] { TermsCleared(); });
-  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox4Click(); });
-  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::cleared, this, [this] { BankCleared(); });
+  connectLookupsAndInstalments();
   forms::on(SpeedButton1, &QToolButton::clicked, this, [] { Fornitori->spdInserisciClick(); });
   forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
   forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
   forms::on(SpeedButton5, &QToolButton::clicked, this,
             [] { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); });
   forms::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
-  forms::on(spdInserisciPiccolo, &QToolButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
-  forms::on(spdModificaPiccolo, &QToolButton::clicked, this, [] { OpenDocumentInstalment(); });
-  forms::on(DBGrid3, &forms::DbGrid::dblClick, this, [] { OpenDocumentInstalment(); });
-  forms::on(spdEliminaPiccolo, &QToolButton::clicked, this, [] { DeleteDocumentInstalment(); });
   forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   forms::on(btnImporta, &QPushButton::clicked, this, [this] { btnImportaClick(); });
   forms::on(SpeedButton8, &QPushButton::clicked, this, [this] { SpeedButton8Click(); });
@@ -157,17 +119,6 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
   forms::on(Button7, &QPushButton::clicked, this, [] { ViewDocumentImage(note()); });
 }
 
-bool TfrmNotaCreditoFornitore::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) changed = true;
-  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-    changed = true;
-  return forms::Form::eventFilter(watched, event);
-}
-
-int TfrmNotaCreditoFornitore::noteId() const {
-  return note().isEmpty() ? 0 : note().fieldByName(u"Id"_s).asInteger();
-}
-
 void TfrmNotaCreditoFornitore::showCreditNote() {
   PageControl1->setCurrentIndex(0);
   GroupBox2->show();
@@ -177,14 +128,6 @@ void TfrmNotaCreditoFornitore::showCreditNote() {
 
 void TfrmNotaCreditoFornitore::FormActivate() {
   form_DB->TableNotaCreditoRigheFornitori->setDisplayTextHandler(u"Descrizione"_s, &Tform_DB::ConvertiMemo);
-}
-
-bool TfrmNotaCreditoFornitore::fail(QWidget* box, const QString& message) {
-  forms::showMessage(message, u"Messaggio di errore"_s);
-  saveFailed = true;
-  PageControl1->setCurrentIndex(0);
-  box->setFocus();
-  return false;
 }
 
 void TfrmNotaCreditoFornitore::spdSalvaClick() {
@@ -200,7 +143,7 @@ void TfrmNotaCreditoFornitore::spdSalvaClick() {
       return void(fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s));
   }
   if (!changed) return;
-  editNote();
+  editDocument();
   note().fieldByName(u"Carico"_s).setValue(true);
   note().fieldByName(u"FattNota"_s).setValue(true);
   // A refused post keeps the input and the window open.
@@ -239,24 +182,15 @@ void TfrmNotaCreditoFornitore::PageControl1Change() {
 }
 
 void TfrmNotaCreditoFornitore::DBEdit9Exit() {
-  if (note().isEmpty() || note().fieldByName(u"ProgressivoCarico"_s).isNull()) return;
-  const archive::Field& registered = note().fieldByName(u"DataRegistrazione"_s);
-  const int progressive = note().fieldByName(u"ProgressivoCarico"_s).asInteger();
   const bool shared = form_DB->TableOpzioni->fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean();
-  const int same = CountSameProgressive(connection(), progressive,
-                                        registered.isNull() ? QDate() : registered.asDateTime().date(), noteId(),
-                                        !shared);
-  if (same > 0)
-    forms::showMessage(
-        u"Attenzione il Numero Progressivo (Numero:%1) è già presente in altri %2 Record."_s.arg(progressive).arg(same),
-        u"Attenzione si è caricato un articolo già presente in archivio"_s);
+  warnSameProgressive(!shared, u"Attenzione si è caricato un articolo già presente in archivio"_s);
 }
 
 void TfrmNotaCreditoFornitore::rebuildInstalments() { RebuildDocumentInstalments(PurchaseKind::CreditNote); }
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox2Click() {
   archive::Query& suppliers = *form_DB->Table9;
-  editNote();
+  editDocument();
   if (suppliers.isEmpty() || suppliers.fieldByName(u"Id"_s).isNull()) {
     note().fieldByName(u"Fornitore"_s).clear();
   } else {
@@ -266,24 +200,13 @@ void TfrmNotaCreditoFornitore::DBLookupComboBox2Click() {
       note().fieldByName(u"ModPagamento_Id"_s).setValue(suppliers.fieldByName(u"Pagamento_ID"_s).value());
     rebuildInstalments();
   }
-  editNote();
-  changed = true;
-}
-
-void TfrmNotaCreditoFornitore::SupplierCleared() {
-  editNote();
-  note().fieldByName(u"Fornitore_ID"_s).clear();
-  note().fieldByName(u"Fornitore"_s).clear();
+  editDocument();
   changed = true;
 }
 
 void TfrmNotaCreditoFornitore::SpeedButton4Click() {
   const int supplier = note().fieldByName(u"Fornitore_ID"_s).asInteger();
   if (supplier > 0) ShowSupplierRecord(supplier);
-}
-
-void TfrmNotaCreditoFornitore::SpeedButton34Click() {
-  PickSupplier([this] { DBLookupComboBox2Click(); });
 }
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox6Click() {
@@ -294,30 +217,14 @@ void TfrmNotaCreditoFornitore::DBLookupComboBox6Click() {
 }
 
 void TfrmNotaCreditoFornitore::TermsCleared() {
-  editNote();
+  editDocument();
   note().fieldByName(u"ModPagamento_Id"_s).clear();
   changed = true;
   // With no terms the rebuild leaves neither instalments nor their cash-book rows.
   rebuildInstalments();
 }
 
-void TfrmNotaCreditoFornitore::SpeedButton3Click() {
-  const int terms = note().fieldByName(u"ModPagamento_Id"_s).asInteger();
-  if (terms > 0) form_DB->TableModPaga->locate(u"Id"_s, terms);
-  shell::OpenWindow(kPaymentTermsRecord, shell::ShowMode::Modal);
-}
-
-void TfrmNotaCreditoFornitore::DBLookupComboBox4Click() {
-  form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"ID"_s).asInteger(), noteId());
-  changed = true;
-}
-
-void TfrmNotaCreditoFornitore::BankCleared() {
-  editNote();
-  note().fieldByName(u"Banca_ID"_s).clear();
-  form_DB->UpdateDueDatesBank(0, noteId());
-  changed = true;
-}
+void TfrmNotaCreditoFornitore::SpeedButton3Click() { openTermsRecord(); }
 
 void TfrmNotaCreditoFornitore::spdInserisciPiccoloClick() { AddDocumentInstalment(note(), u"B"_s); }
 
