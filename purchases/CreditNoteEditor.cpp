@@ -1,7 +1,6 @@
 #include "purchases/CreditNoteEditor.h"
 
 #include "contacts/CustomerRecord.h"
-#include "contacts/SupplierList.h"
 #include "contacts/SupplierRecord.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
@@ -61,11 +60,7 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
   DBEdit9 = registration.edit("DBEdit9", "Progressivo", "ProgressivoCarico");
   DBEdit10 = registration.edit("DBEdit10", "Data Registrazione", "DataRegistrazione");
   auto supplier = page.row();
-  DBLookupComboBox2 =
-      supplier.lookup("DBLookupComboBox2", "Fornitore", "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
-  SpeedButton1 = supplier.sideButton(u"SpeedButton1", u"+", u"Aggiungi un fornitore");
-  SpeedButton4 = supplier.sideButton(u"SpeedButton4", u"...", u"Apri il fornitore");
-  SpeedButton34 = supplier.sideButton(u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
+  SpeedButton1 = declareSupplier(supplier, "SpeedButton1");
   auto invoice = page.row();
   DBText2 = invoice.text("DBText2", "Fattura di Riferimento", "NCFattNumRifCarico");
   DBText4 = invoice.text("DBText4", "Data", "NCFattDataRif");
@@ -91,19 +86,15 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
   SpeedButton8 = totals.button("SpeedButton8", "totali");
   SpeedButton8->hide();
   auto image = page.row();
-  DBEdit8 = image.edit("DBEdit8", "Immagine", "Immagine");
+  declareImage(image);
   Button4 = image.button("Button4", "Trova");
-  Button6 = image.button("Button6", "Scanner");
-  Button7 = image.button("Button7", "Vedi");
-  for (QPushButton* b : {Button4, Button6, Button7}) b->setFocusPolicy(Qt::NoFocus);
+  Button4->setFocusPolicy(Qt::NoFocus);
+  declareScanAndView(image);
   DBEdit6 = page.edit("DBEdit6", "Note", "Note");
   page.stretch();
 
   forms::on(DBEdit9, &QLineEdit::editingFinished, this, [this] { DBEdit9Exit(); });
   connectLookupsAndInstalments();
-  forms::on(SpeedButton1, &QToolButton::clicked, this, [] { Fornitori->spdInserisciClick(); });
-  forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
   forms::on(SpeedButton5, &QToolButton::clicked, this,
             [] { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); });
   forms::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
@@ -113,10 +104,6 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
   forms::on(Button4, &QPushButton::clicked, this, [this] {
     if (ChooseDocumentImage(note())) changed = true;
   });
-  forms::on(Button6, &QPushButton::clicked, this, [this] {
-    if (ScanDocumentImage(note())) changed = true;
-  });
-  forms::on(Button7, &QPushButton::clicked, this, [] { ViewDocumentImage(note()); });
 }
 
 void TfrmNotaCreditoFornitore::showCreditNote() {

@@ -25,7 +25,7 @@ class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
   forms::DbEdit* DBEdit3 = nullptr;   // Data
   forms::DbEdit* DBEdit9 = nullptr;   // Progressivo
   forms::DbEdit* DBEdit10 = nullptr;  // Data Registrazione
-  QToolButton *SpeedButton1 = nullptr, *SpeedButton4 = nullptr, *SpeedButton34 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;  // a new supplier
   forms::DbText* DBText2 = nullptr;  // Fattura di Riferimento
   forms::DbText* DBText4 = nullptr;  // its date
   QPushButton* Button1 = nullptr;    // Trova Fattura
@@ -35,8 +35,7 @@ class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
   forms::DbEdit* DBEdit4 = nullptr;  // Totale Imposta
   forms::DbEdit* DBEdit7 = nullptr;  // Ritenuta d'acconto
   forms::DbEdit* DBEdit1 = nullptr;  // Totale Nota di credito
-  forms::DbEdit* DBEdit8 = nullptr;  // Immagine
-  QPushButton *Button4 = nullptr, *Button6 = nullptr, *Button7 = nullptr;  // Trova, Scanner, Vedi
+  QPushButton* Button4 = nullptr;  // Trova
   forms::DbEdit* DBEdit6 = nullptr;  // Note
   QPushButton* SpeedButton8 = nullptr;  // hidden: the totals
 
@@ -58,7 +57,7 @@ class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
   void PageControl1Change();
   void DBEdit9Exit();
   void DBLookupComboBox2Click() override;
-  void SpeedButton4Click();
+  void SpeedButton4Click() override;
   void DBLookupComboBox6Click() override;
   void TermsCleared() override;
   void SpeedButton3Click();

@@ -1,6 +1,7 @@
 #include "purchases/PurchaseDocumentForm.h"
 
 #include "contacts/CustomerRecord.h"
+#include "contacts/SupplierList.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
@@ -9,6 +10,7 @@
 #include "shell/masterdata/Launcher.h"
 
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -64,6 +66,28 @@ void PurchaseDocumentForm::declareInstalments(forms::Builder& payments, int oper
   DBGrid3->setRowColour([](const forms::GridRow& row) {
     return row.value(u"DataPagamento"_s).isNull() ? QColor() : QColor(Qt::cyan);
   });
+}
+
+QToolButton* PurchaseDocumentForm::declareSupplier(forms::Builder& row, const char* addName) {
+  DBLookupComboBox2 = row.lookup("DBLookupComboBox2", "Fornitore", "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
+  QToolButton* add = row.sideButton(addName, u"+", u"Aggiungi un fornitore");
+  SpeedButton4 = row.sideButton(u"SpeedButton4", u"...", u"Apri il fornitore");
+  SpeedButton34 = row.sideButton(u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
+  forms::on(add, &QToolButton::clicked, this, [] { Fornitori->spdInserisciClick(); });
+  forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
+  return add;
+}
+
+void PurchaseDocumentForm::declareImage(forms::Builder& row) { DBEdit8 = row.edit("DBEdit8", "Immagine", "Immagine"); }
+
+void PurchaseDocumentForm::declareScanAndView(forms::Builder& row) {
+  Button6 = row.button("Button6", "Scanner");
+  Button7 = row.button("Button7", "Vedi");
+  Button6->setFocusPolicy(Qt::NoFocus);
+  Button7->setFocusPolicy(Qt::NoFocus);
+  forms::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+  forms::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
 }
 
 void PurchaseDocumentForm::connectLookupsAndInstalments() {
@@ -133,6 +157,12 @@ void PurchaseDocumentForm::SpeedButton34Click() {
 void PurchaseDocumentForm::spdModificaPiccoloClick() { OpenDocumentInstalment(); }
 
 void PurchaseDocumentForm::spdEliminaPiccoloClick() { DeleteDocumentInstalment(); }
+
+void PurchaseDocumentForm::Button6Click() {
+  if (ScanDocumentImage(document())) changed = true;
+}
+
+void PurchaseDocumentForm::Button7Click() { ViewDocumentImage(document()); }
 
 void PurchaseDocumentForm::openTermsRecord() {
   const int terms = document().fieldByName(u"ModPagamento_Id"_s).asInteger();

@@ -9,6 +9,7 @@
 
 #include "platform/forms/Builder.h"
 
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 
@@ -28,12 +29,17 @@ class PurchaseDocumentForm : public forms::Form {
   QTabWidget* PageControl1 = nullptr;
 
   forms::DbLookupComboBox* DBLookupComboBox2 = nullptr;  // Fornitore
+  QToolButton* SpeedButton4 = nullptr;                   // Apri il fornitore
+  QToolButton* SpeedButton34 = nullptr;                  // Scegli il fornitore
   forms::DbLookupComboBox* DBLookupComboBox4 = nullptr;  // Banca
   forms::DbLookupComboBox* DBLookupComboBox6 = nullptr;  // Mod. Pagam.
   forms::DbGrid* DBGrid3 = nullptr;                      // instalments
   QToolButton* spdEliminaPiccolo = nullptr;
   QToolButton* spdInserisciPiccolo = nullptr;
   QToolButton* spdModificaPiccolo = nullptr;
+  forms::DbEdit* DBEdit8 = nullptr;  // Immagine
+  QPushButton* Button6 = nullptr;    // Scanner
+  QPushButton* Button7 = nullptr;    // Vedi
 
   // Set by every edit of the header; cleared by a completed save and by "Annulla".
   bool changed = false;
@@ -46,12 +52,15 @@ class PurchaseDocumentForm : public forms::Form {
   virtual void DBLookupComboBox6Click() = 0;
   virtual void TermsCleared() = 0;
   virtual void spdInserisciPiccoloClick() = 0;
+  virtual void SpeedButton4Click() = 0;
   void SupplierCleared();
   void DBLookupComboBox4Click();
   void BankCleared();
   void SpeedButton34Click();
   void spdModificaPiccoloClick();
   void spdEliminaPiccoloClick();
+  void Button6Click();
+  void Button7Click();
 
  protected:
   explicit PurchaseDocumentForm(archive::Query* document);
@@ -67,6 +76,13 @@ class PurchaseDocumentForm : public forms::Form {
   // "Scadenza Pagamenti", the three instalment buttons and the grid with
   // its column widths; paid instalments in cyan.
   void declareInstalments(forms::Builder& payments, int operationWidth, int dueWidth, int amountWidth);
+  // The supplier lookup with "+" (named addName: a new supplier), "..."
+  // and "Cerca" beside it; returns "+".
+  QToolButton* declareSupplier(forms::Builder& row, const char* addName);
+  // The image box; its "Scanner" and "Vedi" come with declareScanAndView
+  // after the editor's own search button.
+  void declareImage(forms::Builder& row);
+  void declareScanAndView(forms::Builder& row);
   // The supplier, bank and terms lookups and the instalment buttons wired
   // to their handlers.
   void connectLookupsAndInstalments();

@@ -1,7 +1,6 @@
 #include "purchases/PurchaseInvoiceEditor.h"
 
 #include "contacts/CustomerRecord.h"
-#include "contacts/SupplierList.h"
 #include "contacts/SupplierRecord.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
@@ -34,7 +33,6 @@ QDate dateField(const QString& name) {
   return f.isNull() ? QDate() : f.asDateTime().date();
 }
 
-
 constexpr char16_t kDuplicateCaption[] = u"Attenzione si è caricato una fattura fornitore già presente in archivio";
 
 }  // namespace
@@ -61,12 +59,9 @@ TfrmCarico::TfrmCarico() : PurchaseDocumentForm(form_DB->TableMovimentiCaricoTes
   DBEdit2 = number.edit("DBEdit2", "N° Fattura", "NumeroCarico");
   DBEdit3 = number.edit("DBEdit3", "Data", "Data");
   auto image = head.row();
-  DBEdit8 = image.edit("DBEdit8", "Immagine", "Immagine");
+  declareImage(image);
   SpeedButton15 = image.sideButton(u"SpeedButton15", u"...", u"Cerca l'immagine della fattura");
-  Button6 = image.button("Button6", "Scanner");
-  Button7 = image.button("Button7", "Vedi");
-  Button6->setFocusPolicy(Qt::NoFocus);
-  Button7->setFocusPolicy(Qt::NoFocus);
+  declareScanAndView(image);
   auto staff = head.row();
   DBLookupComboBox10 =
       staff.lookup("DBLookupComboBox10", "Autista", "Personale_ID", form_DB->SourcePersonale, "ID", "Personale");
@@ -86,11 +81,7 @@ TfrmCarico::TfrmCarico() : PurchaseDocumentForm(form_DB->TableMovimentiCaricoTes
   SpeedButton6 = terms.sideButton(u"SpeedButton6", u"...", u"Apri la modalità di pagamento");
   declareInstalments(payments, 260, 90, 80);
   auto supplier = payments.row();
-  DBLookupComboBox2 =
-      supplier.lookup("DBLookupComboBox2", "Fornitore", "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
-  SpeedButton2 = supplier.sideButton(u"SpeedButton2", u"+", u"Aggiungi un fornitore");
-  SpeedButton4 = supplier.sideButton(u"SpeedButton4", u"...", u"Apri il fornitore");
-  SpeedButton34 = supplier.sideButton(u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
+  SpeedButton2 = declareSupplier(supplier, "SpeedButton2");
 
   auto totals = head.row();
   DBEdit7 = totals.edit("DBEdit7", "Ritenuta d'acconto", "RitenutaAcconto");
@@ -130,14 +121,9 @@ TfrmCarico::TfrmCarico() : PurchaseDocumentForm(form_DB->TableMovimentiCaricoTes
   forms::on(DBGrid3, &forms::DbGrid::titleClick, this,
             [this](int column) { forms::applyTitleClickSort(instalments(), DBGrid3->column(column).fieldName); });
   forms::on(SpeedButton15, &QToolButton::clicked, this, [this] { SpeedButton15Click(); });
-  forms::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-  forms::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
-  forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
   forms::on(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   forms::on(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
   forms::on(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11Click(); });
-  forms::on(SpeedButton2, &QToolButton::clicked, this, [] { Fornitori->spdInserisciClick(); });
   forms::on(SpeedButton5, &QToolButton::clicked, this, [] { frmGrigliaBanche->spdInserisciClick(); });
   forms::on(SpeedButton7, &QToolButton::clicked, this,
             [] { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); });
@@ -309,14 +295,6 @@ void TfrmCarico::spdInserisciPiccoloClick() {
 
 void TfrmCarico::SpeedButton15Click() {
   if (ChooseDocumentImage(invoice())) changed = true;
-}
-
-void TfrmCarico::Button6Click() {
-  if (ScanDocumentImage(invoice())) changed = true;
-}
-
-void TfrmCarico::Button7Click() {
-  ViewDocumentImage(invoice());
 }
 
 void TfrmCarico::spdPrimaNotaClick() {

@@ -9,7 +9,6 @@
 
 #include "purchases/PurchaseDocumentForm.h"
 
-class QPushButton;
 class QToolButton;
 
 namespace purchases {
@@ -26,10 +25,7 @@ class TfrmCarico : public PurchaseDocumentForm {
   forms::DbCheckBox* DBCheckBox2 = nullptr;  // importato da xml
   forms::DbEdit* DBEdit2 = nullptr;   // N° Fattura
   forms::DbEdit* DBEdit3 = nullptr;   // Data
-  forms::DbEdit* DBEdit8 = nullptr;   // Immagine
   QToolButton* SpeedButton15 = nullptr;
-  QPushButton* Button6 = nullptr;  // Scanner
-  QPushButton* Button7 = nullptr;  // Vedi
   forms::DbLookupComboBox* DBLookupComboBox10 = nullptr;  // Autista
   forms::DbLookupComboBox* DBLookupComboBox5 = nullptr;   // Vettura
   QToolButton* SpeedButton10 = nullptr;
@@ -39,8 +35,6 @@ class TfrmCarico : public PurchaseDocumentForm {
   QToolButton* SpeedButton7 = nullptr;
   QToolButton* SpeedButton6 = nullptr;
   QToolButton* SpeedButton2 = nullptr;
-  QToolButton* SpeedButton4 = nullptr;
-  QToolButton* SpeedButton34 = nullptr;
   forms::DbEdit* DBEdit7 = nullptr;  // Ritenuta d'acconto
   forms::DbEdit* DBEdit5 = nullptr;  // Totale Imponibile
   forms::DbEdit* DBEdit4 = nullptr;  // Totale Imposta
@@ -73,10 +67,8 @@ class TfrmCarico : public PurchaseDocumentForm {
   void PageControl1Change();
   void spdInserisciPiccoloClick() override;
   void SpeedButton15Click();
-  void Button6Click();
-  void Button7Click();
   void spdPrimaNotaClick() override;
-  void SpeedButton4Click();
+  void SpeedButton4Click() override;
   void SpeedButton1Click();
   void SpeedButton6Click();
   void SpeedButton11Click();
