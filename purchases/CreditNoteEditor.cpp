@@ -1,7 +1,6 @@
 #include "purchases/CreditNoteEditor.h"
 
 #include "contacts/CustomerRecord.h"
-#include "contacts/SupplierList.h"
 #include "contacts/SupplierRecord.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
@@ -13,7 +12,6 @@
 #include "purchases/PurchaseChecks.h"
 #include "shell/masterdata/Launcher.h"
 
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -26,15 +24,10 @@ namespace purchases {
 namespace {
 
 archive::Query& note() { return *form_DB->TableNotaCreditoFornitore; }
-archive::Connection& connection() { return *form_DB->Connessione; }
-
-void editNote() {
-  if (note().state() == archive::DataSetState::Browse) note().edit();
-}
 
 }  // namespace
 
-TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore() {
+TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore() : PurchaseDocumentForm(form_DB->TableNotaCreditoFornitore) {
   setObjectName(u"frmNotaCreditoFornitore"_s);
   setCaption(u"Note di Credito Fornitori"_s);
   setHelpContext(10600);
@@ -43,14 +36,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore() {
   resize(920, 700);
 
   forms::Builder ui(this, form_DB->SourceNotaCreditoFornitore);
-  auto bar = ui.toolBar();
-  spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
-  spdSalva = bar.button("spdSalva", "Salva", "Sava le modifiche effettuate");
-  spdHelp = bar.button("spdHelp", "Aiuto");
-  spdPrimaNota = bar.button("spdPrimaNota", "Prima nota", "Visualizza in prima nota");
-  spdIndietro = bar.button("spdIndietro", "Indietro");
-  spdAnnulla->hide();
-  spdSalva->hide();
+  spdSalva = declareToolBar(ui, "spdSalva");
 
   auto pages = ui.pages("PageControl1");
   PageControl1 = pages.widget();
@@ -62,11 +48,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore() {
   for (QWidget* w : findChildren<QWidget*>())
     if (qobject_cast<forms::DbEdit*>(w) || qobject_cast<forms::DbLookupComboBox*>(w)) w->installEventFilter(this);
 
-  forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
   forms::on(spdSalva, &QToolButton::clicked, this, [this] { spdSalvaClick(); });
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
-  forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });
-  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
   forms::on(PageControl1, &QTabWidget::currentChanged, this, [this](int) { PageControl1Change(); });
 }
 
@@ -78,37 +60,21 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
   DBEdit9 = registration.edit("DBEdit9", "Progressivo", "ProgressivoCarico");
   DBEdit10 = registration.edit("DBEdit10", "Data Registrazione", "DataRegistrazione");
   auto supplier = page.row();
-  DBLookupComboBox2 =
-      supplier.lookup("DBLookupComboBox2", "Fornitore", "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
-  SpeedButton1 = supplier.sideButton(u"SpeedButton1", u"+", u"Aggiungi un fornitore");
-  SpeedButton4 = supplier.sideButton(u"SpeedButton4", u"...", u"Apri il fornitore");
-  SpeedButton34 = supplier.sideButton(u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
+  SpeedButton1 = declareSupplier(supplier, "SpeedButton1");
   auto invoice = page.row();
   DBText2 = invoice.text("DBText2", "Fattura di Riferimento", "NCFattNumRifCarico");
   DBText4 = invoice.text("DBText4", "Data", "NCFattDataRif");
   Button1 = invoice.button("Button1", "Trova Fattura");
   btnImporta = invoice.button("btnImporta", "Importa Righe");
 
-  auto payments = page.group("GroupBox1", "Pagamenti");
-  payments.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
+  auto payments = declarePayments(page);
   auto terms = payments.row();
   DBLookupComboBox4 = terms.lookup("DBLookupComboBox4", "Banca", "Banca_ID", form_DB->Source5, "ID", "Banca");
   DBLookupComboBox6 = terms.lookup("DBLookupComboBox6", "Mod. Pagam.", "ModPagamento_Id", form_DB->SourceModPaga,
                                    "Id", "Descrizione");
   SpeedButton5 = terms.sideButton(u"SpeedButton5", u"+", u"Aggiungi una modalità di pagamento");
   SpeedButton3 = terms.sideButton(u"SpeedButton3", u"...", u"Apri la modalità di pagamento");
-  payments.label("Label20", "Scadenza Pagamenti");
-  auto small = payments.row();
-  spdEliminaPiccolo = small.sideButton(u"spdEliminaPiccolo", u"Elimina");
-  spdInserisciPiccolo = small.sideButton(u"spdInserisciPiccolo", u"Aggiungi");
-  spdModificaPiccolo = small.sideButton(u"spdModificaPiccolo", u"Modifica");
-  DBGrid3 = payments.grid("DBGrid3", form_DB->SourceFatturaScadenze,
-                          {{u"Operazione"_s, 462, {}}, {u"DataScadenza"_s, 100, u"Data Scadenza"_s}, {u"Importo"_s, 108, {}}});
-  DBGrid3->setToolTip(u"Modifica e visualizza le date relative alla scadenza dei pagamenti"_s);
-  DBGrid3->setMaximumHeight(150);
-  DBGrid3->setRowColour([](const forms::GridRow& row) {
-    return row.value(u"DataPagamento"_s).isNull() ? QColor() : QColor(Qt::cyan);
-  });
+  declareInstalments(payments, 462, 100, 108);
   core::AttachGridLayoutMenu(*DBGrid3, u"frmNotaCreditoFornitore_DBGrid3"_s, *form_DB->TableGriglie,
                              core::ComputerName);
 
@@ -120,52 +86,24 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
   SpeedButton8 = totals.button("SpeedButton8", "totali");
   SpeedButton8->hide();
   auto image = page.row();
-  DBEdit8 = image.edit("DBEdit8", "Immagine", "Immagine");
+  declareImage(image);
   Button4 = image.button("Button4", "Trova");
-  Button6 = image.button("Button6", "Scanner");
-  Button7 = image.button("Button7", "Vedi");
-  for (QPushButton* b : {Button4, Button6, Button7}) b->setFocusPolicy(Qt::NoFocus);
+  Button4->setFocusPolicy(Qt::NoFocus);
+  declareScanAndView(image);
   DBEdit6 = page.edit("DBEdit6", "Note", "Note");
   page.stretch();
 
   forms::on(DBEdit9, &QLineEdit::editingFinished, this, [this] { DBEdit9Exit(); });
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] { SupplierCleared(); });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] { TermsCleared(); });
-  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox4Click(); });
-  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::cleared, this, [this] { BankCleared(); });
-  forms::on(SpeedButton1, &QToolButton::clicked, this, [] { Fornitori->spdInserisciClick(); });
-  forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
+  connectLookupsAndInstalments();
   forms::on(SpeedButton5, &QToolButton::clicked, this,
             [] { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); });
   forms::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
-  forms::on(spdInserisciPiccolo, &QToolButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
-  forms::on(spdModificaPiccolo, &QToolButton::clicked, this, [] { OpenDocumentInstalment(); });
-  forms::on(DBGrid3, &forms::DbGrid::dblClick, this, [] { OpenDocumentInstalment(); });
-  forms::on(spdEliminaPiccolo, &QToolButton::clicked, this, [] { DeleteDocumentInstalment(); });
   forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   forms::on(btnImporta, &QPushButton::clicked, this, [this] { btnImportaClick(); });
   forms::on(SpeedButton8, &QPushButton::clicked, this, [this] { SpeedButton8Click(); });
   forms::on(Button4, &QPushButton::clicked, this, [this] {
     if (ChooseDocumentImage(note())) changed = true;
   });
-  forms::on(Button6, &QPushButton::clicked, this, [this] {
-    if (ScanDocumentImage(note())) changed = true;
-  });
-  forms::on(Button7, &QPushButton::clicked, this, [] { ViewDocumentImage(note()); });
-}
-
-bool TfrmNotaCreditoFornitore::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) changed = true;
-  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-    changed = true;
-  return forms::Form::eventFilter(watched, event);
-}
-
-int TfrmNotaCreditoFornitore::noteId() const {
-  return note().isEmpty() ? 0 : note().fieldByName(u"Id"_s).asInteger();
 }
 
 void TfrmNotaCreditoFornitore::showCreditNote() {
@@ -177,14 +115,6 @@ void TfrmNotaCreditoFornitore::showCreditNote() {
 
 void TfrmNotaCreditoFornitore::FormActivate() {
   form_DB->TableNotaCreditoRigheFornitori->setDisplayTextHandler(u"Descrizione"_s, &Tform_DB::ConvertiMemo);
-}
-
-bool TfrmNotaCreditoFornitore::fail(QWidget* box, const QString& message) {
-  forms::showMessage(message, u"Messaggio di errore"_s);
-  saveFailed = true;
-  PageControl1->setCurrentIndex(0);
-  box->setFocus();
-  return false;
 }
 
 void TfrmNotaCreditoFornitore::spdSalvaClick() {
@@ -200,7 +130,7 @@ void TfrmNotaCreditoFornitore::spdSalvaClick() {
       return void(fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s));
   }
   if (!changed) return;
-  editNote();
+  editDocument();
   note().fieldByName(u"Carico"_s).setValue(true);
   note().fieldByName(u"FattNota"_s).setValue(true);
   // A refused post keeps the input and the window open.
@@ -239,24 +169,15 @@ void TfrmNotaCreditoFornitore::PageControl1Change() {
 }
 
 void TfrmNotaCreditoFornitore::DBEdit9Exit() {
-  if (note().isEmpty() || note().fieldByName(u"ProgressivoCarico"_s).isNull()) return;
-  const archive::Field& registered = note().fieldByName(u"DataRegistrazione"_s);
-  const int progressive = note().fieldByName(u"ProgressivoCarico"_s).asInteger();
   const bool shared = form_DB->TableOpzioni->fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean();
-  const int same = CountSameProgressive(connection(), progressive,
-                                        registered.isNull() ? QDate() : registered.asDateTime().date(), noteId(),
-                                        !shared);
-  if (same > 0)
-    forms::showMessage(
-        u"Attenzione il Numero Progressivo (Numero:%1) è già presente in altri %2 Record."_s.arg(progressive).arg(same),
-        u"Attenzione si è caricato un articolo già presente in archivio"_s);
+  warnSameProgressive(!shared, u"Attenzione si è caricato un articolo già presente in archivio"_s);
 }
 
 void TfrmNotaCreditoFornitore::rebuildInstalments() { RebuildDocumentInstalments(PurchaseKind::CreditNote); }
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox2Click() {
   archive::Query& suppliers = *form_DB->Table9;
-  editNote();
+  editDocument();
   if (suppliers.isEmpty() || suppliers.fieldByName(u"Id"_s).isNull()) {
     note().fieldByName(u"Fornitore"_s).clear();
   } else {
@@ -266,24 +187,13 @@ void TfrmNotaCreditoFornitore::DBLookupComboBox2Click() {
       note().fieldByName(u"ModPagamento_Id"_s).setValue(suppliers.fieldByName(u"Pagamento_ID"_s).value());
     rebuildInstalments();
   }
-  editNote();
-  changed = true;
-}
-
-void TfrmNotaCreditoFornitore::SupplierCleared() {
-  editNote();
-  note().fieldByName(u"Fornitore_ID"_s).clear();
-  note().fieldByName(u"Fornitore"_s).clear();
+  editDocument();
   changed = true;
 }
 
 void TfrmNotaCreditoFornitore::SpeedButton4Click() {
   const int supplier = note().fieldByName(u"Fornitore_ID"_s).asInteger();
   if (supplier > 0) ShowSupplierRecord(supplier);
-}
-
-void TfrmNotaCreditoFornitore::SpeedButton34Click() {
-  PickSupplier([this] { DBLookupComboBox2Click(); });
 }
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox6Click() {
@@ -294,30 +204,14 @@ void TfrmNotaCreditoFornitore::DBLookupComboBox6Click() {
 }
 
 void TfrmNotaCreditoFornitore::TermsCleared() {
-  editNote();
+  editDocument();
   note().fieldByName(u"ModPagamento_Id"_s).clear();
   changed = true;
   // With no terms the rebuild leaves neither instalments nor their cash-book rows.
   rebuildInstalments();
 }
 
-void TfrmNotaCreditoFornitore::SpeedButton3Click() {
-  const int terms = note().fieldByName(u"ModPagamento_Id"_s).asInteger();
-  if (terms > 0) form_DB->TableModPaga->locate(u"Id"_s, terms);
-  shell::OpenWindow(kPaymentTermsRecord, shell::ShowMode::Modal);
-}
-
-void TfrmNotaCreditoFornitore::DBLookupComboBox4Click() {
-  form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"ID"_s).asInteger(), noteId());
-  changed = true;
-}
-
-void TfrmNotaCreditoFornitore::BankCleared() {
-  editNote();
-  note().fieldByName(u"Banca_ID"_s).clear();
-  form_DB->UpdateDueDatesBank(0, noteId());
-  changed = true;
-}
+void TfrmNotaCreditoFornitore::SpeedButton3Click() { openTermsRecord(); }
 
 void TfrmNotaCreditoFornitore::spdInserisciPiccoloClick() { AddDocumentInstalment(note(), u"B"_s); }
 

@@ -7,47 +7,35 @@
 // rows copied from the credited invoice). Opened by the credit-note list on
 // a note it loaded or has just created.
 
-#include "platform/forms/Builder.h"
+#include "purchases/PurchaseDocumentForm.h"
 
 class QPushButton;
-class QTabWidget;
 class QToolButton;
 
 namespace purchases {
 
-class TfrmNotaCreditoFornitore : public forms::Form {
+class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
   Q_OBJECT
  public:
   TfrmNotaCreditoFornitore();
 
-  QToolButton* spdAnnulla = nullptr;
   QToolButton* spdSalva = nullptr;  // hidden
-  QToolButton* spdHelp = nullptr;
-  QToolButton* spdPrimaNota = nullptr;
-  QToolButton* spdIndietro = nullptr;
-  QTabWidget* PageControl1 = nullptr;
 
   forms::DbEdit* DBEdit2 = nullptr;   // N° Nota di Credito
   forms::DbEdit* DBEdit3 = nullptr;   // Data
   forms::DbEdit* DBEdit9 = nullptr;   // Progressivo
   forms::DbEdit* DBEdit10 = nullptr;  // Data Registrazione
-  forms::DbLookupComboBox* DBLookupComboBox2 = nullptr;  // Fornitore
-  QToolButton *SpeedButton1 = nullptr, *SpeedButton4 = nullptr, *SpeedButton34 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;  // a new supplier
   forms::DbText* DBText2 = nullptr;  // Fattura di Riferimento
   forms::DbText* DBText4 = nullptr;  // its date
   QPushButton* Button1 = nullptr;    // Trova Fattura
   QPushButton* btnImporta = nullptr;  // Importa Righe
-  forms::DbLookupComboBox* DBLookupComboBox4 = nullptr;  // Banca
-  forms::DbLookupComboBox* DBLookupComboBox6 = nullptr;  // Mod. Pagam.
   QToolButton *SpeedButton5 = nullptr, *SpeedButton3 = nullptr;
-  QToolButton *spdEliminaPiccolo = nullptr, *spdInserisciPiccolo = nullptr, *spdModificaPiccolo = nullptr;
-  forms::DbGrid* DBGrid3 = nullptr;  // instalments
   forms::DbEdit* DBEdit5 = nullptr;  // Totale Imponibile
   forms::DbEdit* DBEdit4 = nullptr;  // Totale Imposta
   forms::DbEdit* DBEdit7 = nullptr;  // Ritenuta d'acconto
   forms::DbEdit* DBEdit1 = nullptr;  // Totale Nota di credito
-  forms::DbEdit* DBEdit8 = nullptr;  // Immagine
-  QPushButton *Button4 = nullptr, *Button6 = nullptr, *Button7 = nullptr;  // Trova, Scanner, Vedi
+  QPushButton* Button4 = nullptr;  // Trova
   forms::DbEdit* DBEdit6 = nullptr;  // Note
   QPushButton* SpeedButton8 = nullptr;  // hidden: the totals
 
@@ -56,9 +44,6 @@ class TfrmNotaCreditoFornitore : public forms::Form {
   QToolButton *spdEliminaDett = nullptr, *spdInserisciDett = nullptr, *spdAvantiDett = nullptr;
   forms::DbGrid* DBGrid1 = nullptr;
 
-  // Set by every edit of the header; cleared by a completed save and by "Annulla".
-  bool changed = false;
-  bool saveFailed = false;
   // While set a save posts without the required-field checks.
   bool skipChecks = false;
 
@@ -67,21 +52,17 @@ class TfrmNotaCreditoFornitore : public forms::Form {
 
   void FormActivate() override;
   void spdSalvaClick();
-  void spdIndietroClick();
-  void spdAnnullaClick();
+  void spdIndietroClick() override;
+  void spdAnnullaClick() override;
   void PageControl1Change();
   void DBEdit9Exit();
-  void DBLookupComboBox2Click();
-  void SupplierCleared();
-  void SpeedButton4Click();
-  void SpeedButton34Click();
-  void DBLookupComboBox6Click();
-  void TermsCleared();
+  void DBLookupComboBox2Click() override;
+  void SpeedButton4Click() override;
+  void DBLookupComboBox6Click() override;
+  void TermsCleared() override;
   void SpeedButton3Click();
-  void DBLookupComboBox4Click();
-  void BankCleared();
-  void spdInserisciPiccoloClick();
-  void spdPrimaNotaClick();
+  void spdInserisciPiccoloClick() override;
+  void spdPrimaNotaClick() override;
 
   // The rows tab, totals, credited invoice and row import.
   void SpeedButton8Click();
@@ -92,15 +73,11 @@ class TfrmNotaCreditoFornitore : public forms::Form {
   void Button1Click();
   void btnImportaClick();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void declareGeneral(forms::Builder& page);
   void declareRows(forms::Builder& page);
-  bool fail(QWidget* box, const QString& message);
   void rebuildInstalments();
-  int noteId() const;
+  int noteId() const { return documentId(); }
 };
 
 inline forms::Global<TfrmNotaCreditoFornitore> frmNotaCreditoFornitore;

@@ -16,7 +16,6 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QToolButton>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +59,8 @@ class OnNewNote {
 
 }  // namespace
 
-TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori() {
+TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori()
+    : PurchaseListForm(form_DB->TableNotaCreditoFornitore) {
   setObjectName(u"frmGrigliaNoteCreditoFornitori"_s);
   setCaption(u"Note di Credito Fornitori"_s);
   setHelpContext(10500);
@@ -69,15 +69,8 @@ TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori() {
   resize(1000, 620);
 
   forms::Builder ui(this, form_DB->SourceNotaCreditoFornitore);
-  auto bar = ui.toolBar();
-  spdHelp = bar.button("spdHelp", "Aiuto");
-  spdAggiorna = bar.button("spdAggiorna", "Ricarica", "Aggiorna l'elenco");
-  spdIndietro = bar.button("spdIndietro", "Indietro");
-  spdElimina = bar.button("spdElimina", "Elimina", "Elimina il record corrente ");
-  spdInserisci = bar.button("spdInserisci", "Aggiungi", "Inserisce un nuovo Record");
-  spdAvanti = bar.button("spdAvanti", "Avanti");
-  auto filter = ui.group("GroupBox1", "Filtra per ");
-  filter.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
+  declareToolBar(ui);
+  auto filter = declareFilters(ui);
   auto first = filter.row();
   Edit2 = first.lineEdit("Edit2", "Progressivo");
   Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,9}"_s), Edit2));
@@ -103,16 +96,8 @@ TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori() {
                          static_cast<QLineEdit*>(maskADataRegistrazione)})
     forms::on(box, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
   forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::click, this, [this] { Edit2Change(); });
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
-  forms::on(spdAggiorna, &QToolButton::clicked, this, [this] { spdAggiornaClick(); });
-  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });
-  forms::on(spdElimina, &QToolButton::clicked, this, [this] { spdEliminaClick(); });
-  forms::on(spdInserisci, &QToolButton::clicked, this, [this] { spdInserisciClick(); });
-  forms::on(spdAvanti, &QToolButton::clicked, this, [this] { spdAvantiClick(); });
   forms::on(btnRequery, &QPushButton::clicked, this, [this] { btnRequeryClick(); });
-  forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiClick(); });
-  forms::on(DBGrid1, &forms::DbGrid::titleClick, this,
-            [this](int column) { forms::applyTitleClickSort(notes(), DBGrid1->column(column).fieldName); });
+  connectGrid();
 }
 
 void TfrmGrigliaNoteCreditoFornitori::FormShow() {
@@ -168,18 +153,8 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick() {
 }
 
 void TfrmGrigliaNoteCreditoFornitori::spdEliminaClick() {
-  archive::Query& q = notes();
-  if (!core::CancellingInsert) {
-    if (q.isEmpty()) return;
-    if (!forms::askYesNo(u"Sei sicuro di voler eliminare la nota di credito?"_s, u"Messaggio di avviso"_s)) return;
-  }
-  if (q.isEmpty()) return;
-  if (q.state() != archive::DataSetState::Browse) q.cancel();
-  DeleteSupplierCreditNote(*form_DB->Connessione, currentId());
-  const int at = q.recNo();
-  q.requery();
-  if (!q.isEmpty()) q.setRecNo(std::clamp(at - 1, 1, q.recordCount()));
-  btnRequeryClick();
+  deleteCurrent(u"Sei sicuro di voler eliminare la nota di credito?"_s,
+                [](int id) { DeleteSupplierCreditNote(*form_DB->Connessione, id); });
 }
 
 void TfrmGrigliaNoteCreditoFornitori::spdAvantiClick() {

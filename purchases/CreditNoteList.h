@@ -5,11 +5,10 @@
 // note's deletion with its rows, instalments and cash-book rows. Modeless
 // from "Documenti Fornitori", modal from "Storico".
 
-#include "platform/forms/Builder.h"
+#include "purchases/PurchaseListForm.h"
 
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace forms {
 class MaskEdit;
@@ -17,17 +16,11 @@ class MaskEdit;
 
 namespace purchases {
 
-class TfrmGrigliaNoteCreditoFornitori : public forms::Form {
+class TfrmGrigliaNoteCreditoFornitori : public PurchaseListForm {
   Q_OBJECT
  public:
   TfrmGrigliaNoteCreditoFornitori();
 
-  QToolButton* spdHelp = nullptr;
-  QToolButton* spdAggiorna = nullptr;
-  QToolButton* spdIndietro = nullptr;
-  QToolButton* spdElimina = nullptr;
-  QToolButton* spdInserisci = nullptr;
-  QToolButton* spdAvanti = nullptr;
   QPushButton* btnRequery = nullptr;
   QLineEdit* Edit2 = nullptr;  // Progressivo
   QLineEdit* Edit1 = nullptr;  // Numero
@@ -36,16 +29,13 @@ class TfrmGrigliaNoteCreditoFornitori : public forms::Form {
   forms::MaskEdit* maskAData = nullptr;
   forms::MaskEdit* maskDaDataRegistrazione = nullptr;
   forms::MaskEdit* maskADataRegistrazione = nullptr;
-  forms::DbGrid* DBGrid1 = nullptr;
 
   void Edit2Change();
-  void spdInserisciClick();
-  void spdEliminaClick();
-  void spdAvantiClick();
-  // The rows and instalments of the current credit note in their shared
-  // queries.
-  void btnRequeryClick();
-  void spdAggiornaClick();
+  void spdInserisciClick() override;
+  void spdEliminaClick() override;
+  void spdAvantiClick() override;
+  void btnRequeryClick() override;
+  void spdAggiornaClick() override;
 
  protected:
   void FormShow() override;

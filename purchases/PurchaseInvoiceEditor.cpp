@@ -1,7 +1,6 @@
 #include "purchases/PurchaseInvoiceEditor.h"
 
 #include "contacts/CustomerRecord.h"
-#include "contacts/SupplierList.h"
 #include "contacts/SupplierRecord.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
@@ -15,7 +14,6 @@
 #include "shell/masterdata/Banks.h"
 #include "shell/masterdata/Launcher.h"
 
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -30,21 +28,16 @@ archive::Query& invoice() { return *form_DB->TableMovimentiCaricoTestata; }
 archive::Query& instalments() { return *form_DB->TableFatturaScadenze; }
 archive::Connection& connection() { return *form_DB->Connessione; }
 
-void editInvoice() {
-  if (invoice().state() == archive::DataSetState::Browse) invoice().edit();
-}
-
 QDate dateField(const QString& name) {
   const archive::Field& f = invoice().fieldByName(name);
   return f.isNull() ? QDate() : f.asDateTime().date();
 }
 
-
 constexpr char16_t kDuplicateCaption[] = u"Attenzione si è caricato una fattura fornitore già presente in archivio";
 
 }  // namespace
 
-TfrmCarico::TfrmCarico() {
+TfrmCarico::TfrmCarico() : PurchaseDocumentForm(form_DB->TableMovimentiCaricoTestata) {
   setObjectName(u"frmCarico"_s);
   setCaption(u"Fatture di Acquisto"_s);
   setHelpContext(6700);
@@ -53,14 +46,7 @@ TfrmCarico::TfrmCarico() {
   resize(900, 680);
 
   forms::Builder ui(this, form_DB->SourceMovimentiCaricoTestata);
-  auto bar = ui.toolBar();
-  spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
-  SpeedButton3 = bar.button("SpeedButton3", "Salva", "Sava le modifiche effettuate");
-  spdHelp = bar.button("spdHelp", "Aiuto");
-  spdPrimaNota = bar.button("spdPrimaNota", "Prima nota", "Visualizza in prima nota");
-  spdIndietro = bar.button("spdIndietro", "Indietro");
-  spdAnnulla->hide();
-  SpeedButton3->hide();
+  SpeedButton3 = declareToolBar(ui, "SpeedButton3");
 
   auto pages = ui.pages("PageControl1");
   PageControl1 = pages.widget();
@@ -73,12 +59,9 @@ TfrmCarico::TfrmCarico() {
   DBEdit2 = number.edit("DBEdit2", "N° Fattura", "NumeroCarico");
   DBEdit3 = number.edit("DBEdit3", "Data", "Data");
   auto image = head.row();
-  DBEdit8 = image.edit("DBEdit8", "Immagine", "Immagine");
+  declareImage(image);
   SpeedButton15 = image.sideButton(u"SpeedButton15", u"...", u"Cerca l'immagine della fattura");
-  Button6 = image.button("Button6", "Scanner");
-  Button7 = image.button("Button7", "Vedi");
-  Button6->setFocusPolicy(Qt::NoFocus);
-  Button7->setFocusPolicy(Qt::NoFocus);
+  declareScanAndView(image);
   auto staff = head.row();
   DBLookupComboBox10 =
       staff.lookup("DBLookupComboBox10", "Autista", "Personale_ID", form_DB->SourcePersonale, "ID", "Personale");
@@ -86,8 +69,7 @@ TfrmCarico::TfrmCarico() {
   SpeedButton10 = staff.sideButton(u"SpeedButton10", u"+", u"Aggiungi una vettura");
   SpeedButton11 = staff.sideButton(u"SpeedButton11", u"...", u"Apri la vettura");
 
-  auto payments = head.group("GroupBox1", "Pagamenti");
-  payments.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
+  auto payments = declarePayments(head);
   auto bank = payments.row();
   DBLookupComboBox4 = bank.lookup("DBLookupComboBox4", "Banca", "Banca_ID", form_DB->Source5, "ID", "Banca");
   SpeedButton5 = bank.sideButton(u"SpeedButton5", u"+", u"Aggiungi una banca");
@@ -97,24 +79,9 @@ TfrmCarico::TfrmCarico() {
                                    "Descrizione");
   SpeedButton7 = terms.sideButton(u"SpeedButton7", u"+", u"Aggiungi una modalità di pagamento");
   SpeedButton6 = terms.sideButton(u"SpeedButton6", u"...", u"Apri la modalità di pagamento");
-  payments.label("Label20", "Scadenza Pagamenti");
-  auto small = payments.row();
-  spdEliminaPiccolo = small.sideButton(u"spdEliminaPiccolo", u"Elimina");
-  spdInserisciPiccolo = small.sideButton(u"spdInserisciPiccolo", u"Aggiungi");
-  spdModificaPiccolo = small.sideButton(u"spdModificaPiccolo", u"Modifica");
-  DBGrid3 = payments.grid("DBGrid3", form_DB->SourceFatturaScadenze,
-                          {{u"Operazione"_s, 260, {}}, {u"DataScadenza"_s, 90, u"Data Scadenza"_s}, {u"Importo"_s, 80, {}}});
-  DBGrid3->setToolTip(u"Modifica e visualizza le date relative alla scadenza dei pagamenti"_s);
-  DBGrid3->setMaximumHeight(150);
-  DBGrid3->setRowColour([](const forms::GridRow& row) {
-    return row.value(u"DataPagamento"_s).isNull() ? QColor() : QColor(Qt::cyan);
-  });
+  declareInstalments(payments, 260, 90, 80);
   auto supplier = payments.row();
-  DBLookupComboBox2 =
-      supplier.lookup("DBLookupComboBox2", "Fornitore", "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
-  SpeedButton2 = supplier.sideButton(u"SpeedButton2", u"+", u"Aggiungi un fornitore");
-  SpeedButton4 = supplier.sideButton(u"SpeedButton4", u"...", u"Apri il fornitore");
-  SpeedButton34 = supplier.sideButton(u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
+  SpeedButton2 = declareSupplier(supplier, "SpeedButton2");
 
   auto totals = head.row();
   DBEdit7 = totals.edit("DBEdit7", "Ritenuta d'acconto", "RitenutaAcconto");
@@ -135,46 +102,28 @@ TfrmCarico::TfrmCarico() {
   for (forms::DbEdit* box : {DBEdit9, DBEdit10, DBEdit2, DBEdit3, DBEdit8, DBEdit7, DBEdit5, DBEdit4, DBEdit1, DBEdit6})
     box->installEventFilter(this);
 
-  forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
   forms::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
-  forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });
-  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
   forms::on(PageControl1, &QTabWidget::currentChanged, this, [this](int) { PageControl1Change(); });
   forms::on(DBEdit2, &QLineEdit::editingFinished, this, [this] { Button1Click(); });
   forms::on(DBEdit3, &QLineEdit::editingFinished, this, [this] { Button1Click(); });
   forms::on(DBEdit9, &QLineEdit::editingFinished, this, [this] { DBEdit9Exit(); });
   forms::on(DBEdit7, &QLineEdit::editingFinished, this, [this] { DBEdit7Exit(); });
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
-  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] { SupplierCleared(); });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] { TermsCleared(); });
-  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox4Click(); });
-  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::cleared, this, [this] { BankCleared(); });
+  connectLookupsAndInstalments();
   for (auto [box, field] : {std::pair{DBLookupComboBox10, u"Personale_ID"}, std::pair{DBLookupComboBox5, u"Vettura_ID"}}) {
     forms::on(box, &forms::DbLookupComboBox::click, this, [this] { changed = true; });
     const QString name = QString::fromUtf16(field);
     forms::on(box, &forms::DbLookupComboBox::cleared, this, [this, name] {
-      editInvoice();
+      editDocument();
       invoice().fieldByName(name).clear();
       changed = true;
     });
   }
-  forms::on(spdInserisciPiccolo, &QToolButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
-  forms::on(spdModificaPiccolo, &QToolButton::clicked, this, [this] { spdModificaPiccoloClick(); });
-  forms::on(DBGrid3, &forms::DbGrid::dblClick, this, [this] { spdModificaPiccoloClick(); });
-  forms::on(spdEliminaPiccolo, &QToolButton::clicked, this, [this] { spdEliminaPiccoloClick(); });
   forms::on(DBGrid3, &forms::DbGrid::titleClick, this,
             [this](int column) { forms::applyTitleClickSort(instalments(), DBGrid3->column(column).fieldName); });
   forms::on(SpeedButton15, &QToolButton::clicked, this, [this] { SpeedButton15Click(); });
-  forms::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-  forms::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
-  forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
   forms::on(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   forms::on(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
   forms::on(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11Click(); });
-  forms::on(SpeedButton2, &QToolButton::clicked, this, [] { Fornitori->spdInserisciClick(); });
   forms::on(SpeedButton5, &QToolButton::clicked, this, [] { frmGrigliaBanche->spdInserisciClick(); });
   forms::on(SpeedButton7, &QToolButton::clicked, this,
             [] { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); });
@@ -183,15 +132,8 @@ TfrmCarico::TfrmCarico() {
 }
 
 bool TfrmCarico::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) changed = true;
-  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-    changed = true;
   if (event->type() == QEvent::MouseButtonRelease && watched == DBCheckBox2) changed = true;
-  return forms::Form::eventFilter(watched, event);
-}
-
-int TfrmCarico::invoiceId() const {
-  return invoice().isEmpty() ? 0 : invoice().fieldByName(u"Id"_s).asInteger();
+  return PurchaseDocumentForm::eventFilter(watched, event);
 }
 
 void TfrmCarico::showNewInvoice() {
@@ -209,7 +151,7 @@ void TfrmCarico::showInvoice() {
 }
 
 void TfrmCarico::FormActivate() {
-  const int id = invoiceId();
+  const int id = documentId();
   instalments().setFilter(id > 0 ? u"Fattura_ID = %1"_s.arg(id) : u"Fattura_ID < 0"_s);
   instalments().setFiltered(true);
   keptTerms_ = invoice().isEmpty() ? QVariant() : invoice().fieldByName(u"ModPagamento_Id"_s).value();
@@ -218,12 +160,12 @@ void TfrmCarico::FormActivate() {
 }
 
 bool TfrmCarico::mayRebuild() {
-  if (!HasPaidInstalments(connection(), invoiceId())) return true;
+  if (!HasPaidInstalments(connection(), documentId())) return true;
   if (forms::askYesNo(u"Attenzione la fattura ha rate già pagate: ricalcolando le scadenze verranno eliminate. "
                       u"Continuare ?"_s,
                       u"Messaggio di avviso"_s))
     return true;
-  editInvoice();
+  editDocument();
   invoice().fieldByName(u"ModPagamento_Id"_s).setValue(keptTerms_);
   invoice().fieldByName(u"Fornitore_ID"_s).setValue(keptSupplier_);
   invoice().fieldByName(u"Fornitore"_s).setValue(keptSupplierName_);
@@ -240,7 +182,7 @@ void TfrmCarico::rebuildInstalments() {
 
 void TfrmCarico::DBLookupComboBox2Click() {
   archive::Query& suppliers = *form_DB->Table9;
-  editInvoice();
+  editDocument();
   if (suppliers.isEmpty() || suppliers.fieldByName(u"Id"_s).isNull()) {
     invoice().fieldByName(u"Fornitore"_s).clear();
     changed = true;
@@ -251,7 +193,7 @@ void TfrmCarico::DBLookupComboBox2Click() {
   invoice().fieldByName(u"Fornitore_ID"_s).setValue(supplierId);
   if (!DBEdit2->text().isEmpty() && !DBEdit3->text().isEmpty()) {
     const QString number = invoice().fieldByName(u"NumeroCarico"_s).asString();
-    const int same = CountSameSupplierInvoice(connection(), number, dateField(u"Data"_s), supplierId, invoiceId());
+    const int same = CountSameSupplierInvoice(connection(), number, dateField(u"Data"_s), supplierId, documentId());
     if (same > 0)
       forms::showMessage(u"Attenzione la fattura %1 è già presente in altri %2 Record."_s.arg(number).arg(same),
                          QString::fromUtf16(kDuplicateCaption));
@@ -261,19 +203,12 @@ void TfrmCarico::DBLookupComboBox2Click() {
   if (mayRebuild()) rebuildInstalments();
 }
 
-void TfrmCarico::SupplierCleared() {
-  editInvoice();
-  invoice().fieldByName(u"Fornitore_ID"_s).clear();
-  invoice().fieldByName(u"Fornitore"_s).clear();
-  changed = true;
-}
-
 void TfrmCarico::Button1Click() {
   if (core::HistoricView || invoice().isEmpty()) return;
   const QString number = invoice().fieldByName(u"NumeroCarico"_s).asString();
   const QDate date = dateField(u"Data"_s);
   if (number.isEmpty() || !date.isValid()) return;
-  const int same = CountSameNumberAndDate(connection(), number, date, invoiceId());
+  const int same = CountSameNumberAndDate(connection(), number, date, documentId());
   if (same > 0)
     forms::showMessage(
         u"Attenzione la data ed il Numero di Fattura:%1 è già presente in altri %2 Record."_s.arg(number).arg(same),
@@ -281,13 +216,7 @@ void TfrmCarico::Button1Click() {
 }
 
 void TfrmCarico::DBEdit9Exit() {
-  if (invoice().isEmpty() || invoice().fieldByName(u"ProgressivoCarico"_s).isNull()) return;
-  const int progressive = invoice().fieldByName(u"ProgressivoCarico"_s).asInteger();
-  const int same = CountSameProgressive(connection(), progressive, dateField(u"DataRegistrazione"_s), invoiceId());
-  if (same > 0)
-    forms::showMessage(
-        u"Attenzione il Numero Progressivo (Numero:%1) è già presente in altri %2 Record."_s.arg(progressive).arg(same),
-        u"Attenzione si è inserito un numero progressivo già presente in archivio"_s);
+  warnSameProgressive(false, u"Attenzione si è inserito un numero progressivo già presente in archivio"_s);
 }
 
 void TfrmCarico::DBLookupComboBox6Click() {
@@ -296,31 +225,11 @@ void TfrmCarico::DBLookupComboBox6Click() {
 }
 
 void TfrmCarico::TermsCleared() {
-  editInvoice();
+  editDocument();
   invoice().fieldByName(u"ModPagamento_Id"_s).clear();
   changed = true;
   // With no terms the rebuild leaves neither instalments nor their cash-book rows.
   if (mayRebuild()) rebuildInstalments();
-}
-
-void TfrmCarico::DBLookupComboBox4Click() {
-  form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"ID"_s).asInteger(), invoiceId());
-  changed = true;
-}
-
-void TfrmCarico::BankCleared() {
-  editInvoice();
-  invoice().fieldByName(u"Banca_ID"_s).clear();
-  form_DB->UpdateDueDatesBank(0, invoiceId());
-  changed = true;
-}
-
-bool TfrmCarico::fail(QWidget* box, const QString& message) {
-  forms::showMessage(message, u"Messaggio di errore"_s);
-  PageControl1->setCurrentIndex(0);
-  box->setFocus();
-  saveFailed = true;
-  return false;
 }
 
 void TfrmCarico::SpeedButton3Click() {
@@ -353,7 +262,7 @@ void TfrmCarico::spdAnnullaClick() {
   if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s, u"Messaggio di avviso"_s)) return;
   core::CancellingInsert = true;
   changed = false;
-  const int id = invoiceId();
+  const int id = documentId();
   if (invoice().state() != archive::DataSetState::Browse) invoice().cancel();
   try {
     DeletePurchaseInvoice(connection(), id);
@@ -384,32 +293,12 @@ void TfrmCarico::spdInserisciPiccoloClick() {
   if (AddDocumentInstalment(invoice(), u"C"_s)) FormActivate();
 }
 
-void TfrmCarico::spdModificaPiccoloClick() {
-  OpenDocumentInstalment();
-}
-
-void TfrmCarico::spdEliminaPiccoloClick() {
-  DeleteDocumentInstalment();
-}
-
 void TfrmCarico::SpeedButton15Click() {
   if (ChooseDocumentImage(invoice())) changed = true;
 }
 
-void TfrmCarico::Button6Click() {
-  if (ScanDocumentImage(invoice())) changed = true;
-}
-
-void TfrmCarico::Button7Click() {
-  ViewDocumentImage(invoice());
-}
-
 void TfrmCarico::spdPrimaNotaClick() {
   OpenCashBookRow(invoice(), u"3"_s);
-}
-
-void TfrmCarico::SpeedButton34Click() {
-  PickSupplier([this] { DBLookupComboBox2Click(); });
 }
 
 void TfrmCarico::SpeedButton4Click() {
@@ -423,11 +312,7 @@ void TfrmCarico::SpeedButton1Click() {
   AnaBanca->showModal();
 }
 
-void TfrmCarico::SpeedButton6Click() {
-  const int terms = invoice().fieldByName(u"ModPagamento_Id"_s).asInteger();
-  if (terms > 0) form_DB->TableModPaga->locate(u"Id"_s, terms);
-  shell::OpenWindow(kPaymentTermsRecord, shell::ShowMode::Modal);
-}
+void TfrmCarico::SpeedButton6Click() { openTermsRecord(); }
 
 void TfrmCarico::SpeedButton11Click() {
   const int vehicle = invoice().fieldByName(u"Vettura_ID"_s).asInteger();

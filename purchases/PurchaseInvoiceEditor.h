@@ -7,53 +7,34 @@
 // rows). Opened by the purchase-invoice list on an invoice it loaded or has
 // just created.
 
-#include "platform/forms/Builder.h"
+#include "purchases/PurchaseDocumentForm.h"
 
-class QPushButton;
-class QTabWidget;
 class QToolButton;
 
 namespace purchases {
 
-class TfrmCarico : public forms::Form {
+class TfrmCarico : public PurchaseDocumentForm {
   Q_OBJECT
  public:
   TfrmCarico();
 
-  QToolButton* spdAnnulla = nullptr;
   QToolButton* SpeedButton3 = nullptr;  // Salva, hidden
-  QToolButton* spdHelp = nullptr;
-  QToolButton* spdPrimaNota = nullptr;
-  QToolButton* spdIndietro = nullptr;
-  QTabWidget* PageControl1 = nullptr;
 
   forms::DbEdit* DBEdit9 = nullptr;   // Progressivo
   forms::DbEdit* DBEdit10 = nullptr;  // Data Registrazione
   forms::DbCheckBox* DBCheckBox2 = nullptr;  // importato da xml
   forms::DbEdit* DBEdit2 = nullptr;   // N° Fattura
   forms::DbEdit* DBEdit3 = nullptr;   // Data
-  forms::DbEdit* DBEdit8 = nullptr;   // Immagine
   QToolButton* SpeedButton15 = nullptr;
-  QPushButton* Button6 = nullptr;  // Scanner
-  QPushButton* Button7 = nullptr;  // Vedi
   forms::DbLookupComboBox* DBLookupComboBox10 = nullptr;  // Autista
   forms::DbLookupComboBox* DBLookupComboBox5 = nullptr;   // Vettura
   QToolButton* SpeedButton10 = nullptr;
   QToolButton* SpeedButton11 = nullptr;
-  forms::DbLookupComboBox* DBLookupComboBox4 = nullptr;  // Banca
   QToolButton* SpeedButton5 = nullptr;
   QToolButton* SpeedButton1 = nullptr;
-  forms::DbLookupComboBox* DBLookupComboBox6 = nullptr;  // Mod. Pagam.
   QToolButton* SpeedButton7 = nullptr;
   QToolButton* SpeedButton6 = nullptr;
-  forms::DbGrid* DBGrid3 = nullptr;  // instalments
-  QToolButton* spdEliminaPiccolo = nullptr;
-  QToolButton* spdInserisciPiccolo = nullptr;
-  QToolButton* spdModificaPiccolo = nullptr;
-  forms::DbLookupComboBox* DBLookupComboBox2 = nullptr;  // Fornitore
   QToolButton* SpeedButton2 = nullptr;
-  QToolButton* SpeedButton4 = nullptr;
-  QToolButton* SpeedButton34 = nullptr;
   forms::DbEdit* DBEdit7 = nullptr;  // Ritenuta d'acconto
   forms::DbEdit* DBEdit5 = nullptr;  // Totale Imponibile
   forms::DbEdit* DBEdit4 = nullptr;  // Totale Imposta
@@ -68,10 +49,6 @@ class TfrmCarico : public forms::Form {
   QToolButton* spdAvantiDett = nullptr;
   forms::DbGrid* DBGrid1 = nullptr;
 
-  // Set by every edit of the header; cleared by a completed save and by "Annulla".
-  bool changed = false;
-  bool saveFailed = false;
-
   // An invoice the list has just created and posted: changed set, "Annulla"
   // shown while the window is open.
   void showNewInvoice();
@@ -79,27 +56,19 @@ class TfrmCarico : public forms::Form {
   void showInvoice();
 
   void FormActivate() override;
-  void DBLookupComboBox2Click();
-  void SupplierCleared();
+  void DBLookupComboBox2Click() override;
   void Button1Click();  // number-and-date warning
   void DBEdit9Exit();   // progressive warning
-  void DBLookupComboBox6Click();
-  void TermsCleared();
-  void DBLookupComboBox4Click();
-  void BankCleared();
+  void DBLookupComboBox6Click() override;
+  void TermsCleared() override;
   void SpeedButton3Click();
-  void spdIndietroClick();
-  void spdAnnullaClick();
+  void spdIndietroClick() override;
+  void spdAnnullaClick() override;
   void PageControl1Change();
-  void spdInserisciPiccoloClick();
-  void spdModificaPiccoloClick();
-  void spdEliminaPiccoloClick();
+  void spdInserisciPiccoloClick() override;
   void SpeedButton15Click();
-  void Button6Click();
-  void Button7Click();
-  void spdPrimaNotaClick();
-  void SpeedButton34Click();
-  void SpeedButton4Click();
+  void spdPrimaNotaClick() override;
+  void SpeedButton4Click() override;
   void SpeedButton1Click();
   void SpeedButton6Click();
   void SpeedButton11Click();
@@ -118,13 +87,11 @@ class TfrmCarico : public forms::Form {
 
  private:
   void buildRowsTab(forms::Builder& page);
-  bool fail(QWidget* box, const QString& message);
   // The rebuild after a change of terms or supplier; false when it would
   // delete paid instalments and the user kept them.
   bool mayRebuild();
   void rebuildInstalments();
   void addRow(const QString& description, const QString& code, double gross, bool fixed, const QString& account);
-  int invoiceId() const;
   // The values the terms and supplier had before the last choice, put back
   // when the user keeps the paid instalments.
   QVariant keptTerms_, keptSupplier_, keptSupplierName_;

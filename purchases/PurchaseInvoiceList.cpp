@@ -14,9 +14,6 @@
 #include "shell/masterdata/MasterList.h"
 
 #include <QLineEdit>
-#include <algorithm>
-#include <QTabWidget>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +30,7 @@ void openIfClosed(archive::Query& q) {
 
 }  // namespace
 
-TfrmGrigliaCarico::TfrmGrigliaCarico() {
+TfrmGrigliaCarico::TfrmGrigliaCarico() : PurchaseListForm(form_DB->TableMovimentiCaricoTestata) {
   setObjectName(u"frmGrigliaCarico"_s);
   setCaption(u"Fatture di Acquisto"_s);
   setHelpContext(6500);
@@ -42,15 +39,8 @@ TfrmGrigliaCarico::TfrmGrigliaCarico() {
   resize(900, 600);
 
   forms::Builder ui(this, form_DB->SourceMovimentiCaricoTestata);
-  auto bar = ui.toolBar();
-  spdHelp = bar.button("spdHelp", "Aiuto");
-  spdAggiorna = bar.button("spdAggiorna", "Ricarica", "Aggiorna l'elenco");
-  spdIndietro = bar.button("spdIndietro", "Indietro");
-  spdElimina = bar.button("spdElimina", "Elimina", "Elimina il record corrente ");
-  spdInserisci = bar.button("spdInserisci", "Aggiungi", "Inserisce un nuovo Record");
-  spdAvanti = bar.button("spdAvanti", "Avanti");
-  auto filter = ui.group("GroupBox1", "Filtra per ");
-  filter.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
+  declareToolBar(ui);
+  auto filter = declareFilters(ui);
   auto boxes = filter.row();
   Edit1 = boxes.lineEdit("Edit1", "Fornitore");
   Edit2 = boxes.lineEdit("Edit2", "Numero");
@@ -74,15 +64,7 @@ TfrmGrigliaCarico::TfrmGrigliaCarico() {
       Edit1->setFocus();
       return true;
     });
-  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
-  forms::on(spdAggiorna, &QToolButton::clicked, this, [this] { spdAggiornaClick(); });
-  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });
-  forms::on(spdElimina, &QToolButton::clicked, this, [this] { spdEliminaClick(); });
-  forms::on(spdInserisci, &QToolButton::clicked, this, [this] { spdInserisciClick(); });
-  forms::on(spdAvanti, &QToolButton::clicked, this, [this] { spdAvantiClick(); });
-  forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiClick(); });
-  forms::on(DBGrid1, &forms::DbGrid::titleClick, this,
-            [this](int column) { forms::applyTitleClickSort(invoices(), DBGrid1->column(column).fieldName); });
+  connectGrid();
 }
 
 void TfrmGrigliaCarico::FormShow() {
@@ -134,19 +116,8 @@ void TfrmGrigliaCarico::spdInserisciClick() {
 }
 
 void TfrmGrigliaCarico::spdEliminaClick() {
-  archive::Query& q = invoices();
-  if (!core::CancellingInsert) {
-    if (q.isEmpty()) return;
-    if (!forms::askYesNo(u"Sei sicuro di voler eliminare la fattura?"_s, u"Messaggio di avviso"_s)) return;
-  }
-  if (q.isEmpty()) return;
-  if (q.state() != archive::DataSetState::Browse) q.cancel();
-  const int id = q.fieldByName(u"Id"_s).asInteger();
-  DeletePurchaseInvoice(*form_DB->Connessione, id);
-  const int at = q.recNo();
-  q.requery();
-  if (!q.isEmpty()) q.setRecNo(std::clamp(at - 1, 1, q.recordCount()));
-  btnRequeryClick();
+  deleteCurrent(u"Sei sicuro di voler eliminare la fattura?"_s,
+                [](int id) { DeletePurchaseInvoice(*form_DB->Connessione, id); });
 }
 
 void TfrmGrigliaCarico::spdAvantiClick() {

@@ -4,10 +4,9 @@
 // stored at once, the editor on the current invoice and the invoice's
 // deletion with its rows, instalments and cash-book rows.
 
-#include "platform/forms/Builder.h"
+#include "purchases/PurchaseListForm.h"
 
 class QLineEdit;
-class QToolButton;
 
 namespace forms {
 class MaskEdit;
@@ -15,29 +14,22 @@ class MaskEdit;
 
 namespace purchases {
 
-class TfrmGrigliaCarico : public forms::Form {
+class TfrmGrigliaCarico : public PurchaseListForm {
   Q_OBJECT
  public:
   TfrmGrigliaCarico();
 
-  QToolButton* spdHelp = nullptr;
-  QToolButton* spdAggiorna = nullptr;
-  QToolButton* spdIndietro = nullptr;
-  QToolButton* spdElimina = nullptr;
-  QToolButton* spdInserisci = nullptr;
-  QToolButton* spdAvanti = nullptr;
   QLineEdit* Edit1 = nullptr;  // Fornitore
   QLineEdit* Edit2 = nullptr;  // Numero
   forms::MaskEdit* maskDaData = nullptr;
   forms::MaskEdit* maskAData = nullptr;
-  forms::DbGrid* DBGrid1 = nullptr;
 
   void Edit1Change();
-  void spdInserisciClick();
-  void spdEliminaClick();
-  void spdAvantiClick();
-  void btnRequeryClick();
-  void spdAggiornaClick();
+  void spdInserisciClick() override;
+  void spdEliminaClick() override;
+  void spdAvantiClick() override;
+  void btnRequeryClick() override;
+  void spdAggiornaClick() override;
 
  protected:
   void FormShow() override;

@@ -4,9 +4,13 @@
 // "Salva" (hidden), "Aiuto" where the editor has it and "Indietro", and the
 // changed and save-failed marks (any key or right click in a box sets the
 // first; "Indietro" saves a changed row and closes only when that worked).
+// Both declare the same price, discount, VAT and total boxes, keep the
+// taxable amount and the VAT-inclusive total in step with them and pick the
+// ledger account alike; they differ in the row's total and VAT key fields.
 
 #include "platform/forms/Builder.h"
 
+class QPushButton;
 class QToolButton;
 
 namespace archive {
@@ -15,6 +19,8 @@ class Query;
 
 namespace purchases {
 
+struct PurchaseRow;
+
 class PurchaseRowForm : public forms::Form {
   Q_OBJECT
  public:
@@ -22,6 +28,18 @@ class PurchaseRowForm : public forms::Form {
   QToolButton* spdSalva = nullptr;
   QToolButton* spdHelp = nullptr;  // only when the editor has "Aiuto"
   QToolButton* spdIndietro = nullptr;
+
+  forms::DbEdit* DBEdit4 = nullptr;   // Quantità (Um)
+  forms::DbEdit* DBEdit5 = nullptr;   // Valore Unitario
+  forms::DbEdit* DBEdit6 = nullptr;   // Sconto
+  forms::DbEdit* DBEdit11 = nullptr;  // Sconto2
+  forms::DbEdit* DBEdit12 = nullptr;  // Sconto3
+  forms::DbEdit* DBEdit13 = nullptr;  // Sconto4
+  forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;  // Aliquota Iva
+  forms::DbEdit* DBEdit7 = nullptr;                      // Valore Totale
+  QPushButton* BitBtn1 = nullptr;                        // unit price from the total
+  QPushButton* Calcolo = nullptr;                        // calcolo_prezzoIvato, hidden
+  QToolButton* SpeedButton14 = nullptr;                  // Cerca il tipo di Conto
 
   // Set by every edit of the row; cleared by a completed save and by "Annulla".
   bool changed = false;
@@ -37,16 +55,43 @@ class PurchaseRowForm : public forms::Form {
   virtual void spdAnnullaClick() = 0;
   void spdIndietroClick();
 
+  // The taxable amount and the total computed, once a rate and a price are there.
+  void CalcoloClick();
+  void VatChosen();
+  void VatCleared();
+  void SpeedButton14Click();
+
  protected:
-  explicit PurchaseRowForm(archive::Query* rows);
+  // totalField holds the VAT-inclusive total, vatKeyField the rate's key.
+  PurchaseRowForm(archive::Query* rows, const QString& totalField, const QString& vatKeyField);
   archive::Query& rows() const { return *rows_; }
+  void editRow();
   void declareToolBar(forms::Builder& ui, bool helpButton);
+  // "Quantità" and "Valore Unitario", then the four discounts.
+  void declarePriceAndDiscounts(forms::Builder& ui);
+  // "Aliquota Iva".
+  void declareVat(forms::Builder& ui);
+  // "Valore Totale" with "Calcola" and the hidden "calcolo_prezzoIvato".
+  void declareTotal(forms::Builder& ui);
+  // "Cerca" beside the account lookup, and the lookup's clearing.
+  void declareAccountSearch(forms::Builder& row, forms::DbLookupComboBox* account);
   // Every edit box and lookup box of the form marks the row changed.
   void watchBoxes();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // The derived amounts of the row written into it.
+  void storeAmounts();
+  // The unit price computed back from the row's total with r's quantity,
+  // rate and discounts; false, after the message, when the discounts take
+  // the whole price.
+  bool unitPriceFromTotal(const PurchaseRow& r);
+  // Stops a save when the quantity is missing (message, save-failed); false then.
+  bool checkQuantity();
+
  private:
   archive::Query* rows_;
+  QString totalField_;
+  QString vatKeyField_;
 };
 
 }  // namespace purchases

@@ -1,0 +1,173 @@
+#include "purchases/PurchaseDocumentForm.h"
+
+#include "contacts/CustomerRecord.h"
+#include "contacts/SupplierList.h"
+#include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "platform/archive/Archive.h"
+#include "purchases/DocumentActions.h"
+#include "purchases/PurchaseChecks.h"
+#include "shell/masterdata/Launcher.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace purchases {
+
+PurchaseDocumentForm::PurchaseDocumentForm(archive::Query* document) : document_(document) {}
+
+void PurchaseDocumentForm::editDocument() {
+  if (document().state() == archive::DataSetState::Browse) document().edit();
+}
+
+int PurchaseDocumentForm::documentId() const {
+  return document().isEmpty() ? 0 : document().fieldByName(u"Id"_s).asInteger();
+}
+
+QToolButton* PurchaseDocumentForm::declareToolBar(forms::Builder& ui, const char* saveName) {
+  auto bar = ui.toolBar();
+  spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
+  QToolButton* save = bar.button(saveName, "Salva", "Sava le modifiche effettuate");
+  spdHelp = bar.button("spdHelp", "Aiuto");
+  spdPrimaNota = bar.button("spdPrimaNota", "Prima nota", "Visualizza in prima nota");
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  spdAnnulla->hide();
+  save->hide();
+  forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
+  forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
+  forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });
+  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
+  return save;
+}
+
+forms::Builder PurchaseDocumentForm::declarePayments(forms::Builder& page) {
+  auto payments = page.group("GroupBox1", "Pagamenti");
+  payments.parentWidget()->setStyleSheet(u"QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"_s);
+  return payments;
+}
+
+void PurchaseDocumentForm::declareInstalments(forms::Builder& payments, int operationWidth, int dueWidth,
+                                              int amountWidth) {
+  payments.label("Label20", "Scadenza Pagamenti");
+  auto small = payments.row();
+  spdEliminaPiccolo = small.sideButton(u"spdEliminaPiccolo", u"Elimina");
+  spdInserisciPiccolo = small.sideButton(u"spdInserisciPiccolo", u"Aggiungi");
+  spdModificaPiccolo = small.sideButton(u"spdModificaPiccolo", u"Modifica");
+  DBGrid3 = payments.grid("DBGrid3", form_DB->SourceFatturaScadenze,
+                          {{u"Operazione"_s, operationWidth, {}},
+                           {u"DataScadenza"_s, dueWidth, u"Data Scadenza"_s},
+                           {u"Importo"_s, amountWidth, {}}});
+  DBGrid3->setToolTip(u"Modifica e visualizza le date relative alla scadenza dei pagamenti"_s);
+  DBGrid3->setMaximumHeight(150);
+  DBGrid3->setRowColour([](const forms::GridRow& row) {
+    return row.value(u"DataPagamento"_s).isNull() ? QColor() : QColor(Qt::cyan);
+  });
+}
+
+QToolButton* PurchaseDocumentForm::declareSupplier(forms::Builder& row, const char* addName) {
+  DBLookupComboBox2 = row.lookup("DBLookupComboBox2", "Fornitore", "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
+  QToolButton* add = row.sideButton(addName, u"+", u"Aggiungi un fornitore");
+  SpeedButton4 = row.sideButton(u"SpeedButton4", u"...", u"Apri il fornitore");
+  SpeedButton34 = row.sideButton(u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
+  forms::on(add, &QToolButton::clicked, this, [] { Fornitori->spdInserisciClick(); });
+  forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
+  return add;
+}
+
+void PurchaseDocumentForm::declareImage(forms::Builder& row) { DBEdit8 = row.edit("DBEdit8", "Immagine", "Immagine"); }
+
+void PurchaseDocumentForm::declareScanAndView(forms::Builder& row) {
+  Button6 = row.button("Button6", "Scanner");
+  Button7 = row.button("Button7", "Vedi");
+  Button6->setFocusPolicy(Qt::NoFocus);
+  Button7->setFocusPolicy(Qt::NoFocus);
+  forms::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+  forms::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+}
+
+void PurchaseDocumentForm::connectLookupsAndInstalments() {
+  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
+  forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] { SupplierCleared(); });
+  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
+  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] { TermsCleared(); });
+  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox4Click(); });
+  forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::cleared, this, [this] { BankCleared(); });
+  forms::on(spdInserisciPiccolo, &QToolButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
+  forms::on(spdModificaPiccolo, &QToolButton::clicked, this, [this] { spdModificaPiccoloClick(); });
+  forms::on(DBGrid3, &forms::DbGrid::dblClick, this, [this] { spdModificaPiccoloClick(); });
+  forms::on(spdEliminaPiccolo, &QToolButton::clicked, this, [this] { spdEliminaPiccoloClick(); });
+}
+
+bool PurchaseDocumentForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) changed = true;
+  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+    changed = true;
+  return forms::Form::eventFilter(watched, event);
+}
+
+bool PurchaseDocumentForm::fail(QWidget* box, const QString& message) {
+  forms::showMessage(message, u"Messaggio di errore"_s);
+  PageControl1->setCurrentIndex(0);
+  box->setFocus();
+  saveFailed = true;
+  return false;
+}
+
+void PurchaseDocumentForm::warnSameProgressive(bool creditNotesOnly, const QString& caption) {
+  if (document().isEmpty() || document().fieldByName(u"ProgressivoCarico"_s).isNull()) return;
+  const archive::Field& registered = document().fieldByName(u"DataRegistrazione"_s);
+  const int progressive = document().fieldByName(u"ProgressivoCarico"_s).asInteger();
+  const int same = CountSameProgressive(*form_DB->Connessione, progressive,
+                                        registered.isNull() ? QDate() : registered.asDateTime().date(), documentId(),
+                                        creditNotesOnly);
+  if (same > 0)
+    forms::showMessage(
+        u"Attenzione il Numero Progressivo (Numero:%1) è già presente in altri %2 Record."_s.arg(progressive).arg(same),
+        caption);
+}
+
+void PurchaseDocumentForm::SupplierCleared() {
+  editDocument();
+  document().fieldByName(u"Fornitore_ID"_s).clear();
+  document().fieldByName(u"Fornitore"_s).clear();
+  changed = true;
+}
+
+void PurchaseDocumentForm::DBLookupComboBox4Click() {
+  form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"ID"_s).asInteger(), documentId());
+  changed = true;
+}
+
+void PurchaseDocumentForm::BankCleared() {
+  editDocument();
+  document().fieldByName(u"Banca_ID"_s).clear();
+  form_DB->UpdateDueDatesBank(0, documentId());
+  changed = true;
+}
+
+void PurchaseDocumentForm::SpeedButton34Click() {
+  PickSupplier([this] { DBLookupComboBox2Click(); });
+}
+
+void PurchaseDocumentForm::spdModificaPiccoloClick() { OpenDocumentInstalment(); }
+
+void PurchaseDocumentForm::spdEliminaPiccoloClick() { DeleteDocumentInstalment(); }
+
+void PurchaseDocumentForm::Button6Click() {
+  if (ScanDocumentImage(document())) changed = true;
+}
+
+void PurchaseDocumentForm::Button7Click() { ViewDocumentImage(document()); }
+
+void PurchaseDocumentForm::openTermsRecord() {
+  const int terms = document().fieldByName(u"ModPagamento_Id"_s).asInteger();
+  if (terms > 0) form_DB->TableModPaga->locate(u"Id"_s, terms);
+  shell::OpenWindow(kPaymentTermsRecord, shell::ShowMode::Modal);
+}
+
+}  // namespace purchases

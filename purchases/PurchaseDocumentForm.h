@@ -1,0 +1,105 @@
+#pragma once
+// What the purchase invoice editor and the supplier credit-note editor share:
+// the current row of their document query edited in place, the tool bar
+// "Annulla" (shown only on a document just added), "Salva" (hidden), "Aiuto",
+// "Prima nota" and "Indietro", the supplier, bank and terms lookups, the
+// instalment grid with its three buttons, the required-box failure and the
+// changed and save-failed marks (any key or right click in a watched box sets
+// the first).
+
+#include "platform/forms/Builder.h"
+
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace archive {
+class Query;
+}
+
+namespace purchases {
+
+class PurchaseDocumentForm : public forms::Form {
+  Q_OBJECT
+ public:
+  QToolButton* spdAnnulla = nullptr;
+  QToolButton* spdHelp = nullptr;
+  QToolButton* spdPrimaNota = nullptr;
+  QToolButton* spdIndietro = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+
+  forms::DbLookupComboBox* DBLookupComboBox2 = nullptr;  // Fornitore
+  QToolButton* SpeedButton4 = nullptr;                   // Apri il fornitore
+  QToolButton* SpeedButton34 = nullptr;                  // Scegli il fornitore
+  forms::DbLookupComboBox* DBLookupComboBox4 = nullptr;  // Banca
+  forms::DbLookupComboBox* DBLookupComboBox6 = nullptr;  // Mod. Pagam.
+  forms::DbGrid* DBGrid3 = nullptr;                      // instalments
+  QToolButton* spdEliminaPiccolo = nullptr;
+  QToolButton* spdInserisciPiccolo = nullptr;
+  QToolButton* spdModificaPiccolo = nullptr;
+  forms::DbEdit* DBEdit8 = nullptr;  // Immagine
+  QPushButton* Button6 = nullptr;    // Scanner
+  QPushButton* Button7 = nullptr;    // Vedi
+
+  // Set by every edit of the header; cleared by a completed save and by "Annulla".
+  bool changed = false;
+  bool saveFailed = false;
+
+  virtual void spdAnnullaClick() = 0;
+  virtual void spdIndietroClick() = 0;
+  virtual void spdPrimaNotaClick() = 0;
+  virtual void DBLookupComboBox2Click() = 0;
+  virtual void DBLookupComboBox6Click() = 0;
+  virtual void TermsCleared() = 0;
+  virtual void spdInserisciPiccoloClick() = 0;
+  virtual void SpeedButton4Click() = 0;
+  void SupplierCleared();
+  void DBLookupComboBox4Click();
+  void BankCleared();
+  void SpeedButton34Click();
+  void spdModificaPiccoloClick();
+  void spdEliminaPiccoloClick();
+  void Button6Click();
+  void Button7Click();
+
+ protected:
+  explicit PurchaseDocumentForm(archive::Query* document);
+  archive::Query& document() const { return *document_; }
+  void editDocument();
+  int documentId() const;
+
+  // The tool bar and its handlers but "Salva"'s, which the editor names and
+  // connects; "Annulla" and "Salva" start hidden. Returns "Salva".
+  QToolButton* declareToolBar(forms::Builder& ui, const char* saveName);
+  // The green "Pagamenti" group.
+  forms::Builder declarePayments(forms::Builder& page);
+  // "Scadenza Pagamenti", the three instalment buttons and the grid with
+  // its column widths; paid instalments in cyan.
+  void declareInstalments(forms::Builder& payments, int operationWidth, int dueWidth, int amountWidth);
+  // The supplier lookup with "+" (named addName: a new supplier), "..."
+  // and "Cerca" beside it; returns "+".
+  QToolButton* declareSupplier(forms::Builder& row, const char* addName);
+  // The image box; its "Scanner" and "Vedi" come with declareScanAndView
+  // after the editor's own search button.
+  void declareImage(forms::Builder& row);
+  void declareScanAndView(forms::Builder& row);
+  // The supplier, bank and terms lookups and the instalment buttons wired
+  // to their handlers.
+  void connectLookupsAndInstalments();
+
+  // The required-box failure: the message, the first tab, the focus on the
+  // box, the save-failed mark. Always false.
+  bool fail(QWidget* box, const QString& message);
+  // "Progressivo" left: the warning when other documents of the year have
+  // the same progressive.
+  void warnSameProgressive(bool creditNotesOnly, const QString& caption);
+  // The terms' record form on the document's terms.
+  void openTermsRecord();
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  archive::Query* document_;
+};
+
+}  // namespace purchases

@@ -1,0 +1,57 @@
+#pragma once
+// What the purchase-invoice list and the supplier credit-note list share:
+// the tool bar "Aiuto", "Ricarica", "Indietro", "Elimina", "Aggiungi" and
+// "Avanti" over the grid of their document query, the green filter group,
+// the grid's double click ("Avanti") and title sort, and the deletion of the
+// current document after the user's yes (asked unless a new document's
+// insert is being cancelled).
+
+#include "platform/forms/Builder.h"
+
+#include <functional>
+
+class QToolButton;
+
+namespace archive {
+class Query;
+}
+
+namespace purchases {
+
+class PurchaseListForm : public forms::Form {
+  Q_OBJECT
+ public:
+  QToolButton* spdHelp = nullptr;
+  QToolButton* spdAggiorna = nullptr;
+  QToolButton* spdIndietro = nullptr;
+  QToolButton* spdElimina = nullptr;
+  QToolButton* spdInserisci = nullptr;
+  QToolButton* spdAvanti = nullptr;
+  forms::DbGrid* DBGrid1 = nullptr;
+
+  virtual void spdInserisciClick() = 0;
+  virtual void spdEliminaClick() = 0;
+  virtual void spdAvantiClick() = 0;
+  virtual void spdAggiornaClick() = 0;
+  // The rows and instalments of the current document in their shared queries.
+  virtual void btnRequeryClick() = 0;
+
+ protected:
+  explicit PurchaseListForm(archive::Query* documents);
+  archive::Query& documents() const { return *documents_; }
+
+  void declareToolBar(forms::Builder& ui);
+  // The green "Filtra per " group.
+  forms::Builder declareFilters(forms::Builder& ui);
+  // Double click opens the document, a title click sorts by its column.
+  void connectGrid();
+  // After yes to `question`: the current document deleted by `remove` (its
+  // id), the list requeried on the row before it and the document's rows
+  // and instalments reloaded.
+  void deleteCurrent(const QString& question, const std::function<void(int id)>& remove);
+
+ private:
+  archive::Query* documents_;
+};
+
+}  // namespace purchases
