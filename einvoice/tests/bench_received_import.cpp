@@ -62,5 +62,3 @@ void BM_RefuseHostileFiles(benchmark::State& state) {
 BENCHMARK(BM_RefuseHostileFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -6,23 +6,22 @@
 #include "purchases/CreditNoteList.h"
 #include "purchases/PurchaseInvoiceList.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
+#include "testsupport/benchmark/FilterKeystrokes.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <memory>
+#include <stdexcept>
 
 namespace {
 
 constexpr int kInvoices = 20000;
 
-const QStringList kNumberKeystrokes = {QStringLiteral("N"), QStringLiteral("NC"), QStringLiteral("NC1"),
-                                       QStringLiteral("NC12"), QStringLiteral("NC1"), QStringLiteral("*"),
-                                       QStringLiteral("NC7"), QString()};
+constexpr testsupport::Keystroke kNumberKeystrokes[] = {{"Edit1", "N"},    {"Edit1", "NC"}, {"Edit1", "NC1"},
+                                                        {"Edit1", "NC12"}, {"Edit1", "NC1"}, {"Edit1", "*"},
+                                                        {"Edit1", "NC7"},  {"Edit1", ""}};
 
-const QStringList kKeystrokes = {QStringLiteral("G"), QStringLiteral("Go"), QStringLiteral("Gom"),
-                                 QStringLiteral("L'"), QStringLiteral("L'A"), QStringLiteral("*"),
-                                 QStringLiteral("R"), QString()};
+constexpr testsupport::Keystroke kKeystrokes[] = {{"Edit1", "G"},   {"Edit1", "Go"}, {"Edit1", "Gom"}, {"Edit1", "L'"},
+                                                  {"Edit1", "L'A"}, {"Edit1", "*"},  {"Edit1", "R"},   {"Edit1", ""}};
 
 struct Invoices {
   testsupport::TempArchive archive;
@@ -57,41 +56,18 @@ struct Invoices {
   }
 };
 
-std::unique_ptr<Invoices> invoices;
-
 void BM_PurchaseListKeystroke(benchmark::State& state) {
-  if (!invoices) invoices = std::make_unique<Invoices>();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    purchases::frmGrigliaCarico->Edit1->setText(kKeystrokes[int(k++ % kKeystrokes.size())]);
-    QPixmap grid = purchases::frmGrigliaCarico->DBGrid1->grab();
-    benchmark::DoNotOptimize(grid);
-  }
-  state.counters["rows"] = kInvoices;
+  testsupport::BenchmarkSetup<Invoices>();
+  testsupport::TypeFilterKeystrokes(state, *purchases::frmGrigliaCarico, *form_DB->TableMovimentiCaricoTestata,
+                                    kKeystrokes, kInvoices);
 }
 BENCHMARK(BM_PurchaseListKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_CreditNoteListKeystroke(benchmark::State& state) {
-  if (!invoices) invoices = std::make_unique<Invoices>();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    purchases::frmGrigliaNoteCreditoFornitori->Edit1->setText(kNumberKeystrokes[int(k++ % kNumberKeystrokes.size())]);
-    QPixmap grid = purchases::frmGrigliaNoteCreditoFornitori->DBGrid1->grab();
-    benchmark::DoNotOptimize(grid);
-  }
-  state.counters["rows"] = form_DB->TableNotaCreditoFornitore->recordCount();
+  testsupport::BenchmarkSetup<Invoices>();
+  testsupport::TypeFilterKeystrokes(state, *purchases::frmGrigliaNoteCreditoFornitori,
+                                    *form_DB->TableNotaCreditoFornitore, kNumberKeystrokes, kInvoices);
 }
 BENCHMARK(BM_CreditNoteListKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::destroyAllForms();
-  invoices.reset();
-  return 0;
-}

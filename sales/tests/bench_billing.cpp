@@ -57,5 +57,3 @@ void BM_BillAllBordereaux(benchmark::State& state) {
 BENCHMARK(BM_BillAllBordereaux)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();
