@@ -280,10 +280,7 @@ void insertRows(archive::Connection& connection, const QString& table, const QSt
 }  // namespace
 
 QVariant OptionValue(archive::Connection& connection, const QString& field) {
-  archive::Query q(&connection);
-  q.setSql(u"select top 1 "_s + field + u" from opzioni"_s);
-  q.open();
-  return q.isEmpty() ? QVariant() : q.field(0).value();
+  return archive::FirstValue(connection, u"select top 1 "_s + field + u" from opzioni"_s);
 }
 
 const SettlementTables& TablesOf(SettlementPeriod period) {

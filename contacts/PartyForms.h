@@ -1,5 +1,5 @@
 #pragma once
-// Pieces shared by the customer and supplier records: the caption-less
+// What the customer and supplier records share: the caption-less
 // buttons beside the lookups, the town and postcode of the seat, and the
 // leaving of a box that the VAT and tax-code warnings follow.
 

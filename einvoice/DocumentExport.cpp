@@ -23,13 +23,6 @@ namespace {
 const QString kError = u"Messaggio di errore"_s;
 const QString kNotice = u"Messaggio di avviso"_s;
 
-QVariant stored(archive::Connection& db, const QString& sql) {
-  archive::Query q(&db);
-  q.setSql(sql);
-  q.open();
-  return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-
 bool customerChecks(const PaCustomer& c) {
   if (c.publicAdministration) {
     if (!c.officeCode.isEmpty()) return true;
@@ -81,7 +74,7 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
   const QString progressive =
       editor.progressiveText
           ? editor.progressiveText()
-          : stored(db, u"select DatiTrasmissione_ProgressivoInvio from fattura where Id = "_s + QString::number(documentId()))
+          : archive::FirstValue(db, u"select DatiTrasmissione_ProgressivoInvio from fattura where Id = "_s + QString::number(documentId()))
                 .toString();
   if (progressive.isEmpty()) {
     forms::showMessage(u"Attenzione manca il numero progressivo di trasmissione"_s, kError);
@@ -90,7 +83,7 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
   }
   const QString rowsSql = invoice ? u"select count(*) from fattdett where NumFatt = "_s
                                   : u"select count(*) from NotaCreditoRighe where NotaCredito_ID = "_s;
-  if (stored(db, rowsSql + QString::number(documentId())).toInt() == 0) {
+  if (archive::FirstValue(db, rowsSql + QString::number(documentId())).toInt() == 0) {
     forms::showMessage(invoice ? u"Attenzione mancano le Righe di dettaglio della fattura! Prego inserirle"_s
                                : u"Attenzione mancano le Righe di dettaglio della nota di credito! Prego inserirle"_s,
                        kNotice);
@@ -102,7 +95,7 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
   }
 
   const int id = documentId();
-  if (id <= 0 || stored(db, u"select count(*) from fattura where Id = "_s + QString::number(id)).toInt() == 0)
+  if (id <= 0 || archive::FirstValue(db, u"select count(*) from fattura where Id = "_s + QString::number(id)).toInt() == 0)
     return false;
   PaExport data = ReadExport(db, kind, id);
   if (!data.customer.found) {
@@ -110,7 +103,7 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
                        kError);
     return false;
   }
-  if (stored(db, u"select top 1 VerificaCoerenza_FattureElett_PrimaEsportazione from opzioni"_s).toBool()) {
+  if (archive::FirstValue(db, u"select top 1 VerificaCoerenza_FattureElett_PrimaEsportazione from opzioni"_s).toBool()) {
     const QString report = CoherenceReport(data.document.rows, data.document.taxableTotal, data.document.taxTotal,
                                            data.document.total.value_or(0));
     if (!report.isEmpty() && !forms::askYesNo(report, u"Messaggio di errore vuoi proseguire lo stesso ?"_s))
@@ -123,7 +116,7 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
     return false;
   }
 
-  const QString folder = stored(db, u"select top 1 CartellaEsportazioneFattureElettroniche from opzioni"_s).toString();
+  const QString folder = archive::FirstValue(db, u"select top 1 CartellaEsportazioneFattureElettroniche from opzioni"_s).toString();
   const QString path = forms::saveFileDialog(u"Archivi Xml|*.xml"_s, folder,
                                              ExportFileName(data.company, data.document.progressive), u"xml"_s,
                                              u"Scegli il file xml"_s);

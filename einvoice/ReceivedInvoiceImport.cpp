@@ -69,23 +69,8 @@ QVariant orNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant();
 
 // ---- Archive helpers ---------------------------------------------------------
 
-QVariant firstValue(archive::Connection& c, const QString& sql, const QVariantList& values = {}) {
-  archive::Query q(&c);
-  q.setSql(sql);
-  for (const QVariant& v : values) q.addParameter(v);
-  q.open();
-  return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-
-int run(archive::Connection& c, const QString& sql, const QVariantList& values) {
-  archive::Command cmd(c);
-  cmd.setCommandText(sql);
-  for (const QVariant& v : values) cmd.addParameter(v);
-  return cmd.execute();
-}
-
 int insert(archive::Connection& c, const QString& sql, const QVariantList& values) {
-  run(c, sql, values);
+  archive::Execute(c, sql, values);
   return int(c.lastIdentity());
 }
 
@@ -178,18 +163,18 @@ struct Supplier {
 // postcode, by a street's postcode, or a new one for a foreign seat.
 int findOrAddTown(archive::Connection& c, const SupplierData& s) {
   if (!s.province.isEmpty() && !s.town.isEmpty()) {
-    const QVariant id = firstValue(c, QStringLiteral("select Id from Comuni where Provincia = ? and Comune = ? order by Id"),
+    const QVariant id = archive::FirstValue(c, QStringLiteral("select Id from Comuni where Provincia = ? and Comune = ? order by Id"),
                                    {s.province, s.town});
     if (!id.isNull()) return id.toInt();
   }
   if (!s.cap.isEmpty()) {
-    QVariant id = firstValue(c, QStringLiteral("select Id from Comuni where CAP = ? order by Id"), {s.cap});
+    QVariant id = archive::FirstValue(c, QStringLiteral("select Id from Comuni where CAP = ? order by Id"), {s.cap});
     if (!id.isNull()) return id.toInt();
-    id = firstValue(c, QStringLiteral("select Comune_Id from Indirizzi where Cap = ? order by ID"), {s.cap});
+    id = archive::FirstValue(c, QStringLiteral("select Comune_Id from Indirizzi where Cap = ? order by ID"), {s.cap});
     if (!id.isNull() && id.toInt() > 0) return id.toInt();
   }
   if (s.nation.toUpper() != u"IT") {
-    const QVariant nation = firstValue(c, QStringLiteral("select IDNazione from Nazioni where SIGLA = ?"), {s.nation});
+    const QVariant nation = archive::FirstValue(c, QStringLiteral("select IDNazione from Nazioni where SIGLA = ?"), {s.nation});
     return insert(c, QStringLiteral("insert into Comuni (Comune, Provincia, CAP, ImportatoXml, Nazione_ID) "
                                     "values (?, ?, ?, true, ?)"),
                   {s.town, s.province, s.cap, nation});
@@ -240,15 +225,15 @@ Supplier matchSupplier(archive::Connection& c, const SupplierData& s, const Sett
   } else if (!name.isEmpty() && found.name != name) {
     // The documents of the year follow the new name; historic ones keep the
     // name they were registered with.
-    run(c, QStringLiteral("update fattura set Fornitore = ? where Fornitore_ID = ? and Storico = false"),
+    archive::Execute(c, QStringLiteral("update fattura set Fornitore = ? where Fornitore_ID = ? and Storico = false"),
         {name, found.id});
-    run(c, QStringLiteral("update Fornitor set Fornitore = ? where Id = ?"), {name, found.id});
+    archive::Execute(c, QStringLiteral("update Fornitor set Fornitore = ? where Id = ?"), {name, found.id});
     found.name = name;
   }
   QVariantList all = fields;
   all << found.id;
-  run(c, QStringLiteral("update Fornitor set ") + columns + QStringLiteral(" where Id = ?"), all);
-  if (town > 0) run(c, QStringLiteral("update Fornitor set Comune_id = ? where Id = ?"), {town, found.id});
+  archive::Execute(c, QStringLiteral("update Fornitor set ") + columns + QStringLiteral(" where Id = ?"), all);
+  if (town > 0) archive::Execute(c, QStringLiteral("update Fornitor set Comune_id = ? where Id = ?"), {town, found.id});
   return found;
 }
 
@@ -290,9 +275,9 @@ constexpr NatureText kNatures[] = {
 void checkCode(archive::Connection& c, const QString& table, const QString& what, const QString& code,
                const QString& description, bool add, ImportOutcome& outcome) {
   if (code.isEmpty()) return;
-  if (!firstValue(c, QStringLiteral("select Id from %1 where Codice = ?").arg(table), {code}).isNull()) return;
+  if (!archive::FirstValue(c, QStringLiteral("select Id from %1 where Codice = ?").arg(table), {code}).isNull()) return;
   if (add) {
-    run(c, QStringLiteral("insert into %1 (Codice, Descrizione) values (?, ?)").arg(table), {code, description});
+    archive::Execute(c, QStringLiteral("insert into %1 (Codice, Descrizione) values (?, ?)").arg(table), {code, description});
     outcome.notes << QStringLiteral("Aggiunto alla tabella dei codici di %1 il codice %2.").arg(what, code);
   } else {
     outcome.notes << QStringLiteral("Il codice di %1 %2 del file non è nella tabella dei codici.").arg(what, code);
@@ -340,7 +325,7 @@ class FileImport {
 
 void FileImport::clearStaging() {
   for (const char* table : {"TempXml_Ddt", "TempXml_FatturaRighe", "TempXml_Pagamenti", "TempXml_NotaCredito"})
-    run(c_, QStringLiteral("delete * from %1 where NomeComputer = ?").arg(QLatin1String(table)),
+    archive::Execute(c_, QStringLiteral("delete * from %1 where NomeComputer = ?").arg(QLatin1String(table)),
         {context_.computerName});
 }
 
@@ -369,7 +354,7 @@ bool FileImport::stageReferences(const pugi::xml_node& general, const Supplier& 
         num = q.field(1).value();
       }
     }
-    run(c_, QStringLiteral("insert into TempXml_NotaCredito (Fornitore_ID, Valido, NomeComputer, Numero, NumeroRiga, "
+    archive::Execute(c_, QStringLiteral("insert into TempXml_NotaCredito (Fornitore_ID, Valido, NomeComputer, Numero, NumeroRiga, "
                            "Data, FattRif_Id, FattRif_Num) values (?, true, ?, ?, ?, ?, ?, ?)"),
         {supplier.id, context_.computerName, number, line ? QVariant(*line) : QVariant(), orNull(date), id, num});
     any = true;
@@ -378,7 +363,7 @@ bool FileImport::stageReferences(const pugi::xml_node& general, const Supplier& 
 }
 
 void FileImport::stageLine(const ReceivedLine& l, const Supplier& supplier) {
-  run(c_, QStringLiteral("insert into TempXml_FatturaRighe (Fornitore_ID, Valido, NomeComputer, NumeroRiga, "
+  archive::Execute(c_, QStringLiteral("insert into TempXml_FatturaRighe (Fornitore_ID, Valido, NomeComputer, NumeroRiga, "
                          "CodiceValore, CodiceBarre, Descrizione, Quantita, UnitaMisura, PrezzoUnitario, Sconto_1, "
                          "Sconto_2, Sconto_3, Sconto_4, AggiornaQuantita, TotaleImponibile, AliquotaIVA, "
                          "RitenutaAcconto, NaturaEsclusioneIva, RiferimentoAmministrazione, AltriDatiGestionali) "
@@ -399,8 +384,8 @@ QVariant FileImport::vatRateOf(const QVariant& rateValue, const QString& nature,
   const double rate = rateValue.isNull() ? 0 : rateValue.toDouble();
   checkNature(nature, outcome);
   const QVariant id =
-      rate > 0 ? firstValue(c_, QStringLiteral("select Id from Iva where Iva = ? order by Descrizione"), {rate})
-               : firstValue(c_, QStringLiteral("select Id from Iva where Iva = 0 and Pa_Natura_Codice = ? "
+      rate > 0 ? archive::FirstValue(c_, QStringLiteral("select Id from Iva where Iva = ? order by Descrizione"), {rate})
+               : archive::FirstValue(c_, QStringLiteral("select Id from Iva where Iva = 0 and Pa_Natura_Codice = ? "
                                                "order by Descrizione"),
                             {nature});
   if (!id.isNull() || !settings_.updateMasterData) return id;
@@ -417,7 +402,7 @@ int FileImport::findDocument(const Supplier& supplier, const BodyState& state) {
     sql += QStringLiteral(" and Fornitore = ?");
     values << supplier.name.left(80);
   }
-  const QVariant id = firstValue(c_, sql + QStringLiteral(" order by Id"), values);
+  const QVariant id = archive::FirstValue(c_, sql + QStringLiteral(" order by Id"), values);
   return id.isNull() ? 0 : id.toInt();
 }
 
@@ -440,7 +425,7 @@ int FileImport::alreadyImportedIn(const Supplier& supplier, const BodyState& sta
     sql += QStringLiteral(" and fattura.Fornitore = ?");
     values << supplier.name.left(80);
   }
-  const QVariant id = firstValue(c_, sql, values);
+  const QVariant id = archive::FirstValue(c_, sql, values);
   return id.isNull() ? 0 : id.toInt();
 }
 
@@ -460,9 +445,9 @@ int FileImport::createDocument(const Supplier& supplier, BodyState& state) {
     }
   }
   const QVariant supplierTerms =
-      supplier.id > 0 ? firstValue(c_, QStringLiteral("select Pagamento_ID from Fornitor where Id = ?"), {supplier.id})
+      supplier.id > 0 ? archive::FirstValue(c_, QStringLiteral("select Pagamento_ID from Fornitor where Id = ?"), {supplier.id})
                       : QVariant();
-  const bool supplierExists = supplier.id > 0 && !firstValue(c_, QStringLiteral("select Id from Fornitor where Id = ?"),
+  const bool supplierExists = supplier.id > 0 && !archive::FirstValue(c_, QStringLiteral("select Id from Fornitor where Id = ?"),
                                                              {supplier.id}).isNull();
   state.progressive = purchases::NextProgressivoCarico(c_, state.kind, context_.today, settings_.sharedNumbering);
   return insert(
@@ -491,7 +476,7 @@ void FileImport::linePass(const Supplier& supplier, BodyState& state, ImportOutc
     const QString nature = staged.fieldByName(QStringLiteral("NaturaEsclusioneIva")).asString().toUpper();
     const QVariant vatId = vatRateOf(rate, nature, outcome);
     const int earlier = alreadyImportedIn(supplier, state, code, line, quantity);
-    run(c_, QStringLiteral("update TempXml_FatturaRighe set AliquotaIVA_ID = ?, Valido = ?, Fattura_Id = ? where Id = ?"),
+    archive::Execute(c_, QStringLiteral("update TempXml_FatturaRighe set AliquotaIVA_ID = ?, Valido = ?, Fattura_Id = ? where Id = ?"),
         {vatId, earlier == 0, earlier == 0 ? QVariant() : QVariant(earlier), stagedId});
     if (earlier != 0) continue;  // never written again, and never without a document
     if (state.documentId == 0) {
@@ -504,7 +489,7 @@ void FileImport::linePass(const Supplier& supplier, BodyState& state, ImportOutc
                                  "NumeroRiga = ? and Fattura_ID = ?")
                 : QStringLiteral("select IDX from NotaCreditoCaricoRighe where ImportatoXml = true and NumeroRiga = ? "
                                  "and NotaCredito_ID = ?");
-    if (!firstValue(c_, exists, {line, state.documentId}).isNull()) continue;
+    if (!archive::FirstValue(c_, exists, {line, state.documentId}).isNull()) continue;
     const QVariant total = staged.fieldByName(QStringLiteral("TotaleImponibile")).value();
     const double vat = rate.isNull() ? 0 : rate.toDouble();
     const double gross = core::RoundTo2Decimals(core::LineTotalWithVat(1, total.toDouble(), 0, 0, 0, 0, vat, false));
@@ -517,7 +502,7 @@ void FileImport::linePass(const Supplier& supplier, BodyState& state, ImportOutc
                                  "Codice, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, "
                                  "ValoreTotale, NotaCredito_ID, Iva_Id, ContabilitaConti_ID, NumeroRiga, ImportatoXml) "
                                  "values (?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, true)");
-    run(c_, sql,
+    archive::Execute(c_, sql,
         {quantity, context_.today, staged.fieldByName(QStringLiteral("Descrizione")).asString().left(100),
          staged.fieldByName(QStringLiteral("PrezzoUnitario")).value(), code,
          staged.fieldByName(QStringLiteral("Sconto_1")).value(), staged.fieldByName(QStringLiteral("Sconto_2")).value(),
@@ -535,7 +520,7 @@ void FileImport::stagePayments(const pugi::xml_node& body, const Supplier& suppl
   const QString conditions = textOf(payment, "CondizioniPagamento");
   for (const pugi::xml_node& d : childrenNamed(payment, QStringLiteral("DETTAGLIOPAGAMENTO"))) {
     const std::optional<int> days = wholeOf(textOf(d, "GiorniTerminiPagamento"), QStringLiteral("GiorniTerminiPagamento"));
-    run(c_, QStringLiteral("insert into TempXml_Pagamenti (CondizioniPagamento, Beneficiario, ModalitaPagamento, "
+    archive::Execute(c_, QStringLiteral("insert into TempXml_Pagamenti (CondizioniPagamento, Beneficiario, ModalitaPagamento, "
                            "ModPagamento_ID, DataRiferimentoTerminiPagamento, GiorniTerminiPagamento, "
                            "DataScadenzaPagamento, ImportoPagamento, IstitutoFinanziario, IBAN, CodicePagamento, "
                            "Fattura_Id, Valido, Fornitore_ID, NomeComputer) "
@@ -573,7 +558,7 @@ int FileImport::matchPaymentModes() {
     staged.open();
     const int n = staged.recordCount();
     const bool inInstalments = staged.field(0).asString() == u"TP01";
-    const QVariant mode = firstValue(
+    const QVariant mode = archive::FirstValue(
         c_,
         QStringLiteral("select Id from ModPagamento where (NumeroScadenze = ?%1) and PA_ModalitaPagamento_Codice = ? "
                        "order by Id")
@@ -581,7 +566,7 @@ int FileImport::matchPaymentModes() {
         {n, method});
     if (mode.isNull()) continue;
     matched = mode.toInt();
-    run(c_, QStringLiteral("update TempXml_Pagamenti set ModPagamento_ID = ? where ModalitaPagamento = ? and "
+    archive::Execute(c_, QStringLiteral("update TempXml_Pagamenti set ModPagamento_ID = ? where ModalitaPagamento = ? and "
                            "NomeComputer = ?"),
         {matched, method, context_.computerName});
   }
@@ -590,7 +575,7 @@ int FileImport::matchPaymentModes() {
 
 void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTerms) {
   const int terms = matchedTerms >= 1 ? matchedTerms : supplier.terms >= 1 ? supplier.terms : settings_.purchaseTerms;
-  run(c_, QStringLiteral("update fattura set ModPagamento_Id = ? where Id = ?"), {terms, state.documentId});
+  archive::Execute(c_, QStringLiteral("update fattura set ModPagamento_Id = ? where Id = ?"), {terms, state.documentId});
   purchases::PurchaseDocumentHead head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
   const QString type = state.kind == PurchaseKind::Invoice ? QStringLiteral("C") : QStringLiteral("B");
   archive::Query staged(&c_);
@@ -611,7 +596,7 @@ void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTe
                                : reference.asDateTime().date().addDays(
                                      staged.fieldByName(QStringLiteral("GiorniTerminiPagamento")).asInteger());
     }
-    run(c_, QStringLiteral("insert into FatturaScadenze (Numero, Fattura_ID, Tipo, Pagato, Operazione, DataScadenza, "
+    archive::Execute(c_, QStringLiteral("insert into FatturaScadenze (Numero, Fattura_ID, Tipo, Pagato, Operazione, DataScadenza, "
                            "ModPagamento_Id, Importo, Dettagli, Fornitore_id) values (?, ?, ?, false, ?, ?, ?, ?, ?, ?)"),
         {number, state.documentId, type, purchases::InstalmentText(head, number, false), due,
          staged.fieldByName(QStringLiteral("ModPagamento_ID")).value(),
@@ -628,12 +613,12 @@ void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTe
   q.open();
   for (q.first(); !q.eof(); q.next()) rows.push_back(purchases::PurchaseRowOf(q));
   const purchases::DocumentTotals totals = purchases::TotalsOf(rows, state.withholding);
-  run(c_, QStringLiteral("update fattura set TotImponibile = ?, TotImposta = ?, TotFattura = ? where Id = ?"),
+  archive::Execute(c_, QStringLiteral("update fattura set TotImponibile = ?, TotImposta = ?, TotFattura = ? where Id = ?"),
       {totals.taxable, totals.vat, totals.total, state.documentId});
   if (settings_.mirrorRows) {
     head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
     const QVariant row = purchases::WriteDocumentCashBookRow(c_, head);
-    run(c_, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"), {row, state.documentId});
+    archive::Execute(c_, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"), {row, state.documentId});
   }
 }
 
@@ -682,13 +667,13 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
   int matched = 0;
   if (!childrenNamed(body, QStringLiteral("DATIPAGAMENTO")).empty()) {
     matched = matchPaymentModes();
-    run(c_, QStringLiteral("update TempXml_Pagamenti set ModPagamento_ID = ? where ModPagamento_ID = 0 and "
+    archive::Execute(c_, QStringLiteral("update TempXml_Pagamenti set ModPagamento_ID = ? where ModPagamento_ID = 0 and "
                            "NomeComputer = ?"),
         {supplier.terms >= 1 ? supplier.terms : settings_.purchaseTerms, context_.computerName});
   }
   if (!state.existed) close(supplier, state, matched);
   if (state.progressive == 0)
-    state.progressive = firstValue(c_, QStringLiteral("select ProgressivoCarico from fattura where Id = ?"),
+    state.progressive = archive::FirstValue(c_, QStringLiteral("select ProgressivoCarico from fattura where Id = ?"),
                                    {state.documentId})
                             .toInt();
   outcome.documents.push_back(

@@ -26,13 +26,6 @@ QString documentReference(const PurchaseDocumentHead& head, bool withNumberMark)
 QVariant orZero(const QVariant& v) { return v.isNull() || v.toString().isEmpty() ? QVariant(0) : QVariant(v.toInt()); }
 QVariant orNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
-QVariant firstValue(archive::Connection& c, const QString& sql) {
-  archive::Query q(&c);
-  q.setSql(sql);
-  q.open();
-  return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-
 QDate dateOf(archive::Query& q, const QString& field) {
   const archive::Field& f = q.fieldByName(field);
   return f.isNull() ? QDate() : f.asDateTime().date();
@@ -69,7 +62,7 @@ QVariant writeCashBookRow(archive::Connection& c, const QVariant& rowId, const P
 void writePaymentRow(archive::Connection& c, const PurchaseDocumentHead& head, int instalmentId, double amount,
                      const QString& text) {
   const QVariant existing =
-      firstValue(c, QStringLiteral("Select Id from finanzia where FatturaScadenze_Id = %1").arg(instalmentId));
+      archive::FirstValue(c, QStringLiteral("Select Id from finanzia where FatturaScadenze_Id = %1").arg(instalmentId));
   const QVariant row = writeCashBookRow(c, existing, head, isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B"),
                                         text, !isInvoice(head), amount, instalmentId);
   c.execute(QStringLiteral("UPDATE FatturaScadenze SET Finanzia_id = %1 WHERE Id = %2")
@@ -149,13 +142,13 @@ QString DocumentRowText(const PurchaseDocumentHead& head) {
 
 QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head) {
   const QString type = isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4");
-  const QVariant existing = firstValue(
+  const QVariant existing = archive::FirstValue(
       connection, QStringLiteral("Select Id from finanzia where Tipo='%1' and Fattura_ID = %2").arg(type).arg(head.id));
   return writeCashBookRow(connection, existing, head, type, DocumentRowText(head), isInvoice(head), head.total, {});
 }
 
 bool HasPaidInstalments(archive::Connection& connection, int documentId) {
-  return !firstValue(connection, QStringLiteral("select Id from FatturaScadenze where Fattura_ID = %1 and "
+  return !archive::FirstValue(connection, QStringLiteral("select Id from FatturaScadenze where Fattura_ID = %1 and "
                                                 "(Pagato = true or DataPagamento is not null)")
                                      .arg(documentId))
               .isNull();

@@ -24,13 +24,6 @@ struct Rows {
   }
 };
 
-int run(archive::Connection& c, const QString& sql, const QVariantList& params = {}) {
-  archive::Command cmd(c);
-  cmd.setCommandText(sql);
-  for (const QVariant& p : params) cmd.addParameter(p);
-  return cmd.execute();
-}
-
 QVariant nullable(const QVariant& v) { return v.isNull() ? QVariant() : v; }
 
 bool onRun(archive::Connection& c, int runId, int shipmentId) {
@@ -39,12 +32,12 @@ bool onRun(archive::Connection& c, int runId, int shipmentId) {
 }
 
 void insertRow(archive::Connection& c, int runId, int shipmentId, const QVariant& number) {
-  run(c, u"insert into DistinteUscita_Righe (Distinta_id, Spedizione_id, NumeroRiga) values (?, ?, ?)"_s,
+  archive::Execute(c, u"insert into DistinteUscita_Righe (Distinta_id, Spedizione_id, NumeroRiga) values (?, ?, ?)"_s,
       {runId, shipmentId, number});
 }
 
 void setLastRunFields(archive::Connection& c, int shipmentId, const QVariant& runId, const QVariant& label) {
-  run(c, u"update Spedizioni set UltimaDistinta_id = ?, DescrizioneUltimaDistinta = ? where Id = ?"_s,
+  archive::Execute(c, u"update Spedizioni set UltimaDistinta_id = ?, DescrizioneUltimaDistinta = ? where Id = ?"_s,
       {runId, label, shipmentId});
 }
 
@@ -162,7 +155,7 @@ void RemoveRunRow(archive::Connection& connection, int rowId) {
   Rows r(connection, u"select Spedizione_id from DistinteUscita_Righe where Id = ?"_s, {rowId});
   if (!r.q.isEmpty()) {
     const int shipment = r.q.fieldByName(u"Spedizione_id"_s).asInteger();
-    run(connection, u"delete from DistinteUscita_Righe where Id = ?"_s, {rowId});
+    archive::Execute(connection, u"delete from DistinteUscita_Righe where Id = ?"_s, {rowId});
     RecomputeLastRun(connection, shipment);
   }
   guard.commit();
@@ -175,7 +168,7 @@ void DeleteRunRows(archive::Connection& connection, int runId) {
          "DistinteUscita_Righe where Distinta_id = ?)"_s,
          {runId, runId});
   const QList<int> shipments = ids(r.q, u"Id"_s);
-  run(connection, u"delete from DistinteUscita_Righe where Distinta_id = ?"_s, {runId});
+  archive::Execute(connection, u"delete from DistinteUscita_Righe where Distinta_id = ?"_s, {runId});
   for (int id : shipments) {
     Rows last(connection, u"select UltimaDistinta_id from Spedizioni where Id = ?"_s, {id});
     if (last.q.fieldByName(u"UltimaDistinta_id"_s).asInteger() == runId) RecomputeLastRun(connection, id);
@@ -188,7 +181,7 @@ void CloseRunShipments(archive::Connection& connection, int runId, const HoldPri
   Rows head(connection, u"select DataInizioConsegne from DistinteUscita where Id = ?"_s, {runId});
   if (head.q.isEmpty()) return;
   const QVariant start = head.q.fieldByName(u"DataInizioConsegne"_s).value();
-  run(connection,
+  archive::Execute(connection,
       u"update Spedizioni set StatoConsegna_id = 1, StatoConsegna = 'Consegnato', Chiusa = true, DataConsegna = ? "
       "where (Reso = false or Reso is null) and Id in (select Spedizione_id from DistinteUscita_Righe where "
       "Distinta_id = ?)"_s,
@@ -207,7 +200,7 @@ void CloseRunShipments(archive::Connection& connection, int runId, const HoldPri
                "DistinteUscita.DataInizioConsegne > ?"_s,
                {shipment, start});
     if (!later.q.isEmpty()) {
-      run(connection,
+      archive::Execute(connection,
           u"update Spedizioni set Chiusa = false, StatoConsegna = 'Da Consegnare', StatoConsegna_id = 3 where Id = ?"_s,
           {shipment});
       continue;
@@ -219,7 +212,7 @@ void CloseRunShipments(archive::Connection& connection, int runId, const HoldPri
               {shipment});
     if (hold.q.isEmpty()) continue;
     const int holdId = hold.q.fieldByName(u"Id"_s).asInteger();
-    run(connection, u"update Giacenze set Chiusa = true, DataFine = ? where Id = ?"_s, {start, holdId});
+    archive::Execute(connection, u"update Giacenze set Chiusa = true, DataFine = ? where Id = ?"_s, {start, holdId});
     if (priceHold) priceHold(holdId);
   }
   guard.commit();
@@ -245,8 +238,8 @@ bool OrderRunByDistance(archive::Connection& connection, int runId, int startTow
   const QString startLon = start.q.fieldByName(u"Longitudine"_s).asString();
 
   archive::TransactionGuard guard(connection);
-  run(connection, u"delete from TempGeorganizza where NomeComputer = ?"_s, {computerName});
-  run(connection,
+  archive::Execute(connection, u"delete from TempGeorganizza where NomeComputer = ?"_s, {computerName});
+  archive::Execute(connection,
       u"insert into TempGeorganizza (NomeComputer, Spedizione_Id, Comune, Cap, Provincia, Comune_Id, Passato, "
       "Processato) select ?, Spedizioni.Id, Spedizioni.DestinatarioComune, Spedizioni.DestinatarioCap, "
       "Spedizioni.DestinatarioProvincia, Spedizioni.DestinatarioComune_id, false, false from DistinteUscita_Righe "
@@ -264,21 +257,21 @@ bool OrderRunByDistance(archive::Connection& connection, int runId, int startTow
   };
   for (const QString& match : passes) {
     const QString town = u"("_s + match + u")"_s;
-    run(connection,
+    archive::Execute(connection,
         u"update TempGeorganizza set Passato = true, Latitudine = (select Latitudine from Comuni where Id = "_s + town +
             u"), Longitudine = (select Longitudine from Comuni where Id = "_s + town +
             u") where NomeComputer = ? and (Passato = false or Passato is null) and "_s + town + u" is not null"_s,
         {computerName});
   }
-  run(connection,
+  archive::Execute(connection,
       u"update TempGeorganizza set NumeroRiga = ?, Processato = true, Errore = 'Comune o cap non trovato' where "
       "NomeComputer = ? and (Passato = false or Passato is null)"_s,
       {kStopNotFound, computerName});
-  run(connection,
+  archive::Execute(connection,
       u"update TempGeorganizza set NumeroRiga = ?, Processato = true, Errore = 'Latitudine non presente nel Comune' "
       "where NomeComputer = ? and Processato = false and Latitudine is null"_s,
       {kStopWithoutLatitude, computerName});
-  run(connection,
+  archive::Execute(connection,
       u"update TempGeorganizza set NumeroRiga = ?, Processato = true, Errore = 'Longitudine non presente nel Comune' "
       "where NomeComputer = ? and Processato = false and Longitudine is null"_s,
       {kStopWithoutLongitude, computerName});
@@ -287,7 +280,7 @@ bool OrderRunByDistance(archive::Connection& connection, int runId, int startTow
              u"select Id, Latitudine, Longitudine from TempGeorganizza where NomeComputer = ? and Processato = false"_s,
              {computerName});
   for (stops.q.first(); !stops.q.eof(); stops.q.next())
-    run(connection, u"update TempGeorganizza set RifValIniziale = ? where Id = ?"_s,
+    archive::Execute(connection, u"update TempGeorganizza set RifValIniziale = ? where Id = ?"_s,
         {HaversineDistance(startLat, stops.q.fieldByName(u"Latitudine"_s).asString(), startLon,
                            stops.q.fieldByName(u"Longitudine"_s).asString()),
          stops.q.fieldByName(u"Id"_s).asInteger()});
@@ -298,9 +291,9 @@ bool OrderRunByDistance(archive::Connection& connection, int runId, int startTow
                {computerName});
   int counter = 0;
   for (int id : ids(ordered.q, u"Id"_s))
-    run(connection, u"update TempGeorganizza set Processato = true, NumeroRiga = ? where Id = ?"_s, {++counter, id});
+    archive::Execute(connection, u"update TempGeorganizza set Processato = true, NumeroRiga = ? where Id = ?"_s, {++counter, id});
 
-  run(connection,
+  archive::Execute(connection,
       u"update DistinteUscita_Righe set NumeroRiga = (select max(TempGeorganizza.NumeroRiga) from TempGeorganizza "
       "where TempGeorganizza.NomeComputer = ? and TempGeorganizza.Spedizione_Id = DistinteUscita_Righe.Spedizione_id) "
       "where Distinta_id = ? and Spedizione_id in (select Spedizione_Id from TempGeorganizza where NomeComputer = ?)"_s,

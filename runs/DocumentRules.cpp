@@ -11,13 +11,6 @@ namespace runs {
 
 namespace {
 
-int run(archive::Connection& connection, const QString& sql, std::initializer_list<QVariant> values) {
-  archive::Command command(connection);
-  command.setCommandText(sql);
-  for (const QVariant& v : values) command.addParameter(v);
-  return command.execute();
-}
-
 bool filtersSomething(const QString& box) { return !box.isEmpty() && box != QStringLiteral("*"); }
 
 }  // namespace
@@ -119,30 +112,30 @@ void DeleteBordereauRows(archive::Connection& connection, int bordereauId) {
   shipments.open();
   for (shipments.first(); !shipments.eof(); shipments.next())
     shipments::DeleteShipmentDependants(connection, shipments.field(0).asInteger());
-  run(connection, QStringLiteral("DELETE FROM Spedizioni WHERE Borderau_id = ?"), {bordereauId});
-  run(connection, QStringLiteral("DELETE FROM Borderau WHERE Id = ?"), {bordereauId});
+  archive::Execute(connection, QStringLiteral("DELETE FROM Spedizioni WHERE Borderau_id = ?"), {bordereauId});
+  archive::Execute(connection, QStringLiteral("DELETE FROM Borderau WHERE Id = ?"), {bordereauId});
 }
 
 void DeleteRemittanceRows(archive::Connection& connection, int remittanceId) {
-  run(connection,
+  archive::Execute(connection,
       QStringLiteral("UPDATE Pagamenti SET Rimessa = false, Rimessa_ID = 0, DescrizioneRimessa = '', Chiusa = false "
                      "WHERE Id IN (SELECT Pagamento_id FROM RimesseRighe WHERE Rimessa_id = ?)"),
       {remittanceId});
-  run(connection, QStringLiteral("DELETE FROM RimesseRighe WHERE Rimessa_id = ?"), {remittanceId});
-  run(connection, QStringLiteral("DELETE FROM Rimesse WHERE Id = ?"), {remittanceId});
+  archive::Execute(connection, QStringLiteral("DELETE FROM RimesseRighe WHERE Rimessa_id = ?"), {remittanceId});
+  archive::Execute(connection, QStringLiteral("DELETE FROM Rimesse WHERE Id = ?"), {remittanceId});
 }
 
 void DeleteReturnsRunRows(archive::Connection& connection, int returnsRunId) {
-  run(connection, QStringLiteral("DELETE FROM DistinteResi_Righe WHERE Distinta_id = ?"), {returnsRunId});
-  run(connection,
+  archive::Execute(connection, QStringLiteral("DELETE FROM DistinteResi_Righe WHERE Distinta_id = ?"), {returnsRunId});
+  archive::Execute(connection,
       QStringLiteral("UPDATE Spedizioni SET DistintaReso_Id = Null, DescrizioneUltimaDistintaReso = Null WHERE "
                      "DistintaReso_Id = ?"),
       {returnsRunId});
-  run(connection, QStringLiteral("DELETE FROM DistinteResi WHERE Id = ?"), {returnsRunId});
+  archive::Execute(connection, QStringLiteral("DELETE FROM DistinteResi WHERE Id = ?"), {returnsRunId});
 }
 
 int CloseReturnsRunShipments(archive::Connection& connection, int returnsRunId, const QDate& delivered) {
-  return run(connection,
+  return archive::Execute(connection,
              QStringLiteral("UPDATE Spedizioni SET Chiusa = true, DataConsegna = ? WHERE Id IN (SELECT Spedizione_id "
                             "FROM DistinteResi_Righe WHERE Distinta_id = ?)"),
              {QDateTime(delivered, QTime()), returnsRunId});

@@ -11,13 +11,6 @@ namespace sales {
 
 namespace {
 
-int run(archive::Connection& connection, const QString& sql, const QVariantList& values) {
-  archive::Command command(connection);
-  command.setCommandText(sql);
-  for (const QVariant& v : values) command.addParameter(v);
-  return command.execute();
-}
-
 // Opens a reading query on the statement with its values.
 void select(archive::Query& q, const QString& sql, const QVariantList& values) {
   q.setSql(sql);
@@ -41,7 +34,7 @@ struct Line {
 };
 
 void writeLine(archive::Connection& connection, int invoiceId, const Line& l) {
-  run(connection,
+  archive::Execute(connection,
       u"INSERT INTO FatturaDettaglio_Righe (NumFatt, TipoRiga, Borderau_id, Spedizione_id, Pagamenti_id, "
       u"Giacenza_id, Descrizione, Codice, Data, ValoreUnitario) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
       {invoiceId, l.kind, l.bordereau, l.shipment, l.collection, l.hold, l.description, l.code, l.date, l.amount});
@@ -79,7 +72,7 @@ void billCollections(archive::Connection& connection, int invoiceId, const QStri
                                       q.fieldByName(u"CodSpedizione"_s).asString()),
                    value(q, u"TipologiaPagamento"_s), value(q, u"DataIncasso"_s), value(q, u"ImportoCompetenze"_s)});
   }
-  run(connection,
+  archive::Execute(connection,
       u"UPDATE Pagamenti SET Fatturato = True WHERE Fatturato = False AND Spedizione_id IN "
       u"(SELECT Spedizioni.Id FROM Spedizioni WHERE "_s + where + u')',
       values);
@@ -96,7 +89,7 @@ void billShipments(archive::Connection& connection, int invoiceId, const QString
         rule == LineBordereau::Own ? bordereauOrZero(q, u"Borderau_id"_s) : rule == LineBordereau::Given ? given : QVariant();
     writeLine(connection, invoiceId, shipmentLine(q, u"S"_s, u"Spedizione n° "_s, bordereau));
   }
-  run(connection, u"UPDATE Spedizioni SET Fatturato = True WHERE "_s + condition, values);
+  archive::Execute(connection, u"UPDATE Spedizioni SET Fatturato = True WHERE "_s + condition, values);
 }
 
 constexpr const char16_t* kHoldColumns =
@@ -116,7 +109,7 @@ int billHolds(archive::Connection& connection, int invoiceId, const QString& whe
               Line{u"G"_s, bordereauOrZero(q, u"IdeBorderau"_s), value(q, u"Spedizione_id"_s), {}, value(q, u"Id"_s),
                    u"Giacenza Codice : "_s + codeText + u" Spedizione n° "_s + q.fieldByName(u"CodSpediz"_s).asString(),
                    code.isNull() ? QVariant() : QVariant(codeText), value(q, u"DataFine"_s), value(q, u"Totale"_s)});
-    run(connection, u"UPDATE Giacenze SET Fatturato = True, Chiusa = True, Fattura_ID = ? WHERE Id = ?"_s,
+    archive::Execute(connection, u"UPDATE Giacenze SET Fatturato = True, Chiusa = True, Fattura_ID = ? WHERE Id = ?"_s,
         {invoiceId, value(q, u"Id"_s)});
     ++billed;
   }
@@ -127,25 +120,25 @@ int billHolds(archive::Connection& connection, int invoiceId, const QString& whe
 // and deletes those lines.
 void freeLines(archive::Connection& connection, const QString& where, const QVariantList& values) {
   const QString lines = u" IN (SELECT %1 FROM FatturaDettaglio_Righe WHERE TipoRiga %2 AND "_s;
-  run(connection,
+  archive::Execute(connection,
       u"UPDATE Spedizioni SET Fatturato = False WHERE Id"_s +
           lines.arg(u"Spedizione_id"_s, u"IN ('S', 'O')"_s) + where + u')',
       values);
-  run(connection,
+  archive::Execute(connection,
       u"UPDATE Pagamenti SET Fatturato = False WHERE Id"_s + lines.arg(u"Pagamenti_id"_s, u"= 'P'"_s) + where + u')',
       values);
-  run(connection,
+  archive::Execute(connection,
       u"UPDATE Giacenze SET Fatturato = False WHERE Id"_s + lines.arg(u"Giacenza_id"_s, u"= 'G'"_s) + where + u')',
       values);
-  run(connection, u"DELETE FROM FatturaDettaglio_Righe WHERE "_s + where, values);
+  archive::Execute(connection, u"DELETE FROM FatturaDettaglio_Righe WHERE "_s + where, values);
 }
 
 bool billBordereau(archive::Connection& connection, int invoiceId, int bordereauId) {
-  if (run(connection, u"UPDATE Borderau SET Fatturato = True WHERE Id = ? AND Fatturato = False"_s, {bordereauId}) == 0)
+  if (archive::Execute(connection, u"UPDATE Borderau SET Fatturato = True WHERE Id = ? AND Fatturato = False"_s, {bordereauId}) == 0)
     return false;
   archive::Query b(&connection);
   select(b, u"SELECT Codice, Data FROM Borderau WHERE Id = ?"_s, {bordereauId});
-  run(connection, u"INSERT INTO FatturaBorderau_righe (Fattura_ID, Borderau_ID, Codice, Data) VALUES (?, ?, ?, ?)"_s,
+  archive::Execute(connection, u"INSERT INTO FatturaBorderau_righe (Fattura_ID, Borderau_ID, Codice, Data) VALUES (?, ?, ?, ?)"_s,
       {invoiceId, bordereauId, value(b, u"Codice"_s), value(b, u"Data"_s)});
   billShipments(connection, invoiceId, u"Borderau_id = ?"_s, {bordereauId}, LineBordereau::Given, bordereauId);
   billCollections(connection, invoiceId, u"Spedizioni.Borderau_id = ?"_s, {bordereauId}, u"Spedizione"_s,
@@ -158,7 +151,7 @@ bool billPickupOrder(archive::Connection& connection, int invoiceId, int orderId
   select(s, u"SELECT * FROM Spedizioni WHERE Id = ? AND Fatturato = False"_s, {orderId});
   if (s.isEmpty()) return false;
   writeLine(connection, invoiceId, shipmentLine(s, u"O"_s, u"Ordine di ritiro n° "_s, QVariant()));
-  run(connection, u"UPDATE Spedizioni SET Fatturato = True WHERE Id = ?"_s, {orderId});
+  archive::Execute(connection, u"UPDATE Spedizioni SET Fatturato = True WHERE Id = ?"_s, {orderId});
   billCollections(connection, invoiceId, u"Spedizioni.Id = ?"_s, {orderId}, u"Ordine di ritiro"_s,
                   LineBordereau::Empty);
   return true;
@@ -253,21 +246,21 @@ void RemoveBilledBordereau(archive::Connection& connection, int linkRowId) {
   if (link.isEmpty()) return;
   const QVariant invoice = value(link, u"Fattura_ID"_s);
   const QVariant bordereau = value(link, u"Borderau_ID"_s);
-  run(connection, u"UPDATE Borderau SET Fatturato = False WHERE Id = ?"_s, {bordereau});
+  archive::Execute(connection, u"UPDATE Borderau SET Fatturato = False WHERE Id = ?"_s, {bordereau});
   freeLines(connection, u"NumFatt = ? AND Borderau_id = ?"_s, {invoice, bordereau});
-  run(connection, u"DELETE FROM FatturaBorderau_righe WHERE Id = ?"_s, {linkRowId});
+  archive::Execute(connection, u"DELETE FROM FatturaBorderau_righe WHERE Id = ?"_s, {linkRowId});
   guard.commit();
 }
 
 void FreeInvoiceBilling(archive::Connection& connection, int invoiceId) {
   archive::TransactionGuard guard(connection);
-  run(connection,
+  archive::Execute(connection,
       u"UPDATE Borderau SET Fatturato = False WHERE Id IN "
       u"(SELECT Borderau_ID FROM FatturaBorderau_righe WHERE Fattura_ID = ?)"_s,
       {invoiceId});
-  run(connection, u"UPDATE Giacenze SET Fatturato = False WHERE Fattura_ID = ?"_s, {invoiceId});
+  archive::Execute(connection, u"UPDATE Giacenze SET Fatturato = False WHERE Fattura_ID = ?"_s, {invoiceId});
   freeLines(connection, u"NumFatt = ?"_s, {invoiceId});
-  run(connection, u"DELETE FROM FatturaBorderau_righe WHERE Fattura_ID = ?"_s, {invoiceId});
+  archive::Execute(connection, u"DELETE FROM FatturaBorderau_righe WHERE Fattura_ID = ?"_s, {invoiceId});
   guard.commit();
 }
 

@@ -45,13 +45,6 @@ std::vector<StoredInstalment> storedInstalments(archive::Connection& c, int docu
   return rows;
 }
 
-QVariant firstValue(archive::Connection& c, const QString& sql) {
-  archive::Query q(&c);
-  q.setSql(sql);
-  q.open();
-  return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-
 // The emission or immediate-payment row of finanzia: updated when `rowId`
 // names one, inserted otherwise; its id.
 QVariant writeMirrorRow(archive::Connection& c, const QVariant& rowId, const SalesDocumentHead& head,
@@ -88,7 +81,7 @@ QVariant writeMirrorRow(archive::Connection& c, const QVariant& rowId, const Sal
 void writeImmediateMirror(archive::Connection& c, const SalesDocumentHead& head, int instalmentId,
                           const PlannedInstalment& instalment) {
   const QVariant existing =
-      firstValue(c, QStringLiteral("Select Id from finanzia where FatturaScadenze_Id = %1").arg(instalmentId));
+      archive::FirstValue(c, QStringLiteral("Select Id from finanzia where FatturaScadenze_Id = %1").arg(instalmentId));
   const QVariant row = writeMirrorRow(c, existing, head, head.date, instalment.text,
                                       isInvoice(head) ? QStringLiteral("F") : QStringLiteral("N"), isInvoice(head),
                                       instalment.amount, instalmentId);
@@ -215,7 +208,7 @@ QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumen
   QVariant emission;
   if (mirrorRows) {
     const QString type = isInvoice(head) ? QStringLiteral("1") : QStringLiteral("2");
-    const QVariant existing = firstValue(
+    const QVariant existing = archive::FirstValue(
         connection, QStringLiteral("Select Id from finanzia where Tipo='%1' and Fattura_ID = %2").arg(type).arg(head.id));
     emission = writeMirrorRow(connection, existing, head, head.date, EmissionText(head), type, !isInvoice(head),
                               InstalmentBase(head), QVariant());

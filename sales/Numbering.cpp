@@ -8,13 +8,6 @@ namespace sales {
 
 namespace {
 
-QVariant firstValue(archive::Connection& connection, const QString& sql) {
-  archive::Query q(&connection);
-  q.setSql(sql);
-  q.open();
-  return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-
 // The FattNota condition of a number sequence: a kind of its own unless
 // invoices and credit notes share one.
 QString kindCondition(SalesKind kind, const NumberingRules& rules) {
@@ -48,9 +41,9 @@ std::optional<EarlierDocument> checkSequence(archive::Connection& connection, Sa
 
 NumberingRules ReadNumberingRules(archive::Connection& connection) {
   NumberingRules rules;
-  rules.multipleSeries = firstValue(connection, QStringLiteral("select FatturazioneMultipla from ditta")).toBool();
+  rules.multipleSeries = archive::FirstValue(connection, QStringLiteral("select FatturazioneMultipla from ditta")).toBool();
   rules.unifiedCreditNotes =
-      firstValue(connection, QStringLiteral("select NumerazioneUnicaNoteCredito from opzioni")).toBool();
+      archive::FirstValue(connection, QStringLiteral("select NumerazioneUnicaNoteCredito from opzioni")).toBool();
   return rules;
 }
 
@@ -67,17 +60,17 @@ int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QS
 }
 
 int NextTransmissionNumber(archive::Connection& connection) {
-  return firstValue(connection, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura")).toInt() + 1;
+  return archive::FirstValue(connection, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura")).toInt() + 1;
 }
 
 int NextQuoteNumber(archive::Connection& connection) {
-  return firstValue(connection, QStringLiteral("SELECT max(numero) as cont from PreventiTestata where Storico = false"))
+  return archive::FirstValue(connection, QStringLiteral("SELECT max(numero) as cont from PreventiTestata where Storico = false"))
              .toInt() +
          1;
 }
 
 int NextVoucherNumber(archive::Connection& connection) {
-  return firstValue(connection, QStringLiteral("select max(Numero) from Buoni where Storico = false")).toInt() + 1;
+  return archive::FirstValue(connection, QStringLiteral("select max(Numero) from Buoni where Storico = false")).toInt() + 1;
 }
 
 bool PostNumbered(archive::Query& query, const std::function<void()>& numberAndFill) {

@@ -28,15 +28,8 @@ QDateTime today() { return QDateTime(QDate::currentDate(), QTime()); }
 int shipmentId() { return form_DB->TableSpedizioni->fieldByName(QStringLiteral("Id")).asInteger(); }
 int customerId() { return form_DB->TableSpedizioni->fieldByName(QStringLiteral("Cliente_id")).asInteger(); }
 
-QVariant readOne(const QString& sql) {
-  archive::Query q(form_DB->Connessione);
-  q.setSql(sql);
-  q.open();
-  return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-
 bool rowExists(const QString& table, int id) {
-  return readOne(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where Id = ") +
+  return archive::FirstValue(*form_DB->Connessione, QStringLiteral("select count(*) from ") + table + QStringLiteral(" where Id = ") +
                  QString::number(id))
              .toInt() > 0;
 }
@@ -225,7 +218,7 @@ void TfrmModificaSpedizioni::SpeedButton14Click() {
       }
       kinds.setFilter(QString());
 
-      const QVariant dossier = readOne(QStringLiteral("select DossierGiacenza from Clienti where Id = ") +
+      const QVariant dossier = archive::FirstValue(*form_DB->Connessione, QStringLiteral("select DossierGiacenza from Clienti where Id = ") +
                                        QString::number(customerId()));
       if (!dossier.isNull()) hold.fieldByName(QStringLiteral("DossierGiacenza")).setValue(dossier);
 
@@ -233,7 +226,7 @@ void TfrmModificaSpedizioni::SpeedButton14Click() {
       if (sharedCode == 0) {
         const QString year = QString::number(QDate::currentDate().year());
         const QVariant max =
-            readOne(QStringLiteral("select max(Codice) as Codice from Giacenze where DataInizio >= #01/01/") + year +
+            archive::FirstValue(*form_DB->Connessione, QStringLiteral("select max(Codice) as Codice from Giacenze where DataInizio >= #01/01/") + year +
                     QStringLiteral("# and DataInizio < #12/31/") + year + QStringLiteral(" 23.59.59#"));
         if (!max.isNull()) highest = max.toDouble();
       }

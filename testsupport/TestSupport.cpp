@@ -94,10 +94,7 @@ QString runtimeDir() {
 }
 
 QVariant StoredValue(archive::Connection& connection, const QString& sql) {
-  archive::Query q(&connection);
-  q.setSql(sql);
-  q.open();
-  return q.isEmpty() ? QVariant() : q.field(0).value();
+  return archive::FirstValue(connection, sql);
 }
 
 }  // namespace testsupport

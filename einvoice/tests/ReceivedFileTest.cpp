@@ -70,7 +70,7 @@ class Signer {
 };
 
 QByteArray accentedInvoice() {
-  FileSpec s;
+  InvoiceFile s;
   s.supplierName = QStringLiteral("Società Forlì Trasporti");
   // Past the 4 KB the streamed envelope writes per chunk.
   s.bodies[0].lines.clear();

@@ -24,8 +24,8 @@ class ImportButtonTest : public shelltest::MasterFormsTest {
 };
 
 TEST_F(ImportButtonTest, TheButtonImportsTheChosenFileAndNamesTheBodyItLeftOut) {
-  FileSpec s;
-  s.bodies = {BodySpec{}, BodySpec{}};
+  InvoiceFile s;
+  s.bodies = {InvoiceBody{}, InvoiceBody{}};
   s.bodies[1].type = QStringLiteral("TD06");
   prompts.answerFile(dir.write(QStringLiteral("IT01234567890_00009.xml"), XmlOf(s)));
   shell::OpenWindow(QStringLiteral("btnImportaXmlClick"), shell::ShowMode::Modal);

@@ -12,7 +12,7 @@ QString Line(int number, const QString& price, const QString& rate, const QStrin
       .arg(price, rate, extra);
 }
 
-QByteArray XmlOf(const FileSpec& s) {
+QByteArray XmlOf(const InvoiceFile& s) {
   QString x = QStringLiteral(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<p:FatturaElettronica versione=\"FPR12\" xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"
@@ -36,7 +36,7 @@ QByteArray XmlOf(const FileSpec& s) {
                       "<Comune>Roma</Comune><Provincia>RM</Provincia><Nazione>IT</Nazione></Sede>"
                       "</CessionarioCommittente></FatturaElettronicaHeader>")
            .arg(s.buyerVat);
-  for (const BodySpec& b : s.bodies) {
+  for (const InvoiceBody& b : s.bodies) {
     x += QStringLiteral("<FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><TipoDocumento>%1</TipoDocumento>"
                         "<Divisa>EUR</Divisa><Data>%2</Data><Numero>%3</Numero>%4</DatiGeneraliDocumento>%5"
                         "</DatiGenerali>")

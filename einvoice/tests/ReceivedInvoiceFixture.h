@@ -11,7 +11,7 @@
 
 namespace receivedtest {
 
-struct BodySpec {
+struct InvoiceBody {
   QString type = QStringLiteral("TD01");
   QString number = QStringLiteral("7");
   QString date = QStringLiteral("2024-03-15");
@@ -25,7 +25,7 @@ struct BodySpec {
   bool withGoods = true;
 };
 
-struct FileSpec {
+struct InvoiceFile {
   QString supplierVat = QStringLiteral("01234567890");
   QString supplierTaxCode;
   QString supplierName = QStringLiteral("Fornitrice Srl");
@@ -37,10 +37,10 @@ struct FileSpec {
   QString recipientCode = QStringLiteral("0000000");
   QString recipientPec;
   QString buyerVat = QStringLiteral("09876543210");
-  std::vector<BodySpec> bodies{BodySpec{}};
+  std::vector<InvoiceBody> bodies{InvoiceBody{}};
 };
 
-QByteArray XmlOf(const FileSpec& spec);
+QByteArray XmlOf(const InvoiceFile& file);
 
 // A line of one DettaglioLinee.
 QString Line(int number, const QString& price, const QString& rate, const QString& extra = {});

@@ -185,8 +185,8 @@ TEST(ReceivedLines, CodesQuantityWithholdingAndOtherData) {
 
 TEST(ReceivedDocuments, TheDocumentTypeGivesTheKindOrNothing) {
   ImportTest t;
-  FileSpec s;
-  s.bodies = {BodySpec{}, BodySpec{}, BodySpec{}, BodySpec{}, BodySpec{}};
+  InvoiceFile s;
+  s.bodies = {InvoiceBody{}, InvoiceBody{}, InvoiceBody{}, InvoiceBody{}, InvoiceBody{}};
   const char* types[] = {"TD01", "TD04", "TD24", "td01", "TD06"};
   for (int i = 0; i < 5; ++i) {
     s.bodies[i].type = QString::fromLatin1(types[i]);
@@ -216,8 +216,8 @@ TEST(ReceivedDocuments, TheDocumentTypeGivesTheKindOrNothing) {
 TEST(ReceivedDocuments, SharedNumberingContinuesTheInvoicesSequence) {
   ImportTest t;
   t.setOption(QStringLiteral("NumerazioneUnicaNoteCredito"), true);
-  FileSpec s;
-  s.bodies = {BodySpec{}, BodySpec{}};
+  InvoiceFile s;
+  s.bodies = {InvoiceBody{}, InvoiceBody{}};
   s.bodies[1].type = QStringLiteral("TD04");
   const ImportOutcome out = t.import(XmlOf(s));
   ASSERT_EQ(out.documents.size(), 2u);
@@ -227,7 +227,7 @@ TEST(ReceivedDocuments, SharedNumberingContinuesTheInvoicesSequence) {
 TEST(ReceivedDocuments, WithholdingRowsAndVatAsTheFileGivesThem) {
   ImportTest t;
   t.db().execute(QStringLiteral("delete * from Iva where Iva = 22 or Pa_Natura_Codice = 'N2.2'"));
-  FileSpec s;
+  InvoiceFile s;
   s.bodies[0].generalExtra = QStringLiteral(
       "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>100.00</ImportoRitenuta></DatiRitenuta>"
       "<DatiRitenuta><TipoRitenuta>RT02</TipoRitenuta><ImportoRitenuta>20.50</ImportoRitenuta></DatiRitenuta>");
@@ -261,8 +261,8 @@ TEST(ReceivedDocuments, WithholdingRowsAndVatAsTheFileGivesThem) {
 
 TEST(ReceivedDocuments, ACreditNoteNamesTheInvoiceItCredits) {
   ImportTest t;
-  FileSpec s;
-  s.bodies = {BodySpec{}, BodySpec{}};
+  InvoiceFile s;
+  s.bodies = {InvoiceBody{}, InvoiceBody{}};
   s.bodies[0].number = QStringLiteral("15");
   s.bodies[1].type = QStringLiteral("TD04");
   s.bodies[1].number = QStringLiteral("NC1");
@@ -274,7 +274,7 @@ TEST(ReceivedDocuments, ACreditNoteNamesTheInvoiceItCredits) {
   EXPECT_EQ(t.value(QStringLiteral("select NCFattIDRif from fattura where Id = ") + note).toInt(), out.documents[0].id);
   EXPECT_EQ(t.value(QStringLiteral("select NCFattNumRif from fattura where Id = ") + note).toInt(), 1);
   // A reference to an invoice the archive does not hold: 0, with its date.
-  FileSpec other;
+  InvoiceFile other;
   other.bodies[0].type = QStringLiteral("TD04");
   other.bodies[0].number = QStringLiteral("NC2");
   other.bodies[0].linked = QStringLiteral(
@@ -311,7 +311,7 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
     t.db().execute(QStringLiteral("insert into ModPagamento (Descrizione) values ('Rimessa diretta')"));
     const int fallback = t.value(QStringLiteral("select max(Id) from ModPagamento")).toInt();
     t.setOption(QStringLiteral("Carico_ModPagamento_Id"), fallback);
-    FileSpec s;
+    InvoiceFile s;
     QString details;
     for (int i = 0; i < c.payments; ++i)
       details += QStringLiteral("<DettaglioPagamento><ModalitaPagamento>MP05</ModalitaPagamento>"
@@ -352,7 +352,7 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
 
 TEST(ReceivedPayments, WithoutADueDateTheTermsDaysCount) {
   ImportTest t;
-  FileSpec s;
+  InvoiceFile s;
   s.bodies[0].payments = QStringLiteral(
       "<DatiPagamento><CondizioniPagamento>TP02</CondizioniPagamento><DettaglioPagamento>"
       "<ModalitaPagamento>MP05</ModalitaPagamento><DataRiferimentoTerminiPagamento>2024-03-15"
@@ -377,7 +377,7 @@ TEST(ReceivedSupplier, MatchedByTheCodesTheFileHasCreatedOrLeftAlone) {
     // without one.
     ImportTest t;
     t.db().execute(QStringLiteral("insert into Fornitor (Fornitore, Iva, CodFiscale) values ('Vuoto', '', '')"));
-    FileSpec s;
+    InvoiceFile s;
     s.supplierVat.clear();
     s.supplierTaxCode = QStringLiteral("RSSMRA80A01F205X");
     const ImportOutcome out = t.import(XmlOf(s));
@@ -396,7 +396,7 @@ TEST(ReceivedSupplier, MatchedByTheCodesTheFileHasCreatedOrLeftAlone) {
     t.db().execute(QStringLiteral("insert into fattura (Fornitore_ID, Fornitore, Carico, Storico) values (%1, "
                                   "'Vecchio nome', true, true)")
                        .arg(id));
-    FileSpec s;
+    InvoiceFile s;
     s.supplierTaxCode = QStringLiteral("RSSMRA80A01F205X");
     s.supplierName = QStringLiteral("Nuovo nome d'Italia");
     const ImportOutcome out = t.import(XmlOf(s));
@@ -411,7 +411,7 @@ TEST(ReceivedSupplier, MatchedByTheCodesTheFileHasCreatedOrLeftAlone) {
   {
     // A foreign supplier gets its municipality with the country.
     ImportTest t;
-    FileSpec s;
+    InvoiceFile s;
     s.supplierNation = QStringLiteral("FR");
     s.supplierTown = QStringLiteral("Lyon");
     s.supplierProvince = QStringLiteral("EE");
@@ -429,7 +429,7 @@ TEST(ReceivedSupplier, TheOptionOffWritesNoMasterData) {
   t.db().execute(QStringLiteral("delete * from Iva where Iva = 22"));
   const int suppliers = t.count(QStringLiteral("Fornitor"));
   const int rates = t.count(QStringLiteral("Iva"));
-  const ImportOutcome out = t.import(XmlOf(FileSpec{}));
+  const ImportOutcome out = t.import(XmlOf(InvoiceFile{}));
   ASSERT_EQ(out.documents.size(), 1u);
   EXPECT_EQ(out.supplierId, 0);
   EXPECT_EQ(t.count(QStringLiteral("Fornitor")), suppliers);
@@ -437,7 +437,7 @@ TEST(ReceivedSupplier, TheOptionOffWritesNoMasterData) {
   EXPECT_EQ(t.value(QStringLiteral("select Fornitore from fattura where Id = %1").arg(out.documents[0].id)).toString(),
             QStringLiteral("Fornitrice Srl"));
   // Without a supplier the same file is still recognised by its name.
-  EXPECT_FALSE(t.import(XmlOf(FileSpec{})).wroteSomething());
+  EXPECT_FALSE(t.import(XmlOf(InvoiceFile{})).wroteSomething());
 }
 
 TEST(ReceivedSupplier, ANatureOrRegimeTheCodeTablesLackIsAddedOrReported) {
@@ -445,7 +445,7 @@ TEST(ReceivedSupplier, ANatureOrRegimeTheCodeTablesLackIsAddedOrReported) {
     SCOPED_TRACE(option);
     ImportTest t;
     t.setOption(QStringLiteral("AggiornaAutomaticamenteInformazioniDaXml"), option);
-    FileSpec s;
+    InvoiceFile s;
     s.supplierRegime = QStringLiteral("RF99");
     s.bodies[0].lines = Line(1, QStringLiteral("10.00"), QStringLiteral("0.00"))
                             .replace(QStringLiteral("<AliquotaIVA>0.00</AliquotaIVA>"),
@@ -463,7 +463,7 @@ TEST(ReceivedSupplier, ANatureOrRegimeTheCodeTablesLackIsAddedOrReported) {
 
 TEST(ReceivedAddressee, TheQuestionComesBeforeAnyWriteAndNoLeavesAllAsItWas) {
   ImportTest t;
-  FileSpec notOurs;
+  InvoiceFile notOurs;
   notOurs.buyerVat = QStringLiteral("55555555555");
   const QString before = t.snapshot();
   t.answer = false;
@@ -481,8 +481,8 @@ TEST(ReceivedAddressee, TheQuestionComesBeforeAnyWriteAndNoLeavesAllAsItWas) {
 
 TEST(ReceivedAllOrNothing, AValueThatIsNoNumberInLineThreeLeavesEveryTableAsItWas) {
   ImportTest t;
-  FileSpec s;
-  s.bodies = {BodySpec{}, BodySpec{}};
+  InvoiceFile s;
+  s.bodies = {InvoiceBody{}, InvoiceBody{}};
   s.bodies[1].number = QStringLiteral("8");
   s.bodies[1].lines = Line(1, QStringLiteral("10.00"), QStringLiteral("22.00")) +
                       Line(2, QStringLiteral("10.00"), QStringLiteral("22.00")) +
@@ -500,7 +500,7 @@ TEST(ReceivedAllOrNothing, AValueThatIsNoNumberInLineThreeLeavesEveryTableAsItWa
 TEST(ReceivedDocuments, TheCashBookRowIsWrittenWhenTheOptionsMirrorDocuments) {
   ImportTest t;
   t.setOption(QStringLiteral("DuplicaFatturazioneInPrimaNota"), true);
-  const ImportOutcome out = t.import(XmlOf(FileSpec{}));
+  const ImportOutcome out = t.import(XmlOf(InvoiceFile{}));
   ASSERT_EQ(out.documents.size(), 1u);
   const QString id = QString::number(out.documents[0].id);
   const QVariant row = t.value(QStringLiteral("select Finanzia_id from fattura where Id = ") + id);

@@ -20,11 +20,11 @@ double peakMegabytes() {
 }
 
 void BM_ImportTwoThousandLines(benchmark::State& state) {
-  FileSpec spec;
-  spec.bodies[0].lines.clear();
+  InvoiceFile file;
+  file.bodies[0].lines.clear();
   for (int i = 1; i <= 2000; ++i)
-    spec.bodies[0].lines += Line(i, QStringLiteral("%1.50").arg(i % 97), i % 3 ? QStringLiteral("22.00") : QStringLiteral("10.00"));
-  const QByteArray bytes = XmlOf(spec);
+    file.bodies[0].lines += Line(i, QStringLiteral("%1.50").arg(i % 97), i % 3 ? QStringLiteral("22.00") : QStringLiteral("10.00"));
+  const QByteArray bytes = XmlOf(file);
   for (auto _ : state) {
     state.PauseTiming();
     auto t = std::make_unique<ImportTest>();

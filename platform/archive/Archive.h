@@ -336,4 +336,12 @@ class Command {
   std::shared_ptr<Prepared> prepared_;
 };
 
+// Runs one statement with its "?" bound to `values` in order; the rows
+// affected.
+int Execute(Connection& connection, const QString& accessSql, const QVariantList& values = {});
+
+// The first column of the first row that a reading statement returns, with
+// its "?" bound to `values` in order; null when it returns no row.
+QVariant FirstValue(Connection& connection, const QString& accessSql, const QVariantList& values = {});
+
 }  // namespace archive

@@ -60,5 +60,19 @@ void TransactionGuard::commit() {
   done_ = true;
 }
 
+int Execute(Connection& connection, const QString& accessSql, const QVariantList& values) {
+  Command command(connection);
+  command.setCommandText(accessSql);
+  for (const QVariant& v : values) command.addParameter(v);
+  return command.execute();
+}
+
+QVariant FirstValue(Connection& connection, const QString& accessSql, const QVariantList& values) {
+  Query q(&connection);
+  q.setSql(accessSql);
+  for (const QVariant& v : values) q.addParameter(v);
+  q.open();
+  return q.isEmpty() ? QVariant() : q.field(0).value();
+}
 
 }  // namespace archive

@@ -34,12 +34,7 @@ class RunsTest : public ::testing::Test {
   archive::Connection& db() { return *form_DB->Connessione; }
   void exec(const QString& sql) { db().execute(sql); }
   int lastId() { return static_cast<int>(db().lastIdentity()); }
-  QVariant stored(const QString& sql) {
-    archive::Query q(&db());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-  }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(db(), sql); }
   int count(const QString& tableAndWhere) { return stored(QStringLiteral("select count(*) from ") + tableAndWhere).toInt(); }
 
   // A run departing on `data` (m/d/yyyy) with deliveries from `start`.

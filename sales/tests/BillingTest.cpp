@@ -28,12 +28,7 @@ class BillingTest : public ::testing::Test {
   }
   void exec(const QString& sql) { archive.connection().execute(sql); }
   int identity() { return int(archive.connection().lastIdentity()); }
-  QVariant stored(const QString& sql) {
-    archive::Query q(&archive.connection());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-  }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(archive.connection(), sql); }
   int count(const QString& where) { return stored(QStringLiteral("select count(*) from ") + where).toInt(); }
   int invoice() {
     exec(QStringLiteral("INSERT INTO fattura (Carico, FattNota, Storico) VALUES (false, false, false)"));

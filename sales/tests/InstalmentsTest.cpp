@@ -107,12 +107,7 @@ class GenerateTest : public ::testing::Test {
     head.bank = 2;
   }
   void exec(const QString& sql) { archive.connection().execute(sql); }
-  QVariant stored(const QString& sql) {
-    archive::Query q(&archive.connection());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-  }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(archive.connection(), sql); }
   int count(const QString& where) { return stored(QStringLiteral("select count(*) from ") + where).toInt(); }
 
   testsupport::TempArchive archive;

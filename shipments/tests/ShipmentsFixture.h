@@ -48,12 +48,7 @@ class ShipmentsTest : public ::testing::Test {
 
   void exec(const QString& sql) { archive_->connection().execute(sql); }
   int lastId() { return static_cast<int>(archive_->connection().lastIdentity()); }
-  QVariant stored(const QString& sql) {
-    archive::Query q(&archive_->connection());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-  }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(archive_->connection(), sql); }
   int count(const QString& tableAndWhere) { return stored(QStringLiteral("select count(*) from ") + tableAndWhere).toInt(); }
 
   // A complete shipment of the bordereau: every save check passes.
