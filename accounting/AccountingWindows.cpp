@@ -7,7 +7,7 @@
 #include "accounting/ChartOfAccounts.h"
 #include "accounting/DueDateWindows.h"
 #include "accounting/VatSettlementForms.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 namespace accounting {
 

@@ -5,7 +5,7 @@
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Builder.h"
-#include "shell/masterdata/AccountsPick.h"
+#include "masterdata/AccountsPick.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -7,8 +7,8 @@
 #include "contacts/SupplierRecord.h"
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/AccountsPick.h"
-#include "shell/masterdata/Banks.h"
+#include "masterdata/AccountsPick.h"
+#include "masterdata/Banks.h"
 
 #include <QPushButton>
 #include <QToolButton>

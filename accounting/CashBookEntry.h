@@ -5,7 +5,7 @@
 // accounting::OpenCashBookEntry); "Annulla" shows only while the list
 // edits a movement it has just added, and deletes it.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QPushButton;
 

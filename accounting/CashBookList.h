@@ -5,7 +5,7 @@
 // through the entry form.
 
 #include "accounting/CashBook.h"
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 class QLabel;
 class QLineEdit;

@@ -6,7 +6,7 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
-#include "shell/masterdata/AccountsPick.h"
+#include "masterdata/AccountsPick.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,15 +1,15 @@
 #pragma once
 // The chart of accounts: the menu "Contabilità", the class list and record
 // and the grouping list and record. The account list and record (with the
-// pick protocol every caller uses) are shell/masterdata/AccountsPick.h.
+// pick protocol every caller uses) are masterdata/AccountsPick.h.
 //
 // The grouping list has its own pick mode for the account record's grouping
 // button: while core::GroupingPickMode is set, "Avanti" or a double click
 // sets core::GroupingPicked and closes the list, the shared query left on
 // the chosen grouping; "Elimina" and "Aggiungi" stay enabled.
 
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 class QPushButton;

@@ -6,7 +6,7 @@
 #include "accounting/SchedulePrints.h"
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 using namespace Qt::StringLiterals;
 

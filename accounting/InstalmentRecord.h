@@ -7,7 +7,7 @@
 // not at all.
 
 #include "accounting/DueDates.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QLabel;
 class QPushButton;

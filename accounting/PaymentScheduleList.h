@@ -5,7 +5,7 @@
 // row and the delete of an instalment with its cash-book row.
 
 #include "accounting/PaymentSchedule.h"
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 class QLineEdit;
 class QPushButton;

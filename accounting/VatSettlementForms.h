@@ -7,8 +7,8 @@
 // first tab with the rows of the settlement shown.
 
 #include "accounting/VatSettlement.h"
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 class QPushButton;

@@ -4,8 +4,8 @@
 // iCalendar export, and the entry form frmCalendario on its current row.
 
 #include "contacts/CalendarLogic.h"
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 #include <optional>
 

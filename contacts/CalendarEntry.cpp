@@ -4,8 +4,8 @@
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/TypeTablesMenu.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/TypeTablesMenu.h"
 
 #include <QToolButton>
 

@@ -9,7 +9,7 @@
 #include "contacts/EmailForm.h"
 #include "contacts/NoticeTemplates.h"
 #include "contacts/NoticeWizard.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QLineEdit>
 

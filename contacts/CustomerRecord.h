@@ -8,7 +8,7 @@
 // documents' customer buttons (showForEdit()). Whoever opens it, the colour
 // box and the tabs' rows are those of the customer shown.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <QHash>
 

@@ -11,9 +11,9 @@
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/Categories.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/Towns.h"
+#include "masterdata/Categories.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/Towns.h"
 
 #include <QSignalBlocker>
 #include <QTabWidget>

@@ -3,7 +3,7 @@
 #include "contacts/MailSettings.h"
 #include "core/DataModule.h"
 #include "core/Secrets.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QCoreApplication>
 #include <QLabel>

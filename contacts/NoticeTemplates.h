@@ -3,8 +3,8 @@
 // form frmAvvisi, over the shared query TableAvvisi. The notice wizard's
 // first step adds a template through the list's "Aggiungi".
 
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 

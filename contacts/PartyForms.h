@@ -4,7 +4,7 @@
 // leaving of a box that the VAT and tax-code warnings follow.
 
 #include "platform/forms/Builder.h"
-#include "shell/masterdata/PostcodeSearch.h"
+#include "masterdata/PostcodeSearch.h"
 
 class QEvent;
 class QToolButton;

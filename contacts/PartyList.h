@@ -7,7 +7,7 @@
 
 #include "contacts/ContactListActions.h"
 #include "contacts/PartyRules.h"
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 #include <QStringList>
 #include <initializer_list>

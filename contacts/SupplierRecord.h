@@ -3,7 +3,7 @@
 // query Table9 edited in place on two pages. Opened by the supplier list
 // and, on a document's supplier, through ShowSupplierRecord by Id.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QPushButton;
 class QTabWidget;

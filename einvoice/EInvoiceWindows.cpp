@@ -9,7 +9,7 @@
 #include "platform/forms/Prompts.h"
 #include "sales/CreditNoteEditor.h"
 #include "sales/InvoiceEditor.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 namespace einvoice {
 

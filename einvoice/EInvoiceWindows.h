@@ -1,6 +1,6 @@
 #pragma once
 // The windows of this library that the main window and the libraries above
-// open by name, in the window registry (shell/masterdata/Launcher.h).
+// open by name, in the window registry (masterdata/Launcher.h).
 
 namespace sales {
 class TForm7;

@@ -1,6 +1,6 @@
 #include "fleet/EmailHandoff.h"
 
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 namespace fleet {
 

@@ -18,8 +18,8 @@
 #include "platform/archive/Archive.h"
 
 #include <QPlainTextEdit>
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/TypeTablesMenu.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/TypeTablesMenu.h"
 
 namespace fleet {
 

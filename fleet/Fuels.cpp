@@ -6,7 +6,7 @@
 #include "core/DataModule.h"
 #include "fleet/SideButtons.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/Towns.h"
+#include "masterdata/Towns.h"
 
 namespace fleet {
 

@@ -6,8 +6,8 @@
 // frmGrigliaRifornimenti->spdInserisciClick() (the new row is then current
 // in the shared query) and open the record after positioning the query.
 
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 class QPushButton;

@@ -5,7 +5,7 @@
 // payments. Both work on the owner-driver current in TablePadroncini.
 
 #include "platform/forms/Form.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 class QPushButton;

@@ -20,7 +20,7 @@
 #include "fleet/SideButtons.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/DbGrid.h"
-#include "shell/masterdata/Towns.h"
+#include "masterdata/Towns.h"
 
 namespace fleet {
 

@@ -6,8 +6,8 @@
 // (TablePadroncini then stands on it) and opens the record after positioning
 // TablePadroncini; the record shows its own instalments whenever it is shown.
 
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 class QPushButton;

@@ -3,7 +3,7 @@
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 namespace fleet {
 

@@ -8,8 +8,8 @@
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/MasterRecord.h"
 
 namespace fleet {
 

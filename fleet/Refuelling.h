@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QPushButton;
 class QToolButton;

@@ -8,7 +8,7 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/DbGrid.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 namespace fleet {
 

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 class QGroupBox;
 class QLineEdit;

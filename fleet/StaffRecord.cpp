@@ -22,8 +22,8 @@
 #include "fleet/StaffTypes.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/Towns.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/Towns.h"
 
 namespace fleet {
 

@@ -7,7 +7,7 @@
 // the name typed renames the person in its appointments, in the
 // transaction of the post.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QPushButton;
 class QTabWidget;

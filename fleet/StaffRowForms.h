@@ -3,7 +3,7 @@
 // also opened by the start-up reminder), a cost (TablePersonaleCosti) and a
 // monthly salary (TablePersonaleStipendi, whose total every save computes).
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QComboBox;
 class QPushButton;

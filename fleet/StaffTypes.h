@@ -7,7 +7,7 @@
 // through the lists' spdInserisciClick() and open the editors after
 // positioning the shared query.
 
-#include "shell/masterdata/CodeTables.h"
+#include "masterdata/CodeTables.h"
 
 namespace fleet {
 

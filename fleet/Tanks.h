@@ -6,8 +6,8 @@
 // the tank record after positioning TableCisterne; the record shows the
 // loads of the tank it stands on whenever it is shown.
 
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,7 +4,7 @@
 // vehicle with frmVetture->spdInserisciClick() (TableVetture then stands on
 // it) and open the record after positioning TableVetture.
 
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 class QLineEdit;
 class QPushButton;

@@ -19,8 +19,8 @@
 #include "fleet/VehicleRules.h"
 #include "fleet/VehicleTypes.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/CodeTables.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/CodeTables.h"
+#include "masterdata/Launcher.h"
 
 namespace fleet {
 

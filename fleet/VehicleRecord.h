@@ -6,7 +6,7 @@
 // position TableVetture. The other tabs show their rows only once the
 // vehicle passes its save check.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QPushButton;
 class QTabWidget;

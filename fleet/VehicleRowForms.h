@@ -5,7 +5,7 @@
 // The card's PIN is kept encrypted in the archive (core/Secrets), masked on
 // the form until "Mostra" and in every grid.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 class QPushButton;

@@ -7,9 +7,9 @@
 // add a row on the spot through the lists' spdInserisciClick() and open the
 // records after positioning the shared query.
 
-#include "shell/masterdata/CodeTables.h"
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/CodeTables.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,6 +1,6 @@
 #include "partnerexport/PartnerExportWindows.h"
 
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 namespace partnerexport {
 

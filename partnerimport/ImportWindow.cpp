@@ -8,9 +8,9 @@
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportPipeline.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/ConnectionRefresh.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/PartnerButtons.h"
+#include "masterdata/ConnectionRefresh.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/PartnerButtons.h"
 
 #include <QCheckBox>
 #include <QFile>

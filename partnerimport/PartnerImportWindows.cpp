@@ -2,8 +2,8 @@
 
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportWindow.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/PartnerButtons.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/PartnerButtons.h"
 
 namespace partnerimport {
 

@@ -10,7 +10,7 @@
 #include "purchases/CreditNoteList.h"
 #include "purchases/DocumentActions.h"
 #include "purchases/PurchaseChecks.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QPushButton>
 #include <QScopedValueRollback>

@@ -9,7 +9,7 @@
 #include "purchases/CreditNoteEditor.h"
 #include "purchases/CreditNotes.h"
 #include "purchases/PurchaseDocuments.h"
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 #include <QLineEdit>
 #include <QPushButton>

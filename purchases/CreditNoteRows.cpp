@@ -10,7 +10,7 @@
 #include "purchases/CreditNoteEditor.h"
 #include "purchases/CreditNoteRowEditor.h"
 #include "purchases/CreditNotes.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QPushButton>
 #include <QTabWidget>

@@ -7,8 +7,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
 #include "purchases/PurchaseChecks.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/Scanner.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/Scanner.h"
 
 #include <QFileInfo>
 #include <QImage>

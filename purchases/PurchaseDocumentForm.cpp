@@ -7,7 +7,7 @@
 #include "platform/archive/Archive.h"
 #include "purchases/DocumentActions.h"
 #include "purchases/PurchaseChecks.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

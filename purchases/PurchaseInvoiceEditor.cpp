@@ -11,8 +11,8 @@
 #include "purchases/Instalments.h"
 #include "purchases/PurchaseChecks.h"
 #include "purchases/PurchaseInvoice.h"
-#include "shell/masterdata/Banks.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Banks.h"
+#include "masterdata/Launcher.h"
 
 #include <QPushButton>
 #include <QTabWidget>

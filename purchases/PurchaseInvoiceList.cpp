@@ -11,7 +11,7 @@
 #include "purchases/PurchaseDocuments.h"
 #include "purchases/PurchaseInvoice.h"
 #include "purchases/PurchaseInvoiceEditor.h"
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 #include <QLineEdit>
 

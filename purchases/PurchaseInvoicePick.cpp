@@ -6,7 +6,7 @@
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "purchases/PurchaseDocuments.h"
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 #include <QLineEdit>
 #include <QToolButton>

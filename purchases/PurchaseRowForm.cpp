@@ -4,7 +4,7 @@
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "purchases/PurchaseInvoice.h"
-#include "shell/masterdata/AccountsPick.h"
+#include "masterdata/AccountsPick.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "purchases/CreditNoteList.h"
 #include "purchases/PurchaseInvoiceList.h"
 #include "purchases/PurchaseInvoicePick.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 namespace purchases {
 

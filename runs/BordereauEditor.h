@@ -5,7 +5,7 @@
 // delete, open and re-price them, with an anomaly to record and the
 // unloading report. Only the customer record opens it.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <QColor>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "platform/forms/Prompts.h"
 #include "runs/DeliveryRunList.h"
 #include "runs/DeliveryRunRules.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 #include "shipments/RecordToolBar.h"
 
 #include <QPushButton>

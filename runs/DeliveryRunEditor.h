@@ -3,7 +3,7 @@
 // TableDistinteUscita, with the run's shipments in TableSpedizioni (the row
 // view that the run list loads), and the row-number dialog.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // code, the run editor on the current run, the run delete with its rows and
 // the closing of the run's delivered shipments.
 
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 class QPushButton;
 

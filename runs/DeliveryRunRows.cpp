@@ -13,7 +13,7 @@
 #include "runs/DeliveryRunOrdering.h"
 #include "runs/DeliveryRunRules.h"
 #include "runs/ShipmentChoice.h"
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 #include "shipments/ShipmentEditor.h"
 
 #include <QAction>

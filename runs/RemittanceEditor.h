@@ -5,7 +5,7 @@
 // opened and totalled; the cheque or cash remittance printed. Only the
 // customer record opens it.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <functional>
 

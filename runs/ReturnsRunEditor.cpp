@@ -9,8 +9,8 @@
 #include "runs/CustomerDocuments.h"
 #include "runs/ReturnsRunRules.h"
 #include "runs/ShipmentChoice.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/MasterList.h"
 #include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentEditor.h"
 

@@ -5,7 +5,7 @@
 // record) added by search or by code, removed, filtered and opened; the
 // run's sheet printed. Only the customer record opens it.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 #include "runs/QuickSearch.h"
 #include "runs/RemittanceEditor.h"
 #include "runs/ReturnsRunEditor.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 namespace runs {
 

@@ -18,7 +18,7 @@
 #include "sales/Numbering.h"
 #include "sales/RowAmounts.h"
 #include "sales/RowEditors.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QDate>
 #include <QPushButton>

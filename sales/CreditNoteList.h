@@ -4,7 +4,7 @@
 // note numbered in its series, the delete of a note with all that hangs on
 // it, and the editor on the current note.
 
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 class QLineEdit;
 class QPushButton;

@@ -6,7 +6,7 @@
 // tab operations its document editor runs ("Aggiungi", "Modifica",
 // "Elimina"); the editors open them by these functions.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <QDate>
 

@@ -9,9 +9,9 @@
 #include "sales/DocumentCustomer.h"
 #include "sales/FreightTerms.h"
 #include "sales/PaymentTerms.h"
-#include "shell/masterdata/Banks.h"
-#include "shell/masterdata/CodeTables.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Banks.h"
+#include "masterdata/CodeTables.h"
+#include "masterdata/Launcher.h"
 
 #include <QDate>
 #include <QTabWidget>

@@ -6,7 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/DataSource.h"
 #include "sales/InvoiceRecords.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <QToolButton>
 

@@ -4,7 +4,7 @@
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "sales/DocumentEditorBlocks.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QGroupBox>
 #include <QPushButton>

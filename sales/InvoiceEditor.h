@@ -11,7 +11,7 @@
 #include "sales/AnnexTabs.h"
 #include "sales/DocumentEditorBlocks.h"
 #include "sales/ElectronicExport.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <functional>
 

@@ -14,7 +14,7 @@
 #include "sales/InvoiceRecords.h"
 #include "sales/Numbering.h"
 #include "sales/RowEditors.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/ShipmentSatellites.h"
 

@@ -11,7 +11,7 @@
 #include "sales/InvoiceRecords.h"
 #include "sales/Numbering.h"
 #include "sales/SeriesEditor.h"
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 #include <QDate>
 #include <QFileInfo>

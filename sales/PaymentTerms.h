@@ -4,8 +4,8 @@
 // and document forms run to add a term on the spot, and the record form
 // with its number of instalments and their days.
 
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 #include <array>
 

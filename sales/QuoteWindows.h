@@ -5,8 +5,8 @@
 // new quote before the editor opens; the editor's "Annulla" removes it with
 // its rows through the list's delete.
 
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 class QMenu;

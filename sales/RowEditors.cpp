@@ -4,8 +4,8 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "sales/RowAmounts.h"
-#include "shell/masterdata/AccountsPick.h"
-#include "shell/masterdata/CodeTables.h"
+#include "masterdata/AccountsPick.h"
+#include "masterdata/CodeTables.h"
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>

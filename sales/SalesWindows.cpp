@@ -8,7 +8,7 @@
 #include "sales/QuoteWindows.h"
 #include "sales/SeriesEditor.h"
 #include "sales/VoucherWindows.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 namespace sales {
 

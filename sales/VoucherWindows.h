@@ -3,8 +3,8 @@
 // record frmBuoniDettaglio on its current row. The list numbers and posts a
 // new voucher before the record opens; "Annulla" removes it again.
 
-#include "shell/masterdata/MasterList.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecord.h"
 
 class QLineEdit;
 class QToolButton;

@@ -1,7 +1,7 @@
 #include "shell/AboutBox.h"
 
 #include "platform/forms/Builder.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QLabel>
 #include <QStyle>

@@ -4,7 +4,7 @@
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
 #include "platform/forms/Builder.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 #include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"

@@ -5,7 +5,7 @@
 // whose address is the setting "Aiuto/IndirizzoVideo" of "velmora.ini".
 
 #include "core/Deployment.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QList>
 #include <QString>

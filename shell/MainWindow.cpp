@@ -4,9 +4,9 @@
 #include "core/DataModule.h"
 #include "core/Deployment.h"
 #include "core/ProgramState.h"
-#include "shell/masterdata/ConnectionRefresh.h"
+#include "masterdata/ConnectionRefresh.h"
 #include "shell/Help.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 #include "shell/StartupSequence.h"
 
 #include <QAction>

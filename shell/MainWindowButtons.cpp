@@ -7,14 +7,14 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
 #include "shell/AboutBox.h"
-#include "shell/masterdata/Banks.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/CodeTables.h"
+#include "masterdata/Banks.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/CodeTables.h"
 #include "shell/MainWindow.h"
-#include "shell/masterdata/Provinces.h"
-#include "shell/masterdata/Towns.h"
-#include "shell/masterdata/Zones.h"
-#include "shell/masterdata/VatRates.h"
+#include "masterdata/Provinces.h"
+#include "masterdata/Towns.h"
+#include "masterdata/Zones.h"
+#include "masterdata/VatRates.h"
 
 #include <QDate>
 

@@ -11,7 +11,7 @@
 #include "platform/forms/Prompts.h"
 #include "shell/HistoricRange.h"
 #include "shell/MainWindow.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
-#include "shell/masterdata/ConnectionRefresh.h"
+#include "masterdata/ConnectionRefresh.h"
 #include "shell/DueDateReminder.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordForm.h"

@@ -1,7 +1,7 @@
 // The pages of the main window's launcher: each button with its caption,
 // icon and hint, joined to its handler.
 #include "shell/HelpVideos.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 #include "shell/MainWindow.h"
 
 #include <QGridLayout>

@@ -6,9 +6,9 @@
 #include "core/Secrets.h"
 #include "platform/archive/Archive.h"
 #include "sales/SeriesEditor.h"
-#include "shell/masterdata/AccountsPick.h"
+#include "masterdata/AccountsPick.h"
 #include "shell/MainWindow.h"
-#include "shell/masterdata/PartnerButtons.h"
+#include "masterdata/PartnerButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>

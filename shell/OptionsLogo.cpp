@@ -10,9 +10,9 @@
 #include "core/ProgramState.h"
 #include "core/TextFiles.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/CompanyLogo.h"
+#include "masterdata/CompanyLogo.h"
 #include "shell/HelpVideos.h"
-#include "shell/masterdata/Scanner.h"
+#include "masterdata/Scanner.h"
 
 #include <QDir>
 #include <QFileInfo>

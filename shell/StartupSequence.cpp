@@ -7,7 +7,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
 #include "shell/ArchiveStartup.h"
-#include "shell/masterdata/ConnectionRefresh.h"
+#include "masterdata/ConnectionRefresh.h"
 #include "shell/DueDateReminder.h"
 
 using namespace Qt::StringLiterals;

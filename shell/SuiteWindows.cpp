@@ -12,8 +12,8 @@
 #include "shipments/ShipmentsWindows.h"
 #include "shell/CompanyData.h"
 #include "shell/Options.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/TypeTablesMenu.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/TypeTablesMenu.h"
 
 #include <utility>
 

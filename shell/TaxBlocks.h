@@ -10,7 +10,7 @@
 //
 //   frmModificaRappresentanteFiscale->showModal();
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 // One block form: the field prefix of its party, its flag, and whether the
 // VAT number is required (the representative) or only makes the country

@@ -4,7 +4,7 @@
 // by four boxes; "Avanti" answers through a flag and the caller copies the
 // current row of the search's query.
 
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 #include <QString>
 #include <vector>

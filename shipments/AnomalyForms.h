@@ -3,8 +3,8 @@
 // anomaly types: the list "Tipologia di Anomalie" (opened from the menu of
 // type tables) and the type form.
 
-#include "shell/masterdata/CodeTables.h"
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/CodeTables.h"
+#include "masterdata/MasterRecord.h"
 
 class QToolButton;
 

@@ -1,7 +1,7 @@
 #include "shipments/FileForm.h"
 
 #include "core/DataModule.h"
-#include "shell/masterdata/CodeTables.h"
+#include "masterdata/CodeTables.h"
 #include "shipments/ShipmentFiles.h"
 #include "shipments/StoredDocument.h"
 

@@ -3,7 +3,7 @@
 // shared query TableSpedizioniFiles; "Trova" records a document's path,
 // name, extension and size, "Apri" opens it as a document.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class QPushButton;
 class QToolButton;

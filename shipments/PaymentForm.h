@@ -4,7 +4,7 @@
 // commission from the customer's terms, the card print and the payment's
 // document.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/PartnerButtons.h"
+#include "masterdata/PartnerButtons.h"
 #include "shipments/StorageCharges.h"
 #include "shipments/TariffRule.h"
 

@@ -3,7 +3,7 @@
 // hidden until needed), the form's own buttons, "Aiuto" where the form has
 // it, and "Indietro", each connected to its handler.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <functional>
 

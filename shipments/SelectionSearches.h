@@ -7,7 +7,7 @@
 // SelectionWhereText is not empty, reads "SELECT * FROM Spedizioni " (or
 // "Pagamenti ") + SelectionWhereText.
 
-#include "shell/masterdata/MasterList.h"
+#include "masterdata/MasterList.h"
 
 #include <QString>
 #include <vector>

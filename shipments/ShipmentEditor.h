@@ -8,7 +8,7 @@
 // Openers stand TableSpedizioni on the row and call OpenShipmentEditor(),
 // or OpenNewShipmentEditor() with the presets of a new row.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 #include <QColor>
 #include <QString>

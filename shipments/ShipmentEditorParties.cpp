@@ -6,7 +6,7 @@
 
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
-#include "shell/masterdata/PostcodeSearch.h"
+#include "masterdata/PostcodeSearch.h"
 #include "shipments/AddressSearches.h"
 #include "shipments/ShipmentState.h"
 

@@ -1,7 +1,7 @@
 #include "shipments/ShipmentsWindows.h"
 
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/TypeTablesMenu.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/TypeTablesMenu.h"
 #include "shipments/AddressSearches.h"
 #include "shipments/AnomalyForms.h"
 #include "shipments/FileForm.h"

@@ -3,7 +3,7 @@
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 #include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentState.h"
 #include "shipments/StorageCharges.h"

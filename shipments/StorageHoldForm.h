@@ -5,7 +5,7 @@
 // two storage notices. The delivery-run closing runs the day charge
 // (Button1Click) without showing the form, with StorageBatchCalculation set.
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 #include "shipments/TariffRule.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 // form with showForInsert(); "Modifica" and the storage form show it on the
 // current row with showForEdit().
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class TfrmModificaCausaliGiacenze : public MasterRecordForm {
   Q_OBJECT

@@ -1,7 +1,7 @@
 #include "shipments/StoredDocument.h"
 
 #include "platform/forms/Prompts.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QFile>
 #include <QFileInfo>

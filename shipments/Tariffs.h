@@ -4,7 +4,7 @@
 // customer record's tariff tab adds a row, posts it and shows the form with
 // showForInsert(); "Modifica" shows it on the current row with showForEdit().
 
-#include "shell/masterdata/MasterRecord.h"
+#include "masterdata/MasterRecord.h"
 
 class TfrmModificaTariffe : public MasterRecordForm {
   Q_OBJECT

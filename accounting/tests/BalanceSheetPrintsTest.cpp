@@ -12,7 +12,7 @@
 #include "platform/forms/Controls.h"
 #include "reportprinter/PrintRunner.h"
 #include "reportprinter/tests/StampaFixture.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QDate>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "platform/forms/Controls.h"
 #include "accounting/CashBookPrints.h"
 #include "accounting/ChartOfAccounts.h"
-#include "shell/masterdata/AccountsPick.h"
+#include "masterdata/AccountsPick.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "accounting/ChartCascades.h"
 #include "accounting/ChartOfAccounts.h"
 #include "core/ProgramState.h"
-#include "shell/masterdata/AccountsPick.h"
+#include "masterdata/AccountsPick.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>

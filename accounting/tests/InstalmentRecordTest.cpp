@@ -3,7 +3,7 @@
 #include "accounting/DueDates.h"
 #include "accounting/InstalmentRecord.h"
 #include "platform/regional/Regional.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "accounting/InstalmentRecord.h"
 #include "accounting/PaymentSchedule.h"
 #include "accounting/PaymentScheduleList.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QLabel>
 

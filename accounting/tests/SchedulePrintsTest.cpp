@@ -2,7 +2,7 @@
 
 #include "accounting/SchedulePrints.h"
 #include "core/ProgramState.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "contacts/Calendar.h"
 #include "contacts/CalendarLogic.h"
 #include "core/ProgramState.h"
-#include "shell/masterdata/TypeTablesMenu.h"
+#include "masterdata/TypeTablesMenu.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 // on a fresh archive, prompts and modal forms scripted, forms destroyed at
 // the end) with the shared queries of these windows open too.
 
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 namespace contactstest {
 

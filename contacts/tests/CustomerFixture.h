@@ -4,7 +4,7 @@
 // from, and the customer record opened as the list opens it.
 
 #include "contacts/CustomerRecord.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QTabWidget>
 

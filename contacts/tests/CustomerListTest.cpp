@@ -6,7 +6,7 @@
 #include "contacts/EmailForm.h"
 #include "contacts/PickMode.h"
 #include "contacts/tests/CustomerFixture.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QComboBox>
 #include <QLineEdit>

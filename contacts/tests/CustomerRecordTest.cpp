@@ -5,8 +5,8 @@
 
 #include "contacts/tests/CustomerFixture.h"
 #include "core/ProgramState.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/PostcodeSearch.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/PostcodeSearch.h"
 #include "testsupport/TestSupport.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "contacts/PickMode.h"
 #include "contacts/SupplierList.h"
 #include "contacts/SupplierRecord.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 #include "core/ProgramState.h"
 #include "testsupport/TestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "einvoice/EInvoiceWindows.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,7 +3,7 @@
 // the chosen office into the customer being edited.
 #include "core/SqlText.h"
 #include "einvoice/PaOfficeFinder.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the import and the closing message.
 #include "einvoice/EInvoiceWindows.h"
 #include "einvoice/tests/ReceivedInvoiceFixture.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QMessageBox>
 #include <QPixmap>

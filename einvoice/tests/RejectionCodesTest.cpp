@@ -1,7 +1,7 @@
 // The list of e-invoice rejection codes: its filter text, the list filtered
 // as the user types, the detail of one code, and sorting.
 #include "einvoice/RejectionCodes.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

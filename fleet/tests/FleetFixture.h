@@ -7,7 +7,7 @@
 
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 namespace fleettest {
 

@@ -12,8 +12,8 @@
 #include "fleet/TankStock.h"
 #include "fleet/VehicleTypes.h"
 #include "fleet/tests/FleetFixture.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/TypeTablesMenu.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/TypeTablesMenu.h"
 
 using forms::testkit::Driver;
 

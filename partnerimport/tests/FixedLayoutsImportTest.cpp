@@ -7,7 +7,7 @@
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/tests/ImportFixture.h"
 #include "partnerimport/tests/PartnerRecords.h"
-#include "shell/masterdata/PartnerButtons.h"
+#include "masterdata/PartnerButtons.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QFile>

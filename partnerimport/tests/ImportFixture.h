@@ -11,7 +11,7 @@
 #include "partnerimport/PartnerImportWindows.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/testkit/TestKit.h"
-#include "shell/masterdata/ConnectionRefresh.h"
+#include "masterdata/ConnectionRefresh.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 

@@ -4,8 +4,8 @@
 
 #include "partnerimport/tests/ImportFixture.h"
 #include "partnerimport/tests/Record570.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/PartnerButtons.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/PartnerButtons.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QCheckBox>

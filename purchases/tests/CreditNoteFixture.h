@@ -8,7 +8,7 @@
 #include "purchases/CreditNoteList.h"
 #include "purchases/CreditNoteRowEditor.h"
 #include "purchases/PurchasesWindows.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

@@ -9,8 +9,8 @@
 #include "purchases/PurchaseChecks.h"
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseRowEditor.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QFile>
 #include <QImage>

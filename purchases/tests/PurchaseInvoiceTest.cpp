@@ -3,7 +3,7 @@
 // removal with everything that hangs on it, all or nothing.
 #include "core/DataModule.h"
 #include "purchases/PurchaseInvoice.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <gtest/gtest.h>

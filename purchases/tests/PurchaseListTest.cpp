@@ -8,8 +8,8 @@
 #include "purchases/PurchaseInvoiceList.h"
 #include "purchases/PurchaseInvoicePick.h"
 #include "purchases/PurchasesWindows.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QLineEdit>
 #include <QToolButton>

@@ -5,7 +5,7 @@
 #include "core/DataModule.h"
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseRowEditor.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QTabWidget>

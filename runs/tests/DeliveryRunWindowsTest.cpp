@@ -4,7 +4,7 @@
 #include "runs/DeliveryRunOrdering.h"
 #include "runs/DeliveryRunRules.h"
 #include "runs/tests/RunsFixture.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentState.h"
 

@@ -5,7 +5,7 @@
 
 #include "runs/QuickSearch.h"
 #include "runs/tests/DocumentsFixture.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -6,8 +6,8 @@
 #include "sales/BillingWindows.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

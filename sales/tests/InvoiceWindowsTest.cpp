@@ -7,7 +7,7 @@
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "sales/SeriesEditor.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QFile>
 #include <QLineEdit>

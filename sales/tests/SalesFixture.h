@@ -3,7 +3,7 @@
 // the shared queries of quotes, vouchers, customers, freight terms and the
 // options open, one customer and the options' default VAT rate.
 
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 namespace salestest {
 

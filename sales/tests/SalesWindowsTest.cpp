@@ -7,8 +7,8 @@
 #include "sales/PaymentTerms.h"
 #include "sales/RowEditors.h"
 #include "sales/SeriesEditor.h"
-#include "shell/masterdata/AccountsPick.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/AccountsPick.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -9,7 +9,7 @@
 #include "core/Secrets.h"
 #include "shell/CompanyData.h"
 #include "shell/TaxBlocks.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

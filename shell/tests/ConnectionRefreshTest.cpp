@@ -1,6 +1,6 @@
 #include "core/ProgramState.h"
-#include "shell/masterdata/ConnectionRefresh.h"
-#include "shell/masterdata/PartnerButtons.h"
+#include "masterdata/ConnectionRefresh.h"
+#include "masterdata/PartnerButtons.h"
 #include "shell/tests/StartupTestSupport.h"
 
 #include <QPushButton>

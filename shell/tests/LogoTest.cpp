@@ -3,7 +3,7 @@
 // refusal of a damaged file, the export as JPEG or BMP by the name, the
 // erasing, and the paint program on "LogoVelmora.bmp".
 
-#include "shell/masterdata/CompanyLogo.h"
+#include "masterdata/CompanyLogo.h"
 #include "shell/tests/OptionsFixture.h"
 
 #include <QBuffer>

@@ -8,7 +8,7 @@
 #include "core/ProgramState.h"
 #include "platform/forms/testkit/TestKit.h"
 #include "shell/HelpVideos.h"
-#include "shell/masterdata/Launcher.h"
+#include "masterdata/Launcher.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
 #include "testsupport/TestSupport.h"

@@ -10,7 +10,7 @@
 #include "platform/archive/Archive.h"
 #include "shell/HelpVideos.h"
 #include "shell/Options.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <QTabWidget>

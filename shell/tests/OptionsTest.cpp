@@ -5,7 +5,7 @@
 // series editor, the folder and file choices, and screenshots of two tabs.
 
 #include "core/Secrets.h"
-#include "shell/masterdata/AccountsPick.h"
+#include "masterdata/AccountsPick.h"
 #include "sales/SeriesEditor.h"
 #include "shell/tests/OptionsFixture.h"
 

@@ -6,8 +6,8 @@
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
-#include "shell/masterdata/Banks.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/Banks.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <QFileDialog>

@@ -2,8 +2,8 @@
 // pending, does what its "Indietro" does: it saves and closes, or it stays
 // open with the save refused. It never closes with the change left pending.
 #include "shell/StartupSequence.h"
-#include "shell/masterdata/MasterRecord.h"
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/MasterRecord.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 
 using forms::testkit::Driver;
 

@@ -4,8 +4,8 @@
 // formats, the choice of device once per run, and a scan arriving as the
 // company logo.
 
-#include "shell/masterdata/CompanyLogo.h"
-#include "shell/masterdata/Scanner.h"
+#include "masterdata/CompanyLogo.h"
+#include "masterdata/Scanner.h"
 #include "shell/tests/OptionsFixture.h"
 
 #include <QListWidget>

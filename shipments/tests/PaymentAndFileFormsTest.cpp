@@ -3,8 +3,8 @@
 // ("Trova" and its folder, "Apri", the category box) and the anomaly forms
 // with the list of anomaly types opened from the menu of type tables.
 
-#include "shell/masterdata/Launcher.h"
-#include "shell/masterdata/TypeTablesMenu.h"
+#include "masterdata/Launcher.h"
+#include "masterdata/TypeTablesMenu.h"
 #include "shipments/AnomalyForms.h"
 #include "shipments/FileForm.h"
 #include "shipments/PaymentForm.h"

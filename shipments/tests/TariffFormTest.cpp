@@ -1,7 +1,7 @@
 // The tariff form on its own: its checks in order, the province box with
 // the capital's name, the decimal key, no close button.
 
-#include "shell/masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
 #include "shipments/Tariffs.h"
 
 using forms::testkit::Driver;

@@ -1,0 +1,125 @@
+#include "masterdata/ConnectionRefresh.h"
+
+#include "core/DataModule.h"
+#include "core/PartnerOptions.h"
+#include "core/ProgramState.h"
+#include "core/SqlText.h"
+#include "masterdata/PartnerButtons.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+constexpr int kActiveKind = 1;     // OpzioniClientiSpeciali.Attivo
+constexpr int kCustomerKind = 11;  // OpzioniClientiSpeciali.Cliente_id
+
+const QSet<QString>& untouchedQueries() {
+  static const QSet<QString> names{u"TableTrovaFattura"_s, u"TableRimesseTestata"_s,
+                                   u"TableRimesseRighe"_s, u"TableCercaPagamenti"_s,
+                                   u"TableCercaVeloci"_s};
+  return names;
+}
+
+void reopenOn(archive::Query& query, const QString& sql) {
+  query.close();
+  query.setSql(sql);
+  query.open();
+}
+
+// The work tables pointed at this workstation's rows; its label rows
+// deleted and its one notice row made when it has none.
+void openWorkTables(Tform_DB& db, const QString& computerName) {
+  const QString name = core::QuoteSql(computerName);
+  const auto where = [&name](const char* table) {
+    return u"select * from %1 where NomeComputer ='"_s.arg(QLatin1String(table)) + name +
+           u"'"_s;
+  };
+
+  archive::Query& labels = *db.TableTempEtichette;
+  reopenOn(labels, u"select * from TempoEtichette where NomeComputer ='"_s + name +
+                       u"' ORDER BY Descrizione"_s);
+  labels.first();
+  while (!labels.eof()) labels.deleteRecord();
+
+  reopenOn(*db.TableTempGeorganizza, where("TempGeorganizza"));
+  reopenOn(*db.TableGriglie, where("Griglie"));
+  reopenOn(*db.TableTempScadenzeCumulative,
+           QStringLiteral("select FatturaScadenze.Importo, FatturaScadenze.Operazione, FatturaScadenze.DataScadenza, "
+                          "TempFatturaScadenzeCumulativo.NomeComputer, TempFatturaScadenzeCumulativo.Scadenza_Id, "
+                          "TempFatturaScadenzeCumulativo.id FROM TempFatturaScadenzeCumulativo INNER JOIN "
+                          "FatturaScadenze ON TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id where "
+                          "TempFatturaScadenzeCumulativo.NomeComputer ='") +
+               name + u"'"_s);
+  reopenOn(*db.TableTempBilancio, where("TempBilancio"));
+  reopenOn(*db.TableTempStampa, where("TempStampa"));
+  reopenOn(*db.TableTempAvvisiClienti, where("TempAvvisiClienti"));
+
+  archive::Query& notices = *db.TableTempAvvisi;
+  reopenOn(notices, u"select top 1 * from TempAvvisi where NomeComputer ='"_s + name + u"'"_s);
+  if (notices.isEmpty()) {
+    notices.append();
+    notices.fieldByName(u"NomeComputer"_s).setValue(computerName);
+    notices.post();
+  }
+}
+
+// A slot keeps nothing from an earlier archive: after a change of archive
+// no button or import may work for the old archive's customer, even when
+// the refresh fails before the slots are filled again.
+void emptyPartnerSlots() {
+  core::PartnerCustomerName.fill(QString());
+  core::PartnerCustomerId.fill(0);
+}
+
+}  // namespace
+
+bool IsUntouchedByRefresh(const QString& queryName) { return untouchedQueries().contains(queryName); }
+
+void FillPartnerSlots(Tform_DB& db) {
+  emptyPartnerSlots();
+
+  archive::Query& options = *db.TableOpzioniClientiSpeciali;
+  archive::Query& customers = *db.Table7;
+  for (int slot : PartnerLookupOrder()) {
+    const QString key = QString::fromUtf16(PartnerSlots()[static_cast<std::size_t>(slot)].key);
+    if (!core::GetPartnerOptionFlag(key, options, kActiveKind)) continue;
+    const auto customerId = static_cast<qint64>(core::GetPartnerOptionNumber(key, options, kCustomerKind));
+    customers.setFilter(u"Id="_s + QString::number(customerId));
+    if (customers.isEmpty()) continue;
+    customers.first();
+    core::PartnerCustomerName[static_cast<std::size_t>(slot)] = customers.fieldByName(u"Cliente"_s).asString();
+    core::PartnerCustomerId[static_cast<std::size_t>(slot)] = customers.fieldByName(u"Id"_s).asInteger();
+  }
+  customers.setFilter(QString());
+}
+
+void RefreshConnection(Tform_DB& db, const QString& computerName) {
+  emptyPartnerSlots();
+  ShowPartnerButtons();
+
+  for (const Tform_DB::SharedQuery& shared : db.sharedQueries())
+    if (!IsUntouchedByRefresh(shared.name)) shared.query->close();
+
+  openWorkTables(db, computerName);
+
+  for (archive::Query* q :
+       {db.TableFatturaAllegati, db.TableAvvisi, db.TableStatiConsegna, db.TableNotaCredito, db.TableModPaga,
+        db.TableIva, db.Table2, db.Table3, db.Table4, db.Table5, db.Table7, db.TableOpzioni,
+        db.TableCercaDestinatari, db.TableCercaMittenti, db.TablePadroncini, db.TableScadenzePadroncini,
+        db.TableOpzioniClientiSpeciali, db.TableZone, db.TableZoneCap})
+    q->open();
+
+  FillPartnerSlots(db);
+  ShowPartnerButtons();
+
+  for (const Tform_DB::SharedQuery& shared : db.sharedQueries()) {
+    if (IsUntouchedByRefresh(shared.name) || shared.query == db.TableMovimentiCarico) continue;
+    if (!shared.query->active()) shared.query->open();
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,147 @@
+#include "masterdata/MasterRecord.h"
+
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+QString BoxText(const QWidget* box) {
+  if (const auto* lookup = qobject_cast<const forms::DbLookupComboBox*>(box)) return lookup->text();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return edit->text();
+  if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();
+  return {};
+}
+
+MasterRecordForm::MasterRecordForm(archive::Query* query, const QString& keyField)
+    : query_(query), keyField_(keyField) {
+  setPlacement(Placement::Centred);
+  setSystemButtons(false);
+  setCloseButtonAction([this] { spdIndietroClick(); });
+}
+
+void MasterRecordForm::declareToolBar(forms::Builder& ui, bool helpButton) {
+  auto bar = ui.toolBar();
+  spdAnnulla = bar.button("spdAnnulla", "Annulla", "Torna indietro senza salvare");
+  spdSalva = bar.button("spdSalva", "Salva", "Sava le modifiche effettuate");
+  if (helpButton) spdHelp = bar.button("spdHelp", "Aiuto");
+  spdIndietro = bar.button("spdIndietro", "Indietro");
+  spdAnnulla->hide();
+  spdSalva->hide();
+  forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
+  forms::on(spdSalva, &QToolButton::clicked, this, [this] { spdSalvaClick(); });
+  if (spdHelp) forms::on(spdHelp, &QToolButton::clicked, this, [this] { spdHelpClick(); });
+  forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
+}
+
+void MasterRecordForm::setRequired(std::vector<RequiredBox> boxes, const QString& caption) {
+  required_ = std::move(boxes);
+  caption_ = caption;
+}
+
+void MasterRecordForm::watch(std::initializer_list<QWidget*> controls) {
+  const auto mark = [this] { modified = true; };
+  for (QWidget* control : controls) {
+    if (auto* edit = qobject_cast<forms::DbEdit*>(control)) {
+      connect(edit, &forms::DbEdit::userChanged, this, mark);
+      edit->installEventFilter(this);
+    } else if (auto* lookup = qobject_cast<forms::DbLookupComboBox*>(control)) {
+      connect(lookup, &forms::DbLookupComboBox::userChanged, this, mark);
+    } else if (auto* check = qobject_cast<forms::DbCheckBox*>(control)) {
+      connect(check, &forms::DbCheckBox::userChanged, this, mark);
+    } else if (auto* memo = qobject_cast<forms::DbMemo*>(control)) {
+      connect(memo, &forms::DbMemo::userChanged, this, mark);
+    } else if (auto* image = qobject_cast<forms::DbImage*>(control)) {
+      connect(image, &forms::DbImage::userChanged, this, mark);
+    }
+  }
+}
+
+void MasterRecordForm::watchLookup(forms::DbLookupComboBox* lookup, const QStringList& copiedFields) {
+  watch({lookup});
+  forms::on(lookup, &forms::DbLookupComboBox::cleared, this, [this, copiedFields] {
+    archive::Query& q = query();
+    q.edit();
+    for (const QString& field : copiedFields) q.fieldByName(field).clear();
+    modified = true;
+  });
+}
+
+bool MasterRecordForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+    modified = true;
+  return forms::Form::eventFilter(watched, event);
+}
+
+bool MasterRecordForm::failCheck(QWidget* box, const QString& message) {
+  forms::showMessage(message, caption_);
+  saveFailed = true;
+  if (box) box->setFocus();
+  return false;
+}
+
+bool MasterRecordForm::checkRecord() {
+  for (const RequiredBox& r : required_)
+    if (BoxText(r.box).isEmpty()) return failCheck(r.box, r.message);
+  return true;
+}
+
+void MasterRecordForm::spdSalvaClick() {
+  saveFailed = false;
+  if (!checkRecord()) {
+    saveFailed = true;
+    return;
+  }
+  beforePost(query());
+  // A post the archive refuses has been reported; the form keeps the
+  // user's input and stays open.
+  if (!storeRecord()) {
+    saveFailed = true;
+    return;
+  }
+  modified = false;
+}
+
+bool MasterRecordForm::storeRecord() { return core::PostRecord(query(), keyField_); }
+
+void MasterRecordForm::spdIndietroClick() {
+  if (modified) {
+    spdSalvaClick();
+    if (saveFailed) return;
+  }
+  close();
+}
+
+void MasterRecordForm::spdAnnullaClick() {
+  if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s,
+                       u"Messaggio di avviso"_s))
+    return;
+  modified = false;
+  dropNewRecord();
+  close();
+}
+
+void MasterRecordForm::dropNewRecord() {
+  archive::Query& q = query();
+  if (q.state() != archive::DataSetState::Browse) q.cancel();
+  core::DeleteRecord(q, keyField_);
+}
+
+void MasterRecordForm::spdHelpClick() { forms::pressF1(this); }
+
+void MasterRecordForm::showForInsert() {
+  modified = true;
+  spdAnnulla->show();
+  struct HideAfter {
+    QToolButton* button;
+    ~HideAfter() { button->hide(); }
+  } hide{spdAnnulla};
+  showModal();
+}
+
+void MasterRecordForm::showForEdit() { showModal(); }

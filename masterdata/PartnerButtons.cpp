@@ -1,0 +1,134 @@
+#include "masterdata/PartnerButtons.h"
+
+#include "core/ProgramState.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+constexpr std::array<PartnerSlot, kPartnerButtonCount> kSlots{{
+    {0, u"Parvina", 3, true},
+    {1, u"Colvetta", 2, true},
+    {2, u"Drumello", 5, true},
+    {3, u"Fennaro", 6, true},
+    {4, u"Gostrica", 22, true},
+    {5, u"Halvento", 1, true},
+    {6, u"Ibrosca", 7, true},
+    {7, u"Jandorra", 9, true},
+    {8, u"Kelvaro", 10, true},
+    {9, u"LumbrosaTrans", 11, false},
+    {10, u"Mortavi", 12, true},
+    {11, u"Nuvessa", 14, true},
+    {12, u"Ombrava", 15, true},
+    {13, u"Pelsino", 16, true},
+    {14, u"Quorvida", 17, true},
+    {15, u"Rasteva", 18, true},
+    {16, u"Sobrenta", 20, false},
+    {17, u"Tavelco", 21, true},
+    {18, u"KelvaroRoma", 4, true},
+    {19, u"Kelvaro_MI", 23, true},
+    {20, u"Ulvastra", 8, false},
+    {21, u"Vendrisa", 13, true},
+    {22, u"Nuvessa_Filiale", 19, true},
+    {23, u"Zembrotta", 24, false},
+    {24, u"Astuna", 25, true},
+    {25, u"Carpeda", 26, true},
+    {26, u"Dolvera", 27, true},
+    {27, u"Ermatio", 28, true},
+    {28, u"Falcrina", 29, false},
+}};
+
+constexpr std::array<int, kPartnerButtonCount> kLookupOrder{0,  1,  2,  3,  4,  5,  6,  20, 21, 7,
+                                                            8,  9,  10, 11, 12, 13, 14, 15, 16, 23,
+                                                            17, 18, 19, 22, 24, 25, 26, 27, 28};
+
+constexpr std::array<int, kPartnerButtonCount> kButtonOrder{2,  3,  5,  6,  22, 1,  7,  8,  13, 9,
+                                                            10, 11, 12, 14, 19, 15, 16, 17, 18, 20,
+                                                            24, 21, 4,  23, 25, 26, 27, 28, 29};
+
+std::vector<PartnerButtons*>& livePanels() {
+  static std::vector<PartnerButtons*> panels;
+  return panels;
+}
+
+}  // namespace
+
+const std::array<PartnerSlot, kPartnerButtonCount>& PartnerSlots() { return kSlots; }
+const std::array<int, kPartnerButtonCount>& PartnerLookupOrder() { return kLookupOrder; }
+const std::array<int, kPartnerButtonCount>& PartnerButtonOrder() { return kButtonOrder; }
+
+const PartnerSlot* PartnerOfButton(int button) {
+  for (const PartnerSlot& p : kSlots)
+    if (p.button == button) return &p;
+  return nullptr;
+}
+
+QString CalcoloCompetenzeCaption() {
+  const QString& name = core::PartnerCustomerName[kCalcoloCompetenzeSlot];
+  return u"Usa per tutti calcolo competenze "_s + (name.isEmpty() ? u"Cliente6"_s : name);
+}
+
+PartnerButtons::PartnerButtons(PartnerWindow window, QWidget* parent) : QWidget(parent), window_(window) {
+  setObjectName("PartnerButtons");
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  int cell = 0;
+  for (int number = 1; number <= kPartnerButtonCount; ++number) {
+    if (!hasButton(window, number)) continue;
+    auto* b = new QPushButton(this);
+    b->setObjectName(u"btnCliente%1"_s.arg(number));
+    b->setText(b->objectName());
+    b->setVisible(false);
+    layout->addWidget(b, cell / 4, cell % 4);
+    ++cell;
+    buttons_[static_cast<std::size_t>(number)] = b;
+  }
+  livePanels().push_back(this);
+  showSlots();
+}
+
+PartnerButtons::~PartnerButtons() {
+  auto& panels = livePanels();
+  panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
+}
+
+bool PartnerButtons::hasButton(PartnerWindow window, int number) {
+  const PartnerSlot* p = PartnerOfButton(number);
+  return p != nullptr && (window == PartnerWindow::Import || p->hasOutcomeLayout);
+}
+
+QPushButton* PartnerButtons::button(int number) const {
+  if (number < 1 || number > kPartnerButtonCount) return nullptr;
+  return buttons_[static_cast<std::size_t>(number)];
+}
+
+void PartnerButtons::showSlot(int slot) {
+  if (slot < 0 || slot >= kPartnerButtonCount) return;
+  QPushButton* b = button(kSlots[static_cast<std::size_t>(slot)].button);
+  if (b == nullptr) return;
+  const QString& name = core::PartnerCustomerName[static_cast<std::size_t>(slot)];
+  if (name.isEmpty()) {
+    b->setVisible(false);
+  } else {
+    b->setText(name);
+    b->setVisible(true);
+  }
+}
+
+void PartnerButtons::showSlots() {
+  for (int number : kButtonOrder) showSlot(PartnerOfButton(number)->slot);
+}
+
+const std::vector<PartnerButtons*>& PartnerButtons::panels() { return livePanels(); }
+
+void ShowPartnerButtons() {
+  for (PartnerButtons* panel : PartnerButtons::panels()) panel->showSlots();
+}
+
+}  // namespace shell

@@ -1,0 +1,424 @@
+// The bank list and record: "Aggiungi" with its values and defaults, the
+// required boxes, "Annulla" and "Indietro", the town pick, the IBAN box, a
+// post the archive refuses, the entry point other forms call, screenshots.
+
+#include "masterdata/Banks.h"
+#include "masterdata/tests/MasterFormsFixture.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+
+using forms::testkit::Driver;
+
+namespace shelltest {
+namespace {
+
+class BanksTest : public MasterFormsTest {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    exec(QStringLiteral(
+        "INSERT INTO Bank (Banca, Via, Numero, Comune, Cap, Provincia, Telefono, Email, Iban, SaldoInizioAnno, "
+        "Beneficiario, Annullato) VALUES ('Unicredit', 'Via del Corso', '12', 'Roma', '00118', 'RM', "
+        "'06 1234567', 'filiale@example.it', 'IT60X0542811101000000123456', 1500.5, 'Trasporti Rossi', false)"));
+    exec(QStringLiteral("INSERT INTO Bank (Banca, Comune, Iban, Annullato) VALUES "
+                        "('Banca Sella', 'Torino', 'IT45R0326822300052849400440', false)"));
+    form_DB->Table5->requery();
+    list = frmGrigliaBanche.get();
+  }
+  QString field(const char* name) { return form_DB->Table5->fieldByName(QString::fromLatin1(name)).asString(); }
+  template <typename Script>
+  void openRecord(int row, Script script) {
+    MasterFormsTest::openRecord<TAnaBanca>(list, row, script);
+  }
+  TfrmGrigliaBanche* list = nullptr;
+};
+
+TEST_F(BanksTest, AggiungiEmptiesTheFilterAndPostsANewBankWithItsValues) {
+  Driver l(list);
+  ASSERT_TRUE(l.type(QStringLiteral("Edit2"), QStringLiteral("Uni")));
+  ASSERT_TRUE(l.type(QStringLiteral("Edit4"), QStringLiteral("Roma")));
+  int idWhileShown = 0;
+  modals.then([&](forms::Form& f) {
+    auto& record = static_cast<TAnaBanca&>(f);
+    Driver d(&f);
+    // The row exists in the archive from the moment the form opens.
+    idWhileShown = form_DB->Table5->fieldByName(QStringLiteral("Id")).asInteger();
+    EXPECT_EQ(stored(QStringLiteral("select Cap from Bank where Id = %1").arg(idWhileShown)).toString(),
+              QStringLiteral("00000"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit7")), QStringLiteral("00000"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit1")), QString());
+    EXPECT_TRUE(record.modified);
+    EXPECT_TRUE(record.spdAnnulla->isVisible());
+    EXPECT_FALSE(record.spdSalva->isVisible());
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit1"));
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca d'Alba"));
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT12A0000000000000000000001"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  ASSERT_TRUE(l.click(QStringLiteral("spdInserisci")));
+  EXPECT_EQ(modals.shown(), QStringList{"AnaBanca"});
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(list->Edit2->text(), QString());
+  EXPECT_EQ(list->Edit4->text(), QString());
+  EXPECT_EQ(form_DB->Table5->filter(), QString());
+  EXPECT_FALSE(AnaBanca->spdAnnulla->isVisibleTo(AnaBanca));
+  EXPECT_FALSE(AnaBanca->modified);
+  EXPECT_EQ(field("Banca"), QStringLiteral("Banca d'Alba"));
+  EXPECT_EQ(field("Id").toInt(), idWhileShown);
+  EXPECT_EQ(stored(QStringLiteral("select Banca & '|' & Cap & '|' & Iban from Bank where Id = %1").arg(idWhileShown))
+                .toString(),
+            QStringLiteral("Banca d'Alba|00000|IT12A0000000000000000000001"));
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Id = %1 and Annullato = false").arg(idWhileShown))
+                .toInt(),
+            1);
+  EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(BanksTest, DefaultsOfPersonalizzazioniOverrideTheListsValues) {
+  exec(QStringLiteral("INSERT INTO Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) VALUES "
+                      "('Bank', 'Cap', 't', '40100')"));
+  exec(QStringLiteral("INSERT INTO Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) VALUES "
+                      "('Bank', 'SaldoInizioAnno', 'f', '250,75')"));
+  exec(QStringLiteral("INSERT INTO Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) VALUES "
+                      "('Iva', 'Descrizione', 't', 'non per le banche')"));
+  form_DB->TablePersonalizzazioni->requery();
+  modals.then([](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit7")), QStringLiteral("40100"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit28")), QStringLiteral("250,75"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit1")), QString());
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Carisbo"));
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT99"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  Driver l(list);
+  ASSERT_TRUE(l.click(QStringLiteral("spdInserisci")));
+  EXPECT_EQ(stored(QStringLiteral("select Cap from Bank where Banca = 'Carisbo'")).toString(),
+            QStringLiteral("40100"));
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select SaldoInizioAnno from Bank where Banca = 'Carisbo'")).toDouble(),
+                   250.75);
+  EXPECT_EQ(form_DB->TablePersonalizzazioni->filter(), QString());
+}
+
+TEST_F(BanksTest, RequiredBoxesReportOnlyTheFirstMissingOneAndAnnullaRemovesTheNewBank) {
+  const int before = count(QStringLiteral("Bank"));
+  modals.then([&](forms::Form& f) {
+    auto& record = static_cast<TAnaBanca&>(f);
+    Driver d(&f);
+    // "Indietro" at once: the new row counts as changed, so it is checked.
+    d.click(QStringLiteral("spdIndietro"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
+    EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
+    EXPECT_EQ(prompts.messages().back().buttons, forms::MessageButtons::Ok);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(record.saveFailed);
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit1"));
+
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca Etica"));
+    d.click(QStringLiteral("spdIndietro"));
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il Codice Iban"));
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit13"));
+    EXPECT_TRUE(f.isVisible());
+
+    // "Annulla" answered No keeps the form; Yes drops the new bank.
+    prompts.answerNo();
+    d.click(QStringLiteral("spdAnnulla"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
+    EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
+    prompts.answerYes();
+    d.click(QStringLiteral("spdAnnulla"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  Driver l(list);
+  ASSERT_TRUE(l.click(QStringLiteral("spdInserisci")));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(QStringLiteral("Bank")), before);
+  EXPECT_FALSE(AnaBanca->modified);
+  EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Browse);
+  EXPECT_EQ(prompts.unexpected(), 0);
+
+  // The failed save leaves nothing behind: the next record shown closes at
+  // once when nothing is changed.
+  bool closed = false;
+  openRecord(0, [&](TAnaBanca&, Driver& d) {
+    d.click(QStringLiteral("spdIndietro"));
+    closed = !d.window()->isVisible();
+  });
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(prompts.messages().size(), 4u);
+}
+
+TEST_F(BanksTest, IndietroWithoutChangesClosesWithoutPostingWithAChangeSavesIt) {
+  openRecord(1, [&](TAnaBanca& record, Driver& d) {
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit1")), QStringLiteral("Unicredit"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit28")), QStringLiteral("1500,5"));
+    EXPECT_FALSE(record.modified);
+    EXPECT_FALSE(record.spdAnnulla->isVisible());
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(d.window()->isVisible());
+  });
+  EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Browse);  // nothing posted
+  EXPECT_TRUE(prompts.messages().empty());
+
+  openRecord(1, [&](TAnaBanca& record, Driver& d) {
+    record.DBEdit1->selectAll();
+    d.key(QStringLiteral("DBEdit1"), Qt::Key_Backspace);
+    EXPECT_TRUE(record.modified);
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
+    EXPECT_TRUE(d.window()->isVisible());
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("UniCredit S.p.A."));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(d.window()->isVisible());
+    EXPECT_FALSE(record.modified);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca = 'UniCredit S.p.A.'")).toInt(), 1);
+}
+
+// Under a window manager the record has a close button on its title bar: it
+// checks and saves exactly as "Indietro" does.
+TEST_F(BanksTest, TheTitleBarCloseChecksAndSavesAsIndietroDoes) {
+  const int before = count(QStringLiteral("Bank"));
+  modals.then([&](forms::Form& f) {
+    auto& record = static_cast<TAnaBanca&>(f);
+    Driver d(&f);
+    // A new bank with no name and no IBAN is refused and stays open.
+    d.closeFromTitleBar();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(record.saveFailed);
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca Etica"));
+    d.closeFromTitleBar();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il Codice Iban"));
+    EXPECT_TRUE(f.isVisible());
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT02L1234512345123456789012"));
+    d.closeFromTitleBar();
+    EXPECT_FALSE(f.isVisible());
+  });
+  Driver l(list);
+  ASSERT_TRUE(l.click(QStringLiteral("spdInserisci")));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(QStringLiteral("Bank")), before + 1);
+  EXPECT_EQ(stored(QStringLiteral("select Iban from Bank where Banca = 'Banca Etica'")).toString(),
+            QStringLiteral("IT02L1234512345123456789012"));
+
+  // An edited bank closed from the title bar is saved at once, not later.
+  openRecord(1, [&](TAnaBanca& record, Driver& d) {
+    record.DBEdit1->selectAll();
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Unicredit Roma"));
+    d.closeFromTitleBar();
+    EXPECT_FALSE(d.window()->isVisible());
+    EXPECT_FALSE(record.modified);
+  });
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca = 'Unicredit Roma'")).toInt(), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+TEST_F(BanksTest, TownPickCopiesPostcodeAndProvinceAndDeleteClearsThem) {
+  exec(QStringLiteral("UPDATE Comuni SET Cap = Null WHERE Comune = 'Bologna'"));
+  form_DB->Table8->requery();
+  openRecord(0, [&](TAnaBanca& record, Driver& d) {
+    ASSERT_TRUE(d.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Milano")));
+    EXPECT_EQ(form_DB->Table8->fieldByName(QStringLiteral("Comune")).asString(), QStringLiteral("Milano"));
+    EXPECT_EQ(field("Comune"), QStringLiteral("Milano"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit7")),
+              form_DB->Table8->fieldByName(QStringLiteral("Cap")).asString());
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QStringLiteral("MI"));
+    EXPECT_TRUE(record.modified);
+    const QString milanCap = field("Cap");
+
+    // A town without postcode keeps the one before.
+    ASSERT_TRUE(d.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Bologna")));
+    EXPECT_EQ(field("Cap"), milanCap);
+    EXPECT_EQ(field("Provincia"), QStringLiteral("BO"));
+
+    d.key(QStringLiteral("DBLookupComboBox1"), Qt::Key_Delete);
+    EXPECT_TRUE(form_DB->Table5->fieldByName(QStringLiteral("Comune")).isNull());
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit7")), QString());
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QString());
+
+    // Postcode and province are passed by when moving through the boxes.
+    d.focus(QStringLiteral("DBLookupComboBox1"));
+    d.key(Qt::Key_Down);
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit9"));
+    d.key(Qt::Key_Return);
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit10"));
+    d.key(Qt::Key_Up);
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit9"));
+    EXPECT_EQ(record.DBEdit9->palette().color(QPalette::Base), forms::kFocusColour);
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(stored(QStringLiteral("select Comune & '|' & Cap & '|' & Provincia from Bank where Banca = 'Banca Sella'"))
+                .toString(),
+            QStringLiteral("||"));
+}
+
+TEST_F(BanksTest, BlanksTypedInTheIbanAreDiscardedAndAreNoChange) {
+  openRecord(1, [&](TAnaBanca& record, Driver& d) {
+    d.focus(QStringLiteral("DBEdit13"));
+    record.DBEdit13->end(false);
+    d.key(QStringLiteral("DBEdit13"), Qt::Key_Space);
+    EXPECT_FALSE(record.modified);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit13")), QStringLiteral("IT60X0542811101000000123456"));
+    record.DBEdit13->selectAll();
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT 60 X054"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit13")), QStringLiteral("IT60X054"));
+    EXPECT_TRUE(record.modified);
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(stored(QStringLiteral("select Iban from Bank where Banca = 'Unicredit'")).toString(),
+            QStringLiteral("IT60X054"));
+}
+
+TEST_F(BanksTest, RightMouseButtonOverAnEditBoxCountsAsAChange) {
+  openRecord(1, [&](TAnaBanca& record, Driver& d) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), record.DBEdit9->mapToGlobal(QPointF(5, 5)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(record.DBEdit9, &press);
+    EXPECT_TRUE(record.modified);
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(d.window()->isVisible());
+  });
+  EXPECT_FALSE(AnaBanca->modified);
+}
+
+TEST_F(BanksTest, APostTheArchiveRefusesKeepsTheRecordOpenWithTheInput) {
+  exec(QStringLiteral("CREATE UNIQUE INDEX BankIban ON Bank (Iban)"));
+  openRecord(0, [&](TAnaBanca& record, Driver& d) {
+    record.DBEdit13->selectAll();
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT60X0542811101000000123456"));  // Unicredit's
+    d.click(QStringLiteral("spdIndietro"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Il record non è stato salvato")));
+    EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
+    EXPECT_TRUE(d.window()->isVisible());
+    EXPECT_TRUE(record.saveFailed);
+    EXPECT_TRUE(record.modified);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit13")), QStringLiteral("IT60X0542811101000000123456"));
+
+    record.DBEdit13->selectAll();
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT45R0326822300052849400441"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(d.window()->isVisible());
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Iban from Bank where Banca = 'Banca Sella'")).toString(),
+            QStringLiteral("IT45R0326822300052849400441"));
+}
+
+TEST_F(BanksTest, OtherFormsAddABankOnTheSpotAndFindItCurrent) {
+  // The list is not on screen; its boxes still hold an earlier search.
+  list->Edit2->setText(QStringLiteral("Uni"));
+  ASSERT_EQ(form_DB->Table5->recordCount(), 1);
+  modals.then([](forms::Form& f) {
+    Driver d(&f);
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca Popolare"));
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT77"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  frmGrigliaBanche->spdInserisciClick();
+  EXPECT_EQ(list->Edit2->text(), QString());
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(form_DB->Table5->filter(), QString());
+  EXPECT_EQ(form_DB->Table5->recordCount(), 3);
+  EXPECT_EQ(field("Banca"), QStringLiteral("Banca Popolare"));
+
+  // Cancelled: the neighbour is current and the bank is gone.
+  modals.then([&](forms::Form& f) {
+    prompts.answerYes();
+    Driver(&f).click(QStringLiteral("spdAnnulla"));
+  });
+  frmGrigliaBanche->spdInserisciClick();
+  EXPECT_EQ(form_DB->Table5->recordCount(), 3);
+  EXPECT_FALSE(field("Banca").isEmpty());
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(BanksTest, ScreenshotsOfTheListAndTheRecord) {
+  Driver l(list);
+  list->resize(900, 420);
+  forms::testkit::settle();
+  EXPECT_TRUE(l.screenshot(forms::testkit::screenshotPath(QStringLiteral("shell/banks-list"))));
+  modals.then([](forms::Form& f) {
+    Driver d(&f);
+    d.focus(QStringLiteral("DBEdit13"));
+    forms::testkit::settle();
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("shell/banks-record"))));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  l.clickCell(QStringLiteral("DBGrid1"), 1, 0);
+  l.click(QStringLiteral("spdAvanti"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// One run of the program on an archive, in a process of its own: the bank
+// list opened, its first column widened and saved when asked, the widths of
+// its columns printed.
+TEST(BankListRestart, ChildProgram) {
+  const QString connection = qEnvironmentVariable("VELMORA_RESTART_ARCHIVE");
+  if (connection.isEmpty()) GTEST_SKIP() << "runs only as a child of TheSavedLayoutIsThereAfterARestart";
+  forms::testkit::ScriptedPrompter prompts;
+  form_DB->Connessione->open(connection);
+  for (archive::Query* q : {form_DB->Table5, form_DB->TableGriglie}) q->open();
+  Driver l(frmGrigliaBanche.get());
+  forms::DbGrid* grid = frmGrigliaBanche->DBGrid1;
+  const QString action = qEnvironmentVariable("VELMORA_RESTART_ACTION");
+  if (action == QStringLiteral("widen")) {
+    grid->setColumnWidth(0, 333);
+    ASSERT_TRUE(l.triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("SalvaGriglia1")));
+  } else if (action == QStringLiteral("reset")) {
+    ASSERT_TRUE(l.triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("ResetGriglia1")));
+  }
+  QStringList widths;
+  for (const forms::GridColumn& c : grid->columns()) widths << QString::number(c.width);
+  std::printf("WIDTHS=%s\n", widths.join(u',').toLatin1().constData());
+  forms::destroyAllForms();
+  form_DB->Connessione->close();
+}
+
+// The program started again on the same archive shows the layout saved
+// before, and "Reset Griglia" gives the designed one back.
+TEST(BankListRestart, TheSavedLayoutIsThereAfterARestart) {
+  testsupport::TempArchive archive;
+  const auto run = [&](const char* action) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_RESTART_ARCHIVE"), archive.connectionString());
+    env.insert(QStringLiteral("VELMORA_RESTART_ACTION"), QString::fromLatin1(action));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BankListRestart.ChildProgram")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+    const qsizetype at = out.indexOf(QStringLiteral("WIDTHS="));
+    return at < 0 ? QStringList() : out.mid(at + 7).section(u'\n', 0, 0).trimmed().split(u',');
+  };
+  const QStringList designed = run("look");
+  ASSERT_FALSE(designed.isEmpty());
+  EXPECT_NE(designed.first(), QStringLiteral("333"));
+  EXPECT_EQ(run("widen").first(), QStringLiteral("333"));
+  const QStringList restarted = run("look");
+  ASSERT_FALSE(restarted.isEmpty());
+  EXPECT_EQ(restarted.first(), QStringLiteral("333"));
+  EXPECT_EQ(run("reset"), designed);
+  EXPECT_EQ(run("look"), designed);
+}
+
+}  // namespace
+}  // namespace shelltest
