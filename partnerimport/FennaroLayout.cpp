@@ -25,17 +25,19 @@ constexpr int kNumberColumn = 0, kPostcodeColumn = 23, kProvinceColumn = 26, kKi
               kWidthColumn = 36, kHeightColumn = 37, kDeliverByColumn = 46;
 
 // A dimension in centimetres; blank is 0.
-double Centimetres(const QString& text) {
+double Centimetres(const workbook::SheetTexts& sheet, int column, int row) {
+  const QString text = sheet.cellText(column, row);
   if (text.trimmed().isEmpty()) return 0;
   const std::optional<double> value = regional::parseNumberStrict(text);
-  if (!value) throw core::ConversionError(u"'%1' non è un valore numerico valido"_s.arg(text));
+  if (!value)
+    throw core::ConversionError(u"'%1' non è un valore numerico valido (colonna %2)"_s.arg(text, ColumnLetters(column)));
   return *value;
 }
 
 void FennaroRules(StagedRecord& r, const workbook::SheetTexts& sheet, int row) {
-  r.values.insert(u"Volume"_s, (Centimetres(sheet.cellText(kHeightColumn, row)) * 0.01) *
-                                   (Centimetres(sheet.cellText(kWidthColumn, row)) * 0.01) *
-                                   (Centimetres(sheet.cellText(kDepthColumn, row)) * 0.01));
+  r.values.insert(u"Volume"_s, (Centimetres(sheet, kHeightColumn, row) * 0.01) *
+                                   (Centimetres(sheet, kWidthColumn, row) * 0.01) *
+                                   (Centimetres(sheet, kDepthColumn, row) * 0.01));
   if (!r.values.contains(u"Peso"_s)) r.values.insert(u"Peso"_s, 0.0);
   r.values.insert(u"Tipo_Cons"_s, sheet.cellText(kDeliverByColumn, row).trimmed().isEmpty() ? 1 : 2);
   // The tariff looks at the whole texts, not at the staged cuts.

@@ -143,6 +143,12 @@ void StagedRecord::setCarriage(int id, const char16_t* text) {
 
 namespace {
 
+// Where a delimited field or a cell stands, for a message: " (campo 12)",
+// " (colonna M)".
+QString FieldPlace(RecordForm form, int position) {
+  return form == RecordForm::Cells ? u" (colonna %1)"_s.arg(ColumnLetters(position)) : u" (campo %1)"_s.arg(position);
+}
+
 // A record's fields by the layout's form: a fixed-width field by position
 // and width, a delimited field by number, a cell by column.
 class FieldSource {
@@ -179,97 +185,102 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
     const QString line = source.text(f);
     const int width = source.width(f, line);
     const int position = 1;
-    switch (f.reader) {
-      case Reader::Text: {
-        const QString text = source.trims() ? core::FixedText(line, position, width) : line;
-        r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
-        break;
-      }
-      case Reader::Number:
-        r.values.insert(column, NumberValue(core::FixedNumber(line, position, width)));
-        break;
-      case Reader::Decimal:
-        r.values.insert(column, core::FixedDecimal(line, position, width, f.decimals));
-        break;
-      case Reader::Date:
-        r.values.insert(column, DateValue(ReadDate(layout.dates, line, position, width)));
-        break;
-      case Reader::DateIfAny:
-        if (line.trimmed().isEmpty()) break;
-        [[fallthrough]];
-      case Reader::RequiredDate: {
-        const QDate read = ReadDate(layout.dates, line, position, width);
-        if (!read.isValid()) throw core::ConversionError(u"'%1' non è una data valida"_s.arg(line));
-        r.values.insert(column, read);
-        break;
-      }
-      case Reader::YearOfDate: {
-        const QDate read = ReadDate(layout.dates, line, position, width);
-        r.values.insert(column, read.isValid() ? QVariant(read.year()) : QVariant());
-        break;
-      }
-      case Reader::DateOrToday: {
-        const QDate read = ReadDate(layout.dates, line, position, width);
-        r.values.insert(column, read.isValid() && read > QDate(2000, 1, 1) ? read : today);
-        break;
-      }
-      case Reader::BillingYear: {
-        const int year = static_cast<int>(core::FixedNumber(line, position, width));
-        r.values.insert(column, u"20"_s + QString::number(year).rightJustified(2, u'0'));
-        break;
-      }
-      case Reader::CarriageCode: {
-        const int code = static_cast<int>(core::FixedNumber(line, position, width));
-        r.values.insert(column, QVariant());
-        r.values.insert(u"TipoPorto"_s, QVariant());
-        const CarriageTerms* terms = layout.carriageOther ? &*layout.carriageOther : nullptr;
-        for (const CarriageTerms& t : layout.carriage)
-          if (t.code == code) terms = &t;
-        if (terms != nullptr) {
-          r.values.insert(column, terms->id);
-          r.values.insert(u"TipoPorto"_s, QString::fromUtf16(terms->text));
+    try {
+      switch (f.reader) {
+        case Reader::Text: {
+          const QString text = source.trims() ? core::FixedText(line, position, width) : line;
+          r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
+          break;
         }
-        break;
-      }
-      case Reader::DeliveryCode:
-      case Reader::DeliveryNumber: {
-        const QString code = f.reader == Reader::DeliveryCode
-                                 ? core::FixedText(line, position, width)
-                                 : NumberValue(core::FixedNumber(line, position, width)).toString();
-        r.values.insert(column, QVariant());
-        for (const DeliveryTerms& t : layout.delivery)
-          if (code == QStringView(t.code)) {
-            r.values.insert(column, t.tipoCons);
-            r.telephone = t.telephone;
+        case Reader::Number:
+          r.values.insert(column, NumberValue(core::FixedNumber(line, position, width)));
+          break;
+        case Reader::Decimal:
+          r.values.insert(column, core::FixedDecimal(line, position, width, f.decimals));
+          break;
+        case Reader::Date:
+          r.values.insert(column, DateValue(ReadDate(layout.dates, line, position, width)));
+          break;
+        case Reader::DateIfAny:
+          if (line.trimmed().isEmpty()) break;
+          [[fallthrough]];
+        case Reader::RequiredDate: {
+          const QDate read = ReadDate(layout.dates, line, position, width);
+          if (!read.isValid()) throw core::ConversionError(u"'%1' non è una data valida"_s.arg(line));
+          r.values.insert(column, read);
+          break;
+        }
+        case Reader::YearOfDate: {
+          const QDate read = ReadDate(layout.dates, line, position, width);
+          r.values.insert(column, read.isValid() ? QVariant(read.year()) : QVariant());
+          break;
+        }
+        case Reader::DateOrToday: {
+          const QDate read = ReadDate(layout.dates, line, position, width);
+          r.values.insert(column, read.isValid() && read > QDate(2000, 1, 1) ? read : today);
+          break;
+        }
+        case Reader::BillingYear: {
+          const int year = static_cast<int>(core::FixedNumber(line, position, width));
+          r.values.insert(column, u"20"_s + QString::number(year).rightJustified(2, u'0'));
+          break;
+        }
+        case Reader::CarriageCode: {
+          const int code = static_cast<int>(core::FixedNumber(line, position, width));
+          r.values.insert(column, QVariant());
+          r.values.insert(u"TipoPorto"_s, QVariant());
+          const CarriageTerms* terms = layout.carriageOther ? &*layout.carriageOther : nullptr;
+          for (const CarriageTerms& t : layout.carriage)
+            if (t.code == code) terms = &t;
+          if (terms != nullptr) {
+            r.values.insert(column, terms->id);
+            r.values.insert(u"TipoPorto"_s, QString::fromUtf16(terms->text));
           }
-        break;
+          break;
+        }
+        case Reader::DeliveryCode:
+        case Reader::DeliveryNumber: {
+          const QString code = f.reader == Reader::DeliveryCode
+                                   ? core::FixedText(line, position, width)
+                                   : NumberValue(core::FixedNumber(line, position, width)).toString();
+          r.values.insert(column, QVariant());
+          for (const DeliveryTerms& t : layout.delivery)
+            if (code == QStringView(t.code)) {
+              r.values.insert(column, t.tipoCons);
+              r.telephone = t.telephone;
+            }
+          break;
+        }
+        case Reader::ClosingDay: {
+          const QString day = core::FixedText(line, position, width);
+          int number = 0;
+          for (const auto& [word, n] : kClosingDays)
+            if (day == QStringView(word)) number = n;
+          r.values.insert(column, number);
+          break;
+        }
+        case Reader::Amount:
+          r.values.insert(column, DotIsCommaAmount(line));
+          break;
+        case Reader::AmountDotsRemoved:
+          if (!QString(line).remove(u'.').trimmed().isEmpty()) r.values.insert(column, DotsRemovedAmount(line));
+          break;
+        case Reader::RegionalAmount:
+          if (!line.trimmed().isEmpty()) r.values.insert(column, RegionalNumber(line));
+          break;
+        case Reader::Count:
+          if (const std::optional<qlonglong> n = CountValue(line)) r.values.insert(column, *n);
+          break;
+        case Reader::Digits:
+          r.values.insert(column, DigitsText(f.keep > 0 ? line.left(f.keep) : line));
+          break;
+        case Reader::Postcode:
+          r.values.insert(column, PostcodeText(line));
+          break;
       }
-      case Reader::ClosingDay: {
-        const QString day = core::FixedText(line, position, width);
-        int number = 0;
-        for (const auto& [word, n] : kClosingDays)
-          if (day == QStringView(word)) number = n;
-        r.values.insert(column, number);
-        break;
-      }
-      case Reader::Amount:
-        r.values.insert(column, DotIsCommaAmount(line));
-        break;
-      case Reader::AmountDotsRemoved:
-        if (!QString(line).remove(u'.').trimmed().isEmpty()) r.values.insert(column, DotsRemovedAmount(line));
-        break;
-      case Reader::RegionalAmount:
-        if (!line.trimmed().isEmpty()) r.values.insert(column, RegionalNumber(line));
-        break;
-      case Reader::Count:
-        if (const std::optional<qlonglong> n = CountValue(line)) r.values.insert(column, *n);
-        break;
-      case Reader::Digits:
-        r.values.insert(column, DigitsText(f.keep > 0 ? line.left(f.keep) : line));
-        break;
-      case Reader::Postcode:
-        r.values.insert(column, PostcodeText(line));
-        break;
+    } catch (const core::ConversionError& e) {
+      if (layout.form == RecordForm::Fixed) throw;
+      throw core::ConversionError(e.message() + FieldPlace(layout.form, f.position));
     }
   }
 }
@@ -332,6 +343,20 @@ std::optional<qlonglong> CountValue(const QString& text) {
   const qlonglong n = digits.toLongLong(&ok);
   if (!ok) throw core::ConversionError(u"'%1' non è un numero intero valido"_s.arg(text));
   return n;
+}
+
+QString ColumnLetters(int column) {
+  QString letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'A' + (c - 1) % 26));
+  return letters;
+}
+
+std::optional<qlonglong> CountCell(const workbook::SheetTexts& sheet, int column, int row) {
+  try {
+    return CountValue(sheet.cellText(column, row));
+  } catch (const core::ConversionError& e) {
+    throw core::ConversionError(e.message() + u" (colonna %1)"_s.arg(ColumnLetters(column)));
+  }
 }
 
 struct ImportPipeline::Work {

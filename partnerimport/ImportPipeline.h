@@ -102,6 +102,10 @@ StagedRecord ReadRecord(const ImportLayout& layout, const workbook::SheetTexts& 
 // nothing when it is blank. Throws core::ConversionError when it is not a
 // whole number.
 std::optional<qlonglong> CountValue(const QString& text);
+// The count of a cell; the refusal names the cell's column.
+std::optional<qlonglong> CountCell(const workbook::SheetTexts& sheet, int column, int row);
+// A sheet's column as the office suite names it: 0 "A", 25 "Z", 26 "AA".
+QString ColumnLetters(int column);
 
 // The first of the customer's tariff rows, in their order, whose weight band
 // holds the band value, of the province and the postcode; nullptr when none.

@@ -19,11 +19,11 @@ constexpr int kBordereauColumn = 0, kNumberColumn = 2, kPostcodeColumn = 8, kPar
 // The parcels of columns J and M; the counts and the postcode as the file
 // gives them kept for the charge.
 void SobrentaRules(StagedRecord& r, const workbook::SheetTexts& sheet, int row) {
-  const qlonglong a = CountValue(sheet.cellText(kParcelsColumn, row)).value_or(0);
-  const std::optional<qlonglong> b = CountValue(sheet.cellText(kMoreParcelsColumn, row));
+  const qlonglong a = CountCell(sheet, kParcelsColumn, row).value_or(0);
+  const std::optional<qlonglong> b = CountCell(sheet, kMoreParcelsColumn, row);
   if (b) r.values.insert(u"Colli"_s, a + *b);
   r.working.insert(u"parcels"_s, a + b.value_or(0));
-  r.working.insert(u"provincial"_s, CountValue(sheet.cellText(kProvincialColumn, row)).value_or(0));
+  r.working.insert(u"provincial"_s, CountCell(sheet, kProvincialColumn, row).value_or(0));
   r.working.insert(u"postcode"_s, sheet.cellText(kPostcodeColumn, row));
   r.chiefTown = true;
 }

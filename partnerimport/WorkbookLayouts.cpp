@@ -3,7 +3,7 @@
 namespace partnerimport {
 
 const std::vector<const ImportLayout*>& WorkbookLayouts() {
-  static const std::vector<const ImportLayout*> layouts = {&FennaroLayout(), &SobrentaLayout()};
+  static const std::vector<const ImportLayout*> layouts = {&FennaroLayout(), &SobrentaLayout(), &ErmatioLayout()};
   return layouts;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The partner layouts read from a workbook's first sheet: Fennaro
-// (button 6) and Sobrenta (button 20), each a layout description on the
+// (button 6), Sobrenta (20) and Ermatio (28), each a layout description on the
 // import pipeline with its few rules as hooks.
 
 #include "partnerimport/ImportLayout.h"
@@ -11,6 +11,7 @@ namespace partnerimport {
 
 const ImportLayout& FennaroLayout();
 const ImportLayout& SobrentaLayout();
+const ImportLayout& ErmatioLayout();
 
 // The workbook layouts, in button order.
 const std::vector<const ImportLayout*>& WorkbookLayouts();

@@ -162,6 +162,7 @@ TEST_F(SobrentaImportTest, AValueThatDoesNotConvertImportsNothingAndNamesTheRow)
       ADD_FAILURE() << "imported";
     } catch (const partnerimport::ImportError& e) {
       EXPECT_EQ(e.line(), 3);
+      EXPECT_TRUE(e.message().endsWith(u" (colonna %1)"_s.arg(QChar(column)))) << e.message().toStdString();
     }
     EXPECT_EQ(count(u"Spedizioni"_s), 0);
     EXPECT_EQ(count(u"Borderau"_s), 0);

@@ -188,9 +188,9 @@ TEST_F(ZembrottaImportTest, LineRules) {
       {"an empty line ends the reading", {kHeading, record, QString(), later}, kSuccess, 1},
       {"a bad date mid-file imports nothing",
        {kHeading, record, ZembrottaLine({{2, u"A3"_s}, {3, u"31/02/2025"_s}}), later},
-       u"'31/02/2025' non è una data valida\n(riga 3 del file)"_s, 0},
+       u"'31/02/2025' non è una data valida (campo 3)\n(riga 3 del file)"_s, 0},
       {"an empty barcode imports nothing", {kHeading, record, ZembrottaLine({{2, u"A4"_s}, {1, u""_s}})},
-       u"'' non è un codice numerico valido\n(riga 3 del file)"_s, 0},
+       u"'' non è un codice numerico valido (campo 1)\n(riga 3 del file)"_s, 0},
   };
   int file = 0;
   for (const Case& c : cases) {
