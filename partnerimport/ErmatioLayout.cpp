@@ -77,12 +77,9 @@ ImportLayout Ermatio() {
       {Same(u"MittenteComune")},
       {{u"MittenteNominativo", u"MittenteRagioneSociale"}},
       InsertHead(),
-      {Same(u"DestinatarioProvincia"), Same(u"Colli"), Same(u"Peso"), Same(u"TipoDestinazione_codice"),
-       Same(u"TipoDestinazione"), Same(u"TipoPorto_id"), Same(u"TipoPorto"), Same(u"ImportoPortoAssegnato"),
-       Same(u"ImportoContrassegno")},
+      InsertCarriageAndAmounts(),
       InsertDocumentAndLink(),
-      {Same(u"FilialeBollettazione"), Same(u"DestinatarioCap"), Same(u"Volume"), Same(u"DisposizioniConsegna"),
-       {u"Esportato", u"false"}, Same(u"AnnoBollettazione")},
+      InsertTail(),
   });
   return l;
 }

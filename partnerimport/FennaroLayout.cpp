@@ -211,9 +211,7 @@ ImportLayout Fennaro() {
       InsertHead(),
       InsertPricing(),
       InsertDocumentAndLink(),
-      {Same(u"FilialeBollettazione"), Same(u"DestinatarioCap"), Same(u"Volume"), Same(u"DisposizioniConsegna"),
-       Same(u"GiornoChiusura_id"), {u"Esportato", u"false"}, Same(u"AnnoBollettazione"), Same(u"MittenteCodice"),
-       Same(u"MittenteComune"), Same(u"MittenteProvincia"), Same(u"MittenteIndirizzo"), Same(u"MittenteCap")},
+      InsertBranchAndSender(),
   });
   return l;
 }

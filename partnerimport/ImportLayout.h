@@ -69,6 +69,11 @@ enum class Reader {
   RegionalAmount,     // as the workstation reads it, "." refused; blank leaves the column unset
   Count,              // a whole number, "." dropped as thousands marks; blank leaves the column unset
   DateIfAny,          // in the layout's date form; blank leaves the column unset, unreadable refuses the record
+  WholeNumber,        // a whole number as it stands; blank or anything else refuses the record
+  DateSerial,         // a date as the spreadsheet's day number from 30/12/1899 ("45352" is 01/03/2024)
+  RegionalOrZero,     // as RegionalAmount; blank gives 0
+  RegionalRequired,   // as RegionalAmount; blank refuses the record
+  ParsedAmount,       // core::ParseAmount: an Italian amount, "€" and blanks aside; blank gives 0
 };
 
 // How a layout writes its dates: the form of every Date, DateOrToday and
@@ -245,6 +250,14 @@ constexpr InsertColumn Same(const char16_t* column) { return {column, column}; }
 const std::vector<InsertColumn>& InsertHead();
 const std::vector<InsertColumn>& InsertPricing();
 const std::vector<InsertColumn>& InsertDocumentAndLink();
+// The runs of the workbook partners: the contacts, category and tariff kind
+// (contacts); the pricing run without the sender (carriage and amounts); the
+// branch, postcode, volume and export mark (tail), with the closing day and
+// the sender's code and address after it (branch and sender).
+const std::vector<InsertColumn>& InsertContacts();
+const std::vector<InsertColumn>& InsertCarriageAndAmounts();
+const std::vector<InsertColumn>& InsertTail();
+const std::vector<InsertColumn>& InsertBranchAndSender();
 // Lists of insertion columns one after the other.
 std::vector<InsertColumn> JoinColumns(std::initializer_list<std::vector<InsertColumn>> parts);
 

@@ -268,7 +268,30 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
         case Reader::RegionalAmount:
           if (!line.trimmed().isEmpty()) r.values.insert(column, RegionalNumber(line));
           break;
-        case Reader::Count:
+        case Reader::WholeNumber: {
+        bool ok = false;
+        const qlonglong n = line.trimmed().toLongLong(&ok);
+        if (!ok) throw core::ConversionError(u"'%1' non è un numero intero valido"_s.arg(line));
+        r.values.insert(column, n);
+        break;
+      }
+      case Reader::DateSerial: {
+        bool ok = false;
+        const qlonglong days = line.trimmed().toLongLong(&ok);
+        if (!ok) throw core::ConversionError(u"'%1' non è un numero di data valido"_s.arg(line));
+        r.values.insert(column, QDate(1899, 12, 30).addDays(days));
+        break;
+      }
+      case Reader::RegionalOrZero:
+        r.values.insert(column, line.trimmed().isEmpty() ? 0.0 : RegionalNumber(line));
+        break;
+      case Reader::RegionalRequired:
+        r.values.insert(column, RegionalNumber(line));
+        break;
+      case Reader::ParsedAmount:
+        r.values.insert(column, core::ParseAmount(line));
+        break;
+      case Reader::Count:
           if (const std::optional<qlonglong> n = CountValue(line)) r.values.insert(column, *n);
           break;
         case Reader::Digits:
@@ -312,10 +335,10 @@ QString TariffText(const shipments::TariffRow& row, const char16_t* field) {
 }  // namespace
 
 const shipments::TariffRow* FirstBandTariff(const std::vector<shipments::TariffRow>& rows, double band,
-                                            const QString& province, const QString& postcode) {
+                                            const QString& province, const std::optional<QString>& postcode) {
   for (const shipments::TariffRow& t : rows)
     if (t.number(u"DaChili"_s) <= band && t.number(u"AChili"_s) >= band &&
-        TariffText(t, u"provinciasigla") == province && TariffText(t, u"cap") == postcode)
+        TariffText(t, u"provinciasigla") == province && (!postcode || TariffText(t, u"cap") == *postcode))
       return &t;
   return nullptr;
 }
@@ -485,6 +508,8 @@ void ImportPipeline::stage(Work& work, const Input& input) {
         chief = found.chief;
         if (!layout_.townIdColumn.isEmpty()) r.values.insert(layout_.townIdColumn, found.id);
       }
+      r.values.insert(u"TipoDestinazione_codice"_s, chief ? u"C"_s : u"F"_s);
+      r.values.insert(u"TipoDestinazione"_s, chief ? u"Capoluogo"_s : u"Provincia"_s);
       QVariant charge = telephone;
       if (layout_.charge) {
         const std::optional<double> priced = layout_.charge(r, work.tariffs, work.pricing);
@@ -508,8 +533,6 @@ void ImportPipeline::stage(Work& work, const Input& input) {
       r.values.insert(u"NomeComputer"_s, computerName_);
       r.values.insert(u"Cliente_ID"_s, customer_.id);
       r.values.insert(u"NonValido"_s, false);
-      r.values.insert(u"TipoDestinazione_codice"_s, chief ? u"C"_s : u"F"_s);
-      r.values.insert(u"TipoDestinazione"_s, chief ? u"Capoluogo"_s : u"Provincia"_s);
       r.values.insert(u"ImportoCompetenze"_s, charge);
       insert.clearParameters();
       for (const QString& c : columns) insert.addParameter(r.values.value(c));

@@ -108,9 +108,11 @@ std::optional<qlonglong> CountCell(const workbook::SheetTexts& sheet, int column
 QString ColumnLetters(int column);
 
 // The first of the customer's tariff rows, in their order, whose weight band
-// holds the band value, of the province and the postcode; nullptr when none.
+// holds the band value, of the province and, when one is given, the
+// postcode; nullptr when none.
 const shipments::TariffRow* FirstBandTariff(const std::vector<shipments::TariffRow>& rows, double band,
-                                            const QString& province, const QString& postcode);
+                                            const QString& province,
+                                            const std::optional<QString>& postcode = std::nullopt);
 // The first of the province's rows in any band, of the tariff kind
 // (Tipologia) when one is given; nullptr when none.
 const shipments::TariffRow* FirstProvinceTariff(const std::vector<shipments::TariffRow>& rows, const QString& province,

@@ -3,7 +3,8 @@
 namespace partnerimport {
 
 const std::vector<const ImportLayout*>& WorkbookLayouts() {
-  static const std::vector<const ImportLayout*> layouts = {&FennaroLayout(), &SobrentaLayout(), &ErmatioLayout()};
+  static const std::vector<const ImportLayout*> layouts = {&FennaroLayout(), &SobrentaLayout(), &GostricaLayout(), &AstunaLayout(),
+                                                             &DolveraLayout(), &ErmatioLayout()};
   return layouts;
 }
 

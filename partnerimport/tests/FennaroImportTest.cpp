@@ -57,16 +57,9 @@ class FennaroImportTest : public ImportWindowFixture {
   }
   void tariff(const char* province, const char* postcode, int from, int to, const char* kind, double rate,
               double multi, bool fixed) {
-    exec(u"INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tipologia, Tariffa, "_s
-         u"ProvinciaTariffa, Fisso) VALUES (%1, '%2', '%3', %4, %5, '%6', %7, %8, %9)"_s.arg(customer_)
-             .arg(QLatin1String(province), QLatin1String(postcode))
-             .arg(from)
-             .arg(to)
-             .arg(QLatin1String(kind))
-             .arg(rate)
-             .arg(multi)
-             .arg(fixed ? u"True"_s : u"False"_s));
+    addTariff(customer_, province, postcode, from, to, rate, multi, fixed, kind);
   }
+
   void run(const workbook::SheetTexts& sheet, const QDate& today = QDate(2024, 11, 15),
            const QString& file = u"Pallet.xlsx"_s) {
     partnerimport::ImportPipeline pipeline(archive_->connection(), partnerimport::FennaroLayout(),

@@ -54,14 +54,9 @@ class SobrentaImportTest : public ImportWindowFixture {
     showWindow();
   }
   void tariff(const char* province, const char* postcode, int from, int to, double rate, double provincial) {
-    exec(u"INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tariffa, ProvinciaTariffa, Fisso) "
-         u"VALUES (%1, '%2', '%3', %4, %5, %6, %7, False)"_s.arg(customer_)
-             .arg(QLatin1String(province), QLatin1String(postcode))
-             .arg(from)
-             .arg(to)
-             .arg(rate)
-             .arg(provincial));
+    addTariff(customer_, province, postcode, from, to, rate, provincial);
   }
+
   partnerimport::ImportOutcome run(const workbook::SheetTexts& sheet) {
     partnerimport::ImportPipeline pipeline(archive_->connection(), SobrentaLayout(), {customer_, u"Sobrenta Spa"_s},
                                            u"PC-UFFICIO"_s);
