@@ -3,7 +3,7 @@
 namespace partnerimport {
 
 const std::vector<const ImportLayout*>& DelimitedLayouts() {
-  static const std::vector<const ImportLayout*> layouts = {&ZembrottaLayout()};
+  static const std::vector<const ImportLayout*> layouts = {&UlvastraLayout(), &ZembrottaLayout(), &CarpedaLayout()};
   return layouts;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The ";"-separated partner layouts: Zembrotta (button 24), each a layout
-// description on the import pipeline with its few rules as hooks.
+// The ";"-separated partner layouts: Ulvastra (button 8), Zembrotta (24) and
+// Carpeda (26), each a layout description on the import pipeline with its
+// few rules as hooks.
 
 #include "partnerimport/ImportLayout.h"
 
@@ -8,7 +9,9 @@
 
 namespace partnerimport {
 
+const ImportLayout& UlvastraLayout();
 const ImportLayout& ZembrottaLayout();
+const ImportLayout& CarpedaLayout();
 
 // The delimited layouts, in button order.
 const std::vector<const ImportLayout*>& DelimitedLayouts();

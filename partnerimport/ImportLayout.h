@@ -74,6 +74,9 @@ enum class Reader {
   RegionalOrZero,     // as RegionalAmount; blank gives 0
   RegionalRequired,   // as RegionalAmount; blank refuses the record
   ParsedAmount,       // core::ParseAmount: an Italian amount, "€" and blanks aside; blank gives 0
+  RequiredAmount,     // as Amount; blank refuses the record
+  ThousandsAmount,    // "." a thousands mark ("1.234,50"), but a decimal point before two last digits
+                      // without a comma ("12.50"); blank gives 0
 };
 
 // How a layout writes its dates: the form of every Date, DateOrToday and
@@ -87,7 +90,7 @@ enum class DateForm {
   // reaches: under 10 characters the years after 2000): "05/03/25" and
   // "05/03/2025" are 5 March 2025, "5/3/2025" is no date.
   DayMonthYear,
-  ShortDate,  // the workstation's short date: "05/03/2025", "5/3/25"
+  ShortDate,  // the workstation's short date in the first 10 characters: "05/03/2025", "5/3/25"
 };
 
 // What a line of carriage terms "Conto servizio" is charged.
@@ -192,6 +195,9 @@ struct ImportLayout {
   std::function<std::optional<double>(StagedRecord& record, const std::vector<shipments::TariffRow>& tariffs,
                                       const CustomerPricing& pricing)>
       charge;
+  // The charge of a record that no tariff row prices (counted in the closing
+  // message all the same); empty leaves it unset.
+  std::optional<double> unpricedCharge;
   // The rows of one shipment number become the first of them, the columns
   // named summed (an empty value counts 0) and the joined column's texts
   // joined by " - " in file order, cut to joinedWidth.

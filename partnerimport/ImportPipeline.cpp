@@ -9,6 +9,7 @@
 #include "shipments/TariffRule.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -96,7 +97,8 @@ QDate ReadDate(DateForm form, const QString& line, int position, int length) {
     case DateForm::DDsMMsYYYY: return core::FixedDateYYYYMMDD(line, position, length, 3);
     case DateForm::YYMMDD: return core::FixedDateYYMMDD(line, position, length);
     case DateForm::DayMonthYear: return DayMonthYear(line.mid(position - 1, length));
-    case DateForm::ShortDate: return regional::parseDate(line.mid(position - 1, length).trimmed()).value_or(QDate());
+    case DateForm::ShortDate:
+      return regional::parseDate(line.mid(position - 1, length).left(10).trimmed()).value_or(QDate());
   }
   return {};
 }
@@ -117,6 +119,14 @@ double RegionalNumber(const QString& text) {
 
 // An amount whose "." are thousands marks.
 double DotsRemovedAmount(const QString& text) { return RegionalNumber(QString(text).remove(u'.')); }
+
+double ThousandsAmount(const QString& text) {
+  if (text.trimmed().isEmpty()) return 0;
+  static const QRegularExpression cents(uR"(^[^,]*\.\d\d$)"_s);
+  QString amount = text.trimmed();
+  if (cents.match(amount).hasMatch()) amount[amount.lastIndexOf(u'.')] = u',';
+  return DotsRemovedAmount(amount);
+}
 
 QString DigitsText(const QString& text) {
   if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
@@ -287,6 +297,13 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
         break;
       case Reader::RegionalRequired:
         r.values.insert(column, RegionalNumber(line));
+        break;
+      case Reader::RequiredAmount:
+        if (line.trimmed().isEmpty()) throw core::ConversionError(u"'' non è un valore numerico valido"_s);
+        r.values.insert(column, DotIsCommaAmount(line));
+        break;
+      case Reader::ThousandsAmount:
+        r.values.insert(column, ThousandsAmount(line));
         break;
       case Reader::ParsedAmount:
         r.values.insert(column, core::ParseAmount(line));
@@ -514,7 +531,7 @@ void ImportPipeline::stage(Work& work, const Input& input) {
       if (layout_.charge) {
         const std::optional<double> priced = layout_.charge(r, work.tariffs, work.pricing);
         if (!priced) work.withoutTariff.insert(number);
-        charge = priced ? QVariant(*priced) : QVariant();
+        charge = priced ? QVariant(*priced) : layout_.unpricedCharge ? QVariant(*layout_.unpricedCharge) : QVariant();
       } else if (r.carriageId != kServiceAccountCarriage || layout_.serviceAccount == ServiceAccount::Priced) {
         const double weight =
             layout_.pricedWeight ? *layout_.pricedWeight
