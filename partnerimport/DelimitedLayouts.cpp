@@ -3,7 +3,8 @@
 namespace partnerimport {
 
 const std::vector<const ImportLayout*>& DelimitedLayouts() {
-  static const std::vector<const ImportLayout*> layouts = {&UlvastraLayout(), &ZembrottaLayout(), &CarpedaLayout()};
+  static const std::vector<const ImportLayout*> layouts = {&UlvastraLayout(), &ZembrottaLayout(), &CarpedaLayout(),
+                                                             &FalcrinaLayout()};
   return layouts;
 }
 

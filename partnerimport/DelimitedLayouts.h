@@ -1,6 +1,6 @@
 #pragma once
-// The ";"-separated partner layouts: Ulvastra (button 8), Zembrotta (24) and
-// Carpeda (26), each a layout description on the import pipeline with its
+// The ";"-separated partner layouts: Ulvastra (button 8), Zembrotta (24),
+// Carpeda (26) and Falcrina (29), each a layout description on the import pipeline with its
 // few rules as hooks.
 
 #include "partnerimport/ImportLayout.h"
@@ -12,6 +12,7 @@ namespace partnerimport {
 const ImportLayout& UlvastraLayout();
 const ImportLayout& ZembrottaLayout();
 const ImportLayout& CarpedaLayout();
+const ImportLayout& FalcrinaLayout();
 
 // The delimited layouts, in button order.
 const std::vector<const ImportLayout*>& DelimitedLayouts();

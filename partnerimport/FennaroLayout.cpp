@@ -98,7 +98,7 @@ double Discount(archive::Connection& connection, const QString& code) {
 // and the total, each type at the price of its first pallet (the
 // multi-pallet price for the big types of a shipment of four big pallets or
 // more), with the non-stop surcharge and the end customer's discount.
-void ConsolidatePallets(archive::Connection& connection, const QString& computer, const CustomerPricing& pricing) {
+QStringList ConsolidatePallets(archive::Connection& connection, const QString& computer, const CustomerPricing& pricing) {
   archive::Query rows(&connection);
   rows.setSql(u"SELECT Id, NumeroSpedizione, TipologiaTariffa, CategoriaSpedizione, CodiceClienteEsterno, "_s
               u"ImportoCompetenze, TariffaMultiPallet FROM TempTracciatoFennaro WHERE NomeComputer = ? ORDER BY Id"_s);
@@ -159,6 +159,7 @@ void ConsolidatePallets(archive::Connection& connection, const QString& computer
     drop.addParameter(head.id);
     drop.execute();
   }
+  return {};
 }
 
 ImportLayout Fennaro() {
@@ -204,6 +205,7 @@ ImportLayout Fennaro() {
   l.adjustColumns = {u"Volume", u"Tipo_Cons", u"TariffaMultiPallet"};
   l.charge = FennaroCharge;
   l.consolidate = ConsolidatePallets;
+  l.numberRepeats = true;
   l.stagesTelephoneCharge = false;
   l.insert = JoinColumns({
       {Same(u"numMini"), Same(u"numQuarter"), Same(u"numMedium"), Same(u"numLight"), Same(u"numFull"),

@@ -51,6 +51,8 @@ enum class RecordForm {
 
 enum class Reader {
   Text,            // fixed-width: trimmed; delimited or a cell: as it stands
+  TextTrimEnd,     // without its trailing blanks
+  TextTrimStart,   // without its leading blanks
   Number,          // a whole or regional number, a whole one as an integer; blank gives 0
   Decimal,         // digits with the field's implied decimals; blank gives 0
   Date,            // in the layout's date form; blank or unreadable stays empty
@@ -207,11 +209,19 @@ struct ImportLayout {
     int joinedWidth = 0;
   };
   std::optional<RowMerge> mergeRows;
-  // Once the shipments the customer has are dropped, before the bordereaux:
-  // the layout's work on this workstation's staged rows (the pallets of one
-  // shipment made one row), in the run's transaction.
-  std::function<void(archive::Connection& connection, const QString& computerName, const CustomerPricing& pricing)>
-      consolidate;
+  // The layout's own work on this workstation's staged rows, in the run's
+  // transaction: before the shipments the customer has are dropped
+  // (priceTogether: the shipments of one consignee priced together), and
+  // once they are, before the bordereaux (consolidate: the pallets of one
+  // shipment made one row; a list written for outside). What they return is
+  // added to the closing message.
+  // The lines of one shipment number are parts of one shipment (pallets):
+  // all are staged, for consolidate to join.
+  bool numberRepeats = false;
+  using StagedRowsStep =
+      std::function<QStringList(archive::Connection& connection, const QString& computerName, const CustomerPricing& pricing)>;
+  StagedRowsStep priceTogether;
+  StagedRowsStep consolidate;
 
   // Cells: the first row read (from 0); the rows before it are titles.
   int firstRow = 1;

@@ -202,6 +202,17 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
           r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
           break;
         }
+        case Reader::TextTrimEnd:
+        case Reader::TextTrimStart: {
+          qsizetype from = 0, to = line.size();
+          if (f.reader == Reader::TextTrimStart)
+            while (from < to && line[from].unicode() <= u' ') ++from;
+          else
+            while (to > from && line[to - 1].unicode() <= u' ') --to;
+          const QString text = line.mid(from, to - from);
+          r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
+          break;
+        }
         case Reader::Number:
           r.values.insert(column, NumberValue(core::FixedNumber(line, position, width)));
           break;
@@ -448,8 +459,9 @@ ImportOutcome ImportPipeline::run(const Input& input) {
   try {
     if (layout_.mergeLabels) mergeLabels();
     if (layout_.mergeRows) mergeRows();
+    if (layout_.priceTogether) work.outcome.notices << layout_.priceTogether(connection_, computerName_, work.pricing);
     dropKnown(work);
-    if (layout_.consolidate) layout_.consolidate(connection_, computerName_, work.pricing);
+    if (layout_.consolidate) work.outcome.notices << layout_.consolidate(connection_, computerName_, work.pricing);
     linkBordereaux(work);
     insertShipments(work);
     totalBordereaux(work);
@@ -503,7 +515,7 @@ void ImportPipeline::stage(Work& work, const Input& input) {
       for (auto v = fileValues.cbegin(); v != fileValues.cend(); ++v) r.values.insert(v.key(), v.value());
       const QString number = r.values.value(u"NumeroSpedizione"_s).toString();
       // The lines of one shipment that the layout merges are all staged.
-      if (!layout_.mergeLabels && !layout_.mergeRows && !layout_.consolidate) {
+      if (!layout_.mergeLabels && !layout_.mergeRows && !layout_.numberRepeats) {
         if (numbers.contains(number)) {
           ++work.outcome.known;
           continue;

@@ -50,6 +50,7 @@ struct ImportOutcome {
   int imported = 0;        // shipments inserted
   int withoutTariff = 0;   // inserted with charge 0 for want of a tariff row
   std::vector<int> bordereaux;  // ids of the bordereaux linked and totalled
+  QStringList notices;          // the layout's own, for the closing message
 };
 
 // A run that stopped; line is the file's line (from 1), 0 past the reading.

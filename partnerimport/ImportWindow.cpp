@@ -176,6 +176,7 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   QString message = u"Importazione avvenuta con successo !"_s;
   if (outcome.withoutTariff > 0)
     message += u"\n%1 spedizioni senza tariffa: competenze a 0."_s.arg(outcome.withoutTariff);
+  for (const QString& notice : outcome.notices) message += u'\n' + notice;
   forms::showMessage(message, u"Messaggio di avviso"_s);
   ProgressBar1->setValue(0);
 }
