@@ -14,6 +14,11 @@ const ImportLayout& ZembrottaLayout();
 const ImportLayout& CarpedaLayout();
 const ImportLayout& FalcrinaLayout();
 
+// The insertion most delimited partners share: the consignee's notes and
+// contacts, the barcode and volume, the common runs, the goods and sender
+// code, the export mark, year and postcode.
+const std::vector<InsertColumn>& DelimitedInsert();
+
 // The delimited layouts, in button order.
 const std::vector<const ImportLayout*>& DelimitedLayouts();
 

@@ -215,15 +215,7 @@ ImportLayout Falcrina() {
   l.priceTogether = PriceConsigneesTogether;
   l.consolidate = WriteWebList;
   l.stagesTelephoneCharge = false;
-  l.insert = JoinColumns({
-      {Same(u"DestinatarioCodice"), Same(u"AltriDatiEconomici"), Same(u"DestinatarioNote"), Same(u"DestinatarioEmail"), Same(u"DestinatarioTelefono"), Same(u"DisposizioniConsegna"), Same(u"CodiceBarre"),
-       Same(u"Volume")},
-      InsertHead(),
-      InsertPricing(),
-      {Same(u"DescrizioneTipologiaMerce"), Same(u"MittenteCodice")},
-      InsertDocumentAndLink(),
-      {{u"Esportato", u"false"}, Same(u"AnnoBollettazione"), Same(u"DestinatarioCap")},
-  });
+  l.insert = JoinColumns({{Same(u"DestinatarioCodice")}, DelimitedInsert()});
   return l;
 }
 

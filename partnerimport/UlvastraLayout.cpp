@@ -42,15 +42,7 @@ ImportLayout Ulvastra() {
         percent > 0 ? shipments::UlvastraCharge(r.values.value(u"ImportoContrassegno"_s).toDouble(), percent) : 0.0);
   };
   l.stagesTelephoneCharge = false;
-  l.insert = JoinColumns({
-      {Same(u"AltriDatiEconomici"), Same(u"DestinatarioNote"), Same(u"DestinatarioEmail"),
-       Same(u"DestinatarioTelefono"), Same(u"DisposizioniConsegna"), Same(u"CodiceBarre"), Same(u"Volume")},
-      InsertHead(),
-      InsertPricing(),
-      {Same(u"DescrizioneTipologiaMerce"), Same(u"MittenteCodice")},
-      InsertDocumentAndLink(),
-      {{u"Esportato", u"false"}, Same(u"AnnoBollettazione"), Same(u"DestinatarioCap")},
-  });
+  l.insert = DelimitedInsert();
   return l;
 }
 

@@ -52,16 +52,7 @@ ImportLayout Zembrotta() {
   l.adjustColumns = {u"NumeroSpedizione", u"NumeroBordero"};
   l.stagesTelephoneCharge = false;
   l.pricedWeight = 1;
-  l.insert = JoinColumns({
-      {Same(u"MittenteComune"), Same(u"DestinatarioCodice"), Same(u"AltriDatiEconomici"), Same(u"DestinatarioNote"),
-       Same(u"DestinatarioEmail"), Same(u"DestinatarioTelefono"), Same(u"DisposizioniConsegna"), Same(u"CodiceBarre"),
-       Same(u"Volume")},
-      InsertHead(),
-      InsertPricing(),
-      {Same(u"DescrizioneTipologiaMerce"), Same(u"MittenteCodice")},
-      InsertDocumentAndLink(),
-      {{u"Esportato", u"false"}, Same(u"AnnoBollettazione"), Same(u"DestinatarioCap")},
-  });
+  l.insert = JoinColumns({{Same(u"MittenteComune"), Same(u"DestinatarioCodice")}, DelimitedInsert()});
   return l;
 }
 

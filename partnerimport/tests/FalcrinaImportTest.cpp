@@ -57,27 +57,19 @@ class FalcrinaImportTest : public ImportWindowFixture {
 };
 
 TEST_F(FalcrinaImportTest, ChargesPerKilogramAndConsigneesPricedTogether) {
-  EXPECT_EQ(import(29, write(u"FA1.csv"_s,
-                             {kHeading, FalcrinaLine({{8, u"F1"_s}}),
-                              FalcrinaLine({{8, u"F2"_s}, {3, u"Edicola"_s}, {10, u"10,5"_s}}),
-                              FalcrinaLine({{8, u"F3"_s}, {3, u"L'ALBERO"_s}, {10, u"3"_s}}),
-                              FalcrinaLine({{8, u"F4"_s}, {3, u"L'albero"_s}, {10, u"4"_s}}),
-                              FalcrinaLine({{8, u"F5"_s}, {3, u"L'ALBERO"_s}, {10, u"5"_s}}),
-                              FalcrinaLine({{8, u"F6"_s}, {3, u"Pizzeria"_s}, {12, u"P"_s}}),
-                              FalcrinaLine({{8, u"  F7"_s}, {3, u"Osteria"_s}, {5, u"20100 "_s}}),
-                              FalcrinaLine({{8, u"F8"_s}, {3, u"Trattoria"_s}, {1, u"2025-03-05"_s}})})),
+  const QStringList lines = {kHeading,
+                             FalcrinaLine({{8, u"F1"_s}}),
+                             FalcrinaLine({{8, u"F2"_s}, {3, u"Edicola"_s}, {10, u"10,5"_s}}),
+                             FalcrinaLine({{8, u"F3"_s}, {3, u"L'ALBERO"_s}, {10, u"3"_s}}),
+                             FalcrinaLine({{8, u"F4"_s}, {3, u"L'albero"_s}, {10, u"4"_s}}),
+                             FalcrinaLine({{8, u"F5"_s}, {3, u"L'ALBERO"_s}, {10, u"5"_s}}),
+                             FalcrinaLine({{8, u"F6"_s}, {3, u"Pizzeria"_s}, {12, u"P"_s}}),
+                             FalcrinaLine({{8, u"  F7"_s}, {3, u"Osteria"_s}, {5, u"20100 "_s}})};
+  // A bad date on the last line imports nothing.
+  EXPECT_EQ(import(29, write(u"FA0.csv"_s, lines + QStringList{FalcrinaLine({{8, u"F8"_s}, {1, u"2025-03-05"_s}})})),
             u"'2025-03-05' non è una data valida (campo 1)\n(riga 9 del file)"_s);
   EXPECT_EQ(count(u"Spedizioni"_s), 0);
-
-  EXPECT_EQ(import(29, write(u"FA1.csv"_s,
-                             {kHeading, FalcrinaLine({{8, u"F1"_s}}),
-                              FalcrinaLine({{8, u"F2"_s}, {3, u"Edicola"_s}, {10, u"10,5"_s}}),
-                              FalcrinaLine({{8, u"F3"_s}, {3, u"L'ALBERO"_s}, {10, u"3"_s}}),
-                              FalcrinaLine({{8, u"F4"_s}, {3, u"L'albero"_s}, {10, u"4"_s}}),
-                              FalcrinaLine({{8, u"F5"_s}, {3, u"L'ALBERO"_s}, {10, u"5"_s}}),
-                              FalcrinaLine({{8, u"F6"_s}, {3, u"Pizzeria"_s}, {12, u"P"_s}}),
-                              FalcrinaLine({{8, u"  F7"_s}, {3, u"Osteria"_s}, {5, u"20100 "_s}})})),
-            kSuccess);
+  EXPECT_EQ(import(29, write(u"FA1.csv"_s, lines)), kSuccess);
   const std::pair<const char*, double> charges[] = {
       {"F1", 30},  // 12.5 kg is 15 at step 5, at 2.00 a kilogram
       {"F2", 21},  // 10.5 kg stays 10.5
