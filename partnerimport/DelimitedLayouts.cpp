@@ -2,10 +2,9 @@
 
 namespace partnerimport {
 
-const std::vector<InsertColumn>& DelimitedInsert() {
+const std::vector<InsertColumn>& DelimitedInsertFromBarcode() {
   static const std::vector<InsertColumn> columns = JoinColumns({
-      {Same(u"AltriDatiEconomici"), Same(u"DestinatarioNote"), Same(u"DestinatarioEmail"),
-       Same(u"DestinatarioTelefono"), Same(u"DisposizioniConsegna"), Same(u"CodiceBarre"), Same(u"Volume")},
+      {Same(u"CodiceBarre"), Same(u"Volume")},
       InsertHead(),
       InsertPricing(),
       {Same(u"DescrizioneTipologiaMerce"), Same(u"MittenteCodice")},
@@ -15,9 +14,18 @@ const std::vector<InsertColumn>& DelimitedInsert() {
   return columns;
 }
 
+const std::vector<InsertColumn>& DelimitedInsert() {
+  static const std::vector<InsertColumn> columns = JoinColumns({
+      {Same(u"AltriDatiEconomici"), Same(u"DestinatarioNote"), Same(u"DestinatarioEmail"),
+       Same(u"DestinatarioTelefono"), Same(u"DisposizioniConsegna")},
+      DelimitedInsertFromBarcode(),
+  });
+  return columns;
+}
+
 const std::vector<const ImportLayout*>& DelimitedLayouts() {
-  static const std::vector<const ImportLayout*> layouts = {&UlvastraLayout(), &ZembrottaLayout(), &CarpedaLayout(),
-                                                             &FalcrinaLayout()};
+  static const std::vector<const ImportLayout*> layouts = {&IbroscaLayout(), &UlvastraLayout(), &ZembrottaLayout(),
+                                                             &CarpedaLayout(), &FalcrinaLayout()};
   return layouts;
 }
 

@@ -211,7 +211,8 @@ struct ImportLayout {
   std::optional<RowMerge> mergeRows;
   // The layout's own work on this workstation's staged rows, in the run's
   // transaction: before the shipments the customer has are dropped
-  // (priceTogether: the shipments of one consignee priced together), and
+  // (priceTogether: prices that need all the rows or more of the archive,
+  // such as one consignee's shipments priced together), and
   // once they are, before the bordereaux (consolidate: the pallets of one
   // shipment made one row; a list written for outside). What they return is
   // added to the closing message.
