@@ -425,7 +425,8 @@ ChildRecordForm::ChildRecordForm(const RecordDecl& decl)
       case FieldControl::Memo: {
         const QString name = u"DBMemo%1"_s.arg(index);
         forms::DbMemo* m = row.memo(name, f.label, f.field);
-        m->setMinimumHeight(90);
+        m->setMinimumHeight(70);
+        m->setMaximumHeight(110);
         control = m;
         break;
       }
