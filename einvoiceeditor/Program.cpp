@@ -6,6 +6,7 @@
 #include "einvoiceeditor/PickLists.h"
 #include "einvoiceeditor/RecordForms.h"
 #include "masterdata/Launcher.h"
+#include "masterdata/WindowNames.h"
 #include "platform/forms/Prompts.h"
 
 #include <QApplication>
@@ -13,20 +14,21 @@
 namespace quintelo {
 
 void RegisterQuinteloWindows() {
-  shell::RegisterForm(QStringLiteral("Form1"), Form1);
-  shell::RegisterForm(QStringLiteral("frmModifica_PA_Body"), frmModifica_PA_Body);
-  shell::RegisterForm(QStringLiteral("frmDescrizioneFunzionali"), frmDescrizioneFunzionali);
-  shell::RegisterForm(QStringLiteral("frmGrigliaRitenute_CausalePagamento"), frmGrigliaRitenute_CausalePagamento);
-  shell::RegisterForm(QStringLiteral("frmGriglia_CercaLineeFattura"), frmGriglia_CercaLineeFattura);
-  shell::RegisterForm(QStringLiteral("frmGriglia_CessionarioCommittente"), frmGriglia_CessionarioCommittente);
-  for (const RecordDecl& decl : RecordDeclarations()) {
-    const QString name = decl.form;
-    shell::RegisterWindow(name, [name](shell::ShowMode mode) {
-      ChildRecordForm& form = RecordForm(name);
+  shell::RegisterForm(shell::window::QuinteloForm1, Form1);
+  shell::RegisterForm(shell::window::frmModifica_PA_Body, frmModifica_PA_Body);
+  shell::RegisterForm(shell::window::frmDescrizioneFunzionali, frmDescrizioneFunzionali);
+  shell::RegisterForm(shell::window::frmGrigliaRitenute_CausalePagamento, frmGrigliaRitenute_CausalePagamento);
+  shell::RegisterForm(shell::window::frmGriglia_CercaLineeFattura, frmGriglia_CercaLineeFattura);
+  shell::RegisterForm(shell::window::frmGriglia_CessionarioCommittente, frmGriglia_CessionarioCommittente);
+  for (const shell::WindowName name : shell::QuinteloWindowNames()) {
+    const QString form = name.text();
+    if (!form.startsWith(u"frmModifica_PA_Body_")) continue;
+    shell::RegisterWindow(name, [form](shell::ShowMode mode) {
+      ChildRecordForm& record = RecordForm(form);
       if (mode == shell::ShowMode::Modal)
-        form.showModal();
+        record.showModal();
       else
-        form.showModeless();
+        record.showModeless();
     });
   }
 }

@@ -9,7 +9,9 @@
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/Program.h"
 #include "einvoiceeditor/ProgramState.h"
+#include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/Startup.h"
+#include "masterdata/Launcher.h"
 #include "platform/forms/testkit/TestKit.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
@@ -167,6 +169,20 @@ TEST_F(QuinteloProcess, StartedWithItsArgumentItMakesItsArchiveRunsTheScriptAndS
   c.open(core::BuildConnectionString(pa, core::ReadWorkgroupLogin(programs.path())));
   EXPECT_EQ(testsupport::StoredValue(c, QStringLiteral("SELECT count(*) FROM PA_Divise WHERE Codice = 'CHF'")).toInt(), 1);
   EXPECT_EQ(testsupport::StoredValue(c, QStringLiteral("SELECT count(*) FROM AggiornamentiArchivio")).toInt(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuinteloWindows, EveryWindowOfTheProgramIsRegisteredByItsName) {
+  RegisterQuinteloWindows();
+  QStringList names;
+  for (const shell::WindowName name : shell::QuinteloWindowNames()) {
+    EXPECT_TRUE(shell::IsWindowRegistered(name)) << name.text().toStdString();
+    names << name.text();
+  }
+  for (const RecordDecl& decl : RecordDeclarations()) EXPECT_TRUE(names.contains(decl.form)) << decl.form.toStdString();
 }
 
 }  // namespace
