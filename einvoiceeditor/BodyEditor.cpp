@@ -2,6 +2,7 @@
 
 #include "core/RecordOperations.h"
 #include "einvoiceeditor/BodyBlocks.h"
+#include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/BodyList.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/EditorConventions.h"
@@ -70,12 +71,14 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body() : MasterRecordForm(form_DB->TablePA
   spdHelp = bar.button("spdHelp", "Aiuto", "Guida in linea del programma");
   spdSalva = bar.button("spdSalva", "Salva", "Sava le modifiche effettuate");
   spdIndietro = bar.button("spdIndietro", "Indietro");
+  spdFatturaElettronica = bar.button("spdFatturaElettronica", "Esporta xml", "Fattura Elettronica");
   spdAnnulla->hide();
   spdSalva->hide();
   forms::on(spdAnnulla, &QToolButton::clicked, this, [this] { spdAnnullaClick(); });
   forms::on(spdSalva, &QToolButton::clicked, this, [this] { spdSalvaClick(); });
   forms::on(spdHelp, &QToolButton::clicked, this, [this] { spdHelpClick(); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
+  forms::on(spdFatturaElettronica, &QToolButton::clicked, this, [this] { spdFatturaElettronicaClick(); });
 
   forms::Pages pages = ui.pages("PageControl1");
   PageControl1 = pages.widget();
@@ -408,5 +411,7 @@ void TfrmModifica_PA_Body::dropNewRecord() {
   if (q.state() != archive::DataSetState::Browse) q.cancel();
   Form1->deleteUnasked();
 }
+
+void TfrmModifica_PA_Body::spdFatturaElettronicaClick() { ExportBody(*this); }
 
 }  // namespace quintelo

@@ -1,8 +1,8 @@
 #pragma once
 // The body editor: one invoice body (the current row of TablePA_Body) on ten
 // pages, with the customer, carrier and delivery-place fill rules, the save
-// with its checks in order and the fifteen blocks of child rows
-// (BodyBlocks.h). The body list opens it modally on page 0 with the
+// with its checks in order, the fifteen blocks of child rows (BodyBlocks.h)
+// and "Esporta xml". The body list opens it modally on page 0 with the
 // body's blocks loaded.
 
 #include "masterdata/MasterRecord.h"
@@ -22,6 +22,7 @@ class TfrmModifica_PA_Body : public MasterRecordForm {
   TfrmModifica_PA_Body();
 
   QTabWidget* PageControl1 = nullptr;
+  QToolButton* spdFatturaElettronica = nullptr;
   QPushButton* Button1 = nullptr;  // "Crea automaticamente"
 
   // The control of that component name ("DBEdit8"), nullptr when none.
@@ -31,6 +32,8 @@ class TfrmModifica_PA_Body : public MasterRecordForm {
   void SpeedButton95Click();       // "Cerca" customer
   void DBLookupComboBox4Click();   // carrier chosen
   void DBLookupComboBox9Click();   // delivery town chosen
+  // "Esporta xml": the body's FatturaPA file (BodyExport.h).
+  void spdFatturaElettronicaClick();
 
  protected:
   void FormActivate() override;
