@@ -7,6 +7,7 @@
 #include "einvoice/ReceivedInvoiceImport.h"
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/BodyExport.h"
+#include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
 
 #include <QFile>
@@ -285,6 +286,76 @@ TEST_F(ExportTest, ABodyTheSchemaCannotHoldIsRefusedNamingTheFieldWithNoFileAndN
     EXPECT_FALSE(exported());
     EXPECT_TRUE(prompts.fileRequests().empty());
   }
+}
+
+TEST_F(ExportTest, ABodyBuiltThroughTheFormsIsWrittenValidAndReadBack) {
+  const QString path = files.file(u"dalle-schede.xml"_s);
+  using forms::testkit::Driver;
+  modals.then([&](forms::Form& f) {
+    auto& editor = static_cast<TfrmModifica_PA_Body&>(f);
+    Driver d(&f);
+    d.choose(u"DBLookupComboBox2"_s, u"Rossi S.r.l."_s);
+    d.type(u"DBEdit9"_s, u"77"_s);
+    d.type(u"DBEdit6"_s, u"00009"_s);
+    // A detail line through its form, its total by F2.
+    editor.PageControl1->setCurrentIndex(1);
+    forms::testkit::settle();
+    modals.then([&](forms::Form& line) {
+      auto& form = static_cast<ChildRecordForm&>(line);
+      Driver l(&line);
+      l.type(form.control(u"Descrizione"_s)->objectName(), u"Trasporto Asti - Torino"_s);
+      auto* quantity = form.edit(u"Quantita"_s);
+      quantity->clear();
+      l.type(quantity->objectName(), u"2"_s);
+      l.type(form.control(u"PrezzoUnitario"_s)->objectName(), u"50"_s);
+      l.key(form.control(u"PrezzoUnitario"_s)->objectName(), Qt::Key_F2);
+      l.type(form.control(u"AliquotaIva"_s)->objectName(), u"22"_s);
+      l.click(u"spdIndietro"_s);
+      EXPECT_FALSE(line.isVisible()) << prompts.lastText().toStdString();
+    });
+    d.click(u"SpeedButton49"_s);
+    // The summary made from it.
+    editor.PageControl1->setCurrentIndex(2);
+    forms::testkit::settle();
+    prompts.answerYes();
+    d.click(u"Button1"_s);
+    // A payment block with its instalment, proposed from the summary.
+    editor.PageControl1->setCurrentIndex(3);
+    forms::testkit::settle();
+    modals.then([&](forms::Form& block) {
+      Driver b(&block);
+      modals.then([&](forms::Form& instalment) {
+        auto& form = static_cast<ChildRecordForm&>(instalment);
+        Driver i(&instalment);
+        EXPECT_DOUBLE_EQ(form.query().fieldByName(u"ImportoPagamento"_s).asFloat(), 122);
+        i.choose(form.control(u"ModalitaPagamento"_s)->objectName(), u"bonifico"_s);
+        i.click(u"spdIndietro"_s);
+        EXPECT_FALSE(instalment.isVisible()) << prompts.lastText().toStdString();
+      });
+      b.click(u"SpeedButton14"_s);
+      b.click(u"spdIndietro"_s);
+      EXPECT_FALSE(block.isVisible()) << prompts.lastText().toStdString();
+    });
+    d.click(u"SpeedButton85"_s);
+    prompts.answerFile(path);
+    d.click(u"spdFatturaElettronica"_s);
+    EXPECT_FALSE(f.isVisible()) << prompts.lastText().toStdString();
+  });
+  forms::testkit::Driver(Form1).click(u"spdInserisci"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  ASSERT_TRUE(QFile::exists(path)) << prompts.lastText().toStdString();
+  EXPECT_TRUE(exported());
+  if (const QString missing = schemaMissing(); missing.isEmpty()) {
+    EXPECT_EQ(schemaErrors(path), QString());
+  }
+  const einvoice::ImportOutcome outcome =
+      einvoice::ImportReceivedFile(archive_->connection(), path, {[] { return true; }, u"PC1"_s, QDate::currentDate()});
+  ASSERT_EQ(outcome.documents.size(), 1u) << einvoice::ImportReport(outcome).toStdString();
+  EXPECT_EQ(outcome.documents[0].rowsWritten, 1);
+  EXPECT_DOUBLE_EQ(testsupport::StoredValue(archive_->connection(),
+                                            u"SELECT TotFattura FROM fattura WHERE Id = %1"_s.arg(outcome.documents[0].id))
+                       .toDouble(),
+                   122);
 }
 
 }  // namespace
