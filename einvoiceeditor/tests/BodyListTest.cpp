@@ -6,6 +6,7 @@
 
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
+#include "masterdata/Help.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QDate>
@@ -227,6 +228,20 @@ TEST_F(BodyListTest, TheSavedColumnLayoutIsTheEditorsOwn) {
                 .toInt(),
             0);
   EXPECT_EQ(Form1->DBGrid1->columnOfField(QStringLiteral("ImportoTotaleDocumento")), -1);
+}
+
+TEST_F(BodyListTest, HelpOpensThePageOfTheWindowsContext) {
+  struct Case {
+    forms::Form* window;
+    int context;
+  };
+  addBody(QStringLiteral("DatiGenerali_Numero"), QStringLiteral("'1'"));
+  for (const Case c : {Case{Form1, 100}, Case{frmModifica_PA_Body, 200}}) {
+    forms::pressF1(c.window);
+    ASSERT_NE(Form1->helpWindow(), nullptr);
+    EXPECT_EQ(Form1->helpWindow()->context(), c.context);
+  }
+  EXPECT_TRUE(prompts.messages().empty());
 }
 
 TEST_F(BodyListTest, ScreenshotOfTheList) {
