@@ -146,6 +146,7 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   try {
     if (layout->form == RecordForm::Cells) {
       // The workbook is read whole, and the suite ended, before anything is written.
+      forms::BusyCursor busy;
       workbook::Workbook book(path);
       ProgressBar1->setMaximum(workbook::kRowBound);
       outcome = pipeline.run(book.sheet());
