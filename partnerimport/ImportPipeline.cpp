@@ -192,62 +192,63 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
   for (const auto& [column, value] : layout.constants) r.values.insert(column, value);
   for (const LayoutField& f : layout.fields) {
     const QString column = QString::fromUtf16(f.column);
-    const QString line = source.text(f);
-    const int width = source.width(f, line);
+    // The field's text: a fixed-width field's characters, a delimited field or a cell whole.
+    const QString raw = source.text(f);
+    const int width = source.width(f, raw);
     const int position = 1;
     try {
       switch (f.reader) {
         case Reader::Text: {
-          const QString text = source.trims() ? core::FixedText(line, position, width) : line;
+          const QString text = source.trims() ? core::FixedText(raw, position, width) : raw;
           r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
           break;
         }
         case Reader::TextTrimEnd:
         case Reader::TextTrimStart: {
-          qsizetype from = 0, to = line.size();
+          qsizetype from = 0, to = raw.size();
           if (f.reader == Reader::TextTrimStart)
-            while (from < to && line[from].unicode() <= u' ') ++from;
+            while (from < to && raw[from].unicode() <= u' ') ++from;
           else
-            while (to > from && line[to - 1].unicode() <= u' ') --to;
-          const QString text = line.mid(from, to - from);
+            while (to > from && raw[to - 1].unicode() <= u' ') --to;
+          const QString text = raw.mid(from, to - from);
           r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
           break;
         }
         case Reader::Number:
-          r.values.insert(column, NumberValue(core::FixedNumber(line, position, width)));
+          r.values.insert(column, NumberValue(core::FixedNumber(raw, position, width)));
           break;
         case Reader::Decimal:
-          r.values.insert(column, core::FixedDecimal(line, position, width, f.decimals));
+          r.values.insert(column, core::FixedDecimal(raw, position, width, f.decimals));
           break;
         case Reader::Date:
-          r.values.insert(column, DateValue(ReadDate(layout.dates, line, position, width)));
+          r.values.insert(column, DateValue(ReadDate(layout.dates, raw, position, width)));
           break;
         case Reader::DateIfAny:
-          if (line.trimmed().isEmpty()) break;
+          if (raw.trimmed().isEmpty()) break;
           [[fallthrough]];
         case Reader::RequiredDate: {
-          const QDate read = ReadDate(layout.dates, line, position, width);
-          if (!read.isValid()) throw core::ConversionError(u"'%1' non è una data valida"_s.arg(line));
+          const QDate read = ReadDate(layout.dates, raw, position, width);
+          if (!read.isValid()) throw core::ConversionError(u"'%1' non è una data valida"_s.arg(raw));
           r.values.insert(column, read);
           break;
         }
         case Reader::YearOfDate: {
-          const QDate read = ReadDate(layout.dates, line, position, width);
+          const QDate read = ReadDate(layout.dates, raw, position, width);
           r.values.insert(column, read.isValid() ? QVariant(read.year()) : QVariant());
           break;
         }
         case Reader::DateOrToday: {
-          const QDate read = ReadDate(layout.dates, line, position, width);
+          const QDate read = ReadDate(layout.dates, raw, position, width);
           r.values.insert(column, read.isValid() && read > QDate(2000, 1, 1) ? read : today);
           break;
         }
         case Reader::BillingYear: {
-          const int year = static_cast<int>(core::FixedNumber(line, position, width));
+          const int year = static_cast<int>(core::FixedNumber(raw, position, width));
           r.values.insert(column, u"20"_s + QString::number(year).rightJustified(2, u'0'));
           break;
         }
         case Reader::CarriageCode: {
-          const int code = static_cast<int>(core::FixedNumber(line, position, width));
+          const int code = static_cast<int>(core::FixedNumber(raw, position, width));
           r.values.insert(column, QVariant());
           r.values.insert(u"TipoPorto"_s, QVariant());
           const CarriageTerms* terms = layout.carriageOther ? &*layout.carriageOther : nullptr;
@@ -262,8 +263,8 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
         case Reader::DeliveryCode:
         case Reader::DeliveryNumber: {
           const QString code = f.reader == Reader::DeliveryCode
-                                   ? core::FixedText(line, position, width)
-                                   : NumberValue(core::FixedNumber(line, position, width)).toString();
+                                   ? core::FixedText(raw, position, width)
+                                   : NumberValue(core::FixedNumber(raw, position, width)).toString();
           r.values.insert(column, QVariant());
           for (const DeliveryTerms& t : layout.delivery)
             if (code == QStringView(t.code)) {
@@ -273,7 +274,7 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
           break;
         }
         case Reader::ClosingDay: {
-          const QString day = core::FixedText(line, position, width);
+          const QString day = core::FixedText(raw, position, width);
           int number = 0;
           for (const auto& [word, n] : kClosingDays)
             if (day == QStringView(word)) number = n;
@@ -281,52 +282,52 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
           break;
         }
         case Reader::Amount:
-          r.values.insert(column, DotIsCommaAmount(line));
+          r.values.insert(column, DotIsCommaAmount(raw));
           break;
         case Reader::AmountDotsRemoved:
-          if (!QString(line).remove(u'.').trimmed().isEmpty()) r.values.insert(column, DotsRemovedAmount(line));
+          if (!QString(raw).remove(u'.').trimmed().isEmpty()) r.values.insert(column, DotsRemovedAmount(raw));
           break;
         case Reader::RegionalAmount:
-          if (!line.trimmed().isEmpty()) r.values.insert(column, RegionalNumber(line));
+          if (!raw.trimmed().isEmpty()) r.values.insert(column, RegionalNumber(raw));
           break;
         case Reader::WholeNumber: {
-        bool ok = false;
-        const qlonglong n = line.trimmed().toLongLong(&ok);
-        if (!ok) throw core::ConversionError(u"'%1' non è un numero intero valido"_s.arg(line));
-        r.values.insert(column, n);
-        break;
-      }
-      case Reader::DateSerial: {
-        bool ok = false;
-        const qlonglong days = line.trimmed().toLongLong(&ok);
-        if (!ok) throw core::ConversionError(u"'%1' non è un numero di data valido"_s.arg(line));
-        r.values.insert(column, QDate(1899, 12, 30).addDays(days));
-        break;
-      }
-      case Reader::RegionalOrZero:
-        r.values.insert(column, line.trimmed().isEmpty() ? 0.0 : RegionalNumber(line));
-        break;
-      case Reader::RegionalRequired:
-        r.values.insert(column, RegionalNumber(line));
-        break;
-      case Reader::RequiredAmount:
-        if (line.trimmed().isEmpty()) throw core::ConversionError(u"'' non è un valore numerico valido"_s);
-        r.values.insert(column, DotIsCommaAmount(line));
-        break;
-      case Reader::ThousandsAmount:
-        r.values.insert(column, ThousandsAmount(line));
-        break;
-      case Reader::ParsedAmount:
-        r.values.insert(column, core::ParseAmount(line));
-        break;
-      case Reader::Count:
-          if (const std::optional<qlonglong> n = CountValue(line)) r.values.insert(column, *n);
+          bool ok = false;
+          const qlonglong n = raw.trimmed().toLongLong(&ok);
+          if (!ok) throw core::ConversionError(u"'%1' non è un numero intero valido"_s.arg(raw));
+          r.values.insert(column, n);
+          break;
+        }
+        case Reader::DateSerial: {
+          bool ok = false;
+          const qlonglong days = raw.trimmed().toLongLong(&ok);
+          if (!ok) throw core::ConversionError(u"'%1' non è un numero di data valido"_s.arg(raw));
+          r.values.insert(column, QDate(1899, 12, 30).addDays(days));
+          break;
+        }
+        case Reader::RegionalOrZero:
+          r.values.insert(column, raw.trimmed().isEmpty() ? 0.0 : RegionalNumber(raw));
+          break;
+        case Reader::RegionalRequired:
+          r.values.insert(column, RegionalNumber(raw));
+          break;
+        case Reader::RequiredAmount:
+          if (raw.trimmed().isEmpty()) throw core::ConversionError(u"'' non è un valore numerico valido"_s);
+          r.values.insert(column, DotIsCommaAmount(raw));
+          break;
+        case Reader::ThousandsAmount:
+          r.values.insert(column, ThousandsAmount(raw));
+          break;
+        case Reader::ParsedAmount:
+          r.values.insert(column, core::ParseAmount(raw));
+          break;
+        case Reader::Count:
+          if (const std::optional<qlonglong> n = CountValue(raw)) r.values.insert(column, *n);
           break;
         case Reader::Digits:
-          r.values.insert(column, DigitsText(f.keep > 0 ? line.left(f.keep) : line));
+          r.values.insert(column, DigitsText(f.keep > 0 ? raw.left(f.keep) : raw));
           break;
         case Reader::Postcode:
-          r.values.insert(column, PostcodeText(line));
+          r.values.insert(column, PostcodeText(raw));
           break;
       }
     } catch (const core::ConversionError& e) {
