@@ -6,8 +6,8 @@
 namespace partnerexport {
 
 void RegisterWindows() {
-  shell::RegisterForm(QStringLiteral("frmEsportaData"), frmEsportaData);
-  shell::RegisterForm(QStringLiteral("frmEsportaSpedizioni"), frmEsportaSpedizioni);
+  shell::RegisterForm(shell::window::frmEsportaData, frmEsportaData);
+  shell::RegisterForm(shell::window::frmEsportaSpedizioni, frmEsportaSpedizioni);
 }
 
 }  // namespace partnerexport

@@ -337,7 +337,7 @@ TEST_F(ReturnCodeExportTest, BothWindowsOpenWithTheirPartnerButtons) {
   linkPartner(u"Pelsino"_s, other_);
   exec(u"UPDATE Clienti SET Cliente = '%1' WHERE Id = %2"_s.arg(QString(41, u'B')).arg(other_));
   refresh();
-  shell::OpenWindow(u"frmEsportaData"_s, shell::ShowMode::Modeless);
+  shell::OpenWindow(shell::window::frmEsportaData, shell::ShowMode::Modeless);
   EXPECT_TRUE(frmEsportaData->isVisible());
   EXPECT_EQ(frmEsportaData->caption(), u"Esporta x Data"_s);
   EXPECT_EQ(forms::helpContext(frmEsportaData.get()), 0);
@@ -378,7 +378,7 @@ TEST_F(ReturnCodeExportTest, BothWindowsOpenWithTheirPartnerButtons) {
     EXPECT_TRUE(p.screenshot(forms::testkit::screenshotPath(u"partnerexport/esporta-spedizioni"_s)));
     f.close();
   });
-  shell::OpenWindow(u"frmEsportaSpedizioni"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmEsportaSpedizioni, shell::ShowMode::Modal);
   EXPECT_EQ(shown, u"frmEsportaSpedizioni"_s);
   EXPECT_TRUE(wide);
 }
