@@ -102,7 +102,7 @@ TfrmEsportaData::TfrmEsportaData() : OutcomeExportWindow(shell::PartnerWindow::E
   setObjectName(u"frmEsportaData"_s);
   setCaption(u"Esporta x Data"_s);
   setHelpContext(0);
-  resize(1370, 617);
+  resize(1220, 617);
   forms::Builder dates = ui().row();
   Label4 = dates.label(u"Label4", u"Dalla data bolla / Fattura");
   maskDa = dates.dateEdit(u"maskDa", {});
@@ -133,7 +133,7 @@ TfrmEsportaSpedizioni::TfrmEsportaSpedizioni()
   setObjectName(u"frmEsportaSpedizioni"_s);
   setCaption(u"Esporta Spedizioni"_s);
   setHelpContext(1000);
-  resize(1370, 749);
+  resize(1220, 700);
   finish();
   ProgressBar1 = ui().progressBar(u"ProgressBar1");
   ProgressBar1->setValue(0);
