@@ -71,6 +71,17 @@ bool OutcomeExport::hasRows(const ExportContext& context) const {
   return context.selectionCount() > 0 && !context.selection(0).isEmpty();
 }
 
+void OutcomeExport::checkWidths(const QStringList& lines) const {
+  if (layout_.lineWidth <= 0) return;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (lines[i].size() != layout_.lineWidth)
+      throw OutcomeError(u"Attenzione la riga %1 del file ha %2 caratteri invece di %3 ! Nessun file è stato scritto."_s
+                             .arg(i + 1)
+                             .arg(lines[i].size())
+                             .arg(layout_.lineWidth));
+  }
+}
+
 int OutcomeExport::rowCount(const ExportContext& context) const {
   int rows = 0;
   for (std::size_t i = 0; i < context.selectionCount(); ++i) rows += context.selection(i).recordCount();
@@ -119,6 +130,7 @@ ExportOutcome OutcomeExport::write(const QString& path) {
 
   try {
     layout_.build(context);
+    checkWidths(context.lines);
   } catch (const OutcomeError& e) {
     forms::showMessage(e.message(), kExportCaption);
     return ExportOutcome::Stopped;

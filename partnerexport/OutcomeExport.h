@@ -80,6 +80,9 @@ class OutcomeExport {
   // chosen).
   std::unique_ptr<ExportContext> select(const QString& path) const;
   int rowCount(const ExportContext& context) const;
+  // A line of a fixed-width layout that is not of the layout's length stops
+  // the export: the partner could not read the file.
+  void checkWidths(const QStringList& lines) const;
   bool hasRows(const ExportContext& context) const;
   ExportOutcome write(const QString& path);
 

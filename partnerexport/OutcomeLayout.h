@@ -151,8 +151,9 @@ struct OutcomeLayout {
   std::function<bool(const ExportContext& context)> hasRows;
   // The lines of the file from the opened selections.
   std::function<void(ExportContext& context)> build;
-  // The length of every line of a fixed-width layout of one record kind;
-  // 0 when the lines differ or are delimited.
+  // The length of every line of a fixed-width layout of one record kind,
+  // checked before anything is written; 0 when the lines differ or are
+  // delimited.
   int lineWidth = 0;
   // A written shipment or hold that an earlier batch marked keeps that
   // batch (the layouts whose partners count each row once).
