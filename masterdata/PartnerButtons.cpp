@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QFont>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +55,25 @@ constexpr std::array<int, kPartnerButtonCount> kLookupOrder{0,  1,  2,  3,  4,  
 constexpr std::array<int, kPartnerButtonCount> kButtonOrder{2,  3,  5,  6,  22, 1,  7,  8,  13, 9,
                                                             10, 11, 12, 14, 19, 15, 16, 17, 18, 20,
                                                             24, 21, 4,  23, 25, 26, 27, 28, 29};
+
+// A partner button whose caption, a customer's name, wraps onto several
+// lines within the button.
+class WrappedCaptionButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, caption);
+  }
+};
 
 std::vector<PartnerButtons*>& livePanels() {
   static std::vector<PartnerButtons*> panels;
@@ -110,7 +131,7 @@ PartnerButtons::PartnerButtons(PartnerWindow window, QWidget* parent) : QWidget(
   int cell = 0;
   for (int number = 1; number <= kPartnerButtonCount; ++number) {
     if (!hasButton(window, number)) continue;
-    auto* b = new QPushButton(this);
+    auto* b = new WrappedCaptionButton(this);
     b->setObjectName(u"btnCliente%1"_s.arg(number));
     b->setText(b->objectName());
     b->setVisible(false);

@@ -333,9 +333,10 @@ TEST_F(ReturnCodeExportTest, TwoWorkstationsAtOnceWriteEachShipmentOnce) {
 // them (not the placeholder), the partner buttons are as wide as their
 // captions ask, help contexts, captions; screenshots.
 TEST_F(ReturnCodeExportTest, BothWindowsOpenWithTheirPartnerButtons) {
-  exec(u"UPDATE Clienti SET Cliente = '%1' WHERE Id = %2"_s.arg(QString(25, u'A')).arg(customer_));
+  // Captions of 25 and 41 characters.
+  exec(u"UPDATE Clienti SET Cliente = 'Halvento Trasporti S.r.l.' WHERE Id = %1"_s.arg(customer_));
   linkPartner(u"Pelsino"_s, other_);
-  exec(u"UPDATE Clienti SET Cliente = '%1' WHERE Id = %2"_s.arg(QString(41, u'B')).arg(other_));
+  exec(u"UPDATE Clienti SET Cliente = 'Pelsino Spedizioni Internazionali Srl Ita' WHERE Id = %1"_s.arg(other_));
   refresh();
   shell::OpenWindow(shell::window::frmEsportaData, shell::ShowMode::Modeless);
   EXPECT_TRUE(frmEsportaData->isVisible());
