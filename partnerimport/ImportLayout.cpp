@@ -2,7 +2,9 @@
 
 #include "core/FixedWidth.h"
 #include "partnerimport/BranchLayouts.h"
+#include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/FixedLayouts.h"
+#include "partnerimport/WorkbookLayouts.h"
 
 namespace partnerimport {
 
@@ -183,7 +185,7 @@ const ImportLayout& PelsinoLayout() {
 const ImportLayout* LayoutOfButton(int button) {
   for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout()})
     if (l->button == button) return l;
-  for (const std::vector<const ImportLayout*>* share : {&FixedLayouts(), &BranchLayouts()})
+  for (const std::vector<const ImportLayout*>* share : {&FixedLayouts(), &BranchLayouts(), &DelimitedLayouts(), &WorkbookLayouts()})
     for (const ImportLayout* l : *share)
       if (l->button == button) return l;
   return nullptr;

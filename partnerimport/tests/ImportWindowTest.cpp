@@ -239,7 +239,7 @@ TEST_F(ImportWindowTest, ButtonsAndTheirPlaces) {
 }
 
 TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
-  core::PartnerCustomerName[3] = u"Fennaro Spa"_s;
+  core::PartnerCustomerName[28] = u"Falcrina Spa"_s;
   frmImportaTracciati->Partners->showSlots();
   QString shown;
   modals.then([&](forms::Form& f) {
@@ -247,7 +247,7 @@ TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
     f.close();
   });
   Driver d(frmImportaTracciati.get());
-  EXPECT_TRUE(d.click(u"btnCliente6"_s));
+  EXPECT_TRUE(d.click(u"btnCliente29"_s));
   EXPECT_EQ(shown, u"frmNonDisponibile"_s);
   EXPECT_TRUE(prompts.fileRequests().empty());
 }

@@ -1,0 +1,10 @@
+#include "partnerimport/WorkbookLayouts.h"
+
+namespace partnerimport {
+
+const std::vector<const ImportLayout*>& WorkbookLayouts() {
+  static const std::vector<const ImportLayout*> layouts = {&FennaroLayout(), &SobrentaLayout(), &ErmatioLayout()};
+  return layouts;
+}
+
+}  // namespace partnerimport
