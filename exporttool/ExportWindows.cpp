@@ -438,11 +438,7 @@ void TfrmCerca::BitBtn2Click() {
 }
 
 int RunEsportazioni() {
-  Form1->showModeless();
-  if (Form1->programEnded()) return 0;
-  const int code = QApplication::exec();
-  forms::destroyAllForms();
-  return code;
+  return forms::runMainForm(*Form1, [] { return Form1->programEnded(); });
 }
 
 }  // namespace exporttool

@@ -325,11 +325,7 @@ void TForm2::spdIndietroClick() { close(); }
 
 int RunRondavo() {
   QApplication::setApplicationDisplayName(QString::fromUtf16(kApplicationTitle));
-  Form1->showModeless();
-  if (Form1->programEnded()) return 0;
-  const int code = QApplication::exec();
-  forms::destroyAllForms();
-  return code;
+  return forms::runMainForm(*Form1, [] { return Form1->programEnded(); });
 }
 
 }  // namespace publisher
