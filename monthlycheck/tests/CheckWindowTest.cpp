@@ -1,6 +1,7 @@
 #include "core/ComputerName.h"
 #include "core/Deployment.h"
 #include "masterdata/Launcher.h"
+#include "masterdata/SingleInstance.h"
 #include "monthlycheck/CheckWindow.h"
 #include "monthlycheck/MonthlyCheck.h"
 #include "platform/forms/testkit/TestKit.h"
@@ -88,6 +89,17 @@ TEST_F(CheckWindowFixture, WithoutTheCustomerFromVelmoraTheProgramSaysSoAndEnds)
     forms::destroyAllForms();
   }
   EXPECT_EQ(prompter.messages().front().text, u"Attenzione il programma deve essere lanciato da Velmora"_s);
+}
+
+TEST(CalvessaCopies, ASecondCopyOfTheUserSaysSoAndGoesNoFurther) {
+  testsupport::TempDir runtime;
+  forms::testkit::ScriptedPrompter prompter;
+  const shell::SingleInstanceGuard first(QString::fromUtf16(kProgramName), runtime.path());
+  const shell::SingleInstanceGuard second(QString::fromUtf16(kProgramName), runtime.path());
+  EXPECT_TRUE(shell::CheckSingleInstance(first));
+  EXPECT_FALSE(shell::CheckSingleInstance(second));
+  EXPECT_EQ(prompter.lastText(), u"Calvessa e' già in esecuzione"_s);
+  EXPECT_EQ(prompter.lastCaption(), u"Messaggio di Avviso !"_s);
 }
 
 TEST_F(CheckWindowFixture, MonthAndYearAreAskedForAndACancelledChoiceChangesNothing) {

@@ -56,14 +56,14 @@ int freePort() {
 
 }  // namespace
 
-MariaDbServer::MariaDbServer(bool tls) {
+MariaDbServer::MariaDbServer(bool tls, const QString& certificateName) {
   const QString install = program(u"mariadb-install-db"_s);
   const QString daemon = program(u"mariadbd"_s);
   if (install.isEmpty() || daemon.isEmpty() || program(u"mariadb"_s).isEmpty()) {
     skipReason_ = u"MariaDB server is not installed (mariadb-server, mariadb-client)"_s;
     return;
   }
-  if (tls && !makeCertificates()) {
+  if (tls && !makeCertificates(certificateName)) {
     skipReason_ = u"the test certificates could not be made with openssl"_s;
     return;
   }
@@ -135,18 +135,18 @@ void MariaDbServer::stop() {
   server_.reset();
 }
 
-bool MariaDbServer::makeCertificates() {
+bool MariaDbServer::makeCertificates(const QString& certificateName) {
   const QString openssl = program(u"openssl"_s);
   if (openssl.isEmpty()) return false;
   const auto file = [this](const char* name) { return folder_.file(QString::fromLatin1(name)); };
-  folder_.write(u"server.ext"_s, "subjectAltName=IP:127.0.0.1\n");
+  folder_.write(u"server.ext"_s, "subjectAltName=" + certificateName.toUtf8() + "\n");
   return run(openssl, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, file("ca.key"),
                        u"-out"_s, file("ca.pem"), u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=Velmora Test CA"_s}) &&
          run(openssl, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s,
                        file("other-ca.key"), u"-out"_s, file("other-ca.pem"), u"-days"_s, u"2"_s, u"-subj"_s,
                        u"/CN=Other Test CA"_s}) &&
          run(openssl, {u"req"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, file("server.key"), u"-out"_s,
-                       file("server.csr"), u"-subj"_s, u"/CN=127.0.0.1"_s}) &&
+                       file("server.csr"), u"-subj"_s, u"/CN=Velmora Test Server"_s}) &&
          run(openssl, {u"x509"_s, u"-req"_s, u"-in"_s, file("server.csr"), u"-CA"_s, file("ca.pem"), u"-CAkey"_s,
                        file("ca.key"), u"-CAcreateserial"_s, u"-out"_s, file("server.pem"), u"-days"_s, u"2"_s,
                        u"-extfile"_s, file("server.ext")});

@@ -2,7 +2,9 @@
 // A private MariaDB server for the tests: its own data folder made by
 // mariadb-install-db in a temporary folder, its own socket there and a free
 // port on 127.0.0.1, stopped and removed when the object goes. With TLS it
-// serves a certificate for 127.0.0.1 signed by a CA made for the test.
+// serves a certificate signed by a CA made for the test, for the name given
+// as a subject alternative name ("IP:127.0.0.1", the address it listens on,
+// unless a test wants another).
 
 #include "testsupport/TestSupport.h"
 
@@ -14,7 +16,7 @@ namespace publishertest {
 
 class MariaDbServer {
  public:
-  explicit MariaDbServer(bool tls);
+  explicit MariaDbServer(bool tls, const QString& certificateName = QStringLiteral("IP:127.0.0.1"));
   ~MariaDbServer();
   MariaDbServer(const MariaDbServer&) = delete;
   MariaDbServer& operator=(const MariaDbServer&) = delete;
@@ -37,7 +39,7 @@ class MariaDbServer {
   void stop();
 
  private:
-  bool makeCertificates();
+  bool makeCertificates(const QString& certificateName);
   testsupport::TempDir folder_;
   std::unique_ptr<QProcess> server_;
   QString skipReason_;

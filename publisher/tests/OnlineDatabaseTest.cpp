@@ -24,6 +24,18 @@ OnlineShipment shipment(const QString& code, const QString& town, const QVariant
   return s;
 }
 
+// The settings of the test server's web database, its CA included.
+OnlineSettings webSettings(const MariaDbServer& server, const QString& password = QString::fromLatin1(kWebPassword)) {
+  OnlineSettings s;
+  s.host = u"127.0.0.1"_s;
+  s.database = u"web"_s;
+  s.user = QString::fromLatin1(kWebUser);
+  s.storedPassword = core::EncryptSecret(password);
+  s.port = server.port();
+  s.caFile = server.caFile();
+  return s;
+}
+
 class OnlineDatabaseTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -39,14 +51,7 @@ class OnlineDatabaseTest : public ::testing::Test {
   void TearDown() override { core::SetProgramsFolder({}); }
 
   OnlineSettings settings(const QString& password = QString::fromLatin1(kWebPassword)) const {
-    OnlineSettings s;
-    s.host = u"127.0.0.1"_s;
-    s.database = u"web"_s;
-    s.user = QString::fromLatin1(kWebUser);
-    s.storedPassword = core::EncryptSecret(password);
-    s.port = server->port();
-    s.caFile = server->caFile();
-    return s;
+    return webSettings(*server, password);
   }
   QString online(const QString& select) const {
     return QString::fromUtf8(server->sql(u"SELECT "_s + select + u" FROM web.spedizioni ORDER BY id;"_s)).trimmed();
@@ -136,6 +141,18 @@ TEST_F(OnlineDatabaseTest, AWrongPasswordAndAnotherCaAreRefused) {
   }
 }
 
+// A server whose certificate, signed by the right CA, was made for another
+// name than the one connected to.
+TEST(OnlineDatabaseOfAnotherName, IsRefused) {
+  MariaDbServer other(true, u"DNS:web.altro.example"_s);
+  if (!other.skipReason().isEmpty()) GTEST_SKIP() << other.skipReason().toStdString();
+  ASSERT_TRUE(other.createWebDatabase());
+  testsupport::TempDir programs;
+  core::SetProgramsFolder(programs.path());
+  EXPECT_THROW(OnlineDatabase db(webSettings(other)), OnlineError);
+  core::SetProgramsFolder({});
+}
+
 // A server that offers no TLS: refused unless the company data allow it.
 TEST(OnlineDatabaseWithoutTls, IsRefusedUnlessAnUnencryptedConnectionIsAllowed) {
   MariaDbServer plain(false);
@@ -143,12 +160,8 @@ TEST(OnlineDatabaseWithoutTls, IsRefusedUnlessAnUnencryptedConnectionIsAllowed) 
   ASSERT_TRUE(plain.createWebDatabase());
   testsupport::TempDir programs;
   core::SetProgramsFolder(programs.path());
-  OnlineSettings s;
-  s.host = u"127.0.0.1"_s;
-  s.database = u"web"_s;
-  s.user = QString::fromLatin1(kWebUser);
-  s.storedPassword = core::EncryptSecret(QString::fromLatin1(kWebPassword));
-  s.port = plain.port();
+  OnlineSettings s = webSettings(plain);
+  s.caFile.clear();
   try {
     OnlineDatabase db(s);
     ADD_FAILURE() << "connected without TLS";

@@ -100,6 +100,11 @@ TEST_F(PublisherWindowFixture, TheFirstStepShowsThisYearsShipmentsAndFiltersThem
   ASSERT_TRUE(d.click(u"BitBtn3"_s));
   ASSERT_TRUE(d.click(u"BitBtn2"_s));
   EXPECT_EQ(listedCodes(), (QStringList{u"SP100"_s, u"SP101"_s, u"SP102"_s, u"SP103"_s}));
+  // A title click sorts by its column, the direction turning at each click.
+  ASSERT_TRUE(d.clickTitle(u"DBGrid1"_s, 0));
+  EXPECT_EQ(form_DB().TableSpedizioni.sort(), u"Codice ASC"_s);
+  ASSERT_TRUE(d.clickTitle(u"DBGrid1"_s, 2));
+  EXPECT_EQ(form_DB().TableSpedizioni.sort(), u"DestinatarioComune DESC"_s);
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"publisher/filtro"_s)));
 }
 
