@@ -109,18 +109,24 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
                       u"MittenteProvincia, Destinatario, DestinatarioProvincia, Peso, Volume, Voce, VoceDescrizione, "
                       u"ImpCal, ImportoCalcolato, Passato) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
   for (const StatementLine& l : lines) {
-    const auto found = archived.constFind(l.Codice);
-    const bool matched = found != archived.constEnd() && found->cents == totals.value(l.Codice);
     work.clearParameters();
     for (const QVariant& v : QVariantList{computerName, customerId, l.Codice, nullIfEmpty(l.LL), nullIfEmpty(l.NrRitiro),
                                           nullIfEmpty(l.Servizio), nullIfEmpty(l.Mittente),
                                           nullIfEmpty(l.MittenteProvincia), nullIfEmpty(l.Destinatario),
                                           nullIfEmpty(l.DestinatarioProvincia), l.Peso, l.Volume, nullIfEmpty(l.Voce),
                                           nullIfEmpty(l.VoceDescrizione), l.ImpCal,
-                                          double(totals.value(l.Codice)) / 100.0, matched})
+                                          double(totals.value(l.Codice)) / 100.0, false})
       work.addParameter(v);
     work.execute();
   }
+  // The codes whose statement total the customer's shipments of the code
+  // add up to, to the cent.
+  archive::Execute(connection,
+                   u"UPDATE TempControlloAD INNER JOIN (SELECT Codice, Sum(ImportoCompetenze) AS Totale FROM Spedizioni "
+                   u"WHERE Cliente_id = ? GROUP BY Codice) AS Archivio ON TempControlloAD.Codice = Archivio.Codice "
+                   u"SET TempControlloAD.Passato = True WHERE TempControlloAD.NomeComputer = ? AND "
+                   u"Round(TempControlloAD.ImportoCalcolato * 100, 0) = Round(Archivio.Totale * 100, 0)"_s,
+                   {customerId, computerName});
 
   CheckOutcome outcome;
   outcome.lines = int(lines.size());
