@@ -165,6 +165,20 @@ TEST_F(PublisherWindowFixture, AWrongPasswordGivesTheConnectMessageAndSendsNothi
   EXPECT_TRUE(Form2->connectionFailed());
 }
 
+TEST_F(PublisherWindowFixture, AnUnencryptedConnectionAllowedByTheOptionsIsStatedInTheSecondStep) {
+  archive::Execute(archive.connection(), u"UPDATE Ditta SET NonCifrataDbOnline = True"_s);
+  Driver& d = start();
+  bool stated = false;
+  modals.then([&stated](forms::Form& step) {
+    auto* label = Driver(&step).find<QLabel>(u"lblCifratura"_s);
+    stated = label->isVisible() && label->text().contains(u"non cifrata"_s);
+    ASSERT_TRUE(Driver(&step).click(u"spdIndietro"_s));
+  });
+  ASSERT_TRUE(d.click(u"spdAvanti"_s));
+  EXPECT_TRUE(stated);
+  EXPECT_TRUE(form_DB().Settings.allowUnencrypted);
+}
+
 TEST_F(PublisherWindowFixture, AvantiWithoutAnOpenListAsksForAFilter) {
   Driver& d = start();
   form_DB().TableSpedizioni.close();
