@@ -82,7 +82,10 @@ QIcon actionIcon(const QString& caption) {
 
 int runMainForm(Form& mainForm, const std::function<bool()>& endedAtStart) {
   mainForm.showModeless();
-  if (endedAtStart()) return 0;
+  if (endedAtStart()) {
+    destroyAllForms();
+    return 0;
+  }
   const int code = QApplication::exec();
   destroyAllForms();
   return code;

@@ -32,7 +32,8 @@ int showProgramNotAvailable(const QString& programName);
 // Shows the program's main window and runs the message loop until it is
 // closed, then destroys every form; returns the loop's exit code. When its
 // first activation already ended the program (endedAtStart true once the
-// window is shown: no archive, no argument), returns 0 without a loop.
+// window is shown: no archive, no argument), destroys the forms and returns
+// 0 without a loop.
 int runMainForm(Form& mainForm, const std::function<bool()>& endedAtStart);
 
 // An icon of the theme by its freedesktop name ("document-save"); an empty
