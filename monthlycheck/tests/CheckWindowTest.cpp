@@ -167,6 +167,19 @@ TEST_F(CheckWindowFixture, AStatementIsCheckedPrintedAndTheReportReadBack) {
   EXPECT_TRUE(stampatest::hasLine(text, {u"SP9"_s, u"3,00"_s})) << text.toStdString();
   EXPECT_TRUE(stampatest::hasLine(text, {u"SP3"_s, u"04/03/2023"_s, u"9,00"_s})) << text.toStdString();
   EXPECT_FALSE(text.contains(u"SP1"_s)) << text.toStdString();
+
+  // Both layouts, the landscape twin too, hold every text in its box.
+  for (const QString& layout : {u"Calvessa.rpt"_s, u"CalvessaLan.rpt"_s}) {
+    const QString again = QDir(core::ExportFolder()).filePath(u"controllo-"_s + layout + u".pdf"_s);
+    QFile::remove(again);
+    archive::Execute(archive.connection(), u"UPDATE TempStampa SET NomeReport = ?, FileEsportazione = ?"_s,
+                     {programs.file(layout), again});
+    const reportprinter::RunOutcome printed = runner.run([](reportprinter::PrintState&) {});
+    ASSERT_EQ(printed.exitStatus, reportprinter::kExitDone) << printed.error.toStdString();
+    ASSERT_TRUE(printed.report);
+    for (const reports::Overflow& o : printed.report->render().overflows)
+      ADD_FAILURE() << layout.toStdString() << ": " << o.text.toStdString();
+  }
 }
 
 TEST_F(CheckWindowFixture, AFileTheOfficeSuiteCannotReadKeepsThePreviousResults) {
