@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace exporttool;
 using namespace Qt::StringLiterals;
@@ -178,6 +179,34 @@ TEST_F(ExportWindowFixture, AFilteredExportWritesTheWholeLastDayAndBoundNumbers)
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("Nominativo;Data;Importo;\n\"Rossi\";05/03/2020;12,5;\n"
                                        "\"Bianchi\";31/03/2020 18:45:00;30;\n"));
+}
+
+TEST_F(ExportWindowFixture, TheValueBoxesOfferTheFieldsValuesAndTheUpperOnesFollowTheLower) {
+  archive::Execute(archive.connection(), u"UPDATE ProvaEsporta SET Data = #6/30/1900# WHERE Nominativo = 'Neri'"_s);
+  Driver& d = start(u"Clienti"_s);
+  tick({u"Nominativo"_s});
+  std::map<QString, QStringList> offered;
+  QStringList upper;
+  modals.then([&](forms::Form& filters) {
+    Driver f(&filters);
+    auto* fields = f.find<QListWidget>(u"lstCampi"_s);
+    auto* from = f.find<QComboBox>(u"cmbDA"_s);
+    for (const QString& field : {u"Pagato"_s, u"Data"_s, u"Importo"_s}) {
+      fields->setCurrentItem(fields->findItems(field, Qt::MatchExactly).front());
+      for (int i = 0; i < from->count(); ++i) offered[field] << from->itemText(i);
+    }
+    from->setCurrentIndex(2);
+    auto* to = f.find<QComboBox>(u"cmbA"_s);
+    for (int i = 0; i < to->count(); ++i) upper << to->itemText(i);
+    filters.abandon();
+  });
+  prompter.answerFile({});
+  ASSERT_TRUE(d.click(u"BitBtn4"_s));
+  EXPECT_EQ(offered[u"Pagato"_s], (QStringList{u"Si"_s, u"No"_s}));
+  // A date up to 1901 is offered as no value.
+  EXPECT_EQ(offered[u"Data"_s], (QStringList{u"05/03/2020"_s, u"31/03/2020 18:45:00"_s, u"01/04/2020"_s}));
+  EXPECT_EQ(offered[u"Importo"_s], (QStringList{u"7"_s, u"12,5"_s, u"30"_s, u"99"_s}));
+  EXPECT_EQ(upper, (QStringList{u"30"_s, u"99"_s}));
 }
 
 TEST_F(ExportWindowFixture, ValuesThatAreNoNumbersAreRefusedInTheFilterWindow) {
