@@ -4,7 +4,6 @@
 #include "core/Deployment.h"
 #include "core/Errors.h"
 #include "core/PrintHandoff.h"
-#include "masterdata/Launcher.h"
 #include "masterdata/SingleInstance.h"
 #include "monthlycheck/MonthlyCheck.h"
 #include "platform/forms/Application.h"
@@ -17,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +37,6 @@ Tform_DB::~Tform_DB() { close(); }
 void Tform_DB::close() { Connessione.close(); }
 
 void Tform_DB::Button2Click() {
-  core::DeletePrintJobs(Connessione, ComputerName);
   core::PrintJob job;
   job.NomeComputer = ComputerName;
   job.Setup = false;
@@ -49,9 +46,7 @@ void Tform_DB::Button2Click() {
   job.report.Query = AnomalyReportQuery(ComputerName, Period);
   job.report.Filtro = true;
   job.report.PresenzaTestata = true;
-  core::PostPrintJob(Connessione, job, core::ProgramsFolder());
-  QThread::msleep(150);
-  shell::StartProgram(u"Stampa"_s);
+  core::HandOffPrintJob(Connessione, job, core::ReportPrinterLaunch::inFolder(core::ProgramsFolder()));
 }
 
 Tform_DB& form_DB() {

@@ -1,6 +1,5 @@
 #include "core/ComputerName.h"
 #include "core/Deployment.h"
-#include "masterdata/Launcher.h"
 #include "masterdata/SingleInstance.h"
 #include "monthlycheck/CheckWindow.h"
 #include "monthlycheck/MonthlyCheck.h"
@@ -12,7 +11,9 @@
 #include "testsupport/workbook/WorkbookFixture.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace monthlycheck;
@@ -26,10 +27,9 @@ class CheckWindowFixture : public ::testing::Test {
   void SetUp() override {
     core::SetProgramsFolder(programs.path());
     stampatest::useBuiltTemplates(archive.path(), programs.path());
-    shell::SetProgramStarter([this](const QString& program, const QStringList& arguments) {
-      started << QFileInfo(program).fileName() + u" "_s + arguments.join(u' ');
-      return true;
-    });
+    // A stand-in for the report printer: a line for each start.
+    const QString printer = programs.write(u"Stampa"_s, "#!/bin/sh\necho avviato >> \"$(dirname \"$0\")/avvii.txt\"\n");
+    QFile::setPermissions(printer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     auto& c = archive.connection();
     archive::Execute(c, u"INSERT INTO Clienti (Id, Cliente, NominativoVisualizzato) VALUES (7, 'Rossi', 'Rossi Trasporti')"_s);
     for (const auto& [code, amount, day] : {std::tuple{u"SP1"_s, 20.0, 2}, {u"SP2"_s, 12.5, 3}, {u"SP3"_s, 9.0, 4}})
@@ -41,7 +41,6 @@ class CheckWindowFixture : public ::testing::Test {
   void TearDown() override {
     forms::destroyAllForms();
     form_DB().close();
-    shell::SetProgramStarter({});
     core::SetProgramsFolder({});
   }
   Driver& start(const QStringList& arguments) {
@@ -74,7 +73,20 @@ class CheckWindowFixture : public ::testing::Test {
   testsupport::TempArchive archive;
   testsupport::TempDir programs;
   forms::testkit::ScriptedPrompter prompter;
-  QStringList started;
+  // How many times the report printer was started, once that many starts
+  // have written their line (or after a few seconds).
+  int printerStarts(int expected) const {
+    QElapsedTimer timer;
+    timer.start();
+    int count = 0;
+    do {
+      QFile file(programs.file(u"avvii.txt"_s));
+      count = file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+      if (count >= expected && expected > 0) break;
+      QThread::msleep(50);
+    } while (timer.elapsed() < (expected > 0 ? 5000 : 300));
+    return count;
+  }
   std::unique_ptr<Driver> driver;
 };
 
@@ -119,14 +131,14 @@ TEST_F(CheckWindowFixture, MonthAndYearAreAskedForAndACancelledChoiceChangesNoth
   ASSERT_TRUE(d.click(u"Button1"_s));
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
   EXPECT_EQ(prompter.fileRequests().back().filter, u"Tracciato Mensile |*.xlsx"_s);
-  EXPECT_TRUE(started.isEmpty());
+  EXPECT_EQ(printerStarts(0), 0);
 }
 
 TEST_F(CheckWindowFixture, StampaReplacesThisWorkstationsJobAndStartsTheReportPrinter) {
   Driver& d = start({u"7"_s});
   ASSERT_TRUE(d.click(u"btnStampa"_s));
   ASSERT_TRUE(d.click(u"btnStampa"_s));
-  EXPECT_EQ(started, (QStringList{u"Stampa "_s, u"Stampa "_s}));
+  EXPECT_EQ(printerStarts(2), 2);
   EXPECT_EQ(testsupport::StoredValue(archive.connection(), u"select count(*) from TempStampa"_s).toInt(), 1);
   EXPECT_EQ(job(u"NomeReport"_s).toString(), programs.path() + u"/Calvessa.rpt"_s);
   EXPECT_EQ(job(u"NomeReportLandscape"_s).toString(), programs.path() + u"/CalvessaLan.rpt"_s);
@@ -145,7 +157,7 @@ TEST_F(CheckWindowFixture, AStatementIsCheckedPrintedAndTheReportReadBack) {
                                  {u"SP2"_s, u"12,40"_s}, {u"SP9"_s, u"3,00"_s}}));
   ASSERT_TRUE(d.click(u"Button1"_s));
   EXPECT_EQ(prompter.lastText(), u"Importazione avvenuta con successo !"_s);
-  EXPECT_EQ(started, QStringList{u"Stampa "_s});
+  EXPECT_EQ(printerStarts(1), 1);
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"monthlycheck/calvessa"_s)));
 
   // The job printed to PDF, as Stampa does it.
@@ -196,7 +208,7 @@ TEST_F(CheckWindowFixture, AFileTheOfficeSuiteCannotReadKeepsThePreviousResults)
   EXPECT_TRUE(prompter.lastText().startsWith(u"Attenzione il file excel non si può leggere"_s))
       << prompter.lastText().toStdString();
   EXPECT_EQ(prompter.lastCaption(), u"Messaggio di errore"_s);
-  EXPECT_TRUE(started.isEmpty());
+  EXPECT_EQ(printerStarts(0), 0);
   EXPECT_EQ(testsupport::StoredValue(archive.connection(), u"select count(*) from TempControlloAd_Risultati"_s).toInt(),
             before);
 }
