@@ -1,9 +1,9 @@
 #pragma once
-// The help of the suite's programs. A help file ("Velmora.chm",
-// "Esportazioni.chm") of the programs' folder is, on this system, a folder of
+// The help of the suite's programs. A program's help file ("Velmora.chm",
+// "Quintelo.chm", "Esportazioni.chm") of the programs' folder is, on this system, a folder of
 // HTML pages, one per help context number ("Velmora.chm/2600.html" for the
 // customer list), shown in the program's own help window. The build copies
-// each program's folder from its library's help/.
+// each folder from its library's help/.
 
 #include <QString>
 #include <QWidget>
@@ -27,8 +27,7 @@ QString MissingHelpFileMessage(const QString& helpFilePath);
 class THelpWindow : public QWidget {
   Q_OBJECT
  public:
-  // The window's title ("Guida di Velmora") and the caption of the message
-  // of a missing help file (the program's title).
+  // The window's title and the caption of its message on a missing file.
   THelpWindow(const QString& title, const QString& messageCaption);
 
   // Shows the page of the context above the window that asked (the active
