@@ -178,7 +178,7 @@ void createInvoiceArchive(const QString& archivePath, const QString& connectionS
     {
       archive::TransactionGuard transaction(connection);
       for (const QString& statement : tables) connection.execute(statement);
-      for (const QString& statement : rows) connection.execute(statement);
+      insertRows(connection, rows);
       transaction.commit();
     }
     connection.close();
