@@ -612,6 +612,30 @@ void fnMod(Args& a) {
   sqlite3_result_int64(a.ctx, qint64(dx) % qint64(dy));
 }
 
+// a \ b: both rounded to whole numbers first (as Mod), the quotient cut
+// towards zero.
+void fnIntDiv(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
+  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in \\");
+  const double dx = roundHalfEven(x.number), dy = roundHalfEven(y.number);
+  if (dy == 0) return fail(a.ctx, "Division by zero");
+  if (std::fabs(dx) > 9.0e15 || std::fabs(dy) > 9.0e15) return fail(a.ctx, "Overflow");
+  sqlite3_result_int64(a.ctx, qint64(dx) / qint64(dy));
+}
+
+// a ^ b in floating point; a negative base takes whole exponents only.
+void fnPower(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
+  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in ^");
+  if (x.number == 0 && y.number < 0) return fail(a.ctx, "Division by zero");
+  if (x.number < 0 && y.number != std::trunc(y.number)) return fail(a.ctx, "Invalid procedure call or argument");
+  const double r = std::pow(x.number, y.number);
+  if (!std::isfinite(r)) return fail(a.ctx, "Overflow");
+  sqlite3_result_double(a.ctx, r);
+}
+
 // Val: the number at the start of the text, "." as decimal point, blanks skipped.
 void fnVal(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
@@ -895,6 +919,8 @@ const Function kFunctions[] = {
     {"jet_add", 2, call<fnAdd>},
     {"jet_subtract", 2, call<fnSubtract>},
     {"jet_mod", 2, call<fnMod>},
+    {"jet_intdiv", 2, call<fnIntDiv>},
+    {"jet_power", 2, call<fnPower>},
     {"jet_concat", -1, call<fnConcat>},
     {"jet_val", 1, call<fnVal>},
     {"jet_cint", 1, call<fnNumber<0>>},
