@@ -3,6 +3,7 @@
 #include "core/FixedWidth.h"
 #include "partnerimport/BranchLayouts.h"
 #include "partnerimport/FixedLayouts.h"
+#include "partnerimport/LoadList.h"
 
 namespace partnerimport {
 
@@ -181,7 +182,7 @@ const ImportLayout& PelsinoLayout() {
 }
 
 const ImportLayout* LayoutOfButton(int button) {
-  for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout()})
+  for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout(), &LumbrosaLayout()})
     if (l->button == button) return l;
   for (const std::vector<const ImportLayout*>* share : {&FixedLayouts(), &BranchLayouts()})
     for (const ImportLayout* l : *share)

@@ -7,6 +7,7 @@
 // file, a rule on one record) as small hooks. The import pipeline
 // (ImportPipeline.h) runs any layout; a partner needs no parser of its own.
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ namespace partnerimport {
 
 struct StagedRecord;
 struct CustomerPricing;
+struct ReadFile;
 
 enum class Reader {
   Text,            // trimmed text
@@ -135,6 +137,14 @@ struct ImportLayout {
   // Surcharges added to the tariff charge at the chargeable weight; the hook
   // may write the staging columns that show them.
   std::function<double(QVariantHash& values, double chargeableWeight, const CustomerPricing& pricing)> surcharge;
+  // A consignee's town that Comuni holds neither by name nor by postcode
+  // leaves the destination class (and the town id) empty and is priced at
+  // the chief-town rate; otherwise it is a province destination.
+  bool unknownTownAtChiefRate = false;
+  // A file that is not lines of records (an XML load list) is read whole by
+  // this reader, which names in adjustColumns the staging columns it fills;
+  // it throws ImportError to refuse the file.
+  std::function<ReadFile(const QByteArray& bytes)> readFile;
 };
 
 // The layouts that run on the pipeline, by button number; nullptr for a

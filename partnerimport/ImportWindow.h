@@ -21,6 +21,8 @@ class PartnerButtons;
 
 namespace partnerimport {
 
+struct ImportLayout;
+
 // A partner button's width from its caption: 100 pixels, and 50 more past
 // 20, past 30 and past 40 characters.
 int PartnerButtonWidth(const QString& caption);
@@ -51,6 +53,10 @@ class TfrmImportaTracciati : public forms::Form {
   void btnClienteClick(int button);
   // The buttons placed again for the window's width.
   void placeButtons();
+
+ private:
+  QByteArray readImportFile(const QString& path, const ImportLayout& layout);
+  void showNothingToImport();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
