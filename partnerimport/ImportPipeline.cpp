@@ -511,13 +511,15 @@ void ImportPipeline::mergeLabels() {
 }
 
 void ImportPipeline::dropKnown(Work& work) {
-  // Codice is text: the staged number as text, so that each line is one
-  // look-up in the index of Codice, whatever the customer already holds.
+  // Each line is one look-up in the index of Codice, whatever the customer
+  // already holds: the staged number compared as text (Codice is text), and
+  // the customer's condition kept off its own index (the unary +), which
+  // would read every shipment of the customer for every line.
   const QString& t = layout_.stagingTable;
   archive::Command mark(connection_);
   mark.setCommandText(u"UPDATE "_s + t + u" SET NonValido = True WHERE NomeComputer = ? AND Cliente_ID = ? AND "_s +
                       u"EXISTS (SELECT Spedizioni.Id FROM Spedizioni WHERE Spedizioni.Codice = CStr("_s + t +
-                      u".NumeroSpedizione) AND Spedizioni.Storico = False AND Spedizioni.Cliente_id = ?)"_s);
+                      u".NumeroSpedizione) AND Spedizioni.Storico = False AND +Spedizioni.Cliente_id = ?)"_s);
   mark.addParameter(computerName_);
   mark.addParameter(customer_.id);
   mark.addParameter(customer_.id);

@@ -306,6 +306,8 @@ TEST_F(LoadListImportTest, ATripBecomesItsBordereauAndPricedShipmentsOnce) {
   const QString path = dir_.write(u"LC1.xml"_s, list);
   EXPECT_EQ(import(11, path), kSuccess);
   EXPECT_EQ(prompts.fileRequests().back().filter, u"Tracciato Lumbrosa Trasporti (LC*.xml)|*.xml;*.txt"_s);
+  forms::testkit::Driver window(partnerimport::frmImportaTracciati.get());
+  EXPECT_TRUE(window.screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-lista-di-carico"_s)));
 
   ASSERT_EQ(count(u"Borderau"_s), 1);
   const QString trip = u" FROM Borderau WHERE Codice = '1503123'"_s;

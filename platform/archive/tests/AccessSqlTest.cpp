@@ -454,6 +454,8 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"select a Mod 2 + -b from T", "select (jet_add((jet_mod(a, 2)), - b)) from T", sql::StatementKind::Select},
       {"update T set n = n + 1 where Id = -1", "UPDATE T SET n = /*@0*/((jet_add(n, 1))) WHERE Id = - 1",
        sql::StatementKind::Update},
+      // A unary + stays: it keeps a condition off its column's index.
+      {"select a from T where +b = 1 and c = 2", "select a from T where + b = 1 and c = 2", sql::StatementKind::Select},
       {"  ;  ", "", sql::StatementKind::Other},
   };
   for (const auto& c : cases) {
