@@ -5,7 +5,7 @@
 #include "core/Deployment.h"
 #include "core/ProgramState.h"
 #include "masterdata/ConnectionRefresh.h"
-#include "shell/Help.h"
+#include "masterdata/Help.h"
 #include "masterdata/Launcher.h"
 #include "shell/StartupSequence.h"
 
@@ -214,7 +214,7 @@ void TForm1::SpeedButton10Click() {
 
 void TForm1::DittaXClick() { Button2->setVisible(!Button2->isVisible()); }
 
-void TForm1::Button2Click() { OpenWindow(u"frmDitta"_s, ShowMode::Modal); }
+void TForm1::Button2Click() { OpenWindow(window::frmDitta, ShowMode::Modal); }
 
 void TForm1::PrintReport(int reportNumber) {
   core::ReportNumber = reportNumber;
@@ -239,7 +239,7 @@ void TForm1::btnHelpClick() { forms::pressF1(this); }
 
 bool TForm1::ApplicationEvents1Help(int command, int data, bool& callHelp) {
   if (command == kHelpContextCommand || command == kHelpContextPopupCommand) {
-    if (!helpWindow_) helpWindow_ = std::make_unique<THelpWindow>();
+    if (!helpWindow_) helpWindow_ = std::make_unique<THelpWindow>(u"Guida di Velmora"_s, QString::fromUtf16(kApplicationTitle));
     QString helpFile = startup_ ? startup_->HelpFilePath() : QString();
     if (helpFile.isEmpty()) helpFile = core::ProgramsFolder() + QString::fromUtf16(kHelpFileName);
     helpWindow_->showContext(helpFile, data);
