@@ -229,6 +229,13 @@ TEST_F(ImportWindowTest, ANumberFieldWithALetterRefusesTheFileWithItsLineAndFiel
   }
 }
 
+TEST_F(ImportWindowTest, ControlCharactersOfAFileNeverReachTheArchive) {
+  Shipment570 s = shipment("0001001");
+  s.consignee = u"Ros"_s + QChar(u'\0') + u"si\x01 Ma\x1brio"_s;
+  EXPECT_EQ(import(1, write(u"controlli.txt"_s, {Line570(s)})), kSuccess);
+  EXPECT_EQ(stored(u"SELECT DestinatarioNominativo FROM Spedizioni"_s).toString(), u"Rossi Mario"_s);
+}
+
 TEST_F(ImportWindowTest, ATownIsFoundWithItsAccentsAndProvinceFirst) {
   exec(u"UPDATE opzioni SET EliminaFilesDopoImportazione = False"_s);
   // Two towns whose names differ by an accent alone; the one without comes
