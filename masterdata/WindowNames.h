@@ -45,6 +45,8 @@ class WindowName {
   W(frmClientiDett, "frmClientiDett") \
   W(frmDitta, "frmDitta") \
   W(frmEmail, "frmEmail") \
+  W(frmEsportaData, "frmEsportaData") \
+  W(frmEsportaSpedizioni, "frmEsportaSpedizioni") \
   W(frmFilesDettaglio, "frmFilesDettaglio") \
   W(frmFornitDett, "frmFornitDett") \
   W(frmGrigliaAvvisi, "frmGrigliaAvvisi") \
@@ -123,9 +125,7 @@ class WindowName {
 // The windows whose buttons exist but which are not built yet: their name
 // opens the "not yet available" window under its title.
 #define VELMORA_WINDOWS_NOT_BUILT(W) \
-  W(frmEsportaData, "frmEsportaData") \
-  W(frmEsportaFatturaElettronica, "frmEsportaFatturaElettronica") \
-  W(frmEsportaSpedizioni, "frmEsportaSpedizioni")
+  W(frmEsportaFatturaElettronica, "frmEsportaFatturaElettronica")
 
 // The windows of the e-invoice editor Quintelo, a program of its own that
 // registers them itself (the main program never does).
