@@ -9,6 +9,7 @@
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/LoadList.h"
 #include "platform/archive/Archive.h"
+#include "platform/workbook/Workbook.h"
 #include "masterdata/ConnectionRefresh.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/PartnerButtons.h"
@@ -95,7 +96,6 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
       core::GetPartnerOptionText(layout->partnerKey, *form_DB->TableOpzioniClientiSpeciali, kFileNameOption);
   const QString path = forms::openFileDialog(u"Tracciato "_s + customer.name + fileName + layout->filterEnd);
   if (path.isEmpty()) return;
-  const QByteArray bytes = readImportFile(path, *layout);
   const bool utf8 = chkCodificaUtf->isChecked();
   ImportPipeline pipeline(*form_DB->Connessione, *layout, customer, core::ComputerName);
   pipeline.progress = [this](int line, int count) {
@@ -106,19 +106,32 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   ProgressBar1->setMinimum(0);
   ProgressBar1->setValue(0);
   ImportOutcome outcome;
+  QByteArray bytes;
   try {
-    if (layout->readFile) {
-      // The layout reads the file itself (its own encoding rules).
-      outcome = pipeline.run(layout->readFile(bytes));
+    if (layout->form == RecordForm::Cells) {
+      if (!QFile::exists(path)) throw core::FileError(u"Impossibile aprire il file \"%1\"."_s.arg(path));
+      // The workbook is read whole, and the suite ended, before anything is written.
+      forms::BusyCursor busy;
+      workbook::Workbook book(path);
+      outcome = pipeline.run(book.sheet());
     } else {
-      const QStringList lines = SplitImportLines(
-          core::DecodeText(bytes, utf8 ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252));
-      if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) {
-        showNothingToImport();
-        return;
+      bytes = readImportFile(path, *layout);
+      if (layout->readFile) {
+        // The layout reads the file itself (its own encoding rules).
+        outcome = pipeline.run(layout->readFile(bytes));
+      } else {
+        const QStringList lines = SplitImportLines(
+            core::DecodeText(bytes, utf8 ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252));
+        if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) {
+          showNothingToImport();
+          return;
+        }
+        outcome = pipeline.run(lines);
       }
-      outcome = pipeline.run(lines);
     }
+  } catch (const workbook::WorkbookError& e) {
+    forms::showMessage(e.message(), u"Messaggio di errore"_s);
+    return;
   } catch (const ImportError& e) {
     QString text = e.text();
     if (!layout->readFile && !utf8 && core::HoldsUtf8Sequences(bytes))
@@ -138,6 +151,7 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   QString message = u"Importazione avvenuta con successo !"_s;
   if (outcome.withoutTariff > 0)
     message += u"\n%1 spedizioni senza tariffa: competenze a 0."_s.arg(outcome.withoutTariff);
+  for (const QString& notice : outcome.notices) message += u'\n' + notice;
   forms::showMessage(message, u"Messaggio di avviso"_s);
   ProgressBar1->setValue(0);
 }

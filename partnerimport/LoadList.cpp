@@ -278,6 +278,7 @@ ImportLayout Lumbrosa() {
   l.adjustColumns = kLoadListColumns;
   l.townIdColumn = u"DestinatarioComune_id"_s;
   l.unknownTownAtChiefRate = true;
+  l.stagesTelephoneCharge = false;
   l.readFile = [](const QByteArray& bytes) { return ReadLoadList(bytes).file; };
   l.insert = JoinColumns({
       InsertHead(),
