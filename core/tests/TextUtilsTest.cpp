@@ -12,6 +12,7 @@ TEST(TextUtils, FieldAtAndCountCharAgreeOnFields) {
       {"a;;c", ';', 1, "a", 3}, {"a;;c", ';', 2, "", 3},   {"a;;c", ';', 3, "c", 3},
       {"a;;c", ';', 4, "", 3},  {"", ';', 1, "", 0},       {"abc", ';', 0, "", 1},
       {"abc", ';', -1, "", 1},  {";", ';', 1, "", 1},      {"x;y;", ';', 2, "y", 2},
+      {";a", ';', 1, "", 2},    {"0 2 5 ", ' ', 2, "2", 3}, {"0 2 5 ", ' ', 3, "5", 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FieldAt(c.text, c.n, QChar(c.delimiter)), c.field) << c.text << " n=" << c.n;
