@@ -24,6 +24,7 @@ struct Connection::Impl {
   std::vector<Query*> queries;               // queries attached to this connection
   QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
   QHash<QString, std::vector<FieldKind>> resultKinds;  // translated SELECT -> kinds of its columns
+  std::function<void()> rowChangeObserver;
 
   // The SQLite text to prepare for a translation: INSERT and UPDATE with the
   // store forms of their yes/no and date columns.
