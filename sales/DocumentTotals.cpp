@@ -9,20 +9,20 @@ namespace sales {
 
 DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows) {
   struct Sums {
-    double taxable = 0;
-    double vat = 0;
+    core::DecimalSum taxable;
+    core::DecimalSum vat;
   };
   std::map<std::pair<double, QString>, Sums> byRate;
   for (const TotalsRow& row : rows) {
     if (!row.quantity) continue;
     Sums& sums = byRate[{row.vatPercent, row.nature.trimmed()}];
-    sums.taxable += core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false);
-    sums.vat += core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false);
+    sums.taxable.add(core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false));
+    sums.vat.add(core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false));
   }
   DocumentTotals totals;
   for (const auto& [key, sums] : byRate) {
-    const VatRateTotal line{key.first, core::RoundTo2Decimals(sums.taxable), core::RoundTo2Decimals(sums.vat),
-                            key.second};
+    const VatRateTotal line{key.first, core::RoundTo2Decimals(sums.taxable.value()),
+                            core::RoundTo2Decimals(sums.vat.value()), key.second};
     totals.byRate.push_back(line);
     totals.taxable += line.taxable;
     totals.vat += line.vat;
@@ -68,11 +68,14 @@ DetailTotals ComputeDetailTotals(double lineSum, double vatPercent) {
 }
 
 double DetailLineSum(archive::Connection& connection, int invoiceId) {
+  // Added as decimals: an SQL sum of the doubles loses the half cent.
   archive::Query q(&connection);
-  q.setSql(QStringLiteral("select sum(ValoreUnitario) from FatturaDettaglio_Righe where NumFatt = ?"));
+  q.setSql(QStringLiteral("select ValoreUnitario from FatturaDettaglio_Righe where NumFatt = ?"));
   q.addParameter(invoiceId);
   q.open();
-  return q.isEmpty() ? 0 : q.field(0).asFloat();
+  core::DecimalSum sum;
+  for (int row = 0; row < q.recordCount(); ++row) sum.add(q.valueAt(row, 0).toDouble());
+  return sum.value();
 }
 
 }  // namespace sales

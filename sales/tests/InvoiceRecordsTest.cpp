@@ -39,6 +39,14 @@ TEST(DocumentTotals, RoundedPerRateAndSummed) {
         TotalsRow{1, 4.48, 0, 0, QStringLiteral("N1")}},
        126.58, 0, 126.58, {{0, 100, 0, QStringLiteral("N1")}, {0, 26.58, 0, QStringLiteral("N3.1")}}},
   };
+  // 119 rows whose decimal sum is 9.406,005: the half cent rounds up, in the
+  // taxable amount and in the total (the doubles added one by one lose it).
+  std::vector<TotalsRow> month(118, row(1, 79.485, 22));
+  month.push_back(row(1, 26.775, 22));
+  const DocumentTotals monthTotals = ComputeDocumentTotals(month);
+  EXPECT_EQ(monthTotals.taxable, 9406.01);
+  EXPECT_EQ(monthTotals.vat, 2069.32);
+  EXPECT_EQ(monthTotals.total, 11475.33);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const DocumentTotals t = ComputeDocumentTotals(c.rows);
