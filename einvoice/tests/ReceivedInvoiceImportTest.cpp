@@ -63,7 +63,7 @@ std::vector<SampleBody> readSample(const QString& path, QString* supplier) {
 
 TEST(ReceivedSamples, EveryOfficialSampleBecomesItsPurchaseInvoices) {
   const QStringList files = sampleFiles();
-  if (files.isEmpty()) GTEST_SKIP() << "no shared reference data";
+  if (files.isEmpty()) GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/samples")).toStdString();
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     ImportTest t;
@@ -99,7 +99,7 @@ TEST(ReceivedSamples, EveryOfficialSampleBecomesItsPurchaseInvoices) {
 
 TEST(ReceivedSamples, AReimportWritesNothing) {
   const QStringList files = sampleFiles();
-  if (files.isEmpty()) GTEST_SKIP() << "no shared reference data";
+  if (files.isEmpty()) GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/samples")).toStdString();
   ImportTest t;
   const QString fpr03 = files.filter(QStringLiteral("samples-1.2.3/IT01234567890_FPR03")).value(0);
   ASSERT_FALSE(t.importFile(fpr03).documents.empty());
@@ -522,9 +522,9 @@ TEST(ReceivedDocuments, TheCashBookRowIsWrittenWhenTheOptionsMirrorDocuments) {
 // malformed.xml is not well formed: each is refused naming what is wrong,
 // with nothing written and no supplier created.
 TEST(ReceivedInvalid, EveryInvalidSampleIsRefusedWithNothingWritten) {
-  const QString data = testsupport::sharedDataDir();
-  if (data.isEmpty()) GTEST_SKIP() << "no shared reference data";
-  QDir dir(data + QStringLiteral("/fatturapa/invalid"));
+  const QString folder = testsupport::sharedDataPath(QStringLiteral("fatturapa/invalid"));
+  if (folder.isEmpty()) GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/invalid")).toStdString();
+  QDir dir(folder);
   const QStringList names = dir.entryList({QStringLiteral("missing_*.xml"), QStringLiteral("malformed.xml")}, QDir::Files);
   ASSERT_FALSE(names.isEmpty());
   for (const QString& f : names) {
@@ -637,7 +637,8 @@ TEST(ReceivedDocuments, TheClosingMessageNamesASummaryThatDisagreesWithTheLines)
   EXPECT_FALSE(ImportReport(t.import(XmlOf(agreeing))).contains(QStringLiteral("riepilogo IVA")));
 
   const QStringList files = sampleFiles();
-  if (files.isEmpty()) GTEST_SKIP() << "no shared reference data for the official sample";
+  if (files.isEmpty())
+    GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/samples-1.2.3")).toStdString();
   ImportTest official;
   const ImportOutcome fpr03 =
       official.importFile(files.filter(QStringLiteral("samples-1.2.3/IT01234567890_FPR03")).value(0));
