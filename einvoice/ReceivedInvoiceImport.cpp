@@ -9,7 +9,6 @@
 
 #include <pugixml.hpp>
 
-#include <cmath>
 #include <map>
 
 namespace einvoice {
@@ -694,10 +693,6 @@ struct Required {
   std::vector<Required> children;
   bool value = false;
 };
-Required requiredBlock(const char* name, std::vector<Required> children = {}) {
-  return {name, std::move(children), false};
-}
-Required requiredValue(const char* name) { return {name, {}, true}; }
 
 // The first required element missing under `parent`, as its path; empty
 // when every one is there.
@@ -716,17 +711,20 @@ QString firstMissing(const pugi::xml_node& parent, const std::vector<Required>& 
 // body its type, currency, date and number and at least one line. A file
 // without one of them is refused whole, with the block named.
 QString MissingBlock(const pugi::xml_node& header, const std::vector<pugi::xml_node>& bodies) {
+  const auto block = [](const char* name, std::vector<Required> children = {}) {
+    return Required{name, std::move(children), false};
+  };
+  const auto value = [](const char* name) { return Required{name, {}, true}; };
   static const std::vector<Required> kHeader = {
-      requiredBlock("DatiTrasmissione", {requiredBlock("IdTrasmittente", {requiredValue("IdPaese"), requiredValue("IdCodice")}), requiredValue("ProgressivoInvio"),
-                                 requiredValue("FormatoTrasmissione"), requiredValue("CodiceDestinatario")}),
-      requiredBlock("CedentePrestatore",
-            {requiredBlock("DatiAnagrafici", {requiredBlock("Anagrafica"), requiredValue("RegimeFiscale")}), requiredBlock("Sede")}),
-      requiredBlock("CessionarioCommittente", {requiredBlock("DatiAnagrafici", {requiredBlock("Anagrafica")}), requiredBlock("Sede")}),
+      block("DatiTrasmissione", {block("IdTrasmittente", {value("IdPaese"), value("IdCodice")}),
+                                 value("ProgressivoInvio"), value("FormatoTrasmissione"), value("CodiceDestinatario")}),
+      block("CedentePrestatore", {block("DatiAnagrafici", {block("Anagrafica"), value("RegimeFiscale")}), block("Sede")}),
+      block("CessionarioCommittente", {block("DatiAnagrafici", {block("Anagrafica")}), block("Sede")}),
   };
   static const std::vector<Required> kBody = {
-      requiredBlock("DatiGenerali", {requiredBlock("DatiGeneraliDocumento", {requiredValue("TipoDocumento"), requiredValue("Divisa"), requiredValue("Data"),
-                                                             requiredValue("Numero")})}),
-      requiredBlock("DatiBeniServizi", {requiredBlock("DettaglioLinee", {requiredValue("NumeroLinea")})}),
+      block("DatiGenerali",
+            {block("DatiGeneraliDocumento", {value("TipoDocumento"), value("Divisa"), value("Data"), value("Numero")})}),
+      block("DatiBeniServizi", {block("DettaglioLinee", {value("NumeroLinea")})}),
   };
   if (!header) return QStringLiteral("manca il blocco FatturaElettronicaHeader");
   if (const QString m = firstMissing(header, kHeader, QStringLiteral("FatturaElettronicaHeader")); !m.isEmpty())
@@ -743,22 +741,25 @@ QString MissingBlock(const pugi::xml_node& header, const std::vector<pugi::xml_n
 // (with the summaries' rounding): the note that names the difference.
 std::optional<QString> SummaryDifference(const pugi::xml_node& body, int index) {
   const pugi::xml_node goods = body.child("DatiBeniServizi");
-  double lines = 0, summaries = 0;
+  core::DecimalSum lines, summaries;
   bool anySummary = false;
-  for (const pugi::xml_node& line : childrenNamed(goods, QStringLiteral("DETTAGLIOLINEE")))
-    lines += decimalOf(textOf(line, "PrezzoTotale"), QStringLiteral("PrezzoTotale")).value_or(0);
+  const auto add = [](core::DecimalSum& sum, const pugi::xml_node& parent, const char* name) {
+    sum.add(decimalOf(textOf(parent, name), QString::fromLatin1(name)).value_or(0));
+  };
+  for (const pugi::xml_node& line : childrenNamed(goods, QStringLiteral("DETTAGLIOLINEE"))) add(lines, line, "PrezzoTotale");
   for (const pugi::xml_node& sum : childrenNamed(goods, QStringLiteral("DATIRIEPILOGO"))) {
     anySummary = true;
-    summaries += decimalOf(textOf(sum, "ImponibileImporto"), QStringLiteral("ImponibileImporto")).value_or(0);
-    lines += decimalOf(textOf(sum, "SpeseAccessorie"), QStringLiteral("SpeseAccessorie")).value_or(0);
-    lines += decimalOf(textOf(sum, "Arrotondamento"), QStringLiteral("Arrotondamento")).value_or(0);
+    add(summaries, sum, "ImponibileImporto");
+    add(lines, sum, "SpeseAccessorie");
+    add(lines, sum, "Arrotondamento");
   }
-  if (!anySummary || std::abs(core::RoundTo2Decimals(summaries) - core::RoundTo2Decimals(lines)) < 0.005) return {};
+  const double difference = core::RoundTo2Decimals(summaries.value() - lines.value());
+  if (!anySummary || difference == 0) return {};
   const auto amount = [](double v) { return regional::formatNumber(v, 2); };
   return QStringLiteral("Attenzione: nel documento %1 del file il riepilogo IVA dà un imponibile di %2, le righe "
                         "sommano %3 (differenza %4): controllare il documento.")
       .arg(index)
-      .arg(amount(summaries), amount(lines), amount(summaries - lines));
+      .arg(amount(summaries.value()), amount(lines.value()), amount(difference));
 }
 
 }  // namespace

@@ -695,6 +695,7 @@ QString formatValue(const Item& item, const QVariant& value, archive::FieldKind 
       s = regional::formatNumber(d, std::max(decimals, item.maxDecimals), grouping);
       // Decimals past the fixed ones only while they are not zero.
       for (int extra = item.maxDecimals - decimals; extra > 0 && s.endsWith(u'0'); --extra) s.chop(1);
+      if (decimals == 0 && s.endsWith(u',')) s.chop(1);
     }
   } else if (format == u"date") {
     s = regional::formatDate(value.toDateTime().date().isValid() ? value.toDateTime().date() : value.toDate());

@@ -68,6 +68,13 @@ TEST(ReportFormat, ValuesTakeTheItalianProfile) {
   price.format = QStringLiteral("number");
   price.maxDecimals = 4;
   for (const auto& c : prices) EXPECT_EQ(formatValue(price, c.value, FieldKind::Currency), c.text) << c.value;
+  // A VAT rate: whole when it is, with its decimals when it has them.
+  Item rate;
+  rate.format = QStringLiteral("number");
+  rate.decimals = 0;
+  rate.maxDecimals = 2;
+  for (const auto& c : {std::pair{22.0, "22"}, std::pair{5.5, "5,5"}, std::pair{0.0, "0"}})
+    EXPECT_EQ(formatValue(rate, c.first, FieldKind::Float), QString::fromLatin1(c.second)) << c.first;
 }
 
 TEST(ReportLayout, GroupFooterWithNewPageGivesOnePagePerGroupAndLinkedSubReportRows) {
