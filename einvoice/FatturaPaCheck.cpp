@@ -62,6 +62,14 @@ std::optional<QString> codeProblem(const QString& text, const QStringList& codes
   return u"il codice \u00AB"_s + text + u"\u00BB non è nella tabella dei codici"_s;
 }
 
+// A whole number from low to high.
+std::optional<QString> rangeProblem(const QString& text, int low, int high) {
+  bool ok = false;
+  const int n = text.toInt(&ok);
+  if (!ok || n < low || n > high) return u"vale %1, fuori dall'intervallo da %2 a %3"_s.arg(text).arg(low).arg(high);
+  return std::nullopt;
+}
+
 std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
   const QString& t = v.text;
   if (v.type == PaType::Fixed) return std::nullopt;
@@ -113,13 +121,17 @@ std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
       if (!matches(t, u"[0-9]{1,3}\\.[0-9]{2}") || t.toDouble() > 100) return u"percentuale non valida (da 0 a 100)"_s;
       return std::nullopt;
     case PaType::Date: return patternProblem(t, u"[0-9]{4}-[0-9]{2}-[0-9]{2}", u"data non valida"_s);
+    case PaType::DateTime:
+      return patternProblem(t, u"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}", u"data e ora non valide"_s);
+    case PaType::Phase: return rangeProblem(t, 1, 999);
+    case PaType::Days: return rangeProblem(t, 0, 999);
+    case PaType::Weight:
+      return patternProblem(t, u"[0-9]{1,4}\\.[0-9]{1,2}", u"peso fuori dai limiti (al massimo 9999,99)"_s);
+    case PaType::Digits5: return patternProblem(t, u"[0-9]{5}", u"non è un codice di cinque cifre"_s);
+    case PaType::Bic:
+      return patternProblem(t, u"[A-Z]{6}[A-Z2-9][A-NP-Z0-9]([A-Z0-9]{3})?", u"non è un BIC valido"_s);
     case PaType::LineNumber:
-    case PaType::Packages: {
-      bool ok = false;
-      const int n = t.toInt(&ok);
-      if (!ok || n < 1 || n > 9999) return u"vale %1, fuori dall'intervallo da 1 a 9999"_s.arg(t);
-      return std::nullopt;
-    }
+    case PaType::Packages: return rangeProblem(t, 1, 9999);
     case PaType::Nature:
       if (t == u"N2"_s || t == u"N3"_s || t == u"N6"_s)
         return u"la natura %1 non è più accettata dal Sistema di Interscambio: usare una natura di dettaglio (%1.1, %1.2, ...)"_s
@@ -151,23 +163,44 @@ QStringList codesOf(archive::Connection& connection, const QString& table) {
 // taxable amount at its rate, within a cent (00421).
 void checkArithmetic(const PaDocument& doc, std::vector<PaFinding>& findings) {
   const auto amount = [](double v) { return QString::number(v, 'f', 2).replace(u'.', u','); };
-  std::map<std::pair<qint64, QString>, double> lineSums;
   const auto keyOf = [](double rate, const QString& nature) {
     return std::pair{qint64(core::RoundHalfAwayFromZero(rate * 100)), rate == 0 ? nature : QString()};
   };
+  std::map<std::pair<qint64, QString>, core::DecimalSum> lineSums;
   for (const PaRow& row : doc.rows) {
-    double expected = row.quantity.value_or(1) * row.unitPrice;
-    if (row.discount > 0) expected -= row.quantity.value_or(1) * (row.unitPrice * row.discount / 100);
+    // The unit price less the row's discount, then each further discount
+    // or surcharge in turn, an amount per unit or a percentage.
+    double price = row.unitPrice;
+    if (row.discount > 0) price -= row.unitPrice * row.discount / 100;
+    for (const PaAdjustment& a : row.adjustments) {
+      const double change = a.amount ? *a.amount : price * a.percentage.value_or(0) / 100;
+      price += a.type.trimmed().toUpper() == u"MG"_s ? change : -change;
+    }
+    const double expected = price * row.quantity.value_or(1);
     if (std::abs(expected - row.total) > 0.01 + 1e-9)
       findings.push_back({u"Riga "_s + QString::number(row.number), u"TotaleImponibile"_s,
                           u"vale %1 ma prezzo unitario per quantità meno lo sconto dà %2: il Sistema di Interscambio "
                           u"scarta il file (00423)"_s.arg(amount(row.total), amount(expected))});
-    lineSums[keyOf(row.rate, row.nature)] += row.total;
+    lineSums[keyOf(row.rate, row.nature)].add(row.total);
+  }
+  // The summaries the file holds: those given with the document, else those
+  // the writer reckons from the rows.
+  struct Summary {
+    double rate, taxable, tax, extra;
+    QString nature;
+  };
+  std::vector<Summary> summaries;
+  if (doc.summary) {
+    for (const PaSummaryRow& s : *doc.summary)
+      summaries.push_back({s.rate, s.taxable, s.tax, s.expenses.value_or(0) + s.rounding.value_or(0), s.nature});
+  } else {
+    for (const VatSummary& s : VatSummaries(doc.rows)) summaries.push_back({s.rate, s.taxable, s.tax, 0, s.nature});
   }
   const QString record = DocumentRecord(doc);
-  std::map<std::pair<qint64, QString>, double> summarySums;
-  for (const VatSummary& s : VatSummaries(doc.rows)) {
-    summarySums[keyOf(s.rate, s.nature)] += s.taxable;
+  std::map<std::pair<qint64, QString>, core::DecimalSum> summarySums, extras;
+  for (const Summary& s : summaries) {
+    summarySums[keyOf(s.rate, s.nature)].add(s.taxable);
+    extras[keyOf(s.rate, s.nature)].add(s.extra);
     const double tax = s.taxable * s.rate / 100;
     if (std::abs(tax - s.tax) > 0.01 + 1e-9)
       findings.push_back({record, u"Riepilogo Iva %1%"_s.arg(amount(s.rate)),
@@ -175,11 +208,11 @@ void checkArithmetic(const PaDocument& doc, std::vector<PaFinding>& findings) {
                           u"il file (00421)"_s.arg(amount(s.tax), amount(s.taxable), amount(tax))});
   }
   for (const auto& [key, sum] : summarySums) {
-    const double lines = lineSums[key];
-    if (std::abs(lines - sum) > 1.0 + 1e-9)
+    const double lines = lineSums[key].value() + extras[key].value();
+    if (std::abs(lines - sum.value()) > 1.0 + 1e-9)
       findings.push_back({record, u"Riepilogo Iva %1%"_s.arg(amount(key.first / 100.0)),
                           u"l'imponibile %1 non è la somma delle righe %2: il Sistema di Interscambio scarta il file "
-                          u"(00422)"_s.arg(amount(sum), amount(lines))});
+                          u"(00422)"_s.arg(amount(sum.value()), amount(lines))});
   }
 }
 

@@ -221,19 +221,19 @@ TEST_F(ImportWindowTest, ButtonsAndTheirPlaces) {
   EXPECT_FALSE(d.find<QPushButton>(u"btnCliente2"_s)->isVisible());
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati"_s)));
 
-  using partnerimport::FlowButton;
-  EXPECT_EQ(partnerimport::PartnerButtonWidth(QString(20, u'x')), 100);
-  EXPECT_EQ(partnerimport::PartnerButtonWidth(QString(25, u'x')), 150);
-  EXPECT_EQ(partnerimport::PartnerButtonWidth(QString(41, u'x')), 250);
+  using shell::FlowButton;
+  EXPECT_EQ(shell::PartnerButtonWidth(QString(20, u'x')), 100);
+  EXPECT_EQ(shell::PartnerButtonWidth(QString(25, u'x')), 150);
+  EXPECT_EQ(shell::PartnerButtonWidth(QString(41, u'x')), 250);
   const std::vector<FlowButton> buttons = {
       {u"Uno"_s, true, 110}, {u"Nascosto"_s, false, 110}, {QString(25, u'x'), true, 110}, {u"Tre"_s, true, 110}};
-  const auto wide = partnerimport::FlowPartnerButtons(380, buttons);
+  const auto wide = shell::FlowPartnerButtons(380, 80, buttons);
   EXPECT_EQ(wide[0], QRect(10, 80, 100, 110));
   EXPECT_TRUE(wide[1].isNull());
   EXPECT_EQ(wide[2], QRect(120, 80, 150, 110));
   EXPECT_EQ(wide[3], QRect(10, 200, 100, 110));  // 280 + 100 + 10 passes 380: a new row
   // Narrower than the first button: every button on a row of its own.
-  const auto narrow = partnerimport::FlowPartnerButtons(100, buttons);
+  const auto narrow = shell::FlowPartnerButtons(100, 80, buttons);
   EXPECT_EQ(narrow[0], QRect(10, 200, 100, 110));
   EXPECT_EQ(narrow[2], QRect(10, 320, 150, 110));
 }

@@ -3,7 +3,7 @@
 // a list sorted by a column, an Italian file dialog. Headless runs skip them.
 #include "core/Deployment.h"
 #include "platform/forms/Application.h"
-#include "shell/Help.h"
+#include "masterdata/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
 #include "masterdata/Banks.h"
