@@ -159,6 +159,13 @@ PrintJob MakePrintJob(const ReportRow& report, const PrintRequest& request, cons
   return job;
 }
 
+HandoffResult HandOffPrintJob(archive::Connection& connection, const PrintJob& job, const ReportPrinterLaunch& launch) {
+  DeletePrintJobs(connection, job.NomeComputer);
+  PostPrintJob(connection, job, launch.programsFolder);
+  if (launch.pauseMs > 0) QThread::msleep(static_cast<unsigned long>(launch.pauseMs));
+  return startDetached(launch);
+}
+
 HandoffResult RunPrintHandoff(archive::Connection& connection, const PrintRequest& request,
                               const ReportInputs& inputs, const ReportPrinterLaunch& launch) {
   PrintRequest placed = request;

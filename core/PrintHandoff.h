@@ -98,6 +98,13 @@ void PostPrintJob(archive::Connection& connection, const PrintJob& job, const QS
 // in export mode), the export columns in export mode.
 PrintJob MakePrintJob(const ReportRow& report, const PrintRequest& request, const ReportInputs& inputs);
 
+// The hand-off of a job built by its program (the monthly check's anomaly
+// report): this workstation's rows deleted, the job posted, the pause, then
+// Stampa started without waiting for it (PrinterStarted, or
+// PrinterNotStarted when it could not be started: nothing else is said).
+HandoffResult HandOffPrintJob(archive::Connection& connection, const PrintJob& job,
+                              const ReportPrinterLaunch& launch = ReportPrinterLaunch::forRunningProgram());
+
 // The hand-off of the main program, in this order: in export mode place the
 // export file in ExportFolder() and remove a stale one of the same name; delete this workstation's rows; build the kind's row
 // (nothing more when it has no document); post it; pause; start Stampa,

@@ -1,6 +1,6 @@
 #pragma once
 // The help of the suite's programs. A program's help file ("Velmora.chm",
-// "Quintelo.chm") of the programs' folder is, on this system, a folder of
+// "Quintelo.chm", "Esportazioni.chm") of the programs' folder is, on this system, a folder of
 // HTML pages, one per help context number ("Velmora.chm/2600.html" for the
 // customer list), shown in the program's own help window. The build copies
 // each folder from its library's help/.

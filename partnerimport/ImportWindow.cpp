@@ -8,6 +8,7 @@
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportPipeline.h"
 #include "platform/archive/Archive.h"
+#include "platform/workbook/Workbook.h"
 #include "masterdata/ConnectionRefresh.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/PartnerButtons.h"
@@ -78,20 +79,31 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   const QString path = forms::openFileDialog(u"Tracciato "_s + customer.name + fileName + layout->filterEnd);
   if (path.isEmpty()) return;
   if (!QFile::exists(path)) throw core::FileError(u"Impossibile aprire il file \"%1\"."_s.arg(path));
-  const QString text = core::LoadTextFile(
-      path, false, chkCodificaUtf->isChecked() ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252);
-  const QStringList lines = SplitImportLines(text);
-  if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) return;
 
-  ProgressBar1->setMinimum(0);
-  ProgressBar1->setValue(0);
-  ProgressBar1->setMaximum(static_cast<int>(lines.size()));
   ImportPipeline pipeline(*form_DB->Connessione, *layout, customer, core::ComputerName);
   pipeline.progress = [this](int line, int) { ProgressBar1->setValue(line); };
   pipeline.fileName = QFileInfo(path).fileName();
+  ProgressBar1->setMinimum(0);
+  ProgressBar1->setValue(0);
   ImportOutcome outcome;
   try {
-    outcome = pipeline.run(lines);
+    if (layout->form == RecordForm::Cells) {
+      // The workbook is read whole, and the suite ended, before anything is written.
+      forms::BusyCursor busy;
+      workbook::Workbook book(path);
+      ProgressBar1->setMaximum(workbook::kRowBound);
+      outcome = pipeline.run(book.sheet());
+    } else {
+      const QString text = core::LoadTextFile(
+          path, false, chkCodificaUtf->isChecked() ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252);
+      const QStringList lines = SplitImportLines(text);
+      if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) return;
+      ProgressBar1->setMaximum(static_cast<int>(lines.size()));
+      outcome = pipeline.run(lines);
+    }
+  } catch (const workbook::WorkbookError& e) {
+    forms::showMessage(e.message(), u"Messaggio di errore"_s);
+    return;
   } catch (const ImportError& e) {
     forms::showMessage(e.text(), u"Messaggio di errore"_s);
     return;
@@ -108,6 +120,7 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   QString message = u"Importazione avvenuta con successo !"_s;
   if (outcome.withoutTariff > 0)
     message += u"\n%1 spedizioni senza tariffa: competenze a 0."_s.arg(outcome.withoutTariff);
+  for (const QString& notice : outcome.notices) message += u'\n' + notice;
   forms::showMessage(message, u"Messaggio di avviso"_s);
   ProgressBar1->setValue(0);
 }

@@ -1,3 +1,4 @@
+#include "monthlycheck/CheckWindow.h"
 #include "platform/forms/Application.h"
 
 #include <QApplication>
@@ -5,5 +6,5 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::prepareApplication(QStringLiteral("Calvessa"));
-  return 0;
+  return monthlycheck::RunCalvessa(QApplication::arguments().mid(1));
 }

@@ -1,4 +1,4 @@
-// Not built yet: says so in one line and ends.
+#include "exporttool/ExportWindows.h"
 #include "platform/forms/Application.h"
 
 #include <QApplication>
@@ -6,5 +6,5 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::prepareApplication(QStringLiteral("Esportazioni"));
-  return forms::showProgramNotAvailable(QStringLiteral("Esportazioni"));
+  return exporttool::RunEsportazioni();
 }

@@ -1,10 +1,10 @@
-// Not built yet: says so in one line and ends.
 #include "platform/forms/Application.h"
+#include "publisher/PublisherWindows.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::prepareApplication(QStringLiteral("Rondavo"));
-  return forms::showProgramNotAvailable(QStringLiteral("Rondavo"));
+  return publisher::RunRondavo();
 }

@@ -9,7 +9,7 @@
 #include "shell/AboutBox.h"
 #include "shell/ArchiveStartup.h"
 #include "shell/MainWindow.h"
-#include "shell/SingleInstance.h"
+#include "masterdata/SingleInstance.h"
 #include "shell/SplashForm.h"
 
 #include <QApplication>

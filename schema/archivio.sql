@@ -82,6 +82,8 @@ CREATE TABLE ditta (
   PasswordDbOnline TEXT(255),
   NomeHostOnline TEXT(255),
   PortaDbOnline LONG,
+  CertificatoCADbOnline TEXT(255),  -- the CA certificate file (PEM) that signs the web database server's certificate
+  NonCifrataDbOnline YESNO,  -- the web publisher may connect without TLS; off unless set
   FatturaAnno YESNO,
   FatturazioneMultipla YESNO,
   Trasmissione_CodFisc YESNO,
@@ -1869,7 +1871,7 @@ CREATE TABLE TempTracciatoZembrotta (
   DataBordero DATETIME,
   NumeroSpedizione TEXT(50),
   Tipo_Cons LONG,  -- inferred
-  CodiceBarre DOUBLE,  -- barcode read as a number
+  CodiceBarre TEXT(30),  -- the barcode's digits, leading zeros kept
   DataBolla_Fattura DATETIME,
   AnnoBollettazione LONG,
   MittenteCodice TEXT(50),
@@ -3009,6 +3011,7 @@ CREATE TABLE TempXml_Ddt (
 
 CREATE TABLE TempControlloAD (
   Id COUNTER CONSTRAINT PK_TempControlloAD PRIMARY KEY,  -- inferred
+  NomeComputer TEXT(255),  -- the workstation whose check wrote the row
   Cliente_ID LONG,
   Codice TEXT(255),  -- whole shipment code
   LL TEXT(50),
@@ -3045,7 +3048,9 @@ CREATE TABLE TempControlloAd_Risultati (
   ImpCal DOUBLE,
   ImpSoftware DOUBLE,
   Data_Bolla_Fattura DATETIME,
-  Cliente_id LONG
+  Cliente_id LONG,
+  NomeComputer TEXT(255),  -- the workstation whose check wrote the row
+  SpedizioniArchivio TEXT(255)  -- the shipments of a code summed for the comparison, when more than one
 );
 
 CREATE TABLE QueryCreazioneStampe (
@@ -3299,7 +3304,9 @@ CREATE INDEX IX_TempTracciatoCarpeda_NomeComputer ON TempTracciatoCarpeda (NomeC
 CREATE INDEX IX_TempTracciatoCarpeda_NumeroSpedizione ON TempTracciatoCarpeda (NumeroSpedizione);
 CREATE INDEX IX_TempTracciatoCarpeda_NumeroBordero ON TempTracciatoCarpeda (NumeroBordero);
 CREATE INDEX IX_TempControlloAD_Codice ON TempControlloAD (Codice);
+CREATE INDEX IX_TempControlloAD_NomeComputer ON TempControlloAD (NomeComputer);
 CREATE INDEX IX_TempControlloAd_Risultati_Codice ON TempControlloAd_Risultati (Codice);
+CREATE INDEX IX_TempControlloAd_Risultati_NomeComputer ON TempControlloAd_Risultati (NomeComputer);
 CREATE INDEX IX_QueryCreazioneStampe_Descrizione ON QueryCreazioneStampe (Descrizione);
 CREATE INDEX IX_DatiReportTestata_NomeReport ON DatiReportTestata (NomeReport);
 CREATE INDEX IX_DatiReportRighe_TestataReport_ID ON DatiReportRighe (TestataReport_ID);

@@ -99,7 +99,7 @@ void TfrmOpzioni::declareKeys() {
 
   // The boxes that stay white when they have the focus.
   for (QWidget* w : std::initializer_list<QWidget*>{DBLookupComboBox20, DBLookupComboBox33, DBEdit28, DBEdit4, DBEdit17,
-                                                    DBEdit18, DBEdit21, DBEdit20, DBEdit19, ComboBox1,
+                                                    DBEdit18, DBEdit21, DBEdit20, DBEdit19, DBEditCertificatoCA, ComboBox1,
                                                     cmbAzioneImportazioneVCard, cmbSmtpCriptaggioTipo})
     forms::setFocusColouring(w, false);
   for (QCheckBox* c : findChildren<QCheckBox*>()) forms::setFocusColouring(c, false);

@@ -150,6 +150,8 @@ class TfrmOpzioni : public forms::Form {
   forms::DbEdit* DBEdit21 = nullptr;
   forms::DbEdit* DBEdit20 = nullptr;
   QLineEdit* DBEdit19 = nullptr;  // a new password of the online database
+  forms::DbEdit* DBEditCertificatoCA = nullptr;
+  forms::DbCheckBox* DBCheckBoxNonCifrata = nullptr;
 
   // Altro.
   forms::DbLookupComboBox* DBLookupComboBox19 = nullptr;

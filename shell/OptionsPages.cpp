@@ -206,6 +206,11 @@ void TfrmOpzioni::declareDatiWeb(forms::Builder page) {
   DBEdit21 = ui.edit("DBEdit21", "Porta", "PortaDbOnline");
   DBEdit20 = ui.edit("DBEdit20", "Username", "UtenteDbOnline");
   DBEdit19 = secretBox(ui, "DBEdit19", "Password");
+  DBEditCertificatoCA = ui.edit("DBEditCertificatoCA", "Certificato CA (TLS)", "CertificatoCADbOnline");
+  DBEditCertificatoCA->setToolTip(u"File PEM del certificato dell'autorità che firma il certificato del server; vuoto: "
+                                  u"le autorità del sistema"_s);
+  DBCheckBoxNonCifrata =
+      ui.check("DBCheckBoxNonCifrata", "Consenti la connessione non cifrata", "NonCifrataDbOnline");
   page.stretch();
 }
 

@@ -12,6 +12,7 @@ TEST(TextUtils, FieldAtAndCountCharAgreeOnFields) {
       {"a;;c", ';', 1, "a", 3}, {"a;;c", ';', 2, "", 3},   {"a;;c", ';', 3, "c", 3},
       {"a;;c", ';', 4, "", 3},  {"", ';', 1, "", 0},       {"abc", ';', 0, "", 1},
       {"abc", ';', -1, "", 1},  {";", ';', 1, "", 1},      {"x;y;", ';', 2, "y", 2},
+      {";a", ';', 1, "", 2},    {"0 2 5 ", ' ', 2, "2", 3}, {"0 2 5 ", ' ', 3, "5", 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FieldAt(c.text, c.n, QChar(c.delimiter)), c.field) << c.text << " n=" << c.n;
@@ -82,12 +83,14 @@ TEST(TextUtils, NumbersAsText) {
   EXPECT_EQ(IntToTextMax(5000000000LL, 20), "5000000000");
 }
 
-TEST(TextUtils, ParseAmountKeepsDigitsAndTheDecimalComma) {
-  EXPECT_EQ(ParseAmount(""), 0.0);
-  EXPECT_EQ(ParseAmount("-12,50"), 12.5);
-  EXPECT_EQ(ParseAmount("€ 1.234,56"), 1234.56);
-  EXPECT_EQ(ParseAmount("12.5"), 125.0);  // the point is not the decimal separator
-  EXPECT_THROW(ParseAmount("abc"), ConversionError);
-  EXPECT_THROW(ParseAmount(","), ConversionError);
-  EXPECT_THROW(ParseAmount("1,2,3"), ConversionError);
+TEST(TextUtils, ParseAmountReadsRegionalAmountsAndRefusesTheRest) {
+  const std::pair<const char*, double> amounts[] = {
+      {"", 0.0},           {"  ", 0.0},          {"-12,50", -12.5},      {"€ 1.234,56", 1234.56},
+      {"1.234.567,5", 1234567.5}, {"12", 12.0}, {"+3,25", 3.25},        {"0,5", 0.5},
+      {",5", 0.5},         {"1.200", 1200.0},
+  };
+  for (const auto& [text, value] : amounts) EXPECT_EQ(ParseAmount(QString::fromUtf8(text)), value) << text;
+  // Not read as another number: a decimal point, an English amount, stray text.
+  for (const char* text : {"12.5", "1,234.50", "1.23", "abc", ",", "1,2,3", "12-", "1.2345,6", "12 kg"})
+    EXPECT_THROW(ParseAmount(QString::fromUtf8(text)), ConversionError) << text;
 }

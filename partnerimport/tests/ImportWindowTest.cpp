@@ -2,6 +2,7 @@
 // the file chosen in the dialog, the archive afterwards. Fixture files are
 // written in the test's own folder from the partners' record table.
 
+#include "partnerimport/ImportLayout.h"
 #include "partnerimport/tests/ImportFixture.h"
 #include "partnerimport/tests/Record570.h"
 #include "masterdata/Launcher.h"
@@ -239,7 +240,11 @@ TEST_F(ImportWindowTest, ButtonsAndTheirPlaces) {
 }
 
 TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
-  core::PartnerCustomerName[3] = u"Fennaro Spa"_s;
+  const shell::PartnerSlot* pending = nullptr;
+  for (const shell::PartnerSlot& p : shell::PartnerSlots())
+    if (partnerimport::LayoutOfButton(p.button) == nullptr) pending = &p;
+  if (pending == nullptr) GTEST_SKIP() << "every partner button has its layout";
+  core::PartnerCustomerName[static_cast<std::size_t>(pending->slot)] = u"Partner in arrivo"_s;
   frmImportaTracciati->Partners->showSlots();
   QString shown;
   modals.then([&](forms::Form& f) {
@@ -247,9 +252,24 @@ TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
     f.close();
   });
   Driver d(frmImportaTracciati.get());
-  EXPECT_TRUE(d.click(u"btnCliente6"_s));
+  EXPECT_TRUE(d.click(u"btnCliente%1"_s.arg(pending->button)));
   EXPECT_EQ(shown, u"frmNonDisponibile"_s);
   EXPECT_TRUE(prompts.fileRequests().empty());
+}
+
+TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
+  QStringList pending;
+  for (const shell::PartnerSlot& p : shell::PartnerSlots()) {
+    core::PartnerCustomerName[static_cast<std::size_t>(p.slot)] = QString::fromUtf16(p.key) + u" Spa"_s;
+    if (partnerimport::LayoutOfButton(p.button) == nullptr) pending << QString::number(p.button);
+  }
+  // The XML load list (button 11) is read by a layout of its own, built apart.
+  EXPECT_TRUE(pending.isEmpty() || pending == QStringList{u"11"_s}) << pending.join(u", "_s).toStdString();
+  frmImportaTracciati->Partners->showSlots();
+  frmImportaTracciati->resize(1400, 900);
+  frmImportaTracciati->placeButtons();
+  EXPECT_TRUE(Driver(frmImportaTracciati.get())
+                  .screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati-tutti"_s)));
 }
 
 }  // namespace

@@ -530,6 +530,17 @@ void flattenJoin(const Nodes& seq, JoinTree& tree, const QString& statement) {
   size_t i = 0;
   auto readPrimary = [&] {
     if (i >= seq.size()) translationError(QStringLiteral("a table is missing in the join"), statement);
+    if (seq[i].group && !seq[i].children.empty() && seq[i].children.front().isWord(u"select")) {
+      // A derived table: (SELECT ...) AS name, joined by its name.
+      TableRef t;
+      t.name.push_back(seq[i++]);
+      if (i < seq.size() && seq[i].isWord(u"as")) ++i;
+      if (i >= seq.size() || !isName(seq[i]))
+        translationError(QStringLiteral("a SELECT in the join needs a name (AS ...)"), statement);
+      t.alias.push_back(seq[i++]);
+      tree.tables.push_back(std::move(t));
+      return;
+    }
     if (seq[i].group) {
       flattenJoin(seq[i].children, tree, statement);
       ++i;

@@ -1,5 +1,6 @@
 #include "platform/forms/Application.h"
 
+#include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
 #include "platform/regional/Regional.h"
 
@@ -77,6 +78,17 @@ QIcon actionIcon(const QString& caption) {
   };
   const QString name = names.value(caption.trimmed());
   return name.isEmpty() ? QIcon() : themeIcon(name);
+}
+
+int runMainForm(Form& mainForm, const std::function<bool()>& endedAtStart) {
+  mainForm.showModeless();
+  if (endedAtStart()) {
+    destroyAllForms();
+    return 0;
+  }
+  const int code = QApplication::exec();
+  destroyAllForms();
+  return code;
 }
 
 }  // namespace forms

@@ -10,8 +10,11 @@
 
 #include <QIcon>
 #include <QString>
+#include <functional>
 
 namespace forms {
+
+class Form;
 
 // The freedesktop icon theme shipped by the set-up script.
 inline constexpr char16_t kIconTheme[] = u"Tango";
@@ -25,6 +28,13 @@ bool prepareApplication(const QString& programName);
 // line that says so, captioned with the program's name; then the program
 // ends. Returns the exit code (0).
 int showProgramNotAvailable(const QString& programName);
+
+// Shows the program's main window and runs the message loop until it is
+// closed, then destroys every form; returns the loop's exit code. When its
+// first activation already ended the program (endedAtStart true once the
+// window is shown: no archive, no argument), destroys the forms and returns
+// 0 without a loop.
+int runMainForm(Form& mainForm, const std::function<bool()>& endedAtStart);
 
 // An icon of the theme by its freedesktop name ("document-save"); an empty
 // icon when the theme has none.

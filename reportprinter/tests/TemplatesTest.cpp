@@ -961,9 +961,10 @@ TEST(Templates, EveryKindOfTheCatalogueIsInTheTable) {
 }
 
 // Every template the catalogue can name, with every option, and its twin are
-// in the programs' folder; and no template is there that no kind names.
+// in the programs' folder; and no template is there that no kind names but
+// the monthly carrier check's anomaly report, which that program names.
 TEST(Templates, TheProgramsFolderHoldsEveryNamedTemplateAndTwin) {
-  std::set<QString> named;
+  std::set<QString> named = {QStringLiteral("Calvessa.rpt"), QStringLiteral("CalvessaLan.rpt")};
   for (int kind = 1; kind <= core::kReportKindCount; ++kind)
     for (bool riga : {true, false})
       for (bool prezzo : {true, false}) {

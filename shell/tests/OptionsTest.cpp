@@ -471,7 +471,7 @@ TEST_F(OptionsWindowTest, FolderChoicesStoreTheFolderWithItsSeparatorAndOpenIt) 
   core::ArchivePath.clear();
 }
 
-TEST_F(OptionsWindowTest, ScreenshotsOfTwoTabs) {
+TEST_F(OptionsWindowTest, ScreenshotsOfThreeTabs) {
   exec(QStringLiteral("UPDATE opzioni SET SmtpHost = 'smtp.example.it', SmtpPorta = 587, SmtpUserName = 'spedizioni', "
                       "SmtpAutenticazioneServer = true, SmtpCriptato = true, SmtpCriptaggioTipo = 3, "
                       "EmailTestoDefault = 'Buongiorno, in allegato il documento.', SmtpPassword = '%1'")
@@ -485,6 +485,8 @@ TEST_F(OptionsWindowTest, ScreenshotsOfTwoTabs) {
   tab(shell::tabOpzioniContabilita);
   driver->choose(QStringLiteral("DBLookupComboBox11"), QStringLiteral("Trasporti"));
   EXPECT_TRUE(driver->screenshot(forms::testkit::screenshotPath(QStringLiteral("options/contabilita"))));
+  tab(shell::tabOpzioniDatiWeb);
+  EXPECT_TRUE(driver->screenshot(forms::testkit::screenshotPath(QStringLiteral("options/datiweb"))));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "platform/forms/testkit/TestKit.h"
-#include "shell/SingleInstance.h"
+#include "masterdata/SingleInstance.h"
 #include "testsupport/TestSupport.h"
 
 #include <QCoreApplication>

@@ -236,6 +236,16 @@ TEST_F(SmallArchive, UpdatesOverJoinsWriteTheTableOfTheirSetColumns) {
             "= True where Spedizioni.Borderau_id = 2"));
   EXPECT_EQ(db.rows(q("select Fatturato from Pagamenti order by Id")), (Rows{"0", "-1"}));
 
+  // A grouped SELECT joined by its name: the bordereaux whose closed
+  // shipments weigh more than 10.
+  db.exec(q("UPDATE Borderau INNER JOIN (SELECT Borderau_id, Sum(Peso) AS Totale FROM Spedizioni WHERE Chiusa = True "
+            "GROUP BY Borderau_id) AS Pesi ON Borderau.Id = Pesi.Borderau_id SET Borderau.Fatturato = True "
+            "WHERE Pesi.Totale > 10"));
+  EXPECT_EQ(db.rows(q("select Fatturato from Borderau order by Id")), (Rows{"-1", "0"}));
+  EXPECT_THROW(db.exec(q("UPDATE Borderau INNER JOIN (SELECT Borderau_id FROM Spedizioni) ON Borderau.Id = "
+                         "Borderau_id SET Borderau.Fatturato = True")),
+               ArchiveError);
+
   // Qualified names in a one-table SET, a Null and a date.
   db.exec(q("UPDATE Spedizioni SET Spedizioni.DataConsegna = #3/4/2024 9.5.0#, StatoConsegna= Null, Spedizioni.Chiusa = "
             "Yes WHERE Spedizioni.Id = 2"));

@@ -1,6 +1,6 @@
 #pragma once
-// At most one Velmora per user: a lock on a file of the user's runtime
-// folder, held for the life of the process. The system lets the lock go when
+// At most one copy of a program per user (Velmora, Calvessa): a lock on a
+// file of the user's runtime folder, held for the life of the process. The system lets the lock go when
 // the process ends, however it ends, so a crash leaves no stale lock.
 
 #include <QString>
@@ -30,15 +30,18 @@ class SingleInstanceGuard {
   // Another copy runs: the one case that stops the start.
   bool heldElsewhere() const { return state_ == State::HeldElsewhere; }
   QString lockFilePath() const { return path_; }
+  QString name() const { return name_; }
 
  private:
+  QString name_;
   QString path_;
   int fd_ = -1;
   State state_ = State::Unavailable;
 };
 
 // Step 1 of the program start: true when this copy may go on; otherwise
-// shows "Velmora_Spedizioni e' già in esecuzione" and returns false.
+// shows the guard's name and " e' già in esecuzione" ("Velmora_Spedizioni
+// e' già in esecuzione") and returns false.
 bool CheckSingleInstance(const SingleInstanceGuard& guard);
 
 }  // namespace shell

@@ -1,4 +1,4 @@
-#include "shell/SingleInstance.h"
+#include "masterdata/SingleInstance.h"
 
 #include "platform/forms/Prompts.h"
 
@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace shell {
 
-SingleInstanceGuard::SingleInstanceGuard(const QString& name, const QString& folder) {
+SingleInstanceGuard::SingleInstanceGuard(const QString& name, const QString& folder) : name_(name) {
   const QString dir = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder;
   if (dir.isEmpty()) return;
   path_ = QDir(dir).filePath(name + u".lock"_s);
@@ -42,7 +42,7 @@ SingleInstanceGuard::~SingleInstanceGuard() {
 
 bool CheckSingleInstance(const SingleInstanceGuard& guard) {
   if (!guard.heldElsewhere()) return true;
-  forms::showMessage(u"Velmora_Spedizioni e' già in esecuzione"_s, u"Messaggio di Avviso !"_s);
+  forms::showMessage(guard.name() + u" e' già in esecuzione"_s, u"Messaggio di Avviso !"_s);
   return false;
 }
 

@@ -1,0 +1,63 @@
+#include "exporttool/ExportData.h"
+
+#include "exporttool/ExportWriter.h"
+#include "platform/forms/ErrorGuard.h"
+#include "platform/forms/Prompts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace exporttool {
+
+Tform_DB::Tform_DB()
+    : TableQuery(&Connessione),
+      TableStruttura(&ConnessioneLettura),
+      TableDatiReportTestata(&Connessione),
+      TableDatiReportRighe(&Connessione),
+      SourceQuery(&TableQuery),
+      SourceDatiReportTestata(&TableDatiReportTestata) {
+  TableQuery.setSql(u"select * from QueryCreazioneStampe order by Descrizione"_s);
+  TableDatiReportTestata.setSql(u"select * from DatiReportTestata order by NomeReport"_s);
+  TableDatiReportRighe.setSql(u"select * from DatiReportRighe order by Ordinamento"_s);
+}
+
+Tform_DB::~Tform_DB() { close(); }
+
+void Tform_DB::connect(const QString& connectionString) {
+  close();
+  Connessione.open(connectionString);
+  ConnessioneLettura.open(connectionString);
+  ConnessioneLettura.setQueryOnly(true);
+  for (archive::Query* q : {&TableQuery, &TableDatiReportTestata, &TableDatiReportRighe}) {
+    q->close();
+    q->open();
+  }
+}
+
+void Tform_DB::close() {
+  for (archive::Query* q : {&TableQuery, &TableStruttura, &TableDatiReportTestata, &TableDatiReportRighe}) q->close();
+  ConnessioneLettura.close();
+  Connessione.close();
+}
+
+void Tform_DB::openOnSavedQuery(archive::Query& query, const QString& head, const QString& saved,
+                                const QString& tail, const QVariantList& values) {
+  query.close();
+  if (!IsSingleSelect(saved)) {
+    forms::showMessage(u"Attenzione la query salvata non è una sola istruzione SELECT: il programma esegue solo "
+                       u"query di lettura."_s,
+                       QString::fromUtf16(kNoticeCaption));
+    throw forms::Abort();
+  }
+  QString body = saved.trimmed();
+  if (body.endsWith(u';')) body.chop(1);
+  query.setSql(head + u" from ("_s + body + u")"_s + tail);
+  for (const QVariant& v : values) query.addParameter(v);
+  query.open();
+}
+
+Tform_DB& form_DB() {
+  static Tform_DB module;
+  return module;
+}
+
+}  // namespace exporttool

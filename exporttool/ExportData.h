@@ -1,0 +1,53 @@
+#pragma once
+// The data module of the export tool: the archive connection on which the
+// export definitions are kept, a second connection that only reads, on which
+// the saved queries run, their queries, and the state the windows share (the
+// chosen query's text, the filter, the help file).
+
+#include "exporttool/ExportFilter.h"
+#include "platform/archive/Archive.h"
+#include "platform/forms/DataSource.h"
+
+#include <QString>
+
+namespace exporttool {
+
+inline constexpr char16_t kProgramTitle[] = u"Esportazioni";
+inline constexpr char16_t kHelpFileName[] = u"Esportazioni.chm";
+inline constexpr char16_t kNoticeCaption[] = u"Messaggio di Avviso";
+
+class Tform_DB {
+ public:
+  Tform_DB();
+  ~Tform_DB();
+
+  // Opens both connections on the archive (the second one read-only) and
+  // the saved queries and definitions.
+  void connect(const QString& connectionString);
+  void close();
+
+  // Opens a query over a saved query's text on the read-only connection:
+  // "select ... from (" + saved + ")" + tail, with the tail's bound values.
+  // A text that is not one SELECT statement is refused with a message and
+  // runs nothing (forms::Abort).
+  void openOnSavedQuery(archive::Query& query, const QString& head, const QString& saved, const QString& tail = {},
+                        const QVariantList& values = {});
+
+  archive::Connection Connessione;
+  archive::Connection ConnessioneLettura;
+  archive::Query TableQuery;
+  archive::Query TableStruttura;
+  archive::Query TableDatiReportTestata;
+  archive::Query TableDatiReportRighe;
+  forms::DataSource SourceQuery;
+  forms::DataSource SourceDatiReportTestata;
+
+  QString ChosenQuery;  // the Query text of the saved query chosen last
+  RangeFilter Filter;   // the export's range conditions
+  QString HelpFilePath;
+};
+
+// The program's one data module.
+Tform_DB& form_DB();
+
+}  // namespace exporttool

@@ -1,0 +1,279 @@
+#include "core/Deployment.h"
+#include "core/TextFiles.h"
+#include "exporttool/ExportData.h"
+#include "exporttool/ExportWindows.h"
+#include "platform/forms/testkit/TestKit.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace exporttool;
+using namespace Qt::StringLiterals;
+using forms::testkit::Driver;
+
+namespace {
+
+class ExportWindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& c = archive.connection();
+    c.execute(u"CREATE TABLE ProvaEsporta (Id COUNTER CONSTRAINT PK_ProvaEsporta PRIMARY KEY, Cliente_ID LONG, "
+              u"Nominativo TEXT(50), Data DATETIME, Importo DOUBLE, Pagato YESNO)"_s);
+    add(u"Rossi"_s, QDateTime(QDate(2020, 3, 5), QTime(0, 0)), 12.5, true);
+    add(u"Bianchi"_s, QDateTime(QDate(2020, 3, 31), QTime(18, 45)), 30.0, false);
+    add(u"Verdi"_s, QDateTime(QDate(2020, 4, 1), QTime(0, 0)), 7.0, true);
+    add(u"Neri"_s, QDateTime(QDate(2020, 2, 29), QTime(0, 0)), 99.0, false);
+    savedQuery(u"Clienti"_s, u"select * from ProvaEsporta order by Id"_s);
+    savedQuery(u"Aggiorna"_s, u"update ProvaEsporta set Nominativo = 'x'"_s);
+    savedQuery(u"Due"_s, u"select * from ProvaEsporta; delete from ProvaEsporta"_s);
+    core::SetProgramsFolder(programs.path());
+    core::WriteArchiveLocation(archive.path(), programs.path());
+    QDir(programs.path()).mkpath(u"Esportazioni.chm"_s);
+    form_DB().ChosenQuery.clear();
+    form_DB().Filter.clear();
+  }
+  void TearDown() override {
+    forms::destroyAllForms();
+    form_DB().close();
+    core::SetProgramsFolder({});
+  }
+  void add(const QString& name, const QDateTime& date, double amount, bool paid) {
+    archive::Execute(archive.connection(),
+                     u"INSERT INTO ProvaEsporta (Cliente_ID, Nominativo, Data, Importo, Pagato) VALUES (1, ?, ?, ?, ?)"_s,
+                     {name, date, amount, paid});
+  }
+  void savedQuery(const QString& name, const QString& sql) {
+    archive::Execute(archive.connection(), u"INSERT INTO QueryCreazioneStampe (Descrizione, Query) VALUES (?, ?)"_s,
+                     {name, sql});
+  }
+  QVariant stored(const QString& sql) { return testsupport::StoredValue(archive.connection(), sql); }
+
+  // The main window shown and started; its field list on the query.
+  Driver& start(const QString& query = {}) {
+    Form1->showModeless();
+    driver = std::make_unique<Driver>(Form1);
+    if (!query.isEmpty()) {
+      EXPECT_TRUE(driver->choose(u"DBLookupComboBox1"_s, query));
+    }
+    return *driver;
+  }
+  QStringList listed() const {
+    QStringList names;
+    for (int i = 0; i < Form1->CheckListBox1->count(); ++i) names << Form1->CheckListBox1->item(i);
+    return names;
+  }
+  void tick(const QStringList& names) {
+    for (int i = 0; i < Form1->CheckListBox1->count(); ++i)
+      if (names.contains(Form1->CheckListBox1->item(i))) Form1->CheckListBox1->setChecked(i, true);
+  }
+  // In the filter window: one condition on the field, then "Conferma".
+  static void addCondition(forms::Form& window, const QString& field, const QString& from, const QString& to) {
+    Driver f(&window);
+    auto* fields = f.find<QListWidget>(u"lstCampi"_s);
+    const QList<QListWidgetItem*> found = fields->findItems(field, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << field.toStdString();
+    fields->setCurrentItem(found.front());
+    f.find<QComboBox>(u"cmbDA"_s)->setEditText(from);
+    f.find<QComboBox>(u"cmbA"_s)->setEditText(to);
+    ASSERT_TRUE(f.click(u"BitBtn2"_s));
+  }
+
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  forms::testkit::ScriptedPrompter prompter;
+  forms::testkit::ModalScript modals;
+  std::unique_ptr<Driver> driver;
+};
+
+TEST_F(ExportWindowFixture, WithoutTheArchiveLocationTheProgramSaysSoAndEnds) {
+  QFile::remove(programs.file(u"percorso.txt"_s));
+  start();
+  EXPECT_TRUE(Form1->programEnded());
+  EXPECT_EQ(prompter.lastText(),
+            u"Attenzione E' assente il file di configurazione percorso.txt, prego lanciare Velmora per ricrearlo"_s);
+  EXPECT_EQ(prompter.lastCaption(), u"Messaggio di avviso"_s);
+}
+
+TEST_F(ExportWindowFixture, AChosenQueryListsItsColumnsButTheIdLikeOnes) {
+  start(u"Clienti"_s);
+  EXPECT_TRUE(prompter.messages().empty());
+  EXPECT_EQ(listed(), (QStringList{u"Nominativo"_s, u"Data"_s, u"Importo"_s, u"Pagato"_s}));
+  // Delete clears the choice and the list.
+  driver->key(u"DBLookupComboBox1"_s, Qt::Key_Delete);
+  EXPECT_TRUE(listed().isEmpty());
+  EXPECT_TRUE(Form1->DBLookupComboBox1->text().isEmpty());
+}
+
+TEST_F(ExportWindowFixture, ADefinitionIsSavedLoadedAndDeleted) {
+  Driver& d = start(u"Clienti"_s);
+  ASSERT_TRUE(d.click(u"BitBtn2"_s));
+  EXPECT_EQ(prompter.lastText(), u"Attenzione manca il nome dell'esportazione !"_s);
+  EXPECT_EQ(stored(u"select count(*) from DatiReportTestata"_s).toInt(), 0);
+
+  tick({u"Nominativo"_s, u"Pagato"_s});
+  ASSERT_TRUE(d.type(u"txtNomeEsportazione"_s, u"Mensile"_s));
+  ASSERT_TRUE(d.click(u"BitBtn2"_s));
+  EXPECT_EQ(prompter.lastText(), u"Salvataggio avvenuto con successo !"_s);
+  EXPECT_EQ(stored(u"select Valore from DatiReportRighe where Campo = 'Campi'"_s).toString(), u"0 3 "_s);
+
+  // With one definition "Cerca" loads it at once.
+  ASSERT_TRUE(d.click(u"BitBtn3"_s));
+  EXPECT_TRUE(listed().isEmpty());
+  ASSERT_TRUE(d.click(u"BitBtn1"_s));
+  EXPECT_EQ(d.text(u"txtNomeEsportazione"_s), u"Mensile"_s);
+  EXPECT_EQ(Form1->DBLookupComboBox1->text(), u"Clienti"_s);
+  EXPECT_EQ(Form1->tickedNames(), (QStringList{u"Nominativo"_s, u"Pagato"_s}));
+
+  // With two the list opens; the chosen one is loaded, then deleted there.
+  ASSERT_TRUE(d.click(u"BitBtn3"_s));
+  ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, u"Clienti"_s));
+  tick({u"Data"_s});
+  ASSERT_TRUE(d.type(u"txtNomeEsportazione"_s, u"Altra"_s));
+  ASSERT_TRUE(d.click(u"BitBtn2"_s));
+  modals.then([](forms::Form& list) {
+    Driver l(&list);
+    ASSERT_TRUE(l.clickCell(u"DBGrid1"_s, 1, 0));  // "Mensile", after "Altra"
+    ASSERT_TRUE(l.click(u"BitBtn1"_s));
+  });
+  ASSERT_TRUE(d.click(u"BitBtn1"_s));
+  EXPECT_EQ(d.text(u"txtNomeEsportazione"_s), u"Mensile"_s);
+  EXPECT_EQ(Form1->tickedNames(), (QStringList{u"Nominativo"_s, u"Pagato"_s}));
+
+  prompter.answerYes();
+  modals.then([](forms::Form& list) {
+    Driver l(&list);
+    ASSERT_TRUE(l.clickCell(u"DBGrid1"_s, 0, 0));  // "Altra"
+    ASSERT_TRUE(l.click(u"BitBtn2"_s));
+    EXPECT_TRUE(list.isVisible());
+    list.abandon();
+  });
+  ASSERT_TRUE(d.click(u"BitBtn1"_s));
+  EXPECT_EQ(prompter.lastText(), u"Sei sicuro di voler eliminare l'Esportazione?"_s);
+  EXPECT_EQ(stored(u"select NomeReport from DatiReportTestata"_s).toString(), u"Mensile"_s);
+  EXPECT_EQ(stored(u"select count(*) from DatiReportRighe"_s).toInt(), 2);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(ExportWindowFixture, AFilteredExportWritesTheWholeLastDayAndBoundNumbers) {
+  Driver& d = start(u"Clienti"_s);
+  tick({u"Nominativo"_s, u"Data"_s, u"Importo"_s});
+  modals.then([](forms::Form& filters) {
+    addCondition(filters, u"Data"_s, u"01/03/2020"_s, u"31/03/2020"_s);
+    addCondition(filters, u"Importo"_s, u"12,5"_s, {});
+    EXPECT_EQ(Driver(&filters).find<QListWidget>(u"txtFiltro"_s)->count(), 2);
+    ASSERT_TRUE(Driver(&filters).click(u"BitBtn3"_s));
+  });
+  const QString chosen = programs.file(u"marzo.2020.txt"_s);
+  prompter.answerFile(chosen);
+  ASSERT_TRUE(d.click(u"BitBtn4"_s));
+  EXPECT_EQ(form_DB().Filter.text(),
+            u" Where [Data] >=#3/1/2020# AND [Data] <=#3/31/2020 23.59.59# AND [Importo] >=12.5"_s);
+  QFile file(programs.file(u"marzo.csv"_s));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("Nominativo;Data;Importo;\n\"Rossi\";05/03/2020;12,5;\n"
+                                       "\"Bianchi\";31/03/2020 18:45:00;30;\n"));
+}
+
+TEST_F(ExportWindowFixture, TheValueBoxesOfferTheFieldsValuesAndTheUpperOnesFollowTheLower) {
+  archive::Execute(archive.connection(), u"UPDATE ProvaEsporta SET Data = #6/30/1900# WHERE Nominativo = 'Neri'"_s);
+  Driver& d = start(u"Clienti"_s);
+  tick({u"Nominativo"_s});
+  std::map<QString, QStringList> offered;
+  QStringList upper;
+  modals.then([&](forms::Form& filters) {
+    Driver f(&filters);
+    auto* fields = f.find<QListWidget>(u"lstCampi"_s);
+    auto* from = f.find<QComboBox>(u"cmbDA"_s);
+    for (const QString& field : {u"Pagato"_s, u"Data"_s, u"Importo"_s}) {
+      fields->setCurrentItem(fields->findItems(field, Qt::MatchExactly).front());
+      for (int i = 0; i < from->count(); ++i) offered[field] << from->itemText(i);
+    }
+    from->setCurrentIndex(2);
+    auto* to = f.find<QComboBox>(u"cmbA"_s);
+    for (int i = 0; i < to->count(); ++i) upper << to->itemText(i);
+    filters.abandon();
+  });
+  prompter.answerFile({});
+  ASSERT_TRUE(d.click(u"BitBtn4"_s));
+  EXPECT_EQ(offered[u"Pagato"_s], (QStringList{u"Si"_s, u"No"_s}));
+  // A date up to 1901 is offered as no value.
+  EXPECT_EQ(offered[u"Data"_s], (QStringList{u"05/03/2020"_s, u"31/03/2020 18:45:00"_s, u"01/04/2020"_s}));
+  EXPECT_EQ(offered[u"Importo"_s], (QStringList{u"7"_s, u"12,5"_s, u"30"_s, u"99"_s}));
+  EXPECT_EQ(upper, (QStringList{u"30"_s, u"99"_s}));
+}
+
+TEST_F(ExportWindowFixture, ValuesThatAreNoNumbersAreRefusedInTheFilterWindow) {
+  Driver& d = start(u"Clienti"_s);
+  tick({u"Nominativo"_s});
+  modals.then([](forms::Form& filters) {
+    addCondition(filters, u"Importo"_s, u"0 or 1=1"_s, {});
+    EXPECT_EQ(Driver(&filters).find<QListWidget>(u"txtFiltro"_s)->count(), 0);
+    ASSERT_TRUE(Driver(&filters).click(u"BitBtn3"_s));
+  });
+  prompter.answerFile(programs.file(u"tutti.csv"_s));
+  ASSERT_TRUE(d.click(u"BitBtn4"_s));
+  EXPECT_TRUE(prompter.messages().front().text.contains(u"non è un numero valido"_s));
+  QFile file(programs.file(u"tutti.csv"_s));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().count('\n'), 5);  // the header and the four rows: no condition was added
+}
+
+TEST_F(ExportWindowFixture, ASavedQueryThatWritesIsRefusedAndTheArchiveStaysAsItWas) {
+  Driver& d = start();
+  for (const QString& query : {u"Aggiorna"_s, u"Due"_s}) {
+    prompter.clear();
+    ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, query));
+    EXPECT_EQ(prompter.lastText(),
+              u"Attenzione la query salvata non è una sola istruzione SELECT: il programma esegue solo query di lettura."_s)
+        << query.toStdString();
+    EXPECT_TRUE(listed().isEmpty());
+  }
+  EXPECT_EQ(stored(u"select count(*) from ProvaEsporta where Nominativo <> 'x'"_s).toInt(), 4);
+  // The read-only connection refuses a write whatever its text.
+  EXPECT_ANY_THROW(form_DB().ConnessioneLettura.execute(u"delete from ProvaEsporta"_s));
+  EXPECT_EQ(stored(u"select count(*) from ProvaEsporta"_s).toInt(), 4);
+}
+
+TEST_F(ExportWindowFixture, AiutoAndF1OpenThePageOfTheActiveWindow) {
+  for (const QString& page : {u"100.html"_s, u"300.html"_s})
+    ASSERT_TRUE(QFile::copy(QDir(testsupport::programsDir()).filePath(u"Esportazioni.chm/"_s + page),
+                            programs.file(u"Esportazioni.chm/"_s + page)));
+  Driver& d = start(u"Clienti"_s);
+  ASSERT_TRUE(d.click(u"btnHelp"_s));
+  ASSERT_NE(Form1->helpWindow(), nullptr);
+  EXPECT_EQ(Form1->helpWindow()->context(), 100);
+  EXPECT_TRUE(Form1->helpWindow()->pagePath().endsWith(u"Esportazioni.chm/100.html"_s));
+  tick({u"Nominativo"_s});
+  modals.then([this](forms::Form& filters) {
+    forms::pressF1(&filters);
+    EXPECT_EQ(Form1->helpWindow()->context(), 300);
+    EXPECT_TRUE(Form1->helpWindow()->pagePath().endsWith(u"300.html"_s));
+    filters.abandon();
+  });
+  prompter.answerFile({});
+  ASSERT_TRUE(d.click(u"BitBtn4"_s));
+  EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(ExportWindowFixture, Screenshots) {
+  Driver& d = start(u"Clienti"_s);
+  tick({u"Nominativo"_s, u"Data"_s});
+  d.type(u"txtNomeEsportazione"_s, u"Clienti di marzo"_s);
+  EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"exporttool/esportazioni"_s)));
+  modals.then([](forms::Form& filters) {
+    addCondition(filters, u"Data"_s, u"01/03/2020"_s, u"31/03/2020"_s);
+    Driver(&filters).screenshot(forms::testkit::screenshotPath(u"exporttool/filtri"_s));
+    filters.abandon();
+  });
+  prompter.answerFile({});
+  ASSERT_TRUE(d.click(u"BitBtn4"_s));
+}
+
+}  // namespace

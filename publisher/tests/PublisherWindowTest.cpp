@@ -1,0 +1,190 @@
+#include "core/Deployment.h"
+#include "core/Secrets.h"
+#include "platform/forms/testkit/TestKit.h"
+#include "publisher/PublisherWindows.h"
+#include "publisher/tests/MariaDbServer.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace publisher;
+using namespace publishertest;
+using namespace Qt::StringLiterals;
+using forms::testkit::Driver;
+
+namespace {
+
+class PublisherWindowFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = StartWebServer().release();
+  }
+  static void TearDownTestSuite() { delete std::exchange(server, nullptr); }
+
+  void SetUp() override {
+    core::SetProgramsFolder(programs.path());
+    core::WriteArchiveLocation(archive.path(), programs.path());
+    auto& c = archive.connection();
+    const int year = QDate::currentDate().year();
+    addCustomer(1, u"Rossi Trasporti"_s, true);
+    addCustomer(2, u"Bianchi Logistica"_s, false);
+    addShipment(u"SP100"_s, 1, QDateTime(QDate(year, 3, 5), QTime(9, 0)), 3, u"Caffè Àlpino"_s);
+    addShipment(u"SP101"_s, 1, QDateTime(QDate(year, 12, 31), QTime(19, 30)), 1, u"Città Nuova"_s);
+    addShipment(u"SP102"_s, 2, QDateTime(QDate(year, 6, 1), QTime(0, 0)), 3, u"Verdi"_s);
+    addShipment(u"SP103"_s, 1, QDateTime(QDate(year - 1, 6, 1), QTime(0, 0)), 3, u"Vecchia"_s);
+    const int port = server != nullptr ? server->port() : 1;
+    archive::Execute(c,
+                     u"UPDATE Ditta SET NomeHostOnline = '127.0.0.1', NomeDbOnline = 'web', UtenteDbOnline = ?, "
+                     u"PasswordDbOnline = ?, PortaDbOnline = ?, CertificatoCADbOnline = ?"_s,
+                     {QString::fromLatin1(kWebUser), core::EncryptSecret(QString::fromLatin1(kWebPassword)), port,
+                      server != nullptr ? server->caFile() : QString()});
+    if (server != nullptr && server->skipReason().isEmpty()) server->sql(u"TRUNCATE TABLE web.spedizioni;"_s);
+  }
+  void TearDown() override {
+    forms::destroyAllForms();
+    form_DB().close();
+    core::SetProgramsFolder({});
+  }
+  bool haveServer() const { return server != nullptr && server->skipReason().isEmpty(); }
+  void addCustomer(int id, const QString& name, bool published) {
+    auto& c = archive.connection();
+    archive::Execute(c, u"INSERT INTO Clienti (Id, Cliente, NominativoVisualizzato) VALUES (?, ?, ?)"_s, {id, name, name});
+    archive::Execute(c, u"INSERT INTO OpzioniClientiSpeciali (Nominativo, Attivo, Cliente_id, Rondavo) VALUES (?, True, ?, ?)"_s,
+                     {name, id, published});
+  }
+  void addShipment(const QString& code, int customer, const QDateTime& date, int state, const QString& consignee) {
+    archive::Execute(archive.connection(),
+                     u"INSERT INTO Spedizioni (Codice, Cliente_id, Data_Bolla_Fattura, StatoConsegna_id, StatoConsegna, "
+                     u"DestinatarioNominativo, DestinatarioComune, Peso) VALUES (?, ?, ?, ?, 'Da Consegnare', ?, ?, 2.5)"_s,
+                     {code, customer, date, state, consignee, consignee});
+  }
+  Driver& start() {
+    Form1->showModeless();
+    driver = std::make_unique<Driver>(Form1);
+    return *driver;
+  }
+  QStringList listedCodes() const {
+    QStringList codes;
+    archive::Query& q = form_DB().TableSpedizioni;
+    for (int row = 0; row < q.recordCount(); ++row) codes << q.valueAt(row, q.fieldIndex(u"Codice"_s)).toString();
+    codes.sort();
+    return codes;
+  }
+
+  static MariaDbServer* server;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  forms::testkit::ScriptedPrompter prompter;
+  forms::testkit::ModalScript modals;
+  std::unique_ptr<Driver> driver;
+};
+
+MariaDbServer* PublisherWindowFixture::server = nullptr;
+
+TEST_F(PublisherWindowFixture, TheFirstStepShowsThisYearsShipmentsAndFiltersThem) {
+  Driver& d = start();
+  EXPECT_TRUE(prompter.messages().empty()) << prompter.lastText().toStdString();
+  // The whole year, its last evening included.
+  EXPECT_EQ(listedCodes(), (QStringList{u"SP100"_s, u"SP101"_s, u"SP102"_s}));
+  // Only the customers published on the web are offered.
+  EXPECT_EQ(form_DB().TableClienti.recordCount(), 1);
+  ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, u"Rossi Trasporti"_s));
+  EXPECT_EQ(listedCodes(), (QStringList{u"SP100"_s, u"SP101"_s}));
+  ASSERT_TRUE(d.type(u"Edit1"_s, u"SP100"_s));
+  d.key(u"Edit1"_s, Qt::Key_Return);
+  EXPECT_EQ(listedCodes(), QStringList{u"SP100"_s});
+  ASSERT_TRUE(d.click(u"BitBtn3"_s));
+  ASSERT_TRUE(d.click(u"BitBtn2"_s));
+  EXPECT_EQ(listedCodes(), (QStringList{u"SP100"_s, u"SP101"_s, u"SP102"_s, u"SP103"_s}));
+  // A title click sorts by its column, the direction turning at each click.
+  ASSERT_TRUE(d.clickTitle(u"DBGrid1"_s, 0));
+  EXPECT_EQ(form_DB().TableSpedizioni.sort(), u"Codice ASC"_s);
+  ASSERT_TRUE(d.clickTitle(u"DBGrid1"_s, 2));
+  EXPECT_EQ(form_DB().TableSpedizioni.sort(), u"DestinatarioComune DESC"_s);
+  EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"publisher/filtro"_s)));
+}
+
+TEST_F(PublisherWindowFixture, MissingOnlineSettingsNameTheFirstOneOnly) {
+  archive::Execute(archive.connection(), u"UPDATE Ditta SET NomeDbOnline = '', UtenteDbOnline = '', NomeHostOnline = ''"_s);
+  start();
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(prompter.lastText(), u"Attenzione E' necessario impostare la variabile NomeDb Mysql, tra le Opzioni del "
+                                 u"programma per poter continuare."_s);
+  EXPECT_EQ(prompter.lastCaption(), u"Messaggio di errore"_s);
+}
+
+TEST_F(PublisherWindowFixture, BothStepsUploadTheFilteredShipmentsAndEmptyTheTable) {
+  if (!haveServer()) GTEST_SKIP() << (server ? server->skipReason() : u"no web database on the test server"_s).toStdString();
+  Driver& d = start();
+  ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, u"Rossi Trasporti"_s));
+  prompter.answerYes();
+  modals.then([](forms::Form& step) {
+    Driver s(&step);
+    EXPECT_FALSE(s.find<QLabel>(u"lblCifratura"_s)->isVisible());
+    ASSERT_TRUE(s.click(u"BitBtn6"_s));
+    s.screenshot(forms::testkit::screenshotPath(u"publisher/trasferisci"_s));
+    ASSERT_TRUE(s.click(u"spdIndietro"_s));
+  });
+  ASSERT_TRUE(d.click(u"spdAvanti"_s));
+  EXPECT_EQ(prompter.lastText(), u"Aggiornamento effettuato con successo !"_s);
+  EXPECT_EQ(QString::fromUtf8(server->sql(u"SELECT codice, destinatariocomune FROM web.spedizioni ORDER BY codice;"_s)),
+            u"SP100\tCaffè Àlpino\nSP101\tCittà Nuova\n"_s);
+
+  // No: nothing is sent; Yes: the table is emptied.
+  prompter.answerNo();
+  prompter.answerYes();
+  modals.then([](forms::Form& step) {
+    Driver s(&step);
+    ASSERT_TRUE(s.click(u"BitBtn2"_s));
+    ASSERT_TRUE(s.click(u"BitBtn2"_s));
+    ASSERT_TRUE(s.click(u"spdIndietro"_s));
+  });
+  ASSERT_TRUE(d.click(u"spdAvanti"_s));
+  EXPECT_EQ(prompter.lastText(), u"archivio azzerato con successo !"_s);
+  EXPECT_EQ(QString::fromUtf8(server->sql(u"SELECT count(*) FROM web.spedizioni;"_s)).trimmed(), u"0"_s);
+}
+
+TEST_F(PublisherWindowFixture, AWrongPasswordGivesTheConnectMessageAndSendsNothing) {
+  archive::Execute(archive.connection(), u"UPDATE Ditta SET PasswordDbOnline = ?"_s, {core::EncryptSecret(u"no"_s)});
+  if (!haveServer()) archive::Execute(archive.connection(), u"UPDATE Ditta SET PortaDbOnline = 1"_s);
+  Driver& d = start();
+  prompter.answerYes();
+  modals.then([](forms::Form& step) {
+    Driver s(&step);
+    ASSERT_TRUE(s.click(u"BitBtn6"_s));
+    ASSERT_TRUE(s.click(u"spdIndietro"_s));
+  });
+  ASSERT_TRUE(d.click(u"spdAvanti"_s));
+  EXPECT_TRUE(prompter.lastText().startsWith(u"Attenzione Non ci si puo' connettere al Database OnLine: Errore:"_s))
+      << prompter.lastText().toStdString();
+  EXPECT_EQ(prompter.lastCaption(), u"Messaggio di errore"_s);
+  EXPECT_TRUE(Form2->connectionFailed());
+}
+
+TEST_F(PublisherWindowFixture, AnUnencryptedConnectionAllowedByTheOptionsIsStatedInTheSecondStep) {
+  archive::Execute(archive.connection(), u"UPDATE Ditta SET NonCifrataDbOnline = True"_s);
+  Driver& d = start();
+  bool stated = false;
+  modals.then([&stated](forms::Form& step) {
+    auto* label = Driver(&step).find<QLabel>(u"lblCifratura"_s);
+    stated = label->isVisible() && label->text().contains(u"non cifrata"_s);
+    ASSERT_TRUE(Driver(&step).click(u"spdIndietro"_s));
+  });
+  ASSERT_TRUE(d.click(u"spdAvanti"_s));
+  EXPECT_TRUE(stated);
+  EXPECT_TRUE(form_DB().Settings.allowUnencrypted);
+}
+
+TEST_F(PublisherWindowFixture, AvantiWithoutAnOpenListAsksForAFilter) {
+  Driver& d = start();
+  form_DB().TableSpedizioni.close();
+  ASSERT_TRUE(d.click(u"spdAvanti"_s));
+  EXPECT_EQ(prompter.lastText(), u"Inserisci uno o piu' parametri di filtro prima di proseguire !"_s);
+  EXPECT_TRUE(modals.shown().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "core/Errors.h"
+#include "publisher/OnlineDatabase.h"
+#include "publisher/ShipmentFilter.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <gtest/gtest.h>
+
+using namespace publisher;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kEmptyBox = u"  /  /    "_s;
+
+TEST(ShipmentFilter, StatementOfEachCombinationOfBoxes) {
+  struct Case { ShipmentFilterInput input; const char* sql; };
+  const Case cases[] = {
+      {{3, {}, kEmptyBox, kEmptyBox, 7}, "Select * from Spedizioni where StatoConsegna_id = 3 and Cliente_ID = 7"},
+      {{{}, u"A'B"_s, kEmptyBox, kEmptyBox, {}}, "Select * from Spedizioni Where Codice like 'A''B%'"},
+      {{{}, u"*"_s, kEmptyBox, kEmptyBox, {}}, "Select * from Spedizioni "},
+      {{{}, u"AB*"_s, u"01/01/2024"_s, u"31/12/2024"_s, {}},
+       "Select * from Spedizioni Where Codice like 'AB%%' and Data_Bolla_Fattura >= #1/1/2024# and "
+       "Data_Bolla_Fattura <= #12/31/2024 23.59.59#"},
+      // Only the mask, or a date typed in part: no date condition.
+      {{{}, {}, u"01/03/20  "_s, u"__/__/____"_s, 2}, "Select * from Spedizioni Where Cliente_ID = 2"},
+      {{1, {}, u"05/03/2020"_s, {}, {}},
+       "Select * from Spedizioni where StatoConsegna_id = 1 and Data_Bolla_Fattura >= #3/5/2020#"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShipmentFilterStatement(c.input), QString::fromUtf8(c.sql));
+}
+
+TEST(ShipmentFilter, ACompleteBoxThatIsNoDateStopsTheFilter) {
+  EXPECT_THROW(ShipmentFilterStatement({{}, {}, u"31/02/2020"_s, kEmptyBox, {}}), core::ConversionError);
+}
+
+TEST(ShipmentFilter, TheArchiveFindsTheQuotedCodeAndTheWholeLastDay) {
+  testsupport::TempArchive archive;
+  for (const auto& [code, when] : {std::pair{u"A'B1"_s, QDateTime(QDate(2024, 12, 31), QTime(18, 30))},
+                                   {u"AB2"_s, QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
+                                   {u"A'B3"_s, QDateTime(QDate(2023, 12, 31), QTime(23, 0))}})
+    archive::Execute(archive.connection(), u"INSERT INTO Spedizioni (Codice, Data_Bolla_Fattura) VALUES (?, ?)"_s,
+                     {code, when});
+  archive::Query q(&archive.connection());
+  q.setSql(ShipmentFilterStatement({{}, u"A'B"_s, u"01/01/2024"_s, u"31/12/2024"_s, {}}));
+  q.open();
+  ASSERT_EQ(q.recordCount(), 1);
+  EXPECT_EQ(q.fieldByName(u"Codice"_s).asString(), u"A'B1"_s);
+}
+
+TEST(OnlineValues, DatesNumbersAndFlagsTakeTheTablesForms) {
+  EXPECT_EQ(DateToMySqlText(QDate(2020, 3, 5)), u"2020-03-05"_s);
+  testsupport::TempArchive archive;
+  archive::Execute(archive.connection(),
+                   u"INSERT INTO Spedizioni (Codice, Peso, Colli, RiconsegnaMittente, DataConsegna, DataDDT, "
+                   u"DestinatarioComune) VALUES ('X1', 12.5, NULL, True, NULL, ?, NULL)"_s,
+                   {QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
+  archive::Query q(&archive.connection());
+  q.setSql(u"select * from Spedizioni"_s);
+  q.open();
+  const OnlineShipment row = OnlineShipmentOf(q);
+  const auto at = [&row](const char16_t* column) {
+    const auto& names = OnlineColumns();
+    const auto it = std::find(names.begin(), names.end(), QString::fromUtf16(column));
+    // The bound values skip dataaggiornamentoweb, the server's now().
+    const auto index = std::distance(names.begin(), it);
+    return row.values.at(std::size_t(index > 27 ? index - 1 : index));
+  };
+  ASSERT_EQ(OnlineColumns().size(), 29u);
+  ASSERT_EQ(row.values.size(), 28u);
+  EXPECT_EQ(row.code(), u"X1"_s);
+  EXPECT_EQ(at(u"peso").toDouble(), 12.5);
+  EXPECT_EQ(at(u"colli").toLongLong(), 0);
+  EXPECT_EQ(at(u"riconsegnamittente").toLongLong(), 1);
+  EXPECT_TRUE(at(u"dataconsegna").isNull());
+  EXPECT_EQ(at(u"dataddt").toDate(), QDate(2000, 1, 1));
+  EXPECT_EQ(at(u"destinatariocomune").toString(), u""_s);
+  EXPECT_EQ(at(u"volume").toDouble(), 0.0);
+}
+
+}  // namespace
