@@ -102,6 +102,7 @@
 #include "platform/archive/Archive.h"
 
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -198,5 +199,13 @@ QString dateText(const QDateTime& value);
 std::optional<QDateTime> dateFromText(const QString& text);
 inline constexpr int kJetTrue = -1;
 inline constexpr int kJetFalse = 0;
+// A number as a currency column holds it: exact to four decimals, halves away
+// from zero. Every currency value read, stored or aggregated goes through it,
+// so sums of doubles (0.1 + 0.2) come out as the decimal sum (0.3).
+inline double currencyValue(double v) {
+  if (!std::isfinite(v)) return v;
+  const double scaled = std::round(v * 10000.0);
+  return scaled == 0 ? 0.0 : scaled / 10000.0;
+}
 
 }  // namespace archive::sql

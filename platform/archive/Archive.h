@@ -115,6 +115,11 @@ class Connection : public QObject {
   void rollback();
   bool inTransaction() const;
 
+  // Called after each row that a statement of this connection inserts,
+  // updates or deletes, before its transaction ends (a test stops a process
+  // there to prove a save all-or-nothing); an empty function removes it.
+  void setRowChangeObserver(std::function<void()> observer);
+
   // Internal: the engine handle for the layer's own classes.
   struct Impl;
   Impl* impl() const { return d.get(); }

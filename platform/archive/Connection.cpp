@@ -359,6 +359,12 @@ void Connection::open() {
   // Freed pages are overwritten, so deleted values do not linger in the file.
   sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
   sql::installFunctions(db);
+  sqlite3_update_hook(
+      db,
+      [](void* impl, int, const char*, const char*, sqlite3_int64) {
+        if (const auto& observer = static_cast<Impl*>(impl)->rowChangeObserver) observer();
+      },
+      d.get());
   d->db = db;
   d->settings = s;
   d->lastIdentity = 0;
@@ -377,6 +383,8 @@ void Connection::close() {
 }
 
 bool Connection::connected() const { return d->db != nullptr; }
+
+void Connection::setRowChangeObserver(std::function<void()> observer) { d->rowChangeObserver = std::move(observer); }
 
 void Connection::setQueryOnly(bool on) { d->run(on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); }
 

@@ -734,6 +734,13 @@ void fnBit(Args& a) {
 
 // A value written into a date column: kept in the storage form, a day
 // serial or a date text converted, anything else refused.
+// A value written into a currency column: numbers exact to four decimals,
+// anything else as given (the column's own affinity reads it).
+void fnStoreCurrency(Args& a) {
+  if (a.type(0) == SQLITE_FLOAT) return sqlite3_result_double(a.ctx, currencyValue(sqlite3_value_double(a.argv[0])));
+  sqlite3_result_value(a.ctx, a.argv[0]);
+}
+
 void fnStoreDate(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT) {
@@ -930,6 +937,7 @@ const Function kFunctions[] = {
     {"jet_isnull", 1, call<fnIsNull>},
     {"jet_bit", 1, call<fnBit>},
     {"jet_storedate", 1, call<fnStoreDate>},
+    {"jet_storecur", 1, call<fnStoreCurrency>},
     {"like", 2, call<fnLike>},
     {"like", 3, call<fnLike>},
 };

@@ -353,6 +353,7 @@ QString storeForms(const Translated& t, const std::function<FieldKind(const QStr
     const QString marker = QStringLiteral("/*@%1*/").arg(k);
     if (kind == FieldKind::Boolean) text.replace(marker, QStringLiteral("jet_bit"));
     else if (kind == FieldKind::DateTime) text.replace(marker, QStringLiteral("jet_storedate"));
+    else if (kind == FieldKind::Currency) text.replace(marker, QStringLiteral("jet_storecur"));
   }
   return text;
 }
