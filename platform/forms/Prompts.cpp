@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,6 +13,22 @@ namespace forms {
 namespace {
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+// The room a window manager's title bar takes beside the caption: its icon,
+// its buttons and margins.
+constexpr int kTitleBarButtonsRoom = 140;
+
+// A message box no narrower than its caption with the title bar's buttons,
+// so that the window manager does not cut the caption.
+void fitCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsRoom;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
 
 class QtPrompter final : public Prompter {
  public:
@@ -25,10 +42,12 @@ class QtPrompter final : public Prompter {
       QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
       box.setDefaultButton(yes);
       box.setEscapeButton(no);
+      fitCaption(box);
       box.exec();
       return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    fitCaption(box);
     box.exec();
     return MessageAnswer::Ok;
   }

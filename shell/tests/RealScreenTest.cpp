@@ -1,16 +1,20 @@
-// Screenshots under a real X server with a window manager (scripts/screenshots
-// runs these with the xcb platform on a 1366×768 screen): the main window,
-// a list sorted by a column, an Italian file dialog. Headless runs skip them.
+// Under a real X server with a window manager (scripts/with-xvfb runs these
+// with the xcb platform on a private 1366×768 screen): the main window, a
+// list sorted by a column, an Italian file dialog, and the window manager's
+// close of every record form. Headless runs skip them.
 #include "core/Deployment.h"
 #include "platform/forms/Application.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
 #include "masterdata/Banks.h"
+#include "masterdata/MasterRecord.h"
 #include "masterdata/tests/MasterFormsFixture.h"
 #include "testsupport/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QSignalSpy>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -111,6 +115,73 @@ TEST_F(RealScreen, TheFileDialogSpeaksItalian) {
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
   EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/file-dialog-it"))));
   dialog.close();
+}
+
+// The window manager's close (its title bar's ✕, Alt+F4) of every form that
+// edits a record, the ones that save through their hidden "Salva", takes
+// the form's "Indietro" course with its checks.
+TEST_F(RealScreen, TheWindowManagersCloseOfEveryRecordFormTakesIndietro) {
+  int recordForms = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    auto* salva = form->findChild<QAbstractButton*>(QStringLiteral("spdSalva"));
+    auto* indietro = form->findChild<QAbstractButton*>(QStringLiteral("spdIndietro"));
+    if (salva == nullptr || indietro == nullptr || form == Form1.get()) continue;
+    ++recordForms;
+    SCOPED_TRACE(form->objectName().toStdString());
+    QSignalSpy pressed(indietro, &QAbstractButton::clicked);
+    bool reached = false;
+    modals.then([&](forms::Form& f) {
+      waitShown(&f);
+      forms::testkit::Driver d(&f);
+      reached = d.closeThroughWindowManager();
+    });
+    form->showModal();
+    EXPECT_TRUE(reached) << "the window manager's close never reached the form";
+    EXPECT_EQ(pressed.count(), 1) << "closed past its Indietro";
+  }
+  EXPECT_GT(recordForms, 20);
+}
+
+// A new bank left blank and a changed one with its name erased, closed from
+// the title bar: the check's message, the form open, nothing stored; after
+// "Annulla" (new) or the name typed again (changed) it closes.
+TEST_F(RealScreen, ARecordFormClosedFromItsTitleBarKeepsItsChecks) {
+  exec(QStringLiteral("INSERT INTO Bank (Banca, Comune, Iban) VALUES ('Unicredit', 'Roma', 'IT60X0542811101000000123456')"));
+  form_DB->Table5->requery();
+  forms::testkit::Driver list(frmGrigliaBanche.get());
+  waitShown(frmGrigliaBanche);
+
+  prompts.answerYes();  // "Sei sicuro di voler annullare l'inserimento ?"
+  modals.then([this](forms::Form& f) {
+    waitShown(&f);
+    forms::testkit::Driver d(&f);
+    ASSERT_TRUE(d.closeThroughWindowManager());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
+    EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/record-closed-new-blank"))));
+    d.click(QStringLiteral("spdAnnulla"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  ASSERT_TRUE(list.click(QStringLiteral("spdInserisci")));
+  EXPECT_EQ(count(QStringLiteral("Bank")), 1) << "a blank bank left behind";
+
+  modals.then([this](forms::Form& f) {
+    waitShown(&f);
+    forms::testkit::Driver d(&f);
+    d.key(QStringLiteral("DBEdit1"), Qt::Key_A, Qt::ControlModifier);
+    d.key(QString(), Qt::Key_Backspace);
+    ASSERT_TRUE(d.closeThroughWindowManager());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca Sella"));
+    ASSERT_TRUE(d.closeThroughWindowManager());
+    EXPECT_FALSE(f.isVisible());
+  });
+  list.clickCell(QStringLiteral("DBGrid1"), 0, 0);
+  ASSERT_TRUE(list.click(QStringLiteral("spdAvanti")));
+  EXPECT_EQ(stored(QStringLiteral("SELECT Banca FROM Bank")).toString(), QStringLiteral("Banca Sella"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  frmGrigliaBanche->hide();
 }
 
 }  // namespace
