@@ -1,6 +1,7 @@
 #include "masterdata/PartnerButtons.h"
 
 #include "core/ProgramState.h"
+#include "platform/forms/WordWrapButton.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -81,7 +82,7 @@ PartnerButtons::PartnerButtons(PartnerWindow window, QWidget* parent) : QWidget(
   int cell = 0;
   for (int number = 1; number <= kPartnerButtonCount; ++number) {
     if (!hasButton(window, number)) continue;
-    auto* b = new QPushButton(this);
+    auto* b = new forms::WordWrapButton(this);
     b->setObjectName(u"btnCliente%1"_s.arg(number));
     b->setText(b->objectName());
     b->setVisible(false);

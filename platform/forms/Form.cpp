@@ -19,6 +19,9 @@ namespace {
 // has been framed once.
 constexpr int kTitleBarAllowance = 32;
 
+// Where a centred form opened the first time (the top left of its frame).
+constexpr const char* kFirstPlaceProperty = "forms_firstPlace";
+
 // A caption and a border, no buttons: what window managers that follow the
 // window's hints show for a form without system buttons.
 constexpr Qt::WindowFlags kNoButtons = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -152,7 +155,12 @@ void Form::setVisible(bool visible) {
       setWindowState(windowState() | Qt::WindowMaximized);
     } else if (placement_ == Placement::Centred) {
       if (!testAttribute(Qt::WA_Resized)) adjustSize();
-      if (QScreen* s = screen()) {
+      const QVariant firstPlace = property(kFirstPlaceProperty);
+      if (firstPlace.isValid()) {
+        // Where it opened the first time, whatever frame the window manager
+        // has given it since.
+        move(firstPlace.toPoint());
+      } else if (QScreen* s = screen()) {
         // No larger than the screen's free area (a frame's title bar and
         // borders included), then in its middle.
         const QRect area = s->availableGeometry();
@@ -161,11 +169,15 @@ void Form::setVisible(bool visible) {
                          qMax(area.height() - qMax(frame.height(), kTitleBarAllowance), 1));
         if (width() > room.width() || height() > room.height())
           resize(qMin(width(), qMax(room.width(), minimumWidth())), qMin(height(), qMax(room.height(), minimumHeight())));
+        // Before its first framing the window has no frame yet: the title
+        // bar it is about to get is counted in.
         QRect r = frameGeometry();
+        if (r == geometry()) r.adjust(0, -kTitleBarAllowance, 0, 0);
         r.moveCenter(area.center());
         r.moveTop(qMax(r.top(), area.top()));
         r.moveLeft(qMax(r.left(), area.left()));
         move(r.topLeft());
+        setProperty(kFirstPlaceProperty, r.topLeft());
       }
     }
   }

@@ -1,5 +1,7 @@
 #include "platform/forms/Prompts.h"
 
+#include "platform/forms/FileDialogs.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -75,6 +77,7 @@ class QtPrompter final : public Prompter {
     }
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    speakItalian(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
   }

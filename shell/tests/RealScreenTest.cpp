@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTranslator>
+#include <cstdlib>
 
 namespace shelltest {
 namespace {
@@ -182,6 +183,26 @@ TEST_F(RealScreen, ARecordFormClosedFromItsTitleBarKeepsItsChecks) {
   EXPECT_EQ(stored(QStringLiteral("SELECT Banca FROM Bank")).toString(), QStringLiteral("Banca Sella"));
   EXPECT_EQ(modals.leftOpen(), 0);
   frmGrigliaBanche->hide();
+}
+
+// A centred window opens where it opened the first time, its frame whole on
+// the screen, however often it is shown again.
+TEST_F(RealScreen, ADetailWindowOpensWhereItOpenedFirst) {
+  QList<QRect> frames;
+  for (int opening = 0; opening < 3; ++opening) {
+    AnaBanca->show();
+    waitShown(AnaBanca);
+    frames << AnaBanca->frameGeometry();
+    AnaBanca->hide();
+    QTest::qWait(100);
+  }
+  EXPECT_EQ(frames[1].topLeft(), frames[0].topLeft());
+  EXPECT_EQ(frames[2].topLeft(), frames[0].topLeft());
+  EXPECT_TRUE(screenArea().contains(frames[0]));
+  // Centred: the frame's middle near the screen's (before its first framing
+  // the title bar's height is guessed, not known).
+  EXPECT_LE(std::abs(frames[0].center().y() - screenArea().center().y()), 8);
+  EXPECT_LE(std::abs(frames[0].center().x() - screenArea().center().x()), 2);
 }
 
 }  // namespace
