@@ -23,22 +23,22 @@ void show(forms::Form& form, shell::ShowMode mode) {
 }  // namespace
 
 void RegisterWindows() {
-  shell::RegisterForm(QStringLiteral("frmArchivioContabilita"), frmArchivioContabilita);
-  shell::RegisterForm(QStringLiteral("frmGrigliaContabilitaRaggruppamenti"), frmGrigliaContabilitaRaggruppamenti);
-  shell::RegisterForm(QStringLiteral("frmGrigliaContabilitaClassi"), frmGrigliaContabilitaClassi);
-  shell::RegisterForm(QStringLiteral("CassaDettaglio"), CassaDettaglio);
-  shell::RegisterForm(QStringLiteral("frmStampaPrimNota"), frmStampaPrimNota);
-  shell::RegisterForm(QStringLiteral("frmPrimaNotaStampaMese"), frmPrimaNotaStampaMese);
-  shell::RegisterForm(QStringLiteral("frmPrimaNotaStampaBanca"), frmPrimaNotaStampaBanca);
-  shell::RegisterForm(QStringLiteral("frmStampaPrimaNotaSituazioneClienti"), frmStampaPrimaNotaSituazioneClienti);
-  shell::RegisterForm(QStringLiteral("frmStampaPrimaNotaSituazioneFornitori"), frmStampaPrimaNotaSituazioneFornitori);
+  shell::RegisterForm(shell::window::frmArchivioContabilita, frmArchivioContabilita);
+  shell::RegisterForm(shell::window::frmGrigliaContabilitaRaggruppamenti, frmGrigliaContabilitaRaggruppamenti);
+  shell::RegisterForm(shell::window::frmGrigliaContabilitaClassi, frmGrigliaContabilitaClassi);
+  shell::RegisterForm(shell::window::CassaDettaglio, CassaDettaglio);
+  shell::RegisterForm(shell::window::frmStampaPrimNota, frmStampaPrimNota);
+  shell::RegisterForm(shell::window::frmPrimaNotaStampaMese, frmPrimaNotaStampaMese);
+  shell::RegisterForm(shell::window::frmPrimaNotaStampaBanca, frmPrimaNotaStampaBanca);
+  shell::RegisterForm(shell::window::frmStampaPrimaNotaSituazioneClienti, frmStampaPrimaNotaSituazioneClienti);
+  shell::RegisterForm(shell::window::frmStampaPrimaNotaSituazioneFornitori, frmStampaPrimaNotaSituazioneFornitori);
   // The main window sets the list's selection first; the list starts reset.
-  shell::RegisterWindow(QStringLiteral("Form5"), [](shell::ShowMode mode) {
+  shell::RegisterWindow(shell::window::Form5, [](shell::ShowMode mode) {
     Form5->BitBtn3Click();
     show(*Form5, mode);
   });
   // The print menu opens on the current year.
-  shell::RegisterWindow(QStringLiteral("frmStampaContabilita"), [](shell::ShowMode mode) {
+  shell::RegisterWindow(shell::window::frmStampaContabilita, [](shell::ShowMode mode) {
     frmStampaContabilita->setCurrentYear();
     show(*frmStampaContabilita, mode);
   });
@@ -49,10 +49,10 @@ void RegisterWindows() {
     list.query().setFilter(QString());
     show(list, mode);
   };
-  shell::RegisterWindow(QStringLiteral("frmGrigliaContabilitaChiusuraIva"), [settlementList](shell::ShowMode mode) {
+  shell::RegisterWindow(shell::window::frmGrigliaContabilitaChiusuraIva, [settlementList](shell::ShowMode mode) {
     settlementList(*frmGrigliaContabilitaChiusuraIva, mode);
   });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaContabilitaChiusuraIvaMensile"),
+  shell::RegisterWindow(shell::window::frmGrigliaContabilitaChiusuraIvaMensile,
                         [settlementList](shell::ShowMode mode) {
                           settlementList(*frmGrigliaContabilitaChiusuraIvaMensile, mode);
                         });

@@ -31,18 +31,18 @@ void openCumulativePayment(Counterpart counterpart, archive::Query& parties) {
 }  // namespace
 
 void RegisterDueDateWindows() {
-  shell::RegisterWindow(u"frmScadenziarioDettaglio"_s,
+  shell::RegisterWindow(shell::window::frmScadenziarioDettaglio,
                         [](shell::ShowMode) { openRecordOnCurrentRow(InstalmentEntry::Existing); });
-  shell::RegisterWindow(u"frmScadenziarioDettaglio.Aggiungi"_s,
+  shell::RegisterWindow(shell::window::frmScadenziarioDettaglio_Aggiungi,
                         [](shell::ShowMode) { openRecordOnCurrentRow(InstalmentEntry::JustAdded); });
   for (const ScheduleView view : {ScheduleView::CustomerDueDates, ScheduleView::SupplierDueDates,
                                   ScheduleView::CustomerPayments, ScheduleView::SupplierPayments})
     shell::RegisterWindow(ScheduleViewWindowName(view), [view](shell::ShowMode) { OpenScheduleView(view); });
-  shell::RegisterWindow(u"frmPagaFatture.Cliente"_s,
+  shell::RegisterWindow(shell::window::frmPagaFatture_Cliente,
                         [](shell::ShowMode) { openCumulativePayment(Counterpart::Customer, *form_DB->Table7); });
-  shell::RegisterWindow(u"frmPagaFatture.Fornitore"_s,
+  shell::RegisterWindow(shell::window::frmPagaFatture_Fornitore,
                         [](shell::ShowMode) { openCumulativePayment(Counterpart::Supplier, *form_DB->Table9); });
-  shell::RegisterForm(u"frmStampaScadenziario"_s, frmStampaScadenziario);
+  shell::RegisterForm(shell::window::frmStampaScadenziario, frmStampaScadenziario);
 }
 
 }  // namespace accounting

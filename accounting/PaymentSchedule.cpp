@@ -71,18 +71,18 @@ InstalmentSide ScheduleViewSide(ScheduleView view) {
                                                                                           : InstalmentSide::Customer;
 }
 
-QString ScheduleViewWindowName(ScheduleView view) {
+shell::WindowName ScheduleViewWindowName(ScheduleView view) {
   switch (view) {
     case ScheduleView::CustomerDueDates:
-      return u"frmScadenziario.ScadenzeClienti"_s;
+      return shell::window::frmScadenziario_ScadenzeClienti;
     case ScheduleView::SupplierDueDates:
-      return u"frmScadenziario.ScadenzeFornitori"_s;
+      return shell::window::frmScadenziario_ScadenzeFornitori;
     case ScheduleView::CustomerPayments:
-      return u"frmScadenziario.PagamentiClienti"_s;
+      return shell::window::frmScadenziario_PagamentiClienti;
     case ScheduleView::SupplierPayments:
-      return u"frmScadenziario.PagamentiFornitori"_s;
+      return shell::window::frmScadenziario_PagamentiFornitori;
   }
-  return {};
+  return shell::window::frmScadenziario_ScadenzeClienti;
 }
 
 std::optional<QString> ScheduleFilterText(const ScheduleFilter& f) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "accounting/DueDates.h"
+#include "masterdata/WindowNames.h"
 
 namespace accounting {
 
@@ -24,8 +25,8 @@ QString ScheduleViewSql(ScheduleView view);
 QString ScheduleViewCaption(ScheduleView view);
 InstalmentSide ScheduleViewSide(ScheduleView view);
 // The window name the main window opens the view by
-// ("frmScadenziario.ScadenzeClienti" ...).
-QString ScheduleViewWindowName(ScheduleView view);
+// (window::frmScadenziario_ScadenzeClienti ...).
+shell::WindowName ScheduleViewWindowName(ScheduleView view);
 
 // What the filter boxes hold, as typed.
 struct ScheduleFilter {

@@ -2,13 +2,14 @@
 
 set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
-# Two precompiled headers, each built once and reused by every target of its
+# Three precompiled headers, each built once and reused by every target of its
 # kind: the Qt core one for the libraries without widgets, the widgets one for
-# the window libraries, the tests and the benchmarks. Every target compiles
+# the window libraries and the benchmarks, the tests one (widgets with
+# GoogleTest and GoogleMock) for the test programs. Every target compiles
 # with the same options; a definition of one target's own goes on the source
 # file that reads it (set_source_files_properties), so the headers stay valid.
 file(WRITE ${CMAKE_BINARY_DIR}/velmora_pch.cpp "// The translation unit that builds a shared precompiled header.\n")
-foreach(kind core widgets)
+foreach(kind core widgets tests)
   add_library(velmora_pch_${kind} STATIC ${CMAKE_BINARY_DIR}/velmora_pch.cpp)
   set_target_properties(velmora_pch_${kind} PROPERTIES AUTOMOC OFF)
   target_compile_options(velmora_pch_${kind} PRIVATE ${VELMORA_WARNINGS})
@@ -21,6 +22,12 @@ target_link_libraries(velmora_pch_widgets PRIVATE Qt6::Widgets)
 target_precompile_headers(velmora_pch_widgets PRIVATE
   <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QStringList>
   <QtWidgets/QWidget> <QtWidgets/QApplication> <vector> <string> <memory> <functional>)
+
+target_link_libraries(velmora_pch_tests PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+target_precompile_headers(velmora_pch_tests PRIVATE
+  <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QStringList>
+  <QtWidgets/QWidget> <QtWidgets/QApplication> <vector> <string> <memory> <functional>
+  <gtest/gtest.h> <gmock/gmock.h>)
 
 function(velmora_pch target)
   target_precompile_headers(${target} REUSE_FROM velmora_pch_core)
@@ -62,7 +69,7 @@ function(velmora_tests name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} velmora_testsupport GTest::gtest GTest::gmock)
-  velmora_widgets_pch(${name})
+  target_precompile_headers(${name} REUSE_FROM velmora_pch_tests)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_BIN_DIR=${VELMORA_BIN_DIR}")

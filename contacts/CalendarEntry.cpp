@@ -123,19 +123,19 @@ void TfrmCalendario::SpeedButton4Click() {
   const int id = query().fieldByName(QStringLiteral("Cliente_ID")).asInteger();
   if (id < 1) return;
   if (!form_DB->Table7->locate(QStringLiteral("Id"), id)) return;
-  shell::OpenWindow(QStringLiteral("frmClientiDett"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmClientiDett, shell::ShowMode::Modal);
 }
 
 // The staff list and record belong to the fleet windows, opened by name.
 void TfrmCalendario::SpeedButton5Click() {
-  shell::OpenWindow(QStringLiteral("frmGrigliaPersonale.spdInserisci"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmGrigliaPersonale_spdInserisci, shell::ShowMode::Modal);
 }
 
 void TfrmCalendario::SpeedButton6Click() {
   const int id = query().fieldByName(QStringLiteral("Personale_Id")).asInteger();
   if (id < 1) return;
   if (!form_DB->TablePersonale->locate(QStringLiteral("Id"), id)) return;
-  shell::OpenWindow(QStringLiteral("frmPersonaleDettaglio"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmPersonaleDettaglio, shell::ShowMode::Modal);
 }
 
 void TfrmCalendario::SpeedButton7Click() { frmGrigliaTipologieCalendario->spdInserisciClick(); }

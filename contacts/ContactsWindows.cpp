@@ -16,15 +16,15 @@
 namespace contacts {
 
 void RegisterWindows() {
-  shell::RegisterForm(QStringLiteral("frmClienti"), frmClienti);
-  shell::RegisterWindow(QStringLiteral("frmClienti.spdInserisci"), [](shell::ShowMode) { frmClienti->spdInserisciClick(); });
-  shell::RegisterForm(QStringLiteral("Fornitori"), Fornitori);
-  shell::RegisterForm(QStringLiteral("frmClientiDett"), frmClientiDett);
-  shell::RegisterForm(QStringLiteral("frmFornitDett"), frmFornitDett);
-  shell::RegisterForm(QStringLiteral("frmEmail"), frmEmail);
-  shell::RegisterForm(QStringLiteral("frmIndirizziEmail"), frmIndirizziEmail);
+  shell::RegisterForm(shell::window::frmClienti, frmClienti);
+  shell::RegisterWindow(shell::window::frmClienti_spdInserisci, [](shell::ShowMode) { frmClienti->spdInserisciClick(); });
+  shell::RegisterForm(shell::window::Fornitori, Fornitori);
+  shell::RegisterForm(shell::window::frmClientiDett, frmClientiDett);
+  shell::RegisterForm(shell::window::frmFornitDett, frmFornitDett);
+  shell::RegisterForm(shell::window::frmEmail, frmEmail);
+  shell::RegisterForm(shell::window::frmIndirizziEmail, frmIndirizziEmail);
   // The template list starts and ends with an empty search box.
-  shell::RegisterWindow(QStringLiteral("frmGrigliaAvvisi"), [](shell::ShowMode mode) {
+  shell::RegisterWindow(shell::window::frmGrigliaAvvisi, [](shell::ShowMode mode) {
     if (mode == shell::ShowMode::Modal) {
       frmGrigliaAvvisi->showModal();
       frmGrigliaAvvisi->Edit1->clear();
@@ -32,16 +32,16 @@ void RegisterWindows() {
       frmGrigliaAvvisi->showModeless();
     }
   });
-  shell::RegisterForm(QStringLiteral("frmAvvisiClienti_Campi"), frmAvvisiClienti_Campi);
+  shell::RegisterForm(shell::window::frmAvvisiClienti_Campi, frmAvvisiClienti_Campi);
   // The calendar list is shown with its filters reset.
-  shell::RegisterWindow(QStringLiteral("frmGrigliaCalendario"), [](shell::ShowMode mode) {
+  shell::RegisterWindow(shell::window::frmGrigliaCalendario, [](shell::ShowMode mode) {
     frmGrigliaCalendario->BitBtn3Click();
     if (mode == shell::ShowMode::Modal)
       frmGrigliaCalendario->showModal();
     else
       frmGrigliaCalendario->showModeless();
   });
-  shell::RegisterForm(QStringLiteral("frmCalendario"), frmCalendario);
+  shell::RegisterForm(shell::window::frmCalendario, frmCalendario);
 }
 
 }  // namespace contacts

@@ -21,13 +21,6 @@ class QTabWidget;
 class QToolButton;
 class QPushButton;
 
-// Windows of other subsystems that the record opens by name.
-inline const QString kPaymentTermsRecord = QStringLiteral("frmModPagamDett");
-inline const QString kPaymentTermsAdd = QStringLiteral("TfrmModPagam::spdInserisciClick");
-inline const QString kPublicOfficeFinder = QStringLiteral("frmTrovaPA");
-// The cumulative payment of the current customer's or supplier's instalments.
-inline const QString kCustomerCumulativePayment = QStringLiteral("frmPagaFatture.Cliente");
-inline const QString kSupplierCumulativePayment = QStringLiteral("frmPagaFatture.Fornitore");
 // The monthly carrier check, started with the customer's Id.
 inline const QString kMonthlyCarrierCheck = QStringLiteral("Calvessa");
 

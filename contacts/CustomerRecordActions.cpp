@@ -170,10 +170,10 @@ void TfrmClientiDett::SpeedButton8Click() {
   const int terms = storedInteger("Pagamento_ID");
   if (terms < 1) return;
   form_DB->TableModPaga->locate(QStringLiteral("Id"), terms);
-  shell::OpenWindow(kPaymentTermsRecord, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmModPagamDett, shell::ShowMode::Modal);
 }
 
-void TfrmClientiDett::SpeedButton9Click() { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); }
+void TfrmClientiDett::SpeedButton9Click() { shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal); }
 
 void TfrmClientiDett::SpeedButton4Click() {
   const int town = storedInteger("Comune_id");
@@ -194,7 +194,7 @@ void TfrmClientiDett::spdCercaPaClick() {
   if (forms::askYesNo(QStringLiteral("Attenzione la ricerca del cliente della pubblica amministrazione potrebbe "
                                      "sovrascrivere i dati di questo cliente ! Vuoi proseguire ?"),
                       kWarning))
-    shell::OpenWindow(kPublicOfficeFinder, shell::ShowMode::Modal);
+    shell::OpenWindow(shell::window::frmTrovaPA, shell::ShowMode::Modal);
   form_DB->TablePA_fatturazioneElettronica->close();
 }
 
@@ -212,4 +212,4 @@ void TfrmClientiDett::spdStampaClick() {
   form_DB->Button2Click();
 }
 
-void TfrmClientiDett::btnAssegnoFornitoriClick() { shell::OpenWindow(kCustomerCumulativePayment, shell::ShowMode::Modal); }
+void TfrmClientiDett::btnAssegnoFornitoriClick() { shell::OpenWindow(shell::window::frmPagaFatture_Cliente, shell::ShowMode::Modal); }

@@ -234,13 +234,13 @@ void TfrmFornitDett::SpeedButton4Click() {
   categories.requery();
 }
 
-void TfrmFornitDett::SpeedButton5Click() { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); }
+void TfrmFornitDett::SpeedButton5Click() { shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal); }
 
 void TfrmFornitDett::SpeedButton2Click() {
   const int terms = suppliers().fieldByName(QStringLiteral("Pagamento_ID")).asInteger();
   if (terms < 1) return;
   form_DB->TableModPaga->locate(QStringLiteral("Id"), terms);
-  shell::OpenWindow(kPaymentTermsRecord, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmModPagamDett, shell::ShowMode::Modal);
 }
 
 void TfrmFornitDett::SpeedButton9Click() { frmGrigliaComuni->spdInserisciClick(); }
@@ -250,7 +250,7 @@ void TfrmFornitDett::SpeedButton8Click() {
   if (town >= 1) ShowTownRecord(town);
 }
 
-void TfrmFornitDett::btnAssegnoFornitoriClick() { shell::OpenWindow(kSupplierCumulativePayment, shell::ShowMode::Modal); }
+void TfrmFornitDett::btnAssegnoFornitoriClick() { shell::OpenWindow(shell::window::frmPagaFatture_Fornitore, shell::ShowMode::Modal); }
 
 bool ShowSupplierRecord(int supplierId) {
   archive::Query& q = suppliers();

@@ -51,10 +51,10 @@ void ExportCreditNoteForm(sales::TfrmNotaCredito& form) {
 }
 
 void RegisterWindows() {
-  shell::RegisterWindow(QStringLiteral("frmTrovaPA"), [](shell::ShowMode) { ShowPaOfficeFinder(); });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaErroriFatturazioneElettronica"),
+  shell::RegisterWindow(shell::window::frmTrovaPA, [](shell::ShowMode) { ShowPaOfficeFinder(); });
+  shell::RegisterWindow(shell::window::frmGrigliaErroriFatturazioneElettronica,
                         [](shell::ShowMode) { ShowRejectionCodes(); });
-  shell::RegisterWindow(QStringLiteral("btnImportaXmlClick"), [](shell::ShowMode) { ImportReceivedInvoiceFile(); });
+  shell::RegisterWindow(shell::window::btnImportaXmlClick, [](shell::ShowMode) { ImportReceivedInvoiceFile(); });
   sales::InvoiceElectronicExport = [](sales::TForm7& form) { ExportInvoice(form); };
   sales::CreditNoteElectronicExport = [](sales::TfrmNotaCredito& form) { ExportCreditNoteForm(form); };
 }

@@ -25,7 +25,7 @@ void ShowAddressList(const QString& text) {
     shower()(text);
     return;
   }
-  shell::OpenWindow(QStringLiteral("frmIndirizziEmail"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmIndirizziEmail, shell::ShowMode::Modal);
 }
 
 void SetEmailComposer(EmailComposer c) { composer() = std::move(c); }
@@ -35,7 +35,7 @@ void ComposeEmail(const QStringList& recipients) {
     composer()(recipients);
     return;
   }
-  shell::OpenWindow(QStringLiteral("frmEmail"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmEmail, shell::ShowMode::Modal);
 }
 
 }  // namespace fleet

@@ -26,24 +26,24 @@ namespace fleet {
 void RegisterWindows() {
   // A deadline opened from elsewhere (the due-date reminder), its table
   // already on the row.
-  shell::RegisterWindow(QStringLiteral("frmVettureScadenze"), [](shell::ShowMode) { frmVettureScadenze->showForEdit(); });
-  shell::RegisterWindow(QStringLiteral("frmPersonaleScadenze"),
+  shell::RegisterWindow(shell::window::frmVettureScadenze, [](shell::ShowMode) { frmVettureScadenze->showForEdit(); });
+  shell::RegisterWindow(shell::window::frmPersonaleScadenze,
                         [](shell::ShowMode) { frmPersonaleScadenze->showForEdit(); });
   // The main window empties the list's filter around it; the list's boxes
   // are emptied here, after the tanks and before the owner-drivers.
-  shell::RegisterWindow(QStringLiteral("frmGrigliaCisterne"), [](shell::ShowMode) {
+  shell::RegisterWindow(shell::window::frmGrigliaCisterne, [](shell::ShowMode) {
     frmGrigliaCisterne->showModal();
     frmGrigliaCisterne->clearFilterBoxes();
   });
-  shell::RegisterForm(QStringLiteral("frmGrigliaCarburanti"), frmGrigliaCarburanti);
-  shell::RegisterForm(QStringLiteral("frmGrigliaRifornimenti"), frmGrigliaRifornimenti);
-  shell::RegisterForm(QStringLiteral("frmModelli"), frmModelli);
-  shell::RegisterWindow(QStringLiteral("frmGrigliaPadroncini"), [](shell::ShowMode) {
+  shell::RegisterForm(shell::window::frmGrigliaCarburanti, frmGrigliaCarburanti);
+  shell::RegisterForm(shell::window::frmGrigliaRifornimenti, frmGrigliaRifornimenti);
+  shell::RegisterForm(shell::window::frmModelli, frmModelli);
+  shell::RegisterWindow(shell::window::frmGrigliaPadroncini, [](shell::ShowMode) {
     frmGrigliaPadroncini->clearFilterBoxes();
     frmGrigliaPadroncini->showModal();
   });
   // The main window empties the list's boxes and the kinds' filter first.
-  shell::RegisterWindow(QStringLiteral("frmVetture"), [](shell::ShowMode mode) {
+  shell::RegisterWindow(shell::window::frmVetture, [](shell::ShowMode mode) {
     frmVetture->clearSearchBoxes();
     form_DB->TableVeicoli->setFilter(QString());
     if (mode == shell::ShowMode::Modal)
@@ -51,43 +51,43 @@ void RegisterWindows() {
     else
       frmVetture->showModeless();
   });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaPersonale"), [](shell::ShowMode) {
+  shell::RegisterWindow(shell::window::frmGrigliaPersonale, [](shell::ShowMode) {
     frmGrigliaPersonale->clearFilterBoxes();
     frmGrigliaPersonale->showModal();
   });
-  shell::RegisterForm(QStringLiteral("frmPersonaleDettaglio"), frmPersonaleDettaglio);
-  shell::RegisterWindow(QStringLiteral("frmGrigliaPersonale.spdInserisci"),
+  shell::RegisterForm(shell::window::frmPersonaleDettaglio, frmPersonaleDettaglio);
+  shell::RegisterWindow(shell::window::frmGrigliaPersonale_spdInserisci,
                         [](shell::ShowMode) { frmGrigliaPersonale->spdInserisciClick(); });
   SetEmailComposer([](const QStringList& recipients) { contacts::OpenEmailForm(recipients); });
   SetAddressListShower([](const QString& text) {
     contacts::frmIndirizziEmail->RichEdit1->setPlainText(text);
     contacts::frmIndirizziEmail->showModal();
   });
-  shell::RegisterForm(QStringLiteral("frmStampaPersonale"), frmStampaPersonale);
+  shell::RegisterForm(shell::window::frmStampaPersonale, frmStampaPersonale);
   // The staff type lists from the menu of type tables, their boxes emptied
   // before or after as each list keeps them.
-  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologieCostiPersonale"),
+  shell::RegisterWindow(shell::window::frmGrigliaTipologieCostiPersonale,
                         [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologieCostiPersonale, true, false); });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaTipoDocumenti"),
+  shell::RegisterWindow(shell::window::frmGrigliaTipoDocumenti,
                         [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipoDocumenti, false, true); });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologieScadenzePersonale"),
+  shell::RegisterWindow(shell::window::frmGrigliaTipologieScadenzePersonale,
                         [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologieScadenzePersonale, true, true); });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaCategoriePersonale"),
+  shell::RegisterWindow(shell::window::frmGrigliaCategoriePersonale,
                         [](shell::ShowMode) { OpenTypeList(*frmGrigliaCategoriePersonale, false, true); });
   // The menu of type tables opens these on their whole table, their boxes
   // emptied before.
-  shell::RegisterWindow(QStringLiteral("frmVeicoli"), [](shell::ShowMode) { OpenTypeList(*frmVeicoli, true, false); });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologiaCostiVetture"),
+  shell::RegisterWindow(shell::window::frmVeicoli, [](shell::ShowMode) { OpenTypeList(*frmVeicoli, true, false); });
+  shell::RegisterWindow(shell::window::frmGrigliaTipologiaCostiVetture,
                         [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologiaCostiVetture, true, false); });
   // The delivery-run editor's side buttons: a list's "Aggiungi" ("<list>.Aggiungi")
   // and the record forms on the row the caller has made current.
-  shell::RegisterWindow(QStringLiteral("frmVetture.Aggiungi"), [](shell::ShowMode) { frmVetture->spdInserisciClick(); });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaPersonale.Aggiungi"),
+  shell::RegisterWindow(shell::window::frmVetture_Aggiungi, [](shell::ShowMode) { frmVetture->spdInserisciClick(); });
+  shell::RegisterWindow(shell::window::frmGrigliaPersonale_Aggiungi,
                         [](shell::ShowMode) { frmGrigliaPersonale->spdInserisciClick(); });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaPadroncini.Aggiungi"),
+  shell::RegisterWindow(shell::window::frmGrigliaPadroncini_Aggiungi,
                         [](shell::ShowMode) { frmGrigliaPadroncini->spdInserisciClick(); });
-  shell::RegisterForm(QStringLiteral("frmVettureDettaglio"), frmVettureDettaglio);
-  shell::RegisterWindow(QStringLiteral("frmPadronciniDettaglio"), [](shell::ShowMode) {
+  shell::RegisterForm(shell::window::frmVettureDettaglio, frmVettureDettaglio);
+  shell::RegisterWindow(shell::window::frmPadronciniDettaglio, [](shell::ShowMode) {
     frmPadronciniDettaglio->PageControl1->setCurrentIndex(0);
     frmPadronciniDettaglio->showModal();
     frmPadronciniDettaglio->PageControl1->setCurrentIndex(0);

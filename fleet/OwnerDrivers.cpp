@@ -36,11 +36,6 @@ ListSetup ownerDriverListSetup() {
   return s;
 }
 
-int idOf(archive::Query& query, const QString& field) {
-  const archive::Field f = query.fieldByName(field);
-  return f.isNull() ? 0 : f.asInteger();
-}
-
 QColor redWhen(bool red) { return red ? QColor(Qt::red) : QColor(); }
 
 }  // namespace
@@ -56,7 +51,7 @@ void ShowInstalmentsOf(int ownerDriverId) {
 
 // ---- record ----
 
-TfrmPadronciniDettaglio::TfrmPadronciniDettaglio() : MasterRecordForm(form_DB->TablePadroncini) {
+TfrmPadronciniDettaglio::TfrmPadronciniDettaglio() : FleetRecordForm(form_DB->TablePadroncini) {
   setObjectName(QStringLiteral("frmPadronciniDettaglio"));
   setCaption(QStringLiteral("Padroncini"));
   setHelpContext(3000);
@@ -85,14 +80,7 @@ TfrmPadronciniDettaglio::TfrmPadronciniDettaglio() : MasterRecordForm(form_DB->T
                             QStringLiteral("Apri la scheda del Comune"));
   SpeedButton9 = SideButton(town, QStringLiteral("SpeedButton9"), QStringLiteral("+"),
                             QStringLiteral("Inserisci un nuovo Comune"));
-  auto phones = general.row();
-  DBEdit6 = edit(phones, "DBEdit6", "Telefono", "Tel");
-  DBEdit5 = edit(phones, "DBEdit5", "Telefono2", "Telefono2");
-  DBEdit4 = edit(phones, "DBEdit4", "Fax", "Fax");
-  DBEdit7 = edit(phones, "DBEdit7", "Cellulare", "Cell");
-  auto net = general.row();
-  DBEdit10 = edit(net, "DBEdit10", "Email", "Email");
-  DBEdit19 = edit(net, "DBEdit19", "Skype", "Skype");
+  phones = DeclarePhoneRows(general, owner, QStringLiteral("DBEdit5"));
   auto tax = general.row();
   DBEdit9 = edit(tax, "DBEdit9", "Partita iva", "Iva");
   DBEdit11 = edit(tax, "DBEdit11", "Codice Fiscale", "CodFisc");
@@ -137,12 +125,12 @@ TfrmPadronciniDettaglio::TfrmPadronciniDettaglio() : MasterRecordForm(form_DB->T
     return redWhen(!row.asBoolean(QStringLiteral("Pagato")) && !due.isNull() && due.toDate() < QDate::currentDate());
   });
 
-  watch({DBEdit8, DBEdit1, DBEdit2, DBEdit12, DBEdit6, DBEdit5, DBEdit4, DBEdit7, DBEdit10, DBEdit19, DBEdit9, DBEdit11,
-         DBEdit13, DBEdit3, DBEdit16, DBEdit28, DBEdit15, DBEdit14, DBEdit17});
+  watch({DBEdit8, DBEdit1, DBEdit2, DBEdit12, phones.phone, phones.secondPhone, phones.fax, phones.mobile, phones.email,
+         phones.skype, DBEdit9, DBEdit11, DBEdit13, DBEdit3, DBEdit16, DBEdit28, DBEdit15, DBEdit14, DBEdit17});
   watchLookup(DBLookupComboBox1);
   forms::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   forms::on(SpeedButton8, &QPushButton::clicked, this,
-            [this] { ShowTownRecord(idOf(query(), QStringLiteral("Comune_Id"))); });
+            [this] { ShowTownRecord(IdOf(query(), QStringLiteral("Comune_Id"))); });
   forms::on(SpeedButton9, &QPushButton::clicked, this, [] { frmGrigliaComuni->spdInserisciClick(); });
   forms::on(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { PageControl1Change(index); });
   forms::on(spdEliminaDett, &QToolButton::clicked, this, [this] { spdEliminaDettClick(); });
@@ -155,21 +143,12 @@ TfrmPadronciniDettaglio::TfrmPadronciniDettaglio() : MasterRecordForm(form_DB->T
   });
 }
 
-void TfrmPadronciniDettaglio::FormShow() {
-  showGenerale();
-  ShowInstalmentsOf(idOf(query(), QStringLiteral("Id")));
-  DBEdit1->setFocus();
-}
+void TfrmPadronciniDettaglio::FormShow() { showRecord(DBEdit1); }
 
-void TfrmPadronciniDettaglio::showGenerale() {
-  const QSignalBlocker quiet(PageControl1);
-  PageControl1->setCurrentIndex(0);
-}
+void TfrmPadronciniDettaglio::showRows(int id) { ShowInstalmentsOf(id); }
 
 bool TfrmPadronciniDettaglio::checkRecord() {
-  if (!DBEdit1->text().isEmpty()) return true;
-  showGenerale();
-  return failCheck(DBEdit1, QStringLiteral("Attenzione manca la Ragione Sociale !"));
+  return checkRequired({{DBEdit1, QStringLiteral("Attenzione manca la Ragione Sociale !")}});
 }
 
 void TfrmPadronciniDettaglio::PageControl1Change(int index) {
@@ -179,7 +158,7 @@ void TfrmPadronciniDettaglio::PageControl1Change(int index) {
     showGenerale();
     return;
   }
-  ShowInstalmentsOf(idOf(query(), QStringLiteral("Id")));
+  ShowInstalmentsOf(recordId());
 }
 
 void TfrmPadronciniDettaglio::Button2Click() {
@@ -194,7 +173,7 @@ void TfrmPadronciniDettaglio::spdInserisciDettClick() {
   rows.setFilter(QString());
   rows.append();
   rows.fieldByName(QStringLiteral("Numero")).setAsInteger(1);
-  rows.fieldByName(QStringLiteral("Padroncino_ID")).setAsInteger(idOf(query(), QStringLiteral("Id")));
+  rows.fieldByName(QStringLiteral("Padroncino_ID")).setAsInteger(recordId());
   rows.fieldByName(QStringLiteral("DataScadenza")).setAsDateTime(today);
   rows.fieldByName(QStringLiteral("DataRiferimento")).setAsDateTime(today);
   rows.fieldByName(QStringLiteral("Pagato")).setAsBoolean(false);
@@ -221,15 +200,7 @@ void TfrmPadronciniDettaglio::spdEliminaDettClick() {
   DeleteInstalment(rows, query());
 }
 
-void TfrmPadronciniDettaglio::dropNewRecord() {
-  archive::Query& owner = query();
-  if (owner.state() != archive::DataSetState::Browse) owner.cancel();
-  struct Silent {
-    Silent() { core::CancellingInsert = true; }
-    ~Silent() { core::CancellingInsert = false; }
-  } silent;
-  frmGrigliaPadroncini->spdEliminaClick();
-}
+void TfrmPadronciniDettaglio::dropNewRecord() { dropThroughList(*frmGrigliaPadroncini); }
 
 // ---- list ----
 
@@ -301,7 +272,7 @@ void TfrmGrigliaPadroncini::spdEliminaClick() {
   if (owners.recordCount() < 1) return;
   if (!core::CancellingInsert && !forms::askYesNo(setup().deleteQuestion, QStringLiteral("Messaggio di avviso")))
     return;
-  const int runs = RunsOfOwnerDriver(*owners.connection(), idOf(owners, QStringLiteral("Id")));
+  const int runs = RunsOfOwnerDriver(*owners.connection(), IdOf(owners, QStringLiteral("Id")));
   if (runs > 0) {
     forms::showMessage(
         QStringLiteral("Il padroncino non può essere eliminato: è indicato in %1 distinte di uscita.").arg(runs),

@@ -7,6 +7,7 @@
 // TablePadroncini; the record shows its own instalments whenever it is shown.
 
 #include "masterdata/MasterList.h"
+#include "fleet/FleetRecordForm.h"
 #include "masterdata/MasterRecord.h"
 
 class QLineEdit;
@@ -19,11 +20,10 @@ namespace fleet {
 // TableScadenzePadroncini reopened on the instalments of one owner-driver.
 void ShowInstalmentsOf(int ownerDriverId);
 
-class TfrmPadronciniDettaglio : public MasterRecordForm {
+class TfrmPadronciniDettaglio : public FleetRecordForm {
   Q_OBJECT
  public:
   TfrmPadronciniDettaglio();
-  QTabWidget* PageControl1 = nullptr;
   forms::DbEdit* DBEdit8 = nullptr;
   forms::DbEdit* DBEdit1 = nullptr;
   forms::DbEdit* DBEdit2 = nullptr;
@@ -31,12 +31,8 @@ class TfrmPadronciniDettaglio : public MasterRecordForm {
   forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;
   QPushButton* SpeedButton8 = nullptr;
   QPushButton* SpeedButton9 = nullptr;
-  forms::DbEdit* DBEdit6 = nullptr;
-  forms::DbEdit* DBEdit5 = nullptr;
-  forms::DbEdit* DBEdit4 = nullptr;
-  forms::DbEdit* DBEdit7 = nullptr;
-  forms::DbEdit* DBEdit10 = nullptr;
-  forms::DbEdit* DBEdit19 = nullptr;
+  // Tel DBEdit6, Telefono2 DBEdit5, Fax DBEdit4, Cell DBEdit7; Email DBEdit10, Skype DBEdit19.
+  PhoneBoxes phones;
   forms::DbEdit* DBEdit9 = nullptr;
   forms::DbEdit* DBEdit11 = nullptr;
   forms::DbEdit* DBEdit13 = nullptr;
@@ -65,9 +61,9 @@ class TfrmPadronciniDettaglio : public MasterRecordForm {
   void FormShow() override;
   bool checkRecord() override;
   void dropNewRecord() override;
+  void showRows(int id) override;
 
  private:
-  void showGenerale();
 };
 
 class TfrmGrigliaPadroncini : public MasterListForm {

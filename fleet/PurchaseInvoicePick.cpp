@@ -16,7 +16,7 @@ bool PickPurchaseInvoice() {
                      "WHERE Carico = true AND FattNota = false ORDER BY DataRegistrazione DESC, ProgressivoCarico"));
   invoices.open();
   core::PurchaseInvoicePickCancelled = true;
-  shell::OpenWindow(QStringLiteral("frmTrovaFatturaAcquisto"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmTrovaFatturaAcquisto, shell::ShowMode::Modal);
   return !core::PurchaseInvoicePickCancelled && !invoices.isEmpty();
 }
 

@@ -54,7 +54,7 @@ void ShowStaffRows(int staffId) {
                   QStringLiteral(" order by Anno desc, Mese desc"));
 }
 
-TfrmPersonaleDettaglio::TfrmPersonaleDettaglio() : MasterRecordForm(form_DB->TablePersonale) {
+TfrmPersonaleDettaglio::TfrmPersonaleDettaglio() : FleetRecordForm(form_DB->TablePersonale) {
   setObjectName(QStringLiteral("frmPersonaleDettaglio"));
   setCaption(QStringLiteral("Personale"));
   setHelpContext(2100);
@@ -99,14 +99,7 @@ void TfrmPersonaleDettaglio::declareGeneral(forms::Builder& page) {
   DBEdit31->setFocusPolicy(Qt::ClickFocus);
   DBLookupComboBox3 =
       lookup(town, "DBLookupComboBox3", "Nazione", "IdPaese", form_DB->SourceNazioni, "SIGLA", "DENOMINAZ");
-  auto phones = page.row();
-  DBEdit6 = edit(phones, "DBEdit6", "Telefono", "Tel");
-  DBEdit23 = edit(phones, "DBEdit23", "Telefono2", "Telefono2");
-  DBEdit4 = edit(phones, "DBEdit4", "Fax", "Fax");
-  DBEdit7 = edit(phones, "DBEdit7", "Cellulare", "Cell");
-  auto net = page.row();
-  DBEdit10 = edit(net, "DBEdit10", "Email", "Email");
-  DBEdit19 = edit(net, "DBEdit19", "Skype", "Skype");
+  phones = DeclarePhoneRows(page, form_DB->SourcePersonale, QStringLiteral("DBEdit23"));
   auto tax = page.row();
   DBEdit9 = edit(tax, "DBEdit9", "Partita iva", "Iva");
   DBEdit11 = edit(tax, "DBEdit11", "Cod. Fiscale", "CodFisc");
@@ -131,9 +124,9 @@ void TfrmPersonaleDettaglio::declareGeneral(forms::Builder& page) {
       SideButton(folder, QStringLiteral("SpeedButton12"), QStringLiteral("Apri"), QStringLiteral("Apri la cartella"));
   page.stretch();
 
-  watch({DBEdit1,  DBEdit8,  DBEdit26, DBEdit29, DBEdit27,    DBEdit2,     DBEdit12,
-         DBEdit31, DBEdit6,  DBEdit23, DBEdit4,  DBEdit7,     DBEdit10,    DBEdit19,
-         DBEdit9,  DBEdit11, DBEdit30, DBEdit13, DBCheckBox1, DBCheckBox2, DBEdit21});
+  watch({DBEdit1, DBEdit8, DBEdit26, DBEdit29, DBEdit27, DBEdit2, DBEdit12, DBEdit31, phones.phone, phones.secondPhone,
+         phones.fax, phones.mobile, phones.email, phones.skype, DBEdit9, DBEdit11, DBEdit30, DBEdit13, DBCheckBox1,
+         DBCheckBox2, DBEdit21});
   for (forms::DbLookupComboBox* box : {DBLookupComboBox1, DBLookupComboBox3, DBLookupComboBox4}) watchLookup(box);
   forms::onKeyDown(DBEdit1, [this](int, Qt::KeyboardModifiers) {
     nameTyped = true;
@@ -219,35 +212,20 @@ void TfrmPersonaleDettaglio::declareDocuments(forms::Builder& page) {
   forms::on(SpeedButton5, &QPushButton::clicked, this, [] { frmGrigliaTipoDocumenti->spdInserisciClick(); });
 }
 
-int TfrmPersonaleDettaglio::staffId() { return IdOf(query(), QStringLiteral("Id")); }
+void TfrmPersonaleDettaglio::FormShow() { showRecord(DBEdit1); }
 
-void TfrmPersonaleDettaglio::FormShow() {
-  showGenerale();
-  ShowStaffRows(staffId());
-  DBEdit1->setFocus();
-}
-
-void TfrmPersonaleDettaglio::showGenerale() {
-  const QSignalBlocker quiet(PageControl1);
-  PageControl1->setCurrentIndex(0);
-}
+void TfrmPersonaleDettaglio::showRows(int id) { ShowStaffRows(id); }
 
 bool TfrmPersonaleDettaglio::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBEdit1 && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
     nameTyped = true;
-  return MasterRecordForm::eventFilter(watched, event);
+  return FleetRecordForm::eventFilter(watched, event);
 }
 
 bool TfrmPersonaleDettaglio::checkRecord() {
-  const RequiredBox checks[] = {{DBEdit1, QStringLiteral("Attenzione manca il nominativo !")},
-                                {DBLookupComboBox3, QStringLiteral("Attenzione manca la nazione !")}};
-  for (const RequiredBox& c : checks) {
-    if (!BoxText(c.box).isEmpty()) continue;
-    showGenerale();
-    return failCheck(c.box, c.message);
-  }
-  return true;
+  return checkRequired({{DBEdit1, QStringLiteral("Attenzione manca il nominativo !")},
+                        {DBLookupComboBox3, QStringLiteral("Attenzione manca la nazione !")}});
 }
 
 bool TfrmPersonaleDettaglio::storeRecord() {
@@ -256,7 +234,7 @@ bool TfrmPersonaleDettaglio::storeRecord() {
   person.fieldByName(QStringLiteral("Annullato")).setAsBoolean(DBCheckBox1->isChecked());
   const bool rename = nameTyped;
   if (!core::PostRecordWith(person, QStringLiteral("Id"), [&] {
-        if (rename) person.connection()->execute(AppointmentRenameSql(staffId()));
+        if (rename) person.connection()->execute(AppointmentRenameSql(recordId()));
       }))
     return false;
   if (rename) {
@@ -267,15 +245,7 @@ bool TfrmPersonaleDettaglio::storeRecord() {
   return true;
 }
 
-void TfrmPersonaleDettaglio::dropNewRecord() {
-  archive::Query& person = query();
-  if (person.state() != archive::DataSetState::Browse) person.cancel();
-  struct Silent {
-    Silent() { core::CancellingInsert = true; }
-    ~Silent() { core::CancellingInsert = false; }
-  } silent;
-  frmGrigliaPersonale->spdEliminaClick();
-}
+void TfrmPersonaleDettaglio::dropNewRecord() { dropThroughList(*frmGrigliaPersonale); }
 
 void TfrmPersonaleDettaglio::PageControl1Change(int index) {
   for (QWidget* frame : frames) frame->show();

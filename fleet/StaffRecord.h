@@ -7,7 +7,7 @@
 // the name typed renames the person in its appointments, in the
 // transaction of the post.
 
-#include "masterdata/MasterRecord.h"
+#include "fleet/FleetRecordForm.h"
 
 class QPushButton;
 class QTabWidget;
@@ -18,14 +18,13 @@ namespace fleet {
 // The three tab queries reopened on the rows of one person.
 void ShowStaffRows(int staffId);
 
-class TfrmPersonaleDettaglio : public MasterRecordForm {
+class TfrmPersonaleDettaglio : public FleetRecordForm {
   Q_OBJECT
  public:
   TfrmPersonaleDettaglio();
   bool nameTyped = false;
 
   QToolButton* spdStampa = nullptr;
-  QTabWidget* PageControl1 = nullptr;
   forms::DbText* DBText1 = nullptr;
   forms::DbEdit* DBEdit1 = nullptr;
   forms::DbEdit* DBEdit8 = nullptr;
@@ -39,12 +38,8 @@ class TfrmPersonaleDettaglio : public MasterRecordForm {
   QPushButton* SpeedButton9 = nullptr;
   forms::DbEdit* DBEdit31 = nullptr;
   forms::DbLookupComboBox* DBLookupComboBox3 = nullptr;
-  forms::DbEdit* DBEdit6 = nullptr;
-  forms::DbEdit* DBEdit23 = nullptr;
-  forms::DbEdit* DBEdit4 = nullptr;
-  forms::DbEdit* DBEdit7 = nullptr;
-  forms::DbEdit* DBEdit10 = nullptr;
-  forms::DbEdit* DBEdit19 = nullptr;
+  // Tel DBEdit6, Telefono2 DBEdit23, Fax DBEdit4, Cell DBEdit7; Email DBEdit10, Skype DBEdit19.
+  PhoneBoxes phones;
   forms::DbEdit* DBEdit9 = nullptr;
   forms::DbEdit* DBEdit11 = nullptr;
   forms::DbEdit* DBEdit30 = nullptr;
@@ -91,6 +86,7 @@ class TfrmPersonaleDettaglio : public MasterRecordForm {
   bool checkRecord() override;
   bool storeRecord() override;
   void dropNewRecord() override;
+  void showRows(int id) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -98,8 +94,6 @@ class TfrmPersonaleDettaglio : public MasterRecordForm {
   void declareEconomic(forms::Builder& page);
   void declareDocuments(forms::Builder& page);
   void declareRowTabs(forms::Pages& pages);
-  void showGenerale();
-  int staffId();
 };
 
 inline forms::Global<TfrmPersonaleDettaglio> frmPersonaleDettaglio;

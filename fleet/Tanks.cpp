@@ -111,8 +111,7 @@ void TfrmModificaCisterneRighe::SpeedButton4Click() {
                        QStringLiteral("Messaggio di avviso"));
     return;
   }
-  // The purchase-invoice editor on the current row of TableMovimentiCaricoTestata.
-  shell::OpenWindow(QStringLiteral("frmCarico"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmCarico, shell::ShowMode::Modal);
 }
 
 // ---- tank record ----

@@ -37,7 +37,7 @@ void ShowVehicleRows(int vehicleId) {
                                                QStringLiteral(" order by Data desc"));
 }
 
-TfrmVettureDettaglio::TfrmVettureDettaglio() : MasterRecordForm(form_DB->TableVetture) {
+TfrmVettureDettaglio::TfrmVettureDettaglio() : FleetRecordForm(form_DB->TableVetture) {
   setObjectName(QStringLiteral("frmVettureDettaglio"));
   setCaption(QStringLiteral("Vetture"));
   setHelpContext(2000);
@@ -164,27 +164,18 @@ void TfrmVettureDettaglio::declareGeneral(forms::Builder& page) {
      [this] { forms::addAndChoose(DBLookupComboBox5, [] { frmGrigliaCarburanti->spdInserisciClick(); }); });
 }
 
-int TfrmVettureDettaglio::vehicleId() { return IdOf(query(), QStringLiteral("Id")); }
+void TfrmVettureDettaglio::FormShow() { showRecord(DBEdit1); }
 
-void TfrmVettureDettaglio::FormShow() {
-  showGenerale();
-  ShowVehicleRows(vehicleId());
-  DBEdit1->setFocus();
-}
-
-void TfrmVettureDettaglio::showGenerale() {
-  const QSignalBlocker quiet(PageControl1);
-  PageControl1->setCurrentIndex(0);
-}
+void TfrmVettureDettaglio::showRows(int id) { ShowVehicleRows(id); }
 
 bool TfrmVettureDettaglio::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBEdit1 && event->type() == QEvent::FocusOut) DBEdit1Exit();
-  return MasterRecordForm::eventFilter(watched, event);
+  return FleetRecordForm::eventFilter(watched, event);
 }
 
 void TfrmVettureDettaglio::DBEdit1Exit() {
   const QString plate = DBEdit1->text();
-  const int others = PlateUsedElsewhere(*form_DB->Connessione, plate, vehicleId());
+  const int others = PlateUsedElsewhere(*form_DB->Connessione, plate, recordId());
   if (others < 1) return;
   forms::showMessage(QStringLiteral("Attenzione la targa ") + plate + QStringLiteral(" è già presente in altri ") +
                          QString::number(others) + QStringLiteral(" Record."),
@@ -192,15 +183,9 @@ void TfrmVettureDettaglio::DBEdit1Exit() {
 }
 
 bool TfrmVettureDettaglio::checkRecord() {
-  const RequiredBox checks[] = {{DBEdit1, QStringLiteral("Attenzione manca la Targa")},
-                                {DBEdit6, QStringLiteral("Attenzione manca la Data di immatricolazione")},
-                                {DBLookupComboBox5, QStringLiteral("Attenzione manca il Carburante")}};
-  for (const RequiredBox& c : checks) {
-    if (!BoxText(c.box).isEmpty()) continue;
-    showGenerale();
-    return failCheck(c.box, c.message);
-  }
-  return true;
+  return checkRequired({{DBEdit1, QStringLiteral("Attenzione manca la Targa")},
+                        {DBEdit6, QStringLiteral("Attenzione manca la Data di immatricolazione")},
+                        {DBLookupComboBox5, QStringLiteral("Attenzione manca il Carburante")}});
 }
 
 void TfrmVettureDettaglio::PageControl1Change(int index) {
@@ -212,15 +197,7 @@ void TfrmVettureDettaglio::PageControl1Change(int index) {
   showGenerale();
 }
 
-void TfrmVettureDettaglio::dropNewRecord() {
-  archive::Query& car = query();
-  if (car.state() != archive::DataSetState::Browse) car.cancel();
-  struct Silent {
-    Silent() { core::CancellingInsert = true; }
-    ~Silent() { core::CancellingInsert = false; }
-  } silent;
-  frmVetture->spdEliminaClick();
-}
+void TfrmVettureDettaglio::dropNewRecord() { dropThroughList(*frmVetture); }
 
 void TfrmVettureDettaglio::DBLookupComboBox2Click() {
   const QString make = query().fieldByName(QStringLiteral("Modello")).asString();
@@ -242,7 +219,7 @@ void TfrmVettureDettaglio::DBLookupComboBox3Click() {
 }
 
 void TfrmVettureDettaglio::btnTotaliClick() {
-  const VehicleTotals totals = ComputeVehicleTotals(*form_DB->Connessione, vehicleId());
+  const VehicleTotals totals = ComputeVehicleTotals(*form_DB->Connessione, recordId());
   archive::Query& car = query();
   car.edit();
   car.fieldByName(QStringLiteral("TotaleLitriCarburante")).setValue(totals.litres);

@@ -6,7 +6,7 @@
 // position TableVetture. The other tabs show their rows only once the
 // vehicle passes its save check.
 
-#include "masterdata/MasterRecord.h"
+#include "fleet/FleetRecordForm.h"
 
 class QPushButton;
 class QTabWidget;
@@ -17,13 +17,12 @@ namespace fleet {
 // The four tab queries reopened on the rows of one vehicle.
 void ShowVehicleRows(int vehicleId);
 
-class TfrmVettureDettaglio : public MasterRecordForm {
+class TfrmVettureDettaglio : public FleetRecordForm {
   Q_OBJECT
  public:
   TfrmVettureDettaglio();
 
   QToolButton* spdStampa = nullptr;
-  QTabWidget* PageControl1 = nullptr;
   // Generale
   forms::DbEdit* DBEdit1 = nullptr;
   forms::DbEdit* DBEdit6 = nullptr;
@@ -96,13 +95,12 @@ class TfrmVettureDettaglio : public MasterRecordForm {
   void FormShow() override;
   bool checkRecord() override;
   void dropNewRecord() override;
+  void showRows(int id) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void declareGeneral(forms::Builder& page);
   void declareRowTabs(forms::Pages& pages);
-  void showGenerale();
-  int vehicleId();
 };
 
 inline forms::Global<TfrmVettureDettaglio> frmVettureDettaglio;

@@ -96,7 +96,7 @@ void TfrmVettureDettaglio::declareRowTabs(forms::Pages& pages) {
 
 void TfrmVettureDettaglio::spdInserisciDettClick() {
   AddOwnedRow(
-      *form_DB->TableVettureScadenze, QStringLiteral("Vettura_ID"), vehicleId(),
+      *form_DB->TableVettureScadenze, QStringLiteral("Vettura_ID"), recordId(),
       [](archive::Query& q) {
         q.fieldByName(QStringLiteral("DataScadenza")).setAsDateTime(today());
         q.fieldByName(QStringLiteral("DataAvviso")).setAsDateTime(today());
@@ -120,7 +120,7 @@ void TfrmVettureDettaglio::SpeedButton1Click() { PrintRows(*form_DB->TableVettur
 // ---- fuel cards ----
 
 void TfrmVettureDettaglio::SpeedButton4Click() {
-  AddOwnedRow(*form_DB->TableVettureSchede, QStringLiteral("Vettura_ID"), vehicleId(), {}, *frmVettureSchede);
+  AddOwnedRow(*form_DB->TableVettureSchede, QStringLiteral("Vettura_ID"), recordId(), {}, *frmVettureSchede);
 }
 
 void TfrmVettureDettaglio::SpeedButton6Click() {
@@ -139,7 +139,7 @@ void TfrmVettureDettaglio::SpeedButton5Click() { PrintRows(*form_DB->TableVettur
 
 void TfrmVettureDettaglio::SpeedButton19Click() {
   AddOwnedRow(
-      *form_DB->TableVettureCosti, QStringLiteral("Vettura_ID"), vehicleId(),
+      *form_DB->TableVettureCosti, QStringLiteral("Vettura_ID"), recordId(),
       [](archive::Query& q) { q.fieldByName(QStringLiteral("Data")).setAsDateTime(today()); }, *frmVettureCosti);
   btnTotaliClick();
 }
@@ -164,7 +164,7 @@ void TfrmVettureDettaglio::SpeedButton23Click() { PrintRows(*form_DB->TableVettu
 void TfrmVettureDettaglio::SpeedButton15Click() {
   archive::Query& car = query();
   archive::Query& rows = *form_DB->TableVettureCarburante;
-  const int id = vehicleId();
+  const int id = recordId();
   rows.setFilter(QString());
   rows.append();
   rows.fieldByName(QStringLiteral("Vettura_ID")).setAsInteger(id);

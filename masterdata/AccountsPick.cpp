@@ -73,7 +73,7 @@ void TfrmContabilitaConti::SpeedButton14Click() {
       core::GroupingPicked = false;
     }
   } endPick{groupings};
-  shell::OpenWindow(u"frmGrigliaContabilitaRaggruppamenti"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmGrigliaContabilitaRaggruppamenti, shell::ShowMode::Modal);
   if (!core::GroupingPicked || groupings.recordCount() < 1) return;
   archive::Query& account = query();
   account.edit();

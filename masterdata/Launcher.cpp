@@ -35,16 +35,21 @@ QHash<QString, WindowOpener>& registry() {
   return windows;
 }
 
+QHash<QString, int>& registrations() {
+  static QHash<QString, int> counts;
+  return counts;
+}
+
 QHash<QString, QString>& titles() {
   static QHash<QString, QString> list;
   return list;
 }
 
-void openPlaceholder(const QString& formName, ShowMode mode) {
+void openPlaceholder(const std::function<void(TfrmNonDisponibile&)>& describe, ShowMode mode) {
   TfrmNonDisponibile* form = frmNonDisponibile;
   // One window stands for all: a modeless one still open gives way.
   if (form->isVisible() && !form->isModal()) form->hide();
-  form->setTarget(formName);
+  describe(*form);
   if (mode == ShowMode::Modal)
     form->showModal();
   else
@@ -72,20 +77,30 @@ bool OpenWithAssociatedProgram(const QUrl& url) {
   return QDesktopServices::openUrl(url);
 }
 
-void RegisterWindow(const QString& formName, WindowOpener open) { registry().insert(formName, std::move(open)); }
+void RegisterWindow(WindowName formName, WindowOpener open) {
+  registry().insert(formName.text(), std::move(open));
+  ++registrations()[formName.text()];
+}
 
-bool IsWindowRegistered(const QString& formName) { return registry().contains(formName); }
+bool IsWindowRegistered(WindowName formName) { return registry().contains(formName.text()); }
 
-void RegisterWindowTitle(const QString& formName, const QString& title) { titles().insert(formName, title); }
+int WindowRegistrations(WindowName formName) { return registrations().value(formName.text()); }
+
+void RegisterWindowTitle(WindowName formName, const QString& title) { titles().insert(formName.text(), title); }
 
 QString WindowTitle(const QString& formName) { return titles().value(formName); }
 
-void OpenWindow(const QString& formName, ShowMode mode) {
-  const auto found = registry().constFind(formName);
+void OpenWindow(WindowName formName, ShowMode mode) {
+  const QString name = formName.text();
+  const auto found = registry().constFind(name);
   if (found != registry().constEnd())
     (*found)(mode);
   else
-    openPlaceholder(formName, mode);
+    openPlaceholder([&name](TfrmNonDisponibile& form) { form.setTarget(name); }, mode);
+}
+
+void OpenNotAvailable(const QString& title, ShowMode mode) {
+  openPlaceholder([&title](TfrmNonDisponibile& form) { form.setTitle(title); }, mode);
 }
 
 TfrmNonDisponibile::TfrmNonDisponibile(QWidget* parent) : forms::Form(parent) {
@@ -104,8 +119,12 @@ TfrmNonDisponibile::TfrmNonDisponibile(QWidget* parent) : forms::Form(parent) {
 }
 
 void TfrmNonDisponibile::setTarget(const QString& formName) {
+  setTitle(WindowTitle(formName));
   target_ = formName;
-  const QString title = WindowTitle(formName);
+}
+
+void TfrmNonDisponibile::setTitle(const QString& title) {
+  target_.clear();
   Label2->setText(title);
   setCaption(title.isEmpty() ? u"Funzione non disponibile"_s : title);
 }

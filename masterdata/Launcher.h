@@ -4,6 +4,7 @@
 // programs' folder, open a document with the desktop's program, the registry
 // of the windows opened by name, and the launcher's icons.
 
+#include "masterdata/WindowNames.h"
 #include "platform/forms/Form.h"
 
 #include <QColor>
@@ -43,17 +44,21 @@ void SetUrlOpener(UrlOpener opener);
 bool OpenWithAssociatedProgram(const QUrl& url);
 
 // The windows that the main window and the other libraries open by their
-// component name ("frmClienti"). Each library registers its windows once at
-// start from its own registration function; a library never includes the
-// header of a library above it, it opens that library's windows by name.
+// component name (window::frmClienti, masterdata/WindowNames.h). Each library
+// registers its windows once at start from its own registration function; a
+// library never includes the header of a library above it, it opens that
+// library's windows by name.
 using WindowOpener = std::function<void(ShowMode mode)>;
-void RegisterWindow(const QString& formName, WindowOpener open);
-bool IsWindowRegistered(const QString& formName);
+void RegisterWindow(WindowName formName, WindowOpener open);
+bool IsWindowRegistered(WindowName formName);
+// How many times the name was registered since the program started: a name
+// that two libraries register opens the window of the later one.
+int WindowRegistrations(WindowName formName);
 
 // Registers a form reached through its global instance: shown modally or
 // modelessly as the caller asks.
 template <typename T>
-void RegisterForm(const QString& formName, forms::Global<T>& form) {
+void RegisterForm(WindowName formName, forms::Global<T>& form) {
   RegisterWindow(formName, [&form](ShowMode mode) {
     if (mode == ShowMode::Modal)
       form->showModal();
@@ -62,15 +67,20 @@ void RegisterForm(const QString& formName, forms::Global<T>& form) {
   });
 }
 
-// The Italian title of a window by its component name ("frmDitta" gives
+// The Italian title of a window by its component name (frmDitta gives
 // "Ditta"), which the window that stands for one not built yet shows in
 // place of the internal name; "" when none was registered.
-void RegisterWindowTitle(const QString& formName, const QString& title);
+void RegisterWindowTitle(WindowName formName, const QString& title);
 QString WindowTitle(const QString& formName);
 
 // Opens the registered window of that name; a window not built yet opens the
 // shared window that says so.
-void OpenWindow(const QString& formName, ShowMode mode);
+void OpenWindow(WindowName formName, ShowMode mode);
+
+// The shared window of the windows not built yet, for a piece of work that
+// has no window of its own (a partner whose import is not built): it shows
+// the title.
+void OpenNotAvailable(const QString& title, ShowMode mode);
 
 // The shared window of the windows not built yet.
 class TfrmNonDisponibile : public forms::Form {
@@ -82,6 +92,8 @@ class TfrmNonDisponibile : public forms::Form {
   // Italian title, never the name.
   QString TargetName() const { return target_; }
   void setTarget(const QString& formName);
+  // Stands for no named window, under that title.
+  void setTitle(const QString& title);
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;

@@ -125,22 +125,22 @@ TfrmArchivioTipologie::TfrmArchivioTipologie() {
 }
 
 void TfrmArchivioTipologie::btnTipoCostiPersonaleClick() {
-  shell::OpenWindow(QStringLiteral("frmGrigliaTipologieCostiPersonale"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmGrigliaTipologieCostiPersonale, shell::ShowMode::Modal);
 }
 void TfrmArchivioTipologie::btnTipoCostiVettureClick() {
-  shell::OpenWindow(QStringLiteral("frmGrigliaTipologiaCostiVetture"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmGrigliaTipologiaCostiVetture, shell::ShowMode::Modal);
 }
-void TfrmArchivioTipologie::btnVeicoliClick() { shell::OpenWindow(QStringLiteral("frmVeicoli"), shell::ShowMode::Modal); }
+void TfrmArchivioTipologie::btnVeicoliClick() { shell::OpenWindow(shell::window::frmVeicoli, shell::ShowMode::Modal); }
 void TfrmArchivioTipologie::btnTipoDocumentiClick() {
-  shell::OpenWindow(QStringLiteral("frmGrigliaTipoDocumenti"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmGrigliaTipoDocumenti, shell::ShowMode::Modal);
 }
 // The anomaly types are the shipments' own list, opened by name.
 void TfrmArchivioTipologie::btnArchivioAnomalieClick() {
-  shell::OpenWindow(QStringLiteral("frmGrigliaTipologiaAnomalie"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmGrigliaTipologiaAnomalie, shell::ShowMode::Modal);
 }
 void TfrmArchivioTipologie::btnTipoCalendarioClick() { OpenTypeList(*frmGrigliaTipologieCalendario, true, true); }
 void TfrmArchivioTipologie::btnTipoScadenzePersonaleClick() {
-  shell::OpenWindow(QStringLiteral("frmGrigliaTipologieScadenzePersonale"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmGrigliaTipologieScadenzePersonale, shell::ShowMode::Modal);
 }
 void TfrmArchivioTipologie::btnCategorieClientiClick() { OpenTypeList(*frmCategorieClienti_Griglia, false, true); }
 void TfrmArchivioTipologie::btnArchivioCategorieFilesClick() {
@@ -148,6 +148,6 @@ void TfrmArchivioTipologie::btnArchivioCategorieFilesClick() {
 }
 void TfrmArchivioTipologie::btnCategorieFornitoriClick() { OpenTypeList(*frmCategorieFornitori_Griglia, false, true); }
 void TfrmArchivioTipologie::btnCategoriePersonaleClick() {
-  shell::OpenWindow(QStringLiteral("frmGrigliaCategoriePersonale"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmGrigliaCategoriePersonale, shell::ShowMode::Modal);
 }
 void TfrmArchivioTipologie::spdIndietroClick() { close(); }

@@ -61,8 +61,6 @@ std::vector<QRect> FlowPartnerButtons(int windowWidth, const std::vector<FlowBut
   return places;
 }
 
-QString PendingImportName(int button) { return u"frmImportaTracciati.btnCliente%1"_s.arg(button); }
-
 TfrmImportaTracciati::TfrmImportaTracciati() {
   setObjectName(u"frmImportaTracciati"_s);
   setCaption(u"Importa da Tracciato Record"_s);
@@ -127,7 +125,8 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   if (partner == nullptr) return;
   const ImportLayout* layout = LayoutOfButton(button);
   if (layout == nullptr) {
-    shell::OpenWindow(PendingImportName(button), shell::ShowMode::Modal);
+    // A partner whose layout is not built yet.
+    shell::OpenNotAvailable(u"Importazione "_s + QString::fromUtf16(partner->key), shell::ShowMode::Modal);
     return;
   }
   const auto slot = static_cast<std::size_t>(partner->slot);

@@ -58,8 +58,4 @@ class TfrmImportaTracciati : public forms::Form {
 
 inline forms::Global<TfrmImportaTracciati> frmImportaTracciati;
 
-// The component name under which the import of a partner whose layout is
-// not built yet is looked up (it opens the "not yet available" window).
-QString PendingImportName(int button);
-
 }  // namespace partnerimport

@@ -96,7 +96,7 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
   forms::on(DBEdit9, &QLineEdit::editingFinished, this, [this] { DBEdit9Exit(); });
   connectLookupsAndInstalments();
   forms::on(SpeedButton5, &QToolButton::clicked, this,
-            [] { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); });
+            [] { shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal); });
   forms::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
   forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   forms::on(btnImporta, &QPushButton::clicked, this, [this] { btnImportaClick(); });

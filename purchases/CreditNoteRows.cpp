@@ -117,7 +117,7 @@ void TfrmNotaCreditoFornitore::Button1Click() {
       QString::number(DBLookupComboBox2->keyValue().toInt()) +
       u" ORDER BY fattura.DataRegistrazione DESC,fattura.ProgressivoCarico"_s);
   invoices.open();
-  shell::OpenWindow(u"frmTrovaFatturaAcquisto"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmTrovaFatturaAcquisto, shell::ShowMode::Modal);
   if (!core::PurchaseInvoicePickCancelled && !invoices.isEmpty()) {
     if (note().state() == archive::DataSetState::Browse) note().edit();
     note().fieldByName(u"NCFattNumRifCarico"_s).setValue(invoices.fieldByName(u"NumeroCarico"_s).value());

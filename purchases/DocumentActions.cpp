@@ -92,13 +92,13 @@ bool AddDocumentInstalment(archive::Query& document, const QString& type) {
   q.fieldByName(u"Importo"_s).setValue(0);
   if (!core::PostNewRecord(q, u"Id"_s)) return false;
   // The record opens on the row just added, with "Annulla".
-  shell::OpenWindow(u"frmScadenziarioDettaglio.Aggiungi"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmScadenziarioDettaglio_Aggiungi, shell::ShowMode::Modal);
   return true;
 }
 
 void OpenDocumentInstalment() {
   if (instalments().recordCount() < 1) return;
-  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmScadenziarioDettaglio, shell::ShowMode::Modal);
 }
 
 void DeleteDocumentInstalment() {
@@ -121,7 +121,7 @@ void OpenCashBookRow(archive::Query& document, const QString& type) {
   cash.setSql(u"Select * from finanzia where Tipo='%1' and Fattura_Id = %2"_s.arg(type).arg(
       document.fieldByName(u"Id"_s).asInteger()));
   cash.open();
-  shell::OpenWindow(u"CassaDettaglio"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::CassaDettaglio, shell::ShowMode::Modal);
 }
 
 InstalmentRun RebuildDocumentInstalments(PurchaseKind kind) {

@@ -1,6 +1,7 @@
 #include "purchases/Instalments.h"
 
 #include "core/DataModule.h"
+#include "core/InstalmentRows.h"
 #include "core/InstalmentSplit.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -24,65 +25,18 @@ QString documentReference(const PurchaseDocumentHead& head, bool withNumberMark)
 }
 
 QVariant orZero(const QVariant& v) { return v.isNull() || v.toString().isEmpty() ? QVariant(0) : QVariant(v.toInt()); }
-QVariant orNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
-QDate dateOf(archive::Query& q, const QString& field) {
-  const archive::Field& f = q.fieldByName(field);
-  return f.isNull() ? QDate() : f.asDateTime().date();
-}
-
-// The document row or a payment row of finanzia: updated when `rowId` names
-// one, inserted otherwise; its id.
-QVariant writeCashBookRow(archive::Connection& c, const QVariant& rowId, const PurchaseDocumentHead& head,
-                          const QString& type, const QString& text, bool income, double amount,
-                          const QVariant& instalmentId) {
-  const QString amountColumn = income ? QStringLiteral("Entrata") : QStringLiteral("Uscita");
-  archive::Command cmd(c);
-  if (rowId.isNull()) {
-    cmd.setCommandText(QStringLiteral("INSERT INTO finanzia (Storico, Data, Operazione, %1, Tipo, Fornitore_id, "
-                                      "ModPagamento_Id, Banca_ID, Corrispettivi, FatturaScadenze_Id, Fattura_ID) "
-                                      "VALUES (false, ?, ?, ?, ?, ?, ?, ?, false, ?, ?)")
-                           .arg(amountColumn));
-  } else {
-    cmd.setCommandText(QStringLiteral("UPDATE finanzia SET Storico = false, Data = ?, Operazione = ?, %1 = ?, "
-                                      "Tipo = ?, Fornitore_id = ?, ModPagamento_Id = ?, Banca_ID = ?, "
-                                      "Corrispettivi = false, FatturaScadenze_Id = ?, Fattura_ID = ? WHERE Id = ?")
-                           .arg(amountColumn));
-  }
-  for (const QVariant& v : {orNull(head.registration), QVariant(text), QVariant(amount), QVariant(type),
-                            orZero(head.supplier), orZero(head.terms), orZero(head.bank),
-                            instalmentId.isNull() ? QVariant(0) : instalmentId, QVariant(head.id)})
-    cmd.addParameter(v);
-  if (!rowId.isNull()) cmd.addParameter(rowId);
-  cmd.execute();
-  return rowId.isNull() ? QVariant(c.lastIdentity()) : rowId;
+core::InstalmentDocument rowsOf(const PurchaseDocumentHead& head) {
+  return {head.id,   QStringLiteral("Fornitore_id"), head.supplier, head.bank, head.terms, orZero(head.terms),
+          head.registration};
 }
 
 // The payment row of an instalment paid at once, linked both ways.
 void writePaymentRow(archive::Connection& c, const PurchaseDocumentHead& head, int instalmentId, double amount,
                      const QString& text) {
-  const QVariant existing =
-      archive::FirstValue(c, QStringLiteral("Select Id from finanzia where FatturaScadenze_Id = %1").arg(instalmentId));
-  const QVariant row = writeCashBookRow(c, existing, head, isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B"),
-                                        text, !isInvoice(head), amount, instalmentId);
-  c.execute(QStringLiteral("UPDATE FatturaScadenze SET Finanzia_id = %1 WHERE Id = %2")
-                .arg(row.toLongLong())
-                .arg(instalmentId));
-}
-
-struct StoredInstalment {
-  int id = 0;
-  QDate due;
-};
-std::vector<StoredInstalment> storedInstalments(archive::Connection& c, int documentId) {
-  archive::Query q(&c);
-  q.setSql(QStringLiteral("select Id, DataScadenza from FatturaScadenze where Fattura_ID = %1 "
-                          "order by DataScadenza, Numero")
-               .arg(documentId));
-  q.open();
-  std::vector<StoredInstalment> rows;
-  for (q.first(); !q.eof(); q.next()) rows.push_back({q.field(0).asInteger(), dateOf(q, QStringLiteral("DataScadenza"))});
-  return rows;
+  core::WritePaymentCashBookRow(
+      c, rowsOf(head),
+      {isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B"), text, !isInvoice(head), amount, instalmentId});
 }
 
 PurchaseDocumentHead headFromRow(archive::Query& q, PurchaseKind kind) {
@@ -90,8 +44,8 @@ PurchaseDocumentHead headFromRow(archive::Query& q, PurchaseKind kind) {
   head.kind = kind;
   head.id = q.fieldByName(QStringLiteral("Id")).asInteger();
   head.number = q.fieldByName(QStringLiteral("NumeroCarico")).asString();
-  head.date = dateOf(q, QStringLiteral("Data"));
-  head.registration = dateOf(q, QStringLiteral("DataRegistrazione"));
+  head.date = core::DateOf(q, QStringLiteral("Data"));
+  head.registration = core::DateOf(q, QStringLiteral("DataRegistrazione"));
   head.total = q.fieldByName(QStringLiteral("TotFattura")).asFloat();
   head.supplier = q.fieldByName(QStringLiteral("Fornitore_ID")).value();
   head.bank = q.fieldByName(QStringLiteral("Banca_ID")).value();
@@ -100,14 +54,11 @@ PurchaseDocumentHead headFromRow(archive::Query& q, PurchaseKind kind) {
 }
 
 InstalmentRun runOnSharedQueries(archive::Query& document, PurchaseKind kind, InstalmentMode mode) {
-  if (!document.active() || document.isEmpty()) return {};
-  const PurchaseDocumentHead head = headFromRow(document, kind);
-  const bool mirror =
-      form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
-  const InstalmentRun run = BuildPurchaseInstalments(*form_DB->Connessione, head, mode, mirror);
-  archive::Query& instalments = *form_DB->TableFatturaScadenze;
-  if (instalments.active()) instalments.requery();
-  if (!run.documentRow.isNull()) document.fieldByName(QStringLiteral("Finanzia_id")).setValue(run.documentRow);
+  InstalmentRun run;
+  core::RunOnEditedDocument(document, [&](bool mirror) {
+    run = BuildPurchaseInstalments(*form_DB->Connessione, headFromRow(document, kind), mode, mirror);
+    return run.documentRow;
+  });
   return run;
 }
 
@@ -141,10 +92,9 @@ QString DocumentRowText(const PurchaseDocumentHead& head) {
 }
 
 QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head) {
-  const QString type = isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4");
-  const QVariant existing = archive::FirstValue(
-      connection, QStringLiteral("Select Id from finanzia where Tipo='%1' and Fattura_ID = %2").arg(type).arg(head.id));
-  return writeCashBookRow(connection, existing, head, type, DocumentRowText(head), isInvoice(head), head.total, {});
+  return core::WriteDocumentCashBookRow(connection, rowsOf(head),
+                                        {isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4"),
+                                         DocumentRowText(head), isInvoice(head), head.total, {}});
 }
 
 bool HasPaidInstalments(archive::Connection& connection, int documentId) {
@@ -178,10 +128,7 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
   if (haveTerms && !plan) return {InstalmentOutcome::TooManyInstalments, {}};
 
   archive::TransactionGuard guard(connection);
-  if (rebuild) {
-    connection.execute(QStringLiteral("delete * FROM FatturaScadenze where Fattura_ID =%1").arg(head.id));
-    if (mirrorRows) connection.execute(QStringLiteral("delete * FROM finanzia where Fattura_ID =%1").arg(head.id));
-  }
+  if (rebuild) core::ClearInstalments(connection, head.id, mirrorRows);
   if (!haveTerms) {
     guard.commit();
     return {};
@@ -193,22 +140,14 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
   if (rebuild) {
     for (const core::DatedInstalment& p : *plan) {
       const QString text = InstalmentText(head, p.number, atOnce);
-      archive::Command insert(connection);
-      insert.setCommandText(QStringLiteral(
-          "INSERT INTO FatturaScadenze (Fattura_ID, Fornitore_id, Numero, DataScadenza, Banca_ID, ModPagamento_Id, "
-          "Tipo, Importo, Pagato, DataPagamento, Operazione) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-      for (const QVariant& v : {QVariant(head.id), head.supplier, QVariant(p.number), QVariant(p.due), head.bank,
-                                head.terms, QVariant(type), QVariant(p.amount), QVariant(p.paid),
-                                p.paid ? QVariant(p.due) : QVariant(), QVariant(text)})
-        insert.addParameter(v);
-      insert.execute();
-      const int id = int(connection.lastIdentity());
+      const int id = core::InsertInstalment(
+          connection, rowsOf(head), {p.number, p.due, type, p.amount, p.paid, p.paid ? p.due : QDate(), text});
       if (atOnce && mirrorRows) writePaymentRow(connection, head, id, p.amount, text);
     }
   } else {
     // The existing instalments keep number, due date, bank, terms and any
     // payment; the total is spread over them, the last taking the rest.
-    const std::vector<StoredInstalment> stored = storedInstalments(connection, head.id);
+    const std::vector<int> stored = core::StoredInstalments(connection, head.id);
     core::PaymentTerms spread = terms;
     spread.instalments = atOnce ? 0 : int(std::min<size_t>(stored.size(), core::kMaxInstalments));
     const auto amounts = core::SplitIntoInstalments(head.total, spread, start);
@@ -223,10 +162,10 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
                  : QStringLiteral("UPDATE FatturaScadenze SET Fattura_ID = ?, Fornitore_id = ?, Tipo = ?, "
                                   "Importo = ?, Operazione = ? WHERE Id = ?"));
       for (const QVariant& v : {QVariant(head.id), head.supplier, QVariant(type), QVariant(amount), QVariant(text),
-                                QVariant(stored[i].id)})
+                                QVariant(stored[i])})
         update.addParameter(v);
       update.execute();
-      if (atOnce && mirrorRows) writePaymentRow(connection, head, stored[i].id, amount, text);
+      if (atOnce && mirrorRows) writePaymentRow(connection, head, stored[i], amount, text);
     }
   }
   guard.commit();

@@ -169,7 +169,7 @@ void PurchaseDocumentForm::Button7Click() { ViewDocumentImage(document()); }
 void PurchaseDocumentForm::openTermsRecord() {
   const int terms = document().fieldByName(u"ModPagamento_Id"_s).asInteger();
   if (terms > 0) form_DB->TableModPaga->locate(u"Id"_s, terms);
-  shell::OpenWindow(kPaymentTermsRecord, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmModPagamDett, shell::ShowMode::Modal);
 }
 
 }  // namespace purchases

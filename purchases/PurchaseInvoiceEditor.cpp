@@ -126,9 +126,9 @@ TfrmCarico::TfrmCarico() : PurchaseDocumentForm(form_DB->TableMovimentiCaricoTes
   forms::on(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11Click(); });
   forms::on(SpeedButton5, &QToolButton::clicked, this, [] { frmGrigliaBanche->spdInserisciClick(); });
   forms::on(SpeedButton7, &QToolButton::clicked, this,
-            [] { shell::OpenWindow(kPaymentTermsAdd, shell::ShowMode::Modal); });
+            [] { shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal); });
   forms::on(SpeedButton10, &QToolButton::clicked, this,
-            [] { shell::OpenWindow(u"TfrmVetture::spdInserisciClick"_s, shell::ShowMode::Modal); });
+            [] { shell::OpenWindow(shell::window::frmVetture_Aggiungi, shell::ShowMode::Modal); });
 }
 
 bool TfrmCarico::eventFilter(QObject* watched, QEvent* event) {
@@ -319,7 +319,7 @@ void TfrmCarico::SpeedButton11Click() {
   if (vehicle < 1) return;
   archive::Query& vehicles = *form_DB->TableVetture;
   if (!vehicles.active()) vehicles.open();
-  if (vehicles.locate(u"Id"_s, vehicle)) shell::OpenWindow(u"frmVettureDettaglio"_s, shell::ShowMode::Modal);
+  if (vehicles.locate(u"Id"_s, vehicle)) shell::OpenWindow(shell::window::frmVettureDettaglio, shell::ShowMode::Modal);
 }
 
 void TfrmCarico::DBEdit7Exit() {

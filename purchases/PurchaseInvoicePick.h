@@ -3,7 +3,7 @@
 // TableCercaFattureAcquisto, which the caller loads with its own SELECT (it
 // returns ID and the grid's columns) before opening the picker by name:
 //   invoices.close(); invoices.setSql(...); invoices.open();
-//   shell::OpenWindow("frmTrovaFatturaAcquisto", shell::ShowMode::Modal);
+//   shell::OpenWindow(shell::window::frmTrovaFatturaAcquisto, shell::ShowMode::Modal);
 //   if (!core::PurchaseInvoicePickCancelled) ... the query's current row
 // The supplier filter typed in the picker stays from one opening to the next.
 

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "purchases/CreditNoteList.h"
+#include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseInvoiceList.h"
 #include "purchases/PurchaseInvoicePick.h"
 #include "masterdata/Launcher.h"
@@ -9,11 +10,13 @@
 namespace purchases {
 
 void RegisterWindows() {
-  shell::RegisterForm(QStringLiteral("frmGrigliaCarico"), frmGrigliaCarico);
-  shell::RegisterForm(QStringLiteral("frmGrigliaNoteCreditoFornitori"), frmGrigliaNoteCreditoFornitori);
+  shell::RegisterForm(shell::window::frmGrigliaCarico, frmGrigliaCarico);
+  // The editor on the current row of TableMovimentiCaricoTestata.
+  shell::RegisterWindow(shell::window::frmCarico, [](shell::ShowMode) { frmCarico->showInvoice(); });
+  shell::RegisterForm(shell::window::frmGrigliaNoteCreditoFornitori, frmGrigliaNoteCreditoFornitori);
   // Opened by name by the callers of other libraries; the cancelled mark is
   // core::PurchaseInvoicePickCancelled, set before the picker shows.
-  shell::RegisterWindow(QStringLiteral("frmTrovaFatturaAcquisto"), [](shell::ShowMode) {
+  shell::RegisterWindow(shell::window::frmTrovaFatturaAcquisto, [](shell::ShowMode) {
     core::PurchaseInvoicePickCancelled = true;
     frmTrovaFatturaAcquisto->showModal();
   });

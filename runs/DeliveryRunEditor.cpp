@@ -33,7 +33,7 @@ QToolButton* sideButton(forms::Builder& row, const char* name, const QString& te
 }
 
 // The master record of a fleet or staff row, after its query is positioned.
-void openMaster(archive::Query& list, const QString& field, const QVariant& value, const QString& window) {
+void openMaster(archive::Query& list, const QString& field, const QVariant& value, shell::WindowName window) {
   if (!list.active()) list.open();
   list.locate(field, value);
   shell::OpenWindow(window, shell::ShowMode::Modal);
@@ -111,21 +111,21 @@ void TfrmModificaDistinteUscita::declareGeneral(forms::Builder& ui) {
   forms::on(Button2, &QPushButton::clicked, this, [this] { btnTotaliClick(); });
   forms::on(btnTotali, &QPushButton::clicked, this, [this] { btnTotaliClick(); });
 
-  const auto add = [](const char* window) { shell::OpenWindow(QString::fromLatin1(window), shell::ShowMode::Modal); };
-  forms::on(SpeedButton10, &QToolButton::clicked, this, [add] { add("frmVetture.Aggiungi"); });
-  forms::on(SpeedButton5, &QToolButton::clicked, this, [add] { add("frmGrigliaPersonale.Aggiungi"); });
-  forms::on(SpeedButton2, &QToolButton::clicked, this, [add] { add("frmGrigliaPadroncini.Aggiungi"); });
+  const auto add = [](shell::WindowName window) { shell::OpenWindow(window, shell::ShowMode::Modal); };
+  forms::on(SpeedButton10, &QToolButton::clicked, this, [add] { add(shell::window::frmVetture_Aggiungi); });
+  forms::on(SpeedButton5, &QToolButton::clicked, this, [add] { add(shell::window::frmGrigliaPersonale_Aggiungi); });
+  forms::on(SpeedButton2, &QToolButton::clicked, this, [add] { add(shell::window::frmGrigliaPadroncini_Aggiungi); });
   forms::on(SpeedButton11, &QToolButton::clicked, this, [this] {
     const QString plate = query().fieldByName(u"Targa"_s).asString();
-    if (!plate.isEmpty()) openMaster(*form_DB->TableVetture, u"Targa"_s, plate, u"frmVettureDettaglio"_s);
+    if (!plate.isEmpty()) openMaster(*form_DB->TableVetture, u"Targa"_s, plate, shell::window::frmVettureDettaglio);
   });
   forms::on(SpeedButton1, &QToolButton::clicked, this, [this] {
     const int id = query().fieldByName(u"Personale_ID"_s).asInteger();
-    if (id >= 1) openMaster(*form_DB->TablePersonale, u"Id"_s, id, u"frmPersonaleDettaglio"_s);
+    if (id >= 1) openMaster(*form_DB->TablePersonale, u"Id"_s, id, shell::window::frmPersonaleDettaglio);
   });
   forms::on(SpeedButton4, &QToolButton::clicked, this, [this] {
     const int id = query().fieldByName(u"Padroncino_ID"_s).asInteger();
-    if (id >= 1) openMaster(*form_DB->TablePadroncini, u"Id"_s, id, u"frmPadronciniDettaglio"_s);
+    if (id >= 1) openMaster(*form_DB->TablePadroncini, u"Id"_s, id, shell::window::frmPadronciniDettaglio);
   });
 }
 

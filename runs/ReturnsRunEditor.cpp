@@ -81,7 +81,7 @@ void TfrmModificaDistintaResi::declareGeneral(forms::Builder page) {
   watchLookup(DBLookupComboBox1, {u"Autista"_s});
   forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox1Click(); });
   forms::on(SpeedButton5, &QToolButton::clicked, this,
-            [] { shell::OpenWindow(u"frmGrigliaPersonale.Aggiungi"_s, shell::ShowMode::Modal); });
+            [] { shell::OpenWindow(shell::window::frmGrigliaPersonale_Aggiungi, shell::ShowMode::Modal); });
   forms::on(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 }
 
@@ -212,7 +212,7 @@ void TfrmModificaDistintaResi::SpeedButton1Click() {
   archive::Query& staff = *form_DB->TablePersonale;
   if (!staff.active()) staff.open();
   staff.locate(u"Id"_s, id);
-  shell::OpenWindow(u"frmPersonaleDettaglio"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmPersonaleDettaglio, shell::ShowMode::Modal);
 }
 
 }  // namespace runs

@@ -14,19 +14,19 @@ namespace runs {
 
 void RegisterWindows() {
   // The list's filters are reset before and after it is shown.
-  shell::RegisterWindow(QStringLiteral("frmGrigliaDistinteUscita"), [](shell::ShowMode) {
+  shell::RegisterWindow(shell::window::frmGrigliaDistinteUscita, [](shell::ShowMode) {
     frmGrigliaDistinteUscita->btnResetFiltriClick();
     frmGrigliaDistinteUscita->showModal();
     frmGrigliaDistinteUscita->btnResetFiltriClick();
   });
   contacts::DocumentPages.declare = DeclareCustomerDocumentPage;
   contacts::DocumentPages.shown = CustomerDocumentPageShown;
-  shell::RegisterForm(QStringLiteral("frmModificaBorderau"), frmModificaBorderau);
-  shell::RegisterForm(QStringLiteral("frmModificaRimesse"), frmModificaRimesse);
-  shell::RegisterForm(QStringLiteral("frmModificaDistintaResi"), frmModificaDistintaResi);
+  shell::RegisterForm(shell::window::frmModificaBorderau, frmModificaBorderau);
+  shell::RegisterForm(shell::window::frmModificaRimesse, frmModificaRimesse);
+  shell::RegisterForm(shell::window::frmModificaDistintaResi, frmModificaDistintaResi);
   // The quick search opens with its boxes empty and no result; one shown
   // for the historic range is emptied again when it closes.
-  shell::RegisterWindow(QStringLiteral("frmGrigliaRicercheVeloci"), [](shell::ShowMode) {
+  shell::RegisterWindow(shell::window::frmGrigliaRicercheVeloci, [](shell::ShowMode) {
     frmGrigliaRicercheVeloci->btnResetFiltriClick();
     frmGrigliaRicercheVeloci->showModal();
     if (core::HistoricView) frmGrigliaRicercheVeloci->btnResetFiltriClick();

@@ -271,7 +271,7 @@ void TfrmNotaCredito::spdEsportaXmlClick() {
   if (CreditNoteElectronicExport)
     CreditNoteElectronicExport(*this);
   else
-    shell::OpenWindow(kElectronicExportWindow, shell::ShowMode::Modal);
+    shell::OpenWindow(shell::window::frmEsportaFatturaElettronica, shell::ShowMode::Modal);
 }
 
 }  // namespace sales

@@ -76,10 +76,10 @@ void ConnectDocumentSideButtons(QObject* owner, archive::Query& header, const Do
   onClick(b.lookOpen, owner, [h] {
     openReferenced(*h, u"Aspetto_ID"_s, *form_DB->TableAspetto, u"Id"_s, [] { frmAspetto->showModal(); });
   });
-  onClick(b.carrierAdd, owner, [] { shell::OpenWindow(u"frmGrigliaPersonale"_s, shell::ShowMode::Modal); });
+  onClick(b.carrierAdd, owner, [] { shell::OpenWindow(shell::window::frmGrigliaPersonale, shell::ShowMode::Modal); });
   onClick(b.carrierOpen, owner, [h] {
     openReferenced(*h, u"Personale_ID"_s, *form_DB->TablePersonale, u"ID"_s,
-                   [] { shell::OpenWindow(u"frmPersonaleDettaglio"_s, shell::ShowMode::Modal); });
+                   [] { shell::OpenWindow(shell::window::frmPersonaleDettaglio, shell::ShowMode::Modal); });
   });
 }
 
@@ -126,12 +126,12 @@ void AddInstalment(archive::Query& header, const QString& type) {
   set(u"Importo"_s, 0);
   if (!core::PostNewRecord(due, u"Id"_s)) return;
   // The record opens on the row just added, with "Annulla".
-  shell::OpenWindow(u"frmScadenziarioDettaglio.Aggiungi"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmScadenziarioDettaglio_Aggiungi, shell::ShowMode::Modal);
 }
 
 void EditInstalment() {
   if (form_DB->TableFatturaScadenze->isEmpty()) return;
-  shell::OpenWindow(u"frmScadenziarioDettaglio"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmScadenziarioDettaglio, shell::ShowMode::Modal);
 }
 
 void DeleteInstalment(bool askEvenWhenEmpty) {
@@ -159,7 +159,7 @@ void ShowCashBookEntry(archive::Query& header, const QString& type) {
   book.setSql(u"select * from finanzia where Tipo = '"_s + type + u"' and Fattura_Id = "_s +
               QString::number(header.fieldByName(u"Id"_s).asInteger()));
   book.open();
-  shell::OpenWindow(u"CassaDettaglio"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::CassaDettaglio, shell::ShowMode::Modal);
 }
 
 }  // namespace sales

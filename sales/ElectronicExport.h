@@ -1,7 +1,7 @@
 #pragma once
 // "Esporta xml" of the invoice and credit-note editors. The electronic-invoice
 // library, above this one, sets both at start; until it does, the button
-// opens the window registered under kElectronicExportWindow.
+// opens the window named shell::window::frmEsportaFatturaElettronica.
 
 #include <QString>
 #include <functional>
@@ -10,8 +10,6 @@ namespace sales {
 
 class TForm7;
 class TfrmNotaCredito;
-
-inline const QString kElectronicExportWindow = QStringLiteral("frmEsportaFatturaElettronica");
 
 // Exports the invoice (or credit note) the editor shows as a FatturaPA file.
 inline std::function<void(TForm7&)> InvoiceElectronicExport;

@@ -2,6 +2,7 @@
 
 #include "core/Commercial.h"
 #include "core/DataModule.h"
+#include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
@@ -26,66 +27,16 @@ QString documentReference(const SalesDocumentHead& head, bool withNumberMark) {
   return text;
 }
 
-QVariant orZero(const QVariant& v) { return v.isNull() ? QVariant(0) : QVariant(v.toInt()); }
-
-// The instalments of the document in the editor's order.
-struct StoredInstalment {
-  int id = 0;
-  QDate due;
-};
-std::vector<StoredInstalment> storedInstalments(archive::Connection& c, int documentId) {
-  archive::Query q(&c);
-  q.setSql(QStringLiteral("select Id, DataScadenza from FatturaScadenze where Fattura_ID = %1 "
-                          "order by DataScadenza, Numero")
-               .arg(documentId));
-  q.open();
-  std::vector<StoredInstalment> rows;
-  for (q.first(); !q.eof(); q.next())
-    rows.push_back({q.field(0).asInteger(), q.field(1).asDateTime().date()});
-  return rows;
-}
-
-// The emission or immediate-payment row of finanzia: updated when `rowId`
-// names one, inserted otherwise; its id.
-QVariant writeMirrorRow(archive::Connection& c, const QVariant& rowId, const SalesDocumentHead& head,
-                        const QDate& date, const QString& text, const QString& type, bool entrata, double amount,
-                        const QVariant& instalmentId) {
-  archive::Command cmd(c);
-  const QString amountColumn = entrata ? QStringLiteral("Entrata") : QStringLiteral("Uscita");
-  if (rowId.isNull()) {
-    cmd.setCommandText(QStringLiteral("INSERT INTO finanzia (Storico, Data, Operazione, %1, Tipo, Cliente_id, "
-                                      "ModPagamento_Id, Banca_ID, Corrispettivi, FatturaScadenze_Id, Fattura_ID) "
-                                      "VALUES (false, ?, ?, ?, ?, ?, ?, ?, false, ?, ?)")
-                           .arg(amountColumn));
-  } else {
-    cmd.setCommandText(QStringLiteral("UPDATE finanzia SET Storico = false, Data = ?, Operazione = ?, %1 = ?, "
-                                      "Tipo = ?, Cliente_id = ?, ModPagamento_Id = ?, Banca_ID = ?, "
-                                      "Corrispettivi = false, FatturaScadenze_Id = ?, Fattura_ID = ? WHERE Id = ?")
-                           .arg(amountColumn));
-  }
-  cmd.addParameter(date.isValid() ? QVariant(date) : QVariant());
-  cmd.addParameter(text);
-  cmd.addParameter(amount);
-  cmd.addParameter(type);
-  cmd.addParameter(orZero(head.customer));
-  cmd.addParameter(head.term);
-  cmd.addParameter(orZero(head.bank));
-  cmd.addParameter(instalmentId.isNull() ? QVariant(0) : instalmentId);
-  cmd.addParameter(head.id);
-  if (!rowId.isNull()) cmd.addParameter(rowId);
-  cmd.execute();
-  return rowId.isNull() ? QVariant(c.lastIdentity()) : rowId;
+core::InstalmentDocument rowsOf(const SalesDocumentHead& head) {
+  return {head.id, QStringLiteral("Cliente_id"), head.customer, head.bank, head.term, head.term, head.date};
 }
 
 // The immediate payment's row of finanzia.
 void writeImmediateMirror(archive::Connection& c, const SalesDocumentHead& head, int instalmentId,
                           const PlannedInstalment& instalment) {
-  const QVariant existing =
-      archive::FirstValue(c, QStringLiteral("Select Id from finanzia where FatturaScadenze_Id = %1").arg(instalmentId));
-  const QVariant row = writeMirrorRow(c, existing, head, head.date, instalment.text,
-                                      isInvoice(head) ? QStringLiteral("F") : QStringLiteral("N"), isInvoice(head),
-                                      instalment.amount, instalmentId);
-  c.execute(QStringLiteral("UPDATE FatturaScadenze SET Finanzia_id = %1 WHERE Id = %2").arg(row.toLongLong()).arg(instalmentId));
+  core::WritePaymentCashBookRow(c, rowsOf(head),
+                                {isInvoice(head) ? QStringLiteral("F") : QStringLiteral("N"), instalment.text,
+                                 isInvoice(head), instalment.amount, instalmentId});
 }
 
 SalesDocumentHead headFromRow(archive::Query& q, SalesKind kind) {
@@ -94,8 +45,7 @@ SalesDocumentHead headFromRow(archive::Query& q, SalesKind kind) {
   head.id = q.fieldByName(QStringLiteral("Id")).asInteger();
   head.number = q.fieldByName(QStringLiteral("Num")).value();
   head.series = q.fieldByName(QStringLiteral("SerieFatturazione")).asString();
-  head.date = q.fieldByName(QStringLiteral("Data")).isNull() ? QDate()
-                                                              : q.fieldByName(QStringLiteral("Data")).asDateTime().date();
+  head.date = core::DateOf(q, QStringLiteral("Data"));
   head.splitPayment = q.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
   head.total = q.fieldByName(QStringLiteral("TotFattura")).asFloat();
   head.taxable = q.fieldByName(QStringLiteral("TotImponibile")).asFloat();
@@ -106,16 +56,13 @@ SalesDocumentHead headFromRow(archive::Query& q, SalesKind kind) {
 }
 
 bool generateOnSharedQueries(archive::Query& document, SalesKind kind, bool refresh) {
-  if (!document.active() || document.isEmpty()) return false;
-  const SalesDocumentHead head = headFromRow(document, kind);
-  const bool mirror =
-      form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
-  const QVariant emission = GenerateInstalments(*form_DB->Connessione, head, refresh, mirror);
-  archive::Query& instalments = *form_DB->TableFatturaScadenze;
-  if (instalments.active()) instalments.requery();
-  if (emission.isNull()) return false;
-  document.fieldByName(QStringLiteral("Finanzia_id")).setValue(emission);
-  return true;
+  bool emitted = false;
+  core::RunOnEditedDocument(document, [&](bool mirror) {
+    const QVariant emission = GenerateInstalments(*form_DB->Connessione, headFromRow(document, kind), refresh, mirror);
+    emitted = !emission.isNull();
+    return emission;
+  });
+  return emitted;
 }
 
 }  // namespace
@@ -201,38 +148,24 @@ QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumen
   const std::optional<PaymentTerm> term = ReadPaymentTerm(connection, head.term);
   if (!term) return {};
   archive::TransactionGuard guard(connection);
-  if (!refresh) {
-    connection.execute(QStringLiteral("delete * FROM FatturaScadenze where Fattura_ID = %1").arg(head.id));
-    if (mirrorRows) connection.execute(QStringLiteral("delete * FROM finanzia where Fattura_ID = %1").arg(head.id));
-  }
+  const core::InstalmentDocument rows = rowsOf(head);
+  if (!refresh) core::ClearInstalments(connection, head.id, mirrorRows);
   QVariant emission;
-  if (mirrorRows) {
-    const QString type = isInvoice(head) ? QStringLiteral("1") : QStringLiteral("2");
-    const QVariant existing = archive::FirstValue(
-        connection, QStringLiteral("Select Id from finanzia where Tipo='%1' and Fattura_ID = %2").arg(type).arg(head.id));
-    emission = writeMirrorRow(connection, existing, head, head.date, EmissionText(head), type, !isInvoice(head),
-                              InstalmentBase(head), QVariant());
-  }
+  if (mirrorRows)
+    emission = core::WriteDocumentCashBookRow(connection, rows,
+                                              {isInvoice(head) ? QStringLiteral("1") : QStringLiteral("2"),
+                                               EmissionText(head), !isInvoice(head), InstalmentBase(head), {}});
   const bool immediate = term->count == 0;
   if (!refresh) {
     const QString type = isInvoice(head) ? QStringLiteral("F") : QStringLiteral("N");
     for (const PlannedInstalment& p : PlanInstalments(head, *term, today)) {
-      archive::Command insert(connection);
-      insert.setCommandText(QStringLiteral(
-          "INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Numero, DataScadenza, Banca_ID, ModPagamento_Id, "
-          "Tipo, Importo, Pagato, DataPagamento, Operazione) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-      for (const QVariant& v : {QVariant(head.id), head.customer, QVariant(p.number), QVariant(p.due), head.bank,
-                                head.term, QVariant(type), QVariant(p.amount), QVariant(p.paid),
-                                p.paidOn.isValid() ? QVariant(p.paidOn) : QVariant(), QVariant(p.text)})
-        insert.addParameter(v);
-      insert.execute();
-      const int id = int(connection.lastIdentity());
+      const int id = core::InsertInstalment(connection, rows, {p.number, p.due, type, p.amount, p.paid, p.paidOn, p.text});
       if (immediate && mirrorRows) writeImmediateMirror(connection, head, id, p);
     }
   } else {
     // The existing instalments keep number, due date and payment; the base
     // is spread over them, whatever their count.
-    const std::vector<StoredInstalment> stored = storedInstalments(connection, head.id);
+    const std::vector<int> stored = core::StoredInstalments(connection, head.id);
     const std::vector<double> amounts = SplitAmount(InstalmentBase(head), int(stored.size()));
     for (size_t i = 0; i < stored.size(); ++i) {
       PlannedInstalment p;
@@ -242,9 +175,9 @@ QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumen
       update.setCommandText(QStringLiteral("UPDATE FatturaScadenze SET Importo = ?, Operazione = ? WHERE Id = ?"));
       update.addParameter(p.amount);
       update.addParameter(p.text);
-      update.addParameter(stored[i].id);
+      update.addParameter(stored[i]);
       update.execute();
-      if (immediate && mirrorRows) writeImmediateMirror(connection, head, stored[i].id, p);
+      if (immediate && mirrorRows) writeImmediateMirror(connection, head, stored[i], p);
     }
   }
   guard.commit();

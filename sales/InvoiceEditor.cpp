@@ -41,7 +41,7 @@ TForm7::TForm7() : MasterRecordForm(form_DB->Table3) {
     if (InvoiceElectronicExport)
       InvoiceElectronicExport(*this);
     else
-      shell::OpenWindow(kElectronicExportWindow, shell::ShowMode::Modal);
+      shell::OpenWindow(shell::window::frmEsportaFatturaElettronica, shell::ShowMode::Modal);
   };
   const DocumentToolBar tools = DeclareDocumentToolBar(
       ui, *this, "SpeedButton1", {[this] { spdPrimaNotaClick(); }, exportXml, [this] { spdStampaClick(); }});

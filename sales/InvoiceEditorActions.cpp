@@ -233,10 +233,10 @@ void TForm7::SpeedButton14Click() {
     shipments::OpenShipmentEditor();
   } else if (kind == u"P"_s) {
     form_DB->TableSpedizioniPagamenti->locate(u"Id"_s, lines.fieldByName(u"Pagamenti_id"_s).value());
-    shell::OpenWindow(u"frmModificaSpedizioniPagamenti"_s, shell::ShowMode::Modal);
+    shell::OpenWindow(shell::window::frmModificaSpedizioniPagamenti, shell::ShowMode::Modal);
   } else if (kind == u"G"_s) {
     form_DB->TableGiacenze->locate(u"Id"_s, lines.fieldByName(u"Giacenza_id"_s).value());
-    shell::OpenWindow(u"frmModificaGiacenze"_s, shell::ShowMode::Modal);
+    shell::OpenWindow(shell::window::frmModificaGiacenze, shell::ShowMode::Modal);
   }
 }
 

@@ -13,20 +13,20 @@
 namespace sales {
 
 void RegisterWindows() {
-  shell::RegisterForm(QStringLiteral("frmModPagam"), frmModPagam);
+  shell::RegisterForm(shell::window::frmModPagam, frmModPagam);
   // The customer, supplier and document forms: the record of the term they
   // positioned TableModPaga on, and the list's "Aggiungi".
-  shell::RegisterWindow(QStringLiteral("frmModPagamDett"), [](shell::ShowMode) { frmModPagamDett->showForEdit(); });
-  shell::RegisterWindow(QStringLiteral("TfrmModPagam::spdInserisciClick"),
+  shell::RegisterWindow(shell::window::frmModPagamDett, [](shell::ShowMode) { frmModPagamDett->showForEdit(); });
+  shell::RegisterWindow(shell::window::TfrmModPagam_spdInserisciClick,
                         [](shell::ShowMode) { frmModPagam->spdInserisciClick(); });
-  shell::RegisterForm(QStringLiteral("frmSerieFatturazione"), frmSerieFatturazione);
-  shell::RegisterWindow(QStringLiteral("frmGrigliaFatture"), [](shell::ShowMode) { ShowInvoiceList(); });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaNoteCredito"), [](shell::ShowMode) { ShowCreditNoteList(); });
-  shell::RegisterWindowTitle(kElectronicExportWindow, QStringLiteral("Esporta fattura elettronica"));
-  shell::RegisterWindowTitle(QStringLiteral("frmScadenziarioDettaglio"), QStringLiteral("Scadenza"));
-  shell::RegisterForm(QStringLiteral("frmImportaBorderauPerData"), frmImportaBorderauPerData);
-  shell::RegisterWindow(QStringLiteral("frmGrigliaPreventivi"), [](shell::ShowMode) { ShowQuoteList(); });
-  shell::RegisterWindow(QStringLiteral("frmGrigliaBuoni"), [](shell::ShowMode) { ShowVoucherList(); });
+  shell::RegisterForm(shell::window::frmSerieFatturazione, frmSerieFatturazione);
+  shell::RegisterWindow(shell::window::frmGrigliaFatture, [](shell::ShowMode) { ShowInvoiceList(); });
+  shell::RegisterWindow(shell::window::frmGrigliaNoteCredito, [](shell::ShowMode) { ShowCreditNoteList(); });
+  shell::RegisterWindowTitle(shell::window::frmEsportaFatturaElettronica, QStringLiteral("Esporta fattura elettronica"));
+  shell::RegisterWindowTitle(shell::window::frmScadenziarioDettaglio, QStringLiteral("Scadenza"));
+  shell::RegisterForm(shell::window::frmImportaBorderauPerData, frmImportaBorderauPerData);
+  shell::RegisterWindow(shell::window::frmGrigliaPreventivi, [](shell::ShowMode) { ShowQuoteList(); });
+  shell::RegisterWindow(shell::window::frmGrigliaBuoni, [](shell::ShowMode) { ShowVoucherList(); });
 }
 
 }  // namespace sales

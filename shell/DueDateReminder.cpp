@@ -192,19 +192,19 @@ void TfrmPromemoriaScadenze::StringGrid1DblClick(int row) {
   if (!isKey(key) || cellOf(StringGrid1, row, 8).isEmpty()) return;
   // The record shows the counterpart box of the instalment's kind.
   if (reopenOn(form_DB->TableFatturaScadenze, u"FatturaScadenze"_s, key))
-    OpenWindow(u"frmScadenziarioDettaglio"_s, ShowMode::Modal);
+    OpenWindow(window::frmScadenziarioDettaglio, ShowMode::Modal);
 }
 
 void TfrmPromemoriaScadenze::StringGrid2DblClick(int row) {
   const QString key = cellOf(StringGrid2, row, 5);
   if (isKey(key) && reopenOn(form_DB->TableVettureScadenze, u"VettureScadenze"_s, key))
-    OpenWindow(u"frmVettureScadenze"_s, ShowMode::Modal);
+    OpenWindow(window::frmVettureScadenze, ShowMode::Modal);
 }
 
 void TfrmPromemoriaScadenze::StringGrid4DblClick(int row) {
   const QString key = cellOf(StringGrid4, row, 4);
   if (isKey(key) && reopenOn(form_DB->TablePersonaleScadenze, u"PersonaleScadenze"_s, key))
-    OpenWindow(u"frmPersonaleScadenze"_s, ShowMode::Modal);
+    OpenWindow(window::frmPersonaleScadenze, ShowMode::Modal);
 }
 
 void TfrmPromemoriaScadenze::StringGrid5DblClick(int row) {
@@ -213,7 +213,7 @@ void TfrmPromemoriaScadenze::StringGrid5DblClick(int row) {
   // An entry the calendar's query does not hold is not found: the form
   // opens on the entry the query stands on.
   form_DB->TableCalendario->locate(u"Id"_s, key.toLongLong());
-  OpenWindow(u"frmCalendario"_s, ShowMode::Modal);
+  OpenWindow(window::frmCalendario, ShowMode::Modal);
 }
 
 bool FillDueDateReminder(archive::Connection& connection, const QDate& today, TfrmPromemoriaScadenze& form) {

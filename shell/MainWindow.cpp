@@ -215,7 +215,7 @@ void TForm1::SpeedButton10Click() {
 
 void TForm1::DittaXClick() { Button2->setVisible(!Button2->isVisible()); }
 
-void TForm1::Button2Click() { OpenWindow(u"frmDitta"_s, ShowMode::Modal); }
+void TForm1::Button2Click() { OpenWindow(window::frmDitta, ShowMode::Modal); }
 
 void TForm1::PrintReport(int reportNumber) {
   core::ReportNumber = reportNumber;

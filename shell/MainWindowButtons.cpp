@@ -26,8 +26,8 @@ namespace {
 
 void clearFilter(archive::Query* query) { query->setFilter(QString()); }
 
-void openModal(const QString& form) { OpenWindow(form, ShowMode::Modal); }
-void openModeless(const QString& form) { OpenWindow(form, ShowMode::Modeless); }
+void openModal(WindowName form) { OpenWindow(form, ShowMode::Modal); }
+void openModeless(WindowName form) { OpenWindow(form, ShowMode::Modeless); }
 
 }  // namespace
 
@@ -42,17 +42,17 @@ void TForm1::btnBancheClick() {
 void TForm1::btnVettureClick() {
   clearFilter(form_DB->TableVeicoli);
   clearFilter(form_DB->TableVetture);
-  openModal(u"frmVetture"_s);
+  openModal(window::frmVetture);
   clearFilter(form_DB->TableVetture);
 }
 
-void TForm1::btnArchivioTipologieClick() { openModeless(u"frmArchivioTipologie"_s); }
+void TForm1::btnArchivioTipologieClick() { openModeless(window::frmArchivioTipologie); }
 
-void TForm1::btnContabilitaContiClick() { openModeless(u"frmArchivioContabilita"_s); }
+void TForm1::btnContabilitaContiClick() { openModeless(window::frmArchivioContabilita); }
 
 void TForm1::btnMarcheClick() {
   clearFilter(form_DB->TableModelli);
-  openModal(u"frmModelli"_s);
+  openModal(window::frmModelli);
   clearFilter(form_DB->TableModelli);
 }
 
@@ -63,25 +63,25 @@ void TForm1::btnComuniClick() {
 
 void TForm1::btnPersonaleClick() {
   clearFilter(form_DB->TablePersonale);
-  openModal(u"frmGrigliaPersonale"_s);
+  openModal(window::frmGrigliaPersonale);
   form_DB->TablePersonale->setFilter(u"Annullato = false"_s);
 }
 
 void TForm1::btnClientiClick() {
   clearFilter(form_DB->Table7);
-  openModal(u"frmClienti"_s);
+  openModal(window::frmClienti);
   clearFilter(form_DB->Table7);
 }
 
 void TForm1::btnFornitoriClick() {
   clearFilter(form_DB->Table9);
-  openModal(u"Fornitori"_s);
+  openModal(window::Fornitori);
   form_DB->Table9->setFilter(u"Annullato = 0"_s);
 }
 
 void TForm1::btnModalitaPagamentoClick() {
   clearFilter(form_DB->TableModPaga);
-  openModal(u"frmModPagam"_s);
+  openModal(window::frmModPagam);
   clearFilter(form_DB->TableModPaga);
 }
 
@@ -103,7 +103,7 @@ void TForm1::btnProvinceClick() {
 
 void TForm1::btnCarburantiClick() {
   clearFilter(form_DB->TableCarburanti);
-  openModal(u"frmGrigliaCarburanti"_s);
+  openModal(window::frmGrigliaCarburanti);
   clearFilter(form_DB->TableCarburanti);
 }
 
@@ -114,25 +114,25 @@ void TForm1::btnUnitaMisuraClick() {
 }
 
 void TForm1::btnRifornimentiClick() {
-  openModal(u"frmGrigliaRifornimenti"_s);
+  openModal(window::frmGrigliaRifornimenti);
   clearFilter(form_DB->TableRifornimenti);
 }
 
 void TForm1::btnCisterneClick() {
   clearFilter(form_DB->TableCisterne);
-  openModal(u"frmGrigliaCisterne"_s);
+  openModal(window::frmGrigliaCisterne);
   clearFilter(form_DB->TableCisterne);
 }
 
 void TForm1::btnArchivioAvvisiClick() {
   clearFilter(form_DB->TableAvvisi);
-  openModal(u"frmGrigliaAvvisi"_s);
+  openModal(window::frmGrigliaAvvisi);
   clearFilter(form_DB->TableAvvisi);
 }
 
 void TForm1::btnPadronciniClick() {
   clearFilter(form_DB->TablePadroncini);
-  openModal(u"frmGrigliaPadroncini"_s);
+  openModal(window::frmGrigliaPadroncini);
   clearFilter(form_DB->TablePadroncini);
 }
 
@@ -140,7 +140,7 @@ void TForm1::btnZoneClick() { frmGrigliaZone->showModal(); }
 
 // ---- Attività ----
 
-void TForm1::btnAttivitaDistinteUscitaClick() { openModal(u"frmGrigliaDistinteUscita"_s); }
+void TForm1::btnAttivitaDistinteUscitaClick() { openModal(window::frmGrigliaDistinteUscita); }
 
 void TForm1::btnAttivitaPrimaNotaClick() {
   archive::Query* query = form_DB->TableCercaPrimaNota;
@@ -149,17 +149,17 @@ void TForm1::btnAttivitaPrimaNotaClick() {
   query->close();
   query->setSql(sql);
   query->open();
-  openModeless(u"Form5"_s);
+  openModeless(window::Form5);
 }
 
-void TForm1::btnAttivitaOpzioniClick() { openModal(u"frmOpzioni"_s); }
+void TForm1::btnAttivitaOpzioniClick() { openModal(window::frmOpzioni); }
 
 void TForm1::btnAttivitaClientiClick() { btnClientiClick(); }
 
-void TForm1::btnAttivitaRicercheVelociClick() { openModal(u"frmGrigliaRicercheVeloci"_s); }
+void TForm1::btnAttivitaRicercheVelociClick() { openModal(window::frmGrigliaRicercheVeloci); }
 
 void TForm1::btnAttivitaCalendarioClick() {
-  openModal(u"frmGrigliaCalendario"_s);
+  openModal(window::frmGrigliaCalendario);
   clearFilter(form_DB->TableCalendario);
 }
 
@@ -168,8 +168,8 @@ void TForm1::btnAttivitaChiusuraIvaClick() {
   archive::Query* query =
       monthly ? form_DB->TableContabilitaChiusuraIvaMensile : form_DB->TableContabilitaChiusuraIvaTrimestre;
   clearFilter(query);
-  openModeless(monthly ? u"frmGrigliaContabilitaChiusuraIvaMensile"_s
-                       : u"frmGrigliaContabilitaChiusuraIva"_s);
+  openModeless(monthly ? window::frmGrigliaContabilitaChiusuraIvaMensile
+                       : window::frmGrigliaContabilitaChiusuraIva);
   clearFilter(query);
 }
 
@@ -177,21 +177,21 @@ void TForm1::btnFatturaElettronicaClick() { StartProgram(u"Quintelo"_s, {u"4"_s}
 
 void TForm1::btnEsportazioniClick() { StartProgram(u"Esportazioni"_s); }
 
-void TForm1::btnAttivitaAvvisiClientiClick() { openModal(u"frmAvvisiClienti_Campi"_s); }
+void TForm1::btnAttivitaAvvisiClientiClick() { openModal(window::frmAvvisiClienti_Campi); }
 
 // ---- Documenti Clienti ----
 
 void TForm1::btnBuoniClick() {
   clearFilter(form_DB->TableBuoni);
-  openModal(u"frmGrigliaBuoni"_s);
+  openModal(window::frmGrigliaBuoni);
   clearFilter(form_DB->TableBuoni);
 }
 
-void TForm1::btnFattureClientiClick() { openModal(u"frmGrigliaFatture"_s); }
+void TForm1::btnFattureClientiClick() { openModal(window::frmGrigliaFatture); }
 
 void TForm1::btnNoteCreditoClientiClick() {
   clearFilter(form_DB->TableNotaCredito);
-  openModal(u"frmGrigliaNoteCredito"_s);
+  openModal(window::frmGrigliaNoteCredito);
   for (archive::Query* q : {form_DB->Table3, form_DB->Table4, form_DB->TableNotaCredito, form_DB->TableNCRighe})
     clearFilter(q);
   if (form_DB->TableFatturaScadenze->active() && !form_DB->TableFatturaScadenze->isEmpty())
@@ -200,43 +200,43 @@ void TForm1::btnNoteCreditoClientiClick() {
 
 void TForm1::btnPreventiviClick() {
   clearFilter(form_DB->Table7);
-  openModal(u"frmGrigliaPreventivi"_s);
+  openModal(window::frmGrigliaPreventivi);
   clearFilter(form_DB->Table7);
 }
 
 // ---- Documenti Fornitori ----
 
-void TForm1::btnNoteCreditoFornitoriClick() { openModeless(u"frmGrigliaNoteCreditoFornitori"_s); }
+void TForm1::btnNoteCreditoFornitoriClick() { openModeless(window::frmGrigliaNoteCreditoFornitori); }
 
-void TForm1::btnFattureFornitoriClick() { openModal(u"frmGrigliaCarico"_s); }
+void TForm1::btnFattureFornitoriClick() { openModal(window::frmGrigliaCarico); }
 
-void TForm1::btnImportaXmlClick() { openModal(u"btnImportaXmlClick"_s); }
+void TForm1::btnImportaXmlClick() { openModal(window::btnImportaXmlClick); }
 
 // ---- Utility ----
 
 void TForm1::btnUtilityRealizzazioneClick() { frmRealizzazione->showModeless(); }
 
-void TForm1::btnAttivitaImportazioniClick() { openModeless(u"frmImportaTracciati"_s); }
+void TForm1::btnAttivitaImportazioniClick() { openModeless(window::frmImportaTracciati); }
 
-void TForm1::btnAttivitaEsportazioniClick() { openModal(u"frmEsportaSpedizioni"_s); }
+void TForm1::btnAttivitaEsportazioniClick() { openModal(window::frmEsportaSpedizioni); }
 
-void TForm1::btnAttivitaEsportazioniDataClick() { openModeless(u"frmEsportaData"_s); }
+void TForm1::btnAttivitaEsportazioniDataClick() { openModeless(window::frmEsportaData); }
 
 void TForm1::btnErroriFatturaElettronicaClick() {
   clearFilter(form_DB->TableErroriScartoFatturazioneElettronica);
-  openModal(u"frmGrigliaErroriFatturazioneElettronica"_s);
+  openModal(window::frmGrigliaErroriFatturazioneElettronica);
 }
 
 void TForm1::btnRondavoClick() { StartProgram(u"Rondavo"_s); }
 
 // ---- Stampe: the print menus ----
 
-void TForm1::btnStampePersonaleClick() { openModeless(u"frmStampaPersonale"_s); }
+void TForm1::btnStampePersonaleClick() { openModeless(window::frmStampaPersonale); }
 
-void TForm1::btnStampeScadenziarioClick() { openModeless(u"frmStampaScadenziario"_s); }
+void TForm1::btnStampeScadenziarioClick() { openModeless(window::frmStampaScadenziario); }
 
-void TForm1::btnStampeContabilitaClick() { openModeless(u"frmStampaContabilita"_s); }
+void TForm1::btnStampeContabilitaClick() { openModeless(window::frmStampaContabilita); }
 
-void TForm1::btnStampePrimaNotaClick() { openModeless(u"frmStampaPrimNota"_s); }
+void TForm1::btnStampePrimaNotaClick() { openModeless(window::frmStampaPrimNota); }
 
 }  // namespace shell

@@ -33,7 +33,7 @@ struct HistoricQuery {
 
 // What differs between the historic buttons.
 struct HistoricCourse {
-  QString form;
+  WindowName form;
   HistoricQuery query;
   std::function<void()> prepare = [] {};
   std::function<void()> cleanUp = [] {};
@@ -152,14 +152,14 @@ void RunHistoric(forms::MaskEdit* maskDa, forms::MaskEdit* maskA, HistoricRule r
 void TForm1::btnStoricoClientiClick() {
   RunHistoric(maskDa, maskA, {}, [](const QString&) {
     const auto clear = [] { clearFilter(form_DB->Table7); };
-    return HistoricCourse{u"frmClienti"_s, {}, clear, clear};
+    return HistoricCourse{window::frmClienti, {}, clear, clear};
   });
 }
 
 void TForm1::btnStoricoPreventiviClientiClick() {
   RunHistoric(maskDa, maskA, {}, [](const QString& w) {
     const auto clear = [] { clearFilter(form_DB->Table7); };
-    return HistoricCourse{u"frmGrigliaPreventivi"_s,
+    return HistoricCourse{window::frmGrigliaPreventivi,
                           {form_DB->Table16, u"select * from PreventiTestata "_s + w + u"  Order By Numero"_s},
                           clear, clear};
   });
@@ -168,7 +168,7 @@ void TForm1::btnStoricoPreventiviClientiClick() {
 void TForm1::btnStoricoFattureClientiClick() {
   RunHistoric(maskDa, maskA, {}, [](const QString& w) {
     return HistoricCourse{
-        u"frmGrigliaFatture"_s,
+        window::frmGrigliaFatture,
         {form_DB->Table3, u"select * from fattura "_s + w + u" and FattNota = false and carico = false order by num"_s},
         [] {}, [] { clearFilter(form_DB->Table3); }};
   });
@@ -177,7 +177,7 @@ void TForm1::btnStoricoFattureClientiClick() {
 void TForm1::btnStoricoNoteCreditoClientiClick() {
   RunHistoric(maskDa, maskA, {}, [](const QString& w) {
     return HistoricCourse{
-        u"frmGrigliaNoteCredito"_s,
+        window::frmGrigliaNoteCredito,
         {form_DB->TableNotaCredito, u"select * from Fattura "_s + w + u"and FattNota = true and Carico=false order by num"_s},
         [] { clearFilter(form_DB->TableNotaCredito); }};
   });
@@ -186,7 +186,7 @@ void TForm1::btnStoricoNoteCreditoClientiClick() {
 void TForm1::btnStoricoBuoniClick() {
   RunHistoric(maskDa, maskA, {}, [](const QString& w) {
     const auto clear = [] { clearFilter(form_DB->Table7); };
-    return HistoricCourse{u"frmGrigliaBuoni"_s,
+    return HistoricCourse{window::frmGrigliaBuoni,
                           {form_DB->TableBuoni, u"select * from Buoni "_s + w + u"  Order By Data,Numero"_s}, clear,
                           clear};
   });
@@ -195,7 +195,7 @@ void TForm1::btnStoricoBuoniClick() {
 void TForm1::btnStoricoFattureFornitoriClick() {
   RunHistoric(maskDa, maskA, {.byRegistration = true, .sameYear = false},
       [](const QString& w) {
-        return HistoricCourse{u"frmGrigliaCarico"_s,
+        return HistoricCourse{window::frmGrigliaCarico,
                               {form_DB->TableMovimentiCaricoTestata,
                                u"SELECT * FROM Fattura "_s + w +
                                    u" and Carico = true and FattNota = false Order by ProgressivoCarico, DataRegistrazione"_s}};
@@ -206,7 +206,7 @@ void TForm1::btnStoricoNoteCreditoFornitoriClick() {
   RunHistoric(maskDa, maskA, {.byRegistration = true},
       [](const QString& w) {
         const auto clear = [] { clearFilter(form_DB->TableNotaCreditoFornitore); };
-        return HistoricCourse{u"frmGrigliaNoteCreditoFornitori"_s,
+        return HistoricCourse{window::frmGrigliaNoteCreditoFornitori,
                               {form_DB->TableNotaCreditoFornitore,
                                u"select * from Fattura "_s + w +
                                    u"and FattNota = true and Carico = true order by ProgressivoCarico, data"_s},
@@ -216,7 +216,7 @@ void TForm1::btnStoricoNoteCreditoFornitoriClick() {
 
 void TForm1::btnStoricoPrimaNotaClick() {
   RunHistoric(maskDa, maskA, {}, [this](const QString&) {
-    return HistoricCourse{u"Form5"_s,
+    return HistoricCourse{window::Form5,
                           {form_DB->TableCercaPrimaNota, HistoricCashBookSql(maskDa->text(), maskA->text())},
                           [] { clearFilter(form_DB->TableCercaPrimaNota); }};
   });
@@ -226,20 +226,20 @@ void TForm1::btnStoricoDistinteUscitaClick() {
   RunHistoric(maskDa, maskA, {.sameYear = false},
       [](const QString& w) {
         return HistoricCourse{
-            u"frmGrigliaDistinteUscita"_s,
+            window::frmGrigliaDistinteUscita,
             {form_DB->TableDistinteUscita, u"select * from DistinteUscita "_s + w + u" order by Data desc, codice asc "_s}};
       });
 }
 
 void TForm1::btnStoricoRicercheVelociClick() {
   // The quick search resets its own filters when it opens and closes.
-  RunHistoric(maskDa, maskA, {}, [](const QString&) { return HistoricCourse{u"frmGrigliaRicercheVeloci"_s}; });
+  RunHistoric(maskDa, maskA, {}, [](const QString&) { return HistoricCourse{window::frmGrigliaRicercheVeloci}; });
 }
 
 void TForm1::btnStoricoCalendarioClick() {
   RunHistoric(maskDa, maskA, {}, [](const QString& w) {
     const auto clear = [] { clearFilter(form_DB->TableCalendario); };
-    return HistoricCourse{u"frmGrigliaCalendario"_s,
+    return HistoricCourse{window::frmGrigliaCalendario,
                           {form_DB->TableCalendario, u"select * from Calendario "_s + w + u" order by Data desc"_s},
                           clear, clear};
   });
@@ -254,18 +254,18 @@ void TForm1::maskDaExit() {
 // The four views of the payment schedule are opened by the accounting
 // library, which sets the list's selection, caption, counterpart column and
 // the instalment record's side, and empties the filter once it closes.
-void TForm1::btnScadenziarioScadenzeClientiClick() { OpenWindow(u"frmScadenziario.ScadenzeClienti"_s, ShowMode::Modal); }
+void TForm1::btnScadenziarioScadenzeClientiClick() { OpenWindow(window::frmScadenziario_ScadenzeClienti, ShowMode::Modal); }
 
 void TForm1::btnScadenziarioScadenzeFornitoriClick() {
-  OpenWindow(u"frmScadenziario.ScadenzeFornitori"_s, ShowMode::Modal);
+  OpenWindow(window::frmScadenziario_ScadenzeFornitori, ShowMode::Modal);
 }
 
 void TForm1::btnScadenziarioPagamentiClientiClick() {
-  OpenWindow(u"frmScadenziario.PagamentiClienti"_s, ShowMode::Modal);
+  OpenWindow(window::frmScadenziario_PagamentiClienti, ShowMode::Modal);
 }
 
 void TForm1::btnScadenziarioPagamentiFornitoriClick() {
-  OpenWindow(u"frmScadenziario.PagamentiFornitori"_s, ShowMode::Modal);
+  OpenWindow(window::frmScadenziario_PagamentiFornitori, ShowMode::Modal);
 }
 
 }  // namespace shell

@@ -25,58 +25,56 @@ namespace {
 
 // The Italian titles of the windows that the launcher opens by name, shown
 // by the window that stands for one not built yet.
-constexpr std::pair<const char*, const char*> kWindowTitles[] = {
-    {"Form5", "Prima nota"},
-    {"Fornitori", "Fornitori"},
-    {"btnImportaXmlClick", "Importa fattura elettronica xml"},
-    {"frmArchivioContabilita", "Contabilità"},
-    {"frmArchivioTipologie", "Tipologie"},
-    {"frmAvvisiClienti_Campi", "Avvisi per Clienti"},
-    {"frmClienti", "Clienti"},
-    {"frmContabilitaConti", "Piano dei conti"},
-    {"frmDitta", "Ditta"},
-    {"frmEsportaData", "Esporta x Data"},
-    {"frmEsportaSpedizioni", "Esporta Spedizioni"},
-    {"frmGrigliaAvvisi", "Avvisi"},
-    {"frmGrigliaBuoni", "Buoni"},
-    {"frmGrigliaCalendario", "Calendario"},
-    {"frmGrigliaCarburanti", "Carburanti"},
-    {"frmGrigliaCarico", "Fatture di Acquisto"},
-    {"frmGrigliaCisterne", "Cisterne"},
-    {"frmGrigliaContabilitaChiusuraIva", "Chiusura Iva"},
-    {"frmGrigliaContabilitaChiusuraIvaMensile", "Chiusura iva mensile"},
-    {"frmGrigliaDistinteUscita", "Distinte di uscita"},
-    {"frmGrigliaErroriFatturazioneElettronica", "Elenco Errori scarto fatturazione elettronica"},
-    {"frmGrigliaFatture", "Fatture"},
-    {"frmGrigliaNoteCredito", "Note di Credito"},
-    {"frmGrigliaNoteCreditoFornitori", "Note di Credito Fornitori"},
-    {"frmGrigliaPadroncini", "Padroncini"},
-    {"frmGrigliaPersonale", "Personale"},
-    {"frmGrigliaPreventivi", "Preventivi"},
-    {"frmGrigliaRicercheVeloci", "Ricerche Veloci"},
-    {"frmGrigliaRifornimenti", "Rifornimenti"},
-    {"frmImportaTracciati", "Importa da Tracciato Record"},
-    {"frmModPagam", "Modalità di Pagamento"},
-    {"frmModelli", "Marche"},
-    {"frmOpzioni", "Opzioni"},
-    {"frmPersonaleScadenze", "Scadenze Personale"},
-    {"frmScadenziario", "Scadenze"},
-    {"frmStampaContabilita", "Stampa Contabilità"},
-    {"frmStampaPersonale", "Stampa Personale"},
-    {"frmStampaPrimNota", "Prima nota"},
-    {"frmStampaScadenziario", "Stampa Scadenziario"},
-    {"frmVetture", "Vetture"},
-    {"frmVettureScadenze", "Scadenze Vetture"},
+constexpr std::pair<WindowName, const char*> kWindowTitles[] = {
+    {window::Form5, "Prima nota"},
+    {window::Fornitori, "Fornitori"},
+    {window::btnImportaXmlClick, "Importa fattura elettronica xml"},
+    {window::frmArchivioContabilita, "Contabilità"},
+    {window::frmArchivioTipologie, "Tipologie"},
+    {window::frmAvvisiClienti_Campi, "Avvisi per Clienti"},
+    {window::frmClienti, "Clienti"},
+    {window::frmDitta, "Ditta"},
+    {window::frmEsportaData, "Esporta x Data"},
+    {window::frmEsportaSpedizioni, "Esporta Spedizioni"},
+    {window::frmGrigliaAvvisi, "Avvisi"},
+    {window::frmGrigliaBuoni, "Buoni"},
+    {window::frmGrigliaCalendario, "Calendario"},
+    {window::frmGrigliaCarburanti, "Carburanti"},
+    {window::frmGrigliaCarico, "Fatture di Acquisto"},
+    {window::frmGrigliaCisterne, "Cisterne"},
+    {window::frmGrigliaContabilitaChiusuraIva, "Chiusura Iva"},
+    {window::frmGrigliaContabilitaChiusuraIvaMensile, "Chiusura iva mensile"},
+    {window::frmGrigliaDistinteUscita, "Distinte di uscita"},
+    {window::frmGrigliaErroriFatturazioneElettronica, "Elenco Errori scarto fatturazione elettronica"},
+    {window::frmGrigliaFatture, "Fatture"},
+    {window::frmGrigliaNoteCredito, "Note di Credito"},
+    {window::frmGrigliaNoteCreditoFornitori, "Note di Credito Fornitori"},
+    {window::frmGrigliaPadroncini, "Padroncini"},
+    {window::frmGrigliaPersonale, "Personale"},
+    {window::frmGrigliaPreventivi, "Preventivi"},
+    {window::frmGrigliaRicercheVeloci, "Ricerche Veloci"},
+    {window::frmGrigliaRifornimenti, "Rifornimenti"},
+    {window::frmImportaTracciati, "Importa da Tracciato Record"},
+    {window::frmModPagam, "Modalità di Pagamento"},
+    {window::frmModelli, "Marche"},
+    {window::frmOpzioni, "Opzioni"},
+    {window::frmPersonaleScadenze, "Scadenze Personale"},
+    {window::frmStampaContabilita, "Stampa Contabilità"},
+    {window::frmStampaPersonale, "Stampa Personale"},
+    {window::frmStampaPrimNota, "Prima nota"},
+    {window::frmStampaScadenziario, "Stampa Scadenziario"},
+    {window::frmVetture, "Vetture"},
+    {window::frmVettureScadenze, "Scadenze Vetture"},
 };
 
 }  // namespace
 
 void RegisterSuiteWindows() {
   for (const auto& [name, title] : kWindowTitles)
-    RegisterWindowTitle(QString::fromLatin1(name), QString::fromUtf8(title));
-  RegisterForm(u"frmDitta"_s, frmDitta);
-  RegisterForm(u"frmOpzioni"_s, frmOpzioni);
-  RegisterForm(u"frmArchivioTipologie"_s, frmArchivioTipologie);
+    RegisterWindowTitle(name, QString::fromUtf8(title));
+  RegisterForm(window::frmDitta, frmDitta);
+  RegisterForm(window::frmOpzioni, frmOpzioni);
+  RegisterForm(window::frmArchivioTipologie, frmArchivioTipologie);
   shipments::RegisterWindows();
   contacts::RegisterWindows();
   runs::RegisterWindows();

@@ -352,14 +352,14 @@ void TfrmModificaSpedizioni::Button7Click() {
 }
 
 void TfrmModificaSpedizioni::SpeedButton19Click() {
-  shell::OpenWindow(QStringLiteral("frmClienti.spdInserisci"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmClienti_spdInserisci, shell::ShowMode::Modal);
 }
 
 void TfrmModificaSpedizioni::SpeedButton18Click() {
   const int id = query().fieldByName(QStringLiteral("Cliente_Fennaro_id")).asInteger();
   if (id < 1) return;
   form_DB->Table7->locate(QStringLiteral("Id"), id);
-  shell::OpenWindow(QStringLiteral("frmClientiDett"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmClientiDett, shell::ShowMode::Modal);
 }
 
 void TfrmModificaSpedizioni::Button1Click() {

@@ -16,19 +16,19 @@
 namespace shipments {
 
 void RegisterWindows() {
-  shell::RegisterWindow(QStringLiteral("frmModificaSpedizioni"), [](shell::ShowMode) { OpenShipmentEditor(); });
-  shell::RegisterForm(QStringLiteral("frmModificaGiacenze"), frmModificaGiacenze);
-  shell::RegisterForm(QStringLiteral("frmModificaAnomalie"), frmModificaAnomalie);
-  shell::RegisterForm(QStringLiteral("frmModificaSpedizioniPagamenti"), frmModificaSpedizioniPagamenti);
-  shell::RegisterForm(QStringLiteral("frmFilesDettaglio"), frmFilesDettaglio);
-  shell::RegisterForm(QStringLiteral("frmModificaTipologiaAnomalie"), frmModificaTipologiaAnomalie);
-  shell::RegisterWindow(QStringLiteral("frmGrigliaTipologiaAnomalie"),
+  shell::RegisterWindow(shell::window::frmModificaSpedizioni, [](shell::ShowMode) { OpenShipmentEditor(); });
+  shell::RegisterForm(shell::window::frmModificaGiacenze, frmModificaGiacenze);
+  shell::RegisterForm(shell::window::frmModificaAnomalie, frmModificaAnomalie);
+  shell::RegisterForm(shell::window::frmModificaSpedizioniPagamenti, frmModificaSpedizioniPagamenti);
+  shell::RegisterForm(shell::window::frmFilesDettaglio, frmFilesDettaglio);
+  shell::RegisterForm(shell::window::frmModificaTipologiaAnomalie, frmModificaTipologiaAnomalie);
+  shell::RegisterWindow(shell::window::frmGrigliaTipologiaAnomalie,
                         [](shell::ShowMode) { OpenTypeList(*frmGrigliaTipologiaAnomalie, true, true); });
-  shell::RegisterForm(QStringLiteral("frmCercaSpedizioni"), frmCercaSpedizioni);
-  shell::RegisterForm(QStringLiteral("frmCercaPagamenti"), frmCercaPagamenti);
-  shell::RegisterForm(QStringLiteral("frmCercaMittenti"), frmCercaMittenti);
-  shell::RegisterForm(QStringLiteral("frmCercaDestinatari"), frmCercaDestinatari);
-  shell::RegisterWindow(QStringLiteral("frmModificaCausaliGiacenze"),
+  shell::RegisterForm(shell::window::frmCercaSpedizioni, frmCercaSpedizioni);
+  shell::RegisterForm(shell::window::frmCercaPagamenti, frmCercaPagamenti);
+  shell::RegisterForm(shell::window::frmCercaMittenti, frmCercaMittenti);
+  shell::RegisterForm(shell::window::frmCercaDestinatari, frmCercaDestinatari);
+  shell::RegisterWindow(shell::window::frmModificaCausaliGiacenze,
                         [](shell::ShowMode) { frmModificaCausaliGiacenze->showForEdit(); });
   TfrmModificaSpedizioni::PricingHook = pricing::RunPricingButton;
 }

@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
@@ -40,6 +41,21 @@ QString sharedDataDir() {
   QDir d(sourceDir());
   const QString p = QDir::cleanPath(d.filePath(QStringLiteral("../shared/data")));
   return QDir(p).exists() ? p : QString();
+}
+
+QString sharedDataPath(const QString& relative) {
+  const QString dir = sharedDataDir();
+  if (dir.isEmpty()) return {};
+  const QString path = QDir(dir).filePath(relative);
+  return QFileInfo::exists(path) ? path : QString();
+}
+
+QString sharedDataMissing(const QString& relative) {
+  const QString dir = sharedDataDir();
+  if (dir.isEmpty())
+    return QStringLiteral("the reference data (../shared/data beside the checkout) is not here, so %1 is missing")
+        .arg(relative);
+  return QStringLiteral("the reference data lacks %1").arg(relative);
 }
 
 QString programsDir() {

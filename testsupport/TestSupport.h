@@ -49,6 +49,11 @@ QString sourceDir();
 // The shared reference data (municipalities, FatturaPA samples); "" when the
 // folder is not beside the checkout.
 QString sharedDataDir();
+// A file or folder of the shared reference data by its relative path
+// ("fatturapa/samples"); "" when the reference data or that entry is missing,
+// and then sharedDataMissing() says why, for the test's skip message.
+QString sharedDataPath(const QString& relative);
+QString sharedDataMissing(const QString& relative);
 // The programs' folder of the build (build/bin).
 QString programsDir();
 

@@ -95,7 +95,7 @@ class AccountingPrints : public AccountingPrintTest {
 };
 
 TEST_F(AccountingPrints, TheMenuOpensOnThisYearAndLeavingTheStartFillsTheEnd) {
-  shell::OpenWindow(u"frmStampaContabilita"_s, shell::ShowMode::Modeless);
+  shell::OpenWindow(shell::window::frmStampaContabilita, shell::ShowMode::Modeless);
   const QString year = QString::number(QDate::currentDate().year());
   Driver d(&menu());
   EXPECT_EQ(d.text(u"maskDa"_s), u"01/01/"_s + year);

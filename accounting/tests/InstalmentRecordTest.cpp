@@ -250,7 +250,7 @@ TEST_F(InstalmentRecord, ANewRowFromADocumentEditorShowsAnnullaWhichDeletesIt) {
     prompts.answerYes();
     d.click(u"spdAnnulla"_s);
   });
-  shell::OpenWindow(u"frmScadenziarioDettaglio.Aggiungi"_s, shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmScadenziarioDettaglio_Aggiungi, shell::ShowMode::Modal);
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id = 3"_s), 0);
   EXPECT_FALSE(record().spdAnnulla->isVisible());

@@ -36,7 +36,7 @@ class SchedulePrints : public AccountingTest {
 };
 
 TEST_F(SchedulePrints, EachButtonHandsItsReportToThePrinterWithTheFilterDialog) {
-  shell::OpenWindow(u"frmStampaScadenziario"_s, shell::ShowMode::Modeless);
+  shell::OpenWindow(shell::window::frmStampaScadenziario, shell::ShowMode::Modeless);
   ASSERT_TRUE(frmStampaScadenziario->isVisible());
   Driver d(frmStampaScadenziario.get());
   const std::pair<const char*, const char*> buttons[] = {

@@ -270,9 +270,10 @@ TEST_F(ExportFlow, QuestionsAndDialogDecideWhetherTheFileIsWritten) {
   prompts.answerYes();
   EXPECT_TRUE(exportPlain(id));
   EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("fattura.xml")});
-  EXPECT_EQ(schemaErrors(existing), QString());
   EXPECT_TRUE(exported(id));
   EXPECT_EQ(prompts.unused(), 0);
+  if (!haveSchema()) GTEST_SKIP() << "schema check of the file: " << schemaMissing().toStdString();
+  EXPECT_EQ(schemaErrors(existing), QString());
 }
 
 TEST_F(ExportFlow, AttachmentGoneStopsBeforeTheFileAndTheMark) {
@@ -355,6 +356,7 @@ TEST_F(ExportFlow, CreditNoteSaveFirstAndTheStaleSaveFailedFlag) {
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(prompts.lastText(), QStringLiteral("Nota di credito esportata con successo !"));
   EXPECT_TRUE(exported(note));
+  if (!haveSchema()) GTEST_SKIP() << "schema check of the file: " << schemaMissing().toStdString();
   EXPECT_EQ(schemaErrors(target()), QString());
 }
 
@@ -402,6 +404,7 @@ TEST_F(ExportFlow, CreditNoteEditorExportsTheNoteItShows) {
   ASSERT_TRUE(xml.ok);
   EXPECT_EQ(xml.text("//TipoDocumento"), QStringLiteral("TD04"));
   EXPECT_EQ(xml.text("//ProgressivoInvio"), QStringLiteral("8"));
+  if (!haveSchema()) GTEST_SKIP() << "schema check of the file: " << schemaMissing().toStdString();
   EXPECT_EQ(schemaErrors(path), QString());
 }
 

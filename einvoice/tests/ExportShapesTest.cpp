@@ -48,7 +48,7 @@ class ExportShapes : public ExportTest {
 const QString kLongReason = QStringLiteral("Servizio di trasporto e distribuzione; ").repeated(12).left(450);
 
 TEST_F(ExportShapes, EveryShapeGivesAFileTheSchemaAccepts) {
-  if (!haveSchema()) GTEST_SKIP() << "xmllint or the shared schema is missing";
+  if (!haveSchema()) GTEST_SKIP() << schemaMissing().toStdString();
   testsupport::TempDir files;
   const QString attachmentA = files.write(QStringLiteral("ddt.pdf"), QByteArray("%PDF-1.4 documento di trasporto"));
   const QString attachmentB = files.write(QStringLiteral("foto.jpg"), QByteArray("\xff\xd8\xff\xe0 foto", 9));

@@ -164,9 +164,9 @@ TEST(ReceivedEncoding, DeclaredEncodingsKeepTheirAccents) {
 }
 
 TEST(ReceivedHostile, EveryHostileFileIsRefusedWithItsReasonAndNothingWritten) {
-  const QString data = testsupport::sharedDataDir();
-  if (data.isEmpty()) GTEST_SKIP() << "no shared reference data";
-  QDir dir(data + QStringLiteral("/fatturapa/malicious"));
+  const QString folder = testsupport::sharedDataPath(QStringLiteral("fatturapa/malicious"));
+  if (folder.isEmpty()) GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/malicious")).toStdString();
+  QDir dir(folder);
   const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files);
   ASSERT_FALSE(files.isEmpty());
   ImportTest t;

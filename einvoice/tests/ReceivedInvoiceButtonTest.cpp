@@ -28,7 +28,7 @@ TEST_F(ImportButtonTest, TheButtonImportsTheChosenFileAndNamesTheBodyItLeftOut) 
   s.bodies = {InvoiceBody{}, InvoiceBody{}};
   s.bodies[1].type = QStringLiteral("TD06");
   prompts.answerFile(dir.write(QStringLiteral("IT01234567890_00009.xml"), XmlOf(s)));
-  shell::OpenWindow(QStringLiteral("btnImportaXmlClick"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::btnImportaXmlClick, shell::ShowMode::Modal);
   ASSERT_EQ(prompts.fileRequests().size(), 1u);
   EXPECT_EQ(prompts.fileRequests()[0].filter, QStringLiteral("Fatture elettroniche|*.xml;*.p7m"));
   EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
@@ -46,7 +46,7 @@ TEST_F(ImportButtonTest, TheButtonImportsTheChosenFileAndNamesTheBodyItLeftOut) 
 }
 
 TEST_F(ImportButtonTest, ACancelledDialogDoesNothing) {
-  shell::OpenWindow(QStringLiteral("btnImportaXmlClick"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::btnImportaXmlClick, shell::ShowMode::Modal);
   EXPECT_EQ(prompts.fileRequests().size(), 1u);
   EXPECT_TRUE(prompts.messages().empty());
   EXPECT_EQ(count(QStringLiteral("fattura")), 0);

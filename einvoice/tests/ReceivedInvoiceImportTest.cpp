@@ -63,7 +63,7 @@ std::vector<SampleBody> readSample(const QString& path, QString* supplier) {
 
 TEST(ReceivedSamples, EveryOfficialSampleBecomesItsPurchaseInvoices) {
   const QStringList files = sampleFiles();
-  if (files.isEmpty()) GTEST_SKIP() << "no shared reference data";
+  if (files.isEmpty()) GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/samples")).toStdString();
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     ImportTest t;
@@ -99,7 +99,7 @@ TEST(ReceivedSamples, EveryOfficialSampleBecomesItsPurchaseInvoices) {
 
 TEST(ReceivedSamples, AReimportWritesNothing) {
   const QStringList files = sampleFiles();
-  if (files.isEmpty()) GTEST_SKIP() << "no shared reference data";
+  if (files.isEmpty()) GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/samples")).toStdString();
   ImportTest t;
   const QString fpr03 = files.filter(QStringLiteral("samples-1.2.3/IT01234567890_FPR03")).value(0);
   ASSERT_FALSE(t.importFile(fpr03).documents.empty());
@@ -514,9 +514,9 @@ TEST(ReceivedDocuments, TheCashBookRowIsWrittenWhenTheOptionsMirrorDocuments) {
 }
 
 TEST(ReceivedInvalid, EveryInvalidFileIsImportedAsFarAsItGoesOrRefusedNeverACrash) {
-  const QString data = testsupport::sharedDataDir();
-  if (data.isEmpty()) GTEST_SKIP() << "no shared reference data";
-  QDir dir(data + QStringLiteral("/fatturapa/invalid"));
+  const QString folder = testsupport::sharedDataPath(QStringLiteral("fatturapa/invalid"));
+  if (folder.isEmpty()) GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/invalid")).toStdString();
+  QDir dir(folder);
   for (const QString& f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
     SCOPED_TRACE(f.toStdString());
     ImportTest t;

@@ -269,7 +269,7 @@ TEST_F(VehicleTypesTest, TheWindowsOpenFromTheirEntriesAndTheKindsListIsShown) {
       }
       Driver(&f).click(QStringLiteral("spdIndietro"));
     });
-    shell::OpenWindow(QString::fromLatin1(e.name), shell::ShowMode::Modal);
+    shell::OpenWindow(shell::WindowName(e.name), shell::ShowMode::Modal);
     ASSERT_FALSE(modals.shown().isEmpty());
     EXPECT_EQ(modals.shown().back(), QString::fromLatin1(e.name));
   }

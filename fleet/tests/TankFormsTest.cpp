@@ -152,6 +152,36 @@ TEST_F(TankFormsTest, ALoadTakesItsInvoiceAndAHistoricOneCannotBeOpened) {
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
+// The invoice button of a load opens the purchase editor on the invoice.
+TEST_F(TankFormsTest, TheInvoiceButtonOfALoadOpensThePurchaseInvoiceEditor) {
+  purchases::RegisterWindows();
+  const int invoice = insert(QStringLiteral(
+      "INSERT INTO fattura (Carico, FattNota, Storico, Fornitore, ProgressivoCarico, NumeroCarico, Data, "
+      "DataRegistrazione) VALUES (true, false, false, 'Petroli Srl', 17, 'A/55', #2/1/2026#, #2/3/2026#)"));
+  insert(QStringLiteral("INSERT INTO CisterneCarico (Cisterna_ID, Data, Litri, Importo, Fattura_ID) VALUES "
+                        "(%1, #3/5/2026#, 500, 890.5, %2)")
+             .arg(tank)
+             .arg(invoice));
+  form_DB->TableMovimentiCaricoTestata->requery();
+  openFirst([&](fleet::TfrmCisterneDettaglio& record, Driver& d) {
+    record.PageControl1->setCurrentIndex(1);
+    modals.then([&](forms::Form& load) {
+      Driver ld(&load);
+      modals.then([&](forms::Form& editor) {
+        EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->fieldByName(QStringLiteral("Id")).asInteger(), invoice);
+        Driver(&editor).click(QStringLiteral("spdIndietro"));
+      });
+      ld.click(QStringLiteral("SpeedButton4"));
+      ld.click(QStringLiteral("spdIndietro"));
+    });
+    d.click(QStringLiteral("spdModificaDett"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_TRUE(modals.shown().contains(QStringLiteral("frmCarico"))) << modals.shown().join(u',').toStdString();
+  EXPECT_TRUE(prompts.messages().empty());
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
 TEST_F(TankFormsTest, ScreenshotsOfTheTankRecordTabs) {
   insert(QStringLiteral("INSERT INTO CisterneCarico (Cisterna_ID, Data, Litri, Importo, FatturaDescrizione) VALUES "
                         "(%1, #3/5/2026#, 500, 890.5, 'Petroli Srl    n° reg.:17    data reg:03/02/2026')")

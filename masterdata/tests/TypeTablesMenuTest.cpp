@@ -142,7 +142,7 @@ TEST_F(TypeTablesMenuTest, VehicleKindsAndCostTypesOpenTheirWindowsByName) {
                                "frmGrigliaTipologieScadenzePersonale",
                                "frmGrigliaCategoriePersonale"};
   for (const char* name : names)
-    shell::RegisterWindow(QString::fromLatin1(name), [name](shell::ShowMode mode) {
+    shell::RegisterWindow(shell::WindowName(name), [name](shell::ShowMode mode) {
       opened << QString::fromLatin1(name) + (mode == shell::ShowMode::Modal ? QStringLiteral(" modal") : QString());
     });
   Driver m(menu);

@@ -6,6 +6,7 @@
 #include "contacts/SupplierList.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
+#include "fleet/FleetWindows.h"
 #include "purchases/PurchaseChecks.h"
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseRowEditor.h"
@@ -90,6 +91,24 @@ TEST_F(PurchaseEditorTest, IndietroClosesAtOnceUnchangedAndSavesAfterTyping) {
   });
   EXPECT_EQ(field(QStringLiteral("Note")).toString(), QStringLiteral("nota"));
   EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// The vehicle "+" opens a new vehicle record of the fleet library.
+TEST_F(PurchaseEditorTest, TheVehiclePlusOpensANewVehicleRecord) {
+  fleet::RegisterWindows();
+  open([this](TfrmCarico&, Driver& d) {
+    modals.then([this](forms::Form& vehicle) {
+      prompts.answerYes();
+      Driver(&vehicle).click(QStringLiteral("spdAnnulla"));
+    });
+    d.click(QStringLiteral("SpeedButton10"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  ASSERT_GE(modals.shown().size(), 2);
+  EXPECT_EQ(modals.shown().at(1), QStringLiteral("frmVettureDettaglio"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  // Annulla took the new vehicle away again.
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Vetture")).toInt(), 0);
 }
 
 TEST_F(PurchaseEditorTest, SaveChecksStopAtTheFirstMissingFieldWithTheInputKept) {

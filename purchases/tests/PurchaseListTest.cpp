@@ -168,7 +168,7 @@ TEST_F(PurchaseListTest, ThePickerFiltersKeepsItsFilterAndReportsTheChoice) {
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("purchases/invoice-picker"))));
     d.doubleClickCell(QStringLiteral("DBGrid1"), 0, 0);
   });
-  shell::OpenWindow(QStringLiteral("frmTrovaFatturaAcquisto"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmTrovaFatturaAcquisto, shell::ShowMode::Modal);
   EXPECT_FALSE(core::PurchaseInvoicePickCancelled);
   EXPECT_EQ(invoices.fieldByName(QStringLiteral("ID")).asInteger(), 1);
 
@@ -184,7 +184,7 @@ TEST_F(PurchaseListTest, ThePickerFiltersKeepsItsFilterAndReportsTheChoice) {
     EXPECT_TRUE(f.isVisible());
     Driver(&f).click(QStringLiteral("spdIndietro"));
   });
-  shell::OpenWindow(QStringLiteral("frmTrovaFatturaAcquisto"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::window::frmTrovaFatturaAcquisto, shell::ShowMode::Modal);
   EXPECT_TRUE(core::PurchaseInvoicePickCancelled);
 }
 

@@ -319,9 +319,9 @@ TEST_F(RunWindowsTest, SideButtonsOpenTheMasterRecordOnTheRunsRowAndModificaTheS
   addRow(run, addShipment(u"S"_s), u"1"_s);
   QStringList opened;
   QString staffShown;
-  for (const QString& name : {u"frmPersonaleDettaglio"_s, u"frmGrigliaPersonale.Aggiungi"_s})
+  for (const shell::WindowName name : {shell::window::frmPersonaleDettaglio, shell::window::frmGrigliaPersonale_Aggiungi})
     shell::RegisterWindow(name, [&, name](shell::ShowMode) {
-      opened << name;
+      opened << name.text();
       staffShown = form_DB->TablePersonale->fieldByName(u"Personale"_s).asString();
     });
   openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
@@ -335,7 +335,7 @@ TEST_F(RunWindowsTest, SideButtonsOpenTheMasterRecordOnTheRunsRowAndModificaTheS
   EXPECT_EQ(staffShown, u"Bruno"_s);
   EXPECT_EQ(modals.shown(), (QStringList{u"frmModificaDistinteUscita"_s, u"frmModificaSpedizioni"_s}));
   // The openers captured this test's locals.
-  for (const QString& name : {u"frmPersonaleDettaglio"_s, u"frmGrigliaPersonale.Aggiungi"_s})
+  for (const shell::WindowName name : {shell::window::frmPersonaleDettaglio, shell::window::frmGrigliaPersonale_Aggiungi})
     shell::RegisterWindow(name, [](shell::ShowMode) {});
 }
 

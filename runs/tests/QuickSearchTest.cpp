@@ -36,7 +36,7 @@ class QuickSearchTest : public DocumentsTest {
       script(static_cast<TfrmGrigliaRicercheVeloci&>(f), d);
       f.close();
     });
-    shell::OpenWindow(QStringLiteral("frmGrigliaRicercheVeloci"), shell::ShowMode::Modal);
+    shell::OpenWindow(shell::window::frmGrigliaRicercheVeloci, shell::ShowMode::Modal);
   }
   static int rows() { return form_DB->TableCercaVeloci->recordCount(); }
 };

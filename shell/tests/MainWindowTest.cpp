@@ -354,14 +354,14 @@ TEST_F(MainWindowFixture, CustomerAndSupplierButtonsOpenTheRealLists) {
 
 TEST_F(MainWindowFixture, ThePlaceholderSaysTheFunctionIsNotYetAvailable) {
   // A window no library has registered, with its Italian title.
-  shell::RegisterWindowTitle(QStringLiteral("frmFinestraDiProva"), QStringLiteral("Finestra di prova"));
+  shell::RegisterWindowTitle(shell::WindowName("frmFinestraDiProva"), QStringLiteral("Finestra di prova"));
   QString shown;
   forms::testkit::ModalScript script;
   script.then([&](forms::Form&) {
     shown = frmNonDisponibile->caption() + u'|' + frmNonDisponibile->Label1->text() + u'|' +
             frmNonDisponibile->Label2->text();
   });
-  shell::OpenWindow(QStringLiteral("frmFinestraDiProva"), shell::ShowMode::Modal);
+  shell::OpenWindow(shell::WindowName("frmFinestraDiProva"), shell::ShowMode::Modal);
   EXPECT_EQ(shown, QStringLiteral("Finestra di prova|Questa funzione non è ancora disponibile|Finestra di prova"));
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+// The rows every document's instalments are written as, for sales and
+// purchase documents alike: the instalments in FatturaScadenze and their
+// mirror rows in the cash book (finanzia), the document's own row and the
+// payment rows of instalments paid at once. What differs between the sides
+// (the plan, the texts, the row kinds) stays with each side; these write
+// what they are given, inside the caller's transaction.
+//
+//   core::InstalmentDocument doc{id, "Cliente_id", customer, bank, term, term, date};
+//   core::ClearInstalments(connection, id, mirrorRows);
+//   const int row = core::InsertInstalment(connection, doc, {1, due, "F", 100, false, {}, text});
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace archive {
+class Connection;
+class Query;
+}  // namespace archive
+
+namespace core {
+
+// The document the rows belong to. The instalments store its values as they
+// are; the cash-book rows store a missing party or bank as 0 and the terms
+// as cashBookTerms.
+struct InstalmentDocument {
+  int id = 0;              // Fattura_ID
+  QString partyColumn;     // "Cliente_id" or "Fornitore_id"
+  QVariant party;          // the customer's or supplier's id
+  QVariant bank;           // Banca_ID
+  QVariant terms;          // ModPagamento_Id
+  QVariant cashBookTerms;  // ModPagamento_Id of the cash-book rows
+  QDate cashBookDate;      // Data of the cash-book rows; empty is null
+};
+
+// A row of the cash book for the document.
+struct CashBookRow {
+  QString type;            // Tipo
+  QString text;            // Operazione
+  bool income = false;     // Entrata, else Uscita
+  double amount = 0;
+  QVariant instalmentId;   // FatturaScadenze_Id; null is 0
+};
+
+// Writes the row: an update of the row `rowId` names, else an insert; its id.
+QVariant WriteCashBookRow(archive::Connection& connection, const QVariant& rowId, const InstalmentDocument& document,
+                          const CashBookRow& row);
+
+// The document's own cash-book row of that type (one per document),
+// written or brought up to date; its id.
+QVariant WriteDocumentCashBookRow(archive::Connection& connection, const InstalmentDocument& document,
+                                  const CashBookRow& row);
+
+// The payment row of an instalment paid at once (row.instalmentId), written
+// or brought up to date, and the instalment's Finanzia_id pointing at it.
+void WritePaymentCashBookRow(archive::Connection& connection, const InstalmentDocument& document,
+                             const CashBookRow& row);
+
+// Deletes the document's instalments and, with `cashBookToo`, all its
+// cash-book rows: the first step of a rebuild.
+void ClearInstalments(archive::Connection& connection, int documentId, bool cashBookToo);
+
+struct NewInstalment {
+  int number = 0;
+  QDate due;
+  QString type;  // Tipo
+  double amount = 0;
+  bool paid = false;
+  QDate paidOn;  // empty is null
+  QString text;  // Operazione
+};
+// Inserts the instalment; its id.
+int InsertInstalment(archive::Connection& connection, const InstalmentDocument& document,
+                     const NewInstalment& instalment);
+
+// The document's instalments as its editor lists them (by due date and
+// number): the ids a refresh gives new amounts and texts to.
+std::vector<int> StoredInstalments(archive::Connection& connection, int documentId);
+
+// The date of a date field, empty when null.
+QDate DateOf(archive::Query& query, const QString& field);
+
+// The run on the document being edited, the current row of `document`:
+// `run` is given opzioni.DuplicaFatturazioneInPrimaNota (TableOpzioni) and
+// returns the document's cash-book row, if it wrote one; TableFatturaScadenze
+// is read again afterwards and the document row takes that row as its
+// Finanzia_id, in edit state for its editor to save. False (and no run) when
+// the query has no current row.
+bool RunOnEditedDocument(archive::Query& document, const std::function<QVariant(bool mirrorRows)>& run);
+
+}  // namespace core
