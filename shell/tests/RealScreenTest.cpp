@@ -4,6 +4,8 @@
 // close of every record form. Headless runs skip them.
 #include "core/Deployment.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/FileDialogs.h"
+#include "platform/forms/Prompts.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
@@ -14,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -110,7 +114,7 @@ TEST_F(RealScreen, TheFileDialogSpeaksItalian) {
   QDir(folder.path()).mkdir(QStringLiteral("Ufficio"));
   folder.write(QStringLiteral("archivio.mdb"), QByteArray());
   QFileDialog dialog(nullptr, QStringLiteral("Lavora in rete"), folder.path(), QStringLiteral("Database (archivio.mdb)"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  forms::speakItalian(dialog);
   dialog.show();
   waitShown(&dialog);
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
@@ -203,6 +207,29 @@ TEST_F(RealScreen, ADetailWindowOpensWhereItOpenedFirst) {
   // the title bar's height is guessed, not known).
   EXPECT_LE(std::abs(frames[0].center().y() - screenArea().center().y()), 8);
   EXPECT_LE(std::abs(frames[0].center().x() - screenArea().center().x()), 2);
+}
+
+// A message box of the program under the window manager: its caption whole
+// in the title bar beside the buttons the window manager adds.
+TEST_F(RealScreen, AMessageBoxShowsItsWholeCaption) {
+  forms::setPrompter(nullptr);
+  QRect frame;
+  int captionWidth = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    waitShown(box);
+    frame = box->frameGeometry();
+    QFont bold = box->font();
+    bold.setBold(true);
+    captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+    EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/message-box-caption"))));
+    box->buttons().front()->click();
+  });
+  forms::showMessage(QStringLiteral("Ok"), QStringLiteral("Messaggio di errore"));
+  forms::setPrompter(&prompts);
+  // The caption, openbox's icon and its three buttons.
+  EXPECT_GE(frame.width(), captionWidth + 4 * 20);
 }
 
 }  // namespace
