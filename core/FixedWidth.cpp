@@ -3,6 +3,8 @@
 #include "core/Errors.h"
 #include "platform/regional/Regional.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace core {
@@ -128,16 +130,26 @@ QString FormatTimeHHMMSS(const QTime& time) {
 }
 
 QString FormatFixedAmount(double amount, int width, int decimals) {
-  const int integerWidth = std::max(0, width - decimals);
-  if (amount == 0.0) return QString(std::max(0, width), u'0');
-  const QString text = regional::formatNumberShort(std::fabs(amount));
-  const qsizetype separator = text.indexOf(regional::kDecimalSeparator);
-  if (separator < 0) {
-    return text.rightJustified(integerWidth, u'0') + QString(std::max(0, decimals), u'0');
+  width = std::max(0, width);
+  decimals = std::max(0, decimals);
+  if (amount == 0.0 || !std::isfinite(amount)) return QString(width, u'0');
+  // The shortest text that reads back as the amount, in fixed notation.
+  const QString text = QString::number(std::fabs(amount), 'f', QLocale::FloatingPointShortest);
+  const qsizetype point = text.indexOf(u'.');
+  const QString integerPart = point < 0 ? text : text.left(point);
+  const QString fraction = point < 0 ? QString() : text.mid(point + 1);
+  QString digits = integerPart + fraction.left(decimals).leftJustified(decimals, u'0');
+  if (fraction.size() > decimals && fraction[decimals] >= u'5') {
+    qsizetype at = digits.size() - 1;
+    while (at >= 0 && digits[at] == u'9') digits[at--] = u'0';
+    if (at < 0)
+      digits.prepend(u'1');
+    else
+      digits[at] = QChar(digits[at].unicode() + 1);
   }
-  const QString integerPart = text.left(separator).left(integerWidth).rightJustified(integerWidth, u'0');
-  const QString decimalPart = text.mid(separator + 1).left(std::max(0, decimals)).leftJustified(decimals, u'0');
-  return integerPart + decimalPart;
+  qsizetype leading = 0;
+  while (leading < digits.size() - 1 && digits[leading] == u'0') ++leading;
+  return digits.mid(leading).rightJustified(width, u'0');
 }
 
 }  // namespace core

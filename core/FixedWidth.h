@@ -40,12 +40,14 @@ QString FormatDateYYYYMMDD(const QDate& date);
 // "070509" for 7:05:09 (milliseconds ignored); "000000" for a null time.
 QString FormatTimeHHMMSS(const QTime& time);
 
-// The amount as `width` digits with `decimals` of them implied: 12.5 with
-// width 8 and 2 decimals -> "00001250"; 3 with width 5 and 2 -> "00300".
-// Decimals beyond `decimals` are cut, not rounded (12.345 -> "001234"); an
-// integer part longer than width - decimals keeps its first digits
-// (123456.5, 6, 2 -> "123450"). A negative amount writes its magnitude: the
-// fields have no room for a sign.
+// The amount as digits with `decimals` of them implied, zero-padded on the
+// left to `width`: 12.5 with width 7 and 2 decimals -> "0001250", 12 with 7
+// and 1 -> "0000120", 0 -> `width` zeros. The amount is rounded to
+// `decimals` places half away from zero from its shortest decimal text
+// (12.567 -> "0001257", 12.345 -> "1235" at 2 decimals), never written with
+// an exponent. An amount too large for the width keeps every digit, so the
+// text is longer than `width`: the caller decides whether that may be cut. A
+// negative amount writes its magnitude: the fields have no room for a sign.
 QString FormatFixedAmount(double amount, int width, int decimals);
 
 }  // namespace core

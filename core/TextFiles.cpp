@@ -2,13 +2,16 @@
 
 #include "core/Errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 namespace core {
 
@@ -176,6 +179,96 @@ QString IncludeTrailingSeparator(const QString& folder) {
     if (c == u'\\' || c == u'/') return folder + c;
   }
   return folder;
+}
+
+QString CrLfLines(const QStringList& lines) {
+  QString text;
+  for (const QString& line : lines) {
+    text += line;
+    text += QStringLiteral("\r\n");
+  }
+  return text;
+}
+
+namespace {
+
+// A new file name in the folder of `path`, unused when made.
+QString freeNameBeside(const QString& path, const QString& tag) {
+  const QFileInfo target(path);
+  QTemporaryFile probe(target.absoluteDir().filePath(u'.' + target.fileName() + tag + QStringLiteral(".XXXXXX")));
+  if (!probe.open()) {
+    throw FileError(QStringLiteral("Impossibile scrivere nella cartella %1: %2")
+                        .arg(QDir::toNativeSeparators(target.absolutePath()), probe.errorString()));
+  }
+  probe.setAutoRemove(false);
+  return probe.fileName();
+}
+
+}  // namespace
+
+StagedTextFile::StagedTextFile(const QString& path, const QStringList& lines, TextEncoding encoding)
+    : path_(QFileInfo(path).absoluteFilePath()) {
+  staged_ = freeNameBeside(path_, QStringLiteral(".nuovo"));
+  QFile file(staged_);
+  const QByteArray bytes = EncodeText(CrLfLines(lines), encoding);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    const QString reason = file.errorString();
+    file.close();
+    QFile::remove(staged_);
+    throw FileError(QStringLiteral("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(path_), reason));
+  }
+  file.close();
+}
+
+StagedTextFile::~StagedTextFile() {
+  if (kept_) return;
+  std::error_code ignored;
+  if (!placed_) {
+    std::filesystem::remove(std::filesystem::path(staged_.toStdString()), ignored);
+    return;
+  }
+  const std::filesystem::path target(path_.toStdString());
+  if (aside_.isEmpty())
+    std::filesystem::remove(target, ignored);
+  else
+    std::filesystem::rename(std::filesystem::path(aside_.toStdString()), target, ignored);
+}
+
+void StagedTextFile::place() {
+  if (placed_) return;
+  const std::filesystem::path target(path_.toStdString());
+  std::error_code error;
+  if (std::filesystem::exists(target, error)) {
+    // The file it replaces stays under a second name until keep().
+    aside_ = freeNameBeside(path_, QStringLiteral(".prima"));
+    std::filesystem::remove(std::filesystem::path(aside_.toStdString()), error);
+    std::filesystem::create_hard_link(target, std::filesystem::path(aside_.toStdString()), error);
+    if (error) {
+      aside_.clear();
+      throw FileError(QStringLiteral("Impossibile sostituire il file %1: %2")
+                          .arg(QDir::toNativeSeparators(path_), QString::fromStdString(error.message())));
+    }
+  }
+  std::filesystem::rename(std::filesystem::path(staged_.toStdString()), target, error);
+  if (error) {
+    if (!aside_.isEmpty()) {
+      std::error_code ignored;
+      std::filesystem::remove(std::filesystem::path(aside_.toStdString()), ignored);
+      aside_.clear();
+    }
+    throw FileError(QStringLiteral("Impossibile salvare il file %1: %2")
+                        .arg(QDir::toNativeSeparators(path_), QString::fromStdString(error.message())));
+  }
+  placed_ = true;
+}
+
+void StagedTextFile::keep() {
+  if (!placed_) place();
+  kept_ = true;
+  if (!aside_.isEmpty()) {
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(aside_.toStdString()), ignored);
+  }
 }
 
 }  // namespace core

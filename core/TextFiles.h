@@ -13,6 +13,7 @@
 // Windows-1252, so older single-byte files still read.
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -34,6 +35,42 @@ QString LoadTextFile(const QString& path, bool removeLineBreaks,
 // throws FileError when the file cannot be written.
 bool SaveTextFile(const QString& path, const QString& text, bool removeLineBreaks,
                   TextEncoding encoding = TextEncoding::Latin1, LineEnd lineEnd = LineEnd::AsIs);
+
+// The lines as one text, every line, the last one included, followed by
+// CR LF: the form of the partner files and the other exports.
+QString CrLfLines(const QStringList& lines);
+
+// A text file that takes its place only with the work it belongs to: the
+// lines are written (each followed by CR LF, in the encoding; "?" for a
+// character it cannot hold) under a temporary name in the target's folder;
+// place() puts the file under its name, keeping a file it replaces aside;
+// keep() makes that final. Unless kept, the destructor takes everything
+// back: the temporary or placed file removed, the replaced file restored.
+//
+//   core::StagedTextFile file(path, lines);   // throws FileError
+//   ... the archive work ...
+//   file.place();                             // throws FileError
+//   transaction.commit();
+//   file.keep();
+class StagedTextFile {
+ public:
+  StagedTextFile(const QString& path, const QStringList& lines,
+                 TextEncoding encoding = TextEncoding::Windows1252);
+  ~StagedTextFile();
+  StagedTextFile(const StagedTextFile&) = delete;
+  StagedTextFile& operator=(const StagedTextFile&) = delete;
+
+  QString path() const { return path_; }
+  void place();
+  void keep();
+
+ private:
+  QString path_;
+  QString staged_;   // the temporary file until placed
+  QString aside_;    // the replaced file while placed and not kept
+  bool placed_ = false;
+  bool kept_ = false;
+};
 
 // Bytes <-> text in the given encoding (the conversions of the two functions
 // above, for callers that hold the bytes already).

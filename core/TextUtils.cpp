@@ -3,6 +3,8 @@
 #include "core/Errors.h"
 #include "platform/regional/Regional.h"
 
+#include <QRegularExpression>
+
 namespace core {
 
 QString FieldAt(const QString& text, int n, QChar delimiter) {
@@ -87,12 +89,12 @@ QString IntToTextMax(qint64 value, int maxLength) {
 }
 
 double ParseAmount(const QString& text) {
-  if (text.isEmpty()) return 0.0;
-  QString reduced;
-  for (const QChar c : text) {
-    if ((c >= u'0' && c <= u'9') || c == regional::kDecimalSeparator) reduced.append(c);
-  }
-  const auto value = regional::parseNumberStrict(reduced);
+  QString amount = text;
+  amount.remove(u'€').remove(u' ').remove(QChar(0xA0));
+  if (amount.isEmpty()) return 0.0;
+  static const QRegularExpression form(QStringLiteral(R"(^[+-]?(\d{1,3}(\.\d{3})+|\d*)(,\d+)?$)"));
+  std::optional<double> value;
+  if (form.match(amount).hasMatch()) value = regional::parseNumberStrict(amount.remove(u'.'));
   if (!value) throw ConversionError(QStringLiteral("'%1' non è un valore numerico valido").arg(text));
   return *value;
 }

@@ -49,9 +49,11 @@ QString FormatAmountDot(double amount, int maxLength);
 // "0" for 0, else the decimal text cut to maxLength (123456, 4 -> "1234").
 QString IntToTextMax(qint64 value, int maxLength);
 
-// 0 for an empty text; else the text reduced to its digits and the regional
-// decimal comma (a minus sign is dropped too: "-12,50" -> 12.5) and converted.
-// Throws ConversionError when what is left is not a number.
+// 0 for an empty or blank text; else an amount in regional form, blanks and
+// a "€" sign aside: an optional sign, digits with or without thousands dots,
+// an optional decimal comma ("€ 1.234,56" -> 1234.56, "-12,50" -> -12.5).
+// Throws ConversionError for any other text ("12.5", "1,234.50", "abc"),
+// rather than read it as another number.
 double ParseAmount(const QString& text);
 
 }  // namespace core

@@ -56,15 +56,14 @@ bool codeAttachments(PaDocument& doc) {
   return true;
 }
 
-// The file written beside its final place and renamed into it.
-void writeFile(const QString& path, const QByteArray& bytes) {
+}  // namespace
+
+void WriteExportFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw core::FileError(u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(path) + u": "_s +
                           file.errorString());
 }
-
-}  // namespace
 
 void RefreshDocument(archive::Query& document) { core::RefreshRecord(document, u"Id"_s); }
 
@@ -124,7 +123,7 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
   if (QFile::exists(path) && !forms::askYesNo(u"Il file e' gia' presente ! Sovrascriverlo ?"_s, kNotice))
     return false;
   if (!codeAttachments(data.document)) return false;
-  writeFile(path, FatturaPaBytes(data));
+  WriteExportFile(path, FatturaPaBytes(data));
 
   db.execute(u"UPDATE fattura SET EsportatoXml = true, DatiTrasmissione_FormatoTrasmissione = '"_s +
              core::QuoteSql(data.document.format) + u"' WHERE Id = "_s + QString::number(id));

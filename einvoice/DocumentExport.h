@@ -38,6 +38,10 @@ bool ExportDocument(archive::Connection& connection, DocumentKind kind, const Ex
 // The export of the customer credit note with that Id.
 bool ExportCreditNote(archive::Connection& connection, int creditNoteId, ExportEditor editor = {});
 
+// The file written beside its final place and renamed into it, so that no
+// half-written file is ever left under its name. Throws core::FileError.
+void WriteExportFile(const QString& path, const QByteArray& bytes);
+
 // The document row requeried and current again.
 void RefreshDocument(archive::Query& document);
 

@@ -58,6 +58,14 @@ std::optional<QString> codeProblem(const QString& text, const QStringList& codes
   return u"il codice \u00AB"_s + text + u"\u00BB non è nella tabella dei codici"_s;
 }
 
+// A whole number from low to high.
+std::optional<QString> rangeProblem(const QString& text, int low, int high) {
+  bool ok = false;
+  const int n = text.toInt(&ok);
+  if (!ok || n < low || n > high) return u"vale %1, fuori dall'intervallo da %2 a %3"_s.arg(text).arg(low).arg(high);
+  return std::nullopt;
+}
+
 std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
   const QString& t = v.text;
   if (v.type == PaType::Fixed) return std::nullopt;
@@ -109,13 +117,17 @@ std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
       if (!matches(t, u"[0-9]{1,3}\\.[0-9]{2}") || t.toDouble() > 100) return u"percentuale non valida (da 0 a 100)"_s;
       return std::nullopt;
     case PaType::Date: return patternProblem(t, u"[0-9]{4}-[0-9]{2}-[0-9]{2}", u"data non valida"_s);
+    case PaType::DateTime:
+      return patternProblem(t, u"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}", u"data e ora non valide"_s);
+    case PaType::Phase: return rangeProblem(t, 1, 999);
+    case PaType::Days: return rangeProblem(t, 0, 999);
+    case PaType::Weight:
+      return patternProblem(t, u"[0-9]{1,4}\\.[0-9]{1,2}", u"peso fuori dai limiti (al massimo 9999,99)"_s);
+    case PaType::Digits5: return patternProblem(t, u"[0-9]{5}", u"non è un codice di cinque cifre"_s);
+    case PaType::Bic:
+      return patternProblem(t, u"[A-Z]{6}[A-Z2-9][A-NP-Z0-9]([A-Z0-9]{3})?", u"non è un BIC valido"_s);
     case PaType::LineNumber:
-    case PaType::Packages: {
-      bool ok = false;
-      const int n = t.toInt(&ok);
-      if (!ok || n < 1 || n > 9999) return u"vale %1, fuori dall'intervallo da 1 a 9999"_s.arg(t);
-      return std::nullopt;
-    }
+    case PaType::Packages: return rangeProblem(t, 1, 9999);
     case PaType::Nature:
       if (t == u"N2"_s || t == u"N3"_s || t == u"N6"_s)
         return u"la natura %1 non è più accettata dal Sistema di Interscambio: usare una natura di dettaglio (%1.1, %1.2, ...)"_s

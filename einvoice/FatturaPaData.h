@@ -1,13 +1,16 @@
 #pragma once
 // The plain data of one FatturaPA file: the company, the customer and the
-// sales invoice or customer credit note with its rows, purchase-order
-// references, instalments and attachments, as the archive holds them. The
-// reader fills it, the validity check and the writer read it.
+// document with its rows, linked documents, instalments and attachments. The
+// sales export fills what a sales invoice or customer credit note has; the
+// e-invoice editor fills every optional block of the standard (the members
+// after "full body" below, each written only when it holds something). The
+// validity check and the one writer read it.
 
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -86,6 +89,24 @@ struct PaCarrier {
   PaPersonal personal;
 };
 
+// One discount ("SC") or surcharge ("MG"), by percentage or amount.
+struct PaAdjustment {
+  QString type;
+  std::optional<double> percentage;
+  std::optional<double> amount;
+};
+
+struct PaArticleCode {
+  QString type, value;
+};
+
+// AltriDatiGestionali of a line.
+struct PaOtherData {
+  QString type, text;
+  std::optional<double> number;
+  QDate date;
+};
+
 struct PaRow {
   int number = 0;
   QString code;
@@ -101,13 +122,89 @@ struct PaRow {
   QString vatDescription;
   QString nature;  // of the VAT record
   QString administrationReference;
+  // Full body.
+  QString supplyType;  // TipoCessionePrestazione
+  std::vector<PaArticleCode> codes;
+  QString unit;
+  std::vector<PaAdjustment> adjustments;
+  QString withholding;  // Ritenuta
+  std::vector<PaOtherData> otherData;
 };
 
+// A linked document (order, contract, agreement, receipt, linked invoice):
+// DatiDocumentiCorrelatiType, with the numbers of the lines it concerns.
 struct PaOrder {
-  QString number;
+  QString number;  // IdDocumento
   QDate date;
   QString agreement;  // CodiceCommessaConvenzione
   QString cup, cig;
+  QString item;  // NumItem
+  std::vector<int> lines;
+  QString record;  // the record the check names ("" : "Ordine " and the number)
+};
+
+struct PaDeliveryNote {
+  QString number;
+  QDate date;
+  std::vector<int> lines;
+};
+
+struct PaWithholding {
+  QString type;
+  double amount = 0, rate = 0;
+  QString reason;  // CausalePagamento
+};
+
+struct PaPensionFund {
+  QString type;
+  double rate = 0, contribution = 0;
+  std::optional<double> taxable;
+  double vatRate = 0;
+  bool withholding = false;
+  QString nature, administrationReference;
+};
+
+// DatiTrasporto of the full body.
+struct PaTransport {
+  std::optional<PaCarrier> carrier;
+  QString means, reason;
+  std::optional<int> packages;
+  QString description, weightUnit;
+  std::optional<double> grossWeight, netWeight;
+  std::optional<QDateTime> pickUp;
+  QDate start;
+  QString freightTerm;
+  std::optional<PaAddress> deliveryAddress;
+  std::optional<QDateTime> delivery;
+};
+
+// One DatiRiepilogo as the body holds it.
+struct PaSummaryRow {
+  double rate = 0;
+  QString nature;
+  std::optional<double> expenses, rounding;
+  double taxable = 0, tax = 0;
+  QString eligibility, normativeReference;
+};
+
+struct PaPaymentDetail {
+  QString beneficiary, mode;
+  QDate termsDate;
+  std::optional<int> termsDays;
+  QDate due;
+  double amount = 0;
+  QString postOffice, receiverLastName, receiverFirstName, receiverTaxCode, receiverTitle;
+  QString bankName, iban, abi, cab, bic;
+  std::optional<double> earlyDiscount;
+  QDate earlyLimit;
+  std::optional<double> latePenalty;
+  QDate penaltyFrom;
+  QString paymentCode;
+};
+
+struct PaPaymentBlock {
+  QString condition;
+  std::vector<PaPaymentDetail> details;
 };
 
 struct PaInstalment {
@@ -154,6 +251,30 @@ struct PaDocument {
   std::vector<PaOrder> orders;
   std::vector<PaInstalment> instalments;
   std::vector<PaAttachment> attachments;
+
+  // Full body: the document type ("" : TD01, or TD04 for a credit note)
+  // and the number as typed ("" : `number` with the year and series).
+  QString typeCode;
+  QString numberText;
+  // DatiBollo as the body flags it, in place of the stamp-duty amount rule.
+  bool stampFlagged = false;
+  QString stampVirtual;
+  std::vector<PaWithholding> withholdings;
+  std::vector<PaPensionFund> pensionFunds;
+  std::vector<PaAdjustment> adjustments;
+  std::optional<double> rounding;
+  QStringList reasons;  // one Causale each (after the pieces of `reason`)
+  QString art73;
+  std::vector<PaOrder> contracts, agreements, receipts, linkedInvoices;
+  std::vector<int> workPhases;  // DatiSAL
+  std::vector<PaDeliveryNote> deliveryNotes;
+  std::optional<PaTransport> transport;  // in place of the carrier rule
+  QString mainInvoiceNumber;             // FatturaPrincipale, when not empty
+  QDate mainInvoiceDate;
+  std::optional<std::vector<PaSummaryRow>> summary;  // in place of the rows' summaries
+  QDate vehicleDate;                                 // DatiVeicoli, when valid
+  QString vehicleDistance;
+  std::vector<PaPaymentBlock> paymentBlocks;  // in place of the instalments
 };
 
 struct PaExport {

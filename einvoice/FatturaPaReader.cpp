@@ -65,7 +65,9 @@ PaAddress permanentEstablishment(Rows& r) {
           r.text(p + u"Comune"_s),    r.text(p + u"Provincia"_s),    r.text(p + u"Nazione"_s)};
 }
 
-PaCompany readCompany(archive::Connection& db) {
+}  // namespace
+
+PaCompany ReadCompany(archive::Connection& db) {
   PaCompany c;
   Rows r(db, u"select * from ditta order by Id"_s);
   if (!r.found()) return c;
@@ -112,7 +114,7 @@ PaCompany readCompany(archive::Connection& db) {
   return c;
 }
 
-PaCustomer readCustomer(archive::Connection& db, int customerId) {
+PaCustomer ReadCustomer(archive::Connection& db, int customerId) {
   PaCustomer c;
   if (customerId <= 0) return c;
   Rows r(db, u"select * from Clienti where Id = "_s + id(customerId));
@@ -138,6 +140,8 @@ PaCustomer readCustomer(archive::Connection& db, int customerId) {
   c.representativeLastName = r.text(u"RappresentanteFiscale_Cognome"_s);
   return c;
 }
+
+namespace {
 
 std::vector<PaRow> readRows(archive::Connection& db, DocumentKind kind, int documentId) {
   const QString sql = kind == DocumentKind::Invoice
@@ -255,13 +259,13 @@ void readTransport(archive::Connection& db, Rows& r, PaDocument& doc) {
 
 PaExport ReadExport(archive::Connection& connection, DocumentKind kind, int documentId) {
   PaExport data;
-  data.company = readCompany(connection);
+  data.company = ReadCompany(connection);
   PaDocument& doc = data.document;
   doc.kind = kind;
   doc.id = documentId;
   Rows r(connection, u"select * from fattura where Id = "_s + id(documentId));
   if (!r.found()) return data;
-  data.customer = readCustomer(connection, r.integer(u"Cliente_ID"_s));
+  data.customer = ReadCustomer(connection, r.integer(u"Cliente_ID"_s));
   doc.number = r.integer(u"Num"_s);
   doc.date = r.date(u"Data"_s);
   doc.series = r.text(u"SerieFatturazione"_s);

@@ -19,4 +19,9 @@ namespace einvoice {
 // stored on the document. Attachments are read without their content.
 PaExport ReadExport(archive::Connection& connection, DocumentKind kind, int documentId);
 
+// The company row, and the customer of that Id (found false when there is
+// none), as the file describes the seller and the buyer.
+PaCompany ReadCompany(archive::Connection& connection);
+PaCustomer ReadCustomer(archive::Connection& connection, int customerId);
+
 }  // namespace einvoice

@@ -37,6 +37,8 @@ QString PaRate(double value) { return fixed(regional::roundDecimal(value, 2), 2)
 
 QString PaDate(const QDate& date) { return date.toString(u"yyyy-MM-dd"_s); }
 
+QString PaDateTime(const QDateTime& moment) { return moment.toString(u"yyyy-MM-ddTHH:mm:ss"_s); }
+
 QString DocumentNumberText(int number, const QDate& date, const QString& series, bool yearInNumber,
                            bool multipleSeries) {
   QString text = QString::number(number);

@@ -21,6 +21,8 @@ QString PaDecimal(double value);
 QString PaRate(double value);
 // "yyyy-mm-dd".
 QString PaDate(const QDate& date);
+// "yyyy-mm-ddThh:mm:ss": 5 March 2019 14:30 -> "2019-03-05T14:30:00".
+QString PaDateTime(const QDateTime& moment);
 
 // The number of a document: 15, then "/" and the year when yearInNumber,
 // then "/" and the series when multipleSeries and the series is not empty

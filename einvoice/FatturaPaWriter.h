@@ -1,9 +1,10 @@
 #pragma once
-// The FatturaPA 1.2.3 tree of a sales invoice or customer credit note: the
-// header (transmission data, seller, tax representative, buyer,
-// intermediary, issuer) and the body (general data, order references,
-// credited invoice, transport, rows, VAT summaries, payments, attachments),
-// in the order of the schema. Every value written is also handed, with its
+// The FatturaPA 1.2.3 tree of one document: the header (transmission data,
+// seller, tax representative, buyer, intermediary, issuer) and the body
+// (general data with withholdings, stamp duty, pension funds, discounts and
+// reasons, the linked documents, work phases, delivery notes, transport,
+// main invoice, rows, VAT summaries, vehicles, payments, attachments), in the
+// order of the schema. What a document does not hold leaves no element. Every value written is also handed, with its
 // schema type and the record and field it comes from, to an optional sink:
 // the validity check reads the file through it before anything is written.
 
@@ -53,7 +54,13 @@ enum class PaType {
   Quantity,       // two to eight decimals, not negative
   Rate,           // 0.00 to 100.00
   Date,
+  DateTime,       // yyyy-mm-ddThh:mm:ss
   LineNumber,     // 1 to 9999
+  Phase,          // 1 to 999
+  Days,           // 0 to 999
+  Weight,         // up to four digits and two decimals
+  Digits5,        // ABI, CAB: five digits
+  Bic,            // 8 or 11 letters and digits
   Packages,       // 1 to 9999
   Nature,         // code tables of the archive
   PaymentMode,

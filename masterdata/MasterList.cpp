@@ -64,7 +64,9 @@ forms::DbGrid* MasterListForm::declareGrid(forms::Builder& ui, const QString& na
   if (setup_.titleSort)
     forms::on(DBGrid1, &forms::DbGrid::titleClick, this, [this](int column) { DBGrid1TitleClick(column); });
   if (!setup_.gridKey.isEmpty())
-    PopupMenu1 = core::AttachGridLayoutMenu(*DBGrid1, setup_.gridKey, *form_DB->TableGriglie, core::ComputerName);
+    PopupMenu1 = core::AttachGridLayoutMenu(*DBGrid1, setup_.gridKey,
+                                            setup_.layouts ? *setup_.layouts : *form_DB->TableGriglie,
+                                            core::ComputerName);
   return DBGrid1;
 }
 
@@ -97,7 +99,7 @@ void MasterListForm::spdEliminaClick() {
     return;
   try {
     // The dependent rows and the row go together or not at all.
-    archive::TransactionGuard work(*form_DB->Connessione);
+    archive::TransactionGuard work(setup_.connection ? *setup_.connection : *form_DB->Connessione);
     deleteCascades(q);
     core::DeleteRecord(q, setup_.deleteKey);
     work.commit();
@@ -125,7 +127,8 @@ void MasterListForm::spdInserisciClick() {
     if (!setup_.placeholderField.isEmpty()) q.fieldByName(setup_.placeholderField).setAsString(u" "_s);
     fillNewRow(q);
     if (!setup_.defaultsKey.isEmpty())
-      core::ApplyFieldDefaults(setup_.defaultsKey, q, *form_DB->TablePersonalizzazioni);
+      core::ApplyFieldDefaults(setup_.defaultsKey, q,
+                               setup_.defaults ? *setup_.defaults : *form_DB->TablePersonalizzazioni);
   } catch (...) {
     // No half-built row is left pending in the shared query.
     q.cancel();

@@ -28,6 +28,7 @@ class QToolButton;
 class MasterRecordForm;
 
 namespace archive {
+class Connection;
 class Query;
 }
 
@@ -61,6 +62,13 @@ struct ListSetup {
   bool titleSort = true;
   // "Aggiungi" empties the filter boxes too (the Filter always).
   bool clearBoxesOnAdd = true;
+  // The archive of a list of another program than the main one: the
+  // connection whose transaction holds a delete with its cascades, the
+  // layouts query of the grid layout menu, the defaults query. nullptr: the
+  // main program's data module's.
+  archive::Connection* connection = nullptr;
+  archive::Query* layouts = nullptr;
+  archive::Query* defaults = nullptr;
   // A field posted as " " (one blank) on a new row and set back to the empty
   // text, unposted, before the record form shows it; "" none.
   QString placeholderField;

@@ -15,6 +15,7 @@ QString BoxText(const QWidget* box) {
   if (const auto* lookup = qobject_cast<const forms::DbLookupComboBox*>(box)) return lookup->text();
   if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return edit->text();
   if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();
+  if (const auto* memo = qobject_cast<const forms::DbMemo*>(box)) return memo->text();
   return {};
 }
 
@@ -121,6 +122,8 @@ void MasterRecordForm::spdAnnullaClick() {
                        u"Messaggio di avviso"_s))
     return;
   modified = false;
+  // A save refused before the cancel must not keep the next showing open.
+  saveFailed = false;
   dropNewRecord();
   close();
 }

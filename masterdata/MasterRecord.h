@@ -39,7 +39,7 @@ struct RequiredBox {
 };
 
 // The text a box shows, as the required checks measure it: edits, lookup and
-// combo boxes; "" for anything else.
+// combo boxes, memos; "" for anything else.
 QString BoxText(const QWidget* box);
 
 class MasterRecordForm : public forms::Form {
@@ -48,8 +48,8 @@ class MasterRecordForm : public forms::Form {
   // Set by the user's edits and by the list's "Aggiungi"; cleared by a
   // successful save and by "Annulla".
   bool modified = false;
-  // Cleared at the start of every save; set when a check fails or the
-  // archive refuses the post.
+  // Cleared at the start of every save and by "Annulla"; set when a check
+  // fails or the archive refuses the post.
   bool saveFailed = false;
 
   QToolButton* spdAnnulla = nullptr;

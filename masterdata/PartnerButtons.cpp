@@ -1,10 +1,13 @@
 #include "masterdata/PartnerButtons.h"
 
 #include "core/ProgramState.h"
-#include "platform/forms/WordWrapButton.h"
+#include "platform/forms/ErrorGuard.h"
 
 #include <QGridLayout>
+#include <QFont>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +56,25 @@ constexpr std::array<int, kPartnerButtonCount> kButtonOrder{2,  3,  5,  6,  22, 
                                                             10, 11, 12, 14, 19, 15, 16, 17, 18, 20,
                                                             24, 21, 4,  23, 25, 26, 27, 28, 29};
 
+// A partner button whose caption, a customer's name, wraps onto several
+// lines within the button.
+class WrappedCaptionButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, caption);
+  }
+};
+
 std::vector<PartnerButtons*>& livePanels() {
   static std::vector<PartnerButtons*> panels;
   return panels;
@@ -75,6 +97,33 @@ QString CalcoloCompetenzeCaption() {
   return u"Usa per tutti calcolo competenze "_s + (name.isEmpty() ? u"Cliente6"_s : name);
 }
 
+int PartnerButtonWidth(const QString& caption) {
+  int width = 100;
+  for (int limit : {20, 30, 40})
+    if (caption.size() > limit) width += 50;
+  return width;
+}
+
+std::vector<QRect> FlowPartnerButtons(int windowWidth, int top, const std::vector<FlowButton>& buttons) {
+  constexpr int kLeft = 10;
+  constexpr int kGap = 10;
+  std::vector<QRect> places(buttons.size());
+  int x = kLeft;
+  int y = top;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const FlowButton& b = buttons[i];
+    if (!b.visible) continue;
+    const int width = PartnerButtonWidth(b.caption);
+    if (x + width + kGap > windowWidth) {
+      y += b.height + kGap;
+      x = kLeft;
+    }
+    places[i] = QRect(x, y, width, b.height);
+    x += width + kGap;
+  }
+  return places;
+}
+
 PartnerButtons::PartnerButtons(PartnerWindow window, QWidget* parent) : QWidget(parent), window_(window) {
   setObjectName("PartnerButtons");
   auto* layout = new QGridLayout(this);
@@ -82,7 +131,7 @@ PartnerButtons::PartnerButtons(PartnerWindow window, QWidget* parent) : QWidget(
   int cell = 0;
   for (int number = 1; number <= kPartnerButtonCount; ++number) {
     if (!hasButton(window, number)) continue;
-    auto* b = new forms::WordWrapButton(this);
+    auto* b = new WrappedCaptionButton(this);
     b->setObjectName(u"btnCliente%1"_s.arg(number));
     b->setText(b->objectName());
     b->setVisible(false);
@@ -109,10 +158,12 @@ QPushButton* PartnerButtons::button(int number) const {
   return buttons_[static_cast<std::size_t>(number)];
 }
 
-void PartnerButtons::showSlot(int slot) {
-  if (slot < 0 || slot >= kPartnerButtonCount) return;
-  QPushButton* b = button(kSlots[static_cast<std::size_t>(slot)].button);
-  if (b == nullptr) return;
+namespace {
+
+// One slot's button captioned and shown, or hidden; false when the panel
+// has no button for it.
+bool showOne(QPushButton* b, int slot) {
+  if (b == nullptr) return false;
   const QString& name = core::PartnerCustomerName[static_cast<std::size_t>(slot)];
   if (name.isEmpty()) {
     b->setVisible(false);
@@ -120,10 +171,58 @@ void PartnerButtons::showSlot(int slot) {
     b->setText(name);
     b->setVisible(true);
   }
+  return true;
+}
+
+}  // namespace
+
+void PartnerButtons::showSlot(int slot) {
+  if (slot < 0 || slot >= kPartnerButtonCount) return;
+  if (showOne(button(kSlots[static_cast<std::size_t>(slot)].button), slot) && flowTop_ >= 0) flow(flowTop_);
 }
 
 void PartnerButtons::showSlots() {
-  for (int number : kButtonOrder) showSlot(PartnerOfButton(number)->slot);
+  for (int number : kButtonOrder) showOne(button(number), PartnerOfButton(number)->slot);
+  if (flowTop_ >= 0) flow(flowTop_);
+}
+
+void PartnerButtons::flow(int top) {
+  flowTop_ = top;
+  delete layout();
+  std::vector<FlowButton> buttons;
+  std::vector<QPushButton*> inOrder;
+  for (int number = 1; number <= kPartnerButtonCount; ++number) {
+    QPushButton* b = button(number);
+    if (b == nullptr) continue;
+    buttons.push_back({b->text(), !b->isHidden(), b->height()});
+    inOrder.push_back(b);
+  }
+  const std::vector<QRect> places = FlowPartnerButtons(width(), top, buttons);
+  int bottom = 0;
+  for (std::size_t i = 0; i < inOrder.size(); ++i) {
+    if (places[i].isNull()) continue;
+    const QRect inPanel = places[i].translated(0, -top);
+    inOrder[i]->setGeometry(inPanel);
+    bottom = std::max(bottom, inPanel.bottom());
+  }
+  setMinimumHeight(bottom + 10);
+}
+
+void PartnerButtons::startFlow(int top, const std::function<int(int number)>& height,
+                               std::function<void(int number)> clicked) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  QFont font(u"Tahoma"_s);
+  font.setPixelSize(13);
+  font.setBold(true);
+  for (int number = 1; number <= kPartnerButtonCount; ++number) {
+    QPushButton* b = button(number);
+    if (b == nullptr) continue;
+    b->setFont(font);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedHeight(height(number));
+    forms::on(b, &QPushButton::clicked, this, [clicked, number] { clicked(number); });
+  }
+  flow(top);
 }
 
 const std::vector<PartnerButtons*>& PartnerButtons::panels() { return livePanels(); }

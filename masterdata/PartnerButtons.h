@@ -10,9 +10,11 @@
 //   auto* partners = new PartnerButtons(PartnerWindow::Import, this);
 //   forms::on(partners->button(3), &QPushButton::clicked, this, [this] { btnCliente3Click(); });
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -51,6 +53,22 @@ const PartnerSlot* PartnerOfButton(int button);
 // "Cliente6" while that slot is empty.
 QString CalcoloCompetenzeCaption();
 
+// A partner button's width from its caption: 100 pixels, and 50 more past
+// 20, past 30 and past 40 characters.
+int PartnerButtonWidth(const QString& caption);
+
+struct FlowButton {
+  QString caption;
+  bool visible = false;
+  int height = 110;
+};
+
+// The places of the buttons in number order, from left 10 and the given top
+// in a window of that outer width: a button whose width and 10 pixels would
+// pass the width starts a new row, its height and 10 pixels lower. A hidden
+// button takes no place (an empty rectangle).
+std::vector<QRect> FlowPartnerButtons(int windowWidth, int top, const std::vector<FlowButton>& buttons);
+
 class PartnerButtons : public QWidget {
   Q_OBJECT
  public:
@@ -71,12 +89,25 @@ class PartnerButtons : public QWidget {
   // Every button, in the refresh's button order.
   void showSlots();
 
+  // The buttons placed by FlowPartnerButtons in place of the panel's grid,
+  // within the panel's width, for a window whose first row of buttons is at
+  // `top`; the panel stands there, so the rows start at its own top. Called
+  // again on every resize of the window; a panel that flows places its
+  // buttons again whenever a slot shows or hides one.
+  void flow(int top);
+  // A window's flowing panel made ready: the buttons in bold Tahoma with
+  // the hand cursor, each as high as `height` gives for its number, each
+  // click (under the handlers' guard) calling `clicked` with the number;
+  // the panel takes the room it is given and flows from `top`.
+  void startFlow(int top, const std::function<int(int number)>& height, std::function<void(int number)> clicked);
+
   // The panels that exist now, in the order they were made.
   static const std::vector<PartnerButtons*>& panels();
 
  private:
   PartnerWindow window_;
   std::array<QPushButton*, kPartnerButtonCount + 1> buttons_{};  // by number; [0] unused
+  int flowTop_ = -1;  // the window's top of the first row, once the panel flows
 };
 
 // The refresh's buttons step on every panel of the program.

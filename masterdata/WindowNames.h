@@ -45,6 +45,8 @@ class WindowName {
   W(frmClientiDett, "frmClientiDett") \
   W(frmDitta, "frmDitta") \
   W(frmEmail, "frmEmail") \
+  W(frmEsportaData, "frmEsportaData") \
+  W(frmEsportaSpedizioni, "frmEsportaSpedizioni") \
   W(frmFilesDettaglio, "frmFilesDettaglio") \
   W(frmFornitDett, "frmFornitDett") \
   W(frmGrigliaAvvisi, "frmGrigliaAvvisi") \
@@ -123,19 +125,54 @@ class WindowName {
 // The windows whose buttons exist but which are not built yet: their name
 // opens the "not yet available" window under its title.
 #define VELMORA_WINDOWS_NOT_BUILT(W) \
-  W(frmEsportaData, "frmEsportaData") \
-  W(frmEsportaFatturaElettronica, "frmEsportaFatturaElettronica") \
-  W(frmEsportaSpedizioni, "frmEsportaSpedizioni")
+  W(frmEsportaFatturaElettronica, "frmEsportaFatturaElettronica")
+
+// The windows of the e-invoice editor Quintelo, a program of its own that
+// registers them itself (the main program never does).
+#define QUINTELO_WINDOWS(W) \
+  W(QuinteloForm1, "Form1") \
+  W(frmModifica_PA_Body, "frmModifica_PA_Body") \
+  W(frmDescrizioneFunzionali, "frmDescrizioneFunzionali") \
+  W(frmGrigliaRitenute_CausalePagamento, "frmGrigliaRitenute_CausalePagamento") \
+  W(frmGriglia_CercaLineeFattura, "frmGriglia_CercaLineeFattura") \
+  W(frmGriglia_CessionarioCommittente, "frmGriglia_CessionarioCommittente") \
+  W(frmModifica_PA_Body_Allegati, "frmModifica_PA_Body_Allegati") \
+  W(frmModifica_PA_Body_CassaPrevidenziale, "frmModifica_PA_Body_CassaPrevidenziale") \
+  W(frmModifica_PA_Body_Causali, "frmModifica_PA_Body_Causali") \
+  W(frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee, "frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee") \
+  W(frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee_Altro, "frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee_Altro") \
+  W(frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee_Codici, "frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee_Codici") \
+  W(frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee_Sconti, "frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee_Sconti") \
+  W(frmModifica_PA_Body_DatiContratto, "frmModifica_PA_Body_DatiContratto") \
+  W(frmModifica_PA_Body_DatiContratto_Dettaglio, "frmModifica_PA_Body_DatiContratto_Dettaglio") \
+  W(frmModifica_PA_Body_DatiConvenzione, "frmModifica_PA_Body_DatiConvenzione") \
+  W(frmModifica_PA_Body_DatiConvenzione_Dettaglio, "frmModifica_PA_Body_DatiConvenzione_Dettaglio") \
+  W(frmModifica_PA_Body_DatiDDT, "frmModifica_PA_Body_DatiDDT") \
+  W(frmModifica_PA_Body_DatiDDT_Dettaglio, "frmModifica_PA_Body_DatiDDT_Dettaglio") \
+  W(frmModifica_PA_Body_DatiFattureCollegate, "frmModifica_PA_Body_DatiFattureCollegate") \
+  W(frmModifica_PA_Body_DatiFattureCollegate_Dettaglio, "frmModifica_PA_Body_DatiFattureCollegate_Dettaglio") \
+  W(frmModifica_PA_Body_DatiOrdineAcquisto, "frmModifica_PA_Body_DatiOrdineAcquisto") \
+  W(frmModifica_PA_Body_DatiOrdineAcquisto_Dettaglio, "frmModifica_PA_Body_DatiOrdineAcquisto_Dettaglio") \
+  W(frmModifica_PA_Body_DatiPagamento, "frmModifica_PA_Body_DatiPagamento") \
+  W(frmModifica_PA_Body_DatiPagamento_Dettaglio, "frmModifica_PA_Body_DatiPagamento_Dettaglio") \
+  W(frmModifica_PA_Body_DatiRicezione, "frmModifica_PA_Body_DatiRicezione") \
+  W(frmModifica_PA_Body_DatiRicezione_Dettaglio, "frmModifica_PA_Body_DatiRicezione_Dettaglio") \
+  W(frmModifica_PA_Body_DatiRiepilogo, "frmModifica_PA_Body_DatiRiepilogo") \
+  W(frmModifica_PA_Body_DatiRitenuta, "frmModifica_PA_Body_DatiRitenuta") \
+  W(frmModifica_PA_Body_DatiSAL, "frmModifica_PA_Body_DatiSAL") \
+  W(frmModifica_PA_Body_ScontoMaggiorazione, "frmModifica_PA_Body_ScontoMaggiorazione")
 
 namespace window {
 #define VELMORA_DECLARE_WINDOW(id, name) inline constexpr WindowName id{name};
 VELMORA_WINDOWS(VELMORA_DECLARE_WINDOW)
 VELMORA_WINDOWS_NOT_BUILT(VELMORA_DECLARE_WINDOW)
+QUINTELO_WINDOWS(VELMORA_DECLARE_WINDOW)
 #undef VELMORA_DECLARE_WINDOW
 }  // namespace window
 
 // Every name above, for the checks that the registry holds them.
 std::span<const WindowName> BuiltWindowNames();
 std::span<const WindowName> WindowNamesNotBuilt();
+std::span<const WindowName> QuinteloWindowNames();
 
 }  // namespace shell

@@ -2,7 +2,9 @@
 
 #include "core/FixedWidth.h"
 #include "partnerimport/BranchLayouts.h"
+#include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/FixedLayouts.h"
+#include "partnerimport/WorkbookLayouts.h"
 
 namespace partnerimport {
 
@@ -135,6 +137,41 @@ const std::vector<InsertColumn>& InsertDocumentAndLink() {
   return columns;
 }
 
+const std::vector<InsertColumn>& InsertContacts() {
+  static const std::vector<InsertColumn> columns = {
+      Same(u"DestinatarioTelefono"), Same(u"DestinatarioEmail"),    Same(u"MittenteTelefono"),
+      Same(u"MittenteEmail"),        Same(u"CategoriaSpedizione"), Same(u"TipologiaTariffa"),
+  };
+  return columns;
+}
+
+const std::vector<InsertColumn>& InsertCarriageAndAmounts() {
+  static const std::vector<InsertColumn> columns = {
+      Same(u"DestinatarioProvincia"), Same(u"Colli"),       Same(u"Peso"),
+      Same(u"TipoDestinazione_codice"), Same(u"TipoDestinazione"), Same(u"TipoPorto_id"),
+      Same(u"TipoPorto"),             Same(u"ImportoPortoAssegnato"), Same(u"ImportoContrassegno"),
+  };
+  return columns;
+}
+
+const std::vector<InsertColumn>& InsertTail() {
+  static const std::vector<InsertColumn> columns = {
+      Same(u"FilialeBollettazione"), Same(u"DestinatarioCap"), Same(u"Volume"), Same(u"DisposizioniConsegna"),
+      {u"Esportato", u"false"},      Same(u"AnnoBollettazione"),
+  };
+  return columns;
+}
+
+const std::vector<InsertColumn>& InsertBranchAndSender() {
+  static const std::vector<InsertColumn> columns = {
+      Same(u"FilialeBollettazione"), Same(u"DestinatarioCap"),   Same(u"Volume"),
+      Same(u"DisposizioniConsegna"), Same(u"GiornoChiusura_id"), {u"Esportato", u"false"},
+      Same(u"AnnoBollettazione"),    Same(u"MittenteCodice"),    Same(u"MittenteComune"),
+      Same(u"MittenteProvincia"),    Same(u"MittenteIndirizzo"), Same(u"MittenteCap"),
+  };
+  return columns;
+}
+
 std::vector<InsertColumn> JoinColumns(std::initializer_list<std::vector<InsertColumn>> parts) {
   std::vector<InsertColumn> columns;
   for (const std::vector<InsertColumn>& part : parts) columns.insert(columns.end(), part.begin(), part.end());
@@ -183,7 +220,7 @@ const ImportLayout& PelsinoLayout() {
 const ImportLayout* LayoutOfButton(int button) {
   for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout()})
     if (l->button == button) return l;
-  for (const std::vector<const ImportLayout*>* share : {&FixedLayouts(), &BranchLayouts()})
+  for (const std::vector<const ImportLayout*>* share : {&FixedLayouts(), &BranchLayouts(), &DelimitedLayouts(), &WorkbookLayouts()})
     for (const ImportLayout* l : *share)
       if (l->button == button) return l;
   return nullptr;

@@ -1,11 +1,14 @@
 #pragma once
-// A partner's record layout as data: where each field sits in a line, how it
-// is read and which staging column takes it, the code tables of carriage and
+// A partner's record layout as data: where each field sits (a position in a
+// fixed-width line, a field number of a ";"-separated line, a column of a
+// workbook's first sheet), how it is read and which staging column takes it, the code tables of carriage and
 // delivery, the length rule, where the consignee's town, province and
 // postcode come from and which columns of Spedizioni the staged rows fill,
 // with the few rules of a partner that are not a field (values of the whole
 // file, a rule on one record) as small hooks. The import pipeline
 // (ImportPipeline.h) runs any layout; a partner needs no parser of its own.
+
+#include "platform/workbook/Workbook.h"
 
 #include <QDate>
 #include <QString>
@@ -22,9 +25,34 @@ namespace partnerimport {
 
 struct StagedRecord;
 struct CustomerPricing;
+}  // namespace partnerimport
+namespace shipments {
+struct TariffRow;
+}
+namespace archive {
+class Connection;
+}
+namespace partnerimport {
+
+// How a layout's file holds its records.
+enum class RecordForm {
+  // One record a line, each field at its character position (from 1) with
+  // its length.
+  Fixed,
+  // ";"-separated lines, no quoting: the first line is a heading and is never
+  // read, a line over 30 characters is a record, one of 5 to 30 is passed
+  // over and a shorter one ends the reading. A field is a field number
+  // (from 1), its text as it stands.
+  Delimited,
+  // The rows of a workbook's first sheet from firstRow, below the row bound:
+  // a field is a column (from 0), its text as the office suite shows it.
+  Cells,
+};
 
 enum class Reader {
-  Text,            // trimmed text
+  Text,            // fixed-width: trimmed; delimited or a cell: as it stands
+  TextTrimEnd,     // without its trailing blanks
+  TextTrimStart,   // without its leading blanks
   Number,          // a whole or regional number, a whole one as an integer; blank gives 0
   Decimal,         // digits with the field's implied decimals; blank gives 0
   Date,            // in the layout's date form; blank or unreadable stays empty
@@ -35,6 +63,22 @@ enum class Reader {
   DeliveryCode,    // trimmed text through the delivery table: Tipo_Cons
   DeliveryNumber,  // a number through the delivery table, as its whole-number text
   ClosingDay,      // "LUN" 1 to "DOM" 7, anything else 0
+  RequiredDate,    // in the layout's date form; blank or unreadable refuses the record
+  Amount,          // "." read as the decimal comma ("12.5" is 12,5); blank gives 0
+  Digits,          // digits only, kept as text with their leading zeros; blank refuses the record
+  Postcode,        // the first 5 characters, a 4-character one with a leading "0"
+  AmountDotsRemoved,  // "." dropped as thousands marks ("1.234,5"); blank leaves the column unset
+  RegionalAmount,     // as the workstation reads it, "." refused; blank leaves the column unset
+  Count,              // a whole number, "." dropped as thousands marks; blank leaves the column unset
+  DateIfAny,          // in the layout's date form; blank leaves the column unset, unreadable refuses the record
+  WholeNumber,        // a whole number as it stands; blank or anything else refuses the record
+  DateSerial,         // a date as the spreadsheet's day number from 30/12/1899 ("45352" is 01/03/2024)
+  RegionalOrZero,     // as RegionalAmount; blank gives 0
+  RegionalRequired,   // as RegionalAmount; blank refuses the record
+  ParsedAmount,       // core::ParseAmount: an Italian amount, "€" and blanks aside; blank gives 0
+  RequiredAmount,     // as Amount; blank refuses the record
+  ThousandsAmount,    // "." a thousands mark ("1.234,50"), but a decimal point before two last digits
+                      // without a comma ("12.50"); blank gives 0
 };
 
 // How a layout writes its dates: the form of every Date, DateOrToday and
@@ -44,6 +88,11 @@ enum class DateForm {
   DDMMYYYY,    // "15032024"
   DDsMMsYYYY,  // "15/03/2024"
   YYMMDD,      // "240315", the year 2000 + YY
+  // Day from characters 1-2, month 4-5, year 7-10 (as far as the text
+  // reaches: under 10 characters the years after 2000): "05/03/25" and
+  // "05/03/2025" are 5 March 2025, "5/3/2025" is no date.
+  DayMonthYear,
+  ShortDate,  // the workstation's short date in the first 10 characters: "05/03/2025", "5/3/25"
 };
 
 // What a line of carriage terms "Conto servizio" is charged.
@@ -54,12 +103,12 @@ enum class ServiceAccount {
 };
 
 struct LayoutField {
-  int position;  // first character, from 1
-  int length;
+  int position;  // Fixed: first character, from 1; Delimited: field number, from 1; Cells: column, from 0
+  int length;    // Fixed: the field's width; else 0
   Reader reader;
   const char16_t* column;  // staging column
   int decimals = 0;        // Decimal: the implied decimals
-  int keep = 0;            // Text: the first `keep` characters of the trimmed text; 0 all
+  int keep = 0;            // Text, Digits: the first `keep` characters of the text read; 0 all
 };
 
 struct CarriageTerms {
@@ -86,9 +135,11 @@ struct InsertColumn {
 struct FileContext {
   QDate today;
   QString fileName;  // without its folder
+  QString concessionaire;  // the partner's OpzioniClientiSpeciali.CodiceConcessionario
 };
 
 struct ImportLayout {
+  RecordForm form = RecordForm::Fixed;
   QString partnerKey;    // OpzioniClientiSpeciali.Nominativo
   int button = 0;        // btnCliente<button>
   QString stagingTable;  // TempTracciato<partner>
@@ -135,6 +186,54 @@ struct ImportLayout {
   // Surcharges added to the tariff charge at the chargeable weight; the hook
   // may write the staging columns that show them.
   std::function<double(QVariantHash& values, double chargeableWeight, const CustomerPricing& pricing)> surcharge;
+  // The staging table has SpeseTelefoniche: every row takes its phone-notice
+  // charge there.
+  bool stagesTelephoneCharge = true;
+  // Every record is priced at this weight, whatever it weighs.
+  std::optional<int> pricedWeight;
+  // The layout's own pricing, in place of the tariff lookup: the charge of
+  // the record from the customer's tariff rows (in their order), nothing
+  // when no row serves; it may stage further values (adjustColumns).
+  std::function<std::optional<double>(StagedRecord& record, const std::vector<shipments::TariffRow>& tariffs,
+                                      const CustomerPricing& pricing)>
+      charge;
+  // The charge of a record that no tariff row prices (counted in the closing
+  // message all the same); empty leaves it unset.
+  std::optional<double> unpricedCharge;
+  // The rows of one shipment number become the first of them, the columns
+  // named summed (an empty value counts 0) and the joined column's texts
+  // joined by " - " in file order, cut to joinedWidth.
+  struct RowMerge {
+    std::vector<const char16_t*> summed;
+    const char16_t* joined = nullptr;
+    int joinedWidth = 0;
+  };
+  std::optional<RowMerge> mergeRows;
+  // The layout's own work on this workstation's staged rows, in the run's
+  // transaction: before the shipments the customer has are dropped
+  // (priceTogether: prices that need all the rows or more of the archive,
+  // such as one consignee's shipments priced together), and
+  // once they are, before the bordereaux (consolidate: the pallets of one
+  // shipment made one row; a list written for outside). What they return is
+  // added to the closing message.
+  // The lines of one shipment number are parts of one shipment (pallets):
+  // all are staged, for consolidate to join.
+  bool numberRepeats = false;
+  using StagedRowsStep =
+      std::function<QStringList(archive::Connection& connection, const QString& computerName, const CustomerPricing& pricing)>;
+  StagedRowsStep priceTogether;
+  StagedRowsStep consolidate;
+
+  // Cells: the first row read (from 0); the rows before it are titles.
+  int firstRow = 1;
+  // Cells: whether the list ends at this row (it and later rows unread).
+  std::function<bool(const workbook::SheetTexts& sheet, int row)> endsList;
+  // Cells: the layout's rules on one row, after its fields are read, as
+  // adjust for a line.
+  std::function<void(StagedRecord& record, const workbook::SheetTexts& sheet, int row)> adjustRow;
+  // Cells: the staging values every row of the sheet takes, as fileValues
+  // for lines.
+  std::function<QVariantHash(const workbook::SheetTexts& sheet, const FileContext& context)> sheetValues;
 };
 
 // The layouts that run on the pipeline, by button number; nullptr for a
@@ -168,6 +267,14 @@ constexpr InsertColumn Same(const char16_t* column) { return {column, column}; }
 const std::vector<InsertColumn>& InsertHead();
 const std::vector<InsertColumn>& InsertPricing();
 const std::vector<InsertColumn>& InsertDocumentAndLink();
+// The runs of the workbook partners: the contacts, category and tariff kind
+// (contacts); the pricing run without the sender (carriage and amounts); the
+// branch, postcode, volume and export mark (tail), with the closing day and
+// the sender's code and address after it (branch and sender).
+const std::vector<InsertColumn>& InsertContacts();
+const std::vector<InsertColumn>& InsertCarriageAndAmounts();
+const std::vector<InsertColumn>& InsertTail();
+const std::vector<InsertColumn>& InsertBranchAndSender();
 // Lists of insertion columns one after the other.
 std::vector<InsertColumn> JoinColumns(std::initializer_list<std::vector<InsertColumn>> parts);
 

@@ -3,11 +3,15 @@
 #include "core/Commercial.h"
 #include "core/Errors.h"
 #include "core/FixedWidth.h"
+#include "core/TextUtils.h"
+#include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
 #include "shipments/TariffRule.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace partnerimport {
@@ -47,14 +51,92 @@ bool LengthAccepted(const ImportLayout& layout, qsizetype length) {
   return layout.longerAccepted ? length >= layout.recordLength : length == layout.recordLength;
 }
 
+// The positional day/month/year rule: the day from characters 1-2, the
+// month 4-5, the year 7-10 as far as the text reaches (under 10 characters
+// the years after 2000); the separators are not looked at.
+enum class RecordTurn { Read, Skip, End };
+
+// What the reading does with the line of index i.
+RecordTurn LineTurn(const ImportLayout& layout, const QString& line, int i) {
+  if (layout.form == RecordForm::Delimited) {
+    if (i == 0) return RecordTurn::Skip;  // the heading
+    if (line.size() < 5) return RecordTurn::End;
+    return line.size() > 30 ? RecordTurn::Read : RecordTurn::Skip;
+  }
+  if (IsBlank(line)) return RecordTurn::Skip;
+  if (!LengthAccepted(layout, line.size())) throw ImportError(QString::fromUtf16(kWrongLengthMessage), i + 1);
+  return line.size() <= layout.skipUpTo ? RecordTurn::Skip : RecordTurn::Read;
+}
+
+// What the reading does with the sheet's row: the titles above firstRow and
+// wholly empty rows are passed over.
+RecordTurn SheetRowTurn(const ImportLayout& layout, const workbook::SheetTexts& sheet, int row) {
+  if (row < layout.firstRow) return RecordTurn::Skip;
+  if (layout.endsList && layout.endsList(sheet, row)) return RecordTurn::End;
+  return sheet.rowIsBlank(row) ? RecordTurn::Skip : RecordTurn::Read;
+}
+
+QDate DayMonthYear(const QString& text) {
+  auto number = [&text](qsizetype from, qsizetype count, int& value) {
+    const QString part = text.mid(from, count);
+    if (part.isEmpty() || !std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+      return false;
+    value = part.toInt();
+    return true;
+  };
+  int day = 0, month = 0, year = 0;
+  if (!number(0, 2, day) || !number(3, 2, month) || !number(6, 4, year)) return {};
+  if (text.size() < 10) year += 2000;
+  return QDate(year, month, day);
+}
+
 QDate ReadDate(DateForm form, const QString& line, int position, int length) {
   switch (form) {
     case DateForm::YYYYMMDD: return core::FixedDateYYYYMMDD(line, position, length, 1);
     case DateForm::DDMMYYYY: return core::FixedDateYYYYMMDD(line, position, length, 2);
     case DateForm::DDsMMsYYYY: return core::FixedDateYYYYMMDD(line, position, length, 3);
     case DateForm::YYMMDD: return core::FixedDateYYMMDD(line, position, length);
+    case DateForm::DayMonthYear: return DayMonthYear(line.mid(position - 1, length));
+    case DateForm::ShortDate:
+      return regional::parseDate(line.mid(position - 1, length).left(10).trimmed()).value_or(QDate());
   }
   return {};
+}
+
+// An amount whose "." is the decimal comma; blank is 0.
+double DotIsCommaAmount(const QString& text) {
+  if (text.trimmed().isEmpty()) return 0;
+  const std::optional<double> value = regional::parseNumberStrict(QString(text).replace(u'.', u','));
+  if (!value) throw core::ConversionError(u"'%1' non è un valore numerico valido"_s.arg(text));
+  return *value;
+}
+
+double RegionalNumber(const QString& text) {
+  const std::optional<double> value = regional::parseNumberStrict(text);
+  if (!value) throw core::ConversionError(u"'%1' non è un valore numerico valido"_s.arg(text));
+  return *value;
+}
+
+// An amount whose "." are thousands marks.
+double DotsRemovedAmount(const QString& text) { return RegionalNumber(QString(text).remove(u'.')); }
+
+double ThousandsAmount(const QString& text) {
+  if (text.trimmed().isEmpty()) return 0;
+  static const QRegularExpression cents(uR"(^[^,]*\.\d\d$)"_s);
+  QString amount = text.trimmed();
+  if (cents.match(amount).hasMatch()) amount[amount.lastIndexOf(u'.')] = u',';
+  return DotsRemovedAmount(amount);
+}
+
+QString DigitsText(const QString& text) {
+  if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    throw core::ConversionError(u"'%1' non è un codice numerico valido"_s.arg(text));
+  return text;
+}
+
+QString PostcodeText(const QString& text) {
+  const QString code = text.left(5);
+  return code.size() == 4 ? u'0' + code : code;
 }
 
 // A whole number as an integer, so that a text column stores "1001", not "1001.0".
@@ -69,80 +151,232 @@ void StagedRecord::setCarriage(int id, const char16_t* text) {
   values.insert(u"TipoPorto"_s, QString::fromUtf16(text));
 }
 
-StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const QDate& today) {
-  StagedRecord r;
+namespace {
+
+// Where a delimited field or a cell stands, for a message: " (campo 12)",
+// " (colonna M)".
+QString FieldPlace(RecordForm form, int position) {
+  return form == RecordForm::Cells ? u" (colonna %1)"_s.arg(ColumnLetters(position)) : u" (campo %1)"_s.arg(position);
+}
+
+// A record's fields by the layout's form: a fixed-width field by position
+// and width, a delimited field by number, a cell by column.
+class FieldSource {
+ public:
+  FieldSource(const ImportLayout& layout, const QString& line) : form_(layout.form), line_(&line) {}
+  FieldSource(const workbook::SheetTexts& sheet, int row) : form_(RecordForm::Cells), sheet_(&sheet), row_(row) {}
+  // The field's text: for a fixed-width field its characters, else the
+  // whole text as the file gives it.
+  QString text(const LayoutField& f) const {
+    switch (form_) {
+      case RecordForm::Fixed: return line_->mid(f.position - 1, f.length);
+      case RecordForm::Delimited: return core::FieldAt(*line_, f.position, u';');
+      case RecordForm::Cells: return sheet_->cellText(f.position, row_);
+    }
+    return {};
+  }
+  // The width the readers take the text at.
+  int width(const LayoutField& f, const QString& text) const {
+    return form_ == RecordForm::Fixed ? f.length : static_cast<int>(text.size());
+  }
+  bool trims() const { return form_ == RecordForm::Fixed; }
+
+ private:
+  RecordForm form_;
+  const QString* line_ = nullptr;
+  const workbook::SheetTexts* sheet_ = nullptr;
+  int row_ = 0;
+};
+
+void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDate& today, StagedRecord& r) {
   for (const auto& [column, value] : layout.constants) r.values.insert(column, value);
   for (const LayoutField& f : layout.fields) {
     const QString column = QString::fromUtf16(f.column);
-    switch (f.reader) {
-      case Reader::Text: {
-        const QString text = core::FixedText(line, f.position, f.length);
-        r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
-        break;
-      }
-      case Reader::Number:
-        r.values.insert(column, NumberValue(core::FixedNumber(line, f.position, f.length)));
-        break;
-      case Reader::Decimal:
-        r.values.insert(column, core::FixedDecimal(line, f.position, f.length, f.decimals));
-        break;
-      case Reader::Date:
-        r.values.insert(column, DateValue(ReadDate(layout.dates, line, f.position, f.length)));
-        break;
-      case Reader::YearOfDate: {
-        const QDate read = ReadDate(layout.dates, line, f.position, f.length);
-        r.values.insert(column, read.isValid() ? QVariant(read.year()) : QVariant());
-        break;
-      }
-      case Reader::DateOrToday: {
-        const QDate read = ReadDate(layout.dates, line, f.position, f.length);
-        r.values.insert(column, read.isValid() && read > QDate(2000, 1, 1) ? read : today);
-        break;
-      }
-      case Reader::BillingYear: {
-        const int year = static_cast<int>(core::FixedNumber(line, f.position, f.length));
-        r.values.insert(column, u"20"_s + QString::number(year).rightJustified(2, u'0'));
-        break;
-      }
-      case Reader::CarriageCode: {
-        const int code = static_cast<int>(core::FixedNumber(line, f.position, f.length));
-        r.values.insert(column, QVariant());
-        r.values.insert(u"TipoPorto"_s, QVariant());
-        const CarriageTerms* terms = layout.carriageOther ? &*layout.carriageOther : nullptr;
-        for (const CarriageTerms& t : layout.carriage)
-          if (t.code == code) terms = &t;
-        if (terms != nullptr) {
-          r.values.insert(column, terms->id);
-          r.values.insert(u"TipoPorto"_s, QString::fromUtf16(terms->text));
+    // The field's text: a fixed-width field's characters, a delimited field or a cell whole.
+    const QString raw = source.text(f);
+    const int width = source.width(f, raw);
+    const int position = 1;
+    try {
+      switch (f.reader) {
+        case Reader::Text: {
+          const QString text = source.trims() ? core::FixedText(raw, position, width) : raw;
+          r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
+          break;
         }
-        break;
-      }
-      case Reader::DeliveryCode:
-      case Reader::DeliveryNumber: {
-        const QString code = f.reader == Reader::DeliveryCode
-                                 ? core::FixedText(line, f.position, f.length)
-                                 : NumberValue(core::FixedNumber(line, f.position, f.length)).toString();
-        r.values.insert(column, QVariant());
-        for (const DeliveryTerms& t : layout.delivery)
-          if (code == QStringView(t.code)) {
-            r.values.insert(column, t.tipoCons);
-            r.telephone = t.telephone;
+        case Reader::TextTrimEnd:
+        case Reader::TextTrimStart: {
+          qsizetype from = 0, to = raw.size();
+          if (f.reader == Reader::TextTrimStart)
+            while (from < to && raw[from].unicode() <= u' ') ++from;
+          else
+            while (to > from && raw[to - 1].unicode() <= u' ') --to;
+          const QString text = raw.mid(from, to - from);
+          r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
+          break;
+        }
+        case Reader::Number:
+          r.values.insert(column, NumberValue(core::FixedNumber(raw, position, width)));
+          break;
+        case Reader::Decimal:
+          r.values.insert(column, core::FixedDecimal(raw, position, width, f.decimals));
+          break;
+        case Reader::Date:
+          r.values.insert(column, DateValue(ReadDate(layout.dates, raw, position, width)));
+          break;
+        case Reader::DateIfAny:
+          if (raw.trimmed().isEmpty()) break;
+          [[fallthrough]];
+        case Reader::RequiredDate: {
+          const QDate read = ReadDate(layout.dates, raw, position, width);
+          if (!read.isValid()) throw core::ConversionError(u"'%1' non è una data valida"_s.arg(raw));
+          r.values.insert(column, read);
+          break;
+        }
+        case Reader::YearOfDate: {
+          const QDate read = ReadDate(layout.dates, raw, position, width);
+          r.values.insert(column, read.isValid() ? QVariant(read.year()) : QVariant());
+          break;
+        }
+        case Reader::DateOrToday: {
+          const QDate read = ReadDate(layout.dates, raw, position, width);
+          r.values.insert(column, read.isValid() && read > QDate(2000, 1, 1) ? read : today);
+          break;
+        }
+        case Reader::BillingYear: {
+          const int year = static_cast<int>(core::FixedNumber(raw, position, width));
+          r.values.insert(column, u"20"_s + QString::number(year).rightJustified(2, u'0'));
+          break;
+        }
+        case Reader::CarriageCode: {
+          const int code = static_cast<int>(core::FixedNumber(raw, position, width));
+          r.values.insert(column, QVariant());
+          r.values.insert(u"TipoPorto"_s, QVariant());
+          const CarriageTerms* terms = layout.carriageOther ? &*layout.carriageOther : nullptr;
+          for (const CarriageTerms& t : layout.carriage)
+            if (t.code == code) terms = &t;
+          if (terms != nullptr) {
+            r.values.insert(column, terms->id);
+            r.values.insert(u"TipoPorto"_s, QString::fromUtf16(terms->text));
           }
-        break;
+          break;
+        }
+        case Reader::DeliveryCode:
+        case Reader::DeliveryNumber: {
+          const QString code = f.reader == Reader::DeliveryCode
+                                   ? core::FixedText(raw, position, width)
+                                   : NumberValue(core::FixedNumber(raw, position, width)).toString();
+          r.values.insert(column, QVariant());
+          for (const DeliveryTerms& t : layout.delivery)
+            if (code == QStringView(t.code)) {
+              r.values.insert(column, t.tipoCons);
+              r.telephone = t.telephone;
+            }
+          break;
+        }
+        case Reader::ClosingDay: {
+          const QString day = core::FixedText(raw, position, width);
+          int number = 0;
+          for (const auto& [word, n] : kClosingDays)
+            if (day == QStringView(word)) number = n;
+          r.values.insert(column, number);
+          break;
+        }
+        case Reader::Amount:
+          r.values.insert(column, DotIsCommaAmount(raw));
+          break;
+        case Reader::AmountDotsRemoved:
+          if (!QString(raw).remove(u'.').trimmed().isEmpty()) r.values.insert(column, DotsRemovedAmount(raw));
+          break;
+        case Reader::RegionalAmount:
+          if (!raw.trimmed().isEmpty()) r.values.insert(column, RegionalNumber(raw));
+          break;
+        case Reader::WholeNumber: {
+          bool ok = false;
+          const qlonglong n = raw.trimmed().toLongLong(&ok);
+          if (!ok) throw core::ConversionError(u"'%1' non è un numero intero valido"_s.arg(raw));
+          r.values.insert(column, n);
+          break;
+        }
+        case Reader::DateSerial: {
+          bool ok = false;
+          const qlonglong days = raw.trimmed().toLongLong(&ok);
+          if (!ok) throw core::ConversionError(u"'%1' non è un numero di data valido"_s.arg(raw));
+          r.values.insert(column, QDate(1899, 12, 30).addDays(days));
+          break;
+        }
+        case Reader::RegionalOrZero:
+          r.values.insert(column, raw.trimmed().isEmpty() ? 0.0 : RegionalNumber(raw));
+          break;
+        case Reader::RegionalRequired:
+          r.values.insert(column, RegionalNumber(raw));
+          break;
+        case Reader::RequiredAmount:
+          if (raw.trimmed().isEmpty()) throw core::ConversionError(u"'' non è un valore numerico valido"_s);
+          r.values.insert(column, DotIsCommaAmount(raw));
+          break;
+        case Reader::ThousandsAmount:
+          r.values.insert(column, ThousandsAmount(raw));
+          break;
+        case Reader::ParsedAmount:
+          r.values.insert(column, core::ParseAmount(raw));
+          break;
+        case Reader::Count:
+          if (const std::optional<qlonglong> n = CountValue(raw)) r.values.insert(column, *n);
+          break;
+        case Reader::Digits:
+          r.values.insert(column, DigitsText(f.keep > 0 ? raw.left(f.keep) : raw));
+          break;
+        case Reader::Postcode:
+          r.values.insert(column, PostcodeText(raw));
+          break;
       }
-      case Reader::ClosingDay: {
-        const QString day = core::FixedText(line, f.position, f.length);
-        int number = 0;
-        for (const auto& [word, n] : kClosingDays)
-          if (day == QStringView(word)) number = n;
-        r.values.insert(column, number);
-        break;
-      }
+    } catch (const core::ConversionError& e) {
+      if (layout.form == RecordForm::Fixed) throw;
+      throw core::ConversionError(e.message() + FieldPlace(layout.form, f.position));
     }
   }
+}
+
+}  // namespace
+
+StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const QDate& today) {
+  StagedRecord r;
+  ReadFields(layout, FieldSource(layout, line), today, r);
   if (layout.adjust) layout.adjust(r, line);
   r.carriageId = r.values.value(u"TipoPorto_id"_s).toInt();
   return r;
+}
+
+StagedRecord ReadRecord(const ImportLayout& layout, const workbook::SheetTexts& sheet, int row, const QDate& today) {
+  StagedRecord r;
+  ReadFields(layout, FieldSource(sheet, row), today, r);
+  if (layout.adjustRow) layout.adjustRow(r, sheet, row);
+  r.carriageId = r.values.value(u"TipoPorto_id"_s).toInt();
+  return r;
+}
+
+namespace {
+
+QString TariffText(const shipments::TariffRow& row, const char16_t* field) {
+  return row.values.value(QString::fromUtf16(field)).toString();
+}
+
+}  // namespace
+
+const shipments::TariffRow* FirstBandTariff(const std::vector<shipments::TariffRow>& rows, double band,
+                                            const QString& province, const std::optional<QString>& postcode) {
+  for (const shipments::TariffRow& t : rows)
+    if (t.number(u"DaChili"_s) <= band && t.number(u"AChili"_s) >= band &&
+        TariffText(t, u"provinciasigla") == province && (!postcode || TariffText(t, u"cap") == *postcode))
+      return &t;
+  return nullptr;
+}
+
+const shipments::TariffRow* FirstProvinceTariff(const std::vector<shipments::TariffRow>& rows, const QString& province,
+                                                const std::optional<QString>& kind) {
+  for (const shipments::TariffRow& t : rows)
+    if (TariffText(t, u"provinciasigla") == province && (!kind || TariffText(t, u"tipologia") == *kind)) return &t;
+  return nullptr;
 }
 
 std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>& rows, const QString& province,
@@ -152,6 +386,29 @@ std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>
   const double tariff = row->number(provinceTariff ? u"ProvinciaTariffa"_s : u"Tariffa"_s);
   if (row->flag(u"Fisso"_s)) return tariff;
   return core::RoundTo2Decimals(tariff * (weight * 0.01));
+}
+
+std::optional<qlonglong> CountValue(const QString& text) {
+  const QString digits = QString(text).remove(u'.').trimmed();
+  if (digits.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const qlonglong n = digits.toLongLong(&ok);
+  if (!ok) throw core::ConversionError(u"'%1' non è un numero intero valido"_s.arg(text));
+  return n;
+}
+
+QString ColumnLetters(int column) {
+  QString letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'A' + (c - 1) % 26));
+  return letters;
+}
+
+std::optional<qlonglong> CountCell(const workbook::SheetTexts& sheet, int column, int row) {
+  try {
+    return CountValue(sheet.cellText(column, row));
+  } catch (const core::ConversionError& e) {
+    throw core::ConversionError(e.message() + u" (colonna %1)"_s.arg(ColumnLetters(column)));
+  }
 }
 
 struct ImportPipeline::Work {
@@ -167,7 +424,11 @@ ImportPipeline::ImportPipeline(archive::Connection& connection, const ImportLayo
                                QString computerName)
     : connection_(connection), layout_(layout), customer_(std::move(customer)), computerName_(std::move(computerName)) {}
 
-ImportOutcome ImportPipeline::run(const QStringList& lines) {
+ImportOutcome ImportPipeline::run(const QStringList& lines) { return run(Input{&lines, nullptr}); }
+
+ImportOutcome ImportPipeline::run(const workbook::SheetTexts& sheet) { return run(Input{nullptr, &sheet}); }
+
+ImportOutcome ImportPipeline::run(const Input& input) {
   archive::TransactionGuard transaction(connection_);
   Work work;
   {
@@ -178,8 +439,8 @@ ImportOutcome ImportPipeline::run(const QStringList& lines) {
   }
   {
     archive::Query q(&connection_);
-    q.setSql(u"SELECT Arrotondamento_chili, Peso_Volume, SpeseTelefoniche, Percentuale_ConsegnaPiano FROM Clienti "_s
-             u"WHERE Id = ?"_s);
+    q.setSql(u"SELECT Arrotondamento_chili, Peso_Volume, SpeseTelefoniche, Percentuale_ConsegnaPiano, "_s
+             u"PercentualeNonStop FROM Clienti WHERE Id = ?"_s);
     q.addParameter(customer_.id);
     q.open();
     if (!q.isEmpty()) {
@@ -187,17 +448,21 @@ ImportOutcome ImportPipeline::run(const QStringList& lines) {
       work.pricing.volumeFactor = q.fieldByName(u"Peso_Volume"_s).asFloat();
       work.pricing.telephoneCharge = q.fieldByName(u"SpeseTelefoniche"_s).asFloat();
       work.pricing.floorRate = q.fieldByName(u"Percentuale_ConsegnaPiano"_s).asFloat();
+      work.pricing.nonStopPercent = q.fieldByName(u"PercentualeNonStop"_s).asFloat();
     }
   }
   work.tariffs = shipments::LoadTariffRows(connection_, customer_.id);
-  stage(work, lines);
+  stage(work, input);
   if (work.outcome.staged == 0) {
     transaction.commit();
     return work.outcome;
   }
   try {
     if (layout_.mergeLabels) mergeLabels();
+    if (layout_.mergeRows) mergeRows();
+    if (layout_.priceTogether) work.outcome.notices << layout_.priceTogether(connection_, computerName_, work.pricing);
     dropKnown(work);
+    if (layout_.consolidate) work.outcome.notices << layout_.consolidate(connection_, computerName_, work.pricing);
     linkBordereaux(work);
     insertShipments(work);
     totalBordereaux(work);
@@ -208,11 +473,13 @@ ImportOutcome ImportPipeline::run(const QStringList& lines) {
   return work.outcome;
 }
 
-void ImportPipeline::stage(Work& work, const QStringList& lines) {
+void ImportPipeline::stage(Work& work, const Input& input) {
   QVariantHash fileValues;
-  if (layout_.fileValues) {
+  if (layout_.fileValues || layout_.sheetValues) {
     try {
-      fileValues = layout_.fileValues(lines, {today, fileName});
+      const FileContext context{today, fileName, concessionaire()};
+      if (input.lines && layout_.fileValues) fileValues = layout_.fileValues(*input.lines, context);
+      if (input.sheet && layout_.sheetValues) fileValues = layout_.sheetValues(*input.sheet, context);
     } catch (const core::HelperError& e) {
       throw ImportError(e.message(), 0);
     }
@@ -227,29 +494,29 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
   columns << fileValues.keys();
   if (!layout_.townIdColumn.isEmpty()) columns << layout_.townIdColumn;
   if (layout_.postcodeFromTown) columns << layout_.postcodeColumn;
-  const QStringList own = {u"NomeComputer"_s,     u"Cliente_ID"_s,        u"NonValido"_s,
-                           u"SpeseTelefoniche"_s, u"TipoDestinazione_codice"_s, u"TipoDestinazione"_s,
-                           u"ImportoCompetenze"_s};
+  const QStringList own = {u"NomeComputer"_s, u"Cliente_ID"_s, u"NonValido"_s, u"TipoDestinazione_codice"_s,
+                           u"TipoDestinazione"_s, u"ImportoCompetenze"_s};
   columns << own;
+  if (layout_.stagesTelephoneCharge) columns << u"SpeseTelefoniche"_s;
   columns.removeDuplicates();
   archive::Command insert(connection_);
   insert.setCommandText(u"INSERT INTO "_s + layout_.stagingTable + u" ("_s + columns.join(u", "_s) +
                         u") VALUES ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')');
   QSet<QString> numbers;
-  const int count = static_cast<int>(lines.size());
+  const int count = input.sheet ? std::min(input.sheet->rowCount(), workbook::kRowBound)
+                                : static_cast<int>(input.lines->size());
   for (int i = 0; i < count; ++i) {
     if (progress) progress(i, count);
-    const QString& line = lines[i];
-    if (IsBlank(line)) continue;
-    if (!LengthAccepted(layout_, line.size()))
-      throw ImportError(QString::fromUtf16(kWrongLengthMessage), i + 1);
-    if (line.size() <= layout_.skipUpTo) continue;
+    const RecordTurn turn = input.sheet ? SheetRowTurn(layout_, *input.sheet, i) : LineTurn(layout_, (*input.lines)[i], i);
+    if (turn == RecordTurn::End) break;
+    if (turn == RecordTurn::Skip) continue;
     try {
-      StagedRecord r = ReadRecord(layout_, line, today);
+      StagedRecord r = input.sheet ? ReadRecord(layout_, *input.sheet, i, today)
+                                   : ReadRecord(layout_, (*input.lines)[i], today);
       for (auto v = fileValues.cbegin(); v != fileValues.cend(); ++v) r.values.insert(v.key(), v.value());
       const QString number = r.values.value(u"NumeroSpedizione"_s).toString();
       // The lines of one shipment that the layout merges are all staged.
-      if (!layout_.mergeLabels) {
+      if (!layout_.mergeLabels && !layout_.mergeRows && !layout_.numberRepeats) {
         if (numbers.contains(number)) {
           ++work.outcome.known;
           continue;
@@ -271,11 +538,19 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
         chief = found.chief;
         if (!layout_.townIdColumn.isEmpty()) r.values.insert(layout_.townIdColumn, found.id);
       }
+      r.values.insert(u"TipoDestinazione_codice"_s, chief ? u"C"_s : u"F"_s);
+      r.values.insert(u"TipoDestinazione"_s, chief ? u"Capoluogo"_s : u"Provincia"_s);
       QVariant charge = telephone;
-      if (r.carriageId != kServiceAccountCarriage || layout_.serviceAccount == ServiceAccount::Priced) {
-        const double weight = shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
-                                                          r.values.value(layout_.volumeColumn).toDouble(),
-                                                          work.pricing.roundingStep, work.pricing.volumeFactor);
+      if (layout_.charge) {
+        const std::optional<double> priced = layout_.charge(r, work.tariffs, work.pricing);
+        if (!priced) work.withoutTariff.insert(number);
+        charge = priced ? QVariant(*priced) : layout_.unpricedCharge ? QVariant(*layout_.unpricedCharge) : QVariant();
+      } else if (r.carriageId != kServiceAccountCarriage || layout_.serviceAccount == ServiceAccount::Priced) {
+        const double weight =
+            layout_.pricedWeight ? *layout_.pricedWeight
+                                 : shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
+                                                               r.values.value(layout_.volumeColumn).toDouble(),
+                                                               work.pricing.roundingStep, work.pricing.volumeFactor);
         const auto found = LookupTariffCharge(work.tariffs, province, postcode, static_cast<int>(std::trunc(weight)),
                                               !chief);
         if (!found) work.withoutTariff.insert(number);
@@ -288,8 +563,6 @@ void ImportPipeline::stage(Work& work, const QStringList& lines) {
       r.values.insert(u"NomeComputer"_s, computerName_);
       r.values.insert(u"Cliente_ID"_s, customer_.id);
       r.values.insert(u"NonValido"_s, false);
-      r.values.insert(u"TipoDestinazione_codice"_s, chief ? u"C"_s : u"F"_s);
-      r.values.insert(u"TipoDestinazione"_s, chief ? u"Capoluogo"_s : u"Provincia"_s);
       r.values.insert(u"ImportoCompetenze"_s, charge);
       insert.clearParameters();
       for (const QString& c : columns) insert.addParameter(r.values.value(c));
@@ -363,6 +636,58 @@ void ImportPipeline::mergeLabels() {
     count.addParameter(groups.fieldByName(u"Conteggio"_s).asLargeInt());
     count.addParameter(first);
     count.execute();
+  }
+}
+
+QString ImportPipeline::concessionaire() {
+  archive::Query q(&connection_);
+  q.setSql(u"SELECT CodiceConcessionario FROM OpzioniClientiSpeciali WHERE Nominativo = ? ORDER BY Id"_s);
+  q.addParameter(layout_.partnerKey);
+  q.open();
+  return q.isEmpty() ? QString() : q.fieldByName(u"CodiceConcessionario"_s).asString();
+}
+
+void ImportPipeline::mergeRows() {
+  const ImportLayout::RowMerge& m = *layout_.mergeRows;
+  const QString& t = layout_.stagingTable;
+  const QString joined = QString::fromUtf16(m.joined);
+  QStringList sums, sets;
+  for (std::size_t i = 0; i < m.summed.size(); ++i) {
+    const QString column = QString::fromUtf16(m.summed[i]);
+    sums << u"Sum(%1) AS Somma%2"_s.arg(column).arg(i);
+    sets << column + u" = ?"_s;
+  }
+  sets << joined + u" = ?"_s;
+  archive::Query groups(&connection_);
+  groups.setSql(u"SELECT NumeroSpedizione, Min(Id) AS Primo, "_s + sums.join(u", "_s) + u" FROM "_s + t +
+                u" WHERE NomeComputer = ? GROUP BY NumeroSpedizione HAVING Count(Id) > 1"_s);
+  groups.addParameter(computerName_);
+  groups.open();
+  archive::Command write(connection_);
+  write.setCommandText(u"UPDATE "_s + t + u" SET "_s + sets.join(u", "_s) + u" WHERE Id = ?"_s);
+  archive::Command drop(connection_);
+  drop.setCommandText(u"DELETE FROM "_s + t + u" WHERE NomeComputer = ? AND NumeroSpedizione = ? AND Id <> ?"_s);
+  for (groups.first(); !groups.eof(); groups.next()) {
+    const qint64 first = groups.fieldByName(u"Primo"_s).asLargeInt();
+    const QVariant number = groups.fieldByName(u"NumeroSpedizione"_s).value();
+    archive::Query texts(&connection_);
+    texts.setSql(u"SELECT "_s + joined + u" FROM "_s + t + u" WHERE NomeComputer = ? AND NumeroSpedizione = ? ORDER BY Id"_s);
+    texts.addParameter(computerName_);
+    texts.addParameter(number);
+    texts.open();
+    QStringList parts;
+    for (texts.first(); !texts.eof(); texts.next()) parts << texts.fieldByName(joined).asString();
+    write.clearParameters();
+    for (std::size_t i = 0; i < m.summed.size(); ++i)
+      write.addParameter(groups.fieldByName(u"Somma%1"_s.arg(i)).asFloat());
+    write.addParameter(m.joinedWidth > 0 ? parts.join(u" - "_s).left(m.joinedWidth) : parts.join(u" - "_s));
+    write.addParameter(first);
+    write.execute();
+    drop.clearParameters();
+    drop.addParameter(computerName_);
+    drop.addParameter(number);
+    drop.addParameter(first);
+    drop.execute();
   }
 }
 

@@ -41,6 +41,7 @@ struct CustomerPricing {
   double volumeFactor = 0;    // Peso_Volume
   double telephoneCharge = 0; // SpeseTelefoniche
   double floorRate = 0;       // Percentuale_ConsegnaPiano, per 100 kg delivered upstairs
+  double nonStopPercent = 0;  // PercentualeNonStop, the surcharge of the "NON STOP" shipments
 };
 
 struct ImportOutcome {
@@ -49,6 +50,7 @@ struct ImportOutcome {
   int imported = 0;        // shipments inserted
   int withoutTariff = 0;   // inserted with charge 0 for want of a tariff row
   std::vector<int> bordereaux;  // ids of the bordereaux linked and totalled
+  QStringList notices;          // the layout's own, for the closing message
 };
 
 // A run that stopped; line is the file's line (from 1), 0 past the reading.
@@ -83,16 +85,40 @@ struct StagedRecord {
   // Set by a layout whose record tells the destination type: the chief-town
   // check of Comuni is then not run.
   std::optional<bool> chiefTown;
+  // Values a layout's rules keep for its own pricing; never staged.
+  QVariantHash working;
   // The carriage terms a layout's rule gives: TipoPorto_id and TipoPorto
   // (the carriage-terms id follows TipoPorto_id once the rules ran).
   void setCarriage(int id, const char16_t* text);
 };
 StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const QDate& today);
+// The same for the row of a workbook layout's sheet.
+StagedRecord ReadRecord(const ImportLayout& layout, const workbook::SheetTexts& sheet, int row, const QDate& today);
 
 // The charge of the tariff row that PickTariffRow finds for the consignee's
 // province and postcode at the weight (whole kilograms): the tariff itself
 // when the row is fixed, else the tariff per 100 kg, to the cent. The
 // province tariff is read outside a chief town. Empty when no row is found.
+// A count of a partner's file: its "." are thousands marks ("1.200" is 1200);
+// nothing when it is blank. Throws core::ConversionError when it is not a
+// whole number.
+std::optional<qlonglong> CountValue(const QString& text);
+// The count of a cell; the refusal names the cell's column.
+std::optional<qlonglong> CountCell(const workbook::SheetTexts& sheet, int column, int row);
+// A sheet's column as the office suite names it: 0 "A", 25 "Z", 26 "AA".
+QString ColumnLetters(int column);
+
+// The first of the customer's tariff rows, in their order, whose weight band
+// holds the band value, of the province and, when one is given, the
+// postcode; nullptr when none.
+const shipments::TariffRow* FirstBandTariff(const std::vector<shipments::TariffRow>& rows, double band,
+                                            const QString& province,
+                                            const std::optional<QString>& postcode = std::nullopt);
+// The first of the province's rows in any band, of the tariff kind
+// (Tipologia) when one is given; nullptr when none.
+const shipments::TariffRow* FirstProvinceTariff(const std::vector<shipments::TariffRow>& rows, const QString& province,
+                                                const std::optional<QString>& kind = std::nullopt);
+
 std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>& rows, const QString& province,
                                          const QString& postcode, int weight, bool provinceTariff);
 
@@ -109,13 +135,22 @@ class ImportPipeline {
   // bordereau is named after it.
   QString fileName;
 
-  // The whole import of one file, committed when it returns.
+  // The whole import of one file, committed when it returns: the lines of a
+  // fixed-width or delimited layout, the first sheet of a workbook layout.
   ImportOutcome run(const QStringList& lines);
+  ImportOutcome run(const workbook::SheetTexts& sheet);
 
  private:
   struct Work;
-  void stage(Work& work, const QStringList& lines);
+  struct Input {
+    const QStringList* lines = nullptr;
+    const workbook::SheetTexts* sheet = nullptr;
+  };
+  ImportOutcome run(const Input& input);
+  void stage(Work& work, const Input& input);
   void mergeLabels();
+  void mergeRows();
+  QString concessionaire();
   void dropKnown(Work& work);
   void linkBordereaux(Work& work);
   void insertShipments(Work& work);

@@ -8,8 +8,6 @@
 
 #include "platform/forms/Builder.h"
 
-#include <QRect>
-#include <vector>
 
 class QCheckBox;
 class QProgressBar;
@@ -20,21 +18,6 @@ class PartnerButtons;
 }
 
 namespace partnerimport {
-
-// A partner button's width from its caption: 100 pixels, and 50 more past
-// 20, past 30 and past 40 characters.
-int PartnerButtonWidth(const QString& caption);
-
-struct FlowButton {
-  QString caption;
-  bool visible = false;
-  int height = 110;
-};
-
-// The places of the buttons in number order, from left 10 and top 80 in a
-// window of that outer width: a button that would pass the width starts a
-// new row. A hidden button takes no place (an empty rectangle).
-std::vector<QRect> FlowPartnerButtons(int windowWidth, const std::vector<FlowButton>& buttons);
 
 class TfrmImportaTracciati : public forms::Form {
   Q_OBJECT

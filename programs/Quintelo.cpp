@@ -1,4 +1,5 @@
-// Not built yet: says so in one line and ends.
+// The e-invoice editor, started by Velmora as "Quintelo 4".
+#include "einvoiceeditor/Program.h"
 #include "platform/forms/Application.h"
 
 #include <QApplication>
@@ -6,5 +7,5 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::prepareApplication(QStringLiteral("Quintelo"));
-  return forms::showProgramNotAvailable(QStringLiteral("Quintelo"));
+  return quintelo::RunQuintelo(QApplication::arguments());
 }

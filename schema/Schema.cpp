@@ -61,6 +61,35 @@ QStringList rowStatements() {
   return out;
 }
 
+QStringList invoiceSchemaStatements() {
+  return splitStatements(resourceText(QStringLiteral(":/schema/archiviopa.sql")));
+}
+
+QStringList invoiceRowStatements() {
+  return splitStatements(resourceText(QStringLiteral(":/schema/rowspa/archiviopa.sql")));
+}
+
+void createInvoiceArchive(const QString& archivePath, const QString& connectionString) {
+  if (QFileInfo::exists(archivePath)) throw ArchiveExists(archivePath);
+  const QStringList tables = invoiceSchemaStatements();
+  const QStringList rows = invoiceRowStatements();
+  archive::createEmptyArchive(archivePath);
+  try {
+    archive::Connection connection;
+    connection.open(connectionString);
+    {
+      archive::TransactionGuard transaction(connection);
+      for (const QString& statement : tables) connection.execute(statement);
+      for (const QString& statement : rows) connection.execute(statement);
+      transaction.commit();
+    }
+    connection.close();
+  } catch (...) {
+    QFile::remove(archivePath);
+    throw;
+  }
+}
+
 QString connectionString(const QString& folder) {
   const QDir dir(folder);
   archive::ConnectionSettings s;

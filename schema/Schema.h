@@ -13,6 +13,8 @@ namespace schema {
 
 inline constexpr auto kArchiveFileName = "archivio.mdb";
 inline constexpr auto kWorkgroupFileName = "ruv.mdw";
+// The e-invoice editor's own archive, beside "archivio.mdb".
+inline constexpr auto kInvoiceArchiveFileName = "archivioPa.mdb";
 
 // Refusal to create an archive where one already exists.
 class ArchiveExists : public archive::ArchiveError {
@@ -46,6 +48,17 @@ QStringList rowStatements();
 QString createArchive(const QString& folder);
 // The same from given statements.
 QString createArchive(const QString& folder, const QStringList& schema, const QStringList& rows);
+
+// The tables of "archivioPa.mdb" and the rows of its code tables.
+QStringList invoiceSchemaStatements();
+QStringList invoiceRowStatements();
+
+// Creates the e-invoice editor's archive at the path, opened with the
+// connection string (the deployment's login and the workgroup file of the
+// main archive's folder), its tables and rows in one transaction. Throws
+// ArchiveExists when the file is there, and archive::ArchiveError when a
+// statement fails; a failed creation leaves no file.
+void createInvoiceArchive(const QString& archivePath, const QString& connectionString);
 
 // The connection string of an archive in the folder with the default login.
 QString connectionString(const QString& folder);

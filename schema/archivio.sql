@@ -1869,7 +1869,7 @@ CREATE TABLE TempTracciatoZembrotta (
   DataBordero DATETIME,
   NumeroSpedizione TEXT(50),
   Tipo_Cons LONG,  -- inferred
-  CodiceBarre DOUBLE,  -- barcode read as a number
+  CodiceBarre TEXT(30),  -- the barcode's digits, leading zeros kept
   DataBolla_Fattura DATETIME,
   AnnoBollettazione LONG,
   MittenteCodice TEXT(50),

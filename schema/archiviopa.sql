@@ -47,6 +47,7 @@ CREATE TABLE PA_FE_Body (
   Resa_NumeroCivico TEXT(8),
   Resa_CAP TEXT(5),
   Resa_Comune TEXT(60),
+  Resa_Comune_ID LONG, -- the delivery town chosen (Comuni.Id of the main archive)
   Resa_Provincia TEXT(2),
   Resa_Nazione TEXT(2),
   DataOraConsegna DATETIME,

@@ -7,6 +7,7 @@
 // Plain logic on the data module's connection: the main window holds one
 // ArchiveStartup and shows its texts.
 
+#include "masterdata/UpgradeScript.h"
 #include "platform/archive/Archive.h"
 
 #include <QString>
@@ -22,35 +23,6 @@ inline constexpr char16_t kUpgradeScriptFileName[] = u"SQLAggio.sql";
 inline constexpr char16_t kHelpFileName[] = u"Velmora.chm";
 // The open dialog's filter of "Lavora in rete": only files named archivio.mdb.
 inline constexpr char16_t kArchiveChoiceFilter[] = u"Database|archivio.mdb";
-
-// Sets the text as the command's statement and runs it; a result set, if
-// any, is released unread. A provider error reaches the caller
-// (archive::ArchiveError).
-void ExecuteSql(const QString& text, archive::Command& command);
-
-// The statements of an upgrade script: cut at every ";" that is not inside
-// a '...' or "..." literal; the text after the last ";" is the last
-// statement; blank pieces and "--" comments, which run nothing, are left out.
-QStringList UpgradeScriptStatements(const QString& script);
-
-// The archive table of the upgrade scripts that ran, by the SHA-256 digest
-// of their bytes (Impronta) with the moment they ran (Eseguito).
-inline constexpr char16_t kUpgradeTable[] = u"AggiornamentiArchivio";
-
-// Runs "SQLAggio.sql" of the archive's folder, when there is one, on the
-// command's connection: all its statements and the row that records its
-// digest in one transaction, so that the archive is either upgraded with the
-// script recorded or left as it was; the file is deleted after the commit.
-// A script whose digest is recorded (a start that ended between the commit
-// and the deletion) is deleted without running again. The transaction takes
-// the archive's write lock before the script is looked at again and read, so
-// of two workstations starting at once only one runs it; the other finds it
-// gone or recorded. Returns true when a script ran. Throws
-// archive::ArchiveError (a failing statement) or core::FileError (the script
-// cannot be read).
-bool RunUpgradeScript(archive::Connection& connection, archive::Command& command, const QString& archiveFolder);
-// The digest a script is recorded by: SHA-256 of its bytes, in hex.
-QString UpgradeScriptDigest(const QByteArray& script);
 
 class ArchiveStartup {
  public:

@@ -5,7 +5,7 @@
 #include "core/Deployment.h"
 #include "core/ProgramState.h"
 #include "masterdata/ConnectionRefresh.h"
-#include "shell/Help.h"
+#include "masterdata/Help.h"
 #include "masterdata/Launcher.h"
 #include "shell/StartupSequence.h"
 
@@ -240,7 +240,7 @@ void TForm1::btnHelpClick() { forms::pressF1(this); }
 
 bool TForm1::ApplicationEvents1Help(int command, int data, bool& callHelp) {
   if (command == kHelpContextCommand || command == kHelpContextPopupCommand) {
-    if (!helpWindow_) helpWindow_ = std::make_unique<THelpWindow>();
+    if (!helpWindow_) helpWindow_ = std::make_unique<THelpWindow>(u"Guida di Velmora"_s, QString::fromUtf16(kApplicationTitle));
     QString helpFile = startup_ ? startup_->HelpFilePath() : QString();
     if (helpFile.isEmpty()) helpFile = core::ProgramsFolder() + QString::fromUtf16(kHelpFileName);
     helpWindow_->showContext(helpFile, data);

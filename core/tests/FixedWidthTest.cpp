@@ -68,10 +68,18 @@ TEST(FixedWidth, DateAndTimeWriters) {
 TEST(FixedWidth, FormatFixedAmountWritesDigitsWithImpliedDecimals) {
   struct Case { double amount; int width; int decimals; const char* text; };
   const Case cases[] = {
-      {0, 6, 2, "000000"},        {12.345, 6, 2, "001234"},  {12.5, 6, 2, "001250"},
-      {12.5, 8, 2, "00001250"},   {3, 5, 2, "00300"},        {123456.5, 6, 2, "123450"},
-      {7, 4, 0, "0007"},          {0.05, 5, 2, "00005"},     {12.5, 5, 0, "00012"},
-      {-12.5, 6, 2, "001250"},    {1234.5678, 9, 3, "001234567"},
+      {12.5, 7, 2, "0001250"},    {12, 7, 1, "0000120"},     {0, 13, 3, "0000000000000"},
+      // Rounded half away from zero on the decimal text, never cut.
+      {12.567, 7, 2, "0001257"},  {12.345, 6, 2, "001235"},  {12.344, 6, 2, "001234"},
+      {0.005, 5, 2, "00001"},     {0.004, 5, 2, "00000"},    {9.995, 5, 2, "01000"},
+      {12.5, 13, 3, "0000000012500"}, {3, 5, 2, "00300"},    {7, 4, 0, "0007"},
+      {0.05, 5, 2, "00005"},      {12.5, 5, 0, "00013"},     {1234.5678, 9, 3, "001234568"},
+      // No room for a sign: the magnitude.
+      {-12.5, 6, 2, "001250"},
+      // Too wide for the field: every digit kept, the caller sees the width.
+      {123456.5, 6, 2, "12345650"},
+      // Large and small amounts keep their digits, with no exponent.
+      {1e15, 20, 2, "00100000000000000000"}, {1e-7, 8, 2, "00000000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFixedAmount(c.amount, c.width, c.decimals), c.text)

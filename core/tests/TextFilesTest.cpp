@@ -3,6 +3,7 @@
 #include "core/tests/HelperTestSupport.h"
 #include "testsupport/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -98,4 +99,53 @@ TEST(TextFiles, FileNameHelpers) {
   EXPECT_EQ(FileSizeKb(dir.write("k", QByteArray(2047, 'x'))), 1.0);
   EXPECT_EQ(FileSizeKb(dir.write("z", QByteArray())), 0.0);
   EXPECT_THROW(FileSizeKb(dir.file("manca")), FileError);
+}
+
+namespace {
+// The names in the folder, the staged and kept-aside files included.
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+}  // namespace
+
+// A staged file is seen under its name only once placed, holds every line
+// ended by CR LF in Windows-1252, and leaves nothing behind it: kept, it
+// stays alone; not kept, the folder is as it was, a replaced file restored.
+TEST(TextFiles, StagedFileTakesItsPlaceOnlyWithItsWork) {
+  const QStringList lines = {QString::fromUtf8("città €"), QStringLiteral("seconda")};
+  const QByteArray written("citt\xE0 \x80\r\nseconda\r\n");
+  struct Case {
+    const char* what;
+    bool existing;  // a file of that name was there
+    bool place, keep;
+    QByteArray after;  // the file's bytes afterwards ("" when absent)
+  };
+  const Case cases[] = {
+      {"kept, new", false, true, true, written},
+      {"kept, replacing", true, true, true, written},
+      {"placed, not kept, new", false, true, false, ""},
+      {"placed, not kept, replacing", true, true, false, "vecchio"},
+      {"never placed", true, false, false, "vecchio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const QString path = dir.file("ESITI.TXT");
+    if (c.existing) dir.write("ESITI.TXT", "vecchio");
+    {
+      StagedTextFile file(path, lines);
+      EXPECT_EQ(readBytes(path), c.existing ? QByteArray("vecchio") : QByteArray());
+      if (c.place) {
+        file.place();
+        EXPECT_EQ(readBytes(path), written);
+      }
+      if (c.keep) file.keep();
+    }
+    EXPECT_EQ(readBytes(path), c.after);
+    EXPECT_EQ(filesIn(dir.path()), c.after.isEmpty() ? QStringList() : QStringList{"ESITI.TXT"});
+  }
+  testsupport::TempDir dir;
+  EXPECT_THROW(StagedTextFile(dir.file("nessuna/cartella/x.txt"), lines), FileError);
+  EXPECT_EQ(CrLfLines({}), QString());
+  EXPECT_EQ(CrLfLines({"a", ""}), "a\r\n\r\n");
 }

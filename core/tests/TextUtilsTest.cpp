@@ -82,12 +82,14 @@ TEST(TextUtils, NumbersAsText) {
   EXPECT_EQ(IntToTextMax(5000000000LL, 20), "5000000000");
 }
 
-TEST(TextUtils, ParseAmountKeepsDigitsAndTheDecimalComma) {
-  EXPECT_EQ(ParseAmount(""), 0.0);
-  EXPECT_EQ(ParseAmount("-12,50"), 12.5);
-  EXPECT_EQ(ParseAmount("€ 1.234,56"), 1234.56);
-  EXPECT_EQ(ParseAmount("12.5"), 125.0);  // the point is not the decimal separator
-  EXPECT_THROW(ParseAmount("abc"), ConversionError);
-  EXPECT_THROW(ParseAmount(","), ConversionError);
-  EXPECT_THROW(ParseAmount("1,2,3"), ConversionError);
+TEST(TextUtils, ParseAmountReadsRegionalAmountsAndRefusesTheRest) {
+  const std::pair<const char*, double> amounts[] = {
+      {"", 0.0},           {"  ", 0.0},          {"-12,50", -12.5},      {"€ 1.234,56", 1234.56},
+      {"1.234.567,5", 1234567.5}, {"12", 12.0}, {"+3,25", 3.25},        {"0,5", 0.5},
+      {",5", 0.5},         {"1.200", 1200.0},
+  };
+  for (const auto& [text, value] : amounts) EXPECT_EQ(ParseAmount(QString::fromUtf8(text)), value) << text;
+  // Not read as another number: a decimal point, an English amount, stray text.
+  for (const char* text : {"12.5", "1,234.50", "1.23", "abc", ",", "1,2,3", "12-", "1.2345,6", "12 kg"})
+    EXPECT_THROW(ParseAmount(QString::fromUtf8(text)), ConversionError) << text;
 }

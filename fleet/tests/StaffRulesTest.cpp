@@ -1,12 +1,12 @@
 // The staff rules without windows: rates, salary total, the vCard of a
 // person and the import's match, the import and the delete all or nothing.
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/Vcard.h"
 #include "fleet/StaffRules.h"
 #include "fleet/tests/FleetFixture.h"
+#include "testsupport/TestSupport.h"
 
 namespace fleettest {
 namespace {
@@ -86,23 +86,23 @@ TEST_F(StaffRulesTest, ACardCarriesThePersonAndReadsBackTheSame) {
 }
 
 TEST_F(StaffRulesTest, AnotherAddressBookReadsTheExport) {
-  if (QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import vobject")}) != 0)
-    GTEST_SKIP() << "python3-vobject is not installed";
+  const QString python = testsupport::pythonWithModule(QStringLiteral("vobject"));
+  if (python.isEmpty()) GTEST_SKIP() << "python3-vobject is not installed";
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("staff.vcf"));
   core::WriteVcardFile(path,
                        {fleet::StaffVcard(archive_->connection(), 12), fleet::StaffVcard(archive_->connection(), 13)});
-  QProcess python;
-  python.start(QStringLiteral("python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, vobject\n"
-                               "cards = list(vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()))\n"
-                               "c = cards[0]\n"
-                               "print(len(cards), c.n.value.family, c.tel.value, c.email.value, c.adr.value.street, "
-                               "c.adr.value.city, c.note.value, c.uid.value, sep='|')"),
-                path});
-  ASSERT_TRUE(python.waitForFinished(30000));
-  const QString out = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+  bool ran = false;
+  const QByteArray printed =
+      testsupport::runPython(python,
+                             QStringLiteral("import sys, vobject\n"
+                                            "cards = list(vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()))\n"
+                                            "c = cards[0]\n"
+                                            "print(len(cards), c.n.value.family, c.tel.value, c.email.value, "
+                                            "c.adr.value.street, c.adr.value.city, c.note.value, c.uid.value, sep='|')"),
+                             {path}, &ran);
+  ASSERT_TRUE(ran);
+  const QString out = QString::fromUtf8(printed).trimmed();
   EXPECT_TRUE(out.startsWith(QStringLiteral("2|Bianchi Luca|"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("luca@example.it"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("Borgo Fleet"))) << out.toStdString();

@@ -77,6 +77,21 @@ class ImportWindowFixture : public ::testing::Test {
              .arg(customer)
              .arg(QLatin1String(pattern)));
   }
+  // A tariff row of the customer: province, postcode, weight band, rates,
+  // whether they are fixed charges, and the tariff kind.
+  void addTariff(int customer, const char* province, const char* postcode, int from, int to, double rate,
+                 double provincial, bool fixed = false, const char* kind = "") {
+    exec(QStringLiteral("INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tipologia, Tariffa, "
+                        "ProvinciaTariffa, Fisso) VALUES (%1, '%2', '%3', %4, %5, '%6', %7, %8, %9)")
+             .arg(customer)
+             .arg(QLatin1String(province), QLatin1String(postcode))
+             .arg(from)
+             .arg(to)
+             .arg(QLatin1String(kind))
+             .arg(rate)
+             .arg(provincial)
+             .arg(fixed ? QStringLiteral("True") : QStringLiteral("False")));
+  }
   void addDeliveryTypes(std::initializer_list<std::pair<int, const char*>> types) {
     for (const auto& [id, text] : types)
       exec(QStringLiteral("INSERT INTO TipologiaConsegne (Id, Descrizione) VALUES (%1, '%2')")

@@ -2,6 +2,7 @@
 // the file chosen in the dialog, the archive afterwards. Fixture files are
 // written in the test's own folder from the partners' record table.
 
+#include "partnerimport/ImportLayout.h"
 #include "partnerimport/tests/ImportFixture.h"
 #include "partnerimport/tests/Record570.h"
 #include "masterdata/Launcher.h"
@@ -221,25 +222,29 @@ TEST_F(ImportWindowTest, ButtonsAndTheirPlaces) {
   EXPECT_FALSE(d.find<QPushButton>(u"btnCliente2"_s)->isVisible());
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati"_s)));
 
-  using partnerimport::FlowButton;
-  EXPECT_EQ(partnerimport::PartnerButtonWidth(QString(20, u'x')), 100);
-  EXPECT_EQ(partnerimport::PartnerButtonWidth(QString(25, u'x')), 150);
-  EXPECT_EQ(partnerimport::PartnerButtonWidth(QString(41, u'x')), 250);
+  using shell::FlowButton;
+  EXPECT_EQ(shell::PartnerButtonWidth(QString(20, u'x')), 100);
+  EXPECT_EQ(shell::PartnerButtonWidth(QString(25, u'x')), 150);
+  EXPECT_EQ(shell::PartnerButtonWidth(QString(41, u'x')), 250);
   const std::vector<FlowButton> buttons = {
       {u"Uno"_s, true, 110}, {u"Nascosto"_s, false, 110}, {QString(25, u'x'), true, 110}, {u"Tre"_s, true, 110}};
-  const auto wide = partnerimport::FlowPartnerButtons(380, buttons);
+  const auto wide = shell::FlowPartnerButtons(380, 80, buttons);
   EXPECT_EQ(wide[0], QRect(10, 80, 100, 110));
   EXPECT_TRUE(wide[1].isNull());
   EXPECT_EQ(wide[2], QRect(120, 80, 150, 110));
   EXPECT_EQ(wide[3], QRect(10, 200, 100, 110));  // 280 + 100 + 10 passes 380: a new row
   // Narrower than the first button: every button on a row of its own.
-  const auto narrow = partnerimport::FlowPartnerButtons(100, buttons);
+  const auto narrow = shell::FlowPartnerButtons(100, 80, buttons);
   EXPECT_EQ(narrow[0], QRect(10, 200, 100, 110));
   EXPECT_EQ(narrow[2], QRect(10, 320, 150, 110));
 }
 
 TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
-  core::PartnerCustomerName[3] = u"Fennaro Spa"_s;
+  const shell::PartnerSlot* pending = nullptr;
+  for (const shell::PartnerSlot& p : shell::PartnerSlots())
+    if (partnerimport::LayoutOfButton(p.button) == nullptr) pending = &p;
+  if (pending == nullptr) GTEST_SKIP() << "every partner button has its layout";
+  core::PartnerCustomerName[static_cast<std::size_t>(pending->slot)] = u"Partner in arrivo"_s;
   frmImportaTracciati->Partners->showSlots();
   QString shown;
   modals.then([&](forms::Form& f) {
@@ -247,9 +252,24 @@ TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
     f.close();
   });
   Driver d(frmImportaTracciati.get());
-  EXPECT_TRUE(d.click(u"btnCliente6"_s));
+  EXPECT_TRUE(d.click(u"btnCliente%1"_s.arg(pending->button)));
   EXPECT_EQ(shown, u"frmNonDisponibile"_s);
   EXPECT_TRUE(prompts.fileRequests().empty());
+}
+
+TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
+  QStringList pending;
+  for (const shell::PartnerSlot& p : shell::PartnerSlots()) {
+    core::PartnerCustomerName[static_cast<std::size_t>(p.slot)] = QString::fromUtf16(p.key) + u" Spa"_s;
+    if (partnerimport::LayoutOfButton(p.button) == nullptr) pending << QString::number(p.button);
+  }
+  // The XML load list (button 11) is read by a layout of its own, built apart.
+  EXPECT_TRUE(pending.isEmpty() || pending == QStringList{u"11"_s}) << pending.join(u", "_s).toStdString();
+  frmImportaTracciati->Partners->showSlots();
+  frmImportaTracciati->resize(1400, 900);
+  frmImportaTracciati->placeButtons();
+  EXPECT_TRUE(Driver(frmImportaTracciati.get())
+                  .screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati-tutti"_s)));
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST(Layout570, TheThreeMembersOnTheirButtons) {
   EXPECT_EQ(LayoutOfButton(1), &HalventoLayout());
   EXPECT_EQ(LayoutOfButton(9), &JandorraLayout());
   EXPECT_EQ(LayoutOfButton(16), &PelsinoLayout());
-  EXPECT_EQ(LayoutOfButton(6), nullptr);
+  EXPECT_EQ(LayoutOfButton(30), nullptr);
   EXPECT_EQ(HalventoLayout().insert.size(), 43u);
   EXPECT_EQ(PelsinoLayout().stagingTable, QStringLiteral("TempTracciatoPelsino"));
 }

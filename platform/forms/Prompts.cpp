@@ -3,7 +3,9 @@
 #include "platform/forms/FileDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -65,6 +67,7 @@ class QtPrompter final : public Prompter {
       case FileDialogKind::SavePicture:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        if (request.callerAsksToReplace) dialog.setOption(QFileDialog::DontConfirmOverwrite);
         break;
       case FileDialogKind::Open:
       case FileDialogKind::OpenPicture:
@@ -136,6 +139,24 @@ QString openFileDialog(const QString& filter, const QString& startFolder, const 
 QString saveFileDialog(const QString& filter, const QString& startFolder, const QString& fileName,
                        const QString& defaultExt, const QString& title) {
   return askFile(FileDialogKind::Save, filter, startFolder, fileName, defaultExt, title);
+}
+
+QString saveFileDialogAskingToReplace(const QString& filter, const QString& startFolder, const QString& fileName,
+                                      const QString& caption) {
+  FileRequest request;
+  request.kind = FileDialogKind::Save;
+  request.filter = filter;
+  request.startFolder = startFolder;
+  request.fileName = fileName;
+  request.callerAsksToReplace = true;
+  const QString path = prompter().file(request);
+  if (path.isEmpty() || !QFileInfo::exists(path)) return path;
+  return askToReplaceFile(path, caption) ? path : QString();
+}
+
+bool askToReplaceFile(const QString& path, const QString& caption) {
+  return askYesNo(QStringLiteral("Il file %1 esiste già. Vuoi sostituirlo ?").arg(QDir::toNativeSeparators(path)),
+                  caption);
 }
 
 QString folderDialog(const QString& startFolder, const QString& title) {

@@ -32,6 +32,9 @@ struct FileRequest {
   QString startFolder;
   QString fileName;    // proposed name (save dialogs)
   QString defaultExt;  // added to a typed name without extension ("xml")
+  // The caller asks before an existing file is replaced (through the
+  // prompter, so a test answers it): the dialog asks nothing itself.
+  bool callerAsksToReplace = false;
 };
 
 struct PrinterChoice {
@@ -63,6 +66,13 @@ void showFrameworkError(const QString& text);
 QString openFileDialog(const QString& filter, const QString& startFolder = {}, const QString& title = {});
 QString saveFileDialog(const QString& filter, const QString& startFolder = {}, const QString& fileName = {},
                        const QString& defaultExt = {}, const QString& title = {});
+// A save dialog that never replaces a file unasked: when the chosen file
+// exists, the Yes/No question "Il file ... esiste già. Vuoi sostituirlo ?"
+// (the caption given) follows, and No gives "" as a cancelled dialog does.
+QString saveFileDialogAskingToReplace(const QString& filter, const QString& startFolder, const QString& fileName,
+                                      const QString& caption);
+// That question alone, for a file a caller is about to replace: true on Yes.
+bool askToReplaceFile(const QString& path, const QString& caption);
 QString folderDialog(const QString& startFolder = {}, const QString& title = {});
 // Open and save dialogs with a preview-less picture filter (BMP, JPEG, PNG)
 // unless another filter is given.

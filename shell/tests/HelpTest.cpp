@@ -1,7 +1,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "shell/AboutBox.h"
-#include "shell/Help.h"
+#include "masterdata/Help.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/FileDialogs.h"
 #include "platform/forms/Prompts.h"
-#include "shell/Help.h"
+#include "masterdata/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
 #include "masterdata/Banks.h"

@@ -166,7 +166,7 @@ TEST_F(UpgradeScriptTest, TwoWorkstationsStartingAtOnceRunItOnce) {
       c.open(connectionString);
       archive::Command command(c);
       start.arrive_and_wait();
-      if (shell::RunUpgradeScript(c, command, programs.path() + "/")) ++ran;
+      if (shell::RunUpgradeScript(c, command, programs.path() + "/SQLAggio.sql")) ++ran;
     } catch (...) {
       ++failed;
     }

@@ -3,7 +3,9 @@
 #include "platform/forms/Prompts.h"
 #include "platform/forms/testkit/TestKit.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using forms::testkit::Driver;
@@ -185,3 +187,45 @@ TEST(PromptsTest, DescriptionPatternFiltersBecomeQtNameFilters) {
 }
 
 }  // namespace
+
+// A save dialog that must not replace a file unasked: an existing file is
+// replaced only on Yes, a new one needs no question.
+TEST(PromptsTest, SaveDialogAsksBeforeReplacingAnExistingFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString existing = dir.filePath(QStringLiteral("esiti.txt"));
+  QFile file(existing);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("vecchio");
+  file.close();
+  const QString fresh = dir.filePath(QStringLiteral("nuovo.txt"));
+  struct Case {
+    const char* what;
+    QString path;
+    bool answerYes;  // the answer to the question, when one comes
+    bool asked;
+    QString result;
+  };
+  const Case cases[] = {
+      {"existing, Yes", existing, true, true, existing},
+      {"existing, No", existing, false, true, QString()},
+      {"new file", fresh, false, false, fresh},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    forms::testkit::ScriptedPrompter prompts;
+    prompts.answerFile(c.path);
+    if (c.asked) c.answerYes ? prompts.answerYes() : prompts.answerNo();
+    EXPECT_EQ(forms::saveFileDialogAskingToReplace(QStringLiteral("Testo|*.txt"), dir.path(),
+                                                   QStringLiteral("esiti.txt"), QStringLiteral("Messaggio di avviso")),
+              c.result);
+    ASSERT_EQ(prompts.fileRequests().size(), 1u);
+    EXPECT_TRUE(prompts.fileRequests()[0].callerAsksToReplace);
+    EXPECT_EQ(prompts.messages().size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("esiste già")));
+      EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
+    }
+    EXPECT_EQ(prompts.unused(), 0);
+  }
+}

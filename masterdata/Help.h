@@ -1,8 +1,9 @@
 #pragma once
-// The help of the main program. The help file "Velmora.chm" of the programs'
-// folder is, on this system, a folder of HTML pages, one per help context
-// number ("Velmora.chm/2600.html" for the customer list), shown in the
-// program's own help window. The build copies the folder from shell/help.
+// The help of the suite's programs. A program's help file ("Velmora.chm",
+// "Quintelo.chm") of the programs' folder is, on this system, a folder of
+// HTML pages, one per help context number ("Velmora.chm/2600.html" for the
+// customer list), shown in the program's own help window. The build copies
+// each folder from its library's help/.
 
 #include <QString>
 #include <QWidget>
@@ -26,7 +27,8 @@ QString MissingHelpFileMessage(const QString& helpFilePath);
 class THelpWindow : public QWidget {
   Q_OBJECT
  public:
-  THelpWindow();
+  // The window's title and the caption of its message on a missing file.
+  THelpWindow(const QString& title, const QString& messageCaption);
 
   // Shows the page of the context above the window that asked (the active
   // one when none is given) and brings it forward. A missing
@@ -42,6 +44,7 @@ class THelpWindow : public QWidget {
   QPushButton* btnChiudi = nullptr;
 
  private:
+  QString messageCaption_;
   int context_ = 0;
   QString pagePath_;
 };

@@ -1,7 +1,6 @@
-#include "shell/Help.h"
+#include "masterdata/Help.h"
 
 #include "platform/forms/Prompts.h"
-#include "shell/ArchiveStartup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,9 +26,10 @@ QString MissingHelpFileMessage(const QString& helpFilePath) {
   return u"File di Help non Trovato\n"_s + helpFilePath;
 }
 
-THelpWindow::THelpWindow() : QWidget(nullptr, Qt::Window) {
+THelpWindow::THelpWindow(const QString& title, const QString& messageCaption)
+    : QWidget(nullptr, Qt::Window), messageCaption_(messageCaption) {
   setObjectName("HelpWindow");
-  setWindowTitle("Guida di Velmora");
+  setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Browser = new QTextBrowser(this);
@@ -67,7 +67,7 @@ QRect helpGeometry(const QWidget* asker, const QSize& wanted) {
 
 void THelpWindow::showContext(const QString& helpFilePath, int context, QWidget* asker) {
   if (!QFileInfo(helpFilePath).isDir()) {
-    forms::showMessage(MissingHelpFileMessage(helpFilePath), QString::fromUtf16(kApplicationTitle));
+    forms::showMessage(MissingHelpFileMessage(helpFilePath), messageCaption_);
     return;
   }
   context_ = context;

@@ -1,0 +1,61 @@
+#include "einvoiceeditor/Startup.h"
+
+#include "core/Deployment.h"
+#include "einvoiceeditor/DataModule.h"
+#include "einvoiceeditor/ProgramState.h"
+#include "masterdata/Help.h"
+#include "masterdata/UpgradeScript.h"
+#include "platform/forms/Prompts.h"
+#include "schema/Schema.h"
+
+#include <QFileInfo>
+
+namespace quintelo {
+
+void InvoiceStartup::run() {
+  locateArchives();
+  locateHelpFile();
+  connectArchives();
+  runUpgradeScript();
+  if (!db_.Connessione->connected()) db_.Connessione->open(invoiceConnectionString_);
+  db_.OpenQueries();
+}
+
+void InvoiceStartup::locateArchives() {
+  const QString programs = core::ProgramsFolder();
+  const core::ArchiveLocation location = core::ReadArchiveLocation(programs);
+  MainArchivePath =
+      location.present() ? location.archivePath : programs + QString::fromUtf16(core::kDefaultArchiveFileName);
+  InvoiceArchivePath = core::ArchiveFolder(MainArchivePath) + QString::fromLatin1(schema::kInvoiceArchiveFileName);
+}
+
+void InvoiceStartup::locateHelpFile() {
+  HelpFilePath = QFileInfo(core::ProgramsFolder() + QString::fromUtf16(kHelpFileName)).absoluteFilePath();
+  if (!QFileInfo::exists(HelpFilePath))
+    forms::showMessage(shell::MissingHelpFileMessage(HelpFilePath), QString::fromUtf16(kProgramTitle));
+}
+
+void InvoiceStartup::connectArchives() {
+  const core::WorkgroupLogin login = core::ReadWorkgroupLogin(core::ProgramsFolder());
+  invoiceConnectionString_ = core::BuildConnectionString(InvoiceArchivePath, login);
+  mainConnectionString_ = core::BuildConnectionString(MainArchivePath, login);
+  // The main archive must be there before its sibling is made beside it.
+  if (!QFileInfo::exists(InvoiceArchivePath) && QFileInfo::exists(MainArchivePath))
+    schema::createInvoiceArchive(InvoiceArchivePath, invoiceConnectionString_);
+  db_.Connessione->close();
+  db_.Connessione->open(invoiceConnectionString_);
+  db_.connessioneVelmora->close();
+  db_.connessioneVelmora->open(mainConnectionString_);
+  db_.connessioneVelmora->setQueryOnly(true);
+}
+
+void InvoiceStartup::runUpgradeScript() {
+  archive::Command command(*db_.Connessione);
+  const QString script = core::ArchiveFolder(InvoiceArchivePath) + QString::fromUtf16(kUpgradeScriptFileName);
+  if (!shell::RunUpgradeScript(*db_.Connessione, command, script)) return;
+  // The rest of the start-up sees the upgraded tables on a fresh connection.
+  db_.Connessione->close();
+  db_.Connessione->open(invoiceConnectionString_);
+}
+
+}  // namespace quintelo

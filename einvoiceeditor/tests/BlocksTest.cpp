@@ -1,0 +1,178 @@
+// The fifteen blocks of the body editor, driven through their buttons: add
+// (the row posted with its values, its record form shown with "Annulla",
+// which removes it again), delete after the question, with the rows the
+// block's form owns, and the title sort.
+
+#include "einvoiceeditor/BodyBlocks.h"
+#include "einvoiceeditor/BodyEditor.h"
+#include "einvoiceeditor/RecordForms.h"
+#include "einvoiceeditor/tests/QuinteloFixture.h"
+
+#include <QDate>
+#include <QTabWidget>
+#include <QToolButton>
+
+using forms::testkit::Driver;
+using namespace quintelo;
+
+namespace quintelotest {
+namespace {
+
+class BlocksTest : public QuinteloTest {
+ protected:
+  void SetUp() override {
+    QuinteloTest::SetUp();
+    id = addBody(QStringLiteral("DatiTrasmissione_FormatoTrasmissione"), QStringLiteral("'FPA12'"));
+    Form1->btnRequeryClick();
+  }
+  QString table(const BlockDecl& b) const {
+    const QString t = b.query.mid(5);
+    return t == u"PA_FE_Body_Causale" ? QStringLiteral("PA_FE_Body_Causali") : t;
+  }
+  int rows(const BlockDecl& b) {
+    return countPa(QStringLiteral("SELECT count(*) FROM %1 WHERE PA_FE_Body_Id = %2").arg(table(b)).arg(id));
+  }
+  // Runs the script inside the body editor, on the block's page.
+  void inEditor(const BlockDecl& b, const std::function<void(Driver&)>& script) {
+    modals.then([&, script](forms::Form& f) {
+      Driver d(&f);
+      frmModifica_PA_Body->PageControl1->setCurrentIndex(b.page);
+      forms::testkit::settle();
+      script(d);
+      f.close();
+    });
+    frmModifica_PA_Body->showForEdit();
+  }
+  int id = 0;
+};
+
+TEST_F(BlocksTest, AddPostsTheRowAndItsFormsAnnullaRemovesIt) {
+  for (const BlockDecl& b : BodyBlockDeclarations()) {
+    SCOPED_TRACE(b.query.toStdString());
+    int whileShown = -1;
+    inEditor(b, [&](Driver& d) {
+      modals.then([&](forms::Form& form) {
+        auto& record = static_cast<ChildRecordForm&>(form);
+        whileShown = rows(b);
+        EXPECT_EQ(form.objectName(), b.form);
+        EXPECT_TRUE(record.spdAnnulla->isVisible());
+        EXPECT_TRUE(record.modified);
+        prompts.answerYes();
+        Driver(&form).click(QStringLiteral("spdAnnulla"));
+      });
+      d.click(b.addButton);
+    });
+    EXPECT_EQ(whileShown, 1);
+    EXPECT_EQ(rows(b), 0);
+    EXPECT_FALSE(SilentDelete);
+  }
+}
+
+TEST_F(BlocksTest, ANewRowTakesTheBlocksValues) {
+  execPa(QStringLiteral("INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea) VALUES "
+                        "(%1, 1), (%1, 2), (%1, 7)").arg(id));
+  execPa(QStringLiteral("INSERT INTO Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) VALUES "
+                        "('PA_FE_Body_DatiRitenuta', 'TipoRitenuta', 't', 'RT02')"));
+  form_DB->TablePersonalizzazioni->requery();
+  Form1->btnRequeryClick();
+  struct Case {
+    const char* query;
+    const char* values;  // the new row's fields joined by "|"
+    const char* select;
+  };
+  const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  const Case cases[] = {
+      {"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee", "8|1", "NumeroLinea & '|' & Quantita"},
+      {"TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo", "S", "EsigibilitaIva"},
+      {"TablePA_FE_Body_DatiPagamento", "TP02", "CondizioniPagamento"},
+      {"TablePA_FE_Body_DatiRitenuta", "0|RT02", "ImportoRitenuta & '|' & TipoRitenuta"},
+      {"TablePA_FE_Body_DatiCassaPrevidenziale", "0", "AlCassa"},
+      {"TablePA_FE_Body_ScontoMaggiorazione", "0", "Percentuale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const BlockDecl& b = BodyBlock(QString::fromLatin1(c.query));
+    QString values;
+    inEditor(b, [&](Driver& d) {
+      modals.then([&](forms::Form& form) {
+        values = storedPa(QStringLiteral("SELECT %1 FROM %2 WHERE PA_FE_Body_Id = %3 ORDER BY Id DESC")
+                              .arg(QString::fromLatin1(c.select), table(b))
+                              .arg(id))
+                     .toString();
+        prompts.answerYes();
+        Driver(&form).click(QStringLiteral("spdAnnulla"));
+      });
+      d.click(b.addButton);
+    });
+    EXPECT_EQ(values, QString::fromLatin1(c.values));
+  }
+  const BlockDecl& notes = BodyBlock(QStringLiteral("TablePA_FE_Body_DatiDDT"));
+  inEditor(notes, [&](Driver& d) {
+    modals.then([&](forms::Form& form) {
+      EXPECT_EQ(form_DB->TablePA_FE_Body_DatiDDT->fieldByName(QStringLiteral("DataDDT")).asString(), today);
+      prompts.answerYes();
+      Driver(&form).click(QStringLiteral("spdAnnulla"));
+    });
+    d.click(notes.addButton);
+  });
+}
+
+TEST_F(BlocksTest, DeleteAsksAndRemovesTheRowWithTheRowsItsFormOwns) {
+  // A purchase order with two line references, a line with a code, a
+  // discount and other data, a payment block with an instalment.
+  execPa(QStringLiteral("INSERT INTO PA_FE_Body_DatiOrdineAcquisto (PA_FE_Body_Id, IdDocumento) VALUES (%1, 'OA1')").arg(id));
+  const int order = storedPa(QStringLiteral("SELECT max(Id) FROM PA_FE_Body_DatiOrdineAcquisto")).toInt();
+  execPa(QStringLiteral("INSERT INTO PA_FE_Body_DatiOrdineAcquisto_Riferimenti (PA_FE_Body_Id, "
+                        "PA_FE_Body_DatiOrdineAcquisto_Id, RiferimentoNumeroLinea) VALUES (%1, %2, 1), (%1, %2, 2)")
+             .arg(id).arg(order));
+  execPa(QStringLiteral("INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea) VALUES (%1, 1)").arg(id));
+  const int line = storedPa(QStringLiteral("SELECT max(Id) FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee")).toInt();
+  for (const char* sub : {"Altro", "Codici", "Sconto"})
+    execPa(QStringLiteral("INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee_%1 (PA_FE_Body_Id, "
+                          "PA_FE_Body_DatiBeniServizi_DettaglioLinee_Id) VALUES (%2, %3)").arg(sub).arg(id).arg(line));
+  Form1->btnRequeryClick();
+  struct Case {
+    const char* query;
+    const char* owned;  // the table of the rows it owns
+  };
+  for (const Case c : {Case{"TablePA_FE_Body_DatiOrdineAcquisto", "PA_FE_Body_DatiOrdineAcquisto_Riferimenti"},
+                       Case{"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee", "PA_FE_Body_DatiBeniServizi_DettaglioLinee_Sconto"}}) {
+    SCOPED_TRACE(c.query);
+    const BlockDecl& b = BodyBlock(QString::fromLatin1(c.query));
+    inEditor(b, [&](Driver& d) {
+      prompts.answerNo();
+      d.click(b.deleteButton);
+      EXPECT_EQ(prompts.lastText(), b.deleteQuestion);
+      EXPECT_EQ(rows(b), 1);
+      prompts.answerYes();
+      d.click(b.deleteButton);
+    });
+    EXPECT_EQ(rows(b), 0);
+    EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(c.owned))), 0);
+  }
+  EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee_Codici")), 0);
+  // On an empty block nothing is asked.
+  prompts.clear();
+  const BlockDecl& phases = BodyBlock(QStringLiteral("TablePA_FE_Body_DatiSAL"));
+  inEditor(phases, [&](Driver& d) { d.click(phases.deleteButton); });
+  EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(BlocksTest, ATitleClickSortsTheBlockAndAlternates) {
+  for (int n : {2, 3, 1})
+    execPa(QStringLiteral("INSERT INTO PA_FE_Body_DatiDDT (PA_FE_Body_Id, NumeroDDT) VALUES (%1, '%2')").arg(id).arg(n));
+  Form1->btnRequeryClick();
+  const BlockDecl& notes = BodyBlock(QStringLiteral("TablePA_FE_Body_DatiDDT"));
+  inEditor(notes, [&](Driver& d) {
+    archive::Query& q = *form_DB->TablePA_FE_Body_DatiDDT;
+    for (const char* sort : {"NumeroDDT ASC", "NumeroDDT DESC", "NumeroDDT ASC"}) {
+      d.clickTitle(notes.grid, 0);
+      EXPECT_EQ(q.sort(), QString::fromLatin1(sort));
+    }
+    q.first();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NumeroDDT")).asString(), QStringLiteral("1"));
+  });
+}
+
+}  // namespace
+}  // namespace quintelotest

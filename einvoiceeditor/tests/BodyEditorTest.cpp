@@ -1,0 +1,308 @@
+// The body editor: the save's checks in their order with message, page and
+// focus, the two questions, the customer, carrier and delivery-place fill
+// rules, "Annulla" of a new body, every control marking the body changed,
+// and a screenshot of each page on a 1366x768 screen.
+
+#include "einvoiceeditor/BodyEditor.h"
+#include "einvoiceeditor/PickLists.h"
+#include "einvoiceeditor/tests/QuinteloFixture.h"
+
+#include <QCheckBox>
+#include <QLayout>
+#include <QTabWidget>
+#include <QToolButton>
+
+using forms::testkit::Driver;
+using namespace quintelo;
+
+namespace quintelotest {
+namespace {
+
+class BodyEditorTest : public QuinteloTest {
+ protected:
+  void prepareArchive() override {
+    execMain(QStringLiteral("INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, "
+                            "PubblicaAmministrazione) VALUES ('Comune di Asti', 'Comune di Asti', 'COMUNE DI ASTI', "
+                            "true)"));
+    execMain(QStringLiteral("INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, "
+                            "PubblicaAmministrazione) VALUES ('Rossi Srl', 'Rossi Srl', 'ROSSI S.R.L.', false)"));
+    execMain(QStringLiteral("INSERT INTO Personale (Personale, Cognome, Nome, Iva, IdPaese, CodFisc, Titolo, CodEORI, "
+                            "NumeroLicenzaGuida, Annullato) VALUES ('Bianchi Autotrasporti', 'Bianchi', 'Luca', "
+                            "'01234567890', 'IT', 'BNCLCU80A01A479X', 'Sig', 'IT0123456789012', 'AT1234567', false)"));
+    // Two towns of one name.
+    execMain(QStringLiteral("INSERT INTO Comuni (Comune, Cap, Provincia) VALUES ('Zelo Doppio', '26010', 'CR')"));
+    execMain(QStringLiteral("INSERT INTO Comuni (Comune, Cap, Provincia) VALUES ('Zelo Doppio', '20080', 'MI')"));
+  }
+  // A new body as "Aggiungi" leaves it, with the extra SQL assignments.
+  int body(const QString& assignments = {}) {
+    const int id = addBody(QStringLiteral("DatiGenerali_Data, DatiGenerali_TipoDocumento, DatiGenerali_Divisa"),
+                           QStringLiteral("Date(), 'TD01', 'EUR'"));
+    if (!assignments.isEmpty())
+      execPa(QStringLiteral("UPDATE PA_FE_Body SET %1 WHERE Id = %2").arg(assignments).arg(id));
+    form_DB->TablePA_Body->requery();
+    form_DB->TablePA_Body->locate(QStringLiteral("Id"), id);
+    Form1->btnRequeryClick();
+    return id;
+  }
+  TfrmModifica_PA_Body& editor() { return *frmModifica_PA_Body; }
+  void onPage(int page) {
+    editor().PageControl1->setCurrentIndex(page);
+    forms::testkit::settle();
+  }
+  int customerId(const char* name) {
+    return form_DB->TablePA_CessionarioCommittente->lookup(QStringLiteral("Cliente"), {QString::fromLatin1(name)},
+                                                          QStringLiteral("ID")).toInt();
+  }
+  // The town "Zelo Doppio" of that postcode.
+  QVariant townId(const QString& cap) {
+    return form_DB->TableComuni->lookup(QStringLiteral("Comune;Cap"), {QStringLiteral("Zelo Doppio"), cap},
+                                        QStringLiteral("Id"));
+  }
+  int townRow(const QString& cap) {
+    auto* box = qobject_cast<forms::DbLookupComboBox*>(editor().control(QStringLiteral("DBLookupComboBox9")));
+    const QVariant id = townId(cap);
+    return static_cast<forms::ListFieldModel*>(box->model())->rowOfKey(id);
+  }
+};
+
+// Every check refuses in its order: each "Indietro" reports the next one on
+// its page and control, until the body saves.
+TEST_F(BodyEditorTest, TheSaveChecksEveryFieldInItsOrder) {
+  const int id = body(QStringLiteral("DatiGenerali_TipoDocumento = NULL, DatiGenerali_Divisa = NULL, "
+                                     "DatiGenerali_Data = NULL, Art73 = 'x', DatiGenerali_DatiBollo = true, "
+                                     "DatiTrasporto = true, DatiAnagraficiVettore = true, Vettore_CodiceFiscale = "
+                                     "'12345', Vettore_Titolo = 'D', Vettore_CodEORI = 'IT123', IndirizzoResa = true, "
+                                     "FatturaPrincipale = true, DatiVeicoli = true"));
+  (void)id;
+  struct Step {
+    const char* message;
+    int page;
+    const char* focus;  // "" none
+    std::function<void(Driver&)> fix;
+  };
+  const auto type = [](const char* name, const char* text) {
+    return [name, text](Driver& d) { d.type(QString::fromLatin1(name), QString::fromUtf8(text)); };
+  };
+  const auto pick = [](const char* name, int row) {
+    return [name, row](Driver& d) { d.choose(QString::fromLatin1(name), row); };
+  };
+  const std::vector<Step> steps = {
+      {"Attenzione manca il tipo di documento", 0, "DBLookupComboBox5", pick("DBLookupComboBox5", 0)},
+      {"Attenzione manca la Divisa", 0, "DBLookupComboBox6", pick("DBLookupComboBox6", 0)},
+      {"Attenzione manca il progressivo di invio", 0, "DBEdit6", type("DBEdit6", "00007")},
+      {"Attenzione manca il Cessionario Committente", 0, "DBLookupComboBox2", pick("DBLookupComboBox2", 1)},
+      {"Attenzione manca la Data", 0, "DBEdit8", type("DBEdit8", "05/03/2024")},
+      {"Attenzione manca il numero di Documento", 0, "DBEdit9", type("DBEdit9", "125")},
+      {"Attenzione il solo valore per l'Art.73 e' di SI altrimenti lasciare vuoto!", 0, "DBEdit11",
+       [](Driver& d) {
+         d.find<QLineEdit>(QStringLiteral("DBEdit11"))->clear();
+         d.type(QStringLiteral("DBEdit11"), QStringLiteral("si"));
+       }},
+      {"Attenzione Il Bollo Virtuale deve essere impostato a SI", 0, "DBEdit3", type("DBEdit3", "SI")},
+      {"Attenzione manca la Nazionalità del vettore", 5, "DBLookupComboBox3", pick("DBLookupComboBox3", 0)},
+      {"Attenzione manca l'identificativo fiscale del vettore", 5, "DBEdit16", type("DBEdit16", "01234567890")},
+      {"Attenzione manca la Ragione sociale oppure Nome e Cognome del Vettore", 5, "",
+       type("DBEdit14", "Bianchi Autotrasporti")},
+      {"Attenzione il Codice fiscale deve essere di almeno 11 caratteri", 5, "DBEdit15", type("DBEdit15", "678901")},
+      {"Attenzione il Titolo deve essere di almeno 2 caratteri", 5, "DBEdit17", type("DBEdit17", "r")},
+      {"Attenzione il codice EORI deve essere di almeno 13 caratteri", 5, "DBEdit18", type("DBEdit18", "45678901")},
+      {"Attenzione manca l'indirizzo della Resa", 5, "DBEdit19", type("DBEdit19", "Via Roma")},
+      {"Attenzione manca il CAP della Resa", 5, "DBEdit30", type("DBEdit30", "14100")},
+      {"Attenzione manca il Comune della Resa", 5, "DBLookupComboBox9",
+       [this](Driver& d) { d.choose(QStringLiteral("DBLookupComboBox9"), townRow(QStringLiteral("20080"))); }},
+      {"Attenzione manca il numero di fattura principale", 7, "DBEdit35", type("DBEdit35", "98")},
+      {"Attenzione manca la data di fattura principale", 7, "DBEdit36", type("DBEdit36", "01/02/2024")},
+      {"Attenzione manca la data di immatricolazione veicolo", 7, "DBEdit32", type("DBEdit32", "15/06/2020")},
+      {"Attenzione manca il totale percorso dal veicolo", 7, "DBEdit33", type("DBEdit33", "12000")},
+  };
+  modals.then([&](forms::Form&) {
+    Driver d(&editor());
+    editor().modified = true;
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.message);
+      prompts.clear();
+      d.click(QStringLiteral("spdIndietro"));
+      ASSERT_EQ(prompts.messages().size(), 1u);
+      EXPECT_EQ(prompts.lastText(), QString::fromUtf8(s.message));
+      EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
+      EXPECT_EQ(editor().PageControl1->currentIndex(), s.page);
+      if (*s.focus) { EXPECT_EQ(d.focused(), QString::fromLatin1(s.focus)); }
+      EXPECT_TRUE(editor().saveFailed);
+      EXPECT_TRUE(editor().isVisible());
+      s.fix(d);
+    }
+    // The delivery town filled the country ("IT": no country row matches):
+    // no check is left but the two questions, answered Yes.
+    prompts.clear();
+    prompts.answerYes();
+    prompts.answerYes();
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.messages().size(), 2u);
+  });
+  editor().showForEdit();
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_FALSE(editor().isVisible());
+  EXPECT_EQ(storedPa(QStringLiteral("SELECT DatiTrasmissione_ProgressivoInvio & '|' & DatiGenerali_Numero & '|' & "
+                                    "Art73 & '|' & CessionarioCommittente & '|' & DatiTrasmissione_FormatoTrasmissione "
+                                    "& '|' & Resa_Comune & '|' & Resa_CAP & '|' & Resa_Provincia & '|' & Resa_Nazione "
+                                    "& '|' & Vettore_CodiceFiscale FROM PA_FE_Body"))
+                .toString()
+                .toStdString(),
+            "00007|125|si|ROSSI S.R.L.|FPR12|Zelo Doppio|20080|MI|IT|12345678901");
+}
+
+TEST_F(BodyEditorTest, TheTwoQuestionsKeepTheEditorOnTheirPageWhenAnsweredNo) {
+  body(QStringLiteral("DatiGenerali_Numero = '1', DatiTrasmissione_ProgressivoInvio = '1', "
+                      "CessionarioCommittente_ID = %1").arg(customerId("Rossi Srl")));
+  struct Case {
+    std::vector<bool> answers;
+    int page;
+    bool saved;
+  };
+  for (const Case& c : {Case{{false}, 1, false}, Case{{true, false}, 2, false}, Case{{true, true}, 2, true}}) {
+    prompts.clear();
+    for (bool yes : c.answers) yes ? prompts.answerYes() : prompts.answerNo();
+    editor().modified = true;
+    editor().spdSalvaClick();
+    EXPECT_EQ(editor().saveFailed, !c.saved);
+    EXPECT_EQ(prompts.messages().size(), c.answers.size());
+    if (!c.saved) { EXPECT_EQ(editor().PageControl1->currentIndex(), c.page); }
+  }
+}
+
+TEST_F(BodyEditorTest, TheCustomerSetsNameAndFormatAndBackspaceClearsThemTogether) {
+  body();
+  modals.then([&](forms::Form&) {
+    Driver d(&editor());
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Comune di Asti"));
+    archive::Query& b = *form_DB->TablePA_Body;
+    EXPECT_EQ(b.fieldByName(QStringLiteral("CessionarioCommittente")).asString(), QStringLiteral("COMUNE DI ASTI"));
+    EXPECT_EQ(b.fieldByName(QStringLiteral("DatiTrasmissione_FormatoTrasmissione")).asString(), QStringLiteral("FPA12"));
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+    EXPECT_EQ(b.fieldByName(QStringLiteral("DatiTrasmissione_FormatoTrasmissione")).asString(), QStringLiteral("FPR12"));
+    d.key(QStringLiteral("DBLookupComboBox2"), Qt::Key_Backspace);
+    for (const char* field : {"CessionarioCommittente_ID", "CessionarioCommittente", "DatiTrasmissione_FormatoTrasmissione"})
+      EXPECT_TRUE(b.fieldByName(QString::fromLatin1(field)).isNull()) << field;
+    // "Cerca": the pick list's choice becomes the customer.
+    modals.then([](forms::Form& list) {
+      Driver l(&list);
+      l.type(QStringLiteral("Edit2"), QStringLiteral("Comune"));
+      l.click(QStringLiteral("SpeedButton3"));
+    });
+    d.click(QStringLiteral("SpeedButton95"));
+    EXPECT_EQ(b.fieldByName(QStringLiteral("CessionarioCommittente")).asString(), QStringLiteral("COMUNE DI ASTI"));
+    EXPECT_EQ(form_DB->TablePA_CessionarioCommittente->filter(), QString());
+    EXPECT_FALSE(CustomerPicked);
+    editor().modified = false;
+    editor().close();
+  });
+  editor().showForEdit();
+}
+
+TEST_F(BodyEditorTest, TheCarrierCopiesItsDataAndTheDeliveryTownIsStoredByItsId) {
+  body();
+  modals.then([&](forms::Form&) {
+    Driver d(&editor());
+    onPage(5);
+    d.choose(QStringLiteral("DBLookupComboBox4"), 0);
+    archive::Query& b = *form_DB->TablePA_Body;
+    EXPECT_EQ(b.fieldByName(QStringLiteral("Vettore_Denominazione")).asString(), QStringLiteral("Bianchi Autotrasporti"));
+    EXPECT_EQ(b.fieldByName(QStringLiteral("Vettore_IdCodice")).asString(), QStringLiteral("01234567890"));
+    EXPECT_EQ(b.fieldByName(QStringLiteral("Vettore_CodiceFiscale")).asString(), QStringLiteral("BNCLCU80A01A479X"));
+    EXPECT_EQ(b.fieldByName(QStringLiteral("Vettore_NumeroLicenzaGuida")).asString(), QStringLiteral("AT1234567"));
+    // Two towns of one name: each keeps its own postcode and province.
+    for (const char* cap : {"26010", "20080"}) {
+      d.choose(QStringLiteral("DBLookupComboBox9"), townRow(QString::fromLatin1(cap)));
+      EXPECT_EQ(b.fieldByName(QStringLiteral("Resa_CAP")).asString(), QString::fromLatin1(cap));
+      EXPECT_EQ(b.fieldByName(QStringLiteral("Resa_Comune_ID")).asInteger(), townId(QString::fromLatin1(cap)).toInt());
+    }
+    EXPECT_EQ(b.fieldByName(QStringLiteral("Resa_Provincia")).asString(), QStringLiteral("MI"));
+    EXPECT_EQ(b.fieldByName(QStringLiteral("Resa_Nazione")).asString(), QStringLiteral("IT"));
+    editor().modified = false;
+    editor().close();
+  });
+  editor().showForEdit();
+}
+
+TEST_F(BodyEditorTest, AnnullaOfANewBodyRemovesItWithItsRowsAndClearsAFailedSave) {
+  addBody(QStringLiteral("DatiGenerali_Numero"), QStringLiteral("'resta'"));
+  modals.then([&](forms::Form&) {
+    Driver d(&editor());
+    const int id = form_DB->TablePA_Body->fieldByName(QStringLiteral("Id")).asInteger();
+    execPa(QStringLiteral("INSERT INTO PA_FE_Body_DatiDDT (PA_FE_Body_Id, NumeroDDT) VALUES (%1, '9')").arg(id));
+    // A failed save first: its flag must not survive the cancel.
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_TRUE(editor().saveFailed);
+    prompts.clear();
+    prompts.answerYes();
+    d.click(QStringLiteral("spdAnnulla"));
+    // Only the cancel's own question: the delete asks nothing.
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
+  });
+  Driver(Form1).click(QStringLiteral("spdInserisci"));
+  EXPECT_FALSE(editor().saveFailed);
+  EXPECT_FALSE(SilentDelete);
+  EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")), 1);
+  EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body_DatiDDT")), 0);
+  // The next showing of an existing body closes on an untouched "Indietro".
+  modals.then([&](forms::Form&) { Driver(&editor()).click(QStringLiteral("spdIndietro")); });
+  Driver(Form1).click(QStringLiteral("spdModifica"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+TEST_F(BodyEditorTest, EveryDataControlMarksTheBodyChanged) {
+  body();
+  modals.then([&](forms::Form&) {
+    Driver d(&editor());
+    for (int page = 0; page < editor().PageControl1->count(); ++page) {
+      onPage(page);
+      QWidget* tab = editor().PageControl1->widget(page);
+      for (auto* e : tab->findChildren<forms::DbEdit*>()) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        editor().modified = false;
+        d.type(e->objectName(), QStringLiteral("1"));
+        EXPECT_TRUE(editor().modified);
+      }
+      for (auto* c : tab->findChildren<forms::DbCheckBox*>()) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        editor().modified = false;
+        d.click(c->objectName());
+        EXPECT_TRUE(editor().modified);
+      }
+      for (auto* l : tab->findChildren<forms::DbLookupComboBox*>()) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        if (l->count() == 0) continue;
+        editor().modified = false;
+        d.choose(l->objectName(), 0);
+        EXPECT_TRUE(editor().modified);
+      }
+    }
+    form_DB->TablePA_Body->cancel();
+    editor().modified = false;
+    editor().close();
+  });
+  editor().showForEdit();
+}
+
+TEST_F(BodyEditorTest, EveryPageFitsTheScreenAndIsPhotographed) {
+  body(QStringLiteral("DatiGenerali_Numero = '125', DatiTrasmissione_ProgressivoInvio = '00007', "
+                      "CessionarioCommittente_ID = %1, CessionarioCommittente = 'ROSSI S.R.L.'")
+           .arg(customerId("Rossi Srl")));
+  modals.then([&](forms::Form&) {
+    const QSize smallest = editor().layout()->totalMinimumSize();
+    EXPECT_LE(smallest.width(), 1366);
+    EXPECT_LE(smallest.height(), 768 - 32);
+    editor().resize(1289, 709);
+    Driver d(&editor());
+    for (int page = 0; page < editor().PageControl1->count(); ++page) {
+      onPage(page);
+      EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("quintelo/body-editor-page%1").arg(page))));
+    }
+    editor().close();
+  });
+  editor().showForEdit();
+}
+
+}  // namespace
+}  // namespace quintelotest

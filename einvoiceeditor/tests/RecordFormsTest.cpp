@@ -1,0 +1,207 @@
+// The record forms of the body's child rows, each driven through its
+// declaration: its required fields refusing in order with their messages
+// and focus, its save, the flags, the kinds of "Annulla"; then the forms
+// with rules of their own.
+
+#include "einvoiceeditor/BodyBlocks.h"
+#include "einvoiceeditor/RecordForms.h"
+#include "einvoiceeditor/SpecialRecordForms.h"
+#include "core/RecordOperations.h"
+#include "einvoiceeditor/tests/QuinteloFixture.h"
+#include "testsupport/archive/RefusingTrigger.h"
+
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+using forms::testkit::Driver;
+using namespace quintelo;
+using namespace Qt::StringLiterals;
+
+namespace quintelotest {
+namespace {
+
+class RecordFormsTest : public QuinteloTest {
+ protected:
+  void SetUp() override {
+    QuinteloTest::SetUp();
+    body = addBody(u"DatiTrasmissione_FormatoTrasmissione"_s, u"'FPR12'"_s);
+    Form1->btnRequeryClick();
+    attachment = programs.write(u"fattura.pdf"_s, "%PDF-1.4 prova");
+  }
+  static QString tableOf(const RecordDecl& decl) {
+    const QString t = decl.query.mid(5);
+    return t == u"PA_FE_Body_Causale" ? u"PA_FE_Body_Causali"_s : t;
+  }
+  // A row of the form's table for the body, its query standing on it.
+  int rowFor(const RecordDecl& decl, const QString& columns = {}, const QString& values = {}) {
+    const QString table = tableOf(decl);
+    execPa(u"INSERT INTO %1 (PA_FE_Body_Id%2) VALUES (%3%4)"_s.arg(table, columns.isEmpty() ? QString() : u", "_s + columns)
+               .arg(body)
+               .arg(values.isEmpty() ? QString() : u", "_s + values));
+    const int id = storedPa(u"SELECT max(Id) FROM %1"_s.arg(table)).toInt();
+    core::ReopenQuery(*form_DB->query(decl.query)->query, u"select * from %1 where Id = %2"_s.arg(table).arg(id));
+    return id;
+  }
+  // A value a required field takes.
+  void fill(Driver& d, ChildRecordForm& form, const QString& field) {
+    QWidget* c = form.control(field);
+    if (auto* l = qobject_cast<forms::DbLookupComboBox*>(c)) {
+      d.choose(l->objectName(), 0);
+      return;
+    }
+    static const QHash<QString, QString> values = {
+        {u"NomeAttachment"_s, u"fattura.pdf"_s}, {u"AlCassa"_s, u"4"_s},
+        {u"ImportoContributoCassa"_s, u"6"_s},   {u"AliquotaIva"_s, u"22"_s},
+        {u"Descrizione"_s, u"Trasporto merci"_s}, {u"NumeroLinea"_s, u"1"_s},
+        {u"PrezzoUnitario"_s, u"10"_s},          {u"PrezzoTotale"_s, u"20"_s},
+        {u"TipoDato"_s, u"X"_s},                 {u"CodiceTipo"_s, u"EAN"_s},
+        {u"CodiceValore"_s, u"123"_s},           {u"IdDocumento"_s, u"OA1"_s},
+        {u"RiferimentoNumeroLinea"_s, u"1"_s},   {u"NumeroDDT"_s, u"D1"_s},
+        {u"DataDDT"_s, u"05/03/2024"_s},         {u"ImportoPagamento"_s, u"100"_s},
+        {u"ImponibileImporto"_s, u"100"_s},      {u"Imposta"_s, u"22"_s},
+        {u"ImportoRitenuta"_s, u"20"_s},         {u"AliquotaRitenuta"_s, u"20"_s},
+        {u"CausalePagamento"_s, u"A"_s},         {u"RiferimentoFase"_s, u"1"_s},
+    };
+    const QString value = field == u"PercorsoCompleto" ? attachment : values.value(field);
+    ASSERT_FALSE(value.isEmpty()) << field.toStdString();
+    d.type(c->objectName(), value);
+  }
+  int body = 0;
+  QString attachment;
+};
+
+TEST_F(RecordFormsTest, EachFormRefusesItsRequiredFieldsInOrderThenSaves) {
+  for (const RecordDecl& decl : RecordDeclarations()) {
+    if (decl.form == u"frmModifica_PA_Body_DatiPagamento") continue;  // its save also asks for an instalment
+    SCOPED_TRACE(decl.form.toStdString());
+    const int id = rowFor(decl);
+    ChildRecordForm& form = RecordForm(decl.form);
+    modals.then([&](forms::Form&) {
+      Driver d(&form);
+      EXPECT_FALSE(form.spdAnnulla->isVisible());
+      EXPECT_FALSE(form.spdSalva->isVisible());
+      EXPECT_EQ(form.spdHelp != nullptr, decl.helpContext > 0);
+      form.modified = true;
+      for (const auto& [field, message] : decl.required) {
+        SCOPED_TRACE(field.toStdString());
+        prompts.clear();
+        d.click(u"spdIndietro"_s);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.lastText(), message);
+        EXPECT_EQ(prompts.lastCaption(), u"Messaggio di errore"_s);
+        EXPECT_EQ(d.focused(), form.control(field)->objectName());
+        EXPECT_TRUE(form.isVisible());
+        fill(d, form, field);
+      }
+      prompts.clear();
+      d.click(u"spdIndietro"_s);
+      EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+    });
+    form.showForEdit();
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_FALSE(form.modified);
+    EXPECT_FALSE(form.saveFailed);
+    const auto& [first, message] = decl.required.front();
+    (void)message;
+    EXPECT_FALSE(storedPa(u"SELECT %1 FROM %2 WHERE Id = %3"_s.arg(first, tableOf(decl)).arg(id)).isNull());
+  }
+}
+
+TEST_F(RecordFormsTest, AnUntouchedFormClosesWithoutChecksAndEveryControlMarksItChanged) {
+  for (const RecordDecl& decl : RecordDeclarations()) {
+    SCOPED_TRACE(decl.form.toStdString());
+    rowFor(decl);
+    ChildRecordForm& form = RecordForm(decl.form);
+    modals.then([&](forms::Form&) {
+      Driver d(&form);
+      for (const FieldDecl& f : decl.fields) {
+        SCOPED_TRACE(f.field.toStdString());
+        form.modified = false;
+        QWidget* c = form.control(f.field);
+        if (qobject_cast<forms::DbLookupComboBox*>(c)) {
+          if (static_cast<QComboBox*>(c)->count() > 0) d.choose(c->objectName(), 0);
+          else continue;
+        } else {
+          d.type(c->objectName(), u"1"_s);
+        }
+        EXPECT_TRUE(form.modified);
+      }
+      form.query().cancel();
+      form.modified = false;
+      prompts.clear();
+      d.click(u"spdIndietro"_s);
+      EXPECT_TRUE(prompts.messages().empty());
+    });
+    form.showForEdit();
+    EXPECT_EQ(modals.leftOpen(), 0);
+  }
+}
+
+TEST_F(RecordFormsTest, AnnullaOfANewRowRemovesItWithTheRowsItOwnsAndAskedNoKeepsIt) {
+  struct Case {
+    const char* block;
+    const char* owned;  // a table of rows the form owns, "" none
+  };
+  for (const Case c : {Case{"TablePA_FE_Body_DatiSAL", ""},
+                       Case{"TablePA_FE_Body_DatiContratto", "PA_FE_Body_DatiContratto_Riferimenti"},
+                       Case{"TablePA_FE_Body_DatiPagamento", "PA_FE_Body_DatiPagamento_Dettaglio"},
+                       Case{"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee",
+                            "PA_FE_Body_DatiBeniServizi_DettaglioLinee_Codici"}}) {
+    SCOPED_TRACE(c.block);
+    const BlockDecl& block = BodyBlock(QString::fromLatin1(c.block));
+    const QString table = block.query.mid(5);
+    modals.then([&](forms::Form& f) {
+      auto& form = static_cast<ChildRecordForm&>(f);
+      Driver d(&f);
+      if (*c.owned) {
+        // A row of its own grid added first, and left with "Indietro".
+        modals.then([&](forms::Form& child) {
+          auto& childForm = static_cast<ChildRecordForm&>(child);
+          childForm.query().cancel();
+          childForm.modified = false;
+          Driver(&child).click(u"spdIndietro"_s);
+        });
+        d.click(form.declaration().children.front().addButton);
+        EXPECT_EQ(countPa(u"SELECT count(*) FROM %1"_s.arg(QString::fromLatin1(c.owned))), 1);
+      }
+      prompts.clear();
+      prompts.answerNo();
+      d.click(u"spdAnnulla"_s);
+      EXPECT_TRUE(f.isVisible());
+      prompts.answerYes();
+      d.click(u"spdAnnulla"_s);
+      EXPECT_EQ(prompts.messages().size(), 2u);
+    });
+    AddBlockRow(block.query);
+    EXPECT_EQ(countPa(u"SELECT count(*) FROM %1"_s.arg(table)), 0);
+    if (*c.owned) { EXPECT_EQ(countPa(u"SELECT count(*) FROM %1"_s.arg(QString::fromLatin1(c.owned))), 0); }
+    EXPECT_FALSE(SilentDelete);
+  }
+}
+
+TEST_F(RecordFormsTest, ARefusedPostKeepsTheFormOpenWithTheInput) {
+  const RecordDecl& decl = RecordDeclaration(u"frmModifica_PA_Body_Causali"_s);
+  const int id = rowFor(decl);
+  testsupport::AddRefusingTrigger(invoiceArchivePath(), u"RifiutaCausali"_s,
+                                  u"BEFORE UPDATE ON PA_FE_Body_Causali"_s, u"modifica rifiutata"_s);
+  ChildRecordForm& form = RecordForm(decl.form);
+  modals.then([&](forms::Form&) {
+    Driver d(&form);
+    d.type(form.control(u"Descrizione"_s)->objectName(), u"Trasporto"_s);
+    d.click(u"spdIndietro"_s);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.saveFailed);
+    EXPECT_TRUE(prompts.lastText().contains(u"modifica rifiutata"_s)) << prompts.lastText().toStdString();
+    EXPECT_EQ(d.text(form.control(u"Descrizione"_s)->objectName()), u"Trasporto"_s);
+    form.query().cancel();
+    form.modified = false;
+    form.saveFailed = false;
+    form.close();
+  });
+  form.showForEdit();
+  EXPECT_TRUE(storedPa(u"SELECT Descrizione FROM PA_FE_Body_Causali WHERE Id = %1"_s.arg(id)).isNull());
+}
+
+}  // namespace
+}  // namespace quintelotest

@@ -1,0 +1,86 @@
+#include "masterdata/UpgradeScript.h"
+
+#include "core/Errors.h"
+#include "core/SqlText.h"
+#include "core/TextFiles.h"
+#include "schema/Schema.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw core::FileError(u"Impossibile leggere il file %1: %2"_s.arg(path, file.errorString()));
+  return file.readAll();
+}
+
+// Whether a script of that digest ran on the archive. An archive made before
+// the scripts were recorded gets the table here, inside the caller's
+// transaction.
+bool upgradeRecorded(archive::Connection& connection, const QString& digest) {
+  const QString table = QString::fromUtf16(kUpgradeTable);
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("SELECT Count(*) AS N FROM %1 WHERE Impronta = '%2'").arg(table, core::QuoteSql(digest)));
+  try {
+    q.open();
+  } catch (const archive::ArchiveError&) {
+    connection.execute(QStringLiteral("CREATE TABLE %1 (Id COUNTER CONSTRAINT PK_%1 PRIMARY KEY, Impronta TEXT(64), "
+                                      "Eseguito DATETIME)")
+                           .arg(table));
+    return false;
+  }
+  return q.field(0).asInteger() > 0;
+}
+
+}  // namespace
+
+void ExecuteSql(const QString& text, archive::Command& command) {
+  command.setCommandText(text);
+  command.execute();
+}
+
+QStringList UpgradeScriptStatements(const QString& script) { return schema::splitStatements(script); }
+
+bool RunUpgradeScript(archive::Connection& connection, archive::Command& command, const QString& path) {
+  if (!QFileInfo(path).isFile()) return false;
+
+  bool ran = false;
+  {
+    // The transaction starts by taking the archive's write lock: a
+    // workstation that ran the script meanwhile has recorded it.
+    archive::TransactionGuard transaction(connection);
+    if (!QFileInfo(path).isFile()) {
+      transaction.commit();
+      return false;
+    }
+    const QByteArray bytes = readBytes(path);
+    const QString digest = UpgradeScriptDigest(bytes);
+    if (!upgradeRecorded(connection, digest)) {
+      const QString script = core::DecodeText(bytes, core::TextEncoding::Windows1252);
+      for (const QString& statement : UpgradeScriptStatements(script)) ExecuteSql(statement, command);
+      // Recorded with the changes: committed together or not at all.
+      connection.execute(QStringLiteral("INSERT INTO %1 (Impronta, Eseguito) VALUES ('%2', Now())")
+                             .arg(QString::fromUtf16(kUpgradeTable), core::QuoteSql(digest)));
+      ran = true;
+    }
+    transaction.commit();
+  }
+  // Only once the upgrade is committed and recorded: a crash before this
+  // leaves a script that the next start finds recorded and deletes unrun.
+  QFile::remove(path);
+  return ran;
+}
+
+QString UpgradeScriptDigest(const QByteArray& script) {
+  return QString::fromLatin1(QCryptographicHash::hash(script, QCryptographicHash::Sha256).toHex());
+}
+
+}  // namespace shell

@@ -1,0 +1,229 @@
+// Falcrina: one shipment a line, all in one bordereau of the import day;
+// each priced per kilogram at its chargeable weight, the shipments of one
+// consignee priced together and the charge shared; the stops of the import,
+// with the coordinates of their towns, listed for the web map when the
+// options name the list's file.
+
+#include "core/Commercial.h"
+#include "core/TextFiles.h"
+#include "core/TextUtils.h"
+#include "partnerimport/DelimitedLayouts.h"
+#include "partnerimport/ImportPipeline.h"
+#include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
+#include "shipments/PricingRules.h"
+#include "shipments/TariffRule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <cmath>
+
+namespace partnerimport {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString WithoutLeadingBlanks(const QString& text) {
+  qsizetype from = 0;
+  while (from < text.size() && text[from].unicode() <= u' ') ++from;
+  return text.mid(from);
+}
+
+// The rate per kilogram of the tariff row of the band, province and whole
+// postcode, else the province's first row, else the first "ZZ" row: Tariffa
+// for an empty or "C" selector, ProvinciaTariffa for any other; staged in
+// AltriDatiEconomici. The charge is the rate on the chargeable weight.
+std::optional<double> FalcrinaCharge(StagedRecord& r, const std::vector<shipments::TariffRow>& tariffs,
+                                     const CustomerPricing& pricing) {
+  const double weight = shipments::RoundWeightToStep(r.values.value(u"Peso"_s).toDouble(), pricing.roundingStep);
+  const QString province = r.values.value(u"DestinatarioProvincia"_s).toString();
+  const shipments::TariffRow* row =
+      FirstBandTariff(tariffs, std::trunc(weight), province, r.working.value(u"postcode"_s).toString());
+  if (!row) row = FirstProvinceTariff(tariffs, province);
+  if (!row) row = FirstProvinceTariff(tariffs, u"ZZ"_s);
+  if (!row) return std::nullopt;
+  const double rate = shipments::FalcrinaRate(
+      0, shipments::TariffRates{row->flag(u"Fisso"_s), row->number(u"Tariffa"_s), row->number(u"ProvinciaTariffa"_s)},
+      r.values.value(u"Note1"_s).toString());
+  r.values.insert(u"AltriDatiEconomici"_s, rate);
+  return weight * rate;
+}
+
+// The shipments of one consignee (names compared as the archive compares
+// them, without regard to case) priced together: the first one's rate on the
+// chargeable weight of all their weights, shared equally to the cent.
+QStringList PriceConsigneesTogether(archive::Connection& connection, const QString& computer,
+                                    const CustomerPricing& pricing) {
+  archive::Query rows(&connection);
+  rows.setSql(u"SELECT Id, DestinatarioRagioneSociale, Peso, AltriDatiEconomici FROM TempTracciatoFalcrina "_s
+              u"WHERE NomeComputer = ? ORDER BY Id"_s);
+  rows.addParameter(computer);
+  rows.open();
+  struct Member {
+    qint64 id;
+    double weight, rate;
+  };
+  QStringList order;
+  QHash<QString, std::vector<Member>> groups;
+  for (rows.first(); !rows.eof(); rows.next()) {
+    const QString key = rows.fieldByName(u"DestinatarioRagioneSociale"_s).asString().toCaseFolded();
+    if (!groups.contains(key)) order << key;
+    groups[key].push_back({rows.fieldByName(u"Id"_s).asLargeInt(), rows.fieldByName(u"Peso"_s).asFloat(),
+                           rows.fieldByName(u"AltriDatiEconomici"_s).asFloat()});
+  }
+  archive::Command share(connection);
+  share.setCommandText(u"UPDATE TempTracciatoFalcrina SET ImportoCompetenze = ? WHERE Id = ?"_s);
+  for (const QString& key : order) {
+    const std::vector<Member>& members = groups[key];
+    if (members.size() < 2) continue;
+    double weight = 0;
+    for (const Member& m : members) weight += m.weight;
+    const double charge = members.front().rate * shipments::RoundWeightToStep(weight, pricing.roundingStep);
+    const double each = core::RoundTo2Decimals(charge / static_cast<double>(members.size()));
+    for (const Member& m : members) {
+      share.clearParameters();
+      share.addParameter(each);
+      share.addParameter(m.id);
+      share.execute();
+    }
+  }
+  return {};
+}
+
+constexpr char16_t kWebHeading[] =
+    u"Data;Nr. Doc.;Codice;Destinatario;Indirizzo;Localita';Prov.;CAP;Colli;Contrassegno;Colli grandi;Latitudine;"
+    u"Longitudine";
+
+struct Coordinates {
+  QVariant latitude, longitude;
+};
+
+// The coordinates of a stop: of the town of its name, else of the town of
+// its postcode, else of the town of a street with its postcode.
+Coordinates CoordinatesOf(archive::Connection& connection, const QString& town, const QString& postcode) {
+  const std::pair<QString, QString> lookups[] = {
+      {u"SELECT Latitudine, Longitudine FROM Comuni WHERE Comune = ? ORDER BY ID"_s, town},
+      {u"SELECT Latitudine, Longitudine FROM Comuni WHERE CAP = ? ORDER BY ID"_s, postcode},
+      {u"SELECT Comuni.Latitudine, Comuni.Longitudine FROM IndirizziItalia INNER JOIN Comuni ON "_s
+       u"IndirizziItalia.Comune_Id = Comuni.ID WHERE IndirizziItalia.Cap = ? ORDER BY Comuni.ID"_s,
+       postcode},
+  };
+  for (const auto& [sql, value] : lookups) {
+    archive::Query q(&connection);
+    q.setSql(sql);
+    q.addParameter(value);
+    q.open();
+    if (q.isEmpty() || q.fieldByName(u"Longitudine"_s).isNull()) continue;
+    return {q.fieldByName(u"Latitudine"_s).value(), q.fieldByName(u"Longitudine"_s).value()};
+  }
+  return {};
+}
+
+QString ListText(const QVariant& value) {
+  if (value.isNull()) return {};
+  const QString text = value.typeId() == QMetaType::Double ? regional::formatNumberShort(value.toDouble())
+                                                            : value.toString();
+  return core::ReplaceAll(text, u";"_s, QString());
+}
+
+QString ListNumber(const QVariant& value) { return regional::formatNumberShort(value.toDouble()); }
+
+// The web list of the stops, at the path the options name, when a file of
+// that path is there: written whole (or left as it was) in Windows-1252 with
+// CR LF, never through a link. The stops' coordinates are staged too.
+QStringList WriteWebList(archive::Connection& connection, const QString& computer, const CustomerPricing&) {
+  const QString path = archive::FirstValue(connection, u"SELECT NomeFileCsv_Web FROM opzioni"_s).toString().trimmed();
+  if (path.isEmpty()) return {};
+  const QFileInfo file(path);
+  if (!file.dir().exists())
+    return {u"Elenco per il sito non scritto: la cartella \"%1\" non esiste."_s.arg(file.absolutePath())};
+  if (!file.exists()) return {};
+  if (file.isSymLink())
+    return {u"Elenco per il sito non scritto: \"%1\" è un collegamento, non un file."_s.arg(path)};
+
+  archive::Query rows(&connection);
+  rows.setSql(u"SELECT Id, DataBordero, DestinatarioRagioneSociale, DestinatarioIndirizzo, DestinatarioLocalita, "_s
+              u"DestinatarioProvincia, DestinatarioCap, Colli, ImportoContrassegno, AltriDatiEconomici "_s
+              u"FROM TempTracciatoFalcrina WHERE NomeComputer = ? ORDER BY Id"_s);
+  rows.addParameter(computer);
+  rows.open();
+  archive::Command stage(connection);
+  stage.setCommandText(u"UPDATE TempTracciatoFalcrina SET Latitudine = ?, Longitudine = ? WHERE Id = ?"_s);
+  QString text = QString::fromUtf16(kWebHeading) + u"\r\n"_s;
+  for (rows.first(); !rows.eof(); rows.next()) {
+    auto field = [&](const char16_t* name) { return rows.fieldByName(QString::fromUtf16(name)).value(); };
+    const Coordinates at = CoordinatesOf(connection, field(u"DestinatarioLocalita").toString(),
+                                         field(u"DestinatarioCap").toString());
+    const QString latitude = ListText(at.latitude), longitude = ListText(at.longitude);
+    stage.clearParameters();
+    stage.addParameter(latitude.isEmpty() ? QVariant() : QVariant(latitude));
+    stage.addParameter(longitude.isEmpty() ? QVariant() : QVariant(longitude));
+    stage.addParameter(field(u"Id"));
+    stage.execute();
+    if (latitude.isEmpty() || longitude.isEmpty()) continue;
+    const QStringList line = {
+        regional::formatDate(field(u"DataBordero").toDate()), QString(), QString(),
+        ListText(field(u"DestinatarioRagioneSociale")), ListText(field(u"DestinatarioIndirizzo")),
+        ListText(field(u"DestinatarioLocalita")), ListText(field(u"DestinatarioProvincia")),
+        ListText(field(u"DestinatarioCap")), ListNumber(field(u"Colli")), ListNumber(field(u"ImportoContrassegno")),
+        ListNumber(field(u"AltriDatiEconomici")), latitude, longitude,
+    };
+    text += line.join(u';') + u";\r\n"_s;
+  }
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(core::EncodeText(text, core::TextEncoding::Windows1252)) < 0 ||
+      !out.commit())
+    return {u"Elenco per il sito non scritto in \"%1\": %2."_s.arg(path, out.errorString())};
+  return {};
+}
+
+ImportLayout Falcrina() {
+  ImportLayout l = PartnerLayout(u"Falcrina", 29, u"TempTracciatoFalcrina", u"|*.csv");
+  l.form = RecordForm::Delimited;
+  l.dates = DateForm::YYYYMMDD;
+  l.fields = {
+      {1, 0, Reader::RequiredDate, u"DataBolla_Fattura"},
+      {1, 0, Reader::YearOfDate, u"AnnoBollettazione"},
+      {8, 0, Reader::TextTrimStart, u"NumeroSpedizione"},
+      {8, 0, Reader::TextTrimStart, u"Numero_BollaFattura"},
+      {2, 0, Reader::TextTrimEnd, u"MittenteRagioneSociale", 0, 35},
+      {3, 0, Reader::TextTrimEnd, u"DestinatarioRagioneSociale", 0, 150},
+      {4, 0, Reader::TextTrimEnd, u"DestinatarioIndirizzo", 0, 150},
+      {5, 0, Reader::TextTrimStart, u"DestinatarioCap", 0, 5},
+      {6, 0, Reader::TextTrimEnd, u"DestinatarioLocalita", 0, 100},
+      {7, 0, Reader::TextTrimStart, u"DestinatarioProvincia", 0, 2},
+      {9, 0, Reader::Amount, u"Colli"},
+      {10, 0, Reader::Amount, u"Peso"},
+      {11, 0, Reader::Amount, u"ImportoContrassegno"},
+      {12, 0, Reader::TextTrimStart, u"Note1"},
+      {13, 0, Reader::Amount, u"Volume"},
+  };
+  l.constants = {{u"Tipo_Cons"_s, 1}, {u"TipoPorto_id"_s, 1}, {u"TipoPorto"_s, u"Porto Franco"_s}};
+  l.fileValues = [](const QStringList&, const FileContext& c) {
+    return QVariantHash{{u"DataBordero"_s, c.today}, {u"NumeroBordero"_s, DayBordereau(u"FA-", c.today)}};
+  };
+  l.adjust = [](StagedRecord& r, const QString& line) {
+    // The whole postcode, not its first five characters, chooses the tariff.
+    r.working.insert(u"postcode"_s, WithoutLeadingBlanks(core::FieldAt(line, 5, u';')));
+    r.chiefTown = true;
+  };
+  l.adjustColumns = {u"AltriDatiEconomici"};
+  l.charge = FalcrinaCharge;
+  l.priceTogether = PriceConsigneesTogether;
+  l.consolidate = WriteWebList;
+  l.stagesTelephoneCharge = false;
+  l.insert = JoinColumns({{Same(u"DestinatarioCodice")}, DelimitedInsert()});
+  return l;
+}
+
+}  // namespace
+
+const ImportLayout& FalcrinaLayout() {
+  static const ImportLayout l = Falcrina();
+  return l;
+}
+
+}  // namespace partnerimport

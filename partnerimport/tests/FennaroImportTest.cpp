@@ -1,0 +1,183 @@
+// The Fennaro pallet workbook: every pallet priced at its chargeable
+// weight, the pallets of a shipment made one shipment priced by the pallet
+// network's rule, the bordereau of the file and day; and a real workbook
+// through button 6.
+
+#include "partnerimport/ImportPipeline.h"
+#include "partnerimport/WorkbookLayouts.h"
+#include "partnerimport/tests/ImportFixture.h"
+#include "testsupport/workbook/WorkbookFixture.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace partnerimporttest {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A pallet row of the partner's sheet by column number, the cells given
+// replacing the defaults.
+QStringList PalletRow(const std::map<int, QString>& cells) {
+  std::map<int, QString> c = {
+      {0, u"S1"_s},        {3, u"14/11/2024"_s}, {7, u"EC0"_s},       {9, u"M-01"_s},     {10, u"Mittente Spa"_s},
+      {12, u"Alba"_s},     {16, u"CN"_s},        {20, u"Verdi Srl"_s}, {21, u"Via Dora 1"_s}, {22, u"Milano"_s},
+      {23, u"20121"_s},    {26, u"MI"_s},        {28, u"DDT-1"_s},    {34, u"Full"_s},    {38, u"80"_s},
+  };
+  for (const auto& [column, text] : cells) c[column] = text;
+  QStringList row(47);
+  for (const auto& [column, text] : c) row[column] = text;
+  return row;
+}
+
+workbook::SheetTexts Sheet(std::vector<QStringList> rows) {
+  rows.insert(rows.begin(), QStringList{u"Spedizione"_s});
+  return workbook::SheetTexts(std::move(rows));
+}
+
+class FennaroImportTest : public ImportWindowFixture {
+ public:
+  void SetUp() override {
+    ImportWindowFixture::SetUp();
+    customer_ = addCustomer(u"Fennaro Pallet"_s, 10, 1, 0);
+    exec(u"UPDATE Clienti SET PercentualeNonStop = 10 WHERE Id = %1"_s.arg(customer_));
+    exec(u"INSERT INTO Clienti (Cliente, Codice, Sconto) VALUES ('Cliente finale', 'EC5', 5)"_s);
+    activatePartner("Fennaro", customer_, "Pallet*");
+    exec(u"UPDATE OpzioniClientiSpeciali SET CodiceConcessionario = 'FIL-07' WHERE Nominativo = 'Fennaro'"_s);
+    addDeliveryTypes({{1, "Normale"}, {2, "Tassativa"}});
+    exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Torino', '10100', 'TO', True)"_s);
+    exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Milano', '20121', 'MI', True)"_s);
+    tariff("TO", "10100", 0, 200, "", 12.5, 10, false);
+    tariff("TO", "", 0, 0, "Full", 50, 40, true);
+    tariff("MI", "20100", 0, 1000, "", 25, 20, true);
+    for (const auto& [kind, single, multi] : std::vector<std::tuple<const char*, double, double>>{
+             {"Full", 50, 40}, {"Medium", 30, 20}, {"MINIQUARTER", 10, 8}, {"Mega", 200, 150}})
+      tariff("ZZ", "", 0, 0, kind, single, multi, true);
+    showWindow();
+  }
+  void tariff(const char* province, const char* postcode, int from, int to, const char* kind, double rate,
+              double multi, bool fixed) {
+    addTariff(customer_, province, postcode, from, to, rate, multi, fixed, kind);
+  }
+
+  void run(const workbook::SheetTexts& sheet, const QDate& today = QDate(2024, 11, 15),
+           const QString& file = u"Pallet.xlsx"_s) {
+    partnerimport::ImportPipeline pipeline(archive_->connection(), partnerimport::FennaroLayout(),
+                                           {customer_, u"Fennaro Pallet"_s}, u"PC-UFFICIO"_s);
+    pipeline.today = today;
+    pipeline.fileName = file;
+    pipeline.run(sheet);
+  }
+  QVariant of(const char* code, const char* column) {
+    return stored(u"SELECT %1 FROM Spedizioni WHERE Codice = '%2'"_s.arg(QLatin1String(column), QLatin1String(code)));
+  }
+
+  int customer_ = 0;
+};
+
+TEST_F(FennaroImportTest, EachPalletIsPricedAtItsChargeableWeight) {
+  run(Sheet({
+      // Weight step 10: 101.2 kg is charged as 110 kg, 100.4 kg as it is.
+      PalletRow({{0, u"P1"_s}, {26, u"TO"_s}, {23, u"10100"_s}, {34, u""_s}, {38, u"101,2"_s}}),
+      PalletRow({{0, u"P2"_s}, {26, u"TO"_s}, {23, u"10100"_s}, {34, u""_s}, {38, u"100,4"_s}}),
+      // 120 x 100 x 100 cm weigh 120 kg by volume, more than the 100 kg weighed.
+      PalletRow({{0, u"P3"_s}, {26, u"TO"_s}, {23, u"10100"_s}, {34, u""_s}, {38, u"100"_s}, {35, u"120"_s},
+                 {36, u"100"_s}, {37, u"100"_s}}),
+      // No band row for the postcode: the province's row of the type, then "ZZ".
+      PalletRow({{0, u"P4"_s}, {26, u"TO"_s}, {23, u"10199"_s}}),
+      PalletRow({{0, u"P5"_s}, {26, u"NA"_s}, {23, u"80100"_s}}),
+      PalletRow({{0, u"P6"_s}, {26, u"NA"_s}, {23, u"80100"_s}, {34, u"Speciale"_s}}),
+  }));
+  const std::pair<const char*, double> cases[] = {{"P1", 13.75}, {"P2", 12.55}, {"P3", 15},
+                                                  {"P4", 50},    {"P5", 50},    {"P6", 0}};
+  for (const auto& [code, charge] : cases) EXPECT_DOUBLE_EQ(of(code, "ImportoCompetenze").toDouble(), charge) << code;
+  EXPECT_DOUBLE_EQ(of("P1", "Peso").toDouble(), 101.2);
+  EXPECT_DOUBLE_EQ(of("P3", "Volume").toDouble(), 1.2);
+}
+
+TEST_F(FennaroImportTest, ThePalletsOfAShipmentBecomeOneShipment) {
+  auto pallets = [](const char* number, std::initializer_list<const char*> kinds, std::map<int, QString> more = {}) {
+    std::vector<QStringList> rows;
+    for (const char* kind : kinds) {
+      more[0] = QString::fromLatin1(number);
+      more[34] = QString::fromLatin1(kind);
+      rows.push_back(PalletRow(more));
+    }
+    return rows;
+  };
+  std::vector<QStringList> rows;
+  for (auto part : {pallets("A", {"Full", "Full", "Medium", "Full"}), pallets("B", {"Full", "Full", "Full"}),
+                    pallets("C", {"MINIQUARTER", "Full", "MINIQUARTER", "Full", "Full"}),
+                    pallets("D", {"Mega"}, {{27, u"NON STOP"_s}, {7, u"EC5"_s}}),
+                    pallets("E", {"Full", "Full", "Full", "Full"}, {{27, u"Non Stop"_s}}),
+                    pallets("F", {"Speciale", "Speciale"}), pallets("G", {"Speciale"}, {{23, u"20100"_s}}),
+                    pallets("H", {"Full"}, {{23, u"20100"_s}})})
+    rows.insert(rows.end(), part.begin(), part.end());
+  // H's second pallet is priced by "ZZ" (50), its first by the band row (25).
+  rows.push_back(PalletRow({{0, u"H"_s}, {34, u"Full"_s}, {38, u"999"_s}}));
+  run(Sheet(rows));
+
+  struct Case {
+    const char* code;
+    double total;
+    std::array<QVariant, 6> counts;  // MINIQUARTER, Quarter, Medium, Light, Full, Mega
+  } cases[] = {
+      {"A", 3 * 40 + 20, {{0, 0, 1, 0, 3, 0}}},           // four big pallets: the multi-pallet prices
+      {"B", 150, {{0, 0, 0, 0, 3, 0}}},                  // three: the single prices
+      {"C", 2 * 10 + 3 * 50, {{2, 0, 0, 0, 3, 0}}},      // small pallets are not big ones
+      {"D", 209, {{{}, {}, {}, {}, {}, 1}}},             // 200 + 10% non-stop, less the end customer's 5%
+      {"E", 160, {{0, 0, 0, 0, 4, 0}}},                  // "Non Stop" is not "NON STOP"
+      {"F", 0, {{0, 0, 0, 0, 0, 0}}},                    // no known type
+      {"G", 25, {{{}, {}, {}, {}, {}, {}}}},             // one pallet of no known type keeps its price
+      {"H", 50, {{0, 0, 0, 0, 2, 0}}},                   // each at its first pallet's price
+  };
+  const char* columns[] = {"numMini", "numQuarter", "numMedium", "numLight", "numFull", "numMega"};
+  EXPECT_EQ(count(u"Spedizioni"_s), 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_DOUBLE_EQ(of(c.code, "ImportoCompetenze").toDouble(), c.total);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(of(c.code, columns[i]).isNull() ? QVariant() : QVariant(of(c.code, columns[i]).toInt()), c.counts[i])
+          << columns[i];
+  }
+  // The shipment is its first pallet's row: weight and addresses not summed.
+  EXPECT_DOUBLE_EQ(of("H", "Peso").toDouble(), 80);
+  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 8);
+}
+
+TEST_F(FennaroImportTest, RowValuesAndTheBordereauOfTheFileAndDay) {
+  run(Sheet({PalletRow({{0, u"R1"_s}, {46, u"20/11/2024"_s}, {44, u"150,5"_s}, {22, u"Borgo Ignoto"_s},
+                        {23, u"10100"_s}, {9, QString(60, u'M')}}),
+             PalletRow({{0, u"R2"_s}, {22, u"Borgo Ignoto"_s}, {23, u"99999"_s}})}));
+  EXPECT_EQ(of("R1", "TipoConsegna_id").toInt(), 2);
+  EXPECT_EQ(of("R1", "DataCons_Tassativa").toDate(), QDate(2024, 11, 20));
+  EXPECT_EQ(of("R2", "TipoConsegna_id").toInt(), 1);
+  EXPECT_EQ(of("R1", "TipoPorto").toString(), u"Porto Assegnato"_s);
+  EXPECT_DOUBLE_EQ(of("R1", "ImportoPortoAssegnato").toDouble(), 0);
+  EXPECT_DOUBLE_EQ(of("R1", "ImportoContrassegno").toDouble(), 150.5);
+  // The town is unknown, its postcode a chief town's.
+  EXPECT_EQ(of("R1", "TipoDestinazione").toString(), u"Capoluogo"_s);
+  EXPECT_EQ(of("R2", "TipoDestinazione").toString(), u"Provincia"_s);
+  EXPECT_EQ(of("R1", "MittenteCodice").toString(), QString(60, u'M'));
+  EXPECT_EQ(of("R1", "FilialeBollettazione").toString(), u"FIL-07"_s);
+  EXPECT_EQ(of("R1", "AnnoBollettazione").toInt(), 2024);
+
+  run(Sheet({PalletRow({{0, u"R3"_s}})}), QDate(2024, 3, 5));
+  run(Sheet({PalletRow({{0, u"R4"_s}})}), QDate(2024, 3, 5), u"Pallet di novembre.xlsx"_s);
+  for (const QString& code : {u"20241115-Pallet.xlsx"_s, u"20240305-Pallet.xlsx"_s, u"20240305-Pallet di no"_s.left(20)})
+    EXPECT_EQ(count(u"Borderau WHERE Codice = '%1'"_s.arg(code)), 1) << code.toStdString();
+}
+
+TEST_F(FennaroImportTest, AWorkbookImportedThroughTheButton) {
+  if (const QString why = testsupport::WorkbookToolsMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  const QString path = dir_.file(u"Pallet.xlsx"_s);
+  testsupport::WriteWorkbook(path, {}, {{u"Spedizione"_s}, PalletRow({{0, u"W1"_s}}), PalletRow({{0, u"W1"_s}})});
+  EXPECT_EQ(import(6, path), kSuccess);
+  EXPECT_EQ(prompts.fileRequests().back().filter, u"Tracciato Fennaro Pallet (Pallet*)|*.xls*"_s);
+  EXPECT_EQ(count(u"Spedizioni"_s), 1);
+  EXPECT_EQ(of("W1", "numFull").toInt(), 2);
+  EXPECT_DOUBLE_EQ(of("W1", "ImportoCompetenze").toDouble(), 100);
+}
+
+}  // namespace
+}  // namespace partnerimporttest

@@ -1,0 +1,86 @@
+// The suite's sheet text read back into cells, and the file URL of a path:
+// no office suite needed.
+
+#include "platform/workbook/Workbook.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using workbook::ParseSheetText;
+using workbook::SheetTexts;
+
+struct SheetCase {
+  const char* name;
+  QString text;
+  std::vector<QStringList> cells;
+};
+
+TEST(SheetText, CellsAsTheSuiteWritesThem) {
+  const SheetCase cases[] = {
+      {"plain cells and an empty one", u"a,,c\n"_s, {{u"a"_s, u""_s, u"c"_s}}},
+      {"a number shown with its comma is quoted", u"\"1.234,50\",01/03/2024\n"_s, {{u"1.234,50"_s, u"01/03/2024"_s}}},
+      {"doubled quotes inside quotes", u"\"il \"\"Duca\"\"\",x\n"_s, {{u"il \"Duca\""_s, u"x"_s}}},
+      {"a line end inside quotes stays in the cell", u"\"riga 1\nriga 2\",b\nc,d\n"_s,
+       {{u"riga 1\nriga 2"_s, u"b"_s}, {u"c"_s, u"d"_s}}},
+      {"blanks kept as they are", u"  spazi  , x\n"_s, {{u"  spazi  "_s, u" x"_s}}},
+      {"an empty row", u"a,b\n,\nc,d\n"_s, {{u"a"_s, u"b"_s}, {u""_s, u""_s}, {u"c"_s, u"d"_s}}},
+      {"accents", u"Città,Forlì\n"_s, {{u"Città"_s, u"Forlì"_s}}},
+  };
+  for (const SheetCase& c : cases) {
+    const SheetTexts sheet = ParseSheetText(c.text, workbook::kRowBound, u"f.xlsx"_s);
+    ASSERT_EQ(sheet.rowCount(), static_cast<int>(c.cells.size())) << c.name;
+    for (int r = 0; r < sheet.rowCount(); ++r)
+      for (int col = 0; col < c.cells[static_cast<std::size_t>(r)].size(); ++col)
+        EXPECT_EQ(sheet.cellText(col, r), c.cells[static_cast<std::size_t>(r)][col]) << c.name << " " << col << "," << r;
+  }
+}
+
+TEST(SheetText, CellsOutsideTheSheetReadEmpty) {
+  const SheetTexts sheet = ParseSheetText(u"a,b\nc\n"_s, workbook::kRowBound, u"f.xlsx"_s);
+  EXPECT_EQ(sheet.cellText(1, 1), QString());
+  EXPECT_EQ(sheet.cellText(0, 2), QString());
+  EXPECT_EQ(sheet.cellText(-1, 0), QString());
+  EXPECT_EQ(sheet.columnCount(), 2);
+}
+
+TEST(SheetText, RowsStopAtTheBound) {
+  QString text;
+  for (int r = 0; r < workbook::kRowBound + 3; ++r) text += QString::number(r) + u",x\n"_s;
+  const SheetTexts sheet = ParseSheetText(text, workbook::kRowBound, u"f.xlsx"_s);
+  EXPECT_EQ(sheet.rowCount(), workbook::kRowBound);
+  EXPECT_EQ(sheet.cellText(0, workbook::kRowBound - 1), QString::number(workbook::kRowBound - 1));
+  EXPECT_EQ(sheet.cellText(0, workbook::kRowBound), QString());
+}
+
+TEST(SheetText, AnIncompleteTextIsRefused) {
+  for (const QString& text : {u"a,b\nc,d"_s, u"a,\"aperta\n"_s}) {
+    try {
+      ParseSheetText(text, workbook::kRowBound, u"carico.xlsx"_s);
+      ADD_FAILURE() << text.toStdString();
+    } catch (const workbook::WorkbookError& e) {
+      EXPECT_TRUE(e.message().contains(u"non ha completato la lettura di \"carico.xlsx\""_s)) << e.what();
+    }
+  }
+}
+
+TEST(SheetText, BlankSheets) {
+  EXPECT_TRUE(ParseSheetText(u"\n"_s, workbook::kRowBound, u"f.xlsx"_s).isBlank());
+  EXPECT_TRUE(ParseSheetText(u",,\n,,\n"_s, workbook::kRowBound, u"f.xlsx"_s).isBlank());
+  EXPECT_FALSE(ParseSheetText(u",,\n,x,\n"_s, workbook::kRowBound, u"f.xlsx"_s).isBlank());
+}
+
+TEST(FileUrl, EveryCharacterThatCouldChangeTheUrlIsEncoded) {
+  const std::pair<QString, QString> cases[] = {
+      {u"/tmp/carico.xlsx"_s, u"file:///tmp/carico.xlsx"_s},
+      {u"/tmp/file partner/carico 1.xlsx"_s, u"file:///tmp/file%20partner/carico%201.xlsx"_s},
+      {u"/tmp/l'elenco #1 50%.xlsx"_s, u"file:///tmp/l%27elenco%20%231%2050%25.xlsx"_s},
+      {u"/tmp/Forlì/città.xlsx"_s, u"file:///tmp/Forl%C3%AC/citt%C3%A0.xlsx"_s},
+      {u"/tmp/a?b;c&d.xlsx"_s, u"file:///tmp/a%3Fb%3Bc%26d.xlsx"_s},
+      {u"/tmp/x/../carico.xlsx"_s, u"file:///tmp/carico.xlsx"_s},
+  };
+  for (const auto& [path, url] : cases) EXPECT_EQ(workbook::FileUrl(path), url) << path.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// Workbooks read through the real office suite: the texts the cells show,
+// the first sheet whatever is active, awkward paths, and every refusal
+// leaving nothing behind.
+
+#include "platform/workbook/SuiteRun.h"
+#include "platform/workbook/Workbook.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/workbook/WorkbookFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// One workbook holding every kind of cell the partners' sheets show.
+constexpr char16_t kCellsScript[] = uR"(
+ws.title = 'Spedizioni'
+ws['A1'] = 1234.5
+ws['A1'].number_format = '#,##0.00'
+ws['B1'] = datetime.date(2024, 3, 1)
+ws['B1'].number_format = 'dd/mm/yyyy'
+ws['C1'] = 45352
+ws['D1'] = 123
+ws['D1'].number_format = '00000'
+ws['F1'] = 'Città di Forlì, "centro"\nsecondo piano'
+ws['G1'] = True
+ws['H1'] = False
+ws['I1'] = '=A1*2'
+ws['J1'] = '  spazi  '
+ws['K1'] = 12.5
+ws.merge_cells('A3:C3')
+ws['A3'] = 'area unita'
+other = wb.create_sheet('Altro')
+other['A1'] = 'secondo foglio'
+other['A40'] = 'riga lontana'
+)";
+
+struct CellCase {
+  const char* what;
+  int column, row;
+  QString text;
+};
+
+class WorkbookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString why = testsupport::WorkbookToolsMissing();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    options.workFolder = dir.file(u"lavoro"_s);
+    QDir().mkpath(options.workFolder);
+  }
+  // The work folder holds nothing once a reading is over.
+  void ExpectNothingLeft() const {
+    EXPECT_TRUE(QDir(options.workFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  }
+  QString refusal(const QString& path) const {
+    try {
+      workbook::Workbook book(path, options);
+    } catch (const workbook::WorkbookError& e) {
+      return e.message();
+    }
+    return {};
+  }
+
+  testsupport::TempDir dir;
+  workbook::SuiteOptions options;
+};
+
+TEST_F(WorkbookTest, CellsReadAsAnItalianWorkstationShowsThem) {
+  // A folder and a file name that a URL or a shell would mangle.
+  const QString folder = dir.file(u"file partner #2 50% più"_s);
+  QDir().mkpath(folder);
+  const QString path = QDir(folder).filePath(u"l'elenco di marzo.xlsx"_s);
+  testsupport::WriteWorkbook(path, QString::fromUtf16(kCellsScript));
+  const workbook::Workbook book(path, options);
+  const CellCase cases[] = {
+      {"a number in its display format", 0, 0, u"1.234,50"_s},
+      {"a date in its display format", 1, 0, u"01/03/2024"_s},
+      {"a date serial without a date format", 2, 0, u"45352"_s},
+      {"a code by its format", 3, 0, u"00123"_s},
+      {"an empty cell", 4, 0, u""_s},
+      {"text with accents, comma, quotes and a line end", 5, 0, u"Città di Forlì, \"centro\"\nsecondo piano"_s},
+      {"a boolean true", 6, 0, u"VERO"_s},
+      {"a boolean false", 7, 0, u"FALSO"_s},
+      {"a formula without a stored value", 8, 0, u"2469"_s},
+      {"blanks are not trimmed", 9, 0, u"  spazi  "_s},
+      {"a general decimal", 10, 0, u"12,5"_s},
+      {"an empty row", 0, 1, u""_s},
+      {"a merged area in its top-left cell", 0, 2, u"area unita"_s},
+      {"the rest of the merged area", 1, 2, u""_s},
+      {"past the sheet", 0, 39, u""_s},
+  };
+  for (const CellCase& c : cases) EXPECT_EQ(book.cellText(c.column, c.row), c.text) << c.what;
+  EXPECT_EQ(book.sheet().rowCount(), 3) << "the second sheet is not read";
+  ExpectNothingLeft();
+}
+
+TEST_F(WorkbookTest, TheFirstSheetByPositionWhateverSheetIsActive) {
+  const QString path = dir.file(u"attivo.xlsx"_s);
+  // "Primo" is the first by position but was made second; "Secondo" is active.
+  testsupport::WriteWorkbook(path, uR"(
+ws.title = 'Secondo'
+ws['A1'] = 'non letto'
+first = wb.create_sheet('Primo')
+first['A1'] = 'letto'
+wb.move_sheet('Primo', offset=-1)
+wb.active = 1
+for s in wb.worksheets:
+    s.sheet_view.tabSelected = (s.title == 'Secondo')
+)"_s);
+  EXPECT_EQ(workbook::Workbook(path, options).cellText(0, 0), u"letto"_s);
+}
+
+TEST_F(WorkbookTest, AnOlderWorkbookBesideTheNewOne) {
+  const QString xlsx = dir.file(u"carico.xlsx"_s);
+  testsupport::WriteWorkbook(xlsx, u"ws['A1'] = 'vecchio formato'\nws['B1'] = 7.25"_s);
+  // The suite itself writes the .xls, in the same folder.
+  workbook::SuiteRun convert(workbook::FindSuite(), options.workFolder);
+  QProcess p;
+  p.start(workbook::FindSuite(), {u"-env:UserInstallation="_s + workbook::FileUrl(convert.folder() + u"/profilo"_s),
+                                  u"--headless"_s, u"--convert-to"_s, u"xls"_s, u"--outdir"_s, dir.path(), xlsx});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(QFile::exists(dir.file(u"carico.xls"_s)));
+  const workbook::Workbook book(dir.file(u"carico.xls"_s), options);
+  EXPECT_EQ(book.cellText(0, 0), u"vecchio formato"_s);
+  EXPECT_EQ(book.cellText(1, 0), u"7,25"_s);
+}
+
+TEST_F(WorkbookTest, FilesThatAreNoReadableWorkbookAreRefused) {
+  const QString garbage = dir.write(u"finto.xlsx"_s, "questo non è un foglio di calcolo\n");
+  const QString csv = dir.write(u"righe.csv"_s, "a;b;c\n");
+  const QString empty = dir.file(u"vuoto.xlsx"_s);
+  testsupport::WriteWorkbook(empty, u"wb.create_sheet('Altro')['A1'] = 'solo qui'"_s);
+  const std::pair<QString, QString> cases[] = {
+      {garbage, u"non riesce ad aprire \"finto.xlsx\""_s},
+      {csv, u"\"righe.csv\" non è una cartella di lavoro Excel"_s},
+      {empty, u"Il primo foglio di \"vuoto.xlsx\" è vuoto"_s},
+      {dir.file(u"manca.xlsx"_s), u"manca.xlsx\" non esiste"_s},
+  };
+  for (const auto& [path, message] : cases) {
+    const QString refused = refusal(path);
+    EXPECT_TRUE(refused.contains(message)) << path.toStdString() << ": " << refused.toStdString();
+  }
+  ExpectNothingLeft();
+}
+
+TEST_F(WorkbookTest, WithoutTheSuiteOnThePathTheUserIsTold) {
+  const QString path = dir.file(u"carico.xlsx"_s);
+  testsupport::WriteWorkbook(path, u"ws['A1'] = 'x'"_s);
+  const QByteArray previous = qgetenv("PATH");
+  qputenv("PATH", dir.file(u"vuota"_s).toLocal8Bit());
+  const QString refused = refusal(path);
+  qputenv("PATH", previous);
+  EXPECT_TRUE(refused.startsWith(u"Per leggere i file Excel serve LibreOffice Calc: "_s)) << refused.toStdString();
+  ExpectNothingLeft();
+}
+
+// Whether a process has ended (gone, or a zombie nobody has reaped yet).
+bool Ended(const QString& pidFile) {
+  QFile f(pidFile);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray pid = f.readAll().trimmed();
+  QFile stat(u"/proc/"_s + QString::fromLatin1(pid) + u"/stat"_s);
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray fields = stat.readAll();
+  return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// A stand-in for the suite: a shell script of the test's own.
+QString FakeSuite(const testsupport::TempDir& dir, const QByteArray& body) {
+  const QString path = dir.write(u"finto-soffice"_s, "#!/bin/sh\n" + body);
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+TEST_F(WorkbookTest, ASuiteThatHangsIsEndedWithEverythingItStarted) {
+  const QString path = dir.write(u"carico.xlsx"_s, "x");
+  const QString pids = dir.file(u"figlio.pid"_s);
+  options.program = FakeSuite(dir, "sleep 60 &\necho $! > '" + pids.toLocal8Bit() + "'\nwait\n");
+  options.timeout = 2000ms;
+  const QString refused = refusal(path);
+  EXPECT_TRUE(refused.contains(u"non ha finito di leggere \"carico.xlsx\" entro 2 secondi"_s)) << refused.toStdString();
+  EXPECT_TRUE(Ended(pids)) << "the suite's own child still runs";
+  ExpectNothingLeft();
+}
+
+TEST_F(WorkbookTest, ASuiteThatFailsSaysSo) {
+  const QString path = dir.write(u"carico.xlsx"_s, "x");
+  // The real suite ends with 0 when it cannot load: the missing sheet tells.
+  const std::pair<QByteArray, QString> cases[] = {
+      {"exit 0\n", u"non riesce ad aprire \"carico.xlsx\""_s},
+      {"exit 3\n", u"si è interrotto leggendo \"carico.xlsx\""_s},
+      {"for a; do o=\"$p\"; p=\"$a\"; done\nprintf 'a,\"b\\n' > \"$o/carico.csv\"\n",
+       u"non ha completato la lettura di \"carico.xlsx\""_s},
+  };
+  for (const auto& [body, message] : cases) {
+    options.program = FakeSuite(dir, body);
+    const QString refused = refusal(path);
+    EXPECT_TRUE(refused.contains(message)) << body.constData() << ": " << refused.toStdString();
+  }
+  ExpectNothingLeft();
+}
+
+TEST(SuiteVersion, ReadFromTheInstallation) {
+  const QString suite = workbook::FindSuite();
+  if (suite.isEmpty()) GTEST_SKIP() << "LibreOffice Calc (libreoffice-calc-nogui) is not installed";
+  EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+$"_s).match(workbook::SuiteRun::InstalledVersion(suite)).hasMatch());
+}
+
+}  // namespace
