@@ -3,7 +3,7 @@
 // captioned with the customer's name, and the button reads a file.
 #include "partnerimport/tests/ImportFixture.h"
 #include "masterdata/PartnerButtons.h"
-#include "shell/ArchiveStartup.h"
+#include "masterdata/UpgradeScript.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -32,7 +32,7 @@ TEST_F(PartnerActivation, TheReadmesUpgradeScriptShowsThePartnersButton) {
   script.close();
 
   archive::Command command(*form_DB->Connessione);
-  EXPECT_TRUE(shell::RunUpgradeScript(*form_DB->Connessione, command, archive_->folder() + QStringLiteral("/")));
+  EXPECT_TRUE(shell::RunUpgradeScript(*form_DB->Connessione, command, script.fileName()));
   EXPECT_FALSE(QFile::exists(script.fileName()));
   showWindow();
   const shell::PartnerSlot* slot = nullptr;
