@@ -78,10 +78,11 @@ void TfrmIbroscaMittente::showGroup() {
 
 bool TfrmIbroscaMittente::checkRecord() {
   if (!MasterRecordForm::checkRecord()) return false;
-  archive::Query& q = query();
-  const qint64 group = q.fieldByName(kGroupField).asLargeInt();
-  if (IbroscaGroupDescription(static_cast<int>(group)).isEmpty())
+  // The box, not the field: a text that is no whole number leaves the
+  // field with what was typed before it ("2" of "2,5").
+  if (IbroscaGroupDescription(typedGroup(DBEdit2->text())).isEmpty())
     return failCheck(DBEdit2, u"Attenzione il Gruppo deve essere 1, 2 o 3"_s);
+  archive::Query& q = query();
   // The import searches the weight groups first: a name in two groups
   // would be priced by one of them without a word.
   const QString name = q.fieldByName(kSenderField).asString();

@@ -74,6 +74,8 @@ TEST_F(IbroscaSendersTest, AggiungiChecksTheNameAndTheGroupBeforeSaving) {
       {"no group", "BETA  SRL", "", "Attenzione manca il Gruppo", "DBEdit2"},
       {"group out of range", "BETA  SRL", "4", "Attenzione il Gruppo deve essere 1, 2 o 3", "DBEdit2"},
       {"group zero", "BETA  SRL", "0", "Attenzione il Gruppo deve essere 1, 2 o 3", "DBEdit2"},
+      {"group with decimals", "BETA  SRL", "2,5", "Attenzione il Gruppo deve essere 1, 2 o 3", "DBEdit2"},
+      {"group no number", "BETA  SRL", "due", "Attenzione il Gruppo deve essere 1, 2 o 3", "DBEdit2"},
       {"name in another group", "GAMMA S.R.L.", "2", "Attenzione il Mittente \u00e8 gi\u00e0 in elenco", "DBEdit1"},
   };
   for (const RecordCase& c : cases) {
