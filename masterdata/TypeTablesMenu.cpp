@@ -86,7 +86,7 @@ TfrmArchivioTipologie::TfrmArchivioTipologie() {
   setCaption("Tipologie");
   setHelpContext(9500);
   setPlacement(Placement::Centred);
-  resize(460, 520);
+  resize(460, 570);
 
   forms::Builder ui(this);
   spdIndietro = ui.toolBar().button("spdIndietro", "Indietro");
