@@ -1,6 +1,7 @@
 #include "einvoice/ReceivedInvoiceImport.h"
 
 #include "core/Commercial.h"
+#include "core/TextUtils.h"
 #include "einvoice/ReceivedFile.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -25,8 +26,9 @@ QString nameOf(const pugi::xml_node& n) {
   return (colon < 0 ? name : name.mid(colon + 1)).toUpper();
 }
 
+// A value of the file as the archive keeps it: without control characters.
 QString textOf(const pugi::xml_node& parent, const char* name) {
-  return QString::fromUtf8(parent.child(name).child_value()).trimmed();
+  return core::WithoutControlCharacters(QString::fromUtf8(parent.child(name).child_value())).trimmed();
 }
 
 // The children whose name, upper-cased, is `upperName`, in document order.

@@ -1,7 +1,5 @@
 #include "shipments/TariffRule.h"
 
-#include "core/SqlText.h"
-
 #include "platform/archive/Archive.h"
 
 #include <cmath>
@@ -83,25 +81,10 @@ const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQ
 }
 
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& t) {
-  QString common = QStringLiteral("SELECT * FROM Tariffe WHERE Cliente_id = ") + QString::number(t.customerId);
-  if (t.band)
-    common += QStringLiteral(" and DaChili <= ") + QString::number(*t.band) + QStringLiteral(" and AChili >= ") +
-              QString::number(*t.band);
-  if (t.kind) common += QStringLiteral(" and Tipologia = '") + core::QuoteSql(*t.kind) + u'\'';
-  QStringList passes;
-  const QString province = QStringLiteral(" and ProvinciaSigla = '") + core::QuoteSql(t.province) + u'\'';
-  if (t.postcode) passes << province + QStringLiteral(" and Cap = '") + core::QuoteSql(*t.postcode) + u'\'';
-  passes << province << QStringLiteral(" and ProvinciaSigla = 'ZZ'");
-  for (const QString& pass : passes) {
-    archive::Query q(&connection);
-    q.setSql(common + pass + QStringLiteral(" ORDER BY Id"));
-    q.open();
-    if (q.isEmpty()) continue;
-    TariffRow row;
-    for (int i = 0; i < q.fieldCount(); ++i) row.values.insert(q.field(i).name().toLower(), q.field(i).value());
-    return row;
-  }
-  return std::nullopt;
+  const std::vector<TariffRow> rows = LoadTariffRows(connection, t.customerId);
+  const TariffRow* row = PickTariffRow(rows, t);
+  if (row == nullptr) return std::nullopt;
+  return *row;
 }
 
 }  // namespace shipments

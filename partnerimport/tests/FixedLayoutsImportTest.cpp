@@ -343,7 +343,8 @@ TEST_F(FixedLayoutsImportTest, ARefusedDrumelloShipmentLeavesNothingOfTheFile) {
   EXPECT_TRUE(messages.contains(u"rifiutato dal test"_s)) << messages.toStdString();
   EXPECT_EQ(count(u"Spedizioni"_s), 0);
   EXPECT_EQ(count(u"Borderau"_s), 0);
-  EXPECT_EQ(count(u"TempTracciatoDrumello"_s), 0);
+  // The file's lines stay staged until this workstation's next import.
+  EXPECT_EQ(count(u"TempTracciatoDrumello WHERE NomeComputer = 'PC-UFFICIO'"_s), 2);
   EXPECT_TRUE(QFile::exists(path));
 }
 

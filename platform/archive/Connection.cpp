@@ -1,5 +1,6 @@
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/QueryImpl.h"
+#include "platform/archive/SqlRewrite.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -225,6 +226,24 @@ const QString& Connection::Impl::sqliteText(const sql::Translated& t) {
   return storeTexts.insert(t.text, text).value();
 }
 
+sql::Translated Connection::Impl::translate(const QString& accessSql) const {
+  sql::Translated t = sql::translate(accessSql);
+  if (t.targetChoices.isEmpty()) return t;
+  QStringList owners;
+  for (const QString& table : std::as_const(t.targetChoices)) {
+    const bool hasAll = std::all_of(t.assigned.cbegin(), t.assigned.cend(), [&](const QString& column) {
+      return columnKind(table, column) != FieldKind::Unknown;
+    });
+    if (hasAll && !owners.contains(table, Qt::CaseInsensitive)) owners << table;
+  }
+  if (owners.size() != 1)
+    sql::translationError(owners.isEmpty()
+                              ? QStringLiteral("SET names columns that no table of the join has")
+                              : QStringLiteral("SET columns of several tables of the join must be qualified"),
+                          accessSql);
+  return sql::translate(accessSql, owners.front());
+}
+
 FieldKind Connection::Impl::columnKind(const QString& table, const QString& column) const {
   const char* declared = nullptr;
   int autoIncrement = 0;
@@ -367,7 +386,7 @@ QString Connection::archivePath() const {
 
 int Connection::execute(const QString& accessSql) {
   d->requireOpen(accessSql);
-  const sql::Translated t = sql::translate(accessSql);
+  const sql::Translated t = d->translate(accessSql);
   if (t.text.trimmed().isEmpty() || isIdentityQuery(accessSql, t)) return 0;
   if (t.kind == sql::StatementKind::Transaction) {
     const QString head = t.text.trimmed().section(u' ', 0, 0).toLower();

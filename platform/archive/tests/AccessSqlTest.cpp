@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using archive::ArchiveError;
@@ -253,6 +255,49 @@ TEST_F(SmallArchive, UpdatesOverJoinsWriteTheTableOfTheirSetColumns) {
             (Rows{"2024-03-04 09:05:00|NULL|-1"}));
 }
 
+TEST_F(SmallArchive, DistinctRowsAndTopPercentGiveJetsRows) {
+  const QueryCase cases[] = {
+      // One row per customer with invoices, though two invoices are Rossi's
+      // and the two towns compare equal.
+      {"SELECT DISTINCTROW Clienti.Comune FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID "
+       "ORDER BY Clienti.Id",
+       {"Città di Castello", "CITTA DI CASTELLO"}},
+      {"SELECT DISTINCTROW c.Codice, c.Id FROM Clienti AS c INNER JOIN fattura AS f ON c.Id = f.Cliente_ID "
+       "WHERE f.Carico = false ORDER BY c.Codice",
+       {"C01|1", "C02|2"}},
+      // Columns of both tables: every row of the join.
+      {"SELECT DISTINCTROW Clienti.Codice, fattura.Num FROM Clienti INNER JOIN fattura ON Clienti.Id = "
+       "fattura.Cliente_ID ORDER BY fattura.Data",
+       {"C01|1", "C01|1", "C02|2"}},
+      {"SELECT DISTINCTROW Clienti.*, 1 FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID "
+       "ORDER BY Clienti.Id",
+       {"1", "2"}, 1},
+      // Half of four shipments by weight, the heaviest first.
+      {"SELECT TOP 50 PERCENT Codice FROM Spedizioni ORDER BY Peso DESC", {"S1", "00123"}},
+      // 30 percent of four is 1.2 rows: two.
+      {"SELECT TOP 30 PERCENT Codice FROM Spedizioni ORDER BY Codice", {"00123", "S1"}},
+      // The rows tied with the last come too: two shipments of one parcel.
+      {"SELECT TOP 25 PERCENT Colli FROM Spedizioni ORDER BY Colli", {"1", "1"}},
+      {"SELECT TOP 100 PERCENT Codice FROM Spedizioni ORDER BY Id", {"S1", "S2", "00123", "S4"}},
+      {"SELECT TOP 0 PERCENT Codice FROM Spedizioni ORDER BY Id", {}},
+      {"SELECT TOP 50 PERCENT Codice FROM Spedizioni WHERE Cliente_id = 1", {"S1"}, 1},
+      {"SELECT TOP 50 PERCENT Cliente_id, Count(*) AS n FROM Spedizioni GROUP BY Cliente_id ORDER BY n DESC, "
+       "Cliente_id",
+       {"1|2", "2|1"}},
+  };
+  for (const QueryCase& c : cases) {
+    SCOPED_TRACE(c.accessSql);
+    try {
+      Rows rows = db.rows(q(c.accessSql), c.columns);
+      // Without ORDER BY any row may be the first: only the count counts.
+      if (!QString::fromUtf8(c.accessSql).contains(QStringLiteral("ORDER BY"))) rows = Rows(rows.size(), c.rows.front());
+      EXPECT_EQ(rows, c.rows) << sql::translate(q(c.accessSql)).text.toStdString();
+    } catch (const ArchiveError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
 TEST_F(SmallArchive, DeletesAndInsertsFromSelects) {
   db.exec(q("delete * from Pagamenti where Spedizione_id = 1"));
   EXPECT_EQ(db.rows(q("select Spedizione_id from Pagamenti")), (Rows{"3"}));
@@ -354,6 +399,22 @@ TEST(AccessSql, ExpressionsHaveJetMeaning) {
       {"Format(-5, \"0;(0)\")", "(5)"},
       {"Format(12.5)", "12,5"},
       {"Format(\"abc\", \">\")", "ABC"},
+      // \ rounds both sides half to even and cuts the quotient; after * and /, before Mod.
+      {"7 \\ 2", "3"},
+      {"-7 \\ 2", "-3"},
+      {"7.6 \\ 2", "4"},
+      {"2.5 \\ 1", "2"},
+      {"12 \\ 2 * 3", "2"},
+      {"7 Mod 4 \\ 2", "1"},
+      {"1 + 7 \\ 2", "4"},
+      {"Null \\ 2", "NULL"},
+      // ^ before everything, a sign included, left to right.
+      {"2 ^ 3", "8"},
+      {"-2 ^ 2", "-4"},
+      {"2 ^ 3 ^ 2", "64"},
+      {"2 ^ -1", "0.5"},
+      {"1 + 2 * 3 ^ 2", "19"},
+      {"(1 + 1) ^ 2 & ''", "4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expression);
@@ -366,6 +427,52 @@ TEST(AccessSql, ExpressionsHaveJetMeaning) {
   }
 }
 
+// TOP n keeps the rows tied with the n-th as Jet does (nulls with nulls,
+// texts without regard to case) and is read through the index of its
+// ORDER BY: no sort of the whole table, no scan to rank every row.
+TEST(AccessSql, TopKeepsJetsTiesAndReadsThroughTheIndexOfItsOrder) {
+  JetDb db;
+  db.execAll({"CREATE TABLE Sped (Id COUNTER PRIMARY KEY, Data DATETIME, Nome TEXT(20), Peso DOUBLE)",
+              "CREATE INDEX Sped_Data ON Sped (Data)", "CREATE INDEX Sped_Nome ON Sped (Nome)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (NULL, 'rossi', 1)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (NULL, 'ROSSI', 2)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (#1/2/2024#, 'Bianchi', 2)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (#1/2/2024#, 'Verdi', 2.0)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (#1/3/2024#, 'Àlfa', 3)"});
+  const struct {
+    const char* sql;
+    std::vector<std::string> ids;
+  } ties[] = {
+      // Null dates first, both tied with the first.
+      {"select top 1 Id from Sped order by Data", {"1", "2"}},
+      {"select top 3 Id from Sped order by Data, Id", {"1", "2", "3"}},
+      {"select top 3 Id from Sped order by Data", {"1", "2", "3", "4"}},
+      {"select top 1 Id from Sped order by Data desc", {"5"}},
+      // "rossi" and "ROSSI" tie; "Àlfa" sorts as "alfa".
+      {"select top 1 Id from Sped where Nome < 's' order by Nome desc", {"1", "2"}},
+      {"select top 1 Id from Sped order by Nome", {"5"}},
+      // 2 and 2.0 tie; an alias names its expression.
+      {"select top 2 Id, Peso * 1 as P from Sped order by P", {"1", "2", "3", "4"}},
+      {"select top 9 Id from Sped order by Id", {"1", "2", "3", "4", "5"}},
+  };
+  for (const auto& c : ties) {
+    SCOPED_TRACE(c.sql);
+    std::vector<std::string> ids = db.rows(QString::fromUtf8(c.sql), 1);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, c.ids);
+  }
+  for (const char* sql : {"select top 1 * from Sped order by Data", "select top 1 * from Sped order by Data desc",
+                          "select top 5 Id, Nome from Sped where Peso > 1 order by Nome"}) {
+    SCOPED_TRACE(sql);
+    std::string plan;
+    for (const std::string& row :
+         db.rowsOfSqlite(QStringLiteral("EXPLAIN QUERY PLAN ") + sql::translate(QString::fromUtf8(sql)).text))
+      plan += row + "\n";
+    EXPECT_NE(plan.find("USING INDEX Sped_"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+  }
+}
+
 TEST(AccessSql, RewritesToTheExpectedSqlite) {
   const struct {
     const char* access;
@@ -375,8 +482,7 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"select * from Bank Where annullato = false order by Banca;", "select * from Bank Where annullato = 0 order by Banca",
        sql::StatementKind::Select},
       {"select top 1 * from fattdett where Storico = false order by NumeroRiga",
-       "SELECT * FROM (select *, rank() OVER (ORDER BY NumeroRiga) AS \"jet_top_rank\" from fattdett where Storico = 0 "
-       "order by NumeroRiga) WHERE \"jet_top_rank\" <= 1 ORDER BY \"jet_top_rank\"",
+       "select *, (NumeroRiga) AS \"jet_top_1\" from fattdett where Storico = 0 order by NumeroRiga",
        sql::StatementKind::Select},
       {"SELECT [Nome campo], \"a\"\"b\" FROM [Tab 1]", "SELECT \"Nome campo\", 'a\"b' COLLATE JETNOCASE FROM \"Tab 1\"",
        sql::StatementKind::Select},
@@ -405,6 +511,8 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"select a Mod 2 + -b from T", "select (jet_add((jet_mod(a, 2)), - b)) from T", sql::StatementKind::Select},
       {"update T set n = n + 1 where Id = -1", "UPDATE T SET n = /*@0*/((jet_add(n, 1))) WHERE Id = - 1",
        sql::StatementKind::Update},
+      // A unary + stays: it keeps a condition off its column's index.
+      {"select a from T where +b = 1 and c = 2", "select a from T where + b = 1 and c = 2", sql::StatementKind::Select},
       {"  ;  ", "", sql::StatementKind::Other},
   };
   for (const auto& c : cases) {
@@ -425,17 +533,23 @@ TEST(AccessSql, UntranslatableTextRaisesAClearError) {
       {"select 'abc from T", "unterminated text"},
       {"select [abc from T", "unterminated [name]"},
       {"select a from T where (b = 1", "unbalanced"},
-      {"select top 10 percent * from T", "PERCENT"},
+      {"select a from T where a in (select top 10 percent b from U order by b)", "PERCENT in a subquery"},
+      {"select top 10 percent a from T union select b from U", "PERCENT in a UNION"},
+      {"select top 101 percent a from T", "0 to 100"},
+      {"select distinct top 10 percent a from T", "PERCENT with DISTINCT"},
       {"select top x * from T", "TOP needs a whole number"},
-      {"select a \\ b from T", "operator \\"},
+      {"select a \\ from T", "operand"},
+      {"select ^ 2 from T", "operand is missing before ^"},
       {"select Foo(1) from T", "unknown function Foo()"},
       {"select First(a) from T", "unknown function First()"},
       {"select Left(a) from T", "takes 2 arguments"},
       {"select * from T; select * from U", "one statement at a time"},
-      {"SELECT DISTINCTROW Clienti.* FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID",
+      {"SELECT DISTINCTROW Nome FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID",
        "DISTINCTROW over several tables"},
+      {"SELECT DISTINCTROW Clienti.Nome FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID GROUP BY "
+       "Clienti.Nome",
+       "DISTINCTROW with GROUP BY"},
       {"UPDATE A INNER JOIN B ON A.x = B.y SET A.a = 1, B.b = 2", "more than one table"},
-      {"UPDATE A INNER JOIN B ON A.x = B.y SET a = 1", "must be qualified"},
       {"UPDATE A LEFT JOIN B ON A.x = B.y SET A.a = B.b", "outer join"},
       {"UPDATE A INNER JOIN B ON A.x = B.y SET C.a = 1", "unknown table C"},
       {"delete * from A inner join B on A.x = B.x", "name its table"},
