@@ -79,6 +79,11 @@ void emptyPartnerSlots() {
 
 bool IsUntouchedByRefresh(const QString& queryName) { return untouchedQueries().contains(queryName); }
 
+bool IsOpenedOnFirstUse(const QString& queryName) {
+  static const QSet<QString> names{u"TableCercaDestinatari"_s, u"TableCercaMittenti"_s};
+  return names.contains(queryName);
+}
+
 void FillPartnerSlots(Tform_DB& db) {
   emptyPartnerSlots();
 
@@ -109,7 +114,7 @@ void RefreshConnection(Tform_DB& db, const QString& computerName) {
   for (archive::Query* q :
        {db.TableFatturaAllegati, db.TableAvvisi, db.TableStatiConsegna, db.TableNotaCredito, db.TableModPaga,
         db.TableIva, db.Table2, db.Table3, db.Table4, db.Table5, db.Table7, db.TableOpzioni,
-        db.TableCercaDestinatari, db.TableCercaMittenti, db.TablePadroncini, db.TableScadenzePadroncini,
+        db.TablePadroncini, db.TableScadenzePadroncini,
         db.TableOpzioniClientiSpeciali, db.TableZone, db.TableZoneCap})
     q->open();
 
@@ -117,7 +122,8 @@ void RefreshConnection(Tform_DB& db, const QString& computerName) {
   ShowPartnerButtons();
 
   for (const Tform_DB::SharedQuery& shared : db.sharedQueries()) {
-    if (IsUntouchedByRefresh(shared.name) || shared.query == db.TableMovimentiCarico) continue;
+    if (IsUntouchedByRefresh(shared.name) || IsOpenedOnFirstUse(shared.name) || shared.query == db.TableMovimentiCarico)
+      continue;
     if (!shared.query->active()) shared.query->open();
   }
 }

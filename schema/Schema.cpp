@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+#include <memory>
+#include <optional>
+
 namespace schema {
 
 namespace {
@@ -13,6 +17,100 @@ QString resourceText(const QString& path) {
   if (!f.open(QIODevice::ReadOnly))
     throw archive::ArchiveError(QStringLiteral("Risorsa dello schema mancante: %1").arg(path));
   return QString::fromUtf8(f.readAll());
+}
+
+// An INSERT of literal values, as the row scripts write them, split into its
+// text with a "?" for each value and the values: rows of one table and
+// column list then share one prepared statement.
+struct BoundInsert {
+  QString text;
+  QVariantList values;
+};
+
+// The literal at `i` of the VALUES list ('text' with '' for a quote, a whole
+// or decimal number, True, False, Null); false for anything else.
+bool readLiteral(const QString& s, qsizetype& i, QVariant& value) {
+  const qsizetype n = s.size();
+  if (s[i] == u'\'') {
+    QString text;
+    for (++i; i < n; ++i) {
+      if (s[i] != u'\'') {
+        text += s[i];
+      } else if (i + 1 < n && s[i + 1] == u'\'') {
+        text += u'\'';
+        ++i;
+      } else {
+        ++i;
+        value = text;
+        return true;
+      }
+    }
+    return false;
+  }
+  qsizetype end = i;
+  while (end < n && (s[end].isLetterOrNumber() || s[end] == u'.' || s[end] == u'-')) ++end;
+  const QString word = s.mid(i, end - i);
+  i = end;
+  if (word.compare(u"true", Qt::CaseInsensitive) == 0) value = true;
+  else if (word.compare(u"false", Qt::CaseInsensitive) == 0) value = false;
+  else if (word.compare(u"null", Qt::CaseInsensitive) == 0) value = QVariant();
+  else {
+    bool ok = false;
+    const qlonglong whole = word.toLongLong(&ok);
+    if (ok) {
+      value = whole;
+      return true;
+    }
+    const double decimal = word.toDouble(&ok);
+    if (!ok || word.contains(u'e', Qt::CaseInsensitive)) return false;
+    value = decimal;
+  }
+  return true;
+}
+
+std::optional<BoundInsert> bindInsert(const QString& statement) {
+  const qsizetype values = statement.indexOf(QStringLiteral(" VALUES ("), 0, Qt::CaseInsensitive);
+  if (!statement.startsWith(QStringLiteral("INSERT INTO "), Qt::CaseInsensitive) || values < 0 ||
+      !statement.endsWith(u')') || statement.left(values).contains(u'\''))
+    return std::nullopt;
+  BoundInsert bound;
+  QString marks;
+  qsizetype i = values + 9;
+  const qsizetype last = statement.size() - 1;
+  while (true) {
+    while (i < last && statement[i] == u' ') ++i;
+    QVariant value;
+    if (i >= last || !readLiteral(statement, i, value)) return std::nullopt;
+    bound.values << value;
+    marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+    while (i < last && statement[i] == u' ') ++i;
+    if (i == last) break;
+    if (statement[i] != u',') return std::nullopt;
+    ++i;
+  }
+  bound.text = statement.left(values) + QStringLiteral(" VALUES (") + marks + u')';
+  return bound;
+}
+
+// The rows through one prepared statement per table and column list, each
+// row's values bound; a statement of another form runs as it is.
+void insertRows(archive::Connection& connection, const QStringList& rows) {
+  std::map<QString, std::unique_ptr<archive::Command>> commands;
+  for (const QString& statement : rows) {
+    const std::optional<BoundInsert> bound = bindInsert(statement);
+    if (!bound) {
+      connection.execute(statement);
+      continue;
+    }
+    std::unique_ptr<archive::Command>& command = commands[bound->text];
+    if (!command) {
+      command = std::make_unique<archive::Command>(connection);
+      command->setCommandText(bound->text);
+    }
+    command->clearParameters();
+    for (const QVariant& v : bound->values) command->addParameter(v);
+    command->execute();
+  }
 }
 
 }  // namespace
@@ -80,7 +178,7 @@ void createInvoiceArchive(const QString& archivePath, const QString& connectionS
     {
       archive::TransactionGuard transaction(connection);
       for (const QString& statement : tables) connection.execute(statement);
-      for (const QString& statement : rows) connection.execute(statement);
+      insertRows(connection, rows);
       transaction.commit();
     }
     connection.close();
@@ -122,7 +220,7 @@ QString createArchive(const QString& folder, const QStringList& schema, const QS
     {
       archive::TransactionGuard transaction(connection);
       for (const QString& statement : schema) connection.execute(statement);
-      for (const QString& statement : rows) connection.execute(statement);
+      insertRows(connection, rows);
       transaction.commit();
     }
     connection.close();

@@ -1,12 +1,14 @@
 // A 20,000-line 570-character file imported end to end (staging, known
 // shipments, bordereaux, insertion, totals, one transaction), against the
-// floor: bare SQLite prepared inserts of the same shipments in one
-// transaction.
+// floor: bare SQLite prepared inserts of the same shipments, values ready,
+// into the same table with its indexes, in one transaction.
 
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/tests/Record570.h"
+#include "platform/archive/AccessSql.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/Collation.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
@@ -41,10 +43,11 @@ void ImportPipeline20000Lines(benchmark::State& state) {
 }
 BENCHMARK(ImportPipeline20000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The floor: the same shipments' values, converted before the timing, bound
+// to one prepared insert into the archive's own Spedizioni with its indexes
+// (the archive's text collation registered on the bare handle).
 void BareSqliteInserts20000Rows(benchmark::State& state) {
   const QStringList lines = Lines570(kLines, 500);
-  std::vector<StagedRecord> records;
-  for (const QString& l : lines) records.push_back(ReadRecord(HalventoLayout(), l, QDate::currentDate()));
   QStringList columns;
   QStringList sources;
   for (const InsertColumn& c : HalventoLayout().insert) {
@@ -53,38 +56,47 @@ void BareSqliteInserts20000Rows(benchmark::State& state) {
     columns << QString::fromUtf16(c.shipmentColumn);
     sources << value;
   }
+  std::vector<std::vector<QByteArray>> rows;
+  for (const QString& l : lines) {
+    const StagedRecord r = ReadRecord(HalventoLayout(), l, QDate::currentDate());
+    std::vector<QByteArray>& row = rows.emplace_back();
+    for (const QString& source : sources) row.push_back(r.values.value(source).toString().toUtf8());
+  }
   const QByteArray sql = (QStringLiteral("INSERT INTO Spedizioni (") + columns.join(u',') + QStringLiteral(") VALUES (") +
                           QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')')
                              .toUtf8();
-  // The same columns in a plain table: the floor the archive layer is
-  // measured against.
-  const QByteArray create =
-      (QStringLiteral("CREATE TABLE Spedizioni (Id INTEGER PRIMARY KEY, ") + columns.join(u',') + u')').toUtf8();
   for (auto _ : state) {
     state.PauseTiming();
-    testsupport::TempDir dir;
-    const QByteArray path = dir.file(QStringLiteral("bare.db")).toUtf8();
+    testsupport::TempArchive archive;
+    PrepareCustomer(archive.connection());
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
+    sqlite3_open_v2(archive.path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_create_collation_v2(
+        db, archive::sql::kNoCaseCollation, SQLITE_UTF8, nullptr,
+        [](void*, int n1, const void* p1, int n2, const void* p2) {
+          return archive::collation::compareUtf8(static_cast<const char*>(p1), std::size_t(n1),
+                                                 static_cast<const char*>(p2), std::size_t(n2));
+        },
+        nullptr);
     state.ResumeTiming();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
       state.SkipWithError(sqlite3_errmsg(db));
+      sqlite3_close(db);
       break;
     }
-    for (const StagedRecord& r : records) {
-      for (int k = 0; k < sources.size(); ++k) {
-        const QByteArray text = r.values.value(sources[k]).toString().toUtf8();
-        sqlite3_bind_text(s, k + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-      }
+    for (const std::vector<QByteArray>& row : rows) {
+      for (std::size_t k = 0; k < row.size(); ++k)
+        sqlite3_bind_text(s, int(k) + 1, row[k].constData(), static_cast<int>(row[k].size()), SQLITE_STATIC);
       sqlite3_step(s);
       sqlite3_reset(s);
     }
     sqlite3_finalize(s);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    state.PauseTiming();
     sqlite3_close(db);
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BareSqliteInserts20000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -755,11 +755,13 @@ void collateComputedKeys(Nodes& seq) {
   }
 }
 
-// Jet's TOP n keeps every row tied with the n-th in the ORDER BY: the
-// statement's own SELECT gets the rank of each row as a last, hidden column
-// (Translated::hiddenColumns) and is read as far as the rank n. A TOP
-// without ORDER BY, with DISTINCT, over a UNION or ordered by column
-// numbers keeps its plain LIMIT.
+// Jet's TOP n keeps every row tied with the n-th in the ORDER BY. The
+// statement stays ordered, without a limit, so that an index of its ORDER BY
+// gives the rows in order and the first ones come at once; its keys come as
+// hidden last columns (Translated::hiddenColumns) and the reader stops past
+// the n-th row at the first that differs from it in a key
+// (Translated::topRows, TopTies.h). A TOP without ORDER BY, with DISTINCT,
+// over a UNION or ordered by column numbers keeps its plain LIMIT.
 void keepTopTies(Nodes& seq, Translated& t) {
   const int n = int(seq.size());
   if (n < 6 || seq[n - 2].group || seq[n - 2].token.kind != TokenKind::Raw || seq[n - 2].token.text != u"LIMIT")
@@ -768,43 +770,28 @@ void keepTopTies(Nodes& seq, Translated& t) {
   const int from = findTop(seq, u"from");
   const int order = findTop(seq, u"order");
   if (from < 0 || order < from || order + 2 >= n - 2 || !seq[order + 1].isWord(u"by")) return;
-  // The window cannot see the result's aliases: an ORDER BY alias stands
-  // for its expression there.
+  const int rows = seq[n - 1].token.text.toInt();
+  if (rows <= 0) return;
+  // A result alias in the ORDER BY stands for its expression among the
+  // result's own columns.
   QHash<QString, Nodes> aliases;
   for (const Nodes& item : splitCommas(Nodes(seq.begin() + 1, seq.begin() + from)))
     if (item.size() >= 3 && item[item.size() - 2].isWord(u"as") && isName(item.back()))
       aliases.insert(item.back().token.text.toLower(), Nodes(item.begin(), item.end() - 2));
   Nodes keys;
-  for (const Nodes& k : splitCommas(Nodes(seq.begin() + order + 2, seq.begin() + n - 2))) {
+  int count = 0;
+  for (Nodes k : splitCommas(Nodes(seq.begin() + order + 2, seq.begin() + n - 2))) {
     if (k.empty() || (k.front().token.kind == TokenKind::Number && !k.front().group)) return;
-    if (!keys.empty()) keys.push_back(punct(u','));
+    if (k.size() > 1 && (k.back().isWord(u"asc") || k.back().isWord(u"desc"))) k.pop_back();
     const auto alias = isName(k.front()) ? aliases.constFind(k.front().token.text.toLower()) : aliases.constEnd();
-    if (alias != aliases.constEnd() && (k.size() == 1 || (k.size() == 2 && (k[1].isWord(u"asc") || k[1].isWord(u"desc"))))) {
-      keys.push_back(groupNode(*alias));
-      if (k.size() == 2) keys.push_back(k[1]);
-    } else {
-      append(keys, k);
-    }
+    keys.push_back(punct(u','));
+    keys.push_back(groupNode(alias != aliases.constEnd() && k.size() == 1 ? *alias : k));
+    keys.push_back(rawNode(QStringLiteral("AS \"jet_top_%1\"").arg(++count)));
   }
-  const Node count = seq[n - 1];
   seq.erase(seq.end() - 2, seq.end());
-  Nodes rank;
-  rank.push_back(punct(u','));
-  rank.push_back(rawNode(QStringLiteral("rank() OVER")));
-  Nodes window;
-  window.push_back(rawNode(QStringLiteral("ORDER BY")));
-  append(window, keys);
-  rank.push_back(groupNode(std::move(window)));
-  rank.push_back(rawNode(QStringLiteral("AS \"jet_top_rank\"")));
-  seq.insert(seq.begin() + from, rank.begin(), rank.end());
-  Nodes outer;
-  outer.push_back(rawNode(QStringLiteral("SELECT * FROM")));
-  outer.push_back(groupNode(std::move(seq)));
-  outer.push_back(rawNode(QStringLiteral("WHERE \"jet_top_rank\" <=")));
-  outer.push_back(count);
-  outer.push_back(rawNode(QStringLiteral("ORDER BY \"jet_top_rank\"")));
-  seq = std::move(outer);
-  t.hiddenColumns = 1;
+  seq.insert(seq.begin() + from, keys.begin(), keys.end());
+  t.hiddenColumns = count;
+  t.topRows = rows;
 }
 
 Translated translateUncached(const QString& accessSql) {

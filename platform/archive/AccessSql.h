@@ -24,10 +24,11 @@
 //                                   keeps its declared collation and its index)
 //   a > b (and =, <>, And, Or, Not, Like, Is, Between) as a result column or as an operand
 //                                -> -(a > b): -1 for true, as Jet gives
-//   SELECT TOP n ... ORDER BY k  -> the rows ranked by k up to rank n: the rows tied with the
-//                                   n-th come too (a hidden last column "jet_top_rank",
-//                                   Translated::hiddenColumns); subqueries, UNION members,
-//                                   DISTINCT and TOP without ORDER BY -> ... LIMIT n
+//   SELECT TOP n ... ORDER BY k  -> ... ORDER BY k with k as hidden last columns ("jet_top_1"
+//                                   ..., Translated::hiddenColumns, topRows): read through the
+//                                   index of k up to the n-th row and the rows tied with it
+//                                   (TopTies.h); subqueries, UNION members, DISTINCT and TOP
+//                                   without ORDER BY -> ... LIMIT n
 //   INSERT ... VALUES, UPDATE ... SET: each value marked for storeForms(), which the
 //                                   connection applies: a yes/no column stores any non-zero
 //                                   value as -1, a date column converts a date text
@@ -125,9 +126,12 @@ struct Translated {
   // derived tables of its FROM by their column names.
   std::vector<KindHint> columns;
   std::vector<std::pair<QString, KindHint>> derived;
-  // Columns the translation adds after the statement's own (TOP's rank):
-  // a reader leaves them out.
+  // Columns the translation adds after the statement's own (TOP's ORDER BY
+  // keys): a reader leaves them out.
   int hiddenColumns = 0;
+  // TOP n with its ties (TopTies.h): the rows a reader keeps, the hidden
+  // columns being the keys the n-th row's ties are found by; 0 for all rows.
+  int topRows = 0;
   // INSERT ... VALUES and UPDATE: the table written and the columns
   // assigned; value k stands as "/*@k*/(value)" in text (see storeForms).
   QString target;

@@ -3,6 +3,7 @@
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/Collation.h"
 #include "platform/archive/ConnectionImpl.h"
+#include "platform/archive/TopTies.h"
 
 #include <algorithm>
 
@@ -196,7 +197,12 @@ void Query::Impl::load() {
 
     int rc;
     int record = 0;
+    sql::TopTies top(t.topRows, t.hiddenColumns, sqlite3_column_count(stmt));
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (!top.keep(stmt)) {
+        rc = SQLITE_DONE;
+        break;
+      }
       Cell* row = records.row(records.appendRow());
       for (int i = 0; i < n; ++i) {
         Cell& x = row[i];

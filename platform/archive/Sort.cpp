@@ -115,31 +115,72 @@ int compareSortCells(const SortCell& a, const SortCell& b, const char* bytes) {
   }
 }
 
+// The first key of a record packed for the sort: its rank and an unsigned
+// number whose order is the key's order (a number's double with its sign
+// bit turned, a text's or a blob's first eight bytes), both turned over for
+// a descending key. Records whose packed keys differ are ordered by them
+// alone; equal ones by every key in full.
+struct PackedKey {
+  quint64 value = 0;
+  quint32 record = 0;
+  quint8 rank = 0;
+};
+
+quint64 packedValue(const SortCell& c, const char* bytes) {
+  switch (c.rank) {
+    case 1: {
+      quint64 bits = 0;
+      const double f = c.integer ? double(c.i) : c.f;
+      std::memcpy(&bits, &f, sizeof bits);
+      return (bits >> 63) ? ~bits : bits ^ (quint64(1) << 63);
+    }
+    case 2:
+    case 3: {
+      quint64 v = 0;
+      for (quint32 k = 0; k < 8; ++k) v = (v << 8) | (k < c.length ? quint8(bytes[c.offset + k]) : 0);
+      return v;
+    }
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void sortRecords(std::vector<int>& records, const std::vector<SortKey>& keys,
                  const std::function<const Cell*(int)>& row) {
   if (keys.empty() || records.size() < 2) return;
   const std::size_t n = records.size();
-  // The keys of every record, column by column, computed once.
+  const std::size_t width = keys.size();
+  // The keys of every record, record by record, computed once.
   std::string bytes;
-  std::vector<std::vector<SortCell>> cells(keys.size(), std::vector<SortCell>(n));
+  std::vector<SortCell> cells(n * width);
   for (std::size_t r = 0; r < n; ++r) {
     const Cell* values = row(records[r]);
-    for (std::size_t k = 0; k < keys.size(); ++k) cells[k][r] = sortCell(values[keys[k].column], bytes);
+    for (std::size_t k = 0; k < width; ++k) cells[r * width + k] = sortCell(values[keys[k].column], bytes);
   }
-  std::vector<quint32> order(n);
-  for (std::size_t r = 0; r < n; ++r) order[r] = quint32(r);
   const char* data = bytes.data();
-  std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      const int c = compareSortCells(cells[k][a], cells[k][b], data);
+  const bool firstDescending = keys.front().descending;
+  std::vector<PackedKey> order(n);
+  for (std::size_t r = 0; r < n; ++r) {
+    const SortCell& first = cells[r * width];
+    PackedKey& p = order[r];
+    p.record = quint32(r);
+    p.rank = firstDescending ? quint8(3 - first.rank) : first.rank;
+    p.value = firstDescending ? ~packedValue(first, data) : packedValue(first, data);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](const PackedKey& a, const PackedKey& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.value != b.value) return a.value < b.value;
+    const SortCell* ca = &cells[std::size_t(a.record) * width];
+    const SortCell* cb = &cells[std::size_t(b.record) * width];
+    for (std::size_t k = 0; k < width; ++k) {
+      const int c = compareSortCells(ca[k], cb[k], data);
       if (c != 0) return keys[k].descending ? c > 0 : c < 0;
     }
     return false;
   });
   std::vector<int> sorted(n);
-  for (std::size_t r = 0; r < n; ++r) sorted[r] = records[order[r]];
+  for (std::size_t r = 0; r < n; ++r) sorted[r] = records[order[r].record];
   records.swap(sorted);
 }
 

@@ -284,6 +284,38 @@ TEST(CreateArchive, MakesTheFolderAndAnArchiveThatOpensWithTheDefaultLogin) {
   EXPECT_EQ(scalar(c, QStringLiteral("SELECT Id FROM Prova")).toInt(), 7);
 }
 
+// The rows' literals are stored as their text says, whichever way the
+// creator runs them: quotes doubled, signs, decimals, yes/no, Null, and a
+// statement of another form.
+TEST(CreateArchive, StoresTheRowsLiteralsAsWritten) {
+  TempDir dir;
+  const QStringList schemaText = {QStringLiteral(
+      "CREATE TABLE Prova (Id COUNTER CONSTRAINT PK_Prova PRIMARY KEY, Nome TEXT(40), Valore DOUBLE, Attivo YESNO, "
+      "Numero LONG)")};
+  const QStringList rows = {
+      QStringLiteral("INSERT INTO Prova (Id, Nome, Valore, Attivo, Numero) VALUES (1, 'Valle d''Aosta, (AO)', 45.368, "
+                     "True, -3)"),
+      QStringLiteral("INSERT INTO Prova (Id, Nome, Valore, Attivo, Numero) VALUES (2, '', -0.5, False, NULL)"),
+      QStringLiteral("INSERT INTO Prova (Id, Nome, Valore, Attivo, Numero) VALUES (3,'a'';b',7,false,12)"),
+      QStringLiteral("INSERT INTO Prova (Id, Nome) SELECT 4, Nome & '!' FROM Prova WHERE Id = 3"),
+  };
+  schema::createArchive(dir.path(), schemaText, rows);
+  archive::Connection c;
+  c.open(schema::connectionString(dir.path()));
+  archive::Query q(&c);
+  q.setSql(QStringLiteral("SELECT Id, Nome, Valore, Attivo, Numero FROM Prova ORDER BY Id"));
+  q.open();
+  QStringList stored;
+  for (q.first(); !q.eof(); q.next()) {
+    QStringList row;
+    for (int i = 0; i < 5; ++i) row << (q.field(i).isNull() ? QStringLiteral("NULL") : q.field(i).asString());
+    stored << row.join(u'|');
+  }
+  EXPECT_EQ(stored, (QStringList{QStringLiteral("1|Valle d'Aosta, (AO)|45,368|True|-3"),
+                                 QStringLiteral("2||-0,5|False|NULL"), QStringLiteral("3|a';b|7|False|12"),
+                                 QStringLiteral("4|a';b!|NULL|False|NULL")}));
+}
+
 TEST(SplitStatements, CutsAtSemicolonsOutsideQuotesAndDropsComments) {
   struct Case {
     QString script;

@@ -1,21 +1,40 @@
 // creaarchivio FOLDER: creates a fresh "archivio.mdb" with its workgroup file
-// "ruv.mdw" in the folder. Exit status 0 when created, 1 for a wrong command
-// line, 2 when the folder already has an archive, 3 when creation failed.
+// "ruv.mdw" in the folder. "--help" (or "-h") prints the use; any other word
+// starting with "-" is an unknown option, and "--" lets a folder named so
+// follow. Exit status 0 when created or helped, 1 for a wrong command line,
+// 2 when the folder already has an archive, 3 when creation failed.
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
+namespace {
+
+constexpr const char* kUse =
+    "Uso: creaarchivio [--] CARTELLA\n"
+    "Crea nella cartella un archivio nuovo (archivio.mdb) con il suo file di gruppo di lavoro (ruv.mdw).\n"
+    "  -h, --help  mostra questo aiuto\n"
+    "  --          quel che segue è la cartella, anche se comincia con \"-\"\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  if (args.size() != 2) {
-    std::fprintf(stderr, "Uso: creaarchivio CARTELLA\n");
+  QStringList args = QCoreApplication::arguments().mid(1);
+  if (args.size() == 1 && (args.front() == u"--help" || args.front() == u"-h")) {
+    std::printf("%s", kUse);
+    return 0;
+  }
+  const bool separated = !args.isEmpty() && args.front() == u"--";
+  if (separated) args.removeFirst();
+  if (args.size() != 1 || (!separated && args.front().startsWith(u'-'))) {
+    if (args.size() == 1) std::fprintf(stderr, "Opzione sconosciuta: %s\n", qPrintable(args.front()));
+    std::fprintf(stderr, "%s", kUse);
     return 1;
   }
   try {
-    const QString path = schema::createArchive(args.at(1));
+    const QString path = schema::createArchive(args.front());
     std::printf("Archivio creato: %s\n", qPrintable(path));
     return 0;
   } catch (const schema::ArchiveExists& e) {

@@ -130,6 +130,7 @@ TEST(ConnectionRefresh, OpensTheSharedQueriesAndThisWorkstationsWorkTables) {
   shell::RefreshConnection(*f.db, kThisComputer);
   for (const Tform_DB::SharedQuery& q : f.db->sharedQueries()) {
     const bool closed = q.name == QStringLiteral("TableMovimentiCarico") || q.name == QStringLiteral("TableCercaVeloci") ||
+                        shell::IsOpenedOnFirstUse(q.name) ||
                         (shell::IsUntouchedByRefresh(q.name) && !q.query->active());
     EXPECT_EQ(q.query->active(), !closed) << q.name.toStdString();
   }

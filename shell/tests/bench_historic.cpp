@@ -6,6 +6,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SuiteWindows.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
@@ -47,7 +48,8 @@ struct Invoices {
 };
 
 void BM_HistoricInvoiceListOfOneYear(benchmark::State& state) {
-  Invoices invoices;
+  // One archive for every repetition: the shared connection opens on it once.
+  testsupport::BenchmarkSetup<Invoices>();
   int rows = 0;
   for (auto _ : state) {
     forms::testkit::ModalScript script;

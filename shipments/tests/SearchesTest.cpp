@@ -267,7 +267,9 @@ class AddressSearchesTest : public SearchesTest {
                 QStringLiteral("'D7', 'Bianchi Spa', 'Roma', 'RM', '00100', 58091, 3, 'citofono', 'Bianchi', 'RM'"));
     addShipment(QStringLiteral("S-3"), QStringLiteral("DestinatarioNominativo, DestinatarioComune"),
                 QStringLiteral("'Verdi', 'Milano'"));
-    for (archive::Query* q : {form_DB->TableCercaDestinatari, form_DB->TableCercaMittenti}) q->open();
+    // Closed, as the connection refresh leaves them: each search opens its
+    // list when it is first shown.
+    for (archive::Query* q : {form_DB->TableCercaDestinatari, form_DB->TableCercaMittenti}) q->close();
     standOn(shipment);
   }
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using archive::ArchiveError;
@@ -366,6 +368,52 @@ TEST(AccessSql, ExpressionsHaveJetMeaning) {
   }
 }
 
+// TOP n keeps the rows tied with the n-th as Jet does (nulls with nulls,
+// texts without regard to case) and is read through the index of its
+// ORDER BY: no sort of the whole table, no scan to rank every row.
+TEST(AccessSql, TopKeepsJetsTiesAndReadsThroughTheIndexOfItsOrder) {
+  JetDb db;
+  db.execAll({"CREATE TABLE Sped (Id COUNTER PRIMARY KEY, Data DATETIME, Nome TEXT(20), Peso DOUBLE)",
+              "CREATE INDEX Sped_Data ON Sped (Data)", "CREATE INDEX Sped_Nome ON Sped (Nome)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (NULL, 'rossi', 1)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (NULL, 'ROSSI', 2)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (#1/2/2024#, 'Bianchi', 2)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (#1/2/2024#, 'Verdi', 2.0)",
+              "INSERT INTO Sped (Data, Nome, Peso) VALUES (#1/3/2024#, 'Àlfa', 3)"});
+  const struct {
+    const char* sql;
+    std::vector<std::string> ids;
+  } ties[] = {
+      // Null dates first, both tied with the first.
+      {"select top 1 Id from Sped order by Data", {"1", "2"}},
+      {"select top 3 Id from Sped order by Data, Id", {"1", "2", "3"}},
+      {"select top 3 Id from Sped order by Data", {"1", "2", "3", "4"}},
+      {"select top 1 Id from Sped order by Data desc", {"5"}},
+      // "rossi" and "ROSSI" tie; "Àlfa" sorts as "alfa".
+      {"select top 1 Id from Sped where Nome < 's' order by Nome desc", {"1", "2"}},
+      {"select top 1 Id from Sped order by Nome", {"5"}},
+      // 2 and 2.0 tie; an alias names its expression.
+      {"select top 2 Id, Peso * 1 as P from Sped order by P", {"1", "2", "3", "4"}},
+      {"select top 9 Id from Sped order by Id", {"1", "2", "3", "4", "5"}},
+  };
+  for (const auto& c : ties) {
+    SCOPED_TRACE(c.sql);
+    std::vector<std::string> ids = db.rows(QString::fromUtf8(c.sql), 1);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, c.ids);
+  }
+  for (const char* sql : {"select top 1 * from Sped order by Data", "select top 1 * from Sped order by Data desc",
+                          "select top 5 Id, Nome from Sped where Peso > 1 order by Nome"}) {
+    SCOPED_TRACE(sql);
+    std::string plan;
+    for (const std::string& row :
+         db.rowsOfSqlite(QStringLiteral("EXPLAIN QUERY PLAN ") + sql::translate(QString::fromUtf8(sql)).text))
+      plan += row + "\n";
+    EXPECT_NE(plan.find("USING INDEX Sped_"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+  }
+}
+
 TEST(AccessSql, RewritesToTheExpectedSqlite) {
   const struct {
     const char* access;
@@ -375,8 +423,7 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"select * from Bank Where annullato = false order by Banca;", "select * from Bank Where annullato = 0 order by Banca",
        sql::StatementKind::Select},
       {"select top 1 * from fattdett where Storico = false order by NumeroRiga",
-       "SELECT * FROM (select *, rank() OVER (ORDER BY NumeroRiga) AS \"jet_top_rank\" from fattdett where Storico = 0 "
-       "order by NumeroRiga) WHERE \"jet_top_rank\" <= 1 ORDER BY \"jet_top_rank\"",
+       "select *, (NumeroRiga) AS \"jet_top_1\" from fattdett where Storico = 0 order by NumeroRiga",
        sql::StatementKind::Select},
       {"SELECT [Nome campo], \"a\"\"b\" FROM [Tab 1]", "SELECT \"Nome campo\", 'a\"b' COLLATE JETNOCASE FROM \"Tab 1\"",
        sql::StatementKind::Select},

@@ -249,7 +249,7 @@ TEST_F(JetAnswers, TopKeepsTheRowsTiedWithTheLast) {
       QStringList names;
       for (q.first(); !q.eof(); q.next()) names << q.fieldByName(QStringLiteral("Nome")).asString();
       EXPECT_EQ(names.join(u',').toStdString(), c.names);
-      EXPECT_EQ(q.findField(QStringLiteral("jet_top_rank")).isValid(), false);
+      EXPECT_EQ(q.findField(QStringLiteral("jet_top_1")).isValid(), false);
     } catch (const ArchiveError& e) {
       ADD_FAILURE() << e.what();
     }

@@ -424,6 +424,35 @@ TEST_F(QueryTest, SortReadsBackAndOrdersLikeJet) {
   EXPECT_THROW(q->setSort(QStringLiteral("Manca ASC")), ArchiveError);
 }
 
+// Keys that agree in their first bytes or differ only in sign or size:
+// long texts with one beginning, negative and fractional numbers, whole
+// numbers beside decimals.
+TEST_F(QueryTest, SortOrdersLongTextsAndSignedNumbersByTheirWholeValue) {
+  db->execute(QStringLiteral("CREATE TABLE Ordina (Id COUNTER, Valore DOUBLE, Testo TEXT(40))"));
+  for (const char* row : {"(2.5, 'Trasporti Rossi Beta')", "(-1, 'Trasporti Rossi Alfa')", "(-1.5, 'TRASPORTI ROSSI')",
+                          "(2, 'Trasporti Rossi alfa')", "(Null, 'Tras')", "(0, 'Trasporti Rossi Àlfa 2')"})
+    db->execute(QStringLiteral("INSERT INTO Ordina (Valore, Testo) VALUES ") + QString::fromLatin1(row));
+  Query o(db.get());
+  o.setSql(QStringLiteral("SELECT * FROM Ordina"));
+  o.open();
+  const struct {
+    const char* sort;
+    const char* ids;
+  } cases[] = {
+      {"Testo", "5,3,2,4,6,1"},
+      {"Testo DESC", "1,6,2,4,3,5"},
+      {"Valore", "5,3,2,6,4,1"},
+      {"Valore DESC, Testo", "1,4,6,2,3,5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sort);
+    o.setSort(QString::fromLatin1(c.sort));
+    QStringList ids;
+    for (o.first(); !o.eof(); o.next()) ids << o.fieldByName(QStringLiteral("Id")).asString();
+    EXPECT_EQ(ids.join(u',').toStdString(), c.ids);
+  }
+}
+
 TEST_F(QueryTest, FilterAndSortSurviveCloseOpenAndRequery) {
   q->setFilter(QStringLiteral("Categoria_id = 1"));
   q->setSort(QStringLiteral("Nome DESC"));

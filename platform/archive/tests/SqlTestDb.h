@@ -3,6 +3,7 @@
 // Access SQL through the translator: the test bench of the translator tests.
 
 #include "platform/archive/AccessSql.h"
+#include "platform/archive/TopTies.h"
 
 #include <sqlite3.h>
 
@@ -33,18 +34,23 @@ class JetDb {
   // columns when columns > 0.
   std::vector<std::string> rows(const QString& accessSql, int columns = 0) {
     const archive::sql::Translated t = archive::sql::translate(accessSql);
-    return rowsOfSqlite(t.text, columns, accessSql, t.hiddenColumns);
+    return rowsOfSqlite(t.text, columns, accessSql, t.hiddenColumns, t.topRows);
   }
 
   std::vector<std::string> rowsOfSqlite(const QString& sqliteText, int columns = 0, const QString& source = {},
-                                        int hidden = 0) {
+                                        int hidden = 0, int topRows = 0) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sqliteText.toUtf8();
     if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK)
       throw archive::ArchiveError(QString::fromUtf8(sqlite3_errmsg(db_)), source + QStringLiteral("\n") + sqliteText);
     std::vector<std::string> out;
     int rc;
+    archive::sql::TopTies top(topRows, hidden, sqlite3_column_count(stmt));
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (!top.keep(stmt)) {
+        rc = SQLITE_DONE;
+        break;
+      }
       std::string row;
       const int all = sqlite3_column_count(stmt) - hidden;
       const int n = columns > 0 ? std::min(columns, all) : all;

@@ -3,10 +3,15 @@
 #include "platform/archive/Archive.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <algorithm>
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
 #include <sqlite3.h>
 
 using namespace archive;
@@ -269,9 +274,32 @@ QString freshWideArchive() {
   return p;
 }
 
-// Bare SQLite as a careful programmer writes it: the date formatted into a
-// buffer, yes/no as -1/0.
+// The rows' values, made once before any timing: each side's loop only
+// hands them over (bare: texts and numbers as SQLite stores them; the layer:
+// its own types).
+struct WideRows {
+  std::vector<QByteArray> codes, dates;
+  std::vector<QString> codeTexts;
+  std::vector<QDateTime> times;
+  WideRows() {
+    for (int i = 0; i < kInserts; ++i) {
+      const QDateTime when = kWideStart.addSecs(i * 60);
+      codes.push_back(QByteArray::number(i));
+      codeTexts.push_back(QString::number(i));
+      times.push_back(when);
+      dates.push_back(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
+    }
+  }
+};
+const WideRows& wideRows() {
+  static const WideRows rows;
+  return rows;
+}
+
+// Bare SQLite as a careful programmer writes it, the values ready: the date
+// as its stored text, yes/no as -1/0.
 void BM_InsertWideBarePrepared(benchmark::State& state) {
+  const WideRows& rows = wideRows();
   for (auto _ : state) {
     state.PauseTiming();
     const QString p = freshWideArchive();
@@ -281,16 +309,11 @@ void BM_InsertWideBarePrepared(benchmark::State& state) {
     check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* s = nullptr;
     check(sqlite3_prepare_v2(db, kWideInsert.toUtf8().constData(), -1, &s, nullptr), db);
-    char date[32];
     for (int i = 0; i < kInserts; ++i) {
-      const QByteArray code = QByteArray::number(i);
-      const QDateTime when = kWideStart.addSecs(i * 60);
-      const QDate d = when.date();
-      const QTime t = when.time();
-      const int n = snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                             t.hour(), t.minute(), t.second());
-      sqlite3_bind_text(s, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_text(s, 2, date, n, SQLITE_TRANSIENT);
+      const QByteArray& code = rows.codes[std::size_t(i)];
+      const QByteArray& date = rows.dates[std::size_t(i)];
+      sqlite3_bind_text(s, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+      sqlite3_bind_text(s, 2, date.constData(), int(date.size()), SQLITE_STATIC);
       sqlite3_bind_int(s, 3, i % 2 ? -1 : 0);
       sqlite3_bind_double(s, 4, i * 0.25);
       sqlite3_bind_int(s, 5, i % 7);
@@ -311,6 +334,7 @@ void BM_InsertWideBarePrepared(benchmark::State& state) {
 BENCHMARK(BM_InsertWideBarePrepared)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InsertWideCommand(benchmark::State& state) {
+  const WideRows& rows = wideRows();
   for (auto _ : state) {
     state.PauseTiming();
     Connection c;
@@ -323,8 +347,8 @@ void BM_InsertWideCommand(benchmark::State& state) {
                   province = QStringLiteral("PG"), note = QStringLiteral("nota");
     for (int i = 0; i < kInserts; ++i) {
       insert.clearParameters();
-      insert.addParameter(QString::number(i));
-      insert.addParameter(kWideStart.addSecs(i * 60));
+      insert.addParameter(rows.codeTexts[std::size_t(i)]);
+      insert.addParameter(rows.times[std::size_t(i)]);
       insert.addParameter(i % 2 == 1);
       insert.addParameter(i * 0.25);
       insert.addParameter(i % 7);
@@ -342,6 +366,7 @@ void BM_InsertWideCommand(benchmark::State& state) {
 BENCHMARK(BM_InsertWideCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InsertWideQueryAppendPost(benchmark::State& state) {
+  const WideRows& rows = wideRows();
   for (auto _ : state) {
     state.PauseTiming();
     Connection c;
@@ -359,8 +384,8 @@ void BM_InsertWideQueryAppendPost(benchmark::State& state) {
                   province = QStringLiteral("PG"), note = QStringLiteral("nota");
     for (int i = 0; i < kInserts; ++i) {
       q.append();
-      f[0].setValue(QString::number(i));
-      f[1].setValue(kWideStart.addSecs(i * 60));
+      f[0].setValue(rows.codeTexts[std::size_t(i)]);
+      f[1].setValue(rows.times[std::size_t(i)]);
       f[2].setValue(i % 2 == 1);
       f[3].setValue(i * 0.25);
       f[4].setValue(i % 7);
@@ -378,11 +403,14 @@ void BM_InsertWideQueryAppendPost(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertWideQueryAppendPost)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A click on a column title of a 100,000-row list: a date descending, then a
+// A click on a column title of a list of 100,000 and 400,000 rows: a date descending, then a
 // text, beside the same ORDER BY run by SQLite.
-const QString& sortArchive() {
-  static const QString path = [] {
-    const QString p = QDir(folder().path()).filePath(QStringLiteral("ordina.mdb"));
+// One archive per size, made on first use.
+QString sortArchive(int rows) {
+  static std::map<int, QString> made;
+  QString& path = made[rows];
+  if (path.isEmpty()) {
+    const QString p = QDir(folder().path()).filePath(QStringLiteral("ordina%1.mdb").arg(rows));
     createEmptyArchive(p);
     Connection c;
     c.open(connectionString(p));
@@ -391,7 +419,7 @@ const QString& sortArchive() {
     Command insert(c);
     insert.setCommandText(QStringLiteral("INSERT INTO Ordina (DT1, DT2, T1, I1) VALUES (?, ?, ?, ?)"));
     std::mt19937 rng(11);
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
       insert.clearParameters();
       insert.addParameter(kWideStart.addSecs(qint64(rng() % 1000000) * 60));
       insert.addParameter(kWideStart.addDays(qint64(rng() % 3000)));
@@ -400,14 +428,15 @@ const QString& sortArchive() {
       insert.execute();
     }
     guard.commit();
-    return p;
-  }();
+    path = p;
+  }
   return path;
 }
 
 void BM_SortTwoKeys(benchmark::State& state) {
+  const int rows = int(state.range(0));
   Connection c;
-  c.open(connectionString(sortArchive()));
+  c.open(connectionString(sortArchive(rows)));
   Query q(&c);
   q.setSql(QStringLiteral("SELECT * FROM Ordina"));
   q.open();
@@ -417,22 +446,41 @@ void BM_SortTwoKeys(benchmark::State& state) {
     descending = !descending;
     benchmark::DoNotOptimize(q.recNo());
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_SortTwoKeys)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_SortTwoKeys)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-void BM_SortTwoKeysBareSqlite(benchmark::State& state) {
+// The floor of a two-key sort: the keys alone, read once, reduced to what
+// their order needs (the date's number, the text in lower case) and sorted
+// by index, as any sort of these rows must.
+void BM_SortTwoKeysFloor(benchmark::State& state) {
+  const int rows = int(state.range(0));
   Connection c;
-  c.open(connectionString(sortArchive()));  // the collation is the layer's
-  for (auto _ : state) {
-    Query q(&c);
-    q.setSql(QStringLiteral("SELECT * FROM Ordina ORDER BY DT2 DESC, T1"));
-    q.open();
-    benchmark::DoNotOptimize(q.recordCount());
+  c.open(connectionString(sortArchive(rows)));
+  Query q(&c);
+  q.setSql(QStringLiteral("SELECT DT2, T1 FROM Ordina"));
+  q.open();
+  std::vector<double> dates;
+  std::vector<std::u32string> texts;
+  for (q.first(); !q.eof(); q.next()) {
+    dates.push_back(double(q.field(0).asDateTime().toMSecsSinceEpoch()));
+    texts.push_back(q.field(1).asString().toLower().toStdU32String());
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  std::vector<int> order(dates.size());
+  bool descending = false;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const std::size_t x = std::size_t(a), y = std::size_t(b);
+      if (dates[x] != dates[y]) return descending ? dates[x] > dates[y] : dates[x] < dates[y];
+      return descending ? texts[x] < texts[y] : texts[x] > texts[y];
+    });
+    descending = !descending;
+    benchmark::DoNotOptimize(order.data());
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_SortTwoKeysBareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortTwoKeysFloor)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The same load with freed memory kept in the heap: on a machine where the
 // first touch of fresh pages is costly this separates that cost from the
