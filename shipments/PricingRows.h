@@ -11,6 +11,7 @@
 //   if (p.charge) row.fieldByName("ImportoCompetenze").setAsFloat(*p.charge);
 
 #include "shipments/PricingRules.h"
+#include "shipments/TariffRule.h"
 
 #include <QString>
 #include <optional>
@@ -55,6 +56,22 @@ struct CustomerPricing {
   double nonStopPercent = 0;   // PercentualeNonStop
 };
 CustomerPricing ReadCustomerPricing(archive::Connection& connection, int customerId);
+
+// A batch recompute (a bordereau's "Calcola" over its shipments) for as long
+// as this lives: ShipmentBatchCalculation set, and each customer's tariff
+// rows and pricing fields read once, at its first shipment. The caller
+// holds it around one transaction that changes no tariff nor customer.
+class PricingBatch {
+ public:
+  PricingBatch();
+  ~PricingBatch();
+  PricingBatch(const PricingBatch&) = delete;
+  PricingBatch& operator=(const PricingBatch&) = delete;
+
+ private:
+  HeldTariffRows tariffs_;
+  bool outermost_;
+};
 
 // A rule's answer: the new ImportoCompetenze, or none with the message to
 // show (empty when the rule says nothing).

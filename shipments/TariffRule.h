@@ -62,11 +62,27 @@ std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int custo
 // nullptr when no pass finds a row.
 const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
 
-// The shipment editor's and the hold charges' rule: up to three passes, each
-// a fresh statement: province and postcode (when a postcode is given), the
-// province alone, then "ZZ". The first row of the first pass that finds one,
-// rows taken by Id so that the winner among overlapping rows is always the
-// same; none when no pass does.
+// The shipment editor's and the hold charges' rule: up to three passes on
+// the customer's rows of the band and the kind: province and postcode (when
+// a postcode is given), the province alone, then "ZZ", texts compared as
+// the archive compares them. The first row of the first pass that finds
+// one, rows taken by Id so that the winner among overlapping rows is always
+// the same; none when no pass does.
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& query);
+
+// While one lives, FindTariffRow reads each customer's tariff rows once, at
+// its first lookup, and answers the customer's later lookups from them:
+// a batch recompute holds one around rows it prices without changing the
+// tariffs. Outside one, every lookup reads the rows it may need afresh.
+class HeldTariffRows {
+ public:
+  HeldTariffRows();
+  ~HeldTariffRows();
+  HeldTariffRows(const HeldTariffRows&) = delete;
+  HeldTariffRows& operator=(const HeldTariffRows&) = delete;
+
+ private:
+  bool outermost_;  // a nested one leaves the rows to the outer one
+};
 
 }  // namespace shipments

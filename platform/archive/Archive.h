@@ -51,6 +51,11 @@ enum class FieldKind {
 int adoTypeCode(FieldKind kind);
 bool isNumericKind(FieldKind kind);
 
+// The key under which the archive's text comparison holds two texts equal
+// (case and accents ignored, as "=" between text fields answers): a caller
+// that matches rows in memory compares these keys.
+QString textKey(QStringView text);
+
 class Connection;
 class Query;
 

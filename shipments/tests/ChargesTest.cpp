@@ -53,31 +53,65 @@ TEST(StorageDaysAndCharges, AsTheHoldFormComputesThem) {
   EXPECT_DOUBLE_EQ(StorageTotal({QVariant(), QVariant()}), 0);
 }
 
-TEST(TariffRows, PostcodeThenProvinceThenTheCatchAll) {
+TEST(TariffRows, PostcodeThenProvinceThenTheCatchAllReadAfreshOrHeldForTheBatch) {
   testsupport::TempArchive archive;
   archive::Connection& c = archive.connection();
-  const auto add = [&](int customer, const char* province, const char* cap, int from, int to, double rate) {
-    c.execute(QStringLiteral("INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tariffa, Fisso) "
-                             "VALUES (%1, '%2', '%3', %4, %5, %6, false)")
-                  .arg(customer).arg(QLatin1String(province), QLatin1String(cap)).arg(from).arg(to).arg(rate));
+  const auto add = [&](int customer, const char* province, const char* cap, const char* from, int to, double rate,
+                       const char* kind = "NULL") {
+    c.execute(QStringLiteral("INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tariffa, Fisso, "
+                             "Tipologia) VALUES (%1, '%2', %3, %4, %5, %6, false, %7)")
+                  .arg(customer)
+                  .arg(QLatin1String(province), QLatin1String(cap), QLatin1String(from))
+                  .arg(to)
+                  .arg(rate)
+                  .arg(QLatin1String(kind)));
   };
-  add(1, "RM", "", 0, 100, 2);
-  add(1, "RM", "00100", 0, 100, 1);
-  add(1, "ZZ", "", 0, 1000, 3);
-  add(2, "RM", "", 0, 100, 4);
-  add(1, "L''", "", 0, 100, 5);
-  const auto rate = [&](TariffQuery q) {
+  add(1, "RM", "''", "0", 100, 2);
+  add(1, "RM", "'00100'", "0", 100, 1);
+  add(1, "RM", "'00100'", "0", 100, 9);  // a later row of the same pass never wins
+  add(1, "ZZ", "''", "0", 1000, 3);
+  add(2, "RM", "''", "0", 100, 4);
+  add(1, "L''", "''", "0", 100, 5);
+  add(1, "FI", "NULL", "NULL", 100, 6);  // no lower bound: no band holds it
+  add(1, "FI", "NULL", "0", 100, 7, "'Bancale'");
+  add(1, "", "''", "0", 100, 8);
+  struct Case {
+    TariffQuery query;
+    double rate;  // -1: no row
+  } cases[] = {
+      {{1, "RM", "00100", 50, std::nullopt}, 1},
+      // Without a postcode, or another one, the province pass takes the first of its rows.
+      {{1, "RM", std::nullopt, 50, std::nullopt}, 2},
+      {{1, "RM", "00199", 50, std::nullopt}, 2},
+      {{1, "RM", std::nullopt, 500, std::nullopt}, 3},
+      {{1, "MI", std::nullopt, 50, std::nullopt}, 3},
+      {{2, "MI", std::nullopt, 50, std::nullopt}, -1},
+      {{1, "L'", std::nullopt, 50, std::nullopt}, 5},
+      // Texts compare as the archive compares them.
+      {{1, "rm", "00100", 50, std::nullopt}, 1},
+      {{1, "fi", std::nullopt, 50, "BANCALE"}, 7},
+      {{1, "FI", std::nullopt, 50, "Collo"}, -1},
+      {{1, "FI", std::nullopt, 50, std::nullopt}, 7},
+      {{1, "FI", std::nullopt, std::nullopt, std::nullopt}, 6},
+      // An empty postcode takes the rows with an empty one; an empty province its own rows.
+      {{1, "FI", "", 50, std::nullopt}, 7},
+      {{1, "", std::nullopt, 50, std::nullopt}, 8},
+  };
+  const auto rate = [&](const TariffQuery& q) {
     const auto row = FindTariffRow(c, q);
     return row ? row->number(QStringLiteral("Tariffa")) : -1.0;
   };
-  EXPECT_EQ(rate({1, QStringLiteral("RM"), QStringLiteral("00100"), 50, std::nullopt}), 1);
-  // Without a postcode, or another one, the province pass takes the first of its rows.
-  EXPECT_EQ(rate({1, QStringLiteral("RM"), std::nullopt, 50, std::nullopt}), 2);
-  EXPECT_EQ(rate({1, QStringLiteral("RM"), QStringLiteral("00199"), 50, std::nullopt}), 2);
-  EXPECT_EQ(rate({1, QStringLiteral("RM"), std::nullopt, 500, std::nullopt}), 3);
-  EXPECT_EQ(rate({1, QStringLiteral("MI"), std::nullopt, 50, std::nullopt}), 3);
-  EXPECT_EQ(rate({2, QStringLiteral("MI"), std::nullopt, 50, std::nullopt}), -1);
-  EXPECT_EQ(rate({1, QStringLiteral("L'"), std::nullopt, 50, std::nullopt}), 5);
+  for (const Case& k : cases)
+    EXPECT_EQ(rate(k.query), k.rate) << k.query.customerId << ' ' << k.query.province.toStdString();
+  {
+    const HeldTariffRows held;
+    for (const Case& k : cases)
+      EXPECT_EQ(rate(k.query), k.rate) << "held " << k.query.customerId << ' ' << k.query.province.toStdString();
+    // Held rows stay as first read until the batch ends.
+    c.execute(QStringLiteral("UPDATE Tariffe SET Tariffa = 10 WHERE Tariffa = 1"));
+    EXPECT_EQ(rate(cases[0].query), 1);
+  }
+  EXPECT_EQ(rate(cases[0].query), 10);
 }
 
 TEST(Commissions, PercentageOrFixedWithinMinimumAndMaximum) {

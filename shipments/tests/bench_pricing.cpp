@@ -4,7 +4,7 @@
 
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
-#include "shipments/PricingHandlers.h"
+#include "shipments/PricingRows.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/ShipmentsWindows.h"
 #include "testsupport/archive/TempArchive.h"
@@ -52,12 +52,11 @@ void BatchCalcolaOverABordereau(benchmark::State& state) {
   // The recompute as one all-or-nothing change, as the bordereau runs it.
   for (auto _ : state) {
     archive::TransactionGuard guard(*form_DB->Connessione);
-    shipments::BatchChargeRecalculation = true;
+    const shipments::PricingBatch batch;
     for (q.first(); !q.eof(); q.next()) {
       editor.Button1Click();
       if (q.state() != archive::DataSetState::Browse) q.post();
     }
-    shipments::BatchChargeRecalculation = false;
     guard.commit();
   }
   state.counters["shipments/s"] =
