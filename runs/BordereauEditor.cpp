@@ -193,7 +193,7 @@ void TfrmModificaBorderau::btnTotaliBorderauClick() {
 }
 
 int RepriceShownShipments(archive::Query& shipments) {
-  const shipments::PricingBatch batch;
+  const shipments::PricingBatch batch(shipments);
   int repriced = 0;
   if (shipments.isEmpty()) return 0;
   const int current = shipments.fieldByName(QStringLiteral("Id")).asInteger();

@@ -8,7 +8,7 @@
 // A bordereau's recompute prices each of its shipments silently, with the
 // tariffs read once per customer:
 //
-//   shipments::PricingBatch batch;  // shipments/PricingRows.h
+//   shipments::PricingBatch batch(shipments);  // shipments/PricingRows.h
 //   for (...) shipments::pricing::Button1Click(*shipments::frmModificaSpedizioni);
 
 #include <QString>

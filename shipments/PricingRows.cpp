@@ -84,13 +84,15 @@ namespace {
 std::map<int, CustomerPricing>* heldCustomers = nullptr;
 }  // namespace
 
-PricingBatch::PricingBatch() : outermost_(heldCustomers == nullptr) {
+PricingBatch::PricingBatch(archive::Query& shipments) : shipments_(shipments), outermost_(heldCustomers == nullptr) {
+  shipments_.disableControls();
   if (!outermost_) return;
   heldCustomers = new std::map<int, CustomerPricing>;
   ShipmentBatchCalculation = true;
 }
 
 PricingBatch::~PricingBatch() {
+  shipments_.enableControls();
   if (!outermost_) return;
   ShipmentBatchCalculation = false;
   delete heldCustomers;

@@ -58,18 +58,20 @@ struct CustomerPricing {
 CustomerPricing ReadCustomerPricing(archive::Connection& connection, int customerId);
 
 // A batch recompute (a bordereau's "Calcola" over its shipments) for as long
-// as this lives: ShipmentBatchCalculation set, and each customer's tariff
-// rows and pricing fields read once, at its first shipment. The caller
-// holds it around one transaction that changes no tariff nor customer.
+// as this lives: ShipmentBatchCalculation set, each customer's tariff rows
+// and pricing fields read once, at its first shipment, and the windows on
+// the shipments repainted once, at the end. The caller holds it around one
+// transaction that changes no tariff nor customer.
 class PricingBatch {
  public:
-  PricingBatch();
+  explicit PricingBatch(archive::Query& shipments);
   ~PricingBatch();
   PricingBatch(const PricingBatch&) = delete;
   PricingBatch& operator=(const PricingBatch&) = delete;
 
  private:
   HeldTariffRows tariffs_;
+  archive::Query& shipments_;
   bool outermost_;
 };
 

@@ -134,7 +134,7 @@ TEST_F(PricingEditorTest, InBatchAShipmentWithoutWeightIsPricedAndNothingIsShown
   archive::Query& q = *form_DB->TableSpedizioni;
   TfrmModificaSpedizioni& editor = *shipments::frmModificaSpedizioni;
   {
-    const shipments::PricingBatch batch;
+    const shipments::PricingBatch batch(q);
     for (q.first(); !q.eof(); q.next()) {
       editor.Button1Click();
       if (q.state() != archive::DataSetState::Browse) q.post();

@@ -52,7 +52,7 @@ void BatchCalcolaOverABordereau(benchmark::State& state) {
   // The recompute as one all-or-nothing change, as the bordereau runs it.
   for (auto _ : state) {
     archive::TransactionGuard guard(*form_DB->Connessione);
-    const shipments::PricingBatch batch;
+    const shipments::PricingBatch batch(q);
     for (q.first(); !q.eof(); q.next()) {
       editor.Button1Click();
       if (q.state() != archive::DataSetState::Browse) q.post();
