@@ -5,9 +5,7 @@
 // once into a table by province, the same charge rule on the values.
 
 #include "core/DataModule.h"
-#include "platform/archive/AccessSql.h"
 #include "platform/archive/Archive.h"
-#include "platform/archive/Collation.h"
 #include "shipments/PricingRows.h"
 #include "shipments/PricingRules.h"
 #include "shipments/ShipmentEditor.h"
@@ -97,15 +95,7 @@ struct BareTariff {
 void BareSqliteCalcolaOverABordereau(benchmark::State& state) {
   testsupport::TempArchive archive;
   FillArchive(archive.connection());
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(archive.path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_create_collation_v2(
-      db, archive::sql::kNoCaseCollation, SQLITE_UTF8, nullptr,
-      [](void*, int n1, const void* p1, int n2, const void* p2) {
-        return archive::collation::compareUtf8(static_cast<const char*>(p1), std::size_t(n1),
-                                               static_cast<const char*>(p2), std::size_t(n2));
-      },
-      nullptr);
+  sqlite3* db = archive.openBare();
   const auto prepare = [&](const char* sql) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
