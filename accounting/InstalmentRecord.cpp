@@ -6,7 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/Prompts.h"
-#include "shipments/StoredDocument.h"
+#include "masterdata/StoredDocument.h"
 
 #include <QDate>
 #include <QLabel>
@@ -134,7 +134,7 @@ void TfrmScadenziarioDettaglio::Button7Click() {
   const QString path = file.asString();
   // Only a document is opened, by the desktop's program; a program or a
   // script stored as the path is refused.
-  shipments::OpenStoredDocument(
+  shell::OpenStoredDocument(
       path, {u"Il file: "_s + path + u" non esiste più oppure e' stato spostato !!!"_s, u"Messaggio di errore"_s});
 }
 

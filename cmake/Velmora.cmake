@@ -58,8 +58,14 @@ endfunction()
 
 # velmora_tests(name LINKS ...): one GoogleTest executable of every .cpp in
 # the calling folder's tests/, registered with ctest, run headless.
+#   RESOURCE_LOCK name: the tests share something of which only one may run
+#   at a time (a server they start), so ctest runs them one after another.
 function(velmora_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LINKS" ${ARGN})
+  set(lock "")
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   list(FILTER srcs EXCLUDE REGEX "/bench_[^/]*\\.cpp$")
   if(NOT srcs)
@@ -72,7 +78,8 @@ function(velmora_tests name)
   target_precompile_headers(${name} REUSE_FROM velmora_pch_tests)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_BIN_DIR=${VELMORA_BIN_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_BIN_DIR=${VELMORA_BIN_DIR}"
+               ${lock})
 endfunction()
 
 # velmora_benchmark(name source LINKS ...): a Google Benchmark program, built

@@ -65,12 +65,12 @@ QColor CustomerRowColour(bool nonEliminabile, qint64 numeroColore, qint64 colore
 
 int OtherRowsWithValue(archive::Connection& connection, const QString& table, const QString& field,
                        const QString& value, int id) {
-  archive::Query others(&connection);
-  others.setSql(QStringLiteral("SELECT %1 FROM %2 where %1 = '%3' and Id <> %4")
-                    .arg(field, table, core::QuoteSql(value))
-                    .arg(id));
-  others.open();
-  return others.recordCount();
+  // The table and field are the caller's names; the typed value is bound.
+  return archive::FirstValue(connection,
+                             QStringLiteral("SELECT Count(*) FROM ") + table + QStringLiteral(" WHERE ") + field +
+                                 QStringLiteral(" = ? AND Id <> ?"),
+                             {value, id})
+      .toInt();
 }
 
 void WarnVatNumber(const QString& number, const QString& table, int id, const QString& caption) {
@@ -83,7 +83,8 @@ void WarnVatNumber(const QString& number, const QString& table, int id, const QS
   const int others = OtherRowsWithValue(*form_DB->Connessione, table, QStringLiteral("Iva"), number, id);
   if (others > 0)
     forms::showMessage(
-        QStringLiteral("Attenzione la partita Iva %1 è già presente in altri %2 Record.").arg(number).arg(others),
+        QStringLiteral("Attenzione la partita Iva %1 è già presente in altri %2 Record.")
+            .arg(number, QString::number(others)),
         caption);
 }
 
@@ -92,7 +93,8 @@ void WarnTaxCode(const QString& code, const QString& table, int id, const QStrin
   const int others = OtherRowsWithValue(*form_DB->Connessione, table, QStringLiteral("CodFiscale"), code, id);
   if (others > 0)
     forms::showMessage(
-        QStringLiteral("Attenzione il Codice fiscale %1 è già presente in altri %2 Record.").arg(code).arg(others),
+        QStringLiteral("Attenzione il Codice fiscale %1 è già presente in altri %2 Record.")
+            .arg(code, QString::number(others)),
         caption);
 }
 

@@ -6,11 +6,15 @@
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/Prompts.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+
 namespace contacts {
 
 namespace {
 
 const QString kVcardFilter = QStringLiteral("Vcard|*.vcf");
+constexpr int kProgressAfterMs = 500;  // a short import shows no bar
 
 int storedDuplicateAction() {
   archive::Query q(form_DB->Connessione);
@@ -62,8 +66,18 @@ void ImportVcards(VcardParty party) {
   } restore{list, categories};
   list->disableControls();
   forms::BusyCursor busy;
-  ImportVcardList(*form_DB->Connessione, party, cards, DuplicateActionOf(storedDuplicateAction()),
-                  [](const QString& question) { return forms::askYesNo(question, QStringLiteral("Messaggio di avviso")); });
+  // A long file shows how far the import is.
+  QProgressDialog bar(QStringLiteral("Importazione dei contatti in corso..."), QString(), 0,
+                      static_cast<int>(cards.size()), QApplication::activeWindow());
+  bar.setObjectName(QStringLiteral("VcardProgress"));
+  bar.setWindowTitle(QStringLiteral("Importa Vcard"));
+  bar.setWindowModality(Qt::WindowModal);
+  bar.setMinimumDuration(kProgressAfterMs);
+  ImportVcardList(
+      *form_DB->Connessione, party, cards, DuplicateActionOf(storedDuplicateAction()),
+      [](const QString& question) { return forms::askYesNo(question, QStringLiteral("Messaggio di avviso")); },
+      [&bar](int card, int) { bar.setValue(card); });
+  bar.setValue(static_cast<int>(cards.size()));
 }
 
 }  // namespace contacts

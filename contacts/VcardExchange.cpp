@@ -183,7 +183,8 @@ void CopyVcardToRecord(const core::Vcard4& card, VcardParty party, archive::Quer
   copy(record, QStringLiteral("Numero"), card.home.houseNumber);
   if (!card.home.town.isEmpty()) {
     archive::Query town(&connection);
-    town.setSql(QStringLiteral("select Id, Comune from Comuni where Comune ='") + core::QuoteSql(card.home.town) + u'\'');
+    town.setSql(QStringLiteral("select Id, Comune from Comuni where Comune = ?"));
+    town.addParameter(card.home.town);
     town.open();
     if (!town.isEmpty()) {
       record.fieldByName(QStringLiteral("Comune_id")).setAsInteger(town.fieldByName(QStringLiteral("Id")).asInteger());
@@ -201,10 +202,13 @@ void CopyVcardToRecord(const core::Vcard4& card, VcardParty party, archive::Quer
 
 VcardImportResult ImportVcardList(archive::Connection& connection, VcardParty party, const QList<core::Vcard4>& cards,
                                   DuplicateAction action,
-                                  const std::function<bool(const QString& question)>& skipDuplicate) {
+                                  const std::function<bool(const QString& question)>& skipDuplicate,
+                                  const std::function<void(int card, int count)>& progress) {
   const QString table = isCustomer(party) ? QStringLiteral("Clienti") : QStringLiteral("Fornitor");
   VcardImportResult result;
-  for (const core::Vcard4& card : cards) {
+  for (qsizetype index = 0; index < cards.size(); ++index) {
+    if (progress) progress(static_cast<int>(index), static_cast<int>(cards.size()));
+    const core::Vcard4& card = cards[index];
     const VcardMatch match = MatchVcard(card, party);
     if (match.skip) {
       ++result.skipped;

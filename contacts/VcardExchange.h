@@ -74,9 +74,12 @@ struct VcardImportResult {
 // Imports the cards in order, each with the category it creates in one
 // transaction: an error of the archive stops the import with that error
 // (ArchiveError), the cards before it staying stored. skipDuplicate answers
-// the duplicate question (true: skip the card) when the action is Ask.
+// the duplicate question (true: skip the card) when the action is Ask;
+// progress hears of every card before it is imported (its index from 0 and
+// the count).
 VcardImportResult ImportVcardList(archive::Connection& connection, VcardParty party, const QList<core::Vcard4>& cards,
                                   DuplicateAction action,
-                                  const std::function<bool(const QString& question)>& skipDuplicate);
+                                  const std::function<bool(const QString& question)>& skipDuplicate,
+                                  const std::function<void(int card, int count)>& progress = {});
 
 }  // namespace contacts

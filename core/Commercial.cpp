@@ -40,6 +40,10 @@ double RoundHalfAwayFromZero(double x) { return std::round(x); }
 
 double RoundTo2Decimals(double x) { return regional::roundDecimal(x, 2); }
 
+void DecimalSum::add(double amount) { millionths_ += std::llround(amount * 1e6); }
+
+double DecimalSum::value() const { return double(millionths_) / 1e6; }
+
 double LineNetAmount(double quantity, double unitPrice, double discount1, double discount2,
                      double discount3, double discount4, bool round) {
   if (quantity == 0 || unitPrice == 0) return 0.0;

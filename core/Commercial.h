@@ -22,6 +22,20 @@ double RoundHalfAwayFromZero(double x);
 // magnitudes come back unchanged.
 double RoundTo2Decimals(double x);
 
+// A sum of amounts as their decimal values add up: each amount taken to six
+// decimals (more than any price, discount or VAT of one line carries) and
+// added in whole millionths. 118 lines of 79,485 and one of 26,775 give
+// 9.406,005, which rounds to 9.406,01; the same doubles added one by one
+// give 9.406,004999999993, which rounds to 9.406,00.
+class DecimalSum {
+ public:
+  void add(double amount);
+  double value() const;
+
+ private:
+  long long millionths_ = 0;
+};
+
 // quantity * price less the cascade discounts: 2 x 100 at 10% and 10% is 162.
 double LineNetAmount(double quantity, double unitPrice, double discount1, double discount2,
                      double discount3, double discount4, bool round);

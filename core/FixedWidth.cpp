@@ -77,6 +77,10 @@ double FixedNumber(const QString& record, int position, int length) {
 }
 
 double FixedDecimal(const QString& record, int position, int length, int decimals) {
+  const QString whole = field(record, position, length);
+  for (const QChar c : whole)
+    if (!isBlank(c) && !c.isDigit() && c != u'+' && c != u'-' && c != u'.' && c != u',')
+      throw ConversionError(QStringLiteral("'%1' non è un valore numerico valido").arg(trimBlanks(whole)));
   const int integerLength = std::max(0, length - decimals);
   const QString integerDigits = digitsOf(field(record, position, integerLength));
   const QString decimalDigits = digitsOf(field(record, position + length - decimals, decimals));

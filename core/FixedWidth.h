@@ -19,9 +19,9 @@ QString FixedText(const QString& record, int position, int length);
 double FixedNumber(const QString& record, int position, int length);
 
 // The field as digits whose last `decimals` are the decimals: "0001250" with
-// 2 decimals is 12.5. Other characters (blanks, signs, separators) are
-// dropped, so the result is never negative. Throws ConversionError only when
-// the digits do not fit a real number.
+// 2 decimals is 12.5. Blanks, signs and separators are dropped, so the
+// result is never negative. Throws ConversionError for any other character
+// ("000244Z") and when the digits do not fit a real number.
 double FixedDecimal(const QString& record, int position, int length, int decimals);
 
 // "240315" -> 15/03/2024 (the year 2000 + YY). Blank, "000000", a text that

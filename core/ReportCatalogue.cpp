@@ -830,9 +830,11 @@ constexpr Kind kKinds[] = {
                 u"ContabilitaChiusuraIvaTrimestreRighe.Corrispettivi, "
                 u"ContabilitaChiusuraIvaTrimestreRighe.TotaleImponibile, ContabilitaChiusuraIvaTrimestreRighe.TotaleIva, "
                 u"Iva.Iva AS AliquotaIva, ContabilitaChiusuraIvaTrimestre.Id AS IdeChiusura",
-                u" FROM ((ContabilitaChiusuraIvaTrimestreRighe INNER JOIN ContabilitaChiusuraIvaTrimestre ON "
+                // Every settlement of the range, also one that only carries a
+                // credit and has no rows.
+                u" FROM ((ContabilitaChiusuraIvaTrimestre LEFT JOIN ContabilitaChiusuraIvaTrimestreRighe ON "
                 u"ContabilitaChiusuraIvaTrimestreRighe.ContabilitaChiusuraIvaTrimestre_ID = "
-                u"ContabilitaChiusuraIvaTrimestre.Id) INNER JOIN Iva ON ContabilitaChiusuraIvaTrimestreRighe.Iva_ID = "
+                u"ContabilitaChiusuraIvaTrimestre.Id) LEFT JOIN Iva ON ContabilitaChiusuraIvaTrimestreRighe.Iva_ID = "
                 u"Iva.ID) LEFT JOIN ContabilitaTrimestri ON ContabilitaChiusuraIvaTrimestre.Trimestre = "
                 u"ContabilitaTrimestri.Numero",
                 // Settlement by settlement, each with its rows together.
@@ -886,9 +888,9 @@ constexpr Kind kKinds[] = {
                 u"ContabilitaChiusuraIvaMensileRighe.Carico, ContabilitaChiusuraIvaMensileRighe.Corrispettivi, "
                 u"ContabilitaChiusuraIvaMensileRighe.TotaleImponibile, ContabilitaChiusuraIvaMensileRighe.TotaleIva, "
                 u"Iva.Iva AS AliquotaIva, ContabilitaChiusuraIvaMensile.Id AS IdeChiusura",
-                u" FROM (ContabilitaChiusuraIvaMensileRighe INNER JOIN ContabilitaChiusuraIvaMensile ON "
+                u" FROM (ContabilitaChiusuraIvaMensile LEFT JOIN ContabilitaChiusuraIvaMensileRighe ON "
                 u"ContabilitaChiusuraIvaMensileRighe.ContabilitaChiusuraIvaMensile_ID = ContabilitaChiusuraIvaMensile.Id) "
-                u"INNER JOIN Iva ON ContabilitaChiusuraIvaMensileRighe.Iva_ID = Iva.ID",
+                u"LEFT JOIN Iva ON ContabilitaChiusuraIvaMensileRighe.Iva_ID = Iva.ID",
                 u" ORDER BY ContabilitaChiusuraIvaMensile.Anno, ContabilitaChiusuraIvaMensile.Mese, "
                 u"ContabilitaChiusuraIvaMensile.Id, ContabilitaChiusuraIvaMensileRighe.Carico, "
                 u"ContabilitaChiusuraIvaMensileRighe.Corrispettivi"}}},

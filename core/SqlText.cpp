@@ -6,6 +6,10 @@
 namespace core {
 
 QString QuoteSql(const QString& text) {
+  // A NUL would end the statement in the middle of the literal.
+  if (text.contains(QChar(u'\0')))
+    throw ConversionError(QStringLiteral("Il testo contiene un carattere nullo e non può essere salvato: "
+                                         "eliminare il carattere e riprovare."));
   QString quoted = text;
   quoted.replace(u'\'', QStringLiteral("''"));
   return quoted;

@@ -7,6 +7,7 @@
 namespace core {
 
 // "l'Aquila" -> "l''Aquila", for use between apostrophes in a statement.
+// Throws ConversionError for a text with a NUL character.
 QString QuoteSql(const QString& text);
 
 // A LIKE condition typed by the user with "*" as the wildcard:

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -125,6 +126,16 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding) {
       return text.toUtf8();
   }
   return {};
+}
+
+bool HoldsUtf8Sequences(const QByteArray& bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return false;
+  QString text;
+  if (decodeWithBom(bytes, text)) return false;
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  text = utf8.decode(bytes);
+  return !utf8.hasError();
 }
 
 QString LoadTextFile(const QString& path, bool removeLineBreaks, TextEncoding encoding) {

@@ -77,6 +77,11 @@ class StagedTextFile {
 QString DecodeText(const QByteArray& bytes, TextEncoding encoding);
 QByteArray EncodeText(const QString& text, TextEncoding encoding);
 
+// Whether the bytes, without a byte-order mark, read as UTF-8 and hold at
+// least one character of more than one byte: a UTF-8 file that a
+// single-byte reading would garble.
+bool HoldsUtf8Sequences(const QByteArray& bytes);
+
 // "foto.tar.gz" -> "gz": the text after the last "." of the whole name; ""
 // when there is none.
 QString FileExtension(const QString& fileName);

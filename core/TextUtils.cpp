@@ -66,6 +66,14 @@ QString StripControlChars(const QString& text) {
   return result;
 }
 
+QString WithoutControlCharacters(const QString& text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (const QChar c : text)
+    if (c == u'\t' || c.category() != QChar::Other_Control) kept.append(c);
+  return kept;
+}
+
 QString PadPostalCode(const QString& text) { return text.rightJustified(5, u'0'); }
 
 QString FormatAmountDot(double amount, int maxLength) {

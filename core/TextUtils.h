@@ -37,6 +37,10 @@ QString ExtractBetween(const QString& startMarker, const QString& endMarker, QSt
 // control character 1 also takes a following "4" or "b" with it.
 QString StripControlChars(const QString& text);
 
+// The text without its control characters, the tab aside: what outside
+// text (a partner file, a card, an e-invoice) keeps when it enters the archive.
+QString WithoutControlCharacters(const QString& text);
+
 // Leading zeros up to 5 characters: "123" -> "00123", "" -> "00000"; five
 // or more characters are returned unchanged.
 QString PadPostalCode(const QString& text);

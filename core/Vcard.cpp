@@ -1,8 +1,11 @@
 #include "core/Vcard.h"
 
 #include "core/ContentLines.h"
+#include "core/Errors.h"
 #include "core/TextFiles.h"
 #include "core/TextUtils.h"
+
+#include <QFileInfo>
 
 namespace core {
 
@@ -49,9 +52,42 @@ class CardWriter {
 
 struct Property {
   QString name;    // upper case, without group and parameters: "TEL"
-  QString params;  // upper case parameters: ";TYPE=HOME,VOICE"
+  QStringList types;  // upper case: the TYPE values (quoted or not) and the bare types of vCard 2.1
   QString value;   // as written (still escaped)
+  bool hasType(const char* type) const { return types.contains(QLatin1String(type)); }
 };
+
+// The types a parameter list gives, as RFC 6350 and 2426 write them
+// (TYPE=home,cell; TYPE="home,cell"; TYPE=home;TYPE=cell) and as vCard 2.1
+// did (;HOME;CELL), in upper case.
+QStringList typesOf(const QString& head) {
+  QStringList params;
+  QString current;
+  bool quoted = false;
+  for (const QChar c : head) {
+    if (c == u'"') quoted = !quoted;
+    else if (c == u';' && !quoted) {
+      params << current;
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  params << current;
+  QStringList types;
+  for (qsizetype i = 1; i < params.size(); ++i) {
+    const QString& p = params.at(i);
+    const qsizetype eq = p.indexOf(u'=');
+    if (eq < 0) {
+      types << p.trimmed().toUpper();
+      continue;
+    }
+    if (p.left(eq).trimmed().compare(u"TYPE", Qt::CaseInsensitive) != 0) continue;
+    for (const QString& t : p.mid(eq + 1).split(u','))
+      if (!t.trimmed().isEmpty()) types << t.trimmed().toUpper();
+  }
+  return types;
+}
 
 // Where the value starts: the first ":" outside a quoted parameter value
 // (LABEL="Mail Drop: TNE QB" holds one); -1 when there is none.
@@ -64,18 +100,6 @@ qsizetype valueColon(const QString& line) {
   return -1;
 }
 
-// The parameters without their quoted values, so that a word inside a label
-// is never taken for a type.
-QString withoutQuoted(const QString& params) {
-  QString out;
-  bool quoted = false;
-  for (const QChar c : params) {
-    if (c == u'"') quoted = !quoted;
-    else if (!quoted) out += c;
-  }
-  return out;
-}
-
 Property parseLine(const QString& line) {
   const qsizetype colon = valueColon(line);
   const QString head = colon < 0 ? line : line.left(colon);
@@ -86,7 +110,7 @@ Property parseLine(const QString& line) {
   const qsizetype dot = name.lastIndexOf(u'.');  // "item1.TEL": group prefix
   if (dot >= 0) name = name.mid(dot + 1);
   p.name = name.trimmed().toUpper();
-  p.params = semicolon < 0 ? QString() : withoutQuoted(head.mid(semicolon)).toUpper();
+  p.types = typesOf(head);
   return p;
 }
 
@@ -100,14 +124,29 @@ QString firstPart(const QString& value) { return partAt(SplitContentComponents(v
 // The first part of a URI value, taken as written.
 QString firstUriPart(const QString& value) { return FieldAt(value, 1, u';'); }
 
-void putInFirstEmpty(QString* targets, int count, const QString& value) {
-  for (int i = 0; i < count - 1; ++i) {
-    if (targets[i].isEmpty()) {
-      targets[i] = value;
+// The value in the first empty place of its own kind, else of the related
+// kind (a third home number among the work numbers); a value that finds no
+// place leaves the earlier ones as they are.
+template <std::size_t N, std::size_t M>
+void putInFirstEmpty(std::array<QString, N>& own, std::array<QString, M>& related, const QString& value) {
+  if (value.isEmpty()) return;
+  for (QString& place : own)
+    if (place.isEmpty()) {
+      place = value;
       return;
     }
-  }
-  targets[count - 1] = value;
+  for (QString& place : related)
+    if (place.isEmpty()) {
+      place = value;
+      return;
+    }
+}
+
+// A telephone number written as a "tel:" URI (RFC 3966) or as text.
+QString telephoneNumber(const Property& p) {
+  QString number = firstPart(p.value).trimmed();
+  if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) number = number.mid(4);
+  return number;
 }
 
 void readAddress(const QString& value, VcardAddress& a) {
@@ -133,8 +172,8 @@ void readAddress(const QString& value, VcardAddress& a) {
 
 void readLine(const Property& p, Vcard4& card) {
   const QString& n = p.name;
-  const bool home = p.params.contains(QLatin1String("HOME"));
-  const bool work = p.params.contains(QLatin1String("WORK"));
+  const bool home = p.hasType("HOME");
+  const bool work = p.hasType("WORK");
   if (n == u"BEGIN" || n == u"END") return;
   if (n == u"N" || n == u"NAME") {
     const QStringList parts = SplitContentComponents(p.value);
@@ -152,26 +191,34 @@ void readLine(const Property& p, Vcard4& card) {
   } else if (n == u"PHOTO") {
     card.photo = firstUriPart(p.value);
   } else if (n == u"TEL") {
-    const QString number = firstPart(p.value);
-    const bool fax = p.params.contains(QLatin1String("FAX"));
-    const bool cell = p.params.contains(QLatin1String("CELL"));
-    if (home) {
-      if (fax) card.homeFax = number;
-      else if (cell) putInFirstEmpty(card.homeMobile.data(), 2, number);
-      else putInFirstEmpty(card.homeTelephone.data(), 2, number);
-    } else if (work) {
-      if (fax) card.workFax = number;
-      else if (cell) putInFirstEmpty(card.workMobile.data(), 2, number);
-      else putInFirstEmpty(card.workTelephone.data(), 2, number);
+    const QString number = telephoneNumber(p);
+    const bool fax = p.hasType("FAX");
+    const bool cell = p.hasType("CELL");
+    if (fax) {
+      if (home || work) {
+        QString& place = home ? card.homeFax : card.workFax;
+        if (place.isEmpty()) place = number;
+      }
     } else if (cell) {
       // A mobile of neither kind: the home mobiles, which the exchanges read.
-      putInFirstEmpty(card.homeMobile.data(), 2, number);
+      if (work && !home) putInFirstEmpty(card.workMobile, card.homeMobile, number);
+      else putInFirstEmpty(card.homeMobile, card.workMobile, number);
+    } else if (work && !home) {
+      putInFirstEmpty(card.workTelephone, card.homeTelephone, number);
+    } else if (home) {
+      putInFirstEmpty(card.homeTelephone, card.workTelephone, number);
     }
   } else if (n == u"EMAIL") {
+    const QString address = firstPart(p.value).trimmed();
+    // One address per property: a line break inside would become a header
+    // of its own in a message.
+    if (address.contains(u'\n') || address.contains(u'\r'))
+      throw ConversionError(QStringLiteral("L'indirizzo e-mail '%1' contiene un a capo: la scheda non si importa.")
+                                .arg(WithoutControlCharacters(address)));
     // An address of neither kind (INTERNET only, or no type) joins the home
     // addresses, which the exchanges read.
-    if (work && !home) putInFirstEmpty(card.workEmail.data(), 4, firstPart(p.value));
-    else putInFirstEmpty(card.homeEmail.data(), 4, firstPart(p.value));
+    if (work && !home) putInFirstEmpty(card.workEmail, card.homeEmail, address);
+    else putInFirstEmpty(card.homeEmail, card.workEmail, address);
   } else if (n == u"URL") {
     (home ? card.homeUrl : card.workUrl) = firstUriPart(p.value);
   } else if (n == u"ADR") {
@@ -192,6 +239,28 @@ void readLine(const Property& p, Vcard4& card) {
     card.revision = p.value.section(u'T', 0, 0);
   } else if (n == u"BDAY") {
     card.birthday = p.value.section(u'T', 0, 0);
+  }
+}
+
+// What a card keeps of the control characters of another address book:
+// the line breaks of its note and delivery label, nothing else.
+void withoutControlCharacters(Vcard4& c) {
+  for (QString* v : {&c.familyName, &c.givenName, &c.additionalNames, &c.honorificPrefix, &c.honorificSuffix,
+                     &c.organisation, &c.title, &c.photo, &c.homeFax, &c.workFax, &c.homeUrl, &c.workUrl,
+                     &c.identifier, &c.identifierPrefix, &c.role, &c.revision, &c.birthday, &c.key, &c.geo,
+                     &c.categories})
+    *v = WithoutControlCharacters(*v);
+  for (auto* list : {&c.homeTelephone, &c.workTelephone, &c.homeMobile, &c.workMobile})
+    for (QString& v : *list) v = WithoutControlCharacters(v);
+  for (auto* list : {&c.homeEmail, &c.workEmail})
+    for (QString& v : *list) v = WithoutControlCharacters(v);
+  for (VcardAddress* a : {&c.home, &c.work})
+    for (QString* v : {&a->street, &a->postcode, &a->town, &a->houseNumber, &a->country})
+      *v = WithoutControlCharacters(*v);
+  for (QString* v : {&c.note, &c.label}) {
+    QStringList lines = v->split(u'\n');
+    for (QString& line : lines) line = WithoutControlCharacters(line);
+    *v = lines.join(u'\n');
   }
 }
 
@@ -260,15 +329,36 @@ void WriteVcardFile(const QString& path, const QList<Vcard4>& cards) {
 }
 
 QList<Vcard4> ReadVcardFile(const QString& path) {
-  QString rest = LoadTextFile(path, false, TextEncoding::Utf8);
+  if (QFileInfo(path).size() > kMaxVcardFileBytes)
+    throw FileError(QStringLiteral("Il file %1 è troppo grande per una rubrica: al massimo %2 MB.")
+                        .arg(path)
+                        .arg(kMaxVcardFileBytes / (1024 * 1024)));
+  const QString text = LoadTextFile(path, false, TextEncoding::Utf8);
   QList<Vcard4> cards;
   const QString begin = QStringLiteral("BEGIN:VCARD");
   const QString end = QStringLiteral("END:VCARD");
-  for (QString card = ExtractBetween(begin, end, rest, 5000); !card.isEmpty();
-       card = ExtractBetween(begin, end, rest, 5000)) {
+  // One pass over the text: each card is found from where the last one ended.
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype start = text.indexOf(begin, from, Qt::CaseInsensitive);
+    if (start < 0 || start - from >= kVcardCardDistance) break;
+    const qsizetype contentStart = start + begin.size();
+    const qsizetype stop = text.indexOf(end, contentStart, Qt::CaseInsensitive);
+    if (stop < 0 || stop == contentStart) break;
+    if (cards.size() == kMaxVcards)
+      throw FileError(QStringLiteral("Il file %1 contiene più di %2 schede: dividerlo in file più piccoli.")
+                          .arg(path)
+                          .arg(kMaxVcards));
     Vcard4 record;
-    for (const QString& line : UnfoldContentLines(card)) readLine(parseLine(line), record);
+    try {
+      for (const QString& line : UnfoldContentLines(text.mid(contentStart, stop - contentStart)))
+        readLine(parseLine(line), record);
+    } catch (const ConversionError& e) {
+      throw ConversionError(QStringLiteral("Scheda %1 del file: %2").arg(cards.size() + 1).arg(e.message()));
+    }
+    withoutControlCharacters(record);
     cards.append(record);
+    from = stop + end.size();
   }
   return cards;
 }

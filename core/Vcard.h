@@ -71,10 +71,23 @@ QString WriteVcard(const Vcard4& card);
 // Writes the cards as one UTF-8 ".vcf" file. Throws FileError.
 void WriteVcardFile(const QString& path, const QList<Vcard4>& cards);
 
-// The cards of a file in file order; empty when the file is missing or holds
-// none. A UTF-8 file (with or without byte-order mark) and a single-byte
-// (Latin-1/Windows-1252) file both read. Reading stops at an empty card or at
-// a card that begins more than 5000 characters after the previous one.
+// The bounds of a file of cards: an address book, not an archive.
+inline constexpr qint64 kMaxVcardFileBytes = 16 * 1024 * 1024;
+inline constexpr int kMaxVcards = 50000;
+// A card that begins this far (in characters) after the end of the previous
+// one ends the reading.
+inline constexpr int kVcardCardDistance = 5000;
+
+// The cards of a file in file order, in one pass over its text; empty when
+// the file is missing or holds none. A UTF-8 file (with or without
+// byte-order mark) and a single-byte (Latin-1/Windows-1252) file both read.
+// Reading stops at an empty card or at a card that begins more than 5000
+// characters after the previous one. Types are read as RFC 6350 and 2426
+// write them, in any case and order; a "tel:" number loses its scheme; a
+// number or address beyond the places of its kind fills an empty place of
+// the related kind. Values lose their control characters (the note and the
+// label keep their line breaks). Throws FileError for a file past the
+// bounds above, ConversionError for an e-mail address with a line break.
 QList<Vcard4> ReadVcardFile(const QString& path);
 
 // Every ";" turned into ",".

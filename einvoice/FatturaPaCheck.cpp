@@ -1,10 +1,14 @@
 #include "einvoice/FatturaPaCheck.h"
 
+#include "core/Commercial.h"
+#include "einvoice/FatturaPaText.h"
 #include "einvoice/FatturaPaWriter.h"
 #include "platform/archive/Archive.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <pugixml.hpp>
 
@@ -151,6 +155,67 @@ QStringList codesOf(archive::Connection& connection, const QString& table) {
   return codes;
 }
 
+
+// The exchange system's arithmetic on what the file holds: each line's
+// total is its unit price times its quantity less its discount, within a
+// cent (its rule 00423); each rate's and nature's summaries add up to the
+// sum of its lines' totals, within a euro (00422); each summary's tax is its
+// taxable amount at its rate, within a cent (00421).
+void checkArithmetic(const PaDocument& doc, std::vector<PaFinding>& findings) {
+  const auto amount = [](double v) { return QString::number(v, 'f', 2).replace(u'.', u','); };
+  const auto keyOf = [](double rate, const QString& nature) {
+    return std::pair{qint64(core::RoundHalfAwayFromZero(rate * 100)), rate == 0 ? nature : QString()};
+  };
+  std::map<std::pair<qint64, QString>, core::DecimalSum> lineSums;
+  for (const PaRow& row : doc.rows) {
+    // The unit price less the row's discount, then each further discount
+    // or surcharge in turn, an amount per unit or a percentage.
+    double price = row.unitPrice;
+    if (row.discount > 0) price -= row.unitPrice * row.discount / 100;
+    for (const PaAdjustment& a : row.adjustments) {
+      const double change = a.amount ? *a.amount : price * a.percentage.value_or(0) / 100;
+      price += a.type.trimmed().toUpper() == u"MG"_s ? change : -change;
+    }
+    const double expected = price * row.quantity.value_or(1);
+    if (std::abs(expected - row.total) > 0.01 + 1e-9)
+      findings.push_back({u"Riga "_s + QString::number(row.number), u"TotaleImponibile"_s,
+                          u"vale %1 ma prezzo unitario per quantità meno lo sconto dà %2: il Sistema di Interscambio "
+                          u"scarta il file (00423)"_s.arg(amount(row.total), amount(expected))});
+    lineSums[keyOf(row.rate, row.nature)].add(row.total);
+  }
+  // The summaries the file holds: those given with the document, else those
+  // the writer reckons from the rows.
+  struct Summary {
+    double rate, taxable, tax, extra;
+    QString nature;
+  };
+  std::vector<Summary> summaries;
+  if (doc.summary) {
+    for (const PaSummaryRow& s : *doc.summary)
+      summaries.push_back({s.rate, s.taxable, s.tax, s.expenses.value_or(0) + s.rounding.value_or(0), s.nature});
+  } else {
+    for (const VatSummary& s : VatSummaries(doc.rows)) summaries.push_back({s.rate, s.taxable, s.tax, 0, s.nature});
+  }
+  const QString record = DocumentRecord(doc);
+  std::map<std::pair<qint64, QString>, core::DecimalSum> summarySums, extras;
+  for (const Summary& s : summaries) {
+    summarySums[keyOf(s.rate, s.nature)].add(s.taxable);
+    extras[keyOf(s.rate, s.nature)].add(s.extra);
+    const double tax = s.taxable * s.rate / 100;
+    if (std::abs(tax - s.tax) > 0.01 + 1e-9)
+      findings.push_back({record, u"Riepilogo Iva %1%"_s.arg(amount(s.rate)),
+                          u"l'imposta %1 non è l'imponibile %2 per l'aliquota (%3): il Sistema di Interscambio scarta "
+                          u"il file (00421)"_s.arg(amount(s.tax), amount(s.taxable), amount(tax))});
+  }
+  for (const auto& [key, sum] : summarySums) {
+    const double lines = lineSums[key].value() + extras[key].value();
+    if (std::abs(lines - sum.value()) > 1.0 + 1e-9)
+      findings.push_back({record, u"Riepilogo Iva %1%"_s.arg(amount(key.first / 100.0)),
+                          u"l'imponibile %1 non è la somma delle righe %2: il Sistema di Interscambio scarta il file "
+                          u"(00422)"_s.arg(amount(sum.value()), amount(lines))});
+  }
+}
+
 }  // namespace
 
 std::vector<PaFinding> CheckExport(const PaExport& data, const PaCodeTables& codes) {
@@ -162,8 +227,10 @@ std::vector<PaFinding> CheckExport(const PaExport& data, const PaCodeTables& cod
       if (std::find(findings.begin(), findings.end(), f) == findings.end()) findings.push_back(f);
     }
   });
+  checkArithmetic(data.document, findings);
   return findings;
 }
+
 
 QString FindingsMessage(const std::vector<PaFinding>& findings) {
   QString text = u"Attenzione ! Il file della fattura elettronica non si può creare: correggere i dati seguenti.\n"_s;

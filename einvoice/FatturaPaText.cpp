@@ -80,7 +80,7 @@ std::vector<VatSummary> VatSummaries(const std::vector<PaRow>& rows) {
   // order of first use.
   struct Group {
     VatSummary summary;
-    double taxable = 0, taxBase = 0;
+    core::DecimalSum taxable;  // the lines' totals as decimals
     int order = 0;
   };
   std::map<std::pair<qint64, int>, Group> groups;
@@ -95,8 +95,7 @@ std::vector<VatSummary> VatSummaries(const std::vector<PaRow>& rows) {
       if (cents == 0 && row.vatFound) g.summary.nature = row.nature;
       g.order = order++;
     }
-    g.taxable += row.total;
-    g.taxBase += row.total * 0.01;
+    g.taxable.add(row.total);
   }
   std::vector<const Group*> sorted;
   for (const auto& [key, g] : groups) sorted.push_back(&g);
@@ -107,8 +106,8 @@ std::vector<VatSummary> VatSummaries(const std::vector<PaRow>& rows) {
   std::vector<VatSummary> result;
   for (const Group* g : sorted) {
     VatSummary s = g->summary;
-    s.taxable = core::RoundTo2Decimals(g->taxable);
-    s.tax = core::RoundTo2Decimals(s.rate * g->taxBase);
+    s.taxable = core::RoundTo2Decimals(g->taxable.value());
+    s.tax = core::RoundTo2Decimals(s.rate * g->taxable.value() / 100);
     result.push_back(s);
   }
   return result;
@@ -116,7 +115,7 @@ std::vector<VatSummary> VatSummaries(const std::vector<PaRow>& rows) {
 
 QString CoherenceReport(const std::vector<PaRow>& rows, double taxableTotal, double taxTotal, double total) {
   QString report;
-  double taxable = 0, tax = 0;
+  core::DecimalSum taxableSum, taxSum;
   for (const PaRow& row : rows) {
     const double quantity = row.quantity.value_or(0);
     const double net = core::LineNetAmount(quantity, row.unitPrice, row.discount, 0, 0, 0, false);
@@ -124,11 +123,11 @@ QString CoherenceReport(const std::vector<PaRow>& rows, double taxableTotal, dou
     if (row.total != net)
       report += u"La riga numero:"_s + QString::number(row.number) + u" ha un imponibile di : "_s +
                 general(row.total) + u" diverso da quello calcolato: "_s + general(net) + u'\n';
-    taxable += net;
-    tax += vat;
+    taxableSum.add(net);
+    taxSum.add(vat);
   }
-  taxable = core::RoundTo2Decimals(taxable);
-  tax = core::RoundTo2Decimals(tax);
+  const double taxable = core::RoundTo2Decimals(taxableSum.value());
+  const double tax = core::RoundTo2Decimals(taxSum.value());
   if (taxableTotal != taxable)
     report += u"Il totale imponibile della fattura: ha un imponibile di : "_s + general(taxableTotal) +
               u" diverso da quello calcolato: "_s + general(taxable) + u'\n';

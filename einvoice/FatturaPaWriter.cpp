@@ -26,6 +26,11 @@ class Tree {
     if (!text.isEmpty()) n.text().set(text.toUtf8().constData());
     if (sink_) sink_({QString::fromLatin1(name), text, type, source});
   }
+  // A required value the document does not have: nothing is written, the
+  // check names it (a file without it is refused).
+  void missing(const char* name, PaType type, const PaSource& source) {
+    if (sink_) sink_({QString::fromLatin1(name), QString(), type, source});
+  }
   // An element written only when its value is not empty.
   void optional(pugi::xml_node parent, const char* name, const QString& text, PaType type,
                 const PaSource& source) {
@@ -406,8 +411,16 @@ void goodsAndServices(Tree& t, pugi::xml_node body, const PaDocument& doc) {
     t.value(line, "PrezzoTotale", PaDecimal(row.total), PaType::Decimal, {r, u"TotaleImponibile"_s});
     t.value(line, "AliquotaIVA", PaRate(row.rate), PaType::Rate, {r, u"AliquotaIva"_s});
     t.optional(line, "Ritenuta", row.withholding, PaType::Text10, {r, u"Ritenuta"_s});
+    // At rate 0 the exchange system wants the nature on every line.
     if (row.rate == 0 && row.vatFound && !row.nature.isEmpty())
       t.value(line, "Natura", row.nature, PaType::Nature, {u"Aliquota Iva "_s + row.vatDescription, u"Natura"_s});
+    else if (row.rate == 0 && row.vatFound)
+      t.missing("Natura", PaType::Nature,
+                {r, row.vatDescription.isEmpty() ? u"Natura"_s
+                                                 : u"Natura dell'aliquota Iva \u00AB"_s + row.vatDescription + u"\u00BB"_s});
+    else if (row.rate == 0)
+      t.missing("Natura", PaType::Nature,
+                {r, u"Natura (l'aliquota Iva della riga, Iva_Id %1, non è in archivio)"_s.arg(row.vatId)});
     t.optional(line, "RiferimentoAmministrazione", row.administrationReference, PaType::Text20,
                {r, u"RiferimentoAmministrazione"_s});
     for (const PaOtherData& o : row.otherData) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
@@ -199,6 +200,27 @@ QByteArray XmlTextAsUtf8(const QByteArray& bytes, QString* refusal) {
   return text.toUtf8();
 }
 
+namespace {
+
+// What the tree parser lets through and XML forbids (a bare "&", an entity
+// never declared, a "<" in a value): the text read once more by a strict
+// reader, as UTF-8 whatever its declaration named. Empty when well formed.
+QString strictXmlProblem(QByteArray utf8) {
+  if (utf8.startsWith("<?xml")) {
+    const qsizetype end = utf8.indexOf("?>");
+    if (end > 0) utf8.replace(0, end + 2, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+  }
+  QXmlStreamReader reader(utf8);
+  while (!reader.atEnd()) reader.readNext();
+  if (!reader.hasError()) return {};
+  return QStringLiteral("%1, riga %2, colonna %3")
+      .arg(reader.errorString())
+      .arg(reader.lineNumber())
+      .arg(reader.columnNumber());
+}
+
+}  // namespace
+
 ReceivedFile ParseReceivedBytes(const QByteArray& bytes, bool envelope) {
   ReceivedFile result;
   if (bytes.size() > kMaxReceivedFileBytes) {
@@ -233,6 +255,10 @@ ReceivedFile ParseReceivedBytes(const QByteArray& bytes, bool envelope) {
     result.refusal = QStringLiteral("il file non è un XML ben formato (%1, posizione %2)")
                          .arg(QString::fromUtf8(parsed.description()))
                          .arg(qint64(parsed.offset));
+    return result;
+  }
+  if (const QString problem = strictXmlProblem(utf8); !problem.isEmpty()) {
+    result.refusal = QStringLiteral("il file non è un XML ben formato (%1)").arg(problem);
     return result;
   }
   const pugi::xml_node root = document->document_element();

@@ -1,6 +1,7 @@
 #include "einvoice/ReceivedInvoiceImport.h"
 
 #include "core/Commercial.h"
+#include "core/TextUtils.h"
 #include "einvoice/ReceivedFile.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -25,8 +26,9 @@ QString nameOf(const pugi::xml_node& n) {
   return (colon < 0 ? name : name.mid(colon + 1)).toUpper();
 }
 
+// A value of the file as the archive keeps it: without control characters.
 QString textOf(const pugi::xml_node& parent, const char* name) {
-  return QString::fromUtf8(parent.child(name).child_value()).trimmed();
+  return core::WithoutControlCharacters(QString::fromUtf8(parent.child(name).child_value())).trimmed();
 }
 
 // The children whose name, upper-cased, is `upperName`, in document order.
@@ -323,11 +325,12 @@ class FileImport {
   std::map<QString, bool> naturesChecked_;
 };
 
-void FileImport::clearStaging() {
+void ClearStaging(archive::Connection& c, const QString& computer) {
   for (const char* table : {"TempXml_Ddt", "TempXml_FatturaRighe", "TempXml_Pagamenti", "TempXml_NotaCredito"})
-    archive::Execute(c_, QStringLiteral("delete * from %1 where NomeComputer = ?").arg(QLatin1String(table)),
-        {context_.computerName});
+    archive::Execute(c, QStringLiteral("delete * from %1 where NomeComputer = ?").arg(QLatin1String(table)), {computer});
 }
+
+void FileImport::clearStaging() { ClearStaging(c_, context_.computerName); }
 
 // The invoices a credit note names: staged with the document of the same
 // supplier (and, without one, the same name) of that number and date.
@@ -576,7 +579,7 @@ int FileImport::matchPaymentModes() {
 void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTerms) {
   const int terms = matchedTerms >= 1 ? matchedTerms : supplier.terms >= 1 ? supplier.terms : settings_.purchaseTerms;
   archive::Execute(c_, QStringLiteral("update fattura set ModPagamento_Id = ? where Id = ?"), {terms, state.documentId});
-  purchases::PurchaseDocumentHead head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
+  const purchases::PurchaseDocumentHead head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
   const QString type = state.kind == PurchaseKind::Invoice ? QStringLiteral("C") : QStringLiteral("B");
   archive::Query staged(&c_);
   staged.setSql(QStringLiteral("select * from TempXml_Pagamenti where NomeComputer = ? order by Id"));
@@ -603,7 +606,8 @@ void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTe
          staged.fieldByName(QStringLiteral("ImportoPagamento")).value(),
          staged.fieldByName(QStringLiteral("CodicePagamento")).value(), supplier.id});
   }
-  // The totals from the rows; the file's instalments keep their amounts.
+  // The totals from the rows, and the instalments refreshed in place over
+  // them, as the editors' totals recomputation does.
   std::vector<purchases::PurchaseRow> rows;
   archive::Query q(&c_);
   q.setSql(state.kind == PurchaseKind::Invoice
@@ -615,11 +619,12 @@ void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTe
   const purchases::DocumentTotals totals = purchases::TotalsOf(rows, state.withholding);
   archive::Execute(c_, QStringLiteral("update fattura set TotImponibile = ?, TotImposta = ?, TotFattura = ? where Id = ?"),
       {totals.taxable, totals.vat, totals.total, state.documentId});
-  if (settings_.mirrorRows) {
-    head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
-    const QVariant row = purchases::WriteDocumentCashBookRow(c_, head);
-    archive::Execute(c_, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"), {row, state.documentId});
-  }
+  const purchases::InstalmentRun run =
+      purchases::BuildPurchaseInstalments(c_, purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId),
+                                          purchases::InstalmentMode::Refresh, settings_.mirrorRows, context_.today);
+  if (!run.documentRow.isNull())
+    archive::Execute(c_, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"),
+                     {run.documentRow, state.documentId});
 }
 
 void FileImport::body(const pugi::xml_node& body, int index, const Supplier& supplier, ImportOutcome& outcome) {
@@ -679,6 +684,84 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
   outcome.documents.push_back(
       {state.kind, state.documentId, state.progressive, state.number, state.existed, state.rowsWritten});
   clearStaging();
+}
+
+// ---- What a file must hold -------------------------------------------------
+
+// A required element: a block, with the required elements inside it, or a
+// value, which must not be empty.
+struct Required {
+  const char* name;
+  std::vector<Required> children;
+  bool value = false;
+};
+
+// The first required element missing under `parent`, as its path; empty
+// when every one is there.
+QString firstMissing(const pugi::xml_node& parent, const std::vector<Required>& required, const QString& path) {
+  for (const Required& r : required) {
+    const QString here = path + u'/' + QString::fromLatin1(r.name);
+    const pugi::xml_node n = parent.child(r.name);
+    if (!n || (r.value && QString::fromUtf8(n.child_value()).trimmed().isEmpty())) return here;
+    if (const QString deeper = firstMissing(n, r.children, here); !deeper.isEmpty()) return deeper;
+  }
+  return {};
+}
+
+// The blocks the exchange system requires of every file, which the import
+// reads: the transmission data, the supplier and the buyer, and of each
+// body its type, currency, date and number and at least one line. A file
+// without one of them is refused whole, with the block named.
+QString MissingBlock(const pugi::xml_node& header, const std::vector<pugi::xml_node>& bodies) {
+  const auto block = [](const char* name, std::vector<Required> children = {}) {
+    return Required{name, std::move(children), false};
+  };
+  const auto value = [](const char* name) { return Required{name, {}, true}; };
+  static const std::vector<Required> kHeader = {
+      block("DatiTrasmissione", {block("IdTrasmittente", {value("IdPaese"), value("IdCodice")}),
+                                 value("ProgressivoInvio"), value("FormatoTrasmissione"), value("CodiceDestinatario")}),
+      block("CedentePrestatore", {block("DatiAnagrafici", {block("Anagrafica"), value("RegimeFiscale")}), block("Sede")}),
+      block("CessionarioCommittente", {block("DatiAnagrafici", {block("Anagrafica")}), block("Sede")}),
+  };
+  static const std::vector<Required> kBody = {
+      block("DatiGenerali",
+            {block("DatiGeneraliDocumento", {value("TipoDocumento"), value("Divisa"), value("Data"), value("Numero")})}),
+      block("DatiBeniServizi", {block("DettaglioLinee", {value("NumeroLinea")})}),
+  };
+  if (!header) return QStringLiteral("manca il blocco FatturaElettronicaHeader");
+  if (const QString m = firstMissing(header, kHeader, QStringLiteral("FatturaElettronicaHeader")); !m.isEmpty())
+    return QStringLiteral("manca il blocco %1").arg(m);
+  if (bodies.empty()) return QStringLiteral("manca il blocco FatturaElettronicaBody");
+  for (size_t i = 0; i < bodies.size(); ++i)
+    if (const QString m = firstMissing(bodies[i], kBody, QStringLiteral("FatturaElettronicaBody")); !m.isEmpty())
+      return bodies.size() == 1 ? QStringLiteral("manca il blocco %1").arg(m)
+                                : QStringLiteral("manca il blocco %1 del documento %2").arg(m).arg(i + 1);
+  return {};
+}
+
+// A body whose VAT summaries give another taxable amount than its lines
+// (with the summaries' rounding): the note that names the difference.
+std::optional<QString> SummaryDifference(const pugi::xml_node& body, int index) {
+  const pugi::xml_node goods = body.child("DatiBeniServizi");
+  core::DecimalSum lines, summaries;
+  bool anySummary = false;
+  const auto add = [](core::DecimalSum& sum, const pugi::xml_node& parent, const char* name) {
+    sum.add(decimalOf(textOf(parent, name), QString::fromLatin1(name)).value_or(0));
+  };
+  for (const pugi::xml_node& line : childrenNamed(goods, QStringLiteral("DETTAGLIOLINEE"))) add(lines, line, "PrezzoTotale");
+  for (const pugi::xml_node& sum : childrenNamed(goods, QStringLiteral("DATIRIEPILOGO"))) {
+    anySummary = true;
+    add(summaries, sum, "ImponibileImporto");
+    add(lines, sum, "SpeseAccessorie");
+    add(lines, sum, "Arrotondamento");
+  }
+  const double difference = core::RoundTo2Decimals(summaries.value() - lines.value());
+  if (!anySummary || difference == 0) return {};
+  const auto amount = [](double v) { return regional::formatNumber(v, 2); };
+  return QStringLiteral("Attenzione: nel documento %1 del file il riepilogo IVA dà un imponibile di %2, le righe "
+                        "sommano %3 (differenza %4): controllare il documento.")
+      .arg(index)
+      .arg(amount(summaries.value()), amount(lines.value()), amount(difference));
 }
 
 }  // namespace
@@ -773,6 +856,23 @@ ImportOutcome ImportReceivedDocument(archive::Connection& connection, const pugi
     if (name == u"FATTURAELETTRONICAHEADER" && !header) header = c;
     if (name == u"FATTURAELETTRONICABODY") bodies.push_back(c);
   }
+  if (const QString missing = MissingBlock(header, bodies); !missing.isEmpty()) {
+    outcome.refusal = missing;
+    return outcome;
+  }
+  // Whatever the way out, this workstation's staging rows go: those of this
+  // file, and any a broken earlier import left.
+  struct StagingCleared {
+    archive::Connection& c;
+    const QString& computer;
+    ~StagingCleared() {
+      try {
+        ClearStaging(c, computer);
+      } catch (const std::exception&) {
+        // The next import of this workstation clears them first.
+      }
+    }
+  } cleared{connection, context.computerName};
   try {
     const Settings settings = readSettings(connection);
     const pugi::xml_node transmission = header.child("DatiTrasmissione");
@@ -803,7 +903,10 @@ ImportOutcome ImportReceivedDocument(archive::Connection& connection, const pugi
     }
     outcome.supplierId = supplier.id;
     FileImport import(connection, context, settings);
-    for (size_t i = 0; i < bodies.size(); ++i) import.body(bodies[i], int(i) + 1, supplier, outcome);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      import.body(bodies[i], int(i) + 1, supplier, outcome);
+      if (const auto difference = SummaryDifference(bodies[i], int(i) + 1)) outcome.notes << *difference;
+    }
     guard.commit();
   } catch (const ReceivedValueError& e) {
     outcome = ImportOutcome();

@@ -4,6 +4,7 @@
 #include "partnerimport/BranchLayouts.h"
 #include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/FixedLayouts.h"
+#include "partnerimport/LoadList.h"
 #include "partnerimport/WorkbookLayouts.h"
 
 namespace partnerimport {
@@ -218,7 +219,7 @@ const ImportLayout& PelsinoLayout() {
 }
 
 const ImportLayout* LayoutOfButton(int button) {
-  for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout()})
+  for (const ImportLayout* l : {&HalventoLayout(), &JandorraLayout(), &PelsinoLayout(), &LumbrosaLayout()})
     if (l->button == button) return l;
   for (const std::vector<const ImportLayout*>* share : {&FixedLayouts(), &BranchLayouts(), &DelimitedLayouts(), &WorkbookLayouts()})
     for (const ImportLayout* l : *share)

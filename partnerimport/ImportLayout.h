@@ -10,6 +10,7 @@
 
 #include "platform/workbook/Workbook.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,7 @@ namespace partnerimport {
 
 struct StagedRecord;
 struct CustomerPricing;
+struct ReadFile;
 }  // namespace partnerimport
 namespace shipments {
 struct TariffRow;
@@ -186,6 +188,15 @@ struct ImportLayout {
   // Surcharges added to the tariff charge at the chargeable weight; the hook
   // may write the staging columns that show them.
   std::function<double(QVariantHash& values, double chargeableWeight, const CustomerPricing& pricing)> surcharge;
+  // A consignee's town that Comuni holds neither by name nor by postcode
+  // leaves the destination class (and the town id) empty and is priced at
+  // the chief-town rate; otherwise it is a province destination.
+  bool unknownTownAtChiefRate = false;
+  // A file that is not lines of records (an XML load list) is read whole by
+  // this reader, which names in adjustColumns the staging columns it fills;
+  // it throws ImportError to refuse the file.
+  std::function<ReadFile(const QByteArray& bytes)> readFile;
+
   // The staging table has SpeseTelefoniche: every row takes its phone-notice
   // charge there.
   bool stagesTelephoneCharge = true;

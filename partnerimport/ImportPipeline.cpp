@@ -199,7 +199,8 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
     try {
       switch (f.reader) {
         case Reader::Text: {
-          const QString text = source.trims() ? core::FixedText(raw, position, width) : raw;
+          const QString text =
+              core::WithoutControlCharacters(source.trims() ? core::FixedText(raw, position, width) : raw);
           r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
           break;
         }
@@ -210,7 +211,7 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
             while (from < to && raw[from].unicode() <= u' ') ++from;
           else
             while (to > from && raw[to - 1].unicode() <= u' ') --to;
-          const QString text = raw.mid(from, to - from);
+          const QString text = core::WithoutControlCharacters(raw.mid(from, to - from));
           r.values.insert(column, f.keep > 0 ? text.left(f.keep) : text);
           break;
         }
@@ -331,7 +332,10 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
           break;
       }
     } catch (const core::ConversionError& e) {
-      if (layout.form == RecordForm::Fixed) throw;
+      // The user finds the wrong value by its field and place in the line.
+      if (layout.form == RecordForm::Fixed)
+        throw core::ConversionError(u"Il campo %1 (posizioni %2-%3) non si legge: %4"_s.arg(
+            column, QString::number(f.position), QString::number(f.position + f.length - 1), e.message()));
       throw core::ConversionError(e.message() + FieldPlace(layout.form, f.position));
     }
   }
@@ -411,12 +415,76 @@ std::optional<qlonglong> CountCell(const workbook::SheetTexts& sheet, int column
   }
 }
 
+namespace {
+
+// A town of Comuni.
+struct TownRow {
+  QString name, province, postcode;
+  bool chief = false;
+  qint64 id = 0;
+};
+
+// How well a town of Comuni answers the file's town and province: 0 the
+// name with its accents in the province, 1 in the province, 2 the name with
+// its accents elsewhere, 3 elsewhere. Case never counts; an empty province
+// matches none.
+int TownRank(const TownRow& row, const QString& town, const QString& province) {
+  const bool exact = row.name.trimmed().compare(town.trimmed(), Qt::CaseInsensitive) == 0;
+  const bool inProvince =
+      !province.trimmed().isEmpty() && row.province.trimmed().compare(province.trimmed(), Qt::CaseInsensitive) == 0;
+  return (inProvince ? 0 : 2) + (exact ? 0 : 1);
+}
+
+// The best town of the rows (the first by Id among equals), within the
+// worst rank allowed; nullptr when none.
+const TownRow* BestTown(const std::vector<TownRow>& rows, const QString& town,
+                                        const QString& province, int worstRank) {
+  const TownRow* best = nullptr;
+  int bestRank = worstRank + 1;
+  for (const TownRow& row : rows) {
+    const int rank = TownRank(row, town, province);
+    if (rank < bestRank) {
+      best = &row;
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
+// The rows of Comuni of a town name, kept in `cache` for the rest of the file.
+const std::vector<TownRow>& TownsNamed(archive::Connection& connection, QHash<QString, std::vector<TownRow>>& cache,
+                                       const QString& town) {
+  const auto cached = cache.constFind(town);
+  if (cached != cache.cend()) return *cached;
+  // The archive compares without case and accents: the rows of every
+  // spelling, told apart by TownRank.
+  archive::Query q(&connection);
+  q.setSql(u"SELECT Id, Comune, Provincia, Cap, Capoluogo FROM Comuni WHERE Comune = ? ORDER BY Id"_s);
+  q.addParameter(town);
+  q.open();
+  std::vector<TownRow> rows;
+  for (q.first(); !q.eof(); q.next())
+    rows.push_back({q.fieldByName(u"Comune"_s).asString(), q.fieldByName(u"Provincia"_s).asString(),
+                    q.fieldByName(u"Cap"_s).asString(), q.fieldByName(u"Capoluogo"_s).asBoolean(),
+                    q.fieldByName(u"Id"_s).asLargeInt()});
+  return *cache.insert(town, std::move(rows));
+}
+
+}  // namespace
+
 struct ImportPipeline::Work {
   CustomerPricing pricing;
   std::vector<shipments::TariffRow> tariffs;
-  QHash<QString, Town> chiefTowns;  // by town and postcode
-  QHash<QString, QString> postcodes;  // by town and province
+  QHash<QString, std::vector<TownRow>> towns;  // the Comuni rows of a name, by the name
+  QHash<QString, Town> chiefTowns;  // by town, province and postcode
   QSet<QString> withoutTariff;      // shipment numbers
+  QStringList columns;              // the staging columns every row fills, in order
+  struct Row {
+    int line;  // in the file, from 1
+    QVariantList values;  // by columns
+  };
+  std::vector<Row> rows;
+  QVariantHash bordereauColumns;  // what a bordereau made by the run takes besides code, date and customer
   ImportOutcome outcome;
 };
 
@@ -429,61 +497,70 @@ ImportOutcome ImportPipeline::run(const QStringList& lines) { return run(Input{&
 ImportOutcome ImportPipeline::run(const workbook::SheetTexts& sheet) { return run(Input{nullptr, &sheet}); }
 
 ImportOutcome ImportPipeline::run(const Input& input) {
-  archive::TransactionGuard transaction(connection_);
   Work work;
-  {
-    archive::Command reset(connection_);
-    reset.setCommandText(u"DELETE FROM "_s + layout_.stagingTable + u" WHERE NomeComputer = ?"_s);
-    reset.addParameter(computerName_);
-    reset.execute();
-  }
-  {
-    archive::Query q(&connection_);
-    q.setSql(u"SELECT Arrotondamento_chili, Peso_Volume, SpeseTelefoniche, Percentuale_ConsegnaPiano, "_s
-             u"PercentualeNonStop FROM Clienti WHERE Id = ?"_s);
-    q.addParameter(customer_.id);
-    q.open();
-    if (!q.isEmpty()) {
-      work.pricing.roundingStep = static_cast<int>(std::trunc(q.fieldByName(u"Arrotondamento_chili"_s).asFloat()));
-      work.pricing.volumeFactor = q.fieldByName(u"Peso_Volume"_s).asFloat();
-      work.pricing.telephoneCharge = q.fieldByName(u"SpeseTelefoniche"_s).asFloat();
-      work.pricing.floorRate = q.fieldByName(u"Percentuale_ConsegnaPiano"_s).asFloat();
-      work.pricing.nonStopPercent = q.fieldByName(u"PercentualeNonStop"_s).asFloat();
-    }
-  }
-  work.tariffs = shipments::LoadTariffRows(connection_, customer_.id);
-  stage(work, input);
-  if (work.outcome.staged == 0) {
-    transaction.commit();
-    return work.outcome;
-  }
   try {
-    if (layout_.mergeLabels) mergeLabels();
-    if (layout_.mergeRows) mergeRows();
-    if (layout_.priceTogether) work.outcome.notices << layout_.priceTogether(connection_, computerName_, work.pricing);
+    readCustomer(work);
+    readInput(work, input);
+  } catch (const archive::ArchiveError& e) {
+    throw ImportError(e.message(), 0);
+  }
+  return runStaged(work);
+}
+
+ImportOutcome ImportPipeline::run(const ReadFile& file) {
+  Work work;
+  work.bordereauColumns = file.bordereauColumns;
+  try {
+    readCustomer(work);
+    work.columns = stagingColumns({});
+    QSet<QString> numbers;
+    const int count = static_cast<int>(file.records.size());
+    for (int i = 0; i < count; ++i) {
+      if (progress) progress(i, count);
+      const auto& [place, record] = file.records[static_cast<std::size_t>(i)];
+      takeRecord(work, record, place, numbers);
+    }
+  } catch (const archive::ArchiveError& e) {
+    throw ImportError(e.message(), 0);
+  }
+  return runStaged(work);
+}
+
+ImportOutcome ImportPipeline::runStaged(Work& work) {
+  try {
+    stage(work);
+    if (work.outcome.staged == 0) return work.outcome;
+    // Other workstations are kept waiting from here to the commit only.
+    archive::TransactionGuard transaction(connection_);
     dropKnown(work);
     if (layout_.consolidate) work.outcome.notices << layout_.consolidate(connection_, computerName_, work.pricing);
     linkBordereaux(work);
     insertShipments(work);
     totalBordereaux(work);
+    transaction.commit();
   } catch (const archive::ArchiveError& e) {
     throw ImportError(e.message(), 0);
   }
-  transaction.commit();
   return work.outcome;
 }
 
-void ImportPipeline::stage(Work& work, const Input& input) {
-  QVariantHash fileValues;
-  if (layout_.fileValues || layout_.sheetValues) {
-    try {
-      const FileContext context{today, fileName, concessionaire()};
-      if (input.lines && layout_.fileValues) fileValues = layout_.fileValues(*input.lines, context);
-      if (input.sheet && layout_.sheetValues) fileValues = layout_.sheetValues(*input.sheet, context);
-    } catch (const core::HelperError& e) {
-      throw ImportError(e.message(), 0);
-    }
+void ImportPipeline::readCustomer(Work& work) {
+  archive::Query q(&connection_);
+  q.setSql(u"SELECT Arrotondamento_chili, Peso_Volume, SpeseTelefoniche, Percentuale_ConsegnaPiano, "_s
+           u"PercentualeNonStop FROM Clienti WHERE Id = ?"_s);
+  q.addParameter(customer_.id);
+  q.open();
+  if (!q.isEmpty()) {
+    work.pricing.roundingStep = static_cast<int>(std::trunc(q.fieldByName(u"Arrotondamento_chili"_s).asFloat()));
+    work.pricing.volumeFactor = q.fieldByName(u"Peso_Volume"_s).asFloat();
+    work.pricing.telephoneCharge = q.fieldByName(u"SpeseTelefoniche"_s).asFloat();
+    work.pricing.floorRate = q.fieldByName(u"Percentuale_ConsegnaPiano"_s).asFloat();
+    work.pricing.nonStopPercent = q.fieldByName(u"PercentualeNonStop"_s).asFloat();
   }
+  work.tariffs = shipments::LoadTariffRows(connection_, customer_.id);
+}
+
+QStringList ImportPipeline::stagingColumns(const QVariantHash& fileValues) const {
   QStringList columns;
   for (const LayoutField& f : layout_.fields) {
     columns << QString::fromUtf16(f.column);
@@ -494,14 +571,25 @@ void ImportPipeline::stage(Work& work, const Input& input) {
   columns << fileValues.keys();
   if (!layout_.townIdColumn.isEmpty()) columns << layout_.townIdColumn;
   if (layout_.postcodeFromTown) columns << layout_.postcodeColumn;
-  const QStringList own = {u"NomeComputer"_s, u"Cliente_ID"_s, u"NonValido"_s, u"TipoDestinazione_codice"_s,
-                           u"TipoDestinazione"_s, u"ImportoCompetenze"_s};
-  columns << own;
+  columns << QStringList{u"NomeComputer"_s, u"Cliente_ID"_s, u"NonValido"_s, u"TipoDestinazione_codice"_s,
+                         u"TipoDestinazione"_s, u"ImportoCompetenze"_s};
   if (layout_.stagesTelephoneCharge) columns << u"SpeseTelefoniche"_s;
   columns.removeDuplicates();
-  archive::Command insert(connection_);
-  insert.setCommandText(u"INSERT INTO "_s + layout_.stagingTable + u" ("_s + columns.join(u", "_s) +
-                        u") VALUES ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')');
+  return columns;
+}
+
+void ImportPipeline::readInput(Work& work, const Input& input) {
+  QVariantHash fileValues;
+  if (layout_.fileValues || layout_.sheetValues) {
+    try {
+      const FileContext context{today, fileName, concessionaire()};
+      if (input.lines && layout_.fileValues) fileValues = layout_.fileValues(*input.lines, context);
+      if (input.sheet && layout_.sheetValues) fileValues = layout_.sheetValues(*input.sheet, context);
+    } catch (const core::HelperError& e) {
+      throw ImportError(e.message(), 0);
+    }
+  }
+  work.columns = stagingColumns(fileValues);
   QSet<QString> numbers;
   const int count = input.sheet ? std::min(input.sheet->rowCount(), workbook::kRowBound)
                                 : static_cast<int>(input.lines->size());
@@ -510,108 +598,149 @@ void ImportPipeline::stage(Work& work, const Input& input) {
     const RecordTurn turn = input.sheet ? SheetRowTurn(layout_, *input.sheet, i) : LineTurn(layout_, (*input.lines)[i], i);
     if (turn == RecordTurn::End) break;
     if (turn == RecordTurn::Skip) continue;
+    StagedRecord r;
     try {
-      StagedRecord r = input.sheet ? ReadRecord(layout_, *input.sheet, i, today)
-                                   : ReadRecord(layout_, (*input.lines)[i], today);
-      for (auto v = fileValues.cbegin(); v != fileValues.cend(); ++v) r.values.insert(v.key(), v.value());
-      const QString number = r.values.value(u"NumeroSpedizione"_s).toString();
-      // The lines of one shipment that the layout merges are all staged.
-      if (!layout_.mergeLabels && !layout_.mergeRows && !layout_.numberRepeats) {
-        if (numbers.contains(number)) {
-          ++work.outcome.known;
-          continue;
-        }
-        numbers.insert(number);
-      }
-      const double telephone = r.telephone ? work.pricing.telephoneCharge : 0;
-      // A layout that stages its own phone-notice value keeps it.
-      if (!r.values.contains(u"SpeseTelefoniche"_s)) r.values.insert(u"SpeseTelefoniche"_s, telephone);
-      const QString town = r.values.value(layout_.townColumn).toString();
-      const QString province = r.values.value(layout_.provinceColumn).toString();
-      if (layout_.postcodeFromTown) r.values.insert(layout_.postcodeColumn, postcodeOfTown(work, town, province));
-      const QString postcode = r.values.value(layout_.postcodeColumn).toString();
-      bool chief = false;
-      if (r.chiefTown) {
-        chief = *r.chiefTown;
-      } else {
-        const Town found = chiefTown(work, town, postcode);
-        chief = found.chief;
-        if (!layout_.townIdColumn.isEmpty()) r.values.insert(layout_.townIdColumn, found.id);
-      }
-      r.values.insert(u"TipoDestinazione_codice"_s, chief ? u"C"_s : u"F"_s);
-      r.values.insert(u"TipoDestinazione"_s, chief ? u"Capoluogo"_s : u"Provincia"_s);
-      QVariant charge = telephone;
-      if (layout_.charge) {
-        const std::optional<double> priced = layout_.charge(r, work.tariffs, work.pricing);
-        if (!priced) work.withoutTariff.insert(number);
-        charge = priced ? QVariant(*priced) : layout_.unpricedCharge ? QVariant(*layout_.unpricedCharge) : QVariant();
-      } else if (r.carriageId != kServiceAccountCarriage || layout_.serviceAccount == ServiceAccount::Priced) {
-        const double weight =
-            layout_.pricedWeight ? *layout_.pricedWeight
-                                 : shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
-                                                               r.values.value(layout_.volumeColumn).toDouble(),
-                                                               work.pricing.roundingStep, work.pricing.volumeFactor);
-        const auto found = LookupTariffCharge(work.tariffs, province, postcode, static_cast<int>(std::trunc(weight)),
-                                              !chief);
-        if (!found) work.withoutTariff.insert(number);
-        double priced = found.value_or(0);
-        if (layout_.surcharge) priced += layout_.surcharge(r.values, weight, work.pricing);
-        charge = priced;
-      } else if (layout_.serviceAccount == ServiceAccount::NoCharge) {
-        charge = QVariant();
-      }
-      r.values.insert(u"NomeComputer"_s, computerName_);
-      r.values.insert(u"Cliente_ID"_s, customer_.id);
-      r.values.insert(u"NonValido"_s, false);
-      r.values.insert(u"ImportoCompetenze"_s, charge);
-      insert.clearParameters();
-      for (const QString& c : columns) insert.addParameter(r.values.value(c));
-      insert.execute();
-      ++work.outcome.staged;
+      r = input.sheet ? ReadRecord(layout_, *input.sheet, i, today) : ReadRecord(layout_, (*input.lines)[i], today);
     } catch (const core::HelperError& e) {
       throw ImportError(e.message(), i + 1);
-    } catch (const archive::ArchiveError& e) {
-      throw ImportError(e.message(), i + 1);
     }
+    for (auto v = fileValues.cbegin(); v != fileValues.cend(); ++v) r.values.insert(v.key(), v.value());
+    takeRecord(work, std::move(r), i + 1, numbers);
   }
 }
 
-ImportPipeline::Town ImportPipeline::chiefTown(Work& work, const QString& town, const QString& postcode) {
-  const QString key = town + u'\n' + postcode;
+void ImportPipeline::takeRecord(Work& work, StagedRecord r, int place, QSet<QString>& numbers) {
+  try {
+    const QString number = r.values.value(u"NumeroSpedizione"_s).toString();
+    // The lines of one shipment that the layout merges are all staged.
+    if (!layout_.mergeLabels && !layout_.mergeRows && !layout_.numberRepeats) {
+      if (numbers.contains(number)) {
+        ++work.outcome.known;
+        return;
+      }
+      numbers.insert(number);
+    }
+    price(work, r, number);
+    Work::Row row{place, {}};
+    row.values.reserve(work.columns.size());
+    for (const QString& c : std::as_const(work.columns)) row.values << r.values.value(c);
+    work.rows.push_back(std::move(row));
+  } catch (const core::HelperError& e) {
+    throw ImportError(e.message(), place);
+  } catch (const archive::ArchiveError& e) {
+    throw ImportError(e.message(), place);
+  }
+}
+
+void ImportPipeline::price(Work& work, StagedRecord& r, const QString& number) {
+  const double telephone = r.telephone ? work.pricing.telephoneCharge : 0;
+  // A layout that stages its own phone-notice value keeps it.
+  if (!r.values.contains(u"SpeseTelefoniche"_s)) r.values.insert(u"SpeseTelefoniche"_s, telephone);
+  const QString town = r.values.value(layout_.townColumn).toString();
+  const QString province = r.values.value(layout_.provinceColumn).toString();
+  if (layout_.postcodeFromTown) r.values.insert(layout_.postcodeColumn, postcodeOfTown(work, town, province));
+  const QString postcode = r.values.value(layout_.postcodeColumn).toString();
+  bool chief = false;
+  bool classified = true;
+  if (r.chiefTown) {
+    chief = *r.chiefTown;
+  } else {
+    const Town found = chiefTown(work, town, province, postcode);
+    chief = found.chief;
+    if (found.id == 0 && layout_.unknownTownAtChiefRate) {
+      chief = true;
+      classified = false;
+    } else if (!layout_.townIdColumn.isEmpty()) {
+      r.values.insert(layout_.townIdColumn, found.id);
+    }
+  }
+  if (classified) {
+    r.values.insert(u"TipoDestinazione_codice"_s, chief ? u"C"_s : u"F"_s);
+    r.values.insert(u"TipoDestinazione"_s, chief ? u"Capoluogo"_s : u"Provincia"_s);
+  }
+  QVariant charge = telephone;
+  if (layout_.charge) {
+    const std::optional<double> priced = layout_.charge(r, work.tariffs, work.pricing);
+    if (!priced) work.withoutTariff.insert(number);
+    charge = priced ? QVariant(*priced) : layout_.unpricedCharge ? QVariant(*layout_.unpricedCharge) : QVariant();
+  } else if (r.carriageId != kServiceAccountCarriage || layout_.serviceAccount == ServiceAccount::Priced) {
+    const double weight =
+        layout_.pricedWeight ? *layout_.pricedWeight
+                             : shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
+                                                           r.values.value(layout_.volumeColumn).toDouble(),
+                                                           work.pricing.roundingStep, work.pricing.volumeFactor);
+    const auto found =
+        LookupTariffCharge(work.tariffs, province, postcode, static_cast<int>(std::trunc(weight)), !chief);
+    if (!found) work.withoutTariff.insert(number);
+    double priced = found.value_or(0);
+    if (layout_.surcharge) priced += layout_.surcharge(r.values, weight, work.pricing);
+    charge = priced;
+  } else if (layout_.serviceAccount == ServiceAccount::NoCharge) {
+    charge = QVariant();
+  }
+  r.values.insert(u"NomeComputer"_s, computerName_);
+  r.values.insert(u"Cliente_ID"_s, customer_.id);
+  r.values.insert(u"NonValido"_s, false);
+  r.values.insert(u"ImportoCompetenze"_s, charge);
+}
+
+void ImportPipeline::stage(Work& work) {
+  // Only this workstation's staging rows are written: a short transaction
+  // of its own, before the one that writes the shipments.
+  archive::TransactionGuard transaction(connection_);
+  archive::Execute(connection_, u"DELETE FROM "_s + layout_.stagingTable + u" WHERE NomeComputer = ?"_s,
+                   {computerName_});
+  archive::Command insert(connection_);
+  insert.setCommandText(u"INSERT INTO "_s + layout_.stagingTable + u" ("_s + work.columns.join(u", "_s) +
+                        u") VALUES ("_s + QStringList(work.columns.size(), u"?"_s).join(u", "_s) + u')');
+  for (const Work::Row& row : work.rows) {
+    insert.clearParameters();
+    for (const QVariant& v : row.values) insert.addParameter(v);
+    try {
+      insert.execute();
+    } catch (const archive::ArchiveError& e) {
+      throw ImportError(e.message(), row.line);
+    }
+    ++work.outcome.staged;
+  }
+  if (work.outcome.staged > 0) {
+    if (layout_.mergeLabels) mergeLabels();
+    if (layout_.mergeRows) mergeRows();
+    if (layout_.priceTogether) work.outcome.notices << layout_.priceTogether(connection_, computerName_, work.pricing);
+  }
+  transaction.commit();
+}
+
+ImportPipeline::Town ImportPipeline::chiefTown(Work& work, const QString& town, const QString& province,
+                                               const QString& postcode) {
+  const QString key = town + u'\n' + province + u'\n' + postcode;
   const auto cached = work.chiefTowns.constFind(key);
   if (cached != work.chiefTowns.cend()) return *cached;
   Town found;
-  QStringList lookups = {u"SELECT Capoluogo, Id FROM Comuni WHERE Comune = ? ORDER BY Id"_s,
-                         u"SELECT Capoluogo, Id FROM Comuni WHERE CAP = ? ORDER BY Id"_s};
-  if (layout_.chiefTownByStreets)
-    lookups << u"SELECT TOP 1 Comuni.Capoluogo, Comuni.Id FROM IndirizziItalia INNER JOIN Comuni ON "_s
-               u"IndirizziItalia.Comune_Id = Comuni.ID WHERE IndirizziItalia.Cap = ? ORDER BY Comuni.Id"_s;
-  for (int i = 0; i < lookups.size(); ++i) {
-    archive::Query q(&connection_);
-    q.setSql(lookups[i]);
-    q.addParameter(i == 0 ? town : postcode);
-    q.open();
-    if (q.isEmpty()) continue;
-    found.chief = q.fieldByName(u"Capoluogo"_s).asBoolean();
-    found.id = q.fieldByName(u"Id"_s).asLargeInt();
-    break;
+  if (const TownRow* row = BestTown(TownsNamed(connection_, work.towns, town), town, province, 3)) {
+    found = {row->chief, row->id};
+  } else {
+    QStringList lookups = {u"SELECT Capoluogo, Id FROM Comuni WHERE CAP = ? ORDER BY Id"_s};
+    if (layout_.chiefTownByStreets)
+      lookups << u"SELECT TOP 1 Comuni.Capoluogo, Comuni.Id FROM IndirizziItalia INNER JOIN Comuni ON "_s
+                 u"IndirizziItalia.Comune_Id = Comuni.ID WHERE IndirizziItalia.Cap = ? ORDER BY Comuni.Id"_s;
+    for (const QString& lookup : std::as_const(lookups)) {
+      archive::Query q(&connection_);
+      q.setSql(lookup);
+      q.addParameter(postcode);
+      q.open();
+      if (q.isEmpty()) continue;
+      found = {q.fieldByName(u"Capoluogo"_s).asBoolean(), q.fieldByName(u"Id"_s).asLargeInt()};
+      break;
+    }
   }
   work.chiefTowns.insert(key, found);
   return found;
 }
 
 QString ImportPipeline::postcodeOfTown(Work& work, const QString& town, const QString& province) {
-  const QString key = town + u'\n' + province;
-  const auto cached = work.postcodes.constFind(key);
-  if (cached != work.postcodes.cend()) return *cached;
-  archive::Query q(&connection_);
-  q.setSql(u"SELECT Cap FROM Comuni WHERE Comune = ? AND Provincia = ? ORDER BY Id"_s);
-  q.addParameter(town);
-  q.addParameter(province);
-  q.open();
-  const QString postcode = q.isEmpty() ? QString() : q.fieldByName(u"Cap"_s).asString();
-  work.postcodes.insert(key, postcode);
-  return postcode;
+  const TownRow* row = BestTown(TownsNamed(connection_, work.towns, town), town, province, 1);
+  return row == nullptr ? QString() : row->postcode;
 }
 
 void ImportPipeline::mergeLabels() {
@@ -692,11 +821,15 @@ void ImportPipeline::mergeRows() {
 }
 
 void ImportPipeline::dropKnown(Work& work) {
+  // Each line is one look-up in the index of Codice, whatever the customer
+  // already holds: the staged number compared as text (Codice is text), and
+  // the customer's condition kept off its own index (the unary +), which
+  // would read every shipment of the customer for every line.
   const QString& t = layout_.stagingTable;
   archive::Command mark(connection_);
   mark.setCommandText(u"UPDATE "_s + t + u" SET NonValido = True WHERE NomeComputer = ? AND Cliente_ID = ? AND "_s +
-                      u"EXISTS (SELECT Spedizioni.Id FROM Spedizioni WHERE Spedizioni.Codice = "_s + t +
-                      u".NumeroSpedizione AND Spedizioni.Storico = False AND Spedizioni.Cliente_id = ?)"_s);
+                      u"EXISTS (SELECT Spedizioni.Id FROM Spedizioni WHERE Spedizioni.Codice = CStr("_s + t +
+                      u".NumeroSpedizione) AND Spedizioni.Storico = False AND +Spedizioni.Cliente_id = ?)"_s);
   mark.addParameter(computerName_);
   mark.addParameter(customer_.id);
   mark.addParameter(customer_.id);
@@ -727,8 +860,10 @@ void ImportPipeline::linkBordereaux(Work& work) {
   link.setCommandText(u"UPDATE "_s + t +
                       u" SET Borderau_id = ? WHERE NomeComputer = ? AND NumeroBordero = ? AND DataBordero = ?"_s);
   for (pairs.first(); !pairs.eof(); pairs.next()) {
-    // A numeric bordereau number is its digits, a text one as it stands.
+    // A numeric bordereau number is its digits, a text one as it stands;
+    // rows without one join no bordereau.
     const archive::Field number = pairs.fieldByName(u"NumeroBordero"_s);
+    if (number.isNull()) continue;
     const QString code =
         archive::isNumericKind(number.kind()) ? QString::number(number.asLargeInt()) : number.asString();
     const QDate date = pairs.fieldByName(u"DataBordero"_s).asDateTime().date();
@@ -741,12 +876,16 @@ void ImportPipeline::linkBordereaux(Work& work) {
     found.open();
     qint64 id = 0;
     if (found.isEmpty()) {
-      archive::Command add(connection_);
-      add.setCommandText(u"INSERT INTO Borderau (Codice, Data, Storico, Cliente_id) VALUES (?, ?, False, ?)"_s);
-      add.addParameter(code);
-      add.addParameter(date);
-      add.addParameter(customer_.id);
-      add.execute();
+      QStringList columns = {u"Codice"_s, u"Data"_s, u"Storico"_s, u"Cliente_id"_s};
+      QVariantList values = {code, DateValue(date), false, customer_.id};
+      for (auto c = work.bordereauColumns.cbegin(); c != work.bordereauColumns.cend(); ++c) {
+        columns << c.key();
+        values << c.value();
+      }
+      archive::Execute(connection_,
+                       u"INSERT INTO Borderau ("_s + columns.join(u", "_s) + u") VALUES ("_s +
+                           QStringList(columns.size(), u"?"_s).join(u", "_s) + u')',
+                       values);
       id = connection_.lastIdentity();
     } else {
       id = found.fieldByName(u"Id"_s).asLargeInt();
@@ -769,7 +908,7 @@ void ImportPipeline::insertShipments(Work& work) {
     values << QString::fromUtf16(c.value);
   }
   archive::Command reset(connection_);
-  reset.setCommandText(u"UPDATE Spedizioni SET appenaImportato = False WHERE Cliente_id = ?"_s);
+  reset.setCommandText(u"UPDATE Spedizioni SET appenaImportato = False WHERE Cliente_id = ? AND appenaImportato = True"_s);
   reset.addParameter(customer_.id);
   reset.execute();
   archive::Command insert(connection_);

@@ -4,7 +4,10 @@
 // the customer lacks, their bordereaux (found or created, linked and
 // totalled) out. The whole file is one transaction: any failure (a line of
 // the wrong length, a field that does not read, a refused statement) leaves
-// the archive as it was and is raised as an ImportError with its line.
+// the archive as it was and is raised as an ImportError with its line. The
+// file is read, priced and staged (this workstation's staging rows) before
+// the transaction that writes the shipments, so that other workstations wait
+// for the insertion and the totals alone.
 //
 //   ImportPipeline run(connection, HalventoLayout(), {id, name}, core::ComputerName);
 //   run.progress = [&](int line, int count) { bar->setValue(line); };
@@ -13,6 +16,7 @@
 #include "partnerimport/ImportLayout.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -95,6 +99,15 @@ StagedRecord ReadRecord(const ImportLayout& layout, const QString& line, const Q
 // The same for the row of a workbook layout's sheet.
 StagedRecord ReadRecord(const ImportLayout& layout, const workbook::SheetTexts& sheet, int row, const QDate& today);
 
+// What a layout with a reader of its own (ImportLayout::readFile) reads from
+// one file: its records, each with its place in the file (from 1), and the
+// columns a bordereau that the import creates takes besides its code, date
+// and customer.
+struct ReadFile {
+  std::vector<std::pair<int, StagedRecord>> records;
+  QVariantHash bordereauColumns;
+};
+
 // The charge of the tariff row that PickTariffRow finds for the consignee's
 // province and postcode at the weight (whole kilograms): the tariff itself
 // when the row is fixed, else the tariff per 100 kg, to the cent. The
@@ -138,6 +151,8 @@ class ImportPipeline {
   // The whole import of one file, committed when it returns: the lines of a
   // fixed-width or delimited layout, the first sheet of a workbook layout.
   ImportOutcome run(const QStringList& lines);
+  // The same for the records of a layout's own reader.
+  ImportOutcome run(const ReadFile& file);
   ImportOutcome run(const workbook::SheetTexts& sheet);
 
  private:
@@ -147,7 +162,13 @@ class ImportPipeline {
     const workbook::SheetTexts* sheet = nullptr;
   };
   ImportOutcome run(const Input& input);
-  void stage(Work& work, const Input& input);
+  void readCustomer(Work& work);
+  QStringList stagingColumns(const QVariantHash& fileValues) const;
+  ImportOutcome runStaged(Work& work);
+  void readInput(Work& work, const Input& input);
+  void takeRecord(Work& work, StagedRecord record, int place, QSet<QString>& numbers);
+  void price(Work& work, StagedRecord& record, const QString& number);
+  void stage(Work& work);
   void mergeLabels();
   void mergeRows();
   QString concessionaire();
@@ -159,7 +180,9 @@ class ImportPipeline {
     bool chief = false;
     qint64 id = 0;  // 0: found neither by name nor by postcode
   };
-  Town chiefTown(Work& work, const QString& town, const QString& postcode);
+  // The consignee's town by name (with its accents and its province
+  // first), else by postcode.
+  Town chiefTown(Work& work, const QString& town, const QString& province, const QString& postcode);
   QString postcodeOfTown(Work& work, const QString& town, const QString& province);
 
   archive::Connection& connection_;

@@ -6,7 +6,9 @@
 #include "core/ProgramState.h"
 #include "core/TextFiles.h"
 #include "partnerimport/ImportLayout.h"
+#include "partnerimport/ImportOutcomeText.h"
 #include "partnerimport/ImportPipeline.h"
+#include "partnerimport/LoadList.h"
 #include "platform/archive/Archive.h"
 #include "platform/workbook/Workbook.h"
 #include "masterdata/ConnectionRefresh.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr int kHelpContext = 800;
 constexpr int kFileNameOption = 4;  // OpzioniClientiSpeciali.NomeFileImportazione
 constexpr int kFlowTop = 80;
+constexpr char16_t kUtf8Hint[] =
+    u"Il file sembra scritto in UTF-8: spuntare \"Codifica caratteri UTF8\" e importarlo di nuovo.";
 
 }  // namespace
 
@@ -63,6 +67,21 @@ void TfrmImportaTracciati::resizeEvent(QResizeEvent* event) {
 
 void TfrmImportaTracciati::placeButtons() { Partners->flow(kFlowTop); }
 
+QByteArray TfrmImportaTracciati::readImportFile(const QString& path, const ImportLayout& layout) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw core::FileError(u"Impossibile aprire il file \"%1\"."_s.arg(path));
+  // A layout of its own reader bounds what it reads before the file is loaded.
+  if (layout.readFile && file.size() > kMaxLoadListBytes)
+    throw core::FileError(u"Il file \"%1\" è troppo grande per una lista di carico: al massimo %2 MB."_s.arg(
+        path, QString::number(kMaxLoadListBytes / 1048576)));
+  return file.readAll();
+}
+
+void TfrmImportaTracciati::showNothingToImport() {
+  forms::showMessage(u"Il file non contiene spedizioni da importare."_s, u"Messaggio di avviso"_s);
+  ProgressBar1->setValue(0);
+}
+
 void TfrmImportaTracciati::btnClienteClick(int button) {
   const shell::PartnerSlot* partner = shell::PartnerOfButton(button);
   if (partner == nullptr) return;
@@ -78,48 +97,59 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
       core::GetPartnerOptionText(layout->partnerKey, *form_DB->TableOpzioniClientiSpeciali, kFileNameOption);
   const QString path = forms::openFileDialog(u"Tracciato "_s + customer.name + fileName + layout->filterEnd);
   if (path.isEmpty()) return;
-  if (!QFile::exists(path)) throw core::FileError(u"Impossibile aprire il file \"%1\"."_s.arg(path));
-
+  const bool utf8 = chkCodificaUtf->isChecked();
   ImportPipeline pipeline(*form_DB->Connessione, *layout, customer, core::ComputerName);
-  pipeline.progress = [this](int line, int) { ProgressBar1->setValue(line); };
+  pipeline.progress = [this](int line, int count) {
+    ProgressBar1->setMaximum(count);
+    ProgressBar1->setValue(line);
+  };
   pipeline.fileName = QFileInfo(path).fileName();
   ProgressBar1->setMinimum(0);
   ProgressBar1->setValue(0);
   ImportOutcome outcome;
+  QByteArray bytes;
   try {
     if (layout->form == RecordForm::Cells) {
+      if (!QFile::exists(path)) throw core::FileError(u"Impossibile aprire il file \"%1\"."_s.arg(path));
       // The workbook is read whole, and the suite ended, before anything is written.
       forms::BusyCursor busy;
       workbook::Workbook book(path);
-      ProgressBar1->setMaximum(workbook::kRowBound);
       outcome = pipeline.run(book.sheet());
     } else {
-      const QString text = core::LoadTextFile(
-          path, false, chkCodificaUtf->isChecked() ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252);
-      const QStringList lines = SplitImportLines(text);
-      if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) return;
-      ProgressBar1->setMaximum(static_cast<int>(lines.size()));
-      outcome = pipeline.run(lines);
+      bytes = readImportFile(path, *layout);
+      if (layout->readFile) {
+        // The layout reads the file itself (its own encoding rules).
+        outcome = pipeline.run(layout->readFile(bytes));
+      } else {
+        const QStringList lines = SplitImportLines(
+            core::DecodeText(bytes, utf8 ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252));
+        if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) {
+          showNothingToImport();
+          return;
+        }
+        outcome = pipeline.run(lines);
+      }
     }
   } catch (const workbook::WorkbookError& e) {
     forms::showMessage(e.message(), u"Messaggio di errore"_s);
     return;
   } catch (const ImportError& e) {
-    forms::showMessage(e.text(), u"Messaggio di errore"_s);
+    QString text = e.text();
+    if (!layout->readFile && !utf8 && core::HoldsUtf8Sequences(bytes))
+      text += u"\n\n"_s + QString::fromUtf16(kUtf8Hint);
+    forms::showMessage(text, u"Messaggio di errore"_s);
+    ProgressBar1->setValue(0);
     return;
   }
   if (outcome.staged == 0) {
-    forms::showMessage(u"Il file non contiene spedizioni da importare."_s, u"Messaggio di avviso"_s);
-    ProgressBar1->setValue(0);
+    showNothingToImport();
     return;
   }
   shell::RefreshConnection(*form_DB, core::ComputerName);
   archive::Query& options = *form_DB->TableOpzioni;
   if (options.active() && !options.isEmpty() && options.fieldByName(u"EliminaFilesDopoImportazione"_s).asBoolean())
     QFile::remove(path);
-  QString message = u"Importazione avvenuta con successo !"_s;
-  if (outcome.withoutTariff > 0)
-    message += u"\n%1 spedizioni senza tariffa: competenze a 0."_s.arg(outcome.withoutTariff);
+  QString message = ImportOutcomeText(outcome);
   for (const QString& notice : outcome.notices) message += u'\n' + notice;
   forms::showMessage(message, u"Messaggio di avviso"_s);
   ProgressBar1->setValue(0);

@@ -19,6 +19,8 @@ class PartnerButtons;
 
 namespace partnerimport {
 
+struct ImportLayout;
+
 class TfrmImportaTracciati : public forms::Form {
   Q_OBJECT
  public:
@@ -34,6 +36,10 @@ class TfrmImportaTracciati : public forms::Form {
   void btnClienteClick(int button);
   // The buttons placed again for the window's width.
   void placeButtons();
+
+ private:
+  QByteArray readImportFile(const QString& path, const ImportLayout& layout);
+  void showNothingToImport();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -32,31 +32,6 @@ void openIfClosed(archive::Query& q) {
 
 int currentId() { return notes().isEmpty() ? 0 : notes().fieldByName(u"Id"_s).asInteger(); }
 
-// The list's query on the new note by its key while the editor works on it,
-// when the list's own selection (a historic range) leaves it out; its
-// selection back afterwards.
-class OnNewNote {
- public:
-  explicit OnNewNote(int id) {
-    if (currentId() == id) return;
-    kept_ = notes().sql();
-    core::ReopenQuery(notes(), u"select * from Fattura where Id = "_s + QString::number(id));
-    swapped_ = true;
-  }
-  ~OnNewNote() {
-    if (!swapped_) return;
-    notes().close();
-    notes().setSql(kept_);
-    notes().open();
-  }
-  OnNewNote(const OnNewNote&) = delete;
-  OnNewNote& operator=(const OnNewNote&) = delete;
-
- private:
-  QStringList kept_;
-  bool swapped_ = false;
-};
-
 }  // namespace
 
 TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori()
@@ -142,7 +117,7 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick() {
   if (!PostNewPurchaseDocument(q, PurchaseKind::CreditNote,
                                options().fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean()))
     return;
-  const OnNewNote onNew(int(form_DB->Connessione->lastIdentity()));
+  const OnNewDocument onNew(notes(), int(form_DB->Connessione->lastIdentity()));
   btnRequeryClick();
   TfrmNotaCreditoFornitore& editor = *frmNotaCreditoFornitore;
   editor.DBLookupComboBox6Click();

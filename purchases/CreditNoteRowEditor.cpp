@@ -1,11 +1,14 @@
 #include "purchases/CreditNoteRowEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/Commercial.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 #include "purchases/CreditNoteEditor.h"
+#include "purchases/CreditNotes.h"
 #include "purchases/PurchaseInvoice.h"
 
 #include <QPushButton>
@@ -100,15 +103,19 @@ void TfrmModificaNotaCreditoFornitoreRighe::spdSalvaClick() {
   saveFailed = false;
   archive::Query& row = rows();
   if (!checkQuantity()) return;
-  // The amounts go in with the row's own post: a refused post stops the
-  // save with the input kept and the note's totals untouched.
+  // The amounts go in with the row's own post, and the row, the note's
+  // totals and its refreshed instalments are stored together: a refusal
+  // stops the save with the input kept and nothing of it stored.
   storeAmounts();
-  if (!core::PostRecord(row, u"IDX"_s)) {
+  const int current = row.fieldByName(u"IDX"_s).asInteger();
+  if (!core::PostRecordWith(row, u"IDX"_s, [] {
+        if (!RecalcSupplierCreditNoteTotals()) throw forms::Abort();
+      })) {
     saveFailed = true;
     return;
   }
+  if (current > 0 && row.fieldByName(u"IDX"_s).asInteger() != current) row.locate(u"IDX"_s, current);
   changed = false;
-  frmNotaCreditoFornitore->SpeedButton8Click();
 }
 
 void TfrmModificaNotaCreditoFornitoreRighe::spdAnnullaClick() {

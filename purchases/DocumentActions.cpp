@@ -9,10 +9,9 @@
 #include "purchases/PurchaseChecks.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/Scanner.h"
+#include "masterdata/StoredDocument.h"
 
-#include <QFileInfo>
 #include <QImage>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -62,18 +61,18 @@ void ViewDocumentImage(archive::Query& document) {
     return;
   }
   const QString path = image.asString();
-  const QFileInfo file(path);
-  if (!file.isFile()) {
-    forms::showMessage(u"Il file: %1 non esiste più!!!"_s.arg(path), kError);
+  const shell::MissingFileMessage missing{u"Il file: %1 non esiste più!!!"_s.arg(path), kError};
+  if (shell::ClassifyStoredPath(path) == shell::StoredPathKind::Missing) {
+    forms::showMessage(missing.text, missing.caption);
     return;
   }
-  // Only a document of the dialog's types goes to the desktop's viewer,
-  // never a program.
+  // Only a document of the dialog's types goes to the desktop's viewer;
+  // the stored-path check then keeps programs out whatever their name.
   if (!IsViewableDocument(path)) {
     forms::showMessage(u"Attenzione il file: %1 non è un'immagine o un documento pdf"_s.arg(path), kError);
     return;
   }
-  shell::OpenWithAssociatedProgram(QUrl::fromLocalFile(file.absoluteFilePath()));
+  shell::OpenStoredDocument(path, missing);
 }
 
 bool AddDocumentInstalment(archive::Query& document, const QString& type) {

@@ -33,15 +33,15 @@ QString FullDiscountMessage(const PurchaseRow& row) {
 }
 
 DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding) {
-  double taxable = 0, vat = 0;
+  core::DecimalSum taxable, vat;
   for (const PurchaseRow& r : rows) {
     const double* d = r.discounts;
-    taxable += core::LineNetAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], false);
-    vat += core::LineVatAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], r.vat, false);
+    taxable.add(core::LineNetAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], false));
+    vat.add(core::LineVatAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], r.vat, false));
   }
   DocumentTotals t;
-  t.taxable = core::RoundTo2Decimals(taxable);
-  t.vat = core::RoundTo2Decimals(vat);
+  t.taxable = core::RoundTo2Decimals(taxable.value());
+  t.vat = core::RoundTo2Decimals(vat.value());
   t.total = t.taxable + t.vat - withholding;
   return t;
 }

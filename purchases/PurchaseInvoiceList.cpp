@@ -110,6 +110,7 @@ void TfrmGrigliaCarico::spdInserisciClick() {
   if (!PostNewPurchaseDocument(q, PurchaseKind::Invoice,
                                options().fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean()))
     return;
+  const OnNewDocument onNew(invoices(), int(form_DB->Connessione->lastIdentity()));
   btnRequeryClick();
   BuildPurchaseInvoiceInstalments(InstalmentMode::Rebuild);
   frmCarico->showNewInvoice();

@@ -1,6 +1,7 @@
 #include "purchases/PurchaseListForm.h"
 
 #include "core/ProgramState.h"
+#include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 
 #include <QToolButton>
@@ -53,6 +54,21 @@ void PurchaseListForm::deleteCurrent(const QString& question, const std::functio
   q.requery();
   if (!q.isEmpty()) q.setRecNo(std::clamp(at - 1, 1, q.recordCount()));
   btnRequeryClick();
+}
+
+PurchaseListForm::OnNewDocument::OnNewDocument(archive::Query& documents, int id) : documents_(documents) {
+  const int current = documents.isEmpty() ? 0 : documents.fieldByName(QStringLiteral("Id")).asInteger();
+  if (current == id) return;
+  kept_ = documents.sql();
+  core::ReopenQuery(documents, QStringLiteral("select * from Fattura where Id = ") + QString::number(id));
+  swapped_ = true;
+}
+
+PurchaseListForm::OnNewDocument::~OnNewDocument() {
+  if (!swapped_) return;
+  documents_.close();
+  documents_.setSql(kept_);
+  documents_.open();
 }
 
 }  // namespace purchases

@@ -8,6 +8,7 @@
 
 #include "platform/forms/Builder.h"
 
+#include <QStringList>
 #include <functional>
 
 class QToolButton;
@@ -35,6 +36,23 @@ class PurchaseListForm : public forms::Form {
   virtual void spdAggiornaClick() = 0;
   // The rows and instalments of the current document in their shared queries.
   virtual void btnRequeryClick() = 0;
+
+  // The list's query on a new document by its key while the editor works on
+  // it, when the list's own selection (a historic range) leaves it out, so
+  // the editor, its rows and "Annulla" work on the new document; the list's
+  // selection back afterwards.
+  class OnNewDocument {
+   public:
+    OnNewDocument(archive::Query& documents, int id);
+    ~OnNewDocument();
+    OnNewDocument(const OnNewDocument&) = delete;
+    OnNewDocument& operator=(const OnNewDocument&) = delete;
+
+   private:
+    archive::Query& documents_;
+    QStringList kept_;
+    bool swapped_ = false;
+  };
 
  protected:
   explicit PurchaseListForm(archive::Query* documents);

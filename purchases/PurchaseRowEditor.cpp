@@ -1,8 +1,10 @@
 #include "purchases/PurchaseRowEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 #include "purchases/PurchaseInvoice.h"
 
 #include <QPushButton>
@@ -62,10 +64,13 @@ void TfrmModificaCaricoRighe::spdSalvaClick() {
   saveFailed = false;
   archive::Query& row = rows();
   if (!checkQuantity()) return;
-  // The amounts go in with the row's own post: a refused post stops the
-  // save with the input kept and the invoice's totals untouched.
+  // The amounts go in with the row's own post, and the row, the invoice's
+  // totals and its refreshed instalments are stored together: a refusal
+  // stops the save with the input kept and nothing of it stored.
   storeAmounts();
-  if (!core::PostRecord(row, u"Id"_s) || !RecalcPurchaseInvoiceTotals()) {
+  if (!core::PostRecordWith(row, u"Id"_s, [] {
+        if (!RecalcPurchaseInvoiceTotals()) throw forms::Abort();
+      })) {
     saveFailed = true;
     return;
   }

@@ -187,7 +187,7 @@ void CloseRunShipments(archive::Connection& connection, int runId, const HoldPri
       "Distinta_id = ?)"_s,
       {start, runId});
   Rows rows(connection,
-            u"select Spedizioni.Id, Spedizioni.Reso from DistinteUscita_Righe INNER JOIN Spedizioni ON "
+            u"select Spedizioni.Id from DistinteUscita_Righe INNER JOIN Spedizioni ON "
             "DistinteUscita_Righe.Spedizione_id = Spedizioni.Id where DistinteUscita_Righe.Distinta_id = ? "
             "order by DistinteUscita_Righe.NumeroRiga, DistinteUscita_Righe.Id"_s,
             {runId});
@@ -205,7 +205,7 @@ void CloseRunShipments(archive::Connection& connection, int runId, const HoldPri
           {shipment});
       continue;
     }
-    if (rows.q.fieldByName(u"Reso"_s).asBoolean()) continue;
+    // A returned shipment too: its hold ends with the run that takes it back.
     Rows hold(connection,
               u"select Id from Giacenze where Spedizione_id = ? and (Chiusa = false or Chiusa is null) "
               "order by Codice desc, Id desc"_s,

@@ -65,8 +65,9 @@ using HoldPricer = std::function<void(int holdId)>;
 // The closing of a run's shipments, all or nothing: every shipment that is
 // not returned becomes "Consegnato", closed, delivered on the run's
 // DataInizioConsegne; a shipment that an open run starting later also
-// carries goes back to "Da Consegnare" and open; a shipment that stays
-// delivered gets its newest open hold closed on that date and priced.
+// carries goes back to "Da Consegnare" and open; every other shipment of
+// the run, a returned one included, gets its newest open hold closed on that
+// date and priced.
 void CloseRunShipments(archive::Connection& connection, int runId, const HoldPricer& priceHold);
 
 // The great-circle distance in metres between two points given as texts in

@@ -136,8 +136,9 @@ void DeleteReturnsRunRows(archive::Connection& connection, int returnsRunId) {
 
 int CloseReturnsRunShipments(archive::Connection& connection, int returnsRunId, const QDate& delivered) {
   return archive::Execute(connection,
-             QStringLiteral("UPDATE Spedizioni SET Chiusa = true, DataConsegna = ? WHERE Id IN (SELECT Spedizione_id "
-                            "FROM DistinteResi_Righe WHERE Distinta_id = ?)"),
+             QStringLiteral("UPDATE Spedizioni SET StatoConsegna_id = 1, StatoConsegna = 'Consegnato', Chiusa = true, "
+                            "DataConsegna = ? WHERE Id IN (SELECT Spedizione_id FROM DistinteResi_Righe WHERE "
+                            "Distinta_id = ?)"),
              {QDateTime(delivered, QTime()), returnsRunId});
 }
 

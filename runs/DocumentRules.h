@@ -52,8 +52,9 @@ void DeleteBordereauRows(archive::Connection& connection, int bordereauId);
 void DeleteRemittanceRows(archive::Connection& connection, int remittanceId);
 void DeleteReturnsRunRows(archive::Connection& connection, int returnsRunId);
 
-// "Chiudi le spedizioni per la Distinta": the run's shipments closed with
-// its delivery date (their delivery state stays); the rows changed.
+// "Chiudi le spedizioni per la Distinta": the run's shipments "Consegnato"
+// and closed with its delivery date, as the closing of a delivery run
+// leaves them; the rows changed.
 int CloseReturnsRunShipments(archive::Connection& connection, int returnsRunId, const QDate& delivered);
 
 }  // namespace runs

@@ -3,10 +3,12 @@
 // instalments, print, cash-book entry and the buttons beside the lookups.
 #include "sales/CreditNoteEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 #include "sales/CreditNoteList.h"
 #include "sales/CreditNotes.h"
 #include "sales/DocumentEditing.h"
@@ -79,8 +81,9 @@ void TfrmNotaCredito::SpeedButton10Click() {
   note().fieldByName(u"TotImponibile"_s).setValue(totals.taxable);
   note().fieldByName(u"TotImposta"_s).setValue(totals.vat);
   note().fieldByName(u"TotFattura"_s).setValue(totals.total);
-  core::PostRecord(note(), u"Id"_s);
-  GenerateCreditNoteInstalments(true);
+  // The totals and the instalments they make go in together; a refusal has
+  // told the user and undoes the row's save around it too.
+  if (!core::PostRecordWith(note(), u"Id"_s, [] { GenerateCreditNoteInstalments(true); })) throw forms::Abort();
   modified = true;
 }
 
@@ -245,8 +248,10 @@ void TfrmNotaCredito::spdAvantiDettClick() { frmModificaNotaCreditoRighe->showRo
 void TfrmNotaCredito::spdEliminaDettClick() {
   if (rows().isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
-  core::DeleteRecord(rows(), u"IDX"_s);
-  SpeedButton10Click();
+  core::RunAtomically(rows(), u"IDX"_s, [this] {
+    core::DeleteRecord(rows(), u"IDX"_s);
+    SpeedButton10Click();
+  });
 }
 
 void TfrmNotaCredito::addFeeRow(bool transport) {

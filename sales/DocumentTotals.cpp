@@ -3,27 +3,26 @@
 #include "core/Commercial.h"
 #include "platform/archive/Archive.h"
 
-#include <cmath>
 #include <map>
 
 namespace sales {
 
 DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows) {
   struct Sums {
-    double taxable = 0;
-    double vat = 0;
+    core::DecimalSum taxable;
+    core::DecimalSum vat;
   };
-  std::map<int, Sums> byRate;
+  std::map<std::pair<double, QString>, Sums> byRate;
   for (const TotalsRow& row : rows) {
     if (!row.quantity) continue;
-    const int rate = static_cast<int>(std::lround(row.vatPercent));
-    Sums& sums = byRate[rate];
-    sums.taxable += core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false);
-    sums.vat += core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, rate, false);
+    Sums& sums = byRate[{row.vatPercent, row.nature.trimmed()}];
+    sums.taxable.add(core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false));
+    sums.vat.add(core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false));
   }
   DocumentTotals totals;
-  for (const auto& [rate, sums] : byRate) {
-    const VatRateTotal line{rate, core::RoundTo2Decimals(sums.taxable), core::RoundTo2Decimals(sums.vat)};
+  for (const auto& [key, sums] : byRate) {
+    const VatRateTotal line{key.first, core::RoundTo2Decimals(sums.taxable.value()),
+                            core::RoundTo2Decimals(sums.vat.value()), key.second};
     totals.byRate.push_back(line);
     totals.taxable += line.taxable;
     totals.vat += line.vat;
@@ -37,8 +36,9 @@ DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows) {
 std::vector<TotalsRow> ReadDocumentRows(archive::Connection& connection, const QString& table,
                                         const QString& documentField, int documentId) {
   archive::Query q(&connection);
-  q.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, AliquotaIva from ") + table + QStringLiteral(" where ") +
-           documentField + QStringLiteral(" = ?"));
+  q.setSql(QStringLiteral("select r.Um, r.ValoreUnitario, r.Sconto, r.AliquotaIva, Iva.Pa_Natura_Codice from ") +
+           table + QStringLiteral(" AS r LEFT JOIN Iva ON r.Iva_Id = Iva.Id where r.") + documentField +
+           QStringLiteral(" = ?"));
   q.addParameter(documentId);
   q.open();
   std::vector<TotalsRow> rows;
@@ -49,6 +49,7 @@ std::vector<TotalsRow> ReadDocumentRows(archive::Connection& connection, const Q
     row.unitPrice = q.fieldByName(QStringLiteral("ValoreUnitario")).asFloat();
     row.discount = q.fieldByName(QStringLiteral("Sconto")).asFloat();
     row.vatPercent = q.fieldByName(QStringLiteral("AliquotaIva")).asFloat();
+    row.nature = q.fieldByName(QStringLiteral("Pa_Natura_Codice")).asString();
     rows.push_back(row);
   }
   return rows;
@@ -67,11 +68,14 @@ DetailTotals ComputeDetailTotals(double lineSum, double vatPercent) {
 }
 
 double DetailLineSum(archive::Connection& connection, int invoiceId) {
+  // Added as decimals: an SQL sum of the doubles loses the half cent.
   archive::Query q(&connection);
-  q.setSql(QStringLiteral("select sum(ValoreUnitario) from FatturaDettaglio_Righe where NumFatt = ?"));
+  q.setSql(QStringLiteral("select ValoreUnitario from FatturaDettaglio_Righe where NumFatt = ?"));
   q.addParameter(invoiceId);
   q.open();
-  return q.isEmpty() ? 0 : q.field(0).asFloat();
+  core::DecimalSum sum;
+  for (int row = 0; row < q.recordCount(); ++row) sum.add(q.valueAt(row, 0).toDouble());
+  return sum.value();
 }
 
 }  // namespace sales

@@ -2,8 +2,9 @@
 // The totals of a sales document (invoice, credit note, quote) from its rows,
 // and the detail totals of an invoice's billed lines.
 //
-// Taxable amount and VAT are summed per VAT rate and each rate's figures are
-// rounded to cents; the document's taxable amount and VAT are the sums of
+// Taxable amount and VAT are summed per VAT rate and nature (the rate as
+// stored, 5.5 stays 5.5; two exempt natures of one rate are two lines) and
+// each line's figures are rounded to cents; the document's taxable amount and VAT are the sums of
 // those rounded figures, so the printed summary by rate, the e-invoice and
 // the header always agree. Rows without a quantity count nowhere.
 
@@ -21,26 +22,28 @@ struct TotalsRow {
   std::optional<double> quantity;  // Um; empty: the row adds nothing
   double unitPrice = 0;
   double discount = 0;
-  double vatPercent = 0;  // the row's AliquotaIva, counted as a whole number
+  double vatPercent = 0;  // the row's AliquotaIva, as stored
+  QString nature;         // Pa_Natura_Codice of the row's VAT record ("" when none)
 };
 
 struct VatRateTotal {
-  int rate = 0;
+  double rate = 0;
   double taxable = 0;
   double vat = 0;
+  QString nature;
 };
 
 struct DocumentTotals {
   double taxable = 0;  // TotImponibile
   double vat = 0;      // TotImposta
   double total = 0;    // TotFattura
-  std::vector<VatRateTotal> byRate;  // by ascending rate
+  std::vector<VatRateTotal> byRate;  // by ascending rate, then nature
 };
 
 DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows);
 
 // The rows of one document: those of the row table whose documentField
-// is the document.
+// is the document, each with the nature of its VAT record (Iva_Id).
 std::vector<TotalsRow> ReadDocumentRows(archive::Connection& connection, const QString& table,
                                         const QString& documentField, int documentId);
 // The rows of one invoice (fattdett with NumFatt = the invoice).

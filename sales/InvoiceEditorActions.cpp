@@ -2,10 +2,12 @@
 // instalments, detail lines, prints and the buttons beside the lookups.
 #include "sales/InvoiceEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 #include "sales/DocumentEditing.h"
 #include "sales/DocumentEditorBlocks.h"
 #include "sales/DocumentTotals.h"
@@ -81,8 +83,12 @@ void TForm7::SpeedButton3Click() {
   header().fieldByName(u"TotImponibile"_s).setValue(totals.taxable);
   header().fieldByName(u"TotImposta"_s).setValue(totals.vat);
   header().fieldByName(u"TotFattura"_s).setValue(totals.total);
-  core::PostRecord(header(), u"Id"_s);
-  if (GenerateInvoiceInstalments(true)) modified = true;
+  // The totals and the instalments they make go in together; a refusal has
+  // told the user and undoes the row's save around it too.
+  bool planned = false;
+  if (!core::PostRecordWith(header(), u"Id"_s, [&] { planned = GenerateInvoiceInstalments(true); }))
+    throw forms::Abort();
+  if (planned) modified = true;
 }
 
 void TForm7::btnTotaliDettaglioClick() {
@@ -209,8 +215,10 @@ void TForm7::spdEliminaDettClick() {
   archive::Query& rows = *form_DB->Table4;
   if (rows.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
-  core::DeleteRecord(rows, u"IDX"_s);
-  SpeedButton3Click();
+  core::RunAtomically(rows, u"IDX"_s, [&] {
+    core::DeleteRecord(rows, u"IDX"_s);
+    SpeedButton3Click();
+  });
 }
 
 void TForm7::spdInserisciPiccoloClick() { AddInstalment(header(), u"F"_s); }

@@ -64,6 +64,8 @@ void TfrmGrigliaPreventivi::spdInserisciClick() {
   q.setFilter(QString());
   // Also in the historic view the quote is numbered among this year's and
   // stored current, dated today: a number after the shown range repeats.
+  // The editor and "Annulla" work on it among the current quotes.
+  const CurrentDocumentsView current(q, u"Table16"_s);
   if (!PostNewDocument(q, &NextQuoteNumber, u"PreventiviTestata"_s)) return;
   LoadQuoteRows();
   frmPreventivi->PageControl1->setCurrentIndex(0);

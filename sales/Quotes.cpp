@@ -10,16 +10,16 @@ using namespace Qt::StringLiterals;
 namespace sales {
 
 QuoteTotals SumQuoteRows(const std::vector<QuoteRow>& rows) {
-  double taxable = 0;
-  double vat = 0;
+  core::DecimalSum taxable;
+  core::DecimalSum vat;
   for (const QuoteRow& row : rows) {
     if (!row.quantity) continue;
-    taxable += core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false);
-    vat += core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false);
+    taxable.add(core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false));
+    vat.add(core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false));
   }
   QuoteTotals totals;
-  totals.taxable = core::RoundTo2Decimals(taxable);
-  totals.vat = core::RoundTo2Decimals(vat);
+  totals.taxable = core::RoundTo2Decimals(taxable.value());
+  totals.vat = core::RoundTo2Decimals(vat.value());
   totals.total = totals.taxable + totals.vat;
   return totals;
 }

@@ -1,5 +1,6 @@
 #include "sales/RowEditors.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
@@ -272,14 +273,18 @@ void DocumentRowEditor::spdSalvaClick() {
   saveFailed = false;
   if (!check()) return;
   archive::Query& row = query();
-  core::PostRecord(row, key_);
-  changed = false;
   editRow(row);
+  row.updateRecord();
   const RowValues values = valuesOf(row);
   row.fieldByName(u"TotaleImponibile"_s).setValue(RowTaxable(values));
   row.fieldByName(u"ValoreTotale"_s).setValue(RowTotal(values));
-  core::PostRecord(row, key_);
-  runTotals();
+  // The row with its amounts, the document's totals and its instalments are
+  // stored together or not at all.
+  if (!core::PostRecordWith(row, key_, [this] { runTotals(); })) {
+    saveFailed = true;
+    return;
+  }
+  changed = false;
 }
 
 void DocumentRowEditor::spdIndietroClick() {
@@ -295,8 +300,10 @@ void DocumentRowEditor::spdAnnullaClick() {
   changed = false;
   archive::Query& row = query();
   if (row.state() != archive::DataSetState::Browse) row.cancel();
-  core::DeleteRecord(row, key_);
-  runTotals();
+  core::RunAtomically(row, key_, [&] {
+    core::DeleteRecord(row, key_);
+    runTotals();
+  });
   close();
 }
 

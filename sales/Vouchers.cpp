@@ -172,7 +172,9 @@ void TfrmGrigliaBuoni::spdInserisciClick() {
   clearFilterBoxes();
   q.setFilter(QString());
   // In both views a new voucher is numbered among this year's and stored
-  // current, dated today.
+  // current, dated today; the editor and "Annulla" work on it among the
+  // current vouchers.
+  const CurrentDocumentsView current(q, u"TableBuoni"_s);
   if (!PostNewDocument(q, &NextVoucherNumber, u"Buoni"_s)) return;
   frmBuoniDettaglio->showForInsert();
 }

@@ -3108,6 +3108,7 @@ CREATE INDEX IX_Spedizioni_Codice ON Spedizioni (Codice);
 CREATE INDEX IX_Spedizioni_CodiceBarre ON Spedizioni (CodiceBarre);
 CREATE INDEX IX_Spedizioni_Cliente_id ON Spedizioni (Cliente_id);
 CREATE INDEX IX_Spedizioni_Cliente_id_Fatturato ON Spedizioni (Cliente_id, Fatturato);
+CREATE INDEX IX_Spedizioni_Cliente_id_appenaImportato ON Spedizioni (Cliente_id, appenaImportato);
 CREATE INDEX IX_Spedizioni_Borderau_id ON Spedizioni (Borderau_id);
 CREATE INDEX IX_Spedizioni_Data_Bolla_Fattura ON Spedizioni (Data_Bolla_Fattura);
 CREATE INDEX IX_Spedizioni_Esportazione_ID ON Spedizioni (Esportazione_ID);

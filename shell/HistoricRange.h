@@ -16,6 +16,11 @@ struct HistoricRange {
 std::optional<HistoricRange> BuildHistoricWhere(const QString& fromText, const QString& toText,
                                                 const QString& field = QStringLiteral("Data"));
 
+// Why the two boxes give no range: the box whose text is no complete date,
+// named with its text ("Attenzione la data di fine non è valida: '31/02/2024'
+// non è una data valida"); empty when both hold dates.
+QString HistoricRangeProblem(const QString& fromText, const QString& toText);
+
 // The cash book's rows of the range, the whole end day included.
 // Throws ConversionError when either text is no date.
 QString HistoricCashBookSql(const QString& fromText, const QString& toText);

@@ -130,8 +130,9 @@ void RunHistoric(forms::MaskEdit* maskDa, forms::MaskEdit* maskA, HistoricRule r
   const auto range = BuildHistoricWhere(maskDa->text(), maskA->text(),
                                         rule.byRegistration ? u"DataRegistrazione"_s : u"Data"_s);
   if (!range) {
-    // A box typed only in part, or an impossible date: nothing changes.
-    forms::showMessage(u"Attenzione E' necessario definire la data di inizio..."_s, caption);
+    // A box typed only in part, or an impossible date: the box named with
+    // the conversion error, nothing changes.
+    forms::showMessage(HistoricRangeProblem(maskDa->text(), maskA->text()), caption);
     return;
   }
   core::HistoricWhere = range->where;

@@ -3,7 +3,7 @@
 #include "core/DataModule.h"
 #include "masterdata/CodeTables.h"
 #include "shipments/ShipmentFiles.h"
-#include "shipments/StoredDocument.h"
+#include "masterdata/StoredDocument.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -71,7 +71,7 @@ void TfrmFilesDettaglio::ButtonGetPictClick() {
 void TfrmFilesDettaglio::Button1Click() {
   const QString path = query().fieldByName(QStringLiteral("Percorso")).asString();
   if (path.isEmpty()) return;
-  OpenStoredDocument(path, {QStringLiteral("Il file : ") + path +
+  shell::OpenStoredDocument(path, {QStringLiteral("Il file : ") + path +
                                 QStringLiteral("    Risulta non essere più nella posizione salvata oppure è stato eliminato"),
                             QStringLiteral("Messaggio di avviso")});
 }

@@ -6,7 +6,7 @@
 #include "shipments/PaymentCommission.h"
 #include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentState.h"
-#include "shipments/StoredDocument.h"
+#include "masterdata/StoredDocument.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -146,7 +146,7 @@ void TfrmModificaSpedizioniPagamenti::Button7Click() {
     return;
   }
   const QString path = file.asString();
-  OpenStoredDocument(path, {QStringLiteral("Il file: ") + path + QStringLiteral(" non esiste più oppure e' stato spostato !!!"),
+  shell::OpenStoredDocument(path, {QStringLiteral("Il file: ") + path + QStringLiteral(" non esiste più oppure e' stato spostato !!!"),
                             QStringLiteral("Messaggio di errore")});
 }
 

@@ -7,7 +7,7 @@
 #include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentSatellites.h"
-#include "shipments/StoredDocument.h"
+#include "masterdata/StoredDocument.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -347,7 +347,7 @@ void TfrmModificaSpedizioni::Button7Click() {
     return;
   }
   const QString path = file.asString();
-  OpenStoredDocument(path, {QStringLiteral("Il file: ") + path + S(" non esiste più!!!"),
+  shell::OpenStoredDocument(path, {QStringLiteral("Il file: ") + path + S(" non esiste più!!!"),
                             QStringLiteral("Messaggio di errore")});
 }
 

@@ -10,7 +10,7 @@
 #include "shipments/SatelliteForms.h"
 #include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentState.h"
-#include "shipments/StoredDocument.h"
+#include "masterdata/StoredDocument.h"
 
 #include <QAction>
 #include <QDate>
@@ -365,7 +365,7 @@ void TfrmModificaSpedizioni::Apriilfile1Click() {
   if (files.isEmpty()) return;
   const QString path = files.fieldByName(QStringLiteral("Percorso")).asString();
   if (path.isEmpty()) return;
-  OpenStoredDocument(path, {QStringLiteral("Il file : ") + path +
+  shell::OpenStoredDocument(path, {QStringLiteral("Il file : ") + path +
                                 QString::fromUtf8("    Risulta non essere più nella posizione salvata oppure è stato eliminato"),
                             QStringLiteral("Messaggio di avviso")});
 }

@@ -2,10 +2,8 @@
 
 #include "platform/archive/Archive.h"
 
-#include <QHash>
 #include <cmath>
 #include <map>
-#include <memory>
 
 namespace shipments {
 
@@ -59,7 +57,8 @@ QString textOf(const TariffRow& row, const char* field) {
 const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
   const auto inBand = [&](const TariffRow& row) {
     if (!t.band) return true;
-    return row.number(QStringLiteral("DaChili")) <= *t.band && row.number(QStringLiteral("AChili")) >= *t.band;
+    return row.values.value(QLatin1String("dachili")).toDouble() <= *t.band &&
+           row.values.value(QLatin1String("achili")).toDouble() >= *t.band;
   };
   const auto ofKind = [&](const TariffRow& row) { return !t.kind || textOf(row, "tipologia") == *t.kind; };
   const auto first = [&](auto&& matches) -> const TariffRow* {
@@ -85,65 +84,33 @@ const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQ
 
 namespace {
 
-// A tariff row as the passes test it: its band, and its postcode and kind
-// under the archive's text key (none for an empty field).
-struct Candidate {
-  const TariffRow* row;
-  std::optional<double> from, to;
-  std::optional<QString> postcode, kind;
-};
-
-std::optional<double> NumberOrNone(const QVariant& v) {
-  if (v.isNull()) return std::nullopt;
-  return v.toDouble();
-}
-
-std::optional<QString> KeyOrNone(const QVariant& v) {
-  if (v.isNull()) return std::nullopt;
-  return archive::textKey(v.toString());
-}
-
-// A customer's rows by Id and, for each province's text key, its rows.
-struct CustomerTariffs {
+// A customer's rows as a HeldTariffRows keeps them: all of them, and for a
+// province the rows of that province and of "ZZ" in the same order, on
+// which the rule gives what it gives on all the rows.
+struct HeldCustomer {
   std::vector<TariffRow> rows;
-  QHash<QString, std::vector<Candidate>> byProvince;
-};
+  std::map<QString, std::vector<TariffRow>> byProvince;
 
-std::unique_ptr<CustomerTariffs> ReadCustomerTariffs(archive::Connection& connection, const TariffQuery& t,
-                                                     bool allProvinces) {
-  archive::Query q(&connection);
-  q.setSql(allProvinces ? QStringLiteral("SELECT * FROM Tariffe WHERE Cliente_id = ? ORDER BY Id")
-                        : QStringLiteral("SELECT * FROM Tariffe WHERE Cliente_id = ? "
-                                         "AND (ProvinciaSigla = ? OR ProvinciaSigla = 'ZZ') ORDER BY Id"));
-  q.addParameter(t.customerId);
-  if (!allProvinces) q.addParameter(t.province);
-  q.open();
-  auto tariffs = std::make_unique<CustomerTariffs>();
-  tariffs->rows.reserve(static_cast<std::size_t>(q.recordCount()));
-  const QStringList names = q.fieldNames();
-  for (q.first(); !q.eof(); q.next()) {
-    TariffRow row;
-    for (int i = 0; i < names.size(); ++i) row.values.insert(names[i].toLower(), q.field(i).value());
-    tariffs->rows.push_back(std::move(row));
+  const std::vector<TariffRow>& rowsFor(const QString& province) {
+    if (province.isEmpty()) return rows;
+    auto it = byProvince.find(province);
+    if (it != byProvince.end()) return it->second;
+    std::vector<TariffRow>& some = byProvince[province];
+    for (const TariffRow& row : rows) {
+      const QString p = textOf(row, "provinciasigla");
+      if (p == province || p == u"ZZ") some.push_back(row);
+    }
+    return some;
   }
-  for (const TariffRow& row : tariffs->rows) {
-    const QVariant province = row.values.value(QStringLiteral("provinciasigla"));
-    if (province.isNull()) continue;
-    tariffs->byProvince[archive::textKey(province.toString())].push_back(
-        {&row, NumberOrNone(row.values.value(QStringLiteral("dachili"))),
-         NumberOrNone(row.values.value(QStringLiteral("achili"))), KeyOrNone(row.values.value(QStringLiteral("cap"))),
-         KeyOrNone(row.values.value(QStringLiteral("tipologia")))});
-  }
-  return tariffs;
-}
+};
 
 // The customers read while a HeldTariffRows lives; null outside one.
-std::map<int, std::unique_ptr<CustomerTariffs>>* heldTariffs = nullptr;
+std::map<int, HeldCustomer>* heldTariffs = nullptr;
 
 }  // namespace
 
 HeldTariffRows::HeldTariffRows() : outermost_(heldTariffs == nullptr) {
-  if (outermost_) heldTariffs = new std::map<int, std::unique_ptr<CustomerTariffs>>;
+  if (outermost_) heldTariffs = new std::map<int, HeldCustomer>;
 }
 
 HeldTariffRows::~HeldTariffRows() {
@@ -153,34 +120,18 @@ HeldTariffRows::~HeldTariffRows() {
 }
 
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& t) {
-  std::unique_ptr<CustomerTariffs> fresh;
-  const CustomerTariffs* tariffs = nullptr;
+  std::vector<TariffRow> fresh;
+  const std::vector<TariffRow>* rows = &fresh;
   if (heldTariffs) {
-    std::unique_ptr<CustomerTariffs>& held = (*heldTariffs)[t.customerId];
-    if (!held) held = ReadCustomerTariffs(connection, t, true);
-    tariffs = held.get();
+    auto held = heldTariffs->find(t.customerId);
+    if (held == heldTariffs->end())
+      held = heldTariffs->emplace(t.customerId, HeldCustomer{LoadTariffRows(connection, t.customerId), {}}).first;
+    rows = &held->second.rowsFor(t.province.trimmed());
   } else {
-    fresh = ReadCustomerTariffs(connection, t, false);
-    tariffs = fresh.get();
+    fresh = LoadTariffRows(connection, t.customerId);
   }
-  const std::optional<QString> kind = t.kind ? std::optional(archive::textKey(*t.kind)) : std::nullopt;
-  const auto first = [&](const QString& province, const std::optional<QString>& postcode) -> const TariffRow* {
-    const auto rows = tariffs->byProvince.constFind(province);
-    if (rows == tariffs->byProvince.cend()) return nullptr;
-    for (const Candidate& c : *rows) {
-      if (t.band && !(c.from && c.to && *c.from <= *t.band && *c.to >= *t.band)) continue;
-      if (kind && c.kind != kind) continue;
-      if (postcode && c.postcode != postcode) continue;
-      return c.row;
-    }
-    return nullptr;
-  };
-  const QString province = archive::textKey(t.province);
-  const TariffRow* row = nullptr;
-  if (t.postcode) row = first(province, archive::textKey(*t.postcode));
-  if (!row) row = first(province, std::nullopt);
-  if (!row) row = first(archive::textKey(u"ZZ"), std::nullopt);
-  if (!row) return std::nullopt;
+  const TariffRow* row = PickTariffRow(*rows, t);
+  if (row == nullptr) return std::nullopt;
   return *row;
 }
 

@@ -46,7 +46,7 @@ struct TariffQuery {
   std::optional<QString> kind;      // Tipologia
 };
 
-// The partner import's rule, on the customer's rows read once per file:
+// The customer's rows, read once per file by an import:
 // the rows of Tariffe in the order every pass takes them (DaChili, then
 // Id), so that the first match is always the same row.
 std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int customerId);
@@ -62,18 +62,16 @@ std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int custo
 // nullptr when no pass finds a row.
 const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
 
-// The shipment editor's and the hold charges' rule: up to three passes on
-// the customer's rows of the band and the kind: province and postcode (when
-// a postcode is given), the province alone, then "ZZ", texts compared as
-// the archive compares them. The first row of the first pass that finds
-// one, rows taken by Id so that the winner among overlapping rows is always
-// the same; none when no pass does.
+// The same rule for one shipment (the shipment editor's "Calcola", the hold
+// charges): the customer's rows read and PickTariffRow run on them, so that
+// the editor and an import price a shipment alike. A copy of the row found;
+// none when no pass finds one.
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& query);
 
 // While one lives, FindTariffRow reads each customer's tariff rows once, at
-// its first lookup, and answers the customer's later lookups from them:
-// a batch recompute holds one around rows it prices without changing the
-// tariffs. Outside one, every lookup reads the rows it may need afresh.
+// its first lookup, and runs the rule on them for the customer's later
+// lookups: a batch recompute holds one around rows it prices without
+// changing the tariffs.
 class HeldTariffRows {
  public:
   HeldTariffRows();

@@ -237,6 +237,11 @@ TEST_F(AccountingPrints, ChiusuraIvaPrintsEverySettlementApartAsTheOptionsSay) {
   for (const auto& [id, month] : {std::pair{1, 3}, std::pair{2, 5}})
     accounting::StoreSettlement(c, SettlementPeriod::Month, id,
                                 accounting::ComputeSettlement(c, SettlementPeriod::Month, 2024, month, false));
+  // A period that only carries a credit in, without any row: still printed.
+  exec(u"INSERT INTO ContabilitaChiusuraIvaTrimestre (Id, Anno, Trimestre, CreditoResiduoTrimestrePassato, "
+       u"TotaleIvaDebito, TotaleIvaCredito) VALUES (3, 2024, 3, 40.5, 0, 0)"_s);
+  exec(u"INSERT INTO ContabilitaChiusuraIvaMensile (Id, Anno, Mese, DescrizioneMese, CreditoResiduoMesePassato, "
+       u"TotaleIvaDebito, TotaleIvaCredito) VALUES (3, 2024, 7, 'Luglio', 40.5, 0, 0)"_s);
   menu().showModeless();
   for (const bool monthly : {false, true}) {
     SCOPED_TRACE(monthly);
@@ -259,12 +264,16 @@ TEST_F(AccountingPrints, ChiusuraIvaPrintsEverySettlementApartAsTheOptionsSay) {
                           {u"Riepilogo della liquidazione Secondo Trimestre 2024"_s},
                           {u"Credito residuo del periodo precedente"_s, u"€ 151,14"_s},
                           {u"Totale IVA a debito"_s, u"€ 1.100,00"_s},
-                          {u"IVA da versare"_s, u"€ 948,86"_s}});
+                          {u"IVA da versare"_s, u"€ 948,86"_s},
+                          {u"Riepilogo della liquidazione Terzo Trimestre 2024"_s},
+                          {u"Credito da riportare"_s, u"€ 40,50"_s}});
   const QString monthlyText = render(79, u"chiusura-iva-mensile"_s);
   expectLines(monthlyText, {{u"Periodo: Marzo 2024"_s},
                             {u"Periodo: Maggio 2024"_s},
                             {u"Credito da riportare"_s, u"€ 151,14"_s},
-                            {u"IVA da versare"_s, u"€ 1.100,00"_s}});
+                            {u"IVA da versare"_s, u"€ 1.100,00"_s},
+                            {u"Periodo: Luglio 2024"_s},
+                            {u"Credito da riportare"_s, u"€ 40,50"_s}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "AccountingFixture.h"
 
 #include "accounting/CashBook.h"
+#include "core/ProgramState.h"
 #include "accounting/CashBookEntry.h"
 #include "accounting/CashBookList.h"
 #include "platform/forms/Controls.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 using accountingtest::AccountingTest;
@@ -109,6 +111,36 @@ TEST_F(CashBookWindows, TheEntryChecksInOrderAndAnnullaDeletesTheNewMovementAlso
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(count(u"finanzia"_s), 3);
   EXPECT_FALSE(CassaDettaglio->spdAnnulla->isVisible());
+}
+
+// "Storico" on 2019: "Aggiungi" opens the new movement, not the 2019 one the
+// list stands on, and "Annulla" drops only the new one.
+TEST_F(CashBookWindows, AHistoricAddWorksOnTheNewMovementAndAnnullaKeepsTheOldOne) {
+  exec(u"insert into finanzia (Id, Data, Operazione, Entrata, Tipologia_ID, Storico, Tipo) values "
+       u"(4, #03/15/2019#, 'Incasso 2019', 80, 1, true, 'A')"_s);
+  archive::Query& rows = *form_DB->TableCercaPrimaNota;
+  const QStringList current = rows.sql();
+  const QString historic = u"SELECT finanzia.Data, finanzia.Operazione, finanzia.Entrata, finanzia.Uscita, "
+                           u"finanzia.ID, finanzia.Tipo, finanzia.Fattura_ID FROM finanzia Where finanzia.Data >= "
+                           u"#1/1/2019# AND finanzia.Data <= #12/31/2019 23.59.59# order by finanzia.Data desc"_s;
+  rows.close();
+  rows.setSql(historic);
+  rows.open();
+  const QScopedValueRollback<bool> view(core::HistoricView, true);
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(u"DBEdit1"_s), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    EXPECT_NE(d.text(u"DBEdit2"_s), u"Incasso 2019"_s);
+    prompts.answerYes();
+    d.click(u"spdAnnulla"_s);
+  });
+  Driver(&list()).click(u"spdInserisci"_s);
+  EXPECT_EQ(count(u"finanzia where Id = 4"_s), 1);
+  EXPECT_EQ(count(u"finanzia"_s), 4);
+  EXPECT_EQ(rows.sqlText(), historic);
+  rows.close();
+  rows.setSql(current);
+  rows.open();
 }
 
 TEST_F(CashBookWindows, ANewMovementIsStoredWithItsKindAndTheAccountPickedOrNot) {

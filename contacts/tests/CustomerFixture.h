@@ -32,7 +32,7 @@ class CustomerTest : public shelltest::MasterFormsTest {
              "false, false)")
              .arg(QString(name).replace(u'\'', QStringLiteral("''"))));
     const int id = stored(QStringLiteral("select max(Id) from Clienti")).toInt();
-    if (!set.isEmpty()) exec(QStringLiteral("UPDATE Clienti SET %1 WHERE Id = %2").arg(set).arg(id));
+    if (!set.isEmpty()) exec(QStringLiteral("UPDATE Clienti SET %1 WHERE Id = %2").arg(set, QString::number(id)));
     return id;
   }
 

@@ -3,6 +3,7 @@
 // "Stampa", "Verifica mese", "Cerca P.A.", the tabs' rows of the customer
 // shown, screenshots.
 
+#include "contacts/PartyRules.h"
 #include "contacts/tests/CustomerFixture.h"
 #include "core/ProgramState.h"
 #include "masterdata/Launcher.h"
@@ -97,6 +98,32 @@ TEST_F(CustomerRecordTest, LeavingTheVatNumberOrTaxCodeWarnsButBlocksNothing) {
     EXPECT_FALSE(record.isVisible());
   });
   EXPECT_EQ(customerValue(id, QStringLiteral("Iva")).toString(), QStringLiteral("01234567897"));
+}
+
+TEST_F(CustomerRecordTest, ATypedTaxCodeIsLookedUpAndToldAsTyped) {
+  // "%1" and "%2" inside the typed code are text, not places of the
+  // statement or of the message.
+  const auto code = [&](int customer, const char* text) {
+    exec(QStringLiteral("UPDATE Clienti SET CodFiscale = '") + QLatin1String(text) + QStringLiteral("' WHERE Id = ") +
+         QString::number(customer));
+  };
+  code(addCustomer({}, QStringLiteral("Primo")), "AB%2");
+  code(addCustomer({}, QStringLiteral("Secondo")), "AB%1");
+  const int id = addCustomer();
+  code(addCustomer({}, QStringLiteral("Terzo")), "AB%1");
+  EXPECT_EQ(contacts::OtherRowsWithValue(*form_DB->Connessione, QStringLiteral("Clienti"), QStringLiteral("CodFiscale"),
+                                         QStringLiteral("AB%1"), id),
+            2);
+  EXPECT_EQ(contacts::OtherRowsWithValue(*form_DB->Connessione, QStringLiteral("Clienti"), QStringLiteral("CodFiscale"),
+                                         QStringLiteral("x' OR ''='"), id),
+            0);
+  openCustomer(id, [&](TfrmClientiDett& record, Driver& d) {
+    d.type(QStringLiteral("DBEdit11"), QStringLiteral("AB%2"));
+    d.focus(QStringLiteral("DBEdit5"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione il Codice fiscale AB%2 è già presente in altri 1 Record."));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(record.isVisible());
+  });
 }
 
 TEST_F(CustomerRecordTest, TheCategoryBringsItsColourANationDoesNot) {

@@ -2,8 +2,35 @@
 #include "core/Errors.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace core;
+
+// Sums of amounts come out as their decimals add up, so the cent they round
+// to is the one of the decimal sum.
+TEST(Commercial, DecimalSumAddsAmountsAsDecimals) {
+  const struct {
+    const char* name;
+    std::vector<double> amounts;
+    double sum, cents;
+  } cases[] = {
+      {"0,1 and 0,2", {0.1, 0.2}, 0.3, 0.3},
+      {"119 lines with a half cent", [] {
+         std::vector<double> v(118, 79.485);
+         v.push_back(26.775);
+         return v;
+       }(), 9406.005, 9406.01},
+      {"three half cents", {0.005, 0.005, 0.005}, 0.015, 0.02},
+      {"a credit against a charge", {-10.125, 20.25, -0.12}, 10.005, 10.01},
+      {"nothing", {}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    DecimalSum sum;
+    for (double a : c.amounts) sum.add(a);
+    EXPECT_EQ(sum.value(), c.sum) << c.name;
+    EXPECT_EQ(RoundTo2Decimals(sum.value()), c.cents) << c.name;
+  }
+}
 
 TEST(Commercial, RoundTo2DecimalsRoundsTheDecimalTextHalfAwayFromZero) {
   struct Case { double x; double rounded; };

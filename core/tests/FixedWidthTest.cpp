@@ -30,6 +30,9 @@ TEST(FixedWidth, FixedDecimalReadsImpliedDecimals) {
   for (const auto& c : cases) {
     EXPECT_EQ(FixedDecimal(QString("xx") + c.field + "yy", 3, c.length, c.decimals), c.value) << c.field;
   }
+  // A letter or another sign inside the field is no number: the record is refused.
+  for (const char* bad : {"000244Z", "0O01250", "12#4500", "A      "})
+    EXPECT_THROW(FixedDecimal(bad, 1, 7, 2), ConversionError) << bad;
 }
 
 TEST(FixedWidth, DateReadersGiveANullDateForEveryBadDate) {

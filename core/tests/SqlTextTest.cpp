@@ -13,6 +13,19 @@ TEST(SqlText, QuotesApostrophesAndTurnsStarsIntoWildcards) {
   EXPECT_EQ(SqlLikePattern("d'*"), "d''%");
 }
 
+TEST(SqlText, QuotingRefusesANulInItalian) {
+  for (const QString& text : {QString(QChar(u'\0')), QStringLiteral("Ros") + QChar(u'\0') + QStringLiteral("si")}) {
+    try {
+      QuoteSql(text);
+      ADD_FAILURE() << "quoted";
+    } catch (const ConversionError& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("carattere nullo"))) << e.message().toStdString();
+    }
+  }
+  // Other control characters stand in a literal as they are.
+  EXPECT_EQ(QuoteSql(QStringLiteral("a\tb\x01'")), QStringLiteral("a\tb\x01''"));
+}
+
 TEST(SqlText, DateToSqlTextWritesMonthDayYearWithoutLeadingZeros) {
   struct Case { const char* text; const char* sql; };
   const Case cases[] = {

@@ -85,6 +85,23 @@ TEST(TextFiles, Utf8ReadingFallsBackToSingleByteText) {
   EXPECT_EQ(EncodeText(QString::fromUtf8("N°"), TextEncoding::Utf8), "N\xC2\xB0");
 }
 
+TEST(TextFiles, Utf8SequencesAreToldFromSingleByteText) {
+  struct Case {
+    QByteArray bytes;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"citt\xC3\xA0", true},
+      {"Patern\xC3\xB2 CT", true},
+      {"citt\xE0", false},          // Windows-1252
+      {"tutto ascii", false},
+      {"\xEF\xBB\xBF" "citt\xC3\xA0", false},  // the mark decides the reading already
+      {"\xC3\xA0 e \xE0", false},  // not UTF-8 as a whole
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HoldsUtf8Sequences(c.bytes), c.utf8) << c.bytes.toStdString();
+}
+
 TEST(TextFiles, FileNameHelpers) {
   EXPECT_EQ(FileExtension("foto.tar.gz"), "gz");
   EXPECT_EQ(FileExtension("leggimi"), "");

@@ -61,6 +61,20 @@ TEST(TextUtils, StripControlCharsKeepsPrintableAsciiAndLineBreaks) {
   EXPECT_EQ(StripControlChars(QString(QChar(31)) + "~" + QChar(127) + QChar(128)), QString(QChar(31)) + "~" + QChar(127));
 }
 
+TEST(TextUtils, WithoutControlCharactersKeepsTabsAndEveryLetter) {
+  struct Case {
+    QString text, kept;
+  };
+  const Case cases[] = {
+      {QString::fromUtf8("Paternò\tCT"), QString::fromUtf8("Paternò\tCT")},
+      {QStringLiteral("a\r\nb\nc"), QStringLiteral("abc")},
+      {QStringLiteral("Ros") + QChar(u'\0') + QStringLiteral("si\x01\x1b\x7f"), QStringLiteral("Rossi")},
+      {QStringLiteral("x") + QChar(0x85) + QChar(0x9f) + QStringLiteral("y"), QStringLiteral("xy")},
+      {QString::fromUtf8("€ «»"), QString::fromUtf8("€ «»")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutControlCharacters(c.text), c.kept) << c.text.toStdString();
+}
+
 TEST(TextUtils, PadPostalCode) {
   EXPECT_EQ(PadPostalCode("123"), "00123");
   EXPECT_EQ(PadPostalCode(""), "00000");

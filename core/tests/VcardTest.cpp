@@ -1,3 +1,4 @@
+#include "core/Errors.h"
 #include "core/TextFiles.h"
 #include "core/Vcard.h"
 #include "core/tests/HelperTestSupport.h"
@@ -165,10 +166,12 @@ TEST(Vcard, ReadsOlderSingleByteCardsAndTheirAddressLayout) {
   const Vcard4& c = cards[0];
   EXPECT_EQ(c.familyName, QString::fromUtf8("Città Srl"));
   EXPECT_EQ(c.homeTelephone[0], "1");
-  EXPECT_EQ(c.homeTelephone[1], "3");  // a third one overwrites the second
+  EXPECT_EQ(c.homeTelephone[1], "2");
+  EXPECT_EQ(c.workTelephone[0], "3");  // a third one takes a free work place, nothing is lost
   EXPECT_EQ(c.homeEmail[0], "e1");
   EXPECT_EQ(c.homeEmail[2], "e3");
-  EXPECT_EQ(c.homeEmail[3], "e5");  // a fifth one overwrites the fourth
+  EXPECT_EQ(c.homeEmail[3], "e4");
+  EXPECT_EQ(c.workEmail[0], "e5");
   EXPECT_EQ(c.workMobile[0], "c1");
   EXPECT_EQ(c.homeFax, "f");
   EXPECT_EQ(c.home.street, "Via Roma");
@@ -225,7 +228,8 @@ TEST(Vcard, QuotedParametersUntypedMobilesAndAddressesAndStreetsWithANumber) {
   EXPECT_EQ(c.home.country, "U.S.A.");
   EXPECT_EQ(c.work, VcardAddress{});
   EXPECT_EQ(c.homeMobile[0], "333 1234567");
-  EXPECT_EQ(c.homeMobile[1], "333 0000000");  // a third one overwrites the second
+  EXPECT_EQ(c.homeMobile[1], "333 7654321");
+  EXPECT_EQ(c.workMobile[0], "333 0000000");  // a third one takes a free work place
   EXPECT_EQ(c.homeEmail[0], "uno@example.it");
   EXPECT_EQ(c.homeEmail[1], "due@example.it");
   EXPECT_EQ(c.workEmail[0], "tre@example.it");
@@ -260,6 +264,74 @@ TEST(Vcard, ReadingStopsAtMissingFilesEmptyCardsAndFarCards) {
   const auto cards = ReadVcardFile(dir.write("far.vcf", far));
   ASSERT_EQ(cards.size(), 1);
   EXPECT_EQ(cards[0].familyName, "Uno");
+}
+
+TEST(Vcard, TypesAndTelephoneUrisAsTheStandardsWriteThem) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* line;
+    const char* home;        // homeMobile[0]
+    const char* work;        // workMobile[0]
+    const char* telephone;   // homeTelephone[0]
+  };
+  const Case cases[] = {
+      {"TEL;TYPE=CELL,HOME:333 1", "333 1", "", ""},
+      {"TEL;TYPE=\"cell,home\":333 2", "333 2", "", ""},
+      {"TEL;TYPE=cell;TYPE=work:333 3", "", "333 3", ""},
+      {"TEL;type=Home;type=Voice:06 1", "", "", "06 1"},
+      {"TEL;VALUE=uri;TYPE=\"voice,home\":tel:+39-06-5555-1234", "", "", "+39-06-5555-1234"},
+      {"TEL;VALUE=uri;TYPE=cell:tel:+39-333-5555;ext=12", "+39-333-5555", "", ""},
+      {"item1.TEL;HOME;CELL:333 4", "333 4", "", ""},
+      {"TEL;X-CELLULARE=1;TYPE=HOME:06 2", "", "", "06 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const QByteArray card = QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Rossi;;;;\r\n") + c.line + "\r\nEND:VCARD\r\n";
+    const auto cards = ReadVcardFile(dir.write("tipo.vcf", card));
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0].homeMobile[0], QString::fromUtf8(c.home));
+    EXPECT_EQ(cards[0].workMobile[0], QString::fromUtf8(c.work));
+    EXPECT_EQ(cards[0].homeTelephone[0], QString::fromUtf8(c.telephone));
+  }
+}
+
+TEST(Vcard, OutsideTextLosesItsControlCharactersAndAnAddressItsLineBreaks) {
+  testsupport::TempDir dir;
+  const QString clean = dir.write(
+      "controlli.vcf",
+      QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Ros\x01si;Ma\x7fr\x1bio;;;\r\nORG:Ditta\\nSrl\r\n"
+                 "NOTE:prima\\nseconda\x07\r\nEND:VCARD\r\n"));
+  const auto cards = ReadVcardFile(clean);
+  ASSERT_EQ(cards.size(), 1);
+  EXPECT_EQ(cards[0].familyName, "Rossi");
+  EXPECT_EQ(cards[0].givenName, "Mario");
+  EXPECT_EQ(cards[0].organisation, "DittaSrl");
+  EXPECT_EQ(cards[0].note, "prima\nseconda");
+  // An escaped line break inside an address would become a header of its own.
+  for (const char* address : {"cliente@example.it\\nBcc: spia@example.org", "cliente@example.it\\r\\nBcc: x@y.it"}) {
+    SCOPED_TRACE(address);
+    const QString path = dir.write("bcc.vcf", QByteArray("BEGIN:VCARD\r\nN:Uno\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Due\r\n"
+                                                         "EMAIL:") + address + "\r\nEND:VCARD\r\n");
+    try {
+      ReadVcardFile(path);
+      ADD_FAILURE() << "read";
+    } catch (const ConversionError& e) {
+      EXPECT_TRUE(e.message().startsWith(QStringLiteral("Scheda 2 del file: L'indirizzo e-mail"))) << e.message().toStdString();
+    }
+  }
+}
+
+TEST(Vcard, AFileOfManyCardsReadsInOnePassWithinItsBounds) {
+  testsupport::TempDir dir;
+  QByteArray many;
+  for (int i = 0; i < kMaxVcards; ++i) many += "BEGIN:VCARD\r\nN:C" + QByteArray::number(i) + "\r\nEND:VCARD\r\n";
+  const auto cards = ReadVcardFile(dir.write("molte.vcf", many));
+  ASSERT_EQ(cards.size(), kMaxVcards);
+  EXPECT_EQ(cards.back().familyName, QStringLiteral("C%1").arg(kMaxVcards - 1));
+  // One card more than the bound, and a file past the size bound, are refused.
+  many += "BEGIN:VCARD\r\nN:Troppe\r\nEND:VCARD\r\n";
+  EXPECT_THROW(ReadVcardFile(dir.write("troppe.vcf", many)), FileError);
+  EXPECT_THROW(ReadVcardFile(dir.write("grande.vcf", QByteArray(kMaxVcardFileBytes + 1, ' '))), FileError);
 }
 
 TEST(Vcard, SeparatorHelpers) {

@@ -94,6 +94,31 @@ TEST_F(ExportFlow, RefusedDocumentsNameEachWrongDatumAndWriteNothing) {
        },
        "Aliquota Iva Non soggetta, Natura: la natura N2 non è più accettata dal Sistema di Interscambio: usare una "
        "natura di dettaglio (N2.1, N2.2, ...)"},
+      {"rate 0 on a VAT record without nature",
+       [&] {
+         exec(QStringLiteral("INSERT INTO Iva (Descrizione, Iva, Pa_Natura_Codice) VALUES ('Esente', 0, '')"));
+         const int vat = int(archive_->connection().lastIdentity());
+         const int id = plainInvoice();
+         row(id, false, 2, 1, 10, 0, 0, vat);
+         return id;
+       },
+       "Riga 2, Natura dell'aliquota Iva «Esente»: manca (è obbligatorio)"},
+      {"rate 0 on a VAT record that is gone",
+       [&] {
+         const int id = plainInvoice();
+         row(id, false, 2, 1, 10, 0, 0, 999);
+         return id;
+       },
+       "Riga 2, Natura (l'aliquota Iva della riga, Iva_Id 999, non è in archivio): manca (è obbligatorio)"},
+      {"line total not price times quantity less discount",
+       [&] {
+         const int id = plainInvoice();
+         row(id, false, 2, 3, 10, 10, 22, kIva22);
+         exec(QStringLiteral("UPDATE fattdett SET TotaleImponibile = 27.02 WHERE NumFatt = %1 AND NumeroRiga = 2").arg(id));
+         return id;
+       },
+       "Riga 2, TotaleImponibile: vale 27,02 ma prezzo unitario per quantità meno lo sconto dà 27,00: il Sistema di "
+       "Interscambio scarta il file (00423)"},
       {"regime gone from the schema",
        [&] {
          exec(QStringLiteral("UPDATE ditta SET RegimeFiscale = 'RF03'"));

@@ -304,6 +304,9 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
   for (const PaymentCase& c : cases) {
     SCOPED_TRACE(c.name);
     ImportTest t;
+    // The archive's own modes only: those a fresh archive comes with would
+    // match first.
+    t.db().execute(QStringLiteral("delete from ModPagamento"));
     t.db().execute(QStringLiteral("insert into ModPagamento (Descrizione, PA_ModalitaPagamento_Codice, NumeroScadenze) "
                                   "values ('Bonifico', 'MP05', %1)")
                        .arg(c.modeInstalments));
@@ -331,7 +334,9 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
     const QString id = QString::number(out.documents[0].id);
     const int expected = c.matched ? mode : fallback;
     EXPECT_EQ(t.value(QStringLiteral("select ModPagamento_Id from fattura where Id = ") + id).toInt(), expected);
-    // Only the first DatiPagamento; the file's dates and amounts stay.
+    // Only the first DatiPagamento; the file's due dates stay, and the
+    // totals recomputation refreshes the amounts over the total (60 and 62
+    // become 61 and 61), as a save of the invoice does.
     ASSERT_EQ(t.value(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = ") + id).toInt(),
               c.payments);
     EXPECT_EQ(t.value(QStringLiteral("select DataScadenza from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id)
@@ -339,7 +344,9 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
               QDate(2024, 4, 30));
     EXPECT_DOUBLE_EQ(
         t.value(QStringLiteral("select Importo from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id).toDouble(),
-        c.payments == 2 ? 60.0 : 122.0);
+        c.payments == 2 ? 61.0 : 122.0);
+    EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select sum(Importo) from FatturaScadenze where Fattura_ID = ") + id).toDouble(),
+                     122.0);
     EXPECT_EQ(t.value(QStringLiteral("select ModPagamento_Id from FatturaScadenze where Numero = 1 and Fattura_ID = ") +
                       id)
                   .toInt(),
@@ -500,6 +507,10 @@ TEST(ReceivedAllOrNothing, AValueThatIsNoNumberInLineThreeLeavesEveryTableAsItWa
 TEST(ReceivedDocuments, TheCashBookRowIsWrittenWhenTheOptionsMirrorDocuments) {
   ImportTest t;
   t.setOption(QStringLiteral("DuplicaFatturazioneInPrimaNota"), true);
+  // The row comes with the instalments' refresh, which needs payment terms:
+  // the purchases' default ones here.
+  t.db().execute(QStringLiteral("insert into ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza) values ('30 gg', 1, 30)"));
+  t.setOption(QStringLiteral("Carico_ModPagamento_Id"), t.value(QStringLiteral("select max(Id) from ModPagamento")));
   const ImportOutcome out = t.import(XmlOf(InvoiceFile{}));
   ASSERT_EQ(out.documents.size(), 1u);
   const QString id = QString::number(out.documents[0].id);
@@ -510,28 +521,132 @@ TEST(ReceivedDocuments, TheCashBookRowIsWrittenWhenTheOptionsMirrorDocuments) {
   EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select Entrata from finanzia where Id = %1").arg(row.toInt())).toDouble(), 122);
 }
 
-TEST(ReceivedInvalid, EveryInvalidFileIsImportedAsFarAsItGoesOrRefusedNeverACrash) {
+// Each structurally invalid sample lacks one required block, and
+// malformed.xml is not well formed: each is refused naming what is wrong,
+// with nothing written and no supplier created.
+TEST(ReceivedInvalid, EveryInvalidSampleIsRefusedWithNothingWritten) {
   const QString folder = testsupport::sharedDataPath(QStringLiteral("fatturapa/invalid"));
   if (folder.isEmpty()) GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/invalid")).toStdString();
   QDir dir(folder);
-  for (const QString& f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+  const QStringList names = dir.entryList({QStringLiteral("missing_*.xml"), QStringLiteral("malformed.xml")}, QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& f : names) {
     SCOPED_TRACE(f.toStdString());
     ImportTest t;
+    const QString before = t.snapshot();
     const ImportOutcome out = t.importFile(dir.filePath(f));
-    if (f == u"malformed.xml") {
-      EXPECT_FALSE(out.refusal.isEmpty());
+    ASSERT_FALSE(out.refusal.isEmpty());
+    if (f.startsWith(u"missing_")) {
+      const QString block = f.mid(8).chopped(4).replace(u'_', u'/');
+      EXPECT_TRUE(out.refusal.contains(block)) << out.refusal.toStdString();
+    } else {
+      EXPECT_TRUE(out.refusal.contains(QStringLiteral("ben formato"))) << out.refusal.toStdString();
     }
-    if (f == u"missing_DatiGeneraliDocumento.xml") {
-      ASSERT_EQ(out.skipped.size(), 1u);
-      EXPECT_TRUE(out.documents.empty());
-    }
-    if (f == u"missing_DatiBeniServizi.xml") {
-      EXPECT_EQ(t.count(QStringLiteral("fattura")), 0);
-    }
-    if (!out.refusal.isEmpty()) {
-      EXPECT_EQ(t.count(QStringLiteral("fattura")), 0);
-    }
+    EXPECT_EQ(t.snapshot(), before);
+    EXPECT_EQ(t.count(QStringLiteral("Fornitor")), 0);
   }
+}
+
+// The same refusals on files of our own: a block the import reads missing,
+// or a bare "&"; a second such file never merges into a first.
+TEST(ReceivedInvalid, AFileWithoutABlockTheImportReadsIsRefused) {
+  const auto without = [](QByteArray xml, const char* open, const char* close) {
+    const qsizetype from = xml.indexOf(open);
+    const qsizetype to = xml.indexOf(close, from) + qsizetype(qstrlen(close));
+    return xml.remove(from, to - from);
+  };
+  InvoiceFile plain;
+  InvoiceFile noNumber;
+  noNumber.bodies[0].number.clear();
+  InvoiceFile noDate;
+  noDate.bodies[0].date.clear();
+  InvoiceFile noLines;
+  noLines.bodies[0].withGoods = false;
+  InvoiceFile ampersand;
+  ampersand.supplierName = QStringLiteral("Rossi & Figli Srl");
+  const struct {
+    const char* name;
+    QByteArray xml;
+    const char* named;
+  } cases[] = {
+      {"no header", without(XmlOf(plain), "<FatturaElettronicaHeader>", "</FatturaElettronicaHeader>"),
+       "FatturaElettronicaHeader"},
+      {"no supplier", without(XmlOf(plain), "<CedentePrestatore>", "</CedentePrestatore>"), "CedentePrestatore"},
+      {"no transmission data", without(XmlOf(plain), "<DatiTrasmissione>", "</DatiTrasmissione>"), "DatiTrasmissione"},
+      {"no document type", without(XmlOf(plain), "<TipoDocumento>", "</TipoDocumento>"), "TipoDocumento"},
+      {"empty number", XmlOf(noNumber), "DatiGeneraliDocumento/Numero"},
+      {"empty date", XmlOf(noDate), "DatiGeneraliDocumento/Data"},
+      {"no lines", XmlOf(noLines), "DatiBeniServizi"},
+      {"a bare ampersand", XmlOf(ampersand), "ben formato"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportTest t;
+    const QString before = t.snapshot();
+    for (int time = 0; time < 2; ++time) {
+      const ImportOutcome out = t.import(c.xml);
+      EXPECT_TRUE(out.refusal.contains(QString::fromLatin1(c.named))) << out.refusal.toStdString();
+      EXPECT_TRUE(ImportReport(out).contains(QStringLiteral("Il file non è stato importato")));
+    }
+    EXPECT_EQ(t.snapshot(), before);
+    EXPECT_EQ(t.count(QStringLiteral("Fornitor")), 0);
+  }
+}
+
+// Every way out of an import leaves no staging row of this workstation:
+// a complete import, a reimport that finds every line there, a refused file;
+// another workstation's rows stay.
+TEST(ReceivedStaging, EveryExitEmptiesThisWorkstationsStagingRows) {
+  ImportTest t;
+  for (const char* computer : {"POSTAZIONE1", "POSTAZIONE2"})
+    t.db().execute(QStringLiteral("insert into TempXml_FatturaRighe (NomeComputer, NumeroRiga) values ('%1', 1)")
+                       .arg(QString::fromLatin1(computer)));
+  InvoiceFile s;
+  s.bodies[0].lines = Line(1, QStringLiteral("10.00"), QStringLiteral("22.00")) +
+                      Line(2, QStringLiteral("20.00"), QStringLiteral("22.00"));
+  const auto staged = [&] {
+    int rows = 0;
+    for (const char* table : {"TempXml_Ddt", "TempXml_FatturaRighe", "TempXml_Pagamenti", "TempXml_NotaCredito"})
+      rows += t.count(QStringLiteral("%1 where NomeComputer = 'POSTAZIONE1'").arg(QString::fromLatin1(table)));
+    return rows;
+  };
+  ASSERT_EQ(t.import(XmlOf(s)).documents.size(), 1u);
+  EXPECT_EQ(staged(), 0);
+  const ImportOutcome again = t.import(XmlOf(s));
+  EXPECT_FALSE(again.wroteSomething());
+  EXPECT_EQ(staged(), 0) << "all lines already there";
+  s.bodies[0].number.clear();
+  EXPECT_FALSE(t.import(XmlOf(s)).refusal.isEmpty());
+  EXPECT_EQ(staged(), 0);
+  EXPECT_EQ(t.count(QStringLiteral("TempXml_FatturaRighe where NomeComputer = 'POSTAZIONE2'")), 1);
+}
+
+// A body whose summaries give another taxable amount than its lines is
+// imported, and the closing message names the difference.
+TEST(ReceivedDocuments, TheClosingMessageNamesASummaryThatDisagreesWithTheLines) {
+  ImportTest t;
+  InvoiceFile s;
+  s.bodies[0].lines += QStringLiteral("<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>102.00"
+                                      "</ImponibileImporto><Imposta>22.44</Imposta></DatiRiepilogo>");
+  const ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 1u);
+  EXPECT_TRUE(ImportReport(out).contains(QStringLiteral(
+      "nel documento 1 del file il riepilogo IVA dà un imponibile di 102,00, le righe sommano 100,00 (differenza 2,00)")))
+      << ImportReport(out).toStdString();
+  InvoiceFile agreeing;
+  agreeing.bodies[0].lines += QStringLiteral("<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>100.00"
+                                             "</ImponibileImporto><Imposta>22.00</Imposta></DatiRiepilogo>");
+  agreeing.bodies[0].number = QStringLiteral("8");
+  EXPECT_FALSE(ImportReport(t.import(XmlOf(agreeing))).contains(QStringLiteral("riepilogo IVA")));
+
+  const QStringList files = sampleFiles();
+  if (files.isEmpty())
+    GTEST_SKIP() << testsupport::sharedDataMissing(QStringLiteral("fatturapa/samples-1.2.3")).toStdString();
+  ImportTest official;
+  const ImportOutcome fpr03 =
+      official.importFile(files.filter(QStringLiteral("samples-1.2.3/IT01234567890_FPR03")).value(0));
+  EXPECT_TRUE(ImportReport(fpr03).contains(QStringLiteral("imponibile di 27,00, le righe sommano 25,00")))
+      << ImportReport(fpr03).toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // written in the test's own folder from the partners' record table.
 
 #include "partnerimport/ImportLayout.h"
+#include "partnerimport/ImportPipeline.h"
 #include "partnerimport/tests/ImportFixture.h"
 #include "partnerimport/tests/Record570.h"
 #include "masterdata/Launcher.h"
@@ -168,8 +169,8 @@ void ExpectRefusedImportChangesNothing(ImportWindowTest& t, const QString& when)
   EXPECT_EQ(t.count(u"Borderau"_s), 0);
   EXPECT_EQ(t.count(u"Spedizioni"_s), 1);
   EXPECT_EQ(t.count(u"Spedizioni WHERE appenaImportato = True"_s), 1);
-  // The staging rows of the last run stay as they were.
-  EXPECT_EQ(t.stored(u"SELECT NumeroSpedizione FROM TempTracciatoHalvento"_s).toInt(), 5);
+  // The file's lines stay staged until this workstation's next import.
+  EXPECT_EQ(t.stored(u"SELECT NumeroSpedizione FROM TempTracciatoHalvento"_s).toInt(), 1001);
   EXPECT_TRUE(QFile::exists(path));
 }
 
@@ -192,6 +193,131 @@ TEST_F(ImportWindowTest, AnImportLeavesAnotherWorkstationsRowsAlone) {
   EXPECT_EQ(count(u"Spedizioni"_s), 2);
 }
 
+TEST_F(ImportWindowTest, ANumberFieldWithALetterRefusesTheFileWithItsLineAndField) {
+  Shipment570 letter = shipment("0001002");
+  letter.weight = u"000244Z"_s;
+  Shipment570 parcels = shipment("0001002");
+  parcels.parcels = u"0O002"_s;
+  Shipment570 blank = shipment("0001003");
+  blank.weight = u"       "_s;
+  struct Case {
+    Shipment570 second;
+    const char* field;  // empty: imported
+  } cases[] = {
+      {letter, "Il campo Peso (posizioni 357-363)"},
+      {parcels, "Il campo Colli (posizioni 364-368)"},
+      {blank, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    exec(u"DELETE FROM Spedizioni"_s);
+    exec(u"DELETE FROM Borderau"_s);
+    const QString path = write(u"lettera.txt"_s, {Line570(shipment("0001001")), Line570(c.second)});
+    const QString messages = import(1, path);
+    if (*c.field == 0) {
+      EXPECT_EQ(messages, kSuccess);
+      // A blank weight is 0 kg, priced at the lowest band.
+      EXPECT_DOUBLE_EQ(stored(u"SELECT Peso FROM Spedizioni WHERE Codice = '1003'"_s).toDouble(), 0);
+      continue;
+    }
+    EXPECT_TRUE(messages.startsWith(QString::fromUtf8(c.field))) << messages.toStdString();
+    EXPECT_TRUE(messages.endsWith(u"(riga 2 del file)"_s)) << messages.toStdString();
+    EXPECT_EQ(prompts.lastCaption(), u"Messaggio di errore"_s);
+    EXPECT_EQ(count(u"Spedizioni"_s), 0);
+    EXPECT_EQ(count(u"Borderau"_s), 0);
+    EXPECT_TRUE(QFile::exists(path));
+  }
+}
+
+TEST_F(ImportWindowTest, ControlCharactersOfAFileNeverReachTheArchive) {
+  Shipment570 s = shipment("0001001");
+  s.consignee = u"Ros"_s + QChar(u'\0') + u"si\x01 Ma\x1brio"_s;
+  EXPECT_EQ(import(1, write(u"controlli.txt"_s, {Line570(s)})), kSuccess);
+  EXPECT_EQ(stored(u"SELECT DestinatarioNominativo FROM Spedizioni"_s).toString(), u"Rossi Mario"_s);
+}
+
+TEST_F(ImportWindowTest, ATownIsFoundWithItsAccentsAndProvinceFirst) {
+  exec(u"UPDATE opzioni SET EliminaFilesDopoImportazione = False"_s);
+  // Two towns whose names differ by an accent alone; the one without comes
+  // first in Comuni and is a chief town.
+  exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Salvora', '99001', 'PZ', True)"_s);
+  exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Sàlvora', '99002', 'CT', False)"_s);
+  exec(u"INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tariffa, ProvinciaTariffa, Fisso) "
+       u"VALUES (%1, 'ZZ', '', 0, 100, 8, 10, False)"_s.arg(customer_));
+  struct Case {
+    const char* town;
+    const char* province;
+    const char* destination;
+  } cases[] = {
+      {"Sàlvora", "CT", "F"},
+      {"SÀLVORA", "CT", "F"},
+      {"Salvora", "PZ", "C"},
+      {"Salvora", "CT", "F"},  // the partner dropped the accent: the province decides
+      {"Sàlvora", "RM", "F"},  // no town of the province: the accents decide
+      {"Salvora", "RM", "C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.town << " " << c.province);
+    exec(u"DELETE FROM Spedizioni"_s);
+    Shipment570 s = shipment("0001001");
+    s.town = QString::fromUtf8(c.town);
+    s.province = QString::fromUtf8(c.province);
+    s.postcode = QString();
+    EXPECT_EQ(import(1, write(u"salvora.txt"_s, {Line570(s)})), kSuccess);
+    EXPECT_EQ(stored(u"SELECT TipoDestinazione_codice FROM Spedizioni"_s).toString(), QString::fromUtf8(c.destination));
+  }
+}
+
+TEST_F(ImportWindowTest, AUtf8FileReadAsWindowsTextNamesTheEncoding) {
+  Shipment570 s = shipment("0001001");
+  s.town = u"Città"_s;
+  const QString hint = u"Il file sembra scritto in UTF-8: spuntare \"Codifica caratteri UTF8\" e importarlo di nuovo."_s;
+  frmImportaTracciati->chkCodificaUtf->setChecked(false);
+  const QString utf8 = write(u"utf8.txt"_s, {Line570(s)}, "utf8");
+  EXPECT_EQ(import(1, utf8), kWrongLength + u"\n(riga 1 del file)\n\n"_s + hint);
+  EXPECT_EQ(count(u"Spedizioni"_s), 0);
+  // A Windows file of the wrong length gets no such hint.
+  EXPECT_EQ(import(1, write(u"corto.txt"_s, {Line570(s).left(569)})), kWrongLength + u"\n(riga 1 del file)"_s);
+  frmImportaTracciati->chkCodificaUtf->setChecked(true);
+  EXPECT_EQ(import(1, utf8), kSuccess);
+}
+
+TEST_F(ImportWindowTest, AnEmptyOrBlankFileSaysItHoldsNoShipments) {
+  for (const QStringList& lines : {QStringList(), QStringList{u"   "_s, QString(), u"\t"_s}}) {
+    const QString path = write(u"vuoto.txt"_s, lines);
+    EXPECT_EQ(import(1, path), u"Il file non contiene spedizioni da importare."_s);
+    EXPECT_EQ(prompts.lastCaption(), u"Messaggio di avviso"_s);
+    EXPECT_TRUE(QFile::exists(path));
+  }
+  EXPECT_EQ(count(u"Spedizioni"_s), 0);
+  EXPECT_EQ(count(u"Borderau"_s), 0);
+}
+
+TEST_F(ImportWindowTest, AnotherWorkstationWritesWhileAnImportReadsItsFile) {
+  // The other workstation saves a shipment while the file is being read
+  // and priced: the archive is not held for it.
+  archive::Connection other;
+  other.open(archive_->connectionString());
+  bool saved = false;
+  partnerimport::ImportPipeline run(archive_->connection(), partnerimport::HalventoLayout(),
+                                    {customer_, u"Halvento Trasporti"_s}, u"PC-UFFICIO"_s);
+  run.progress = [&](int line, int) {
+    if (line != 1) return;
+    archive::TransactionGuard save(other);
+    archive::Execute(other, u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico) VALUES ('1002', ?, False)"_s,
+                     {customer_});
+    save.commit();
+    saved = true;
+  };
+  const partnerimport::ImportOutcome outcome =
+      run.run({Line570(shipment("0001001")), Line570(shipment("0001002")), Line570(shipment("0001003"))});
+  EXPECT_TRUE(saved);
+  // The shipment saved meanwhile is known when the shipments are written.
+  EXPECT_EQ(outcome.imported, 2);
+  EXPECT_EQ(outcome.known, 1);
+  EXPECT_EQ(count(u"Spedizioni WHERE Codice = '1002'"_s), 1);
+}
+
 TEST_F(ImportWindowTest, AMemberWithoutFallbackStoresAnEmptyDocumentDate) {
   Shipment570 s = shipment("0001001");
   s.documentDate = u"00000000"_s;
@@ -206,7 +332,7 @@ TEST_F(ImportWindowTest, AShipmentWithoutTariffIsCountedInTheMessage) {
   far.town = u"Napoli"_s;
   far.postcode = u"80100"_s;
   const QString messages = import(1, write(u"T.txt"_s, {Line570(shipment("0001001")), Line570(far)}));
-  EXPECT_EQ(messages, QString(kSuccess + u"\n1 spedizioni senza tariffa: competenze a 0."_s));
+  EXPECT_EQ(messages, QString(kSuccess + u"\n1 spedizione senza tariffa: competenze a 0."_s));
   EXPECT_DOUBLE_EQ(stored(u"SELECT ImportoCompetenze FROM Spedizioni WHERE Codice = '1002'"_s).toDouble(), 0);
 }
 

@@ -1,7 +1,10 @@
 // A 20,000-line 570-character file imported end to end (staging, known
-// shipments, bordereaux, insertion, totals, one transaction), against the
-// floor: bare SQLite prepared inserts of the same shipments, values ready,
-// into the same table with its indexes, in one transaction.
+// shipments, bordereaux, insertion, totals), into an empty archive and into
+// one that already holds a year of the customer's shipments (the time must
+// grow with the file, not with the archive: within 1.5 times the empty
+// one), against the floor: bare SQLite prepared inserts of the same
+// shipments, values ready, into the same table with its indexes, in one
+// transaction.
 
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportPipeline.h"
@@ -40,6 +43,38 @@ void ImportPipeline20000Lines(benchmark::State& state) {
   }
 }
 BENCHMARK(ImportPipeline20000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A year of the customer's shipments, the last file's still marked as just
+// imported, none of them in the file.
+void AddEarlierShipments(archive::Connection& c, int customer, int count) {
+  archive::TransactionGuard guard(c);
+  archive::Command add(c);
+  add.setCommandText(QStringLiteral("INSERT INTO Spedizioni (Codice, Cliente_id, Storico, appenaImportato, Peso, "
+                                    "DestinatarioComune) VALUES (?, ?, False, ?, 42.3, 'Milano')"));
+  for (int i = 0; i < count; ++i) {
+    add.clearParameters();
+    add.addParameter(QString::number(1000000 + i));
+    add.addParameter(customer);
+    add.addParameter(i >= count - kLines);
+    add.execute();
+  }
+  guard.commit();
+}
+
+void ImportPipeline20000LinesInto200000Shipments(benchmark::State& state) {
+  const QStringList lines = Lines570(kLines, 500);
+  for (auto _ : state) {
+    state.PauseTiming();
+    testsupport::TempArchive archive;
+    const int customer = PrepareCustomer(archive.connection());
+    AddEarlierShipments(archive.connection(), customer, 200000);
+    state.ResumeTiming();
+    ImportPipeline run(archive.connection(), HalventoLayout(), {customer, QStringLiteral("Halvento")},
+                       QStringLiteral("PC-BENCH"));
+    if (run.run(lines).imported != kLines) state.SkipWithError("not every line imported");
+  }
+}
+BENCHMARK(ImportPipeline20000LinesInto200000Shipments)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The floor: the same shipments' values, converted before the timing, bound
 // to one prepared insert into the archive's own Spedizioni with its indexes

@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <optional>
 
 namespace archive::sql {
 
@@ -96,7 +98,7 @@ bool isCallee(const Node& n) { return !n.group && (n.token.kind == TokenKind::Ra
 bool isArithmetic(const Node& n) {
   if (n.group || n.token.kind != TokenKind::Operator) return false;
   const QString& t = n.token.text;
-  return t == u"+" || t == u"-" || t == u"*" || t == u"%" || t == u"* 1.0 /";
+  return t == u"+" || t == u"-" || t == u"*" || t == u"%" || t == u"* 1.0 /" || t == u"\\" || t == u"^";
 }
 
 bool isSign(const Node& n) { return n.isOperator(u"-") || n.isOperator(u"+"); }
@@ -237,7 +239,7 @@ struct ArithmeticParser {
   int n() const { return int(seq.size()); }
   bool isMultiply(int k) const { return k < n() && (seq[k].isOperator(u"*") || seq[k].isOperator(u"* 1.0 /")); }
   bool isAdd(int k) const { return k < n() && (seq[k].isOperator(u"+") || seq[k].isOperator(u"-")); }
-  bool isMod(int k) const { return k < n() && seq[k].isOperator(u"%"); }
+  bool isMod(int k) const { return k < n() && (seq[k].isOperator(u"%") || seq[k].isOperator(u"\\")); }
 
   // One past a [sign] primary starting at k; -1 when there is none.
   int factorEnd(int k) const {
@@ -291,21 +293,25 @@ struct ArithmeticParser {
     if (ops.empty()) return;
     std::vector<Nodes> values;
     for (const auto& [from, to] : terms) values.push_back(Nodes(seq.begin() + from, seq.begin() + to));
-    // Mod first, left to right, then + and -.
-    std::vector<Nodes> sums{std::move(values[0])};
-    std::vector<QString> sumOps;
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-      if (ops[i] == u"%") {
-        Node m = call("jet_mod", std::move(sums.back()), std::move(values[i + 1]));
-        sums.back() = Nodes{std::move(m)};
-      } else {
-        sumOps.push_back(ops[i]);
-        sums.push_back(std::move(values[i + 1]));
+    // \ first, then Mod, each left to right, then + and -.
+    for (const auto& [op, function] : {std::pair{u"\\", "jet_intdiv"}, std::pair{u"%", "jet_mod"}}) {
+      std::vector<Nodes> kept{std::move(values[0])};
+      std::vector<QString> keptOps;
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i] == op) {
+          Node m = call(function, std::move(kept.back()), std::move(values[i + 1]));
+          kept.back() = Nodes{std::move(m)};
+        } else {
+          keptOps.push_back(ops[i]);
+          kept.push_back(std::move(values[i + 1]));
+        }
       }
+      values = std::move(kept);
+      ops = std::move(keptOps);
     }
-    Nodes result = std::move(sums[0]);
-    for (std::size_t i = 0; i < sumOps.size(); ++i) {
-      Node c = call(sumOps[i] == u"+" ? "jet_add" : "jet_subtract", std::move(result), std::move(sums[i + 1]));
+    Nodes result = std::move(values[0]);
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      Node c = call(ops[i] == u"+" ? "jet_add" : "jet_subtract", std::move(result), std::move(values[i + 1]));
       result = Nodes{std::move(c)};
     }
     seq.erase(seq.begin() + k, seq.begin() + e);
@@ -325,6 +331,29 @@ struct ArithmeticParser {
 
 void rewriteArithmetic(Nodes& seq, const QString& statement) { ArithmeticParser{seq, statement}.run(); }
 
+// a ^ b binds tighter than anything else, a sign before a included
+// (-2 ^ 2 is -4), and left to right (2 ^ 3 ^ 2 is 64): each becomes
+// jet_power(a, b) before the other operators are read.
+void rewritePower(Nodes& seq, const QString& statement) {
+  for (int i = 0; i < int(seq.size()); ++i) {
+    if (!seq[i].isOperator(u"^")) continue;
+    if (i == 0 || !isAtom(seq[i - 1]) || (isKeyword(seq[i - 1]) && !seq[i - 1].isWord(u"null")))
+      translationError(QStringLiteral("an operand is missing before ^"), statement);
+    const int start = primaryStart(seq, i - 1);
+    int k = i + 1;
+    if (k < int(seq.size()) && isSign(seq[k])) ++k;
+    if (k >= int(seq.size()) || !isAtom(seq[k]) || (isKeyword(seq[k]) && !seq[k].isWord(u"null")))
+      translationError(QStringLiteral("an operand is missing after ^"), statement);
+    const int end = primaryEnd(seq, k, statement);
+    Nodes left(std::make_move_iterator(seq.begin() + start), std::make_move_iterator(seq.begin() + i));
+    Nodes right(std::make_move_iterator(seq.begin() + i + 1), std::make_move_iterator(seq.begin() + end));
+    Node power = ArithmeticParser::call("jet_power", std::move(left), std::move(right));
+    seq.erase(seq.begin() + start, seq.begin() + end);
+    seq.insert(seq.begin() + start, std::move(power));
+    i = start;
+  }
+}
+
 // ---- TOP, DISTINCTROW ------------------------------------------------------
 
 int findTop(const Nodes& seq, QStringView word, int from = 0, int to = -1) {
@@ -334,44 +363,49 @@ int findTop(const Nodes& seq, QStringView word, int from = 0, int to = -1) {
   return -1;
 }
 
-bool hasJoin(const Nodes& seq) {
-  for (const Node& n : seq) {
-    if (n.isWord(u"join") || n.isPunct(u',')) return true;
-    if (n.group && !n.children.empty() && !n.children.front().isWord(u"select") && hasJoin(n.children)) return true;
-  }
-  return false;
-}
+// DISTINCTROW over joins, defined with the joins below.
+void distinctRowsOfJoin(Nodes& seq, int select, int from, int& end, const QString& statement);
 
-// One SELECT of [begin, end): removes TOP n (returned, "" when none) and
+// TOP n of one SELECT: the count, and whether it is a percentage.
+struct Top {
+  QString n;  // "" when none
+  bool percent = false;
+};
+
+// One SELECT of [begin, end): removes TOP n [PERCENT] (returned) and
 // DISTINCTROW.
-QString takeTop(Nodes& seq, int begin, int& end, const QString& statement) {
+Top takeTop(Nodes& seq, int begin, int& end, const QString& statement) {
   int i = begin + 1;
   while (i < end && (seq[i].isWord(u"distinct") || seq[i].isWord(u"all"))) ++i;
   if (i < end && seq[i].isWord(u"distinctrow")) {
-    const int from = findTop(seq, u"from", i, end);
-    int stop = end;
-    for (const char16_t* w : {u"where", u"group", u"order", u"having"}) {
-      const int k = findTop(seq, w, from < 0 ? end : from, end);
-      if (k >= 0 && k < stop) stop = k;
-    }
-    if (from >= 0 && hasJoin(Nodes(seq.begin() + from + 1, seq.begin() + stop)))
-      translationError(QStringLiteral("DISTINCTROW over several tables is not supported"), statement);
     seq.erase(seq.begin() + i);
     --end;
+    const int from = findTop(seq, u"from", i, end);
+    if (from >= 0) distinctRowsOfJoin(seq, begin, from, end, statement);
   }
   if (i < end && seq[i].isWord(u"top")) {
     if (i + 1 >= end || seq[i + 1].group || seq[i + 1].token.kind != TokenKind::Number ||
         seq[i + 1].token.text.contains(u'.'))
       translationError(QStringLiteral("TOP needs a whole number"), statement);
-    const QString n = seq[i + 1].token.text;
-    if (i + 2 < end && seq[i + 2].isWord(u"percent"))
-      translationError(QStringLiteral("TOP ... PERCENT is not supported"), statement);
-    seq.erase(seq.begin() + i, seq.begin() + i + 2);
-    end -= 2;
-    return n;
+    Top top{seq[i + 1].token.text, false};
+    int taken = 2;
+    if (i + 2 < end && seq[i + 2].isWord(u"percent")) {
+      if (top.n.toInt() > 100) translationError(QStringLiteral("TOP ... PERCENT takes 0 to 100"), statement);
+      top.percent = true;
+      taken = 3;
+    }
+    seq.erase(seq.begin() + i, seq.begin() + i + taken);
+    end -= taken;
+    return top;
   }
   return {};
 }
+
+// The mark TOP n PERCENT leaves after its SELECT: "LIMIT n PERCENT",
+// turned into a window on the count of rows by keepTopPercent.
+const QString kPercentMark = QStringLiteral("PERCENT");
+
+bool isPercentMark(const Node& n) { return !n.group && n.token.kind == TokenKind::Raw && n.token.text == kPercentMark; }
 
 void rewriteSelects(Nodes& seq, const QString& statement) {
   const int first = findTop(seq, u"select");
@@ -383,10 +417,11 @@ void rewriteSelects(Nodes& seq, const QString& statement) {
     if (seq[i].isWord(u"union")) unions.push_back(i);
   if (unions.empty()) {
     int end = int(seq.size());
-    const QString n = takeTop(seq, first, end, statement);
-    if (!n.isEmpty()) {
+    const Top top = takeTop(seq, first, end, statement);
+    if (!top.n.isEmpty()) {
       seq.push_back(rawNode(QStringLiteral("LIMIT")));
-      seq.push_back(rawNode(n));
+      seq.push_back(rawNode(top.n));
+      if (top.percent) seq.push_back(rawNode(kPercentMark));
     }
     return;
   }
@@ -401,11 +436,12 @@ void rewriteSelects(Nodes& seq, const QString& statement) {
       const int order = findTop(seq, u"order", begin);
       if (order >= 0) end = order;
     }
-    const QString n = takeTop(seq, begin, end, statement);
-    if (n.isEmpty()) continue;
+    const Top top = takeTop(seq, begin, end, statement);
+    if (top.n.isEmpty()) continue;
+    if (top.percent) translationError(QStringLiteral("TOP ... PERCENT in a UNION is not supported"), statement);
     Nodes inner(std::make_move_iterator(seq.begin() + begin), std::make_move_iterator(seq.begin() + end));
     inner.push_back(rawNode(QStringLiteral("LIMIT")));
-    inner.push_back(rawNode(n));
+    inner.push_back(rawNode(top.n));
     Nodes wrapped;
     wrapped.push_back(rawNode(QStringLiteral("SELECT * FROM")));
     wrapped.push_back(groupNode(std::move(inner)));
@@ -448,8 +484,6 @@ std::vector<Token> rewriteLexical(const std::vector<Token>& tokens, const QStrin
     if (t.kind == TokenKind::Operator) {
       if (t.text == u"!") t = Token{TokenKind::Punct, QStringLiteral("."), t.position};
       else if (t.text == u"/") t.text = QStringLiteral("* 1.0 /");
-      else if (t.text == u"\\" || t.text == u"^")
-        translationError(QStringLiteral("the operator %1 is not supported").arg(t.text), statement);
     }
     out.push_back(std::move(t));
   }
@@ -471,13 +505,43 @@ bool isComparisonNode(const Node& n) {
 
 bool isValueOperator(const Node& n) { return isComparisonNode(n) || isArithmetic(n) || n.isOperator(u"&"); }
 
-// A parenthesised comparison that is an operand ("(a > b) = True") is -1
-// or 0, as in Jet, not SQLite's 1 or 0.
+// Whether an expression is a comparison, bare or in parentheses.
+bool holdsComparison(const Nodes& e) {
+  for (const Node& c : e)
+    if (isComparisonNode(c)) return true;
+  return e.size() == 1 && e[0].group && !e[0].children.empty() && !e[0].children.front().isWord(u"select") &&
+         holdsComparison(e[0].children);
+}
+
+// The arguments of a call that are comparisons ("Sum(Val > 5)") are -1 or 0.
+void negateComparisonArguments(Node& call) {
+  std::vector<Nodes> args = splitCommas(call.children);
+  if (std::none_of(args.begin(), args.end(), holdsComparison)) return;
+  Nodes children;
+  for (Nodes& a : args) {
+    if (!children.empty()) children.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
+    if (holdsComparison(a)) {
+      children.push_back(rawNode(QStringLiteral("-")));
+      children.push_back(groupNode(std::move(a)));
+    } else {
+      children.insert(children.end(), std::make_move_iterator(a.begin()), std::make_move_iterator(a.end()));
+    }
+  }
+  call.children = std::move(children);
+}
+
+// A parenthesised comparison that is an operand ("(a > b) = True") or an
+// argument ("Sum(a > b)") is -1 or 0, as in Jet, not SQLite's 1 or 0.
 void negateComparisonOperands(Nodes& seq) {
   for (std::size_t i = 0; i < seq.size(); ++i) {
     Node& g = seq[i];
     if (!g.group || g.children.empty() || g.children.front().isWord(u"select")) continue;
-    if (i > 0 && isCallee(seq[i - 1]) && !seq[i - 1].group) continue;
+    if (i > 0 && isCallee(seq[i - 1]) && !seq[i - 1].group) {
+      // A function's arguments; a sign or another rewritten piece before
+      // the parenthesis is no function.
+      if (isWordNode(seq[i - 1])) negateComparisonArguments(g);
+      continue;
+    }
     if (i > 0 && (seq[i - 1].isWord(u"in") || seq[i - 1].isWord(u"exists"))) continue;
     const bool operand = (i > 0 && isValueOperator(seq[i - 1]) && !seq[i - 1].isWord(u"not") &&
                           !seq[i - 1].isWord(u"and") && !seq[i - 1].isWord(u"or")) ||
@@ -504,7 +568,10 @@ void rewriteExpression(Nodes& seq, const QString& statement) {
   for (const Node& n : seq)
     if (n.isPunct(u';')) translationError(QStringLiteral("one statement at a time"), statement);
   rewriteCalls(seq, statement);
+  rewritePower(seq, statement);
   rewriteArithmetic(seq, statement);
+  for (const Node& n : seq)
+    if (n.isOperator(u"\\")) translationError(QStringLiteral("an operand is missing around \\"), statement);
   rewriteConcat(seq, statement);
   rewriteSelects(seq, statement);
 }
@@ -605,7 +672,67 @@ const TableRef* findTable(const JoinTree& tree, const QString& qualifier) {
   return nullptr;
 }
 
-Nodes translateUpdate(Nodes seq, const QString& statement, Translated& translated) {
+// The tables a select item names ("C.Nome", "C.*", "Sum(F.Totale)"), by
+// their key; false when it also names a column without its table.
+bool qualifiersOf(const Nodes& item, QSet<QString>& tables) {
+  for (std::size_t k = 0; k < item.size(); ++k) {
+    const Node& n = item[k];
+    if (n.group) {
+      if (!n.children.empty() && n.children.front().isWord(u"select")) continue;
+      if (!qualifiersOf(n.children, tables)) return false;
+      continue;
+    }
+    if (!isName(n) || (k > 0 && item[k - 1].isPunct(u'.'))) continue;
+    if (k + 1 < item.size() && item[k + 1].isPunct(u'.')) tables.insert(n.token.text.toLower());
+    else if (!(k > 0 && item[k - 1].isWord(u"as"))) return false;
+  }
+  return true;
+}
+
+// DISTINCTROW: one row for each combination of rows of the tables whose
+// columns the SELECT of [select, end) shows, as Jet gives it; nothing
+// changes when it shows columns of every table (or of its only one). The
+// rowids of those tables become the GROUP BY.
+void distinctRowsOfJoin(Nodes& seq, int select, int from, int& end, const QString& statement) {
+  int stop = end;
+  for (const char16_t* w : {u"where", u"group", u"order", u"having"}) {
+    const int k = findTop(seq, w, from, end);
+    if (k >= 0 && k < stop) stop = k;
+  }
+  JoinTree tree;
+  flattenJoin(Nodes(seq.begin() + from + 1, seq.begin() + stop), tree, statement);
+  if (tree.tables.size() < 2) return;
+  QSet<QString> shown;
+  for (const Nodes& item : splitCommas(Nodes(seq.begin() + select + 1, seq.begin() + from))) {
+    if (item.size() == 1 && item.front().isOperator(u"*")) return;
+    if (!qualifiersOf(item, shown))
+      translationError(QStringLiteral("DISTINCTROW over several tables needs the table of every column it shows"),
+                       statement);
+  }
+  std::vector<const TableRef*> rows;
+  for (const TableRef& t : tree.tables)
+    if (shown.contains(t.key()) || (t.alias.empty() && shown.contains(t.tableKey()))) rows.push_back(&t);
+  if (rows.size() == tree.tables.size()) return;
+  if (findTop(seq, u"group", from, end) >= 0)
+    translationError(QStringLiteral("DISTINCTROW with GROUP BY is not supported"), statement);
+  Nodes group;
+  group.push_back(rawNode(QStringLiteral("GROUP BY")));
+  for (const TableRef* t : rows) {
+    if (group.size() > 1) group.push_back(punct(u','));
+    append(group, t->alias.empty() ? t->name : t->alias);
+    group.push_back(punct(u'.'));
+    group.push_back(rawNode(QStringLiteral("rowid")));
+  }
+  int at = end;
+  for (const char16_t* w : {u"having", u"order"}) {
+    const int k = findTop(seq, w, stop, end);
+    if (k >= 0 && k < at) at = k;
+  }
+  seq.insert(seq.begin() + at, group.begin(), group.end());
+  end += int(group.size());
+}
+
+Nodes translateUpdate(Nodes seq, const QString& statement, Translated& translated, const QString& chosenTarget) {
   const int set = findTop(seq, u"set");
   if (set < 2) translationError(QStringLiteral("UPDATE needs a table and SET"), statement);
   const int where = findTop(seq, u"where", set);
@@ -627,8 +754,17 @@ Nodes translateUpdate(Nodes seq, const QString& statement, Translated& translate
       translationError(QStringLiteral("SET needs column = value"), statement);
     }
   }
-  if (!target)
-    translationError(QStringLiteral("SET columns of a join must be qualified by their table"), statement);
+  if (!target && !chosenTarget.isEmpty()) {
+    for (const TableRef& t : tree.tables)
+      if (t.name.front().token.text.compare(chosenTarget, Qt::CaseInsensitive) == 0) target = &t;
+  }
+  if (!target) {
+    // Unqualified columns of a join: the connection finds the one table
+    // that has them all (Translated::targetChoices) and asks again.
+    for (const TableRef& t : tree.tables) translated.targetChoices << t.name.front().token.text;
+    for (const Nodes& a : assignments) translated.assigned << a[0].token.text;
+    return {};
+  }
   Nodes out;
   out.push_back(rawNode(QStringLiteral("UPDATE")));
   appendTable(out, *target);
@@ -755,6 +891,59 @@ void collateComputedKeys(Nodes& seq) {
   }
 }
 
+// The ORDER BY keys of a SELECT as a window can take them: a key that is
+// an alias of the select list stands for its expression. Empty when there
+// is no ORDER BY in [from, end); nullopt when a key is a column number.
+std::optional<Nodes> windowKeys(const Nodes& seq, int from, int end) {
+  const int order = findTop(seq, u"order", from, end);
+  if (order < 0 || order + 2 >= end || !seq[order + 1].isWord(u"by")) return Nodes{};
+  QHash<QString, Nodes> aliases;
+  for (const Nodes& item : splitCommas(Nodes(seq.begin() + 1, seq.begin() + from)))
+    if (item.size() >= 3 && item[item.size() - 2].isWord(u"as") && isName(item.back()))
+      aliases.insert(item.back().token.text.toLower(), Nodes(item.begin(), item.end() - 2));
+  Nodes keys;
+  for (const Nodes& k : splitCommas(Nodes(seq.begin() + order + 2, seq.begin() + end))) {
+    if (k.empty() || (k.front().token.kind == TokenKind::Number && !k.front().group)) return std::nullopt;
+    if (!keys.empty()) keys.push_back(punct(u','));
+    const auto alias = isName(k.front()) ? aliases.constFind(k.front().token.text.toLower()) : aliases.constEnd();
+    if (alias != aliases.constEnd() && (k.size() == 1 || (k.size() == 2 && (k[1].isWord(u"asc") || k[1].isWord(u"desc"))))) {
+      keys.push_back(groupNode(*alias));
+      if (k.size() == 2) keys.push_back(k[1]);
+    } else {
+      append(keys, k);
+    }
+  }
+  return keys;
+}
+
+// ", rank() OVER (ORDER BY keys)": the rank of each row by the keys, ties
+// sharing one; the row's place when there are no keys.
+Nodes rankColumn(const Nodes& keys) {
+  Nodes rank;
+  rank.push_back(punct(u','));
+  if (keys.empty()) {
+    rank.push_back(rawNode(QStringLiteral("row_number() OVER ()")));
+    return rank;
+  }
+  rank.push_back(rawNode(QStringLiteral("rank() OVER")));
+  Nodes window;
+  window.push_back(rawNode(QStringLiteral("ORDER BY")));
+  append(window, keys);
+  rank.push_back(groupNode(std::move(window)));
+  return rank;
+}
+
+// The SELECT read as far as the condition on its rank holds, in rank order.
+void rowsUpToRank(Nodes& seq, Nodes condition) {
+  Nodes outer;
+  outer.push_back(rawNode(QStringLiteral("SELECT * FROM")));
+  outer.push_back(groupNode(std::move(seq)));
+  outer.push_back(rawNode(QStringLiteral("WHERE")));
+  append(outer, condition);
+  outer.push_back(rawNode(QStringLiteral("ORDER BY \"jet_top_rank\"")));
+  seq = std::move(outer);
+}
+
 // Jet's TOP n keeps every row tied with the n-th in the ORDER BY. The
 // statement stays ordered, without a limit, so that an index of its ORDER BY
 // gives the rows in order and the first ones come at once; its keys come as
@@ -794,7 +983,44 @@ void keepTopTies(Nodes& seq, Translated& t) {
   t.topRows = rows;
 }
 
-Translated translateUncached(const QString& accessSql) {
+bool holdsPercentMark(const Nodes& seq) {
+  for (const Node& n : seq)
+    if (isPercentMark(n) || (n.group && holdsPercentMark(n.children))) return true;
+  return false;
+}
+
+// TOP n PERCENT of the statement's SELECT: the rows up to the rank that
+// n percent of the row count reaches, rounded up (ties with the last one
+// included), through two hidden columns, the rank and the count. Without
+// ORDER BY the rows are taken in the order they come. A subquery or a
+// DISTINCT with TOP ... PERCENT is refused.
+void keepTopPercent(Nodes& seq, Translated& t, const QString& statement) {
+  const int n = int(seq.size());
+  const bool marked = n >= 4 && isPercentMark(seq[n - 1]);
+  if (!marked) {
+    if (holdsPercentMark(seq)) translationError(QStringLiteral("TOP ... PERCENT in a subquery is not supported"), statement);
+    return;
+  }
+  if (holdsPercentMark(Nodes(seq.begin(), seq.end() - 1)))
+    translationError(QStringLiteral("TOP ... PERCENT in a subquery is not supported"), statement);
+  if (findTop(seq, u"distinct") >= 0)
+    translationError(QStringLiteral("TOP ... PERCENT with DISTINCT is not supported"), statement);
+  const Node percent = seq[n - 2];
+  seq.erase(seq.end() - 3, seq.end());
+  const int end = int(seq.size());
+  int from = findTop(seq, u"from");
+  if (from < 0) from = end;
+  const std::optional<Nodes> keys = windowKeys(seq, from, end);
+  if (!keys) translationError(QStringLiteral("TOP ... PERCENT ordered by column numbers is not supported"), statement);
+  Nodes hidden = rankColumn(*keys);
+  hidden.push_back(rawNode(QStringLiteral("AS \"jet_top_rank\", count(*) OVER () AS \"jet_top_count\"")));
+  seq.insert(seq.begin() + from, hidden.begin(), hidden.end());
+  rowsUpToRank(seq, {rawNode(QStringLiteral("\"jet_top_rank\" * 100 <= \"jet_top_count\" *")), percent,
+                     rawNode(QStringLiteral("+ 99"))});
+  t.hiddenColumns = 2;
+}
+
+Translated translateUncached(const QString& accessSql, const QString& updateTarget) {
   std::vector<Token> tokens = tokenize(accessSql);
   while (!tokens.empty() && tokens.back().isPunct(u';')) tokens.pop_back();
   Translated t;
@@ -837,6 +1063,7 @@ Translated translateUncached(const QString& accessSql) {
   collateComputedKeys(seq);
   if (head.isWord(u"select") || head.isPunct(u'(')) {
     t.kind = StatementKind::Select;
+    keepTopPercent(seq, t, accessSql);
     keepTopTies(seq, t);
   } else if (head.isWord(u"insert")) {
     t.kind = StatementKind::Insert;
@@ -845,7 +1072,7 @@ Translated translateUncached(const QString& accessSql) {
     markInsertValues(seq, t);
   } else if (head.isWord(u"update")) {
     t.kind = StatementKind::Update;
-    seq = translateUpdate(std::move(seq), accessSql, t);
+    seq = translateUpdate(std::move(seq), accessSql, t, updateTarget);
   } else if (head.isWord(u"delete")) {
     t.kind = StatementKind::Delete;
     seq = translateDelete(std::move(seq), accessSql);
@@ -858,22 +1085,23 @@ Translated translateUncached(const QString& accessSql) {
 
 }  // namespace
 
-Translated translate(const QString& accessSql) {
+Translated translate(const QString& accessSql, const QString& updateTarget) {
   // Forms run the same few hundred texts over and over; a bounded cache
   // keeps translation out of the way. Cleared whole when full.
   static QHash<QString, Translated> cache;
   constexpr int kCacheLimit = 4096;
-  const auto hit = cache.constFind(accessSql);
+  const QString key = updateTarget.isEmpty() ? accessSql : accessSql + QChar(u'\0') + updateTarget;
+  const auto hit = cache.constFind(key);
   if (hit != cache.constEnd()) return *hit;
   Translated t;
   try {
-    t = translateUncached(accessSql);
+    t = translateUncached(accessSql, updateTarget);
   } catch (const ArchiveError& e) {
     if (!e.statement().isEmpty()) throw;
     throw ArchiveError(e.message(), accessSql);
   }
   if (cache.size() >= kCacheLimit) cache.clear();
-  cache.insert(accessSql, t);
+  cache.insert(key, t);
   return t;
 }
 

@@ -10,6 +10,10 @@
 //   a & b & c                    -> jet_concat(a, b, c) (Null as "", dates dd/mm/yyyy,
 //                                   numbers with the decimal comma)
 //   a / b                        -> a * 1.0 / b (Jet always divides in floating point)
+//   a \ b                        -> jet_intdiv(a, b): both rounded to whole numbers, the
+//                                   quotient cut towards zero; after * and /, before Mod
+//   a ^ b                        -> jet_power(a, b), before every other operator and
+//                                   a sign (-2 ^ 2 = -4), left to right
 //   a + b, a - b, a Mod b        -> jet_add, jet_subtract, jet_mod (Jet's precedence: * /
 //                                   before Mod before + -): a date and a number give a date
 //                                   (Data + 1 is the next day), two dates their difference in
@@ -33,13 +37,19 @@
 //                                   connection applies: a yes/no column stores any non-zero
 //                                   value as -1, a date column converts a date text
 //                                   ("30/06/2024", "2024-06-30") or refuses a text that is no date
-//   DISTINCTROW                  -> dropped on one table; an error on joins
+//   SELECT TOP n PERCENT ...     -> the rows up to the rank that n percent of the count
+//                                   reaches, rounded up (two hidden columns); not in
+//                                   subqueries, UNION members or with DISTINCT
+//   DISTINCTROW                  -> dropped on one table, or when the select list shows
+//                                   columns of every table of the join; else GROUP BY the
+//                                   rowids of the tables it shows (its columns qualified)
 //   DELETE [*|T.*] FROM T ...    -> DELETE FROM T ...; with joins
 //                                   DELETE FROM T WHERE rowid IN (SELECT T.rowid ...)
 //   UPDATE A INNER JOIN B ON c SET A.x = B.y WHERE w
 //                                -> UPDATE A SET x = B.y FROM B WHERE (c) AND (w)
 //                                   (nested joins too; the target is the table the SET
-//                                   columns belong to)
+//                                   columns belong to: named, or else the one table of
+//                                   the join that has them all, which the connection finds)
 //   IIf(c, a, b)                 -> CASE WHEN c THEN a ELSE b END
 //   Nz(x[, y])                   -> coalesce(x, y | '')
 //   Jet functions                -> jet_<name>(...), registered by installFunctions()
@@ -61,8 +71,7 @@
 // Chr Asc Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
 // DateDiff counts interval boundaries ("h" from 10:59 to 11:00 is 1, "ww" counts
 // Sundays); Asc gives the Windows-1252 code; Int and Fix of a date give the date.
-// Not supported (an "Access SQL:" error): the operators \ and ^, TOP ... PERCENT,
-// SELECT ... INTO, DISTINCTROW over joins.
+// Not supported (an "Access SQL:" error): SELECT ... INTO.
 // Aggregates (Sum Count Avg Min Max) pass through; First/Last, StDev, Var and the
 // domain functions (DLookup...) raise ArchiveError.
 //
@@ -93,6 +102,7 @@
 #include "platform/archive/Archive.h"
 
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -136,6 +146,10 @@ struct Translated {
   // assigned; value k stands as "/*@k*/(value)" in text (see storeForms).
   QString target;
   QStringList assigned;
+  // UPDATE of a join whose SET columns name no table: the join's tables, of
+  // which the connection takes the one that has every assigned column and
+  // translates again with it (translate's updateTarget); text is empty.
+  QStringList targetChoices;
 };
 
 // The text of an INSERT or UPDATE with each assigned value of a yes/no
@@ -148,7 +162,9 @@ QString storeForms(const Translated& t, const std::function<FieldKind(const QStr
 // Results are cached by text. Throws ArchiveError for text it cannot
 // translate without changing its meaning. An empty or blank text gives an
 // empty Translated::text, which callers treat as a statement that does nothing.
-Translated translate(const QString& accessSql);
+// `updateTarget` names the table an UPDATE of a join changes when its SET
+// columns do not say it (see Translated::targetChoices).
+Translated translate(const QString& accessSql, const QString& updateTarget = {});
 
 // Registers the Jet functions, the case- and accent-insensitive collation
 // used by text columns, and anything else translated text calls.
@@ -183,5 +199,13 @@ QString dateText(const QDateTime& value);
 std::optional<QDateTime> dateFromText(const QString& text);
 inline constexpr int kJetTrue = -1;
 inline constexpr int kJetFalse = 0;
+// A number as a currency column holds it: exact to four decimals, halves away
+// from zero. Every currency value read, stored or aggregated goes through it,
+// so sums of doubles (0.1 + 0.2) come out as the decimal sum (0.3).
+inline double currencyValue(double v) {
+  if (!std::isfinite(v)) return v;
+  const double scaled = std::round(v * 10000.0);
+  return scaled == 0 ? 0.0 : scaled / 10000.0;
+}
 
 }  // namespace archive::sql

@@ -51,11 +51,6 @@ enum class FieldKind {
 int adoTypeCode(FieldKind kind);
 bool isNumericKind(FieldKind kind);
 
-// The key under which the archive's text comparison holds two texts equal
-// (case and accents ignored, as "=" between text fields answers): a caller
-// that matches rows in memory compares these keys.
-QString textKey(QStringView text);
-
 class Connection;
 class Query;
 
@@ -119,6 +114,11 @@ class Connection : public QObject {
   void commit();
   void rollback();
   bool inTransaction() const;
+
+  // Called after each row that a statement of this connection inserts,
+  // updates or deletes, before its transaction ends (a test stops a process
+  // there to prove a save all-or-nothing); an empty function removes it.
+  void setRowChangeObserver(std::function<void()> observer);
 
   // Internal: the engine handle for the layer's own classes.
   struct Impl;

@@ -1,7 +1,5 @@
 #include "platform/archive/Archive.h"
 
-#include "platform/archive/Collation.h"
-
 namespace archive {
 
 ArchiveError::ArchiveError(const QString& message, const QString& statement)
@@ -26,11 +24,6 @@ int adoTypeCode(FieldKind kind) {
     case FieldKind::Unknown: break;
   }
   return 12;  // adVariant
-}
-
-QString textKey(QStringView text) {
-  const std::u32string folded = collation::folded(text);
-  return QString::fromUcs4(folded.data(), static_cast<qsizetype>(folded.size()));
 }
 
 bool isNumericKind(FieldKind kind) {

@@ -1,5 +1,6 @@
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/QueryImpl.h"
+#include "platform/archive/SqlRewrite.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -225,6 +226,24 @@ const QString& Connection::Impl::sqliteText(const sql::Translated& t) {
   return storeTexts.insert(t.text, text).value();
 }
 
+sql::Translated Connection::Impl::translate(const QString& accessSql) const {
+  sql::Translated t = sql::translate(accessSql);
+  if (t.targetChoices.isEmpty()) return t;
+  QStringList owners;
+  for (const QString& table : std::as_const(t.targetChoices)) {
+    const bool hasAll = std::all_of(t.assigned.cbegin(), t.assigned.cend(), [&](const QString& column) {
+      return columnKind(table, column) != FieldKind::Unknown;
+    });
+    if (hasAll && !owners.contains(table, Qt::CaseInsensitive)) owners << table;
+  }
+  if (owners.size() != 1)
+    sql::translationError(owners.isEmpty()
+                              ? QStringLiteral("SET names columns that no table of the join has")
+                              : QStringLiteral("SET columns of several tables of the join must be qualified"),
+                          accessSql);
+  return sql::translate(accessSql, owners.front());
+}
+
 FieldKind Connection::Impl::columnKind(const QString& table, const QString& column) const {
   const char* declared = nullptr;
   int autoIncrement = 0;
@@ -340,6 +359,12 @@ void Connection::open() {
   // Freed pages are overwritten, so deleted values do not linger in the file.
   sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
   sql::installFunctions(db);
+  sqlite3_update_hook(
+      db,
+      [](void* impl, int, const char*, const char*, sqlite3_int64) {
+        if (const auto& observer = static_cast<Impl*>(impl)->rowChangeObserver) observer();
+      },
+      d.get());
   d->db = db;
   d->settings = s;
   d->lastIdentity = 0;
@@ -359,6 +384,8 @@ void Connection::close() {
 
 bool Connection::connected() const { return d->db != nullptr; }
 
+void Connection::setRowChangeObserver(std::function<void()> observer) { d->rowChangeObserver = std::move(observer); }
+
 void Connection::setQueryOnly(bool on) { d->run(on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); }
 
 QString Connection::archivePath() const {
@@ -367,7 +394,7 @@ QString Connection::archivePath() const {
 
 int Connection::execute(const QString& accessSql) {
   d->requireOpen(accessSql);
-  const sql::Translated t = sql::translate(accessSql);
+  const sql::Translated t = d->translate(accessSql);
   if (t.text.trimmed().isEmpty() || isIdentityQuery(accessSql, t)) return 0;
   if (t.kind == sql::StatementKind::Transaction) {
     const QString head = t.text.trimmed().section(u' ', 0, 0).toLower();

@@ -38,7 +38,7 @@ int Command::execute() {
   // its statements: a loop of executes only binds and steps.
   if (!prepared_ || prepared_->connection != &ci || prepared_->generation != ci.statementGeneration) {
     auto p = std::make_shared<Prepared>();
-    const sql::Translated t = sql::translate(text_);
+    const sql::Translated t = ci.translate(text_);
     p->connection = &ci;
     if (!t.text.trimmed().isEmpty() && !isIdentityQuery(text_, t)) {
       p->stmt = ci.prepare(ci.sqliteText(t), text_);

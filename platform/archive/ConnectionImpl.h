@@ -24,7 +24,12 @@ struct Connection::Impl {
   std::vector<Query*> queries;               // queries attached to this connection
   QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
   QHash<QString, std::vector<FieldKind>> resultKinds;  // translated SELECT -> kinds of its columns
+  std::function<void()> rowChangeObserver;
 
+  // The translation of a statement that writes: an UPDATE of a join whose
+  // SET columns name no table gets the one table that has them all, and is
+  // refused when none or several have.
+  sql::Translated translate(const QString& accessSql) const;
   // The SQLite text to prepare for a translation: INSERT and UPDATE with the
   // store forms of their yes/no and date columns.
   const QString& sqliteText(const sql::Translated& t);

@@ -280,6 +280,7 @@ Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
       badValue(v.toString(), "un numero valido", col);
     }
     if (isIntegerKind(kind)) return Cell::integer(std::llround(number));
+    if (kind == FieldKind::Currency) return Cell::real(sql::currencyValue(number));
     return Cell::real(number);
   }
   switch (kind) {

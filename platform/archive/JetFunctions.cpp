@@ -601,15 +601,29 @@ void fnSubtract(Args& a) {
   resultArithmetic(a.ctx, x, y, x.number - y.number, true, x.i - y.i, date);
 }
 
-// a Mod b: both operands rounded to whole numbers first.
-void fnMod(Args& a) {
+// a Mod b and a \ b: both operands rounded to whole numbers first, the
+// remainder, or the quotient cut towards zero.
+template <bool Quotient>
+void fnWholeDivision(Args& a) {
   if (a.anyNull()) return sqlite3_result_null(a.ctx);
   Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
-  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in Mod");
+  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, Quotient ? "Type mismatch in \\" : "Type mismatch in Mod");
   const double dx = roundHalfEven(x.number), dy = roundHalfEven(y.number);
   if (dy == 0) return fail(a.ctx, "Division by zero");
   if (std::fabs(dx) > 9.0e15 || std::fabs(dy) > 9.0e15) return fail(a.ctx, "Overflow");
-  sqlite3_result_int64(a.ctx, qint64(dx) % qint64(dy));
+  sqlite3_result_int64(a.ctx, Quotient ? qint64(dx) / qint64(dy) : qint64(dx) % qint64(dy));
+}
+
+// a ^ b in floating point; a negative base takes whole exponents only.
+void fnPower(Args& a) {
+  if (a.anyNull()) return sqlite3_result_null(a.ctx);
+  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
+  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in ^");
+  if (x.number == 0 && y.number < 0) return fail(a.ctx, "Division by zero");
+  if (x.number < 0 && y.number != std::trunc(y.number)) return fail(a.ctx, "Invalid procedure call or argument");
+  const double r = std::pow(x.number, y.number);
+  if (!std::isfinite(r)) return fail(a.ctx, "Overflow");
+  sqlite3_result_double(a.ctx, r);
 }
 
 // Val: the number at the start of the text, "." as decimal point, blanks skipped.
@@ -720,6 +734,13 @@ void fnBit(Args& a) {
 
 // A value written into a date column: kept in the storage form, a day
 // serial or a date text converted, anything else refused.
+// A value written into a currency column: numbers exact to four decimals,
+// anything else as given (the column's own affinity reads it).
+void fnStoreCurrency(Args& a) {
+  if (a.type(0) == SQLITE_FLOAT) return sqlite3_result_double(a.ctx, currencyValue(sqlite3_value_double(a.argv[0])));
+  sqlite3_result_value(a.ctx, a.argv[0]);
+}
+
 void fnStoreDate(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT) {
@@ -894,7 +915,9 @@ const Function kFunctions[] = {
     {"jet_string", 2, call<fnString>},
     {"jet_add", 2, call<fnAdd>},
     {"jet_subtract", 2, call<fnSubtract>},
-    {"jet_mod", 2, call<fnMod>},
+    {"jet_mod", 2, call<fnWholeDivision<false>>},
+    {"jet_intdiv", 2, call<fnWholeDivision<true>>},
+    {"jet_power", 2, call<fnPower>},
     {"jet_concat", -1, call<fnConcat>},
     {"jet_val", 1, call<fnVal>},
     {"jet_cint", 1, call<fnNumber<0>>},
@@ -914,6 +937,7 @@ const Function kFunctions[] = {
     {"jet_isnull", 1, call<fnIsNull>},
     {"jet_bit", 1, call<fnBit>},
     {"jet_storedate", 1, call<fnStoreDate>},
+    {"jet_storecur", 1, call<fnStoreCurrency>},
     {"like", 2, call<fnLike>},
     {"like", 3, call<fnLike>},
 };

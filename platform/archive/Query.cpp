@@ -235,6 +235,15 @@ void Query::Impl::load() {
     for (int i = 0; i < n; ++i)
       if (columns[std::size_t(i)].kind == FieldKind::Unknown && std::size_t(i) < kinds.size())
         columns[std::size_t(i)].kind = kinds[std::size_t(i)];
+    // Currency values, stored or computed (Sum, Avg, arithmetic), read exact
+    // to four decimals.
+    for (int i = 0; i < n; ++i) {
+      if (columns[std::size_t(i)].kind != FieldKind::Currency) continue;
+      for (int r = 0; r < record; ++r) {
+        Cell& x = recordCells(r)[i];
+        if (x.type == CellType::Float) x.f = sql::currencyValue(x.f);
+      }
+    }
   }
   for (int i = 0; i < columnCount(); ++i) columnByName.insert(columns[std::size_t(i)].name.toLower(), i);
   // The exact spelling spares the lower-casing; a name repeated keeps the

@@ -54,8 +54,9 @@ const QHash<QString, FieldKind>& functionKinds() {
     m.insert(QStringLiteral("cint"), FieldKind::SmallInt);
     m.insert(QStringLiteral("csng"), FieldKind::Single);
     m.insert(QStringLiteral("ccur"), FieldKind::Currency);
-    m.insert(QStringLiteral("cbool"), FieldKind::Boolean);
-    m.insert(QStringLiteral("isnull"), FieldKind::Boolean);
+    // Jet computes yes/no values as the numbers -1 and 0.
+    m.insert(QStringLiteral("cbool"), FieldKind::SmallInt);
+    m.insert(QStringLiteral("isnull"), FieldKind::SmallInt);
     return m;
   }();
   return map;
@@ -108,7 +109,7 @@ std::vector<std::pair<QString, Nodes>> splitAt(const Nodes& e, std::initializer_
 KindHint hintOf(const Nodes& e) {
   if (e.empty()) return {};
   for (const Node& n : e)
-    if (isComparison(n)) return fixed(FieldKind::Boolean);
+    if (isComparison(n)) return fixed(FieldKind::SmallInt);
   for (const Node& n : e)
     if (n.isOperator(u"&")) return fixed(FieldKind::String);
   if (auto parts = splitAt(e, {u"+", u"-"}); !parts.empty()) {
@@ -147,7 +148,7 @@ KindHint hintOf(const Nodes& e) {
       case TokenKind::Number:
         return fixed(t.text.contains(u'.') || t.text.contains(u'e', Qt::CaseInsensitive) ? FieldKind::Float
                                                                                         : FieldKind::Integer);
-      case TokenKind::Raw: return fixed(FieldKind::Boolean);  // True / False
+      case TokenKind::Raw: return fixed(FieldKind::SmallInt);  // True / False: -1 / 0
       default: break;
     }
     if (e[0].isWord(u"null")) {
@@ -240,6 +241,14 @@ void derivedTables(const Nodes& seq, int begin, std::vector<std::pair<QString, K
   }
 }
 
+// A comparison, bare or in parentheses ("(Val > 5)").
+bool isComparisonValue(const Nodes& e) {
+  for (const Node& n : e)
+    if (isComparison(n)) return true;
+  return e.size() == 1 && e[0].group && !e[0].children.empty() && !e[0].children.front().isWord(u"select") &&
+         isComparisonValue(e[0].children);
+}
+
 }  // namespace
 
 void analyseSelect(Nodes& seq, Translated& t) {
@@ -252,10 +261,8 @@ void analyseSelect(Nodes& seq, Translated& t) {
     const auto items = selectItems(seq, s);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       const auto [from, to] = withoutAlias(seq, *it, nullptr);
-      if (hintOf(Nodes(seq.begin() + from, seq.begin() + to)).kind != FieldKind::Boolean) continue;
-      bool comparison = false;
-      for (int k = from; k < to; ++k) comparison = comparison || isComparison(seq[k]);
-      if (!comparison) continue;
+      if (hintOf(Nodes(seq.begin() + from, seq.begin() + to)).kind != FieldKind::SmallInt) continue;
+      if (!isComparisonValue(Nodes(seq.begin() + from, seq.begin() + to))) continue;
       Nodes expr(std::make_move_iterator(seq.begin() + from), std::make_move_iterator(seq.begin() + to));
       seq.erase(seq.begin() + from, seq.begin() + to);
       Nodes wrapped{rawNode(QStringLiteral("-")), groupNode(std::move(expr))};
@@ -346,6 +353,7 @@ QString storeForms(const Translated& t, const std::function<FieldKind(const QStr
     const QString marker = QStringLiteral("/*@%1*/").arg(k);
     if (kind == FieldKind::Boolean) text.replace(marker, QStringLiteral("jet_bit"));
     else if (kind == FieldKind::DateTime) text.replace(marker, QStringLiteral("jet_storedate"));
+    else if (kind == FieldKind::Currency) text.replace(marker, QStringLiteral("jet_storecur"));
   }
   return text;
 }

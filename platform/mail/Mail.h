@@ -69,6 +69,12 @@ QString SmtpUrl(const SmtpSettings& settings);
 // type not known.
 QString AttachmentContentType(const QString& fileName);
 
+// Why an address cannot go into a message, in Italian; empty when it is one
+// plain address (a local part, "@" and a domain) with no control character,
+// blank, quote, angle bracket or list separator, so that it can stand in a
+// header and an SMTP command as it is.
+QString AddressProblem(const QString& address);
+
 // A header value as RFC 2047 asks: the text itself when it is printable
 // ASCII, else UTF-8 in base64 encoded words ("=?UTF-8?B?...?=").
 QByteArray EncodeHeaderText(const QString& text);
@@ -76,12 +82,14 @@ QByteArray EncodeHeaderText(const QString& text);
 // The whole message as sent: headers, then the UTF-8 text (base64), and the
 // attachments as parts of a multipart/mixed body when there are any; CR LF
 // line ends. Throws std::runtime_error naming the file when an attachment
-// cannot be read.
+// cannot be read, or the address when one is not a plain address
+// (AddressProblem).
 QByteArray MimeText(const Message& message, const QDateTime& date = QDateTime::currentDateTime());
 
 // Connects, authenticates when asked, sends the message and quits, over one
-// connection that is closed on every way out. Never throws; the password
-// appears in no error text.
+// connection that is closed on every way out; a sender or recipient that is
+// not a plain address is refused before connecting. Never throws; the
+// password appears in no error text.
 SendResult Send(const SmtpSettings& settings, const Message& message);
 
 }  // namespace mail

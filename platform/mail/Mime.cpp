@@ -35,10 +35,16 @@ QByteArray fileNameParameter(const QString& param, const QString& name) {
   return param.toLatin1() + "*=UTF-8''" + QUrl::toPercentEncoding(name);
 }
 
+QString checkedAddress(const QString& address) {
+  const QString problem = AddressProblem(address);
+  if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
+  return address.trimmed();
+}
+
 QByteArray addressList(const QStringList& addresses) {
   QStringList kept;
   for (const QString& a : addresses)
-    if (!a.trimmed().isEmpty()) kept << a.trimmed();
+    if (!a.trimmed().isEmpty()) kept << checkedAddress(a);
   return kept.join(QStringLiteral(", ")).toUtf8();
 }
 
@@ -49,6 +55,27 @@ QString AttachmentContentType(const QString& fileName) {
   const QMimeType type = db.mimeTypeForFile(QFileInfo(fileName).fileName(), QMimeDatabase::MatchExtension);
   if (!type.isValid() || type.isDefault()) return QStringLiteral("application/octet-stream");
   return type.name();
+}
+
+QString AddressProblem(const QString& address) {
+  const QString a = address.trimmed();
+  // The address as the user can read it, its control characters shown as "?".
+  QString shown = a;
+  for (QChar& c : shown)
+    if (c.category() == QChar::Other_Control) c = u'?';
+  const QString invalid = QStringLiteral("L'indirizzo e-mail \"%1\" non è valido: ").arg(shown);
+  for (const QChar c : address)
+    if (c.category() == QChar::Other_Control)
+      return invalid + QStringLiteral("contiene un a capo o un carattere di controllo.");
+  if (a.isEmpty()) return QStringLiteral("Manca l'indirizzo e-mail.");
+  for (const QChar c : a) {
+    if (c.isSpace() || QStringView(u",;<>\"()[]\\").contains(c))
+      return invalid + QStringLiteral("deve essere un solo indirizzo, senza spazi né separatori.");
+  }
+  const qsizetype at = a.indexOf(u'@');
+  if (at <= 0 || at != a.lastIndexOf(u'@') || at == a.size() - 1 || a.endsWith(u'.') || a.at(at + 1) == u'.')
+    return invalid + QStringLiteral("manca il nome o il dominio attorno a \"@\".");
+  return {};
 }
 
 QByteArray EncodeHeaderText(const QString& text) {
@@ -76,7 +103,7 @@ QByteArray EncodeHeaderText(const QString& text) {
 
 QByteArray MimeText(const Message& message, const QDateTime& date) {
   QByteArray out;
-  out += "From: " + message.from.trimmed().toUtf8() + kCrLf;
+  out += "From: " + checkedAddress(message.from).toUtf8() + kCrLf;
   out += "To: " + addressList(message.to) + kCrLf;
   if (!addressList(message.cc).isEmpty()) out += "Cc: " + addressList(message.cc) + kCrLf;
   out += "Subject: " + EncodeHeaderText(message.subject) + kCrLf;

@@ -66,6 +66,12 @@ SendResult Send(const SmtpSettings& settings, const Message& message) {
     for (const QString& a : *list)
       if (!a.trimmed().isEmpty()) rcpt << a;
   if (rcpt.isEmpty()) return {false, QStringLiteral("Manca il destinatario")};
+  // An address goes into the SMTP commands as it is: a line break there
+  // would be a command of its own.
+  QStringList addresses = rcpt;
+  addresses << message.from;
+  for (const QString& a : std::as_const(addresses))
+    if (const QString problem = AddressProblem(a); !problem.isEmpty()) return {false, problem};
 
   Upload upload;
   try {

@@ -692,7 +692,10 @@ QString formatValue(const Item& item, const QVariant& value, archive::FieldKind 
       const bool whole = format == u"integer";
       const int decimals = item.decimals >= 0 ? item.decimals : (whole ? 0 : 2);
       const bool grouping = item.grouping >= 0 ? item.grouping == 1 : !whole;
-      s = regional::formatNumber(d, decimals, grouping);
+      s = regional::formatNumber(d, std::max(decimals, item.maxDecimals), grouping);
+      // Decimals past the fixed ones only while they are not zero.
+      for (int extra = item.maxDecimals - decimals; extra > 0 && s.endsWith(u'0'); --extra) s.chop(1);
+      if (decimals == 0 && s.endsWith(u',')) s.chop(1);
     }
   } else if (format == u"date") {
     s = regional::formatDate(value.toDateTime().date().isValid() ? value.toDateTime().date() : value.toDate());

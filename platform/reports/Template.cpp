@@ -110,6 +110,7 @@ struct Reader {
                                         QStringLiteral("boolean")};
     if (!formats.contains(item.format)) fail(file, QStringLiteral("formato non previsto: \"%1\"").arg(item.format));
     item.decimals = static_cast<int>(number(node, "decimals", -1));
+    item.maxDecimals = static_cast<int>(number(node, "maxDecimals", -1));
     if (node.attribute("grouping")) item.grouping = flag(node, "grouping", true) ? 1 : 0;
     item.blankWhenZero = flag(node, "blankWhenZero", false);
     item.prefix = attr(node, "prefix");

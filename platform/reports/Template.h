@@ -57,6 +57,7 @@ struct Item {
   QString column;  // Field, Total, Picture: the result column
   QString format;  // "", "text", "number", "integer", "date", "datetime", "time", "boolean"
   int decimals = -1;     // -1: 2 for decimal columns, 0 for whole numbers
+  int maxDecimals = -1;  // more decimals shown when the value has them (a price of 234,664), -1: none
   int grouping = -1;     // thousands dots: -1 default (decimals yes, whole numbers no), 0 no, 1 yes
   bool blankWhenZero = false;
   QString prefix, suffix;

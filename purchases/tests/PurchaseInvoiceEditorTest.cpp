@@ -255,7 +255,7 @@ TEST_F(PurchaseEditorTest, AnInstalmentIsDeletedWithItsCashBookRows) {
   EXPECT_EQ(count(QStringLiteral("finanzia")), 1);
 }
 
-TEST_F(PurchaseEditorTest, VediOpensOnlyAnExistingDocumentOfTheDialogsTypes) {
+TEST_F(PurchaseEditorTest, VediOpensOnlyAnExistingDocumentOfTheDialogsTypesThatIsNoProgram) {
   QList<QUrl> opened;
   shell::SetUrlOpener([&](const QUrl& url) {
     opened << url;
@@ -268,6 +268,16 @@ TEST_F(PurchaseEditorTest, VediOpensOnlyAnExistingDocumentOfTheDialogsTypes) {
   const QString program = archive_->folder() + QStringLiteral("/fattura.sh");
   ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(picture));
   QFile(program).open(QIODevice::WriteOnly);
+  // A program named as a document: a script, and a picture made executable.
+  const QString script = archive_->folder() + QStringLiteral("/scansione.pdf");
+  const QString runnable = archive_->folder() + QStringLiteral("/eseguibile.png");
+  {
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho x\n");
+  }
+  ASSERT_TRUE(QFile::copy(picture, runnable));
+  QFile(runnable).setPermissions(QFile(runnable).permissions() | QFileDevice::ExeOwner);
   const struct {
     QString path;
     QString message;
@@ -277,6 +287,8 @@ TEST_F(PurchaseEditorTest, VediOpensOnlyAnExistingDocumentOfTheDialogsTypes) {
       {archive_->folder() + QStringLiteral("/via.png"),
        QStringLiteral("Il file: %1/via.png non esiste più!!!").arg(archive_->folder()), false},
       {program, QStringLiteral("Attenzione il file: %1 non è un'immagine o un documento pdf").arg(program), false},
+      {script, QStringLiteral("Il file: %1 non è un documento e non viene aperto").arg(script), false},
+      {runnable, QStringLiteral("Il file: %1 non è un documento e non viene aperto").arg(runnable), false},
       {picture, QString(), true},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // with its defaults, "Annulla" dropping it, the delete) and the picker.
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
+#include "core/RecordOperations.h"
 #include "purchases/PurchaseDocuments.h"
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseInvoiceList.h"
@@ -12,6 +13,7 @@
 #include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,43 @@ TEST_F(PurchaseListTest, ANewInvoiceTakesNumberDatesAndDefaultsAndAnnullaDropsIt
   EXPECT_EQ(count(QStringLiteral("fattura")), 1);
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
   EXPECT_EQ(count(QStringLiteral("finanzia")), 0);
+  EXPECT_EQ(prompts.unexpected(), 0);
+  frmGrigliaCarico->close();
+}
+
+// "Storico" > "Fatture" on 2019: "Aggiungi" works on the new invoice, which
+// the 2019 range leaves out, and "Annulla" drops it, never the 2019 invoice
+// the list stood on.
+TEST_F(PurchaseListTest, AHistoricAddWorksOnTheNewInvoiceAndAnnullaKeepsTheOldOne) {
+  exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze) VALUES ('Contanti', 0)"));
+  exec(QStringLiteral("UPDATE opzioni SET Carico_ModPagamento_Id = 1"));
+  document(false, 7, QStringLiteral("03/15/2019"), true);
+  const int old = stored(QStringLiteral("select max(Id) from fattura")).toInt();
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero, Importo) VALUES (%1, 1, 50)").arg(old));
+  form_DB->TableOpzioni->requery();
+  form_DB->TableModPaga->requery();
+  archive::Query& q = *form_DB->TableMovimentiCaricoTestata;
+  const QString range = QStringLiteral(
+      "select * from Fattura WHERE DataRegistrazione >= #1/1/2019# AND DataRegistrazione <= #12/31/2019 23.59.59# and "
+      "FattNota = false and Carico = true order by ProgressivoCarico, data");
+  core::ReopenQuery(q, range);
+  const QScopedValueRollback<bool> historic(core::HistoricView, true);
+  int added = 0;
+  modals.then([&](forms::Form& f) {
+    added = q.fieldByName(QStringLiteral("Id")).asInteger();
+    EXPECT_NE(added, old);
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 1) << "the new invoice's own instalment";
+    prompts.answerYes();
+    Driver(&f).click(QStringLiteral("spdAnnulla"));
+  });
+  Driver(frmGrigliaCarico.get()).click(QStringLiteral("spdInserisci"));
+  EXPECT_GT(added, 0);
+  EXPECT_EQ(count(QStringLiteral("fattura where Id = %1").arg(old)), 1) << "the 2019 invoice is kept";
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(old)), 1);
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1) << "the new invoice is dropped";
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 1);
+  EXPECT_EQ(q.sqlText(), range);
   EXPECT_EQ(prompts.unexpected(), 0);
   frmGrigliaCarico->close();
 }

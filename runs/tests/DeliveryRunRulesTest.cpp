@@ -154,12 +154,14 @@ TEST_F(RunsTest, ClosingDeliversTheOthersKeepsTheReturnedAndPutsBackOnesALaterOp
   EXPECT_FALSE(shipmentField(again, u"Chiusa"_s).toBool());
   EXPECT_EQ(shipmentField(again, u"DataConsegna"_s).toDateTime().date(), QDate(2024, 3, 4));
 
-  EXPECT_EQ(priced, std::vector<int>{newer});
+  EXPECT_EQ(priced, (std::vector<int>{returnedHold, newer}));
   EXPECT_TRUE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(newer)).toBool());
   EXPECT_EQ(stored(u"select DataFine from Giacenze where Id = %1"_s.arg(newer)).toDateTime().date(), QDate(2024, 3, 4));
   EXPECT_FALSE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(older)).toBool());
-  EXPECT_FALSE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(returnedHold)).toBool())
-      << "a returned shipment stays in the warehouse";
+  EXPECT_TRUE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(returnedHold)).toBool())
+      << "the hold of a returned shipment ends with the run too";
+  EXPECT_EQ(stored(u"select DataFine from Giacenze where Id = %1"_s.arg(returnedHold)).toDateTime().date(),
+            QDate(2024, 3, 4));
   runs::CloseRunShipments(db(), run, {});
   EXPECT_TRUE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(older)).toBool());
 }

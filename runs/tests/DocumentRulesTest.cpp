@@ -151,7 +151,7 @@ TEST_F(DocumentRulesTest, ABordereauIsHeldByAnInvoiceOfItOrOfAShipmentOrByARemit
   EXPECT_EQ(runs::BordereauHolder(db.connection(), 1), QStringLiteral("fattura n. 12 del 03/02/2026"));
 }
 
-TEST_F(DocumentRulesTest, ClosingAReturnsRunClosesItsShipmentsWithItsDateAndKeepsTheirState) {
+TEST_F(DocumentRulesTest, ClosingAReturnsRunDeliversAndClosesItsShipmentsOnItsDate) {
   exec(QStringLiteral("INSERT INTO Spedizioni (Chiusa, StatoConsegna) VALUES (false, 'In Consegna')"));
   exec(QStringLiteral("INSERT INTO Spedizioni (Chiusa) VALUES (false)"));
   exec(QStringLiteral("INSERT INTO DistinteResi_Righe (Distinta_id, Spedizione_id) VALUES (5, 1)"));
@@ -159,8 +159,10 @@ TEST_F(DocumentRulesTest, ClosingAReturnsRunClosesItsShipmentsWithItsDateAndKeep
   EXPECT_TRUE(stored(QStringLiteral("select Chiusa from Spedizioni where Id = 1")).toBool());
   EXPECT_EQ(stored(QStringLiteral("select DataConsegna from Spedizioni where Id = 1")).toDate(), QDate(2026, 3, 4));
   EXPECT_EQ(stored(QStringLiteral("select StatoConsegna from Spedizioni where Id = 1")).toString(),
-            QStringLiteral("In Consegna"));
+            QStringLiteral("Consegnato"));
+  EXPECT_EQ(stored(QStringLiteral("select StatoConsegna_id from Spedizioni where Id = 1")).toInt(), 1);
   EXPECT_FALSE(stored(QStringLiteral("select Chiusa from Spedizioni where Id = 2")).toBool());
+  EXPECT_TRUE(stored(QStringLiteral("select StatoConsegna from Spedizioni where Id = 2")).isNull());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // entry all or nothing.
 #include "platform/archive/Archive.h"
 #include "sales/Billing.h"
+#include "sales/DocumentTotals.h"
 #include "sales/InvoiceRecords.h"
 #include "testsupport/archive/RefusingTrigger.h"
 #include "testsupport/archive/TempArchive.h"
@@ -214,6 +215,30 @@ TEST_F(BillingTest, ImportByDateLeavesABordereauOutsideTheRangeWhole) {
   EXPECT_EQ(shipmentInvoices(b), std::vector<int>{second});
   EXPECT_EQ(shipmentInvoices(c), std::vector<int>{second});
   EXPECT_EQ(shipmentInvoices(a), std::vector<int>{first});
+}
+
+// The month's billing of awkward amounts: 119 lines of one customer whose
+// decimal sum is 9.406,005 (3-decimal charges, a half cent in the sum), and
+// collections with half cents; every total to the cent, as the decimal sums
+// give it.
+TEST_F(BillingTest, AMonthOfAwkwardAmountsGivesEveryTotalToTheCent) {
+  const int b = bordereau(QStringLiteral("B-MESE"));
+  for (int i = 0; i < 118; ++i)
+    shipment(QStringLiteral("SP%1").arg(i), b, QStringLiteral("ImportoCompetenze = 79.485"));
+  shipment(QStringLiteral("SP118"), 0, QStringLiteral("ImportoCompetenze = 26.775"));
+  BillBordereauxAndLooseShipments(archive.connection(), first, customer, {b});
+  ASSERT_EQ(count(QStringLiteral("FatturaDettaglio_Righe where NumFatt = %1").arg(first)), 119);
+  EXPECT_EQ(DetailLineSum(archive.connection(), first), 9406.005);
+  const DetailTotals at22 = ComputeDetailTotals(DetailLineSum(archive.connection(), first), 22);
+  EXPECT_EQ(at22.taxable, 9406.01);
+  EXPECT_EQ(at22.total, 11475.33);
+  EXPECT_EQ(at22.vat, 2069.32);
+
+  // Half cents on the second invoice: 0,005 three times is 0,015, which rounds to 0,02.
+  const int c = bordereau(QStringLiteral("B-CENT"));
+  for (int i = 0; i < 3; ++i) shipment(QStringLiteral("HC%1").arg(i), c, QStringLiteral("ImportoCompetenze = 0.005"));
+  ASSERT_TRUE(BillBordereau(archive.connection(), second, c));
+  EXPECT_EQ(ComputeDetailTotals(DetailLineSum(archive.connection(), second), 0).taxable, 0.02);
 }
 
 TEST_F(BillingTest, ExternalCustomerIntakeThenTheBordereauBillEachShipmentOnce) {

@@ -31,12 +31,17 @@ struct PrintRow {
   double rate;
 };
 
-// Rates 22 (three rows of 0.333), 10 with a discount, and an exempt row.
+// Rates 22 (three rows of 0.333 and a price with three decimals), 10 with a
+// discount, and three rows at rate 0: one exempt without nature and two of
+// different natures.
 const PrintRow kRows[] = {{"Ritiro urgente", 1, 0.333, 0, 1, 22},
                           {"Consegna al piano", 1, 0.333, 0, 1, 22},
                           {"Giacenza", 1, 0.333, 0, 1, 22},
+                          {"Sosta tecnica", 1, 234.664, 0, 1, 22},
                           {"Trasporto refrigerato", 3, 10, 10, 2, 10},
-                          {"Bollo", 1, 15, 0, 3, 0}};
+                          {"Bollo", 1, 15, 0, 3, 0},
+                          {"Anticipazione diritti", 1, 95.52, 0, 4, 0},
+                          {"Tratta estera", 1, 26.58, 0, 5, 0}};
 
 class DocumentPrintTest : public ::testing::Test {
  protected:
@@ -46,8 +51,12 @@ class DocumentPrintTest : public ::testing::Test {
          {"DELETE FROM Iva", "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (1, 'Iva 22%', 22)",
           "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (2, 'Iva 10%', 10)",
           "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (3, 'Esente art. 15', 0)",
+          "INSERT INTO Iva (Id, Descrizione, Iva, Pa_Natura_Codice) VALUES (4, 'N1 Escluse ex art. 15', 0, 'N1')",
+          "INSERT INTO Iva (Id, Descrizione, Iva, Pa_Natura_Codice) VALUES (5, 'N3.1 Non imponibili - esportazioni', 0, "
+          "'N3.1')",
           "INSERT INTO Clienti (Id, Codice, NominativoDocumenti, Via, Citta) VALUES (1, 'C1', 'Rossi Trasporti "
           "S.r.l.', 'Via Po 1', 'Torino')",
+          "DELETE FROM ModPagamento",  // in place of the terms a new archive comes with
           "INSERT INTO ModPagamento (Id, Descrizione, NonVisualizzareStampa) VALUES (1, 'Bonifico 30/60', False)"})
       c.execute(QString::fromUtf8(sql));
     stampatest::useBuiltTemplates(archive.path(), programs.path());
@@ -73,7 +82,9 @@ class DocumentPrintTest : public ::testing::Test {
                                 QVariant(r.ivaId), QVariant(++number)})
         insert.addParameter(v);
       insert.execute();
-      totalsRows.push_back(TotalsRow{r.quantity, r.price, r.discount, r.rate});
+      totalsRows.push_back(TotalsRow{r.quantity, r.price, r.discount, r.rate, r.ivaId == 4 ? QStringLiteral("N1")
+                                                                              : r.ivaId == 5 ? QStringLiteral("N3.1")
+                                                                                             : QString()});
     }
     const DocumentTotals totals = ComputeDocumentTotals(totalsRows);
     c.execute(QStringLiteral("INSERT INTO fattura (Id, Cliente_ID, Cliente, Data, Num, FattNota, Carico, "
@@ -128,10 +139,11 @@ TEST_F(DocumentPrintTest, EachRateOnItsOwnLineAddingUpToTheTotals) {
   } documents[] = {{8, 1, false}, {4, 2, true}};
   for (const auto& d : documents) {
     const DocumentTotals totals = document(d.id, d.creditNote);
-    // 0,999 at 22 %, 27 at 10 %, 15 exempt.
-    ASSERT_DOUBLE_EQ(totals.taxable, 43.0);
-    ASSERT_DOUBLE_EQ(totals.vat, 2.92);
-    ASSERT_DOUBLE_EQ(totals.total, 45.92);
+    // 235,663 at 22 %, 27 at 10 %, 15 exempt, 95,52 N1 and 26,58 N3.1.
+    ASSERT_DOUBLE_EQ(totals.taxable, 399.76);
+    ASSERT_DOUBLE_EQ(totals.vat, 54.55);
+    ASSERT_DOUBLE_EQ(totals.total, 454.31);
+    ASSERT_EQ(totals.byRate.size(), 5u);
     for (bool rowVat : {true, false}) {
       SCOPED_TRACE(QStringLiteral("kind %1%2").arg(d.kind).arg(rowVat ? " with row VAT" : "").toStdString());
       const QString text = print(d.kind, d.id, rowVat);
@@ -140,17 +152,21 @@ TEST_F(DocumentPrintTest, EachRateOnItsOwnLineAddingUpToTheTotals) {
           // With row VAT the row shows its total with VAT, else its net amount.
           {QStringLiteral("Trasporto refrigerato"), QStringLiteral("3,00"), QStringLiteral("10,00"),
            QStringLiteral("10,00"), rowVat ? QStringLiteral("29,70") : QStringLiteral("27,00")},
-          {QStringLiteral("Giacenza"), QStringLiteral("1,00"), QStringLiteral("0,33"),
+          // Unit prices with the decimals they have.
+          {QStringLiteral("Giacenza"), QStringLiteral("1,00"), QStringLiteral("0,333"),
            rowVat ? QStringLiteral("0,41") : QStringLiteral("0,33")},
+          {QStringLiteral("Sosta tecnica"), QStringLiteral("1,00"), QStringLiteral("234,664")},
           {QStringLiteral("Bollo"), QStringLiteral("15,00")},
-          {QStringLiteral("Iva 22%"), QStringLiteral("1,00"), QStringLiteral("0,22")},
+          {QStringLiteral("Iva 22%"), QStringLiteral("235,66"), QStringLiteral("51,85")},
           {QStringLiteral("Iva 10%"), QStringLiteral("27,00"), QStringLiteral("2,70")},
           {QStringLiteral("Esente art. 15"), QStringLiteral("15,00"), QStringLiteral("0,00")},
-          {QStringLiteral("€ 43,00")},
-          {QStringLiteral("€ 2,92")},
-          {QStringLiteral("€ 45,92")},
+          {QStringLiteral("N1 Escluse ex art. 15"), QStringLiteral("95,52"), QStringLiteral("0,00")},
+          {QStringLiteral("N3.1 Non imponibili - esportazioni"), QStringLiteral("26,58"), QStringLiteral("0,00")},
+          {QStringLiteral("€ 399,76")},
+          {QStringLiteral("€ 54,55")},
+          {QStringLiteral("€ 454,31")},
           {QStringLiteral("02/04/2025"), QStringLiteral("€ 22,96")},
-          {QStringLiteral("02/05/2025"), QStringLiteral("€ 22,96")},
+          {QStringLiteral("02/05/2025"), QStringLiteral("€ 431,35")},
       };
       for (const QStringList& words : lines)
         EXPECT_TRUE(hasLine(text, words)) << words.join(u" | ").toStdString() << "\n" << text.toStdString();
@@ -177,16 +193,18 @@ TEST_F(DocumentPrintTest, TheQuoteSummaryShowsEachRatesTaxableAndVat) {
     insert.execute();
   }
   c.execute(QStringLiteral("INSERT INTO PreventiTestata (Id, Cliente_ID, Cliente, Data, Numero, TotImponibile, "
-                           "TotImposta, TotalePreventivo) VALUES (3, 1, 'Rossi Trasporti S.r.l.', #3/3/2025#, 5, 43, "
-                           "2.92, 45.92)"));
+                           "TotImposta, TotalePreventivo) VALUES (3, 1, 'Rossi Trasporti S.r.l.', #3/3/2025#, 5, "
+                           "399.76, 54.55, 454.31)"));
   for (bool rowVat : {true, false}) {
     SCOPED_TRACE(rowVat ? "with row VAT" : "without row VAT");
     const QString text = print(5, 3, rowVat);
     ASSERT_FALSE(text.isEmpty());
     for (const QStringList& words : QList<QStringList>{
-             {QStringLiteral("Iva 22%"), QStringLiteral("1,00"), QStringLiteral("0,22")},
+             {QStringLiteral("Iva 22%"), QStringLiteral("235,66"), QStringLiteral("51,85")},
              {QStringLiteral("Iva 10%"), QStringLiteral("27,00"), QStringLiteral("2,70")},
-             {QStringLiteral("Esente art. 15"), QStringLiteral("15,00"), QStringLiteral("0,00")}})
+             {QStringLiteral("Esente art. 15"), QStringLiteral("15,00"), QStringLiteral("0,00")},
+             {QStringLiteral("N1 Escluse ex art. 15"), QStringLiteral("95,52"), QStringLiteral("0,00")},
+             {QStringLiteral("N3.1 Non imponibili - esportazioni"), QStringLiteral("26,58"), QStringLiteral("0,00")}})
       EXPECT_TRUE(hasLine(text, words)) << words.join(u" | ").toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(hasLine(text, {QStringLiteral("Iva 10%"), QStringLiteral("29,70")})) << text.toStdString();
     // Without row VAT the row shows its net amount.

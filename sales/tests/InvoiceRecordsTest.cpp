@@ -32,7 +32,21 @@ TEST(DocumentTotals, RoundedPerRateAndSummed) {
       {"rates 22, 10 and exempt", {row(1, 10.005, 22), row(3, 3.335, 10), row(1, 2.50, 0), row(1, 0.015, 22)},
        22.53, 3.20, 25.73, {{0, 2.50, 0}, {10, 10.01, 1.00}, {22, 10.02, 2.20}}},
       {"discount on the net amount", {row(3, 10, 22, 10)}, 27, 5.94, 32.94, {{22, 27, 5.94}}},
+      {"a rate with decimals counts as stored", {row(1, 100, 5.5), row(1, 100, 6)}, 200, 11.50, 211.50,
+       {{5.5, 100, 5.50}, {6, 100, 6.00}}},
+      {"two natures of one rate are two lines",
+       {TotalsRow{1, 95.52, 0, 0, QStringLiteral("N1")}, TotalsRow{1, 26.58, 0, 0, QStringLiteral("N3.1")},
+        TotalsRow{1, 4.48, 0, 0, QStringLiteral("N1")}},
+       126.58, 0, 126.58, {{0, 100, 0, QStringLiteral("N1")}, {0, 26.58, 0, QStringLiteral("N3.1")}}},
   };
+  // 119 rows whose decimal sum is 9.406,005: the half cent rounds up, in the
+  // taxable amount and in the total (the doubles added one by one lose it).
+  std::vector<TotalsRow> month(118, row(1, 79.485, 22));
+  month.push_back(row(1, 26.775, 22));
+  const DocumentTotals monthTotals = ComputeDocumentTotals(month);
+  EXPECT_EQ(monthTotals.taxable, 9406.01);
+  EXPECT_EQ(monthTotals.vat, 2069.32);
+  EXPECT_EQ(monthTotals.total, 11475.33);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const DocumentTotals t = ComputeDocumentTotals(c.rows);
@@ -43,6 +57,7 @@ TEST(DocumentTotals, RoundedPerRateAndSummed) {
     double taxable = 0, vat = 0;
     for (size_t i = 0; i < t.byRate.size(); ++i) {
       EXPECT_EQ(t.byRate[i].rate, c.byRate[i].rate);
+      EXPECT_EQ(t.byRate[i].nature, c.byRate[i].nature);
       EXPECT_DOUBLE_EQ(t.byRate[i].taxable, c.byRate[i].taxable);
       EXPECT_DOUBLE_EQ(t.byRate[i].vat, c.byRate[i].vat);
       taxable += t.byRate[i].taxable;

@@ -103,6 +103,33 @@ TEST_F(InvoiceWindowsTest, NewInvoiceInTheHistoricViewIsNumberedAsInTheNormalVie
   EXPECT_EQ(count(QStringLiteral("fattura where Num = 9 and Storico = false")), 1);
 }
 
+// "Storico" on 2019: "Aggiungi" shows the new invoice, not the 2019 one the
+// list stood on, and "Annulla" drops only the new one.
+TEST_F(InvoiceWindowsTest, AHistoricAddWorksOnTheNewInvoiceAndAnnullaKeepsTheOldOne) {
+  invoice(QStringLiteral("Num, Data) VALUES (5, #03/05/2026#"));
+  exec(QStringLiteral("INSERT INTO fattura (Num, Data, FattNota, Carico, Storico, NonNumerare) VALUES (9, "
+                      "#03/15/2019#, false, false, true, false)"));
+  const QString historic = QStringLiteral(
+      "select * from fattura where Data >= #01/01/2019# and Data <= #12/31/2019# and Carico = false and FattNota = "
+      "false order by num");
+  archive::Query& invoices = *form_DB->Table3;
+  invoices.close();
+  invoices.setSql(historic);
+  invoices.open();
+  core::HistoricView = true;
+  modals.then([this](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("6"));  // the new invoice, not the 2019 one
+    prompts.answerYes();
+    d.click(QStringLiteral("spdAnnulla"));
+  });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+  core::HistoricView = false;
+  EXPECT_EQ(count(QStringLiteral("fattura where Num = 9")), 1);
+  EXPECT_EQ(count(QStringLiteral("fattura")), 2);
+  EXPECT_EQ(invoices.sql().join(u' '), historic);
+}
+
 TEST_F(InvoiceWindowsTest, NewInvoiceOfASeriesAsksTheSeriesAndNumbersWithinIt) {
   exec(QStringLiteral("UPDATE ditta SET FatturazioneMultipla = true"));
   exec(QStringLiteral("INSERT INTO SerieFatturazione (Serie) VALUES ('A')"));

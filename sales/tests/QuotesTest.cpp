@@ -124,6 +124,27 @@ TEST_F(QuoteWindowsTest, ANewQuoteTakesTheNextNumberOfTheYearAlsoInTheHistoricVi
   EXPECT_EQ(stored(u"select count(*) from PreventiTestata where Storico = false and Data = Date()"_s).toInt(), 2);
 }
 
+// "Storico" on last year's quotes: "Aggiungi" shows the new quote, not the
+// historic one the list stood on, and "Annulla" drops only the new one.
+TEST_F(QuoteWindowsTest, AHistoricAddWorksOnTheNewQuoteAndAnnullaKeepsTheOldOne) {
+  addQuote(40, u"03/15/2023"_s, u"Rossi"_s, true);
+  const QScopedValueRollback<bool> historic(core::HistoricView, true);
+  const QString range = u"select * from PreventiTestata where Storico = true Order By Numero"_s;
+  form_DB->Table16->setSql(range);
+  form_DB->Table16->open();
+  modals.then([this](forms::Form& f) {
+    archive::Query& q = *form_DB->Table16;
+    EXPECT_FALSE(q.fieldByName(u"Storico"_s).asBoolean());
+    EXPECT_EQ(q.fieldByName(u"Numero"_s).asInteger(), 1);
+    prompts.answerYes();
+    Driver(&f).click(u"spdAnnulla"_s);
+  });
+  frmGrigliaPreventivi->spdInserisciClick();
+  EXPECT_EQ(stored(u"select count(*) from PreventiTestata where Numero = 40"_s).toInt(), 1);
+  EXPECT_EQ(count(u"PreventiTestata"_s), 1);
+  EXPECT_EQ(form_DB->Table16->sqlText(), range);
+}
+
 TEST_F(QuoteWindowsTest, RowsSetTheHeaderTotalsAndAnnullaRemovesTheQuoteWithItsRows) {
   modals.then([this](forms::Form& f) {
     Driver e(&f);

@@ -105,6 +105,27 @@ TEST_F(VoucherWindowsTest, TheHistoricViewNumbersAndStoresAsTheNormalView) {
   EXPECT_EQ(stored(u"select count(*) from Buoni where Numero = 31"_s).toInt(), 0);
 }
 
+// "Storico" on last year's vouchers: "Aggiungi" shows the new voucher, not
+// the historic one the list stood on, and "Annulla" drops only the new one.
+TEST_F(VoucherWindowsTest, AHistoricAddWorksOnTheNewVoucherAndAnnullaKeepsTheOldOne) {
+  addVoucher(30, u"11/10/2025"_s, u"Rossi"_s, true);
+  const QScopedValueRollback<bool> historic(core::HistoricView, true);
+  const QString range = u"select * from Buoni where Storico = true order by Data, Numero"_s;
+  form_DB->TableBuoni->setSql(range);
+  form_DB->TableBuoni->open();
+  modals.then([this](forms::Form& f) {
+    archive::Query& q = *form_DB->TableBuoni;
+    EXPECT_FALSE(q.fieldByName(u"Storico"_s).asBoolean());
+    EXPECT_NE(q.fieldByName(u"Numero"_s).asInteger(), 30);
+    prompts.answerYes();
+    Driver(&f).click(u"spdAnnulla"_s);
+  });
+  frmGrigliaBuoni->spdInserisciClick();
+  EXPECT_EQ(stored(u"select count(*) from Buoni where Numero = 30"_s).toInt(), 1);
+  EXPECT_EQ(count(u"Buoni"_s), 1);
+  EXPECT_EQ(form_DB->TableBuoni->sqlText(), range);
+}
+
 TEST_F(VoucherWindowsTest, TheFilterAndEscapeInTheFromDateBox) {
   addVoucher(1, u"01/10/2026"_s, u"Rossi"_s);
   addVoucher(2, u"02/10/2026"_s, u"Bianchi"_s);

@@ -122,6 +122,16 @@ TEST_F(FreshArchive, ComesWithItsSettingsAndCodeRows) {
       {"SELECT Count(*) AS N FROM TipoEsportazioniCrystalReport WHERE Numero = 3", 1},
       {"SELECT Count(*) AS N FROM OpzioniClientiSpeciali", 29},
       {"SELECT Count(*) AS N FROM OpzioniClientiSpeciali WHERE Attivo = true", 0},
+      // New documents start with a payment term and the ordinary VAT rate.
+      {"SELECT m.PA_ModalitaPagamento_Codice FROM opzioni o INNER JOIN ModPagamento m ON m.Id = o.ModPagamento_Id",
+       QStringLiteral("MP01")},
+      {"SELECT i.Iva FROM opzioni o INNER JOIN Iva i ON i.Id = o.Iva_id", 22},
+      {"SELECT AliquotaIva FROM opzioni", 22},
+      {"SELECT Count(*) AS N FROM ModPagamento WHERE PA_ModalitaPagamento_Codice IS NULL OR NumeroScadenze < 1", 0},
+      {"SELECT GG2Scadenza FROM ModPagamento WHERE PA_ModalitaPagamento_Codice = 'MP12' AND FatturaFineMese = true", 60},
+      {"SELECT Count(*) AS N FROM Carburanti WHERE Descrizione IN ('Gasolio', 'Benzina', 'GPL', 'Metano')", 4},
+      {"SELECT Titolo FROM PA_Errori WHERE Codice = '00404'", QStringLiteral("Fattura duplicata")},
+      {"SELECT Count(*) AS N FROM PA_Errori WHERE Titolo IS NULL OR Descrizione IS NULL OR Suggerimenti IS NULL", 0},
       {"SELECT Count(*) AS N FROM regioni", 20},
       {"SELECT Count(*) AS N FROM Province", 108},
       {"SELECT Count(*) AS N FROM Province WHERE PROVINCIA = 'ZZ'", 1},
@@ -230,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(ReportStatements, QueryOpens, ::testing::ValuesIn(queri
                          caseName);
 
 TEST(QueryCases, AreAllThere) {
-  EXPECT_EQ(queriesOf("catalogue_queries.txt").size(), 130u);
+  EXPECT_EQ(queriesOf("catalogue_queries.txt").size(), 131u);
   EXPECT_EQ(queriesOf("report_queries.txt").size(), 20u);
 }
 

@@ -114,7 +114,7 @@ const HistoricCase kHistoricButtons[] = {
 
 QString text(const char* s) { return QString::fromUtf8(s); }
 
-TEST_F(HistoricTab, EmptyBoxesAndRangesOverTwoYearsOpenNothingAndChangeNoQuery) {
+TEST_F(HistoricTab, EmptyOrWrongBoxesAndRangesOverTwoYearsOpenNothingAndChangeNoQuery) {
   struct Range {
     QString from, to, message;
   };
@@ -125,6 +125,12 @@ TEST_F(HistoricTab, EmptyBoxesAndRangesOverTwoYearsOpenNothingAndChangeNoQuery) 
     const QString before = q != nullptr ? q->sqlText() : QString();
     for (const Range& r : {Range{QString(), u"31/12/2019"_s, u"Attenzione E' necessario definire la data di inizio..."_s},
                            Range{u"01/01/2019"_s, QString(), u"Attenzione E' necessario definire la data di fine..."_s},
+                           Range{u"05/03/20"_s, u"31/12/2019"_s,
+                                 u"Attenzione la data di inizio non è valida: '05/03/20' non è una data valida"_s},
+                           Range{u"01/01/2019"_s, u"31/02/2019"_s,
+                                 u"Attenzione la data di fine non è valida: '31/02/2019' non è una data valida"_s},
+                           Range{u"01/01/2019"_s, u"31/12/2"_s,
+                                 u"Attenzione la data di fine non è valida: '31/12/2' non è una data valida"_s},
                            Range{u"01/12/2018"_s, u"31/01/2019"_s, c.sameYear ? twoYears : QString()}}) {
       if (r.message.isEmpty()) continue;
       type(r.from, r.to);

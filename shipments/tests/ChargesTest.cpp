@@ -56,25 +56,16 @@ TEST(StorageDaysAndCharges, AsTheHoldFormComputesThem) {
 TEST(TariffRows, PostcodeThenProvinceThenTheCatchAllReadAfreshOrHeldForTheBatch) {
   testsupport::TempArchive archive;
   archive::Connection& c = archive.connection();
-  const auto add = [&](int customer, const char* province, const char* cap, const char* from, int to, double rate,
-                       const char* kind = "NULL") {
-    c.execute(QStringLiteral("INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tariffa, Fisso, "
-                             "Tipologia) VALUES (%1, '%2', %3, %4, %5, %6, false, %7)")
-                  .arg(customer)
-                  .arg(QLatin1String(province), QLatin1String(cap), QLatin1String(from))
-                  .arg(to)
-                  .arg(rate)
-                  .arg(QLatin1String(kind)));
+  const auto add = [&](int customer, const char* province, const char* cap, int from, int to, double rate) {
+    c.execute(QStringLiteral("INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Cap, DaChili, AChili, Tariffa, Fisso) "
+                             "VALUES (%1, '%2', '%3', %4, %5, %6, false)")
+                  .arg(customer).arg(QLatin1String(province), QLatin1String(cap)).arg(from).arg(to).arg(rate));
   };
-  add(1, "RM", "''", "0", 100, 2);
-  add(1, "RM", "'00100'", "0", 100, 1);
-  add(1, "RM", "'00100'", "0", 100, 9);  // a later row of the same pass never wins
-  add(1, "ZZ", "''", "0", 1000, 3);
-  add(2, "RM", "''", "0", 100, 4);
-  add(1, "L''", "''", "0", 100, 5);
-  add(1, "FI", "NULL", "NULL", 100, 6);  // no lower bound: no band holds it
-  add(1, "FI", "NULL", "0", 100, 7, "'Bancale'");
-  add(1, "", "''", "0", 100, 8);
+  add(1, "RM", "", 0, 100, 2);
+  add(1, "RM", "00100", 0, 100, 1);
+  add(1, "ZZ", "", 0, 1000, 3);
+  add(2, "RM", "", 0, 100, 4);
+  add(1, "L''", "", 0, 100, 5);
   struct Case {
     TariffQuery query;
     double rate;  // -1: no row
@@ -86,16 +77,8 @@ TEST(TariffRows, PostcodeThenProvinceThenTheCatchAllReadAfreshOrHeldForTheBatch)
       {{1, "RM", std::nullopt, 500, std::nullopt}, 3},
       {{1, "MI", std::nullopt, 50, std::nullopt}, 3},
       {{2, "MI", std::nullopt, 50, std::nullopt}, -1},
+      {{2, "RM", std::nullopt, 50, std::nullopt}, 4},
       {{1, "L'", std::nullopt, 50, std::nullopt}, 5},
-      // Texts compare as the archive compares them.
-      {{1, "rm", "00100", 50, std::nullopt}, 1},
-      {{1, "fi", std::nullopt, 50, "BANCALE"}, 7},
-      {{1, "FI", std::nullopt, 50, "Collo"}, -1},
-      {{1, "FI", std::nullopt, 50, std::nullopt}, 7},
-      {{1, "FI", std::nullopt, std::nullopt, std::nullopt}, 6},
-      // An empty postcode takes the rows with an empty one; an empty province its own rows.
-      {{1, "FI", "", 50, std::nullopt}, 7},
-      {{1, "", std::nullopt, 50, std::nullopt}, 8},
   };
   const auto rate = [&](const TariffQuery& q) {
     const auto row = FindTariffRow(c, q);

@@ -164,7 +164,9 @@ TEST_F(PricingRowsTest, StandardRuleFallsBackFromPostcodeToProvinceToTheCatchAll
   EXPECT_EQ(PriceByStandardRule(c(), s).message, QStringLiteral("Tariffa non presente !"));
   tariff("ZZ", "", 0, 100, 4.00, 4.00);
   EXPECT_EQ(PriceByStandardRule(c(), s).charge, 3.10);  // 4 x 0.15 + 2.50
-  tariff("RM", "00199", 0, 100, 8.00, 8.00);            // another postcode of the province
+  tariff("RM", "00199", 0, 100, 8.00, 8.00);            // another postcode's row is not the province's
+  EXPECT_EQ(PriceByStandardRule(c(), s).charge, 3.10);
+  tariff("RM", "", 0, 100, 8.00, 8.00);                 // the province's row
   EXPECT_EQ(PriceByStandardRule(c(), s).charge, 3.70);
   tariff("RM", "00100", 16, 100, 20.00, 20.00);         // the postcode row, band 16 up: not for 15 kg
   EXPECT_EQ(PriceByStandardRule(c(), s).charge, 3.70);
@@ -232,8 +234,8 @@ TEST_F(PricingRowsTest, PerCustomerRulesOverTheArchive) {
   tariff("RM", "", 10, 12, 4.00, 1.50);
   tariff("RM", "", 13, 20, 5.00, 1.50);
   tariff("RM", "", 0, 9, 6.00, 1.50);
-  EXPECT_EQ(PriceForSobrenta(c(), s).charge, 3 * 4.00 + 2 * 1.50);  // no band: the first row by Id
-  EXPECT_EQ(PriceForDolvera(c(), s).charge, 12.00);
+  EXPECT_EQ(PriceForSobrenta(c(), s).charge, 3 * 6.00 + 2 * 1.50);  // no band: the lowest band first
+  EXPECT_EQ(PriceForDolvera(c(), s).charge, 18.00);
   EXPECT_EQ(PriceForZembrotta(c(), s).charge, 18.00);    // band 0-9
   s.declaredFigure = 12.5;
   EXPECT_EQ(PriceForZembrotta(c(), s).charge, 12.00);    // its integer part, 12: band 10-12

@@ -255,6 +255,49 @@ TEST_F(SmallArchive, UpdatesOverJoinsWriteTheTableOfTheirSetColumns) {
             (Rows{"2024-03-04 09:05:00|NULL|-1"}));
 }
 
+TEST_F(SmallArchive, DistinctRowsAndTopPercentGiveJetsRows) {
+  const QueryCase cases[] = {
+      // One row per customer with invoices, though two invoices are Rossi's
+      // and the two towns compare equal.
+      {"SELECT DISTINCTROW Clienti.Comune FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID "
+       "ORDER BY Clienti.Id",
+       {"Città di Castello", "CITTA DI CASTELLO"}},
+      {"SELECT DISTINCTROW c.Codice, c.Id FROM Clienti AS c INNER JOIN fattura AS f ON c.Id = f.Cliente_ID "
+       "WHERE f.Carico = false ORDER BY c.Codice",
+       {"C01|1", "C02|2"}},
+      // Columns of both tables: every row of the join.
+      {"SELECT DISTINCTROW Clienti.Codice, fattura.Num FROM Clienti INNER JOIN fattura ON Clienti.Id = "
+       "fattura.Cliente_ID ORDER BY fattura.Data",
+       {"C01|1", "C01|1", "C02|2"}},
+      {"SELECT DISTINCTROW Clienti.*, 1 FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID "
+       "ORDER BY Clienti.Id",
+       {"1", "2"}, 1},
+      // Half of four shipments by weight, the heaviest first.
+      {"SELECT TOP 50 PERCENT Codice FROM Spedizioni ORDER BY Peso DESC", {"S1", "00123"}},
+      // 30 percent of four is 1.2 rows: two.
+      {"SELECT TOP 30 PERCENT Codice FROM Spedizioni ORDER BY Codice", {"00123", "S1"}},
+      // The rows tied with the last come too: two shipments of one parcel.
+      {"SELECT TOP 25 PERCENT Colli FROM Spedizioni ORDER BY Colli", {"1", "1"}},
+      {"SELECT TOP 100 PERCENT Codice FROM Spedizioni ORDER BY Id", {"S1", "S2", "00123", "S4"}},
+      {"SELECT TOP 0 PERCENT Codice FROM Spedizioni ORDER BY Id", {}},
+      {"SELECT TOP 50 PERCENT Codice FROM Spedizioni WHERE Cliente_id = 1", {"S1"}, 1},
+      {"SELECT TOP 50 PERCENT Cliente_id, Count(*) AS n FROM Spedizioni GROUP BY Cliente_id ORDER BY n DESC, "
+       "Cliente_id",
+       {"1|2", "2|1"}},
+  };
+  for (const QueryCase& c : cases) {
+    SCOPED_TRACE(c.accessSql);
+    try {
+      Rows rows = db.rows(q(c.accessSql), c.columns);
+      // Without ORDER BY any row may be the first: only the count counts.
+      if (!QString::fromUtf8(c.accessSql).contains(QStringLiteral("ORDER BY"))) rows = Rows(rows.size(), c.rows.front());
+      EXPECT_EQ(rows, c.rows) << sql::translate(q(c.accessSql)).text.toStdString();
+    } catch (const ArchiveError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
 TEST_F(SmallArchive, DeletesAndInsertsFromSelects) {
   db.exec(q("delete * from Pagamenti where Spedizione_id = 1"));
   EXPECT_EQ(db.rows(q("select Spedizione_id from Pagamenti")), (Rows{"3"}));
@@ -356,6 +399,22 @@ TEST(AccessSql, ExpressionsHaveJetMeaning) {
       {"Format(-5, \"0;(0)\")", "(5)"},
       {"Format(12.5)", "12,5"},
       {"Format(\"abc\", \">\")", "ABC"},
+      // \ rounds both sides half to even and cuts the quotient; after * and /, before Mod.
+      {"7 \\ 2", "3"},
+      {"-7 \\ 2", "-3"},
+      {"7.6 \\ 2", "4"},
+      {"2.5 \\ 1", "2"},
+      {"12 \\ 2 * 3", "2"},
+      {"7 Mod 4 \\ 2", "1"},
+      {"1 + 7 \\ 2", "4"},
+      {"Null \\ 2", "NULL"},
+      // ^ before everything, a sign included, left to right.
+      {"2 ^ 3", "8"},
+      {"-2 ^ 2", "-4"},
+      {"2 ^ 3 ^ 2", "64"},
+      {"2 ^ -1", "0.5"},
+      {"1 + 2 * 3 ^ 2", "19"},
+      {"(1 + 1) ^ 2 & ''", "4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expression);
@@ -452,6 +511,8 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"select a Mod 2 + -b from T", "select (jet_add((jet_mod(a, 2)), - b)) from T", sql::StatementKind::Select},
       {"update T set n = n + 1 where Id = -1", "UPDATE T SET n = /*@0*/((jet_add(n, 1))) WHERE Id = - 1",
        sql::StatementKind::Update},
+      // A unary + stays: it keeps a condition off its column's index.
+      {"select a from T where +b = 1 and c = 2", "select a from T where + b = 1 and c = 2", sql::StatementKind::Select},
       {"  ;  ", "", sql::StatementKind::Other},
   };
   for (const auto& c : cases) {
@@ -472,17 +533,23 @@ TEST(AccessSql, UntranslatableTextRaisesAClearError) {
       {"select 'abc from T", "unterminated text"},
       {"select [abc from T", "unterminated [name]"},
       {"select a from T where (b = 1", "unbalanced"},
-      {"select top 10 percent * from T", "PERCENT"},
+      {"select a from T where a in (select top 10 percent b from U order by b)", "PERCENT in a subquery"},
+      {"select top 10 percent a from T union select b from U", "PERCENT in a UNION"},
+      {"select top 101 percent a from T", "0 to 100"},
+      {"select distinct top 10 percent a from T", "PERCENT with DISTINCT"},
       {"select top x * from T", "TOP needs a whole number"},
-      {"select a \\ b from T", "operator \\"},
+      {"select a \\ from T", "operand"},
+      {"select ^ 2 from T", "operand is missing before ^"},
       {"select Foo(1) from T", "unknown function Foo()"},
       {"select First(a) from T", "unknown function First()"},
       {"select Left(a) from T", "takes 2 arguments"},
       {"select * from T; select * from U", "one statement at a time"},
-      {"SELECT DISTINCTROW Clienti.* FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID",
+      {"SELECT DISTINCTROW Nome FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID",
        "DISTINCTROW over several tables"},
+      {"SELECT DISTINCTROW Clienti.Nome FROM Clienti INNER JOIN fattura ON Clienti.Id = fattura.Cliente_ID GROUP BY "
+       "Clienti.Nome",
+       "DISTINCTROW with GROUP BY"},
       {"UPDATE A INNER JOIN B ON A.x = B.y SET A.a = 1, B.b = 2", "more than one table"},
-      {"UPDATE A INNER JOIN B ON A.x = B.y SET a = 1", "must be qualified"},
       {"UPDATE A LEFT JOIN B ON A.x = B.y SET A.a = B.b", "outer join"},
       {"UPDATE A INNER JOIN B ON A.x = B.y SET C.a = 1", "unknown table C"},
       {"delete * from A inner join B on A.x = B.x", "name its table"},

@@ -72,7 +72,12 @@ TEST_F(JetAnswers, ComputedColumnsTakeTheKindOfTheirExpression) {
        FieldKind::Integer, "0"},
       {"SELECT Val * 2 AS x FROM Movimenti WHERE Id = 1", FieldKind::Integer, "14"},
       {"SELECT Nome & '' AS x FROM Movimenti WHERE Id = 1", FieldKind::String, "Rossi"},
-      {"SELECT (Val > 5) AS x FROM Movimenti WHERE Id = 1", FieldKind::Boolean, "True"},
+      // Jet computes yes/no values as the numbers -1 and 0.
+      {"SELECT (Val > 5) AS x FROM Movimenti WHERE Id = 1", FieldKind::SmallInt, "-1"},
+      {"SELECT Not Chiusa AS x FROM Movimenti WHERE Id = 1", FieldKind::SmallInt, "-1"},
+      {"SELECT True AS x", FieldKind::SmallInt, "-1"},
+      {"SELECT IsNull(Nome) AS x FROM Movimenti WHERE Id = 1", FieldKind::SmallInt, "0"},
+      {"SELECT Chiusa AS x FROM Movimenti WHERE Id = 2", FieldKind::Boolean, "True"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -118,6 +123,10 @@ TEST_F(JetAnswers, ValuesAsJetComputesThem) {
       {"-7 Mod 2", "-1"},
       {"'ROSSI' = 'rossi'", "-1"},
       {"'citta' = 'Città'", "-1"},  // the collation ignores accents
+      {"Sum(Val > 5)", "-1"},
+      {"Abs(Val > 5)", "1"},
+      {"CInt((Val > 5))", "-1"},
+      {"IIf(Val > 5, True, False)", "-1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expression);
@@ -256,6 +265,30 @@ TEST_F(JetAnswers, TopKeepsTheRowsTiedWithTheLast) {
   }
 }
 
+TEST_F(JetAnswers, AnUpdateOfAJoinChangesTheOneTableThatHasItsUnqualifiedColumns) {
+  db->execute(QStringLiteral("CREATE TABLE Righe (Id COUNTER, Movimento_id LONG, Quota LONG)"));
+  db->execute(QStringLiteral("INSERT INTO Righe (Movimento_id, Quota) VALUES (1, 4)"));
+  db->execute(QStringLiteral("INSERT INTO Righe (Movimento_id, Quota) VALUES (2, 9)"));
+  db->execute(QStringLiteral("UPDATE Movimenti INNER JOIN Righe ON Movimenti.Id = Righe.Movimento_id "
+                             "SET Val = Righe.Quota, Chiusa = True WHERE Righe.Quota > 5"));
+  Command update(*db);
+  update.setCommandText(QStringLiteral("UPDATE Righe INNER JOIN Movimenti ON Righe.Movimento_id = Movimenti.Id "
+                                       "SET Quota = Quota + ? WHERE Movimenti.Nome = 'Rossi'"));
+  update.addParameter(10);
+  EXPECT_EQ(update.execute(), 1);
+  EXPECT_EQ(FirstValue(*db, QStringLiteral("SELECT Val FROM Movimenti WHERE Id = 2")).toInt(), 9);
+  EXPECT_EQ(FirstValue(*db, QStringLiteral("SELECT Val FROM Movimenti WHERE Id = 1")).toInt(), 7);
+  EXPECT_EQ(count(QStringLiteral("Chiusa = True")), 1);
+  EXPECT_EQ(FirstValue(*db, QStringLiteral("SELECT Quota FROM Righe WHERE Id = 1")).toInt(), 14);
+  // Id is a column of both tables; Nulla of neither.
+  for (const char* set : {"Id = 5", "Nulla = 1"}) {
+    SCOPED_TRACE(set);
+    EXPECT_THROW(db->execute(QStringLiteral("UPDATE Movimenti INNER JOIN Righe ON Movimenti.Id = Righe.Movimento_id "
+                                            "SET ") + QString::fromUtf8(set)),
+                 ArchiveError);
+  }
+}
+
 TEST_F(JetAnswers, ATimeOfDayShowsAsTheTimeAlone) {
   Query q(db.get());
   q.setSql(QStringLiteral("SELECT Id, Data FROM Movimenti WHERE Id = 1"));
@@ -312,8 +345,8 @@ TEST_F(JetAnswers, MessagesSayWhatHappenedInItalian) {
   }
   // A statement the layer refuses.
   try {
-    reader.execute(QStringLiteral("SELECT 7 \\ 2"));
-    ADD_FAILURE() << "\\ was accepted";
+    reader.execute(QStringLiteral("SELECT Val INTO Copia FROM Movimenti"));
+    ADD_FAILURE() << "SELECT ... INTO was accepted";
   } catch (const ArchiveError& e) {
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("L'istruzione SQL usa una forma"))) << e.what();
     EXPECT_TRUE(e.message().contains(QStringLiteral("Access SQL: "))) << e.what();

@@ -62,6 +62,61 @@ TEST(MimeText, AMissingAttachmentIsAnErrorNamingTheFile) {
   }
 }
 
+TEST(AddressProblem, OnlyOnePlainAddressPasses) {
+  struct Case {
+    const char* address;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"cliente@example.it", true},
+      {" rossi.mario+fatture@trasporti-rossi.it ", true},
+      {"cliente@example.it\nBcc: spia@example.org", false},
+      {"cliente@example.it\r\nBcc: spia@example.org", false},
+      {"cliente@example.it\r", false},
+      {"cliente@example.it\tx", false},
+      {"a@b.it, c@d.it", false},
+      {"a@b.it;c@d.it", false},
+      {"Mario <a@b.it>", false},
+      {"a@b.it>", false},
+      {"\"a\"@b.it", false},
+      {"senza-chiocciola", false},
+      {"@example.it", false},
+      {"a@", false},
+      {"a@@b.it", false},
+      {"a@b.it.", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    const QString problem = mail::AddressProblem(QString::fromUtf8(c.address));
+    EXPECT_EQ(problem.isEmpty(), c.ok) << c.address << ": " << problem.toStdString();
+    if (!c.ok) {
+      EXPECT_FALSE(problem.contains(u'\n') || problem.contains(u'\r')) << problem.toStdString();
+    }
+  }
+}
+
+TEST(MimeText, HeadersNeverCarryARawLineBreak) {
+  // A subject with line breaks is encoded, not cut into headers.
+  mail::Message m{QStringLiteral("a@b.it"), {QStringLiteral("c@d.it")}, {}, QStringLiteral("Oggetto\r\nBcc: x@y.it"),
+                  QStringLiteral("testo"), {}};
+  const QByteArray text = mail::MimeText(m);
+  const QByteArray headers = text.left(text.indexOf("\r\n\r\n") + 2);
+  for (const QByteArray& line : headers.split('\n')) {
+    EXPECT_FALSE(line.startsWith("Bcc")) << line.toStdString();
+    EXPECT_TRUE(line.isEmpty() || line.endsWith('\r')) << "a lone line feed in " << line.toStdString();
+  }
+  // Addresses with one are refused.
+  for (const char* address : {"c@d.it\r\nBcc: x@y.it", "c@d.it\nBcc: x@y.it"}) {
+    mail::Message bad = m;
+    bad.subject = QStringLiteral("x");
+    bad.cc = {QString::fromUtf8(address)};
+    EXPECT_THROW(mail::MimeText(bad), std::runtime_error) << address;
+    bad.cc.clear();
+    bad.from = QString::fromUtf8(address);
+    EXPECT_THROW(mail::MimeText(bad), std::runtime_error) << address;
+  }
+}
+
 // ---- against a real server ----
 
 class SmtpServerTest : public ::testing::Test {
@@ -178,6 +233,25 @@ TEST_F(SmtpServerTest, AWrongPasswordGivesTheServersReplyAndNoPasswordInIt) {
   EXPECT_TRUE(r.error.contains(QStringLiteral("535"))) << r.error.toStdString();
   EXPECT_FALSE(r.error.contains(QStringLiteral("sbagliata-xyz")));
   EXPECT_TRUE(server_->messages().isEmpty());
+}
+
+TEST_F(SmtpServerTest, AnAddressWithALineBreakNeverReachesTheServer) {
+  server(SmtpTestServer::Mode::Plain);
+  SKIP_WITHOUT_SERVER();
+  for (const char* address : {"rossi@example.it\r\nBcc: spia@example.org", "rossi@example.it\nRCPT TO:<spia@x.it>"}) {
+    SCOPED_TRACE(address);
+    mail::Message m = message();
+    m.attachments.clear();
+    m.to = {QString::fromUtf8(address)};
+    const mail::SendResult r = mail::Send(settings(mail::Security::Plain, false), m);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("non è valido"))) << r.error.toStdString();
+    m.to = {QStringLiteral("rossi@example.it")};
+    m.from = QString::fromUtf8(address);
+    EXPECT_FALSE(mail::Send(settings(mail::Security::Plain, false), m).ok);
+  }
+  EXPECT_TRUE(server_->messages().isEmpty());
+  EXPECT_TRUE(server_->commands().isEmpty()) << server_->commands().join(u',').toStdString();
 }
 
 TEST_F(SmtpServerTest, AnUntrustedCertificateIsRefusedBeforeAuthentication) {

@@ -59,6 +59,22 @@ TEST(ReportFormat, ValuesTakeTheItalianProfile) {
   zero.prefix = QStringLiteral("€ ");
   EXPECT_EQ(formatValue(zero, 0.0, FieldKind::Float), QString());
   EXPECT_EQ(formatValue(zero, 5.0, FieldKind::Float), QStringLiteral("€ 5,00"));
+  // A price shows the decimals it has, up to four, and never fewer than two.
+  const struct {
+    double value;
+    QString text;
+  } prices[] = {{234.664, "234,664"}, {0.1234, "0,1234"}, {12.5, "12,50"}, {1234.56789, "1.234,5679"}, {3, "3,00"}};
+  Item price;
+  price.format = QStringLiteral("number");
+  price.maxDecimals = 4;
+  for (const auto& c : prices) EXPECT_EQ(formatValue(price, c.value, FieldKind::Currency), c.text) << c.value;
+  // A VAT rate: whole when it is, with its decimals when it has them.
+  Item rate;
+  rate.format = QStringLiteral("number");
+  rate.decimals = 0;
+  rate.maxDecimals = 2;
+  for (const auto& c : {std::pair{22.0, "22"}, std::pair{5.5, "5,5"}, std::pair{0.0, "0"}})
+    EXPECT_EQ(formatValue(rate, c.first, FieldKind::Float), QString::fromLatin1(c.second)) << c.first;
 }
 
 TEST(ReportLayout, GroupFooterWithNewPageGivesOnePagePerGroupAndLinkedSubReportRows) {

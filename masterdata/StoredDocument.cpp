@@ -1,4 +1,4 @@
-#include "shipments/StoredDocument.h"
+#include "masterdata/StoredDocument.h"
 
 #include "platform/forms/Prompts.h"
 #include "masterdata/Launcher.h"
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace shipments {
+namespace shell {
 
 namespace {
 
@@ -55,7 +55,7 @@ bool OpenStoredDocument(const QString& path, const MissingFileMessage& missing) 
     case StoredPathKind::Document:
       break;
   }
-  return shell::OpenWithAssociatedProgram(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  return OpenWithAssociatedProgram(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
-}  // namespace shipments
+}  // namespace shell

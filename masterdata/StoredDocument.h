@@ -3,11 +3,11 @@
 // attached file, a payment's receipt). Whoever writes a row could store the
 // path of a program, so only documents are opened: a regular file that is
 // not executable, not a script and not a desktop launcher. The desktop's
-// program opens it (shell::OpenWithAssociatedProgram).
+// program opens it (OpenWithAssociatedProgram).
 
 #include <QString>
 
-namespace shipments {
+namespace shell {
 
 enum class StoredPathKind { Missing, NotADocument, Document };
 
@@ -24,4 +24,4 @@ struct MissingFileMessage {
 // e non viene aperto" (caption "Messaggio di errore"). True when opened.
 bool OpenStoredDocument(const QString& path, const MissingFileMessage& missing);
 
-}  // namespace shipments
+}  // namespace shell

@@ -1,0 +1,47 @@
+#pragma once
+// A save killed midway: the test program started again on one child test,
+// which kills itself (SIGKILL, as "kill -9" does) at a given row change of
+// its archive connection, so the parent can look at what the archive kept.
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace archive {
+class Connection;
+}
+
+namespace testsupport {
+
+// The variable that carries the kill point to the child.
+inline constexpr char kKillAfterVariable[] = "VELMORA_KILL_AFTER_ROW_CHANGE";
+
+struct ChildRun {
+  bool killed = false;  // the child died at its kill point
+  int exitCode = 0;     // when it was not killed
+  QByteArray output;
+};
+
+// Runs this test program on `testFilter` with the environment given and
+// the kill point `killAfter` (the row change, from 1, the child dies at).
+ChildRun RunChildTest(const QString& testFilter, int killAfter,
+                      const std::vector<std::pair<QString, QString>>& environment);
+
+// In the child, while it lives: the process dies at the kill point of its
+// environment, counting the row changes of the connection from its
+// creation; without a kill point it only counts.
+class KillAtRowChange {
+ public:
+  explicit KillAtRowChange(archive::Connection& connection);
+  ~KillAtRowChange();
+  KillAtRowChange(const KillAtRowChange&) = delete;
+  KillAtRowChange& operator=(const KillAtRowChange&) = delete;
+  int changes() const { return changes_; }
+
+ private:
+  archive::Connection& connection_;
+  int changes_ = 0;
+};
+
+}  // namespace testsupport
