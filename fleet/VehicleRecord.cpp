@@ -13,6 +13,7 @@
 #include "core/SqlText.h"
 #include "fleet/Fuels.h"
 #include "fleet/RecordHelpers.h"
+#include "platform/forms/AddAndChoose.h"
 #include "fleet/SideButtons.h"
 #include "fleet/StaffLinks.h"
 #include "fleet/VehicleList.h"
@@ -159,7 +160,8 @@ void TfrmVettureDettaglio::declareGeneral(forms::Builder& page) {
   on(SpeedButton8, [&car_] { ShowStaffRecord(IdOf(car_, QStringLiteral("Personale_ID"))); });
   on(SpeedButton9, [] { AddStaffMember(); });
   on(SpeedButton20, [&car_] { ShowFuelRecord(IdOf(car_, QStringLiteral("Carburante_id"))); });
-  on(SpeedButton22, [] { frmGrigliaCarburanti->spdInserisciClick(); });
+  on(SpeedButton22,
+     [this] { forms::addAndChoose(DBLookupComboBox5, [] { frmGrigliaCarburanti->spdInserisciClick(); }); });
 }
 
 void TfrmVettureDettaglio::FormShow() { showRecord(DBEdit1); }

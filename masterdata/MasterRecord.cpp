@@ -23,7 +23,6 @@ MasterRecordForm::MasterRecordForm(archive::Query* query, const QString& keyFiel
     : query_(query), keyField_(keyField) {
   setPlacement(Placement::Centred);
   setSystemButtons(false);
-  setCloseButtonAction([this] { spdIndietroClick(); });
 }
 
 void MasterRecordForm::declareToolBar(forms::Builder& ui, bool helpButton) {

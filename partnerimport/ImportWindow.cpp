@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/TextFiles.h"
 #include "partnerimport/ImportLayout.h"
+#include "partnerimport/ImportOutcomeText.h"
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/LoadList.h"
 #include "platform/archive/Archive.h"
@@ -148,9 +149,7 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   archive::Query& options = *form_DB->TableOpzioni;
   if (options.active() && !options.isEmpty() && options.fieldByName(u"EliminaFilesDopoImportazione"_s).asBoolean())
     QFile::remove(path);
-  QString message = u"Importazione avvenuta con successo !"_s;
-  if (outcome.withoutTariff > 0)
-    message += u"\n%1 spedizioni senza tariffa: competenze a 0."_s.arg(outcome.withoutTariff);
+  QString message = ImportOutcomeText(outcome);
   for (const QString& notice : outcome.notices) message += u'\n' + notice;
   forms::showMessage(message, u"Messaggio di avviso"_s);
   ProgressBar1->setValue(0);

@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/AddAndChoose.h"
 #include "purchases/DocumentActions.h"
 #include "purchases/PurchaseChecks.h"
 #include "masterdata/Launcher.h"
@@ -73,7 +74,8 @@ QToolButton* PurchaseDocumentForm::declareSupplier(forms::Builder& row, const ch
   QToolButton* add = row.sideButton(addName, u"+", u"Aggiungi un fornitore");
   SpeedButton4 = row.sideButton(u"SpeedButton4", u"...", u"Apri il fornitore");
   SpeedButton34 = row.sideButton(u"SpeedButton34", u"Cerca", u"Scegli il fornitore");
-  forms::on(add, &QToolButton::clicked, this, [] { Fornitori->spdInserisciClick(); });
+  forms::on(add, &QToolButton::clicked, this,
+            [this] { forms::addAndChoose(DBLookupComboBox2, [] { Fornitori->spdInserisciClick(); }); });
   forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
   forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
   return add;

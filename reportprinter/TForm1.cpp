@@ -20,6 +20,7 @@ void TForm1::FormCreate() {
   CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
   layout->addWidget(CRViewer1);
   setPlacement(Placement::Maximised);
+  setSystemButtons(true);
   resize(1024, 768);
 }
 

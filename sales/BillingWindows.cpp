@@ -211,7 +211,6 @@ TfrmImportaBorderauPerData::TfrmImportaBorderauPerData() {
   forms::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
   forms::on(DBGrid5, &forms::DbGrid::dblClick, this, [this] { DBGrid5DblClick(); });
   forms::on(DBGrid5, &forms::DbGrid::titleClick, this, [this](int column) { DBGrid5TitleClick(column); });
-  setCloseButtonAction([this] { spdIndietroClick(); });
 }
 
 QString BordereauDateFilter(const QString& fromDate, const QString& toDate) {

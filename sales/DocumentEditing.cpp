@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/AddAndChoose.h"
 #include "platform/forms/Builder.h"
 #include "sales/DocumentCustomer.h"
 #include "sales/FreightTerms.h"
@@ -48,7 +49,9 @@ void ConnectDocumentSideButtons(QObject* owner, archive::Query& header, const Do
   onClick(b.bankOpen, owner, [h] {
     openReferenced(*h, u"Banca_ID"_s, *form_DB->Table5, u"Id"_s, [] { AnaBanca->showForEdit(); });
   });
-  onClick(b.termAdd, owner, [] { frmModPagam->spdInserisciClick(); });
+  onClick(b.termAdd, owner, [box = b.termBox] {
+    forms::addAndChoose(box, [] { frmModPagam->spdInserisciClick(); });
+  });
   onClick(b.termOpen, owner, [h, always = b.termOpensAlways] {
     const int term = h->fieldByName(u"ModPagamento_Id"_s).asInteger();
     if (term > 0 && form_DB->TableModPaga->locate(u"Id"_s, term))

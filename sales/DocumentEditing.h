@@ -14,6 +14,10 @@ namespace archive {
 class Query;
 }
 
+namespace forms {
+class DbLookupComboBox;
+}
+
 namespace sales {
 
 // The buttons beside the header's lookups; "open" locates the list query on
@@ -23,6 +27,7 @@ struct DocumentSideButtons {
   QToolButton *customerAdd = nullptr, *customerOpen = nullptr;
   QToolButton *bankAdd = nullptr, *bankOpen = nullptr;
   QToolButton *termAdd = nullptr, *termOpen = nullptr;
+  forms::DbLookupComboBox* termBox = nullptr;  // takes the term "+" made
   QToolButton *freightAdd = nullptr, *freightOpen = nullptr;
   QToolButton *lookAdd = nullptr, *lookOpen = nullptr;
   QToolButton *carrierAdd = nullptr, *carrierOpen = nullptr;

@@ -132,6 +132,7 @@ DocumentSideButtons SideButtonsOf(const CustomerRows& customer, const PaymentsBo
   side.bankAdd = payments.bankAdd;
   side.bankOpen = payments.bankOpen;
   side.termAdd = payments.modeAdd;
+  side.termBox = payments.mode;
   side.termOpen = payments.modeOpen;
   side.freightAdd = transport.freightAdd;
   side.freightOpen = transport.freightOpen;

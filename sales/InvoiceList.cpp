@@ -81,7 +81,6 @@ TfrmGrigliaFatture::TfrmGrigliaFatture() {
   forms::on(spdElimina, &QToolButton::clicked, this, [this] { spdEliminaClick(); });
   forms::on(spdInserisci, &QToolButton::clicked, this, [this] { spdInserisciClick(); });
   forms::on(spdAvanti, &QToolButton::clicked, this, [this] { spdAvantiClick(); });
-  setCloseButtonAction([this] { close(); });
 
   DBGrid1 = ui.grid("DBGrid1", form_DB->Source3,
                     {{u"Data"_s, 90}, {u"Num"_s, 70, u"Numero"_s}, {u"SerieFatturazione"_s, 60, u"Serie"_s},

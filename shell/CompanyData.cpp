@@ -43,6 +43,7 @@ TfrmDitta::TfrmDitta() {
   setObjectName("frmDitta");
   setCaption("Ditta");
   setPlacement(Placement::Maximised);
+  setSystemButtons(true);
   resize(1100, 700);
 
   TablePA_RegimeFiscale = codeList(this, u"select * from PA_RegimeFiscale"_s, SourcePA_RegimeFiscale);

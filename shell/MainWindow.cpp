@@ -61,6 +61,7 @@ TForm1::TForm1(QWidget* parent) : forms::Form(parent) {
   setCaption("Velmora - Spedizioni");
   setHelpContext(kMainWindowHelpContext);
   setPlacement(Placement::Centred);
+  setSystemButtons(true);
   PrintHandoff = [] { form_DB->Button2Click(); };
   RegisterSuiteWindows();
 

@@ -64,8 +64,6 @@ TfrmOpzioni::TfrmOpzioni() : StartTabCaptions(mainWindowPageCaptions) {
   setCaption("Opzioni");
   setPlacement(Placement::Centred);
   setSystemButtons(false);
-  // The title bar's close checks and saves as "Indietro" does.
-  setCloseButtonAction([this] { spdIndietroClick(); });
   setHelpContext(kHelpContext);
   resize(900, 640);
 

@@ -22,6 +22,7 @@ class DueDateTest : public AccountingTest {
     exec(QStringLiteral("insert into Clienti (Id, NominativoVisualizzato, Annullato) values (2, 'Bianchi', false)"));
     exec(QStringLiteral("insert into Fornitor (Id, Fornitore, Annullato) values (1, 'Gasolio Nord', false)"));
     exec(QStringLiteral("insert into Fornitor (Id, Fornitore, Annullato) values (2, 'Pneus Sud', false)"));
+    exec(QStringLiteral("delete from ModPagamento"));  // in place of the terms a new archive comes with
     exec(QStringLiteral("insert into ModPagamento (Id, Descrizione, NumeroScadenze) values (1, 'Bonifico 30 gg', 1)"));
     exec(QStringLiteral("insert into ModPagamento (Id, Descrizione, NumeroScadenze) values (2, 'Rimessa diretta', 0)"));
     exec(QStringLiteral("insert into Bank (Id, Banca, Iban, Annullato) values (1, 'Banca uno', 'IT01', false)"));

@@ -304,6 +304,9 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
   for (const PaymentCase& c : cases) {
     SCOPED_TRACE(c.name);
     ImportTest t;
+    // The archive's own modes only: those a fresh archive comes with would
+    // match first.
+    t.db().execute(QStringLiteral("delete from ModPagamento"));
     t.db().execute(QStringLiteral("insert into ModPagamento (Descrizione, PA_ModalitaPagamento_Codice, NumeroScadenze) "
                                   "values ('Bonifico', 'MP05', %1)")
                        .arg(c.modeInstalments));

@@ -33,6 +33,8 @@ class RejectionCodesTest : public shelltest::MasterFormsTest {
  protected:
   void SetUp() override {
     MasterFormsTest::SetUp();
+    // These rows in place of those the archive comes with.
+    exec(QStringLiteral("DELETE FROM PA_Errori"));
     const char* rows[][4] = {
         {"00305", "IdFiscaleIVA del cessionario non valido", "Il numero di partita IVA non risulta valido.",
          "Verificare la partita IVA."},
@@ -120,6 +122,23 @@ TEST_F(RejectionCodesTest, TitleClickTogglesTheSort) {
   ASSERT_TRUE(d.clickTitle(QStringLiteral("DBGrid1"), 1));
   EXPECT_EQ(form_DB->TableErroriScartoFatturazioneElettronica->sort(), QStringLiteral("Titolo DESC"));
   EXPECT_EQ(shownCodes().first(), QStringLiteral("00001"));
+}
+
+// A fresh archive lists the exchange system's codes at once, each with its
+// explanation.
+using FreshRejectionCodes = shelltest::MasterFormsTest;
+
+TEST_F(FreshRejectionCodes, TheListShowsTheCodesTheArchiveComesWith) {
+  form_DB->TableErroriScartoFatturazioneElettronica->open();
+  frmGrigliaErroriFatturazioneElettronica->show();
+  archive::Query& q = *form_DB->TableErroriScartoFatturazioneElettronica;
+  EXPECT_GT(q.recordCount(), 20);
+  ASSERT_TRUE(q.locate(QStringLiteral("Codice"), QStringLiteral("00404")));
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Titolo")).asString(), QStringLiteral("Fattura duplicata"));
+  EXPECT_FALSE(q.fieldByName(QStringLiteral("Suggerimenti")).asString().isEmpty());
+  EXPECT_TRUE(forms::testkit::Driver(frmGrigliaErroriFatturazioneElettronica.get())
+                  .screenshot(forms::testkit::screenshotPath(QStringLiteral("einvoice/codici-scarto-archivio-nuovo"))));
+  frmGrigliaErroriFatturazioneElettronica->hide();
 }
 
 }  // namespace

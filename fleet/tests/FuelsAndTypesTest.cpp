@@ -44,9 +44,11 @@ TEST_F(FuelsAndTypesTest, ANewRowNeedsItsDescriptionAndAnnullaLeavesNoRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
     prompts.clear();
+    // The rows the archive comes with (the usual fuels) stay as they are.
+    const int before = count(QString::fromLatin1(c.table));
     modals.then([&](forms::Form& f) {
       Driver d(&f);
-      EXPECT_EQ(count(QString::fromLatin1(c.table)), 1);
+      EXPECT_EQ(count(QString::fromLatin1(c.table)), before + 1);
       d.click(QStringLiteral("spdIndietro"));
       EXPECT_EQ(prompts.lastText(), QString::fromUtf8(c.message));
       EXPECT_EQ(prompts.lastCaption(), QString::fromLatin1(c.caption));
@@ -56,7 +58,7 @@ TEST_F(FuelsAndTypesTest, ANewRowNeedsItsDescriptionAndAnnullaLeavesNoRow) {
       EXPECT_FALSE(f.isVisible());
     });
     Driver(c.list()).click(QStringLiteral("spdInserisci"));
-    EXPECT_EQ(count(QString::fromLatin1(c.table)), 0);
+    EXPECT_EQ(count(QString::fromLatin1(c.table)), before);
   }
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
@@ -67,7 +69,7 @@ TEST_F(FuelsAndTypesTest, AFuelNeedsItsPriceAfterItsDescription) {
     Driver d(&f);
     // A new fuel starts at price 0, which passes.
     EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("0"));
-    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Gasolio"));
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Biodiesel"));
     qobject_cast<QLineEdit*>(d.find(QStringLiteral("DBEdit2")))->clear();
     static_cast<MasterRecordForm&>(f).modified = true;
     d.click(QStringLiteral("spdIndietro"));
@@ -77,7 +79,7 @@ TEST_F(FuelsAndTypesTest, AFuelNeedsItsPriceAfterItsDescription) {
     EXPECT_FALSE(f.isVisible());
   });
   Driver(fleet::frmGrigliaCarburanti.get()).click(QStringLiteral("spdInserisci"));
-  EXPECT_DOUBLE_EQ(number(QStringLiteral("select Prezzo from Carburanti where Descrizione = 'Gasolio'")), 1.789);
+  EXPECT_DOUBLE_EQ(number(QStringLiteral("select Prezzo from Carburanti where Descrizione = 'Biodiesel'")), 1.789);
 }
 
 TEST_F(FuelsAndTypesTest, AStationTakesTheTownsNameAndIdAndDeleteClearsBoth) {

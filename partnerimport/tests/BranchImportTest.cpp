@@ -177,7 +177,7 @@ TEST_F(BranchImportTest, VendrisaMakesOneBordereauOfTheDayThatGrowsWithEveryFile
   // One number on two lines: one shipment.
   EXPECT_EQ(import(13, {VendrisaLine({{u"number"_s, u"V0004"_s}}), VendrisaLine({{u"number"_s, u"V0004"_s}})}),
             kSuccess);
-  EXPECT_EQ(import(13, first), kSuccess);
+  EXPECT_EQ(import(13, first), kNothingNew);
   EXPECT_EQ(count(u"Borderau"_s), 1);
   EXPECT_EQ(count(u"Spedizioni"_s), 4);
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 4);
@@ -238,7 +238,7 @@ TEST_F(BranchImportTest, RastevaMergesTheLabelsOfAShipmentIntoItsFirstLine) {
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 4);
   EXPECT_EQ(stored(u"SELECT TotaleColli FROM Borderau"_s).toInt(), 8);
   // The same file again: every shipment known, nothing added.
-  EXPECT_EQ(import(18, lines), kSuccess);
+  EXPECT_EQ(import(18, lines), kNothingNew);
   EXPECT_EQ(count(u"Spedizioni"_s), 4);
   EXPECT_EQ(count(u"TempTracciatoRasteva"_s), 0);
 }
@@ -338,7 +338,7 @@ TEST_F(BranchImportTest, TavelcoSurchargesCodesAndTheThirdChiefTownLookup) {
                 .toDate(),
             QDate::currentDate());
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau WHERE Data = #11/6/2024#"_s).toInt(), 2);
-  EXPECT_EQ(import(21, lines), kSuccess);
+  EXPECT_EQ(import(21, lines), kNothingNew);
   EXPECT_EQ(count(u"Spedizioni"_s), 3);
   EXPECT_EQ(count(u"Borderau"_s), 2);
   EXPECT_EQ(partnerimport::PaymentInstruction(u"CON"_s), u"Contanti"_s);

@@ -105,7 +105,7 @@ ws.append(['Gommista Srl', '06/11/2024', 'E2', 'Officina Bianchi', 'Brescia', 'V
   EXPECT_TRUE(stored(u"SELECT Colli FROM Spedizioni WHERE Codice = 'E2'"_s).isNull());
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 2);
   // The same file again adds nothing.
-  EXPECT_EQ(import(28, path), kSuccess);
+  EXPECT_EQ(import(28, path), kNothingNew);
   EXPECT_EQ(count(u"Spedizioni"_s), 2);
   EXPECT_EQ(count(u"Borderau"_s), 1);
   // A count shown in another locale's form is refused, not misread.

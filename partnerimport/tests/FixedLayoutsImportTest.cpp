@@ -172,7 +172,7 @@ TEST_F(FixedLayoutsImportTest, EachPartnersFileBecomesPricedShipmentsInItsBorder
     EXPECT_EQ(count(u"Spedizioni WHERE Borderau_id = %1"_s.arg(bordereau(code, "Id").toInt())), 3);
 
     // The same file again: nothing added.
-    EXPECT_EQ(import(p.button, write(file, lines)), kSuccess);
+    EXPECT_EQ(import(p.button, write(file, lines)), kNothingNew);
     EXPECT_EQ(count(u"Spedizioni"_s), 5);
     EXPECT_EQ(count(u"Borderau"_s), 1);
   }
@@ -241,7 +241,7 @@ TEST_F(FixedLayoutsImportTest, LengthRulesOfEachLayout) {
   exec(u"DELETE FROM Spedizioni"_s);
   EXPECT_EQ(import(12, write(u"m.txt"_s, {mortavi.record(1), Record(mortavi.record(2)).length(30),
                                           Record(mortavi.record(3)).length(31)})),
-            kSuccess + u"\n1 spedizioni senza tariffa: competenze a 0."_s);
+            kSuccess + u"\n1 spedizione senza tariffa: competenze a 0."_s);
   EXPECT_EQ(count(u"Spedizioni"_s), 2);
   EXPECT_EQ(count(u"Spedizioni WHERE Codice = '%1'"_s.arg(mortavi.code(2))), 0);
   EXPECT_EQ(shipment(mortavi.code(3), "MittenteNominativo"), u"Mittente Srl"_s);
@@ -427,7 +427,7 @@ TEST_F(FixedLayoutsImportTest, DayBordereauCodesKeepTheWholeDateAndFileName) {
   // A file name with an apostrophe imports like any other, and again adds nothing.
   const Partner& m = PartnerNamed("Mortavi");
   EXPECT_EQ(import(12, write(u"l'ordine.txt"_s, {m.record(1)})), kSuccess);
-  EXPECT_EQ(import(12, write(u"l'ordine.txt"_s, {m.record(1)})), kSuccess);
+  EXPECT_EQ(import(12, write(u"l'ordine.txt"_s, {m.record(1)})), kNothingNew);
   EXPECT_EQ(count(u"Borderau WHERE Codice = '%1'"_s.arg(Today("RV-") + u"-l''ordine.txt"_s)), 1);
   EXPECT_EQ(count(u"Spedizioni WHERE Codice = '%1'"_s.arg(m.code(1))), 1);
 }

@@ -291,7 +291,7 @@ ws['K2'].number_format = '#,##0.00'
     EXPECT_EQ(import(c.button, path), kSuccess);
     EXPECT_DOUBLE_EQ(of(c.code, c.column).toDouble(), c.value);
     const int shipments = count(u"Spedizioni"_s);
-    EXPECT_EQ(import(c.button, path), kSuccess);
+    EXPECT_EQ(import(c.button, path), kNothingNew);
     EXPECT_EQ(count(u"Spedizioni"_s), shipments) << "the same file twice";
   }
   EXPECT_EQ(count(u"Spedizioni"_s), 3);

@@ -27,6 +27,8 @@ namespace partnerimporttest {
 
 // What the user reads after an import, and when a line has the wrong length.
 inline const QString kSuccess = QStringLiteral("Importazione avvenuta con successo !");
+// ... and after a file whose every shipment was already there.
+inline const QString kNothingNew = QStringLiteral("Nessuna nuova spedizione: tutte erano già in archivio");
 inline const QString kWrongLength = QStringLiteral(
     "Attenzione il tracciato record non è conforme ! Verificare che non ci siano spazi vuoti alla fine del file o "
     "invii di troppo !");

@@ -332,7 +332,7 @@ TEST_F(ImportWindowTest, AShipmentWithoutTariffIsCountedInTheMessage) {
   far.town = u"Napoli"_s;
   far.postcode = u"80100"_s;
   const QString messages = import(1, write(u"T.txt"_s, {Line570(shipment("0001001")), Line570(far)}));
-  EXPECT_EQ(messages, QString(kSuccess + u"\n1 spedizioni senza tariffa: competenze a 0."_s));
+  EXPECT_EQ(messages, QString(kSuccess + u"\n1 spedizione senza tariffa: competenze a 0."_s));
   EXPECT_DOUBLE_EQ(stored(u"SELECT ImportoCompetenze FROM Spedizioni WHERE Codice = '1002'"_s).toDouble(), 0);
 }
 

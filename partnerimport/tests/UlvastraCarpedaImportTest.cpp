@@ -125,7 +125,7 @@ TEST_F(DelimitedPartnersTest, CarpedaBordereauxFromTheFileAndOneFlatTariff) {
   // Without a tariff row every shipment is charged 0, and the message says so.
   exec(u"DELETE FROM Tariffe"_s);
   EXPECT_EQ(import(26, write(u"CP3.csv"_s, {kHeading, CarpedaLine({{7, u"C8"_s}})})),
-            kSuccess + u"\n1 spedizioni senza tariffa: competenze a 0."_s);
+            kSuccess + u"\n1 spedizione senza tariffa: competenze a 0."_s);
   EXPECT_DOUBLE_EQ(of("C8", "ImportoCompetenze").toDouble(), 0);
   EXPECT_FALSE(of("C8", "ImportoCompetenze").isNull());
 }

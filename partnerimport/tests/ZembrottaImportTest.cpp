@@ -158,7 +158,7 @@ TEST_F(ZembrottaImportTest, AFileBecomesPricedShipmentsInOneBordereauPerDate) {
   EXPECT_EQ(of("A3 - R-3", "Borderau_id"), bordereau("ZE-20250306", "Id"));
 
   // The same file again adds nothing and leaves the totals alone.
-  EXPECT_EQ(import(24, path), kSuccess);
+  EXPECT_EQ(import(24, path), kNothingNew);
   EXPECT_EQ(count(u"Spedizioni"_s), 3);
   EXPECT_EQ(count(u"Borderau"_s), 2);
   EXPECT_EQ(bordereau("ZE-20250305", "TotaleSpedizioni").toInt(), 2);

@@ -95,9 +95,17 @@ void DbEdit::store() {
 void DbEdit::finish() {
   const archive::Field f = field();
   if (!hasRow(f, dataSource()) || acceptable(f.kind(), text())) return;
-  const QString bad = text();
-  refresh();
-  throw std::runtime_error(QStringLiteral("'%1' non è un valore valido").arg(bad).toStdString());
+  // The typed text stays, and the focus comes back to it once the move that
+  // left the box has ended.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!isVisible()) return;
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+      },
+      Qt::QueuedConnection);
+  throw std::runtime_error(QStringLiteral("'%1' non è un valore valido").arg(text()).toStdString());
 }
 
 // ---- DbMemo ----

@@ -3,7 +3,9 @@
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/ErrorGuard.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QScreen>
@@ -16,6 +18,23 @@ namespace {
 // The height of a window manager's title bar and borders before the window
 // has been framed once.
 constexpr int kTitleBarAllowance = 32;
+
+// Where a centred form opened the first time (the top left of its frame).
+constexpr const char* kFirstPlaceProperty = "forms_firstPlace";
+
+// A caption and a border, no buttons: what window managers that follow the
+// window's hints show for a form without system buttons.
+constexpr Qt::WindowFlags kNoButtons = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+// The form's own way out, in the order the window system's close takes it.
+QAbstractButton* wayOut(QWidget* form) {
+  for (const char* name : {"spdIndietro", "btnIndietro", "spdAnnulla"}) {
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>(QLatin1StringView(name))) {
+      if (b->window() == form && b->isVisibleTo(form)) return b;
+    }
+  }
+  return nullptr;
+}
 
 QPointer<Form>& lastActive() {
   static QPointer<Form> form;
@@ -40,7 +59,7 @@ std::vector<GlobalForm*>& declared() {
 
 }  // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+Form::Form(QWidget* parent) : QWidget(parent, kNoButtons) {
   installBehaviour();
   setDataEntry(this, true);
 }
@@ -100,11 +119,21 @@ void Form::setModalResult(int result) {
 
 void Form::setSystemButtons(bool on) {
   const bool visible = isVisible();
-  if (on)
-    setWindowFlags(Qt::Window);
-  else
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowFlags(on ? Qt::WindowFlags(Qt::Window) : kNoButtons);
   if (visible) show();
+}
+
+bool Form::hasSystemButtons() const { return windowFlags().testFlag(Qt::WindowCloseButtonHint); }
+
+bool Form::leaveByItsWayOut() {
+  if (closeButtonAction_) {
+    guarded(closeButtonAction_);
+    return true;
+  }
+  QAbstractButton* button = wayOut(this);
+  if (button == nullptr) return false;
+  if (button->isEnabled()) button->click();
+  return true;
 }
 
 void Form::setHelpContext(int context) { forms::setHelpContext(this, context); }
@@ -126,7 +155,12 @@ void Form::setVisible(bool visible) {
       setWindowState(windowState() | Qt::WindowMaximized);
     } else if (placement_ == Placement::Centred) {
       if (!testAttribute(Qt::WA_Resized)) adjustSize();
-      if (QScreen* s = screen()) {
+      const QVariant firstPlace = property(kFirstPlaceProperty);
+      if (firstPlace.isValid()) {
+        // Where it opened the first time, whatever frame the window manager
+        // has given it since.
+        move(firstPlace.toPoint());
+      } else if (QScreen* s = screen()) {
         // No larger than the screen's free area (a frame's title bar and
         // borders included), then in its middle.
         const QRect area = s->availableGeometry();
@@ -135,11 +169,15 @@ void Form::setVisible(bool visible) {
                          qMax(area.height() - qMax(frame.height(), kTitleBarAllowance), 1));
         if (width() > room.width() || height() > room.height())
           resize(qMin(width(), qMax(room.width(), minimumWidth())), qMin(height(), qMax(room.height(), minimumHeight())));
+        // Before its first framing the window has no frame yet: the title
+        // bar it is about to get is counted in.
         QRect r = frameGeometry();
+        if (r == geometry()) r.adjust(0, -kTitleBarAllowance, 0, 0);
         r.moveCenter(area.center());
         r.moveTop(qMax(r.top(), area.top()));
         r.moveLeft(qMax(r.left(), area.left()));
         move(r.topLeft());
+        setProperty(kFirstPlaceProperty, r.topLeft());
       }
     }
   }
@@ -168,12 +206,11 @@ void Form::showEvent(QShowEvent* e) {
 }
 
 void Form::closeEvent(QCloseEvent* e) {
-  if (e->spontaneous() && closeButtonAction_) {
-    // The window system's close: the form's own action decides, once this
+  if (e->spontaneous() && (closeButtonAction_ || wayOut(this) != nullptr)) {
+    // The window system's close: the form's own way out decides, once this
     // close has ended (a close asked for inside it would be lost).
     e->ignore();
-    QMetaObject::invokeMethod(
-        this, [this] { guarded(closeButtonAction_); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { leaveByItsWayOut(); }, Qt::QueuedConnection);
     return;
   }
   bool canClose = true;
@@ -186,6 +223,15 @@ void Form::closeEvent(QCloseEvent* e) {
   e->accept();
   if (lastActive() == this) lastActive() = nullptr;
   if (loop_ != nullptr) loop_->quit();
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+  // Escape that no control of the form took.
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && leaveByItsWayOut()) {
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 GlobalForm::GlobalForm() { declared().push_back(this); }

@@ -45,16 +45,24 @@ class Form : public QWidget {
   void setCaption(const QString& caption) { setWindowTitle(caption); }
   QString caption() const { return windowTitle(); }
   void setPlacement(Placement placement) { placement_ = placement; }
-  // false: a border without buttons on the title bar (no system menu, no
-  // close button); the form's own buttons close it.
+  // The title bar's buttons: none by default (a caption without system
+  // menu, minimise, maximise or close: the form's own buttons close it);
+  // true gives the usual ones.
   void setSystemButtons(bool on);
+  bool hasSystemButtons() const;
   void setHelpContext(int context);
-  // What the title bar's close button (and the window manager's close) does
-  // in place of closing the form: a form whose own button closes it after
-  // checks and a save sets that button's action here, so that closing from
-  // the title bar checks, saves and stays open on a refused save exactly as
-  // the button does. Without an action the form closes as usual.
+  // The ways out of the window system (the title bar's close, Alt+F4, the
+  // window manager's close, which some window managers offer whatever the
+  // form asks) and Escape take the course of the form's own way out: its
+  // visible "Indietro" (spdIndietro, btnIndietro), else its visible
+  // "Annulla", with their checks and saves, so that the form stays open
+  // where that button would keep it open. A form sets another course here;
+  // without either the window system's close closes the form as usual
+  // (after its close query) and Escape does nothing.
   void setCloseButtonAction(std::function<void()> action) { closeButtonAction_ = std::move(action); }
+  // What Escape and the window system's close run: true when the form had a
+  // way out to take.
+  bool leaveByItsWayOut();
 
   // The form that was activated last, or nullptr.
   static Form* activeForm();
@@ -78,6 +86,7 @@ class Form : public QWidget {
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void activate();

@@ -1,9 +1,12 @@
 #include "platform/forms/Prompts.h"
 
+#include "platform/forms/FileDialogs.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,6 +17,22 @@ namespace forms {
 namespace {
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+// The room a window manager's title bar takes beside the caption: its icon,
+// its buttons and margins.
+constexpr int kTitleBarButtonsRoom = 140;
+
+// A message box no narrower than its caption with the title bar's buttons,
+// so that the window manager does not cut the caption.
+void fitCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsRoom;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
 
 class QtPrompter final : public Prompter {
  public:
@@ -27,10 +46,12 @@ class QtPrompter final : public Prompter {
       QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
       box.setDefaultButton(yes);
       box.setEscapeButton(no);
+      fitCaption(box);
       box.exec();
       return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    fitCaption(box);
     box.exec();
     return MessageAnswer::Ok;
   }
@@ -59,6 +80,7 @@ class QtPrompter final : public Prompter {
     }
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    speakItalian(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
   }

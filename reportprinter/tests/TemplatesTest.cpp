@@ -50,6 +50,7 @@ const char* const kFixture[] = {
     "'Officina Meccanica Verdi', 'Asti', 'AT', False)",
     "INSERT INTO Bank (Id, Banca, Via, Numero, Comune, Cap, Provincia, Iban) VALUES (1, 'Banca Popolare di Esempio', "
     "'Piazza Affari', '1', 'Milano', '20123', 'MI', 'IT60X0542811101000000123456')",
+    "DELETE FROM ModPagamento",  // in place of the terms a new archive comes with
     "INSERT INTO ModPagamento (Id, Descrizione, NonVisualizzareStampa) VALUES (1, 'Bonifico 30 gg d.f.', False)",
     "INSERT INTO ModPagamento (Id, Descrizione, NonVisualizzareStampa) VALUES (2, 'Rimessa diretta', False)",
     "DELETE FROM Iva",  // in place of the rates a new archive comes with
@@ -206,6 +207,7 @@ const char* const kFixture[] = {
     "'Fragile')",
     // Fleet.
     "INSERT INTO Veicoli (Id, Descrizione) VALUES (1, 'Furgone')",
+    "DELETE FROM Carburanti",  // in place of the fuels a new archive comes with
     "INSERT INTO Carburanti (Id, Descrizione, Prezzo) VALUES (1, 'Gasolio', 1.75)",
     "INSERT INTO Rifornimenti (Id, Descrizione) VALUES (1, 'Distributore Via Roma')",
     "INSERT INTO Vetture (Id, Modello, NumTelaio, Targa, Veicolo_ID, DataImmatricolazione, Cilindrata, Colore, "

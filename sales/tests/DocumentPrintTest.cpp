@@ -56,6 +56,7 @@ class DocumentPrintTest : public ::testing::Test {
           "'N3.1')",
           "INSERT INTO Clienti (Id, Codice, NominativoDocumenti, Via, Citta) VALUES (1, 'C1', 'Rossi Trasporti "
           "S.r.l.', 'Via Po 1', 'Torino')",
+          "DELETE FROM ModPagamento",  // in place of the terms a new archive comes with
           "INSERT INTO ModPagamento (Id, Descrizione, NonVisualizzareStampa) VALUES (1, 'Bonifico 30/60', False)"})
       c.execute(QString::fromUtf8(sql));
     stampatest::useBuiltTemplates(archive.path(), programs.path());

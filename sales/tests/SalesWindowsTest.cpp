@@ -206,6 +206,7 @@ TEST_F(PaymentTermsTest, AddChecksClampsAndSaves) {
 }
 
 TEST_F(PaymentTermsTest, ATermInUseIsNotDeleted) {
+  exec(QStringLiteral("DELETE FROM ModPagamento"));  // one term in place of those a new archive comes with
   exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, PA_ModalitaPagamento_Codice) VALUES ('Bonifico', 'MP05')"));
   const int id = stored(QStringLiteral("select Id from ModPagamento")).toInt();
   exec(QStringLiteral("INSERT INTO Clienti (Cliente, Pagamento_ID) VALUES ('Rossi', %1)").arg(id));

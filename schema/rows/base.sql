@@ -1,4 +1,4 @@
-INSERT INTO opzioni (id, TabIniziale, PromemoriaScadenze, PasswordAmministratore, AzioneImportazioneVCard, SmtpPorta, SmtpCriptaggioTipo, TipoEsportazione, EstensioneEsportazione) VALUES (1, 0, False, '', 0, 25, 0, 3, '.pdf');
+INSERT INTO opzioni (id, TabIniziale, PromemoriaScadenze, PasswordAmministratore, AzioneImportazioneVCard, SmtpPorta, SmtpCriptaggioTipo, TipoEsportazione, EstensioneEsportazione, Iva_id, AliquotaIva, ModPagamento_Id) VALUES (1, 0, False, '', 0, 25, 0, 3, '.pdf', 1, 22, 1);
 INSERT INTO ditta (Id, IdPaese) VALUES (1, 'IT');
 INSERT INTO Nazioni (IDNazione, SIGLA, DENOMINAZ) VALUES (1, 'IT', 'ITALIA');
 INSERT INTO OpzioniClientiSpeciali (Id, Nominativo, Attivo, Cliente_id, Tag1) VALUES (1, 'Parvina', False, 0, False);

@@ -36,6 +36,7 @@ TEST_F(CrossLibraryWindowsTest, CercaPaOfTheCustomerRecordOpensTheOfficeFinder) 
 }
 
 TEST_F(CrossLibraryWindowsTest, ThePaymentTermsButtonsOfTheCustomerRecordOpenTheTermWindows) {
+  const int terms = count(QStringLiteral("ModPagamento"));
   prompts.answerYes();
   openCustomer(customer, [this](TfrmClientiDett& record, Driver&) {
     modals.then([](forms::Form& term) { Driver(&term).click(QStringLiteral("spdAnnulla")); });
@@ -44,7 +45,7 @@ TEST_F(CrossLibraryWindowsTest, ThePaymentTermsButtonsOfTheCustomerRecordOpenThe
   });
   ASSERT_GE(modals.shown().size(), 2);
   EXPECT_EQ(modals.shown().at(1), QStringLiteral("frmModPagamDett"));
-  EXPECT_EQ(count(QStringLiteral("ModPagamento")), 0);
+  EXPECT_EQ(count(QStringLiteral("ModPagamento")), terms) << "the term given up is still there";
 }
 
 // Every name a library opens another's window by is registered by exactly

@@ -1,16 +1,24 @@
-// Screenshots under a real X server with a window manager (scripts/screenshots
-// runs these with the xcb platform on a 1366×768 screen): the main window,
-// a list sorted by a column, an Italian file dialog. Headless runs skip them.
+// Under a real X server with a window manager (scripts/with-xvfb runs these
+// with the xcb platform on a private 1366×768 screen): the main window, a
+// list sorted by a column, an Italian file dialog, and the window manager's
+// close of every record form. Headless runs skip them.
 #include "core/Deployment.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/FileDialogs.h"
+#include "platform/forms/Prompts.h"
 #include "masterdata/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
 #include "masterdata/Banks.h"
+#include "masterdata/MasterRecord.h"
 #include "masterdata/tests/MasterFormsFixture.h"
 #include "testsupport/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QSignalSpy>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -18,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTranslator>
+#include <cstdlib>
 
 namespace shelltest {
 namespace {
@@ -105,12 +114,122 @@ TEST_F(RealScreen, TheFileDialogSpeaksItalian) {
   QDir(folder.path()).mkdir(QStringLiteral("Ufficio"));
   folder.write(QStringLiteral("archivio.mdb"), QByteArray());
   QFileDialog dialog(nullptr, QStringLiteral("Lavora in rete"), folder.path(), QStringLiteral("Database (archivio.mdb)"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  forms::speakItalian(dialog);
   dialog.show();
   waitShown(&dialog);
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
   EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/file-dialog-it"))));
   dialog.close();
+}
+
+// The window manager's close (its title bar's ✕, Alt+F4) of every form that
+// edits a record, the ones that save through their hidden "Salva", takes
+// the form's "Indietro" course with its checks.
+TEST_F(RealScreen, TheWindowManagersCloseOfEveryRecordFormTakesIndietro) {
+  int recordForms = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    auto* salva = form->findChild<QAbstractButton*>(QStringLiteral("spdSalva"));
+    auto* indietro = form->findChild<QAbstractButton*>(QStringLiteral("spdIndietro"));
+    if (salva == nullptr || indietro == nullptr || form == Form1.get()) continue;
+    ++recordForms;
+    SCOPED_TRACE(form->objectName().toStdString());
+    QSignalSpy pressed(indietro, &QAbstractButton::clicked);
+    bool reached = false;
+    modals.then([&](forms::Form& f) {
+      waitShown(&f);
+      forms::testkit::Driver d(&f);
+      reached = d.closeThroughWindowManager();
+    });
+    form->showModal();
+    EXPECT_TRUE(reached) << "the window manager's close never reached the form";
+    EXPECT_EQ(pressed.count(), 1) << "closed past its Indietro";
+  }
+  EXPECT_GT(recordForms, 20);
+}
+
+// A new bank left blank and a changed one with its name erased, closed from
+// the title bar: the check's message, the form open, nothing stored; after
+// "Annulla" (new) or the name typed again (changed) it closes.
+TEST_F(RealScreen, ARecordFormClosedFromItsTitleBarKeepsItsChecks) {
+  exec(QStringLiteral("INSERT INTO Bank (Banca, Comune, Iban) VALUES ('Unicredit', 'Roma', 'IT60X0542811101000000123456')"));
+  form_DB->Table5->requery();
+  forms::testkit::Driver list(frmGrigliaBanche.get());
+  waitShown(frmGrigliaBanche);
+
+  prompts.answerYes();  // "Sei sicuro di voler annullare l'inserimento ?"
+  modals.then([this](forms::Form& f) {
+    waitShown(&f);
+    forms::testkit::Driver d(&f);
+    ASSERT_TRUE(d.closeThroughWindowManager());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
+    EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/record-closed-new-blank"))));
+    d.click(QStringLiteral("spdAnnulla"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  ASSERT_TRUE(list.click(QStringLiteral("spdInserisci")));
+  EXPECT_EQ(count(QStringLiteral("Bank")), 1) << "a blank bank left behind";
+
+  modals.then([this](forms::Form& f) {
+    waitShown(&f);
+    forms::testkit::Driver d(&f);
+    d.key(QStringLiteral("DBEdit1"), Qt::Key_A, Qt::ControlModifier);
+    d.key(QString(), Qt::Key_Backspace);
+    ASSERT_TRUE(d.closeThroughWindowManager());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca Sella"));
+    ASSERT_TRUE(d.closeThroughWindowManager());
+    EXPECT_FALSE(f.isVisible());
+  });
+  list.clickCell(QStringLiteral("DBGrid1"), 0, 0);
+  ASSERT_TRUE(list.click(QStringLiteral("spdAvanti")));
+  EXPECT_EQ(stored(QStringLiteral("SELECT Banca FROM Bank")).toString(), QStringLiteral("Banca Sella"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  frmGrigliaBanche->hide();
+}
+
+// A centred window opens where it opened the first time, its frame whole on
+// the screen, however often it is shown again.
+TEST_F(RealScreen, ADetailWindowOpensWhereItOpenedFirst) {
+  QList<QRect> frames;
+  for (int opening = 0; opening < 3; ++opening) {
+    AnaBanca->show();
+    waitShown(AnaBanca);
+    frames << AnaBanca->frameGeometry();
+    AnaBanca->hide();
+    QTest::qWait(100);
+  }
+  EXPECT_EQ(frames[1].topLeft(), frames[0].topLeft());
+  EXPECT_EQ(frames[2].topLeft(), frames[0].topLeft());
+  EXPECT_TRUE(screenArea().contains(frames[0]));
+  // Centred: the frame's middle near the screen's (before its first framing
+  // the title bar's height is guessed, not known).
+  EXPECT_LE(std::abs(frames[0].center().y() - screenArea().center().y()), 8);
+  EXPECT_LE(std::abs(frames[0].center().x() - screenArea().center().x()), 2);
+}
+
+// A message box of the program under the window manager: its caption whole
+// in the title bar beside the buttons the window manager adds.
+TEST_F(RealScreen, AMessageBoxShowsItsWholeCaption) {
+  forms::setPrompter(nullptr);
+  QRect frame;
+  int captionWidth = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    waitShown(box);
+    frame = box->frameGeometry();
+    QFont bold = box->font();
+    bold.setBold(true);
+    captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+    EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/message-box-caption"))));
+    box->buttons().front()->click();
+  });
+  forms::showMessage(QStringLiteral("Ok"), QStringLiteral("Messaggio di errore"));
+  forms::setPrompter(&prompts);
+  // The caption, openbox's icon and its three buttons.
+  EXPECT_GE(frame.width(), captionWidth + 4 * 20);
 }
 
 }  // namespace

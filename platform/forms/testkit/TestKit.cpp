@@ -17,12 +17,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+#include <cstdlib>
+#include <cstring>
 
 namespace forms::testkit {
 
@@ -247,6 +253,59 @@ void Driver::closeFromTitleBar() {
     QCoreApplication::sendEvent(handle, &event);
   }
   settle();
+}
+
+namespace {
+
+// Notes that a close event reached a window.
+class CloseWatch final : public QObject {
+ public:
+  CloseWatch(QWindow* window, bool* arrived) : window_(window), arrived_(arrived) { window_->installEventFilter(this); }
+  ~CloseWatch() override {
+    if (window_) window_->removeEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) *arrived_ = true;
+    return false;
+  }
+
+ private:
+  QPointer<QWindow> window_;
+  bool* arrived_;
+};
+
+}  // namespace
+
+bool Driver::closeThroughWindowManager() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  QWindow* handle = window_->windowHandle();
+  if (x11 == nullptr || handle == nullptr) return false;
+  xcb_connection_t* connection = x11->connection();
+  static const char kCloseRequest[] = "_NET_CLOSE_WINDOW";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, std::strlen(kCloseRequest), kCloseRequest), nullptr);
+  if (atom == nullptr) return false;
+  xcb_client_message_event_t request;
+  std::memset(&request, 0, sizeof request);
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = static_cast<xcb_window_t>(handle->winId());
+  request.type = atom->atom;
+  request.data.data32[0] = XCB_CURRENT_TIME;
+  request.data.data32[1] = 2;  // asked for by the user, through a pager or the like
+  std::free(atom);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  xcb_send_event(connection, 0, screen->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  // The window manager's delete request comes back through the X server
+  // as a close event of the window.
+  bool arrived = false;
+  CloseWatch watch(handle, &arrived);
+  xcb_flush(connection);
+  const bool reached = QTest::qWaitFor([&arrived] { return arrived; }, 3000);
+  settle();
+  return reached;
 }
 
 bool Driver::triggerMenu(const QString& menuName, const QString& item) {

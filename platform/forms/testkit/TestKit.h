@@ -119,6 +119,10 @@ class Driver {
   bool clickTitle(const QString& grid, int column);
   // The title bar's close button (the window manager's close request).
   void closeFromTitleBar();
+  // The same asked of the window manager of a real X screen, as its title
+  // bar's close button and Alt+F4 do: it sends the window its delete
+  // request. false when the program runs on no X server.
+  bool closeThroughWindowManager();
   // A popup menu item by the menu's and the item's component names.
   bool triggerMenu(const QString& menu, const QString& item);
 

@@ -75,6 +75,52 @@ TEST_F(FormsTest, TheTitleBarCloseRunsTheFormsOwnActionWhenItHasOne) {
   frmContoDett->setCloseButtonAction({});
 }
 
+// Every way out that is not the form's own button goes its "Indietro"
+// course: a changed record with a missing field stays open with the check's
+// message, and closes once the field is filled.
+TEST_F(FormsTest, TheWindowSystemsCloseAndEscapeTakeIndietroWithItsChecks) {
+  enum class Way { TitleBar, Escape };
+  for (Way way : {Way::TitleBar, Way::Escape}) {
+    SCOPED_TRACE(way == Way::TitleBar ? "title bar" : "Escape");
+    sampleData().TableConti.first();
+    modals.then([way, this](forms::Form& form) {
+      Driver d(&form);
+      d.key(QStringLiteral("DBEdit1"), Qt::Key_A, Qt::ControlModifier);
+      d.key(QString(), Qt::Key_Backspace);
+      const auto leave = [&] {
+        if (way == Way::TitleBar)
+          d.closeFromTitleBar();
+        else
+          d.key(QStringLiteral("DBEdit1"), Qt::Key_Escape);
+      };
+      leave();
+      EXPECT_TRUE(form.isVisible()) << "closed past the check";
+      EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione del conto"));
+      d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca Nuova"));
+      leave();
+      EXPECT_FALSE(form.isVisible());
+    });
+    frmContoDett->showModal();
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT Descrizione FROM Conti WHERE Iban = 'IT01'")).toString(),
+              QStringLiteral("Banca Nuova"));
+  }
+}
+
+// A form without a way out of its own: the title bar closes it, Escape
+// leaves it open.
+TEST_F(FormsTest, AFormWithoutIndietroClosesFromTheTitleBarOnlyAsUsual) {
+  TfrmGrigliaConti* list = frmGrigliaConti.get();
+  list->spdIndietro->hide();
+  list->showModeless();
+  Driver d(list);
+  d.key(Qt::Key_Escape);
+  EXPECT_TRUE(list->isVisible());
+  d.closeFromTitleBar();
+  EXPECT_FALSE(list->isVisible());
+  list->spdIndietro->show();
+}
+
 TEST_F(FormsTest, AModalChildClosingActivatesItsOpenerAgain) {
   Driver list(frmGrigliaConti.get());
   const int before = frmGrigliaConti->activations;
@@ -92,7 +138,14 @@ TEST_F(FormsTest, CaptionPlacementAndBorderWithoutButtons) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  EXPECT_FALSE(frmContoDett->hasSystemButtons());
+  // No buttons unless the form asks for the usual ones.
+  EXPECT_FALSE(frmGrigliaConti->hasSystemButtons());
+  frmGrigliaConti->setSystemButtons(true);
   EXPECT_TRUE(frmGrigliaConti->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(frmGrigliaConti->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(frmGrigliaConti->hasSystemButtons());
+  frmGrigliaConti->setSystemButtons(false);
 
   frmGrigliaConti->setPlacement(forms::Form::Placement::Maximised);
   frmGrigliaConti->showModeless();

@@ -231,3 +231,23 @@ TEST_F(RecordFormTest, AssigningAPictureMarksTheRowModifiedAndItIsStretchedPropo
 
 }  // namespace
 }  // namespace sample
+
+namespace sample {
+namespace {
+
+// A value the field cannot take, left with Tab: the message, the typed text
+// still in the box and the focus back on it; the field keeps its value.
+TEST_F(RecordFormTest, ARefusedValueKeepsItsTextAndTheFocus) {
+  form->DBEdit28->selectAll();
+  ASSERT_TRUE(driver->type(QStringLiteral("DBEdit28"), QStringLiteral("abc")));
+  driver->key(QStringLiteral("DBEdit28"), Qt::Key_Tab);
+  forms::testkit::settle();
+  ASSERT_FALSE(prompts.messages().empty());
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("'abc' non è un valore valido"));
+  EXPECT_EQ(driver->focused(), QStringLiteral("DBEdit28"));
+  EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), QStringLiteral("abc"));
+  EXPECT_EQ(sampleData().TableConti.fieldByName(QStringLiteral("Saldo")).asString(), QStringLiteral("1500,5"));
+}
+
+}  // namespace
+}  // namespace sample
