@@ -4,6 +4,7 @@
 #include "platform/archive/Archive.h"
 #include "masterdata/Categories.h"
 #include "masterdata/CodeTables.h"
+#include "masterdata/IbroscaSenders.h"
 #include "masterdata/Launcher.h"
 
 #include <QLineEdit>
@@ -85,7 +86,7 @@ TfrmArchivioTipologie::TfrmArchivioTipologie() {
   setCaption("Tipologie");
   setHelpContext(9500);
   setPlacement(Placement::Centred);
-  resize(460, 520);
+  resize(460, 570);
 
   forms::Builder ui(this);
   spdIndietro = ui.toolBar().button("spdIndietro", "Indietro");
@@ -113,6 +114,7 @@ TfrmArchivioTipologie::TfrmArchivioTipologie() {
        &TfrmArchivioTipologie::btnCategorieFornitoriClick},
       {&btnCategoriePersonale, "btnCategoriePersonale", "Categorie Personale",
        &TfrmArchivioTipologie::btnCategoriePersonaleClick},
+      {&btnIbroscaMittenti, "btnIbroscaMittenti", "Mittenti Ibrosca", &TfrmArchivioTipologie::btnIbroscaMittentiClick},
   };
   for (const Entry& e : entries) {
     QPushButton* button = ui.button(QString::fromLatin1(e.name), QString::fromLatin1(e.caption));
@@ -150,4 +152,5 @@ void TfrmArchivioTipologie::btnCategorieFornitoriClick() { OpenTypeList(*frmCate
 void TfrmArchivioTipologie::btnCategoriePersonaleClick() {
   shell::OpenWindow(shell::window::frmGrigliaCategoriePersonale, shell::ShowMode::Modal);
 }
+void TfrmArchivioTipologie::btnIbroscaMittentiClick() { OpenTypeList(*frmGrigliaIbroscaMittenti, false, true); }
 void TfrmArchivioTipologie::spdIndietroClick() { close(); }

@@ -72,6 +72,7 @@ class TfrmArchivioTipologie : public forms::Form {
   QPushButton* btnArchivioCategorieFiles = nullptr;
   QPushButton* btnCategorieFornitori = nullptr;
   QPushButton* btnCategoriePersonale = nullptr;
+  QPushButton* btnIbroscaMittenti = nullptr;
 
   void btnTipoCostiPersonaleClick();
   void btnTipoCostiVettureClick();
@@ -84,6 +85,8 @@ class TfrmArchivioTipologie : public forms::Form {
   void btnArchivioCategorieFilesClick();
   void btnCategorieFornitoriClick();
   void btnCategoriePersonaleClick();
+  // The senders the Ibrosca partner file is priced by, with their groups.
+  void btnIbroscaMittentiClick();
   void spdIndietroClick();
 };
 

@@ -63,6 +63,7 @@ class WindowName {
   W(frmGrigliaDistinteUscita, "frmGrigliaDistinteUscita") \
   W(frmGrigliaErroriFatturazioneElettronica, "frmGrigliaErroriFatturazioneElettronica") \
   W(frmGrigliaFatture, "frmGrigliaFatture") \
+  W(frmGrigliaIbroscaMittenti, "frmGrigliaIbroscaMittenti") \
   W(frmGrigliaNoteCredito, "frmGrigliaNoteCredito") \
   W(frmGrigliaNoteCreditoFornitori, "frmGrigliaNoteCreditoFornitori") \
   W(frmGrigliaPadroncini, "frmGrigliaPadroncini") \

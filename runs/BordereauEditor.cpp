@@ -7,6 +7,7 @@
 #include "core/RecordOperations.h"
 #include "runs/CustomerDocuments.h"
 #include "runs/DocumentRules.h"
+#include "shipments/PricingRows.h"
 #include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentCopy.h"
 #include "shipments/ShipmentEditor.h"
@@ -192,10 +193,7 @@ void TfrmModificaBorderau::btnTotaliBorderauClick() {
 }
 
 int RepriceShownShipments(archive::Query& shipments) {
-  struct Batch {
-    Batch() { shipments::ShipmentBatchCalculation = true; }
-    ~Batch() { shipments::ShipmentBatchCalculation = false; }
-  } batch;
+  const shipments::PricingBatch batch(shipments);
   int repriced = 0;
   if (shipments.isEmpty()) return 0;
   const int current = shipments.fieldByName(QStringLiteral("Id")).asInteger();

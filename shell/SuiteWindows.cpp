@@ -12,6 +12,7 @@
 #include "shipments/ShipmentsWindows.h"
 #include "shell/CompanyData.h"
 #include "shell/Options.h"
+#include "masterdata/IbroscaSenders.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/TypeTablesMenu.h"
 
@@ -47,6 +48,7 @@ constexpr std::pair<WindowName, const char*> kWindowTitles[] = {
     {window::frmGrigliaDistinteUscita, "Distinte di uscita"},
     {window::frmGrigliaErroriFatturazioneElettronica, "Elenco Errori scarto fatturazione elettronica"},
     {window::frmGrigliaFatture, "Fatture"},
+    {window::frmGrigliaIbroscaMittenti, "Mittenti Ibrosca"},
     {window::frmGrigliaNoteCredito, "Note di Credito"},
     {window::frmGrigliaNoteCreditoFornitori, "Note di Credito Fornitori"},
     {window::frmGrigliaPadroncini, "Padroncini"},
@@ -75,6 +77,7 @@ void RegisterSuiteWindows() {
   RegisterForm(window::frmDitta, frmDitta);
   RegisterForm(window::frmOpzioni, frmOpzioni);
   RegisterForm(window::frmArchivioTipologie, frmArchivioTipologie);
+  RegisterForm(window::frmGrigliaIbroscaMittenti, frmGrigliaIbroscaMittenti);
   shipments::RegisterWindows();
   contacts::RegisterWindows();
   runs::RegisterWindows();

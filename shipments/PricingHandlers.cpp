@@ -5,6 +5,7 @@
 #include "platform/forms/Prompts.h"
 #include "shipments/PricingRows.h"
 #include "shipments/ShipmentEditor.h"
+#include "shipments/ShipmentState.h"
 
 #include <QTabWidget>
 
@@ -15,7 +16,7 @@ namespace {
 const QString kCaption = QStringLiteral("Messaggio di errore");
 
 void Tell(const QString& message) {
-  if (!message.isEmpty() && !BatchChargeRecalculation) forms::showMessage(message, kCaption);
+  if (!message.isEmpty() && !ShipmentBatchCalculation) forms::showMessage(message, kCaption);
 }
 
 // The first empty box of these: its message, the first page, the focus.
@@ -65,7 +66,7 @@ void Button1Click(TfrmModificaSpedizioni& e) {
   const PricingShipment shipment = ReadPricingShipment(e.query());
   const Calculator calculator = ChooseCalculator(shipment.customerId, PalletNetworkForAll());
   if (calculator == Calculator::LeftAlone) return;
-  if (!BatchChargeRecalculation &&
+  if (!ShipmentBatchCalculation &&
       !BoxesFilled(e, {{e.DBEdit4, "Attenzione manca il Peso"},
                        {e.DBEdit22, "Attenzione manca il Volume"},
                        {e.DBLookupComboBox1, "Attenzione manca la tipologia di Destinazione"}}))

@@ -5,21 +5,17 @@
 // The result is written into the row, never posted here: the editor's
 // save, or the caller's move to the next row, posts it.
 //
-// A bordereau's recompute prices each of its shipments silently:
+// A bordereau's recompute prices each of its shipments silently, with the
+// tariffs read once per customer:
 //
-//   shipments::BatchChargeRecalculation = true;
+//   shipments::PricingBatch batch(shipments);  // shipments/PricingRows.h
 //   for (...) shipments::pricing::Button1Click(*shipments::frmModificaSpedizioni);
-//   shipments::BatchChargeRecalculation = false;
 
 #include <QString>
 
 namespace shipments {
 
 class TfrmModificaSpedizioni;
-
-// Set around a batch recompute: "Calcola" skips its presence checks and no
-// calculator shows a message.
-inline bool BatchChargeRecalculation = false;
 
 namespace pricing {
 

@@ -4,10 +4,12 @@
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
 #include "masterdata/PartnerButtons.h"
+#include "shipments/ShipmentState.h"
 #include "shipments/StorageCharges.h"
 #include "shipments/TariffRule.h"
 
 #include <cmath>
+#include <map>
 
 namespace shipments {
 
@@ -77,19 +79,45 @@ PricingShipment ReadPricingShipment(archive::Query& q) {
   return s;
 }
 
+namespace {
+// The customers read while a PricingBatch lives; null outside one.
+std::map<int, CustomerPricing>* heldCustomers = nullptr;
+}  // namespace
+
+PricingBatch::PricingBatch(archive::Query& shipments) : shipments_(shipments), outermost_(heldCustomers == nullptr) {
+  shipments_.disableControls();
+  if (!outermost_) return;
+  heldCustomers = new std::map<int, CustomerPricing>;
+  ShipmentBatchCalculation = true;
+}
+
+PricingBatch::~PricingBatch() {
+  shipments_.enableControls();
+  if (!outermost_) return;
+  ShipmentBatchCalculation = false;
+  delete heldCustomers;
+  heldCustomers = nullptr;
+}
+
 CustomerPricing ReadCustomerPricing(archive::Connection& connection, int customerId) {
+  if (heldCustomers) {
+    const auto held = heldCustomers->find(customerId);
+    if (held != heldCustomers->end()) return held->second;
+  }
   archive::Query q(&connection);
   q.setSql(QStringLiteral("SELECT Arrotondamento_chili, Peso_Volume, Percentuale_ConsegnaPiano, PercentualeNonStop "
                           "FROM Clienti WHERE Id = ") +
            QString::number(customerId));
   q.open();
   CustomerPricing c;
-  if (q.isEmpty()) return c;
-  c.rounding = Number(q, "Arrotondamento_chili");
-  c.step = static_cast<int>(std::trunc(c.rounding));
-  c.ratio = Number(q, "Peso_Volume");
-  c.floorPer100Kg = Number(q, "Percentuale_ConsegnaPiano");
-  c.nonStopPercent = Number(q, "PercentualeNonStop");
+  if (!q.isEmpty()) {
+    c.rounding = Number(q, "Arrotondamento_chili");
+    c.step = static_cast<int>(std::trunc(c.rounding));
+    c.ratio = Number(q, "Peso_Volume");
+    c.floorPer100Kg = Number(q, "Percentuale_ConsegnaPiano");
+    c.nonStopPercent = Number(q, "PercentualeNonStop");
+  }
+  if (heldCustomers) heldCustomers->emplace(customerId, c);
   return c;
 }
 

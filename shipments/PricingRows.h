@@ -11,6 +11,7 @@
 //   if (p.charge) row.fieldByName("ImportoCompetenze").setAsFloat(*p.charge);
 
 #include "shipments/PricingRules.h"
+#include "shipments/TariffRule.h"
 
 #include <QString>
 #include <optional>
@@ -55,6 +56,24 @@ struct CustomerPricing {
   double nonStopPercent = 0;   // PercentualeNonStop
 };
 CustomerPricing ReadCustomerPricing(archive::Connection& connection, int customerId);
+
+// A batch recompute (a bordereau's "Calcola" over its shipments) for as long
+// as this lives: ShipmentBatchCalculation set, each customer's tariff rows
+// and pricing fields read once, at its first shipment, and the windows on
+// the shipments repainted once, at the end. The caller holds it around one
+// transaction that changes no tariff nor customer.
+class PricingBatch {
+ public:
+  explicit PricingBatch(archive::Query& shipments);
+  ~PricingBatch();
+  PricingBatch(const PricingBatch&) = delete;
+  PricingBatch& operator=(const PricingBatch&) = delete;
+
+ private:
+  HeldTariffRows tariffs_;
+  archive::Query& shipments_;
+  bool outermost_;
+};
 
 // A rule's answer: the new ImportoCompetenze, or none with the message to
 // show (empty when the rule says nothing).

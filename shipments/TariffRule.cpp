@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 
 #include <cmath>
+#include <map>
 
 namespace shipments {
 
@@ -56,7 +57,8 @@ QString textOf(const TariffRow& row, const char* field) {
 const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
   const auto inBand = [&](const TariffRow& row) {
     if (!t.band) return true;
-    return row.number(QStringLiteral("DaChili")) <= *t.band && row.number(QStringLiteral("AChili")) >= *t.band;
+    return row.values.value(QLatin1String("dachili")).toDouble() <= *t.band &&
+           row.values.value(QLatin1String("achili")).toDouble() >= *t.band;
   };
   const auto ofKind = [&](const TariffRow& row) { return !t.kind || textOf(row, "tipologia") == *t.kind; };
   const auto first = [&](auto&& matches) -> const TariffRow* {
@@ -80,9 +82,55 @@ const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQ
   return first([](const TariffRow& r) { return textOf(r, "provinciasigla") == u"ZZ"; });
 }
 
+namespace {
+
+// A customer's rows as a HeldTariffRows keeps them: all of them, and for a
+// province the rows of that province and of "ZZ" in the same order, on
+// which the rule gives what it gives on all the rows.
+struct HeldCustomer {
+  std::vector<TariffRow> rows;
+  std::map<QString, std::vector<TariffRow>> byProvince;
+
+  const std::vector<TariffRow>& rowsFor(const QString& province) {
+    if (province.isEmpty()) return rows;
+    auto it = byProvince.find(province);
+    if (it != byProvince.end()) return it->second;
+    std::vector<TariffRow>& some = byProvince[province];
+    for (const TariffRow& row : rows) {
+      const QString p = textOf(row, "provinciasigla");
+      if (p == province || p == u"ZZ") some.push_back(row);
+    }
+    return some;
+  }
+};
+
+// The customers read while a HeldTariffRows lives; null outside one.
+std::map<int, HeldCustomer>* heldTariffs = nullptr;
+
+}  // namespace
+
+HeldTariffRows::HeldTariffRows() : outermost_(heldTariffs == nullptr) {
+  if (outermost_) heldTariffs = new std::map<int, HeldCustomer>;
+}
+
+HeldTariffRows::~HeldTariffRows() {
+  if (!outermost_) return;
+  delete heldTariffs;
+  heldTariffs = nullptr;
+}
+
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& t) {
-  const std::vector<TariffRow> rows = LoadTariffRows(connection, t.customerId);
-  const TariffRow* row = PickTariffRow(rows, t);
+  std::vector<TariffRow> fresh;
+  const std::vector<TariffRow>* rows = &fresh;
+  if (heldTariffs) {
+    auto held = heldTariffs->find(t.customerId);
+    if (held == heldTariffs->end())
+      held = heldTariffs->emplace(t.customerId, HeldCustomer{LoadTariffRows(connection, t.customerId), {}}).first;
+    rows = &held->second.rowsFor(t.province.trimmed());
+  } else {
+    fresh = LoadTariffRows(connection, t.customerId);
+  }
+  const TariffRow* row = PickTariffRow(*rows, t);
   if (row == nullptr) return std::nullopt;
   return *row;
 }

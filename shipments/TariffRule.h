@@ -68,4 +68,19 @@ const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQ
 // none when no pass finds one.
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& query);
 
+// While one lives, FindTariffRow reads each customer's tariff rows once, at
+// its first lookup, and runs the rule on them for the customer's later
+// lookups: a batch recompute holds one around rows it prices without
+// changing the tariffs.
+class HeldTariffRows {
+ public:
+  HeldTariffRows();
+  ~HeldTariffRows();
+  HeldTariffRows(const HeldTariffRows&) = delete;
+  HeldTariffRows& operator=(const HeldTariffRows&) = delete;
+
+ private:
+  bool outermost_;  // a nested one leaves the rows to the outer one
+};
+
 }  // namespace shipments

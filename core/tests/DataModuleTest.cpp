@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(DataModuleCatalogue, DataModuleQuery, ::testing::Values
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(DataModule, HasTheWholeCatalogueUnderItsNames) {
-  ASSERT_EQ(catalogueCases().size(), 130u);
-  ASSERT_EQ(db->sharedQueries().size(), 130);
-  EXPECT_EQ(Tform_DB::SharedQueryCount(), 130);
+  ASSERT_EQ(catalogueCases().size(), 131u);
+  ASSERT_EQ(db->sharedQueries().size(), 131);
+  EXPECT_EQ(Tform_DB::SharedQueryCount(), 131);
   QSet<QString> names;
   int groups[3] = {0, 0, 0};
   for (const Tform_DB::SharedQuery& s : db->sharedQueries()) {
@@ -91,8 +91,8 @@ TEST_F(DataModule, HasTheWholeCatalogueUnderItsNames) {
       EXPECT_EQ(s.sourceName, QStringLiteral("Source") + s.name.mid(5));
     }
   }
-  EXPECT_EQ(names.size(), 130);
-  EXPECT_EQ(groups[0], 68);
+  EXPECT_EQ(names.size(), 131);
+  EXPECT_EQ(groups[0], 69);
   EXPECT_EQ(groups[1], 45);
   EXPECT_EQ(groups[2], 17);
   EXPECT_EQ(db->sharedQuery(QStringLiteral("TableCategorieFornitori"))->source, db->SourceCategoriaFornitori);

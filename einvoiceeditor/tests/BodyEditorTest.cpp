@@ -261,7 +261,11 @@ TEST_F(BodyEditorTest, EveryDataControlMarksTheBodyChanged) {
       for (auto* e : tab->findChildren<forms::DbEdit*>()) {
         SCOPED_TRACE(e->objectName().toStdString());
         editor().modified = false;
-        d.type(e->objectName(), QStringLiteral("1"));
+        // A value the box takes, in place of what it shows: a refused date
+        // keeps its text and the focus.
+        e->clear();
+        d.type(e->objectName(), e->field().kind() == archive::FieldKind::DateTime ? QStringLiteral("01/03/2024")
+                                                                                  : QStringLiteral("17"));
         EXPECT_TRUE(editor().modified);
       }
       for (auto* c : tab->findChildren<forms::DbCheckBox*>()) {

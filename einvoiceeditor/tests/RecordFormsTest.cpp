@@ -123,7 +123,10 @@ TEST_F(RecordFormsTest, AnUntouchedFormClosesWithoutChecksAndEveryControlMarksIt
           if (static_cast<QComboBox*>(c)->count() > 0) d.choose(c->objectName(), 0);
           else continue;
         } else {
-          d.type(c->objectName(), u"1"_s);
+          // A value the box takes: a date box refuses "1" and keeps the focus.
+          auto* edit = qobject_cast<forms::DbEdit*>(c);
+          const bool date = edit != nullptr && edit->field().kind() == archive::FieldKind::DateTime;
+          d.type(c->objectName(), date ? u"01/03/2024"_s : u"1"_s);
         }
         EXPECT_TRUE(form.modified);
       }

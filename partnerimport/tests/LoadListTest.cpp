@@ -342,7 +342,7 @@ TEST_F(LoadListImportTest, ATripBecomesItsBordereauAndPricedShipmentsOnce) {
 
   // The same list again adds nothing, and the totals stay those of the three.
   const QString again = dir_.write(u"LC2.xml"_s, list);
-  EXPECT_EQ(import(11, again), kSuccess);
+  EXPECT_EQ(import(11, again), u"Nessuna nuova spedizione: tutte erano già in archivio"_s);
   EXPECT_EQ(count(u"Spedizioni"_s), 3);
   EXPECT_EQ(count(u"Borderau"_s), 1);
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni"_s + trip).toInt(), 3);

@@ -9,9 +9,7 @@
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/tests/Record570.h"
-#include "platform/archive/AccessSql.h"
 #include "platform/archive/Archive.h"
-#include "platform/archive/Collation.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
@@ -104,15 +102,7 @@ void BareSqliteInserts20000Rows(benchmark::State& state) {
     state.PauseTiming();
     testsupport::TempArchive archive;
     PrepareCustomer(archive.connection());
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(archive.path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_create_collation_v2(
-        db, archive::sql::kNoCaseCollation, SQLITE_UTF8, nullptr,
-        [](void*, int n1, const void* p1, int n2, const void* p2) {
-          return archive::collation::compareUtf8(static_cast<const char*>(p1), std::size_t(n1),
-                                                 static_cast<const char*>(p2), std::size_t(n2));
-        },
-        nullptr);
+    sqlite3* db = archive.openBare();
     state.ResumeTiming();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;

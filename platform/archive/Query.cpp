@@ -109,6 +109,7 @@ void Query::Impl::requireConnection() const {
 }
 
 int Query::Impl::findColumn(const QString& name) const {
+  if (auto it = columnByExactName.constFind(name); it != columnByExactName.constEnd()) return it.value();
   const QString key = name.trimmed().toLower();
   if (auto it = columnByName.constFind(key); it != columnByName.constEnd()) return it.value();
   if (key.startsWith(u'[') && key.endsWith(u']')) return findColumn(key.mid(1, key.size() - 2));
@@ -245,6 +246,12 @@ void Query::Impl::load() {
     }
   }
   for (int i = 0; i < columnCount(); ++i) columnByName.insert(columns[std::size_t(i)].name.toLower(), i);
+  // The exact spelling spares the lower-casing; a name repeated keeps the
+  // column the lower-case lookup answers.
+  for (int i = 0; i < columnCount(); ++i) {
+    const QString& name = columns[std::size_t(i)].name;
+    if (columnByName.value(name.toLower()) == i) columnByExactName.insert(name, i);
+  }
   active = true;
   ++generation;
 }
@@ -254,6 +261,7 @@ void Query::Impl::unload() {
   writeTexts.clear();
   columns.clear();
   columnByName.clear();
+  columnByExactName.clear();
   records.reset(0);
   deleted.clear();
   order.clear();

@@ -30,6 +30,7 @@ struct Query::Impl {
   bool active = false;
   std::vector<ColumnInfo> columns;
   QHash<QString, int> columnByName;  // lower-case name -> index
+  QHash<QString, int> columnByExactName;  // name as the result gives it -> index
 
   // The statements that wrote rows, by kind, table and columns: a run of
   // posts builds each text once.

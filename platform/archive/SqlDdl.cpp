@@ -4,7 +4,6 @@
 #include "platform/archive/SqlRewrite.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace archive::sql {
 
@@ -397,8 +396,9 @@ QString translateDdl(const std::vector<Token>& tokens, const QString& statement)
 FieldKind kindFromDeclaredType(const QString& declaredType) {
   QString t = declaredType.trimmed().toUpper();
   if (t.isEmpty()) return FieldKind::Unknown;
-  const int cut = int(t.indexOf(QRegularExpression(QStringLiteral("[ (]"))));
-  const QString base = cut < 0 ? t : t.left(cut);
+  qsizetype cut = 0;
+  while (cut < t.size() && t[cut] != u' ' && t[cut] != u'(') ++cut;
+  const QString base = t.left(cut);
   static const QHash<QString, FieldKind> exact = {
       {QStringLiteral("INTEGER"), FieldKind::AutoInc},   {QStringLiteral("TINYINT"), FieldKind::Byte},
       {QStringLiteral("SMALLINT"), FieldKind::SmallInt}, {QStringLiteral("INT"), FieldKind::Integer},

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(ReportStatements, QueryOpens, ::testing::ValuesIn(queri
                          caseName);
 
 TEST(QueryCases, AreAllThere) {
-  EXPECT_EQ(queriesOf("catalogue_queries.txt").size(), 130u);
+  EXPECT_EQ(queriesOf("catalogue_queries.txt").size(), 131u);
   EXPECT_EQ(queriesOf("report_queries.txt").size(), 20u);
 }
 

@@ -53,7 +53,7 @@ TEST(StorageDaysAndCharges, AsTheHoldFormComputesThem) {
   EXPECT_DOUBLE_EQ(StorageTotal({QVariant(), QVariant()}), 0);
 }
 
-TEST(TariffRows, PostcodeThenProvinceThenTheCatchAll) {
+TEST(TariffRows, PostcodeThenProvinceThenTheCatchAllReadAfreshOrHeldForTheBatch) {
   testsupport::TempArchive archive;
   archive::Connection& c = archive.connection();
   const auto add = [&](int customer, const char* province, const char* cap, int from, int to, double rate) {
@@ -66,18 +66,35 @@ TEST(TariffRows, PostcodeThenProvinceThenTheCatchAll) {
   add(1, "ZZ", "", 0, 1000, 3);
   add(2, "RM", "", 0, 100, 4);
   add(1, "L''", "", 0, 100, 5);
-  const auto rate = [&](TariffQuery q) {
+  struct Case {
+    TariffQuery query;
+    double rate;  // -1: no row
+  } cases[] = {
+      {{1, "RM", "00100", 50, std::nullopt}, 1},
+      // Without a postcode, or another one, the province pass takes the first of its rows.
+      {{1, "RM", std::nullopt, 50, std::nullopt}, 2},
+      {{1, "RM", "00199", 50, std::nullopt}, 2},
+      {{1, "RM", std::nullopt, 500, std::nullopt}, 3},
+      {{1, "MI", std::nullopt, 50, std::nullopt}, 3},
+      {{2, "MI", std::nullopt, 50, std::nullopt}, -1},
+      {{2, "RM", std::nullopt, 50, std::nullopt}, 4},
+      {{1, "L'", std::nullopt, 50, std::nullopt}, 5},
+  };
+  const auto rate = [&](const TariffQuery& q) {
     const auto row = FindTariffRow(c, q);
     return row ? row->number(QStringLiteral("Tariffa")) : -1.0;
   };
-  EXPECT_EQ(rate({1, QStringLiteral("RM"), QStringLiteral("00100"), 50, std::nullopt}), 1);
-  // Without a postcode, or another one, the province pass takes the first of its rows.
-  EXPECT_EQ(rate({1, QStringLiteral("RM"), std::nullopt, 50, std::nullopt}), 2);
-  EXPECT_EQ(rate({1, QStringLiteral("RM"), QStringLiteral("00199"), 50, std::nullopt}), 2);
-  EXPECT_EQ(rate({1, QStringLiteral("RM"), std::nullopt, 500, std::nullopt}), 3);
-  EXPECT_EQ(rate({1, QStringLiteral("MI"), std::nullopt, 50, std::nullopt}), 3);
-  EXPECT_EQ(rate({2, QStringLiteral("MI"), std::nullopt, 50, std::nullopt}), -1);
-  EXPECT_EQ(rate({1, QStringLiteral("L'"), std::nullopt, 50, std::nullopt}), 5);
+  for (const Case& k : cases)
+    EXPECT_EQ(rate(k.query), k.rate) << k.query.customerId << ' ' << k.query.province.toStdString();
+  {
+    const HeldTariffRows held;
+    for (const Case& k : cases)
+      EXPECT_EQ(rate(k.query), k.rate) << "held " << k.query.customerId << ' ' << k.query.province.toStdString();
+    // Held rows stay as first read until the batch ends.
+    c.execute(QStringLiteral("UPDATE Tariffe SET Tariffa = 10 WHERE Tariffa = 1"));
+    EXPECT_EQ(rate(cases[0].query), 1);
+  }
+  EXPECT_EQ(rate(cases[0].query), 10);
 }
 
 TEST(Commissions, PercentageOrFixedWithinMinimumAndMaximum) {

@@ -6,6 +6,8 @@
 
 #include "core/ProgramState.h"
 #include "shipments/PricingHandlers.h"
+#include "shipments/PricingRows.h"
+#include "shipments/ShipmentState.h"
 #include "shipments/ShipmentsWindows.h"
 #include "shipments/tests/ShipmentsFixture.h"
 
@@ -26,7 +28,6 @@ class PricingEditorTest : public ShipmentsTest {
   }
   void TearDown() override {
     core::PartnerCustomerId.fill(0);
-    shipments::BatchChargeRecalculation = false;
     ShipmentsTest::TearDown();
   }
   void set(const QString& assignments, int id) {
@@ -132,12 +133,14 @@ TEST_F(PricingEditorTest, InBatchAShipmentWithoutWeightIsPricedAndNothingIsShown
   standOnBordereau();
   archive::Query& q = *form_DB->TableSpedizioni;
   TfrmModificaSpedizioni& editor = *shipments::frmModificaSpedizioni;
-  shipments::BatchChargeRecalculation = true;
-  for (q.first(); !q.eof(); q.next()) {
-    editor.Button1Click();
-    if (q.state() != archive::DataSetState::Browse) q.post();
+  {
+    const shipments::PricingBatch batch(q);
+    for (q.first(); !q.eof(); q.next()) {
+      editor.Button1Click();
+      if (q.state() != archive::DataSetState::Browse) q.post();
+    }
   }
-  shipments::BatchChargeRecalculation = false;
+  EXPECT_FALSE(shipments::ShipmentBatchCalculation);
   EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
   EXPECT_DOUBLE_EQ(storedField(shipment, "ImportoCompetenze").toDouble(), 30);
   EXPECT_DOUBLE_EQ(storedField(untariffed, "ImportoCompetenze").toDouble(), 4);

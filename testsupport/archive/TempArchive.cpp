@@ -3,9 +3,12 @@
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include "schema/Schema.h"
+#include "platform/archive/AccessSql.h"
+#include "platform/archive/Collation.h"
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace testsupport {
@@ -48,6 +51,19 @@ TempArchive::~TempArchive() {
 }
 
 QString TempArchive::path() const { return dir_.file(QString::fromLatin1(schema::kArchiveFileName)); }
+
+sqlite3* TempArchive::openBare() const {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_create_collation_v2(
+      db, archive::sql::kNoCaseCollation, SQLITE_UTF8, nullptr,
+      [](void*, int n1, const void* p1, int n2, const void* p2) {
+        return archive::collation::compareUtf8(static_cast<const char*>(p1), std::size_t(n1),
+                                               static_cast<const char*>(p2), std::size_t(n2));
+      },
+      nullptr);
+  return db;
+}
 
 QString TempArchive::workgroupPath() const { return dir_.file(QString::fromLatin1(schema::kWorkgroupFileName)); }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+struct sqlite3;
+
 namespace testsupport {
 
 class TempArchive {
@@ -28,6 +30,10 @@ class TempArchive {
   // message (an engine trigger, past the Access SQL of the archive layer):
   // for tests of work that must be all-or-nothing.
   void refuseDeletes(const QString& table, const QString& message);
+  // A second connection to the file past the archive layer, with the
+  // archive's text collation, for the bare baselines of benchmarks; the
+  // caller closes it (sqlite3_close).
+  sqlite3* openBare() const;
 
  private:
   TempDir dir_;
