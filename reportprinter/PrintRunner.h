@@ -15,6 +15,7 @@
 // over a file that is there. A job naming any other place is refused with a
 // message, and nothing is written.
 
+#include "platform/forms/Prompts.h"
 #include "platform/reports/Report.h"
 
 #include <QString>
@@ -94,6 +95,9 @@ struct RunOutcome {
   std::shared_ptr<reports::Report> report;   // the report of the run
   bool exportMode = false;
   QString exportedFile;
+  // The job went where the print dialog said: its printer, or this PDF file.
+  bool printed = false;
+  QString printedFile;
   QString error;  // the message of a failure
 };
 
@@ -117,11 +121,13 @@ class PrintRunner {
   RunOutcome runSteps(const FilterDialog& filterDialog);
   void choosePrinter(reports::Report& report);
   void exportReport(const reports::Report& report, const QString& file) const;
+  void printAsChosen(const reports::Report& report, RunOutcome& out) const;
 
   QString programsFolder_;
   QString computerName_;
   JobSettings settings_;
   PrintState state_;
+  forms::PrinterChoice choice_;
   std::unique_ptr<archive::Connection> connection_;
 };
 

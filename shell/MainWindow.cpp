@@ -113,6 +113,7 @@ TForm1::TForm1(QWidget* parent) : forms::Form(parent) {
   buildScadenziario(pages.page("tabScadenziario", "Scadenziario  ", ThemeOrTileIcon("office-calendar", "Sc", QColor(0xb8, 0x32, 0x32))));
   buildUtility(pages.page("tabUtility", "Utility", ThemeOrTileIcon("applications-accessories", "U", QColor(0x1f, 0x8a, 0x8a))));
   buildVideo(pages.page("tabVideo", "Video", ThemeOrTileIcon("applications-multimedia", "▶", QColor(0x33, 0x33, 0x33))));
+  keepCurrentTabInView();
 
   // The archive path, the network archive, help and exit.
   auto bottom = ui.row();

@@ -199,6 +199,9 @@ class TForm1 : public forms::Form {
   void FormClose() override;
 
  private:
+  // The scroll arrows of the tab bar move the current tab along with the
+  // tabs, so that the current tab is never scrolled out of view.
+  void keepCurrentTabInView();
   void buildArchivio(forms::Builder page);
   void buildAttivita(forms::Builder page);
   void buildDocClienti(forms::Builder page);

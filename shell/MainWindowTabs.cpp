@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
 #include <map>
@@ -166,6 +168,23 @@ constexpr PrintButton kPrintButtons[] = {
 };
 
 }  // namespace
+
+void TForm1::keepCurrentTabInView() {
+  QTabBar* bar = pgcBarra->tabBar();
+  // The bar's own arrows scroll it first; then, when the current tab left
+  // the view, the whole tab nearest to it becomes current.
+  const auto follow = [bar] {
+    const int current = bar->currentIndex();
+    if (current < 0 || bar->rect().contains(bar->tabRect(current))) return;
+    int nearest = -1;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->rect().contains(bar->tabRect(i)) && (nearest < 0 || qAbs(i - current) < qAbs(nearest - current)))
+        nearest = i;
+    if (nearest >= 0) bar->setCurrentIndex(nearest);
+  };
+  for (QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    QObject::connect(arrow, &QToolButton::clicked, bar, follow);
+}
 
 void TForm1::buildArchivio(forms::Builder page) {
   ButtonGrid g(page, kArchivio, 7);

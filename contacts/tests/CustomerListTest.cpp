@@ -7,6 +7,7 @@
 #include "contacts/PickMode.h"
 #include "contacts/tests/CustomerFixture.h"
 #include "masterdata/Launcher.h"
+#include "platform/forms/testkit/GridCheck.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -210,7 +211,7 @@ TEST_F(CustomerListTest, TheMailButtonsTakeTheSelectedRowsAddresses) {
 }
 
 TEST_F(CustomerListTest, ScreenshotOfTheList) {
-  addCustomer(QStringLiteral("NonEliminabile = true, Telefono = '06 1234567'"), QStringLiteral("Sede"));
+  addCustomer(QStringLiteral("NonEliminabile = true, Telefono = '0331 4455667'"), QStringLiteral("Sede"));
   addCustomer(QStringLiteral("NumeroColore = 65535, Cellulare = '333 1234567'"), QStringLiteral("Giallo Srl"));
   addCustomer(QStringLiteral("Categoria_ID = %1, ColoreCategoria = 16776960").arg(couriers),
               QStringLiteral("Corriere Azzurro"));
@@ -219,6 +220,13 @@ TEST_F(CustomerListTest, ScreenshotOfTheList) {
   list->resize(1100, 600);
   Driver l(list);
   EXPECT_TRUE(l.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/customer-list"))));
+  // Opened on a 1366×768 screen the list has room: "Telefono" and every
+  // other column show whole.
+  list->resize(1366, 740);
+  forms::testkit::settle();
+  const QStringList cramped = forms::testkit::crampedColumns(*list);
+  EXPECT_TRUE(cramped.isEmpty()) << cramped.join(u"; ").toStdString();
+  EXPECT_TRUE(l.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/customer-list-1366"))));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/forms/Controls.h"
 
+#include "platform/forms/ColumnFit.h"
 #include "platform/regional/Regional.h"
 
 #include <QHeaderView>
@@ -187,6 +188,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   setEditing(false);
   setColCount(5);
   setRowCount(5);
+  keepColumnsFitted(*this);
 }
 
 void StringGrid::setColCount(int count) {

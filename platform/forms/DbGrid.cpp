@@ -1,5 +1,6 @@
 #include "platform/forms/DbGrid.h"
 
+#include "platform/forms/ColumnFit.h"
 #include "platform/forms/ErrorGuard.h"
 
 #include <QHeaderView>
@@ -138,6 +139,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
 
   horizontalHeader()->setSortIndicatorShown(true);
   horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  keepColumnsFitted(*this);
   connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::followCursor);
   connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::showSortIndicator);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {

@@ -89,8 +89,10 @@ class QtPrompter final : public Prompter {
     QPrinter printer;
     if (!currentPrinter.isEmpty()) printer.setPrinterName(currentPrinter);
     QPrintDialog dialog(&printer, dialogParent());
+    dialog.setWindowTitle(QStringLiteral("Stampa"));
     if (dialog.exec() != QDialog::Accepted) return {};
-    return {true, printer.printerName()};
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    return {true, printer.printerName(), toFile ? printer.outputFileName() : QString()};
   }
 };
 

@@ -37,9 +37,12 @@ struct FileRequest {
   bool callerAsksToReplace = false;
 };
 
+// What the print dialog was answered: the printer, or the PDF file typed
+// there instead ("" when the job goes to the printer).
 struct PrinterChoice {
   bool accepted = false;
   QString printerName;
+  QString outputFile;
 };
 
 class Prompter {

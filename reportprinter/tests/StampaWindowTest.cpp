@@ -167,7 +167,9 @@ TEST(StampaWindow, PrinterSetupChoiceIsKept) {
              {QStringLiteral("Query"), stampatest::kListQuery},
              {QStringLiteral("Setup"), true}});
   forms::testkit::ScriptedPrompter prompter;
-  prompter.answerPrinter({true, QStringLiteral("Ufficio")});
+  // No printer is installed here: the job goes to a file, the printer's
+  // name is still the report's.
+  prompter.answerPrinter({true, QStringLiteral("Ufficio"), f.file(QStringLiteral("largo.pdf"))});
   TForm1 form;
   ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
   ASSERT_TRUE(form.outcome().report);
@@ -175,4 +177,42 @@ TEST(StampaWindow, PrinterSetupChoiceIsKept) {
   EXPECT_EQ(form.outcome().report->printerName(), QStringLiteral("Ufficio"));
   EXPECT_TRUE(form.outcome().report->path().endsWith(QStringLiteral("LargoLan.rpt")));
   EXPECT_EQ(prompter.unused(), 0);
+}
+
+// "Stampa" in the print dialog with a PDF file typed there writes the job into
+// that file, replacing an older one, and the preview still shows the report;
+// a file the dialog cannot write fails the job with its message.
+TEST(StampaWindow, PrintDialogWritesTheTypedPdfFile) {
+  stampatest::StampaFolder f;
+  f.addListRows();
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+             {QStringLiteral("Query"), stampatest::kListQuery},
+             {QStringLiteral("PresenzaTestata"), true},
+             {QStringLiteral("Setup"), true}});
+  const QString pdf = f.file(QStringLiteral("stampato.pdf"));
+  {
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("vecchio");
+  }
+  forms::testkit::ScriptedPrompter prompter;
+  prompter.answerPrinter({true, QString(), pdf});
+  TForm1 form;
+  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  EXPECT_TRUE(form.outcome().printed);
+  EXPECT_EQ(form.outcome().printedFile, pdf);
+  EXPECT_TRUE(form.staysOpen());
+  const QString text = stampatest::pdfText(pdf);
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_TRUE(text.contains(QStringLiteral("Trasporti Esempio S.r.l."))) << text.toStdString();
+  EXPECT_TRUE(stampatest::hasLine(text, {QStringLiteral("A001"), QStringLiteral("15/01/2024"), QStringLiteral("12,50")}));
+  EXPECT_EQ(prompter.unused(), 0);
+
+  forms::testkit::ScriptedPrompter refused;
+  refused.answerPrinter({true, QString(), f.file(QStringLiteral("manca/stampato.pdf"))});
+  TForm1 second;
+  EXPECT_EQ(second.FormLoad(f.folder(), core::ReadComputerName()), kExitFailed);
+  EXPECT_FALSE(second.outcome().printed);
+  ASSERT_EQ(refused.messages().size(), 1u);
+  EXPECT_TRUE(refused.messages()[0].text.contains(QStringLiteral("manca"))) << refused.messages()[0].text.toStdString();
 }

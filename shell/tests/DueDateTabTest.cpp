@@ -4,6 +4,7 @@
 
 #include "accounting/InstalmentRecord.h"
 #include "accounting/PaymentScheduleList.h"
+#include "platform/forms/testkit/GridCheck.h"
 #include "shell/DueDateReminder.h"
 #include "testsupport/archive/TempArchive.h"
 
@@ -185,6 +186,12 @@ TEST_F(Reminder, DueTodayIsListedTomorrowNotAndEachRowOpensItsRecord) {
   reminder().showModeless();
   EXPECT_TRUE(reminder().isMaximized());
   EXPECT_TRUE(forms::testkit::Driver(&reminder()).screenshot(forms::testkit::screenshotPath(u"duedates/reminder"_s)));
+  // The date titles and every other column show whole on a 1366×768 screen.
+  reminder().showNormal();
+  reminder().resize(1366, 740);
+  forms::testkit::settle();
+  const QStringList cramped = forms::testkit::crampedColumns(reminder());
+  EXPECT_TRUE(cramped.isEmpty()) << cramped.join(u"; ").toStdString();
   reminder().hide();
 }
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QTabBar>
 #include <QToolButton>
 
 using mainwindowtest::MainWindowFixture;
@@ -174,6 +175,73 @@ TEST_F(MainWindowFixture, HasTheNineTabsInOrderWithTheirIcons) {
   EXPECT_EQ(Form1->Memo1->toolTip(), QStringLiteral("Percorso di rete"));
   EXPECT_FALSE(Form1->cmdConnessione->isVisible());
   EXPECT_FALSE(Form1->Button2->isVisible());
+}
+
+// On a window too narrow for every tab the bar scrolls, and whichever tab is
+// current stays whole within the bar: chosen there, or chosen first and the
+// window narrowed after.
+TEST_F(MainWindowFixture, CurrentTabStaysInViewWhenTheBarScrolls) {
+  // Each road: the window's widths in turn, the tab chosen at the first.
+  struct Road {
+    int tab;
+    std::vector<int> widths;
+  };
+  const int last = kMainTabCount - 1;
+  const Road roads[] = {{last, {520}},      {0, {520}},           {4, {520}},           {last, {1300, 480}},
+                        {6, {1300, 620}},   {last, {520, 800}},   {last, {480, 700, 520}}, {0, {480, 900, 400}},
+                        {last, {400, 300}}, {5, {700, 400, 640}}};
+  const QSize kept = Form1->size();
+  Form1->show();
+  QTabBar* bar = Form1->pgcBarra->tabBar();
+  for (const Road& road : roads) {
+    Form1->pgcBarra->setCurrentIndex(0);
+    Form1->resize(1300, Form1->height());
+    forms::testkit::settle();
+    for (size_t step = 0; step < road.widths.size(); ++step) {
+      Form1->resize(road.widths[step], Form1->height());
+      forms::testkit::settle();
+      if (step == 0) Form1->pgcBarra->setCurrentIndex(road.tab);
+      forms::testkit::settle();
+      if (bar->width() >= bar->sizeHint().width()) continue;  // every tab shows
+      const QRect tab = bar->tabRect(road.tab);
+      EXPECT_TRUE(bar->rect().contains(tab)) << road.widths[step] << " tab " << road.tab << ": " << tab.x() << ".."
+                                             << tab.right() << " in 0.." << bar->width();
+    }
+  }
+  // The bar's arrows scroll it all the way each way: the current tab moves
+  // along rather than leave the view.
+  Form1->resize(480, Form1->height());
+  forms::testkit::settle();
+  ASSERT_LT(bar->width(), bar->sizeHint().width());
+  QToolButton* arrows[2] = {nullptr, nullptr};
+  for (QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    arrows[arrow->arrowType() == Qt::LeftArrow ? 0 : 1] = arrow;
+  ASSERT_TRUE(arrows[0] != nullptr && arrows[1] != nullptr);
+  for (int side : {1, 0, 1}) {
+    for (int click = 0; click < kMainTabCount; ++click) {
+      if (arrows[side]->isEnabled()) arrows[side]->click();
+      forms::testkit::settle();
+      const QRect tab = bar->tabRect(bar->currentIndex());
+      EXPECT_TRUE(bar->rect().contains(tab)) << "arrow " << side << " click " << click << ": tab " << bar->currentIndex()
+                                             << " at " << tab.x() << ".." << tab.right() << " in 0.." << bar->width();
+    }
+  }
+
+  Form1->grab().save(forms::testkit::screenshotPath(QStringLiteral("shell/main-tabs-narrow")));
+
+  // The start tab chosen before the window first shows.
+  Form1->hide();
+  Form1->pgcBarra->setCurrentIndex(0);
+  Form1->resize(1300, Form1->height());
+  forms::testkit::settle();
+  Form1->pgcBarra->setCurrentIndex(last);
+  Form1->resize(480, Form1->height());
+  Form1->show();
+  forms::testkit::settle();
+  EXPECT_TRUE(bar->rect().contains(bar->tabRect(last))) << "shown at 480: " << bar->tabRect(last).x() << ".."
+                                                        << bar->tabRect(last).right() << " in 0.." << bar->width();
+  Form1->resize(kept);
+  Form1->pgcBarra->setCurrentIndex(0);
 }
 
 // A range in the historic tab's date boxes, as the historic buttons need,
