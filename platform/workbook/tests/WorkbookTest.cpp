@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -188,7 +189,14 @@ TEST_F(WorkbookTest, ASuiteThatHangsIsEndedWithEverythingItStarted) {
   options.timeout = 2000ms;
   const QString refused = refusal(path);
   EXPECT_TRUE(refused.contains(u"non ha finito di leggere \"carico.xlsx\" entro 2 secondi"_s)) << refused.toStdString();
-  EXPECT_TRUE(Ended(pids)) << "the suite's own child still runs";
+  // The kill of the suite's process group is delivered, not awaited: give
+  // the child a moment to go.
+  bool ended = Ended(pids);
+  for (int i = 0; i < 50 && !ended; ++i) {
+    QThread::msleep(100);
+    ended = Ended(pids);
+  }
+  EXPECT_TRUE(ended) << "the suite's own child still runs";
   ExpectNothingLeft();
 }
 
