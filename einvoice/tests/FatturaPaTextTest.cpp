@@ -86,6 +86,7 @@ TEST(FatturaPaText, RecipientCodes) {
       {"FPR12", false, "", "m5uxcr1", "IT", "M5UXCR1"},
       {"FPR12", false, "", "ABCDEFGHIJ", "IT", "ABCDEFG"},    // first seven
       {"FPR12", false, "", "", "FR", "XXXXXXX"},              // abroad
+      {"FPR12", false, "", "", "it", "0000000"},              // Italy typed in lower case
       {"FPR12", false, "", "", "", "0000000"},
   };
   for (const Case& c : cases) {
