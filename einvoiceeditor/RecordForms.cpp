@@ -5,7 +5,7 @@
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/EditorConventions.h"
 #include "einvoiceeditor/ProgramState.h"
-#include "einvoiceeditor/SpecialRecordForms.h"
+#include "einvoiceeditor/RuledRecordForms.h"
 
 #include <QLabel>
 #include <QScopedValueRollback>

@@ -5,7 +5,7 @@
 
 #include "einvoiceeditor/BodyBlocks.h"
 #include "einvoiceeditor/RecordForms.h"
-#include "einvoiceeditor/SpecialRecordForms.h"
+#include "einvoiceeditor/RuledRecordForms.h"
 #include "core/RecordOperations.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
 #include "testsupport/archive/RefusingTrigger.h"

@@ -37,9 +37,9 @@ TEST(ExportWriter, ValueTextsByClass) {
 
 TEST(ExportWriter, FileNameEndsAtTheFirstDotOfTheNameOnly) {
   struct Case { const char* chosen; const char* file; };
-  const Case cases[] = {{"/tmp/Esportazione.csv", "/tmp/Esportazione.csv"},
-                        {"/tmp/mese.marzo.txt", "/tmp/mese.csv"},
-                        {"/tmp/cartella.2024/Spedizioni", "/tmp/cartella.2024/Spedizioni.csv"},
+  const Case cases[] = {{"/srv/ufficio/Esportazione.csv", "/srv/ufficio/Esportazione.csv"},
+                        {"/srv/ufficio/mese.marzo.txt", "/srv/ufficio/mese.csv"},
+                        {"/srv/ufficio/cartella.2024/Spedizioni", "/srv/ufficio/cartella.2024/Spedizioni.csv"},
                         {"C:\\dati.old\\uscita.a.b", "C:\\dati.old\\uscita.csv"}};
   for (const Case& c : cases) EXPECT_EQ(ExportFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.file));
 }

@@ -73,12 +73,12 @@ TEST(SheetText, BlankSheets) {
 
 TEST(FileUrl, EveryCharacterThatCouldChangeTheUrlIsEncoded) {
   const std::pair<QString, QString> cases[] = {
-      {u"/tmp/carico.xlsx"_s, u"file:///tmp/carico.xlsx"_s},
-      {u"/tmp/file partner/carico 1.xlsx"_s, u"file:///tmp/file%20partner/carico%201.xlsx"_s},
-      {u"/tmp/l'elenco #1 50%.xlsx"_s, u"file:///tmp/l%27elenco%20%231%2050%25.xlsx"_s},
-      {u"/tmp/Forlì/città.xlsx"_s, u"file:///tmp/Forl%C3%AC/citt%C3%A0.xlsx"_s},
-      {u"/tmp/a?b;c&d.xlsx"_s, u"file:///tmp/a%3Fb%3Bc%26d.xlsx"_s},
-      {u"/tmp/x/../carico.xlsx"_s, u"file:///tmp/carico.xlsx"_s},
+      {u"/srv/ufficio/carico.xlsx"_s, u"file:///srv/ufficio/carico.xlsx"_s},
+      {u"/srv/ufficio/file partner/carico 1.xlsx"_s, u"file:///srv/ufficio/file%20partner/carico%201.xlsx"_s},
+      {u"/srv/ufficio/l'elenco #1 50%.xlsx"_s, u"file:///srv/ufficio/l%27elenco%20%231%2050%25.xlsx"_s},
+      {u"/srv/ufficio/Forlì/città.xlsx"_s, u"file:///srv/ufficio/Forl%C3%AC/citt%C3%A0.xlsx"_s},
+      {u"/srv/ufficio/a?b;c&d.xlsx"_s, u"file:///srv/ufficio/a%3Fb%3Bc%26d.xlsx"_s},
+      {u"/srv/ufficio/x/../carico.xlsx"_s, u"file:///srv/ufficio/carico.xlsx"_s},
   };
   for (const auto& [path, url] : cases) EXPECT_EQ(workbook::FileUrl(path), url) << path.toStdString();
 }

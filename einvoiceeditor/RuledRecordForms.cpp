@@ -1,4 +1,4 @@
-#include "einvoiceeditor/SpecialRecordForms.h"
+#include "einvoiceeditor/RuledRecordForms.h"
 
 #include "core/RecordOperations.h"
 #include "einvoiceeditor/BodyArithmetic.h"

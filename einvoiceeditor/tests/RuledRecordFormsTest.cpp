@@ -7,7 +7,7 @@
 #include "core/RecordOperations.h"
 #include "einvoiceeditor/BodyBlocks.h"
 #include "einvoiceeditor/RecordForms.h"
-#include "einvoiceeditor/SpecialRecordForms.h"
+#include "einvoiceeditor/RuledRecordForms.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
 
 #include <QTabWidget>
@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 namespace quintelotest {
 namespace {
 
-class SpecialFormsTest : public QuinteloTest {
+class RuledRecordFormsTest : public QuinteloTest {
  protected:
   void prepareArchive() override {
     execMain(u"INSERT INTO Bank (Banca, Iban, Annullato) VALUES ('Banca di Asti', 'IT60X0542811101000000123456', false)"_s);
@@ -51,7 +51,7 @@ class SpecialFormsTest : public QuinteloTest {
   int body = 0;
 };
 
-TEST_F(SpecialFormsTest, F2TotalsTheLineWithItsDiscountsAndSurcharges) {
+TEST_F(RuledRecordFormsTest, F2TotalsTheLineWithItsDiscountsAndSurcharges) {
   execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea, Quantita, "
          u"PrezzoUnitario) VALUES (%1, 1, 2, 10)"_s.arg(body));
   const int line = storedPa(u"SELECT max(Id) FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee"_s).toInt();
@@ -74,7 +74,7 @@ TEST_F(SpecialFormsTest, F2TotalsTheLineWithItsDiscountsAndSurcharges) {
   });
 }
 
-TEST_F(SpecialFormsTest, TheLinesZeroRateIsANumberAndANatureOnATaxedLineIsAskedAbout) {
+TEST_F(RuledRecordFormsTest, TheLinesZeroRateIsANumberAndANatureOnATaxedLineIsAskedAbout) {
   execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea, Descrizione, "
          u"PrezzoUnitario, PrezzoTotale, AliquotaIva) VALUES (%1, 1, 'Trasporto', 10, 10, 0)"_s.arg(body));
   edit(u"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee"_s, [&](ChildRecordForm& form, Driver& d) {
@@ -109,7 +109,7 @@ TEST_F(SpecialFormsTest, TheLinesZeroRateIsANumberAndANatureOnATaxedLineIsAskedA
   EXPECT_EQ(storedPa(u"SELECT AliquotaIva FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee"_s).toDouble(), 22);
 }
 
-TEST_F(SpecialFormsTest, APaymentBlockWantsAnInstalmentWhichProposesWhatIsLeft) {
+TEST_F(RuledRecordFormsTest, APaymentBlockWantsAnInstalmentWhichProposesWhatIsLeft) {
   execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DatiRiepilogo (PA_FE_Body_Id, AliquotaIva, ImponibileImporto, "
          u"Imposta, EsigibilitaIva) VALUES (%1, 22, 100, 22, 'I')"_s.arg(body));
   execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DatiRiepilogo (PA_FE_Body_Id, AliquotaIva, ImponibileImporto, "
@@ -152,7 +152,7 @@ TEST_F(SpecialFormsTest, APaymentBlockWantsAnInstalmentWhichProposesWhatIsLeft) 
   EXPECT_EQ(countPa(u"SELECT count(*) FROM PA_FE_Body_DatiPagamento_Dettaglio"_s), 1);
 }
 
-TEST_F(SpecialFormsTest, TheInstalmentChecksItsCodesAndTheIbanByItsCountry) {
+TEST_F(RuledRecordFormsTest, TheInstalmentChecksItsCodesAndTheIbanByItsCountry) {
   execPa(u"INSERT INTO PA_FE_Body_DatiPagamento (PA_FE_Body_Id, CondizioniPagamento) VALUES (%1, 'TP02')"_s.arg(body));
   const int block = storedPa(u"SELECT max(Id) FROM PA_FE_Body_DatiPagamento"_s).toInt();
   execPa(u"INSERT INTO PA_FE_Body_DatiPagamento_Dettaglio (PA_FE_Body_Id, PA_FE_Body_DatiPagamento_Id, "
@@ -211,7 +211,7 @@ TEST_F(SpecialFormsTest, TheInstalmentChecksItsCodesAndTheIbanByItsCountry) {
   form.showForEdit();
 }
 
-TEST_F(SpecialFormsTest, CalcolaComputesTheTaxOfTheSummaryRow) {
+TEST_F(RuledRecordFormsTest, CalcolaComputesTheTaxOfTheSummaryRow) {
   execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DatiRiepilogo (PA_FE_Body_Id) VALUES (%1)"_s.arg(body));
   struct Case {
     const char* rate;
@@ -234,7 +234,7 @@ TEST_F(SpecialFormsTest, CalcolaComputesTheTaxOfTheSummaryRow) {
   });
 }
 
-TEST_F(SpecialFormsTest, TheWithholdingReasonIsPickedOrCheckedAgainstItsCodes) {
+TEST_F(RuledRecordFormsTest, TheWithholdingReasonIsPickedOrCheckedAgainstItsCodes) {
   execPa(u"INSERT INTO PA_FE_Body_DatiRitenuta (PA_FE_Body_Id, TipoRitenuta, ImportoRitenuta, AliquotaRitenuta) "
          u"VALUES (%1, 'RT01', 20, 20)"_s.arg(body));
   edit(u"TablePA_FE_Body_DatiRitenuta"_s, [&](ChildRecordForm& form, Driver& d) {
@@ -256,7 +256,7 @@ TEST_F(SpecialFormsTest, TheWithholdingReasonIsPickedOrCheckedAgainstItsCodes) {
   });
 }
 
-TEST_F(SpecialFormsTest, ThePensionFundDropsTheNatureOfATaxedRowAndWantsOneAtZero) {
+TEST_F(RuledRecordFormsTest, ThePensionFundDropsTheNatureOfATaxedRowAndWantsOneAtZero) {
   execPa(u"INSERT INTO PA_FE_Body_DatiCassaPrevidenziale (PA_FE_Body_Id, TipoCassa, AlCassa, "
          u"ImportoContributoCassa, AliquotaIva, Natura) VALUES (%1, 'TC01', 4, 6, 22, 'N2.1')"_s.arg(body));
   edit(u"TablePA_FE_Body_DatiCassaPrevidenziale"_s, [&](ChildRecordForm& form, Driver& d) {
@@ -274,7 +274,7 @@ TEST_F(SpecialFormsTest, ThePensionFundDropsTheNatureOfATaxedRowAndWantsOneAtZer
   EXPECT_TRUE(storedPa(u"SELECT Natura FROM PA_FE_Body_DatiCassaPrevidenziale"_s).isNull());
 }
 
-TEST_F(SpecialFormsTest, TheAttachmentsFileIsPickedAndMustExist) {
+TEST_F(RuledRecordFormsTest, TheAttachmentsFileIsPickedAndMustExist) {
   const QString file = programs.write(u"bolla.pdf"_s, "%PDF-1.4");
   execPa(u"INSERT INTO PA_FE_Body_Allegati (PA_FE_Body_Id, NomeAttachment, PercorsoCompleto) VALUES (%1, 'bolla', "
          u"'/non/esiste.pdf')"_s.arg(body));
@@ -295,7 +295,7 @@ TEST_F(SpecialFormsTest, TheAttachmentsFileIsPickedAndMustExist) {
   EXPECT_EQ(storedPa(u"SELECT PercorsoCompleto FROM PA_FE_Body_Allegati"_s).toString(), file);
 }
 
-TEST_F(SpecialFormsTest, ALinkedDocumentsReferenceTakesItsLineFromTheBody) {
+TEST_F(RuledRecordFormsTest, ALinkedDocumentsReferenceTakesItsLineFromTheBody) {
   for (int n : {1, 2, 3})
     execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea, Descrizione) VALUES "
            u"(%1, %2, 'Linea %2')"_s.arg(body).arg(n));
@@ -327,7 +327,7 @@ TEST_F(SpecialFormsTest, ALinkedDocumentsReferenceTakesItsLineFromTheBody) {
             u"3|%1"_s.arg(third));
 }
 
-TEST_F(SpecialFormsTest, ScreenshotOfTheLineForm) {
+TEST_F(RuledRecordFormsTest, ScreenshotOfTheLineForm) {
   execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea, Descrizione, Quantita, "
          u"UnitaMisura, PrezzoUnitario, PrezzoTotale, AliquotaIva) VALUES (%1, 1, 'Trasporto Asti - Milano, 12 "
          u"bancali', 12, 'BAN', 35, 420, 22)"_s.arg(body));
