@@ -1,12 +1,23 @@
 -- The tables of "archivio.mdb", in Access DDL. Columns marked "inferred" take
 -- their kind from how the programs use them. New tables and columns are added here.
+--
+-- Money: a column that holds an amount of money in euro (totals, taxable and
+-- VAT amounts, instalments, balances, cash-book entries, charges, costs, pay)
+-- is CURRENCY, so that every window shows it with its two decimals and sums of
+-- it stay exact. DOUBLE stays for what is not such an amount or may carry more
+-- decimals than the cents: unit prices and rates (tariffs per kg or per 100
+-- kg, hourly and daily rates, fuel prices), percentages and VAT rates,
+-- weights, volumes, quantities and factors; the taxable amount of a document
+-- row, which is stored unrounded and checked exactly against quantity times
+-- price; and the staging tables of the partner files and of the received
+-- e-invoices, which keep the figures as they were read.
 
 CREATE TABLE opzioni (
   id COUNTER CONSTRAINT PK_opzioni PRIMARY KEY,
   TabIniziale LONG,
   PromemoriaScadenze YESNO,
-  Spese_di_Trasporto DOUBLE,
-  Spese_di_Incasso DOUBLE,
+  Spese_di_Trasporto CURRENCY,
+  Spese_di_Incasso CURRENCY,
   PasswordAmministratore TEXT(255),
   IncrementaNumeroRigaArticoli YESNO,
   LavoraCisterne YESNO,
@@ -26,7 +37,7 @@ CREATE TABLE opzioni (
   conto_ID_Predefinito_su_NoteCreditoVendita_Generale LONG,
   conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto LONG,
   conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso LONG,
-  SaldoInizialePrimaNota DOUBLE,
+  SaldoInizialePrimaNota CURRENCY,
   Iva_id LONG,
   AliquotaIva DOUBLE,
   Bank_ID LONG,
@@ -297,7 +308,7 @@ CREATE TABLE Bank (
   Fax TEXT(255),
   Email TEXT(255),
   Iban TEXT(255),
-  SaldoInizioAnno DOUBLE,
+  SaldoInizioAnno CURRENCY,
   Beneficiario TEXT(255),
   Annullato YESNO
 );
@@ -414,22 +425,22 @@ CREATE TABLE Clienti (
   Note TEXT(255),
   DestinazioneMerce MEMO,
   PrivacyFirmata YESNO,
-  SaldoInizioAnno DOUBLE,
+  SaldoInizioAnno CURRENCY,
   Pagamento_ID LONG,
   Iban TEXT(255),
   DescBanca TEXT(255),
   Sconto DOUBLE,
   Peso_Volume DOUBLE,
   Arrotondamento_chili DOUBLE,
-  SpeseTelefoniche DOUBLE,
+  SpeseTelefoniche CURRENCY,
   Percentuale_ConsegnaPiano DOUBLE,
   PercentualeNonStop DOUBLE,
-  MinimoProvvigione DOUBLE,
-  MassimoProvvigione DOUBLE,
+  MinimoProvvigione CURRENCY,
+  MassimoProvvigione CURRENCY,
   Provvigioni_Contanti_assegni DOUBLE,
   ContantiAssegniValoreFisso YESNO,
   GiorniFranchigia LONG,  -- inferred
-  DossierGiacenza DOUBLE,
+  DossierGiacenza CURRENCY,
   PubblicaAmministrazione YESNO,
   CodiceUnivocoUfficio TEXT(255),
   ScissionePagamenti YESNO,
@@ -491,7 +502,7 @@ CREATE TABLE Fornitor (
   Pagamento_ID LONG,
   Iban TEXT(255),
   DescBanca TEXT(255),
-  SaldoInizioAnno DOUBLE
+  SaldoInizioAnno CURRENCY
 );
 
 CREATE TABLE Avvisi (
@@ -573,12 +584,12 @@ CREATE TABLE Spedizioni (
   GiornoChiusura_id LONG,
   Note1 TEXT(255),
   Note2 TEXT(255),
-  ImportoContrassegno DOUBLE,
-  ImportoPortoAssegnato DOUBLE,
-  ImportoCompetenze DOUBLE,
-  SpeseTelefoniche DOUBLE,
-  Consegna_Piani DOUBLE,
-  Altre_Spese DOUBLE,
+  ImportoContrassegno CURRENCY,
+  ImportoPortoAssegnato CURRENCY,
+  ImportoCompetenze CURRENCY,
+  SpeseTelefoniche CURRENCY,
+  Consegna_Piani CURRENCY,
+  Altre_Spese CURRENCY,
   AltriDatiEconomici DOUBLE,
   TipologiaTariffa TEXT(255),
   CategoriaSpedizione TEXT(255),
@@ -646,13 +657,13 @@ CREATE TABLE Giacenze (
   Tipologia_Id LONG,
   Tipologia TEXT(255),
   Note TEXT(255),
-  ImportoGiorniGiacenza DOUBLE,
-  Riconsegna DOUBLE,
-  DossierGiacenza DOUBLE,
-  SpeseTelefoniche DOUBLE,
-  Consegna_Piani DOUBLE,
-  Altre_Spese DOUBLE,
-  Totale DOUBLE,
+  ImportoGiorniGiacenza CURRENCY,
+  Riconsegna CURRENCY,
+  DossierGiacenza CURRENCY,
+  SpeseTelefoniche CURRENCY,
+  Consegna_Piani CURRENCY,
+  Altre_Spese CURRENCY,
+  Totale CURRENCY,
   Chiusa YESNO,
   Fatturato YESNO,
   Fattura_ID LONG,
@@ -686,9 +697,9 @@ CREATE TABLE Pagamenti (
   Cliente_id LONG,
   TipologiaPagamento TEXT(255),
   TipologiaPagamento_codice TEXT(255),
-  ImportoContrassegno DOUBLE,
-  ImportoPortoAssegnato DOUBLE,
-  ImportoCompetenze DOUBLE,
+  ImportoContrassegno CURRENCY,
+  ImportoPortoAssegnato CURRENCY,
+  ImportoCompetenze CURRENCY,
   DataScadenza DATETIME,
   DataIncasso DATETIME,
   NumeroAssegno TEXT(255),
@@ -760,7 +771,7 @@ CREATE TABLE Borderau (
   TotaleColli LONG,
   TotalePeso DOUBLE,
   TotaleVolume DOUBLE,
-  TotaleCompetenze DOUBLE
+  TotaleCompetenze CURRENCY
 );
 
 CREATE TABLE DistinteUscita (
@@ -777,12 +788,12 @@ CREATE TABLE DistinteUscita (
   Autista TEXT(255),
   Targa TEXT(255),
   Padroncino_ID LONG,
-  CostoPadroncino DOUBLE,
+  CostoPadroncino CURRENCY,
   Note TEXT(255),
   TotaleColli DOUBLE,
   TotaleChili DOUBLE,
-  TotaleContrassegni DOUBLE,
-  TotaleCompetenze DOUBLE,
+  TotaleContrassegni CURRENCY,
+  TotaleCompetenze CURRENCY,
   Numero LONG,  -- inferred
   Targa1 TEXT(255),  -- inferred
   Targa2 TEXT(255),  -- inferred
@@ -790,10 +801,10 @@ CREATE TABLE DistinteUscita (
   Cliente_Id LONG,
   Mittente_ID LONG,
   Destinatario_ID LONG,
-  Costo DOUBLE,  -- inferred
-  TotImposta DOUBLE,  -- inferred
-  TotFattura DOUBLE,  -- inferred
-  TotImponibile DOUBLE  -- inferred
+  Costo CURRENCY,  -- inferred
+  TotImposta CURRENCY,  -- inferred
+  TotFattura CURRENCY,  -- inferred
+  TotImponibile CURRENCY  -- inferred
 );
 
 CREATE TABLE DistinteUscita_Righe (
@@ -838,7 +849,7 @@ CREATE TABLE DistinteResi (
   Cliente_id LONG,
   TotaleColli DOUBLE,
   TotaleChili DOUBLE,
-  TotaleContrassegni DOUBLE
+  TotaleContrassegni CURRENCY
 );
 
 CREATE TABLE DistinteResi_Righe (
@@ -857,7 +868,7 @@ CREATE TABLE Rimesse (
   NumeroAssegno TEXT(255),
   Banca_ID LONG,
   Note TEXT(255),
-  TotaleRimessa DOUBLE,
+  TotaleRimessa CURRENCY,
   Scadenza DATETIME
 );
 
@@ -2145,19 +2156,19 @@ CREATE TABLE fattura (
   Porto_ID LONG,
   ReferenteIva MEMO,
   ScissionePagamenti YESNO,
-  TotDettaglioFattura DOUBLE,
-  TotDettaglioImponibile DOUBLE,
-  TotDettaglioImposta DOUBLE,
-  TotFattura DOUBLE,
-  TotImponibile DOUBLE,
-  TotImposta DOUBLE,
+  TotDettaglioFattura CURRENCY,
+  TotDettaglioImponibile CURRENCY,
+  TotDettaglioImposta CURRENCY,
+  TotFattura CURRENCY,
+  TotImponibile CURRENCY,
+  TotImposta CURRENCY,
   Vettore_ID LONG,
   NonNumerare YESNO,
   EsportatoXml YESNO,
   DatiTrasmissione_NumeroInterno LONG,
   DatiTrasmissione_ProgressivoInvio LONG,
   DatiGenerali_Divisa TEXT(255),
-  ImportoMarcaBollo DOUBLE,  -- inferred
+  ImportoMarcaBollo CURRENCY,  -- inferred
   DatiAnagraficiVettore YESNO,
   DatiTrasporto YESNO,
   Colli LONG,  -- inferred
@@ -2169,7 +2180,7 @@ CREATE TABLE fattura (
   ImportatoXml YESNO,
   Immagine TEXT(255),
   Vettura_ID LONG,
-  RitenutaAcconto DOUBLE
+  RitenutaAcconto CURRENCY
 );
 
 CREATE TABLE fattdett (
@@ -2186,7 +2197,7 @@ CREATE TABLE fattdett (
   TipoRiga TEXT(255),
   Um DOUBLE,
   Um_ID LONG,
-  ValoreTotale DOUBLE,
+  ValoreTotale CURRENCY,
   ValoreUnitario DOUBLE,
   Note TEXT(255),
   TotaleImponibile DOUBLE,
@@ -2210,7 +2221,7 @@ CREATE TABLE NotaCreditoRighe (
   Storico YESNO,
   Um DOUBLE,
   Um_ID LONG,
-  ValoreTotale DOUBLE,
+  ValoreTotale CURRENCY,
   ValoreUnitario DOUBLE,
   Fattura_ID LONG,
   Data DATETIME,
@@ -2230,9 +2241,9 @@ CREATE TABLE PreventiTestata (
   Data DATETIME,
   Numero LONG,
   Storico YESNO,
-  TotImponibile DOUBLE,
-  TotImposta DOUBLE,
-  TotalePreventivo DOUBLE,
+  TotImponibile CURRENCY,
+  TotImposta CURRENCY,
+  TotalePreventivo CURRENCY,
   Note TEXT(255)
 );
 
@@ -2248,7 +2259,7 @@ CREATE TABLE PreventiRighe (
   Storico YESNO,
   Um DOUBLE,
   Um_ID LONG,
-  ValoreTotale DOUBLE,
+  ValoreTotale CURRENCY,
   ValoreUnitario DOUBLE,
   TotaleImponibile DOUBLE,
   Data DATETIME,
@@ -2305,7 +2316,7 @@ CREATE TABLE FatturaScadenze (
   Fattura_ID LONG,
   Cliente_id LONG,
   Fornitore_id LONG,
-  Importo DOUBLE,
+  Importo CURRENCY,
   DataScadenza DATETIME,
   DataPagamento DATETIME,
   Operazione TEXT(255),
@@ -2329,7 +2340,7 @@ CREATE TABLE finanzia (
   ContabilitaConti_ID LONG,
   Corrispettivi YESNO,
   Data DATETIME,
-  Entrata DOUBLE,
+  Entrata CURRENCY,
   Fattura_ID LONG,
   Fornitore_id LONG,
   ModPagamento_Id LONG,
@@ -2338,7 +2349,7 @@ CREATE TABLE finanzia (
   Storico YESNO,
   Tipo TEXT(255),
   Tipologia_ID LONG,
-  Uscita DOUBLE,
+  Uscita CURRENCY,
   Iva_Id LONG,
   FatturaScadenze_Id LONG
 );
@@ -2359,7 +2370,7 @@ CREATE TABLE Movimenti (
   TotaleImponibile DOUBLE,
   AliquotaIva DOUBLE,
   Iva_ID LONG,
-  PrezzoCompleto DOUBLE,
+  PrezzoCompleto CURRENCY,
   ContabilitaConti_ID LONG,
   Note TEXT(255),  -- inferred
   Storico YESNO,
@@ -2385,7 +2396,7 @@ CREATE TABLE NotaCreditoCaricoRighe (
   AliquotaIva DOUBLE,
   Iva_Id LONG,
   TotaleImponibile DOUBLE,
-  ValoreTotale DOUBLE,
+  ValoreTotale CURRENCY,
   ContabilitaConti_ID LONG,
   Note TEXT(255),
   TipoRiga TEXT(255),
@@ -2482,7 +2493,7 @@ CREATE TABLE Personale (
   CategoriaPersonale_ID LONG,
   PrivacyFirmata YESNO,
   CartellaServer TEXT(255),
-  PagaMensile DOUBLE,
+  PagaMensile CURRENCY,
   TariffaGiornaliera DOUBLE,
   TariffaOraria DOUBLE,
   Iban TEXT(255),
@@ -2518,12 +2529,12 @@ CREATE TABLE Vetture (
   Colore TEXT(255),
   Chilometri DOUBLE,
   Personale_ID LONG,
-  CostoAcquisto DOUBLE,
+  CostoAcquisto CURRENCY,
   Carburante_id LONG,
   Note TEXT(255),
   CartellaServer TEXT(255),
-  TotaleCostoManutenzione DOUBLE,
-  TotaleCarburante DOUBLE,
+  TotaleCostoManutenzione CURRENCY,
+  TotaleCarburante CURRENCY,
   TotaleLitriCarburante DOUBLE
 );
 
@@ -2561,7 +2572,7 @@ CREATE TABLE VettureCosti (
   Id COUNTER CONSTRAINT PK_VettureCosti PRIMARY KEY,
   Data DATETIME,
   Vettura_ID LONG,
-  Importo DOUBLE,
+  Importo CURRENCY,
   TipologiaCosto_id LONG,
   TipologiaCosto TEXT(255),
   Note TEXT(255)
@@ -2571,7 +2582,7 @@ CREATE TABLE VettureCarburante (
   Id COUNTER CONSTRAINT PK_VettureCarburante PRIMARY KEY,
   Cisterna_ID LONG,
   Data DATETIME,
-  Importo DOUBLE,
+  Importo CURRENCY,
   Litri DOUBLE,
   Note TEXT(255),
   Personale_ID LONG,
@@ -2604,7 +2615,7 @@ CREATE TABLE CisterneCarico (
   Cisterna_ID LONG,
   Data DATETIME,
   Fattura_ID LONG,
-  Importo DOUBLE,
+  Importo CURRENCY,
   Litri DOUBLE,
   FatturaDescrizione TEXT(255)
 );
@@ -2659,7 +2670,7 @@ CREATE TABLE PersonaleCosti (
   Id COUNTER CONSTRAINT PK_PersonaleCosti PRIMARY KEY,
   Data DATETIME,
   Personale_ID LONG,
-  Importo DOUBLE,
+  Importo CURRENCY,
   TipologiaCosto_id LONG,
   TipologiaCosto TEXT(255),
   Note TEXT(255)
@@ -2670,17 +2681,17 @@ CREATE TABLE PersonaleStipendi (
   Anno LONG,
   Mese TEXT(255),
   Personale_ID LONG,
-  Base DOUBLE,
+  Base CURRENCY,
   Giorni LONG,
-  Trasferta DOUBLE,
-  Assegni DOUBLE,
-  Addebiti DOUBLE,
+  Trasferta CURRENCY,
+  Assegni CURRENCY,
+  Addebiti CURRENCY,
   Addebiti_Descrizione MEMO,
-  Accrediti DOUBLE,
+  Accrediti CURRENCY,
   Accrediti_Descrizione MEMO,
-  ImportoBonifico DOUBLE,
+  ImportoBonifico CURRENCY,
   DataPagamento DATETIME,
-  TotaleParziale DOUBLE,
+  TotaleParziale CURRENCY,
   Note TEXT(255)
 );
 
@@ -2702,7 +2713,7 @@ CREATE TABLE Padroncini (
   Note TEXT(255),
   TariffaGiornaliera DOUBLE,
   TariffaOraria DOUBLE,
-  SaldoInizioAnno DOUBLE,
+  SaldoInizioAnno CURRENCY,
   DescBanca TEXT(255),
   Iban TEXT(255),
   ScadenzaDurc DATETIME
@@ -2715,7 +2726,7 @@ CREATE TABLE PadronciniScadenze (
   Padroncino_ID LONG,
   Numero LONG,
   DataRiferimento DATETIME,
-  Importo DOUBLE,
+  Importo CURRENCY,
   Pagato YESNO,
   ModPagamento_Id LONG,
   Banca_ID LONG,
@@ -2750,18 +2761,18 @@ CREATE TABLE ContabilitaChiusuraIvaTrimestre (
   Id COUNTER CONSTRAINT PK_ContabilitaChiusuraIvaTrimestre PRIMARY KEY,
   Anno LONG,
   Trimestre LONG,
-  CreditoResiduoTrimestrePassato DOUBLE,
-  AcquistiImponibile DOUBLE,
-  AcquistiImposta DOUBLE,
-  VenditaImponibile DOUBLE,
-  VenditaImposta DOUBLE,
-  CorrispettiviImponibile DOUBLE,
-  CorrispettiviImposta DOUBLE,
-  TotaleIvaDebito DOUBLE,
-  TotaleIvaCredito DOUBLE,
-  AcquistiImponibileNonSoggetta DOUBLE,
-  VenditaImponibileNonSoggetta DOUBLE,
-  CorrispettiviImponibileNonSoggetta DOUBLE
+  CreditoResiduoTrimestrePassato CURRENCY,
+  AcquistiImponibile CURRENCY,
+  AcquistiImposta CURRENCY,
+  VenditaImponibile CURRENCY,
+  VenditaImposta CURRENCY,
+  CorrispettiviImponibile CURRENCY,
+  CorrispettiviImposta CURRENCY,
+  TotaleIvaDebito CURRENCY,
+  TotaleIvaCredito CURRENCY,
+  AcquistiImponibileNonSoggetta CURRENCY,
+  VenditaImponibileNonSoggetta CURRENCY,
+  CorrispettiviImponibileNonSoggetta CURRENCY
 );
 
 CREATE TABLE ContabilitaChiusuraIvaTrimestreRighe (
@@ -2771,8 +2782,8 @@ CREATE TABLE ContabilitaChiusuraIvaTrimestreRighe (
   IvaDescrizione TEXT(255),
   Carico YESNO,
   Corrispettivi YESNO,
-  TotaleImponibile DOUBLE,
-  TotaleIva DOUBLE
+  TotaleImponibile CURRENCY,
+  TotaleIva CURRENCY
 );
 
 CREATE TABLE ContabilitaChiusuraIvaTrimestreRigheNonSoggetta (
@@ -2782,8 +2793,8 @@ CREATE TABLE ContabilitaChiusuraIvaTrimestreRigheNonSoggetta (
   IvaDescrizione TEXT(255),
   Carico YESNO,
   Corrispettivi YESNO,
-  TotaleImponibile DOUBLE,
-  TotaleIva DOUBLE
+  TotaleImponibile CURRENCY,
+  TotaleIva CURRENCY
 );
 
 CREATE TABLE ContabilitaChiusuraIvaMensile (
@@ -2791,18 +2802,18 @@ CREATE TABLE ContabilitaChiusuraIvaMensile (
   Anno LONG,
   Mese LONG,
   DescrizioneMese TEXT(255),
-  CreditoResiduoMesePassato DOUBLE,
-  AcquistiImponibile DOUBLE,
-  AcquistiImposta DOUBLE,
-  VenditaImponibile DOUBLE,
-  VenditaImposta DOUBLE,
-  CorrispettiviImponibile DOUBLE,
-  CorrispettiviImposta DOUBLE,
-  TotaleIvaDebito DOUBLE,
-  TotaleIvaCredito DOUBLE,
-  AcquistiImponibileNonSoggetta DOUBLE,
-  VenditaImponibileNonSoggetta DOUBLE,
-  CorrispettiviImponibileNonSoggetta DOUBLE
+  CreditoResiduoMesePassato CURRENCY,
+  AcquistiImponibile CURRENCY,
+  AcquistiImposta CURRENCY,
+  VenditaImponibile CURRENCY,
+  VenditaImposta CURRENCY,
+  CorrispettiviImponibile CURRENCY,
+  CorrispettiviImposta CURRENCY,
+  TotaleIvaDebito CURRENCY,
+  TotaleIvaCredito CURRENCY,
+  AcquistiImponibileNonSoggetta CURRENCY,
+  VenditaImponibileNonSoggetta CURRENCY,
+  CorrispettiviImponibileNonSoggetta CURRENCY
 );
 
 CREATE TABLE ContabilitaChiusuraIvaMensileRighe (
@@ -2812,8 +2823,8 @@ CREATE TABLE ContabilitaChiusuraIvaMensileRighe (
   Iva_ID LONG,
   ContabilitaChiusuraIvaMensile_ID LONG,
   IvaDescrizione TEXT(255),
-  TotaleImponibile DOUBLE,
-  TotaleIva DOUBLE
+  TotaleImponibile CURRENCY,
+  TotaleIva CURRENCY
 );
 
 CREATE TABLE ContabilitaChiusuraIvaMensileRigheNonSoggetta (
@@ -2823,8 +2834,8 @@ CREATE TABLE ContabilitaChiusuraIvaMensileRigheNonSoggetta (
   IvaDescrizione TEXT(255),
   Carico YESNO,
   Corrispettivi YESNO,
-  TotaleImponibile DOUBLE,
-  TotaleIva DOUBLE
+  TotaleImponibile CURRENCY,
+  TotaleIva CURRENCY
 );
 
 CREATE TABLE TipologiaPrimaNota (
@@ -3045,8 +3056,8 @@ CREATE TABLE TempControlloAd_Risultati (
   DestinatarioProvincia TEXT(2),  -- inferred
   Volume DOUBLE,
   Peso DOUBLE,
-  ImpCal DOUBLE,
-  ImpSoftware DOUBLE,
+  ImpCal CURRENCY,
+  ImpSoftware CURRENCY,
   Data_Bolla_Fattura DATETIME,
   Cliente_id LONG,
   NomeComputer TEXT(255),  -- the workstation whose check wrote the row

@@ -153,6 +153,7 @@ class Field {
   Field(Query* query, int index) : query_(query), index_(index) {}
   bool isValid() const { return query_ != nullptr && index_ >= 0; }
   int index() const { return index_; }
+  Query* query() const { return query_; }
 
   QString name() const;
   // A table column's declared kind; a computed column's from its expression
@@ -271,6 +272,7 @@ class Query : public QObject {
   Bookmark bookmarkAt(int viewRow) const;
   // Display-text handler for one field (null function removes it).
   void setDisplayTextHandler(const QString& field, std::function<QString(const QVariant&)> handler);
+  bool hasDisplayTextHandler(const QString& field) const;
 
   // Editing.
   DataSetState state() const;

@@ -709,6 +709,10 @@ QString Query::displayTextAt(int viewRow, int fieldIndex) const {
   return cellToString(cell, c.kind);
 }
 
+bool Query::hasDisplayTextHandler(const QString& field) const {
+  return d->displayHandlers.contains(field.trimmed().toLower());
+}
+
 void Query::setDisplayTextHandler(const QString& field, std::function<QString(const QVariant&)> handler) {
   const QString key = field.trimmed().toLower();
   if (handler) d->displayHandlers.insert(key, std::move(handler));

@@ -69,7 +69,7 @@ void DbEdit::refresh() {
   const archive::Field f = field();
   QString shown;
   if (hasRow(f, dataSource())) {
-    shown = f.asString();
+    shown = fieldText(f);
     if (f.size() > 0 && maxLength() == kUnlimitedLength) setMaxLength(f.size());
     if (f.readOnly()) setReadOnly(true);
   }
@@ -94,7 +94,12 @@ void DbEdit::store() {
 
 void DbEdit::finish() {
   const archive::Field f = field();
-  if (!hasRow(f, dataSource()) || acceptable(f.kind(), text())) return;
+  if (!hasRow(f, dataSource())) return;
+  if (acceptable(f.kind(), text())) {
+    // A typed amount shows with its cents once the box is left: "12,5" as "12,50".
+    if (f.kind() == archive::FieldKind::Currency) refresh();
+    return;
+  }
   // The typed text stays, and the focus comes back to it once the move that
   // left the box has ended.
   QMetaObject::invokeMethod(
@@ -157,7 +162,7 @@ void DbText::bind(DataSource* source, const QString& field) { link_->bind(source
 
 void DbText::refresh() {
   const archive::Field f = field();
-  setText(hasRow(f, link_->source()) ? f.displayText() : QString());
+  setText(hasRow(f, link_->source()) ? shownText(f) : QString());
 }
 
 // ---- DbImage ----

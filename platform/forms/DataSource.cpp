@@ -1,6 +1,32 @@
 #include "platform/forms/DataSource.h"
 
+#include "platform/regional/Regional.h"
+
 namespace forms {
+
+namespace {
+
+bool isAmount(const archive::Field& field) { return field.kind() == archive::FieldKind::Currency; }
+
+}  // namespace
+
+QString fieldText(const archive::Field& field) {
+  if (isAmount(field)) return field.isNull() ? QString() : regional::formatAmount(field.asFloat());
+  return field.asString();
+}
+
+QString shownText(archive::Query& query, int viewRow, int fieldIndex) {
+  const archive::Field field = query.field(fieldIndex);
+  if (!isAmount(field) || query.hasDisplayTextHandler(field.name())) return query.displayTextAt(viewRow, fieldIndex);
+  const QVariant value = query.valueAt(viewRow, fieldIndex);
+  return value.isNull() ? QString() : regional::formatAmount(value.toDouble());
+}
+
+QString shownText(const archive::Field& field) {
+  if (!isAmount(field)) return field.displayText();
+  archive::Query* query = field.query();
+  return query->hasDisplayTextHandler(field.name()) ? field.displayText() : fieldText(field);
+}
 
 DataSource::DataSource(archive::Query* dataSet, QObject* parent) : QObject(parent) { setDataSet(dataSet); }
 

@@ -92,7 +92,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   const int field = fieldIndexes_.value(index.column(), -1);
   switch (role) {
     case Qt::DisplayRole:
-      return field < 0 ? QVariant() : QVariant(q->displayTextAt(index.row(), field));
+      return field < 0 ? QVariant() : QVariant(shownText(*q, index.row(), field));
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
       if (!rowColour_) return {};

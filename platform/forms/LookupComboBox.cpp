@@ -50,7 +50,7 @@ int ListFieldModel::rowCount(const QModelIndex& parent) const { return parent.is
 QVariant ListFieldModel::data(const QModelIndex& index, int role) const {
   archive::Query* q = query();
   if (q == nullptr || !index.isValid() || index.row() >= rows_) return {};
-  if (role == Qt::DisplayRole || role == Qt::EditRole) return q->displayTextAt(index.row(), listIndex_);
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return shownText(*q, index.row(), listIndex_);
   return {};
 }
 

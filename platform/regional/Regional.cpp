@@ -98,6 +98,14 @@ QString formatNumberShort(double value) {
   return s;
 }
 
+QString formatAmount(double value, bool grouping) {
+  constexpr int kCurrencyDecimals = 4;
+  const double exact = roundDecimal(value, kCurrencyDecimals);
+  int decimals = 2;
+  while (decimals < kCurrencyDecimals && roundDecimal(value, decimals) != exact) ++decimals;
+  return formatNumber(value, decimals, grouping);
+}
+
 std::optional<double> parseNumber(const QString& text) {
   QString s = text.trimmed();
   s.remove(u' ');

@@ -41,6 +41,10 @@ double roundDecimal(double x, int decimals);
 QString formatNumber(double value, int decimals, bool grouping = true);
 // The shortest text that gives the value back: 12.5 -> "12,5", 3 -> "3".
 QString formatNumberShort(double value);
+// An amount of money: two decimals, more only when the value holds them, up
+// to the four that a currency column keeps: 12.5 -> "12,50", 1234.5 ->
+// "1.234,50", 0.125 -> "0,125", 3 -> "3,00".
+QString formatAmount(double value, bool grouping = true);
 // Reads "1.234,56", "-12,5", "12", " 7 ". A lone "." is taken as the decimal
 // separator ("12.5"), unless the dots group thousands ("1.234.567") or a
 // comma is present. Empty or bad text gives nullopt.

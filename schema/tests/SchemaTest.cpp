@@ -31,6 +31,7 @@ FieldKind kindOf(const QString& type) {
   if (t == u"LONG") return FieldKind::Integer;
   if (t == u"SHORT") return FieldKind::SmallInt;
   if (t == u"DOUBLE") return FieldKind::Float;
+  if (t == u"CURRENCY") return FieldKind::Currency;
   if (t == u"YESNO") return FieldKind::Boolean;
   if (t == u"DATETIME") return FieldKind::DateTime;
   if (t.startsWith(u"TEXT")) return FieldKind::String;

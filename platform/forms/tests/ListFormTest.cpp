@@ -18,7 +18,7 @@ TEST_F(FormsTest, ListShowsTheRowsAndMovesTheCursorWithTheGrid) {
   forms::DbGrid* grid = frmGrigliaConti->DBGrid1;
   ASSERT_EQ(grid->model()->rowCount(), 3);
   EXPECT_EQ(cellText(grid, 0, 0), QStringLiteral("Unicredit"));
-  EXPECT_EQ(cellText(grid, 0, 3), sampleData().TableConti.fieldByName(QStringLiteral("Saldo")).displayText());
+  EXPECT_EQ(cellText(grid, 0, 3), QStringLiteral("1.500,50"));
   EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Conto"));
   EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Comune"));
 

@@ -35,7 +35,7 @@ TEST_F(RecordFormTest, ShowingARowIsNotAChangeOneKeystrokeIs) {
   QSignalSpy edits(form->DBEdit1, &forms::DbEdit::userChanged);
   EXPECT_EQ(driver->text(QStringLiteral("DBEdit1")), QStringLiteral("Unicredit"));
   EXPECT_EQ(driver->text(QStringLiteral("DBLookupComboBox1")), QStringLiteral("Roma"));
-  EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), QStringLiteral("1500,5"));
+  EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), QStringLiteral("1.500,50"));
   EXPECT_EQ(driver->text(QStringLiteral("DBCheckBox1")), QStringLiteral("1"));
   // Moving to another row shows it, still without a change.
   sampleData().TableConti.next();
@@ -61,6 +61,7 @@ TEST_F(RecordFormTest, EditAndPostThroughTheControls) {
   ASSERT_TRUE(driver->type(QStringLiteral("DBEdit28"), QStringLiteral("12.5")));
   EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), QStringLiteral("12,5"));
   ASSERT_TRUE(driver->click(QStringLiteral("DBCheckBox1")));
+  EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), QStringLiteral("12,50"));
   ASSERT_TRUE(driver->type(QStringLiteral("DBMemo1"), QStringLiteral("prima riga")));
   EXPECT_EQ(form->DBEdit1->maxLength(), 40);  // the field's TEXT(40)
 

@@ -32,6 +32,26 @@ TEST(Regional, FormatsNumbersAndDates) {
   EXPECT_EQ(regional::formatDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 3, 7))), "05/01/2024 09:03:07");
 }
 
+// Amounts: the cents always, decimals past them only while the value holds
+// them (a currency keeps four), and each text reads back as the same amount.
+TEST(Regional, FormatsAmountsWithTheirCents) {
+  struct Case { double value; const char* grouped; const char* plain; };
+  const Case cases[] = {
+      {12.5, "12,50", "12,50"},         {3, "3,00", "3,00"},
+      {0, "0,00", "0,00"},              {-7.5, "-7,50", "-7,50"},
+      {1234.5, "1.234,50", "1234,50"},  {1234567.89, "1.234.567,89", "1234567,89"},
+      {0.125, "0,125", "0,125"},        {2.3456, "2,3456", "2,3456"},
+      {2.34567, "2,3457", "2,3457"},    {0.1 + 0.2, "0,30", "0,30"},
+      {-0.00001, "0,00", "0,00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(regional::formatAmount(c.value), QString::fromUtf8(c.grouped)) << c.value;
+    EXPECT_EQ(regional::formatAmount(c.value, false), QString::fromUtf8(c.plain)) << c.value;
+    EXPECT_DOUBLE_EQ(*regional::parseNumber(regional::formatAmount(c.value)), regional::roundDecimal(c.value, 4))
+        << c.value;
+  }
+}
+
 TEST(Regional, ParsesDates) {
   EXPECT_EQ(regional::parseDate("15/01/2024"), QDate(2024, 1, 15));
   EXPECT_EQ(regional::parseDate("5/1/24"), QDate(2024, 1, 5));
