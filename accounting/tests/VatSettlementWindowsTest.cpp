@@ -55,13 +55,13 @@ TEST_F(VatSettlementWindows, AggiungiContinuesAfterTheLatestEvenWhenFilteredAndA
     Driver d(&f);
     EXPECT_EQ(d.text(u"DBEdit2"_s), u"2025"_s);
     EXPECT_EQ(d.text(u"DBLookupComboBox10"_s), u"Primo Trimestre"_s);
-    EXPECT_EQ(d.text(u"DBEdit11"_s), u"600"_s);
+    EXPECT_EQ(d.text(u"DBEdit11"_s), u"600,00"_s);
     EXPECT_TRUE(frmContabilitaChiusuraIva->spdAnnulla->isVisible());
     EXPECT_EQ(settlements(), 3);  // posted while the form is open
     prompts.answerYes();
     d.click(u"SpeedButton3"_s);
     EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRighe"_s), 3);
-    EXPECT_EQ(d.text(u"DBEdit11"_s), u"600"_s);  // 1000 - 400 carried again by the computation
+    EXPECT_EQ(d.text(u"DBEdit11"_s), u"600,00"_s);  // 1000 - 400 carried again by the computation
     prompts.answerYes();
     d.click(u"spdAnnulla"_s);
   });
@@ -86,7 +86,7 @@ TEST_F(VatSettlementWindows, AnEmptyMonthlyListAddsJanuaryOfThisYear) {
     Driver d(&f);
     EXPECT_EQ(d.text(u"DBEdit2"_s), QString::number(QDate::currentDate().year()));
     EXPECT_EQ(d.text(u"DBLookupComboBox10"_s), u"Gennaio"_s);
-    EXPECT_EQ(d.text(u"DBEdit11"_s), u"0"_s);
+    EXPECT_EQ(d.text(u"DBEdit11"_s), u"0,00"_s);
     d.click(u"spdIndietro"_s);
   });
   Driver(&monthly).click(u"spdInserisci"_s);
@@ -133,9 +133,9 @@ TEST_F(VatSettlementWindows, CalcolaFillsTheTabsAndASecondPeriodOfTheSameYearIsR
     d.click(u"SpeedButton3"_s);
     EXPECT_EQ(prompts.lastText(), u"Sei sicuro di voler ricalcolare questo Trimestre ?"_s);
     EXPECT_TRUE(form.modified);
-    EXPECT_EQ(d.text(u"DBEdit11"_s), u"200"_s);
-    EXPECT_EQ(d.text(u"DBEdit8"_s), u"242"_s);  // 220 of sales + 22 of takings
-    EXPECT_EQ(d.text(u"DBEdit9"_s), u"66"_s);
+    EXPECT_EQ(d.text(u"DBEdit11"_s), u"200,00"_s);
+    EXPECT_EQ(d.text(u"DBEdit8"_s), u"242,00"_s);  // 220 of sales + 22 of takings
+    EXPECT_EQ(d.text(u"DBEdit9"_s), u"66,00"_s);
     const QString shots[] = {u"generale"_s, u"acquisti"_s, u"vendite"_s, u"acquisti-non-soggetti"_s,
                              u"vendite-non-soggette"_s};
     // The rows each tab shows: purchases 1, sales and takings 2, non-taxable purchases 0 and sales 1.

@@ -159,7 +159,7 @@ TEST_F(OwnerDriversTest, TheInstalmentRecordKeepsTheBalanceInStep) {
     work([](Driver& s) { s.click(QStringLiteral("Button1")); });  // "Oggi": paid
     EXPECT_DOUBLE_EQ(balance(), 500);
     EXPECT_TRUE(stored(QStringLiteral("select Pagato from PadronciniScadenze")).toBool());
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit28")), QStringLiteral("500"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit28")), QStringLiteral("500,00"));
     work([](Driver& s) {
       clearBox(s, QStringLiteral("DBEdit4"));
       s.type(QStringLiteral("DBEdit4"), QStringLiteral("450"));

@@ -133,7 +133,7 @@ TEST_F(StaffFormsTest, ANewPersonsRowsGoWithItsAnnullaAndTheFormsCheckInOrder) {
     r.PageControl1->setCurrentIndex(5);
     modals.then([&](forms::Form& pay) {
       Driver s(&pay);
-      EXPECT_EQ(s.text(QStringLiteral("DBEdit5")), QStringLiteral("1500"));
+      EXPECT_EQ(s.text(QStringLiteral("DBEdit5")), QStringLiteral("1.500,00"));
       s.click(QStringLiteral("spdIndietro"));
       EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca l' Importo del bonifico"));
       s.type(QStringLiteral("DBEdit1"), QStringLiteral("1400"));

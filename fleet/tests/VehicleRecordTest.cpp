@@ -213,7 +213,7 @@ TEST_F(VehicleRecordTest, ARefuellingIsCalculatedDrawnFromItsTankAndCancelledWit
     EXPECT_DOUBLE_EQ(stock(), 972.55);
     EXPECT_EQ(stored(QStringLiteral("select Cisterna from VettureCarburante")).toString(), QStringLiteral("Nord"));
     EXPECT_EQ(number(QStringLiteral("select KmDifferenza from VettureCarburante")), 120500);
-    EXPECT_EQ(d.text(QStringLiteral("DBText2")), QStringLiteral("50"));
+    EXPECT_EQ(d.text(QStringLiteral("DBText2")), QStringLiteral("50,00"));
     forms::testkit::settle();
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("fleet/vehicle-carburante"))));
     // Deleted: the litres go back.

@@ -160,7 +160,7 @@ TEST_F(BanksTest, RequiredBoxesReportOnlyTheFirstMissingOneAndAnnullaRemovesTheN
 TEST_F(BanksTest, IndietroWithoutChangesClosesWithoutPostingWithAChangeSavesIt) {
   openRecord(1, [&](TAnaBanca& record, Driver& d) {
     EXPECT_EQ(d.text(QStringLiteral("DBEdit1")), QStringLiteral("Unicredit"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit28")), QStringLiteral("1500,5"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit28")), QStringLiteral("1.500,50"));
     EXPECT_FALSE(record.modified);
     EXPECT_FALSE(record.spdAnnulla->isVisible());
     d.click(QStringLiteral("spdIndietro"));

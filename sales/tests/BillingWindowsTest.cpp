@@ -84,7 +84,7 @@ TEST_F(BillingWindowsTest, ThePickedBordereauComesInAndLeavesTheBoxWithTheDetail
     EXPECT_EQ(form_DB->TableFatturaDettaglio_Righe->recordCount(), 2);
     EXPECT_EQ(form_DB->TableFatturaBorderau->recordCount(), 1);
     EXPECT_EQ(form_DB->TableBorderauFattura->recordCount(), 0);
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QStringLiteral("25,5"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QStringLiteral("25,50"));
     EXPECT_EQ(d.text(QStringLiteral("DBEdit9")), QStringLiteral("5,61"));
     EXPECT_EQ(d.text(QStringLiteral("DBEdit10")), QStringLiteral("31,11"));
     editor.resize(1100, 760);
@@ -99,7 +99,7 @@ TEST_F(BillingWindowsTest, ThePickedBordereauComesInAndLeavesTheBoxWithTheDetail
     EXPECT_EQ(form_DB->TableFatturaDettaglio_Righe->recordCount(), 0);
     EXPECT_EQ(form_DB->TableBorderauFattura->recordCount(), 1);
     EXPECT_TRUE(editor.modified);
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit10")), QStringLiteral("0"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit10")), QStringLiteral("0,00"));
   });
   EXPECT_EQ(count(QStringLiteral("Spedizioni where Fatturato = true")), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
@@ -148,7 +148,7 @@ TEST_F(BillingWindowsTest, AHoldCodeThatFindsNothingSaysSoAndKeepsTheText) {
     d.click(QStringLiteral("Button1"));
     EXPECT_EQ(d.text(QStringLiteral("Edit1")), QString());
     EXPECT_EQ(form_DB->TableFatturaDettaglio_Righe->recordCount(), 1);
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QStringLiteral("42"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QStringLiteral("42,00"));
   });
   EXPECT_EQ(prompts.messages().size(), 2u);
 }
@@ -204,7 +204,7 @@ TEST_F(BillingWindowsTest, PickupOrdersAndExternalCustomerEndWithTheirMessage) {
     EXPECT_EQ(form_DB->TableOrdineRitiroFattura->recordCount(), 0);
     d.click(QStringLiteral("BitBtn4"));
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Importazione terminata"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QStringLiteral("12"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QStringLiteral("12,00"));
     // Nothing to pick: the box's own message.
     form_DB->TableBorderauFattura->close();
     form_DB->TableBorderauFattura->setSql(QStringLiteral("SELECT Id FROM Borderau WHERE Id = 0"));

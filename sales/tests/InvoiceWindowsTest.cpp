@@ -377,16 +377,23 @@ TEST_F(InvoiceWindowsTest, ExportMailsOnlyAFileThatStampaWrote) {
   EXPECT_EQ(subject, QStringLiteral("Fattura numero12 del : 03/03/2025"));
 }
 
+// With its amounts: the totals, the instalment and the row total with their cents.
 TEST_F(InvoiceWindowsTest, ScreenshotsOfTestataAndRighe) {
-  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, Cliente) VALUES (3, #03/03/2025#, %1, "
-                                        "%2, 'Rossi Srl'")
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, Cliente, TotImponibile, TotImposta, "
+                                        "TotFattura) VALUES (3, #03/03/2025#, %1, %2, 'Rossi Srl', 1012.5, 222.75, 1235.25")
                              .arg(rossi)
                              .arg(term));
   exec(QStringLiteral("INSERT INTO fattdett (NumFatt, Um, Descrizione, ValoreUnitario, AliquotaIva, NumeroRiga, "
-                      "ValoreTotale) VALUES (%1, 2, 'Trasporto Milano - Torino', 100, 22, 1, 244)")
+                      "TotaleImponibile, ValoreTotale) VALUES (%1, 81, 'Trasporto Milano - Torino', 12.5, 22, 1, "
+                      "1012.5, 1235.25)")
            .arg(id));
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Importo, DataScadenza, Operazione) "
+                       "VALUES (%1, %2, 1235.25, #04/30/2025#, 'Fattura 3')")
+           .arg(id)
+           .arg(rossi));
   openEditor([](TForm7& editor, Driver& d) {
     editor.resize(1100, 720);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit5")), QStringLiteral("1.012,50"));
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/Form7_Testata"))));
     editor.PageControl1->setCurrentIndex(1);
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/Form7_Righe"))));
