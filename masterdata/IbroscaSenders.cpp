@@ -63,8 +63,10 @@ TfrmIbroscaMittente::TfrmIbroscaMittente() : MasterRecordForm(form_DB->TableIbro
   lblTariffa = ui.label("lblTariffa", "");
   lblArchivio = ui.label("lblArchivio",
                          u"Questo archivio non ha ancora la colonna Tariffa: i mittenti a peso sono addebitati "_s
-                         u"5,00 \u20ac (gruppo 1) o 3,00 \u20ac (gruppo 2) ogni 100 kg. La aggiunge un "_s
-                         u"\"SQLAggio.sql\" con ALTER TABLE IbroscaSenderGroups ADD COLUMN Tariffa DOUBLE;"_s);
+                         u"%1 \u20ac (gruppo 1) o %2 \u20ac (gruppo 2) ogni 100 kg. La aggiunge un "_s
+                         u"\"SQLAggio.sql\" con ALTER TABLE IbroscaSenderGroups ADD COLUMN Tariffa DOUBLE;"_s.arg(
+                             regional::formatNumber(core::IbroscaGroupRate(1), 2),
+                             regional::formatNumber(core::IbroscaGroupRate(2), 2)));
   lblArchivio->setWordWrap(true);
   ui.stretch();
 
@@ -87,7 +89,7 @@ void TfrmIbroscaMittente::FormShow() {
   DBEdit1->setFocus();
 }
 
-bool TfrmIbroscaMittente::hasRateColumn() { return query().findField(kRateField).isValid(); }
+bool TfrmIbroscaMittente::hasRateColumn() const { return query().findField(kRateField).isValid(); }
 
 void TfrmIbroscaMittente::showGroup() {
   const int group = typedGroup(DBEdit2->text());
@@ -111,7 +113,7 @@ void TfrmIbroscaMittente::groupEdited() {
   archive::Field rate = query().fieldByName(kRateField);
   if (core::IsIbroscaWeightGroup(group) && DBEdit3->text().trimmed().isEmpty())
     rate.setAsFloat(core::IbroscaGroupRate(group));
-  else if (group == 3 && !rate.isNull())
+  else if (core::IsIbroscaGroup(group) && !core::IsIbroscaWeightGroup(group) && !rate.isNull())
     rate.clear();
 }
 

@@ -42,7 +42,7 @@ class TfrmIbroscaMittente : public MasterRecordForm {
   // A group typed by the user: a weight sender without a rate is offered
   // its group's, a pallet sender's rate box emptied.
   void groupEdited();
-  bool hasRateColumn();
+  bool hasRateColumn() const;
 };
 
 class TfrmGrigliaIbroscaMittenti : public MasterListForm {
