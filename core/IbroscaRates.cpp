@@ -18,11 +18,21 @@ constexpr PalletBand kPalletBands[] = {{5, 21.00}, {12, 17.00}, {0, 15.00}};
 
 QString Euro(double amount) { return regional::formatNumber(amount, 2) + u" \u20ac"_s; }
 
+// The rate per pallet of the band of n pallets, 0 for none.
+double PalletRate(double pallets) {
+  if (pallets <= 0) return 0;
+  for (const PalletBand& band : kPalletBands)
+    if (band.upTo == 0 || pallets <= band.upTo) return band.rate;
+  return 0;
+}
+
 }  // namespace
 
-bool IsIbroscaGroup(int group) { return group >= 1 && group <= 3; }
+bool IsIbroscaGroup(int group) { return IsIbroscaWeightGroup(group) || IsIbroscaPalletGroup(group); }
 
 bool IsIbroscaWeightGroup(int group) { return group == 1 || group == 2; }
+
+bool IsIbroscaPalletGroup(int group) { return group == 3; }
 
 double IbroscaGroupRate(int group) {
   switch (group) {
@@ -30,13 +40,6 @@ double IbroscaGroupRate(int group) {
     case 2: return 3.00;
     default: return 0;
   }
-}
-
-double IbroscaPalletRate(double pallets) {
-  if (pallets <= 0) return 0;
-  for (const PalletBand& band : kPalletBands)
-    if (band.upTo == 0 || pallets <= band.upTo) return band.rate;
-  return 0;
 }
 
 QString IbroscaPalletBandsText() {
@@ -54,7 +57,7 @@ QString IbroscaPalletBandsText() {
 
 const IbroscaSender* IbroscaSenderLists::find(const QString& sender, bool weightList) const {
   for (const IbroscaSender& s : senders_)
-    if (s.name == sender && (weightList ? IsIbroscaWeightGroup(s.group) : s.group == 3)) return &s;
+    if (s.name == sender && (weightList ? IsIbroscaWeightGroup(s.group) : IsIbroscaPalletGroup(s.group))) return &s;
   return nullptr;
 }
 
@@ -66,7 +69,7 @@ double IbroscaSenderLists::weightRate(const IbroscaSender& sender) const {
 std::optional<double> IbroscaSenderLists::charge(const QString& sender, double chargeableWeight,
                                                  double pallets) const {
   if (const IbroscaSender* s = find(sender, true)) return RoundTo2Decimals(0.01 * chargeableWeight * weightRate(*s));
-  if (find(sender, false)) return RoundTo2Decimals(IbroscaPalletRate(pallets) * pallets);
+  if (find(sender, false)) return RoundTo2Decimals(PalletRate(pallets) * pallets);
   return std::nullopt;
 }
 

@@ -28,15 +28,14 @@ namespace core {
 // rate.
 inline constexpr char16_t kIbroscaRateField[] = u"Tariffa";
 
-// Whether a Gruppo is a list at all, and whether it is the weight list.
+// Whether a Gruppo is a list at all, the weight list or the pallet list.
 bool IsIbroscaGroup(int group);
 bool IsIbroscaWeightGroup(int group);
+bool IsIbroscaPalletGroup(int group);
 // The rate per 100 kg of a weight sender of the group without a rate of its
 // own; 0 for any other group.
 double IbroscaGroupRate(int group);
 
-// The rate per pallet of the band of n pallets, 0 for none.
-double IbroscaPalletRate(double pallets);
 // The bands as the windows show them: "fino a 5 bancali: 21,00 €; oltre 5
 // fino a 12: 17,00 €; oltre 12: 15,00 €".
 QString IbroscaPalletBandsText();

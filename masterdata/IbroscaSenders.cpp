@@ -45,7 +45,7 @@ QString IbroscaGroupDescription(int group) {
   if (core::IsIbroscaWeightGroup(group))
     return u"a peso, alla Tariffa ogni 100 kg del mittente (%1 \u20ac se non indicata)"_s.arg(
         regional::formatNumber(core::IbroscaGroupRate(group), 2));
-  if (core::IsIbroscaGroup(group)) return u"a bancale, "_s + core::IbroscaPalletBandsText();
+  if (core::IsIbroscaPalletGroup(group)) return u"a bancale, "_s + core::IbroscaPalletBandsText();
   return {};
 }
 
@@ -101,7 +101,7 @@ void TfrmIbroscaMittente::showGroup() {
   } else if (byWeight) {
     const std::optional<double> rate = regional::parseNumber(DBEdit3->text());
     charged = rate && *rate > 0 ? perWeight(*rate) : u"a peso, alla Tariffa ogni 100 kg da indicare"_s;
-  } else if (core::IsIbroscaGroup(group)) {
+  } else if (core::IsIbroscaPalletGroup(group)) {
     charged = u"a bancale, "_s + core::IbroscaPalletBandsText();
   }
   lblTariffa->setText(charged.isEmpty() ? QString() : u"Addebito: "_s + charged);
@@ -113,7 +113,7 @@ void TfrmIbroscaMittente::groupEdited() {
   archive::Field rate = query().fieldByName(kRateField);
   if (core::IsIbroscaWeightGroup(group) && DBEdit3->text().trimmed().isEmpty())
     rate.setAsFloat(core::IbroscaGroupRate(group));
-  else if (core::IsIbroscaGroup(group) && !core::IsIbroscaWeightGroup(group) && !rate.isNull())
+  else if (core::IsIbroscaPalletGroup(group) && !rate.isNull())
     rate.clear();
 }
 
