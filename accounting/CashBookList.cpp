@@ -62,8 +62,8 @@ TForm5::TForm5() : MasterListForm(cashBookSetup()) {
   BitBtn2 = parties.button("BitBtn2", "cerca");
   BitBtn3 = parties.button("BitBtn3", "reset");
   declareGrid(ui, "DBGrid1",
-              {{"Data", 80}, {"Tipologia", 90}, {"Operazione", 260}, {"Entrata", 80}, {"Uscita", 80},
-               {"Fornitore", 160}, {"Cliente", 160}, {"ModPagamento", 120}, {"Banca", 140}, {"Iban", 200}});
+              {{"Data", 78}, {"Tipologia", 88}, {"Operazione", 336}, {"Entrata", 76}, {"Uscita", 72},
+               {"Fornitore", 114}, {"Cliente", 114}, {"ModPagamento", 130}, {"Banca", 100}, {"Iban", 212}});
   auto totals = ui.row();
   totals.label("Label1", "Totale Entrate");
   lblEntrate = totals.label("lblEntrate", "0");
