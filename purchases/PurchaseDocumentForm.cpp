@@ -81,6 +81,14 @@ QToolButton* PurchaseDocumentForm::declareSupplier(forms::Builder& row, const ch
   return add;
 }
 
+void PurchaseDocumentForm::connectTermsAdd(QToolButton* add) {
+  forms::on(add, &QToolButton::clicked, this, [this] {
+    forms::addAndChoose(DBLookupComboBox6, [] {
+      shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal);
+    });
+  });
+}
+
 void PurchaseDocumentForm::declareImage(forms::Builder& row) { DBEdit8 = row.edit("DBEdit8", "Immagine", "Immagine"); }
 
 void PurchaseDocumentForm::declareScanAndView(forms::Builder& row) {
