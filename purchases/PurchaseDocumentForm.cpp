@@ -83,9 +83,7 @@ QToolButton* PurchaseDocumentForm::declareSupplier(forms::Builder& row, const ch
 
 void PurchaseDocumentForm::connectTermsAdd(QToolButton* add) {
   forms::on(add, &QToolButton::clicked, this, [this] {
-    forms::addAndChoose(DBLookupComboBox6, [] {
-      shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal);
-    });
+    shell::AddThroughWindow(DBLookupComboBox6, shell::window::TfrmModPagam_spdInserisciClick);
   });
 }
 

@@ -7,41 +7,40 @@
 // with; the "+" beside a payment mode, a supplier or a fuel of a record
 // shows the row it made in its box.
 #include "accounting/CashBookList.h"
+#include "contacts/CustomerList.h"
+#include "contacts/tests/CustomerFixture.h"
+#include "contacts/SupplierList.h"
 #include "core/ProgramState.h"
 #include "fleet/Tanks.h"
 #include "fleet/VehicleList.h"
 #include "fleet/VehicleRecord.h"
 #include "masterdata/ConnectionRefresh.h"
-#include "masterdata/tests/MasterFormsFixture.h"
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseInvoiceList.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "shell/SuiteWindows.h"
 
+#include <QAbstractButton>
 #include <QTabWidget>
 #include <functional>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using forms::testkit::Driver;
 
 namespace {
 
-class FirstDay : public shelltest::MasterFormsTest {
+class FirstDay : public contactstest::CustomerTest {
  protected:
   void SetUp() override {
-    MasterFormsTest::SetUp();
+    CustomerTest::SetUp();
     core::ComputerName = QStringLiteral("PC-UFFICIO");
-    exec(QStringLiteral("INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, Annullato) "
-                        "VALUES ('Alfa Logistica Spa', 'Alfa Logistica Spa', 'Alfa Logistica Spa', false)"));
-    customer = int(archive_->connection().lastIdentity());
+    customer = addCustomer({}, QStringLiteral("Alfa Logistica Spa"));
     shell::RefreshConnection(*form_DB, core::ComputerName);
     shell::RegisterSuiteWindows();
   }
   // A record opened from its list: a click on the list's first row and
-  // "Avanti", the script working the record inside its modal loop.
+  // the button "Avanti", the script working the record inside its modal loop.
   void openFromList(forms::Form* list, const std::function<void(forms::Form&, Driver&)>& script) {
     modals.then([script](forms::Form& f) {
       Driver d(&f);
@@ -49,7 +48,11 @@ class FirstDay : public shelltest::MasterFormsTest {
     });
     Driver l(list);
     l.clickCell(QStringLiteral("DBGrid1"), 0, 0);
-    ASSERT_TRUE(l.click(QStringLiteral("spdAvanti")));
+    QAbstractButton* avanti = nullptr;
+    for (QAbstractButton* b : list->findChildren<QAbstractButton*>())
+      if (b->text() == QStringLiteral("Avanti")) avanti = b;
+    ASSERT_NE(avanti, nullptr);
+    ASSERT_TRUE(l.click(avanti->objectName()));
   }
   int invoiceOf(const QString& columns, const QString& values) {
     exec(QStringLiteral("INSERT INTO fattura (FattNota, Storico, NonNumerare, %1) VALUES (false, false, false, %2)")
@@ -150,6 +153,18 @@ TEST_F(FirstDay, ThePlusBesideALookupShowsTheRowItMade) {
     QString stored;  // the record's choice, as stored
   };
   const Case cases[] = {
+      {"payment mode of a supplier",
+       [this] {
+         exec(QStringLiteral("INSERT INTO Fornitor (Fornitore, Annullato) VALUES ('Trasporti Verdi', false)"));
+         form_DB->Table9->requery();
+         return Fornitori.get();
+       },
+       "SpeedButton5", "DBLookupComboBox2", newTerm(QStringLiteral("Bonifico 45 gg"), QStringLiteral("45")),
+       QStringLiteral("Bonifico 45 gg"),
+       QStringLiteral("SELECT m.Descrizione FROM Fornitor s INNER JOIN ModPagamento m ON m.Id = s.Pagamento_ID")},
+      {"payment mode of a customer", [] { return frmClienti.get(); }, "SpeedButton9", "DBLookupComboBox2",
+       newTerm(QStringLiteral("Bonifico 75 gg"), QStringLiteral("75")), QStringLiteral("Bonifico 75 gg"),
+       QStringLiteral("SELECT m.Descrizione FROM Clienti c INNER JOIN ModPagamento m ON m.Id = c.Pagamento_ID")},
       {"fuel of a vehicle",
        [this] {
          exec(QStringLiteral("INSERT INTO Vetture (Targa, DataImmatricolazione, Carburante_id) VALUES ('AB123CD', "
@@ -218,12 +233,16 @@ TEST_F(FirstDay, ThePlusBesideALookupShowsTheRowItMade) {
     forms::Form* list = c.list();
     QString before;
     openFromList(list, [&](forms::Form&, Driver& d) {
+      // The tab that holds the "+", as the user goes to it.
+      for (QWidget* w = d.find(QString::fromLatin1(c.plus)); w != nullptr; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+          tabs->setCurrentWidget(w);
       before = d.text(QString::fromLatin1(c.box));
       modals.then([&](forms::Form& record) {
         prompts.answerYes();  // "Sei sicuro di voler annullare l'inserimento ?"
         Driver(&record).click(QStringLiteral("spdAnnulla"));
       });
-      d.click(QString::fromLatin1(c.plus));
+      ASSERT_TRUE(d.click(QString::fromLatin1(c.plus)));
       EXPECT_EQ(d.text(QString::fromLatin1(c.box)), before);
       modals.then([&](forms::Form& record) {
         Driver f(&record);
@@ -231,7 +250,7 @@ TEST_F(FirstDay, ThePlusBesideALookupShowsTheRowItMade) {
         f.click(QStringLiteral("spdIndietro"));
         EXPECT_FALSE(record.isVisible()) << prompts.lastText().toStdString();
       });
-      d.click(QString::fromLatin1(c.plus));
+      ASSERT_TRUE(d.click(QString::fromLatin1(c.plus)));
       EXPECT_EQ(d.text(QString::fromLatin1(c.box)), c.made);
       d.click(QStringLiteral("spdIndietro"));
     });
