@@ -3,6 +3,8 @@
 #include "platform/archive/Collation.h"
 #include "platform/archive/QueryStore.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -61,18 +63,20 @@ constexpr quint8 kGoesOn = 0xFF;
 // other text takes its folded UTF-8 bytes.
 enum class TextPacking { Digits, Bytes };
 
-// The digits and signs of the half-byte packing, in byte order, from 1 (0
-// marks the end): ' ', then '-' to ':' ("-./0123456789:").
-int digitCode(unsigned char c) {
-  if (c == ' ') return 1;
-  if (c >= '-' && c <= ':') return c - '-' + 2;
-  return -1;
-}
+// The digits and signs of the half-byte packing by their code, in byte
+// order from 1 (0 marks the end, and any other character): ' ', then '-'
+// to ':' ("-./0123456789:").
+constexpr std::array<quint8, 256> kDigitCodes = [] {
+  std::array<quint8, 256> codes{};
+  codes[' '] = 1;
+  for (int c = '-'; c <= ':'; ++c) codes[std::size_t(c)] = quint8(c - '-' + 2);
+  return codes;
+}();
 
-quint64 bigEndian(const unsigned char* b) {
-  quint64 v = 0;
-  for (int k = 0; k < 8; ++k) v = (v << 8) | b[k];
-  return v;
+bool takesDigits(const char* p, std::size_t n) {
+  bool all = true;
+  for (std::size_t k = 0; k < n; ++k) all &= kDigitCodes[quint8(p[k])] != 0;
+  return all;
 }
 
 PackedKey packNumber(const Cell& c) {
@@ -86,58 +90,64 @@ PackedKey packNumber(const Cell& c) {
   return {(quint64(1) << 56) | (code >> 8), (code << 56) | 8, whole && (c.i < -exact || c.i > exact)};
 }
 
-// A piece of a text in the half-byte packing, `n` characters from its start.
-void packDigits(const char* p, std::size_t n, unsigned char (&b)[16]) {
-  for (std::size_t k = 0; k < std::min(n, kPieceDigits); ++k)
-    b[1 + k / 2] |= quint8(k % 2 ? digitCode(quint8(p[k])) : digitCode(quint8(p[k])) << 4);
-  b[15] = n <= kPieceDigits ? quint8(n) : kGoesOn;
+// Packs a piece of a value of rank `rank`, `n` bytes (or characters, by
+// the half-byte packing) from the piece's start.
+PackedKey packPiece(quint8 rank, bool digits, const char* p, std::size_t n) {
+  unsigned char b[16] = {rank};
+  if (digits) {
+    const std::size_t m = std::min(n, kPieceDigits);
+    for (std::size_t k = 0; k < m; ++k) b[1 + k / 2] |= quint8(kDigitCodes[quint8(p[k])] << (k % 2 ? 0 : 4));
+    b[15] = n <= kPieceDigits ? quint8(n) : kGoesOn;
+  } else {
+    std::memcpy(b + 1, p, std::min(n, kPieceBytes));
+    b[15] = n <= kPieceBytes ? quint8(n) : kGoesOn;
+  }
+  return {qFromBigEndian<quint64>(b), qFromBigEndian<quint64>(b + 8), false};
 }
 
-// A piece of folded text or binary data, `n` bytes from its start.
-void packBytes(const char* p, std::size_t n, unsigned char (&b)[16]) {
-  std::memcpy(b + 1, p, std::min(n, kPieceBytes));
-  b[15] = n <= kPieceBytes ? quint8(n) : kGoesOn;
-}
-
-// The bytes that order a key's texts and binary values, record by record,
-// written once: a text folded as the collation folds it in UTF-8 (or as it
-// is when the key's texts take the digit packing), binary data as it is.
+// How a key's texts and binary values are packed, and the bytes that order
+// those that go on past their first piece, kept once for the pieces after:
+// a text folded as the collation folds it, in UTF-8 (or as it is when the
+// key's texts take the digit packing), binary data as it is.
 struct ValueBytes {
   TextPacking packing = TextPacking::Digits;
   std::string bytes;
   std::vector<quint32> offset, length;  // by record
 
-  // False when a text does not take the digit packing.
-  bool append(const Cell& c, std::size_t record) {
+  // Packs the first piece of a text or binary value of a record, keeping its
+  // bytes when it goes on; false when a text does not take the digit packing.
+  bool packFirst(const Cell& c, std::size_t record, PackedKey& out) {
+    const bool text = c.type == CellType::Text;
+    const bool digits = text && packing == TextPacking::Digits;
+    if (digits && !takesDigits(c.p, c.len)) return false;
+    const char* p = c.p;
+    std::size_t n = c.len;
+    char folded[kPieceBytes + 1];
+    if (text && !digits) {
+      n = collation::foldedUtf8Bytes(c.p, c.len, 0, folded, sizeof folded);
+      p = folded;
+    }
+    out = packPiece(text ? 2 : 3, digits, p, n);
+    if (quint8(out.low) != kGoesOn) return true;
     const std::size_t at = bytes.size();
-    if (c.type == CellType::Blob || packing == TextPacking::Digits) {
-      if (c.type == CellType::Text)
-        for (quint32 k = 0; k < c.len; ++k)
-          if (digitCode(quint8(c.p[k])) < 0) return false;
-      bytes.append(c.p, c.len);
-    } else {
+    if (text && !digits) {
       // Folding at most doubles the bytes (a stray byte stands for a
       // two-byte character).
       bytes.resize(at + 2 * std::size_t(c.len));
       bytes.resize(at + collation::foldedUtf8Bytes(c.p, c.len, 0, bytes.data() + at, 2 * std::size_t(c.len)));
+    } else {
+      bytes.append(c.p, c.len);
     }
     offset[record] = quint32(at);
     length[record] = quint32(bytes.size() - at);
     return true;
   }
 
-  // Packs piece `piece` of the value of a record of rank `rank`.
+  // Packs piece `piece` of the value of a record of rank `rank` that goes on.
   PackedKey pack(quint8 rank, std::size_t record, std::size_t piece) const {
-    unsigned char b[16] = {rank};
     const bool digits = rank == 2 && packing == TextPacking::Digits;
     const std::size_t from = std::min<std::size_t>(piece * (digits ? kPieceDigits : kPieceBytes), length[record]);
-    const char* p = bytes.data() + offset[record] + from;
-    const std::size_t n = length[record] - from;
-    if (digits)
-      packDigits(p, n, b);
-    else
-      packBytes(p, n, b);
-    return {bigEndian(b), bigEndian(b + 8), false};
+    return packPiece(rank, digits, bytes.data() + offset[record] + from, length[record] - from);
   }
 };
 
@@ -166,32 +176,36 @@ class PackedSort {
   // The records' places in their sorted order.
   std::vector<Entry<Packed>>& sort() {
     const std::size_t n = entries_.size();
-    for (std::size_t r = 0; r < n; ++r) entries_[r].record = quint32(r);
     for (std::size_t k = 0; k < Packed; ++k) {
-      ValueBytes& v = values_[k];
-      v.offset.assign(n, 0);
-      v.length.assign(n, 0);
-      const int column = keys_[k].column;
-      for (std::size_t r = 0; r < n; ++r) {
-        const Cell& c = rows_[r][column];
-        if (c.type == CellType::Text || c.type == CellType::Blob) {
-          if (!v.append(c, r)) {
-            v.packing = TextPacking::Bytes;  // and again from the first record
-            v.bytes.clear();
-            r = std::size_t(-1);
-            continue;
-          }
-          store(entries_[r], k, v.pack(c.type == CellType::Text ? 2 : 3, r, 0));
-        } else {
-          store(entries_[r], k, c.type == CellType::Null ? PackedKey{} : packNumber(c));
-        }
-      }
+      values_[k].offset.assign(n, 0);
+      values_[k].length.assign(n, 0);
+    }
+    for (std::size_t r = 0; r < n; ++r) {
+      entries_[r].record = quint32(r);
+      for (std::size_t k = 0; k < Packed; ++k) packFirst(k, r);
     }
     sortRange(entries_.data(), entries_.data() + n, Pieces{});
     return entries_;
   }
 
  private:
+  void packFirst(std::size_t k, std::size_t r) {
+    const Cell& c = rows_[r][keys_[k].column];
+    if (c.type != CellType::Text && c.type != CellType::Blob) {
+      store(entries_[r], k, c.type == CellType::Null ? PackedKey{} : packNumber(c));
+      return;
+    }
+    ValueBytes& v = values_[k];
+    PackedKey p;
+    if (v.packFirst(c, r, p)) {
+      store(entries_[r], k, p);
+    } else {  // the key's texts packed by their bytes, from the first record
+      v.packing = TextPacking::Bytes;
+      v.bytes.clear();
+      for (std::size_t q = 0; q <= r; ++q) packFirst(k, q);
+    }
+  }
+
   void store(Entry<Packed>& e, std::size_t k, const PackedKey& p) const {
     e.key[2 * k] = p.high ^ turn_[k];
     e.key[2 * k + 1] = p.low ^ turn_[k];
