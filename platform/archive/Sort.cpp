@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 namespace archive {
 
@@ -45,8 +46,9 @@ namespace {
 // held as two big-endian words: byte 0 the cell's rank (NULL, number, text,
 // binary), bytes 1-14 its value, byte 15 the value's length when it fits or
 // kGoesOn when it goes on. A text or binary value that goes on is packed a
-// piece at a time: records whose pieces agree are sorted again by the next
-// piece. A descending key has every bit turned over.
+// piece at a time: records whose pieces agree are sorted again by a piece
+// from where their values first differ. A descending key has every bit
+// turned over.
 struct PackedKey {
   quint64 high = 0;
   quint64 low = 0;
@@ -143,11 +145,17 @@ struct ValueBytes {
     return true;
   }
 
-  // Packs piece `piece` of the value of a record of rank `rank` that goes on.
-  PackedKey pack(quint8 rank, std::size_t record, std::size_t piece) const {
-    const bool digits = rank == 2 && packing == TextPacking::Digits;
-    const std::size_t from = std::min<std::size_t>(piece * (digits ? kPieceDigits : kPieceBytes), length[record]);
-    return packPiece(rank, digits, bytes.data() + offset[record] + from, length[record] - from);
+  std::string_view value(std::size_t record) const { return {bytes.data() + offset[record], length[record]}; }
+
+  // The characters (or bytes) of one piece of a value of rank `rank`.
+  std::size_t pieceLength(quint8 rank) const {
+    return rank == 2 && packing == TextPacking::Digits ? kPieceDigits : kPieceBytes;
+  }
+
+  // Packs the piece from `from` of the value of a record of rank `rank` that goes on.
+  PackedKey pack(quint8 rank, std::size_t record, std::size_t from) const {
+    const std::string_view v = value(record).substr(std::min<std::size_t>(from, length[record]));
+    return packPiece(rank, rank == 2 && packing == TextPacking::Digits, v.data(), v.size());
   }
 };
 
@@ -163,7 +171,7 @@ struct Entry {
 template <std::size_t Packed>
 class PackedSort {
  public:
-  using Pieces = std::array<std::size_t, Packed>;
+  using Offsets = std::array<std::size_t, Packed>;  // where each key's packed piece starts
 
   PackedSort(const std::vector<SortKey>& keys, const std::vector<const Cell*>& rows)
       : keys_(keys), rows_(rows), entries_(rows.size()) {
@@ -184,7 +192,7 @@ class PackedSort {
       entries_[r].record = quint32(r);
       for (std::size_t k = 0; k < Packed; ++k) packFirst(k, r);
     }
-    sortRange(entries_.data(), entries_.data() + n, Pieces{});
+    sortRange(entries_.data(), entries_.data() + n, Offsets{});
     return entries_;
   }
 
@@ -221,9 +229,10 @@ class PackedSort {
   }
 
   // Sorts by the pieces packed. Records whose pieces agree on a key that
-  // goes on are left together in their order, then sorted by their next
-  // pieces, read in that order. Records equal in every key keep their order.
-  void sortRange(Entry<Packed>* begin, Entry<Packed>* end, const Pieces& pieces) {
+  // goes on are left together in their order, then sorted by a piece from
+  // where their values first differ, read in that order. Records equal in
+  // every key keep their order.
+  void sortRange(Entry<Packed>* begin, Entry<Packed>* end, const Offsets& from) {
     std::sort(begin, end, [this](const Entry<Packed>& a, const Entry<Packed>& b) {
       for (std::size_t k = 0; k < Packed; ++k) {
         if (a.key[2 * k] != b.key[2 * k]) return a.key[2 * k] < b.key[2 * k];
@@ -248,10 +257,21 @@ class PackedSort {
         auto same = [&](const Entry<Packed>& e) { return std::equal(e.key, e.key + 2 * (k + 1), run->key); };
         while (next != end && same(*next)) ++next;
         if (next - run > 1) {
-          Pieces deeper = pieces;
-          ++deeper[k];
+          const ValueBytes& v = values_[k];
           const quint8 rank = quint8((run->key[2 * k] ^ turn_[k]) >> 56);
-          for (Entry<Packed>* e = run; e != next; ++e) store(*e, k, values_[k].pack(rank, e->record, deeper[k]));
+          // All go on past the piece they agree on: past it, what they
+          // have in common too.
+          Offsets deeper = from;
+          deeper[k] += v.pieceLength(rank);
+          const std::string_view first = v.value(run->record).substr(deeper[k]);
+          std::size_t common = first.size();
+          for (const Entry<Packed>* e = run + 1; e != next && common > 0; ++e) {
+            const std::string_view other = v.value(e->record).substr(deeper[k]);
+            common = std::size_t(std::mismatch(first.begin(), first.begin() + std::min(common, other.size()),
+                                               other.begin()).first - first.begin());
+          }
+          deeper[k] += common;
+          for (Entry<Packed>* e = run; e != next; ++e) store(*e, k, v.pack(rank, e->record, deeper[k]));
           sortRange(run, next, deeper);
         }
       }

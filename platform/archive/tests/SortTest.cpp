@@ -19,6 +19,11 @@ namespace {
 enum Column { Name, Amount, Day, YesNo, Price, Code, Mixed, kColumns };
 const char* const kColumnNames[] = {"Name", "Amount", "Day", "YesNo", "Price", "Code", "Mixed"};
 
+// A long note, as a memo field holds it.
+const std::string kNote =
+    "Consegna al piano terra, citofonare prima: il cliente chiede la bolla firmata in due copie e il ritiro dei "
+    "bancali vuoti";
+
 class Rows {
  public:
   explicit Rows(int count) {
@@ -29,7 +34,8 @@ class Rows {
         "Rossi Trasporti S.r.l. Perugia 2", "Trasporti Rossi Àlfa", "Trasporti Rossi alfa", "Ànfora", "anfora",
         "Città di Castello", "citta di castello nord", "", "Zeta", "Ñandú", "perché", "PERCHE",
         "abcdefghijklm", "abcdefghijklmn", "abcdefghijklmno", "abcdefghijklmnÈ", "ABCDEFGHIJKLMNÈ", "10", "9",
-        std::string("ab\0", 3), "ab", "caff\xC3", "caffè", "CAFFE"};
+        std::string("ab\0", 3), "ab", "caff\xC3", "caffè", "CAFFE", kNote, kNote + " bis", kNote + " BIS",
+        kNote.substr(0, 40) + "è" + kNote.substr(41), kNote.substr(0, 40) + "F" + kNote.substr(41)};
     const std::vector<std::string> codes = {
         "12/2024", "1/2024", "0012", "12", "12 ", " 12", "2024-01-01", "2024-01-01 08:00:00",
         "2024-01-01 08:00:00.123456788", "2024-01-01 08:00:00.123456789",
