@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace forms {
@@ -29,10 +31,14 @@ bool hasDecimals(archive::FieldKind kind) {
 }
 
 // Text that the field can take as it stands; numbers and dates only once
-// they are complete.
+// they are complete, and a whole-number field only a whole number ("2,5" is
+// refused there, never stored as 2).
 bool acceptable(archive::FieldKind kind, const QString& text) {
   if (text.trimmed().isEmpty()) return true;
-  if (archive::isNumericKind(kind)) return regional::parseNumber(text).has_value();
+  if (archive::isNumericKind(kind)) {
+    const std::optional<double> number = regional::parseNumber(text);
+    return number.has_value() && (hasDecimals(kind) || std::trunc(*number) == *number);
+  }
   if (kind == archive::FieldKind::DateTime) return regional::parseDateTime(text).has_value();
   return true;
 }
@@ -66,6 +72,7 @@ void DbEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void DbEdit::refresh() {
+  typing_ = false;
   const archive::Field f = field();
   QString shown;
   if (hasRow(f, dataSource())) {
@@ -80,6 +87,10 @@ void DbEdit::store() {
   if (link_->writable()) {
     const archive::Field f = field();
     const QString t = text();
+    if (!typing_) {
+      typedFrom_ = f.value();
+      typing_ = true;
+    }
     if (acceptable(f.kind(), t)) {
       link_->write([&](archive::Field& target) {
         if (t.trimmed().isEmpty() && f.kind() != archive::FieldKind::String && f.kind() != archive::FieldKind::Memo)
@@ -87,6 +98,10 @@ void DbEdit::store() {
         else
           target.setAsString(t);
       });
+    } else if (f.value() != typedFrom_) {
+      // A text the field cannot take leaves it with the value it had before
+      // the typing began, not with the last acceptable beginning ("2" of "2,5").
+      link_->write([&](archive::Field& target) { target.setValue(typedFrom_); });
     }
   }
   emit userChanged();
@@ -96,6 +111,7 @@ void DbEdit::finish() {
   const archive::Field f = field();
   if (!hasRow(f, dataSource())) return;
   if (acceptable(f.kind(), text())) {
+    typing_ = false;
     // A typed amount shows with its cents once the box is left: "12,5" as "12,50".
     if (f.kind() == archive::FieldKind::Currency) refresh();
     return;

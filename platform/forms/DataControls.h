@@ -45,6 +45,10 @@ class DbEdit : public QLineEdit {
   void finish();
   FieldLink* link_;
   int decimalKey_ = -1;  // -1: by the field's kind
+  // The field's value when the typing in the box began, put back while the
+  // box holds a text the field cannot take.
+  QVariant typedFrom_;
+  bool typing_ = false;
 };
 
 class DbMemo : public QPlainTextEdit {

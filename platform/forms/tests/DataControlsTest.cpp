@@ -85,3 +85,54 @@ TEST_F(FormsTest, NavigatorPagesTextAndBusyCursor) {
 
 }  // namespace
 }  // namespace sample
+
+namespace sample {
+namespace {
+
+// A whole-number field takes whole numbers only: a decimal typed into it is
+// refused with the message, its text kept, the field's value untouched.
+TEST_F(FormsTest, AWholeNumberBoxRefusesADecimalInsteadOfCuttingIt) {
+  archive::Connection& c = sampleData().Connessione;
+  c.execute(QStringLiteral("CREATE TABLE Pezzi (Id COUNTER PRIMARY KEY, Colli LONG)"));
+  c.execute(QStringLiteral("INSERT INTO Pezzi (Colli) VALUES (7)"));
+  archive::Query rows(&c);
+  rows.setSql(QStringLiteral("select Id, Colli from Pezzi"));
+  rows.open();
+  forms::DataSource source;
+  source.setDataSet(&rows);
+  {
+    forms::Form form;
+    form.setObjectName(QStringLiteral("frmPezzi"));
+    forms::Builder ui(&form, &source);
+    ui.edit("DBEdit1", "Colli", "Colli");
+    ui.edit("DBEdit2", "Altro", "Colli");
+    form.showModeless();
+    Driver d(&form);
+    struct Case { const char* typed; bool refused; int stored; };
+    const Case cases[] = {{"2,5", true, 7}, {"2.5", true, 7}, {"abc", true, 7}, {"3", false, 3}, {"-4", false, -4},
+                          {"12,0", false, 12}};
+    for (const Case& k : cases) {
+      const auto before = prompts.messages().size();
+      d.focus(QStringLiteral("DBEdit1"));
+      form.findChild<forms::DbEdit*>(QStringLiteral("DBEdit1"))->selectAll();
+      ASSERT_TRUE(d.type(QStringLiteral("DBEdit1"), QString::fromUtf8(k.typed)));
+      d.key(QStringLiteral("DBEdit1"), Qt::Key_Tab);
+      forms::testkit::settle();
+      EXPECT_EQ(prompts.messages().size() > before, k.refused) << k.typed;
+      if (k.refused) {
+        EXPECT_EQ(prompts.lastText(), QStringLiteral("'%1' non è un valore valido").arg(d.text(QStringLiteral("DBEdit1"))))
+            << k.typed;
+        EXPECT_EQ(d.focused(), QStringLiteral("DBEdit1")) << k.typed;
+      }
+      rows.post();
+      EXPECT_EQ(stored(QStringLiteral("select Colli from Pezzi")).toInt(), k.stored) << k.typed;
+      rows.edit();
+      rows.fieldByName(QStringLiteral("Colli")).setAsInteger(7);
+      rows.post();
+    }
+  }
+  source.setDataSet(nullptr);
+}
+
+}  // namespace
+}  // namespace sample
