@@ -120,6 +120,18 @@ class Connection : public QObject {
   // there to prove a save all-or-nothing); an empty function removes it.
   void setRowChangeObserver(std::function<void()> observer);
 
+  // Called with the engine's text of every statement this connection runs,
+  // as it starts: each Query, Command and execute(), the transaction
+  // statements and the layer's own settings, with the values bound to "?"
+  // written in as literals (a statement stepped again after a reset is
+  // reported again). It sees the text the engine runs, not the Access SQL
+  // the caller gave. Off by default, and nothing is spent while off; an
+  // empty function turns it off. It stays across close() and open(). The
+  // observer runs inside the engine and must not use the connection.
+  //   QStringList ran;
+  //   connection.setStatementObserver([&](const QString& text) { ran << text; });
+  void setStatementObserver(std::function<void(const QString& engineText)> observer);
+
   // Internal: the engine handle for the layer's own classes.
   struct Impl;
   Impl* impl() const { return d.get(); }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace archive {
 
@@ -329,6 +330,7 @@ void Connection::open() {
     sqlite3_close_v2(db);
     throw ArchiveError(QStringLiteral("Impossibile aprire l'archivio '%1': %2").arg(s.dataSource, message));
   }
+  if (d->statementObserver) d->traceStatements(db);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // A rollback journal: WAL does not work on network folders. Reading the
@@ -385,6 +387,31 @@ void Connection::close() {
 bool Connection::connected() const { return d->db != nullptr; }
 
 void Connection::setRowChangeObserver(std::function<void()> observer) { d->rowChangeObserver = std::move(observer); }
+
+void Connection::setStatementObserver(std::function<void(const QString&)> observer) {
+  d->statementObserver = std::move(observer);
+  if (d->db) d->traceStatements(d->db);
+}
+
+void Connection::Impl::traceStatements(sqlite3* engine) {
+  if (!statementObserver) {
+    sqlite3_trace_v2(engine, 0, nullptr, nullptr);
+    return;
+  }
+  sqlite3_trace_v2(
+      engine, SQLITE_TRACE_STMT,
+      [](unsigned, void* impl, void* stmt, void* text) {
+        // A trigger's statements come as "-- " and the trigger's name: they
+        // run inside the statement already reported.
+        if (std::strncmp(static_cast<const char*>(text), "--", 2) == 0) return 0;
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+        static_cast<Impl*>(impl)->statementObserver(
+            QString::fromUtf8(expanded != nullptr ? expanded : static_cast<const char*>(text)));
+        sqlite3_free(expanded);
+        return 0;
+      },
+      this);
+}
 
 void Connection::setQueryOnly(bool on) { d->run(on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); }
 

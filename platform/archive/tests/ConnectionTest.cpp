@@ -258,6 +258,47 @@ TEST_F(ArchiveTest, AQueryOutlivingItsConnectionIsClosed) {
   EXPECT_THROW(q.open(), ArchiveError);
 }
 
+// The statement observer sees the engine's own texts with their values
+// written in, each run of a statement again, across a reopening; turned off
+// it sees nothing more.
+TEST_F(ArchiveTest, StatementObserverSeesEveryStatementTheEngineRuns) {
+  QStringList ran;
+  db->setStatementObserver([&](const QString& text) { ran << text; });
+
+  Command insert(*db);
+  insert.setCommandText(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES (?)"));
+  {
+    TransactionGuard work(*db);
+    for (const char* name : {"Dell'Orto", "Bianchi"}) {
+      insert.clearParameters();
+      insert.addParameter(QString::fromUtf8(name));
+      insert.execute();
+    }
+    work.commit();
+  }
+  db->close();
+  db->open();
+  EXPECT_EQ(db->execute(QStringLiteral("delete * from Categorie where Descrizione = 'Bianchi'")), 1);
+  db->setStatementObserver({});
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT * FROM Categorie"));
+  q.open();
+
+  // The reopening's own settings come between, in the engine's words.
+  const QStringList expected{
+      QStringLiteral("BEGIN IMMEDIATE"),
+      QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES (/*@0*/('Dell''Orto'))"),
+      QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES (/*@0*/('Bianchi'))"),
+      QStringLiteral("COMMIT"),
+      QStringLiteral("PRAGMA journal_mode=DELETE"),
+      QStringLiteral("PRAGMA application_id"),
+      QStringLiteral("PRAGMA secure_delete=ON"),
+      QStringLiteral("DELETE FROM Categorie where Descrizione = 'Bianchi' COLLATE JETNOCASE"),
+  };
+  EXPECT_EQ(ran.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+  EXPECT_EQ(q.recordCount(), 1);
+}
+
 // Two workstations inserting into one archive at once: every row arrives and
 // each one reads back its own autonumber.
 TEST(ConnectionProcessTest, TwoProcessesInsertingLoseNoRow) {
