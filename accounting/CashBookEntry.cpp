@@ -7,6 +7,7 @@
 #include "contacts/SupplierRecord.h"
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/AddAndChoose.h"
 #include "masterdata/AccountsPick.h"
 #include "masterdata/Banks.h"
 
@@ -144,7 +145,9 @@ void TCassaDettaglio::SpeedButton34Click() {
   frmClienti->BitBtn3Click();
 }
 
-void TCassaDettaglio::SpeedButton1Click() { Fornitori->spdInserisciClick(); }
+void TCassaDettaglio::SpeedButton1Click() {
+  forms::addAndChoose(DBLookupComboBox1, [] { Fornitori->spdInserisciClick(); });
+}
 
 void TCassaDettaglio::SpeedButton3Click() {
   const int id = query().fieldByName(u"Fornitore_id"_s).asInteger();

@@ -61,9 +61,12 @@ TForm5::TForm5() : MasterListForm(cashBookSetup()) {
   DBLookupComboBox4 = parties.lookup("DBLookupComboBox4", "Iban", form_DB->Source5, "ID", "Iban");
   BitBtn2 = parties.button("BitBtn2", "cerca");
   BitBtn3 = parties.button("BitBtn3", "reset");
+  // Within a 1366-pixel screen beside the grid's scroll bar: the operation
+  // as wide as the texts the documents and their instalments write, the
+  // IBAN whole, the names share what is left.
   declareGrid(ui, "DBGrid1",
-              {{"Data", 80}, {"Tipologia", 90}, {"Operazione", 260}, {"Entrata", 80}, {"Uscita", 80},
-               {"Fornitore", 160}, {"Cliente", 160}, {"ModPagamento", 120}, {"Banca", 140}, {"Iban", 200}});
+              {{"Data", 78}, {"Tipologia", 88}, {"Operazione", 336}, {"Entrata", 76}, {"Uscita", 72},
+               {"Fornitore", 114}, {"Cliente", 114}, {"ModPagamento", 130}, {"Banca", 100}, {"Iban", 212}});
   auto totals = ui.row();
   totals.label("Label1", "Totale Entrate");
   lblEntrate = totals.label("lblEntrate", "0");

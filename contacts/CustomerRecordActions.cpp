@@ -173,7 +173,9 @@ void TfrmClientiDett::SpeedButton8Click() {
   shell::OpenWindow(shell::window::frmModPagamDett, shell::ShowMode::Modal);
 }
 
-void TfrmClientiDett::SpeedButton9Click() { shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal); }
+void TfrmClientiDett::SpeedButton9Click() {
+  shell::AddThroughWindow(DBLookupComboBox2, shell::window::TfrmModPagam_spdInserisciClick);
+}
 
 void TfrmClientiDett::SpeedButton4Click() {
   const int town = storedInteger("Comune_id");

@@ -234,7 +234,9 @@ void TfrmFornitDett::SpeedButton4Click() {
   categories.requery();
 }
 
-void TfrmFornitDett::SpeedButton5Click() { shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal); }
+void TfrmFornitDett::SpeedButton5Click() {
+  shell::AddThroughWindow(DBLookupComboBox2, shell::window::TfrmModPagam_spdInserisciClick);
+}
 
 void TfrmFornitDett::SpeedButton2Click() {
   const int terms = suppliers().fieldByName(QStringLiteral("Pagamento_ID")).asInteger();

@@ -19,6 +19,7 @@
 #include "fleet/SideButtons.h"
 #include "fleet/TankStock.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/AddAndChoose.h"
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/DbGrid.h"
 #include "masterdata/Launcher.h"
@@ -229,7 +230,9 @@ void TfrmCisterneDettaglio::PageControl1Change(int index) {
   if (saveFailed) showTestata();
 }
 
-void TfrmCisterneDettaglio::SpeedButton1Click() { frmGrigliaCarburanti->spdInserisciClick(); }
+void TfrmCisterneDettaglio::SpeedButton1Click() {
+  forms::addAndChoose(DBLookupComboBox4, [] { frmGrigliaCarburanti->spdInserisciClick(); });
+}
 
 void TfrmCisterneDettaglio::SpeedButton5Click() { ShowFuelRecord(idOf(query(), QStringLiteral("Carburante_ID"))); }
 

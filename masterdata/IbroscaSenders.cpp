@@ -1,6 +1,7 @@
 #include "masterdata/IbroscaSenders.h"
 
 #include "core/DataModule.h"
+#include "core/IbroscaRates.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 const QString kSenderField = u"Mittente"_s;
 const QString kGroupField = u"Gruppo"_s;
+const QString kRateField = QString::fromUtf16(core::kIbroscaRateField);
 
 ListSetup senderListSetup() {
   ListSetup s;
@@ -33,15 +35,18 @@ int typedGroup(const QString& text) {
   return static_cast<int>(*n);
 }
 
+QString perWeight(double rate) {
+  return regional::formatNumber(rate, 2) + u" \u20ac ogni 100 kg di peso tassabile"_s;
+}
+
 }  // namespace
 
 QString IbroscaGroupDescription(int group) {
-  switch (group) {
-    case 1: return u"a peso: 5,00 \u20ac ogni 100 kg"_s;
-    case 2: return u"a peso: 3,00 \u20ac ogni 100 kg"_s;
-    case 3: return u"a bancale: 21,00 \u20ac fino a 5, 17,00 \u20ac fino a 12, 15,00 \u20ac oltre"_s;
-    default: return {};
-  }
+  if (core::IsIbroscaWeightGroup(group))
+    return u"a peso, alla Tariffa ogni 100 kg del mittente (%1 \u20ac se non indicata)"_s.arg(
+        regional::formatNumber(core::IbroscaGroupRate(group), 2));
+  if (core::IsIbroscaPalletGroup(group)) return u"a bancale, "_s + core::IbroscaPalletBandsText();
+  return {};
 }
 
 // ---- sender record ----
@@ -49,42 +54,84 @@ QString IbroscaGroupDescription(int group) {
 TfrmIbroscaMittente::TfrmIbroscaMittente() : MasterRecordForm(form_DB->TableIbroscaSenderGroups) {
   setObjectName("frmIbroscaMittente");
   setCaption("Mittente Ibrosca");
-  resize(560, 230);
+  resize(620, 280);
   forms::Builder ui(this, form_DB->SourceIbroscaSenderGroups);
   declareToolBar(ui, /*helpButton=*/false);
   DBEdit1 = ui.edit("DBEdit1", "Mittente (come nel tracciato)", kSenderField);
   DBEdit2 = ui.edit("DBEdit2", "Gruppo (1, 2 o 3)", kGroupField);
+  DBEdit3 = ui.edit("DBEdit3", "Tariffa ogni 100 kg (\u20ac)", kRateField);
   lblTariffa = ui.label("lblTariffa", "");
+  lblArchivio = ui.label("lblArchivio",
+                         u"Questo archivio non ha ancora la colonna Tariffa: i mittenti a peso sono addebitati "_s
+                         u"%1 \u20ac (gruppo 1) o %2 \u20ac (gruppo 2) ogni 100 kg. La aggiunge un "_s
+                         u"\"SQLAggio.sql\" con ALTER TABLE IbroscaSenderGroups ADD COLUMN Tariffa DOUBLE;"_s.arg(
+                             regional::formatNumber(core::IbroscaGroupRate(1), 2),
+                             regional::formatNumber(core::IbroscaGroupRate(2), 2)));
+  lblArchivio->setWordWrap(true);
   ui.stretch();
 
   // The name is compared character for character: a blank is part of it.
   DBEdit1->setToolTip(u"Il nome del mittente esattamente come nel file: maiuscole, punti e spazi compresi"_s);
   DBEdit2->setDecimalKey(false);
+  DBEdit3->setDecimalKey(true);
+  DBEdit3->setToolTip(u"L'importo addebitato ogni 100 kg di peso tassabile a un mittente a peso (gruppo 1 o 2)"_s);
 
   setRequired({{DBEdit1, u"Attenzione manca il Mittente"_s}, {DBEdit2, u"Attenzione manca il Gruppo"_s}});
-  watch({DBEdit1, DBEdit2});
+  watch({DBEdit1, DBEdit2, DBEdit3});
   forms::on(DBEdit2, &QLineEdit::textChanged, this, [this] { showGroup(); });
+  forms::on(DBEdit3, &QLineEdit::textChanged, this, [this] { showGroup(); });
+  forms::on(DBEdit2, &QLineEdit::textEdited, this, [this] { groupEdited(); });
 }
 
 void TfrmIbroscaMittente::FormShow() {
+  lblArchivio->setVisible(!hasRateColumn());
   showGroup();
   DBEdit1->setFocus();
 }
 
+bool TfrmIbroscaMittente::hasRateColumn() const { return query().findField(kRateField).isValid(); }
+
 void TfrmIbroscaMittente::showGroup() {
-  const QString text = IbroscaGroupDescription(typedGroup(DBEdit2->text()));
-  lblTariffa->setText(text.isEmpty() ? QString() : u"Tariffa "_s + text);
+  const int group = typedGroup(DBEdit2->text());
+  const bool byWeight = core::IsIbroscaWeightGroup(group);
+  DBEdit3->setEnabled(byWeight && hasRateColumn());
+  QString charged;
+  if (byWeight && !hasRateColumn()) {
+    charged = perWeight(core::IbroscaGroupRate(group));
+  } else if (byWeight) {
+    const std::optional<double> rate = regional::parseNumber(DBEdit3->text());
+    charged = rate && *rate > 0 ? perWeight(*rate) : u"a peso, alla Tariffa ogni 100 kg da indicare"_s;
+  } else if (core::IsIbroscaPalletGroup(group)) {
+    charged = u"a bancale, "_s + core::IbroscaPalletBandsText();
+  }
+  lblTariffa->setText(charged.isEmpty() ? QString() : u"Addebito: "_s + charged);
+}
+
+void TfrmIbroscaMittente::groupEdited() {
+  if (!hasRateColumn()) return;
+  const int group = typedGroup(DBEdit2->text());
+  archive::Field rate = query().fieldByName(kRateField);
+  if (core::IsIbroscaWeightGroup(group) && DBEdit3->text().trimmed().isEmpty())
+    rate.setAsFloat(core::IbroscaGroupRate(group));
+  else if (core::IsIbroscaPalletGroup(group) && !rate.isNull())
+    rate.clear();
 }
 
 bool TfrmIbroscaMittente::checkRecord() {
   if (!MasterRecordForm::checkRecord()) return false;
   // The box, not the field: a text that is no whole number leaves the
   // field with what was typed before it ("2" of "2,5").
-  if (IbroscaGroupDescription(typedGroup(DBEdit2->text())).isEmpty())
-    return failCheck(DBEdit2, u"Attenzione il Gruppo deve essere 1, 2 o 3"_s);
+  const int group = typedGroup(DBEdit2->text());
+  if (!core::IsIbroscaGroup(group)) return failCheck(DBEdit2, u"Attenzione il Gruppo deve essere 1, 2 o 3"_s);
+  if (core::IsIbroscaWeightGroup(group) && hasRateColumn()) {
+    if (DBEdit3->text().trimmed().isEmpty()) return failCheck(DBEdit3, u"Attenzione manca la Tariffa ogni 100 kg"_s);
+    const std::optional<double> rate = regional::parseNumber(DBEdit3->text());
+    if (!rate || *rate <= 0)
+      return failCheck(DBEdit3, u"Attenzione la Tariffa ogni 100 kg deve essere un importo maggiore di zero"_s);
+  }
   archive::Query& q = query();
-  // The import searches the weight groups first: a name in two groups
-  // would be priced by one of them without a word.
+  // The import searches the weight list first: a name in two lists would
+  // be priced by one of them without a word.
   const QString name = q.fieldByName(kSenderField).asString();
   const QVariant id = q.fieldByName(keyField()).value();
   archive::Query others(form_DB->Connessione);
@@ -96,21 +143,30 @@ bool TfrmIbroscaMittente::checkRecord() {
   return true;
 }
 
+void TfrmIbroscaMittente::beforePost(archive::Query& q) {
+  if (hasRateColumn() && !core::IsIbroscaWeightGroup(typedGroup(DBEdit2->text()))) q.fieldByName(kRateField).clear();
+}
+
 // ---- sender list ----
 
 TfrmGrigliaIbroscaMittenti::TfrmGrigliaIbroscaMittenti() : MasterListForm(senderListSetup()) {
   setObjectName("frmGrigliaIbroscaMittenti");
   setCaption("Mittenti Ibrosca");
-  resize(720, 520);
+  resize(760, 520);
 
   forms::Builder ui(this);
   declareToolBar(ui);
   Edit1 = ui.group("GroupBox1", "Cerca").lineEdit("Edit1", "Ricerca Per Mittente");
   setFilterBoxes({{Edit1, "Mittente"}});
-  declareGrid(ui, "DBGrid1", {{"Mittente", 420}, {"Gruppo", 80}});
+  declareGrid(ui, "DBGrid1", {{"Mittente", 400}, {"Gruppo", 80}, {"Tariffa", 120}});
+  // The rate per 100 kg shown as the amount it is.
+  form_DB->TableIbroscaSenderGroups->setDisplayTextHandler(kRateField, [](const QVariant& v) {
+    return v.isNull() ? QString() : regional::formatNumber(v.toDouble(), 2);
+  });
   QStringList groups;
   for (int g = 1; g <= 3; ++g) groups << u"Gruppo %1: %2"_s.arg(g).arg(IbroscaGroupDescription(g));
-  groups << u"Un mittente in nessun gruppo \u00e8 importato senza competenze, con un avviso in nota."_s;
+  groups << u"Un mittente in nessun gruppo \u00e8 importato senza competenze, con un avviso in nota; "_s
+            u"il ricalcolo della spedizione lo segnala."_s;
   lblGruppi = ui.label("lblGruppi", groups.join(u'\n'));
 }
 

@@ -1,6 +1,7 @@
 #include "masterdata/Launcher.h"
 
 #include "core/Deployment.h"
+#include "platform/forms/AddAndChoose.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Builder.h"
 
@@ -97,6 +98,10 @@ void OpenWindow(WindowName formName, ShowMode mode) {
     (*found)(mode);
   else
     openPlaceholder([&name](TfrmNonDisponibile& form) { form.setTarget(name); }, mode);
+}
+
+void AddThroughWindow(forms::DbLookupComboBox* box, WindowName formName) {
+  forms::addAndChoose(box, [formName] { OpenWindow(formName, ShowMode::Modal); });
 }
 
 void OpenNotAvailable(const QString& title, ShowMode mode) {

@@ -17,6 +17,10 @@
 class QLabel;
 class QPushButton;
 
+namespace forms {
+class DbLookupComboBox;
+}
+
 namespace shell {
 
 // Starts a program with its arguments as a new process that the caller
@@ -76,6 +80,10 @@ QString WindowTitle(const QString& formName);
 // Opens the registered window of that name; a window not built yet opens the
 // shared window that says so.
 void OpenWindow(WindowName formName, ShowMode mode);
+
+// The "+" beside a lookup box whose rows another library's window adds:
+// that window opened modally by name, then the box shows the row it made.
+void AddThroughWindow(forms::DbLookupComboBox* box, WindowName formName);
 
 // The shared window of the windows not built yet, for a piece of work that
 // has no window of its own (a partner whose import is not built): it shows

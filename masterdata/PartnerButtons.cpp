@@ -5,6 +5,8 @@
 
 #include <QGridLayout>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -57,7 +59,8 @@ constexpr std::array<int, kPartnerButtonCount> kButtonOrder{2,  3,  5,  6,  22, 
                                                             24, 21, 4,  23, 25, 26, 27, 28, 29};
 
 // A partner button whose caption, a customer's name, wraps onto several
-// lines within the button.
+// lines within the button, in a smaller font where a word or the lines
+// would not fit it whole.
 class WrappedCaptionButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
@@ -70,8 +73,11 @@ class WrappedCaptionButton : public QPushButton {
     const QString caption = option.text;
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect room = PartnerCaptionRoom(size());
+    const PartnerCaption fitted = FitPartnerCaption(font(), caption, room.size());
+    painter.setFont(fitted.font);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, fitted.text);
   }
 };
 
@@ -102,6 +108,40 @@ int PartnerButtonWidth(const QString& caption) {
   for (int limit : {20, 30, 40})
     if (caption.size() > limit) width += 50;
   return width;
+}
+
+QRect PartnerCaptionRoom(const QSize& button) { return QRect(QPoint(), button).adjusted(6, 4, -6, -4); }
+
+PartnerCaption FitPartnerCaption(const QFont& font, const QString& caption, const QSize& room) {
+  constexpr int kSmallest = 8;
+  const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
+  QFont f = font;
+  for (int size = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();; --size) {
+    f.setPixelSize(std::max(size, kSmallest));
+    const QFontMetrics metrics(f);
+    // A bold letter's ink may pass its advance by a pixel.
+    const auto fits = [&](const QString& word) { return metrics.horizontalAdvance(word) + 2 <= room.width(); };
+    const bool wordsFit = std::all_of(words.begin(), words.end(), fits);
+    const QRect lines = metrics.boundingRect(QRect(QPoint(), room), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    if (wordsFit && lines.height() <= room.height()) return {f, caption};
+    if (size > kSmallest) continue;
+    // A zero-width space after each letter of a word too wide lets the
+    // wrapping break it there.
+    QStringList broken;
+    for (const QString& word : words) {
+      if (fits(word)) {
+        broken << word;
+        continue;
+      }
+      QString apart;
+      for (const QChar letter : word) {
+        apart += letter;
+        apart += QChar(0x200B);
+      }
+      broken << apart;
+    }
+    return {f, broken.join(u' ')};
+  }
 }
 
 std::vector<QRect> FlowPartnerButtons(int windowWidth, int top, const std::vector<FlowButton>& buttons) {

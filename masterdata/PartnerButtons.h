@@ -10,6 +10,7 @@
 //   auto* partners = new PartnerButtons(PartnerWindow::Import, this);
 //   forms::on(partners->button(3), &QPushButton::clicked, this, [this] { btnCliente3Click(); });
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -56,6 +57,21 @@ QString CalcoloCompetenzeCaption();
 // A partner button's width from its caption: 100 pixels, and 50 more past
 // 20, past 30 and past 40 characters.
 int PartnerButtonWidth(const QString& caption);
+
+// Where a partner button draws its caption: within a few pixels of its
+// edges.
+QRect PartnerCaptionRoom(const QSize& button);
+
+struct PartnerCaption {
+  QFont font;
+  QString text;  // the caption, with places to break a word too wide
+};
+
+// The font and the text a caption is drawn with, word-wrapped, in that
+// room: the button's font, smaller by a pixel at a time until every word
+// fits the width and the lines fit the height; a word still wider at 8
+// pixels may break between any two letters, so no letter is cut.
+PartnerCaption FitPartnerCaption(const QFont& font, const QString& caption, const QSize& room);
 
 struct FlowButton {
   QString caption;

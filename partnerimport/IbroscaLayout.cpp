@@ -1,16 +1,15 @@
 // Ibrosca: one shipment a line, its bordereau named by the line and dated
-// the day of the import; each priced by the rate group of its sender, as the
-// shipment record prices it, a sender of no group charged nothing with a
-// note on the shipment.
+// the day of the import; each priced by its sender's rate list, by the rule
+// the shipment record prices it with, a sender in no list charged nothing
+// with a note on the shipment.
 
+#include "core/IbroscaRates.h"
 #include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/ImportPipeline.h"
 #include "platform/archive/Archive.h"
-#include "shipments/PricingRules.h"
 #include "shipments/TariffRule.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace partnerimport {
 
@@ -19,37 +18,36 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr char16_t kUnknownSender[] = u"Tariffa non riconosciuta ! Avviso";
+// The sender is staged whole, the key of its rate list, and cut to this
+// once priced.
+constexpr int kSenderWidth = 35;
 
-// Every staged shipment priced by its sender's group (IbroscaSenderGroups):
-// per 100 kg of the greater of the weight and the volume weight (volume x
-// factor), each rounded up to the step, or per pallet.
-QStringList PriceBySenderGroups(archive::Connection& connection, const QString& computer,
-                                const CustomerPricing& pricing) {
-  archive::Query groupRows(&connection);
-  groupRows.setSql(u"SELECT Gruppo, Mittente FROM IbroscaSenderGroups ORDER BY Id"_s);
-  groupRows.open();
-  std::vector<std::pair<int, QString>> groups;
-  for (groupRows.first(); !groupRows.eof(); groupRows.next())
-    groups.emplace_back(static_cast<int>(groupRows.fieldByName(u"Gruppo"_s).asLargeInt()),
-                        groupRows.fieldByName(u"Mittente"_s).asString());
+// Every staged shipment priced by its sender's rate list: per 100 kg of the
+// greater of the weight and the volume weight (volume x factor), each
+// rounded up to the step, or per pallet by the pallets as read. The sender
+// is found by the whole field and then cut to its width.
+QStringList PriceBySenderLists(archive::Connection& connection, const QString& computer,
+                               const CustomerPricing& pricing) {
+  const core::IbroscaSenderLists senders = core::ReadIbroscaSenderLists(connection);
   archive::Query rows(&connection);
   rows.setSql(u"SELECT Id, MittenteRagioneSociale, Peso, Volume, NumBancali FROM TempTracciatoIbrosca "_s
               u"WHERE NomeComputer = ? ORDER BY Id"_s);
   rows.addParameter(computer);
   rows.open();
   archive::Command price(connection);
-  price.setCommandText(u"UPDATE TempTracciatoIbrosca SET ImportoCompetenze = ?, Note1 = ? WHERE Id = ?"_s);
+  price.setCommandText(
+      u"UPDATE TempTracciatoIbrosca SET ImportoCompetenze = ?, Note1 = ?, MittenteRagioneSociale = ? WHERE Id = ?"_s);
   for (rows.first(); !rows.eof(); rows.next()) {
     const double weight = shipments::RoundWeightToStep(rows.fieldByName(u"Peso"_s).asFloat(), pricing.roundingStep);
     const double volume = shipments::RoundWeightToStep(rows.fieldByName(u"Volume"_s).asFloat() * pricing.volumeFactor,
                                                        pricing.roundingStep);
-    const auto pallets = static_cast<int>(std::trunc(rows.fieldByName(u"NumBancali"_s).asFloat()));
-    const std::optional<double> charge = shipments::IbroscaCharge(
-        shipments::IbroscaGroupOf(rows.fieldByName(u"MittenteRagioneSociale"_s).asString(), groups),
-        std::max(weight, volume), pallets);
+    const QString sender = rows.fieldByName(u"MittenteRagioneSociale"_s).asString();
+    const std::optional<double> charge =
+        senders.charge(sender, std::max(weight, volume), rows.fieldByName(u"NumBancali"_s).asFloat());
     price.clearParameters();
     price.addParameter(charge.value_or(0));
     price.addParameter(charge ? QVariant() : QVariant(QString::fromUtf16(kUnknownSender)));
+    price.addParameter(sender.left(kSenderWidth));
     price.addParameter(rows.fieldByName(u"Id"_s).value());
     price.execute();
   }
@@ -60,7 +58,7 @@ ImportLayout Ibrosca() {
   ImportLayout l = PartnerLayout(u"Ibrosca", 7, u"TempTracciatoIbrosca", u"|*.csv");
   l.form = RecordForm::Delimited;
   l.fields = {
-      {1, 0, Reader::Text, u"MittenteRagioneSociale", 0, 35},
+      {1, 0, Reader::Text, u"MittenteRagioneSociale"},
       {2, 0, Reader::Text, u"Numero_BollaFattura", 0, 20},
       {3, 0, Reader::Text, u"NumeroSpedizione"},
       {4, 0, Reader::Text, u"NumeroBordero"},
@@ -85,7 +83,7 @@ ImportLayout Ibrosca() {
   l.charge = [](StagedRecord&, const std::vector<shipments::TariffRow>&, const CustomerPricing&) {
     return std::optional<double>(0.0);
   };
-  l.priceTogether = PriceBySenderGroups;
+  l.priceTogether = PriceBySenderLists;
   l.adjustColumns = {u"Note1"};
   l.stagesTelephoneCharge = false;
   l.insert = DelimitedInsertFromBarcode();

@@ -10,7 +10,6 @@
 #include "purchases/CreditNoteList.h"
 #include "purchases/DocumentActions.h"
 #include "purchases/PurchaseChecks.h"
-#include "masterdata/Launcher.h"
 
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -95,8 +94,7 @@ void TfrmNotaCreditoFornitore::declareGeneral(forms::Builder& page) {
 
   forms::on(DBEdit9, &QLineEdit::editingFinished, this, [this] { DBEdit9Exit(); });
   connectLookupsAndInstalments();
-  forms::on(SpeedButton5, &QToolButton::clicked, this,
-            [] { shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal); });
+  connectTermsAdd(SpeedButton5);
   forms::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
   forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   forms::on(btnImporta, &QPushButton::clicked, this, [this] { btnImportaClick(); });

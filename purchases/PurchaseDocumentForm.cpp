@@ -81,6 +81,12 @@ QToolButton* PurchaseDocumentForm::declareSupplier(forms::Builder& row, const ch
   return add;
 }
 
+void PurchaseDocumentForm::connectTermsAdd(QToolButton* add) {
+  forms::on(add, &QToolButton::clicked, this, [this] {
+    shell::AddThroughWindow(DBLookupComboBox6, shell::window::TfrmModPagam_spdInserisciClick);
+  });
+}
+
 void PurchaseDocumentForm::declareImage(forms::Builder& row) { DBEdit8 = row.edit("DBEdit8", "Immagine", "Immagine"); }
 
 void PurchaseDocumentForm::declareScanAndView(forms::Builder& row) {

@@ -79,6 +79,9 @@ class PurchaseDocumentForm : public forms::Form {
   // The supplier lookup with "+" (named addName: a new supplier), "..."
   // and "Cerca" beside it; returns "+".
   QToolButton* declareSupplier(forms::Builder& row, const char* addName);
+  // The "+" beside the terms: a new payment mode, which the terms box then
+  // shows.
+  void connectTermsAdd(QToolButton* add);
   // The image box; its "Scanner" and "Vedi" come with declareScanAndView
   // after the editor's own search button.
   void declareImage(forms::Builder& row);

@@ -125,8 +125,7 @@ TfrmCarico::TfrmCarico() : PurchaseDocumentForm(form_DB->TableMovimentiCaricoTes
   forms::on(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
   forms::on(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11Click(); });
   forms::on(SpeedButton5, &QToolButton::clicked, this, [] { frmGrigliaBanche->spdInserisciClick(); });
-  forms::on(SpeedButton7, &QToolButton::clicked, this,
-            [] { shell::OpenWindow(shell::window::TfrmModPagam_spdInserisciClick, shell::ShowMode::Modal); });
+  connectTermsAdd(SpeedButton7);
   forms::on(SpeedButton10, &QToolButton::clicked, this,
             [] { shell::OpenWindow(shell::window::frmVetture_Aggiungi, shell::ShowMode::Modal); });
 }

@@ -730,13 +730,15 @@ CREATE TABLE Tariffe (
   Tipologia TEXT(255)
 );
 
--- The senders the Ibrosca calculator recognises, by group: 1 the higher
--- rate by weight, 2 the lower rate by weight, 3 the rate per pallet. Shipped
--- empty; an installation fills it with an upgrade script "SQLAggio.sql".
+-- Ibrosca's sender rate lists: each sender name as the partner writes it,
+-- its list (Gruppo 1 or 2 by weight, 3 by pallet) and a weight sender's own
+-- rate per 100 kg (Tariffa; empty: 5.00 in group 1, 3.00 in group 2). Shipped
+-- empty; the office fills it in the window "Mittenti Ibrosca".
 CREATE TABLE IbroscaSenderGroups (
   Id COUNTER CONSTRAINT PK_IbroscaSenderGroups PRIMARY KEY,
   Gruppo LONG,
-  Mittente TEXT(255)
+  Mittente TEXT(255),
+  Tariffa DOUBLE
 );
 
 CREATE TABLE Borderau (

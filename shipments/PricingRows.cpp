@@ -1,5 +1,6 @@
 #include "shipments/PricingRows.h"
 
+#include "core/IbroscaRates.h"
 #include "core/ProgramState.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
@@ -68,7 +69,7 @@ PricingShipment ReadPricingShipment(archive::Query& q) {
   s.loadingMetres = Number(q, "MetriLineari");
   s.extras = {Number(q, "SpeseTelefoniche"), Number(q, "Consegna_Piani"), Number(q, "Altre_Spese")};
   s.sender = Text(q, "MittenteNominativo");
-  s.pallets = Whole(q, "Bancali");
+  s.pallets = Number(q, "Bancali");
   s.parcels = Number(q, "Colli");
   s.declaredFigure = Number(q, "AltriDatiEconomici");
   s.note1 = Text(q, "Note1");
@@ -154,13 +155,8 @@ Priced PriceByPalletNetwork(archive::Connection& connection, const PricingShipme
 
 Priced PriceForIbrosca(archive::Connection& connection, const PricingShipment& s) {
   if (s.freightTerm == kServiceAccountTerm) return ExtrasOnly(s);
-  const double weight = ChargeableWeightOf(connection, s);
-  archive::Query q(&connection);
-  q.setSql(QStringLiteral("SELECT Gruppo, Mittente FROM IbroscaSenderGroups ORDER BY Id"));
-  q.open();
-  std::vector<std::pair<int, QString>> groups;
-  for (q.first(); !q.eof(); q.next()) groups.emplace_back(Whole(q, "Gruppo"), Text(q, "Mittente"));
-  const auto charge = IbroscaCharge(IbroscaGroupOf(s.sender, groups), weight, s.pallets);
+  const auto charge =
+      core::ReadIbroscaSenderLists(connection).charge(s.sender, ChargeableWeightOf(connection, s), s.pallets);
   if (!charge) return {std::nullopt, QStringLiteral("Tariffa non riconosciuta a causa del mittente non codificato")};
   return {charge, {}};
 }

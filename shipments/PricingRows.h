@@ -35,7 +35,7 @@ struct PricingShipment {
   double loadingMetres = 0;    // MetriLineari
   ShipmentExtras extras;       // SpeseTelefoniche, Consegna_Piani, Altre_Spese
   QString sender;              // MittenteNominativo
-  int pallets = 0;             // Bancali
+  double pallets = 0;          // Bancali, as read
   double parcels = 0;          // Colli
   double declaredFigure = 0;   // AltriDatiEconomici
   QString note1;               // Note1

@@ -74,31 +74,6 @@ double PalletNetworkCharge(double freight, double nonStopPercent, const QString&
   return core::RoundTo2Decimals(extras.phone + freight + extras.floor + extras.other);
 }
 
-IbroscaGroup IbroscaGroupOf(const QString& sender, const std::vector<std::pair<int, QString>>& groups) {
-  for (const IbroscaGroup wanted :
-       {IbroscaGroup::HigherPerWeight, IbroscaGroup::LowerPerWeight, IbroscaGroup::PerPallet})
-    for (const auto& [group, name] : groups)
-      if (group == static_cast<int>(wanted) && name == sender) return wanted;
-  return IbroscaGroup::None;
-}
-
-double IbroscaPalletRate(int pallets) {
-  if (pallets <= 0) return 0;
-  if (pallets <= 5) return 21.00;
-  if (pallets <= 12) return 17.00;
-  return 15.00;
-}
-
-std::optional<double> IbroscaCharge(IbroscaGroup group, double chargeableWeight, int pallets) {
-  switch (group) {
-    case IbroscaGroup::HigherPerWeight: return core::RoundTo2Decimals(chargeableWeight * 0.01 * 5.00);
-    case IbroscaGroup::LowerPerWeight: return core::RoundTo2Decimals(chargeableWeight * 0.01 * 3.00);
-    case IbroscaGroup::PerPallet: return core::RoundTo2Decimals(IbroscaPalletRate(pallets) * pallets);
-    case IbroscaGroup::None: break;
-  }
-  return std::nullopt;
-}
-
 double SobrentaCharge(double parcels, double furtherUnits, const TariffRates& row) {
   return (parcels > 0 ? parcels * row.capitalRate : 0) + (furtherUnits > 0 ? furtherUnits * row.provinceRate : 0);
 }

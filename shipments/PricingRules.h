@@ -10,8 +10,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace shipments {
 
@@ -91,17 +89,6 @@ double PalletNetworkCharge(double freight, double nonStopPercent, const QString&
                            const ShipmentExtras& extras);
 
 // ---- the per-customer calculators ----
-
-// The Ibrosca sender groups, as IbroscaSenderGroups.Gruppo holds them.
-enum class IbroscaGroup { None = 0, HigherPerWeight = 1, LowerPerWeight = 2, PerPallet = 3 };
-// The group of a sender among (group, sender name) pairs: exact comparison,
-// the per-weight groups before the per-pallet one.
-IbroscaGroup IbroscaGroupOf(const QString& sender, const std::vector<std::pair<int, QString>>& groups);
-// The rate per pallet: 21.00 up to 5, 17.00 up to 12, 15.00 above, 0 for
-// no pallets.
-double IbroscaPalletRate(int pallets);
-// The Ibrosca charge by group, to cents; none for a sender in no group.
-std::optional<double> IbroscaCharge(IbroscaGroup group, double chargeableWeight, int pallets);
 
 // Sobrenta: parcels x Tariffa + further units x ProvinciaTariffa, each only
 // when positive; not rounded.

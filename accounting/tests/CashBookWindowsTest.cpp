@@ -5,6 +5,9 @@
 #include "accounting/CashBookEntry.h"
 #include "accounting/CashBookList.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/DbGrid.h"
+#include "platform/forms/testkit/GridCheck.h"
+#include "platform/forms/testkit/ScreenFit.h"
 #include "accounting/CashBookPrints.h"
 #include "accounting/ChartOfAccounts.h"
 #include "masterdata/AccountsPick.h"
@@ -17,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QToolButton>
 
@@ -236,6 +241,62 @@ TEST_F(CashBookRefusals, ARefusedPostKeepsTheEntryOpenWithTheInput) {
   accounting::OpenCashBookEntry(accounting::MovementByIdSql(3), true);
   EXPECT_FALSE(prompts.messages().empty());
   EXPECT_EQ(stored(u"select Operazione from finanzia where Id = 3"_s).toString(), u"Carburante"_s);
+}
+
+// On a 1366×768 screen, with a page of movements and so the grid's scroll
+// bar: the texts the documents and their instalments write in the
+// operation, the dates, kinds, amounts and IBANs whole, every column in
+// view without scrolling sideways, and the window within the screen.
+TEST_F(CashBookWindows, OnALaptopScreenTheOperationTextsShowWholeWithNoSidewaysScroll) {
+  const QString operations[] = {
+      u"Emessa Nota di credito n° 128 A  Data: 31/12/2026 "_s,
+      u"12° Rata Fattura  N° 1234 A  Data: 31/12/2026 "_s,
+      u"Pagamento Fattura  N° 1234 A  Data: 31/12/2026 "_s,
+      u"Ricevuta fattura n° 2026/00418  Data: 15/01/2026 "_s,
+      u"1° Rata Fattura di acquisto  N° 118  Data: 15/01/2026 "_s,
+  };
+  exec(u"insert into Fornitor (Id, Fornitore, Annullato) values (1, 'Gasolio Nord Spa', false)"_s);
+  exec(u"insert into Bank (Id, Banca, Iban, Annullato) values (7, 'Banca del Borgo', "
+       u"'IT60X0542811101000000123456', false)"_s);
+  for (int i = 0; i < 40; ++i)
+    exec(u"insert into finanzia (Data, Operazione, Entrata, Tipologia_ID, Cliente_id, Fornitore_id, "
+         u"ModPagamento_Id, Banca_ID, Storico, Tipo) values (#05/%1/2026#, '%2', 12345.67, %3, 1, 1, 3, 7, false, "
+         u"'A')"_s.arg(i % 28 + 1).arg(operations[i % std::size(operations)]).arg(i % 3 + 1));
+  form_DB->TableCercaPrimaNota->requery();
+  list().showNormal();
+  list().resize(forms::testkit::kScreenWidth, forms::testkit::kScreenHeight - forms::testkit::kTitleBar);
+  forms::testkit::settle();
+
+  EXPECT_TRUE(forms::testkit::fitsLaptopScreen(list()));
+  forms::DbGrid& grid = *list().DBGrid1;
+  ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
+  EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << "the columns pass the window's width";
+  struct Case {
+    QString field;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {u"Operazione"_s, {std::begin(operations), std::end(operations)}},
+      {u"Data"_s, {u"28/05/2026"_s}},
+      {u"Tipologia"_s, {u"Fuori Cassa"_s}},
+      {u"Entrata"_s, {u"12.345,67"_s}},
+      {u"Uscita"_s, {u"12.345,67"_s}},
+      {u"Iban"_s, {u"IT60X0542811101000000123456"_s}},
+  };
+  // A cell draws its text within a few pixels of margin on either side.
+  constexpr int kCellMargins = 8;
+  for (const Case& c : cases) {
+    const int column = grid.columnOfField(c.field);
+    ASSERT_GE(column, 0) << c.field.toStdString();
+    for (const QString& text : c.texts) {
+      SCOPED_TRACE(text.toStdString());
+      EXPECT_GE(grid.columnWidth(column), grid.fontMetrics().horizontalAdvance(text) + kCellMargins);
+      EXPECT_GE(grid.columnWidth(column), grid.horizontalHeader()->sectionSizeHint(column));
+    }
+  }
+  const QStringList cramped = forms::testkit::crampedColumns(list());
+  EXPECT_TRUE(cramped.isEmpty()) << cramped.join(u"; ").toStdString();
+  EXPECT_TRUE(Driver(&list()).screenshot(forms::testkit::screenshotPath(u"accounting/cashbook-list-1366"_s)));
 }
 
 // The windows as the user sees them, into the build tree.

@@ -314,36 +314,5 @@ TEST_F(VehicleRecordTest, ThePinIsStoredEncryptedAndShownMaskedUntilAsked) {
                                 10)));
 }
 
-// "+" beside the fuel: the fuel made there is the vehicle's fuel at once; a
-// fuel given up with "Annulla" leaves the box as it was.
-TEST_F(VehicleRecordTest, ThePlusBesideTheFuelShowsTheFuelItMade) {
-  openVehicle([&](fleet::TfrmVettureDettaglio& r, Driver& d) {
-    EXPECT_EQ(r.DBLookupComboBox5->text(), QStringLiteral("Gasolio"));
-    modals.then([&](forms::Form& record) {
-      Driver f(&record);
-      prompts.answerYes();  // "Sei sicuro di voler annullare l'inserimento ?"
-      f.click(QStringLiteral("spdAnnulla"));
-    });
-    r.SpeedButton22->click();
-    EXPECT_EQ(r.DBLookupComboBox5->text(), QStringLiteral("Gasolio"));
-    modals.then([&](forms::Form& record) {
-      Driver f(&record);
-      f.type(QStringLiteral("DBEdit1"), QStringLiteral("Elettrico"));
-      f.type(QStringLiteral("DBEdit2"), QStringLiteral("0,3"));
-      f.click(QStringLiteral("spdIndietro"));
-      EXPECT_FALSE(record.isVisible());
-    });
-    r.SpeedButton22->click();
-    EXPECT_EQ(r.DBLookupComboBox5->text(), QStringLiteral("Elettrico"));
-    d.click(QStringLiteral("spdIndietro"));
-  });
-  EXPECT_EQ(stored(QStringLiteral("select c.Descrizione from Vetture v inner join Carburanti c on c.Id = v.Carburante_id "
-                                  "where v.Id = %1")
-                       .arg(vehicle))
-                .toString(),
-            QStringLiteral("Elettrico"));
-  EXPECT_EQ(modals.leftOpen(), 0);
-}
-
 }  // namespace
 }  // namespace fleettest

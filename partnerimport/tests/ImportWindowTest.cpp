@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -363,6 +364,42 @@ TEST_F(ImportWindowTest, ButtonsAndTheirPlaces) {
   const auto narrow = shell::FlowPartnerButtons(100, 80, buttons);
   EXPECT_EQ(narrow[0], QRect(10, 200, 100, 110));
   EXPECT_EQ(narrow[2], QRect(10, 320, 150, 110));
+}
+
+// A customer's name on its partner button, as the office reads it: word-
+// wrapped, in a smaller font where a word is wider than the button, and no
+// letter cut at the button's edges, for one long word, a long word among
+// others and names that fit as they are.
+TEST_F(ImportWindowTest, APartnerButtonShowsItsCaptionWhole) {
+  const QString captions[] = {u"Autotrasportiinternazionali"_s, u"Autotrasportiveloci"_s, u"Corrieriespressiroma"_s,
+                              u"Alfa Logistica Spa"_s,
+                              u"KelvaroRoma Autotrasporti"_s, u"Nuvessa_Filiale"_s, u"Rossi"_s};
+  std::vector<QPushButton*> buttons;
+  for (std::size_t i = 0; i < std::size(captions); ++i) {
+    const shell::PartnerSlot& p = shell::PartnerSlots()[i];
+    core::PartnerCustomerName[static_cast<std::size_t>(p.slot)] = captions[i];
+    buttons.push_back(frmImportaTracciati->Partners->button(p.button));
+  }
+  frmImportaTracciati->Partners->showSlots();
+  frmImportaTracciati->placeButtons();
+  forms::testkit::settle();
+  for (QPushButton* b : buttons) {
+    SCOPED_TRACE(b->text().toStdString());
+    ASSERT_TRUE(b->isVisible());
+    // The caption's ink, dark on the button's light face, and the room it
+    // is drawn in: a cut letter leaves ink against the room's edge.
+    const QImage face = b->grab().toImage();
+    const QRect room = shell::PartnerCaptionRoom(b->size());
+    QRect ink;
+    for (int y = room.top(); y <= room.bottom(); ++y)
+      for (int x = room.left(); x <= room.right(); ++x)
+        if (qGray(face.pixel(x, y)) < 96) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << "no caption drawn";
+    EXPECT_TRUE(room.adjusted(1, 1, -1, -1).contains(ink)) << "ink " << ink.x() << "," << ink.y() << " "
+                                                            << ink.width() << "x" << ink.height();
+  }
+  EXPECT_TRUE(Driver(frmImportaTracciati.get())
+                  .screenshot(forms::testkit::screenshotPath(u"partnerimport/pulsanti-nomi-lunghi"_s)));
 }
 
 TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {

@@ -54,6 +54,30 @@ inline char32_t foldFast(char32_t c) {
   return fold(c);
 }
 
+// Writes c as UTF-8 into out; returns its length.
+inline std::size_t encodeUtf8(char32_t c, char (&out)[4]) {
+  if (c < 0x80) {
+    out[0] = char(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = char(0xC0 | (c >> 6));
+    out[1] = char(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = char(0xE0 | (c >> 12));
+    out[1] = char(0x80 | ((c >> 6) & 0x3F));
+    out[2] = char(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = char(0xF0 | (c >> 18));
+  out[1] = char(0x80 | ((c >> 12) & 0x3F));
+  out[2] = char(0x80 | ((c >> 6) & 0x3F));
+  out[3] = char(0x80 | (c & 0x3F));
+  return 4;
+}
+
 inline int sign(char32_t a, char32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 }  // namespace
@@ -78,6 +102,25 @@ std::u32string foldedUtf8(const char* utf8, std::size_t length) {
   const auto end = p + length;
   while (p < end) out.push_back(foldFast(nextUtf8(p, end)));
   return out;
+}
+
+std::size_t foldedUtf8Bytes(const char* utf8, std::size_t length, std::size_t from, char* out,
+                            std::size_t capacity) {
+  auto p = reinterpret_cast<const unsigned char*>(utf8);
+  const auto end = p + length;
+  std::size_t at = 0, n = 0;  // bytes of the folded text passed, and written
+  while (p < end && n < capacity) {
+    if (*p < 0x80) {
+      const char c = char(foldFast(*p++));
+      if (at++ >= from) out[n++] = c;
+      continue;
+    }
+    char encoded[4];
+    const std::size_t k = encodeUtf8(foldFast(nextUtf8(p, end)), encoded);
+    for (std::size_t i = 0; i < k && n < capacity; ++i)
+      if (at++ >= from) out[n++] = encoded[i];
+  }
+  return n;
 }
 
 int compare(QStringView a, QStringView b) {

@@ -18,6 +18,11 @@ char32_t fold(char32_t c);
 // The folded text of s, one code point per element.
 std::u32string folded(QStringView s);
 std::u32string foldedUtf8(const char* utf8, std::size_t length);
+// The folded text of utf8 as UTF-8, whose byte order is the order of
+// compareUtf8: its bytes from `from` on written to `out`, at most
+// `capacity`, fewer when the text ends first; returns how many.
+std::size_t foldedUtf8Bytes(const char* utf8, std::size_t length, std::size_t from, char* out,
+                            std::size_t capacity);
 
 // -1, 0, 1 comparing folded texts code point by code point.
 int compare(QStringView a, QStringView b);

@@ -3,9 +3,13 @@
 #include "platform/archive/Collation.h"
 #include "platform/archive/QueryStore.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 namespace archive {
 
@@ -38,110 +42,258 @@ std::vector<SortKey> parseSort(const QString& text, const std::function<int(cons
 
 namespace {
 
-// One cell reduced to what its order needs, computed once per sort: the
-// rank of compareCells (NULL, number, text, binary), the number, and for
-// text its folded UTF-8 bytes, whose byte order is the order of the
-// folded code points, so memcmp compares as the collation does.
-struct SortCell {
-  quint8 rank = 0;
-  bool integer = false;
-  qint64 i = 0;
-  double f = 0;
-  quint32 offset = 0;  // into the key bytes
-  quint32 length = 0;
-};
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(char(c));
-  } else if (c < 0x800) {
-    out.push_back(char(0xC0 | (c >> 6)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(char(0xE0 | (c >> 12)));
-    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(char(0xF0 | (c >> 18)));
-    out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  }
-}
-
-SortCell sortCell(const Cell& c, std::string& bytes) {
-  SortCell s;
-  switch (c.type) {
-    case CellType::Null: break;
-    case CellType::Int: s.rank = 1; s.integer = true; s.i = c.i; s.f = double(c.i); break;
-    case CellType::Float: s.rank = 1; s.f = c.f; break;
-    case CellType::Text: {
-      s.rank = 2;
-      s.offset = quint32(bytes.size());
-      const auto* p = reinterpret_cast<const unsigned char*>(c.p);
-      bool ascii = true;
-      for (quint32 k = 0; k < c.len && ascii; ++k) ascii = p[k] < 0x80;
-      if (ascii) {
-        for (quint32 k = 0; k < c.len; ++k) bytes.push_back(char(p[k] >= 'A' && p[k] <= 'Z' ? p[k] + 32 : p[k]));
-      } else {
-        for (const char32_t f : collation::foldedUtf8(c.p, c.len)) appendUtf8(bytes, f);
-      }
-      s.length = quint32(bytes.size()) - s.offset;
-      break;
-    }
-    case CellType::Blob:
-      s.rank = 3;
-      s.offset = quint32(bytes.size());
-      bytes.append(c.p, c.len);
-      s.length = c.len;
-      break;
-  }
-  return s;
-}
-
-int compareSortCells(const SortCell& a, const SortCell& b, const char* bytes) {
-  if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
-  switch (a.rank) {
-    case 1:
-      if (a.integer && b.integer) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
-      return a.f < b.f ? -1 : (a.f > b.f ? 1 : 0);
-    case 2:
-    case 3: {
-      const int r = std::memcmp(bytes + a.offset, bytes + b.offset, std::min(a.length, b.length));
-      if (r != 0) return r < 0 ? -1 : 1;
-      return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
-    }
-    default: return 0;
-  }
-}
-
-// The first key of a record packed for the sort: its rank and an unsigned
-// number whose order is the key's order (a number's double with its sign
-// bit turned, a text's or a blob's first eight bytes), both turned over for
-// a descending key. Records whose packed keys differ are ordered by them
-// alone; equal ones by every key in full.
+// A key packed in 16 bytes whose byte order is the order of compareCells,
+// held as two big-endian words: byte 0 the cell's rank (NULL, number, text,
+// binary), bytes 1-14 its value, byte 15 the value's length when it fits or
+// kGoesOn when it goes on. A text or binary value that goes on is packed a
+// piece at a time: records whose pieces agree are sorted again by a piece
+// from where their values first differ. A descending key has every bit
+// turned over.
 struct PackedKey {
-  quint64 value = 0;
-  quint32 record = 0;
-  quint8 rank = 0;
+  quint64 high = 0;
+  quint64 low = 0;
+  bool byCells = false;  // equal packed keys are told apart by their cells
 };
 
-quint64 packedValue(const SortCell& c, const char* bytes) {
-  switch (c.rank) {
-    case 1: {
-      quint64 bits = 0;
-      const double f = c.integer ? double(c.i) : c.f;
-      std::memcpy(&bits, &f, sizeof bits);
-      return (bits >> 63) ? ~bits : bits ^ (quint64(1) << 63);
-    }
-    case 2:
-    case 3: {
-      quint64 v = 0;
-      for (quint32 k = 0; k < 8; ++k) v = (v << 8) | (k < c.length ? quint8(bytes[c.offset + k]) : 0);
-      return v;
-    }
-    default: return 0;
+constexpr std::size_t kPieceBytes = 14;
+constexpr std::size_t kPieceDigits = 2 * kPieceBytes;
+constexpr quint8 kGoesOn = 0xFF;
+
+// How a key's texts are packed. Texts made only of digits, spaces and the
+// signs of dates, times and codes ("2024-05-31 08:00:00", "12/2024") take
+// half a byte a character, so a date with its time fits in one piece; every
+// other text takes its folded UTF-8 bytes.
+enum class TextPacking { Digits, Bytes };
+
+// The digits and signs of the half-byte packing by their code, in byte
+// order from 1 (0 marks the end, and any other character): ' ', then '-'
+// to ':' ("-./0123456789:").
+constexpr std::array<quint8, 256> kDigitCodes = [] {
+  std::array<quint8, 256> codes{};
+  codes[' '] = 1;
+  for (int c = '-'; c <= ':'; ++c) codes[std::size_t(c)] = quint8(c - '-' + 2);
+  return codes;
+}();
+
+bool takesDigits(const char* p, std::size_t n) {
+  bool all = true;
+  for (std::size_t k = 0; k < n; ++k) all &= kDigitCodes[quint8(p[k])] != 0;
+  return all;
+}
+
+PackedKey packNumber(const Cell& c) {
+  // Whole numbers beyond 2^53 share their double with their neighbours.
+  constexpr qint64 exact = qint64(1) << 53;
+  const bool whole = c.type == CellType::Int;
+  double f = whole ? double(c.i) : c.f;
+  if (f == 0) f = 0;  // -0 equals 0
+  const quint64 bits = std::bit_cast<quint64>(f);
+  const quint64 code = (bits >> 63) ? ~bits : bits ^ (quint64(1) << 63);
+  return {(quint64(1) << 56) | (code >> 8), (code << 56) | 8, whole && (c.i < -exact || c.i > exact)};
+}
+
+// Packs a piece of a value of rank `rank`, `n` bytes (or characters, by
+// the half-byte packing) from the piece's start.
+PackedKey packPiece(quint8 rank, bool digits, const char* p, std::size_t n) {
+  unsigned char b[16] = {rank};
+  if (digits) {
+    const std::size_t m = std::min(n, kPieceDigits);
+    for (std::size_t k = 0; k < m; ++k) b[1 + k / 2] |= quint8(kDigitCodes[quint8(p[k])] << (k % 2 ? 0 : 4));
+    b[15] = n <= kPieceDigits ? quint8(n) : kGoesOn;
+  } else {
+    std::memcpy(b + 1, p, std::min(n, kPieceBytes));
+    b[15] = n <= kPieceBytes ? quint8(n) : kGoesOn;
   }
+  return {qFromBigEndian<quint64>(b), qFromBigEndian<quint64>(b + 8), false};
+}
+
+// How a key's texts and binary values are packed, and the bytes that order
+// those that go on past their first piece, kept once for the pieces after:
+// a text folded as the collation folds it, in UTF-8 (or as it is when the
+// key's texts take the digit packing), binary data as it is.
+struct ValueBytes {
+  TextPacking packing = TextPacking::Digits;
+  std::string bytes;
+  std::vector<quint32> offset, length;  // by record
+
+  // Packs the first piece of a text or binary value of a record, keeping its
+  // bytes when it goes on; false when a text does not take the digit packing.
+  bool packFirst(const Cell& c, std::size_t record, PackedKey& out) {
+    const bool text = c.type == CellType::Text;
+    const bool digits = text && packing == TextPacking::Digits;
+    if (digits && !takesDigits(c.p, c.len)) return false;
+    const char* p = c.p;
+    std::size_t n = c.len;
+    char folded[kPieceBytes + 1];
+    if (text && !digits) {
+      n = collation::foldedUtf8Bytes(c.p, c.len, 0, folded, sizeof folded);
+      p = folded;
+    }
+    out = packPiece(text ? 2 : 3, digits, p, n);
+    if (quint8(out.low) != kGoesOn) return true;
+    const std::size_t at = bytes.size();
+    if (text && !digits) {
+      // Folding at most doubles the bytes (a stray byte stands for a
+      // two-byte character).
+      bytes.resize(at + 2 * std::size_t(c.len));
+      bytes.resize(at + collation::foldedUtf8Bytes(c.p, c.len, 0, bytes.data() + at, 2 * std::size_t(c.len)));
+    } else {
+      bytes.append(c.p, c.len);
+    }
+    offset[record] = quint32(at);
+    length[record] = quint32(bytes.size() - at);
+    return true;
+  }
+
+  std::string_view value(std::size_t record) const { return {bytes.data() + offset[record], length[record]}; }
+
+  // The characters (or bytes) of one piece of a value of rank `rank`.
+  std::size_t pieceLength(quint8 rank) const {
+    return rank == 2 && packing == TextPacking::Digits ? kPieceDigits : kPieceBytes;
+  }
+
+  // Packs the piece from `from` of the value of a record of rank `rank` that goes on.
+  PackedKey pack(quint8 rank, std::size_t record, std::size_t from) const {
+    const std::string_view v = value(record).substr(std::min<std::size_t>(from, length[record]));
+    return packPiece(rank, rank == 2 && packing == TextPacking::Digits, v.data(), v.size());
+  }
+};
+
+// The first `Packed` keys of a record, each one piece, beside the record's
+// place in the records and a bit for each key told apart by its cells.
+template <std::size_t Packed>
+struct Entry {
+  quint64 key[2 * Packed];
+  quint32 record;
+  quint32 byCells;
+};
+
+template <std::size_t Packed>
+class PackedSort {
+ public:
+  using Offsets = std::array<std::size_t, Packed>;  // where each key's packed piece starts
+
+  PackedSort(const std::vector<SortKey>& keys, const std::vector<const Cell*>& rows)
+      : keys_(keys), rows_(rows), entries_(rows.size()) {
+    for (std::size_t k = 0; k < Packed; ++k) {
+      goesOn_[k] = keys[k].descending ? quint8(~kGoesOn) : kGoesOn;
+      turn_[k] = keys[k].descending ? ~quint64(0) : 0;
+    }
+  }
+
+  // The records' places in their sorted order.
+  std::vector<Entry<Packed>>& sort() {
+    const std::size_t n = entries_.size();
+    for (std::size_t k = 0; k < Packed; ++k) {
+      values_[k].offset.assign(n, 0);
+      values_[k].length.assign(n, 0);
+    }
+    for (std::size_t r = 0; r < n; ++r) {
+      entries_[r].record = quint32(r);
+      for (std::size_t k = 0; k < Packed; ++k) packFirst(k, r);
+    }
+    sortRange(entries_.data(), entries_.data() + n, Offsets{});
+    return entries_;
+  }
+
+ private:
+  void packFirst(std::size_t k, std::size_t r) {
+    const Cell& c = rows_[r][keys_[k].column];
+    if (c.type != CellType::Text && c.type != CellType::Blob) {
+      store(entries_[r], k, c.type == CellType::Null ? PackedKey{} : packNumber(c));
+      return;
+    }
+    ValueBytes& v = values_[k];
+    PackedKey p;
+    if (v.packFirst(c, r, p)) {
+      store(entries_[r], k, p);
+    } else {  // the key's texts packed by their bytes, from the first record
+      v.packing = TextPacking::Bytes;
+      v.bytes.clear();
+      for (std::size_t q = 0; q <= r; ++q) packFirst(k, q);
+    }
+  }
+
+  void store(Entry<Packed>& e, std::size_t k, const PackedKey& p) const {
+    e.key[2 * k] = p.high ^ turn_[k];
+    e.key[2 * k + 1] = p.low ^ turn_[k];
+    e.byCells = (e.byCells & ~(1u << k)) | (p.byCells ? 1u << k : 0u);
+  }
+
+  bool goesOn(const Entry<Packed>& e, std::size_t k) const { return quint8(e.key[2 * k + 1]) == goesOn_[k]; }
+
+  int compareByCells(std::size_t k, const Entry<Packed>& a, const Entry<Packed>& b) const {
+    const int column = keys_[k].column;
+    const int c = compareCells(rows_[a.record][column], rows_[b.record][column]);
+    return keys_[k].descending ? -c : c;
+  }
+
+  // Sorts by the pieces packed. Records whose pieces agree on a key that
+  // goes on are left together in their order, then sorted by a piece from
+  // where their values first differ, read in that order. Records equal in
+  // every key keep their order.
+  void sortRange(Entry<Packed>* begin, Entry<Packed>* end, const Offsets& from) {
+    std::sort(begin, end, [this](const Entry<Packed>& a, const Entry<Packed>& b) {
+      for (std::size_t k = 0; k < Packed; ++k) {
+        if (a.key[2 * k] != b.key[2 * k]) return a.key[2 * k] < b.key[2 * k];
+        if (a.key[2 * k + 1] != b.key[2 * k + 1]) return a.key[2 * k + 1] < b.key[2 * k + 1];
+        if (goesOn(a, k)) return a.record < b.record;
+        if ((a.byCells | b.byCells) & (1u << k)) {
+          const int c = compareByCells(k, a, b);
+          if (c != 0) return c < 0;
+        }
+      }
+      for (std::size_t k = Packed; k < keys_.size(); ++k) {
+        const int c = compareByCells(k, a, b);
+        if (c != 0) return c < 0;
+      }
+      return a.record < b.record;
+    });
+    for (Entry<Packed>* run = begin; run != end;) {
+      std::size_t k = 0;
+      while (k < Packed && !goesOn(*run, k)) ++k;
+      Entry<Packed>* next = run + 1;
+      if (k < Packed) {
+        auto same = [&](const Entry<Packed>& e) { return std::equal(e.key, e.key + 2 * (k + 1), run->key); };
+        while (next != end && same(*next)) ++next;
+        if (next - run > 1) {
+          const ValueBytes& v = values_[k];
+          const quint8 rank = quint8((run->key[2 * k] ^ turn_[k]) >> 56);
+          // All go on past the piece they agree on: past it, what they
+          // have in common too.
+          Offsets deeper = from;
+          deeper[k] += v.pieceLength(rank);
+          const std::string_view first = v.value(run->record).substr(deeper[k]);
+          std::size_t common = first.size();
+          for (const Entry<Packed>* e = run + 1; e != next && common > 0; ++e) {
+            const std::string_view other = v.value(e->record).substr(deeper[k]);
+            common = std::size_t(std::mismatch(first.begin(), first.begin() + std::min(common, other.size()),
+                                               other.begin()).first - first.begin());
+          }
+          deeper[k] += common;
+          for (Entry<Packed>* e = run; e != next; ++e) store(*e, k, v.pack(rank, e->record, deeper[k]));
+          sortRange(run, next, deeper);
+        }
+      }
+      run = next;
+    }
+  }
+
+  const std::vector<SortKey>& keys_;
+  const std::vector<const Cell*>& rows_;
+  std::vector<Entry<Packed>> entries_;
+  std::array<ValueBytes, Packed> values_;
+  std::array<quint8, Packed> goesOn_{};
+  std::array<quint64, Packed> turn_{};
+};
+
+template <std::size_t Packed>
+void sortPacked(std::vector<int>& records, const std::vector<SortKey>& keys, const std::vector<const Cell*>& rows) {
+  PackedSort<Packed> sorter(keys, rows);
+  const std::vector<Entry<Packed>>& order = sorter.sort();
+  std::vector<int> sorted(records.size());
+  for (std::size_t r = 0; r < sorted.size(); ++r) sorted[r] = records[order[r].record];
+  records.swap(sorted);
 }
 
 }  // namespace
@@ -149,39 +301,12 @@ quint64 packedValue(const SortCell& c, const char* bytes) {
 void sortRecords(std::vector<int>& records, const std::vector<SortKey>& keys,
                  const std::function<const Cell*(int)>& row) {
   if (keys.empty() || records.size() < 2) return;
-  const std::size_t n = records.size();
-  const std::size_t width = keys.size();
-  // The keys of every record, record by record, computed once.
-  std::string bytes;
-  std::vector<SortCell> cells(n * width);
-  for (std::size_t r = 0; r < n; ++r) {
-    const Cell* values = row(records[r]);
-    for (std::size_t k = 0; k < width; ++k) cells[r * width + k] = sortCell(values[keys[k].column], bytes);
-  }
-  const char* data = bytes.data();
-  const bool firstDescending = keys.front().descending;
-  std::vector<PackedKey> order(n);
-  for (std::size_t r = 0; r < n; ++r) {
-    const SortCell& first = cells[r * width];
-    PackedKey& p = order[r];
-    p.record = quint32(r);
-    p.rank = firstDescending ? quint8(3 - first.rank) : first.rank;
-    p.value = firstDescending ? ~packedValue(first, data) : packedValue(first, data);
-  }
-  std::stable_sort(order.begin(), order.end(), [&](const PackedKey& a, const PackedKey& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    if (a.value != b.value) return a.value < b.value;
-    const SortCell* ca = &cells[std::size_t(a.record) * width];
-    const SortCell* cb = &cells[std::size_t(b.record) * width];
-    for (std::size_t k = 0; k < width; ++k) {
-      const int c = compareSortCells(ca[k], cb[k], data);
-      if (c != 0) return keys[k].descending ? c > 0 : c < 0;
-    }
-    return false;
-  });
-  std::vector<int> sorted(n);
-  for (std::size_t r = 0; r < n; ++r) sorted[r] = records[order[r].record];
-  records.swap(sorted);
+  std::vector<const Cell*> rows(records.size());
+  for (std::size_t r = 0; r < records.size(); ++r) rows[r] = row(records[r]);
+  if (keys.size() == 1)
+    sortPacked<1>(records, keys, rows);
+  else
+    sortPacked<2>(records, keys, rows);
 }
 
 }  // namespace archive

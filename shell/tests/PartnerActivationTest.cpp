@@ -1,7 +1,9 @@
 // The README's way of switching a partner on: its "SQLAggio.sql" example,
-// run at the next start, gives the import window the partner's button
-// captioned with the customer's name, and the button reads a file.
+// run at the next start on a new archive, gives the import window the
+// partner's button captioned with the customer's name, and the button reads
+// the partner's file into the customer's shipments.
 #include "partnerimport/tests/ImportFixture.h"
+#include "partnerimport/tests/PartnerRecords.h"
 #include "masterdata/PartnerButtons.h"
 #include "masterdata/UpgradeScript.h"
 
@@ -47,6 +49,12 @@ TEST_F(PartnerActivation, TheReadmesUpgradeScriptShowsThePartnersButton) {
   EXPECT_EQ(b->text(), QStringLiteral("Alfa Logistica Spa"));
   EXPECT_TRUE(forms::testkit::Driver(partnerimport::frmImportaTracciati.get())
                   .screenshot(forms::testkit::screenshotPath(QStringLiteral("shell/partner-activated"))));
+
+  // The button reads the partner's file into the customer's shipments.
+  ASSERT_EQ(example.captured(2), QStringLiteral("Colvetta")) << "the file below is in Colvetta's layout";
+  const QString messages = import(slot->button, write(QStringLiteral("colvetta.txt"), {ColvettaRecord("0001001")}));
+  EXPECT_TRUE(messages.startsWith(kSuccess)) << messages.toStdString();
+  EXPECT_EQ(stored(QStringLiteral("SELECT Cliente_id FROM Spedizioni WHERE Codice = '1001'")).toInt(), customer);
 }
 
 }  // namespace

@@ -4,33 +4,26 @@
 #include "core/DataModule.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/testkit/ScreenFit.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The screen of the smallest laptop the office works on, less a title bar.
-constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768;
-constexpr int kTitleBar = 32;
-
-QSize smallestSize(const QWidget* window) {
-  QSize size = window->minimumSize();
-  if (window->layout() != nullptr) size = size.expandedTo(window->layout()->totalMinimumSize());
-  return size.expandedTo(window->minimumSizeHint());
-}
+using forms::testkit::kScreenHeight;
+using forms::testkit::kScreenWidth;
+using forms::testkit::kTitleBar;
 
 TEST(ScreenFit, EveryWindowFitsA1366x768Screen) {
   for (forms::Form* form : forms::createEveryForm()) {
     if (form == static_cast<forms::Form*>(form_DB.get())) continue;  // the data module is never shown
     SCOPED_TRACE(form->objectName().toStdString());
-    const QSize smallest = smallestSize(form);
+    const QSize smallest = forms::testkit::smallestSize(*form);
     EXPECT_LE(smallest.width(), kScreenWidth);
     EXPECT_LE(smallest.height(), kScreenHeight - kTitleBar);
     // The size it opens with, unless it opens maximised.

@@ -1,10 +1,12 @@
 // "Calcola" of the shipment editor driven as the office uses it: the three
 // presence checks, a missing tariff row, the stored row, the floor charge,
 // the silent batch over a bordereau, the partner slots with the pallet
-// network for every customer, the customer left alone, and the seven hidden
-// calculators reached through "Calcola" and through their own buttons.
+// network for every customer, the customer left alone, the seven hidden
+// calculators reached through "Calcola" and through their own buttons, and
+// Ibrosca's priced by the sender rate lists entered in their window.
 
 #include "core/ProgramState.h"
+#include "masterdata/IbroscaSenders.h"
 #include "shipments/PricingHandlers.h"
 #include "shipments/PricingRows.h"
 #include "shipments/ShipmentState.h"
@@ -227,6 +229,67 @@ TEST_F(PricingEditorTest, TheHiddenCalculatorsThroughCalcolaAndTheirOwnButtons) 
     EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("shipments/editor-calcola"))));
   });
+}
+
+TEST_F(PricingEditorTest, IbroscaCalcolaPricesBySendersEnteredInTheirWindow) {
+  form_DB->TableIbroscaSenderGroups->open();
+  struct Sender {
+    const char* name;
+    const char* group;
+    const char* rate;  // nullptr: the one the record offers
+  } senders[] = {{"ALFA SPA", "1", nullptr}, {"BETA  SRL", "2", nullptr}, {"DELTA", "1", "4,20"},
+                 {"GAMMA S.R.L.", "3", nullptr}};
+  for (const Sender& sender : senders) {
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.type(QStringLiteral("DBEdit1"), QString::fromLatin1(sender.name));
+      d.type(QStringLiteral("DBEdit2"), QString::fromLatin1(sender.group));
+      if (sender.rate) {
+        static_cast<TfrmIbroscaMittente&>(f).DBEdit3->selectAll();
+        d.type(QStringLiteral("DBEdit3"), QString::fromLatin1(sender.rate));
+      }
+      d.click(QStringLiteral("spdIndietro"));
+    });
+    ASSERT_TRUE(Driver(frmGrigliaIbroscaMittenti.get()).click(QStringLiteral("spdInserisci")));
+  }
+  ASSERT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+
+  slot(6) = customer;
+  struct Case {
+    const char* sender;
+    const char* pallets;
+    std::optional<double> charge;  // none: not recognised
+  } cases[] = {
+      {"ALFA SPA", "0", 12.50},        // 250 kg at the group's 5,00
+      {"BETA  SRL", "0", 7.50},        // 3,00
+      {"DELTA", "3", 10.50},           // its own 4,20
+      {"GAMMA S.R.L.", "5", 105.00},
+      {"GAMMA S.R.L.", "5.5", 93.50},  // 5,5 pallets at 17,00
+      {"GAMMA S.R.L.", "6", 102.00},
+      {"GAMMA S.R.L.", "12", 204.00},
+      {"GAMMA S.R.L.", "13", 195.00},
+      {"GAMMA S.R.L.", "0", 0.00},
+      {"ALFA SPA ", "0", std::nullopt},
+      {"Alfa Spa", "0", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sender) + " " + c.pallets);
+    set(QStringLiteral("MittenteNominativo = '%1', Bancali = %2, Peso = 250, Volume = 0, ImportoCompetenze = 1.11")
+            .arg(QString::fromLatin1(c.sender), QString::fromLatin1(c.pallets)),
+        shipment);
+    prompts.clear();
+    economic([&](TfrmModificaSpedizioni&, Driver& d) {
+      ASSERT_TRUE(d.click(QStringLiteral("Button1")));
+      if (c.charge) {
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+        EXPECT_DOUBLE_EQ(field("ImportoCompetenze").toDouble(), *c.charge);
+      } else {
+        EXPECT_EQ(prompts.lastText(), QStringLiteral("Tariffa non riconosciuta a causa del mittente non codificato"));
+        EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
+        EXPECT_DOUBLE_EQ(field("ImportoCompetenze").toDouble(), 1.11);
+      }
+    });
+  }
 }
 
 }  // namespace

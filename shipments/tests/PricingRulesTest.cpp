@@ -90,22 +90,7 @@ TEST(PalletNetwork, NonStopSurchargeBeforeTheDiscountThenTheExtras) {
   EXPECT_DOUBLE_EQ(PalletNetworkCharge(0, 10, QStringLiteral("NON STOP"), 10, {1.004, 1, 1}), 3.00);
 }
 
-TEST(PerCustomerRules, IbroscaSobrentaUlvastraZembrottaFalcrina) {
-  const std::vector<std::pair<int, QString>> groups{
-      {3, QStringLiteral("Alfa Srl")}, {1, QStringLiteral("Beta Spa")}, {2, QStringLiteral("Gamma")}};
-  EXPECT_EQ(IbroscaGroupOf(QStringLiteral("Beta Spa"), groups), IbroscaGroup::HigherPerWeight);
-  EXPECT_EQ(IbroscaGroupOf(QStringLiteral("Gamma"), groups), IbroscaGroup::LowerPerWeight);
-  EXPECT_EQ(IbroscaGroupOf(QStringLiteral("Alfa Srl"), groups), IbroscaGroup::PerPallet);
-  for (const char* near : {"beta spa", "Beta Spa ", "BetaSpa", ""})
-    EXPECT_EQ(IbroscaGroupOf(QString::fromLatin1(near), groups), IbroscaGroup::None) << near;
-
-  EXPECT_EQ(IbroscaCharge(IbroscaGroup::HigherPerWeight, 250, 0), 12.50);
-  EXPECT_EQ(IbroscaCharge(IbroscaGroup::LowerPerWeight, 250, 0), 7.50);
-  const std::pair<int, double> perPallet[] = {{5, 105.00}, {6, 102.00}, {12, 204.00}, {13, 195.00}, {0, 0.00}, {-1, 0.00}};
-  for (const auto& [pallets, charge] : perPallet)
-    EXPECT_EQ(IbroscaCharge(IbroscaGroup::PerPallet, 999, pallets), charge) << pallets;
-  EXPECT_EQ(IbroscaCharge(IbroscaGroup::None, 250, 5), std::nullopt);
-
+TEST(PerCustomerRules, SobrentaUlvastraZembrottaFalcrina) {
   const TariffRates row{false, 4.00, 1.50};
   EXPECT_DOUBLE_EQ(SobrentaCharge(3, 2, row), 15.00);
   EXPECT_DOUBLE_EQ(SobrentaCharge(0, -2, row), 0);

@@ -1,6 +1,7 @@
 // Dataset figures: loading, memory per row, filtering, locating and inserting,
 // each beside the bare SQLite loop that does the same work.
 #include "platform/archive/Archive.h"
+#include "platform/archive/Collation.h"
 
 #include <QDir>
 #include <QDateTime>
@@ -403,8 +404,10 @@ void BM_InsertWideQueryAppendPost(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertWideQueryAppendPost)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A click on a column title of a list of 100,000 and 400,000 rows: a date descending, then a
-// text, beside the same ORDER BY run by SQLite.
+// A click on a column title of a list of 100,000 and 400,000 rows, sorting by
+// two keys of the kinds a list shows: dates (one with the time of day, one a
+// day alone), texts (a town and number, a recipient's name longer than most
+// packed prefixes), a signed number, an amount and a yes/no.
 // One archive per size, made on first use.
 QString sortArchive(int rows) {
   static std::map<int, QString> made;
@@ -414,17 +417,27 @@ QString sortArchive(int rows) {
     createEmptyArchive(p);
     Connection c;
     c.open(connectionString(p));
-    c.execute(QStringLiteral("CREATE TABLE Ordina (Id COUNTER, DT1 DATETIME, DT2 DATETIME, T1 TEXT(50), I1 LONG)"));
+    c.execute(QStringLiteral("CREATE TABLE Ordina (Id COUNTER, DT1 DATETIME, DT2 DATETIME, T1 TEXT(50), I1 LONG, "
+                             "T2 TEXT(60), N1 DOUBLE, C1 CURRENCY, B1 YESNO)"));
     TransactionGuard guard(c);
     Command insert(c);
-    insert.setCommandText(QStringLiteral("INSERT INTO Ordina (DT1, DT2, T1, I1) VALUES (?, ?, ?, ?)"));
+    insert.setCommandText(QStringLiteral(
+        "INSERT INTO Ordina (DT1, DT2, T1, I1, T2, N1, C1, B1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QStringList names = {QStringLiteral("Trasporti Rossi"), QStringLiteral("TRASPORTI ROSSI"),
+                               QStringLiteral("Spedizioni Nicolò"), QStringLiteral("Autolinee Città di Castello"),
+                               QStringLiteral("Bianchi Logistica"), QStringLiteral("Ferrari Autotrasporti")};
     std::mt19937 rng(11);
+    std::mt19937 more(13);
     for (int i = 0; i < rows; ++i) {
       insert.clearParameters();
       insert.addParameter(kWideStart.addSecs(qint64(rng() % 1000000) * 60));
       insert.addParameter(kWideStart.addDays(qint64(rng() % 3000)));
       insert.addParameter(QStringLiteral("%1 %2").arg(rng() % 3 ? QStringLiteral("Città") : QStringLiteral("città")).arg(rng() % 50000));
       insert.addParameter(int(rng() % 1000));
+      insert.addParameter(QStringLiteral("%1 %2").arg(names[qsizetype(more() % names.size())]).arg(more() % 20000));
+      insert.addParameter(double(int(more() % 2000000) - 1000000) / 100.0);
+      insert.addParameter(double(more() % 500000) / 100.0);
+      insert.addParameter(more() % 2 == 0);
       insert.execute();
     }
     guard.commit();
@@ -433,55 +446,107 @@ QString sortArchive(int rows) {
   return path;
 }
 
-void BM_SortTwoKeys(benchmark::State& state) {
-  const int rows = int(state.range(0));
+// The two keys of a case, each asked once descending and once ascending with
+// the other key the other way, as clicks on a title do.
+struct SortCase {
+  const char* name;
+  const char* first;
+  const char* second;
+};
+
+QString sortText(const SortCase& k, bool descending) {
+  return QStringLiteral("%1%2, %3%4")
+      .arg(QString::fromLatin1(k.first), descending ? QStringLiteral(" DESC") : QString(),
+           QString::fromLatin1(k.second), descending ? QString() : QStringLiteral(" DESC"));
+}
+
+void sortTwoKeys(benchmark::State& state, const SortCase& k, int rows) {
   Connection c;
   c.open(connectionString(sortArchive(rows)));
   Query q(&c);
   q.setSql(QStringLiteral("SELECT * FROM Ordina"));
   q.open();
-  bool descending = false;
+  bool descending = true;
   for (auto _ : state) {
-    q.setSort(descending ? QStringLiteral("DT2 DESC, T1") : QStringLiteral("DT2, T1 DESC"));
+    q.setSort(sortText(k, descending));
     descending = !descending;
     benchmark::DoNotOptimize(q.recNo());
   }
   state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_SortTwoKeys)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-// The floor of a two-key sort: the keys alone, read once, reduced to what
-// their order needs (the date's number, the text in lower case) and sorted
-// by index, as any sort of these rows must.
-void BM_SortTwoKeysFloor(benchmark::State& state) {
-  const int rows = int(state.range(0));
+// The floor of a two-key sort: the keys alone, read before the timing in the
+// form their order needs (a date's milliseconds, a number, a yes/no, a text
+// folded as the archive compares it, in UTF-8), packed beside the row's
+// index, and stable-sorted from the order they were read in.
+template <class K>
+K floorKey(const Field& f);
+template <>
+qint64 floorKey<qint64>(const Field& f) { return f.asDateTime().toMSecsSinceEpoch(); }
+template <>
+double floorKey<double>(const Field& f) { return f.asFloat(); }
+template <>
+bool floorKey<bool>(const Field& f) { return f.asBoolean(); }
+template <>
+std::string floorKey<std::string>(const Field& f) {
+  return QString::fromStdU32String(collation::folded(f.asString())).toStdString();
+}
+
+template <class K1, class K2>
+void sortTwoKeysFloor(benchmark::State& state, const SortCase& k, int rows) {
   Connection c;
   c.open(connectionString(sortArchive(rows)));
   Query q(&c);
-  q.setSql(QStringLiteral("SELECT DT2, T1 FROM Ordina"));
+  q.setSql(QStringLiteral("SELECT %1, %2 FROM Ordina").arg(QString::fromLatin1(k.first), QString::fromLatin1(k.second)));
   q.open();
-  std::vector<double> dates;
-  std::vector<std::u32string> texts;
-  for (q.first(); !q.eof(); q.next()) {
-    dates.push_back(double(q.field(0).asDateTime().toMSecsSinceEpoch()));
-    texts.push_back(q.field(1).asString().toLower().toStdU32String());
-  }
-  std::vector<int> order(dates.size());
-  bool descending = false;
+  struct Keys {
+    K1 first;
+    K2 second;
+    int index;
+  };
+  std::vector<Keys> read;
+  for (q.first(); !q.eof(); q.next())
+    read.push_back({floorKey<K1>(q.field(0)), floorKey<K2>(q.field(1)), int(read.size())});
+  std::vector<Keys> keys;
+  bool descending = true;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      const std::size_t x = std::size_t(a), y = std::size_t(b);
-      if (dates[x] != dates[y]) return descending ? dates[x] > dates[y] : dates[x] < dates[y];
-      return descending ? texts[x] < texts[y] : texts[x] > texts[y];
+    state.PauseTiming();
+    keys = read;
+    state.ResumeTiming();
+    std::stable_sort(keys.begin(), keys.end(), [descending](const Keys& a, const Keys& b) {
+      if (a.first != b.first) return descending ? b.first < a.first : a.first < b.first;
+      return descending ? a.second < b.second : b.second < a.second;
     });
     descending = !descending;
-    benchmark::DoNotOptimize(order.data());
+    benchmark::DoNotOptimize(keys.data());
   }
   state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_SortTwoKeysFloor)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
+template <class K1, class K2>
+void registerSort(const SortCase& k) {
+  for (const int rows : {100000, 400000}) {
+    const std::string suffix = std::string("/") + k.name + "/" + std::to_string(rows);
+    benchmark::RegisterBenchmark(("BM_SortTwoKeys" + suffix).c_str(),
+                                 [k, rows](benchmark::State& s) { sortTwoKeys(s, k, rows); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(6);
+    benchmark::RegisterBenchmark(("BM_SortTwoKeysFloor" + suffix).c_str(),
+                                 [k, rows](benchmark::State& s) { sortTwoKeysFloor<K1, K2>(s, k, rows); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(6);
+  }
+}
+
+[[maybe_unused]] const bool sortsRegistered = [] {
+  registerSort<qint64, std::string>({"DateText", "DT2", "T1"});
+  registerSort<std::string, std::string>({"TwoTexts", "T2", "T1"});
+  registerSort<std::string, qint64>({"TextDate", "T1", "DT1"});
+  registerSort<double, std::string>({"NumberText", "N1", "T2"});
+  registerSort<double, std::string>({"CurrencyText", "C1", "T2"});
+  registerSort<bool, qint64>({"YesNoDate", "B1", "DT1"});
+  return true;
+}();
 // The same load with freed memory kept in the heap: on a machine where the
 // first touch of fresh pages is costly this separates that cost from the
 // layer's own work.
