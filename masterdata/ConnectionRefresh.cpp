@@ -80,7 +80,7 @@ void emptyPartnerSlots() {
 bool IsUntouchedByRefresh(const QString& queryName) { return untouchedQueries().contains(queryName); }
 
 bool IsOpenedOnFirstUse(const QString& queryName) {
-  static const QSet<QString> names{u"TableCercaDestinatari"_s, u"TableCercaMittenti"_s};
+  static const QSet<QString> names{u"TableCercaDestinatari"_s, u"TableCercaMittenti"_s, u"TableCercaSpedizioni"_s};
   return names.contains(queryName);
 }
 

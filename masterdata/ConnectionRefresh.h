@@ -20,14 +20,16 @@ class TForm1;
 // position, SQL, filter).
 bool IsUntouchedByRefresh(const QString& queryName);
 
-// The address searches' distinct lists of senders and recipients, read from
-// every shipment: the refresh closes them and their search window opens them
-// when it is first shown, so that a start does not wait for them.
+// The lists that read every shipment: the address searches' distinct lists
+// of senders and recipients, which their search window opens when it is
+// first shown, and the shipment search's list, which each caller opens on
+// its own candidates before showing the search. The refresh closes them,
+// so that a start does not wait for them.
 bool IsOpenedOnFirstUse(const QString& queryName);
 
 // The whole refresh on the data module, for the workstation's computer name.
 // Afterwards every shared query is open except TableMovimentiCarico (opened
-// by the purchase forms on one invoice), the two opened on first use and
+// by the purchase forms on one invoice), the three opened on first use and
 // whichever of the untouched five were closed. The partner slots and buttons are emptied first. Nothing is
 // caught: an error (a query that cannot open) leaves the refresh where it
 // happened, with no partner slot filled, and reaches the caller.

@@ -129,10 +129,17 @@ void RunStartupAfterConnect(const StartupContext& c) {
   Tform_DB& db = c.dataModule;
   forms::BusyCursor busy;
 
-  runAll(WorkRowDeletionStatements(c.computerName), c.statementCommand);
-  runAll(HistoricRolloverStatements(c.today.year()), c.statementCommand);
-  runAll(InstalmentPaidStatements(), c.statementCommand);
-  runAll(NoticeRowDeletionStatements(c.computerName), c.statementCommand);
+  {
+    // The work rows, the roll-over and the instalments change together or
+    // not at all, with one commit: a failing statement leaves the archive
+    // as it was for the next activation to run them all again.
+    archive::TransactionGuard changes(*db.Connessione);
+    runAll(WorkRowDeletionStatements(c.computerName), c.statementCommand);
+    runAll(HistoricRolloverStatements(c.today.year()), c.statementCommand);
+    runAll(InstalmentPaidStatements(), c.statementCommand);
+    runAll(NoticeRowDeletionStatements(c.computerName), c.statementCommand);
+    changes.commit();
+  }
 
   if (c.freeStatementCommand) c.freeStatementCommand();
   db.Table12->open();

@@ -80,6 +80,17 @@ bool checkWorkgroupLogin(const QString& path, const QString& userId, const QStri
 // creation tool and tests call it: opening never creates a file.
 void createEmptyArchive(const QString& path);
 
+// One run of a statement, as a connection's statement observer sees it.
+struct StatementRun {
+  // The engine's text, with the values bound to "?" written in as literals.
+  QString text;
+  // The rows it gave.
+  qint64 rows = 0;
+  // True when it ran to its end; false when its reader stopped after `rows`
+  // (the ties of a TOP n found).
+  bool finished = false;
+};
+
 class Connection : public QObject {
   Q_OBJECT
  public:
@@ -119,6 +130,17 @@ class Connection : public QObject {
   // updates or deletes, before its transaction ends (a test stops a process
   // there to prove a save all-or-nothing); an empty function removes it.
   void setRowChangeObserver(std::function<void()> observer);
+
+  // Called as each run of a statement on this connection ends, with what
+  // the engine ran (StatementRun): every Query, Command and execute(), the
+  // transaction statements and the layer's own settings. It sees the text
+  // the engine runs, not the Access SQL the caller gave. Off by default,
+  // and nothing is spent while off; an empty function turns it off. It
+  // stays across close() and open(). The observer runs inside the engine
+  // and must not use the connection.
+  //   std::vector<archive::StatementRun> ran;
+  //   connection.setStatementObserver([&](const archive::StatementRun& run) { ran.push_back(run); });
+  void setStatementObserver(std::function<void(const StatementRun&)> observer);
 
   // Internal: the engine handle for the layer's own classes.
   struct Impl;

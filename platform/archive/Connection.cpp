@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace archive {
 
@@ -329,6 +330,7 @@ void Connection::open() {
     sqlite3_close_v2(db);
     throw ArchiveError(QStringLiteral("Impossibile aprire l'archivio '%1': %2").arg(s.dataSource, message));
   }
+  if (d->statementObserver) d->traceStatements(db);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // A rollback journal: WAL does not work on network folders. Reading the
@@ -385,6 +387,50 @@ void Connection::close() {
 bool Connection::connected() const { return d->db != nullptr; }
 
 void Connection::setRowChangeObserver(std::function<void()> observer) { d->rowChangeObserver = std::move(observer); }
+
+void Connection::setStatementObserver(std::function<void(const StatementRun&)> observer) {
+  d->statementObserver = std::move(observer);
+  d->observedRows.clear();
+  if (d->db) d->traceStatements(d->db);
+}
+
+void Connection::Impl::traceStatements(sqlite3* engine) {
+  if (!statementObserver) {
+    sqlite3_trace_v2(engine, 0, nullptr, nullptr);
+    return;
+  }
+  sqlite3_trace_v2(
+      engine, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE,
+      [](unsigned event, void* context, void* p, void* x) {
+        auto* impl = static_cast<Impl*>(context);
+        auto* stmt = static_cast<sqlite3_stmt*>(p);
+        if (event == SQLITE_TRACE_STMT) {
+          // A run starts. A trigger's statements ("-- " and its name) are
+          // part of the run of the statement that fired it.
+          if (std::strncmp(static_cast<const char*>(x), "--", 2) != 0) impl->observedRows.insert(stmt, 0);
+          return 0;
+        }
+        // The engine's own reading of the schema is no run of a statement.
+        const auto seen = impl->observedRows.find(stmt);
+        if (seen == impl->observedRows.end()) return 0;
+        if (event == SQLITE_TRACE_ROW) {
+          ++seen.value();
+          return 0;
+        }
+        StatementRun run;
+        run.rows = seen.value();
+        impl->observedRows.erase(seen);
+        // A statement that ran to its end is reported there; one stopped
+        // early is reported by its reset, still under way.
+        run.finished = sqlite3_stmt_busy(stmt) == 0;
+        char* expanded = sqlite3_expanded_sql(stmt);
+        run.text = QString::fromUtf8(expanded != nullptr ? expanded : sqlite3_sql(stmt));
+        sqlite3_free(expanded);
+        impl->statementObserver(run);
+        return 0;
+      },
+      this);
+}
 
 void Connection::setQueryOnly(bool on) { d->run(on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); }
 

@@ -25,6 +25,12 @@ struct Connection::Impl {
   QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
   QHash<QString, std::vector<FieldKind>> resultKinds;  // translated SELECT -> kinds of its columns
   std::function<void()> rowChangeObserver;
+  std::function<void(const StatementRun&)> statementObserver;
+  QHash<sqlite3_stmt*, qint64> observedRows;  // rows given so far by each statement under way
+
+  // Hooks the statement observer into the engine, or unhooks it when there
+  // is none.
+  void traceStatements(sqlite3* engine);
 
   // The translation of a statement that writes: an UPDATE of a join whose
   // SET columns name no table gets the one table that has them all, and is

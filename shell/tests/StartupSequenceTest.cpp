@@ -185,6 +185,31 @@ TEST(StartupSequence, AFailingStepLeavesTheStartupToRunAgain) {
   EXPECT_EQ(run.window.startTab, 0);
 }
 
+// The work rows, the roll-over and the instalments change together: a
+// statement that fails among them leaves every row as it was, and the next
+// start changes them all.
+TEST(StartupSequence, AFailingStatementLeavesTheArchiveAsItWas) {
+  Fixture f;
+  f.exec(QStringLiteral("INSERT INTO TempBilancio (NomeComputer) VALUES ('PC''UFFICIO')"));
+  f.exec(QStringLiteral("INSERT INTO Spedizioni (Data_Bolla_Fattura, Storico) VALUES (#6/1/2023#, false)"));
+  f.exec(QStringLiteral("INSERT INTO FatturaScadenze (DataPagamento, Pagato) VALUES (#6/1/2023#, false)"));
+  const auto changed = [&] {
+    return QStringList{f.scalar(QStringLiteral("SELECT count(*) FROM TempBilancio")).toString(),
+                       f.scalar(QStringLiteral("SELECT Storico FROM Spedizioni")).toString(),
+                       f.scalar(QStringLiteral("SELECT Pagato FROM FatturaScadenze")).toString()};
+  };
+  const QStringList before = changed();
+  f.exec(QStringLiteral("DROP TABLE TempAvvisiClienti"));  // the last of those statements fails
+  StartupRun run(f);
+  EXPECT_THROW(run(), archive::ArchiveError);
+  EXPECT_EQ(changed(), before);
+  EXPECT_FALSE(f.db->Connessione->inTransaction());
+
+  f.exec(QStringLiteral("CREATE TABLE TempAvvisiClienti (Id COUNTER PRIMARY KEY, NomeComputer TEXT(255))"));
+  run();
+  EXPECT_EQ(changed(), (QStringList{QStringLiteral("0"), QStringLiteral("true"), QStringLiteral("true")}));
+}
+
 TEST(StartupSequence, DefaultFiltersAreAppliedAtTheEnd) {
   Fixture f;
   StartupRun run(f);

@@ -1,19 +1,44 @@
-// The whole start-up of the main program after the connection, from opening
-// the connection to the first idle moment (every step of the first
-// activation), on an archive the size of a busy office: 5,000 customers,
-// 20,000 invoices and 200,000 shipments spread over three years.
+// The start-up a user waits for on an archive the size of a busy office
+// (5,000 customers, 20,000 invoices and 200,000 shipments spread over three
+// years): the windows the program creates, the main window shown, its first
+// activation (the archive located and connected, the work rows, the yearly
+// roll-over, the shared queries, the company header, the layouts, the start
+// tab) through to the first idle moment of the message loop, offscreen.
 //
-// Two cases: the first start in a new year, when the roll-over marks the
-// past years historic (the flags are put back before each run, outside the
-// timing), and a later start, when the roll-over finds nothing to change.
+// Three cases: a later start, when the roll-over finds nothing to change;
+// the first start in a new year, when the year just ended becomes historic;
+// and the first roll-over of an archive that never had one, when every past
+// year does (the flags are put back before each run, outside the timing).
+//
+// Beside each run, in the same iteration, the baseline: the bare replay of
+// the statements that start-up runs, as the engine reported them in one
+// traced run (the connection's statement observer), each prepared, stepped
+// through the rows it gave reading every column (to its end, or as far as
+// the start-up read it), and finalized, straight on SQLite over a copy of
+// the same archive in the same state, opening included.
+// Counters: the replay's time (replay_ms) and the start-up's time over it
+// (ratio).
 
 #include "core/DataModule.h"
+#include "core/Deployment.h"
+#include "platform/archive/AccessSql.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/Form.h"
+#include "shell/AboutBox.h"
+#include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -21,10 +46,10 @@ constexpr int kCustomers = 5000;
 constexpr int kInvoices = 20000;
 constexpr int kShipments = 200000;
 constexpr int kShipmentsPerBordereau = 20;
-const QDate kToday(2024, 3, 1);
 
-// A day of the three years before kToday's year end, by index.
-QDate dayOf(int i) { return QDate(2022, 1, 1).addDays(i % (3 * 365)); }
+// A day of the three years before the start's, by index: the last of them
+// is this year.
+QDate dayOf(int i) { return QDate(QDate::currentDate().year() - 2, 1, 1).addDays(i % (3 * 365)); }
 
 // Fills the archive in one transaction through parameterised commands.
 void generateArchive(archive::Connection& c) {
@@ -107,51 +132,197 @@ void generateArchive(archive::Connection& c) {
   transaction.commit();
 }
 
-class NoWindow final : public shell::StartupWindow {
+// Which start: a later one, when the roll-over finds nothing to change; the
+// first of a new year, when the year just ended becomes historic (the years
+// before it were made historic by the roll-overs of their own new years);
+// the first start on an archive that no roll-over ever ran on, when every
+// past year becomes historic at once.
+enum class Start { Later, FirstOfYear, FirstEver };
+
+// Puts back the flags that the roll-over and the re-marking of the
+// instalments set, so that the next start is again one of this kind.
+void putFlagsBack(sqlite3* db, Start start) {
+  if (start == Start::Later) return;
+  const QByteArray from =
+      start == Start::FirstEver ? QByteArray("''")
+                                : "'" + QByteArray::number(QDate::currentDate().year() - 1) + "-01-01 00:00:00'";
+  const QByteArray statements[] = {
+      "UPDATE Spedizioni SET Storico = 0 WHERE Data_Bolla_Fattura >= " + from,
+      "UPDATE Borderau SET Storico = 0 WHERE Data >= " + from,
+      "UPDATE fattura SET Storico = 0 WHERE (Carico = 0 AND Data >= " + from + ") OR (Carico <> 0 AND DataRegistrazione >= " +
+          from + ")",
+      "UPDATE FatturaScadenze SET Pagato = 0",
+  };
+  for (const QByteArray& statement : statements)
+    if (sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string("flags: ") + sqlite3_errmsg(db));
+}
+
+// The archive as the layer opens it: the text collation and the Jet
+// functions its statements call.
+sqlite3* openBare(const QString& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK)
+    throw std::runtime_error("cannot open " + path.toStdString());
+  archive::sql::installFunctions(db);
+  return db;
+}
+
+// The statements of one start-up replayed straight on SQLite.
+class BareReplay {
  public:
-  void selectStartTab(int) override {}
-  void showCompanyHeader(const QString&, const QString&) override {}
-  QString askAdminPassword() override { return {}; }
-  void endApplication() override {}
-  void showDueDateReminder() override {}
+  BareReplay(QString archivePath, std::vector<archive::StatementRun> runs)
+      : path_(std::move(archivePath)), runs_(std::move(runs)) {
+    for (const archive::StatementRun& run : runs_) utf8_.push_back(run.text.toUtf8());
+  }
+
+  void putFlagsBack(Start start) const {
+    sqlite3* db = openBare(path_);
+    ::putFlagsBack(db, start);
+    sqlite3_close(db);
+  }
+
+  // One replay, opening and closing included; its seconds. Throws at a
+  // statement that fails.
+  double run() const {
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3* db = openBare(path_);
+    qint64 read = 0;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+      const QByteArray& text = utf8_[r];
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) fail(db, text);
+      // As far as the start-up read it: to its end, or the rows it gave.
+      qint64 rows = 0;
+      int rc = SQLITE_DONE;
+      while ((runs_[r].finished || rows < runs_[r].rows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++rows;
+        const int columns = sqlite3_column_count(stmt);
+        for (int i = 0; i < columns; ++i) {
+          switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: read += sqlite3_column_int64(stmt, i); break;
+            case SQLITE_FLOAT: read += qint64(sqlite3_column_double(stmt, i)); break;
+            case SQLITE_TEXT:
+              read += reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))[0];
+              read += sqlite3_column_bytes(stmt, i);
+              break;
+            case SQLITE_BLOB: read += sqlite3_column_bytes(stmt, i); break;
+            default: break;
+          }
+        }
+      }
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(db, text);
+      sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(read);
+    return double(clock.nsecsElapsed()) / 1e9;
+  }
+
+  std::size_t size() const { return runs_.size(); }
+
+ private:
+  [[noreturn]] static void fail(sqlite3* db, const QByteArray& text) {
+    throw std::runtime_error("replay: " + std::string(sqlite3_errmsg(db)) + " in " + text.toStdString());
+  }
+
+  QString path_;
+  std::vector<archive::StatementRun> runs_;
+  std::vector<QByteArray> utf8_;
 };
 
-testsupport::TempArchive& benchArchive() {
-  static auto* archive = [] {
-    auto* a = new testsupport::TempArchive;
-    generateArchive(a->connection());
-    return a;
-  }();
-  return *archive;
-}
+// The busy archive in a programs' folder of its own, with "percorso.txt"
+// naming it and the help pages' folder, as an installation has them.
+struct BusyOffice {
+  testsupport::TempArchive archive;
+  QString replayCopy;
 
-void runStartup(benchmark::State& state, bool newYear) {
-  testsupport::TempArchive& archive = benchArchive();
-  NoWindow window;
-  for (auto _ : state) {
-    if (newYear) {
-      state.PauseTiming();
-      for (const char* table : {"Spedizioni", "Borderau", "fattura"})
-        archive.connection().execute(QStringLiteral("UPDATE %1 SET Storico = false").arg(QLatin1String(table)));
-      archive.connection().execute(QStringLiteral("UPDATE FatturaScadenze SET Pagato = false"));
-      state.ResumeTiming();
-    }
-    Tform_DB db;
-    db.Connessione->open(archive.connectionString());
-    archive::Command command(*db.Connessione);
-    shell::StartupDone = false;
-    shell::RunStartupAfterConnect(
-        shell::StartupContext{db, command, {}, QStringLiteral("BENCH"), kToday, window,
-                              [](const shell::GridLocation&) -> forms::DbGrid* { return nullptr; }});
-    QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(shell::StartupDone);
+  BusyOffice() {
+    generateArchive(archive.connection());
+    const QString folder = archive.folder() + u'/';
+    core::SetProgramsFolder(folder);
+    core::WriteArchiveLocation(archive.path(), folder);
+    QDir(folder).mkpath(QStringLiteral("Velmora.chm"));
+    QDir(folder).mkpath(QStringLiteral("copia"));
+    replayCopy = folder + QStringLiteral("copia/archivio.mdb");
   }
+
+  ~BusyOffice() { core::SetProgramsFolder(QString()); }
+
+  void putFlagsBack(Start start) {
+    sqlite3* db = openBare(archive.path());
+    ::putFlagsBack(db, start);
+    sqlite3_close(db);
+  }
+
+  // What the program does from its windows' creation to the first idle
+  // moment after the main window showed; its seconds. With `trace`, the
+  // statements it ran.
+  double start(std::vector<archive::StatementRun>* trace = nullptr) {
+    // Each start begins as a program does: no window yet.
+    forms::destroyAllForms();
+    shell::StartupDone = false;
+    QElapsedTimer clock;
+    clock.start();
+    Form1.get();
+    form_DB.get();
+    if (trace != nullptr)
+      form_DB->Connessione->setStatementObserver(
+          [trace](const archive::StatementRun& run) { trace->push_back(run); });
+    frmRealizzazione.get();
+    Form1->show();
+    QEventLoop idle;
+    const QMetaObject::Connection quit =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
+                         &QEventLoop::quit);
+    idle.exec();
+    QObject::disconnect(quit);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (trace != nullptr) form_DB->Connessione->setStatementObserver({});
+    if (!shell::StartupDone) throw std::runtime_error("the start-up did not end");
+    Form1->hide();
+    return seconds;
+  }
+
+  // The replay of one traced start of this kind, on a copy of the archive
+  // in the state that start found.
+  BareReplay traced(Start kind) {
+    start();  // the steady state of a later start
+    putFlagsBack(kind);
+    QFile::remove(replayCopy);
+    if (!QFile::copy(archive.path(), replayCopy)) throw std::runtime_error("cannot copy the archive");
+    std::vector<archive::StatementRun> runs;
+    start(&runs);
+    return BareReplay(replayCopy, std::move(runs));
+  }
+};
+
+void runStartup(benchmark::State& state, Start kind) {
+  BusyOffice& office = testsupport::BenchmarkSetup<BusyOffice>();
+  const BareReplay replay = office.traced(kind);
+  double project = 0;
+  double bare = 0;
+  for (auto _ : state) {
+    office.putFlagsBack(kind);
+    replay.putFlagsBack(kind);
+    const double seconds = office.start();
+    state.SetIterationTime(seconds);
+    project += seconds;
+    bare += replay.run();
+  }
+  state.counters["replay_ms"] = bare * 1000 / double(state.iterations());
+  state.counters["ratio"] = project / bare;
+  state.counters["statements"] = double(replay.size());
 }
 
-void BM_StartupFirstInNewYear(benchmark::State& state) { runStartup(state, true); }
-void BM_StartupLaterStart(benchmark::State& state) { runStartup(state, false); }
+void BM_StartupLaterStart(benchmark::State& state) { runStartup(state, Start::Later); }
+void BM_StartupFirstInNewYear(benchmark::State& state) { runStartup(state, Start::FirstOfYear); }
+void BM_StartupFirstRolloverOfAllYears(benchmark::State& state) { runStartup(state, Start::FirstEver); }
 
-BENCHMARK(BM_StartupFirstInNewYear)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StartupLaterStart)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartupLaterStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StartupFirstInNewYear)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StartupFirstRolloverOfAllYears)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

@@ -258,6 +258,64 @@ TEST_F(ArchiveTest, AQueryOutlivingItsConnectionIsClosed) {
   EXPECT_THROW(q.open(), ArchiveError);
 }
 
+// The statement observer sees each run the engine makes: its own text with
+// the values written in, the rows it gave and whether it ran to its end (a
+// TOP n stops past its ties), across a reopening; turned off it sees
+// nothing more.
+TEST_F(ArchiveTest, StatementObserverSeesEveryRunOfTheEngine) {
+  std::vector<StatementRun> ran;
+  db->setStatementObserver([&](const StatementRun& run) { ran.push_back(run); });
+
+  Command insert(*db);
+  insert.setCommandText(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES (?)"));
+  {
+    TransactionGuard work(*db);
+    for (const char* name : {"Dell'Orto", "Bianchi", "Bianchi", "Verdi"}) {
+      insert.clearParameters();
+      insert.addParameter(QString::fromUtf8(name));
+      insert.execute();
+    }
+    work.commit();
+  }
+  db->close();
+  db->open();
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT TOP 1 Descrizione FROM Categorie ORDER BY Descrizione"));
+  q.open();
+  EXPECT_EQ(q.recordCount(), 2);  // the two Bianchi
+  q.close();
+  q.setSql(QStringLiteral("SELECT * FROM Categorie WHERE Descrizione <> 'Verdi'"));
+  q.open();
+  db->setStatementObserver({});
+  EXPECT_EQ(db->execute(QStringLiteral("delete * from Categorie where Descrizione = 'Bianchi'")), 2);
+
+  struct Seen {
+    const char* text;
+    qint64 rows;
+    bool finished;
+  };
+  // The reopening's own settings come between, in the engine's words.
+  const Seen expected[] = {
+      {"BEGIN IMMEDIATE", 0, true},
+      {"INSERT INTO Categorie (Descrizione) VALUES (/*@0*/('Dell''Orto'))", 0, true},
+      {"INSERT INTO Categorie (Descrizione) VALUES (/*@0*/('Bianchi'))", 0, true},
+      {"INSERT INTO Categorie (Descrizione) VALUES (/*@0*/('Bianchi'))", 0, true},
+      {"INSERT INTO Categorie (Descrizione) VALUES (/*@0*/('Verdi'))", 0, true},
+      {"COMMIT", 0, true},
+      {"PRAGMA journal_mode=DELETE", 1, false},
+      {"PRAGMA application_id", 1, false},
+      {"PRAGMA secure_delete=ON", 1, true},
+      {"SELECT Descrizione, (Descrizione) AS \"jet_top_1\" FROM Categorie ORDER BY Descrizione", 3, false},
+      {"SELECT * FROM Categorie WHERE Descrizione <> 'Verdi' COLLATE JETNOCASE", 3, true},
+  };
+  ASSERT_EQ(ran.size(), std::size(expected));
+  for (std::size_t i = 0; i < ran.size(); ++i) {
+    EXPECT_EQ(ran[i].text.toStdString(), expected[i].text) << i;
+    EXPECT_EQ(ran[i].rows, expected[i].rows) << ran[i].text.toStdString();
+    EXPECT_EQ(ran[i].finished, expected[i].finished) << ran[i].text.toStdString();
+  }
+}
+
 // Two workstations inserting into one archive at once: every row arrives and
 // each one reads back its own autonumber.
 TEST(ConnectionProcessTest, TwoProcessesInsertingLoseNoRow) {
