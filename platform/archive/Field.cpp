@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace archive {
 
@@ -87,7 +88,8 @@ void RowStore::reset(int columns) {
 
 int RowStore::appendRow() {
   if ((rows_ & mask_) == 0 && std::size_t(rows_ >> shift_) == blocks_.size())
-    blocks_.push_back(std::unique_ptr<Cell[]>(new Cell[(std::size_t(1) << shift_) * columns_]));
+    blocks_.emplace_back(static_cast<Cell*>(::operator new((std::size_t(1) << shift_) * columns_ * sizeof(Cell))));
+  std::uninitialized_default_construct_n(row(rows_), columns_);
   return rows_++;
 }
 

@@ -54,7 +54,9 @@ class Arena {
 };
 
 // The loaded records, row by row in blocks of about 1 MB, so that loading
-// never moves what it has already stored.
+// never moves what it has already stored. A block's cells are made as its
+// rows are appended: a query of a few rows writes (and the system maps) a
+// few cells, not the whole block.
 class RowStore {
  public:
   void reset(int columns);
@@ -66,7 +68,10 @@ class RowStore {
   int appendRow();  // a row of NULL cells; returns its index
 
  private:
-  std::vector<std::unique_ptr<Cell[]>> blocks_;
+  struct FreeBlock {
+    void operator()(Cell* block) const { ::operator delete(block); }
+  };
+  std::vector<std::unique_ptr<Cell, FreeBlock>> blocks_;
   std::size_t columns_ = 0;
   int rows_ = 0;
   int shift_ = 0;
