@@ -2,10 +2,13 @@
 // salt and hash in hex; the hash is SHA-256 iterated over salt and password.
 #include "platform/archive/Archive.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <memory>
 
 namespace archive {
 
@@ -15,20 +18,29 @@ constexpr int kRounds = 20000;
 constexpr int kSaltBytes = 16;
 const QByteArray kHeader = "# Velmora workgroup 1\n";
 
+// Round one hashes salt and password, each further round the previous hash,
+// salt and password. The digest is fetched once and the rounds reuse one
+// buffer: the same hashes as any SHA-256, with no allocation per round.
 QByteArray digest(const QByteArray& salt, const QString& password, int rounds) {
   const QByteArray secret = password.toUtf8();
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  hash.addData(salt);
-  hash.addData(secret);
-  QByteArray h = hash.result();
-  for (int i = 1; i < rounds; ++i) {
-    hash.reset();
-    hash.addData(h);
-    hash.addData(salt);
-    hash.addData(secret);
-    h = hash.result();
-  }
-  return h;
+  constexpr qsizetype kHash = 32;
+  QByteArray buffer(kHash + salt.size() + secret.size(), Qt::Uninitialized);
+  std::memcpy(buffer.data() + kHash, salt.constData(), std::size_t(salt.size()));
+  std::memcpy(buffer.data() + kHash + salt.size(), secret.constData(), std::size_t(secret.size()));
+  auto* hashed = reinterpret_cast<unsigned char*>(buffer.data());
+  const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> sha256(EVP_MD_fetch(nullptr, "SHA256", nullptr),
+                                                                &EVP_MD_free);
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  const auto round = [&](const char* from, qsizetype length) {
+    unsigned int written = 0;
+    return EVP_DigestInit_ex2(context.get(), sha256.get(), nullptr) == 1 &&
+           EVP_DigestUpdate(context.get(), from, std::size_t(length)) == 1 &&
+           EVP_DigestFinal_ex(context.get(), hashed, &written) == 1 && written == kHash;
+  };
+  bool ok = sha256 && context && round(buffer.constData() + kHash, buffer.size() - kHash);
+  for (int i = 1; ok && i < rounds; ++i) ok = round(buffer.constData(), buffer.size());
+  if (!ok) throw ArchiveError(QStringLiteral("Impossibile calcolare l'impronta della password del gruppo di lavoro."));
+  return buffer.left(kHash);
 }
 
 bool sameBytes(const QByteArray& a, const QByteArray& b) {

@@ -112,6 +112,23 @@ TEST(WorkgroupFileTest, KeepsNoPasswordInClear) {
   EXPECT_NE(g.readAll(), content);
 }
 
+// Lines of workgroup files already in use, with the rounds they were
+// written with, log in as they did; a wrong password or user does not.
+TEST(WorkgroupFileTest, LogsInWithTheLinesOfFilesAlreadyWritten) {
+  testsupport::TempDir dir;
+  const QString password = QStringLiteral("Parola d'ordine \u00e8");
+  const QString path = dir.write(QStringLiteral("esistente.mdw"),
+                                 "# Velmora workgroup 1\n"
+                                 "uno\t00112233445566778899aabbccddeeff\t1\t"
+                                 "24a88853ca41546ad5e701c07f3c0f429799ae4d2048522bccbbe650d3b4101d\n"
+                                 "velmora\t00112233445566778899aabbccddeeff\t20000\t"
+                                 "1112476104f50d566ce305832744028290e7cc77c20bc542374a098597da9f49\n");
+  EXPECT_TRUE(checkWorkgroupLogin(path, QStringLiteral("uno"), password));
+  EXPECT_TRUE(checkWorkgroupLogin(path, QStringLiteral("VELMORA"), password));
+  EXPECT_FALSE(checkWorkgroupLogin(path, QStringLiteral("velmora"), QStringLiteral("Parola d'ordine e")));
+  EXPECT_FALSE(checkWorkgroupLogin(path, QStringLiteral("altro"), password));
+}
+
 TEST_F(ArchiveTest, UsesARollbackJournalAndWaitsForWriters) {
   db->beginTransaction();
   db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('A')"));
