@@ -156,6 +156,36 @@ struct Args {
   }
 };
 
+// A stored date as dateText() writes it, straight from its digits: the same
+// "dd/mm/yyyy", with " hh:mm:ss" when not midnight and the time alone on day
+// zero, without a local date-time built (and the time zone consulted) for
+// each value of a long list.
+std::optional<QString> storageAsJetText(QStringView s) {
+  if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T') || s[13] != u':' ||
+      s[16] != u':')
+    return std::nullopt;
+  auto number = [&](int at, int len) {
+    int v = 0;
+    for (int i = at; i < at + len; ++i) {
+      if (s[i] < u'0' || s[i] > u'9') return -1;
+      v = v * 10 + (s[i].unicode() - u'0');
+    }
+    return v;
+  };
+  const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+  const int h = number(11, 2), mi = number(14, 2), sec = number(17, 2);
+  if (y < 0 || m < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || !QDate::isValid(y, m, d) || h > 23 || mi > 59 ||
+      sec > 59)
+    return std::nullopt;
+  const QStringView time = s.sliced(11, 8);
+  if (y == 1899 && m == 12 && d == 30) return time.toString();
+  QString out;
+  out.reserve(19);
+  out.append(s.sliced(8, 2)).append(u'/').append(s.sliced(5, 2)).append(u'/').append(s.sliced(0, 4));
+  if (h != 0 || mi != 0 || sec != 0) out.append(u' ').append(time);
+  return out;
+}
+
 // The text Jet gives a value on an Italian workstation: numbers with the
 // decimal comma, dates as dd/mm/yyyy (with the time when not midnight).
 QString jetText(sqlite3_value* v) {
@@ -168,7 +198,7 @@ QString jetText(sqlite3_value* v) {
       const QString s = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
       // Dates are stored as exactly "yyyy-mm-dd hh:mm:ss".
       if (s.size() == 19)
-        if (const auto dt = parseStorage(s)) return dateText(*dt);
+        if (auto text = storageAsJetText(s)) return *std::move(text);
       return s;
     }
   }
