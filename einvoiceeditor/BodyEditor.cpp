@@ -387,23 +387,21 @@ bool TfrmModifica_PA_Body::checkRecord() {
       return fail(kOther, u"DBEdit32"_s, u"Attenzione manca la data di immatricolazione veicolo"_s);
     if (empty(u"DBEdit33")) return fail(kOther, u"DBEdit33"_s, u"Attenzione manca il totale percorso dal veicolo"_s);
   }
-  if (form_DB->TablePA_FE_Body_DatiBeniServizi_DettaglioLinee->isEmpty() &&
-      !forms::askYesNo(u"Attenzione Non sono presenti Linee di dettaglio ! Non si potrà creare il file di "
+  // An empty page the user chooses not to go on without: the save stops there.
+  const auto goesOnWithout = [this](const archive::Query& rows, const QString& question, int page) {
+    if (!rows.isEmpty() || forms::askYesNo(question, u"Messaggio di avviso"_s)) return true;
+    saveFailed = true;
+    PageControl1->setCurrentIndex(page);
+    return false;
+  };
+  return goesOnWithout(*form_DB->TablePA_FE_Body_DatiBeniServizi_DettaglioLinee,
+                       u"Attenzione Non sono presenti Linee di dettaglio ! Non si potrà creare il file di "
                        u"esportazione senza nessuna linea! Si vuole proseguire lo stesso ?"_s,
-                       u"Messaggio di avviso"_s)) {
-    saveFailed = true;
-    PageControl1->setCurrentIndex(kLines);
-    return false;
-  }
-  if (form_DB->TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo->isEmpty() &&
-      !forms::askYesNo(u"Attenzione Non sono presenti i dati di riepilogo ! Non si potrà creare il file di "
+                       kLines) &&
+         goesOnWithout(*form_DB->TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo,
+                       u"Attenzione Non sono presenti i dati di riepilogo ! Non si potrà creare il file di "
                        u"esportazione senza nessuna linea di riepilogo! Si vuole proseguire lo stesso ?"_s,
-                       u"Messaggio di avviso"_s)) {
-    saveFailed = true;
-    PageControl1->setCurrentIndex(kSummary);
-    return false;
-  }
-  return true;
+                       kSummary);
 }
 
 void TfrmModifica_PA_Body::dropNewRecord() {

@@ -119,8 +119,8 @@ void TfrmIbroscaMittente::groupEdited() {
 
 bool TfrmIbroscaMittente::checkRecord() {
   if (!MasterRecordForm::checkRecord()) return false;
-  // The box, not the field: a text that is no whole number leaves the
-  // field with what was typed before it ("2" of "2,5").
+  // The box, not the field: a text that is no group ("2,5", "abc") leaves
+  // the field with the value it had before the typing.
   const int group = typedGroup(DBEdit2->text());
   if (!core::IsIbroscaGroup(group)) return failCheck(DBEdit2, u"Attenzione il Gruppo deve essere 1, 2 o 3"_s);
   if (core::IsIbroscaWeightGroup(group) && hasRateColumn()) {

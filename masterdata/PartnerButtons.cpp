@@ -74,11 +74,24 @@ class WrappedCaptionButton : public QPushButton {
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
     const QRect room = PartnerCaptionRoom(size());
-    const PartnerCaption fitted = FitPartnerCaption(font(), caption, room.size());
-    painter.setFont(fitted.font);
+    // Fitted again only when the caption, the size or the font changes, not
+    // at every paint.
+    if (caption != fittedCaption_ || room.size() != fittedRoom_ || font() != fittedFont_) {
+      fitted_ = FitPartnerCaption(font(), caption, room.size());
+      fittedCaption_ = caption;
+      fittedRoom_ = room.size();
+      fittedFont_ = font();
+    }
+    painter.setFont(fitted_.font);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, fitted.text);
+    painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, fitted_.text);
   }
+
+ private:
+  PartnerCaption fitted_;
+  QString fittedCaption_;
+  QSize fittedRoom_;
+  QFont fittedFont_;
 };
 
 std::vector<PartnerButtons*>& livePanels() {

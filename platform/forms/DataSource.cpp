@@ -24,8 +24,8 @@ QString shownText(archive::Query& query, int viewRow, int fieldIndex) {
 
 QString shownText(const archive::Field& field) {
   if (!isAmount(field)) return field.displayText();
-  archive::Query* query = field.query();
-  return query->hasDisplayTextHandler(field.name()) ? field.displayText() : fieldText(field);
+  const archive::Query* query = field.query();
+  return query != nullptr && query->hasDisplayTextHandler(field.name()) ? field.displayText() : fieldText(field);
 }
 
 DataSource::DataSource(archive::Query* dataSet, QObject* parent) : QObject(parent) { setDataSet(dataSet); }
