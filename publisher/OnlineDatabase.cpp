@@ -6,8 +6,14 @@
 #include <mysql.h>
 #include <errmsg.h>
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +22,10 @@ namespace publisher {
 namespace {
 
 constexpr char kLockName[] = "velmora_spedizioni_web";
+
+// An upload's statements: a few hundred rows each, and no bigger than this.
+constexpr std::size_t kBatchRows = 500;
+constexpr qsizetype kBatchBytes = 1024 * 1024;
 
 enum class Form { Text, Date, Integer, Decimal, Flag };
 
@@ -57,7 +67,7 @@ const Column kColumns[] = {
     {u"volume", u"Volume", Form::Decimal},
 };
 
-// The columns that take a bound value (all but dataaggiornamentoweb).
+// The columns that take a value of the shipment (all but dataaggiornamentoweb).
 std::vector<const Column*> boundColumns() {
   std::vector<const Column*> out;
   for (const Column& c : kColumns)
@@ -73,99 +83,58 @@ void initLibrary() {
   std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
 }
 
-// The values of one statement bound in place: texts as UTF-8, dates as
-// MYSQL_TIME, numbers as 64-bit integers or doubles.
-class Binder {
- public:
-  explicit Binder(std::size_t count) : binds_(count), texts_(count), times_(count), ints_(count), doubles_(count),
-                                       nulls_(count), lengths_(count) {
-    std::memset(binds_.data(), 0, sizeof(MYSQL_BIND) * count);
-  }
-  void set(std::size_t i, Form form, const QVariant& v) {
-    MYSQL_BIND& b = binds_[i];
-    std::memset(&b, 0, sizeof b);
-    nulls_[i] = 0;
-    b.is_null = &nulls_[i];
-    switch (form) {
-      case Form::Text:
-        texts_[i] = v.toString().toUtf8();
-        lengths_[i] = static_cast<unsigned long>(texts_[i].size());
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = texts_[i].data();
-        b.buffer_length = lengths_[i];
-        b.length = &lengths_[i];
-        break;
-      case Form::Date: {
-        b.buffer_type = MYSQL_TYPE_DATE;
-        const QDate d = v.toDate();
-        if (v.isNull() || !d.isValid()) {
-          nulls_[i] = 1;
-          break;
+// The archive's day zero: an empty date of many stored rows.
+const QDate kDayZero(1899, 12, 30);
+
+// Whether a server at host:port offers TLS, read from the greeting it sends
+// in clear before anything else: its capability flags.
+enum class TlsOffer { Offered, NotOffered, Unknown };
+
+TlsOffer ServerTlsOffer(const QByteArray& host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.constData(), QByteArray::number(port > 0 ? port : 3306).constData(), &hints, &found) != 0)
+    return TlsOffer::Unknown;
+  TlsOffer offer = TlsOffer::Unknown;
+  for (addrinfo* a = found; a != nullptr && offer == TlsOffer::Unknown; a = a->ai_next) {
+    const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    const timeval timeout{15, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+      // The packet: 3 bytes of length, 1 of sequence, then the protocol
+      // version 10, the server's version ending in NUL, 4 bytes of thread
+      // id, 8 of scramble, a filler and the lower 2 bytes of capabilities.
+      QByteArray greeting;
+      char buffer[512];
+      for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        greeting.append(buffer, n);
+        if (greeting.size() >= 4) {
+          const int length = static_cast<unsigned char>(greeting[0]) | static_cast<unsigned char>(greeting[1]) << 8 |
+                             static_cast<unsigned char>(greeting[2]) << 16;
+          if (greeting.size() >= 4 + length || greeting.size() > 4096) break;
         }
-        MYSQL_TIME& t = times_[i];
-        std::memset(&t, 0, sizeof t);
-        t.year = static_cast<unsigned>(d.year());
-        t.month = static_cast<unsigned>(d.month());
-        t.day = static_cast<unsigned>(d.day());
-        t.time_type = MYSQL_TIMESTAMP_DATE;
-        b.buffer = &t;
-        break;
       }
-      case Form::Integer:
-      case Form::Flag:
-        ints_[i] = v.toLongLong();
-        b.buffer_type = MYSQL_TYPE_LONGLONG;
-        b.buffer = &ints_[i];
-        break;
-      case Form::Decimal:
-        doubles_[i] = v.toDouble();
-        b.buffer_type = MYSQL_TYPE_DOUBLE;
-        b.buffer = &doubles_[i];
-        break;
+      if (greeting.size() > 5 && greeting[4] == 10) {
+        const qsizetype end = greeting.indexOf('\0', 5);
+        const qsizetype flags = end + 1 + 4 + 8 + 1;
+        if (end > 0 && greeting.size() >= flags + 2) {
+          const unsigned capabilities = static_cast<unsigned char>(greeting[flags]) |
+                                        static_cast<unsigned char>(greeting[flags + 1]) << 8;
+          offer = (capabilities & CLIENT_SSL) != 0 ? TlsOffer::Offered : TlsOffer::NotOffered;
+        }
+      }
     }
+    ::close(fd);
   }
-  MYSQL_BIND* data() { return binds_.data(); }
-
- private:
-  std::vector<MYSQL_BIND> binds_;
-  std::vector<QByteArray> texts_;
-  std::vector<MYSQL_TIME> times_;
-  std::vector<long long> ints_;
-  std::vector<double> doubles_;
-  std::vector<my_bool> nulls_;
-  std::vector<unsigned long> lengths_;
-};
-
-// A prepared statement, closed when it goes.
-class Statement {
- public:
-  Statement(MYSQL* db, const QString& sql, const char16_t* failure) : failure_(failure) {
-    stmt_ = mysql_stmt_init(db);
-    if (stmt_ == nullptr) throw OnlineError(QString::fromUtf16(failure_), text(mysql_error(db)));
-    const QByteArray utf8 = sql.toUtf8();
-    if (mysql_stmt_prepare(stmt_, utf8.constData(), static_cast<unsigned long>(utf8.size())) != 0) fail();
-  }
-  ~Statement() {
-    if (stmt_ != nullptr) mysql_stmt_close(stmt_);
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  // Runs with the values; for a reading statement the number of rows.
-  my_ulonglong run(Binder& values, bool reads) {
-    if (mysql_stmt_bind_param(stmt_, values.data()) != 0 || mysql_stmt_execute(stmt_) != 0) fail();
-    if (!reads) return mysql_stmt_affected_rows(stmt_);
-    if (mysql_stmt_store_result(stmt_) != 0) fail();
-    const my_ulonglong rows = mysql_stmt_num_rows(stmt_);
-    mysql_stmt_free_result(stmt_);
-    return rows;
-  }
-
- private:
-  [[noreturn]] void fail() { throw OnlineError(QString::fromUtf16(failure_), text(mysql_stmt_error(stmt_))); }
-  MYSQL_STMT* stmt_ = nullptr;
-  const char16_t* failure_;
-};
+  ::freeaddrinfo(found);
+  return offer;
+}
 
 }  // namespace
 
@@ -235,49 +204,122 @@ struct OnlineDatabase::Impl {
   ~Impl() {
     if (db != nullptr) mysql_close(db);
   }
-  void query(const QByteArray& sql, const char16_t* failure) {
-    if (mysql_query(db, sql.constData()) != 0) throw OnlineError(QString::fromUtf16(failure), text(mysql_error(db)));
+  [[noreturn]] void fail(const char16_t* failure) const {
+    throw OnlineError(QString::fromUtf16(failure), text(mysql_error(db)));
   }
+  // Sends the statements of one exchange and reads every result; the rows
+  // of the last one that has rows go to *rows.
+  void query(const QByteArray& sql, const char16_t* failure, std::vector<QStringList>* rows = nullptr) {
+    if (mysql_real_query(db, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) fail(failure);
+    for (;;) {
+      if (MYSQL_RES* result = mysql_store_result(db)) {
+        if (rows != nullptr) {
+          rows->clear();
+          const unsigned columns = mysql_num_fields(result);
+          while (MYSQL_ROW row = mysql_fetch_row(result)) {
+            const unsigned long* lengths = mysql_fetch_lengths(result);
+            QStringList values;
+            for (unsigned i = 0; i < columns; ++i)
+              values << (row[i] == nullptr ? QString() : QString::fromUtf8(row[i], static_cast<qsizetype>(lengths[i])));
+            rows->push_back(values);
+          }
+        }
+        mysql_free_result(result);
+      } else if (mysql_field_count(db) != 0) {
+        fail(failure);
+      }
+      const int next = mysql_next_result(db);
+      if (next > 0) fail(failure);
+      if (next < 0) return;
+    }
+  }
+  // A text between apostrophes, escaped by the client library for the
+  // connection's character set and SQL mode.
+  QByteArray quoted(const QString& value) const {
+    const QByteArray utf8 = value.toUtf8();
+    QByteArray out(utf8.size() * 2 + 3, Qt::Uninitialized);
+    out[0] = '\'';
+    const unsigned long n = mysql_real_escape_string(db, out.data() + 1, utf8.constData(),
+                                                     static_cast<unsigned long>(utf8.size()));
+    out[static_cast<qsizetype>(n) + 1] = '\'';
+    out.truncate(static_cast<qsizetype>(n) + 2);
+    return out;
+  }
+  // One value in the form of its column: an empty, invalid or zero date is
+  // NULL, a decimal keeps every digit of the archive's value.
+  QByteArray literal(const Column& c, const QVariant& v) const {
+    switch (c.form) {
+      case Form::Text: return quoted(v.toString());
+      case Form::Date: {
+        const QDate d = v.toDate();
+        if (v.isNull() || !d.isValid() || d == kDayZero) return QByteArrayLiteral("NULL");
+        return '\'' + DateToMySqlText(d).toLatin1() + '\'';
+      }
+      case Form::Integer:
+      case Form::Flag: return QByteArray::number(v.toLongLong());
+      case Form::Decimal: return QByteArray::number(v.toDouble(), 'g', 17);
+    }
+    return {};
+  }
+  // Connects with TLS (the CA file's certificate, or the system's
+  // authorities, checking the server's name) or without it.
+  bool connect(const OnlineSettings& settings, bool tls, const QByteArray& password);
 };
 
-OnlineDatabase::OnlineDatabase(const OnlineSettings& settings) : d(std::make_unique<Impl>()) {
-  initLibrary();
-  const QString failed = QString::fromUtf16(kConnectFailed);
-  d->db = mysql_init(nullptr);
-  if (d->db == nullptr) throw OnlineError(failed, u"memoria insufficiente"_s);
-  mysql_options(d->db, MYSQL_OPT_COMPRESS, nullptr);
-  mysql_options(d->db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+bool OnlineDatabase::Impl::connect(const OnlineSettings& settings, bool tls, const QByteArray& password) {
+  if (db != nullptr) mysql_close(db);
+  db = mysql_init(nullptr);
+  if (db == nullptr) throw OnlineError(QString::fromUtf16(kConnectFailed), u"memoria insufficiente"_s);
+  mysql_options(db, MYSQL_OPT_COMPRESS, nullptr);
+  mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   const unsigned timeout = 15;
-  mysql_options(d->db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  mysql_options(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
   const QByteArray ca = settings.caFile.toUtf8();
-  if (!settings.allowUnencrypted) {
+  if (tls) {
     const my_bool on = 1;
-    mysql_options(d->db, MYSQL_OPT_SSL_ENFORCE, &on);
-    mysql_options(d->db, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
-    if (!ca.isEmpty()) mysql_options(d->db, MYSQL_OPT_SSL_CA, ca.constData());
-  } else if (!ca.isEmpty()) {
-    // Encrypted and checked when the server offers it.
-    const my_bool on = 1;
-    mysql_options(d->db, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
-    mysql_options(d->db, MYSQL_OPT_SSL_CA, ca.constData());
+    mysql_options(db, MYSQL_OPT_SSL_ENFORCE, &on);
+    mysql_options(db, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    if (!ca.isEmpty()) mysql_options(db, MYSQL_OPT_SSL_CA, ca.constData());
   }
   const QByteArray host = settings.host.toUtf8();
   const QByteArray user = settings.user.toUtf8();
   const QByteArray database = settings.database.toUtf8();
+  // Several statements in one exchange, so that an upload sends its updates
+  // a few hundred at a time.
+  return mysql_real_connect(db, host.constData(), user.constData(), password.constData(), database.constData(),
+                            static_cast<unsigned>(settings.port), nullptr, CLIENT_MULTI_STATEMENTS) != nullptr;
+}
+
+OnlineDatabase::OnlineDatabase(const OnlineSettings& settings) : d(std::make_unique<Impl>()) {
+  initLibrary();
+  const QString failed = QString::fromUtf16(kConnectFailed);
   bool readable = true;
   QByteArray password = core::DecryptSecret(settings.storedPassword, &readable).toUtf8();
   if (!readable) throw OnlineError(failed, QString::fromUtf16(core::kSecretUnreadableMessage));
-  MYSQL* connected = mysql_real_connect(d->db, host.constData(), user.constData(), password.constData(),
-                                        database.constData(), static_cast<unsigned>(settings.port), nullptr, 0);
-  password.fill('\0');
-  if (connected == nullptr) {
-    const unsigned code = mysql_errno(d->db);
-    QString detail = text(mysql_error(d->db));
-    if (code == CR_SSL_CONNECTION_ERROR)
-      detail += u"\nLa connessione deve essere cifrata (TLS) con un certificato del server firmato dal certificato CA "
-                u"indicato e rilasciato per il suo nome; una connessione non cifrata si consente solo dalle Opzioni."_s;
-    throw OnlineError(failed, detail);
+  // Encrypted whenever the server offers TLS; in clear only when it offers
+  // none and the company data allow it. Nothing is sent before the server's
+  // greeting shows whether it offers TLS.
+  bool connected = d->connect(settings, true, password);
+  QString detail;
+  if (!connected) {
+    detail = text(mysql_error(d->db));
+    if (mysql_errno(d->db) == CR_SSL_CONNECTION_ERROR) {
+      if (ServerTlsOffer(settings.host.toUtf8(), settings.port) == TlsOffer::NotOffered) {
+        if (settings.allowUnencrypted) {
+          connected = d->connect(settings, false, password);
+          if (!connected) detail = text(mysql_error(d->db));
+        } else {
+          detail += u"\nIl server non offre una connessione cifrata (TLS): per collegarsi senza cifratura spuntare "
+                    u"\"Consenti la connessione non cifrata\" nelle Opzioni."_s;
+        }
+      } else {
+        detail += u"\nIl certificato del server non è firmato dal certificato CA indicato nelle Opzioni (o, se non è "
+                  u"indicato, da un'autorità riconosciuta dal sistema) oppure non è rilasciato per il nome del server."_s;
+      }
+    }
   }
+  password.fill('\0');
+  if (!connected) throw OnlineError(failed, detail);
 }
 
 OnlineDatabase::~OnlineDatabase() = default;
@@ -289,17 +331,15 @@ void OnlineDatabase::truncate() { d->query("truncate table spedizioni", kTruncat
 void OnlineDatabase::upload(const std::vector<OnlineShipment>& shipments, const std::function<void(int done)>& progress) {
   // Another workstation's upload ends first. The lock goes with the
   // connection at the latest.
-  d->query(QByteArray("SELECT GET_LOCK('%1', %2)").replace("%1", kLockName).replace("%2", QByteArray::number(kLockWaitSeconds)),
-           kLookupFailed);
-  {
-    MYSQL_RES* result = mysql_store_result(d->db);
-    MYSQL_ROW row = result != nullptr ? mysql_fetch_row(result) : nullptr;
-    const bool locked = row != nullptr && row[0] != nullptr && std::strcmp(row[0], "1") == 0;
-    if (result != nullptr) mysql_free_result(result);
-    if (!locked)
-      throw OnlineError(QString::fromUtf16(kLookupFailed),
-                        u"un'altra postazione sta aggiornando le spedizioni online: riprovare più tardi."_s);
-  }
+  std::vector<QStringList> rows;
+  d->query(QByteArray("SELECT GET_LOCK('") + kLockName + "', " + QByteArray::number(kLockWaitSeconds) +
+               "), @@max_allowed_packet",
+           kLookupFailed, &rows);
+  if (rows.empty() || rows.front().value(0) != u"1"_s)
+    throw OnlineError(QString::fromUtf16(kLookupFailed),
+                      u"un'altra postazione sta aggiornando le spedizioni online: riprovare più tardi."_s);
+  // Statements stay well inside the server's packet limit.
+  const qsizetype budget = std::clamp<qsizetype>(rows.front().value(1).toLongLong() / 2, 16 * 1024, kBatchBytes);
   d->query("START TRANSACTION", kLookupFailed);
   struct Rollback {
     MYSQL* db;
@@ -309,38 +349,108 @@ void OnlineDatabase::upload(const std::vector<OnlineShipment>& shipments, const 
     }
   } transaction{d->db};
 
-  const std::vector<const Column*> columns = boundColumns();
-  QString names, marks, sets;
-  for (const Column& c : kColumns) {
-    const QString name = QString::fromUtf16(c.column);
-    const QString value = c.field == nullptr ? u"now()"_s : u"?"_s;
-    names += (names.isEmpty() ? QString() : u", "_s) + name;
-    marks += (marks.isEmpty() ? QString() : u", "_s) + value;
-    if (name != u"codice"_s) sets += (sets.isEmpty() ? QString() : u", "_s) + name + u" = "_s + value;
-  }
-  Statement lookup(d->db, u"SELECT * FROM spedizioni WHERE codice = ?"_s, kLookupFailed);
-  Statement insert(d->db, u"INSERT INTO spedizioni ("_s + names + u") VALUES ("_s + marks + u")"_s, kInsertFailed);
-  Statement update(d->db, u"UPDATE spedizioni SET "_s + sets + u" WHERE codice = ?"_s, kUpdateFailed);
-  Binder key(1);
-  Binder row(columns.size());
-  Binder changes(columns.size());
-  int done = 0;
-  for (const OnlineShipment& shipment : shipments) {
-    key.set(0, Form::Text, shipment.code());
-    if (lookup.run(key, true) == 0) {
-      for (std::size_t i = 0; i < columns.size(); ++i) row.set(i, columns[i]->form, shipment.values.at(i));
-      insert.run(row, false);
-    } else {
-      for (std::size_t i = 1; i < columns.size(); ++i) changes.set(i - 1, columns[i]->form, shipment.values.at(i));
-      changes.set(columns.size() - 1, Form::Text, shipment.code());
-      update.run(changes, false);
+  // A code met twice is inserted, then updated: what stays is one row with
+  // the values of its last shipment.
+  std::vector<const OnlineShipment*> unique;
+  {
+    QHash<QString, std::size_t> at;
+    for (const OnlineShipment& s : shipments) {
+      const auto it = at.constFind(s.code());
+      if (it == at.constEnd()) {
+        at.insert(s.code(), unique.size());
+        unique.push_back(&s);
+      } else {
+        unique[it.value()] = &s;
+      }
     }
-    if (progress) progress(++done);
+  }
+
+  // The codes the table has, read a batch at a time with the server's own
+  // comparison of codes.
+  std::vector<bool> known(unique.size(), false);
+  const auto inList = [this](std::size_t from, std::size_t to, const std::vector<const OnlineShipment*>& list) {
+    QByteArray codes;
+    for (std::size_t i = from; i < to; ++i) codes += (i == from ? "" : ",") + d->quoted(list[i]->code());
+    return codes;
+  };
+  for (std::size_t from = 0; from < unique.size();) {
+    std::size_t to = from;
+    qsizetype bytes = 0;
+    while (to < unique.size() && to - from < kBatchRows && bytes < budget) bytes += unique[to++]->code().size() * 2 + 4;
+    d->query("SELECT codice FROM spedizioni WHERE codice IN (" + inList(from, to, unique) + ")", kLookupFailed, &rows);
+    QSet<QString> stored, sent;
+    for (const QStringList& r : rows) stored.insert(r.value(0));
+    for (std::size_t i = from; i < to; ++i) {
+      known[i] = stored.contains(unique[i]->code());
+      sent.insert(unique[i]->code());
+    }
+    // A stored code that only the server's comparison matched (another
+    // case, trailing blanks): the codes not found as they are are asked one
+    // by one.
+    const bool unmatched = std::any_of(stored.begin(), stored.end(), [&](const QString& c) { return !sent.contains(c); });
+    if (unmatched)
+      for (std::size_t i = from; i < to; ++i)
+        if (!known[i]) {
+          d->query("SELECT count(*) FROM spedizioni WHERE codice = " + d->quoted(unique[i]->code()), kLookupFailed,
+                   &rows);
+          known[i] = !rows.empty() && rows.front().value(0) != u"0"_s;
+        }
+    from = to;
+  }
+
+  const auto valuesOf = [&](const OnlineShipment& s) {
+    QByteArray out = "(";
+    std::size_t bound = 0;
+    for (const Column& c : kColumns) {
+      if (out.size() > 1) out += ',';
+      out += c.field == nullptr ? QByteArray("now()") : d->literal(c, s.values.at(bound++));
+    }
+    return out + ')';
+  };
+  const auto updateOf = [&](const OnlineShipment& s) {
+    QByteArray out = "UPDATE spedizioni SET ";
+    std::size_t bound = 0;
+    for (const Column& c : kColumns) {
+      const QByteArray value = c.field == nullptr ? QByteArray("now()") : d->literal(c, s.values.at(bound++));
+      if (&c != &kColumns[0]) out += QString::fromUtf16(c.column).toLatin1() + '=' + value + ',';  // all but codice
+    }
+    out.chop(1);
+    return out + " WHERE codice=" + d->quoted(s.code()) + ';';
+  };
+  QByteArray names;
+  for (const Column& c : kColumns) names += (names.isEmpty() ? "" : ",") + QString::fromUtf16(c.column).toLatin1();
+
+  // The new codes as multi-row INSERTs, the known ones as UPDATEs sent a
+  // batch at a time in one exchange.
+  std::size_t written = 0;
+  const auto advance = [&](std::size_t n) {
+    written += n;
+    if (progress && !unique.empty()) progress(static_cast<int>(written * shipments.size() / unique.size()));
+  };
+  for (const bool update : {false, true}) {
+    const QByteArray head = update ? QByteArray() : "INSERT INTO spedizioni (" + names + ") VALUES ";
+    QByteArray batch = head;
+    std::size_t count = 0;
+    const auto send = [&] {
+      if (count == 0) return;
+      d->query(batch, update ? kUpdateFailed : kInsertFailed);
+      advance(count);
+      batch = head;
+      count = 0;
+    };
+    for (std::size_t i = 0; i < unique.size(); ++i) {
+      if (known[i] != update) continue;
+      const QByteArray one = update ? updateOf(*unique[i]) : valuesOf(*unique[i]);
+      if (count > 0 && (count == kBatchRows || batch.size() + one.size() > budget)) send();
+      if (!update && count > 0) batch += ',';
+      batch += one;
+      ++count;
+    }
+    send();
   }
   d->query("COMMIT", kUpdateFailed);
   transaction.committed = true;
   d->query(QByteArray("SELECT RELEASE_LOCK('") + kLockName + "')", kUpdateFailed);
-  if (MYSQL_RES* result = mysql_store_result(d->db)) mysql_free_result(result);
 }
 
 }  // namespace publisher

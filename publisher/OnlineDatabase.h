@@ -1,11 +1,13 @@
 #pragma once
 // The firm's web database: the table "spedizioni", one row per shipment
 // code, reached through MariaDB Connector/C over a compressed connection in
-// utf8mb4, encrypted with TLS and the server's certificate and name checked
-// unless the company data allow an unencrypted connection.
+// utf8mb4. The connection is encrypted with TLS whenever the server offers
+// it, the server's certificate checked against the CA file (the system's
+// authorities when none is set) and its name; it goes in clear only to a
+// server that offers no TLS, and only when the company data allow it.
 //
-// Every value goes to the server as a bound value of a prepared statement.
-// An upload holds the server lock "velmora_spedizioni_web" for its whole
+// Every text goes to the server escaped by the client library's escaping
+// function, inside its literal. An upload holds the server lock "velmora_spedizioni_web" for its whole
 // run, so two workstations uploading at once take turns, and writes in one
 // transaction: on a transactional table a failure leaves the table as it was.
 
@@ -46,7 +48,8 @@ QString DateToMySqlText(const QDate& date);
 
 // The 28 values of a shipment that the table takes from the archive, in the
 // table's column order (codice first); dataaggiornamentoweb is the
-// server's now(). Texts ("" for a null), dates (null for an empty one),
+// server's now(). Texts ("" for a null), dates (null for an empty one; the
+// archive's day zero 30/12/1899 is sent as NULL too),
 // integers and decimals (0 for a null), the flag (1 or 0).
 struct OnlineShipment {
   std::vector<QVariant> values;
@@ -84,8 +87,10 @@ class OnlineDatabase {
  public:
   // Connects with the settings, the password decrypted for this call only.
   // Throws OnlineError (kConnectFailed) when the server cannot be reached,
-  // refuses the login, offers no TLS when it is required, or shows a
-  // certificate the CA does not sign or made for another name.
+  // refuses the login, offers no TLS when the company data do not allow a
+  // connection in clear, or offers TLS with a certificate the CA (the
+  // system's authorities when none is set) does not sign or made for
+  // another name.
   explicit OnlineDatabase(const OnlineSettings& settings);
   ~OnlineDatabase();
   OnlineDatabase(const OnlineDatabase&) = delete;
@@ -98,10 +103,13 @@ class OnlineDatabase {
   void truncate();
 
   // Inserts the shipments whose code the table lacks and updates the rows
-  // of the others, in their order (a code met twice is inserted, then
-  // updated), under the lock and in one transaction. progress runs after
-  // each shipment. Throws OnlineError (kLookupFailed, kInsertFailed or
-  // kUpdateFailed) after rolling back.
+  // of the others (a code met twice is inserted, then updated: its row
+  // takes its last shipment's values), under the lock and in one
+  // transaction, with few exchanges: the known codes read a few hundred at
+  // a time, the new rows sent as multi-row INSERTs and the updates a few
+  // hundred in one exchange. progress runs after each batch with the
+  // shipments done so far. Throws OnlineError (kLookupFailed, kInsertFailed
+  // or kUpdateFailed) after rolling back.
   void upload(const std::vector<OnlineShipment>& shipments, const std::function<void(int done)>& progress = {});
 
   // How long an upload waits for another workstation's upload to end.

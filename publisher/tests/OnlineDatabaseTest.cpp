@@ -1,7 +1,8 @@
 #include "core/Deployment.h"
 #include "core/Secrets.h"
 #include "publisher/OnlineDatabase.h"
-#include "publisher/tests/MariaDbServer.h"
+#include "testsupport/mariadb/ExchangeCounter.h"
+#include "testsupport/mariadb/MariaDbServer.h"
 #include "testsupport/TestSupport.h"
 
 #include <QDate>
@@ -125,20 +126,73 @@ TEST_F(OnlineDatabaseTest, TwoUploadsAtOnceLeaveOneRowPerCode) {
   EXPECT_EQ(online(u"count(*), count(distinct codice)"_s), u"60\t60"_s);
 }
 
-TEST_F(OnlineDatabaseTest, AWrongPasswordAndAnotherCaAreRefused) {
-  struct Case { const char* what; OnlineSettings settings; };
-  OnlineSettings otherCa = settings();
-  otherCa.caFile = server->otherCaFile();
-  const Case cases[] = {{"wrong password", settings(u"Sbagliata"_s)}, {"another CA", otherCa}};
-  for (const Case& c : cases) {
-    try {
-      OnlineDatabase db(c.settings);
-      ADD_FAILURE() << c.what << " connected";
-    } catch (const OnlineError& e) {
-      EXPECT_TRUE(e.message().startsWith(QString::fromUtf16(kConnectFailed))) << c.what;
-      EXPECT_FALSE(e.serverText().isEmpty()) << c.what;
-    }
+TEST_F(OnlineDatabaseTest, AWrongPasswordIsRefused) {
+  try {
+    OnlineDatabase db(settings(u"Sbagliata"_s));
+    ADD_FAILURE() << "connected";
+  } catch (const OnlineError& e) {
+    EXPECT_TRUE(e.message().startsWith(QString::fromUtf16(kConnectFailed)));
+    EXPECT_TRUE(e.serverText().contains(u"Access denied"_s)) << e.message().toStdString();
   }
+}
+
+// The archive's day zero, what an empty date became in many stored rows, is
+// no date online; the real dates around 2000 stay as they are.
+TEST_F(OnlineDatabaseTest, TheArchivesDayZeroIsSentAsNoDate) {
+  struct Case { QVariant date; const char* online; };
+  const Case cases[] = {{QVariant(), "NULL"},
+                        {QDate(1899, 12, 30), "NULL"},
+                        {QDate(1899, 12, 31), "1899-12-31"},
+                        {QDate(1999, 12, 31), "1999-12-31"},
+                        {QDate(2000, 1, 1), "2000-01-01"}};
+  std::vector<OnlineShipment> rows;
+  QStringList expected;
+  for (const Case& c : cases) {
+    rows.push_back(shipment(u"Z%1"_s.arg(rows.size()), u"Como"_s, c.date));
+    expected << QString::fromLatin1(c.online);
+  }
+  OnlineDatabase db(settings());
+  db.upload(rows);
+  EXPECT_EQ(online(u"IFNULL(dataconsegna, 'NULL')"_s), expected.join(u'\n'));
+}
+
+// A code the table has in another case or with trailing blanks is the same
+// code to the server: its row is updated, not doubled, as a lookup of that
+// code alone would find it.
+TEST_F(OnlineDatabaseTest, KnownCodesAreMatchedAsTheServerComparesThem) {
+  server->sql(u"INSERT INTO web.spedizioni (codice, destinatariocomune) VALUES ('ab-1', 'Vecchio'), ('CD-2', 'Vecchio');"_s);
+  OnlineDatabase db(settings());
+  db.upload({shipment(u"AB-1"_s, u"Nuovo"_s, QVariant()), shipment(u"CD-2 "_s, u"Nuovo"_s, QVariant()),
+             shipment(u"EF-3"_s, u"Nuovo"_s, QVariant())});
+  EXPECT_EQ(online(u"codice, destinatariocomune"_s), u"ab-1\tNuovo\nCD-2\tNuovo\nEF-3\tNuovo"_s);
+}
+
+// Thousands of shipments travel in a few exchanges with the server, new
+// codes and known ones alike, and a code met twice keeps its last values.
+TEST_F(OnlineDatabaseTest, AnUploadTakesOneRoundTripPerFewHundredShipments) {
+  ExchangeCounter relay(server->port());
+  ASSERT_NE(relay.port(), 0);
+  OnlineSettings s = settings();
+  s.port = relay.port();
+  constexpr int kRows = 3000;
+  std::vector<OnlineShipment> first, second;
+  for (int i = 0; i < kRows; ++i) first.push_back(shipment(u"RT%1"_s.arg(i), u"Prima"_s, QVariant()));
+  // Half known, half new, and a code twice.
+  for (int i = kRows / 2; i < kRows + kRows / 2; ++i)
+    second.push_back(shipment(u"RT%1"_s.arg(i), u"Seconda"_s, QDate(2024, 5, 6)));
+  second.push_back(shipment(u"RT0"_s, u"Ultima"_s, QVariant()));
+  for (const auto& [rows, what] : {std::pair{&first, "new codes"}, std::pair{&second, "known and new codes"}}) {
+    OnlineDatabase db(s);
+    relay.reset();
+    int reported = 0;
+    db.upload(*rows, [&](int done) { reported = done; });
+    EXPECT_LE(relay.roundTrips(), int(rows->size()) / 200 + 6) << what;
+    EXPECT_EQ(reported, int(rows->size())) << what;
+  }
+  EXPECT_EQ(online(u"count(*), count(distinct codice), sum(destinatariocomune = 'Seconda'), "
+                   u"sum(destinatariocomune = 'Prima'), sum(dataconsegna IS NOT NULL)"_s),
+            u"4500\t4500\t3000\t1499\t3000"_s);
+  EXPECT_EQ(online(u"destinatariocomune"_s).section(u'\n', 0, 0), u"Ultima"_s);
 }
 
 // A server whose certificate, signed by the right CA, was made for another
@@ -153,26 +207,68 @@ TEST(OnlineDatabaseOfAnotherName, IsRefused) {
   core::SetProgramsFolder({});
 }
 
-// A server that offers no TLS: refused unless the company data allow it.
-TEST(OnlineDatabaseWithoutTls, IsRefusedUnlessAnUnencryptedConnectionIsAllowed) {
-  MariaDbServer plain(false);
-  if (!plain.skipReason().isEmpty()) GTEST_SKIP() << plain.skipReason().toStdString();
+// What the connection is for every server, option and CA file: encrypted
+// whenever the server offers TLS (and the certificate holds), in clear only
+// with a server without TLS and the option ticked, refused otherwise with a
+// message that says what to do. The account on the TLS server requires TLS.
+TEST(OnlineDatabaseConnection, IsEncryptedWheneverTheServerOffersTls) {
+  MariaDbServer tls(true), plain(false);
+  for (MariaDbServer* m : {&tls, &plain})
+    if (!m->skipReason().isEmpty()) GTEST_SKIP() << m->skipReason().toStdString();
+  ASSERT_TRUE(tls.createWebDatabase());
   ASSERT_TRUE(plain.createWebDatabase());
+  tls.sql(u"ALTER USER 'velmora'@'127.0.0.1' REQUIRE SSL;"_s);
   testsupport::TempDir programs;
   core::SetProgramsFolder(programs.path());
-  OnlineSettings s = webSettings(plain);
-  s.caFile.clear();
-  try {
-    OnlineDatabase db(s);
-    ADD_FAILURE() << "connected without TLS";
-  } catch (const OnlineError& e) {
-    EXPECT_TRUE(e.message().contains(u"cifrata"_s)) << e.message().toStdString();
+  enum class Ca { Set, Empty, Wrong };
+  enum class Outcome { Encrypted, Plain, Refused };
+  struct Case {
+    bool serverTls;
+    bool allowUnencrypted;
+    Ca ca;
+    Outcome outcome;
+    const char16_t* message;  // part of the refusal's text
+  };
+  constexpr char16_t kCertificate[] = u"Il certificato del server non è firmato dal certificato CA";
+  constexpr char16_t kNoTls[] = u"spuntare \"Consenti la connessione non cifrata\" nelle Opzioni";
+  const Case cases[] = {
+      {true, false, Ca::Set, Outcome::Encrypted, nullptr},
+      {true, false, Ca::Empty, Outcome::Refused, kCertificate},
+      {true, false, Ca::Wrong, Outcome::Refused, kCertificate},
+      {true, true, Ca::Set, Outcome::Encrypted, nullptr},
+      {true, true, Ca::Empty, Outcome::Refused, kCertificate},
+      {true, true, Ca::Wrong, Outcome::Refused, kCertificate},
+      {false, false, Ca::Set, Outcome::Refused, kNoTls},
+      {false, false, Ca::Empty, Outcome::Refused, kNoTls},
+      {false, false, Ca::Wrong, Outcome::Refused, kNoTls},
+      {false, true, Ca::Set, Outcome::Plain, nullptr},
+      {false, true, Ca::Empty, Outcome::Plain, nullptr},
+      {false, true, Ca::Wrong, Outcome::Plain, nullptr},
+  };
+  for (const Case& c : cases) {
+    const MariaDbServer& server = c.serverTls ? tls : plain;
+    OnlineSettings s = webSettings(server);
+    s.allowUnencrypted = c.allowUnencrypted;
+    s.caFile = c.ca == Ca::Set ? tls.caFile() : c.ca == Ca::Wrong ? tls.otherCaFile() : QString();
+    const std::string what = std::string(c.serverTls ? "TLS server" : "plain server") +
+                             (c.allowUnencrypted ? ", clear allowed" : ", clear refused") +
+                             (c.ca == Ca::Set ? ", its CA" : c.ca == Ca::Wrong ? ", another CA" : ", no CA");
+    try {
+      OnlineDatabase db(s);
+      EXPECT_NE(c.outcome, Outcome::Refused) << what << " connected";
+      EXPECT_EQ(db.encrypted(), c.outcome == Outcome::Encrypted) << what;
+      db.upload({shipment(u"T1"_s, u"Udine"_s, QVariant())});
+    } catch (const OnlineError& e) {
+      EXPECT_EQ(c.outcome, Outcome::Refused) << what << ": " << e.message().toStdString();
+      EXPECT_TRUE(e.message().startsWith(QString::fromUtf16(kConnectFailed))) << what;
+      if (c.message != nullptr) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf16(c.message))) << what << ": " << e.message().toStdString();
+      }
+    }
   }
-  s.allowUnencrypted = true;
-  OnlineDatabase db(s);
-  EXPECT_FALSE(db.encrypted());
-  db.upload({shipment(u"P1"_s, u"Udine"_s, QVariant())});
   plain.stop();
+  OnlineSettings s = webSettings(plain);
+  s.allowUnencrypted = true;
   try {
     OnlineDatabase again(s);
     ADD_FAILURE() << "connected to a stopped server";

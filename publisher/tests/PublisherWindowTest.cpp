@@ -2,7 +2,7 @@
 #include "core/Secrets.h"
 #include "platform/forms/testkit/TestKit.h"
 #include "publisher/PublisherWindows.h"
-#include "publisher/tests/MariaDbServer.h"
+#include "testsupport/mariadb/MariaDbServer.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 

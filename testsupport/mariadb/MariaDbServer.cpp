@@ -1,4 +1,4 @@
-#include "publisher/tests/MariaDbServer.h"
+#include "testsupport/mariadb/MariaDbServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
