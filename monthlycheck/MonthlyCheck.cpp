@@ -146,10 +146,15 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
     const qint64 total = totals.value(code);
     const auto found = archived.constFind(code);
     QString kind;
+    // A code the customer has no shipment for: its statement row's own
+    // amount and the code's total; otherwise the total and the archive's.
+    QVariant statementAmount = double(total) / 100.0;
     QVariant archiveAmount;
     QVariant shipmentsNamed;
     if (found == archived.constEnd()) {
       kind = QString::fromUtf16(kMissingInArchive);
+      statementAmount = double(Cents(l.ImpCal)) / 100.0;
+      archiveAmount = double(total) / 100.0;
     } else if (found->cents == total) {
       continue;
     } else {
@@ -161,7 +166,7 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
     write({computerName, kind, code, nullIfEmpty(l.LL), nullIfEmpty(l.Servizio), nullIfEmpty(l.Voce),
            nullIfEmpty(l.VoceDescrizione), nullIfEmpty(l.NrRitiro), nullIfEmpty(l.Mittente),
            nullIfEmpty(l.MittenteProvincia), nullIfEmpty(l.Destinatario), nullIfEmpty(l.DestinatarioProvincia), l.Volume,
-           l.Peso, double(total) / 100.0, archiveAmount, QVariant(), customerId, shipmentsNamed});
+           l.Peso, statementAmount, archiveAmount, QVariant(), customerId, shipmentsNamed});
   }
 
   // The month's shipments the statement does not list.

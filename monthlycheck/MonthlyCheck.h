@@ -6,7 +6,8 @@
 // own, so checks on several workstations at once never mix.
 //
 // The kinds of anomaly, as the report groups them:
-//   1 a statement code the customer has no shipment for;
+//   1 a statement code the customer has no shipment for (ImpCal its first
+//     statement line's amount, ImpSoftware the code's statement total);
 //   2 the archive's amount of the code lower than the statement's total;
 //   3 higher;
 //   4 a shipment of the month (not a pick-up order) the statement lacks.

@@ -138,7 +138,7 @@ TEST_F(CheckFixture, EveryKindOfAnomalyIsFoundAndAmountsEqualToTheCentAreNot) {
                              u"Importo Spedizione minore rispetto al file excel | A3 | 12,4 | 12,3 |  | "_s,
                              u"Importo Spedizione minore rispetto al file excel | A6 | 12 | 11 | 2 spedizioni in "
                              u"archivio: 5,00 + 6,00 | "_s,
-                             u"Spedizione non presente in archivio del software | A4 | 7,5 |  |  | "_s,
+                             u"Spedizione non presente in archivio del software | A4 | 3 | 7,5 |  | "_s,
                              u"spedizione presente nel software ma non in excel | B1 |  | 8 |  | 09/03/2023"_s,
                              u"spedizione presente nel software ma non in excel | B3 |  | 4 |  | 31/03/2023"_s,
                          }));
