@@ -249,6 +249,7 @@ class Composer {
       b.height = section.height;
       for (const Item& it : section.items) addItem(it, ctx, b);
       widenShrunkTexts(b, width);
+      cutOverflowingTexts(b);
       out.push_back(std::move(b));
       return out;
     }
@@ -271,6 +272,8 @@ class Composer {
     }
     widenShrunkTexts(head, width);
     widenShrunkTexts(tail, width);
+    cutOverflowingTexts(head);
+    cutOverflowingTexts(tail);
     out.push_back(std::move(head));
     double previousBottom = subsTop;
     for (const Item* s : subs) {
@@ -401,17 +404,40 @@ class Composer {
     op.rect.translate(0, -top);
     if (!text.isEmpty() && it.rect.width() > 0) {
       // A text that does not fit is shrunk: it never loses characters.
-      const std::optional<double> size = fittingSize(it.font, text, it.rect.size(), it.wrap, it.grow);
+      std::optional<double> size = fittingSize(it.font, text, it.rect.size(), it.wrap, it.grow);
+      if (!size && it.wrap) {
+        // A word longer than the column: broken inside it, so that the
+        // text stays in its column, and cut with "…" where the box is full.
+        op.text = breakLines(it.font, text, it.rect.width());
+        size = fittingSize(it.font, op.text, it.rect.size(), true, it.grow);
+        if (!size) {
+          FontSpec smallest = it.font;
+          smallest.size = std::max(4.0, it.font.size * 0.5);
+          op.wholeText = text;
+          op.text = cutToBox(smallest, breakLines(smallest, text, it.rect.width()), it.rect.size(), true);
+        }
+      }
       op.font.size = size ? *size : std::max(4.0, it.font.size * 0.5);
       op.overflow = !size;
       if (op.font.size < it.font.size) op.designedSize = it.font.size;
     }
     if (it.grow && !text.isEmpty()) {
-      const double needed = wrappedTextHeight(op.font, text, it.rect.width());
+      const double needed = wrappedTextHeight(op.font, op.text, it.rect.width());
       if (needed > op.rect.height()) op.rect.setHeight(needed);
       band.height = std::max(band.height, op.rect.bottom());
     }
     band.ops.push_back(std::move(op));
+  }
+
+  // A text that does not fit its box even at the smallest size is cut to
+  // the box, ending in "…": it never runs over the next column or the
+  // page's edge.
+  static void cutOverflowingTexts(Band& band) {
+    for (DrawOp& op : band.ops) {
+      if (op.kind != DrawOp::Kind::Text || !op.overflow || !op.wholeText.isEmpty()) continue;
+      op.wholeText = op.text;
+      op.text = cutToBox(op.font, op.text, op.rect.size(), op.wrap);
+    }
   }
 
   // A single-line text that had to shrink takes the free room beside its
@@ -628,7 +654,8 @@ class Composer {
   void collectOverflows() {
     for (int p = 0; p < doc_.pageCount(); ++p)
       for (const DrawOp& op : doc_.pages[size_t(p)].ops)
-        if (op.kind == DrawOp::Kind::Text && op.overflow) doc_.overflows.push_back({p, op.text, op.rect});
+        if (op.kind == DrawOp::Kind::Text && op.overflow)
+          doc_.overflows.push_back({p, op.wholeText.isEmpty() ? op.text : op.wholeText, op.rect});
   }
 
   void resolvePageNumbers() {
@@ -772,6 +799,52 @@ std::optional<double> fittingSize(const FontSpec& font, const QString& text, con
     (fits(mid) ? lo : hi) = mid;
   }
   return std::floor(lo * 10) / 10;
+}
+
+QString breakLines(const FontSpec& font, const QString& text, double width) {
+  const double px = kReferenceDpi / 25.4;
+  const QFontMetricsF fm(toQFont(font), referenceDevice());
+  const double room = width * px * 0.985;  // as fittingSize measures
+  const auto fits = [&](const QString& line) { return fm.horizontalAdvance(line) <= room; };
+  QStringList lines;
+  for (const QString& paragraph : text.split(u'\n')) {
+    QString line;
+    for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+      const QString joined = line.isEmpty() ? word : line + u' ' + word;
+      if (fits(joined)) {
+        line = joined;
+        continue;
+      }
+      if (!line.isEmpty()) lines << line;
+      line.clear();
+      for (const QChar c : word) {
+        if (!line.isEmpty() && !fits(line + c)) {
+          lines << line;
+          line.clear();
+        }
+        line += c;
+      }
+    }
+    lines << line;
+  }
+  return lines.join(u'\n');
+}
+
+QString cutToBox(const FontSpec& font, const QString& text, const QSizeF& box, bool wrap) {
+  const QString flat = wrap ? text : QString(text).replace(u'\n', u' ');
+  const double size = font.size > 0 ? font.size : 9;
+  const auto fits = [&](const QString& candidate) {
+    return fittingSize(font, candidate, box, wrap, false).value_or(0) >= size;
+  };
+  if (fits(flat)) return flat;
+  // The most characters that fit before the "…", none at least.
+  qsizetype lo = 0, hi = flat.size();
+  while (lo < hi) {
+    const qsizetype mid = (lo + hi + 1) / 2;
+    if (fits(flat.left(mid).trimmed() + u'…')) lo = mid;
+    else hi = mid - 1;
+  }
+  return flat.left(lo).trimmed() + u'…';
 }
 
 Document compose(const Template& tpl, const Binding& binding) { return Composer(tpl, binding).run(); }

@@ -28,12 +28,15 @@ struct DrawOp {
   QColor fill;
   QImage image;
   bool keepAspect = true;
-  bool overflow = false;  // Text: does not fit its box even at the smallest size
+  bool overflow = false;  // Text: does not fit its box even at the smallest size, so it is cut
+  QString wholeText;      // Text: the whole value of a text cut to its box
   double designedSize = 0;  // Text: the font size of the template when it was shrunk to fit, else 0
 };
 
 // A text that did not fit its box even when shrunk to the smallest size
-// the engine allows: drawn whole at that size, over its box's edges.
+// the engine allows: drawn at that size cut to its box, ending in "…" (a
+// wrapping text on the lines its box holds). The text here is the whole
+// value.
 struct Overflow {
   int page = 0;  // 0-based
   QString text;
@@ -82,5 +85,13 @@ double wrappedTextHeight(const FontSpec& font, const QString& text, double width
 // grows), a single line when it holds in the width and its line in the
 // height.
 std::optional<double> fittingSize(const FontSpec& font, const QString& text, const QSizeF& box, bool wrap, bool grow);
+
+// The longest beginning of the text that, followed by "…", fits the box in
+// the font: on one line, or wrapped in the box's width and height.
+QString cutToBox(const FontSpec& font, const QString& text, const QSizeF& box, bool wrap);
+
+// The text broken into lines of the width (mm) in the font: at blanks, and
+// a word longer than the width inside it; the lines joined by "\n".
+QString breakLines(const FontSpec& font, const QString& text, double width);
 
 }  // namespace reports

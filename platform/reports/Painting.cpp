@@ -54,8 +54,8 @@ void paintPage(QPainter& painter, const Document& doc, int page, double k) {
         const QRectF r = scaled(op.rect, k);
         painter.setFont(toQFont(op.font));
         painter.setPen(op.color);
-        // Not clipped: a text that does not fit shows whole over its box's
-        // edges rather than losing characters.
+        // Not clipped: the composer fitted every text to its box (shrunk,
+        // or cut with "…"), and a clip would only shave glyphs at its edges.
         painter.drawText(r, alignFlags(op) | Qt::TextDontClip, op.text);
         break;
       }

@@ -3,6 +3,7 @@
 // errors.
 
 #include "platform/reports/Document.h"
+#include "platform/reports/Painting.h"
 #include "platform/reports/Report.h"
 #include "testsupport/TestSupport.h"
 
@@ -280,14 +281,62 @@ TEST(ReportLayout, TextThatDoesNotFitShrinksTakesFreeRoomAndOnlyTheImpossibleIsR
   EXPECT_EQ(ops[5].text, QStringLiteral("12.915,90"));
   EXPECT_LT(ops[5].font.size, 10);
   EXPECT_FALSE(ops[5].overflow);
+  // The impossible is recorded whole and drawn cut to its box, ending in "…".
   ASSERT_EQ(doc.overflows.size(), 1u);
   EXPECT_EQ(doc.overflows[0].text, QStringLiteral("Trasporti Internazionali Esempio S.r.l."));
   EXPECT_TRUE(ops[6].overflow);
+  EXPECT_TRUE(ops[6].text.endsWith(u'…')) << ops[6].text.toStdString();
+  EXPECT_TRUE(QStringLiteral("Trasporti Internazionali Esempio S.r.l.").startsWith(ops[6].text.chopped(1)));
+  // Every text drawn holds in its box.
   for (const DrawOp& op : ops) {
-    if (!op.overflow) {
-      EXPECT_TRUE(fittingSize(op.font, op.text, op.rect.size(), false, false).has_value()) << op.text.toStdString();
+    if (op.kind == DrawOp::Kind::Text) {
+      EXPECT_TRUE(fittingSize(op.font, op.text, op.rect.size(), op.wrap, false).has_value()) << op.text.toStdString();
     }
   }
+}
+
+// A value far longer than its column stays inside it: on one line cut with
+// "…", in a fixed wrapping box on the lines the box holds, in a growing box
+// whole, a word longer than the column broken inside it.
+TEST(ReportLayout, AValueLongerThanItsColumnStaysInsideIt) {
+  const QByteArray xml = R"xml(<report margins="0">
+    <detail height="20">
+      <field column="Nome" x="0" y="0" w="30" h="5"/>
+      <field column="Nome" x="31" y="0" w="30" h="12" wrap="true"/>
+      <field column="Parola" x="62" y="0" w="30" h="5" grow="true"/>
+      <field column="Codice" x="93" y="0" w="30" h="5"/>
+    </detail>
+  </report>)xml";
+  Report report(parseTemplate(xml, QString()));
+  const QString longName = QStringLiteral("Trasporti Internazionali Esempio ").repeated(8).trimmed();
+  const QString word = QStringLiteral("Destinatario").repeated(10);
+  report.setDataSource(table({"Nome", "Parola", "Codice"}, {FieldKind::String, FieldKind::String, FieldKind::String},
+                             {{longName, word, "A1"}}));
+  const Document doc = report.render();
+  const auto& ops = doc.pages[0].ops;
+  ASSERT_EQ(ops.size(), 4u);
+  for (int i : {0, 1}) {
+    const QString shown = QString(ops[i].text).replace(u'\n', u' ');
+    EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+    EXPECT_TRUE(longName.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_TRUE(ops[i].overflow);
+  }
+  EXPECT_GT(ops[1].text.size(), ops[0].text.size());  // the wrapping box holds more lines
+  EXPECT_EQ(QString(ops[2].text).remove(u'\n'), word);
+  EXPECT_FALSE(ops[2].overflow);
+  EXPECT_GT(ops[2].rect.height(), 5);
+  EXPECT_EQ(ops[3].text, QStringLiteral("A1"));
+  for (const DrawOp& op : ops)
+    EXPECT_TRUE(fittingSize(op.font, op.text, op.rect.size(), op.wrap, false).has_value()) << op.text.toStdString();
+  ASSERT_EQ(doc.overflows.size(), 2u);
+  EXPECT_EQ(doc.overflows[0].text, longName);
+  // No ink in the gaps between the columns.
+  const QImage page = pageImage(doc, 0, 300);
+  const double k = 300 / 25.4;
+  for (double gap : {30.0, 61.0, 92.0})
+    for (int x = int((gap + 0.15) * k); x < int((gap + 0.85) * k); ++x)
+      for (int y = 0; y < int(20 * k); ++y)
+        ASSERT_EQ(page.pixelColor(x, y), QColor(Qt::white)) << "ink at " << x / k << " mm, " << y / k << " mm";
 }
 
 TEST(ReportTemplate, ExpressionsAndNewAttributesNameWhatIsWrong) {
