@@ -213,7 +213,7 @@ void readLine(const Property& p, Vcard4& card) {
     // One address per property: a line break inside would become a header
     // of its own in a message.
     if (address.contains(u'\n') || address.contains(u'\r'))
-      throw ConversionError(QStringLiteral("L'indirizzo e-mail '%1' contiene un a capo: la scheda non si importa.")
+      throw ConversionError(QStringLiteral("l'indirizzo e-mail '%1' contiene un a capo.")
                                 .arg(WithoutControlCharacters(address)));
     // An address of neither kind (INTERNET only, or no type) joins the home
     // addresses, which the exchanges read.
@@ -354,7 +354,23 @@ QList<Vcard4> ReadVcardFile(const QString& path) {
       for (const QString& line : UnfoldContentLines(text.mid(contentStart, stop - contentStart)))
         readLine(parseLine(line), record);
     } catch (const ConversionError& e) {
-      throw ConversionError(QStringLiteral("Scheda %1 del file: %2").arg(cards.size() + 1).arg(e.message()));
+      // The card named by its place in the file and by the name it carries.
+      Vcard4 named;
+      for (const QString& line : UnfoldContentLines(text.mid(contentStart, stop - contentStart))) {
+        try {
+          readLine(parseLine(line), named);
+        } catch (const ConversionError&) {
+          // the line the refusal is about
+        }
+      }
+      withoutControlCharacters(named);
+      QString name = QStringList{named.familyName, named.givenName}.join(u' ').trimmed();
+      if (name.isEmpty()) name = named.organisation.trimmed();
+      throw ConversionError(QStringLiteral("Il file %1 non è stato importato, nessuna delle sue schede: la scheda %2%3 "
+                                           "non è valida perché %4")
+                                .arg(QFileInfo(path).fileName())
+                                .arg(cards.size() + 1)
+                                .arg(name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name), e.message()));
     }
     withoutControlCharacters(record);
     cards.append(record);

@@ -316,7 +316,11 @@ TEST(Vcard, OutsideTextLosesItsControlCharactersAndAnAddressItsLineBreaks) {
       ReadVcardFile(path);
       ADD_FAILURE() << "read";
     } catch (const ConversionError& e) {
-      EXPECT_TRUE(e.message().startsWith(QStringLiteral("Scheda 2 del file: L'indirizzo e-mail"))) << e.message().toStdString();
+      // The whole file refused, the card named by its place and its name, and why.
+      EXPECT_TRUE(e.message().startsWith(QStringLiteral("Il file bcc.vcf non è stato importato, nessuna delle sue schede: "
+                                                        "la scheda 2 (Due) non è valida perché l'indirizzo e-mail '")))
+          << e.message().toStdString();
+      EXPECT_TRUE(e.message().endsWith(QStringLiteral("' contiene un a capo."))) << e.message().toStdString();
     }
   }
 }
