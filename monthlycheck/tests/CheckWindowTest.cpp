@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -191,6 +192,51 @@ TEST_F(CheckWindowFixture, AStatementIsCheckedPrintedAndTheReportReadBack) {
     ASSERT_TRUE(printed.report);
     for (const reports::Overflow& o : printed.report->render().overflows)
       ADD_FAILURE() << layout.toStdString() << ": " << o.text.toStdString();
+  }
+}
+
+// A consignee of 250 characters in one word stays inside its column in both
+// layouts, read back from the PDF: its pieces wrap within the column, whole,
+// and nothing reaches past the page's margin.
+TEST_F(CheckWindowFixture, ALongConsigneeStaysInsideItsColumnOfTheReport) {
+  StatementLine line;
+  line.Codice = u"SPX"_s;
+  line.Destinatario = u"Qu"_s.repeated(125);
+  line.Servizio = u"Servizio "_s.repeated(20);
+  line.ImpCal = 4.5;
+  RunMonthlyCheck(archive.connection(), 7, core::ReadComputerName(), 3, 2023, {line});
+  Driver& d = start({u"7"_s});
+  ASSERT_TRUE(d.click(u"btnStampa"_s));
+  reportprinter::PrintRunner runner(programs.path() + u'/', core::ReadComputerName());
+  struct Layout {
+    QString file;
+    double pageWidth, left, right;  // mm: the paper, the consignee column's edges
+  };
+  for (const Layout& layout : {Layout{u"Calvessa.rpt"_s, 210, 52, 81}, Layout{u"CalvessaLan.rpt"_s, 297, 52, 138}}) {
+    SCOPED_TRACE(layout.file.toStdString());
+    const QString pdf = QDir(core::ExportFolder()).filePath(u"lungo-"_s + layout.file + u".pdf"_s);
+    QFile::remove(pdf);
+    archive::Execute(archive.connection(),
+                     u"UPDATE TempStampa SET NomeReport = ?, Esportazione = True, FileEsportazione = ?, "
+                     u"TipoEsportazione = 3, Filtro = False"_s,
+                     {programs.file(layout.file), pdf});
+    const reportprinter::RunOutcome out = runner.run([](reportprinter::PrintState&) {});
+    ASSERT_EQ(out.exitStatus, reportprinter::kExitDone) << out.error.toStdString();
+    const QString boxes = stampatest::runTool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    ASSERT_FALSE(boxes.isEmpty()) << "pdftotext gave nothing";
+    const QRegularExpression word(uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+    constexpr double kMm = 25.4 / 72;
+    QString consignee;
+    for (auto m = word.globalMatch(boxes); m.hasNext();) {
+      const auto w = m.next();
+      const double left = w.captured(1).toDouble() * kMm, right = w.captured(2).toDouble() * kMm;
+      EXPECT_LE(right, layout.pageWidth - 10 + 0.5) << w.captured(3).toStdString();
+      if (!w.captured(3).startsWith(u"Qu"_s)) continue;
+      consignee += w.captured(3);
+      EXPECT_GE(left, layout.left - 0.5) << w.captured(3).toStdString();
+      EXPECT_LE(right, layout.right + 0.5) << w.captured(3).toStdString();
+    }
+    EXPECT_EQ(consignee, line.Destinatario);
   }
 }
 
