@@ -23,8 +23,8 @@ namespace {
 
 constexpr char kLockName[] = "velmora_spedizioni_web";
 
-// An upload's statements: a few hundred rows each, and no bigger than this.
-constexpr std::size_t kBatchRows = 500;
+// An upload's statements: up to a thousand rows each, and no bigger than this.
+constexpr std::size_t kBatchRows = 1000;
 constexpr qsizetype kBatchBytes = 1024 * 1024;
 
 enum class Form { Text, Date, Integer, Decimal, Flag };
@@ -285,7 +285,7 @@ bool OnlineDatabase::Impl::connect(const OnlineSettings& settings, bool tls, con
   const QByteArray user = settings.user.toUtf8();
   const QByteArray database = settings.database.toUtf8();
   // Several statements in one exchange, so that an upload sends its updates
-  // a few hundred at a time.
+  // many at a time.
   return mysql_real_connect(db, host.constData(), user.constData(), password.constData(), database.constData(),
                             static_cast<unsigned>(settings.port), nullptr, CLIENT_MULTI_STATEMENTS) != nullptr;
 }
@@ -331,16 +331,7 @@ void OnlineDatabase::truncate() { d->query("truncate table spedizioni", kTruncat
 void OnlineDatabase::upload(const std::vector<OnlineShipment>& shipments, const std::function<void(int done)>& progress) {
   // Another workstation's upload ends first. The lock goes with the
   // connection at the latest.
-  std::vector<QStringList> rows;
-  d->query(QByteArray("SELECT GET_LOCK('") + kLockName + "', " + QByteArray::number(kLockWaitSeconds) +
-               "), @@max_allowed_packet",
-           kLookupFailed, &rows);
-  if (rows.empty() || rows.front().value(0) != u"1"_s)
-    throw OnlineError(QString::fromUtf16(kLookupFailed),
-                      u"un'altra postazione sta aggiornando le spedizioni online: riprovare più tardi."_s);
-  // Statements stay well inside the server's packet limit.
-  const qsizetype budget = std::clamp<qsizetype>(rows.front().value(1).toLongLong() / 2, 16 * 1024, kBatchBytes);
-  d->query("START TRANSACTION", kLookupFailed);
+  // The transaction starts in the same exchange.
   struct Rollback {
     MYSQL* db;
     bool committed = false;
@@ -348,6 +339,15 @@ void OnlineDatabase::upload(const std::vector<OnlineShipment>& shipments, const 
       if (!committed) mysql_query(db, "ROLLBACK");
     }
   } transaction{d->db};
+  std::vector<QStringList> rows;
+  d->query(QByteArray("SELECT GET_LOCK('") + kLockName + "', " + QByteArray::number(kLockWaitSeconds) +
+               "), @@max_allowed_packet; START TRANSACTION",
+           kLookupFailed, &rows);
+  if (rows.empty() || rows.front().value(0) != u"1"_s)
+    throw OnlineError(QString::fromUtf16(kLookupFailed),
+                      u"un'altra postazione sta aggiornando le spedizioni online: riprovare più tardi."_s);
+  // Statements stay well inside the server's packet limit.
+  const qsizetype budget = std::clamp<qsizetype>(rows.front().value(1).toLongLong() / 2, 16 * 1024, kBatchBytes);
 
   // A code met twice is inserted, then updated: what stays is one row with
   // the values of its last shipment.
@@ -448,9 +448,8 @@ void OnlineDatabase::upload(const std::vector<OnlineShipment>& shipments, const 
     }
     send();
   }
-  d->query("COMMIT", kUpdateFailed);
+  d->query(QByteArray("COMMIT; SELECT RELEASE_LOCK('") + kLockName + "')", kUpdateFailed);
   transaction.committed = true;
-  d->query(QByteArray("SELECT RELEASE_LOCK('") + kLockName + "')", kUpdateFailed);
 }
 
 }  // namespace publisher

@@ -105,9 +105,9 @@ class OnlineDatabase {
   // Inserts the shipments whose code the table lacks and updates the rows
   // of the others (a code met twice is inserted, then updated: its row
   // takes its last shipment's values), under the lock and in one
-  // transaction, with few exchanges: the known codes read a few hundred at
-  // a time, the new rows sent as multi-row INSERTs and the updates a few
-  // hundred in one exchange. progress runs after each batch with the
+  // transaction, with few exchanges: the known codes read up to a thousand
+  // at a time, the new rows sent as multi-row INSERTs and the updates up to
+  // a thousand in one exchange. progress runs after each batch with the
   // shipments done so far. Throws OnlineError (kLookupFailed, kInsertFailed
   // or kUpdateFailed) after rolling back.
   void upload(const std::vector<OnlineShipment>& shipments, const std::function<void(int done)>& progress = {});

@@ -1,7 +1,7 @@
-// The upload of 10,000 shipments to the web table on a private MariaDB server
-// (TLS, compressed, as the publisher connects), beside its bare twin: the
-// same rows sent as ready-made multi-row INSERTs of 1,000 rows each on the
-// same kind of connection, in one transaction. Both run on the server
+// The upload of 10,000 shipments to the web table (indexed on its code) on a
+// private MariaDB server (TLS, compressed, as the publisher connects), beside
+// its bare twin: the same rows sent as ready-made multi-row INSERTs of 1,000
+// rows each on the same kind of connection, in one transaction. Both run on the server
 // directly and through a relay that holds every round trip 20 ms, as a far
 // web host would; the re-upload updates every row.
 #include "core/Deployment.h"
@@ -49,7 +49,10 @@ struct Server {
   std::vector<OnlineShipment> rows = Shipments();
   Server() {
     core::SetProgramsFolder(programs.path());
-    if (ready()) far = std::make_unique<ExchangeCounter>(server->port(), kFarMilliseconds);
+    if (!ready()) return;
+    // A web table is looked up by its code: indexed on it.
+    server->sql(u"ALTER TABLE web.spedizioni ADD INDEX (codice);"_s);
+    far = std::make_unique<ExchangeCounter>(server->port(), kFarMilliseconds);
   }
   ~Server() { core::SetProgramsFolder({}); }
   bool ready() const { return server != nullptr && server->skipReason().isEmpty(); }
