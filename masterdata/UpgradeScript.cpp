@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,28 @@ bool upgradeRecorded(archive::Connection& connection, const QString& digest) {
   return q.field(0).asInteger() > 0;
 }
 
+// The script's statements; one that controls transactions refuses the
+// whole script, since the script runs in one transaction of its own.
+QStringList checkedStatements(const QString& script, const QString& path) {
+  static const QStringList kTransactionWords = {u"BEGIN"_s,     u"COMMIT"_s,  u"ROLLBACK"_s,
+                                                u"END"_s,       u"SAVEPOINT"_s, u"RELEASE"_s};
+  QStringList out;
+  for (const schema::ScriptStatement& s : schema::splitStatementLines(script)) {
+    const QString word = s.text.section(QRegularExpression(u"[^A-Za-z_]"_s), 0, 0).toUpper();
+    if (kTransactionWords.contains(word))
+      throw UpgradeScriptRefused(
+          u"Lo script di aggiornamento \"%1\" non è stato eseguito: alla riga %2 c'è l'istruzione \"%3\", che "
+          u"controlla le transazioni. Le istruzioni dello script vengono eseguite tutte insieme o nessuna, quindi lo "
+          u"script non può contenere BEGIN, COMMIT, ROLLBACK, END, SAVEPOINT o RELEASE. L'archivio non è stato "
+          u"modificato: togliere l'istruzione dal file e riavviare il programma."_s
+              .arg(QFileInfo(path).fileName())
+              .arg(s.line)
+              .arg(s.text.section(u'\n', 0, 0).simplified()));
+    out << s.text;
+  }
+  return out;
+}
+
 }  // namespace
 
 void ExecuteSql(const QString& text, archive::Command& command) {
@@ -62,10 +85,10 @@ bool RunUpgradeScript(archive::Connection& connection, archive::Command& command
       return false;
     }
     const QByteArray bytes = readBytes(path);
+    const QStringList statements = checkedStatements(core::DecodeText(bytes, core::TextEncoding::Windows1252), path);
     const QString digest = UpgradeScriptDigest(bytes);
     if (!upgradeRecorded(connection, digest)) {
-      const QString script = core::DecodeText(bytes, core::TextEncoding::Windows1252);
-      for (const QString& statement : UpgradeScriptStatements(script)) ExecuteSql(statement, command);
+      for (const QString& statement : statements) ExecuteSql(statement, command);
       // Recorded with the changes: committed together or not at all.
       connection.execute(QStringLiteral("INSERT INTO %1 (Impronta, Eseguito) VALUES ('%2', Now())")
                              .arg(QString::fromUtf16(kUpgradeTable), core::QuoteSql(digest)));

@@ -5,6 +5,7 @@
 // in one transaction with the row that records the script, the file deleted
 // after the commit.
 
+#include "core/Errors.h"
 #include "platform/archive/Archive.h"
 
 #include <QByteArray>
@@ -23,6 +24,14 @@ void ExecuteSql(const QString& text, archive::Command& command);
 // statement; blank pieces and "--" comments, which run nothing, are left out.
 QStringList UpgradeScriptStatements(const QString& script);
 
+// A script refused before any of it runs: a statement that would begin, end
+// or split the transaction the script runs in (BEGIN, COMMIT, ROLLBACK, END,
+// SAVEPOINT, RELEASE). The message names the file, the line and the word.
+class UpgradeScriptRefused : public core::HelperError {
+ public:
+  using HelperError::HelperError;
+};
+
 // The archive table of the upgrade scripts that ran, by the SHA-256 digest
 // of their bytes (Impronta) with the moment they ran (Eseguito).
 inline constexpr char16_t kUpgradeTable[] = u"AggiornamentiArchivio";
@@ -35,8 +44,10 @@ inline constexpr char16_t kUpgradeTable[] = u"AggiornamentiArchivio";
 // deleted without running again. The transaction takes the archive's write
 // lock before the script is looked at again and read, so of two
 // workstations starting at once only one runs it; the other finds it gone
-// or recorded. Returns true when a script ran. Throws archive::ArchiveError
-// (a failing statement) or core::FileError (the script cannot be read).
+// or recorded. Returns true when a script ran. Throws UpgradeScriptRefused
+// (a transaction statement: nothing runs, the file stays),
+// archive::ArchiveError (a failing statement) or core::FileError (the script
+// cannot be read).
 bool RunUpgradeScript(archive::Connection& connection, archive::Command& command, const QString& scriptPath);
 // The digest a script is recorded by: SHA-256 of its bytes, in hex.
 QString UpgradeScriptDigest(const QByteArray& script);

@@ -120,32 +120,45 @@ ArchiveExists::ArchiveExists(const QString& path)
 
 QString defaultWorkgroupLogin() { return QStringLiteral("velmora"); }
 
-QStringList splitStatements(const QString& script) {
-  QStringList out;
+std::vector<ScriptStatement> splitStatementLines(const QString& script) {
+  std::vector<ScriptStatement> out;
   QString current;
-  QChar quote;  // the open quote character, null outside quoted text
+  int line = 1;
+  int start = 0;  // the line of the current statement's first visible character
+  QChar quote;    // the open quote character, null outside quoted text
+  const auto take = [&] {
+    if (!current.trimmed().isEmpty()) out.push_back({current.trimmed(), start});
+    current.clear();
+    start = 0;
+  };
   const qsizetype n = script.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = script[i];
+    if (c == u'\n') ++line;
     if (!quote.isNull()) {
       current += c;
       if (c == quote) quote = QChar();  // a doubled quote reopens at once on the next character
       continue;
     }
-    if (c == u'\'' || c == u'"') {
-      quote = c;
-      current += c;
-    } else if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
-      while (i < n && script[i] != u'\n') ++i;
-      current += u'\n';
-    } else if (c == u';') {
-      if (!current.trimmed().isEmpty()) out << current.trimmed();
-      current.clear();
-    } else {
-      current += c;
+    if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
+      while (i + 1 < n && script[i + 1] != u'\n') ++i;
+      continue;
     }
+    if (c == u';') {
+      take();
+      continue;
+    }
+    if (start == 0 && !c.isSpace()) start = line;
+    if (c == u'\'' || c == u'"') quote = c;
+    current += c;
   }
-  if (!current.trimmed().isEmpty()) out << current.trimmed();
+  take();
+  return out;
+}
+
+QStringList splitStatements(const QString& script) {
+  QStringList out;
+  for (const ScriptStatement& s : splitStatementLines(script)) out << s.text;
   return out;
 }
 

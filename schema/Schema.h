@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace schema {
 
@@ -33,6 +34,13 @@ QString defaultWorkgroupLogin();
 // The statements of a script: cut at every ";" outside quoted texts, with
 // "--" comments and blank pieces left out.
 QStringList splitStatements(const QString& script);
+
+// The same statements, each with the line (from 1) where its text begins.
+struct ScriptStatement {
+  QString text;
+  int line = 0;
+};
+std::vector<ScriptStatement> splitStatementLines(const QString& script);
 
 // The CREATE TABLE and CREATE INDEX statements of the archive, in order.
 QStringList schemaStatements();

@@ -12,6 +12,7 @@
 #include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/Startup.h"
 #include "masterdata/Launcher.h"
+#include "masterdata/UpgradeScript.h"
 #include "platform/forms/testkit/TestKit.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
@@ -34,6 +35,11 @@ TEST(QuinteloProgram, RefusesToStartWithoutAnArgument) {
   EXPECT_EQ(prompts.lastText(), QStringLiteral("Il programma deve essere lanciato dal software"));
   EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
   EXPECT_FALSE(form_DB.created());
+}
+
+QByteArray bytesOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class UpgradeScriptStart : public ::testing::Test {
@@ -86,6 +92,31 @@ TEST_F(UpgradeScriptStart, AScriptFailingAtItsThirdStatementChangesNothingAndSta
   EXPECT_THROW(InvoiceStartup(*form_DB).run(), archive::ArchiveError);
   EXPECT_TRUE(QFileInfo::exists(script()));
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PA_Divise WHERE Codice IN ('CHF', 'USD', 'GBP')")), 0);
+}
+
+// The suite's runner refuses a script with a transaction statement before
+// anything runs: the editor's archive stays byte for byte, the script stays,
+// and the error box says why in the program's words.
+TEST_F(UpgradeScriptStart, ATransactionStatementIsRefusedWithTheArchiveUntouched) {
+  InvoiceStartup(*form_DB).run();  // the editor's archive made and opened
+  form_DB->Connessione->close();
+  const QString invoiceArchive = QDir(archive_->folder()).filePath(QStringLiteral("archivioPa.mdb"));
+  const QByteArray before = bytesOf(invoiceArchive);
+  const QByteArray text = "INSERT INTO PA_Divise (Codice, Descrizione) VALUES ('CHF', 'Franco');\n"
+                          "COMMIT;\n"
+                          "INSERT INTO PA_Divise (Codice, Descrizione) VALUES ('CHF', 'Franco');\n";
+  writeScript(text);
+  try {
+    InvoiceStartup(*form_DB).run();
+    ADD_FAILURE() << "the script ran";
+  } catch (const shell::UpgradeScriptRefused& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("\"SQLAggio_sem.sql\" non è stato eseguito: alla riga 2 c'è "
+                                                    "l'istruzione \"COMMIT\"")))
+        << e.message().toStdString();
+  }
+  form_DB->Connessione->close();
+  EXPECT_EQ(bytesOf(script()), text);
+  EXPECT_EQ(bytesOf(invoiceArchive), before);
 }
 
 TEST_F(UpgradeScriptStart, TheFirstActivationShowsAFailedStartInTheErrorBoxAndIsNotRepeated) {

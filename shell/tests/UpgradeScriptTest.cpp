@@ -14,6 +14,7 @@
 using shelltest::column;
 using shelltest::makeArchive;
 using shelltest::readBytes;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -148,6 +149,52 @@ TEST_F(UpgradeScriptTest, AScriptLeftBehindAfterItsCommitIsDeletedNotRunAgain) {
   EXPECT_TRUE(QFileInfo::exists(scriptPath()));
   EXPECT_EQ(names(), (QStringList{"una volta", "seconda"}));
   EXPECT_EQ(column(connection, "SELECT Impronta FROM AggiornamentiArchivio", "Impronta").size(), 2);
+}
+
+// A statement that controls transactions would end or split the one the
+// script runs in: the script is refused before anything runs, with a message
+// that names its line, and both the archive and the script stay as they are.
+TEST_F(UpgradeScriptTest, ATransactionStatementRefusesTheScriptBeforeAnythingRuns) {
+  struct Case {
+    QByteArray script;
+    int line;
+    const char* statement;
+  };
+  const QByteArray before = "INSERT INTO Clienti (Nome) VALUES ('primo');\r\nCREATE TABLE Nuova (Id INTEGER);\r\n";
+  const QByteArray after = "\r\nINSERT INTO Clienti (Nome) VALUES ('dopo');\r\n";
+  const Case cases[] = {
+      {before + "COMMIT;" + after, 3, "COMMIT"},
+      {before + "ROLLBACK;" + after, 3, "ROLLBACK"},
+      {"begin transaction;\r\n" + before, 1, "begin transaction"},
+      {before + "-- fine\r\n  Commit Transaction;", 4, "Commit Transaction"},
+      {before + "END TRANSACTION;", 3, "END TRANSACTION"},
+      {before + "SAVEPOINT prima;" + after, 3, "SAVEPOINT prima"},
+      {before + "\r\nRELEASE prima;" + after, 4, "RELEASE prima"},
+      {before + "UPDATE Clienti SET Nome = 'a;\r\nb';COMMIT;", 4, "COMMIT"},
+  };
+  {
+    // The archive as a start leaves it, so that only the script could change it.
+    startup.runSteps();
+    connection.close();
+  }
+  const QByteArray archiveBefore = readBytes(programs.file("archivio.mdb"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.toStdString());
+    programs.write("SQLAggio.sql", c.script);
+    try {
+      startup.runSteps();
+      ADD_FAILURE() << "the script ran";
+    } catch (const shell::UpgradeScriptRefused& e) {
+      EXPECT_TRUE(e.message().contains(u"\"SQLAggio.sql\" non è stato eseguito"_s)) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(u"alla riga %1 c'è l'istruzione \"%2\""_s.arg(c.line).arg(QString::fromLatin1(c.statement))))
+          << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(u"L'archivio non è stato modificato"_s));
+    }
+    EXPECT_EQ(readBytes(scriptPath()), c.script);
+    EXPECT_FALSE(connection.inTransaction());
+    connection.close();
+    EXPECT_EQ(readBytes(programs.file("archivio.mdb")), archiveBefore);
+  }
 }
 
 TEST_F(UpgradeScriptTest, TwoWorkstationsStartingAtOnceRunItOnce) {
