@@ -52,7 +52,15 @@ void Tform_DB::openOnSavedQuery(archive::Query& query, const QString& head, cons
   if (body.endsWith(u';')) body.chop(1);
   query.setSql(head + u" from ("_s + body + u")"_s + tail);
   for (const QVariant& v : values) query.addParameter(v);
-  query.open();
+  try {
+    query.open();
+  } catch (const archive::ArchiveError& e) {
+    // The archive's own words, after the program's.
+    forms::showMessage(u"Attenzione la query salvata non può essere eseguita: il programma esegue solo query di "
+                       u"lettura che l'archivio accetta.\nDettaglio: "_s + e.message(),
+                       QString::fromUtf16(kNoticeCaption));
+    throw forms::Abort();
+  }
 }
 
 Tform_DB& form_DB() {

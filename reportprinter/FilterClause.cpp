@@ -58,7 +58,14 @@ namespace {
 QString condition(FilterType type, const QString& value, bool from) {
   const QString op = from ? QStringLiteral("] >= ") : QStringLiteral("] <= ");
   switch (type) {
-    case FilterType::Text: return op + u'\'' + value + u'\'';
+    case FilterType::Text:
+      // The archive reads a statement up to its first NUL: one inside a
+      // value would cut the statement there.
+      if (value.contains(QChar(0)))
+        throw core::ConversionError(QStringLiteral("Il valore '%1' non si può usare nel filtro: contiene il carattere "
+                                                   "nullo (codice 0), che nessun testo dell'archivio contiene.")
+                                        .arg(QString(value).replace(QChar(0), QStringLiteral("\\0"))));
+      return op + u'\'' + value + u'\'';
     case FilterType::Number: return op + FilterNumberText(value);
     case FilterType::Date: return op + u'#' + FilterDateText(value) + u'#';
     case FilterType::Boolean: return value == u"Si" ? QStringLiteral("] = True") : QStringLiteral("] = False");

@@ -33,6 +33,10 @@ class ExportWindowFixture : public ::testing::Test {
     savedQuery(u"Clienti"_s, u"select * from ProvaEsporta order by Id"_s);
     savedQuery(u"Aggiorna"_s, u"update ProvaEsporta set Nominativo = 'x'"_s);
     savedQuery(u"Due"_s, u"select * from ProvaEsporta; delete from ProvaEsporta"_s);
+    // Texts that begin as one SELECT and that the archive refuses.
+    savedQuery(u"Crea tabella"_s, u"select * into Copia from ProvaEsporta"_s);
+    savedQuery(u"Cancella dentro"_s, u"select * from ProvaEsporta where Id in (delete from ProvaEsporta)"_s);
+    savedQuery(u"Estensione"_s, u"select load_extension('/tmp/nessuna')"_s);
     core::SetProgramsFolder(programs.path());
     core::WriteArchiveLocation(archive.path(), programs.path());
     QDir(programs.path()).mkpath(u"Esportazioni.chm"_s);
@@ -233,6 +237,18 @@ TEST_F(ExportWindowFixture, ASavedQueryThatWritesIsRefusedAndTheArchiveStaysAsIt
     EXPECT_EQ(prompter.lastText(),
               u"Attenzione la query salvata non è una sola istruzione SELECT: il programma esegue solo query di lettura."_s)
         << query.toStdString();
+    EXPECT_TRUE(listed().isEmpty());
+  }
+  // Refused by the archive: the program's words first, the archive's after them.
+  for (const QString& query : {u"Crea tabella"_s, u"Cancella dentro"_s, u"Estensione"_s}) {
+    prompter.clear();
+    ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, query));
+    ASSERT_EQ(prompter.messages().size(), 1u) << query.toStdString();
+    EXPECT_TRUE(prompter.lastText().startsWith(u"Attenzione la query salvata non può essere eseguita: il programma "
+                                               u"esegue solo query di lettura che l'archivio accetta.\nDettaglio: "_s))
+        << prompter.lastText().toStdString();
+    EXPECT_GT(prompter.lastText().section(u"Dettaglio: "_s, 1).size(), 0) << query.toStdString();
+    EXPECT_EQ(prompter.lastCaption(), u"Messaggio di Avviso"_s);
     EXPECT_TRUE(listed().isEmpty());
   }
   EXPECT_EQ(stored(u"select count(*) from ProvaEsporta where Nominativo <> 'x'"_s).toInt(), 4);

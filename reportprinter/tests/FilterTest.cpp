@@ -71,11 +71,30 @@ TEST(FilterClause, AdditionsBuildTheWhereClause) {
   }
 }
 
-TEST(FilterClause, BadDateChangesNothingAndResetEmpties) {
+TEST(FilterClause, BadValuesChangeNothingAndResetEmpties) {
   FilterBuilder b;
   b.add(QStringLiteral("Importo"), FilterType::Number, QStringLiteral("1"), QString(), true);
-  EXPECT_THROW(b.add(QStringLiteral("Data"), FilterType::Date, QStringLiteral("31/02/2024"), QString(), true),
-               core::ConversionError);
+  struct Case {
+    const char* field;
+    FilterType type;
+    QString from, to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Data", FilterType::Date, QStringLiteral("31/02/2024"), QString(), "'31/02/2024' non è una data valida"},
+      {"Codice", FilterType::Text, QStringLiteral("A") + QChar(0) + QStringLiteral("B"), QString(),
+       "Il valore 'A\\0B' non si può usare nel filtro: contiene il carattere nullo"},
+      {"Codice", FilterType::Text, QStringLiteral("A"), QStringLiteral("Z") + QChar(0),
+       "Il valore 'Z\\0' non si può usare nel filtro: contiene il carattere nullo"},
+  };
+  for (const Case& c : cases) {
+    try {
+      b.add(QString::fromLatin1(c.field), c.type, c.from, c.to, true);
+      ADD_FAILURE() << c.message;
+    } catch (const core::ConversionError& e) {
+      EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message))) << e.message().toStdString();
+    }
+  }
   EXPECT_EQ(b.FilterClause(), QStringLiteral(" Where [Importo] >= 1"));
   b.clear();
   EXPECT_TRUE(b.FilterClause().isEmpty());
