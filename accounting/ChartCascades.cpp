@@ -1,10 +1,25 @@
 #include "accounting/ChartCascades.h"
 
+#include "core/References.h"
 #include "platform/archive/Archive.h"
 
 using namespace Qt::StringLiterals;
 
 namespace accounting {
+
+QString ClassDeleteObstacle(archive::Connection& connection, int classId) {
+  return core::DeleteObstacleOfRows(
+      connection, u"ContabilitaConti"_s,
+      u"select Id from ContabilitaConti where Raggruppamento_ID in "
+      u"(select Id from ContabilitaRaggruppamenti where Classe_ID = %1)"_s.arg(classId),
+      u"la classe con i suoi conti"_s);
+}
+
+QString GroupingDeleteObstacle(archive::Connection& connection, int groupingId) {
+  return core::DeleteObstacleOfRows(connection, u"ContabilitaConti"_s,
+                                    u"select Id from ContabilitaConti where Raggruppamento_ID = %1"_s.arg(groupingId),
+                                    u"il raggruppamento con i suoi conti"_s);
+}
 
 void DeleteClassDependants(archive::Connection& connection, int classId) {
   archive::TransactionGuard work(connection);

@@ -80,6 +80,10 @@ void TfrmGrigliaContabilitaClassi::deleteCascades(archive::Query& query) {
   accounting::DeleteClassDependants(*form_DB->Connessione, query.fieldByName(u"Id"_s).asInteger());
 }
 
+QString TfrmGrigliaContabilitaClassi::deleteObstacle() {
+  return accounting::ClassDeleteObstacle(*form_DB->Connessione, query().fieldByName(u"Id"_s).asInteger());
+}
+
 void TfrmGrigliaContabilitaClassi::spdEliminaClick() {
   MasterListForm::spdEliminaClick();
   requeryChartLists();
@@ -175,8 +179,13 @@ void TfrmGrigliaContabilitaRaggruppamenti::spdInserisciClick() {
 void TfrmGrigliaContabilitaRaggruppamenti::spdEliminaClick() {
   archive::Query& list = query();
   if (list.recordCount() < 1) return;
+  const int id = list.fieldByName(u"Id"_s).asInteger();
+  if (const QString obstacle = accounting::GroupingDeleteObstacle(*form_DB->Connessione, id); !obstacle.isEmpty()) {
+    forms::showMessage(obstacle, u"Messaggio di avviso"_s);
+    return;
+  }
   if (!core::CancellingInsert && !forms::askYesNo(setup().deleteQuestion, u"Messaggio di avviso"_s)) return;
-  accounting::DeleteGroupingWithAccounts(*form_DB->Connessione, list.fieldByName(u"Id"_s).asInteger());
+  accounting::DeleteGroupingWithAccounts(*form_DB->Connessione, id);
   requeryChartLists();
 }
 

@@ -31,6 +31,7 @@ class TfrmGrigliaContabilitaClassi : public MasterListForm {
  protected:
   MasterRecordForm& recordForm() override;
   void deleteCascades(archive::Query& query) override;
+  QString deleteObstacle() override;
 };
 
 class TfrmContabilitaRaggruppamentiDettaglio : public MasterRecordForm {

@@ -140,6 +140,12 @@ QStringList DocumentNameStatements(int customerId) {
   return statements;
 }
 
+QStringList SupplierDocumentNameStatements(int supplierId) {
+  return {QStringLiteral("UPDATE fattura INNER JOIN Fornitor ON fattura.Fornitore_ID = Fornitor.Id SET "
+                         "fattura.Fornitore = [Fornitor].[Fornitore] where Fornitor.Id=%1")
+              .arg(supplierId)};
+}
+
 bool SaveCustomer(archive::Query& customers, bool publicAdministration, bool nameChanged) {
   const bool saved = PostRowAndPropagate(customers, QStringLiteral("Id"), [&](archive::Connection& connection, int id) {
     archive::Query stored(&connection);

@@ -71,6 +71,9 @@ QString TransmissionFormatStatement(int customerId, bool publicAdministration);
 // The four statements that copy the customer's NominativoDocumenti into
 // its invoices, vouchers, calendar entries and quotes, every period.
 QStringList DocumentNameStatements(int customerId);
+// The statement that copies the supplier's name into its purchase
+// documents, every period.
+QStringList SupplierDocumentNameStatements(int supplierId);
 
 // The save of the current customer row of the query (in edit state, its
 // boxes' values pending): the stored public-administration flag read, the

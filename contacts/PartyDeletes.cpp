@@ -1,6 +1,7 @@
 #include "contacts/PartyDeletes.h"
 
 #include "core/RecordOperations.h"
+#include "core/References.h"
 #include "platform/archive/Archive.h"
 
 #include <QStringList>
@@ -9,48 +10,20 @@ namespace contacts {
 
 namespace {
 
-bool anyRow(archive::Connection& connection, const QString& sql) {
-  archive::Query q(&connection);
-  q.setSql(sql);
-  q.open();
-  return !q.isEmpty();
-}
-
-// Whether one of the statements finds a row.
-bool anyOf(archive::Connection& connection, const QStringList& selects) {
-  for (const QString& sql : selects)
-    if (anyRow(connection, sql)) return true;
-  return false;
+// The refusal of the delete of a party that rows still name, with the way out.
+QString refusal(const QString& obstacle) {
+  if (obstacle.isEmpty()) return {};
+  return obstacle + QStringLiteral(" Per non usarlo più spuntare \"Annullato\" nella sua scheda.");
 }
 
 }  // namespace
 
 QString CustomerDeleteObstacle(archive::Connection& connection, int customerId) {
-  const QString k = QString::number(customerId);
-  const QStringList documents = {
-      QStringLiteral("select top 1 Id from fattura where Cliente_ID = ") + k,
-      QStringLiteral("select top 1 Id from Buoni where Cliente_ID = ") + k,
-      QStringLiteral("select top 1 Id from PreventiTestata where Cliente_ID = ") + k,
-      QStringLiteral("select top 1 Id from FatturaScadenze where Cliente_id = ") + k,
-      QStringLiteral("select top 1 Id from Spedizioni where Cliente_id = ") + k + QStringLiteral(" and Fatturato = true"),
-  };
-  if (!anyOf(connection, documents)) return {};
-  return QStringLiteral(
-      "Il cliente ha documenti (fatture, note di credito, buoni, preventivi, scadenze o spedizioni fatturate) e "
-      "non può essere eliminato: spuntare \"Annullato\" nella sua scheda.");
+  return refusal(core::DeleteObstacle(connection, QStringLiteral("Clienti"), customerId));
 }
 
 QString SupplierDeleteObstacle(archive::Connection& connection, int supplierId) {
-  const QString k = QString::number(supplierId);
-  const QStringList documents = {
-      QStringLiteral("select top 1 Id from fattura where Fornitore_ID = ") + k,
-      QStringLiteral("select top 1 Id from FatturaScadenze where Fornitore_id = ") + k,
-      QStringLiteral("select top 1 Id from finanzia where Fornitore_id = ") + k,
-  };
-  if (!anyOf(connection, documents)) return {};
-  return QStringLiteral(
-      "Il fornitore ha documenti (fatture, note di credito, scadenze o finanziamenti) e non può essere eliminato: "
-      "spuntare \"Annullato\" nella sua scheda.");
+  return refusal(core::DeleteObstacle(connection, QStringLiteral("Fornitor"), supplierId));
 }
 
 void DeleteCustomerTree(archive::Query& customers) {
@@ -79,6 +52,9 @@ void DeleteCustomerTree(archive::Query& customers) {
       QStringLiteral("DELETE FROM Rimesse WHERE Cliente_id = %1").arg(k),
       QStringLiteral("DELETE FROM Spedizioni WHERE Id in %1").arg(shipments),
       QStringLiteral("DELETE FROM Borderau WHERE Cliente_id = %1").arg(k),
+      QStringLiteral("DELETE FROM Calendario WHERE Cliente_ID = %1").arg(k),
+      // A partner's slot stays, switched off and linked to nobody.
+      QStringLiteral("UPDATE OpzioniClientiSpeciali SET Cliente_id = NULL, Attivo = false WHERE Cliente_id = %1").arg(k),
   };
   archive::TransactionGuard transaction(connection);
   archive::Command command(connection);

@@ -12,18 +12,18 @@ class Query;
 
 namespace contacts {
 
-// The message that refuses the delete of a customer named by invoices,
-// credit notes, vouchers, quotes or instalments, or with a billed shipment;
-// "" when it may go.
+// The message that refuses the delete of a customer that rows of other
+// kinds still name (documents, instalments, billed shipments, the cash
+// book, delivery runs: core/References.h), naming them; "" when it may go.
 QString CustomerDeleteObstacle(archive::Connection& connection, int customerId);
-// The same for a supplier named by purchase documents, instalments or
-// financings.
+// The same for a supplier.
 QString SupplierDeleteObstacle(archive::Connection& connection, int supplierId);
 
 // Deletes the current customer of the query with its whole tree, every
 // period, in one transaction: tariffs, storage reasons, its shipments with
 // their holds, payments, anomalies, files and delivery- and returns-run
-// rows, its bordereaux, returns lists, remittances with their rows; the
+// rows, its bordereaux, returns lists, remittances with their rows, its
+// calendar entries; a partner slot linked to it is switched off; the
 // customer row last, the query standing on a neighbour. Any refused
 // statement leaves everything in place and reaches the caller.
 void DeleteCustomerTree(archive::Query& customers);

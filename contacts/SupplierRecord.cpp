@@ -1,6 +1,7 @@
 #include "contacts/SupplierRecord.h"
 
 #include "contacts/CustomerRecord.h"
+#include "contacts/CustomerRules.h"
 #include "contacts/PartyForms.h"
 #include "contacts/PartyRules.h"
 #include "core/DataModule.h"
@@ -186,9 +187,7 @@ void TfrmFornitDett::spdSalvaClick() {
   const bool copyName = nameEdited;
   const bool saved = contacts::PostRowAndPropagate(q, QStringLiteral("Id"), [copyName](archive::Connection&, int id) {
     if (!copyName) return QStringList();
-    return QStringList{QStringLiteral("UPDATE fattura INNER JOIN Fornitor ON fattura.Fornitore_ID = Fornitor.Id SET "
-                                      "fattura.Fornitore = [Fornitor].[Fornitore] where Fornitor.Id=%1")
-                           .arg(id)};
+    return contacts::SupplierDocumentNameStatements(id);
   });
   if (!saved) return;
   if (copyName) {

@@ -1,7 +1,10 @@
 #include "contacts/VcardExchange.h"
 
+#include "contacts/CustomerRules.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
+
+#include <vector>
 
 namespace contacts {
 
@@ -14,6 +17,40 @@ QString text(archive::Query& q, const QString& field) { return q.fieldByName(fie
 // Sets the field when the value is not empty.
 void copy(archive::Query& record, const QString& field, const QString& value) {
   if (!value.isEmpty()) record.fieldByName(field).setAsString(value);
+}
+
+// The town of a card's address: the one row of Comuni of that name, narrowed
+// by the record's province, then by the card's postcode, as far as they
+// still leave a row. Where two towns remain, the record's own town when it
+// is one of them, else none (0): the stored town is kept.
+int townOfCard(archive::Connection& connection, const QString& name, const QString& province, const QString& postcode,
+               int storedTown) {
+  archive::Query towns(&connection);
+  towns.setSql(QStringLiteral("select Id, Provincia, Cap from Comuni where Comune = ? order by Id"));
+  towns.addParameter(name);
+  towns.open();
+  struct Town {
+    int id;
+    QString province, postcode;
+  };
+  std::vector<Town> found;
+  for (; !towns.eof(); towns.next())
+    found.push_back({towns.fieldByName(QStringLiteral("Id")).asInteger(),
+                     towns.fieldByName(QStringLiteral("Provincia")).asString(),
+                     towns.fieldByName(QStringLiteral("Cap")).asString()});
+  const auto narrow = [&found](const QString& value, QString Town::*field) {
+    if (value.isEmpty() || found.size() < 2) return;
+    std::vector<Town> kept;
+    for (const Town& t : found)
+      if ((t.*field).compare(value, Qt::CaseInsensitive) == 0) kept.push_back(t);
+    if (!kept.empty()) found = std::move(kept);
+  };
+  narrow(province, &Town::province);
+  narrow(postcode, &Town::postcode);
+  if (found.size() == 1) return found.front().id;
+  for (const Town& t : found)
+    if (t.id == storedTown) return storedTown;
+  return 0;
 }
 
 // The Id of the row of the table whose Descrizione (or Comune) is the text;
@@ -163,14 +200,13 @@ void CopyVcardToRecord(const core::Vcard4& card, VcardParty party, archive::Quer
   if (isCustomer(party)) {
     copy(record, QStringLiteral("Cognome"), card.familyName);
     copy(record, QStringLiteral("Nome"), card.givenName);
-    QString name = card.organisation;
-    if (!name.isEmpty()) {
-      copy(record, QStringLiteral("Cliente"), name);
-    } else if (!card.familyName.isEmpty()) {
-      name = SupplierNameOfCard(card);
-    }
-    copy(record, QStringLiteral("NominativoDocumenti"), name);
-    copy(record, QStringLiteral("NominativoVisualizzato"), name);
+    copy(record, QStringLiteral("Cliente"), card.organisation);
+    // The names as the record form composes them, from what the row holds.
+    const CustomerNames names = ComposeCustomerNames(
+        record.fieldByName(QStringLiteral("Cliente")).asString(), record.fieldByName(QStringLiteral("Cognome")).asString(),
+        record.fieldByName(QStringLiteral("Nome")).asString(), record.fieldByName(QStringLiteral("CodFiscale")).asString());
+    copy(record, QStringLiteral("NominativoDocumenti"), names.documents.trimmed());
+    copy(record, QStringLiteral("NominativoVisualizzato"), names.display.trimmed());
     copy(record, QStringLiteral("Telefono2"), card.workTelephone[0]);
   } else {
     copy(record, QStringLiteral("Fornitore"), SupplierNameOfCard(card));
@@ -182,14 +218,12 @@ void CopyVcardToRecord(const core::Vcard4& card, VcardParty party, archive::Quer
   copy(record, QStringLiteral("Cap"), card.home.postcode);
   copy(record, QStringLiteral("Numero"), card.home.houseNumber);
   if (!card.home.town.isEmpty()) {
-    archive::Query town(&connection);
-    town.setSql(QStringLiteral("select Id, Comune from Comuni where Comune = ?"));
-    town.addParameter(card.home.town);
-    town.open();
-    if (!town.isEmpty()) {
-      record.fieldByName(QStringLiteral("Comune_id")).setAsInteger(town.fieldByName(QStringLiteral("Id")).asInteger());
+    if (const int town = townOfCard(connection, card.home.town, record.fieldByName(QStringLiteral("Provincia")).asString(),
+                                    card.home.postcode, record.fieldByName(QStringLiteral("Comune_id")).asInteger());
+        town > 0) {
+      record.fieldByName(QStringLiteral("Comune_id")).setAsInteger(town);
       record.fieldByName(isCustomer(party) ? QStringLiteral("Citta") : QStringLiteral("Comune"))
-          .setAsString(town.fieldByName(QStringLiteral("Comune")).asString());
+          .setAsString(card.home.town);
     }
   }
   copy(record, QStringLiteral("Internet"), card.homeUrl);
@@ -228,12 +262,23 @@ VcardImportResult ImportVcardList(archive::Connection& connection, VcardParty pa
       }
     }
     archive::TransactionGuard guard(connection);
+    const QString nameField = isCustomer(party) ? QStringLiteral("NominativoDocumenti") : QStringLiteral("Fornitore");
+    const QString nameBefore = exists ? record.fieldByName(nameField).asString() : QString();
     if (exists)
       record.edit();
     else
       record.append();
     CopyVcardToRecord(card, party, record, connection);
+    const bool renamed = exists && record.fieldByName(nameField).asString() != nameBefore;
     record.post();
+    // A renamed party's documents take its new name, as after a rename in
+    // its record form.
+    if (renamed) {
+      const int id = record.fieldByName(QStringLiteral("Id")).asInteger();
+      for (const QString& statement :
+           isCustomer(party) ? DocumentNameStatements(id) : SupplierDocumentNameStatements(id))
+        connection.execute(statement);
+    }
     guard.commit();
     ++(exists ? result.updated : result.created);
   }

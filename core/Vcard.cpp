@@ -121,8 +121,14 @@ QString partAt(const QStringList& parts, int n) {
 
 QString firstPart(const QString& value) { return partAt(SplitContentComponents(value), 1); }
 
-// The first part of a URI value, taken as written.
-QString firstUriPart(const QString& value) { return FieldAt(value, 1, u';'); }
+// A URI value, whole: a URI has no components, so its ";" and "," are its
+// own (an address book that escaped them as text gets them back too).
+QString uriOf(const QString& value) {
+  QString v = value;
+  v.replace(QLatin1String("\\;"), QLatin1String(";"));
+  v.replace(QLatin1String("\\,"), QLatin1String(","));
+  return v;
+}
 
 // The value in the first empty place of its own kind, else of the related
 // kind (a third home number among the work numbers); a value that finds no
@@ -189,7 +195,7 @@ void readLine(const Property& p, Vcard4& card) {
   } else if (n == u"TITLE") {
     card.title = firstPart(p.value);
   } else if (n == u"PHOTO") {
-    card.photo = firstUriPart(p.value);
+    card.photo = uriOf(p.value);
   } else if (n == u"TEL") {
     const QString number = telephoneNumber(p);
     const bool fax = p.hasType("FAX");
@@ -220,7 +226,7 @@ void readLine(const Property& p, Vcard4& card) {
     if (work && !home) putInFirstEmpty(card.workEmail, card.homeEmail, address);
     else putInFirstEmpty(card.homeEmail, card.workEmail, address);
   } else if (n == u"URL") {
-    (home ? card.homeUrl : card.workUrl) = firstUriPart(p.value);
+    (home ? card.homeUrl : card.workUrl) = uriOf(p.value);
   } else if (n == u"ADR") {
     readAddress(p.value, home ? card.home : card.work);
   } else if (n == u"LABEL") {
@@ -230,7 +236,7 @@ void readLine(const Property& p, Vcard4& card) {
   } else if (n == u"ROLE") {
     card.role = firstPart(p.value);
   } else if (n == u"GEO") {
-    card.geo = firstUriPart(p.value);
+    card.geo = uriOf(p.value);
   } else if (n == u"KEY") {
     card.key = firstPart(p.value);
   } else if (n == u"CATEGORIES") {

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "core/References.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
 #include "masterdata/Launcher.h"
@@ -148,9 +149,14 @@ void TfrmGrigliaContabilitaConti::spdInserisciClick() {
 void TfrmGrigliaContabilitaConti::spdEliminaClick() {
   archive::Query& list = query();
   if (list.recordCount() < 1) return;
+  const int id = list.fieldByName(u"ID"_s).asInteger();
+  if (const QString obstacle = core::DeleteObstacle(*form_DB->Connessione, u"ContabilitaConti"_s, id);
+      !obstacle.isEmpty()) {
+    forms::showMessage(obstacle, u"Messaggio di avviso"_s);
+    return;
+  }
   if (!forms::askYesNo(setup().deleteQuestion, u"Messaggio di avviso"_s)) return;
-  form_DB->Connessione->execute(
-      u"delete * from ContabilitaConti WHERE id = %1"_s.arg(list.fieldByName(u"ID"_s).asInteger()));
+  form_DB->Connessione->execute(u"delete * from ContabilitaConti WHERE id = %1"_s.arg(id));
   list.requery();
 }
 

@@ -69,15 +69,6 @@ void TfrmCategorieClienti_Griglia::fillNewRow(archive::Query& query) {
   query.fieldByName(kColour).setAsInteger(kNewCategoryColour);
 }
 
-void TfrmCategorieClienti_Griglia::deleteCascades(archive::Query& query) {
-  archive::Command command(*form_DB->Connessione);
-  command.setCommandText(
-      QStringLiteral("UPDATE Clienti INNER JOIN ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.ID SET "
-                     "Clienti.ColoreCategoria = null") +
-      u" WHERE Clienti.Categoria_ID = "_s + QString::number(query.fieldByName(u"ID"_s).asInteger()));
-  command.execute();
-}
-
 // ---- supplier categories ----
 
 TfrmCategorieFornitori::TfrmCategorieFornitori()

@@ -42,9 +42,6 @@ class TfrmCategorieClienti_Griglia : public DescriptionListForm {
   MasterRecordForm& recordForm() override;
   // A new category starts white.
   void fillNewRow(archive::Query& query) override;
-  // The customers of the category lose their copy of its colour (they keep
-  // the category itself).
-  void deleteCascades(archive::Query& query) override;
 };
 
 class TfrmCategorieFornitori : public DescriptionRecordForm {

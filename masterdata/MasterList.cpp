@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
+#include "core/References.h"
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
@@ -95,6 +96,10 @@ void MasterListForm::spdEliminaClick() {
   archive::Query& q = query();
   if (q.recordCount() < 1) return;
   if (!deleteAllowed()) return;
+  if (const QString obstacle = deleteObstacle(); !obstacle.isEmpty()) {
+    forms::showMessage(obstacle, u"Messaggio di avviso"_s);
+    return;
+  }
   if (!core::CancellingInsert && !forms::askYesNo(setup_.deleteQuestion, u"Messaggio di avviso"_s))
     return;
   try {
@@ -109,6 +114,14 @@ void MasterListForm::spdEliminaClick() {
     deleteRolledBack(q);
     throw;
   }
+}
+
+QString MasterListForm::deleteObstacle() {
+  archive::Query& q = query();
+  const QString table = core::MainTableOf(q.sqlText());
+  if (!core::HasRegisteredUses(table)) return {};
+  archive::Connection& connection = setup_.connection ? *setup_.connection : *form_DB->Connessione;
+  return core::DeleteObstacle(connection, table, q.fieldByName(setup_.keyField).asInteger());
 }
 
 void MasterListForm::deleteUnasked() {

@@ -134,6 +134,9 @@ class MasterListForm : public forms::Form {
   virtual void fillNewRow(archive::Query& query) { (void)query; }
   // A guard before the delete question; false after telling the user why.
   virtual bool deleteAllowed() { return true; }
+  // Why the current row may not go: what still uses it, from the uses of
+  // the list's table (core/References.h); "" when it may.
+  virtual QString deleteObstacle();
   // Rows of other tables removed with the current one, before it goes, in
   // the same transaction: a refused delete of the row keeps them.
   virtual void deleteCascades(archive::Query& query) { (void)query; }

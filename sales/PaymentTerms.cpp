@@ -25,22 +25,7 @@ ListSetup termsSetup() {
   return s;
 }
 
-int count(archive::Connection& c, const QString& sql) {
-  archive::Query q(&c);
-  q.setSql(sql);
-  q.open();
-  return q.field(0).asInteger();
-}
-
 }  // namespace
-
-int PaymentTermUses(archive::Connection& connection, int termId) {
-  const QString id = QString::number(termId);
-  return count(connection, u"select count(*) from fattura where ModPagamento_Id = "_s + id) +
-         count(connection, u"select count(*) from FatturaScadenze where ModPagamento_Id = "_s + id) +
-         count(connection, u"select count(*) from Clienti where Pagamento_ID = "_s + id) +
-         count(connection, u"select count(*) from Fornitor where Pagamento_ID = "_s + id);
-}
 
 TfrmModPagamDett::TfrmModPagamDett() : MasterRecordForm(form_DB->TableModPaga) {
   setObjectName("frmModPagamDett");
@@ -143,15 +128,5 @@ TfrmModPagam::TfrmModPagam() : MasterListForm(termsSetup()) {
 MasterRecordForm& TfrmModPagam::recordForm() { return *frmModPagamDett; }
 
 void TfrmModPagam::fillNewRow(archive::Query& query) { query.fieldByName(u"FatturaFineMese"_s).setValue(false); }
-
-bool TfrmModPagam::deleteAllowed() {
-  if (query().recordCount() < 1) return true;
-  const int id = query().fieldByName(u"Id"_s).asInteger();
-  if (PaymentTermUses(*form_DB->Connessione, id) == 0) return true;
-  forms::showMessage(u"Attenzione la modalità di pagamento è usata da documenti, scadenze, clienti o fornitori: "
-                     u"non può essere eliminata."_s,
-                     u"Messaggio di avviso"_s);
-  return false;
-}
 
 }  // namespace sales

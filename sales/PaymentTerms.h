@@ -48,15 +48,9 @@ class TfrmModPagam : public MasterListForm {
  protected:
   MasterRecordForm& recordForm() override;
   void fillNewRow(archive::Query& query) override;
-  // A term that documents, instalments, customers or suppliers still use is
-  // not deleted: the user is told why.
-  bool deleteAllowed() override;
 };
 
 inline forms::Global<TfrmModPagamDett> frmModPagamDett;
 inline forms::Global<TfrmModPagam> frmModPagam;
-
-// How many documents, instalments, customers and suppliers use the term.
-int PaymentTermUses(archive::Connection& connection, int termId);
 
 }  // namespace sales

@@ -39,24 +39,53 @@ class ChartTest : public AccountingTest {
   }
 };
 
-TEST_F(ChartTest, DeletingAClassTakesItsGroupingsAndTheirAccountsAndKeepsTheReferences) {
+TEST_F(ChartTest, AClassGroupingOrAccountThatTheCashBookUsesStays) {
+  // Account 100, of grouping "Servizi" of class "Costi", has a movement.
+  const auto refused = [&](forms::Form& list) {
+    prompts.clear();
+    prompts.answerYes();
+    Driver(&list).click(u"spdElimina"_s);
+    EXPECT_TRUE(prompts.lastText().startsWith(u"Impossibile eliminare "_s)) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.lastText().contains(u"movimenti di prima nota (1)"_s)) << prompts.lastText().toStdString();
+    EXPECT_EQ(count(u"ContabilitaClassi"_s), 2);
+    EXPECT_EQ(count(u"ContabilitaRaggruppamenti"_s), 3);
+    EXPECT_EQ(count(u"ContabilitaConti"_s), 8);
+  };
+  frmGrigliaContabilitaClassi->showModeless();
+  ASSERT_TRUE(form_DB->TableContabilitaClassi->locate(u"Id"_s, 1));
+  refused(*frmGrigliaContabilitaClassi);
+  frmGrigliaContabilitaRaggruppamenti->showModeless();
+  ASSERT_TRUE(form_DB->TableContabilitaCercaRaggruppamenti->locate(u"Id"_s, 10));
+  refused(*frmGrigliaContabilitaRaggruppamenti);
+  frmGrigliaContabilitaConti->showModeless();
+  ASSERT_TRUE(form_DB->TableContabilitaCercaConti->locate(u"ID"_s, 100));
+  refused(*frmGrigliaContabilitaConti);
+  // An unused grouping of the same class goes with its accounts.
+  ASSERT_TRUE(form_DB->TableContabilitaCercaRaggruppamenti->locate(u"Id"_s, 11));
+  prompts.answerYes();
+  Driver(frmGrigliaContabilitaRaggruppamenti.get()).click(u"spdElimina"_s);
+  EXPECT_EQ(count(u"ContabilitaRaggruppamenti"_s), 2);
+  EXPECT_EQ(count(u"ContabilitaConti"_s), 5);
+}
+
+TEST_F(ChartTest, DeletingAClassTakesItsGroupingsAndTheirAccounts) {
   TfrmGrigliaContabilitaClassi& list = *frmGrigliaContabilitaClassi;
   list.showModeless();
-  ASSERT_TRUE(form_DB->TableContabilitaClassi->locate(u"Id"_s, 1));
+  ASSERT_TRUE(form_DB->TableContabilitaClassi->locate(u"Id"_s, 2));
   prompts.answerYes();
   Driver(&list).click(u"spdElimina"_s);
   EXPECT_EQ(prompts.lastText(), u"Sei sicuro di voler eliminare la Classe ?"_s);
   EXPECT_EQ(count(u"ContabilitaClassi"_s), 1);
-  EXPECT_EQ(count(u"ContabilitaRaggruppamenti"_s), 1);
-  EXPECT_EQ(count(u"ContabilitaConti"_s), 2);
-  EXPECT_EQ(stored(u"select ContabilitaConti_ID from finanzia where Id = 1"_s).toInt(), 100);
+  EXPECT_EQ(count(u"ContabilitaRaggruppamenti"_s), 2);
+  EXPECT_EQ(count(u"ContabilitaConti"_s), 7);
   // The lists that join the chart show what is left.
-  EXPECT_EQ(form_DB->TableContabilitaCercaConti->recordCount(), 2);
-  EXPECT_EQ(form_DB->TableContabilitaCercaRaggruppamenti->recordCount(), 1);
+  EXPECT_EQ(form_DB->TableContabilitaCercaConti->recordCount(), 7);
+  EXPECT_EQ(form_DB->TableContabilitaCercaRaggruppamenti->recordCount(), 2);
 }
 
 TEST_F(ChartTest, ARefusedAccountDeleteLeavesTheWholeClassAsItWas) {
   form_DB->Connessione->close();
+  exec(u"delete from finanzia"_s);
   testsupport::AddRefusingTrigger(archive_->path(), u"no_third"_s, u"BEFORE DELETE ON ContabilitaConti WHEN OLD.Id = 102"_s);
   closeAll();
   open();

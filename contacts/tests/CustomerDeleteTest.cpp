@@ -97,6 +97,8 @@ TEST_F(CustomerDeleteTest, DocumentsNamingTheCustomerRefuseTheDelete) {
       QStringLiteral("INSERT INTO FatturaScadenze (Cliente_id) VALUES (%1)"),
       QStringLiteral("UPDATE Spedizioni SET Fatturato = true WHERE Id = (select max(Id) from Spedizioni where "
                      "Cliente_id = %1)"),
+      QStringLiteral("INSERT INTO finanzia (Cliente_id, Entrata) VALUES (%1, 500)"),
+      QStringLiteral("UPDATE DistinteUscita SET Cliente_Id = %1"),
   };
   forms::testkit::Driver l(frmClienti.get());
   for (const QString& document : documents) {
@@ -105,6 +107,8 @@ TEST_F(CustomerDeleteTest, DocumentsNamingTheCustomerRefuseTheDelete) {
     prompts.clear();
     prompts.answerYes();
     l.click(QStringLiteral("spdElimina"));
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Impossibile eliminare il cliente: è ancora in uso in ")))
+        << prompts.lastText().toStdString();
     EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("\"Annullato\""))) << prompts.lastText().toStdString();
     EXPECT_EQ(counts(), before);
     exec(QStringLiteral("DELETE FROM fattura"));
@@ -112,7 +116,30 @@ TEST_F(CustomerDeleteTest, DocumentsNamingTheCustomerRefuseTheDelete) {
     exec(QStringLiteral("DELETE FROM PreventiTestata"));
     exec(QStringLiteral("DELETE FROM FatturaScadenze"));
     exec(QStringLiteral("UPDATE Spedizioni SET Fatturato = false"));
+    exec(QStringLiteral("DELETE FROM finanzia"));
+    exec(QStringLiteral("UPDATE DistinteUscita SET Cliente_Id = Null"));
   }
+}
+
+TEST_F(CustomerDeleteTest, ItsCalendarGoesWithItAndItsPartnerSlotIsSwitchedOff) {
+  exec(QStringLiteral("INSERT INTO Calendario (Cliente_ID, Cliente) VALUES (%1, 'Da Eliminare')").arg(customer));
+  exec(QStringLiteral("INSERT INTO Calendario (Cliente_ID, Cliente) VALUES (%1, 'Altro')").arg(other));
+  exec(QStringLiteral("UPDATE OpzioniClientiSpeciali SET Attivo = true, Cliente_id = %1 WHERE Id = "
+                      "(select min(Id) from OpzioniClientiSpeciali)")
+           .arg(customer));
+  const int slots = count(QStringLiteral("OpzioniClientiSpeciali"));
+  ASSERT_GT(slots, 0);
+  forms::testkit::Driver l(frmClienti.get());
+  prompts.answerYes();
+  l.click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(counts(), othersOnly);
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Calendario where Cliente_ID = %1").arg(customer)).toInt(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Calendario where Cliente_ID = %1").arg(other)).toInt(), 1);
+  EXPECT_EQ(count(QStringLiteral("OpzioniClientiSpeciali")), slots);
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from OpzioniClientiSpeciali where Cliente_id = %1 or Attivo = true")
+                       .arg(customer))
+                .toInt(),
+            0);
 }
 
 TEST_F(CustomerDeleteTest, AProtectedCustomerOrAnAnsweredNoKeepsIt) {

@@ -284,4 +284,70 @@ TEST_F(VcardTest, SuppliersRoundTripByTheirOwnMarker) {
   EXPECT_TRUE(form_DB->Table9->filter().isEmpty());
 }
 
+TEST_F(VcardTest, RoundTripKeepsWebAddressTownOfTwoProvincesAndNamesAndARenameReachesTheDocuments) {
+  // Two towns of one name in two provinces; the customer lives in the second.
+  exec(QStringLiteral("INSERT INTO Comuni (Comune, Provincia, Cap) VALUES ('Paese Doppio', 'BG', '24000')"));
+  exec(QStringLiteral("INSERT INTO Comuni (Comune, Provincia, Cap) VALUES ('Paese Doppio', 'LE', '73000')"));
+  const int second = stored(QStringLiteral("select max(Id) from Comuni where Comune = 'Paese Doppio'")).toInt();
+  exec(QStringLiteral("INSERT INTO Clienti (Cliente, Cognome, Nome, CodFiscale, NominativoVisualizzato, "
+                      "NominativoDocumenti, Citta, Comune_id, Provincia, Cap, Internet) VALUES ('', 'Rossi', 'Mario', "
+                      "'RSSMRA80A01H501U', 'Rossi Mario - RSSMRA80A01H501U', 'Rossi Mario', 'Paese Doppio', %1, "
+                      "'LE', '73000', 'http://x.it/a;b,c')")
+           .arg(second));
+  const int id = static_cast<int>(archive_->connection().lastIdentity());
+  exec(QStringLiteral("INSERT INTO fattura (Cliente_ID, Cliente, FattNota, Carico) VALUES (%1, 'Rossi Mario', false, "
+                      "false)")
+           .arg(id));
+  const auto row = [&] {
+    return stored(QStringLiteral("select Internet & '|' & Comune_id & '|' & Provincia & '|' & Cap & '|' & "
+                                 "NominativoVisualizzato & '|' & NominativoDocumenti from Clienti where Id = %1")
+                      .arg(id))
+        .toString();
+  };
+  const QString before = row();
+  EXPECT_EQ(before, QStringLiteral("http://x.it/a;b,c|%1|LE|73000|Rossi Mario - RSSMRA80A01H501U|Rossi Mario").arg(second));
+  const QString file = dir.file(QStringLiteral("clienti.vcf"));
+  prompts.answerFile(file);
+  contacts::ExportVcards(VcardParty::Customer, {id});
+  setAction(2);
+  prompts.answerFile(file);
+  contacts::ImportVcards(VcardParty::Customer);
+  EXPECT_EQ(row(), before);
+
+  // The same card under another family name: the customer and its invoice
+  // take the new name.
+  QList<core::Vcard4> cards = core::ReadVcardFile(file);
+  ASSERT_EQ(cards.size(), 1);
+  cards[0].familyName = QStringLiteral("Bianchi");
+  core::WriteVcardFile(file, cards);
+  prompts.answerFile(file);
+  contacts::ImportVcards(VcardParty::Customer);
+  EXPECT_EQ(stored(QStringLiteral("select NominativoVisualizzato from Clienti where Id = %1").arg(id)).toString(),
+            QStringLiteral("Bianchi Mario - RSSMRA80A01H501U"));
+  EXPECT_EQ(stored(QStringLiteral("select Cliente from fattura where Cliente_ID = %1").arg(id)).toString(),
+            QStringLiteral("Bianchi Mario"));
+}
+
+TEST_F(VcardTest, ASupplierRenamedByACardRenamesItsPurchaseDocuments) {
+  exec(QStringLiteral("INSERT INTO Fornitor (Fornitore, Internet) VALUES ('Gomme Po', 'http://g.it/?a=1;b=2')"));
+  const int id = static_cast<int>(archive_->connection().lastIdentity());
+  exec(QStringLiteral("INSERT INTO fattura (Fornitore_ID, Fornitore, FattNota, Carico) VALUES (%1, 'Gomme Po', false, "
+                      "true)")
+           .arg(id));
+  const QString file = dir.file(QStringLiteral("fornitori.vcf"));
+  prompts.answerFile(file);
+  contacts::ExportVcards(VcardParty::Supplier, {id});
+  QList<core::Vcard4> cards = core::ReadVcardFile(file);
+  ASSERT_EQ(cards.size(), 1);
+  cards[0].familyName = QStringLiteral("Gomme Adda");
+  core::WriteVcardFile(file, cards);
+  setAction(2);
+  prompts.answerFile(file);
+  contacts::ImportVcards(VcardParty::Supplier);
+  EXPECT_EQ(stored(QStringLiteral("select Fornitore from fattura where Fornitore_ID = %1").arg(id)).toString(),
+            QStringLiteral("Gomme Adda"));
+  EXPECT_EQ(stored(QStringLiteral("select Internet from Fornitor where Id = %1").arg(id)).toString(),
+            QStringLiteral("http://g.it/?a=1;b=2"));
+}
+
 }  // namespace

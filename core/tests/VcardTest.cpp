@@ -34,8 +34,8 @@ Vcard4 fullCustomer() {
   c.workMobile = {"347 1", "347 2"};
   c.homeEmail = {"a@casa.it", "b@casa.it", "c@casa.it", "d@casa.it"};
   c.workEmail = {"a@rossi.it", "b@rossi.it", "c@rossi.it", "d@rossi.it"};
-  c.homeUrl = "http://www.rossi.it/casa";
-  c.workUrl = "https://www.rossi.it/?a=1,2";
+  c.homeUrl = "http://x.it/a;b,c";
+  c.workUrl = "https://www.rossi.it/?a=1,2;b=3";
   c.home = {QString::fromUtf8("Via Garibaldi"), "20100", "Milano", "12/B", "Italia"};
   c.work = {QString::fromUtf8("Corso Città; lato nord"), "10121", "Torino", "3", ""};
   c.label = "Consegna al magazzino\nretro";

@@ -121,29 +121,30 @@ TEST_F(CategoriesTest, NewCustomerCategoryNeedsADescriptionOrAnnulla) {
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
-TEST_F(CategoriesTest, DeletingACustomerCategoryClearsItsCustomersColourOnly) {
+TEST_F(CategoriesTest, ACategoryCustomersUseIsKeptAndAnUnusedOneGoes) {
   const int wholesale = stored(QStringLiteral("select Id from ClientiCategoria where Descrizione = 'Grossisti'")).toInt();
-  const int privates = stored(QStringLiteral("select Id from ClientiCategoria where Descrizione = 'Privati'")).toInt();
   for (int i = 0; i < 3; ++i)
     exec(QStringLiteral("INSERT INTO Clienti (Cliente, Categoria_ID, ColoreCategoria) VALUES ('G%1', %2, 255)")
              .arg(i)
              .arg(wholesale));
-  exec(QStringLiteral("INSERT INTO Clienti (Cliente, Categoria_ID, ColoreCategoria) VALUES ('P', %1, 65280)")
-           .arg(privates));
   Driver l(frmCategorieClienti_Griglia);
-  l.clickCell(QStringLiteral("DBGrid1"), 0, 0);
-  prompts.answerNo();
-  l.click(QStringLiteral("spdElimina"));
-  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la Categoria?"));
-  EXPECT_EQ(stored(QStringLiteral("select count(*) from Clienti where ColoreCategoria is null")).toInt(), 0);
+  ASSERT_TRUE(form_DB->TableCategoriaClienti->locate(QStringLiteral("Id"), wholesale));
   prompts.answerYes();
   l.click(QStringLiteral("spdElimina"));
-  EXPECT_EQ(count(QStringLiteral("ClientiCategoria")), 1);
-  EXPECT_EQ(stored(QStringLiteral("select count(*) from Clienti where ColoreCategoria is null and Categoria_ID = %1")
+  EXPECT_EQ(prompts.lastText(),
+            QStringLiteral("Impossibile eliminare la categoria: è ancora in uso in clienti (3)."));
+  EXPECT_EQ(count(QStringLiteral("ClientiCategoria")), 2);
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Clienti where ColoreCategoria = 255 and Categoria_ID = %1")
                        .arg(wholesale))
                 .toInt(),
             3);
-  EXPECT_EQ(stored(QStringLiteral("select ColoreCategoria from Clienti where Cliente = 'P'")).toInt(), 65280);
+  // "Privati" has no customer: the question, then the delete.
+  ASSERT_TRUE(form_DB->TableCategoriaClienti->locate(QStringLiteral("Descrizione"), QStringLiteral("Privati")));
+  prompts.answerYes();
+  l.click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la Categoria?"));
+  EXPECT_EQ(count(QStringLiteral("ClientiCategoria")), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(CategoriesTest, SupplierCategoryAddedFromAnotherFormKeepsTheBoxText) {

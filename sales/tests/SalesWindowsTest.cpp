@@ -214,7 +214,8 @@ TEST_F(PaymentTermsTest, ATermInUseIsNotDeleted) {
   TfrmModPagam* list = frmModPagam;
   list->show();
   Driver(list).click(QStringLiteral("spdElimina"));
-  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Attenzione la modalità di pagamento è usata")));
+  EXPECT_EQ(prompts.lastText(),
+            QStringLiteral("Impossibile eliminare la modalità di pagamento: è ancora in uso in clienti (1)."));
   EXPECT_EQ(count(QStringLiteral("ModPagamento")), 1);
   exec(QStringLiteral("DELETE FROM Clienti"));
   prompts.answerYes();

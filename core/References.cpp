@@ -1,0 +1,244 @@
+#include "core/References.h"
+
+#include "platform/archive/Archive.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <vector>
+
+namespace core {
+
+namespace {
+
+// One column of the archive that holds the id of a master row.
+struct Use {
+  const char16_t* master;  // the master table
+  const char16_t* table;   // the table that refers to it
+  const char16_t* column;  // its column holding the master row's id
+  const char16_t* what;    // its rows, as the message names them
+  const char16_t* when = nullptr;  // a further condition on those rows
+};
+
+constexpr char16_t kDocuments[] = u"documenti di vendita e d'acquisto";
+constexpr char16_t kDocumentRows[] = u"righe di documenti";
+constexpr char16_t kQuoteRows[] = u"righe di preventivi";
+constexpr char16_t kInstalments[] = u"scadenze";
+constexpr char16_t kCashBook[] = u"movimenti di prima nota";
+constexpr char16_t kPurchaseRows[] = u"righe di acquisto";
+constexpr char16_t kVatSettlements[] = u"liquidazioni Iva";
+constexpr char16_t kOptions[] = u"opzioni del programma";
+constexpr char16_t kOwnerDriverInstalments[] = u"scadenze dei padroncini";
+constexpr char16_t kShipments[] = u"spedizioni";
+constexpr char16_t kDeliveryRuns[] = u"distinte di consegna";
+constexpr char16_t kReturnsRuns[] = u"distinte resi";
+constexpr char16_t kRefuellings[] = u"rifornimenti dei veicoli";
+constexpr char16_t kStaff[] = u"personale";
+constexpr char16_t kOwnerDrivers[] = u"padroncini";
+constexpr char16_t kVehicles[] = u"veicoli";
+
+// Every use of every master table. The accounts' defaults of the options
+// are one use each: any of them keeps the account.
+const std::vector<Use>& uses() {
+  static const std::vector<Use> all = [] {
+    std::vector<Use> u = {
+        // customers (their shipments, bordereaux, runs of their returns,
+        // remittances, tariffs and calendar go with them)
+        {u"Clienti", u"fattura", u"Cliente_ID", kDocuments},
+        {u"Clienti", u"Buoni", u"Cliente_ID", u"buoni di trasporto"},
+        {u"Clienti", u"PreventiTestata", u"Cliente_ID", u"preventivi"},
+        {u"Clienti", u"FatturaScadenze", u"Cliente_id", kInstalments},
+        {u"Clienti", u"Spedizioni", u"Cliente_id", u"spedizioni fatturate", u"Fatturato = true"},
+        {u"Clienti", u"finanzia", u"Cliente_id", kCashBook},
+        {u"Clienti", u"DistinteUscita", u"Cliente_Id", kDeliveryRuns},
+        // suppliers
+        {u"Fornitor", u"fattura", u"Fornitore_ID", kDocuments},
+        {u"Fornitor", u"FatturaScadenze", u"Fornitore_id", kInstalments},
+        {u"Fornitor", u"finanzia", u"Fornitore_id", kCashBook},
+        // banks
+        {u"Bank", u"fattura", u"Banca_ID", kDocuments},
+        {u"Bank", u"FatturaScadenze", u"Banca_ID", kInstalments},
+        {u"Bank", u"finanzia", u"Banca_ID", kCashBook},
+        {u"Bank", u"Rimesse", u"Banca_ID", u"rimesse"},
+        {u"Bank", u"PadronciniScadenze", u"Banca_ID", kOwnerDriverInstalments},
+        {u"Bank", u"opzioni", u"Bank_ID", kOptions},
+        // VAT rates
+        {u"Iva", u"fattdett", u"Iva_Id", kDocumentRows},
+        {u"Iva", u"NotaCreditoRighe", u"Iva_Id", kDocumentRows},
+        {u"Iva", u"PreventiRighe", u"Iva_Id", kQuoteRows},
+        {u"Iva", u"Movimenti", u"Iva_ID", kPurchaseRows},
+        {u"Iva", u"NotaCreditoCaricoRighe", u"Iva_Id", kPurchaseRows},
+        {u"Iva", u"finanzia", u"Iva_Id", kCashBook},
+        {u"Iva", u"ContabilitaChiusuraIvaTrimestreRighe", u"Iva_ID", kVatSettlements},
+        {u"Iva", u"ContabilitaChiusuraIvaTrimestreRigheNonSoggetta", u"Iva_ID", kVatSettlements},
+        {u"Iva", u"ContabilitaChiusuraIvaMensileRighe", u"Iva_ID", kVatSettlements},
+        {u"Iva", u"ContabilitaChiusuraIvaMensileRigheNonSoggetta", u"Iva_ID", kVatSettlements},
+        {u"Iva", u"opzioni", u"Iva_id", kOptions},
+        // towns
+        {u"Comuni", u"Clienti", u"Comune_id", u"clienti"},
+        {u"Comuni", u"Fornitor", u"Comune_id", u"fornitori"},
+        {u"Comuni", u"Spedizioni", u"DestinatarioComune_id", kShipments},
+        {u"Comuni", u"Personale", u"Comune_Id", kStaff},
+        {u"Comuni", u"Personale", u"LuogoNascita_id", kStaff},
+        {u"Comuni", u"Padroncini", u"Comune_Id", kOwnerDrivers},
+        {u"Comuni", u"Rifornimenti", u"Comune_ID", u"distributori"},
+        {u"Comuni", u"Indirizzi", u"Comune_ID", u"indirizzi di mittenti e destinatari"},
+        {u"Comuni", u"PA_Amministrazioni_FatturaElettronica", u"Comune_Id", u"uffici della pubblica amministrazione"},
+        {u"Comuni", u"opzioni", u"ComuneGeorganizza_id", kOptions},
+        // categories
+        {u"ClientiCategoria", u"Clienti", u"Categoria_ID", u"clienti"},
+        {u"FornitorCategoria", u"Fornitor", u"Categoria_ID", u"fornitori"},
+        // payment terms
+        {u"ModPagamento", u"fattura", u"ModPagamento_Id", kDocuments},
+        {u"ModPagamento", u"FatturaScadenze", u"ModPagamento_Id", kInstalments},
+        {u"ModPagamento", u"finanzia", u"ModPagamento_Id", kCashBook},
+        {u"ModPagamento", u"PadronciniScadenze", u"ModPagamento_Id", kOwnerDriverInstalments},
+        {u"ModPagamento", u"Clienti", u"Pagamento_ID", u"clienti"},
+        {u"ModPagamento", u"Fornitor", u"Pagamento_ID", u"fornitori"},
+        {u"ModPagamento", u"opzioni", u"ModPagamento_Id", kOptions},
+        {u"ModPagamento", u"opzioni", u"Carico_ModPagamento_Id", kOptions},
+        // the chart of accounts
+        {u"ContabilitaConti", u"fattdett", u"ContabilitaConti_ID", kDocumentRows},
+        {u"ContabilitaConti", u"NotaCreditoRighe", u"ContabilitaConti_ID", kDocumentRows},
+        {u"ContabilitaConti", u"Movimenti", u"ContabilitaConti_ID", kPurchaseRows},
+        {u"ContabilitaConti", u"NotaCreditoCaricoRighe", u"ContabilitaConti_ID", kPurchaseRows},
+        {u"ContabilitaConti", u"finanzia", u"ContabilitaConti_ID", kCashBook},
+        // codes of documents and shipments
+        {u"UnitaMisura", u"fattdett", u"Um_ID", kDocumentRows},
+        {u"UnitaMisura", u"NotaCreditoRighe", u"Um_ID", kDocumentRows},
+        {u"UnitaMisura", u"PreventiRighe", u"Um_ID", kQuoteRows},
+        {u"FatturaAspetto", u"fattura", u"Aspetto_ID", kDocuments},
+        {u"FatturaPorto", u"fattura", u"Porto_ID", kDocuments},
+        {u"FatturaPorto", u"Buoni", u"TipoPorto_id", u"buoni di trasporto"},
+        {u"FatturaPorto", u"Spedizioni", u"TipoPorto_id", kShipments},
+        {u"Vettore", u"fattura", u"Vettore_ID", kDocuments},
+        {u"CategoriaFiles", u"SpedizioniFiles", u"Categoria_ID", u"file delle spedizioni"},
+        {u"TipologiaConsegne", u"Spedizioni", u"TipoConsegna_id", kShipments},
+        {u"StatiConsegna", u"Spedizioni", u"StatoConsegna_id", kShipments},
+        {u"TipologiaAnomalie", u"Anomalie", u"TipologiaAnomalia_id", u"anomalie"},
+        {u"TipologiaGiacenza", u"Giacenze", u"Tipologia_Id", u"giacenze"},
+        {u"CausaliGiacenze", u"Giacenze", u"Causale_Id", u"giacenze"},
+        {u"TipologiaPrimaNota", u"finanzia", u"Tipologia_ID", kCashBook},
+        // staff and fleet (their own cards, costs and deadlines go with them)
+        {u"Personale", u"fattura", u"Personale_ID", kDocuments},
+        {u"Personale", u"DistinteUscita", u"Personale_ID", kDeliveryRuns},
+        {u"Personale", u"DistinteResi", u"Personale_ID", kReturnsRuns},
+        {u"Personale", u"Calendario", u"Personale_Id", u"appuntamenti del calendario"},
+        {u"Personale", u"Vetture", u"Personale_ID", kVehicles},
+        {u"Personale", u"VettureCarburante", u"Personale_ID", kRefuellings},
+        {u"Padroncini", u"DistinteUscita", u"Padroncino_ID", kDeliveryRuns},
+        {u"Vetture", u"fattura", u"Vettura_ID", kDocuments},
+        {u"Veicoli", u"Vetture", u"Veicolo_ID", kVehicles},
+        {u"Carburanti", u"Vetture", u"Carburante_id", kVehicles},
+        {u"Carburanti", u"Cisterne", u"Carburante_ID", u"cisterne"},
+        {u"Carburanti", u"VettureCarburante", u"Carburante_id", kRefuellings},
+        {u"Cisterne", u"VettureCarburante", u"Cisterna_ID", kRefuellings},
+        {u"CategoriePersonale", u"Personale", u"CategoriaPersonale_ID", kStaff},
+        {u"TipologiaCostiPersonale", u"PersonaleCosti", u"TipologiaCosto_id", u"costi del personale"},
+        {u"TipologiaCostiVetture", u"VettureCosti", u"TipologiaCosto_id", u"costi dei veicoli"},
+    };
+    // The accounts the options propose on new rows.
+    static const char16_t* const defaults[] = {
+        u"conto_ID_Predefinito_su_FattureAcquisto_Generale",
+        u"conto_ID_Predefinito_su_FattureAcquisto_SpeseTrasporto",
+        u"conto_ID_Predefinito_su_FattureAcquisto_SpeseIncasso",
+        u"conto_ID_Predefinito_su_FattureVendita_Generale",
+        u"conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto",
+        u"conto_ID_Predefinito_su_FattureVendita_SpeseIncasso",
+        u"conto_ID_Predefinito_su_Corrispettivi",
+        u"conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale",
+        u"conto_ID_Predefinito_su_NoteCreditoAcquisto_SpeseTrasporto",
+        u"conto_ID_Predefinito_su_NoteCreditoAcquisto_SpeseIncasso",
+        u"conto_ID_Predefinito_su_NoteCreditoVendita_Generale",
+        u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto",
+        u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso",
+    };
+    for (const char16_t* column : defaults) u.push_back({u"ContabilitaConti", u"opzioni", column, kOptions});
+    return u;
+  }();
+  return all;
+}
+
+// How the message names a row of a master table.
+QString subjectOf(const QString& masterTable) {
+  static const std::pair<const char16_t*, const char16_t*> subjects[] = {
+      {u"Clienti", u"il cliente"},
+      {u"Fornitor", u"il fornitore"},
+      {u"Bank", u"la banca"},
+      {u"Iva", u"l'aliquota Iva"},
+      {u"Comuni", u"il comune"},
+      {u"ClientiCategoria", u"la categoria"},
+      {u"FornitorCategoria", u"la categoria"},
+      {u"ModPagamento", u"la modalità di pagamento"},
+      {u"ContabilitaConti", u"il conto"},
+      {u"UnitaMisura", u"l'unità di misura"},
+      {u"FatturaAspetto", u"l'aspetto merce"},
+      {u"FatturaPorto", u"il porto"},
+      {u"Vettore", u"il vettore"},
+      {u"CategoriaFiles", u"la categoria"},
+      {u"Personale", u"la persona"},
+      {u"Padroncini", u"il padroncino"},
+      {u"Vetture", u"il veicolo"},
+      {u"Carburanti", u"il carburante"},
+      {u"Cisterne", u"la cisterna"},
+  };
+  for (const auto& [table, subject] : subjects)
+    if (masterTable.compare(QString::fromUtf16(table), Qt::CaseInsensitive) == 0) return QString::fromUtf16(subject);
+  return QStringLiteral("il record");
+}
+
+int countRows(archive::Connection& connection, const QString& sql) {
+  archive::Query q(&connection);
+  q.setSql(sql);
+  q.open();
+  return q.fieldByName(QStringLiteral("N")).asInteger();
+}
+
+}  // namespace
+
+bool HasRegisteredUses(const QString& masterTable) {
+  for (const Use& use : uses())
+    if (masterTable.compare(QString::fromUtf16(use.master), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QString DeleteObstacleOfRows(archive::Connection& connection, const QString& masterTable, const QString& idsSelect,
+                             const QString& subject) {
+  // What uses the rows, each kind once with its count, in the table's order.
+  QStringList kinds;
+  std::vector<int> counts;
+  for (const Use& use : uses()) {
+    if (masterTable.compare(QString::fromUtf16(use.master), Qt::CaseInsensitive) != 0) continue;
+    QString sql = QStringLiteral("select count(*) as N from %1 where %2 in (%3)")
+                      .arg(QString::fromUtf16(use.table), QString::fromUtf16(use.column), idsSelect);
+    if (use.when != nullptr) sql += QStringLiteral(" and ") + QString::fromUtf16(use.when);
+    const int n = countRows(connection, sql);
+    if (n == 0) continue;
+    const QString what = QString::fromUtf16(use.what);
+    const qsizetype at = kinds.indexOf(what);
+    if (at < 0) {
+      kinds << what;
+      counts.push_back(n);
+    } else {
+      counts[size_t(at)] += n;
+    }
+  }
+  if (kinds.isEmpty()) return {};
+  QStringList named;
+  for (qsizetype i = 0; i < kinds.size(); ++i) named << QStringLiteral("%1 (%2)").arg(kinds[i]).arg(counts[size_t(i)]);
+  return QStringLiteral("Impossibile eliminare %1: è ancora in uso in %2.")
+      .arg(subject.isEmpty() ? subjectOf(masterTable) : subject, named.join(QStringLiteral(", ")));
+}
+
+QString DeleteObstacle(archive::Connection& connection, const QString& masterTable, qint64 id,
+                       const QString& subject) {
+  return DeleteObstacleOfRows(connection, masterTable, QString::number(id), subject);
+}
+
+QString MainTableOf(const QString& selectSql) {
+  static const QRegularExpression from(QStringLiteral(R"(\bfrom[\s(\[]+(\w+))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = from.match(selectSql);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+}  // namespace core

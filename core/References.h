@@ -1,0 +1,37 @@
+#pragma once
+// Which rows of the archive use a row of a master table, so that nothing is
+// deleted while documents, shipments, staff, the fleet, the cash book or the
+// options still point at it. The uses of every master table are kept in one
+// table (References.cpp): the referring table, its column, and what its rows
+// are called in the message. The rows that go with the master row (a town's
+// streets, a zone's postcodes, a vehicle's own cards) are not uses: their
+// list deletes them in the same transaction.
+
+#include <QString>
+
+namespace archive {
+class Connection;
+}
+
+namespace core {
+
+// The message that refuses the delete of the row `id` of `masterTable`,
+// naming each kind of row that uses it with their count; "" when nothing
+// uses it or the table has no registered uses. `subject` is how the
+// message names the row; empty: the table's own name for it ("la banca").
+QString DeleteObstacle(archive::Connection& connection, const QString& masterTable, qint64 id,
+                       const QString& subject = {});
+
+// The same for a set of rows of `masterTable`, given as a SELECT of their
+// ids (the accounts of a grouping, before the grouping goes with them).
+QString DeleteObstacleOfRows(archive::Connection& connection, const QString& masterTable, const QString& idsSelect,
+                             const QString& subject);
+
+// Whether uses of `masterTable` are registered.
+bool HasRegisteredUses(const QString& masterTable);
+
+// The table a list's statement reads its rows from: the first name after
+// FROM, opening parentheses and brackets skipped; "" when there is none.
+QString MainTableOf(const QString& selectSql);
+
+}  // namespace core

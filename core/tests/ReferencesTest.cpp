@@ -1,0 +1,101 @@
+// What keeps a master row from being deleted: every row that points at it,
+// named in the refusal with its count; a row nobody uses may go.
+
+#include "core/References.h"
+
+#include "platform/archive/Archive.h"
+#include "testsupport/archive/TempArchive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct UseCase {
+  const char* master;
+  const char* insert;  // a row that uses the master row 900001
+  const char* named;   // what the refusal calls it
+};
+
+// One use of each kind the office meets: documents and their rows, the cash
+// book, instalments, remittances, the VAT settlements, shipments, staff and
+// fleet, the program's options.
+const UseCase kUses[] = {
+    {"Bank", "INSERT INTO fattura (Banca_ID, FattNota, Carico) VALUES (900001, false, false)", "documenti"},
+    {"Bank", "INSERT INTO finanzia (Banca_ID) VALUES (900001)", "prima nota"},
+    {"Bank", "INSERT INTO FatturaScadenze (Banca_ID) VALUES (900001)", "scadenze"},
+    {"Bank", "INSERT INTO Rimesse (Banca_ID) VALUES (900001)", "rimesse"},
+    {"Bank", "INSERT INTO PadronciniScadenze (Banca_ID) VALUES (900001)", "padroncini"},
+    {"Iva", "INSERT INTO fattdett (Iva_Id) VALUES (900001)", "righe di documenti"},
+    {"Iva", "INSERT INTO Movimenti (Iva_ID) VALUES (900001)", "righe di acquisto"},
+    {"Iva", "INSERT INTO ContabilitaChiusuraIvaMensileRighe (Iva_ID) VALUES (900001)", "liquidazioni Iva"},
+    {"Comuni", "INSERT INTO Clienti (Cliente, Comune_id) VALUES ('Rossi', 900001)", "clienti"},
+    {"Comuni", "INSERT INTO Fornitor (Fornitore, Comune_id) VALUES ('Ferri', 900001)", "fornitori"},
+    {"Comuni", "INSERT INTO Spedizioni (DestinatarioComune_id) VALUES (900001)", "spedizioni"},
+    {"Comuni", "INSERT INTO Personale (LuogoNascita_id) VALUES (900001)", "personale"},
+    {"ClientiCategoria", "INSERT INTO Clienti (Cliente, Categoria_ID) VALUES ('Rossi', 900001)", "clienti"},
+    {"FornitorCategoria", "INSERT INTO Fornitor (Fornitore, Categoria_ID) VALUES ('Ferri', 900001)", "fornitori"},
+    {"ModPagamento", "UPDATE opzioni SET Carico_ModPagamento_Id = 900001", "opzioni"},
+    {"ModPagamento", "INSERT INTO PadronciniScadenze (ModPagamento_Id) VALUES (900001)", "padroncini"},
+    {"ModPagamento", "INSERT INTO finanzia (ModPagamento_Id) VALUES (900001)", "prima nota"},
+    {"ModPagamento", "INSERT INTO Clienti (Cliente, Pagamento_ID) VALUES ('Rossi', 900001)", "clienti"},
+    {"ContabilitaConti", "INSERT INTO Movimenti (ContabilitaConti_ID) VALUES (900001)", "righe di acquisto"},
+    {"ContabilitaConti", "INSERT INTO finanzia (ContabilitaConti_ID) VALUES (900001)", "prima nota"},
+    {"ContabilitaConti", "UPDATE opzioni SET conto_ID_Predefinito_su_Corrispettivi = 900001", "opzioni"},
+    {"UnitaMisura", "INSERT INTO PreventiRighe (Um_ID) VALUES (900001)", "preventivi"},
+    {"Personale", "INSERT INTO DistinteUscita (Personale_ID) VALUES (900001)", "distinte di consegna"},
+    {"Padroncini", "INSERT INTO DistinteUscita (Padroncino_ID) VALUES (900001)", "distinte di consegna"},
+    {"Carburanti", "INSERT INTO Vetture (Carburante_id) VALUES (900001)", "veicoli"},
+    {"TipologiaConsegne", "INSERT INTO Spedizioni (TipoConsegna_id) VALUES (900001)", "spedizioni"},
+    {"Clienti", "INSERT INTO finanzia (Cliente_id) VALUES (900001)", "prima nota"},
+    {"Clienti", "INSERT INTO DistinteUscita (Cliente_Id) VALUES (900001)", "distinte di consegna"},
+    {"Clienti", "INSERT INTO Spedizioni (Cliente_id, Fatturato) VALUES (900001, true)", "spedizioni fatturate"},
+    {"Fornitor", "INSERT INTO finanzia (Fornitore_id) VALUES (900001)", "prima nota"},
+};
+
+TEST(References, EveryUseRefusesTheDeleteNamingItAndNoOtherRow) {
+  for (const UseCase& use : kUses) {
+    SCOPED_TRACE(use.insert);
+    testsupport::TempArchive archive;
+    archive::Connection& connection = archive.connection();
+    const QString master = QString::fromLatin1(use.master);
+    EXPECT_EQ(core::DeleteObstacle(connection, master, 900001), QString()) << "nothing uses it yet";
+    connection.execute(QString::fromLatin1(use.insert));
+    const QString refusal = core::DeleteObstacle(connection, master, 900001);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Impossibile eliminare"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QString::fromUtf8(use.named))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("(1)"))) << refusal.toStdString();
+    // Another row of the same table is free.
+    EXPECT_EQ(core::DeleteObstacle(connection, master, 900002), QString());
+  }
+}
+
+TEST(References, AShipmentNotYetBilledDoesNotKeepItsCustomer) {
+  testsupport::TempArchive archive;
+  archive.connection().execute(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Fatturato) VALUES (7, false)"));
+  EXPECT_EQ(core::DeleteObstacle(archive.connection(), QStringLiteral("Clienti"), 7), QString());
+}
+
+TEST(References, UsesOfOneKindAreCountedTogetherAndASetOfRowsIsCheckedAtOnce) {
+  testsupport::TempArchive archive;
+  archive::Connection& connection = archive.connection();
+  for (const char* sql : {"INSERT INTO fattdett (Iva_Id) VALUES (5)", "INSERT INTO NotaCreditoRighe (Iva_Id) VALUES (5)",
+                          "INSERT INTO fattdett (Iva_Id) VALUES (6)"})
+    connection.execute(QString::fromLatin1(sql));
+  EXPECT_EQ(core::DeleteObstacle(connection, QStringLiteral("Iva"), 5),
+            QStringLiteral("Impossibile eliminare l'aliquota Iva: è ancora in uso in righe di documenti (2)."));
+  EXPECT_TRUE(core::DeleteObstacleOfRows(connection, QStringLiteral("Iva"), QStringLiteral("5, 6"),
+                                         QStringLiteral("le aliquote"))
+                  .contains(QStringLiteral("righe di documenti (3)")));
+}
+
+TEST(References, TheMainTableOfAListStatement) {
+  EXPECT_EQ(core::MainTableOf(QStringLiteral("select * from Bank Where annullato = false order by Banca")),
+            QStringLiteral("Bank"));
+  EXPECT_EQ(core::MainTableOf(QStringLiteral("SELECT a.x FROM ((Comuni LEFT JOIN Province ON a = b)")),
+            QStringLiteral("Comuni"));
+  EXPECT_EQ(core::MainTableOf(QStringLiteral("select 1")), QString());
+  EXPECT_TRUE(core::HasRegisteredUses(QStringLiteral("bank")));
+  EXPECT_FALSE(core::HasRegisteredUses(QStringLiteral("Zoner")));
+}
+
+}  // namespace
