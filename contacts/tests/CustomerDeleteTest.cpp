@@ -127,15 +127,15 @@ TEST_F(CustomerDeleteTest, ItsCalendarGoesWithItAndItsPartnerSlotIsSwitchedOff) 
   exec(QStringLiteral("UPDATE OpzioniClientiSpeciali SET Attivo = true, Cliente_id = %1 WHERE Id = "
                       "(select min(Id) from OpzioniClientiSpeciali)")
            .arg(customer));
-  const int slots = count(QStringLiteral("OpzioniClientiSpeciali"));
-  ASSERT_GT(slots, 0);
+  const int partnerSlots = count(QStringLiteral("OpzioniClientiSpeciali"));
+  ASSERT_GT(partnerSlots, 0);
   forms::testkit::Driver l(frmClienti.get());
   prompts.answerYes();
   l.click(QStringLiteral("spdElimina"));
   EXPECT_EQ(counts(), othersOnly);
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Calendario where Cliente_ID = %1").arg(customer)).toInt(), 0);
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Calendario where Cliente_ID = %1").arg(other)).toInt(), 1);
-  EXPECT_EQ(count(QStringLiteral("OpzioniClientiSpeciali")), slots);
+  EXPECT_EQ(count(QStringLiteral("OpzioniClientiSpeciali")), partnerSlots);
   EXPECT_EQ(stored(QStringLiteral("select count(*) from OpzioniClientiSpeciali where Cliente_id = %1 or Attivo = true")
                        .arg(customer))
                 .toInt(),
