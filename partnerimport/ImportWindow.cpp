@@ -16,11 +16,15 @@
 #include "masterdata/PartnerButtons.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace partnerimport {
 
@@ -31,8 +35,6 @@ namespace {
 constexpr int kHelpContext = 800;
 constexpr int kFileNameOption = 4;  // OpzioniClientiSpeciali.NomeFileImportazione
 constexpr int kFlowTop = 80;
-constexpr char16_t kUtf8Hint[] =
-    u"Il file sembra scritto in UTF-8: spuntare \"Codifica caratteri UTF8\" e importarlo di nuovo.";
 
 }  // namespace
 
@@ -56,6 +58,9 @@ TfrmImportaTracciati::TfrmImportaTracciati() {
   ProgressBar1 = ui.progressBar(u"ProgressBar1");
   ProgressBar1->setFixedHeight(60);
   ProgressBar1->setValue(0);
+  btnAnnulla = ui.button(u"btnAnnulla", u"Annulla");
+  btnAnnulla->hide();
+  forms::on(btnAnnulla, &QPushButton::clicked, this, [this] { cancelled_ = true; });
   forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });
 }
@@ -75,6 +80,29 @@ QByteArray TfrmImportaTracciati::readImportFile(const QString& path, const Impor
     throw core::FileError(u"Il file \"%1\" è troppo grande per una lista di carico: al massimo %2 MB."_s.arg(
         path, QString::number(kMaxLoadListBytes / 1048576)));
   return file.readAll();
+}
+
+workbook::SheetTexts TfrmImportaTracciati::readWorkbook(const QString& path) {
+  // The partners' buttons and "Indietro" wait; the bar runs with no end
+  // known until the sheet is read.
+  cancelled_ = false;
+  Partners->setEnabled(false);
+  spdIndietro->setEnabled(false);
+  ProgressBar1->setRange(0, 0);
+  btnAnnulla->show();
+  const auto restore = qScopeGuard([this] {
+    btnAnnulla->hide();
+    ProgressBar1->setRange(0, workbook::kProgressScale);
+    Partners->setEnabled(true);
+    spdIndietro->setEnabled(true);
+  });
+  workbook::SuiteOptions options;
+  options.keepReading = [this] {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    return !cancelled_;
+  };
+  workbook::Workbook book(path, options);
+  return book.sheet();
 }
 
 void TfrmImportaTracciati::showNothingToImport() {
@@ -99,30 +127,35 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   if (path.isEmpty()) return;
   const bool utf8 = chkCodificaUtf->isChecked();
   ImportPipeline pipeline(*form_DB->Connessione, *layout, customer, core::ComputerName);
-  pipeline.progress = [this](int line, int count) {
-    ProgressBar1->setMaximum(count);
-    ProgressBar1->setValue(line);
+  // A sheet's rows on the bar's own scale, however many they are.
+  const bool sheet = layout->form == RecordForm::Cells;
+  pipeline.progress = [this, sheet](int line, int count) {
+    ProgressBar1->setMaximum(sheet ? workbook::kProgressScale : count);
+    ProgressBar1->setValue(sheet ? std::min(line, workbook::kProgressScale) : line);
   };
   pipeline.fileName = QFileInfo(path).fileName();
   ProgressBar1->setMinimum(0);
   ProgressBar1->setValue(0);
   ImportOutcome outcome;
-  QByteArray bytes;
   try {
-    if (layout->form == RecordForm::Cells) {
+    if (sheet) {
       if (!QFile::exists(path)) throw core::FileError(u"Impossibile aprire il file \"%1\"."_s.arg(path));
       // The workbook is read whole, and the suite ended, before anything is written.
+      const workbook::SheetTexts texts = readWorkbook(path);
       forms::BusyCursor busy;
-      workbook::Workbook book(path);
-      outcome = pipeline.run(book.sheet());
+      outcome = pipeline.run(texts);
     } else {
-      bytes = readImportFile(path, *layout);
+      const QByteArray bytes = readImportFile(path, *layout);
       if (layout->readFile) {
         // The layout reads the file itself (its own encoding rules).
         outcome = pipeline.run(layout->readFile(bytes));
       } else {
+        // A file that is valid UTF-8 with characters beyond ASCII is UTF-8
+        // whatever the tick says: Windows text with an accented letter
+        // never is.
+        const bool asUtf8 = utf8 || core::HoldsUtf8Sequences(bytes);
         const QStringList lines = SplitImportLines(
-            core::DecodeText(bytes, utf8 ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252));
+            core::DecodeText(bytes, asUtf8 ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252));
         if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) {
           showNothingToImport();
           return;
@@ -132,12 +165,10 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
     }
   } catch (const workbook::WorkbookError& e) {
     forms::showMessage(e.message(), u"Messaggio di errore"_s);
+    ProgressBar1->setValue(0);
     return;
   } catch (const ImportError& e) {
-    QString text = e.text();
-    if (!layout->readFile && !utf8 && core::HoldsUtf8Sequences(bytes))
-      text += u"\n\n"_s + QString::fromUtf16(kUtf8Hint);
-    forms::showMessage(text, u"Messaggio di errore"_s);
+    forms::showMessage(e.text(), u"Messaggio di errore"_s);
     ProgressBar1->setValue(0);
     return;
   }
