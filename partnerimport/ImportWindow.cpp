@@ -12,7 +12,6 @@
 #include "platform/archive/Archive.h"
 #include "platform/workbook/Workbook.h"
 #include "masterdata/ConnectionRefresh.h"
-#include "masterdata/Launcher.h"
 #include "masterdata/PartnerButtons.h"
 
 #include <QCheckBox>
@@ -112,13 +111,8 @@ void TfrmImportaTracciati::showNothingToImport() {
 
 void TfrmImportaTracciati::btnClienteClick(int button) {
   const shell::PartnerSlot* partner = shell::PartnerOfButton(button);
-  if (partner == nullptr) return;
   const ImportLayout* layout = LayoutOfButton(button);
-  if (layout == nullptr) {
-    // A partner whose layout is not built yet.
-    shell::OpenNotAvailable(u"Importazione "_s + QString::fromUtf16(partner->key), shell::ShowMode::Modal);
-    return;
-  }
+  if (partner == nullptr || layout == nullptr) return;
   const auto slot = static_cast<std::size_t>(partner->slot);
   const ImportCustomer customer{core::PartnerCustomerId[slot], core::PartnerCustomerName[slot]};
   const QString fileName =

@@ -2,8 +2,7 @@
 // The partner import window frmImportaTracciati: one button per partner firm
 // (the shared partner panel, placed by the flow layout below), the UTF-8
 // check box and the progress bar. A partner's button asks for its file and
-// runs its layout on the import pipeline; a partner whose layout is not
-// built yet opens the "not yet available" window. While the office suite
+// runs its layout on the import pipeline. While the office suite
 // reads a workbook the window keeps answering, its progress bar runs and
 // "Annulla" ends the reading with nothing written. It stays open beside the
 // main window and is left with "Indietro".

@@ -395,24 +395,6 @@ TEST_F(ImportWindowTest, APartnerButtonShowsItsCaptionWhole) {
                   .screenshot(forms::testkit::screenshotPath(u"partnerimport/pulsanti-nomi-lunghi"_s)));
 }
 
-TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
-  const shell::PartnerSlot* pending = nullptr;
-  for (const shell::PartnerSlot& p : shell::PartnerSlots())
-    if (partnerimport::LayoutOfButton(p.button) == nullptr) pending = &p;
-  if (pending == nullptr) GTEST_SKIP() << "every partner button has its layout";
-  core::PartnerCustomerName[static_cast<std::size_t>(pending->slot)] = u"Partner in arrivo"_s;
-  frmImportaTracciati->Partners->showSlots();
-  QString shown;
-  modals.then([&](forms::Form& f) {
-    shown = f.objectName();
-    f.close();
-  });
-  Driver d(frmImportaTracciati.get());
-  EXPECT_TRUE(d.click(u"btnCliente%1"_s.arg(pending->button)));
-  EXPECT_EQ(shown, u"frmNonDisponibile"_s);
-  EXPECT_TRUE(prompts.fileRequests().empty());
-}
-
 TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
   QStringList pending;
   for (const shell::PartnerSlot& p : shell::PartnerSlots()) {

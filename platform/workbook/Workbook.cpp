@@ -139,9 +139,9 @@ namespace {
 bool PasswordProtected(const QString& path, const QString& suffix) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.read(64 * 1024 * 1024);
   static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  if (!bytes.startsWith(compound)) return false;
+  if (file.read(compound.size()) != compound) return false;
+  const QByteArray bytes = compound + file.read(64 * 1024 * 1024);
   if (suffix != u"xls"_s) {
     // The stream's name in the compound file's directory, in UTF-16LE.
     QByteArray encrypted;

@@ -177,6 +177,16 @@ bool Ended(const QString& pidFile) {
   return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
 }
 
+// Whether the process ends within five seconds: the kill of a process group
+// is delivered, not awaited.
+bool EndsSoon(const QString& pidFile) {
+  for (int i = 0; i < 50; ++i) {
+    if (Ended(pidFile)) return true;
+    QThread::msleep(100);
+  }
+  return Ended(pidFile);
+}
+
 // A stand-in for the suite: a shell script of the test's own.
 QString FakeSuite(const testsupport::TempDir& dir, const QByteArray& body) {
   const QString path = dir.write(u"finto-soffice"_s, "#!/bin/sh\n" + body);
@@ -191,14 +201,7 @@ TEST_F(WorkbookTest, ASuiteThatHangsIsEndedWithEverythingItStarted) {
   options.timeout = 2000ms;
   const QString refused = refusal(path);
   EXPECT_TRUE(refused.contains(u"non ha finito di leggere \"carico.xlsx\" entro 2 secondi"_s)) << refused.toStdString();
-  // The kill of the suite's process group is delivered, not awaited: give
-  // the child a moment to go.
-  bool ended = Ended(pids);
-  for (int i = 0; i < 50 && !ended; ++i) {
-    QThread::msleep(100);
-    ended = Ended(pids);
-  }
-  EXPECT_TRUE(ended) << "the suite's own child still runs";
+  EXPECT_TRUE(EndsSoon(pids)) << "the suite's own child still runs";
   ExpectNothingLeft();
 }
 
@@ -260,12 +263,7 @@ TEST_F(WorkbookTest, ACancelledReadingEndsTheSuite) {
   int asked = 0;
   options.keepReading = [&] { return ++asked < 10 || !QFile::exists(pids); };
   EXPECT_EQ(refusal(path), QString::fromUtf16(workbook::kReadingCancelled));
-  bool ended = Ended(pids);
-  for (int i = 0; i < 50 && !ended; ++i) {
-    QThread::msleep(100);
-    ended = Ended(pids);
-  }
-  EXPECT_TRUE(ended) << "the suite's own child still runs";
+  EXPECT_TRUE(EndsSoon(pids)) << "the suite's own child still runs";
   ExpectNothingLeft();
 }
 
@@ -286,12 +284,7 @@ TEST_F(WorkbookTest, TheSuiteEndsWithTheProgramAndItsLeftoversWithTheNextReading
   ASSERT_TRUE(QFile::exists(pids));
   ::kill(program, SIGKILL);
   ::waitpid(program, nullptr, 0);
-  bool ended = Ended(pids);
-  for (int i = 0; i < 50 && !ended; ++i) {
-    QThread::msleep(100);
-    ended = Ended(pids);
-  }
-  EXPECT_TRUE(ended) << "the suite outlived the program";
+  EXPECT_TRUE(EndsSoon(pids)) << "the suite outlived the program";
   // Its folder is left; the next reading removes it.
   EXPECT_FALSE(QDir(options.workFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
   options.program = FakeSuite(dir, "exit 0\n");
