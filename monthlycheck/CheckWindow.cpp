@@ -143,14 +143,15 @@ void TForm1::Button1Click() {
   if (file.isEmpty()) return;
   const int month = ComboBox1->currentIndex() + 1;
   const int year = txtAnno->text().toInt();
-  ProgressBar1->setRange(0, workbook::kRowBound);
+  ProgressBar1->setRange(0, workbook::kProgressScale);
   ProgressBar1->setValue(0);
   std::vector<StatementLine> lines;
   {
     forms::BusyCursor busy;
     try {
       const workbook::Workbook book(file);
-      lines = ReadStatement([&book](int column, int row) { return book.cellText(column, row); }, workbook::kRowBound);
+      // The statement is read down to the sheet's row 990000.
+      lines = ReadStatement([&book](int column, int row) { return book.cellText(column, row); }, 990000);
     } catch (const workbook::WorkbookError& e) {
       forms::showMessage(u"Attenzione il file excel non si può leggere: "_s + e.message() +
                              u"\nIl controllo non è stato eseguito: i risultati del controllo precedente restano."_s,
@@ -162,7 +163,7 @@ void TForm1::Button1Click() {
                          kError);
       return;
     }
-    ProgressBar1->setValue(std::min(int(lines.size()), workbook::kRowBound));
+    ProgressBar1->setValue(std::min(int(lines.size()), workbook::kProgressScale));
     Tform_DB& db = form_DB();
     RunMonthlyCheck(db.Connessione, db.CustomerId, db.ComputerName, month, year, lines);
     db.Period = kMonths.at(month - 1) + u" "_s + txtAnno->text();

@@ -27,18 +27,17 @@ void DolveraRules(StagedRecord& r, const workbook::SheetTexts& sheet, int row) {
   r.working.insert(u"postcode"_s, sheet.cellText(kPostcodeColumn, row));
 }
 
-// The rate of the band of the weight rounded up to the step, the province
-// and the whole postcode, else of the band and the province, else of the
-// band under "ZZ": Tariffa to a provincial capital, ProvinciaTariffa
+// The rate of the band of the weight rounded up to the step by the shared
+// rule (the whole postcode's rows, then the province's rows without a
+// postcode, then "ZZ"): Tariffa to a provincial capital, ProvinciaTariffa
 // elsewhere, on every parcel.
 std::optional<double> DolveraCharge(StagedRecord& r, const std::vector<shipments::TariffRow>& tariffs,
                                     const CustomerPricing& pricing) {
   const double weight = shipments::RoundWeightToStep(r.values.value(u"Peso"_s).toDouble(), pricing.roundingStep);
   const double band = std::trunc(std::max(weight, 0.0));
   const QString province = r.values.value(u"DestinatarioProvincia"_s).toString();
-  const shipments::TariffRow* row = FirstBandTariff(tariffs, band, province, r.working.value(u"postcode"_s).toString());
-  if (!row) row = FirstBandTariff(tariffs, band, province);
-  if (!row) row = FirstBandTariff(tariffs, band, u"ZZ"_s);
+  const shipments::TariffRow* row = shipments::PickTariffRow(
+      tariffs, {0, province, r.working.value(u"postcode"_s).toString(), static_cast<int>(band), std::nullopt});
   if (!row) return std::nullopt;
   const bool capital = r.values.value(u"TipoDestinazione_codice"_s).toString() == u"C"_s;
   return shipments::ParcelCharge(r.values.value(u"Colli"_s).toDouble(),

@@ -5,6 +5,7 @@
 // options name the list's file.
 
 #include "core/Commercial.h"
+#include "core/Errors.h"
 #include "core/TextFiles.h"
 #include "core/TextUtils.h"
 #include "partnerimport/DelimitedLayouts.h"
@@ -32,18 +33,18 @@ QString WithoutLeadingBlanks(const QString& text) {
   return text.mid(from);
 }
 
-// The rate per kilogram of the tariff row of the band, province and whole
-// postcode, else the province's first row, else the first "ZZ" row: Tariffa
+// The rate per kilogram of the tariff row of the band by the shared rule
+// (the whole postcode's rows, then the province's rows without a postcode,
+// then "ZZ"): Tariffa
 // for an empty or "C" selector, ProvinciaTariffa for any other; staged in
 // AltriDatiEconomici. The charge is the rate on the chargeable weight.
 std::optional<double> FalcrinaCharge(StagedRecord& r, const std::vector<shipments::TariffRow>& tariffs,
                                      const CustomerPricing& pricing) {
   const double weight = shipments::RoundWeightToStep(r.values.value(u"Peso"_s).toDouble(), pricing.roundingStep);
   const QString province = r.values.value(u"DestinatarioProvincia"_s).toString();
-  const shipments::TariffRow* row =
-      FirstBandTariff(tariffs, std::trunc(weight), province, r.working.value(u"postcode"_s).toString());
-  if (!row) row = FirstProvinceTariff(tariffs, province);
-  if (!row) row = FirstProvinceTariff(tariffs, u"ZZ"_s);
+  const shipments::TariffRow* row = shipments::PickTariffRow(
+      tariffs, {0, province, r.working.value(u"postcode"_s).toString(), static_cast<int>(std::trunc(weight)),
+                std::nullopt});
   if (!row) return std::nullopt;
   const double rate = shipments::FalcrinaRate(
       0, shipments::TariffRates{row->flag(u"Fisso"_s), row->number(u"Tariffa"_s), row->number(u"ProvinciaTariffa"_s)},
@@ -131,11 +132,24 @@ QString ListText(const QVariant& value) {
 
 QString ListNumber(const QVariant& value) { return regional::formatNumberShort(value.toDouble()); }
 
+// The path of the web list, from the options; "" when none.
+QString WebListPath(archive::Connection& connection) {
+  return archive::FirstValue(connection, u"SELECT NomeFileCsv_Web FROM opzioni"_s).toString().trimmed();
+}
+
+// A web list path that names a folder stops the import before it reads the file.
+void CheckWebListPath(archive::Connection& connection) {
+  const QString path = WebListPath(connection);
+  if (!path.isEmpty() && QFileInfo(path).isDir())
+    throw core::FileError(u"Il percorso dell'elenco per il sito (\"%1\", nelle opzioni) è una cartella, non un file: "_s
+                          u"importazione annullata, non è stato scritto nulla."_s.arg(path));
+}
+
 // The web list of the stops, at the path the options name, when a file of
 // that path is there: written whole (or left as it was) in Windows-1252 with
 // CR LF, never through a link. The stops' coordinates are staged too.
 QStringList WriteWebList(archive::Connection& connection, const QString& computer, const CustomerPricing&) {
-  const QString path = archive::FirstValue(connection, u"SELECT NomeFileCsv_Web FROM opzioni"_s).toString().trimmed();
+  const QString path = WebListPath(connection);
   if (path.isEmpty()) return {};
   const QFileInfo file(path);
   if (!file.dir().exists())
@@ -176,7 +190,7 @@ QStringList WriteWebList(archive::Connection& connection, const QString& compute
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(core::EncodeText(text, core::TextEncoding::Windows1252)) < 0 ||
       !out.commit())
-    return {u"Elenco per il sito non scritto in \"%1\": %2."_s.arg(path, out.errorString())};
+    return {u"Elenco per il sito non scritto: il file \"%1\" non si può scrivere."_s.arg(path)};
   return {};
 }
 
@@ -213,6 +227,7 @@ ImportLayout Falcrina() {
   l.adjustColumns = {u"AltriDatiEconomici"};
   l.charge = FalcrinaCharge;
   l.priceTogether = PriceConsigneesTogether;
+  l.checkFirst = CheckWebListPath;
   l.consolidate = WriteWebList;
   l.stagesTelephoneCharge = false;
   l.insert = JoinColumns({{Same(u"DestinatarioCodice")}, DelimitedInsert()});

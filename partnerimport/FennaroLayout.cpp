@@ -1,7 +1,8 @@
 // Fennaro, a pallet network: one pallet a row from row 2, each priced on
 // its own and as part of a large shipment; the pallets of one shipment
-// number then made one shipment with its pallet counts, priced by the
-// shipment record's pallet-network rule. One bordereau a file and day.
+// number then made one shipment with its pallet counts, its weight, volume
+// and pallets summed and its pallets' prices added up. One bordereau a file
+// and day.
 
 #include "core/Commercial.h"
 #include "core/Errors.h"
@@ -47,21 +48,21 @@ void FennaroRules(StagedRecord& r, const workbook::SheetTexts& sheet, int row) {
 }
 
 // The pallet's price and its price in a shipment of four big pallets or
-// more, at the chargeable weight: the tariff row of the weight band,
-// province and postcode, else the province's row of the pallet type, else
-// the "ZZ" row of the type.
+// more, at the chargeable weight: the postcode's tariff row of the weight
+// band, else the province's row of the pallet type without a postcode, else
+// the "ZZ" row of the type (the shared rule's passes).
 std::optional<double> FennaroCharge(StagedRecord& r, const std::vector<shipments::TariffRow>& tariffs,
                                     const CustomerPricing& pricing) {
   const double weight = shipments::ChargeableWeight(r.values.value(u"Peso"_s).toDouble(),
                                                     r.values.value(u"Volume"_s).toDouble(), pricing.roundingStep,
                                                     pricing.volumeFactor);
-  const double band = std::trunc(weight);
   const QString province = r.working.value(u"province"_s).toString();
-  const QString postcode = r.working.value(u"postcode"_s).toString();
-  const QString kind = r.working.value(u"kind"_s).toString();
-  const shipments::TariffRow* row = FirstBandTariff(tariffs, band, province, postcode);
-  if (!row) row = FirstProvinceTariff(tariffs, province, kind);
-  if (!row) row = FirstProvinceTariff(tariffs, u"ZZ"_s, kind);
+  const shipments::TariffRow* row = shipments::PostcodeTariffRow(
+      tariffs, {0, province, r.working.value(u"postcode"_s).toString(), static_cast<int>(std::trunc(weight)),
+                std::nullopt});
+  if (!row)
+    row = shipments::ProvinceTariffRow(tariffs, {0, province, std::nullopt, std::nullopt,
+                                                 r.working.value(u"kind"_s).toString()});
   if (!row) return std::nullopt;
   const double single = row->number(u"Tariffa"_s), multi = row->number(u"ProvinciaTariffa"_s);
   if (row->flag(u"Fisso"_s)) {
@@ -76,6 +77,8 @@ struct PalletRow {
   qint64 id = 0;
   QString kind, category, endCustomer;
   double price = 0, multiPrice = 0;
+  double weight = 0, volume = 0;
+  std::optional<double> pallets;  // NumBancali, when the row gives it
 };
 
 const shipments::PalletClass* ClassOf(const QString& kind) {
@@ -94,14 +97,27 @@ double Discount(archive::Connection& connection, const QString& code) {
   return q.isEmpty() ? 0 : q.fieldByName(u"Sconto"_s).asFloat();
 }
 
-// Every shipment's pallets made its first row: the pallet counts by type
-// and the total, each type at the price of its first pallet (the
+// The freight of a shipment's pallets, each at its own price: the
 // multi-pallet price for the big types of a shipment of four big pallets or
-// more), with the non-stop surcharge and the end customer's discount.
+// more. A pallet of no known type counts for nothing; a shipment of one
+// pallet keeps that pallet's price whatever its type.
+double PalletsFreight(const std::vector<PalletRow>& pallets, const shipments::PalletCounts& counts) {
+  if (pallets.size() == 1) return pallets.front().price;
+  const bool multiPallet = counts.large() >= 4;
+  double freight = 0;
+  for (const PalletRow& p : pallets)
+    if (const shipments::PalletClass* c = ClassOf(p.kind)) freight += c->large && multiPallet ? p.multiPrice : p.price;
+  return freight;
+}
+
+// Every shipment's pallets made its first row: the pallet counts by type,
+// the weight, volume and pallets of all of them, and the total of their
+// prices with the non-stop surcharge and the end customer's discount.
 QStringList ConsolidatePallets(archive::Connection& connection, const QString& computer, const CustomerPricing& pricing) {
   archive::Query rows(&connection);
   rows.setSql(u"SELECT Id, NumeroSpedizione, TipologiaTariffa, CategoriaSpedizione, CodiceClienteEsterno, "_s
-              u"ImportoCompetenze, TariffaMultiPallet FROM TempTracciatoFennaro WHERE NomeComputer = ? ORDER BY Id"_s);
+              u"ImportoCompetenze, TariffaMultiPallet, Peso, Volume, NumBancali FROM TempTracciatoFennaro "_s
+              u"WHERE NomeComputer = ? ORDER BY Id"_s);
   rows.addParameter(computer);
   rows.open();
   QStringList order;
@@ -109,43 +125,41 @@ QStringList ConsolidatePallets(archive::Connection& connection, const QString& c
   for (rows.first(); !rows.eof(); rows.next()) {
     const QString number = rows.fieldByName(u"NumeroSpedizione"_s).asString();
     if (!byNumber.contains(number)) order << number;
+    const archive::Field pallets = rows.fieldByName(u"NumBancali"_s);
     byNumber[number].push_back({rows.fieldByName(u"Id"_s).asLargeInt(), rows.fieldByName(u"TipologiaTariffa"_s).asString(),
-                                 rows.fieldByName(u"CategoriaSpedizione"_s).asString(),
-                                 rows.fieldByName(u"CodiceClienteEsterno"_s).asString(),
-                                 rows.fieldByName(u"ImportoCompetenze"_s).asFloat(),
-                                 rows.fieldByName(u"TariffaMultiPallet"_s).asFloat()});
+                                rows.fieldByName(u"CategoriaSpedizione"_s).asString(),
+                                rows.fieldByName(u"CodiceClienteEsterno"_s).asString(),
+                                rows.fieldByName(u"ImportoCompetenze"_s).asFloat(),
+                                rows.fieldByName(u"TariffaMultiPallet"_s).asFloat(),
+                                rows.fieldByName(u"Peso"_s).asFloat(), rows.fieldByName(u"Volume"_s).asFloat(),
+                                pallets.isNull() ? std::nullopt : std::optional<double>(pallets.asFloat())});
   }
   QStringList counts;
   for (const shipments::PalletClass& c : shipments::PalletClasses()) counts << QLatin1String(c.countField) + u" = ?"_s;
   archive::Command write(connection);
-  write.setCommandText(u"UPDATE TempTracciatoFennaro SET ImportoCompetenze = ?, "_s + counts.join(u", "_s) +
-                       u" WHERE Id = ?"_s);
+  write.setCommandText(u"UPDATE TempTracciatoFennaro SET ImportoCompetenze = ?, Peso = ?, Volume = ?, NumBancali = ?, "_s +
+                       counts.join(u", "_s) + u" WHERE Id = ?"_s);
   archive::Command drop(connection);
   drop.setCommandText(u"DELETE FROM TempTracciatoFennaro WHERE NomeComputer = ? AND NumeroSpedizione = ? AND Id <> ?"_s);
   for (const QString& number : order) {
     const std::vector<PalletRow>& pallets = byNumber[number];
     const PalletRow& head = pallets.front();
     shipments::PalletCounts n;
-    QHash<QString, const PalletRow*> firstOfKind;
-    for (const PalletRow& p : pallets)
-      if (const shipments::PalletClass* c = ClassOf(p.kind)) {
-        ++(n.*c->count);
-        if (!firstOfKind.contains(p.kind)) firstOfKind.insert(p.kind, &p);
-      }
-    double freight = head.price;
-    if (pallets.size() > 1) {
-      // Each type's prices are its first pallet's, as fixed rates.
-      const QString counted = firstOfKind.isEmpty() ? QString() : firstOfKind.begin().key();
-      freight = *shipments::PalletNetworkFreight(n, counted, 0, [&](const QString& kind) {
-                   const PalletRow* p = firstOfKind.value(kind);
-                   return std::optional<shipments::TariffRates>(
-                       shipments::TariffRates{true, p ? p->price : 0, p ? p->multiPrice : 0});
-                 }).freight;
+    double weight = 0, volume = 0;
+    std::optional<double> palletCount;
+    for (const PalletRow& p : pallets) {
+      if (const shipments::PalletClass* c = ClassOf(p.kind)) ++(n.*c->count);
+      weight += p.weight;
+      volume += p.volume;
+      if (p.pallets) palletCount = palletCount.value_or(0) + *p.pallets;
     }
-    const double total = shipments::PalletNetworkCharge(freight, pricing.nonStopPercent, head.category,
-                                                        Discount(connection, head.endCustomer), {});
+    const double total = shipments::PalletNetworkCharge(PalletsFreight(pallets, n), pricing.nonStopPercent,
+                                                        head.category, Discount(connection, head.endCustomer), {});
     write.clearParameters();
     write.addParameter(total);
+    write.addParameter(weight);
+    write.addParameter(volume);
+    write.addParameter(palletCount ? QVariant(*palletCount) : QVariant());
     const shipments::PalletClass* single = ClassOf(head.kind);
     for (const shipments::PalletClass& c : shipments::PalletClasses()) {
       if (pallets.size() > 1) write.addParameter(n.*c.count);
@@ -205,7 +219,7 @@ ImportLayout Fennaro() {
   l.adjustColumns = {u"Volume", u"Tipo_Cons", u"TariffaMultiPallet"};
   l.charge = FennaroCharge;
   l.consolidate = ConsolidatePallets;
-  l.numberRepeats = true;
+  l.numberJoins = true;
   l.stagesTelephoneCharge = false;
   l.insert = JoinColumns({
       {Same(u"numMini"), Same(u"numQuarter"), Same(u"numMedium"), Same(u"numLight"), Same(u"numFull"),

@@ -77,8 +77,10 @@ ImportLayout Ibrosca() {
     return QVariantHash{{u"DataBordero"_s, c.today}, {u"DataBolla_Fattura"_s, c.today},
                         {u"AnnoBollettazione"_s, c.today.year()}};
   };
-  // The consignee's postcode is the town's in Comuni.
+  // The consignee's postcode and destination class are the town's in
+  // Comuni; a town not there leaves all three empty.
   l.postcodeFromTown = true;
+  l.unknownTownUnclassified = true;
   // Priced once staged, by the sender groups.
   l.charge = [](StagedRecord&, const std::vector<shipments::TariffRow>&, const CustomerPricing&) {
     return std::optional<double>(0.0);

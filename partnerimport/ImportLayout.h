@@ -182,6 +182,9 @@ struct ImportLayout {
   // the chief-town flag, and throw core::HelperError to refuse the line.
   std::function<void(StagedRecord& record, const QString& line)> adjust;
   std::vector<const char16_t*> adjustColumns;
+  // The layout's checks of the archive's settings, before the file is read:
+  // throws core::HelperError to stop the import with nothing written.
+  std::function<void(archive::Connection& connection)> checkFirst;
   // Staging values every row of one file takes, found before its lines are
   // staged; throws core::HelperError to refuse the file.
   std::function<QVariantHash(const QStringList& lines, const FileContext& context)> fileValues;
@@ -189,9 +192,10 @@ struct ImportLayout {
   // may write the staging columns that show them.
   std::function<double(QVariantHash& values, double chargeableWeight, const CustomerPricing& pricing)> surcharge;
   // A consignee's town that Comuni holds neither by name nor by postcode
-  // leaves the destination class (and the town id) empty and is priced at
-  // the chief-town rate; otherwise it is a province destination.
-  bool unknownTownAtChiefRate = false;
+  // leaves the destination class (and the town id) empty, and the tariff
+  // lookup then takes the chief-town rate; otherwise it is a province
+  // destination.
+  bool unknownTownUnclassified = false;
   // A file that is not lines of records (an XML load list) is read whole by
   // this reader, which names in adjustColumns the staging columns it fills;
   // it throws ImportError to refuse the file.
@@ -227,9 +231,9 @@ struct ImportLayout {
   // once they are, before the bordereaux (consolidate: the pallets of one
   // shipment made one row; a list written for outside). What they return is
   // added to the closing message.
-  // The lines of one shipment number are parts of one shipment (pallets):
-  // all are staged, for consolidate to join.
-  bool numberRepeats = false;
+  // The rows of one shipment number are the parts of one shipment (pallets)
+  // that consolidate joins.
+  bool numberJoins = false;
   using StagedRowsStep =
       std::function<QStringList(archive::Connection& connection, const QString& computerName, const CustomerPricing& pricing)>;
   StagedRowsStep priceTogether;

@@ -9,6 +9,10 @@ QString ImportOutcomeText(const ImportOutcome& outcome) {
     text += QStringLiteral("\n1 spedizione senza tariffa: competenze a 0.");
   else if (outcome.withoutTariff > 1)
     text += QStringLiteral("\n%1 spedizioni senza tariffa: competenze a 0.").arg(outcome.withoutTariff);
+  if (outcome.known == 1)
+    text += QStringLiteral("\n1 spedizione era già in archivio e non è stata importata di nuovo.");
+  else if (outcome.known > 1)
+    text += QStringLiteral("\n%1 spedizioni erano già in archivio e non sono state importate di nuovo.").arg(outcome.known);
   return text;
 }
 

@@ -9,8 +9,8 @@
 namespace partnerimport {
 
 // The message of a run that staged shipments: success, with the shipments
-// left without a tariff (one or many), or that none was new: every one
-// was already in the archive.
+// left without a tariff and those left out as already in the archive (one
+// or many), or that none was new: every one was already in the archive.
 QString ImportOutcomeText(const ImportOutcome& outcome);
 
 }  // namespace partnerimport

@@ -43,29 +43,44 @@ QVariant DateValue(const QDate& date) { return date.isValid() ? QVariant(date) :
 // A line that holds only blanks: skipped wherever it stands.
 bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
 
-// Whether the layout reads a line of this length; a line too short for any
-// record is refused in every layout.
+// Whether the layout reads a line of this length.
 bool LengthAccepted(const ImportLayout& layout, qsizetype length) {
-  if (length < 5) return false;
   if (layout.recordLength == 0) return true;
   return layout.longerAccepted ? length >= layout.recordLength : length == layout.recordLength;
 }
 
-// The positional day/month/year rule: the day from characters 1-2, the
-// month 4-5, the year 7-10 as far as the text reaches (under 10 characters
-// the years after 2000); the separators are not looked at.
+// What the reading does with a line or a row.
 enum class RecordTurn { Read, Skip, End };
+
+// A line shorter than any record (a DOS end-of-file mark, a short trailer)
+// ends the reading.
+bool EndsReading(const ImportLayout& layout, const QString& line) {
+  return line.size() < 5 && (layout.form == RecordForm::Delimited || !IsBlank(line));
+}
 
 // What the reading does with the line of index i.
 RecordTurn LineTurn(const ImportLayout& layout, const QString& line, int i) {
   if (layout.form == RecordForm::Delimited) {
     if (i == 0) return RecordTurn::Skip;  // the heading
-    if (line.size() < 5) return RecordTurn::End;
+    if (EndsReading(layout, line)) return RecordTurn::End;
     return line.size() > 30 ? RecordTurn::Read : RecordTurn::Skip;
   }
   if (IsBlank(line)) return RecordTurn::Skip;
+  if (EndsReading(layout, line)) return RecordTurn::End;
   if (!LengthAccepted(layout, line.size())) throw ImportError(QString::fromUtf16(kWrongLengthMessage), i + 1);
   return line.size() <= layout.skipUpTo ? RecordTurn::Skip : RecordTurn::Read;
+}
+
+// Whether a line after the one that ended the reading would be a record:
+// the file is then cut, not finished.
+bool RecordFollows(const ImportLayout& layout, const QStringList& lines, int end) {
+  for (qsizetype j = end + 1; j < lines.size(); ++j) {
+    const QString& line = lines[j];
+    if (layout.form == RecordForm::Delimited ? line.size() > 30
+                                             : !IsBlank(line) && line.size() >= 5 && line.size() > layout.skipUpTo)
+      return true;
+  }
+  return false;
 }
 
 // What the reading does with the sheet's row: the titles above firstRow and
@@ -76,6 +91,9 @@ RecordTurn SheetRowTurn(const ImportLayout& layout, const workbook::SheetTexts& 
   return sheet.rowIsBlank(row) ? RecordTurn::Skip : RecordTurn::Read;
 }
 
+// The positional day/month/year rule: the day from characters 1-2, the
+// month 4-5, the year 7-10 as far as the text reaches (under 10 characters
+// the years after 2000); the separators are not looked at.
 QDate DayMonthYear(const QString& text) {
   auto number = [&text](qsizetype from, qsizetype count, int& value) {
     const QString part = text.mid(from, count);
@@ -117,8 +135,22 @@ double RegionalNumber(const QString& text) {
   return *value;
 }
 
+}  // namespace
+
+QString WithoutThousandsDots(const QString& text) {
+  // A "." marks thousands only between digits, in groups of three, before
+  // any ",": "60.90" or "1,234.50" are written the English way.
+  static const QRegularExpression grouped(uR"(^[-+]?\d{1,3}(\.\d{3})+(,\d*)?$)"_s);
+  if (text.contains(u'.') && !grouped.match(text.trimmed()).hasMatch())
+    throw core::ConversionError(
+        u"'%1' non è un numero valido: il punto vi separa solo le migliaia (come in 1.234,50)"_s.arg(text));
+  return QString(text).remove(u'.');
+}
+
+namespace {
+
 // An amount whose "." are thousands marks.
-double DotsRemovedAmount(const QString& text) { return RegionalNumber(QString(text).remove(u'.')); }
+double DotsRemovedAmount(const QString& text) { return RegionalNumber(WithoutThousandsDots(text)); }
 
 double ThousandsAmount(const QString& text) {
   if (text.trimmed().isEmpty()) return 0;
@@ -359,30 +391,6 @@ StagedRecord ReadRecord(const ImportLayout& layout, const workbook::SheetTexts& 
   return r;
 }
 
-namespace {
-
-QString TariffText(const shipments::TariffRow& row, const char16_t* field) {
-  return row.values.value(QString::fromUtf16(field)).toString();
-}
-
-}  // namespace
-
-const shipments::TariffRow* FirstBandTariff(const std::vector<shipments::TariffRow>& rows, double band,
-                                            const QString& province, const std::optional<QString>& postcode) {
-  for (const shipments::TariffRow& t : rows)
-    if (t.number(u"DaChili"_s) <= band && t.number(u"AChili"_s) >= band &&
-        TariffText(t, u"provinciasigla") == province && (!postcode || TariffText(t, u"cap") == *postcode))
-      return &t;
-  return nullptr;
-}
-
-const shipments::TariffRow* FirstProvinceTariff(const std::vector<shipments::TariffRow>& rows, const QString& province,
-                                                const std::optional<QString>& kind) {
-  for (const shipments::TariffRow& t : rows)
-    if (TariffText(t, u"provinciasigla") == province && (!kind || TariffText(t, u"tipologia") == *kind)) return &t;
-  return nullptr;
-}
-
 std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>& rows, const QString& province,
                                          const QString& postcode, int weight, bool provinceTariff) {
   const shipments::TariffRow* row = shipments::PickTariffRow(rows, {0, province, postcode, weight, std::nullopt});
@@ -393,8 +401,8 @@ std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>
 }
 
 std::optional<qlonglong> CountValue(const QString& text) {
-  const QString digits = QString(text).remove(u'.').trimmed();
-  if (digits.isEmpty()) return std::nullopt;
+  if (QString(text).remove(u'.').trimmed().isEmpty()) return std::nullopt;
+  const QString digits = WithoutThousandsDots(text).trimmed();
   bool ok = false;
   const qlonglong n = digits.toLongLong(&ok);
   if (!ok) throw core::ConversionError(u"'%1' non è un numero intero valido"_s.arg(text));
@@ -477,7 +485,7 @@ struct ImportPipeline::Work {
   std::vector<shipments::TariffRow> tariffs;
   QHash<QString, std::vector<TownRow>> towns;  // the Comuni rows of a name, by the name
   QHash<QString, Town> chiefTowns;  // by town, province and postcode
-  QSet<QString> withoutTariff;      // shipment numbers
+  QHash<QString, int> withoutTariff;  // records without a tariff row, by shipment number
   QStringList columns;              // the staging columns every row fills, in order
   struct Row {
     int line;  // in the file, from 1
@@ -513,12 +521,11 @@ ImportOutcome ImportPipeline::run(const ReadFile& file) {
   try {
     readCustomer(work);
     work.columns = stagingColumns({});
-    QSet<QString> numbers;
     const int count = static_cast<int>(file.records.size());
     for (int i = 0; i < count; ++i) {
       if (progress) progress(i, count);
       const auto& [place, record] = file.records[static_cast<std::size_t>(i)];
-      takeRecord(work, record, place, numbers);
+      takeRecord(work, record, place);
     }
   } catch (const archive::ArchiveError& e) {
     throw ImportError(e.message(), 0);
@@ -545,6 +552,13 @@ ImportOutcome ImportPipeline::runStaged(Work& work) {
 }
 
 void ImportPipeline::readCustomer(Work& work) {
+  if (layout_.checkFirst) {
+    try {
+      layout_.checkFirst(connection_);
+    } catch (const core::HelperError& e) {
+      throw ImportError(e.message(), 0);
+    }
+  }
   archive::Query q(&connection_);
   q.setSql(u"SELECT Arrotondamento_chili, Peso_Volume, SpeseTelefoniche, Percentuale_ConsegnaPiano, "_s
            u"PercentualeNonStop FROM Clienti WHERE Id = ?"_s);
@@ -590,13 +604,15 @@ void ImportPipeline::readInput(Work& work, const Input& input) {
     }
   }
   work.columns = stagingColumns(fileValues);
-  QSet<QString> numbers;
-  const int count = input.sheet ? std::min(input.sheet->rowCount(), workbook::kRowBound)
-                                : static_cast<int>(input.lines->size());
+  const int count = input.sheet ? input.sheet->rowCount() : static_cast<int>(input.lines->size());
   for (int i = 0; i < count; ++i) {
     if (progress) progress(i, count);
     const RecordTurn turn = input.sheet ? SheetRowTurn(layout_, *input.sheet, i) : LineTurn(layout_, (*input.lines)[i], i);
-    if (turn == RecordTurn::End) break;
+    if (turn == RecordTurn::End) {
+      if (input.lines && RecordFollows(layout_, *input.lines, i))
+        throw ImportError(QString::fromUtf16(kShortLineMessage), i + 1);
+      break;
+    }
     if (turn == RecordTurn::Skip) continue;
     StagedRecord r;
     try {
@@ -605,21 +621,15 @@ void ImportPipeline::readInput(Work& work, const Input& input) {
       throw ImportError(e.message(), i + 1);
     }
     for (auto v = fileValues.cbegin(); v != fileValues.cend(); ++v) r.values.insert(v.key(), v.value());
-    takeRecord(work, std::move(r), i + 1, numbers);
+    takeRecord(work, std::move(r), i + 1);
   }
 }
 
-void ImportPipeline::takeRecord(Work& work, StagedRecord r, int place, QSet<QString>& numbers) {
+void ImportPipeline::takeRecord(Work& work, StagedRecord r, int place) {
+  // Every record is staged: a number repeated in the file is a shipment of
+  // its own unless the layout merges the rows of one number.
   try {
     const QString number = r.values.value(u"NumeroSpedizione"_s).toString();
-    // The lines of one shipment that the layout merges are all staged.
-    if (!layout_.mergeLabels && !layout_.mergeRows && !layout_.numberRepeats) {
-      if (numbers.contains(number)) {
-        ++work.outcome.known;
-        return;
-      }
-      numbers.insert(number);
-    }
     price(work, r, number);
     Work::Row row{place, {}};
     row.values.reserve(work.columns.size());
@@ -647,7 +657,7 @@ void ImportPipeline::price(Work& work, StagedRecord& r, const QString& number) {
   } else {
     const Town found = chiefTown(work, town, province, postcode);
     chief = found.chief;
-    if (found.id == 0 && layout_.unknownTownAtChiefRate) {
+    if (found.id == 0 && layout_.unknownTownUnclassified) {
       chief = true;
       classified = false;
     } else if (!layout_.townIdColumn.isEmpty()) {
@@ -661,7 +671,7 @@ void ImportPipeline::price(Work& work, StagedRecord& r, const QString& number) {
   QVariant charge = telephone;
   if (layout_.charge) {
     const std::optional<double> priced = layout_.charge(r, work.tariffs, work.pricing);
-    if (!priced) work.withoutTariff.insert(number);
+    if (!priced) ++work.withoutTariff[number];
     charge = priced ? QVariant(*priced) : layout_.unpricedCharge ? QVariant(*layout_.unpricedCharge) : QVariant();
   } else if (r.carriageId != kServiceAccountCarriage || layout_.serviceAccount == ServiceAccount::Priced) {
     const double weight =
@@ -671,7 +681,7 @@ void ImportPipeline::price(Work& work, StagedRecord& r, const QString& number) {
                                                            work.pricing.roundingStep, work.pricing.volumeFactor);
     const auto found =
         LookupTariffCharge(work.tariffs, province, postcode, static_cast<int>(std::trunc(weight)), !chief);
-    if (!found) work.withoutTariff.insert(number);
+    if (!found) ++work.withoutTariff[number];
     double priced = found.value_or(0);
     if (layout_.surcharge) priced += layout_.surcharge(r.values, weight, work.pricing);
     charge = priced;
@@ -719,7 +729,7 @@ ImportPipeline::Town ImportPipeline::chiefTown(Work& work, const QString& town, 
   Town found;
   if (const TownRow* row = BestTown(TownsNamed(connection_, work.towns, town), town, province, 3)) {
     found = {row->chief, row->id};
-  } else {
+  } else if (!postcode.trimmed().isEmpty()) {
     QStringList lookups = {u"SELECT Capoluogo, Id FROM Comuni WHERE CAP = ? ORDER BY Id"_s};
     if (layout_.chiefTownByStreets)
       lookups << u"SELECT TOP 1 Comuni.Capoluogo, Comuni.Id FROM IndirizziItalia INNER JOIN Comuni ON "_s
@@ -846,7 +856,11 @@ void ImportPipeline::dropKnown(Work& work) {
   drop.setCommandText(u"DELETE FROM "_s + t + u" WHERE NomeComputer = ? AND NonValido = True"_s);
   drop.addParameter(computerName_);
   drop.execute();
-  work.outcome.withoutTariff = static_cast<int>(work.withoutTariff.size());
+  // A number whose rows become one shipment counts once; the records of a
+  // number repeated in the file are shipments each.
+  const bool joined = layout_.mergeLabels || layout_.mergeRows || layout_.numberJoins;
+  work.outcome.withoutTariff = 0;
+  for (const int records : std::as_const(work.withoutTariff)) work.outcome.withoutTariff += joined ? 1 : records;
 }
 
 void ImportPipeline::linkBordereaux(Work& work) {

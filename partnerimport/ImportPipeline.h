@@ -50,7 +50,7 @@ struct CustomerPricing {
 
 struct ImportOutcome {
   int staged = 0;          // lines staged
-  int known = 0;           // dropped: the customer has them, or an earlier line of the file
+  int known = 0;           // dropped: the customer has them
   int imported = 0;        // shipments inserted
   int withoutTariff = 0;   // inserted with charge 0 for want of a tariff row
   std::vector<int> bordereaux;  // ids of the bordereaux linked and totalled
@@ -74,6 +74,10 @@ class ImportError : public std::runtime_error {
 inline constexpr char16_t kWrongLengthMessage[] =
     u"Attenzione il tracciato record non è conforme ! Verificare che non ci siano spazi vuoti alla fine del "
     u"file o invii di troppo !";
+
+// A line too short for a record with records after it.
+inline constexpr char16_t kShortLineMessage[] =
+    u"Riga troppo corta in mezzo alle spedizioni: il file sembra incompleto o danneggiato e non è stato importato.";
 
 // The file's text as lines: LF, CR LF or CR end a line.
 QStringList SplitImportLines(const QString& text);
@@ -108,10 +112,11 @@ struct ReadFile {
   QVariantHash bordereauColumns;
 };
 
-// The charge of the tariff row that PickTariffRow finds for the consignee's
-// province and postcode at the weight (whole kilograms): the tariff itself
-// when the row is fixed, else the tariff per 100 kg, to the cent. The
-// province tariff is read outside a chief town. Empty when no row is found.
+// The number's text without its thousands marks: every "." stands between
+// digits in groups of three, before any "," ("1.234,50" gives "1234,50").
+// Throws core::ConversionError for a number written the English way
+// ("60.90", "1,234.50").
+QString WithoutThousandsDots(const QString& text);
 // A count of a partner's file: its "." are thousands marks ("1.200" is 1200);
 // nothing when it is blank. Throws core::ConversionError when it is not a
 // whole number.
@@ -121,17 +126,10 @@ std::optional<qlonglong> CountCell(const workbook::SheetTexts& sheet, int column
 // A sheet's column as the office suite names it: 0 "A", 25 "Z", 26 "AA".
 QString ColumnLetters(int column);
 
-// The first of the customer's tariff rows, in their order, whose weight band
-// holds the band value, of the province and, when one is given, the
-// postcode; nullptr when none.
-const shipments::TariffRow* FirstBandTariff(const std::vector<shipments::TariffRow>& rows, double band,
-                                            const QString& province,
-                                            const std::optional<QString>& postcode = std::nullopt);
-// The first of the province's rows in any band, of the tariff kind
-// (Tipologia) when one is given; nullptr when none.
-const shipments::TariffRow* FirstProvinceTariff(const std::vector<shipments::TariffRow>& rows, const QString& province,
-                                                const std::optional<QString>& kind = std::nullopt);
-
+// The charge of the tariff row that PickTariffRow finds for the consignee's
+// province and postcode at the weight (whole kilograms): the tariff itself
+// when the row is fixed, else the tariff per 100 kg, to the cent. The
+// province tariff is read outside a chief town. Empty when no row is found.
 std::optional<double> LookupTariffCharge(const std::vector<shipments::TariffRow>& rows, const QString& province,
                                          const QString& postcode, int weight, bool provinceTariff);
 
@@ -166,7 +164,7 @@ class ImportPipeline {
   QStringList stagingColumns(const QVariantHash& fileValues) const;
   ImportOutcome runStaged(Work& work);
   void readInput(Work& work, const Input& input);
-  void takeRecord(Work& work, StagedRecord record, int place, QSet<QString>& numbers);
+  void takeRecord(Work& work, StagedRecord record, int place);
   void price(Work& work, StagedRecord& record, const QString& number);
   void stage(Work& work);
   void mergeLabels();

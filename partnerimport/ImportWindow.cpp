@@ -12,15 +12,18 @@
 #include "platform/archive/Archive.h"
 #include "platform/workbook/Workbook.h"
 #include "masterdata/ConnectionRefresh.h"
-#include "masterdata/Launcher.h"
 #include "masterdata/PartnerButtons.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace partnerimport {
 
@@ -31,8 +34,6 @@ namespace {
 constexpr int kHelpContext = 800;
 constexpr int kFileNameOption = 4;  // OpzioniClientiSpeciali.NomeFileImportazione
 constexpr int kFlowTop = 80;
-constexpr char16_t kUtf8Hint[] =
-    u"Il file sembra scritto in UTF-8: spuntare \"Codifica caratteri UTF8\" e importarlo di nuovo.";
 
 }  // namespace
 
@@ -56,6 +57,9 @@ TfrmImportaTracciati::TfrmImportaTracciati() {
   ProgressBar1 = ui.progressBar(u"ProgressBar1");
   ProgressBar1->setFixedHeight(60);
   ProgressBar1->setValue(0);
+  btnAnnulla = ui.button(u"btnAnnulla", u"Annulla");
+  btnAnnulla->hide();
+  forms::on(btnAnnulla, &QPushButton::clicked, this, [this] { cancelled_ = true; });
   forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });
 }
@@ -77,6 +81,29 @@ QByteArray TfrmImportaTracciati::readImportFile(const QString& path, const Impor
   return file.readAll();
 }
 
+workbook::SheetTexts TfrmImportaTracciati::readWorkbook(const QString& path) {
+  // The partners' buttons and "Indietro" wait; the bar runs with no end
+  // known until the sheet is read.
+  cancelled_ = false;
+  Partners->setEnabled(false);
+  spdIndietro->setEnabled(false);
+  ProgressBar1->setRange(0, 0);
+  btnAnnulla->show();
+  const auto restore = qScopeGuard([this] {
+    btnAnnulla->hide();
+    ProgressBar1->setRange(0, workbook::kProgressScale);
+    Partners->setEnabled(true);
+    spdIndietro->setEnabled(true);
+  });
+  workbook::SuiteOptions options;
+  options.keepReading = [this] {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    return !cancelled_;
+  };
+  workbook::Workbook book(path, options);
+  return book.sheet();
+}
+
 void TfrmImportaTracciati::showNothingToImport() {
   forms::showMessage(u"Il file non contiene spedizioni da importare."_s, u"Messaggio di avviso"_s);
   ProgressBar1->setValue(0);
@@ -84,13 +111,8 @@ void TfrmImportaTracciati::showNothingToImport() {
 
 void TfrmImportaTracciati::btnClienteClick(int button) {
   const shell::PartnerSlot* partner = shell::PartnerOfButton(button);
-  if (partner == nullptr) return;
   const ImportLayout* layout = LayoutOfButton(button);
-  if (layout == nullptr) {
-    // A partner whose layout is not built yet.
-    shell::OpenNotAvailable(u"Importazione "_s + QString::fromUtf16(partner->key), shell::ShowMode::Modal);
-    return;
-  }
+  if (partner == nullptr || layout == nullptr) return;
   const auto slot = static_cast<std::size_t>(partner->slot);
   const ImportCustomer customer{core::PartnerCustomerId[slot], core::PartnerCustomerName[slot]};
   const QString fileName =
@@ -99,30 +121,35 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
   if (path.isEmpty()) return;
   const bool utf8 = chkCodificaUtf->isChecked();
   ImportPipeline pipeline(*form_DB->Connessione, *layout, customer, core::ComputerName);
-  pipeline.progress = [this](int line, int count) {
-    ProgressBar1->setMaximum(count);
-    ProgressBar1->setValue(line);
+  // A sheet's rows on the bar's own scale, however many they are.
+  const bool sheet = layout->form == RecordForm::Cells;
+  pipeline.progress = [this, sheet](int line, int count) {
+    ProgressBar1->setMaximum(sheet ? workbook::kProgressScale : count);
+    ProgressBar1->setValue(sheet ? std::min(line, workbook::kProgressScale) : line);
   };
   pipeline.fileName = QFileInfo(path).fileName();
   ProgressBar1->setMinimum(0);
   ProgressBar1->setValue(0);
   ImportOutcome outcome;
-  QByteArray bytes;
   try {
-    if (layout->form == RecordForm::Cells) {
+    if (sheet) {
       if (!QFile::exists(path)) throw core::FileError(u"Impossibile aprire il file \"%1\"."_s.arg(path));
       // The workbook is read whole, and the suite ended, before anything is written.
+      const workbook::SheetTexts texts = readWorkbook(path);
       forms::BusyCursor busy;
-      workbook::Workbook book(path);
-      outcome = pipeline.run(book.sheet());
+      outcome = pipeline.run(texts);
     } else {
-      bytes = readImportFile(path, *layout);
+      const QByteArray bytes = readImportFile(path, *layout);
       if (layout->readFile) {
         // The layout reads the file itself (its own encoding rules).
         outcome = pipeline.run(layout->readFile(bytes));
       } else {
+        // A file that is valid UTF-8 with characters beyond ASCII is UTF-8
+        // whatever the tick says: Windows text with an accented letter
+        // never is.
+        const bool asUtf8 = utf8 || core::HoldsUtf8Sequences(bytes);
         const QStringList lines = SplitImportLines(
-            core::DecodeText(bytes, utf8 ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252));
+            core::DecodeText(bytes, asUtf8 ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252));
         if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) {
           showNothingToImport();
           return;
@@ -132,12 +159,10 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
     }
   } catch (const workbook::WorkbookError& e) {
     forms::showMessage(e.message(), u"Messaggio di errore"_s);
+    ProgressBar1->setValue(0);
     return;
   } catch (const ImportError& e) {
-    QString text = e.text();
-    if (!layout->readFile && !utf8 && core::HoldsUtf8Sequences(bytes))
-      text += u"\n\n"_s + QString::fromUtf16(kUtf8Hint);
-    forms::showMessage(text, u"Messaggio di errore"_s);
+    forms::showMessage(e.text(), u"Messaggio di errore"_s);
     ProgressBar1->setValue(0);
     return;
   }

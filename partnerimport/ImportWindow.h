@@ -2,15 +2,18 @@
 // The partner import window frmImportaTracciati: one button per partner firm
 // (the shared partner panel, placed by the flow layout below), the UTF-8
 // check box and the progress bar. A partner's button asks for its file and
-// runs its layout on the import pipeline; a partner whose layout is not
-// built yet opens the "not yet available" window. It stays open beside the
+// runs its layout on the import pipeline. While the office suite
+// reads a workbook the window keeps answering, its progress bar runs and
+// "Annulla" ends the reading with nothing written. It stays open beside the
 // main window and is left with "Indietro".
 
 #include "platform/forms/Builder.h"
+#include "platform/workbook/Workbook.h"
 
 
 class QCheckBox;
 class QProgressBar;
+class QPushButton;
 class QToolButton;
 
 namespace shell {
@@ -31,6 +34,7 @@ class TfrmImportaTracciati : public forms::Form {
   shell::PartnerButtons* Partners = nullptr;
   QCheckBox* chkCodificaUtf = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
+  QPushButton* btnAnnulla = nullptr;  // shown while the office suite reads a workbook
 
   // The click of btnCliente<button>.
   void btnClienteClick(int button);
@@ -39,7 +43,12 @@ class TfrmImportaTracciati : public forms::Form {
 
  private:
   QByteArray readImportFile(const QString& path, const ImportLayout& layout);
+  // The first sheet of the workbook, read with the window answering and
+  // "Annulla" offered; throws workbook::WorkbookError.
+  workbook::SheetTexts readWorkbook(const QString& path);
   void showNothingToImport();
+
+  bool cancelled_ = false;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

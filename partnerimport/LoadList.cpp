@@ -263,6 +263,25 @@ pugi::xml_encoding EncodingOf(QByteArray& bytes) {
          0);
 }
 
+// A character reference to a control character that XML does not allow
+// (all but tab and the line ends) refuses the file, naming it and its line:
+// the parser would end the text at "&#0;" or keep an invisible character.
+void RefuseControlReferences(const QByteArray& bytes) {
+  const bool wide = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+  const QString text = wide ? core::DecodeText(bytes, core::TextEncoding::Utf8) : QString::fromLatin1(bytes);
+  static const QRegularExpression reference(uR"(&#(?:[xX]([0-9A-Fa-f]{1,8})|([0-9]{1,10}));)"_s);
+  for (auto it = reference.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    bool ok = false;
+    const qulonglong code = m.capturedLength(1) > 0 ? m.captured(1).toULongLong(&ok, 16) : m.captured(2).toULongLong(&ok);
+    if (!ok || code >= 0x20 || code == 0x09 || code == 0x0A || code == 0x0D) continue;
+    const qsizetype line = QStringView(text).left(m.capturedStart()).count(u'\n') + 1;
+    Refuse(u"La lista di carico contiene il riferimento \"%1\" a un carattere di controllo (riga %2): il file non è "_s
+           u"un XML valido."_s.arg(m.captured(0), QString::number(line)),
+           0);
+  }
+}
+
 // The staging columns the reader fills, besides the pipeline's own.
 const std::vector<const char16_t*> kLoadListColumns = {
     u"NumeroBordero", u"DataBordero", u"AnnoBollettazione", u"OrdineRitiro", u"NumeroSpedizione",
@@ -277,7 +296,7 @@ ImportLayout Lumbrosa() {
   ImportLayout l = PartnerLayout(u"LumbrosaTrans", 11, u"TempTracciatoLumbrosa", u"|*.xml;*.txt");
   l.adjustColumns = kLoadListColumns;
   l.townIdColumn = u"DestinatarioComune_id"_s;
-  l.unknownTownAtChiefRate = true;
+  l.unknownTownUnclassified = true;
   l.stagesTelephoneCharge = false;
   l.readFile = [](const QByteArray& bytes) { return ReadLoadList(bytes).file; };
   l.insert = JoinColumns({
@@ -316,6 +335,7 @@ LoadListFile ReadLoadList(const QByteArray& content) {
   if (content.size() > kMaxLoadListBytes)
     Refuse(u"Il file è troppo grande per una lista di carico: al massimo %1 MB."_s.arg(kMaxLoadListBytes / 1048576), 0);
   QByteArray bytes = content;
+  RefuseControlReferences(bytes);
   const pugi::xml_encoding encoding = EncodingOf(bytes);
   // Entities are only the five of XML and character references; a DOCTYPE
   // (which could declare more, or name outside files) refuses the file.

@@ -28,17 +28,16 @@ void SobrentaRules(StagedRecord& r, const workbook::SheetTexts& sheet, int row) 
   r.chiefTown = true;
 }
 
-// The tariff row of the weight band, province and whole postcode, else the
-// province's first row in any band, else the first "ZZ" row; priced by the
-// shipment record's own Sobrenta rule.
+// The tariff row of the weight band by the shared rule (the whole postcode's
+// rows, then the province's rows without a postcode, then "ZZ"); priced by
+// the shipment record's own Sobrenta rule.
 std::optional<double> SobrentaCharge(StagedRecord& r, const std::vector<shipments::TariffRow>& tariffs,
                                      const CustomerPricing&) {
   const auto weight = static_cast<qlonglong>(r.values.value(u"Peso"_s).toDouble());
   const QString province = r.values.value(u"DestinatarioProvincia"_s).toString();
   const QString postcode = r.working.value(u"postcode"_s).toString();
-  const shipments::TariffRow* row = FirstBandTariff(tariffs, static_cast<double>(weight), province, postcode);
-  if (!row) row = FirstProvinceTariff(tariffs, province);
-  if (!row) row = FirstProvinceTariff(tariffs, u"ZZ"_s);
+  const shipments::TariffRow* row =
+      shipments::PickTariffRow(tariffs, {0, province, postcode, static_cast<int>(weight), std::nullopt});
   if (!row) return std::nullopt;
   return shipments::SobrentaCharge(r.working.value(u"parcels"_s).toDouble(), r.working.value(u"provincial"_s).toDouble(),
                                    {row->flag(u"Fisso"_s), row->number(u"Tariffa"_s), row->number(u"ProvinciaTariffa"_s)});
@@ -78,6 +77,7 @@ ImportLayout Sobrenta() {
   };
   l.adjustRow = SobrentaRules;
   l.charge = SobrentaCharge;
+  l.unpricedCharge = 0;
   l.stagesTelephoneCharge = false;
   l.mergeRows = ImportLayout::RowMerge{
       {u"Colli", u"AltriDatiEconomici", u"ImportoCompetenze", u"Peso", u"ImportoContrassegno"}, u"Note1", 15};

@@ -52,34 +52,44 @@ QString textOf(const TariffRow& row, const char* field) {
   return row.values.value(QLatin1String(field)).toString().trimmed();
 }
 
+// The first row, in the rows' order, in the query's band and of its kind
+// that also matches.
+template <typename Matches>
+const TariffRow* FirstMatching(const std::vector<TariffRow>& rows, const TariffQuery& t, Matches&& matches) {
+  for (const TariffRow& row : rows) {
+    if (t.band && (row.values.value(QLatin1String("dachili")).toDouble() > *t.band ||
+                   row.values.value(QLatin1String("achili")).toDouble() < *t.band))
+      continue;
+    if (t.kind && textOf(row, "tipologia") != *t.kind) continue;
+    if (matches(row)) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
-  const auto inBand = [&](const TariffRow& row) {
-    if (!t.band) return true;
-    return row.values.value(QLatin1String("dachili")).toDouble() <= *t.band &&
-           row.values.value(QLatin1String("achili")).toDouble() >= *t.band;
-  };
-  const auto ofKind = [&](const TariffRow& row) { return !t.kind || textOf(row, "tipologia") == *t.kind; };
-  const auto first = [&](auto&& matches) -> const TariffRow* {
-    for (const TariffRow& row : rows)
-      if (inBand(row) && ofKind(row) && matches(row)) return &row;
-    return nullptr;
-  };
+const TariffRow* PostcodeTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
+  if (!t.postcode || t.postcode->trimmed().isEmpty()) return nullptr;
   const QString province = t.province.trimmed();
-  const auto ofProvince = [&](const TariffRow& row) {
-    return province.isEmpty() || textOf(row, "provinciasigla") == province;
-  };
-  if (t.postcode && !t.postcode->trimmed().isEmpty()) {
-    const QString postcode = t.postcode->trimmed();
-    if (const TariffRow* row = first([&](const TariffRow& r) { return ofProvince(r) && textOf(r, "cap") == postcode; }))
+  const QString postcode = t.postcode->trimmed();
+  return FirstMatching(rows, t, [&](const TariffRow& r) {
+    return (province.isEmpty() || textOf(r, "provinciasigla") == province) && textOf(r, "cap") == postcode;
+  });
+}
+
+const TariffRow* ProvinceTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
+  const QString province = t.province.trimmed();
+  if (!province.isEmpty())
+    if (const TariffRow* row = FirstMatching(rows, t, [&](const TariffRow& r) {
+          return textOf(r, "provinciasigla") == province && textOf(r, "cap").isEmpty();
+        }))
       return row;
-  }
-  if (!province.isEmpty()) {
-    if (const TariffRow* row = first([&](const TariffRow& r) { return ofProvince(r) && textOf(r, "cap").isEmpty(); }))
-      return row;
-  }
-  return first([](const TariffRow& r) { return textOf(r, "provinciasigla") == u"ZZ"; });
+  return FirstMatching(rows, t, [](const TariffRow& r) { return textOf(r, "provinciasigla") == u"ZZ"; });
+}
+
+const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
+  if (const TariffRow* row = PostcodeTariffRow(rows, t)) return row;
+  return ProvinceTariffRow(rows, t);
 }
 
 namespace {

@@ -61,6 +61,10 @@ std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int custo
 //   3. the catch-all province "ZZ".
 // nullptr when no pass finds a row.
 const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
+// Its first pass alone, and its second and third: a caller whose passes
+// look for different bands or kinds runs them apart.
+const TariffRow* PostcodeTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
+const TariffRow* ProvinceTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
 
 // The same rule for one shipment (the shipment editor's "Calcola", the hold
 // charges): the customer's rows read and PickTariffRow run on them, so that

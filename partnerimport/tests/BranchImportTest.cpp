@@ -99,23 +99,23 @@ TEST_F(BranchImportTest, LineRulesOfEveryLayout) {
     const char* name;
     int button;
     QStringList lines;
-    int imported;  // -1: refused at line 2
+    int imported;  // -1: refused at line 2 as too long or short, -2 as a short line among records
   } cases[] = {
       {"branch 569", 4, {Line570(Branch("0001001")), Line570(Branch("0001002")).left(569)}, -1},
       {"branch 570 and 600", 4, {Line570(Branch("0001001")), Line570(Branch("0001002")) + QString(30, u'x')}, 2},
       {"branch blank mid-file", 4, {Line570(Branch("0001001")), u"  "_s, Line570(Branch("0001002"))}, 2},
-      {"branch short", 4, {Line570(Branch("0001001")), u"ab"_s, Line570(Branch("0001002"))}, -1},
+      {"branch short", 4, {Line570(Branch("0001001")), u"ab"_s, Line570(Branch("0001002"))}, -2},
       {"Vendrisa blank", 13, {VendrisaLine(), QString(), VendrisaLine({{u"number"_s, u"V0002"_s}})}, 2},
-      {"Vendrisa short", 13, {VendrisaLine(), u"abcd"_s, VendrisaLine({{u"number"_s, u"V0002"_s}})}, -1},
+      {"Vendrisa short", 13, {VendrisaLine(), u"abcd"_s, VendrisaLine({{u"number"_s, u"V0002"_s}})}, -2},
       {"Vendrisa 200", 13, {VendrisaLine(), VendrisaLine({}, 200)}, 2},
       {"Rasteva blank", 18, {RastevaLine(), u" "_s, RastevaLine({{u"number"_s, u"R0002"_s}})}, 2},
-      {"Rasteva short", 18, {RastevaLine(), u"x"_s, RastevaLine({{u"number"_s, u"R0002"_s}})}, -1},
+      {"Rasteva short", 18, {RastevaLine(), u"x"_s, RastevaLine({{u"number"_s, u"R0002"_s}})}, -2},
       {"Rasteva 300", 18, {RastevaLine(), RastevaLine({{u"number"_s, u"R0002"_s}}, 300)}, 2},
       {"Tavelco blank", 21, {TavelcoLine(), u"\t"_s, TavelcoLine({{u"number"_s, u"T0002"_s}})}, 2},
-      {"Tavelco short", 21, {TavelcoLine(), u"1234"_s, TavelcoLine({{u"number"_s, u"T0002"_s}})}, -1},
+      {"Tavelco short", 21, {TavelcoLine(), u"1234"_s, TavelcoLine({{u"number"_s, u"T0002"_s}})}, -2},
       {"Tavelco 600", 21, {TavelcoLine(), TavelcoLine({{u"number"_s, u"T0002"_s}}, 600)}, 2},
       {"branch of Nuvessa blank", 19, {NuvessaBranchLine(), QString(), NuvessaBranchLine({{u"progressive"_s, u"2"_s}})}, 2},
-      {"branch of Nuvessa short", 19, {NuvessaBranchLine(), u"20"_s, NuvessaBranchLine({{u"progressive"_s, u"2"_s}})}, -1},
+      {"branch of Nuvessa short", 19, {NuvessaBranchLine(), u"20"_s, NuvessaBranchLine({{u"progressive"_s, u"2"_s}})}, -2},
       {"branch of Nuvessa 400", 19, {NuvessaBranchLine(), NuvessaBranchLine({{u"progressive"_s, u"2"_s}}, 400)}, 2},
   };
   for (const Case& c : cases) {
@@ -127,7 +127,8 @@ TEST_F(BranchImportTest, LineRulesOfEveryLayout) {
       EXPECT_EQ(messages, kSuccess);
       EXPECT_EQ(count(u"Spedizioni"_s), c.imported);
     } else {
-      EXPECT_EQ(messages, kWrongLength + u"\n(riga 2 del file)"_s);
+      EXPECT_EQ(messages, (c.imported == -1 ? kWrongLength : QString::fromUtf16(partnerimport::kShortLineMessage)) +
+                              u"\n(riga 2 del file)"_s);
       EXPECT_EQ(count(u"Spedizioni"_s), 0);
       EXPECT_EQ(count(u"Borderau"_s), 0);
     }
@@ -174,15 +175,16 @@ TEST_F(BranchImportTest, VendrisaMakesOneBordereauOfTheDayThatGrowsWithEveryFile
   EXPECT_TRUE(shipment(u"V0003"_s, u"DataCons_Tassativa"_s).isNull());
   EXPECT_EQ(shipment(u"V0003"_s, u"QuantitaEtichette"_s).toInt(), 0);
 
-  // One number on two lines: one shipment.
+  // One number on two lines: two shipments, the file merges nothing.
   EXPECT_EQ(import(13, {VendrisaLine({{u"number"_s, u"V0004"_s}}), VendrisaLine({{u"number"_s, u"V0004"_s}})}),
             kSuccess);
   EXPECT_EQ(import(13, first), kNothingNew);
   EXPECT_EQ(count(u"Borderau"_s), 1);
-  EXPECT_EQ(count(u"Spedizioni"_s), 4);
-  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 4);
-  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau"_s).toDouble(), 15.0);
-  EXPECT_EQ(stored(u"SELECT TotaleColli FROM Borderau"_s).toInt(), 12);
+  EXPECT_EQ(count(u"Spedizioni WHERE Codice = 'V0004'"_s), 2);
+  EXPECT_EQ(count(u"Spedizioni"_s), 5);
+  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 5);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau"_s).toDouble(), 20.0);
+  EXPECT_EQ(stored(u"SELECT TotaleColli FROM Borderau"_s).toInt(), 15);
 
   EXPECT_EQ(partnerimport::DayBordereau(u"VD-", QDate(2026, 12, 5)), u"VD-20261205"_s);
   EXPECT_NE(partnerimport::DayBordereau(u"VD-", QDate(2026, 11, 1)), partnerimport::DayBordereau(u"VD-", QDate(2026, 1, 11)));
@@ -362,7 +364,7 @@ TEST_F(BranchImportTest, TheNuvessaBranchComposesItsNumberAndMakesABordereauOfEa
                          {u"freight"_s, QString()}}),
       NuvessaBranchLine({{u"progressive"_s, u"0009999"_s}}),
   };
-  EXPECT_EQ(import(19, lines), kSuccess);
+  EXPECT_EQ(import(19, lines), SuccessWithKnown(1));
   const QString own = u"Spedizioni WHERE Cliente_id = %1 AND appenaImportato = True"_s.arg(customer_);
   EXPECT_EQ(count(own), 3);
   EXPECT_EQ(count(own + u" AND Codice = '2024070001234'"_s), 1);

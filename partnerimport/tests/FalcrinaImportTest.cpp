@@ -121,9 +121,9 @@ TEST_F(FalcrinaImportTest, TheWebListOfTheStops) {
   const QString expected =
             u"Data;Nr. Doc.;Codice;Destinatario;Indirizzo;Localita';Prov.;CAP;Colli;Contrassegno;Colli grandi;"_s
             u"Latitudine;Longitudine\r\n"_s +
-                day + u";;;Bar Sport;Via Verdi 3;Castel Prova;MI;99101;3;12,5;2;45,1;9,1;\r\n"_s + day +
-                u";;;Bar Due;Via Verdi 3;Borgo Ignoto;MI;99102;3;0;2;45,2;9,2;\r\n"_s + day +
-                u";;;Bar Tre;Via Verdi 3;Borgo Ignoto;MI;99103;3;12,5;2;45,3;9,3;\r\n"_s;
+                day + u";;;Bar Sport;Via Verdi 3;Castel Prova;MI;99101;3;12,5;1,333;45,1;9,1;\r\n"_s + day +
+                u";;;Bar Due;Via Verdi 3;Borgo Ignoto;MI;99102;3;0;1,333;45,2;9,2;\r\n"_s + day +
+                u";;;Bar Tre;Via Verdi 3;Borgo Ignoto;MI;99103;3;12,5;1,333;45,3;9,3;\r\n"_s;
   EXPECT_EQ(core::DecodeText(file.readAll(), core::TextEncoding::Windows1252).toStdString(), expected.toStdString());
 
   // A folder that is not there: the import goes through and says so.
@@ -132,6 +132,19 @@ TEST_F(FalcrinaImportTest, TheWebListOfTheStops) {
   EXPECT_TRUE(messages.startsWith(kSuccess)) << messages.toStdString();
   EXPECT_TRUE(messages.contains(u"Elenco per il sito non scritto: la cartella"_s)) << messages.toStdString();
   EXPECT_EQ(count(u"Spedizioni WHERE Codice = 'W5'"_s), 1);
+
+  // A folder in place of the file: the import stops before anything is written.
+  const QString folder = dir_.file(u"una cartella"_s);
+  QDir().mkpath(folder);
+  exec(u"UPDATE opzioni SET NomeFileCsv_Web = '%1'"_s.arg(folder));
+  const int bordereaux = count(u"Borderau"_s);
+  EXPECT_EQ(import(29, write(u"FC.csv"_s, {kHeading, FalcrinaLine({{8, u"W6"_s}})})),
+            u"Il percorso dell'elenco per il sito (\"%1\", nelle opzioni) è una cartella, non un file: importazione "_s
+            u"annullata, non è stato scritto nulla."_s.arg(folder));
+  EXPECT_EQ(prompts.lastCaption(), u"Messaggio di errore"_s);
+  EXPECT_EQ(count(u"Spedizioni WHERE Codice = 'W6'"_s), 0);
+  EXPECT_EQ(count(u"Borderau"_s), bordereaux);
+  EXPECT_EQ(count(u"TempTracciatoFalcrina WHERE NumeroSpedizione = 'W6'"_s), 0);
 }
 
 }  // namespace

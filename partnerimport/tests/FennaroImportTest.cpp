@@ -1,6 +1,6 @@
 // The Fennaro pallet workbook: every pallet priced at its chargeable
-// weight, the pallets of a shipment made one shipment priced by the pallet
-// network's rule, the bordereau of the file and day; and a real workbook
+// weight, the pallets of a shipment made one shipment of their summed
+// weight, volume and pallets, each pallet at its own price, the bordereau of the file and day; and a real workbook
 // through button 6.
 
 #include "partnerimport/ImportPipeline.h"
@@ -44,7 +44,6 @@ class FennaroImportTest : public ImportWindowFixture {
     exec(u"INSERT INTO Clienti (Cliente, Codice, Sconto) VALUES ('Cliente finale', 'EC5', 5)"_s);
     activatePartner("Fennaro", customer_, "Pallet*");
     exec(u"UPDATE OpzioniClientiSpeciali SET CodiceConcessionario = 'FIL-07' WHERE Nominativo = 'Fennaro'"_s);
-    addDeliveryTypes({{1, "Normale"}, {2, "Tassativa"}});
     exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Torino', '10100', 'TO', True)"_s);
     exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Milano', '20121', 'MI', True)"_s);
     tariff("TO", "10100", 0, 200, "", 12.5, 10, false);
@@ -106,15 +105,22 @@ TEST_F(FennaroImportTest, ThePalletsOfAShipmentBecomeOneShipment) {
     return rows;
   };
   std::vector<QStringList> rows;
-  for (auto part : {pallets("A", {"Full", "Full", "Medium", "Full"}), pallets("B", {"Full", "Full", "Full"}),
+  // A's four pallets weigh 1,226.2 kg together, one pallet each.
+  for (const auto& [kind, weight] : std::vector<std::pair<QString, QString>>{
+           {u"Full"_s, u"101,2"_s}, {u"Full"_s, u"375"_s}, {u"Medium"_s, u"375"_s}, {u"Full"_s, u"375"_s}})
+    rows.push_back(PalletRow({{0, u"A"_s}, {34, kind}, {38, weight}, {30, u"1"_s}, {35, u"100"_s}, {36, u"100"_s},
+                              {37, u"50"_s}}));
+  for (auto part : {pallets("B", {"Full", "Full", "Full"}),
                     pallets("C", {"MINIQUARTER", "Full", "MINIQUARTER", "Full", "Full"}),
                     pallets("D", {"Mega"}, {{27, u"NON STOP"_s}, {7, u"EC5"_s}}),
                     pallets("E", {"Full", "Full", "Full", "Full"}, {{27, u"Non Stop"_s}}),
                     pallets("F", {"Speciale", "Speciale"}), pallets("G", {"Speciale"}, {{23, u"20100"_s}}),
                     pallets("H", {"Full"}, {{23, u"20100"_s}})})
     rows.insert(rows.end(), part.begin(), part.end());
-  // H's second pallet is priced by "ZZ" (50), its first by the band row (25).
+  // H's and I's second pallets are priced by "ZZ", their first by the band row (25).
   rows.push_back(PalletRow({{0, u"H"_s}, {34, u"Full"_s}, {38, u"999"_s}}));
+  rows.push_back(PalletRow({{0, u"I"_s}, {34, u"Mega"_s}, {23, u"20100"_s}}));
+  rows.push_back(PalletRow({{0, u"I"_s}, {34, u"Mega"_s}, {38, u"999"_s}}));
   run(Sheet(rows));
 
   struct Case {
@@ -129,10 +135,11 @@ TEST_F(FennaroImportTest, ThePalletsOfAShipmentBecomeOneShipment) {
       {"E", 160, {{0, 0, 0, 0, 4, 0}}},                  // "Non Stop" is not "NON STOP"
       {"F", 0, {{0, 0, 0, 0, 0, 0}}},                    // no known type
       {"G", 25, {{{}, {}, {}, {}, {}, {}}}},             // one pallet of no known type keeps its price
-      {"H", 50, {{0, 0, 0, 0, 2, 0}}},                   // each at its first pallet's price
+      {"H", 25 + 50, {{0, 0, 0, 0, 2, 0}}},              // each pallet at its own price
+      {"I", 25 + 200, {{0, 0, 0, 0, 0, 2}}},             // two Mega pallets of different prices
   };
   const char* columns[] = {"numMini", "numQuarter", "numMedium", "numLight", "numFull", "numMega"};
-  EXPECT_EQ(count(u"Spedizioni"_s), 8);
+  EXPECT_EQ(count(u"Spedizioni"_s), 9);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_DOUBLE_EQ(of(c.code, "ImportoCompetenze").toDouble(), c.total);
@@ -140,16 +147,28 @@ TEST_F(FennaroImportTest, ThePalletsOfAShipmentBecomeOneShipment) {
       EXPECT_EQ(of(c.code, columns[i]).isNull() ? QVariant() : QVariant(of(c.code, columns[i]).toInt()), c.counts[i])
           << columns[i];
   }
-  // The shipment is its first pallet's row: weight and addresses not summed.
-  EXPECT_DOUBLE_EQ(of("H", "Peso").toDouble(), 80);
-  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 8);
+  // The shipment carries the weight, volume and pallets of all its pallets,
+  // and the bordereau the sums of its shipments.
+  EXPECT_DOUBLE_EQ(of("A", "Peso").toDouble(), 1226.2);
+  EXPECT_DOUBLE_EQ(of("A", "Volume").toDouble(), 4 * 0.5);
+  EXPECT_DOUBLE_EQ(of("A", "Bancali").toDouble(), 4);
+  EXPECT_DOUBLE_EQ(of("H", "Peso").toDouble(), 80 + 999);
+  EXPECT_TRUE(of("H", "Bancali").isNull());
+  EXPECT_EQ(of("H", "DestinatarioCap").toString(), u"20100"_s);  // the rest is the first pallet's
+  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 9);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotalePeso FROM Borderau"_s).toDouble(),
+                   stored(u"SELECT Sum(Peso) FROM Spedizioni"_s).toDouble());
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleBancali FROM Borderau"_s).toDouble(), 4);
 }
 
 TEST_F(FennaroImportTest, RowValuesAndTheBordereauOfTheFileAndDay) {
   run(Sheet({PalletRow({{0, u"R1"_s}, {46, u"20/11/2024"_s}, {44, u"150,5"_s}, {22, u"Borgo Ignoto"_s},
                         {23, u"10100"_s}, {9, QString(60, u'M')}}),
              PalletRow({{0, u"R2"_s}, {22, u"Borgo Ignoto"_s}, {23, u"99999"_s}})}));
+  // The delivery types a new archive comes with name them.
   EXPECT_EQ(of("R1", "TipoConsegna_id").toInt(), 2);
+  EXPECT_EQ(of("R1", "TipoConsegna").toString(), u"Tassativa"_s);
+  EXPECT_EQ(of("R2", "TipoConsegna").toString(), u"Normale"_s);
   EXPECT_EQ(of("R1", "DataCons_Tassativa").toDate(), QDate(2024, 11, 20));
   EXPECT_EQ(of("R2", "TipoConsegna_id").toInt(), 1);
   EXPECT_EQ(of("R1", "TipoPorto").toString(), u"Porto Assegnato"_s);

@@ -142,9 +142,9 @@ TEST_F(FixedLayoutsImportTest, EachPartnersFileBecomesPricedShipmentsInItsBorder
                .arg(customer_)
                .arg(QLatin1String(historic)));
     const QString file = QString::fromLatin1(p.name) + u"1.txt"_s;
-    const QStringList lines = {p.record(1), p.record(2), p.record(3), p.record(4), p.record(1), QString()};
+    const QStringList lines = {p.record(1), p.record(2), p.record(3), p.record(4), QString()};
     const QString path = write(file, lines);
-    EXPECT_EQ(import(p.button, path), kSuccess);
+    EXPECT_EQ(import(p.button, path), SuccessWithKnown(1));
     EXPECT_EQ(prompts.fileRequests().back().filter,
               u"Tracciato Partner Srl (*.txt)"_s + partnerimport::LayoutOfButton(p.button)->filterEnd);
     EXPECT_FALSE(QFile::exists(path));
@@ -178,6 +178,7 @@ TEST_F(FixedLayoutsImportTest, EachPartnersFileBecomesPricedShipmentsInItsBorder
   }
 }
 
+// A short line ends the file quietly only when no record follows it.
 TEST_F(FixedLayoutsImportTest, BlankLinesAreSkippedAndShortOnesRefusedInEveryLayout) {
   for (const Partner& p : Partners()) {
     SCOPED_TRACE(p.name);
@@ -187,8 +188,12 @@ TEST_F(FixedLayoutsImportTest, BlankLinesAreSkippedAndShortOnesRefusedInEveryLay
     EXPECT_EQ(count(u"Spedizioni"_s), 2);
     exec(u"DELETE FROM Spedizioni"_s);
     exec(u"DELETE FROM Borderau"_s);
+    EXPECT_EQ(import(p.button, write(u"fine.txt"_s, {p.record(1), p.record(2), u"\x1a"_s})), kSuccess);
+    EXPECT_EQ(count(u"Spedizioni"_s), 2);
+    exec(u"DELETE FROM Spedizioni"_s);
+    exec(u"DELETE FROM Borderau"_s);
     const QString path = write(u"short.txt"_s, {p.record(1), u"abc"_s, p.record(2)});
-    EXPECT_EQ(import(p.button, path), kWrongLength + u"\n(riga 2 del file)"_s);
+    EXPECT_EQ(import(p.button, path), QString::fromUtf16(partnerimport::kShortLineMessage) + u"\n(riga 2 del file)"_s);
     EXPECT_EQ(prompts.lastCaption(), u"Messaggio di errore"_s);
     EXPECT_EQ(count(u"Spedizioni"_s), 0);
     EXPECT_EQ(count(u"Borderau"_s), 0);

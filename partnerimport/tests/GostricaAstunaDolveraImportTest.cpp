@@ -191,6 +191,10 @@ TEST_F(WorkbookPartnersTest, AstunaOneBordereauFreightTermsAndAmounts) {
   EXPECT_EQ(of("A2", "Data_Bolla_Fattura").toDate(), QDate(2025, 3, 5));
 }
 
+// A number written the English way in a column read with "." removed, at row 3.
+const QString kEnglish =
+    u"'%1' non è un numero valido: il punto vi separa solo le migliaia (come in 1.234,50) (colonna %2)\n(riga 3 del file)"_s;
+
 TEST_F(WorkbookPartnersTest, AstunaRefusesAFileWithoutItsBordereauAndWhatDoesNotConvert) {
   const std::pair<std::vector<QStringList>, QString> cases[] = {
       {{AstunaRow({{1, u""_s}}), AstunaRow({{10, u"A2"_s}})},
@@ -200,6 +204,10 @@ TEST_F(WorkbookPartnersTest, AstunaRefusesAFileWithoutItsBordereauAndWhatDoesNot
        u"'12.5' non è un valore numerico valido (colonna U)\n(riga 3 del file)"_s},
       {{AstunaRow({}), AstunaRow({{10, u"A2"_s}, {21, u"2.5"_s}})},
        u"'2.5' non è un valore numerico valido (colonna V)\n(riga 3 del file)"_s},
+      // A weight, volume or count written the English way is no thousands mark.
+      {{AstunaRow({}), AstunaRow({{10, u"A2"_s}, {18, u"60.90"_s}})}, kEnglish.arg(u"60.90"_s, u"S"_s)},
+      {{AstunaRow({}), AstunaRow({{10, u"A2"_s}, {19, u"1,234.50"_s}})}, kEnglish.arg(u"1,234.50"_s, u"T"_s)},
+      {{AstunaRow({}), AstunaRow({{10, u"A2"_s}, {17, u"1.2"_s}})}, kEnglish.arg(u"1.2"_s, u"R"_s)},
   };
   for (const auto& [rows, message] : cases) EXPECT_EQ(refusal(partnerimport::AstunaLayout(), Sheet(rows)), message);
 }
@@ -215,6 +223,7 @@ QStringList DolveraRow(const Cells& cells) { return Row(kDolvera, cells, 11); }
 TEST_F(WorkbookPartnersTest, DolveraPricesPerParcelAndEndsAtTheFirstRowWithoutANumber) {
   tariff("TO", "10100", 13, 20, 4.25, 5.5);  // 12.3 kg is the band of 15 at step 5
   tariff("TO", "10100", 0, 12, 99, 99);
+  tariff("TO", "", 13, 20, 4, 5.5);  // Rivoli 10098 is priced here, never by Torino's postcode rows
   tariff("ZZ", "", 0, 12, 2, 3);
   run(partnerimport::DolveraLayout(),
       Sheet({DolveraRow({{2, u"D1"_s}, {10, u"35,50"_s}}),
@@ -241,6 +250,8 @@ TEST_F(WorkbookPartnersTest, DolveraPricesPerParcelAndEndsAtTheFirstRowWithoutAN
   exec(u"DELETE FROM Borderau"_s);
   EXPECT_EQ(refusal(partnerimport::DolveraLayout(), Sheet({DolveraRow({}), DolveraRow({{2, u""_s}, {10, u"5,00"_s}})})),
             u"La spedizione non ha il numero (colonna C)\n(riga 3 del file)"_s);
+  EXPECT_EQ(refusal(partnerimport::DolveraLayout(), Sheet({DolveraRow({}), DolveraRow({{2, u"D2"_s}, {8, u"60.90"_s}})})),
+            kEnglish.arg(u"60.90"_s, u"I"_s));
 }
 
 // ---- through the buttons, with the office suite

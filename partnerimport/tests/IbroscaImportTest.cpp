@@ -35,6 +35,7 @@ class IbroscaImportTest : public ImportWindowFixture {
     for (const char* group : {"1, 'ALFA SPA'", "2, 'BETA  SRL'", "3, 'GAMMA S.R.L.'"})
       exec(u"INSERT INTO IbroscaSenderGroups (Gruppo, Mittente) VALUES (%1)"_s.arg(QLatin1String(group)));
     exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Castel Prova', '99101', 'MI', True)"_s);
+    exec(u"INSERT INTO Comuni (Comune, Cap, Provincia, Capoluogo) VALUES ('Rho', '20017', 'MI', False)"_s);
     showWindow();
   }
   QVariant of(const char* code, const char* column) {
@@ -47,7 +48,8 @@ TEST_F(IbroscaImportTest, EachShipmentIsPricedByItsSendersGroup) {
   QStringList lines = {kHeading,
                        // Step 10: 123.4 kg is 130; the volume weight 0,5 x 200 = 100 is less.
                        IbroscaLine({{3, u"W1"_s}}), IbroscaLine({{3, u"W2"_s}, {1, u"BETA  SRL"_s}}),
-                       IbroscaLine({{3, u"W3"_s}, {1, u"BETA SRL"_s}})};
+                       IbroscaLine({{3, u"W3"_s}, {1, u"BETA SRL"_s}}),
+                       IbroscaLine({{3, u"W4"_s}, {8, u"Borgo Ignoto"_s}}), IbroscaLine({{3, u"W5"_s}, {8, u"Rho"_s}})};
   const std::pair<int, double> pallets[] = {{3, 63}, {5, 105}, {6, 102}, {12, 204}, {13, 195}, {0, 0}};
   for (const auto& [n, charge] : pallets)
     lines << IbroscaLine({{3, u"P%1"_s.arg(n)}, {1, u"GAMMA S.R.L."_s}, {10, QString::number(n)}});
@@ -65,7 +67,14 @@ TEST_F(IbroscaImportTest, EachShipmentIsPricedByItsSendersGroup) {
   EXPECT_EQ(of("W1", "DestinatarioCap").toString(), u"99101"_s);
   EXPECT_EQ(of("W1", "TipoDestinazione").toString(), u"Capoluogo"_s);
   EXPECT_EQ(of("W1", "Data_Bolla_Fattura").toDate(), QDate::currentDate());
-  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau WHERE Codice = 'B-9'"_s).toInt(), 9);
+  // A town of the province; a town Comuni does not hold leaves its
+  // postcode and destination class empty.
+  EXPECT_EQ(of("W5", "DestinatarioCap").toString(), u"20017"_s);
+  EXPECT_EQ(of("W5", "TipoDestinazione_codice").toString(), u"F"_s);
+  EXPECT_EQ(of("W5", "TipoDestinazione").toString(), u"Provincia"_s);
+  for (const char* column : {"DestinatarioCap", "TipoDestinazione_codice", "TipoDestinazione"})
+    EXPECT_TRUE(of("W4", column).toString().isEmpty()) << column;
+  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau WHERE Codice = 'B-9'"_s).toInt(), 11);
 
   // At step 1 the weight is not raised: 123.4 kg at 5.00.
   exec(u"UPDATE Clienti SET Arrotondamento_chili = 1 WHERE Id = %1"_s.arg(customer_));

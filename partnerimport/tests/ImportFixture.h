@@ -27,6 +27,13 @@ namespace partnerimporttest {
 
 // What the user reads after an import, and when a line has the wrong length.
 inline const QString kSuccess = QStringLiteral("Importazione avvenuta con successo !");
+// ... with the shipments left out as already in the archive.
+inline QString SuccessWithKnown(int known) {
+  return kSuccess + (known == 1 ? QStringLiteral("\n1 spedizione era già in archivio e non è stata importata di nuovo.")
+                                : QStringLiteral("\n%1 spedizioni erano già in archivio e non sono state importate di "
+                                                 "nuovo.")
+                                      .arg(known));
+}
 // ... and after a file whose every shipment was already there.
 inline const QString kNothingNew = QStringLiteral("Nessuna nuova spedizione: tutte erano già in archivio");
 inline const QString kWrongLength = QStringLiteral(
@@ -92,11 +99,14 @@ class ImportWindowFixture : public ::testing::Test {
              .arg(provincial)
              .arg(fixed ? QStringLiteral("True") : QStringLiteral("False")));
   }
+  // Delivery types of the test's own, in place of those a new archive brings.
   void addDeliveryTypes(std::initializer_list<std::pair<int, const char*>> types) {
-    for (const auto& [id, text] : types)
+    for (const auto& [id, text] : types) {
+      exec(QStringLiteral("DELETE FROM TipologiaConsegne WHERE Id = %1").arg(id));
       exec(QStringLiteral("INSERT INTO TipologiaConsegne (Id, Descrizione) VALUES (%1, '%2')")
                .arg(id)
                .arg(QLatin1String(text)));
+    }
   }
 
   // The lines as a file of the test's folder, in the encoding named

@@ -12,7 +12,10 @@ TEST(ImportOutcomeText, SaysWhatTheRunAddedInGoodItalian) {
   };
   const Case cases[] = {
       {0, 0, "Importazione avvenuta con successo !"},
-      {2, 1, "Importazione avvenuta con successo !\n1 spedizione senza tariffa: competenze a 0."},
+      {2, 1,
+       "Importazione avvenuta con successo !\n1 spedizione senza tariffa: competenze a 0.\n2 spedizioni erano già in "
+       "archivio e non sono state importate di nuovo."},
+      {1, 0, "Importazione avvenuta con successo !\n1 spedizione era già in archivio e non è stata importata di nuovo."},
       {0, 2, "Importazione avvenuta con successo !\n2 spedizioni senza tariffa: competenze a 0."},
       {3, 0, "Nessuna nuova spedizione: tutte erano già in archivio"},
   };

@@ -60,8 +60,8 @@ TEST_F(ImportWindowTest, AFileBecomesPricedShipmentsInTheirBordereauxAndASecondF
   rho.carriage = u"0"_s;
   rho.delivery = u"2"_s;
   const QString path = write(u"HAL1.txt"_s, {Line570(shipment("0001001")), Line570(shipment("0001002")),
-                                            Line570(rho), Line570(shipment("0001001")), QString()});
-  EXPECT_EQ(import(1, path), kSuccess);
+                                            Line570(rho), QString()});
+  EXPECT_EQ(import(1, path), SuccessWithKnown(1));
   EXPECT_EQ(prompts.fileRequests().back().filter, u"Tracciato Halvento Trasporti (HAL*.txt)|*.*"_s);
 
   const QString mine = u"Spedizioni WHERE Cliente_id = %1 AND appenaImportato = True"_s.arg(customer_);
@@ -104,17 +104,22 @@ TEST_F(ImportWindowTest, AFileBecomesPricedShipmentsInTheirBordereauxAndASecondF
 TEST_F(ImportWindowTest, LineRules) {
   const QString good = Line570(shipment("0001001"));
   const QString other = Line570(shipment("0001002"));
+  const QString shortLine = QString::fromUtf16(partnerimport::kShortLineMessage);
   struct Case {
     const char* name;
     QStringList lines;
-    int imported;  // -1: refused at line `line`
+    int imported;  // -1: refused at line `line` with `message`
     int line;
+    QString message;
   } cases[] = {
-      {"blank last line", {good, other, QString()}, 2, 0},
-      {"blank line mid-file", {good, u"   "_s, other}, 2, 0},
-      {"569 characters", {good, other.left(569)}, -1, 2},
-      {"571 characters", {good, other + u' '}, -1, 2},
-      {"short line mid-file", {good, u"abc"_s, other}, -1, 2},
+      {"blank last line", {good, other, QString()}, 2, 0, {}},
+      {"blank line mid-file", {good, u"   "_s, other}, 2, 0, {}},
+      {"a DOS end-of-file mark", {good, other, u"\x1a"_s}, 2, 0, {}},
+      {"a short trailer and blank lines", {good, other, u"FINE"_s, QString(), u"x"_s}, 2, 0, {}},
+      {"569 characters", {good, other.left(569)}, -1, 2, kWrongLength},
+      {"571 characters", {good, other + u' '}, -1, 2, kWrongLength},
+      {"short line mid-file", {good, u"abc"_s, other}, -1, 2, shortLine},
+      {"end-of-file mark before a record", {good, u"\x1a"_s, QString(), other}, -1, 2, shortLine},
   };
   int file = 0;
   for (const Case& c : cases) {
@@ -128,7 +133,7 @@ TEST_F(ImportWindowTest, LineRules) {
       EXPECT_EQ(messages, kSuccess);
       EXPECT_EQ(count(u"Spedizioni"_s), c.imported);
     } else {
-      EXPECT_EQ(messages, kWrongLength + u"\n(riga %1 del file)"_s.arg(c.line));
+      EXPECT_EQ(messages, c.message + u"\n(riga %1 del file)"_s.arg(c.line));
       EXPECT_EQ(prompts.lastCaption(), u"Messaggio di errore"_s);
       EXPECT_EQ(count(u"Spedizioni"_s), 0);
       EXPECT_EQ(count(u"Borderau"_s), 0);
@@ -138,6 +143,8 @@ TEST_F(ImportWindowTest, LineRules) {
   }
 }
 
+// A UTF-8 file is read as UTF-8 with the tick or without it, a Windows file
+// as Windows text with it or without it.
 TEST_F(ImportWindowTest, WindowsAndUtf8FilesBothReadTheTown) {
   exec(u"UPDATE opzioni SET EliminaFilesDopoImportazione = False"_s);
   Shipment570 s = shipment("0001001");
@@ -146,7 +153,7 @@ TEST_F(ImportWindowTest, WindowsAndUtf8FilesBothReadTheTown) {
   struct Case {
     const char* encoding;
     bool ticked;
-  } cases[] = {{"cp1252", false}, {"utf8", true}, {"utf8bom", false}};
+  } cases[] = {{"cp1252", false}, {"cp1252", true}, {"utf8", true}, {"utf8", false}, {"utf8bom", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.encoding);
     exec(u"DELETE FROM Spedizioni"_s);
@@ -188,7 +195,7 @@ TEST_F(ImportWindowTest, AnImportLeavesAnotherWorkstationsRowsAlone) {
        u"DataBordero, NonValido) VALUES ('PC-MAGAZZINO', %1, 1001, 77, #3/11/2024#, False)"_s.arg(customer_));
   exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico) VALUES ('1001', %1, False)"_s.arg(customer_));
   EXPECT_EQ(import(1, write(u"A.txt"_s, {Line570(shipment("0001001")), Line570(shipment("0001002"))})),
-            kSuccess);
+            SuccessWithKnown(1));
   EXPECT_EQ(count(u"TempTracciatoHalvento WHERE NomeComputer = 'PC-MAGAZZINO'"_s), 1);
   EXPECT_TRUE(stored(u"SELECT Borderau_id FROM TempTracciatoHalvento WHERE NomeComputer = 'PC-MAGAZZINO'"_s).isNull());
   EXPECT_EQ(count(u"Spedizioni"_s), 2);
@@ -267,20 +274,6 @@ TEST_F(ImportWindowTest, ATownIsFoundWithItsAccentsAndProvinceFirst) {
     EXPECT_EQ(import(1, write(u"salvora.txt"_s, {Line570(s)})), kSuccess);
     EXPECT_EQ(stored(u"SELECT TipoDestinazione_codice FROM Spedizioni"_s).toString(), QString::fromUtf8(c.destination));
   }
-}
-
-TEST_F(ImportWindowTest, AUtf8FileReadAsWindowsTextNamesTheEncoding) {
-  Shipment570 s = shipment("0001001");
-  s.town = u"Città"_s;
-  const QString hint = u"Il file sembra scritto in UTF-8: spuntare \"Codifica caratteri UTF8\" e importarlo di nuovo."_s;
-  frmImportaTracciati->chkCodificaUtf->setChecked(false);
-  const QString utf8 = write(u"utf8.txt"_s, {Line570(s)}, "utf8");
-  EXPECT_EQ(import(1, utf8), kWrongLength + u"\n(riga 1 del file)\n\n"_s + hint);
-  EXPECT_EQ(count(u"Spedizioni"_s), 0);
-  // A Windows file of the wrong length gets no such hint.
-  EXPECT_EQ(import(1, write(u"corto.txt"_s, {Line570(s).left(569)})), kWrongLength + u"\n(riga 1 del file)"_s);
-  frmImportaTracciati->chkCodificaUtf->setChecked(true);
-  EXPECT_EQ(import(1, utf8), kSuccess);
 }
 
 TEST_F(ImportWindowTest, AnEmptyOrBlankFileSaysItHoldsNoShipments) {
@@ -400,24 +393,6 @@ TEST_F(ImportWindowTest, APartnerButtonShowsItsCaptionWhole) {
   }
   EXPECT_TRUE(Driver(frmImportaTracciati.get())
                   .screenshot(forms::testkit::screenshotPath(u"partnerimport/pulsanti-nomi-lunghi"_s)));
-}
-
-TEST_F(ImportWindowTest, APartnerWhoseLayoutIsNotBuiltOpensThePlaceholder) {
-  const shell::PartnerSlot* pending = nullptr;
-  for (const shell::PartnerSlot& p : shell::PartnerSlots())
-    if (partnerimport::LayoutOfButton(p.button) == nullptr) pending = &p;
-  if (pending == nullptr) GTEST_SKIP() << "every partner button has its layout";
-  core::PartnerCustomerName[static_cast<std::size_t>(pending->slot)] = u"Partner in arrivo"_s;
-  frmImportaTracciati->Partners->showSlots();
-  QString shown;
-  modals.then([&](forms::Form& f) {
-    shown = f.objectName();
-    f.close();
-  });
-  Driver d(frmImportaTracciati.get());
-  EXPECT_TRUE(d.click(u"btnCliente%1"_s.arg(pending->button)));
-  EXPECT_EQ(shown, u"frmNonDisponibile"_s);
-  EXPECT_TRUE(prompts.fileRequests().empty());
 }
 
 TEST_F(ImportWindowTest, EveryPartnerButtonImports) {

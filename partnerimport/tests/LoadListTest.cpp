@@ -235,6 +235,11 @@ TEST(LoadList, OutsideXmlIsRefusedWithoutExpandingAnything) {
       {"no load list", "<Altro><Viaggio/></Altro>", "Il file non contiene una lista di carico."},
       {"too big", QByteArray(partnerimport::kMaxLoadListBytes + 1, ' '), "troppo grande"},
       {"encoding unknown", "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><ListaDiCarico/>", "EBCDIC"},
+      // A reference to a control character would cut the name ("Ros") or hide in it.
+      {"a reference to NUL", "<ListaDiCarico>\n<Viaggio><Autista>Ros&#0;si</Autista></Viaggio></ListaDiCarico>",
+       "il riferimento \"&#0;\" a un carattere di controllo (riga 2)"},
+      {"a hexadecimal reference", "<ListaDiCarico><Viaggio><Autista>Ros&#x1B;si</Autista></Viaggio></ListaDiCarico>",
+       "il riferimento \"&#x1B;\" a un carattere di controllo (riga 1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,7 +3,9 @@
 
 #include "core/Errors.h"
 #include "partnerimport/ImportLayout.h"
+#include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/ImportPipeline.h"
+#include "partnerimport/WorkbookLayouts.h"
 #include "partnerimport/tests/Record570.h"
 #include "shipments/TariffRule.h"
 
@@ -87,6 +89,40 @@ TEST(LookupTariffCharge, PostcodeThenProvinceRowsWithoutPostcodeThenTheCatchAll)
     }
   }
   EXPECT_FALSE(LookupTariffCharge({}, QStringLiteral("MI"), {}, 10, false).has_value());
+}
+
+TEST(LayoutTariffs, TheLayoutsWithTheirOwnPricingReadRowsAsTheSharedLookup) {
+  // Rome 00118: a row of another postcode of the province comes first, then
+  // the province's row without a postcode, of a band that holds 10 kg.
+  const std::vector<TariffRow> rows = {
+      Row(1, "RM", "00185", 0, 1000, 50, 50, true),
+      Row(2, "RM", "", 20, 1000, 70, 70, true),
+      Row(3, "RM", "", 0, 19, 10, 10, true),
+      Row(4, "ZZ", "", 0, 1000, 90, 90, true),
+  };
+  StagedRecord shipment;
+  shipment.values = {{QStringLiteral("Peso"), 10.0},       {QStringLiteral("Volume"), 0.0},
+                     {QStringLiteral("Colli"), 1},         {QStringLiteral("DestinatarioProvincia"), QStringLiteral("RM")},
+                     {QStringLiteral("TipoDestinazione_codice"), QStringLiteral("C")}};
+  shipment.working = {{QStringLiteral("postcode"), QStringLiteral("00118")}, {QStringLiteral("province"), QStringLiteral("RM")},
+                      {QStringLiteral("kind"), QString()}, {QStringLiteral("parcels"), 1}};
+  struct Case {
+    const char* name;
+    const ImportLayout& layout;
+    double charge;  // at a rate of the province's rows without a postcode, never 50
+  } cases[] = {
+      {"Sobrenta", SobrentaLayout(), 10},  // 1 parcel
+      {"Dolvera", DolveraLayout(), 10},    // 1 parcel to a chief town
+      {"Falcrina", FalcrinaLayout(), 100}, // 10 kg at 10 a kilogram
+      {"Fennaro", FennaroLayout(), 70},    // a fixed pallet price: its type's rows in any band
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StagedRecord r = shipment;
+    const std::optional<double> charge = c.layout.charge(r, rows, CustomerPricing{});
+    ASSERT_TRUE(charge.has_value());
+    EXPECT_DOUBLE_EQ(*charge, c.charge);
+  }
 }
 
 TEST(Layout570, CodesDatesAndNumbersOfOneRecord) {

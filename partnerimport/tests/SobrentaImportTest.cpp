@@ -3,12 +3,20 @@
 // button 20 with the office suite, including the suite's failures.
 
 #include "partnerimport/ImportPipeline.h"
+#include "masterdata/PartnerButtons.h"
+#include "partnerimport/ImportWindow.h"
 #include "partnerimport/WorkbookLayouts.h"
 #include "partnerimport/tests/ImportFixture.h"
 #include "testsupport/workbook/WorkbookFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -71,29 +79,36 @@ class SobrentaImportTest : public ImportWindowFixture {
 };
 
 TEST_F(SobrentaImportTest, ASheetBecomesOneBordereauOfPricedShipments) {
-  run(Sheet(u"B-77"_s, {SobrentaRow({{'C', u"801"_s}}),
-                        SobrentaRow({{'C', u"802"_s}, {'J', u"2"_s}, {'M', u"1"_s}, {'L', u"2"_s}}),
-                        SobrentaRow({{'C', u"803"_s}, {'J', u"1.200"_s}, {'O', u"1.030,5"_s}, {'B', u"05/03/25"_s}}),
-                        SobrentaRow({{'C', u"804"_s}, {'H', u"NA"_s}, {'J', u""_s}, {'M', u"2"_s}}),
-                        // Column A of later rows names no bordereau.
-                        SobrentaRow({{'A', u"ALTRO"_s}, {'C', u"805"_s}, {'I', u"101001"_s}, {'K', u"150,25"_s}})}));
-  EXPECT_EQ(count(u"Spedizioni"_s), 5);
+  const partnerimport::ImportOutcome outcome = run(Sheet(
+      u"B-77"_s, {SobrentaRow({{'C', u"801"_s}}),
+                  SobrentaRow({{'C', u"802"_s}, {'J', u"2"_s}, {'M', u"1"_s}, {'L', u"2"_s}}),
+                  SobrentaRow({{'C', u"803"_s}, {'J', u"1.200"_s}, {'O', u"1.030,5"_s}, {'B', u"05/03/25"_s}}),
+                  SobrentaRow({{'C', u"804"_s}, {'H', u"NA"_s}, {'J', u""_s}, {'M', u"2"_s}}),
+                  // Column A of later rows names no bordereau.
+                  SobrentaRow({{'A', u"ALTRO"_s}, {'C', u"805"_s}, {'I', u"101001"_s}, {'K', u"150,25"_s}}),
+                  SobrentaRow({{'C', u"806"_s}, {'O', u"34,4"_s}}),
+                  SobrentaRow({{'C', u"807"_s}, {'I', u"10121"_s}})}));
+  EXPECT_EQ(count(u"Spedizioni"_s), 7);
   struct Case {
     const char* code;
     double charge;
     qlonglong parcels;
   } cases[] = {
-      {"801", 13.5, 3},     // 3 x 4.5 in the band of 12 kg, TO 10100
-      {"802", 15.9, 3},     // (2 + 1) x 4.5 + 2 x 1.2
-      {"803", 5400, 1200},  // 1030 kg: TO's first row in any band, 1200 x 4.5
-      {"804", 18, 2},       // no NA row: "ZZ", 2 x 9
-      {"805", 13.5, 3},     // the whole postcode 101001 misses the band row; TO's first row
+      {"801", 13.5, 3},  // 3 x 4.5 in the band of 12 kg, TO 10100
+      {"802", 15.9, 3},  // (2 + 1) x 4.5 + 2 x 1.2
+      {"803", 0, 1200},  // 1030 kg: no row of any pass holds the band
+      {"804", 18, 2},    // no NA row: "ZZ", 2 x 9
+      {"805", 27, 3},    // the whole postcode 101001 misses the postcode row; no TO row of 12 kg: "ZZ"
+      {"806", 18, 3},    // 34 kg: TO's row of its band, not the province's first row
+      {"807", 27, 3},    // another postcode's row is not read for 10121
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
+    EXPECT_FALSE(of(c.code, "ImportoCompetenze").isNull());
     EXPECT_DOUBLE_EQ(of(c.code, "ImportoCompetenze").toDouble(), c.charge);
     EXPECT_EQ(of(c.code, "Colli").toLongLong(), c.parcels);
   }
+  EXPECT_EQ(outcome.withoutTariff, 1);
   EXPECT_DOUBLE_EQ(of("803", "Peso").toDouble(), 1030.5);
   EXPECT_EQ(of("803", "Data_Bolla_Fattura").toDate(), QDate(2025, 3, 5));
   EXPECT_EQ(of("805", "DestinatarioCap").toString(), u"10100"_s);
@@ -107,8 +122,8 @@ TEST_F(SobrentaImportTest, ASheetBecomesOneBordereauOfPricedShipments) {
   EXPECT_EQ(count(u"Borderau"_s), 1);
   EXPECT_EQ(stored(u"SELECT Codice FROM Borderau"_s).toString(), u"B-77"_s);
   EXPECT_EQ(stored(u"SELECT Data FROM Borderau"_s).toDate(), QDate(2025, 6, 10));
-  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 5);
-  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau"_s).toDouble(), 13.5 + 15.9 + 5400 + 18 + 13.5);
+  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 7);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau"_s).toDouble(), 13.5 + 15.9 + 18 + 27 + 18 + 27);
 }
 
 TEST_F(SobrentaImportTest, RowsOfOneShipmentNumberBecomeOneShipment) {
@@ -140,17 +155,20 @@ TEST_F(SobrentaImportTest, WhereTheListEnds) {
     run(c.sheet);
     EXPECT_EQ(count(u"Spedizioni"_s), c.imported);
   }
-  // Only the rows below the bound are read.
+  // Every row of the sheet is read, past the progress bar's scale too.
   exec(u"DELETE FROM Spedizioni"_s);
   std::vector<QStringList> rows;
-  for (int r = 1; r <= workbook::kRowBound + 1; ++r) rows.push_back(SobrentaRow({{'C', QString::number(r)}}));
+  for (int r = 1; r <= 5001; ++r) rows.push_back(SobrentaRow({{'C', QString::number(r)}}));
   run(Sheet(u"B"_s, rows));
-  EXPECT_EQ(count(u"Spedizioni"_s), workbook::kRowBound - 1);
+  EXPECT_EQ(count(u"Spedizioni"_s), 5001);
+  EXPECT_EQ(count(u"Spedizioni WHERE Codice = '5001'"_s), 1);
 }
 
 TEST_F(SobrentaImportTest, AValueThatDoesNotConvertImportsNothingAndNamesTheRow) {
   for (const auto& [column, text] : std::vector<std::pair<char, QString>>{
-           {'B', u""_s}, {'B', u"31/02/2025"_s}, {'J', u"2,5"_s}, {'K', u"1.000"_s}, {'O', u"dodici"_s}}) {
+           {'B', u""_s}, {'B', u"31/02/2025"_s}, {'J', u"2,5"_s}, {'K', u"1.000"_s}, {'O', u"dodici"_s},
+           // Written the English way: no thousands marks.
+           {'O', u"60.90"_s}, {'O', u"1,234.50"_s}, {'J', u"1.2"_s}, {'L', u"3.50"_s}}) {
     SCOPED_TRACE(std::string(1, column) + " " + text.toStdString());
     try {
       run(Sheet(u"B"_s, {SobrentaRow({{'C', u"900"_s}}), SobrentaRow({{column, text}})}));
@@ -162,6 +180,57 @@ TEST_F(SobrentaImportTest, AValueThatDoesNotConvertImportsNothingAndNamesTheRow)
     EXPECT_EQ(count(u"Spedizioni"_s), 0);
     EXPECT_EQ(count(u"Borderau"_s), 0);
   }
+}
+
+// A suite that hangs: the window keeps answering, its bar runs, and
+// "Annulla" ends the suite's processes with nothing written.
+TEST_F(SobrentaImportTest, AHungSuiteIsEndedByAnnulla) {
+  const QString folder = dir_.file(u"programmi"_s);
+  QDir().mkpath(folder);
+  const QString pids = dir_.file(u"suite.pid"_s);
+  const QString suite = dir_.write(u"programmi/soffice"_s, "#!/bin/sh\nsleep 60 &\necho $! > '" + pids.toLocal8Bit() +
+                                                               "'\nwait\n");
+  QFile::setPermissions(suite, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString book = dir_.write(u"SOB appeso.xlsx"_s, "x");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", folder.toLocal8Bit() + ':' + path);
+  bool runningBar = false, offered = false, buttonsWait = false;
+  std::function<void()> cancelOnceStarted = [&] {
+    if (!QFile::exists(pids)) {
+      QTimer::singleShot(50, cancelOnceStarted);
+      return;
+    }
+    auto& w = *partnerimport::frmImportaTracciati;
+    runningBar = w.ProgressBar1->maximum() == 0;
+    offered = w.btnAnnulla->isVisible();
+    buttonsWait = !w.Partners->isEnabled();
+    EXPECT_TRUE(forms::testkit::Driver(&w).click(u"btnAnnulla"_s));
+  };
+  QTimer::singleShot(50, cancelOnceStarted);
+  QElapsedTimer clock;
+  clock.start();
+  const QString messages = import(20, book);
+  qputenv("PATH", path);
+  EXPECT_EQ(messages, QString::fromUtf16(workbook::kReadingCancelled));
+  EXPECT_LT(clock.elapsed(), 60000);
+  EXPECT_TRUE(runningBar);
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(buttonsWait);
+  EXPECT_FALSE(partnerimport::frmImportaTracciati->btnAnnulla->isVisible());
+  EXPECT_TRUE(partnerimport::frmImportaTracciati->Partners->isEnabled());
+  // The suite's child is gone (the kill is delivered, not awaited).
+  QFile pidFile(pids);
+  ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+  const QString proc = u"/proc/"_s + QString::fromLatin1(pidFile.readAll().trimmed());
+  bool gone = false;
+  for (int i = 0; i < 50 && !gone; ++i) {
+    QFile stat(proc + u"/stat"_s);
+    gone = !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    if (!gone) QThread::msleep(100);
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(count(u"Spedizioni"_s), 0);
+  EXPECT_EQ(count(u"Borderau"_s), 0);
 }
 
 // Real workbooks through the window and the office suite.
@@ -193,7 +262,8 @@ ws['O2'].number_format = '#,##0.0'
 ws.append([None, '06/03/2025', '813', 'D-2', 'Rossi', 'Via Po 4', 'Torino', 'TO', '10100', '1'])
 wb.create_sheet('Note')['C2'] = 'non letto'
 )"_s);
-  EXPECT_EQ(import(20, path), kSuccess);
+  // 1030 kg: no band of any row holds it.
+  EXPECT_EQ(import(20, path), kSuccess + u"\n1 spedizione senza tariffa: competenze a 0."_s);
   EXPECT_EQ(prompts.fileRequests().back().filter, u"Tracciato Sobrenta Spa (SOB*.xlsx)|*.xlsx"_s);
   EXPECT_EQ(count(u"Spedizioni"_s), 2);
   EXPECT_EQ(of("812", "Colli").toInt(), 1202);

@@ -130,5 +130,24 @@ TEST_F(DelimitedPartnersTest, CarpedaBordereauxFromTheFileAndOneFlatTariff) {
   EXPECT_FALSE(of("C8", "ImportoCompetenze").isNull());
 }
 
+TEST_F(DelimitedPartnersTest, CarpedaRecordsOfOneNumberAreEachAShipment) {
+  addTariff(carpeda_, "TO", "", 0, 100, 7.5, 0);
+  EXPECT_EQ(import(26, write(u"CP1.csv"_s, {kHeading, CarpedaLine({{7, u"C1"_s}}),
+                                            CarpedaLine({{7, u"C1"_s}, {15, u"11"_s}, {14, u"395,5"_s}}),
+                                            CarpedaLine({{7, u"C2"_s}})})),
+            kSuccess);
+  EXPECT_EQ(count(u"Spedizioni WHERE Codice = 'C1'"_s), 2);
+  EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 3);
+  EXPECT_EQ(stored(u"SELECT TotaleColli FROM Borderau"_s).toInt(), 3 + 11 + 3);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotalePeso FROM Borderau"_s).toDouble(), 12.5 + 395.5 + 12.5);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau"_s).toDouble(), 3 * 7.5);
+
+  // The same numbers again with a new one: what is left out is counted.
+  EXPECT_EQ(import(26, write(u"CP2.csv"_s, {kHeading, CarpedaLine({{7, u"C1"_s}}), CarpedaLine({{7, u"C2"_s}}),
+                                            CarpedaLine({{7, u"C3"_s}})})),
+            kSuccess + u"\n2 spedizioni erano già in archivio e non sono state importate di nuovo."_s);
+  EXPECT_EQ(count(u"Spedizioni"_s), 4);
+}
+
 }  // namespace
 }  // namespace partnerimporttest

@@ -168,7 +168,7 @@ TEST_F(ZembrottaImportTest, AShipmentListedAgainOnALaterDayIsNotImportedTwice) {
   EXPECT_EQ(import(24, write(u"ZE1.csv"_s, {kHeading, ZembrottaLine({{2, u"A1"_s}, {14, u"R-1"_s}})})), kSuccess);
   EXPECT_EQ(import(24, write(u"ZE2.csv"_s, {kHeading, ZembrottaLine({{2, u"A1"_s}, {14, u"R-1"_s}, {3, u"07/03/2025"_s}}),
                                             ZembrottaLine({{2, u"A9"_s}, {14, u"R-9"_s}, {3, u"07/03/2025"_s}})})),
-            kSuccess);
+            SuccessWithKnown(1));
   EXPECT_EQ(count(u"Spedizioni WHERE Codice = 'A1 - R-1'"_s), 1);
   EXPECT_EQ(bordereau("ZE-20250307", "TotaleSpedizioni").toInt(), 1);
 }
@@ -184,8 +184,13 @@ TEST_F(ZembrottaImportTest, LineRules) {
   } cases[] = {
       {"only the heading", {kHeading}, u"Il file non contiene spedizioni da importare."_s, 0},
       {"a line of 30 characters is passed over", {kHeading, QString(30, u'x'), record}, kSuccess, 1},
-      {"a line of 4 characters ends the reading", {kHeading, record, u"fine"_s, later}, kSuccess, 1},
-      {"an empty line ends the reading", {kHeading, record, QString(), later}, kSuccess, 1},
+      {"a line of 4 characters at the end ends the reading", {kHeading, record, later, u"fine"_s, u"\x1a"_s}, kSuccess,
+       2},
+      {"an empty line at the end ends the reading", {kHeading, record, QString(), QString(30, u'x')}, kSuccess, 1},
+      {"a line of 4 characters between records imports nothing", {kHeading, record, u"fine"_s, later},
+       QString::fromUtf16(partnerimport::kShortLineMessage) + u"\n(riga 3 del file)"_s, 0},
+      {"an empty line between records imports nothing", {kHeading, record, QString(), later},
+       QString::fromUtf16(partnerimport::kShortLineMessage) + u"\n(riga 3 del file)"_s, 0},
       {"a bad date mid-file imports nothing",
        {kHeading, record, ZembrottaLine({{2, u"A3"_s}, {3, u"31/02/2025"_s}}), later},
        u"'31/02/2025' non è una data valida (campo 3)\n(riga 3 del file)"_s, 0},

@@ -2,13 +2,18 @@
 
 #include "platform/workbook/Workbook.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <climits>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <utility>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -22,23 +27,76 @@ namespace {
 // UTF-8 (76) with "," between cells and '"' around the cells that need it.
 constexpr char16_t kSheetAsShown[] = u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,1";
 
-QString TemplateOf(const QString& workFolder) {
+// How often a running suite is looked at: its sheet read on, the reader
+// asked whether to go on, the time-out checked.
+constexpr int kTickMs = 40;
+// The file of a run's folder that names the program that made it.
+constexpr char16_t kOwnerFile[] = u"proprietario";
+// A folder without its owner file is a run being set up, for so long.
+constexpr qint64 kSettingUpSeconds = 60;
+
+bool ProcessAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// Every process of this user that carries the run's folder in its
+// environment is ended.
+void EndMarkedProcesses(const QString& folder) {
+  const QByteArray marker = QString::fromUtf16(kRunMarker).toUtf8() + '=' + folder.toUtf8();
+  const QStringList pids = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& name : pids) {
+    bool number = false;
+    const qint64 pid = name.toLongLong(&number);
+    if (!number || pid == ::getpid()) continue;
+    QFile environ(u"/proc/"_s + name + u"/environ"_s);
+    if (!environ.open(QIODevice::ReadOnly)) continue;
+    const QList<QByteArray> variables = environ.readAll().split('\0');
+    if (variables.contains(marker)) ::kill(static_cast<pid_t>(pid), SIGKILL);
+  }
+}
+
+// The folders of runs whose program is gone (killed while the suite read)
+// are removed, with whatever of those runs still runs.
+void RemoveDeadRuns(const QString& parent) {
+  const QFileInfoList runs = QDir(parent).entryInfoList({u"velmora-calc-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QFileInfo& run : runs) {
+    QFile owner(QDir(run.absoluteFilePath()).filePath(QString::fromUtf16(kOwnerFile)));
+    if (owner.open(QIODevice::ReadOnly)) {
+      if (ProcessAlive(owner.readAll().trimmed().toLongLong())) continue;
+    } else if (run.lastModified().secsTo(QDateTime::currentDateTime()) < kSettingUpSeconds) {
+      continue;
+    }
+    EndMarkedProcesses(run.absoluteFilePath());
+    QDir(run.absoluteFilePath()).removeRecursively();
+  }
+}
+
+// The name template of a new run's folder, the dead runs beside it removed first.
+QString NewRunTemplate(const QString& workFolder) {
   const QString parent = workFolder.isEmpty() ? QDir::tempPath() : workFolder;
+  RemoveDeadRuns(parent);
   return QDir(parent).filePath(u"velmora-calc-XXXXXX"_s);
 }
 
 }  // namespace
 
 SuiteRun::SuiteRun(QString program, const QString& workFolder)
-    : program_(std::move(program)), dir_(TemplateOf(workFolder)) {
+    : program_(std::move(program)), dir_(NewRunTemplate(workFolder)) {
   if (!dir_.isValid())
     throw WorkbookError(u"Impossibile creare la cartella di lavoro per LibreOffice Calc (%1)."_s.arg(dir_.errorString()));
+  QFile owner(QDir(dir_.path()).filePath(QString::fromUtf16(kOwnerFile)));
+  if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(::getpid())) < 0)
+    throw WorkbookError(u"Impossibile preparare la cartella di lavoro di LibreOffice Calc (%1)."_s.arg(owner.errorString()));
+  owner.close();
   writeProfile();
+  if (::pipe2(watch_, O_CLOEXEC) != 0)
+    throw WorkbookError(u"Impossibile preparare l'avvio di LibreOffice Calc (%1)."_s.arg(QString::fromLocal8Bit(
+        std::strerror(errno))));
 }
 
 SuiteRun::~SuiteRun() {
   endGroup();
   if (process_.state() != QProcess::NotRunning) process_.waitForFinished(5000);
+  for (int& end : watch_)
+    if (end >= 0) ::close(std::exchange(end, -1));
 }
 
 QString SuiteRun::InstalledVersion(const QString& program) {
@@ -81,17 +139,32 @@ void SuiteRun::endGroup() {
   group_ = 0;
 }
 
-QString SuiteRun::firstSheetText(const QString& url, const QString& filter, std::chrono::milliseconds timeout,
-                                 const QString& fileName) {
+void SuiteRun::readFirstSheet(const QString& url, const QString& filter, const SuiteOptions& options,
+                              const QString& fileName, SheetTextParser& parser) {
   const QDir work(dir_.path());
   const QString out = work.filePath(u"foglio"_s);
   QDir().mkpath(out);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(u"SAL_USE_VCLPLUGIN"_s, u"svp"_s);
+  environment.insert(QString::fromUtf16(kRunMarker), dir_.path());
   process_.setProcessEnvironment(environment);
   process_.setWorkingDirectory(dir_.path());
   process_.setProcessChannelMode(QProcess::MergedChannels);
-  process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+  const int watched = watch_[0];
+  process_.setChildProcessModifier([watched] {
+    ::setpgid(0, 0);
+    // The watchdog, in the suite's group with nothing open but the pipe:
+    // the pipe ends when this program does, and the watchdog ends the group.
+    if (::fork() == 0) {
+      ::dup2(watched, STDIN_FILENO);
+      ::close_range(STDIN_FILENO + 1, ~0U, 0);
+      char byte = 0;
+      while (::read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) {
+      }
+      ::kill(0, SIGKILL);
+      ::_exit(0);
+    }
+  });
   process_.start(program_, {u"-env:UserInstallation="_s + FileUrl(work.filePath(u"profilo"_s)), u"--headless"_s,
                             u"--norestore"_s, u"--nolockcheck"_s, u"--nologo"_s, u"--nodefault"_s,
                             u"--infilter="_s + filter, u"--convert-to"_s, QString::fromUtf16(kSheetAsShown),
@@ -100,12 +173,35 @@ QString SuiteRun::firstSheetText(const QString& url, const QString& filter, std:
     throw WorkbookError(u"Per leggere i file Excel serve LibreOffice Calc: il programma non si avvia (%1)."_s.arg(
         process_.errorString()));
   group_ = process_.processId();
-  const auto ms = static_cast<int>(std::min<std::chrono::milliseconds::rep>(timeout.count(), INT_MAX));
-  if (!process_.waitForFinished(ms)) {
+  // The sheet is read as the suite writes it, so that its bounds stop a
+  // sheet far too wide or large at once.
+  QFile sheet;
+  const auto readOn = [&] {
+    if (!sheet.isOpen()) {
+      const QStringList written = QDir(out).entryList({u"*.csv"_s}, QDir::Files);
+      if (written.isEmpty()) return;
+      sheet.setFileName(QDir(out).filePath(written.first()));
+      if (!sheet.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
+    }
+    const QByteArray chunk = sheet.readAll();
+    if (!chunk.isEmpty()) parser.feed(chunk);
+  };
+  QElapsedTimer clock;
+  clock.start();
+  try {
+    for (;;) {
+      const bool finished = process_.state() == QProcess::NotRunning || process_.waitForFinished(kTickMs);
+      readOn();
+      if (finished) break;
+      if (options.keepReading && !options.keepReading()) throw WorkbookError(QString::fromUtf16(kReadingCancelled));
+      if (clock.elapsed() > options.timeout.count())
+        throw WorkbookError(u"LibreOffice Calc non ha finito di leggere \"%1\" entro %2 secondi: lettura interrotta."_s
+                                .arg(fileName, QString::number(std::max<qint64>(1, options.timeout.count() / 1000))));
+    }
+  } catch (const WorkbookError&) {
     endGroup();
     process_.waitForFinished(5000);
-    throw WorkbookError(u"LibreOffice Calc non ha finito di leggere \"%1\" entro %2 secondi: lettura interrotta."_s.arg(
-        fileName, QString::number(std::max<qint64>(1, timeout.count() / 1000))));
+    throw;
   }
   // Whatever the leader left running of its group ends with it.
   endGroup();
@@ -113,15 +209,10 @@ QString SuiteRun::firstSheetText(const QString& url, const QString& filter, std:
     throw WorkbookError(u"LibreOffice Calc si è interrotto leggendo \"%1\"."_s.arg(fileName));
   // The suite ends with status 0 also when it could not load the file: the
   // sheet's text is the proof that it did.
-  const QStringList written = QDir(out).entryList({u"*.csv"_s}, QDir::Files);
-  if (written.isEmpty())
+  if (!sheet.isOpen())
     throw WorkbookError(
         u"LibreOffice Calc non riesce ad aprire \"%1\": il file è danneggiato o non è una cartella di lavoro."_s.arg(
             fileName));
-  QFile sheet(QDir(out).filePath(written.first()));
-  if (!sheet.open(QIODevice::ReadOnly))
-    throw WorkbookError(u"LibreOffice Calc non ha completato la lettura di \"%1\"."_s.arg(fileName));
-  return QString::fromUtf8(sheet.readAll());
 }
 
 }  // namespace workbook

@@ -5,13 +5,24 @@
 // group of its own and bounded in time. The destructor ends whatever of
 // that group still runs (never another process) and removes the folder, on
 // success and after a failure alike.
+//
+// A watchdog in the suite's group waits on a pipe that only this program
+// holds open: when the program ends, however it ends, the watchdog ends the
+// group. The folder names its owner and every process of the run carries
+// the folder in its environment, so that the next run removes the folder of
+// a run whose owner is gone and ends any process still marked with it.
 
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
-#include <chrono>
 
 namespace workbook {
+
+struct SuiteOptions;
+class SheetTextParser;
+
+// The environment variable that marks every process of a run with its folder.
+inline constexpr char16_t kRunMarker[] = u"VELMORA_CALC_RUN";
 
 class SuiteRun {
  public:
@@ -24,11 +35,13 @@ class SuiteRun {
 
   // The comma-separated UTF-8 text, as shown, of the first sheet by
   // position of the workbook at the file URL, loaded with the named import
-  // filter. Throws WorkbookError (naming fileName) when the suite does not
-  // start, stops abnormally, runs past the timeout (it is then ended) or
-  // writes no sheet.
-  QString firstSheetText(const QString& url, const QString& filter, std::chrono::milliseconds timeout,
-                         const QString& fileName);
+  // filter, fed to the parser while the suite writes it. Throws
+  // WorkbookError (naming fileName) when the suite does not start, stops
+  // abnormally, runs past the options' timeout, is cancelled by their
+  // keepReading or writes no sheet, and whatever the parser throws; the
+  // suite is then ended.
+  void readFirstSheet(const QString& url, const QString& filter, const SuiteOptions& options,
+                      const QString& fileName, SheetTextParser& parser);
 
   // The private folder of the run.
   QString folder() const { return dir_.path(); }
@@ -45,6 +58,7 @@ class SuiteRun {
   QTemporaryDir dir_;
   QProcess process_;
   qint64 group_ = 0;
+  int watch_[2] = {-1, -1};  // the watchdog's pipe: read end, write end
 };
 
 }  // namespace workbook

@@ -55,41 +55,62 @@ QString FileUrl(const QString& path) {
   return u"file://"_s + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/"));
 }
 
-SheetTexts ParseSheetText(const QString& text, int maxRows, const QString& fileName) {
-  const QString incomplete = u"LibreOffice Calc non ha completato la lettura di \"%1\"."_s.arg(fileName);
-  if (!text.isEmpty() && !text.endsWith(u'\n')) throw WorkbookError(incomplete);
-  std::vector<QStringList> rows;
-  QStringList cells;
-  QString cell;
-  bool quoted = false;
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n && static_cast<int>(rows.size()) < maxRows; ++i) {
-    const QChar c = text[i];
-    if (quoted) {
-      if (c != u'"') {
-        cell += c;
-      } else if (i + 1 < n && text[i + 1] == u'"') {
-        cell += c;
-        ++i;
-      } else {
-        quoted = false;
+SheetTextParser::SheetTextParser(QString fileName) : fileName_(std::move(fileName)) {}
+
+void SheetTextParser::endCell() {
+  cells_ << cell_;
+  cell_.clear();
+  if (cells_.size() > kMaxColumns)
+    throw WorkbookError(u"Il primo foglio di \"%1\" ha celle oltre la colonna %2: togliere le celle lontane dai "_s
+                        u"dati (o svuotare le colonne in più) e importarlo di nuovo."_s.arg(fileName_)
+                            .arg(kMaxColumns));
+}
+
+void SheetTextParser::feed(QByteArrayView bytes) {
+  size_ += bytes.size();
+  if (size_ > kMaxSheetTextBytes)
+    throw WorkbookError(u"Il primo foglio di \"%1\" è troppo grande: il suo testo supera %2 MB."_s.arg(fileName_).arg(
+        kMaxSheetTextBytes / (1024 * 1024)));
+  const QString text = utf8_.decode(bytes);
+  for (const QChar c : text) {
+    lineEnded_ = false;
+    if (quoteSeen_) {
+      quoteSeen_ = false;
+      if (c == u'"') {
+        cell_ += c;
+        continue;
       }
+      quoted_ = false;
+    }
+    if (quoted_) {
+      if (c == u'"') quoteSeen_ = true;
+      else cell_ += c;
     } else if (c == u'"') {
-      quoted = true;
+      quoted_ = true;
     } else if (c == u',') {
-      cells << cell;
-      cell.clear();
+      endCell();
     } else if (c == u'\n') {
-      cells << cell;
-      cell.clear();
-      rows.push_back(cells);
-      cells.clear();
+      endCell();
+      rows_.push_back(std::move(cells_));
+      cells_.clear();
+      lineEnded_ = true;
     } else {
-      cell += c;
+      cell_ += c;
     }
   }
-  if (quoted) throw WorkbookError(incomplete);
-  return SheetTexts(std::move(rows));
+}
+
+SheetTexts SheetTextParser::finish() {
+  if (quoteSeen_) quoted_ = false;
+  if (quoted_ || (size_ > 0 && !lineEnded_))
+    throw WorkbookError(u"LibreOffice Calc non ha completato la lettura di \"%1\"."_s.arg(fileName_));
+  return SheetTexts(std::move(rows_));
+}
+
+SheetTexts ParseSheetText(const QString& text, const QString& fileName) {
+  SheetTextParser parser(fileName);
+  parser.feed(text.toUtf8());
+  return parser.finish();
 }
 
 namespace {
@@ -110,6 +131,31 @@ constexpr ImportFilter kFilters[] = {
 
 }  // namespace
 
+namespace {
+
+// Whether the workbook is one that a password protects: an Excel 2007 file
+// kept encrypted in a compound file, or an older one whose first record
+// after the start of its workbook stream is the password record.
+bool PasswordProtected(const QString& path, const QString& suffix) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  if (file.read(compound.size()) != compound) return false;
+  const QByteArray bytes = compound + file.read(64 * 1024 * 1024);
+  if (suffix != u"xls"_s) {
+    // The stream's name in the compound file's directory, in UTF-16LE.
+    QByteArray encrypted;
+    for (const char c : QByteArrayView("EncryptedPackage")) encrypted.append(c).append('\0');
+    return bytes.contains(encrypted);
+  }
+  // The BOF record of the workbook globals (0x0809, 16 bytes), then FILEPASS (0x002F).
+  static const QByteArray bof("\x09\x08\x10\x00", 4);
+  const qsizetype at = bytes.indexOf(bof);
+  return at >= 0 && bytes.mid(at + 20, 2) == QByteArray("\x2F\x00", 2);
+}
+
+}  // namespace
+
 Workbook::Workbook(const QString& path, const SuiteOptions& options) {
   const QFileInfo file(path);
   const QString name = file.fileName();
@@ -119,6 +165,11 @@ Workbook::Workbook(const QString& path, const SuiteOptions& options) {
                                    [&](const ImportFilter& f) { return suffix == QStringView(f.suffix); });
   if (filter == std::end(kFilters))
     throw WorkbookError(u"Il file \"%1\" non è una cartella di lavoro Excel (.xlsx, .xlsm, .xlsb, .xls)."_s.arg(name));
+  if (file.size() == 0)
+    throw WorkbookError(u"Il file \"%1\" è vuoto (0 byte): non contiene una cartella di lavoro."_s.arg(name));
+  if (PasswordProtected(path, suffix))
+    throw WorkbookError(u"Il file \"%1\" è protetto da una password: salvarlo senza password e importarlo di nuovo."_s
+                            .arg(name));
   const QString program = FindSuite(options);
   if (program.isEmpty())
     throw WorkbookError(
@@ -126,8 +177,9 @@ Workbook::Workbook(const QString& path, const SuiteOptions& options) {
         u"computer (pacchetto libreoffice-calc-nogui)."_s.arg(options.program));
 
   SuiteRun run(program, options.workFolder);
-  const QString text = run.firstSheetText(FileUrl(path), QString::fromUtf16(filter->name), options.timeout, name);
-  SheetTexts sheet = ParseSheetText(text, kRowBound, name);
+  SheetTextParser parser(name);
+  run.readFirstSheet(FileUrl(path), QString::fromUtf16(filter->name), options, name, parser);
+  SheetTexts sheet = parser.finish();
   if (sheet.isBlank()) throw WorkbookError(u"Il primo foglio di \"%1\" è vuoto."_s.arg(name));
   sheet_ = std::move(sheet);
 }

@@ -29,7 +29,7 @@ TEST(SheetText, CellsAsTheSuiteWritesThem) {
       {"accents", u"Città,Forlì\n"_s, {{u"Città"_s, u"Forlì"_s}}},
   };
   for (const SheetCase& c : cases) {
-    const SheetTexts sheet = ParseSheetText(c.text, workbook::kRowBound, u"f.xlsx"_s);
+    const SheetTexts sheet = ParseSheetText(c.text, u"f.xlsx"_s);
     ASSERT_EQ(sheet.rowCount(), static_cast<int>(c.cells.size())) << c.name;
     for (int r = 0; r < sheet.rowCount(); ++r)
       for (int col = 0; col < c.cells[static_cast<std::size_t>(r)].size(); ++col)
@@ -38,26 +38,47 @@ TEST(SheetText, CellsAsTheSuiteWritesThem) {
 }
 
 TEST(SheetText, CellsOutsideTheSheetReadEmpty) {
-  const SheetTexts sheet = ParseSheetText(u"a,b\nc\n"_s, workbook::kRowBound, u"f.xlsx"_s);
+  const SheetTexts sheet = ParseSheetText(u"a,b\nc\n"_s, u"f.xlsx"_s);
   EXPECT_EQ(sheet.cellText(1, 1), QString());
   EXPECT_EQ(sheet.cellText(0, 2), QString());
   EXPECT_EQ(sheet.cellText(-1, 0), QString());
   EXPECT_EQ(sheet.columnCount(), 2);
 }
 
-TEST(SheetText, RowsStopAtTheBound) {
+TEST(SheetText, EveryRowIsReadAndTheTextIsReadInPieces) {
   QString text;
-  for (int r = 0; r < workbook::kRowBound + 3; ++r) text += QString::number(r) + u",x\n"_s;
-  const SheetTexts sheet = ParseSheetText(text, workbook::kRowBound, u"f.xlsx"_s);
-  EXPECT_EQ(sheet.rowCount(), workbook::kRowBound);
-  EXPECT_EQ(sheet.cellText(0, workbook::kRowBound - 1), QString::number(workbook::kRowBound - 1));
-  EXPECT_EQ(sheet.cellText(0, workbook::kRowBound), QString());
+  for (int r = 0; r < 6379; ++r) text += QString::number(r) + u",\"Città\n\"\"due\"\"\",x\n"_s;
+  const QByteArray bytes = text.toUtf8();
+  // Pieces that cut a quote pair, an accent's bytes and a line end in two.
+  for (const qsizetype piece : {qsizetype(1), qsizetype(7), bytes.size()}) {
+    SCOPED_TRACE(piece);
+    workbook::SheetTextParser parser(u"f.xlsx"_s);
+    for (qsizetype at = 0; at < bytes.size(); at += piece) parser.feed(bytes.mid(at, piece));
+    const SheetTexts sheet = parser.finish();
+    ASSERT_EQ(sheet.rowCount(), 6379);
+    EXPECT_EQ(sheet.cellText(0, 6378), u"6378"_s);
+    EXPECT_EQ(sheet.cellText(1, 5000), u"Città\n\"due\""_s);
+    EXPECT_EQ(sheet.cellText(2, 5000), u"x"_s);
+  }
+}
+
+TEST(SheetText, ASheetTooWideIsRefusedAtItsFirstRow) {
+  workbook::SheetTextParser parser(u"lontano.xlsx"_s);
+  try {
+    // The first row of a sheet with a cell in column XFD, and no more.
+    parser.feed(QByteArray(16383, ','));
+    ADD_FAILURE() << "read";
+  } catch (const workbook::WorkbookError& e) {
+    EXPECT_TRUE(e.message().contains(u"\"lontano.xlsx\" ha celle oltre la colonna 1024"_s)) << e.what();
+  }
+  // As wide as the bound is read.
+  EXPECT_EQ(ParseSheetText(QString(workbook::kMaxColumns - 1, u',') + u"x\n"_s, u"f.xlsx"_s).cellText(1023, 0), u"x"_s);
 }
 
 TEST(SheetText, AnIncompleteTextIsRefused) {
   for (const QString& text : {u"a,b\nc,d"_s, u"a,\"aperta\n"_s}) {
     try {
-      ParseSheetText(text, workbook::kRowBound, u"carico.xlsx"_s);
+      ParseSheetText(text, u"carico.xlsx"_s);
       ADD_FAILURE() << text.toStdString();
     } catch (const workbook::WorkbookError& e) {
       EXPECT_TRUE(e.message().contains(u"non ha completato la lettura di \"carico.xlsx\""_s)) << e.what();
@@ -66,9 +87,9 @@ TEST(SheetText, AnIncompleteTextIsRefused) {
 }
 
 TEST(SheetText, BlankSheets) {
-  EXPECT_TRUE(ParseSheetText(u"\n"_s, workbook::kRowBound, u"f.xlsx"_s).isBlank());
-  EXPECT_TRUE(ParseSheetText(u",,\n,,\n"_s, workbook::kRowBound, u"f.xlsx"_s).isBlank());
-  EXPECT_FALSE(ParseSheetText(u",,\n,x,\n"_s, workbook::kRowBound, u"f.xlsx"_s).isBlank());
+  EXPECT_TRUE(ParseSheetText(u"\n"_s, u"f.xlsx"_s).isBlank());
+  EXPECT_TRUE(ParseSheetText(u",,\n,,\n"_s, u"f.xlsx"_s).isBlank());
+  EXPECT_FALSE(ParseSheetText(u",,\n,x,\n"_s, u"f.xlsx"_s).isBlank());
 }
 
 TEST(FileUrl, EveryCharacterThatCouldChangeTheUrlIsEncoded) {

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +177,16 @@ bool Ended(const QString& pidFile) {
   return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
 }
 
+// Whether the process ends within five seconds: the kill of a process group
+// is delivered, not awaited.
+bool EndsSoon(const QString& pidFile) {
+  for (int i = 0; i < 50; ++i) {
+    if (Ended(pidFile)) return true;
+    QThread::msleep(100);
+  }
+  return Ended(pidFile);
+}
+
 // A stand-in for the suite: a shell script of the test's own.
 QString FakeSuite(const testsupport::TempDir& dir, const QByteArray& body) {
   const QString path = dir.write(u"finto-soffice"_s, "#!/bin/sh\n" + body);
@@ -189,14 +201,7 @@ TEST_F(WorkbookTest, ASuiteThatHangsIsEndedWithEverythingItStarted) {
   options.timeout = 2000ms;
   const QString refused = refusal(path);
   EXPECT_TRUE(refused.contains(u"non ha finito di leggere \"carico.xlsx\" entro 2 secondi"_s)) << refused.toStdString();
-  // The kill of the suite's process group is delivered, not awaited: give
-  // the child a moment to go.
-  bool ended = Ended(pids);
-  for (int i = 0; i < 50 && !ended; ++i) {
-    QThread::msleep(100);
-    ended = Ended(pids);
-  }
-  EXPECT_TRUE(ended) << "the suite's own child still runs";
+  EXPECT_TRUE(EndsSoon(pids)) << "the suite's own child still runs";
   ExpectNothingLeft();
 }
 
@@ -214,6 +219,76 @@ TEST_F(WorkbookTest, ASuiteThatFailsSaysSo) {
     const QString refused = refusal(path);
     EXPECT_TRUE(refused.contains(message)) << body.constData() << ": " << refused.toStdString();
   }
+  ExpectNothingLeft();
+}
+
+TEST_F(WorkbookTest, EveryRowOfTheSheetIsRead) {
+  const QString path = dir.file(u"mese.xlsx"_s);
+  testsupport::WriteWorkbook(path, u"for r in range(5001): ws.append([f'SP{r:05d}', r])"_s);
+  const workbook::Workbook book(path, options);
+  EXPECT_EQ(book.sheet().rowCount(), 5001);
+  EXPECT_EQ(book.cellText(0, 5000), u"SP05000"_s);
+  ExpectNothingLeft();
+}
+
+TEST_F(WorkbookTest, ACellFarOutIsRefusedAtOnce) {
+  const QString path = dir.file(u"lontano.xlsx"_s);
+  testsupport::WriteWorkbook(path, u"ws['A1'] = 'x'\nws['XFD1048576'] = 'y'"_s);
+  const QString refused = refusal(path);
+  EXPECT_TRUE(refused.contains(u"\"lontano.xlsx\" ha celle oltre la colonna 1024"_s)) << refused.toStdString();
+  ExpectNothingLeft();
+}
+
+TEST_F(WorkbookTest, AnEmptyOrProtectedFileSaysWhy) {
+  const QString empty = dir.write(u"vuoto.xlsx"_s, "");
+  // An Excel 2007 workbook saved with a password is a compound file that
+  // holds the workbook encrypted under the stream "EncryptedPackage".
+  QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  compound += QByteArray(504, '\0');
+  for (const char* stream : {"EncryptionInfo", "EncryptedPackage"}) {
+    for (const char c : QByteArrayView(stream)) compound.append(c).append('\0');
+    compound.append(QByteArray(96, '\0'));
+  }
+  const QString locked = dir.write(u"protetto.xlsx"_s, compound);
+  EXPECT_EQ(refusal(empty), u"Il file \"vuoto.xlsx\" è vuoto (0 byte): non contiene una cartella di lavoro."_s);
+  EXPECT_EQ(refusal(locked),
+            u"Il file \"protetto.xlsx\" è protetto da una password: salvarlo senza password e importarlo di nuovo."_s);
+  ExpectNothingLeft();
+}
+
+TEST_F(WorkbookTest, ACancelledReadingEndsTheSuite) {
+  const QString path = dir.write(u"carico.xlsx"_s, "x");
+  const QString pids = dir.file(u"figlio.pid"_s);
+  options.program = FakeSuite(dir, "sleep 60 &\necho $! > '" + pids.toLocal8Bit() + "'\nwait\n");
+  int asked = 0;
+  options.keepReading = [&] { return ++asked < 10 || !QFile::exists(pids); };
+  EXPECT_EQ(refusal(path), QString::fromUtf16(workbook::kReadingCancelled));
+  EXPECT_TRUE(EndsSoon(pids)) << "the suite's own child still runs";
+  ExpectNothingLeft();
+}
+
+TEST_F(WorkbookTest, TheSuiteEndsWithTheProgramAndItsLeftoversWithTheNextReading) {
+  const QString path = dir.write(u"carico.xlsx"_s, "x");
+  const QString pids = dir.file(u"figlio.pid"_s);
+  options.program = FakeSuite(dir, "sleep 60 &\necho $! > '" + pids.toLocal8Bit() + "'\nwait\n");
+  // A program killed while the suite reads.
+  const pid_t program = ::fork();
+  if (program == 0) {
+    try {
+      workbook::Workbook book(path, options);
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  for (int i = 0; i < 100 && !QFile::exists(pids); ++i) QThread::msleep(100);
+  ASSERT_TRUE(QFile::exists(pids));
+  ::kill(program, SIGKILL);
+  ::waitpid(program, nullptr, 0);
+  EXPECT_TRUE(EndsSoon(pids)) << "the suite outlived the program";
+  // Its folder is left; the next reading removes it.
+  EXPECT_FALSE(QDir(options.workFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+  options.program = FakeSuite(dir, "exit 0\n");
+  refusal(path);
   ExpectNothingLeft();
 }
 
