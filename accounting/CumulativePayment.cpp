@@ -15,9 +15,10 @@ namespace {
 
 QString computerLiteral(const QString& computerName) { return u"'"_s + core::QuoteSql(computerName) + u"'"_s; }
 
-void moveTotals(double amount) {
-  TotaleInPagamento = core::RoundTo2Decimals(TotaleInPagamento + amount);
-  TotaleDaPagare = core::RoundTo2Decimals(TotaleFatture - TotaleInPagamento);
+double sumToCents(const std::vector<double>& amounts) {
+  core::DecimalSum sum;
+  for (double amount : amounts) sum.add(amount);
+  return core::RoundTo2Decimals(sum.value());
 }
 
 struct ChosenRow {
@@ -62,7 +63,13 @@ void StartCumulativePayment(archive::Connection& connection, const QString& comp
   guard.commit();
 }
 
-void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId, double amount) {
+void SetCumulativeTotals(const std::vector<double>& chosenAmounts, const std::vector<double>& offeredAmounts) {
+  TotaleInPagamento = sumToCents(chosenAmounts);
+  TotaleDaPagare = sumToCents(offeredAmounts);
+  TotaleFatture = core::RoundTo2Decimals(TotaleInPagamento + TotaleDaPagare);
+}
+
+void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId) {
   archive::TransactionGuard guard(connection);
   archive::Command insert(connection);
   insert.setCommandText(u"INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) VALUES (?, ?)"_s);
@@ -71,34 +78,22 @@ void ChooseInstalment(archive::Connection& connection, const QString& computerNa
   insert.execute();
   connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=true where Id =%1"_s.arg(instalmentId));
   guard.commit();
-  moveTotals(amount);
 }
 
-void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int instalmentId, double amount) {
+void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int instalmentId) {
   archive::TransactionGuard guard(connection);
   connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=false where Id = %1"_s.arg(instalmentId));
   connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where id = %1"_s.arg(chosenRowId));
   guard.commit();
-  moveTotals(-amount);
 }
 
 void UnchooseAll(archive::Connection& connection, const QString& computerName) {
   archive::TransactionGuard guard(connection);
-  archive::Query amounts(&connection);
-  amounts.setSql(u"select FatturaScadenze.Importo from TempFatturaScadenzeCumulativo INNER JOIN FatturaScadenze ON "
-                 u"TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id where "
-                 u"TempFatturaScadenzeCumulativo.NomeComputer = "_s +
-                 computerLiteral(computerName) + u" order by TempFatturaScadenzeCumulativo.id"_s);
-  amounts.open();
-  std::vector<double> taken;
-  for (amounts.first(); !amounts.eof(); amounts.next()) taken.push_back(amounts.field(0).asFloat());
-  amounts.close();
   for (const ChosenRow& row : chosenRows(connection, computerName))
     connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=false where Id = %1"_s.arg(row.instalmentId));
   connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where NomeComputer ="_s +
                      computerLiteral(computerName));
   guard.commit();
-  for (const double amount : taken) moveTotals(-amount);
 }
 
 CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, const QString& computerName,

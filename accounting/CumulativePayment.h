@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 namespace archive {
 class Connection;
@@ -34,12 +35,17 @@ void StartCumulativePayment(archive::Connection& connection, const QString& comp
                             int id);
 
 // One instalment into the payment or back out of it: its chosen row and
-// flag together, the totals moved by its amount (each step rounded to 2
-// decimals).
-void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId, double amount);
-void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int instalmentId, double amount);
+// flag together.
+void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId);
+void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int instalmentId);
 // Every chosen instalment of the workstation back out ("Togli Tutte").
 void UnchooseAll(archive::Connection& connection, const QString& computerName);
+
+// The three amounts from the rows as they are after a move: the amounts of
+// the chosen instalments and of those still offered, each summed to cents,
+// the invoices' total the two together. An amount changed or an instalment
+// deleted meanwhile counts as it is now.
+void SetCumulativeTotals(const std::vector<double>& chosenAmounts, const std::vector<double>& offeredAmounts);
 
 // What the payment form holds.
 struct CumulativePaymentChoice {

@@ -31,12 +31,17 @@ void sortOnTitle(forms::DbGrid* grid, archive::Query& query) {
   });
 }
 
-double sumOfAmounts(archive::Query& rows) {
+std::vector<double> amountsOf(archive::Query& rows) {
+  std::vector<double> amounts;
+  if (!rows.active()) return amounts;
   const int amount = rows.fieldIndex(u"Importo"_s);
-  double sum = 0;
-  for (int row = 0, n = rows.recordCount(); row < n; ++row) sum += rows.valueAt(row, amount).toDouble();
-  return sum;
+  for (int row = 0, n = rows.recordCount(); row < n; ++row) amounts.push_back(rows.valueAt(row, amount).toDouble());
+  return amounts;
 }
+
+// The three amounts from the two lists as they are now: the chosen
+// instalments and the offered ones not chosen.
+void recomputeTotals() { accounting::SetCumulativeTotals(amountsOf(chosen()), amountsOf(offered())); }
 
 }  // namespace
 
@@ -87,9 +92,10 @@ TfrmPagaFatture::TfrmPagaFatture() {
 }
 
 void TfrmPagaFatture::showTotals() {
-  lblTotaleFatture->setText(regional::formatNumberShort(accounting::TotaleFatture));
-  lblTotaleInPagamento->setText(regional::formatNumberShort(accounting::TotaleInPagamento));
-  lblTotaleDaPagare->setText(regional::formatNumberShort(accounting::TotaleDaPagare));
+  recomputeTotals();
+  lblTotaleFatture->setText(regional::formatNumber(accounting::TotaleFatture, 2));
+  lblTotaleInPagamento->setText(regional::formatNumber(accounting::TotaleInPagamento, 2));
+  lblTotaleDaPagare->setText(regional::formatNumber(accounting::TotaleDaPagare, 2));
 }
 
 void TfrmPagaFatture::requeryBoth() {
@@ -101,18 +107,15 @@ void TfrmPagaFatture::requeryBoth() {
 void TfrmPagaFatture::btnAggiungiClick() {
   archive::Query& left = offered();
   if (left.recordCount() < 1) return;
-  accounting::ChooseInstalment(connection(), core::ComputerName, left.fieldByName(u"Id"_s).asInteger(),
-                               left.fieldByName(u"Importo"_s).asFloat());
+  accounting::ChooseInstalment(connection(), core::ComputerName, left.fieldByName(u"Id"_s).asInteger());
   requeryBoth();
 }
 
 void TfrmPagaFatture::BitBtn1Click() {
   archive::Query& left = offered();
-  std::vector<std::pair<int, double>> rows;
-  for (int row = 0, n = left.recordCount(); row < n; ++row)
-    rows.emplace_back(left.valueAt(row, left.fieldIndex(u"Id"_s)).toInt(),
-                      left.valueAt(row, left.fieldIndex(u"Importo"_s)).toDouble());
-  for (const auto& [id, amount] : rows) accounting::ChooseInstalment(connection(), core::ComputerName, id, amount);
+  std::vector<int> ids;
+  for (int row = 0, n = left.recordCount(); row < n; ++row) ids.push_back(left.valueAt(row, left.fieldIndex(u"Id"_s)).toInt());
+  for (const int id : ids) accounting::ChooseInstalment(connection(), core::ComputerName, id);
   requeryBoth();
 }
 
@@ -120,8 +123,7 @@ void TfrmPagaFatture::BitBtn3Click() {
   archive::Query& right = chosen();
   if (right.recordCount() < 1) return;
   accounting::UnchooseInstalment(connection(), right.fieldByName(u"id"_s).asInteger(),
-                                 right.fieldByName(u"Scadenza_Id"_s).asInteger(),
-                                 right.fieldByName(u"Importo"_s).asFloat());
+                                 right.fieldByName(u"Scadenza_Id"_s).asInteger());
   requeryBoth();
 }
 
@@ -131,6 +133,8 @@ void TfrmPagaFatture::BitBtn4Click() {
 }
 
 void TfrmPagaFatture::BitBtn2Click() {
+  // A chosen instalment deleted or paid elsewhere meanwhile leaves the list.
+  requeryBoth();
   if (chosen().recordCount() < 1) {
     forms::showMessage(u"Attenzione è necessario scegliere una scadenza in pagamento prima di proseguire!"_s,
                        u"Messaggio di avviso"_s);
@@ -206,9 +210,6 @@ void TfrmPagaFattureModPagamento::BitBtn2Click() {
                            outcome.alreadyPaid.join(u"\n"_s),
                        u"Messaggio di avviso"_s);
   forms::showMessage(u"pagamenti registrati con successo!"_s, u"Messaggio di avviso"_s);
-  accounting::TotaleDaPagare = 0;
-  accounting::TotaleInPagamento = 0;
-  if (offered().recordCount() > 0) accounting::TotaleFatture = sumOfAmounts(offered());
   frmPagaFatture->showTotals();
   close();
 }
@@ -228,10 +229,7 @@ void OpenCumulativePayment(Counterpart counterpart, int id) {
     return;
   }
   TfrmPagaFatture& chooser = *frmPagaFatture;
-  TotaleFatture = sumOfAmounts(left);
   left.setFilter(QString::fromUtf16(kNotChosenFilter));
-  TotaleDaPagare = 0;
-  TotaleInPagamento = 0;
   chooser.showTotals();
   chooser.showModal();
 }

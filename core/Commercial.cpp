@@ -44,6 +44,31 @@ void DecimalSum::add(double amount) { millionths_ += std::llround(amount * 1e6);
 
 double DecimalSum::value() const { return double(millionths_) / 1e6; }
 
+void VatSummary::add(double rate, const QString& nature, double taxable, double vat) {
+  auto& sums = sums_[{rate, nature.trimmed()}];
+  sums.first.add(taxable);
+  sums.second.add(vat);
+}
+
+std::vector<VatRateLine> VatSummary::lines() const {
+  std::vector<VatRateLine> out;
+  for (const auto& [key, sums] : sums_)
+    out.push_back({key.first, key.second, RoundTo2Decimals(sums.first.value()), RoundTo2Decimals(sums.second.value())});
+  return out;
+}
+
+double VatSummary::taxable() const {
+  DecimalSum sum;
+  for (const VatRateLine& line : lines()) sum.add(line.taxable);
+  return RoundTo2Decimals(sum.value());
+}
+
+double VatSummary::vat() const {
+  DecimalSum sum;
+  for (const VatRateLine& line : lines()) sum.add(line.vat);
+  return RoundTo2Decimals(sum.value());
+}
+
 double LineNetAmount(double quantity, double unitPrice, double discount1, double discount2,
                      double discount3, double discount4, bool round) {
   if (quantity == 0 || unitPrice == 0) return 0.0;

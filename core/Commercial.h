@@ -7,6 +7,9 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace core {
 
@@ -34,6 +37,29 @@ class DecimalSum {
 
  private:
   long long millionths_ = 0;
+};
+
+// The taxable amounts and VAT of a document's rows by VAT rate and nature:
+// each rate's figures rounded to cents, the document's totals their sums.
+// One rule for every document of both sides, so the summary by rate that is
+// stored, printed and sent adds up to the totals: rows of 10,125 at 22 % and
+// 20,125 at 10 % give 10,13 and 20,13, a taxable total of 30,26.
+struct VatRateLine {
+  double rate = 0;
+  QString nature;
+  double taxable = 0;
+  double vat = 0;
+};
+class VatSummary {
+ public:
+  void add(double rate, const QString& nature, double taxable, double vat);
+  // By ascending rate, then nature.
+  std::vector<VatRateLine> lines() const;
+  double taxable() const;
+  double vat() const;
+
+ private:
+  std::map<std::pair<double, QString>, std::pair<DecimalSum, DecimalSum>> sums_;
 };
 
 // quantity * price less the cascade discounts: 2 x 100 at 10% and 10% is 162.

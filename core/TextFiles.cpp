@@ -8,11 +8,14 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -203,83 +206,70 @@ QString CrLfLines(const QStringList& lines) {
 
 namespace {
 
-// A new file name in the folder of `path`, unused when made.
-QString freeNameBeside(const QString& path, const QString& tag) {
-  const QFileInfo target(path);
-  QTemporaryFile probe(target.absoluteDir().filePath(u'.' + target.fileName() + tag + QStringLiteral(".XXXXXX")));
-  if (!probe.open()) {
-    throw FileError(QStringLiteral("Impossibile scrivere nella cartella %1: %2")
-                        .arg(QDir::toNativeSeparators(target.absolutePath()), probe.errorString()));
-  }
-  probe.setAutoRemove(false);
-  return probe.fileName();
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The folder's entries on disk: a rename in it survives a crash.
+void syncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
 
-StagedTextFile::StagedTextFile(const QString& path, const QStringList& lines, TextEncoding encoding)
-    : path_(QFileInfo(path).absoluteFilePath()) {
-  staged_ = freeNameBeside(path_, QStringLiteral(".nuovo"));
-  QFile file(staged_);
+QString StagedNameBeside(const QString& path, const QString& tag) {
+  const QFileInfo target(path);
+  return target.absoluteDir().filePath(u'.' + target.fileName() + u'.' + tag);
+}
+
+StagedTextFile::StagedTextFile(const QString& path, const QString& stagedPath, const QStringList& lines,
+                               TextEncoding encoding)
+    : path_(QFileInfo(path).absoluteFilePath()), staged_(QFileInfo(stagedPath).absoluteFilePath()) {
   const QByteArray bytes = EncodeText(CrLfLines(lines), encoding);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-    const QString reason = file.errorString();
-    file.close();
+  // Created as any file the user saves: the umask takes from 0666.
+  const int fd = ::open(QFile::encodeName(staged_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    throw FileError(QStringLiteral("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(path_), errnoText()));
+  }
+  qsizetype written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += n;
+  }
+  const bool whole = written == bytes.size() && ::fsync(fd) == 0;
+  const QString reason = errnoText();
+  ::close(fd);
+  if (!whole) {
     QFile::remove(staged_);
     throw FileError(QStringLiteral("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(path_), reason));
   }
-  file.close();
 }
 
 StagedTextFile::~StagedTextFile() {
-  if (kept_) return;
-  std::error_code ignored;
-  if (!placed_) {
-    std::filesystem::remove(std::filesystem::path(staged_.toStdString()), ignored);
-    return;
-  }
-  const std::filesystem::path target(path_.toStdString());
-  if (aside_.isEmpty())
-    std::filesystem::remove(target, ignored);
-  else
-    std::filesystem::rename(std::filesystem::path(aside_.toStdString()), target, ignored);
+  if (!placed_ && !released_) QFile::remove(staged_);
 }
 
 void StagedTextFile::place() {
   if (placed_) return;
-  const std::filesystem::path target(path_.toStdString());
-  std::error_code error;
-  if (std::filesystem::exists(target, error)) {
-    // The file it replaces stays under a second name until keep().
-    aside_ = freeNameBeside(path_, QStringLiteral(".prima"));
-    std::filesystem::remove(std::filesystem::path(aside_.toStdString()), error);
-    std::filesystem::create_hard_link(target, std::filesystem::path(aside_.toStdString()), error);
-    if (error) {
-      aside_.clear();
-      throw FileError(QStringLiteral("Impossibile sostituire il file %1: %2")
-                          .arg(QDir::toNativeSeparators(path_), QString::fromStdString(error.message())));
-    }
-  }
-  std::filesystem::rename(std::filesystem::path(staged_.toStdString()), target, error);
-  if (error) {
-    if (!aside_.isEmpty()) {
-      std::error_code ignored;
-      std::filesystem::remove(std::filesystem::path(aside_.toStdString()), ignored);
-      aside_.clear();
-    }
-    throw FileError(QStringLiteral("Impossibile salvare il file %1: %2")
-                        .arg(QDir::toNativeSeparators(path_), QString::fromStdString(error.message())));
-  }
+  PlaceStagedFile(staged_, path_);
   placed_ = true;
 }
 
-void StagedTextFile::keep() {
-  if (!placed_) place();
-  kept_ = true;
-  if (!aside_.isEmpty()) {
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(aside_.toStdString()), ignored);
+void PlaceStagedFile(const QString& stagedPath, const QString& path) {
+  if (::rename(QFile::encodeName(stagedPath).constData(), QFile::encodeName(path).constData()) != 0) {
+    throw FileError(
+        QStringLiteral("Impossibile salvare il file %1: %2").arg(QDir::toNativeSeparators(path), errnoText()));
   }
+  syncFolder(QFileInfo(path).absolutePath());
+}
+
+QString AsEncoded(const QString& text, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) return text;
+  const bool windows1252 = encoding == TextEncoding::Windows1252;
+  return decodeSingleByte(encodeSingleByte(text, windows1252), windows1252);
 }
 
 }  // namespace core

@@ -42,35 +42,52 @@ QString CrLfLines(const QStringList& lines);
 
 // A text file that takes its place only with the work it belongs to: the
 // lines are written (each followed by CR LF, in the encoding; "?" for a
-// character it cannot hold) under a temporary name in the target's folder;
-// place() puts the file under its name, keeping a file it replaces aside;
-// keep() makes that final. Unless kept, the destructor takes everything
-// back: the temporary or placed file removed, the replaced file restored.
+// character it cannot hold) under a hidden name of their own in the
+// target's folder (StagedNameBeside), created as any file the user saves
+// (the umask applies) and on disk before the constructor returns; place()
+// renames it over the target in one step (a reader never sees half a file,
+// and a file it replaces stays whole until then) and puts the rename on
+// disk. Unless placed or released, the destructor removes the staged file.
 //
-//   core::StagedTextFile file(path, lines);   // throws FileError
-//   ... the archive work ...
-//   file.place();                             // throws FileError
-//   transaction.commit();
-//   file.keep();
+//   const QString staged = core::StagedNameBeside(path, tag);
+//   ... the tag recorded where a later start finds it ...
+//   core::StagedTextFile file(path, staged, lines);   // throws FileError
+//   ... the work committed ...
+//   file.place();                                     // throws FileError
 class StagedTextFile {
  public:
-  StagedTextFile(const QString& path, const QStringList& lines,
+  StagedTextFile(const QString& path, const QString& stagedPath, const QStringList& lines,
                  TextEncoding encoding = TextEncoding::Windows1252);
   ~StagedTextFile();
   StagedTextFile(const StagedTextFile&) = delete;
   StagedTextFile& operator=(const StagedTextFile&) = delete;
 
   QString path() const { return path_; }
+  QString stagedPath() const { return staged_; }
   void place();
-  void keep();
+  // The staged file stays where it is (a later PlaceStagedFile puts it in
+  // place).
+  void release() { released_ = true; }
 
  private:
   QString path_;
-  QString staged_;   // the temporary file until placed
-  QString aside_;    // the replaced file while placed and not kept
+  QString staged_;
   bool placed_ = false;
-  bool kept_ = false;
+  bool released_ = false;
 };
+
+// The name in the folder of `path` of a file staged for it: "." + its name
+// + "." + tag ("esiti.txt" with the tag "nuovo.PC1.k3X9" gives
+// ".esiti.txt.nuovo.PC1.k3X9"); the tag makes it the caller's own.
+QString StagedNameBeside(const QString& path, const QString& tag);
+// Puts a staged file over its target in one step, as StagedTextFile::place
+// does. Throws FileError.
+void PlaceStagedFile(const QString& stagedPath, const QString& path);
+
+// The text as a file in the encoding holds it: with Windows1252 or Latin1
+// every character the code page lacks is one "?" (a character beyond the
+// Basic Multilingual Plane too), so its length is its width in bytes.
+QString AsEncoded(const QString& text, TextEncoding encoding);
 
 // Bytes <-> text in the given encoding (the conversions of the two functions
 // above, for callers that hold the bytes already).

@@ -32,7 +32,7 @@ QStringList selections(const ExportScope& scope, int customerId) {
 QString line(const QString& concessionaire, archive::Query& row, const QString& subject, const QString& dateField,
              const QString& code, const QString& text) {
   FixedRecord r(subject);
-  r.digits(concessionaire.isEmpty() ? u"00"_s : concessionaire, 2, u"Codice concessionario"_s)
+  r.whole(concessionaire.isEmpty() ? u"00"_s : concessionaire, 2, Pad::ZerosLeft, u"Codice concessionario"_s)
       .text(TextOf(row, u"Cod2"_s), 9, Pad::ZerosLeft)
       .fill(core::FormatDateYYYYMMDD(DateOf(row, dateField)))
       .fill(code)

@@ -15,10 +15,7 @@ using namespace Qt::StringLiterals;
 namespace partnerexport {
 
 QString ImageListName(const QString& customerName, const QDate& today) {
-  QString clean;
-  for (QChar c : customerName)
-    if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_') clean += c;
-  return u"Esiti_Immagini"_s + clean + u'_' + DatePart(today) + u".txt"_s;
+  return u"Esiti_Immagini"_s + FileNamePart(customerName) + u'_' + DatePart(today) + u".txt"_s;
 }
 
 QString ImageName(const QString& storedPath) {
@@ -57,7 +54,7 @@ void buildWithImages(ExportContext& context) {
     FixedRecord image(u"la spedizione "_s + code);
     image.text(barcode.isEmpty() || file.isEmpty() ? QString() : barcode, 14)
         .blanks(1)
-        .text(ImageName(file), 20)
+        .atLeast(ImageName(file), 20)
         .blanks(1)
         .fill(delivered);
     images.lines << image.line();

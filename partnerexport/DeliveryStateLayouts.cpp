@@ -1,5 +1,5 @@
 // Two outcome layouts of the delivery state of each closed shipment with a
-// bordereau: "ESITI.TXT" with the state text (26 characters), and the
+// bordereau: "ESITI.TXT" with the state text as stored, and the
 // 474-character records with a four-character state code.
 #include "core/FixedWidth.h"
 #include "partnerexport/FixedRecord.h"
@@ -18,15 +18,15 @@ QStringList stateTextSelections(const ExportScope& scope, int customerId) {
           kNoPickUp + u" and Spedizioni.Chiusa=true"_s + OfCustomer(customerId) + scope.shipments()};
 }
 
-// Code (10), delivery date (6), the state text in the width of
-// "Consegnato" (10).
+// Code (10), delivery date (6), the state text as stored, whole: the
+// line's length follows it.
 void buildStateText(ExportContext& context) {
   archive::Query& row = context.selection(0);
   for (row.first(); !row.eof(); row.next()) {
     FixedRecord r(u"la spedizione "_s + TextOf(row, u"Cod2"_s));
     r.text(TextOf(row, u"Cod2"_s), 10, Pad::ZerosLeft)
         .fill(core::FormatDateYYMMDD(DateOf(row, u"DataConsegna"_s)))
-        .text(TextOf(row, u"StatoConsegna"_s), 10);
+        .atLeast(TextOf(row, u"StatoConsegna"_s), 0);
     context.lines << r.line();
     context.markShipment(row.fieldByName(u"Ide"_s).asLargeInt());
   }
@@ -92,8 +92,7 @@ void AddDeliveryStateLayouts(std::map<int, OutcomeLayout>& layouts) {
                                     .fileName = FixedName(u"ESITI.TXT"_s),
                                     .pattern = u"*.TXT"_s,
                                     .selections = stateTextSelections,
-                                    .build = buildStateText,
-                                    .lineWidth = 26});
+                                    .build = buildStateText});
   layouts.emplace(21, OutcomeLayout{.partnerKey = u"Tavelco"_s,
                                     .question = ExportQuestion::Shipments,
                                     .fileName = DatePartName(u"ESITI_TAVELCO_"_s, u".txt"_s),

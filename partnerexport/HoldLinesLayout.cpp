@@ -54,7 +54,7 @@ void build(ExportContext& context) {
   archive::Query& shipments = context.selection(0);
   for (shipments.first(); !shipments.eof(); shipments.next()) {
     FixedRecord r(u"la spedizione "_s + TextOf(shipments, u"Cod2"_s));
-    r.text(TextOf(shipments, u"FilialeBollettazione"_s), 2, Pad::ZerosLeft)
+    r.whole(TextOf(shipments, u"FilialeBollettazione"_s), 2, Pad::ZerosLeft, kBranchField)
         .text(TextOf(shipments, u"Cod2"_s), 7, Pad::ZerosLeft)
         .fill(core::FormatDateYYMMDD(DateOf(shipments, u"DataConsegna"_s)))
         .fill(u"00000000000"_s)
@@ -68,7 +68,7 @@ void build(ExportContext& context) {
   for (holds.first(); !holds.eof(); holds.next()) {
     FixedRecord r(u"la giacenza "_s + TextOf(holds, u"Cod1"_s) + u" della spedizione "_s + TextOf(holds, u"Cod2"_s));
     // A reason without its row in the reasons table is written as "00".
-    r.text(TextOf(holds, u"FilialeBollettazione"_s), 2, Pad::ZerosLeft)
+    r.whole(TextOf(holds, u"FilialeBollettazione"_s), 2, Pad::ZerosLeft, kBranchField)
         .text(TextOf(holds, u"Cod2"_s), 7, Pad::ZerosLeft)
         .fill(core::FormatDateYYMMDD(DateOf(holds, u"DataFine"_s)))
         .text(TextOf(holds, u"Cod3"_s), 2, Pad::ZerosLeft)

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/PartnerOptions.h"
 #include "core/TextFiles.h"
+#include "partnerexport/StagedFiles.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
 
@@ -72,12 +73,15 @@ bool OutcomeExport::hasRows(const ExportContext& context) const {
 }
 
 void OutcomeExport::checkWidths(const QStringList& lines) const {
-  if (layout_.lineWidth <= 0) return;
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (lines[i].size() != layout_.lineWidth)
+    // The line as the file holds it: its bytes, and no line break inside.
+    const QByteArray bytes = core::EncodeText(lines[i], core::TextEncoding::Windows1252);
+    if (bytes.contains('\n') || bytes.contains('\r'))
+      throw OutcomeError(u"Attenzione la riga %1 del file contiene un a capo ! Nessun file è stato scritto."_s.arg(i + 1));
+    if (layout_.lineWidth > 0 && bytes.size() != layout_.lineWidth)
       throw OutcomeError(u"Attenzione la riga %1 del file ha %2 caratteri invece di %3 ! Nessun file è stato scritto."_s
                              .arg(i + 1)
-                             .arg(lines[i].size())
+                             .arg(bytes.size())
                              .arg(layout_.lineWidth));
   }
 }
@@ -100,6 +104,19 @@ ExportOutcome OutcomeExport::run() {
   batchId_ = 0;
   if (!questionAnswered && !forms::askYesNo(QuestionText(layout_.question), kExportCaption))
     return ExportOutcome::Declined;
+  if (!HasStagedFilesTable(connection_)) {
+    forms::showMessage(MissingStagedFilesTableMessage(), kExportCaption);
+    return ExportOutcome::Stopped;
+  }
+  // What an earlier export of this workstation left midway is finished
+  // first: a file whose batch committed is put in place before anything is
+  // selected, so its shipments are not sent again.
+  try {
+    FinishStagedFiles(connection_, computerName);
+  } catch (const core::FileError& e) {
+    forms::showMessage(kSaveFailedMessage + u"\n"_s + e.message(), kExportCaption);
+    return ExportOutcome::Stopped;
+  }
   const QString fileName = defaultFileName();
   const QString filter = dialogFilter();
   if (!hasRows(*select({}))) {
@@ -113,6 +130,8 @@ ExportOutcome OutcomeExport::run() {
 }
 
 ExportOutcome OutcomeExport::write(const QString& path) {
+  // The files' folder and tag, committed before anything is written there.
+  StagingRecord staging(connection_, computerName, QFileInfo(path).absolutePath());
   // The write lock first: what another workstation exports meanwhile is
   // committed before this selection reads.
   archive::TransactionGuard transaction(connection_);
@@ -141,11 +160,14 @@ ExportOutcome OutcomeExport::write(const QString& path) {
     if (QFileInfo::exists(companion.path) && !forms::askToReplaceFile(companion.path, kExportCaption))
       return ExportOutcome::Cancelled;
   }
+  // The files whole on disk under their staged names; a file they replace
+  // stays as it is until the commit.
   std::vector<std::unique_ptr<core::StagedTextFile>> files;
   try {
-    files.push_back(std::make_unique<core::StagedTextFile>(path, context.lines));
+    files.push_back(std::make_unique<core::StagedTextFile>(path, staging.stagedName(path), context.lines));
     for (const CompanionFile& companion : context.companions)
-      files.push_back(std::make_unique<core::StagedTextFile>(companion.path, companion.lines));
+      files.push_back(std::make_unique<core::StagedTextFile>(companion.path, staging.stagedName(companion.path),
+                                                             companion.lines));
   } catch (const core::FileError& e) {
     forms::showMessage(kSaveFailedMessage + u"\n"_s + e.message(), kExportCaption);
     return ExportOutcome::Stopped;
@@ -153,16 +175,22 @@ ExportOutcome OutcomeExport::write(const QString& path) {
 
   mark(connection_, u"Spedizioni"_s, context.shipments, batch, layout_.shipmentsKeepEarlierBatch);
   mark(connection_, u"Giacenze"_s, context.holds, batch, layout_.holdsKeepEarlierBatch);
+  staging.belongsTo(batch);
+  transaction.commit();
+  batchId_ = batch;
+  if (committed) committed();
 
+  // The batch and its marks stand: the files follow them, now or, after a
+  // stop, at the next export or start.
   try {
     for (auto& file : files) file->place();
   } catch (const core::FileError& e) {
-    forms::showMessage(kSaveFailedMessage + u"\n"_s + e.message(), kExportCaption);
+    for (auto& file : files) file->release();
+    staging.keepForNextTime();
+    forms::showMessage(kSaveFailedMessage + u"\n"_s + e.message() + u"\n"_s + kPlacedLaterMessage, kExportCaption);
     return ExportOutcome::Stopped;
   }
-  transaction.commit();
-  for (auto& file : files) file->keep();
-  batchId_ = batch;
+  staging.finished();
 
   if (linesWritten) linesWritten(context.lines);
   if (batches != nullptr) {

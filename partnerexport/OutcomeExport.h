@@ -1,20 +1,24 @@
 #pragma once
 // The one export flow of every partner button of both export windows, apart
-// from the windows: the question, the default file name and filter, the
-// selections, the save dialog (asking before replacing a file), then in one
-// write transaction of the archive the selections again, the batch row of
-// Esportazioni, the lines, the file under a temporary name, the marks on
-// exactly the written shipments and storage holds by id, the file put in
-// place and the commit. Any failure leaves no batch row, no mark and no
-// file, and is shown. A shipment that another workstation exported or
-// closed meanwhile is neither written nor marked: the write transaction
-// waits for the other's to end and selects again.
+// from the windows: the question, what an earlier export of this
+// workstation left midway finished (StagedFiles.h), the default file name
+// and filter, the selections, the save dialog (asking before replacing a
+// file), then in one write transaction of the archive the selections again,
+// the batch row of Esportazioni, the lines, the file on disk under its
+// staged name, the marks on exactly the written shipments and storage holds
+// by id and the commit, and then the file put in place. Any failure before
+// the commit leaves no batch row, no mark and no file, and is shown; a stop
+// after it leaves the file for the next export or start to put in place. A
+// shipment that another workstation exported or closed meanwhile is neither
+// written nor marked: the write transaction waits for the other's to end
+// and selects again.
 //
 //   OutcomeExport flow(*form_DB->Connessione, *layout, customer, scope);
 //   flow.options = form_DB->TableOpzioniClientiSpeciali;
 //   flow.batches = form_DB->TableEsportazioni;
 //   flow.run();
 
+#include "core/ProgramState.h"
 #include "partnerexport/OutcomeLayout.h"
 
 #include <QString>
@@ -59,12 +63,17 @@ class OutcomeExport {
   QDate today = QDate::currentDate();
   // The window asked the layout's question already.
   bool questionAnswered = false;
+  // The workstation whose staged files the export records and finishes.
+  QString computerName = core::ComputerName;
 
   // The window's part: the chosen path shown, the progress bar's range (the
   // rows and one) set, the written lines kept.
   std::function<void(const QString& path)> fileChosen;
   std::function<void(int maximum)> progressRange;
   std::function<void(const QStringList& lines)> linesWritten;
+  // Called once the batch and its marks are committed, before the files
+  // are put in place.
+  std::function<void()> committed;
 
   ExportOutcome run();
   // The batch row of a written export.
@@ -99,5 +108,8 @@ inline const QString kSaveFailedMessage = QStringLiteral(
     "Attenzione è avvenuto un errore nel salvataggio del file ! Prego correggere l'errore e riprovare !");
 inline const QString kSuccessMessage = QStringLiteral("Esportazione Avvenuta con successo !");
 inline const QString kExportCaption = QStringLiteral("Messaggio di avviso");
+inline const QString kPlacedLaterMessage = QStringLiteral(
+    "L'esportazione è registrata e le spedizioni sono segnate: il file prende il suo nome alla prossima "
+    "esportazione o al prossimo avvio del programma.");
 
 }  // namespace partnerexport

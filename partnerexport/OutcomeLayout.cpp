@@ -84,8 +84,17 @@ QString DatePart(const QDate& today) {
   return QString::number(today.year()) + QString::number(today.month()) + QString::number(today.day());
 }
 
+QString FileNamePart(const QString& customerName) {
+  QString clean;
+  for (QChar c : customerName)
+    if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_') clean += c;
+  return clean;
+}
+
 FileNameRule DatedName(const QString& ending) {
-  return [ending](const FileNameInputs& in) { return u"Esiti"_s + in.customerName + u'_' + in.datePart + ending; };
+  return [ending](const FileNameInputs& in) {
+    return u"Esiti"_s + FileNamePart(in.customerName) + u'_' + in.datePart + ending;
+  };
 }
 
 FileNameRule OptionElseDatedName(const QString& ending) {

@@ -120,7 +120,11 @@ struct FileNameInputs {
 };
 using FileNameRule = std::function<QString(const FileNameInputs&)>;
 
-// "Esiti" + customer + "_" + date part + ending.
+// The customer name as a part of a file name: only its letters, digits,
+// blanks, "-" and "_" ("x/../../fuori" gives "xfuori"), so the name stays
+// in the chosen folder.
+QString FileNamePart(const QString& customerName);
+// "Esiti" + customer (FileNamePart) + "_" + date part + ending.
 FileNameRule DatedName(const QString& ending);
 // The option when it is not empty, else the dated name.
 FileNameRule OptionElseDatedName(const QString& ending);

@@ -24,13 +24,12 @@ QStringList selections(const ExportScope& scope, int customerId) {
 }
 
 // Year (2), branch (2) and the partner's code (7).
-QString shipmentReference(archive::Query& row) {
+QString shipmentReference(archive::Query& row, const QString& subject) {
   const archive::Field year = row.fieldByName(u"AnnoBollettazione"_s);
   const QString yy = year.isNull() ? u"00"_s : QString::number(((year.asInteger() % 100) + 100) % 100).rightJustified(2, u'0');
-  FixedRecord reference(QString{});
+  FixedRecord reference(subject);
   reference.fill(yy)
-      .text(row.fieldByName(u"FilialeBollettazione"_s).isNull() ? u"00"_s : TextOf(row, u"FilialeBollettazione"_s), 2,
-            Pad::ZerosLeft)
+      .whole(TextOr(row, u"FilialeBollettazione"_s, u"00"_s), 2, Pad::ZerosLeft, kBranchField)
       .text(row.fieldByName(u"Cod2"_s).isNull() ? u"0000000"_s : TextOf(row, u"Cod2"_s), 7, Pad::ZerosLeft);
   return reference.line();
 }
@@ -48,13 +47,14 @@ void build(ExportContext& context, int variant) {
   for (row.first(); !row.eof(); row.next()) {
     const bool returned = row.fieldByName(u"Reso"_s).asBoolean();
     const QString status = returned ? u"05204"_s : u"05123"_s;
-    const QString reference = shipmentReference(row);
+    const QString subject = u"la spedizione "_s + TextOf(row, u"Cod2"_s);
+    const QString reference = shipmentReference(row, subject);
     const double amount = collectedAmount(row);
     const archive::Field packages = row.fieldByName(u"Colli"_s);
     const archive::Field weight = row.fieldByName(u"Peso"_s);
     const archive::Field delivered = row.fieldByName(u"DataConsegna"_s);
 
-    FixedRecord r(u"la spedizione "_s + TextOf(row, u"Cod2"_s));
+    FixedRecord r(subject);
     r.fill(u"           00  0000000"_s)
         .fill(core::FormatDateYYYYMMDD(delivered.isNull() ? QDate() : delivered.asDateTime().date()))
         .fill(u"113000"_s)

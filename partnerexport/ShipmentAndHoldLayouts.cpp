@@ -61,7 +61,18 @@ QString subject(archive::Query& row, bool hold) {
   return (hold ? u"la giacenza della spedizione "_s : u"la spedizione "_s) + TextOf(row, u"Cod2"_s);
 }
 
+// The running number has three digits: a file numbers at most 999 lines.
+constexpr int kMostNumberedLines = 999;
+
 void buildRunningNumbers(ExportContext& context) {
+  const int lines = context.selection(0).recordCount() + context.selection(1).recordCount();
+  if (lines > kMostNumberedLines)
+    throw OutcomeError(u"Attenzione il tracciato numera al massimo %1 spedizioni e giacenze per file e ne sono "
+                       u"state scelte %2: %3 ! Nessun file è stato scritto."_s.arg(kMostNumberedLines)
+                           .arg(lines)
+                           .arg(context.scope.pendingOnly()
+                                    ? u"esportarle dalla finestra per data, un intervallo più breve alla volta"_s
+                                    : u"scegliere un intervallo di date più breve"_s));
   int number = 0;
   eachRow(context, [&number](archive::Query& row, bool hold) {
     const archive::Field packages = row.fieldByName(u"Colli"_s);

@@ -31,7 +31,7 @@ QString line(archive::Query& row, const QString& status, const QString& noSender
   const archive::Field year = row.fieldByName(u"AnnoBollettazione"_s);
   const archive::Field sender = row.fieldByName(u"MittenteNominativo"_s);
   FixedRecord r(u"la spedizione "_s + TextOf(row, u"Cod2"_s));
-  r.text(TextOf(row, u"FilialeBollettazione"_s), 2, Pad::ZerosLeft)
+  r.whole(TextOf(row, u"FilialeBollettazione"_s), 2, Pad::ZerosLeft, kBranchField)
       .fill(year.isNull() ? u"0"_s : QString::number(std::abs(year.asInteger()) % 10))
       .text(TextOf(row, u"Cod2"_s), 6, Pad::ZerosLeft)
       .fill(core::FormatDateYYMMDD(DateOf(row, u"DataConsegna"_s)))

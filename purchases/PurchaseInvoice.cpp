@@ -33,15 +33,16 @@ QString FullDiscountMessage(const PurchaseRow& row) {
 }
 
 DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding) {
-  core::DecimalSum taxable, vat;
+  // Each rate rounded, the totals their sums, as on every document.
+  core::VatSummary summary;
   for (const PurchaseRow& r : rows) {
     const double* d = r.discounts;
-    taxable.add(core::LineNetAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], false));
-    vat.add(core::LineVatAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], r.vat, false));
+    summary.add(r.vat, {}, core::LineNetAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], false),
+                core::LineVatAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], r.vat, false));
   }
   DocumentTotals t;
-  t.taxable = core::RoundTo2Decimals(taxable.value());
-  t.vat = core::RoundTo2Decimals(vat.value());
+  t.taxable = summary.taxable();
+  t.vat = summary.vat();
   t.total = t.taxable + t.vat - withholding;
   return t;
 }

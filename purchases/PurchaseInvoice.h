@@ -39,8 +39,9 @@ RowAmounts AmountsOf(const PurchaseRow& row);
 // says so, "" when the row has none.
 QString FullDiscountMessage(const PurchaseRow& row);
 
-// The document's totals: taxable and VAT summed unrounded over the rows and
-// rounded once, the total their sum less the withholding.
+// The document's totals: taxable and VAT summed unrounded by VAT rate, each
+// rate rounded to cents (core::VatSummary) and the totals their sums, the
+// total their sum less the withholding.
 struct DocumentTotals {
   double taxable = 0;
   double vat = 0;

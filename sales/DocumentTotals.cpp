@@ -8,27 +8,18 @@
 namespace sales {
 
 DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows) {
-  struct Sums {
-    core::DecimalSum taxable;
-    core::DecimalSum vat;
-  };
-  std::map<std::pair<double, QString>, Sums> byRate;
+  core::VatSummary summary;
   for (const TotalsRow& row : rows) {
     if (!row.quantity) continue;
-    Sums& sums = byRate[{row.vatPercent, row.nature.trimmed()}];
-    sums.taxable.add(core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false));
-    sums.vat.add(core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false));
+    summary.add(row.vatPercent, row.nature,
+                core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false),
+                core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false));
   }
   DocumentTotals totals;
-  for (const auto& [key, sums] : byRate) {
-    const VatRateTotal line{key.first, core::RoundTo2Decimals(sums.taxable.value()),
-                            core::RoundTo2Decimals(sums.vat.value()), key.second};
-    totals.byRate.push_back(line);
-    totals.taxable += line.taxable;
-    totals.vat += line.vat;
-  }
-  totals.taxable = core::RoundTo2Decimals(totals.taxable);
-  totals.vat = core::RoundTo2Decimals(totals.vat);
+  for (const core::VatRateLine& line : summary.lines())
+    totals.byRate.push_back({line.rate, line.taxable, line.vat, line.nature});
+  totals.taxable = summary.taxable();
+  totals.vat = summary.vat();
   totals.total = core::RoundTo2Decimals(totals.taxable + totals.vat);
   return totals;
 }

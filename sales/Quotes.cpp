@@ -3,6 +3,7 @@
 #include "core/Commercial.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
+#include "sales/DocumentTotals.h"
 #include "platform/archive/Archive.h"
 
 using namespace Qt::StringLiterals;
@@ -10,18 +11,11 @@ using namespace Qt::StringLiterals;
 namespace sales {
 
 QuoteTotals SumQuoteRows(const std::vector<QuoteRow>& rows) {
-  core::DecimalSum taxable;
-  core::DecimalSum vat;
-  for (const QuoteRow& row : rows) {
-    if (!row.quantity) continue;
-    taxable.add(core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false));
-    vat.add(core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false));
-  }
-  QuoteTotals totals;
-  totals.taxable = core::RoundTo2Decimals(taxable.value());
-  totals.vat = core::RoundTo2Decimals(vat.value());
-  totals.total = totals.taxable + totals.vat;
-  return totals;
+  std::vector<TotalsRow> values;
+  values.reserve(rows.size());
+  for (const QuoteRow& row : rows) values.push_back({row.quantity, row.unitPrice, row.discount, row.vatPercent, {}});
+  const DocumentTotals totals = ComputeDocumentTotals(values);
+  return {totals.taxable, totals.vat, totals.total};
 }
 
 void LoadQuoteRows() {

@@ -24,8 +24,9 @@ struct QuoteRow {
   double vatPercent = 0;  // the rate as stored
 };
 
-// The sums of the rows' unrounded taxable amounts and VAT, each rounded
-// once to cents; the total is their sum.
+// The totals of every sales document (ComputeDocumentTotals): each rate's
+// taxable amount and VAT rounded to cents, the totals their sums, so the
+// summary by rate printed on the quote adds up to them.
 QuoteTotals SumQuoteRows(const std::vector<QuoteRow>& rows);
 
 // The rows of the current quote of Table16 (none when it is empty) loaded

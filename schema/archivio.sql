@@ -2858,6 +2858,19 @@ CREATE TABLE Esportazioni (
   Data DATETIME
 );
 
+-- The files of an outcome export while they are staged beside their names in
+-- Cartella ("." + name + "." + Etichetta): Esportazione_ID is null until the
+-- export's batch and marks commit. The workstation's next export or start
+-- puts the staged files of a committed batch in place and removes those of
+-- one that never committed, then deletes the row.
+CREATE TABLE EsportazioniFile (
+  Id COUNTER CONSTRAINT PK_EsportazioniFile PRIMARY KEY,
+  Esportazione_ID LONG,
+  NomeComputer TEXT(255),
+  Cartella MEMO,
+  Etichetta TEXT(255)
+);
+
 CREATE TABLE Conti (
   Id COUNTER CONSTRAINT PK_Conti PRIMARY KEY,
   Descrizione TEXT(255),  -- inferred

@@ -9,6 +9,10 @@
 #include "shell/ArchiveStartup.h"
 #include "masterdata/ConnectionRefresh.h"
 #include "shell/DueDateReminder.h"
+#include "core/Errors.h"
+#include "partnerexport/OutcomeExport.h"
+#include "partnerexport/StagedFiles.h"
+#include "platform/forms/Prompts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -145,6 +149,16 @@ void RunStartupAfterConnect(const StartupContext& c) {
   db.Table12->open();
 
   RefreshConnection(db, c.computerName);
+
+  // The files of an outcome export that this workstation left midway: put
+  // in place when their batch committed, removed when it never did.
+  if (partnerexport::HasStagedFilesTable(*db.Connessione)) {
+    try {
+      partnerexport::FinishStagedFiles(*db.Connessione, c.computerName);
+    } catch (const core::FileError& e) {
+      forms::showMessage(e.message() + u"\n"_s + partnerexport::kPlacedLaterMessage, partnerexport::kExportCaption);
+    }
+  }
 
   archive::Query& company = *db.Table12;
   company.first();

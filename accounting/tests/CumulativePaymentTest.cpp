@@ -56,7 +56,8 @@ class CumulativePayment : public DueDateTest {
   }
   // The payment form's script, run when the chooser's "Paga fatture" shows it.
   void thenPay(const std::function<void(Driver&)>& script) {
-    modals.then([&](forms::Form& f) {
+    // A copy: the caller's script is gone by the time the form shows.
+    modals.then([script](forms::Form& f) {
       Driver d(&f);
       script(d);
     });
@@ -66,14 +67,14 @@ class CumulativePayment : public DueDateTest {
 TEST_F(CumulativePayment, OnlyInvoiceInstalmentsAreOfferedAndTheTotalsFollowTheChoice) {
   openForCustomer([&](Driver& d) {
     EXPECT_EQ(offeredIds(), (QList<int>{1, 2, 3}));  // no credit note
-    EXPECT_EQ(label("lblTotaleFatture"), u"350"_s);
-    EXPECT_EQ(label("lblTotaleInPagamento"), u"0"_s);
+    EXPECT_EQ(label("lblTotaleFatture"), u"350,00"_s);
+    EXPECT_EQ(label("lblTotaleInPagamento"), u"0,00"_s);
     d.click(u"btnAggiungi"_s);
     d.click(u"btnAggiungi"_s);
     EXPECT_EQ(offeredIds(), QList<int>{3});
     EXPECT_DOUBLE_EQ(accounting::TotaleInPagamento, 300.30);
     EXPECT_DOUBLE_EQ(accounting::TotaleDaPagare, 49.70);
-    EXPECT_EQ(label("lblTotaleInPagamento"), u"300,3"_s);
+    EXPECT_EQ(label("lblTotaleInPagamento"), u"300,30"_s);
     EXPECT_EQ(count(u"FatturaScadenze"_s, u"TemporaneaSelezionata = true"_s), 2);
     d.clickCell(u"DBGrid2"_s, 0, 1);
     d.click(u"BitBtn3"_s);  // "Togli" of 100.10
@@ -91,6 +92,40 @@ TEST_F(CumulativePayment, OnlyInvoiceInstalmentsAreOfferedAndTheTotalsFollowTheC
     EXPECT_EQ(prompts.lastText(), u"Attenzione è necessario scegliere una scadenza in pagamento prima di proseguire!"_s);
   });
   EXPECT_EQ(count(u"TempFatturaScadenzeCumulativo"_s, u"NomeComputer = 'PC2' and Scadenza_Id = 3"_s), 1);
+}
+
+// The totals shown are those of the rows after every move, whatever
+// happened to them meanwhile: an amount changed after choosing, a chosen
+// instalment deleted, everything paid.
+TEST_F(CumulativePayment, TheTotalsAreThoseOfTheRowsAfterEveryMove) {
+  const auto totals = [&] {
+    return QStringList{label("lblTotaleFatture"), label("lblTotaleInPagamento"), label("lblTotaleDaPagare")};
+  };
+  openForCustomer([&](Driver& d) {
+    d.click(u"btnAggiungi"_s);  // 100,10
+    exec(u"update FatturaScadenze set Importo = 150.30 where Id = 1"_s);
+    d.click(u"BitBtn4"_s);  // "Togli Tutte"
+    EXPECT_EQ(totals(), (QStringList{u"400,20"_s, u"0,00"_s, u"400,20"_s}));
+    EXPECT_DOUBLE_EQ(accounting::TotaleInPagamento, 0.0);
+    d.click(u"btnAggiungi"_s);  // 150,30
+    d.click(u"btnAggiungi"_s);  // 200,20
+    EXPECT_EQ(totals(), (QStringList{u"400,20"_s, u"350,50"_s, u"49,70"_s}));
+    // A chosen instalment deleted elsewhere counts no more at the next move
+    // ("Togli" of its row, still shown).
+    exec(u"delete from FatturaScadenze where Id = 1"_s);
+    d.clickCell(u"DBGrid2"_s, 0, 1);
+    d.click(u"BitBtn3"_s);
+    EXPECT_EQ(totals(), (QStringList{u"249,90"_s, u"200,20"_s, u"49,70"_s}));
+    d.click(u"BitBtn1"_s);
+    EXPECT_EQ(totals(), (QStringList{u"249,90"_s, u"249,90"_s, u"0,00"_s}));
+    thenPay([this](Driver& p) {
+      prompts.answerYes();
+      p.click(u"BitBtn2"_s);
+    });
+    d.click(u"BitBtn2"_s);
+    // Everything paid: nothing left to show.
+    EXPECT_EQ(totals(), (QStringList{u"0,00"_s, u"0,00"_s, u"0,00"_s}));
+  });
 }
 
 TEST_F(CumulativePayment, OpeningStartsFromAnEmptyChoiceAndACustomerWithOnlyCreditNotesGetsAMessage) {

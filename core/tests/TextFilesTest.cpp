@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace core;
 
@@ -126,43 +129,62 @@ QStringList filesIn(const QString& folder) {
 }  // namespace
 
 // A staged file is seen under its name only once placed, holds every line
-// ended by CR LF in Windows-1252, and leaves nothing behind it: kept, it
-// stays alone; not kept, the folder is as it was, a replaced file restored.
+// ended by CR LF in Windows-1252, takes the user's umask and leaves nothing
+// behind it: placed, it stays alone, over a file it replaces; not placed,
+// the folder is as it was; released, the staged file waits for
+// PlaceStagedFile.
 TEST(TextFiles, StagedFileTakesItsPlaceOnlyWithItsWork) {
   const QStringList lines = {QString::fromUtf8("città €"), QStringLiteral("seconda")};
   const QByteArray written("citt\xE0 \x80\r\nseconda\r\n");
   struct Case {
     const char* what;
     bool existing;  // a file of that name was there
-    bool place, keep;
+    bool place, release;
     QByteArray after;  // the file's bytes afterwards ("" when absent)
   };
   const Case cases[] = {
-      {"kept, new", false, true, true, written},
-      {"kept, replacing", true, true, true, written},
-      {"placed, not kept, new", false, true, false, ""},
-      {"placed, not kept, replacing", true, true, false, "vecchio"},
-      {"never placed", true, false, false, "vecchio"},
+      {"placed, new", false, true, false, written},
+      {"placed, replacing", true, true, false, written},
+      {"never placed, new", false, false, false, ""},
+      {"never placed, replacing", true, false, false, "vecchio"},
+      {"released, then placed apart", true, false, true, written},
   };
+  const mode_t before = ::umask(027);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir dir;
     const QString path = dir.file("ESITI.TXT");
     if (c.existing) dir.write("ESITI.TXT", "vecchio");
+    const QString staged = StagedNameBeside(path, QStringLiteral("nuovo.PC1"));
+    EXPECT_EQ(staged, dir.file(".ESITI.TXT.nuovo.PC1"));
     {
-      StagedTextFile file(path, lines);
+      StagedTextFile file(path, staged, lines);
       EXPECT_EQ(readBytes(path), c.existing ? QByteArray("vecchio") : QByteArray());
+      EXPECT_EQ(readBytes(staged), written);
+      struct stat status {};
+      ASSERT_EQ(::stat(QFile::encodeName(staged).constData(), &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, 0640u) << "the umask 027 on 0666";
       if (c.place) {
         file.place();
         EXPECT_EQ(readBytes(path), written);
       }
-      if (c.keep) file.keep();
+      if (c.release) file.release();
+    }
+    if (c.release) {
+      EXPECT_EQ(readBytes(path), QByteArray("vecchio"));
+      PlaceStagedFile(staged, path);
     }
     EXPECT_EQ(readBytes(path), c.after);
     EXPECT_EQ(filesIn(dir.path()), c.after.isEmpty() ? QStringList() : QStringList{"ESITI.TXT"});
   }
+  ::umask(before);
   testsupport::TempDir dir;
-  EXPECT_THROW(StagedTextFile(dir.file("nessuna/cartella/x.txt"), lines), FileError);
+  const QString nowhere = dir.file("nessuna/cartella/x.txt");
+  EXPECT_THROW(StagedTextFile(nowhere, StagedNameBeside(nowhere, QStringLiteral("nuovo")), lines), FileError);
+  EXPECT_THROW(PlaceStagedFile(dir.file("manca"), dir.file("x.txt")), FileError);
+  // Every character a file in the code page cannot hold is one "?".
+  EXPECT_EQ(AsEncoded(QString::fromUtf8("Łódź 😀 €"), TextEncoding::Windows1252), QString::fromUtf8("?ód? ? €"));
+  EXPECT_EQ(AsEncoded(QString::fromUtf8("€ é"), TextEncoding::Latin1), QString::fromUtf8("? é"));
   EXPECT_EQ(CrLfLines({}), QString());
   EXPECT_EQ(CrLfLines({"a", ""}), "a\r\n\r\n");
 }

@@ -138,8 +138,10 @@ TEST_F(DelimitedAndImageLayoutsTest, TheImageListIsWrittenBesideTheOutcomeFileOr
   const QStringList images = readLines(list);
   ASSERT_EQ(images.size(), 2);
   EXPECT_EQ(images[0], u"BC0001        "_s + u" "_s + u"AB123"_s + QString(15, u' ') + u" "_s + u"20240305"_s);
-  EXPECT_EQ(images[1].size(), 44);
-  EXPECT_EQ(images[1].mid(15, 20), QString(20, u'n'));
+  // A name longer than its 20 characters is written whole: the partner
+  // matches the images by it.
+  EXPECT_EQ(images[1].size(), 49);
+  EXPECT_EQ(images[1].mid(15, 26), QString(25, u'n') + u' ');
 
   // A second export the same day: the image list is replaced only on Yes;
   // No leaves both files as they were and marks nothing again.
@@ -177,6 +179,70 @@ TEST_F(DelimitedAndImageLayoutsTest, DeliveredRecordsOf237) {
   EXPECT_EQ(l.mid(147, 17), u"Consegna avvenuta"_s);
   EXPECT_FALSE(batchOf(u"Spedizioni"_s, done).isNull());
   EXPECT_TRUE(batchOf(u"Spedizioni"_s, toDeliver).isNull());
+}
+
+// Every layout, fixed-width and ";" alike, with a line break, a CR LF, a
+// tab, a control character and an emoji in every text it writes: byte for
+// byte the file of the same rows with a blank for each break and one "?"
+// for the emoji, one line a record, each line of its layout's length.
+TEST_F(DelimitedAndImageLayoutsTest, LineBreaksAndCharactersOutsideTheCodePageKeepEveryRecordOneLine) {
+  const QString awkward = QString::fromUtf8("A\nB\r\nC\tD\x01😀E");
+  const QString plain = QString::fromUtf8("A B  C D ?E");
+  // The state text too where a layout writes it (the selections of the
+  // ";" files with the delivery state choose their rows by it).
+  const QStringList shipmentTexts = {u"MittenteNominativo"_s,    u"MittenteIndirizzo"_s,     u"MittenteComune"_s,
+                                     u"DestinatarioNominativo"_s, u"DestinatarioIndirizzo"_s, u"DestinatarioComune"_s};
+  std::vector<std::pair<int, qint64>> partners;  // button, shipment
+  std::vector<qint64> holds;
+  for (const shell::PartnerSlot& p : shell::PartnerSlots()) {
+    if (!p.hasOutcomeLayout) continue;
+    const int customer = customerOf(QString::fromUtf16(p.key));
+    QVariantMap fields{{u"StatoConsegna_id"_s, 1},
+                       {u"StatoConsegna"_s, p.button == 13 ? plain : u"Consegnato"_s},
+                       {u"ImportoContrassegno"_s, 5.0},
+                       {u"DataConsegna"_s, QDateTime(QDate(2024, 3, 20), QTime(8, 0))}};
+    for (const QString& column : shipmentTexts) fields[column] = plain;
+    const qint64 s = ship(customer, u"S%1"_s.arg(p.button), fields);
+    payment(s, u"M"_s);
+    holds.push_back(hold(s, {{u"Causale_Id"_s, reason(u"R"_s)}, {u"Codice"_s, 1}, {u"Causale"_s, plain}}));
+    partners.emplace_back(p.button, s);
+  }
+  ASSERT_EQ(partners.size(), 24u);
+  refresh();
+  const auto bytesOf = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+  };
+  const QString images = file(partnerexport::ImageListName(u"Ombrava Spa"_s, QDate::currentDate()));
+  std::map<int, std::pair<QByteArray, QByteArray>> plainFiles;  // button: the file, its image list
+  for (const auto& [button, shipment] : partners) {
+    SCOPED_TRACE(button);
+    QFile::remove(images);
+    const QStringList lines = march(button, u"semplice%1.txt"_s.arg(button));
+    EXPECT_EQ(messages_, QStringList{kSuccess});
+    const int width = partnerexport::LayoutOfButton(button)->lineWidth;
+    if (width > 0) {
+      for (const QString& l : lines) EXPECT_EQ(l.size(), width) << l.toStdString();
+    }
+    plainFiles[button] = {bytesOf(file(u"semplice%1.txt"_s.arg(button))), bytesOf(images)};
+  }
+  for (const QString& column : shipmentTexts)
+    archive::Execute(archive_->connection(), u"UPDATE Spedizioni SET %1 = ?"_s.arg(column), {awkward});
+  archive::Execute(archive_->connection(), u"UPDATE Giacenze SET Causale = ?"_s, {awkward});
+  // Unmarked again: the ";" files with the delivery state take only rows
+  // that no export marked.
+  for (const char* table : {"Spedizioni", "Giacenze"})
+    exec(u"UPDATE %1 SET Esportato = False, Esportazione_ID = NULL"_s.arg(QLatin1String(table)));
+  archive::Execute(archive_->connection(), u"UPDATE Spedizioni SET StatoConsegna = ? WHERE Codice = 'S13'"_s,
+                   {awkward});
+  for (const auto& [button, shipment] : partners) {
+    SCOPED_TRACE(button);
+    QFile::remove(images);
+    march(button, u"strano%1.txt"_s.arg(button));
+    EXPECT_EQ(messages_, QStringList{kSuccess});
+    EXPECT_EQ(bytesOf(file(u"strano%1.txt"_s.arg(button))), plainFiles[button].first);
+    EXPECT_EQ(bytesOf(images), plainFiles[button].second);
+  }
 }
 
 // Every partner button of both windows writes its partner's file: a

@@ -23,16 +23,29 @@ TEST(LayoutRules, FixedFieldsTakeExactlyTheirWidth) {
       {u"ROSSI SRL"_s, 12, Pad::BlanksLeft, "   ROSSI SRL"},
       {u"7"_s, 2, Pad::ZerosLeft, "07"},
       {u"A7"_s, 5, Pad::ZerosLeft, "000A7"},
-      {u"MIL"_s, 2, Pad::ZerosLeft, "MI"},           // cut, never lengthened
+      {u"ROSSI SPEDIZIONI"_s, 5, Pad::BlanksRight, "ROSSI"},  // a name is cut, never lengthened
       {u"AB12345XYZ"_s, 7, Pad::ZerosLeft, "AB12345"},
       {QString(), 3, Pad::ZerosLeft, "000"},
       {QString(), 3, Pad::BlanksRight, "   "},
+      // Line breaks and control characters are blanks; a character the code
+      // page lacks is one "?", one byte, whatever its length in UTF-16.
+      {u"VIA\nUNO"_s, 8, Pad::BlanksRight, "VIA UNO "},
+      {u"A\r\nB\tC\x01"_s, 7, Pad::BlanksRight, "A  B C "},
+      {QString::fromUtf8("😀 BAR"), 6, Pad::BlanksLeft, " ? BAR"},
+      {QString::fromUtf8("Łódź😀😀😀"), 6, Pad::BlanksRight, "?\xF3" "d???"},
   };
   for (const Case& c : cases) {
     FixedRecord r(u"la spedizione X"_s);
     r.text(c.value, c.width, c.pad);
     EXPECT_EQ(r.line(), QString::fromLatin1(c.written)) << c.value.toStdString();
   }
+  // Written whole: a code fits or stops the export; a last field of a line
+  // of varying length is never cut.
+  FixedRecord whole(u"la spedizione X"_s);
+  whole.whole(u"7"_s, 2, Pad::ZerosLeft, kBranchField)
+      .atLeast(u"AB\n1"_s, 6)
+      .atLeast(u"Consegnato parzialmente"_s, 10);
+  EXPECT_EQ(whole.line(), u"07AB 1  Consegnato parzialmente"_s);
 }
 
 TEST(LayoutRules, ACountOrAmountWiderThanItsFieldStopsNamingRowAndField) {
@@ -47,7 +60,12 @@ TEST(LayoutRules, ACountOrAmountWiderThanItsFieldStopsNamingRowAndField) {
       {[](FixedRecord& f) { f.count(123456, 5, u"Colli"_s); }, "Colli"},
       {[](FixedRecord& f) { f.count(1000, 3, u"Numero progressivo"_s); }, "Numero progressivo"},
       {[](FixedRecord& f) { f.amount(1e10, 13, 3, u"Importo"_s); }, "Importo"},
-      {[](FixedRecord& f) { f.digits(u"123"_s, 2, u"Codice concessionario"_s); }, "Codice concessionario"},
+      {[](FixedRecord& f) { f.whole(u"123"_s, 2, Pad::ZerosLeft, kBranchField); }, "Filiale \"123\": al massimo 2 caratteri"},
+      {[](FixedRecord& f) { f.whole(u"A😀B"_s, 2, Pad::BlanksRight, u"Codice"_s); }, "Codice"},
+      // The amount as the user typed it, with the most the field holds.
+      {[](FixedRecord& f) { f.amount(1000000, 7, 2, u"Peso"_s); }, "Peso 1.000.000,00: al massimo 99.999,99 nel tracciato"},
+      {[](FixedRecord& f) { f.amount(1000000, 7, 1, u"Peso"_s); }, "Peso 1.000.000,00: al massimo 999.999,9 nel tracciato"},
+      {[](FixedRecord& f) { f.count(123456, 5, u"Colli"_s); }, "Colli 123456: al massimo 99999 nel tracciato"},
   };
   for (const Case& c : cases) {
     FixedRecord f(u"la spedizione SP9"_s);
@@ -56,15 +74,15 @@ TEST(LayoutRules, ACountOrAmountWiderThanItsFieldStopsNamingRowAndField) {
       ADD_FAILURE() << c.field << " did not stop";
     } catch (const OutcomeError& e) {
       EXPECT_TRUE(e.message().contains(u"SP9"_s)) << e.message().toStdString();
-      EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.field))) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.field))) << e.message().toStdString();
     }
   }
 }
 
 TEST(LayoutRules, DelimitedCellsAreClosedBySemicolonsThatValuesCannotBreak) {
   DelimitedLine l;
-  l.cell(u"Spedizioni chiuse"_s).cell({}).cell(u"VIA UNO; 1"_s).cell(u"riga\r\ndue"_s);
-  EXPECT_EQ(l.line(), u"Spedizioni chiuse;;VIA UNO  1;riga  due;"_s);
+  l.cell(u"Spedizioni chiuse"_s).cell({}).cell(u"VIA UNO; 1"_s).cell(u"riga\r\ndue"_s).cell(u"a\tb\x1f"_s);
+  EXPECT_EQ(l.line(), u"Spedizioni chiuse;;VIA UNO  1;riga  due;a b ;"_s);
 }
 
 TEST(LayoutRules, FileNamesAndCodes) {
@@ -80,6 +98,18 @@ TEST(LayoutRules, FileNamesAndCodes) {
   EXPECT_EQ(FixedName(u"CORRCONS.FXT"_s)(own), u"CORRCONS.FXT"_s);
   EXPECT_EQ(DatePartName(u"ESITI_TAVELCO_"_s, u".txt"_s)(acme), u"ESITI_TAVELCO_202437.txt"_s);
   EXPECT_EQ(DatePartName({}, u"-Esportazione.csv"_s)(acme), u"202437-Esportazione.csv"_s);
+  // A customer name proposes a name in the chosen folder: no separators,
+  // no "..", no control characters.
+  struct Name {
+    const char* customer;
+    const char* proposed;
+  };
+  for (const Name& n : {Name{"x/../../fuori", "Esitixfuori_202437.txt"}, Name{"../Ombrava/A&B", "EsitiOmbravaAB_202437.txt"},
+                        Name{"C:\\Dati\\ACME", "EsitiCDatiACME_202437.txt"}, Name{"A\nB\tC", "EsitiABC_202437.txt"}}) {
+    const FileNameInputs in{QString::fromUtf8(n.customer), u"202437"_s, QString()};
+    EXPECT_EQ(DatedName(u".txt"_s)(in), QString::fromUtf8(n.proposed)) << n.customer;
+    EXPECT_EQ(OptionElseDatedName(u".txt"_s)(in), QString::fromUtf8(n.proposed)) << n.customer;
+  }
 
   struct Image {
     const char* stored;

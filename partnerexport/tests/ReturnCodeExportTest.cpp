@@ -272,32 +272,48 @@ TEST_F(ReturnCodeExportTest, AStoppedExportLeavesNoBatchNoMarkAndNoFile) {
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"vecchio.txt"_s});
 }
 
-// A value wider than its field stops the export naming the shipment and the
-// field; texts are cut to their width; characters outside Windows-1252 are
-// written as "?".
+// A value wider than its field stops the export naming the shipment, the
+// field and the field's limit: a count, an amount and the branch code the
+// partner must get whole ("MIL" is not sent as "MI"). Names are cut to
+// their width, counted as the file holds them: a character outside
+// Windows-1252, one beyond the Basic Multilingual Plane too, is one "?".
 TEST_F(ReturnCodeExportTest, FieldsKeepTheirWidthOrStopTheExport) {
   const qint64 wide = shipment(u"TROPPI"_s, {{u"Colli"_s, 123456}});
   linkPartner(u"KelvaroRoma"_s, customer_);
   refresh();
-  const QStringList stop = exportByDate(4, u"01/03/2024"_s, u"31/03/2024"_s, file(u"a.txt"_s));
-  ASSERT_EQ(stop.size(), 1);
-  EXPECT_TRUE(stop[0].contains(u"TROPPI"_s) && stop[0].contains(u"Colli"_s)) << stop[0].toStdString();
-  EXPECT_FALSE(QFile::exists(file(u"a.txt"_s)));
-  EXPECT_EQ(count(u"Esportazioni"_s), 0);
-  EXPECT_TRUE(batchOf(wide).isNull());
+  struct Stop {
+    const char* what;
+    QString update;    // the change that makes the row too wide
+    QString message;   // what the message must name
+  };
+  const Stop stops[] = {
+      {"packages", QString(), u"la spedizione TROPPI: Colli 123456: al massimo 99999 nel tracciato"_s},
+      {"weight", u"Colli = 1, Peso = 1000000"_s, u"la spedizione TROPPI: Peso 1.000.000,00: al massimo 99.999,99 nel tracciato"_s},
+      {"branch", u"Peso = 1, FilialeBollettazione = 'MIL'"_s, u"la spedizione TROPPI: Filiale \"MIL\": al massimo 2 caratteri nel tracciato"_s},
+  };
+  for (const Stop& c : stops) {
+    SCOPED_TRACE(c.what);
+    if (!c.update.isEmpty()) exec(u"UPDATE Spedizioni SET %1 WHERE Id = %2"_s.arg(c.update).arg(wide));
+    const QStringList stop = exportByDate(4, u"01/03/2024"_s, u"31/03/2024"_s, file(u"a.txt"_s));
+    ASSERT_EQ(stop.size(), 1);
+    EXPECT_TRUE(stop[0].contains(c.message)) << stop[0].toStdString();
+    EXPECT_FALSE(QFile::exists(file(u"a.txt"_s)));
+    EXPECT_EQ(count(u"Esportazioni"_s), 0);
+    EXPECT_TRUE(batchOf(wide).isNull());
+  }
 
-  exec(u"UPDATE Spedizioni SET Colli = 99999 WHERE Id = %1"_s.arg(wide));
+  exec(u"UPDATE Spedizioni SET Colli = 99999, FilialeBollettazione = 'MI' WHERE Id = %1"_s.arg(wide));
   shipment(u"LUNGO"_s, {{u"AnnoBollettazione"_s, 1999},
-                        {u"FilialeBollettazione"_s, u"MIL"_s},
-                        {u"MittenteNominativo"_s, QString::fromUtf8("Łódź Spedizioni Internazionali")}});
+                        {u"FilialeBollettazione"_s, u"7"_s},
+                        {u"MittenteNominativo"_s, QString::fromUtf8("Łódź 😀 Spedizioni Internazionali")}});
   EXPECT_EQ(exportByDate(4, u"01/03/2024"_s, u"31/03/2024"_s, file(u"b.txt"_s)),
             QStringList{partnerexport::kSuccessMessage});
   const QStringList lines = readLines(file(u"b.txt"_s));
   ASSERT_EQ(lines.size(), 2);
   for (const QString& l : lines) EXPECT_EQ(l.size(), 307);
-  const QString longLine = lineOf(lines, u"99MI00LUNGO"_s);
-  EXPECT_EQ(longLine.mid(66, 20), QString::fromUtf8("?ód? Spedizioni Inte"));
-  EXPECT_EQ(lineOf(lines, u"00000TROPPI"_s).mid(168, 5), u"99999"_s);
+  const QString longLine = lineOf(lines, u"990700LUNGO"_s);
+  EXPECT_EQ(longLine.mid(66, 20), QString::fromUtf8("?ód? ? Spedizioni In"));
+  EXPECT_EQ(lineOf(lines, u"00MI0TROPPI"_s).mid(168, 5), u"99999"_s);
 }
 
 // Two workstations exporting the pending shipments of one partner at once:

@@ -16,15 +16,19 @@ TEST_F(StateAndCodedLayoutsTest, FixedNameFileOfDeliveryStates) {
   const qint64 delivered = ship(c, u"123"_s, {{u"DataConsegna"_s, QDateTime(QDate(2024, 3, 5), QTime(16, 0))},
                                               {u"StatoConsegna"_s, u"Consegnato"_s}});
   ship(c, u"12345678901234"_s, {{u"StatoConsegna"_s, u"Da Consegnare"_s}});
+  ship(c, u"PARZ"_s, {{u"StatoConsegna"_s, u"Consegnato parzialmente"_s}});
   ship(c, u"NOSTATE"_s);
   const qint64 noBordereau = ship(c, u"NOBOR"_s, {{u"Borderau_id"_s, QVariant()}});
   refresh();
   const QStringList lines = march(13, u"ESITI.TXT"_s);
   EXPECT_EQ(prompts.fileRequests()[0].fileName, u"ESITI.TXT"_s);
-  ASSERT_EQ(lines.size(), 3);
+  // The state text as stored, whole: "Consegnato parzialmente" never reads
+  // as "Consegnato".
+  ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0], u"0000000123240305Consegnato"_s);
-  EXPECT_EQ(lines[1], u"1234567890000000Da Consegn"_s);
-  EXPECT_EQ(lines[2], u"000NOSTATE000000          "_s);
+  EXPECT_EQ(lines[1], u"1234567890000000Da Consegnare"_s);
+  EXPECT_EQ(lines[2], u"000000PARZ000000Consegnato parzialmente"_s);
+  EXPECT_EQ(lines[3], u"000NOSTATE000000"_s);
   EXPECT_FALSE(batchOf(u"Spedizioni"_s, delivered).isNull());
   EXPECT_TRUE(batchOf(u"Spedizioni"_s, noBordereau).isNull());
 }
@@ -127,6 +131,21 @@ TEST_F(StateAndCodedLayoutsTest, ARunningNumberOrCountThatCannotFitStopsTheExpor
   EXPECT_FALSE(QFile::exists(file(u"grande.txt"_s)));
   EXPECT_TRUE(batchOf(u"Spedizioni"_s, big).isNull());
   EXPECT_EQ(count(u"Esportazioni"_s), 0);
+
+  // 999 lines are numbered; the thousandth stops the export saying why,
+  // not blaming a shipment.
+  exec(u"UPDATE Spedizioni SET Colli = 1 WHERE Id = %1"_s.arg(big));
+  for (int i = 1; i < 999; ++i) ship(c, u"SP%1"_s.arg(i, 5, 10, QChar(u'0')));
+  EXPECT_EQ(march(10, u"999.txt"_s).size(), 999);
+  EXPECT_EQ(messages_, QStringList{kSuccess});
+  ship(c, u"SP00999"_s);
+  march(10, u"1000.txt"_s);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(u"al massimo 999 spedizioni e giacenze per file"_s)) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(u"intervallo di date più breve"_s)) << messages_[0].toStdString();
+  EXPECT_FALSE(messages_[0].contains(u"SP00999"_s));
+  EXPECT_FALSE(QFile::exists(file(u"1000.txt"_s)));
+  EXPECT_EQ(count(u"Esportazioni"_s), 1);
 }
 
 TEST_F(StateAndCodedLayoutsTest, CodedRecordsOfBothBranchesCarryTheRunDate) {

@@ -378,7 +378,14 @@ class Composer {
         out += regional::formatDate(QDate::currentDate());
       } else if (ctx.table && ctx.table->column(name) >= 0) {
         const int col = ctx.table->column(name);
-        out += defaultText(ctx.table->value(ctx.row, col), ctx.table->kind(col));
+        const QVariant value = ctx.table->value(ctx.row, col);
+        // A text with the date format shows a date with a time of day as
+        // the date alone.
+        if (item.format == u"date" && !value.isNull() &&
+            (ctx.table->kind(col) == FieldKind::DateTime || value.metaType().id() == QMetaType::QDateTime))
+          out += regional::formatDate(value.toDateTime().date());
+        else
+          out += defaultText(value, ctx.table->kind(col));
       } else {
         out += m.captured(0);
       }

@@ -40,7 +40,7 @@ TEST(PurchaseRowAmounts, TaxableUnroundedTotalToCents) {
   }
 }
 
-TEST(PurchaseTotals, SummedUnroundedRoundedOnceLessTheWithholding) {
+TEST(PurchaseTotals, EachRateRoundedTheTotalsTheirSumsLessTheWithholding) {
   DocumentTotals t = TotalsOf({row(2, 50, {10, 5}, 22), row(1, 19.99, {33}, 22)}, 0);
   EXPECT_DOUBLE_EQ(t.taxable, 98.89);
   EXPECT_DOUBLE_EQ(t.vat, 21.76);
@@ -52,6 +52,11 @@ TEST(PurchaseTotals, SummedUnroundedRoundedOnceLessTheWithholding) {
   EXPECT_DOUBLE_EQ(t.total, -20);
   t = TotalsOf({row(1, 100, {}, 5.5)}, 0);
   EXPECT_DOUBLE_EQ(t.vat, 5.5);
+  // Half a cent at two rates: the rates' 10,13 and 20,13, not 30,25.
+  t = TotalsOf({row(1, 10.125, {}, 22), row(1, 20.125, {}, 10)}, 0);
+  EXPECT_DOUBLE_EQ(t.taxable, 30.26);
+  EXPECT_DOUBLE_EQ(t.vat, 4.24);
+  EXPECT_DOUBLE_EQ(t.total, 34.5);
 }
 
 class PurchaseInvoiceStore : public shelltest::MasterFormsTest {

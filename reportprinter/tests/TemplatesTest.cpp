@@ -394,9 +394,9 @@ const std::vector<Case>& cases() {
        {{"RT0003", "Magazzino Viola", "Rossi Trasporti S.r.l.", "2", "40,00", "80,00", "25,00"},
         {"Totale generale", "1 ordine", "2", "40,00", "80,00", "25,00"}}},
       {20, "", true, true, "Scadenziario.rpt",
-       {{"Scadenziario clienti"}, {"20/03/2024", "Rossi Trasporti S.r.l.", "NC", "3", "Rimessa diretta", "122,00"},
+       {{"Scadenziario clienti"}, {"20/03/2024", "Rossi Trasporti S.r.l.", "NC", "3", "Rimessa diretta", "-122,00"},
         {"15/04/2024", "Rossi Trasporti S.r.l.", "FT", "12", "15/03/2024", "Bonifico 30 gg d.f.", "762,50"},
-        {"Totale generale", "2 rate", "884,50"}}},
+        {"Totale generale", "2 rate", "640,50"}}},  // the credit note against its side
       {21, "", true, true, "Pagamenti.rpt",
        {{"Rate incassate dai clienti"}, {"15/05/2024", "Rossi Trasporti S.r.l.", "12", "762,50"},
         {"Totale generale", "1 rata", "762,50"}}},
@@ -420,7 +420,7 @@ const std::vector<Case>& cases() {
        {{"Cliente: Rossi Trasporti S.r.l."}, {"Documento n. 12 A del 15/03/2024", "totale 1.525,00"},
         {"1", "15/04/2024", "Bonifico 30 gg d.f.", "Banca Popolare di Esempio", "762,50"},
         {"2", "15/05/2024", "X", "14/05/2024", "762,50"}, {"Totale documento", "2 rate", "1.525,00"},
-        {"Totale cliente", "3 rate", "1.647,00"}}},
+        {"Totale cliente", "3 rate", "1.403,00"}}},
       {28, "", true, true, "SituazioneFornitori.rpt",
        {{"Fornitore: Carburanti Nord S.r.l."}, {"Documento n. F/889 del 10/03/2024", "protocollo 7"}, {"10/04/2024", "976,00"},
         {"Fornitore: Officina Meccanica Verdi"}, {"Totale generale", "2 rate", "1.037,00"}}},
@@ -473,7 +473,7 @@ const std::vector<Case>& cases() {
        {{"10/04/2024", "Carburanti Nord S.r.l.", "FT", "F/889", "10/03/2024", "Bonifico 30 gg d.f.", "976,00"},
         {"Totale generale", "1 rata", "976,00"}}},
       {43, "", true, true, "PagamentiFornitori.rpt",
-       {{"25/03/2024", "25/03/2024", "Officina Meccanica Verdi", "NC", "NC/5", "61,00"}, {"Totale generale", "1 rata", "61,00"}}},
+       {{"25/03/2024", "25/03/2024", "Officina Meccanica Verdi", "NC", "NC/5", "-61,00"}, {"Totale generale", "1 rata", "-61,00"}}},
       {44, "", true, true, "VettureCosti.rpt",
        {{"Veicolo AB123CD - Furgone 35q (Furgone)"}, {"02/03/2024", "Tagliando", "Cambio olio e filtri", "450,00"},
         {"Totale veicolo", "2 costi", "1.250,00"}}},
@@ -558,10 +558,11 @@ const std::vector<Case>& cases() {
       {71, "", true, true, "PrimaNotaSituazioneClienti.rpt",
        {{"Cliente: Rossi Trasporti S.r.l.", "Saldo inizio anno € 120,00"}, {"15/03/2024", "12", "A", "FT", "1.250,00", "275,00",
                                                                                "1.525,00"},
-        {"20/03/2024", "3", "NC", "100,00", "22,00", "122,00"}, {"Totale documenti", "2 documenti", "1.350,00", "297,00", "1.647,00"},
+        {"20/03/2024", "3", "NC", "-100,00", "-22,00", "-122,00"},
+        {"Totale documenti", "2 documenti", "1.150,00", "253,00", "1.403,00"},
         {"Movimenti di prima nota"}, {"05/03/2024", "Incasso fattura 12", "Bonifico 30 gg d.f.", "762,50"},
         {"Totale movimenti", "762,50"}, {"Cliente: Bianchi Logistica S.p.A."}, {"Totale documenti", "0 documenti"},
-        {"Totale generale", "2 documenti", "1.350,00", "297,00", "1.647,00"}}},
+        {"Totale generale", "2 documenti", "1.150,00", "253,00", "1.403,00"}}},
       {72, "", true, true, "PrimaNotaSituazioneFornitori.rpt",
        {{"Fornitore: Carburanti Nord S.r.l.", "Saldo inizio anno € 300,00"}, {"10/03/2024", "12/03/2024", "7", "F/889", "976,00"},
         {"08/03/2024", "Pagamento gasolio", "976,00"}, {"Fornitore: Officina Meccanica Verdi"}}},
@@ -883,54 +884,102 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, LargeValuesTest, ::testing::ValuesIn(everyPr
                                   (info.param.second ? "Landscape" : "Portrait");
                          });
 
-// Invoice, credit note and quote with rows at 22 % and at 10 %: every
-// template of them, with and without the VAT column, portrait and landscape,
-// states the taxable amount and the tax of each rate on a line of its own.
-TEST(DocumentTemplates, PrintOneVatLinePerRate) {
+// A document template printed to PDF on the prepared archive with the rows
+// changed by the statements, its text read back for each kind, variant and
+// orientation: the test's checks run on each text, traced with the
+// template's name.
+struct DocumentPrint {
+  int kind;
+  bool rigaIvato, prezzo;
+};
+void forEachDocumentPrint(const std::vector<const char*>& statements, const std::vector<DocumentPrint>& prints,
+                          const std::function<void(std::size_t print, const QString& text)>& check) {
   testsupport::TempUserData user;
   testsupport::TempArchive archive;
   testsupport::TempDir programs;
   prepare(archive, programs);
-  auto& c = archive.connection();
-  for (const char* statement : {
-           "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (2, 'Iva 10%', 10)",
-           "UPDATE fattdett SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
-           // A line of description alone: no rate, no amount, no line in the summary.
-           "INSERT INTO fattdett (Id, NumFatt, Descrizione, NumeroRiga, TipoRiga) VALUES (3, 1, 'Riga descrittiva', 3, 'D')",
-           "INSERT INTO NotaCreditoRighe (Id, NotaCredito_ID, Descrizione, Um, ValoreUnitario, ValoreTotale, AliquotaIva, "
-           "Iva_Id, NumeroRiga) VALUES (2, 2, 'Storno deposito', 1, 40, 40, 10, 2, 2)",
-           "UPDATE PreventiRighe SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
-       })
-    c.execute(QString::fromUtf8(statement));
-  struct Print {
-    int kind;
-    bool rigaIvato, prezzo;
-    std::vector<std::vector<const char*>> lines;
-  };
-  const std::vector<std::vector<const char*>> invoice = {{"Iva 22%", "1.000,00", "220,00"}, {"Iva 10%", "250,00", "25,00"}};
-  const std::vector<std::vector<const char*>> note = {{"Iva 22%", "100,00", "22,00"}, {"Iva 10%", "40,00", "4,00"}};
-  const std::vector<std::vector<const char*>> quote = {{"Iva 22%", "800,00", "176,00"}, {"Iva 10%", "100,00", "10,00"}};
-  const Print prints[] = {{8, true, true, invoice},  {8, false, true, invoice}, {4, true, true, note},
-                          {4, false, true, note},    {5, true, true, quote},    {5, false, true, quote},
-                          {5, true, false, quote}};
-  for (const Print& p : prints)
+  for (const char* statement : statements) archive.connection().execute(QString::fromUtf8(statement));
+  for (std::size_t i = 0; i < prints.size(); ++i)
     for (bool landscape : {false, true}) {
-      Case k{p.kind, "", p.rigaIvato, p.prezzo, "", {}};
-      const QByteArray name = core::BuildReportRow(p.kind, inputs(k))->NomeReport.toUtf8();
+      Case k{prints[i].kind, "", prints[i].rigaIvato, prints[i].prezzo, "", {}};
+      const QByteArray name = core::BuildReportRow(k.kind, inputs(k))->NomeReport.toUtf8();
       k.templateName = name.constData();
       SCOPED_TRACE(name.toStdString() + (landscape ? " landscape" : ""));
-      const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("iva.pdf"));
+      const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("documento.pdf"));
       QFile::remove(pdf);
       const RunOutcome out = printKind(k, landscape, archive, programs.path() + u'/', pdf);
       ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
-      const QString text = stampatest::pdfText(pdf);
-      for (const auto& words : p.lines) EXPECT_TRUE(hasLine(text, words)) << words[0] << "\n" << text.toStdString();
-      EXPECT_FALSE(text.contains(QStringLiteral("Come indicato")));
-      static const QRegularExpression emptyRate(QStringLiteral("(^|\\n)\\s*0,00\\s+0,00\\s*(\\n|$)"));
-      EXPECT_FALSE(emptyRate.match(text).hasMatch()) << text.toStdString();
-      // The rows are in the order of the document, the summary by rate.
-      EXPECT_LT(text.indexOf(QStringLiteral("Iva 22%")), text.indexOf(QStringLiteral("Iva 10%")));
+      check(i, stampatest::pdfText(pdf));
     }
+}
+
+// Invoice, credit note and quote with rows at 22 % and at 10 %: every
+// template of them, with and without the VAT column, portrait and landscape,
+// states the taxable amount and the tax of each rate on a line of its own.
+TEST(DocumentTemplates, PrintOneVatLinePerRate) {
+  using Lines = std::vector<std::vector<const char*>>;
+  const Lines invoice = {{"Iva 22%", "1.000,00", "220,00"}, {"Iva 10%", "250,00", "25,00"}};
+  const Lines note = {{"Iva 22%", "100,00", "22,00"}, {"Iva 10%", "40,00", "4,00"}};
+  const Lines quote = {{"Iva 22%", "800,00", "176,00"}, {"Iva 10%", "100,00", "10,00"}};
+  const std::vector<Lines> lines = {invoice, invoice, note, note, quote, quote, quote};
+  forEachDocumentPrint(
+      {
+          "INSERT INTO Iva (Id, Descrizione, Iva) VALUES (2, 'Iva 10%', 10)",
+          "UPDATE fattdett SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
+          // A line of description alone: no rate, no amount, no line in the summary.
+          "INSERT INTO fattdett (Id, NumFatt, Descrizione, NumeroRiga, TipoRiga) VALUES (3, 1, 'Riga descrittiva', 3, 'D')",
+          "INSERT INTO NotaCreditoRighe (Id, NotaCredito_ID, Descrizione, Um, ValoreUnitario, ValoreTotale, AliquotaIva, "
+          "Iva_Id, NumeroRiga) VALUES (2, 2, 'Storno deposito', 1, 40, 40, 10, 2, 2)",
+          "UPDATE PreventiRighe SET Iva_Id = 2, AliquotaIva = 10 WHERE Id = 2",
+      },
+      {{8, true, true}, {8, false, true}, {4, true, true}, {4, false, true}, {5, true, true}, {5, false, true},
+       {5, true, false}},
+      [&](std::size_t print, const QString& text) {
+        for (const auto& words : lines[print])
+          EXPECT_TRUE(hasLine(text, words)) << words[0] << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Come indicato")));
+        static const QRegularExpression emptyRate(QStringLiteral("(^|\\n)\\s*0,00\\s+0,00\\s*(\\n|$)"));
+        EXPECT_FALSE(emptyRate.match(text).hasMatch()) << text.toStdString();
+        // The rows are in the order of the document, the summary by rate.
+        EXPECT_LT(text.indexOf(QStringLiteral("Iva 22%")), text.indexOf(QStringLiteral("Iva 10%")));
+      });
+}
+
+// A quantity of 2,125 and a volume of 0,125 print with their three
+// decimals beside a price of 40,00 (not "2,13" that reads as 85,20), and a
+// document dated at 23:30 prints its date alone: the invoice, credit note
+// and quote templates with and without the VAT column, the voucher, the
+// shipment sheet and the remittance, portrait and landscape.
+TEST(DocumentTemplates, QuantitiesKeepTheirDecimalsAndDatesPrintAsDates) {
+  struct Shown {
+    std::vector<const char*> line;  // a line holding these
+    bool dated;                     // the header prints 31/03/2024
+  };
+  const Shown row{{"2,125", "40,00", "85,00"}, true};
+  const std::vector<Shown> shown = {row, row, row, row, row, row, {{"4", "210,00", "0,125"}, true},
+                                    {{"0,125"}, false}, {{"31/03/2024"}, true}};
+  forEachDocumentPrint(
+      {
+          "UPDATE fattdett SET Um = 2.125, ValoreUnitario = 40, ValoreTotale = 85 WHERE Id = 1",
+          "UPDATE NotaCreditoRighe SET Um = 2.125, ValoreUnitario = 40, ValoreTotale = 85 WHERE Id = 1",
+          "UPDATE PreventiRighe SET Um = 2.125, ValoreUnitario = 40, ValoreTotale = 85 WHERE Id = 1",
+          "UPDATE fattura SET Data = #3/31/2024 23.30.00# WHERE Id IN (1, 2)",
+          "UPDATE PreventiTestata SET Data = #3/31/2024 23.30.00#",
+          "UPDATE Buoni SET Volume = 0.125, Data = #3/31/2024 23.30.00#",
+          "UPDATE Rimesse SET Data = #3/31/2024 23.30.00#",
+          "UPDATE Spedizioni SET Volume = 0.125 WHERE Id = 1",
+      },
+      {{8, true, true}, {8, false, true}, {4, true, true}, {4, false, true}, {5, true, true}, {5, false, true},
+       {39, true, true}, {55, true, true}, {32, true, true}},
+      [&](std::size_t print, const QString& text) {
+        EXPECT_TRUE(hasLine(text, shown[print].line)) << shown[print].line[0] << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("2,13"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("0,13"))) << text.toStdString();
+        if (shown[print].dated) {
+          EXPECT_TRUE(text.contains(QStringLiteral("31/03/2024"))) << text.toStdString();
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("23:30"))) << text.toStdString();
+      });
 }
 
 // A payment term marked to hide its instalments, a carrier marked not to

@@ -30,9 +30,12 @@ struct TotalsCase {
   QuoteTotals expected;
 };
 
-TEST(QuoteTotalsTest, SumsUnroundedRowAmountsAndRoundsOnce) {
+TEST(QuoteTotalsTest, EachRateIsRoundedAndTheTotalsAreTheirSums) {
   const TotalsCase cases[] = {
       {"one row with discount", {{3.0, 10, 10, 22}}, {27, 5.94, 32.94}},
+      // Half a cent at two rates: 10,13 and 20,13 of taxable are 30,26,
+      // not the 30,25 of the whole sum rounded once.
+      {"half cents at 22 and 10", {{1.0, 10.125, 0, 22}, {1.0, 20.125, 0, 10}}, {30.26, 4.24, 34.5}},
       {"two rows of 0.004", {{1.0, 0.004, 0, 0}, {1.0, 0.004, 0, 0}}, {0.01, 0, 0.01}},
       {"a row without quantity adds nothing", {{std::nullopt, 100, 0, 22}, {1.0, 10, 0, 0}}, {10, 0, 10}},
       {"a fractional rate as stored", {{1.0, 100, 0, 7.3}}, {100, 7.3, 107.3}},
