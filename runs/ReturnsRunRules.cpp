@@ -121,13 +121,7 @@ ReturnsCodeOutcome AddCodeToReturnsRun(archive::Connection& connection, int runI
   return {0, refusal};
 }
 
-void RemoveReturnsRunRow(archive::Connection& connection, int rowId, int shipmentId) {
-  archive::TransactionGuard guard(connection);
-  archive::Command remove(connection);
-  remove.setCommandText(u"delete from DistinteResi_Righe where id = ?"_s);
-  remove.addParameter(rowId);
-  remove.execute();
-  // The latest returns run that still carries the shipment, if any.
+void RecomputeLastReturnsRun(archive::Connection& connection, int shipmentId) {
   archive::Query latest(&connection);
   latest.setSql(u"select DistinteResi.Id, DistinteResi.Data, DistinteResi.Codice from DistinteResi_Righe INNER "
                 "JOIN DistinteResi ON DistinteResi_Righe.Distinta_id = DistinteResi.Id where "
@@ -140,6 +134,15 @@ void RemoveReturnsRunRow(archive::Connection& connection, int rowId, int shipmen
     markShipment(connection, shipmentId, latest.fieldByName(u"Id"_s).asInteger(),
                  ReturnsRunLabel(latest.fieldByName(u"Data"_s).asDateTime().date(),
                                  latest.fieldByName(u"Codice"_s).asString()));
+}
+
+void RemoveReturnsRunRow(archive::Connection& connection, int rowId, int shipmentId) {
+  archive::TransactionGuard guard(connection);
+  archive::Command remove(connection);
+  remove.setCommandText(u"delete from DistinteResi_Righe where id = ?"_s);
+  remove.addParameter(rowId);
+  remove.execute();
+  RecomputeLastReturnsRun(connection, shipmentId);
   guard.commit();
 }
 

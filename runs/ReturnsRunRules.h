@@ -49,8 +49,11 @@ struct ReturnsCodeOutcome {
 // taken (or that no shipment has it).
 ReturnsCodeOutcome AddCodeToReturnsRun(archive::Connection& connection, int runId, const QString& code);
 
-// Deletes the run row; the shipment's last returns run becomes the latest
-// returns run (by date, then the lowest Id) that still carries it, or none.
+// The shipment's last returns run recomputed: the latest returns run (by
+// date, then the lowest Id) that still carries it, or none.
+void RecomputeLastReturnsRun(archive::Connection& connection, int shipmentId);
+
+// Deletes the run row and recomputes the shipment's last returns run.
 void RemoveReturnsRunRow(archive::Connection& connection, int rowId, int shipmentId);
 
 }  // namespace runs

@@ -2,6 +2,7 @@
 // in the other runs that carry the same shipments.
 
 #include "runs/DeliveryRunRules.h"
+#include "runs/DocumentRules.h"
 #include "runs/ReturnsRunRules.h"
 #include "runs/tests/RunsFixture.h"
 #include "platform/archive/Archive.h"
@@ -19,6 +20,7 @@ struct ClosingOrder {
   bool laterFirst;    // L closed before E
   bool laterTicked;   // L's own Chiusa ticked before E is closed
 };
+void PrintTo(const ClosingOrder& o, std::ostream* os) { *os << o.name; }
 
 class TwoRunsClosing : public RunsTest, public ::testing::WithParamInterface<ClosingOrder> {};
 
@@ -106,6 +108,16 @@ TEST_F(ReturnsRunsTest, ARemovalKeepsTheLatestReturnsRunThatStillCarriesTheShipm
   runs::RemoveReturnsRunRow(db(), rowOf(older), s);
   EXPECT_TRUE(shipmentField(s, u"DistintaReso_Id"_s).isNull());
   EXPECT_TRUE(shipmentField(s, u"DescrizioneUltimaDistintaReso"_s).isNull());
+  // A deleted returns run likewise.
+  runs::AddSelectionToReturnsRun(db(), older, {s});
+  runs::AddSelectionToReturnsRun(db(), later, {s});
+  {
+    archive::TransactionGuard guard(db());
+    runs::DeleteReturnsRunRows(db(), later);
+    guard.commit();
+  }
+  EXPECT_EQ(shipmentField(s, u"DistintaReso_Id"_s).toInt(), older);
+  EXPECT_EQ(shipmentField(s, u"DescrizioneUltimaDistintaReso"_s).toString(), u"05/01/2026 - Codice:A"_s);
 }
 
 TEST_F(ReturnsRunsTest, ADeletedShipmentLeavesTheTotalsOfEveryRunThatCarriedIt) {
