@@ -83,16 +83,6 @@ int InsertInstalment(archive::Connection& connection, const InstalmentDocument& 
   return int(connection.lastIdentity());
 }
 
-std::vector<int> StoredInstalments(archive::Connection& connection, int documentId) {
-  archive::Query q(&connection);
-  q.setSql(QStringLiteral("select Id from FatturaScadenze where Fattura_ID = %1 order by DataScadenza, Numero")
-               .arg(documentId));
-  q.open();
-  std::vector<int> ids;
-  for (q.first(); !q.eof(); q.next()) ids.push_back(q.field(0).asInteger());
-  return ids;
-}
-
 std::vector<StoredInstalment> ReadStoredInstalments(archive::Connection& connection, int documentId) {
   archive::Query q(&connection);
   q.setSql(QStringLiteral("select Id, Numero, DataScadenza, Importo, Pagato, DataPagamento from FatturaScadenze "

@@ -4,7 +4,9 @@
 // mirror rows in the cash book (finanzia), the document's own row and the
 // payment rows of instalments paid at once. What differs between the sides
 // (the plan, the texts, the row kinds) stays with each side; these write
-// what they are given, inside the caller's transaction.
+// what they are given, inside the caller's transaction. The refresh that
+// keeps paid instalments, and the question and warning before a change
+// would drop payments or fall below them, are shared here too.
 //
 //   core::InstalmentDocument doc{id, "Cliente_id", customer, bank, term, term, date};
 //   core::ClearInstalments(connection, id, mirrorRows);
@@ -75,10 +77,6 @@ struct NewInstalment {
 // Inserts the instalment; its id.
 int InsertInstalment(archive::Connection& connection, const InstalmentDocument& document,
                      const NewInstalment& instalment);
-
-// The document's instalments as its editor lists them (by due date and
-// number): the ids a refresh gives new amounts and texts to.
-std::vector<int> StoredInstalments(archive::Connection& connection, int documentId);
 
 // A stored instalment as a refresh reads it. Paid is Pagato or a payment
 // date.
