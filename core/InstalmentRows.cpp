@@ -1,7 +1,14 @@
 #include "core/InstalmentRows.h"
 
 #include "core/DataModule.h"
+#include "core/Commercial.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/Prompts.h"
+#include "platform/regional/Regional.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace core {
 
@@ -76,14 +83,90 @@ int InsertInstalment(archive::Connection& connection, const InstalmentDocument& 
   return int(connection.lastIdentity());
 }
 
-std::vector<int> StoredInstalments(archive::Connection& connection, int documentId) {
+std::vector<StoredInstalment> ReadStoredInstalments(archive::Connection& connection, int documentId) {
   archive::Query q(&connection);
-  q.setSql(QStringLiteral("select Id from FatturaScadenze where Fattura_ID = %1 order by DataScadenza, Numero")
-               .arg(documentId));
+  q.setSql(QStringLiteral("select Id, Numero, DataScadenza, Importo, Pagato, DataPagamento from FatturaScadenze "
+                          "where Fattura_ID = ? order by DataScadenza, Numero"));
+  q.addParameter(documentId);
   q.open();
-  std::vector<int> ids;
-  for (q.first(); !q.eof(); q.next()) ids.push_back(q.field(0).asInteger());
-  return ids;
+  std::vector<StoredInstalment> out;
+  for (q.first(); !q.eof(); q.next()) {
+    StoredInstalment i;
+    i.id = q.fieldByName(QStringLiteral("Id")).asInteger();
+    i.number = q.fieldByName(QStringLiteral("Numero")).asInteger();
+    i.due = DateOf(q, QStringLiteral("DataScadenza"));
+    i.amount = q.fieldByName(QStringLiteral("Importo")).asFloat();
+    i.paidOn = DateOf(q, QStringLiteral("DataPagamento"));
+    i.paid = q.fieldByName(QStringLiteral("Pagato")).asBoolean() || i.paidOn.isValid();
+    out.push_back(i);
+  }
+  return out;
+}
+
+double PaidAmount(const std::vector<StoredInstalment>& instalments) {
+  double paid = 0;
+  for (const StoredInstalment& i : instalments)
+    if (i.paid) paid += i.amount;
+  return RoundTo2Decimals(paid);
+}
+
+void RefreshUnpaidInstalments(archive::Connection& connection, const InstalmentDocument& document,
+                              const std::vector<StoredInstalment>& stored, double base, const QString& type,
+                              const std::function<QString(int position)>& text) {
+  if (stored.empty()) return;
+  archive::Execute(connection,
+                   QStringLiteral("UPDATE FatturaScadenze SET %1 = ? WHERE Fattura_ID = ?").arg(document.partyColumn),
+                   {document.party, document.id});
+  std::vector<size_t> unpaid;
+  for (size_t i = 0; i < stored.size(); ++i)
+    if (!stored[i].paid) unpaid.push_back(i);
+  const double rest = RoundTo2Decimals(base - PaidAmount(stored));
+  if (unpaid.empty()) {
+    if (std::abs(rest) < 0.005) return;
+    int highest = 0;
+    for (const StoredInstalment& i : stored) highest = std::max(highest, i.number);
+    InsertInstalment(connection, document,
+                     {highest + 1, stored.back().due, type, rest, false, {}, text(int(stored.size()) + 1)});
+    return;
+  }
+  const int count = int(unpaid.size());
+  const double each = RoundTo2Decimals(rest / count);
+  for (int k = 0; k < count; ++k) {
+    const size_t i = unpaid[size_t(k)];
+    const double amount = k + 1 < count ? each : RoundTo2Decimals(rest - each * (count - 1));
+    archive::Execute(connection, QStringLiteral("UPDATE FatturaScadenze SET Importo = ?, Operazione = ? WHERE Id = ?"),
+                     {amount, text(int(i) + 1), stored[i].id});
+  }
+}
+
+QString PaidInstalmentsText(archive::Connection& connection, int documentId) {
+  QStringList lines;
+  for (const StoredInstalment& i : ReadStoredInstalments(connection, documentId)) {
+    if (!i.paid) continue;
+    QString line = QStringLiteral("%1ª rata del %2 di %3").arg(i.number).arg(regional::formatDate(i.due),
+                                                                            regional::formatAmount(i.amount));
+    if (i.paidOn.isValid()) line += QStringLiteral(" pagata il ") + regional::formatDate(i.paidOn);
+    lines << line;
+  }
+  return lines.join(u'\n');
+}
+
+bool MayDropPaidInstalments(archive::Connection& connection, int documentId) {
+  const QString paid = PaidInstalmentsText(connection, documentId);
+  if (paid.isEmpty()) return true;
+  return forms::askYesNo(QStringLiteral("Attenzione il documento ha rate già pagate:\n") + paid +
+                             QStringLiteral("\nRicalcolando le scadenze questi pagamenti verranno eliminati. "
+                                            "Continuare ?"),
+                         QStringLiteral("Messaggio di avviso"));
+}
+
+void WarnTotalBelowPaid(archive::Connection& connection, int documentId, double base) {
+  const double paid = PaidAmount(ReadStoredInstalments(connection, documentId));
+  if (RoundTo2Decimals(base) >= paid - 0.005) return;
+  forms::showMessage(QStringLiteral("Attenzione il totale del documento (%1) è inferiore a quanto già pagato sulle "
+                                    "rate (%2): le rate da pagare riportano la differenza in negativo.")
+                         .arg(regional::formatAmount(base), regional::formatAmount(paid)),
+                     QStringLiteral("Messaggio di avviso"));
 }
 
 QDate DateOf(archive::Query& query, const QString& field) {

@@ -4,7 +4,9 @@
 // mirror rows in the cash book (finanzia), the document's own row and the
 // payment rows of instalments paid at once. What differs between the sides
 // (the plan, the texts, the row kinds) stays with each side; these write
-// what they are given, inside the caller's transaction.
+// what they are given, inside the caller's transaction. The refresh that
+// keeps paid instalments, and the question and warning before a change
+// would drop payments or fall below them, are shared here too.
 //
 //   core::InstalmentDocument doc{id, "Cliente_id", customer, bank, term, term, date};
 //   core::ClearInstalments(connection, id, mirrorRows);
@@ -76,9 +78,42 @@ struct NewInstalment {
 int InsertInstalment(archive::Connection& connection, const InstalmentDocument& document,
                      const NewInstalment& instalment);
 
-// The document's instalments as its editor lists them (by due date and
-// number): the ids a refresh gives new amounts and texts to.
-std::vector<int> StoredInstalments(archive::Connection& connection, int documentId);
+// A stored instalment as a refresh reads it. Paid is Pagato or a payment
+// date.
+struct StoredInstalment {
+  int id = 0;
+  int number = 0;
+  QDate due;
+  double amount = 0;
+  bool paid = false;
+  QDate paidOn;
+};
+// The document's instalments by due date and number.
+std::vector<StoredInstalment> ReadStoredInstalments(archive::Connection& connection, int documentId);
+// The sum of the paid instalments' amounts.
+double PaidAmount(const std::vector<StoredInstalment>& instalments);
+
+// The refresh of a document whose instalments hold payments: every
+// instalment takes the document's party; a paid instalment keeps its amount,
+// date and cash-book row; what `base` leaves over the paid ones is spread
+// over the unpaid ones (each the rest / n to two decimals, the last the
+// rounding difference), each texted by `text` with its position (1, 2, ...).
+// When every instalment is paid and something is left, one unpaid
+// instalment of the rest is added, due with the last one. Inside the
+// caller's transaction.
+void RefreshUnpaidInstalments(archive::Connection& connection, const InstalmentDocument& document,
+                              const std::vector<StoredInstalment>& stored, double base, const QString& type,
+                              const std::function<QString(int position)>& text);
+
+// "1ª rata del 15/01/2026 di 100,00 pagata il 20/01/2026", one line per paid
+// instalment of the document; empty when none is paid.
+QString PaidInstalmentsText(archive::Connection& connection, int documentId);
+// Before a rebuild: true when nothing is paid, else the user's Yes to the
+// question that names the payments a rebuild would delete.
+bool MayDropPaidInstalments(archive::Connection& connection, int documentId);
+// Before a total is saved: tells the user when it is below what the
+// document's instalments have already been paid.
+void WarnTotalBelowPaid(archive::Connection& connection, int documentId, double base);
 
 // The date of a date field, empty when null.
 QDate DateOf(archive::Query& query, const QString& field);

@@ -113,6 +113,7 @@ void TfrmNotaCreditoFornitore::showCreditNote() {
 
 void TfrmNotaCreditoFornitore::FormActivate() {
   form_DB->TableNotaCreditoRigheFornitori->setDisplayTextHandler(u"Descrizione"_s, &Tform_DB::ConvertiMemo);
+  keepChoices();
 }
 
 void TfrmNotaCreditoFornitore::spdSalvaClick() {
@@ -171,7 +172,10 @@ void TfrmNotaCreditoFornitore::DBEdit9Exit() {
   warnSameProgressive(!shared, u"Attenzione si è caricato un articolo già presente in archivio"_s);
 }
 
-void TfrmNotaCreditoFornitore::rebuildInstalments() { RebuildDocumentInstalments(PurchaseKind::CreditNote); }
+void TfrmNotaCreditoFornitore::rebuildInstalments() {
+  RebuildDocumentInstalments(PurchaseKind::CreditNote);
+  keepChoices();
+}
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox2Click() {
   archive::Query& suppliers = *form_DB->Table9;
@@ -183,7 +187,7 @@ void TfrmNotaCreditoFornitore::DBLookupComboBox2Click() {
     note().fieldByName(u"Fornitore_ID"_s).setValue(suppliers.fieldByName(u"Id"_s).value());
     if (!suppliers.fieldByName(u"Pagamento_ID"_s).isNull())
       note().fieldByName(u"ModPagamento_Id"_s).setValue(suppliers.fieldByName(u"Pagamento_ID"_s).value());
-    rebuildInstalments();
+    if (mayRebuild()) rebuildInstalments();
   }
   editDocument();
   changed = true;
@@ -196,7 +200,7 @@ void TfrmNotaCreditoFornitore::SpeedButton4Click() {
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox6Click() {
   changed = true;
-  rebuildInstalments();
+  if (mayRebuild()) rebuildInstalments();
   const QScopedValueRollback<bool> unchecked(skipChecks, true);
   spdSalvaClick();
 }
@@ -206,7 +210,7 @@ void TfrmNotaCreditoFornitore::TermsCleared() {
   note().fieldByName(u"ModPagamento_Id"_s).clear();
   changed = true;
   // With no terms the rebuild leaves neither instalments nor their cash-book rows.
-  rebuildInstalments();
+  if (mayRebuild()) rebuildInstalments();
 }
 
 void TfrmNotaCreditoFornitore::SpeedButton3Click() { openTermsRecord(); }

@@ -97,13 +97,6 @@ QVariant WriteDocumentCashBookRow(archive::Connection& connection, const Purchas
                                          DocumentRowText(head), isInvoice(head), head.total, {}});
 }
 
-bool HasPaidInstalments(archive::Connection& connection, int documentId) {
-  return !archive::FirstValue(connection, QStringLiteral("select Id from FatturaScadenze where Fattura_ID = %1 and "
-                                                "(Pagato = true or DataPagamento is not null)")
-                                     .arg(documentId))
-              .isNull();
-}
-
 InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const PurchaseDocumentHead& head,
                                        InstalmentMode mode, bool mirrorRows, const QDate& today) {
   if (head.id == 0) return {};
@@ -145,27 +138,19 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
       if (atOnce && mirrorRows) writePaymentRow(connection, head, id, p.amount, text);
     }
   } else {
-    // The existing instalments keep number, due date, bank, terms and any
-    // payment; the total is spread over them, the last taking the rest.
-    const std::vector<int> stored = core::StoredInstalments(connection, head.id);
-    core::PaymentTerms spread = terms;
-    spread.instalments = atOnce ? 0 : int(std::min<size_t>(stored.size(), core::kMaxInstalments));
-    const auto amounts = core::SplitIntoInstalments(head.total, spread, start);
-    for (size_t i = 0; i < stored.size() && amounts && i < amounts->size(); ++i) {
-      const double amount = (*amounts)[i].amount;
-      const QString text = InstalmentText(head, int(i) + 1, atOnce);
-      archive::Command update(connection);
-      update.setCommandText(
-          atOnce ? QStringLiteral("UPDATE FatturaScadenze SET Fattura_ID = ?, Fornitore_id = ?, Tipo = ?, "
-                                  "Importo = ?, Operazione = ?, Pagato = true, "
-                                  "DataPagamento = iif(DataPagamento is null, DataScadenza, DataPagamento) WHERE Id = ?")
-                 : QStringLiteral("UPDATE FatturaScadenze SET Fattura_ID = ?, Fornitore_id = ?, Tipo = ?, "
-                                  "Importo = ?, Operazione = ? WHERE Id = ?"));
-      for (const QVariant& v : {QVariant(head.id), head.supplier, QVariant(type), QVariant(amount), QVariant(text),
-                                QVariant(stored[i])})
-        update.addParameter(v);
-      update.execute();
-      if (atOnce && mirrorRows) writePaymentRow(connection, head, stored[i], amount, text);
+    const std::vector<core::StoredInstalment> stored = core::ReadStoredInstalments(connection, head.id);
+    if (atOnce && stored.size() == 1 && stored.front().paid) {
+      // The one payment at once of the document follows its total, with its
+      // payment row.
+      const QString text = InstalmentText(head, 1, true);
+      archive::Execute(connection,
+                       QStringLiteral("UPDATE FatturaScadenze SET Fornitore_id = ?, Tipo = ?, Importo = ?, "
+                                      "Operazione = ? WHERE Id = ?"),
+                       {head.supplier, type, head.total, text, stored.front().id});
+      if (mirrorRows) writePaymentRow(connection, head, stored.front().id, head.total, text);
+    } else {
+      core::RefreshUnpaidInstalments(connection, rowsOf(head), stored, head.total, type,
+                                     [&head](int position) { return InstalmentText(head, position, false); });
     }
   }
   guard.commit();

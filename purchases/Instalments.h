@@ -4,9 +4,12 @@
 // the cash book, their mirror rows in finanzia: the document row ("3" for an
 // invoice, an income; "4" for a credit note, an expense) and, for terms paid
 // at once, the payment row ("C" / "B"). A rebuild deletes the document's
-// instalments (and cash-book rows) and makes them again; a refresh gives the
-// existing instalments the new amounts and texts, keeping their numbers, due
-// dates, banks, terms and payments. Each run is one transaction: a refused
+// instalments (and cash-book rows) and makes them again; a refresh gives
+// every instalment the document's supplier, keeps the paid ones as they are
+// (amount, dates, cash-book row) and spreads the rest of the total over the
+// unpaid ones, adding one when all are paid (the single payment at once of
+// terms paid at once follows the total, with its payment row). Each run is
+// one transaction: a refused
 // row leaves the instalments and the cash book as they were.
 
 #include <QDate>
@@ -62,9 +65,6 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
 // note) for its total, written or brought up to date; its finanzia id.
 QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head);
 
-// True when the document has an instalment that is paid (Pagato or a
-// payment date): a rebuild would delete it.
-bool HasPaidInstalments(archive::Connection& connection, int documentId);
 
 // The run on the document being edited: the current row of
 // TableMovimentiCaricoTestata (invoice) or TableNotaCreditoFornitore (credit

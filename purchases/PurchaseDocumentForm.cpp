@@ -3,6 +3,7 @@
 #include "contacts/CustomerRecord.h"
 #include "contacts/SupplierList.h"
 #include "core/DataModule.h"
+#include "core/InstalmentRows.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/AddAndChoose.h"
@@ -176,6 +177,22 @@ void PurchaseDocumentForm::openTermsRecord() {
   const int terms = document().fieldByName(u"ModPagamento_Id"_s).asInteger();
   if (terms > 0) form_DB->TableModPaga->locate(u"Id"_s, terms);
   shell::OpenWindow(shell::window::frmModPagamDett, shell::ShowMode::Modal);
+}
+
+void PurchaseDocumentForm::keepChoices() {
+  const bool none = !document().active() || document().isEmpty();
+  keptTerms_ = none ? QVariant() : document().fieldByName(u"ModPagamento_Id"_s).value();
+  keptSupplier_ = none ? QVariant() : document().fieldByName(u"Fornitore_ID"_s).value();
+  keptSupplierName_ = none ? QVariant() : document().fieldByName(u"Fornitore"_s).value();
+}
+
+bool PurchaseDocumentForm::mayRebuild() {
+  if (core::MayDropPaidInstalments(*form_DB->Connessione, documentId())) return true;
+  editDocument();
+  document().fieldByName(u"ModPagamento_Id"_s).setValue(keptTerms_);
+  document().fieldByName(u"Fornitore_ID"_s).setValue(keptSupplier_);
+  document().fieldByName(u"Fornitore"_s).setValue(keptSupplierName_);
+  return false;
 }
 
 }  // namespace purchases

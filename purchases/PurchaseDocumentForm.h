@@ -9,6 +9,8 @@
 
 #include "platform/forms/Builder.h"
 
+#include <QVariant>
+
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -99,10 +101,20 @@ class PurchaseDocumentForm : public forms::Form {
   // The terms' record form on the document's terms.
   void openTermsRecord();
 
+  // The supplier and terms as they are now: what a refused rebuild puts back.
+  void keepChoices();
+  // Before the rebuild a change of terms or supplier asks for: true when no
+  // paid instalment would go, or on the user's Yes to the question that
+  // names the payments; on No the kept supplier and terms come back and the
+  // instalments stay.
+  bool mayRebuild();
+
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   archive::Query* document_;
+ private:
+  QVariant keptTerms_, keptSupplier_, keptSupplierName_;
 };
 
 }  // namespace purchases

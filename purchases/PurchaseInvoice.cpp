@@ -3,6 +3,7 @@
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
 #include "core/DataModule.h"
+#include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
 #include "purchases/Instalments.h"
 
@@ -64,6 +65,7 @@ bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vect
   head.fieldByName(QStringLiteral("TotImponibile")).setValue(t.taxable);
   head.fieldByName(QStringLiteral("TotImposta")).setValue(t.vat);
   head.fieldByName(QStringLiteral("TotFattura")).setValue(t.total);
+  core::WarnTotalBelowPaid(c, id, t.total);
   const bool mirror =
       form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
   const bool posted = core::PostRecordWith(head, QStringLiteral("Id"), [&] {

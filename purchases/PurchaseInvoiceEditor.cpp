@@ -153,30 +153,13 @@ void TfrmCarico::FormActivate() {
   const int id = documentId();
   instalments().setFilter(id > 0 ? u"Fattura_ID = %1"_s.arg(id) : u"Fattura_ID < 0"_s);
   instalments().setFiltered(true);
-  keptTerms_ = invoice().isEmpty() ? QVariant() : invoice().fieldByName(u"ModPagamento_Id"_s).value();
-  keptSupplier_ = invoice().isEmpty() ? QVariant() : invoice().fieldByName(u"Fornitore_ID"_s).value();
-  keptSupplierName_ = invoice().isEmpty() ? QVariant() : invoice().fieldByName(u"Fornitore"_s).value();
-}
-
-bool TfrmCarico::mayRebuild() {
-  if (!HasPaidInstalments(connection(), documentId())) return true;
-  if (forms::askYesNo(u"Attenzione la fattura ha rate già pagate: ricalcolando le scadenze verranno eliminate. "
-                      u"Continuare ?"_s,
-                      u"Messaggio di avviso"_s))
-    return true;
-  editDocument();
-  invoice().fieldByName(u"ModPagamento_Id"_s).setValue(keptTerms_);
-  invoice().fieldByName(u"Fornitore_ID"_s).setValue(keptSupplier_);
-  invoice().fieldByName(u"Fornitore"_s).setValue(keptSupplierName_);
-  return false;
+  keepChoices();
 }
 
 void TfrmCarico::rebuildInstalments() {
   const InstalmentRun run = RebuildDocumentInstalments(PurchaseKind::Invoice);
   if (!run.documentRow.isNull()) changed = true;
-  keptTerms_ = invoice().fieldByName(u"ModPagamento_Id"_s).value();
-  keptSupplier_ = invoice().fieldByName(u"Fornitore_ID"_s).value();
-  keptSupplierName_ = invoice().fieldByName(u"Fornitore"_s).value();
+  keepChoices();
 }
 
 void TfrmCarico::DBLookupComboBox2Click() {

@@ -87,14 +87,8 @@ class TfrmCarico : public PurchaseDocumentForm {
 
  private:
   void buildRowsTab(forms::Builder& page);
-  // The rebuild after a change of terms or supplier; false when it would
-  // delete paid instalments and the user kept them.
-  bool mayRebuild();
   void rebuildInstalments();
   void addRow(const QString& description, const QString& code, double gross, bool fixed, const QString& account);
-  // The values the terms and supplier had before the last choice, put back
-  // when the user keeps the paid instalments.
-  QVariant keptTerms_, keptSupplier_, keptSupplierName_;
 };
 
 inline forms::Global<TfrmCarico> frmCarico;

@@ -24,8 +24,6 @@ struct Rows {
   }
 };
 
-QVariant nullable(const QVariant& v) { return v.isNull() ? QVariant() : v; }
-
 bool onRun(archive::Connection& c, int runId, int shipmentId) {
   Rows r(c, u"select Id from DistinteUscita_Righe where Distinta_id = ? and Spedizione_id = ?"_s, {runId, shipmentId});
   return !r.q.isEmpty();
@@ -79,19 +77,6 @@ void RecomputeLastRun(archive::Connection& connection, int shipmentId) {
   }
   setLastRunFields(connection, shipmentId, r.q.fieldByName(u"Id"_s).asInteger(),
                    LastRunLabel(r.q.fieldByName(u"Data"_s).asDateTime(), r.q.fieldByName(u"Codice"_s).asString()));
-}
-
-RunTotals ComputeRunTotals(archive::Connection& connection, int runId) {
-  Rows r(connection,
-         u"SELECT sum(Spedizioni.Colli) as TotaleColli, sum(Spedizioni.Peso) as TotalePeso, "
-         "sum(Spedizioni.ImportoContrassegno) as TotaleContrassegno, sum(Spedizioni.ImportoCompetenze) as "
-         "TotaleCompetenze FROM DistinteUscita_Righe INNER JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = "
-         "Spedizioni.id where DistinteUscita_Righe.Distinta_id = ?"_s,
-         {runId});
-  if (r.q.isEmpty()) return {};
-  return {nullable(r.q.fieldByName(u"TotaleColli"_s).value()), nullable(r.q.fieldByName(u"TotalePeso"_s).value()),
-          nullable(r.q.fieldByName(u"TotaleContrassegno"_s).value()),
-          nullable(r.q.fieldByName(u"TotaleCompetenze"_s).value())};
 }
 
 int AddSelectionToRun(archive::Connection& connection, int runId, const QList<int>& shipmentIds) {
@@ -181,11 +166,22 @@ void CloseRunShipments(archive::Connection& connection, int runId, const HoldPri
   Rows head(connection, u"select DataInizioConsegne from DistinteUscita where Id = ?"_s, {runId});
   if (head.q.isEmpty()) return;
   const QVariant start = head.q.fieldByName(u"DataInizioConsegne"_s).value();
+  // A shipment that a run starting later has already delivered keeps that
+  // run's state and date: this run's closing leaves it alone.
+  const QString closedLater =
+      u"(Spedizioni.Chiusa = true and Spedizioni.DataConsegna > ? and Spedizioni.Id in (select "
+      "DistinteUscita_Righe.Spedizione_id from DistinteUscita_Righe INNER JOIN DistinteUscita ON "
+      "DistinteUscita_Righe.Distinta_id = DistinteUscita.Id where DistinteUscita.DataInizioConsegne > ?))"_s;
+  Rows leftAloneRows(connection,
+                     u"select Spedizioni.Id from Spedizioni where Spedizioni.Id in (select Spedizione_id from "
+                     "DistinteUscita_Righe where Distinta_id = ?) and "_s + closedLater,
+                     {runId, start, start});
+  const QList<int> leftAlone = ids(leftAloneRows.q, u"Id"_s);
   archive::Execute(connection,
       u"update Spedizioni set StatoConsegna_id = 1, StatoConsegna = 'Consegnato', Chiusa = true, DataConsegna = ? "
       "where (Reso = false or Reso is null) and Id in (select Spedizione_id from DistinteUscita_Righe where "
-      "Distinta_id = ?)"_s,
-      {start, runId});
+      "Distinta_id = ?) and not "_s + closedLater,
+      {start, runId, start, start});
   Rows rows(connection,
             u"select Spedizioni.Id from DistinteUscita_Righe INNER JOIN Spedizioni ON "
             "DistinteUscita_Righe.Spedizione_id = Spedizioni.Id where DistinteUscita_Righe.Distinta_id = ? "
@@ -193,6 +189,7 @@ void CloseRunShipments(archive::Connection& connection, int runId, const HoldPri
             {runId});
   for (rows.q.first(); !rows.q.eof(); rows.q.next()) {
     const int shipment = rows.q.fieldByName(u"Id"_s).asInteger();
+    if (leftAlone.contains(shipment)) continue;
     Rows later(connection,
                u"SELECT DistinteUscita_Righe.Spedizione_id FROM DistinteUscita_Righe INNER JOIN DistinteUscita ON "
                "DistinteUscita_Righe.Distinta_id = DistinteUscita.Id where (DistinteUscita.Chiusa = false or "

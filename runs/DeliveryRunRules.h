@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "shipments/HeldTotals.h"
+
 namespace archive {
 class Connection;
 }
@@ -29,10 +31,8 @@ void SetLastRun(archive::Connection& connection, int shipmentId, int runId);
 void RecomputeLastRun(archive::Connection& connection, int shipmentId);
 
 // Sums of the run's shipments; null values when the run has no rows.
-struct RunTotals {
-  QVariant colli, chili, contrassegni, competenze;
-};
-RunTotals ComputeRunTotals(archive::Connection& connection, int runId);
+using shipments::ComputeRunTotals;
+using shipments::RunTotals;
 
 // The shipments chosen in the search, in the order given: each one not yet on
 // the run gets a row numbered by its position in the selection (a shipment

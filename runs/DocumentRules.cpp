@@ -2,6 +2,7 @@
 
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
+#include "runs/ReturnsRunRules.h"
 #include "shipments/ShipmentSatellites.h"
 
 #include <algorithm>
@@ -126,11 +127,15 @@ void DeleteRemittanceRows(archive::Connection& connection, int remittanceId) {
 }
 
 void DeleteReturnsRunRows(archive::Connection& connection, int returnsRunId) {
+  archive::Query last(&connection);
+  last.setSql(QStringLiteral("SELECT Id FROM Spedizioni WHERE DistintaReso_Id = ?"));
+  last.addParameter(returnsRunId);
+  last.open();
+  QList<int> shipments;
+  for (last.first(); !last.eof(); last.next()) shipments << last.field(0).asInteger();
   archive::Execute(connection, QStringLiteral("DELETE FROM DistinteResi_Righe WHERE Distinta_id = ?"), {returnsRunId});
-  archive::Execute(connection,
-      QStringLiteral("UPDATE Spedizioni SET DistintaReso_Id = Null, DescrizioneUltimaDistintaReso = Null WHERE "
-                     "DistintaReso_Id = ?"),
-      {returnsRunId});
+  // The shipments whose last returns run this was take the latest one left.
+  for (int shipment : shipments) RecomputeLastReturnsRun(connection, shipment);
   archive::Execute(connection, QStringLiteral("DELETE FROM DistinteResi WHERE Id = ?"), {returnsRunId});
 }
 

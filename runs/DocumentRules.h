@@ -47,7 +47,8 @@ QString BordereauHolder(archive::Connection& connection, int bordereauId);
 // The deletes, inside the caller's transaction. A bordereau goes with its
 // shipments and everything that hangs on them; a remittance first frees its
 // payments (not remitted, not closed, no description) and takes its rows;
-// a returns run takes its rows and the shipments' marks of it.
+// a returns run takes its rows, and the shipments whose last returns run it
+// was take the latest one left (or none).
 void DeleteBordereauRows(archive::Connection& connection, int bordereauId);
 void DeleteRemittanceRows(archive::Connection& connection, int remittanceId);
 void DeleteReturnsRunRows(archive::Connection& connection, int returnsRunId);

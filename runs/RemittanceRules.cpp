@@ -3,23 +3,12 @@
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
+#include "shipments/ShipmentSatellites.h"
 
 namespace runs {
 
 QString RemittanceDescription(const QDate& date, int number) {
   return regional::formatDate(date) + QStringLiteral(" num. ") + QString::number(number);
-}
-
-double RemittanceTotal(archive::Connection& connection, int remittanceId) {
-  archive::Query q(&connection);
-  q.setSql(QStringLiteral(
-      "SELECT sum(Pagamenti.ImportoContrassegno) as TotaleContrassegno, sum(Pagamenti.ImportoPortoAssegnato) as "
-      "TotalePortoAssegnato FROM RimesseRighe INNER JOIN Pagamenti ON RimesseRighe.Pagamento_id = Pagamenti.id "
-      "where RimesseRighe.Rimessa_id = ?"));
-  q.addParameter(remittanceId);
-  q.open();
-  if (q.isEmpty()) return 0.0;
-  return 0.0 + q.field(0).asFloat() + q.field(1).asFloat();
 }
 
 int RemittanceReport(const QString& paymentCode) { return paymentCode == QStringLiteral("C") ? 36 : 32; }
@@ -68,12 +57,14 @@ bool TakePaymentIntoRemittance(archive::Connection& connection, int remittanceId
   row.addParameter(remittanceId);
   row.addParameter(paymentId);
   row.execute();
+  shipments::StoreRemittanceTotal(connection, remittanceId);
   guard.commit();
   return true;
 }
 
 void GivePaymentBack(archive::Connection& connection, int rowId, int paymentId) {
   archive::TransactionGuard guard(connection);
+  const int remittance = shipments::RemittanceOfPayment(connection, paymentId);
   archive::Command free(connection);
   free.setCommandText(QStringLiteral(
       "UPDATE Pagamenti SET Rimessa = false, Rimessa_ID = 0, DescrizioneRimessa = '', Chiusa = false WHERE Id = ?"));
@@ -83,6 +74,7 @@ void GivePaymentBack(archive::Connection& connection, int rowId, int paymentId) 
   row.setCommandText(QStringLiteral("DELETE FROM RimesseRighe WHERE Id = ?"));
   row.addParameter(rowId);
   row.execute();
+  if (remittance != 0) shipments::StoreRemittanceTotal(connection, remittance);
   guard.commit();
 }
 

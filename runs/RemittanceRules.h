@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include "shipments/HeldTotals.h"
+
 namespace archive {
 class Connection;
 }
@@ -16,7 +18,7 @@ namespace runs {
 QString RemittanceDescription(const QDate& date, int number);
 // The sum of the rows' cash-on-delivery and assigned-carriage amounts, all
 // decimals kept; 0 without rows.
-double RemittanceTotal(archive::Connection& connection, int remittanceId);
+using shipments::RemittanceTotal;
 // The report of a remittance: 36 (cash) when its payment code is exactly
 // "C", 32 (cheque) for any other code or none.
 int RemittanceReport(const QString& paymentCode);
@@ -30,12 +32,13 @@ int FirstFreePaymentOfShipment(archive::Connection& connection, int customerId, 
                                const QString& paymentCode);
 
 // Marks the payment remitted (closed, with the remittance's id and
-// description) and adds its row, in one transaction; false, changing
+// description) and adds its row, with the remittance's stored total, in one
+// transaction; false, changing
 // nothing, when the payment was remitted meanwhile.
 bool TakePaymentIntoRemittance(archive::Connection& connection, int remittanceId, const QString& description,
                                int paymentId);
-// Frees the payment of a remittance row and deletes the row, in one
-// transaction.
+// Frees the payment of a remittance row and deletes the row, with the
+// remittance's stored total, in one transaction.
 void GivePaymentBack(archive::Connection& connection, int rowId, int paymentId);
 
 }  // namespace runs

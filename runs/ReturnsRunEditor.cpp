@@ -172,8 +172,8 @@ void TfrmModificaDistintaResi::SpeedButton14Click() {
 void TfrmModificaDistintaResi::Edit1KeyDown() {
   const QString code = Edit1->text();
   if (code.isEmpty()) return;
-  if (AddCodeToReturnsRun(*form_DB->Connessione, runId(), code) == 0)
-    forms::showMessage(u"Attenzione il codice non risulta in archivio!!!"_s, kNotice);
+  if (const ReturnsCodeOutcome added = AddCodeToReturnsRun(*form_DB->Connessione, runId(), code); added.id == 0)
+    forms::showMessage(added.refusal, kNotice);
   Edit1->clear();
   rowsChanged();
 }

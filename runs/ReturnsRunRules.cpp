@@ -51,22 +51,6 @@ QString ReturnsRunLabel(const QDate& data, const QString& codice) {
   return regional::formatDate(data) + u" - Codice:"_s + codice;
 }
 
-ReturnsRunTotals ComputeReturnsRunTotals(archive::Connection& connection, int runId) {
-  archive::Query q(&connection);
-  q.setSql(
-      u"SELECT sum(Spedizioni.Colli) as TotaleColli, sum(Spedizioni.Peso) as TotalePeso, "
-      "sum(Spedizioni.ImportoContrassegno) as TotaleContrassegno FROM DistinteResi_Righe INNER JOIN Spedizioni ON "
-      "DistinteResi_Righe.Spedizione_id = Spedizioni.id where DistinteResi_Righe.Distinta_id = ?"_s);
-  q.addParameter(runId);
-  q.open();
-  if (q.isEmpty()) return {};
-  const auto sum = [&q](const QString& name) {
-    const QVariant v = q.fieldByName(name).value();
-    return v.isNull() ? QVariant() : v;
-  };
-  return {sum(u"TotaleColli"_s), sum(u"TotalePeso"_s), sum(u"TotaleContrassegno"_s)};
-}
-
 QString ReturnsRunCandidatesSql(int runId, int customerId) {
   return u"SELECT Spedizioni.id AS IdeSpedizioni, Clienti.NominativoVisualizzato as Cliente, Borderau.Codice AS "
          "CodiceBordero, Borderau.id AS IdeBordero, Spedizioni.Codice AS CodiceSpedizione, Spedizioni.CodiceBarre AS "
@@ -99,22 +83,57 @@ int AddSelectionToReturnsRun(archive::Connection& connection, int runId, const Q
   return added;
 }
 
-int AddCodeToReturnsRun(archive::Connection& connection, int runId, const QString& code) {
+ReturnsCodeOutcome AddCodeToReturnsRun(archive::Connection& connection, int runId, const QString& code) {
   archive::TransactionGuard guard(connection);
   archive::Query q(&connection);
   q.setSql(
-      u"select Spedizioni.Id from Spedizioni INNER JOIN DistinteResi ON Spedizioni.Cliente_id = "
-      "DistinteResi.Cliente_id where DistinteResi.Id = ? and Spedizioni.Codice = ? and (Spedizioni.Chiusa = false or "
-      "Spedizioni.Chiusa is null) order by Spedizioni.Id"_s);
+      u"select Spedizioni.Id, Spedizioni.Cliente_id, Spedizioni.Chiusa, Spedizioni.Reso, "
+      "Spedizioni.RiconsegnaMittente, Spedizioni.OrdineRitiro, Spedizioni.DistintaReso_Id, DistinteResi.Cliente_id "
+      "as ClienteDistinta from Spedizioni, DistinteResi where DistinteResi.Id = ? and Spedizioni.Codice = ? "
+      "order by Spedizioni.Id"_s);
   q.addParameter(runId);
   q.addParameter(code);
   q.open();
-  if (q.isEmpty()) return 0;
-  const int id = q.fieldByName(u"Id"_s).asInteger();
-  if (!hasRow(connection, runId, id)) addRow(connection, runId, id);
-  markShipment(connection, id, runId, labelOf(connection, runId));
-  guard.commit();
-  return id;
+  if (q.isEmpty()) return {0, u"Attenzione il codice non risulta in archivio!!!"_s};
+  // The first shipment with the code that the run's search offers; else why
+  // the first one with the code is refused.
+  QString refusal;
+  for (q.first(); !q.eof(); q.next()) {
+    QString why;
+    if (q.fieldByName(u"Cliente_id"_s).asInteger() != q.fieldByName(u"ClienteDistinta"_s).asInteger())
+      why = u"Attenzione la spedizione %1 è di un altro cliente"_s;
+    else if (q.fieldByName(u"Chiusa"_s).asBoolean())
+      why = u"Attenzione la spedizione %1 è chiusa"_s;
+    else if (!q.fieldByName(u"Reso"_s).asBoolean() && !q.fieldByName(u"RiconsegnaMittente"_s).asBoolean() &&
+             !q.fieldByName(u"OrdineRitiro"_s).asBoolean())
+      why = u"Attenzione la spedizione %1 non è un reso, una riconsegna al mittente o un ordine di ritiro"_s;
+    else if (q.fieldByName(u"DistintaReso_Id"_s).asInteger() == runId)
+      why = u"Attenzione la spedizione %1 è già nella distinta"_s;
+    if (why.isEmpty()) {
+      const int id = q.fieldByName(u"Id"_s).asInteger();
+      if (!hasRow(connection, runId, id)) addRow(connection, runId, id);
+      markShipment(connection, id, runId, labelOf(connection, runId));
+      guard.commit();
+      return {id, {}};
+    }
+    if (refusal.isEmpty()) refusal = why.arg(code);
+  }
+  return {0, refusal};
+}
+
+void RecomputeLastReturnsRun(archive::Connection& connection, int shipmentId) {
+  archive::Query latest(&connection);
+  latest.setSql(u"select DistinteResi.Id, DistinteResi.Data, DistinteResi.Codice from DistinteResi_Righe INNER "
+                "JOIN DistinteResi ON DistinteResi_Righe.Distinta_id = DistinteResi.Id where "
+                "DistinteResi_Righe.Spedizione_id = ? order by DistinteResi.Data desc, DistinteResi.Id"_s);
+  latest.addParameter(shipmentId);
+  latest.open();
+  if (latest.isEmpty())
+    markShipment(connection, shipmentId, QVariant(), QVariant());
+  else
+    markShipment(connection, shipmentId, latest.fieldByName(u"Id"_s).asInteger(),
+                 ReturnsRunLabel(latest.fieldByName(u"Data"_s).asDateTime().date(),
+                                 latest.fieldByName(u"Codice"_s).asString()));
 }
 
 void RemoveReturnsRunRow(archive::Connection& connection, int rowId, int shipmentId) {
@@ -123,7 +142,7 @@ void RemoveReturnsRunRow(archive::Connection& connection, int rowId, int shipmen
   remove.setCommandText(u"delete from DistinteResi_Righe where id = ?"_s);
   remove.addParameter(rowId);
   remove.execute();
-  markShipment(connection, shipmentId, QVariant(), QVariant());
+  RecomputeLastReturnsRun(connection, shipmentId);
   guard.commit();
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "shipments/HeldTotals.h"
+
 namespace archive {
 class Connection;
 }
@@ -21,10 +23,8 @@ QString ReturnsRunLabel(const QDate& data, const QString& codice);
 
 // Sums of the run's shipments' Colli, Peso and ImportoContrassegno; null
 // values when the run has no rows.
-struct ReturnsRunTotals {
-  QVariant colli, chili, contrassegni;
-};
-ReturnsRunTotals ComputeReturnsRunTotals(archive::Connection& connection, int runId);
+using shipments::ComputeReturnsRunTotals;
+using shipments::ReturnsRunTotals;
 
 // The shipment search's rows for the run: the customer's shipments that are
 // returned, going back to the sender or pick-up orders, not closed, and not
@@ -35,14 +35,25 @@ QString ReturnsRunCandidatesSql(int runId, int customerId);
 // run gets one and the run as its last returns run. Returns the rows added.
 int AddSelectionToReturnsRun(archive::Connection& connection, int runId, const QList<int>& shipmentIds);
 
-// The first shipment with this Codice of the run's customer that is not
-// closed: a row when it has none in the run yet, and the run as its last
-// returns run in either case. Returns the shipment's Id, 0 when none
-// matches (nothing written).
-int AddCodeToReturnsRun(archive::Connection& connection, int runId, const QString& code);
+// A code typed into the run: the shipment added (0 when none) or why the
+// code is refused.
+struct ReturnsCodeOutcome {
+  int id = 0;
+  QString refusal;
+};
+// The first shipment with this Codice that the run's search offers (the
+// run's customer, returned, going back to the sender or a pick-up order,
+// not closed, not last added to this run): a row when it has none in the
+// run yet, and the run as its last returns run. Otherwise nothing is
+// written and the refusal says why the first shipment with the code is not
+// taken (or that no shipment has it).
+ReturnsCodeOutcome AddCodeToReturnsRun(archive::Connection& connection, int runId, const QString& code);
 
-// Deletes the run row and empties its shipment's last-returns-run fields;
-// the shipment stays.
+// The shipment's last returns run recomputed: the latest returns run (by
+// date, then the lowest Id) that still carries it, or none.
+void RecomputeLastReturnsRun(archive::Connection& connection, int shipmentId);
+
+// Deletes the run row and recomputes the shipment's last returns run.
 void RemoveReturnsRunRow(archive::Connection& connection, int rowId, int shipmentId);
 
 }  // namespace runs

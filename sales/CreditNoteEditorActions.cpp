@@ -83,6 +83,7 @@ void TfrmNotaCredito::SpeedButton10Click() {
   note().fieldByName(u"TotFattura"_s).setValue(totals.total);
   // The totals and the instalments they make go in together; a refusal has
   // told the user and undoes the row's save around it too.
+  WarnTotalBelowPaid(note());
   if (!core::PostRecordWith(note(), u"Id"_s, [] { GenerateCreditNoteInstalments(true); })) throw forms::Abort();
   modified = true;
 }
@@ -129,7 +130,7 @@ void TfrmNotaCredito::dropNewRecord() {
 }
 
 void TfrmNotaCredito::DBLookupComboBox6Click() {
-  GenerateCreditNoteInstalments(false);
+  RebuildCreditNoteInstalmentsAsked();
   {
     const QScopedValueRollback<bool> unchecked(skipChecks, true);
     modified = true;
@@ -140,7 +141,7 @@ void TfrmNotaCredito::DBLookupComboBox6Click() {
 
 void TfrmNotaCredito::DBLookupComboBox2Click() {
   TakeInvoicingCustomer(note());
-  GenerateCreditNoteInstalments(false);
+  RebuildCreditNoteInstalmentsAsked();
   editNote();
   modified = true;
 }

@@ -2,9 +2,11 @@
 
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
+#include "core/InstalmentRows.h"
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/DataSource.h"
+#include "sales/Instalments.h"
 #include "sales/InvoiceRecords.h"
 #include "masterdata/MasterRecord.h"
 
@@ -156,7 +158,12 @@ void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const 
   });
   forms::on(l.mode, &forms::DbLookupComboBox::click, f, l.modeChosen);
   // The instalments go with the payment mode, and their cash-book rows with them.
-  forms::on(l.mode, &forms::DbLookupComboBox::cleared, f, [f, documentId] {
+  forms::on(l.mode, &forms::DbLookupComboBox::cleared, f, [f, h, documentId] {
+    if (!core::MayDropPaidInstalments(*form_DB->Connessione, documentId())) {
+      TakeBackInstalmentsTerm(*h);
+      f->modified = true;
+      return;
+    }
     DeleteInvoiceInstalments(*form_DB->Connessione, documentId());
     form_DB->TableFatturaScadenze->requery();
     f->modified = true;

@@ -163,26 +163,63 @@ QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumen
       if (immediate && mirrorRows) writeImmediateMirror(connection, head, id, p);
     }
   } else {
-    // The existing instalments keep number, due date and payment; the base
-    // is spread over them, whatever their count.
-    const std::vector<int> stored = core::StoredInstalments(connection, head.id);
-    const std::vector<double> amounts = SplitAmount(InstalmentBase(head), int(stored.size()));
-    for (size_t i = 0; i < stored.size(); ++i) {
+    const std::vector<core::StoredInstalment> stored = core::ReadStoredInstalments(connection, head.id);
+    if (immediate && stored.size() == 1 && stored.front().paid) {
+      // The one payment at once of the document follows its total, with its
+      // receipt.
       PlannedInstalment p;
-      p.amount = amounts[i];
-      p.text = InstalmentText(head, int(i) + 1, immediate);
-      archive::Command update(connection);
-      update.setCommandText(QStringLiteral("UPDATE FatturaScadenze SET Importo = ?, Operazione = ? WHERE Id = ?"));
-      update.addParameter(p.amount);
-      update.addParameter(p.text);
-      update.addParameter(stored[i]);
-      update.execute();
-      if (immediate && mirrorRows) writeImmediateMirror(connection, head, stored[i], p);
+      p.amount = InstalmentBase(head);
+      p.text = InstalmentText(head, 1, true);
+      archive::Execute(connection,
+                       QStringLiteral("UPDATE FatturaScadenze SET Importo = ?, Operazione = ?, Cliente_id = ? "
+                                      "WHERE Id = ?"),
+                       {p.amount, p.text, head.customer, stored.front().id});
+      if (mirrorRows) writeImmediateMirror(connection, head, stored.front().id, p);
+    } else {
+      core::RefreshUnpaidInstalments(connection, rows, stored, InstalmentBase(head),
+                                     isInvoice(head) ? QStringLiteral("F") : QStringLiteral("N"),
+                                     [&head](int position) { return InstalmentText(head, position, false); });
     }
   }
   guard.commit();
   return emission;
 }
+
+void WarnTotalBelowPaid(archive::Query& document) {
+  const SalesDocumentHead head = headFromRow(document, SalesKind::Invoice);
+  core::WarnTotalBelowPaid(*form_DB->Connessione, head.id, InstalmentBase(head));
+}
+
+void TakeBackInstalmentsTerm(archive::Query& document) {
+  archive::Connection& c = *form_DB->Connessione;
+  const int id = document.fieldByName(QStringLiteral("Id")).asInteger();
+  QVariant term = archive::FirstValue(
+      c, QStringLiteral("select ModPagamento_Id from FatturaScadenze where Fattura_ID = ? and ModPagamento_Id > 0 "
+                        "order by DataScadenza, Numero"),
+      {id});
+  if (term.isNull()) term = archive::FirstValue(c, QStringLiteral("select ModPagamento_Id from fattura where Id = ?"), {id});
+  if (document.state() == archive::DataSetState::Browse) document.edit();
+  document.fieldByName(QStringLiteral("ModPagamento_Id")).setValue(term);
+}
+
+namespace {
+
+bool rebuildAsked(archive::Query& document, SalesKind kind) {
+  if (!document.active() || document.isEmpty()) return false;
+  if (core::MayDropPaidInstalments(*form_DB->Connessione, document.fieldByName(QStringLiteral("Id")).asInteger())) {
+    generateOnSharedQueries(document, kind, false);
+    return true;
+  }
+  TakeBackInstalmentsTerm(document);
+  generateOnSharedQueries(document, kind, true);
+  return false;
+}
+
+}  // namespace
+
+bool RebuildInvoiceInstalmentsAsked() { return rebuildAsked(*form_DB->Table3, SalesKind::Invoice); }
+
+bool RebuildCreditNoteInstalmentsAsked() { return rebuildAsked(*form_DB->TableNotaCredito, SalesKind::CreditNote); }
 
 bool GenerateInvoiceInstalments(bool refresh) {
   return generateOnSharedQueries(*form_DB->Table3, SalesKind::Invoice, refresh);

@@ -3,9 +3,12 @@
 // (ModPagamento): how many, when due, how much, with which text, and, when
 // the options keep the documents in the cash book, their mirror rows in
 // finanzia. A rebuild deletes the document's instalments (and cash-book
-// rows) and makes them again from the term; a refresh keeps the existing
-// instalments' numbers, due dates and payment marks and gives them new
-// amounts and texts. Either is one transaction: a refused row leaves the
+// rows) and makes them again from the term; a refresh gives every
+// instalment the document's customer, keeps the paid ones as they are
+// (amount, dates, cash-book row) and spreads the rest of the total over the
+// unpaid ones, adding one when all are paid (the single payment at once of
+// an immediate term follows the total, with its receipt). Either is one
+// transaction: a refused row leaves the
 // document's instalments and cash-book rows as they were.
 
 #include "sales/Numbering.h"
@@ -19,7 +22,8 @@
 
 namespace archive {
 class Connection;
-}
+class Query;
+}  // namespace archive
 
 namespace sales {
 
@@ -89,5 +93,21 @@ QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumen
 // document's Finanzia_id was set (its editor marks itself changed).
 bool GenerateInvoiceInstalments(bool refresh);
 bool GenerateCreditNoteInstalments(bool refresh);
+
+// The rebuild that a payment term or customer chosen again asks for, on the
+// document being edited: when its instalments hold payments the user is
+// asked first, naming them; on No the document takes back the payment term
+// of its instalments (TakeBackInstalmentsTerm) and they are refreshed
+// instead, kept and given the document's customer. True when rebuilt.
+bool RebuildInvoiceInstalmentsAsked();
+bool RebuildCreditNoteInstalmentsAsked();
+
+// Before the edited document's new totals are saved: tells the user when
+// its scheduled base is below what its instalments have been paid.
+void WarnTotalBelowPaid(archive::Query& document);
+
+// The document row (in edit) takes back the payment term its instalments
+// were made with, else the one stored in the archive.
+void TakeBackInstalmentsTerm(archive::Query& document);
 
 }  // namespace sales

@@ -85,6 +85,7 @@ void TForm7::SpeedButton3Click() {
   header().fieldByName(u"TotFattura"_s).setValue(totals.total);
   // The totals and the instalments they make go in together; a refusal has
   // told the user and undoes the row's save around it too.
+  WarnTotalBelowPaid(header());
   bool planned = false;
   if (!core::PostRecordWith(header(), u"Id"_s, [&] { planned = GenerateInvoiceInstalments(true); }))
     throw forms::Abort();
@@ -142,7 +143,7 @@ void TForm7::dropNewRecord() {
 
 void TForm7::DBLookupComboBox6Click() {
   modified = true;
-  GenerateInvoiceInstalments(false);
+  RebuildInvoiceInstalmentsAsked();
   skipChecks = true;
   struct Clear {
     bool& flag;
@@ -152,7 +153,12 @@ void TForm7::DBLookupComboBox6Click() {
 }
 
 void TForm7::DBLookupComboBox2Click() {
-  if (TakeInvoicingCustomer(header())) DBLookupComboBox6Click();
+  // A customer without payment terms keeps the document's: its instalments
+  // move to the customer.
+  if (TakeInvoicingCustomer(header()))
+    DBLookupComboBox6Click();
+  else
+    GenerateInvoiceInstalments(true);
   modified = true;
 }
 

@@ -1,10 +1,13 @@
 #include "shipments/PaymentForm.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "shipments/PaymentCommission.h"
+#include "shipments/HeldTotals.h"
 #include "shipments/RecordToolBar.h"
+#include "shipments/ShipmentSatellites.h"
 #include "shipments/ShipmentState.h"
 #include "masterdata/StoredDocument.h"
 
@@ -68,7 +71,26 @@ TfrmModificaSpedizioniPagamenti::TfrmModificaSpedizioniPagamenti()
   forms::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
 }
 
+int TfrmModificaSpedizioniPagamenti::remittance() const {
+  if (query().isEmpty()) return 0;
+  return RemittanceOfPayment(*form_DB->Connessione, query().fieldByName(QStringLiteral("Id")).asInteger());
+}
+
+void TfrmModificaSpedizioniPagamenti::FormShow() { DBCheckBox3->setEnabled(remittance() == 0); }
+
+bool TfrmModificaSpedizioniPagamenti::storeRecord() {
+  const int held = remittance();
+  return core::PostRecordWith(query(), keyField(), [held] {
+    if (held != 0) StoreRemittanceTotal(*form_DB->Connessione, held);
+  });
+}
+
 bool TfrmModificaSpedizioniPagamenti::checkRecord() {
+  if (remittance() != 0 && !query().fieldByName(QStringLiteral("Rimessa")).asBoolean())
+    return failCheck(DBCheckBox3, QStringLiteral("Attenzione il pagamento è nella ") +
+                                      PaymentHolder(*form_DB->Connessione,
+                                                    query().fieldByName(QStringLiteral("Id")).asInteger()) +
+                                      QStringLiteral(": si toglie dalla rimessa solo dall'elenco dei suoi pagamenti"));
   if (BoxText(DBEdit1).isEmpty()) return failCheck(DBEdit1, QStringLiteral("Attenzione manca l' Importo"));
   if (BoxText(DBEdit2).isEmpty()) return failCheck(DBEdit2, QStringLiteral("Attenzione manca la Data di scadenza"));
   if (BoxText(DBLookupComboBox7).isEmpty())
@@ -77,6 +99,13 @@ bool TfrmModificaSpedizioniPagamenti::checkRecord() {
 }
 
 void TfrmModificaSpedizioniPagamenti::Button1Click() {
+  const QString billed = BilledChargesHolder(*form_DB->Connessione, QStringLiteral("Pagamenti_id"),
+                                             query().fieldByName(QStringLiteral("Id")).asInteger(),
+                                             query().fieldByName(QStringLiteral("Fatturato")).asBoolean());
+  if (!billed.isEmpty()) {
+    if (!PaymentAutoCalculation) forms::showMessage(BilledChargesMessage(billed), QStringLiteral("Messaggio di errore"));
+    return;
+  }
   if (!PaymentAutoCalculation && BoxText(DBEdit1).isEmpty() && BoxText(DBEdit8).isEmpty()) {
     forms::showMessage(QStringLiteral("Attenzione manca l' importo del contrassegno"), QStringLiteral("Messaggio di errore"));
     DBEdit1->setFocus();

@@ -40,7 +40,16 @@ class TfrmModificaSpedizioniPagamenti : public MasterRecordForm {
   void Button7Click();
 
  protected:
+  // A payment that a remittance holds keeps its "Rimessa" tick: the box is
+  // read only, and the remittance shows in "Rimessa".
+  void FormShow() override;
   bool checkRecord() override;
+  // The payment, and the total of the remittance that holds it, in one
+  // transaction.
+  bool storeRecord() override;
+
+ private:
+  int remittance() const;
 };
 
 inline forms::Global<TfrmModificaSpedizioniPagamenti> frmModificaSpedizioniPagamenti;

@@ -5,6 +5,7 @@
 #include "platform/forms/Prompts.h"
 #include "shipments/PricingRows.h"
 #include "shipments/ShipmentEditor.h"
+#include "shipments/ShipmentSatellites.h"
 #include "shipments/ShipmentState.h"
 
 #include <QTabWidget>
@@ -50,7 +51,20 @@ bool Apply(TfrmModificaSpedizioni& e, const Priced& priced) {
   return true;
 }
 
+// A billed shipment keeps its charges: the user is told which invoice
+// bills them (unless in a batch, which skips billed shipments itself).
+bool KeptAsBilled(TfrmModificaSpedizioni& e) {
+  archive::Query& q = e.query();
+  const QString holder = BilledChargesHolder(*form_DB->Connessione, QStringLiteral("Spedizione_id"),
+                                             q.fieldByName(QStringLiteral("Id")).asInteger(),
+                                             q.fieldByName(QStringLiteral("Fatturato")).asBoolean());
+  if (holder.isEmpty()) return false;
+  Tell(BilledChargesMessage(holder));
+  return true;
+}
+
 void RunCalculator(TfrmModificaSpedizioni& e, Calculator calculator) {
+  if (KeptAsBilled(e)) return;
   Apply(e, PriceWith(calculator, *form_DB->Connessione, ReadPricingShipment(e.query())));
 }
 
@@ -65,7 +79,7 @@ bool PalletNetworkForAll() {
 void Button1Click(TfrmModificaSpedizioni& e) {
   const PricingShipment shipment = ReadPricingShipment(e.query());
   const Calculator calculator = ChooseCalculator(shipment.customerId, PalletNetworkForAll());
-  if (calculator == Calculator::LeftAlone) return;
+  if (calculator == Calculator::LeftAlone || KeptAsBilled(e)) return;
   if (!ShipmentBatchCalculation &&
       !BoxesFilled(e, {{e.DBEdit4, "Attenzione manca il Peso"},
                        {e.DBEdit22, "Attenzione manca il Volume"},
@@ -82,6 +96,7 @@ void Button1Click(TfrmModificaSpedizioni& e) {
 }
 
 void Button4Click(TfrmModificaSpedizioni& e) {
+  if (KeptAsBilled(e)) return;
   if (!BoxesFilled(e, {{e.DBEdit4, "Attenzione manca il Peso"}, {e.DBEdit22, "Attenzione manca il Volume"}})) return;
   StoreWhenChanged(e);
   const auto charge = PriceFloorDelivery(*form_DB->Connessione, ReadPricingShipment(e.query()));

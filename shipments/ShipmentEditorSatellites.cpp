@@ -9,6 +9,7 @@
 #include "core/RecordOperations.h"
 #include "shipments/SatelliteForms.h"
 #include "shipments/ShipmentRules.h"
+#include "shipments/ShipmentSatellites.h"
 #include "shipments/ShipmentState.h"
 #include "masterdata/StoredDocument.h"
 
@@ -89,9 +90,17 @@ bool postNewSatellite(archive::Query& rows, const QString& defaultsKey,
 }
 
 // "Elimina" of a satellite tab: the current row after Yes; false when
-// nothing was deleted.
-bool deleteSatellite(archive::Query& rows, const QString& question) {
+// nothing was deleted. A row that a document holds (`holder` names it) is
+// not deleted: the user is told which.
+bool deleteSatellite(archive::Query& rows, const QString& question,
+                     const std::function<QString(int id)>& holder = {}, const QString& what = {}) {
   if (rows.isEmpty()) return false;
+  if (holder) {
+    if (const QString held = holder(rows.fieldByName(QStringLiteral("Id")).asInteger()); !held.isEmpty()) {
+      forms::showMessage(HeldMessage(what, held), QStringLiteral("Messaggio di errore"));
+      return false;
+    }
+  }
   if (!forms::askYesNo(question, QStringLiteral("Messaggio di avviso"))) return false;
   core::DeleteRecord(rows, QStringLiteral("ID"));
   return true;
@@ -252,7 +261,11 @@ void TfrmModificaSpedizioni::SpeedButton15Click() {
 }
 
 void TfrmModificaSpedizioni::SpeedButton13Click() {
-  if (deleteSatellite(*form_DB->TableGiacenze, QStringLiteral("Sei sicuro di voler eliminare il record ?")))
+  const auto invoice = [](int hold) {
+    return BillingInvoice(*form_DB->Connessione, QStringLiteral("Giacenza_id"), hold);
+  };
+  if (deleteSatellite(*form_DB->TableGiacenze, QStringLiteral("Sei sicuro di voler eliminare il record ?"), invoice,
+                      QStringLiteral("la giacenza")))
     clearMarkWhenNoneLeft(*form_DB->TableGiacenze, QStringLiteral("DescrizioneGiacenze"));
 }
 
@@ -336,7 +349,9 @@ void TfrmModificaSpedizioni::SpeedButton6Click() {
 }
 
 void TfrmModificaSpedizioni::SpeedButton4Click() {
-  deleteSatellite(*form_DB->TableSpedizioniPagamenti, QStringLiteral("Sei sicuro di voler eliminare il record ?"));
+  deleteSatellite(*form_DB->TableSpedizioniPagamenti, QStringLiteral("Sei sicuro di voler eliminare il record ?"),
+                  [](int payment) { return PaymentHolder(*form_DB->Connessione, payment); },
+                  QStringLiteral("il pagamento"));
 }
 
 // ---- files ----

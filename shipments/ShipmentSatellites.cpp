@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/forms/Prompts.h"
+#include "shipments/HeldTotals.h"
 
 #include <QDate>
 #include <QVariantList>
@@ -33,32 +34,74 @@ QVariantList firstRow(archive::Connection& connection, const QString& sql, const
 
 }  // namespace
 
-QString ShipmentHolder(archive::Connection& connection, int shipmentId) {
+QString BillingInvoice(archive::Connection& connection, const QString& column, int id) {
   const QVariantList invoice = firstRow(
       connection,
       QStringLiteral("SELECT fattura.Num, fattura.Data FROM FatturaDettaglio_Righe INNER JOIN fattura ON "
-                     "FatturaDettaglio_Righe.NumFatt = fattura.Id WHERE FatturaDettaglio_Righe.Spedizione_id = ? "
-                     "OR FatturaDettaglio_Righe.Pagamenti_id IN (SELECT Id FROM Pagamenti WHERE Spedizione_id = ?)"),
-      shipmentId);
-  if (!invoice.isEmpty())
-    return QStringLiteral("fattura n. %1 del %2")
-        .arg(invoice.value(0).toLongLong())
-        .arg(invoice.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
-  const QVariantList remittance =
+                     "FatturaDettaglio_Righe.NumFatt = fattura.Id WHERE FatturaDettaglio_Righe.") +
+          column + QStringLiteral(" = ? ORDER BY fattura.Data, fattura.Id"),
+      id);
+  if (invoice.isEmpty()) return {};
+  return QStringLiteral("fattura n. %1 del %2")
+      .arg(invoice.value(0).toLongLong())
+      .arg(invoice.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QString ShipmentHolder(archive::Connection& connection, int shipmentId) {
+  if (QString invoice = BillingInvoice(connection, QStringLiteral("Spedizione_id"), shipmentId); !invoice.isEmpty())
+    return invoice;
+  archive::Query payments(&connection);
+  payments.setSql(QStringLiteral("SELECT Id FROM Pagamenti WHERE Spedizione_id = ? ORDER BY Id"));
+  payments.addParameter(shipmentId);
+  payments.open();
+  QString remittance;
+  for (payments.first(); !payments.eof(); payments.next()) {
+    const int payment = payments.field(0).asInteger();
+    if (QString invoice = BillingInvoice(connection, QStringLiteral("Pagamenti_id"), payment); !invoice.isEmpty())
+      return invoice;
+    if (remittance.isEmpty()) remittance = PaymentHolder(connection, payment);
+  }
+  return remittance;
+}
+
+int RemittanceOfPayment(archive::Connection& connection, int paymentId) {
+  const QVariantList row =
       firstRow(connection,
-               QStringLiteral("SELECT Rimesse.Numero FROM (RimesseRighe INNER JOIN Pagamenti ON "
-                              "RimesseRighe.Pagamento_id = Pagamenti.Id) INNER JOIN Rimesse ON RimesseRighe.Rimessa_id "
-                              "= Rimesse.Id WHERE Pagamenti.Spedizione_id = ?"),
-               shipmentId);
-  if (!remittance.isEmpty()) return QStringLiteral("rimessa n. %1").arg(remittance.value(0).toLongLong());
-  return {};
+               QStringLiteral("SELECT RimesseRighe.Rimessa_id FROM RimesseRighe INNER JOIN Rimesse ON "
+                              "RimesseRighe.Rimessa_id = Rimesse.Id WHERE RimesseRighe.Pagamento_id = ? "
+                              "ORDER BY RimesseRighe.Id"),
+               paymentId);
+  return row.isEmpty() ? 0 : row.value(0).toInt();
+}
+
+QString PaymentHolder(archive::Connection& connection, int paymentId) {
+  if (QString invoice = BillingInvoice(connection, QStringLiteral("Pagamenti_id"), paymentId); !invoice.isEmpty())
+    return invoice;
+  const int remittance = RemittanceOfPayment(connection, paymentId);
+  if (remittance == 0) return {};
+  const QVariantList number =
+      firstRow(connection, QStringLiteral("SELECT Numero FROM Rimesse WHERE Id = ?"), remittance);
+  return QStringLiteral("rimessa n. %1").arg(number.value(0).toLongLong());
 }
 
 QString HeldMessage(const QString& what, const QString& holder) {
   return QStringLiteral("Impossibile eliminare %1: è nella %2").arg(what, holder);
 }
 
+QString BilledChargesHolder(archive::Connection& connection, const QString& column, int id, bool billed) {
+  if (QString invoice = BillingInvoice(connection, column, id); !invoice.isEmpty()) return invoice;
+  return billed ? QStringLiteral("spunta \"Fatturata\"") : QString();
+}
+
+QString BilledChargesMessage(const QString& holder) {
+  return QStringLiteral("Attenzione le competenze sono già fatturate (%1): non vengono ricalcolate. Per "
+                        "ricalcolarle togliere prima la spunta \"Fatturata\".")
+      .arg(holder);
+}
+
 void DeleteShipmentDependants(archive::Connection& connection, int shipmentId) {
+  const QList<int> runs = RunsOfShipment(connection, shipmentId);
+  const QList<int> returnsRuns = ReturnsRunsOfShipment(connection, shipmentId);
   for (const char16_t* table : {u"Giacenze", u"Anomalie", u"Pagamenti", u"SpedizioniFiles", u"DistinteUscita_Righe",
                                 u"DistinteResi_Righe"}) {
     archive::Command del(connection);
@@ -67,6 +110,8 @@ void DeleteShipmentDependants(archive::Connection& connection, int shipmentId) {
     del.addParameter(shipmentId);
     del.execute();
   }
+  for (int run : runs) StoreRunTotals(connection, run);
+  for (int run : returnsRuns) StoreReturnsRunTotals(connection, run);
 }
 
 void ReloadShipmentSatellites() {

@@ -17,12 +17,31 @@ namespace shipments {
 // row of one of its payments ("rimessa n. 4"); empty when none.
 QString ShipmentHolder(archive::Connection& connection, int shipmentId);
 
+// The invoice that bills a shipment, a payment or a storage hold: its
+// invoice row names it in `column` ("Spedizione_id", "Pagamenti_id",
+// "Giacenza_id"); "fattura n. 12 del 03/02/2026", empty when none.
+QString BillingInvoice(archive::Connection& connection, const QString& column, int id);
+
+// The document that holds a payment: the invoice that bills it or the
+// remittance whose row it is ("rimessa n. 4"); empty when none.
+QString PaymentHolder(archive::Connection& connection, int paymentId);
+// The remittance whose row the payment is; 0 when none.
+int RemittanceOfPayment(archive::Connection& connection, int paymentId);
+
 // The message that stops a delete of something a document holds.
 QString HeldMessage(const QString& what, const QString& holder);
 
+// Charges already billed are not priced again: the invoice that bills them
+// (or the "Fatturata" tick when only the flag says so), empty when the
+// charges are not billed. `billed` is the row's Fatturato flag.
+QString BilledChargesHolder(archive::Connection& connection, const QString& column, int id, bool billed);
+// "Attenzione le competenze sono già fatturate (fattura n. 12 ...) ...".
+QString BilledChargesMessage(const QString& holder);
+
 // Deletes, inside the caller's transaction, the rows that hang on a
 // shipment: storage holds, anomalies, payments, file rows, delivery-run and
-// returns-run rows (the shipment row itself stays).
+// returns-run rows (the shipment row itself stays), and stores again the
+// totals of every run that carried it.
 void DeleteShipmentDependants(archive::Connection& connection, int shipmentId);
 
 // Points TableGiacenze, TableAnomalie, TableSpedizioniPagamenti and

@@ -5,6 +5,7 @@
 #include "core/RecordOperations.h"
 #include "masterdata/Launcher.h"
 #include "shipments/RecordToolBar.h"
+#include "shipments/ShipmentSatellites.h"
 #include "shipments/ShipmentState.h"
 #include "shipments/StorageCharges.h"
 #include "shipments/StorageReasons.h"
@@ -129,6 +130,16 @@ void TfrmModificaGiacenze::mousePressEvent(QMouseEvent* event) {
   forms::guarded([this] { btnTotaleClick(); });
 }
 
+bool TfrmModificaGiacenze::keptAsBilled() {
+  archive::Query& hold = query();
+  const QString holder = BilledChargesHolder(*form_DB->Connessione, QStringLiteral("Giacenza_id"),
+                                             hold.fieldByName(QStringLiteral("Id")).asInteger(),
+                                             hold.fieldByName(QStringLiteral("Fatturato")).asBoolean());
+  if (holder.isEmpty()) return false;
+  forms::showMessage(BilledChargesMessage(holder), kError);
+  return true;
+}
+
 void TfrmModificaGiacenze::postHold() {
   archive::Query& q = query();
   q.edit();
@@ -165,6 +176,7 @@ std::optional<std::pair<double, TariffRow>> TfrmModificaGiacenze::holdTariff(con
 }
 
 void TfrmModificaGiacenze::Button1Click() {
+  if (keptAsBilled()) return;
   if (!StorageBatchCalculation) {
     if (BoxText(DBEdit2).isEmpty()) {
       forms::showMessage(QStringLiteral("Attenzione manca la Data di inizio"), kError);
@@ -201,6 +213,7 @@ void TfrmModificaGiacenze::Button1Click() {
 }
 
 void TfrmModificaGiacenze::Button2Click() {
+  if (keptAsBilled()) return;
   archive::Query& hold = query();
   const QVariantHash customer = customerRow(QStringLiteral("Arrotondamento_chili, Peso_Volume"));
   const QVariantHash shipment =
@@ -221,6 +234,7 @@ void TfrmModificaGiacenze::Button2Click() {
 }
 
 void TfrmModificaGiacenze::Button4Click() {
+  if (keptAsBilled()) return;
   const QVariantHash customer = customerRow(QStringLiteral("Arrotondamento_chili, Peso_Volume, Percentuale_ConsegnaPiano"));
   const QVariantHash shipment = shipmentRow(QStringLiteral("TipoPorto_id, Volume, Peso"));
   if (static_cast<int>(number(shipment, "TipoPorto_id")) == 5) return;

@@ -60,6 +60,8 @@ class TfrmModificaGiacenze : public MasterRecordForm {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // A billed hold keeps its charges: the user is told which invoice bills them.
+  bool keptAsBilled();
   void postHold();
   void print(int report);
   // The hold's shipment and customer rows (fields in lower case; empty

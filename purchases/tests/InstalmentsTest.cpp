@@ -2,6 +2,7 @@
 // terms' rules, amounts that add up, texts, payment at once, the credit
 // note's kinds, a refresh keeping dates and payments, terms the split cannot
 // follow, and a refused row leaving everything as it was.
+#include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
 #include "purchases/Instalments.h"
 #include "testsupport/archive/RefusingTrigger.h"
@@ -172,7 +173,7 @@ TEST_F(PurchaseInstalments, OneInstalmentTakesTheWholeTotal) {
   EXPECT_DOUBLE_EQ(rows[0].amount, 100.005);
 }
 
-TEST_F(PurchaseInstalments, RefreshKeepsDatesNumbersAndPayments) {
+TEST_F(PurchaseInstalments, RefreshKeepsThePaidInstalmentAndSpreadsTheRest) {
   PurchaseDocumentHead h = head(addTerms(3, {30, 60, 90}));
   BuildPurchaseInstalments(c, h, InstalmentMode::Rebuild, true);
   c.execute(QStringLiteral("update FatturaScadenze set Pagato = true, DataPagamento = #02/20/2023#, DataScadenza = #02/18/2023# "
@@ -185,10 +186,13 @@ TEST_F(PurchaseInstalments, RefreshKeepsDatesNumbersAndPayments) {
   EXPECT_TRUE(rows[0].paid);
   EXPECT_EQ(rows[0].paidOn, QDate(2023, 2, 20));
   EXPECT_EQ(rows[2].number, 3);
-  for (const auto& r : rows) EXPECT_DOUBLE_EQ(r.amount, 100);
+  // The paid instalment keeps its amount; the unpaid ones share the rest.
+  EXPECT_DOUBLE_EQ(rows[0].amount, 66.67);
+  EXPECT_DOUBLE_EQ(rows[1].amount, 116.67);
+  EXPECT_DOUBLE_EQ(rows[2].amount, 116.66);
   EXPECT_EQ(count(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(h.id)), 1);
   EXPECT_EQ(count(QStringLiteral("select Entrata from finanzia where Id = %1").arg(run.documentRow.toInt())), 300);
-  EXPECT_TRUE(HasPaidInstalments(c, h.id));
+  EXPECT_DOUBLE_EQ(core::PaidAmount(core::ReadStoredInstalments(c, h.id)), 66.67);
 }
 
 TEST_F(PurchaseInstalments, RefreshWithoutInstalmentsWritesOnlyTheDocumentRow) {

@@ -12,6 +12,7 @@
 #include "testsupport/archive/TempArchive.h"
 
 #include <QLineEdit>
+#include <utility>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -144,19 +145,20 @@ TEST_F(ReturnsRunEditorTest, TheSearchOffersOnlyTheCustomersOpenReturnsAndNeithe
     EXPECT_EQ(form_DB->TableSpedizioni->recordCount(), 2);
     EXPECT_EQ(editor.query().fieldByName(QStringLiteral("TotaleColli")).asInteger(), 3);
     EXPECT_DOUBLE_EQ(editor.query().fieldByName(QStringLiteral("TotaleContrassegni")).asFloat(), 30.0);
-    // The run's own shipments are offered no more; by code one stays one row.
+    // The run's own shipments are offered no more, by code neither: one
+    // stays one row. A code the search does not offer says why.
     EXPECT_EQ(chooseAll(editor), QStringList());
-    e.type(QStringLiteral("Edit1"), QStringLiteral("S1"));
-    e.key(QStringLiteral("Edit1"), Qt::Key_Return);
-    EXPECT_EQ(rowsOf(returned), 1);
-    EXPECT_EQ(prompts.messages().size(), 0u);
-    // A closed shipment and another customer's are not in the archive here.
-    for (const char* code : {"S2", "S3"}) {
+    for (const auto& [code, refusal] :
+         {std::pair{"S1", "Attenzione la spedizione S1 è già nella distinta"},
+          std::pair{"S2", "Attenzione la spedizione S2 è chiusa"},
+          std::pair{"S3", "Attenzione la spedizione S3 è di un altro cliente"},
+          std::pair{"X9", "Attenzione il codice non risulta in archivio!!!"}}) {
       e.type(QStringLiteral("Edit1"), QString::fromLatin1(code));
       e.key(QStringLiteral("Edit1"), Qt::Key_Return);
-      EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione il codice non risulta in archivio!!!")) << code;
+      EXPECT_EQ(prompts.lastText(), QString::fromUtf8(refusal)) << code;
       EXPECT_EQ(editor.Edit1->text(), QString());
     }
+    EXPECT_EQ(rowsOf(returned), 1);
     EXPECT_TRUE(e.screenshot(forms::testkit::screenshotPath(QStringLiteral("runs/frmModificaDistintaResi_Spedizioni"))));
     prompts.answerYes();
     form_DB->TableSpedizioni->locate(QStringLiteral("Id"), returned);
@@ -193,7 +195,7 @@ TEST(ReturnsRunRules, ARefusedLastStatementLeavesTheArchiveAsBefore) {
   EXPECT_EQ(state(), before);
   EXPECT_ANY_THROW(runs::AddCodeToReturnsRun(c, 1, QStringLiteral("S2")));
   EXPECT_EQ(state(), before);
-  EXPECT_EQ(runs::AddCodeToReturnsRun(c, 1, QStringLiteral("S1")), 1);
+  EXPECT_EQ(runs::AddCodeToReturnsRun(c, 1, QStringLiteral("S1")).id, 1);
   EXPECT_EQ(state(), QStringLiteral("1|1"));
   testsupport::AddRefusingTrigger(db.path(), QStringLiteral("libera"),
                                   QStringLiteral("BEFORE UPDATE ON Spedizioni WHEN NEW.DistintaReso_Id IS NULL"));

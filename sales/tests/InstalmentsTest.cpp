@@ -142,7 +142,7 @@ TEST_F(GenerateTest, ImmediatePaymentWithTheCashBookMirrorRows) {
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 1);
 }
 
-TEST_F(GenerateTest, RefreshKeepsNumbersDatesAndPaymentsAndSpreadsTheNewBase) {
+TEST_F(GenerateTest, RefreshKeepsThePaidInstalmentAndSpreadsTheRestOverTheUnpaidOnes) {
   head.term = threeMonths;
   GenerateInstalments(archive.connection(), head, false, false);
   ASSERT_EQ(count(QStringLiteral("FatturaScadenze")), 3);
@@ -151,12 +151,41 @@ TEST_F(GenerateTest, RefreshKeepsNumbersDatesAndPaymentsAndSpreadsTheNewBase) {
   head.total = 250;
   GenerateInstalments(archive.connection(), head, true, false);
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 2);
-  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Numero = 1 and Pagato = true and Importo = 125 and "
-                                 "DataScadenza = #02/29/2024#")),
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Numero = 1 and Pagato = true and Importo = 33.33 and "
+                                 "DataScadenza = #02/29/2024# and DataPagamento = #03/01/2024#")),
             1);
-  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Numero = 2 and Pagato = false and Importo = 125 and "
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Numero = 2 and Pagato = false and Importo = 216.67 and "
                                  "DataScadenza = #03/31/2024#")),
             1);
+  // All paid: what is left is one more instalment, due with the last one.
+  exec(QStringLiteral("UPDATE FatturaScadenze SET Pagato = true WHERE Numero = 2"));
+  head.total = 300;
+  GenerateInstalments(archive.connection(), head, true, false);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Numero = 3 and Pagato = false and Importo = 50 and "
+                                 "DataScadenza = #03/31/2024# and Operazione = '3° Rata Fattura  N° 15 A  Data: "
+                                 "31/01/2024 '")),
+            1);
+}
+
+// A term edited from three instalments to immediate payment, the invoice
+// refreshed: only the paid instalment has a receipt, and texts say "Rata".
+TEST_F(GenerateTest, ARefreshUnderATermNowImmediateWritesAReceiptOnlyForThePaidInstalment) {
+  head.term = threeMonths;
+  head.total = 360;
+  GenerateInstalments(archive.connection(), head, false, true);
+  const int first = stored(QStringLiteral("select Id from FatturaScadenze where Numero = 1")).toInt();
+  exec(QStringLiteral("UPDATE FatturaScadenze SET Pagato = true, DataPagamento = #03/01/2024# WHERE Id = %1").arg(first));
+  exec(QStringLiteral("INSERT INTO finanzia (Tipo, Entrata, FatturaScadenze_Id, Fattura_ID, Cliente_id) VALUES "
+                      "('F', 120, %1, %2, 7)")
+           .arg(first)
+           .arg(head.id));
+  exec(QStringLiteral("UPDATE ModPagamento SET NumeroScadenze = 0 WHERE Id = %1").arg(threeMonths));
+  GenerateInstalments(archive.connection(), head, true, true);
+  EXPECT_EQ(count(QStringLiteral("finanzia where Tipo = 'F'")), 1);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select sum(Entrata) from finanzia where Tipo = 'F'")).toDouble(), 120);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Operazione like 'Pagamento%'")), 0);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select sum(Importo) from FatturaScadenze where Pagato = false")).toDouble(),
+                   240);
 }
 
 TEST_F(GenerateTest, WithoutAnExistingTermNothingIsDeleted) {

@@ -205,6 +205,33 @@ TEST_F(StorageHoldFormTest, TheDeliveryRunClosingRunsTheDayChargeWithoutTheDateC
   EXPECT_TRUE(prompts.messages().empty());
 }
 
+// A billed hold reopened by hand and closed again by a delivery run keeps
+// the charges its invoice line bills; the user is told which invoice.
+TEST_F(StorageHoldFormTest, TheDeliveryRunClosingLeavesABilledHoldsCharges) {
+  exec(QStringLiteral("UPDATE Giacenze SET Fatturato = true, ImportoGiorniGiacenza = 15, Totale = 16.5 WHERE Id = %1")
+           .arg(hold));
+  exec(QStringLiteral("INSERT INTO fattura (Num, Data, Carico, FattNota, Storico) VALUES (12, #3/13/2026#, false, "
+                      "false, false)"));
+  exec(QStringLiteral("INSERT INTO FatturaDettaglio_Righe (NumFatt, TipoRiga, Giacenza_id, ValoreUnitario) VALUES "
+                      "(%1, 'G', %2, 16.5)")
+           .arg(lastId())
+           .arg(hold));
+  form_DB->TableGiacenze->requery();
+  form_DB->TableGiacenze->locate(QStringLiteral("Id"), hold);
+  archive::Query& holds = *form_DB->TableGiacenze;
+  holds.edit();
+  holds.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(true);
+  holds.fieldByName(QStringLiteral("DataFine")).setAsDateTime(QDateTime(QDate(2026, 3, 25), QTime()));
+  core::PostRecord(holds, QStringLiteral("Id"));
+  shipments::StorageBatchCalculation = true;
+  shipments::frmModificaGiacenze->Button1Click();
+  shipments::StorageBatchCalculation = false;
+  if (holds.modified()) core::PostRecord(holds, QStringLiteral("Id"));
+  EXPECT_DOUBLE_EQ(storedHold("ImportoGiorniGiacenza").toDouble(), 15);
+  EXPECT_DOUBLE_EQ(storedHold("Totale").toDouble(), 16.5);
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("fattura n. 12 del 13/03/2026"))) << prompts.lastText().toStdString();
+}
+
 TEST_F(StorageHoldFormTest, ADeliveredShipmentReopenedByAHoldIsDeliveredAgainAfterAnnulla) {
   exec(QStringLiteral("UPDATE Spedizioni SET Chiusa = true, StatoConsegna_id = 1, StatoConsegna = 'Consegnato', "
                       "DataConsegna = #3/3/2026#, DescrizioneGiacenze = NULL WHERE Id = %1").arg(shipment));

@@ -1,0 +1,152 @@
+// What a run's closing, a returns run's code and a shipment's delete leave
+// in the other runs that carry the same shipments.
+
+#include "runs/DeliveryRunRules.h"
+#include "runs/DocumentRules.h"
+#include "runs/ReturnsRunRules.h"
+#include "runs/tests/RunsFixture.h"
+#include "platform/archive/Archive.h"
+#include "shipments/ShipmentSatellites.h"
+
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+using runstest::RunsTest;
+
+namespace {
+
+struct ClosingOrder {
+  const char* name;
+  bool laterFirst;    // L closed before E
+  bool laterTicked;   // L's own Chiusa ticked before E is closed
+};
+void PrintTo(const ClosingOrder& o, std::ostream* os) { *os << o.name; }
+
+class TwoRunsClosing : public RunsTest, public ::testing::WithParamInterface<ClosingOrder> {};
+
+// A first attempt on run E of 30/12, delivered by run L of 02/01: whatever
+// the order of the closings, the shipment ends delivered on 02/01.
+TEST_P(TwoRunsClosing, TheShipmentFollowsTheLatestRunThatClosedIt) {
+  const ClosingOrder order = GetParam();
+  const int early = addRun(u"E"_s, u"12/30/2025"_s), later = addRun(u"L"_s, u"1/2/2026"_s);
+  const int s = addShipment(u"S"_s), onlyEarly = addShipment(u"T"_s);
+  addRow(early, s);
+  addRow(early, onlyEarly);
+  addRow(later, s);
+  const auto closeLater = [&] {
+    runs::CloseRunShipments(db(), later, {});
+    if (order.laterTicked) exec(u"update DistinteUscita set Chiusa = true where Id = %1"_s.arg(later));
+  };
+  if (order.laterFirst) closeLater();
+  runs::CloseRunShipments(db(), early, {});
+  if (!order.laterFirst) {
+    EXPECT_EQ(shipmentField(s, u"StatoConsegna_id"_s).toInt(), 3) << "L will carry it again";
+    closeLater();
+  }
+  EXPECT_EQ(shipmentField(s, u"StatoConsegna_id"_s).toInt(), 1);
+  EXPECT_EQ(shipmentField(s, u"StatoConsegna"_s).toString(), u"Consegnato"_s);
+  EXPECT_TRUE(shipmentField(s, u"Chiusa"_s).toBool());
+  EXPECT_EQ(shipmentField(s, u"DataConsegna"_s).toDateTime().date(), QDate(2026, 1, 2));
+  EXPECT_EQ(shipmentField(onlyEarly, u"DataConsegna"_s).toDateTime().date(), QDate(2025, 12, 30));
+  EXPECT_TRUE(shipmentField(onlyEarly, u"Chiusa"_s).toBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TwoRunsClosing,
+                         ::testing::Values(ClosingOrder{"LaterThenEarlier", true, false},
+                                           ClosingOrder{"LaterTickedThenEarlier", true, true},
+                                           ClosingOrder{"EarlierThenLater", false, false},
+                                           ClosingOrder{"EarlierThenLaterTicked", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ReturnsRunsTest : public RunsTest {
+ protected:
+  int addReturnsRun(const QString& code, const QString& date) {
+    exec(u"INSERT INTO DistinteResi (Cliente_id, Codice, Data, Chiusa, Storico) VALUES (%1, '%2', #%3#, false, false)"_s
+             .arg(customer)
+             .arg(code, date));
+    return lastId();
+  }
+};
+
+TEST_F(ReturnsRunsTest, ACodeTakesOnlyWhatTheSearchOffersAndClosingDeliversNothingElse) {
+  const int returnsRun = addReturnsRun(u"R"_s, u"3/5/2026"_s);
+  const int ordinary = addShipment(u"ORD"_s);
+  const int returned = addShipment(u"RES"_s, u"Milano"_s, u"20121"_s, u"MI"_s, true);
+  const runs::ReturnsCodeOutcome refused = runs::AddCodeToReturnsRun(db(), returnsRun, u"ORD"_s);
+  EXPECT_EQ(refused.id, 0);
+  EXPECT_EQ(refused.refusal,
+            u"Attenzione la spedizione ORD non è un reso, una riconsegna al mittente o un ordine di ritiro"_s);
+  EXPECT_EQ(count(u"DistinteResi_Righe where Spedizione_id = %1"_s.arg(ordinary)), 0);
+  EXPECT_TRUE(shipmentField(ordinary, u"DistintaReso_Id"_s).isNull());
+  // Exactly the search's rows: what the code takes, the search offered.
+  archive::Query offered(&db());
+  offered.setSql(runs::ReturnsRunCandidatesSql(returnsRun, customer));
+  offered.open();
+  ASSERT_EQ(offered.recordCount(), 1);
+  EXPECT_EQ(offered.fieldByName(u"IdeSpedizioni"_s).asInteger(), returned);
+  EXPECT_EQ(runs::AddCodeToReturnsRun(db(), returnsRun, u"RES"_s).id, returned);
+  EXPECT_EQ(shipmentField(ordinary, u"StatoConsegna_id"_s).toInt(), 3);
+  EXPECT_FALSE(shipmentField(ordinary, u"Chiusa"_s).toBool());
+}
+
+TEST_F(ReturnsRunsTest, ARemovalKeepsTheLatestReturnsRunThatStillCarriesTheShipment) {
+  const int older = addReturnsRun(u"A"_s, u"1/5/2026"_s), later = addReturnsRun(u"B"_s, u"2/5/2026"_s);
+  const int run = addReturnsRun(u"C"_s, u"1/20/2026"_s);
+  const int s = addShipment(u"S"_s, u"Milano"_s, u"20121"_s, u"MI"_s, true);
+  runs::AddSelectionToReturnsRun(db(), older, {s});
+  runs::AddSelectionToReturnsRun(db(), later, {s});
+  runs::AddSelectionToReturnsRun(db(), run, {s});
+  const auto rowOf = [&](int r) {
+    return stored(u"select id from DistinteResi_Righe where Distinta_id = %1 and Spedizione_id = %2"_s.arg(r).arg(s))
+        .toInt();
+  };
+  runs::RemoveReturnsRunRow(db(), rowOf(run), s);
+  EXPECT_EQ(shipmentField(s, u"DistintaReso_Id"_s).toInt(), later);
+  EXPECT_EQ(shipmentField(s, u"DescrizioneUltimaDistintaReso"_s).toString(), u"05/02/2026 - Codice:B"_s);
+  runs::RemoveReturnsRunRow(db(), rowOf(later), s);
+  EXPECT_EQ(shipmentField(s, u"DistintaReso_Id"_s).toInt(), older);
+  runs::RemoveReturnsRunRow(db(), rowOf(older), s);
+  EXPECT_TRUE(shipmentField(s, u"DistintaReso_Id"_s).isNull());
+  EXPECT_TRUE(shipmentField(s, u"DescrizioneUltimaDistintaReso"_s).isNull());
+  // A deleted returns run likewise.
+  runs::AddSelectionToReturnsRun(db(), older, {s});
+  runs::AddSelectionToReturnsRun(db(), later, {s});
+  {
+    archive::TransactionGuard guard(db());
+    runs::DeleteReturnsRunRows(db(), later);
+    guard.commit();
+  }
+  EXPECT_EQ(shipmentField(s, u"DistintaReso_Id"_s).toInt(), older);
+  EXPECT_EQ(shipmentField(s, u"DescrizioneUltimaDistintaReso"_s).toString(), u"05/01/2026 - Codice:A"_s);
+}
+
+TEST_F(ReturnsRunsTest, ADeletedShipmentLeavesTheTotalsOfEveryRunThatCarriedIt) {
+  const int first = addRun(u"E"_s), second = addRun(u"L"_s, u"3/4/2024"_s);
+  const int returnsRun = addReturnsRun(u"R"_s, u"3/5/2024"_s);
+  const int gone = addShipment(u"G"_s, u"Milano"_s, u"20121"_s, u"MI"_s, true), kept = addShipment(u"K"_s);
+  for (int run : {first, second}) runs::AddSelectionToRun(db(), run, {gone, kept});
+  runs::AddSelectionToReturnsRun(db(), returnsRun, {gone});
+  for (int run : {first, second}) shipments::StoreRunTotals(db(), run);
+  shipments::StoreReturnsRunTotals(db(), returnsRun);
+  ASSERT_DOUBLE_EQ(stored(u"select TotaleContrassegni from DistinteUscita where Id = %1"_s.arg(first)).toDouble(), 200);
+
+  {
+    archive::TransactionGuard guard(db());
+    shipments::DeleteShipmentDependants(db(), gone);
+    exec(u"delete from Spedizioni where Id = %1"_s.arg(gone));
+    guard.commit();
+  }
+  for (int run : {first, second}) {
+    const auto total = [&](const char* field) {
+      return stored(u"select %1 from DistinteUscita where Id = %2"_s.arg(QString::fromLatin1(field)).arg(run)).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(total("TotaleColli"), 2) << run;
+    EXPECT_DOUBLE_EQ(total("TotaleChili"), 10.5) << run;
+    EXPECT_DOUBLE_EQ(total("TotaleContrassegni"), 100) << run;
+    EXPECT_DOUBLE_EQ(total("TotaleCompetenze"), 7.25) << run;
+  }
+  EXPECT_TRUE(stored(u"select TotaleContrassegni from DistinteResi where Id = %1"_s.arg(returnsRun)).isNull());
+  EXPECT_TRUE(stored(u"select TotaleColli from DistinteResi where Id = %1"_s.arg(returnsRun)).isNull());
+}
+
+}  // namespace

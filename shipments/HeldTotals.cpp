@@ -1,0 +1,95 @@
+#include "shipments/HeldTotals.h"
+
+#include "platform/archive/Archive.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shipments {
+
+namespace {
+
+QVariant sumOf(archive::Query& q, const QString& name) {
+  const QVariant v = q.fieldByName(name).value();
+  return v.isNull() ? QVariant() : v;
+}
+
+QList<int> idsOf(archive::Connection& connection, const QString& sql, int id) {
+  archive::Query q(&connection);
+  q.setSql(sql);
+  q.addParameter(id);
+  q.open();
+  QList<int> out;
+  for (q.first(); !q.eof(); q.next()) out << q.field(0).asInteger();
+  return out;
+}
+
+}  // namespace
+
+RunTotals ComputeRunTotals(archive::Connection& connection, int runId) {
+  archive::Query q(&connection);
+  q.setSql(u"SELECT sum(Spedizioni.Colli) as TotaleColli, sum(Spedizioni.Peso) as TotalePeso, "
+           "sum(Spedizioni.ImportoContrassegno) as TotaleContrassegno, sum(Spedizioni.ImportoCompetenze) as "
+           "TotaleCompetenze FROM DistinteUscita_Righe INNER JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = "
+           "Spedizioni.id where DistinteUscita_Righe.Distinta_id = ?"_s);
+  q.addParameter(runId);
+  q.open();
+  if (q.isEmpty()) return {};
+  return {sumOf(q, u"TotaleColli"_s), sumOf(q, u"TotalePeso"_s), sumOf(q, u"TotaleContrassegno"_s),
+          sumOf(q, u"TotaleCompetenze"_s)};
+}
+
+ReturnsRunTotals ComputeReturnsRunTotals(archive::Connection& connection, int runId) {
+  archive::Query q(&connection);
+  q.setSql(
+      u"SELECT sum(Spedizioni.Colli) as TotaleColli, sum(Spedizioni.Peso) as TotalePeso, "
+      "sum(Spedizioni.ImportoContrassegno) as TotaleContrassegno FROM DistinteResi_Righe INNER JOIN Spedizioni ON "
+      "DistinteResi_Righe.Spedizione_id = Spedizioni.id where DistinteResi_Righe.Distinta_id = ?"_s);
+  q.addParameter(runId);
+  q.open();
+  if (q.isEmpty()) return {};
+  return {sumOf(q, u"TotaleColli"_s), sumOf(q, u"TotalePeso"_s), sumOf(q, u"TotaleContrassegno"_s)};
+}
+
+double RemittanceTotal(archive::Connection& connection, int remittanceId) {
+  archive::Query q(&connection);
+  q.setSql(
+      u"SELECT sum(Pagamenti.ImportoContrassegno) as TotaleContrassegno, sum(Pagamenti.ImportoPortoAssegnato) as "
+      "TotalePortoAssegnato FROM RimesseRighe INNER JOIN Pagamenti ON RimesseRighe.Pagamento_id = Pagamenti.id "
+      "where RimesseRighe.Rimessa_id = ?"_s);
+  q.addParameter(remittanceId);
+  q.open();
+  if (q.isEmpty()) return 0.0;
+  return 0.0 + q.field(0).asFloat() + q.field(1).asFloat();
+}
+
+QList<int> RunsOfShipment(archive::Connection& connection, int shipmentId) {
+  return idsOf(connection, u"select distinct Distinta_id from DistinteUscita_Righe where Spedizione_id = ?"_s,
+               shipmentId);
+}
+
+QList<int> ReturnsRunsOfShipment(archive::Connection& connection, int shipmentId) {
+  return idsOf(connection, u"select distinct Distinta_id from DistinteResi_Righe where Spedizione_id = ?"_s,
+               shipmentId);
+}
+
+void StoreRunTotals(archive::Connection& connection, int runId) {
+  const RunTotals t = ComputeRunTotals(connection, runId);
+  archive::Execute(connection,
+                   u"update DistinteUscita set TotaleColli = ?, TotaleChili = ?, TotaleContrassegni = ?, "
+                   "TotaleCompetenze = ? where Id = ?"_s,
+                   {t.colli, t.chili, t.contrassegni, t.competenze, runId});
+}
+
+void StoreReturnsRunTotals(archive::Connection& connection, int runId) {
+  const ReturnsRunTotals t = ComputeReturnsRunTotals(connection, runId);
+  archive::Execute(connection,
+                   u"update DistinteResi set TotaleColli = ?, TotaleChili = ?, TotaleContrassegni = ? where Id = ?"_s,
+                   {t.colli, t.chili, t.contrassegni, runId});
+}
+
+void StoreRemittanceTotal(archive::Connection& connection, int remittanceId) {
+  archive::Execute(connection, u"update Rimesse set TotaleRimessa = ? where Id = ?"_s,
+                   {RemittanceTotal(connection, remittanceId), remittanceId});
+}
+
+}  // namespace shipments

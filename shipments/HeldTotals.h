@@ -1,0 +1,43 @@
+#pragma once
+// The stored totals of what holds shipments and payments: a delivery run's
+// and a returns run's sums over their shipments, and a remittance's sum over
+// its payments. Every change of the rows below them, wherever it is made
+// (a run's or remittance's editor, a shipment's delete, the payment form),
+// brings the stored totals up to date inside its own transaction.
+
+#include <QList>
+#include <QVariant>
+
+namespace archive {
+class Connection;
+}
+
+namespace shipments {
+
+// Sums of the delivery run's shipments; null values when the run has no rows.
+struct RunTotals {
+  QVariant colli, chili, contrassegni, competenze;
+};
+RunTotals ComputeRunTotals(archive::Connection& connection, int runId);
+
+// Sums of the returns run's shipments' Colli, Peso and ImportoContrassegno;
+// null values when the run has no rows.
+struct ReturnsRunTotals {
+  QVariant colli, chili, contrassegni;
+};
+ReturnsRunTotals ComputeReturnsRunTotals(archive::Connection& connection, int runId);
+
+// The sum of the remittance rows' cash-on-delivery and assigned-carriage
+// amounts, all decimals kept; 0 without rows.
+double RemittanceTotal(archive::Connection& connection, int remittanceId);
+
+// The delivery runs and returns runs that carry the shipment.
+QList<int> RunsOfShipment(archive::Connection& connection, int shipmentId);
+QList<int> ReturnsRunsOfShipment(archive::Connection& connection, int shipmentId);
+
+// Writes the computed totals into DistinteUscita, DistinteResi and Rimesse.
+void StoreRunTotals(archive::Connection& connection, int runId);
+void StoreReturnsRunTotals(archive::Connection& connection, int runId);
+void StoreRemittanceTotal(archive::Connection& connection, int remittanceId);
+
+}  // namespace shipments
