@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
+#include "core/TransmissionCounter.h"
 #include "einvoice/FatturaPaCheck.h"
 #include "einvoice/FatturaPaReader.h"
 #include "einvoice/FatturaPaText.h"
@@ -125,6 +126,7 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
   if (!codeAttachments(data.document)) return false;
   WriteExportFile(path, FatturaPaBytes(data));
 
+  core::RaiseTransmissionCounter(db, data.document.progressive);
   db.execute(u"UPDATE fattura SET EsportatoXml = true, DatiTrasmissione_FormatoTrasmissione = '"_s +
              core::QuoteSql(data.document.format) + u"' WHERE Id = "_s + QString::number(id));
   if (editor.reload) editor.reload();

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -76,6 +77,21 @@ std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
   if (t.isEmpty()) return u"manca (è obbligatorio)"_s;
   switch (v.type) {
     case PaType::Text10: return textProblem(t, Charset::BasicLatin, 1, 10);
+    case PaType::Progressive:
+      // The file name "IT…_" + the progressive holds letters and digits only.
+      for (QChar c : t)
+        if (!(c >= u'0' && c <= u'9') && !(c >= u'A' && c <= u'Z') && !(c >= u'a' && c <= u'z'))
+          return u"contiene il carattere \u00AB"_s + c + u"\u00BB, che il nome del file non può contenere (solo "
+                 u"lettere e cifre)"_s;
+      return textProblem(t, Charset::BasicLatin, 1, 10);
+    case PaType::DocumentNumber:
+      if (const auto p = textProblem(t, Charset::BasicLatin, 1, 20)) return p;
+      if (!std::any_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return u"non contiene alcuna cifra: il Sistema di Interscambio scarta il file (00425)"_s;
+      return std::nullopt;
+    case PaType::Yes:
+      if (t != u"SI"_s) return u"vale \u00AB"_s + t + u"\u00BB: il solo valore ammesso è SI"_s;
+      return std::nullopt;
     case PaType::Text15: return textProblem(t, Charset::BasicLatin, 1, 15);
     case PaType::Text20: return textProblem(t, Charset::BasicLatin, 1, 20);
     case PaType::Text35: return textProblem(t, Charset::BasicLatin, 1, 35);
@@ -111,7 +127,8 @@ std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
       if (t.size() < 7 || t.size() > 256) return u"non è un indirizzo di posta elettronica valido"_s;
       return patternProblem(t, u".+@.+[.]+.+", u"non è un indirizzo di posta elettronica valido"_s);
     case PaType::Iban:
-      return patternProblem(t, u"[a-zA-Z]{2}[0-9]{2}[a-zA-Z0-9]{11,30}", u"non è un IBAN valido"_s);
+      if (!IsValidIban(t)) return u"non è un IBAN valido (la lunghezza del suo paese o le cifre di controllo)"_s;
+      return std::nullopt;
     case PaType::Amount: return patternProblem(t, u"-?[0-9]{1,11}\\.[0-9]{2}", u"importo fuori dai limiti"_s);
     case PaType::Decimal: return patternProblem(t, u"-?[0-9]{1,11}\\.[0-9]{2,8}", u"valore fuori dai limiti"_s);
     case PaType::Quantity:
@@ -121,6 +138,12 @@ std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
       if (!matches(t, u"[0-9]{1,3}\\.[0-9]{2}") || t.toDouble() > 100) return u"percentuale non valida (da 0 a 100)"_s;
       return std::nullopt;
     case PaType::Date: return patternProblem(t, u"[0-9]{4}-[0-9]{2}-[0-9]{2}", u"data non valida"_s);
+    case PaType::DocumentDate:
+      if (!matches(t, u"[0-9]{4}-[0-9]{2}-[0-9]{2}")) return u"data non valida"_s;
+      if (QDate::fromString(t, Qt::ISODate) > QDate::currentDate())
+        return u"il %1 è dopo la data di oggi: il Sistema di Interscambio scarta il file (00403)"_s.arg(
+            QDate::fromString(t, Qt::ISODate).toString(u"dd/MM/yyyy"_s));
+      return std::nullopt;
     case PaType::DateTime:
       return patternProblem(t, u"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}", u"data e ora non valide"_s);
     case PaType::Phase: return rangeProblem(t, 1, 999);
@@ -157,32 +180,36 @@ QStringList codesOf(archive::Connection& connection, const QString& table) {
 
 
 // The exchange system's arithmetic on what the file holds: each line's
-// total is its unit price times its quantity less its discount, within a
+// total is its unit price times its quantity less its discounts, within a
 // cent (its rule 00423); each rate's and nature's summaries add up to the
-// sum of its lines' totals, within a euro (00422); each summary's tax is its
-// taxable amount at its rate, within a cent (00421).
+// sum of its lines' totals and pension-fund contributions, within a euro
+// (00422), and a rate or nature of the lines or funds has its summary
+// (00419); each summary's tax is its taxable amount at its rate, within a
+// cent (00421).
 void checkArithmetic(const PaDocument& doc, std::vector<PaFinding>& findings) {
   const auto amount = [](double v) { return QString::number(v, 'f', 2).replace(u'.', u','); };
+  using Key = std::pair<qint64, QString>;
   const auto keyOf = [](double rate, const QString& nature) {
-    return std::pair{qint64(core::RoundHalfAwayFromZero(rate * 100)), rate == 0 ? nature : QString()};
+    return Key{qint64(core::RoundHalfAwayFromZero(rate * 100)), rate == 0 ? nature : QString()};
   };
-  std::map<std::pair<qint64, QString>, core::DecimalSum> lineSums;
+  const auto rateText = [&](const Key& key) {
+    return u"Riepilogo Iva %1%"_s.arg(amount(key.first / 100.0)) + (key.second.isEmpty() ? QString() : u" "_s + key.second);
+  };
+  std::map<Key, core::DecimalSum> lineSums;
   for (const PaRow& row : doc.rows) {
-    // The unit price less the row's discount, then each further discount
-    // or surcharge in turn, an amount per unit or a percentage.
-    double price = row.unitPrice;
-    if (row.discount > 0) price -= row.unitPrice * row.discount / 100;
-    for (const PaAdjustment& a : row.adjustments) {
-      const double change = a.amount ? *a.amount : price * a.percentage.value_or(0) / 100;
-      price += a.type.trimmed().toUpper() == u"MG"_s ? change : -change;
-    }
-    const double expected = price * row.quantity.value_or(1);
+    // The row's own discount first, then the further ones in turn.
+    std::vector<PaAdjustment> adjustments;
+    if (row.discount > 0) adjustments.push_back({u"SC"_s, row.discount, std::nullopt});
+    adjustments.insert(adjustments.end(), row.adjustments.begin(), row.adjustments.end());
+    const double expected = LineTotal(row.quantity.value_or(1), row.unitPrice, adjustments);
     if (std::abs(expected - row.total) > 0.01 + 1e-9)
-      findings.push_back({u"Riga "_s + QString::number(row.number), u"TotaleImponibile"_s,
+      findings.push_back({u"Riga "_s + QString::number(row.number),
+                          doc.fullBody ? u"PrezzoTotale"_s : u"TotaleImponibile"_s,
                           u"vale %1 ma prezzo unitario per quantità meno lo sconto dà %2: il Sistema di Interscambio "
                           u"scarta il file (00423)"_s.arg(amount(row.total), amount(expected))});
     lineSums[keyOf(row.rate, row.nature)].add(row.total);
   }
+  for (const PaPensionFund& f : doc.pensionFunds) lineSums[keyOf(f.vatRate, f.nature)].add(f.contribution);
   // The summaries the file holds: those given with the document, else those
   // the writer reckons from the rows.
   struct Summary {
@@ -197,7 +224,7 @@ void checkArithmetic(const PaDocument& doc, std::vector<PaFinding>& findings) {
     for (const VatSummary& s : VatSummaries(doc.rows)) summaries.push_back({s.rate, s.taxable, s.tax, 0, s.nature});
   }
   const QString record = DocumentRecord(doc);
-  std::map<std::pair<qint64, QString>, core::DecimalSum> summarySums, extras;
+  std::map<Key, core::DecimalSum> summarySums, extras;
   for (const Summary& s : summaries) {
     summarySums[keyOf(s.rate, s.nature)].add(s.taxable);
     extras[keyOf(s.rate, s.nature)].add(s.extra);
@@ -210,9 +237,34 @@ void checkArithmetic(const PaDocument& doc, std::vector<PaFinding>& findings) {
   for (const auto& [key, sum] : summarySums) {
     const double lines = lineSums[key].value() + extras[key].value();
     if (std::abs(lines - sum.value()) > 1.0 + 1e-9)
-      findings.push_back({record, u"Riepilogo Iva %1%"_s.arg(amount(key.first / 100.0)),
-                          u"l'imponibile %1 non è la somma delle righe %2: il Sistema di Interscambio scarta il file "
-                          u"(00422)"_s.arg(amount(sum.value()), amount(lines))});
+      findings.push_back({record, rateText(key),
+                          u"l'imponibile %1 non è la somma delle righe e dei contributi di cassa %2: il Sistema di "
+                          u"Interscambio scarta il file (00422)"_s.arg(amount(sum.value()), amount(lines))});
+  }
+  for (const auto& [key, sum] : lineSums)
+    if (!summarySums.contains(key))
+      findings.push_back({record, rateText(key),
+                          u"manca: le righe e i contributi di cassa di questa aliquota sommano %1 ma il riepilogo non "
+                          u"la riporta; il Sistema di Interscambio scarta il file (00419)"_s.arg(amount(sum.value()))});
+}
+
+// The exchange system's rules on the document's data: a line or pension
+// fund subject to withholding needs the withholding data (its rules 00411
+// and 00415).
+void checkDocumentRules(const PaDocument& doc, std::vector<PaFinding>& findings) {
+  if (doc.withholdings.empty()) {
+    for (const PaRow& row : doc.rows)
+      if (row.withholding.trimmed().toUpper() == u"SI"_s) {
+        findings.push_back({u"Riga "_s + QString::number(row.number), u"Ritenuta"_s,
+                            u"è SI ma il documento non ha i dati della ritenuta (Dati Ritenute): il Sistema di "
+                            u"Interscambio scarta il file (00411)"_s});
+        break;
+      }
+    for (const PaPensionFund& f : doc.pensionFunds)
+      if (f.withholding)
+        findings.push_back({u"Cassa previdenziale "_s + f.type, u"Ritenuta"_s,
+                            u"è SI ma il documento non ha i dati della ritenuta (Dati Ritenute): il Sistema di "
+                            u"Interscambio scarta il file (00415)"_s});
   }
 }
 
@@ -227,8 +279,59 @@ std::vector<PaFinding> CheckExport(const PaExport& data, const PaCodeTables& cod
       if (std::find(findings.begin(), findings.end(), f) == findings.end()) findings.push_back(f);
     }
   });
+  checkDocumentRules(data.document, findings);
   checkArithmetic(data.document, findings);
   return findings;
+}
+
+
+double AdjustedUnitPrice(double unitPrice, const std::vector<PaAdjustment>& adjustments) {
+  double price = unitPrice;
+  for (const PaAdjustment& a : adjustments) {
+    const QString type = a.type.trimmed().toUpper();
+    const double change = a.percentage.value_or(0) != 0 ? price * *a.percentage / 100 : a.amount.value_or(0);
+    if (type == u"SC"_s) price -= change;
+    else if (type == u"MG"_s) price += change;
+  }
+  return price;
+}
+
+double LineTotal(double quantity, double unitPrice, const std::vector<PaAdjustment>& adjustments) {
+  return quantity * AdjustedUnitPrice(unitPrice, adjustments);
+}
+
+bool IsValidIban(const QString& text) {
+  // The lengths of the IBAN registry's countries.
+  static const QHash<QString, int> lengths = {
+      {u"AD"_s, 24}, {u"AE"_s, 23}, {u"AL"_s, 28}, {u"AT"_s, 20}, {u"AZ"_s, 28}, {u"BA"_s, 20}, {u"BE"_s, 16},
+      {u"BG"_s, 22}, {u"BH"_s, 22}, {u"BR"_s, 29}, {u"CH"_s, 21}, {u"CR"_s, 22}, {u"CY"_s, 28}, {u"CZ"_s, 24},
+      {u"DE"_s, 22}, {u"DK"_s, 18}, {u"DO"_s, 28}, {u"EE"_s, 20}, {u"EG"_s, 29}, {u"ES"_s, 24}, {u"FI"_s, 18},
+      {u"FO"_s, 18}, {u"FR"_s, 27}, {u"GB"_s, 22}, {u"GE"_s, 22}, {u"GI"_s, 23}, {u"GL"_s, 18}, {u"GR"_s, 27},
+      {u"GT"_s, 28}, {u"HR"_s, 21}, {u"HU"_s, 28}, {u"IE"_s, 22}, {u"IL"_s, 23}, {u"IS"_s, 26}, {u"IT"_s, 27},
+      {u"JO"_s, 30}, {u"KW"_s, 30}, {u"KZ"_s, 20}, {u"LB"_s, 28}, {u"LI"_s, 21}, {u"LT"_s, 20}, {u"LU"_s, 20},
+      {u"LV"_s, 21}, {u"MC"_s, 27}, {u"MD"_s, 24}, {u"ME"_s, 22}, {u"MK"_s, 19}, {u"MR"_s, 27}, {u"MT"_s, 31},
+      {u"MU"_s, 30}, {u"NL"_s, 18}, {u"NO"_s, 15}, {u"PK"_s, 24}, {u"PL"_s, 28}, {u"PS"_s, 29}, {u"PT"_s, 25},
+      {u"QA"_s, 29}, {u"RO"_s, 24}, {u"RS"_s, 22}, {u"SA"_s, 24}, {u"SE"_s, 24}, {u"SI"_s, 19}, {u"SK"_s, 24},
+      {u"SM"_s, 27}, {u"TN"_s, 24}, {u"TR"_s, 26}, {u"UA"_s, 29}, {u"VA"_s, 22}, {u"VG"_s, 24}, {u"XK"_s, 20},
+  };
+  QString iban = text.toUpper();
+  iban.remove(u' ');
+  if (iban.size() < 15 || iban.size() > 34) return false;
+  for (const QChar c : iban)
+    if (!(c >= u'0' && c <= u'9') && !(c >= u'A' && c <= u'Z')) return false;
+  if (!iban[0].isLetter() || !iban[1].isLetter() || !iban[2].isDigit() || !iban[3].isDigit()) return false;
+  const auto known = lengths.constFind(iban.left(2));
+  if (known != lengths.constEnd() && *known != iban.size()) return false;
+  // The first four characters moved to the end, letters as 10 to 35, the
+  // whole number mod 97 read digit by digit.
+  const QString moved = iban.mid(4) + iban.left(4);
+  int remainder = 0;
+  for (const QChar c : moved) {
+    const int value = c.isDigit() ? c.unicode() - u'0' : c.unicode() - u'A' + 10;
+    remainder = (value >= 10 ? remainder * 100 : remainder * 10) + value;
+    remainder %= 97;
+  }
+  return remainder == 1;
 }
 
 

@@ -30,6 +30,21 @@ struct PaFinding {
 // when the file can be written.
 std::vector<PaFinding> CheckExport(const PaExport& data, const PaCodeTables& codes);
 
+// The unit price after a line's discounts ("SC") and surcharges ("MG") in
+// the order given, each on the price the earlier ones left: a percentage of
+// that price when one is given (not zero), else the amount per unit. This is
+// how the exchange system reckons ScontoMaggiorazione; another type changes
+// nothing.
+double AdjustedUnitPrice(double unitPrice, const std::vector<PaAdjustment>& adjustments);
+
+// Quantity times the adjusted unit price, not rounded.
+double LineTotal(double quantity, double unitPrice, const std::vector<PaAdjustment>& adjustments);
+
+// An IBAN (blanks ignored) of its country's length with valid check digits
+// (ISO 13616, mod 97). A country the table does not know is checked by the
+// digits and the 15 to 34 characters of the standard.
+bool IsValidIban(const QString& iban);
+
 // The message that lists them, one line each.
 QString FindingsMessage(const std::vector<PaFinding>& findings);
 

@@ -53,6 +53,9 @@ struct PaCompany {
   QString reaOffice, reaNumber, reaShareholder, reaLiquidation;
   double reaCapital = 0;
   bool hasContacts = false;
+  // The editor's files write ContattiTrasmittente, like Contatti, only with
+  // hasContacts; the sales export whenever a telephone or e-mail is given.
+  bool transmitterContactsBySwitch = false;
   QString phone, fax, email;
   QString administrationReference;
   bool hasTaxRepresentative = false;
@@ -252,6 +255,8 @@ struct PaDocument {
   std::vector<PaInstalment> instalments;
   std::vector<PaAttachment> attachments;
 
+  // The editor's body: the messages name the editor's own fields.
+  bool fullBody = false;
   // Full body: the document type ("" : TD01, or TD04 for a credit note)
   // and the number as typed ("" : `number` with the year and series).
   QString typeCode;

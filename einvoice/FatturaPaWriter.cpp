@@ -1,6 +1,5 @@
 #include "einvoice/FatturaPaWriter.h"
 
-#include "core/TextUtils.h"
 #include "einvoice/FatturaPaText.h"
 
 #include <QRegularExpression>
@@ -127,13 +126,15 @@ void transmission(Tree& t, pugi::xml_node header, const PaExport& d) {
              {u"Ditta"_s, u"CodFisc"_s});
   else
     fiscalId(t, n, "IdTrasmittente", c.country, c.vatNumber, {u"Ditta"_s, u"IdPaese"_s}, {u"Ditta"_s, u"PIva"_s});
-  t.value(n, "ProgressivoInvio", d.document.progressive, PaType::Text10, {doc, u"Progressivo Trasmissione"_s});
+  t.value(n, "ProgressivoInvio", d.document.progressive, PaType::Progressive,
+          {doc, d.document.fullBody ? u"DatiTrasmissione_ProgressivoInvio"_s : u"Progressivo Trasmissione"_s});
   t.value(n, "FormatoTrasmissione", d.document.format, PaType::Fixed, {doc, u"Formato"_s});
   const QString customer = CustomerRecord(d.customer);
   const QString recipient = RecipientCode(d.document.format, d.customer);
   t.value(n, "CodiceDestinatario", recipient, PaType::RecipientCode,
           {customer, d.document.format == u"FPA12"_s ? u"CodiceUnivocoUfficio"_s : u"Codice"_s});
-  if (!c.phone.isEmpty() || !c.email.isEmpty()) {
+  const bool transmitterContacts = c.transmitterContactsBySwitch ? c.hasContacts : true;
+  if (transmitterContacts && (!c.phone.isEmpty() || !c.email.isEmpty())) {
     pugi::xml_node contacts = Tree::node(n, "ContattiTrasmittente");
     t.optional(contacts, "Telefono", c.phone, PaType::Phone, {u"Ditta"_s, u"Tel"_s});
     t.optional(contacts, "Email", c.email, PaType::Email, {u"Ditta"_s, u"Email"_s});
@@ -282,13 +283,14 @@ void generalData(Tree& t, pugi::xml_node body, const PaExport& d) {
     t.value(n, "TipoDocumento", doc.kind == DocumentKind::CreditNote ? u"TD04"_s : u"TD01"_s, PaType::Fixed, {r, {}});
   t.value(n, "Divisa", doc.currency.isEmpty() ? u"EUR"_s : doc.currency.toUpper(), PaType::Currency,
           {r, u"DatiGenerali_Divisa"_s});
-  t.value(n, "Data", doc.date.isValid() ? PaDate(doc.date) : QString(), PaType::Date, {r, u"Data"_s});
+  t.value(n, "Data", doc.date.isValid() ? PaDate(doc.date) : QString(), PaType::DocumentDate,
+          {r, doc.fullBody ? u"DatiGenerali_Data"_s : u"Data"_s});
   if (!doc.numberText.isEmpty())
-    t.value(n, "Numero", doc.numberText, PaType::Text20, {r, u"DatiGenerali_Numero"_s});
+    t.value(n, "Numero", doc.numberText, PaType::DocumentNumber, {r, u"DatiGenerali_Numero"_s});
   else
     t.value(n, "Numero",
             DocumentNumberText(doc.number, doc.date, doc.series, d.company.yearInNumber, d.company.multipleSeries),
-            PaType::Text20, {r, u"Num"_s});
+            PaType::DocumentNumber, {r, u"Num"_s});
   for (const PaWithholding& w : doc.withholdings) {
     const QString rec = u"Ritenuta "_s + w.type;
     pugi::xml_node n2 = Tree::node(n, "DatiRitenuta");
@@ -321,12 +323,13 @@ void generalData(Tree& t, pugi::xml_node body, const PaExport& d) {
   }
   for (const PaAdjustment& a : doc.adjustments) adjustment(t, n, a, u"Sconto Maggiorazione "_s + a.type);
   if (doc.total)
-    t.value(n, "ImportoTotaleDocumento", PaAmount(*doc.total), PaType::Amount, {r, u"TotFattura"_s});
+    t.value(n, "ImportoTotaleDocumento", PaAmount(*doc.total), PaType::Amount,
+            {r, doc.fullBody ? u"ImportoTotaleDocumento"_s : u"TotFattura"_s});
   if (doc.rounding) t.value(n, "Arrotondamento", PaDecimal(*doc.rounding), PaType::Decimal, {r, u"Arrotondamento"_s});
   for (const QString& piece : ReasonPieces(doc.reason)) t.value(n, "Causale", piece, PaType::Latin200, {r, u"Causale"_s});
   for (const QString& reason : doc.reasons)
     for (const QString& piece : ReasonPieces(reason)) t.value(n, "Causale", piece, PaType::Latin200, {r, u"Causali"_s});
-  t.optional(n, "Art73", doc.art73, PaType::Text10, {r, u"Art73"_s});
+  t.optional(n, "Art73", doc.art73.toUpper(), PaType::Yes, {r, u"Art73"_s});
 
   for (const PaOrder& o : doc.orders) linkedDocument(t, general, "DatiOrdineAcquisto", o, u"Ordine "_s);
   for (const PaOrder& o : doc.contracts) linkedDocument(t, general, "DatiContratto", o, u"Contratto "_s);
@@ -378,10 +381,14 @@ void generalData(Tree& t, pugi::xml_node body, const PaExport& d) {
 
 void goodsAndServices(Tree& t, pugi::xml_node body, const PaDocument& doc) {
   pugi::xml_node n = Tree::node(body, "DatiBeniServizi");
+  // The fields of the sales rows, or of the editor's detail lines.
+  const auto field = [&](const char16_t* sales, const char16_t* editor) {
+    return QString::fromUtf16(doc.fullBody ? editor : sales);
+  };
   for (const PaRow& row : doc.rows) {
     const QString r = u"Riga "_s + QString::number(row.number);
     pugi::xml_node line = Tree::node(n, "DettaglioLinee");
-    t.value(line, "NumeroLinea", QString::number(row.number), PaType::LineNumber, {r, u"NumeroRiga"_s});
+    t.value(line, "NumeroLinea", QString::number(row.number), PaType::LineNumber, {r, field(u"NumeroRiga", u"NumeroLinea")});
     t.optional(line, "TipoCessionePrestazione", row.supplyType, PaType::Text10, {r, u"TipoCessionePrestazione"_s});
     if (!row.code.isEmpty()) {
       pugi::xml_node code = Tree::node(line, "CodiceArticolo");
@@ -393,14 +400,14 @@ void goodsAndServices(Tree& t, pugi::xml_node body, const PaDocument& doc) {
       t.value(code, "CodiceTipo", c.type, PaType::Latin35, {r, u"CodiceTipo"_s});
       t.value(code, "CodiceValore", c.value, PaType::Latin35, {r, u"CodiceValore"_s});
     }
-    t.value(line, "Descrizione", core::LeftText(row.description, 1000), PaType::Latin1000, {r, u"Descrizione"_s});
-    if (row.quantity) t.value(line, "Quantita", PaDecimal(*row.quantity), PaType::Quantity, {r, u"Quantità"_s});
+    t.value(line, "Descrizione", row.description, PaType::Latin1000, {r, u"Descrizione"_s});
+    if (row.quantity) t.value(line, "Quantita", PaDecimal(*row.quantity), PaType::Quantity, {r, field(u"Quantità", u"Quantita")});
     t.optional(line, "UnitaMisura", row.unit, PaType::Text10, {r, u"UnitaMisura"_s});
     if (row.periodStart.isValid())
       t.value(line, "DataInizioPeriodo", PaDate(row.periodStart), PaType::Date, {r, u"DataInizioPeriodo"_s});
     if (row.periodEnd.isValid())
       t.value(line, "DataFinePeriodo", PaDate(row.periodEnd), PaType::Date, {r, u"DataFinePeriodo"_s});
-    t.value(line, "PrezzoUnitario", PaDecimal(row.unitPrice), PaType::Decimal, {r, u"ValoreUnitario"_s});
+    t.value(line, "PrezzoUnitario", PaDecimal(row.unitPrice), PaType::Decimal, {r, field(u"ValoreUnitario", u"PrezzoUnitario")});
     if (row.discount > 0) {
       pugi::xml_node discount = Tree::node(line, "ScontoMaggiorazione");
       t.value(discount, "Tipo", u"SC"_s, PaType::Fixed, {r, {}});
@@ -408,12 +415,13 @@ void goodsAndServices(Tree& t, pugi::xml_node body, const PaDocument& doc) {
       t.value(discount, "Importo", PaDecimal(row.unitPrice * row.discount / 100), PaType::Decimal, {r, u"Sconto"_s});
     }
     for (const PaAdjustment& a : row.adjustments) adjustment(t, line, a, r);
-    t.value(line, "PrezzoTotale", PaDecimal(row.total), PaType::Decimal, {r, u"TotaleImponibile"_s});
+    t.value(line, "PrezzoTotale", PaDecimal(row.total), PaType::Decimal, {r, field(u"TotaleImponibile", u"PrezzoTotale")});
     t.value(line, "AliquotaIVA", PaRate(row.rate), PaType::Rate, {r, u"AliquotaIva"_s});
-    t.optional(line, "Ritenuta", row.withholding, PaType::Text10, {r, u"Ritenuta"_s});
+    t.optional(line, "Ritenuta", row.withholding.toUpper(), PaType::Yes, {r, u"Ritenuta"_s});
     // At rate 0 the exchange system wants the nature on every line.
     if (row.rate == 0 && row.vatFound && !row.nature.isEmpty())
-      t.value(line, "Natura", row.nature, PaType::Nature, {u"Aliquota Iva "_s + row.vatDescription, u"Natura"_s});
+      t.value(line, "Natura", row.nature, PaType::Nature,
+              {doc.fullBody ? r : u"Aliquota Iva "_s + row.vatDescription, u"Natura"_s});
     else if (row.rate == 0 && row.vatFound)
       t.missing("Natura", PaType::Nature,
                 {r, row.vatDescription.isEmpty() ? u"Natura"_s

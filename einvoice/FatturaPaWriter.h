@@ -23,6 +23,9 @@ namespace einvoice {
 // The schema types of the values written.
 enum class PaType {
   Text10,         // Basic Latin, 1 to 10 characters
+  Progressive,    // ProgressivoInvio: 1 to 10 letters and digits (the file name carries it)
+  DocumentNumber, // Numero: Basic Latin, 1 to 20 characters, at least one digit
+  Yes,            // "SI", the one value of Ritenuta and Art73
   Text15,
   Text20,
   Text35,
@@ -54,6 +57,7 @@ enum class PaType {
   Quantity,       // two to eight decimals, not negative
   Rate,           // 0.00 to 100.00
   Date,
+  DocumentDate,   // a date not after today
   DateTime,       // yyyy-mm-ddThh:mm:ss
   LineNumber,     // 1 to 9999
   Phase,          // 1 to 999

@@ -2,6 +2,7 @@
 
 #include "core/Commercial.h"
 #include "core/TextUtils.h"
+#include "einvoice/FatturaPaCheck.h"
 #include "einvoice/ReceivedFile.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -293,9 +294,13 @@ struct BodyState {
   double withholding = 0;
   int documentId = 0;
   bool existed = false;
+  bool keptAsIs = false;  // a document an earlier import wrote: the user's edits stand
   int rowsWritten = 0;
   int progressive = 0;
 };
+
+std::optional<QString> RegisteredDifference(const pugi::xml_node& goods, const purchases::DocumentTotals& totals,
+                                            int index);
 
 class FileImport {
  public:
@@ -317,7 +322,8 @@ class FileImport {
   int createDocument(const Supplier& supplier, BodyState& state);
   void stagePayments(const pugi::xml_node& body, const Supplier& supplier, int documentId);
   int matchPaymentModes();
-  void close(const Supplier& supplier, BodyState& state, int matchedTerms);
+  purchases::DocumentTotals close(const Supplier& supplier, BodyState& state, int matchedTerms);
+  purchases::DocumentTotals refreshTotals(const BodyState& state);
 
   archive::Connection& c_;
   const ImportContext& context_;
@@ -485,8 +491,15 @@ void FileImport::linePass(const Supplier& supplier, BodyState& state, ImportOutc
     if (state.documentId == 0) {
       state.documentId = findDocument(supplier, state);
       state.existed = state.documentId != 0;
+      // A document an earlier import of the file wrote may have been edited
+      // since: rows the user removed are not added back.
+      state.keptAsIs = state.existed && archive::FirstValue(c_, QStringLiteral("select ImportatoXml from fattura "
+                                                                               "where Id = ?"),
+                                                            {state.documentId})
+                                            .toBool();
       if (!state.existed) state.documentId = createDocument(supplier, state);
     }
+    if (state.keptAsIs) continue;
     const QString exists =
         invoice ? QStringLiteral("select Id from Movimenti where Scarico = false and ImportatoXml = true and "
                                  "NumeroRiga = ? and Fattura_ID = ?")
@@ -576,7 +589,7 @@ int FileImport::matchPaymentModes() {
   return matched;
 }
 
-void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTerms) {
+purchases::DocumentTotals FileImport::close(const Supplier& supplier, BodyState& state, int matchedTerms) {
   const int terms = matchedTerms >= 1 ? matchedTerms : supplier.terms >= 1 ? supplier.terms : settings_.purchaseTerms;
   archive::Execute(c_, QStringLiteral("update fattura set ModPagamento_Id = ? where Id = ?"), {terms, state.documentId});
   const purchases::PurchaseDocumentHead head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
@@ -606,8 +619,12 @@ void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTe
          staged.fieldByName(QStringLiteral("ImportoPagamento")).value(),
          staged.fieldByName(QStringLiteral("CodicePagamento")).value(), supplier.id});
   }
-  // The totals from the rows, and the instalments refreshed in place over
-  // them, as the editors' totals recomputation does.
+  return refreshTotals(state);
+}
+
+// The totals from the rows, and the instalments refreshed in place over
+// them, as the editors' totals recomputation does.
+purchases::DocumentTotals FileImport::refreshTotals(const BodyState& state) {
   std::vector<purchases::PurchaseRow> rows;
   archive::Query q(&c_);
   q.setSql(state.kind == PurchaseKind::Invoice
@@ -625,6 +642,7 @@ void FileImport::close(const Supplier& supplier, BodyState& state, int matchedTe
   if (!run.documentRow.isNull())
     archive::Execute(c_, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"),
                      {run.documentRow, state.documentId});
+  return totals;
 }
 
 void FileImport::body(const pugi::xml_node& body, int index, const Supplier& supplier, ImportOutcome& outcome) {
@@ -676,13 +694,23 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
                            "NomeComputer = ?"),
         {supplier.terms >= 1 ? supplier.terms : settings_.purchaseTerms, context_.computerName});
   }
-  if (!state.existed) close(supplier, state, matched);
+  // A new document gets its instalments from the file; one that was there
+  // and took rows has its totals and instalments made again over them.
+  std::optional<purchases::DocumentTotals> totals;
+  if (!state.existed) {
+    totals = close(supplier, state, matched);
+  } else if (state.rowsWritten > 0) {
+    totals = refreshTotals(state);
+  }
+  if (totals)
+    if (const auto difference = RegisteredDifference(goods, *totals, index)) outcome.notes << *difference;
   if (state.progressive == 0)
     state.progressive = archive::FirstValue(c_, QStringLiteral("select ProgressivoCarico from fattura where Id = ?"),
                                    {state.documentId})
                             .toInt();
   outcome.documents.push_back(
-      {state.kind, state.documentId, state.progressive, state.number, state.existed, state.rowsWritten});
+      {state.kind, state.documentId, state.progressive, state.number, state.existed, state.rowsWritten,
+       state.keptAsIs});
   clearStaging();
 }
 
@@ -764,6 +792,28 @@ std::optional<QString> SummaryDifference(const pugi::xml_node& body, int index) 
       .arg(amount(summaries.value()), amount(lines.value()), amount(difference));
 }
 
+// A purchase document whose totals, reckoned from its rows, are not the
+// file's summary: the note that names both.
+std::optional<QString> RegisteredDifference(const pugi::xml_node& goods, const purchases::DocumentTotals& totals,
+                                            int index) {
+  core::DecimalSum taxable, tax;
+  bool anySummary = false;
+  for (const pugi::xml_node& sum : childrenNamed(goods, QStringLiteral("DATIRIEPILOGO"))) {
+    anySummary = true;
+    taxable.add(decimalOf(textOf(sum, "ImponibileImporto"), QStringLiteral("ImponibileImporto")).value_or(0));
+    tax.add(decimalOf(textOf(sum, "Imposta"), QStringLiteral("Imposta")).value_or(0));
+  }
+  const double fileTaxable = core::RoundTo2Decimals(taxable.value());
+  const double fileTax = core::RoundTo2Decimals(tax.value());
+  if (!anySummary || (core::RoundTo2Decimals(totals.taxable) == fileTaxable && core::RoundTo2Decimals(totals.vat) == fileTax))
+    return {};
+  const auto amount = [](double v) { return regional::formatNumber(v, 2); };
+  return QStringLiteral("Attenzione: il documento %1 del file è stato registrato con imponibile %2 e IVA %3, il "
+                        "riepilogo del file dà imponibile %4 e IVA %5: controllare le righe del documento registrato.")
+      .arg(index)
+      .arg(amount(totals.taxable), amount(totals.vat), amount(fileTaxable), amount(fileTax));
+}
+
 }  // namespace
 
 ReceivedLine ReadReceivedLine(const pugi::xml_node& l) {
@@ -777,31 +827,32 @@ ReceivedLine ReadReceivedLine(const pugi::xml_node& l) {
   line.description = textOf(l, "Descrizione");
   line.quantity = decimalOf(textOf(l, "Quantita"), QStringLiteral("Quantita") + where).value_or(1);
   line.unit = textOf(l, "UnitaMisura");
-  double price = decimalOf(textOf(l, "PrezzoUnitario"), QStringLiteral("PrezzoUnitario") + where).value_or(0);
-  const std::vector<pugi::xml_node> blocks = childrenNamed(l, QStringLiteral("SCONTOMAGGIORAZIONE"));
-  bool apply = false;
-  for (const pugi::xml_node& b : blocks) {
-    const QString t = textOf(b, "Tipo").toUpper();
-    apply = apply || t == u"SC" || t == u"MG";
+  const double unitPrice =
+      decimalOf(textOf(l, "PrezzoUnitario"), QStringLiteral("PrezzoUnitario") + where).value_or(0);
+  // Discounts and surcharges cascade in the file's order, each on the price
+  // the earlier ones left (the exchange system's rule). The purchase row
+  // applies its four percentage discounts last, in turn, so the file's last
+  // run of percentage discounts goes in them (percentages in a row may come
+  // in any order) and everything before is folded into the unit price.
+  std::vector<PaAdjustment> adjustments;
+  for (const pugi::xml_node& b : childrenNamed(l, QStringLiteral("SCONTOMAGGIORAZIONE"))) {
+    PaAdjustment a{textOf(b, "Tipo").trimmed().toUpper(), std::nullopt, std::nullopt};
+    a.percentage = decimalOf(textOf(b, "Percentuale"), QStringLiteral("Percentuale") + where);
+    a.amount = decimalOf(textOf(b, "Importo"), QStringLiteral("Importo") + where);
+    if (a.type == u"SC" || a.type == u"MG") adjustments.push_back(a);
   }
-  if (apply) {
-    int slot = 0;
-    for (const pugi::xml_node& b : blocks) {
-      const QString t = textOf(b, "Tipo").toUpper();
-      const double percent = decimalOf(textOf(b, "Percentuale"), QStringLiteral("Percentuale") + where).value_or(0);
-      const double amount = decimalOf(textOf(b, "Importo"), QStringLiteral("Importo") + where).value_or(0);
-      if (t == u"MG") {
-        price += amount > 0 ? amount : percent * price * 0.01;
-      } else if (percent <= 0 && amount > 0) {
-        // A discount given as an amount lowers the price, so that the
-        // row's amount is the file's; it takes no discount slot.
-        price -= amount;
-      } else {
-        if (slot < 4 && percent > 0) line.discounts[slot] = percent;
-        ++slot;
-      }
-    }
+  const auto percentageDiscount = [](const PaAdjustment& a) {
+    return a.type == u"SC" && a.percentage.value_or(0) > 0;
+  };
+  size_t folded = adjustments.size();
+  while (folded > 0 && percentageDiscount(adjustments[folded - 1])) --folded;
+  std::vector<PaAdjustment> rest(adjustments.begin() + folded, adjustments.end());
+  adjustments.resize(folded);
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (i < 4) line.discounts[i] = *rest[i].percentage;
+    else adjustments.push_back(rest[i]);
   }
+  double price = AdjustedUnitPrice(unitPrice, adjustments);
   line.price = price;
   line.total = decimalOf(textOf(l, "PrezzoTotale"), QStringLiteral("PrezzoTotale") + where);
   line.vatRate = decimalOf(textOf(l, "AliquotaIVA"), QStringLiteral("AliquotaIVA") + where);
@@ -936,8 +987,13 @@ QString ImportReport(const ImportOutcome& outcome) {
   text += u'\n';
   for (const ImportedDocument& d : outcome.documents) {
     const QString kind = d.kind == PurchaseKind::Invoice ? QStringLiteral("Fattura") : QStringLiteral("Nota di credito");
-    if (d.existed)
-      text += QStringLiteral("\n%1 n. %2 già presente (progressivo %3): %4 righe aggiunte.")
+    if (d.keptAsIs || (d.existed && d.rowsWritten == 0))
+      text += QStringLiteral("\n%1 n. %2 già %3 (progressivo %4): nessuna riga aggiunta, il documento resta come è.")
+                  .arg(kind, d.number, d.keptAsIs ? QStringLiteral("importata") : QStringLiteral("presente"))
+                  .arg(d.progressive);
+    else if (d.existed)
+      text += QStringLiteral("\n%1 n. %2 già presente (progressivo %3): %4 righe aggiunte, totali e scadenze "
+                             "ricalcolati.")
                   .arg(kind, d.number)
                   .arg(d.progressive)
                   .arg(d.rowsWritten);

@@ -68,6 +68,7 @@ struct ImportedDocument {
   QString number;       // NumeroCarico
   bool existed = false;
   int rowsWritten = 0;
+  bool keptAsIs = false;  // written by an earlier import: nothing added to it
 };
 
 struct SkippedBody {

@@ -1,25 +1,12 @@
 #pragma once
-// The sums of the record forms, as plain functions: the total price of a
-// detail line (F2), the amount proposed for a new payment instalment, and
-// the check of an IBAN.
+// The amount proposed for a new payment instalment, as a plain function
+// (the total price of a detail line and the IBAN check are the export's
+// check's own, einvoice/FatturaPaCheck.h).
 
 #include <QString>
 #include <vector>
 
 namespace quintelo {
-
-// One discount ("SC") or surcharge ("MG") of a detail line: a percentage of
-// the unit price, or an amount per unit when no percentage is given.
-struct PriceAdjustment {
-  QString type;
-  double percentage = 0;
-  double amount = 0;
-};
-
-// Quantity times the unit price after each adjustment in order, each on
-// the price the earlier ones left (the FatturaPA line rules). A type other
-// than "SC" or "MG" changes nothing.
-double LineTotal(double quantity, double unitPrice, const std::vector<PriceAdjustment>& adjustments);
 
 // One VAT summary row as the instalment proposal reads it.
 struct SummaryAmounts {
@@ -34,10 +21,5 @@ struct SummaryAmounts {
 // already ask, never below zero.
 double ProposedInstalment(const std::vector<SummaryAmounts>& summary, bool stampDuty, double stampAmount,
                           double documentTotal, double earlierInstalments);
-
-// An IBAN (blanks ignored) of its country's length with valid check digits
-// (ISO 13616, mod 97). A country the table does not know is checked by the
-// digits and the 15 to 34 characters of the standard.
-bool IsValidIban(const QString& iban);
 
 }  // namespace quintelo

@@ -2,6 +2,7 @@
 
 #include "core/Base64Coder.h"
 #include "core/RecordOperations.h"
+#include "core/TransmissionCounter.h"
 #include "einvoice/DocumentExport.h"
 #include "einvoice/FatturaPaCheck.h"
 #include "einvoice/FatturaPaReader.h"
@@ -117,10 +118,12 @@ PaExport BodyExportData() {
   archive::Connection& main = *form_DB->connessioneVelmora;
   PaExport data;
   data.company = ReadCompany(main);
+  data.company.transmitterContactsBySwitch = true;
   data.customer = ReadCustomer(main, body(u"CessionarioCommittente_ID").asInteger());
   if (!data.customer.found) fail(u"Non e' possibile trovare il cliente legato alla fattura!"_s);
 
   PaDocument& doc = data.document;
+  doc.fullBody = true;
   doc.id = body(u"Id").asInteger();
   doc.typeCode = bodyText(u"DatiGenerali_TipoDocumento");
   doc.kind = doc.typeCode == u"TD04" ? DocumentKind::CreditNote : DocumentKind::Invoice;
@@ -143,18 +146,22 @@ PaExport BodyExportData() {
   for (int i = 0; i < reasons.count(); ++i)
     if (!reasons.text(i, u"Descrizione").isEmpty()) doc.reasons << reasons.text(i, u"Descrizione");
   Rows withholdings(*form_DB->TablePA_FE_Body_DatiRitenuta);
+  // A withholding, pension-fund or discount row without its type is no row of the file.
   for (int i = 0; i < withholdings.count(); ++i)
-    doc.withholdings.push_back({withholdings.text(i, u"TipoRitenuta"), withholdings.number(i, u"ImportoRitenuta"),
+    if (!withholdings.text(i, u"TipoRitenuta").isEmpty())
+      doc.withholdings.push_back({withholdings.text(i, u"TipoRitenuta"), withholdings.number(i, u"ImportoRitenuta"),
                                 withholdings.number(i, u"AliquotaRitenuta"), withholdings.text(i, u"CausalePagamento")});
   Rows funds(*form_DB->TablePA_FE_Body_DatiCassaPrevidenziale);
   for (int i = 0; i < funds.count(); ++i)
-    doc.pensionFunds.push_back({funds.text(i, u"TipoCassa"), funds.number(i, u"AlCassa"),
+    if (!funds.text(i, u"TipoCassa").isEmpty())
+      doc.pensionFunds.push_back({funds.text(i, u"TipoCassa"), funds.number(i, u"AlCassa"),
                                 funds.number(i, u"ImportoContributoCassa"), funds.optionalNumber(i, u"ImponibileCassa"),
                                 funds.number(i, u"AliquotaIva"), funds.text(i, u"Ritenuta").toUpper() == u"SI",
                                 funds.text(i, u"Natura"), funds.text(i, u"RiferimentoAmministrazione")});
   Rows adjustments(*form_DB->TablePA_FE_Body_ScontoMaggiorazione);
   for (int i = 0; i < adjustments.count(); ++i)
-    doc.adjustments.push_back({adjustments.text(i, u"Tipo"), adjustments.optionalNumber(i, u"Percentuale"),
+    if (!adjustments.text(i, u"Tipo").isEmpty())
+      doc.adjustments.push_back({adjustments.text(i, u"Tipo"), adjustments.optionalNumber(i, u"Percentuale"),
                                adjustments.optionalNumber(i, u"Importo")});
   // A zero percentage stands for none.
   for (PaAdjustment& a : doc.adjustments)
@@ -377,6 +384,7 @@ bool ExportBody(TfrmModifica_PA_Body& editor) {
   if (path.isEmpty()) return false;
   if (QFile::exists(path) && !forms::askYesNo(u"Il file e' gia' presente ! Sovrascriverlo ?"_s, kNotice)) return false;
   WriteExportFile(path, FatturaPaBytes(data));
+  core::RaiseTransmissionCounter(*form_DB->Connessione, data.document.progressive);
   // Marked once the file is in place.
   bodies.edit();
   bodies.fieldByName(u"Esportato"_s).setAsBoolean(true);

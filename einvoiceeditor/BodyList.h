@@ -65,7 +65,8 @@ class TForm1 : public MasterListForm {
   void FormActivate() override;
   void FormClose() override;
   MasterRecordForm& recordForm() override;
-  // "TD01", "EUR", today, every "Includi" of the optional blocks clear.
+  // "TD01", "EUR", today, the next transmission progressive, every
+  // "Includi" of the optional blocks clear.
   void fillNewRow(archive::Query& query) override;
   // The 25 child tables emptied of the body's rows.
   void deleteCascades(archive::Query& query) override;

@@ -58,6 +58,7 @@ void addLinkedDocument(std::vector<RecordDecl>& out, const QString& kind, const 
   document.caption = caption;
   document.query = u"Table"_s + table;
   document.helpContext = deliveryNote ? 900 : 700;
+  document.newRowChanged = !deliveryNote;
   document.blockDelete = document.query;
   if (deliveryNote) {
     document.fields = {text(u"NumeroDDT"_s, u"Numero"_s, u"2.1.8.1"_s), text(u"DataDDT"_s, u"Data"_s, u"2.1.8.2"_s)};
@@ -104,6 +105,7 @@ std::vector<RecordDecl> declarations() {
 
   RecordDecl attachments;
   attachments.form = u"frmModifica_PA_Body_Allegati"_s;
+  attachments.newRowChanged = false;
   attachments.caption = u"Allegati"_s;
   attachments.query = u"TablePA_FE_Body_Allegati"_s;
   attachments.helpContext = 1600;
@@ -148,6 +150,7 @@ std::vector<RecordDecl> declarations() {
   const QString line = u"PA_FE_Body_DatiBeniServizi_DettaglioLinee"_s;
   RecordDecl lines;
   lines.form = u"frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee"_s;
+  lines.newRowChanged = false;
   lines.caption = u"Linee fattura"_s;
   lines.query = u"Table"_s + line;
   lines.helpContext = 1200;
@@ -182,7 +185,7 @@ std::vector<RecordDecl> declarations() {
                       u"Sei sicuro di voler eliminare il Codice articolo ?"_s, u"SpeedButton48"_s,
                       u"SpeedButton49"_s, u"SpeedButton50"_s, true, {}};
   ChildGridDecl discounts{u"   Sconti - Maggiorazioni   "_s, u"DBGrid1"_s, u"Table"_s + line + u"_Sconto"_s,
-                          line + u"_Sconto"_s, lineKey, u"Tipo"_s,
+                          line + u"_Sconto"_s, lineKey, u"Id"_s,
                           {{u"Tipo"_s, 100, {}}, {u"Percentuale"_s, 100, {}}, {u"Importo"_s, 120, {}}},
                           u"frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee_Sconti"_s,
                           u"Sei sicuro di voler eliminare lo Sconto ?"_s, u"SpeedButton3"_s, u"SpeedButton2"_s,
@@ -240,6 +243,7 @@ std::vector<RecordDecl> declarations() {
 
   RecordDecl payment;
   payment.form = u"frmModifica_PA_Body_DatiPagamento"_s;
+  payment.newRowChanged = false;
   payment.caption = u"Dati pagamento"_s;
   payment.query = u"TablePA_FE_Body_DatiPagamento"_s;
   payment.helpContext = 1400;
@@ -295,6 +299,7 @@ std::vector<RecordDecl> declarations() {
 
   RecordDecl summary;
   summary.form = u"frmModifica_PA_Body_DatiRiepilogo"_s;
+  summary.newRowChanged = false;
   summary.caption = u"Dati riepilogo"_s;
   summary.query = u"TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo"_s;
   summary.helpContext = 1300;
@@ -329,6 +334,7 @@ std::vector<RecordDecl> declarations() {
 
   RecordDecl phases;
   phases.form = u"frmModifica_PA_Body_DatiSAL"_s;
+  phases.newRowChanged = false;
   phases.caption = u"Dati SAL"_s;
   phases.query = u"TablePA_FE_Body_DatiSAL"_s;
   phases.helpContext = 800;
@@ -396,7 +402,7 @@ ChildRecordForm& RecordForm(const QString& form) {
   throw std::invalid_argument("record form not declared: " + form.toStdString());
 }
 
-void ShowForNewRow(ChildRecordForm& form) { form.showForInsert(); }
+void ShowForNewRow(ChildRecordForm& form) { form.showForInsert(form.declaration().newRowChanged); }
 
 // ---- the base ----
 

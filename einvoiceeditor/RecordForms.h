@@ -71,6 +71,10 @@ struct RecordDecl {
   std::vector<ChildGridDecl> children;
   // The child grids on tabs (the detail line) rather than one below another.
   bool childTabs = false;
+  // A new row opens marked changed, so that "Indietro" runs the checks even
+  // when nothing was typed; without it an untouched new row is left by
+  // "Indietro" as it was created, with no question.
+  bool newRowChanged = true;
 };
 
 const std::vector<RecordDecl>& RecordDeclarations();
@@ -126,7 +130,8 @@ class ChildRecordForm : public MasterRecordForm {
 ChildRecordForm& RecordForm(const QString& form);
 
 // Shows a record form on a row an opener just created and posted: "Annulla"
-// visible, the form's Changed set so that "Indietro" checks it.
+// visible and, where its declaration says so, the form's Changed set so that
+// "Indietro" checks it.
 void ShowForNewRow(ChildRecordForm& form);
 
 }  // namespace quintelo

@@ -1,6 +1,7 @@
 #include "einvoiceeditor/RuledRecordForms.h"
 
 #include "core/RecordOperations.h"
+#include "einvoice/FatturaPaCheck.h"
 #include "einvoiceeditor/BodyArithmetic.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/PickLists.h"
@@ -9,6 +10,7 @@
 #include "platform/regional/Regional.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -66,14 +68,24 @@ void TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee::ComputeTotal() {
   const double quantity = line.fieldByName(u"Quantita"_s).asFloat();
   const double price = line.fieldByName(u"PrezzoUnitario"_s).asFloat();
   if (quantity <= 0 || price <= 0) return;
-  std::vector<PriceAdjustment> adjustments;
+  // In the order entered, as the file holds them, whatever the grid's sort.
   archive::Query& discounts = q(u"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee_Sconto"_s);
-  for (int row = 0; row < discounts.recordCount(); ++row)
-    adjustments.push_back({discounts.valueAt(row, discounts.fieldIndex(u"Tipo"_s)).toString(),
-                           discounts.valueAt(row, discounts.fieldIndex(u"Percentuale"_s)).toDouble(),
-                           discounts.valueAt(row, discounts.fieldIndex(u"Importo"_s)).toDouble()});
+  std::vector<std::pair<int, einvoice::PaAdjustment>> entered;
+  for (int row = 0; row < discounts.recordCount(); ++row) {
+    const auto number = [&](const QString& field) -> std::optional<double> {
+      const QVariant v = discounts.valueAt(row, discounts.fieldIndex(field));
+      if (v.isNull()) return std::nullopt;
+      return v.toDouble();
+    };
+    entered.push_back({discounts.valueAt(row, discounts.fieldIndex(u"Id"_s)).toInt(),
+                       {discounts.valueAt(row, discounts.fieldIndex(u"Tipo"_s)).toString(), number(u"Percentuale"_s),
+                        number(u"Importo"_s)}});
+  }
+  std::sort(entered.begin(), entered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<einvoice::PaAdjustment> adjustments;
+  for (const auto& [id, a] : entered) adjustments.push_back(a);
   line.edit();
-  line.fieldByName(u"PrezzoTotale"_s).setAsFloat(LineTotal(quantity, price, adjustments));
+  line.fieldByName(u"PrezzoTotale"_s).setAsFloat(einvoice::LineTotal(quantity, price, adjustments));
   modified = true;
 }
 
@@ -175,7 +187,7 @@ bool TfrmModifica_PA_Body_DatiPagamento_Dettaglio::checkRecord() {
     return failCheck(control(u"CFQuietanzante"_s),
                      u"Attenzione il codice fiscale del Quietanzante deve essere di almeno 16 caratteri"_s);
   const QString iban = shown(u"Iban"_s);
-  if (!iban.isEmpty() && !IsValidIban(iban))
+  if (!iban.isEmpty() && !einvoice::IsValidIban(iban))
     return failCheck(control(u"Iban"_s), u"Attenzione il codice Iban non è valido: la lunghezza o le cifre di "
                                          u"controllo non corrispondono a quelle del suo paese"_s);
   if (lengthBetween(shown(u"Abi"_s), 1, 4))

@@ -39,14 +39,14 @@ void InvoiceStartup::connectArchives() {
   const core::WorkgroupLogin login = core::ReadWorkgroupLogin(core::ProgramsFolder());
   invoiceConnectionString_ = core::BuildConnectionString(InvoiceArchivePath, login);
   mainConnectionString_ = core::BuildConnectionString(MainArchivePath, login);
-  // The main archive must be there before its sibling is made beside it.
-  if (!QFileInfo::exists(InvoiceArchivePath) && QFileInfo::exists(MainArchivePath))
-    schema::createInvoiceArchive(InvoiceArchivePath, invoiceConnectionString_);
-  db_.Connessione->close();
-  db_.Connessione->open(invoiceConnectionString_);
+  // The main archive first: a missing one is named as such, and it must be
+  // there before its sibling is made beside it.
   db_.connessioneVelmora->close();
   db_.connessioneVelmora->open(mainConnectionString_);
   db_.connessioneVelmora->setQueryOnly(true);
+  if (!QFileInfo::exists(InvoiceArchivePath)) schema::createInvoiceArchive(InvoiceArchivePath, invoiceConnectionString_);
+  db_.Connessione->close();
+  db_.Connessione->open(invoiceConnectionString_);
 }
 
 void InvoiceStartup::runUpgradeScript() {

@@ -136,8 +136,8 @@ void MasterRecordForm::dropNewRecord() {
 
 void MasterRecordForm::spdHelpClick() { forms::pressF1(this); }
 
-void MasterRecordForm::showForInsert() {
-  modified = true;
+void MasterRecordForm::showForInsert(bool markModified) {
+  if (markModified) modified = true;
   spdAnnulla->show();
   struct HideAfter {
     QToolButton* button;

@@ -69,8 +69,9 @@ class MasterRecordForm : public forms::Form {
   void spdHelpClick();
 
   // The list's "Aggiungi", once the new row is posted and current: marks
-  // the form modified and shows it modally with "Annulla" visible.
-  void showForInsert();
+  // the form modified (unless markModified is false) and shows it modally
+  // with "Annulla" visible.
+  void showForInsert(bool markModified = true);
   // "Avanti" and the other forms that position the query first: the
   // current row as it stands.
   void showForEdit();

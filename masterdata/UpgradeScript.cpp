@@ -88,7 +88,14 @@ bool RunUpgradeScript(archive::Connection& connection, archive::Command& command
     const QStringList statements = checkedStatements(core::DecodeText(bytes, core::TextEncoding::Windows1252), path);
     const QString digest = UpgradeScriptDigest(bytes);
     if (!upgradeRecorded(connection, digest)) {
-      for (const QString& statement : statements) ExecuteSql(statement, command);
+      for (qsizetype i = 0; i < statements.size(); ++i) {
+        try {
+          ExecuteSql(statements[i], command);
+        } catch (const archive::ArchiveError& e) {
+          throw archive::ArchiveError(UpgradeFailureMessage(path, int(i) + 1, statements[i], e.message()),
+                                      statements[i]);
+        }
+      }
       // Recorded with the changes: committed together or not at all.
       connection.execute(QStringLiteral("INSERT INTO %1 (Impronta, Eseguito) VALUES ('%2', Now())")
                              .arg(QString::fromUtf16(kUpgradeTable), core::QuoteSql(digest)));
@@ -100,6 +107,27 @@ bool RunUpgradeScript(archive::Connection& connection, archive::Command& command
   // leaves a script that the next start finds recorded and deletes unrun.
   QFile::remove(path);
   return ran;
+}
+
+QString UpgradeFailureMessage(const QString& path, int number, const QString& statement, const QString& reason) {
+  // The engine's commonest reasons in Italian; any other as it is given.
+  static const QRegularExpression noTable(u"^no such table: (?:main\\.)?(.+)$"_s);
+  static const QRegularExpression noColumn(u"^(?:table \\S+ has )?no (?:such )?column(?: named)?:? (.+)$"_s);
+  static const QRegularExpression tableExists(u"^table (.+) already exists$"_s);
+  static const QRegularExpression duplicateColumn(u"^duplicate column name: (.+)$"_s);
+  static const QRegularExpression syntax(u"^near (.+): syntax error$"_s);
+  QString why = u"l'archivio risponde: "_s + reason;
+  if (const auto m = noTable.match(reason); m.hasMatch()) why = u"la tabella %1 non esiste"_s.arg(m.captured(1));
+  else if (const auto m = noColumn.match(reason); m.hasMatch()) why = u"il campo %1 non esiste"_s.arg(m.captured(1));
+  else if (const auto m = tableExists.match(reason); m.hasMatch()) why = u"la tabella %1 esiste già"_s.arg(m.captured(1));
+  else if (const auto m = duplicateColumn.match(reason); m.hasMatch())
+    why = u"il campo %1 esiste già"_s.arg(m.captured(1));
+  else if (const auto m = syntax.match(reason); m.hasMatch()) why = u"errore di sintassi vicino a %1"_s.arg(m.captured(1));
+  return u"Lo script di aggiornamento \u00AB%1\u00BB non è stato eseguito: l'istruzione n. %2 non è riuscita (%3).\n\n%4"
+         u"\n\nL'archivio è rimasto com'era e lo script resta nella cartella dell'archivio: correggerlo e riavviare "
+         u"il programma."_s.arg(QFileInfo(path).fileName())
+      .arg(number)
+      .arg(why, statement.trimmed());
 }
 
 QString UpgradeScriptDigest(const QByteArray& script) {

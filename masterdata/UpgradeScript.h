@@ -46,9 +46,13 @@ inline constexpr char16_t kUpgradeTable[] = u"AggiornamentiArchivio";
 // workstations starting at once only one runs it; the other finds it gone
 // or recorded. Returns true when a script ran. Throws UpgradeScriptRefused
 // (a transaction statement: nothing runs, the file stays),
-// archive::ArchiveError (a failing statement) or core::FileError (the script
-// cannot be read).
+// archive::ArchiveError (a failing statement, with UpgradeFailureMessage)
+// or core::FileError (the script cannot be read).
 bool RunUpgradeScript(archive::Connection& connection, archive::Command& command, const QString& scriptPath);
+
+// The message of a script whose statement (the number-th) failed: the
+// script's file name, the reason in Italian and the statement.
+QString UpgradeFailureMessage(const QString& path, int number, const QString& statement, const QString& reason);
 // The digest a script is recorded by: SHA-256 of its bytes, in hex.
 QString UpgradeScriptDigest(const QByteArray& script);
 

@@ -46,6 +46,7 @@ void TfrmNotaCredito::editNote() {
 
 void TfrmNotaCredito::connectHandlers() {
   frmModificaNotaCreditoRighe->recomputeTotals = [this] { SpeedButton10Click(); };
+  frmModificaNotaCreditoRighe->confirmSave = [this] { return ConfirmChangeOfExported(note(), true); };
   for (forms::DbEdit* box : {DBEdit1, DBEdit2, DBEdit15})
     forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckCreditNoteSequence(); });
 
@@ -108,6 +109,11 @@ bool TfrmNotaCredito::checkRecord() {
     return fail(payments.mode, u"Attenzione manca la Modalità di pagamento"_s);
   if (BoxText(DBEdit2).isEmpty()) return fail(DBEdit2, u"Attenzione manca il numero di nota credito"_s);
   if (BoxText(customer.customer).isEmpty()) return fail(customer.customer, u"Attenzione manca il Cliente"_s);
+  // Answered No, the change stays in the editor, unsaved.
+  if (modified && !ConfirmChangeOfExported(note(), true)) {
+    saveFailed = true;
+    return false;
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/AddAndChoose.h"
 #include "platform/forms/Builder.h"
+#include "platform/forms/Prompts.h"
 #include "sales/DocumentCustomer.h"
 #include "sales/FreightTerms.h"
 #include "sales/PaymentTerms.h"
@@ -160,6 +161,16 @@ void ShowCashBookEntry(archive::Query& header, const QString& type) {
               QString::number(header.fieldByName(u"Id"_s).asInteger()));
   book.open();
   shell::OpenWindow(shell::window::CassaDettaglio, shell::ShowMode::Modal);
+}
+
+bool ConfirmChangeOfExported(archive::Query& header, bool creditNote) {
+  if (!header.fieldByName(u"EsportatoXml"_s).asBoolean()) return true;
+  const QString what = creditNote ? u"La nota di credito"_s : u"La fattura"_s;
+  return forms::askYesNo(
+      u"Attenzione: %1 è già stata esportata in formato elettronico e il file già inviato non corrisponderà più a "
+      u"quanto si salva. Un documento inviato al Sistema di Interscambio si corregge con una nota di credito, non "
+      u"modificandolo. Salvare comunque le modifiche ?"_s.arg(what.toLower()),
+      u"Messaggio di avviso"_s);
 }
 
 }  // namespace sales

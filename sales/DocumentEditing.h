@@ -2,7 +2,8 @@
 // What the invoice and credit-note editors do alike on their header query
 // (Table3, TableNotaCredito): the add and open buttons beside the lookups,
 // the customer choice, the pick from the customer list, the instalments
-// box and the view of the cash-book entry.
+// box, the view of the cash-book entry and the question before a change to a
+// document already exported.
 
 #include <QString>
 #include <functional>
@@ -59,5 +60,11 @@ void DeleteInstalment(bool askEvenWhenEmpty);
 // Finanzia_id above 0, the document's cash-book rows of that type
 // ("1" invoice, "2" credit note) in the cash-book record form.
 void ShowCashBookEntry(archive::Query& header, const QString& type);
+
+// Before a change to an invoice or credit note marked exported is saved:
+// the file already sent no longer matches it, and a sent document is
+// corrected by a credit note. True when the header is not marked exported
+// or the user goes on.
+bool ConfirmChangeOfExported(archive::Query& header, bool creditNote);
 
 }  // namespace sales

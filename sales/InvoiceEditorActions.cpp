@@ -47,6 +47,7 @@ void TForm7::editHeader() { inEdit(header()); }
 
 void TForm7::connectLookups() {
   frmModificaFatture->recomputeTotals = [this] { SpeedButton3Click(); };
+  frmModificaFatture->confirmSave = [this] { return ConfirmChangeOfExported(header(), false); };
   DeleteNewInvoice = [] { frmGrigliaFatture->spdEliminaClick(); };
   for (forms::DbEdit* box : {DBEdit1, DBEdit2})
     forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckSequence(); });
@@ -123,6 +124,11 @@ bool TForm7::checkRecord() {
   if (BoxText(DBLookupComboBox2).isEmpty()) return fail(nullptr, u"Attenzione manca il cliente della fattura"_s);
   if (BoxText(DBLookupComboBox6).isEmpty())
     return fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s);
+  // Answered No, the change stays in the editor, unsaved.
+  if (modified && !ConfirmChangeOfExported(header(), false)) {
+    saveFailed = true;
+    return false;
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
+#include "core/TransmissionCounter.h"
 #include "platform/archive/Archive.h"
 
 namespace sales {
@@ -60,7 +61,9 @@ int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QS
 }
 
 int NextTransmissionNumber(archive::Connection& connection) {
-  return archive::FirstValue(connection, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura")).toInt() + 1;
+  return core::TakeTransmissionProgressive(
+      connection,
+      archive::FirstValue(connection, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura")).toInt());
 }
 
 int NextQuoteNumber(archive::Connection& connection) {

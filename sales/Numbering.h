@@ -35,7 +35,9 @@ NumberingRules ReadNumberingRules(archive::Connection& connection);
 // not counted; an empty stored number counts as 1.
 int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QString& series,
                        const NumberingRules& rules);
-// The largest DatiTrasmissione_NumeroInterno of every document + 1.
+// The next transmission progressive, taken from the archive's counter: one
+// above the highest ever given and the largest DatiTrasmissione_NumeroInterno
+// of the documents, so a deleted document's number is never given again.
 int NextTransmissionNumber(archive::Connection& connection);
 int NextQuoteNumber(archive::Connection& connection);
 int NextVoucherNumber(archive::Connection& connection);

@@ -272,6 +272,10 @@ bool DocumentRowEditor::check() {
 void DocumentRowEditor::spdSalvaClick() {
   saveFailed = false;
   if (!check()) return;
+  if (confirmSave && !confirmSave()) {
+    saveFailed = true;
+    return;
+  }
   archive::Query& row = query();
   editRow(row);
   row.updateRecord();

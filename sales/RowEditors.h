@@ -57,6 +57,9 @@ class DocumentRowEditor : public forms::Form {
   // The document editor's totals recomputation, run after a save and after
   // "Annulla".
   std::function<void()> recomputeTotals;
+  // The document editor's question before a row is saved (a document
+  // already exported); false leaves the row unsaved and the form open.
+  std::function<bool()> confirmSave;
 
   // A row the document editor has just stored with its defaults: changed
   // set, "Annulla" shown while the window is open.

@@ -2450,6 +2450,13 @@ CREATE TABLE OrdiniClienti (
   Note TEXT(255)  -- inferred
 );
 
+-- The highest progressive of the e-invoice files ever given (one row): a
+-- deleted document does not lower it.
+CREATE TABLE ContatoreProgressivoInvio (
+  Id COUNTER CONSTRAINT PK_ContatoreProgressivoInvio PRIMARY KEY,
+  Ultimo LONG
+);
+
 CREATE TABLE SerieFatturazione (
   Id COUNTER CONSTRAINT PK_SerieFatturazione PRIMARY KEY,
   Serie TEXT(255),

@@ -2,6 +2,13 @@
 -- Access DDL (Jet types). Text sizes follow the FatturaPA 1.2 element limits; the archive's own
 -- sizes are not given, so every text size below is a choice (kinds follow the body archive).
 
+-- The highest progressive of the e-invoice files ever given (one row): a
+-- deleted document does not lower it.
+CREATE TABLE ContatoreProgressivoInvio (
+  Id COUNTER CONSTRAINT PK_ContatoreProgressivoInvio PRIMARY KEY,
+  Ultimo LONG
+);
+
 -- owner PA_FE_Body
 CREATE TABLE PA_FE_Body (
   Id COUNTER CONSTRAINT PK_PA_FE_Body PRIMARY KEY,

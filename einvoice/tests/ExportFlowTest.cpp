@@ -144,6 +144,52 @@ TEST_F(ExportFlow, RefusedDocumentsNameEachWrongDatumAndWriteNothing) {
          return id;
        },
        "Fattura n. 7, Colli: vale 12345, fuori dall'intervallo da 1 a 9999"},
+      {"a date after today",
+       [&] {
+         const int id = plainInvoice();
+         exec(QStringLiteral("UPDATE fattura SET Data = #%1# WHERE Id = %2")
+                  .arg(QDate::currentDate().addDays(1).toString(QStringLiteral("MM/dd/yyyy")))
+                  .arg(id));
+         return id;
+       },
+       nullptr},
+      {"a progressive the file name cannot carry",
+       [&] {
+         const int id = plainInvoice();
+         exec(QStringLiteral("UPDATE fattura SET DatiTrasmissione_ProgressivoInvio = '1-2' WHERE Id = %1").arg(id));
+         return id;
+       },
+       "Fattura n. 7, Progressivo Trasmissione: contiene il carattere «-», che il nome del file non può contenere "
+       "(solo lettere e cifre)"},
+      {"a progressive with a slash",
+       [&] {
+         const int id = plainInvoice();
+         exec(QStringLiteral("UPDATE fattura SET DatiTrasmissione_ProgressivoInvio = '1/2' WHERE Id = %1").arg(id));
+         return id;
+       },
+       "Fattura n. 7, Progressivo Trasmissione: contiene il carattere «/», che il nome del file non può contenere "
+       "(solo lettere e cifre)"},
+      {"a bank IBAN with a wrong check digit",
+       [&] {
+         exec(QStringLiteral("UPDATE Bank SET Iban = 'IT61X0542811101000000123456' WHERE Id = %1").arg(bank));
+         return plainInvoice();
+       },
+       "Scadenza 02/04/2025, Iban: non è un IBAN valido (la lunghezza del suo paese o le cifre di controllo)"},
+      {"an Italian IBAN of 25 characters",
+       [&] {
+         exec(QStringLiteral("UPDATE Bank SET Iban = 'IT60X05428111010000001234' WHERE Id = %1").arg(bank));
+         return plainInvoice();
+       },
+       "Scadenza 02/04/2025, Iban: non è un IBAN valido (la lunghezza del suo paese o le cifre di controllo)"},
+      {"a description of 1001 characters",
+       [&] {
+         const int id = plainInvoice();
+         exec(QStringLiteral("UPDATE fattdett SET Descrizione = '%1' WHERE NumFatt = %2")
+                  .arg(QString(1001, QLatin1Char('a')))
+                  .arg(id));
+         return id;
+       },
+       "Riga 1, Descrizione: è più lungo di 1000 caratteri (1001)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,7 +201,12 @@ TEST_F(ExportFlow, RefusedDocumentsNameEachWrongDatumAndWriteNothing) {
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
     const QStringList lines = prompts.lastText().split(QLatin1Char('\n'));
-    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.line))) << prompts.lastText().toStdString();
+    // The date is today's plus one: its line is made here.
+    const QString line = c.line ? QString::fromUtf8(c.line)
+                                : QStringLiteral("Fattura n. 7, Data: il %1 è dopo la data di oggi: il Sistema di "
+                                                 "Interscambio scarta il file (00403)")
+                                      .arg(QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(lines.contains(line)) << prompts.lastText().toStdString();
     EXPECT_TRUE(prompts.fileRequests().empty());
     EXPECT_TRUE(filesInFolder().isEmpty());
     EXPECT_FALSE(exported(id));

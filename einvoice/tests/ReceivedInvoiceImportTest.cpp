@@ -135,13 +135,23 @@ TEST(ReceivedLines, DiscountsAndSurchargesFoldAsTheFileStatesThem) {
        "<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>5</Importo></ScontoMaggiorazione>"
        "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>",
        95, 10, {}, {}, {}},
-      {"a fifth discount is dropped",
+      {"a fifth discount lowers the price",
        "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>1</Percentuale></ScontoMaggiorazione>"
        "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>2</Percentuale></ScontoMaggiorazione>"
        "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>3</Percentuale></ScontoMaggiorazione>"
        "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>4</Percentuale></ScontoMaggiorazione>"
        "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>5</Percentuale></ScontoMaggiorazione>",
-       100, 1, 2, 3, 4},
+       95, 1, 2, 3, 4},
+      {"a percentage then an amount: the amount comes off the discounted price",
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>5</Importo></ScontoMaggiorazione>",
+       85, {}, {}, {}, {}},
+      {"an amount, a percentage, an amount, a percentage",
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>5</Importo></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>20</Percentuale></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>MG</Tipo><Importo>1</Importo></ScontoMaggiorazione>"
+       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>50</Percentuale></ScontoMaggiorazione>",
+       77, 50, {}, {}, {}},
       {"no SC or MG type: nothing applied",
        "<ScontoMaggiorazione><Tipo>XX</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>", 100, {}, {}, {}, {}},
   };
@@ -257,6 +267,111 @@ TEST(ReceivedDocuments, WithholdingRowsAndVatAsTheFileGivesThem) {
   EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(), 180);
   EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImposta from fattura where Id = ") + id).toDouble(), 33);
   EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(), 92.5);
+}
+
+// Lines with discounts read back to the cent: the purchase rows, VAT and
+// totals are the file's, and a purchase whose rows do not give the file's
+// summary says so in the closing message.
+TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
+  const auto line = [](int number, const char* price, const QString& adjustments, const char* total) {
+    return QStringLiteral("<DettaglioLinee><NumeroLinea>%1</NumeroLinea><Descrizione>Riga</Descrizione><Quantita>1.00"
+                          "</Quantita><PrezzoUnitario>%2</PrezzoUnitario>%3<PrezzoTotale>%4</PrezzoTotale>"
+                          "<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee>")
+        .arg(number)
+        .arg(QString::fromLatin1(price), adjustments, QString::fromLatin1(total));
+  };
+  const auto summary = [](const char* taxable, const char* tax) {
+    return QStringLiteral("<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>%1</ImponibileImporto>"
+                          "<Imposta>%2</Imposta></DatiRiepilogo>")
+        .arg(QString::fromLatin1(taxable), QString::fromLatin1(tax));
+  };
+  const auto adjustment = [](const char* type, const char* element, double value) {
+    return QStringLiteral("<ScontoMaggiorazione><Tipo>%1</Tipo><%2>%3</%2></ScontoMaggiorazione>")
+        .arg(QString::fromLatin1(type), QString::fromLatin1(element))
+        .arg(value);
+  };
+  const QString tenThenFive = adjustment("SC", "Percentuale", 10) + adjustment("SC", "Importo", 5);
+  QString fivePercentages;
+  for (int p = 1; p <= 5; ++p) fivePercentages += adjustment("SC", "Percentuale", p * 10);
+  struct Case {
+    const char* name;
+    QString lines;
+    double taxable, tax;  // as registered
+    const char* note;     // the closing message's words on the difference; none: no note
+  };
+  const Case cases[] = {
+      {"10 % then 5,00 off 100 and 110",
+       line(1, "100.00", tenThenFive, "85.00") + line(2, "110.00", tenThenFive, "94.00") + summary("179.00", "39.38"),
+       179, 39.38, nullptr},
+      // 1000 × 0,9 × 0,8 × 0,7 × 0,6 × 0,5; the purchase row has four slots.
+      {"five percentages in a row", line(1, "1000.00", fivePercentages, "151.20") + summary("151.20", "33.26"), 151.2,
+       33.26, nullptr},
+      {"a line total the file states apart from its price",
+       line(1, "100.00", {}, "90.00") + summary("90.00", "19.80"), 100, 22,
+       "il documento 1 del file è stato registrato con imponibile 100,00 e IVA 22,00, il riepilogo del file dà "
+       "imponibile 90,00 e IVA 19,80"},
+  };
+  ImportTest t;
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InvoiceFile s;
+    s.bodies[0].number = QString::number(++number);
+    s.bodies[0].lines = c.lines;
+    const ImportOutcome out = t.import(XmlOf(s));
+    ASSERT_EQ(out.documents.size(), 1u);
+    const QString id = QString::number(out.documents[0].id);
+    EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(), c.taxable);
+    EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImposta from fattura where Id = ") + id).toDouble(), c.tax);
+    EXPECT_NEAR(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(), c.taxable + c.tax,
+                1e-9);
+    const QString report = ImportReport(out);
+    EXPECT_TRUE(c.note ? report.contains(QString::fromUtf8(c.note))
+                       : !report.contains(QStringLiteral("è stato registrato con")))
+        << report.toStdString();
+  }
+}
+
+// A file imported again after its purchase was edited leaves the edit as it
+// is; a document typed by hand that the file fills gets its totals and
+// instalments over the rows it took.
+TEST(ReceivedDocuments, ImportedAgainAfterAnEditTheTotalsStillEqualTheRows) {
+  ImportTest t;
+  InvoiceFile s;
+  s.bodies[0].lines = Line(1, QStringLiteral("100.00"), QStringLiteral("22.00")) +
+                      Line(2, QStringLiteral("50.00"), QStringLiteral("22.00"));
+  s.bodies[0].payments = QStringLiteral(
+      "<DatiPagamento><CondizioniPagamento>TP02</CondizioniPagamento><DettaglioPagamento><ModalitaPagamento>MP05"
+      "</ModalitaPagamento><DataScadenzaPagamento>2024-04-30</DataScadenzaPagamento><ImportoPagamento>183.00"
+      "</ImportoPagamento></DettaglioPagamento></DatiPagamento>");
+  const ImportOutcome first = t.import(XmlOf(s));
+  ASSERT_EQ(first.documents.size(), 1u);
+  const QString id = QString::number(first.documents[0].id);
+  // The user removes line 2 and the document's totals follow.
+  t.db().execute(QStringLiteral("delete * from Movimenti where NumeroRiga = 2 and Fattura_ID = ") + id);
+  t.db().execute(QStringLiteral("update fattura set TotImponibile = 100, TotImposta = 22, TotFattura = 122 where Id = ") + id);
+  const QString before = t.snapshot();
+  const ImportOutcome again = t.import(XmlOf(s));
+  EXPECT_EQ(t.snapshot(), before);
+  EXPECT_FALSE(again.wroteSomething());
+  EXPECT_TRUE(ImportReport(again).contains(QStringLiteral("Fattura n. 7 già importata")))
+      << ImportReport(again).toStdString();
+  EXPECT_EQ(t.count(QStringLiteral("Movimenti where Fattura_ID = ") + id), 1);
+
+  // A document of the same supplier, number and date typed by hand with no rows.
+  t.db().execute(QStringLiteral("update fattura set ImportatoXml = false, TotImponibile = 0, TotImposta = 0, "
+                                "TotFattura = 0 where Id = ") + id);
+  t.db().execute(QStringLiteral("update FatturaScadenze set Importo = 0 where Fattura_ID = ") + id);
+  t.db().execute(QStringLiteral("delete * from Movimenti where Fattura_ID = ") + id);
+  const ImportOutcome filled = t.import(XmlOf(s));
+  ASSERT_EQ(filled.documents.size(), 1u);
+  EXPECT_TRUE(filled.documents[0].existed);
+  EXPECT_EQ(filled.documents[0].rowsWritten, 2);
+  EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(), 150);
+  EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(), 183);
+  EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select sum(Importo) from FatturaScadenze where Fattura_ID = ") + id).toDouble(),
+                   183);
+  EXPECT_TRUE(ImportReport(filled).contains(QStringLiteral("2 righe aggiunte, totali e scadenze ricalcolati")));
 }
 
 TEST(ReceivedDocuments, ACreditNoteNamesTheInvoiceItCredits) {

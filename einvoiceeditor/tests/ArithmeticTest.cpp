@@ -1,6 +1,7 @@
 // The sums of the record forms: the line total with discounts and
 // surcharges, the proposed instalment, the IBAN check.
 
+#include "einvoice/FatturaPaCheck.h"
 #include "einvoiceeditor/BodyArithmetic.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ TEST(LineTotal, AdjustmentsApplyInOrderToThePriceTheEarlierOnesLeft) {
   struct Case {
     const char* name;
     double quantity, price;
-    std::vector<PriceAdjustment> adjustments;
+    std::vector<einvoice::PaAdjustment> adjustments;
     double total;
   };
   const Case cases[] = {
@@ -25,11 +26,13 @@ TEST(LineTotal, AdjustmentsApplyInOrderToThePriceTheEarlierOnesLeft) {
       {"a surcharge by percentage", 1, 200, {{u"MG"_s, 5, 0}}, 210},
       {"cascade: 10 % then 10 %", 1, 100, {{u"SC"_s, 10, 0}, {u"SC"_s, 10, 0}}, 81},
       {"amount then percentage", 3, 10, {{u"SC"_s, 0, 2}, {u"SC"_s, 50, 0}}, 12},
+      {"percentage then amount, as entered", 3, 200, {{u"SC"_s, 10, 0}, {u"SC"_s, 0, 5}}, 525},
+      {"an empty percentage and amount", 2, 10, {{u"SC"_s, std::nullopt, std::nullopt}}, 20},
       {"the percentage wins over the amount", 1, 100, {{u"SC"_s, 20, 5}}, 80},
       {"an unknown type changes nothing", 2, 10, {{u"XX"_s, 10, 1}}, 20},
       {"not rounded", 3, 0.335, {}, 1.005},
   };
-  for (const Case& c : cases) EXPECT_NEAR(LineTotal(c.quantity, c.price, c.adjustments), c.total, 1e-9) << c.name;
+  for (const Case& c : cases) EXPECT_NEAR(einvoice::LineTotal(c.quantity, c.price, c.adjustments), c.total, 1e-9) << c.name;
 }
 
 TEST(ProposedInstalment, TheSummaryPlusStampLessEarlierInstalments) {
@@ -69,7 +72,7 @@ TEST(Iban, ItsCountrysLengthAndCheckDigits) {
       {"", false},
       {"IT60X05428111010000001234!6", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsValidIban(QString::fromLatin1(c.iban)), c.valid) << c.iban;
+  for (const Case& c : cases) EXPECT_EQ(einvoice::IsValidIban(QString::fromLatin1(c.iban)), c.valid) << c.iban;
 }
 
 }  // namespace

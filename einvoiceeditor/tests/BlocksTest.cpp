@@ -46,6 +46,12 @@ class BlocksTest : public QuinteloTest {
   int id = 0;
 };
 
+// The blocks whose new row opens unmarked: "Indietro" leaves it untouched.
+const QStringList kUnmarkedNewRows = {
+    QStringLiteral("frmModifica_PA_Body_Allegati"), QStringLiteral("frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee"),
+    QStringLiteral("frmModifica_PA_Body_DatiDDT"), QStringLiteral("frmModifica_PA_Body_DatiPagamento"),
+    QStringLiteral("frmModifica_PA_Body_DatiRiepilogo"), QStringLiteral("frmModifica_PA_Body_DatiSAL")};
+
 TEST_F(BlocksTest, AddPostsTheRowAndItsFormsAnnullaRemovesIt) {
   for (const BlockDecl& b : BodyBlockDeclarations()) {
     SCOPED_TRACE(b.query.toStdString());
@@ -56,7 +62,7 @@ TEST_F(BlocksTest, AddPostsTheRowAndItsFormsAnnullaRemovesIt) {
         whileShown = rows(b);
         EXPECT_EQ(form.objectName(), b.form);
         EXPECT_TRUE(record.spdAnnulla->isVisible());
-        EXPECT_TRUE(record.modified);
+        EXPECT_EQ(record.modified, !kUnmarkedNewRows.contains(b.form));
         prompts.answerYes();
         Driver(&form).click(QStringLiteral("spdAnnulla"));
       });
@@ -65,6 +71,32 @@ TEST_F(BlocksTest, AddPostsTheRowAndItsFormsAnnullaRemovesIt) {
     EXPECT_EQ(whileShown, 1);
     EXPECT_EQ(rows(b), 0);
     EXPECT_FALSE(SilentDelete);
+  }
+}
+
+// An untouched new row of those blocks leaves by "Indietro" with no check
+// and no question, as it was created; the others run their checks.
+TEST_F(BlocksTest, AnUntouchedNewRowLeavesByIndietroWhereItOpensUnmarked) {
+  for (const BlockDecl& b : BodyBlockDeclarations()) {
+    SCOPED_TRACE(b.query.toStdString());
+    const bool unmarked = kUnmarkedNewRows.contains(b.form);
+    bool closed = false;
+    inEditor(b, [&](Driver& d) {
+      modals.then([&](forms::Form& form) {
+        prompts.clear();
+        Driver(&form).click(QStringLiteral("spdIndietro"));
+        closed = !form.isVisible();
+        EXPECT_EQ(prompts.messages().empty(), unmarked) << prompts.lastText().toStdString();
+        if (form.isVisible()) {
+          prompts.answerYes();
+          Driver(&form).click(QStringLiteral("spdAnnulla"));
+        }
+      });
+      d.click(b.addButton);
+    });
+    EXPECT_EQ(closed, unmarked);
+    EXPECT_EQ(rows(b), unmarked ? 1 : 0);
+    execPa(QStringLiteral("DELETE FROM %1 WHERE PA_FE_Body_Id = %2").arg(table(b)).arg(id));
   }
 }
 

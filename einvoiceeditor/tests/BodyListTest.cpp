@@ -4,6 +4,7 @@
 // body's blocks, the delete of a whole body in one transaction, the layout
 // menu and a screenshot.
 
+#include "core/TransmissionCounter.h"
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
 #include "masterdata/Help.h"
@@ -132,6 +133,29 @@ TEST_F(BodyListTest, AggiungiPostsABodyWithItsDefaultsBeforeTheEditorShows) {
   EXPECT_EQ(Form1->Edit2->text(), QString());
   EXPECT_FALSE(frmModifica_PA_Body->spdAnnulla->isVisibleTo(frmModifica_PA_Body));
   EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")), 2);
+}
+
+// A new body proposes the next transmission progressive from the editor's
+// own counter: one already sent, then deleted, is never proposed again, and
+// one typed higher and exported is passed.
+TEST_F(BodyListTest, ANewBodysProgressiveNeverGoesBack) {
+  addBody(QStringLiteral("DatiTrasmissione_ProgressivoInvio"), QStringLiteral("'4'"));
+  addBody(QStringLiteral("DatiTrasmissione_ProgressivoInvio"), QStringLiteral("'12A'"));
+  const auto added = [this] {
+    Driver list(Form1);
+    modals.then([](forms::Form& f) { f.close(); });
+    EXPECT_TRUE(list.click(QStringLiteral("spdInserisci")));
+    return storedPa(QStringLiteral("SELECT DatiTrasmissione_ProgressivoInvio FROM PA_FE_Body WHERE Id = (SELECT "
+                                   "max(Id) FROM PA_FE_Body)"))
+        .toString();
+  };
+  EXPECT_EQ(added(), QStringLiteral("5"));
+  execPa(QStringLiteral("UPDATE PA_FE_Body SET Esportato = true WHERE DatiTrasmissione_ProgressivoInvio = '5'"));
+  execPa(QStringLiteral("DELETE FROM PA_FE_Body WHERE DatiTrasmissione_ProgressivoInvio = '5'"));
+  EXPECT_EQ(added(), QStringLiteral("6"));
+  core::RaiseTransmissionCounter(*form_DB->Connessione, QStringLiteral("20"));
+  core::RaiseTransmissionCounter(*form_DB->Connessione, QStringLiteral("9"));
+  EXPECT_EQ(added(), QStringLiteral("21"));
 }
 
 TEST_F(BodyListTest, AvantiLoadsTheCurrentBodysBlocksInTheirOrder) {

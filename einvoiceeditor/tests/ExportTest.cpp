@@ -88,6 +88,13 @@ class ExportTest : public QuinteloTest {
            u"%1, %2, %3, %4, '%5', %6"_s.arg(body).arg(rate).arg(taxable).arg(tax).arg(QString::fromLatin1(eligibility))
                .arg(nature.isEmpty() ? u"NULL"_s : u"'"_s + nature + u"'"_s));
   }
+  // A pension-fund row of TC22 with that contribution at the VAT rate.
+  void fund(int body, double contribution, const QString& withholding, double rate = 22) {
+    insert(u"PA_FE_Body_DatiCassaPrevidenziale"_s,
+           u"PA_FE_Body_Id, TipoCassa, AlCassa, ImportoContributoCassa, AliquotaIva, Ritenuta"_s,
+           u"%1, 'TC22', 4, %2, %3, %4"_s.arg(body).arg(contribution).arg(rate)
+               .arg(withholding.isEmpty() ? u"NULL"_s : u"'"_s + withholding + u"'"_s));
+  }
   void payment(int body, const char* condition, double amount, const char* due) {
     const int block = insert(u"PA_FE_Body_DatiPagamento"_s, u"PA_FE_Body_Id, CondizioniPagamento"_s,
                              u"%1, '%2'"_s.arg(body).arg(QString::fromLatin1(condition)));
@@ -125,9 +132,12 @@ void everyBlock(ExportTest& t, int body, const QString& attachment) {
            u"PA_FE_Body_Id, PA_FE_Body_DatiBeniServizi_DettaglioLinee_Id, TipoDato, RiferimentoTesto, RiferimentoNumero, "
            u"RiferimentoData"_s,
            u"%1, %2, 'BOLLA', 'Bolla 12', 12, #3/1/2024#"_s.arg(body).arg(first));
-  t.summary(body, 22, 120, 26.4);
+  // The lines' 120 and the fund's 4,80 at 22 %.
+  t.summary(body, 22, 124.8, 27.46);
   t.insert(u"PA_FE_Body_DatiRitenuta"_s, u"PA_FE_Body_Id, TipoRitenuta, ImportoRitenuta, AliquotaRitenuta, CausalePagamento"_s,
            u"%1, 'RT02', 4, 20, 'A'"_s.arg(body));
+  // A withholding row without its type is no row of the file.
+  t.insert(u"PA_FE_Body_DatiRitenuta"_s, u"PA_FE_Body_Id, ImportoRitenuta, AliquotaRitenuta"_s, u"%1, 9, 20"_s.arg(body));
   t.insert(u"PA_FE_Body_DatiCassaPrevidenziale"_s,
            u"PA_FE_Body_Id, TipoCassa, AlCassa, ImportoContributoCassa, ImponibileCassa, AliquotaIva"_s,
            u"%1, 'TC22', 4, 4.8, 120, 22"_s.arg(body));
@@ -162,7 +172,7 @@ TEST_F(ExportTest, BodiesOfEveryShapeGiveFilesTheSchemaAcceptsAndTheImportReadsB
        [&] {
          const int id = body("Rossi S.r.l.", u"FPR12"_s,
                              u"DatiGenerali_DatiBollo = true, DatiGenerali_DatiBollo_BolloVirtuale = 'SI', "
-                             u"DatiGenerali_DatiBollo_ImportoBollo = 2, Arrotondamento = 0.01, Art73 = 'SI', "
+                             u"DatiGenerali_DatiBollo_ImportoBollo = 2, Arrotondamento = 0.01, Art73 = 'si', "
                              u"DatiTrasporto = true, DatiAnagraficiVettore = true, Vettore_IdPaese = 'IT', "
                              u"Vettore_IdCodice = '05555555555', Vettore_Denominazione = 'Bianchi Autotrasporti', "
                              u"Vettore_NumeroLicenzaGuida = 'AT1234567', MezzoTrasporto = 'Autocarro', NumeroColli = 4, "
@@ -198,15 +208,19 @@ TEST_F(ExportTest, BodiesOfEveryShapeGiveFilesTheSchemaAcceptsAndTheImportReadsB
        },
        2, 350},
   };
+  // The firm's telephone and e-mail with its contacts switched off: neither
+  // contact block is written.
+  execMain(u"UPDATE ditta SET Tel = '0141123456', Email = 'ufficio@velmora.it', Contatti = false"_s);
   const QString missing = schemaMissing();
   for (const Shape& s : shapes) {
     SCOPED_TRACE(s.name);
     s.build();
-    // Each its own number: the import takes a number it has as the same document.
+    // Each its own number, with a digit (the exchange system wants one): the
+    // import takes a number it has as the same document.
     execPa(u"UPDATE PA_FE_Body SET DatiGenerali_Numero = '%1' WHERE Id = (SELECT max(Id) FROM PA_FE_Body)"_s
-               .arg(QString::fromLatin1(s.name).left(12)));
+               .arg(u"1/"_s + QString::fromLatin1(s.name).left(12)));
     const QString path = files.file(QString::fromLatin1(s.name) + u".xml"_s);
-    EXPECT_EQ(exportTo(path), u"Fattura esportata con successo ! "_s);
+    EXPECT_EQ(exportTo(path).toStdString(), "Fattura esportata con successo ! ");
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_TRUE(exported());
     EXPECT_EQ(prompts.fileRequests().back().fileName, u"IT01234567890_00007.xml"_s);
@@ -214,6 +228,12 @@ TEST_F(ExportTest, BodiesOfEveryShapeGiveFilesTheSchemaAcceptsAndTheImportReadsB
     ASSERT_TRUE(xml.load_file(path.toLocal8Bit().constData()));
     EXPECT_STREQ(xml.document_element().name(), "p:FatturaElettronica");
     EXPECT_EQ(xml.select_nodes("//DettaglioLinee").size(), static_cast<size_t>(s.lines));
+    EXPECT_FALSE(xml.select_node("//ContattiTrasmittente"));
+    EXPECT_FALSE(xml.select_node("//CedentePrestatore/Contatti"));
+    EXPECT_LE(xml.select_nodes("//DatiRitenuta").size(), 1u);
+    if (const pugi::xpath_node art73 = xml.select_node("//Art73")) {
+      EXPECT_STREQ(art73.node().child_value(), "SI");
+    }
     if (missing.isEmpty()) {
       EXPECT_EQ(schemaErrors(path), QString());
     }
@@ -265,13 +285,32 @@ TEST_F(ExportTest, ABodyTheSchemaCannotHoldIsRefusedNamingTheFieldWithNoFileAndN
     const char* named;  // a part of the message
   };
   const Case cases[] = {
-      {"line number over 9999", [&](int id) { execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DettaglioLinee SET NumeroLinea = 12345 WHERE PA_FE_Body_Id = %1"_s.arg(id)); }, "NumeroRiga"},
+      {"line number over 9999", [&](int id) { execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DettaglioLinee SET NumeroLinea = 12345 WHERE PA_FE_Body_Id = %1"_s.arg(id)); }, "Riga 12345, NumeroLinea: vale 12345"},
       {"weight over its digits", [&](int id) { execPa(u"UPDATE PA_FE_Body SET DatiTrasporto = true, PesoLordo = 12345678 WHERE Id = %1"_s.arg(id)); }, "PesoLordo"},
       {"rate 0 without nature", [&](int id) { execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DettaglioLinee SET AliquotaIva = 0 WHERE PA_FE_Body_Id = %1"_s.arg(id)); }, "linea 1"},
-      {"generic nature N2", [&](int id) { execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DettaglioLinee SET AliquotaIva = 0, Natura = 'N2' WHERE PA_FE_Body_Id = %1"_s.arg(id)); }, "N2"},
+      {"generic nature N2", [&](int id) { execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DettaglioLinee SET AliquotaIva = 0, Natura = 'N2' WHERE PA_FE_Body_Id = %1"_s.arg(id)); }, "Riga 1, Natura: la natura N2 non è più accettata"},
       {"no summary", [&](int id) { execPa(u"DELETE FROM PA_FE_Body_DatiBeniServizi_DatiRiepilogo WHERE PA_FE_Body_Id = %1"_s.arg(id)); }, "riepilogo"},
       {"customer gone", [&](int id) { execPa(u"UPDATE PA_FE_Body SET CessionarioCommittente_ID = 99999 WHERE Id = %1"_s.arg(id)); }, "cliente"},
       {"attachment gone", [&](int id) { insert(u"PA_FE_Body_Allegati"_s, u"PA_FE_Body_Id, NomeAttachment, PercorsoCompleto"_s, u"%1, 'x.pdf', '/non/esiste.pdf'"_s.arg(id)); }, "/non/esiste.pdf"},
+      {"pension fund left out of the summary", [&](int id) { fund(id, 6, {}); }, "Riepilogo Iva 22,00%: l'imponibile 100,00 non è la somma delle righe e dei contributi di cassa 106,00"},
+      {"pension fund at a rate without summary", [&](int id) { fund(id, 1, {}, 10); }, "Riepilogo Iva 10,00%: manca"},
+      {"line withholding without its data", [&](int id) { execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DettaglioLinee SET Ritenuta = 'si' WHERE PA_FE_Body_Id = %1"_s.arg(id)); }, "Riga 1, Ritenuta: è SI ma il documento non ha i dati della ritenuta (Dati Ritenute): il Sistema di Interscambio scarta il file (00411)"},
+      {"line withholding whose only data has no type", [&](int id) {
+         execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DettaglioLinee SET Ritenuta = 'SI' WHERE PA_FE_Body_Id = %1"_s.arg(id));
+         insert(u"PA_FE_Body_DatiRitenuta"_s, u"PA_FE_Body_Id, ImportoRitenuta, AliquotaRitenuta"_s, u"%1, 20, 20"_s.arg(id)); }, "(00411)"},
+      {"fund withholding without its data", [&](int id) { fund(id, 0, u"SI"_s); }, "Cassa previdenziale TC22, Ritenuta: è SI ma il documento non ha i dati della ritenuta (Dati Ritenute): il Sistema di Interscambio scarta il file (00415)"},
+      {"a date after today", [&](int id) { execPa(u"UPDATE PA_FE_Body SET DatiGenerali_Data = #%1# WHERE Id = %2"_s.arg(QDate::currentDate().addDays(1).toString(u"MM/dd/yyyy"_s)).arg(id)); }, "DatiGenerali_Data: il "},
+      {"a number without a digit", [&](int id) { execPa(u"UPDATE PA_FE_Body SET DatiGenerali_Numero = 'A/B' WHERE Id = %1"_s.arg(id)); }, "DatiGenerali_Numero: non contiene alcuna cifra: il Sistema di Interscambio scarta il file (00425)"},
+      {"a progressive with a dash", [&](int id) { execPa(u"UPDATE PA_FE_Body SET DatiTrasmissione_ProgressivoInvio = '1-2' WHERE Id = %1"_s.arg(id)); }, "DatiTrasmissione_ProgressivoInvio: contiene il carattere «-», che il nome del file non può contenere"},
+      {"a progressive with a slash", [&](int id) { execPa(u"UPDATE PA_FE_Body SET DatiTrasmissione_ProgressivoInvio = '1/2' WHERE Id = %1"_s.arg(id)); }, "DatiTrasmissione_ProgressivoInvio: contiene il carattere «/»"},
+      {"Art73 not SI", [&](int id) { execPa(u"UPDATE PA_FE_Body SET Art73 = 'no' WHERE Id = %1"_s.arg(id)); }, "Art73: vale «NO»: il solo valore ammesso è SI"},
+      {"an IBAN with a wrong check digit", [&](int id) { payment(id, "TP02", 122, "4/30/2024"); execPa(u"UPDATE PA_FE_Body_DatiPagamento_Dettaglio SET Iban = 'IT61X0542811101000000123456' WHERE PA_FE_Body_Id = %1"_s.arg(id)); }, "Iban: non è un IBAN valido"},
+      {"an Italian IBAN of 25 characters", [&](int id) { payment(id, "TP02", 122, "4/30/2024"); execPa(u"UPDATE PA_FE_Body_DatiPagamento_Dettaglio SET Iban = 'IT60X05428111010000001234' WHERE PA_FE_Body_Id = %1"_s.arg(id)); }, "Iban: non è un IBAN valido"},
+      {"a description of 1001 characters", [&](int id) { execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DettaglioLinee SET Descrizione = '%1' WHERE PA_FE_Body_Id = %2"_s.arg(QString(1001, u'a')).arg(id)); }, "Riga 1, Descrizione: è più lungo di 1000 caratteri (1001)"},
+      {"a total wider than its field", [&](int id) { execPa(u"UPDATE PA_FE_Body SET ImportoTotaleDocumento = 123456789012 WHERE Id = %1"_s.arg(id)); }, "ImportoTotaleDocumento: importo fuori dai limiti"},
+      {"a line total that is not its price less its discounts", [&](int id) {
+         const int line = storedPa(u"SELECT max(Id) FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee"_s).toInt();
+         insert(u"PA_FE_Body_DatiBeniServizi_DettaglioLinee_Sconto"_s, u"PA_FE_Body_Id, PA_FE_Body_DatiBeniServizi_DettaglioLinee_Id, Tipo, Importo"_s, u"%1, %2, 'SC', 5"_s.arg(id).arg(line)); }, "Riga 1, PrezzoTotale: vale 100,00 ma prezzo unitario per quantità meno lo sconto dà 95,00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,7 +320,7 @@ TEST_F(ExportTest, ABodyTheSchemaCannotHoldIsRefusedNamingTheFieldWithNoFileAndN
     c.spoil(id);
     const QString path = files.file(u"rifiutato.xml"_s);
     const QString message = exportTo(path);
-    EXPECT_TRUE(message.contains(QString::fromLatin1(c.named))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(exported());
     EXPECT_TRUE(prompts.fileRequests().empty());

@@ -74,6 +74,36 @@ TEST_F(RuledRecordFormsTest, F2TotalsTheLineWithItsDiscountsAndSurcharges) {
   });
 }
 
+// The file holds the discounts in the order entered and the exchange system
+// cascades them so: F2 does the same, whatever the grid shows first.
+TEST_F(RuledRecordFormsTest, F2CascadesTheDiscountsInTheOrderEntered) {
+  execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea, Quantita, "
+         u"PrezzoUnitario) VALUES (%1, 1, 3, 200)"_s.arg(body));
+  const int line = storedPa(u"SELECT max(Id) FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee"_s).toInt();
+  const auto discount = [&](const char* type, const char* percentage, const char* amount) {
+    execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee_Sconto (PA_FE_Body_Id, "
+           u"PA_FE_Body_DatiBeniServizi_DettaglioLinee_Id, Tipo, Percentuale, Importo) VALUES (%1, %2, '%3', %4, %5)"_s
+               .arg(body)
+               .arg(line)
+               .arg(QString::fromLatin1(type), QString::fromLatin1(percentage), QString::fromLatin1(amount)));
+  };
+  // 200 less 10 % is 180, plus 5,00 is 185, times 3; the surcharge first would give 553,50.
+  discount("SC", "10", "NULL");
+  discount("MG", "NULL", "5");
+  edit(u"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee"_s, [&](ChildRecordForm& form, Driver& d) {
+    archive::Query& discounts = *form_DB->TablePA_FE_Body_DatiBeniServizi_DettaglioLinee_Sconto;
+    ASSERT_EQ(discounts.recordCount(), 2);
+    EXPECT_EQ(discounts.valueAt(0, discounts.fieldIndex(u"Tipo"_s)).toString(), u"SC"_s);
+    d.key(name(form, "Quantita"), Qt::Key_F2);
+    EXPECT_DOUBLE_EQ(form.query().fieldByName(u"PrezzoTotale"_s).asFloat(), 555);
+    // The grid sorted the other way round changes nothing.
+    discounts.setSort(u"Tipo ASC"_s);
+    EXPECT_EQ(discounts.valueAt(0, discounts.fieldIndex(u"Tipo"_s)).toString(), u"MG"_s);
+    d.key(name(form, "PrezzoUnitario"), Qt::Key_F2);
+    EXPECT_DOUBLE_EQ(form.query().fieldByName(u"PrezzoTotale"_s).asFloat(), 555);
+  });
+}
+
 TEST_F(RuledRecordFormsTest, TheLinesZeroRateIsANumberAndANatureOnATaxedLineIsAskedAbout) {
   execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea, Descrizione, "
          u"PrezzoUnitario, PrezzoTotale, AliquotaIva) VALUES (%1, 1, 'Trasporto', 10, 10, 0)"_s.arg(body));

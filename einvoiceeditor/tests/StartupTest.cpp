@@ -119,6 +119,39 @@ TEST_F(UpgradeScriptStart, ATransactionStatementIsRefusedWithTheArchiveUntouched
   EXPECT_EQ(bytesOf(invoiceArchive), before);
 }
 
+// The message of a failing script is Italian and names the script and the
+// statement.
+TEST_F(UpgradeScriptStart, AFailingScriptIsNamedWithItsStatementInItalian) {
+  writeScript("INSERT INTO PA_Divise (Codice, Descrizione) VALUES ('CHF', 'Franco');\n"
+              "INSERT INTO TabellaCheNonCe (Codice) VALUES ('x');\n");
+  try {
+    InvoiceStartup(*form_DB).run();
+    FAIL() << "the script ran";
+  } catch (const archive::ArchiveError& e) {
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral(
+        "Lo script di aggiornamento «SQLAggio_sem.sql» non è stato eseguito: l'istruzione n. 2 non è riuscita (la "
+        "tabella TabellaCheNonCe non esiste).")))
+        << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("INSERT INTO TabellaCheNonCe (Codice) VALUES ('x')")));
+    EXPECT_FALSE(e.message().contains(QStringLiteral("no such")));
+  }
+}
+
+// With the main archive missing the message names it, not the editor's own
+// archive, and nothing is made beside it.
+TEST_F(UpgradeScriptStart, AMissingMainArchiveIsNamed) {
+  const QString missing = QDir(archive_->folder()).filePath(QStringLiteral("altrove/archivio.mdb"));
+  core::WriteArchiveLocation(missing, programs.path() + QStringLiteral("/"));
+  try {
+    InvoiceStartup(*form_DB).run();
+    FAIL() << "started without its archive";
+  } catch (const archive::ArchiveError& e) {
+    EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
+    EXPECT_FALSE(e.message().contains(QStringLiteral("archivioPa.mdb"))) << e.message().toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(QDir(archive_->folder()).filePath(QStringLiteral("altrove/archivioPa.mdb"))));
+}
+
 TEST_F(UpgradeScriptStart, TheFirstActivationShowsAFailedStartInTheErrorBoxAndIsNotRepeated) {
   writeScript("INSERT INTO TabellaCheNonCe (Codice) VALUES ('x');");
   forms::testkit::ScriptedPrompter prompts;

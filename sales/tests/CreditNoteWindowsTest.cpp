@@ -402,6 +402,29 @@ TEST_F(CreditNoteWindowsTest, DeleteTakesWhatHangsOnTheNoteOrNothing) {
   EXPECT_TRUE(QFile::exists(file));
 }
 
+// A change to a credit note already exported asks before it is saved.
+TEST_F(CreditNoteWindowsTest, AChangeToAnExportedNoteAsksBeforeItIsSaved) {
+  const int id = completeNote();
+  exec(u"UPDATE fattura SET EsportatoXml = true WHERE Id = %1"_s.arg(id));
+  form_DB->TableNotaCredito->requery();
+  form_DB->TableNotaCredito->locate(u"Id"_s, id);
+  openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(4);
+    d.type(u"DBEdit14"_s, u"nota"_s);
+    prompts.clear();
+    prompts.answerNo();
+    d.click(u"spdIndietro"_s);
+    EXPECT_TRUE(prompts.lastText().startsWith(u"Attenzione: la nota di credito è già stata esportata"_s))
+        << prompts.lastText().toStdString();
+    EXPECT_TRUE(editor.isVisible());
+    prompts.answerYes();
+    d.click(u"spdIndietro"_s);
+    EXPECT_FALSE(editor.isVisible());
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(u"select Note from fattura where Id = %1"_s.arg(id)).toString(), u"nota"_s);
+}
+
 TEST_F(CreditNoteWindowsTest, StampaPostsWithoutChecksAndAsksReport4) {
   note(u"Num) VALUES (Null"_s);
   int printed = 0;

@@ -94,6 +94,30 @@ TEST_F(InvoiceWindowsTest, NewInvoiceIsNumberedWithInstalmentsAndAnnullaDeletesI
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
+// The exchange system refuses a file name it has received: the progressive
+// of an exported invoice that was deleted is not given again, also on an
+// archive made before the counter was kept.
+TEST_F(InvoiceWindowsTest, ADeletedInvoicesTransmissionProgressiveIsNeverGivenAgain) {
+  exec(QStringLiteral("DROP TABLE ContatoreProgressivoInvio"));
+  invoice(QStringLiteral("Num, DatiTrasmissione_NumeroInterno, DatiTrasmissione_ProgressivoInvio) VALUES (1, 1, '1'"));
+  const auto addInvoice = [this] {
+    modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+    Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+    return stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = (select max(Id) "
+                                 "from fattura)"))
+        .toString();
+  };
+  EXPECT_EQ(addInvoice(), QStringLiteral("2"));
+  // Exported as IT…_00002.xml, then deleted.
+  exec(QStringLiteral("UPDATE fattura SET EsportatoXml = true WHERE DatiTrasmissione_NumeroInterno = 2"));
+  exec(QStringLiteral("DELETE FROM fattura WHERE DatiTrasmissione_NumeroInterno = 2"));
+  EXPECT_EQ(addInvoice(), QStringLiteral("3"));
+  EXPECT_EQ(stored(QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt(), 3);
+  // A progressive typed above the counter is passed too.
+  exec(QStringLiteral("UPDATE fattura SET DatiTrasmissione_NumeroInterno = 10 WHERE DatiTrasmissione_NumeroInterno = 3"));
+  EXPECT_EQ(addInvoice(), QStringLiteral("11"));
+}
+
 TEST_F(InvoiceWindowsTest, NewInvoiceInTheHistoricViewIsNumberedAsInTheNormalView) {
   invoice(QStringLiteral("Num) VALUES (8"));
   core::HistoricView = true;
@@ -287,6 +311,72 @@ TEST_F(InvoiceWindowsTest, RowsKeepTheTotalsAndTheLastRowDeletedLeavesZero) {
   EXPECT_EQ(count(QStringLiteral("fattdett")), 0);
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 0);
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select sum(Importo) from FatturaScadenze")).toDouble(), 0);
+}
+
+// The file already sent says 244,00: a change to the exported invoice, of a
+// row or of the invoice itself, asks first; No saves nothing.
+TEST_F(InvoiceWindowsTest, AChangeToAnExportedInvoiceAsksBeforeItIsSaved) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, EsportatoXml, TotImponibile, TotImposta, "
+                                        "TotFattura) VALUES (3, #03/03/2025#, %1, %2, true, 200, 44, 244")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO fattdett (NumFatt, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                      "TotaleImponibile, Storico) VALUES (%1, 1, 'Trasporto', 2, 100, 0, 22, 200, false)")
+           .arg(id));
+  const QString question = QStringLiteral(
+      "Attenzione: la fattura è già stata esportata in formato elettronico e il file già inviato non corrisponderà più "
+      "a quanto si salva. Un documento inviato al Sistema di Interscambio si corregge con una nota di credito, non "
+      "modificandolo. Salvare comunque le modifiche ?");
+  openEditor([&, this](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    for (const bool yes : {false, true}) {
+      SCOPED_TRACE(yes);
+      modals.then([&, yes](forms::Form& row) {
+        Driver r(&row);
+        auto* quantity = static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit3")));
+        r.focus(QStringLiteral("DBEdit3"));
+        quantity->selectAll();
+        r.type(QStringLiteral("DBEdit3"), QStringLiteral("3"));
+        prompts.clear();
+        yes ? prompts.answerYes() : prompts.answerNo();
+        r.click(QStringLiteral("spdIndietro"));
+        EXPECT_EQ(prompts.lastText(), question);
+        EXPECT_EQ(row.isVisible(), !yes);
+        EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), yes ? 366 : 244);
+        if (row.isVisible()) row.close();
+      });
+      d.click(QStringLiteral("spdAvantiDett"));
+      if (!yes) {
+        form_DB->Table4->cancel();
+        form_DB->Table4->requery();
+      }
+    }
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Um from fattdett")).toDouble(), 3);
+    // The invoice itself: a note typed, No keeps it unsaved in the editor.
+    editor.PageControl1->setCurrentIndex(6);
+    d.type(QStringLiteral("DBEdit14"), QStringLiteral("nota"));
+    prompts.clear();
+    prompts.answerNo();
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.lastText(), question);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.saveFailed);
+    prompts.answerYes();
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(editor.isVisible());
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_TRUE(stored(QStringLiteral("select EsportatoXml from fattura")).toBool());
+  // An invoice not exported is saved without the question.
+  invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (4, #03/03/2025#, %1, %2").arg(rossi).arg(term));
+  openEditor([this](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(6);
+    d.type(QStringLiteral("DBEdit14"), QStringLiteral("nota"));
+    prompts.clear();
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 TEST_F(InvoiceWindowsTest, StampaPostsUncheckedChangesAndAsksReport8) {

@@ -1,0 +1,47 @@
+#include "core/TransmissionCounter.h"
+
+#include "platform/archive/Archive.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+// The counter, 0 when it has never given one; the table made when the
+// archive lacks it.
+int counterValue(archive::Connection& connection) {
+  try {
+    return archive::FirstValue(connection, QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt();
+  } catch (const archive::ArchiveError&) {
+    archive::Execute(connection, QStringLiteral("CREATE TABLE ContatoreProgressivoInvio (Id COUNTER CONSTRAINT "
+                                                "PK_ContatoreProgressivoInvio PRIMARY KEY, Ultimo LONG)"));
+    return 0;
+  }
+}
+
+void storeCounter(archive::Connection& connection, int value) {
+  if (archive::Execute(connection, QStringLiteral("update ContatoreProgressivoInvio set Ultimo = ?"), {value}) == 0)
+    archive::Execute(connection, QStringLiteral("insert into ContatoreProgressivoInvio (Ultimo) values (?)"), {value});
+}
+
+}  // namespace
+
+int TakeTransmissionProgressive(archive::Connection& connection, int highestStored) {
+  archive::TransactionGuard guard(connection);
+  const int next = std::max(counterValue(connection), highestStored) + 1;
+  storeCounter(connection, next);
+  guard.commit();
+  return next;
+}
+
+void RaiseTransmissionCounter(archive::Connection& connection, const QString& progressive) {
+  bool numeric = false;
+  const int given = progressive.trimmed().toInt(&numeric);
+  if (!numeric) return;
+  archive::TransactionGuard guard(connection);
+  if (given > counterValue(connection)) storeCounter(connection, given);
+  guard.commit();
+}
+
+}  // namespace core

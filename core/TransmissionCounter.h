@@ -1,0 +1,26 @@
+#pragma once
+// The progressive of the electronic-invoice files ("IT…_00002.xml"): the
+// exchange system refuses a file name it has already received, so the
+// progressive never goes back. It comes from a counter kept in the archive,
+// the table "ContatoreProgressivoInvio" (one row, `Ultimo`: the highest ever
+// given), which a deleted document does not lower. An archive made before
+// the table existed gets it at its first use, inside the same transaction.
+
+#include <QString>
+
+namespace archive {
+class Connection;
+}
+
+namespace core {
+
+// The next progressive: one above both the counter and the highest the
+// archive's documents still hold (`highestStored`), stored as the new
+// highest given, in one transaction.
+int TakeTransmissionProgressive(archive::Connection& connection, int highestStored);
+
+// A progressive a file was written with (perhaps typed by hand): the counter
+// is raised to it when it is a whole number above it, never lowered.
+void RaiseTransmissionCounter(archive::Connection& connection, const QString& progressive);
+
+}  // namespace core
