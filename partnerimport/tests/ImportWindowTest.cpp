@@ -4,7 +4,9 @@
 
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportPipeline.h"
+#include "partnerimport/tests/BranchRecords.h"
 #include "partnerimport/tests/ImportFixture.h"
+#include "partnerimport/tests/PartnerRecords.h"
 #include "partnerimport/tests/Record570.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/PartnerButtons.h"
@@ -395,19 +397,82 @@ TEST_F(ImportWindowTest, APartnerButtonShowsItsCaptionWhole) {
                   .screenshot(forms::testkit::screenshotPath(u"partnerimport/pulsanti-nomi-lunghi"_s)));
 }
 
+// One file of a partner's layout for its button: the shipment read back by
+// its number and its weight.
+struct ButtonFile {
+  int button;
+  QString name;
+  QStringList lines;
+  QString code;
+  double weight;
+};
+
+std::vector<ButtonFile> ButtonFiles() {
+  const QString shipment570 = Line570(Shipment570{});
+  return {
+      {1, u"halvento.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {2, u"colvetta.txt"_s, {ColvettaRecord("0001001")}, u"1001"_s, 42},
+      {3, u"parvina.txt"_s, {ColvettaRecord("0001001", true)}, u"1001"_s, 42},
+      {4, u"kelvaro-roma.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {5, u"drumello.txt"_s, {DrumelloRecord("D00001")}, u"D00001"_s, 42.3},
+      {9, u"jandorra.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {10, u"kelvaro.txt"_s, {KelvaroRecord("000000000000001")}, u"1"_s, 42.3},
+      {12, u"mortavi.txt"_s, {MortaviRecord("M0000001")}, u"M0000001"_s, 42.3},
+      {13, u"vendrisa.txt"_s, {VendrisaLine()}, u"V0001"_s, 42},
+      {14, u"nuvessa.txt"_s, {NuvessaRecord("0000001")}, u"2024010000001"_s, 42.3},
+      {15, u"ombrava.txt"_s, {OmbravaRecord("O0000001")}, u"O0000001"_s, 42.3},
+      {16, u"pelsino.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {17, u"quorvida.txt"_s, {MortaviRecord("Q0000000001", true)}, u"Q0000000001"_s, 42.3},
+      {18, u"rasteva.txt"_s, {RastevaLine()}, u"R0001"_s, 42.3},
+      {19, u"nuvessa-filiale.txt"_s, {NuvessaBranchLine()}, u"2024070001234"_s, 42.3},
+      {21, u"tavelco.txt"_s, {TavelcoLine()}, u"T0001"_s, 40},
+      {23, u"kelvaro-mi.txt"_s, {shipment570}, u"1001"_s, 42.3},
+  };
+}
+
+// Every partner button of the window, each with a file of its own layout:
+// the button asks for its file, imports it and its shipment is in the
+// archive under the partner's customer.
 TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
-  QStringList pending;
   for (const shell::PartnerSlot& p : shell::PartnerSlots()) {
-    core::PartnerCustomerName[static_cast<std::size_t>(p.slot)] = QString::fromUtf16(p.key) + u" Spa"_s;
-    if (partnerimport::LayoutOfButton(p.button) == nullptr) pending << QString::number(p.button);
+    exec(u"UPDATE OpzioniClientiSpeciali SET Attivo = True, Cliente_id = %2, NomeFileImportazione = ' (*.*)' "
+         u"WHERE Nominativo = '%1'"_s.arg(QString::fromUtf16(p.key)).arg(customer_));
+    EXPECT_NE(partnerimport::LayoutOfButton(p.button), nullptr) << p.button;
   }
-  // The XML load list (button 11) is read by a layout of its own, built apart.
-  EXPECT_TRUE(pending.isEmpty() || pending == QStringList{u"11"_s}) << pending.join(u", "_s).toStdString();
+  exec(u"UPDATE opzioni SET EliminaFilesDopoImportazione = False"_s);
+  shell::RefreshConnection(*form_DB, core::ComputerName);
   frmImportaTracciati->Partners->showSlots();
   frmImportaTracciati->resize(1400, 900);
   frmImportaTracciati->placeButtons();
-  EXPECT_TRUE(Driver(frmImportaTracciati.get())
-                  .screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati-tutti"_s)));
+  forms::testkit::settle();
+
+  // All the buttons shown whole in their panel, none over another.
+  Driver window(frmImportaTracciati.get());
+  std::vector<QRect> places;
+  for (const shell::PartnerSlot& p : shell::PartnerSlots()) {
+    const QPushButton* b = window.find<QPushButton>(u"btnCliente%1"_s.arg(p.button));
+    ASSERT_NE(b, nullptr) << p.button;
+    EXPECT_TRUE(b->isVisible()) << p.button;
+    EXPECT_EQ(b->text(), u"Halvento Trasporti"_s) << p.button;
+    EXPECT_TRUE(frmImportaTracciati->Partners->rect().contains(b->geometry())) << p.button << " cut at the edge";
+    for (const QRect& other : places) EXPECT_FALSE(other.intersects(b->geometry())) << p.button << " overlaps";
+    places.push_back(b->geometry());
+  }
+  EXPECT_TRUE(window.screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati-tutti"_s)));
+
+  for (const ButtonFile& f : ButtonFiles()) {
+    SCOPED_TRACE(testing::Message() << "button " << f.button);
+    exec(u"DELETE FROM Spedizioni"_s);
+    exec(u"DELETE FROM Borderau"_s);
+    const QString messages = import(f.button, write(f.name, f.lines));
+    EXPECT_EQ(prompts.fileRequests().size(), 1u) << "the button asks for its file";
+    EXPECT_TRUE(modals.shown().isEmpty()) << "no other window";
+    EXPECT_TRUE(messages.startsWith(kSuccess)) << messages.toStdString();
+    EXPECT_EQ(count(u"Spedizioni"_s), 1);
+    const QString mine = u" FROM Spedizioni WHERE Codice = '%1' AND Cliente_id = %2"_s.arg(f.code).arg(customer_);
+    EXPECT_EQ(count(mine.mid(6)), 1) << stored(u"SELECT Codice FROM Spedizioni"_s).toString().toStdString();
+    EXPECT_DOUBLE_EQ(stored(u"SELECT Peso"_s + mine).toDouble(), f.weight);
+  }
 }
 
 }  // namespace
