@@ -5,6 +5,7 @@
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/tests/BranchRecords.h"
+#include "partnerimport/tests/DelimitedRecords.h"
 #include "partnerimport/tests/ImportFixture.h"
 #include "partnerimport/tests/PartnerRecords.h"
 #include "partnerimport/tests/Record570.h"
@@ -398,22 +399,27 @@ TEST_F(ImportWindowTest, APartnerButtonShowsItsCaptionWhole) {
 }
 
 // One file of a partner's layout for its button: the shipment read back by
-// its number and its weight.
+// its number and one field, the weight unless named.
 struct ButtonFile {
   int button;
   QString name;
   QStringList lines;
   QString code;
-  double weight;
+  double value;
+  const char* column = "Peso";
 };
 
 std::vector<ButtonFile> ButtonFiles() {
   const QString shipment570 = Line570(Shipment570{});
+  // The ";"-separated files open with a heading line.
+  const QString heading = u"intestazione;colonne"_s;
   return {
       {1, u"halvento.txt"_s, {shipment570}, u"1001"_s, 42.3},
       {2, u"colvetta.txt"_s, {ColvettaRecord("0001001")}, u"1001"_s, 42},
       {3, u"parvina.txt"_s, {ColvettaRecord("0001001", true)}, u"1001"_s, 42},
       {4, u"kelvaro-roma.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {7, u"ibrosca.csv"_s, {heading, IbroscaLine({})}, u"I1"_s, 123.4},
+      {8, u"ulvastra.csv"_s, {heading, UlvastraLine({})}, u"U1"_s, 1234.5, "ImportoContrassegno"},
       {5, u"drumello.txt"_s, {DrumelloRecord("D00001")}, u"D00001"_s, 42.3},
       {9, u"jandorra.txt"_s, {shipment570}, u"1001"_s, 42.3},
       {10, u"kelvaro.txt"_s, {KelvaroRecord("000000000000001")}, u"1"_s, 42.3},
@@ -427,6 +433,9 @@ std::vector<ButtonFile> ButtonFiles() {
       {19, u"nuvessa-filiale.txt"_s, {NuvessaBranchLine()}, u"2024070001234"_s, 42.3},
       {21, u"tavelco.txt"_s, {TavelcoLine()}, u"T0001"_s, 40},
       {23, u"kelvaro-mi.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {24, u"zembrotta.csv"_s, {heading, ZembrottaLine()}, u"A1234 - R-77"_s, 12.5},
+      {26, u"carpeda.csv"_s, {heading, CarpedaLine({})}, u"C1"_s, 12.5},
+      {29, u"falcrina.csv"_s, {heading, FalcrinaLine({})}, u"F1"_s, 12.5},
   };
 }
 
@@ -471,7 +480,7 @@ TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
     EXPECT_EQ(count(u"Spedizioni"_s), 1);
     const QString mine = u" FROM Spedizioni WHERE Codice = '%1' AND Cliente_id = %2"_s.arg(f.code).arg(customer_);
     EXPECT_EQ(count(mine.mid(6)), 1) << stored(u"SELECT Codice FROM Spedizioni"_s).toString().toStdString();
-    EXPECT_DOUBLE_EQ(stored(u"SELECT Peso"_s + mine).toDouble(), f.weight);
+    EXPECT_DOUBLE_EQ(stored(u"SELECT "_s + QLatin1String(f.column) + mine).toDouble(), f.value);
   }
 }
 
