@@ -7,6 +7,7 @@
 #include "partnerimport/tests/BranchRecords.h"
 #include "partnerimport/tests/DelimitedRecords.h"
 #include "partnerimport/tests/ImportFixture.h"
+#include "partnerimport/tests/LoadListRecords.h"
 #include "partnerimport/tests/PartnerRecords.h"
 #include "partnerimport/tests/Record570.h"
 #include "masterdata/Launcher.h"
@@ -407,6 +408,7 @@ struct ButtonFile {
   QString code;
   double value;
   const char* column = "Peso";
+  QByteArray bytes = {};  // the file as it stands, in place of lines
 };
 
 std::vector<ButtonFile> ButtonFiles() {
@@ -423,6 +425,7 @@ std::vector<ButtonFile> ButtonFiles() {
       {5, u"drumello.txt"_s, {DrumelloRecord("D00001")}, u"D00001"_s, 42.3},
       {9, u"jandorra.txt"_s, {shipment570}, u"1001"_s, 42.3},
       {10, u"kelvaro.txt"_s, {KelvaroRecord("000000000000001")}, u"1"_s, 42.3},
+      {11, u"lista.xml"_s, {}, u"S201503000123"_s, 42.3, "Peso", LoadList({Entry{}})},
       {12, u"mortavi.txt"_s, {MortaviRecord("M0000001")}, u"M0000001"_s, 42.3},
       {13, u"vendrisa.txt"_s, {VendrisaLine()}, u"V0001"_s, 42},
       {14, u"nuvessa.txt"_s, {NuvessaRecord("0000001")}, u"2024010000001"_s, 42.3},
@@ -473,7 +476,8 @@ TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
     SCOPED_TRACE(testing::Message() << "button " << f.button);
     exec(u"DELETE FROM Spedizioni"_s);
     exec(u"DELETE FROM Borderau"_s);
-    const QString messages = import(f.button, write(f.name, f.lines));
+    const QString path = f.bytes.isEmpty() ? write(f.name, f.lines) : dir_.write(f.name, f.bytes);
+    const QString messages = import(f.button, path);
     EXPECT_EQ(prompts.fileRequests().size(), 1u) << "the button asks for its file";
     EXPECT_TRUE(modals.shown().isEmpty()) << "no other window";
     EXPECT_TRUE(messages.startsWith(kSuccess)) << messages.toStdString();
