@@ -9,10 +9,12 @@
 #include "partnerimport/tests/ImportFixture.h"
 #include "partnerimport/tests/LoadListRecords.h"
 #include "partnerimport/tests/PartnerRecords.h"
+#include "partnerimport/tests/WorkbookRecords.h"
 #include "partnerimport/tests/Record570.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/PartnerButtons.h"
 #include "testsupport/archive/RefusingTrigger.h"
+#include "testsupport/workbook/WorkbookFixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -409,6 +411,7 @@ struct ButtonFile {
   double value;
   const char* column = "Peso";
   QByteArray bytes = {};  // the file as it stands, in place of lines
+  std::vector<QStringList> sheet = {};  // a workbook's rows, in place of lines
 };
 
 std::vector<ButtonFile> ButtonFiles() {
@@ -442,6 +445,19 @@ std::vector<ButtonFile> ButtonFiles() {
   };
 }
 
+// The workbook layouts, read by the office suite.
+std::vector<ButtonFile> WorkbookButtonFiles() {
+  const QStringList titles = {u"titoli"_s};
+  return {
+      {6, u"Pallet.xlsx"_s, {}, u"S1"_s, 1, "numFull", {}, {{u"Spedizione"_s}, PalletRow({})}},
+      {20, u"sobrenta.xlsx"_s, {}, u"812"_s, 12.7, "Peso", {}, {kSobrentaTitles, SobrentaRow({{'A', u"B-1"_s}})}},
+      {22, u"gostrica.xlsx"_s, {}, u"G1"_s, 12.3, "Peso", {}, {titles, GostricaRow({})}},
+      {25, u"astuna.xlsx"_s, {}, u"A1"_s, 12.3, "Peso", {}, {titles, AstunaRow({})}},
+      {27, u"dolvera.xlsx"_s, {}, u"D1"_s, 12.3, "Peso", {}, {titles, DolveraRow({})}},
+      {28, u"ermatio.xlsx"_s, {}, u"E1"_s, 2, "Colli", {}, {ErmatioRow({{12, u"AUTOCARRO"_s}}, false), ErmatioRow({})}},
+  };
+}
+
 // Every partner button of the window, each with a file of its own layout:
 // the button asks for its file, imports it and its shipment is in the
 // archive under the partner's customer.
@@ -472,11 +488,17 @@ TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
   }
   EXPECT_TRUE(window.screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati-tutti"_s)));
 
-  for (const ButtonFile& f : ButtonFiles()) {
+  const auto importsItsFile = [&](const ButtonFile& f) {
     SCOPED_TRACE(testing::Message() << "button " << f.button);
     exec(u"DELETE FROM Spedizioni"_s);
     exec(u"DELETE FROM Borderau"_s);
-    const QString path = f.bytes.isEmpty() ? write(f.name, f.lines) : dir_.write(f.name, f.bytes);
+    QString path;
+    if (!f.sheet.empty()) {
+      path = dir_.file(f.name);
+      testsupport::WriteWorkbook(path, {}, f.sheet);
+    } else {
+      path = f.bytes.isEmpty() ? write(f.name, f.lines) : dir_.write(f.name, f.bytes);
+    }
     const QString messages = import(f.button, path);
     EXPECT_EQ(prompts.fileRequests().size(), 1u) << "the button asks for its file";
     EXPECT_TRUE(modals.shown().isEmpty()) << "no other window";
@@ -485,7 +507,11 @@ TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
     const QString mine = u" FROM Spedizioni WHERE Codice = '%1' AND Cliente_id = %2"_s.arg(f.code).arg(customer_);
     EXPECT_EQ(count(mine.mid(6)), 1) << stored(u"SELECT Codice FROM Spedizioni"_s).toString().toStdString();
     EXPECT_DOUBLE_EQ(stored(u"SELECT "_s + QLatin1String(f.column) + mine).toDouble(), f.value);
-  }
+  };
+  for (const ButtonFile& f : ButtonFiles()) importsItsFile(f);
+  // The workbooks last: without the office suite they alone are skipped.
+  if (const QString why = testsupport::WorkbookToolsMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  for (const ButtonFile& f : WorkbookButtonFiles()) importsItsFile(f);
 }
 
 }  // namespace
