@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace partnerimporttest {
 namespace {
@@ -508,6 +509,12 @@ TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
     EXPECT_EQ(count(mine.mid(6)), 1) << stored(u"SELECT Codice FROM Spedizioni"_s).toString().toStdString();
     EXPECT_DOUBLE_EQ(stored(u"SELECT "_s + QLatin1String(f.column) + mine).toDouble(), f.value);
   };
+  // A file for every button of the window, none forgotten.
+  std::set<int> buttons, filed;
+  for (const shell::PartnerSlot& p : shell::PartnerSlots()) buttons.insert(p.button);
+  for (const auto& files : {ButtonFiles(), WorkbookButtonFiles()})
+    for (const ButtonFile& f : files) filed.insert(f.button);
+  EXPECT_EQ(filed, buttons);
   for (const ButtonFile& f : ButtonFiles()) importsItsFile(f);
   // The workbooks last: without the office suite they alone are skipped.
   if (const QString why = testsupport::WorkbookToolsMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
