@@ -5,6 +5,7 @@
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/WorkbookLayouts.h"
 #include "partnerimport/tests/ImportFixture.h"
+#include "partnerimport/tests/WorkbookRecords.h"
 #include "testsupport/workbook/WorkbookFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,6 @@ namespace partnerimporttest {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// A row of 26 cells by column number, the cells given replacing the
-// defaults of a data row.
-QStringList ErmatioRow(const std::map<int, QString>& cells, bool data = true) {
-  std::map<int, QString> c;
-  if (data)
-    c = {{0, u"Gommista Srl"_s}, {1, u"05/11/2024"_s}, {2, u"E1"_s},      {3, u"Officina Neri"_s},
-         {4, u"Brescia"_s},      {5, u"Via Lago 2"_s}, {6, u"25100"_s},   {7, u"Brescia"_s},
-         {8, u"BS"_s},           {9, u"nota uno"_s},   {10, u"nota due"_s}, {11, u"2"_s}};
-  for (const auto& [column, text] : cells) c[column] = text;
-  QStringList row(26);
-  for (const auto& [column, text] : c) row[column] = text;
-  return row;
-}
 
 class ErmatioImportTest : public ImportWindowFixture {
  public:

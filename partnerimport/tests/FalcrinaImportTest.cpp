@@ -5,6 +5,7 @@
 #include "core/TextFiles.h"
 #include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/ImportPipeline.h"
+#include "partnerimport/tests/DelimitedRecords.h"
 #include "partnerimport/tests/ImportFixture.h"
 
 #include <QDir>
@@ -16,19 +17,6 @@ namespace partnerimporttest {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QString FalcrinaLine(std::map<int, QString> fields) {
-  const std::map<int, QString> defaults = {
-      {1, u"20250305"_s}, {2, u"Falcrina Srl   "_s}, {3, u"Bar Sport"_s}, {4, u"Via Verdi 3"_s},
-      {5, u"20100"_s},    {6, u"Milano"_s},          {7, u"MI"_s},        {8, u"F1"_s},
-      {9, u"3"_s},        {10, u"12.5"_s},           {11, u"12.5"_s},     {12, u"C"_s},
-      {13, u"0"_s},
-  };
-  for (const auto& [n, text] : defaults) fields.try_emplace(n, text);
-  QStringList parts;
-  for (int n = 1; n <= 13; ++n) parts << fields[n];
-  return parts.join(u';');
-}
 
 const QString kHeading = u"data;mittente;destinatario;indirizzo"_s;
 

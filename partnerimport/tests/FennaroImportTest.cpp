@@ -6,6 +6,7 @@
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/WorkbookLayouts.h"
 #include "partnerimport/tests/ImportFixture.h"
+#include "partnerimport/tests/WorkbookRecords.h"
 #include "testsupport/workbook/WorkbookFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,6 @@ namespace partnerimporttest {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// A pallet row of the partner's sheet by column number, the cells given
-// replacing the defaults.
-QStringList PalletRow(const std::map<int, QString>& cells) {
-  std::map<int, QString> c = {
-      {0, u"S1"_s},        {3, u"14/11/2024"_s}, {7, u"EC0"_s},       {9, u"M-01"_s},     {10, u"Mittente Spa"_s},
-      {12, u"Alba"_s},     {16, u"CN"_s},        {20, u"Verdi Srl"_s}, {21, u"Via Dora 1"_s}, {22, u"Milano"_s},
-      {23, u"20121"_s},    {26, u"MI"_s},        {28, u"DDT-1"_s},    {34, u"Full"_s},    {38, u"80"_s},
-  };
-  for (const auto& [column, text] : cells) c[column] = text;
-  QStringList row(47);
-  for (const auto& [column, text] : c) row[column] = text;
-  return row;
-}
 
 workbook::SheetTexts Sheet(std::vector<QStringList> rows) {
   rows.insert(rows.begin(), QStringList{u"Spedizione"_s});

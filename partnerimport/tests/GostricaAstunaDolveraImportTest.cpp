@@ -5,6 +5,7 @@
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/WorkbookLayouts.h"
 #include "partnerimport/tests/ImportFixture.h"
+#include "partnerimport/tests/WorkbookRecords.h"
 #include "testsupport/workbook/WorkbookFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@ namespace partnerimporttest {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Cells = std::map<int, QString>;
-
-QStringList Row(const Cells& defaults, const Cells& cells, int width) {
-  Cells c = defaults;
-  for (const auto& [column, text] : cells) c[column] = text;
-  QStringList row(width);
-  for (const auto& [column, text] : c) row[column] = text;
-  return row;
-}
 
 workbook::SheetTexts Sheet(std::vector<QStringList> rows) {
   rows.insert(rows.begin(), QStringList{u"titoli"_s});
@@ -73,15 +65,6 @@ class WorkbookPartnersTest : public ImportWindowFixture {
 };
 
 // ---- Gostrica
-
-const Cells kGostrica = {
-    {0, u"2024"_s},         {2, u"45352"_s},     {3, u"G1"_s},        {10, u"DDT-1"_s},   {14, u"2"_s},
-    {15, u"12,3"_s},        {69, u"0"_s},        {82, u"0"_s},        {18, u"FRANCO"_s},  {20, u"Mittente Srl"_s},
-    {21, u"Via Roma"_s},    {22, u"5"_s},        {24, u"20100"_s},    {25, u"Milano"_s},  {26, u"MI"_s},
-    {34, u"Bianchi Spa"_s}, {35, u"Corso Italia"_s}, {36, u"10"_s},   {38, u"10100"_s},   {39, u"Torino"_s},
-    {40, u"TO"_s},          {98, u"GB-1"_s},
-};
-QStringList GostricaRow(const Cells& cells) { return Row(kGostrica, cells, 99); }
 
 TEST_F(WorkbookPartnersTest, GostricaCarriageTermsWeightsAndBordereaux) {
   tariff("TO", "10100", 0, 1000, 10, 20);
@@ -146,13 +129,6 @@ TEST_F(WorkbookPartnersTest, GostricaRefusesWhatDoesNotConvert) {
 
 // ---- Astuna
 
-const Cells kAstuna = {
-    {1, u"AB-7"_s},  {2, u"05/03/2025"_s}, {8, u"FR"_s},      {9, u"Origine Spa"_s}, {10, u"A1"_s},
-    {11, u"D-1"_s},  {12, u"Verdi"_s},     {13, u"Torino"_s}, {14, u"10100"_s},      {15, u"TO"_s},
-    {17, u"1"_s},    {18, u"12,3"_s},      {22, u"nota"_s},
-};
-QStringList AstunaRow(const Cells& cells) { return Row(kAstuna, cells, 23); }
-
 TEST_F(WorkbookPartnersTest, AstunaOneBordereauFreightTermsAndAmounts) {
   tariff("TO", "10100", 0, 2000, 10, 20);
   run(partnerimport::AstunaLayout(),
@@ -213,12 +189,6 @@ TEST_F(WorkbookPartnersTest, AstunaRefusesAFileWithoutItsBordereauAndWhatDoesNot
 }
 
 // ---- Dolvera
-
-const Cells kDolvera = {
-    {2, u"D1"_s},    {3, u"Neri"_s}, {4, u"Torino"_s}, {5, u"TO"_s},  {6, u"10100"_s},
-    {7, u"3"_s},     {8, u"12,3"_s}, {9, u"05/03/2025"_s}, {10, u"0,00"_s},
-};
-QStringList DolveraRow(const Cells& cells) { return Row(kDolvera, cells, 11); }
 
 TEST_F(WorkbookPartnersTest, DolveraPricesPerParcelAndEndsAtTheFirstRowWithoutANumber) {
   tariff("TO", "10100", 13, 20, 4.25, 5.5);  // 12.3 kg is the band of 15 at step 5

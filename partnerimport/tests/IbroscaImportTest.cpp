@@ -1,6 +1,7 @@
 // The Ibrosca ";"-separated file through button 7: each shipment priced by
 // its sender's rate group.
 
+#include "partnerimport/tests/DelimitedRecords.h"
 #include "partnerimport/tests/ImportFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,6 @@ namespace partnerimporttest {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QString IbroscaLine(std::map<int, QString> fields) {
-  const std::map<int, QString> defaults = {
-      {1, u"ALFA SPA"_s},     {2, u"DDT-1"_s},     {3, u"I1"_s},     {4, u"B-9"_s},     {5, u"2"_s},
-      {6, u"Ferramenta Neri"_s}, {7, u"Via Roma 1"_s}, {8, u"Castel Prova"_s}, {9, u"MI"_s}, {10, u"0"_s},
-      {11, u"123.4"_s},       {12, u"0,5"_s},      {13, u""_s},
-  };
-  for (const auto& [n, text] : defaults) fields.try_emplace(n, text);
-  QStringList parts;
-  for (int n = 1; n <= 13; ++n) parts << fields[n];
-  return parts.join(u';');
-}
 
 const QString kHeading = u"mittente;ddt;spedizione;borderò;colli"_s;
 

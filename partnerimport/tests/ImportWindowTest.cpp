@@ -4,11 +4,17 @@
 
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportPipeline.h"
+#include "partnerimport/tests/BranchRecords.h"
+#include "partnerimport/tests/DelimitedRecords.h"
 #include "partnerimport/tests/ImportFixture.h"
+#include "partnerimport/tests/LoadListRecords.h"
+#include "partnerimport/tests/PartnerRecords.h"
+#include "partnerimport/tests/WorkbookRecords.h"
 #include "partnerimport/tests/Record570.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/PartnerButtons.h"
 #include "testsupport/archive/RefusingTrigger.h"
+#include "testsupport/workbook/WorkbookFixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -16,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace partnerimporttest {
 namespace {
@@ -395,19 +402,123 @@ TEST_F(ImportWindowTest, APartnerButtonShowsItsCaptionWhole) {
                   .screenshot(forms::testkit::screenshotPath(u"partnerimport/pulsanti-nomi-lunghi"_s)));
 }
 
+// One file of a partner's layout for its button: the shipment read back by
+// its number and one field, the weight unless named.
+struct ButtonFile {
+  int button;
+  QString name;
+  QStringList lines;
+  QString code;
+  double value;
+  const char* column = "Peso";
+  QByteArray bytes = {};  // the file as it stands, in place of lines
+  std::vector<QStringList> sheet = {};  // a workbook's rows, in place of lines
+};
+
+std::vector<ButtonFile> ButtonFiles() {
+  const QString shipment570 = Line570(Shipment570{});
+  // The ";"-separated files open with a heading line.
+  const QString heading = u"intestazione;colonne"_s;
+  return {
+      {1, u"halvento.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {2, u"colvetta.txt"_s, {ColvettaRecord("0001001")}, u"1001"_s, 42},
+      {3, u"parvina.txt"_s, {ColvettaRecord("0001001", true)}, u"1001"_s, 42},
+      {4, u"kelvaro-roma.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {7, u"ibrosca.csv"_s, {heading, IbroscaLine({})}, u"I1"_s, 123.4},
+      {8, u"ulvastra.csv"_s, {heading, UlvastraLine({})}, u"U1"_s, 1234.5, "ImportoContrassegno"},
+      {5, u"drumello.txt"_s, {DrumelloRecord("D00001")}, u"D00001"_s, 42.3},
+      {9, u"jandorra.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {10, u"kelvaro.txt"_s, {KelvaroRecord("000000000000001")}, u"1"_s, 42.3},
+      {11, u"lista.xml"_s, {}, u"S201503000123"_s, 42.3, "Peso", LoadList({Entry{}})},
+      {12, u"mortavi.txt"_s, {MortaviRecord("M0000001")}, u"M0000001"_s, 42.3},
+      {13, u"vendrisa.txt"_s, {VendrisaLine()}, u"V0001"_s, 42},
+      {14, u"nuvessa.txt"_s, {NuvessaRecord("0000001")}, u"2024010000001"_s, 42.3},
+      {15, u"ombrava.txt"_s, {OmbravaRecord("O0000001")}, u"O0000001"_s, 42.3},
+      {16, u"pelsino.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {17, u"quorvida.txt"_s, {MortaviRecord("Q0000000001", true)}, u"Q0000000001"_s, 42.3},
+      {18, u"rasteva.txt"_s, {RastevaLine()}, u"R0001"_s, 42.3},
+      {19, u"nuvessa-filiale.txt"_s, {NuvessaBranchLine()}, u"2024070001234"_s, 42.3},
+      {21, u"tavelco.txt"_s, {TavelcoLine()}, u"T0001"_s, 40},
+      {23, u"kelvaro-mi.txt"_s, {shipment570}, u"1001"_s, 42.3},
+      {24, u"zembrotta.csv"_s, {heading, ZembrottaLine()}, u"A1234 - R-77"_s, 12.5},
+      {26, u"carpeda.csv"_s, {heading, CarpedaLine({})}, u"C1"_s, 12.5},
+      {29, u"falcrina.csv"_s, {heading, FalcrinaLine({})}, u"F1"_s, 12.5},
+  };
+}
+
+// The workbook layouts, read by the office suite.
+std::vector<ButtonFile> WorkbookButtonFiles() {
+  const QStringList titles = {u"titoli"_s};
+  return {
+      {6, u"Pallet.xlsx"_s, {}, u"S1"_s, 1, "numFull", {}, {{u"Spedizione"_s}, PalletRow({})}},
+      {20, u"sobrenta.xlsx"_s, {}, u"812"_s, 12.7, "Peso", {}, {kSobrentaTitles, SobrentaRow({{'A', u"B-1"_s}})}},
+      {22, u"gostrica.xlsx"_s, {}, u"G1"_s, 12.3, "Peso", {}, {titles, GostricaRow({})}},
+      {25, u"astuna.xlsx"_s, {}, u"A1"_s, 12.3, "Peso", {}, {titles, AstunaRow({})}},
+      {27, u"dolvera.xlsx"_s, {}, u"D1"_s, 12.3, "Peso", {}, {titles, DolveraRow({})}},
+      {28, u"ermatio.xlsx"_s, {}, u"E1"_s, 2, "Colli", {}, {ErmatioRow({{12, u"AUTOCARRO"_s}}, false), ErmatioRow({})}},
+  };
+}
+
+// Every partner button of the window, each with a file of its own layout:
+// the button asks for its file, imports it and its shipment is in the
+// archive under the partner's customer.
 TEST_F(ImportWindowTest, EveryPartnerButtonImports) {
-  QStringList pending;
   for (const shell::PartnerSlot& p : shell::PartnerSlots()) {
-    core::PartnerCustomerName[static_cast<std::size_t>(p.slot)] = QString::fromUtf16(p.key) + u" Spa"_s;
-    if (partnerimport::LayoutOfButton(p.button) == nullptr) pending << QString::number(p.button);
+    exec(u"UPDATE OpzioniClientiSpeciali SET Attivo = True, Cliente_id = %2, NomeFileImportazione = ' (*.*)' "
+         u"WHERE Nominativo = '%1'"_s.arg(QString::fromUtf16(p.key)).arg(customer_));
+    EXPECT_NE(partnerimport::LayoutOfButton(p.button), nullptr) << p.button;
   }
-  // The XML load list (button 11) is read by a layout of its own, built apart.
-  EXPECT_TRUE(pending.isEmpty() || pending == QStringList{u"11"_s}) << pending.join(u", "_s).toStdString();
+  exec(u"UPDATE opzioni SET EliminaFilesDopoImportazione = False"_s);
+  shell::RefreshConnection(*form_DB, core::ComputerName);
   frmImportaTracciati->Partners->showSlots();
   frmImportaTracciati->resize(1400, 900);
   frmImportaTracciati->placeButtons();
-  EXPECT_TRUE(Driver(frmImportaTracciati.get())
-                  .screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati-tutti"_s)));
+  forms::testkit::settle();
+
+  // All the buttons shown whole in their panel, none over another.
+  Driver window(frmImportaTracciati.get());
+  std::vector<QRect> places;
+  for (const shell::PartnerSlot& p : shell::PartnerSlots()) {
+    const QPushButton* b = window.find<QPushButton>(u"btnCliente%1"_s.arg(p.button));
+    ASSERT_NE(b, nullptr) << p.button;
+    EXPECT_TRUE(b->isVisible()) << p.button;
+    EXPECT_EQ(b->text(), u"Halvento Trasporti"_s) << p.button;
+    EXPECT_TRUE(frmImportaTracciati->Partners->rect().contains(b->geometry())) << p.button << " cut at the edge";
+    for (const QRect& other : places) EXPECT_FALSE(other.intersects(b->geometry())) << p.button << " overlaps";
+    places.push_back(b->geometry());
+  }
+  EXPECT_TRUE(window.screenshot(forms::testkit::screenshotPath(u"partnerimport/importa-tracciati-tutti"_s)));
+
+  const auto importsItsFile = [&](const ButtonFile& f) {
+    SCOPED_TRACE(testing::Message() << "button " << f.button);
+    exec(u"DELETE FROM Spedizioni"_s);
+    exec(u"DELETE FROM Borderau"_s);
+    QString path;
+    if (!f.sheet.empty()) {
+      path = dir_.file(f.name);
+      testsupport::WriteWorkbook(path, {}, f.sheet);
+    } else {
+      path = f.bytes.isEmpty() ? write(f.name, f.lines) : dir_.write(f.name, f.bytes);
+    }
+    const QString messages = import(f.button, path);
+    EXPECT_EQ(prompts.fileRequests().size(), 1u) << "the button asks for its file";
+    EXPECT_TRUE(modals.shown().isEmpty()) << "no other window";
+    EXPECT_TRUE(messages.startsWith(kSuccess)) << messages.toStdString();
+    EXPECT_EQ(count(u"Spedizioni"_s), 1);
+    const QString mine = u" FROM Spedizioni WHERE Codice = '%1' AND Cliente_id = %2"_s.arg(f.code).arg(customer_);
+    EXPECT_EQ(count(mine.mid(6)), 1) << stored(u"SELECT Codice FROM Spedizioni"_s).toString().toStdString();
+    EXPECT_DOUBLE_EQ(stored(u"SELECT "_s + QLatin1String(f.column) + mine).toDouble(), f.value);
+  };
+  // A file for every button of the window, none forgotten.
+  std::set<int> buttons, filed;
+  for (const shell::PartnerSlot& p : shell::PartnerSlots()) buttons.insert(p.button);
+  for (const auto& files : {ButtonFiles(), WorkbookButtonFiles()})
+    for (const ButtonFile& f : files) filed.insert(f.button);
+  EXPECT_EQ(filed, buttons);
+  for (const ButtonFile& f : ButtonFiles()) importsItsFile(f);
+  // The workbooks last: without the office suite they alone are skipped.
+  if (const QString why = testsupport::WorkbookToolsMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  for (const ButtonFile& f : WorkbookButtonFiles()) importsItsFile(f);
 }
 
 }  // namespace

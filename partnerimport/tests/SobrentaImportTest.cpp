@@ -7,6 +7,7 @@
 #include "partnerimport/ImportWindow.h"
 #include "partnerimport/WorkbookLayouts.h"
 #include "partnerimport/tests/ImportFixture.h"
+#include "partnerimport/tests/WorkbookRecords.h"
 #include "testsupport/workbook/WorkbookFixture.h"
 
 #include <QDir>
@@ -26,25 +27,8 @@ namespace {
 using namespace Qt::StringLiterals;
 using partnerimport::SobrentaLayout;
 
-const QStringList kTitles = {u"Borderò"_s, u"Data"_s, u"Spedizione"_s, u"Codice"_s, u"Destinatario"_s};
-
-// A data row of the partner's sheet, the columns given replacing the
-// defaults (by column letter).
-QStringList SobrentaRow(const std::map<char, QString>& cells = {}) {
-  std::map<char, QString> c = {
-      {'B', u"05/03/2025"_s}, {'C', u"812"_s},     {'D', u"D-1"_s},        {'E', u"Bianchi Srl"_s},
-      {'F', u"Via Po 3"_s},   {'G', u"Torino"_s},  {'H', u"TO"_s},         {'I', u"10100"_s},
-      {'J', u"3"_s},          {'K', u""_s},        {'L', u""_s},           {'M', u""_s},
-      {'O', u"12,7"_s},       {'Q', u"a"_s},       {'R', u"Sobrenta Spa"_s},
-  };
-  for (const auto& [column, text] : cells) c[column] = text;
-  QStringList row(18);
-  for (const auto& [column, text] : c) row[column - 'A'] = text;
-  return row;
-}
-
 workbook::SheetTexts Sheet(const QString& bordereau, std::vector<QStringList> rows) {
-  rows.insert(rows.begin(), kTitles);
+  rows.insert(rows.begin(), kSobrentaTitles);
   if (rows.size() > 1) rows[1][0] = bordereau;
   return workbook::SheetTexts(std::move(rows));
 }
@@ -284,7 +268,7 @@ TEST_F(SobrentaWorkbookTest, AWorkbookThatCannotBeReadWritesNothing) {
   const QString empty = dir_.file(u"SOB vuoto.xlsx"_s);
   testsupport::WriteWorkbook(empty, u"wb.create_sheet('Altro')['A1'] = 'x'"_s);
   const QString good = dir_.file(u"SOB buono.xlsx"_s);
-  testsupport::WriteWorkbook(good, {}, {kTitles, SobrentaRow()});
+  testsupport::WriteWorkbook(good, {}, {kSobrentaTitles, SobrentaRow()});
   const QByteArray path = qgetenv("PATH");
   struct Case {
     const char* name;

@@ -1,6 +1,7 @@
 // The Ulvastra and Carpeda ";"-separated files imported through buttons 8
 // and 26: their dates, amounts, bordereaux and charges.
 
+#include "partnerimport/tests/DelimitedRecords.h"
 #include "partnerimport/tests/ImportFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +11,6 @@ namespace partnerimporttest {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QString Line(std::map<int, QString> fields, const std::map<int, QString>& defaults, int count) {
-  for (const auto& [n, text] : defaults) fields.try_emplace(n, text);
-  QStringList parts;
-  for (int n = 1; n <= count; ++n) parts << (fields.count(n) ? fields[n] : QString());
-  return parts.join(u';');
-}
-
-QString UlvastraLine(const std::map<int, QString>& fields) {
-  return Line(fields,
-              {{1, u"U1"_s}, {2, u"05/04/2023"_s}, {3, u"2"_s}, {4, u"1.234,50"_s}, {5, u"Farmacia Centrale"_s},
-               {6, u"Piazza Duomo 1"_s}, {7, u"Milano"_s}, {8, u"MI"_s}},
-              8);
-}
-
-QString CarpedaLine(const std::map<int, QString>& fields) {
-  return Line(fields,
-              {{1, u"nota"_s}, {2, u"CB-1"_s}, {3, u"05/03/2025"_s}, {4, u"10/03/2025"_s}, {7, u"C1"_s},
-               {8, u"04/03/2025"_s}, {9, u"consegna al piano"_s}, {10, u"Rossi Srl"_s}, {11, u"Via Po 2"_s},
-               {12, u"Torino"_s}, {13, u"TO"_s}, {14, u"12.5"_s}, {15, u"3"_s}, {16, u"0.25"_s}},
-              16);
-}
 
 const QString kHeading = u"intestazione del file;colonne"_s;
 

@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/ImportPipeline.h"
+#include "partnerimport/tests/DelimitedRecords.h"
 #include "partnerimport/tests/ImportFixture.h"
 #include "masterdata/PartnerButtons.h"
 
@@ -16,22 +17,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using partnerimport::ZembrottaLayout;
-
-// A record of the partner's field table, with the fields given replacing the
-// defaults: 23 fields, 16, 17, 19 and 20 unread.
-QString ZembrottaLine(const std::map<int, QString>& fields = {}) {
-  std::map<int, QString> f = {
-      {1, u"000123456"_s},   {2, u"A1234"_s},      {3, u"05/03/2025"_s}, {4, u"M01"_s},
-      {5, u"Mittente Srl"_s}, {6, u"Bologna"_s},   {7, u"Rossi Mario"_s}, {8, u"Via Roma 1"_s},
-      {9, u"Milano"_s},      {10, u"MI"_s},        {11, u"20100"_s},     {12, u"12.5"_s},
-      {13, u"2"_s},          {14, u"R-77"_s},      {15, u"Ricambi"_s},   {18, u"1,5"_s},
-      {21, u"100.50"_s},     {22, u"consegna al mattino"_s},             {23, u"DDT-9"_s},
-  };
-  for (const auto& [n, text] : fields) f[n] = text;
-  QStringList parts;
-  for (int n = 1; n <= 23; ++n) parts << (f.count(n) ? f[n] : QString());
-  return parts.join(u';');
-}
 
 const QString kHeading = u"barcode;numero;data;codice mittente;mittente;..."_s;
 
