@@ -28,6 +28,14 @@ class RecordOperations : public ::testing::Test {
     return stored(QStringLiteral("select Id from Bank where Banca = '%1'").arg(banca)).toInt();
   }
   QString current(archive::Query& q) { return q.fieldByName(QStringLiteral("Banca")).asString(); }
+  // A table whose codes are unique, with the codes given, open in `q`.
+  void openUniqueCodes(archive::Query& q, const QStringList& codes) {
+    connection().execute(QStringLiteral("CREATE TABLE Prova (Id COUNTER CONSTRAINT PK_Prova PRIMARY KEY, Codice TEXT(10))"));
+    connection().execute(QStringLiteral("CREATE UNIQUE INDEX IX_Codice ON Prova (Codice)"));
+    for (const QString& code : codes) archive::Execute(connection(), QStringLiteral("insert into Prova (Codice) values (?)"), {code});
+    q.setSql(QStringLiteral("select * from Prova order by Codice"));
+    q.open();
+  }
 
   testsupport::TempArchive archive_;
   forms::testkit::ScriptedPrompter prompts;
@@ -86,13 +94,8 @@ TEST_F(RecordOperations, PostingAnExistingRowKeepsEditingIt) {
 }
 
 TEST_F(RecordOperations, RefusedPostIsReportedAndTheRowKeepsTheUsersChanges) {
-  connection().execute(QStringLiteral("CREATE TABLE Prova (Id COUNTER CONSTRAINT PK_Prova PRIMARY KEY, Codice TEXT(10))"));
-  connection().execute(QStringLiteral("CREATE UNIQUE INDEX IX_Codice ON Prova (Codice)"));
-  connection().execute(QStringLiteral("insert into Prova (Codice) values ('A1')"));
-  connection().execute(QStringLiteral("insert into Prova (Codice) values ('A2')"));
   archive::Query q(&connection());
-  q.setSql(QStringLiteral("select * from Prova order by Codice"));
-  q.open();
+  openUniqueCodes(q, {QStringLiteral("A1"), QStringLiteral("A2")});
   q.last();
   const int id = q.fieldByName(QStringLiteral("Id")).asInteger();
   q.edit();
@@ -109,12 +112,8 @@ TEST_F(RecordOperations, RefusedPostIsReportedAndTheRowKeepsTheUsersChanges) {
 }
 
 TEST_F(RecordOperations, RefusedNewRowIsReportedAndStaysBeingInserted) {
-  connection().execute(QStringLiteral("CREATE TABLE Prova (Id COUNTER CONSTRAINT PK_Prova PRIMARY KEY, Codice TEXT(10))"));
-  connection().execute(QStringLiteral("CREATE UNIQUE INDEX IX_Codice ON Prova (Codice)"));
-  connection().execute(QStringLiteral("insert into Prova (Codice) values ('A1')"));
   archive::Query q(&connection());
-  q.setSql(QStringLiteral("select * from Prova order by Codice"));
-  q.open();
+  openUniqueCodes(q, {QStringLiteral("A1")});
   const QStringList sql = q.sql();
   q.append();
   q.fieldByName(QStringLiteral("Codice")).setAsString(QStringLiteral("A1"));
