@@ -2,6 +2,7 @@
 
 #include "core/Commercial.h"
 #include "core/DataModule.h"
+#include "core/AtomicPost.h"
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
@@ -18,27 +19,6 @@ namespace {
 constexpr qint64 kWhite = 16777215;
 
 bool ownColour(qint64 colour) { return colour >= 1 && colour != kWhite; }
-
-// The row's writable values, to give them back after a rollback.
-using RowInput = std::vector<std::pair<QString, QVariant>>;
-
-RowInput inputOf(archive::Query& query) {
-  RowInput input;
-  for (int i = 0; i < query.fieldCount(); ++i) {
-    const archive::Field f = query.field(i);
-    if (!f.readOnly()) input.emplace_back(f.name(), f.value());
-  }
-  return input;
-}
-
-// The stored row again, in edit state with the input on it.
-void giveInputBack(archive::Query& query, const QString& keyField, int key, const RowInput& input) {
-  query.cancel();
-  query.requery();
-  query.locate(keyField, key);
-  query.edit();
-  for (const auto& [field, value] : input) query.fieldByName(field).setValue(value);
-}
 
 }  // namespace
 
@@ -104,22 +84,16 @@ bool PostRowAndPropagate(archive::Query& rows, const QString& keyField,
   rows.edit();
   rows.updateRecord();
   const int key = rows.fieldByName(keyField).asInteger();
-  const RowInput input = inputOf(rows);
-  try {
-    archive::TransactionGuard transaction(connection);
-    const QStringList statements = statementsFor(connection, key);
-    if (!core::PostRecord(rows, keyField)) return false;
-    archive::Command command(connection);
-    for (const QString& statement : statements) {
-      command.setCommandText(statement);
-      command.execute();
-    }
-    transaction.commit();
-  } catch (...) {
-    giveInputBack(rows, keyField, key, input);
-    throw;
-  }
-  return true;
+  QStringList statements;
+  return core::PostRecordWith(
+      rows, keyField, [&] { statements = statementsFor(connection, key); },
+      [&] {
+        archive::Command command(connection);
+        for (const QString& statement : statements) {
+          command.setCommandText(statement);
+          command.execute();
+        }
+      });
 }
 
 void RefreshIfOpen(archive::Query* query) {

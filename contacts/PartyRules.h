@@ -54,8 +54,8 @@ void WarnTaxCode(const QString& code, const QString& table, int id, const QStrin
 // values into other tables. statementsFor runs first, inside the
 // transaction, with the row's key (it may read the stored row), and gives
 // the statements to run after the post. False when the archive refused the
-// post (reported, nothing stored). A refused statement rolls everything
-// back, gives the row its input again (edit state) and reaches the caller.
+// post or a statement: everything rolled back and reported as
+// core::PostRecordWith does, the row keeping the user's input.
 bool PostRowAndPropagate(archive::Query& rows, const QString& keyField,
                          const std::function<QStringList(archive::Connection&, int key)>& statementsFor);
 

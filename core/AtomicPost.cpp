@@ -1,12 +1,10 @@
 #include "core/AtomicPost.h"
 
-#include <QVariantList>
 #include <exception>
 
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
-#include "platform/forms/ErrorGuard.h"
-#include "platform/forms/Prompts.h"
 
 namespace core {
 
@@ -17,40 +15,27 @@ int keyOf(archive::Query& query, const QString& keyField) {
   return key.isNull() ? 0 : key.asInteger();
 }
 
-// The stored row read again, with the given values in its edit buffer.
-void restoreInput(archive::Query& query, const QString& keyField, int key, const QVariantList& values) {
-  if (query.state() != archive::DataSetState::Browse) query.cancel();
-  query.requery();
-  if (key <= 0 || !query.locate(keyField, key)) return;
-  query.edit();
-  for (int i = 0; i < query.fieldCount() && i < values.size(); ++i) {
-    archive::Field f = query.field(i);
-    if (f.readOnly() || f.value() == values[i]) continue;
-    f.setValue(values[i]);
-  }
-}
-
 }  // namespace
 
 bool PostRecordWith(archive::Query& query, const QString& keyField, const std::function<void()>& then) {
+  return PostRecordWith(query, keyField, {}, then);
+}
+
+bool PostRecordWith(archive::Query& query, const QString& keyField, const std::function<void()>& before,
+                    const std::function<void()>& then) {
   query.edit();
   query.updateRecord();
-  const int key = keyOf(query, keyField);
-  QVariantList values;
-  for (int i = 0; i < query.fieldCount(); ++i) values << query.field(i).value();
+  // What the user changed, against what the user read: the post overwrites
+  // the row read, and a rollback after it needs them back.
+  const RowInput input = InputOf(query, keyField);
   try {
     archive::TransactionGuard work(*query.connection());
+    if (before) before();
     query.post();
     if (then) then();
     work.commit();
-  } catch (const forms::Abort&) {
-    restoreInput(query, keyField, key, values);
-    return false;
   } catch (const std::exception&) {
-    const QString why = forms::errorMessage(std::current_exception());
-    restoreInput(query, keyField, key, values);
-    forms::showMessage(QStringLiteral("Il record non è stato salvato:\n") + why,
-                       QString::fromUtf16(kPostFailedCaption));
+    PostRefused(query, keyField, input, std::current_exception());
     return false;
   }
   query.edit();
@@ -69,6 +54,25 @@ void RunAtomically(archive::Query& query, const QString& keyField, const std::fu
       if (query.state() != archive::DataSetState::Browse) query.cancel();
       query.requery();
       if (key > 0) query.locate(keyField, key);
+    }
+    throw;
+  }
+}
+
+void RunRowOperation(archive::Query& header, const QString& headerKey, archive::Query& rows, const QString& rowKey,
+                     const std::function<void()>& work) {
+  const bool onARow = header.active() && !header.isEmpty();
+  const bool editing = onARow && header.state() != archive::DataSetState::Browse;
+  const RowInput before = onARow ? InputOf(header, headerKey) : RowInput();
+  try {
+    RunAtomically(rows, rowKey, work);
+  } catch (...) {
+    if (onARow && header.active()) {
+      // Posted and rolled back, or given values by the work.
+      bool touched = editing && header.state() == archive::DataSetState::Browse;
+      for (const RowInput::Value& v : before.values)
+        if (!touched && header.fieldByName(v.field).value() != v.typed) touched = true;
+      if (touched) GiveInputBack(header, headerKey, before);
     }
     throw;
   }

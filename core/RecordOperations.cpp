@@ -1,11 +1,10 @@
 #include "core/RecordOperations.h"
 
 #include "core/Errors.h"
+#include "core/RefusedPost.h"
 #include "core/SqlText.h"
 #include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
-#include "platform/forms/ErrorGuard.h"
-#include "platform/forms/Prompts.h"
 
 #include <exception>
 
@@ -22,18 +21,17 @@ void standOn(archive::Query& query, const QString& keyField, int key) {
   if (keyOf(query, keyField) != key) query.locate(keyField, key);
 }
 
-// Puts the query in edit state and posts it. A refused post is reported to
-// the user and leaves the row as it was, with the user's changes.
-bool postRow(archive::Query& query) {
+// Puts the query in edit state and posts it. A refused post keeps the
+// user's changes and is handled as PostRefused says.
+bool postRow(archive::Query& query, const QString& keyField) {
   try {
     query.edit();
     query.post();
     return true;
-  } catch (const forms::Abort&) {
-    return false;
   } catch (const std::exception&) {
-    forms::showMessage(QStringLiteral("Il record non è stato salvato:\n") + forms::errorMessage(std::current_exception()),
-                       QString::fromUtf16(kPostFailedCaption));
+    // The refused post left the row in edit state, as the user has it.
+    const std::exception_ptr error = std::current_exception();
+    PostRefused(query, keyField, InputOf(query, keyField), error);
     return false;
   }
 }
@@ -61,7 +59,7 @@ double realOf(const QString& text) {
 
 bool PostRecord(archive::Query& query, const QString& keyField) {
   const int remembered = keyOf(query, keyField);
-  if (!postRow(query)) return false;
+  if (!postRow(query, keyField)) return false;
   try {
     editAgain(query);
   } catch (const std::exception&) {
@@ -76,7 +74,7 @@ bool PostNewRecord(archive::Query& query, const QString& keyField) {
   const bool wasNew = query.fieldByName(keyField).isNull();
   int remembered = wasNew ? 0 : keyOf(query, keyField);
   const QStringList savedSql = query.sql();
-  if (!postRow(query)) return false;
+  if (!postRow(query, keyField)) return false;
   bool controlsDisabled = false;
   try {
     editAgain(query);

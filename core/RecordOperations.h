@@ -21,10 +21,13 @@ inline constexpr char16_t kPostFailedCaption[] = u"Messaggio di errore";
 
 // Posts the current row and puts the query in edit state again on it, with
 // the bound controls' pending values copied in, so the form goes on editing.
-// When the archive refuses the post, the user is told why, the row keeps
-// the user's changes (the query stays in edit or insert state) and the
-// result is false. A beforePost hook that throws forms::Abort has told the
-// user already: false, no message.
+// A post writes only the fields the user changed, against the values read.
+// When the archive refuses the post the result is false and the user is
+// told (core/RefusedPost.h): the row keeps the user's changes, read again
+// first when another workstation changed it; a row deleted elsewhere
+// closes its window; on the way out of a window the user may leave without
+// saving. A beforePost hook that throws forms::Abort has told the user
+// already: false, nothing more.
 bool PostRecord(archive::Query& query, const QString& keyField);
 
 // As PostRecord; when the row was new, finds its autonumber (the row's key,

@@ -2,11 +2,13 @@
 // row, the row editor, the deletion and the sort; the totals, the credited
 // invoice picked from the supplier's purchase invoices and the copy of its
 // rows.
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 #include "purchases/CreditNoteEditor.h"
 #include "purchases/CreditNoteRowEditor.h"
 #include "purchases/CreditNotes.h"
@@ -80,7 +82,10 @@ void TfrmNotaCreditoFornitore::spdInserisciDettClick() {
   q.fieldByName(u"Iva_Id"_s).setValue(options().fieldByName(u"Iva_ID"_s).value());
   q.fieldByName(u"TipoRiga"_s).setValue(u"A"_s);
   q.fieldByName(u"ContabilitaConti_ID"_s).setValue(options().fieldByName(kAccount).value());
-  if (!core::PostNewRecord(q, u"IDX"_s)) return;
+  // The new row and the note's totals and instalments go in together.
+  core::RunRowOperation(note(), u"Id"_s, q, u"IDX"_s, [&] {
+    if (!core::PostNewRecord(q, u"IDX"_s) || !RecalcSupplierCreditNoteTotals()) throw forms::Abort();
+  });
   frmModificaNotaCreditoFornitoreRighe->showNewRow();
 }
 
@@ -93,8 +98,12 @@ void TfrmNotaCreditoFornitore::spdEliminaDettClick() {
       !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
   if (q.state() != archive::DataSetState::Browse) q.cancel();
-  core::DeleteRecord(q, u"IDX"_s);
-  SpeedButton8Click();
+  core::RunRowOperation(note(), u"Id"_s, q, u"IDX"_s, [&] {
+    core::DeleteRecord(q, u"IDX"_s);
+    const int current = q.isEmpty() ? 0 : q.fieldByName(u"IDX"_s).asInteger();
+    if (!RecalcSupplierCreditNoteTotals()) throw forms::Abort();
+    if (current > 0) q.locate(u"IDX"_s, current);
+  });
 }
 
 void TfrmNotaCreditoFornitore::DBGrid1TitleClick(int column) {

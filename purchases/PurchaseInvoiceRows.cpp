@@ -1,12 +1,14 @@
 // The rows tab of the purchase invoice editor: the grid of the invoice's
 // rows, a new row, the two fixed charge rows, the row editor and the
 // deletion, each followed by the invoice's totals.
+#include "core/AtomicPost.h"
 #include "core/Commercial.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 #include "purchases/PurchaseInvoice.h"
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseRowEditor.h"
@@ -87,7 +89,10 @@ void TfrmCarico::addRow(const QString& description, const QString& code, double 
   q.fieldByName(u"Storico"_s).setValue(false);
   q.fieldByName(u"Um"_s).setValue(1);
   q.fieldByName(u"Scarico"_s).setValue(false);
-  if (!core::PostNewRecord(q, u"Id"_s)) return;
+  // The new row and the invoice's totals and instalments go in together.
+  core::RunRowOperation(head, u"Id"_s, q, u"Id"_s, [&] {
+    if (!core::PostNewRecord(q, u"Id"_s) || !RecalcPurchaseInvoiceTotals()) throw forms::Abort();
+  });
   frmModificaCaricoRighe->showNewRow();
 }
 
@@ -113,10 +118,12 @@ void TfrmCarico::spdEliminaDettClick() {
   if (!core::CancellingInsert &&
       !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
-  core::DeleteRecord(q, u"ID"_s);
-  const int landed = q.isEmpty() ? 0 : q.fieldByName(u"Id"_s).asInteger();
-  RecalcPurchaseInvoiceTotals();
-  if (landed > 0) q.locate(u"Id"_s, landed);
+  core::RunRowOperation(*form_DB->TableMovimentiCaricoTestata, u"Id"_s, q, u"ID"_s, [&] {
+    core::DeleteRecord(q, u"ID"_s);
+    const int landed = q.isEmpty() ? 0 : q.fieldByName(u"Id"_s).asInteger();
+    if (!RecalcPurchaseInvoiceTotals()) throw forms::Abort();
+    if (landed > 0) q.locate(u"Id"_s, landed);
+  });
 }
 
 void TfrmCarico::OrdinaperInserimento1Click() { forms::applyTitleClickSort(rows(), u"Id"_s); }

@@ -82,7 +82,10 @@ void TfrmModificaCaricoRighe::spdAnnullaClick() {
   changed = false;
   archive::Query& row = rows();
   if (row.state() != archive::DataSetState::Browse) row.cancel();
-  core::DeleteRecord(row, u"Id"_s);
+  core::RunRowOperation(*form_DB->TableMovimentiCaricoTestata, u"Id"_s, row, u"Id"_s, [&] {
+    core::DeleteRecord(row, u"Id"_s);
+    if (!RecalcPurchaseInvoiceTotals()) throw forms::Abort();
+  });
   close();
 }
 

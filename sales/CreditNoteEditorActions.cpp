@@ -242,11 +242,11 @@ void TfrmNotaCredito::spdInserisciDettClick() {
   set(u"TipoRiga"_s, u"A"_s);
   // The total of one unit at 1 with the row's own VAT rate.
   set(u"ValoreTotale"_s, RowTotal({1, 1, 0, vat}));
-  if (!core::PostNewRecord(r, u"IDX"_s)) {
-    if (r.state() != archive::DataSetState::Browse) r.cancel();
-    return;
-  }
-  SpeedButton10Click();
+  // The new row and the header's totals and instalments go in together.
+  core::RunRowOperation(note(), u"Id"_s, r, u"IDX"_s, [&] {
+    if (!core::PostNewRecord(r, u"IDX"_s)) throw forms::Abort();
+    SpeedButton10Click();
+  });
   frmModificaNotaCreditoRighe->showNewRow();
 }
 
@@ -255,7 +255,7 @@ void TfrmNotaCredito::spdAvantiDettClick() { frmModificaNotaCreditoRighe->showRo
 void TfrmNotaCredito::spdEliminaDettClick() {
   if (rows().isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
-  core::RunAtomically(rows(), u"IDX"_s, [this] {
+  core::RunRowOperation(note(), u"Id"_s, rows(), u"IDX"_s, [this] {
     core::DeleteRecord(rows(), u"IDX"_s);
     SpeedButton10Click();
   });

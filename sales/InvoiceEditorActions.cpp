@@ -216,8 +216,11 @@ void TForm7::spdInserisciDettClick() {
   set(u"Um"_s, 1);
   set(u"TipoRiga"_s, u"A"_s);
   set(u"ValoreTotale"_s, 1);
-  if (!core::PostNewRecord(rows, u"Idx"_s)) return;
-  SpeedButton3Click();
+  // The new row and the header's totals and instalments go in together.
+  core::RunRowOperation(header(), u"Id"_s, rows, u"Idx"_s, [&] {
+    if (!core::PostNewRecord(rows, u"Idx"_s)) throw forms::Abort();
+    SpeedButton3Click();
+  });
   frmModificaFatture->showNewRow();
 }
 
@@ -227,7 +230,7 @@ void TForm7::spdEliminaDettClick() {
   archive::Query& rows = *form_DB->Table4;
   if (rows.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
-  core::RunAtomically(rows, u"IDX"_s, [&] {
+  core::RunRowOperation(header(), u"Id"_s, rows, u"IDX"_s, [&] {
     core::DeleteRecord(rows, u"IDX"_s);
     SpeedButton3Click();
   });

@@ -1,9 +1,11 @@
 #include "contacts/CustomerPick.h"
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 #include "sales/DocumentCustomer.h"
 #include "sales/QuoteWindows.h"
 #include "sales/Quotes.h"
@@ -161,10 +163,11 @@ void TfrmPreventivi::spdInserisciDettClick() {
   rows.fieldByName(u"Sconto"_s).setAsFloat(0);
   rows.fieldByName(u"TipoRiga"_s).setAsString(u"A"_s);
   rows.fieldByName(u"ValoreTotale"_s).setAsFloat(1);
-  if (!core::PostNewRecord(rows, u"Id"_s)) {
-    if (rows.state() != archive::DataSetState::Browse) rows.cancel();
-    return;
-  }
+  // The new row and the quote's totals go in together.
+  core::RunRowOperation(header, u"Id"_s, rows, u"Id"_s, [&] {
+    if (!core::PostNewRecord(rows, u"Id"_s)) throw forms::Abort();
+    RecomputeQuoteTotals();
+  });
   frmModificaPreventiviRighe->recomputeTotals = &RecomputeQuoteTotals;
   frmModificaPreventiviRighe->showNewRow();
 }
@@ -179,10 +182,12 @@ void TfrmPreventivi::spdEliminaDettClick() {
   archive::Query& rows = *form_DB->Table11;
   if (rows.isEmpty()) return;
   if (!forms::askYesNo(u"Sei sicuro di voler eliminare la riga?"_s, u"Messaggio di avviso"_s)) return;
-  core::DeleteRecord(rows, u"ID"_s);
-  const QVariant standing = rows.isEmpty() ? QVariant() : rows.fieldByName(u"Id"_s).value();
-  RecomputeQuoteTotals();
-  if (!standing.isNull()) rows.locate(u"Id"_s, standing);
+  core::RunRowOperation(query(), u"Id"_s, rows, u"ID"_s, [&] {
+    core::DeleteRecord(rows, u"ID"_s);
+    const QVariant standing = rows.isEmpty() ? QVariant() : rows.fieldByName(u"Id"_s).value();
+    RecomputeQuoteTotals();
+    if (!standing.isNull()) rows.locate(u"Id"_s, standing);
+  });
 }
 
 void TfrmPreventivi::DBGrid1TitleClick(int column) {

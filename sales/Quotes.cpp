@@ -5,6 +5,7 @@
 #include "core/RecordOperations.h"
 #include "sales/DocumentTotals.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,7 +52,8 @@ void RecomputeQuoteTotals() {
   header.fieldByName(u"TotImponibile"_s).setAsFloat(totals.taxable);
   header.fieldByName(u"TotImposta"_s).setAsFloat(totals.vat);
   header.fieldByName(u"TotalePreventivo"_s).setAsFloat(totals.total);
-  core::PostRecord(header, u"Id"_s);
+  // A refusal has been told; it undoes the row's change around it too.
+  if (!core::PostRecord(header, u"Id"_s)) throw forms::Abort();
 }
 
 }  // namespace sales

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   // Qt's runtime folder in the build tree, not one Qt makes in the system
   // temporary folder.
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", testsupport::runtimeDir().toLocal8Bit());
+  if (const int code = testsupport::RunAsOtherWorkstation(); code >= 0) return code;
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();

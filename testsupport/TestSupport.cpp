@@ -2,11 +2,13 @@
 
 #include "platform/archive/Archive.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cstdio>
 #include <stdexcept>
 
 namespace testsupport {
@@ -107,6 +109,92 @@ QString runtimeDir() {
   QDir().mkpath(p);
   QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return p;
+}
+
+namespace {
+
+const char kOtherArchive[] = "VELMORA_OTHER_WORKSTATION";
+const char kOtherStatements[] = "VELMORA_OTHER_STATEMENTS";
+const char kOtherHold[] = "VELMORA_OTHER_HOLD";
+constexpr char16_t kStatementSeparator = u'\x1e';
+const QByteArray kHeld = "OTHER-WORKSTATION-HOLDS";
+const QByteArray kStored = "OTHER-WORKSTATION-STORED";
+
+}  // namespace
+
+struct OtherWorkstation::Child {
+  QProcess process;
+};
+
+OtherWorkstation::OtherWorkstation() = default;
+
+OtherWorkstation::~OtherWorkstation() {
+  if (child_ && child_->process.state() != QProcess::NotRunning) {
+    child_->process.kill();
+    child_->process.waitForFinished(10000);
+  }
+}
+
+bool OtherWorkstation::start(const QString& connectionString, const QStringList& statements, bool hold) {
+  child_ = std::make_unique<Child>();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kOtherArchive), connectionString);
+  env.insert(QString::fromLatin1(kOtherStatements), statements.join(QChar(kStatementSeparator)));
+  if (hold) env.insert(QString::fromLatin1(kOtherHold), QStringLiteral("1"));
+  QProcess& p = child_->process;
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QCoreApplication::applicationFilePath(), {});
+  if (!p.waitForStarted(30000)) return false;
+  if (!hold) return release();
+  QByteArray seen;
+  while (!seen.contains(kHeld)) {
+    if (!p.waitForReadyRead(60000)) break;
+    seen += p.readAll();
+  }
+  output_ = QString::fromUtf8(seen);
+  return seen.contains(kHeld);
+}
+
+bool OtherWorkstation::release() {
+  if (!child_) return false;
+  QProcess& p = child_->process;
+  if (p.state() == QProcess::Running) p.closeWriteChannel();
+  const bool done = p.waitForFinished(60000);
+  output_ += QString::fromUtf8(p.readAll());
+  return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && output_.contains(QString::fromLatin1(kStored));
+}
+
+bool RunOnOtherWorkstation(const QString& connectionString, const QStringList& statements) {
+  OtherWorkstation other;
+  return other.start(connectionString, statements);
+}
+
+int RunAsOtherWorkstation() {
+  if (qEnvironmentVariableIsEmpty(kOtherArchive)) return -1;
+  try {
+    archive::Connection connection;
+    connection.open(qEnvironmentVariable(kOtherArchive));
+    archive::TransactionGuard transaction(connection);
+    for (const QString& statement : qEnvironmentVariable(kOtherStatements).split(QChar(kStatementSeparator), Qt::SkipEmptyParts))
+      connection.execute(statement);
+    if (!qEnvironmentVariableIsEmpty(kOtherHold)) {
+      std::fputs(kHeld.constData(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+      // Held until the test closes this process's input.
+      while (std::fgetc(stdin) != EOF) {
+      }
+    }
+    transaction.commit();
+    connection.close();
+    std::fputs(kStored.constData(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 }
 
 QVariant StoredValue(archive::Connection& connection, const QString& sql) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <memory>
 
 namespace archive {
 class Connection;
@@ -67,6 +68,37 @@ QByteArray runPython(const QString& python, const QString& program, const QStrin
 // The runtime folder of the test programs in the build tree (made, owner
 // only).
 QString runtimeDir();
+
+// Another workstation on the same archive: this test program started again
+// as a process of its own, which opens the archive and runs the statements
+// in one transaction. While the object lives after start() with hold set,
+// the child keeps its transaction open (the archive busy for every other
+// writer) until release().
+class OtherWorkstation {
+ public:
+  OtherWorkstation();
+  ~OtherWorkstation();
+  OtherWorkstation(const OtherWorkstation&) = delete;
+  OtherWorkstation& operator=(const OtherWorkstation&) = delete;
+  // True when the child ran them (and, holding, holds its transaction).
+  bool start(const QString& connectionString, const QStringList& statements, bool hold = false);
+  // Commits a held transaction and waits for the child's end: true when it
+  // committed.
+  bool release();
+  QString output() const { return output_; }
+
+ private:
+  struct Child;
+  std::unique_ptr<Child> child_;
+  QString output_;
+};
+
+// The statements run by another workstation, waited for: true when stored.
+bool RunOnOtherWorkstation(const QString& connectionString, const QStringList& statements);
+
+// In main() of every test program: when started as another workstation,
+// does its work and gives the exit code; else nothing (-1).
+int RunAsOtherWorkstation();
 
 // One value of a statement's first row, read on the connection past any
 // shared query; null when the statement returns no row.

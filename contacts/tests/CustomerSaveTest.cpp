@@ -5,6 +5,7 @@
 
 #include "contacts/CustomerRules.h"
 #include "contacts/tests/CustomerFixture.h"
+#include "testsupport/TestSupport.h"
 
 #include <QCheckBox>
 
@@ -157,10 +158,12 @@ TEST_F(CustomerSaveTest, ARefusedRenameLeavesCustomerAndDocumentsAsTheyWereAndTh
     record.PageControl1->setCurrentIndex(0);
     record.DBEdit1->selectAll();
     d.type(QStringLiteral("DBEdit1"), QStringLiteral("Nuovo Nome"));
+    // The engine's refusal reaches the user, who stays; nothing is stored.
+    prompts.answerNo();
     d.click(QStringLiteral("spdIndietro"));
-    // The engine's refusal reaches the user; nothing is stored.
-    ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Calendario")));
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Calendario")));
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?")));
     EXPECT_TRUE(record.isVisible());
     EXPECT_TRUE(record.saveFailed);
     EXPECT_TRUE(record.modified);
@@ -183,6 +186,50 @@ TEST_F(CustomerSaveTest, ARefusedRenameLeavesCustomerAndDocumentsAsTheyWereAndTh
   EXPECT_EQ(customerValue(customer, QStringLiteral("Cliente")).toString(), QStringLiteral("Nuovo Nome"));
   EXPECT_EQ(formats(customer), repeated(QStringLiteral("FPA12"), 4));
   for (const QString& n : documentNames(customer)) EXPECT_TRUE(n.endsWith(QStringLiteral(":Nuovo Nome")));
+}
+
+// Two workstations on one customer. The Fax saved by the other one stays
+// through this one's save refused while the other holds the archive and
+// its save again; a note changed on both is told with both values, and
+// the question that follows leaves without saving.
+TEST_F(CustomerSaveTest, AnotherWorkstationsFieldsStayAndARefusedSaveIsLeft) {
+  const QString archive = archive_->connectionString();
+  openCustomer(customer, [&](TfrmClientiDett& record, Driver& d) {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive, {QStringLiteral("UPDATE Clienti SET Fax = '011 5551234' WHERE Id = %1").arg(customer)}));
+    d.type(QStringLiteral("DBEdit6"), QStringLiteral("011 7777"));
+    testsupport::OtherWorkstation holder;
+    ASSERT_TRUE(holder.start(archive, {QStringLiteral("UPDATE Clienti SET Note = 'lunga' WHERE Id = %1").arg(other)}, true))
+        << holder.output().toStdString();
+    prompts.answerNo();
+    d.click(QStringLiteral("spdIndietro"));
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Un'altra postazione sta scrivendo")));
+    EXPECT_TRUE(record.isVisible());
+    ASSERT_TRUE(holder.release()) << holder.output().toStdString();
+    prompts.clear();
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+    EXPECT_FALSE(record.isVisible());
+  });
+  EXPECT_EQ(customerValue(customer, QStringLiteral("Telefono")).toString(), QStringLiteral("011 7777"));
+  EXPECT_EQ(customerValue(customer, QStringLiteral("Fax")).toString(), QStringLiteral("011 5551234"));
+
+  prompts.clear();
+  openCustomer(customer, [&](TfrmClientiDett& record, Driver& d) {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive, {QStringLiteral("UPDATE Clienti SET Note = 'da B' WHERE Id = %1").arg(customer)}));
+    d.type(QStringLiteral("DBEdit16"), QStringLiteral("da A"));
+    prompts.answerYes();
+    d.key(Qt::Key_Escape);
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Note: «da B» dall'altra postazione, «da A» da questa")))
+        << prompts.messages()[0].text.toStdString();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Uscire senza salvare?\nAndranno perse le modifiche a: Note."));
+    EXPECT_FALSE(record.isVisible());
+  });
+  EXPECT_EQ(customerValue(customer, QStringLiteral("Note")).toString(), QStringLiteral("da B"));
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 }  // namespace

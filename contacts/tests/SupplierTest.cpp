@@ -161,8 +161,11 @@ TEST_F(SupplierTest, ARefusedNameCopyKeepsSupplierAndDocumentsAsTheyWere) {
   openSupplier(id, [&](TfrmFornitDett& record, Driver& d) {
     record.DBEdit1->selectAll();
     d.type(QStringLiteral("DBEdit1"), QStringLiteral("Nuovo"));
+    // Told, then asked whether to leave without saving: no, stay.
+    prompts.answerNo();
     d.click(QStringLiteral("spdIndietro"));
-    EXPECT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?")));
     EXPECT_TRUE(record.isVisible());
     EXPECT_TRUE(record.nameEdited);
     EXPECT_TRUE(record.modified);

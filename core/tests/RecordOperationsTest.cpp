@@ -28,6 +28,14 @@ class RecordOperations : public ::testing::Test {
     return stored(QStringLiteral("select Id from Bank where Banca = '%1'").arg(banca)).toInt();
   }
   QString current(archive::Query& q) { return q.fieldByName(QStringLiteral("Banca")).asString(); }
+  // A table whose codes are unique, with the codes given, open in `q`.
+  void openUniqueCodes(archive::Query& q, const QStringList& codes) {
+    connection().execute(QStringLiteral("CREATE TABLE Prova (Id COUNTER CONSTRAINT PK_Prova PRIMARY KEY, Codice TEXT(10))"));
+    connection().execute(QStringLiteral("CREATE UNIQUE INDEX IX_Codice ON Prova (Codice)"));
+    for (const QString& code : codes) archive::Execute(connection(), QStringLiteral("insert into Prova (Codice) values (?)"), {code});
+    q.setSql(QStringLiteral("select * from Prova order by Codice"));
+    q.open();
+  }
 
   testsupport::TempArchive archive_;
   forms::testkit::ScriptedPrompter prompts;
@@ -86,30 +94,26 @@ TEST_F(RecordOperations, PostingAnExistingRowKeepsEditingIt) {
 }
 
 TEST_F(RecordOperations, RefusedPostIsReportedAndTheRowKeepsTheUsersChanges) {
-  ASSERT_TRUE(banks.locate(QStringLiteral("Banca"), QStringLiteral("Banca B")));
-  const int id = banks.fieldByName(QStringLiteral("Id")).asInteger();
-  // Another workstation deletes the row meanwhile.
-  connection().execute(QStringLiteral("delete from Bank where Id = %1").arg(id));
-  banks.edit();
-  banks.fieldByName(QStringLiteral("Iban")).setAsString(QStringLiteral("IT00"));
+  archive::Query q(&connection());
+  openUniqueCodes(q, {QStringLiteral("A1"), QStringLiteral("A2")});
+  q.last();
+  const int id = q.fieldByName(QStringLiteral("Id")).asInteger();
+  q.edit();
+  q.fieldByName(QStringLiteral("Codice")).setAsString(QStringLiteral("A1"));
 
-  EXPECT_FALSE(PostRecord(banks, QStringLiteral("Id")));
+  EXPECT_FALSE(PostRecord(q, QStringLiteral("Id")));
   ASSERT_EQ(prompts.messages().size(), 1u);
   EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
   EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Il record non è stato salvato")));
-  EXPECT_EQ(banks.state(), archive::DataSetState::Edit);
-  EXPECT_EQ(banks.fieldByName(QStringLiteral("Id")).asInteger(), id);
-  EXPECT_EQ(banks.fieldByName(QStringLiteral("Iban")).asString(), QStringLiteral("IT00"));
-  EXPECT_TRUE(banks.modified());
+  EXPECT_EQ(q.state(), archive::DataSetState::Edit);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Id")).asInteger(), id);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Codice")).asString(), QStringLiteral("A1"));
+  EXPECT_TRUE(q.modified());
 }
 
 TEST_F(RecordOperations, RefusedNewRowIsReportedAndStaysBeingInserted) {
-  connection().execute(QStringLiteral("CREATE TABLE Prova (Id COUNTER CONSTRAINT PK_Prova PRIMARY KEY, Codice TEXT(10))"));
-  connection().execute(QStringLiteral("CREATE UNIQUE INDEX IX_Codice ON Prova (Codice)"));
-  connection().execute(QStringLiteral("insert into Prova (Codice) values ('A1')"));
   archive::Query q(&connection());
-  q.setSql(QStringLiteral("select * from Prova order by Codice"));
-  q.open();
+  openUniqueCodes(q, {QStringLiteral("A1")});
   const QStringList sql = q.sql();
   q.append();
   q.fieldByName(QStringLiteral("Codice")).setAsString(QStringLiteral("A1"));

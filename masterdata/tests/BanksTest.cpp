@@ -297,10 +297,13 @@ TEST_F(BanksTest, APostTheArchiveRefusesKeepsTheRecordOpenWithTheInput) {
   openRecord(0, [&](TAnaBanca& record, Driver& d) {
     record.DBEdit13->selectAll();
     d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT60X0542811101000000123456"));  // Unicredit's
+    // Refused on the way out: told, then asked whether to leave without it.
+    prompts.answerNo();
     d.click(QStringLiteral("spdIndietro"));
-    ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Il record non è stato salvato")));
-    EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[0].text.startsWith(QStringLiteral("Il record non è stato salvato")));
+    EXPECT_EQ(prompts.messages()[0].caption, QStringLiteral("Messaggio di errore"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Uscire senza salvare?\nAndranno perse le modifiche a: Iban."));
     EXPECT_TRUE(d.window()->isVisible());
     EXPECT_TRUE(record.saveFailed);
     EXPECT_TRUE(record.modified);
@@ -314,6 +317,76 @@ TEST_F(BanksTest, APostTheArchiveRefusesKeepsTheRecordOpenWithTheInput) {
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(stored(QStringLiteral("select Iban from Bank where Banca = 'Banca Sella'")).toString(),
             QStringLiteral("IT45R0326822300052849400441"));
+}
+
+// Two workstations on one bank. A save refused for good (an IBAN another
+// bank holds) is left by the close box or by Escape, after the question
+// naming what is lost; the same field changed on the other workstation is
+// told with both values and saved again by "Indietro"; a bank the other
+// workstation deleted is told and its record closes.
+TEST_F(BanksTest, ARefusedSaveCanAlwaysBeLeft) {
+  exec(QStringLiteral("CREATE UNIQUE INDEX BankIban ON Bank (Iban)"));
+  const auto leave = [&](const char* how) {
+    SCOPED_TRACE(how);
+    prompts.clear();
+    openRecord(0, [&](TAnaBanca& record, Driver& d) {
+      record.DBEdit13->selectAll();
+      d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT60X0542811101000000123456"));  // Unicredit's
+      prompts.answerNo();
+      prompts.answerYes();
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        if (QByteArray(how) == "close") d.closeFromTitleBar();
+        else d.key(Qt::Key_Escape);
+      }
+      EXPECT_FALSE(d.window()->isVisible());
+    });
+    EXPECT_EQ(prompts.messages().size(), 4u);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Uscire senza salvare?\nAndranno perse le modifiche a: Iban."));
+    EXPECT_EQ(prompts.unused(), 0);
+    EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Browse);
+  };
+  leave("close");
+  leave("escape");
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Iban from Bank where Banca = 'Banca Sella'")).toString(),
+            QStringLiteral("IT45R0326822300052849400440"));
+
+  // The same field, and another, changed on the other workstation.
+  prompts.clear();
+  openRecord(0, [&](TAnaBanca& record, Driver& d) {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("UPDATE Bank SET Iban = 'IT11', Telefono = '011 99' WHERE Banca = 'Banca Sella'")}));
+    record.DBEdit13->selectAll();
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT22"));
+    prompts.answerNo();
+    d.key(Qt::Key_Escape);
+    EXPECT_TRUE(d.window()->isVisible());
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    const QString told = prompts.messages()[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("Iban: «IT11» dall'altra postazione, «IT22» da questa"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Telefono: «011 99»"))) << told.toStdString();
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit13")), QStringLiteral("IT22"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(d.window()->isVisible());
+  });
+  EXPECT_EQ(stored(QStringLiteral("select Iban & '/' & Telefono from Bank where Banca = 'Banca Sella'")).toString(),
+            QStringLiteral("IT22/011 99"));
+
+  // Deleted on the other workstation.
+  prompts.clear();
+  openRecord(0, [&](TAnaBanca& record, Driver& d) {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
+                                                   {QStringLiteral("DELETE FROM Bank WHERE Banca = 'Banca Sella'")}));
+    record.DBEdit13->selectAll();
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT33"));
+    d.closeFromTitleBar();
+    EXPECT_FALSE(d.window()->isVisible());
+  });
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(QStringLiteral("Bank")), 1);
 }
 
 TEST_F(BanksTest, OtherFormsAddABankOnTheSpotAndFindItCurrent) {

@@ -32,6 +32,13 @@ class ArchiveError : public std::runtime_error {
   QString statement_;
 };
 
+// A post or delete that found its row changed or deleted by another
+// workstation since it was read: nothing was written.
+class RowChangedError : public ArchiveError {
+ public:
+  using ArchiveError::ArchiveError;
+};
+
 // Column kinds; adoTypeCode() gives the ADO DataTypeEnum value of each.
 enum class FieldKind {
   Unknown,
@@ -187,7 +194,13 @@ class Field {
   QString origin() const;  // base table of the column, "" when computed
 
   QVariant value() const;           // null QVariant for NULL
-  void setValue(const QVariant& v); // puts the query in Edit when browsing
+  // Puts the query in Edit when browsing. A value equal to the one read
+  // is no change: a post writes (and compares) only the fields changed.
+  void setValue(const QVariant& v);
+  // While editing: the value as the row was read, and whether the field
+  // now holds another one (every assigned field of a row being inserted).
+  QVariant oldValue() const;
+  bool isChanged() const;
   bool isNull() const;
   void clear();
 

@@ -398,9 +398,24 @@ void Field::setValue(const QVariant& v) {
   const Cell cell = variantToCell(v, col, d.arena);
   if (!d.editing()) query_->edit();
   d.buffer[std::size_t(index_)] = cell;
-  d.changed[std::size_t(index_)] = 1;
+  d.changed[std::size_t(index_)] =
+      d.state == DataSetState::Insert || !sameCell(cell, d.recordCells(d.editRecord)[index_]) ? 1 : 0;
   if (!d.inNewRecordHook) d.modified = true;
   d.notifyRecord(index_);
+}
+
+QVariant Field::oldValue() const {
+  const Query::Impl& d = *query_->impl();
+  columnOf(query_, index_);
+  if (d.state == DataSetState::Insert) return {};
+  if (d.state == DataSetState::Edit) return cellToVariant(d.recordCells(d.editRecord)[index_], kind());
+  return value();
+}
+
+bool Field::isChanged() const {
+  const Query::Impl& d = *query_->impl();
+  columnOf(query_, index_);
+  return d.editing() && std::size_t(index_) < d.changed.size() && d.changed[std::size_t(index_)] != 0;
 }
 
 bool Field::isNull() const { return currentCell(query_, index_).isNull(); }

@@ -181,7 +181,7 @@ void Query::Impl::writeRow() {
           values.push_back(&original[c]);
         }
         const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(w.table), set, where);
-        if (runWrite(ci, text, values) == 0) throw ArchiveError(kUpdateConflict, text);
+        if (runWrite(ci, text, values) == 0) throw RowChangedError(kUpdateConflict, text);
       }
     }
     if (several) ci.run("RELEASE registrazione");
@@ -223,7 +223,7 @@ void Query::Impl::deleteRow() {
     where = rowidByValues(columns, tables.front(), original, values);
   }
   const QString text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(tables.front()), where);
-  if (runWrite(ci, text, values) == 0) throw ArchiveError(kDeleteConflict, text);
+  if (runWrite(ci, text, values) == 0) throw RowChangedError(kDeleteConflict, text);
 }
 
 }  // namespace archive

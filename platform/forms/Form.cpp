@@ -36,6 +36,23 @@ QAbstractButton* wayOut(QWidget* form) {
   return nullptr;
 }
 
+QPointer<Form>& leavingForm() {
+  static QPointer<Form> form;
+  return form;
+}
+
+// The form set as leaving while its way out runs.
+class Leaving {
+ public:
+  explicit Leaving(Form* form) : previous_(leavingForm()) { leavingForm() = form; }
+  ~Leaving() { leavingForm() = previous_; }
+  Leaving(const Leaving&) = delete;
+  Leaving& operator=(const Leaving&) = delete;
+
+ private:
+  QPointer<Form> previous_;
+};
+
 QPointer<Form>& lastActive() {
   static QPointer<Form> form;
   return form;
@@ -70,7 +87,24 @@ void Form::ensureCreated() {
   if (created_) return;
   created_ = true;
   guarded([this] { FormCreate(); });
+  watchWayOut();
 }
+
+// A click of "Indietro" runs its handlers between the button's release and
+// the end of its click; this form's own handlers were connected by now, so
+// the one connected here runs after them.
+void Form::watchWayOut() {
+  for (const char* name : {"spdIndietro", "btnIndietro"}) {
+    for (QAbstractButton* b : findChildren<QAbstractButton*>(QLatin1StringView(name))) {
+      if (b->window() != this) continue;
+      connect(b, &QAbstractButton::pressed, this, [] { leavingForm() = nullptr; });
+      connect(b, &QAbstractButton::released, this, [this] { leavingForm() = this; });
+      connect(b, &QAbstractButton::clicked, this, [] { leavingForm() = nullptr; });
+    }
+  }
+}
+
+Form* Form::leaving() { return leavingForm().data(); }
 
 int Form::showModal() {
   ensureCreated();
@@ -126,6 +160,7 @@ void Form::setSystemButtons(bool on) {
 bool Form::hasSystemButtons() const { return windowFlags().testFlag(Qt::WindowCloseButtonHint); }
 
 bool Form::leaveByItsWayOut() {
+  Leaving leaving(this);
   if (closeButtonAction_) {
     guarded(closeButtonAction_);
     return true;

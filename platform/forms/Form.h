@@ -63,6 +63,10 @@ class Form : public QWidget {
   // What Escape and the window system's close run: true when the form had a
   // way out to take.
   bool leaveByItsWayOut();
+  // The form whose way out ("Indietro", clicked or taken by Escape or the
+  // window system's close) is running now, or nullptr: a save refused on
+  // the way out offers to leave without it.
+  static Form* leaving();
 
   // The form that was activated last, or nullptr.
   static Form* activeForm();
@@ -90,6 +94,7 @@ class Form : public QWidget {
 
  private:
   void activate();
+  void watchWayOut();
 
   bool created_ = false;
   int modalResult_ = mrNone;

@@ -171,8 +171,9 @@ TEST_F(PurchaseRowsTest, AMissingQuantityOrARefusedPostKeepsTheEditorOpenAndTheT
            prompts.answerYes();
            d.click(QStringLiteral("spdAnnulla"));
          });
+  // The placeholder row came and went with the invoice's totals: those of no row.
   EXPECT_EQ(count(QStringLiteral("Movimenti")), 0);
-  EXPECT_TRUE(stored(QStringLiteral("select TotFattura from fattura where Id = %1").arg(id)).isNull());
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura where Id = %1").arg(id)).toDouble(), 0);
 }
 
 TEST_F(PurchaseRowsTest, DeletingTheOnlyRowLeavesMinusTheWithholding) {

@@ -8,6 +8,7 @@
 #include "sales/InvoiceList.h"
 #include "sales/SeriesEditor.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "testsupport/TestSupport.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -377,6 +378,47 @@ TEST_F(InvoiceWindowsTest, AChangeToAnExportedInvoiceAsksBeforeItIsSaved) {
     EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
   });
   EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// Another workstation changes a row's price and the totals while this one
+// has the invoice open: "Inserisci" on "Righe" is refused as a whole (no
+// placeholder row without its totals), the rows and the totals stay equal,
+// and "Inserisci" again adds the row with the totals of the stored rows.
+TEST_F(InvoiceWindowsTest, ARowInsertedAgainstAHeaderChangedElsewhereLeavesRowsAndTotalsEqual) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
+                                        "VALUES (3, #03/03/2025#, %1, %2, 300, 66, 366")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                      "TotaleImponibile, ValoreTotale, NumeroRiga, TipoRiga, Storico) VALUES (%1, 'Trasporto', 1, "
+                      "300, 0, 22, 300, 366, 1, 'A', false)")
+           .arg(id));
+  const auto rowsTaxable = [&] { return stored(QStringLiteral("select sum(TotaleImponibile) from fattdett")).toDouble(); };
+  const auto headerTaxable = [&] { return stored(QStringLiteral("select TotImponibile from fattura")).toDouble(); };
+  openEditor([&](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("UPDATE fattdett SET ValoreUnitario = 250, TotaleImponibile = 250, ValoreTotale = 305"),
+         QStringLiteral("UPDATE fattura SET TotImponibile = 250, TotImposta = 55, TotFattura = 305")}));
+    d.click(QStringLiteral("spdInserisciDett"));
+    EXPECT_EQ(count(QStringLiteral("fattdett")), 1);
+    EXPECT_DOUBLE_EQ(rowsTaxable(), headerTaxable());
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("un'altra postazione l'ha modificata")))
+        << prompts.lastText().toStdString();
+
+    modals.then([](forms::Form& row) { Driver(&row).click(QStringLiteral("spdIndietro")); });
+    d.click(QStringLiteral("spdInserisciDett"));
+    EXPECT_EQ(count(QStringLiteral("fattdett")), 2);
+    EXPECT_DOUBLE_EQ(rowsTaxable(), 251);
+    EXPECT_DOUBLE_EQ(headerTaxable(), 251);
+    editor.modified = false;
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_DOUBLE_EQ(rowsTaxable(), headerTaxable());
+  EXPECT_NEAR(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 251 * 1.22, 0.005);
 }
 
 TEST_F(InvoiceWindowsTest, StampaPostsUncheckedChangesAndAsksReport8) {

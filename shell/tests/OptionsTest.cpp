@@ -261,11 +261,27 @@ TEST_F(OptionsWindowTest, RefusedSavesKeepTheWindowOpen) {
   exec(QStringLiteral("DELETE FROM opzioni"));
   d.click(QStringLiteral("spdIndietro"));
   ASSERT_EQ(prompts.messages().size(), 4u);
-  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Il record non è stato salvato")))
-      << prompts.lastText().toStdString();
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
   EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
-  EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(d.text(QStringLiteral("DBEdit29")), QStringLiteral("utente"));
+  EXPECT_FALSE(w.isVisible());
+}
+
+// Two workstations in the options: the start tab and the vCard import
+// choice another workstation saved stay as it saved them when this one
+// saves a change of its own.
+TEST_F(OptionsWindowTest, AnotherWorkstationsChoicesStayThroughThisOnesSave) {
+  exec(QStringLiteral("UPDATE opzioni SET TabIniziale = 1, AzioneImportazioneVCard = 0"));
+  form_DB->TableOpzioni->requery();
+  open();
+  ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+      archive_->connectionString(), {QStringLiteral("UPDATE opzioni SET TabIniziale = 3, AzioneImportazioneVCard = 2")}));
+  driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+  driver->click(QStringLiteral("spdIndietro"));
+  EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+  EXPECT_FALSE(shell::frmOpzioni->isVisible());
+  EXPECT_EQ(option(QStringLiteral("TabIniziale")).toInt(), 3);
+  EXPECT_EQ(option(QStringLiteral("AzioneImportazioneVCard")).toInt(), 2);
+  EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), 4.5);
 }
 
 TEST_F(OptionsWindowTest, DropDownBoxesShowTheStoredValuesAndStoreTheirChoice) {

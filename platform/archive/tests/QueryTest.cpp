@@ -332,6 +332,41 @@ TEST_F(QueryTest, AConflictBetweenTwoConnectionsIsRefused) {
   EXPECT_THROW(q->post(), ArchiveError);
 }
 
+// A field given the value it was read with is no change: the post neither
+// writes it nor compares it, so another workstation's change of it stays,
+// and a value set back to the one read is no change either.
+TEST_F(QueryTest, AFieldSetToTheValueReadIsNoChange) {
+  auto other = connect();
+  other->execute(QStringLiteral("UPDATE Clienti SET Citta = 'Torino', Sconto = 7 WHERE Id = 1"));
+  q->edit();
+  archive::Field town = q->fieldByName(QStringLiteral("Citta"));
+  archive::Field discount = q->fieldByName(QStringLiteral("Sconto"));
+  archive::Field credit = q->fieldByName(QStringLiteral("Fido"));
+  town.setValue(QStringLiteral("Milano"));
+  discount.setValue(3);
+  discount.setValue(2.5);
+  credit.setValue(99);
+  EXPECT_FALSE(town.isChanged());
+  EXPECT_FALSE(discount.isChanged());
+  EXPECT_TRUE(credit.isChanged());
+  EXPECT_EQ(credit.oldValue().toDouble(), 1500.5);
+  EXPECT_EQ(credit.value().toDouble(), 99);
+  q->post();
+  EXPECT_EQ(count(QStringLiteral("select count(*) from Clienti where Citta = 'Torino' and Sconto = 7 and Fido = 99")), 1);
+  // A field changed on both sides is refused as a change made elsewhere.
+  other->execute(QStringLiteral("UPDATE Clienti SET Fido = 5 WHERE Id = 1"));
+  q->edit();
+  q->fieldByName(QStringLiteral("Fido")).setValue(6);
+  EXPECT_THROW(q->post(), RowChangedError);
+  q->cancel();
+  // A new row writes every value set, those equal to an empty row's too.
+  q->append();
+  EXPECT_FALSE(q->fieldByName(QStringLiteral("Nome")).isChanged());
+  q->fieldByName(QStringLiteral("Nome")).setValue(QString());
+  EXPECT_TRUE(q->fieldByName(QStringLiteral("Nome")).isChanged());
+  EXPECT_TRUE(q->fieldByName(QStringLiteral("Nome")).oldValue().isNull());
+}
+
 TEST_F(QueryTest, AJoinViewPostsEachColumnToItsOriginTable) {
   db->execute(QStringLiteral("INSERT INTO Spedizioni (Codice, Colli, StatoConsegna) VALUES ('S1', 1, 'Da Consegnare')"));
   db->execute(QStringLiteral("INSERT INTO Spedizioni (Codice, Colli, StatoConsegna) VALUES ('S2', 2, 'Da Consegnare')"));

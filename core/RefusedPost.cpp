@@ -1,0 +1,146 @@
+#include "core/RefusedPost.h"
+
+#include "core/RecordOperations.h"
+#include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Prompts.h"
+
+namespace core {
+
+namespace {
+
+const QString kWarningCaption = QStringLiteral("Messaggio di avviso");
+
+QString shown(const archive::Field& field) {
+  if (field.kind() == archive::FieldKind::Blob) return QStringLiteral("(contenuto binario)");
+  return u'«' + field.asString() + u'»';
+}
+
+const RowInput::Value* valueOf(const RowInput& input, const QString& field) {
+  for (const RowInput::Value& v : input.values)
+    if (v.field.compare(field, Qt::CaseInsensitive) == 0) return &v;
+  return nullptr;
+}
+
+// The window of the refused save: the one being left, else the active one.
+forms::Form* windowOfTheSave() {
+  if (forms::Form* form = forms::Form::leaving()) return form;
+  return forms::Form::activeForm();
+}
+
+// On the way out of a window: leave without saving, losing the input?
+void offerToLeave(archive::Query& query, const RowInput& input) {
+  forms::Form* form = forms::Form::leaving();
+  if (form == nullptr) return;
+  const QStringList lost = input.changedFields();
+  const QString what = lost.isEmpty()
+                           ? QStringLiteral("Andranno perse le modifiche non salvate della scheda.")
+                           : QStringLiteral("Andranno perse le modifiche a: %1.").arg(lost.join(QStringLiteral(", ")));
+  if (!forms::askYesNo(QStringLiteral("Uscire senza salvare?\n") + what, kWarningCaption)) return;
+  if (query.state() != archive::DataSetState::Browse) query.cancel();
+  form->close();
+}
+
+}  // namespace
+
+QStringList RowInput::changedFields() const {
+  QStringList names;
+  for (const Value& v : values)
+    if (v.changed) names << v.field;
+  return names;
+}
+
+RowInput InputOf(archive::Query& query, const QString& keyField) {
+  RowInput input;
+  const archive::Field key = query.fieldByName(keyField);
+  input.key = key.isNull() ? 0 : key.asInteger();
+  input.inserting = query.state() == archive::DataSetState::Insert;
+  input.values.reserve(std::size_t(query.fieldCount()));
+  for (int i = 0; i < query.fieldCount(); ++i) {
+    const archive::Field f = query.field(i);
+    if (f.readOnly()) continue;
+    input.values.push_back({f.name(), f.oldValue(), f.value(), f.isChanged()});
+  }
+  return input;
+}
+
+RowReread GiveInputBack(archive::Query& query, const QString& keyField, const RowInput& input) {
+  RowReread result;
+  if (query.state() != archive::DataSetState::Browse) query.cancel();
+  query.requery();
+  if (input.inserting) {
+    query.append();
+    for (const RowInput::Value& v : input.values)
+      if (v.changed) query.fieldByName(v.field).setValue(v.typed);
+    return result;
+  }
+  if (input.key <= 0 || !query.locate(keyField, input.key)) {
+    result.deleted = true;
+    return result;
+  }
+  query.edit();
+  for (int i = 0; i < query.fieldCount(); ++i) {
+    archive::Field f = query.field(i);
+    const RowInput::Value* mine = valueOf(input, f.name());
+    if (mine == nullptr) continue;
+    const bool elsewhere = f.value() != mine->read;
+    if (!mine->changed) {
+      if (elsewhere) result.changedElsewhere << QStringLiteral("- %1: %2").arg(f.name(), shown(f));
+      continue;
+    }
+    const QString theirs = shown(f);
+    f.setValue(mine->typed);
+    if (elsewhere && f.isChanged())
+      result.changedElsewhere << QStringLiteral("- %1: %2 dall'altra postazione, %3 da questa (resta %3)")
+                                     .arg(f.name(), theirs, shown(f));
+  }
+  return result;
+}
+
+void PostRefused(archive::Query& query, const QString& keyField, const RowInput& input,
+                 const std::exception_ptr& error) {
+  bool told = false;
+  bool changedElsewhere = false;
+  QString why;
+  try {
+    std::rethrow_exception(error);
+  } catch (const forms::Abort&) {
+    told = true;
+  } catch (const archive::RowChangedError&) {
+    changedElsewhere = true;
+  } catch (...) {
+    why = forms::errorMessage(std::current_exception());
+  }
+  const QString caption = QString::fromUtf16(kPostFailedCaption);
+  // A post refused by itself keeps the row as the user has it: its
+  // changed fields against the values read. A row changed elsewhere, or
+  // one stored and rolled back, is read again with the input on top.
+  RowReread reread;
+  if (changedElsewhere || query.state() == archive::DataSetState::Browse)
+    reread = GiveInputBack(query, keyField, input);
+  if (reread.deleted) {
+    if (query.state() != archive::DataSetState::Browse) query.cancel();
+    forms::showMessage(QString::fromUtf16(kDeletedElsewhere), caption);
+    if (forms::Form* form = windowOfTheSave()) form->close();
+    return;
+  }
+  const QString lines = reread.changedElsewhere.join(u'\n');
+  if (changedElsewhere) {
+    QString text = QStringLiteral(
+        "La scheda non è stata salvata: un'altra postazione l'ha modificata dopo che è stata aperta.\n"
+        "Ora mostra i dati salvati, con le modifiche di questa postazione.");
+    if (!lines.isEmpty()) text += QStringLiteral("\nCampi modificati dall'altra postazione:\n") + lines;
+    text += QStringLiteral("\nSalvare di nuovo per registrare le modifiche di questa postazione.");
+    forms::showMessage(text, caption);
+  } else if (told) {
+    return;  // the form's own check, told already: the user mends the input
+  } else {
+    QString text = QStringLiteral("Il record non è stato salvato:\n") + why;
+    if (!lines.isEmpty()) text += QStringLiteral("\nCampi modificati da un'altra postazione:\n") + lines;
+    forms::showMessage(text, caption);
+  }
+  offerToLeave(query, input);
+}
+
+}  // namespace core
