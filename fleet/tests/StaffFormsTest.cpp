@@ -229,5 +229,33 @@ TEST_F(StaffFormsTest, ACostTypesRenameReachesTheCostsADeadlineTypesDoesNot) {
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
+// Of the four type editors only the deadline types' has "Aiuto", and it asks
+// for the editor's help page as F1 does.
+TEST_F(StaffFormsTest, TheDeadlineTypeEditorAloneHasAiutoAndItOpensItsHelp) {
+  insert(QStringLiteral("INSERT INTO CategoriePersonale (Descrizione) VALUES ('Autista')"));
+  insert(QStringLiteral("INSERT INTO TipoDocumenti (Descrizione) VALUES ('Patente')"));
+  insert(QStringLiteral("INSERT INTO TipologiaCostiPersonale (Descrizione) VALUES ('Corso')"));
+  insert(QStringLiteral("INSERT INTO TipologiaScadenzePersonale (Descrizione) VALUES ('Visita')"));
+  QList<int> asked;
+  forms::setHelpHandler([&](int context) { asked << context; });
+  const struct {
+    MasterListForm* list;
+    bool help;
+  } editors[] = {{fleet::frmGrigliaCategoriePersonale.get(), false},
+                 {fleet::frmGrigliaTipoDocumenti.get(), false},
+                 {fleet::frmGrigliaTipologieCostiPersonale.get(), false},
+                 {fleet::frmGrigliaTipologieScadenzePersonale.get(), true}};
+  for (const auto& e : editors) {
+    e.list->query().requery();
+    openRecord<MasterRecordForm>(e.list, 0, [&](MasterRecordForm&, Driver& d) {
+      EXPECT_EQ(d.click(QStringLiteral("spdHelp")), e.help) << e.list->objectName().toStdString();
+      d.click(QStringLiteral("spdIndietro"));
+    });
+  }
+  forms::setHelpHandler({});
+  EXPECT_EQ(asked, QList<int>{9500});
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
 }  // namespace
 }  // namespace fleettest
