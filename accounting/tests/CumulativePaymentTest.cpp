@@ -66,14 +66,14 @@ class CumulativePayment : public DueDateTest {
 TEST_F(CumulativePayment, OnlyInvoiceInstalmentsAreOfferedAndTheTotalsFollowTheChoice) {
   openForCustomer([&](Driver& d) {
     EXPECT_EQ(offeredIds(), (QList<int>{1, 2, 3}));  // no credit note
-    EXPECT_EQ(label("lblTotaleFatture"), u"350"_s);
-    EXPECT_EQ(label("lblTotaleInPagamento"), u"0"_s);
+    EXPECT_EQ(label("lblTotaleFatture"), u"350,00"_s);
+    EXPECT_EQ(label("lblTotaleInPagamento"), u"0,00"_s);
     d.click(u"btnAggiungi"_s);
     d.click(u"btnAggiungi"_s);
     EXPECT_EQ(offeredIds(), QList<int>{3});
     EXPECT_DOUBLE_EQ(accounting::TotaleInPagamento, 300.30);
     EXPECT_DOUBLE_EQ(accounting::TotaleDaPagare, 49.70);
-    EXPECT_EQ(label("lblTotaleInPagamento"), u"300,3"_s);
+    EXPECT_EQ(label("lblTotaleInPagamento"), u"300,30"_s);
     EXPECT_EQ(count(u"FatturaScadenze"_s, u"TemporaneaSelezionata = true"_s), 2);
     d.clickCell(u"DBGrid2"_s, 0, 1);
     d.click(u"BitBtn3"_s);  // "Togli" of 100.10
