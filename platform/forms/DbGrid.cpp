@@ -120,7 +120,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       if (!rowColour_) return {};
       const QColor colour = rowColour_(GridRow(q, index.row()));
       if (!colour.isValid()) return {};
-      return role == Qt::BackgroundRole ? QVariant(colour) : QVariant(QColor(Qt::black));
+      if (role == Qt::BackgroundRole) return QVariant(colour);
+      // Black on a light colour, white on a dark one (red, magenta, blue),
+      // so that the text stays readable on every row colour.
+      const double lightness = 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
+      return QVariant(QColor(lightness < 128 ? Qt::white : Qt::black));
     }
     case Qt::TextAlignmentRole: {
       if (field < 0 || !archive::isNumericKind(q->field(field).kind())) return {};
