@@ -114,7 +114,7 @@ TEST_F(OwnerDriversTest, TheRecordChecksItsNameAndAnnullaRemovesANewOneSilently)
     EXPECT_EQ(r.PageControl1->currentIndex(), 0);
     d.type(QStringLiteral("DBEdit3"), QStringLiteral("100"));
     d.click(QStringLiteral("Button2"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit16")), QStringLiteral("12,5"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit16")), QStringLiteral("12,50"));
     prompts.answerYes();
     d.click(QStringLiteral("spdAnnulla"));
   });

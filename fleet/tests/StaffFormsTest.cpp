@@ -90,13 +90,13 @@ TEST_F(StaffFormsTest, RatesAndTheTownsPostcode) {
     r.PageControl1->setCurrentIndex(1);
     d.click(QStringLiteral("Button1"));
     d.click(QStringLiteral("Button2"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("100"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit16")), QStringLiteral("12,5"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("100,00"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit16")), QStringLiteral("12,50"));
     clearBox(d, QStringLiteral("DBEdit5"));
     d.click(QStringLiteral("Button1"));
     EXPECT_EQ(prompts.lastText(),
               QStringLiteral("Attenzione Inserisci la paga mensile per poter calcolare la tariffa giornaliera!"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("100"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("100,00"));
     forms::testkit::settle();
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("fleet/staff-economici"))));
     r.PageControl1->setCurrentIndex(0);
