@@ -118,7 +118,7 @@ void checkLabel(const QLabel& label, const QWidget& window, QStringList& faults)
 
 void checkButton(const QAbstractButton& button, const QWidget& window, QStringList& faults) {
   const QString text = caption(button.text());
-  if (text.trimmed().isEmpty()) return;
+  if (text.trimmed().isEmpty() || button.property("wrapsCaption").toBool()) return;
   int needs = 0;
   if (qobject_cast<const QPushButton*>(&button) != nullptr) {
     const int icon = button.icon().isNull() ? 0 : button.iconSize().width() + 4;
