@@ -19,6 +19,11 @@ bool isMoneyName(const QString& name) {
       u"Euro_Giacenza_Giorno"_s, u"Prezzo"_s,              u"PrezzoUnitario"_s,    u"ImportoContrassegno"_s,
       u"ImportoPortoAssegnato"_s, u"ImportoCompetenze"_s,  u"SpeseTelefoniche"_s,  u"AltriDatiEconomici"_s,
       u"ImpCal"_s,             u"ImportoCalcolato"_s,      u"ImportoPagamento"_s,
+      // the electronic-invoice bodies' amounts
+      u"Importo"_s,            u"ImportoTotaleDocumento"_s, u"DatiGenerali_DatiBollo_ImportoBollo"_s,
+      u"Arrotondamento"_s,     u"ImportoRitenuta"_s,       u"SpeseAccessorie"_s,   u"ImponibileImporto"_s,
+      u"Imposta"_s,            u"PrezzoTotale"_s,          u"ImportoContributoCassa"_s, u"ImponibileCassa"_s,
+      u"ScontoPagamentoAnticipato"_s, u"PenalitaPagamentiRitardati"_s,
   };
   return names.contains(name, Qt::CaseInsensitive);
 }
