@@ -112,6 +112,8 @@ TEST_F(OwnerDriversTest, TheRecordChecksItsNameAndAnnullaRemovesANewOneSilently)
     r.PageControl1->setCurrentIndex(1);
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Ragione Sociale !"));
     EXPECT_EQ(r.PageControl1->currentIndex(), 0);
+    // The daily rate shows "0,00" with its cents: typed over.
+    qobject_cast<QLineEdit*>(d.find(QStringLiteral("DBEdit3")))->clear();
     d.type(QStringLiteral("DBEdit3"), QStringLiteral("100"));
     d.click(QStringLiteral("Button2"));
     EXPECT_EQ(d.text(QStringLiteral("DBEdit16")), QStringLiteral("12,50"));
