@@ -69,11 +69,11 @@ TForm5::TForm5() : MasterListForm(cashBookSetup()) {
                {"Fornitore", 114}, {"Cliente", 114}, {"ModPagamento", 130}, {"Banca", 100}, {"Iban", 212}});
   auto totals = ui.row();
   totals.label("Label1", "Totale Entrate");
-  lblEntrate = totals.label("lblEntrate", "0");
+  lblEntrate = totals.label("lblEntrate", "0,00");
   totals.label("Label2", "Totale Uscite");
-  lblUscite = totals.label("lblUscite", "0");
+  lblUscite = totals.label("lblUscite", "0,00");
   totals.label("Label3", "Totale");
-  lblTotale = totals.label("lblTotale", "0");
+  lblTotale = totals.label("lblTotale", "0,00");
 
   forms::on(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   forms::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -122,9 +122,9 @@ void TForm5::BitBtn3Click() {
 
 void TForm5::Totalizza() {
   const accounting::CashBookTotals t = accounting::TotalRows(query());
-  lblEntrate->setText(regional::formatNumberShort(t.income));
-  lblUscite->setText(regional::formatNumberShort(t.outflow));
-  lblTotale->setText(regional::formatNumberShort(t.total));
+  lblEntrate->setText(regional::formatAmount(t.income));
+  lblUscite->setText(regional::formatAmount(t.outflow));
+  lblTotale->setText(regional::formatAmount(t.total));
 }
 
 void TForm5::openEntry(int id, int documentId) {

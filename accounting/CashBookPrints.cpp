@@ -104,7 +104,7 @@ void CashBookMonthDialog::btnCalcolaClick() {
                              : 0.0;
     balance = accounting::OpeningBalance(connection, month, year, start);
   }
-  txtSaldoIniziale->setText(regional::formatNumberShort(balance));
+  txtSaldoIniziale->setText(regional::formatAmount(balance, /*grouping=*/false));
 }
 
 TfrmPrimaNotaStampaMese::TfrmPrimaNotaStampaMese()
@@ -177,7 +177,7 @@ TfrmStampaPrimNota::TfrmStampaPrimNota() {
   const auto monthly = [](CashBookMonthDialog& dialog) {
     dialog.ensureCreated();
     dialog.txtAnno->setText(QString::number(QDate::currentDate().year()));
-    dialog.txtSaldoIniziale->setText(u"0"_s);
+    dialog.txtSaldoIniziale->setText(u"0,00"_s);
     dialog.showModeless();
   };
   forms::on(btnMese, &QPushButton::clicked, this, [monthly] { monthly(*frmPrimaNotaStampaMese); });

@@ -70,11 +70,11 @@ TfrmPagaFatture::TfrmPagaFatture() {
                        {{u"DataScadenza"_s, 80, u"Data Scad."_s}, {u"Operazione"_s, 190}, {u"Importo"_s, 80}});
   auto totals = ui.row();
   totals.label("Label1", "Totale fatture:");
-  lblTotaleFatture = totals.label("lblTotaleFatture", "0");
+  lblTotaleFatture = totals.label("lblTotaleFatture", "0,00");
   totals.label("Label2", "Totale in pagamento:");
-  lblTotaleInPagamento = totals.label("lblTotaleInPagamento", "0");
+  lblTotaleInPagamento = totals.label("lblTotaleInPagamento", "0,00");
   totals.label("Label3", "Totale da pagare:");
-  lblTotaleDaPagare = totals.label("lblTotaleDaPagare", "0");
+  lblTotaleDaPagare = totals.label("lblTotaleDaPagare", "0,00");
   totals.stretch();
   BitBtn2 = totals.button("BitBtn2", "Paga fatture");
 
@@ -93,9 +93,9 @@ TfrmPagaFatture::TfrmPagaFatture() {
 
 void TfrmPagaFatture::showTotals() {
   recomputeTotals();
-  lblTotaleFatture->setText(regional::formatNumber(accounting::TotaleFatture, 2));
-  lblTotaleInPagamento->setText(regional::formatNumber(accounting::TotaleInPagamento, 2));
-  lblTotaleDaPagare->setText(regional::formatNumber(accounting::TotaleDaPagare, 2));
+  lblTotaleFatture->setText(regional::formatAmount(accounting::TotaleFatture));
+  lblTotaleInPagamento->setText(regional::formatAmount(accounting::TotaleInPagamento));
+  lblTotaleDaPagare->setText(regional::formatAmount(accounting::TotaleDaPagare));
 }
 
 void TfrmPagaFatture::requeryBoth() {

@@ -1,5 +1,7 @@
 #include "einvoice/ReceivedFile.h"
 
+#include "core/XmlParseText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -253,7 +255,7 @@ ReceivedFile ParseReceivedBytes(const QByteArray& bytes, bool envelope) {
   }
   if (!parsed) {
     result.refusal = QStringLiteral("il file non è un XML ben formato (%1, posizione %2)")
-                         .arg(QString::fromUtf8(parsed.description()))
+                         .arg(core::XmlParseFaultText(parsed))
                          .arg(qint64(parsed.offset));
     return result;
   }

@@ -99,14 +99,15 @@ bool TfrmCalcolaScadenzePadroncino::dateGiven(forms::MaskEdit* box, const QStrin
 void TfrmCalcolaScadenzePadroncino::Button2Click() {
   if (!dateGiven(maskDa, QStringLiteral("Attenzione E' necessario definire la data di inizio..."))) return;
   if (!dateGiven(maskA, QStringLiteral("Attenzione E' necessario definire la data di fine..."))) return;
-  txtImponibile->setText(regional::formatNumberShort(
-      RunCostsOfPeriod(*form_DB->Connessione, ownerDriverId(), dateOf(maskDa), dateOf(maskA))));
+  txtImponibile->setText(regional::formatAmount(
+      RunCostsOfPeriod(*form_DB->Connessione, ownerDriverId(), dateOf(maskDa), dateOf(maskA)), /*grouping=*/false));
 }
 
 void TfrmCalcolaScadenzePadroncino::DBLookupComboBox2Click() {
   const QVariant rate = DBLookupComboBox2->keyValue();
   if (txtImponibile->text().isEmpty() || rate.isNull() || rate.toDouble() < 0) return;
-  txtTotale->setText(regional::formatNumberShort(TotalWithVat(numberOf(txtImponibile), rate.toDouble())));
+  txtTotale->setText(
+      regional::formatAmount(TotalWithVat(numberOf(txtImponibile), rate.toDouble()), /*grouping=*/false));
 }
 
 void TfrmCalcolaScadenzePadroncino::SpeedButton1Click() {

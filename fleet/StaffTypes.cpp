@@ -14,7 +14,7 @@ namespace fleet {
 namespace {
 
 DescriptionRecordSetup editor(archive::Query* query, forms::DataSource* source, const char* name, const char* caption,
-                              int help, const char* errorCaption, bool keys) {
+                              int help, const char* errorCaption, bool keys, bool helpButton = false) {
   DescriptionRecordSetup s;
   s.query = query;
   s.source = source;
@@ -23,6 +23,7 @@ DescriptionRecordSetup editor(archive::Query* query, forms::DataSource* source, 
   s.helpContext = help;
   s.errorCaption = QString::fromLatin1(errorCaption);
   s.keyNavigation = keys;
+  s.helpButton = helpButton;
   return s;
 }
 
@@ -70,7 +71,7 @@ bool TfrmTipologiaCostiPersonaleDettaglio::storeRecord() {
 TfrmTipologiaScadenzaPersonale::TfrmTipologiaScadenzaPersonale()
     : DescriptionRecordForm(editor(form_DB->TableTipologiaScadenzePersonale, form_DB->SourceTipologiaScadenzePersonale,
                                    "frmTipologiaScadenzaPersonale", "Tipologie Scadenze del Personale", 9500,
-                                   "Messaggio di errore", true)) {}
+                                   "Messaggio di errore", true, /*helpButton=*/true)) {}
 
 TfrmGrigliaCategoriePersonale::TfrmGrigliaCategoriePersonale()
     : DescriptionListForm(list(form_DB->TableCategoriePersonale, form_DB->SourceCategoriePersonale,

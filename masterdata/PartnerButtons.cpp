@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QResizeEvent>
 #include <QStylePainter>
 #include <algorithm>
 
@@ -63,7 +64,11 @@ constexpr std::array<int, kPartnerButtonCount> kButtonOrder{2,  3,  5,  6,  22, 
 // would not fit it whole.
 class WrappedCaptionButton : public QPushButton {
  public:
-  using QPushButton::QPushButton;
+  explicit WrappedCaptionButton(QWidget* parent) : QPushButton(parent) {
+    // Its caption is drawn on several lines, smaller where it must: the
+    // test kit's one-line check of captions leaves it out.
+    setProperty("wrapsCaption", true);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -261,9 +266,34 @@ void PartnerButtons::flow(int top) {
   setMinimumHeight(bottom + 10);
 }
 
+namespace {
+
+// Flows a panel's buttons again whenever the panel's own width changes: a
+// window's resize may come before its layout has given the panel its width
+// (a hidden window has none yet), and the rows would follow the old width.
+class FlowOnResize : public QObject {
+ public:
+  FlowOnResize(PartnerButtons* panel, int top) : QObject(panel), panel_(panel), top_(top) {
+    panel->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == panel_ && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->size().width() != static_cast<QResizeEvent*>(event)->oldSize().width())
+      panel_->flow(top_);
+    return false;
+  }
+
+ private:
+  PartnerButtons* panel_;
+  int top_;
+};
+
+}  // namespace
+
 void PartnerButtons::startFlow(int top, const std::function<int(int number)>& height,
                                std::function<void(int number)> clicked) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  new FlowOnResize(this, top);
   QFont font(u"Tahoma"_s);
   font.setPixelSize(13);
   font.setBold(true);

@@ -168,8 +168,10 @@ void TForm1::Button1Click() {
     RunMonthlyCheck(db.Connessione, db.CustomerId, db.ComputerName, month, year, lines);
     db.Period = kMonths.at(month - 1) + u" "_s + txtAnno->text();
   }
-  btnStampaClick();
+  // The report printer opens its filter dialog as soon as it starts: the
+  // box is answered first, so that the two never open on top of each other.
   forms::showMessage(u"Importazione avvenuta con successo !"_s, kNotice);
+  btnStampaClick();
   ProgressBar1->setValue(0);
 }
 
@@ -188,7 +190,6 @@ void TForm1::FormClose() { form_DB().close(); }
 int RunCalvessa(const QStringList& arguments) {
   const shell::SingleInstanceGuard guard(QString::fromUtf16(kProgramName));
   if (!shell::CheckSingleInstance(guard)) return 0;
-  QApplication::setApplicationDisplayName(QString::fromUtf16(kProgramName));
   Form1->setArguments(arguments);
   return forms::runMainForm(*Form1, [] { return Form1->programEnded(); });
 }

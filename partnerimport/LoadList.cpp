@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/TextFiles.h"
 #include "core/TextUtils.h"
+#include "core/XmlParseText.h"
 
 #include <QRegularExpression>
 #include <pugixml.hpp>
@@ -344,7 +345,7 @@ LoadListFile ReadLoadList(const QByteArray& content) {
   const pugi::xml_parse_result parsed =
       document.load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size()), options, encoding);
   if (!parsed)
-    Refuse(u"Il file non è un XML ben formato (%1, posizione %2)."_s.arg(QString::fromUtf8(parsed.description()))
+    Refuse(u"Il file non è un XML ben formato (%1, posizione %2)."_s.arg(core::XmlParseFaultText(parsed))
                .arg(parsed.offset),
            0);
   for (const pugi::xml_node& n : document.children())

@@ -1,4 +1,5 @@
 #include "shell/MainWindow.h"
+
 #include "shell/SuiteWindows.h"
 
 #include "core/DataModule.h"
@@ -7,6 +8,7 @@
 #include "masterdata/ConnectionRefresh.h"
 #include "masterdata/Help.h"
 #include "masterdata/Launcher.h"
+#include "shell/LauncherTabs.h"
 #include "shell/StartupSequence.h"
 
 #include <QAction>
@@ -97,8 +99,10 @@ TForm1::TForm1(QWidget* parent) : forms::Form(parent) {
   band->addLayout(company);
   ui.layout()->addWidget(Shape1);
 
-  auto pages = ui.pages("pgcBarra");
-  pgcBarra = pages.widget();
+  pgcBarra = new LauncherTabs(this);
+  pgcBarra->setObjectName(u"pgcBarra"_s);
+  ui.layout()->addWidget(pgcBarra, 1);
+  forms::Pages pages(pgcBarra);
   pgcBarra->setIconSize(QSize(40, 40));
   // On a narrow screen the tab bar scrolls rather than widen the window.
   pgcBarra->setUsesScrollButtons(true);

@@ -80,11 +80,11 @@ TEST_F(CashBookPrints, CalcolaStartsFromTheOptionsOrFromTheBankOfTheYear) {
   m.choose(u"DBLookupComboBox2"_s, 0);  // January
   m.type(u"txtAnno"_s, u"2025"_s);
   m.click(u"btnCalcola"_s);
-  EXPECT_EQ(m.text(u"txtSaldoIniziale"_s), u"20"_s);
+  EXPECT_EQ(m.text(u"txtSaldoIniziale"_s), u"20,00"_s);
   m.choose(u"DBLookupComboBox2"_s, 1);  // February
   retype(m, u"txtAnno"_s, u"2026"_s);
   m.click(u"btnCalcola"_s);
-  EXPECT_EQ(m.text(u"txtSaldoIniziale"_s), u"99"_s);  // 20 + 9 + 100 - 30
+  EXPECT_EQ(m.text(u"txtSaldoIniziale"_s), u"99,00"_s);  // 20 + 9 + 100 - 30
 
   TfrmPrimaNotaStampaBanca& bank = *frmPrimaNotaStampaBanca;
   bank.showModeless();
@@ -93,10 +93,10 @@ TEST_F(CashBookPrints, CalcolaStartsFromTheOptionsOrFromTheBankOfTheYear) {
   b.choose(u"DBLookupComboBox4"_s, 0);
   b.type(u"txtAnno"_s, u"2026"_s);
   b.click(u"btnCalcola"_s);
-  EXPECT_EQ(b.text(u"txtSaldoIniziale"_s), u"500"_s);
+  EXPECT_EQ(b.text(u"txtSaldoIniziale"_s), u"500,00"_s);
   b.choose(u"DBLookupComboBox2"_s, 1);
   b.click(u"btnCalcola"_s);
-  EXPECT_EQ(b.text(u"txtSaldoIniziale"_s), u"600"_s);  // last year's 9 is in the bank's 500
+  EXPECT_EQ(b.text(u"txtSaldoIniziale"_s), u"600,00"_s);  // last year's 9 is in the bank's 500
 }
 
 TEST_F(CashBookPrints, TheMenuPresetsYearAndBalanceAndTheSituationsHandOverTheirBoxes) {
@@ -106,7 +106,7 @@ TEST_F(CashBookPrints, TheMenuPresetsYearAndBalanceAndTheSituationsHandOverTheir
   frmPrimaNotaStampaMese->txtSaldoIniziale->setText(u"77"_s);
   Driver(&menu).click(u"btnMese"_s);
   EXPECT_EQ(frmPrimaNotaStampaMese->txtAnno->text(), QString::number(QDate::currentDate().year()));
-  EXPECT_EQ(frmPrimaNotaStampaMese->txtSaldoIniziale->text(), u"0"_s);
+  EXPECT_EQ(frmPrimaNotaStampaMese->txtSaldoIniziale->text(), u"0,00"_s);
   EXPECT_TRUE(frmPrimaNotaStampaMese->isVisible());
 
   Driver(&menu).click(u"btnSituazioneClienti"_s);

@@ -58,14 +58,14 @@ class CashBookWindows : public AccountingTest {
 
 TEST_F(CashBookWindows, FilterBoxesAndResetDriveTheListAndItsTotals) {
   Driver l(&list());
-  EXPECT_EQ(label("lblEntrate"), u"100"_s);
-  EXPECT_EQ(label("lblUscite"), u"65,5"_s);
-  EXPECT_EQ(label("lblTotale"), u"34,5"_s);
+  EXPECT_EQ(label("lblEntrate"), u"100,00"_s);
+  EXPECT_EQ(label("lblUscite"), u"65,50"_s);
+  EXPECT_EQ(label("lblTotale"), u"34,50"_s);
   l.type(u"Edit1"_s, u"D'Am"_s);
   l.click(u"BitBtn2"_s);
   EXPECT_EQ(form_DB->TableCercaPrimaNota->filter(), u"Cliente like 'D''Am*'"_s);
   EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 1);
-  EXPECT_EQ(label("lblUscite"), u"0"_s);
+  EXPECT_EQ(label("lblUscite"), u"0,00"_s);
   l.click(u"BitBtn3"_s);
   l.click(u"flagCassa"_s);
   EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 2);
@@ -77,14 +77,14 @@ TEST_F(CashBookWindows, FilterBoxesAndResetDriveTheListAndItsTotals) {
   EXPECT_EQ(l.text(u"maskAData"_s), u"05/03/2026"_s);
   l.click(u"FlagTutti"_s);
   EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 1);
-  EXPECT_EQ(label("lblTotale"), u"-40"_s);
+  EXPECT_EQ(label("lblTotale"), u"-40,00"_s);
   l.type(u"txtOperazione"_s, u"Carb"_s);
   l.click(u"flagCassa"_s);
   l.click(u"BitBtn3"_s);
   EXPECT_EQ(form_DB->TableCercaPrimaNota->recordCount(), 3);
   EXPECT_TRUE(list().FlagTutti->isChecked());
   EXPECT_EQ(list().txtOperazione->text(), QString());
-  EXPECT_EQ(label("lblTotale"), u"34,5"_s);
+  EXPECT_EQ(label("lblTotale"), u"34,50"_s);
 }
 
 TEST_F(CashBookWindows, TheEntryChecksInOrderAndAnnullaDeletesTheNewMovementAlsoWhenTheFilterHidesIt) {
@@ -172,7 +172,7 @@ TEST_F(CashBookWindows, ANewMovementIsStoredWithItsKindAndTheAccountPickedOrNot)
   EXPECT_EQ(stored(u"select Tipo from finanzia where Operazione = 'Pedaggio'"_s).toString(), u"A"_s);
   EXPECT_EQ(stored(u"select ContabilitaConti_ID from finanzia where Operazione = 'Pedaggio'"_s).toInt(), 1);
   EXPECT_TRUE(stored(u"select Cliente_id from finanzia where Operazione = 'Pedaggio'"_s).isNull());
-  EXPECT_EQ(label("lblUscite"), u"78"_s);
+  EXPECT_EQ(label("lblUscite"), u"78,00"_s);
   EXPECT_EQ(form_DB->TableCercaPrimaNota->fieldByName(u"Operazione"_s).asString(), u"Pedaggio"_s);
 }
 

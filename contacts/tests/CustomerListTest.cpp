@@ -8,6 +8,7 @@
 #include "contacts/tests/CustomerFixture.h"
 #include "masterdata/Launcher.h"
 #include "platform/forms/testkit/GridCheck.h"
+#include "platform/forms/testkit/ScreenFit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -222,7 +223,7 @@ TEST_F(CustomerListTest, ScreenshotOfTheList) {
   EXPECT_TRUE(l.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/customer-list"))));
   // Opened on a 1366×768 screen the list has room: "Telefono" and every
   // other column show whole.
-  list->resize(1366, 740);
+  list->resize(1366, 768 - forms::testkit::kTitleBar);
   forms::testkit::settle();
   const QStringList cramped = forms::testkit::crampedColumns(*list);
   EXPECT_TRUE(cramped.isEmpty()) << cramped.join(u"; ").toStdString();

@@ -46,7 +46,7 @@ TEST_F(CustomerTabsTest, AggiungiPostsATariffOfTheCustomerWithItsDefaultsAndAnnu
       EXPECT_TRUE(tariff.spdAnnulla->isVisible());
       EXPECT_TRUE(tariff.modified);
       EXPECT_EQ(form_DB->TableTariffe->fieldByName(QStringLiteral("Cliente_id")).asInteger(), customer);
-      EXPECT_EQ(t.text(QStringLiteral("DBEdit5")), QStringLiteral("1,5"));
+      EXPECT_EQ(t.text(QStringLiteral("DBEdit5")), QStringLiteral("1,50"));
       t.click(QStringLiteral("spdIndietro"));
       EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la tariffa del capoluogo"));
       EXPECT_TRUE(f.isVisible());

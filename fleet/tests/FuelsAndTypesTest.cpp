@@ -68,7 +68,7 @@ TEST_F(FuelsAndTypesTest, AFuelNeedsItsPriceAfterItsDescription) {
   modals.then([&](forms::Form& f) {
     Driver d(&f);
     // A new fuel starts at price 0, which passes.
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("0"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("0,00"));
     d.type(QStringLiteral("DBEdit1"), QStringLiteral("Biodiesel"));
     qobject_cast<QLineEdit*>(d.find(QStringLiteral("DBEdit2")))->clear();
     static_cast<MasterRecordForm&>(f).modified = true;

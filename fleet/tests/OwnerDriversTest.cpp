@@ -112,9 +112,11 @@ TEST_F(OwnerDriversTest, TheRecordChecksItsNameAndAnnullaRemovesANewOneSilently)
     r.PageControl1->setCurrentIndex(1);
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Ragione Sociale !"));
     EXPECT_EQ(r.PageControl1->currentIndex(), 0);
+    // The daily rate shows "0,00" with its cents: typed over.
+    qobject_cast<QLineEdit*>(d.find(QStringLiteral("DBEdit3")))->clear();
     d.type(QStringLiteral("DBEdit3"), QStringLiteral("100"));
     d.click(QStringLiteral("Button2"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit16")), QStringLiteral("12,5"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit16")), QStringLiteral("12,50"));
     prompts.answerYes();
     d.click(QStringLiteral("spdAnnulla"));
   });
@@ -250,10 +252,10 @@ TEST_F(InstalmentCalculationTest, RunCostsWithVatSplitIntoInstalments) {
   calculate([&](fleet::TfrmCalcolaScadenzePadroncino& f, Driver& c) {
     EXPECT_EQ(f.maskDa->date(), QDate::currentDate());
     c.click(QStringLiteral("Button2"));
-    EXPECT_EQ(c.text(QStringLiteral("txtImponibile")), QStringLiteral("1000"));
+    EXPECT_EQ(c.text(QStringLiteral("txtImponibile")), QStringLiteral("1000,00"));
     c.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Aliquota di prova"));
     EXPECT_EQ(f.DBLookupComboBox2->keyValue().toDouble(), 22);
-    EXPECT_EQ(c.text(QStringLiteral("txtTotale")), QStringLiteral("1220"));
+    EXPECT_EQ(c.text(QStringLiteral("txtTotale")), QStringLiteral("1220,00"));
     qobject_cast<QLineEdit*>(c.find(QStringLiteral("txtTotale")))->setText(QStringLiteral("100"));
     // The payment mode alone missing: its message, nothing written.
     c.click(QStringLiteral("SpeedButton1"));
@@ -275,7 +277,7 @@ TEST_F(InstalmentCalculationTest, RunCostsWithVatSplitIntoInstalments) {
 TEST_F(InstalmentCalculationTest, AnImmediatePaymentIsPaidAndLowersTheBalanceAndANoRunPeriodGivesZero) {
   calculate([&](fleet::TfrmCalcolaScadenzePadroncino&, Driver& c) {
     c.click(QStringLiteral("Button2"));
-    EXPECT_EQ(c.text(QStringLiteral("txtImponibile")), QStringLiteral("0"));
+    EXPECT_EQ(c.text(QStringLiteral("txtImponibile")), QStringLiteral("0,00"));
     qobject_cast<QLineEdit*>(c.find(QStringLiteral("txtTotale")))->setText(QStringLiteral("250"));
     c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Contanti"));
     c.click(QStringLiteral("SpeedButton1"));

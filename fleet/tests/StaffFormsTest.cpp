@@ -90,13 +90,13 @@ TEST_F(StaffFormsTest, RatesAndTheTownsPostcode) {
     r.PageControl1->setCurrentIndex(1);
     d.click(QStringLiteral("Button1"));
     d.click(QStringLiteral("Button2"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("100"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit16")), QStringLiteral("12,5"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("100,00"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit16")), QStringLiteral("12,50"));
     clearBox(d, QStringLiteral("DBEdit5"));
     d.click(QStringLiteral("Button1"));
     EXPECT_EQ(prompts.lastText(),
               QStringLiteral("Attenzione Inserisci la paga mensile per poter calcolare la tariffa giornaliera!"));
-    EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("100"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("100,00"));
     forms::testkit::settle();
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("fleet/staff-economici"))));
     r.PageControl1->setCurrentIndex(0);
@@ -226,6 +226,34 @@ TEST_F(StaffFormsTest, ACostTypesRenameReachesTheCostsADeadlineTypesDoesNot) {
     Driver(types).click(QStringLiteral("spdInserisci"));
     EXPECT_EQ(types->query().recordCount(), before) << types->objectName().toStdString();
   }
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// Of the four type editors only the deadline types' has "Aiuto", and it asks
+// for the editor's help page as F1 does.
+TEST_F(StaffFormsTest, TheDeadlineTypeEditorAloneHasAiutoAndItOpensItsHelp) {
+  insert(QStringLiteral("INSERT INTO CategoriePersonale (Descrizione) VALUES ('Autista')"));
+  insert(QStringLiteral("INSERT INTO TipoDocumenti (Descrizione) VALUES ('Patente')"));
+  insert(QStringLiteral("INSERT INTO TipologiaCostiPersonale (Descrizione) VALUES ('Corso')"));
+  insert(QStringLiteral("INSERT INTO TipologiaScadenzePersonale (Descrizione) VALUES ('Visita')"));
+  QList<int> asked;
+  forms::setHelpHandler([&](int context) { asked << context; });
+  const struct {
+    MasterListForm* list;
+    bool help;
+  } editors[] = {{fleet::frmGrigliaCategoriePersonale.get(), false},
+                 {fleet::frmGrigliaTipoDocumenti.get(), false},
+                 {fleet::frmGrigliaTipologieCostiPersonale.get(), false},
+                 {fleet::frmGrigliaTipologieScadenzePersonale.get(), true}};
+  for (const auto& e : editors) {
+    e.list->query().requery();
+    openRecord<MasterRecordForm>(e.list, 0, [&](MasterRecordForm&, Driver& d) {
+      EXPECT_EQ(d.click(QStringLiteral("spdHelp")), e.help) << e.list->objectName().toStdString();
+      d.click(QStringLiteral("spdIndietro"));
+    });
+  }
+  forms::setHelpHandler({});
+  EXPECT_EQ(asked, QList<int>{9500});
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 

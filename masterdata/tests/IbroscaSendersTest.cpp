@@ -129,8 +129,8 @@ TEST_F(IbroscaSendersTest, AggiungiChecksTheNameAndTheGroupBeforeSaving) {
     const char* offered;
     const char* charged;
   } saved[] = {
-      {"BETA  SRL", "2,0", nullptr, "3", "Addebito: 3,00 \u20ac ogni 100 kg di peso tassabile"},
-      {"DELTA", "1", "4.20", "5", "Addebito: 4,20 \u20ac ogni 100 kg di peso tassabile"},
+      {"BETA  SRL", "2,0", nullptr, "3,00", "Addebito: 3,00 \u20ac ogni 100 kg di peso tassabile"},
+      {"DELTA", "1", "4.20", "5,00", "Addebito: 4,20 \u20ac ogni 100 kg di peso tassabile"},
       {"EPSILON", "3", nullptr, "",
        "Addebito: a bancale, fino a 5 bancali: 21,00 \u20ac; oltre 5 fino a 12: 17,00 \u20ac; oltre 12: 15,00 \u20ac"},
   };

@@ -156,9 +156,16 @@ TEST_F(CheckWindowFixture, AStatementIsCheckedPrintedAndTheReportReadBack) {
   Form1->txtAnno->setText(u"2023"_s);
   prompter.answerFile(statement({{u"SP1"_s, u"10,10"_s}, {u"SP1"_s, u"5,20"_s}, {u"SP1"_s, u"4,70"_s},
                                  {u"SP2"_s, u"12,40"_s}, {u"SP9"_s, u"3,00"_s}}));
+  // The success box comes before the report printer, whose filter dialog
+  // would otherwise open on top of it.
+  int startsAtTheBox = -1;
+  prompter.onMessage([&](const forms::MessageRequest&) { startsAtTheBox = printerStarts(0); });
   ASSERT_TRUE(d.click(u"Button1"_s));
+  prompter.onMessage({});
   EXPECT_EQ(prompter.lastText(), u"Importazione avvenuta con successo !"_s);
+  EXPECT_EQ(startsAtTheBox, 0);
   EXPECT_EQ(printerStarts(1), 1);
+  EXPECT_EQ(prompter.lastCaption(), u"Messaggio di avviso"_s);
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"monthlycheck/calvessa"_s)));
 
   // The job printed to PDF, as Stampa does it.

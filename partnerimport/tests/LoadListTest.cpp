@@ -188,8 +188,9 @@ TEST(LoadList, OutsideXmlIsRefusedWithoutExpandingAnything) {
   } cases[] = {
       {"entity bomb", bomb, "DOCTYPE"},
       {"outside resource", outside, "DOCTYPE"},
-      {"not well formed", "<ListaDiCarico><Viaggio></ListaDiCarico>", "non è un XML ben formato"},
-      {"empty", "", "non è un XML ben formato"},
+      {"not well formed", "<ListaDiCarico><Viaggio></ListaDiCarico>",
+       "non è un XML ben formato (tag di apertura e di chiusura non corrispondenti"},
+      {"empty", "", "non è un XML ben formato (nessun elemento nel documento, posizione 0)"},
       {"no load list", "<Altro><Viaggio/></Altro>", "Il file non contiene una lista di carico."},
       {"too big", QByteArray(partnerimport::kMaxLoadListBytes + 1, ' '), "troppo grande"},
       {"encoding unknown", "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><ListaDiCarico/>", "EBCDIC"},

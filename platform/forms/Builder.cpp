@@ -35,6 +35,9 @@ QToolButton* ToolBar::button(QAnyStringView name, QAnyStringView caption, QAnySt
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   }
   b->setMinimumWidth(64);
+  // A narrow window never squeezes a caption: the tool bar keeps its
+  // buttons' widths and the window's smallest width follows.
+  b->setSizePolicy(QSizePolicy::Minimum, b->sizePolicy().verticalPolicy());
   layout_->insertWidget(layout_->count() - 1, b);
   return b;
 }
@@ -286,6 +289,10 @@ Builder Builder::row() {
 
 Pages Builder::pages(QAnyStringView name) {
   auto* tabs = new QTabWidget(parent_);
+  // Every tab shows whole at once, none behind the strip's arrows: the
+  // window is no narrower than its tabs.
+  tabs->setUsesScrollButtons(false);
+  tabs->setElideMode(Qt::ElideNone);
   placeFull(tabs, name, 1);
   return Pages(tabs, source_);
 }

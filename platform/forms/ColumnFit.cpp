@@ -40,6 +40,14 @@ void fitColumnsToRoom(QTableView& view) {
   if (model == nullptr || !view.isVisible()) return;
   QHeaderView* header = view.horizontalHeader();
   const int columns = model->columnCount();
+  // Every title shows whole, with or without room: past the free width the
+  // grid scrolls.
+  if (!header->isHidden())
+    for (int c = 0; c < columns; ++c) {
+      const int width = view.columnWidth(c);
+      if (view.isColumnHidden(c) || width < view.fontMetrics().averageCharWidth()) continue;
+      if (width < header->sectionSizeHint(c)) view.setColumnWidth(c, header->sectionSizeHint(c));
+    }
   int used = 0;
   std::vector<int> wants(static_cast<size_t>(columns), 0);
   long long wanted = 0;

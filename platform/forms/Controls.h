@@ -49,6 +49,9 @@ class MaskEdit : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A click on an empty masked box puts the cursor on its first position,
+  // wherever in the box it falls.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QString mask_;

@@ -113,7 +113,7 @@ void DbEdit::finish() {
   if (acceptable(f.kind(), text())) {
     typing_ = false;
     // A typed amount shows with its cents once the box is left: "12,5" as "12,50".
-    if (f.kind() == archive::FieldKind::Currency) refresh();
+    if (isAmountField(f)) refresh();
     return;
   }
   // The typed text stays, and the focus comes back to it once the move that

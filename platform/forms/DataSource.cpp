@@ -2,30 +2,67 @@
 
 #include "platform/regional/Regional.h"
 
+using namespace Qt::StringLiterals;
+
 namespace forms {
 
 namespace {
 
-bool isAmount(const archive::Field& field) { return field.kind() == archive::FieldKind::Currency; }
+// The money columns that the archive declares as plain numbers (unit
+// prices, rates, the amounts of the partners' files) rather than as
+// currency; each shows as an amount wherever a query reads it under its
+// own name.
+bool isMoneyName(const QString& name) {
+  static const QStringList names = {
+      u"ValoreUnitario"_s,     u"TotaleImponibile"_s,      u"TotaleIva"_s,         u"TotaleSegnato"_s,
+      u"Tariffa"_s,            u"ProvinciaTariffa"_s,      u"TariffaGiornaliera"_s,    u"TariffaOraria"_s,     u"TariffaMultiPallet"_s,
+      u"Euro_Giacenza_Giorno"_s, u"Prezzo"_s,              u"PrezzoUnitario"_s,    u"ImportoContrassegno"_s,
+      u"ImportoPortoAssegnato"_s, u"ImportoCompetenze"_s,  u"SpeseTelefoniche"_s,  u"AltriDatiEconomici"_s,
+      u"ImpCal"_s,             u"ImportoCalcolato"_s,      u"ImportoPagamento"_s,
+      // the electronic-invoice bodies' amounts
+      u"Importo"_s,            u"ImportoTotaleDocumento"_s, u"DatiGenerali_DatiBollo_ImportoBollo"_s,
+      u"Arrotondamento"_s,     u"ImportoRitenuta"_s,       u"SpeseAccessorie"_s,   u"ImponibileImporto"_s,
+      u"Imposta"_s,            u"PrezzoTotale"_s,          u"ImportoContributoCassa"_s, u"ImponibileCassa"_s,
+      u"ScontoPagamentoAnticipato"_s, u"PenalitaPagamentiRitardati"_s,
+  };
+  return names.contains(name, Qt::CaseInsensitive);
+}
+
+bool isYesNo(const archive::Field& field) { return field.kind() == archive::FieldKind::Boolean; }
+
+QString yesNoText(const QVariant& value) {
+  if (value.isNull()) return QString();
+  return value.toBool() ? u"Sì"_s : u"No"_s;
+}
 
 }  // namespace
 
+bool isAmountField(const archive::Field& field) {
+  const archive::FieldKind kind = field.kind();
+  if (kind == archive::FieldKind::Currency) return true;
+  return (kind == archive::FieldKind::Float || kind == archive::FieldKind::Single) && isMoneyName(field.name());
+}
+
 QString fieldText(const archive::Field& field) {
-  if (isAmount(field)) return field.isNull() ? QString() : regional::formatAmount(field.asFloat());
+  if (isAmountField(field)) return field.isNull() ? QString() : regional::formatAmount(field.asFloat());
   return field.asString();
 }
 
 QString shownText(archive::Query& query, int viewRow, int fieldIndex) {
   const archive::Field field = query.field(fieldIndex);
-  if (!isAmount(field) || query.hasDisplayTextHandler(field.name())) return query.displayTextAt(viewRow, fieldIndex);
+  if (query.hasDisplayTextHandler(field.name())) return query.displayTextAt(viewRow, fieldIndex);
+  if (isYesNo(field)) return yesNoText(query.valueAt(viewRow, fieldIndex));
+  if (!isAmountField(field)) return query.displayTextAt(viewRow, fieldIndex);
   const QVariant value = query.valueAt(viewRow, fieldIndex);
   return value.isNull() ? QString() : regional::formatAmount(value.toDouble());
 }
 
 QString shownText(const archive::Field& field) {
-  if (!isAmount(field)) return field.displayText();
   const archive::Query* query = field.query();
-  return query != nullptr && query->hasDisplayTextHandler(field.name()) ? field.displayText() : fieldText(field);
+  if (query != nullptr && query->hasDisplayTextHandler(field.name())) return field.displayText();
+  if (isYesNo(field)) return yesNoText(field.value());
+  if (!isAmountField(field)) return field.displayText();
+  return fieldText(field);
 }
 
 DataSource::DataSource(archive::Query* dataSet, QObject* parent) : QObject(parent) { setDataSet(dataSet); }

@@ -35,13 +35,17 @@ class DataSource : public QObject {
 };
 
 // The text of a field as the data-aware controls show it and an edit box
-// holds it: an amount (a Currency field, stored or computed, such as the Sum
+// holds it: an amount (isAmountField, stored or computed, such as the Sum
 // of an amount) with its cents in the program's Italian form, grouped as the
 // prints show it ("1.234,50", "3,00"; decimals past the cents only while the
 // value holds them); any other field as its own text (Field::asString).
 QString fieldText(const archive::Field& field);
+// An amount: a Currency field, or a money column the archive declares as a
+// plain number (a unit price, a rate: "ValoreUnitario", "Tariffa", ...).
+bool isAmountField(const archive::Field& field);
 // The text of a grid cell or a label: the query's display-text handler's
-// when it has one for the field, else as fieldText.
+// when it has one for the field, a yes/no field as "Sì" or "No", else as
+// fieldText.
 QString shownText(archive::Query& query, int viewRow, int fieldIndex);
 QString shownText(const archive::Field& field);
 

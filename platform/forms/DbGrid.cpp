@@ -8,6 +8,28 @@
 
 namespace forms {
 
+QString fieldTitle(const QString& fieldName) {
+  QString title;
+  for (int i = 0; i < fieldName.size(); ++i) {
+    const QChar c = fieldName[i];
+    if (c == u'_') {
+      if (!title.isEmpty() && !title.endsWith(u' ')) title += u' ';
+      continue;
+    }
+    if (c.isUpper() && !title.isEmpty() && !title.endsWith(u' ')) {
+      const QChar before = fieldName[i - 1];
+      const bool nextLower = i + 1 < fieldName.size() && fieldName[i + 1].isLower();
+      // A word starts at a capital after a small letter or a digit, and at
+      // the last capital of a run followed by a small letter ("DDTRif").
+      if (before.isLower() || before.isDigit() || (before.isUpper() && nextLower)) title += u' ';
+    }
+    title += c;
+  }
+  title = title.trimmed();
+  if (!title.isEmpty()) title[0] = title[0].toUpper();
+  return title;
+}
+
 // ---- GridRow ----
 
 QVariant GridRow::value(const QString& field) const {
@@ -98,7 +120,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       if (!rowColour_) return {};
       const QColor colour = rowColour_(GridRow(q, index.row()));
       if (!colour.isValid()) return {};
-      return role == Qt::BackgroundRole ? QVariant(colour) : QVariant(QColor(Qt::black));
+      if (role == Qt::BackgroundRole) return QVariant(colour);
+      // Black on a light colour, white on a dark one (red, magenta, blue),
+      // so that the text stays readable on every row colour.
+      const double lightness = 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
+      return QVariant(QColor(lightness < 128 ? Qt::white : Qt::black));
     }
     case Qt::TextAlignmentRole: {
       if (field < 0 || !archive::isNumericKind(q->field(field).kind())) return {};
@@ -113,7 +139,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size())
     return QAbstractTableModel::headerData(section, orientation, role);
   const GridColumn& c = columns_[section];
-  return c.title.isEmpty() ? c.fieldName : c.title;
+  // A title that only repeats the field's name is shown as its words.
+  return c.title.isEmpty() || c.title == c.fieldName ? fieldTitle(c.fieldName) : c.title;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {

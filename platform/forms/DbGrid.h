@@ -20,9 +20,15 @@ namespace forms {
 struct GridColumn {
   QString fieldName;
   int width = 64;
-  QString title;  // the field name when empty
+  QString title;  // the field name's words when empty (fieldTitle)
   bool visible = true;
 };
+
+// The title a column takes from its field's name when none is given: the
+// name's words apart, with a capital first letter ("CondizioniPagamento"
+// "Condizioni Pagamento", "DataDDT" "Data DDT", "Data_Bolla_Fattura"
+// "Data Bolla Fattura").
+QString fieldTitle(const QString& fieldName);
 
 // One row of the grid's dataset, for the row-colour callback.
 class GridRow {

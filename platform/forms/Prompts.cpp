@@ -3,6 +3,7 @@
 #include "platform/forms/FileDialogs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,13 +24,18 @@ QWidget* dialogParent() { return QApplication::activeWindow(); }
 constexpr int kTitleBarButtonsRoom = 140;
 
 // A message box no narrower than its caption with the title bar's buttons,
-// so that the window manager does not cut the caption.
+// so that the window manager does not cut the caption. Qt may add the
+// program's display name to the title it hands the window manager
+// ("Messaggio di avviso — Spedizioni sul web"): there is room for it too.
 void fitCaption(QMessageBox& box) {
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (grid == nullptr) return;
   QFont titleFont = box.font();
   titleFont.setBold(true);
-  const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsRoom;
+  QString shown = box.windowTitle();
+  const QString program = QGuiApplication::applicationDisplayName();
+  if (!program.isEmpty() && !shown.endsWith(program)) shown += QStringLiteral(" \u2014 ") + program;
+  const int width = QFontMetrics(titleFont).horizontalAdvance(shown) + kTitleBarButtonsRoom;
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                 grid->columnCount());
 }

@@ -8,6 +8,7 @@
 #include "sales/InvoiceList.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "platform/forms/testkit/ScreenFit.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -87,7 +88,7 @@ TEST_F(BillingWindowsTest, ThePickedBordereauComesInAndLeavesTheBoxWithTheDetail
     EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QStringLiteral("25,50"));
     EXPECT_EQ(d.text(QStringLiteral("DBEdit9")), QStringLiteral("5,61"));
     EXPECT_EQ(d.text(QStringLiteral("DBEdit10")), QStringLiteral("31,11"));
-    editor.resize(1100, 760);
+    editor.resize(1100, forms::testkit::kScreenHeight - forms::testkit::kTitleBar);
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/Form7_Dettaglio"))));
 
     // "Elimina" of a line frees its shipment; "Elimina Riga" the bordereau.

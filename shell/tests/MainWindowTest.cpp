@@ -177,6 +177,30 @@ TEST_F(MainWindowFixture, HasTheNineTabsInOrderWithTheirIcons) {
   EXPECT_FALSE(Form1->Button2->isVisible());
 }
 
+// At the window's own size every tab shows whole at once, its picture above
+// its caption, with no arrows to scroll the bar.
+TEST_F(MainWindowFixture, EveryTabShowsAtOnceAtTheWindowsSize) {
+  EXPECT_EQ(Form1->size(), QSize(1000, 700));
+  Form1->show();
+  forms::testkit::settle();
+  QTabBar* bar = Form1->pgcBarra->tabBar();
+  for (int i = 0; i < kMainTabCount; ++i) {
+    Form1->pgcBarra->setCurrentIndex(i);
+    forms::testkit::settle();
+    for (int t = 0; t < kMainTabCount; ++t)
+      EXPECT_TRUE(bar->rect().contains(bar->tabRect(t))) << "tab " << t << " with tab " << i << " current";
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+      EXPECT_FALSE(arrow->isVisible()) << "the bar scrolls";
+  }
+  // Each caption has the width of its tab, and the picture its height.
+  const QFontMetrics fm = bar->fontMetrics();
+  for (int t = 0; t < kMainTabCount; ++t) {
+    EXPECT_GE(bar->tabRect(t).width(), fm.horizontalAdvance(bar->tabText(t).trimmed())) << t;
+    EXPECT_GE(bar->tabRect(t).height(), 40 + fm.height()) << t;
+  }
+  Form1->pgcBarra->setCurrentIndex(0);
+}
+
 // On a window too narrow for every tab the bar scrolls, and whichever tab is
 // current stays whole within the bar: chosen there, or chosen first and the
 // window narrowed after.
@@ -714,7 +738,7 @@ TEST_F(MainWindowFixture, TheHistoricTabHasItsEmptyDateBoxes) {
 TEST_F(MainWindowFixture, ScreenshotOfEveryTab) {
   const QStringList names = {"archivio", "attivita", "doc-clienti", "doc-fornitori", "stampe",
                              "storico",  "scadenziario", "utility", "video"};
-  Form1->resize(1040, 720);
+  Form1->resize(1000, 700);
   for (int i = 0; i < kMainTabCount; ++i) {
     Form1->pgcBarra->setCurrentIndex(i);
     EXPECT_TRUE(driver->screenshot(forms::testkit::screenshotPath(QStringLiteral("main/%1-%2").arg(i).arg(names[i]))));

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTranslator>
@@ -68,6 +69,11 @@ TEST_F(RealScreen, TheMainWindowFitsTheScreenWithItsBottomStrip) {
     const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
     EXPECT_TRUE(area.contains(onScreen)) << w->objectName().toStdString();
   }
+  // Every tab of the launcher at a glance, at the window's own size.
+  EXPECT_EQ(Form1->size(), QSize(1000, 700));
+  QTabBar* bar = Form1->pgcBarra->tabBar();
+  for (int t = 0; t < Form1->pgcBarra->count(); ++t)
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(t))) << "tab " << t << " out of view";
   EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/main-window-1366x768"))));
   Form1->hide();
 }

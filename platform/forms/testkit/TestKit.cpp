@@ -3,6 +3,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/LookupComboBox.h"
+#include "platform/forms/testkit/LayoutCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,6 +50,7 @@ void ScriptedPrompter::clear() {
 
 MessageAnswer ScriptedPrompter::message(const MessageRequest& request) {
   messages_.push_back(request);
+  if (watch_) watch_(request);
   if (request.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
   if (answers_.empty()) {
     ++unexpected_;
@@ -321,17 +323,33 @@ bool Driver::triggerMenu(const QString& menuName, const QString& item) {
   return false;
 }
 
-bool Driver::screenshot(const QString& path) const {
-  settle();
-  return window_->grab().save(path, "PNG");
+namespace {
+
+::testing::AssertionResult checkedPicture(bool saved, const QString& path, const QStringList& faults) {
+  if (saved && faults.isEmpty()) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult result = ::testing::AssertionFailure();
+  if (!saved) result << "the picture " << path.toStdString() << " could not be written";
+  for (const QString& fault : faults) result << "\n  " << fault.toStdString();
+  return result;
 }
 
-bool screenScreenshot(const QString& path) {
+}  // namespace
+
+::testing::AssertionResult Driver::screenshot(const QString& path) const {
+  settle();
+  const bool saved = window_->grab().save(path, "PNG");
+  return checkedPicture(saved, path, layoutFaults(*window_));
+}
+
+::testing::AssertionResult screenScreenshot(const QString& path) {
   settle();
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return false;
-  const QPixmap shot = screen->grabWindow(0);
-  return !shot.isNull() && shot.save(path, "PNG");
+  const QPixmap shot = screen != nullptr ? screen->grabWindow(0) : QPixmap();
+  const bool saved = !shot.isNull() && shot.save(path, "PNG");
+  QStringList faults;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) faults << layoutFaults(*w);
+  return checkedPicture(saved, path, faults);
 }
 
 QString screenshotPath(const QString& name) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <deque>
+#include <gtest/gtest.h>
 #include <functional>
 #include <vector>
 
@@ -32,6 +33,8 @@ class ScriptedPrompter final : public Prompter {
   void answerNo() { answers_.push_back(MessageAnswer::No); }
   void answerFile(const QString& path) { files_.push_back(path); }
   void answerPrinter(const PrinterChoice& choice) { printers_.push_back(choice); }
+  // Called with every message box as it is shown, before its answer.
+  void onMessage(std::function<void(const MessageRequest&)> watch) { watch_ = std::move(watch); }
 
   const std::vector<MessageRequest>& messages() const { return messages_; }
   const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
@@ -53,6 +56,7 @@ class ScriptedPrompter final : public Prompter {
   std::deque<PrinterChoice> printers_;
   std::vector<MessageRequest> messages_;
   std::vector<FileRequest> fileRequests_;
+  std::function<void(const MessageRequest&)> watch_;
   int unexpected_ = 0;
 };
 
@@ -126,8 +130,10 @@ class Driver {
   // A popup menu item by the menu's and the item's component names.
   bool triggerMenu(const QString& menu, const QString& item);
 
-  // Saves the window as a PNG file; false when it could not be written.
-  bool screenshot(const QString& path) const;
+  // Saves the window as a PNG file and checks it as the user sees it
+  // (layoutFaults, LayoutCheck.h): a failure names each fault, or says the
+  // picture could not be written; the picture is saved either way.
+  ::testing::AssertionResult screenshot(const QString& path) const;
 
  private:
   QWidget* window_;
@@ -139,9 +145,10 @@ class Driver {
 QString screenshotPath(const QString& name);
 
 // Saves the whole screen as the user sees it (under a window manager, with
-// the windows' frames and title bars) as a PNG file; false when it could not
-// be grabbed or written.
-bool screenScreenshot(const QString& path);
+// the windows' frames and title bars) as a PNG file, and checks every window
+// on it as Driver::screenshot does; a failure when it could not be grabbed or
+// written, or names each fault.
+::testing::AssertionResult screenScreenshot(const QString& path);
 
 // Lets queued events run (focus changes, repaints).
 void settle();

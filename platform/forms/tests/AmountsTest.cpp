@@ -118,6 +118,50 @@ TEST_F(AmountsTest, ATypedAmountIsStoredAsTypedAndShowsItsCentsOnceTheBoxIsLeft)
   rows.cancel();
 }
 
+// A money column that the archive declares as a plain number (an invoice's
+// detail line, a sender's rate) shows as an amount; a yes/no column as "Sì"
+// or "No"; a column without a title takes its field name's words.
+TEST_F(AmountsTest, PricesDeclaredAsNumbersShowTheirCentsYesNoShowsInItalianTitlesAreWords) {
+  archive::Connection& c = sampleData().Connessione;
+  c.execute(u"CREATE TABLE Dettaglio (Id COUNTER PRIMARY KEY, ValoreUnitario DOUBLE, Tariffa DOUBLE, "
+            u"Peso DOUBLE, Pagato YESNO, DataDDT DATETIME)"_s);
+  for (const char* values : {"4.5, 5, 4.5, True", "9.6, 1.789, 9.6, False", "Null, Null, Null, Null"})
+    c.execute(u"INSERT INTO Dettaglio (ValoreUnitario, Tariffa, Peso, Pagato) VALUES (%1)"_s.arg(
+        QString::fromLatin1(values)));
+  archive::Query rows(&c);
+  rows.setSql(u"select Id, ValoreUnitario, Tariffa, Peso, Pagato, DataDDT from Dettaglio order by Id"_s);
+  rows.open();
+  forms::DataSource lines(&rows);
+  forms::Form window;
+  forms::Builder ui(&window, &lines);
+  ui.edit("DBEdit1", "Valore", "ValoreUnitario");
+  ui.text("DBText1", "Pagato", "Pagato");
+  forms::DbGrid* details = ui.grid(
+      "DBGrid1", {{"ValoreUnitario", 90}, {"Tariffa", 90}, {"Peso", 90}, {"Pagato", 60}, {"DataDDT", 90, u"Data"_s}});
+  struct Case { const char* price; const char* rate; const char* weight; const char* paid; };
+  const Case cases[] = {{"4,50", "5,00", "4,5", "Sì"}, {"9,60", "1,789", "9,6", "No"}, {"", "", "", "No"}};  // a yes/no column is never empty
+  Driver d(&window);
+  for (int row = 0; row < 3; ++row) {
+    const Case& e = cases[row];
+    rows.setRecNo(row + 1);
+    const auto at = [&](int column) { return details->model()->index(row, column).data().toString(); };
+    EXPECT_EQ(at(0), QString::fromUtf8(e.price)) << row;
+    EXPECT_EQ(at(1), QString::fromUtf8(e.rate)) << row;
+    EXPECT_EQ(at(2), QString::fromUtf8(e.weight)) << row;
+    EXPECT_EQ(at(3), QString::fromUtf8(e.paid)) << row;
+    EXPECT_EQ(d.text(u"DBEdit1"_s), QString::fromUtf8(e.price)) << row;
+    EXPECT_EQ(d.text(u"DBText1"_s), QString::fromUtf8(e.paid)) << row;
+  }
+  const QStringList titles = {u"Valore Unitario"_s, u"Tariffa"_s, u"Peso"_s, u"Pagato"_s, u"Data"_s};
+  for (int column = 0; column < titles.size(); ++column)
+    EXPECT_EQ(details->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
+  const struct { const char* field; const char* title; } names[] = {
+      {"CondizioniPagamento", "Condizioni Pagamento"}, {"DestinatarioComune", "Destinatario Comune"},
+      {"DataDDT", "Data DDT"}, {"Data_Bolla_Fattura", "Data Bolla Fattura"}, {"NumeroDDTRif", "Numero DDT Rif"},
+      {"numMini", "Num Mini"}, {"IDX", "IDX"}, {"Iva_Id", "Iva Id"}};
+  for (const auto& n : names) EXPECT_EQ(forms::fieldTitle(QString::fromLatin1(n.field)), QString::fromLatin1(n.title));
+}
+
 TEST_F(AmountsTest, SortAndFilterGoByTheAmountAndAHandlerStillHasTheLastWord) {
   archive::Query& rows = *query;
   // As text "3,00" would come after "12,50" and "1.234,50" before both.

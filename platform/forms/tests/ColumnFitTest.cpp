@@ -1,5 +1,5 @@
-// Grid columns widen to their title and the text of their rows while the
-// grid has room beside them, and keep their widths where it has none.
+// Grid columns widen to their title always, and to the text of their rows
+// while the grid has room beside them.
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/testkit/TestKit.h"
@@ -52,14 +52,19 @@ TEST_F(FormsTest, GridColumnsWidenToTheirTitleAndRowsAsFarAsTheGridHasRoom) {
     grid.show();
     forms::testkit::settle();
     const int viewport = grid.viewport()->width();
+    int titled = 0;  // the columns at their declared width or their title's, whichever is wider
     for (int column = 0; column < grid.columnCount(); ++column) {
       EXPECT_GE(grid.columnWidth(column), c.declared) << column;  // never narrower than the window set it
+      // The title shows whole, room or not.
+      const int title = grid.horizontalHeader()->sectionSizeHint(column);
+      EXPECT_GE(grid.columnWidth(column), title) << column;
+      titled += qMax(c.declared, title);
       if (c.roomForAll) {
         EXPECT_GT(grid.columnWidth(column), textWidth(grid, column)) << column;
       }
     }
-    if (c.declared * grid.columnCount() >= viewport) {
-      EXPECT_EQ(usedWidth(grid), c.declared * grid.columnCount());
+    if (titled >= viewport) {
+      EXPECT_EQ(usedWidth(grid), titled);
     } else {
       EXPECT_LE(usedWidth(grid), viewport);
       EXPECT_GT(usedWidth(grid), c.declared * grid.columnCount());

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using forms::testkit::Driver;
@@ -69,6 +70,23 @@ TEST(MaskEditTest, DateBoxesReadWithAndWithoutTheirMask) {
   form.maskA->setDate(QDate(2024, 3, 5));
   EXPECT_EQ(form.maskA->text(), QStringLiteral("05/03/2024"));
   EXPECT_EQ(form.maskA->date(), QDate(2024, 3, 5));
+}
+
+TEST(MaskEditTest, AClickAnywhereInAnEmptyBoxTypesFromItsFirstPosition) {
+  DateBoxes form;
+  Driver driver(&form);
+  const QPoint points[] = {form.maskDa->rect().center(), {form.maskDa->width() - 4, form.maskDa->height() / 2}};
+  for (const QPoint& at : points) {
+    form.maskDa->clear();
+    form.maskDa->setCursorPosition(5);
+    QTest::mouseClick(form.maskDa, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(form.maskDa->cursorPosition(), 0);
+    for (const QChar c : QStringLiteral("01122026")) QTest::keyClick(form.maskDa, c.toLatin1());
+    EXPECT_EQ(form.maskDa->text(), QStringLiteral("01/12/2026"));
+  }
+  // A box that holds a date keeps the cursor where the click put it.
+  QTest::mouseClick(form.maskDa, Qt::LeftButton, Qt::NoModifier, points[1]);
+  EXPECT_GT(form.maskDa->cursorPosition(), 0);
 }
 
 TEST(MaskEditTest, EscapeGoesToTheFormsHandler) {

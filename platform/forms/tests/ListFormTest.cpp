@@ -29,12 +29,25 @@ TEST_F(FormsTest, ListShowsTheRowsAndMovesTheCursorWithTheGrid) {
   sampleData().TableConti.first();
   EXPECT_EQ(grid->currentIndex().row(), 0);
 
-  // Rows with a colour from the callback are written in black on it.
+  // Rows with a colour from the callback are written on it in the colour
+  // that reads: white on red.
   EXPECT_EQ(grid->model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
-  EXPECT_EQ(grid->model()->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+  EXPECT_EQ(grid->model()->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
   EXPECT_FALSE(grid->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
 
   EXPECT_TRUE(list.screenshot(forms::testkit::screenshotPath(QStringLiteral("list-form"))));
+
+  // Whatever the colour, the text reads on it.
+  const struct {
+    QColor row;
+    QColor text;
+  } colours[] = {{Qt::red, Qt::white},     {Qt::magenta, Qt::white}, {Qt::blue, Qt::white},
+                 {Qt::yellow, Qt::black},  {Qt::cyan, Qt::black},    {Qt::white, Qt::black},
+                 {QColor(0, 128, 0), Qt::white}};
+  for (const auto& c : colours) {
+    grid->setRowColour([&c](const forms::GridRow&) { return c.row; });
+    EXPECT_EQ(grid->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), c.text) << c.row.name().toStdString();
+  }
 }
 
 TEST_F(FormsTest, TitleClicksSortAscendingThenDescendingThenAscendingOnTheNextColumn) {

@@ -1,0 +1,20 @@
+#pragma once
+// The check of a window as the user sees it, run by every screenshot: the
+// window fits the office's smallest screen, every visible control lies
+// inside its parent, no two sibling controls overlap, every caption, label,
+// tab and column title fits its control at the window's font, nothing hides
+// behind a tool bar's or a tab strip's arrows, and the amounts on show carry
+// their decimals.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace forms::testkit {
+
+// One line per fault ("Label3 'Totale Entrate': 71 px for a text of 96"),
+// each naming the control by its component name and its parents'; empty
+// when the window shows as it should.
+QStringList layoutFaults(const QWidget& window);
+
+}  // namespace forms::testkit
