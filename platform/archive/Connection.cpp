@@ -169,6 +169,10 @@ bool isIdentityQuery(const QString&, const sql::Translated& translated, QString*
 
 sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString& statement) {
   requireOpen(statement);
+  if (staleStatements && statementsInUse == 0) {
+    finalizeStatements();
+    staleStatements = false;
+  }
   if (auto it = statements.constFind(sqliteText); it != statements.constEnd()) return it.value();
   const QByteArray utf8 = sqliteText.toUtf8();
   sqlite3_stmt* stmt = nullptr;
@@ -277,6 +281,9 @@ FieldKind Connection::Impl::columnKind(const QString& table, const QString& colu
 void Connection::Impl::schemaChanged() {
   storeTexts.clear();
   resultKinds.clear();
+  // A kept statement describes the tables as they were until it next runs,
+  // and its columns are read before that: the kept ones are prepared again.
+  staleStatements = true;
 }
 
 void Connection::Impl::run(const char* sqliteText) {

@@ -20,6 +20,7 @@ struct Connection::Impl {
   int transactionDepth = 0;
   QHash<QString, sqlite3_stmt*> statements;  // prepared SQLite text -> statement
   int statementsInUse = 0;                   // StatementUse objects alive
+  bool staleStatements = false;              // the schema changed since the kept statements were prepared
   quint64 statementGeneration = 0;           // changes whenever cached statements are finalized
   std::vector<Query*> queries;               // queries attached to this connection
   QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms

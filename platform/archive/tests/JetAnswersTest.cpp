@@ -413,6 +413,28 @@ TEST_F(JetAnswers, AFolderThatIsGoneOrThatCannotFinishAnInterruptedSaveIsNamed) 
   }
 }
 
+// A query run again after its table changed shows the table as it is now.
+TEST_F(JetAnswers, AQueryAfterATableChangedShowsItsNewColumns) {
+  const auto columns = [this] {
+    Query q(db.get());
+    q.setSql(QStringLiteral("SELECT * FROM Movimenti WHERE 1 = 0"));
+    q.open();
+    QStringList names;
+    for (int i = 0; i < q.fieldCount(); ++i) names << q.field(i).name() + u':' + QString::number(int(q.field(i).kind()));
+    return names;
+  };
+  const QStringList before = columns();
+  db->execute(QStringLiteral("ALTER TABLE Movimenti ADD COLUMN Nota TEXT(20)"));
+  const QStringList added = columns();
+  EXPECT_EQ(added.size(), before.size() + 1);
+  EXPECT_TRUE(added.last().startsWith(QStringLiteral("Nota:")));
+  db->execute(QStringLiteral("DROP TABLE Movimenti"));
+  db->execute(QStringLiteral("CREATE TABLE Movimenti (Id COUNTER, Importo DOUBLE)"));
+  const QStringList remade = columns();
+  ASSERT_EQ(remade.size(), 2);
+  EXPECT_EQ(remade[1], QStringLiteral("Importo:") + QString::number(int(FieldKind::Float)));
+}
+
 TEST_F(JetAnswers, DeletedValuesLeaveNothingInTheFile) {
   // Whatever the engine was built with, the connection asks for it.
   sqlite3_stmt* stmt = nullptr;
