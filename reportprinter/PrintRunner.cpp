@@ -1,5 +1,6 @@
 #include "reportprinter/PrintRunner.h"
 
+#include "core/ArchiveNotOpened.h"
 #include "core/Deployment.h"
 #include "core/PrintHandoff.h"
 #include "core/SqlText.h"
@@ -159,7 +160,11 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
     return out;
   }
   connection_ = std::make_unique<archive::Connection>();
-  connection_->open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(programsFolder_)));
+  try {
+    connection_->open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(programsFolder_)));
+  } catch (const archive::ArchiveError& e) {
+    throw reports::ReportError(core::ArchiveNotOpenedMessage(location.archivePath, e.message(), programsFolder_));
+  }
   // Nothing that runs on this connection can write the archive, whatever
   // the job row's statements say.
   connection_->setQueryOnly(true);

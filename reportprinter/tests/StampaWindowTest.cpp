@@ -147,6 +147,24 @@ TEST(StampaWindow, PreviewShowsTheReportAtFullSizeWithPageNavigation) {
   form.close();
 }
 
+// "percorso.txt" naming an archive that is not there: the error box names it
+// and says what to do.
+TEST(StampaWindow, AMissingArchiveIsNamedWithWhatToDo) {
+  stampatest::StampaFolder f;
+  const QString missing = f.file(QStringLiteral("altrove/archivio.mdb"));
+  core::WriteArchiveLocation(missing, f.folder());
+  forms::testkit::ScriptedPrompter prompter;
+  TForm1 form;
+  EXPECT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitFailed);
+  EXPECT_FALSE(form.staysOpen());
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_TRUE(prompter.messages()[0].frameworkError);
+  EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Impossibile aprire l'archivio ") + missing))
+      << prompter.lastText().toStdString();
+  EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("percorso.txt")));
+  EXPECT_FALSE(prompter.lastText().contains(QStringLiteral("ha rifiutato")));
+}
+
 TEST(StampaWindow, PreviewFailureShowsTheErrorBox) {
   stampatest::StampaFolder f;
   f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
