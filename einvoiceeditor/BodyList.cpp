@@ -1,5 +1,7 @@
 #include "einvoiceeditor/BodyList.h"
 
+#include "platform/forms/ErrorGuard.h"
+
 #include "core/GridLayouts.h"
 #include "core/TransmissionCounter.h"
 #include "einvoiceeditor/BodyEditor.h"
@@ -139,7 +141,14 @@ void TForm1::StartUp() {
   if (startedUp_) return;
   // Set first: a start-up that fails is not tried again.
   startedUp_ = true;
-  InvoiceStartup(*form_DB).run();
+  try {
+    InvoiceStartup(*form_DB).run();
+  } catch (const forms::Abort&) {
+    // The main archive did not open and the user has been told which: the
+    // program ends.
+    close();
+    return;
+  }
   core::LoadGridLayout(u"Form1"_s, *DBGrid1, *form_DB->TableGriglie, false, false, core::ComputerName);
 }
 

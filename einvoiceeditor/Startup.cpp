@@ -1,10 +1,12 @@
 #include "einvoiceeditor/Startup.h"
 
+#include "core/ArchiveNotOpened.h"
 #include "core/Deployment.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/ProgramState.h"
 #include "masterdata/Help.h"
 #include "masterdata/UpgradeScript.h"
+#include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Prompts.h"
 #include "schema/Schema.h"
 
@@ -39,12 +41,18 @@ void InvoiceStartup::connectArchives() {
   const core::WorkgroupLogin login = core::ReadWorkgroupLogin(core::ProgramsFolder());
   invoiceConnectionString_ = core::BuildConnectionString(InvoiceArchivePath, login);
   mainConnectionString_ = core::BuildConnectionString(MainArchivePath, login);
-  // The main archive first: a missing one is named as such, and it must be
-  // there before its sibling is made beside it.
+  // The main archive first: without it the program has nothing to work on,
+  // and its own archive is made only beside it.
   db_.connessioneVelmora->close();
-  db_.connessioneVelmora->open(mainConnectionString_);
+  try {
+    db_.connessioneVelmora->open(mainConnectionString_);
+  } catch (const archive::ArchiveError& e) {
+    forms::showMessage(core::ArchiveNotOpenedMessage(MainArchivePath, e.message()), QString::fromUtf16(kProgramTitle));
+    throw forms::Abort();
+  }
   db_.connessioneVelmora->setQueryOnly(true);
-  if (!QFileInfo::exists(InvoiceArchivePath)) schema::createInvoiceArchive(InvoiceArchivePath, invoiceConnectionString_);
+  if (!QFileInfo::exists(InvoiceArchivePath))
+    schema::createInvoiceArchive(InvoiceArchivePath, invoiceConnectionString_);
   db_.Connessione->close();
   db_.Connessione->open(invoiceConnectionString_);
 }

@@ -1,5 +1,6 @@
 #include "exporttool/ExportWindows.h"
 
+#include "core/ArchiveNotOpened.h"
 #include "core/Deployment.h"
 #include "core/Errors.h"
 #include "core/TextFiles.h"
@@ -101,7 +102,13 @@ void TForm1::startUp() {
   db.HelpFilePath = QFileInfo(folder + QString::fromUtf16(kHelpFileName)).absoluteFilePath();
   if (!QFileInfo::exists(db.HelpFilePath))
     forms::showMessage(shell::MissingHelpFileMessage(db.HelpFilePath), QString::fromUtf16(kProgramTitle));
-  db.connect(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(folder)));
+  try {
+    db.connect(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(folder)));
+  } catch (const archive::ArchiveError& e) {
+    forms::showMessage(core::ArchiveNotOpenedMessage(location.archivePath, e.message(), folder),
+                       QString::fromUtf16(kProgramTitle));
+    endProgram();
+  }
 }
 
 void TForm1::endProgram() {

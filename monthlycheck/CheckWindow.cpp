@@ -1,6 +1,7 @@
 #include "monthlycheck/CheckWindow.h"
 
 #include "core/ComputerName.h"
+#include "core/ArchiveNotOpened.h"
 #include "core/Deployment.h"
 #include "core/Errors.h"
 #include "core/PrintHandoff.h"
@@ -119,7 +120,13 @@ void TForm1::FormActivate() {
     return;
   }
   txtAnno->setText(QString::number(QDate::currentDate().year()));
-  db.Connessione.open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(folder)));
+  try {
+    db.Connessione.open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(folder)));
+  } catch (const archive::ArchiveError& e) {
+    forms::showMessage(core::ArchiveNotOpenedMessage(location.archivePath, e.message(), folder),
+                       QString::fromUtf16(kProgramName));
+    endProgram();
+  }
 }
 
 void TForm1::endProgram() {

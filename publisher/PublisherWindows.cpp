@@ -1,6 +1,7 @@
 #include "publisher/PublisherWindows.h"
 
 #include "core/ComputerName.h"
+#include "core/ArchiveNotOpened.h"
 #include "core/Deployment.h"
 #include "core/GridLayouts.h"
 #include "platform/forms/Application.h"
@@ -20,6 +21,7 @@ namespace publisher {
 namespace {
 
 const QString kNotice = u"Messaggio di avviso"_s;
+const QString kProgramCaption = u"Rondavo"_s;
 const QString kError = u"Messaggio di errore"_s;
 
 // The bold heading under a step's tool bar.
@@ -151,7 +153,13 @@ void TForm1::FormActivate() {
   const int year = QDate::currentDate().year();
   maskDaData->setText(u"01/01/%1"_s.arg(year));
   maskAData->setText(u"31/12/%1"_s.arg(year));
-  db.Connessione.open(core::BuildConnectionString(db.ArchivePath, core::ReadWorkgroupLogin(folder)));
+  try {
+    db.Connessione.open(core::BuildConnectionString(db.ArchivePath, core::ReadWorkgroupLogin(folder)));
+  } catch (const archive::ArchiveError& e) {
+    forms::showMessage(core::ArchiveNotOpenedMessage(db.ArchivePath, e.message(), folder), kProgramCaption);
+    endProgram();
+    return;
+  }
   Button1Click();
   core::AttachGridLayoutMenu(*DBGrid1, QString::fromUtf16(kGridKey), db.TableGriglie, db.ComputerName);
   QString missing;

@@ -1,5 +1,7 @@
 #include "purchases/CreditNoteList.h"
 
+#include "masterdata/NewDocuments.h"
+
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -117,7 +119,8 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick() {
   if (!PostNewPurchaseDocument(q, PurchaseKind::CreditNote,
                                options().fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean()))
     return;
-  const OnNewDocument onNew(notes(), int(form_DB->Connessione->lastIdentity()));
+  const int id = int(form_DB->Connessione->lastIdentity());
+  const OnNewDocument onNew(notes(), id);
   btnRequeryClick();
   TfrmNotaCreditoFornitore& editor = *frmNotaCreditoFornitore;
   editor.DBLookupComboBox6Click();
@@ -125,6 +128,7 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick() {
   editor.spdAnnulla->show();
   spdAvantiClick();
   editor.spdAnnulla->hide();
+  shell::DropUntouchedNewDocument(notes(), id, SupplierCreditNoteWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaNoteCreditoFornitori::spdEliminaClick() {

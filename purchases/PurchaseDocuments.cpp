@@ -44,4 +44,14 @@ QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, co
                          core::PrefixCondition(QStringLiteral("Fornitore"), supplier)});
 }
 
+QStringList PurchaseInvoiceWorkCounts() {
+  return {QStringLiteral("select count(*) from fattura where Id = ? and (Fornitore_ID > 0 or NumeroCarico > '')"),
+          QStringLiteral("select count(*) from Movimenti where Fattura_ID = ?")};
+}
+
+QStringList SupplierCreditNoteWorkCounts() {
+  return {QStringLiteral("select count(*) from fattura where Id = ? and (Fornitore_ID > 0 or NumeroCarico > '')"),
+          QStringLiteral("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = ?")};
+}
+
 }  // namespace purchases

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace archive {
@@ -35,5 +36,11 @@ bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool 
 // The purchase-invoice list's filter: number, from and to date, supplier.
 QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,
                               const QString& supplier);
+
+// The counts that show a new purchase invoice or supplier credit note was
+// worked on (a supplier, the supplier's number, rows), for
+// shell::DropUntouchedNewDocument.
+QStringList PurchaseInvoiceWorkCounts();
+QStringList SupplierCreditNoteWorkCounts();
 
 }  // namespace purchases

@@ -1,5 +1,7 @@
 #include "purchases/PurchaseInvoiceList.h"
 
+#include "masterdata/NewDocuments.h"
+
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -110,10 +112,12 @@ void TfrmGrigliaCarico::spdInserisciClick() {
   if (!PostNewPurchaseDocument(q, PurchaseKind::Invoice,
                                options().fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean()))
     return;
-  const OnNewDocument onNew(invoices(), int(form_DB->Connessione->lastIdentity()));
+  const int id = int(form_DB->Connessione->lastIdentity());
+  const OnNewDocument onNew(invoices(), id);
   btnRequeryClick();
   BuildPurchaseInvoiceInstalments(InstalmentMode::Rebuild);
   frmCarico->showNewInvoice();
+  shell::DropUntouchedNewDocument(invoices(), id, PurchaseInvoiceWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaCarico::spdEliminaClick() {

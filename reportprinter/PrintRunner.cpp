@@ -1,5 +1,6 @@
 #include "reportprinter/PrintRunner.h"
 
+#include "core/ArchiveNotOpened.h"
 #include "core/Deployment.h"
 #include "core/PrintHandoff.h"
 #include "core/SqlText.h"
@@ -8,10 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace reportprinter {
@@ -161,7 +160,11 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
     return out;
   }
   connection_ = std::make_unique<archive::Connection>();
-  connection_->open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(programsFolder_)));
+  try {
+    connection_->open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(programsFolder_)));
+  } catch (const archive::ArchiveError& e) {
+    throw reports::ReportError(core::ArchiveNotOpenedMessage(location.archivePath, e.message(), programsFolder_));
+  }
   // Nothing that runs on this connection can write the archive, whatever
   // the job row's statements say.
   connection_->setQueryOnly(true);
@@ -252,7 +255,8 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
     out.exportedFile = exportFile;
     out.exitStatus = kExitDone;
   } else {
-    printAsChosen(*report, out);
+    // The viewer shows the report on the chosen printer and prints it only
+    // on its own "Stampa".
     out.preview = true;
   }
   connection_.reset();
@@ -280,39 +284,10 @@ void PrintRunner::exportReport(const reports::Report& report, const QString& fil
   partial.setAutoRemove(false);
 }
 
-// A print dialog answered "Stampa" prints at once, on its printer or into
-// the PDF file typed there; the preview then shows the same report.
-void PrintRunner::printAsChosen(const reports::Report& report, RunOutcome& out) const {
-  if (!choice_.accepted) return;
-  if (choice_.outputFile.isEmpty()) {
-    QPrinter printer;
-    report.print(printer);
-    out.printed = true;
-    return;
-  }
-  const QString file = QFileInfo(choice_.outputFile).absoluteFilePath();
-  QSaveFile target(file);
-  if (!target.open(QIODevice::WriteOnly))
-    throw reports::ReportError(QStringLiteral("Impossibile scrivere il file %1 (%2)")
-                                   .arg(QDir::toNativeSeparators(file), target.errorString()));
-  QTemporaryFile partial(QFileInfo(file).absolutePath() + QStringLiteral("/.stampa-XXXXXX"));
-  if (!partial.open())
-    throw reports::ReportError(QStringLiteral("Impossibile scrivere nella cartella %1 (%2)")
-                                   .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), partial.errorString()));
-  partial.close();
-  report.exportTo(partial.fileName(), reports::ExportFormat::Pdf);
-  QFile written(partial.fileName());
-  if (!written.open(QIODevice::ReadOnly) || written.size() == 0 || target.write(written.readAll()) != written.size() ||
-      !target.commit())
-    throw reports::ReportError(QStringLiteral("Il file %1 non è stato scritto").arg(QDir::toNativeSeparators(file)));
-  out.printed = true;
-  out.printedFile = file;
-}
-
 void PrintRunner::choosePrinter(reports::Report& report) {
   if (settings_.Setup) {
-    choice_ = forms::printerSetupDialog(report.printerName());
-    if (choice_.accepted) report.selectPrinter(choice_.printerName);
+    const forms::PrinterChoice choice = forms::printerSetupDialog(report.printerName());
+    if (choice.accepted) report.selectPrinter(choice.printerName);
   } else {
     // A machine without printers keeps no printer: the report still shows
     // and exports.

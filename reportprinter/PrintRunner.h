@@ -95,9 +95,6 @@ struct RunOutcome {
   std::shared_ptr<reports::Report> report;   // the report of the run
   bool exportMode = false;
   QString exportedFile;
-  // The job went where the print dialog said: its printer, or this PDF file.
-  bool printed = false;
-  QString printedFile;
   QString error;  // the message of a failure
 };
 
@@ -121,13 +118,11 @@ class PrintRunner {
   RunOutcome runSteps(const FilterDialog& filterDialog);
   void choosePrinter(reports::Report& report);
   void exportReport(const reports::Report& report, const QString& file) const;
-  void printAsChosen(const reports::Report& report, RunOutcome& out) const;
 
   QString programsFolder_;
   QString computerName_;
   JobSettings settings_;
   PrintState state_;
-  forms::PrinterChoice choice_;
   std::unique_ptr<archive::Connection> connection_;
 };
 

@@ -5,6 +5,7 @@
 #include "sales/CreditNoteEditor.h"
 #include "sales/CreditNotes.h"
 #include "sales/DocumentAnnexes.h"
+#include "masterdata/NewDocuments.h"
 #include "sales/DocumentLists.h"
 #include "sales/Numbering.h"
 #include "sales/SeriesEditor.h"
@@ -101,12 +102,14 @@ void TfrmGrigliaNoteCredito::spdInserisciClick() {
   // Also in the historic view the note is numbered among this year's,
   // stored current and edited among the current notes.
   if (!PostNewSalesDocument(q, SalesKind::CreditNote, rules, u"fatturaNotaCredito"_s)) return;
+  const int id = currentNote(q);
   btnRequeryClick();
   TfrmNotaCredito* editor = frmNotaCredito;
   editor->PageControl1->setCurrentIndex(0);
   editor->DBLookupComboBox6Click();
   editor->showForInsert();
   editor->PageControl1->setCurrentIndex(0);
+  shell::DropUntouchedNewDocument(q, id, CreditNoteWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaNoteCredito::spdAvantiClick() {

@@ -39,13 +39,14 @@ QString CustomerNumberDateFilter(const QLineEdit* customer, const QLineEdit* num
                          core::DateCondition(u"Data"_s, u"<="_s, to->text()), core::PrefixCondition(u"Cliente"_s, customer->text())});
 }
 
-bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&)>& nextNumber,
+bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&, int)>& nextNumber,
                      const QString& defaultsKey) {
   const bool posted = PostNumbered(query, [&] {
     query.append();
     try {
-      query.fieldByName(u"Numero"_s).setAsInteger(nextNumber(*query.connection()));
-      query.fieldByName(u"Data"_s).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+      const QDate today = QDate::currentDate();
+      query.fieldByName(u"Numero"_s).setAsInteger(nextNumber(*query.connection(), today.year()));
+      query.fieldByName(u"Data"_s).setAsDateTime(QDateTime(today, QTime(0, 0)));
       query.fieldByName(u"Storico"_s).setAsBoolean(false);
       core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
     } catch (...) {
@@ -64,23 +65,50 @@ bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const Numbering
     archive::Connection& db = *query.connection();
     const QString series = query.fieldByName(u"SerieFatturazione"_s).asString();
     const int transmission = NextTransmissionNumber(db);
+    const QDate today = QDate::currentDate();
     const auto set = [&query](const QString& field, const QVariant& value) { query.fieldByName(field).setValue(value); };
     set(u"Storico"_s, false);
     set(u"DatiTrasmissione_NumeroInterno"_s, transmission);
     set(u"DatiTrasmissione_ProgressivoInvio"_s, transmission);
     set(u"DatiGenerali_Divisa"_s, u"EUR"_s);
-    set(u"Num"_s, NextDocumentNumber(db, kind, series, rules));
+    set(u"Num"_s, NextDocumentNumber(db, kind, series, rules, today.year()));
     set(u"FattNota"_s, kind == SalesKind::CreditNote);
     set(u"NonNumerare"_s, false);
     set(u"EsportatoXml"_s, false);
     set(u"Carico"_s, false);
-    set(u"Data"_s, QDate::currentDate());
+    set(u"Data"_s, today);
     set(u"Banca_ID"_s, options.fieldByName(u"Bank_ID"_s).value());
     set(u"ModPagamento_Id"_s, options.fieldByName(u"ModPagamento_Id"_s).value());
     core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
   });
   if (!posted && query.state() != archive::DataSetState::Browse) query.cancel();
   return posted;
+}
+
+QStringList InvoiceWorkCounts() {
+  return {u"select count(*) from fattura where Id = ? and Cliente_ID > 0"_s,
+          u"select count(*) from fattdett where NumFatt = ?"_s,
+          u"select count(*) from FatturaDettaglio_Righe where NumFatt = ?"_s,
+          u"select count(*) from FatturaBorderau_righe where Fattura_ID = ?"_s,
+          u"select count(*) from OrdiniClienti where Fattura_ID = ?"_s,
+          u"select count(*) from Fattura_Allegati where Fattura_Id = ?"_s};
+}
+
+QStringList CreditNoteWorkCounts() {
+  return {u"select count(*) from fattura where Id = ? and Cliente_ID > 0"_s,
+          u"select count(*) from NotaCreditoRighe where NotaCredito_ID = ?"_s,
+          u"select count(*) from Fattura_Allegati where Fattura_Id = ?"_s};
+}
+
+QStringList QuoteWorkCounts() {
+  return {u"select count(*) from PreventiTestata where Id = ? and (Cliente_ID > 0 or Note > '')"_s,
+          u"select count(*) from PreventiRighe where Prev_ID = ?"_s};
+}
+
+QStringList VoucherWorkCounts() {
+  return {u"select count(*) from Buoni where Id = ? and (Cliente_ID > 0 or Colli > 0 or Peso > 0 or Volume > 0 or "
+          u"TipoPorto_id > 0 or Note > '' or RifMittente > '' or CodiceSpedizione > '' or Natura > '' or "
+          u"DataSpedizione Is Not Null or DataCons_Tassativa Is Not Null)"_s};
 }
 
 CurrentDocumentsView::CurrentDocumentsView(archive::Query& query, const QString& queryName) : query_(query) {

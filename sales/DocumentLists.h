@@ -40,13 +40,21 @@ DocumentFilterBoxes DeclareDocumentFilterBoxes(forms::Builder& ui, bool escapeEm
 QString CustomerNumberDateFilter(const QLineEdit* customer, const QLineEdit* number, const forms::MaskEdit* from,
                                  const forms::MaskEdit* to);
 
-// A new row of the document query with Numero = nextNumber (read inside
+// A new row of the document query with Numero = nextNumber of this year (read inside
 // the transaction), Data today, Storico false and the defaults of
 // defaultsKey, posted with PostNewRecord on "Id"; also in the historic view
 // the document is numbered and stored as this year's. False (nothing left
 // pending) when the archive refused it.
-bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&)>& nextNumber,
+bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&, int)>& nextNumber,
                      const QString& defaultsKey);
+
+// The counts that show a new document was worked on (a customer, rows of
+// any kind, bordereaux, orders, attachments, typed values), for
+// shell::DropUntouchedNewDocument.
+QStringList InvoiceWorkCounts();
+QStringList CreditNoteWorkCounts();
+QStringList QuoteWorkCounts();
+QStringList VoucherWorkCounts();
 
 // The new invoice or credit note that is the current, appended row of the
 // query (its series already chosen): numbered in its kind, series and year

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "masterdata/NewDocuments.h"
 #include "sales/DocumentLists.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceRecords.h"
@@ -174,6 +175,7 @@ void TfrmGrigliaFatture::spdInserisciClick() {
   if (rules.multipleSeries) frmSceltaSerieFatturazione->showModal();
   const bool posted = PostNewSalesDocument(q, SalesKind::Invoice, rules, u"fattura"_s);
   if (!posted) return;
+  const int id = currentInvoice();
   TForm7* editor = Form7;
   editor->modified = true;
   btnRequeryClick();
@@ -185,6 +187,7 @@ void TfrmGrigliaFatture::spdInserisciClick() {
   editor->showModal();
   editor->spdAnnulla->hide();
   editor->PageControl1->setCurrentIndex(0);
+  shell::DropUntouchedNewDocument(q, id, InvoiceWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaFatture::spdEliminaClick() {

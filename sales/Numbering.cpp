@@ -38,6 +38,21 @@ std::optional<EarlierDocument> checkSequence(archive::Connection& connection, Sa
   return EarlierDocument{q.fieldByName(QStringLiteral("Num")).asInteger(), earlier};
 }
 
+// The year's bounds as the two "?" of "Data >= ? and Data < ?".
+void bindYear(archive::Query& q, int year) {
+  q.addParameter(QDate(year, 1, 1));
+  q.addParameter(QDate(year + 1, 1, 1));
+}
+
+// The largest number of the documents dated in the year + 1.
+int nextOfYear(archive::Connection& connection, const QString& maxOfTable, int year) {
+  archive::Query q(&connection);
+  q.setSql(maxOfTable + QStringLiteral(" where Data >= ? and Data < ?"));
+  bindYear(q, year);
+  q.open();
+  return (q.isEmpty() || q.field(0).isNull() ? 0 : q.field(0).asInteger()) + 1;
+}
+
 }  // namespace
 
 NumberingRules ReadNumberingRules(archive::Connection& connection) {
@@ -49,11 +64,12 @@ NumberingRules ReadNumberingRules(archive::Connection& connection) {
 }
 
 int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QString& series,
-                       const NumberingRules& rules) {
+                       const NumberingRules& rules, int year) {
   archive::Query q(&connection);
-  q.setSql(QStringLiteral("select top 1 Num from fattura where Storico = false and Carico = false and "
-                          "NonNumerare = false") +
+  q.setSql(QStringLiteral("select top 1 Num from fattura where Carico = false and NonNumerare = false and "
+                          "Data >= ? and Data < ?") +
            seriesCondition(series, rules) + kindCondition(kind, rules) + QStringLiteral(" order by Num desc"));
+  bindYear(q, year);
   q.open();
   if (q.isEmpty()) return 1;
   const archive::Field last = q.field(0);
@@ -66,14 +82,12 @@ int NextTransmissionNumber(archive::Connection& connection) {
       archive::FirstValue(connection, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura")).toInt());
 }
 
-int NextQuoteNumber(archive::Connection& connection) {
-  return archive::FirstValue(connection, QStringLiteral("SELECT max(numero) as cont from PreventiTestata where Storico = false"))
-             .toInt() +
-         1;
+int NextQuoteNumber(archive::Connection& connection, int year) {
+  return nextOfYear(connection, QStringLiteral("SELECT max(numero) as cont from PreventiTestata"), year);
 }
 
-int NextVoucherNumber(archive::Connection& connection) {
-  return archive::FirstValue(connection, QStringLiteral("select max(Numero) from Buoni where Storico = false")).toInt() + 1;
+int NextVoucherNumber(archive::Connection& connection, int year) {
+  return nextOfYear(connection, QStringLiteral("select max(Numero) from Buoni"), year);
 }
 
 bool PostNumbered(archive::Query& query, const std::function<void()>& numberAndFill) {
@@ -93,6 +107,28 @@ std::optional<EarlierDocument> CheckCreditNoteSequence(archive::Connection& conn
                                                        const QDate& date, const QString& series,
                                                        const NumberingRules& rules) {
   return checkSequence(connection, SalesKind::CreditNote, number, date, series, rules);
+}
+
+std::optional<int> NumberForItsYear(archive::Connection& connection, SalesKind kind, int id, int number,
+                                    const QDate& date, const QString& series, const NumberingRules& rules) {
+  if (number == 0 || !date.isValid()) return std::nullopt;
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("select count(*) from fattura where Carico = false and NonNumerare = false and Id <> ? and "
+                          "Num = ? and Data >= ? and Data < ?") +
+           seriesCondition(series, rules) + kindCondition(kind, rules));
+  q.addParameter(id);
+  q.addParameter(number);
+  bindYear(q, date.year());
+  q.open();
+  if (q.field(0).asInteger() == 0) return std::nullopt;
+  return NextDocumentNumber(connection, kind, series, rules, date.year());
+}
+
+QString RenumberedText(int number, int year, int next) {
+  return QStringLiteral("Attenzione il numero %1 è già di un altro documento del %2: il documento prende il numero %3")
+      .arg(number)
+      .arg(year)
+      .arg(next);
 }
 
 QString SequenceWarningText(SalesKind kind, int earlierNumber) {

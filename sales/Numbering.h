@@ -1,10 +1,13 @@
 #pragma once
 // The numbers of new sales documents and the number/date sequence warning.
 //
-// A new invoice takes the highest number + 1 among the current (non-historic)
-// sales documents of its kind, per series when the company works with
-// several series, and invoices and credit notes share one sequence when the
-// options say so; quotes and transport vouchers have a sequence each; the
+// A new invoice takes the highest number + 1 among the sales documents of its
+// kind dated in its year, per series when the company works with several
+// series, and invoices and credit notes share one sequence when the options
+// say so; quotes and transport vouchers have a sequence each, by year too;
+// every year starts at 1 whatever the historic flags say, so a workstation
+// left open over New Year and a document of the old year registered late
+// both take their own year's next number; the
 // transmission number of the e-invoice runs over every document of every
 // year. The number is read and the new document stored inside one write
 // transaction (PostNumbered), so two workstations never draw the same one.
@@ -30,17 +33,19 @@ struct NumberingRules {
 };
 NumberingRules ReadNumberingRules(archive::Connection& connection);
 
-// The next number of an invoice or credit note of that series ("" none):
-// documents marked "Non Numerare", historic ones and purchase documents are
-// not counted; an empty stored number counts as 1.
+// The next number of an invoice or credit note of that series ("" none) and
+// of the year of its date: documents marked "Non Numerare", those of other
+// years and purchase documents are not counted; an empty stored number
+// counts as 1.
 int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QString& series,
-                       const NumberingRules& rules);
+                       const NumberingRules& rules, int year);
 // The next transmission progressive, taken from the archive's counter: one
 // above the highest ever given and the largest DatiTrasmissione_NumeroInterno
 // of the documents, so a deleted document's number is never given again.
 int NextTransmissionNumber(archive::Connection& connection);
-int NextQuoteNumber(archive::Connection& connection);
-int NextVoucherNumber(archive::Connection& connection);
+// The next quote and voucher numbers of the year of the document's date.
+int NextQuoteNumber(archive::Connection& connection, int year);
+int NextVoucherNumber(archive::Connection& connection, int year);
 
 // Runs `numberAndFill` (which reads the numbers and writes them with the new
 // row's other values) and posts the new row of the query with PostNewRecord
@@ -60,6 +65,16 @@ std::optional<EarlierDocument> CheckInvoiceSequence(archive::Connection& connect
 std::optional<EarlierDocument> CheckCreditNoteSequence(archive::Connection& connection, int number,
                                                        const QDate& date, const QString& series,
                                                        const NumberingRules& rules);
+
+// A document whose date was moved into another year (a document of the old
+// year registered after New Year): when another document of that year and
+// sequence already has its number, the next number of that year; none
+// otherwise, and none for an empty number or date.
+std::optional<int> NumberForItsYear(archive::Connection& connection, SalesKind kind, int id, int number,
+                                    const QDate& date, const QString& series, const NumberingRules& rules);
+// "Attenzione il numero 1 è già di un altro documento del 2026: il documento
+// prende il numero 58" and its caption.
+QString RenumberedText(int number, int year, int next);
 
 // "Attenzione la fattura precedente: la numero 6 presenta una data maggiore
 // di quella che si sta registrando " and its caption.

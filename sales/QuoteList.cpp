@@ -2,6 +2,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "masterdata/NewDocuments.h"
 #include "sales/DocumentLists.h"
 #include "sales/Numbering.h"
 #include "sales/QuoteWindows.h"
@@ -67,9 +68,11 @@ void TfrmGrigliaPreventivi::spdInserisciClick() {
   // The editor and "Annulla" work on it among the current quotes.
   const CurrentDocumentsView current(q, u"Table16"_s);
   if (!PostNewDocument(q, &NextQuoteNumber, u"PreventiviTestata"_s)) return;
+  const int id = q.fieldByName(u"Id"_s).asInteger();
   LoadQuoteRows();
   frmPreventivi->PageControl1->setCurrentIndex(0);
   frmPreventivi->showForInsert();
+  shell::DropUntouchedNewDocument(q, id, QuoteWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaPreventivi::spdAvantiClick() {

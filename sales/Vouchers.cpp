@@ -4,6 +4,7 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
+#include "masterdata/NewDocuments.h"
 #include "sales/DocumentLists.h"
 #include "sales/DocumentCustomer.h"
 #include "sales/Numbering.h"
@@ -176,7 +177,9 @@ void TfrmGrigliaBuoni::spdInserisciClick() {
   // current vouchers.
   const CurrentDocumentsView current(q, u"TableBuoni"_s);
   if (!PostNewDocument(q, &NextVoucherNumber, u"Buoni"_s)) return;
+  const int id = q.fieldByName(u"Id"_s).asInteger();
   frmBuoniDettaglio->showForInsert();
+  shell::DropUntouchedNewDocument(q, id, VoucherWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void ShowVoucherList() {

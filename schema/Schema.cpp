@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <map>
 #include <memory>
@@ -211,6 +212,127 @@ QString connectionString(const QString& folder) {
   s.userId = defaultWorkgroupLogin();
   s.password = defaultWorkgroupLogin();
   return s.toString();
+}
+
+namespace {
+
+archive::FieldKind kindOf(const QString& type) {
+  using archive::FieldKind;
+  const QString t = type.toUpper();
+  if (t == u"COUNTER") return FieldKind::AutoInc;
+  if (t == u"LONG") return FieldKind::Integer;
+  if (t == u"SHORT") return FieldKind::SmallInt;
+  if (t == u"DOUBLE") return FieldKind::Float;
+  if (t == u"CURRENCY") return FieldKind::Currency;
+  if (t == u"YESNO") return FieldKind::Boolean;
+  if (t == u"DATETIME") return FieldKind::DateTime;
+  if (t.startsWith(u"TEXT")) return FieldKind::String;
+  if (t == u"MEMO") return FieldKind::Memo;
+  if (t == u"LONGBINARY") return FieldKind::Blob;
+  return FieldKind::Unknown;
+}
+
+}  // namespace
+
+std::vector<DeclaredTable> declaredTables() {
+  static const QRegularExpression create(QStringLiteral(R"(^CREATE TABLE (\w+) \((.*)\)$)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  std::vector<DeclaredTable> out;
+  for (const QString& statement : schemaStatements()) {
+    const auto m = create.match(statement);
+    if (!m.hasMatch()) continue;
+    DeclaredTable table{m.captured(1), statement, {}};
+    int depth = 0;
+    QString piece;
+    const QString body = m.captured(2) + u',';
+    for (const QChar c : body) {
+      if (c == u'(') ++depth;
+      if (c == u')') --depth;
+      if (c == u',' && depth == 0) {
+        const QString declaration = piece.simplified();
+        const QStringList words = declaration.split(u' ');
+        if (words.size() >= 2)
+          table.columns.push_back({words[0], kindOf(words[1]), declaration});
+        piece.clear();
+      } else {
+        piece += c;
+      }
+    }
+    out.push_back(table);
+  }
+  return out;
+}
+
+namespace {
+
+// The kinds of the archive's columns of a table; empty when it has none.
+std::map<QString, archive::FieldKind, std::less<>> archiveColumns(archive::Connection& connection, const QString& table) {
+  std::map<QString, archive::FieldKind, std::less<>> out;
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
+  try {
+    q.open();
+  } catch (const archive::ArchiveError&) {
+    return out;
+  }
+  for (int i = 0; i < q.fieldCount(); ++i) out.emplace(q.field(i).name().toLower(), q.field(i).kind());
+  return out;
+}
+
+// The table made again from its declaration: its rows copied out to a work
+// table and back, its indexes made again.
+void remakeTable(archive::Connection& connection, const DeclaredTable& table) {
+  const QString work = table.name + QStringLiteral("_Aggiornamento");
+  QStringList names;
+  for (const DeclaredColumn& c : table.columns)
+    if (!c.declaration.startsWith(QStringLiteral("CONSTRAINT "), Qt::CaseInsensitive)) names << c.name;
+  const QString columns = names.join(QStringLiteral(", "));
+  QString create = table.statement;
+  create.replace(0, QStringLiteral("CREATE TABLE ").size() + table.name.size(), QStringLiteral("CREATE TABLE ") + work);
+  create.replace(QStringLiteral("CONSTRAINT PK_") + table.name + u' ', QStringLiteral("CONSTRAINT PK_") + work + u' ');
+  connection.execute(create);
+  connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(work, columns, table.name));
+  connection.execute(QStringLiteral("DROP TABLE ") + table.name);
+  connection.execute(table.statement);
+  connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(table.name, columns, work));
+  connection.execute(QStringLiteral("DROP TABLE ") + work);
+  const QString onTable = QStringLiteral(" ON ") + table.name + QStringLiteral(" (");
+  for (const QString& statement : schemaStatements())
+    if (statement.startsWith(QStringLiteral("CREATE "), Qt::CaseInsensitive) && statement.contains(onTable) &&
+        statement.contains(QStringLiteral(" INDEX "), Qt::CaseInsensitive))
+      connection.execute(statement);
+}
+
+}  // namespace
+
+QStringList upgradeArchiveLayout(archive::Connection& connection) {
+  QStringList changes;
+  const std::vector<DeclaredTable> tables = declaredTables();
+  archive::TransactionGuard transaction(connection);
+  for (const DeclaredTable& table : tables) {
+    const auto present = archiveColumns(connection, table.name);
+    if (present.empty()) continue;
+    bool moneyAsNumber = false;
+    size_t known = 0;
+    for (const DeclaredColumn& c : table.columns) {
+      if (c.kind == archive::FieldKind::Unknown) continue;
+      const auto found = present.find(c.name.toLower());
+      if (found == present.end()) {
+        connection.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, c.declaration));
+        changes << QStringLiteral("%1.%2 aggiunta").arg(table.name, c.name);
+        continue;
+      }
+      ++known;
+      if (c.kind == archive::FieldKind::Currency && found->second != archive::FieldKind::Currency)
+        moneyAsNumber = true;
+    }
+    if (moneyAsNumber && known == present.size()) {
+      remakeTable(connection, table);
+      changes << QStringLiteral("%1: importi come valuta").arg(table.name);
+    }
+  }
+  transaction.commit();
+  return changes;
 }
 
 QString createArchive(const QString& folder) { return createArchive(folder, schemaStatements(), rowStatements()); }

@@ -47,6 +47,31 @@ QStringList schemaStatements();
 // The INSERT statements of the rows that come with the archive.
 QStringList rowStatements();
 
+// A table as its CREATE TABLE statement of the schema declares it: each
+// column's name, its kind and its declaration ("Importo CURRENCY").
+struct DeclaredColumn {
+  QString name;
+  archive::FieldKind kind;
+  QString declaration;
+};
+struct DeclaredTable {
+  QString name;
+  QString statement;
+  std::vector<DeclaredColumn> columns;
+};
+std::vector<DeclaredTable> declaredTables();
+
+// Brings the layout of an archive made by an earlier version up to date, in
+// one transaction: the columns the schema declares and the archive lacks are
+// added, and a table whose money columns the archive still keeps as plain
+// numbers is made again with its declared kinds, every row and value kept,
+// its indexes with it (a table with columns the schema does not know is
+// left as it is). A table the archive lacks is left out. Returns the
+// changes made, one line each ("ditta.CertificatoCADbOnline aggiunta"), empty
+// when the layout was already up to date; throws archive::ArchiveError, with
+// nothing changed, when a statement fails.
+QStringList upgradeArchiveLayout(archive::Connection& connection);
+
 // Creates "archivio.mdb" (schema and rows in one transaction) and, when it is
 // missing, "ruv.mdw" with the default login, in the folder (made when
 // missing). Throws ArchiveExists when the folder already has an archive, and

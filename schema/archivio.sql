@@ -14,6 +14,7 @@
 
 CREATE TABLE opzioni (
   id COUNTER CONSTRAINT PK_opzioni PRIMARY KEY,
+  AnnoStorico LONG,  -- the year of the last roll-over of the historic flags; a start dated earlier rolls to it again
   TabIniziale LONG,
   PromemoriaScadenze YESNO,
   Spese_di_Trasporto CURRENCY,

@@ -168,6 +168,26 @@ TEST_F(UpgradeScriptStart, TheFirstActivationShowsAFailedStartInTheErrorBoxAndIs
   EXPECT_EQ(prompts.messages().size(), shown);
 }
 
+// "percorso.txt" naming a main archive that is not there: the program names
+// that archive, not its own, makes nothing beside it, and ends.
+TEST_F(UpgradeScriptStart, AMissingMainArchiveIsNamedAndTheProgramEnds) {
+  const QString missing = QDir(programs.path()).filePath(QStringLiteral("altrove/archivio.mdb"));
+  core::WriteArchiveLocation(missing, programs.path() + QStringLiteral("/"));
+  forms::testkit::ScriptedPrompter prompts;
+  {
+    forms::testkit::Driver list(Form1);
+    forms::testkit::settle();
+  }
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Impossibile aprire l'archivio ") + missing))
+      << prompts.lastText().toStdString();
+  EXPECT_FALSE(prompts.lastText().contains(QStringLiteral("archivioPa.mdb")));
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Lavora in rete")));
+  EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Quintelo"));
+  EXPECT_FALSE(QFileInfo::exists(QDir(programs.path()).filePath(QStringLiteral("altrove/archivioPa.mdb"))));
+  EXPECT_FALSE(Form1->isVisible());
+}
+
 TEST_F(UpgradeScriptStart, AMissingOrBlankPercorsoLooksBesideTheProgram) {
   for (const QByteArray& content : {QByteArray(), QByteArray("  \r\n")}) {
     QFile::remove(QDir(programs.path()).filePath(QStringLiteral("percorso.txt")));

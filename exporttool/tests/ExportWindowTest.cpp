@@ -105,6 +105,20 @@ TEST_F(ExportWindowFixture, WithoutTheArchiveLocationTheProgramSaysSoAndEnds) {
   EXPECT_EQ(prompter.lastCaption(), u"Messaggio di avviso"_s);
 }
 
+// "percorso.txt" naming an archive that is not there: the program names it,
+// says what to do, and ends.
+TEST_F(ExportWindowFixture, AMissingArchiveIsNamedWithWhatToDoAndTheProgramEnds) {
+  const QString missing = programs.file(u"altrove/archivio.mdb"_s);
+  core::WriteArchiveLocation(missing, programs.path());
+  start();
+  EXPECT_TRUE(Form1->programEnded());
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_TRUE(prompter.lastText().startsWith(u"Impossibile aprire l'archivio "_s + missing)) << prompter.lastText().toStdString();
+  EXPECT_TRUE(prompter.lastText().contains(u"Lavora in rete"_s));
+  EXPECT_TRUE(prompter.lastText().contains(programs.file(u"percorso.txt"_s)));
+  EXPECT_EQ(prompter.lastCaption(), u"Esportazioni"_s);
+}
+
 TEST_F(ExportWindowFixture, AChosenQueryListsItsColumnsButTheIdLikeOnes) {
   start(u"Clienti"_s);
   EXPECT_TRUE(prompter.messages().empty());
@@ -276,6 +290,63 @@ TEST_F(ExportWindowFixture, AiutoAndF1OpenThePageOfTheActiveWindow) {
   prompter.answerFile({});
   ASSERT_TRUE(d.click(u"BitBtn4"_s));
   EXPECT_TRUE(prompter.messages().empty());
+}
+
+// Every saved query that comes with the archive runs through the program as a
+// user runs it: chosen in "Tabella", every column ticked, each column's values
+// offered in the filter window, and the export written with a row of each
+// kind of record.
+TEST_F(ExportWindowFixture, EverySavedQueryOfANewArchiveListsOffersAndExports) {
+  for (const QString& row : {
+           u"INSERT INTO Clienti (Id, Codice, NominativoVisualizzato, Iva, Annullato) VALUES (1, 'C1', 'Rossi Trasporti', "
+           u"'01234567890', False)"_s,
+           u"INSERT INTO Fornitor (Id, Codice, Fornitore, Annullato) VALUES (1, 'F1', 'Gomme Sud', False)"_s,
+           u"INSERT INTO Borderau (Id, Cliente_id, Codice, Data, TotaleSpedizioni, TotaleCompetenze, Chiusa) VALUES "
+           u"(1, 1, 'B1', #3/5/2020#, 1, 25.5, False)"_s,
+           u"INSERT INTO Spedizioni (Id, Codice, Cliente_id, Borderau_id, Data_Bolla_Fattura, Colli, Peso, "
+           u"ImportoContrassegno, ImportoCompetenze, DestinatarioNominativo, Chiusa) VALUES (1, 'S1', 1, 1, #3/5/2020#, "
+           u"2, 40.5, 120.3, 25.5, 'Bianchi', False)"_s,
+           u"INSERT INTO Giacenze (Id, Codice, Spedizione_id, Cliente_id, DataInizio, Tipologia_Id, Tipologia, Totale, "
+           u"Chiusa) VALUES (1, 1, 1, 1, #3/6/2020#, 1, 'Prima giacenza', 12, False)"_s,
+           u"INSERT INTO fattura (Id, Cliente_ID, Cliente, Data, Num, FattNota, Carico, Storico, TotImponibile, "
+           u"TotImposta, TotFattura) VALUES (1, 1, 'Rossi Trasporti', #3/31/2020#, 1, False, False, False, 100, 22, "
+           u"122)"_s})
+    archive::Execute(archive.connection(), row);
+  archive::Query saved(&archive.connection());
+  saved.setSql(u"select Descrizione from QueryCreazioneStampe where Query not like '%ProvaEsporta%' order by Id"_s);
+  saved.open();
+  ASSERT_GE(saved.recordCount(), 7);
+  Driver& d = start();
+  for (; !saved.eof(); saved.next()) {
+    const QString name = saved.fieldByName(u"Descrizione"_s).asString();
+    SCOPED_TRACE(name.toStdString());
+    prompter.clear();
+    ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, name));
+    const QStringList columns = listed();
+    ASSERT_FALSE(columns.isEmpty());
+    tick(columns);
+    int offeredColumns = 0;
+    modals.then([&](forms::Form& filters) {
+      Driver f(&filters);
+      auto* fields = f.find<QListWidget>(u"lstCampi"_s);
+      for (int i = 0; i < fields->count(); ++i) {
+        fields->setCurrentRow(i);
+        if (f.find<QComboBox>(u"cmbDA"_s)->count() > 0) ++offeredColumns;
+      }
+      ASSERT_TRUE(f.click(u"BitBtn3"_s));
+    });
+    const QString file = programs.file(u"prova.csv"_s);
+    QFile::remove(file);
+    prompter.answerFile(file);
+    ASSERT_TRUE(d.click(u"BitBtn4"_s));
+    EXPECT_TRUE(prompter.messages().empty()) << prompter.lastText().toStdString();
+    EXPECT_GT(offeredColumns, 0);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    EXPECT_EQ(lines.value(0), columns.join(u';').toLatin1() + ';');
+    EXPECT_GE(lines.size(), 3);  // the heading, a row, the last line's end
+  }
 }
 
 TEST_F(ExportWindowFixture, Screenshots) {

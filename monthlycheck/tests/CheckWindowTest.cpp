@@ -104,6 +104,17 @@ TEST_F(CheckWindowFixture, WithoutTheCustomerFromVelmoraTheProgramSaysSoAndEnds)
   EXPECT_EQ(prompter.messages().front().text, u"Attenzione il programma deve essere lanciato da Velmora"_s);
 }
 
+TEST_F(CheckWindowFixture, AMissingArchiveIsNamedWithWhatToDoAndTheProgramEnds) {
+  const QString missing = programs.file(u"altrove/archivio.mdb"_s);
+  core::WriteArchiveLocation(missing, programs.path());
+  start({u"7"_s});
+  EXPECT_TRUE(Form1->programEnded());
+  ASSERT_FALSE(prompter.messages().empty());
+  EXPECT_TRUE(prompter.lastText().startsWith(u"Impossibile aprire l'archivio "_s + missing)) << prompter.lastText().toStdString();
+  EXPECT_TRUE(prompter.lastText().contains(u"percorso.txt"_s));
+  EXPECT_EQ(prompter.lastCaption(), u"Calvessa"_s);
+}
+
 TEST(CalvessaCopies, ASecondCopyOfTheUserSaysSoAndGoesNoFurther) {
   testsupport::TempDir runtime;
   forms::testkit::ScriptedPrompter prompter;

@@ -169,6 +169,10 @@ bool isIdentityQuery(const QString&, const sql::Translated& translated, QString*
 
 sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString& statement) {
   requireOpen(statement);
+  if (staleStatements && statementsInUse == 0) {
+    finalizeStatements();
+    staleStatements = false;
+  }
   if (auto it = statements.constFind(sqliteText); it != statements.constEnd()) return it.value();
   const QByteArray utf8 = sqliteText.toUtf8();
   sqlite3_stmt* stmt = nullptr;
@@ -187,9 +191,27 @@ sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString
   return stmt;
 }
 
-QString userMessage(int code, const QString& engineText) {
+QString userMessage(int code, const QString& engineText, const QString& archivePath) {
+  const QString archive = archivePath.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(archivePath);
   QString sentence;
-  switch (code & 0xff) {
+  switch (code) {
+    case SQLITE_READONLY_DBMOVED:
+      sentence = QStringLiteral("L'archivio%1 non è più raggiungibile: la sua cartella è stata spostata o "
+                                "cancellata, o la cartella di rete non è più collegata. Ricollegare la cartella e "
+                                "riavviare il programma.")
+                     .arg(archive);
+      break;
+    case SQLITE_READONLY_ROLLBACK:
+    case SQLITE_IOERR_DELETE:
+      sentence = QStringLiteral("L'archivio%1 non può essere aperto in scrittura per completare un salvataggio "
+                                "interrotto: la cartella dell'archivio (o il file) non permette di scrivere e di "
+                                "cancellare il file del salvataggio in sospeso. Dare il permesso di scrittura sulla "
+                                "cartella e riavviare il programma.")
+                     .arg(archive);
+      break;
+    default: break;
+  }
+  if (sentence.isEmpty()) switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       sentence = QStringLiteral("Un'altra postazione sta scrivendo nell'archivio: riprovare tra qualche istante.");
@@ -215,7 +237,8 @@ QString userMessage(int code, const QString& engineText) {
 
 void Connection::Impl::fail(const QString& statement) const {
   if (!db) throw ArchiveError(QStringLiteral("Connessione chiusa."), statement);
-  throw ArchiveError(userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))), statement);
+  throw ArchiveError(
+      userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), settings.dataSource), statement);
 }
 
 const QString& Connection::Impl::sqliteText(const sql::Translated& t) {
@@ -258,6 +281,9 @@ FieldKind Connection::Impl::columnKind(const QString& table, const QString& colu
 void Connection::Impl::schemaChanged() {
   storeTexts.clear();
   resultKinds.clear();
+  // A kept statement describes the tables as they were until it next runs,
+  // and its columns are read before that: the kept ones are prepared again.
+  staleStatements = true;
 }
 
 void Connection::Impl::run(const char* sqliteText) {
@@ -342,7 +368,8 @@ void Connection::open() {
     mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   sqlite3_finalize(stmt);
   if (mode.compare(u"delete", Qt::CaseInsensitive) != 0) {
-    const QString message = userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    const QString message =
+        userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), s.dataSource);
     sqlite3_close_v2(db);
     throw ArchiveError(QStringLiteral("Impossibile aprire l'archivio '%1': %2").arg(s.dataSource, message));
   }

@@ -20,6 +20,7 @@ struct Connection::Impl {
   int transactionDepth = 0;
   QHash<QString, sqlite3_stmt*> statements;  // prepared SQLite text -> statement
   int statementsInUse = 0;                   // StatementUse objects alive
+  bool staleStatements = false;              // the schema changed since the kept statements were prepared
   quint64 statementGeneration = 0;           // changes whenever cached statements are finalized
   std::vector<Query*> queries;               // queries attached to this connection
   QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
@@ -59,8 +60,10 @@ struct Connection::Impl {
 
 // The message a user reads for an engine failure: an Italian sentence for
 // the failures a user can act on (another workstation writing, disk full,
-// read-only archive), followed by the engine's own text.
-QString userMessage(int extendedCode, const QString& engineText);
+// read-only archive, an archive no longer reachable, an interrupted save that
+// cannot be finished), followed by the engine's own text; `archivePath` is
+// named in the sentences about the archive's folder.
+QString userMessage(int extendedCode, const QString& engineText, const QString& archivePath = {});
 
 // Binds `values` to the "?" of `stmt`; throws when their number differs.
 void bindParameters(sqlite3_stmt* stmt, const QVariantList& values, const QString& statement,

@@ -85,6 +85,17 @@ class PublisherWindowFixture : public ::testing::Test {
 
 MariaDbServer* PublisherWindowFixture::server = nullptr;
 
+TEST_F(PublisherWindowFixture, AMissingArchiveIsNamedWithWhatToDoAndTheProgramEnds) {
+  const QString missing = programs.file(u"altrove/archivio.mdb"_s);
+  core::WriteArchiveLocation(missing, programs.path());
+  start();
+  EXPECT_TRUE(Form1->programEnded());
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_TRUE(prompter.lastText().startsWith(u"Impossibile aprire l'archivio "_s + missing)) << prompter.lastText().toStdString();
+  EXPECT_TRUE(prompter.lastText().contains(u"Lavora in rete"_s));
+  EXPECT_EQ(prompter.lastCaption(), u"Rondavo"_s);
+}
+
 TEST_F(PublisherWindowFixture, TheFirstStepShowsThisYearsShipmentsAndFiltersThem) {
   Driver& d = start();
   EXPECT_TRUE(prompter.messages().empty()) << prompter.lastText().toStdString();

@@ -147,6 +147,24 @@ TEST(StampaWindow, PreviewShowsTheReportAtFullSizeWithPageNavigation) {
   form.close();
 }
 
+// "percorso.txt" naming an archive that is not there: the error box names it
+// and says what to do.
+TEST(StampaWindow, AMissingArchiveIsNamedWithWhatToDo) {
+  stampatest::StampaFolder f;
+  const QString missing = f.file(QStringLiteral("altrove/archivio.mdb"));
+  core::WriteArchiveLocation(missing, f.folder());
+  forms::testkit::ScriptedPrompter prompter;
+  TForm1 form;
+  EXPECT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitFailed);
+  EXPECT_FALSE(form.staysOpen());
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_TRUE(prompter.messages()[0].frameworkError);
+  EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Impossibile aprire l'archivio ") + missing))
+      << prompter.lastText().toStdString();
+  EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("percorso.txt")));
+  EXPECT_FALSE(prompter.lastText().contains(QStringLiteral("ha rifiutato")));
+}
+
 TEST(StampaWindow, PreviewFailureShowsTheErrorBox) {
   stampatest::StampaFolder f;
   f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
@@ -179,10 +197,10 @@ TEST(StampaWindow, PrinterSetupChoiceIsKept) {
   EXPECT_EQ(prompter.unused(), 0);
 }
 
-// "Stampa" in the print dialog with a PDF file typed there writes the job into
-// that file, replacing an older one, and the preview still shows the report;
-// a file the dialog cannot write fails the job with its message.
-TEST(StampaWindow, PrintDialogWritesTheTypedPdfFile) {
+// One print per request: "Stampa" in the printer dialog chooses where the
+// job goes and the viewer opens on it; nothing is printed until the viewer's
+// own "Stampa", neither on the printer nor into the PDF file typed there.
+TEST(StampaWindow, ThePrinterDialogChoosesAndOnlyTheViewerPrints) {
   stampatest::StampaFolder f;
   f.addListRows();
   f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
@@ -190,29 +208,18 @@ TEST(StampaWindow, PrintDialogWritesTheTypedPdfFile) {
              {QStringLiteral("PresenzaTestata"), true},
              {QStringLiteral("Setup"), true}});
   const QString pdf = f.file(QStringLiteral("stampato.pdf"));
-  {
-    QFile old(pdf);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("vecchio");
-  }
   forms::testkit::ScriptedPrompter prompter;
-  prompter.answerPrinter({true, QString(), pdf});
+  prompter.answerPrinter({true, QStringLiteral("Ufficio"), pdf});
   TForm1 form;
   ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
-  EXPECT_TRUE(form.outcome().printed);
-  EXPECT_EQ(form.outcome().printedFile, pdf);
-  EXPECT_TRUE(form.staysOpen());
-  const QString text = stampatest::pdfText(pdf);
-  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-  EXPECT_TRUE(text.contains(QStringLiteral("Trasporti Esempio S.r.l."))) << text.toStdString();
-  EXPECT_TRUE(stampatest::hasLine(text, {QStringLiteral("A001"), QStringLiteral("15/01/2024"), QStringLiteral("12,50")}));
   EXPECT_EQ(prompter.unused(), 0);
-
-  forms::testkit::ScriptedPrompter refused;
-  refused.answerPrinter({true, QString(), f.file(QStringLiteral("manca/stampato.pdf"))});
-  TForm1 second;
-  EXPECT_EQ(second.FormLoad(f.folder(), core::ReadComputerName()), kExitFailed);
-  EXPECT_FALSE(second.outcome().printed);
-  ASSERT_EQ(refused.messages().size(), 1u);
-  EXPECT_TRUE(refused.messages()[0].text.contains(QStringLiteral("manca"))) << refused.messages()[0].text.toStdString();
+  EXPECT_TRUE(form.staysOpen());
+  EXPECT_TRUE(form.outcome().preview);
+  EXPECT_FALSE(QFile::exists(pdf));
+  ASSERT_TRUE(form.outcome().report);
+  EXPECT_EQ(form.outcome().report->printerName(), QStringLiteral("Ufficio"));
+  auto* viewer = form.findChild<reports::ReportViewer*>(QStringLiteral("CRViewer1"));
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_GT(viewer->pageCount(), 0);
+  EXPECT_TRUE(prompter.messages().empty());
 }

@@ -140,6 +140,7 @@ const char* const kFixture[] = {
     "DisposizioniConsegna) VALUES (3, 'RT0003', 1, #3/11/2024#, '51', 2, 40, 0.2, 80, 25, 'Magazzino Viola', "
     "'Via Prè 3', '16126', 'Genova', 'GE', 'Rossi Trasporti S.r.l.', 'Torino', 'TO', 'Magazzino Viola', 'Via Prè 3', "
     "'16126', 'Genova', 'GE', '010 246810', 'Da ritirare', True, False, 'Citofonare al magazzino')",
+    "DELETE FROM TipologiaGiacenza",
     "INSERT INTO TipologiaGiacenza (Id, Codice, Descrizione) VALUES (1, 'GD', 'Giacenza in deposito')",
     "INSERT INTO CausaliGiacenze (Id, Codice, Descrizione) VALUES (1, 'ASS', 'Destinatario assente')",
     "INSERT INTO Giacenze (Id, Codice, Spedizione_id, Cliente_id, DataInizio, DataFine, Causale_Id, Causale, "

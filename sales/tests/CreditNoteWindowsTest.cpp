@@ -54,7 +54,12 @@ class CreditNoteWindowsTest : public shelltest::MasterFormsTest {
   }
   // A current credit note: "Num, Data) VALUES (3, #03/03/2025#".
   int note(const QString& columnsAndValues) {
-    const QStringList parts = columnsAndValues.split(u") VALUES ("_s);
+    QStringList parts = columnsAndValues.split(u") VALUES ("_s);
+    // Undated, a note of this year: the numbers run by the year of the date.
+    if (!parts.at(0).split(u", "_s).contains(u"Data"_s)) {
+      parts[0] += u", Data"_s;
+      parts[1] += u", Date()"_s;
+    }
     exec(u"INSERT INTO fattura (Carico, FattNota, Storico, NonNumerare, %1) VALUES (false, true, false, false, %2)"_s.arg(
         parts.at(0), parts.at(1)));
     const int id = int(archive_->connection().lastIdentity());
@@ -139,16 +144,19 @@ TEST_F(CreditNoteWindowsTest, NewNoteInTheHistoricViewIsNumberedStoredAndEditedA
   EXPECT_EQ(notes.sql().join(u' '), historic);
   core::HistoricView = true;
   modals.then([](forms::Form& f) { Driver(&f).click(u"spdIndietro"_s); });  // stops at the first check
-  modals.then([](forms::Form& f) {
+  modals.then([this](forms::Form& f) {
+    EXPECT_EQ(count(u"fattura where Num = 6 and Storico = false and FattNota = true"_s), 1);
     static_cast<TfrmNotaCredito&>(f).modified = false;
     f.close();
   });
   Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
-  EXPECT_EQ(count(u"fattura where Num = 6 and Storico = false and FattNota = true"_s), 1);
+  // Closed untouched (no customer, no row), the new note is gone.
+  EXPECT_EQ(count(u"fattura where Num = 6"_s), 0);
+  EXPECT_EQ(count(u"fattura"_s), 2);
 }
 
 TEST_F(CreditNoteWindowsTest, SaveChecksInOrderOnTestataWithTheirFocus) {
-  note(u"Num) VALUES (Null"_s);
+  note(u"Num, Data) VALUES (Null, Null"_s);
   openEditor([this](TfrmNotaCredito& editor, Driver& d) {
     d.type(u"DBEdit3"_s, u"9"_s);
     d.click(u"spdIndietro"_s);

@@ -51,7 +51,12 @@ class InvoiceWindowsTest : public shelltest::MasterFormsTest {
   }
   // A current sales invoice: "Num, Data) VALUES (3, #03/03/2025#".
   int invoice(const QString& columnsAndValues) {
-    const QStringList parts = columnsAndValues.split(QStringLiteral(") VALUES ("));
+    QStringList parts = columnsAndValues.split(QStringLiteral(") VALUES ("));
+    // Undated, an invoice of this year: the numbers run by the year of the date.
+    if (!parts.at(0).split(QStringLiteral(", ")).contains(QStringLiteral("Data"))) {
+      parts[0] += QStringLiteral(", Data");
+      parts[1] += QStringLiteral(", Date()");
+    }
     exec(QStringLiteral("INSERT INTO fattura (Carico, FattNota, Storico, NonNumerare, %1) VALUES (false, false, "
                         "false, false, %2)")
              .arg(parts.at(0), parts.at(1)));
@@ -122,10 +127,41 @@ TEST_F(InvoiceWindowsTest, ADeletedInvoicesTransmissionProgressiveIsNeverGivenAg
 TEST_F(InvoiceWindowsTest, NewInvoiceInTheHistoricViewIsNumberedAsInTheNormalView) {
   invoice(QStringLiteral("Num) VALUES (8"));
   core::HistoricView = true;
-  modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+  modals.then([this](forms::Form& f) {
+    EXPECT_EQ(count(QStringLiteral("fattura where Num = 9 and Storico = false")), 1);
+    Driver(&f).click(QStringLiteral("spdIndietro"));
+  });
   Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
   core::HistoricView = false;
-  EXPECT_EQ(count(QStringLiteral("fattura where Num = 9 and Storico = false")), 1);
+}
+
+// A new invoice closed untouched (no customer, no row), by "Indietro" or by
+// the title bar, leaves no blank invoice and gives its number back; one with
+// a customer or a row stays.
+TEST_F(InvoiceWindowsTest, ANewInvoiceClosedUntouchedIsRemovedAndItsNumberGivenBack) {
+  invoice(QStringLiteral("Num) VALUES (57"));
+  const auto add = [this](const std::function<void(forms::Form&)>& work) {
+    modals.then([&work](forms::Form& f) { work(f); });
+    Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+    EXPECT_EQ(modals.leftOpen(), 0);
+  };
+  add([this](forms::Form& f) {
+    EXPECT_EQ(Driver(&f).text(QStringLiteral("DBEdit2")), QStringLiteral("58"));
+    EXPECT_GT(count(QStringLiteral("FatturaScadenze")), 0);
+    Driver(&f).click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
+  add([](forms::Form& f) { f.close(); });
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+  // The next invoice takes 58 again; with a row it is kept.
+  add([this](forms::Form& f) {
+    EXPECT_EQ(Driver(&f).text(QStringLiteral("DBEdit2")), QStringLiteral("58"));
+    exec(QStringLiteral("INSERT INTO fattdett (NumFatt, Descrizione) SELECT max(Id), 'Trasporto' FROM fattura"));
+    f.close();
+  });
+  EXPECT_EQ(count(QStringLiteral("fattura where Num = 58")), 1);
+  EXPECT_EQ(count(QStringLiteral("fattura")), 2);
 }
 
 // "Storico" on 2019: "Aggiungi" shows the new invoice, not the 2019 one the
@@ -168,16 +204,19 @@ TEST_F(InvoiceWindowsTest, NewInvoiceOfASeriesAsksTheSeriesAndNumbersWithinIt) {
     d.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("A"));
     d.click(QStringLiteral("spdAvanti"));
   });
-  modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+  modals.then([this](forms::Form& f) {
+    EXPECT_EQ(stored(QStringLiteral("select Num from fattura where SerieFatturazione = 'A' order by Num desc")).toInt(),
+              5);
+    EXPECT_EQ(count(QStringLiteral("fattura")), 3);
+    Driver(&f).click(QStringLiteral("spdIndietro"));
+  });
   Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
-  EXPECT_EQ(stored(QStringLiteral("select Num from fattura where SerieFatturazione = 'A' order by Num desc")).toInt(),
-            5);
-  EXPECT_EQ(count(QStringLiteral("fattura")), 3);
+  EXPECT_EQ(count(QStringLiteral("fattura")), 2);  // left untouched, it was removed
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 TEST_F(InvoiceWindowsTest, SaveChecksInOrderOnTestataWithTheirFocus) {
-  invoice(QStringLiteral("Num) VALUES (Null"));
+  invoice(QStringLiteral("Num, Data) VALUES (Null, Null"));
   openEditor([this](TForm7& editor, Driver& d) {
     editor.PageControl1->setCurrentIndex(6);
     d.type(QStringLiteral("DBEdit14"), QStringLiteral("nota"));

@@ -3,9 +3,11 @@
 #include "platform/archive/Archive.h"
 #include "sales/Numbering.h"
 #include "sales/tests/TwoWorkstations.h"
+#include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace sales;
 
@@ -36,33 +38,79 @@ TEST_F(NumberingTest, InvoicesAndCreditNotesKeepTheirSequencesUnlessShared) {
   NumberingRules own;
   NumberingRules shared;
   shared.unifiedCreditNotes = true;
-  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::CreditNote, {}, own), 4);
-  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::CreditNote, {}, shared), 21);
-  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, {}, own), 21);
+  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::CreditNote, {}, own, 2024), 4);
+  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::CreditNote, {}, shared, 2024), 21);
+  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, {}, own, 2024), 21);
   EXPECT_EQ(NextTransmissionNumber(c()), 42);
 }
 
 TEST_F(NumberingTest, SeriesCountOnlyWhenTheCompanyWorksWithSeveral) {
-  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QStringLiteral("A"), {}), 1);
+  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QStringLiteral("A"), {}, 2024), 1);
   EXPECT_EQ(NextTransmissionNumber(c()), 1);
   addDocument(5, QStringLiteral("02/01/2024"), false, QStringLiteral("A"));
   addDocument(9, QStringLiteral("02/01/2024"), false, QStringLiteral("B'C"));
   NumberingRules multiple;
   multiple.multipleSeries = true;
-  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QStringLiteral("A"), multiple), 6);
-  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QStringLiteral("B'C"), multiple), 10);
-  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QStringLiteral("A"), {}), 10);
-  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QString(), multiple), 10);
+  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QStringLiteral("A"), multiple, 2024), 6);
+  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QStringLiteral("B'C"), multiple, 2024), 10);
+  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QStringLiteral("A"), {}, 2024), 10);
+  EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, QString(), multiple, 2024), 10);
 }
 
-TEST_F(NumberingTest, QuotesAndVouchersCountTheCurrentYearOnly) {
-  EXPECT_EQ(NextQuoteNumber(c()), 1);
-  EXPECT_EQ(NextVoucherNumber(c()), 1);
-  exec(QStringLiteral("INSERT INTO PreventiTestata (Numero, Storico) VALUES (4, false)"));
-  exec(QStringLiteral("INSERT INTO PreventiTestata (Numero, Storico) VALUES (40, true)"));
-  exec(QStringLiteral("INSERT INTO Buoni (Numero, Storico) VALUES (12, false)"));
-  EXPECT_EQ(NextQuoteNumber(c()), 5);
-  EXPECT_EQ(NextVoucherNumber(c()), 13);
+// Every sequence counts the documents dated in the year of the new one,
+// whatever their historic flag says: a workstation left open over New Year
+// (2026's documents still current) starts 2027 at 1, a document of 2027
+// already there does not carry the old numbers on, and a document of 2026
+// registered late takes 2026's next number.
+TEST_F(NumberingTest, EverySequenceCountsByTheYearOfTheDocumentsDate) {
+  for (int n = 1; n <= 57; ++n) addDocument(n, QStringLiteral("12/%1/2026").arg(n % 28 + 1), false);
+  for (int n = 1; n <= 4; ++n) addDocument(n, QStringLiteral("12/10/2026"), true);
+  for (const char* table : {"PreventiTestata", "Buoni"})
+    for (int n = 1; n <= 12; ++n)
+      exec(QStringLiteral("INSERT INTO %1 (Numero, Data, Storico) VALUES (%2, #12/15/2026#, false)")
+               .arg(QString::fromLatin1(table))
+               .arg(n));
+  const NumberingRules own;
+  const auto next = [&](SalesKind kind, int year) { return NextDocumentNumber(c(), kind, {}, own, year); };
+  EXPECT_EQ(next(SalesKind::Invoice, 2027), 1);
+  EXPECT_EQ(next(SalesKind::CreditNote, 2027), 1);
+  EXPECT_EQ(NextQuoteNumber(c(), 2027), 1);
+  EXPECT_EQ(NextVoucherNumber(c(), 2027), 1);
+  // The first of 2027 taken, the rest of 2027 goes on from it, 2026 from 57.
+  addDocument(1, QStringLiteral("01/02/2027"), false);
+  exec(QStringLiteral("INSERT INTO Buoni (Numero, Data, Storico) VALUES (1, #1/2/2027#, false)"));
+  EXPECT_EQ(next(SalesKind::Invoice, 2027), 2);
+  EXPECT_EQ(next(SalesKind::Invoice, 2026), 58);
+  EXPECT_EQ(next(SalesKind::CreditNote, 2026), 5);
+  EXPECT_EQ(NextVoucherNumber(c(), 2027), 2);
+  EXPECT_EQ(NextVoucherNumber(c(), 2026), 13);
+  EXPECT_EQ(NextQuoteNumber(c(), 2026), 13);
+  // After the rollover flagged 2026 historic, nothing changes.
+  exec(QStringLiteral("UPDATE fattura SET Storico = true WHERE Data < #1/1/2027#"));
+  exec(QStringLiteral("UPDATE Buoni SET Storico = true WHERE Data < #1/1/2027#"));
+  EXPECT_EQ(next(SalesKind::Invoice, 2026), 58);
+  EXPECT_EQ(next(SalesKind::Invoice, 2027), 2);
+  EXPECT_EQ(NextVoucherNumber(c(), 2026), 13);
+}
+
+// A document registered after New Year and dated in the old year: the
+// number it was given (the new year's 1) is the old year's too, so it takes
+// the old year's next number; a number of its own year is kept.
+TEST_F(NumberingTest, ADocumentMovedIntoAnotherYearTakesThatYearsNextNumberWhenItsNumberIsTaken) {
+  for (int n = 1; n <= 57; ++n) addDocument(n, QStringLiteral("12/15/2026"), false);
+  addDocument(1, QStringLiteral("01/02/2027"), false);
+  const int late = testsupport::StoredValue(c(), QStringLiteral("select max(Id) from fattura")).toInt();
+  const NumberingRules own;
+  EXPECT_EQ(NumberForItsYear(c(), SalesKind::Invoice, late, 1, QDate(2026, 12, 31), {}, own), 58);
+  EXPECT_FALSE(NumberForItsYear(c(), SalesKind::Invoice, late, 1, QDate(2027, 1, 2), {}, own).has_value());
+  EXPECT_FALSE(NumberForItsYear(c(), SalesKind::Invoice, late, 58, QDate(2026, 12, 31), {}, own).has_value());
+  // A credit note numbered 1 does not clash with invoices unless they share one sequence.
+  EXPECT_FALSE(NumberForItsYear(c(), SalesKind::CreditNote, late, 1, QDate(2026, 12, 31), {}, own).has_value());
+  NumberingRules shared;
+  shared.unifiedCreditNotes = true;
+  EXPECT_EQ(NumberForItsYear(c(), SalesKind::CreditNote, late, 1, QDate(2026, 12, 31), {}, shared), 58);
+  EXPECT_EQ(RenumberedText(1, 2026, 58),
+            QStringLiteral("Attenzione il numero 1 è già di un altro documento del 2026: il documento prende il numero 58"));
 }
 
 TEST_F(NumberingTest, TheSequenceCheckNamesTheNearestLowerDocumentWithALaterDate) {
@@ -98,6 +146,33 @@ void RunTwoWorkstations(const QString& connectionString, const QString& kind, in
                                  {QStringLiteral("VELMORA_NUMBERING_KIND"), kind}});
 }
 
+// Two workstations over New Year, each registering documents of 2026 (late)
+// and of 2027 in turn: each year's numbers are drawn once, from 1.
+TEST_F(NumberingTest, TwoWorkstationsAcrossNewYearDrawEachYearsNumbersOnce) {
+  constexpr int kEach = 40;
+  for (const char* table : {"fattura", "Buoni"}) {
+    SCOPED_TRACE(table);
+    salestest::RunTwoWorkstations(QStringLiteral("NumberingChild.CreatesInvoices"),
+                                  {{QStringLiteral("VELMORA_NUMBERING_ARCHIVE"), archive.connectionString()},
+                                   {QStringLiteral("VELMORA_NUMBERING_COUNT"), QString::number(kEach)},
+                                   {QStringLiteral("VELMORA_NUMBERING_KIND"), QString::fromLatin1(table)},
+                                   {QStringLiteral("VELMORA_NUMBERING_DATES"), QStringLiteral("2026-12-31,2027-01-02")}});
+    const QString number = table == std::string_view("fattura") ? QStringLiteral("Num") : QStringLiteral("Numero");
+    for (const int year : {2026, 2027}) {
+      SCOPED_TRACE(year);
+      salestest::ExpectDrawnOnce(c(), QStringLiteral("select %1 from %2 where Year(Data) = %3")
+                                          .arg(number, QString::fromLatin1(table))
+                                          .arg(year),
+                                 kEach);
+      EXPECT_EQ(testsupport::StoredValue(c(), QStringLiteral("select max(%1) from %2 where Year(Data) = %3")
+                                                  .arg(number, QString::fromLatin1(table))
+                                                  .arg(year))
+                    .toInt(),
+                kEach);
+    }
+  }
+}
+
 TEST_F(NumberingTest, TwoWorkstationsNumberingQuotesAndVouchersAtOnceDrawDifferentNumbers) {
   constexpr int kEach = 50;
   for (const char* table : {"PreventiTestata", "Buoni"}) {
@@ -122,15 +197,22 @@ TEST(NumberingChild, CreatesInvoices) {
   c.open(connection);
   const QString kind = qEnvironmentVariable("VELMORA_NUMBERING_KIND");
   const int count = qEnvironmentVariableIntValue("VELMORA_NUMBERING_COUNT");
+  // The documents' dates in turn; today when none are given.
+  QList<QDate> dates;
+  for (const QString& d : qEnvironmentVariable("VELMORA_NUMBERING_DATES").split(u',', Qt::SkipEmptyParts))
+    dates << QDate::fromString(d, Qt::ISODate);
+  if (dates.isEmpty()) dates << QDate::currentDate();
   if (kind == u"PreventiTestata" || kind == u"Buoni") {
     archive::Query documents(&c);
     documents.setSql(QStringLiteral("select * from ") + kind + QStringLiteral(" where Storico = false"));
     documents.open();
     for (int i = 0; i < count; ++i) {
+      const QDate date = dates[i % dates.size()];
       documents.append();
       ASSERT_TRUE(PostNumbered(documents, [&] {
         documents.fieldByName(QStringLiteral("Numero"))
-            .setValue(kind == u"Buoni" ? NextVoucherNumber(c) : NextQuoteNumber(c));
+            .setValue(kind == u"Buoni" ? NextVoucherNumber(c, date.year()) : NextQuoteNumber(c, date.year()));
+        documents.fieldByName(QStringLiteral("Data")).setValue(date);
         documents.fieldByName(QStringLiteral("Storico")).setValue(false);
       }));
     }
@@ -140,9 +222,11 @@ TEST(NumberingChild, CreatesInvoices) {
   invoices.setSql(QStringLiteral("select * from fattura where Storico = false and Carico = false and FattNota = false"));
   invoices.open();
   for (int i = 0; i < count; ++i) {
+    const QDate date = dates[i % dates.size()];
     invoices.append();
     ASSERT_TRUE(PostNumbered(invoices, [&] {
-      invoices.fieldByName(QStringLiteral("Num")).setValue(NextDocumentNumber(c, SalesKind::Invoice, {}, {}));
+      invoices.fieldByName(QStringLiteral("Num")).setValue(NextDocumentNumber(c, SalesKind::Invoice, {}, {}, date.year()));
+      invoices.fieldByName(QStringLiteral("Data")).setValue(date);
       invoices.fieldByName(QStringLiteral("DatiTrasmissione_NumeroInterno")).setValue(NextTransmissionNumber(c));
       invoices.fieldByName(QStringLiteral("Carico")).setValue(false);
       invoices.fieldByName(QStringLiteral("FattNota")).setValue(false);

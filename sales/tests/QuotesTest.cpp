@@ -115,16 +115,21 @@ TEST_F(QuoteWindowsTest, ANewQuoteTakesTheNextNumberOfTheYearAlsoInTheHistoricVi
   // After the roll-over every earlier quote is historic: the first is 1.
   modals.then([](forms::Form& f) { EXPECT_EQ(Driver(&f).text(u"DBEdit1"_s), u"1"_s); f.abandon(); });
   frmGrigliaPreventivi->spdInserisciClick();
-  // Shown from "Storico" on last year's range: still this year's number,
-  // stored current and dated today.
+  // Left untouched, it is gone and its number given back. Shown from
+  // "Storico" on last year's range: still this year's number, stored current
+  // and dated today.
+  EXPECT_EQ(stored(u"select count(*) from PreventiTestata where Storico = false"_s).toInt(), 0);
   const QScopedValueRollback<bool> historic(core::HistoricView, true);
   form_DB->Table16->setSql(u"select * from PreventiTestata where Storico = true Order By Numero"_s);
   form_DB->Table16->open();
-  modals.then([](forms::Form& f) { f.abandon(); });
+  modals.then([this](forms::Form& f) {
+    EXPECT_EQ(Driver(&f).text(u"DBEdit1"_s), u"1"_s);
+    EXPECT_EQ(stored(u"select count(*) from PreventiTestata where Storico = false and Data = Date()"_s).toInt(), 1);
+    f.abandon();
+  });
   frmGrigliaPreventivi->spdInserisciClick();
-  EXPECT_EQ(stored(u"select max(Numero) from PreventiTestata where Storico = false"_s).toInt(), 2);
   EXPECT_EQ(stored(u"select count(*) from PreventiTestata where Numero = 42"_s).toInt(), 0);
-  EXPECT_EQ(stored(u"select count(*) from PreventiTestata where Storico = false and Data = Date()"_s).toInt(), 2);
+  EXPECT_EQ(stored(u"select count(*) from PreventiTestata"_s).toInt(), 2);
 }
 
 // "Storico" on last year's quotes: "Aggiungi" shows the new quote, not the

@@ -99,10 +99,20 @@ TEST_F(VoucherWindowsTest, TheHistoricViewNumbersAndStoresAsTheNormalView) {
   const QScopedValueRollback<bool> historic(core::HistoricView, true);
   form_DB->TableBuoni->setSql(u"select * from Buoni where Storico = true order by Data, Numero"_s);
   form_DB->TableBuoni->open();
-  modals.then([](forms::Form& f) { f.abandon(); });
+  modals.then([this](forms::Form& f) {
+    EXPECT_EQ(stored(u"select count(*) from Buoni where Numero = 2 and Storico = false and Data = Date()"_s).toInt(), 1);
+    f.abandon();
+  });
   frmGrigliaBuoni->spdInserisciClick();
-  EXPECT_EQ(stored(u"select count(*) from Buoni where Numero = 2 and Storico = false and Data = Date()"_s).toInt(), 1);
   EXPECT_EQ(stored(u"select count(*) from Buoni where Numero = 31"_s).toInt(), 0);
+  // Left untouched, the new voucher is gone; one with a customer stays.
+  EXPECT_EQ(count(u"Buoni"_s), 2);
+  modals.then([this](forms::Form& f) {
+    exec(u"UPDATE Buoni SET Cliente_ID = 1, Cliente = 'Rossi' WHERE Numero = 2"_s);
+    f.abandon();
+  });
+  frmGrigliaBuoni->spdInserisciClick();
+  EXPECT_EQ(count(u"Buoni"_s), 3);
 }
 
 // "Storico" on last year's vouchers: "Aggiungi" shows the new voucher, not

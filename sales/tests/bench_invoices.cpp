@@ -93,7 +93,7 @@ void BM_NewInvoiceNumbers(benchmark::State& state) {
   for (auto _ : state) {
     q.append();
     sales::PostNumbered(q, [&] {
-      q.fieldByName(QStringLiteral("Num")).setValue(sales::NextDocumentNumber(c, sales::SalesKind::Invoice, {}, rules));
+      q.fieldByName(QStringLiteral("Num")).setValue(sales::NextDocumentNumber(c, sales::SalesKind::Invoice, {}, rules, QDate::currentDate().year()));
       q.fieldByName(QStringLiteral("DatiTrasmissione_NumeroInterno")).setValue(sales::NextTransmissionNumber(c));
       q.fieldByName(QStringLiteral("Carico")).setValue(false);
       q.fieldByName(QStringLiteral("FattNota")).setValue(false);

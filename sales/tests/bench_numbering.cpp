@@ -43,7 +43,7 @@ void BM_NumberAndPostAnInvoice(benchmark::State& state) {
   for (auto _ : state) {
     q.append();
     sales::PostNumbered(q, [&] {
-      q.fieldByName(QStringLiteral("Num")).setValue(sales::NextDocumentNumber(c, sales::SalesKind::Invoice, {}, {}));
+      q.fieldByName(QStringLiteral("Num")).setValue(sales::NextDocumentNumber(c, sales::SalesKind::Invoice, {}, {}, QDate::currentDate().year()));
       q.fieldByName(QStringLiteral("DatiTrasmissione_NumeroInterno")).setValue(sales::NextTransmissionNumber(c));
       q.fieldByName(QStringLiteral("Storico")).setValue(false);
       q.fieldByName(QStringLiteral("Carico")).setValue(false);

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -15,58 +18,9 @@ using archive::FieldKind;
 using testsupport::TempArchive;
 using testsupport::TempDir;
 
-struct DeclaredColumn {
-  QString name;
-  FieldKind kind;
-};
-
-struct DeclaredTable {
-  QString name;
-  std::vector<DeclaredColumn> columns;
-};
-
-FieldKind kindOf(const QString& type) {
-  const QString t = type.toUpper();
-  if (t == u"COUNTER") return FieldKind::AutoInc;
-  if (t == u"LONG") return FieldKind::Integer;
-  if (t == u"SHORT") return FieldKind::SmallInt;
-  if (t == u"DOUBLE") return FieldKind::Float;
-  if (t == u"CURRENCY") return FieldKind::Currency;
-  if (t == u"YESNO") return FieldKind::Boolean;
-  if (t == u"DATETIME") return FieldKind::DateTime;
-  if (t.startsWith(u"TEXT")) return FieldKind::String;
-  if (t == u"MEMO") return FieldKind::Memo;
-  if (t == u"LONGBINARY") return FieldKind::Blob;
-  return FieldKind::Unknown;
-}
-
-// The tables as the CREATE TABLE statements of the schema declare them.
-std::vector<DeclaredTable> declaredTables() {
-  static const QRegularExpression create(QStringLiteral(R"(^CREATE TABLE (\w+) \((.*)\)$)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-  std::vector<DeclaredTable> out;
-  for (const QString& statement : schema::schemaStatements()) {
-    const auto m = create.match(statement);
-    if (!m.hasMatch()) continue;
-    DeclaredTable table{m.captured(1), {}};
-    int depth = 0;
-    QString piece;
-    const QString body = m.captured(2) + u',';
-    for (const QChar c : body) {
-      if (c == u'(') ++depth;
-      if (c == u')') --depth;
-      if (c == u',' && depth == 0) {
-        const QStringList words = piece.simplified().split(u' ');
-        if (words.size() >= 2) table.columns.push_back({words[0], kindOf(words[1])});
-        piece.clear();
-      } else {
-        piece += c;
-      }
-    }
-    out.push_back(table);
-  }
-  return out;
-}
+using schema::DeclaredColumn;
+using schema::DeclaredTable;
+using schema::declaredTables;
 
 QVariant scalar(archive::Connection& connection, const QString& sql) {
   return testsupport::StoredValue(connection, sql);
@@ -177,6 +131,134 @@ TEST_F(FreshArchive, ComesWithItsSettingsAndCodeRows) {
     else
       EXPECT_EQ(v.toString(), c.expected.toString());
   }
+}
+
+// Every table whose rows the programs expect to find in a new archive (they
+// read them and no window adds them, or a window reads them before anyone
+// could have added one) has rows. Left out: the optional per-table defaults
+// of Personalizzazioni (none means no default), the national street lists
+// IndirizziItalia and Indirizzi and the register of public offices
+// PA_Amministrazioni_FatturaElettronica, which an office loads itself.
+TEST_F(FreshArchive, EveryTableThatComesWithTheArchiveHasRows) {
+  const char* tables[] = {
+      "opzioni", "ditta", "OpzioniClientiSpeciali", "Nazioni", "regioni", "Province", "Comuni", "Iva",
+      "ModPagamento", "Carburanti", "PA_Natura", "PA_RegimeFiscale", "PA_ModalitaPagamento",
+      "PA_IscrizRea_SocioUnico", "PA_IscrizRea_StatoLiquidazione", "PA_Errori", "StatiConsegna", "FatturaPorto",
+      "TipologiaDestinazione", "TipologiaBancali", "GiorniSettimana", "TipologiaGiacenza", "TipologiaPagamenti",
+      "TipologiaAnomalie", "TipologiaPrimaNota", "ContabilitaTrimestri", "Mesi", "TipoEsportazioniCrystalReport",
+      "QueryCreazioneStampe"};
+  for (const char* table : tables) {
+    SCOPED_TRACE(table);
+    EXPECT_GT(scalar(connection(), QStringLiteral("SELECT Count(*) AS N FROM ") + QString::fromLatin1(table)).toInt(), 0);
+  }
+  // Each new hold takes the kind of its ordinal, from the first on.
+  EXPECT_EQ(scalar(connection(), QStringLiteral("SELECT Count(*) AS N FROM TipologiaGiacenza WHERE Id In (1, 2)")).toInt(),
+            2);
+}
+
+// An archive of an earlier layout: its invoices keep the amounts in plain
+// number columns and its company row lacks the two columns added since.
+// The upgrade makes them currency with every row and value kept (the edit
+// boxes then show the cents), adds the columns, keeps the indexes, and a
+// second run finds nothing to do.
+TEST(UpgradeArchiveLayout, BringsAnEarlierLayoutUpToDateKeepingEveryValue) {
+  TempArchive archive;
+  archive::Connection& c = archive.connection();
+  const auto declared = declaredTables();
+  const auto statementOf = [&](const QString& name) {
+    return std::find_if(declared.begin(), declared.end(), [&](const DeclaredTable& t) { return t.name == name; })
+        ->statement;
+  };
+  QString invoices = statementOf(QStringLiteral("fattura"));
+  invoices.replace(QStringLiteral(" CURRENCY"), QStringLiteral(" DOUBLE"));
+  QString company = statementOf(QStringLiteral("ditta"));
+  company.remove(QRegularExpression(QStringLiteral(",\\s*(CertificatoCADbOnline|NonCifrataDbOnline) [^,]*(?=,|$)")));
+  ASSERT_FALSE(company.contains(QStringLiteral("CertificatoCADbOnline")));
+  c.execute(QStringLiteral("DROP TABLE fattura"));
+  c.execute(invoices);
+  c.execute(QStringLiteral("DROP TABLE ditta"));
+  c.execute(company);
+  c.execute(QStringLiteral("INSERT INTO ditta (Id, RagSoc) VALUES (1, 'Trasporti Esempio')"));
+  c.execute(QStringLiteral("INSERT INTO fattura (Id, Num, Data, Cliente, TotImponibile, TotImposta, TotFattura, Carico) "
+                           "VALUES (7, 12, #3/5/2025#, 'Rossi', 200, 44, 244, False)"));
+  c.execute(QStringLiteral("INSERT INTO fattura (Id, Num, Data, Cliente, TotImponibile, TotImposta, TotFattura, Carico) "
+                           "VALUES (9, 13, #3/6/2025 10:30:00#, 'Bianchi', 5, 1.1, 6.1, True)"));
+  {
+    archive::Query q(&c);
+    q.setSql(QStringLiteral("SELECT TotFattura FROM fattura"));
+    q.open();
+    ASSERT_EQ(q.field(0).kind(), archive::FieldKind::Float);
+  }
+
+  const QStringList changes = schema::upgradeArchiveLayout(c);
+  EXPECT_TRUE(changes.contains(QStringLiteral("ditta.CertificatoCADbOnline aggiunta"))) << changes.join(u'\n').toStdString();
+  EXPECT_TRUE(changes.contains(QStringLiteral("ditta.NonCifrataDbOnline aggiunta")));
+  EXPECT_TRUE(changes.contains(QStringLiteral("fattura: importi come valuta")));
+  EXPECT_EQ(changes.size(), 3);
+
+  archive::Query q(&c);
+  q.setSql(QStringLiteral("SELECT * FROM fattura ORDER BY Id"));
+  q.open();
+  ASSERT_EQ(q.recordCount(), 2);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("TotFattura")).kind(), archive::FieldKind::Currency);
+  EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TotFattura")).asFloat(), 244);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Id")).asInteger(), 7);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Cliente")).asString(), QStringLiteral("Rossi"));
+  q.next();
+  EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TotFattura")).asFloat(), 6.1);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("TotImposta")).kind(), archive::FieldKind::Currency);
+  EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TotImposta")).asFloat(), 1.1);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Data")).asDateTime(), QDateTime(QDate(2025, 3, 6), QTime(10, 30)));
+  EXPECT_TRUE(q.fieldByName(QStringLiteral("Carico")).asBoolean());
+  EXPECT_DOUBLE_EQ(scalar(c, QStringLiteral("SELECT Sum(TotFattura) FROM fattura")).toDouble(), 250.1);
+  EXPECT_EQ(scalar(c, QStringLiteral("SELECT RagSoc FROM ditta")).toString(), QStringLiteral("Trasporti Esempio"));
+  EXPECT_TRUE(scalar(c, QStringLiteral("SELECT CertificatoCADbOnline FROM ditta")).isNull());
+  // A new autonumber goes on after the kept rows.
+  c.execute(QStringLiteral("INSERT INTO fattura (Num) VALUES (14)"));
+  EXPECT_EQ(scalar(c, QStringLiteral("SELECT Id FROM fattura WHERE Num = 14")).toInt(), 10);
+
+  sqlite3* bare = archive.openBare();
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(bare, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'fattura' "
+                                     "AND name LIKE 'fattura_IX_fattura_%'",
+                               -1, &stmt, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
+  sqlite3_finalize(stmt);
+  ASSERT_EQ(sqlite3_prepare_v2(bare, "SELECT count(*) FROM sqlite_master WHERE name LIKE '%Aggiornamento%'", -1, &stmt,
+                               nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+  sqlite3_finalize(stmt);
+  sqlite3_close(bare);
+
+  EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
+}
+
+// A fresh archive has nothing to bring up to date; a failing statement
+// leaves the earlier layout whole.
+TEST(UpgradeArchiveLayout, ChangesNothingOnAFreshArchiveOrWhenAStatementFails) {
+  TempArchive archive;
+  archive::Connection& c = archive.connection();
+  EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
+  const auto declared = declaredTables();
+  QString buoni = std::find_if(declared.begin(), declared.end(), [](const DeclaredTable& t) {
+                    return t.name == QStringLiteral("Giacenze");
+                  })->statement;
+  buoni.replace(QStringLiteral(" CURRENCY"), QStringLiteral(" DOUBLE"));
+  c.execute(QStringLiteral("DROP TABLE Giacenze"));
+  c.execute(buoni);
+  c.execute(QStringLiteral("INSERT INTO Giacenze (Id, Totale) VALUES (1, 12.5)"));
+  // The work table's name is taken: the copy fails, and with it everything.
+  c.execute(QStringLiteral("CREATE TABLE Giacenze_Aggiornamento (Id COUNTER)"));
+  EXPECT_THROW(schema::upgradeArchiveLayout(c), archive::ArchiveError);
+  archive::Query q(&c);
+  q.setSql(QStringLiteral("SELECT Totale FROM Giacenze"));
+  q.open();
+  EXPECT_EQ(q.field(0).kind(), archive::FieldKind::Float);
+  EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 12.5);
 }
 
 TEST_F(FreshArchive, HasOneOptionsRowPerPartnerKey) {

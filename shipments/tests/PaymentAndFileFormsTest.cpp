@@ -255,6 +255,7 @@ TEST_F(AnomalyFormsTest, NeitherDescriptionNorDateReportsOnlyTheDescription) {
 }
 
 TEST_F(AnomalyFormsTest, TheMenuOpensTheTypeListWhoseStarShowsEveryTypeAndANewEmptyTypeIsRefused) {
+  exec(QStringLiteral("DELETE FROM TipologiaAnomalie"));
   for (const char* type : {"Danneggiata", "Mancante", "D'urto"})
     exec(QStringLiteral("INSERT INTO TipologiaAnomalie (Descrizione) VALUES ('%1')").arg(QString::fromUtf8(type).replace(u'\'', QStringLiteral("''"))));
   form_DB->TableTipologiaAnomalie->requery();

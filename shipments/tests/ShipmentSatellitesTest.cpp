@@ -19,6 +19,7 @@ class ShipmentSatellitesTest : public ShipmentsTest {
  protected:
   void SetUp() override {
     ShipmentsTest::SetUp();
+    exec(QStringLiteral("DELETE FROM TipologiaGiacenza"));
     exec(QStringLiteral("INSERT INTO TipologiaGiacenza (Id, Codice, Descrizione) VALUES (1, 'P', 'Prima giacenza')"));
     exec(QStringLiteral("INSERT INTO TipologiaGiacenza (Id, Codice, Descrizione) VALUES (2, 'S', 'Seconda giacenza')"));
     form_DB->TableTipologieGiacenze->requery();

@@ -5,7 +5,9 @@
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/tests/QueryTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <unistd.h>
 #include <sqlite3.h>
 
 using namespace archive;
@@ -351,6 +353,86 @@ TEST_F(JetAnswers, MessagesSayWhatHappenedInItalian) {
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("L'istruzione SQL usa una forma"))) << e.what();
     EXPECT_TRUE(e.message().contains(QStringLiteral("Access SQL: "))) << e.what();
   }
+}
+
+// The two faults of the archive's folder name their cause and the archive.
+TEST_F(JetAnswers, AFolderThatIsGoneOrThatCannotFinishAnInterruptedSaveIsNamed) {
+  // The folder disappears while the program works (a network share dropped).
+  const QString moved = dir.path() + QStringLiteral("-spostata");
+  ASSERT_TRUE(QDir().rename(dir.path(), moved));
+  try {
+    db->execute(QStringLiteral("DELETE FROM Movimenti"));
+    ADD_FAILURE() << "an archive whose folder is gone was written";
+  } catch (const ArchiveError& e) {
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("L'archivio '%1' non è più raggiungibile").arg(archivePath)))
+        << e.what();
+  }
+  db->close();
+  ASSERT_TRUE(QDir().rename(moved, dir.path()));
+
+  // A save cut off halfway leaves its journal beside the archive: a copy of
+  // both taken while a transaction has written pages.
+  testsupport::TempDir interrupted;
+  const QString copy = interrupted.file(QStringLiteral("archivio.mdb"));
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(archivePath.toUtf8().constData(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer,
+                         "PRAGMA cache_size=1; CREATE TABLE Riempimento (Testo); BEGIN; WITH RECURSIVE n(i) AS "
+                         "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO Riempimento SELECT "
+                         "printf('%0200d', i) FROM n;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_TRUE(QFile::exists(archivePath + QStringLiteral("-journal")));
+  ASSERT_TRUE(QFile::copy(archivePath, copy));
+  ASSERT_TRUE(QFile::copy(archivePath + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+  sqlite3_close(writer);
+  const auto refusal = [&](const QString& mode) {
+    try {
+      Connection c;
+      c.open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=%2").arg(copy, mode));
+      Query q(&c);
+      q.setSql(QStringLiteral("SELECT Count(*) FROM Movimenti"));
+      q.open();
+    } catch (const ArchiveError& e) {
+      return e.message();
+    }
+    return QString();
+  };
+  const QString finish = QStringLiteral("L'archivio '%1' non può essere aperto in scrittura per completare un "
+                                        "salvataggio interrotto")
+                             .arg(copy);
+  // Opened for reading only.
+  EXPECT_TRUE(refusal(QStringLiteral("Read")).contains(finish)) << refusal(QStringLiteral("Read")).toStdString();
+  // Opened for writing in a folder where nothing can be written (a user
+  // other than the administrator, for whom no folder is read-only).
+  if (geteuid() != 0) {
+    QFile::setPermissions(interrupted.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const QString message = refusal(QStringLiteral("Share Deny None"));
+    QFile::setPermissions(interrupted.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(message.contains(finish)) << message.toStdString();
+  }
+}
+
+// A query run again after its table changed shows the table as it is now.
+TEST_F(JetAnswers, AQueryAfterATableChangedShowsItsNewColumns) {
+  const auto columns = [this] {
+    Query q(db.get());
+    q.setSql(QStringLiteral("SELECT * FROM Movimenti WHERE 1 = 0"));
+    q.open();
+    QStringList names;
+    for (int i = 0; i < q.fieldCount(); ++i) names << q.field(i).name() + u':' + QString::number(int(q.field(i).kind()));
+    return names;
+  };
+  const QStringList before = columns();
+  db->execute(QStringLiteral("ALTER TABLE Movimenti ADD COLUMN Nota TEXT(20)"));
+  const QStringList added = columns();
+  EXPECT_EQ(added.size(), before.size() + 1);
+  EXPECT_TRUE(added.last().startsWith(QStringLiteral("Nota:")));
+  db->execute(QStringLiteral("DROP TABLE Movimenti"));
+  db->execute(QStringLiteral("CREATE TABLE Movimenti (Id COUNTER, Importo DOUBLE)"));
+  const QStringList remade = columns();
+  ASSERT_EQ(remade.size(), 2);
+  EXPECT_EQ(remade[1], QStringLiteral("Importo:") + QString::number(int(FieldKind::Float)));
 }
 
 TEST_F(JetAnswers, DeletedValuesLeaveNothingInTheFile) {
