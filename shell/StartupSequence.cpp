@@ -99,6 +99,13 @@ QStringList HistoricRolloverStatements(int currentYear) {
   };
 }
 
+int RolloverYear(archive::Connection& connection, const QDate& today) {
+  const int rolled = archive::FirstValue(connection, u"select AnnoStorico from opzioni"_s).toInt();
+  if (rolled >= today.year()) return rolled;
+  archive::Execute(connection, u"UPDATE opzioni SET AnnoStorico = ?"_s, {today.year()});
+  return today.year();
+}
+
 QStringList InstalmentPaidStatements() {
   return {u"UPDATE FatturaScadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null"_s,
           u"UPDATE FatturaScadenze SET Pagato = false where Pagato = true and DataPagamento Is Null"_s};
@@ -139,7 +146,7 @@ void RunStartupAfterConnect(const StartupContext& c) {
     // as it was for the next activation to run them all again.
     archive::TransactionGuard changes(*db.Connessione);
     runAll(WorkRowDeletionStatements(c.computerName), c.statementCommand);
-    runAll(HistoricRolloverStatements(c.today.year()), c.statementCommand);
+    runAll(HistoricRolloverStatements(RolloverYear(*db.Connessione, c.today)), c.statementCommand);
     runAll(InstalmentPaidStatements(), c.statementCommand);
     runAll(NoticeRowDeletionStatements(c.computerName), c.statementCommand);
     changes.commit();

@@ -74,6 +74,12 @@ QString YearStartText(int year);
 QStringList WorkRowDeletionStatements(const QString& computerName);   // TempBilancio, TempStampa, TempSelezioni
 QStringList HistoricRolloverStatements(int currentYear);              // 20 statements
 QStringList InstalmentPaidStatements();                               // 2 statements
+
+// The year the roll-over runs for: today's, stored in the options as the
+// archive's year when it is later than the stored one; the stored one when a
+// start is dated earlier (a clock behind, a start begun before midnight), so
+// the archive's year never goes back.
+int RolloverYear(archive::Connection& connection, const QDate& today);
 QStringList NoticeRowDeletionStatements(const QString& computerName); // TempAvvisi, TempAvvisiClienti
 
 // The company header line from the open company query (Table12): for each

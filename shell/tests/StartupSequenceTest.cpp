@@ -94,6 +94,41 @@ TEST(StartupSequence, RolloverMakesPastYearsHistoricAndTheCurrentYearNot) {
   EXPECT_EQ(f.column(QStringLiteral("SELECT Storico FROM fattura ORDER BY Id")), before);
 }
 
+// The roll-over never goes back: after a start on 2 January 2027, a start
+// dated 31 December 2026 (a clock a day behind, or a start begun before
+// midnight that commits after another's) leaves 2026 historic and 2027
+// current, and the archive keeps 2027 as its year.
+TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
+  Fixture f;
+  for (const char* date : {"#12/20/2026#", "#1/2/2027#"}) {
+    f.exec(QStringLiteral("INSERT INTO fattura (Carico, Data, Storico) VALUES (false, %1, false)").arg(QLatin1String(date)));
+    f.exec(QStringLiteral("INSERT INTO Spedizioni (Data_Bolla_Fattura, Storico) VALUES (%1, false)").arg(QLatin1String(date)));
+    f.exec(QStringLiteral("INSERT INTO Buoni (Data, Storico) VALUES (%1, false)").arg(QLatin1String(date)));
+  }
+  const auto flags = [&f] {
+    QStringList all;
+    for (const char* table : {"fattura", "Spedizioni", "Buoni"})
+      all << f.column(QStringLiteral("SELECT Storico FROM %1 ORDER BY Id").arg(QLatin1String(table)));
+    return all;
+  };
+  StartupRun run(f);
+  run.today = QDate(2027, 1, 2);
+  run();
+  const QStringList rolled = flags();
+  EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true")), 1);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
+  run.today = QDate(2026, 12, 31);
+  run();
+  EXPECT_EQ(flags(), rolled);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true AND Data < #1/1/2027#")), 1);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
+  // The next year rolls on.
+  run.today = QDate(2028, 1, 3);
+  run();
+  EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true")), 2);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2028);
+}
+
 TEST(StartupSequence, RolloverStatementsUseTheYearBoundaries) {
   const QStringList s = shell::HistoricRolloverStatements(2024);
   ASSERT_EQ(s.size(), 20);
