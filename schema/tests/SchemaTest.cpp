@@ -144,7 +144,7 @@ TEST_F(FreshArchive, EveryTableThatComesWithTheArchiveHasRows) {
       "opzioni", "ditta", "OpzioniClientiSpeciali", "Nazioni", "regioni", "Province", "Comuni", "Iva",
       "ModPagamento", "Carburanti", "PA_Natura", "PA_RegimeFiscale", "PA_ModalitaPagamento",
       "PA_IscrizRea_SocioUnico", "PA_IscrizRea_StatoLiquidazione", "PA_Errori", "StatiConsegna", "FatturaPorto",
-      "TipologiaDestinazione", "TipologiaBancali", "GiorniSettimana", "TipologiaGiacenza", "TipologiaPagamenti",
+      "TipologiaDestinazione", "TipologiaConsegne", "TipologiaBancali", "GiorniSettimana", "TipologiaGiacenza", "TipologiaPagamenti",
       "TipologiaAnomalie", "TipologiaPrimaNota", "ContabilitaTrimestri", "Mesi", "TipoEsportazioniCrystalReport",
       "QueryCreazioneStampe"};
   for (const char* table : tables) {
