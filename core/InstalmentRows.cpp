@@ -162,7 +162,8 @@ bool MayDropPaidInstalments(archive::Connection& connection, int documentId) {
 
 void WarnTotalBelowPaid(archive::Connection& connection, int documentId, double base) {
   const double paid = PaidAmount(ReadStoredInstalments(connection, documentId));
-  if (RoundTo2Decimals(base) >= paid - 0.005) return;
+  // Nothing paid yet: nothing the new total could fall short of.
+  if (paid < 0.005 || RoundTo2Decimals(base) >= paid - 0.005) return;
   forms::showMessage(QStringLiteral("Attenzione il totale del documento (%1) è inferiore a quanto già pagato sulle "
                                     "rate (%2): le rate da pagare riportano la differenza in negativo.")
                          .arg(regional::formatAmount(base), regional::formatAmount(paid)),

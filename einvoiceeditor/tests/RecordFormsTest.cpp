@@ -192,10 +192,14 @@ TEST_F(RecordFormsTest, ARefusedPostKeepsTheFormOpenWithTheInput) {
   modals.then([&](forms::Form&) {
     Driver d(&form);
     d.type(form.control(u"Descrizione"_s)->objectName(), u"Trasporto"_s);
+    // The refused save offers to leave without it: No stays.
+    prompts.answerNo();
     d.click(u"spdIndietro"_s);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.saveFailed);
-    EXPECT_TRUE(prompts.lastText().contains(u"modifica rifiutata"_s)) << prompts.lastText().toStdString();
+    ASSERT_GE(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(u"modifica rifiutata"_s)) << prompts.messages()[0].text.toStdString();
+    EXPECT_TRUE(prompts.lastText().startsWith(u"Uscire senza salvare?"_s)) << prompts.lastText().toStdString();
     EXPECT_EQ(d.text(form.control(u"Descrizione"_s)->objectName()), u"Trasporto"_s);
     form.query().cancel();
     form.modified = false;

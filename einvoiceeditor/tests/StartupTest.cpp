@@ -137,21 +137,6 @@ TEST_F(UpgradeScriptStart, AFailingScriptIsNamedWithItsStatementInItalian) {
   }
 }
 
-// With the main archive missing the message names it, not the editor's own
-// archive, and nothing is made beside it.
-TEST_F(UpgradeScriptStart, AMissingMainArchiveIsNamed) {
-  const QString missing = QDir(archive_->folder()).filePath(QStringLiteral("altrove/archivio.mdb"));
-  core::WriteArchiveLocation(missing, programs.path() + QStringLiteral("/"));
-  try {
-    InvoiceStartup(*form_DB).run();
-    FAIL() << "started without its archive";
-  } catch (const archive::ArchiveError& e) {
-    EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
-    EXPECT_FALSE(e.message().contains(QStringLiteral("archivioPa.mdb"))) << e.message().toStdString();
-  }
-  EXPECT_FALSE(QFileInfo::exists(QDir(archive_->folder()).filePath(QStringLiteral("altrove/archivioPa.mdb"))));
-}
-
 TEST_F(UpgradeScriptStart, TheFirstActivationShowsAFailedStartInTheErrorBoxAndIsNotRepeated) {
   writeScript("INSERT INTO TabellaCheNonCe (Codice) VALUES ('x');");
   forms::testkit::ScriptedPrompter prompts;

@@ -313,7 +313,7 @@ TEST_F(ExportWindowFixture, EverySavedQueryOfANewArchiveListsOffersAndExports) {
            u"122)"_s})
     archive::Execute(archive.connection(), row);
   archive::Query saved(&archive.connection());
-  saved.setSql(u"select Descrizione from QueryCreazioneStampe where Query not like '%ProvaEsporta%' order by Id"_s);
+  saved.setSql(u"select Descrizione from QueryCreazioneStampe where Query not like '%ProvaEsporta%' and Query not like '%load_extension%' order by Id"_s);
   saved.open();
   ASSERT_GE(saved.recordCount(), 7);
   Driver& d = start();

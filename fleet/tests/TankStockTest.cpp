@@ -129,10 +129,14 @@ TEST_F(TankStockTest, ARefusedStockUpdateLeavesTheLoadAsStoredBefore) {
     form.modified = false;
     f.close();
   });
+  // The refused save on the way out offers to leave without it: No stays.
+  prompts.answerNo();
   fleet::frmModificaCisterneRighe->showForEdit();
   EXPECT_EQ(loadLitres(load), 200);
-  ASSERT_FALSE(prompts.messages().empty());
-  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Il record non è stato salvato")));
+  ASSERT_GE(prompts.messages().size(), 2u);
+  EXPECT_TRUE(prompts.messages()[0].text.startsWith(QStringLiteral("Il record non è stato salvato")))
+      << prompts.messages()[0].text.toStdString();
+  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?")));
 }
 
 TEST_F(TankStockTest, TheListDeletesATankWithItsLoadsOrNothing) {

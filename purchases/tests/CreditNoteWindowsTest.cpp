@@ -235,7 +235,7 @@ TEST_F(CreditNoteTest, RowsTotalTheNoteWithTheWithholdingAndANewRowFollowsTheCou
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("purchases/frmNotaCreditoFornitore_Righe"))));
     (void)editor;
   });
-  EXPECT_EQ(prompts.messages().size(), 2u);
+  EXPECT_EQ(prompts.messages().size(), 2u) << prompts.messages().front().text.toStdString();
   EXPECT_DOUBLE_EQ(noteValue(id, "TotFattura").toDouble(), 94.31 + 122);
 }
 

@@ -107,7 +107,11 @@ TEST_F(InvoiceWindowsTest, ADeletedInvoicesTransmissionProgressiveIsNeverGivenAg
   exec(QStringLiteral("DROP TABLE ContatoreProgressivoInvio"));
   invoice(QStringLiteral("Num, DatiTrasmissione_NumeroInterno, DatiTrasmissione_ProgressivoInvio) VALUES (1, 1, '1'"));
   const auto addInvoice = [this] {
-    modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
+    modals.then([this](forms::Form& f) {
+      // A customer, so that the new invoice is kept when its window closes.
+      exec(QStringLiteral("UPDATE fattura SET Cliente_ID = 1 WHERE Id = (select max(Id) from fattura)"));
+      Driver(&f).click(QStringLiteral("spdIndietro"));
+    });
     Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
     return stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = (select max(Id) "
                                  "from fattura)"))
