@@ -165,14 +165,19 @@ void TfrmOpzioni::FormShow() {
   showSecretBox(DBEdit19, *form_DB->Table12, u"PasswordDbOnline"_s);
 }
 
-void TfrmOpzioni::positionDropDowns() {
+void TfrmOpzioni::positionDropDowns(bool onlyUntouched) {
   archive::Query& options = *form_DB->TableOpzioni;
-  ComboBox1->setCurrentIndex(withinList(ComboBox1, storedIndex(options, u"TabIniziale"_s)));
+  const auto place = [onlyUntouched](QComboBox* box, int& shown, int index) {
+    if (onlyUntouched && box->currentIndex() != shown) return;  // the user's choice
+    box->setCurrentIndex(index);
+    shown = box->currentIndex();
+  };
+  place(ComboBox1, shownTab_, withinList(ComboBox1, storedIndex(options, u"TabIniziale"_s)));
   const QVariant security =
       options.isEmpty() ? QVariant() : options.fieldByName(u"SmtpCriptaggioTipo"_s).value();
-  cmbSmtpCriptaggioTipo->setCurrentIndex(SmtpSecurityItem(security));
-  cmbAzioneImportazioneVCard->setCurrentIndex(
-      withinList(cmbAzioneImportazioneVCard, storedIndex(options, u"AzioneImportazioneVCard"_s)));
+  place(cmbSmtpCriptaggioTipo, shownSecurity_, SmtpSecurityItem(security));
+  place(cmbAzioneImportazioneVCard, shownVcard_,
+        withinList(cmbAzioneImportazioneVCard, storedIndex(options, u"AzioneImportazioneVCard"_s)));
 }
 
 void TfrmOpzioni::spdHelpClick() { forms::pressF1(this); }
@@ -215,6 +220,9 @@ void TfrmOpzioni::Button12Click() { sales::frmSerieFatturazione->showModal(); }
 void TfrmOpzioni::storeChoicesAndSecrets() {
   archive::Query& options = *form_DB->TableOpzioni;
   archive::Query& company = *form_DB->Table12;
+  // A row read again since the window was shown: the boxes the user left
+  // alone follow it, so its choices are not written back as they were read.
+  positionDropDowns(true);
   options.edit();
   // Without the launcher's pages (no main window) the start tab stays.
   if (ComboBox1->count() > 0)
@@ -266,7 +274,10 @@ void TfrmOpzioni::spdIndietroClick() {
   }
   storeChoicesAndSecrets();
   // A refused post has been reported; the window stays open with the input.
-  if (!core::PostNewRecord(options, u"id"_s)) return;
+  if (!core::PostNewRecord(options, u"id"_s)) {
+    if (isVisible()) positionDropDowns(true);
+    return;
+  }
   if (!company.isEmpty()) {
     company.edit();
     if (!core::PostRecord(company, u"Id"_s)) return;

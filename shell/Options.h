@@ -205,12 +205,18 @@ class TfrmOpzioni : public forms::Form {
   void declareAltro(forms::Builder page);
   void declareKeys();
   void connectHandlers();
-  // The three drop-down boxes put on the stored values.
-  void positionDropDowns();
+  // The three drop-down boxes put on the stored values; with onlyUntouched
+  // the boxes the user changed since keep their choice, so a row read again
+  // after another workstation's save shows its choices in the others.
+  void positionDropDowns(bool onlyUntouched = false);
   // The typed secrets and the drop-down choices written into the rows.
   void storeChoicesAndSecrets();
 
   bool tabListFilled_ = false;
+  // The drop-down boxes' choices as last put on the stored values.
+  int shownTab_ = -1;
+  int shownSecurity_ = -1;
+  int shownVcard_ = -1;
 };
 
 inline forms::Global<TfrmOpzioni> frmOpzioni;

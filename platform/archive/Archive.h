@@ -319,6 +319,12 @@ class Query : public QObject {
   void cancel();
   void deleteRecord();
   void updateRecord();
+  // A control's check of the input it holds: the message for a text its
+  // field could not take, else empty; a null check takes it back. post()
+  // asks every check first and refuses the row with the first message,
+  // writing nothing, so a save never goes through without what the user
+  // typed; cancel() has the controls show the row again.
+  void setInputCheck(const QObject* control, std::function<QString()> check);
   // Changing the SQL or closing a query whose row is modified posts it first.
 
   // Client-side filter and sort (ADO syntax), kept across Close/Open/Requery.

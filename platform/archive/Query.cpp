@@ -785,6 +785,9 @@ void Query::append() { startNewRow(*this, *d, true); }
 
 void Query::post() {
   d->requireActive();
+  // Even a row not yet in edit state: a box's text is the user's input.
+  for (const auto& [control, check] : d->inputChecks)
+    if (const QString refused = check(); !refused.isEmpty()) throw ArchiveError(refused);
   if (!d->editing()) return;
   emit updatingRecord();
   if (beforePost) beforePost(*this);
@@ -802,7 +805,12 @@ void Query::post() {
 }
 
 void Query::cancel() {
-  if (!d->active || !d->editing()) return;
+  if (!d->active) return;
+  if (!d->editing()) {
+    // A text typed that the row never took is given up as well.
+    if (!d->inputChecks.empty()) d->notifyRecord(-1);
+    return;
+  }
   const bool inserting = d->state == DataSetState::Insert;
   const int record = d->editRecord;
   d->buffer.clear();
@@ -844,6 +852,18 @@ void Query::deleteRecord() {
 
 void Query::updateRecord() {
   if (d->editing()) emit updatingRecord();
+}
+
+void Query::setInputCheck(const QObject* control, std::function<QString()> check) {
+  auto& checks = d->inputChecks;
+  const auto it = std::find_if(checks.begin(), checks.end(), [&](const auto& c) { return c.first == control; });
+  if (!check) {
+    if (it != checks.end()) checks.erase(it);
+  } else if (it != checks.end()) {
+    it->second = std::move(check);
+  } else {
+    checks.emplace_back(control, std::move(check));
+  }
 }
 
 // ---- filter and sort ------------------------------------------------------

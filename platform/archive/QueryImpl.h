@@ -23,6 +23,8 @@ struct TableWrite {
 
 struct Query::Impl {
   Query* q = nullptr;
+  // The controls' checks of their input (setInputCheck).
+  std::vector<std::pair<const QObject*, std::function<QString()>>> inputChecks;
   Connection* connection = nullptr;
   QStringList sql;
   QVariantList parameters;

@@ -52,7 +52,25 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [
   on(this, &QLineEdit::editingFinished, this, [this] { finish(); });
 }
 
+DbEdit::~DbEdit() { watchInput(false); }
+
 void DbEdit::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
+
+QString DbEdit::rejectedMessage() const { return QStringLiteral("'%1' non è un valore valido").arg(text()); }
+
+void DbEdit::watchInput(bool on) {
+  archive::Query* row = on && dataSource() != nullptr ? dataSource()->dataSet() : nullptr;
+  if (watchedRow_ == row) return;
+  if (watchedRow_) watchedRow_->setInputCheck(this, {});
+  watchedRow_ = row;
+  if (row == nullptr) return;
+  // A box of a window the user no longer has on screen holds no input.
+  row->setInputCheck(this, [this] {
+    const archive::Field f = field();
+    if (!typing_ || !window()->isVisible() || !f.isValid() || acceptable(f.kind(), text())) return QString();
+    return rejectedMessage();
+  });
+}
 
 void DbEdit::setPasswordChar(QChar c) { setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password); }
 
@@ -73,6 +91,7 @@ void DbEdit::keyPressEvent(QKeyEvent* event) {
 
 void DbEdit::refresh() {
   typing_ = false;
+  watchInput(false);
   const archive::Field f = field();
   QString shown;
   if (hasRow(f, dataSource())) {
@@ -91,6 +110,7 @@ void DbEdit::store() {
       typedFrom_ = f.value();
       typing_ = true;
     }
+    watchInput(true);
     if (acceptable(f.kind(), t)) {
       link_->write([&](archive::Field& target) {
         if (t.trimmed().isEmpty() && f.kind() != archive::FieldKind::String && f.kind() != archive::FieldKind::Memo)
@@ -126,7 +146,7 @@ void DbEdit::finish() {
         selectAll();
       },
       Qt::QueuedConnection);
-  throw std::runtime_error(QStringLiteral("'%1' non è un valore valido").arg(text()).toStdString());
+  throw std::runtime_error(rejectedMessage().toStdString());
 }
 
 // ---- DbMemo ----

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class DbEdit : public QLineEdit {
   Q_OBJECT
  public:
   explicit DbEdit(QWidget* parent = nullptr);
+  ~DbEdit() override;
   void bind(DataSource* source, const QString& field);
   DataSource* dataSource() const { return link_->source(); }
   QString dataField() const { return link_->fieldName(); }
@@ -43,7 +45,12 @@ class DbEdit : public QLineEdit {
   void refresh();
   void store();
   void finish();
+  // While the user types, the row's posts check the box's text (watch);
+  // the check taken back once the box shows the row again.
+  void watchInput(bool on);
+  QString rejectedMessage() const;
   FieldLink* link_;
+  QPointer<archive::Query> watchedRow_;
   int decimalKey_ = -1;  // -1: by the field's kind
   // The field's value when the typing in the box began, put back while the
   // box holds a text the field cannot take.

@@ -284,6 +284,55 @@ TEST_F(OptionsWindowTest, AnotherWorkstationsChoicesStayThroughThisOnesSave) {
   EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), 4.5);
 }
 
+// Two workstations change the same option: this one's save, asked by the
+// close box or by Escape, names both values; leaving keeps the other's
+// value, staying and saving again stores this one's over it knowingly.
+TEST_F(OptionsWindowTest, ARefusedSaveIsLeftByTheCloseBoxAndByEscape) {
+  struct Case {
+    const char* way;
+    bool leave;
+    double stored;
+  };
+  const Case cases[] = {{"close box", true, 7.0}, {"Escape", true, 7.0}, {"close box", false, 4.5}, {"Escape", false, 4.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.way) + (c.leave ? ", leave" : ", stay"));
+    exec(QStringLiteral("UPDATE opzioni SET Spese_di_Incasso = 2, TabIniziale = 1"));
+    form_DB->TableOpzioni->requery();
+    prompts.clear();
+    shell::TfrmOpzioni& w = open();
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(), {QStringLiteral("UPDATE opzioni SET Spese_di_Incasso = 7, TabIniziale = 3")}));
+    w.DBEdit16->selectAll();
+    driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+    const auto leaveBy = [&] {
+      if (std::string(c.way) == "Escape")
+        driver->key(Qt::Key_Escape);
+      else
+        driver->closeFromTitleBar();
+    };
+    if (c.leave)
+      prompts.answerYes();
+    else
+      prompts.answerNo();
+    leaveBy();
+    ASSERT_EQ(prompts.messages().size(), 2u) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("dall'altra postazione")))
+        << prompts.messages()[0].text.toStdString();
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("«7"))) << prompts.messages()[0].text.toStdString();
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(w.isVisible(), !c.leave);
+    if (!c.leave) {
+      // The input is kept on the row read again: the next way out saves it.
+      prompts.clear();
+      leaveBy();
+      EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+      EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), c.stored);
+    EXPECT_EQ(option(QStringLiteral("TabIniziale")).toInt(), 3);
+  }
+}
+
 TEST_F(OptionsWindowTest, DropDownBoxesShowTheStoredValuesAndStoreTheirChoice) {
   struct Case {
     const char* tabIniziale;

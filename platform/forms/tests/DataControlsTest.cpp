@@ -123,6 +123,9 @@ TEST_F(FormsTest, AWholeNumberBoxRefusesADecimalInsteadOfCuttingIt) {
         EXPECT_EQ(prompts.lastText(), QStringLiteral("'%1' non è un valore valido").arg(d.text(QStringLiteral("DBEdit1"))))
             << k.typed;
         EXPECT_EQ(d.focused(), QStringLiteral("DBEdit1")) << k.typed;
+        // While the box holds the refused text, no save goes through without it.
+        EXPECT_THROW(rows.post(), archive::ArchiveError) << k.typed;
+        rows.cancel();
       }
       rows.post();
       EXPECT_EQ(stored(QStringLiteral("select Colli from Pezzi")).toInt(), k.stored) << k.typed;

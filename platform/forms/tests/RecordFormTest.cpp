@@ -250,5 +250,33 @@ TEST_F(RecordFormTest, ARefusedValueKeepsItsTextAndTheFocus) {
   EXPECT_EQ(sampleData().TableConti.fieldByName(QStringLiteral("Saldo")).asString(), QStringLiteral("1500,5"));
 }
 
+// A value the field cannot take, still in its box when a button saves (the
+// focus never left the box): the save is refused with the box's message and
+// nothing is written, the other box's change included; once the text is
+// mended the save goes through with both.
+TEST_F(RecordFormTest, ASaveWithARefusedValueInItsBoxWritesNothing) {
+  form->DBEdit1->selectAll();
+  ASSERT_TRUE(driver->type(QStringLiteral("DBEdit1"), QStringLiteral("Banca d'Alba")));
+  form->DBEdit28->selectAll();
+  ASSERT_TRUE(driver->type(QStringLiteral("DBEdit28"), QStringLiteral("2,004,5")));
+  ASSERT_TRUE(driver->click(QStringLiteral("spdIndietro")));
+  ASSERT_FALSE(prompts.messages().empty());
+  EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("'2,004,5' non è un valore valido")))
+      << prompts.messages()[0].text.toStdString();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), QStringLiteral("2,004,5"));
+  EXPECT_EQ(stored(QStringLiteral("select Descrizione from Conti where Id = 1")).toString(), QStringLiteral("Unicredit"));
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Saldo from Conti where Id = 1")).toDouble(), 1500.5);
+
+  prompts.clear();
+  form->DBEdit28->selectAll();
+  ASSERT_TRUE(driver->type(QStringLiteral("DBEdit28"), QStringLiteral("4,5")));
+  ASSERT_TRUE(driver->click(QStringLiteral("spdIndietro")));
+  EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(stored(QStringLiteral("select Descrizione from Conti where Id = 1")).toString(), QStringLiteral("Banca d'Alba"));
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Saldo from Conti where Id = 1")).toDouble(), 4.5);
+}
+
 }  // namespace
 }  // namespace sample
