@@ -312,21 +312,23 @@ QStringList upgradeArchiveLayout(archive::Connection& connection) {
   for (const DeclaredTable& table : tables) {
     const auto present = archiveColumns(connection, table.name);
     if (present.empty()) continue;
-    bool moneyAsNumber = false;
+    // A table with a column of the office's own is left as it is.
     size_t known = 0;
+    for (const DeclaredColumn& c : table.columns)
+      if (c.kind != archive::FieldKind::Unknown && present.contains(c.name.toLower())) ++known;
+    if (known != present.size()) continue;
+    bool moneyAsNumber = false;
     for (const DeclaredColumn& c : table.columns) {
       if (c.kind == archive::FieldKind::Unknown) continue;
       const auto found = present.find(c.name.toLower());
       if (found == present.end()) {
         connection.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, c.declaration));
         changes << QStringLiteral("%1.%2 aggiunta").arg(table.name, c.name);
-        continue;
-      }
-      ++known;
-      if (c.kind == archive::FieldKind::Currency && found->second != archive::FieldKind::Currency)
+      } else if (c.kind == archive::FieldKind::Currency && found->second != archive::FieldKind::Currency) {
         moneyAsNumber = true;
+      }
     }
-    if (moneyAsNumber && known == present.size()) {
+    if (moneyAsNumber) {
       remakeTable(connection, table);
       changes << QStringLiteral("%1: importi come valuta").arg(table.name);
     }

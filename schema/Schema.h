@@ -65,11 +65,12 @@ std::vector<DeclaredTable> declaredTables();
 // one transaction: the columns the schema declares and the archive lacks are
 // added, and a table whose money columns the archive still keeps as plain
 // numbers is made again with its declared kinds, every row and value kept,
-// its indexes with it (a table with columns the schema does not know is
-// left as it is). A table the archive lacks is left out. Returns the
-// changes made, one line each ("ditta.CertificatoCADbOnline aggiunta"), empty
-// when the layout was already up to date; throws archive::ArchiveError, with
-// nothing changed, when a statement fails.
+// its indexes with it. A table with a column the schema does not declare (one
+// an office added) is left as it is, and so is a table the archive lacks.
+// A second run finds nothing to do. Returns the changes made, one line each
+// ("ditta.CertificatoCADbOnline aggiunta"), empty when the layout was already
+// up to date; throws archive::ArchiveError, with nothing changed, when a
+// statement fails.
 QStringList upgradeArchiveLayout(archive::Connection& connection);
 
 // Creates "archivio.mdb" (schema and rows in one transaction) and, when it is

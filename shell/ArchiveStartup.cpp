@@ -2,8 +2,11 @@
 
 #include "core/Deployment.h"
 #include "core/TextFiles.h"
+#include "platform/archive/FolderLocks.h"
 #include "platform/forms/Prompts.h"
+#include "schema/Schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -13,7 +16,9 @@ using namespace Qt::StringLiterals;
 namespace shell {
 
 ArchiveStartup::ArchiveStartup(archive::Connection& connessione)
-    : connessione_(connessione), creationPause_([] { QThread::msleep(200); }) {}
+    : connessione_(connessione),
+      creationPause_([] { QThread::msleep(200); }),
+      lockCheck_([](const QString& folder) { return archive::folderKeepsLocks(folder); }) {}
 
 ArchiveStartup::~ArchiveStartup() = default;
 
@@ -22,6 +27,7 @@ void ArchiveStartup::runSteps() {
   locateHelpFile();
   connectArchive();
   runUpgradeScript();
+  upgradeLayout();
 }
 
 void ArchiveStartup::locateArchive() {
@@ -55,6 +61,15 @@ void ArchiveStartup::connectArchive() {
   command_ = std::make_unique<archive::Command>(connessione_);
 }
 
+void ArchiveStartup::upgradeLayout() {
+  if (schema::upgradeArchiveLayout(connessione_).isEmpty()) return;
+  // The rest of the start-up sees the new layout on a fresh connection.
+  command_.reset();
+  connessione_.close();
+  connessione_.open(archiveConnectionString_);
+  command_ = std::make_unique<archive::Command>(connessione_);
+}
+
 void ArchiveStartup::runUpgradeScript() {
   if (!command_) command_ = std::make_unique<archive::Command>(connessione_);
   if (!RunUpgradeScript(connessione_, *command_,
@@ -76,6 +91,13 @@ bool ArchiveStartup::SpeedButton10Click(const FileChooser& choose, const std::fu
     trial.open(connectionString);
     trial.close();
   }
+  const QString chosenFolder = QFileInfo(chosen).absolutePath();
+  if (lockCheck_ && !lockCheck_(chosenFolder) &&
+      !forms::askYesNo(u"Attenzione: la cartella %1 non mantiene i blocchi dei file tra due programmi. Se più "
+                       u"postazioni lavorano insieme su questo archivio, i loro salvataggi possono danneggiarlo.\n"
+                       u"Usare comunque questo archivio?"_s.arg(QDir::toNativeSeparators(chosenFolder)),
+                       u"Messaggio di avviso"_s))
+    return false;
   const QString previousPath = configuredArchivePath_;
   core::WriteArchiveLocation(chosen, folder);
   connessione_.close();

@@ -2,7 +2,8 @@
 // The first five steps of the main window's first activation: where the
 // archive is ("percorso.txt"), the help file, the connection with the
 // workgroup login, the statement command and the one-shot upgrade script
-// "SQLAggio.sql"; and "Lavora in rete", the switch to another archive.
+// "SQLAggio.sql"; then the layout of an archive of an earlier version brought
+// up to date; and "Lavora in rete", the switch to another archive.
 //
 // Plain logic on the data module's connection: the main window holds one
 // ArchiveStartup and shows its texts.
@@ -36,8 +37,9 @@ class ArchiveStartup {
   ArchiveStartup(const ArchiveStartup&) = delete;
   ArchiveStartup& operator=(const ArchiveStartup&) = delete;
 
-  // Steps 1 to 5 in order; the first error stops them and reaches the
-  // caller, which runs them again from step 1 at the next activation.
+  // Steps 1 to 5 and the layout's upgrade in order; the first error stops
+  // them and reaches the caller, which runs them again from step 1 at the
+  // next activation.
   void runSteps();
 
   // Step 1: the archive path from "percorso.txt", which is written with the
@@ -51,14 +53,20 @@ class ArchiveStartup {
   void connectArchive();
   // Step 5: the upgrade script, and the connection reopened after it ran.
   void runUpgradeScript();
+  // After the script (written for the archive as the office has it, an
+  // earlier layout's included): an archive of an earlier layout brought up
+  // to date (the columns added since, the money columns), and the
+  // connection reopened when something changed.
+  void upgradeLayout();
 
   // "Lavora in rete": the archive chosen with the dialog is opened on a
   // connection of its own first; only when it opens does the data module's
   // connection move to it, "percorso.txt" name it and refresh run (the
   // main window's reopening of the shared queries). A file that does not
   // open leaves the program on its archive and "percorso.txt" as it was,
-  // and the error reaches the caller. Returns false when the dialog was
-  // cancelled.
+  // and the error reaches the caller. When its folder does not keep the
+  // locks of several workstations the user is asked first, and "No" changes
+  // nothing. Returns false when the dialog was cancelled or the user said No.
   bool SpeedButton10Click(const FileChooser& choose, const std::function<void()>& refresh);
   // The same with the program's open dialog.
   bool SpeedButton10Click(const std::function<void()>& refresh);
@@ -77,6 +85,10 @@ class ArchiveStartup {
   archive::Command* statementCommand() const { return command_.get(); }
   void freeStatementCommand() { command_.reset(); }
 
+  // Whether a chosen folder keeps the locks of several workstations
+  // (archive::folderKeepsLocks unless a test sets another check).
+  void setLockCheck(std::function<bool(const QString&)> check) { lockCheck_ = std::move(check); }
+
   // The pause after "percorso.txt" was first created (200 ms unless a test
   // sets another).
   void setCreationPause(std::function<void()> pause) { creationPause_ = std::move(pause); }
@@ -85,6 +97,7 @@ class ArchiveStartup {
   archive::Connection& connessione_;
   std::unique_ptr<archive::Command> command_;
   std::function<void()> creationPause_;
+  std::function<bool(const QString&)> lockCheck_;
   QString configuredArchivePath_;
   QString archiveConnectionString_;
   QString helpFilePath_;

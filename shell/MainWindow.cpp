@@ -2,12 +2,14 @@
 
 #include "shell/SuiteWindows.h"
 
+#include "core/ArchiveNotOpened.h"
 #include "core/DataModule.h"
 #include "core/Deployment.h"
 #include "core/ProgramState.h"
 #include "masterdata/ConnectionRefresh.h"
 #include "masterdata/Help.h"
 #include "masterdata/Launcher.h"
+#include "platform/forms/Prompts.h"
 #include "shell/LauncherTabs.h"
 #include "shell/StartupSequence.h"
 
@@ -184,14 +186,25 @@ void TForm1::FormActivate() {
     ReapplyDefaultFilters(*form_DB);
     return;
   }
+  if (archiveRefused_) return;
   const FlagScope running(startupRunning_);
   ArchiveStartup& startup = Startup();
   startup.locateArchive();
   Memo1->setPlainText(startup.memoText());
   core::ArchivePath = startup.ArchivePath();
   startup.locateHelpFile();
-  startup.connectArchive();
+  try {
+    startup.connectArchive();
+  } catch (const archive::ArchiveError& e) {
+    // The window waits on no archive for "Lavora in rete" to choose one; it
+    // does not ask again at every activation.
+    archiveRefused_ = true;
+    forms::showMessage(core::ArchiveNotOpenedMessage(startup.ConfiguredArchivePath(), e.message()),
+                       QString::fromUtf16(kApplicationTitle));
+    return;
+  }
   startup.runUpgradeScript();
+  startup.upgradeLayout();
   RunStartupAfterConnect(*this);
 }
 
@@ -210,6 +223,14 @@ void TForm1::cmdConnessioneClick() { RefreshConnection(*this); }
 
 void TForm1::SpeedButton10Click() {
   ArchiveStartup& startup = Startup();
+  if (archiveRefused_) {
+    // No archive opened at start: the chosen one, once it opens, is where
+    // the start-up runs.
+    if (!startup.SpeedButton10Click({})) return;
+    archiveRefused_ = false;
+    FormActivate();
+    return;
+  }
   if (!startup.SpeedButton10Click([this] { cmdConnessioneClick(); })) return;
   Memo1->setPlainText(startup.memoText());
   core::ArchivePath = startup.ArchivePath();

@@ -215,6 +215,7 @@ class TForm1 : public forms::Form {
   std::unique_ptr<ArchiveStartup> startup_;
   std::unique_ptr<THelpWindow> helpWindow_;
   bool startupRunning_ = false;
+  bool archiveRefused_ = false;  // the archive of "percorso.txt" did not open at start
 };
 
 }  // namespace shell

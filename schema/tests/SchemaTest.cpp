@@ -261,6 +261,27 @@ TEST(UpgradeArchiveLayout, ChangesNothingOnAFreshArchiveOrWhenAStatementFails) {
   EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 12.5);
 }
 
+// A table to which an office added a column of its own is not the schema's:
+// the upgrade neither adds the columns it lacks nor makes it again, and the
+// office's column and values stay.
+TEST(UpgradeArchiveLayout, LeavesATableAnOfficeExtendedAsItIs) {
+  TempArchive archive;
+  archive::Connection& c = archive.connection();
+  c.execute(QStringLiteral("DROP TABLE Giacenze"));
+  c.execute(QStringLiteral("CREATE TABLE Giacenze (Id COUNTER CONSTRAINT PK_Giacenze PRIMARY KEY, Codice LONG, "
+                           "Totale DOUBLE, NotaUfficio TEXT(50))"));
+  c.execute(QStringLiteral("INSERT INTO Giacenze (Id, Codice, Totale, NotaUfficio) VALUES (1, 4, 12.5, 'nostra')"));
+  EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
+  archive::Query q(&c);
+  q.setSql(QStringLiteral("SELECT * FROM Giacenze"));
+  q.open();
+  EXPECT_EQ(q.fieldNames(), (QStringList{QStringLiteral("Id"), QStringLiteral("Codice"), QStringLiteral("Totale"),
+                                         QStringLiteral("NotaUfficio")}));
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Totale")).kind(), FieldKind::Float);
+  EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("Totale")).asFloat(), 12.5);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("NotaUfficio")).asString(), QStringLiteral("nostra"));
+}
+
 TEST_F(FreshArchive, HasOneOptionsRowPerPartnerKey) {
   const char* keys[] = {"Parvina",   "Colvetta",  "Drumello",      "Fennaro",         "Gostrica",  "Halvento",
                         "Ibrosca",   "Jandorra",  "Kelvaro",       "LumbrosaTrans",   "Mortavi",   "Nuvessa",

@@ -217,6 +217,28 @@ TEST_F(NetworkArchiveTest, AnArchiveThatDoesNotOpenChangesNothing) {
   }
 }
 
+// A folder that does not keep the locks of two programs: "Lavora in rete"
+// says so and, on "No", changes nothing; on "Sì" the archive is taken.
+TEST_F(NetworkArchiveTest, AFolderThatKeepsNoLocksIsNamedBeforeTheArchiveIsTaken) {
+  testsupport::TempDir share;
+  const QString other = makeArchive(share.path());
+  QStringList checked;
+  startup().setLockCheck([&checked](const QString& folder) {
+    checked << folder;
+    return false;
+  });
+  prompter.answerNo();
+  EXPECT_FALSE(startup().SpeedButton10Click(choose(other), refresh));
+  EXPECT_EQ(checked, QStringList{share.path()});
+  ASSERT_FALSE(prompter.messages().empty());
+  EXPECT_TRUE(prompter.lastText().startsWith("Attenzione: la cartella " + share.path() + " non mantiene i blocchi"))
+      << prompter.lastText().toStdString();
+  expectUnchanged();
+  prompter.answerYes();
+  EXPECT_TRUE(startup().SpeedButton10Click(choose(other), refresh));
+  EXPECT_EQ(startup().ConfiguredArchivePath(), other);
+}
+
 TEST_F(NetworkArchiveTest, CancellingTheDialogChangesNothing) {
   EXPECT_FALSE(startup().SpeedButton10Click(choose({}), refresh));
   expectUnchanged();
