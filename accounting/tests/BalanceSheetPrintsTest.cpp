@@ -67,21 +67,13 @@ class AccountingPrints : public AccountingPrintTest {
     in.ComputerName = u"PC1"_s;
     in.opzioni.TipoEsportazione = 3;
     in.opzioni.StampanteDefault = true;
-    const std::optional<core::ReportRow> row = core::BuildReportRow(kind, in);
-    if (!row) return {};
     const QString pdf = QDir(core::ExportFolder()).filePath(name + u".pdf"_s);
-    QFile::remove(pdf);
-    const core::PrintJob printJob = core::MakePrintJob(*row, core::PrintRequest{kind, true, pdf}, in);
-    core::DeletePrintJobs(archive_->connection(), in.ComputerName);
-    core::PostPrintJob(archive_->connection(), printJob, programs_.path() + u'/');
-    reportprinter::PrintRunner runner(programs_.path() + u'/', in.ComputerName);
-    const reportprinter::RunOutcome out = runner.run([](reportprinter::PrintState&) {});
-    EXPECT_EQ(out.exitStatus, reportprinter::kExitDone) << out.error.toStdString();
+    const QString text = stampatest::printToPdf(archive_->connection(), programs_.path(), kind, in, pdf);
     const QString kept = QDir(testsupport::programsDir()).filePath(u"../report-renders/accounting"_s);
     QDir().mkpath(kept);
     QFile::remove(QDir(kept).filePath(name + u".pdf"_s));
     QFile::copy(pdf, QDir(kept).filePath(name + u".pdf"_s));
-    return stampatest::pdfText(pdf).normalized(QString::NormalizationForm_KC);
+    return text.normalized(QString::NormalizationForm_KC);
   }
   void expectLines(const QString& text, const std::vector<QStringList>& lines) {
     for (const QStringList& words : lines) EXPECT_TRUE(stampatest::hasLine(text, words)) << words.join(u" | "_s).toStdString() << "\n" << text.toStdString();

@@ -7,7 +7,6 @@
 #include "core/ReportCatalogue.h"
 #include "einvoice/DocumentExport.h"
 #include "einvoice/tests/ExportFixture.h"
-#include "reportprinter/PrintRunner.h"
 #include "reportprinter/tests/StampaFixture.h"
 #include "sales/DocumentTotals.h"
 
@@ -41,17 +40,8 @@ class ExportVatSummary : public ExportTest {
     in.opzioni.TipoEsportazione = 3;
     in.opzioni.StampanteDefault = true;
     (kind == 4 ? in.TableNotaCredito : in.Table3) = core::CurrentRow::at(id);
-    const std::optional<core::ReportRow> row = core::BuildReportRow(kind, in);
-    if (!row) return {};
-    const QString pdf = QDir(core::ExportFolder()).filePath(u"documento.pdf"_s);
-    QFile::remove(pdf);
-    core::DeletePrintJobs(archive_->connection(), in.ComputerName);
-    core::PostPrintJob(archive_->connection(), core::MakePrintJob(*row, core::PrintRequest{kind, true, pdf}, in),
-                       programs.path() + u'/');
-    reportprinter::PrintRunner runner(programs.path() + u'/', in.ComputerName);
-    const reportprinter::RunOutcome out = runner.run([](reportprinter::PrintState&) {});
-    EXPECT_EQ(out.exitStatus, reportprinter::kExitDone) << out.error.toStdString();
-    return stampatest::pdfText(pdf);
+    return stampatest::printToPdf(archive_->connection(), programs.path(), kind, in,
+                                  QDir(core::ExportFolder()).filePath(u"documento.pdf"_s));
   }
 
   testsupport::TempUserData user;
