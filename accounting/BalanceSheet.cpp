@@ -3,6 +3,7 @@
 #include "core/Commercial.h"
 #include "platform/archive/Archive.h"
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -105,17 +106,24 @@ QString PeriodText(const QString& fromText, const QString& toText) {
   return u"Dal "_s + fromText + u" al "_s + toText;
 }
 
-std::map<int, double> ComputeBalance(archive::Connection& connection, const DateWindow& period, int takingsAccount) {
+namespace {
+
+// The account totals of the period, of every account or of one alone; the
+// takings count only where they land, on the takings account.
+std::map<int, double> balance(archive::Connection& connection, const DateWindow& period, int takingsAccount,
+                              std::optional<int> only) {
   std::unordered_set<int> chart;
   {
     archive::Query accounts(&connection);
     open(accounts, u"select ID from ContabilitaConti"_s);
     for (int row = 0, n = accounts.recordCount(); row < n; ++row) chart.insert(accounts.valueAt(row, 0).toInt());
   }
+  if (only && !chart.contains(*only)) chart.clear();
+  else if (only) chart = {*only};
   std::map<int, double> totals;
   archive::Query q(&connection);
   for (Rows rows : {Rows::PurchaseInvoices, Rows::SupplierCreditNotes, Rows::SalesInvoices, Rows::CustomerCreditNotes}) {
-    open(q, documentRowsSql(rows, period, std::nullopt, false));
+    open(q, documentRowsSql(rows, period, only, false));
     const int account = q.fieldIndex(u"Conto"_s);
     const int amount = q.fieldIndex(u"Imponibile"_s);
     const int quantity = q.fieldIndex(u"Um"_s);
@@ -131,8 +139,10 @@ std::map<int, double> ComputeBalance(archive::Connection& connection, const Date
     addInto(totals, sums);
     q.close();
   }
-  // The cash book, read once: takings, then income, then outflows.
-  open(q, cashBookSql(period, std::nullopt));
+  // The cash book, read once: takings, then income, then outflows. The
+  // takings of every account count when the takings account is asked for.
+  const bool withTakings = !only || *only == takingsAccount;
+  open(q, cashBookSql(period, withTakings ? std::nullopt : only));
   const int account = q.fieldIndex(u"Conto"_s);
   const int in = q.fieldIndex(u"Entrata"_s);
   const int out = q.fieldIndex(u"Uscita"_s);
@@ -146,7 +156,7 @@ std::map<int, double> ComputeBalance(archive::Connection& connection, const Date
     const double entrata = q.valueAt(row, in).toDouble();
     const double uscita = q.valueAt(row, out).toDouble();
     if (q.valueAt(row, takings).toBool()) {
-      anyTakings = true;
+      anyTakings = withTakings;
       takingsSum += core::NetUnitPriceFromGross(1, entrata - uscita, q.valueAt(row, rate).toDouble(), 0, 0, 0, 0);
       continue;
     }
@@ -161,6 +171,18 @@ std::map<int, double> ComputeBalance(archive::Connection& connection, const Date
   addInto(totals, income);
   addInto(totals, outflow);
   return totals;
+}
+
+}  // namespace
+
+std::map<int, double> ComputeBalance(archive::Connection& connection, const DateWindow& period, int takingsAccount) {
+  return balance(connection, period, takingsAccount, std::nullopt);
+}
+
+double AccountBalance(archive::Connection& connection, const DateWindow& period, int takingsAccount, int account) {
+  const std::map<int, double> totals = balance(connection, period, takingsAccount, account);
+  const auto found = totals.find(account);
+  return found == totals.end() ? 0 : found->second;
 }
 
 void WriteBalance(archive::Connection& connection, const QString& computerName, const QString& periodText,
@@ -254,20 +276,21 @@ std::vector<StatementLine> ComputeStatement(archive::Connection& connection, con
 }
 
 void WriteStatement(archive::Connection& connection, const QString& computerName, const QString& periodText,
-                    int account, const std::vector<StatementLine>& lines) {
+                    int account, const std::vector<StatementLine>& lines, double accountBalance) {
   archive::TransactionGuard work(connection);
   deleteWorkRows(connection, u"TempContabilitaConto"_s, computerName);
   archive::Command insert(connection);
   insert.setCommandText(u"insert into TempContabilitaConto (NomeComputer, ContabilitaConti_ID, Tipologia, "
                         u"DescrizioneTipologia, TotaleImponibile, TotaleSegnato, Descrizione, NumeroDocumento, "
-                        u"DataDocumento, DataRegistrazione, ProgressivoCarico, SerieFatturazione, DescrizioneData) "
-                        u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+                        u"DataDocumento, DataRegistrazione, ProgressivoCarico, SerieFatturazione, DescrizioneData, "
+                        u"SaldoConto) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
   for (const StatementLine& l : lines) {
     insert.clearParameters();
     for (const QVariant& v :
          {QVariant(computerName), QVariant(account), QVariant(l.kind), QVariant(l.kindText), QVariant(l.amount),
           QVariant(l.signedAmount), QVariant(l.description), QVariant(l.documentNumber), l.documentDate,
-          l.registrationDate, l.registrationNumber, QVariant(l.series), QVariant(periodText)})
+          l.registrationDate, l.registrationNumber, QVariant(l.series), QVariant(periodText),
+          QVariant(accountBalance)})
       insert.addParameter(v);
     insert.execute();
   }

@@ -34,6 +34,10 @@ QString PeriodText(const QString& fromText, const QString& toText);
 // Rows without an account, or of an account no longer in the chart, are out;
 // the takings go to takingsAccount whatever account their rows name.
 std::map<int, double> ComputeBalance(archive::Connection& connection, const DateWindow& period, int takingsAccount);
+// The one account's total of that balance (0 when it has none): what the
+// balance sheet prints on the account's line, the takings of every account
+// net of their VAT on the takings account and on no other.
+double AccountBalance(archive::Connection& connection, const DateWindow& period, int takingsAccount, int account);
 
 // This workstation's TempBilancio rows replaced by one row per account.
 void WriteBalance(archive::Connection& connection, const QString& computerName, const QString& periodText,
@@ -57,8 +61,10 @@ struct StatementLine {
 // by kind in the order 3, 4, 1, 2, 5, 6, each kind's rows as read.
 std::vector<StatementLine> ComputeStatement(archive::Connection& connection, const DateWindow& period, int account);
 
-// This workstation's TempContabilitaConto rows replaced by the lines.
+// This workstation's TempContabilitaConto rows replaced by the lines, each
+// with the account's figure in the balance of the period (SaldoConto), which
+// the statement prints as the account's balance beside the total of its lines.
 void WriteStatement(archive::Connection& connection, const QString& computerName, const QString& periodText,
-                    int account, const std::vector<StatementLine>& lines);
+                    int account, const std::vector<StatementLine>& lines, double accountBalance);
 
 }  // namespace accounting

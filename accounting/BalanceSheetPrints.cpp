@@ -153,7 +153,9 @@ void TfrmStampaSituazioneConto::btnStampaSituazioneContoClick() {
   if (!dates) return;
   archive::Connection& connection = *form_DB->Connessione;
   const int account = DBLookupComboBox2->keyValue().toInt();
+  const int takingsAccount = accounting::OptionValue(connection, u"conto_ID_Predefinito_su_Corrispettivi"_s).toInt();
   accounting::WriteStatement(connection, core::ComputerName, periodText(), account,
-                             accounting::ComputeStatement(connection, windowOf(*dates), account));
+                             accounting::ComputeStatement(connection, windowOf(*dates), account),
+                             accounting::AccountBalance(connection, windowOf(*dates), takingsAccount, account));
   print(76);
 }

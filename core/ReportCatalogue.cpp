@@ -850,7 +850,8 @@ constexpr Kind kKinds[] = {
                 u"TempContabilitaConto.Descrizione, TempContabilitaConto.Tipologia, TempContabilitaConto.NumeroDocumento, "
                 u"TempContabilitaConto.SerieFatturazione, TempContabilitaConto.DataDocumento, "
                 u"TempContabilitaConto.DataRegistrazione, TempContabilitaConto.ProgressivoCarico, "
-                u"TempContabilitaConto.DescrizioneTipologia, TempContabilitaConto.TotaleSegnato",
+                u"TempContabilitaConto.DescrizioneTipologia, TempContabilitaConto.TotaleSegnato, "
+                u"TempContabilitaConto.SaldoConto",
                 u" FROM ((TempContabilitaConto LEFT JOIN ContabilitaConti ON TempContabilitaConto.ContabilitaConti_ID = "
                 u"ContabilitaConti.ID) LEFT JOIN ContabilitaRaggruppamenti ON ContabilitaConti.Raggruppamento_ID = "
                 u"ContabilitaRaggruppamenti.Id) LEFT JOIN ContabilitaClassi ON ContabilitaRaggruppamenti.Classe_ID = "

@@ -221,7 +221,7 @@ void checkArithmetic(const PaDocument& doc, std::vector<PaFinding>& findings) {
     for (const PaSummaryRow& s : *doc.summary)
       summaries.push_back({s.rate, s.taxable, s.tax, s.expenses.value_or(0) + s.rounding.value_or(0), s.nature});
   } else {
-    for (const VatSummary& s : VatSummaries(doc.rows)) summaries.push_back({s.rate, s.taxable, s.tax, 0, s.nature});
+    for (const sales::VatRateTotal& s : VatSummaries(doc.rows)) summaries.push_back({s.rate, s.taxable, s.vat, 0, s.nature});
   }
   const QString record = DocumentRecord(doc);
   std::map<Key, core::DecimalSum> summarySums, extras;

@@ -3,8 +3,7 @@
 #include "core/Commercial.h"
 #include "core/TextUtils.h"
 #include "platform/regional/Regional.h"
-
-#include <map>
+#include "sales/DocumentTotals.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,68 +74,41 @@ QStringList ReasonPieces(const QString& reason) {
   return pieces;
 }
 
-std::vector<VatSummary> VatSummaries(const std::vector<PaRow>& rows) {
-  // Key: rate in hundredths, then the VAT record at rate 0 (-1: none), in
-  // order of first use.
-  struct Group {
-    VatSummary summary;
-    core::DecimalSum taxable;  // the lines' totals as decimals
-    int order = 0;
-  };
-  std::map<std::pair<qint64, int>, Group> groups;
-  int order = 0;
-  for (const PaRow& row : rows) {
-    const qint64 cents = qint64(core::RoundHalfAwayFromZero(row.rate * 100));
-    const int record = cents != 0 ? 0 : (row.vatFound ? row.vatId : -1);
-    auto [it, added] = groups.try_emplace({cents, record});
-    Group& g = it->second;
-    if (added) {
-      g.summary.rate = row.rate;
-      if (cents == 0 && row.vatFound) g.summary.nature = row.nature;
-      g.order = order++;
-    }
-    g.taxable.add(row.total);
-  }
-  std::vector<const Group*> sorted;
-  for (const auto& [key, g] : groups) sorted.push_back(&g);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Group* a, const Group* b) {
-    if (a->summary.rate != b->summary.rate) return a->summary.rate < b->summary.rate;
-    return a->order < b->order;
-  });
-  std::vector<VatSummary> result;
-  for (const Group* g : sorted) {
-    VatSummary s = g->summary;
-    s.taxable = core::RoundTo2Decimals(g->taxable.value());
-    s.tax = core::RoundTo2Decimals(s.rate * g->taxable.value() / 100);
-    result.push_back(s);
-  }
-  return result;
+namespace {
+
+// The rows as the document's stored totals read them.
+sales::DocumentTotals rowTotals(const std::vector<PaRow>& rows) {
+  std::vector<sales::TotalsRow> totals;
+  totals.reserve(rows.size());
+  for (const PaRow& row : rows) totals.push_back({row.quantity, row.unitPrice, row.discount, row.rate, row.nature});
+  return sales::ComputeDocumentTotals(totals);
 }
+
+}  // namespace
+
+std::vector<sales::VatRateTotal> VatSummaries(const std::vector<PaRow>& rows) { return rowTotals(rows).byRate; }
 
 QString CoherenceReport(const std::vector<PaRow>& rows, double taxableTotal, double taxTotal, double total) {
   QString report;
-  core::DecimalSum taxableSum, taxSum;
   for (const PaRow& row : rows) {
     const double quantity = row.quantity.value_or(0);
     const double net = core::LineNetAmount(quantity, row.unitPrice, row.discount, 0, 0, 0, false);
-    const double vat = core::LineVatAmount(quantity, row.unitPrice, row.discount, 0, 0, 0, row.rate, false);
     if (row.total != net)
       report += u"La riga numero:"_s + QString::number(row.number) + u" ha un imponibile di : "_s +
                 general(row.total) + u" diverso da quello calcolato: "_s + general(net) + u'\n';
-    taxableSum.add(net);
-    taxSum.add(vat);
   }
-  const double taxable = core::RoundTo2Decimals(taxableSum.value());
-  const double tax = core::RoundTo2Decimals(taxSum.value());
+  const sales::DocumentTotals totals = rowTotals(rows);
+  const double taxable = totals.taxable;
+  const double tax = totals.vat;
   if (taxableTotal != taxable)
     report += u"Il totale imponibile della fattura: ha un imponibile di : "_s + general(taxableTotal) +
               u" diverso da quello calcolato: "_s + general(taxable) + u'\n';
   if (taxTotal != tax)
     report += u"Il totale imposta della fattura: ha un valore di : "_s + general(taxTotal) +
               u" diverso da quello calcolato: "_s + general(tax) + u'\n';
-  if (total != taxable + tax)
+  if (total != totals.total)
     report += u"Il totale della fattura: ha un valore di : "_s + general(total) +
-              u" diverso da quello calcolato: "_s + general(taxable + tax) + u'\n';
+              u" diverso da quello calcolato: "_s + general(totals.total) + u'\n';
   return report;
 }
 

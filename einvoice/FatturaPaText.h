@@ -4,6 +4,7 @@
 // VAT summaries and the coherence report of the stored amounts.
 
 #include "einvoice/FatturaPaData.h"
+#include "sales/DocumentTotals.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,20 +57,17 @@ PaymentCodes PaymentCodesFor(bool termsFound, int instalmentCount, const QString
 // A reason longer than 200 characters in consecutive pieces of 200.
 QStringList ReasonPieces(const QString& reason);
 
-// One VAT summary: every row counts once; one summary per nonzero rate, at
-// rate 0 one per VAT record (rows without one form a summary without
-// nature). In ascending rate order, VAT records in order of first use.
-struct VatSummary {
-  double rate = 0;
-  QString nature;
-  double taxable = 0;  // rounded to cents
-  double tax = 0;      // rounded to cents
-};
-std::vector<VatSummary> VatSummaries(const std::vector<PaRow>& rows);
+// The VAT summary of the rows by the rule of the document's stored totals
+// (sales::ComputeDocumentTotals): each row's net amount and VAT summed by rate
+// and nature, each rate's figures rounded to cents, so the summary adds up to
+// TotImponibile and TotImposta. Rows without a quantity count nowhere. By
+// ascending rate, then nature.
+std::vector<sales::VatRateTotal> VatSummaries(const std::vector<PaRow>& rows);
 
 // The differences between the stored amounts and those computed from the
 // rows, one line each ending with a line feed: the rows first, in order,
-// then taxable total, VAT total and grand total. Empty when they agree.
+// then taxable total, VAT total and grand total, the totals by the rule of
+// VatSummaries. Empty when they agree.
 QString CoherenceReport(const std::vector<PaRow>& rows, double taxableTotal, double taxTotal, double total);
 
 }  // namespace einvoice

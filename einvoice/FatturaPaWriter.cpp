@@ -455,12 +455,13 @@ void goodsAndServices(Tree& t, pugi::xml_node body, const PaDocument& doc) {
     }
     return;
   }
-  for (const VatSummary& s : VatSummaries(doc.rows)) {
+  for (const sales::VatRateTotal& s : VatSummaries(doc.rows)) {
     pugi::xml_node sum = Tree::node(n, "DatiRiepilogo");
     t.value(sum, "AliquotaIVA", PaRate(s.rate), PaType::Rate, {r, u"Riepilogo Iva"_s});
-    if (!s.nature.isEmpty()) t.value(sum, "Natura", s.nature, PaType::Fixed, {r, u"Riepilogo Iva"_s});
+    // The nature of an exempt rate only, as on the lines.
+    if (s.rate == 0 && !s.nature.isEmpty()) t.value(sum, "Natura", s.nature, PaType::Fixed, {r, u"Riepilogo Iva"_s});
     t.value(sum, "ImponibileImporto", PaAmount(s.taxable), PaType::Amount, {r, u"Riepilogo Iva"_s});
-    t.value(sum, "Imposta", PaAmount(s.tax), PaType::Amount, {r, u"Riepilogo Iva"_s});
+    t.value(sum, "Imposta", PaAmount(s.vat), PaType::Amount, {r, u"Riepilogo Iva"_s});
     t.value(sum, "EsigibilitaIVA", doc.splitPayment ? u"S"_s : u"I"_s, PaType::Fixed, {r, {}});
   }
 }

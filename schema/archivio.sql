@@ -2912,7 +2912,8 @@ CREATE TABLE TempContabilitaConto (
   SerieFatturazione TEXT(255),
   Tipologia LONG,
   TotaleImponibile DOUBLE,  -- unsigned, as the document or movement holds it
-  TotaleSegnato DOUBLE  -- the same with the balance sheet's sign
+  TotaleSegnato DOUBLE,  -- the same with the balance sheet's sign
+  SaldoConto DOUBLE  -- the account's total in the balance sheet of the period, on every row
 );
 
 CREATE TABLE TempFatturaScadenzeCumulativo (

@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/ReportCatalogue.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/LookupComboBox.h"
 #include "reportprinter/PrintRunner.h"
 #include "reportprinter/tests/StampaFixture.h"
 #include "masterdata/Launcher.h"
@@ -66,21 +67,13 @@ class AccountingPrints : public AccountingPrintTest {
     in.ComputerName = u"PC1"_s;
     in.opzioni.TipoEsportazione = 3;
     in.opzioni.StampanteDefault = true;
-    const std::optional<core::ReportRow> row = core::BuildReportRow(kind, in);
-    if (!row) return {};
     const QString pdf = QDir(core::ExportFolder()).filePath(name + u".pdf"_s);
-    QFile::remove(pdf);
-    const core::PrintJob printJob = core::MakePrintJob(*row, core::PrintRequest{kind, true, pdf}, in);
-    core::DeletePrintJobs(archive_->connection(), in.ComputerName);
-    core::PostPrintJob(archive_->connection(), printJob, programs_.path() + u'/');
-    reportprinter::PrintRunner runner(programs_.path() + u'/', in.ComputerName);
-    const reportprinter::RunOutcome out = runner.run([](reportprinter::PrintState&) {});
-    EXPECT_EQ(out.exitStatus, reportprinter::kExitDone) << out.error.toStdString();
+    const QString text = stampatest::printToPdf(archive_->connection(), programs_.path(), kind, in, pdf);
     const QString kept = QDir(testsupport::programsDir()).filePath(u"../report-renders/accounting"_s);
     QDir().mkpath(kept);
     QFile::remove(QDir(kept).filePath(name + u".pdf"_s));
     QFile::copy(pdf, QDir(kept).filePath(name + u".pdf"_s));
-    return stampatest::pdfText(pdf).normalized(QString::NormalizationForm_KC);
+    return text.normalized(QString::NormalizationForm_KC);
   }
   void expectLines(const QString& text, const std::vector<QStringList>& lines) {
     for (const QStringList& words : lines) EXPECT_TRUE(stampatest::hasLine(text, words)) << words.join(u" | "_s).toStdString() << "\n" << text.toStdString();
@@ -219,7 +212,49 @@ TEST_F(AccountingPrints, TheStatementDialogPicksTheAccountAndPrintsItsRows) {
                      {u"F/889"_s, u"10/03/2024"_s, u"12/03/2024"_s, u"7"_s, u"Gasolio marzo"_s, u"800,00"_s},
                      {u"Prima Nota in Avere"_s},
                      {u"08/03/2024"_s, u"Pagamento gasolio"_s, u"976,00"_s},
-                     {u"Saldo del conto"_s, u"€ -1.776,00"_s}});
+                     {u"Totale delle righe"_s, u"€ -1.776,00"_s},
+                     {u"Saldo del conto come nel bilancio"_s, u"€ -1.776,00"_s}});
+}
+
+// The statement of an account ends with the figure the balance sheet prints
+// on the account's line for the same period: the takings listed gross on the
+// account they were booked to count, net of their VAT, only on the takings
+// account, also when that account has no line of its own.
+TEST_F(AccountingPrints, TheStatementEndsWithTheBalanceSheetsFigureOfTheAccount) {
+  // Takings booked to the takings account itself, 61.00 gross at 22%.
+  exec(u"INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, AliquotaIva, Iva_Id, Corrispettivi, "
+       u"ContabilitaConti_ID) VALUES (#3/23/2024#, 'Corrispettivi di sabato', 61, 0, 22, 1, True, 3)"_s);
+  menu().showModeless();
+  Driver d(&menu());
+  setDates(u"01/03/2024"_s, u"31/03/2024"_s);
+  d.click(u"btnContabilita"_s);
+  const QString balance = render(54, u"bilancio-dei-conti"_s);
+  struct Account {
+    int id;
+    const char* name;
+    const char* lines;    // the lines of the statement with the balance sheet's signs
+    const char* balance;  // the account's line of the balance sheet
+  };
+  // Ricavi da trasporti: 18 - 5 and the 122.00 of takings booked there, which
+  // the balance counts as 100.00 on Corrispettivi, with the 50.00 of the 61.00.
+  for (const Account& a : {Account{1, "Ricavi da trasporti", "135,00", "13,00"},
+                           Account{2, "Carburanti", "-1.776,00", "-1.776,00"},
+                           Account{3, "Corrispettivi", "61,00", "150,00"}}) {
+    SCOPED_TRACE(a.name);
+    EXPECT_TRUE(stampatest::hasLine(balance, {QString::fromUtf8(a.name), QString::fromUtf8(a.balance)})) << balance.toStdString();
+    modals.then([&a](forms::Form& f) {
+      static_cast<TfrmStampaSituazioneConto&>(f).DBLookupComboBox2->setKeyValue(a.id);
+      Driver s(&f);
+      s.click(u"btnStampaSituazioneConto"_s);
+      s.click(u"spdIndietro"_s);
+    });
+    d.click(u"SpeedButton2"_s);
+    EXPECT_EQ(modals.leftOpen(), 0);
+    const QString statement = render(76, u"situazione-conto-"_s + QString::number(a.id));
+    expectLines(statement, {{u"Situazione del conto "_s + QString::fromUtf8(a.name)},
+                            {u"Totale delle righe"_s, u"€ "_s + QString::fromUtf8(a.lines)},
+                            {u"Saldo del conto"_s, u"€ "_s + QString::fromUtf8(a.balance)}});
+  }
 }
 
 TEST_F(AccountingPrints, ChiusuraIvaPrintsEverySettlementApartAsTheOptionsSay) {

@@ -135,7 +135,13 @@ TEST(BalanceSheet, SumsEveryAccountWithTheSignsOfItsSources) {
     SCOPED_TRACE(c.name);
     Books b;
     c.fill(b);
-    EXPECT_EQ(ComputeBalance(b.c(), kYear, kTakings), c.totals);
+    const std::map<int, double> totals = ComputeBalance(b.c(), kYear, kTakings);
+    EXPECT_EQ(totals, c.totals);
+    // One account alone gives its line of the whole balance, 0 for none.
+    for (int account : {1, 2, kTakings, 9}) {
+      const auto line = totals.find(account);
+      EXPECT_EQ(AccountBalance(b.c(), kYear, kTakings, account), line == totals.end() ? 0 : line->second) << account;
+    }
   }
 }
 
@@ -197,7 +203,8 @@ TEST(AccountStatement, ListsEveryRowOfTheAccountByKind) {
   EXPECT_EQ(lines[8].kindText, u"Prima Nota in Avere"_s);
 
   // A second run gives the same rows, with the whole purchase description.
-  for (int run = 0; run < 2; ++run) WriteStatement(b.c(), u"PC1"_s, u"Dal 01/01/2024 al 31/12/2024"_s, 1, lines);
+  for (int run = 0; run < 2; ++run)
+    WriteStatement(b.c(), u"PC1"_s, u"Dal 01/01/2024 al 31/12/2024"_s, 1, lines, AccountBalance(b.c(), kYear, kTakings, 1));
   EXPECT_EQ(testsupport::StoredValue(b.c(), u"select count(*) from TempContabilitaConto"_s).toInt(), 9);
   EXPECT_EQ(testsupport::StoredValue(b.c(), u"select Descrizione from TempContabilitaConto where Tipologia = 3 and "
                                             u"TotaleImponibile = 10"_s)
@@ -205,6 +212,10 @@ TEST(AccountStatement, ListsEveryRowOfTheAccountByKind) {
             purchaseText);
   EXPECT_DOUBLE_EQ(testsupport::StoredValue(b.c(), u"select sum(TotaleSegnato) from TempContabilitaConto"_s).toDouble(),
                    -(10 + 11 + 12) + 5 + 29.97 - 50 + 10 + 122 - 5);
+  // Every line carries the account's balance: the takings are the takings account's, net.
+  EXPECT_EQ(testsupport::StoredValue(b.c(), u"select count(*) from TempContabilitaConto where SaldoConto = "
+                                            u"-43.03"_s).toInt(),
+            9);
 }
 
 }  // namespace

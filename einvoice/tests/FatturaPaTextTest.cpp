@@ -141,27 +141,32 @@ TEST(FatturaPaText, VatSummaries) {
   EXPECT_EQ(s[0].nature, QStringLiteral("N3.1"));
   EXPECT_DOUBLE_EQ(s[0].taxable, 50);
   EXPECT_DOUBLE_EQ(s[1].taxable, 100.15);
-  EXPECT_DOUBLE_EQ(s[1].tax, 22.03);
+  EXPECT_DOUBLE_EQ(s[1].vat, 22.03);
   EXPECT_TRUE(s[1].nature.isEmpty());
 
-  // Two VAT records at 22: one summary, each row once. Two exempt records:
-  // one summary each; a row without VAT record: a summary without nature.
+  // By rate and nature, each row once, as the stored totals: two exempt
+  // natures are two lines, a row without VAT record a line without nature,
+  // a record at 22 that names a nature a line of its own; a row without a
+  // quantity counts nowhere.
+  PaRow noQuantity = row(8, 500, 22, 1, "");
+  noQuantity.quantity.reset();
   s = VatSummaries({row(1, 100, 22, 1, ""), row(2, 10, 22, 30, "N4"), row(3, 40, 0, 8, "N3.1"),
                     row(4, 60, 0, 14, "N4"), row(5, 5, 0, 99, "", false), row(6, 20, 10, 2, ""),
-                    row(7, 25, 4, 4, "")});
-  ASSERT_EQ(s.size(), 6u);
-  EXPECT_EQ(s[0].nature, QStringLiteral("N3.1"));
-  EXPECT_DOUBLE_EQ(s[0].taxable, 40);
-  EXPECT_EQ(s[1].nature, QStringLiteral("N4"));
-  EXPECT_DOUBLE_EQ(s[1].taxable, 60);
-  EXPECT_TRUE(s[2].nature.isEmpty());
-  EXPECT_DOUBLE_EQ(s[2].taxable, 5);
-  EXPECT_DOUBLE_EQ(s[3].rate, 4);
-  EXPECT_DOUBLE_EQ(s[3].tax, 1);
-  EXPECT_DOUBLE_EQ(s[4].rate, 10);
-  EXPECT_DOUBLE_EQ(s[4].tax, 2);
-  EXPECT_DOUBLE_EQ(s[5].taxable, 110);
-  EXPECT_DOUBLE_EQ(s[5].tax, 24.2);
+                    row(7, 25, 4, 4, ""), noQuantity});
+  const struct {
+    double rate;
+    const char* nature;
+    double taxable, vat;
+  } expected[] = {{0, "", 5, 0},     {0, "N3.1", 40, 0}, {0, "N4", 60, 0},     {4, "", 25, 1},
+                  {10, "", 20, 2},   {22, "", 100, 22},  {22, "N4", 10, 2.2}};
+  ASSERT_EQ(s.size(), std::size(expected));
+  for (size_t i = 0; i < s.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s[i].rate, expected[i].rate);
+    EXPECT_EQ(s[i].nature, QString::fromLatin1(expected[i].nature));
+    EXPECT_DOUBLE_EQ(s[i].taxable, expected[i].taxable);
+    EXPECT_DOUBLE_EQ(s[i].vat, expected[i].vat);
+  }
   EXPECT_TRUE(VatSummaries({}).empty());
 }
 
@@ -186,6 +191,9 @@ TEST(FatturaPaText, CoherenceReport) {
                                      "calcolato: 30"));
 
   EXPECT_TRUE(CoherenceReport({row(1, 12.5, 22, 1, "")}, 12.5, 2.75, 15.25).isEmpty());
+  // Half-cent rows at two rates: the totals stored as the sums of each
+  // rate's rounded figures (10,13 + 20,13, 2,23 + 2,01) agree.
+  EXPECT_EQ(CoherenceReport({row(1, 10.125, 22, 1, ""), row(2, 20.125, 10, 2, "")}, 30.26, 4.24, 34.50), QString());
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "core/ComputerName.h"
 #include "core/Deployment.h"
 #include "core/PrintHandoff.h"
+#include "core/ReportCatalogue.h"
 #include "platform/archive/Archive.h"
+#include "reportprinter/PrintRunner.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QVariantMap>
+#include <gtest/gtest.h>
 
 namespace stampatest {
 
@@ -139,6 +142,22 @@ inline QString runTool(const QString& program, const QStringList& arguments) {
 
 inline QString pdfText(const QString& pdf) {
   return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// The kind printed by the report printer to the PDF `pdf` (in the export
+// folder), as the job of the inputs' workstation in the programs' folder: the
+// text of its pages; "" when the kind has no report for the inputs.
+inline QString printToPdf(archive::Connection& connection, const QString& programs, int kind,
+                          const core::ReportInputs& in, const QString& pdf) {
+  const std::optional<core::ReportRow> row = core::BuildReportRow(kind, in);
+  if (!row) return {};
+  QFile::remove(pdf);
+  core::DeletePrintJobs(connection, in.ComputerName);
+  core::PostPrintJob(connection, core::MakePrintJob(*row, core::PrintRequest{kind, true, pdf}, in), programs + u'/');
+  reportprinter::PrintRunner runner(programs + u'/', in.ComputerName);
+  const reportprinter::RunOutcome out = runner.run([](reportprinter::PrintState&) {});
+  EXPECT_EQ(out.exitStatus, reportprinter::kExitDone) << out.error.toStdString();
+  return pdfText(pdf);
 }
 
 inline QString pdfInfo(const QString& pdf, const QString& key) {

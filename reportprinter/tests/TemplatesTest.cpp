@@ -278,12 +278,12 @@ QStringList workRows(const QString& computer) {
                      "TotaleImponibile, TotaleIva) VALUES (False, 1, False, 'Marzo 2024', 'ALTRO-PC', 99999, 1)"),
       QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, DataDocumento, DataRegistrazione, "
                      "Descrizione, DescrizioneData, DescrizioneTipologia, NomeComputer, NumeroDocumento, SerieFatturazione, "
-                     "Tipologia, TotaleImponibile, TotaleSegnato) VALUES (1, #3/15/2024#, #3/15/2024#, 'Rossi Trasporti S.r.l.', "
-                     "'Marzo 2024', 'Fatture di vendita', %1, '12', 'A', 1, 1250, 1250)").arg(c),
+                     "Tipologia, TotaleImponibile, TotaleSegnato, SaldoConto) VALUES (1, #3/15/2024#, #3/15/2024#, 'Rossi Trasporti "
+                     "S.r.l.', 'Marzo 2024', 'Fatture di vendita', %1, '12', 'A', 1, 1250, 1250, 450)").arg(c),
       QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, DataDocumento, DataRegistrazione, "
                      "Descrizione, DescrizioneData, DescrizioneTipologia, NomeComputer, NumeroDocumento, ProgressivoCarico, "
-                     "Tipologia, TotaleImponibile, TotaleSegnato) VALUES (1, #3/10/2024#, #3/12/2024#, 'Carburanti Nord S.r.l.', "
-                     "'Marzo 2024', 'Fatture di acquisto', %1, 'F/889', 7, 3, 800, -800)").arg(c),
+                     "Tipologia, TotaleImponibile, TotaleSegnato, SaldoConto) VALUES (1, #3/10/2024#, #3/12/2024#, 'Carburanti Nord "
+                     "S.r.l.', 'Marzo 2024', 'Fatture di acquisto', %1, 'F/889', 7, 3, 800, -800, 450)").arg(c),
       QStringLiteral("INSERT INTO TempAvvisi (NomeComputer, Testo) VALUES (%1, 'Vi informiamo che dal primo aprile il "
                      "magazzino resterà chiuso il sabato.')").arg(c),
       QStringLiteral("INSERT INTO TempAvvisiClienti (NomeComputer, Cliente_ID) VALUES (%1, 1)").arg(c),
@@ -583,7 +583,8 @@ const std::vector<Case>& cases() {
        {{"Situazione del conto Ricavi da trasporti"}, {"Marzo 2024"}, {"Fatture di acquisto"},
         {"F/889", "10/03/2024", "12/03/2024", "7", "Carburanti Nord S.r.l.", "800,00"},
         {"Totale Fatture di acquisto", "1 riga", "800,00"}, {"Fatture di vendita"},
-        {"12", "A", "15/03/2024", "Rossi Trasporti S.r.l.", "1.250,00"}, {"Saldo del conto", "€ 450,00"}}},
+        {"12", "A", "15/03/2024", "Rossi Trasporti S.r.l.", "1.250,00"}, {"Totale delle righe", "€ 450,00"},
+        {"Saldo del conto come nel bilancio", "€ 450,00"}}},
       {77, "", true, true, "AvvisoGiacenzaOrdiniRitiro.rpt",
        {{"AVVISO DI GIACENZA"}, {"Giacenza n. 1"}, {"l'ordine di ritiro"}, {"SP0001"}, {"42,00"}}},
       {78, "", true, true, "DistinteUscitaLista.rpt",

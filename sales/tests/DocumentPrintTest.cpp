@@ -114,17 +114,8 @@ class DocumentPrintTest : public ::testing::Test {
     in.opzioni.StampanteDefault = true;
     in.opzioni.PrezzoPreventivo = true;
     (kind == 4 ? in.TableNotaCredito : kind == 5 ? in.Table16 : in.Table3) = core::CurrentRow::at(id);
-    const std::optional<core::ReportRow> row = core::BuildReportRow(kind, in);
-    if (!row) return {};
-    const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("documento.pdf"));
-    QFile::remove(pdf);
-    core::DeletePrintJobs(archive.connection(), in.ComputerName);
-    core::PostPrintJob(archive.connection(), core::MakePrintJob(*row, core::PrintRequest{kind, true, pdf}, in),
-                       programs.path() + u'/');
-    reportprinter::PrintRunner runner(programs.path() + u'/', in.ComputerName);
-    const reportprinter::RunOutcome out = runner.run([](reportprinter::PrintState&) {});
-    EXPECT_EQ(out.exitStatus, reportprinter::kExitDone) << out.error.toStdString();
-    return stampatest::pdfText(pdf);
+    return stampatest::printToPdf(archive.connection(), programs.path(), kind, in,
+                                  QDir(core::ExportFolder()).filePath(QStringLiteral("documento.pdf")));
   }
 
   testsupport::TempUserData user;
