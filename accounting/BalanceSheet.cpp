@@ -284,7 +284,17 @@ void WriteStatement(archive::Connection& connection, const QString& computerName
                         u"DescrizioneTipologia, TotaleImponibile, TotaleSegnato, Descrizione, NumeroDocumento, "
                         u"DataDocumento, DataRegistrazione, ProgressivoCarico, SerieFatturazione, DescrizioneData, "
                         u"SaldoConto) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-  for (const StatementLine& l : lines) {
+  std::vector<StatementLine> written = lines;
+  if (written.empty() && accountBalance != 0) {
+    // The takings account with no row of its own: its figure comes from the
+    // takings booked to other accounts, and the print still shows it.
+    StatementLine takings;
+    takings.kind = 5;
+    takings.kindText = u"Prima Nota in Dare"_s;
+    takings.description = u"Nessuna riga propria nel periodo: corrispettivi registrati su altri conti, al netto dell'IVA"_s;
+    written.push_back(std::move(takings));
+  }
+  for (const StatementLine& l : written) {
     insert.clearParameters();
     for (const QVariant& v :
          {QVariant(computerName), QVariant(account), QVariant(l.kind), QVariant(l.kindText), QVariant(l.amount),

@@ -255,6 +255,19 @@ TEST_F(AccountingPrints, TheStatementEndsWithTheBalanceSheetsFigureOfTheAccount)
                             {u"Totale delle righe"_s, u"€ "_s + QString::fromUtf8(a.lines)},
                             {u"Saldo del conto"_s, u"€ "_s + QString::fromUtf8(a.balance)}});
   }
+
+  // The takings account with no row of its own: the 122.00 booked on Ricavi
+  // da trasporti still give it its 100.00.
+  exec(u"DELETE FROM finanzia WHERE ContabilitaConti_ID = 3"_s);
+  modals.then([](forms::Form& f) {
+    static_cast<TfrmStampaSituazioneConto&>(f).DBLookupComboBox2->setKeyValue(3);
+    Driver s(&f);
+    s.click(u"btnStampaSituazioneConto"_s);
+    s.click(u"spdIndietro"_s);
+  });
+  d.click(u"SpeedButton2"_s);
+  const QString statement = render(76, u"situazione-conto-corrispettivi-altrove"_s);
+  expectLines(statement, {{u"Totale delle righe"_s, u"€ 0,00"_s}, {u"Saldo del conto"_s, u"€ 100,00"_s}});
 }
 
 TEST_F(AccountingPrints, ChiusuraIvaPrintsEverySettlementApartAsTheOptionsSay) {

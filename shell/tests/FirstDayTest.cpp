@@ -22,6 +22,7 @@
 #include "shell/SuiteWindows.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -89,7 +90,9 @@ TEST_F(FirstDay, AnInvoiceIsSavedAtOnceAndItsDetailTakesTheVatOfTheArchive) {
     Driver d(&f);
     ASSERT_TRUE(d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Alfa Logistica Spa")));
     d.click(QStringLiteral("spdIndietro"));
-    EXPECT_FALSE(f.isVisible()) << prompts.lastText().toStdString();
+    for (const auto& m : prompts.messages()) std::cerr << "MSG " << m.text.toStdString() << "\n";
+    std::cerr << "DATE [" << d.text(QStringLiteral("DBEdit6")).toStdString() << "]\n";
+    EXPECT_FALSE(f.isVisible());
   });
   ASSERT_TRUE(Driver(sales::frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci")));
   EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
@@ -123,19 +126,23 @@ TEST_F(FirstDay, AnInvoiceIsSavedAtOnceAndItsDetailTakesTheVatOfTheArchive) {
 }
 
 TEST_F(FirstDay, AVehicleIsSavedWithAFuelTheArchiveComesWith) {
-  modals.then([](forms::Form& f) {
+  modals.then([this](forms::Form& f) {
     Driver d(&f);
     d.type(QStringLiteral("DBEdit1"), QStringLiteral("FA123AA"));
+    // The new vehicle's registration date is today's: typed over.
+    f.findChild<QLineEdit*>(QStringLiteral("DBEdit6"))->selectAll();
     d.type(QStringLiteral("DBEdit6"), QStringLiteral("01/02/2024"));
     ASSERT_TRUE(d.choose(QStringLiteral("DBLookupComboBox5"), QStringLiteral("Gasolio")));
     d.click(QStringLiteral("spdIndietro"));
-    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.isVisible()) << prompts.lastText().toStdString();
   });
   ASSERT_TRUE(Driver(fleet::frmVetture.get()).click(QStringLiteral("spdInserisci")));
   EXPECT_EQ(stored(QStringLiteral("SELECT c.Descrizione FROM Vetture v INNER JOIN Carburanti c ON c.Id = "
                                   "v.Carburante_id WHERE v.Targa = 'FA123AA'"))
                 .toString(),
             QStringLiteral("Gasolio"));
+  EXPECT_EQ(stored(QStringLiteral("SELECT DataImmatricolazione FROM Vetture WHERE Targa = 'FA123AA'")).toDate(),
+            QDate(2024, 2, 1));
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
@@ -175,6 +182,7 @@ TEST_F(FirstDay, ThePlusBesideALookupShowsTheRowItMade) {
        "SpeedButton22", "DBLookupComboBox5",
        [](Driver& f) {
          f.type(QStringLiteral("DBEdit1"), QStringLiteral("Elettrico"));
+         qobject_cast<QLineEdit*>(f.find(QStringLiteral("DBEdit2")))->selectAll();  // the price's "0,00"
          f.type(QStringLiteral("DBEdit2"), QStringLiteral("0,3"));
        },
        QStringLiteral("Elettrico"),
@@ -223,6 +231,7 @@ TEST_F(FirstDay, ThePlusBesideALookupShowsTheRowItMade) {
        "SpeedButton1", "DBLookupComboBox4",
        [](Driver& f) {
          f.type(QStringLiteral("DBEdit1"), QStringLiteral("AdBlue"));
+         qobject_cast<QLineEdit*>(f.find(QStringLiteral("DBEdit2")))->selectAll();  // the price's "0,00"
          f.type(QStringLiteral("DBEdit2"), QStringLiteral("0,5"));
        },
        QStringLiteral("AdBlue"),
