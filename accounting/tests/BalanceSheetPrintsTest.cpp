@@ -93,7 +93,7 @@ TEST_F(AccountingPrints, TheMenuOpensOnThisYearAndLeavingTheStartFillsTheEnd) {
   Driver d(&menu());
   EXPECT_EQ(d.text(u"maskDa"_s), u"01/01/"_s + year);
   EXPECT_EQ(d.text(u"maskA"_s), u"31/12/"_s + year);
-  d.screenshot(forms::testkit::screenshotPath(u"accounting/stampa-contabilita"_s));
+  EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"accounting/stampa-contabilita"_s)));
 
   struct Exit {
     const char* start;
@@ -185,7 +185,7 @@ TEST_F(AccountingPrints, TheStatementDialogPicksTheAccountAndPrintsItsRows) {
   setDates(u"01/01/2024"_s, u"31/12/2024"_s);
   modals.then([this](forms::Form& f) {
     Driver s(&f);
-    s.screenshot(forms::testkit::screenshotPath(u"accounting/cerca-conto"_s));
+    EXPECT_TRUE(s.screenshot(forms::testkit::screenshotPath(u"accounting/cerca-conto"_s)));
     s.click(u"btnStampaSituazioneConto"_s);
     EXPECT_EQ(prompts.lastText(), u"Attenzione manca il conto da esaminare"_s);
     EXPECT_EQ(count(u"TempStampa"_s), 0);

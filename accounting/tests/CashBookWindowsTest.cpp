@@ -13,8 +13,6 @@
 #include "masterdata/AccountsPick.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
-#include <QCoreApplication>
-#include <QDir>
 
 #include <QDate>
 #include <QLabel>
@@ -301,18 +299,17 @@ TEST_F(CashBookWindows, OnALaptopScreenTheOperationTextsShowWholeWithNoSidewaysS
 
 // The windows as the user sees them, into the build tree.
 TEST_F(CashBookWindows, Screenshots) {
-  const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
-  QDir().mkpath(folder);
-  EXPECT_TRUE(Driver(&list()).screenshot(folder + u"/accounting_cashbook_list.png"_s));
+  using forms::testkit::screenshotPath;
+  EXPECT_TRUE(Driver(&list()).screenshot(screenshotPath(u"accounting/cashbook-list"_s)));
   modals.then([&](forms::Form& f) {
-    EXPECT_TRUE(Driver(&f).screenshot(folder + u"/accounting_cashbook_entry.png"_s));
+    EXPECT_TRUE(Driver(&f).screenshot(screenshotPath(u"accounting/cashbook-entry"_s)));
     Driver(&f).click(u"spdIndietro"_s);
   });
   accounting::OpenCashBookEntry(accounting::MovementByIdSql(1), true);
   frmArchivioContabilita->showModeless();
-  EXPECT_TRUE(Driver(frmArchivioContabilita.get()).screenshot(folder + u"/accounting_chart_menu.png"_s));
+  EXPECT_TRUE(Driver(frmArchivioContabilita.get()).screenshot(screenshotPath(u"accounting/chart-menu"_s)));
   frmStampaPrimNota->showModeless();
-  EXPECT_TRUE(Driver(frmStampaPrimNota.get()).screenshot(folder + u"/accounting_print_menu.png"_s));
+  EXPECT_TRUE(Driver(frmStampaPrimNota.get()).screenshot(screenshotPath(u"accounting/cashbook-print-menu"_s)));
 }
 
 }  // namespace

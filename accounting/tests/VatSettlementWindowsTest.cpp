@@ -147,7 +147,7 @@ TEST_F(VatSettlementWindows, CalcolaFillsTheTabsAndASecondPeriodOfTheSameYearIsR
       if (rows[page] >= 0) {
         EXPECT_EQ(shown->recordCount(), rows[page]) << page;
       }
-      d.screenshot(forms::testkit::screenshotPath(u"accounting/chiusura-iva-"_s + shots[page]));
+      EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"accounting/chiusura-iva-"_s + shots[page])));
     }
     // Moved onto the second quarter, which has its own settlement.
     form.PageControl1->setCurrentIndex(0);

@@ -128,7 +128,7 @@ TEST_F(CalendarTest, ADayClickedListsThatDayUntilReset) {
   d.type(QStringLiteral("Edit1"), QStringLiteral("*"));
   d.click(QStringLiteral("BitBtn2"));
   EXPECT_EQ(notesShown(), (QStringList{"14", "15 mezzanotte", "15 sera", "16", "31"}));
-  d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmGrigliaCalendario")));
+  EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmGrigliaCalendario"))));
 }
 
 TEST_F(CalendarTest, TheExportIsACalendarOtherProgramsRead) {

@@ -94,7 +94,7 @@ TEST_F(EmailFormTest, ThreeRecipientsGetThreeMessagesEachWithOnlyItsOwnAddress) 
   Driver d(frmEmail.get());
   EXPECT_EQ(frmEmail->attachments(), QStringList{dir.file(QStringLiteral("documenti/fattura 12.pdf"))});
   EXPECT_EQ(prompts.fileRequests().back().title, QStringLiteral("Allega File"));
-  d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmEmail")));
+  EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmEmail"))));
   ASSERT_TRUE(d.click(QStringLiteral("spdEmail")));
   EXPECT_EQ(texts(), QStringList{QStringLiteral("Termine Invio Messaggi !")});
 
@@ -301,7 +301,7 @@ TEST_F(EmailFormTest, TheListsFillTheFormAndTheAddressList) {
   modals.then([&](forms::Form& f) {
     Driver d(&f);
     shown = contacts::frmIndirizziEmail->RichEdit1->toPlainText();
-    d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmIndirizziEmail")));
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmIndirizziEmail"))));
     d.triggerMenu(QStringLiteral("PopupMenu1"), QStringLiteral("CopiaTutto1"));
     d.click(QStringLiteral("spdIndietro"));
   });

@@ -207,7 +207,7 @@ TEST_F(NoticesTest, TheWizardPrintsTheTickedCustomersOfThisWorkstationOnly) {
   modals.then([&](forms::Form& f) {  // step 2
     Driver d(&f);
     EXPECT_TRUE(d.text(QStringLiteral("Edit4")).isEmpty());
-    d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmAvvisiClienti_Filtri")));
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmAvvisiClienti_Filtri"))));
     d.click(QStringLiteral("btnContinua"));
     d.click(QStringLiteral("spdIndietro"));
   });
@@ -219,7 +219,7 @@ TEST_F(NoticesTest, TheWizardPrintsTheTickedCustomersOfThisWorkstationOnly) {
       EXPECT_TRUE(pick.CheckListBox1->checked(i));
       if (contacts::IdOfNoticePickLine(pick.CheckListBox1->item(i)) == b) pick.CheckListBox1->setChecked(i, false);
     }
-    d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmAvvisiClienti_Griglia")));
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmAvvisiClienti_Griglia"))));
     d.click(QStringLiteral("btnStampa"));
     d.click(QStringLiteral("spdIndietro"));
   });

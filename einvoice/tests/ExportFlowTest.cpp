@@ -235,7 +235,7 @@ TEST_F(ExportFlow, RefusalThroughTheEditorAndItsScreenshot) {
   box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.show();
   QApplication::processEvents();
-  EXPECT_TRUE(box.grab().save(forms::testkit::screenshotPath(QStringLiteral("einvoice/export-refused"))));
+  EXPECT_TRUE(Driver(&box).screenshot(forms::testkit::screenshotPath(QStringLiteral("einvoice/export-refused"))));
 }
 
 TEST_F(ExportFlow, ChecksBeforeTheFile) {

@@ -6,7 +6,6 @@
 #include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QMessageBox>
-#include <QPixmap>
 
 using namespace receivedtest;
 
@@ -42,7 +41,7 @@ TEST_F(ImportButtonTest, TheButtonImportsTheChosenFileAndNamesTheBodyItLeftOut) 
   QMessageBox box(QMessageBox::NoIcon, prompts.lastCaption(), text);
   box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.show();
-  EXPECT_TRUE(box.grab().save(forms::testkit::screenshotPath(QStringLiteral("einvoice/import-message"))));
+  EXPECT_TRUE(forms::testkit::Driver(&box).screenshot(forms::testkit::screenshotPath(QStringLiteral("einvoice/import-message"))));
 }
 
 TEST_F(ImportButtonTest, ACancelledDialogDoesNothing) {

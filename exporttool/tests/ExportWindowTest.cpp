@@ -356,7 +356,7 @@ TEST_F(ExportWindowFixture, Screenshots) {
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"exporttool/esportazioni"_s)));
   modals.then([](forms::Form& filters) {
     addCondition(filters, u"Data"_s, u"01/03/2020"_s, u"31/03/2020"_s);
-    Driver(&filters).screenshot(forms::testkit::screenshotPath(u"exporttool/filtri"_s));
+    EXPECT_TRUE(Driver(&filters).screenshot(forms::testkit::screenshotPath(u"exporttool/filtri"_s)));
     filters.abandon();
   });
   prompter.answerFile({});

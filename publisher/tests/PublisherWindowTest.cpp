@@ -137,7 +137,7 @@ TEST_F(PublisherWindowFixture, BothStepsUploadTheFilteredShipmentsAndEmptyTheTab
     Driver s(&step);
     EXPECT_FALSE(s.find<QLabel>(u"lblCifratura"_s)->isVisible());
     ASSERT_TRUE(s.click(u"BitBtn6"_s));
-    s.screenshot(forms::testkit::screenshotPath(u"publisher/trasferisci"_s));
+    EXPECT_TRUE(s.screenshot(forms::testkit::screenshotPath(u"publisher/trasferisci"_s)));
     ASSERT_TRUE(s.click(u"spdIndietro"_s));
   });
   ASSERT_TRUE(d.click(u"spdAvanti"_s));

@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -153,10 +152,7 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
                         dialog.lstCampiFiltro->visualItemRect(importo).center());
       for (int i = 0; i < dialog.cmbDA->count(); ++i) values << dialog.cmbDA->itemText(i);
       for (int i = 0; i < dialog.cmbA->count(); ++i) toValues << dialog.cmbA->itemText(i);
-      // Kept for review in the build tree.
-      const QString shots = QDir(testsupport::programsDir()).filePath(QStringLiteral("../screenshots"));
-      QDir().mkpath(shots);
-      forms::testkit::Driver(&dialog).screenshot(QDir(shots).filePath(QStringLiteral("frmFiltro.png")));
+      EXPECT_TRUE(forms::testkit::Driver(&dialog).screenshot(forms::testkit::screenshotPath(QStringLiteral("stampa/frmFiltro"))));
       dialog.cmbDA->setEditText(QStringLiteral("12,50"));
       dialog.cmbA->setEditText(QStringLiteral("100"));
       dialog.Command2->click();

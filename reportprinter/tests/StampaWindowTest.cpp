@@ -114,7 +114,7 @@ TEST(StampaWindow, PreviewShowsTheReportAtFullSizeWithPageNavigation) {
   form.resize(1280, 900);
   forms::testkit::Driver driver(&form);
   EXPECT_EQ(driver.text(QStringLiteral("lblPagina")), QStringLiteral("Pagina 1 di %1").arg(viewer->pageCount()));
-  EXPECT_TRUE(form.grab().save(forms::testkit::screenshotPath(QStringLiteral("stampa/preview"))));
+  EXPECT_TRUE(driver.screenshot(forms::testkit::screenshotPath(QStringLiteral("stampa/preview"))));
 
   EXPECT_TRUE(driver.click(QStringLiteral("btnPaginaSuccessiva")));
   EXPECT_EQ(viewer->currentPage(), 2);

@@ -251,7 +251,14 @@ TEST_F(MainWindowFixture, CurrentTabStaysInViewWhenTheBarScrolls) {
     }
   }
 
-  Form1->grab().save(forms::testkit::screenshotPath(QStringLiteral("shell/main-tabs-narrow")));
+  // Narrowed on purpose below what the tabs need: the check names the strip
+  // behind its arrows, and nothing else of the window.
+  const ::testing::AssertionResult narrow =
+      forms::testkit::Driver(Form1.get()).screenshot(forms::testkit::screenshotPath(QStringLiteral("shell/main-tabs-narrow")));
+  EXPECT_FALSE(narrow);
+  for (const QString& fault : QString::fromStdString(narrow.message()).split(u'\n', Qt::SkipEmptyParts))
+    EXPECT_TRUE(fault.contains(QStringLiteral("Form1/pgcBarra/")) && fault.contains(QStringLiteral("behind the arrows")))
+        << fault.toStdString();
 
   // The start tab chosen before the window first shows.
   Form1->hide();

@@ -274,8 +274,10 @@ QStringList layoutFaults(const QWidget& window) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) checkButton(*button, window, faults);
     if (const auto* group = qobject_cast<const QGroupBox*>(w)) checkGroup(*group, window, faults);
     if (const auto* bar = qobject_cast<const QTabBar*>(w)) checkTabs(*bar, window, faults);
-    // A page control's strip is one of Qt's own parts.
-    if (const auto* tabs = qobject_cast<const QTabWidget*>(w); tabs != nullptr && tabs->tabBar()->isVisibleTo(&window))
+    // A page control's own strip is one of Qt's parts, checked here; a strip
+    // of the window's own making is a control, checked above.
+    if (const auto* tabs = qobject_cast<const QTabWidget*>(w);
+        tabs != nullptr && tabs->tabBar()->isVisibleTo(&window) && !checked(tabs->tabBar(), window))
       checkTabs(*tabs->tabBar(), window, faults);
     if (const auto* view = qobject_cast<const QTableView*>(w)) checkTitles(*view, window, faults);
     if (const auto* bar = qobject_cast<const QToolBar*>(w)) {

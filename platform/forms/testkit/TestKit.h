@@ -133,7 +133,7 @@ class Driver {
   // Saves the window as a PNG file and checks it as the user sees it
   // (layoutFaults, LayoutCheck.h): a failure names each fault, or says the
   // picture could not be written; the picture is saved either way.
-  ::testing::AssertionResult screenshot(const QString& path) const;
+  [[nodiscard]] ::testing::AssertionResult screenshot(const QString& path) const;
 
  private:
   QWidget* window_;
@@ -148,7 +148,7 @@ QString screenshotPath(const QString& name);
 // the windows' frames and title bars) as a PNG file, and checks every window
 // on it as Driver::screenshot does; a failure when it could not be grabbed or
 // written, or names each fault.
-::testing::AssertionResult screenScreenshot(const QString& path);
+[[nodiscard]] ::testing::AssertionResult screenScreenshot(const QString& path);
 
 // Lets queued events run (focus changes, repaints).
 void settle();

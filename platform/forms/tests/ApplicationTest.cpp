@@ -41,7 +41,7 @@ TEST_F(ApplicationTest, QtSpeaksItalianAndTheButtonsHaveTheirTheme) {
   dialog.resize(760, 460);
   dialog.show();
   forms::testkit::settle();
-  EXPECT_TRUE(dialog.grab().save(forms::testkit::screenshotPath(QStringLiteral("file-dialog-it")), "PNG"));
+  EXPECT_TRUE(forms::testkit::Driver(&dialog).screenshot(forms::testkit::screenshotPath(QStringLiteral("file-dialog-it"))));
   dialog.close();
 }
 
