@@ -264,6 +264,7 @@ void TfrmNotaCredito::spdAvantiDettClick() { frmModificaNotaCreditoRighe->showRo
 void TfrmNotaCredito::spdEliminaDettClick() {
   if (rows().isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
+  if (!ConfirmChangeOfExported(note(), true)) return;
   core::RunRowOperation(note(), u"Id"_s, rows(), u"IDX"_s, [this] {
     core::DeleteRecord(rows(), u"IDX"_s);
     SpeedButton10Click();

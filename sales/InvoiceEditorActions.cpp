@@ -238,6 +238,7 @@ void TForm7::spdEliminaDettClick() {
   archive::Query& rows = *form_DB->Table4;
   if (rows.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
+  if (!ConfirmChangeOfExported(header(), false)) return;
   core::RunRowOperation(header(), u"Id"_s, rows, u"IDX"_s, [&] {
     core::DeleteRecord(rows, u"IDX"_s);
     SpeedButton3Click();

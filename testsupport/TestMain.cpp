@@ -3,7 +3,8 @@
 #include "testsupport/TestSupport.h"
 
 #include <QApplication>
-#include <QSaveFile>
+#include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -15,13 +16,23 @@ int main(int argc, char** argv) {
   // 1366 x 768, so that a maximised window is as large as it is there.
   if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
     const QString config = testsupport::runtimeDir() + QStringLiteral("/offscreen-1366x768.json");
-    // Written whole and renamed into place: test programs run side by side.
-    QSaveFile file(config);
-    if (file.open(QIODevice::WriteOnly)) {
-      file.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,)"
-                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-      if (file.commit()) qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    const QByteArray screen = R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    // Test programs run side by side: the file is written only when it is
+    // missing or differs, under a name of this process's own, then renamed
+    // over the old one at once (rename replaces it with no moment between).
+    QFile current(config);
+    bool ready = current.open(QIODevice::ReadOnly) && current.readAll() == screen;
+    current.close();
+    if (!ready) {
+      const QString own = config + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
+      QFile file(own);
+      ready = file.open(QIODevice::WriteOnly) && file.write(screen) == screen.size() && file.flush();
+      file.close();
+      ready = ready && std::rename(QFile::encodeName(own).constData(), QFile::encodeName(config).constData()) == 0;
+      if (!ready) QFile::remove(own);
     }
+    if (ready) qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
   }
   if (const int code = testsupport::RunAsOtherWorkstation(); code >= 0) return code;
   ::testing::InitGoogleTest(&argc, argv);

@@ -413,10 +413,24 @@ TEST_F(CreditNoteWindowsTest, DeleteTakesWhatHangsOnTheNoteOrNothing) {
 // A change to a credit note already exported asks before it is saved.
 TEST_F(CreditNoteWindowsTest, AChangeToAnExportedNoteAsksBeforeItIsSaved) {
   const int id = completeNote();
+  exec(u"INSERT INTO NotaCreditoRighe (NotaCredito_ID, Um, ValoreUnitario, Sconto, AliquotaIva, NumeroRiga) "
+       u"VALUES (%1, 1, 5, 0, 22, 1)"_s.arg(id));
   exec(u"UPDATE fattura SET EsportatoXml = true WHERE Id = %1"_s.arg(id));
   form_DB->TableNotaCredito->requery();
   form_DB->TableNotaCredito->locate(u"Id"_s, id);
   openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    // A row deleted asks too: No keeps it.
+    editor.PageControl1->setCurrentIndex(1);
+    for (const bool yes : {false, true}) {
+      SCOPED_TRACE(yes);
+      prompts.clear();
+      prompts.answerYes();  // "Sei sicuro di voler eliminare il record ?"
+      yes ? prompts.answerYes() : prompts.answerNo();
+      d.click(u"spdEliminaDett"_s);
+      EXPECT_TRUE(prompts.lastText().startsWith(u"Attenzione: la nota di credito è già stata esportata"_s))
+          << prompts.lastText().toStdString();
+      EXPECT_EQ(count(u"NotaCreditoRighe"_s), yes ? 0 : 1);
+    }
     editor.PageControl1->setCurrentIndex(4);
     d.type(u"DBEdit14"_s, u"nota"_s);
     prompts.clear();

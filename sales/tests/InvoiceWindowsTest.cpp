@@ -396,6 +396,17 @@ TEST_F(InvoiceWindowsTest, AChangeToAnExportedInvoiceAsksBeforeItIsSaved) {
       }
     }
     EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Um from fattdett")).toDouble(), 3);
+    // A row deleted: asked as well; No keeps the row and the totals.
+    for (const bool yes : {false, true}) {
+      SCOPED_TRACE(yes);
+      prompts.clear();
+      prompts.answerYes();  // "Sei sicuro di voler eliminare il record ?"
+      yes ? prompts.answerYes() : prompts.answerNo();
+      d.click(QStringLiteral("spdEliminaDett"));
+      EXPECT_EQ(prompts.lastText(), question);
+      EXPECT_EQ(count(QStringLiteral("fattdett")), yes ? 0 : 1);
+      EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), yes ? 0 : 366);
+    }
     // The invoice itself: a note typed, No keeps it unsaved in the editor.
     editor.PageControl1->setCurrentIndex(6);
     d.type(QStringLiteral("DBEdit14"), QStringLiteral("nota"));
