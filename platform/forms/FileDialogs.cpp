@@ -15,12 +15,14 @@ namespace {
 
 // The columns of the file list.
 constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 // The room of a title's sort arrow and margins.
 constexpr int kTitleRoom = 28;
 
-// The file list's sizes and dates in the Italian profile; the file system
-// model itself writes them in the system's locale.
+// The file list's sizes, kinds and dates in the Italian profile; the file
+// system model itself writes them in the system's locale, and its kinds
+// ("Folder", "txt File") are texts Qt's Italian catalogue does not have.
 class ItalianFileList final : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
@@ -33,6 +35,11 @@ class ItalianFileList final : public QIdentityProxyModel {
       return regional::locale().toString(files->lastModified(source), QLocale::ShortFormat);
     if (index.column() == kSizeColumn && !files->isDir(source))
       return regional::locale().formattedDataSize(files->size(source));
+    if (index.column() == kTypeColumn) {
+      if (files->isDir(source)) return QStringLiteral("Cartella");
+      const QString suffix = files->fileInfo(source).suffix();
+      return suffix.isEmpty() ? QStringLiteral("File") : QStringLiteral("File %1").arg(suffix);
+    }
     return QIdentityProxyModel::data(index, role);
   }
 };

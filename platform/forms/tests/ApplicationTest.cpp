@@ -2,9 +2,12 @@
 // the machine's locale, the icon theme, and the line of a program not built
 // yet.
 #include "platform/forms/Application.h"
+#include "platform/forms/FileDialogs.h"
 #include "platform/forms/testkit/TestKit.h"
+#include "testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -36,8 +39,12 @@ TEST_F(ApplicationTest, QtSpeaksItalianAndTheButtonsHaveTheirTheme) {
   for (const char* name : {"document-save", "document-open", "edit-delete", "help-browser", "go-previous"})
     EXPECT_FALSE(forms::themeIcon(QString::fromLatin1(name)).isNull()) << name;
 
-  QFileDialog dialog(nullptr, QStringLiteral("Lavora in rete"), QDir::tempPath());
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The program's own file dialog, on a folder of the test's own.
+  testsupport::TempDir folder;
+  folder.write(QStringLiteral("archivio.mdb"), QByteArray(4096, 'x'));
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Documenti")));
+  QFileDialog dialog(nullptr, QStringLiteral("Lavora in rete"), folder.path());
+  forms::speakItalian(dialog);
   dialog.resize(760, 460);
   dialog.show();
   forms::testkit::settle();
