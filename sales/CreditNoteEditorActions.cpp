@@ -91,20 +91,7 @@ void TfrmNotaCredito::SpeedButton10Click() {
 
 void TfrmNotaCredito::CheckCreditNoteSequence() {
   if (!modified || BoxText(DBEdit1).trimmed().isEmpty() || BoxText(DBEdit2).trimmed().isEmpty()) return;
-  const QDate date = note().fieldByName(u"Data"_s).asDateTime().date();
-  const int number = note().fieldByName(u"Num"_s).asInteger();
-  const QString series = BoxText(DBEdit15).trimmed();
-  const NumberingRules rules = ReadNumberingRules(db());
-  if (const auto next = NumberForItsYear(db(), SalesKind::CreditNote, noteId(), number, date, series, rules)) {
-    editNote();
-    note().fieldByName(u"Num"_s).setValue(*next);
-    modified = true;
-    forms::showMessage(RenumberedText(number, date.year(), *next), kSequenceWarningCaption);
-    return;
-  }
-  const auto earlier = sales::CheckCreditNoteSequence(db(), number, date, series, rules);
-  if (earlier)
-    forms::showMessage(SequenceWarningText(SalesKind::CreditNote, earlier->number), kSequenceWarningCaption);
+  if (CheckDocumentSequence(note(), SalesKind::CreditNote, noteId(), BoxText(DBEdit15).trimmed())) modified = true;
 }
 
 bool TfrmNotaCredito::checkRecord() {

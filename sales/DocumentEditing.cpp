@@ -10,6 +10,7 @@
 #include "platform/forms/Prompts.h"
 #include "sales/DocumentCustomer.h"
 #include "sales/FreightTerms.h"
+#include "sales/Numbering.h"
 #include "sales/PaymentTerms.h"
 #include "masterdata/Banks.h"
 #include "masterdata/CodeTables.h"
@@ -161,6 +162,23 @@ void ShowCashBookEntry(archive::Query& header, const QString& type) {
               QString::number(header.fieldByName(u"Id"_s).asInteger()));
   book.open();
   shell::OpenWindow(shell::window::CassaDettaglio, shell::ShowMode::Modal);
+}
+
+bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, const QString& series) {
+  archive::Connection& db = *header.connection();
+  const QDate date = header.fieldByName(u"Data"_s).asDateTime().date();
+  const int number = header.fieldByName(u"Num"_s).asInteger();
+  const NumberingRules rules = ReadNumberingRules(db);
+  if (const auto next = NumberForItsYear(db, kind, id, number, date, series, rules)) {
+    if (header.state() == archive::DataSetState::Browse) header.edit();
+    header.fieldByName(u"Num"_s).setValue(*next);
+    forms::showMessage(RenumberedText(number, date.year(), *next), kSequenceWarningCaption);
+    return true;
+  }
+  const auto earlier = kind == SalesKind::CreditNote ? CheckCreditNoteSequence(db, number, date, series, rules)
+                                                     : CheckInvoiceSequence(db, number, date, series, rules);
+  if (earlier) forms::showMessage(SequenceWarningText(kind, earlier->number), kSequenceWarningCaption);
+  return false;
 }
 
 bool ConfirmChangeOfExported(archive::Query& header, bool creditNote) {

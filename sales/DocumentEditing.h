@@ -2,8 +2,10 @@
 // What the invoice and credit-note editors do alike on their header query
 // (Table3, TableNotaCredito): the add and open buttons beside the lookups,
 // the customer choice, the pick from the customer list, the instalments
-// box, the view of the cash-book entry and the question before a change to a
-// document already exported.
+// box, the view of the cash-book entry, the question before a change to a
+// document already exported and the check of the number's sequence.
+
+#include "sales/Numbering.h"
 
 #include <QString>
 #include <functional>
@@ -66,5 +68,11 @@ void ShowCashBookEntry(archive::Query& header, const QString& type);
 // corrected by a credit note. True when the header is not marked exported
 // or the user goes on.
 bool ConfirmChangeOfExported(archive::Query& header, bool creditNote);
+
+// The sequence check of an invoice or credit note being saved: a number its
+// year already has is replaced with that year's next one and the user told;
+// otherwise an earlier document dated after it is named. True when the
+// number changed.
+bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, const QString& series);
 
 }  // namespace sales

@@ -105,19 +105,7 @@ void TForm7::btnTotaliDettaglioClick() {
 
 void TForm7::CheckSequence() {
   if (!modified || DBEdit1->text().trimmed().isEmpty() || DBEdit2->text().trimmed().isEmpty()) return;
-  const QDate date = header().fieldByName(u"Data"_s).asDateTime().date();
-  const int number = header().fieldByName(u"Num"_s).asInteger();
-  const QString series = DBLookupComboBox9->text();
-  const NumberingRules rules = ReadNumberingRules(db());
-  if (const auto next = NumberForItsYear(db(), SalesKind::Invoice, invoiceId(), number, date, series, rules)) {
-    editHeader();
-    header().fieldByName(u"Num"_s).setValue(*next);
-    modified = true;
-    forms::showMessage(RenumberedText(number, date.year(), *next), kSequenceWarningCaption);
-    return;
-  }
-  const auto earlier = CheckInvoiceSequence(db(), number, date, series, rules);
-  if (earlier) forms::showMessage(SequenceWarningText(SalesKind::Invoice, earlier->number), kSequenceWarningCaption);
+  if (CheckDocumentSequence(header(), SalesKind::Invoice, invoiceId(), DBLookupComboBox9->text())) modified = true;
 }
 
 bool TForm7::checkRecord() {
