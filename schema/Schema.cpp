@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -279,6 +281,17 @@ std::map<QString, archive::FieldKind, std::less<>> archiveColumns(archive::Conne
   return out;
 }
 
+// The names of the archive's indexes, in lower case, as the engine keeps
+// them (the table's name, "_" and the index's name).
+QSet<QString> archiveIndexes(archive::Connection& connection) {
+  QSet<QString> out;
+  archive::Query q(&connection);
+  q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+  q.open();
+  for (q.first(); !q.eof(); q.next()) out.insert(q.field(0).asString().toLower());
+  return out;
+}
+
 // The table made again from its declaration: its rows copied out to a work
 // table and back, its indexes made again.
 void remakeTable(archive::Connection& connection, const DeclaredTable& table) {
@@ -332,6 +345,25 @@ QStringList upgradeArchiveLayout(archive::Connection& connection) {
       remakeTable(connection, table);
       changes << QStringLiteral("%1: importi come valuta").arg(table.name);
     }
+  }
+  // The indexes the schema declares and the archive lacks, on tables that
+  // have every column they name.
+  const QSet<QString> indexes = archiveIndexes(connection);
+  static const QRegularExpression createIndex(
+      QStringLiteral(R"(^CREATE (?:UNIQUE )?INDEX (\w+) ON (\w+) \(([^)]*)\))"), QRegularExpression::CaseInsensitiveOption);
+  for (const QString& statement : schemaStatements()) {
+    const QRegularExpressionMatch m = createIndex.match(statement);
+    if (!m.hasMatch()) continue;
+    const QString table = m.captured(2);
+    if (indexes.contains((table + u'_' + m.captured(1)).toLower())) continue;
+    const auto present = archiveColumns(connection, table);
+    const QStringList columns = m.captured(3).split(u',');
+    if (present.empty() || !std::all_of(columns.begin(), columns.end(), [&](const QString& c) {
+          return present.contains(c.trimmed().toLower());
+        }))
+      continue;
+    connection.execute(statement);
+    changes << QStringLiteral("%1: indice %2 aggiunto").arg(table, m.captured(1));
   }
   transaction.commit();
   return changes;

@@ -67,7 +67,9 @@ std::vector<DeclaredTable> declaredTables();
 // numbers is made again with its declared kinds, every row and value kept,
 // its indexes with it. A table with a column the schema does not declare (one
 // an office added) is left as it is, and so is a table the archive lacks.
-// A second run finds nothing to do. Returns the changes made, one line each
+// The indexes the schema declares and the archive lacks are made, on every
+// table that has the columns they name ("Spedizioni: indice
+// IX_Spedizioni_TipoPorto_id aggiunto"). A second run finds nothing to do. Returns the changes made, one line each
 // ("ditta.CertificatoCADbOnline aggiunta"), empty when the layout was already
 // up to date; throws archive::ArchiveError, with nothing changed, when a
 // statement fails.

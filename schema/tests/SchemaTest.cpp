@@ -224,7 +224,10 @@ TEST(UpgradeArchiveLayout, BringsAnEarlierLayoutUpToDateKeepingEveryValue) {
                                -1, &stmt, nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
+  const QStringList statements = schema::schemaStatements();
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), std::count_if(statements.begin(), statements.end(), [](const QString& s) {
+              return s.contains(QStringLiteral(" INDEX IX_fattura_"));
+            }));
   sqlite3_finalize(stmt);
   ASSERT_EQ(sqlite3_prepare_v2(bare, "SELECT count(*) FROM sqlite_master WHERE name LIKE '%Aggiornamento%'", -1, &stmt,
                                nullptr),
@@ -234,6 +237,32 @@ TEST(UpgradeArchiveLayout, BringsAnEarlierLayoutUpToDateKeepingEveryValue) {
   sqlite3_finalize(stmt);
   sqlite3_close(bare);
 
+  EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
+}
+
+// An archive made before some indexes were declared: the upgrade makes
+// each one it lacks, on the tables that have its columns, keeps the rows,
+// and a second run finds nothing to do.
+TEST(UpgradeArchiveLayout, MakesTheDeclaredIndexesAnArchiveLacks) {
+  TempArchive archive;
+  archive::Connection& c = archive.connection();
+  c.execute(QStringLiteral("INSERT INTO Spedizioni (Codice, TipoPorto_id, DestinatarioComune_id) VALUES ('S1', 2, 7)"));
+  c.execute(QStringLiteral("DROP INDEX IX_Spedizioni_TipoPorto_id ON Spedizioni"));
+  c.execute(QStringLiteral("DROP INDEX IX_Spedizioni_DestinatarioComune_id ON Spedizioni"));
+  c.execute(QStringLiteral("DROP INDEX IX_DistinteUscita_DataInizioConsegne ON DistinteUscita"));
+  const auto indexCount = [&] {
+    return scalar(c, QStringLiteral("SELECT Count(*) AS N FROM sqlite_master WHERE type = 'index'")).toInt();
+  };
+  const int before = indexCount();
+
+  const QStringList changes = schema::upgradeArchiveLayout(c);
+  EXPECT_EQ(changes, (QStringList{QStringLiteral("Spedizioni: indice IX_Spedizioni_DestinatarioComune_id aggiunto"),
+                                  QStringLiteral("Spedizioni: indice IX_Spedizioni_TipoPorto_id aggiunto"),
+                                  QStringLiteral("DistinteUscita: indice IX_DistinteUscita_DataInizioConsegne aggiunto")}))
+      << changes.join(u'\n').toStdString();
+  EXPECT_EQ(indexCount(), before + 3);
+  EXPECT_EQ(scalar(c, QStringLiteral("SELECT Codice FROM Spedizioni WHERE TipoPorto_id = 2")).toString(),
+            QStringLiteral("S1"));
   EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
 }
 
