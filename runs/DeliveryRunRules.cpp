@@ -167,11 +167,14 @@ void CloseRunShipments(archive::Connection& connection, int runId, const HoldPri
   if (head.q.isEmpty()) return;
   const QVariant start = head.q.fieldByName(u"DataInizioConsegne"_s).value();
   // A shipment that a run starting later has already delivered keeps that
-  // run's state and date: this run's closing leaves it alone.
+  // run's state and date: this run's closing leaves it alone. Asked of each
+  // of the run's shipments through its own rows, so that the closing costs
+  // what its stops do.
   const QString closedLater =
-      u"(Spedizioni.Chiusa = true and Spedizioni.DataConsegna > ? and Spedizioni.Id in (select "
-      "DistinteUscita_Righe.Spedizione_id from DistinteUscita_Righe INNER JOIN DistinteUscita ON "
-      "DistinteUscita_Righe.Distinta_id = DistinteUscita.Id where DistinteUscita.DataInizioConsegne > ?))"_s;
+      u"(Spedizioni.Chiusa = true and Spedizioni.DataConsegna > ? and exists (select "
+      "DistinteUscita_Righe.Id from DistinteUscita_Righe INNER JOIN DistinteUscita ON "
+      "DistinteUscita_Righe.Distinta_id = DistinteUscita.Id where DistinteUscita_Righe.Spedizione_id = "
+      "Spedizioni.Id and DistinteUscita.DataInizioConsegne > ?))"_s;
   Rows leftAloneRows(connection,
                      u"select Spedizioni.Id from Spedizioni where Spedizioni.Id in (select Spedizione_id from "
                      "DistinteUscita_Righe where Distinta_id = ?) and "_s + closedLater,

@@ -1,5 +1,6 @@
 #include "runs/DeliveryRunRules.h"
 #include "runs/tests/RunsFixture.h"
+#include "testsupport/archive/ObservedStatements.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QDate>
@@ -164,6 +165,22 @@ TEST_F(RunsTest, ClosingDeliversTheOthersKeepsTheReturnedAndPutsBackOnesALaterOp
             QDate(2024, 3, 4));
   runs::CloseRunShipments(db(), run, {});
   EXPECT_TRUE(stored(u"select Chiusa from Giacenze where Id = %1"_s.arg(older)).toBool());
+}
+
+// Closing a run reads its own stops: neither the shipments, the rows of
+// the runs nor the runs are read whole, however many other runs there are.
+TEST_F(RunsTest, ClosingARunSearchesItsOwnStopsAndReadsNoTableWhole) {
+  const int run = addRun(u"R"_s, u"3/3/2024"_s, u"3/4/2024"_s);
+  const int a = addShipment(u"A"_s), b = addShipment(u"B"_s);
+  addRow(run, a);
+  addRow(run, b);
+  addRow(addRun(u"K"_s, u"3/4/2024"_s, u"3/9/2024"_s, true), b);
+  for (int i = 0; i < 20; ++i) addRow(addRun(u"O%1"_s.arg(i), u"2/1/2024"_s, u"2/2/2024"_s), addShipment(u"O"_s));
+  addHold(a, 1);
+  const QStringList whole = testsupport::TablesReadWhole(db(), archive_->path(), [&] { runs::CloseRunShipments(db(), run, {}); });
+  for (const QString& table : {u"Spedizioni"_s, u"DistinteUscita_Righe"_s, u"DistinteUscita"_s, u"Giacenze"_s})
+    EXPECT_FALSE(whole.contains(table)) << table.toStdString() << " in " << whole.join(u' ').toStdString();
+  EXPECT_TRUE(shipmentField(a, u"Chiusa"_s).toBool());
 }
 
 TEST_F(RunsTest, AClosingRefusedAtItsLastStatementLeavesShipmentsAndHoldsAsBefore) {
