@@ -208,11 +208,13 @@ QString DeleteObstacleOfRows(archive::Connection& connection, const QString& mas
   std::vector<int> counts;
   for (const Use& use : uses()) {
     if (masterTable.compare(QString::fromUtf16(use.master), Qt::CaseInsensitive) != 0) continue;
-    QString sql = QStringLiteral("select count(*) as N from %1 where %2 in (%3)")
-                      .arg(QString::fromUtf16(use.table), QString::fromUtf16(use.column), idsSelect);
-    if (use.when != nullptr) sql += QStringLiteral(" and ") + QString::fromUtf16(use.when);
-    const int n = countRows(connection, sql);
-    if (n == 0) continue;
+    // Whether the column holds one of the rows at all, first: only the
+    // columns that do are counted for the message.
+    QString where = QStringLiteral(" from %1 where %2 in (%3)")
+                        .arg(QString::fromUtf16(use.table), QString::fromUtf16(use.column), idsSelect);
+    if (use.when != nullptr) where += QStringLiteral(" and ") + QString::fromUtf16(use.when);
+    if (archive::FirstValue(connection, QStringLiteral("select top 1 1 as N") + where).isNull()) continue;
+    const int n = countRows(connection, QStringLiteral("select count(*) as N") + where);
     const QString what = QString::fromUtf16(use.what);
     const qsizetype at = kinds.indexOf(what);
     if (at < 0) {

@@ -5,8 +5,11 @@
 
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/archive/ObservedStatements.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +89,40 @@ TEST(References, UsesOfOneKindAreCountedTogetherAndASetOfRowsIsCheckedAtOnce) {
   EXPECT_TRUE(core::DeleteObstacleOfRows(connection, QStringLiteral("Iva"), QStringLiteral("5, 6"),
                                          QStringLiteral("le aliquote"))
                   .contains(QStringLiteral("righe di documenti (3)")));
+}
+
+// The check of a town or a freight term on a full archive: each use is
+// asked whether it holds the row, only the uses that do are counted, and
+// the shipments and documents are searched through their indexes, never
+// read whole.
+TEST(References, OnlyTheUsesThatHoldTheRowAreCountedAndTheBigTablesAreSearchedByIndex) {
+  struct Case {
+    const char* master;
+    const char* column;  // of Spedizioni
+    const char* named;
+  };
+  for (const Case& c : {Case{"Comuni", "DestinatarioComune_id", "spedizioni (2)"},
+                        Case{"FatturaPorto", "TipoPorto_id", "spedizioni (2)"}}) {
+    SCOPED_TRACE(c.master);
+    testsupport::TempArchive archive;
+    archive::Connection& connection = archive.connection();
+    for (int i = 0; i < 50; ++i)
+      connection.execute(QStringLiteral("INSERT INTO Spedizioni (Codice, %1) VALUES ('S%2', %3)")
+                             .arg(QString::fromLatin1(c.column))
+                             .arg(i)
+                             .arg(i < 2 ? 900001 : 900100 + i));
+    QString refusal;
+    std::vector<archive::StatementRun> ran;
+    const QStringList whole = testsupport::TablesReadWhole(
+        connection, archive.path(), [&] { refusal = core::DeleteObstacle(connection, QString::fromLatin1(c.master), 900001); }, &ran);
+    const auto counts = std::count_if(ran.begin(), ran.end(), [](const archive::StatementRun& run) {
+      return run.text.contains(QStringLiteral("count("), Qt::CaseInsensitive);
+    });
+    EXPECT_TRUE(refusal.endsWith(QString::fromLatin1(c.named) + u'.')) << refusal.toStdString();
+    EXPECT_EQ(counts, 1);
+    EXPECT_FALSE(whole.contains(QStringLiteral("Spedizioni"))) << whole.join(u' ').toStdString();
+    EXPECT_FALSE(whole.contains(QStringLiteral("fattura"))) << whole.join(u' ').toStdString();
+  }
 }
 
 TEST(References, TheMainTableOfAListStatement) {
