@@ -2,6 +2,7 @@
 
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/RefreshRecord.h"
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
@@ -68,14 +69,16 @@ RowInput InputOf(archive::Query& query, const QString& keyField) {
 RowReread GiveInputBack(archive::Query& query, const QString& keyField, const RowInput& input) {
   RowReread result;
   if (query.state() != archive::DataSetState::Browse) query.cancel();
-  query.requery();
   if (input.inserting) {
+    query.requery();
     query.append();
     for (const RowInput::Value& v : input.values)
       if (v.changed) query.fieldByName(v.field).setValue(v.typed);
     return result;
   }
-  if (input.key <= 0 || !query.locate(keyField, input.key)) {
+  // The one row read again, the query's other rows left as they are.
+  const bool onTheRow = !query.isEmpty() && query.fieldByName(keyField).asInteger() == input.key;
+  if (input.key <= 0 || (!onTheRow && !query.locate(keyField, input.key)) || !archive::RefreshRecord(query, keyField)) {
     result.deleted = true;
     return result;
   }

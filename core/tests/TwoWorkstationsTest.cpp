@@ -7,6 +7,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/testkit/TestKit.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/archive/ObservedStatements.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,30 @@ TEST_F(TwoWorkstations, TheSameFieldChangedOnBothIsToldWithBothValuesAndTheRetry
     EXPECT_EQ(stored(QStringLiteral("Fax")), theirFax);
     if (banks.state() != archive::DataSetState::Browse) banks.cancel();
   }
+}
+
+// A list of many rows: the refused save reads back the one row it was
+// saving, by its key, and neither the list again nor the table whole.
+TEST_F(TwoWorkstations, ARefusedSaveReadsBackOnlyItsOwnRow) {
+  for (int i = 0; i < 30; ++i)
+    connection().execute(QStringLiteral("insert into Bank (Banca, Annullato) values ('Banca Z%1', false)").arg(i));
+  banks.requery();
+  ASSERT_TRUE(banks.locate(QStringLiteral("Id"), id));
+  elsewhere(QStringLiteral("Iban = 'IT-B', Fax = '099'"));
+  typeAll(QStringLiteral("Iban"), QStringLiteral("IT-A"));
+  std::vector<archive::StatementRun> ran;
+  bool saved = true;
+  const QStringList whole =
+      testsupport::TablesReadWhole(connection(), archive_.path(), [&] { saved = PostRecord(banks, QStringLiteral("Id")); }, &ran);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(whole.contains(QStringLiteral("Bank"))) << whole.join(u' ').toStdString();
+  for (const archive::StatementRun& run : ran) EXPECT_LE(run.rows, 1) << run.text.toStdString();
+  EXPECT_EQ(banks.recordCount(), 31);
+  EXPECT_EQ(value(QStringLiteral("Fax")), QStringLiteral("099"));
+  EXPECT_EQ(value(QStringLiteral("Iban")), QStringLiteral("IT-A"));
+  EXPECT_TRUE(PostRecord(banks, QStringLiteral("Id")));
+  EXPECT_EQ(stored(QStringLiteral("Iban")), QStringLiteral("IT-A"));
+  EXPECT_EQ(stored(QStringLiteral("Fax")), QStringLiteral("099"));
 }
 
 // The archive held by a long write of the other workstation: the save is

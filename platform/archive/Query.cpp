@@ -1,4 +1,5 @@
 #include "platform/archive/QueryImpl.h"
+#include "platform/archive/RefreshRecord.h"
 
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/Collation.h"
@@ -79,6 +80,29 @@ const std::vector<FieldKind>& computedKinds(Connection::Impl& ci, const sql::Tra
   }
   if (ci.resultKinds.size() >= 256) ci.resultKinds.clear();
   return ci.resultKinds.insert(t.text, kinds).value();
+}
+
+// The first `n` values of the statement's current row into `row` (all
+// NULL cells), texts and blobs copied into the arena.
+void readCells(sqlite3_stmt* stmt, int n, Cell* row, Arena& arena) {
+  for (int i = 0; i < n; ++i) {
+    Cell& x = row[i];
+    switch (sqlite3_column_type(stmt, i)) {
+      case SQLITE_INTEGER: x.i = sqlite3_column_int64(stmt, i); x.type = CellType::Int; break;
+      case SQLITE_FLOAT: x.f = sqlite3_column_double(stmt, i); x.type = CellType::Float; break;
+      case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        x = arena.text(p, std::size_t(sqlite3_column_bytes(stmt, i)));
+        break;
+      }
+      case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(stmt, i);
+        x = arena.blob(p, std::size_t(sqlite3_column_bytes(stmt, i)));
+        break;
+      }
+      default: break;
+    }
+  }
 }
 
 }  // namespace
@@ -204,25 +228,7 @@ void Query::Impl::load() {
         rc = SQLITE_DONE;
         break;
       }
-      Cell* row = records.row(records.appendRow());
-      for (int i = 0; i < n; ++i) {
-        Cell& x = row[i];
-        switch (sqlite3_column_type(stmt, i)) {
-          case SQLITE_INTEGER: x.i = sqlite3_column_int64(stmt, i); x.type = CellType::Int; break;
-          case SQLITE_FLOAT: x.f = sqlite3_column_double(stmt, i); x.type = CellType::Float; break;
-          case SQLITE_TEXT: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            x = arena.text(p, std::size_t(sqlite3_column_bytes(stmt, i)));
-            break;
-          }
-          case SQLITE_BLOB: {
-            const void* p = sqlite3_column_blob(stmt, i);
-            x = arena.blob(p, std::size_t(sqlite3_column_bytes(stmt, i)));
-            break;
-          }
-          default: break;
-        }
-      }
+      readCells(stmt, n, records.row(records.appendRow()), arena);
       order.push_back(record++);
     }
     if (rc != SQLITE_DONE) {
@@ -917,5 +923,61 @@ void Query::setSort(const QString& sort) {
 }
 
 QString Query::sort() const { return d->sortText; }
+
+bool RefreshRecord(Query& query, const QString& keyField) {
+  Query::Impl* d = query.impl();
+  d->requireActive();
+  d->requireConnection();
+  if (d->editing()) query.cancel();
+  if (d->cursor < 0) return false;
+  const QString text = query.sqlText();
+  const int key = d->findColumn(keyField);
+  if (key < 0) throw ArchiveError(QStringLiteral("Campo non trovato: %1").arg(keyField), text);
+  Connection::Impl& ci = *d->connection->impl();
+  ci.requireOpen(text);
+  const int record = d->view[std::size_t(d->cursor)];
+  Cell* row = d->recordCells(record);
+  // The query's own statement, narrowed to the row's key.
+  const sql::Translated t = sql::translate(text);
+  QString keyName;
+  {
+    sqlite3_stmt* whole = ci.prepare(t.text, text);
+    StatementUse use(ci, whole);
+    keyName = fromUtf8(sqlite3_column_name(whole, key));
+  }
+  const QString narrowed = QStringLiteral("SELECT * FROM (%1) WHERE \"%2\" = ?")
+                               .arg(t.text, QString(keyName).replace(u'"', QStringLiteral("\"\"")));
+  sqlite3_stmt* stmt = ci.prepare(narrowed, text);
+  bool found = false;
+  {
+    StatementUse use(ci, stmt);
+    QVariantList values = d->parameters;
+    values << cellToVariant(row[key], d->columns[std::size_t(key)].kind);
+    bindParameters(stmt, values, text);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      found = true;
+      const int n = d->columnCount();
+      std::fill(row, row + n, Cell());
+      readCells(stmt, n, row, d->arena);
+      for (int i = 0; i < n; ++i)
+        if (d->columns[std::size_t(i)].kind == FieldKind::Currency && row[i].type == CellType::Float)
+          row[i].f = sql::currencyValue(row[i].f);
+    } else if (rc != SQLITE_DONE) {
+      ci.fail(text);
+    }
+  }
+  if (found) {
+    d->notifyRecord(-1);
+    return true;
+  }
+  const int position = d->cursor;
+  d->removeRecordFromView(record);
+  d->cursor = d->view.empty() ? -1 : std::min(position, int(d->view.size()) - 1);
+  d->bof = d->eof = d->view.empty();
+  d->notifyDataSet();
+  if (query.afterScroll) query.afterScroll(query);
+  return false;
+}
 
 }  // namespace archive

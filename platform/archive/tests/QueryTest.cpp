@@ -1,3 +1,4 @@
+#include "platform/archive/RefreshRecord.h"
 #include "platform/archive/tests/QueryTestSupport.h"
 
 
@@ -330,6 +331,44 @@ TEST_F(QueryTest, AConflictBetweenTwoConnectionsIsRefused) {
   other->execute(QStringLiteral("UPDATE Clienti SET Note = 'nota' WHERE Id = 3"));
   q->fieldByName(QStringLiteral("Note")).setValue(QStringLiteral("mia"));
   EXPECT_THROW(q->post(), ArchiveError);
+}
+
+// Reading the current row again: its stored values, in their kinds, and
+// only its own (the other rows keep what was read); an edit is given up;
+// a row deleted elsewhere leaves the view. A parameterised join too.
+TEST_F(QueryTest, RefreshRecordReadsTheCurrentRowAgainAndNoOther) {
+  auto other = connect();
+  other->execute(QStringLiteral("UPDATE Clienti SET Citta = 'Roma', Fido = 12.3456, Annullato = True"));
+  q->next();
+  q->fieldByName(QStringLiteral("Nome")).setValue(QStringLiteral("Mio"));
+  EXPECT_TRUE(RefreshRecord(*q, QStringLiteral("Id")));
+  EXPECT_EQ(q->state(), DataSetState::Browse);
+  EXPECT_EQ(q->recNo(), 2);
+  EXPECT_EQ(name(), QStringLiteral("Bianchi"));
+  EXPECT_EQ(q->fieldByName(QStringLiteral("Citta")).asString(), QStringLiteral("Roma"));
+  EXPECT_DOUBLE_EQ(q->fieldByName(QStringLiteral("Fido")).asFloat(), 12.3456);
+  EXPECT_TRUE(q->fieldByName(QStringLiteral("Annullato")).asBoolean());
+  EXPECT_EQ(q->fieldByName(QStringLiteral("DataNascita")).asDateTime(), QDateTime(QDate(1975, 12, 3), QTime(10, 30)));
+  EXPECT_EQ(q->valueAt(0, q->fieldIndex(QStringLiteral("Citta"))).toString(), QStringLiteral("Milano"));
+
+  other->execute(QStringLiteral("DELETE FROM Clienti WHERE Id = 2"));
+  EXPECT_FALSE(RefreshRecord(*q, QStringLiteral("Id")));
+  EXPECT_EQ(names(), (QStringList{QStringLiteral("Rossi"), QStringLiteral("Verdi")}));
+  EXPECT_EQ(name(), QStringLiteral("Verdi"));
+
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('Grossisti')"));
+  Query joined(db.get());
+  joined.setSql(QStringLiteral("SELECT Clienti.Id, Nome, Descrizione FROM Clienti INNER JOIN Categorie ON "
+                               "Clienti.Categoria_id = Categorie.Id WHERE Clienti.Categoria_id = ? ORDER BY Nome"));
+  joined.addParameter(1);
+  joined.open();
+  ASSERT_EQ(joined.recordCount(), 2);
+  joined.last();
+  other->execute(QStringLiteral("UPDATE Categorie SET Descrizione = 'Dettaglio' WHERE Id = 1"));
+  EXPECT_TRUE(RefreshRecord(joined, QStringLiteral("Id")));
+  EXPECT_EQ(joined.fieldByName(QStringLiteral("Nome")).asString(), QStringLiteral("Verdi"));
+  EXPECT_EQ(joined.fieldByName(QStringLiteral("Descrizione")).asString(), QStringLiteral("Dettaglio"));
+  EXPECT_EQ(joined.valueAt(0, 2).toString(), QStringLiteral("Grossisti"));
 }
 
 // A field given the value it was read with is no change: the post neither
