@@ -36,6 +36,14 @@ int TForm1::FormLoad(const QString& programsFolder, const QString& computerName)
   QApplication::restoreOverrideCursor();
   exitStatus_ = outcome_.exitStatus;
   staysOpen_ = false;
+  if (exitStatus_ == kExitNoJob) {
+    // Started by hand: the print hand-off always leaves a job first.
+    forms::showMessage(QStringLiteral("Nessuna stampa in attesa per questa postazione (%1): Stampa si avvia da sola "
+                                      "quando un programma manda una stampa.")
+                           .arg(computerName),
+                       QStringLiteral("Stampa"));
+    return exitStatus_;
+  }
   if (exitStatus_ == kExitFailed) {
     if (outcome_.exportMode) {
       // The waiting program reads the message from the error output.

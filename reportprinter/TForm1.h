@@ -20,7 +20,8 @@ class TForm1 : public forms::Form {
   // The Load event: runs the job of the programs' folder for the computer
   // name. Errors are shown in the framework's error box in preview mode and
   // written to the error output (UTF-8) in export mode, where the waiting
-  // program's hand-off reads them and shows them. Returns the exit status; staysOpen() tells whether the
+  // program's hand-off reads them and shows them. With no job for this
+  // computer it says that no print is waiting. Returns the exit status; staysOpen() tells whether the
   // window is to be shown.
   int FormLoad(const QString& programsFolder, const QString& computerName);
   bool staysOpen() const { return staysOpen_; }

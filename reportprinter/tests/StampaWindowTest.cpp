@@ -78,8 +78,13 @@ TEST(StampaProgram, ExitStatusTellsAWaitingProgramWhatHappened) {
   f.postJob(exportRow(stampatest::kListQuery, QStringLiteral("/non/esiste/esportato.pdf")));
   EXPECT_EQ(runStampaProgram(f), kExitFailed);
 
+  // No job: the program says so, and ends with its status once told.
   f.archive.connection().execute(QStringLiteral("DELETE FROM TempStampa"));
-  EXPECT_EQ(runStampaProgram(f), kExitNoJob);
+  {
+    forms::testkit::ScriptedPrompter prompter;
+    TForm1 form;
+    EXPECT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitNoJob);
+  }
 
   QFile::remove(f.file(QStringLiteral("percorso.txt")));
   EXPECT_EQ(runStampaProgram(f), kExitNoArchiveLocation);
@@ -145,6 +150,21 @@ TEST(StampaWindow, PreviewShowsTheReportAtFullSizeWithPageNavigation) {
                                            QStringLiteral("1"), printed, shotsFolder() + QStringLiteral("/pagina")});
   EXPECT_TRUE(QDir(shotsFolder()).entryList({QStringLiteral("pagina*.png")}).size() >= 1);
   form.close();
+}
+
+// Started by hand with no print job for this workstation: one message says
+// that no print is waiting, and no window stays open.
+TEST(StampaWindow, WithNoJobItSaysThatNoPrintIsWaiting) {
+  stampatest::StampaFolder f;
+  forms::testkit::ScriptedPrompter prompter;
+  TForm1 form;
+  EXPECT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitNoJob);
+  EXPECT_FALSE(form.staysOpen());
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_FALSE(prompter.messages()[0].frameworkError);
+  EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Nessuna stampa in attesa per questa postazione")))
+      << prompter.lastText().toStdString();
+  EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Stampa"));
 }
 
 // "percorso.txt" naming an archive that is not there: the error box names it
