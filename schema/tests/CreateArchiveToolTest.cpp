@@ -4,6 +4,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -43,6 +44,38 @@ TEST(CreateArchiveTool, OptionsAreOptionsAndOnlyAFolderIsCreated) {
     if (*c.created) {
       EXPECT_TRUE(QFileInfo::exists(work.file(QString::fromUtf8(c.created) + QStringLiteral("/archivio.mdb"))));
     }
+  }
+}
+
+// The folder made gets "percorso.txt" naming its archive by its full path,
+// as the programs of that folder read it; one already there with a path in
+// it is kept, a blank one is written.
+TEST(CreateArchiveTool, LeavesTheArchiveLocationThatTheProgramsRead) {
+  const QString tool = QDir(testsupport::programsDir()).filePath(QStringLiteral("creaarchivio"));
+  const struct {
+    const char* before;  // "percorso.txt" before, nullptr for none
+    bool kept;
+  } cases[] = {{nullptr, false}, {" \r\n", false}, {"/ufficio/rete/archivio.mdb\r\n", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before ? c.before : "(none)");
+    testsupport::TempDir work;
+    const QString folder = work.file(QStringLiteral("programmi"));
+    const QString location = folder + QStringLiteral("/percorso.txt");
+    if (c.before) {
+      QDir().mkpath(folder);
+      QFile f(location);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.before);
+    }
+    QProcess p;
+    p.setWorkingDirectory(work.path());
+    p.start(tool, {QStringLiteral("programmi")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile f(location);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray expected = c.kept ? QByteArray(c.before) : QFileInfo(folder).canonicalFilePath().toUtf8() + "/archivio.mdb\r\n";
+    EXPECT_EQ(f.readAll(), expected);
   }
 }
 

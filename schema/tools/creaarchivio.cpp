@@ -1,11 +1,16 @@
 // creaarchivio FOLDER: creates a fresh "archivio.mdb" with its workgroup file
-// "ruv.mdw" in the folder. "--help" (or "-h") prints the use; any other word
+// "ruv.mdw" in the folder, and "percorso.txt" naming that archive when the
+// folder has none (or a blank one), so that the programs of a programs'
+// folder made so find their archive. "--help" (or "-h") prints the use; any other word
 // starting with "-" is an unknown option, and "--" lets a folder named so
 // follow. Exit status 0 when created or helped, 1 for a wrong command line,
 // 2 when the folder already has an archive, 3 when creation failed.
+#include "core/Deployment.h"
+#include "core/Errors.h"
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
@@ -36,6 +41,14 @@ int main(int argc, char** argv) {
   try {
     const QString path = schema::createArchive(args.front());
     std::printf("Archivio creato: %s\n", qPrintable(path));
+    const QString folder = QFileInfo(path).absolutePath();
+    try {
+      if (!core::ReadArchiveLocation(folder).present())
+        core::WriteArchiveLocation(QFileInfo(path).absoluteFilePath(), folder);
+    } catch (const core::FileError& e) {
+      std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+      return 3;
+    }
     return 0;
   } catch (const schema::ArchiveExists& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -1,0 +1,95 @@
+// A new office's programs' folder where only creaarchivio has run: every
+// helper program's start-up finds the archive through what creaarchivio
+// left there and opens it.
+#include "core/ComputerName.h"
+#include "core/Deployment.h"
+#include "einvoiceeditor/DataModule.h"
+#include "einvoiceeditor/ProgramState.h"
+#include "einvoiceeditor/Startup.h"
+#include "exporttool/ExportData.h"
+#include "exporttool/ExportWindows.h"
+#include "monthlycheck/CheckWindow.h"
+#include "platform/forms/testkit/TestKit.h"
+#include "publisher/PublisherWindows.h"
+#include "reportprinter/TForm1.h"
+#include "testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NewOffice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = work.file(QStringLiteral("programmi"));
+    const QString tool = QDir(testsupport::programsDir()).filePath(QStringLiteral("creaarchivio"));
+    ASSERT_TRUE(QFileInfo(tool).isExecutable()) << tool.toStdString();
+    QProcess p;
+    p.start(tool, {folder});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    core::SetProgramsFolder(folder);
+  }
+  void TearDown() override {
+    forms::destroyAllForms();
+    exporttool::form_DB().close();
+    publisher::form_DB().close();
+    monthlycheck::form_DB().close();
+    core::SetProgramsFolder({});
+  }
+  // No message on finding or opening the archive (the missing help files
+  // and the web settings of a fresh archive are told, and are not that).
+  void expectNoArchiveMessage() {
+    for (const auto& m : prompter.messages())
+      EXPECT_FALSE(m.text.contains(QStringLiteral("percorso.txt")) ||
+                   m.text.contains(QStringLiteral("Impossibile aprire l'archivio")))
+          << m.text.toStdString();
+  }
+
+  testsupport::TempDir work;
+  QString folder;
+  forms::testkit::ScriptedPrompter prompter;
+};
+
+TEST_F(NewOffice, EveryHelperOpensTheArchiveThatCreaarchivioMade) {
+  {
+    SCOPED_TRACE("Esportazioni");
+    exporttool::Form1->showModeless();
+    EXPECT_TRUE(exporttool::form_DB().Connessione.connected());
+    EXPECT_FALSE(exporttool::Form1->programEnded());
+  }
+  {
+    SCOPED_TRACE("Rondavo");
+    publisher::Form1->showModeless();
+    EXPECT_TRUE(publisher::form_DB().Connessione.connected());
+  }
+  {
+    SCOPED_TRACE("Calvessa");
+    monthlycheck::Form1->setArguments({QStringLiteral("1")});
+    monthlycheck::Form1->showModeless();
+    EXPECT_TRUE(monthlycheck::form_DB().Connessione.connected());
+    EXPECT_FALSE(monthlycheck::Form1->programEnded());
+  }
+  {
+    SCOPED_TRACE("Quintelo");
+    quintelo::InvoiceStartup(*quintelo::form_DB).run();
+    EXPECT_TRUE(quintelo::form_DB->connessioneVelmora->connected());
+    EXPECT_EQ(QFileInfo(quintelo::MainArchivePath).canonicalFilePath(),
+              QFileInfo(QDir(folder).filePath(QStringLiteral("archivio.mdb"))).canonicalFilePath());
+  }
+  expectNoArchiveMessage();
+  {
+    SCOPED_TRACE("Stampa");
+    prompter.clear();
+    reportprinter::TForm1 form;
+    // The archive opened: what is missing is only a print job.
+    EXPECT_EQ(form.FormLoad(core::ProgramsFolder(), core::ReadComputerName()), reportprinter::kExitNoJob);
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Nessuna stampa in attesa")));
+  }
+}
+
+}  // namespace
