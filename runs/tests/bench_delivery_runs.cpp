@@ -3,9 +3,14 @@
 
 #include "platform/archive/Archive.h"
 #include "runs/DeliveryRunRules.h"
+#include "testsupport/archive/ObservedStatements.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -50,5 +55,97 @@ void CloseThreeHundredShipments(benchmark::State& state) {
   }
 }
 BENCHMARK(CloseThreeHundredShipments)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The closing of a run of 100 stops on an archive of earlier runs, closed,
+// of 20 stops each: 20,000 shipments at 1x, 200,000 at 10x. Beside it, in
+// the same iteration, the bare replay of the statements one closing ran
+// (replay_ms, and the closing's time over it: ratio). The closing must cost
+// what its stops do: the same at 1x and 10x.
+constexpr int kStops = 100;
+constexpr int kEarlierStops = 20;
+
+struct RunArchive {
+  testsupport::TempArchive archive;
+  int run = 0;
+  explicit RunArchive(int shipments) {
+    archive::Connection& c = archive.connection();
+    archive::TransactionGuard guard(c);
+    archive::Command head(c), shipment(c), row(c);
+    head.setCommandText(u"INSERT INTO DistinteUscita (Codice, Data, DataInizioConsegne, Chiusa) VALUES (?, ?, ?, ?)"_s);
+    shipment.setCommandText(u"INSERT INTO Spedizioni (Codice, DestinatarioComune, StatoConsegna_id, Chiusa, Reso, "
+                            "DataConsegna) VALUES (?, 'Milano', ?, ?, false, ?)"_s);
+    row.setCommandText(u"INSERT INTO DistinteUscita_Righe (Distinta_id, Spedizione_id, NumeroRiga) VALUES (?, ?, ?)"_s);
+    const QDate first(2020, 1, 1);
+    auto addRun = [&](const QString& code, const QDate& day, bool closed) {
+      head.clearParameters();
+      for (const QVariant& v : {QVariant(code), QVariant(QDateTime(day, QTime())), QVariant(QDateTime(day.addDays(1), QTime())),
+                                QVariant(closed)})
+        head.addParameter(v);
+      head.execute();
+      return c.lastIdentity();
+    };
+    auto addStop = [&](qint64 runId, int n, bool closed, const QDate& day) {
+      shipment.clearParameters();
+      shipment.addParameter(u"S%1"_s.arg(n));
+      shipment.addParameter(closed ? 1 : 3);
+      shipment.addParameter(closed);
+      shipment.addParameter(closed ? QVariant(QDateTime(day, QTime())) : QVariant());
+      shipment.execute();
+      row.clearParameters();
+      row.addParameter(runId);
+      row.addParameter(c.lastIdentity());
+      row.addParameter(n % kEarlierStops + 1);
+      row.execute();
+    };
+    int n = 0;
+    for (int r = 0; r < shipments / kEarlierStops; ++r) {
+      const QDate day = first.addDays(r % 1500);
+      const qint64 earlier = addRun(u"E%1"_s.arg(r), day, true);
+      for (int i = 0; i < kEarlierStops; ++i) addStop(earlier, n++, true, day.addDays(1));
+    }
+    run = int(addRun(u"R"_s, first.addDays(1600), false));
+    for (int i = 0; i < kStops; ++i) addStop(run, n++, false, {});
+    guard.commit();
+  }
+  // The run's shipments open again, as before its closing.
+  void reopen(sqlite3* db) const {
+    const QByteArray sql = "UPDATE Spedizioni SET Chiusa = 0, StatoConsegna_id = 3, StatoConsegna = NULL, DataConsegna = NULL "
+                           "WHERE Id IN (SELECT Spedizione_id FROM DistinteUscita_Righe WHERE Distinta_id = " +
+                           QByteArray::number(run) + ")";
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  }
+};
+
+RunArchive& runArchive(int shipments) {
+  static std::map<int, std::unique_ptr<RunArchive>> made;
+  std::unique_ptr<RunArchive>& a = made[shipments];
+  if (!a) a = std::make_unique<RunArchive>(shipments);
+  return *a;
+}
+
+void CloseARunOf100Stops(benchmark::State& state) {
+  RunArchive& a = runArchive(int(state.range(0)));
+  archive::Connection& c = a.archive.connection();
+  sqlite3* bare = testsupport::OpenBareArchive(a.archive.path());
+  a.reopen(bare);
+  const testsupport::BareReplay replay =
+      testsupport::BareReplay::record(c, [&] { runs::CloseRunShipments(c, a.run, {}); });
+  double project = 0, floor = 0;
+  for (auto _ : state) {
+    a.reopen(bare);
+    QElapsedTimer clock;
+    clock.start();
+    runs::CloseRunShipments(c, a.run, {});
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(seconds);
+    project += seconds;
+    a.reopen(bare);
+    floor += replay.run(bare);
+  }
+  sqlite3_close(bare);
+  state.counters["replay_ms"] = floor * 1000 / double(state.iterations());
+  state.counters["ratio"] = project / floor;
+}
+BENCHMARK(CloseARunOf100Stops)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 }  // namespace

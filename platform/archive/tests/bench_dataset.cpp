@@ -275,15 +275,16 @@ QString freshWideArchive() {
   return p;
 }
 
-// The rows' values, made once before any timing: each side's loop only
-// hands them over (bare: texts and numbers as SQLite stores them; the layer:
+// The rows' values, made once before any timing, for the runs of 100,000
+// and 400,000 rows: each side's loop only hands them over (bare: texts and numbers as SQLite stores them; the layer:
 // its own types).
+constexpr int kMostWideInserts = 400000;
 struct WideRows {
   std::vector<QByteArray> codes, dates;
   std::vector<QString> codeTexts;
   std::vector<QDateTime> times;
   WideRows() {
-    for (int i = 0; i < kInserts; ++i) {
+    for (int i = 0; i < kMostWideInserts; ++i) {
       const QDateTime when = kWideStart.addSecs(i * 60);
       codes.push_back(QByteArray::number(i));
       codeTexts.push_back(QString::number(i));
@@ -301,6 +302,7 @@ const WideRows& wideRows() {
 // as its stored text, yes/no as -1/0.
 void BM_InsertWideBarePrepared(benchmark::State& state) {
   const WideRows& rows = wideRows();
+  const int inserts = int(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     const QString p = freshWideArchive();
@@ -310,7 +312,7 @@ void BM_InsertWideBarePrepared(benchmark::State& state) {
     check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* s = nullptr;
     check(sqlite3_prepare_v2(db, kWideInsert.toUtf8().constData(), -1, &s, nullptr), db);
-    for (int i = 0; i < kInserts; ++i) {
+    for (int i = 0; i < inserts; ++i) {
       const QByteArray& code = rows.codes[std::size_t(i)];
       const QByteArray& date = rows.dates[std::size_t(i)];
       sqlite3_bind_text(s, 1, code.constData(), int(code.size()), SQLITE_STATIC);
@@ -330,12 +332,13 @@ void BM_InsertWideBarePrepared(benchmark::State& state) {
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
   }
-  state.SetItemsProcessed(state.iterations() * kInserts);
+  state.SetItemsProcessed(state.iterations() * inserts);
 }
-BENCHMARK(BM_InsertWideBarePrepared)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertWideBarePrepared)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InsertWideCommand(benchmark::State& state) {
   const WideRows& rows = wideRows();
+  const int inserts = int(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     Connection c;
@@ -346,7 +349,7 @@ void BM_InsertWideCommand(benchmark::State& state) {
     insert.setCommandText(kWideInsert);
     const QString name = QStringLiteral("Mario Rossi Trasporti"), town = QStringLiteral("Perugia"),
                   province = QStringLiteral("PG"), note = QStringLiteral("nota");
-    for (int i = 0; i < kInserts; ++i) {
+    for (int i = 0; i < inserts; ++i) {
       insert.clearParameters();
       insert.addParameter(rows.codeTexts[std::size_t(i)]);
       insert.addParameter(rows.times[std::size_t(i)]);
@@ -362,12 +365,13 @@ void BM_InsertWideCommand(benchmark::State& state) {
     }
     guard.commit();
   }
-  state.SetItemsProcessed(state.iterations() * kInserts);
+  state.SetItemsProcessed(state.iterations() * inserts);
 }
-BENCHMARK(BM_InsertWideCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertWideCommand)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InsertWideQueryAppendPost(benchmark::State& state) {
   const WideRows& rows = wideRows();
+  const int inserts = int(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     Connection c;
@@ -383,7 +387,7 @@ void BM_InsertWideQueryAppendPost(benchmark::State& state) {
       f.push_back(q.fieldByName(QString::fromLatin1(name)));
     const QString name = QStringLiteral("Mario Rossi Trasporti"), town = QStringLiteral("Perugia"),
                   province = QStringLiteral("PG"), note = QStringLiteral("nota");
-    for (int i = 0; i < kInserts; ++i) {
+    for (int i = 0; i < inserts; ++i) {
       q.append();
       f[0].setValue(rows.codeTexts[std::size_t(i)]);
       f[1].setValue(rows.times[std::size_t(i)]);
@@ -400,9 +404,9 @@ void BM_InsertWideQueryAppendPost(benchmark::State& state) {
     guard.commit();
     benchmark::DoNotOptimize(q.recordCount());
   }
-  state.SetItemsProcessed(state.iterations() * kInserts);
+  state.SetItemsProcessed(state.iterations() * inserts);
 }
-BENCHMARK(BM_InsertWideQueryAppendPost)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertWideQueryAppendPost)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A click on a column title of a list of 100,000 and 400,000 rows, sorting by
 // two keys of the kinds a list shows: dates (one with the time of day, one a
