@@ -5,6 +5,7 @@
 
 #include <QTimeZone>
 #include <QUuid>
+#include <optional>
 
 namespace core {
 
@@ -26,13 +27,24 @@ QString oneLine(const QString& value) {
 
 QString FormatIcalDateTime(const QDateTime& value) {
   QDateTime moment = value;
-  if (!moment.isValid() && moment.date().isValid() && moment.time().isValid() && moment.timeSpec() != Qt::UTC) {
-    // A wall-clock time the clocks skip when they go forward: read with the
-    // offset in force before the change (RFC 5545), so 02:30 of the last
-    // Sunday of March in Rome is 01:30 UTC, the moment 03:30 CEST names.
+  if (moment.date().isValid() && moment.time().isValid() && moment.timeSpec() != Qt::UTC &&
+      moment.timeSpec() != Qt::OffsetFromUTC) {
+    // A wall-clock time is read as RFC 5545 says across a change of the
+    // clocks: in the hour repeated when they go back, its first occurrence
+    // (02:30 of the last Sunday of October in Rome is 00:30 UTC); in the hour
+    // skipped when they go forward, with the offset in force before the
+    // change (02:30 of the last Sunday of March is 01:30 UTC, the moment
+    // 03:30 CEST names).
     const QTimeZone zone = moment.timeSpec() == Qt::TimeZone ? moment.timeZone() : QTimeZone::systemTimeZone();
     const QDateTime wall(moment.date(), moment.time(), Qt::UTC);
-    moment = wall.addSecs(-zone.offsetFromUtc(wall.addDays(-1)));
+    const int before = zone.offsetFromUtc(wall.addDays(-1));
+    const int after = zone.offsetFromUtc(wall.addDays(1));
+    std::optional<QDateTime> first;
+    for (const int offset : {before, after}) {
+      const QDateTime utc = wall.addSecs(-offset);
+      if (zone.offsetFromUtc(utc) == offset && (!first || utc < *first)) first = utc;
+    }
+    moment = first.value_or(wall.addSecs(-before));
   }
   return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }

@@ -8,6 +8,7 @@
 #include "platform/archive/Archive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +16,17 @@ using namespace Qt::StringLiterals;
 namespace partnerexport {
 
 QString ImageListName(const QString& customerName, const QDate& today) {
-  return u"Esiti_Immagini"_s + FileNamePart(customerName) + u'_' + DatePart(today) + u".txt"_s;
+  // A file name takes 255 bytes at most: a long customer name is cut, a
+  // whole character at a time, so that the list can always be written.
+  constexpr qsizetype kNameBytes = 255;
+  const QString head = u"Esiti_Immagini"_s;
+  const QString tail = u'_' + DatePart(today) + u".txt"_s;
+  QString customer = FileNamePart(customerName);
+  const qsizetype room = kNameBytes - QFile::encodeName(head + tail).size();
+  while (QFile::encodeName(customer).size() > room) {
+    customer.chop(customer.size() >= 2 && customer.back().isLowSurrogate() ? 2 : 1);
+  }
+  return head + customer + tail;
 }
 
 QString ImageName(const QString& storedPath) {

@@ -5,8 +5,10 @@
 
 #include <mysql.h>
 #include <errmsg.h>
+#include <mysqld_error.h>
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
@@ -138,8 +140,11 @@ TlsOffer ServerTlsOffer(const QByteArray& host, int port) {
 
 }  // namespace
 
-OnlineError::OnlineError(const QString& what, const QString& serverText)
-    : std::runtime_error((what + serverText).toStdString()), what_(what), serverText_(serverText) {}
+OnlineError::OnlineError(const QString& what, const QString& serverText, bool outcomeUnknown)
+    : std::runtime_error((what + serverText).toStdString()),
+      what_(what),
+      serverText_(serverText),
+      outcomeUnknown_(outcomeUnknown) {}
 
 const std::vector<QString>& OnlineColumns() {
   static const std::vector<QString> names = [] {
@@ -201,28 +206,43 @@ OnlineShipment OnlineShipmentOf(archive::Query& shipments) {
 
 struct OnlineDatabase::Impl {
   MYSQL* db = nullptr;
+  QString server;  // host:port, for the messages
+  unsigned exchangeSeconds = 30;
   ~Impl() {
     if (db != nullptr) mysql_close(db);
   }
-  [[noreturn]] void fail(const char16_t* failure) const {
-    throw OnlineError(QString::fromUtf16(failure), text(mysql_error(db)));
+  // The library's text, after an Italian sentence when the link failed
+  // (no answer within the bound, the connection cut).
+  QString reason() const {
+    const unsigned e = mysql_errno(db);
+    if (e == CR_SERVER_LOST || e == CR_SERVER_GONE_ERROR || e == CR_SSL_CONNECTION_ERROR)
+      return u"il server %1 non ha risposto entro %2 secondi o il collegamento si è interrotto (%3)"_s.arg(server)
+          .arg(exchangeSeconds)
+          .arg(text(mysql_error(db)));
+    return text(mysql_error(db));
   }
+  [[noreturn]] void fail(const char16_t* failure) const { throw OnlineError(QString::fromUtf16(failure), reason()); }
   // Sends the statements of one exchange and reads every result; the rows
-  // of the last one that has rows go to *rows.
-  void query(const QByteArray& sql, const char16_t* failure, std::vector<QStringList>* rows = nullptr) {
+  // of the last one that has rows go to *rows, those of each one that has
+  // rows to *sets.
+  void query(const QByteArray& sql, const char16_t* failure, std::vector<QStringList>* rows = nullptr,
+             std::vector<std::vector<QStringList>>* sets = nullptr) {
     if (mysql_real_query(db, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) fail(failure);
+    if (sets != nullptr) sets->clear();
     for (;;) {
       if (MYSQL_RES* result = mysql_store_result(db)) {
-        if (rows != nullptr) {
-          rows->clear();
+        if (rows != nullptr || sets != nullptr) {
+          std::vector<QStringList> read;
           const unsigned columns = mysql_num_fields(result);
           while (MYSQL_ROW row = mysql_fetch_row(result)) {
             const unsigned long* lengths = mysql_fetch_lengths(result);
             QStringList values;
             for (unsigned i = 0; i < columns; ++i)
               values << (row[i] == nullptr ? QString() : QString::fromUtf8(row[i], static_cast<qsizetype>(lengths[i])));
-            rows->push_back(values);
+            read.push_back(values);
           }
+          if (sets != nullptr) sets->push_back(read);
+          if (rows != nullptr) *rows = std::move(read);
         }
         mysql_free_result(result);
       } else if (mysql_field_count(db) != 0) {
@@ -274,6 +294,12 @@ bool OnlineDatabase::Impl::connect(const OnlineSettings& settings, bool tls, con
   mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   const unsigned timeout = 15;
   mysql_options(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  // Every read and write of an exchange is bounded: a silent server is
+  // never waited on without end.
+  exchangeSeconds = std::max(1u, settings.exchangeSeconds);
+  mysql_options(db, MYSQL_OPT_READ_TIMEOUT, &exchangeSeconds);
+  mysql_options(db, MYSQL_OPT_WRITE_TIMEOUT, &exchangeSeconds);
+  server = settings.host + u':' + QString::number(settings.port > 0 ? settings.port : 3306);
   const QByteArray ca = settings.caFile.toUtf8();
   if (tls) {
     const my_bool on = 1;
@@ -319,7 +345,28 @@ OnlineDatabase::OnlineDatabase(const OnlineSettings& settings) : d(std::make_uni
     }
   }
   password.fill('\0');
-  if (!connected) throw OnlineError(failed, detail);
+  if (!connected) {
+    const unsigned e = mysql_errno(d->db);
+    QString why;
+    if (e == CR_CONNECTION_ERROR || e == CR_CONN_HOST_ERROR || e == CR_UNKNOWN_HOST || e == CR_SERVER_LOST ||
+        e == CR_SERVER_GONE_ERROR)
+      why = u"il server %1 non è raggiungibile (spento, nome o porta sbagliati nelle Opzioni, o la rete non lo "
+            u"consente)."_s.arg(d->server);
+    else if (e == ER_ACCESS_DENIED_ERROR || e == ER_DBACCESS_DENIED_ERROR)
+      why = u"il server %1 ha rifiutato l'utente, la password o il database indicati nelle Opzioni."_s.arg(d->server);
+    else if (e == ER_BAD_DB_ERROR)
+      why = u"il server %1 non ha il database indicato nelle Opzioni."_s.arg(d->server);
+    throw OnlineError(failed, why.isEmpty() ? detail : why + u'\n' + detail);
+  }
+}
+
+void OnlineDatabase::abort() {
+  // The socket shut from here: the call under way on the upload's thread
+  // fails at once, and the server ends the session.
+  if (d->db != nullptr) {
+    const my_socket fd = mysql_get_socket(d->db);
+    if (static_cast<int>(fd) >= 0) ::shutdown(static_cast<int>(fd), SHUT_RDWR);
+  }
 }
 
 OnlineDatabase::~OnlineDatabase() = default;
@@ -332,25 +379,43 @@ void OnlineDatabase::upload(const std::vector<OnlineShipment>& shipments, const 
   // Another workstation's upload ends first. The lock goes with the
   // connection at the latest.
   // The transaction starts in the same exchange.
+  // A failure the server answered is rolled back; after one of the link
+  // (no answer within the bound, the connection cut) the connection is
+  // ended at once, which ends the session with its lock and transaction.
   struct Rollback {
+    OnlineDatabase* online;
     MYSQL* db;
     bool committed = false;
     ~Rollback() {
-      if (!committed) mysql_query(db, "ROLLBACK");
+      if (committed) return;
+      if (mysql_errno(db) >= CR_MIN_ERROR) online->abort();
+      else mysql_query(db, "ROLLBACK");
     }
-  } transaction{d->db};
+  } transaction{this, d->db};
   std::vector<QStringList> rows;
-  d->query(QByteArray("SELECT GET_LOCK('") + kLockName + "', " + QByteArray::number(kLockWaitSeconds) +
-               "), @@max_allowed_packet; START TRANSACTION",
-           kLookupFailed, &rows);
+  // With the lock: the packet limit, and the type and collation of the
+  // table's codes, by which the server compares them.
+  // The lock is asked for a few seconds at a time, each ask well inside
+  // the bound of a read.
+  const int kLockAskSeconds = int(std::clamp(d->exchangeSeconds / 2, 1u, 5u));
+  for (int waited = 0;; waited += kLockAskSeconds) {
+    d->query(QByteArray("SELECT GET_LOCK('") + kLockName + "', " + QByteArray::number(kLockAskSeconds) +
+                 "), @@max_allowed_packet, (SELECT CONCAT(COLLATION_NAME, ' ', IFNULL(CHARACTER_MAXIMUM_LENGTH, 0)) "
+                 "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'spedizioni' AND "
+                 "COLUMN_NAME = 'codice')",
+             kLookupFailed, &rows);
+    if ((!rows.empty() && rows.front().value(0) == u"1"_s) || waited + kLockAskSeconds >= kLockWaitSeconds) break;
+  }
   if (rows.empty() || rows.front().value(0) != u"1"_s)
     throw OnlineError(QString::fromUtf16(kLookupFailed),
                       u"un'altra postazione sta aggiornando le spedizioni online: riprovare più tardi."_s);
   // Statements stay well inside the server's packet limit.
   const qsizetype budget = std::clamp<qsizetype>(rows.front().value(1).toLongLong() / 2, 16 * 1024, kBatchBytes);
+  d->query("START TRANSACTION", kLookupFailed);
+  const QString collation = rows.front().value(2).section(u' ', 0, 0);
+  const qsizetype codeLength = rows.front().value(2).section(u' ', 1, 1).toLongLong();
 
-  // A code met twice is inserted, then updated: what stays is one row with
-  // the values of its last shipment.
+  // The codes exactly as sent, in their first order.
   std::vector<const OnlineShipment*> unique;
   {
     QHash<QString, std::size_t> at;
@@ -365,37 +430,99 @@ void OnlineDatabase::upload(const std::vector<OnlineShipment>& shipments, const 
     }
   }
 
-  // The codes the table has, read a batch at a time with the server's own
-  // comparison of codes.
+  // Codes equal as the server compares them (another case, trailing blanks,
+  // by the column's collation) are one row, with the values of the last
+  // shipment; and a code is known when the table has a code equal to it.
+  // The server groups the codes in a temporary table of the column's own
+  // type, and finds the stored ones through it, in a few exchanges.
   std::vector<bool> known(unique.size(), false);
-  const auto inList = [this](std::size_t from, std::size_t to, const std::vector<const OnlineShipment*>& list) {
-    QByteArray codes;
-    for (std::size_t i = from; i < to; ++i) codes += (i == from ? "" : ",") + d->quoted(list[i]->code());
-    return codes;
-  };
-  for (std::size_t from = 0; from < unique.size();) {
-    std::size_t to = from;
-    qsizetype bytes = 0;
-    while (to < unique.size() && to - from < kBatchRows && bytes < budget) bytes += unique[to++]->code().size() * 2 + 4;
-    d->query("SELECT codice FROM spedizioni WHERE codice IN (" + inList(from, to, unique) + ")", kLookupFailed, &rows);
-    QSet<QString> stored, sent;
-    for (const QStringList& r : rows) stored.insert(r.value(0));
-    for (std::size_t i = from; i < to; ++i) {
-      known[i] = stored.contains(unique[i]->code());
-      sent.insert(unique[i]->code());
+  static const QRegularExpression plainName(u"^[A-Za-z0-9_]+$"_s);
+  bool grouped = false;
+  if (!unique.empty() && plainName.match(collation).hasMatch() && codeLength > 0) try {
+    QByteArray exchange =
+        "DROP TEMPORARY TABLE IF EXISTS velmora_codici, velmora_gruppi; CREATE TEMPORARY TABLE velmora_codici "
+        "(i INT NOT NULL, codice VARCHAR(" + QByteArray::number(codeLength) + ") CHARACTER SET utf8mb4 COLLATE " +
+        collation.toLatin1() + " NOT NULL);";
+    QByteArray insert;
+    std::size_t inInsert = 0;
+    const auto endInsert = [&] {
+      if (inInsert == 0) return;
+      exchange += insert + ';';
+      insert.clear();
+      inInsert = 0;
+      if (exchange.size() > budget) {
+        d->query(exchange, kLookupFailed);
+        exchange.clear();
+      }
+    };
+    for (std::size_t i = 0; i < unique.size(); ++i) {
+      // A code longer than the column is left to the insert, which refuses it.
+      if (unique[i]->code().size() > codeLength) continue;
+      insert += (inInsert == 0 ? QByteArray("INSERT INTO velmora_codici (i, codice) VALUES (") : QByteArray(",(")) +
+                QByteArray::number(qulonglong(i)) + ',' + d->quoted(unique[i]->code()) + ')';
+      if (++inInsert == kBatchRows || insert.size() > budget / 2) endInsert();
     }
-    // A stored code that only the server's comparison matched (another
-    // case, trailing blanks): the codes not found as they are are asked one
-    // by one.
-    const bool unmatched = std::any_of(stored.begin(), stored.end(), [&](const QString& c) { return !sent.contains(c); });
-    if (unmatched)
-      for (std::size_t i = from; i < to; ++i)
-        if (!known[i]) {
-          d->query("SELECT count(*) FROM spedizioni WHERE codice = " + d->quoted(unique[i]->code()), kLookupFailed,
-                   &rows);
-          known[i] = !rows.empty() && rows.front().value(0) != u"0"_s;
-        }
-    from = to;
+    endInsert();
+    const QByteArray index = codeLength <= 768 ? QByteArray("(INDEX (codice)) ") : QByteArray();
+    exchange += "CREATE TEMPORARY TABLE velmora_gruppi " + index +
+                "SELECT codice, MIN(i) AS i FROM velmora_codici GROUP BY codice;";
+    std::vector<std::vector<QStringList>> answers;
+    d->query(exchange +
+                 "SELECT c.i, g.i FROM velmora_codici c JOIN velmora_gruppi g ON g.codice = c.codice WHERE c.i <> g.i;"
+                 "SELECT DISTINCT g.i FROM spedizioni s JOIN velmora_gruppi g ON g.codice = s.codice",
+             kLookupFailed, nullptr, &answers);
+    // unique[i] joins the group of its first code, which takes its values
+    // when it comes later.
+    std::vector<std::size_t> groupOf(unique.size());
+    for (std::size_t i = 0; i < unique.size(); ++i) groupOf[i] = i;
+    if (answers.size() >= 2) {
+      for (const QStringList& r : answers[0]) {
+        const std::size_t member = r.value(0).toULongLong(), first = r.value(1).toULongLong();
+        if (member < unique.size() && first < member) groupOf[member] = first;
+      }
+      for (const QStringList& r : answers[1])
+        if (const std::size_t first = r.value(0).toULongLong(); first < unique.size()) known[first] = true;
+    }
+    std::vector<const OnlineShipment*> merged;
+    std::vector<bool> mergedKnown;
+    std::vector<std::size_t> at(unique.size(), 0);
+    // The last shipment of a group by the order sent: the last of its codes'
+    // last shipments.
+    std::vector<std::ptrdiff_t> lastPosition(unique.size(), -1);
+    for (std::size_t i = 0; i < unique.size(); ++i) {
+      const std::size_t g = groupOf[i];
+      const std::ptrdiff_t position = unique[i] - shipments.data();
+      if (g == i) {
+        at[i] = merged.size();
+        merged.push_back(unique[i]);
+        mergedKnown.push_back(known[i]);
+        lastPosition[i] = position;
+      } else if (position > lastPosition[g]) {
+        merged[at[g]] = unique[i];
+        lastPosition[g] = position;
+      }
+    }
+    unique = std::move(merged);
+    known = std::move(mergedKnown);
+    grouped = true;
+  } catch (const OnlineError&) {
+    // A user not allowed temporary tables compares the codes as they are.
+    const unsigned denied = mysql_errno(d->db);
+    if (denied != ER_DBACCESS_DENIED_ERROR && denied != ER_TABLEACCESS_DENIED_ERROR &&
+        denied != ER_SPECIFIC_ACCESS_DENIED_ERROR)
+      throw;
+  }
+  if (!grouped) {
+    // A table whose codes are no text of a known collation: codes as they are.
+    for (std::size_t from = 0; from < unique.size(); from += kBatchRows) {
+      const std::size_t to = std::min(unique.size(), from + kBatchRows);
+      QByteArray codes;
+      for (std::size_t i = from; i < to; ++i) codes += (i == from ? "" : ",") + d->quoted(unique[i]->code());
+      d->query("SELECT codice FROM spedizioni WHERE codice IN (" + codes + ")", kLookupFailed, &rows);
+      QSet<QString> stored;
+      for (const QStringList& r : rows) stored.insert(r.value(0));
+      for (std::size_t i = from; i < to; ++i) known[i] = stored.contains(unique[i]->code());
+    }
   }
 
   const auto valuesOf = [&](const OnlineShipment& s) {
@@ -448,8 +575,19 @@ void OnlineDatabase::upload(const std::vector<OnlineShipment>& shipments, const 
     }
     send();
   }
-  d->query(QByteArray("COMMIT; SELECT RELEASE_LOCK('") + kLockName + "')", kUpdateFailed);
+  // A COMMIT that fails with the server's own answer changed nothing; one
+  // whose answer is lost may have been applied.
+  const QByteArray commit = "COMMIT";
+  if (mysql_real_query(d->db, commit.constData(), static_cast<unsigned long>(commit.size())) != 0) {
+    const bool answered = mysql_errno(d->db) < CR_MIN_ERROR;
+    throw OnlineError(QString::fromUtf16(kCommitFailed), d->reason(), !answered);
+  }
   transaction.committed = true;
+  try {
+    d->query(QByteArray("SELECT RELEASE_LOCK('") + kLockName + "')", kCommitFailed);
+  } catch (const OnlineError&) {
+    // Committed: the lock goes with the session.
+  }
 }
 
 }  // namespace publisher

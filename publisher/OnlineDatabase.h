@@ -35,6 +35,10 @@ struct OnlineSettings {
   int port = 0;
   QString caFile;               // CertificatoCADbOnline: the CA that signs the server's certificate
   bool allowUnencrypted = false;  // NonCifrataDbOnline
+  // How long any one read or write of an exchange with the server may take:
+  // at the bound the exchange fails and the connection is closed, which
+  // ends the session with its lock and transaction on the server.
+  unsigned exchangeSeconds = 30;
 };
 
 // The settings of the current company row, read in the order NomeDbOnline
@@ -67,13 +71,17 @@ OnlineShipment OnlineShipmentOf(archive::Query& shipments);
 // server's text after it.
 class OnlineError : public std::runtime_error {
  public:
-  OnlineError(const QString& what, const QString& serverText);
+  OnlineError(const QString& what, const QString& serverText, bool outcomeUnknown = false);
   QString message() const { return what_ + serverText_; }
   QString serverText() const { return serverText_; }
+  // The COMMIT was sent and its answer lost: the server may hold the
+  // upload whole or not at all.
+  bool outcomeUnknown() const { return outcomeUnknown_; }
 
  private:
   QString what_;
   QString serverText_;
+  bool outcomeUnknown_ = false;
 };
 
 inline constexpr char16_t kConnectFailed[] = u"Attenzione Non ci si puo' connettere al Database OnLine: Errore:";
@@ -81,6 +89,7 @@ inline constexpr char16_t kTruncateFailed[] = u"Query di azzeramento archivio Fa
 inline constexpr char16_t kLookupFailed[] = u"Query 1 di aggiornamento spedizioni fallita; Errore:";
 inline constexpr char16_t kInsertFailed[] = u"Query 2 di inserimento spedizioni fallita; Errore:";
 inline constexpr char16_t kUpdateFailed[] = u"Query 3 di aggiornamento spedizioni fallita; Errore:";
+inline constexpr char16_t kCommitFailed[] = u"Conferma dell'aggiornamento spedizioni non riuscita; Errore:";
 
 // One connection, closed when the object goes.
 class OnlineDatabase {
@@ -109,11 +118,15 @@ class OnlineDatabase {
   // at a time, the new rows sent as multi-row INSERTs and the updates up to
   // a thousand in one exchange. progress runs after each batch with the
   // shipments done so far. Throws OnlineError (kLookupFailed, kInsertFailed
-  // or kUpdateFailed) after rolling back.
+  // or kUpdateFailed) after rolling back, or kCommitFailed: outcomeUnknown()
+  // when the COMMIT was sent and no answer came back.
   void upload(const std::vector<OnlineShipment>& shipments, const std::function<void(int done)>& progress = {});
 
   // How long an upload waits for another workstation's upload to end.
   static constexpr int kLockWaitSeconds = 120;
+  // Ends the connection from another thread (the user stopping an upload):
+  // the exchange under way fails at once.
+  void abort();
 
   struct Impl;
 

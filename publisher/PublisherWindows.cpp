@@ -8,11 +8,16 @@
 #include "publisher/ShipmentFilter.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -255,6 +260,9 @@ TForm2::TForm2() {
   BitBtn6->setIcon(forms::themeIcon(u"go-up"_s));
   btnVerifica = buttons.button("btnVerifica", "Verifica");
   btnVerifica->hide();
+  btnInterrompi = buttons.button("btnInterrompi", "Interrompi");
+  btnInterrompi->setIcon(forms::themeIcon(u"process-stop"_s));
+  btnInterrompi->hide();
   ui.stretch();
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
   forms::on(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -312,20 +320,55 @@ void TForm2::BitBtn6Click() {
   }
   ProgressBar1->setRange(0, int(rows.size()) + 1);
   ProgressBar1->setValue(0);
-  forms::BusyCursor busy;
-  try {
-    online->upload(rows, [this](int done) {
-      ProgressBar1->setValue(done);
-      ProgressBar1->repaint();
-    });
-  } catch (const OnlineError& e) {
-    ProgressBar1->setValue(0);
-    forms::showMessage(e.message() + u"\nL'aggiornamento è stato annullato: le spedizioni online sono rimaste come "
-                                     u"prima."_s,
-                       kError);
+  // The upload runs on a thread of its own, every exchange bounded
+  // (OnlineSettings::exchangeSeconds): the window shows its progress and
+  // "Interrompi" ends the connection, with it the session's lock and
+  // transaction on the server.
+  std::atomic<int> done = 0;
+  std::atomic<bool> stopped = false;
+  std::optional<OnlineError> failure;
+  QEventLoop waiting;
+  QTimer tick;
+  forms::on(&tick, &QTimer::timeout, this, [&] { ProgressBar1->setValue(done); });
+  const auto stop = forms::on(btnInterrompi, &QPushButton::clicked, this, [&] {
+    stopped = true;
+    online->abort();
+  });
+  BitBtn2->setEnabled(false);
+  BitBtn6->setEnabled(false);
+  spdIndietro->setEnabled(false);
+  btnInterrompi->show();
+  std::thread worker([&] {
+    try {
+      online->upload(rows, [&](int n) { done = n; });
+    } catch (const OnlineError& e) {
+      failure = e;
+    } catch (const std::exception& e) {
+      failure = OnlineError(QString::fromUtf16(kUpdateFailed), QString::fromUtf8(e.what()));
+    }
+    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  tick.start(100);
+  waiting.exec();
+  worker.join();
+  tick.stop();
+  disconnect(stop);
+  btnInterrompi->hide();
+  BitBtn2->setEnabled(true);
+  BitBtn6->setEnabled(true);
+  spdIndietro->setEnabled(true);
+  ProgressBar1->setValue(0);
+  if (failure) {
+    QString text = failure->message();
+    if (stopped) text = u"Aggiornamento interrotto dall'utente.\n"_s + text;
+    if (failure->outcomeUnknown())
+      text += u"\nLa conferma dell'aggiornamento è stata inviata al server ma la sua risposta non è arrivata: non è "
+              u"noto se le spedizioni online siano state aggiornate. Un nuovo aggiornamento le rimette in ordine."_s;
+    else
+      text += u"\nL'aggiornamento è stato annullato: le spedizioni online sono rimaste come prima."_s;
+    forms::showMessage(text, kError);
     return;
   }
-  ProgressBar1->setValue(0);
   forms::showMessage(u"Aggiornamento effettuato con successo !"_s, kNotice);
 }
 

@@ -104,6 +104,7 @@ class TForm2 : public forms::Form {
   QPushButton* BitBtn2 = nullptr;
   QPushButton* BitBtn6 = nullptr;
   QPushButton* btnVerifica = nullptr;
+  QPushButton* btnInterrompi = nullptr;  // shown while an upload runs
 
  protected:
   void FormShow() override;

@@ -45,6 +45,11 @@ TEST(ICalendar, DateTimesAreUtcAndMarkedSoOnlyThen) {
       // Inside the hour skipped in spring: the offset before the change.
       {QDateTime(QDate(2024, 3, 31), QTime(2, 30, 0), rome), "20240331T013000Z"},
       {QDateTime(QDate(2024, 3, 31), QTime(3, 0, 0), rome), "20240331T010000Z"},
+      // Inside the hour repeated in autumn: its first occurrence, still CEST.
+      {QDateTime(QDate(2026, 10, 25), QTime(2, 30, 0), rome), "20261025T003000Z"},
+      {QDateTime(QDate(2026, 10, 25), QTime(2, 0, 0), rome), "20261025T000000Z"},
+      {QDateTime(QDate(2026, 10, 25), QTime(3, 0, 0), rome), "20261025T020000Z"},
+      {QDateTime(QDate(2026, 10, 25), QTime(1, 59, 59), rome), "20261024T235959Z"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatIcalDateTime(c.value), c.text) << c.text;
   const QDateTime local(QDate(2024, 3, 15), QTime(9, 5, 0), Qt::LocalTime);

@@ -3,6 +3,9 @@
 #include "partnerexport/FixedRecord.h"
 #include "partnerexport/Layouts.h"
 #include "partnerexport/OutcomeLayout.h"
+#include "testsupport/TestSupport.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,19 @@ TEST(LayoutRules, FileNamesAndCodes) {
   // Nothing of a customer name can lead the list out of its folder.
   EXPECT_EQ(ImageListName(u"../ACME"_s, QDate(2024, 3, 7)), u"Esiti_ImmaginiACME_202437.txt"_s);
   EXPECT_EQ(ImageListName(u"A/B S.r.l."_s, QDate(2024, 3, 7)), u"Esiti_ImmaginiAB Srl_202437.txt"_s);
+  // A name the file system would refuse is cut to its 255 bytes, whole
+  // characters kept, and a file of that name can be written.
+  for (const QString& longName : {QString(300, u'A'), QString(150, u'à'), QString(100, QChar(0x904B))}) {
+    const QString name = ImageListName(longName, QDate(2024, 3, 7));
+    EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
+    EXPECT_GE(QFile::encodeName(name).size(), 252) << name.toStdString();
+    EXPECT_TRUE(name.startsWith(u"Esiti_Immagini"_s + longName.left(10)));
+    EXPECT_TRUE(name.endsWith(u"_202437.txt"_s));
+    EXPECT_FALSE(name.contains(QChar(QChar::ReplacementCharacter)));
+    testsupport::TempDir dir;
+    QFile file(dir.file(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+  }
 
   struct State {
     QVariant id;

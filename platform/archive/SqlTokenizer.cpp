@@ -89,7 +89,9 @@ QString parseJetDateLiteral(const QString& body) {
   } else if (!parseTime(text, time)) {
     return {};
   }
-  return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  // The wall-clock text as written, with no local moment built: the hour
+  // the clocks skip is a date-time like any other.
+  return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("hh:mm:ss"));
 }
 
 std::vector<Token> tokenize(const QString& sql) {

@@ -55,8 +55,10 @@ struct Message {
 
 struct SendResult {
   bool ok = false;
-  // Why the message was not sent: the TLS layer's or the client's error,
-  // followed by the server's last reply when it refused something.
+  // Why the message was not sent, in Italian: what failed (the server not
+  // reached, no answer in time, the sender, recipient, message or
+  // credentials refused) with the server's own reply when it refused
+  // something, then the library's text in parentheses.
   QString error;
 };
 

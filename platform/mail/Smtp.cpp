@@ -24,14 +24,81 @@ size_t readBody(char* buffer, size_t size, size_t count, void* user) {
   return static_cast<size_t>(n);
 }
 
-// Keeps the server's replies only: what the client sends (the credentials
-// among it) is never looked at.
+// What the server answered: its last reply, the last refusal (a 4xx or 5xx
+// reply, which the closing 221 does not replace) and the command it refused.
+struct Replies {
+  QString last;
+  QString refusal;
+  QString refusedCommand;
+  QString command;  // the verb of the last command sent
+};
+
+// Keeps the server's replies and the verbs of the client's commands only:
+// what follows a verb, and every line that is not a known verb (the
+// credentials among them), is never looked at.
 int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+  auto* replies = static_cast<Replies*>(user);
   if (type == CURLINFO_HEADER_IN) {
     const QString line = QString::fromUtf8(data, static_cast<qsizetype>(size)).trimmed();
-    if (!line.isEmpty()) *static_cast<QString*>(user) = line;
+    if (line.isEmpty()) return 0;
+    replies->last = line;
+    if (line.size() >= 3 && (line.at(0) == u'4' || line.at(0) == u'5')) {
+      replies->refusal = line;
+      replies->refusedCommand = replies->command;
+    }
+  } else if (type == CURLINFO_HEADER_OUT) {
+    static const char* const kVerbs[] = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"};
+    for (const char* verb : kVerbs) {
+      const size_t n = std::strlen(verb);
+      if (size >= n && qstrnicmp(data, verb, uint(n)) == 0 && (size == n || data[n] == ' ' || data[n] == '\r'))
+        replies->command = QString::fromLatin1(verb);
+    }
   }
   return 0;
+}
+
+// The failure in Italian: what failed, then the server's own reply when it
+// refused something, then the library's text.
+QString failureText(CURLcode code, const QString& libraryText, const Replies& replies, const SmtpSettings& settings) {
+  const QString server = settings.host + u':' + QString::number(settings.port > 0 ? settings.port : 25);
+  QString sentence;
+  if (!replies.refusal.isEmpty()) {
+    if (replies.refusedCommand == u"RCPT") sentence = QStringLiteral("Il server di posta %1 ha rifiutato il destinatario.");
+    else if (replies.refusedCommand == u"MAIL") sentence = QStringLiteral("Il server di posta %1 ha rifiutato il mittente.");
+    else if (replies.refusedCommand == u"DATA") sentence = QStringLiteral("Il server di posta %1 ha rifiutato il messaggio.");
+    else if (replies.refusedCommand == u"AUTH")
+      sentence = QStringLiteral("Il server di posta %1 ha rifiutato il nome utente o la password.");
+    else sentence = QStringLiteral("Il server di posta %1 ha rifiutato l'invio.");
+    sentence = sentence.arg(server) + QStringLiteral(" Risposta del server: ") + replies.refusal;
+  } else {
+    switch (code) {
+      case CURLE_COULDNT_CONNECT:
+      case CURLE_COULDNT_RESOLVE_HOST:
+        sentence = QStringLiteral("Il server di posta %1 non è raggiungibile: il messaggio non è stato inviato.");
+        break;
+      case CURLE_OPERATION_TIMEDOUT:
+        sentence = QStringLiteral("Il server di posta %1 non ha risposto in tempo: il messaggio non è stato inviato.");
+        break;
+      case CURLE_USE_SSL_FAILED:
+        sentence = QStringLiteral("Il server non offre una connessione protetta (STARTTLS): credenziali e messaggio non "
+                                  "inviati.");
+        break;
+      case CURLE_LOGIN_DENIED:
+        sentence = QStringLiteral("Il server di posta %1 ha rifiutato il nome utente o la password.");
+        break;
+      case CURLE_PEER_FAILED_VERIFICATION:
+      case CURLE_SSL_CONNECT_ERROR:
+      case CURLE_SSL_CACERT_BADFILE:
+        sentence = QStringLiteral("La connessione protetta con il server di posta %1 non è riuscita: il messaggio non è "
+                                  "stato inviato.");
+        break;
+      default:
+        sentence = QStringLiteral("L'invio al server di posta %1 non è riuscito.");
+        break;
+    }
+    if (sentence.contains(u"%1")) sentence = sentence.arg(server);
+  }
+  return sentence + QStringLiteral("\n(") + libraryText + u')';
 }
 
 struct Easy {
@@ -85,7 +152,7 @@ SendResult Send(const SmtpSettings& settings, const Message& message) {
   if (!easy.handle) return {false, QStringLiteral("Impossibile preparare la connessione SMTP")};
   CURL* c = easy.handle;
   char errorText[CURL_ERROR_SIZE] = {};
-  QString lastReply;
+  Replies replies;
 
   const QByteArray url = SmtpUrl(settings).toUtf8();
   const QByteArray from = envelope(message.from);
@@ -107,7 +174,7 @@ SendResult Send(const SmtpSettings& settings, const Message& message) {
   curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
   curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, watchReplies);
-  curl_easy_setopt(c, CURLOPT_DEBUGDATA, &lastReply);
+  curl_easy_setopt(c, CURLOPT_DEBUGDATA, &replies);
   // One connection per message, closed at the end.
   curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
@@ -130,12 +197,9 @@ SendResult Send(const SmtpSettings& settings, const Message& message) {
   password.fill('\0');
   if (code == CURLE_OK) return {true, {}};
 
-  QString error = errorText[0] ? QString::fromUtf8(errorText).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
-  if (code == CURLE_USE_SSL_FAILED)
-    error = QStringLiteral("Il server non offre una connessione protetta (STARTTLS): credenziali e messaggio non "
-                           "inviati. ") + error;
-  const bool refused = lastReply.size() >= 3 && (lastReply.at(0) == u'4' || lastReply.at(0) == u'5');
-  if (refused && !error.contains(lastReply)) error += QStringLiteral("\n") + lastReply;
+  const QString libraryText =
+      errorText[0] ? QString::fromUtf8(errorText).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
+  const QString error = failureText(code, libraryText, replies, settings);
   return {false, error};
 }
 

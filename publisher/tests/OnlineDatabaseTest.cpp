@@ -6,6 +6,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -133,6 +134,22 @@ TEST_F(OnlineDatabaseTest, AWrongPasswordIsRefused) {
   } catch (const OnlineError& e) {
     EXPECT_TRUE(e.message().startsWith(QString::fromUtf16(kConnectFailed)));
     EXPECT_TRUE(e.serverText().contains(u"Access denied"_s)) << e.message().toStdString();
+    EXPECT_TRUE(e.serverText().startsWith(u"il server 127.0.0.1:%1 ha rifiutato l'utente"_s.arg(server->port())))
+        << e.message().toStdString();
+  }
+  // A server that is down: an Italian sentence first, the library's text after it.
+  int down = 0;
+  { ExchangeCounter gone(server->port()); down = gone.port(); }
+  OnlineSettings s = settings();
+  s.port = down;
+  try {
+    OnlineDatabase db(s);
+    ADD_FAILURE() << "connected";
+  } catch (const OnlineError& e) {
+    EXPECT_TRUE(e.message().startsWith(QString::fromUtf16(kConnectFailed)));
+    EXPECT_TRUE(e.serverText().startsWith(u"il server 127.0.0.1:%1 non è raggiungibile"_s.arg(down)))
+        << e.message().toStdString();
+    EXPECT_TRUE(e.serverText().contains(u"\nCan't connect"_s)) << e.message().toStdString();
   }
 }
 
@@ -193,6 +210,126 @@ TEST_F(OnlineDatabaseTest, AnUploadTakesOneRoundTripPerFewHundredShipments) {
                    u"sum(destinatariocomune = 'Prima'), sum(dataconsegna IS NOT NULL)"_s),
             u"4500\t4500\t3000\t1499\t3000"_s);
   EXPECT_EQ(online(u"destinatariocomune"_s).section(u'\n', 0, 0), u"Ultima"_s);
+}
+
+// Codes that the server's comparison of the column holds equal (by its
+// collation: case, trailing blanks) are one row with the last values, in
+// one upload and against the rows already online, on a table with and
+// without a key on the code.
+TEST_F(OnlineDatabaseTest, CodesEqualForTheServerAreOneRowWithTheLastValues) {
+  struct Table {
+    const char* collation;
+    bool key;
+  };
+  const Table tables[] = {{"utf8mb4_bin", false}, {"utf8mb4_bin", true}, {"utf8mb4_unicode_ci", true},
+                          {"utf8mb4_general_ci", false}};
+  struct Upload {
+    const char* what;
+    std::vector<const char*> online;  // codes there before, town "Vecchio"
+    std::vector<const char*> codes;   // uploaded in order, towns "T1", "T2", ...
+    const char* rowsBinary;           // codice|town of each row afterwards
+    const char* rowsCaseless;
+  };
+  const Upload uploads[] = {
+      {"a trailing blank", {}, {"K1", "K1 "}, "K1 |T2", "K1 |T2"},
+      {"a trailing blank online", {"T6"}, {"T6", "T6 "}, "T6|T2", "T6|T2"},
+      {"another case", {}, {"k3", "K3"}, "k3|T1,K3|T2", "K3|T2"},
+      {"another case online", {"k5"}, {"k5", "K5", "U1", "U1 "}, "k5|T1,K5|T2,U1 |T4", "k5|T2,U1 |T4"},
+      {"a group split by another code", {}, {"A1", "B1", "a1 ", "A1"}, "A1|T4,B1|T2,a1 |T3", "A1|T4,B1|T2"},
+  };
+  const auto restore = qScopeGuard([] {
+    server->sql(u"TRUNCATE TABLE web.spedizioni; ALTER TABLE web.spedizioni DROP INDEX IF EXISTS uk_codice, MODIFY "
+                u"codice VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci NOT NULL;"_s);
+  });
+  for (const Table& t : tables) {
+    bool ok = false;
+    const QByteArray said =
+        server->sql(u"TRUNCATE TABLE web.spedizioni; "
+                    u"ALTER TABLE web.spedizioni DROP INDEX IF EXISTS uk_codice, MODIFY codice VARCHAR(64) CHARACTER "
+                    u"SET utf8mb4 COLLATE %1 NOT NULL%2;"_s.arg(QString::fromLatin1(t.collation),
+                                                          t.key ? u", ADD UNIQUE KEY uk_codice (codice)"_s : QString()),
+                    &ok);
+    ASSERT_TRUE(ok) << t.collation << said.toStdString();
+    const bool caseless = QByteArrayView(t.collation) != "utf8mb4_bin";
+    OnlineDatabase db(settings());
+    for (const Upload& u : uploads) {
+      SCOPED_TRACE(testing::Message() << t.collation << (t.key ? " key " : " ") << u.what);
+      server->sql(u"TRUNCATE TABLE web.spedizioni;"_s);
+      for (const char* code : u.online)
+        server->sql(u"INSERT INTO web.spedizioni (codice, destinatariocomune) VALUES ('%1', 'Vecchio');"_s.arg(
+            QString::fromLatin1(code)));
+      std::vector<OnlineShipment> rows;
+      for (const char* code : u.codes)
+        rows.push_back(shipment(QString::fromLatin1(code), u"T%1"_s.arg(rows.size() + 1), QVariant()));
+      for (int twice = 0; twice < 2; ++twice) {  // and a retry gives the same
+        try {
+          db.upload(rows);
+        } catch (const OnlineError& e) {
+          ADD_FAILURE() << e.message().toStdString();
+        }
+        EXPECT_EQ(online(u"CONCAT(codice, '|', destinatariocomune)"_s).replace(u'\n', u','),
+                  QString::fromLatin1(caseless ? u.rowsCaseless : u.rowsBinary));
+      }
+    }
+  }
+}
+
+// A server that accepts and then stops answering: the upload fails at the
+// bound of its exchanges with an Italian sentence naming the server, the
+// session ends with its lock and transaction, and another upload takes the
+// lock at once and finds the table as it was.
+TEST_F(OnlineDatabaseTest, ASilentServerEndsTheUploadAtItsBoundAndFreesTheLock) {
+  ExchangeCounter relay(server->port());
+  ASSERT_NE(relay.port(), 0);
+  OnlineSettings s = settings();
+  s.port = relay.port();
+  s.exchangeSeconds = 2;
+  std::vector<OnlineShipment> rows;
+  for (int i = 0; i < 2500; ++i) rows.push_back(shipment(u"SIL%1"_s.arg(i), u"Muto"_s, QVariant()));
+  {
+    OnlineDatabase db(s);
+    try {
+      // Silent from the second batch on.
+      db.upload(rows, [&](int) { relay.holdAnswers(true); });
+      ADD_FAILURE() << "the upload ended";
+    } catch (const OnlineError& e) {
+      EXPECT_TRUE(e.message().startsWith(QString::fromUtf16(kInsertFailed))) << e.message().toStdString();
+      EXPECT_TRUE(e.serverText().startsWith(u"il server 127.0.0.1:%1 non ha risposto entro 2 secondi"_s.arg(relay.port())))
+          << e.message().toStdString();
+      EXPECT_FALSE(e.outcomeUnknown());
+    }
+    // The object still alive: its session is already over.
+    OnlineSettings quick = settings();
+    quick.exchangeSeconds = 5;
+    OnlineDatabase other(quick);
+    EXPECT_NO_THROW(other.upload({shipment(u"ALTRO"_s, u"Subito"_s, QVariant())}));
+  }
+  EXPECT_EQ(online(u"codice"_s), u"ALTRO"_s);
+}
+
+// An answer to the COMMIT that never comes: the server holds the upload
+// whole, and the failure says that the outcome is not known.
+TEST_F(OnlineDatabaseTest, ALostAnswerToTheCommitIsAnUnknownOutcome) {
+  ExchangeCounter relay(server->port());
+  ASSERT_NE(relay.port(), 0);
+  OnlineSettings s = settings();
+  s.port = relay.port();
+  s.exchangeSeconds = 2;
+  std::vector<OnlineShipment> rows;
+  for (int i = 0; i < 1500; ++i) rows.push_back(shipment(u"CMT%1"_s.arg(i), u"Fatto"_s, QVariant()));
+  {
+    OnlineDatabase db(s);
+    try {
+      db.upload(rows, [&](int done) {
+        if (done == int(rows.size())) relay.holdAnswers(true);  // all sent: only the COMMIT is left
+      });
+      ADD_FAILURE() << "the upload ended";
+    } catch (const OnlineError& e) {
+      EXPECT_TRUE(e.message().startsWith(QString::fromUtf16(kCommitFailed))) << e.message().toStdString();
+      EXPECT_TRUE(e.outcomeUnknown());
+    }
+  }
+  EXPECT_EQ(online(u"count(*), count(distinct codice)"_s), u"1500\t1500"_s);
 }
 
 // A server whose certificate, signed by the right CA, was made for another

@@ -1,13 +1,17 @@
 #include "core/Deployment.h"
 #include "core/Secrets.h"
 #include "platform/forms/testkit/TestKit.h"
+#include "publisher/OnlineDatabase.h"
 #include "publisher/PublisherWindows.h"
+#include "testsupport/mariadb/ExchangeCounter.h"
 #include "testsupport/mariadb/MariaDbServer.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -188,6 +192,50 @@ TEST_F(PublisherWindowFixture, AnUnencryptedConnectionAllowedByTheOptionsIsState
   ASSERT_TRUE(d.click(u"spdAvanti"_s));
   EXPECT_TRUE(stated);
   EXPECT_TRUE(form_DB().Settings.allowUnencrypted);
+}
+
+// The upload runs off the window's thread: while the server is silent the
+// window keeps answering, "Interrompi" ends the upload at once with an
+// Italian message, and the session's lock is free for another upload.
+TEST_F(PublisherWindowFixture, AnUploadToASilentServerCanBeStoppedAndFreesTheLock) {
+  if (!haveServer()) GTEST_SKIP() << (server ? server->skipReason() : u"no web database on the test server"_s).toStdString();
+  ExchangeCounter relay(server->port(), 200);
+  ASSERT_NE(relay.port(), 0);
+  archive::Execute(archive.connection(), u"UPDATE Ditta SET PortaDbOnline = ?"_s, {relay.port()});
+  Driver& d = start();
+  prompter.answerYes();
+  bool stopShown = false;
+  int ticks = 0;
+  modals.then([&](forms::Form& step) {
+    Driver s(&step);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      // The window's own thread is free: this runs during the upload.
+      auto* stop = s.find<QPushButton>(u"btnInterrompi"_s);
+      if (stop == nullptr || !stop->isVisible()) return;
+      stopShown = true;
+      relay.holdAnswers(true);
+      if (++ticks == 5) s.click(u"btnInterrompi"_s);
+    });
+    watch.start(50);
+    ASSERT_TRUE(s.click(u"BitBtn6"_s));
+    watch.stop();
+    ASSERT_TRUE(s.click(u"spdIndietro"_s));
+  });
+  ASSERT_TRUE(d.click(u"spdAvanti"_s));
+  EXPECT_TRUE(stopShown);
+  EXPECT_TRUE(prompter.lastText().startsWith(u"Aggiornamento interrotto dall'utente.\n"_s)) << prompter.lastText().toStdString();
+  EXPECT_TRUE(prompter.lastText().endsWith(u"L'aggiornamento è stato annullato: le spedizioni online sono rimaste come "
+                                           u"prima."_s))
+      << prompter.lastText().toStdString();
+  EXPECT_EQ(prompter.lastCaption(), u"Messaggio di errore"_s);
+  EXPECT_EQ(QString::fromUtf8(server->sql(u"SELECT count(*) FROM web.spedizioni;"_s)).trimmed(), u"0"_s);
+  // Another workstation takes the lock at once.
+  OnlineSettings other = form_DB().Settings;
+  other.port = server->port();
+  other.exchangeSeconds = 5;
+  OnlineDatabase db(other);
+  EXPECT_NO_THROW(db.upload({}));
 }
 
 TEST_F(PublisherWindowFixture, AvantiWithoutAnOpenListAsksForAFilter) {

@@ -80,6 +80,7 @@ void ExchangeCounter::relay(int client) {
         if (delay_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_));
       }
       serverSpokeLast = !fromClient;
+      if (!fromClient && hold_) continue;
       const int to = fromClient ? server : client;
       for (ssize_t sent = 0; sent < n;) {
         const ssize_t m = ::send(to, buffer + sent, static_cast<size_t>(n - sent), MSG_NOSIGNAL);

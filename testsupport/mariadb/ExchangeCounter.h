@@ -2,7 +2,8 @@
 // A relay on a free port of 127.0.0.1 that passes every byte between its
 // clients and a server port and counts the exchanges: each time a client
 // speaks again after the server has answered is one round trip. It can also
-// hold each round trip for a while, as a far server would.
+// hold each round trip for a while, as a far server would, or drop the
+// server's answers, as a server that stopped answering.
 
 #include <atomic>
 #include <mutex>
@@ -24,6 +25,9 @@ class ExchangeCounter {
   // The round trips of every connection since the start or the last reset.
   int roundTrips() const { return trips_; }
   void reset() { trips_ = 0; }
+  // While on, the server's bytes are dropped: to its clients the server
+  // has gone silent, the connections staying open.
+  void holdAnswers(bool on) { hold_ = on; }
 
  private:
   void accept();
@@ -34,6 +38,7 @@ class ExchangeCounter {
   int port_ = 0;
   std::atomic<int> trips_ = 0;
   std::atomic<bool> stopping_ = false;
+  std::atomic<bool> hold_ = false;
   std::thread acceptor_;
   std::mutex mutex_;
   std::vector<std::thread> relays_;

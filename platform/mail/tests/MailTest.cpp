@@ -1,7 +1,15 @@
 #include "platform/mail/Mail.h"
 #include "testsupport/mail/SmtpTestServer.h"
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <map>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using testsupport::SmtpTestServer;
 
@@ -264,6 +272,153 @@ TEST_F(SmtpServerTest, AnUntrustedCertificateIsRefusedBeforeAuthentication) {
   EXPECT_FALSE(r.error.isEmpty());
   EXPECT_FALSE(server_->commands().contains(QStringLiteral("AUTH LOGIN")));
   EXPECT_TRUE(server_->messages().isEmpty());
+}
+
+}  // namespace
+
+// ---- against a scripted server on loopback ----
+
+namespace {
+
+// A plain SMTP server on a free port of 127.0.0.1 for one connection: it
+// greets, answers each command with the reply the test gives for its verb
+// ("250 OK" when none), reads the message after DATA and answers it with
+// the reply given for "." (with "silent", it answers nothing at all).
+class ScriptedSmtp {
+ public:
+  explicit ScriptedSmtp(std::map<std::string, std::string> replies, bool silent = false)
+      : replies_(std::move(replies)), silent_(silent) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), n) != 0 || ::listen(listener_, 1) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~ScriptedSmtp() {
+    ::shutdown(listener_, SHUT_RDWR);
+    if (client_ >= 0) ::shutdown(client_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    if (client_ >= 0) ::close(client_);
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  void serve() {
+    client_ = ::accept(listener_, nullptr, nullptr);
+    if (client_ < 0 || silent_) {
+      if (silent_) while (::recv(client_, buffer_, sizeof buffer_, 0) > 0) {}
+      return;
+    }
+    say("220 prova ESMTP");
+    bool data = false;
+    std::string line;
+    while (readLine(line)) {
+      if (data) {
+        if (line != ".") continue;
+        data = false;
+        say(reply(".", "250 2.0.0 Ok: queued"));
+        continue;
+      }
+      const std::string verb = line.substr(0, line.find(' '));
+      if (verb == "EHLO") say("250-prova\r\n250 SIZE 1000000");
+      else if (verb == "QUIT") return say("221 2.0.0 Bye");
+      else if (verb == "DATA") {
+        const std::string r = reply("DATA", "354 End data with <CR><LF>.<CR><LF>");
+        data = r.rfind("354", 0) == 0;
+        say(r);
+      } else say(reply(verb, "250 2.1.0 Ok"));
+    }
+  }
+  std::string reply(const std::string& verb, const std::string& otherwise) const {
+    const auto it = replies_.find(verb);
+    return it == replies_.end() ? otherwise : it->second;
+  }
+  void say(const std::string& text) {
+    const std::string out = text + "\r\n";
+    ::send(client_, out.data(), out.size(), MSG_NOSIGNAL);
+  }
+  bool readLine(std::string& line) {
+    line.clear();
+    for (;;) {
+      const auto end = pending_.find("\r\n");
+      if (end != std::string::npos) {
+        line = pending_.substr(0, end);
+        pending_.erase(0, end + 2);
+        return true;
+      }
+      const ssize_t n = ::recv(client_, buffer_, sizeof buffer_, 0);
+      if (n <= 0) return false;
+      pending_.append(buffer_, std::size_t(n));
+    }
+  }
+
+  std::map<std::string, std::string> replies_;
+  bool silent_;
+  int listener_ = -1;
+  std::atomic<int> client_ = -1;
+  int port_ = 0;
+  char buffer_[4096];
+  std::string pending_;
+  std::thread thread_;
+};
+
+// A failure says in Italian what failed, then the server's own refusal
+// (never the closing 221 in its place), then the library's text.
+TEST(SmtpFailures, AreToldInItalianWithTheServersReply) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> replies;
+    bool silent;
+    const char* sentence;
+    const char* reply;  // the server's own words in the message; "" none
+  } cases[] = {
+      {"recipient refused", {{"RCPT", "550 5.1.1 <rossi@example.it>: Recipient address rejected"}}, false,
+       "ha rifiutato il destinatario.", "550 5.1.1 <rossi@example.it>: Recipient address rejected"},
+      {"message refused", {{".", "554 5.7.1 Message rejected as spam"}}, false, "ha rifiutato il messaggio.",
+       "554 5.7.1 Message rejected as spam"},
+      {"sender refused", {{"MAIL", "553 5.7.1 Sender not allowed"}}, false, "ha rifiutato il mittente.",
+       "553 5.7.1 Sender not allowed"},
+      {"no answer", {}, true, "non ha risposto in tempo", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedSmtp server(c.replies, c.silent);
+    ASSERT_GT(server.port(), 0);
+    mail::SmtpSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.connectTimeoutSeconds = 2;
+    s.timeoutSeconds = 2;
+    const mail::SendResult r = mail::Send(s, {QStringLiteral("ufficio@velmora.it"), {QStringLiteral("rossi@example.it")},
+                                              {}, QStringLiteral("Prova"), QStringLiteral("Testo"), {}});
+    EXPECT_FALSE(r.ok);
+    const QString server127 = QStringLiteral("Il server di posta 127.0.0.1:%1 ").arg(server.port());
+    EXPECT_TRUE(r.error.startsWith(server127 + QString::fromUtf8(c.sentence))) << r.error.toStdString();
+    if (*c.reply) {
+      EXPECT_TRUE(r.error.contains(QStringLiteral("Risposta del server: ") + QString::fromUtf8(c.reply)))
+          << r.error.toStdString();
+    }
+    EXPECT_FALSE(r.error.contains(QStringLiteral("221"))) << r.error.toStdString();
+  }
+  // A server that is down.
+  int port = 0;
+  { ScriptedSmtp gone({}); port = gone.port(); }
+  mail::SmtpSettings s;
+  s.host = QStringLiteral("127.0.0.1");
+  s.port = port;
+  s.connectTimeoutSeconds = 2;
+  s.timeoutSeconds = 2;
+  const mail::SendResult r = mail::Send(s, {QStringLiteral("ufficio@velmora.it"), {QStringLiteral("rossi@example.it")},
+                                            {}, QStringLiteral("Prova"), QStringLiteral("Testo"), {}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.startsWith(QStringLiteral("Il server di posta 127.0.0.1:%1 non è raggiungibile").arg(port)))
+      << r.error.toStdString();
 }
 
 }  // namespace
