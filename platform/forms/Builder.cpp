@@ -26,6 +26,8 @@ QToolButton* ToolBar::button(QAnyStringView name, QAnyStringView caption, QAnySt
   b->setToolTip(hint.toString());
   b->setFocusPolicy(Qt::NoFocus);
   b->setAutoRaise(true);
+  // A tool bar's "Indietro" is its window's way out, whatever its name.
+  if (b->text() == u"Indietro") markWayOut(b);
   const QIcon picture = icon.isNull() ? actionIcon(caption.toString()) : icon;
   if (!picture.isNull()) {
     b->setIcon(picture);

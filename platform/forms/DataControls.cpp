@@ -90,9 +90,16 @@ void DbEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void DbEdit::refresh() {
-  typing_ = false;
-  watchInput(false);
   const archive::Field f = field();
+  // A text the field cannot take stays, with its check, while the row is
+  // changed and still holds the value it had before the typing: only a
+  // new value, a saved or given-up row or another row replaces it.
+  if (typing_ && f.isValid() && f.query()->state() != archive::DataSetState::Browse && !acceptable(f.kind(), text()) &&
+      f.value() == typedFrom_)
+    return;
+  typing_ = false;
+  refusedText_.clear();
+  watchInput(false);
   QString shown;
   if (hasRow(f, dataSource())) {
     shown = fieldText(f);
@@ -103,6 +110,7 @@ void DbEdit::refresh() {
 }
 
 void DbEdit::store() {
+  refusedText_.clear();
   if (link_->writable()) {
     const archive::Field f = field();
     const QString t = text();
@@ -118,9 +126,10 @@ void DbEdit::store() {
         else
           target.setAsString(t);
       });
-    } else if (f.value() != typedFrom_) {
+    } else {
       // A text the field cannot take leaves it with the value it had before
-      // the typing began, not with the last acceptable beginning ("2" of "2,5").
+      // the typing began, not with the last acceptable beginning ("2" of "2,5"),
+      // and the row changed: even as its only change, its save is refused.
       link_->write([&](archive::Field& target) { target.setValue(typedFrom_); });
     }
   }
@@ -132,20 +141,27 @@ void DbEdit::finish() {
   if (!hasRow(f, dataSource())) return;
   if (acceptable(f.kind(), text())) {
     typing_ = false;
+    refusedText_.clear();
     // A typed amount shows with its cents once the box is left: "12,5" as "12,50".
     if (isAmountField(f)) refresh();
     return;
   }
   // The typed text stays, and the focus comes back to it once the move that
-  // left the box has ended.
+  // left the box has ended. The same text is refused once: leaving the box
+  // again before it changes (another click, the message box taking the
+  // focus) brings the focus back without a second message.
+  const bool told = text() == refusedText_;
+  refusedText_ = text();
   QMetaObject::invokeMethod(
       this,
-      [this] {
+      [this, told] {
         if (!isVisible()) return;
         setFocus(Qt::OtherFocusReason);
-        selectAll();
+        // Once: what the user types after the message is kept.
+        if (!told) selectAll();
       },
       Qt::QueuedConnection);
+  if (told) return;
   throw std::runtime_error(rejectedMessage().toStdString());
 }
 

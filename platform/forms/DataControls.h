@@ -34,6 +34,9 @@ class DbEdit : public QLineEdit {
   // "." typed as the decimal comma; on by default for fields with decimals.
   void setDecimalKey(bool on) { decimalKey_ = on ? 1 : 0; }
   bool decimalKey() const;
+  // The box was left with a text its field cannot take, told to the user,
+  // and holds it still.
+  bool holdsRefusedText() const { return !refusedText_.isEmpty() && refusedText_ == text(); }
 
  signals:
   void userChanged();
@@ -56,6 +59,8 @@ class DbEdit : public QLineEdit {
   // box holds a text the field cannot take.
   QVariant typedFrom_;
   bool typing_ = false;
+  // The text the box last refused on being left, until it changes.
+  QString refusedText_;
 };
 
 class DbMemo : public QPlainTextEdit {

@@ -26,11 +26,23 @@ constexpr const char* kFirstPlaceProperty = "forms_firstPlace";
 // window's hints show for a form without system buttons.
 constexpr Qt::WindowFlags kNoButtons = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
-// The form's own way out, in the order the window system's close takes it.
+constexpr const char* kWayOutProperty = "forms_wayOut";
+
+// A button whose role is to leave its window ("Indietro", "Esci"), whatever
+// its name.
+bool leavesItsWindow(const QAbstractButton* b) {
+  const QString name = b->objectName();
+  return name == u"spdIndietro" || name == u"btnIndietro" || b->property(kWayOutProperty).toBool();
+}
+
+// The form's own way out, in the order the window system's close takes it:
+// its button that leaves, else its "Annulla".
 QAbstractButton* wayOut(QWidget* form) {
-  for (const char* name : {"spdIndietro", "btnIndietro", "spdAnnulla"}) {
-    for (QAbstractButton* b : form->findChildren<QAbstractButton*>(QLatin1StringView(name))) {
-      if (b->window() == form && b->isVisibleTo(form)) return b;
+  const QList<QAbstractButton*> buttons = form->findChildren<QAbstractButton*>();
+  for (const bool leaving : {true, false}) {
+    for (QAbstractButton* b : buttons) {
+      if (b->window() != form || !b->isVisibleTo(form)) continue;
+      if (leaving ? leavesItsWindow(b) : b->objectName() == u"spdAnnulla") return b;
     }
   }
   return nullptr;
@@ -94,15 +106,15 @@ void Form::ensureCreated() {
 // the end of its click; this form's own handlers were connected by now, so
 // the one connected here runs after them.
 void Form::watchWayOut() {
-  for (const char* name : {"spdIndietro", "btnIndietro"}) {
-    for (QAbstractButton* b : findChildren<QAbstractButton*>(QLatin1StringView(name))) {
-      if (b->window() != this) continue;
-      connect(b, &QAbstractButton::pressed, this, [] { leavingForm() = nullptr; });
-      connect(b, &QAbstractButton::released, this, [this] { leavingForm() = this; });
-      connect(b, &QAbstractButton::clicked, this, [] { leavingForm() = nullptr; });
-    }
+  for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+    if (b->window() != this || !leavesItsWindow(b)) continue;
+    connect(b, &QAbstractButton::pressed, this, [] { leavingForm() = nullptr; });
+    connect(b, &QAbstractButton::released, this, [this] { leavingForm() = this; });
+    connect(b, &QAbstractButton::clicked, this, [] { leavingForm() = nullptr; });
   }
 }
+
+void markWayOut(QAbstractButton* button) { button->setProperty(kWayOutProperty, true); }
 
 Form* Form::leaving() { return leavingForm().data(); }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QEventLoop;
 
 namespace forms {
@@ -54,7 +55,8 @@ class Form : public QWidget {
   // The ways out of the window system (the title bar's close, Alt+F4, the
   // window manager's close, which some window managers offer whatever the
   // form asks) and Escape take the course of the form's own way out: its
-  // visible "Indietro" (spdIndietro, btnIndietro), else its visible
+  // visible button that leaves it ("Indietro" of a tool bar, spdIndietro,
+  // btnIndietro, or one given that role by markWayOut), else its visible
   // "Annulla", with their checks and saves, so that the form stays open
   // where that button would keep it open. A form sets another course here;
   // without either the window system's close closes the form as usual
@@ -102,6 +104,10 @@ class Form : public QWidget {
   Placement placement_ = Placement::Designed;
   std::function<void()> closeButtonAction_;
 };
+
+// Gives the button the role of its form's way out ("Esci", a list's
+// "Indietro" of another name): Escape and the window system's close take it.
+void markWayOut(QAbstractButton* button);
 
 // The program-wide instances of the forms, destroyed together at program end
 // (when the application's loop ends, or by destroyAllForms()).

@@ -1,6 +1,10 @@
 #include "platform/forms/tests/FormsFixture.h"
 
 #include "platform/forms/Behaviour.h"
+#include "platform/forms/Builder.h"
+
+#include <QPushButton>
+#include <QToolButton>
 #include "platform/forms/ErrorGuard.h"
 
 using forms::testkit::Driver;
@@ -119,6 +123,50 @@ TEST_F(FormsTest, AFormWithoutIndietroClosesFromTheTitleBarOnlyAsUsual) {
   d.closeFromTitleBar();
   EXPECT_FALSE(list->isVisible());
   list->spdIndietro->show();
+}
+
+// A window's way out is known by its role, not its name: a tool bar's
+// "Indietro" of any name, and a button given the role ("Esci"), are taken
+// by Escape and the title bar, and a form's other buttons never are.
+TEST_F(FormsTest, EscapeAndTheTitleBarTakeTheWayOutWhateverItsName) {
+  class Plain : public forms::Form {
+   public:
+    explicit Plain(bool toolBar) {
+      forms::Builder ui(this);
+      QAbstractButton* other = nullptr;
+      if (toolBar) {
+        auto bar = ui.toolBar();
+        other = bar.button("SpeedButton1", "Aggiungi");
+        way = bar.button("SpeedButton2", "Indietro");
+      } else {
+        other = ui.button("btnStampa", "Stampa");
+        way = ui.button("btnEsci", "Esci");
+        forms::markWayOut(way);
+      }
+      connect(way, &QAbstractButton::clicked, this, [this] {
+        ++leaves;
+        close();
+      });
+      connect(other, &QAbstractButton::clicked, this, [this] { ++others; });
+    }
+    QAbstractButton* way = nullptr;
+    int leaves = 0;
+    int others = 0;
+  };
+  for (const bool toolBar : {true, false}) {
+    SCOPED_TRACE(toolBar ? "tool bar" : "Esci");
+    Plain form(toolBar);
+    form.showModeless();
+    Driver d(&form);
+    d.key(Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    form.showModeless();
+    d.closeFromTitleBar();
+    forms::testkit::settle();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.leaves, 2);
+    EXPECT_EQ(form.others, 0);
+  }
 }
 
 TEST_F(FormsTest, AModalChildClosingActivatesItsOpenerAgain) {

@@ -3,6 +3,8 @@
 #include "platform/forms/Behaviour.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QSignalSpy>
 
@@ -276,6 +278,78 @@ TEST_F(RecordFormTest, ASaveWithARefusedValueInItsBoxWritesNothing) {
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(stored(QStringLiteral("select Descrizione from Conti where Id = 1")).toString(), QStringLiteral("Banca d'Alba"));
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Saldo from Conti where Id = 1")).toDouble(), 4.5);
+}
+
+}  // namespace
+}  // namespace sample
+
+namespace sample {
+namespace {
+
+// A text the field cannot take entered in one edit as the row's only change
+// (pasted, or typed over the selected text from its first key): "Indietro"
+// is refused with the box's message, the text stays and nothing is written;
+// "Annulla" of the row gives it up and the box shows the stored value again.
+TEST_F(RecordFormTest, ARefusedValueAsTheOnlyChangeStopsTheWayOut) {
+  struct Case {
+    const char* text;
+    bool paste;
+  };
+  for (const Case c : {Case{"2,004,5", true}, Case{"€ 1.234,50", true}, Case{"abc", false}}) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    prompts.clear();
+    form->modified = false;
+    ASSERT_EQ(sampleData().TableConti.state(), archive::DataSetState::Browse);
+    driver->focus(QStringLiteral("DBEdit28"));
+    form->DBEdit28->selectAll();
+    if (c.paste) {
+      QGuiApplication::clipboard()->setText(text);
+      form->DBEdit28->paste();
+    } else {
+      ASSERT_TRUE(driver->type(QStringLiteral("DBEdit28"), text));
+    }
+    ASSERT_EQ(driver->text(QStringLiteral("DBEdit28")), text);
+    ASSERT_TRUE(driver->click(QStringLiteral("spdIndietro")));
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("'%1' non è un valore valido").arg(text));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), text);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Saldo from Conti where Id = 1")).toDouble(), 1500.5);
+    sampleData().TableConti.cancel();
+    EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), QStringLiteral("1.500,50"));
+  }
+}
+
+}  // namespace
+}  // namespace sample
+
+namespace sample {
+namespace {
+
+// A refused text is told once: Enter or leaving the box again before it
+// changes brings no second message, and what is typed then is kept; a
+// changed text that is still refused is told again.
+TEST_F(RecordFormTest, ARefusedValueIsToldOnceUntilItChanges) {
+  form->DBEdit28->selectAll();
+  ASSERT_TRUE(driver->type(QStringLiteral("DBEdit28"), QStringLiteral("32/13")));
+  driver->key(QStringLiteral("DBEdit28"), Qt::Key_Return);
+  forms::testkit::settle();
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  for (int click = 0; click < 2; ++click) {
+    driver->key(QStringLiteral("DBEdit28"), Qt::Key_Return);
+    driver->focus(QStringLiteral("DBEdit1"));
+    forms::testkit::settle();
+  }
+  EXPECT_EQ(prompts.messages().size(), 1u) << prompts.lastText().toStdString();
+  ASSERT_TRUE(driver->type(QStringLiteral("DBEdit28"), QStringLiteral("x")));
+  EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), QStringLiteral("32/13x"));
+  driver->key(QStringLiteral("DBEdit28"), Qt::Key_Tab);
+  forms::testkit::settle();
+  ASSERT_EQ(prompts.messages().size(), 2u);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("'32/13x' non è un valore valido"));
+  EXPECT_EQ(driver->text(QStringLiteral("DBEdit28")), QStringLiteral("32/13x"));
+  sampleData().TableConti.cancel();
 }
 
 }  // namespace
