@@ -1,7 +1,10 @@
 #include "shipments/StorageCharges.h"
 
 #include "core/Commercial.h"
+#include "platform/archive/Archive.h"
+#include "shipments/TariffRule.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace shipments {
@@ -34,6 +37,37 @@ double StorageTotal(std::initializer_list<QVariant> charges) {
   for (const QVariant& c : charges)
     if (!c.isNull()) sum += c.toDouble();
   return core::RoundTo2Decimals(sum);
+}
+
+HoldDayCharge ComputeHoldDayCharge(archive::Connection& connection, int shipmentId, int customerId, const QDate& start,
+                                   const QDate& end) {
+  archive::Query shipment(&connection);
+  shipment.setSql(QStringLiteral("select Peso, Volume, DestinatarioProvincia from Spedizioni where Id = ?"));
+  shipment.addParameter(shipmentId);
+  shipment.open();
+  archive::Query customer(&connection);
+  customer.setSql(
+      QStringLiteral("select GiorniFranchigia, Arrotondamento_chili, Peso_Volume from Clienti where Id = ?"));
+  customer.addParameter(customerId);
+  customer.open();
+  const auto number = [](archive::Query& q, const char* field) {
+    return q.isEmpty() ? 0.0 : q.fieldByName(QString::fromLatin1(field)).asFloat();
+  };
+  const int chargeable = StorageDays(start, end) - static_cast<int>(number(customer, "GiorniFranchigia"));
+  if (chargeable <= 0) return {};
+  if (customer.isEmpty()) return {HoldDayCharge::Outcome::Charged, 0};
+  // A rounding step of 0 is no rounding: the tariff applies whatever it is.
+  const double weight = ChargeableWeight(number(shipment, "Peso"), number(shipment, "Volume"),
+                                         static_cast<int>(std::trunc(number(customer, "Arrotondamento_chili"))),
+                                         number(customer, "Peso_Volume"));
+  const auto row = FindTariffRow(
+      connection, {customerId,
+                   shipment.isEmpty() ? QString() : shipment.fieldByName(QStringLiteral("DestinatarioProvincia")).asString(),
+                   std::nullopt, static_cast<int>(std::trunc(weight)), std::nullopt});
+  if (!row) return {HoldDayCharge::Outcome::NoTariff, 0};
+  return {HoldDayCharge::Outcome::Charged,
+          StorageDayCharge(chargeable, weight, row->flag(QStringLiteral("Fisso")),
+                           row->number(QStringLiteral("Euro_Giacenza_Giorno")))};
 }
 
 }  // namespace shipments

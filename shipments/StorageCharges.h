@@ -6,6 +6,10 @@
 #include <QVariant>
 #include <initializer_list>
 
+namespace archive {
+class Connection;
+}
+
 namespace shipments {
 
 // The days from start to end, both counted, whichever is the later one.
@@ -27,5 +31,21 @@ double FloorDeliveryCharge(double weight, double ratePer100Kg);
 
 // The sum of the charges, a null one counting 0; to cents.
 double StorageTotal(std::initializer_list<QVariant> charges);
+
+// The day charge of a hold, as the hold form's "Calcola" and the billing of
+// an open hold work it out: the days from start to end less the customer's
+// free days, at the day rate of the tariff row of the shipment's
+// destination and chargeable weight.
+struct HoldDayCharge {
+  enum class Outcome {
+    Charged,         // `amount` is the charge (0 without the customer's row)
+    NoChargeableDay, // within the free days: nothing to charge
+    NoTariff,        // no tariff row for the destination and weight
+  };
+  Outcome outcome = Outcome::NoChargeableDay;
+  double amount = 0;
+};
+HoldDayCharge ComputeHoldDayCharge(archive::Connection& connection, int shipmentId, int customerId, const QDate& start,
+                                   const QDate& end);
 
 }  // namespace shipments

@@ -1,5 +1,6 @@
 #include "shipments/StorageHoldForm.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -31,6 +32,10 @@ QVariantHash readRow(const QString& sql) {
 }
 
 double number(const QVariantHash& row, const char* field) { return row.value(QString::fromLatin1(field).toLower()).toDouble(); }
+
+// The fields of a hold that its invoice line bills.
+const char* const kChargeFields[] = {"ImportoGiorniGiacenza", "Riconsegna", "DossierGiacenza", "SpeseTelefoniche",
+                                     "Consegna_Piani", "Altre_Spese", "Totale"};
 
 const QString kMissingTariff = QStringLiteral("Tariffa non presente !");
 const QString kError = QStringLiteral("Messaggio di errore");
@@ -119,6 +124,8 @@ bool TfrmModificaGiacenze::checkRecord() {
   return true;
 }
 
+bool TfrmModificaGiacenze::storeRecord() { return postHold(); }
+
 bool TfrmModificaGiacenze::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && (watched == DBEdit4 || watched == DBEdit6 || watched == DBEdit7))
     forms::guarded([this] { btnTotaleClick(); });
@@ -140,11 +147,33 @@ bool TfrmModificaGiacenze::keptAsBilled() {
   return true;
 }
 
-void TfrmModificaGiacenze::postHold() {
+void TfrmModificaGiacenze::refuseBilledChange() {
+  archive::Query& hold = query();
+  const int id = hold.fieldByName(QStringLiteral("Id")).isNull() ? 0 : hold.fieldByName(QStringLiteral("Id")).asInteger();
+  if (id <= 0) return;
+  QStringList fields;
+  for (const char* f : kChargeFields) fields << QString::fromLatin1(f);
+  const QVariantHash stored =
+      readRow(QStringLiteral("select ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" from Giacenze where Id = ") +
+              QString::number(id));
+  if (stored.isEmpty()) return;
+  bool changed = false;
+  for (const char* f : kChargeFields)
+    if (std::abs(number(stored, f) - hold.fieldByName(QString::fromLatin1(f)).asFloat()) > 0.001) changed = true;
+  if (!changed) return;
+  const QString holder = BilledChargesHolder(*form_DB->Connessione, QStringLiteral("Giacenza_id"), id,
+                                             hold.fieldByName(QStringLiteral("Fatturato")).asBoolean());
+  if (holder.isEmpty()) return;
+  forms::showMessage(BilledChargesMessage(holder), kError);
+  throw forms::Abort();
+}
+
+bool TfrmModificaGiacenze::postHold() {
   archive::Query& q = query();
   q.edit();
-  core::PostRecord(q, QStringLiteral("Id"));
-  q.edit();
+  // The charges of a billed hold are checked against the row as stored, in
+  // the post's own transaction.
+  return core::PostRecordWith(q, QStringLiteral("Id"), [this] { refuseBilledChange(); }, {});
 }
 
 QVariantHash TfrmModificaGiacenze::shipmentRow(const QString& fields) {
@@ -189,25 +218,20 @@ void TfrmModificaGiacenze::Button1Click() {
       return;
     }
   }
-  postHold();
+  if (!postHold()) return;
   archive::Query& hold = query();
-  const int days = StorageDays(hold.fieldByName(QStringLiteral("DataInizio")).asDateTime().date(),
-                               hold.fieldByName(QStringLiteral("DataFine")).asDateTime().date());
-  const QVariantHash shipment = shipmentRow(QStringLiteral("Peso, Volume, DestinatarioProvincia"));
-  const QVariantHash customer = customerRow(QStringLiteral("GiorniFranchigia, Arrotondamento_chili, Peso_Volume"));
-  const int chargeable = days - static_cast<int>(number(customer, "GiorniFranchigia"));
-  if (chargeable <= 0) return;
-  double charge = 0;
-  if (!customer.isEmpty()) {
-    // A rounding step of 0 is no rounding: the tariff applies whatever it is.
-    const auto tariff = holdTariff(shipment, customer);
-    if (!tariff) return;
-    const auto& [weight, row] = *tariff;
-    charge = StorageDayCharge(chargeable, weight, row.flag(QStringLiteral("Fisso")),
-                              row.number(QStringLiteral("Euro_Giacenza_Giorno")));
+  const HoldDayCharge charge =
+      ComputeHoldDayCharge(*form_DB->Connessione, hold.fieldByName(QStringLiteral("Spedizione_id")).asInteger(),
+                           hold.fieldByName(QStringLiteral("Cliente_id")).asInteger(),
+                           hold.fieldByName(QStringLiteral("DataInizio")).asDateTime().date(),
+                           hold.fieldByName(QStringLiteral("DataFine")).asDateTime().date());
+  if (charge.outcome == HoldDayCharge::Outcome::NoChargeableDay) return;
+  if (charge.outcome == HoldDayCharge::Outcome::NoTariff) {
+    forms::showMessage(kMissingTariff, kError);
+    return;
   }
   hold.edit();
-  hold.fieldByName(QStringLiteral("ImportoGiorniGiacenza")).setAsFloat(charge);
+  hold.fieldByName(QStringLiteral("ImportoGiorniGiacenza")).setAsFloat(charge.amount);
   btnTotaleClick();
   StorageFormChanged = true;
 }
@@ -248,7 +272,7 @@ void TfrmModificaGiacenze::Button4Click() {
 }
 
 void TfrmModificaGiacenze::btnTotaleClick() {
-  postHold();
+  if (!postHold()) return;
   archive::Query& hold = query();
   const auto value = [&](const char* f) { return hold.fieldByName(QString::fromLatin1(f)).value(); };
   hold.fieldByName(QStringLiteral("Totale"))

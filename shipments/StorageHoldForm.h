@@ -56,13 +56,20 @@ class TfrmModificaGiacenze : public MasterRecordForm {
 
  protected:
   bool checkRecord() override;
+  bool storeRecord() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
   // A billed hold keeps its charges: the user is told which invoice bills them.
   bool keptAsBilled();
-  void postHold();
+  // Inside the post's transaction: a hold an invoice line bills (or ticked
+  // "Fatturata") whose charges differ from the stored ones is refused,
+  // naming the invoice (forms::Abort).
+  void refuseBilledChange();
+  // Posts the hold and puts it in edit state again; false when refused
+  // (told to the user, the input kept).
+  bool postHold();
   void print(int report);
   // The hold's shipment and customer rows (fields in lower case; empty
   // when missing).

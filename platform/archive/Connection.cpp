@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstring>
 
@@ -191,7 +192,10 @@ sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString
   return stmt;
 }
 
-QString userMessage(int code, const QString& engineText, const QString& archivePath) {
+QString userMessage(int code, const QString& engineText, const QString& archivePath, int systemErrno) {
+  // A write or a sync of the archive or its journal that the disk refused
+  // for lack of space comes as a read/write error: its errno tells it.
+  if ((code & 0xff) == SQLITE_IOERR && (systemErrno == ENOSPC || systemErrno == EDQUOT)) code = SQLITE_FULL;
   const QString archive = archivePath.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(archivePath);
   QString sentence;
   switch (code) {
@@ -238,7 +242,9 @@ QString userMessage(int code, const QString& engineText, const QString& archiveP
 void Connection::Impl::fail(const QString& statement) const {
   if (!db) throw ArchiveError(QStringLiteral("Connessione chiusa."), statement);
   throw ArchiveError(
-      userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), settings.dataSource), statement);
+      userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), settings.dataSource,
+                  sqlite3_system_errno(db)),
+      statement);
 }
 
 const QString& Connection::Impl::sqliteText(const sql::Translated& t) {
@@ -369,7 +375,8 @@ void Connection::open() {
   sqlite3_finalize(stmt);
   if (mode.compare(u"delete", Qt::CaseInsensitive) != 0) {
     const QString message =
-        userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), s.dataSource);
+        userMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), s.dataSource,
+                    sqlite3_system_errno(db));
     sqlite3_close_v2(db);
     throw ArchiveError(QStringLiteral("Impossibile aprire l'archivio '%1': %2").arg(s.dataSource, message));
   }

@@ -62,8 +62,11 @@ struct Connection::Impl {
 // the failures a user can act on (another workstation writing, disk full,
 // read-only archive, an archive no longer reachable, an interrupted save that
 // cannot be finished), followed by the engine's own text; `archivePath` is
-// named in the sentences about the archive's folder.
-QString userMessage(int extendedCode, const QString& engineText, const QString& archivePath = {});
+// named in the sentences about the archive's folder. `systemErrno` is the
+// engine's errno of the failure (sqlite3_system_errno): a read/write error
+// for a full disk (ENOSPC, EDQUOT) is told as the full disk.
+QString userMessage(int extendedCode, const QString& engineText, const QString& archivePath = {},
+                    int systemErrno = 0);
 
 // Binds `values` to the "?" of `stmt`; throws when their number differs.
 void bindParameters(sqlite3_stmt* stmt, const QVariantList& values, const QString& statement,

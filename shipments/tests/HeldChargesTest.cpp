@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QTabWidget>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,20 @@ namespace shipmentstest {
 namespace {
 
 enum class Holder { Remittance, Invoice, Nothing };
-enum class Change { Untick, DeletePayment, AmountChange, RepricePayment, DeleteHold, RepriceHold };
+// The hold's other charges typed in, and the total recomputed by leaving one
+// of the boxes that recompute it or by a click on the form.
+enum class Change {
+  Untick,
+  DeletePayment,
+  AmountChange,
+  RepricePayment,
+  DeleteHold,
+  RepriceHold,
+  RetotalLeavingDossier,
+  RetotalLeavingDays,
+  RetotalLeavingRedelivery,
+  RetotalClickOnForm
+};
 
 struct Case {
   std::string name;
@@ -113,7 +127,10 @@ class HeldChargesTest : public ShipmentsTest, public ::testing::WithParamInterfa
 };
 
 TEST_P(HeldChargesTest, EveryEuroStaysInOnePlaceAndEveryTotalEqualsItsRows) {
-  switch (GetParam().change) {
+  const Change change = GetParam().change;
+  const bool retotal = change == Change::RetotalLeavingDossier || change == Change::RetotalLeavingDays ||
+                       change == Change::RetotalLeavingRedelivery || change == Change::RetotalClickOnForm;
+  switch (change) {
     case Change::Untick:
       onForm(*shipments::frmModificaSpedizioniPagamenti, [](MasterRecordForm& f, Driver& d) {
         auto* box = f.findChild<QCheckBox*>(u"DBCheckBox3"_s);
@@ -147,6 +164,26 @@ TEST_P(HeldChargesTest, EveryEuroStaysInOnePlaceAndEveryTotalEqualsItsRows) {
     case Change::RepriceHold:
       onForm(*shipments::frmModificaGiacenze, [](MasterRecordForm&, Driver& d) { d.click(u"Button1"_s); });
       break;
+    case Change::RetotalLeavingDossier:
+    case Change::RetotalLeavingDays:
+    case Change::RetotalLeavingRedelivery:
+    case Change::RetotalClickOnForm: {
+      const QString left = change == Change::RetotalLeavingDossier ? u"DBEdit7"_s
+                           : change == Change::RetotalLeavingDays  ? u"DBEdit4"_s
+                                                                   : u"DBEdit6"_s;
+      const bool click = change == Change::RetotalClickOnForm;
+      onForm(*shipments::frmModificaGiacenze, [left, click](MasterRecordForm& f, Driver& d) {
+        d.focus(u"DBEdit56"_s);
+        d.type(u"DBEdit56"_s, u"5"_s);
+        if (click) {
+          QTest::mouseClick(&f, Qt::LeftButton, {}, QPoint(f.width() - 4, f.height() - 4));
+        } else {
+          d.focus(left);
+          d.focus(u"DBEdit5"_s);
+        }
+      });
+      break;
+    }
   }
   EXPECT_EQ(modals.leftOpen(), 0);
 
@@ -172,7 +209,6 @@ TEST_P(HeldChargesTest, EveryEuroStaysInOnePlaceAndEveryTotalEqualsItsRows) {
       << "a hold line that bills another charge or nothing";
 
   const Holder holder = GetParam().holder;
-  const Change change = GetParam().change;
   // A remittance holds the payment, not its commission nor the hold.
   const bool held = holder == Holder::Invoice || (holder == Holder::Remittance && change == Change::DeletePayment);
   if (held && change != Change::AmountChange && change != Change::Untick) {
@@ -194,6 +230,11 @@ TEST_P(HeldChargesTest, EveryEuroStaysInOnePlaceAndEveryTotalEqualsItsRows) {
       EXPECT_DOUBLE_EQ(stored(u"select Totale from Giacenze where Id = %1"_s.arg(hold)).toDouble(), 56.5);
     }
   }
+  if (retotal) {
+    // 15 of days, 1,50 of dossier and the 5 typed.
+    EXPECT_DOUBLE_EQ(stored(u"select Totale from Giacenze where Id = %1"_s.arg(hold)).toDouble(),
+                     holder == Holder::Invoice ? 16.5 : 21.5);
+  }
   if (change == Change::AmountChange) {
     EXPECT_DOUBLE_EQ(stored(u"select ImportoContrassegno from Pagamenti where Id = %1"_s.arg(payment)).toDouble(), 20);
   }
@@ -206,7 +247,11 @@ std::vector<Case> cases() {
     for (const auto& [change, name] :
          {std::pair{Change::Untick, "Untick"}, std::pair{Change::DeletePayment, "DeletePayment"},
           std::pair{Change::AmountChange, "AmountChange"}, std::pair{Change::RepricePayment, "RepricePayment"},
-          std::pair{Change::DeleteHold, "DeleteHold"}, std::pair{Change::RepriceHold, "RepriceHold"}})
+          std::pair{Change::DeleteHold, "DeleteHold"}, std::pair{Change::RepriceHold, "RepriceHold"},
+          std::pair{Change::RetotalLeavingDossier, "RetotalLeavingDossier"},
+          std::pair{Change::RetotalLeavingDays, "RetotalLeavingDays"},
+          std::pair{Change::RetotalLeavingRedelivery, "RetotalLeavingRedelivery"},
+          std::pair{Change::RetotalClickOnForm, "RetotalClickOnForm"}})
       all.push_back({std::string(by) + name, holder, change});
   return all;
 }

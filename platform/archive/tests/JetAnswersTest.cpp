@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <unistd.h>
 #include <sqlite3.h>
 
@@ -334,6 +335,21 @@ TEST_F(JetAnswers, MessagesSayWhatHappenedInItalian) {
   EXPECT_TRUE(busy.startsWith(QStringLiteral("Un'altra postazione sta scrivendo nell'archivio"))) << busy.toStdString();
   EXPECT_TRUE(busy.endsWith(QStringLiteral("(database is locked)")));
   EXPECT_TRUE(userMessage(SQLITE_FULL, QStringLiteral("database or disk is full")).startsWith(QStringLiteral("Il disco")));
+  // A write or a sync the disk refused comes as a read/write error; its errno
+  // says whether the disk is full.
+  const struct {
+    int code;
+    int systemErrno;
+    const char* begins;
+  } ioErrors[] = {{SQLITE_IOERR_FSYNC, ENOSPC, "Il disco dell'archivio è pieno"},
+                  {SQLITE_IOERR_WRITE, ENOSPC, "Il disco dell'archivio è pieno"},
+                  {SQLITE_IOERR_DIR_FSYNC, EDQUOT, "Il disco dell'archivio è pieno"},
+                  {SQLITE_IOERR_FSYNC, EIO, "Errore di lettura o scrittura"},
+                  {SQLITE_IOERR_WRITE, 0, "Errore di lettura o scrittura"}};
+  for (const auto& e : ioErrors) {
+    const QString told = userMessage(e.code, QStringLiteral("disk I/O error"), {}, e.systemErrno);
+    EXPECT_TRUE(told.startsWith(QString::fromUtf8(e.begins))) << e.code << " " << e.systemErrno << ": " << told.toStdString();
+  }
 
   // A read-only archive.
   db->close();
