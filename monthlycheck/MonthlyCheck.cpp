@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/SqlText.h"
+#include "platform/archive/TextKey.h"
 #include "platform/regional/Regional.h"
 
 #include <QHash>
@@ -77,16 +78,18 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
   archive::Execute(connection, u"delete * from TempControlloAD where NomeComputer = ?"_s, {computerName});
   archive::Execute(connection, u"delete * from TempControlloAd_Risultati where NomeComputer = ?"_s, {computerName});
 
-  // The statement's total of each code, in the order the codes first come.
+  // The statement's total of each code, in the order the codes first come;
+  // codes are matched as the archive compares them (archive::TextKey).
   QHash<QString, qint64> totals;
   QHash<QString, const StatementLine*> firstLine;
   QStringList codes;
   for (const StatementLine& l : lines) {
-    if (!totals.contains(l.Codice)) {
+    const QString key = archive::TextKey(l.Codice);
+    if (!totals.contains(key)) {
       codes << l.Codice;
-      firstLine.insert(l.Codice, &l);
+      firstLine.insert(key, &l);
     }
-    totals[l.Codice] += Cents(l.ImpCal);
+    totals[key] += Cents(l.ImpCal);
   }
 
   // The customer's shipments by code.
@@ -98,7 +101,7 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
     shipments.open();
     for (int row = 0; row < shipments.recordCount(); ++row) {
       const double amount = shipments.valueAt(row, 1).toDouble();
-      ArchiveCode& a = archived[shipments.valueAt(row, 0).toString()];
+      ArchiveCode& a = archived[archive::TextKey(shipments.valueAt(row, 0).toString())];
       a.cents += Cents(amount);
       a.amounts << regional::formatNumber(amount, 2);
     }
@@ -115,7 +118,7 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
                                           nullIfEmpty(l.MittenteProvincia), nullIfEmpty(l.Destinatario),
                                           nullIfEmpty(l.DestinatarioProvincia), l.Peso, l.Volume, nullIfEmpty(l.Voce),
                                           nullIfEmpty(l.VoceDescrizione), l.ImpCal,
-                                          double(totals.value(l.Codice)) / 100.0, false})
+                                          double(totals.value(archive::TextKey(l.Codice))) / 100.0, false})
       work.addParameter(v);
     work.execute();
   }
@@ -142,9 +145,10 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
     ++outcome.anomalies;
   };
   for (const QString& code : codes) {
-    const StatementLine& l = *firstLine.value(code);
-    const qint64 total = totals.value(code);
-    const auto found = archived.constFind(code);
+    const QString key = archive::TextKey(code);
+    const StatementLine& l = *firstLine.value(key);
+    const qint64 total = totals.value(key);
+    const auto found = archived.constFind(key);
     QString kind;
     // A code the customer has no shipment for: its statement row's own
     // amount and the code's total; otherwise the total and the archive's.
@@ -179,7 +183,8 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
         .arg(t.time().minute())
         .arg(t.time().second());
   };
-  const QSet<QString> listed(codes.begin(), codes.end());
+  QSet<QString> listed;
+  for (const QString& code : codes) listed.insert(archive::TextKey(code));
   archive::Query ofMonth(&connection);
   ofMonth.setSql(u"select Codice, Data_Bolla_Fattura, MittenteNominativo, MittenteProvincia, Peso, Volume, "
                 u"ImportoCompetenze, DestinatarioNominativo, DestinatarioProvincia from Spedizioni where Cliente_id = ? "
@@ -190,7 +195,7 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
   ofMonth.open();
   for (ofMonth.first(); !ofMonth.eof(); ofMonth.next()) {
     const QString code = ofMonth.fieldByName(u"Codice"_s).asString();
-    if (listed.contains(code)) continue;
+    if (listed.contains(archive::TextKey(code))) continue;
     const QDateTime dated = ofMonth.fieldByName(u"Data_Bolla_Fattura"_s).asDateTime();
     write({computerName, QString::fromUtf16(kMissingInStatement), code, QVariant(), QVariant(), QVariant(), QVariant(),
            QVariant(), ofMonth.fieldByName(u"MittenteNominativo"_s).value(),

@@ -11,6 +11,7 @@
 #include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/ImportPipeline.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/TextKey.h"
 #include "platform/regional/Regional.h"
 #include "shipments/PricingRules.h"
 #include "shipments/TariffRule.h"
@@ -70,7 +71,7 @@ QStringList PriceConsigneesTogether(archive::Connection& connection, const QStri
   QStringList order;
   QHash<QString, std::vector<Member>> groups;
   for (rows.first(); !rows.eof(); rows.next()) {
-    const QString key = rows.fieldByName(u"DestinatarioRagioneSociale"_s).asString().toCaseFolded();
+    const QString key = archive::TextKey(rows.fieldByName(u"DestinatarioRagioneSociale"_s).asString());
     if (!groups.contains(key)) order << key;
     groups[key].push_back({rows.fieldByName(u"Id"_s).asLargeInt(), rows.fieldByName(u"Peso"_s).asFloat(),
                            rows.fieldByName(u"AltriDatiEconomici"_s).asFloat()});

@@ -153,6 +153,29 @@ TEST_F(CheckFixture, EveryKindOfAnomalyIsFoundAndAmountsEqualToTheCentAreNot) {
             20.0);
 }
 
+// The archive compares codes without regard to case: a statement's codes in
+// another letter case match the shipments and each other as the archive's.
+TEST_F(CheckFixture, CodesInAnotherLetterCaseMatchAsTheArchiveMatchesThem) {
+  ship(u"C1-4-1"_s, 1, 10.0, march(2));
+  ship(u"C1-4-2"_s, 1, 5.0, march(3));
+  ship(u"C1-4-3"_s, 1, 7.0, march(4));
+  const std::vector<StatementLine> lines = {item(u"c1-4-1"_s, 6.0), item(u"C1-4-1"_s, 4.0), item(u"c1-4-2"_s, 6.0)};
+  const CheckOutcome outcome = RunMonthlyCheck(archive.connection(), 1, u"PC1"_s, 3, 2023, lines);
+  EXPECT_EQ(outcome.anomalies, 2);
+  EXPECT_EQ(anomalies(), (QStringList{
+                             u"Importo Spedizione minore rispetto al file excel | c1-4-2 | 6 | 5 |  | "_s,
+                             u"spedizione presente nel software ma non in excel | C1-4-3 |  | 7 |  | 04/03/2023"_s,
+                         }));
+  EXPECT_EQ(testsupport::StoredValue(archive.connection(),
+                                     u"select count(*) from TempControlloAD where Passato = True and NomeComputer = 'PC1'"_s)
+                .toInt(),
+            2);
+  EXPECT_EQ(testsupport::StoredValue(archive.connection(),
+                                     u"select ImportoCalcolato from TempControlloAD where Codice = 'c1-4-1' and ImpCal = 6"_s)
+                .toDouble(),
+            10.0);
+}
+
 TEST_F(CheckFixture, EachWorkstationKeepsItsOwnCheckAndAFailedCheckChangesNothing) {
   ship(u"A1"_s, 1, 5.0, march(2));
   ship(u"A2"_s, 1, 6.0, march(3));

@@ -328,6 +328,18 @@ void Query::Impl::checkBrowseMode() {
   else q->cancel();
 }
 
+int Query::Impl::currentRow() const { return cursor >= 0 ? view[std::size_t(cursor)] : -1; }
+
+void Query::Impl::standOnRow(int row) {
+  const int position = row >= 0 ? viewPositionOf(row) : -1;
+  if (position >= 0) {
+    moveTo(position);
+    return;
+  }
+  moveTo(view.empty() ? -1 : 0);
+  bof = true;
+}
+
 void Query::Impl::moveTo(int position) {
   const bool moved = position != cursor;
   cursor = position;
@@ -883,12 +895,12 @@ void Query::setFilter(const QString& filter) {
   }
   if (f) f->bind(d->columns, [this](const QString& n) { return d->findColumn(n); });
   d->checkBrowseMode();
+  const int current = d->currentRow();
   d->filterText = filter;
   d->filter = std::move(f);
   d->rebuildView();
   d->notifyDataSet();
-  d->moveTo(d->view.empty() ? -1 : 0);
-  d->bof = true;
+  d->standOnRow(current);
 }
 
 QString Query::filter() const { return d->filterText; }
@@ -896,12 +908,12 @@ QString Query::filter() const { return d->filterText; }
 void Query::setFiltered(bool on) {
   if (d->filtered == on) return;
   if (d->active) d->checkBrowseMode();
+  const int current = d->active ? d->currentRow() : -1;
   d->filtered = on;
   if (!d->active) return;
   d->rebuildView();
   d->notifyDataSet();
-  d->moveTo(d->view.empty() ? -1 : 0);
-  d->bof = true;
+  d->standOnRow(current);
 }
 
 bool Query::filtered() const { return d->filtered; }

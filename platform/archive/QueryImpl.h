@@ -103,6 +103,11 @@ struct Query::Impl {
   // edit: what moving, requerying and closing do first.
   void checkBrowseMode();
   void moveTo(int position);  // cursor to a view row, hooks and signals
+  // The record under the cursor (-1 when none); after a filter or its switch
+  // the cursor back on that record when the view still holds it, else on
+  // the first row.
+  int currentRow() const;
+  void standOnRow(int row);
 
   // Writes the current row to its base tables (QueryPost.cpp).
   void writeRow();

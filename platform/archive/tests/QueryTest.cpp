@@ -1,6 +1,8 @@
 #include "platform/archive/RefreshRecord.h"
 #include "platform/archive/tests/QueryTestSupport.h"
 
+#include <functional>
+
 
 using namespace archive;
 using archivetest::ArchiveTest;
@@ -553,6 +555,41 @@ TEST_F(QueryTest, FilterAndSortSurviveCloseOpenAndRequery) {
   EXPECT_THROW(q->setFilter(QStringLiteral("Nome = ")), ArchiveError);
   EXPECT_EQ(q->filter(), QStringLiteral("Nome = 'Verdi'"));
   EXPECT_EQ(q->recordCount(), 1);
+}
+
+// A filter set, emptied or switched keeps the row the cursor stands on when
+// the result still holds it; otherwise the first row of the result.
+TEST_F(QueryTest, AFilterChangeKeepsTheCurrentRowWhenItIsStillInTheResult) {
+  const struct {
+    const char* standOn;
+    std::function<void(Query&)> change;
+    const char* current;
+  } cases[] = {
+      {"Verdi", [](Query& x) { x.setFilter(QStringLiteral("Categoria_id = 1")); }, "Verdi"},
+      {"Bianchi", [](Query& x) { x.setFilter(QStringLiteral("Categoria_id = 1")); }, "Rossi"},
+      {"Verdi", [](Query& x) { x.setFilter(QString()); }, "Verdi"},
+      {"Verdi",
+       [](Query& x) {
+         x.setFilter(QStringLiteral("Categoria_id = 1"));
+         x.setFiltered(false);
+       },
+       "Verdi"},
+      {"Bianchi", [](Query& x) { x.setFilter(QStringLiteral("Nome = 'Verdi'")); }, "Verdi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.standOn) + " -> " + c.current);
+    q->setFiltered(true);
+    q->setFilter(QString());
+    ASSERT_TRUE(q->locate(QStringLiteral("Nome"), QString::fromLatin1(c.standOn)));
+    c.change(*q);
+    EXPECT_EQ(name(), QString::fromLatin1(c.current));
+    EXPECT_FALSE(q->eof());
+  }
+  // Kept on the grid's own row with a filter on: emptying it stays there.
+  q->setFilter(QStringLiteral("Categoria_id = 1"));
+  q->last();
+  q->setFilter(QString());
+  EXPECT_EQ(name(), QStringLiteral("Verdi"));
 }
 
 TEST_F(QueryTest, BookmarksFindTheirRowsUntilTheNextLoad) {
