@@ -193,6 +193,41 @@ int countRows(archive::Connection& connection, const QString& sql) {
   return q.fieldByName(QStringLiteral("N")).asInteger();
 }
 
+// A row posted with the id of a master row that is no longer there (another
+// workstation deleted it since this one read it) is refused, checked in the
+// post's own transaction against every registered use of its table.
+void refuseMissingMasterRows(archive::Connection& connection, const QString& table,
+                             const std::vector<archive::PostedColumn>& written) {
+  for (const Use& use : uses()) {
+    if (table.compare(QString::fromUtf16(use.table), Qt::CaseInsensitive) != 0) continue;
+    for (const archive::PostedColumn& column : written) {
+      if (column.name.compare(QString::fromUtf16(use.column), Qt::CaseInsensitive) != 0) continue;
+      bool number = false;
+      const qint64 id = column.value.toLongLong(&number);
+      if (!number || id <= 0) continue;
+      const QString master = QString::fromUtf16(use.master);
+      if (archive::FirstValue(connection, QStringLiteral("select count(*) from %1 where Id = ?").arg(master), {id}).toInt() > 0)
+        continue;
+      QString subject = subjectOf(master);
+      subject[0] = subject[0].toUpper();
+      throw archive::ArchiveError(
+          QStringLiteral("%1 della scheda (%2 = %3) non è più in archivio: un'altra postazione ne ha fatto l'eliminazione.")
+              .arg(subject, column.name)
+              .arg(id));
+    }
+  }
+}
+
+[[maybe_unused]] const bool kMasterRowsChecked = [] {
+  archive::setPostCheck({[](const QString& table) {
+                           for (const Use& use : uses())
+                             if (table.compare(QString::fromUtf16(use.table), Qt::CaseInsensitive) == 0) return true;
+                           return false;
+                         },
+                         refuseMissingMasterRows});
+  return true;
+}();
+
 }  // namespace
 
 bool HasRegisteredUses(const QString& masterTable) {

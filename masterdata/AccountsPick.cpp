@@ -156,7 +156,8 @@ void TfrmGrigliaContabilitaConti::spdEliminaClick() {
     return;
   }
   if (!forms::askYesNo(setup().deleteQuestion, u"Messaggio di avviso"_s)) return;
-  form_DB->Connessione->execute(u"delete * from ContabilitaConti WHERE id = %1"_s.arg(id));
+  deleteChecked([id] { return core::DeleteObstacle(*form_DB->Connessione, u"ContabilitaConti"_s, id); },
+                [id] { form_DB->Connessione->execute(u"delete * from ContabilitaConti WHERE id = %1"_s.arg(id)); });
   list.requery();
 }
 

@@ -104,16 +104,34 @@ void MasterListForm::spdEliminaClick() {
     return;
   try {
     // The dependent rows and the row go together or not at all.
-    archive::TransactionGuard work(setup_.connection ? *setup_.connection : *form_DB->Connessione);
-    deleteCascades(q);
-    core::DeleteRecord(q, setup_.deleteKey);
-    work.commit();
+    deleteChecked([this] { return deleteObstacle(); }, [this, &q] {
+      deleteCascades(q);
+      core::DeleteRecord(q, setup_.deleteKey);
+    });
   } catch (...) {
     // Rolled back: the list shows again what the archive holds (the error
     // goes on to the user).
     deleteRolledBack(q);
     throw;
   }
+}
+
+bool MasterListForm::deleteChecked(const std::function<QString()>& obstacle, const std::function<void()>& remove) {
+  QString found;
+  {
+    archive::TransactionGuard work(setup_.connection ? *setup_.connection : *form_DB->Connessione);
+    // Checked again against the archive as it is now, no other workstation
+    // writing: a use saved while the question was open keeps the row.
+    found = obstacle();
+    if (found.isEmpty()) {
+      remove();
+      work.commit();
+      return true;
+    }
+  }
+  // Told once the transaction is over, so no other workstation waits on it.
+  forms::showMessage(found, u"Messaggio di avviso"_s);
+  return false;
 }
 
 QString MasterListForm::deleteObstacle() {

@@ -19,6 +19,7 @@
 #include "platform/forms/Builder.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -142,6 +143,11 @@ class MasterListForm : public forms::Form {
   virtual void deleteCascades(archive::Query& query) { (void)query; }
   // After a delete was rolled back: the row shown again as stored.
   virtual void deleteRolledBack(archive::Query& query);
+  // The delete of every list, after its question: in one transaction,
+  // `obstacle` (what still uses the row, "" when nothing) asked again
+  // against the archive as it is then, and `remove` run only when nothing
+  // does; else rolled back and the user told. True when removed.
+  bool deleteChecked(const std::function<QString()>& obstacle, const std::function<void()>& remove);
   // The filter of the boxes' current texts: by default ListFilterText. A
   // list whose boxes hold numbers or dates builds typed conditions here.
   virtual QString filterText() const { return ListFilterText(boxes_); }

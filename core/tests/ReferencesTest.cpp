@@ -136,3 +136,60 @@ TEST(References, TheMainTableOfAListStatement) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row posted (new, or its column changed) with a master row that another
+// workstation deleted after this one read it is refused in the post's own
+// transaction, naming the master row, and nothing is written; a row whose
+// master is there, or that names none (0, empty), is stored.
+TEST(References, ARowPostedWithAMasterRowDeletedElsewhereIsRefused) {
+  struct PostCase {
+    const char* name;
+    const char* select;  // the row the window holds (none: a new row)
+    const char* column;
+    const char* master;  // the master table, its row 900001 deleted elsewhere
+    const char* named;
+  };
+  const PostCase cases[] = {
+      {"new invoice row", "select * from fattdett where Id = 0", "Iva_Id", "Iva", "L'aliquota Iva della scheda (Iva_Id = 900001)"},
+      {"invoice's payment term", "select * from fattura", "ModPagamento_Id", "ModPagamento", "La modalità di pagamento"},
+      {"payment's customer", "select * from finanzia", "Cliente_id", "Clienti", "Il cliente"},
+  };
+  testsupport::TempArchive archive;
+  archive::Connection& connection = archive.connection();
+  ASSERT_TRUE(core::HasRegisteredUses(QStringLiteral("Iva")));
+  connection.execute(QStringLiteral("INSERT INTO fattura (Num, FattNota, Carico) VALUES (7, false, false)"));
+  connection.execute(QStringLiteral("INSERT INTO finanzia (Operazione) VALUES ('Incasso')"));
+  for (const PostCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString master = QString::fromLatin1(c.master), column = QString::fromLatin1(c.column);
+    connection.execute(QStringLiteral("INSERT INTO %1 (Id) VALUES (900001)").arg(master));
+    archive::Query rows(&connection);
+    rows.setSql(QString::fromLatin1(c.select));
+    rows.open();
+    if (rows.isEmpty()) rows.append();
+    else rows.edit();
+    rows.fieldByName(column).setAsInteger(900001);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive.connectionString(),
+                                                   {QStringLiteral("DELETE FROM %1 WHERE Id = 900001").arg(master)}));
+    try {
+      rows.post();
+      ADD_FAILURE() << "posted with a master row that is gone";
+    } catch (const archive::ArchiveError& e) {
+      EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.named))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(connection.inTransaction());
+    const QString table = core::MainTableOf(QString::fromLatin1(c.select));
+    EXPECT_EQ(testsupport::StoredValue(connection, QStringLiteral("select count(*) from %1 where %2 = 900001").arg(table, column)).toInt(), 0);
+    // With its master row there, and with none, the same post is stored.
+    connection.execute(QStringLiteral("INSERT INTO %1 (Id) VALUES (900001)").arg(master));
+    EXPECT_NO_THROW(rows.post());
+    rows.edit();
+    rows.fieldByName(column).setAsInteger(0);
+    EXPECT_NO_THROW(rows.post());
+    connection.execute(QStringLiteral("DELETE FROM %1 WHERE Id = 900001").arg(master));
+  }
+}
+
+}  // namespace

@@ -27,18 +27,28 @@ struct ListCase {
   const char* named;   // in the refusal
 };
 
-class DeletesInUseTest : public MasterFormsTest, public ::testing::WithParamInterface<ListCase> {};
+class DeletesInUseTest : public MasterFormsTest, public ::testing::WithParamInterface<ListCase> {
+ protected:
+  // The case's master row added (used by its use row when `used`) and made
+  // the current row of the list's query; its Id, 0 when it was not found.
+  int standOnNewRow(bool used) {
+    const ListCase& c = GetParam();
+    exec(QString::fromUtf8(c.addRow));
+    const int id = stored(QStringLiteral("select max(Id) from ") + QString::fromLatin1(c.table)).toInt();
+    if (used) exec(QString::fromUtf8(c.use).arg(id));
+    archive::Query& q = *c.query();
+    if (!q.active()) q.open();
+    q.requery();
+    return q.locate(QStringLiteral("Id"), id) ? id : 0;
+  }
+};
 
 TEST_P(DeletesInUseTest, ARowInUseStaysAndAFreeOneGoes) {
   const ListCase& c = GetParam();
   const QString table = QString::fromLatin1(c.table);
-  exec(QString::fromUtf8(c.addRow));
-  const int id = stored(QStringLiteral("select max(Id) from ") + table).toInt();
-  exec(QString::fromUtf8(c.use).arg(id));
+  const int id = standOnNewRow(true);
+  ASSERT_GT(id, 0);
   archive::Query& q = *c.query();
-  if (!q.active()) q.open();
-  q.requery();
-  ASSERT_TRUE(q.locate(QStringLiteral("Id"), id));
   MasterListForm* list = c.list();
   list->show();
   const int before = count(table);
@@ -55,6 +65,33 @@ TEST_P(DeletesInUseTest, ARowInUseStaysAndAFreeOneGoes) {
   Driver(list).click(QStringLiteral("spdElimina"));
   EXPECT_FALSE(prompts.lastText().startsWith(QStringLiteral("Impossibile"))) << prompts.lastText().toStdString();
   EXPECT_EQ(count(table), before - 1);
+  list->hide();
+}
+
+// Another workstation saves a use of the row while this one's question is
+// open: the delete, checked again inside its own transaction, is refused
+// naming the use, and the row stays for the use that points at it.
+TEST_P(DeletesInUseTest, AUseSavedElsewhereWhileTheQuestionIsOpenKeepsTheRow) {
+  const ListCase& c = GetParam();
+  const QString table = QString::fromLatin1(c.table);
+  const int id = standOnNewRow(false);
+  ASSERT_GT(id, 0);
+  MasterListForm* list = c.list();
+  list->show();
+  const int before = count(table);
+  bool savedElsewhere = false;
+  prompts.onMessage([&](const forms::MessageRequest& m) {
+    if (m.buttons == forms::MessageButtons::Ok || savedElsewhere) return;
+    savedElsewhere = testsupport::RunOnOtherWorkstation(archive_->connectionString(), {QString::fromUtf8(c.use).arg(id)});
+  });
+  prompts.answerYes();
+  Driver(list).click(QStringLiteral("spdElimina"));
+  prompts.onMessage({});
+  ASSERT_TRUE(savedElsewhere);
+  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Impossibile eliminare"))) << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().contains(QString::fromUtf8(c.named))) << prompts.lastText().toStdString();
+  EXPECT_EQ(count(table), before);
+  exec(QString::fromUtf8(c.clear).arg(id));
   list->hide();
 }
 

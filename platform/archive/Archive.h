@@ -174,6 +174,39 @@ class TransactionGuard {
   bool done_ = false;
 };
 
+// One snapshot for a reader that builds one thing from several statements
+// (a file, a print, a computation): while the object lives, every statement
+// of the connection reads the archive as it was when the snapshot began (a
+// read transaction, which other workstations' writes wait for). Inside a
+// transaction or another snapshot it does nothing: the outer one holds.
+// A write transaction may not begin inside a snapshot.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Connection& connection);
+  ~ReadSnapshot();
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  Connection& connection_;
+  bool outermost_ = false;
+};
+
+// A check of the rows that queries post, one for the whole program (the
+// suite's registers it): for a table it watches, run inside the post's
+// transaction (its own one when none is open), before the write, with the
+// columns the post writes and their values; it throws to refuse the post,
+// and nothing is written.
+struct PostedColumn {
+  QString name;
+  QVariant value;
+};
+struct PostCheck {
+  std::function<bool(const QString& table)> watches;
+  std::function<void(Connection& connection, const QString& table, const std::vector<PostedColumn>& written)> check;
+};
+void setPostCheck(PostCheck check);
+
 // A handle on one field of a query's current record (or of a given view row
 // for reading). Cheap to copy; valid while the query keeps its field list.
 class Field {

@@ -416,6 +416,7 @@ void Connection::close() {
   sqlite3_close_v2(d->db);  // an open transaction is rolled back
   d->db = nullptr;
   d->transactionDepth = 0;
+  d->inSnapshot = false;
 }
 
 bool Connection::connected() const { return d->db != nullptr; }
@@ -503,6 +504,8 @@ qint64 Connection::lastIdentity() const { return d->lastIdentity; }
 
 void Connection::beginTransaction() {
   d->requireOpen();
+  if (d->inSnapshot && d->transactionDepth == 0)
+    throw ArchiveError(QStringLiteral("Una scrittura non può cominciare durante una lettura in un'unica istantanea."));
   if (d->transactionDepth == 0) d->run("BEGIN IMMEDIATE");
   else d->run(QStringLiteral("SAVEPOINT livello%1").arg(d->transactionDepth).toUtf8().constData());
   ++d->transactionDepth;
@@ -533,6 +536,23 @@ void Connection::rollback() {
 }
 
 bool Connection::inTransaction() const { return d->transactionDepth > 0; }
+
+ReadSnapshot::ReadSnapshot(Connection& connection) : connection_(connection) {
+  Connection::Impl& d = *connection_.impl();
+  d.requireOpen();
+  if (d.transactionDepth > 0 || d.inSnapshot) return;
+  // The first read takes the shared lock that holds the snapshot.
+  d.run("BEGIN DEFERRED; SELECT count(*) FROM sqlite_master");
+  d.inSnapshot = outermost_ = true;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  Connection::Impl& d = *connection_.impl();
+  if (!outermost_ || !d.inSnapshot) return;  // closed meanwhile: nothing left to end
+  d.inSnapshot = false;
+  if (d.db == nullptr || sqlite3_get_autocommit(d.db)) return;
+  sqlite3_exec(d.db, "COMMIT", nullptr, nullptr, nullptr);  // a read has nothing to lose
+}
 
 // ---- new archive ----------------------------------------------------------
 

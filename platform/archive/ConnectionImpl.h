@@ -18,6 +18,7 @@ struct Connection::Impl {
   ConnectionSettings settings;
   qint64 lastIdentity = 0;
   int transactionDepth = 0;
+  bool inSnapshot = false;  // a ReadSnapshot's read transaction is open
   QHash<QString, sqlite3_stmt*> statements;  // prepared SQLite text -> statement
   int statementsInUse = 0;                   // StatementUse objects alive
   bool staleStatements = false;              // the schema changed since the kept statements were prepared

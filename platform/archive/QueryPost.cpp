@@ -5,9 +5,17 @@
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/QueryImpl.h"
 
+#include <optional>
+
 namespace archive {
 
 namespace {
+
+PostCheck& postCheckSlot() {
+  static PostCheck check;
+  return check;
+}
+const PostCheck& postCheck() { return postCheckSlot(); }
 
 const QString kUpdateConflict = QStringLiteral(
     "Impossibile trovare la riga da aggiornare: alcuni valori potrebbero essere stati modificati dall'ultima "
@@ -126,6 +134,30 @@ void Query::Impl::writeRow() {
     used = 1;
   }
 
+  // The program's check of the rows written, with the write in one
+  // transaction, so what it finds still holds when the row is stored.
+  const PostCheck& check = postCheck();
+  std::vector<std::size_t> checked;
+  if (check.check)
+    for (std::size_t wi = 0; wi < used; ++wi)
+      if (check.watches(writes[wi].table)) checked.push_back(wi);
+  std::optional<TransactionGuard> checking;
+  if (!checked.empty()) {
+    if (!connection->inTransaction()) checking.emplace(*connection);
+    for (const std::size_t wi : checked) {
+      std::vector<PostedColumn> written;
+      for (const int c : writes[wi].columns) {
+        const Cell& cell = buffer[std::size_t(c)];
+        written.push_back({columns[std::size_t(c)].column,
+                           cell.type == CellType::Int     ? QVariant(cell.i)
+                           : cell.type == CellType::Float ? QVariant(cell.f)
+                           : cell.type == CellType::Text  ? QVariant(cell.text())
+                                                          : QVariant()});
+      }
+      check.check(*connection, writes[wi].table, written);
+    }
+  }
+
   // The keys that inserts fill in, put back when the write fails.
   std::vector<int> filledKeys;
   const bool several = used > 1;
@@ -175,16 +207,22 @@ void Query::Impl::writeRow() {
         } else {
           where = rowidByValues(columns, w.table, original, values);
         }
+        // A field still as read, or already holding what this post writes
+        // (stored by this workstation's own statement meanwhile), is no
+        // change made elsewhere.
         for (const int c : w.columns) {
           if (c == w.keyColumn) continue;
-          where += QStringLiteral(" AND ") + quoted(columns[std::size_t(c)].column) + QStringLiteral(" IS ?");
+          const QString column = quoted(columns[std::size_t(c)].column);
+          where += QStringLiteral(" AND (") + column + QStringLiteral(" IS ? OR ") + column + QStringLiteral(" IS ?)");
           values.push_back(&original[c]);
+          values.push_back(&buffer[std::size_t(c)]);
         }
         const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(w.table), set, where);
         if (runWrite(ci, text, values) == 0) throw RowChangedError(kUpdateConflict, text);
       }
     }
     if (several) ci.run("RELEASE registrazione");
+    if (checking) checking->commit();
   } catch (...) {
     for (const int k : filledKeys) buffer[std::size_t(k)] = Cell();
     if (several && !sqlite3_get_autocommit(ci.db)) {
@@ -225,5 +263,7 @@ void Query::Impl::deleteRow() {
   const QString text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(tables.front()), where);
   if (runWrite(ci, text, values) == 0) throw RowChangedError(kDeleteConflict, text);
 }
+
+void setPostCheck(PostCheck check) { postCheckSlot() = std::move(check); }
 
 }  // namespace archive

@@ -208,6 +208,37 @@ TEST_F(ArchiveTest, TransactionsCommitRollBackAndNest) {
   EXPECT_THROW(db->commit(), ArchiveError);
 }
 
+// A snapshot reads the archive as it was when it began, while another
+// workstation's write waits to commit until it ends; inside a transaction
+// or another snapshot it leaves the outer one in charge, and no write
+// transaction begins inside it.
+TEST_F(ArchiveTest, ReadSnapshotReadsOneStateWhileAnotherWorkstationWrites) {
+  auto other = connect();
+  std::thread writer;
+  {
+    ReadSnapshot snapshot(*db);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 0);
+    writer = std::thread([&] { other->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('A')")); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    {
+      ReadSnapshot inner(*db);
+      EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 0);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 0);  // the inner one ended nothing
+    EXPECT_THROW(TransactionGuard{*db}, ArchiveError);
+  }
+  writer.join();
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 1);
+  {
+    TransactionGuard work(*db);
+    { ReadSnapshot inside(*db); }
+    db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('B')"));
+    work.commit();
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 2);
+  EXPECT_FALSE(db->inTransaction());
+}
+
 TEST_F(ArchiveTest, IdentityIsThisConnectionsLastAutonumber) {
   auto other = connect();
   db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('A')"));

@@ -408,6 +408,35 @@ TEST_F(QueryTest, AFieldSetToTheValueReadIsNoChange) {
   EXPECT_TRUE(q->fieldByName(QStringLiteral("Nome")).oldValue().isNull());
 }
 
+// A field the archive already holds with the value this post writes (a
+// statement of this workstation stored it meanwhile) is no change made
+// elsewhere: the post goes through; another value there is still refused.
+TEST_F(QueryTest, AFieldAlreadyHoldingTheValueWrittenIsNoConflict) {
+  struct Case {
+    const char* stored;  // what the statement stored after the read
+    double typed;        // what the post writes
+    bool conflict;
+  };
+  const Case cases[] = {{"150", 150, false}, {"150.25", 150.25, false}, {"150", 120, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    q->requery();
+    q->first();
+    q->edit();
+    db->execute(QStringLiteral("UPDATE Clienti SET Fido = %1 WHERE Id = 1").arg(QLatin1String(c.stored)));
+    q->fieldByName(QStringLiteral("Fido")).setValue(c.typed);
+    q->fieldByName(QStringLiteral("Note")).setValue(QStringLiteral("scritta"));
+    if (c.conflict) {
+      EXPECT_THROW(q->post(), RowChangedError);
+      q->cancel();
+    } else {
+      EXPECT_NO_THROW(q->post());
+      EXPECT_EQ(count(QStringLiteral("select count(*) from Clienti where Id = 1 and Note = 'scritta'")), 1);
+    }
+    db->execute(QStringLiteral("UPDATE Clienti SET Fido = 1500.5, Note = Null WHERE Id = 1"));
+  }
+}
+
 TEST_F(QueryTest, AJoinViewPostsEachColumnToItsOriginTable) {
   db->execute(QStringLiteral("INSERT INTO Spedizioni (Codice, Colli, StatoConsegna) VALUES ('S1', 1, 'Da Consegnare')"));
   db->execute(QStringLiteral("INSERT INTO Spedizioni (Codice, Colli, StatoConsegna) VALUES ('S2', 2, 'Da Consegnare')"));
