@@ -14,10 +14,9 @@ namespace {
 
 // The Tariffa of the customer's first tariff row by Id: the same row on
 // every import, whatever order the rows come in.
-std::optional<double> FlatCharge(StagedRecord&, const std::vector<shipments::TariffRow>& tariffs,
-                                 const CustomerPricing&) {
+std::optional<double> FlatCharge(StagedRecord&, const shipments::TariffRows& tariffs, const CustomerPricing&) {
   const shipments::TariffRow* first = nullptr;
-  for (const shipments::TariffRow& t : tariffs)
+  for (const shipments::TariffRow& t : tariffs.rows())
     if (!first || t.number(u"Id"_s) < first->number(u"Id"_s)) first = &t;
   if (!first) return std::nullopt;
   return first->number(u"Tariffa"_s);

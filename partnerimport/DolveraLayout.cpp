@@ -1,14 +1,11 @@
 // Dolvera: one shipment a row from row 2, all assigned freight; the file
-// one bordereau of the day and the file's name; priced per parcel at the
-// rate of the weight band, province and postcode.
+// one bordereau of the day and the file's name; priced by the customer's own
+// rule (per parcel at the rate of the weight band, province and postcode).
 
 #include "core/Errors.h"
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/WorkbookLayouts.h"
-#include "shipments/PricingRules.h"
-#include "shipments/TariffRule.h"
-
-#include <cmath>
+#include "shipments/PricingRows.h"
 
 namespace partnerimport {
 
@@ -24,24 +21,6 @@ void DolveraRules(StagedRecord& r, const workbook::SheetTexts& sheet, int row) {
   if (r.values.value(u"ImportoContrassegno"_s).toDouble() != 0) r.setCarriage(4, u"Assegnato con Contrassegno");
   else r.setCarriage(2, u"Porto Assegnato");
   if (!r.values.contains(u"Peso"_s)) r.values.insert(u"Peso"_s, 0.0);
-  r.working.insert(u"postcode"_s, sheet.cellText(kPostcodeColumn, row));
-}
-
-// The rate of the band of the weight rounded up to the step by the shared
-// rule (the whole postcode's rows, then the province's rows without a
-// postcode, then "ZZ"): Tariffa to a provincial capital, ProvinciaTariffa
-// elsewhere, on every parcel.
-std::optional<double> DolveraCharge(StagedRecord& r, const std::vector<shipments::TariffRow>& tariffs,
-                                    const CustomerPricing& pricing) {
-  const double weight = shipments::RoundWeightToStep(r.values.value(u"Peso"_s).toDouble(), pricing.roundingStep);
-  const double band = std::trunc(std::max(weight, 0.0));
-  const QString province = r.values.value(u"DestinatarioProvincia"_s).toString();
-  const shipments::TariffRow* row = shipments::PickTariffRow(
-      tariffs, {0, province, r.working.value(u"postcode"_s).toString(), static_cast<int>(band), std::nullopt});
-  if (!row) return std::nullopt;
-  const bool capital = r.values.value(u"TipoDestinazione_codice"_s).toString() == u"C"_s;
-  return shipments::ParcelCharge(r.values.value(u"Colli"_s).toDouble(),
-                                 {false, row->number(capital ? u"Tariffa"_s : u"ProvinciaTariffa"_s), 0});
 }
 
 ImportLayout Dolvera() {
@@ -73,7 +52,7 @@ ImportLayout Dolvera() {
   };
   l.adjustRow = DolveraRules;
   l.adjustColumns = {u"TipoPorto_id", u"TipoPorto"};
-  l.charge = DolveraCharge;
+  l.calculator = shipments::Calculator::Dolvera;
   l.stagesTelephoneCharge = false;
   l.insert = JoinColumns({InsertHead(), InsertCarriageAndAmounts(), InsertDocumentAndLink(), InsertTail()});
   return l;

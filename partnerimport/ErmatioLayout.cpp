@@ -69,7 +69,7 @@ ImportLayout Ermatio() {
     r.working.insert(u"tyres"_s, TyreCharge(sheet, row));
     r.chiefTown = true;
   };
-  l.charge = [](StagedRecord& r, const std::vector<shipments::TariffRow>&, const CustomerPricing&) {
+  l.charge = [](StagedRecord& r, const shipments::TariffRows&, const CustomerPricing&) {
     return std::optional<double>(r.working.value(u"tyres"_s).toDouble());
   };
   l.stagesTelephoneCharge = false;

@@ -13,8 +13,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/TextKey.h"
 #include "platform/regional/Regional.h"
+#include "shipments/PricingRows.h"
 #include "shipments/PricingRules.h"
-#include "shipments/TariffRule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,32 +27,6 @@ namespace partnerimport {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString WithoutLeadingBlanks(const QString& text) {
-  qsizetype from = 0;
-  while (from < text.size() && text[from].unicode() <= u' ') ++from;
-  return text.mid(from);
-}
-
-// The rate per kilogram of the tariff row of the band by the shared rule
-// (the whole postcode's rows, then the province's rows without a postcode,
-// then "ZZ"): Tariffa
-// for an empty or "C" selector, ProvinciaTariffa for any other; staged in
-// AltriDatiEconomici. The charge is the rate on the chargeable weight.
-std::optional<double> FalcrinaCharge(StagedRecord& r, const std::vector<shipments::TariffRow>& tariffs,
-                                     const CustomerPricing& pricing) {
-  const double weight = shipments::RoundWeightToStep(r.values.value(u"Peso"_s).toDouble(), pricing.roundingStep);
-  const QString province = r.values.value(u"DestinatarioProvincia"_s).toString();
-  const shipments::TariffRow* row = shipments::PickTariffRow(
-      tariffs, {0, province, r.working.value(u"postcode"_s).toString(), static_cast<int>(std::trunc(weight)),
-                std::nullopt});
-  if (!row) return std::nullopt;
-  const double rate = shipments::FalcrinaRate(
-      0, shipments::TariffRates{row->flag(u"Fisso"_s), row->number(u"Tariffa"_s), row->number(u"ProvinciaTariffa"_s)},
-      r.values.value(u"Note1"_s).toString());
-  r.values.insert(u"AltriDatiEconomici"_s, rate);
-  return weight * rate;
-}
 
 // The shipments of one consignee (names compared as the archive compares
 // them, without regard to case) priced together: the first one's rate on the
@@ -83,8 +57,8 @@ QStringList PriceConsigneesTogether(archive::Connection& connection, const QStri
     if (members.size() < 2) continue;
     double weight = 0;
     for (const Member& m : members) weight += m.weight;
-    const double charge = members.front().rate * shipments::RoundWeightToStep(weight, pricing.roundingStep);
-    const double each = core::RoundTo2Decimals(charge / static_cast<double>(members.size()));
+    const double each = shipments::FalcrinaGroupShare(members.front().rate, weight, pricing.roundingStep,
+                                                      static_cast<int>(members.size()));
     for (const Member& m : members) {
       share.clearParameters();
       share.addParameter(each);
@@ -220,18 +194,20 @@ ImportLayout Falcrina() {
   l.fileValues = [](const QStringList&, const FileContext& c) {
     return QVariantHash{{u"DataBordero"_s, c.today}, {u"NumeroBordero"_s, DayBordereau(u"FA-", c.today)}};
   };
-  l.adjust = [](StagedRecord& r, const QString& line) {
-    // The whole postcode, not its first five characters, chooses the tariff.
-    r.working.insert(u"postcode"_s, WithoutLeadingBlanks(core::FieldAt(line, 5, u';')));
-    r.chiefTown = true;
-  };
+  l.adjust = [](StagedRecord& r, const QString&) { r.chiefTown = true; };
+  // The rate the charge took is staged for the consignee groups and the web
+  // list, not written into the shipment: there AltriDatiEconomici is a rate
+  // typed by hand, which a recompute keeps, while a tariff's rate follows
+  // the tariff.
   l.adjustColumns = {u"AltriDatiEconomici"};
-  l.charge = FalcrinaCharge;
+  l.calculator = shipments::Calculator::Falcrina;
   l.priceTogether = PriceConsigneesTogether;
   l.checkFirst = CheckWebListPath;
   l.consolidate = WriteWebList;
   l.stagesTelephoneCharge = false;
-  l.insert = JoinColumns({{Same(u"DestinatarioCodice")}, DelimitedInsert()});
+  l.insert = JoinColumns({{Same(u"DestinatarioCodice")}, DelimitedInsertFromBarcode(),
+                          {Same(u"DestinatarioNote"), Same(u"DestinatarioEmail"), Same(u"DestinatarioTelefono"),
+                           Same(u"DisposizioniConsegna")}});
   return l;
 }
 

@@ -51,18 +51,17 @@ void FennaroRules(StagedRecord& r, const workbook::SheetTexts& sheet, int row) {
 // more, at the chargeable weight: the postcode's tariff row of the weight
 // band, else the province's row of the pallet type without a postcode, else
 // the "ZZ" row of the type (the shared rule's passes).
-std::optional<double> FennaroCharge(StagedRecord& r, const std::vector<shipments::TariffRow>& tariffs,
+std::optional<double> FennaroCharge(StagedRecord& r, const shipments::TariffRows& tariffs,
                                     const CustomerPricing& pricing) {
   const double weight = shipments::ChargeableWeight(r.values.value(u"Peso"_s).toDouble(),
                                                     r.values.value(u"Volume"_s).toDouble(), pricing.roundingStep,
                                                     pricing.volumeFactor);
   const QString province = r.working.value(u"province"_s).toString();
-  const shipments::TariffRow* row = shipments::PostcodeTariffRow(
-      tariffs, {0, province, r.working.value(u"postcode"_s).toString(), static_cast<int>(std::trunc(weight)),
+  const shipments::TariffRow* row = tariffs.byPostcode(
+      {0, province, r.working.value(u"postcode"_s).toString(), static_cast<int>(std::trunc(weight)),
                 std::nullopt});
   if (!row)
-    row = shipments::ProvinceTariffRow(tariffs, {0, province, std::nullopt, std::nullopt,
-                                                 r.working.value(u"kind"_s).toString()});
+    row = tariffs.byProvince({0, province, std::nullopt, std::nullopt, r.working.value(u"kind"_s).toString()});
   if (!row) return std::nullopt;
   const double single = row->number(u"Tariffa"_s), multi = row->number(u"ProvinciaTariffa"_s);
   if (row->flag(u"Fisso"_s)) {
@@ -81,9 +80,11 @@ struct PalletRow {
   std::optional<double> pallets;  // NumBancali, when the row gives it
 };
 
+// The class of a pallet type, the type compared as the archive compares
+// text: without regard to case.
 const shipments::PalletClass* ClassOf(const QString& kind) {
   for (const shipments::PalletClass& c : shipments::PalletClasses())
-    if (kind == QLatin1String(c.kind)) return &c;
+    if (kind.compare(QLatin1String(c.kind), Qt::CaseInsensitive) == 0) return &c;
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/ImportPipeline.h"
 #include "platform/archive/Archive.h"
+#include "shipments/PricingRules.h"
 #include "shipments/TariffRule.h"
 
 #include <algorithm>
@@ -38,12 +39,11 @@ QStringList PriceBySenderLists(archive::Connection& connection, const QString& c
   price.setCommandText(
       u"UPDATE TempTracciatoIbrosca SET ImportoCompetenze = ?, Note1 = ?, MittenteRagioneSociale = ? WHERE Id = ?"_s);
   for (rows.first(); !rows.eof(); rows.next()) {
-    const double weight = shipments::RoundWeightToStep(rows.fieldByName(u"Peso"_s).asFloat(), pricing.roundingStep);
-    const double volume = shipments::RoundWeightToStep(rows.fieldByName(u"Volume"_s).asFloat() * pricing.volumeFactor,
-                                                       pricing.roundingStep);
+    const double weight =
+        shipments::IbroscaWeight(rows.fieldByName(u"Peso"_s).asFloat(), rows.fieldByName(u"Volume"_s).asFloat(),
+                                 pricing.roundingStep, pricing.volumeFactor);
     const QString sender = rows.fieldByName(u"MittenteRagioneSociale"_s).asString();
-    const std::optional<double> charge =
-        senders.charge(sender, std::max(weight, volume), rows.fieldByName(u"NumBancali"_s).asFloat());
+    const std::optional<double> charge = senders.charge(sender, weight, rows.fieldByName(u"NumBancali"_s).asFloat());
     price.clearParameters();
     price.addParameter(charge.value_or(0));
     price.addParameter(charge ? QVariant() : QVariant(QString::fromUtf16(kUnknownSender)));
@@ -82,7 +82,7 @@ ImportLayout Ibrosca() {
   l.postcodeFromTown = true;
   l.unknownTownUnclassified = true;
   // Priced once staged, by the sender groups.
-  l.charge = [](StagedRecord&, const std::vector<shipments::TariffRow>&, const CustomerPricing&) {
+  l.charge = [](StagedRecord&, const shipments::TariffRows&, const CustomerPricing&) {
     return std::optional<double>(0.0);
   };
   l.priceTogether = PriceBySenderLists;

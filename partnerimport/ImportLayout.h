@@ -29,7 +29,8 @@ struct CustomerPricing;
 struct ReadFile;
 }  // namespace partnerimport
 namespace shipments {
-struct TariffRow;
+class TariffRows;
+enum class Calculator;
 }
 namespace archive {
 class Connection;
@@ -188,8 +189,10 @@ struct ImportLayout {
   // Staging values every row of one file takes, found before its lines are
   // staged; throws core::HelperError to refuse the file.
   std::function<QVariantHash(const QStringList& lines, const FileContext& context)> fileValues;
-  // Surcharges added to the tariff charge at the chargeable weight; the hook
-  // may write the staging columns that show them.
+  // Surcharges at the chargeable weight: the hook writes the staging columns
+  // that hold them (Consegna_Piani, SpeseTelefoniche), which the tariff rule
+  // adds to the freight, and gives their sum, the charge of a record that no
+  // tariff row prices.
   std::function<double(QVariantHash& values, double chargeableWeight, const CustomerPricing& pricing)> surcharge;
   // A consignee's town that Comuni holds neither by name nor by postcode
   // leaves the destination class (and the town id) empty, and the tariff
@@ -204,12 +207,14 @@ struct ImportLayout {
   // The staging table has SpeseTelefoniche: every row takes its phone-notice
   // charge there.
   bool stagesTelephoneCharge = true;
-  // Every record is priced at this weight, whatever it weighs.
-  std::optional<int> pricedWeight;
-  // The layout's own pricing, in place of the tariff lookup: the charge of
+  // The customer's own rule that prices every record (as "Calcola" prices
+  // the shipment), on the values the shipment is written with; without one
+  // a record is priced by the standard tariff rule.
+  std::optional<shipments::Calculator> calculator;
+  // The layout's own pricing, in place of the tariff rule: the charge of
   // the record from the customer's tariff rows (in their order), nothing
   // when no row serves; it may stage further values (adjustColumns).
-  std::function<std::optional<double>(StagedRecord& record, const std::vector<shipments::TariffRow>& tariffs,
+  std::function<std::optional<double>(StagedRecord& record, const shipments::TariffRows& tariffs,
                                       const CustomerPricing& pricing)>
       charge;
   // The charge of a record that no tariff row prices (counted in the closing

@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 #include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
+#include "shipments/PricingRows.h"
 #include "shipments/TariffRule.h"
 
 #include <QHash>
@@ -482,7 +483,9 @@ const std::vector<TownRow>& TownsNamed(archive::Connection& connection, QHash<QS
 
 struct ImportPipeline::Work {
   CustomerPricing pricing;
-  std::vector<shipments::TariffRow> tariffs;
+  shipments::CustomerPricing customer;  // the same fields as the shipments' rules read them
+  shipments::TariffRows tariffs;
+  QHash<QString, QString> stagedAs;  // the staging column of a Spedizioni column the insertion fills
   QHash<QString, std::vector<TownRow>> towns;  // the Comuni rows of a name, by the name
   QHash<QString, Town> chiefTowns;  // by town, province and postcode
   QHash<QString, int> withoutTariff;  // records without a tariff row, by shipment number
@@ -571,7 +574,10 @@ void ImportPipeline::readCustomer(Work& work) {
     work.pricing.floorRate = q.fieldByName(u"Percentuale_ConsegnaPiano"_s).asFloat();
     work.pricing.nonStopPercent = q.fieldByName(u"PercentualeNonStop"_s).asFloat();
   }
-  work.tariffs = shipments::LoadTariffRows(connection_, customer_.id);
+  work.customer = shipments::ReadCustomerPricing(connection_, customer_.id);
+  work.tariffs = shipments::TariffRows(shipments::LoadTariffRows(connection_, customer_.id));
+  for (const InsertColumn& c : layout_.insert)
+    work.stagedAs.insert(QString::fromUtf16(c.shipmentColumn), QString::fromUtf16(c.value));
 }
 
 QStringList ImportPipeline::stagingColumns(const QVariantHash& fileValues) const {
@@ -673,18 +679,33 @@ void ImportPipeline::price(Work& work, StagedRecord& r, const QString& number) {
     const std::optional<double> priced = layout_.charge(r, work.tariffs, work.pricing);
     if (!priced) ++work.withoutTariff[number];
     charge = priced ? QVariant(*priced) : layout_.unpricedCharge ? QVariant(*layout_.unpricedCharge) : QVariant();
-  } else if (r.carriageId != kServiceAccountCarriage || layout_.serviceAccount == ServiceAccount::Priced) {
-    const double weight =
-        layout_.pricedWeight ? *layout_.pricedWeight
-                             : shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
-                                                           r.values.value(layout_.volumeColumn).toDouble(),
-                                                           work.pricing.roundingStep, work.pricing.volumeFactor);
-    const auto found =
-        LookupTariffCharge(work.tariffs, province, postcode, static_cast<int>(std::trunc(weight)), !chief);
+  } else if (layout_.calculator || r.carriageId != kServiceAccountCarriage ||
+             layout_.serviceAccount == ServiceAccount::Priced) {
+    const double surcharges =
+        layout_.surcharge
+            ? layout_.surcharge(r.values,
+                                shipments::ChargeableWeight(r.values.value(layout_.weightColumn).toDouble(),
+                                                            r.values.value(layout_.volumeColumn).toDouble(),
+                                                            work.pricing.roundingStep, work.pricing.volumeFactor),
+                                work.pricing)
+            : 0;
+    // The shipment as it will be written, priced by its customer's rule.
+    shipments::PricingShipment shipment = shipments::ReadPricingShipment(
+        [&](const QString& column) { return r.values.value(work.stagedAs.value(column)); });
+    shipment.customerId = customer_.id;
+    // A town of no class is priced at the chief-town rate.
+    if (!classified) shipment.destinationCode = u"C"_s;
+    // A layout that prices its service-account lines prices them as any other.
+    if (!layout_.calculator && layout_.serviceAccount == ServiceAccount::Priced) shipment.freightTerm = 0;
+    const shipments::Priced priced =
+        shipments::PriceOwnRule(layout_.calculator.value_or(shipments::Calculator::Standard), shipment, work.customer,
+                                shipments::RatesOf(work.tariffs));
+    const bool found = priced.charge && (layout_.calculator != shipments::Calculator::Falcrina || priced.rate);
     if (!found) ++work.withoutTariff[number];
-    double priced = found.value_or(0);
-    if (layout_.surcharge) priced += layout_.surcharge(r.values, weight, work.pricing);
-    charge = priced;
+    if (priced.rate) r.values.insert(u"AltriDatiEconomici"_s, *priced.rate);
+    charge = found                  ? QVariant(*priced.charge)
+             : layout_.calculator   ? (layout_.unpricedCharge ? QVariant(*layout_.unpricedCharge) : QVariant())
+                                    : QVariant(surcharges);
   } else if (layout_.serviceAccount == ServiceAccount::NoCharge) {
     charge = QVariant();
   }

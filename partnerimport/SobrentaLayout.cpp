@@ -1,11 +1,11 @@
 // Sobrenta: one shipment line a row from row 2, the whole file one
 // bordereau named by cell A2 and dated the day of the import; each line
-// priced per parcel, the rows of one shipment number merged.
+// priced by the customer's own rule (per parcel and further unit), the rows
+// of one shipment number merged.
 
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/WorkbookLayouts.h"
-#include "shipments/PricingRules.h"
-#include "shipments/TariffRule.h"
+#include "shipments/PricingRows.h"
 
 namespace partnerimport {
 
@@ -16,31 +16,12 @@ namespace {
 constexpr int kBordereauColumn = 0, kNumberColumn = 2, kPostcodeColumn = 8, kParcelsColumn = 9,
               kProvincialColumn = 11, kMoreParcelsColumn = 12;
 
-// The parcels of columns J and M; the counts and the postcode as the file
-// gives them kept for the charge.
+// The parcels of columns J and M.
 void SobrentaRules(StagedRecord& r, const workbook::SheetTexts& sheet, int row) {
   const qlonglong a = CountCell(sheet, kParcelsColumn, row).value_or(0);
   const std::optional<qlonglong> b = CountCell(sheet, kMoreParcelsColumn, row);
   if (b) r.values.insert(u"Colli"_s, a + *b);
-  r.working.insert(u"parcels"_s, a + b.value_or(0));
-  r.working.insert(u"provincial"_s, CountCell(sheet, kProvincialColumn, row).value_or(0));
-  r.working.insert(u"postcode"_s, sheet.cellText(kPostcodeColumn, row));
   r.chiefTown = true;
-}
-
-// The tariff row of the weight band by the shared rule (the whole postcode's
-// rows, then the province's rows without a postcode, then "ZZ"); priced by
-// the shipment record's own Sobrenta rule.
-std::optional<double> SobrentaCharge(StagedRecord& r, const std::vector<shipments::TariffRow>& tariffs,
-                                     const CustomerPricing&) {
-  const auto weight = static_cast<qlonglong>(r.values.value(u"Peso"_s).toDouble());
-  const QString province = r.values.value(u"DestinatarioProvincia"_s).toString();
-  const QString postcode = r.working.value(u"postcode"_s).toString();
-  const shipments::TariffRow* row =
-      shipments::PickTariffRow(tariffs, {0, province, postcode, static_cast<int>(weight), std::nullopt});
-  if (!row) return std::nullopt;
-  return shipments::SobrentaCharge(r.working.value(u"parcels"_s).toDouble(), r.working.value(u"provincial"_s).toDouble(),
-                                   {row->flag(u"Fisso"_s), row->number(u"Tariffa"_s), row->number(u"ProvinciaTariffa"_s)});
 }
 
 ImportLayout Sobrenta() {
@@ -76,7 +57,7 @@ ImportLayout Sobrenta() {
     return QVariantHash{{u"NumeroBordero"_s, sheet.cellText(kBordereauColumn, 1)}, {u"DataBordero"_s, c.today}};
   };
   l.adjustRow = SobrentaRules;
-  l.charge = SobrentaCharge;
+  l.calculator = shipments::Calculator::Sobrenta;
   l.unpricedCharge = 0;
   l.stagesTelephoneCharge = false;
   l.mergeRows = ImportLayout::RowMerge{

@@ -36,7 +36,7 @@ ImportLayout Ulvastra() {
   };
   l.adjustColumns = {u"NumeroBordero"};
   // The customer's weight step, whole, is here the percentage charged.
-  l.charge = [](StagedRecord& r, const std::vector<shipments::TariffRow>&, const CustomerPricing& pricing) {
+  l.charge = [](StagedRecord& r, const shipments::TariffRows&, const CustomerPricing& pricing) {
     const double percent = pricing.roundingStep;
     return std::optional<double>(
         percent > 0 ? shipments::UlvastraCharge(r.values.value(u"ImportoContrassegno"_s).toDouble(), percent) : 0.0);

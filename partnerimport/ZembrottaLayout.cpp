@@ -1,10 +1,12 @@
 // Zembrotta: one shipment a line, 23 fields; the shipments of one date form
-// one bordereau, each priced by the consignee's province and postcode alone
-// and taken as bound for a provincial capital.
+// one bordereau, each priced by the customer's own rule (parcels at the rate
+// of the consignee's province and postcode) and taken as bound for a
+// provincial capital.
 
 #include "core/TextUtils.h"
 #include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/ImportPipeline.h"
+#include "shipments/PricingRows.h"
 
 namespace partnerimport {
 
@@ -51,7 +53,8 @@ ImportLayout Zembrotta() {
   l.adjust = ZembrottaRules;
   l.adjustColumns = {u"NumeroSpedizione", u"NumeroBordero"};
   l.stagesTelephoneCharge = false;
-  l.pricedWeight = 1;
+  l.calculator = shipments::Calculator::Zembrotta;
+  l.unpricedCharge = 0;
   l.insert = JoinColumns({{Same(u"MittenteComune"), Same(u"DestinatarioCodice")}, DelimitedInsert()});
   return l;
 }

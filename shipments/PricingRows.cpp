@@ -16,27 +16,17 @@ namespace shipments {
 
 namespace {
 
-QString Text(archive::Query& q, const char* field) { return q.fieldByName(QString::fromLatin1(field)).asString(); }
 double Number(archive::Query& q, const char* field) { return q.fieldByName(QString::fromLatin1(field)).asFloat(); }
-int Whole(archive::Query& q, const char* field) { return q.fieldByName(QString::fromLatin1(field)).asInteger(); }
 
 TariffRates RatesOf(const TariffRow& row) {
   return {row.flag(QStringLiteral("Fisso")), row.number(QStringLiteral("Tariffa")),
           row.number(QStringLiteral("ProvinciaTariffa"))};
 }
 
-std::optional<TariffRates> FindRates(archive::Connection& connection, const TariffQuery& query) {
-  const auto row = FindTariffRow(connection, query);
-  if (!row) return std::nullopt;
-  return RatesOf(*row);
-}
-
-// The lookup by postcode, province and "ZZ" of the per-customer rules.
-TariffQuery ByDestination(const PricingShipment& s) { return {s.customerId, s.province, s.postcode, std::nullopt, {}}; }
-
-double ChargeableWeightOf(archive::Connection& connection, const PricingShipment& s) {
-  const CustomerPricing c = ReadCustomerPricing(connection, s.customerId);
-  return ChargeableWeight(s.weight, s.volume, c.step, c.ratio);
+// The lookup by postcode, province and "ZZ" of the per-customer rules, in
+// the band given.
+TariffQuery ByDestination(const PricingShipment& s, std::optional<int> band = std::nullopt) {
+  return {s.customerId, s.province, s.postcode, band, std::nullopt};
 }
 
 Priced ExtrasOnly(const PricingShipment& s) { return {s.extras.sum(), {}}; }
@@ -57,27 +47,44 @@ bool IsSlotCustomer(int customerId, const char16_t* key) {
 
 }  // namespace
 
-PricingShipment ReadPricingShipment(archive::Query& q) {
+PricingShipment ReadPricingShipment(const std::function<QString(const QString& column)>& textOf,
+                                    const std::function<double(const QString& column)>& numberOf) {
+  const auto text = [&](const char* field) { return textOf(QString::fromLatin1(field)); };
+  const auto number = [&](const char* field) { return numberOf(QString::fromLatin1(field)); };
+  const auto whole = [&](const char* field) { return static_cast<int>(numberOf(QString::fromLatin1(field))); };
   PricingShipment s;
-  s.customerId = Whole(q, "Cliente_id");
-  s.weight = Number(q, "Peso");
-  s.volume = Number(q, "Volume");
-  s.freightTerm = Whole(q, "TipoPorto_id");
-  s.province = Text(q, "DestinatarioProvincia");
-  s.postcode = Text(q, "DestinatarioCap");
-  s.destinationCode = Text(q, "TipoDestinazione_codice");
-  s.loadingMetres = Number(q, "MetriLineari");
-  s.extras = {Number(q, "SpeseTelefoniche"), Number(q, "Consegna_Piani"), Number(q, "Altre_Spese")};
-  s.sender = Text(q, "MittenteNominativo");
-  s.pallets = Number(q, "Bancali");
-  s.parcels = Number(q, "Colli");
-  s.declaredFigure = Number(q, "AltriDatiEconomici");
-  s.note1 = Text(q, "Note1");
-  s.tariffKind = Text(q, "TipologiaTariffa");
-  s.category = Text(q, "CategoriaSpedizione");
-  s.externalCustomer = Text(q, "CodiceClienteEsterno");
-  for (const PalletClass& c : PalletClasses()) s.palletCounts.*c.count = Whole(q, c.countField);
+  s.id = whole("Id");
+  s.customerId = whole("Cliente_id");
+  s.bordereauId = whole("Borderau_id");
+  s.consignee = text("DestinatarioNominativo");
+  s.weight = number("Peso");
+  s.volume = number("Volume");
+  s.freightTerm = whole("TipoPorto_id");
+  s.province = text("DestinatarioProvincia");
+  s.postcode = text("DestinatarioCap");
+  s.destinationCode = text("TipoDestinazione_codice");
+  s.loadingMetres = number("MetriLineari");
+  s.extras = {number("SpeseTelefoniche"), number("Consegna_Piani"), number("Altre_Spese")};
+  s.sender = text("MittenteNominativo");
+  s.pallets = number("Bancali");
+  s.parcels = number("Colli");
+  s.declaredFigure = number("AltriDatiEconomici");
+  s.note1 = text("Note1");
+  s.tariffKind = text("TipologiaTariffa");
+  s.category = text("CategoriaSpedizione");
+  s.externalCustomer = text("CodiceClienteEsterno");
+  for (const PalletClass& c : PalletClasses()) s.palletCounts.*c.count = whole(c.countField);
   return s;
+}
+
+PricingShipment ReadPricingShipment(archive::Query& q) {
+  return ReadPricingShipment([&q](const QString& column) { return q.fieldByName(column).asString(); },
+                             [&q](const QString& column) { return q.fieldByName(column).asFloat(); });
+}
+
+PricingShipment ReadPricingShipment(const std::function<QVariant(const QString& column)>& valueOf) {
+  return ReadPricingShipment([&](const QString& column) { return valueOf(column).toString(); },
+                             [&](const QString& column) { return valueOf(column).toDouble(); });
 }
 
 namespace {
@@ -122,12 +129,81 @@ CustomerPricing ReadCustomerPricing(archive::Connection& connection, int custome
   return c;
 }
 
-Priced PriceByStandardRule(archive::Connection& connection, const PricingShipment& s) {
-  if (s.freightTerm == kServiceAccountTerm) return ExtrasOnly(s);
-  const double weight = ChargeableWeightOf(connection, s);
-  const auto row = FindRates(connection, {s.customerId, s.province, s.postcode, WeightBand(weight), std::nullopt});
+RatesLookup ArchiveRates(archive::Connection& connection) {
+  return [&connection](const TariffQuery& query) -> std::optional<TariffRates> {
+    const auto row = FindTariffRow(connection, query);
+    if (!row) return std::nullopt;
+    return RatesOf(*row);
+  };
+}
+
+RatesLookup RatesOf(const TariffRows& rows) {
+  return [&rows](const TariffQuery& query) -> std::optional<TariffRates> {
+    const TariffRow* row = rows.pick(query);
+    if (row == nullptr) return std::nullopt;
+    return RatesOf(*row);
+  };
+}
+
+namespace {
+
+Priced StandardRule(const PricingShipment& s, const CustomerPricing& c, const RatesLookup& rates) {
+  const double weight = ChargeableWeight(s.weight, s.volume, c.step, c.ratio);
+  const auto row = rates({s.customerId, s.province, s.postcode, WeightBand(weight), std::nullopt});
   if (!row) return Missing();
   return {StandardCharge(*row, s.destinationCode, weight, s.loadingMetres, s.extras), {}};
+}
+
+Priced SobrentaRule(const PricingShipment& s, const RatesLookup& rates) {
+  const auto row = rates(ByDestination(s, WeightBand(s.weight)));
+  if (!row) return Missing();
+  return {SobrentaCharge(s.parcels, s.declaredFigure, *row), {}};
+}
+
+Priced ZembrottaRule(const PricingShipment& s, const RatesLookup& rates) {
+  const auto row = rates(ByDestination(s, DeclaredFigureBand(s.declaredFigure)));
+  if (!row) return Missing();
+  return {ParcelCharge(s.parcels, *row), {}};
+}
+
+Priced DolveraRule(const PricingShipment& s, const CustomerPricing& c, const RatesLookup& rates) {
+  const auto row = rates(ByDestination(s, WeightBand(std::max(RoundWeightToStep(s.weight, c.step), 0.0))));
+  if (!row) return Missing();
+  const bool capital = s.destinationCode == QStringLiteral("C");
+  return {ParcelCharge(s.parcels, {false, capital ? row->capitalRate : row->provinceRate, 0}), {}};
+}
+
+// The rate of one Falcrina shipment: the typed one, else its tariff row's;
+// none without either.
+std::optional<double> FalcrinaRateOf(const PricingShipment& s, const CustomerPricing& c, const RatesLookup& rates) {
+  if (s.declaredFigure > 0) return s.declaredFigure;
+  const auto row = rates(ByDestination(s, WeightBand(RoundWeightToStep(s.weight, c.step))));
+  if (!row) return std::nullopt;
+  return FalcrinaRate(0, row, s.note1);
+}
+
+Priced FalcrinaRule(const PricingShipment& s, const CustomerPricing& c, const RatesLookup& rates) {
+  const std::optional<double> rate = FalcrinaRateOf(s, c, rates);
+  return {FalcrinaCharge(s.weight, c.step, rate.value_or(0)), {}, rate};
+}
+
+}  // namespace
+
+Priced PriceOwnRule(Calculator calculator, const PricingShipment& s, const CustomerPricing& c,
+                    const RatesLookup& rates) {
+  if (s.freightTerm == kServiceAccountTerm) return ExtrasOnly(s);
+  switch (calculator) {
+    case Calculator::Sobrenta: return SobrentaRule(s, rates);
+    case Calculator::Zembrotta: return ZembrottaRule(s, rates);
+    case Calculator::Dolvera: return DolveraRule(s, c, rates);
+    case Calculator::Falcrina: return FalcrinaRule(s, c, rates);
+    default: return StandardRule(s, c, rates);
+  }
+}
+
+Priced PriceByStandardRule(archive::Connection& connection, const PricingShipment& s) {
+  return PriceOwnRule(Calculator::Standard, s, ReadCustomerPricing(connection, s.customerId),
+                      ArchiveRates(connection));
 }
 
 std::optional<double> PriceFloorDelivery(archive::Connection& connection, const PricingShipment& s) {
@@ -139,10 +215,10 @@ std::optional<double> PriceFloorDelivery(archive::Connection& connection, const 
 Priced PriceByPalletNetwork(archive::Connection& connection, const PricingShipment& s) {
   const CustomerPricing c = ReadCustomerPricing(connection, s.customerId);
   if (s.freightTerm == kServiceAccountTerm) return ExtrasOnly(s);
-  const double weight = ChargeableWeight(s.weight, s.volume, c.step, c.ratio);
-  const PalletFreight freight =
-      PalletNetworkFreight(s.palletCounts, s.tariffKind, weight, [&](const QString& kind) {
-        return FindRates(connection, {s.customerId, s.province, std::nullopt, std::nullopt, kind});
+  const PalletFreight freight = PalletNetworkFreight(
+      s.palletCounts, s.tariffKind, PalletWeight(s.palletCounts, s.weight, s.volume, c.step, c.ratio),
+      [&](const QString& kind) {
+        return ArchiveRates(connection)({s.customerId, s.province, std::nullopt, std::nullopt, kind});
       });
   if (!freight.freight) return {std::nullopt, freight.missingMessage};
   archive::Query external(&connection);
@@ -155,17 +231,15 @@ Priced PriceByPalletNetwork(archive::Connection& connection, const PricingShipme
 
 Priced PriceForIbrosca(archive::Connection& connection, const PricingShipment& s) {
   if (s.freightTerm == kServiceAccountTerm) return ExtrasOnly(s);
-  const auto charge =
-      core::ReadIbroscaSenderLists(connection).charge(s.sender, ChargeableWeightOf(connection, s), s.pallets);
+  const CustomerPricing c = ReadCustomerPricing(connection, s.customerId);
+  const auto charge = core::ReadIbroscaSenderLists(connection).charge(
+      s.sender, IbroscaWeight(s.weight, s.volume, c.step, c.ratio), s.pallets);
   if (!charge) return {std::nullopt, QStringLiteral("Tariffa non riconosciuta a causa del mittente non codificato")};
   return {charge, {}};
 }
 
 Priced PriceForSobrenta(archive::Connection& connection, const PricingShipment& s) {
-  if (s.freightTerm == kServiceAccountTerm) return ExtrasOnly(s);
-  const auto row = FindRates(connection, ByDestination(s));
-  if (!row) return Missing();
-  return {SobrentaCharge(s.parcels, s.declaredFigure, *row), {}};
+  return PriceOwnRule(Calculator::Sobrenta, s, ReadCustomerPricing(connection, s.customerId), ArchiveRates(connection));
 }
 
 Priced PriceForUlvastra(archive::Connection& connection, const PricingShipment& s) {
@@ -175,26 +249,40 @@ Priced PriceForUlvastra(archive::Connection& connection, const PricingShipment& 
 }
 
 Priced PriceForZembrotta(archive::Connection& connection, const PricingShipment& s) {
-  if (s.freightTerm == kServiceAccountTerm) return ExtrasOnly(s);
-  TariffQuery query = ByDestination(s);
-  query.band = DeclaredFigureBand(s.declaredFigure);
-  const auto row = FindRates(connection, query);
-  if (!row) return Missing();
-  return {ParcelCharge(s.parcels, *row), {}};
+  return PriceOwnRule(Calculator::Zembrotta, s, ReadCustomerPricing(connection, s.customerId), ArchiveRates(connection));
 }
 
 Priced PriceForDolvera(archive::Connection& connection, const PricingShipment& s) {
-  if (s.freightTerm == kServiceAccountTerm) return ExtrasOnly(s);
-  const auto row = FindRates(connection, ByDestination(s));
-  if (!row) return Missing();
-  return {ParcelCharge(s.parcels, *row), {}};
+  return PriceOwnRule(Calculator::Dolvera, s, ReadCustomerPricing(connection, s.customerId), ArchiveRates(connection));
 }
 
 Priced PriceForFalcrina(archive::Connection& connection, const PricingShipment& s) {
-  if (s.freightTerm == kServiceAccountTerm) return ExtrasOnly(s);
-  std::optional<TariffRates> row;
-  if (s.declaredFigure <= 0) row = FindRates(connection, ByDestination(s));
-  return {FalcrinaCharge(s.weight, FalcrinaRate(s.declaredFigure, row, s.note1)), {}};
+  const CustomerPricing c = ReadCustomerPricing(connection, s.customerId);
+  const RatesLookup rates = ArchiveRates(connection);
+  if (s.freightTerm == kServiceAccountTerm || s.bordereauId <= 0) return PriceOwnRule(Calculator::Falcrina, s, c, rates);
+  // The consignee's shipments of the bordereau, this one as it is now.
+  archive::Query group(&connection);
+  group.setSql(QStringLiteral("SELECT * FROM Spedizioni WHERE Cliente_id = ? AND Borderau_id = ? AND "
+                              "DestinatarioNominativo = ? AND TipoPorto_id <> ? ORDER BY Id"));
+  group.addParameter(s.customerId);
+  group.addParameter(s.bordereauId);
+  group.addParameter(s.consignee);
+  group.addParameter(kServiceAccountTerm);
+  group.open();
+  std::vector<PricingShipment> members;
+  bool self = false;
+  for (group.first(); !group.eof(); group.next()) {
+    members.push_back(ReadPricingShipment(group));
+    if (members.back().id == s.id) {
+      members.back() = s;
+      self = true;
+    }
+  }
+  if (!self || members.size() < 2) return PriceOwnRule(Calculator::Falcrina, s, c, rates);
+  double weight = 0;
+  for (const PricingShipment& m : members) weight += m.weight;
+  const std::optional<double> rate = FalcrinaRateOf(members.front(), c, rates);
+  return {FalcrinaGroupShare(rate.value_or(0), weight, c.step, static_cast<int>(members.size())), {}, rate};
 }
 
 Calculator ChooseCalculator(int customerId, bool palletForAll) {

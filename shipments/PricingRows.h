@@ -14,6 +14,8 @@
 #include "shipments/TariffRule.h"
 
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace archive {
@@ -25,7 +27,10 @@ namespace shipments {
 
 // The fields of a shipment the pricing reads; an empty field reads as 0.
 struct PricingShipment {
+  int id = 0;                  // Id
   int customerId = 0;          // Cliente_id
+  int bordereauId = 0;         // Borderau_id
+  QString consignee;           // DestinatarioNominativo
   double weight = 0;           // Peso
   double volume = 0;           // Volume
   int freightTerm = 0;         // TipoPorto_id
@@ -46,6 +51,12 @@ struct PricingShipment {
 };
 // The current row of a Spedizioni query.
 PricingShipment ReadPricingShipment(archive::Query& shipment);
+// The same from the values of a row by Spedizioni column (an import's row
+// before it is written); a column without a value reads as empty.
+PricingShipment ReadPricingShipment(const std::function<QVariant(const QString& column)>& valueOf);
+// The same from a row's texts and numbers by column.
+PricingShipment ReadPricingShipment(const std::function<QString(const QString& column)>& textOf,
+                                    const std::function<double(const QString& column)>& numberOf);
 
 // The pricing fields of a customer; a missing customer reads as zeros.
 struct CustomerPricing {
@@ -80,7 +91,17 @@ class PricingBatch {
 struct Priced {
   std::optional<double> charge;
   QString message;
+  std::optional<double> rate;  // Falcrina: the rate per kilogram the charge took
 };
+
+// The calculators of a shipment (ChooseCalculator below).
+enum class Calculator { LeftAlone, PalletNetwork, Ibrosca, Sobrenta, Ulvastra, Zembrotta, Dolvera, Falcrina, Standard };
+
+// Where a rule finds the customer's tariff row: the archive through
+// FindTariffRow, or the rows an import read once (TariffRows).
+using RatesLookup = std::function<std::optional<TariffRates>(const TariffQuery& query)>;
+RatesLookup ArchiveRates(archive::Connection& connection);
+RatesLookup RatesOf(const TariffRows& rows);
 
 // The standard tariff rule: extras only for freight term 5, else the
 // customer's row by band of the chargeable weight, postcode, province and
@@ -95,7 +116,9 @@ std::optional<double> PriceFloorDelivery(archive::Connection& connection, const 
 Priced PriceByPalletNetwork(archive::Connection& connection, const PricingShipment& shipment);
 // The six customers with a rule of their own. For freight term 5 each but
 // Ulvastra bills the extras only; Sobrenta, Zembrotta and Dolvera without
-// a row say "Tariffa non presente !".
+// a row say "Tariffa non presente !". Falcrina prices the shipments of one
+// consignee in one bordereau together: each takes FalcrinaGroupShare of the
+// group (the first one's rate on all their weights).
 Priced PriceForIbrosca(archive::Connection& connection, const PricingShipment& shipment);
 Priced PriceForSobrenta(archive::Connection& connection, const PricingShipment& shipment);
 Priced PriceForUlvastra(archive::Connection& connection, const PricingShipment& shipment);
@@ -103,11 +126,32 @@ Priced PriceForZembrotta(archive::Connection& connection, const PricingShipment&
 Priced PriceForDolvera(archive::Connection& connection, const PricingShipment& shipment);
 Priced PriceForFalcrina(archive::Connection& connection, const PricingShipment& shipment);
 
+// The rules that read nothing of the archive but the customer's pricing
+// fields and tariff rows: the standard rule, Sobrenta, Zembrotta, Dolvera
+// and Falcrina (one shipment, no consignee group). The import prices its
+// rows by this, "Calcola" and the bordereau's recompute by PriceWith, which
+// calls it: one price for one shipment.
+//   Standard: PriceByStandardRule.
+//   Sobrenta: the row of the band of Peso's whole kilograms (postcode,
+//     province, "ZZ"), Colli x Tariffa + AltriDatiEconomici x
+//     ProvinciaTariffa.
+//   Zembrotta: the row of the band of AltriDatiEconomici's integer part,
+//     Colli x Tariffa.
+//   Dolvera: the row of the band of Peso rounded up to the customer's step,
+//     Colli x Tariffa to a provincial capital (TipoDestinazione_codice "C"),
+//     x ProvinciaTariffa elsewhere.
+//   Falcrina: the typed rate (AltriDatiEconomici) or else the row of the
+//     band of Peso rounded up to the step, its Tariffa or ProvinciaTariffa
+//     by Note1; x Peso rounded up to the customer's step.
+// Freight term 5 bills the extras only; no row: "Tariffa non presente !"
+// (Falcrina: a charge of 0).
+Priced PriceOwnRule(Calculator calculator, const PricingShipment& shipment, const CustomerPricing& customer,
+                    const RatesLookup& rates);
+
 // Who prices a shipment of this customer, by the partner slots: a slot
 // counts only when it holds a customer id of 1 or more; with palletForAll
 // (opzioni.CalcoloEconomicoFennaro) every customer but Ermatio's goes to
 // the pallet network.
-enum class Calculator { LeftAlone, PalletNetwork, Ibrosca, Sobrenta, Ulvastra, Zembrotta, Dolvera, Falcrina, Standard };
 Calculator ChooseCalculator(int customerId, bool palletForAll);
 // The calculator's rule (Standard for LeftAlone, which no caller prices).
 Priced PriceWith(Calculator calculator, archive::Connection& connection, const PricingShipment& shipment);

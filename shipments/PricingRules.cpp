@@ -4,6 +4,7 @@
 #include "shipments/StorageCharges.h"
 #include "shipments/TariffRule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace shipments {
@@ -47,6 +48,11 @@ double WeightAmount(double rate, double chargeableWeight) {
 
 }  // namespace
 
+double PalletWeight(const PalletCounts& counts, double weight, double volume, int step, double ratio) {
+  const int pallets = std::max(counts.total(), 1);
+  return ChargeableWeight(weight / pallets, volume / pallets, step, ratio);
+}
+
 PalletFreight PalletNetworkFreight(const PalletCounts& counts, const QString& shipmentKind, double chargeableWeight,
                                    const TariffByKind& rowOfKind) {
   if (counts.total() == 1) {
@@ -74,6 +80,12 @@ double PalletNetworkCharge(double freight, double nonStopPercent, const QString&
   return core::RoundTo2Decimals(extras.phone + freight + extras.floor + extras.other);
 }
 
+double IbroscaWeight(double weight, double volume, int step, double ratio) {
+  const double w = RoundWeightToStep(weight, step);
+  const double v = RoundWeightToStep(volume * ratio, step);
+  return w > v ? w : v;
+}
+
 double SobrentaCharge(double parcels, double furtherUnits, const TariffRates& row) {
   return (parcels > 0 ? parcels * row.capitalRate : 0) + (furtherUnits > 0 ? furtherUnits * row.provinceRate : 0);
 }
@@ -86,8 +98,6 @@ double ParcelCharge(double parcels, const TariffRates& row) { return parcels > 0
 
 int DeclaredFigureBand(double declaredFigure) { return static_cast<int>(std::trunc(declaredFigure)); }
 
-double FalcrinaWeight(double weight) { return RoundWeightToStep(weight, 10); }
-
 double FalcrinaRate(double typedRate, const std::optional<TariffRates>& row, const QString& destinationCode) {
   if (typedRate > 0) return typedRate;
   if (!row) return 0;
@@ -95,6 +105,10 @@ double FalcrinaRate(double typedRate, const std::optional<TariffRates>& row, con
   return code.isEmpty() || code == QStringLiteral("C") ? row->capitalRate : row->provinceRate;
 }
 
-double FalcrinaCharge(double weight, double rate) { return FalcrinaWeight(weight) * rate; }
+double FalcrinaCharge(double weight, int step, double rate) { return RoundWeightToStep(weight, step) * rate; }
+
+double FalcrinaGroupShare(double rate, double groupWeight, int step, int members) {
+  return core::RoundTo2Decimals(FalcrinaCharge(groupWeight, step, rate) / members);
+}
 
 }  // namespace shipments

@@ -74,13 +74,21 @@ const std::array<PalletClass, 6>& PalletClasses();
 using TariffByKind = std::function<std::optional<TariffRates>(const QString& kind)>;
 
 // The freight of the pallets, or the message of the first class (or of the
-// shipment's own kind for a single pallet) without a row.
+// shipment's own kind for a single pallet) without a row. Each pallet is
+// priced on its own chargeable weight: with two pallets or more a rate per
+// 100 kg is taken on palletWeight, the weight of one pallet, and counted
+// once a pallet (PalletWeight gives it).
 struct PalletFreight {
   std::optional<double> freight;
   QString missingMessage;
 };
-PalletFreight PalletNetworkFreight(const PalletCounts& counts, const QString& shipmentKind, double chargeableWeight,
+PalletFreight PalletNetworkFreight(const PalletCounts& counts, const QString& shipmentKind, double palletWeight,
                                    const TariffByKind& rowOfKind);
+// The chargeable weight of one pallet of a shipment: its weight and volume
+// shared evenly among its pallets (the whole of them for one pallet or
+// none), then the customer's step and ratio, as an import prices each
+// pallet of a shipment on its own.
+double PalletWeight(const PalletCounts& counts, double weight, double volume, int step, double ratio);
 
 // ImportoCompetenze of the pallet network: the freight with the non-stop
 // surcharge (category exactly "NON STOP"), then less the external
@@ -90,6 +98,10 @@ double PalletNetworkCharge(double freight, double nonStopPercent, const QString&
 
 // ---- the per-customer calculators ----
 
+// Ibrosca's chargeable weight: the weight and the volume x ratio, each
+// rounded up to the step, the greater of the two (the volume's on a tie),
+// as the partner's import weighs a shipment.
+double IbroscaWeight(double weight, double volume, int step, double ratio);
 // Sobrenta: parcels x Tariffa + further units x ProvinciaTariffa, each only
 // when positive; not rounded.
 double SobrentaCharge(double parcels, double furtherUnits, const TariffRates& row);
@@ -99,13 +111,16 @@ double UlvastraCharge(double declaredFigure, double percent);
 double ParcelCharge(double parcels, const TariffRates& row);
 // The band value of Zembrotta's declared figure: its integer part.
 int DeclaredFigureBand(double declaredFigure);
-// Falcrina: the weight rounded up to the next 10 kg.
-double FalcrinaWeight(double weight);
 // Falcrina's rate per kilogram: the typed rate when positive, else the
 // row's Tariffa for a destination code empty or "C" (any case) and its
 // ProvinciaTariffa otherwise, 0 without a row.
 double FalcrinaRate(double typedRate, const std::optional<TariffRates>& row, const QString& destinationCode);
-// Falcrina's charge: the stepped weight x the rate, not rounded.
-double FalcrinaCharge(double weight, double rate);
+// Falcrina's charge: the weight rounded up to the customer's step x the
+// rate, not rounded.
+double FalcrinaCharge(double weight, int step, double rate);
+// The share of each of the members of a consignee's group: the first
+// member's rate on the group's weight rounded up to the step, shared
+// equally, to the cent.
+double FalcrinaGroupShare(double rate, double groupWeight, int step, int members);
 
 }  // namespace shipments

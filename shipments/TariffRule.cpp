@@ -52,39 +52,72 @@ QString textOf(const TariffRow& row, const char* field) {
   return row.values.value(QLatin1String(field)).toString().trimmed();
 }
 
-// The first row, in the rows' order, in the query's band and of its kind
-// that also matches.
-template <typename Matches>
-const TariffRow* FirstMatching(const std::vector<TariffRow>& rows, const TariffQuery& t, Matches&& matches) {
-  for (const TariffRow& row : rows) {
-    if (t.band && (row.values.value(QLatin1String("dachili")).toDouble() > *t.band ||
-                   row.values.value(QLatin1String("achili")).toDouble() < *t.band))
-      continue;
-    if (t.kind && textOf(row, "tipologia") != *t.kind) continue;
-    if (matches(row)) return &row;
-  }
-  return nullptr;
+// A code as the archive compares it: trimmed, without regard to case.
+QString CodeKey(const QString& text) { return text.trimmed().toUpper(); }
+
+}  // namespace
+
+TariffKeys KeysOf(const TariffRow& row) {
+  return {CodeKey(textOf(row, "provinciasigla")), CodeKey(textOf(row, "cap")), CodeKey(textOf(row, "tipologia")),
+          row.values.value(QLatin1String("dachili")).toDouble(), row.values.value(QLatin1String("achili")).toDouble()};
+}
+
+namespace {
+
+// A query's codes as the keys hold them.
+struct QueryKeys {
+  QString province, postcode, kind;
+  explicit QueryKeys(const TariffQuery& t)
+      : province(CodeKey(t.province)), postcode(t.postcode ? CodeKey(*t.postcode) : QString()),
+        kind(t.kind ? CodeKey(*t.kind) : QString()) {}
+};
+
+// In the query's band and of its kind.
+bool InBandAndKind(const TariffKeys& k, const TariffQuery& t, const QueryKeys& q) {
+  if (t.band && (k.from > *t.band || k.to < *t.band)) return false;
+  return !t.kind || k.kind == q.kind;
+}
+
+const QString kCatchAll = QStringLiteral("ZZ");
+
+// The three passes over candidates given by `each` (a function that calls
+// its argument with the keys and row of every candidate in the rows' order
+// until that returns true), for the postcode pass and the province pass.
+template <typename Candidates>
+const TariffRow* PostcodePass(const TariffQuery& t, const QueryKeys& q, Candidates&& candidates) {
+  if (!t.postcode || q.postcode.isEmpty()) return nullptr;
+  return candidates(q.province, [&](const TariffKeys& k) {
+    return (q.province.isEmpty() || k.province == q.province) && k.postcode == q.postcode && InBandAndKind(k, t, q);
+  });
+}
+
+template <typename Candidates>
+const TariffRow* ProvincePass(const TariffQuery& t, const QueryKeys& q, Candidates&& candidates) {
+  if (!q.province.isEmpty())
+    if (const TariffRow* row = candidates(q.province, [&](const TariffKeys& k) {
+          return k.province == q.province && k.postcode.isEmpty() && InBandAndKind(k, t, q);
+        }))
+      return row;
+  return candidates(kCatchAll, [&](const TariffKeys& k) { return k.province == kCatchAll && InBandAndKind(k, t, q); });
+}
+
+// Every row, its keys worked out as it is looked at.
+auto AllRows(const std::vector<TariffRow>& rows) {
+  return [&rows](const QString&, auto&& matches) -> const TariffRow* {
+    for (const TariffRow& row : rows)
+      if (matches(KeysOf(row))) return &row;
+    return nullptr;
+  };
 }
 
 }  // namespace
 
 const TariffRow* PostcodeTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
-  if (!t.postcode || t.postcode->trimmed().isEmpty()) return nullptr;
-  const QString province = t.province.trimmed();
-  const QString postcode = t.postcode->trimmed();
-  return FirstMatching(rows, t, [&](const TariffRow& r) {
-    return (province.isEmpty() || textOf(r, "provinciasigla") == province) && textOf(r, "cap") == postcode;
-  });
+  return PostcodePass(t, QueryKeys(t), AllRows(rows));
 }
 
 const TariffRow* ProvinceTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
-  const QString province = t.province.trimmed();
-  if (!province.isEmpty())
-    if (const TariffRow* row = FirstMatching(rows, t, [&](const TariffRow& r) {
-          return textOf(r, "provinciasigla") == province && textOf(r, "cap").isEmpty();
-        }))
-      return row;
-  return FirstMatching(rows, t, [](const TariffRow& r) { return textOf(r, "provinciasigla") == u"ZZ"; });
+  return ProvincePass(t, QueryKeys(t), AllRows(rows));
 }
 
 const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& t) {
@@ -92,35 +125,52 @@ const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQ
   return ProvinceTariffRow(rows, t);
 }
 
+TariffRows::TariffRows(std::vector<TariffRow> rows) : rows_(std::move(rows)) {
+  keys_.reserve(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    keys_.push_back(KeysOf(rows_[i]));
+    byProvince_[keys_.back().province].push_back(i);
+  }
+}
+
+template <typename Matches>
+const TariffRow* TariffRows::first(const QString& province, Matches&& matches) const {
+  if (province.isEmpty()) {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (matches(keys_[i])) return &rows_[i];
+    return nullptr;
+  }
+  const auto it = byProvince_.constFind(province);
+  if (it == byProvince_.cend()) return nullptr;
+  for (const std::size_t i : *it)
+    if (matches(keys_[i])) return &rows_[i];
+  return nullptr;
+}
+
+const TariffRow* TariffRows::byPostcode(const TariffQuery& t) const {
+  return PostcodePass(t, QueryKeys(t), [this](const QString& p, auto&& m) { return first(p, m); });
+}
+
+const TariffRow* TariffRows::byProvince(const TariffQuery& t) const {
+  return ProvincePass(t, QueryKeys(t), [this](const QString& p, auto&& m) { return first(p, m); });
+}
+
+const TariffRow* TariffRows::pick(const TariffQuery& t) const {
+  const QueryKeys q(t);
+  const auto candidates = [this](const QString& p, auto&& m) { return first(p, m); };
+  if (const TariffRow* row = PostcodePass(t, q, candidates)) return row;
+  return ProvincePass(t, q, candidates);
+}
+
 namespace {
 
-// A customer's rows as a HeldTariffRows keeps them: all of them, and for a
-// province the rows of that province and of "ZZ" in the same order, on
-// which the rule gives what it gives on all the rows.
-struct HeldCustomer {
-  std::vector<TariffRow> rows;
-  std::map<QString, std::vector<TariffRow>> byProvince;
-
-  const std::vector<TariffRow>& rowsFor(const QString& province) {
-    if (province.isEmpty()) return rows;
-    auto it = byProvince.find(province);
-    if (it != byProvince.end()) return it->second;
-    std::vector<TariffRow>& some = byProvince[province];
-    for (const TariffRow& row : rows) {
-      const QString p = textOf(row, "provinciasigla");
-      if (p == province || p == u"ZZ") some.push_back(row);
-    }
-    return some;
-  }
-};
-
 // The customers read while a HeldTariffRows lives; null outside one.
-std::map<int, HeldCustomer>* heldTariffs = nullptr;
+std::map<int, TariffRows>* heldTariffs = nullptr;
 
 }  // namespace
 
 HeldTariffRows::HeldTariffRows() : outermost_(heldTariffs == nullptr) {
-  if (outermost_) heldTariffs = new std::map<int, HeldCustomer>;
+  if (outermost_) heldTariffs = new std::map<int, TariffRows>;
 }
 
 HeldTariffRows::~HeldTariffRows() {
@@ -130,17 +180,16 @@ HeldTariffRows::~HeldTariffRows() {
 }
 
 std::optional<TariffRow> FindTariffRow(archive::Connection& connection, const TariffQuery& t) {
-  std::vector<TariffRow> fresh;
-  const std::vector<TariffRow>* rows = &fresh;
-  if (heldTariffs) {
-    auto held = heldTariffs->find(t.customerId);
-    if (held == heldTariffs->end())
-      held = heldTariffs->emplace(t.customerId, HeldCustomer{LoadTariffRows(connection, t.customerId), {}}).first;
-    rows = &held->second.rowsFor(t.province.trimmed());
-  } else {
-    fresh = LoadTariffRows(connection, t.customerId);
+  if (!heldTariffs) {
+    const std::vector<TariffRow> rows = LoadTariffRows(connection, t.customerId);
+    const TariffRow* row = PickTariffRow(rows, t);
+    if (row == nullptr) return std::nullopt;
+    return *row;
   }
-  const TariffRow* row = PickTariffRow(*rows, t);
+  auto held = heldTariffs->find(t.customerId);
+  if (held == heldTariffs->end())
+    held = heldTariffs->emplace(t.customerId, TariffRows(LoadTariffRows(connection, t.customerId))).first;
+  const TariffRow* row = held->second.pick(t);
   if (row == nullptr) return std::nullopt;
   return *row;
 }

@@ -4,6 +4,7 @@
 // larger) and the customer's tariff row by province, postcode, weight band
 // and tariff kind, with the catch-all province "ZZ".
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantHash>
@@ -51,6 +52,15 @@ struct TariffQuery {
 // Id), so that the first match is always the same row.
 std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int customerId);
 
+// The codes and band of a row as the rule compares them: province, postcode
+// and kind trimmed and upper-cased (the archive compares text without
+// regard to case), the band's bounds as numbers.
+struct TariffKeys {
+  QString province, postcode, kind;
+  double from = 0, to = 0;
+};
+TariffKeys KeysOf(const TariffRow& row);
+
 // The rule on rows already read (the query's customerId is not looked at):
 // up to three passes on the band and the kind, the first row of the first
 // pass that finds one.
@@ -59,12 +69,36 @@ std::vector<TariffRow> LoadTariffRows(archive::Connection& connection, int custo
 //   2. the province's rows without a postcode, when the province is not
 //      empty (an empty province would match every province on the band);
 //   3. the catch-all province "ZZ".
-// nullptr when no pass finds a row.
+// Province, postcode and kind compare without regard to case or to blanks
+// around them. nullptr when no pass finds a row.
 const TariffRow* PickTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
 // Its first pass alone, and its second and third: a caller whose passes
 // look for different bands or kinds runs them apart.
 const TariffRow* PostcodeTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
 const TariffRow* ProvinceTariffRow(const std::vector<TariffRow>& rows, const TariffQuery& query);
+
+// A customer's rows read once with their keys worked out and grouped by
+// province, for the many lookups of an import or a batch recompute: the
+// same rule, the same row found, as PickTariffRow on the rows.
+class TariffRows {
+ public:
+  TariffRows() = default;
+  explicit TariffRows(std::vector<TariffRow> rows);
+  const std::vector<TariffRow>& rows() const { return rows_; }
+  const TariffRow* pick(const TariffQuery& query) const;        // PickTariffRow
+  const TariffRow* byPostcode(const TariffQuery& query) const;  // PostcodeTariffRow
+  const TariffRow* byProvince(const TariffQuery& query) const;  // ProvinceTariffRow
+
+ private:
+  // The first row of the province (all rows for an empty one) whose keys
+  // match, in the rows' order.
+  template <typename Matches>
+  const TariffRow* first(const QString& province, Matches&& matches) const;
+
+  std::vector<TariffRow> rows_;
+  std::vector<TariffKeys> keys_;
+  QHash<QString, std::vector<std::size_t>> byProvince_;
+};
 
 // The same rule for one shipment (the shipment editor's "Calcola", the hold
 // charges): the customer's rows read and PickTariffRow run on them, so that

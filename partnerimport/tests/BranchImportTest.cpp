@@ -74,16 +74,17 @@ TEST_F(BranchImportTest, KelvaroBranchesPriceTheChargeableWeightAndEachSlotInser
                             Line570(blankDates) + QString(30, u' ')};
   EXPECT_EQ(import(4, rome), kSuccess);
   EXPECT_EQ(prompts.fileRequests().back().filter, u"Tracciato Filiali Trasporti (KelvaroRoma*.txt)|*.txt"_s);
-  // 123.45 kg with step 10 is 130; with volume 2 and factor 1, 200; 150.50 looks up 150.
+  // 123.45 kg with step 10 is 130; with volume 2 and factor 1, 200; 150.50 looks up 150
+  // and is charged on its 150.5 kg, as the standard tariff rule charges it.
   EXPECT_DOUBLE_EQ(shipment(u"1001"_s, u"ImportoCompetenze"_s).toDouble(), 13.0);
   EXPECT_DOUBLE_EQ(shipment(u"1002"_s, u"ImportoCompetenze"_s).toDouble(), 20.0);
-  EXPECT_DOUBLE_EQ(shipment(u"1003"_s, u"ImportoCompetenze"_s).toDouble(), 15.0);
+  EXPECT_DOUBLE_EQ(shipment(u"1003"_s, u"ImportoCompetenze"_s).toDouble(), 15.05);
   EXPECT_DOUBLE_EQ(shipment(u"1003"_s, u"Peso"_s).toDouble(), 150.5);
   EXPECT_EQ(shipment(u"1001"_s, u"AnnoBollettazione"_s).toInt(), 2026);
   EXPECT_EQ(shipment(u"1003"_s, u"Data_Bolla_Fattura"_s).toDate(), QDate::currentDate());
   EXPECT_TRUE(shipment(u"1003"_s, u"DataCons_Tassativa"_s).isNull());
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau WHERE Codice = '77'"_s).toInt(), 3);
-  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau WHERE Codice = '77'"_s).toDouble(), 48.0);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau WHERE Codice = '77'"_s).toDouble(), 48.05);
 
   // Slot 19 on the same workstation: the shared staging table holds its file alone.
   EXPECT_EQ(import(23, {Line570(Branch("0002001"))}), kSuccess);

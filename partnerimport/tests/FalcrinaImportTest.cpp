@@ -66,7 +66,8 @@ TEST_F(FalcrinaImportTest, ChargesPerKilogramAndConsigneesPricedTogether) {
       {"F7", 30},  // "20100 " finds no postcode row: the province's first
   };
   for (const auto& [code, charge] : charges) EXPECT_DOUBLE_EQ(of(code, "ImportoCompetenze").toDouble(), charge) << code;
-  EXPECT_DOUBLE_EQ(of("F1", "AltriDatiEconomici").toDouble(), 2);
+  // The tariff's rate is not written as a rate typed on the shipment.
+  EXPECT_TRUE(of("F1", "AltriDatiEconomici").isNull());
   EXPECT_EQ(of("F7", "DestinatarioCap").toString(), u"20100"_s);
   EXPECT_EQ(of("F1", "MittenteNominativo").toString(), u"Falcrina Srl"_s);
   EXPECT_EQ(of("F1", "Data_Bolla_Fattura").toDate(), QDate(2025, 3, 5));

@@ -98,8 +98,8 @@ TEST_F(WorkbookPartnersTest, GostricaCarriageTermsWeightsAndBordereaux) {
     EXPECT_DOUBLE_EQ(of(c.code, "ImportoContrassegno").toDouble(), c.cash);
     EXPECT_DOUBLE_EQ(of(c.code, "ImportoPortoAssegnato").toDouble(), c.carriage);
   }
-  // Per 100 kg: 12.3 kg is 15 at step 5; 10.5 is looked up as 10.
-  const std::pair<const char*, double> charges[] = {{"G1", 1.5}, {"G5", 15}, {"G6", 20}, {"G7", 1},
+  // Per 100 kg: 12.3 kg is 15 at step 5; 10.5 is looked up as 10 and charged as 10.5.
+  const std::pair<const char*, double> charges[] = {{"G1", 1.5}, {"G5", 15}, {"G6", 20}, {"G7", 1.05},
                                                     {"G8", 1.5}, {"G9", 40 * 0.15}};
   for (const auto& [code, charge] : charges) EXPECT_DOUBLE_EQ(of(code, "ImportoCompetenze").toDouble(), charge) << code;
   EXPECT_DOUBLE_EQ(of("G1", "Peso").toDouble(), 12.3);

@@ -286,10 +286,11 @@ TEST_F(LoadListImportTest, ATripBecomesItsBordereauAndPricedShipmentsOnce) {
     return stored(u"SELECT ImportoCompetenze FROM Spedizioni WHERE Codice = '%1'"_s.arg(QLatin1String(code)))
         .toDouble();
   };
-  // 0.8 m3 at 2.5 is 200 kg, 8 per 100 kg in a chief town; 20.5 kg stays 20 at
-  // the province rate; a town Comuni lacks is priced at the chief-town rate.
+  // 0.8 m3 at 2.5 is 200 kg, 8 per 100 kg in a chief town; 20.5 kg in the band
+  // of 20, charged on its 20.5 kg at the province rate; a town Comuni lacks is
+  // priced at the chief-town rate.
   EXPECT_DOUBLE_EQ(charge("S201503000123"), 16);
-  EXPECT_DOUBLE_EQ(charge("S201503000124"), 2);
+  EXPECT_DOUBLE_EQ(charge("S201503000124"), 2.05);
   EXPECT_DOUBLE_EQ(charge("S201503000125"), 0.8);
   EXPECT_EQ(stored(u"SELECT TipoDestinazione_codice FROM Spedizioni WHERE Codice = 'S201503000124'"_s).toString(),
             u"F"_s);
@@ -300,7 +301,7 @@ TEST_F(LoadListImportTest, ATripBecomesItsBordereauAndPricedShipmentsOnce) {
   EXPECT_EQ(stored(u"SELECT MittenteTelefono FROM Spedizioni WHERE Codice = 'S201503000123'"_s).toString(),
             u"011 1"_s);
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni"_s + trip).toInt(), 3);
-  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze"_s + trip).toDouble(), 18.8);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze"_s + trip).toDouble(), 18.85);
   EXPECT_DOUBLE_EQ(stored(u"SELECT TotalePeso"_s + trip).toDouble(), 153.9);
   EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleColli"_s + trip).toDouble(), 6);
 
@@ -310,7 +311,7 @@ TEST_F(LoadListImportTest, ATripBecomesItsBordereauAndPricedShipmentsOnce) {
   EXPECT_EQ(count(u"Spedizioni"_s), 3);
   EXPECT_EQ(count(u"Borderau"_s), 1);
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni"_s + trip).toInt(), 3);
-  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze"_s + trip).toDouble(), 18.8);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze"_s + trip).toDouble(), 18.85);
 }
 
 TEST_F(LoadListImportTest, TheTotalsGoToTheTripsOwnBordereau) {

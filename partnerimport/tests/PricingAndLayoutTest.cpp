@@ -7,6 +7,7 @@
 #include "partnerimport/ImportPipeline.h"
 #include "partnerimport/WorkbookLayouts.h"
 #include "partnerimport/tests/Record570.h"
+#include "shipments/PricingRows.h"
 #include "shipments/TariffRule.h"
 
 #include <gtest/gtest.h>
@@ -103,9 +104,11 @@ TEST(LayoutTariffs, TheLayoutsWithTheirOwnPricingReadRowsAsTheSharedLookup) {
   StagedRecord shipment;
   shipment.values = {{QStringLiteral("Peso"), 10.0},       {QStringLiteral("Volume"), 0.0},
                      {QStringLiteral("Colli"), 1},         {QStringLiteral("DestinatarioProvincia"), QStringLiteral("RM")},
+                     {QStringLiteral("DestinatarioCap"), QStringLiteral("00118")},
                      {QStringLiteral("TipoDestinazione_codice"), QStringLiteral("C")}};
   shipment.working = {{QStringLiteral("postcode"), QStringLiteral("00118")}, {QStringLiteral("province"), QStringLiteral("RM")},
                       {QStringLiteral("kind"), QString()}, {QStringLiteral("parcels"), 1}};
+  const shipments::TariffRows held(rows);
   struct Case {
     const char* name;
     const ImportLayout& layout;
@@ -119,7 +122,14 @@ TEST(LayoutTariffs, TheLayoutsWithTheirOwnPricingReadRowsAsTheSharedLookup) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StagedRecord r = shipment;
-    const std::optional<double> charge = c.layout.charge(r, rows, CustomerPricing{});
+    std::optional<double> charge;
+    if (c.layout.calculator) {
+      const shipments::PricingShipment s =
+          shipments::ReadPricingShipment([&](const QString& column) { return r.values.value(column); });
+      charge = shipments::PriceOwnRule(*c.layout.calculator, s, {}, shipments::RatesOf(held)).charge;
+    } else {
+      charge = c.layout.charge(r, held, CustomerPricing{});
+    }
     ASSERT_TRUE(charge.has_value());
     EXPECT_DOUBLE_EQ(*charge, c.charge);
   }

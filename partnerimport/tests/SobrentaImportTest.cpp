@@ -82,7 +82,7 @@ TEST_F(SobrentaImportTest, ASheetBecomesOneBordereauOfPricedShipments) {
       {"802", 15.9, 3},  // (2 + 1) x 4.5 + 2 x 1.2
       {"803", 0, 1200},  // 1030 kg: no row of any pass holds the band
       {"804", 18, 2},    // no NA row: "ZZ", 2 x 9
-      {"805", 27, 3},    // the whole postcode 101001 misses the postcode row; no TO row of 12 kg: "ZZ"
+      {"805", 13.5, 3},  // priced on the postcode it is written with, 10100
       {"806", 18, 3},    // 34 kg: TO's row of its band, not the province's first row
       {"807", 27, 3},    // another postcode's row is not read for 10121
   };
@@ -107,7 +107,7 @@ TEST_F(SobrentaImportTest, ASheetBecomesOneBordereauOfPricedShipments) {
   EXPECT_EQ(stored(u"SELECT Codice FROM Borderau"_s).toString(), u"B-77"_s);
   EXPECT_EQ(stored(u"SELECT Data FROM Borderau"_s).toDate(), QDate(2025, 6, 10));
   EXPECT_EQ(stored(u"SELECT TotaleSpedizioni FROM Borderau"_s).toInt(), 7);
-  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau"_s).toDouble(), 13.5 + 15.9 + 18 + 27 + 18 + 27);
+  EXPECT_DOUBLE_EQ(stored(u"SELECT TotaleCompetenze FROM Borderau"_s).toDouble(), 13.5 + 15.9 + 18 + 13.5 + 18 + 27);
 }
 
 TEST_F(SobrentaImportTest, RowsOfOneShipmentNumberBecomeOneShipment) {

@@ -116,10 +116,11 @@ TEST_F(ZembrottaImportTest, AFileBecomesPricedShipmentsInOneBordereauPerDate) {
   EXPECT_EQ(prompts.fileRequests().back().filter, u"Tracciato Zembrotta Express (ZE*.csv)|*.csv"_s);
 
   EXPECT_EQ(count(u"Spedizioni"_s), 3);
-  // Province and postcode alone choose the charge: 3 kg and 480.5 kg alike.
-  EXPECT_DOUBLE_EQ(of("A1 - R-1", "ImportoCompetenze").toDouble(), 6.5);
-  EXPECT_DOUBLE_EQ(of("A2 - R-2", "ImportoCompetenze").toDouble(), 6.5);
-  EXPECT_DOUBLE_EQ(of("A3 - R-3", "ImportoCompetenze").toDouble(), 9);
+  // Province and postcode choose the row, whatever the weight: 3 kg and 480.5
+  // kg alike, each charged its 2 parcels at the row's rate.
+  EXPECT_DOUBLE_EQ(of("A1 - R-1", "ImportoCompetenze").toDouble(), 2 * 6.5);
+  EXPECT_DOUBLE_EQ(of("A2 - R-2", "ImportoCompetenze").toDouble(), 2 * 6.5);
+  EXPECT_DOUBLE_EQ(of("A3 - R-3", "ImportoCompetenze").toDouble(), 2 * 9);
   EXPECT_EQ(of("A2 - R-2", "CodiceBarre").toString(), u"0042"_s);
   EXPECT_DOUBLE_EQ(of("A2 - R-2", "Peso").toDouble(), 480.5);
   EXPECT_EQ(of("A3 - R-3", "TipoDestinazione").toString(), u"Capoluogo"_s);
@@ -136,7 +137,7 @@ TEST_F(ZembrottaImportTest, AFileBecomesPricedShipmentsInOneBordereauPerDate) {
 
   EXPECT_EQ(count(u"Borderau"_s), 2);
   EXPECT_EQ(bordereau("ZE-20250305", "TotaleSpedizioni").toInt(), 2);
-  EXPECT_DOUBLE_EQ(bordereau("ZE-20250305", "TotaleCompetenze").toDouble(), 13);
+  EXPECT_DOUBLE_EQ(bordereau("ZE-20250305", "TotaleCompetenze").toDouble(), 26);
   EXPECT_DOUBLE_EQ(bordereau("ZE-20250305", "TotalePeso").toDouble(), 483.5);
   EXPECT_EQ(bordereau("ZE-20250305", "Data").toDate(), QDate(2025, 3, 5));
   EXPECT_EQ(bordereau("ZE-20250306", "TotaleSpedizioni").toInt(), 1);

@@ -66,6 +66,7 @@ TEST(TariffRows, PostcodeThenProvinceThenTheCatchAllReadAfreshOrHeldForTheBatch)
   add(1, "ZZ", "", 0, 1000, 3);
   add(2, "RM", "", 0, 100, 4);
   add(1, "L''", "", 0, 100, 5);
+  add(1, "ee", "SW1A", 0, 100, 6);
   struct Case {
     TariffQuery query;
     double rate;  // -1: no row
@@ -79,6 +80,12 @@ TEST(TariffRows, PostcodeThenProvinceThenTheCatchAllReadAfreshOrHeldForTheBatch)
       {{2, "MI", std::nullopt, 50, std::nullopt}, -1},
       {{2, "RM", std::nullopt, 50, std::nullopt}, 4},
       {{1, "L'", std::nullopt, 50, std::nullopt}, 5},
+      // Codes compare as the archive compares text: without regard to case.
+      {{1, "rm", "00100", 50, std::nullopt}, 1},
+      {{1, "Rm", std::nullopt, 50, std::nullopt}, 2},
+      {{1, "EE", "sw1a", 50, std::nullopt}, 6},
+      {{1, "Ee", std::nullopt, 50, std::nullopt}, 3},  // the row of a postcode is no province row
+      {{2, "zz", std::nullopt, 50, std::nullopt}, -1},
   };
   const auto rate = [&](const TariffQuery& q) {
     const auto row = FindTariffRow(c, q);

@@ -101,12 +101,30 @@ TEST(PerCustomerRules, SobrentaUlvastraZembrottaFalcrina) {
   EXPECT_EQ(DeclaredFigureBand(12.7), 12);
 
   const TariffRates falcrina{false, 0.20, 0.25};
-  EXPECT_DOUBLE_EQ(FalcrinaCharge(41, FalcrinaRate(0.30, falcrina, QString())), 15.00);
-  EXPECT_DOUBLE_EQ(FalcrinaCharge(40, FalcrinaRate(0, falcrina, QStringLiteral("c"))), 8.00);
-  EXPECT_DOUBLE_EQ(FalcrinaCharge(40, FalcrinaRate(0, falcrina, QString())), 8.00);
-  EXPECT_DOUBLE_EQ(FalcrinaCharge(40, FalcrinaRate(0, falcrina, QStringLiteral("P"))), 10.00);
-  EXPECT_DOUBLE_EQ(FalcrinaCharge(40, FalcrinaRate(0, std::nullopt, QString())), 0);
-  EXPECT_DOUBLE_EQ(FalcrinaWeight(40.5), 40.5);
+  EXPECT_DOUBLE_EQ(FalcrinaCharge(41, 10, FalcrinaRate(0.30, falcrina, QString())), 15.00);
+  EXPECT_DOUBLE_EQ(FalcrinaCharge(40, 10, FalcrinaRate(0, falcrina, QStringLiteral("c"))), 8.00);
+  EXPECT_DOUBLE_EQ(FalcrinaCharge(40, 10, FalcrinaRate(0, falcrina, QString())), 8.00);
+  EXPECT_DOUBLE_EQ(FalcrinaCharge(40, 10, FalcrinaRate(0, falcrina, QStringLiteral("P"))), 10.00);
+  EXPECT_DOUBLE_EQ(FalcrinaCharge(40, 10, FalcrinaRate(0, std::nullopt, QString())), 0);
+  EXPECT_DOUBLE_EQ(FalcrinaCharge(40.5, 10, 1), 40.5);
+  // The customer's step: 12.5 kg at 2.00 with a step of 5 is 15 kg; none leaves the weight.
+  EXPECT_DOUBLE_EQ(FalcrinaCharge(12.5, 5, 2.00), 30.00);
+  EXPECT_DOUBLE_EQ(FalcrinaCharge(12.5, 0, 2.00), 25.00);
+  // Three shipments of one consignee, 3, 4 and 5 kg: 15 kg at 2.00 shared by three.
+  EXPECT_DOUBLE_EQ(FalcrinaGroupShare(2.00, 12, 5, 3), 10.00);
+  EXPECT_DOUBLE_EQ(FalcrinaGroupShare(1.00, 10, 0, 3), 3.33);
+}
+
+TEST(PalletNetwork, EachPalletOnItsOwnShareOfTheShipmentsWeight) {
+  PalletCounts two;
+  two.light = 2;
+  EXPECT_DOUBLE_EQ(PalletWeight(two, 160, 0, 0, 0), 80);
+  EXPECT_DOUBLE_EQ(PalletWeight(two, 150, 0, 10, 0), 80);  // 75 kg each, stepped to 80
+  EXPECT_DOUBLE_EQ(PalletWeight(two, 100, 1, 0, 3), 150);  // 0.5 m3 each at 3: 150 kg
+  PalletCounts one;
+  one.full = 1;
+  EXPECT_DOUBLE_EQ(PalletWeight(one, 160, 0, 0, 0), 160);
+  EXPECT_DOUBLE_EQ(PalletWeight({}, 160, 0, 0, 0), 160);
 }
 
 // ---- over an archive ----
@@ -184,8 +202,8 @@ TEST_F(PricingRowsTest, FloorDeliveryPerHundredKilosAtLeastOne) {
 
 TEST_F(PricingRowsTest, PalletNetworkWithNonStopAndTheExternalCustomersDiscount) {
   exec(QStringLiteral("INSERT INTO Clienti (Codice, Cliente, Sconto) VALUES ('EXT''1', 'Esterno', 10)"));
-  tariff("ZZ", "", 0, 0, 10.00, 99.00, false, "Medium");
-  s.weight = 500;
+  tariff("ZZ", "", 0, 0, 10.00, 99.00, false, "medium");  // kinds compare without regard to case
+  s.weight = 1000;  // 500 kg a pallet
   s.palletCounts.medium = 2;
   EXPECT_EQ(PriceByPalletNetwork(c(), s).charge, 100.00);
   s.category = QStringLiteral("NON STOP");
@@ -214,13 +232,18 @@ TEST_F(PricingRowsTest, PerCustomerRulesOverTheArchive) {
 
   s.parcels = 3;
   s.declaredFigure = 2;
+  s.weight = 12.7;
   for (auto rule : {PriceForSobrenta, PriceForZembrotta, PriceForDolvera})
     EXPECT_EQ(rule(c(), s).message, QStringLiteral("Tariffa non presente !"));
   tariff("RM", "", 10, 12, 4.00, 1.50);
-  tariff("RM", "", 13, 20, 5.00, 1.50);
+  tariff("RM", "", 13, 20, 5.00, 2.50);
   tariff("RM", "", 0, 9, 6.00, 1.50);
-  EXPECT_EQ(PriceForSobrenta(c(), s).charge, 3 * 6.00 + 2 * 1.50);  // no band: the lowest band first
-  EXPECT_EQ(PriceForDolvera(c(), s).charge, 18.00);
+  tariff("RM", "", 21, 100, 7.00, 2.00);
+  EXPECT_EQ(PriceForSobrenta(c(), s).charge, 3 * 4.00 + 2 * 1.50);  // the band of Peso's whole kilograms, 12
+  EXPECT_EQ(PriceForDolvera(c(), s).charge, 3 * 5.00);  // 12.7 kg stepped to 15: band 13-20, to a capital
+  s.destinationCode = QStringLiteral("F");
+  EXPECT_EQ(PriceForDolvera(c(), s).charge, 3 * 2.50);  // elsewhere: ProvinciaTariffa
+  s.destinationCode = QStringLiteral("C");
   EXPECT_EQ(PriceForZembrotta(c(), s).charge, 18.00);    // band 0-9
   s.declaredFigure = 12.5;
   EXPECT_EQ(PriceForZembrotta(c(), s).charge, 12.00);    // its integer part, 12: band 10-12
@@ -234,15 +257,49 @@ TEST_F(PricingRowsTest, PerCustomerRulesOverTheArchive) {
 
   s.weight = 41;
   s.declaredFigure = 0.30;
-  EXPECT_EQ(PriceForFalcrina(c(), s).charge, 50 * 0.30);
+  EXPECT_EQ(PriceForFalcrina(c(), s).charge, 45 * 0.30);  // the customer's step of 5 kg
   s.declaredFigure = 0;
   s.note1 = QStringLiteral("P");
-  EXPECT_EQ(PriceForFalcrina(c(), s).charge, 50 * 1.50);
+  EXPECT_EQ(PriceForFalcrina(c(), s).charge, 45 * 2.00);  // the band of 45 kg, ProvinciaTariffa
 
   s.freightTerm = kServiceAccountTerm;  // the extras only, no row read
   s.extras = {2.00, 0, 0.50};
   for (auto rule : {PriceForIbrosca, PriceForSobrenta, PriceForZembrotta, PriceForDolvera, PriceForFalcrina})
     EXPECT_EQ(rule(c(), s).charge, 2.5);
+}
+
+TEST_F(PricingRowsTest, FalcrinaPricesTheShipmentsOfOneConsigneeInABordereauTogether) {
+  tariff("RM", "", 0, 100, 2.00, 3.00);
+  struct Row {
+    int bordereau;
+    const char* consignee;
+    double weight;
+    double charge;
+  } rows[] = {
+      {7, "Rossi Srl", 3, 10.00},  // 3 + 4 + 5 kg stepped to 15 at 2.00, shared by three
+      {7, "ROSSI SRL", 4, 10.00},  // names compare as the archive compares them
+      {7, "Rossi Srl", 5, 10.00},
+      {7, "Bianchi", 12.5, 30.00},  // alone: 15 kg at 2.00
+      {8, "Rossi Srl", 3, 10.00},   // another bordereau: 5 kg at 2.00
+  };
+  for (const Row& r : rows)
+    exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Borderau_id, DestinatarioNominativo, Peso, "
+                        "DestinatarioProvincia, DestinatarioCap, TipoPorto_id) VALUES (%1, %2, '%3', %4, 'RM', '', 1)")
+             .arg(customer)
+             .arg(r.bordereau)
+             .arg(QLatin1String(r.consignee))
+             .arg(r.weight));
+  archive::Query q(&c());
+  q.setSql(QStringLiteral("SELECT * FROM Spedizioni ORDER BY Id"));
+  q.open();
+  std::size_t i = 0;
+  for (q.first(); !q.eof(); q.next(), ++i) EXPECT_EQ(PriceForFalcrina(c(), ReadPricingShipment(q)).charge, rows[i].charge) << i;
+  // The group takes its first shipment's rate, a typed one included.
+  exec(QStringLiteral("UPDATE Spedizioni SET AltriDatiEconomici = 4 WHERE Peso = 3 AND Borderau_id = 7"));
+  q.close();
+  q.open();
+  q.next();
+  EXPECT_EQ(PriceForFalcrina(c(), ReadPricingShipment(q)).charge, 20.00);
 }
 
 TEST_F(PricingRowsTest, TheCalculatorByPartnerSlotAnEmptySlotMatchesNoCustomer) {
