@@ -1,5 +1,6 @@
 #include "shipments/StorageHoldForm.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -138,6 +139,12 @@ bool TfrmModificaGiacenze::keptAsBilled() {
   if (holder.isEmpty()) return false;
   forms::showMessage(BilledChargesMessage(holder), kError);
   return true;
+}
+
+bool TfrmModificaGiacenze::storeRecord() {
+  archive::Query& q = query();
+  return core::PostRecordWith(
+      q, keyField(), [&q] { RefuseBilledChargeChange(q, QStringLiteral("Giacenza_id"), QStringLiteral("Totale")); }, {});
 }
 
 void TfrmModificaGiacenze::postHold() {

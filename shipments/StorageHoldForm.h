@@ -56,6 +56,8 @@ class TfrmModificaGiacenze : public MasterRecordForm {
 
  protected:
   bool checkRecord() override;
+  // The post, with a change of billed charges refused at the save.
+  bool storeRecord() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
