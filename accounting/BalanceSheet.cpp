@@ -112,6 +112,8 @@ namespace {
 // takings count only where they land, on the takings account.
 std::map<int, double> balance(archive::Connection& connection, const DateWindow& period, int takingsAccount,
                               std::optional<int> only) {
+  // The chart, the documents and the cash book of one moment.
+  const archive::ReadSnapshot snapshot(connection);
   std::unordered_set<int> chart;
   {
     archive::Query accounts(&connection);
@@ -202,6 +204,7 @@ void WriteBalance(archive::Connection& connection, const QString& computerName, 
 }
 
 std::vector<StatementLine> ComputeStatement(archive::Connection& connection, const DateWindow& period, int account) {
+  const archive::ReadSnapshot snapshot(connection);
   std::vector<StatementLine> lines;
   archive::Query q(&connection);
   struct Kind {

@@ -154,8 +154,14 @@ void TfrmStampaSituazioneConto::btnStampaSituazioneContoClick() {
   archive::Connection& connection = *form_DB->Connessione;
   const int account = DBLookupComboBox2->keyValue().toInt();
   const int takingsAccount = accounting::OptionValue(connection, u"conto_ID_Predefinito_su_Corrispettivi"_s).toInt();
-  accounting::WriteStatement(connection, core::ComputerName, periodText(), account,
-                             accounting::ComputeStatement(connection, windowOf(*dates), account),
-                             accounting::AccountBalance(connection, windowOf(*dates), takingsAccount, account));
+  std::vector<accounting::StatementLine> lines;
+  double balance = 0;
+  {
+    // The statement's lines and the account's balance of one moment.
+    const archive::ReadSnapshot snapshot(connection);
+    lines = accounting::ComputeStatement(connection, windowOf(*dates), account);
+    balance = accounting::AccountBalance(connection, windowOf(*dates), takingsAccount, account);
+  }
+  accounting::WriteStatement(connection, core::ComputerName, periodText(), account, lines, balance);
   print(76);
 }

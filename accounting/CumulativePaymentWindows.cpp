@@ -99,8 +99,12 @@ void TfrmPagaFatture::showTotals() {
 }
 
 void TfrmPagaFatture::requeryBoth() {
-  offered().requery();
-  chosen().requery();
+  {
+    // The totals come from both lists: read at one moment.
+    const archive::ReadSnapshot snapshot(connection());
+    offered().requery();
+    chosen().requery();
+  }
   showTotals();
 }
 
@@ -218,12 +222,16 @@ namespace accounting {
 
 void OpenCumulativePayment(Counterpart counterpart, int id) {
   StartCumulativePayment(connection(), core::ComputerName, counterpart, id);
-  chosen().requery();
   archive::Query& left = offered();
-  left.close();
-  left.setFilter(QString());
-  left.setSql(OfferedInstalmentsSql(counterpart, id));
-  left.open();
+  {
+    // Both lists, and so the totals, of one moment.
+    const archive::ReadSnapshot snapshot(connection());
+    chosen().requery();
+    left.close();
+    left.setFilter(QString());
+    left.setSql(OfferedInstalmentsSql(counterpart, id));
+    left.open();
+  }
   if (left.isEmpty()) {
     forms::showMessage(u"Non sono presenti scadenze non pagate"_s, u"Messaggio di avviso"_s);
     return;

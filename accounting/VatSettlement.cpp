@@ -324,7 +324,10 @@ Settlement ComputeSettlement(archive::Connection& connection, SettlementPeriod k
                              bool specialQuarters) {
   const std::optional<SettlementWindows> windows = WindowsOf(kind, year, period, specialQuarters);
   if (!windows) throw std::invalid_argument("settlement period out of range");
+  // The previous settlement, the rates and the five sources of one moment.
+  const archive::ReadSnapshot snapshot(connection);
   Settlement out;
+  out.computedAt = QDateTime::currentDateTime();
   out.carriedCredit = previousCarried(connection, kind, PreviousPeriod(kind, {year, period}));
   const std::vector<Rate> rates = readRates(connection);
   SourceReader reader(connection, rates, out);
@@ -366,13 +369,14 @@ void StoreSettlement(archive::Connection& connection, SettlementPeriod kind, int
   update.setCommandText(
       u"update %1 set %2 = ?, AcquistiImponibile = ?, AcquistiImposta = ?, VenditaImponibile = ?, VenditaImposta = ?, "
       u"CorrispettiviImponibile = ?, CorrispettiviImposta = ?, TotaleIvaDebito = ?, TotaleIvaCredito = ?, "
-      u"AcquistiImponibileNonSoggetta = ?, VenditaImponibileNonSoggetta = ?, CorrispettiviImponibileNonSoggetta = ? "
-      u"where Id = ?"_s.arg(t.settlement, t.carriedField));
+      u"AcquistiImponibileNonSoggetta = ?, VenditaImponibileNonSoggetta = ?, CorrispettiviImponibileNonSoggetta = ?, "
+      u"DataCalcolo = ? where Id = ?"_s.arg(t.settlement, t.carriedField));
   const SettlementTotals& s = settlement.totals;
   for (double v : {settlement.carriedCredit, s.acquistiImponibile, s.acquistiImposta, s.venditaImponibile,
                    s.venditaImposta, s.corrispettiviImponibile, s.corrispettiviImposta, s.totaleIvaDebito,
                    s.totaleIvaCredito, s.acquistiNonSoggetta, s.venditaNonSoggetta, s.corrispettiviNonSoggetta})
     update.addParameter(v);
+  update.addParameter(settlement.computedAt.isValid() ? QVariant(settlement.computedAt) : QVariant());
   update.addParameter(settlementId);
   update.execute();
   work.commit();

@@ -11,6 +11,7 @@
 // the totals are written, or nothing changes.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -100,6 +101,9 @@ struct Settlement {
   std::vector<SettlementRow> rows;
   std::vector<SettlementRow> nonTaxableRows;
   SettlementTotals totals;
+  // When the documents were read (stored as DataCalcolo): a document of
+  // the period saved after it is not counted.
+  QDateTime computedAt;
   // The documents and takings with a row whose rate is no row of Iva, in
   // the order they were read, each once: they are in no row.
   QStringList leftOut;

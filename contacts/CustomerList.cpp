@@ -84,12 +84,9 @@ void TfrmClienti::spdEliminaClick() {
     }
     if (!forms::askYesNo(setup().deleteQuestion, QStringLiteral("Messaggio di avviso"))) return;
   }
-  const QString obstacle = contacts::CustomerDeleteObstacle(
-      *customers.connection(), customers.fieldByName(QStringLiteral("Id")).asInteger());
-  if (!obstacle.isEmpty()) {
-    forms::showMessage(obstacle, QStringLiteral("Messaggio di avviso"));
+  const int id = customers.fieldByName(QStringLiteral("Id")).asInteger();
+  if (!deleteChecked([&customers, id] { return contacts::CustomerDeleteObstacle(*customers.connection(), id); },
+                     [&customers] { contacts::DeleteCustomerTree(customers); }))
     return;
-  }
-  contacts::DeleteCustomerTree(customers);
   if (!customers.isEmpty()) btnRequeryClick();
 }

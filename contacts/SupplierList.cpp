@@ -63,11 +63,7 @@ void TFornitori::spdEliminaClick() {
   archive::Query& suppliers = query();
   if (suppliers.recordCount() < 1) return;
   if (!forms::askYesNo(setup().deleteQuestion, QStringLiteral("Messaggio di avviso"))) return;
-  const QString obstacle = contacts::SupplierDeleteObstacle(
-      *suppliers.connection(), suppliers.fieldByName(QStringLiteral("Id")).asInteger());
-  if (!obstacle.isEmpty()) {
-    forms::showMessage(obstacle, QStringLiteral("Messaggio di avviso"));
-    return;
-  }
-  core::DeleteRecord(suppliers, QStringLiteral("ID"));
+  const int id = suppliers.fieldByName(QStringLiteral("Id")).asInteger();
+  deleteChecked([&suppliers, id] { return contacts::SupplierDeleteObstacle(*suppliers.connection(), id); },
+                [&suppliers] { core::DeleteRecord(suppliers, QStringLiteral("ID")); });
 }

@@ -258,6 +258,8 @@ void readTransport(archive::Connection& db, Rows& r, PaDocument& doc) {
 }  // namespace
 
 PaExport ReadExport(archive::Connection& connection, DocumentKind kind, int documentId) {
+  // The header, rows, instalments and parties of one saved state.
+  const archive::ReadSnapshot snapshot(connection);
   PaExport data;
   data.company = ReadCompany(connection);
   PaDocument& doc = data.document;

@@ -1,8 +1,10 @@
 #include "purchases/PurchaseDocuments.h"
 
+#include "core/DataModule.h"
 #include "core/FilterConditions.h"
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
+#include "masterdata/NewDocuments.h"
 #include "platform/archive/Archive.h"
 
 namespace purchases {
@@ -44,14 +46,28 @@ QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, co
                          core::PrefixCondition(QStringLiteral("Fornitore"), supplier)});
 }
 
+namespace {
+
+// A later registration of the year in the same sequence as
+// NextProgressivoCarico draws them (its kind, unless the options share one).
+QString purchaseLaterNumber() {
+  const bool shared =
+      archive::FirstValue(*form_DB->Connessione, QStringLiteral("select top 1 NumerazioneUnicaNoteCredito from opzioni")).toBool();
+  return shell::LaterNumberCount(QStringLiteral("fattura"), QStringLiteral("ProgressivoCarico"),
+                                 QStringLiteral("DataRegistrazione"),
+                                 shared ? QStringLiteral("l.Carico = true") : QStringLiteral("l.Carico = true and l.FattNota = d.FattNota"));
+}
+
+}  // namespace
+
 QStringList PurchaseInvoiceWorkCounts() {
   return {QStringLiteral("select count(*) from fattura where Id = ? and (Fornitore_ID > 0 or NumeroCarico > '')"),
-          QStringLiteral("select count(*) from Movimenti where Fattura_ID = ?")};
+          QStringLiteral("select count(*) from Movimenti where Fattura_ID = ?"), purchaseLaterNumber()};
 }
 
 QStringList SupplierCreditNoteWorkCounts() {
   return {QStringLiteral("select count(*) from fattura where Id = ? and (Fornitore_ID > 0 or NumeroCarico > '')"),
-          QStringLiteral("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = ?")};
+          QStringLiteral("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = ?"), purchaseLaterNumber()};
 }
 
 }  // namespace purchases

@@ -170,8 +170,6 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   connection_->setQueryOnly(true);
   state_.ArchiveConnection = connection_.get();
 
-  const reports::DataTable company = reports::DataTable::fromStatement(*connection_, kCompanyStatement);
-
   {
     archive::Query job(connection_.get());
     job.setSql(JobStatement(computerName_));
@@ -195,10 +193,6 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
     if (!settings_.QuerySottoreport[n].isEmpty())
       RequireReadingStatement(settings_.QuerySottoreport[n], QStringLiteral("la query del sottoreport %1").arg(n + 1));
 
-  std::array<std::optional<reports::DataTable>, 7> subreportRows;
-  for (size_t n = 0; n < subreportRows.size(); ++n)
-    if (!settings_.QuerySottoreport[n].isEmpty())
-      subreportRows[n] = reports::DataTable::fromStatement(*connection_, settings_.QuerySottoreport[n]);
   state_.FilterConfirmed = true;
 
   if (settings_.Filtro) {
@@ -210,8 +204,20 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
     }
   }
 
-  reports::DataTable mainRows = reports::DataTable::fromStatement(
-      *connection_, QStringLiteral("Select * from (") + state_.JobQuery + QStringLiteral(")") + state_.FilterClause);
+  // The firm, the sub-reports and the main rows of one saved state, read
+  // once the filter is chosen (no snapshot is held while a dialog is open).
+  std::optional<reports::DataTable> company;
+  std::array<std::optional<reports::DataTable>, 7> subreportRows;
+  std::optional<reports::DataTable> mainRows;
+  {
+    const archive::ReadSnapshot snapshot(*connection_);
+    company = reports::DataTable::fromStatement(*connection_, kCompanyStatement);
+    for (size_t n = 0; n < subreportRows.size(); ++n)
+      if (!settings_.QuerySottoreport[n].isEmpty())
+        subreportRows[n] = reports::DataTable::fromStatement(*connection_, settings_.QuerySottoreport[n]);
+    mainRows = reports::DataTable::fromStatement(
+        *connection_, QStringLiteral("Select * from (") + state_.JobQuery + QStringLiteral(")") + state_.FilterClause);
+  }
 
   auto report = std::shared_ptr<reports::Report>(reports::Report::open(portrait));
   choosePrinter(*report);
@@ -234,14 +240,14 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
       break;
     }
 
-  report->setDataSource(std::move(mainRows));
+  report->setDataSource(std::move(*mainRows));
 
   if (!settings_.QuerySottoreport[0].isEmpty() || settings_.PresenzaTestata) {
     size_t counter = 0;
     for (const auto& object : report->subreportObjects()) {
       if (object.item->sourceRows) continue;  // prints the report's own rows, takes no query
       if (object.name.left(10) == QString::fromUtf16(kHeaderSubreportPrefix)) {
-        report->setSubreportDataSource(object.item, company);
+        report->setSubreportDataSource(object.item, *company);
       } else if (counter < subreportRows.size()) {
         if (subreportRows[counter]) report->setSubreportDataSource(object.item, *subreportRows[counter]);
         ++counter;

@@ -1,6 +1,7 @@
 #include "sales/Billing.h"
 
 #include "platform/archive/Archive.h"
+#include "sales/DocumentTotals.h"
 #include "platform/regional/Regional.h"
 
 #include <QVariantList>
@@ -166,6 +167,7 @@ QString CollectionLineText(double amount, const QString& what, const QString& co
 bool BillBordereau(archive::Connection& connection, int invoiceId, int bordereauId) {
   archive::TransactionGuard guard(connection);
   const bool billed = billBordereau(connection, invoiceId, bordereauId);
+  StoreDetailTotals(connection, invoiceId);
   guard.commit();
   return billed;
 }
@@ -178,6 +180,7 @@ void BillBordereauxAndLooseShipments(archive::Connection& connection, int invoic
                 u"OrdineRitiro = False AND Chiusa = True AND Cliente_id = ? AND (Borderau_id IS NULL OR Borderau_id "
                 u"NOT IN (SELECT Borderau.Id FROM Borderau WHERE Borderau.Fatturato = False))"_s,
                 {customerId}, LineBordereau::Empty);
+  StoreDetailTotals(connection, invoiceId);
   guard.commit();
 }
 
@@ -193,6 +196,7 @@ bool BillExternalCustomer(archive::Connection& connection, int invoiceId, int cu
                   LineBordereau::Own);
   billHolds(connection, invoiceId, u"Giacenze.Chiusa = True AND Spedizioni.CodiceClienteEsterno = ?"_s, {code});
   billShipments(connection, invoiceId, u"CodiceClienteEsterno = ?"_s, {code}, LineBordereau::Own);
+  StoreDetailTotals(connection, invoiceId);
   guard.commit();
   return true;
 }
@@ -200,6 +204,7 @@ bool BillExternalCustomer(archive::Connection& connection, int invoiceId, int cu
 void BillClosedStorageHolds(archive::Connection& connection, int invoiceId, int customerId) {
   archive::TransactionGuard guard(connection);
   billHolds(connection, invoiceId, u"Giacenze.Chiusa = True AND Spedizioni.Cliente_id = ?"_s, {customerId});
+  StoreDetailTotals(connection, invoiceId);
   guard.commit();
 }
 
@@ -211,6 +216,7 @@ int BillStorageHoldsWithCode(archive::Connection& connection, int invoiceId, int
   archive::TransactionGuard guard(connection);
   const int billed =
       billHolds(connection, invoiceId, u"Giacenze.Codice = ? AND Spedizioni.Cliente_id = ?"_s, {code, customerId});
+  StoreDetailTotals(connection, invoiceId);
   guard.commit();
   return billed;
 }
@@ -218,6 +224,7 @@ int BillStorageHoldsWithCode(archive::Connection& connection, int invoiceId, int
 bool BillPickupOrder(archive::Connection& connection, int invoiceId, int orderId) {
   archive::TransactionGuard guard(connection);
   const bool billed = billPickupOrder(connection, invoiceId, orderId);
+  StoreDetailTotals(connection, invoiceId);
   guard.commit();
   return billed;
 }
@@ -225,16 +232,19 @@ bool BillPickupOrder(archive::Connection& connection, int invoiceId, int orderId
 void BillPickupOrders(archive::Connection& connection, int invoiceId, const std::vector<int>& orders) {
   archive::TransactionGuard guard(connection);
   for (int order : orders) billPickupOrder(connection, invoiceId, order);
+  StoreDetailTotals(connection, invoiceId);
   guard.commit();
 }
 
 QString RemoveDetailLine(archive::Connection& connection, int lineIdx) {
   archive::TransactionGuard guard(connection);
   archive::Query line(&connection);
-  select(line, u"SELECT TipoRiga FROM FatturaDettaglio_Righe WHERE IDX = ?"_s, {lineIdx});
+  select(line, u"SELECT TipoRiga, NumFatt FROM FatturaDettaglio_Righe WHERE IDX = ?"_s, {lineIdx});
   if (line.isEmpty()) return {};
   const QString kind = line.fieldByName(u"TipoRiga"_s).asString();
+  const int invoiceId = line.fieldByName(u"NumFatt"_s).asInteger();
   freeLines(connection, u"IDX = ?"_s, {lineIdx});
+  StoreDetailTotals(connection, invoiceId);
   guard.commit();
   return kind;
 }
@@ -249,6 +259,7 @@ void RemoveBilledBordereau(archive::Connection& connection, int linkRowId) {
   archive::Execute(connection, u"UPDATE Borderau SET Fatturato = False WHERE Id = ?"_s, {bordereau});
   freeLines(connection, u"NumFatt = ? AND Borderau_id = ?"_s, {invoice, bordereau});
   archive::Execute(connection, u"DELETE FROM FatturaBorderau_righe WHERE Id = ?"_s, {linkRowId});
+  StoreDetailTotals(connection, invoice.toInt());
   guard.commit();
 }
 

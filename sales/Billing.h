@@ -8,8 +8,9 @@
 // A source is taken only while its Fatturato is false, and the flag is set
 // in the same write transaction that writes its line, so no invoice, path
 // or workstation takes it twice, and no intake touches another invoice's
-// lines. Each function is one transaction: when the archive refuses any of
-// it, nothing changes and the error is thrown on.
+// lines. Each function is one transaction, which also stores the
+// invoice's detail totals of its lines as they are then: when the archive
+// refuses any of it, nothing changes and the error is thrown on.
 
 #include <QString>
 #include <vector>

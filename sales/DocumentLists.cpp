@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/Builder.h"
 #include "core/FilterConditions.h"
+#include "masterdata/NewDocuments.h"
 #include "sales/Numbering.h"
 
 #include <QDate>
@@ -85,30 +86,49 @@ bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const Numbering
   return posted;
 }
 
+namespace {
+
+// A later invoice or credit note of the year in the same sequence as
+// NextDocumentNumber draws them (its series, its kind unless the two share
+// one), by the numbering rules as they are now.
+QString salesLaterNumber() {
+  const NumberingRules rules = ReadNumberingRules(*form_DB->Connessione);
+  QString same = u"l.Carico = false and l.NonNumerare = false"_s;
+  if (!rules.unifiedCreditNotes) same += u" and l.FattNota = d.FattNota"_s;
+  if (rules.multipleSeries)
+    same += u" and (d.SerieFatturazione Is Null or d.SerieFatturazione = '' or l.SerieFatturazione = d.SerieFatturazione)"_s;
+  return shell::LaterNumberCount(u"fattura"_s, u"Num"_s, u"Data"_s, same);
+}
+
+}  // namespace
+
 QStringList InvoiceWorkCounts() {
   return {u"select count(*) from fattura where Id = ? and Cliente_ID > 0"_s,
           u"select count(*) from fattdett where NumFatt = ?"_s,
           u"select count(*) from FatturaDettaglio_Righe where NumFatt = ?"_s,
           u"select count(*) from FatturaBorderau_righe where Fattura_ID = ?"_s,
           u"select count(*) from OrdiniClienti where Fattura_ID = ?"_s,
-          u"select count(*) from Fattura_Allegati where Fattura_Id = ?"_s};
+          u"select count(*) from Fattura_Allegati where Fattura_Id = ?"_s,
+          salesLaterNumber()};
 }
 
 QStringList CreditNoteWorkCounts() {
   return {u"select count(*) from fattura where Id = ? and Cliente_ID > 0"_s,
           u"select count(*) from NotaCreditoRighe where NotaCredito_ID = ?"_s,
-          u"select count(*) from Fattura_Allegati where Fattura_Id = ?"_s};
+          u"select count(*) from Fattura_Allegati where Fattura_Id = ?"_s, salesLaterNumber()};
 }
 
 QStringList QuoteWorkCounts() {
   return {u"select count(*) from PreventiTestata where Id = ? and (Cliente_ID > 0 or Note > '')"_s,
-          u"select count(*) from PreventiRighe where Prev_ID = ?"_s};
+          u"select count(*) from PreventiRighe where Prev_ID = ?"_s,
+          shell::LaterNumberCount(u"PreventiTestata"_s, u"Numero"_s, u"Data"_s, {})};
 }
 
 QStringList VoucherWorkCounts() {
   return {u"select count(*) from Buoni where Id = ? and (Cliente_ID > 0 or Colli > 0 or Peso > 0 or Volume > 0 or "
           u"TipoPorto_id > 0 or Note > '' or RifMittente > '' or CodiceSpedizione > '' or Natura > '' or "
-          u"DataSpedizione Is Not Null or DataCons_Tassativa Is Not Null)"_s};
+          u"DataSpedizione Is Not Null or DataCons_Tassativa Is Not Null)"_s,
+          shell::LaterNumberCount(u"Buoni"_s, u"Numero"_s, u"Data"_s, {})};
 }
 
 CurrentDocumentsView::CurrentDocumentsView(archive::Query& query, const QString& queryName) : query_(query) {

@@ -69,4 +69,17 @@ double DetailLineSum(archive::Connection& connection, int invoiceId) {
   return sum.value();
 }
 
+DetailTotals InvoiceDetailTotals(archive::Connection& connection, int invoiceId) {
+  const double vatPercent = archive::FirstValue(connection, QStringLiteral("select top 1 AliquotaIva from opzioni")).toDouble();
+  return ComputeDetailTotals(DetailLineSum(connection, invoiceId), vatPercent);
+}
+
+void StoreDetailTotals(archive::Connection& connection, int invoiceId) {
+  const DetailTotals totals = InvoiceDetailTotals(connection, invoiceId);
+  archive::Execute(connection,
+                   QStringLiteral("UPDATE fattura SET TotDettaglioImponibile = ?, TotDettaglioImposta = ?, "
+                                  "TotDettaglioFattura = ? WHERE Id = ?"),
+                   {totals.taxable, totals.vat, totals.total, invoiceId});
+}
+
 }  // namespace sales

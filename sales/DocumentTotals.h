@@ -58,5 +58,12 @@ struct DetailTotals {
 DetailTotals ComputeDetailTotals(double lineSum, double vatPercent);
 // The sum of ValoreUnitario of the invoice's FatturaDettaglio_Righe.
 double DetailLineSum(archive::Connection& connection, int invoiceId);
+// The invoice's detail totals from its detail lines and the options' VAT
+// percentage, both as stored now.
+DetailTotals InvoiceDetailTotals(archive::Connection& connection, int invoiceId);
+// Writes them on the invoice (TotDettaglioImponibile, TotDettaglioImposta,
+// TotDettaglioFattura), in the caller's transaction: the billing that
+// changes the lines stores their totals with them.
+void StoreDetailTotals(archive::Connection& connection, int invoiceId);
 
 }  // namespace sales

@@ -94,8 +94,7 @@ void TForm7::SpeedButton3Click() {
 }
 
 void TForm7::btnTotaliDettaglioClick() {
-  const DetailTotals totals =
-      ComputeDetailTotals(DetailLineSum(db(), invoiceId()), option(u"AliquotaIva"_s).toDouble());
+  const DetailTotals totals = InvoiceDetailTotals(db(), invoiceId());
   editHeader();
   header().fieldByName(u"TotDettaglioImponibile"_s).setValue(totals.taxable);
   header().fieldByName(u"TotDettaglioImposta"_s).setValue(totals.vat);

@@ -2782,7 +2782,8 @@ CREATE TABLE ContabilitaChiusuraIvaTrimestre (
   TotaleIvaCredito CURRENCY,
   AcquistiImponibileNonSoggetta CURRENCY,
   VenditaImponibileNonSoggetta CURRENCY,
-  CorrispettiviImponibileNonSoggetta CURRENCY
+  CorrispettiviImponibileNonSoggetta CURRENCY,
+  DataCalcolo DATETIME  -- when "Calcola" stored the totals: a document of the period saved later is not in them
 );
 
 CREATE TABLE ContabilitaChiusuraIvaTrimestreRighe (
@@ -2823,7 +2824,8 @@ CREATE TABLE ContabilitaChiusuraIvaMensile (
   TotaleIvaCredito CURRENCY,
   AcquistiImponibileNonSoggetta CURRENCY,
   VenditaImponibileNonSoggetta CURRENCY,
-  CorrispettiviImponibileNonSoggetta CURRENCY
+  CorrispettiviImponibileNonSoggetta CURRENCY,
+  DataCalcolo DATETIME  -- when "Calcola" stored the totals: a document of the period saved later is not in them
 );
 
 CREATE TABLE ContabilitaChiusuraIvaMensileRighe (

@@ -80,9 +80,12 @@ void TfrmModificaSpedizioniPagamenti::FormShow() { DBCheckBox3->setEnabled(remit
 
 bool TfrmModificaSpedizioniPagamenti::storeRecord() {
   const int held = remittance();
-  return core::PostRecordWith(query(), keyField(), [held] {
-    if (held != 0) StoreRemittanceTotal(*form_DB->Connessione, held);
-  });
+  archive::Query& q = query();
+  return core::PostRecordWith(
+      q, keyField(), [&q] { RefuseBilledChargeChange(q, QStringLiteral("Pagamenti_id"), QStringLiteral("ImportoCompetenze")); },
+      [held] {
+        if (held != 0) StoreRemittanceTotal(*form_DB->Connessione, held);
+      });
 }
 
 bool TfrmModificaSpedizioniPagamenti::checkRecord() {

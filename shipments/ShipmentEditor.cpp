@@ -1,5 +1,6 @@
 #include "shipments/ShipmentEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -263,6 +264,13 @@ void TfrmModificaSpedizioni::dropNewRecord() {
 
 void TfrmModificaSpedizioni::PageControl1Change() {
   if (PageControl1->currentIndex() != 0 && ShipmentFormChanged) spdSalvaClick();
+}
+
+bool TfrmModificaSpedizioni::storeRecord() {
+  archive::Query& q = query();
+  return core::PostRecordWith(
+      q, keyField(), [&q] { RefuseBilledChargeChange(q, QStringLiteral("Spedizione_id"), QStringLiteral("ImportoCompetenze")); },
+      {});
 }
 
 void TfrmModificaSpedizioni::postShipment() {

@@ -144,6 +144,8 @@ class TfrmModificaSpedizioni : public MasterRecordForm {
 
  protected:
   bool checkRecord() override;
+  // The post, with a change of billed charges refused at the save.
+  bool storeRecord() override;
   void dropNewRecord() override;
 
  private:

@@ -95,14 +95,30 @@ bool postNewSatellite(archive::Query& rows, const QString& defaultsKey,
 bool deleteSatellite(archive::Query& rows, const QString& question,
                      const std::function<QString(int id)>& holder = {}, const QString& what = {}) {
   if (rows.isEmpty()) return false;
+  const int id = rows.fieldByName(QStringLiteral("Id")).asInteger();
+  const auto refused = [&](const QString& held) {
+    forms::showMessage(HeldMessage(what, held), QStringLiteral("Messaggio di errore"));
+    return false;
+  };
   if (holder) {
-    if (const QString held = holder(rows.fieldByName(QStringLiteral("Id")).asInteger()); !held.isEmpty()) {
-      forms::showMessage(HeldMessage(what, held), QStringLiteral("Messaggio di errore"));
-      return false;
-    }
+    if (const QString held = holder(id); !held.isEmpty()) return refused(held);
   }
   if (!forms::askYesNo(question, QStringLiteral("Messaggio di avviso"))) return false;
-  core::DeleteRecord(rows, QStringLiteral("ID"));
+  QString held;
+  {
+    // The holder asked again inside the delete's transaction: a document
+    // that took the row while the question was open keeps it.
+    archive::TransactionGuard work(*rows.connection());
+    if (holder) held = holder(id);
+    if (held.isEmpty()) {
+      core::DeleteRecord(rows, QStringLiteral("ID"));
+      work.commit();
+    }
+  }
+  if (!held.isEmpty()) {
+    core::RefreshRecord(rows, QStringLiteral("ID"));
+    return refused(held);
+  }
   return true;
 }
 

@@ -93,6 +93,15 @@ QString BilledChargesHolder(archive::Connection& connection, const QString& colu
   return billed ? QStringLiteral("spunta \"Fatturata\"") : QString();
 }
 
+void RefuseBilledChargeChange(archive::Query& row, const QString& billingColumn, const QString& chargeField) {
+  const int id = row.fieldByName(QStringLiteral("Id")).asInteger();
+  if (id <= 0 || !row.fieldByName(chargeField).isChanged()) return;
+  const QString invoice = BillingInvoice(*row.connection(), billingColumn, id);
+  if (invoice.isEmpty()) return;
+  throw archive::ArchiveError(
+      QStringLiteral("le competenze sono già fatturate (%1) e non si possono cambiare.").arg(invoice));
+}
+
 QString BilledChargesMessage(const QString& holder) {
   return QStringLiteral("Attenzione le competenze sono già fatturate (%1): non vengono ricalcolate. Per "
                         "ricalcolarle togliere prima la spunta \"Fatturata\".")

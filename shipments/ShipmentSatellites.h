@@ -8,6 +8,7 @@
 
 namespace archive {
 class Connection;
+class Query;
 }
 
 namespace shipments {
@@ -37,6 +38,11 @@ QString HeldMessage(const QString& what, const QString& holder);
 QString BilledChargesHolder(archive::Connection& connection, const QString& column, int id, bool billed);
 // "Attenzione le competenze sono già fatturate (fattura n. 12 ...) ...".
 QString BilledChargesMessage(const QString& holder);
+// Inside a save's transaction, against the archive as it is then: a change
+// of `chargeField` on the row of `row` (a shipment, payment or storage
+// hold, its invoice rows naming it in `billingColumn`) that an invoice
+// already bills is refused with an ArchiveError naming the invoice.
+void RefuseBilledChargeChange(archive::Query& row, const QString& billingColumn, const QString& chargeField);
 
 // Deletes, inside the caller's transaction, the rows that hang on a
 // shipment: storage holds, anomalies, payments, file rows, delivery-run and

@@ -4,6 +4,7 @@
 #include "accounting/VatSettlement.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/CommitMidRead.h"
 #include "testsupport/archive/RefusingTrigger.h"
 #include "testsupport/archive/TempArchive.h"
 
@@ -235,6 +236,36 @@ TEST(VatSettlement, TotalsAddTheRowsOfEachKind) {
   EXPECT_DOUBLE_EQ(t.corrispettiviNonSoggetta, 80);
 }
 
+// Another workstation stores a purchase and a sale of the quarter, in one
+// transaction, while the computation reads: the result is the quarter of
+// one moment (before them), and the next computation holds both.
+TEST(VatSettlement, ReadsOneMomentWhileAnotherWorkstationSavesDocuments) {
+  VatArchive a;
+  a.purchaseRow(a.purchase(u"4/3/2024"_s), 1000, 22, 1);
+  a.saleRow(a.sale(u"4/4/2024"_s), 1, 2000, 0, 2000, 22, 1);
+  const QStringList documents = {
+      u"INSERT INTO fattura (Id, Carico, FattNota, Data, DataRegistrazione, NumeroCarico, ScissionePagamenti) "
+      u"VALUES (10, True, False, #4/3/2024#, #4/3/2024#, 'F/2', True)"_s,
+      u"INSERT INTO Movimenti (Fattura_ID, TotaleImponibile, AliquotaIva, Iva_ID) VALUES (10, 1000, 22, 1)"_s,
+      u"INSERT INTO fattura (Id, Carico, FattNota, Data, Num, SerieFatturazione, ScissionePagamenti) "
+      u"VALUES (11, False, False, #4/4/2024#, 11, 'A', False)"_s,
+      u"INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile, AliquotaIva, Iva_Id) "
+      u"VALUES (11, 1, 2000, 0, 2000, 22, 1)"_s};
+  SettlementTotals during;
+  {
+    testsupport::CommitMidRead other(a.c(), a.archive.connectionString(), documents, u"Movimenti"_s);
+    ASSERT_TRUE(other.holding());
+    during = ComputeSettlement(a.c(), SettlementPeriod::Quarter, 2024, 2, false).totals;
+    EXPECT_TRUE(other.triggered());
+    EXPECT_TRUE(other.stored());
+  }
+  EXPECT_DOUBLE_EQ(during.totaleIvaCredito, 220);
+  EXPECT_DOUBLE_EQ(during.totaleIvaDebito, 440);
+  const SettlementTotals after = ComputeSettlement(a.c(), SettlementPeriod::Quarter, 2024, 2, false).totals;
+  EXPECT_DOUBLE_EQ(after.totaleIvaCredito, 440);
+  EXPECT_DOUBLE_EQ(after.totaleIvaDebito, 880);
+}
+
 TEST(VatSettlement, CarriesTheCreditOfThePreviousSettlement) {
   struct Carry {
     SettlementPeriod kind;
@@ -316,6 +347,19 @@ TEST_F(StoredSettlement, ASecondRunGivesTheSameRows) {
   EXPECT_DOUBLE_EQ(stored(u"TotaleIvaDebito"_s).toDouble(), 44 + 20 + 22 + 10);
   EXPECT_DOUBLE_EQ(stored(u"TotaleIvaCredito"_s).toDouble(), 32);
   EXPECT_DOUBLE_EQ(stored(u"VenditaImponibileNonSoggetta"_s).toDouble(), 50);
+}
+
+// The stored settlement says when its documents were read, so a document
+// of the quarter saved later can be told from those it counts.
+TEST_F(StoredSettlement, RecordsWhenItWasComputed) {
+  EXPECT_TRUE(stored(u"DataCalcolo"_s).isNull());
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+  const Settlement computed = ComputeSettlement(a.c(), SettlementPeriod::Quarter, 2024, 2, false);
+  StoreSettlement(a.c(), SettlementPeriod::Quarter, id_, computed);
+  const QDateTime at = stored(u"DataCalcolo"_s).toDateTime();
+  EXPECT_GE(at, before);
+  EXPECT_LE(at, QDateTime::currentDateTime().addSecs(1));
+  EXPECT_EQ(at.toString(u"yyyyMMddhhmmss"_s), computed.computedAt.toString(u"yyyyMMddhhmmss"_s));
 }
 
 TEST_F(StoredSettlement, ARefusedRowLeavesTheOldRowsAndTotals) {

@@ -4,9 +4,11 @@
 // mark set only once the file is in place.
 #include "core/Errors.h"
 #include "einvoice/DocumentExport.h"
+#include "einvoice/FatturaPaReader.h"
 #include "einvoice/tests/ExportFixture.h"
 #include "sales/CreditNoteEditor.h"
 #include "sales/CreditNoteList.h"
+#include "testsupport/archive/CommitMidRead.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -485,3 +487,34 @@ TEST_F(ExportFlow, CreditNoteEditorExportsTheNoteItShows) {
 }
 
 }  // namespace
+
+// Another workstation commits the invoice's new rows, totals and instalment
+// while the export is reading it: the export holds one saved state, the
+// one before, and the next export the one after.
+TEST_F(ExportFlow, TheExportReadsOneSavedStateWhileAnotherWorkstationRewritesTheInvoice) {
+  const int id = plainInvoice();
+  const QString key = QString::number(id);
+  const QStringList rewrite = {
+      QStringLiteral("UPDATE fattdett SET Um = 2, TotaleImponibile = 200 WHERE NumFatt = ") + key,
+      QStringLiteral("UPDATE fattura SET TotImponibile = 200, TotImposta = 44, TotFattura = 244 WHERE Id = ") + key,
+      QStringLiteral("UPDATE FatturaScadenze SET Importo = 244 WHERE Fattura_ID = ") + key};
+  const auto agrees = [](const einvoice::PaDocument& doc, double taxable, double total) {
+    ASSERT_EQ(doc.rows.size(), 1u);
+    ASSERT_EQ(doc.instalments.size(), 1u);
+    EXPECT_DOUBLE_EQ(doc.rows[0].total, taxable);
+    EXPECT_DOUBLE_EQ(doc.taxableTotal, taxable);
+    EXPECT_DOUBLE_EQ(doc.total.value_or(0), total);
+    EXPECT_DOUBLE_EQ(doc.instalments[0].amount, total);
+  };
+  archive::Connection& connection = *form_DB->Connessione;
+  einvoice::PaExport during;
+  {
+    testsupport::CommitMidRead other(connection, archive_->connectionString(), rewrite, QStringLiteral("from fattura where"));
+    ASSERT_TRUE(other.holding());
+    during = einvoice::ReadExport(connection, einvoice::DocumentKind::Invoice, id);
+    EXPECT_TRUE(other.triggered());
+    EXPECT_TRUE(other.stored());
+  }
+  agrees(during.document, 100, 122);
+  agrees(einvoice::ReadExport(connection, einvoice::DocumentKind::Invoice, id).document, 200, 244);
+}

@@ -115,6 +115,39 @@ TEST(PrintRunner, SubReportsTakeTheirQueriesInTheOrderTheWalkMeetsThem) {
   EXPECT_LT(text.indexOf(QStringLiteral("Righe del documento")), text.indexOf(QStringLiteral("Scadenze")));
 }
 
+// Another workstation saves the document's note, rows and instalment while
+// the filter is being chosen: the print holds one saved state, its main
+// rows, sub-reports and company header all read after the filter.
+TEST(PrintRunner, APrintReadsOneSavedStateWhileAnotherWorkstationRewritesTheDocument) {
+  StampaFolder f;
+  auto& c = f.archive.connection();
+  c.execute(QStringLiteral("INSERT INTO ProvaDocumenti (Numero, Cliente, Data, Note) VALUES (7, 'Rossi S.p.A.', #4/2/2024#, 'Prima stesura')"));
+  c.execute(QStringLiteral("INSERT INTO ProvaRighe (Documento_ID, Descrizione, Importo) VALUES (1, 'Trasporto Milano-Roma', 250)"));
+  c.execute(QStringLiteral("INSERT INTO ProvaScadenze (Documento_ID, Numero, DataScadenza, Importo) VALUES (1, 1, #5/31/2024#, 250)"));
+  const QString pdf = f.exportFile(QStringLiteral("documento.pdf"));
+  QVariantMap job = exportJob(QStringLiteral("Documento.rpt"), QStringLiteral("SELECT Numero, Cliente, Data, Note FROM ProvaDocumenti"), pdf, 3);
+  job.insert(QStringLiteral("Filtro"), true);
+  job.insert(QStringLiteral("QuerySottoreport1"), QStringLiteral("SELECT Descrizione, Importo FROM ProvaRighe ORDER BY Id"));
+  job.insert(QStringLiteral("QuerySottoreport2"), QStringLiteral("SELECT Numero, DataScadenza, Importo FROM ProvaScadenze"));
+  f.postJob(job);
+
+  bool rewritten = false;
+  const RunOutcome out = runJob(f, [&](PrintState& state) {
+    rewritten = testsupport::RunOnOtherWorkstation(
+        f.archive.connectionString(),
+        {QStringLiteral("UPDATE ProvaDocumenti SET Note = 'Seconda stesura'"), QStringLiteral("UPDATE ProvaRighe SET Importo = 300"),
+         QStringLiteral("UPDATE ProvaScadenze SET Importo = 300")});
+    state.FilterConfirmed = true;
+  });
+  ASSERT_TRUE(rewritten);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  const QString text = stampatest::pdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Seconda stesura"))) << text.toStdString();
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("Trasporto Milano-Roma"), QStringLiteral("300,00")})) << text.toStdString();
+  EXPECT_TRUE(hasLine(text, {QStringLiteral("31/05/2024"), QStringLiteral("€ 300,00")})) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("250,00"))) << text.toStdString();
+}
+
 TEST(PrintRunner, SubReportsAndCompanyHeaderStayUnboundWithoutFirstQueryOrHeaderFlag) {
   StampaFolder f;
   f.addListRows();

@@ -86,6 +86,25 @@ TEST_F(RemittanceEditorTest, ByCodeTheFirstPaymentThenTheNextAndARemovedOneIsFre
   });
 }
 
+// A payment taken by code stores the remittance's total; "Indietro" then
+// saves the header with that same total: on one workstation alone nothing
+// is told as another workstation's change, and nothing is asked.
+TEST_F(RemittanceEditorTest, ATotalThisWorkstationStoredIsNoConflictOnTheWayOut) {
+  editRemittance([&](TfrmModificaRimesse& editor, Driver& e) {
+    editor.PageControl1->setCurrentIndex(1);
+    e.type(QStringLiteral("Edit1"), QStringLiteral("S1"));
+    e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+    EXPECT_EQ(form_DB->TableRimesseRighe->recordCount(), 1);
+    e.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(editor.isVisible());
+  });
+  for (const auto& m : prompts.messages()) {
+    EXPECT_FALSE(m.text.contains(QStringLiteral("un'altra postazione"))) << m.text.toStdString();
+    EXPECT_FALSE(m.text.startsWith(QStringLiteral("Uscire senza salvare"))) << m.text.toStdString();
+  }
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotaleRimessa from Rimesse")).toDouble(), 10.0);
+}
+
 TEST_F(RemittanceEditorTest, CodeCPrintsTheCashRemittanceAndAnyOtherTheChequeOne) {
   std::vector<int> printed;
   for (const char* code : {"C", "c", ""}) {

@@ -168,6 +168,28 @@ TEST_F(InvoiceWindowsTest, ANewInvoiceClosedUntouchedIsRemovedAndItsNumberGivenB
   EXPECT_EQ(count(QStringLiteral("fattura")), 2);
 }
 
+// Another workstation saves the next invoice of the year while this one's
+// new invoice is open; closed untouched, this one stays, so the year's
+// numbers keep no hole (and the next new invoice takes the number after).
+TEST_F(InvoiceWindowsTest, ANewInvoiceFollowedElsewhereIsKeptLeavingNoHole) {
+  invoice(QStringLiteral("Num) VALUES (57"));
+  bool savedElsewhere = false;
+  modals.then([&](forms::Form& f) {
+    EXPECT_EQ(Driver(&f).text(QStringLiteral("DBEdit2")), QStringLiteral("58"));
+    savedElsewhere = testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("INSERT INTO fattura (Carico, FattNota, Storico, NonNumerare, Num, Data, Cliente_ID) VALUES (false, "
+                        "false, false, false, 59, Date(), %1)")
+             .arg(rossi)});
+    Driver(&f).click(QStringLiteral("spdIndietro"));
+  });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  ASSERT_TRUE(savedElsewhere);
+  for (const int number : {57, 58, 59}) EXPECT_EQ(count(QStringLiteral("fattura where Num = %1").arg(number)), 1) << number;
+  EXPECT_EQ(count(QStringLiteral("fattura")), 3);
+}
+
 // "Storico" on 2019: "Aggiungi" shows the new invoice, not the 2019 one the
 // list stood on, and "Annulla" drops only the new one.
 TEST_F(InvoiceWindowsTest, AHistoricAddWorksOnTheNewInvoiceAndAnnullaKeepsTheOldOne) {
