@@ -19,6 +19,14 @@ void deleteRow(archive::Query& rows) {
   core::DeleteRecord(rows, QStringLiteral("ID"));
 }
 
+// The rows read again in their query's order (a band by its province and
+// weight), the row the form was on current again when it is still there.
+void showInOrder(archive::Query& rows, const QVariant& id) {
+  if (!rows.active() || rows.state() != archive::DataSetState::Browse) return;
+  rows.requery();
+  if (!id.isNull()) rows.locate(QStringLiteral("Id"), id);
+}
+
 // "Aggiungi": a row of the customer Table7 stands on, with the defaults of
 // its table, posted at once; then its form with "Annulla".
 void addRow(archive::Query& rows, const QString& table, MasterRecordForm& form) {
@@ -31,13 +39,17 @@ void addRow(archive::Query& rows, const QString& table, MasterRecordForm& form) 
     rows.cancel();
     return;
   }
+  const QVariant id = rows.fieldByName(QStringLiteral("Id")).value();
   form.showForInsert();
+  showInOrder(rows, id);
 }
 
 // "Modifica" and a double click: the form on the current row.
 void editRow(archive::Query& rows, MasterRecordForm& form) {
   if (rows.recordCount() < 1) return;
+  const QVariant id = rows.fieldByName(QStringLiteral("Id")).value();
   form.showForEdit();
+  showInOrder(rows, id);
 }
 
 }  // namespace

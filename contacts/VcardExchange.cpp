@@ -19,11 +19,9 @@ void copy(archive::Query& record, const QString& field, const QString& value) {
   if (!value.isEmpty()) record.fieldByName(field).setAsString(value);
 }
 
-// The town of a card's address: the one row of Comuni of that name, narrowed
-// by the record's province, then by the card's postcode, as far as they
-// still leave a row. Where two towns remain, the record's own town when it
-// is one of them, else none (0): the stored town is kept.
-int townOfCard(archive::Connection& connection, const QString& name, const QString& province, const QString& postcode,
+}  // namespace
+
+int TownOfCard(archive::Connection& connection, const QString& name, const QString& province, const QString& postcode,
                int storedTown) {
   archive::Query towns(&connection);
   towns.setSql(QStringLiteral("select Id, Provincia, Cap from Comuni where Comune = ? order by Id"));
@@ -52,6 +50,8 @@ int townOfCard(archive::Connection& connection, const QString& name, const QStri
     if (t.id == storedTown) return storedTown;
   return 0;
 }
+
+namespace {
 
 // The Id of the row of the table whose Descrizione (or Comune) is the text;
 // 0 when none.
@@ -211,14 +211,17 @@ void CopyVcardToRecord(const core::Vcard4& card, VcardParty party, archive::Quer
   } else {
     copy(record, QStringLiteral("Fornitore"), SupplierNameOfCard(card));
   }
-  copy(record, QStringLiteral("Telefono"), card.homeTelephone[0]);
-  copy(record, QStringLiteral("Cellulare"), card.homeMobile[0]);
-  copy(record, QStringLiteral("EMail"), card.homeEmail[0]);
+  // A customer keeps a work number in Telefono2; a supplier's only number
+  // is its number whatever its type.
+  copy(record, QStringLiteral("Telefono"),
+       isCustomer(party) ? card.homeTelephone[0] : core::HomeElseWork(card.homeTelephone[0], card.workTelephone[0]));
+  copy(record, QStringLiteral("Cellulare"), core::HomeElseWork(card.homeMobile[0], card.workMobile[0]));
+  copy(record, QStringLiteral("EMail"), core::HomeElseWork(card.homeEmail[0], card.workEmail[0]));
   copy(record, QStringLiteral("Via"), card.home.street);
   copy(record, QStringLiteral("Cap"), card.home.postcode);
   copy(record, QStringLiteral("Numero"), card.home.houseNumber);
   if (!card.home.town.isEmpty()) {
-    if (const int town = townOfCard(connection, card.home.town, record.fieldByName(QStringLiteral("Provincia")).asString(),
+    if (const int town = TownOfCard(connection, card.home.town, record.fieldByName(QStringLiteral("Provincia")).asString(),
                                     card.home.postcode, record.fieldByName(QStringLiteral("Comune_id")).asInteger());
         town > 0) {
       record.fieldByName(QStringLiteral("Comune_id")).setAsInteger(town);

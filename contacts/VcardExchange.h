@@ -27,6 +27,13 @@ QString VcardMarker(VcardParty party);
 // followed by a whole number greater than 0; 0 for any other UID.
 int IdFromVcardUid(const QString& uid, VcardParty party);
 
+// The town of a card's address: the one row of Comuni of that name, narrowed
+// by the province, then by the card's postcode, as far as they still leave
+// a row. Where two towns remain, the record's own town when it is one of
+// them, else none (0): the stored town is kept.
+int TownOfCard(archive::Connection& connection, const QString& name, const QString& province, const QString& postcode,
+               int storedTown);
+
 // The cards of the records with these Ids, in the order given; an Id no
 // longer in the archive gives no card.
 QList<core::Vcard4> VcardsOfRecords(archive::Connection& connection, VcardParty party, const QList<int>& ids);

@@ -118,11 +118,11 @@ const std::vector<Use>& uses() {
         {u"TipologiaGiacenza", u"Giacenze", u"Tipologia_Id", u"giacenze"},
         {u"CausaliGiacenze", u"Giacenze", u"Causale_Id", u"giacenze"},
         {u"TipologiaPrimaNota", u"finanzia", u"Tipologia_ID", kCashBook},
-        // staff and fleet (their own cards, costs and deadlines go with them)
+        // staff and fleet (their own cards, costs, deadlines and calendar
+        // entries go with them)
         {u"Personale", u"fattura", u"Personale_ID", kDocuments},
         {u"Personale", u"DistinteUscita", u"Personale_ID", kDeliveryRuns},
         {u"Personale", u"DistinteResi", u"Personale_ID", kReturnsRuns},
-        {u"Personale", u"Calendario", u"Personale_Id", u"appuntamenti del calendario"},
         {u"Personale", u"Vetture", u"Personale_ID", kVehicles},
         {u"Personale", u"VettureCarburante", u"Personale_ID", kRefuellings},
         {u"Padroncini", u"DistinteUscita", u"Padroncino_ID", kDeliveryRuns},
@@ -132,6 +132,7 @@ const std::vector<Use>& uses() {
         {u"Carburanti", u"Cisterne", u"Carburante_ID", u"cisterne"},
         {u"Carburanti", u"VettureCarburante", u"Carburante_id", kRefuellings},
         {u"Cisterne", u"VettureCarburante", u"Cisterna_ID", kRefuellings},
+        {u"Rifornimenti", u"VettureCarburante", u"Rifornimento_ID", kRefuellings},
         {u"CategoriePersonale", u"Personale", u"CategoriaPersonale_ID", kStaff},
         {u"TipologiaCostiPersonale", u"PersonaleCosti", u"TipologiaCosto_id", u"costi del personale"},
         {u"TipologiaCostiVetture", u"VettureCosti", u"TipologiaCosto_id", u"costi dei veicoli"},
@@ -180,6 +181,7 @@ QString subjectOf(const QString& masterTable) {
       {u"Vetture", u"il veicolo"},
       {u"Carburanti", u"il carburante"},
       {u"Cisterne", u"la cisterna"},
+      {u"Rifornimenti", u"il distributore"},
   };
   for (const auto& [table, subject] : subjects)
     if (masterTable.compare(QString::fromUtf16(table), Qt::CaseInsensitive) == 0) return QString::fromUtf16(subject);

@@ -31,19 +31,30 @@ forms::Form* windowOfTheSave() {
 }
 
 // On the way out of a window: leave without saving, losing the input?
-void offerToLeave(archive::Query& query, const RowInput& input) {
+bool offerToLeave(archive::Query& query, const RowInput& input) {
   forms::Form* form = forms::Form::leaving();
-  if (form == nullptr) return;
+  if (form == nullptr) return false;
   const QStringList lost = input.changedFields();
   const QString what = lost.isEmpty()
                            ? QStringLiteral("Andranno perse le modifiche non salvate della scheda.")
                            : QStringLiteral("Andranno perse le modifiche a: %1.").arg(lost.join(QStringLiteral(", ")));
-  if (!forms::askYesNo(QStringLiteral("Uscire senza salvare?\n") + what, kWarningCaption)) return;
+  if (!forms::askYesNo(QStringLiteral("Uscire senza salvare?\n") + what, kWarningCaption)) return false;
   if (query.state() != archive::DataSetState::Browse) query.cancel();
   form->close();
+  return true;
 }
 
 }  // namespace
+
+bool OfferToLeaveWithoutSaving(archive::Query& query) {
+  if (forms::Form::leaving() == nullptr) return false;
+  RowInput input;
+  if (query.active() && query.state() != archive::DataSetState::Browse)
+    for (int i = 0; i < query.fieldCount(); ++i)
+      if (const archive::Field f = query.field(i); !f.readOnly() && f.isChanged())
+        input.values.push_back({f.name(), f.oldValue(), f.value(), true});
+  return offerToLeave(query, input);
+}
 
 QStringList RowInput::changedFields() const {
   QStringList names;

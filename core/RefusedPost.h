@@ -59,6 +59,11 @@ RowReread GiveInputBack(archive::Query& query, const QString& keyField, const Ro
 void PostRefused(archive::Query& query, const QString& keyField, const RowInput& input,
                  const std::exception_ptr& error);
 
+// After a save the user declined on the way out of a window (Form::leaving):
+// "Uscire senza salvare?"; on Yes the query's change is given up and the
+// window closed. True when the window was left.
+bool OfferToLeaveWithoutSaving(archive::Query& query);
+
 // The message of a row another workstation deleted.
 inline constexpr char16_t kDeletedElsewhere[] = u"La scheda è stata eliminata da un'altra postazione";
 

@@ -64,6 +64,10 @@ inline constexpr char kVcardCustomerMarker[] = "VelmoraC";
 inline constexpr char kVcardSupplierMarker[] = "VelmoraF";
 inline constexpr char kVcardStaffMarker[] = "VelmoraP";
 
+// A card's one value of a kind whatever its type: the home one, else the
+// work one (an address book's card may give its only number as work).
+inline const QString& HomeElseWork(const QString& home, const QString& work) { return home.isEmpty() ? work : home; }
+
 // The text of one card, "BEGIN:VCARD" to "END:VCARD", each line ended by
 // CR LF. Cards of one file are written one after the other.
 QString WriteVcard(const Vcard4& card);

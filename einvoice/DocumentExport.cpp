@@ -91,7 +91,11 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
   }
   if (editor.modified && editor.modified() && editor.save) {
     editor.save();
-    if (editor.saveFailed && editor.saveFailed()) return false;
+    if (editor.saveFailed && editor.saveFailed()) {
+      forms::showMessage(u"L'esportazione non è stata eseguita: le modifiche del documento non sono state salvate."_s,
+                         kNotice);
+      return false;
+    }
   }
 
   const int id = documentId();

@@ -126,6 +126,7 @@ TForm1::TForm1() : MasterListForm(bodyListSetup()) {
   btnRequery = bottom.button("btnRequery", "REquery");
   btnRequery->hide();
   btnEsci = bottom.button("btnEsci", "Esci");
+  forms::markWayOut(btnEsci);
   setFilterBoxes({{Edit2, u"DatiGenerali_TipoDocumento"_s}, {Edit3, u"DatiGenerali_Numero"_s}});
   forms::on(btnRequery, &QPushButton::clicked, this, [this] { btnRequeryClick(); });
   forms::on(btnEsci, &QPushButton::clicked, this, [this] { btnEsciClick(); });

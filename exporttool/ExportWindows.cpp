@@ -61,6 +61,7 @@ TForm1::TForm1() {
   BitBtn3 = buttons.button("BitBtn3", "Reset");
   BitBtn4 = buttons.button("BitBtn4", "Esporta");
   btnEsci = buttons.button("btnEsci", "Esci");
+  forms::markWayOut(btnEsci);
   for (const auto& [button, icon] : std::initializer_list<std::pair<QPushButton*, const char*>>{
            {btnHelp, "help-browser"}, {BitBtn1, "edit-find"}, {BitBtn2, "document-save"}, {BitBtn3, "edit-clear"},
            {BitBtn4, "document-save-as"}, {btnEsci, "application-exit"}})

@@ -128,14 +128,18 @@ int RunsOfOwnerDriver(archive::Connection& connection, int ownerDriverId) {
   return runs.field(0).asInteger();
 }
 
+void DeleteInstalmentsOfOwnerDriver(archive::Connection& connection, int ownerDriverId) {
+  archive::Command drop(connection);
+  drop.setCommandText(QStringLiteral("delete * from PadronciniScadenze where Padroncino_ID = ?"));
+  drop.addParameter(ownerDriverId);
+  drop.execute();
+}
+
 void DeleteOwnerDriver(archive::Query& ownerDrivers) {
   if (ownerDrivers.recordCount() < 1) return;
   const int ownerDriverId = keyOf(ownerDrivers, QStringLiteral("Id"));
   core::RunAtomically(ownerDrivers, QStringLiteral("Id"), [&] {
-    archive::Command drop(*ownerDrivers.connection());
-    drop.setCommandText(QStringLiteral("delete * from PadronciniScadenze where Padroncino_ID = ?"));
-    drop.addParameter(ownerDriverId);
-    drop.execute();
+    DeleteInstalmentsOfOwnerDriver(*ownerDrivers.connection(), ownerDriverId);
     core::DeleteRecord(ownerDrivers, QStringLiteral("ID"));
   });
 }

@@ -57,6 +57,10 @@ void DeleteInstalment(archive::Query& instalments, archive::Query& ownerDrivers)
 // How many delivery runs name the owner-driver.
 int RunsOfOwnerDriver(archive::Connection& connection, int ownerDriverId);
 
+// Deletes every instalment of owner-driver `ownerDriverId`, inside the
+// caller's transaction.
+void DeleteInstalmentsOfOwnerDriver(archive::Connection& connection, int ownerDriverId);
+
 // Deletes the current owner-driver with its instalments, in one
 // transaction. Errors reach the caller with nothing changed.
 void DeleteOwnerDriver(archive::Query& ownerDrivers);

@@ -267,19 +267,8 @@ void TfrmGrigliaPadroncini::spdEmailClick() {
 
 void TfrmGrigliaPadroncini::Selezionatutti1Click() { DBGrid1->selectAll(); }
 
-void TfrmGrigliaPadroncini::spdEliminaClick() {
-  archive::Query& owners = query();
-  if (owners.recordCount() < 1) return;
-  if (!core::CancellingInsert && !forms::askYesNo(setup().deleteQuestion, QStringLiteral("Messaggio di avviso")))
-    return;
-  const int runs = RunsOfOwnerDriver(*owners.connection(), IdOf(owners, QStringLiteral("Id")));
-  if (runs > 0) {
-    forms::showMessage(
-        QStringLiteral("Il padroncino non può essere eliminato: è indicato in %1 distinte di uscita.").arg(runs),
-        QStringLiteral("Messaggio di avviso"));
-    return;
-  }
-  DeleteOwnerDriver(owners);
+void TfrmGrigliaPadroncini::deleteCascades(archive::Query& owners) {
+  DeleteInstalmentsOfOwnerDriver(*owners.connection(), IdOf(owners, QStringLiteral("Id")));
 }
 
 }  // namespace fleet

@@ -80,13 +80,12 @@ class TfrmGrigliaPadroncini : public MasterListForm {
   void spdEmailClick();
   // "Seleziona tutti" of the grid's menu.
   void Selezionatutti1Click();
-  // After the question (none while core::CancellingInsert is set): the
-  // owner-driver with its instalments, unless delivery runs name it.
-  void spdEliminaClick() override;
 
  protected:
   MasterRecordForm& recordForm() override;
   void fillNewRow(archive::Query& query) override;
+  // The owner-driver's instalments (DeleteInstalmentsOfOwnerDriver).
+  void deleteCascades(archive::Query& owners) override;
 };
 
 inline forms::Global<TfrmPadronciniDettaglio> frmPadronciniDettaglio;

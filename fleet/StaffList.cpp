@@ -92,12 +92,8 @@ void TfrmGrigliaPersonale::fillNewRow(archive::Query& query) {
   query.fieldByName(QStringLiteral("IdPaese")).setAsString(QStringLiteral("IT"));
 }
 
-void TfrmGrigliaPersonale::spdEliminaClick() {
-  archive::Query& staff = query();
-  if (staff.recordCount() < 1) return;
-  if (!core::CancellingInsert && !forms::askYesNo(setup().deleteQuestion, QStringLiteral("Messaggio di avviso")))
-    return;
-  DeleteStaffWithRows(staff);
+void TfrmGrigliaPersonale::deleteCascades(archive::Query& staff) {
+  DeleteRowsOfPerson(*staff.connection(), staff.fieldByName(QStringLiteral("Id")).asInteger());
 }
 
 void TfrmGrigliaPersonale::Selezionatutti1Click() { DBGrid1->selectAll(); }
@@ -156,7 +152,7 @@ void TfrmGrigliaPersonale::btEsportaVCardClick() {
 void TfrmGrigliaPersonale::btImportaVCardClick() {
   const QString path = forms::openFileDialog(QStringLiteral("Vcard|*.vcf"));
   if (path.isEmpty()) return;
-  ImportStaffCards(query(), *form_DB->Table8, core::ReadVcardFile(path), ExistingCardAction(importOption()));
+  ImportStaffCards(query(), core::ReadVcardFile(path), ExistingCardAction(importOption()));
 }
 
 // ---- print menu ----

@@ -34,13 +34,12 @@ class TfrmGrigliaPersonale : public MasterListForm {
   void btEsportaVCardClick();
   void btImportaVCardClick();
   void Selezionatutti1Click();
-  // After the question (none while core::CancellingInsert is set): the
-  // person with its deadlines, costs and salaries.
-  void spdEliminaClick() override;
 
  protected:
   MasterRecordForm& recordForm() override;
   void fillNewRow(archive::Query& query) override;
+  // The person's own rows (DeleteRowsOfPerson).
+  void deleteCascades(archive::Query& staff) override;
 
  private:
   // The e-mail addresses of the selected rows; none (after the message)

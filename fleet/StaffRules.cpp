@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "contacts/VcardExchange.h"
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
 #include "core/RecordOperations.h"
@@ -44,7 +45,7 @@ core::Vcard4 StaffVcard(archive::Connection& connection, int staffId) {
   q.setSql(
       QStringLiteral("SELECT Personale.Personale, Personale.Tel, Personale.Cell, Personale.Email, "
                      "Personale.Indirizzo, Personale.Numero, Personale.Fax, Personale.Note, Personale.Id AS Ide, "
-                     "Comuni.Comune, Comuni.CAP FROM Personale LEFT JOIN Comuni ON Personale.Comune_Id = Comuni.ID "
+                     "Personale.Cap AS CapPersona, Comuni.Comune, Comuni.CAP FROM Personale LEFT JOIN Comuni ON Personale.Comune_Id = Comuni.ID "
                      "where Personale.Id = ") +
       QString::number(staffId));
   q.open();
@@ -57,7 +58,7 @@ core::Vcard4 StaffVcard(archive::Connection& connection, int staffId) {
   card.home.town = text("Comune");
   card.home.street = text("Indirizzo");
   card.home.houseNumber = text("Numero");
-  card.home.postcode = text("CAP");
+  card.home.postcode = core::HomeElseWork(text("CapPersona"), text("CAP"));
   card.homeFax = text("Fax");
   card.note = text("Note");
   const int id = q.fieldByName(QStringLiteral("Ide")).asInteger();
@@ -69,8 +70,9 @@ QString StaffMatchFilter(const core::Vcard4& card) {
   static const QRegularExpression ownKey(QStringLiteral("^%1(\\d{1,9})$").arg(QLatin1String(core::kVcardStaffMarker)),
                                          QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = ownKey.match(card.identifier.trimmed());
-  if (match.hasMatch()) return QStringLiteral("Id = ") + QString::number(match.captured(1).toLongLong());
-  return QStringLiteral("Personale = '") + core::QuoteSql(joinedName(card)) + u'\'';
+  const QString byName = QStringLiteral("Personale = '") + core::QuoteSql(joinedName(card)) + u'\'';
+  if (match.hasMatch()) return QStringLiteral("Id = ") + QString::number(match.captured(1).toLongLong()) + " and " + byName;
+  return byName;
 }
 
 ExistingCard ExistingCardAction(int option) {
@@ -79,8 +81,7 @@ ExistingCard ExistingCardAction(int option) {
   return ExistingCard::Update;
 }
 
-int ImportStaffCards(archive::Query& staff, archive::Query& towns, const QList<core::Vcard4>& cards,
-                     ExistingCard existing) {
+int ImportStaffCards(archive::Query& staff, const QList<core::Vcard4>& cards, ExistingCard existing) {
   int written = 0;
   staff.setFiltered(true);
   try {
@@ -103,16 +104,19 @@ int ImportStaffCards(archive::Query& staff, archive::Query& towns, const QList<c
         staff.edit();
       }
       staff.fieldByName(QStringLiteral("Personale")).setAsString(joinedName(card));
-      setWhenGiven(staff, "Tel", card.homeTelephone[0]);
-      setWhenGiven(staff, "Cell", card.homeMobile[0]);
-      setWhenGiven(staff, "Email", card.homeEmail[0]);
-      setWhenGiven(staff, "Indirizzo", card.home.street);
-      setWhenGiven(staff, "Numero", card.home.houseNumber);
-      if (!card.home.town.isEmpty()) {
-        towns.setFilter(QStringLiteral("Comune ='") + core::QuoteSql(card.home.town) + u'\'');
-        if (!towns.isEmpty())
-          staff.fieldByName(QStringLiteral("Comune_Id")).setValue(towns.fieldByName(QStringLiteral("Id")).value());
-        towns.setFilter(QString());
+      setWhenGiven(staff, "Tel", core::HomeElseWork(card.homeTelephone[0], card.workTelephone[0]));
+      setWhenGiven(staff, "Cell", core::HomeElseWork(card.homeMobile[0], card.workMobile[0]));
+      setWhenGiven(staff, "Email", core::HomeElseWork(card.homeEmail[0], card.workEmail[0]));
+      const core::VcardAddress& address = card.home == core::VcardAddress() ? card.work : card.home;
+      setWhenGiven(staff, "Indirizzo", address.street);
+      setWhenGiven(staff, "Numero", address.houseNumber);
+      setWhenGiven(staff, "Cap", address.postcode);
+      if (!address.town.isEmpty()) {
+        archive::Field town = staff.fieldByName(QStringLiteral("Comune_Id"));
+        if (const int id = contacts::TownOfCard(*staff.connection(), address.town, QString(), address.postcode,
+                                                town.asInteger());
+            id > 0)
+          town.setAsInteger(id);
       }
       setWhenGiven(staff, "Fax", card.homeFax);
       setWhenGiven(staff, "Note", card.note);
@@ -122,7 +126,6 @@ int ImportStaffCards(archive::Query& staff, archive::Query& towns, const QList<c
     work.commit();
   } catch (...) {
     if (staff.state() != archive::DataSetState::Browse) staff.cancel();
-    towns.setFilter(QString());
     staff.setFilter(QString());
     staff.requery();
     throw;
@@ -132,12 +135,16 @@ int ImportStaffCards(archive::Query& staff, archive::Query& towns, const QList<c
   return written;
 }
 
+void DeleteRowsOfPerson(archive::Connection& connection, int staffId) {
+  for (const char* table : {"PersonaleScadenze", "PersonaleCosti", "PersonaleStipendi", "Calendario"})
+    deleteRowsOf(connection, QString::fromLatin1(table), staffId);
+}
+
 void DeleteStaffWithRows(archive::Query& staff) {
   if (staff.recordCount() < 1) return;
   const int staffId = staff.fieldByName(QStringLiteral("Id")).asInteger();
   core::RunAtomically(staff, QStringLiteral("Id"), [&] {
-    for (const char* table : {"PersonaleScadenze", "PersonaleCosti", "PersonaleStipendi"})
-      deleteRowsOf(*staff.connection(), QString::fromLatin1(table), staffId);
+    DeleteRowsOfPerson(*staff.connection(), staffId);
     core::DeleteRecord(staff, QStringLiteral("ID"));
   });
 }

@@ -23,12 +23,14 @@ double DailyRate(double monthlyPay);
 double SalaryTotal(const QVariant& base, const QVariant& travel, const QVariant& charges, const QVariant& credits);
 
 // The card of one person: name, telephones, e-mail, address with house
-// number, municipality and postcode, note and UID "VelmoraP" + Id.
+// number, municipality and postcode (the person's own, else the
+// municipality's), note and UID "VelmoraP" + Id.
 core::Vcard4 StaffVcard(archive::Connection& connection, int staffId);
 
-// The filter that finds a card's person: "Id = n" when the UID is the staff
-// prefix (any case) followed by a whole number; otherwise the name
-// "Personale = 'family given'". A UID never goes into the filter as text.
+// The filter that finds a card's person: the name "Personale = 'family
+// given'", and "Id = n" besides when the UID is the staff prefix (any case)
+// followed by a whole number: a card whose Id names another person is a new
+// person. A UID never goes into the filter as text.
 QString StaffMatchFilter(const core::Vcard4& card);
 
 // What the import does with a person already in the archive
@@ -39,14 +41,20 @@ ExistingCard ExistingCardAction(int option);
 // Imports the cards into `staff` (the shared query on Personale) in one
 // transaction: a card without family name is skipped; a matched person is
 // skipped, updated, or (ask) updated unless the user answers Yes to skip;
-// a new one is added. Empty slots never empty a field. On an error nothing
-// is stored and the error reaches the caller. Returns the cards written.
-int ImportStaffCards(archive::Query& staff, archive::Query& towns, const QList<core::Vcard4>& cards,
-                     ExistingCard existing);
+// a new one is added. A card's only telephone, mobile, e-mail and address
+// are read whatever their type; the municipality is the one of the card's
+// town and postcode (TownOfCard), the postcode is stored. Empty slots never
+// empty a field. On an error nothing is stored and the error reaches the
+// caller. Returns the cards written.
+int ImportStaffCards(archive::Query& staff, const QList<core::Vcard4>& cards, ExistingCard existing);
 
-// Deletes the current person of `staff` with its deadlines, costs and
-// salaries, in one transaction; appointments, vehicles, runs and documents
-// that name the person stay. Errors reach the caller with nothing changed.
+// Deletes the rows that go with person `staffId`: its deadlines, costs,
+// salaries and calendar entries (inside the caller's transaction).
+void DeleteRowsOfPerson(archive::Connection& connection, int staffId);
+
+// Deletes the current person of `staff` with the rows of
+// DeleteRowsOfPerson, in one transaction. Errors reach the caller with
+// nothing changed.
 void DeleteStaffWithRows(archive::Query& staff);
 
 // The name of a person renamed in its appointments.

@@ -63,15 +63,19 @@ void DeleteTankLoad(archive::Query& loads, archive::Query& tanks) {
   ShowStoredStock(tanks, tankId);
 }
 
+void DeleteLoadsOfTank(archive::Connection& connection, int tankId) {
+  archive::Command drop(connection);
+  drop.setCommandText(QStringLiteral("DELETE FROM CisterneCarico WHERE Cisterna_ID = ?"));
+  drop.addParameter(tankId);
+  drop.execute();
+}
+
 void DeleteTankWithLoads(archive::Query& tanks, archive::Query& loads) {
   if (tanks.recordCount() < 1) return;
   const int tankId = keyOf(tanks, QStringLiteral("Id"));
   core::RunAtomically(tanks, QStringLiteral("Id"), [&] {
     core::DeleteRecord(tanks, QStringLiteral("ID"));
-    archive::Command drop(*tanks.connection());
-    drop.setCommandText(QStringLiteral("DELETE FROM CisterneCarico WHERE Cisterna_ID = ?"));
-    drop.addParameter(tankId);
-    drop.execute();
+    DeleteLoadsOfTank(*tanks.connection(), tankId);
   });
   if (loads.active()) loads.requery();
 }

@@ -37,6 +37,9 @@ bool SaveTankLoad(archive::Query& loads, archive::Query& tanks);
 // one transaction. Errors reach the caller with nothing changed.
 void DeleteTankLoad(archive::Query& loads, archive::Query& tanks);
 
+// Deletes every load of tank `tankId`, inside the caller's transaction.
+void DeleteLoadsOfTank(archive::Connection& connection, int tankId);
+
 // Deletes the current tank of `tanks` with every load of it, in one
 // transaction; refuellings drawn from it keep their id and text. `loads`
 // ends on no row of it. Errors reach the caller with nothing changed.

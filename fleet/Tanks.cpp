@@ -287,11 +287,12 @@ void TfrmGrigliaCisterne::btnRequeryClick() {
 }
 
 void TfrmGrigliaCisterne::spdEliminaClick() {
-  archive::Query& tanks = query();
-  if (tanks.recordCount() < 1) return;
-  if (!core::CancellingInsert && !forms::askYesNo(setup().deleteQuestion, QStringLiteral("Messaggio di avviso")))
-    return;
-  DeleteTankWithLoads(tanks, *form_DB->TableCisterneCarico);
+  MasterListForm::spdEliminaClick();
+  if (form_DB->TableCisterneCarico->active()) form_DB->TableCisterneCarico->requery();
+}
+
+void TfrmGrigliaCisterne::deleteCascades(archive::Query& tanks) {
+  DeleteLoadsOfTank(*tanks.connection(), idOf(tanks, QStringLiteral("Id")));
 }
 
 }  // namespace fleet

@@ -89,13 +89,14 @@ class TfrmGrigliaCisterne : public MasterListForm {
 
   // The loads of the current tank into TableCisterneCarico.
   void btnRequeryClick();
-  // The current tank with its loads, after the question (none while
-  // core::CancellingInsert is set).
+  // The list's delete, then the loads shown again.
   void spdEliminaClick() override;
 
  protected:
   MasterRecordForm& recordForm() override;
   void fillNewRow(archive::Query& query) override;
+  // The tank's loads (DeleteLoadsOfTank).
+  void deleteCascades(archive::Query& tanks) override;
 };
 
 inline forms::Global<TfrmModificaCisterneRighe> frmModificaCisterneRighe;

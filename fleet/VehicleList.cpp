@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <utility>
 
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "fleet/VehicleRecord.h"
+#include "fleet/TankStock.h"
 #include "fleet/VehicleRules.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Controls.h"
@@ -82,12 +84,15 @@ void TfrmVetture::btnRequeryClick() {
 }
 
 void TfrmVetture::spdEliminaClick() {
-  archive::Query& cars = query();
-  if (cars.recordCount() < 1) return;
-  if (!core::CancellingInsert && !forms::askYesNo(setup().deleteQuestion, QStringLiteral("Messaggio di avviso")))
-    return;
-  DeleteVehicleWithRows(cars, *form_DB->TableCisterne, TanksInUse(*form_DB->Connessione));
+  touchedTanks_.clear();
+  MasterListForm::spdEliminaClick();
+  for (const int tankId : std::exchange(touchedTanks_, {})) ShowStoredStock(*form_DB->TableCisterne, tankId);
   btnRequeryClick();
+}
+
+void TfrmVetture::deleteCascades(archive::Query& cars) {
+  touchedTanks_ = DeleteRowsOfVehicle(*cars.connection(), cars.fieldByName(QStringLiteral("Id")).asInteger(),
+                                      TanksInUse(*cars.connection()));
 }
 
 }  // namespace fleet

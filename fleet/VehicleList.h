@@ -6,6 +6,8 @@
 
 #include "masterdata/MasterList.h"
 
+#include <QSet>
+
 class QLineEdit;
 class QPushButton;
 
@@ -31,8 +33,8 @@ class TfrmVetture : public MasterListForm {
   void Edit2Change();
   // The vehicle record's tab queries on the current vehicle.
   void btnRequeryClick();
-  // The current vehicle with its rows, after the question (none while
-  // core::CancellingInsert is set).
+  // The list's delete, then the stock of the tanks its refuellings drew
+  // from and the tab queries shown again.
   void spdEliminaClick() override;
   // Empties the six boxes (the main window does before it shows the list).
   void clearSearchBoxes();
@@ -40,6 +42,11 @@ class TfrmVetture : public MasterListForm {
  protected:
   MasterRecordForm& recordForm() override;
   void fillNewRow(archive::Query& query) override;
+  // The vehicle's own rows (DeleteRowsOfVehicle).
+  void deleteCascades(archive::Query& cars) override;
+
+ private:
+  QSet<int> touchedTanks_;
 };
 
 inline forms::Global<TfrmVetture> frmVetture;

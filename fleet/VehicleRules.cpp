@@ -164,25 +164,31 @@ QString FleetFilterText(const FleetFilterBoxes& boxes) {
   return filter;
 }
 
+QSet<int> DeleteRowsOfVehicle(archive::Connection& connection, int vehicleId, bool tanksInUse) {
+  QSet<int> touchedTanks;
+  deleteRowsOf(connection, QStringLiteral("VettureSchede"), vehicleId);
+  deleteRowsOf(connection, QStringLiteral("VettureScadenze"), vehicleId);
+  archive::Query drawn(&connection);
+  drawn.setSql(QStringLiteral("SELECT Cisterna_ID, Litri FROM VettureCarburante WHERE Vettura_ID = ") +
+               QString::number(vehicleId));
+  drawn.open();
+  for (; tanksInUse && !drawn.eof(); drawn.next()) {
+    const int tankId = drawn.field(0).asInteger();
+    MoveTankStock(connection, tankId, drawn.field(1).asFloat());
+    if (tankId > 0) touchedTanks.insert(tankId);
+  }
+  deleteRowsOf(connection, QStringLiteral("VettureCarburante"), vehicleId);
+  deleteRowsOf(connection, QStringLiteral("VettureCosti"), vehicleId);
+  return touchedTanks;
+}
+
 void DeleteVehicleWithRows(archive::Query& vehicles, archive::Query& tanks, bool tanksInUse) {
   if (vehicles.recordCount() < 1) return;
   archive::Connection& connection = *vehicles.connection();
   const int vehicleId = keyOf(vehicles, QStringLiteral("Id"));
   QSet<int> touchedTanks;
   core::RunAtomically(vehicles, QStringLiteral("Id"), [&] {
-    deleteRowsOf(connection, QStringLiteral("VettureSchede"), vehicleId);
-    deleteRowsOf(connection, QStringLiteral("VettureScadenze"), vehicleId);
-    archive::Query drawn(&connection);
-    drawn.setSql(QStringLiteral("SELECT Cisterna_ID, Litri FROM VettureCarburante WHERE Vettura_ID = ") +
-                 QString::number(vehicleId));
-    drawn.open();
-    for (; tanksInUse && !drawn.eof(); drawn.next()) {
-      const int tankId = drawn.field(0).asInteger();
-      MoveTankStock(connection, tankId, drawn.field(1).asFloat());
-      if (tankId > 0) touchedTanks.insert(tankId);
-    }
-    deleteRowsOf(connection, QStringLiteral("VettureCarburante"), vehicleId);
-    deleteRowsOf(connection, QStringLiteral("VettureCosti"), vehicleId);
+    touchedTanks = DeleteRowsOfVehicle(connection, vehicleId, tanksInUse);
     core::DeleteRecord(vehicles, QStringLiteral("ID"));
   });
   for (const int tankId : touchedTanks) ShowStoredStock(tanks, tankId);

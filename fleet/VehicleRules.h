@@ -5,6 +5,7 @@
 // the fleet list's filter and the delete of a vehicle with its rows.
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -80,10 +81,15 @@ struct FleetFilterBoxes {
 };
 QString FleetFilterText(const FleetFilterBoxes& boxes);
 
-// Deletes the current vehicle of `vehicles` with its fuel cards, deadlines,
-// refuellings (their litres given back to their tanks while tanks are in
-// use) and costs, in one transaction; other subsystems' rows that name the
-// vehicle stay. Errors reach the caller with nothing changed.
+// Deletes the rows that go with vehicle `vehicleId`, inside the caller's
+// transaction: its fuel cards, deadlines, refuellings (their litres given
+// back to their tanks while tanks are in use) and costs. Returns the tanks
+// whose stock changed.
+QSet<int> DeleteRowsOfVehicle(archive::Connection& connection, int vehicleId, bool tanksInUse);
+
+// Deletes the current vehicle of `vehicles` with the rows of
+// DeleteRowsOfVehicle, in one transaction. Errors reach the caller with
+// nothing changed.
 void DeleteVehicleWithRows(archive::Query& vehicles, archive::Query& tanks, bool tanksInUse);
 
 }  // namespace fleet

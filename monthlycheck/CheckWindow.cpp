@@ -80,6 +80,7 @@ TForm1::TForm1() {
   buttons.stretch();
   btnStampa = buttons.button("btnStampa", "Stampa");
   btnEsci = buttons.button("btnEsci", "Esci");
+  forms::markWayOut(btnEsci);
   btnStampa->setIcon(forms::themeIcon(u"document-print"_s));
   btnEsci->setIcon(forms::themeIcon(u"application-exit"_s));
 

@@ -21,6 +21,8 @@ void TForm1::FormCreate() {
   layout->addWidget(CRViewer1);
   setPlacement(Placement::Maximised);
   setSystemButtons(true);
+  // Escape and the title bar close the preview.
+  setCloseButtonAction([this] { close(); });
   resize(1024, 768);
 }
 

@@ -5,6 +5,7 @@
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "platform/forms/DataControls.h"
 #include "runs/CustomerDocuments.h"
 #include "runs/DocumentRules.h"
 #include "shipments/PricingRows.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -144,7 +146,16 @@ void TfrmModificaBorderau::dropNewRecord() {
 }
 
 void TfrmModificaBorderau::PageControl1Change(int page) {
-  if (page != 0 && modified) spdSalvaClick();
+  if (page == 0 || !modified) return;
+  // A box that has just refused its text (and said so) keeps "Generale"
+  // without a save and a second message; a refused save keeps it too.
+  bool refused = false;
+  for (const forms::DbEdit* box : findChildren<forms::DbEdit*>()) refused = refused || box->holdsRefusedText();
+  if (!refused) spdSalvaClick();
+  if (refused || saveFailed) {
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(0);
+  }
 }
 
 void TfrmModificaBorderau::spdStampaClick() {

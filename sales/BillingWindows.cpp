@@ -180,6 +180,7 @@ void TForm7::SpeedButton25Click() { addFeeRow(false); }
 
 // An invoice row of the fee priced from the options, then the row editor on it.
 void TForm7::addFeeRow(bool transport) {
+  if (!frmModificaFatture->confirmNewRow()) return;
   if (!AppendFeeRow(*form_DB->Table4, {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::Invoice,
                                        invoiceId(), header().fieldByName(u"Data"_s).asDateTime().date()}))
     return;

@@ -46,7 +46,7 @@ void TfrmNotaCredito::editNote() {
 
 void TfrmNotaCredito::connectHandlers() {
   frmModificaNotaCreditoRighe->recomputeTotals = [this] { SpeedButton10Click(); };
-  frmModificaNotaCreditoRighe->confirmSave = [this] { return ConfirmChangeOfExported(note(), true); };
+  frmModificaNotaCreditoRighe->confirmSave = [this] { return ConfirmChangeOfExported(note(), true, &rows()); };
   for (forms::DbEdit* box : {DBEdit1, DBEdit2, DBEdit15})
     forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckCreditNoteSequence(); });
 
@@ -108,6 +108,8 @@ bool TfrmNotaCredito::checkRecord() {
   // Answered No, the change stays in the editor, unsaved.
   if (modified && !ConfirmChangeOfExported(note(), true)) {
     saveFailed = true;
+    // Left without saving: nothing of the header is pending.
+    if (!isVisible()) modified = false;
     return false;
   }
   return true;
@@ -218,6 +220,7 @@ void TfrmNotaCredito::btnImportaClick() {
 
 void TfrmNotaCredito::spdInserisciDettClick() {
   archive::Query& r = rows();
+  if (!frmModificaNotaCreditoRighe->confirmNewRow()) return;
   const int listed = r.recordCount();
   r.append();
   const QDate date = note().fieldByName(u"Data"_s).asDateTime().date();
@@ -251,7 +254,7 @@ void TfrmNotaCredito::spdAvantiDettClick() { frmModificaNotaCreditoRighe->showRo
 void TfrmNotaCredito::spdEliminaDettClick() {
   if (rows().isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
-  if (!ConfirmChangeOfExported(note(), true)) return;
+  if (!ConfirmChangeOfExported(note(), true, &rows())) return;
   core::RunRowOperation(note(), u"Id"_s, rows(), u"IDX"_s, [this] {
     core::DeleteRecord(rows(), u"IDX"_s);
     SpeedButton10Click();
@@ -259,6 +262,7 @@ void TfrmNotaCredito::spdEliminaDettClick() {
 }
 
 void TfrmNotaCredito::addFeeRow(bool transport) {
+  if (!frmModificaNotaCreditoRighe->confirmNewRow()) return;
   if (AppendFeeRow(rows(), {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::CreditNote, noteId(),
                             note().fieldByName(u"Data"_s).asDateTime().date()}))
     frmModificaNotaCreditoRighe->showNewRow();

@@ -4,6 +4,7 @@
 #include "contacts/PickMode.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/AddAndChoose.h"
 #include "platform/forms/Builder.h"
@@ -181,14 +182,34 @@ bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, const
   return false;
 }
 
-bool ConfirmChangeOfExported(archive::Query& header, bool creditNote) {
-  if (!header.fieldByName(u"EsportatoXml"_s).asBoolean()) return true;
+bool HeaderChangeReachesExport(archive::Query& header) {
+  if (header.state() == archive::DataSetState::Browse) return false;
+  // What the e-invoice file does not carry: the office's own note and flag.
+  static const QStringList kept = {u"Note"_s, u"Depositata"_s};
+  for (int i = 0; i < header.fieldCount(); ++i) {
+    const archive::Field f = header.field(i);
+    if (!f.readOnly() && f.isChanged() && !kept.contains(f.name(), Qt::CaseInsensitive)) return true;
+  }
+  return false;
+}
+
+bool ConfirmChangeOfExported(archive::Query& header, bool creditNote, archive::Query* changedRow) {
+  if (header.isEmpty()) return true;
+  if (changedRow == nullptr && !HeaderChangeReachesExport(header)) return true;
+  // Exported as the archive holds it now: another workstation may have
+  // exported it since this window read it.
+  const QVariant exported = archive::FirstValue(*header.connection(), u"select EsportatoXml from fattura where Id = ?"_s,
+                                                {header.fieldByName(u"Id"_s).asInteger()});
+  if (!exported.toBool()) return true;
   const QString what = creditNote ? u"La nota di credito"_s : u"La fattura"_s;
-  return forms::askYesNo(
-      u"Attenzione: %1 è già stata esportata in formato elettronico e il file già inviato non corrisponderà più a "
-      u"quanto si salva. Un documento inviato al Sistema di Interscambio si corregge con una nota di credito, non "
-      u"modificandolo. Salvare comunque le modifiche ?"_s.arg(what.toLower()),
-      u"Messaggio di avviso"_s);
+  if (forms::askYesNo(
+          u"Attenzione: %1 è già stata esportata in formato elettronico e il file già inviato non corrisponderà più a "
+          u"quanto si salva. Un documento inviato al Sistema di Interscambio si corregge con una nota di credito, non "
+          u"modificandolo. Salvare comunque le modifiche ?"_s.arg(what.toLower()),
+          u"Messaggio di avviso"_s))
+    return true;
+  core::OfferToLeaveWithoutSaving(changedRow != nullptr ? *changedRow : header);
+  return false;
 }
 
 }  // namespace sales

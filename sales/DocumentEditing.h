@@ -63,11 +63,18 @@ void DeleteInstalment(bool askEvenWhenEmpty);
 // ("1" invoice, "2" credit note) in the cash-book record form.
 void ShowCashBookEntry(archive::Query& header, const QString& type);
 
-// Before a change to an invoice or credit note marked exported is saved:
-// the file already sent no longer matches it, and a sent document is
-// corrected by a credit note. True when the header is not marked exported
-// or the user goes on.
-bool ConfirmChangeOfExported(archive::Query& header, bool creditNote);
+// Whether the header's unsaved change reaches the e-invoice file: a field
+// changed other than the note and "Pagamento depositato".
+bool HeaderChangeReachesExport(archive::Query& header);
+
+// Before a change to an invoice or credit note marked exported (in the
+// archive as it is now) is saved: the file already sent no longer matches
+// it, and a sent document is corrected by a credit note. The change is of
+// the header (`changedRow` null: asked only when HeaderChangeReachesExport)
+// or of the row `changedRow` (always asked). True when the document is not
+// marked exported or the user goes on. Answered No on a window's way out,
+// the user may leave without saving (core::OfferToLeaveWithoutSaving).
+bool ConfirmChangeOfExported(archive::Query& header, bool creditNote, archive::Query* changedRow = nullptr);
 
 // The sequence check of an invoice or credit note being saved: a number its
 // year already has is replaced with that year's next one and the user told;

@@ -47,7 +47,7 @@ void TForm7::editHeader() { inEdit(header()); }
 
 void TForm7::connectLookups() {
   frmModificaFatture->recomputeTotals = [this] { SpeedButton3Click(); };
-  frmModificaFatture->confirmSave = [this] { return ConfirmChangeOfExported(header(), false); };
+  frmModificaFatture->confirmSave = [this] { return ConfirmChangeOfExported(header(), false, form_DB->Table4); };
   DeleteNewInvoice = [] { frmGrigliaFatture->spdEliminaClick(); };
   for (forms::DbEdit* box : {DBEdit1, DBEdit2})
     forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckSequence(); });
@@ -122,6 +122,8 @@ bool TForm7::checkRecord() {
   // Answered No, the change stays in the editor, unsaved.
   if (modified && !ConfirmChangeOfExported(header(), false)) {
     saveFailed = true;
+    // Left without saving: nothing of the header is pending.
+    if (!isVisible()) modified = false;
     return false;
   }
   return true;
@@ -193,6 +195,7 @@ void TForm7::PageControl1Change() {
 
 void TForm7::spdInserisciDettClick() {
   archive::Query& rows = *form_DB->Table4;
+  if (!frmModificaFatture->confirmNewRow()) return;
   const int listed = rows.recordCount();
   rows.append();
   const QDate date = header().fieldByName(u"Data"_s).asDateTime().date();
@@ -225,7 +228,7 @@ void TForm7::spdEliminaDettClick() {
   archive::Query& rows = *form_DB->Table4;
   if (rows.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s))
     return;
-  if (!ConfirmChangeOfExported(header(), false)) return;
+  if (!ConfirmChangeOfExported(header(), false, &rows)) return;
   core::RunRowOperation(header(), u"Id"_s, rows, u"IDX"_s, [&] {
     core::DeleteRecord(rows, u"IDX"_s);
     SpeedButton3Click();

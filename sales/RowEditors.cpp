@@ -166,9 +166,16 @@ bool DocumentRowEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void DocumentRowEditor::showNewRow() {
   changed = true;
+  newRowConfirmed_ = true;
+  struct After {
+    DocumentRowEditor* editor;
+    ~After() {
+      editor->spdAnnulla->hide();
+      editor->newRowConfirmed_ = false;
+    }
+  } after{this};
   spdAnnulla->show();
   showModal();
-  spdAnnulla->hide();
 }
 
 void DocumentRowEditor::showRow() {
@@ -272,8 +279,10 @@ bool DocumentRowEditor::check() {
 void DocumentRowEditor::spdSalvaClick() {
   saveFailed = false;
   if (!check()) return;
-  if (confirmSave && !confirmSave()) {
+  if (!newRowConfirmed_ && confirmSave && !confirmSave()) {
     saveFailed = true;
+    // Left without saving: nothing of the row is pending.
+    if (!isVisible()) changed = false;
     return;
   }
   archive::Query& row = query();

@@ -53,16 +53,22 @@ class DocumentRowEditor : public forms::Form {
   // and by "Annulla".
   bool changed = false;
   bool saveFailed = false;
+  // The showing of a new row whose question was answered before it was stored.
+  bool newRowConfirmed_ = false;
 
   // The document editor's totals recomputation, run after a save and after
   // "Annulla".
   std::function<void()> recomputeTotals;
   // The document editor's question before a row is saved (a document
-  // already exported); false leaves the row unsaved and the form open.
+  // already exported); false leaves the row unsaved and the form open
+  // (unless the user left it without saving).
   std::function<bool()> confirmSave;
 
-  // A row the document editor has just stored with its defaults: changed
-  // set, "Annulla" shown while the window is open.
+  // The question asked before the document editor stores a new row; true
+  // without one. The row editor shown on that row then asks no more.
+  bool confirmNewRow() { return !confirmSave || confirmSave(); }
+  // A row the document editor has just stored with its defaults (after
+  // confirmNewRow): changed set, "Annulla" shown while the window is open.
   void showNewRow();
   // The current row of the query, when there is one.
   void showRow();

@@ -92,6 +92,14 @@ bool ArchiveStartup::SpeedButton10Click(const FileChooser& choose, const std::fu
     trial.close();
   }
   const QString chosenFolder = QFileInfo(chosen).absolutePath();
+  // An archive this workstation cannot write is not taken: every save would fail.
+  if (!archive::folderWritable(chosenFolder) || !QFileInfo(chosen).isWritable()) {
+    forms::showMessage(u"Attenzione: questa postazione non può scrivere nella cartella %1. L'archivio non è stato "
+                       u"scelto: servono i permessi di scrittura sulla cartella e sull'archivio."_s
+                           .arg(QDir::toNativeSeparators(chosenFolder)),
+                       u"Messaggio di avviso"_s);
+    return false;
+  }
   if (lockCheck_ && !lockCheck_(chosenFolder) &&
       !forms::askYesNo(u"Attenzione: la cartella %1 non mantiene i blocchi dei file tra due programmi. Se più "
                        u"postazioni lavorano insieme su questo archivio, i loro salvataggi possono danneggiarlo.\n"

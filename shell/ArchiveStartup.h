@@ -64,9 +64,11 @@ class ArchiveStartup {
   // connection move to it, "percorso.txt" name it and refresh run (the
   // main window's reopening of the shared queries). A file that does not
   // open leaves the program on its archive and "percorso.txt" as it was,
-  // and the error reaches the caller. When its folder does not keep the
-  // locks of several workstations the user is asked first, and "No" changes
-  // nothing. Returns false when the dialog was cancelled or the user said No.
+  // and the error reaches the caller. An archive or folder this workstation
+  // cannot write is named as such and not taken. When its folder does not
+  // keep the locks of several workstations the user is asked first, and
+  // "No" changes nothing. Returns false when the dialog was cancelled, the
+  // archive was not taken or the user said No.
   bool SpeedButton10Click(const FileChooser& choose, const std::function<void()>& refresh);
   // The same with the program's open dialog.
   bool SpeedButton10Click(const std::function<void()>& refresh);

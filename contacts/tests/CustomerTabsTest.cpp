@@ -129,6 +129,35 @@ TEST_F(CustomerTabsTest, TitleClicksSortAscendingThenDescending) {
   });
 }
 
+// A band added or changed takes its place among the others: by province,
+// then by weight, the added row current.
+TEST_F(CustomerTabsTest, ABandAddedStandsInTheOrderOfProvinceAndWeight) {
+  exec(QStringLiteral("INSERT INTO Tariffe (Cliente_id, Provincia, DaChili, AChili, Tariffa, ProvinciaTariffa) VALUES "
+                      "(%1, 'Roma', 101, 99999, 20, 20)")
+           .arg(customer));
+  openCustomer(customer, [&](TfrmClientiDett& record, Driver& d) {
+    record.PageControl1->setCurrentIndex(3);
+    archive::Query& tariffs = *form_DB->TableTariffe;
+    modals.then([&](forms::Form& f) {
+      tariffs.edit();
+      tariffs.fieldByName(QStringLiteral("Provincia")).setAsString(QStringLiteral("Roma"));
+      tariffs.fieldByName(QStringLiteral("DaChili")).setAsFloat(0);
+      tariffs.fieldByName(QStringLiteral("AChili")).setAsFloat(100);
+      tariffs.fieldByName(QStringLiteral("Tariffa")).setAsFloat(10);
+      tariffs.fieldByName(QStringLiteral("ProvinciaTariffa")).setAsFloat(10);
+      tariffs.post();
+      static_cast<MasterRecordForm&>(f).modified = false;
+      Driver(&f).click(QStringLiteral("spdIndietro"));
+    });
+    d.click(QStringLiteral("spdInserisciDett"));
+    ASSERT_EQ(tariffs.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(tariffs.fieldByName(QStringLiteral("DaChili")).asFloat(), 0);
+    EXPECT_EQ(tariffs.recNo(), 1);
+    EXPECT_DOUBLE_EQ(tariffs.valueAt(1, tariffs.fieldIndex(QStringLiteral("DaChili"))).toDouble(), 101);
+    record.close();
+  });
+}
+
 TEST_F(CustomerTabsTest, ScreenshotOfTheTariffForm) {
   exec(QStringLiteral("INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, Provincia, Cap, DaChili, AChili, Tariffa, "
                       "ProvinciaTariffa, Euro_Giacenza_Giorno, Fisso) VALUES (%1, 'RM', 'Roma', '00118', 0, 100, "

@@ -138,11 +138,11 @@ TEST_F(OwnerDriversTest, TheListDeletesWithInstalmentsButNotOneThatRunsName) {
   const int verdi = stored(QStringLiteral("select Id from Padroncini where RagioneSociale = 'Verdi'")).toInt();
   exec(QStringLiteral("INSERT INTO DistinteUscita (Padroncino_ID, CostoPadroncino) VALUES (%1, 10)").arg(verdi));
   ASSERT_TRUE(form_DB->TablePadroncini->locate(QStringLiteral("Id"), verdi));
-  prompts.answerYes();
   l.click(QStringLiteral("spdElimina"));
   EXPECT_EQ(prompts.lastText(),
-            QStringLiteral("Il padroncino non può essere eliminato: è indicato in 1 distinte di uscita."));
+            QStringLiteral("Impossibile eliminare il padroncino: è ancora in uso in distinte di consegna (1)."));
   EXPECT_EQ(count(QStringLiteral("Padroncini")), 2);
+  EXPECT_EQ(prompts.unused(), 0);
 }
 
 TEST_F(OwnerDriversTest, TheInstalmentRecordKeepsTheBalanceInStep) {

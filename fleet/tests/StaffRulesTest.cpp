@@ -1,7 +1,9 @@
 // The staff rules without windows: rates, salary total, the vCard of a
 // person and the import's match, the import and the delete all or nothing.
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "core/Vcard.h"
 #include "fleet/StaffRules.h"
@@ -26,8 +28,8 @@ TEST(StaffVcardMatch, OnlyAWholeNumberAfterThePrefixIsAKey) {
     const char* filter;
   };
   const Case cases[] = {
-      {"VelmoraP12", "Rossi", "", "Id = 12"},
-      {"velmorap12", "Rossi", "", "Id = 12"},
+      {"VelmoraP12", "Rossi", "", "Id = 12 and Personale = 'Rossi'"},
+      {"velmorap12", "Rossi", "", "Id = 12 and Personale = 'Rossi'"},
       {"VelmoraP1 or Id>0", "Rossi", "", "Personale = 'Rossi'"},
       {"VelmoraP", "Rossi", "", "Personale = 'Rossi'"},
       {"urn:uuid:1234", "D'Amico", "Anna", "Personale = 'D''Amico Anna'"},
@@ -78,7 +80,7 @@ TEST_F(StaffRulesTest, ACardCarriesThePersonAndReadsBackTheSame) {
   // Imported back over the archive: the same person, nothing added.
   exec(QStringLiteral("UPDATE Personale SET Tel = 'vecchio', Comune_Id = Null WHERE Id = 12"));
   form_DB->TablePersonale->requery();
-  EXPECT_EQ(fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, read, fleet::ExistingCard::Update), 2);
+  EXPECT_EQ(fleet::ImportStaffCards(*form_DB->TablePersonale, read, fleet::ExistingCard::Update), 2);
   EXPECT_EQ(count(QStringLiteral("Personale")), 2);
   EXPECT_EQ(stored(QStringLiteral("select Tel from Personale where Id = 12")).toString(), QStringLiteral("011 1234"));
   EXPECT_EQ(stored(QStringLiteral("select Comune_Id from Personale where Id = 12")).toInt(), town);
@@ -109,6 +111,80 @@ TEST_F(StaffRulesTest, AnotherAddressBookReadsTheExport) {
   EXPECT_TRUE(out.endsWith(QStringLiteral("|VelmoraP12"))) << out.toStdString();
 }
 
+TEST_F(StaffRulesTest, ACardWhoseKeyNamesAnotherPersonIsANewPerson) {
+  core::Vcard4 anna;
+  anna.familyName = QStringLiteral("Verdi Anna");
+  anna.identifier = QStringLiteral("VelmoraP12");
+  anna.homeTelephone[0] = QStringLiteral("02 999");
+  anna.homeEmail[0] = QStringLiteral("anna@example.it");
+  EXPECT_EQ(fleet::ImportStaffCards(*form_DB->TablePersonale, {anna}, fleet::ExistingCard::Update), 1);
+  EXPECT_EQ(count(QStringLiteral("Personale")), 3);
+  const auto field = [&](const char* column, const char* name) {
+    return stored(QStringLiteral("select %1 from Personale where Personale = '%2'")
+                      .arg(QLatin1String(column), QLatin1String(name)))
+        .toString();
+  };
+  EXPECT_EQ(field("Id", "Bianchi Luca"), QStringLiteral("12"));
+  EXPECT_EQ(field("Tel", "Bianchi Luca"), QStringLiteral("011 1234"));
+  EXPECT_EQ(field("Email", "Bianchi Luca"), QStringLiteral("luca@example.it"));
+  EXPECT_EQ(field("Tel", "Verdi Anna"), QStringLiteral("02 999"));
+  EXPECT_EQ(field("Email", "Verdi Anna"), QStringLiteral("anna@example.it"));
+}
+
+TEST_F(StaffRulesTest, ARoundTripKeepsTheMunicipalityOfTheSameNameAndThePostcode) {
+  // Two municipalities of one name, and one whose postcode is not the person's.
+  const auto townId = [&](const char* name, const char* postcode, const char* province) {
+    const QString where = QStringLiteral(" from Comuni where Comune = '%1' and Provincia = '%2'")
+                              .arg(QLatin1String(name), QLatin1String(province));
+    if (stored(QStringLiteral("select count(*)") + where).toInt() == 0)
+      exec(QStringLiteral("INSERT INTO Comuni (Comune, Cap, Provincia) VALUES ('%1', '%2', '%3')")
+               .arg(QLatin1String(name), QLatin1String(postcode), QLatin1String(province)));
+    return stored(QStringLiteral("select min(Id)") + where).toInt();
+  };
+  townId("Samone", "10010", "TO");
+  const int trentino = townId("Samone", "38059", "TN");
+  const int lodi = townId("Borgo Lodigiano", "26900", "LO");
+  exec(QStringLiteral("INSERT INTO Personale (Id, Personale, Comune_Id, Cap, Annullato) VALUES "
+                      "(20, 'Zanon Piero', %1, '38059', false), (21, 'D''Angelo Rita', %2, '26866', false)")
+           .arg(trentino)
+           .arg(lodi));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("staff.vcf"));
+  core::WriteVcardFile(path, {fleet::StaffVcard(archive_->connection(), 20), fleet::StaffVcard(archive_->connection(), 21)});
+  exec(QStringLiteral("DELETE FROM Personale WHERE Id IN (20, 21)"));
+  form_DB->TablePersonale->requery();
+  EXPECT_EQ(fleet::ImportStaffCards(*form_DB->TablePersonale, core::ReadVcardFile(path), fleet::ExistingCard::Update),
+            2);
+  for (const auto& [name, town, postcode] : {std::tuple{"Zanon Piero", trentino, "38059"},
+                                             std::tuple{"D''Angelo Rita", lodi, "26866"}}) {
+    const QString where = QStringLiteral(" from Personale where Personale = '%1'").arg(QLatin1String(name));
+    EXPECT_EQ(stored(QStringLiteral("select Comune_Id") + where).toInt(), town) << name;
+    EXPECT_EQ(stored(QStringLiteral("select Cap") + where).toString(), QLatin1String(postcode)) << name;
+  }
+}
+
+TEST_F(StaffRulesTest, AnOlderCardsOnlyPhoneAndAddressAreReadWhateverTheirType) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("phone.vcf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArrayLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Gialli;Carla;;;\r\n"
+                                                 "FN:Carla Gialli\r\nTEL;TYPE=WORK:0461 777\r\n"
+                                                 "TEL;TYPE=WORK,CELL:348 123\r\n"
+                                                 "EMAIL;TYPE=INTERNET,WORK:carla@example.it\r\n"
+                                                 "ADR;TYPE=WORK:;;Via Roma 3;Borgo Fleet;;12345;Italia\r\nEND:VCARD\r\n"));
+  file.close();
+  EXPECT_EQ(fleet::ImportStaffCards(*form_DB->TablePersonale, core::ReadVcardFile(path), fleet::ExistingCard::Update),
+            1);
+  const QString where = QStringLiteral(" from Personale where Personale = 'Gialli Carla'");
+  EXPECT_EQ(stored(QStringLiteral("select Tel") + where).toString(), QStringLiteral("0461 777"));
+  EXPECT_EQ(stored(QStringLiteral("select Cell") + where).toString(), QStringLiteral("348 123"));
+  EXPECT_EQ(stored(QStringLiteral("select Email") + where).toString(), QStringLiteral("carla@example.it"));
+  EXPECT_EQ(stored(QStringLiteral("select Indirizzo") + where).toString(), QStringLiteral("Via Roma 3"));
+  EXPECT_EQ(stored(QStringLiteral("select Cap") + where).toString(), QStringLiteral("12345"));
+  EXPECT_EQ(stored(QStringLiteral("select Comune_Id") + where).toInt(), town);
+}
+
 TEST_F(StaffRulesTest, TheImportMatchesByKeyOrNameAddsSkipsOrAsks) {
   core::Vcard4 byName;
   byName.familyName = QStringLiteral("Rossi");
@@ -122,7 +198,7 @@ TEST_F(StaffRulesTest, TheImportMatchesByKeyOrNameAddsSkipsOrAsks) {
   hostile.familyName = QStringLiteral("Neri");
   hostile.identifier = QStringLiteral("VelmoraP1 or Id>0");
   // Skip: only the new ones come in, the hostile UID matches nobody by name.
-  EXPECT_EQ(fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, {byName, noName, fresh, hostile},
+  EXPECT_EQ(fleet::ImportStaffCards(*form_DB->TablePersonale, {byName, noName, fresh, hostile},
                                     fleet::ExistingCard::Skip),
             2);
   EXPECT_EQ(count(QStringLiteral("Personale")), 4);
@@ -131,12 +207,12 @@ TEST_F(StaffRulesTest, TheImportMatchesByKeyOrNameAddsSkipsOrAsks) {
             QStringLiteral("Bianchi Luca"));
   // Ask: Yes skips, No updates.
   prompts.answerYes();
-  fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, {byName}, fleet::ExistingCard::Ask);
+  fleet::ImportStaffCards(*form_DB->TablePersonale, {byName}, fleet::ExistingCard::Ask);
   EXPECT_TRUE(stored(QStringLiteral("select Cell from Personale where Personale = 'Rossi Mario'")).isNull());
   EXPECT_EQ(prompts.lastText(), QStringLiteral("Il Personale :Rossi Mario e' già presente in archivio: Come si vuole "
                                                "procedere ? Salto il Personale ?"));
   prompts.answerNo();
-  fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, {byName}, fleet::ExistingCard::Ask);
+  fleet::ImportStaffCards(*form_DB->TablePersonale, {byName}, fleet::ExistingCard::Ask);
   EXPECT_EQ(stored(QStringLiteral("select Cell from Personale where Personale = 'Rossi Mario'")).toString(),
             QStringLiteral("347 1"));
   EXPECT_EQ(count(QStringLiteral("Personale")), 4);
@@ -151,7 +227,7 @@ TEST_F(StaffRulesTest, ARefusedInsertHalfwayLeavesTheArchiveAsBefore) {
   clash.familyName = QStringLiteral("Nuovo Due");
   clash.homeMobile[0] = QStringLiteral("333 5555");
   EXPECT_ANY_THROW(
-      fleet::ImportStaffCards(*form_DB->TablePersonale, *form_DB->Table8, {first, clash}, fleet::ExistingCard::Update));
+      fleet::ImportStaffCards(*form_DB->TablePersonale, {first, clash}, fleet::ExistingCard::Update));
   EXPECT_EQ(count(QStringLiteral("Personale")), 2);
   EXPECT_EQ(form_DB->TablePersonale->recordCount(), 2);
   EXPECT_EQ(form_DB->TablePersonale->filter(), QString());
@@ -175,7 +251,7 @@ TEST_F(StaffRulesTest, APersonGoesWithAllItsRowsOrStaysWhole) {
   EXPECT_EQ(count(QStringLiteral("Personale")), 1);
   EXPECT_EQ(count(QStringLiteral("PersonaleScadenze")), 0);
   EXPECT_EQ(count(QStringLiteral("PersonaleCosti")), 1);
-  EXPECT_EQ(count(QStringLiteral("Calendario")), 1);
+  EXPECT_EQ(count(QStringLiteral("Calendario")), 0);
 }
 
 }  // namespace

@@ -149,13 +149,20 @@ TEST_F(TankStockTest, TheListDeletesATankWithItsLoadsOrNothing) {
              .arg(tank));
   form_DB->TableCisterne->requery();
   Driver l(list);
+  // A refuelling drawn from it keeps it, naming the use, with no question.
+  l.click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(prompts.lastText(),
+            QStringLiteral("Impossibile eliminare la cisterna: è ancora in uso in rifornimenti dei veicoli (1)."));
+  EXPECT_EQ(count(QStringLiteral("Cisterne")), 2);
+  EXPECT_EQ(count(QStringLiteral("CisterneCarico")), 3);
+  exec(QStringLiteral("UPDATE VettureCarburante SET Cisterna_ID = Null"));
   // "No" keeps everything.
   prompts.answerNo();
   l.click(QStringLiteral("spdElimina"));
   EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la cisterna?"));
   EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
   EXPECT_EQ(count(QStringLiteral("Cisterne")), 2);
-  // Yes: the tank and its loads go; the other tank and the refuelling stay.
+  // Yes: the tank and its loads go; the other tank and the refuelling's text stay.
   prompts.answerYes();
   l.click(QStringLiteral("spdElimina"));
   EXPECT_EQ(count(QStringLiteral("Cisterne")), 1);

@@ -37,6 +37,15 @@ int secondProcessRefused(const char* path, const struct flock& held) {
 
 }  // namespace
 
+bool folderWritable(const QString& folder) {
+  QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".velmora-scrittura-XXXXXX")));
+  const int fd = ::mkstemp(path.data());
+  if (fd < 0) return false;
+  ::unlink(path.constData());
+  ::close(fd);
+  return true;
+}
+
 bool folderKeepsLocks(const QString& folder) {
   QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".velmora-blocchi-XXXXXX")));
   const int fd = ::mkstemp(path.data());

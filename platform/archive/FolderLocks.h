@@ -12,4 +12,7 @@ namespace archive {
 // share with locking off).
 bool folderKeepsLocks(const QString& folder);
 
+// Whether this process can make (and remove) a file in the folder.
+bool folderWritable(const QString& folder);
+
 }  // namespace archive

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -95,7 +96,11 @@ class QtPrompter final : public Prompter {
     QPrinter printer;
     if (!currentPrinter.isEmpty()) printer.setPrinterName(currentPrinter);
     QPrintDialog dialog(&printer, dialogParent());
-    dialog.setWindowTitle(QStringLiteral("Stampa"));
+    dialog.setWindowTitle(QStringLiteral("Imposta stampa"));
+    // The set-up only chooses where the job goes (the viewer's "Stampa"
+    // prints): its button says so.
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("Conferma"));
     if (dialog.exec() != QDialog::Accepted) return {};
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     return {true, printer.printerName(), toFile ? printer.outputFileName() : QString()};

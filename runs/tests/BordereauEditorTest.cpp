@@ -67,6 +67,27 @@ TEST_F(BordereauEditorTest, AggiungiThenIndietroWithoutCodiceStaysOpenUntilTheCo
   EXPECT_FALSE(runs::frmModificaBorderau->spdAnnulla->isVisibleTo(runs::frmModificaBorderau.get()));
 }
 
+// A date the field cannot take, then the "Spedizioni" tab: the refusal is
+// told once, and the tab strip and the page stay on "Generale" together.
+TEST_F(BordereauEditorTest, ARefusedDateKeepsGeneraleWithOneMessage) {
+  const int b = addBordereau(QStringLiteral("B1"));
+  editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
+    e.focus(QStringLiteral("DBEdit3"));
+    e.find<QLineEdit>(QStringLiteral("DBEdit3"))->selectAll();
+    e.type(QStringLiteral("DBEdit3"), QStringLiteral("Padova"));
+    prompts.clear();
+    editor.PageControl1->setCurrentIndex(1);
+    forms::testkit::settle();
+    ASSERT_EQ(prompts.messages().size(), 1u) << prompts.lastText().toStdString();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("'Padova' non è un valore valido"));
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(editor.PageControl1->widget(0)->isVisible());
+    EXPECT_EQ(e.text(QStringLiteral("DBEdit3")), QStringLiteral("Padova"));
+    form_DB->TableBorderau->cancel();
+    editor.modified = false;
+  });
+}
+
 TEST_F(BordereauEditorTest, AnnullaOfANewBordereauLeavesNoneAndAsksOnce) {
   onBordereauPage([&](TfrmClientiDett&, Driver& d) {
     modals.then([&](forms::Form& f) {

@@ -431,20 +431,51 @@ TEST_F(CreditNoteWindowsTest, AChangeToAnExportedNoteAsksBeforeItIsSaved) {
           << prompts.lastText().toStdString();
       EXPECT_EQ(count(u"NotaCreditoRighe"_s), yes ? 0 : 1);
     }
+    // A field the file carries: No, and No to leaving without saving, keeps
+    // the editor open with the change unsaved.
     editor.PageControl1->setCurrentIndex(4);
-    d.type(u"DBEdit14"_s, u"nota"_s);
+    d.type(u"DBEdit13"_s, u"reso"_s);
     prompts.clear();
     prompts.answerNo();
+    prompts.answerNo();  // "Uscire senza salvare?"
     d.click(u"spdIndietro"_s);
-    EXPECT_TRUE(prompts.lastText().startsWith(u"Attenzione: la nota di credito è già stata esportata"_s))
-        << prompts.lastText().toStdString();
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[0].text.startsWith(u"Attenzione: la nota di credito è già stata esportata"_s))
+        << prompts.messages()[0].text.toStdString();
+    EXPECT_TRUE(prompts.lastText().startsWith(u"Uscire senza salvare?"_s)) << prompts.lastText().toStdString();
     EXPECT_TRUE(editor.isVisible());
     prompts.answerYes();
     d.click(u"spdIndietro"_s);
     EXPECT_FALSE(editor.isVisible());
   });
   EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(u"select Causale from fattura where Id = %1"_s.arg(id)).toString(), u"reso"_s);
+  // The note, which the file does not carry, asks nothing.
+  openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(4);
+    d.type(u"DBEdit14"_s, u"nota"_s);
+    prompts.clear();
+    d.click(u"spdIndietro"_s);
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+    EXPECT_FALSE(editor.isVisible());
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(stored(u"select Note from fattura where Id = %1"_s.arg(id)).toString(), u"nota"_s);
+  // Answered No then Yes to leaving: the editor closes and nothing is stored.
+  openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(4);
+    d.type(u"DBEdit13"_s, u" bis"_s);
+    prompts.clear();
+    prompts.answerNo();
+    prompts.answerYes();  // "Uscire senza salvare?"
+    d.key(u"DBEdit13"_s, Qt::Key_Escape);
+    forms::testkit::settle();
+    EXPECT_EQ(prompts.messages().size(), 2u);
+    EXPECT_FALSE(editor.isVisible());
+    if (editor.isVisible()) editor.close();
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(u"select Causale from fattura where Id = %1"_s.arg(id)).toString(), u"reso"_s);
 }
 
 TEST_F(CreditNoteWindowsTest, StampaPostsWithoutChecksAndAsksReport4) {

@@ -405,8 +405,12 @@ TEST_F(InvoiceWindowsTest, AChangeToAnExportedInvoiceAsksBeforeItIsSaved) {
         r.type(QStringLiteral("DBEdit3"), QStringLiteral("3"));
         prompts.clear();
         yes ? prompts.answerYes() : prompts.answerNo();
+        if (!yes) prompts.answerNo();  // "Uscire senza salvare?"
         r.click(QStringLiteral("spdIndietro"));
-        EXPECT_EQ(prompts.lastText(), question);
+        ASSERT_FALSE(prompts.messages().empty());
+        EXPECT_EQ(prompts.messages()[0].text, question);
+        EXPECT_EQ(prompts.unused(), 0);
+        EXPECT_EQ(prompts.unexpected(), 0);
         EXPECT_EQ(row.isVisible(), !yes);
         EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), yes ? 366 : 244);
         if (row.isVisible()) row.close();
@@ -429,13 +433,17 @@ TEST_F(InvoiceWindowsTest, AChangeToAnExportedInvoiceAsksBeforeItIsSaved) {
       EXPECT_EQ(count(QStringLiteral("fattdett")), yes ? 0 : 1);
       EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), yes ? 0 : 366);
     }
-    // The invoice itself: a note typed, No keeps it unsaved in the editor.
+    // The invoice itself: a field the file carries typed, No keeps it
+    // unsaved in the editor.
     editor.PageControl1->setCurrentIndex(6);
-    d.type(QStringLiteral("DBEdit14"), QStringLiteral("nota"));
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("reso"));
     prompts.clear();
     prompts.answerNo();
+    prompts.answerNo();  // "Uscire senza salvare?"
     d.click(QStringLiteral("spdIndietro"));
-    EXPECT_EQ(prompts.lastText(), question);
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[0].text, question);
+    EXPECT_TRUE(prompts.messages()[1].text.startsWith(u"Uscire senza salvare?")) << prompts.lastText().toStdString();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(editor.saveFailed);
     prompts.answerYes();
@@ -443,6 +451,7 @@ TEST_F(InvoiceWindowsTest, AChangeToAnExportedInvoiceAsksBeforeItIsSaved) {
     EXPECT_FALSE(editor.isVisible());
   });
   EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Causale from fattura where Id = %1").arg(id)).toString(), QStringLiteral("reso"));
   EXPECT_TRUE(stored(QStringLiteral("select EsportatoXml from fattura")).toBool());
   // An invoice not exported is saved without the question.
   invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (4, #03/03/2025#, %1, %2").arg(rossi).arg(term));
@@ -454,6 +463,91 @@ TEST_F(InvoiceWindowsTest, AChangeToAnExportedInvoiceAsksBeforeItIsSaved) {
     EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
   });
   EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// "No" to the question before changing an exported invoice always leaves a
+// way out: "Uscire senza salvare?" on "Indietro", Escape and the title bar
+// of the invoice editor and of the row editor, with nothing stored; "Inserisci"
+// asks before it stores anything; a note changed asks nothing; and the flag
+// is the archive's, set by another workstation after the editor opened.
+TEST_F(InvoiceWindowsTest, AnExportedInvoiceAnsweredNoIsLeftWithNothingStored) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, EsportatoXml, TotImponibile, TotImposta, "
+                                        "TotFattura) VALUES (3, #03/03/2025#, %1, %2, false, 200, 44, 244")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO fattdett (NumFatt, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                      "TotaleImponibile, Storico) VALUES (%1, 1, 'Trasporto', 2, 100, 0, 22, 200, false)")
+           .arg(id));
+  enum class Way { Indietro, Escape, TitleBar };
+  const auto leave = [](Driver& w, Way way, const QString& box) {
+    if (way == Way::Indietro) w.click(QStringLiteral("spdIndietro"));
+    if (way == Way::Escape) w.key(box, Qt::Key_Escape);
+    if (way == Way::TitleBar) w.closeFromTitleBar();
+    forms::testkit::settle();
+  };
+  const auto isQuestion = [](const QString& text) { return text.startsWith(u"Attenzione: la fattura è già stata esportata"); };
+  for (const Way way : {Way::Indietro, Way::Escape, Way::TitleBar}) {
+    SCOPED_TRACE(int(way));
+    openEditor([&, this](TForm7& editor, Driver& d) {
+      // Exported meanwhile by another workstation.
+      exec(QStringLiteral("UPDATE fattura SET EsportatoXml = true WHERE Id = %1").arg(id));
+      editor.PageControl1->setCurrentIndex(1);
+      modals.then([&](forms::Form& row) {
+        Driver r(&row);
+        r.focus(QStringLiteral("DBEdit3"));
+        static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit3")))->selectAll();
+        r.type(QStringLiteral("DBEdit3"), QStringLiteral("3"));
+        prompts.clear();
+        prompts.answerNo();
+        prompts.answerYes();  // "Uscire senza salvare?"
+        leave(r, way, QStringLiteral("DBEdit3"));
+        ASSERT_EQ(prompts.messages().size(), 2u);
+        EXPECT_TRUE(isQuestion(prompts.messages()[0].text)) << prompts.messages()[0].text.toStdString();
+        EXPECT_TRUE(prompts.messages()[1].text.startsWith(u"Uscire senza salvare?"));
+        EXPECT_FALSE(row.isVisible());
+        if (row.isVisible()) row.close();
+      });
+      d.click(QStringLiteral("spdAvantiDett"));
+      EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Um from fattdett")).toDouble(), 2);
+      EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 244);
+      // "Inserisci" answered No stores nothing.
+      prompts.clear();
+      prompts.answerNo();
+      d.click(QStringLiteral("spdInserisciDett"));
+      ASSERT_EQ(prompts.messages().size(), 1u);
+      EXPECT_TRUE(isQuestion(prompts.lastText()));
+      EXPECT_EQ(count(QStringLiteral("fattdett")), 1);
+      EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 244);
+      // The header: a field the file carries, then the way out.
+      editor.PageControl1->setCurrentIndex(6);
+      d.type(QStringLiteral("DBEdit13"), QStringLiteral("reso"));
+      prompts.clear();
+      prompts.answerNo();
+      prompts.answerYes();  // "Uscire senza salvare?"
+      leave(d, way, QStringLiteral("DBEdit13"));
+      ASSERT_EQ(prompts.messages().size(), 2u);
+      EXPECT_TRUE(isQuestion(prompts.messages()[0].text));
+      EXPECT_FALSE(editor.isVisible());
+      if (editor.isVisible()) editor.close();
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_TRUE(stored(QStringLiteral("select Causale from fattura where Id = %1").arg(id)).toString().isEmpty());
+    EXPECT_EQ(prompts.unused(), 0);
+    EXPECT_EQ(prompts.unexpected(), 0);
+    exec(QStringLiteral("UPDATE fattura SET EsportatoXml = false WHERE Id = %1").arg(id));
+  }
+  // A note, which the file does not carry, is saved without the question.
+  exec(QStringLiteral("UPDATE fattura SET EsportatoXml = true WHERE Id = %1").arg(id));
+  openEditor([&, this](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(6);
+    d.type(QStringLiteral("DBEdit14"), QStringLiteral("nota"));
+    prompts.clear();
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+    EXPECT_FALSE(editor.isVisible());
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Note from fattura where Id = %1").arg(id)).toString(), QStringLiteral("nota"));
 }
 
 // Another workstation changes a row's price and the totals while this one

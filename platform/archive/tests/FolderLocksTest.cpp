@@ -30,6 +30,22 @@ TEST(FolderKeepsLocks, ALocalFolderKeepsThemAndNoFileStays) {
   }
 }
 
+// A folder this process can write, and one it cannot, told apart; the check
+// leaves nothing behind.
+TEST(FolderKeepsLocks, AFolderThatCannotBeWrittenIsToldApart) {
+  testsupport::TempDir folder;
+  EXPECT_TRUE(archive::folderWritable(folder.path()));
+  EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_FALSE(archive::folderWritable(folder.file(QStringLiteral("manca"))));
+  if (::geteuid() != 0) {  // the superuser writes in any folder
+    const QString closed = folder.file(QStringLiteral("chiusa"));
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_FALSE(archive::folderWritable(closed));
+    QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+}
+
 // The second process is forked from a program whose other threads keep
 // allocating (the allocator's lock is held at the fork now and then): the
 // child touches none of it, so every check ends and answers alike.
