@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/SqlText.h"
 #include "core/TextFiles.h"
+#include "platform/archive/AccessSql.h"
 #include "schema/Schema.h"
 
 #include <QCryptographicHash>
@@ -41,23 +42,32 @@ bool upgradeRecorded(archive::Connection& connection, const QString& digest) {
   return q.field(0).asInteger() > 0;
 }
 
-// The script's statements; one that controls transactions refuses the
-// whole script, since the script runs in one transaction of its own.
+// The script's statements, each judged as the archive will run it (its
+// comments skipped): one that controls transactions refuses the whole
+// script, since the script runs in one transaction of its own, and so does
+// one of a kind an upgrade does not run (a trigger, a PRAGMA). A text the
+// archive cannot read is left to fail when it runs, undoing the rest.
 QStringList checkedStatements(const QString& script, const QString& path) {
-  static const QStringList kTransactionWords = {u"BEGIN"_s,     u"COMMIT"_s,  u"ROLLBACK"_s,
-                                                u"END"_s,       u"SAVEPOINT"_s, u"RELEASE"_s};
   QStringList out;
   for (const schema::ScriptStatement& s : schema::splitStatementLines(script)) {
-    const QString word = s.text.section(QRegularExpression(u"[^A-Za-z_]"_s), 0, 0).toUpper();
-    if (kTransactionWords.contains(word))
+    archive::sql::StatementKind kind = archive::sql::StatementKind::Select;
+    try {
+      kind = archive::sql::statementKind(s.text);
+    } catch (const archive::ArchiveError&) {
+    }
+    const QString where = u"Lo script di aggiornamento \"%1\" non è stato eseguito: alla riga %2 c'è l'istruzione \"%3\", "_s
+                              .arg(QFileInfo(path).fileName())
+                              .arg(s.line)
+                              .arg(s.text.section(u'\n', 0, 0).simplified());
+    const QString fix = u" L'archivio non è stato modificato: togliere l'istruzione dal file e riavviare il programma."_s;
+    if (kind == archive::sql::StatementKind::Transaction)
       throw UpgradeScriptRefused(
-          u"Lo script di aggiornamento \"%1\" non è stato eseguito: alla riga %2 c'è l'istruzione \"%3\", che "
-          u"controlla le transazioni. Le istruzioni dello script vengono eseguite tutte insieme o nessuna, quindi lo "
-          u"script non può contenere BEGIN, COMMIT, ROLLBACK, END, SAVEPOINT o RELEASE. L'archivio non è stato "
-          u"modificato: togliere l'istruzione dal file e riavviare il programma."_s
-              .arg(QFileInfo(path).fileName())
-              .arg(s.line)
-              .arg(s.text.section(u'\n', 0, 0).simplified()));
+          where + u"che controlla le transazioni. Le istruzioni dello script vengono eseguite tutte insieme o nessuna, "
+                  u"quindi lo script non può contenere BEGIN, COMMIT, ROLLBACK, END, SAVEPOINT o RELEASE."_s + fix);
+    if (kind == archive::sql::StatementKind::Other)
+      throw UpgradeScriptRefused(
+          where + u"che non è tra quelle che un aggiornamento esegue: lo script può contenere solo CREATE, ALTER e DROP "
+                  u"di tabelle e indici, INSERT, UPDATE, DELETE e SELECT."_s + fix);
     out << s.text;
   }
   return out;

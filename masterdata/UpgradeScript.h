@@ -24,9 +24,11 @@ void ExecuteSql(const QString& text, archive::Command& command);
 // statement; blank pieces and "--" comments, which run nothing, are left out.
 QStringList UpgradeScriptStatements(const QString& script);
 
-// A script refused before any of it runs: a statement that would begin, end
-// or split the transaction the script runs in (BEGIN, COMMIT, ROLLBACK, END,
-// SAVEPOINT, RELEASE). The message names the file, the line and the word.
+// A script refused before any of it runs: a statement that, as the archive
+// reads it (comments skipped), would begin, end or split the transaction the
+// script runs in (BEGIN, COMMIT, ROLLBACK, END, SAVEPOINT, RELEASE), or one
+// of a kind an upgrade does not run (CREATE TRIGGER, PRAGMA). The message
+// names the file, the line and the statement.
 class UpgradeScriptRefused : public core::HelperError {
  public:
   using HelperError::HelperError;

@@ -26,6 +26,13 @@ QString ImportError::text() const {
   return line_ > 0 ? message_ + u"\n(riga %1 del file)"_s.arg(line_) : message_;
 }
 
+bool IsBlankLine(QStringView line) {
+  // The DOS end-of-file mark (Ctrl+Z) is no blank: it ends the reading.
+  return std::all_of(line.begin(), line.end(), [](QChar c) {
+    return c.isSpace() || (c.category() == QChar::Other_Control && c != QChar(0x1A));
+  });
+}
+
 QStringList SplitImportLines(const QString& text) {
   QString unified = text;
   unified.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
@@ -41,8 +48,7 @@ constexpr std::pair<const char16_t*, int> kClosingDays[] = {
 // An empty date is stored empty, never as the zero date.
 QVariant DateValue(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(); }
 
-// A line that holds only blanks: skipped wherever it stands.
-bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
+bool IsBlank(const QString& line) { return IsBlankLine(line); }
 
 // Whether the layout reads a line of this length.
 bool LengthAccepted(const ImportLayout& layout, qsizetype length) {
@@ -64,6 +70,7 @@ RecordTurn LineTurn(const ImportLayout& layout, const QString& line, int i) {
   if (layout.form == RecordForm::Delimited) {
     if (i == 0) return RecordTurn::Skip;  // the heading
     if (EndsReading(layout, line)) return RecordTurn::End;
+    if (IsBlank(line)) return RecordTurn::Skip;
     return line.size() > 30 ? RecordTurn::Read : RecordTurn::Skip;
   }
   if (IsBlank(line)) return RecordTurn::Skip;
@@ -77,8 +84,8 @@ RecordTurn LineTurn(const ImportLayout& layout, const QString& line, int i) {
 bool RecordFollows(const ImportLayout& layout, const QStringList& lines, int end) {
   for (qsizetype j = end + 1; j < lines.size(); ++j) {
     const QString& line = lines[j];
-    if (layout.form == RecordForm::Delimited ? line.size() > 30
-                                             : !IsBlank(line) && line.size() >= 5 && line.size() > layout.skipUpTo)
+    if (IsBlank(line)) continue;
+    if (layout.form == RecordForm::Delimited ? line.size() > 30 : line.size() >= 5 && line.size() > layout.skipUpTo)
       return true;
   }
   return false;

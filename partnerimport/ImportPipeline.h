@@ -81,6 +81,13 @@ inline constexpr char16_t kShortLineMessage[] =
 
 // The file's text as lines: LF, CR LF or CR end a line.
 QStringList SplitImportLines(const QString& text);
+// A line of nothing but blanks and control characters (a copy padded with
+// NULs), the DOS end-of-file mark aside: skipped wherever it stands; a file
+// of nothing else is empty.
+bool IsBlankLine(QStringView line);
+// The largest fixed-width or delimited file read: far above any partner's
+// file, so that a wrong or damaged file is refused before it is loaded.
+inline constexpr qint64 kMaxTextRecordFileBytes = 16 * 1024 * 1024;
 
 // One record read through the layout: the staging columns of its fields
 // (TipoPorto beside TipoPorto_id), the carriage-terms id (0 when the code is

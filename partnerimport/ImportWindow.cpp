@@ -74,10 +74,16 @@ void TfrmImportaTracciati::placeButtons() { Partners->flow(kFlowTop); }
 QByteArray TfrmImportaTracciati::readImportFile(const QString& path, const ImportLayout& layout) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw core::FileError(u"Impossibile aprire il file \"%1\"."_s.arg(path));
-  // A layout of its own reader bounds what it reads before the file is loaded.
+  // Every file is bounded before it is loaded: a layout of its own reader
+  // by its list's bound, the others by the records' own.
   if (layout.readFile && file.size() > kMaxLoadListBytes)
     throw core::FileError(u"Il file \"%1\" è troppo grande per una lista di carico: al massimo %2 MB."_s.arg(
         path, QString::number(kMaxLoadListBytes / 1048576)));
+  if (!layout.readFile && file.size() > kMaxTextRecordFileBytes)
+    throw core::FileError(u"Il file \"%1\" è troppo grande per un tracciato: è di %2 MB, al massimo se ne leggono %3 "
+                          u"MB. Controllare che sia il file giusto."_s.arg(path,
+                                        QString::number(double(file.size()) / 1048576.0, 'f', 1).replace(u'.', u','),
+                                        QString::number(kMaxTextRecordFileBytes / 1048576)));
   return file.readAll();
 }
 
@@ -150,7 +156,7 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
         const bool asUtf8 = utf8 || core::HoldsUtf8Sequences(bytes);
         const QStringList lines = SplitImportLines(
             core::DecodeText(bytes, asUtf8 ? core::TextEncoding::Utf8 : core::TextEncoding::Windows1252));
-        if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) {
+        if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return IsBlankLine(l); })) {
           showNothingToImport();
           return;
         }

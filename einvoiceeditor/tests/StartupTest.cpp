@@ -102,21 +102,26 @@ TEST_F(UpgradeScriptStart, ATransactionStatementIsRefusedWithTheArchiveUntouched
   form_DB->Connessione->close();
   const QString invoiceArchive = QDir(archive_->folder()).filePath(QStringLiteral("archivioPa.mdb"));
   const QByteArray before = bytesOf(invoiceArchive);
-  const QByteArray text = "INSERT INTO PA_Divise (Codice, Descrizione) VALUES ('CHF', 'Franco');\n"
-                          "COMMIT;\n"
-                          "INSERT INTO PA_Divise (Codice, Descrizione) VALUES ('CHF', 'Franco');\n";
-  writeScript(text);
-  try {
-    InvoiceStartup(*form_DB).run();
-    ADD_FAILURE() << "the script ran";
-  } catch (const shell::UpgradeScriptRefused& e) {
-    EXPECT_TRUE(e.message().contains(QStringLiteral("\"SQLAggio_sem.sql\" non è stato eseguito: alla riga 2 c'è "
-                                                    "l'istruzione \"COMMIT\"")))
-        << e.message().toStdString();
+  // Plain, and behind a comment as the archive would run it.
+  for (const QByteArray statement : {QByteArray("COMMIT"), QByteArray("/* x */ COMMIT"), QByteArray("/**/ROLLBACK"),
+                                     QByteArray("/* y */ commit work")}) {
+    SCOPED_TRACE(statement.toStdString());
+    const QByteArray text = "INSERT INTO PA_Divise (Codice, Descrizione) VALUES ('CHF', 'Franco');\n" + statement +
+                            ";\nINSERT INTO PA_Divise (Codice, Descrizione) VALUES ('CHF', 'Franco');\n";
+    writeScript(text);
+    try {
+      InvoiceStartup(*form_DB).run();
+      ADD_FAILURE() << "the script ran";
+    } catch (const shell::UpgradeScriptRefused& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("\"SQLAggio_sem.sql\" non è stato eseguito: alla riga 2 c'è "
+                                                      "l'istruzione \"%1\"")
+                                           .arg(QString::fromLatin1(statement))))
+          << e.message().toStdString();
+    }
+    form_DB->Connessione->close();
+    EXPECT_EQ(bytesOf(script()), text);
+    EXPECT_EQ(bytesOf(invoiceArchive), before);
   }
-  form_DB->Connessione->close();
-  EXPECT_EQ(bytesOf(script()), text);
-  EXPECT_EQ(bytesOf(invoiceArchive), before);
 }
 
 // The message of a failing script is Italian and names the script and the

@@ -294,6 +294,58 @@ TEST_F(ImportWindowTest, AnEmptyOrBlankFileSaysItHoldsNoShipments) {
   EXPECT_EQ(count(u"Borderau"_s), 0);
 }
 
+// A copy padded with NULs or control characters: such a line is blank,
+// wherever it stands, and a file of nothing else holds no shipments.
+TEST_F(ImportWindowTest, LinesOfNulsOrControlCharactersAreBlank) {
+  const QByteArray record = Line570(shipment("0001001")).toLatin1();
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    int shipments;
+  };
+  const Case cases[] = {
+      {"a record, then a line of NULs", record + "\r\n" + QByteArray(603, '\0'), 1},
+      {"a line of NULs, then a record", QByteArray(600, '\0') + "\r\n" + record + "\r\n", 1},
+      {"NULs and no line break", QByteArray(4096, '\0'), 0},
+      {"a megabyte of NULs", QByteArray(1024 * 1024, '\0'), 0},
+      {"control characters", QByteArray("\x01\x02\x03\x7F\x1B\x1C\x1D\x1E\x1F\x0B\x0C\x08") + "\r\n" +
+                                 QByteArray(700, '\x01'), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(u"DELETE FROM Spedizioni"_s);
+    exec(u"DELETE FROM Borderau"_s);
+    const QString path = dir_.write(u"HALzeri.txt"_s, c.bytes);
+    const QString said = import(1, path);
+    if (c.shipments == 0) {
+      EXPECT_EQ(said, u"Il file non contiene spedizioni da importare."_s);
+      EXPECT_TRUE(QFile::exists(path));
+    } else {
+      EXPECT_EQ(said, kSuccess);
+    }
+    EXPECT_EQ(count(u"Spedizioni"_s), c.shipments);
+    EXPECT_EQ(count(u"Spedizioni WHERE Codice = '0' OR Codice = ''"_s), 0);
+    EXPECT_EQ(count(u"Borderau"_s), c.shipments);
+  }
+}
+
+// A fixed-width or delimited file far beyond any partner's is refused
+// before it is read, its size named; nothing is written.
+TEST_F(ImportWindowTest, AFileBeyondTheBoundIsRefusedBeforeItIsRead) {
+  const QString path = dir_.write(u"HALgrande.txt"_s, QByteArray());
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(partnerimport::kMaxTextRecordFileBytes + 1));
+  }
+  const QString said = import(1, path);
+  EXPECT_TRUE(said.contains(u"è troppo grande per un tracciato: è di 16,0 MB, al massimo se ne leggono 16 MB"_s))
+      << said.toStdString();
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(count(u"Spedizioni"_s), 0);
+  EXPECT_EQ(count(u"Borderau"_s), 0);
+}
+
 TEST_F(ImportWindowTest, AnotherWorkstationWritesWhileAnImportReadsItsFile) {
   // The other workstation saves a shipment while the file is being read
   // and priced: the archive is not held for it.

@@ -1085,6 +1085,33 @@ Translated translateUncached(const QString& accessSql, const QString& updateTarg
 
 }  // namespace
 
+StatementKind statementKind(const QString& accessSql) {
+  const std::vector<Token> tokens = tokenize(accessSql);
+  if (tokens.empty()) return StatementKind::Other;
+  const Token& head = tokens.front();
+  const auto second = [&](std::initializer_list<const char16_t*> words) {
+    std::size_t i = 1;
+    if (i < tokens.size() && tokens[i].isWord(u"unique")) ++i;
+    for (const char16_t* w : words)
+      if (i < tokens.size() && tokens[i].isWord(w)) return true;
+    return false;
+  };
+  for (const char16_t* w : {u"begin", u"commit", u"rollback", u"end", u"savepoint", u"release"})
+    if (head.isWord(w)) return StatementKind::Transaction;
+  if (head.isWord(u"create") || head.isWord(u"drop"))
+    return second({u"table", u"index"}) ? StatementKind::Ddl : StatementKind::Other;
+  if (head.isWord(u"alter")) return second({u"table"}) ? StatementKind::Ddl : StatementKind::Other;
+  if (head.isWord(u"select")) {
+    if (tokens.size() >= 2 && tokens[1].isWord(u"@@identity")) return StatementKind::Identity;
+    return StatementKind::Select;
+  }
+  if (head.isPunct(u'(')) return StatementKind::Select;
+  if (head.isWord(u"insert")) return StatementKind::Insert;
+  if (head.isWord(u"update")) return StatementKind::Update;
+  if (head.isWord(u"delete")) return StatementKind::Delete;
+  return StatementKind::Other;
+}
+
 Translated translate(const QString& accessSql, const QString& updateTarget) {
   // Forms run the same few hundred texts over and over; a bounded cache
   // keeps translation out of the way. Cleared whole when full.

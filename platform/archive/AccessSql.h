@@ -152,10 +152,13 @@ struct Translated {
   QStringList targetChoices;
 };
 
-// The text of an INSERT or UPDATE with each assigned value of a yes/no
-// column passed through jet_bit() and of a date column through
-// jet_storedate(), so that 1 is stored as -1 and "30/06/2024" as a date;
-// `columnKind` gives a column's kind in the target table.
+// The text of an INSERT or UPDATE with each assigned value of a yes/no,
+// date, currency, integer or floating column passed through the function
+// that stores it in the column's form (jet_bit, jet_storedate, jet_storecur,
+// jet_storeint, jet_storenum, with the column's name first), so that 1 is
+// stored as -1, "30/06/2024" as a date, and a value the column cannot hold
+// is refused naming the column; `columnKind` gives a column's kind in the
+// target table.
 QString storeForms(const Translated& t, const std::function<FieldKind(const QString&)>& columnKind);
 
 // Translates one Access SQL statement (a trailing ";" and blanks allowed).
@@ -165,6 +168,14 @@ QString storeForms(const Translated& t, const std::function<FieldKind(const QStr
 // `updateTarget` names the table an UPDATE of a join changes when its SET
 // columns do not say it (see Translated::targetChoices).
 Translated translate(const QString& accessSql, const QString& updateTarget = {});
+
+// The kind of statement a text is, read from its first words as the
+// translator reads them, comments skipped: Transaction for any statement
+// that begins, ends or marks a transaction (BEGIN, COMMIT, ROLLBACK, END,
+// SAVEPOINT, RELEASE), Ddl only for tables and indexes, Other for anything
+// the translator runs as none of its kinds (CREATE TRIGGER, PRAGMA, ATTACH).
+// Throws ArchiveError as the tokenizer does (an unterminated literal).
+StatementKind statementKind(const QString& accessSql);
 
 // Registers the Jet functions, the case- and accent-insensitive collation
 // used by text columns, and anything else translated text calls.

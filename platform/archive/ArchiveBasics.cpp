@@ -1,4 +1,7 @@
 #include "platform/archive/Archive.h"
+#include "platform/archive/ConnectionImpl.h"
+
+#include <algorithm>
 
 namespace archive {
 
@@ -43,10 +46,13 @@ bool isNumericKind(FieldKind kind) {
 
 TransactionGuard::TransactionGuard(Connection& connection) : connection_(connection) {
   connection_.beginTransaction();
+  ++connection_.impl()->guards;
 }
 
 TransactionGuard::~TransactionGuard() {
   if (!done_) {
+    Connection::Impl& ci = *connection_.impl();
+    ci.guards = std::max(0, ci.guards - 1);
     try {
       connection_.rollback();
     } catch (...) {
@@ -58,6 +64,8 @@ TransactionGuard::~TransactionGuard() {
 void TransactionGuard::commit() {
   connection_.commit();
   done_ = true;
+  Connection::Impl& ci = *connection_.impl();
+  ci.guards = std::max(0, ci.guards - 1);
 }
 
 int Execute(Connection& connection, const QString& accessSql, const QVariantList& values) {

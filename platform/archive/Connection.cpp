@@ -417,6 +417,7 @@ void Connection::close() {
   d->db = nullptr;
   d->transactionDepth = 0;
   d->inSnapshot = false;
+  d->guards = 0;
 }
 
 bool Connection::connected() const { return d->db != nullptr; }
@@ -478,11 +479,7 @@ int Connection::execute(const QString& accessSql) {
   const sql::Translated t = d->translate(accessSql);
   if (t.text.trimmed().isEmpty() || isIdentityQuery(accessSql, t)) return 0;
   if (t.kind == sql::StatementKind::Transaction) {
-    const QString head = t.text.trimmed().section(u' ', 0, 0).toLower();
-    if (head == u"begin") beginTransaction();
-    else if (head == u"commit" || head == u"end") commit();
-    else if (head == u"rollback") rollback();
-    else throw ArchiveError(QStringLiteral("Istruzione di transazione non riconosciuta."), accessSql);
+    d->runTransactionStatement(t, accessSql);
     return 0;
   }
   sqlite3_stmt* stmt = d->prepare(d->sqliteText(t), accessSql);
@@ -498,6 +495,20 @@ int Connection::execute(const QString& accessSql) {
   if (!isDml(t) || sqlite3_stmt_readonly(stmt)) return 0;
   if (t.kind == sql::StatementKind::Insert) d->noteInsert();
   return int(sqlite3_changes64(d->db));
+}
+
+void Connection::Impl::runTransactionStatement(const sql::Translated& t, const QString& accessSql) {
+  if (guards > 0)
+    throw ArchiveError(QStringLiteral("L'istruzione \"%1\" non è stata eseguita: apre o chiude una transazione mentre "
+                                      "è in corso un salvataggio le cui modifiche vengono confermate o annullate "
+                                      "tutte insieme.")
+                           .arg(accessSql.simplified()),
+                       accessSql);
+  const QString head = t.text.trimmed().section(u' ', 0, 0).toLower();
+  if (head == u"begin") owner->beginTransaction();
+  else if (head == u"commit" || head == u"end") owner->commit();
+  else if (head == u"rollback") owner->rollback();
+  else throw ArchiveError(QStringLiteral("Istruzione di transazione non riconosciuta."), accessSql);
 }
 
 qint64 Connection::lastIdentity() const { return d->lastIdentity; }

@@ -39,6 +39,10 @@ int Command::execute() {
   if (!prepared_ || prepared_->connection != &ci || prepared_->generation != ci.statementGeneration) {
     auto p = std::make_shared<Prepared>();
     const sql::Translated t = ci.translate(text_);
+    if (t.kind == sql::StatementKind::Transaction) {
+      ci.runTransactionStatement(t, text_);
+      return 0;
+    }
     p->connection = &ci;
     if (!t.text.trimmed().isEmpty() && !isIdentityQuery(text_, t)) {
       p->stmt = ci.prepare(ci.sqliteText(t), text_);

@@ -19,6 +19,7 @@ struct Connection::Impl {
   qint64 lastIdentity = 0;
   int transactionDepth = 0;
   bool inSnapshot = false;  // a ReadSnapshot's read transaction is open
+  int guards = 0;  // TransactionGuard objects holding one of those levels
   QHash<QString, sqlite3_stmt*> statements;  // prepared SQLite text -> statement
   int statementsInUse = 0;                   // StatementUse objects alive
   bool staleStatements = false;              // the schema changed since the kept statements were prepared
@@ -38,6 +39,11 @@ struct Connection::Impl {
   // SET columns name no table gets the one table that has them all, and is
   // refused when none or several have.
   sql::Translated translate(const QString& accessSql) const;
+  // A statement that begins or ends a transaction (sql::StatementKind::
+  // Transaction), run through the connection's own levels; refused while a
+  // TransactionGuard holds a transaction, whose changes are kept or undone
+  // only together.
+  void runTransactionStatement(const sql::Translated& t, const QString& accessSql);
   // The SQLite text to prepare for a translation: INSERT and UPDATE with the
   // store forms of their yes/no and date columns.
   const QString& sqliteText(const sql::Translated& t);

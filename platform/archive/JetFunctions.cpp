@@ -749,41 +749,82 @@ void fnStr(Args& a) {
 }
 
 // A value written into a yes/no column: any non-zero number is True (-1).
+// The refusal of a value written into a column (argument 0 names it) that
+// its kind cannot hold.
+void refuseStored(Args& a, const char* what) {
+  const QByteArray m = QStringLiteral("'%1' non è %2 per il campo '%3'.")
+                           .arg(a.rawText(1), QString::fromUtf8(what), a.rawText(0))
+                           .toUtf8();
+  sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
+}
+
+// Yes/no values: numbers and the words for true and false, as -1 and 0.
 void fnBit(Args& a) {
-  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
-  if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT)
-    return sqlite3_result_int(a.ctx, sqlite3_value_double(a.argv[0]) != 0 ? kJetTrue : kJetFalse);
-  const QString s = a.rawText(0).trimmed().toLower();
+  if (a.isNull(1)) return sqlite3_result_null(a.ctx);
+  if (a.type(1) == SQLITE_INTEGER || a.type(1) == SQLITE_FLOAT)
+    return sqlite3_result_int(a.ctx, sqlite3_value_double(a.argv[1]) != 0 ? kJetTrue : kJetFalse);
+  const QString s = a.rawText(1).trimmed().toLower();
   if (s == u"true" || s == u"vero" || s == u"yes" || s == u"si" || s == u"sì" || s == u"on")
     return sqlite3_result_int(a.ctx, kJetTrue);
   if (s == u"false" || s == u"falso" || s == u"no" || s == u"off") return sqlite3_result_int(a.ctx, kJetFalse);
   if (const auto n = regional::parseNumber(s)) return sqlite3_result_int(a.ctx, *n != 0 ? kJetTrue : kJetFalse);
-  const QByteArray m = QStringLiteral("'%1' non è un valore Sì/No valido.").arg(a.rawText(0)).toUtf8();
-  sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
+  refuseStored(a, "un valore Sì/No valido");
 }
+
+// A number written into a numeric column of `kind`: a number as given
+// (rounded for an integer column, exact to four decimals for currency), a
+// text read as SQL or as the workstation writes numbers, a blank text as
+// Null; anything else refused, as the column could not hold it.
+void storeNumber(Args& a, FieldKind kind) {
+  const bool integer = kind == FieldKind::Integer;
+  const char* what = integer ? "un valore intero valido" : "un numero valido";
+  double number = 0;
+  switch (a.type(1)) {
+    case SQLITE_NULL: return sqlite3_result_null(a.ctx);
+    case SQLITE_INTEGER: return sqlite3_result_value(a.ctx, a.argv[1]);
+    case SQLITE_FLOAT: number = sqlite3_value_double(a.argv[1]); break;
+    case SQLITE_TEXT: {
+      const QString text = a.rawText(1);
+      if (text.trimmed().isEmpty()) return sqlite3_result_null(a.ctx);
+      bool ok = false;
+      const qlonglong whole = text.trimmed().toLongLong(&ok);
+      if (ok) return sqlite3_result_int64(a.ctx, whole);
+      number = text.trimmed().toDouble(&ok);
+      if (!ok) {
+        const auto parsed = regional::parseNumber(text);
+        if (!parsed) return refuseStored(a, what);
+        number = *parsed;
+      }
+      if (integer && number != std::floor(number)) return refuseStored(a, what);
+      break;
+    }
+    default: return refuseStored(a, what);
+  }
+  if (integer) {
+    if (!std::isfinite(number) || std::fabs(number) > 9.2e18) return refuseStored(a, what);
+    return sqlite3_result_int64(a.ctx, std::llround(number));
+  }
+  sqlite3_result_double(a.ctx, kind == FieldKind::Currency ? currencyValue(number) : number);
+}
+
+void fnStoreInteger(Args& a) { storeNumber(a, FieldKind::Integer); }
+void fnStoreNumber(Args& a) { storeNumber(a, FieldKind::Float); }
+void fnStoreCurrency(Args& a) { storeNumber(a, FieldKind::Currency); }
 
 // A value written into a date column: kept in the storage form, a day
 // serial or a date text converted, anything else refused.
-// A value written into a currency column: numbers exact to four decimals,
-// anything else as given (the column's own affinity reads it).
-void fnStoreCurrency(Args& a) {
-  if (a.type(0) == SQLITE_FLOAT) return sqlite3_result_double(a.ctx, currencyValue(sqlite3_value_double(a.argv[0])));
-  sqlite3_result_value(a.ctx, a.argv[0]);
-}
-
 void fnStoreDate(Args& a) {
-  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
-  if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT) {
-    const QDateTime dt = fromSerial(sqlite3_value_double(a.argv[0]));
+  if (a.isNull(1)) return sqlite3_result_null(a.ctx);
+  if (a.type(1) == SQLITE_INTEGER || a.type(1) == SQLITE_FLOAT) {
+    const QDateTime dt = fromSerial(sqlite3_value_double(a.argv[1]));
     if (dt.isValid()) return resultDate(a.ctx, dt);
-  } else if (a.type(0) == SQLITE_TEXT) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a.argv[0]));
-    const int n = sqlite3_value_bytes(a.argv[0]);
-    if (isStorageForm(p, n)) return sqlite3_result_value(a.ctx, a.argv[0]);
+  } else if (a.type(1) == SQLITE_TEXT) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a.argv[1]));
+    const int n = sqlite3_value_bytes(a.argv[1]);
+    if (isStorageForm(p, n)) return sqlite3_result_value(a.ctx, a.argv[1]);
     if (const auto dt = dateFromText(QString::fromUtf8(p, n))) return resultDate(a.ctx, *dt);
   }
-  const QByteArray m = QStringLiteral("'%1' non è una data valida.").arg(a.rawText(0)).toUtf8();
-  sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
+  refuseStored(a, "una data valida");
 }
 
 void fnIsNull(Args& a) { sqlite3_result_int(a.ctx, a.isNull(0) ? kJetTrue : kJetFalse); }
@@ -965,9 +1006,11 @@ const Function kFunctions[] = {
     {"jet_cstr", 1, call<fnCStr>},
     {"jet_str", 1, call<fnStr>},
     {"jet_isnull", 1, call<fnIsNull>},
-    {"jet_bit", 1, call<fnBit>},
-    {"jet_storedate", 1, call<fnStoreDate>},
-    {"jet_storecur", 1, call<fnStoreCurrency>},
+    {"jet_bit", 2, call<fnBit>},
+    {"jet_storedate", 2, call<fnStoreDate>},
+    {"jet_storecur", 2, call<fnStoreCurrency>},
+    {"jet_storeint", 2, call<fnStoreInteger>},
+    {"jet_storenum", 2, call<fnStoreNumber>},
     {"like", 2, call<fnLike>},
     {"like", 3, call<fnLike>},
 };

@@ -160,6 +160,10 @@ void Query::Impl::load() {
     order.push_back(0);
   } else {
     if (t.text.trimmed().isEmpty()) throw ArchiveError(QStringLiteral("La query non ha un testo SQL."), text);
+    if (t.kind == sql::StatementKind::Transaction)
+      throw ArchiveError(QStringLiteral("L'istruzione \"%1\" apre o chiude una transazione: non si apre come query.")
+                             .arg(text.simplified()),
+                         text);
     sqlite3_stmt* stmt = ci.prepare(t.text, text);
     StatementUse use(ci, stmt);
     if (!sqlite3_stmt_readonly(stmt))

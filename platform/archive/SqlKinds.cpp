@@ -349,11 +349,25 @@ FieldKind resolveKind(const KindHint& h, const std::function<FieldKind(const QSt
 QString storeForms(const Translated& t, const std::function<FieldKind(const QString&)>& columnKind) {
   QString text = t.text;
   for (int k = 0; k < t.assigned.size(); ++k) {
-    const FieldKind kind = columnKind(t.assigned[k]);
-    const QString marker = QStringLiteral("/*@%1*/").arg(k);
-    if (kind == FieldKind::Boolean) text.replace(marker, QStringLiteral("jet_bit"));
-    else if (kind == FieldKind::DateTime) text.replace(marker, QStringLiteral("jet_storedate"));
-    else if (kind == FieldKind::Currency) text.replace(marker, QStringLiteral("jet_storecur"));
+    const char* function = nullptr;
+    switch (columnKind(t.assigned[k])) {
+      case FieldKind::Boolean: function = "jet_bit"; break;
+      case FieldKind::DateTime: function = "jet_storedate"; break;
+      case FieldKind::Currency: function = "jet_storecur"; break;
+      case FieldKind::AutoInc:
+      case FieldKind::Byte:
+      case FieldKind::SmallInt:
+      case FieldKind::Integer: function = "jet_storeint"; break;
+      case FieldKind::Single:
+      case FieldKind::Float: function = "jet_storenum"; break;
+      default: break;
+    }
+    if (!function) continue;
+    // The marker stands before the value's "(": the column's name becomes
+    // the function's first argument, for its refusal.
+    QString column = t.assigned[k];
+    text.replace(QStringLiteral("/*@%1*/(").arg(k),
+                 QStringLiteral("%1('%2',").arg(QLatin1String(function), column.replace(u'\'', QStringLiteral("''"))));
   }
   return text;
 }

@@ -171,6 +171,11 @@ TEST_F(UpgradeScriptTest, ATransactionStatementRefusesTheScriptBeforeAnythingRun
       {before + "SAVEPOINT prima;" + after, 3, "SAVEPOINT prima"},
       {before + "\r\nRELEASE prima;" + after, 4, "RELEASE prima"},
       {before + "UPDATE Clienti SET Nome = 'a;\r\nb';COMMIT;", 4, "COMMIT"},
+      // Behind a comment, as the archive would run it.
+      {before + "/* x */ COMMIT;" + after, 3, "/* x */ COMMIT"},
+      {before + "/**/COMMIT;" + after, 3, "/**/COMMIT"},
+      {before + "/* fine */ commit work;" + after, 3, "/* fine */ commit work"},
+      {before + "/**/ROLLBACK;" + after, 3, "/**/ROLLBACK"},
   };
   {
     // The archive as a start leaves it, so that only the script could change it.
@@ -195,6 +200,55 @@ TEST_F(UpgradeScriptTest, ATransactionStatementRefusesTheScriptBeforeAnythingRun
     connection.close();
     EXPECT_EQ(readBytes(programs.file("archivio.mdb")), archiveBefore);
   }
+}
+
+// A trigger is no statement an upgrade runs: the script is refused as
+// such, before anything runs, not for the END that closes the trigger.
+TEST_F(UpgradeScriptTest, ATriggerIsRefusedAsAKindAnUpgradeDoesNotRun) {
+  const QByteArray script = "INSERT INTO Clienti (Nome) VALUES ('primo');\r\n"
+                            "CREATE TRIGGER Segna AFTER INSERT ON Clienti BEGIN\r\n"
+                            "  UPDATE Clienti SET Nome = 'x';\r\nEND;\r\n";
+  startup.runSteps();
+  connection.close();
+  const QByteArray archiveBefore = readBytes(programs.file("archivio.mdb"));
+  programs.write("SQLAggio.sql", script);
+  try {
+    startup.runSteps();
+    ADD_FAILURE() << "the script ran";
+  } catch (const shell::UpgradeScriptRefused& e) {
+    EXPECT_TRUE(e.message().contains(u"alla riga 2 c'è l'istruzione \"CREATE TRIGGER Segna AFTER INSERT ON Clienti "
+                                     u"BEGIN\", che non è tra quelle che un aggiornamento esegue"_s))
+        << e.message().toStdString();
+    EXPECT_FALSE(e.message().contains(u"transazioni"_s)) << e.message().toStdString();
+  }
+  EXPECT_EQ(readBytes(scriptPath()), script);
+  connection.close();
+  EXPECT_EQ(readBytes(programs.file("archivio.mdb")), archiveBefore);
+}
+
+// A text that its column cannot hold (a customer's code where its number
+// goes) stops the script whole, naming the column: the script stays, the
+// archive is as it was, and the next start is not refused for the value.
+TEST_F(UpgradeScriptTest, AValueItsColumnCannotHoldStopsTheScriptWhole) {
+  const QByteArray script = "INSERT INTO Clienti (Nome) VALUES ('primo');\r\n"
+                            "CREATE TABLE Opzioni (Id COUNTER, Cliente_id LONG);\r\n"
+                            "INSERT INTO Opzioni (Cliente_id) VALUES (1);\r\n"
+                            "UPDATE Opzioni SET Cliente_id = 'M5UXCR1';\r\n";
+  startup.runSteps();
+  connection.close();
+  const QByteArray archiveBefore = readBytes(programs.file("archivio.mdb"));
+  programs.write("SQLAggio.sql", script);
+  try {
+    startup.runSteps();
+    ADD_FAILURE() << "the script ran";
+  } catch (const archive::ArchiveError& e) {
+    EXPECT_TRUE(e.message().contains(u"l'istruzione n. 4 non è riuscita"_s)) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(u"'M5UXCR1' non è un valore intero valido per il campo 'Cliente_id'"_s))
+        << e.message().toStdString();
+  }
+  EXPECT_EQ(readBytes(scriptPath()), script);
+  connection.close();
+  EXPECT_EQ(readBytes(programs.file("archivio.mdb")), archiveBefore);
 }
 
 TEST_F(UpgradeScriptTest, TwoWorkstationsStartingAtOnceRunItOnce) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -526,6 +527,51 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
     EXPECT_EQ(t.text.toStdString(), c.sqlite);
     EXPECT_EQ(t.kind, c.kind);
   }
+}
+
+// The kind of a statement as the archive runs it, whatever comments stand
+// before it: a transaction statement behind a comment is one all the same.
+TEST(AccessSql, AStatementsKindIsReadPastItsComments) {
+  const struct {
+    const char* text;
+    sql::StatementKind kind;
+  } cases[] = {
+      {"/* x */ COMMIT", sql::StatementKind::Transaction},
+      {"/**/ROLLBACK", sql::StatementKind::Transaction},
+      {"/* a\nb */ commit work", sql::StatementKind::Transaction},
+      {"-- nota\nBEGIN TRANSACTION", sql::StatementKind::Transaction},
+      {"END", sql::StatementKind::Transaction},
+      {"SAVEPOINT prima", sql::StatementKind::Transaction},
+      {"release prima", sql::StatementKind::Transaction},
+      {"/* t */ CREATE TABLE T (Id LONG)", sql::StatementKind::Ddl},
+      {"create unique index I on T (Id)", sql::StatementKind::Ddl},
+      {"ALTER TABLE T ADD COLUMN N LONG", sql::StatementKind::Ddl},
+      {"DROP INDEX I ON T", sql::StatementKind::Ddl},
+      {"CREATE TRIGGER tr AFTER INSERT ON T BEGIN UPDATE T SET Id = 1", sql::StatementKind::Other},
+      {"CREATE VIEW V AS SELECT 1", sql::StatementKind::Other},
+      {"PRAGMA writable_schema = 1", sql::StatementKind::Other},
+      {"ATTACH 'x.db' AS x", sql::StatementKind::Other},
+      {"/* q */ (SELECT 1)", sql::StatementKind::Select},
+      {"SELECT @@IDENTITY", sql::StatementKind::Identity},
+      {"insert into T (Id) values (1)", sql::StatementKind::Insert},
+      {"UPDATE T SET Id = 2", sql::StatementKind::Update},
+      {"delete * from T", sql::StatementKind::Delete},
+      {"/* nulla */", sql::StatementKind::Other},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sql::statementKind(q(c.text)), c.kind) << c.text;
+}
+
+// A date literal is the wall-clock time it writes, also in the hour the
+// clocks skip where the workstation is.
+TEST(AccessSql, ADateLiteralInTheSkippedHourIsStoredAsWritten) {
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "Europe/Rome");
+  tzset();
+  const sql::Translated t = sql::translate(q("select * from T where a = #3/29/2026 02:30:00#"));
+  if (zone.isNull()) qunsetenv("TZ");
+  else qputenv("TZ", zone);
+  tzset();
+  EXPECT_EQ(t.text.toStdString(), "select * from T where a = '2026-03-29 02:30:00'");
 }
 
 TEST(AccessSql, UntranslatableTextRaisesAClearError) {

@@ -236,6 +236,104 @@ TEST_F(JetAnswers, DateAndYesNoColumnsStoreWhatJetStores) {
   EXPECT_THROW(db->execute(QStringLiteral("UPDATE Movimenti SET Chiusa = 'forse'")), ArchiveError);
 }
 
+// A value that a number or date column cannot hold is refused on every
+// write through the layer, naming the column, and nothing is written; the
+// texts SQLite or the workstation read as numbers are stored as numbers.
+TEST_F(JetAnswers, AValueItsColumnCannotHoldIsRefusedNamingTheColumn) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* message;
+  };
+  const auto parameter = [&](const char* text, const QVariant& value) {
+    return [this, text, value] {
+      Command c(*db);
+      c.setCommandText(QString::fromUtf8(text));
+      c.addParameter(value);
+      c.execute();
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a code into an integer column",
+       [&] { db->execute(QStringLiteral("UPDATE Movimenti SET Val = 'M5UXCR1' WHERE Nome = 'Rossi'")); },
+       "'M5UXCR1' non è un valore intero valido per il campo 'Val'."},
+      {"a fraction into an integer column",
+       [&] { db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Nome) VALUES ('2,5', 'x')")); },
+       "'2,5' non è un valore intero valido per il campo 'Val'."},
+      {"a parameter into an integer column",
+       parameter("INSERT INTO Movimenti (Val, Nome) VALUES (?, 'x')", QStringLiteral("dodici")),
+       "'dodici' non è un valore intero valido per il campo 'Val'."},
+      {"a text into a currency column",
+       parameter("UPDATE Movimenti SET Importo = ? WHERE Nome = 'Rossi'", QStringLiteral("dieci euro")),
+       "'dieci euro' non è un numero valido per il campo 'Importo'."},
+      {"a text into a date column",
+       [&] { db->execute(QStringLiteral("UPDATE Movimenti SET Data = 'domani' WHERE Nome = 'Rossi'")); },
+       "'domani' non è una data valida per il campo 'Data'."},
+      {"a word into a yes/no column",
+       [&] { db->execute(QStringLiteral("UPDATE Movimenti SET Chiusa = 'forse'")); },
+       "'forse' non è un valore Sì/No valido per il campo 'Chiusa'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.run();
+      ADD_FAILURE() << "the value was stored";
+    } catch (const ArchiveError& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+    }
+    EXPECT_EQ(count(QStringLiteral("Nome = 'x'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Val = 7 AND Importo = 10.5 AND Chiusa = False AND Data = #6/30/2024 10:00#")), 1);
+  }
+  // Numbers written as texts are numbers; a blank text is no value.
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Importo, Nome) VALUES ('12', '1.234,50', 'y')"));
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Importo, Nome) VALUES (' ', '2.5', 'z')"));
+  EXPECT_EQ(count(QStringLiteral("Nome = 'y' AND Val = 12 AND Importo = 1234.5")), 1);
+  EXPECT_EQ(count(QStringLiteral("Nome = 'z' AND Val Is Null AND Importo = 2.5")), 1);
+}
+
+// A statement that begins or ends a transaction, however it is written, is
+// refused while a guard holds one, and the guard's rollback undoes all.
+TEST_F(JetAnswers, NoStatementEndsOrBeginsTheTransactionAGuardHolds) {
+  const char* const statements[] = {"COMMIT", "/* x */ COMMIT", "/**/ROLLBACK", "/* a */ commit work",
+                                    "-- b\nBEGIN TRANSACTION"};
+  for (const char* text : statements) {
+    SCOPED_TRACE(text);
+    for (const bool command : {false, true}) {
+      {
+        TransactionGuard guard(*db);
+        db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('dentro')"));
+        try {
+          if (command) {
+            Command c(*db);
+            c.setCommandText(QString::fromUtf8(text));
+            c.execute();
+          } else {
+            db->execute(QString::fromUtf8(text));
+          }
+          ADD_FAILURE() << "the statement ran";
+        } catch (const ArchiveError& e) {
+          EXPECT_TRUE(e.message().contains(QStringLiteral("apre o chiude una transazione"))) << e.what();
+        }
+        EXPECT_TRUE(db->inTransaction());
+      }
+      EXPECT_FALSE(db->inTransaction());
+      EXPECT_EQ(count(QStringLiteral("Nome = 'dentro'")), 0);
+    }
+  }
+  // Outside a guard, a command's transaction statements keep the
+  // connection's own count of its transaction.
+  Command begin(*db);
+  begin.setCommandText(QStringLiteral("/* via */ BEGIN TRANSACTION"));
+  begin.execute();
+  EXPECT_TRUE(db->inTransaction());
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Nome) VALUES ('fuori')"));
+  Command rollback(*db);
+  rollback.setCommandText(QStringLiteral("ROLLBACK"));
+  rollback.execute();
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(count(QStringLiteral("Nome = 'fuori'")), 0);
+}
+
 TEST_F(JetAnswers, TopKeepsTheRowsTiedWithTheLast) {
   db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Nome) VALUES (7, 'Verdi')"));
   const struct {
