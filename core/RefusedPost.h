@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace archive {
+class Connection;
 class Query;
 }
 
@@ -63,6 +64,36 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
 // "Uscire senza salvare?"; on Yes the query's change is given up and the
 // window closed. True when the window was left.
 bool OfferToLeaveWithoutSaving(archive::Query& query);
+
+// The rows posted inside one transaction of a core routine (PostRecordWith,
+// RunAtomically), for the day it rolls back: a post stored inside it (by
+// PostRecord, PostNewRecord or a nested PostRecordWith) is undone by the
+// rollback, and its query would show as stored what the archive no longer
+// holds. On rollback each such query is read again with its input on top
+// (GiveInputBack), so that its changes stay to store; on commit inside an
+// enclosing transaction they pass to that one, which may still roll back.
+class PostsInTransaction {
+ public:
+  explicit PostsInTransaction(archive::Connection& connection);
+  ~PostsInTransaction();
+  PostsInTransaction(const PostsInTransaction&) = delete;
+  PostsInTransaction& operator=(const PostsInTransaction&) = delete;
+  // The transaction committed.
+  void committed();
+  // The transaction rolled back: every query posted inside it but `own`
+  // (which its routine gives back itself) read again with its input.
+  void rolledBack(const archive::Query* own = nullptr);
+  // Notes a post about to be made of the query's row (its input before the
+  // post) when the query's connection is inside such a transaction.
+  static void notePost(archive::Query& query, const QString& keyField);
+  const archive::Connection* connection() const { return &connection_; }
+
+  struct Posted;
+
+ private:
+  archive::Connection& connection_;
+  std::vector<Posted> posted_;
+};
 
 // The message of a row another workstation deleted.
 inline constexpr char16_t kDeletedElsewhere[] = u"La scheda è stata eliminata da un'altra postazione";

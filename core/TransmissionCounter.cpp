@@ -35,6 +35,15 @@ int TakeTransmissionProgressive(archive::Connection& connection, int highestStor
   return next;
 }
 
+int TakeFirmTransmissionProgressive(archive::Connection& mainArchive, int highestElsewhere) {
+  archive::TransactionGuard guard(mainArchive);
+  const int documents =
+      archive::FirstValue(mainArchive, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura")).toInt();
+  const int next = TakeTransmissionProgressive(mainArchive, std::max(documents, highestElsewhere));
+  guard.commit();
+  return next;
+}
+
 void RaiseTransmissionCounter(archive::Connection& connection, const QString& progressive) {
   bool numeric = false;
   const int given = progressive.trimmed().toInt(&numeric);

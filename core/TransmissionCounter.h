@@ -23,4 +23,12 @@ int TakeTransmissionProgressive(archive::Connection& connection, int highestStor
 // is raised to it when it is a whole number above it, never lowered.
 void RaiseTransmissionCounter(archive::Connection& connection, const QString& progressive);
 
+// The firm's next progressive: both programs name their files in one export
+// folder, so the invoices and credit notes of the main archive and the
+// bodies of the invoice editor's archive draw from the one counter of the
+// main archive. One above the counter, the highest the main archive's
+// documents hold and `highestElsewhere` (the highest the editor's bodies
+// hold), in one transaction on the main archive.
+int TakeFirmTransmissionProgressive(archive::Connection& mainArchive, int highestElsewhere = 0);
+
 }  // namespace core

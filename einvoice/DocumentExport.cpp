@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +65,42 @@ void WriteExportFile(const QString& path, const QByteArray& bytes) {
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw core::FileError(u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(path) + u": "_s +
                           file.errorString());
+}
+
+namespace {
+
+// "TD01 n. 7 del 2026-01-31": the kind, number and date of the first
+// document of an electronic invoice; "" when the text holds none.
+QString documentOf(const QByteArray& xml) {
+  QXmlStreamReader r(xml);
+  QString kind, number, date;
+  bool inGeneral = false;
+  while (!r.atEnd() && r.readNext() != QXmlStreamReader::Invalid) {
+    if (r.isEndElement() && r.name() == u"DatiGeneraliDocumento") break;
+    if (!r.isStartElement()) continue;
+    if (r.name() == u"DatiGeneraliDocumento") inGeneral = true;
+    else if (inGeneral && r.name() == u"TipoDocumento") kind = r.readElementText();
+    else if (inGeneral && r.name() == u"Numero") number = r.readElementText();
+    else if (inGeneral && r.name() == u"Data") date = r.readElementText();
+  }
+  if (kind.isEmpty() && number.isEmpty()) return {};
+  return kind + u" n. "_s + number + u" del "_s + date;
+}
+
+}  // namespace
+
+bool MayWriteExportFile(const QString& path, const QByteArray& bytes) {
+  QFile existing(path);
+  if (!existing.exists()) return true;
+  const QString theirs = existing.open(QIODevice::ReadOnly) ? documentOf(existing.readAll()) : QString();
+  const QString ours = documentOf(bytes);
+  if (theirs.isEmpty() || theirs == ours)
+    return forms::askYesNo(u"Il file e' gia' presente ! Sovrascriverlo ?"_s, kNotice);
+  forms::showMessage(u"Il file "_s + QDir::toNativeSeparators(path) + u" contiene già il documento "_s + theirs +
+                         u": non viene sovrascritto e nulla è segnato come esportato. Dare al documento un altro "
+                         u"progressivo di invio."_s,
+                     kError);
+  return false;
 }
 
 void RefreshDocument(archive::Query& document) { core::RefreshRecord(document, u"Id"_s); }
@@ -125,10 +162,10 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
                                              ExportFileName(data.company, data.document.progressive), u"xml"_s,
                                              u"Scegli il file xml"_s);
   if (path.isEmpty()) return false;
-  if (QFile::exists(path) && !forms::askYesNo(u"Il file e' gia' presente ! Sovrascriverlo ?"_s, kNotice))
-    return false;
   if (!codeAttachments(data.document)) return false;
-  WriteExportFile(path, FatturaPaBytes(data));
+  const QByteArray bytes = FatturaPaBytes(data);
+  if (!MayWriteExportFile(path, bytes)) return false;
+  WriteExportFile(path, bytes);
 
   core::RaiseTransmissionCounter(db, data.document.progressive);
   db.execute(u"UPDATE fattura SET EsportatoXml = true, DatiTrasmissione_FormatoTrasmissione = '"_s +

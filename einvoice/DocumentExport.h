@@ -42,6 +42,13 @@ bool ExportCreditNote(archive::Connection& connection, int creditNoteId, ExportE
 // half-written file is ever left under its name. Throws core::FileError.
 void WriteExportFile(const QString& path, const QByteArray& bytes);
 
+// Whether the file about to be written with `bytes` may take `path`: yes
+// when no file is there; when the file there holds the same document (its
+// kind, number and date) or no document at all, after "Il file e' gia'
+// presente ! Sovrascriverlo ?"; never when it holds another document: the
+// user is told which, and nothing is to be written or marked.
+bool MayWriteExportFile(const QString& path, const QByteArray& bytes);
+
 // The document row requeried and current again.
 void RefreshDocument(archive::Query& document);
 

@@ -2,7 +2,6 @@
 
 #include "core/Base64Coder.h"
 #include "core/RecordOperations.h"
-#include "core/TransmissionCounter.h"
 #include "einvoice/DocumentExport.h"
 #include "einvoice/FatturaPaCheck.h"
 #include "einvoice/FatturaPaReader.h"
@@ -10,6 +9,7 @@
 #include "einvoice/FatturaPaWriter.h"
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/DataModule.h"
+#include "einvoiceeditor/FirmProgressive.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
 
@@ -382,9 +382,10 @@ bool ExportBody(TfrmModifica_PA_Body& editor) {
                                              ExportFileName(data.company, data.document.progressive), u"xml"_s,
                                              u"Scegli il file xml"_s);
   if (path.isEmpty()) return false;
-  if (QFile::exists(path) && !forms::askYesNo(u"Il file e' gia' presente ! Sovrascriverlo ?"_s, kNotice)) return false;
-  WriteExportFile(path, FatturaPaBytes(data));
-  core::RaiseTransmissionCounter(*form_DB->Connessione, data.document.progressive);
+  const QByteArray bytes = FatturaPaBytes(data);
+  if (!einvoice::MayWriteExportFile(path, bytes)) return false;
+  WriteExportFile(path, bytes);
+  RaiseFirmProgressive(data.document.progressive);
   // Marked once the file is in place.
   bodies.edit();
   bodies.fieldByName(u"Esportato"_s).setAsBoolean(true);

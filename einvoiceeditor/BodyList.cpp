@@ -3,9 +3,9 @@
 #include "platform/forms/ErrorGuard.h"
 
 #include "core/GridLayouts.h"
-#include "core/TransmissionCounter.h"
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/DataModule.h"
+#include "einvoiceeditor/FirmProgressive.h"
 #include "einvoiceeditor/ProgramState.h"
 #include "einvoiceeditor/Startup.h"
 #include "masterdata/Help.h"
@@ -188,30 +188,12 @@ MasterRecordForm& TForm1::recordForm() {
   return *frmModifica_PA_Body;
 }
 
-namespace {
-
-// The highest numeric progressive of the stored bodies.
-int HighestBodyProgressive() {
-  archive::Query q(form_DB->Connessione);
-  q.setSql(u"select DatiTrasmissione_ProgressivoInvio from PA_FE_Body"_s);
-  q.open();
-  int highest = 0;
-  for (q.first(); !q.eof(); q.next()) {
-    bool numeric = false;
-    const int n = q.field(0).asString().toInt(&numeric);
-    if (numeric) highest = std::max(highest, n);
-  }
-  return highest;
-}
-
-}  // namespace
-
 void TForm1::fillNewRow(archive::Query& q) {
   q.fieldByName(u"DatiGenerali_Data"_s).setAsDateTime(QDateTime(QDate::currentDate(), QTime()));
   q.fieldByName(u"DatiGenerali_TipoDocumento"_s).setAsString(u"TD01"_s);
   q.fieldByName(u"DatiGenerali_Divisa"_s).setAsString(u"EUR"_s);
   q.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s)
-      .setAsString(QString::number(core::TakeTransmissionProgressive(*form_DB->Connessione, HighestBodyProgressive())));
+      .setAsString(QString::number(TakeFirmProgressive()));
   for (const QString& flag : {u"DatiTrasporto"_s, u"DatiAnagraficiVettore"_s, u"FatturaPrincipale"_s, u"IndirizzoResa"_s})
     q.fieldByName(flag).setAsBoolean(false);
 }

@@ -3,6 +3,7 @@
 #include "core/ArchiveNotOpened.h"
 #include "core/Deployment.h"
 #include "einvoiceeditor/DataModule.h"
+#include "einvoiceeditor/FirmProgressive.h"
 #include "einvoiceeditor/ProgramState.h"
 #include "masterdata/Help.h"
 #include "masterdata/UpgradeScript.h"
@@ -55,6 +56,12 @@ void InvoiceStartup::connectArchives() {
     schema::createInvoiceArchive(InvoiceArchivePath, invoiceConnectionString_);
   db_.Connessione->close();
   db_.Connessione->open(invoiceConnectionString_);
+  // The firm's progressive counter is never behind what the bodies hold.
+  try {
+    RaiseFirmProgressiveToBodies();
+  } catch (const archive::ArchiveError&) {
+    // A main archive that refuses it now: the next draw counts the bodies.
+  }
 }
 
 void InvoiceStartup::runUpgradeScript() {

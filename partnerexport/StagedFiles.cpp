@@ -79,7 +79,11 @@ void FinishStagedFiles(archive::Connection& connection, const QString& computerN
       else
         QFile::remove(staged);
     }
-    archive::Execute(connection, u"DELETE FROM EsportazioniFile WHERE Id = ?"_s, {row.id});
+    try {
+      archive::Execute(connection, u"DELETE FROM EsportazioniFile WHERE Id = ?"_s, {row.id});
+    } catch (const archive::ArchiveError&) {
+      // Its files are settled; the row goes the next time.
+    }
   }
 }
 
@@ -109,8 +113,13 @@ void StagingRecord::belongsTo(qint64 batch) {
 }
 
 void StagingRecord::finished() {
-  archive::Execute(connection_, u"DELETE FROM EsportazioniFile WHERE Id = ?"_s, {id_});
   kept_ = true;
+  try {
+    archive::Execute(connection_, u"DELETE FROM EsportazioniFile WHERE Id = ?"_s, {id_});
+  } catch (const archive::ArchiveError&) {
+    // The export stands: the row of its committed batch, whose files are in
+    // place, goes at the next export or start.
+  }
 }
 
 }  // namespace partnerexport

@@ -54,7 +54,8 @@ class StagingRecord {
   QString stagedName(const QString& path) const;
   // The export's batch on the row, in the transaction of the batch row.
   void belongsTo(qint64 batch);
-  // Every file in place: the row goes.
+  // Every file in place: the row goes. A refusal of the archive leaves it
+  // to the next export or start, without a word: the export is done.
   void finished();
   // A file could not be put in place after the commit: the row stays, so
   // the next export or start puts it there.

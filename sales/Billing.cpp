@@ -3,8 +3,11 @@
 #include "platform/archive/Archive.h"
 #include "sales/DocumentTotals.h"
 #include "platform/regional/Regional.h"
+#include "shipments/StorageCharges.h"
 
+#include <QDateTime>
 #include <QVariantList>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -98,23 +101,58 @@ constexpr const char16_t* kHoldColumns =
     u"Spedizioni.DataConsegna FROM Giacenze INNER JOIN Spedizioni ON Giacenze.Spedizione_id = Spedizioni.Id "
     u"WHERE Giacenze.Fatturato = False AND ";
 
-// `BillStorageHold` on each unbilled hold that `where` selects; how many.
-int billHolds(archive::Connection& connection, int invoiceId, const QString& where, const QVariantList& values) {
+// An open hold charged to `end`: its days by the hold form's day charge
+// and its total from all its charges, stored with `end` as its end date.
+// False, and nothing stored, when its days cannot be charged (no start
+// date, no end, no tariff).
+bool chargeOpenHold(archive::Connection& connection, archive::Query& hold, const QDate& end, QVariant& total) {
+  const QDate start = hold.fieldByName(u"DataInizio"_s).asDateTime().date();
+  if (!start.isValid() || !end.isValid()) return false;
+  const shipments::HoldDayCharge days = shipments::ComputeHoldDayCharge(
+      connection, hold.fieldByName(u"Spedizione_id"_s).asInteger(), hold.fieldByName(u"Cliente_id"_s).asInteger(),
+      start, end);
+  if (days.outcome == shipments::HoldDayCharge::Outcome::NoTariff) return false;
+  const QVariant dayCharge =
+      days.outcome == shipments::HoldDayCharge::Outcome::Charged ? QVariant(days.amount) : QVariant(0.0);
+  total = shipments::StorageTotal({dayCharge, value(hold, u"Riconsegna"_s), value(hold, u"DossierGiacenza"_s),
+                                   value(hold, u"SpeseTelefoniche"_s), value(hold, u"Consegna_Piani"_s),
+                                   value(hold, u"Altre_Spese"_s)});
+  archive::Execute(connection,
+      u"UPDATE Giacenze SET DataFine = ?, ImportoGiorniGiacenza = ?, Totale = ? WHERE Id = ?"_s,
+      {QDateTime(end, QTime(0, 0)), dayCharge, total, value(hold, u"Id"_s)});
+  return true;
+}
+
+// `BillStorageHold` on each unbilled hold that `where` selects. With
+// `openTo`, an open hold is charged to that day first, or left out (its
+// line text among `leftOpen`) when its days cannot be charged.
+HoldsBilled billHolds(archive::Connection& connection, int invoiceId, const QString& where, const QVariantList& values,
+                      const std::optional<QDate>& openTo = std::nullopt) {
   archive::Query q(&connection);
   select(q, QString::fromUtf16(kHoldColumns) + where, values);
-  int billed = 0;
+  HoldsBilled result;
   for (q.first(); !q.eof(); q.next()) {
     const QVariant code = value(q, u"Codice"_s);
     const QString codeText = code.isNull() ? QString() : QString::number(code.toLongLong());
+    const QString text =
+        u"Giacenza Codice : "_s + codeText + u" Spedizione n° "_s + q.fieldByName(u"CodSpediz"_s).asString();
+    QVariant total = value(q, u"Totale"_s);
+    QVariant end = value(q, u"DataFine"_s);
+    if (openTo && !q.fieldByName(u"Chiusa"_s).asBoolean()) {
+      if (!chargeOpenHold(connection, q, *openTo, total)) {
+        result.leftOpen << text;
+        continue;
+      }
+      end = QDateTime(*openTo, QTime(0, 0));
+    }
     writeLine(connection, invoiceId,
               Line{u"G"_s, bordereauOrZero(q, u"IdeBorderau"_s), value(q, u"Spedizione_id"_s), {}, value(q, u"Id"_s),
-                   u"Giacenza Codice : "_s + codeText + u" Spedizione n° "_s + q.fieldByName(u"CodSpediz"_s).asString(),
-                   code.isNull() ? QVariant() : QVariant(codeText), value(q, u"DataFine"_s), value(q, u"Totale"_s)});
+                   text, code.isNull() ? QVariant() : QVariant(codeText), end, total});
     archive::Execute(connection, u"UPDATE Giacenze SET Fatturato = True, Chiusa = True, Fattura_ID = ? WHERE Id = ?"_s,
         {invoiceId, value(q, u"Id"_s)});
-    ++billed;
+    ++result.billed;
   }
-  return billed;
+  return result;
 }
 
 // Makes the sources of the detail lines that `where` selects billable again
@@ -208,14 +246,18 @@ void BillClosedStorageHolds(archive::Connection& connection, int invoiceId, int 
   guard.commit();
 }
 
-int BillStorageHoldsWithCode(archive::Connection& connection, int invoiceId, int customerId,
-                             const QString& typedCode) {
+HoldsBilled BillStorageHoldsWithCode(archive::Connection& connection, int invoiceId, int customerId,
+                                     const QString& typedCode) {
   bool whole = false;
   const qlonglong code = typedCode.trimmed().toLongLong(&whole);
-  if (!whole) return 0;
+  if (!whole) return {};
   archive::TransactionGuard guard(connection);
-  const int billed =
-      billHolds(connection, invoiceId, u"Giacenze.Codice = ? AND Spedizioni.Cliente_id = ?"_s, {code, customerId});
+  const QDate invoiceDate =
+      archive::FirstValue(connection, u"SELECT Data FROM fattura WHERE Id = "_s + QString::number(invoiceId))
+          .toDateTime()
+          .date();
+  const HoldsBilled billed = billHolds(connection, invoiceId, u"Giacenze.Codice = ? AND Spedizioni.Cliente_id = ?"_s,
+                                       {code, customerId}, invoiceDate);
   StoreDetailTotals(connection, invoiceId);
   guard.commit();
   return billed;
@@ -273,6 +315,12 @@ void FreeInvoiceBilling(archive::Connection& connection, int invoiceId) {
   freeLines(connection, u"NumFatt = ?"_s, {invoiceId});
   archive::Execute(connection, u"DELETE FROM FatturaBorderau_righe WHERE Fattura_ID = ?"_s, {invoiceId});
   guard.commit();
+}
+
+QString OpenHoldsLeftOutMessage(const QStringList& leftOpen) {
+  return u"Giacenze ancora aperte non fatturate (mancano la data di inizio, la data della fattura o la tariffa per "
+         u"calcolarne i giorni):\n"_s +
+         leftOpen.join(u'\n');
 }
 
 }  // namespace sales

@@ -13,6 +13,7 @@
 // refuses any of it, nothing changes and the error is thrown on.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace archive {
@@ -41,11 +42,21 @@ bool BillExternalCustomer(archive::Connection& connection, int invoiceId, int cu
 
 // "Importa le Giacenze non fatturate": the customer's closed unbilled holds.
 void BillClosedStorageHolds(archive::Connection& connection, int invoiceId, int customerId);
+// What a billing of holds did: how many it billed, and the line texts of
+// the open holds it left out.
+struct HoldsBilled {
+  int billed = 0;
+  QStringList leftOpen;
+};
 // "Codice giac.": the customer's unbilled holds, open ones too, whose code
-// is the typed whole number; how many were billed (0 for a text that is no
-// whole number).
-int BillStorageHoldsWithCode(archive::Connection& connection, int invoiceId, int customerId,
-                             const QString& typedCode);
+// is the typed whole number (none for a text that is no whole number). An
+// open hold is charged to the invoice's date first (its end date, its days
+// by the hold form's day charge, its total), or left out when its days
+// cannot be charged (no start date, no tariff, an undated invoice).
+HoldsBilled BillStorageHoldsWithCode(archive::Connection& connection, int invoiceId, int customerId,
+                                     const QString& typedCode);
+// The message of the open holds left out of the invoice.
+QString OpenHoldsLeftOutMessage(const QStringList& leftOpen);
 
 // Bills a pick-up order: its "O" line and a "P" line for each unbilled
 // collection on it. False, and nothing written, when it is billed already.

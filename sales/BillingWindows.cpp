@@ -150,11 +150,13 @@ void TForm7::BitBtn2Click() {
 
 void TForm7::Button1Click() {
   if (Edit1->text().isEmpty() || invoiceId() <= 0) return;
-  if (BillStorageHoldsWithCode(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(), Edit1->text()) ==
-      0)
+  const HoldsBilled holds =
+      BillStorageHoldsWithCode(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(), Edit1->text());
+  if (!holds.leftOpen.isEmpty())
+    forms::showMessage(OpenHoldsLeftOutMessage(holds.leftOpen), kNotice);
+  else if (holds.billed == 0)
     forms::showMessage(u"Codice non trovato"_s, kNotice);
-  else
-    Edit1->clear();
+  if (holds.billed > 0) Edit1->clear();
   refreshIntake();
 }
 

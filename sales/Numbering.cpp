@@ -76,11 +76,7 @@ int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QS
   return (last.isNull() ? 1 : last.asInteger()) + 1;
 }
 
-int NextTransmissionNumber(archive::Connection& connection) {
-  return core::TakeTransmissionProgressive(
-      connection,
-      archive::FirstValue(connection, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura")).toInt());
-}
+int NextTransmissionNumber(archive::Connection& connection) { return core::TakeFirmTransmissionProgressive(connection); }
 
 int NextQuoteNumber(archive::Connection& connection, int year) {
   return nextOfYear(connection, QStringLiteral("SELECT max(numero) as cont from PreventiTestata"), year);

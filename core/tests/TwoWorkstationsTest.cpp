@@ -10,6 +10,8 @@
 #include "testsupport/archive/ObservedStatements.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 using namespace core;
 
@@ -164,6 +166,64 @@ TEST_F(TwoWorkstations, ARolledBackSaveGivesBackOnlyTheUsersChanges) {
   EXPECT_TRUE(PostRecordWith(banks, QStringLiteral("Id"), [] {}));
   EXPECT_EQ(stored(QStringLiteral("Telefono")), QStringLiteral("044"));
   EXPECT_EQ(stored(QStringLiteral("Fax")), QStringLiteral("055"));
+}
+
+// A row posted inside another routine's transaction that then rolls back
+// (a statement after it refused): the archive holds neither, and the inner
+// query is read again with its changes still to store, whichever routine
+// posted it, so that the save again stores both.
+TEST_F(TwoWorkstations, ARowPostedInsideARolledBackTransactionKeepsItsChangesToStore) {
+  connection().execute(QStringLiteral("insert into Bank (Banca, Annullato) values ('Banca B', false)"));
+  const std::pair<const char*, std::function<bool(archive::Query&)>> inners[] = {
+      {"PostRecordWith", [](archive::Query& q) { return PostRecordWith(q, QStringLiteral("Id"), [] {}); }},
+      {"PostRecord", [](archive::Query& q) { return PostRecord(q, QStringLiteral("Id")); }},
+      {"PostNewRecord", [](archive::Query& q) { return PostNewRecord(q, QStringLiteral("Id")); }},
+  };
+  for (const bool outerIsRunAtomically : {false, true}) {
+    for (const auto& [name, post] : inners) {
+      SCOPED_TRACE(std::string(name) + (outerIsRunAtomically ? " in RunAtomically" : " in PostRecordWith"));
+      const QString inner = QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(outerIsRunAtomically);
+      archive::Query other(&connection());
+      other.setSql(QStringLiteral("select * from Bank where Banca <> 'Banca A' order by Id"));
+      other.open();
+      if (QLatin1String(name) == QLatin1String("PostNewRecord")) {
+        other.append();
+        other.fieldByName(QStringLiteral("Banca")).setAsString(QStringLiteral("Banca N"));
+        other.fieldByName(QStringLiteral("Annullato")).setAsBoolean(false);
+      } else {
+        other.edit();
+      }
+      other.fieldByName(QStringLiteral("Telefono")).setAsString(inner);
+      typeAll(QStringLiteral("Iban"), inner);
+      const auto nested = [&, post = post](bool refused) {
+        ASSERT_TRUE(post(other));
+        if (refused) throw archive::ArchiveError(QStringLiteral("Registrazione rifiutata"));
+      };
+      prompts.clear();
+      if (outerIsRunAtomically) {
+        EXPECT_THROW(RunAtomically(banks, QStringLiteral("Id"), [&] { nested(true); }), archive::ArchiveError);
+      } else {
+        EXPECT_FALSE(PostRecordWith(banks, QStringLiteral("Id"), [&] { nested(true); }));
+      }
+      const QString storedInner = QStringLiteral("select count(*) from Bank where Telefono = '%1'").arg(inner);
+      EXPECT_EQ(testsupport::StoredValue(connection(), storedInner).toInt(), 0);
+      EXPECT_EQ(other.fieldByName(QStringLiteral("Telefono")).asString(), inner);
+      EXPECT_TRUE(other.fieldByName(QStringLiteral("Telefono")).isChanged());
+
+      if (outerIsRunAtomically) {
+        typeAll(QStringLiteral("Iban"), inner);
+        RunAtomically(banks, QStringLiteral("Id"), [&] {
+          nested(false);
+          banks.post();
+        });
+      } else {
+        EXPECT_TRUE(PostRecordWith(banks, QStringLiteral("Id"), [&] { nested(false); }));
+      }
+      EXPECT_EQ(testsupport::StoredValue(connection(), storedInner).toInt(), 1);
+      EXPECT_EQ(stored(QStringLiteral("Iban")), inner);
+      if (other.state() != archive::DataSetState::Browse) other.cancel();
+    }
+  }
 }
 
 TEST_F(TwoWorkstations, ARowDeletedElsewhereIsToldInTheProgramsOwnWords) {

@@ -135,9 +135,10 @@ TEST_F(BodyListTest, AggiungiPostsABodyWithItsDefaultsBeforeTheEditorShows) {
   EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")), 2);
 }
 
-// A new body proposes the next transmission progressive from the editor's
-// own counter: one already sent, then deleted, is never proposed again, and
-// one typed higher and exported is passed.
+// A new body proposes the next transmission progressive from the firm's
+// counter, which the editor's own earlier counter raises: one already sent,
+// then deleted, is never proposed again, and one typed higher and exported
+// is passed.
 TEST_F(BodyListTest, ANewBodysProgressiveNeverGoesBack) {
   addBody(QStringLiteral("DatiTrasmissione_ProgressivoInvio"), QStringLiteral("'4'"));
   addBody(QStringLiteral("DatiTrasmissione_ProgressivoInvio"), QStringLiteral("'12A'"));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <sqlite3.h>
 
 namespace partnerexporttest {
 namespace {
@@ -203,6 +204,36 @@ TEST_F(ReturnCodeExportTest, ThePendingWindowWritesEachShipmentOnce) {
   EXPECT_NE(batchOf(later), batchOf(old));
   EXPECT_EQ(exportPending(9, file(u"third.txt"_s)), QStringList{partnerexport::kNoRowsMessage});
   EXPECT_EQ(count(u"Esportazioni"_s), 2);
+}
+
+// An export whose file and marks committed is done, even when the archive
+// then refuses to drop its staging row: the row goes at the next export,
+// without a word, and nothing is sent twice.
+TEST_F(ReturnCodeExportTest, AnExportThatCommittedIsDoneWhenItsCleanUpIsRefused) {
+  linkPartner(u"Jandorra"_s, customer_, u"JAND.TXT"_s);
+  const qint64 first = shipment(u"S1"_s);
+  refresh();
+  testsupport::AddRefusingTrigger(archive_->path(), u"riga_trattenuta"_s, u"BEFORE DELETE ON EsportazioniFile"_s,
+                                  u"eliminazione rifiutata"_s);
+  const QString path = file(u"JAND.TXT"_s);
+  EXPECT_EQ(exportPending(9, path), QStringList{partnerexport::kSuccessMessage});
+  ASSERT_EQ(readLines(path).size(), 1);
+  EXPECT_FALSE(batchOf(first).isNull());
+  EXPECT_EQ(count(u"Esportazioni"_s), 1);
+
+  sqlite3* bare = archive_->openBare();
+  ASSERT_EQ(sqlite3_exec(bare, "DROP TRIGGER riga_trattenuta", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(bare);
+  const qint64 second = shipment(u"S2"_s);
+  refresh();
+  prompts.clear();
+  const QString next = file(u"next.txt"_s);
+  EXPECT_EQ(exportPending(9, next), QStringList{partnerexport::kSuccessMessage});
+  ASSERT_EQ(readLines(next).size(), 1);
+  EXPECT_EQ(readLines(next)[0].mid(42, 11), u"000000000S2"_s);
+  EXPECT_NE(batchOf(second), batchOf(first));
+  EXPECT_EQ(readLines(path).size(), 1);
+  EXPECT_EQ(count(u"EsportazioniFile"_s), 0);
 }
 
 // Every way an export ends without writing leaves no batch row, no mark and

@@ -177,18 +177,60 @@ TEST_F(BillingTest, HoldsByStateAndByCode) {
 
   // By code: text that is no whole number reaches no query.
   for (const char* typed : {"abc", "7 or 1=1", "7'", ""})
-    EXPECT_EQ(BillStorageHoldsWithCode(archive.connection(), second, customer, QString::fromUtf8(typed)), 0) << typed;
-  // Both holds with code 7 not billed yet are taken, the open one too.
+    EXPECT_EQ(BillStorageHoldsWithCode(archive.connection(), second, customer, QString::fromUtf8(typed)).billed, 0)
+        << typed;
+  // Both holds with code 7 not billed yet are taken; the open one, whose
+  // days cannot be charged (no start, an undated invoice), is left out and
+  // named.
   exec(QStringLiteral("UPDATE Giacenze SET Fatturato = false WHERE Id = %1").arg(lastYear));
   exec(QStringLiteral("DELETE FROM FatturaDettaglio_Righe WHERE Giacenza_id = %1").arg(lastYear));
-  EXPECT_EQ(BillStorageHoldsWithCode(archive.connection(), second, customer, QStringLiteral(" 7 ")), 2);
-  EXPECT_EQ(invoicesOf(QStringLiteral("Giacenza_id = %1").arg(open)), std::vector<int>{second});
+  const HoldsBilled byCode = BillStorageHoldsWithCode(archive.connection(), second, customer, QStringLiteral(" 7 "));
+  EXPECT_EQ(byCode.billed, 1);
+  EXPECT_EQ(byCode.leftOpen, QStringList{QStringLiteral("Giacenza Codice : 7 Spedizione n° SP9")});
+  EXPECT_TRUE(invoicesOf(QStringLiteral("Giacenza_id = %1").arg(open)).empty());
   EXPECT_EQ(invoicesOf(QStringLiteral("Giacenza_id = %1").arg(lastYear)), std::vector<int>{second});
-  EXPECT_EQ(count(QStringLiteral("Giacenze where Id = %1 and Fatturato = true and Chiusa = true and Fattura_ID = %2")
-                      .arg(open)
-                      .arg(second)),
-            1);
+  EXPECT_EQ(count(QStringLiteral("Giacenze where Id = %1 and Fatturato = false and Chiusa = false").arg(open)), 1);
   EXPECT_FALSE(billed(QStringLiteral("Giacenze"), other));
+}
+
+// An open hold taken by its code is charged to the invoice's date by the
+// hold form's day charge before its line is written: 10/01 to 20/01 less 2
+// free days is 9 days of 250 kg at 1,20 per 100 kg, 27,00, with the 3,00
+// of the dossier; never billed at the 0,00 of a total never worked out.
+TEST_F(BillingTest, AnOpenHoldTakenByItsCodeIsChargedToTheInvoicesDate) {
+  exec(QStringLiteral("UPDATE Clienti SET GiorniFranchigia = 2, Arrotondamento_chili = 0, Peso_Volume = 0 WHERE Id = %1")
+           .arg(customer));
+  exec(QStringLiteral("UPDATE fattura SET Data = #1/20/2026# WHERE Id = %1").arg(first));
+  const int shipped = shipment(QStringLiteral("SP5"), 0, QStringLiteral("Peso = 250, Volume = 0, DestinatarioProvincia = 'RM'"));
+  exec(QStringLiteral("INSERT INTO Tariffe (Cliente_id, ProvinciaSigla, DaChili, AChili, Tariffa, ProvinciaTariffa, Fisso, "
+                      "Euro_Giacenza_Giorno) VALUES (%1, 'RM', 0, 1000, 8, 9, false, 1.2)")
+           .arg(customer));
+  const int open = hold(shipped, 3, false,
+                        QStringLiteral("DataInizio = #1/10/2026#, DataFine = Null, Totale = 0, DossierGiacenza = 3, "
+                                       "Cliente_id = %1")
+                            .arg(customer));
+  const HoldsBilled taken = BillStorageHoldsWithCode(archive.connection(), first, customer, QStringLiteral("3"));
+  EXPECT_EQ(taken.billed, 1);
+  EXPECT_TRUE(taken.leftOpen.isEmpty());
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ValoreUnitario from FatturaDettaglio_Righe where Giacenza_id = %1")
+                              .arg(open))
+                       .toDouble(),
+                   30);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ImportoGiorniGiacenza from Giacenze where Id = %1").arg(open)).toDouble(), 27);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Totale from Giacenze where Id = %1").arg(open)).toDouble(), 30);
+  EXPECT_EQ(stored(QStringLiteral("select DataFine from Giacenze where Id = %1").arg(open)).toDate(), QDate(2026, 1, 20));
+  EXPECT_EQ(count(QStringLiteral("Giacenze where Id = %1 and Fatturato = true and Chiusa = true").arg(open)), 1);
+
+  // Without a tariff for its destination it is left out, named, untouched.
+  exec(QStringLiteral("DELETE FROM Tariffe"));
+  const int untariffed = hold(shipped, 4, false,
+                              QStringLiteral("DataInizio = #1/10/2026#, DataFine = Null, Totale = 0, Cliente_id = %1")
+                                  .arg(customer));
+  const HoldsBilled left = BillStorageHoldsWithCode(archive.connection(), first, customer, QStringLiteral("4"));
+  EXPECT_EQ(left.billed, 0);
+  EXPECT_EQ(left.leftOpen, QStringList{QStringLiteral("Giacenza Codice : 4 Spedizione n° SP5")});
+  EXPECT_TRUE(invoicesOf(QStringLiteral("Giacenza_id = %1").arg(untariffed)).empty());
+  EXPECT_EQ(count(QStringLiteral("Giacenze where Id = %1 and Fatturato = false and Chiusa = false").arg(untariffed)), 1);
 }
 
 // "Importa per data" bills the bordereaux of its range and then the loose

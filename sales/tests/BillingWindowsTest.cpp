@@ -134,7 +134,8 @@ TEST_F(BillingWindowsTest, TheDialogTakesTheBordereauxWithinItsBoundsAndNoLeaves
 
 TEST_F(BillingWindowsTest, AHoldCodeThatFindsNothingSaysSoAndKeepsTheText) {
   shipment(QStringLiteral("SP1"), 0, 10);
-  exec(QStringLiteral("INSERT INTO Giacenze (Spedizione_id, Codice, Chiusa, Fatturato, Totale) SELECT Id, 4, false, "
+  // Closed: an open hold is charged to the invoice's date first.
+  exec(QStringLiteral("INSERT INTO Giacenze (Spedizione_id, Codice, Chiusa, Fatturato, Totale) SELECT Id, 4, true, "
                       "false, 42 FROM Spedizioni"));
   onDetail([&](TForm7&, Driver& d) {
     for (const char* typed : {"5", "4 or 1=1"}) {
@@ -152,6 +153,24 @@ TEST_F(BillingWindowsTest, AHoldCodeThatFindsNothingSaysSoAndKeepsTheText) {
     EXPECT_EQ(d.text(QStringLiteral("DBEdit8")), QStringLiteral("42,00"));
   });
   EXPECT_EQ(prompts.messages().size(), 2u);
+}
+
+// An open hold whose days cannot be charged (no tariff for its destination)
+// is named and left out; the box keeps the code.
+TEST_F(BillingWindowsTest, AnOpenHoldThatCannotBeChargedIsNamedAndLeftOut) {
+  shipment(QStringLiteral("SP1"), 0, 10);
+  exec(QStringLiteral("INSERT INTO Giacenze (Spedizione_id, Cliente_id, Codice, Chiusa, Fatturato, Totale, DataInizio) "
+                      "SELECT Id, Cliente_id, 4, false, false, 0, #1/10/2025# FROM Spedizioni"));
+  onDetail([&](TForm7&, Driver& d) {
+    d.type(QStringLiteral("Edit1"), QStringLiteral("4"));
+    d.click(QStringLiteral("Button1"));
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Giacenza Codice : 4 Spedizione n° SP1")))
+        << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("aperte"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(d.text(QStringLiteral("Edit1")), QStringLiteral("4"));
+    EXPECT_EQ(form_DB->TableFatturaDettaglio_Righe->recordCount(), 0);
+  });
+  EXPECT_EQ(count(QStringLiteral("Giacenze where Fatturato = false and Chiusa = false")), 1);
 }
 
 TEST_F(BillingWindowsTest, FeeButtonsAddAPricedRowAndOpenTheRowEditor) {

@@ -1,0 +1,25 @@
+#include "testsupport/archive/HoldingReader.h"
+
+#include <sqlite3.h>
+
+namespace testsupport {
+
+HoldingReader::HoldingReader(const QString& archivePath) {
+  if (sqlite3_open_v2(archivePath.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return;
+  // A deferred transaction takes its shared lock at its first read and keeps
+  // it to its end.
+  holding_ = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+HoldingReader::~HoldingReader() {
+  release();
+  sqlite3_close(db_);
+}
+
+void HoldingReader::release() {
+  if (!holding_) return;
+  sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  holding_ = false;
+}
+
+}  // namespace testsupport
