@@ -268,9 +268,11 @@ void TfrmModificaSpedizioni::PageControl1Change() {
 void TfrmModificaSpedizioni::postShipment() {
   archive::Query& q = query();
   q.edit();
-  core::PostRecord(q, QStringLiteral("Id"));
+  PostShipmentRow(q);
   q.edit();
 }
+
+bool TfrmModificaSpedizioni::storeRecord() { return PostShipmentRow(query()); }
 
 // ---- lookups ----
 

@@ -144,6 +144,7 @@ class TfrmModificaSpedizioni : public MasterRecordForm {
 
  protected:
   bool checkRecord() override;
+  bool storeRecord() override;
   void dropNewRecord() override;
 
  private:
