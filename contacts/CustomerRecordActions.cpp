@@ -14,6 +14,7 @@
 #include "masterdata/Categories.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/Towns.h"
+#include "masterdata/RecordPrint.h"
 
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -206,12 +207,7 @@ void TfrmClientiDett::spdVerificaMeseClick() {
 
 void TfrmClientiDett::spdStampaClick() {
   if (customers().recordCount() < 1) return;
-  if (modified) {
-    spdSalvaClick();
-    if (saveFailed) return;
-  }
-  core::ReportNumber = 58;
-  form_DB->Button2Click();
+  PrintRecord(*this, 58, [] { form_DB->Button2Click(); });
 }
 
 void TfrmClientiDett::btnAssegnoFornitoriClick() { shell::OpenWindow(shell::window::frmPagaFatture_Cliente, shell::ShowMode::Modal); }

@@ -10,6 +10,7 @@
 #include "masterdata/Categories.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/Towns.h"
+#include "masterdata/RecordPrint.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -201,8 +202,7 @@ void TfrmFornitDett::spdSalvaClick() {
 
 void TfrmFornitDett::spdStampaClick() {
   if (suppliers().recordCount() < 1) return;
-  core::ReportNumber = 59;
-  form_DB->Button2Click();
+  PrintRecord(*this, 59, [] { form_DB->Button2Click(); });
 }
 
 void TfrmFornitDett::DBEdit10Exit() {

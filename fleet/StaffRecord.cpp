@@ -24,6 +24,7 @@
 #include "platform/forms/Behaviour.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/Towns.h"
+#include "masterdata/RecordPrint.h"
 
 namespace fleet {
 
@@ -292,8 +293,7 @@ void TfrmPersonaleDettaglio::DBLookupComboBox1Click() {
 
 void TfrmPersonaleDettaglio::spdStampaClick() {
   if (query().isEmpty()) return;
-  core::ReportNumber = 60;
-  form_DB->Button2Click();
+  PrintRecord(*this, 60, [] { form_DB->Button2Click(); });
 }
 
 }  // namespace fleet

@@ -22,6 +22,7 @@
 #include "platform/archive/Archive.h"
 #include "masterdata/CodeTables.h"
 #include "masterdata/Launcher.h"
+#include "masterdata/RecordPrint.h"
 
 namespace fleet {
 
@@ -230,8 +231,7 @@ void TfrmVettureDettaglio::btnTotaliClick() {
 
 void TfrmVettureDettaglio::spdStampaClick() {
   if (query().isEmpty()) return;
-  core::ReportNumber = 48;
-  form_DB->Button2Click();
+  PrintRecord(*this, 48, [] { form_DB->Button2Click(); });
 }
 
 void TfrmVettureDettaglio::SpeedButton25Click() {

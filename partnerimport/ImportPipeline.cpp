@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 #include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
+#include "shipments/HeldTotals.h"
 #include "shipments/PricingRows.h"
 #include "shipments/TariffRule.h"
 
@@ -964,24 +965,7 @@ void ImportPipeline::insertShipments(Work& work) {
 }
 
 void ImportPipeline::totalBordereaux(Work& work) {
-  archive::Command update(connection_);
-  update.setCommandText(
-      u"UPDATE Borderau SET TotaleBancali = ?, TotaleColli = ?, TotalePeso = ?, TotaleVolume = ?, "_s
-      u"TotaleCompetenze = ?, TotaleSpedizioni = ? WHERE Id = ?"_s);
-  for (int id : work.outcome.bordereaux) {
-    archive::Query sums(&connection_);
-    sums.setSql(u"SELECT Sum(Bancali) AS SommaBancali, Sum(Colli) AS SommaDiColli, Sum(Peso) AS SommaDiPeso, "_s
-                u"Sum(Volume) AS SommaDiVolume, Sum(ImportoCompetenze) AS SommaDiCompetenze, "_s
-                u"Count(Id) AS Conteggio FROM Spedizioni WHERE Borderau_id = ?"_s);
-    sums.addParameter(id);
-    sums.open();
-    update.clearParameters();
-    for (const char16_t* f : {u"SommaBancali", u"SommaDiColli", u"SommaDiPeso", u"SommaDiVolume",
-                              u"SommaDiCompetenze", u"Conteggio"})
-      update.addParameter(sums.fieldByName(QString::fromUtf16(f)).asFloat());
-    update.addParameter(id);
-    update.execute();
-  }
+  for (int id : work.outcome.bordereaux) shipments::StoreBordereauTotals(connection_, id);
 }
 
 }  // namespace partnerimport

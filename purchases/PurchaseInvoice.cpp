@@ -3,6 +3,7 @@
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
 #include "core/DataModule.h"
+#include "core/HeaderTotals.h"
 #include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
 #include "purchases/Instalments.h"
@@ -61,14 +62,14 @@ bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vect
   archive::Connection& c = *head.connection();
   const int id = head.fieldByName(QStringLiteral("Id")).asInteger();
   const DocumentTotals t = TotalsOf(rows, head.fieldByName(QStringLiteral("RitenutaAcconto")).asFloat());
-  if (head.state() == archive::DataSetState::Browse) head.edit();
-  head.fieldByName(QStringLiteral("TotImponibile")).setValue(t.taxable);
-  head.fieldByName(QStringLiteral("TotImposta")).setValue(t.vat);
-  head.fieldByName(QStringLiteral("TotFattura")).setValue(t.total);
   core::WarnTotalBelowPaid(c, id, t.total);
   const bool mirror =
       form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
-  const bool posted = core::PostRecordWith(head, QStringLiteral("Id"), [&] {
+  const bool posted = core::StoreHeaderTotals(head, QStringLiteral("Id"), QStringLiteral("fattura"),
+                                              {{QStringLiteral("TotImponibile"), t.taxable},
+                                               {QStringLiteral("TotImposta"), t.vat},
+                                               {QStringLiteral("TotFattura"), t.total}},
+                                              [&] {
     const InstalmentRun run =
         BuildPurchaseInstalments(c, ReadPurchaseDocumentHead(c, kind, id), InstalmentMode::Refresh, mirror);
     if (!run.documentRow.isNull())
@@ -77,7 +78,6 @@ bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vect
                     .arg(id));
   });
   if (!posted) return false;
-  core::RereadRow(head, QStringLiteral("Id"), id);
   archive::Query& instalments = *form_DB->TableFatturaScadenze;
   if (instalments.active()) instalments.requery();
   return true;

@@ -6,10 +6,12 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/forms/DataControls.h"
+#include "masterdata/RecordPrint.h"
 #include "runs/CustomerDocuments.h"
 #include "runs/DocumentRules.h"
 #include "shipments/PricingRows.h"
 #include "shipments/RecordToolBar.h"
+#include "shipments/HeldTotals.h"
 #include "shipments/ShipmentCopy.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/ShipmentSatellites.h"
@@ -158,11 +160,7 @@ void TfrmModificaBorderau::PageControl1Change(int page) {
   }
 }
 
-void TfrmModificaBorderau::spdStampaClick() {
-  if (modified) spdSalvaClick();
-  core::ReportNumber = 14;
-  PrintHandoff();
-}
+void TfrmModificaBorderau::spdStampaClick() { PrintRecord(*this, 14, PrintHandoff); }
 
 void TfrmModificaBorderau::btnRequeryClick() { shipments::ReloadShipmentSatellites(); }
 
@@ -188,6 +186,7 @@ void TfrmModificaBorderau::SpeedButton14Click() {
 }
 
 void TfrmModificaBorderau::spdCopiaClick() {
+  // The row the user stands on stays current when the filter is emptied.
   shipmentRows().setFilter(QString());
   if (!shipments::CopyShipmentRow(shipmentRows(), {.bordereau = true})) return;
   shipments::frmModificaSpedizioni->ShipmentFormChanged = true;
@@ -197,10 +196,11 @@ void TfrmModificaBorderau::spdCopiaClick() {
 void TfrmModificaBorderau::SpeedButton13Click() { shipments::DeleteCurrentShipment(); }
 
 void TfrmModificaBorderau::btnTotaliBorderauClick() {
-  const BordereauTotals totals =
-      ReadBordereauTotals(*form_DB->Connessione, bordereau().fieldByName(QStringLiteral("Id")).asInteger());
-  SetBordereauTotals(bordereau(), totals);
-  core::PostRecord(bordereau(), QStringLiteral("Id"));
+  const int id = bordereau().fieldByName(QStringLiteral("Id")).asInteger();
+  if (!core::PostRecordWith(bordereau(), QStringLiteral("Id"),
+                            [id] { shipments::StoreBordereauTotals(*form_DB->Connessione, id); }))
+    return;
+  shipments::ShowStoredBordereauTotals({id});
 }
 
 int RepriceShownShipments(archive::Query& shipments) {

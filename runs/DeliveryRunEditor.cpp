@@ -9,6 +9,7 @@
 #include "runs/DeliveryRunList.h"
 #include "runs/DeliveryRunRules.h"
 #include "masterdata/Launcher.h"
+#include "masterdata/RecordPrint.h"
 #include "shipments/RecordToolBar.h"
 
 #include <QPushButton>
@@ -151,11 +152,7 @@ void TfrmModificaDistinteUscita::PageControl1Change() {
   if (PageControl1->currentIndex() == 1) spdSalvaClick();
 }
 
-void TfrmModificaDistinteUscita::spdStampaClick() {
-  if (modified) spdSalvaClick();
-  core::ReportNumber = 16;
-  PrintHandoff();
-}
+void TfrmModificaDistinteUscita::spdStampaClick() { PrintRecord(*this, 16, PrintHandoff); }
 
 void TfrmModificaDistinteUscita::Button1Click() {
   spdSalvaClick();

@@ -4,6 +4,7 @@
 #include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
+#include "shipments/ShipmentSatellites.h"
 
 #include <cmath>
 #include <optional>
@@ -180,11 +181,9 @@ void CloseRunShipments(archive::Connection& connection, int runId, const HoldPri
                      "DistinteUscita_Righe where Distinta_id = ?) and "_s + closedLater,
                      {runId, start, start});
   const QList<int> leftAlone = ids(leftAloneRows.q, u"Id"_s);
-  archive::Execute(connection,
-      u"update Spedizioni set StatoConsegna_id = 1, StatoConsegna = 'Consegnato', Chiusa = true, DataConsegna = ? "
-      "where (Reso = false or Reso is null) and Id in (select Spedizione_id from DistinteUscita_Righe where "
-      "Distinta_id = ?) and not "_s + closedLater,
-      {start, runId, start, start});
+  shipments::MarkShipmentsDelivered(
+      connection, u"Id in (select Spedizione_id from DistinteUscita_Righe where Distinta_id = ?) and not "_s + closedLater,
+      {runId, start, start}, start);
   Rows rows(connection,
             u"select Spedizioni.Id from DistinteUscita_Righe INNER JOIN Spedizioni ON "
             "DistinteUscita_Righe.Spedizione_id = Spedizioni.Id where DistinteUscita_Righe.Distinta_id = ? "

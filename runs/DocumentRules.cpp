@@ -33,35 +33,6 @@ void ApplyCodePrefixFilter(archive::Query& query, const QString& code, const QSt
   if (!filter.isEmpty()) query.setFilter(filter);
 }
 
-BordereauTotals ReadBordereauTotals(archive::Connection& connection, int bordereauId) {
-  BordereauTotals totals;
-  archive::Query q(&connection);
-  q.setSql(QStringLiteral(
-      "SELECT Sum(Spedizioni.Bancali) AS SommaBancali, Sum(Spedizioni.Colli) AS SommaDiColli, Sum(Spedizioni.Peso) AS "
-      "SommaDiPeso, Sum(Spedizioni.Volume) AS SommaDiVolume, Sum(Spedizioni.ImportoCompetenze) AS SommaDiCompetenze, "
-      "Count(Spedizioni.id) AS Conteggio FROM Spedizioni where Spedizioni.Borderau_id = ?"));
-  q.addParameter(bordereauId);
-  q.open();
-  if (q.isEmpty()) return totals;
-  totals.pallets = q.fieldByName(QStringLiteral("SommaBancali")).value();
-  totals.packages = q.fieldByName(QStringLiteral("SommaDiColli")).value();
-  totals.weight = q.fieldByName(QStringLiteral("SommaDiPeso")).value();
-  totals.volume = q.fieldByName(QStringLiteral("SommaDiVolume")).value();
-  totals.charges = q.fieldByName(QStringLiteral("SommaDiCompetenze")).value();
-  totals.shipments = q.fieldByName(QStringLiteral("Conteggio")).asInteger();
-  return totals;
-}
-
-void SetBordereauTotals(archive::Query& bordereau, const BordereauTotals& totals) {
-  if (bordereau.state() == archive::DataSetState::Browse) bordereau.edit();
-  bordereau.fieldByName(QStringLiteral("TotaleBancali")).setValue(totals.pallets);
-  bordereau.fieldByName(QStringLiteral("TotaleColli")).setValue(totals.packages);
-  bordereau.fieldByName(QStringLiteral("TotalePeso")).setValue(totals.weight);
-  bordereau.fieldByName(QStringLiteral("TotaleVolume")).setValue(totals.volume);
-  bordereau.fieldByName(QStringLiteral("TotaleCompetenze")).setValue(totals.charges);
-  bordereau.fieldByName(QStringLiteral("TotaleSpedizioni")).setValue(totals.shipments);
-}
-
 int NextPickupCode(archive::Connection& connection) {
   archive::Query q(&connection);
   q.setSql(QStringLiteral("SELECT Codice FROM Spedizioni WHERE Storico = false AND OrdineRitiro = true"));
@@ -141,10 +112,9 @@ void DeleteReturnsRunRows(archive::Connection& connection, int returnsRunId) {
 
 int CloseReturnsRunShipments(archive::Connection& connection, int returnsRunId, const QDate& delivered) {
   return archive::Execute(connection,
-             QStringLiteral("UPDATE Spedizioni SET StatoConsegna_id = 1, StatoConsegna = 'Consegnato', Chiusa = true, "
-                            "DataConsegna = ? WHERE Id IN (SELECT Spedizione_id FROM DistinteResi_Righe WHERE "
-                            "Distinta_id = ?)"),
-             {QDateTime(delivered, QTime()), returnsRunId});
+                          QStringLiteral("UPDATE Spedizioni SET Chiusa = true, DataConsegna = ? WHERE Id IN (SELECT "
+                                         "Spedizione_id FROM DistinteResi_Righe WHERE Distinta_id = ?)"),
+                          {QDateTime(delivered, QTime()), returnsRunId});
 }
 
 }  // namespace runs

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of a customer's documents (bordereaux, pick-up orders,
 // remittances, returns runs) apart from their windows: the grids' code
-// filter, the bordereau totals, the next numbers, the deletes with what
+// filter, the next numbers, the deletes with what
 // hangs on them.
 
 #include <QDate>
@@ -21,16 +21,6 @@ namespace runs {
 QString CodePrefixFilter(const QString& code, const QString& barcode);
 // The filter set on the query (filter emptied first, filtering on).
 void ApplyCodePrefixFilter(archive::Query& query, const QString& code, const QString& barcode);
-
-// The six totals of a bordereau over all its shipments in the archive; the
-// sums are null when it has none.
-struct BordereauTotals {
-  int shipments = 0;
-  QVariant pallets, packages, weight, volume, charges;
-};
-BordereauTotals ReadBordereauTotals(archive::Connection& connection, int bordereauId);
-// The totals written into the bordereau's row of the query (not posted).
-void SetBordereauTotals(archive::Query& bordereau, const BordereauTotals& totals);
 
 // The next pick-up order code: the highest numeric code of the current
 // year's (not historic) pick-up orders of every customer plus 1. The next
@@ -53,9 +43,9 @@ void DeleteBordereauRows(archive::Connection& connection, int bordereauId);
 void DeleteRemittanceRows(archive::Connection& connection, int remittanceId);
 void DeleteReturnsRunRows(archive::Connection& connection, int returnsRunId);
 
-// "Chiudi le spedizioni per la Distinta": the run's shipments "Consegnato"
-// and closed with its delivery date, as the closing of a delivery run
-// leaves them; the rows changed.
+// "Chiudi le spedizioni per la Distinta": the run's shipments closed with
+// its delivery date, each in the delivery state it had (a returns run
+// delivers nothing); the rows changed.
 int CloseReturnsRunShipments(archive::Connection& connection, int returnsRunId, const QDate& delivered);
 
 }  // namespace runs

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
+#include "masterdata/RecordPrint.h"
 #include "runs/CustomerDocuments.h"
 #include "runs/RemittanceRules.h"
 #include "shipments/PaymentForm.h"
@@ -138,10 +139,8 @@ void TfrmModificaRimesse::PageControl1Change(int page) {
 }
 
 void TfrmModificaRimesse::spdStampaClick() {
-  if (modified) spdSalvaClick();
-  core::ReportNumber =
-      RemittanceReport(header().fieldByName(QStringLiteral("TipologiaPagamento_codice")).asString());
-  PrintHandoff();
+  PrintRecord(*this, RemittanceReport(header().fieldByName(QStringLiteral("TipologiaPagamento_codice")).asString()),
+              PrintHandoff);
 }
 
 void TfrmModificaRimesse::btnTotaliClick() {

@@ -11,6 +11,7 @@
 #include "runs/ShipmentChoice.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/MasterList.h"
+#include "masterdata/RecordPrint.h"
 #include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentEditor.h"
 
@@ -140,11 +141,7 @@ void TfrmModificaDistintaResi::PageControl1Change(int page) {
   if (page != 0 && modified) spdSalvaClick();
 }
 
-void TfrmModificaDistintaResi::spdStampaClick() {
-  if (modified) spdSalvaClick();
-  core::ReportNumber = 24;
-  PrintHandoff();
-}
+void TfrmModificaDistintaResi::spdStampaClick() { PrintRecord(*this, 24, PrintHandoff); }
 
 void TfrmModificaDistintaResi::btnTotaliClick() {
   const ReturnsRunTotals totals = ComputeReturnsRunTotals(*form_DB->Connessione, runId());

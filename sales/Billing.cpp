@@ -167,7 +167,8 @@ void freeLines(archive::Connection& connection, const QString& where, const QVar
       u"UPDATE Pagamenti SET Fatturato = False WHERE Id"_s + lines.arg(u"Pagamenti_id"_s, u"= 'P'"_s) + where + u')',
       values);
   archive::Execute(connection,
-      u"UPDATE Giacenze SET Fatturato = False WHERE Id"_s + lines.arg(u"Giacenza_id"_s, u"= 'G'"_s) + where + u')',
+      u"UPDATE Giacenze SET Fatturato = False, Fattura_ID = Null WHERE Id"_s + lines.arg(u"Giacenza_id"_s, u"= 'G'"_s) +
+          where + u')',
       values);
   archive::Execute(connection, u"DELETE FROM FatturaDettaglio_Righe WHERE "_s + where, values);
 }
@@ -311,7 +312,8 @@ void FreeInvoiceBilling(archive::Connection& connection, int invoiceId) {
       u"UPDATE Borderau SET Fatturato = False WHERE Id IN "
       u"(SELECT Borderau_ID FROM FatturaBorderau_righe WHERE Fattura_ID = ?)"_s,
       {invoiceId});
-  archive::Execute(connection, u"UPDATE Giacenze SET Fatturato = False WHERE Fattura_ID = ?"_s, {invoiceId});
+  archive::Execute(connection, u"UPDATE Giacenze SET Fatturato = False, Fattura_ID = Null WHERE Fattura_ID = ?"_s,
+                   {invoiceId});
   freeLines(connection, u"NumFatt = ?"_s, {invoiceId});
   archive::Execute(connection, u"DELETE FROM FatturaBorderau_righe WHERE Fattura_ID = ?"_s, {invoiceId});
   guard.commit();

@@ -5,6 +5,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/DataModule.h"
+#include "core/HeaderTotals.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
@@ -21,6 +22,7 @@
 #include "sales/RowAmounts.h"
 #include "sales/RowEditors.h"
 #include "masterdata/Launcher.h"
+#include "masterdata/RecordPrint.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -78,14 +80,15 @@ void TfrmNotaCredito::SpeedButton10Click() {
   if (rows().state() != archive::DataSetState::Browse) rows().post();
   const DocumentTotals totals = ComputeDocumentTotals(ReadCreditNoteRows(db(), noteId()));
   if (!current.isNull()) rows().locate(u"IDX"_s, current);
-  editNote();
-  note().fieldByName(u"TotImponibile"_s).setValue(totals.taxable);
-  note().fieldByName(u"TotImposta"_s).setValue(totals.vat);
-  note().fieldByName(u"TotFattura"_s).setValue(totals.total);
   // The totals and the instalments they make go in together; a refusal has
   // told the user and undoes the row's save around it too.
+  if (!core::StoreHeaderTotals(note(), u"Id"_s, u"fattura"_s,
+                               {{u"TotImponibile"_s, totals.taxable},
+                                {u"TotImposta"_s, totals.vat},
+                                {u"TotFattura"_s, totals.total}},
+                               [] { GenerateCreditNoteInstalments(true); }))
+    throw forms::Abort();
   WarnTotalBelowPaid(note());
-  if (!core::PostRecordWith(note(), u"Id"_s, [] { GenerateCreditNoteInstalments(true); })) throw forms::Abort();
   modified = true;
 }
 
@@ -273,9 +276,7 @@ void TfrmNotaCredito::SpeedButton25Click() { addFeeRow(false); }
 
 void TfrmNotaCredito::spdStampaClick() {
   if (!note().active() || note().isEmpty()) return;
-  core::PostRecord(note(), u"Id"_s);
-  core::ReportNumber = 4;
-  PrintHandoff();
+  PrintRecord(*this, 4, PrintHandoff, [this] { return core::PostRecord(note(), u"Id"_s); });
 }
 
 void TfrmNotaCredito::spdPrimaNotaClick() { ShowCashBookEntry(note(), u"2"_s); }

@@ -4,6 +4,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/DataModule.h"
+#include "core/HeaderTotals.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
@@ -17,6 +18,7 @@
 #include "sales/Numbering.h"
 #include "sales/RowEditors.h"
 #include "masterdata/Launcher.h"
+#include "masterdata/RecordPrint.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/ShipmentSatellites.h"
 
@@ -80,16 +82,16 @@ void TForm7::SpeedButton3Click() {
   if (rows.state() != archive::DataSetState::Browse) rows.post();
   const DocumentTotals totals = ComputeDocumentTotals(ReadInvoiceRows(db(), invoiceId()));
   if (!current.isNull()) rows.locate(u"Idx"_s, current);
-  editHeader();
-  header().fieldByName(u"TotImponibile"_s).setValue(totals.taxable);
-  header().fieldByName(u"TotImposta"_s).setValue(totals.vat);
-  header().fieldByName(u"TotFattura"_s).setValue(totals.total);
   // The totals and the instalments they make go in together; a refusal has
   // told the user and undoes the row's save around it too.
-  WarnTotalBelowPaid(header());
   bool planned = false;
-  if (!core::PostRecordWith(header(), u"Id"_s, [&] { planned = GenerateInvoiceInstalments(true); }))
+  if (!core::StoreHeaderTotals(header(), u"Id"_s, u"fattura"_s,
+                               {{u"TotImponibile"_s, totals.taxable},
+                                {u"TotImposta"_s, totals.vat},
+                                {u"TotFattura"_s, totals.total}},
+                               [&] { planned = GenerateInvoiceInstalments(true); }))
     throw forms::Abort();
+  WarnTotalBelowPaid(header());
   if (planned) modified = true;
 }
 
@@ -263,9 +265,7 @@ void TForm7::SpeedButton14Click() {
 }
 
 void TForm7::print(int report) {
-  if (modified) core::PostRecord(header(), u"Id"_s);
-  core::ReportNumber = report;
-  PrintHandoff();
+  PrintRecord(*this, report, PrintHandoff, [this] { return core::PostRecord(header(), u"Id"_s); });
 }
 
 void TForm7::spdStampaClick() { print(8); }

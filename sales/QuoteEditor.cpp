@@ -4,6 +4,7 @@
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "masterdata/RecordPrint.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
 #include "sales/DocumentCustomer.h"
@@ -105,9 +106,7 @@ void TfrmPreventivi::dropNewRecord() { frmGrigliaPreventivi->deleteUnasked(); }
 
 void TfrmPreventivi::spdStampaClick() {
   // The header as it stands, without the save's checks.
-  if (modified) core::PostRecord(query(), u"Id"_s);
-  core::ReportNumber = 5;
-  form_DB->Button2Click();
+  PrintRecord(*this, 5, [] { form_DB->Button2Click(); }, [this] { return core::PostRecord(query(), u"Id"_s); });
 }
 
 void TfrmPreventivi::PageControl1Change() {

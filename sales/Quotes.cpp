@@ -2,6 +2,7 @@
 
 #include "core/Commercial.h"
 #include "core/DataModule.h"
+#include "core/HeaderTotals.h"
 #include "core/RecordOperations.h"
 #include "sales/DocumentTotals.h"
 #include "platform/archive/Archive.h"
@@ -30,30 +31,20 @@ void LoadQuoteRows() {
 }
 
 void RecomputeQuoteTotals() {
-  archive::Query& rows = *form_DB->Table11;
   archive::Query& header = *form_DB->Table16;
+  if (!header.active() || header.isEmpty()) return;
+  // The rows as the archive holds them in this transaction, whoever wrote them.
   std::vector<QuoteRow> values;
-  const QVariant current = rows.isEmpty() ? QVariant() : rows.fieldByName(u"Id"_s).value();
-  rows.disableControls();
-  for (int r = 0; r < rows.recordCount(); ++r) {
-    QuoteRow row;
-    const QVariant quantity = rows.valueAt(r, rows.fieldIndex(u"Um"_s));
-    if (!quantity.isNull()) row.quantity = quantity.toDouble();
-    row.unitPrice = rows.valueAt(r, rows.fieldIndex(u"ValoreUnitario"_s)).toDouble();
-    row.discount = rows.valueAt(r, rows.fieldIndex(u"Sconto"_s)).toDouble();
-    row.vatPercent = rows.valueAt(r, rows.fieldIndex(u"AliquotaIva"_s)).toDouble();
-    values.push_back(row);
-  }
-  rows.enableControls();
-  if (!current.isNull()) rows.locate(u"Id"_s, current);
-  if (header.isEmpty()) return;
+  for (const TotalsRow& r : ReadDocumentRows(*header.connection(), u"PreventiRighe"_s, u"Prev_ID"_s,
+                                             header.fieldByName(u"Id"_s).asInteger()))
+    values.push_back({r.quantity, r.unitPrice, r.discount, r.vatPercent});
   const QuoteTotals totals = SumQuoteRows(values);
-  if (header.state() == archive::DataSetState::Browse) header.edit();
-  header.fieldByName(u"TotImponibile"_s).setAsFloat(totals.taxable);
-  header.fieldByName(u"TotImposta"_s).setAsFloat(totals.vat);
-  header.fieldByName(u"TotalePreventivo"_s).setAsFloat(totals.total);
   // A refusal has been told; it undoes the row's change around it too.
-  if (!core::PostRecord(header, u"Id"_s)) throw forms::Abort();
+  if (!core::StoreHeaderTotals(header, u"Id"_s, u"PreventiTestata"_s,
+                               {{u"TotImponibile"_s, totals.taxable},
+                                {u"TotImposta"_s, totals.vat},
+                                {u"TotalePreventivo"_s, totals.total}}))
+    throw forms::Abort();
 }
 
 }  // namespace sales

@@ -33,8 +33,9 @@ QuoteTotals SumQuoteRows(const std::vector<QuoteRow>& rows);
 // into Table11 in NumeroRiga order, the filter emptied.
 void LoadQuoteRows();
 
-// The current quote's totals recomputed from Table11 into the current row
-// of Table16 and posted; Table11 stays on its row.
+// The current quote's totals (the current row of Table16) worked from its
+// rows as the archive holds them and stored with the quote's own pending
+// changes (core::StoreHeaderTotals); a refusal throws forms::Abort.
 void RecomputeQuoteTotals();
 
 }  // namespace sales

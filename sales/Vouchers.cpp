@@ -5,6 +5,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 #include "masterdata/NewDocuments.h"
+#include "masterdata/RecordPrint.h"
 #include "sales/DocumentLists.h"
 #include "sales/DocumentCustomer.h"
 #include "sales/Numbering.h"
@@ -115,9 +116,7 @@ bool TfrmBuoniDettaglio::checkRecord() {
 
 void TfrmBuoniDettaglio::spdStampaClick() {
   // The voucher as it stands, without the save's checks.
-  if (modified) core::PostRecord(query(), u"Id"_s);
-  core::ReportNumber = 39;
-  form_DB->Button2Click();
+  PrintRecord(*this, 39, [] { form_DB->Button2Click(); }, [this] { return core::PostRecord(query(), u"Id"_s); });
 }
 
 void TfrmBuoniDettaglio::DBLookupComboBox2Click() {

@@ -25,6 +25,25 @@ QList<int> idsOf(archive::Connection& connection, const QString& sql, int id) {
 
 }  // namespace
 
+BordereauTotals ComputeBordereauTotals(archive::Connection& connection, int bordereauId) {
+  BordereauTotals totals;
+  archive::Query q(&connection);
+  q.setSql(
+      u"SELECT Sum(Spedizioni.Bancali) AS SommaBancali, Sum(Spedizioni.Colli) AS SommaDiColli, Sum(Spedizioni.Peso) AS "
+      "SommaDiPeso, Sum(Spedizioni.Volume) AS SommaDiVolume, Sum(Spedizioni.ImportoCompetenze) AS SommaDiCompetenze, "
+      "Count(Spedizioni.id) AS Conteggio FROM Spedizioni where Spedizioni.Borderau_id = ?"_s);
+  q.addParameter(bordereauId);
+  q.open();
+  if (q.isEmpty()) return totals;
+  totals.pallets = sumOf(q, u"SommaBancali"_s);
+  totals.packages = sumOf(q, u"SommaDiColli"_s);
+  totals.weight = sumOf(q, u"SommaDiPeso"_s);
+  totals.volume = sumOf(q, u"SommaDiVolume"_s);
+  totals.charges = sumOf(q, u"SommaDiCompetenze"_s);
+  totals.shipments = q.fieldByName(u"Conteggio"_s).asInteger();
+  return totals;
+}
+
 RunTotals ComputeRunTotals(archive::Connection& connection, int runId) {
   archive::Query q(&connection);
   q.setSql(u"SELECT sum(Spedizioni.Colli) as TotaleColli, sum(Spedizioni.Peso) as TotalePeso, "
@@ -70,6 +89,15 @@ QList<int> RunsOfShipment(archive::Connection& connection, int shipmentId) {
 QList<int> ReturnsRunsOfShipment(archive::Connection& connection, int shipmentId) {
   return idsOf(connection, u"select distinct Distinta_id from DistinteResi_Righe where Spedizione_id = ?"_s,
                shipmentId);
+}
+
+void StoreBordereauTotals(archive::Connection& connection, int bordereauId) {
+  if (bordereauId <= 0) return;
+  const BordereauTotals t = ComputeBordereauTotals(connection, bordereauId);
+  archive::Execute(connection,
+                   u"UPDATE Borderau SET TotaleBancali = ?, TotaleColli = ?, TotalePeso = ?, TotaleVolume = ?, "
+                   "TotaleCompetenze = ?, TotaleSpedizioni = ? WHERE Id = ?"_s,
+                   {t.pallets, t.packages, t.weight, t.volume, t.charges, t.shipments, bordereauId});
 }
 
 void StoreRunTotals(archive::Connection& connection, int runId) {

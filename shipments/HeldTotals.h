@@ -1,7 +1,7 @@
 #pragma once
-// The stored totals of what holds shipments and payments: a delivery run's
-// and a returns run's sums over their shipments, and a remittance's sum over
-// its payments. Every change of the rows below them, wherever it is made
+// The stored totals of what holds shipments and payments: a bordereau's, a
+// delivery run's and a returns run's sums over their shipments, and a
+// remittance's sum over its payments. Every change of the rows below them, wherever it is made
 // (a run's or remittance's editor, a shipment's delete, the payment form),
 // brings the stored totals up to date inside its own transaction.
 
@@ -13,6 +13,14 @@ class Connection;
 }
 
 namespace shipments {
+
+// The six totals of a bordereau over all its shipments in the archive
+// (Spedizioni.Borderau_id); the sums are null when it has none.
+struct BordereauTotals {
+  int shipments = 0;
+  QVariant pallets, packages, weight, volume, charges;
+};
+BordereauTotals ComputeBordereauTotals(archive::Connection& connection, int bordereauId);
 
 // Sums of the delivery run's shipments; null values when the run has no rows.
 struct RunTotals {
@@ -35,7 +43,9 @@ double RemittanceTotal(archive::Connection& connection, int remittanceId);
 QList<int> RunsOfShipment(archive::Connection& connection, int shipmentId);
 QList<int> ReturnsRunsOfShipment(archive::Connection& connection, int shipmentId);
 
-// Writes the computed totals into DistinteUscita, DistinteResi and Rimesse.
+// Writes the computed totals into Borderau, DistinteUscita, DistinteResi and
+// Rimesse. StoreBordereauTotals does nothing for a bordereau id of 0 or less.
+void StoreBordereauTotals(archive::Connection& connection, int bordereauId);
 void StoreRunTotals(archive::Connection& connection, int runId);
 void StoreReturnsRunTotals(archive::Connection& connection, int runId);
 void StoreRemittanceTotal(archive::Connection& connection, int remittanceId);

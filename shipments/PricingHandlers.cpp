@@ -1,7 +1,6 @@
 #include "shipments/PricingHandlers.h"
 
 #include "core/DataModule.h"
-#include "core/RecordOperations.h"
 #include "platform/forms/Prompts.h"
 #include "shipments/PricingRows.h"
 #include "shipments/ShipmentEditor.h"
@@ -37,7 +36,7 @@ void StoreWhenChanged(TfrmModificaSpedizioni& e) {
   if (!e.ShipmentFormChanged) return;
   archive::Query& q = e.query();
   q.edit();
-  core::PostRecord(q, QStringLiteral("Id"));
+  PostShipmentRow(q);
   q.edit();
 }
 

@@ -1,9 +1,11 @@
 #include "shipments/ShipmentCopy.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/ShipmentRules.h"
+#include "shipments/ShipmentSatellites.h"
 
 #include <QDate>
 #include <QVariant>
@@ -69,14 +71,22 @@ bool CopyShipmentRow(archive::Query& shipments, const ShipmentCopyRules& rules) 
   values.emplace_back(QStringLiteral("StatoConsegna_id"), kStateToDeliver);
   values.emplace_back(QStringLiteral("StatoConsegna"), QStringLiteral("Da Consegnare"));
 
-  shipments.append();
-  for (const auto& [field, value] : values)
-    if (!value.isNull()) shipments.fieldByName(field).setValue(value);
-  if (!core::PostNewRecord(shipments, QStringLiteral("Id"))) {
+  const int bordereau = shipments.fieldByName(QStringLiteral("Borderau_id")).asInteger();
+  bool posted = false;
+  // The copy and its bordereau's totals go in together.
+  core::RunAtomically(shipments, QStringLiteral("Id"), [&] {
+    shipments.append();
+    for (const auto& [field, value] : values)
+      if (!value.isNull()) shipments.fieldByName(field).setValue(value);
+    posted = core::PostNewRecord(shipments, QStringLiteral("Id"));
+    if (posted) StoreTotalsOfBordereaux(*shipments.connection(), {bordereau});
+  });
+  if (!posted) {
     shipments.cancel();
     shipments.requery();
     return false;
   }
+  ShowStoredBordereauTotals({bordereau});
   return true;
 }
 

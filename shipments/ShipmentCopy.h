@@ -14,7 +14,9 @@ namespace shipments {
 // row) when the query is empty or the post was refused. The copy keeps the
 // customer, bordereau, parties, goods, charges and state; its code gets
 // "(COPIA)" (CopyCode); it starts not closed, not billed, not returned, in
-// state 3 "Da Consegnare", dated today when the source has no date.
+// state 3 "Da Consegnare", dated today when the source has no date. The
+// copy's bordereau has its stored totals brought up to its shipments in the
+// copy's own transaction.
 //
 // The bordereau's "Copia" passes bordereau: codes of 42 characters or more
 // stay unchanged, the copy is not historic and has no delivery date, and a

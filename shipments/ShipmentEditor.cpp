@@ -266,19 +266,14 @@ void TfrmModificaSpedizioni::PageControl1Change() {
   if (PageControl1->currentIndex() != 0 && ShipmentFormChanged) spdSalvaClick();
 }
 
-bool TfrmModificaSpedizioni::storeRecord() {
-  archive::Query& q = query();
-  return core::PostRecordWith(
-      q, keyField(), [&q] { RefuseBilledChargeChange(q, QStringLiteral("Spedizione_id"), QStringLiteral("ImportoCompetenze")); },
-      {});
-}
-
 void TfrmModificaSpedizioni::postShipment() {
   archive::Query& q = query();
   q.edit();
-  core::PostRecord(q, QStringLiteral("Id"));
+  PostShipmentRow(q);
   q.edit();
 }
+
+bool TfrmModificaSpedizioni::storeRecord() { return PostShipmentRow(query()); }
 
 // ---- lookups ----
 

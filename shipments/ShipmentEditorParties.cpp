@@ -5,9 +5,9 @@
 #include "shipments/ShipmentEditor.h"
 
 #include "core/DataModule.h"
-#include "core/RecordOperations.h"
 #include "masterdata/PostcodeSearch.h"
 #include "shipments/AddressSearches.h"
+#include "shipments/ShipmentSatellites.h"
 #include "shipments/ShipmentState.h"
 
 #include <QPushButton>
@@ -173,7 +173,7 @@ void TfrmModificaSpedizioni::Button3Click() {
   q.edit();
   for (const QString& f : kPartyFields)
     q.fieldByName(QStringLiteral("Ritiro") + f).setValue(q.fieldByName(QStringLiteral("Mittente") + f).value());
-  core::PostRecord(q, QStringLiteral("id"));
+  PostShipmentRow(q);
 }
 
 void TfrmModificaSpedizioni::lookupPostcode(forms::DbEdit* town, const QString& postcodeField) {

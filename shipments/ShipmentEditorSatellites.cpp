@@ -12,6 +12,7 @@
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/ShipmentState.h"
 #include "masterdata/StoredDocument.h"
+#include "masterdata/RecordPrint.h"
 
 #include <QAction>
 #include <QDate>
@@ -48,7 +49,7 @@ struct ShipmentMarks {
     archive::Query& q = *form_DB->TableSpedizioni;
     q.edit();
     for (int i = 0; i < fields.size(); ++i) q.fieldByName(fields[i]).setValue(values[i]);
-    core::PostRecord(q, QStringLiteral("Id"));
+    PostShipmentRow(q);
     q.edit();
   }
 };
@@ -217,7 +218,7 @@ void TfrmModificaSpedizioni::SpeedButton14Click() {
     shipment.fieldByName(QStringLiteral("DescrizioneGiacenze")).setAsString(QStringLiteral("Presenza Giacenze"));
     shipment.fieldByName(QStringLiteral("StatoConsegna")).setAsString(QStringLiteral("In Giacenza"));
     shipment.fieldByName(QStringLiteral("StatoConsegna_id")).setAsInteger(kStateInStorage);
-    if (!core::PostRecord(shipment, QStringLiteral("Id"))) {
+    if (!PostShipmentRow(shipment)) {
       shipment.cancel();
       core::RefreshRecord(shipment, QStringLiteral("Id"));
       return;
@@ -309,7 +310,7 @@ void TfrmModificaSpedizioni::SpeedButton2Click() {
     newAnomaly = anomalies.fieldByName(QStringLiteral("Id")).asInteger();
     query().edit();
     query().fieldByName(QStringLiteral("DescrizioneAnomalie")).setAsString(QStringLiteral("Presenza Anomalie"));
-    if (!core::PostRecord(query(), QStringLiteral("Id"))) {
+    if (!PostShipmentRow(query())) {
       dropUnposted(anomalies);
       return;
     }
@@ -404,14 +405,12 @@ void TfrmModificaSpedizioni::Apriilfile1Click() {
 // ---- prints ----
 
 void TfrmModificaSpedizioni::print(int report, bool saveFirst) {
-  if (saveFirst && ShipmentFormChanged) {
-    spdSalvaClick();
-    // The report reads the archive: after a failed save it would show
-    // older values, so nothing is printed.
-    if (ShipmentFormSaveFailed) return;
+  if (!saveFirst) {
+    core::ReportNumber = report;
+    PrintHandoff();
+    return;
   }
-  core::ReportNumber = report;
-  PrintHandoff();
+  PrintRecord(*this, report, PrintHandoff);
 }
 
 void TfrmModificaSpedizioni::SpeedButton7Click() { print(13, false); }

@@ -1,5 +1,6 @@
 #include "shipments/ShipmentSatellites.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -30,6 +31,13 @@ QVariantList firstRow(archive::Connection& connection, const QString& sql, const
   if (!q.isEmpty())
     for (int i = 0; i < q.fieldCount(); ++i) row << q.field(i).value();
   return row;
+}
+
+// The bordereau the stored shipment stands in; 0 when none.
+int bordereauOf(archive::Connection& connection, const QVariant& shipmentId) {
+  return firstRow(connection, QStringLiteral("SELECT Borderau_id FROM Spedizioni WHERE Id = ?"), shipmentId)
+      .value(0)
+      .toInt();
 }
 
 }  // namespace
@@ -123,6 +131,52 @@ void DeleteShipmentDependants(archive::Connection& connection, int shipmentId) {
   for (int run : returnsRuns) StoreReturnsRunTotals(connection, run);
 }
 
+void StoreTotalsOfBordereaux(archive::Connection& connection, const QList<int>& bordereaux) {
+  QList<int> done;
+  for (int id : bordereaux) {
+    if (id <= 0 || done.contains(id)) continue;
+    StoreBordereauTotals(connection, id);
+    done << id;
+  }
+}
+
+void ShowStoredBordereauTotals(const QList<int>& bordereaux) {
+  archive::Query& shown = *form_DB->TableBorderau;
+  if (!shown.active() || shown.isEmpty()) return;
+  for (int id : bordereaux)
+    if (id > 0) core::RereadRow(shown, QStringLiteral("Id"), id);
+}
+
+bool PostShipmentRow(archive::Query& shipment) {
+  archive::Connection& connection = *shipment.connection();
+  QList<int> bordereaux;
+  const bool posted = core::PostRecordWith(
+      shipment, QStringLiteral("Id"),
+      [&] {
+        RefuseBilledChargeChange(shipment, QStringLiteral("Spedizione_id"), QStringLiteral("ImportoCompetenze"));
+        bordereaux.clear();
+        const QVariant id = shipment.fieldByName(QStringLiteral("Id")).value();
+        if (!id.isNull()) bordereaux << bordereauOf(connection, id);
+      },
+      [&] {
+        bordereaux << shipment.fieldByName(QStringLiteral("Borderau_id")).asInteger();
+        StoreTotalsOfBordereaux(connection, bordereaux);
+      });
+  if (posted) ShowStoredBordereauTotals(bordereaux);
+  return posted;
+}
+
+int MarkShipmentsDelivered(archive::Connection& connection, const QString& condition, const QVariantList& parameters,
+                           const QVariant& delivered) {
+  QVariantList values{delivered};
+  values += parameters;
+  return archive::Execute(connection,
+                          QStringLiteral("UPDATE Spedizioni SET StatoConsegna_id = 1, StatoConsegna = 'Consegnato', "
+                                         "Chiusa = true, DataConsegna = ? WHERE (Reso = false OR Reso IS NULL) AND (") +
+                              condition + QStringLiteral(")"),
+                          values);
+}
+
 void ReloadShipmentSatellites() {
   archive::Query& shipment = *form_DB->TableSpedizioni;
   const QString id = QString::number(shipment.isEmpty() ? 0 : shipment.fieldByName(QStringLiteral("Id")).asInteger());
@@ -160,10 +214,13 @@ bool DeleteCurrentShipment() {
                        QStringLiteral("Messaggio di errore"));
     return false;
   }
+  int bordereau = 0;
   try {
     archive::TransactionGuard guard(connection);
+    bordereau = bordereauOf(connection, id);
     DeleteShipmentDependants(connection, id);
     core::DeleteRecord(shipment, QStringLiteral("ID"));
+    StoreTotalsOfBordereaux(connection, {bordereau});
     guard.commit();
   } catch (...) {
     // Nothing was deleted: the shared queries show the rows again.
@@ -172,6 +229,7 @@ bool DeleteCurrentShipment() {
     ReloadShipmentSatellites();
     throw;
   }
+  ShowStoredBordereauTotals({bordereau});
   ReloadShipmentSatellites();
   return true;
 }

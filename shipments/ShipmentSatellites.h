@@ -4,12 +4,14 @@
 // them with it. The bordereau editor's "Aggiorna" and "Elimina" and every
 // opener of the shipment editor call these.
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 namespace archive {
 class Connection;
 class Query;
-}
+}  // namespace archive
 
 namespace shipments {
 
@@ -50,6 +52,29 @@ void RefuseBilledChargeChange(archive::Query& row, const QString& billingColumn,
 // totals of every run that carried it.
 void DeleteShipmentDependants(archive::Connection& connection, int shipmentId);
 
+// Every post of a shipment row goes through here: the current row of the
+// query posted (core::PostRecordWith) with, in the same transaction, the
+// stored totals of the bordereau it stands in and of the one it left; the
+// bordereau TableBorderau shows is read again; a change of a billed
+// shipment's charge is refused inside it. False when refused (told).
+bool PostShipmentRow(archive::Query& shipment);
+
+// The stored totals of these bordereaux (0 for none) brought up to their
+// shipments inside the caller's transaction.
+void StoreTotalsOfBordereaux(archive::Connection& connection, const QList<int>& bordereaux);
+// TableBorderau read again when it shows one of these bordereaux and holds
+// no pending change, so that it shows the totals just stored.
+void ShowStoredBordereauTotals(const QList<int>& bordereaux);
+
+// Every writer of the delivered state goes through here: the shipments the
+// condition selects (an SQL condition on Spedizioni, its "?" bound to
+// `parameters`) become state 1 "Consegnato", closed, delivered on
+// `delivered`, except the returned ones (Reso true, a shipment going back to
+// the sender included), which keep their state, closed flag and date. The
+// rows changed.
+int MarkShipmentsDelivered(archive::Connection& connection, const QString& condition, const QVariantList& parameters,
+                           const QVariant& delivered);
+
 // Points TableGiacenze, TableAnomalie, TableSpedizioniPagamenti and
 // TableSpedizioniFiles (filters emptied) at the current row of
 // TableSpedizioni, and TableCausaliGiacenze at its customer's storage
@@ -57,8 +82,9 @@ void DeleteShipmentDependants(archive::Connection& connection, int shipmentId);
 void ReloadShipmentSatellites();
 
 // Deletes the current shipment of TableSpedizioni with its storage holds,
-// anomalies, payments, files and delivery-run and returns-run rows, all in
-// one transaction. A shipment an invoice or a remittance holds is not
+// anomalies, payments, files and delivery-run and returns-run rows, and its
+// bordereau's stored totals brought up to the shipments left, all in one
+// transaction. A shipment an invoice or a remittance holds is not
 // deleted: the user is told which document holds it: either every row
 // goes or none does (the archive's error then reaches the caller). Unless
 // core::CancellingInsert is set, nothing happens on an empty query and the

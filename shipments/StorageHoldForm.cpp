@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "masterdata/Launcher.h"
+#include "masterdata/RecordPrint.h"
 #include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/ShipmentState.h"
@@ -315,12 +316,7 @@ void TfrmModificaGiacenze::SpeedButton2Click() {
 
 // ---- prints ----
 
-void TfrmModificaGiacenze::print(int report) {
-  if (StorageFormChanged) spdSalvaClick();
-  if (StorageFormSaveFailed) return;
-  core::ReportNumber = report;
-  PrintHandoff();
-}
+void TfrmModificaGiacenze::print(int report) { PrintRecord(*this, report, PrintHandoff); }
 
 void TfrmModificaGiacenze::SpeedButton3Click() { print(12); }
 void TfrmModificaGiacenze::SpeedButton1Click() { print(77); }

@@ -219,7 +219,7 @@ TEST_F(SupplierTest, TownAndPostcodeComeFromTheTownAndItsFirmAddresses) {
   EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("frmFornitDett")});
 }
 
-TEST_F(SupplierTest, StampaPrintsTheStoredSupplierAndTheRecordOpensById) {
+TEST_F(SupplierTest, StampaSavesAndPrintsTheShownSupplierAndTheRecordOpensById) {
   testsupport::TempDir printer;
   const QString stampa = printer.write(QStringLiteral("Stampa"), "#!/bin/sh\nexit 0\n");
   QFile::setPermissions(stampa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -236,14 +236,12 @@ TEST_F(SupplierTest, StampaPrintsTheStoredSupplierAndTheRecordOpensById) {
     EXPECT_EQ(record.PageControl1->currentIndex(), 0);
     d.type(QStringLiteral("DBEdit12"), QStringLiteral("non ancora salvato"));
     d.click(QStringLiteral("spdStampa"));
-    EXPECT_TRUE(record.modified);
-    record.query().cancel();
-    record.modified = false;
+    EXPECT_FALSE(record.modified);
     d.click(QStringLiteral("spdIndietro"));
   });
   form_DB->PrinterLaunch = saved;
   EXPECT_EQ(core::ReportNumber, 59);
-  EXPECT_TRUE(supplierValue(id, QStringLiteral("Note")).isNull());
+  EXPECT_EQ(supplierValue(id, QStringLiteral("Note")).toString(), QStringLiteral("non ancora salvato"));
   EXPECT_TRUE(stored(QStringLiteral("select Query from TempStampa")).toString().contains(QString::number(id)));
   EXPECT_FALSE(ShowSupplierRecord(9999));
   core::ReportNumber = 0;

@@ -79,6 +79,29 @@ TEST_F(VehicleRecordTest, APlateUsedByOthersWarnsWithTheirNumber) {
   Driver(list).click(QStringLiteral("spdAvanti"));
 }
 
+// "Stampa" prints the record as the window shows it: an unsaved plate is
+// saved first; when that save is refused (no plate) nothing is printed.
+TEST_F(VehicleRecordTest, StampaPrintsThePlateShownAndNothingAfterARefusedSave) {
+  const auto jobs = [this] { return number(QStringLiteral("select count(*) from TempStampa")); };
+  openVehicle([&](fleet::TfrmVettureDettaglio& r, Driver& d) {
+    d.key(QStringLiteral("DBEdit1"), Qt::Key_A, Qt::ControlModifier);
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("ZZ999ZZ"));
+    d.click(QStringLiteral("spdStampa"));
+    EXPECT_EQ(stored(QStringLiteral("select Targa from Vetture where Id = %1").arg(vehicle)).toString(),
+              QStringLiteral("ZZ999ZZ"));
+    EXPECT_EQ(jobs(), 1);
+    exec(QStringLiteral("DELETE FROM TempStampa"));
+    qobject_cast<QLineEdit*>(r.DBEdit1)->clear();
+    d.type(QStringLiteral("DBEdit1"), QString());
+    r.modified = true;
+    d.click(QStringLiteral("spdStampa"));
+    EXPECT_TRUE(r.saveFailed);
+    EXPECT_EQ(jobs(), 0);
+    r.modified = false;
+    r.close();
+  });
+}
+
 TEST_F(VehicleRecordTest, ANewVehicleReportsOnlyThePlateAndKeepsItsTabsHiddenUntilItPasses) {
   modals.then([&](forms::Form& f) {
     auto& r = static_cast<fleet::TfrmVettureDettaglio&>(f);

@@ -201,6 +201,80 @@ TEST_F(BordereauEditorTest, RepricingUnderAFilterRepricesOnlyShownUnbilledRowsAn
   EXPECT_EQ(stored(QStringLiteral("select TotaleSpedizioni from Borderau where Id = %1").arg(b)).toInt(), 3);
 }
 
+// "Copia" copies the shipment the user stands on, on the whole grid and on a
+// filtered one; after each copy and after "Elimina" the bordereau's stored
+// totals equal its shipments, with no "Ricalcola i Totali".
+TEST_F(BordereauEditorTest, CopiaTakesTheRowStoodOnAndCopyAndDeleteKeepTheTotalsEqualToTheShipments) {
+  const int b = addBordereau(QStringLiteral("B1"));
+  const struct {
+    const char* code;
+    int pallets, parcels;
+    double weight, charge;
+  } rows[] = {{"S5", 1, 1, 3.0, 3.50}, {"S6", 0, 2, 5.0, 4.40}, {"S7", 1, 2, 7.75, 5.10}};
+  for (const auto& r : rows)
+    exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Borderau_id, Codice, Bancali, Colli, Peso, Volume, "
+                        "ImportoCompetenze, Chiusa, Fatturato, Data_Bolla_Fattura) VALUES (%1, %2, '%3', %4, %5, %6, "
+                        "0.1, %7, false, false, Date())")
+             .arg(customer)
+             .arg(b)
+             .arg(QString::fromLatin1(r.code))
+             .arg(r.pallets)
+             .arg(r.parcels)
+             .arg(r.weight)
+             .arg(r.charge));
+  exec(QStringLiteral("UPDATE Borderau SET TotaleSpedizioni = 3, TotaleBancali = 2, TotaleColli = 5, TotalePeso = "
+                      "15.75, TotaleVolume = 0.3, TotaleCompetenze = 13 WHERE Id = %1")
+           .arg(b));
+  // Shipments / pallets / parcels / kg / charges as stored.
+  const auto totals = [&] {
+    QStringList out;
+    for (const char* f : {"TotaleSpedizioni", "TotaleBancali", "TotaleColli", "TotalePeso", "TotaleCompetenze"})
+      out << QString::number(
+          stored(QStringLiteral("select %1 from Borderau where Id = %2").arg(QString::fromLatin1(f)).arg(b)).toDouble());
+    return out.join(u'/');
+  };
+  const auto charge = [&](const char* code) {
+    return stored(QStringLiteral("select ImportoCompetenze from Spedizioni where Codice = '%1'").arg(QString::fromLatin1(code)))
+        .toDouble();
+  };
+  // The copy's editor is left unchanged.
+  const auto leaveCopy = [&] {
+    modals.then([](forms::Form& f) {
+      static_cast<shipments::TfrmModificaSpedizioni&>(f).ShipmentFormChanged = false;
+      f.close();
+    });
+  };
+  editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
+    editor.PageControl1->setCurrentIndex(1);
+    archive::Query& grid = *form_DB->TableSpedizioni;
+    ASSERT_TRUE(grid.locate(QStringLiteral("Codice"), QStringLiteral("S6")));
+    leaveCopy();
+    e.click(QStringLiteral("spdCopia"));
+    EXPECT_DOUBLE_EQ(charge("S6(COPIA)"), 4.40);
+    EXPECT_EQ(totals(), QStringLiteral("4/2/7/20.75/17.4"));
+    EXPECT_EQ(form_DB->TableBorderau->fieldByName(QStringLiteral("TotaleSpedizioni")).asInteger(), 4);
+
+    e.type(QStringLiteral("Edit1"), QStringLiteral("S7"));
+    ASSERT_EQ(grid.recordCount(), 1);
+    leaveCopy();
+    e.click(QStringLiteral("spdCopia"));
+    EXPECT_DOUBLE_EQ(charge("S7(COPIA)"), 5.10);
+    EXPECT_EQ(count(QStringLiteral("Spedizioni where Codice = 'S5(COPIA)'")), 0);
+    EXPECT_EQ(totals(), QStringLiteral("5/3/9/28.5/22.5"));
+
+    e.find<QLineEdit>(QStringLiteral("Edit1"))->clear();
+    ASSERT_TRUE(grid.locate(QStringLiteral("Codice"), QStringLiteral("S5")));
+    prompts.answerYes();
+    e.click(QStringLiteral("SpeedButton13"));
+    EXPECT_EQ(count(QStringLiteral("Spedizioni where Codice = 'S5'")), 0);
+    EXPECT_EQ(totals(), QStringLiteral("4/2/8/25.5/19"));
+    // "Ricalcola i Totali" afterwards finds nothing to change and no conflict.
+    e.click(QStringLiteral("btnTotaliBorderau"));
+    EXPECT_EQ(totals(), QStringLiteral("4/2/8/25.5/19"));
+  });
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 TEST_F(BordereauEditorTest, TheAnomalyMarksTheShipmentAndOpensItsEditorAndTheReportIsKind14) {
   const int b = addBordereau(QStringLiteral("B1"));
   const int s = addShipment(b, QStringLiteral("A1"));

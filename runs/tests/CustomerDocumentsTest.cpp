@@ -204,7 +204,7 @@ TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAndItsShipmentsCloseOnIts
   });
   EXPECT_TRUE(stored(QStringLiteral("select Chiusa from Spedizioni")).toBool());
   EXPECT_EQ(stored(QStringLiteral("select DataConsegna from Spedizioni")).toDate(), QDate::currentDate());
-  EXPECT_EQ(stored(QStringLiteral("select StatoConsegna from Spedizioni")).toString(), QStringLiteral("Consegnato"));
+  EXPECT_EQ(stored(QStringLiteral("select StatoConsegna from Spedizioni")).toString(), QStringLiteral("In Giacenza"));
 }
 
 TEST_F(CustomerDocumentsTest, ScreenshotsOfTheFourPages) {

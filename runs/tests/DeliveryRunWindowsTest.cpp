@@ -227,7 +227,7 @@ TEST_F(RunWindowsTest, GeOrganizzaIsRefusedWithOneVisibleRowAndOrdersFromTheChos
   EXPECT_EQ(stored(u"select ComuneGeorganizza_id from opzioni"_s), option) << "the option keeps its value";
 }
 
-TEST_F(RunWindowsTest, StampaAfterAFailedSaveStillPrintsTheRunSheet) {
+TEST_F(RunWindowsTest, StampaAfterAFailedSavePrintsNothing) {
   const int run = addRun(u"P"_s);
   openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
     retype(d, u"DBEdit7"_s, QString());
@@ -235,7 +235,7 @@ TEST_F(RunWindowsTest, StampaAfterAFailedSaveStillPrintsTheRunSheet) {
     EXPECT_TRUE(editor.saveFailed);
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"runs/run-editor"_s)));
   });
-  EXPECT_EQ(printed, std::vector<int>{16});
+  EXPECT_TRUE(printed.empty());
   EXPECT_EQ(prompter.lastText(), u"Attenzione manca la Data di inizio consegne"_s);
 }
 

@@ -3,6 +3,7 @@
 // document holds them.
 
 #include "runs/DocumentRules.h"
+#include "shipments/HeldTotals.h"
 
 #include "platform/archive/Archive.h"
 #include "testsupport/TestSupport.h"
@@ -61,7 +62,7 @@ class DocumentRulesTest : public ::testing::Test {
 
 TEST_F(DocumentRulesTest, TotalsOfAnEmptyBordereauAreACountOfZeroAndNullSums) {
   exec(QStringLiteral("INSERT INTO Borderau (Codice) VALUES ('B')"));
-  const runs::BordereauTotals t = runs::ReadBordereauTotals(db.connection(), 1);
+  const shipments::BordereauTotals t = shipments::ComputeBordereauTotals(db.connection(), 1);
   EXPECT_EQ(t.shipments, 0);
   for (const QVariant& sum : {t.pallets, t.packages, t.weight, t.volume, t.charges}) EXPECT_TRUE(sum.isNull());
 }
@@ -71,7 +72,7 @@ TEST_F(DocumentRulesTest, TotalsCoverEveryShipmentOfTheBordereauOnly) {
   shipmentWithDependants(1);
   shipmentWithDependants(1);
   shipmentWithDependants(2);
-  const runs::BordereauTotals t = runs::ReadBordereauTotals(db.connection(), 1);
+  const shipments::BordereauTotals t = shipments::ComputeBordereauTotals(db.connection(), 1);
   EXPECT_EQ(t.shipments, 2);
   EXPECT_EQ(t.pallets.toInt(), 2);
   EXPECT_EQ(t.packages.toInt(), 4);
@@ -151,7 +152,7 @@ TEST_F(DocumentRulesTest, ABordereauIsHeldByAnInvoiceOfItOrOfAShipmentOrByARemit
   EXPECT_EQ(runs::BordereauHolder(db.connection(), 1), QStringLiteral("fattura n. 12 del 03/02/2026"));
 }
 
-TEST_F(DocumentRulesTest, ClosingAReturnsRunDeliversAndClosesItsShipmentsOnItsDate) {
+TEST_F(DocumentRulesTest, ClosingAReturnsRunClosesItsShipmentsOnItsDateInTheirState) {
   exec(QStringLiteral("INSERT INTO Spedizioni (Chiusa, StatoConsegna) VALUES (false, 'In Consegna')"));
   exec(QStringLiteral("INSERT INTO Spedizioni (Chiusa) VALUES (false)"));
   exec(QStringLiteral("INSERT INTO DistinteResi_Righe (Distinta_id, Spedizione_id) VALUES (5, 1)"));
@@ -159,8 +160,8 @@ TEST_F(DocumentRulesTest, ClosingAReturnsRunDeliversAndClosesItsShipmentsOnItsDa
   EXPECT_TRUE(stored(QStringLiteral("select Chiusa from Spedizioni where Id = 1")).toBool());
   EXPECT_EQ(stored(QStringLiteral("select DataConsegna from Spedizioni where Id = 1")).toDate(), QDate(2026, 3, 4));
   EXPECT_EQ(stored(QStringLiteral("select StatoConsegna from Spedizioni where Id = 1")).toString(),
-            QStringLiteral("Consegnato"));
-  EXPECT_EQ(stored(QStringLiteral("select StatoConsegna_id from Spedizioni where Id = 1")).toInt(), 1);
+            QStringLiteral("In Consegna"));
+  EXPECT_TRUE(stored(QStringLiteral("select StatoConsegna_id from Spedizioni where Id = 1")).isNull());
   EXPECT_FALSE(stored(QStringLiteral("select Chiusa from Spedizioni where Id = 2")).toBool());
   EXPECT_TRUE(stored(QStringLiteral("select StatoConsegna from Spedizioni where Id = 2")).isNull());
 }

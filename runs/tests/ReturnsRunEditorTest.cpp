@@ -103,7 +103,7 @@ TEST_F(ReturnsRunEditorTest, SaveChecksInOrderBringTheFirstTabBack) {
   EXPECT_EQ(stored(QStringLiteral("select Codice from DistinteResi")).toString(), QStringLiteral("R9"));
 }
 
-TEST_F(ReturnsRunEditorTest, StampaWithTheDateMissingTellsThenPrintsTheSheet) {
+TEST_F(ReturnsRunEditorTest, StampaWithTheDateMissingTellsAndPrintsNothing) {
   std::vector<int> printed;
   editRun([&](TfrmModificaDistintaResi& editor, Driver& e) {
     editor.PrintHandoff = [&] { printed.push_back(core::ReportNumber); };
@@ -112,7 +112,7 @@ TEST_F(ReturnsRunEditorTest, StampaWithTheDateMissingTellsThenPrintsTheSheet) {
     e.click(QStringLiteral("spdStampa"));
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Data"));
   });
-  EXPECT_EQ(printed, std::vector<int>{24});
+  EXPECT_TRUE(printed.empty());
 }
 
 TEST_F(ReturnsRunEditorTest, AnnullaOfANewRunAsksOnceAndLeavesNothing) {

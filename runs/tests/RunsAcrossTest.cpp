@@ -120,6 +120,53 @@ TEST_F(ReturnsRunsTest, ARemovalKeepsTheLatestReturnsRunThatStillCarriesTheShipm
   EXPECT_EQ(shipmentField(s, u"DescrizioneUltimaDistintaReso"_s).toString(), u"05/01/2026 - Codice:A"_s);
 }
 
+// A returned shipment, one going back to the sender and a pick-up order on
+// one returns run: its closing closes each on the run's date and leaves its
+// delivery state; a delivery run closed before or after it delivers none of
+// the returned ones.
+TEST_F(ReturnsRunsTest, ClosingAReturnsRunKeepsEveryShipmentsDeliveryState) {
+  struct Row {
+    const char* code;
+    const char* flags;  // Reso, RiconsegnaMittente, OrdineRitiro
+    int state;
+    const char* stateText;
+  };
+  const Row rows[] = {{"RES", "true, false, false", 2, "Reso"},
+                      {"MIT", "true, true, false", 5, "Riconsegna al mittente"},
+                      {"RIT", "false, false, true", 3, "Da Consegnare"}};
+  for (const bool deliveryRunFirst : {false, true}) {
+    SCOPED_TRACE(deliveryRunFirst ? "delivery run first" : "returns run first");
+    exec(u"DELETE FROM Spedizioni"_s);
+    const int returnsRun = addReturnsRun(u"R"_s, u"3/5/2026"_s);
+    const int run = addRun(u"U"_s, u"3/4/2026"_s);
+    QList<int> ids;
+    for (const Row& r : rows) {
+      exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Colli, Peso, ImportoContrassegno, Reso, RiconsegnaMittente, "
+           "OrdineRitiro, StatoConsegna_id, StatoConsegna, Chiusa, Storico) VALUES ('%1', %2, 2, 10.5, 30, %3, %4, "
+           "'%5', false, false)"_s.arg(QString::fromLatin1(r.code)).arg(customer)
+               .arg(QString::fromLatin1(r.flags)).arg(r.state).arg(QString::fromLatin1(r.stateText)));
+      ids << lastId();
+    }
+    runs::AddSelectionToReturnsRun(db(), returnsRun, ids);
+    addRow(run, ids[0]);
+    const auto closeReturnsRun = [&] {
+      archive::TransactionGuard guard(db());
+      EXPECT_EQ(runs::CloseReturnsRunShipments(db(), returnsRun, QDate(2026, 3, 5)), 3);
+      guard.commit();
+    };
+    if (!deliveryRunFirst) closeReturnsRun();
+    runs::CloseRunShipments(db(), run, {});
+    if (deliveryRunFirst) closeReturnsRun();
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(rows[i].code);
+      EXPECT_EQ(shipmentField(ids[i], u"StatoConsegna_id"_s).toInt(), rows[i].state);
+      EXPECT_EQ(shipmentField(ids[i], u"StatoConsegna"_s).toString(), QString::fromLatin1(rows[i].stateText));
+      EXPECT_TRUE(shipmentField(ids[i], u"Chiusa"_s).toBool());
+      EXPECT_EQ(shipmentField(ids[i], u"DataConsegna"_s).toDateTime().date(), QDate(2026, 3, 5));
+    }
+  }
+}
+
 TEST_F(ReturnsRunsTest, ADeletedShipmentLeavesTheTotalsOfEveryRunThatCarriedIt) {
   const int first = addRun(u"E"_s), second = addRun(u"L"_s, u"3/4/2024"_s);
   const int returnsRun = addReturnsRun(u"R"_s, u"3/5/2024"_s);

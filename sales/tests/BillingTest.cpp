@@ -360,6 +360,8 @@ TEST_F(BillingTest, EveryRemovalFreesItsSourceForTheNextInvoice) {
     EXPECT_FALSE(billed(QString::fromUtf8(k.table), k.source));
     EXPECT_EQ(count(QStringLiteral("FatturaDettaglio_Righe where IDX = %1").arg(idx)), 0);
   }
+  // A freed hold names no invoice.
+  EXPECT_TRUE(stored(QStringLiteral("select Fattura_ID from Giacenze where Id = %1").arg(stock)).isNull());
   // The bordereau stays billed with its link row; what was freed is taken
   // in again by the next invoice.
   EXPECT_TRUE(billed(QStringLiteral("Borderau"), b));
@@ -386,6 +388,7 @@ TEST_F(BillingTest, EliminaRigaFreesTheBordereauWithItsLinesHoldsIncluded) {
   EXPECT_FALSE(billed(QStringLiteral("Spedizioni"), mine));
   EXPECT_FALSE(billed(QStringLiteral("Pagamenti"), cash));
   EXPECT_FALSE(billed(QStringLiteral("Giacenze"), stock));
+  EXPECT_TRUE(stored(QStringLiteral("select Fattura_ID from Giacenze where Id = %1").arg(stock)).isNull());
   EXPECT_EQ(count(QStringLiteral("FatturaDettaglio_Righe where NumFatt = %1").arg(first)), 0);
   EXPECT_EQ(count(QStringLiteral("FatturaBorderau_righe")), 0);
   // The other invoice keeps its shipment of the bordereau.
@@ -416,6 +419,7 @@ TEST_F(BillingTest, DeletingTheInvoiceFreesAllItBills) {
                                   std::pair{"Giacenze", stock}, std::pair{"Spedizioni", loose},
                                   std::pair{"Spedizioni", order}})
     EXPECT_FALSE(billed(QString::fromUtf8(table), id)) << table << id;
+  EXPECT_TRUE(stored(QStringLiteral("select Fattura_ID from Giacenze where Id = %1").arg(stock)).isNull());
   EXPECT_TRUE(billed(QStringLiteral("Spedizioni"), kept));
   EXPECT_EQ(count(QStringLiteral("FatturaDettaglio_Righe")), 1);
   EXPECT_EQ(count(QStringLiteral("FatturaBorderau_righe")), 0);

@@ -551,10 +551,9 @@ TEST_F(InvoiceWindowsTest, AnExportedInvoiceAnsweredNoIsLeftWithNothingStored) {
 }
 
 // Another workstation changes a row's price and the totals while this one
-// has the invoice open: "Inserisci" on "Righe" is refused as a whole (no
-// placeholder row without its totals), the rows and the totals stay equal,
-// and "Inserisci" again adds the row with the totals of the stored rows.
-TEST_F(InvoiceWindowsTest, ARowInsertedAgainstAHeaderChangedElsewhereLeavesRowsAndTotalsEqual) {
+// has the invoice open: "Inserisci" on "Righe" adds the row, no conflict is
+// reported, and the header's totals are those of the rows as stored.
+TEST_F(InvoiceWindowsTest, ARowInsertedAgainstTotalsChangedElsewhereTakesTheTotalsOfTheStoredRows) {
   const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
                                         "VALUES (3, #03/03/2025#, %1, %2, 300, 66, 366")
                              .arg(rossi)
@@ -571,15 +570,10 @@ TEST_F(InvoiceWindowsTest, ARowInsertedAgainstAHeaderChangedElsewhereLeavesRowsA
         archive_->connectionString(),
         {QStringLiteral("UPDATE fattdett SET ValoreUnitario = 250, TotaleImponibile = 250, ValoreTotale = 305"),
          QStringLiteral("UPDATE fattura SET TotImponibile = 250, TotImposta = 55, TotFattura = 305")}));
-    d.click(QStringLiteral("spdInserisciDett"));
-    EXPECT_EQ(count(QStringLiteral("fattdett")), 1);
-    EXPECT_DOUBLE_EQ(rowsTaxable(), headerTaxable());
-    ASSERT_FALSE(prompts.messages().empty());
-    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("un'altra postazione l'ha modificata")))
-        << prompts.lastText().toStdString();
-
     modals.then([](forms::Form& row) { Driver(&row).click(QStringLiteral("spdIndietro")); });
     d.click(QStringLiteral("spdInserisciDett"));
+    for (const forms::MessageRequest& message : prompts.messages())
+      EXPECT_FALSE(message.text.contains(QStringLiteral("un'altra postazione"))) << message.text.toStdString();
     EXPECT_EQ(count(QStringLiteral("fattdett")), 2);
     EXPECT_DOUBLE_EQ(rowsTaxable(), 251);
     EXPECT_DOUBLE_EQ(headerTaxable(), 251);

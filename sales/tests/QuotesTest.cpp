@@ -293,6 +293,45 @@ TEST_F(QuoteWindowsTest, TheFilterTakesNumbersDatesAndACustomerPrefix) {
   EXPECT_EQ(prompts.messages().size(), 0u);
 }
 
+// Another workstation adds a row of 1 x 100 at 22 % and saves while this one
+// asks about deleting a row: the deletion goes through, the other row stays
+// and the header's totals are those of the rows as stored, with no conflict.
+TEST_F(QuoteWindowsTest, ARowDeletedWhileAnotherWorkstationAddsOneLeavesTotalsEqualToTheRows) {
+  modals.then([this](forms::Form& f) {
+    Driver e(&f);
+    auto& editor = static_cast<TfrmPreventivi&>(f);
+    e.choose(u"DBLookupComboBox2"_s, u"Rossi Trasporti"_s);
+    editor.PageControl1->setCurrentIndex(1);
+    addRowInEditor(e, "3", "10", "10");
+    addRowInEditor(e, "1", "5", "0");
+    const int quote = stored(u"select Id from PreventiTestata"_s).toInt();
+    prompts.onMessage([&](const forms::MessageRequest& m) {
+      if (m.text != u"Sei sicuro di voler eliminare la riga?"_s) return;
+      exec(QStringLiteral("INSERT INTO PreventiRighe (Prev_ID, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                          "Descrizione) VALUES (%1, 3, 1, 100, 0, 22, 'Altra postazione')")
+               .arg(quote));
+      exec(QStringLiteral("UPDATE PreventiTestata SET TotImponibile = 132, TotImposta = 29.04, TotalePreventivo = "
+                          "161.04 WHERE Id = %1")
+               .arg(quote));
+    });
+    ASSERT_TRUE(form_DB->Table11->locate(u"ValoreUnitario"_s, 5));
+    prompts.answerYes();
+    e.click(u"spdEliminaDett"_s);
+    prompts.onMessage({});
+    EXPECT_EQ(prompts.lastText(), u"Sei sicuro di voler eliminare la riga?"_s);
+    EXPECT_EQ(count(u"PreventiRighe where ValoreUnitario = 5"_s), 0);
+    EXPECT_EQ(count(u"PreventiRighe"_s), 2);
+    EXPECT_DOUBLE_EQ(stored(u"select TotImponibile from PreventiTestata"_s).toDouble(), 127);
+    EXPECT_DOUBLE_EQ(stored(u"select TotImposta from PreventiTestata"_s).toDouble(), 27.94);
+    EXPECT_DOUBLE_EQ(stored(u"select TotalePreventivo from PreventiTestata"_s).toDouble(), 154.94);
+    EXPECT_DOUBLE_EQ(form_DB->Table16->fieldByName(u"TotalePreventivo"_s).asFloat(), 154.94);
+    editor.modified = false;
+    f.abandon();
+  });
+  frmGrigliaPreventivi->spdInserisciClick();
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 TEST_F(QuoteWindowsTest, ARefusedRowDeletionLeavesTheQuoteWhole) {
   addQuote(1, u"01/10/2026"_s, u"Rossi"_s);
   const int quote = stored(u"select Id from PreventiTestata"_s).toInt();

@@ -93,6 +93,24 @@ TEST_F(VoucherWindowsTest, StampaPostsAVoucherWithoutCustomerAndIndietroStillAsk
   frmGrigliaBuoni->spdInserisciClick();
 }
 
+// A weight the field cannot take refuses the post before the print: no job
+// is posted and the stored weight stays.
+TEST_F(VoucherWindowsTest, StampaAfterARefusedValuePrintsNothing) {
+  modals.then([this](forms::Form& f) {
+    Driver r(&f);
+    retype(r, u"DBEdit8"_s, u"Mobili"_s);
+    r.click(u"spdStampa"_s);
+    ASSERT_EQ(stored(u"select count(*) from TempStampa"_s).toInt(), 1);
+    exec(u"DELETE FROM TempStampa"_s);
+    retype(r, u"DBEdit4"_s, u"12,5 kg"_s);
+    r.click(u"spdStampa"_s);
+    EXPECT_EQ(stored(u"select count(*) from TempStampa"_s).toInt(), 0);
+    EXPECT_NE(stored(u"select Peso from Buoni"_s).toDouble(), 12.5);
+    f.abandon();
+  });
+  frmGrigliaBuoni->spdInserisciClick();
+}
+
 TEST_F(VoucherWindowsTest, TheHistoricViewNumbersAndStoresAsTheNormalView) {
   addVoucher(1, u"01/10/2026"_s, u"Rossi"_s);
   addVoucher(30, u"11/10/2025"_s, u"Rossi"_s, true);

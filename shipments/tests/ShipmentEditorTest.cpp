@@ -205,6 +205,41 @@ TEST_F(ShipmentEditorTest, AFailedSaveStopsThePrintAGoodOneHandsItOver) {
   EXPECT_EQ(printed, (std::vector<int>{55, 57, 15, 13}));
 }
 
+// The charge, weight and parcels of a bordereau's shipment changed and saved
+// in the editor: the bordereau's stored totals equal its shipments at once.
+TEST_F(ShipmentEditorTest, ASavedChangeOfChargeWeightOrParcelsCarriesTheBordereauTotals) {
+  exec(QStringLiteral("UPDATE Spedizioni SET ImportoCompetenze = 7.5 WHERE Id = %1").arg(shipment));
+  const int other = addShipment(QStringLiteral("S-2"));
+  exec(QStringLiteral("UPDATE Spedizioni SET ImportoCompetenze = 7.5 WHERE Id = %1").arg(other));
+  exec(QStringLiteral("UPDATE Borderau SET TotaleSpedizioni = 2, TotaleColli = 4, TotalePeso = 25, "
+                      "TotaleCompetenze = 15 WHERE Id = %1")
+           .arg(bordereau));
+  const auto total = [this](const char* field) {
+    return stored(QStringLiteral("select %1 from Borderau where Id = %2").arg(QString::fromLatin1(field)).arg(bordereau))
+        .toDouble();
+  };
+  standOn(shipment);
+  const auto retype = [](Driver& d, const char* box, const char* text) {
+    d.key(QString::fromLatin1(box), Qt::Key_A, Qt::ControlModifier);
+    d.type(QString::fromLatin1(box), QString::fromLatin1(text));
+  };
+  edit([&](TfrmModificaSpedizioni& e, Driver& d) {
+    retype(d, "DBEdit4", "20,25");
+    retype(d, "DBEdit6", "5");
+    // Leaving "Generale" saves the change.
+    e.PageControl1->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(total("TotalePeso"), 32.75);
+    EXPECT_DOUBLE_EQ(total("TotaleColli"), 7);
+    retype(d, "DBEdit10", "12,00");
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_DOUBLE_EQ(total("TotaleCompetenze"), 19.5);
+  EXPECT_DOUBLE_EQ(total("TotalePeso"), 32.75);
+  EXPECT_DOUBLE_EQ(total("TotaleColli"), 7);
+  EXPECT_DOUBLE_EQ(total("TotaleSpedizioni"), 2);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 TEST_F(ShipmentEditorTest, ThePickUpOrderPrintNeedsAPickUpOrder) {
   recordPrints();
   edit([](TfrmModificaSpedizioni&, Driver& d) {
