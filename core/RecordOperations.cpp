@@ -5,6 +5,7 @@
 #include "core/SqlText.h"
 #include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/KeptRow.h"
 
 #include <exception>
 
@@ -79,8 +80,9 @@ bool PostNewRecord(archive::Query& query, const QString& keyField) {
   try {
     editAgain(query);
     if (wasNew && keyOf(query, keyField) > 0) {
+      // Found by its own key, also where the SQL or the filter leaves it out.
       remembered = keyOf(query, keyField);
-      query.requery();
+      archive::RequeryKeepingRow(query, keyField);
     } else if (wasNew) {
       // The key did not come back with the row: ask the connection.
       query.close();
