@@ -5,7 +5,11 @@
 #include "core/DataModule.h"
 #include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
 #include "purchases/Instalments.h"
+
+#include <QStringList>
+#include <stdexcept>
 
 namespace purchases {
 
@@ -90,8 +94,24 @@ bool RecalcPurchaseInvoiceTotals() {
                             PurchaseInvoiceRows(*form_DB->Connessione, head.fieldByName(QStringLiteral("Id")).asInteger()));
 }
 
+QString CreditNotesNamingInvoice(archive::Connection& connection, int invoiceId) {
+  archive::Query notes(&connection);
+  notes.setSql(QStringLiteral("select NumeroCarico, Data from fattura where Carico = true and FattNota = true and "
+                              "NCFattIDRif = %1 order by Data, Id")
+                   .arg(invoiceId));
+  notes.open();
+  QStringList named;
+  for (notes.first(); !notes.eof(); notes.next())
+    named << QStringLiteral("N° %1 del %2").arg(notes.field(0).asString(), regional::formatDate(core::DateOf(notes, QStringLiteral("Data"))));
+  return named.join(QStringLiteral(", "));
+}
+
 void DeletePurchaseInvoice(archive::Connection& connection, int invoiceId) {
   archive::TransactionGuard guard(connection);
+  // A credit note that credits the invoice keeps it, checked as the delete runs.
+  if (const QString notes = CreditNotesNamingInvoice(connection, invoiceId); !notes.isEmpty())
+    throw std::runtime_error(
+        QStringLiteral("Impossibile eliminare la fattura: è richiamata dalla nota di credito %1.").arg(notes).toStdString());
   for (const char* sql : {"delete * from Movimenti where Fattura_ID = %1", "delete * from FatturaScadenze where Fattura_ID = %1",
                           "delete * from finanzia where Fattura_ID = %1", "delete * from fattura where Id = %1"})
     connection.execute(QString::fromLatin1(sql).arg(invoiceId));
