@@ -132,6 +132,8 @@ void RefreshRecord(archive::Query& query, const QString& keyField) {
 }
 
 void ApplyFieldDefaults(const QString& defaultsKey, archive::Query& target, archive::Query& defaults) {
+  // The defaults as the archive holds them now, not as they were opened.
+  if (defaults.active()) defaults.requery();
   defaults.setFilter(QStringLiteral("NomeTabella = '") + QuoteSql(defaultsKey) + QStringLiteral("'"));
   try {
     target.edit();

@@ -2,6 +2,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
@@ -71,7 +72,7 @@ bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vect
   head.fieldByName(QStringLiteral("TotFattura")).setValue(t.total);
   core::WarnTotalBelowPaid(c, id, t.total);
   const bool mirror =
-      form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
+      core::CurrentOption(QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
   const bool posted = core::PostRecordWith(head, QStringLiteral("Id"), [&] {
     const InstalmentRun run =
         BuildPurchaseInstalments(c, ReadPurchaseDocumentHead(c, kind, id), InstalmentMode::Refresh, mirror);
