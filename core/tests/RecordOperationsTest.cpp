@@ -66,6 +66,8 @@ struct NarrowQuery {
   const char* filter;
 };
 
+void PrintTo(const NarrowQuery& q, std::ostream* os) { *os << q.name; }
+
 class RecordOperationsNarrow : public RecordOperations, public ::testing::WithParamInterface<NarrowQuery> {};
 
 TEST_P(RecordOperationsNarrow, NewRowIsFoundByItsOwnKey) {
