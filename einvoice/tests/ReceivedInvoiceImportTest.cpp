@@ -551,8 +551,9 @@ TEST(ReceivedPayments, TheFilesInstalmentsStandAndOnlyAFileWithoutThemIsSplitByT
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
       const QString which = QStringLiteral(" from FatturaScadenze where Numero = %1 and Fattura_ID = %2").arg(i + 1).arg(id);
       EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select Importo") + which).toDouble(), c.expected[i].second) << i;
-      if (c.expected[i].first.isValid())
+      if (c.expected[i].first.isValid()) {
         EXPECT_EQ(t.value(QStringLiteral("select DataScadenza") + which).toDate(), c.expected[i].first) << i;
+      }
     }
   }
 }
