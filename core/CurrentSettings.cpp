@@ -11,9 +11,4 @@ QVariant CurrentOption(archive::Connection& connection, const QString& field) {
 
 QVariant CurrentOption(const QString& field) { return CurrentOption(*form_DB->Connessione, field); }
 
-QVariant CurrentFirmValue(archive::Connection& connection, const QString& field) {
-  return archive::FirstValue(connection,
-                             QStringLiteral("select top 1 ") + field + QStringLiteral(" from ditta order by Id"));
-}
-
 }  // namespace core

@@ -1,7 +1,7 @@
 #pragma once
 // The settings a write takes, read from the archive at the moment of use:
-// the options (opzioni) and the firm (ditta) as another workstation may
-// have changed them since this one opened its copies at start.
+// the options (opzioni) as another workstation may have changed them since
+// this one opened its copy at start.
 
 #include <QString>
 #include <QVariant>
@@ -17,9 +17,5 @@ namespace core {
 QVariant CurrentOption(archive::Connection& connection, const QString& field);
 // The same on the data module's connection.
 QVariant CurrentOption(const QString& field);
-
-// One field of the firm's first row as the archive holds it now; null when
-// the archive has no firm row.
-QVariant CurrentFirmValue(archive::Connection& connection, const QString& field);
 
 }  // namespace core
