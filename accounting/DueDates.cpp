@@ -1,6 +1,7 @@
 #include "accounting/DueDates.h"
 
 #include "accounting/CashBook.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 
@@ -22,9 +23,7 @@ InstalmentSide SideOfKind(const QString& tipo) {
 bool PaymentIsIncome(const QString& tipo) { return tipo == u"F" || tipo == u"B"; }
 
 bool MirrorsPayments() {
-  archive::Query& options = *form_DB->TableOpzioni;
-  return options.active() && !options.isEmpty() &&
-         options.fieldByName(u"DuplicaFatturazioneInPrimaNota"_s).asBoolean();
+  return core::CurrentOption(u"DuplicaFatturazioneInPrimaNota"_s).toBool();
 }
 
 InstalmentPayment PaymentOfRow(archive::Query& row) {

@@ -1,5 +1,6 @@
 #include "core/InstalmentRows.h"
 
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/Commercial.h"
 #include "platform/archive/Archive.h"
@@ -178,7 +179,7 @@ QDate DateOf(archive::Query& query, const QString& field) {
 bool RunOnEditedDocument(archive::Query& document, const std::function<QVariant(bool mirrorRows)>& run) {
   if (!document.active() || document.isEmpty()) return false;
   const bool mirror =
-      form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
+      CurrentOption(QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
   const QVariant documentRow = run(mirror);
   archive::Query& instalments = *form_DB->TableFatturaScadenze;
   if (instalments.active()) instalments.requery();

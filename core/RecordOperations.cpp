@@ -5,6 +5,7 @@
 #include "core/SqlText.h"
 #include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/KeptRow.h"
 
 #include <exception>
 
@@ -80,8 +81,9 @@ bool PostNewRecord(archive::Query& query, const QString& keyField) {
   try {
     editAgain(query);
     if (wasNew && keyOf(query, keyField) > 0) {
+      // Found by its own key, also where the SQL or the filter leaves it out.
       remembered = keyOf(query, keyField);
-      query.requery();
+      archive::RequeryKeepingRow(query, keyField);
     } else if (wasNew) {
       // The key did not come back with the row: ask the connection.
       query.close();
@@ -131,6 +133,8 @@ void RefreshRecord(archive::Query& query, const QString& keyField) {
 }
 
 void ApplyFieldDefaults(const QString& defaultsKey, archive::Query& target, archive::Query& defaults) {
+  // The defaults as the archive holds them now, not as they were opened.
+  if (defaults.active()) defaults.requery();
   defaults.setFilter(QStringLiteral("NomeTabella = '") + QuoteSql(defaultsKey) + QStringLiteral("'"));
   try {
     target.edit();

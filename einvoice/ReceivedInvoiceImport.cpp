@@ -320,10 +320,17 @@ class FileImport {
   int alreadyImportedIn(const Supplier& supplier, const BodyState& state, const QString& code, int line,
                         double quantity);
   int createDocument(const Supplier& supplier, BodyState& state);
+  void linkCreditedInvoice(int noteId);
   void stagePayments(const pugi::xml_node& body, const Supplier& supplier, int documentId);
   int matchPaymentModes();
   purchases::DocumentTotals close(const Supplier& supplier, BodyState& state, int matchedTerms);
-  purchases::DocumentTotals refreshTotals(const BodyState& state);
+  // How refreshTotals treats the document's instalments.
+  enum class Instalments {
+    Refresh,   // refreshed in place over the new total, as the editors do
+    ByTerms,   // made from the payment mode: the file gave none
+    FromFile,  // the file's amounts and dates stand
+  };
+  purchases::DocumentTotals refreshTotals(const BodyState& state, Instalments instalments);
 
   archive::Connection& c_;
   const ImportContext& context_;
@@ -440,17 +447,18 @@ int FileImport::alreadyImportedIn(const Supplier& supplier, const BodyState& sta
 
 int FileImport::createDocument(const Supplier& supplier, BodyState& state) {
   const bool credit = state.kind == PurchaseKind::CreditNote;
-  QVariant refNumber, refId, refDate;
+  QVariant refNumber, refId, refDate, refSupplierNumber;
   if (credit) {
     archive::Query ref(&c_);
-    ref.setSql(QStringLiteral("select FattRif_Num, FattRif_Id, Data from TempXml_NotaCredito where NomeComputer = ? "
-                              "order by Id"));
+    ref.setSql(QStringLiteral("select FattRif_Num, FattRif_Id, Data, Numero from TempXml_NotaCredito where "
+                              "NomeComputer = ? order by Id"));
     ref.addParameter(context_.computerName);
     ref.open();
     if (!ref.isEmpty()) {
       refNumber = ref.field(0).asInteger();
       refId = ref.field(1).asInteger();
       refDate = ref.field(2).value();
+      refSupplierNumber = ref.field(3).value();
     }
   }
   const QVariant supplierTerms =
@@ -461,13 +469,30 @@ int FileImport::createDocument(const Supplier& supplier, BodyState& state) {
   state.progressive = purchases::NextProgressivoCarico(c_, state.kind, context_.today, settings_.sharedNumbering);
   return insert(
       c_,
-      QStringLiteral("insert into fattura (NCFattNumRif, NCFattIDRif, NCFattDataRif, Fornitore_ID, Fornitore, Num, "
-                     "RitenutaAcconto, ProgressivoCarico, Storico, FattNota, Carico, ImportatoXml, NumeroCarico, Data, "
-                     "DataRegistrazione, ModPagamento_Id) values (?, ?, ?, ?, ?, 1, ?, ?, false, ?, true, true, ?, ?, "
-                     "?, ?)"),
-      {refNumber, refId, refDate, supplier.id, supplier.name.left(80),
+      QStringLiteral("insert into fattura (NCFattNumRif, NCFattIDRif, NCFattDataRif, NCFattNumRifCarico, Fornitore_ID, "
+                     "Fornitore, Num, RitenutaAcconto, ProgressivoCarico, Storico, FattNota, Carico, ImportatoXml, "
+                     "NumeroCarico, Data, DataRegistrazione, ModPagamento_Id) values (?, ?, ?, ?, ?, ?, 1, ?, ?, false, "
+                     "?, true, true, ?, ?, ?, ?)"),
+      {refNumber, refId, refDate, refSupplierNumber, supplier.id, supplier.name.left(80),
        state.withholding > 0 ? QVariant(state.withholding) : QVariant(), state.progressive, credit, state.number,
        state.date, context_.today, supplierExists ? supplierTerms : QVariant(settings_.purchaseTerms)});
+}
+
+// A stored note whose credited purchase is not linked (or no longer
+// there) is linked to the purchase the file names, when it is stored.
+void FileImport::linkCreditedInvoice(int noteId) {
+  if (noteId == 0) return;
+  archive::Query ref(&c_);
+  ref.setSql(QStringLiteral("select FattRif_Num, FattRif_Id, Data, Numero from TempXml_NotaCredito where "
+                            "NomeComputer = ? and FattRif_Id > 0 order by Id"));
+  ref.addParameter(context_.computerName);
+  ref.open();
+  if (ref.isEmpty()) return;
+  archive::Execute(c_, QStringLiteral("update fattura set NCFattNumRif = ?, NCFattIDRif = ?, NCFattDataRif = ?, "
+                                      "NCFattNumRifCarico = ? where Id = ? and (NCFattIDRif is null or NCFattIDRif "
+                                      "not in (select Id from fattura))"),
+                   {ref.field(0).asInteger(), ref.field(1).asInteger(), ref.field(2).value(), ref.field(3).value(),
+                    noteId});
 }
 
 void FileImport::linePass(const Supplier& supplier, BodyState& state, ImportOutcome& outcome) {
@@ -619,12 +644,12 @@ purchases::DocumentTotals FileImport::close(const Supplier& supplier, BodyState&
          staged.fieldByName(QStringLiteral("ImportoPagamento")).value(),
          staged.fieldByName(QStringLiteral("CodicePagamento")).value(), supplier.id});
   }
-  return refreshTotals(state);
+  return refreshTotals(state, number > 0 ? Instalments::FromFile : Instalments::ByTerms);
 }
 
-// The totals from the rows, and the instalments refreshed in place over
-// them, as the editors' totals recomputation does.
-purchases::DocumentTotals FileImport::refreshTotals(const BodyState& state) {
+// The totals from the rows and the instalments as `instalments` says; the
+// document's cash-book row follows the total when the options keep one.
+purchases::DocumentTotals FileImport::refreshTotals(const BodyState& state, Instalments instalments) {
   std::vector<purchases::PurchaseRow> rows;
   archive::Query q(&c_);
   q.setSql(state.kind == PurchaseKind::Invoice
@@ -636,9 +661,15 @@ purchases::DocumentTotals FileImport::refreshTotals(const BodyState& state) {
   const purchases::DocumentTotals totals = purchases::TotalsOf(rows, state.withholding);
   archive::Execute(c_, QStringLiteral("update fattura set TotImponibile = ?, TotImposta = ?, TotFattura = ? where Id = ?"),
       {totals.taxable, totals.vat, totals.total, state.documentId});
-  const purchases::InstalmentRun run =
-      purchases::BuildPurchaseInstalments(c_, purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId),
-                                          purchases::InstalmentMode::Refresh, settings_.mirrorRows, context_.today);
+  const purchases::PurchaseDocumentHead head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
+  purchases::InstalmentRun run;
+  if (instalments == Instalments::FromFile) {
+    if (settings_.mirrorRows) run.documentRow = purchases::WriteDocumentCashBookRow(c_, head);
+  } else {
+    run = purchases::BuildPurchaseInstalments(
+        c_, head, instalments == Instalments::ByTerms ? purchases::InstalmentMode::Rebuild : purchases::InstalmentMode::Refresh,
+        settings_.mirrorRows, context_.today);
+  }
   if (!run.documentRow.isNull())
     archive::Execute(c_, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"),
                      {run.documentRow, state.documentId});
@@ -683,6 +714,8 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
     stageLine(ReadReceivedLine(line), supplier);
   linePass(supplier, state, outcome);
   stagePayments(body, supplier, state.documentId);
+  if (state.kind == PurchaseKind::CreditNote)
+    linkCreditedInvoice(state.documentId != 0 ? state.documentId : findDocument(supplier, state));
   if (state.documentId == 0) {
     outcome.skipped.push_back({index, QStringLiteral("tutte le righe risultano già importate")});
     return;
@@ -700,7 +733,7 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
   if (!state.existed) {
     totals = close(supplier, state, matched);
   } else if (state.rowsWritten > 0) {
-    totals = refreshTotals(state);
+    totals = refreshTotals(state, Instalments::Refresh);
   }
   if (totals)
     if (const auto difference = RegisteredDifference(goods, *totals, index)) outcome.notes << *difference;

@@ -85,22 +85,38 @@ bool SaveInstalment(archive::Query& instalments, archive::Query& ownerDrivers) {
   const bool isPaid = !paidOn.isNull();
   if (!isPaid) paidOn.clear();
   instalments.fieldByName(QStringLiteral("Pagato")).setAsBoolean(isPaid);
-  const double newAmount = instalments.fieldByName(QStringLiteral("Importo")).asFloat();
-  const int ownerDriverId = keyOf(instalments, QStringLiteral("Padroncino_ID"));
-  archive::Query stored(&connection);
-  stored.setSql(QStringLiteral("SELECT Importo,Pagato FROM PadronciniScadenze WHERE ID =") +
-                QString::number(keyOf(instalments, QStringLiteral("Id"))));
-  stored.open();
-  double oldAmount = newAmount;
-  bool wasPaid = false;
-  if (!stored.isEmpty()) {
-    if (!stored.field(0).isNull()) oldAmount = stored.field(0).asFloat();
-    wasPaid = stored.field(1).asBoolean();
-  }
-  const double change = BalanceChange(wasPaid, oldAmount, isPaid, newAmount);
-  const bool saved =
-      core::PostRecordWith(instalments, QStringLiteral("Id"), [&] { MoveBalance(connection, ownerDriverId, change); });
-  if (saved && change != 0) core::RereadRow(ownerDrivers, QStringLiteral("Id"), ownerDriverId);
+  // The balance moves by what the save stores: the archive's row read in
+  // the save's transaction before the write and again after it, whatever
+  // this window's copy of the row says.
+  const int instalmentId = keyOf(instalments, QStringLiteral("Id"));
+  struct StoredState {
+    double amount = 0;
+    bool paid = false;
+    int ownerDriverId = 0;
+  };
+  const auto readStored = [&connection](int id) {
+    archive::Query stored(&connection);
+    stored.setSql(QStringLiteral("SELECT Importo,Pagato,Padroncino_ID FROM PadronciniScadenze WHERE ID =") +
+                  QString::number(id));
+    stored.open();
+    StoredState state;
+    if (stored.isEmpty()) return state;
+    state.amount = stored.field(0).asFloat();
+    state.paid = stored.field(1).asBoolean();
+    state.ownerDriverId = stored.field(2).asInteger();
+    return state;
+  };
+  StoredState before;
+  int movedOwnerDriver = 0;
+  double change = 0;
+  const auto readBefore = [&] { before = readStored(instalmentId); };
+  const bool saved = core::PostRecordWith(instalments, QStringLiteral("Id"), readBefore, [&] {
+    const StoredState after = readStored(keyOf(instalments, QStringLiteral("Id")));
+    change = BalanceChange(before.paid, before.amount, after.paid, after.amount);
+    movedOwnerDriver = after.ownerDriverId;
+    MoveBalance(connection, movedOwnerDriver, change);
+  });
+  if (saved && change != 0) core::RereadRow(ownerDrivers, QStringLiteral("Id"), movedOwnerDriver);
   return saved;
 }
 
@@ -108,12 +124,14 @@ void DeleteInstalment(archive::Query& instalments, archive::Query& ownerDrivers)
   if (instalments.recordCount() < 1) return;
   archive::Connection& connection = *instalments.connection();
   const int ownerDriverId = keyOf(instalments, QStringLiteral("Padroncino_ID"));
-  archive::Query stored(&connection);
-  stored.setSql(QStringLiteral("SELECT Importo,Pagato FROM PadronciniScadenze WHERE ID =") +
-                QString::number(keyOf(instalments, QStringLiteral("Id"))));
-  stored.open();
-  const double giveBack = !stored.isEmpty() && stored.field(1).asBoolean() ? stored.field(0).asFloat() : 0.0;
+  double giveBack = 0;
   core::RunAtomically(instalments, QStringLiteral("Id"), [&] {
+    // What the archive holds as the delete runs gives the balance back.
+    archive::Query stored(&connection);
+    stored.setSql(QStringLiteral("SELECT Importo,Pagato FROM PadronciniScadenze WHERE ID =") +
+                  QString::number(keyOf(instalments, QStringLiteral("Id"))));
+    stored.open();
+    giveBack = !stored.isEmpty() && stored.field(1).asBoolean() ? stored.field(0).asFloat() : 0.0;
     MoveBalance(connection, ownerDriverId, giveBack);
     core::DeleteRecord(instalments, QStringLiteral("Id"));
   });

@@ -36,13 +36,17 @@ void ShowStoredStock(archive::Query& tanks, int tankId) { core::RereadRow(tanks,
 
 bool SaveTankLoad(archive::Query& loads, archive::Query& tanks) {
   archive::Connection& connection = *loads.connection();
+  // The stock moves by what the save stores: the archive's litres read in
+  // the save's transaction before the write and again after it.
   const int loadId = keyOf(loads, QStringLiteral("ID"));
-  const double before = StoredLitres(connection, QStringLiteral("CisterneCarico"), loadId);
+  double before = 0;
   int tankId = 0;
   bool moved = false;
-  const bool saved = core::PostRecordWith(loads, QStringLiteral("ID"), [&] {
+  const auto readBefore = [&] { before = StoredLitres(connection, QStringLiteral("CisterneCarico"), loadId); };
+  const bool saved = core::PostRecordWith(loads, QStringLiteral("ID"), readBefore, [&] {
     tankId = keyOf(loads, QStringLiteral("Cisterna_ID"));
-    const double change = loads.fieldByName(QStringLiteral("Litri")).asFloat() - before;
+    const double change =
+        StoredLitres(connection, QStringLiteral("CisterneCarico"), keyOf(loads, QStringLiteral("ID"))) - before;
     if (change == 0) return;
     MoveTankStock(connection, tankId, change);
     moved = true;
@@ -54,9 +58,9 @@ bool SaveTankLoad(archive::Query& loads, archive::Query& tanks) {
 void DeleteTankLoad(archive::Query& loads, archive::Query& tanks) {
   if (loads.recordCount() < 1) return;
   const int tankId = keyOf(loads, QStringLiteral("Cisterna_ID"));
-  const double litres =
-      StoredLitres(*loads.connection(), QStringLiteral("CisterneCarico"), keyOf(loads, QStringLiteral("ID")));
   core::RunAtomically(loads, QStringLiteral("ID"), [&] {
+    const double litres =
+        StoredLitres(*loads.connection(), QStringLiteral("CisterneCarico"), keyOf(loads, QStringLiteral("ID")));
     MoveTankStock(*loads.connection(), tankId, -litres);
     core::DeleteRecord(loads, QStringLiteral("ID"));
   });

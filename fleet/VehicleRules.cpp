@@ -98,13 +98,17 @@ bool SaveRefuelling(archive::Query& refuellings, archive::Query& tanks, bool tan
                                refuellings.fieldByName(QStringLiteral("KmArrivo")).value()));
   const int tankId = keyOf(refuellings, QStringLiteral("Cisterna_ID"));
   const bool drawsFromTank = tanksInUse && tankId > 0;
-  const double before = drawsFromTank ? StoredLitres(connection, QStringLiteral("VettureCarburante"),
-                                                     keyOf(refuellings, QStringLiteral("ID")))
-                                      : 0.0;
+  // The stock moves by what the save stores, read in its transaction.
+  const int refuellingId = keyOf(refuellings, QStringLiteral("ID"));
+  double before = 0;
   bool moved = false;
-  const bool saved = core::PostRecordWith(refuellings, QStringLiteral("Id"), [&] {
+  const auto readBefore = [&] {
+    if (drawsFromTank) before = StoredLitres(connection, QStringLiteral("VettureCarburante"), refuellingId);
+  };
+  const bool saved = core::PostRecordWith(refuellings, QStringLiteral("Id"), readBefore, [&] {
     if (!drawsFromTank) return;
-    const double change = refuellings.fieldByName(QStringLiteral("Litri")).asFloat() - before;
+    const double change =
+        StoredLitres(connection, QStringLiteral("VettureCarburante"), keyOf(refuellings, QStringLiteral("ID"))) - before;
     if (change == 0) return;
     MoveTankStock(connection, tankId, -change);
     moved = true;
@@ -117,10 +121,10 @@ void DeleteRefuelling(archive::Query& refuellings, archive::Query& tanks, bool t
   if (refuellings.recordCount() < 1) return;
   archive::Connection& connection = *refuellings.connection();
   const int tankId = tanksInUse ? keyOf(refuellings, QStringLiteral("Cisterna_ID")) : 0;
-  const double litres = tankId > 0 ? StoredLitres(connection, QStringLiteral("VettureCarburante"),
-                                                  keyOf(refuellings, QStringLiteral("ID")))
-                                   : 0.0;
   core::RunAtomically(refuellings, QStringLiteral("ID"), [&] {
+    const double litres = tankId > 0 ? StoredLitres(connection, QStringLiteral("VettureCarburante"),
+                                                    keyOf(refuellings, QStringLiteral("ID")))
+                                     : 0.0;
     MoveTankStock(connection, tankId, litres);
     core::DeleteRecord(refuellings, QStringLiteral("ID"));
   });

@@ -1,5 +1,6 @@
 #include "partnerimport/ImportWindow.h"
 
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/Errors.h"
 #include "core/PartnerOptions.h"
@@ -177,8 +178,7 @@ void TfrmImportaTracciati::btnClienteClick(int button) {
     return;
   }
   shell::RefreshConnection(*form_DB, core::ComputerName);
-  archive::Query& options = *form_DB->TableOpzioni;
-  if (options.active() && !options.isEmpty() && options.fieldByName(u"EliminaFilesDopoImportazione"_s).asBoolean())
+  if (core::CurrentOption(u"EliminaFilesDopoImportazione"_s).toBool())
     QFile::remove(path);
   QString message = ImportOutcomeText(outcome);
   for (const QString& notice : outcome.notices) message += u'\n' + notice;

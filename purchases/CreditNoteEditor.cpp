@@ -2,6 +2,7 @@
 
 #include "contacts/CustomerRecord.h"
 #include "contacts/SupplierRecord.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -168,7 +169,7 @@ void TfrmNotaCreditoFornitore::PageControl1Change() {
 }
 
 void TfrmNotaCreditoFornitore::DBEdit9Exit() {
-  const bool shared = form_DB->TableOpzioni->fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean();
+  const bool shared = core::CurrentOption(u"NumerazioneUnicaNoteCredito"_s).toBool();
   warnSameProgressive(!shared, u"Attenzione si è caricato un articolo già presente in archivio"_s);
 }
 

@@ -2,6 +2,7 @@
 
 #include "masterdata/NewDocuments.h"
 
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -113,11 +114,11 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick() {
   q.fieldByName(u"FattNota"_s).setValue(true);
   q.fieldByName(u"Data"_s).setValue(QDate::currentDate());
   q.fieldByName(u"DataRegistrazione"_s).setValue(QDate::currentDate());
-  q.fieldByName(u"Banca_ID"_s).setValue(options().fieldByName(u"Bank_ID"_s).value());
-  q.fieldByName(u"ModPagamento_Id"_s).setValue(options().fieldByName(u"Carico_ModPagamento_Id"_s).value());
+  q.fieldByName(u"Banca_ID"_s).setValue(core::CurrentOption(u"Bank_ID"_s));
+  q.fieldByName(u"ModPagamento_Id"_s).setValue(core::CurrentOption(u"Carico_ModPagamento_Id"_s));
   core::ApplyFieldDefaults(u"fatturaNotaCreditoFornitore"_s, q, *form_DB->TablePersonalizzazioni);
   if (!PostNewPurchaseDocument(q, PurchaseKind::CreditNote,
-                               options().fieldByName(u"NumerazioneUnicaNoteCredito"_s).asBoolean()))
+                               core::CurrentOption(u"NumerazioneUnicaNoteCredito"_s).toBool()))
     return;
   const int id = int(form_DB->Connessione->lastIdentity());
   const OnNewDocument onNew(notes(), id);

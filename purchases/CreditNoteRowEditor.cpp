@@ -2,6 +2,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -75,7 +76,7 @@ void TfrmModificaNotaCreditoFornitoreRighe::BitBtn1Click() {
   forms::DbEdit* const discountBoxes[4] = {DBEdit6, DBEdit11, DBEdit12, DBEdit13};
   for (int i = 0; i < 4; ++i) r.discounts[i] = discountBoxes[i]->text().isEmpty() ? 0.0 : stored.discounts[i];
   r.vat = DBLookupComboBox1->currentText().isEmpty()
-              ? form_DB->TableOpzioni->fieldByName(u"AliquotaIva"_s).asFloat()
+              ? core::CurrentOption(u"AliquotaIva"_s).toDouble()
               : stored.vat;
   if (row.fieldByName(u"ValoreTotale"_s).isNull()) {
     forms::showMessage(u"Attenzione Inserire il Valore Ivato prima di calcolare il valore unitario"_s, kNotice);

@@ -3,6 +3,7 @@
 // invoice picked from the supplier's purchase invoices and the copy of its
 // rows.
 #include "core/AtomicPost.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -26,7 +27,6 @@ namespace {
 
 archive::Query& note() { return *form_DB->TableNotaCreditoFornitore; }
 archive::Query& rows() { return *form_DB->TableNotaCreditoRigheFornitori; }
-archive::Query& options() { return *form_DB->TableOpzioni; }
 const QString kError = u"Messaggio di errore"_s;
 const QString kAccount = u"conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale"_s;
 
@@ -78,10 +78,10 @@ void TfrmNotaCreditoFornitore::spdInserisciDettClick() {
   for (const char16_t* f : {u"ValoreUnitario", u"TotaleImponibile", u"ValoreTotale", u"Um"})
     q.fieldByName(QString::fromUtf16(f)).setValue(1);
   q.fieldByName(u"Sconto"_s).setValue(0);
-  q.fieldByName(u"AliquotaIva"_s).setValue(options().fieldByName(u"AliquotaIva"_s).value());
-  q.fieldByName(u"Iva_Id"_s).setValue(options().fieldByName(u"Iva_ID"_s).value());
+  q.fieldByName(u"AliquotaIva"_s).setValue(core::CurrentOption(u"AliquotaIva"_s));
+  q.fieldByName(u"Iva_Id"_s).setValue(core::CurrentOption(u"Iva_ID"_s));
   q.fieldByName(u"TipoRiga"_s).setValue(u"A"_s);
-  q.fieldByName(u"ContabilitaConti_ID"_s).setValue(options().fieldByName(kAccount).value());
+  q.fieldByName(u"ContabilitaConti_ID"_s).setValue(core::CurrentOption(kAccount));
   // The new row and the note's totals and instalments go in together.
   core::RunRowOperation(note(), u"Id"_s, q, u"IDX"_s, [&] {
     if (!core::PostNewRecord(q, u"IDX"_s) || !RecalcSupplierCreditNoteTotals()) throw forms::Abort();
@@ -152,7 +152,7 @@ void TfrmNotaCreditoFornitore::btnImportaClick() {
     // The copy and the totals it gives are stored together or not at all.
     archive::TransactionGuard guard(*form_DB->Connessione);
     ImportInvoiceRows(*form_DB->Connessione, noteId(), invoice, dateOf(note().fieldByName(u"DataRegistrazione"_s)),
-                      options().fieldByName(kAccount).value());
+                      core::CurrentOption(kAccount));
     stored = RecalcSupplierCreditNoteTotals();
     if (stored) guard.commit();
   }

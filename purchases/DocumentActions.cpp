@@ -2,6 +2,7 @@
 
 #include "contacts/PickMode.h"
 #include "contacts/SupplierList.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
@@ -23,7 +24,7 @@ const QString kError = u"Messaggio di errore"_s;
 
 archive::Query& instalments() { return *form_DB->TableFatturaScadenze; }
 bool cashBookMirror() {
-  return form_DB->TableOpzioni->fieldByName(u"DuplicaFatturazioneInPrimaNota"_s).asBoolean();
+  return core::CurrentOption(u"DuplicaFatturazioneInPrimaNota"_s).toBool();
 }
 
 void storeImage(archive::Query& document, const QString& path) {

@@ -2,11 +2,16 @@
 
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/HeaderTotals.h"
 #include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
 #include "purchases/Instalments.h"
+
+#include <QStringList>
+#include <stdexcept>
 
 namespace purchases {
 
@@ -64,7 +69,7 @@ bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vect
   const DocumentTotals t = TotalsOf(rows, head.fieldByName(QStringLiteral("RitenutaAcconto")).asFloat());
   core::WarnTotalBelowPaid(c, id, t.total);
   const bool mirror =
-      form_DB->TableOpzioni->fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
+      core::CurrentOption(QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
   const bool posted = core::StoreHeaderTotals(head, QStringLiteral("Id"), QStringLiteral("fattura"),
                                               {{QStringLiteral("TotImponibile"), t.taxable},
                                                {QStringLiteral("TotImposta"), t.vat},
@@ -90,8 +95,24 @@ bool RecalcPurchaseInvoiceTotals() {
                             PurchaseInvoiceRows(*form_DB->Connessione, head.fieldByName(QStringLiteral("Id")).asInteger()));
 }
 
+QString CreditNotesNamingInvoice(archive::Connection& connection, int invoiceId) {
+  archive::Query notes(&connection);
+  notes.setSql(QStringLiteral("select NumeroCarico, Data from fattura where Carico = true and FattNota = true and "
+                              "NCFattIDRif = %1 order by Data, Id")
+                   .arg(invoiceId));
+  notes.open();
+  QStringList named;
+  for (notes.first(); !notes.eof(); notes.next())
+    named << QStringLiteral("N° %1 del %2").arg(notes.field(0).asString(), regional::formatDate(core::DateOf(notes, QStringLiteral("Data"))));
+  return named.join(QStringLiteral(", "));
+}
+
 void DeletePurchaseInvoice(archive::Connection& connection, int invoiceId) {
   archive::TransactionGuard guard(connection);
+  // A credit note that credits the invoice keeps it, checked as the delete runs.
+  if (const QString notes = CreditNotesNamingInvoice(connection, invoiceId); !notes.isEmpty())
+    throw std::runtime_error(
+        QStringLiteral("Impossibile eliminare la fattura: è richiamata dalla nota di credito %1.").arg(notes).toStdString());
   for (const char* sql : {"delete * from Movimenti where Fattura_ID = %1", "delete * from FatturaScadenze where Fattura_ID = %1",
                           "delete * from finanzia where Fattura_ID = %1", "delete * from fattura where Id = %1"})
     connection.execute(QString::fromLatin1(sql).arg(invoiceId));

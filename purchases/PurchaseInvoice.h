@@ -65,8 +65,13 @@ bool RecalcPurchaseInvoiceTotals();
 // to the user; the input kept). False then.
 bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vector<PurchaseRow>& rows);
 
+// The supplier credit notes that credit the invoice (NCFattIDRif), as
+// "N° 5/N del 12/03/2025, ..."; empty when none does.
+QString CreditNotesNamingInvoice(archive::Connection& connection, int invoiceId);
+
 // Deletes the purchase invoice with its rows, instalments and cash-book
 // rows in one transaction; an error leaves all of it and reaches the caller.
+// An invoice that a credit note credits is refused, naming the notes.
 void DeletePurchaseInvoice(archive::Connection& connection, int invoiceId);
 
 }  // namespace purchases

@@ -3,6 +3,7 @@
 // deletion, each followed by the invoice's totals.
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -23,7 +24,6 @@ namespace purchases {
 namespace {
 
 archive::Query& rows() { return *form_DB->TableMovimentiCarico; }
-archive::Query& options() { return *form_DB->TableOpzioni; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void TfrmCarico::addRow(const QString& description, const QString& code, double 
                         const QString& account) {
   archive::Query& q = rows();
   archive::Query& head = *form_DB->TableMovimentiCaricoTestata;
-  const double vat = options().fieldByName(u"AliquotaIva"_s).asFloat();
+  const double vat = core::CurrentOption(u"AliquotaIva"_s).toDouble();
   const int before = q.recordCount();
   q.append();
   q.fieldByName(u"NumeroRiga"_s).setValue(before + 1);
@@ -82,9 +82,9 @@ void TfrmCarico::addRow(const QString& description, const QString& code, double 
     q.fieldByName(u"ValoreUnitario"_s).setValue(1);
     q.fieldByName(u"PrezzoCompleto"_s).setValue(1.22);
   }
-  q.fieldByName(u"AliquotaIva"_s).setValue(options().fieldByName(u"AliquotaIva"_s).value());
-  q.fieldByName(u"Iva_ID"_s).setValue(options().fieldByName(u"Iva_ID"_s).value());
-  q.fieldByName(u"ContabilitaConti_ID"_s).setValue(options().fieldByName(account).value());
+  q.fieldByName(u"AliquotaIva"_s).setValue(core::CurrentOption(u"AliquotaIva"_s));
+  q.fieldByName(u"Iva_ID"_s).setValue(core::CurrentOption(u"Iva_ID"_s));
+  q.fieldByName(u"ContabilitaConti_ID"_s).setValue(core::CurrentOption(account));
   q.fieldByName(u"Fattura_ID"_s).setValue(head.fieldByName(u"Id"_s).value());
   q.fieldByName(u"Storico"_s).setValue(false);
   q.fieldByName(u"Um"_s).setValue(1);
@@ -101,12 +101,12 @@ void TfrmCarico::spdInserisciDettClick() {
 }
 
 void TfrmCarico::SpeedButton8Click() {
-  addRow(u"Spese di Trasporto"_s, u"spsTrasp"_s, options().fieldByName(u"Spese_di_Trasporto"_s).asFloat(), true,
+  addRow(u"Spese di Trasporto"_s, u"spsTrasp"_s, core::CurrentOption(u"Spese_di_Trasporto"_s).toDouble(), true,
          u"conto_ID_Predefinito_su_FattureAcquisto_SpeseTrasporto"_s);
 }
 
 void TfrmCarico::SpeedButton25Click() {
-  addRow(u"Spese di Incasso"_s, u"spsIncasso"_s, options().fieldByName(u"Spese_di_Incasso"_s).asFloat(), true,
+  addRow(u"Spese di Incasso"_s, u"spsIncasso"_s, core::CurrentOption(u"Spese_di_Incasso"_s).toDouble(), true,
          u"conto_ID_Predefinito_su_FattureAcquisto_SpeseIncasso"_s);
 }
 

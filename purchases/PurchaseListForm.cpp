@@ -57,8 +57,10 @@ void PurchaseListForm::deleteCurrent(const QString& question, const std::functio
 }
 
 PurchaseListForm::OnNewDocument::OnNewDocument(archive::Query& documents, int id) : documents_(documents) {
-  const int current = documents.isEmpty() ? 0 : documents.fieldByName(QStringLiteral("Id")).asInteger();
-  if (current == id) return;
+  // The list stays as it is when its own selection gives the new document;
+  // a document it leaves out (a past year's range) is put on by itself.
+  documents.requery();
+  if (documents.locate(QStringLiteral("Id"), id)) return;
   kept_ = documents.sql();
   core::ReopenQuery(documents, QStringLiteral("select * from Fattura where Id = ") + QString::number(id));
   swapped_ = true;

@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Prompts.h"
+#include "platform/regional/Regional.h"
 #include "runs/DeliveryRunList.h"
 #include "runs/DeliveryRunRules.h"
 #include "masterdata/Launcher.h"
@@ -16,6 +17,7 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -133,14 +135,24 @@ void TfrmModificaDistinteUscita::declareGeneral(forms::Builder& ui) {
 int TfrmModificaDistinteUscita::runId() const { return query().fieldByName(u"Id"_s).asInteger(); }
 
 bool TfrmModificaDistinteUscita::checkRecord() {
-  if (MasterRecordForm::checkRecord()) return true;
-  PageControl1->setCurrentIndex(0);
-  for (forms::DbEdit* box : {DBEdit1, DBEdit2, DBEdit7})
-    if (BoxText(box).isEmpty()) {
-      box->setFocus();
-      break;
-    }
-  return false;
+  if (!MasterRecordForm::checkRecord()) {
+    PageControl1->setCurrentIndex(0);
+    for (forms::DbEdit* box : {DBEdit1, DBEdit2, DBEdit7})
+      if (BoxText(box).isEmpty()) {
+        box->setFocus();
+        break;
+      }
+    return false;
+  }
+  // The owner-driver's cost of a run is never below zero.
+  if (const std::optional<double> cost = regional::parseNumber(BoxText(DBEdit3)); cost && *cost < 0) {
+    forms::showMessage(u"Attenzione il costo del padroncino non può essere negativo"_s, u"Messaggio di errore"_s);
+    PageControl1->setCurrentIndex(0);
+    DBEdit3->setFocus();
+    DBEdit3->selectAll();
+    return false;
+  }
+  return true;
 }
 
 void TfrmModificaDistinteUscita::dropNewRecord() {

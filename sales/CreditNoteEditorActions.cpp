@@ -4,6 +4,7 @@
 #include "sales/CreditNoteEditor.h"
 
 #include "core/AtomicPost.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/HeaderTotals.h"
 #include "core/ProgramState.h"
@@ -37,7 +38,6 @@ namespace sales {
 namespace {
 
 archive::Connection& db() { return *form_DB->Connessione; }
-QVariant option(const QString& field) { return form_DB->TableOpzioni->fieldByName(field).value(); }
 archive::Query& rows() { return *form_DB->TableNCRighe; }
 
 }  // namespace
@@ -227,19 +227,19 @@ void TfrmNotaCredito::spdInserisciDettClick() {
   const int listed = r.recordCount();
   r.append();
   const QDate date = note().fieldByName(u"Data"_s).asDateTime().date();
-  const double vat = option(u"AliquotaIva"_s).toDouble();
+  const double vat = core::CurrentOption(u"AliquotaIva"_s).toDouble();
   const auto set = [&r](const QString& field, const QVariant& value) { r.fieldByName(field).setValue(value); };
   set(u"NotaCredito_ID"_s, noteId());
   set(u"Data"_s, QDateTime(date.isValid() ? date : QDate::currentDate(), QTime(0, 0)));
-  set(u"NumeroRiga"_s, option(u"IncrementaNumeroRigaArticoli"_s).toBool() ? listed + 1 : 1);
-  set(u"ContabilitaConti_ID"_s, option(u"conto_ID_Predefinito_su_NoteCreditoVendita_Generale"_s));
+  set(u"NumeroRiga"_s, core::CurrentOption(u"IncrementaNumeroRigaArticoli"_s).toBool() ? listed + 1 : 1);
+  set(u"ContabilitaConti_ID"_s, core::CurrentOption(u"conto_ID_Predefinito_su_NoteCreditoVendita_Generale"_s));
   set(u"Descrizione"_s, u"Articolo da inserire"_s);
   set(u"Storico"_s, false);
   set(u"ValoreUnitario"_s, 1);
   set(u"TotaleImponibile"_s, 1);
   set(u"Sconto"_s, 0);
   set(u"AliquotaIva"_s, vat);
-  set(u"Iva_Id"_s, option(u"Iva_Id"_s));
+  set(u"Iva_Id"_s, core::CurrentOption(u"Iva_Id"_s));
   set(u"Um"_s, 1);
   set(u"TipoRiga"_s, u"A"_s);
   // The total of one unit at 1 with the row's own VAT rate.

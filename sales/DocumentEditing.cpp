@@ -2,6 +2,7 @@
 
 #include "contacts/CustomerList.h"
 #include "contacts/PickMode.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
 #include "core/RefusedPost.h"
@@ -27,7 +28,6 @@ namespace sales {
 
 namespace {
 
-QVariant option(const QString& field) { return form_DB->TableOpzioni->fieldByName(field).value(); }
 
 // An "open" button: the list located on the header's reference and its
 // record form shown; nothing for a reference below 1.
@@ -144,7 +144,7 @@ void DeleteInstalment(bool askEvenWhenEmpty) {
     return;
   archive::Connection& db = *form_DB->Connessione;
   archive::TransactionGuard guard(db);
-  if (option(u"DuplicaFatturazioneInPrimaNota"_s).toBool()) {
+  if (core::CurrentOption(u"DuplicaFatturazioneInPrimaNota"_s).toBool()) {
     archive::Command command(db);
     command.setCommandText(u"delete from finanzia where FatturaScadenze_Id = ?"_s);
     command.addParameter(due.fieldByName(u"Id"_s).value());
@@ -155,7 +155,7 @@ void DeleteInstalment(bool askEvenWhenEmpty) {
 }
 
 void ShowCashBookEntry(archive::Query& header, const QString& type) {
-  if (!option(u"DuplicaFatturazioneInPrimaNota"_s).toBool() || header.fieldByName(u"Finanzia_id"_s).asInteger() <= 0)
+  if (!core::CurrentOption(u"DuplicaFatturazioneInPrimaNota"_s).toBool() || header.fieldByName(u"Finanzia_id"_s).asInteger() <= 0)
     return;
   archive::Query& book = *form_DB->Table2;
   book.close();

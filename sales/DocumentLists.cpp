@@ -1,5 +1,6 @@
 #include "sales/DocumentLists.h"
 
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -61,7 +62,6 @@ bool PostNewDocument(archive::Query& query, const std::function<int(archive::Con
 
 bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
                           const QString& defaultsKey) {
-  archive::Query& options = *form_DB->TableOpzioni;
   const bool posted = PostNumbered(query, [&] {
     archive::Connection& db = *query.connection();
     const QString series = query.fieldByName(u"SerieFatturazione"_s).asString();
@@ -78,8 +78,8 @@ bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const Numbering
     set(u"EsportatoXml"_s, false);
     set(u"Carico"_s, false);
     set(u"Data"_s, today);
-    set(u"Banca_ID"_s, options.fieldByName(u"Bank_ID"_s).value());
-    set(u"ModPagamento_Id"_s, options.fieldByName(u"ModPagamento_Id"_s).value());
+    set(u"Banca_ID"_s, core::CurrentOption(db, u"Bank_ID"_s));
+    set(u"ModPagamento_Id"_s, core::CurrentOption(db, u"ModPagamento_Id"_s));
     core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
   });
   if (!posted && query.state() != archive::DataSetState::Browse) query.cancel();

@@ -1,6 +1,7 @@
 #include "sales/FeeRows.h"
 
 #include "core/Commercial.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
@@ -10,8 +11,9 @@
 namespace sales {
 
 bool AppendFeeRow(archive::Query& rows, const FeeRow& fee) {
-  archive::Query& options = *form_DB->TableOpzioni;
-  const auto option = [&options](const char* field) { return options.fieldByName(QLatin1StringView(field)).value(); };
+  const auto option = [&rows](const char* field) {
+    return core::CurrentOption(*rows.connection(), QLatin1StringView(field));
+  };
   const bool transport = fee.kind == FeeKind::Transport;
   const bool invoice = fee.document == FeeDocument::Invoice;
   const QString account = QStringLiteral("conto_ID_Predefinito_su_%1_%2")
@@ -36,7 +38,7 @@ bool AppendFeeRow(archive::Query& rows, const FeeRow& fee) {
   set("Iva_Id", option("Iva_Id"));
   set("Um", 1);
   set("NumeroRiga", option("IncrementaNumeroRigaArticoli").toBool() ? listed + 1 : 1);
-  set("ContabilitaConti_ID", options.fieldByName(account).value());
+  set("ContabilitaConti_ID", core::CurrentOption(*rows.connection(), account));
   set("TipoRiga", transport ? QStringLiteral("T") : QStringLiteral("S"));
   set("ValoreTotale", gross);
   if (core::PostNewRecord(rows, invoice ? QStringLiteral("IdX") : QStringLiteral("IDX"))) return true;

@@ -3,6 +3,7 @@
 #include "sales/InvoiceEditor.h"
 
 #include "core/AtomicPost.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/HeaderTotals.h"
 #include "core/ProgramState.h"
@@ -35,7 +36,6 @@ namespace {
 
 archive::Query& header() { return *form_DB->Table3; }
 archive::Connection& db() { return *form_DB->Connessione; }
-QVariant option(const QString& field) { return form_DB->TableOpzioni->fieldByName(field).value(); }
 
 void inEdit(archive::Query& q) {
   if (q.state() == archive::DataSetState::Browse) q.edit();
@@ -205,14 +205,14 @@ void TForm7::spdInserisciDettClick() {
   set(u"NumFatt"_s, invoiceId());
   set(u"Data"_s, date.isValid() ? date : QDate::currentDate());
   set(u"Descrizione"_s, u"Articolo da inserire"_s);
-  set(u"ContabilitaConti_ID"_s, option(u"conto_ID_Predefinito_su_FattureVendita_Generale"_s));
+  set(u"ContabilitaConti_ID"_s, core::CurrentOption(u"conto_ID_Predefinito_su_FattureVendita_Generale"_s));
   set(u"Storico"_s, false);
   set(u"ValoreUnitario"_s, 1);
   set(u"TotaleImponibile"_s, 1);
   set(u"Sconto"_s, 0);
-  set(u"NumeroRiga"_s, option(u"IncrementaNumeroRigaArticoli"_s).toBool() ? listed + 1 : 1);
-  set(u"AliquotaIva"_s, option(u"AliquotaIva"_s));
-  set(u"Iva_Id"_s, option(u"Iva_Id"_s));
+  set(u"NumeroRiga"_s, core::CurrentOption(u"IncrementaNumeroRigaArticoli"_s).toBool() ? listed + 1 : 1);
+  set(u"AliquotaIva"_s, core::CurrentOption(u"AliquotaIva"_s));
+  set(u"Iva_Id"_s, core::CurrentOption(u"Iva_Id"_s));
   set(u"Um"_s, 1);
   set(u"TipoRiga"_s, u"A"_s);
   set(u"ValoreTotale"_s, 1);

@@ -1,6 +1,7 @@
 #include "sales/InvoiceList.h"
 
 #include "contacts/EmailForm.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -219,7 +220,7 @@ void TfrmGrigliaFatture::spdEsportaDocumentoClick() {
   if (q.isEmpty()) return;
   const int number = q.fieldByName(u"Num"_s).asInteger();
   const QDate date = q.fieldByName(u"Data"_s).asDateTime().date();
-  const QString extension = form_DB->TableOpzioni->fieldByName(u"EstensioneEsportazione"_s).asString();
+  const QString extension = core::CurrentOption(u"EstensioneEsportazione"_s).toString();
   core::ExportMode = true;
   core::ExportFileName = InvoiceExportFileName(number, date, extension);
   core::ReportNumber = 8;

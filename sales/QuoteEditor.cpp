@@ -1,5 +1,6 @@
 #include "contacts/CustomerPick.h"
 #include "core/AtomicPost.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -141,7 +142,6 @@ void TfrmPreventivi::SpeedButton34Click() {
 void TfrmPreventivi::spdInserisciDettClick() {
   archive::Query& header = query();
   archive::Query& rows = *form_DB->Table11;
-  archive::Query& options = *form_DB->TableOpzioni;
   const int listed = rows.recordCount();
   const QVariant headerDate = header.fieldByName(u"Data"_s).value();
   rows.append();
@@ -152,12 +152,10 @@ void TfrmPreventivi::spdInserisciDettClick() {
   rows.fieldByName(u"Storico"_s).setAsBoolean(false);
   rows.fieldByName(u"ValoreUnitario"_s).setAsFloat(1);
   rows.fieldByName(u"TotaleImponibile"_s).setAsFloat(1);
-  const bool increment = !options.isEmpty() && options.fieldByName(u"IncrementaNumeroRigaArticoli"_s).asBoolean();
+  const bool increment = core::CurrentOption(u"IncrementaNumeroRigaArticoli"_s).toBool();
   rows.fieldByName(u"NumeroRiga"_s).setAsInteger(increment ? listed + 1 : 1);
-  if (!options.isEmpty()) {
-    rows.fieldByName(u"AliquotaIva"_s).setValue(options.fieldByName(u"AliquotaIva"_s).value());
-    rows.fieldByName(u"Iva_Id"_s).setValue(options.fieldByName(u"Iva_Id"_s).value());
-  }
+  rows.fieldByName(u"AliquotaIva"_s).setValue(core::CurrentOption(u"AliquotaIva"_s));
+  rows.fieldByName(u"Iva_Id"_s).setValue(core::CurrentOption(u"Iva_Id"_s));
   rows.fieldByName(u"Um"_s).setAsFloat(1);
   rows.fieldByName(u"Sconto"_s).setAsFloat(0);
   rows.fieldByName(u"TipoRiga"_s).setAsString(u"A"_s);

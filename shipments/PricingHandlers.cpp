@@ -1,5 +1,6 @@
 #include "shipments/PricingHandlers.h"
 
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "platform/forms/Prompts.h"
 #include "shipments/PricingRows.h"
@@ -68,9 +69,7 @@ void RunCalculator(TfrmModificaSpedizioni& e, Calculator calculator) {
 }
 
 bool PalletNetworkForAll() {
-  archive::Query& options = *form_DB->TableOpzioni;
-  return options.active() && !options.isEmpty() &&
-         options.fieldByName(QStringLiteral("CalcoloEconomicoFennaro")).asBoolean();
+  return core::CurrentOption(QStringLiteral("CalcoloEconomicoFennaro")).toBool();
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ class AccountingTest : public ::testing::Test {
     closeAll();
     archive_.reset();
   }
-  void open() {
-    form_DB->Connessione->open(archive_->connectionString());
+  void open() { open(archive_->connectionString()); }
+  // The data module on the archive of the connection string.
+  void open(const QString& connectionString) {
+    form_DB->Connessione->open(connectionString);
     archive::Query* list = form_DB->TableCercaPrimaNota;
     QString sql = list->sqlText();
     list->setSql(sql.replace(QStringLiteral("SELECT TOP 1 "), QStringLiteral("SELECT ")));

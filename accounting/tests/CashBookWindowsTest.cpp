@@ -11,6 +11,7 @@
 #include "accounting/CashBookPrints.h"
 #include "accounting/ChartOfAccounts.h"
 #include "masterdata/AccountsPick.h"
+#include "sales/tests/TwoWorkstations.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 
@@ -174,6 +175,56 @@ TEST_F(CashBookWindows, ANewMovementIsStoredWithItsKindAndTheAccountPickedOrNot)
   EXPECT_EQ(form_DB->TableCercaPrimaNota->fieldByName(u"Operazione"_s).asString(), u"Pedaggio"_s);
 }
 
+// Each "Aggiungi" after "Indietro" works on a row of its own, and "Annulla"
+// on a new entry drops that row alone.
+TEST_F(CashBookWindows, MovementsAddedOneAfterAnotherAreEachARowAsTypedAndAnnullaDropsOnlyTheNewOne) {
+  Driver l(&list());
+  const QStringList typed = {u"Incasso A 1"_s, u"Incasso A 2"_s, u"Incasso A 3"_s};
+  for (const QString& operation : typed) {
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      EXPECT_EQ(d.text(u"DBEdit2"_s), QString()) << operation.toStdString();
+      EXPECT_EQ(d.text(u"DBEdit3"_s), QString()) << operation.toStdString();
+      d.type(u"DBEdit2"_s, operation);
+      d.type(u"DBEdit3"_s, u"10"_s);
+      d.click(u"spdIndietro"_s);
+    });
+    l.click(u"spdInserisci"_s);
+    ASSERT_EQ(modals.leftOpen(), 0);
+  }
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(u"DBEdit2"_s), QString());
+    prompts.answerYes();
+    d.click(u"spdAnnulla"_s);
+  });
+  l.click(u"spdInserisci"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(u"finanzia"_s), 6);
+  EXPECT_EQ(count(u"finanzia"_s, u"Operazione is null or Operazione = ''"_s), 0);
+  for (const QString& operation : typed)
+    EXPECT_EQ(count(u"finanzia"_s, u"Operazione = '%1' and Entrata = 10"_s.arg(operation)), 1) << operation.toStdString();
+  EXPECT_EQ(label("lblEntrate"), u"130,00"_s);
+  EXPECT_EQ(label("lblTotale"), u"64,50"_s);
+}
+
+// Two workstations entering movements one after another through the list
+// at the same time: every movement is a row of its own, as typed.
+TEST_F(CashBookWindows, TwoWorkstationsEnteringMovementsAtOnceLeaveEachAsARowOfItsOwn) {
+  constexpr int kEach = 15;
+  salestest::RunTwoWorkstations(u"CashBookWorkstation.EntersMovements"_s,
+                                {{u"VELMORA_CASH_BOOK_ARCHIVE"_s, archive_->connectionString()},
+                                 {u"VELMORA_CASH_BOOK_COUNT"_s, QString::number(kEach)}});
+  EXPECT_EQ(count(u"finanzia"_s), 3 + 2 * kEach);
+  EXPECT_EQ(count(u"finanzia"_s, u"Operazione >= 'Incasso P' and Operazione < 'Incasso Q' and Entrata = 10"_s), 2 * kEach);
+  archive::Query typed(&archive_->connection());
+  typed.setSql(u"select Operazione from finanzia where Operazione >= 'Incasso P' and Operazione < 'Incasso Q'"_s);
+  typed.open();
+  QSet<QString> distinct;
+  for (typed.first(); !typed.eof(); typed.next()) distinct.insert(typed.field(0).asString());
+  EXPECT_EQ(distinct.size(), 2 * kEach);
+}
+
 TEST_F(CashBookWindows, DeleteInTheVatBoxClearsRateAndPercentage) {
   exec(u"update finanzia set Iva_Id = (select min(Id) from Iva), AliquotaIva = 22, Corrispettivi = true where Id = 3"_s);
   form_DB->TableIva->requery();
@@ -310,6 +361,37 @@ TEST_F(CashBookWindows, Screenshots) {
   EXPECT_TRUE(Driver(frmArchivioContabilita.get()).screenshot(screenshotPath(u"accounting/chart-menu"_s)));
   frmStampaPrimNota->showModeless();
   EXPECT_TRUE(Driver(frmStampaPrimNota.get()).screenshot(screenshotPath(u"accounting/cashbook-print-menu"_s)));
+}
+
+// One workstation of the test above, in a child process: the movements
+// entered through "Aggiungi", each with a text of this process.
+class CashBookWorkstation : public AccountingTest {
+ protected:
+  void SetUp() override {
+    const QString connection = qEnvironmentVariable("VELMORA_CASH_BOOK_ARCHIVE");
+    if (connection.isEmpty()) GTEST_SKIP() << "runs only as a child of TwoWorkstationsEnteringMovementsAtOnce";
+    open(connection);
+    accounting::RegisterWindows();
+  }
+};
+
+TEST_F(CashBookWorkstation, EntersMovements) {
+  Form5->showModeless();
+  Form5->BitBtn3Click();
+  Driver l(Form5);
+  const QString process = QString::number(QCoreApplication::applicationPid());
+  for (int i = 1; i <= qEnvironmentVariableIntValue("VELMORA_CASH_BOOK_COUNT"); ++i) {
+    const QString operation = u"Incasso P%1 %2"_s.arg(process).arg(i);
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      ASSERT_EQ(d.text(u"DBEdit2"_s), QString());
+      d.type(u"DBEdit2"_s, operation);
+      d.type(u"DBEdit3"_s, u"10"_s);
+      d.click(u"spdIndietro"_s);
+    });
+    l.click(u"spdInserisci"_s);
+    ASSERT_EQ(modals.leftOpen(), 0);
+  }
 }
 
 }  // namespace

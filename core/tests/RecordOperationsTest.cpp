@@ -58,6 +58,51 @@ TEST_F(RecordOperations, NewRowPostedStandsOnItsNewIdentityWithTheSqlUnchanged) 
   EXPECT_TRUE(prompts.messages().empty());
 }
 
+// A query that cannot give the new row back: its SQL on one other row, or a
+// filter that leaves the new row out.
+struct NarrowQuery {
+  const char* name;
+  bool sqlOnOneRow;
+  const char* filter;
+};
+
+void PrintTo(const NarrowQuery& q, std::ostream* os) { *os << q.name; }
+
+class RecordOperationsNarrow : public RecordOperations, public ::testing::WithParamInterface<NarrowQuery> {};
+
+TEST_P(RecordOperationsNarrow, NewRowIsFoundByItsOwnKey) {
+  const int first = idOf(QStringLiteral("Banca A"));
+  archive::Query q(&connection());
+  q.setSql(GetParam().sqlOnOneRow ? QStringLiteral("select * from Bank where Id = %1").arg(first)
+                                  : QStringLiteral("select * from Bank order by Banca"));
+  q.setFilter(QString::fromLatin1(GetParam().filter));
+  q.open();
+  const QStringList sql = q.sql();
+  for (const char* name : {"Banca Nuova", "Banca Seconda"}) {
+    q.setFilter(QString::fromLatin1(GetParam().filter));
+    q.insert();
+    ASSERT_TRUE(PostNewRecord(q, QStringLiteral("Id")));
+    const int key = q.fieldByName(QStringLiteral("Id")).asInteger();
+    EXPECT_NE(key, first) << name;
+    // What the user types next goes to the new row, not to the one before.
+    q.edit();
+    q.fieldByName(QStringLiteral("Banca")).setAsString(QString::fromLatin1(name));
+    q.post();
+    EXPECT_EQ(idOf(QString::fromLatin1(name)), key) << name;
+  }
+  EXPECT_EQ(q.sql(), sql);
+  EXPECT_EQ(stored(QStringLiteral("select Banca from Bank where Id = %1").arg(first)).toString(), QStringLiteral("Banca A"));
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank")).toInt(), 7);
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca is null")).toInt(), 0);
+  EXPECT_TRUE(prompts.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordOperationsCases, RecordOperationsNarrow,
+                         ::testing::Values(NarrowQuery{"SqlOnOneRow", true, ""},
+                                           NarrowQuery{"FilterLeavesItOut", false, "Banca = 'Banca A'"},
+                                           NarrowQuery{"Both", true, "Banca = 'Banca A'"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RecordOperations, NewRowWhoseKeyDoesNotComeBackIsFoundThroughTheIdentity) {
   // The key is computed, so the post cannot fill it in.
   archive::Query view(&connection());

@@ -3,6 +3,7 @@
 // the supplier and the addressee, and all-or-nothing.
 #include "einvoice/ReceivedInvoiceImport.h"
 #include "einvoice/tests/ReceivedInvoiceFixture.h"
+#include "purchases/PurchaseInvoice.h"
 #include "platform/archive/Archive.h"
 
 #include <QDir>
@@ -401,6 +402,49 @@ TEST(ReceivedDocuments, ACreditNoteNamesTheInvoiceItCredits) {
   EXPECT_EQ(t.value(QStringLiteral("select NCFattDataRif from fattura where Id = ") + id).toDate(), QDate(2024, 1, 10));
 }
 
+// The credited purchase shows on the note, is kept while the note names it,
+// and a note left naming a purchase no longer there is linked again by the
+// next import of the file.
+TEST(ReceivedDocuments, ACreditedPurchaseIsShownKeptAndLinkedAgain) {
+  ImportTest t;
+  InvoiceFile s;
+  s.bodies = {InvoiceBody{}, InvoiceBody{}};
+  s.bodies[0].number = QStringLiteral("101");
+  s.bodies[1].type = QStringLiteral("TD04");
+  s.bodies[1].number = QStringLiteral("NC1");
+  s.bodies[1].linked = QStringLiteral(
+      "<DatiFattureCollegate><IdDocumento>101</IdDocumento><Data>2024-03-15</Data></DatiFattureCollegate>");
+  const ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 2u);
+  const int invoice = out.documents[0].id;
+  const QString note = QString::number(out.documents[1].id);
+  EXPECT_EQ(t.value(QStringLiteral("select NCFattNumRifCarico from fattura where Id = ") + note).toString(),
+            QStringLiteral("101"));
+
+  try {
+    purchases::DeletePurchaseInvoice(t.db(), invoice);
+    ADD_FAILURE() << "the credited purchase was deleted";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()),
+              QStringLiteral("Impossibile eliminare la fattura: è richiamata dalla nota di credito N° NC1 del 15/03/2024."));
+  }
+  EXPECT_EQ(t.value(QStringLiteral("select count(*) from fattura where Id = %1").arg(invoice)).toInt(), 1);
+  EXPECT_EQ(t.value(QStringLiteral("select count(*) from Movimenti where Fattura_ID = %1").arg(invoice)).toInt(), 1);
+
+  // The purchase gone without a word (as an older program left it): the
+  // next import brings it back and the note names it again.
+  t.db().execute(QStringLiteral("delete * from Movimenti where Fattura_ID = %1").arg(invoice));
+  t.db().execute(QStringLiteral("delete * from FatturaScadenze where Fattura_ID = %1").arg(invoice));
+  t.db().execute(QStringLiteral("delete * from fattura where Id = %1").arg(invoice));
+  const ImportOutcome again = t.import(XmlOf(s));
+  const QVariant back = t.value(QStringLiteral("select Id from fattura where FattNota = false and NumeroCarico = '101'"));
+  ASSERT_FALSE(back.isNull());
+  EXPECT_EQ(t.value(QStringLiteral("select NCFattIDRif from fattura where Id = ") + note).toInt(), back.toInt());
+  EXPECT_EQ(t.value(QStringLiteral("select count(*) from fattura where NCFattIDRif > 0 and NCFattIDRif not in "
+                                   "(select Id from fattura)")).toInt(),
+            0);
+}
+
 struct PaymentCase {
   const char* name;
   const char* conditions;
@@ -449,9 +493,8 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
     const QString id = QString::number(out.documents[0].id);
     const int expected = c.matched ? mode : fallback;
     EXPECT_EQ(t.value(QStringLiteral("select ModPagamento_Id from fattura where Id = ") + id).toInt(), expected);
-    // Only the first DatiPagamento; the file's due dates stay, and the
-    // totals recomputation refreshes the amounts over the total (60 and 62
-    // become 61 and 61), as a save of the invoice does.
+    // Only the first DatiPagamento, with the file's due dates and amounts
+    // (60 and 62: the supplier is paid what it billed on each date).
     ASSERT_EQ(t.value(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = ") + id).toInt(),
               c.payments);
     EXPECT_EQ(t.value(QStringLiteral("select DataScadenza from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id)
@@ -459,7 +502,7 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
               QDate(2024, 4, 30));
     EXPECT_DOUBLE_EQ(
         t.value(QStringLiteral("select Importo from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id).toDouble(),
-        c.payments == 2 ? 61.0 : 122.0);
+        c.payments == 2 ? 60.0 : 122.0);
     EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select sum(Importo) from FatturaScadenze where Fattura_ID = ") + id).toDouble(),
                      122.0);
     EXPECT_EQ(t.value(QStringLiteral("select ModPagamento_Id from FatturaScadenze where Numero = 1 and Fattura_ID = ") +
@@ -469,6 +512,49 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
     EXPECT_EQ(t.value(QStringLiteral("select Dettagli from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id)
                   .toString(),
               QStringLiteral("RF4"));
+  }
+}
+
+// Unequal instalments stay as the file gives them; a file without
+// DatiPagamento is split by the payment mode.
+TEST(ReceivedPayments, TheFilesInstalmentsStandAndOnlyAFileWithoutThemIsSplitByTheMode) {
+  struct Case {
+    const char* name;
+    QString payments;
+    std::vector<std::pair<QDate, double>> expected;
+  };
+  const Case cases[] = {
+      {"two unequal instalments",
+       QStringLiteral("<DatiPagamento><CondizioniPagamento>TP01</CondizioniPagamento>"
+                      "<DettaglioPagamento><ModalitaPagamento>MP05</ModalitaPagamento>"
+                      "<DataScadenzaPagamento>2025-04-21</DataScadenzaPagamento><ImportoPagamento>100.00</ImportoPagamento>"
+                      "</DettaglioPagamento><DettaglioPagamento><ModalitaPagamento>MP05</ModalitaPagamento>"
+                      "<DataScadenzaPagamento>2025-05-21</DataScadenzaPagamento><ImportoPagamento>22.00</ImportoPagamento>"
+                      "</DettaglioPagamento></DatiPagamento>"),
+       {{QDate(2025, 4, 21), 100.0}, {QDate(2025, 5, 21), 22.0}}},
+      {"no DatiPagamento", QString(), {{QDate(), 61.0}, {QDate(), 61.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportTest t;
+    t.db().execute(QStringLiteral("delete from ModPagamento"));
+    t.db().execute(QStringLiteral("insert into ModPagamento (Descrizione, PA_ModalitaPagamento_Codice, NumeroScadenze, "
+                                  "GG1Scadenza, GG2Scadenza) values ('Bonifico 30 60', 'MP05', 2, 30, 60)"));
+    t.setOption(QStringLiteral("Carico_ModPagamento_Id"), t.value(QStringLiteral("select max(Id) from ModPagamento")));
+    InvoiceFile s;
+    s.bodies[0].payments = c.payments;
+    const ImportOutcome out = t.import(XmlOf(s));
+    ASSERT_EQ(out.documents.size(), 1u);
+    const QString id = QString::number(out.documents[0].id);
+    ASSERT_EQ(t.value(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = ") + id).toInt(),
+              int(c.expected.size()));
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      const QString which = QStringLiteral(" from FatturaScadenze where Numero = %1 and Fattura_ID = %2").arg(i + 1).arg(id);
+      EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select Importo") + which).toDouble(), c.expected[i].second) << i;
+      if (c.expected[i].first.isValid()) {
+        EXPECT_EQ(t.value(QStringLiteral("select DataScadenza") + which).toDate(), c.expected[i].first) << i;
+      }
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "fleet/tests/FleetFixture.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DbGrid.h"
+#include "testsupport/TestSupport.h"
 
 using forms::testkit::Driver;
 
@@ -195,6 +196,65 @@ TEST_F(OwnerDriversTest, TheInstalmentRecordKeepsTheBalanceInStep) {
   });
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+// Another workstation pays or un-pays the instalment (moving the balance)
+// while this one has it open; this one then saves its stale copy with a
+// note or a new amount. The balance ends as the start less what is stored
+// as paid, never moved by a payment that did not happen.
+TEST_F(OwnerDriversTest, AStaleInstalmentSavedAfterAnotherWorkstationsPaymentMovesTheBalanceByWhatIsStored) {
+  struct Case {
+    const char* name;
+    bool paidAtStart;
+    const char* typedAmount;  // nullptr: a note only
+    double balance;
+  };
+  const Case cases[] = {
+      {"paid elsewhere, a note here", false, nullptr, 900},
+      {"paid elsewhere, 130 here", false, "130", 870},
+      {"un-paid elsewhere, a note here", true, nullptr, 1100},
+      {"un-paid elsewhere, 150 here", true, "150", 1100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(QStringLiteral("DELETE FROM PadronciniScadenze"));
+    exec(QStringLiteral("UPDATE Padroncini SET SaldoInizioAnno = 1000 WHERE Id = %1").arg(owner));
+    const int due = addInstalment(100, c.paidAtStart);
+    const QStringList elsewhere = {
+        c.paidAtStart
+            ? QStringLiteral("UPDATE PadronciniScadenze SET Pagato = false, DataPagamento = Null WHERE Id = %1").arg(due)
+            : QStringLiteral("UPDATE PadronciniScadenze SET Pagato = true, DataPagamento = #3/2/2026# WHERE Id = %1")
+                  .arg(due),
+        QStringLiteral("UPDATE Padroncini SET SaldoInizioAnno = SaldoInizioAnno %1 100 WHERE Id = %2")
+            .arg(c.paidAtStart ? QStringLiteral("+") : QStringLiteral("-"))
+            .arg(owner)};
+    onInstalments([&](fleet::TfrmPadronciniDettaglio&, Driver& d) {
+      modals.then([&](forms::Form& f) {
+        Driver s(&f);
+        testsupport::OtherWorkstation other;
+        ASSERT_TRUE(other.start(archive_->connectionString(), elsewhere)) << other.output().toStdString();
+        if (c.typedAmount) {
+          clearBox(s, QStringLiteral("DBEdit4"));
+          s.type(QStringLiteral("DBEdit4"), QString::fromLatin1(c.typedAmount));
+        } else {
+          s.type(QStringLiteral("DBEdit5"), QStringLiteral("nota"));
+        }
+        s.click(QStringLiteral("spdIndietro"));
+        if (f.isVisible()) {
+          // Refused as a conflict: the user was told, nothing more stored.
+          EXPECT_FALSE(prompts.messages().empty());
+          static_cast<MasterRecordForm&>(f).modified = false;
+          f.close();
+        }
+      });
+      d.click(QStringLiteral("spdAvantiDett"));
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    const bool paid = stored(QStringLiteral("select Pagato from PadronciniScadenze where Id = %1").arg(due)).toBool();
+    const double amount = number(QStringLiteral("select Importo from PadronciniScadenze where Id = %1").arg(due));
+    EXPECT_DOUBLE_EQ(balance(), 1000 + (c.paidAtStart ? 100 : 0) - (paid ? amount : 0));
+    EXPECT_DOUBLE_EQ(balance(), c.balance);
+  }
 }
 
 TEST_F(OwnerDriversTest, DeletingAPaidInstalmentPutsItBackAndARefusedBalanceLeavesItAsItWas) {

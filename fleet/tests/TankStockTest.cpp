@@ -10,6 +10,7 @@
 #include "fleet/TankStock.h"
 #include "fleet/Tanks.h"
 #include "fleet/tests/FleetFixture.h"
+#include "testsupport/TestSupport.h"
 
 using forms::testkit::Driver;
 
@@ -112,6 +113,25 @@ TEST_F(TankStockTest, AnUnchangedLoadLeavesTheTankRowAndAStockMayGoBelowZero) {
   EXPECT_TRUE(fleet::SaveTankLoad(*form_DB->TableCisterneCarico, *form_DB->TableCisterne));
   EXPECT_EQ(number(QStringLiteral("select Importo from CisterneCarico where ID = %1").arg(load)), 120);
   EXPECT_TRUE(prompts.messages().empty());
+}
+
+// Another workstation changes the load's litres (and the stock with them)
+// while this one shows the load as it was; this one's save of another field
+// leaves the stock as the stored litres say.
+TEST_F(TankStockTest, AStaleLoadSavedAfterAnotherWorkstationsChangeMovesTheStockByWhatIsStored) {
+  const int load = addLoad(300);
+  fleet::ShowLoadsOf(tank);
+  ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+      archive_->connectionString(),
+      {QStringLiteral("UPDATE CisterneCarico SET Litri = 400 WHERE ID = %1").arg(load),
+       QStringLiteral("UPDATE Cisterne SET Litri = Litri + 100 WHERE Id = %1").arg(tank)}));
+  form_DB->TableCisterneCarico->edit();
+  form_DB->TableCisterneCarico->fieldByName(QStringLiteral("Importo")).setAsFloat(120);
+  EXPECT_TRUE(fleet::SaveTankLoad(*form_DB->TableCisterneCarico, *form_DB->TableCisterne));
+  EXPECT_EQ(loadLitres(load), 400);
+  EXPECT_EQ(stock(), 1100);
+  fleet::DeleteTankLoad(*form_DB->TableCisterneCarico, *form_DB->TableCisterne);
+  EXPECT_EQ(stock(), 700);
 }
 
 TEST_F(TankStockTest, ARefusedStockUpdateLeavesTheLoadAsStoredBefore) {

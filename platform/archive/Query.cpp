@@ -4,6 +4,7 @@
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/Collation.h"
 #include "platform/archive/ConnectionImpl.h"
+#include "platform/archive/KeptRow.h"
 #include "platform/archive/TopTies.h"
 
 #include <algorithm>
@@ -994,6 +995,44 @@ bool RefreshRecord(Query& query, const QString& keyField) {
   d->notifyDataSet();
   if (query.afterScroll) query.afterScroll(query);
   return false;
+}
+
+bool RequeryKeepingRow(Query& query, const QString& keyField) {
+  Query::Impl* d = query.impl();
+  d->requireActive();
+  d->checkBrowseMode();
+  const int keyIndex = d->findColumn(keyField);
+  if (keyIndex < 0) throw ArchiveError(QStringLiteral("Campo '%1' non trovato.").arg(keyField), query.sqlText());
+  // The current row's cells, their text and data copied out of the arena
+  // that the requery empties.
+  std::vector<Cell> kept;
+  std::vector<QByteArray> keptData;
+  QVariant key;
+  if (const Cell* row = d->currentCells(); row && !row[keyIndex].isNull()) {
+    key = cellToVariant(row[keyIndex], d->columns[std::size_t(keyIndex)].kind);
+    kept.assign(row, row + d->columnCount());
+    keptData.resize(kept.size());
+    for (std::size_t c = 0; c < kept.size(); ++c)
+      if (kept[c].type == CellType::Text || kept[c].type == CellType::Blob) keptData[c] = kept[c].bytes();
+  }
+  const int columnsBefore = d->columnCount();
+  query.requery();
+  if (kept.empty()) return false;
+  if (query.locate(keyField, key)) return true;
+  if (d->columnCount() != columnsBefore) return false;
+  const int record = d->newRecord();
+  Cell* cells = d->recordCells(record);
+  for (std::size_t c = 0; c < kept.size(); ++c) {
+    if (kept[c].type == CellType::Text) cells[c] = d->arena.text(keptData[c].constData(), std::size_t(keptData[c].size()));
+    else if (kept[c].type == CellType::Blob) cells[c] = d->arena.blob(keptData[c].constData(), std::size_t(keptData[c].size()));
+    else cells[c] = kept[c];
+  }
+  d->order.push_back(record);
+  d->view.push_back(record);
+  d->viewPositionValid = false;
+  d->notifyDataSet();
+  d->moveTo(int(d->view.size()) - 1);
+  return true;
 }
 
 }  // namespace archive

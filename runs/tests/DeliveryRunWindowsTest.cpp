@@ -91,6 +91,30 @@ TEST_F(RunWindowsTest, IndietroWithAnEmptyCodeKeepsTheEditorOpenWithTheFocusInTh
   EXPECT_EQ(prompter.lastCaption(), u"Messaggio di errore"_s);
 }
 
+// A cost the run cannot take is refused with a word, the negative one too:
+// the editor stays open and the stored cost is kept.
+TEST_F(RunWindowsTest, ACostBelowZeroOrNotANumberIsRefusedWithAMessage) {
+  const int run = addRun(u"5"_s);
+  exec(u"UPDATE DistinteUscita SET CostoPadroncino = 100 WHERE Id = %1"_s.arg(run));
+  for (const QString& typed : {u"-50"_s, u"abc"_s}) {
+    SCOPED_TRACE(typed.toStdString());
+    const std::size_t told = prompter.messages().size();
+    bool stillOpen = false;
+    openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+      retype(d, u"DBEdit3"_s, typed);
+      d.click(u"spdIndietro"_s);
+      forms::testkit::settle();
+      stillOpen = editor.isVisible();
+      editor.modified = false;
+      form_DB->TableDistinteUscita->cancel();
+      editor.close();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_GT(prompter.messages().size(), told);
+    EXPECT_DOUBLE_EQ(stored(u"select CostoPadroncino from DistinteUscita where Id = %1"_s.arg(run)).toDouble(), 100);
+  }
+}
+
 TEST_F(RunWindowsTest, AnnullaLeavesNoRunAndNoRowsAndAsksOnce) {
   addShipment(u"A"_s);
   modals.then([&](forms::Form& f) {
