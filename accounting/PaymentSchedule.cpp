@@ -1,5 +1,6 @@
 #include "accounting/PaymentSchedule.h"
 
+#include "core/FilterConditions.h"
 #include "core/SqlText.h"
 
 #include <QStringList>
@@ -41,8 +42,7 @@ void addLike(QStringList& conditions, const QString& field, const QString& text)
 }
 
 void addDate(QStringList& conditions, const QString& comparison, const QString& text) {
-  const QString date = text.trimmed();
-  if (date.size() == 10) conditions << u"DataScadenza "_s + comparison + u" #"_s + date + u"#"_s;
+  if (const QString date = core::DateCondition(u"DataScadenza"_s, comparison, text); !date.isEmpty()) conditions << date;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "contacts/CalendarLogic.h"
 
+#include "core/FilterConditions.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -30,7 +31,8 @@ QString CalendarFilterText(const CalendarFilterBoxes& b) {
     const QString from = b.fromText.trimmed();
     const QString to = b.toText.trimmed();
     if (from.size() == 10) parts << QStringLiteral("Data >= #") + from + u'#';
-    if (to.size() == 10) parts << QStringLiteral("Data <= #") + to + QStringLiteral(" 23.59.59#");
+    if (const QString last = core::DateCondition(QStringLiteral("Data"), QStringLiteral("<="), to); !last.isEmpty())
+      parts << last;
   }
   return parts.join(QStringLiteral(" and "));
 }

@@ -170,9 +170,10 @@ void LoadCustomerDetailQueries(int customerId) {
   QString returnsPeriod = bordereauPeriod;
   if (core::HistoricView) {
     const QString from = core::DateToSqlText(core::HistoricFromText);
-    const QString to = core::DateToSqlText(core::HistoricToText);
-    bordereauPeriod = QStringLiteral(" and Borderau.Data >=#%1# and Borderau.Data <=#%2#").arg(from, to);
-    returnsPeriod = QStringLiteral(" and Data >=#%1# and Data <=#%2#").arg(from, to);
+    bordereauPeriod = QStringLiteral(" and Borderau.Data >=#%1# and ").arg(from) +
+                      core::UpToDayCondition(QStringLiteral("Borderau.Data"), core::HistoricToText);
+    returnsPeriod = QStringLiteral(" and Data >=#%1# and ").arg(from) +
+                    core::UpToDayCondition(QStringLiteral("Data"), core::HistoricToText);
   }
   const QString k = QString::number(customerId);
   const std::pair<archive::Query*, QString> queries[] = {

@@ -25,6 +25,7 @@ QString DateCondition(const QString& field, const QString& op, const QString& ty
   if (text.size() != 10) return {};
   const std::optional<QDate> date = regional::parseDate(text);
   if (!date || !date->isValid()) return {};
+  if (op == u"<=") return UpToDayCondition(field, *date, DateLiteral::Filter);
   return field + u' ' + op + QStringLiteral(" #") + regional::formatDate(*date) + u'#';
 }
 

@@ -13,7 +13,8 @@ namespace core {
 // that matches nothing when the text is no whole number.
 QString WholeNumberCondition(const QString& field, const QString& typed);
 // field op #dd/mm/yyyy# for a complete valid date (day/month/year, as the
-// date boxes show it); "" otherwise.
+// date boxes show it); "" otherwise. A "<=" takes the whole of that day
+// (UpToDayCondition).
 QString DateCondition(const QString& field, const QString& op, const QString& typed);
 // field like 'text*' (apostrophes doubled): the field begins with the text;
 // "" for an empty box or "*".

@@ -28,4 +28,18 @@ QString DateToSqlText(const QString& dateText) {
   return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
 }
 
+QString UpToDayCondition(const QString& field, const QDate& to, DateLiteral literal) {
+  // The archive stores times to the second: its last second closes the day.
+  const QString day = literal == DateLiteral::Sql
+                          ? QStringLiteral("%1/%2/%3").arg(to.month()).arg(to.day()).arg(to.year())
+                          : regional::formatDate(to);
+  return field + QStringLiteral(" <= #") + day + QStringLiteral(" 23.59.59#");
+}
+
+QString UpToDayCondition(const QString& field, const QString& dateText) {
+  const auto value = regional::parseDateTime(dateText);
+  if (!value) throw ConversionError(QStringLiteral("'%1' non è una data valida").arg(dateText));
+  return UpToDayCondition(field, value->date(), DateLiteral::Sql);
+}
+
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
+#include "core/SqlText.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -28,7 +29,8 @@ double RunCostsOfPeriod(archive::Connection& connection, int ownerDriverId, cons
   sum.setSql(QStringLiteral("SELECT Sum(DistinteUscita.CostoPadroncino) AS SommaPadroncino FROM DistinteUscita Where "
                             "DistinteUscita.Padroncino_id=") +
              QString::number(ownerDriverId) + QStringLiteral(" and DistinteUscita.Data>=#") + sqlDate(from) +
-             QStringLiteral("# and DistinteUscita.Data<=#") + sqlDate(to) + QStringLiteral("#"));
+             QStringLiteral("# and ") +
+             core::UpToDayCondition(QStringLiteral("DistinteUscita.Data"), to, core::DateLiteral::Sql));
   sum.open();
   return sum.isEmpty() ? 0.0 : sum.field(0).asFloat();
 }

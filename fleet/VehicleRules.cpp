@@ -4,6 +4,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
+#include "core/FilterConditions.h"
 #include "core/RecordOperations.h"
 #include "core/SqlText.h"
 #include "fleet/TankStock.h"
@@ -36,15 +37,9 @@ void addText(QString& filter, const QString& field, const QString& text) {
 }
 
 void addDate(QString& filter, const QString& op, const QString& text) {
-  const QString date = text.trimmed();
-  if (date.size() != 10) return;
-  QString sqlDate;
-  try {
-    sqlDate = core::DateToSqlText(date);
-  } catch (const std::exception&) {
-    return;
-  }
-  addCondition(filter, QStringLiteral("DataImmatricolazione ") + op + QStringLiteral(" #") + sqlDate + u'#');
+  // A list's filter reads its dates in the regional form.
+  const QString date = core::DateCondition(QStringLiteral("DataImmatricolazione"), op, text);
+  if (!date.isEmpty()) addCondition(filter, date);
 }
 
 }  // namespace

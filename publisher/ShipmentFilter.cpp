@@ -36,7 +36,7 @@ QString ShipmentFilterStatement(const ShipmentFilterInput& input) {
   if (const auto from = completeDate(input.fromDate))
     sql += connector() + u"Data_Bolla_Fattura >= #"_s + core::DateToSqlText(*from) + u"#"_s;
   if (const auto to = completeDate(input.toDate))
-    sql += connector() + u"Data_Bolla_Fattura <= #"_s + core::DateToSqlText(*to) + u" 23.59.59#"_s;
+    sql += connector() + core::UpToDayCondition(u"Data_Bolla_Fattura"_s, *to);
   if (input.customerId) sql += connector() + u"Cliente_ID = "_s + QString::number(*input.customerId);
   return sql;
 }

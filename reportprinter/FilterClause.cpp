@@ -1,6 +1,7 @@
 #include "reportprinter/FilterClause.h"
 
 #include "core/Errors.h"
+#include "core/SqlText.h"
 #include "platform/regional/Regional.h"
 
 #include <QRegularExpression>
@@ -55,8 +56,12 @@ QString FilterDateText(const QString& typed) {
 
 namespace {
 
-QString condition(FilterType type, const QString& value, bool from) {
-  const QString op = from ? QStringLiteral("] >= ") : QStringLiteral("] <= ");
+QString condition(const QString& field, FilterType type, const QString& value, bool from) {
+  // A "to" date typed without a time takes the whole of its day.
+  if (type == FilterType::Date && !from && !value.trimmed().contains(u' '))
+    if (const std::optional<QDate> day = regional::parseDate(value.trimmed()))
+      return core::UpToDayCondition(u'[' + field + u']', *day, core::DateLiteral::Sql);
+  const QString op = u'[' + field + (from ? QStringLiteral("] >= ") : QStringLiteral("] <= "));
   switch (type) {
     case FilterType::Text:
       // The archive reads a statement up to its first NUL: one inside a
@@ -68,7 +73,8 @@ QString condition(FilterType type, const QString& value, bool from) {
       return op + u'\'' + value + u'\'';
     case FilterType::Number: return op + FilterNumberText(value);
     case FilterType::Date: return op + u'#' + FilterDateText(value) + u'#';
-    case FilterType::Boolean: return value == u"Si" ? QStringLiteral("] = True") : QStringLiteral("] = False");
+    case FilterType::Boolean:
+      return u'[' + field + (value == u"Si" ? QStringLiteral("] = True") : QStringLiteral("] = False"));
   }
   return {};
 }
@@ -83,20 +89,20 @@ void FilterBuilder::add(const QString& field, FilterType type, const QString& fr
   to.replace(QStringLiteral("'"), QStringLiteral("''"));
   // Both conditions are made before anything changes, so that a value that
   // does not convert leaves the clause as it was.
-  const QString fromCondition = from.isEmpty() ? QString() : condition(type, from, true);
-  const QString toCondition = to.isEmpty() ? QString() : condition(type, to, false);
+  const QString fromCondition = from.isEmpty() ? QString() : condition(field, type, from, true);
+  const QString toCondition = to.isEmpty() ? QString() : condition(field, type, to, false);
   const QString join = andTicked ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
 
   if (!description_.isEmpty()) description_ += andTicked ? QStringLiteral(" e ") : QStringLiteral(" o ");
   if (!from.isEmpty()) {
-    clause_ += (clause_.isEmpty() ? QStringLiteral(" Where ") : join) + u'[' + field + fromCondition;
+    clause_ += (clause_.isEmpty() ? QStringLiteral(" Where ") : join) + fromCondition;
     description_ += QStringLiteral(" Da ") + from;
   }
   if (!to.isEmpty()) {
     QString word;
     if (!from.isEmpty()) word = QStringLiteral(" AND ");  // the other end of the same range
     else word = clause_.isEmpty() ? QStringLiteral(" Where ") : join;
-    clause_ += word + u'[' + field + toCondition;
+    clause_ += word + toCondition;
     description_ += QStringLiteral(" fino a ") + to;
   }
 }

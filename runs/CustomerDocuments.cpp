@@ -435,8 +435,8 @@ void LoadPickupOrders(int customerId) {
   QString period = QStringLiteral(" and Storico=false");
   if (core::HistoricView)
     period = QStringLiteral(" and Spedizioni.Data_Bolla_Fattura >=#") + core::DateToSqlText(core::HistoricFromText) +
-             QStringLiteral("# and Spedizioni.Data_Bolla_Fattura <=#") + core::DateToSqlText(core::HistoricToText) +
-             QStringLiteral("#");
+             QStringLiteral("# and ") +
+             core::UpToDayCondition(QStringLiteral("Spedizioni.Data_Bolla_Fattura"), core::HistoricToText);
   reopen(*form_DB->TableSpedizioni, QStringLiteral("select * from Spedizioni where Cliente_id = ") +
                                         QString::number(customerId) + QStringLiteral(" and OrdineRitiro = true") +
                                         period + QStringLiteral(" order by Data_Bolla_Fattura Desc, Codice asc"));

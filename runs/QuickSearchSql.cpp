@@ -25,8 +25,8 @@ QuickSearchSql BuildQuickSearchSql(const QuickSearchBoxes& b, bool historic, con
                                    const QString& historicTo) {
   QString where = historic ? QStringLiteral("Where Spedizioni.Data_Bolla_Fattura >=#") +
                                  core::DateToSqlText(historicFrom) +
-                                 QStringLiteral("# and Spedizioni.Data_Bolla_Fattura <=#") +
-                                 core::DateToSqlText(historicTo) + QStringLiteral("#")
+                                 QStringLiteral("# and ") +
+                                 core::UpToDayCondition(QStringLiteral("Spedizioni.Data_Bolla_Fattura"), historicTo)
                            : QStringLiteral("Where Spedizioni.Storico=false");
   const auto like = [&where](const QString& box, const char* column) {
     if (filled(box))
@@ -48,14 +48,11 @@ QuickSearchSql BuildQuickSearchSql(const QuickSearchBoxes& b, bool historic, con
   }
   if (filled(b.barcode))
     where += QStringLiteral(" and Spedizioni.CodiceBarre = '") + core::SqlLikePattern(b.barcode) + QStringLiteral("'");
-  const auto bound = [&where](const QString& box, const char* op) {
-    const QString date = box.trimmed();
-    if (date.size() == 10)
-      where += QStringLiteral(" and DataConsegna ") + QString::fromLatin1(op) + QStringLiteral(" #") +
-               core::DateToSqlText(date) + QStringLiteral("#");
-  };
-  bound(b.deliveredFrom, ">=");
-  bound(b.deliveredTo, "<=");
+  const QString deliveredFrom = b.deliveredFrom.trimmed(), deliveredTo = b.deliveredTo.trimmed();
+  if (deliveredFrom.size() == 10)
+    where += QStringLiteral(" and DataConsegna >= #") + core::DateToSqlText(deliveredFrom) + u'#';
+  if (deliveredTo.size() == 10)
+    where += QStringLiteral(" and ") + core::UpToDayCondition(QStringLiteral("DataConsegna"), deliveredTo);
   return {kColumns + where, QString()};
 }
 

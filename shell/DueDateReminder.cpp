@@ -31,8 +31,11 @@ struct Column {
   int width;
 };
 
+// The statement up to its due-date column, the column (due until today,
+// the whole of today), the rest.
 struct Reminder {
   const char16_t* sqlBeforeToday;
+  const char16_t* dueField;
   const char16_t* sqlAfterToday;
   std::vector<Column> columns;
   bool alwaysHeaded;
@@ -44,9 +47,8 @@ const std::vector<Reminder>& reminders() {
        u"IdeScadenza, FatturaScadenze.Importo, FatturaScadenze.Note,  Fornitor.Fornitore, ModPagamento.Descrizione as "
        u"ModoPagamento, Clienti.NominativoVisualizzato as Cliente FROM ((FatturaScadenze LEFT JOIN ModPagamento ON "
        u"FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN Clienti ON FatturaScadenze.Cliente_id = "
-       u"Clienti.Id) LEFT JOIN Fornitor ON FatturaScadenze.Fornitore_id = Fornitor.Id Where DataPagamento is null and "
-       u"DataScadenza <=#",
-       u"# ORDER BY FatturaScadenze.DataScadenza, FatturaScadenze.Operazione",
+       u"Clienti.Id) LEFT JOIN Fornitor ON FatturaScadenze.Fornitore_id = Fornitor.Id Where DataPagamento is null and ",
+       u"DataScadenza", u" ORDER BY FatturaScadenze.DataScadenza, FatturaScadenze.Operazione",
        {{u"Data Scadenza", u"DataScadenza", Cell::Date, 85},
         {u"Operazione", u"Operazione", Cell::Text, 253},
         {u"Cliente", u"Cliente", Cell::Text, 142},
@@ -60,8 +62,8 @@ const std::vector<Reminder>& reminders() {
       {u"SELECT Vetture.Targa, Veicoli.Descrizione as Veicolo,VettureScadenze.Note, VettureScadenze.DataScadenza, "
        u"VettureScadenze.Descrizione as Operazione, VettureScadenze.Id as IdeScadenza FROM VettureScadenze INNER JOIN "
        u"(Vetture LEFT JOIN Veicoli ON Vetture.Veicolo_ID = Veicoli.Id) ON VettureScadenze.Vettura_ID = Vetture.ID "
-       u"Where VettureScadenze.Validato = false and  VettureScadenze.DataAvviso <=#",
-       u"# ORDER BY DataScadenza, VettureScadenze.Descrizione",
+       u"Where VettureScadenze.Validato = false and  ",
+       u"VettureScadenze.DataAvviso", u" ORDER BY DataScadenza, VettureScadenze.Descrizione",
        {{u"Data Scadenza", u"DataScadenza", Cell::Date, 85},
         {u"Operazione", u"Operazione", Cell::Text, 251},
         {u"Veicolo", u"Veicolo", Cell::Text, 220},
@@ -71,9 +73,8 @@ const std::vector<Reminder>& reminders() {
        false},
       {u"SELECT Personale.Personale, PersonaleScadenze.Note, PersonaleScadenze.DataScadenza, "
        u"PersonaleScadenze.Descrizione as Operazione, PersonaleScadenze.Id as IdeScadenza FROM PersonaleScadenze INNER "
-       u"JOIN Personale ON PersonaleScadenze.Personale_ID = Personale.ID Where PersonaleScadenze.Validato = false and "
-       u"PersonaleScadenze.DataAvviso <=#",
-       u"# ORDER BY DataScadenza, PersonaleScadenze.Descrizione",
+       u"JOIN Personale ON PersonaleScadenze.Personale_ID = Personale.ID Where PersonaleScadenze.Validato = false and ",
+       u"PersonaleScadenze.DataAvviso", u" ORDER BY DataScadenza, PersonaleScadenze.Descrizione",
        {{u"Data Scadenza", u"DataScadenza", Cell::Date, 85},
         {u"Operazione", u"Operazione", Cell::Text, 366},
         {u"Personale", u"Personale", Cell::Text, 194},
@@ -81,8 +82,8 @@ const std::vector<Reminder>& reminders() {
         {u"id_scad", u"IdeScadenza", Cell::Id, 2}},
        false},
       {u"SELECT Calendario.Data, Calendario.Personale, Calendario.Cliente, Calendario.TipologiaCalendario, "
-       u"Calendario.Note, Calendario.Id FROM Calendario  Where Conclusa=false and DataAvviso <=#",
-       u"# ORDER BY Calendario.DataAvviso",
+       u"Calendario.Note, Calendario.Id FROM Calendario  Where Conclusa=false and ",
+       u"DataAvviso", u" ORDER BY Calendario.DataAvviso",
        {{u"Data", u"Data", Cell::Date, 85},
         {u"Tipologia", u"TipologiaCalendario", Cell::Text, 169},
         {u"Cliente", u"Cliente", Cell::Text, 176},
@@ -217,13 +218,14 @@ void TfrmPromemoriaScadenze::StringGrid5DblClick(int row) {
 }
 
 bool FillDueDateReminder(archive::Connection& connection, const QDate& today, TfrmPromemoriaScadenze& form) {
-  const QString todayText = core::DateToSqlText(regional::formatDate(today));
   forms::StringGrid* grids[] = {form.StringGrid1, form.StringGrid2, form.StringGrid4, form.StringGrid5};
   archive::Query q(&connection);
   bool any = false;
   for (std::size_t i = 0; i < reminders().size(); ++i) {
     const Reminder& r = reminders()[i];
-    q.setSql(QString::fromUtf16(r.sqlBeforeToday) + todayText + QString::fromUtf16(r.sqlAfterToday));
+    q.setSql(QString::fromUtf16(r.sqlBeforeToday) +
+             core::UpToDayCondition(QString::fromUtf16(r.dueField), today, core::DateLiteral::Sql) +
+             QString::fromUtf16(r.sqlAfterToday));
     q.open();
     const bool found = !q.isEmpty();
     any = any || found;

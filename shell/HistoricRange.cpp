@@ -1,5 +1,6 @@
 #include "shell/HistoricRange.h"
 
+#include "core/SqlText.h"
 #include "platform/regional/Regional.h"
 
 using namespace Qt::StringLiterals;
@@ -29,8 +30,8 @@ std::optional<HistoricRange> BuildHistoricWhere(const QString& fromText, const Q
   const auto to = complete(toText);
   if (!from || !to) return std::nullopt;
   const auto mdy = [](const QDate& d) { return u"%1/%2/%3"_s.arg(d.month()).arg(d.day()).arg(d.year()); };
-  return HistoricRange{u"WHERE "_s + field + u" >= #"_s + mdy(*from) + u"# AND "_s + field + u" <= #"_s + mdy(*to) +
-                           u" 23.59.59#"_s,
+  return HistoricRange{u"WHERE "_s + field + u" >= #"_s + mdy(*from) + u"# AND "_s +
+                           core::UpToDayCondition(field, *to, core::DateLiteral::Sql),
                        from->year() != to->year()};
 }
 

@@ -103,8 +103,8 @@ QString HistoricCashBookSql(const QString& fromText, const QString& toText) {
          u"finanzia.Fornitore_id = Fornitor.Id) LEFT JOIN ModPagamento ON finanzia.ModPagamento_Id = ModPagamento.id) "
          u"LEFT JOIN Bank ON finanzia.Banca_ID = Bank.Id) LEFT JOIN TipologiaPrimaNota ON finanzia.Tipologia_ID = "
          u"TipologiaPrimaNota.Id"_s +
-         u" Where finanzia.Data >= #"_s + core::DateToSqlText(fromText) + u"# AND finanzia.Data <= #"_s +
-         core::DateToSqlText(toText) + u" 23.59.59#"_s + u" order by finanzia.Data desc, finanzia.Operazione"_s;
+         u" Where finanzia.Data >= #"_s + core::DateToSqlText(fromText) + u"# AND "_s +
+         core::UpToDayCondition(u"finanzia.Data"_s, toText) + u" order by finanzia.Data desc, finanzia.Operazione"_s;
 }
 
 namespace {

@@ -23,7 +23,7 @@ TEST(ScheduleFilterText, TheBoxesConditionsInTheirOrder) {
       {{}, QString()},
       {{.fromDue = u"  /  /    "_s, .toDue = u"  /  /    "_s}, QString()},
       {{.fromDue = u"01/03/2026"_s, .toDue = u"31/03/2026"_s},
-       u"DataScadenza >= #01/03/2026# and DataScadenza <= #31/03/2026#"_s},
+       u"DataScadenza >= #01/03/2026# and DataScadenza <= #31/03/2026 23.59.59#"_s},
       {{.fromDue = u"01/03/20  "_s}, QString()},
       {{.customer = u"D'Am"_s, .supplier = u"*"_s}, u"Cliente like 'D''Am*'"_s},
       {{.paymentMode = u"Bon"_s, .details = u"CRO"_s, .iban = u"IT"_s, .documentNumber = u"15"_s, .series = u"A"_s},

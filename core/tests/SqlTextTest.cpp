@@ -1,5 +1,9 @@
 #include "core/Errors.h"
+#include "core/FilterConditions.h"
 #include "core/SqlText.h"
+#include "platform/archive/Archive.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/TempArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -38,5 +42,36 @@ TEST(SqlText, DateToSqlTextWritesMonthDayYearWithoutLeadingZeros) {
 TEST(SqlText, DateToSqlTextRefusesTextThatIsNoDate) {
   for (const char* bad : {"", "31/02/2024", "2024-03-05", "domani"}) {
     EXPECT_THROW(DateToSqlText(bad), ConversionError) << bad;
+  }
+}
+
+// The last day of a range counts whole: rows of 31/12/2027 at midnight, at
+// 18:00 and at 23:59:59 are in, the first moment of the next day is out, in
+// a statement and in a list's filter alike.
+TEST(SqlText, AToDateTakesTheWholeOfItsLastDay) {
+  testsupport::TempArchive archive;
+  archive::Connection& c = archive.connection();
+  for (const char* moment : {"12/30/2027 9:00:00", "12/31/2027", "12/31/2027 18:00:00", "12/31/2027 23:59:59",
+                             "1/1/2028"})
+    c.execute(QStringLiteral("insert into finanzia (Data, Operazione) values (#%1#, 'x')").arg(QLatin1String(moment)));
+  const QDate last(2027, 12, 31);
+  const auto rows = [&](const QString& where) {
+    return testsupport::StoredValue(c, QStringLiteral("select count(*) from finanzia where ") + where).toInt();
+  };
+  EXPECT_EQ(rows(UpToDayCondition(QStringLiteral("Data"), last, DateLiteral::Sql)), 4);
+  EXPECT_EQ(rows(UpToDayCondition(QStringLiteral("Data"), QStringLiteral("31/12/2027"))), 4);
+  EXPECT_EQ(rows(QStringLiteral("Data >= #12/31/2027# and ") +
+                 UpToDayCondition(QStringLiteral("Data"), QStringLiteral("31/12/2027"))),
+            3);
+  for (const QString& filter :
+       {UpToDayCondition(QStringLiteral("Data"), last, DateLiteral::Filter),
+        JoinConditions({DateCondition(QStringLiteral("Data"), QStringLiteral(">="), QStringLiteral("31/12/2027")),
+                        DateCondition(QStringLiteral("Data"), QStringLiteral("<="), QStringLiteral("31/12/2027"))})}) {
+    archive::Query q(&c);
+    q.setSql(QStringLiteral("select * from finanzia"));
+    q.open();
+    q.setFilter(filter);
+    q.setFiltered(true);
+    EXPECT_EQ(q.recordCount(), filter.contains(u">=") ? 3 : 4) << filter.toStdString();
   }
 }

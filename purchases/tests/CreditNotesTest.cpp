@@ -26,8 +26,8 @@ TEST(SupplierCreditNoteFilter, FilledBoxesOnlyJoinedInOrder) {
       {{"D'A", "", "", "", "", "", 0}, "NumeroCarico like 'D''A*'"},
       {{"", "", "", "", "", "", 7}, "Fornitore_ID = 7"},
       {{"NC", " 12 ", "01/02/2024", "29/02/2024", "", "31/03/2024", 0},
-       "NumeroCarico like 'NC*' and ProgressivoCarico = 12 and Data >= #01/02/2024# and Data <= #29/02/2024# and "
-       "DataRegistrazione <= #31/03/2024#"},
+       "NumeroCarico like 'NC*' and ProgressivoCarico = 12 and Data >= #01/02/2024# and Data <= #29/02/2024 23.59.59# and "
+       "DataRegistrazione <= #31/03/2024 23.59.59#"},
       {{"", "", "", "", "01/01/2024", "", 3}, "DataRegistrazione >= #01/01/2024# and Fornitore_ID = 3"},
   };
   for (const auto& c : cases)

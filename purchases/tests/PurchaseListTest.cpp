@@ -66,7 +66,7 @@ TEST(PurchaseListFilter, BoxesAddConditionsOnlyWhenFilled) {
       {{}, {}, {}, {}, {}},
       {QStringLiteral("*"), QStringLiteral("  /  /    "), QStringLiteral("12/03/20  "), QStringLiteral("*"), {}},
       {QStringLiteral("A1"), QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"), QStringLiteral("Gomme"),
-       QStringLiteral("NumeroCarico like 'A1*' and Data >= #01/02/2024# and Data <= #29/02/2024# and Fornitore like 'Gomme*'")},
+       QStringLiteral("NumeroCarico like 'A1*' and Data >= #01/02/2024# and Data <= #29/02/2024 23.59.59# and Fornitore like 'Gomme*'")},
       {{}, {}, {}, QStringLiteral("L'Aquila"), QStringLiteral("Fornitore like 'L''Aquila*'")},
   };
   for (const auto& c : cases) EXPECT_EQ(PurchaseInvoiceFilter(c.number, c.from, c.to, c.supplier), c.filter);

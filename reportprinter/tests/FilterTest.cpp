@@ -56,6 +56,8 @@ TEST(FilterClause, AdditionsBuildTheWhereClause) {
        " Where [Importo] >= 5 AND [Importo] <= 0", " Da 5 OR 1=1 fino a abc"},
       {"dates month first with the time", {{"Data", FilterType::Date, "15/03/2024", "31/03/2024 18:30:05", true}},
        " Where [Data] >= #3/15/2024 0.0.0# AND [Data] <= #3/31/2024 18.30.5#", " Da 15/03/2024 fino a 31/03/2024 18:30:05"},
+      {"a to date without a time takes its whole day", {{"Data", FilterType::Date, "15/03/2024", "31/03/2024", true}},
+       " Where [Data] >= #3/15/2024 0.0.0# AND [Data] <= #3/31/2024 23.59.59#", " Da 15/03/2024 fino a 31/03/2024"},
       {"yes/no: only Si is True", {{"Pagato", FilterType::Boolean, "Si", "si", true}},
        " Where [Pagato] = True AND [Pagato] = False", " Da Si fino a si"},
       {"a second field joined by the tick's state at its addition",

@@ -20,7 +20,7 @@ QString where(const QuickSearchBoxes& boxes, bool historic = false) {
 TEST(QuickSearchSql, EmptyBoxesListTheCurrentShipmentsOrTheHistoricRange) {
   EXPECT_EQ(where({}), QStringLiteral("Where Spedizioni.Storico=false"));
   EXPECT_EQ(where({}, true), QStringLiteral("Where Spedizioni.Data_Bolla_Fattura >=#1/1/2025# and "
-                                            "Spedizioni.Data_Bolla_Fattura <=#12/31/2025#"));
+                                            "Spedizioni.Data_Bolla_Fattura <= #12/31/2025 23.59.59#"));
   const runs::QuickSearchSql s = BuildQuickSearchSql({}, false, {}, {});
   EXPECT_TRUE(s.sql.contains(QStringLiteral("LEFT JOIN Clienti")));
   EXPECT_TRUE(s.sql.contains(QStringLiteral("LEFT JOIN Borderau")));
@@ -37,6 +37,9 @@ TEST(QuickSearchSql, EachFilledBoxAddsItsConditionAndStarAloneNothing) {
   EXPECT_EQ(where(b), QStringLiteral("Where Spedizioni.Storico=false and Spedizioni.Codice like '%D''A%1%' and "
                                      "Spedizioni.Colli = 3 and Spedizioni.CodiceBarre = '80%' and DataConsegna >= "
                                      "#3/5/2026#"));
+  b.deliveredTo = QStringLiteral("06/03/2026");
+  EXPECT_TRUE(where(b).endsWith(QStringLiteral("DataConsegna >= #3/5/2026# and DataConsegna <= #3/6/2026 23.59.59#")))
+      << where(b).toStdString();
 }
 
 TEST(QuickSearchSql, PackagesThatAreNotAWholeNumberStopTheSearch) {

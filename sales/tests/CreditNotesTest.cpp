@@ -99,7 +99,7 @@ TEST_F(CreditNotesTest, TheFilterTakesOnlyTypedValues) {
       {{u"1 or 1=1"_s, {}, {}, {}, {}}, "(Num < 0 and Num > 0)"},
       {{{}, u"01/03/2024"_s, u"31/02/2024"_s, {}, {}}, "Data >= #01/03/2024#"},
       {{{}, u"01/03/24"_s, {}, 12, {}}, "Cliente_ID = 12"},
-      {{u"7"_s, {}, u"31/03/2024"_s, {}, u"A' or 'x"_s}, "Num = 7 and Data <= #31/03/2024# and SerieFatturazione = 'A'' or ''x'"},
+      {{u"7"_s, {}, u"31/03/2024"_s, {}, u"A' or 'x"_s}, "Num = 7 and Data <= #31/03/2024 23.59.59# and SerieFatturazione = 'A'' or ''x'"},
   };
   for (const Case& c : cases) EXPECT_EQ(CreditNoteFilterText(c.boxes), QString::fromLatin1(c.filter));
 }

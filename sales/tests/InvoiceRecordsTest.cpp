@@ -105,7 +105,7 @@ TEST(InvoiceFilter, ConditionsInOrderAndTypedValuesMadeSafe) {
          b.fromNumber = QStringLiteral("3");
          b.toNumber = QStringLiteral(" 9 ");
        }),
-       {}, "Data >= #05/03/2025# and Data <= #31/12/2025# and Num >= 3 and Num <= 9"},
+       {}, "Data >= #05/03/2025# and Data <= #31/12/2025 23.59.59# and Num >= 3 and Num <= 9"},
       {"incomplete or invalid dates count not",
        boxes([](auto& b) {
          b.fromDate = QStringLiteral("05/03/25  ");

@@ -9,6 +9,7 @@
 #include "sales/SeriesEditor.h"
 #include "masterdata/tests/MasterFormsFixture.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -548,6 +549,59 @@ TEST_F(InvoiceWindowsTest, AnExportedInvoiceAnsweredNoIsLeftWithNothingStored) {
   });
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(stored(QStringLiteral("select Note from fattura where Id = %1").arg(id)).toString(), QStringLiteral("nota"));
+
+// A row's price changed while another workstation reads the archive: the
+// commit of the row with the invoice's totals and instalments is refused,
+// "No" to leaving keeps the input, and "Indietro" again, once the reader is
+// gone, stores the row and the totals of the rows.
+TEST_F(InvoiceWindowsTest, ARowSavedAgainAfterARefusedCommitStoresTheTotalsToo) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
+                                        "VALUES (3, #03/03/2025#, %1, %2, 200, 44, 244")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO fattdett (NumFatt, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                      "TotaleImponibile, ValoreTotale, TipoRiga, Storico) VALUES (%1, 1, 'Trasporto', 2, 100, 0, 22, "
+                      "200, 244, 'A', false)")
+           .arg(id));
+  openEditor([&, this](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&, this](forms::Form& row) {
+      Driver r(&row);
+      r.focus(QStringLiteral("DBEdit4"));
+      static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit4")))->selectAll();
+      r.type(QStringLiteral("DBEdit4"), QStringLiteral("110,25"));
+      {
+        testsupport::HoldingReader reader(archive_->path());
+        ASSERT_TRUE(reader.holding());
+        prompts.clear();
+        prompts.answerNo();
+        r.click(QStringLiteral("spdIndietro"));
+      }
+      ASSERT_EQ(prompts.messages().size(), 2u) << prompts.lastText().toStdString();
+      EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Un'altra postazione sta scrivendo")))
+          << prompts.messages()[0].text.toStdString();
+      // Only what the user typed is at stake.
+      EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("ValoreUnitario"))) << prompts.lastText().toStdString();
+      EXPECT_FALSE(prompts.lastText().contains(QStringLiteral("TotFattura"))) << prompts.lastText().toStdString();
+      EXPECT_TRUE(row.isVisible());
+      EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 244);
+      EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ValoreUnitario from fattdett")).toDouble(), 100);
+
+      prompts.clear();
+      r.click(QStringLiteral("spdIndietro"));
+      EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+      EXPECT_FALSE(row.isVisible());
+    });
+    d.click(QStringLiteral("spdAvantiDett"));
+    editor.modified = false;
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ValoreUnitario from fattdett")).toDouble(), 110.25);
+  const double rows = stored(QStringLiteral("select sum(ValoreTotale) from fattdett")).toDouble();
+  EXPECT_NEAR(rows, 269.01, 0.005);
+  EXPECT_NEAR(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), rows, 0.005);
+  EXPECT_NEAR(stored(QStringLiteral("select TotImponibile from fattura")).toDouble(), 220.5, 0.005);
 }
 
 // Another workstation changes a row's price and the totals while this one
@@ -635,6 +689,21 @@ TEST_F(InvoiceWindowsTest, FilterBoxesAndAnUnmatchedOrderNumber) {
   d.type(QStringLiteral("txtDaNumero"), QStringLiteral("2"));
   d.key(QStringLiteral("txtDaNumero"), Qt::Key_Return);
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/frmGrigliaFatture"))));
+}
+
+// "alla Data" takes the whole of its day: the invoices of 31/12/2027 at
+// 18:00 and at 23:59:59 are listed by the range 31/12/2027-31/12/2027.
+TEST_F(InvoiceWindowsTest, TheToDateTakesTheWholeOfItsLastDay) {
+  invoice(QStringLiteral("Num, Data) VALUES (1, #12/31/2027 18:00:00#"));
+  invoice(QStringLiteral("Num, Data) VALUES (2, #12/31/2027 23:59:59#"));
+  invoice(QStringLiteral("Num, Data) VALUES (3, #01/01/2028#"));
+  Driver d(frmGrigliaFatture.get());
+  for (const char* box : {"maskDaData", "maskAData"}) {
+    d.focus(QString::fromLatin1(box));
+    d.type(QString::fromLatin1(box), QStringLiteral("31/12/2027"));
+  }
+  d.click(QStringLiteral("Filtra"));
+  EXPECT_EQ(form_DB->Table3->recordCount(), 2) << form_DB->Table3->filter().toStdString();
 }
 
 TEST_F(InvoiceWindowsTest, ExportMailsOnlyAFileThatStampaWrote) {
