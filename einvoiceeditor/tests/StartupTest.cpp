@@ -103,7 +103,7 @@ TEST_F(UpgradeScriptStart, ATransactionStatementIsRefusedWithTheArchiveUntouched
   const QString invoiceArchive = QDir(archive_->folder()).filePath(QStringLiteral("archivioPa.mdb"));
   const QByteArray before = bytesOf(invoiceArchive);
   // Plain, and behind a comment as the archive would run it.
-  for (const QByteArray statement : {QByteArray("COMMIT"), QByteArray("/* x */ COMMIT"), QByteArray("/**/ROLLBACK"),
+  for (const QByteArray& statement : {QByteArray("COMMIT"), QByteArray("/* x */ COMMIT"), QByteArray("/**/ROLLBACK"),
                                      QByteArray("/* y */ commit work")}) {
     SCOPED_TRACE(statement.toStdString());
     const QByteArray text = "INSERT INTO PA_Divise (Codice, Descrizione) VALUES ('CHF', 'Franco');\n" + statement +
