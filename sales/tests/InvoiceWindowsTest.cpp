@@ -549,6 +549,7 @@ TEST_F(InvoiceWindowsTest, AnExportedInvoiceAnsweredNoIsLeftWithNothingStored) {
   });
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(stored(QStringLiteral("select Note from fattura where Id = %1").arg(id)).toString(), QStringLiteral("nota"));
+}
 
 // A row's price changed while another workstation reads the archive: the
 // commit of the row with the invoice's totals and instalments is refused,
