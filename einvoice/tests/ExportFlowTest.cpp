@@ -155,22 +155,6 @@ TEST_F(ExportFlow, RefusedDocumentsNameEachWrongDatumAndWriteNothing) {
          return id;
        },
        nullptr},
-      {"a progressive the file name cannot carry",
-       [&] {
-         const int id = plainInvoice();
-         exec(QStringLiteral("UPDATE fattura SET DatiTrasmissione_ProgressivoInvio = '1-2' WHERE Id = %1").arg(id));
-         return id;
-       },
-       "Fattura n. 7, Progressivo Trasmissione: contiene il carattere «-», che il nome del file non può contenere "
-       "(solo lettere e cifre)"},
-      {"a progressive with a slash",
-       [&] {
-         const int id = plainInvoice();
-         exec(QStringLiteral("UPDATE fattura SET DatiTrasmissione_ProgressivoInvio = '1/2' WHERE Id = %1").arg(id));
-         return id;
-       },
-       "Fattura n. 7, Progressivo Trasmissione: contiene il carattere «/», che il nome del file non può contenere "
-       "(solo lettere e cifre)"},
       {"a bank IBAN with a wrong check digit",
        [&] {
          exec(QStringLiteral("UPDATE Bank SET Iban = 'IT61X0542811101000000123456' WHERE Id = %1").arg(bank));
@@ -212,6 +196,20 @@ TEST_F(ExportFlow, RefusedDocumentsNameEachWrongDatumAndWriteNothing) {
     EXPECT_TRUE(prompts.fileRequests().empty());
     EXPECT_TRUE(filesInFolder().isEmpty());
     EXPECT_FALSE(exported(id));
+  }
+  // A progressive the file name cannot carry never reaches the export: its
+  // column holds whole numbers only.
+  const int id = plainInvoice();
+  for (const char* text : {"1-2", "1/2"}) {
+    SCOPED_TRACE(text);
+    try {
+      exec(QStringLiteral("UPDATE fattura SET DatiTrasmissione_ProgressivoInvio = '%1' WHERE Id = %2")
+               .arg(QString::fromLatin1(text))
+               .arg(id));
+      ADD_FAILURE() << "stored";
+    } catch (const archive::ArchiveError& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"DatiTrasmissione_ProgressivoInvio")) << e.what();
+    }
   }
 }
 
@@ -291,7 +289,10 @@ TEST_F(ExportFlow, UnsavedInvoiceIsSavedFirstAndAFailedSaveStops) {
     d.key(QStringLiteral("DBEdit1"), Qt::Key_A, Qt::ControlModifier);
     d.key(QStringLiteral("DBEdit1"), Qt::Key_Backspace);
     d.click(QStringLiteral("spdEsportaXml"));
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la data"));
+    // The save's own message, then the export stopped.
+    ASSERT_GE(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[prompts.messages().size() - 2].text, QStringLiteral("Attenzione manca la data"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("L'esportazione non è stata eseguita: le modifiche del documento non sono state salvate."));
     EXPECT_TRUE(prompts.fileRequests().empty());
     d.type(QStringLiteral("DBEdit1"), QStringLiteral("05/03/2025"));
     // Saved, then exported with the date typed.
@@ -425,7 +426,10 @@ TEST_F(ExportFlow, CreditNoteSaveFirstAndTheStaleSaveFailedFlag) {
   // The save this export ran failed: its message only.
   EXPECT_FALSE(einvoice::ExportCreditNote(*form_DB->Connessione, note, editor));
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il Cliente"));
+  // The save's own message, then the export stopped.
+  ASSERT_GE(prompts.messages().size(), 2u);
+  EXPECT_EQ(prompts.messages()[prompts.messages().size() - 2].text, QStringLiteral("Attenzione manca il Cliente"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("L'esportazione non è stata eseguita: le modifiche del documento non sono state salvate."));
   EXPECT_TRUE(prompts.fileRequests().empty());
   // Nothing unsaved: the flag left by an earlier attempt does not stop it.
   modified = false;

@@ -28,6 +28,9 @@ class PurchaseRowsTest : public shelltest::MasterFormsTest {
     exec(QStringLiteral("UPDATE opzioni SET AliquotaIva = 22, Iva_ID = %1, Spese_di_Trasporto = 12.2, "
                         "Spese_di_Incasso = 5, conto_ID_Predefinito_su_FattureAcquisto_SpeseTrasporto = 7")
              .arg(iva));
+    // The accounts the options name for the fee rows.
+    for (const int account : {7})
+      exec(QStringLiteral("INSERT INTO ContabilitaConti (Id, Descrizione) VALUES (%1, 'Conto %1')").arg(account));
     for (archive::Query* q : {form_DB->Table9, form_DB->TableModPaga, form_DB->TableOpzioni, form_DB->TablePersonale,
                               form_DB->TableVetture, form_DB->TableContabilitaCercaConti})
       q->open();

@@ -29,6 +29,9 @@ class BillingWindowsTest : public shelltest::MasterFormsTest {
                         "Spese_di_Trasporto = 12.2, Spese_di_Incasso = 3.05, "
                         "conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto = 7, "
                         "conto_ID_Predefinito_su_FattureVendita_SpeseIncasso = 8"));
+    // The accounts the options name for the fee rows.
+    for (const int account : {7, 8})
+      exec(QStringLiteral("INSERT INTO ContabilitaConti (Id, Descrizione) VALUES (%1, 'Conto %1')").arg(account));
     exec(QStringLiteral("INSERT INTO Clienti (Codice, Cliente, NominativoVisualizzato, NominativoDocumenti, Annullato) "
                         "VALUES ('ROSSI', 'Rossi', 'Rossi Srl', 'Rossi Srl', false)"));
     customer = int(archive_->connection().lastIdentity());

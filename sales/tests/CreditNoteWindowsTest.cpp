@@ -38,6 +38,9 @@ class CreditNoteWindowsTest : public shelltest::MasterFormsTest {
          u"conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 100, "
          u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto = 200, "
          u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso = 300, Spese_di_Trasporto = 12.2"_s.arg(term));
+    // The accounts the options name for the fee rows.
+    for (const int account : {100, 200, 300})
+      exec(QStringLiteral("INSERT INTO ContabilitaConti (Id, Descrizione) VALUES (%1, 'Conto %1')").arg(account));
     exec(u"INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, Annullato, "
          u"PubblicaAmministrazione) VALUES ('Rossi', 'Rossi Srl', 'Rossi Srl Documenti', false, false)"_s);
     rossi = int(archive_->connection().lastIdentity());

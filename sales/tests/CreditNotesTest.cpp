@@ -108,6 +108,9 @@ TEST_F(CreditNotesTest, FeeRowsSplitTheGrossAmountAtTheDefaultRate) {
   exec(u"UPDATE opzioni SET Spese_di_Trasporto = 12.2, Spese_di_Incasso = 0, IncrementaNumeroRigaArticoli = false, "
        u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto = 77, "
        u"conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso = 77"_s);
+  // The accounts the options name for the fee rows.
+  for (const int account : {77})
+    exec(QStringLiteral("INSERT INTO ContabilitaConti (Id, Descrizione) VALUES (%1, 'Conto %1')").arg(account));
   form_DB->TableOpzioni->requery();
   archive::Query& rows = *form_DB->TableNCRighe;
   rows.close();

@@ -264,7 +264,7 @@ TEST_F(PricingEditorTest, IbroscaCalcolaPricesBySendersEnteredInTheirWindow) {
       {"BETA  SRL", "0", 7.50},        // 3,00
       {"DELTA", "3", 10.50},           // its own 4,20
       {"GAMMA S.R.L.", "5", 105.00},
-      {"GAMMA S.R.L.", "5.5", 93.50},  // 5,5 pallets at 17,00
+      {"GAMMA S.R.L.", "5.5", 102.00},  // the column holds whole pallets: 6 at 17,00
       {"GAMMA S.R.L.", "6", 102.00},
       {"GAMMA S.R.L.", "12", 204.00},
       {"GAMMA S.R.L.", "13", 195.00},
