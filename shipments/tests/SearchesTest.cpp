@@ -260,6 +260,9 @@ class AddressSearchesTest : public SearchesTest {
  protected:
   void SetUp() override {
     SearchesTest::SetUp();
+    // The consignee's town, which a saved shipment must name as it stands.
+    if (stored(QStringLiteral("select count(*) from Comuni where Id = 58091")).toInt() == 0)
+      exec(QStringLiteral("INSERT INTO Comuni (Id, Comune, Cap, Provincia) VALUES (58091, 'Roma', '00100', 'RM')"));
     addShipment(QStringLiteral("S-2"),
                 QStringLiteral("DestinatarioCodice, DestinatarioNominativo, DestinatarioComune, DestinatarioProvincia, "
                                "DestinatarioCap, DestinatarioComune_id, GiornoChiusura_id, DestinatarioNote, "
