@@ -104,22 +104,27 @@ TEST_F(ShipmentsTest, ABilledChargeIsRefusedAtTheSaveNamingTheInvoice) {
       kInvoice,
       u"INSERT INTO FatturaDettaglio_Righe (NumFatt, TipoRiga, Spedizione_id, ValoreUnitario) VALUES (50, 'S', %1, 10)"_s.arg(shipment),
       u"UPDATE Spedizioni SET Fatturato = true WHERE Id = %1"_s.arg(shipment)};
-  for (const bool billedFirst : {false}) {
+  for (const bool billedFirst : {true, false}) {
     SCOPED_TRACE(billedFirst ? "billed before the editor opened" : "billed while the editor is open");
     exec(u"DELETE FROM FatturaDettaglio_Righe"_s);
     exec(u"DELETE FROM fattura"_s);
     exec(u"UPDATE Spedizioni SET Fatturato = false, ImportoCompetenze = 10 WHERE Id = %1"_s.arg(shipment));
     standOn(shipment);
     prompts.clear();
-    if (billedFirst) ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(), billing));
+    if (billedFirst) {
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(), billing));
+    }
     prompts.answerYes();  // leave without saving, once refused
     edit([&](shipments::TfrmModificaSpedizioni& e, Driver& d) {
-      if (!billedFirst) EXPECT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(), billing));
+      if (!billedFirst) {
+        EXPECT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(), billing));
+      }
+      e.PageControl1->setCurrentIndex(1);  // the charges
       d.focus(u"DBEdit10"_s);
       d.key(u"DBEdit10"_s, Qt::Key_A, Qt::ControlModifier);
       d.key(u"DBEdit10"_s, Qt::Key_Backspace);
       d.type(u"DBEdit10"_s, u"15,00"_s);
-      d.click(u"spdSalva"_s);
+      e.spdSalvaClick();  // the tool bar's Salva, hidden on this window
       EXPECT_TRUE(e.saveFailed);
       d.click(u"spdIndietro"_s);
       if (e.isVisible()) e.abandon();
