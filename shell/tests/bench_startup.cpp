@@ -21,12 +21,12 @@
 
 #include "core/DataModule.h"
 #include "core/Deployment.h"
-#include "platform/archive/AccessSql.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Form.h"
 #include "shell/AboutBox.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
+#include "testsupport/archive/ObservedStatements.h"
 #include "testsupport/archive/TempArchive.h"
 #include "testsupport/benchmark/BenchmarkSetup.h"
 
@@ -158,79 +158,39 @@ void putFlagsBack(sqlite3* db, Start start) {
       throw std::runtime_error(std::string("flags: ") + sqlite3_errmsg(db));
 }
 
-// The archive as the layer opens it: the text collation and the Jet
-// functions its statements call.
-sqlite3* openBare(const QString& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK)
-    throw std::runtime_error("cannot open " + path.toStdString());
-  archive::sql::installFunctions(db);
-  return db;
-}
-
-// The statements of one start-up replayed straight on SQLite.
+// The statements of one start-up replayed straight on SQLite, opening and
+// closing the archive included.
 class BareReplay {
  public:
   BareReplay(QString archivePath, std::vector<archive::StatementRun> runs)
-      : path_(std::move(archivePath)), runs_(std::move(runs)) {
-    for (const archive::StatementRun& run : runs_) utf8_.push_back(run.text.toUtf8());
-  }
+      : path_(std::move(archivePath)), replay_(std::move(runs)) {}
 
   void putFlagsBack(Start start) const {
-    sqlite3* db = openBare(path_);
+    sqlite3* db = testsupport::OpenBareArchive(path_);
     ::putFlagsBack(db, start);
     sqlite3_close(db);
   }
 
-  // One replay, opening and closing included; its seconds. Throws at a
-  // statement that fails.
+  // One replay; its seconds. Throws at a statement that fails.
   double run() const {
     QElapsedTimer clock;
     clock.start();
-    sqlite3* db = openBare(path_);
-    qint64 read = 0;
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-      const QByteArray& text = utf8_[r];
-      sqlite3_stmt* stmt = nullptr;
-      if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) fail(db, text);
-      // As far as the start-up read it: to its end, or the rows it gave.
-      qint64 rows = 0;
-      int rc = SQLITE_DONE;
-      while ((runs_[r].finished || rows < runs_[r].rows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        ++rows;
-        const int columns = sqlite3_column_count(stmt);
-        for (int i = 0; i < columns; ++i) {
-          switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER: read += sqlite3_column_int64(stmt, i); break;
-            case SQLITE_FLOAT: read += qint64(sqlite3_column_double(stmt, i)); break;
-            case SQLITE_TEXT:
-              read += reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))[0];
-              read += sqlite3_column_bytes(stmt, i);
-              break;
-            case SQLITE_BLOB: read += sqlite3_column_bytes(stmt, i); break;
-            default: break;
-          }
-        }
-      }
-      if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(db, text);
-      sqlite3_finalize(stmt);
+    sqlite3* db = testsupport::OpenBareArchive(path_);
+    try {
+      replay_.run(db);
+    } catch (...) {
+      sqlite3_close(db);
+      throw;
     }
     sqlite3_close(db);
-    benchmark::DoNotOptimize(read);
     return double(clock.nsecsElapsed()) / 1e9;
   }
 
-  std::size_t size() const { return runs_.size(); }
+  std::size_t size() const { return replay_.size(); }
 
  private:
-  [[noreturn]] static void fail(sqlite3* db, const QByteArray& text) {
-    throw std::runtime_error("replay: " + std::string(sqlite3_errmsg(db)) + " in " + text.toStdString());
-  }
-
   QString path_;
-  std::vector<archive::StatementRun> runs_;
-  std::vector<QByteArray> utf8_;
+  testsupport::BareReplay replay_;
 };
 
 // The busy archive in a programs' folder of its own, with "percorso.txt"
@@ -252,7 +212,7 @@ struct BusyOffice {
   ~BusyOffice() { core::SetProgramsFolder(QString()); }
 
   void putFlagsBack(Start start) {
-    sqlite3* db = openBare(archive.path());
+    sqlite3* db = testsupport::OpenBareArchive(archive.path());
     ::putFlagsBack(db, start);
     sqlite3_close(db);
   }
