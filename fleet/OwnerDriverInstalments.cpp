@@ -86,6 +86,7 @@ TfrmCalcolaScadenzePadroncino::TfrmCalcolaScadenzePadroncino() {
 
 void TfrmCalcolaScadenzePadroncino::showForToday() {
   for (forms::MaskEdit* box : {maskDa, maskA, msDataRiferimento}) box->setDate(QDate::currentDate());
+  costs_.reset();
   showModal();
 }
 
@@ -99,8 +100,10 @@ bool TfrmCalcolaScadenzePadroncino::dateGiven(forms::MaskEdit* box, const QStrin
 void TfrmCalcolaScadenzePadroncino::Button2Click() {
   if (!dateGiven(maskDa, QStringLiteral("Attenzione E' necessario definire la data di inizio..."))) return;
   if (!dateGiven(maskA, QStringLiteral("Attenzione E' necessario definire la data di fine..."))) return;
-  txtImponibile->setText(regional::formatAmount(
-      RunCostsOfPeriod(*form_DB->Connessione, ownerDriverId(), dateOf(maskDa), dateOf(maskA)), /*grouping=*/false));
+  costsFrom_ = dateOf(maskDa);
+  costsTo_ = dateOf(maskA);
+  costs_ = RunCostsOfPeriod(*form_DB->Connessione, ownerDriverId(), costsFrom_, costsTo_);
+  txtImponibile->setText(regional::formatAmount(*costs_, /*grouping=*/false));
 }
 
 void TfrmCalcolaScadenzePadroncino::DBLookupComboBox2Click() {
@@ -140,7 +143,10 @@ void TfrmCalcolaScadenzePadroncino::SpeedButton1Click() {
                        kWarning);
     return;
   }
-  WriteInstalments(*form_DB->TableScadenzePadroncini, ownerDriverId(), modeId, *rows, reference);
+  // The costs "Calcola" read count when the period is still theirs.
+  SettledPeriod period{dateOf(maskDa), dateOf(maskA), std::nullopt};
+  if (costs_ && period.from == costsFrom_ && period.to == costsTo_) period.runCosts = costs_;
+  WriteInstalments(*form_DB->TableScadenzePadroncini, ownerDriverId(), modeId, *rows, reference, period);
   core::RereadRow(*form_DB->TablePadroncini, QStringLiteral("Id"), ownerDriverId());
 }
 

@@ -7,6 +7,9 @@
 #include "platform/forms/Form.h"
 #include "masterdata/MasterRecord.h"
 
+#include <QDate>
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -44,6 +47,9 @@ class TfrmCalcolaScadenzePadroncino : public forms::Form {
 
  private:
   bool dateGiven(forms::MaskEdit* box, const QString& message);
+  // The period and the run costs "Calcola" last read.
+  QDate costsFrom_, costsTo_;
+  std::optional<double> costs_;
 };
 
 class TfrmModificaPadronciniScadenze : public MasterRecordForm {

@@ -7,6 +7,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
+#include <cmath>
+
 namespace fleet {
 
 namespace {
@@ -57,10 +59,19 @@ void MoveBalance(archive::Connection& connection, int ownerDriverId, double chan
 }
 
 void WriteInstalments(archive::Query& instalments, int ownerDriverId, int paymentModeId,
-                      const std::vector<core::DatedInstalment>& rows, const QDate& reference) {
+                      const std::vector<core::DatedInstalment>& rows, const QDate& reference,
+                      const SettledPeriod& period) {
   archive::Connection& connection = *instalments.connection();
   const QDateTime referenceDay(reference, QTime(0, 0));
   core::RunAtomically(instalments, QStringLiteral("Id"), [&] {
+    if (period.runCosts) {
+      const double now = RunCostsOfPeriod(connection, ownerDriverId, period.from, period.to);
+      if (std::abs(now - *period.runCosts) >= 0.005)
+        throw archive::ArchiveError(
+            QStringLiteral("Attenzione le distinte del periodo sono cambiate dopo il calcolo: il costo del padroncino "
+                           "ora è %1 (non %2). Nessuna scadenza è stata calcolata: premere di nuovo \"Calcola\".")
+                .arg(regional::formatAmount(now), regional::formatAmount(*period.runCosts)));
+    }
     instalments.setFilter(QString());
     for (const core::DatedInstalment& row : rows) {
       instalments.append();
@@ -72,6 +83,8 @@ void WriteInstalments(archive::Query& instalments, int ownerDriverId, int paymen
       instalments.fieldByName(QStringLiteral("Importo")).setAsFloat(row.amount);
       instalments.fieldByName(QStringLiteral("Pagato")).setAsBoolean(row.paid);
       if (row.paid) instalments.fieldByName(QStringLiteral("DataPagamento")).setAsDateTime(referenceDay);
+      instalments.fieldByName(QStringLiteral("PeriodoDal")).setAsDateTime(QDateTime(period.from, QTime(0, 0)));
+      instalments.fieldByName(QStringLiteral("PeriodoAl")).setAsDateTime(QDateTime(period.to, QTime(0, 0)));
       instalments.post();
       if (row.paid) MoveBalance(connection, ownerDriverId, -row.amount);
     }

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 #include "core/InstalmentSplit.h"
 
@@ -37,12 +38,26 @@ double BalanceChange(bool wasPaid, double oldAmount, bool isPaid, double newAmou
 // The owner-driver's stored balance moved by `change`.
 void MoveBalance(archive::Connection& connection, int ownerDriverId, double change);
 
+// The period whose delivery runs a calculation settles, both days
+// included, and, when given, the run costs of the period as the
+// calculation read them.
+struct SettledPeriod {
+  QDate from;
+  QDate to;
+  std::optional<double> runCosts;
+};
+
 // Writes the instalments of one calculation for the owner-driver into
 // `instalments`, all in one transaction; a row written already paid (a mode
-// without instalments) lowers the balance like any payment. Errors reach
-// the caller with nothing written.
+// without instalments) lowers the balance like any payment. Each row keeps
+// the period of the runs it settles (PeriodoDal, PeriodoAl), so that those
+// runs are known as settled while it exists. When the run costs of the
+// period, read in the same transaction, are no longer those the
+// calculation read, nothing is written and an archive::ArchiveError says
+// so. Errors reach the caller with nothing written.
 void WriteInstalments(archive::Query& instalments, int ownerDriverId, int paymentModeId,
-                      const std::vector<core::DatedInstalment>& rows, const QDate& reference);
+                      const std::vector<core::DatedInstalment>& rows, const QDate& reference,
+                      const SettledPeriod& period);
 
 // Saves the current instalment of `instalments` (Pagato from its payment
 // date) with its balance change, in one transaction; `ownerDrivers` is read

@@ -2741,7 +2741,9 @@ CREATE TABLE PadronciniScadenze (
   ModPagamento_Id LONG,
   Banca_ID LONG,
   Note TEXT(255),
-  Dettagli TEXT(255)
+  Dettagli TEXT(255),
+  PeriodoDal DATETIME,  -- the first day of the delivery runs whose costs the instalment calculation settled with this instalment; empty on an instalment entered by hand
+  PeriodoAl DATETIME  -- the last day of that period, included
 );
 
 CREATE TABLE ContabilitaClassi (

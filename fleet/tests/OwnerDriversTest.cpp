@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <utility>
 
 #include "fleet/EmailHandoff.h"
 #include "fleet/OwnerDriverInstalments.h"
@@ -332,6 +333,58 @@ TEST_F(InstalmentCalculationTest, RunCostsWithVatSplitIntoInstalments) {
   for (; !rows.eof(); rows.next()) amounts << rows.field(0).asString();
   EXPECT_EQ(amounts, QStringList({QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")}));
   EXPECT_DOUBLE_EQ(balance(), 1000);
+}
+
+// Each instalment keeps the period whose runs it settles: the days typed in
+// "Dalla data" and "Alla data", the runs of both ends counted.
+TEST_F(InstalmentCalculationTest, EachInstalmentKeepsThePeriodOfTheRunsItSettles) {
+  for (const auto& [day, cost] : {std::pair{"3/31/2026", 10}, {"4/1/2026", 20}, {"4/30/2026", 40}, {"5/1/2026", 80}})
+    exec(QStringLiteral("INSERT INTO DistinteUscita (Padroncino_ID, Data, CostoPadroncino) VALUES (%1, #%2#, %3)")
+             .arg(owner)
+             .arg(QString::fromLatin1(day))
+             .arg(cost));
+  calculate([&](fleet::TfrmCalcolaScadenzePadroncino& f, Driver& c) {
+    f.maskDa->setDate(QDate(2026, 4, 1));
+    f.maskA->setDate(QDate(2026, 4, 30));
+    c.click(QStringLiteral("Button2"));
+    EXPECT_EQ(c.text(QStringLiteral("txtImponibile")), QStringLiteral("60,00"));
+    qobject_cast<QLineEdit*>(c.find(QStringLiteral("txtTotale")))->setText(QStringLiteral("60"));
+    c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Tre rate"));
+    c.click(QStringLiteral("SpeedButton1"));
+  });
+  EXPECT_EQ(count(QStringLiteral("PadronciniScadenze")), 3);
+  EXPECT_EQ(count(QStringLiteral("PadronciniScadenze where PeriodoDal = #4/1/2026# and PeriodoAl = #4/30/2026#")), 3);
+}
+
+// Another workstation moves one of the period's runs to Verdi after
+// "Calcola": "Calcola Scadenze" writes nothing and says so, since the
+// instalments would settle a run that is no longer the owner-driver's;
+// "Calcola" again, and they are written.
+TEST_F(InstalmentCalculationTest, RunsMovedAfterCalcolaWriteNoInstalmentUntilCalcolaAgain) {
+  const int kept = insert(
+      QStringLiteral("INSERT INTO DistinteUscita (Padroncino_ID, Data, CostoPadroncino) VALUES (%1, Date(), 60)").arg(owner));
+  const int moved = insert(
+      QStringLiteral("INSERT INTO DistinteUscita (Padroncino_ID, Data, CostoPadroncino) VALUES (%1, Date(), 40)").arg(owner));
+  const int verdi = stored(QStringLiteral("select Id from Padroncini where RagioneSociale = 'Verdi'")).toInt();
+  calculate([&](fleet::TfrmCalcolaScadenzePadroncino&, Driver& c) {
+    c.click(QStringLiteral("Button2"));
+    EXPECT_EQ(c.text(QStringLiteral("txtImponibile")), QStringLiteral("100,00"));
+    qobject_cast<QLineEdit*>(c.find(QStringLiteral("txtTotale")))->setText(QStringLiteral("100"));
+    c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Tre rate"));
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("UPDATE DistinteUscita SET Padroncino_ID = %1 WHERE Id = %2").arg(verdi).arg(moved)}));
+    c.click(QStringLiteral("SpeedButton1"));
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("le distinte del periodo sono cambiate dopo il calcolo")))
+        << prompts.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("PadronciniScadenze")), 0);
+    c.click(QStringLiteral("Button2"));
+    EXPECT_EQ(c.text(QStringLiteral("txtImponibile")), QStringLiteral("60,00"));
+    qobject_cast<QLineEdit*>(c.find(QStringLiteral("txtTotale")))->setText(QStringLiteral("60"));
+    c.click(QStringLiteral("SpeedButton1"));
+  });
+  EXPECT_EQ(count(QStringLiteral("PadronciniScadenze where Padroncino_ID = %1").arg(owner)), 3);
+  EXPECT_EQ(stored(QStringLiteral("select Padroncino_ID from DistinteUscita where Id = %1").arg(kept)).toInt(), owner);
 }
 
 TEST_F(InstalmentCalculationTest, AnImmediatePaymentIsPaidAndLowersTheBalanceAndANoRunPeriodGivesZero) {

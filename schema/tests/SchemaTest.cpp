@@ -240,6 +240,30 @@ TEST(UpgradeArchiveLayout, BringsAnEarlierLayoutUpToDateKeepingEveryValue) {
   EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
 }
 
+// An archive of the layout before owner-drivers' instalments kept the
+// period they settle: the upgrade adds the two columns, empty on the rows
+// already there (instalments that settle no run), every other value kept.
+TEST(UpgradeArchiveLayout, GivesOwnerDriversInstalmentsTheirPeriodEmpty) {
+  TempArchive archive;
+  archive::Connection& c = archive.connection();
+  c.execute(QStringLiteral("DROP TABLE PadronciniScadenze"));
+  c.execute(QStringLiteral("CREATE TABLE PadronciniScadenze (Id COUNTER CONSTRAINT PK_PadronciniScadenze PRIMARY KEY, "
+                           "DataPagamento DATETIME, DataScadenza DATETIME, Padroncino_ID LONG, Numero LONG, "
+                           "DataRiferimento DATETIME, Importo CURRENCY, Pagato YESNO, ModPagamento_Id LONG, "
+                           "Banca_ID LONG, Note TEXT(255), Dettagli TEXT(255))"));
+  for (const QString& statement : schema::schemaStatements())
+    if (statement.contains(QStringLiteral(" INDEX IX_PadronciniScadenze_"))) c.execute(statement);
+  c.execute(QStringLiteral("INSERT INTO PadronciniScadenze (Padroncino_ID, Numero, Importo) VALUES (3, 1, 150.5)"));
+  const QStringList changes = schema::upgradeArchiveLayout(c);
+  EXPECT_EQ(changes, (QStringList{QStringLiteral("PadronciniScadenze.PeriodoDal aggiunta"),
+                                  QStringLiteral("PadronciniScadenze.PeriodoAl aggiunta")}))
+      << changes.join(u'\n').toStdString();
+  EXPECT_DOUBLE_EQ(scalar(c, QStringLiteral("SELECT Importo FROM PadronciniScadenze WHERE Padroncino_ID = 3")).toDouble(),
+                   150.5);
+  EXPECT_TRUE(scalar(c, QStringLiteral("SELECT PeriodoDal FROM PadronciniScadenze")).isNull());
+  EXPECT_TRUE(scalar(c, QStringLiteral("SELECT PeriodoAl FROM PadronciniScadenze")).isNull());
+}
+
 // An archive made before some indexes were declared: the upgrade makes
 // each one it lacks, on the tables that have its columns, keeps the rows,
 // and a second run finds nothing to do.
