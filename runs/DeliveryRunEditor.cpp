@@ -1,5 +1,6 @@
 #include "runs/DeliveryRunEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -153,6 +154,22 @@ bool TfrmModificaDistinteUscita::checkRecord() {
     return false;
   }
   return true;
+}
+
+bool TfrmModificaDistinteUscita::storeRecord() {
+  archive::Query& q = query();
+  return core::PostRecordWith(
+      q, u"Id"_s,
+      [this, &q] {
+        if (q.state() != archive::DataSetState::Edit) return;
+        const auto written = [&q](const QString& name) {
+          const archive::Field field = q.fieldByName(name);
+          return field.isChanged() ? std::optional<QVariant>(field.value()) : std::nullopt;
+        };
+        RefuseMovingSettledRun(*q.connection(), runId(),
+                               {written(u"Padroncino_ID"_s), written(u"Data"_s), written(u"CostoPadroncino"_s)});
+      },
+      {});
 }
 
 void TfrmModificaDistinteUscita::dropNewRecord() {

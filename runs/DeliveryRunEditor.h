@@ -57,6 +57,9 @@ class TfrmModificaDistinteUscita : public MasterRecordForm {
 
  protected:
   bool checkRecord() override;
+  // The run stored, refused when it would take a settled run out of its
+  // owner-driver's settlement.
+  bool storeRecord() override;
   void dropNewRecord() override;
 
  private:

@@ -301,6 +301,40 @@ bool OrderRunByDistance(archive::Connection& connection, int runId, int startTow
   return true;
 }
 
+void RefuseMovingSettledRun(archive::Connection& connection, int runId, const RunSettlementChange& change) {
+  if (!change.ownerDriverId && !change.date && !change.cost) return;
+  Rows run(connection, u"select Padroncino_ID, Data, CostoPadroncino from DistinteUscita where Id = ?"_s, {runId});
+  if (run.q.isEmpty()) return;
+  const int ownerDriver = run.q.field(0).asInteger();
+  if (ownerDriver <= 0 || run.q.field(1).isNull()) return;
+  const QDate day = run.q.field(1).asDateTime().date();
+  Rows settling(connection,
+                u"select PadronciniScadenze.Numero, PadronciniScadenze.DataScadenza, PadronciniScadenze.PeriodoDal, "
+                "PadronciniScadenze.PeriodoAl, Padroncini.RagioneSociale from PadronciniScadenze LEFT JOIN Padroncini "
+                "ON PadronciniScadenze.Padroncino_ID = Padroncini.Id where PadronciniScadenze.Padroncino_ID = ? and "
+                "PadronciniScadenze.PeriodoDal < ? and PadronciniScadenze.PeriodoAl >= ? order by "
+                "PadronciniScadenze.PeriodoDal, PadronciniScadenze.Numero, PadronciniScadenze.Id"_s,
+                {ownerDriver, QDateTime(day.addDays(1), QTime(0, 0)), QDateTime(day, QTime(0, 0))});
+  if (settling.q.isEmpty()) return;
+
+  const bool otherOwnerDriver =
+      change.ownerDriverId && (change.ownerDriverId->isNull() || change.ownerDriverId->toInt() != ownerDriver);
+  const bool otherCost =
+      change.cost && (change.cost->isNull() || std::abs(change.cost->toDouble() - run.q.field(2).asFloat()) >= 0.005);
+  const bool dateCleared = change.date && change.date->isNull();
+  const QDate newDay = change.date && !dateCleared ? change.date->toDateTime().date() : day;
+  for (settling.q.first(); !settling.q.eof(); settling.q.next()) {
+    const bool outOfPeriod = dateCleared || newDay < settling.q.field(2).asDateTime().date() ||
+                             newDay > settling.q.field(3).asDateTime().date();
+    if (!otherOwnerDriver && !outOfPeriod && !otherCost) continue;
+    throw archive::ArchiveError(
+        u"La distinta è già stata liquidata al padroncino %1 (scadenza n. %2 del %3): %4."_s.arg(
+            settling.q.field(4).asString(), QString::number(settling.q.field(0).asInteger()),
+            regional::formatDate(settling.q.field(1).asDateTime().date()),
+            otherOwnerDriver || outOfPeriod ? u"non può essere spostata"_s : u"il suo costo non può essere cambiato"_s));
+  }
+}
+
 QString RunDateCondition(const QString& typed, const QString& comparison) {
   return core::DateCondition(u"Data"_s, comparison, typed);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "shipments/HeldTotals.h"
 
@@ -86,6 +87,25 @@ inline constexpr int kStopWithoutLongitude = 1300;
 // 1300. False, with nothing renumbered, when the start town has no
 // coordinates.
 bool OrderRunByDistance(archive::Connection& connection, int runId, int startTownId, const QString& computerName);
+
+// What a save of a stored run writes of the three fields an owner-driver's
+// settlement counts: each one set when the save changes it.
+struct RunSettlementChange {
+  std::optional<QVariant> ownerDriverId;  // Padroncino_ID
+  std::optional<QVariant> date;           // Data
+  std::optional<QVariant> cost;           // CostoPadroncino
+};
+
+// Refuses, with an archive::ArchiveError naming the instalment, a change
+// that takes a settled run out of its settlement. The run as the archive
+// holds it is settled when an instalment of its owner-driver has a period
+// (PeriodoDal to PeriodoAl, both days included, kept by the instalment
+// calculation) that takes in its date; the change takes it out when it
+// gives the run another owner-driver or none, another cost, or a date
+// outside that period. An instalment without a period (entered by hand, or
+// written before periods were kept) settles no run. Run inside the save's
+// transaction, before the write.
+void RefuseMovingSettledRun(archive::Connection& connection, int runId, const RunSettlementChange& change);
 
 // The run dates filter of the list typed as dd/mm/yyyy; "" when the text is
 // no complete date.

@@ -7,11 +7,14 @@
 #include "masterdata/Launcher.h"
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentState.h"
+#include "testsupport/TestSupport.h"
 
 #include <QDate>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -383,6 +386,150 @@ TEST_F(RunWindowsTest, ClosingFromTheListAsksThenClosesAndPricesTheHoldThroughTh
   EXPECT_EQ(shipmentField(s, u"StatoConsegna"_s).toString(), u"Consegnato"_s);
   EXPECT_FALSE(shipments::StorageBatchCalculation);
   EXPECT_EQ(form_DB->TableSpedizioni->recordCount(), 1) << "the row view reloaded";
+}
+
+}  // namespace
+
+namespace {
+
+// A run of Rossi's dated 15/04/2026 with a cost of 100, Rossi's April
+// settled by the instalment calculation in two instalments (the first due
+// 31/05/2026), and a second owner-driver.
+class SettledRunTest : public RunWindowsTest {
+ protected:
+  void SetUp() override {
+    RunWindowsTest::SetUp();
+    exec(u"INSERT INTO Padroncini (RagioneSociale) VALUES ('Rossi Trasporti')"_s);
+    rossi = lastId();
+    exec(u"INSERT INTO Padroncini (RagioneSociale) VALUES ('Bianchi')"_s);
+    form_DB->TablePadroncini->requery();
+    run = addRun(u"R1"_s, u"4/15/2026"_s);
+    exec(u"UPDATE DistinteUscita SET Padroncino_ID = %1, CostoPadroncino = 100 WHERE Id = %2"_s.arg(rossi).arg(run));
+  }
+  // What the instalment calculation writes for April.
+  QStringList settlementStatements() const {
+    QStringList out;
+    for (const auto& [number, due] : {std::pair{1, u"5/31/2026"_s}, std::pair{2, u"6/30/2026"_s}})
+      out << u"INSERT INTO PadronciniScadenze (Padroncino_ID, Numero, DataScadenza, DataRiferimento, Importo, Pagato, "
+             "PeriodoDal, PeriodoAl) VALUES (%1, %2, #%3#, #4/30/2026#, 50, false, #4/1/2026#, #4/30/2026#)"_s
+                 .arg(rossi)
+                 .arg(number)
+                 .arg(due);
+    return out;
+  }
+  void settleApril() {
+    for (const QString& statement : settlementStatements()) exec(statement);
+  }
+  // The run as stored: owner-driver, day, cost.
+  QString storedRun() {
+    return u"%1 %2 %3"_s.arg(stored(u"select Padroncino_ID from DistinteUscita where Id = %1"_s.arg(run)).toInt())
+        .arg(stored(u"select Data from DistinteUscita where Id = %1"_s.arg(run)).toDateTime().date().toString(u"dd/MM/yyyy"_s))
+        .arg(stored(u"select CostoPadroncino from DistinteUscita where Id = %1"_s.arg(run)).toDouble());
+  }
+  // The change typed in the editor, then "Indietro"; a refused save is
+  // left without saving. True when the editor saved.
+  bool saveChange(const std::function<void(Driver&)>& change) {
+    bool saved = false;
+    openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+      change(d);
+      prompter.answerYes();  // "Uscire senza salvare?" after a refusal
+      d.click(u"spdIndietro"_s);
+      forms::testkit::settle();
+      saved = !editor.saveFailed;
+      EXPECT_FALSE(editor.isVisible());
+    });
+    if (saved) prompter.clear();
+    return saved;
+  }
+  bool refusalTold(const QString& ending) const {
+    for (const auto& m : prompter.messages())
+      if (m.text.contains(u"La distinta è già stata liquidata al padroncino Rossi Trasporti (scadenza n. 1 del "
+                          "31/05/2026): "_s + ending))
+        return true;
+    return false;
+  }
+
+  int rossi = 0;
+  int run = 0;
+};
+
+struct RunChangeCase {
+  const char* name;
+  std::function<void(Driver&)> change;
+  const char* refusal;  // the end of the message; nullptr: saved
+  const char* storedAfter;
+};
+void PrintTo(const RunChangeCase& c, std::ostream* os) { *os << c.name; }
+
+const auto retypeBox = [](const QString& box, const QString& text) {
+  return [box, text](Driver& d) {
+    d.key(box, Qt::Key_A, Qt::ControlModifier);
+    d.key(box, Qt::Key_Backspace);
+    d.type(box, text);
+  };
+};
+
+class SettledRunChange : public SettledRunTest, public ::testing::WithParamInterface<RunChangeCase> {};
+
+// A settled run keeps its owner-driver, its cost and a date in the settled
+// period; every other change of the run is saved.
+TEST_P(SettledRunChange, IsRefusedNamingTheInstalmentOnlyWhenItLeavesTheSettlement) {
+  const RunChangeCase c = GetParam();
+  settleApril();
+  EXPECT_EQ(saveChange(c.change), c.refusal == nullptr);
+  if (c.refusal != nullptr) {
+    EXPECT_TRUE(refusalTold(QString::fromUtf8(c.refusal))) << prompter.lastText().toStdString();
+  }
+  EXPECT_EQ(storedRun(), QString::fromUtf8(c.storedAfter).arg(rossi));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SettledRunChange,
+    ::testing::Values(
+        RunChangeCase{"AnotherOwnerDriver", [](Driver& d) { d.choose(u"DBLookupComboBox2"_s, u"Bianchi"_s); },
+                      "non può essere spostata.", "%1 15/04/2026 100"},
+        RunChangeCase{"ADateAfterThePeriod", retypeBox(u"DBEdit2"_s, u"02/05/2026"_s), "non può essere spostata.",
+                      "%1 15/04/2026 100"},
+        RunChangeCase{"ADateBeforeThePeriod", retypeBox(u"DBEdit2"_s, u"31/03/2026"_s), "non può essere spostata.",
+                      "%1 15/04/2026 100"},
+        RunChangeCase{"AnotherCost", retypeBox(u"DBEdit3"_s, u"120"_s), "il suo costo non può essere cambiato.",
+                      "%1 15/04/2026 100"},
+        RunChangeCase{"ADateInsideThePeriod", retypeBox(u"DBEdit2"_s, u"30/04/2026"_s), nullptr,
+                      "%1 30/04/2026 100"},
+        RunChangeCase{"OnlyTheNotes", retypeBox(u"DBEdit20"_s, u"nota"_s), nullptr, "%1 15/04/2026 100"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Deleting the settling instalments frees the run; an instalment without a
+// period (entered by hand, or written before periods were kept) settles
+// nothing.
+TEST_F(SettledRunTest, ARunIsFreeWithoutAnInstalmentWhosePeriodTakesItIn) {
+  settleApril();
+  exec(u"DELETE FROM PadronciniScadenze WHERE Padroncino_ID = %1"_s.arg(rossi));
+  exec(u"INSERT INTO PadronciniScadenze (Padroncino_ID, Numero, DataScadenza, Importo, Pagato) VALUES (%1, 1, "
+       "#5/31/2026#, 100, true)"_s.arg(rossi));
+  EXPECT_TRUE(saveChange([](Driver& d) { d.choose(u"DBLookupComboBox2"_s, u"Bianchi"_s); }));
+  EXPECT_EQ(stored(u"select Padroncino_ID from DistinteUscita where Id = %1"_s.arg(run)).toInt(), rossi + 1);
+}
+
+// Another workstation settles April while this one has the run open and
+// moves it to Bianchi: the save is refused, checked against the archive as
+// the save finds it; and once the other workstation has deleted the
+// settlement, the same move is saved.
+TEST_F(SettledRunTest, ASettlementStoredWhileTheRunIsOpenRefusesItsMove) {
+  const QString statement = u"DELETE FROM PadronciniScadenze WHERE Padroncino_ID = %1"_s.arg(rossi);
+  for (const bool settled : {true, false}) {
+    SCOPED_TRACE(settled ? "settled meanwhile" : "settlement deleted meanwhile");
+    prompter.clear();
+    const bool saved = saveChange([&](Driver& d) {
+      d.choose(u"DBLookupComboBox2"_s, u"Bianchi"_s);
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
+                                                     settled ? settlementStatements() : QStringList{statement}));
+    });
+    EXPECT_EQ(saved, !settled);
+    EXPECT_EQ(refusalTold(u"non può essere spostata."_s), settled);
+    EXPECT_EQ(stored(u"select Padroncino_ID from DistinteUscita where Id = %1"_s.arg(run)).toInt(),
+              settled ? rossi : rossi + 1);
+  }
 }
 
 }  // namespace
