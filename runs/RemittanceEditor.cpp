@@ -1,5 +1,6 @@
 #include "runs/RemittanceEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -8,6 +9,7 @@
 #include "masterdata/RecordPrint.h"
 #include "runs/CustomerDocuments.h"
 #include "runs/RemittanceRules.h"
+#include "shipments/HeldTotals.h"
 #include "shipments/PaymentForm.h"
 #include "shipments/RecordToolBar.h"
 #include "shipments/SelectionSearches.h"
@@ -123,6 +125,19 @@ bool TfrmModificaRimesse::checkRecord() {
   if (BoxText(DBLookupComboBox1).isEmpty())
     return missing(DBLookupComboBox1, QStringLiteral("Attenzione manca il tipo di contrassegno !"));
   return true;
+}
+
+bool TfrmModificaRimesse::storeRecord() {
+  archive::Query& q = header();
+  const bool saved = core::PostRecordWith(
+      q, keyField(),
+      [&q] {
+        archive::Field total = q.fieldByName(QStringLiteral("TotaleRimessa"));
+        if (total.isChanged()) total.setValue(total.oldValue());
+      },
+      [this, &q] { shipments::StoreRemittanceTotal(*q.connection(), remittanceId()); });
+  if (saved) core::RereadRow(q, keyField(), remittanceId());
+  return saved;
 }
 
 void TfrmModificaRimesse::dropNewRecord() {

@@ -4,6 +4,7 @@
 
 #include "runs/RemittanceEditor.h"
 #include "runs/tests/DocumentsFixture.h"
+#include "testsupport/TestSupport.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -102,6 +103,38 @@ TEST_F(RemittanceEditorTest, ATotalThisWorkstationStoredIsNoConflictOnTheWayOut)
     EXPECT_FALSE(m.text.contains(QStringLiteral("un'altra postazione"))) << m.text.toStdString();
     EXPECT_FALSE(m.text.startsWith(QStringLiteral("Uscire senza salvare"))) << m.text.toStdString();
   }
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotaleRimessa from Rimesse")).toDouble(), 10.0);
+}
+
+// Another workstation takes the second payment into the remittance and,
+// after this workstation has worked out its totals (a code not found), gives
+// it back; this workstation then saves a note. The remittance is stored with
+// the total of its rows as the save finds them, not the one this window
+// worked out in between.
+TEST_F(RemittanceEditorTest, TheTotalSavedIsThatOfTheRowsAsTheSaveFindsThem) {
+  exec(QStringLiteral("UPDATE Pagamenti SET Chiusa = true, Rimessa = true, Rimessa_ID = 1 WHERE Id = 1"));
+  exec(QStringLiteral("INSERT INTO RimesseRighe (Rimessa_id, Pagamento_id) VALUES (1, 1)"));
+  exec(QStringLiteral("UPDATE Rimesse SET TotaleRimessa = 10"));
+  const QString archive = archive_->connectionString();
+  editRemittance([&](TfrmModificaRimesse& editor, Driver& e) {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive, {QStringLiteral("UPDATE Pagamenti SET Chiusa = true, Rimessa = true, Rimessa_ID = 1 WHERE Id = 2"),
+                  QStringLiteral("INSERT INTO RimesseRighe (Rimessa_id, Pagamento_id) VALUES (1, 2)"),
+                  QStringLiteral("UPDATE Rimesse SET TotaleRimessa = 20")}));
+    editor.PageControl1->setCurrentIndex(1);
+    e.type(QStringLiteral("Edit1"), QStringLiteral("NESSUNA"));
+    e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(form_DB->TableRimesseTestata->fieldByName(QStringLiteral("TotaleRimessa")).asFloat(), 20.0);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive, {QStringLiteral("UPDATE Pagamenti SET Chiusa = false, Rimessa = false, Rimessa_ID = 0 WHERE Id = 2"),
+                  QStringLiteral("DELETE FROM RimesseRighe WHERE Pagamento_id = 2"),
+                  QStringLiteral("UPDATE Rimesse SET TotaleRimessa = 10")}));
+    editor.PageControl1->setCurrentIndex(0);
+    e.type(QStringLiteral("DBEdit4"), QStringLiteral("nota"));
+    e.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(editor.isVisible());
+  });
+  EXPECT_EQ(stored(QStringLiteral("select Note from Rimesse")).toString(), QStringLiteral("nota"));
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotaleRimessa from Rimesse")).toDouble(), 10.0);
 }
 
