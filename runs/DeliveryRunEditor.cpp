@@ -1,6 +1,5 @@
 #include "runs/DeliveryRunEditor.h"
 
-#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -12,6 +11,7 @@
 #include "runs/DeliveryRunRules.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/RecordPrint.h"
+#include "shipments/HeldTotals.h"
 #include "shipments/RecordToolBar.h"
 
 #include <QPushButton>
@@ -158,8 +158,8 @@ bool TfrmModificaDistinteUscita::checkRecord() {
 
 bool TfrmModificaDistinteUscita::storeRecord() {
   archive::Query& q = query();
-  return core::PostRecordWith(
-      q, u"Id"_s,
+  return shipments::PostWithHeldTotals(
+      q, u"Id"_s, {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s, u"TotaleCompetenze"_s},
       [this, &q] {
         if (q.state() != archive::DataSetState::Edit) return;
         const auto written = [&q](const QString& name) {
@@ -169,7 +169,7 @@ bool TfrmModificaDistinteUscita::storeRecord() {
         RefuseMovingSettledRun(*q.connection(), runId(),
                                {written(u"Padroncino_ID"_s), written(u"Data"_s), written(u"CostoPadroncino"_s)});
       },
-      {});
+      shipments::StoreRunTotals);
 }
 
 void TfrmModificaDistinteUscita::dropNewRecord() {

@@ -1,6 +1,5 @@
 #include "runs/RemittanceEditor.h"
 
-#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -128,16 +127,8 @@ bool TfrmModificaRimesse::checkRecord() {
 }
 
 bool TfrmModificaRimesse::storeRecord() {
-  archive::Query& q = header();
-  const bool saved = core::PostRecordWith(
-      q, keyField(),
-      [&q] {
-        archive::Field total = q.fieldByName(QStringLiteral("TotaleRimessa"));
-        if (total.isChanged()) total.setValue(total.oldValue());
-      },
-      [this, &q] { shipments::StoreRemittanceTotal(*q.connection(), remittanceId()); });
-  if (saved) core::RereadRow(q, keyField(), remittanceId());
-  return saved;
+  return shipments::PostWithHeldTotals(header(), keyField(), {QStringLiteral("TotaleRimessa")}, {},
+                                      shipments::StoreRemittanceTotal);
 }
 
 void TfrmModificaRimesse::dropNewRecord() {

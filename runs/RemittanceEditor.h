@@ -48,7 +48,7 @@ class TfrmModificaRimesse : public MasterRecordForm {
  protected:
   bool checkRecord() override;
   // The header stored with the total of its rows as the archive holds them
-  // then, never the total this window last worked out.
+  // then, when this window worked it out.
   bool storeRecord() override;
   void dropNewRecord() override;
 

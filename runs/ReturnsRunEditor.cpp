@@ -12,6 +12,7 @@
 #include "masterdata/Launcher.h"
 #include "masterdata/MasterList.h"
 #include "masterdata/RecordPrint.h"
+#include "shipments/HeldTotals.h"
 #include "shipments/RecordToolBar.h"
 #include "shipments/ShipmentEditor.h"
 
@@ -142,6 +143,11 @@ void TfrmModificaDistintaResi::PageControl1Change(int page) {
 }
 
 void TfrmModificaDistintaResi::spdStampaClick() { PrintRecord(*this, 24, PrintHandoff); }
+
+bool TfrmModificaDistintaResi::storeRecord() {
+  return shipments::PostWithHeldTotals(run(), keyField(), {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s},
+                                      {}, shipments::StoreReturnsRunTotals);
+}
 
 void TfrmModificaDistintaResi::btnTotaliClick() {
   const ReturnsRunTotals totals = ComputeReturnsRunTotals(*form_DB->Connessione, runId());

@@ -52,6 +52,9 @@ class TfrmModificaDistintaResi : public MasterRecordForm {
 
  protected:
   bool checkRecord() override;
+  // The run stored with the totals of its rows as the archive holds them
+  // then, when this window worked them out.
+  bool storeRecord() override;
   // "Annulla": the customer record's returns-run delete, without its
   // question.
   void dropNewRecord() override;

@@ -1,5 +1,6 @@
 #include "shipments/HeldTotals.h"
 
+#include "core/AtomicPost.h"
 #include "platform/archive/Archive.h"
 
 using namespace Qt::StringLiterals;
@@ -118,6 +119,29 @@ void StoreReturnsRunTotals(archive::Connection& connection, int runId) {
 void StoreRemittanceTotal(archive::Connection& connection, int remittanceId) {
   archive::Execute(connection, u"update Rimesse set TotaleRimessa = ? where Id = ?"_s,
                    {RemittanceTotal(connection, remittanceId), remittanceId});
+}
+
+bool PostWithHeldTotals(archive::Query& header, const QString& keyField, const QStringList& fields,
+                        const std::function<void()>& before, const StoreTotals& store) {
+  bool worked = false;
+  const auto id = [&] { return header.fieldByName(keyField).asInteger(); };
+  const bool saved = core::PostRecordWith(
+      header, keyField,
+      [&] {
+        if (before) before();
+        worked = false;
+        for (const QString& name : fields) {
+          archive::Field total = header.fieldByName(name);
+          if (!total.isChanged()) continue;
+          total.setValue(total.oldValue());
+          worked = true;
+        }
+      },
+      [&] {
+        if (worked) store(*header.connection(), id());
+      });
+  if (saved && worked) core::RereadRow(header, keyField, id());
+  return saved;
 }
 
 }  // namespace shipments

@@ -6,10 +6,13 @@
 // brings the stored totals up to date inside its own transaction.
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace archive {
 class Connection;
+class Query;
 }
 
 namespace shipments {
@@ -49,5 +52,15 @@ void StoreBordereauTotals(archive::Connection& connection, int bordereauId);
 void StoreRunTotals(archive::Connection& connection, int runId);
 void StoreReturnsRunTotals(archive::Connection& connection, int runId);
 void StoreRemittanceTotal(archive::Connection& connection, int remittanceId);
+
+// The post of a header whose window works its totals out from its rows (a
+// delivery run's, a returns run's, a remittance's editor): as
+// core::PostRecordWith with `before`, except that totals among `fields`
+// the window changed are not posted from the window's copy but stored by
+// `store` from the rows as the archive holds them, in the post's
+// transaction; the header is then read again, showing them.
+using StoreTotals = std::function<void(archive::Connection& connection, int id)>;
+bool PostWithHeldTotals(archive::Query& header, const QString& keyField, const QStringList& fields,
+                        const std::function<void()>& before, const StoreTotals& store);
 
 }  // namespace shipments

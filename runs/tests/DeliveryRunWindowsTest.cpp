@@ -286,6 +286,31 @@ TEST_F(RunWindowsTest, TheClosingButtonSavesWithChecksFirstAndClosesOnlyWhenTheS
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
+// Another workstation puts a second shipment on the run, this one presses
+// "Ricalcola i totali", the other takes the shipment off again, and this
+// one saves a note: the run is stored with the totals of its rows as the
+// save finds them, not those the window worked out in between.
+TEST_F(RunWindowsTest, TheTotalsSavedAreThoseOfTheRowsAsTheSaveFindsThem) {
+  const int run = addRun(u"T"_s);
+  addRow(run, addShipment(u"S1"_s), u"1"_s);
+  const int second = addShipment(u"S2"_s);
+  const QString other = archive_->connectionString();
+  openEditor(run, [&](runs::TfrmModificaDistinteUscita&, Driver& d) {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        other, {u"INSERT INTO DistinteUscita_Righe (Distinta_id, Spedizione_id, NumeroRiga) VALUES (%1, %2, 2)"_s.arg(run).arg(second)}));
+    d.click(u"Button2"_s);
+    EXPECT_EQ(form_DB->TableDistinteUscita->fieldByName(u"TotaleColli"_s).asInteger(), 4);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        other, {u"DELETE FROM DistinteUscita_Righe WHERE Spedizione_id = %1"_s.arg(second)}));
+    d.type(u"DBEdit20"_s, u"nota"_s);
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(u"select Note from DistinteUscita where Id = %1"_s.arg(run)).toString(), u"nota"_s);
+  EXPECT_EQ(stored(u"select TotaleColli from DistinteUscita where Id = %1"_s.arg(run)).toInt(), 2);
+  EXPECT_DOUBLE_EQ(stored(u"select TotaleContrassegni from DistinteUscita where Id = %1"_s.arg(run)).toDouble(), 100);
+}
+
 TEST_F(RunWindowsTest, TheListFiltersByTypedDayMonthYearAndAsksBeforeClosingFromItsMenu) {
   addRun(u"JAN"_s, u"1/20/2024"_s);
   const int feb = addRun(u"FEB"_s, u"2/3/2024"_s);

@@ -77,6 +77,34 @@ class ReturnsRunEditorTest : public DocumentsTest {
   int run = 0, returned = 0, pickup = 0, closed = 0, foreign = 0;
 };
 
+// Another workstation puts the pick-up order on the run, this one works
+// its totals out (a code not found), the other takes it off again, and this
+// one saves a note: the run is stored with the totals of its rows as the
+// save finds them, not those the window worked out in between.
+TEST_F(ReturnsRunEditorTest, TheTotalsSavedAreThoseOfTheRowsAsTheSaveFindsThem) {
+  exec(QStringLiteral("INSERT INTO DistinteResi_Righe (Distinta_id, Spedizione_id) VALUES (%1, %2)").arg(run).arg(returned));
+  const QString other = archive_->connectionString();
+  editRun(
+      [&](TfrmModificaDistintaResi& editor, Driver& e) {
+        ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+            other, {QStringLiteral("INSERT INTO DistinteResi_Righe (Distinta_id, Spedizione_id) VALUES (%1, %2)")
+                        .arg(run)
+                        .arg(pickup)}));
+        editor.PageControl1->setCurrentIndex(1);
+        e.type(QStringLiteral("Edit1"), QStringLiteral("NESSUNA"));
+        e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+        EXPECT_EQ(form_DB->TableDistinteResiTestata->fieldByName(QStringLiteral("TotaleColli")).asInteger(), 3);
+        ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+            other, {QStringLiteral("DELETE FROM DistinteResi_Righe WHERE Spedizione_id = %1").arg(pickup)}));
+        editor.PageControl1->setCurrentIndex(0);
+        e.type(QStringLiteral("DBEdit9"), QStringLiteral("nota"));
+        e.click(QStringLiteral("spdIndietro"));
+        EXPECT_FALSE(editor.isVisible());
+      });
+  EXPECT_EQ(stored(QStringLiteral("select Note from DistinteResi where Id = %1").arg(run)).toString(), QStringLiteral("nota"));
+  EXPECT_EQ(stored(QStringLiteral("select TotaleColli from DistinteResi where Id = %1").arg(run)).toInt(), 2);
+}
+
 TEST_F(ReturnsRunEditorTest, SaveChecksInOrderBringTheFirstTabBack) {
   editRun([&](TfrmModificaDistintaResi& editor, Driver& e) {
     EXPECT_FALSE(editor.modified);
