@@ -7,6 +7,7 @@
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "core/SqlText.h"
 #include "shipments/SatelliteForms.h"
 #include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentSatellites.h"
@@ -55,11 +56,14 @@ struct ShipmentMarks {
 };
 
 // A dependent row started and posted in its shared query; after an error
-// the queries show the archive again.
+// the queries show the archive again (the marks the rolled-back work gave
+// the shipment are no change of the user's to keep).
 void dropUnposted(archive::Query& rows) {
   if (rows.state() != archive::DataSetState::Browse) rows.cancel();
   rows.requery();
-  core::RefreshRecord(*form_DB->TableSpedizioni, QStringLiteral("Id"));
+  archive::Query& shipment = *form_DB->TableSpedizioni;
+  if (shipment.state() != archive::DataSetState::Browse) shipment.cancel();
+  core::RefreshRecord(shipment, QStringLiteral("Id"));
 }
 
 forms::DbGrid* satelliteGrid(forms::Builder& page, const QString& name, forms::DataSource* source,
@@ -250,10 +254,13 @@ void TfrmModificaSpedizioni::SpeedButton14Click() {
 
       std::optional<double> highest;
       if (sharedCode == 0) {
-        const QString year = QString::number(QDate::currentDate().year());
-        const QVariant max =
-            archive::FirstValue(*form_DB->Connessione, QStringLiteral("select max(Codice) as Codice from Giacenze where DataInizio >= #01/01/") + year +
-                    QStringLiteral("# and DataInizio < #12/31/") + year + QStringLiteral(" 23.59.59#"));
+        const int year = QDate::currentDate().year();
+        // Every hold started in the year, its last second included.
+        const QVariant max = archive::FirstValue(
+            *form_DB->Connessione, QStringLiteral("select max(Codice) as Codice from Giacenze where DataInizio >= #01/01/") +
+                                       QString::number(year) + QStringLiteral("# and ") +
+                                       core::UpToDayCondition(QStringLiteral("DataInizio"), QDate(year, 12, 31),
+                                                              core::DateLiteral::Sql));
         if (!max.isNull()) highest = max.toDouble();
       }
       hold.fieldByName(QStringLiteral("Codice")).setAsInteger(NewHoldCode(sharedCode, highest));
