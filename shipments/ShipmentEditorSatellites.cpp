@@ -265,12 +265,18 @@ void TfrmModificaSpedizioni::SpeedButton14Click() {
       }
       hold.fieldByName(QStringLiteral("Codice")).setAsInteger(NewHoldCode(sharedCode, highest));
     });
-    if (!posted) return;
-    newHold = holds.fieldByName(QStringLiteral("Id")).asInteger();
-    guard.commit();
+    if (posted) {
+      newHold = holds.fieldByName(QStringLiteral("Id")).asInteger();
+      guard.commit();
+    }
   } catch (...) {
     dropUnposted(holds);
     throw;
+  }
+  // Refused (and told): the queries show the archive once it is rolled back.
+  if (newHold == 0) {
+    dropUnposted(holds);
+    return;
   }
   shipment.edit();
   ShowStorageForm(true);
@@ -314,17 +320,21 @@ void TfrmModificaSpedizioni::SpeedButton2Click() {
       rows.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
     });
     if (!posted) return;
-    newAnomaly = anomalies.fieldByName(QStringLiteral("Id")).asInteger();
     query().edit();
     query().fieldByName(QStringLiteral("DescrizioneAnomalie")).setAsString(QStringLiteral("Presenza Anomalie"));
-    if (!PostShipmentRow(query())) {
-      dropUnposted(anomalies);
-      return;
+    if (PostShipmentRow(query())) {
+      newAnomaly = anomalies.fieldByName(QStringLiteral("Id")).asInteger();
+      guard.commit();
     }
-    guard.commit();
   } catch (...) {
     dropUnposted(anomalies);
     throw;
+  }
+  // The shipment's mark refused (and told): the anomaly goes with it, and
+  // the queries show the archive once it is rolled back.
+  if (newAnomaly == 0) {
+    dropUnposted(anomalies);
+    return;
   }
   query().edit();
   ShowAnomalyForm(true);

@@ -6,6 +6,7 @@
 #include "shipments/ShipmentCopy.h"
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/tests/ShipmentsFixture.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QTabWidget>
 
@@ -114,6 +115,24 @@ TEST_F(ShipmentSatellitesTest, TheYearsHighestCodeCountsTheWholeOfItsLastDay) {
     EXPECT_EQ(stored(QStringLiteral("select Codice from Giacenze where Spedizione_id = %1").arg(shipment)).toInt(),
               c.expected);
   }
+}
+
+// A new hold the archive refuses is told and the shipment stays as stored:
+// the marks the refused work gave it are no change that "Indietro" saves.
+TEST_F(ShipmentSatellitesTest, ARefusedNewHoldLeavesTheShipmentAsStored) {
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("giacenza"),
+                                  QStringLiteral("BEFORE INSERT ON Giacenze"));
+  standOn(shipment);
+  onEditor(0, [this](TfrmModificaSpedizioni& e, Driver& d) {
+    e.PageControl1->setCurrentIndex(5);
+    d.click(QStringLiteral("SpeedButton14"));
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("rifiutato dal test"))) << prompts.lastText().toStdString();
+    EXPECT_FALSE(form_DB->TableSpedizioni->modified());
+  });
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Giacenze")).toInt(), 0);
+  EXPECT_FALSE(storedField(shipment, "Reso").toBool());
+  EXPECT_NE(storedField(shipment, "StatoConsegna").toString(), QStringLiteral("In Giacenza"));
+  EXPECT_TRUE(storedField(shipment, "DescrizioneGiacenze").toString().isEmpty());
 }
 
 TEST_F(ShipmentSatellitesTest, DeletingTheLastHoldClearsItsMarkButLeavesTheState) {
