@@ -28,17 +28,14 @@ bool PostRecordWith(archive::Query& query, const QString& keyField, const std::f
   // What the user changed, against what the user read: the post overwrites
   // the row read, and a rollback after it needs them back.
   const RowInput input = InputOf(query, keyField);
-  PostsInTransaction posted(*query.connection());
   try {
+    const GivesBackItself own(query);
     archive::TransactionGuard work(*query.connection());
     if (before) before();
-    PostsInTransaction::notePost(query, keyField);
     query.post();
     if (then) then();
     work.commit();
-    posted.committed();
   } catch (const std::exception&) {
-    posted.rolledBack(&query);
     PostRefused(query, keyField, input, std::current_exception());
     return false;
   }
@@ -47,16 +44,28 @@ bool PostRecordWith(archive::Query& query, const QString& keyField, const std::f
   return true;
 }
 
+bool PostNewRecordWith(archive::Query& query, const QString& keyField, const std::function<void()>& fill) {
+  try {
+    archive::TransactionGuard work(*query.connection());
+    fill();
+    if (!PostNewRecord(query, keyField)) return false;  // told already
+    work.commit();
+  } catch (const std::exception&) {
+    // Rolled back: the archive layer has given the row back unstored.
+    PostRefused(query, keyField, InputOf(query, keyField), std::current_exception());
+    return false;
+  }
+  return true;
+}
+
 void RunAtomically(archive::Query& query, const QString& keyField, const std::function<void()>& work) {
   const int key = query.active() && !query.isEmpty() ? keyOf(query, keyField) : 0;
-  PostsInTransaction posted(*query.connection());
   try {
+    const GivesBackItself own(query);
     archive::TransactionGuard transaction(*query.connection());
     work();
     transaction.commit();
-    posted.committed();
   } catch (...) {
-    posted.rolledBack(&query);
     if (query.active()) {
       if (query.state() != archive::DataSetState::Browse) query.cancel();
       query.requery();

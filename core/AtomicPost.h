@@ -27,6 +27,15 @@ bool PostRecordWith(archive::Query& query, const QString& keyField, const std::f
 bool PostRecordWith(archive::Query& query, const QString& keyField, const std::function<void()>& before,
                     const std::function<void()>& then);
 
+// Runs `fill` (which draws the new row's numbers from the archive and
+// writes them with its other values) and posts the new row with
+// PostNewRecord, in one transaction on the query's connection, so that no
+// other workstation draws the same numbers. When the archive refuses the
+// post or its commit, all of it is rolled back: the row is left unstored
+// with its values (the numbers drawn again at the next try), the user is
+// told why and the result is false.
+bool PostNewRecordWith(archive::Query& query, const QString& keyField, const std::function<void()>& fill);
+
 // Runs `work` in one transaction on the query's connection. When it
 // throws, the transaction is rolled back, the query is requeried and put
 // back on the row of the key it stood on, and the error goes on to the

@@ -27,7 +27,6 @@ void standOn(archive::Query& query, const QString& keyField, int key) {
 bool postRow(archive::Query& query, const QString& keyField) {
   try {
     query.edit();
-    PostsInTransaction::notePost(query, keyField);
     query.post();
     return true;
   } catch (const std::exception&) {

@@ -2,12 +2,12 @@
 
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/PostKeeper.h"
 #include "platform/archive/RefreshRecord.h"
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
 
-#include <QPointer>
 #include <algorithm>
 
 namespace core {
@@ -160,64 +160,34 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
   offerToLeave(query, input);
 }
 
-struct PostsInTransaction::Posted {
-  QPointer<archive::Query> query;
-  QString keyField;
-  RowInput input;
-};
-
 namespace {
 
-// The open transactions of the core routines, innermost last.
-thread_local std::vector<PostsInTransaction*> openTransactions;
+// The queries whose routine gives them back itself, innermost last.
+thread_local std::vector<const archive::Query*> givingBackThemselves;
 
-// The innermost open transaction on the connection, below `inner` when given.
-PostsInTransaction* innermostOn(const archive::Connection* connection, const PostsInTransaction* inner = nullptr) {
-  auto it = openTransactions.rbegin();
-  if (inner != nullptr) it = std::next(std::find(openTransactions.rbegin(), openTransactions.rend(), inner));
-  for (; it != openTransactions.rend(); ++it)
-    if ((*it)->connection() == connection) return *it;
-  return nullptr;
-}
+[[maybe_unused]] const bool kPostsGivenBack = [] {
+  archive::setPostKeeper([](archive::Query& query, const QString& keyField) -> std::function<void()> {
+    return [posted = &query, keyField, input = InputOf(query, keyField)] {
+      if (!posted->active() || std::ranges::find(givingBackThemselves, posted) != givingBackThemselves.end()) return;
+      try {
+        GiveInputBack(*posted, keyField, input);
+      } catch (const std::exception&) {
+        // An archive that cannot be read now: the refusal being told says so.
+      }
+    };
+  });
+  return true;
+}();
 
 }  // namespace
 
-PostsInTransaction::PostsInTransaction(archive::Connection& connection) : connection_(connection) {
-  openTransactions.push_back(this);
+GivesBackItself::GivesBackItself(const archive::Query& query) : query_(&query) {
+  givingBackThemselves.push_back(query_);
 }
 
-PostsInTransaction::~PostsInTransaction() { std::erase(openTransactions, this); }
-
-void PostsInTransaction::committed() {
-  PostsInTransaction* enclosing = connection_.inTransaction() ? innermostOn(&connection_, this) : nullptr;
-  if (enclosing != nullptr)
-    for (Posted& p : posted_) enclosing->posted_.push_back(std::move(p));
-  posted_.clear();
-}
-
-void PostsInTransaction::rolledBack(const archive::Query* own) {
-  std::vector<Posted> posted = std::move(posted_);
-  posted_.clear();
-  // The earliest input of each query is the one as its user read it.
-  std::vector<const archive::Query*> done{own};
-  for (Posted& p : posted) {
-    if (p.query.isNull() || !p.query->active() ||
-        std::find(done.begin(), done.end(), p.query.data()) != done.end())
-      continue;
-    done.push_back(p.query.data());
-    try {
-      GiveInputBack(*p.query, p.keyField, p.input);
-    } catch (const std::exception&) {
-      // An archive that cannot be read now: the refusal being told says so.
-    }
-  }
-}
-
-void PostsInTransaction::notePost(archive::Query& query, const QString& keyField) {
-  if (query.connection() == nullptr || !query.connection()->inTransaction()) return;
-  PostsInTransaction* open = innermostOn(query.connection());
-  if (open == nullptr) return;
-  open->posted_.push_back({&query, keyField, InputOf(query, keyField)});
+GivesBackItself::~GivesBackItself() {
+  const auto it = std::ranges::find(givingBackThemselves.rbegin(), givingBackThemselves.rend(), query_);
+  if (it != givingBackThemselves.rend()) givingBackThemselves.erase(std::next(it).base());
 }
 
 }  // namespace core

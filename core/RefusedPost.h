@@ -65,34 +65,22 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
 // window closed. True when the window was left.
 bool OfferToLeaveWithoutSaving(archive::Query& query);
 
-// The rows posted inside one transaction of a core routine (PostRecordWith,
-// RunAtomically), for the day it rolls back: a post stored inside it (by
-// PostRecord, PostNewRecord or a nested PostRecordWith) is undone by the
-// rollback, and its query would show as stored what the archive no longer
-// holds. On rollback each such query is read again with its input on top
-// (GiveInputBack), so that its changes stay to store; on commit inside an
-// enclosing transaction they pass to that one, which may still roll back.
-class PostsInTransaction {
+// Every query posted inside a transaction that then rolls back is read
+// again with its input on top (GiveInputBack, the input as it was before
+// its earliest post inside the transaction), so that its changes stay to
+// store: the archive undid them, and the query would show as stored what
+// the archive no longer holds. The routine that posts the query itself and
+// handles the rollback of its own transaction (PostRecordWith,
+// RunAtomically) holds one of these while it runs: that query is left to it.
+class GivesBackItself {
  public:
-  explicit PostsInTransaction(archive::Connection& connection);
-  ~PostsInTransaction();
-  PostsInTransaction(const PostsInTransaction&) = delete;
-  PostsInTransaction& operator=(const PostsInTransaction&) = delete;
-  // The transaction committed.
-  void committed();
-  // The transaction rolled back: every query posted inside it but `own`
-  // (which its routine gives back itself) read again with its input.
-  void rolledBack(const archive::Query* own = nullptr);
-  // Notes a post about to be made of the query's row (its input before the
-  // post) when the query's connection is inside such a transaction.
-  static void notePost(archive::Query& query, const QString& keyField);
-  const archive::Connection* connection() const { return &connection_; }
-
-  struct Posted;
+  explicit GivesBackItself(const archive::Query& query);
+  ~GivesBackItself();
+  GivesBackItself(const GivesBackItself&) = delete;
+  GivesBackItself& operator=(const GivesBackItself&) = delete;
 
  private:
-  archive::Connection& connection_;
-  std::vector<Posted> posted_;
+  const archive::Query* query_;
 };
 
 // The message of a row another workstation deleted.

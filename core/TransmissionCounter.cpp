@@ -2,6 +2,7 @@
 
 #include "platform/archive/Archive.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace core {
@@ -42,6 +43,35 @@ int TakeFirmTransmissionProgressive(archive::Connection& mainArchive, int highes
   const int next = TakeTransmissionProgressive(mainArchive, std::max(documents, highestElsewhere));
   guard.commit();
   return next;
+}
+
+int HighestOfEditorArchive(archive::Connection& editorArchive) {
+  archive::Query q(&editorArchive);
+  q.setSql(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from PA_FE_Body"));
+  q.open();
+  int highest = 0;
+  for (q.first(); !q.eof(); q.next()) {
+    bool numeric = false;
+    const int n = q.field(0).asString().trimmed().toInt(&numeric);
+    if (numeric) highest = std::max(highest, n);
+  }
+  try {
+    highest = std::max(
+        highest, archive::FirstValue(editorArchive, QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt());
+  } catch (const archive::ArchiveError&) {
+    // An archive that never had its own counter.
+  }
+  return highest;
+}
+
+int HighestOfEditorArchiveAt(const archive::Connection& mainArchive, const QString& editorArchivePath) {
+  if (!QFileInfo::exists(editorArchivePath)) return 0;
+  archive::ConnectionSettings settings = archive::ConnectionSettings::parse(mainArchive.connectionString());
+  settings.dataSource = editorArchivePath;
+  archive::Connection editor;
+  editor.open(settings.toString());
+  editor.setQueryOnly(true);
+  return HighestOfEditorArchive(editor);
 }
 
 void RaiseTransmissionCounter(archive::Connection& connection, const QString& progressive) {

@@ -31,4 +31,15 @@ void RaiseTransmissionCounter(archive::Connection& connection, const QString& pr
 // hold), in one transaction on the main archive.
 int TakeFirmTransmissionProgressive(archive::Connection& mainArchive, int highestElsewhere = 0);
 
+// The highest progressive the invoice editor's archive holds: the highest
+// whole-number progressive of its bodies, and the counter it kept of its own
+// before it drew from the firm's (0 where none).
+int HighestOfEditorArchive(archive::Connection& editorArchive);
+
+// The same for the editor's archive at `editorArchivePath` (beside the main
+// archive), read with the main archive's login; 0 when there is no such
+// file. The main program draws above it: bodies the editor stored before it
+// drew from the firm's counter are counted whichever program draws first.
+int HighestOfEditorArchiveAt(const archive::Connection& mainArchive, const QString& editorArchivePath);
+
 }  // namespace core

@@ -4,10 +4,6 @@
 #include "einvoiceeditor/DataModule.h"
 #include "platform/archive/Archive.h"
 
-#include <algorithm>
-
-using namespace Qt::StringLiterals;
-
 namespace quintelo {
 
 namespace {
@@ -25,27 +21,8 @@ class MainArchiveWrites {
   archive::Connection& main_;
 };
 
-// The highest numeric progressive of the stored bodies, and the counter of
-// this program's own archive (0 where it never had one).
-int highestOfBodies() {
-  archive::Query q(form_DB->Connessione);
-  q.setSql(u"select DatiTrasmissione_ProgressivoInvio from PA_FE_Body"_s);
-  q.open();
-  int highest = 0;
-  for (q.first(); !q.eof(); q.next()) {
-    bool numeric = false;
-    const int n = q.field(0).asString().toInt(&numeric);
-    if (numeric) highest = std::max(highest, n);
-  }
-  try {
-    highest = std::max(highest, archive::FirstValue(*form_DB->Connessione,
-                                                    u"select max(Ultimo) from ContatoreProgressivoInvio"_s)
-                                    .toInt());
-  } catch (const archive::ArchiveError&) {
-    // An archive that never had its own counter.
-  }
-  return highest;
-}
+// The highest progressive of this program's archive.
+int highestOfBodies() { return core::HighestOfEditorArchive(*form_DB->Connessione); }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/FilterConditions.h"
-#include "core/RecordOperations.h"
+#include "core/AtomicPost.h"
 #include "core/SqlText.h"
 #include "masterdata/NewDocuments.h"
 #include "platform/archive/Archive.h"
@@ -27,15 +27,16 @@ int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, co
 
 bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence) {
   archive::Connection& connection = *documents.connection();
-  archive::TransactionGuard guard(connection);
-  const archive::Field& registration = documents.fieldByName(QStringLiteral("DataRegistrazione"));
-  documents.fieldByName(QStringLiteral("ProgressivoCarico"))
-      .setValue(NextProgressivoCarico(connection, kind,
-                                      registration.isNull() ? QDate() : registration.asDateTime().date(),
-                                      sharedSequence));
-  if (!core::PostNewRecord(documents, QStringLiteral("Id"))) return false;
-  guard.commit();
-  return true;
+  const bool posted = core::PostNewRecordWith(documents, QStringLiteral("Id"), [&] {
+    const archive::Field& registration = documents.fieldByName(QStringLiteral("DataRegistrazione"));
+    documents.fieldByName(QStringLiteral("ProgressivoCarico"))
+        .setValue(NextProgressivoCarico(connection, kind,
+                                        registration.isNull() ? QDate() : registration.asDateTime().date(),
+                                        sharedSequence));
+  });
+  // The list makes the row again at the next press: none is left pending.
+  if (!posted && documents.state() != archive::DataSetState::Browse) documents.cancel();
+  return posted;
 }
 
 QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,

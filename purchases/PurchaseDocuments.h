@@ -30,7 +30,8 @@ int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, co
 // Posts the new document being inserted in the query (its registration
 // date and other fields set) with the next number of its kind, drawn and
 // stored in one write transaction: two workstations cannot draw the same.
-// False when the archive refused it (told to the user; nothing stored).
+// False when the archive refused it (told to the user; nothing stored, the
+// new row given up).
 bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence);
 
 // The purchase-invoice list's filter: number, from and to date, supplier.

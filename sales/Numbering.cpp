@@ -1,9 +1,11 @@
 #include "sales/Numbering.h"
 
-#include "core/RecordOperations.h"
+#include "core/AtomicPost.h"
+#include "core/Deployment.h"
 #include "core/SqlText.h"
 #include "core/TransmissionCounter.h"
 #include "platform/archive/Archive.h"
+#include "schema/Schema.h"
 
 namespace sales {
 
@@ -76,7 +78,11 @@ int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QS
   return (last.isNull() ? 1 : last.asInteger()) + 1;
 }
 
-int NextTransmissionNumber(archive::Connection& connection) { return core::TakeFirmTransmissionProgressive(connection); }
+int NextTransmissionNumber(archive::Connection& connection) {
+  const QString editorArchive =
+      core::ArchiveFolder(connection.archivePath()) + QString::fromLatin1(schema::kInvoiceArchiveFileName);
+  return core::TakeFirmTransmissionProgressive(connection, core::HighestOfEditorArchiveAt(connection, editorArchive));
+}
 
 int NextQuoteNumber(archive::Connection& connection, int year) {
   return nextOfYear(connection, QStringLiteral("SELECT max(numero) as cont from PreventiTestata"), year);
@@ -87,11 +93,7 @@ int NextVoucherNumber(archive::Connection& connection, int year) {
 }
 
 bool PostNumbered(archive::Query& query, const std::function<void()>& numberAndFill) {
-  archive::TransactionGuard guard(*query.connection());
-  numberAndFill();
-  if (!core::PostNewRecord(query, QStringLiteral("Id"))) return false;
-  guard.commit();
-  return true;
+  return core::PostNewRecordWith(query, QStringLiteral("Id"), numberAndFill);
 }
 
 std::optional<EarlierDocument> CheckInvoiceSequence(archive::Connection& connection, int number, const QDate& date,

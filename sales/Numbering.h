@@ -41,7 +41,9 @@ int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QS
                        const NumberingRules& rules, int year);
 // The next transmission progressive, taken from the archive's counter: one
 // above the highest ever given and the largest DatiTrasmissione_NumeroInterno
-// of the documents, so a deleted document's number is never given again.
+// of the documents, so a deleted document's number is never given again,
+// and above the highest the invoice editor's archive beside this one holds
+// (its bodies stored before it drew from the firm's counter too).
 int NextTransmissionNumber(archive::Connection& connection);
 // The next quote and voucher numbers of the year of the document's date.
 int NextQuoteNumber(archive::Connection& connection, int year);

@@ -7,6 +7,7 @@
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "core/SqlText.h"
 #include "shipments/SatelliteForms.h"
 #include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentSatellites.h"
@@ -55,11 +56,14 @@ struct ShipmentMarks {
 };
 
 // A dependent row started and posted in its shared query; after an error
-// the queries show the archive again.
+// the queries show the archive again (the marks the rolled-back work gave
+// the shipment are no change of the user's to keep).
 void dropUnposted(archive::Query& rows) {
   if (rows.state() != archive::DataSetState::Browse) rows.cancel();
   rows.requery();
-  core::RefreshRecord(*form_DB->TableSpedizioni, QStringLiteral("Id"));
+  archive::Query& shipment = *form_DB->TableSpedizioni;
+  if (shipment.state() != archive::DataSetState::Browse) shipment.cancel();
+  core::RefreshRecord(shipment, QStringLiteral("Id"));
 }
 
 forms::DbGrid* satelliteGrid(forms::Builder& page, const QString& name, forms::DataSource* source,
@@ -250,20 +254,29 @@ void TfrmModificaSpedizioni::SpeedButton14Click() {
 
       std::optional<double> highest;
       if (sharedCode == 0) {
-        const QString year = QString::number(QDate::currentDate().year());
-        const QVariant max =
-            archive::FirstValue(*form_DB->Connessione, QStringLiteral("select max(Codice) as Codice from Giacenze where DataInizio >= #01/01/") + year +
-                    QStringLiteral("# and DataInizio < #12/31/") + year + QStringLiteral(" 23.59.59#"));
+        const int year = QDate::currentDate().year();
+        // Every hold started in the year, its last second included.
+        const QVariant max = archive::FirstValue(
+            *form_DB->Connessione, QStringLiteral("select max(Codice) as Codice from Giacenze where DataInizio >= #01/01/") +
+                                       QString::number(year) + QStringLiteral("# and ") +
+                                       core::UpToDayCondition(QStringLiteral("DataInizio"), QDate(year, 12, 31),
+                                                              core::DateLiteral::Sql));
         if (!max.isNull()) highest = max.toDouble();
       }
       hold.fieldByName(QStringLiteral("Codice")).setAsInteger(NewHoldCode(sharedCode, highest));
     });
-    if (!posted) return;
-    newHold = holds.fieldByName(QStringLiteral("Id")).asInteger();
-    guard.commit();
+    if (posted) {
+      newHold = holds.fieldByName(QStringLiteral("Id")).asInteger();
+      guard.commit();
+    }
   } catch (...) {
     dropUnposted(holds);
     throw;
+  }
+  // Refused (and told): the queries show the archive once it is rolled back.
+  if (newHold == 0) {
+    dropUnposted(holds);
+    return;
   }
   shipment.edit();
   ShowStorageForm(true);
@@ -307,17 +320,21 @@ void TfrmModificaSpedizioni::SpeedButton2Click() {
       rows.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
     });
     if (!posted) return;
-    newAnomaly = anomalies.fieldByName(QStringLiteral("Id")).asInteger();
     query().edit();
     query().fieldByName(QStringLiteral("DescrizioneAnomalie")).setAsString(QStringLiteral("Presenza Anomalie"));
-    if (!PostShipmentRow(query())) {
-      dropUnposted(anomalies);
-      return;
+    if (PostShipmentRow(query())) {
+      newAnomaly = anomalies.fieldByName(QStringLiteral("Id")).asInteger();
+      guard.commit();
     }
-    guard.commit();
   } catch (...) {
     dropUnposted(anomalies);
     throw;
+  }
+  // The shipment's mark refused (and told): the anomaly goes with it, and
+  // the queries show the archive once it is rolled back.
+  if (newAnomaly == 0) {
+    dropUnposted(anomalies);
+    return;
   }
   query().edit();
   ShowAnomalyForm(true);

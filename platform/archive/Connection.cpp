@@ -405,6 +405,7 @@ void Connection::open() {
   d->settings = s;
   d->lastIdentity = 0;
   d->transactionDepth = 0;
+  d->postedRows.clear();
 }
 
 void Connection::close() {
@@ -416,6 +417,7 @@ void Connection::close() {
   sqlite3_close_v2(d->db);  // an open transaction is rolled back
   d->db = nullptr;
   d->transactionDepth = 0;
+  d->postedRows.clear();
   d->inSnapshot = false;
   d->guards = 0;
 }
@@ -520,6 +522,7 @@ void Connection::beginTransaction() {
   if (d->transactionDepth == 0) d->run("BEGIN IMMEDIATE");
   else d->run(QStringLiteral("SAVEPOINT livello%1").arg(d->transactionDepth).toUtf8().constData());
   ++d->transactionDepth;
+  d->postedRows.resize(std::size_t(d->transactionDepth));
 }
 
 void Connection::commit() {
@@ -528,6 +531,7 @@ void Connection::commit() {
   const int level = d->transactionDepth - 1;
   if (level == 0) d->run("COMMIT");  // a failed commit leaves the transaction open
   else d->run(QStringLiteral("RELEASE livello%1").arg(level).toUtf8().constData());
+  d->postsCommitted();
   d->transactionDepth = level;
 }
 
@@ -535,15 +539,56 @@ void Connection::rollback() {
   d->requireOpen();
   if (d->transactionDepth == 0) throw ArchiveError(QStringLiteral("Nessuna transazione attiva da annullare."));
   const int level = d->transactionDepth - 1;
+  const std::vector<Impl::PostedRow> posted = d->postsRolledBack();
   d->transactionDepth = level;
-  if (level == 0) {
-    if (sqlite3_get_autocommit(d->db)) return;  // the engine already rolled it back after an error
-    d->run("ROLLBACK");
-  } else {
-    const QByteArray name = QStringLiteral("livello%1").arg(level).toUtf8();
-    d->run(("ROLLBACK TO " + name).constData());
-    d->run(("RELEASE " + name).constData());
+  // The queries posted inside it are given back however the rollback ends.
+  const auto giveBack = [&posted] {
+    for (const Impl::PostedRow& p : posted)
+      if (!p.query.isNull()) p.giveBack();
+  };
+  try {
+    if (level == 0) {
+      if (!sqlite3_get_autocommit(d->db)) d->run("ROLLBACK");  // else the engine rolled it back after an error
+    } else {
+      const QByteArray name = QStringLiteral("livello%1").arg(level).toUtf8();
+      d->run(("ROLLBACK TO " + name).constData());
+      d->run(("RELEASE " + name).constData());
+    }
+  } catch (...) {
+    giveBack();
+    throw;
   }
+  giveBack();
+}
+
+void Connection::Impl::notePosted(Query* query, std::function<void()> giveBack) {
+  if (postedRows.empty() || !giveBack || postedInLevel(query)) return;
+  postedRows.back().push_back({query, std::move(giveBack)});
+}
+
+bool Connection::Impl::postedInLevel(const Query* query) const {
+  if (postedRows.empty()) return false;
+  const std::vector<PostedRow>& level = postedRows.back();
+  return std::any_of(level.begin(), level.end(), [query](const PostedRow& p) { return p.query == query; });
+}
+
+void Connection::Impl::postsCommitted() {
+  if (postedRows.empty()) return;
+  std::vector<PostedRow> done = std::move(postedRows.back());
+  postedRows.pop_back();
+  if (postedRows.empty()) return;
+  std::vector<PostedRow>& around = postedRows.back();
+  for (PostedRow& p : done) {
+    const bool there = std::any_of(around.begin(), around.end(), [&](const PostedRow& a) { return a.query == p.query; });
+    if (!there && !p.query.isNull()) around.push_back(std::move(p));
+  }
+}
+
+std::vector<Connection::Impl::PostedRow> Connection::Impl::postsRolledBack() {
+  if (postedRows.empty()) return {};
+  std::vector<PostedRow> level = std::move(postedRows.back());
+  postedRows.pop_back();
+  return level;
 }
 
 bool Connection::inTransaction() const { return d->transactionDepth > 0; }

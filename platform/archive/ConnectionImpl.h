@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 
 #include <QHash>
+#include <QPointer>
 #include <sqlite3.h>
 #include <vector>
 
@@ -30,6 +31,22 @@ struct Connection::Impl {
   std::function<void()> rowChangeObserver;
   std::function<void(const StatementRun&)> statementObserver;
   QHash<sqlite3_stmt*, qint64> observedRows;  // rows given so far by each statement under way
+  // The rows posted inside each open transaction level, outermost first
+  // (setPostKeeper): what gives each query back when its level rolls back.
+  struct PostedRow {
+    QPointer<Query> query;
+    std::function<void()> giveBack;
+  };
+  std::vector<std::vector<PostedRow>> postedRows;
+
+  // A row of `query` written inside the innermost level.
+  void notePosted(Query* query, std::function<void()> giveBack);
+  bool postedInLevel(const Query* query) const;
+  // The innermost level committed: its posts pass to the level around it,
+  // or are forgotten at the outermost.
+  void postsCommitted();
+  // The innermost level rolled back: its posts, taken off the level.
+  std::vector<PostedRow> postsRolledBack();
 
   // Hooks the statement observer into the engine, or unhooks it when there
   // is none.

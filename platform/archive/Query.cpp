@@ -815,7 +815,9 @@ void Query::post() {
   emit updatingRecord();
   if (beforePost) beforePost(*this);
   if (!d->editing()) return;  // the hook cancelled the row
+  std::function<void()> giveBack = d->keepPost();
   d->writeRow();
+  if (giveBack) d->connection->impl()->notePosted(this, std::move(giveBack));
   Cell* row = d->recordCells(d->editRecord);
   std::copy(d->buffer.begin(), d->buffer.end(), row);
   d->buffer.clear();

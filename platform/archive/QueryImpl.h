@@ -3,6 +3,7 @@
 // the cursor and the edit buffer. Internal to platform/archive.
 
 #include "platform/archive/Filter.h"
+#include "platform/archive/PostKeeper.h"
 #include "platform/archive/QueryStore.h"
 #include "platform/archive/Sort.h"
 
@@ -111,6 +112,9 @@ struct Query::Impl {
 
   // Writes the current row to its base tables (QueryPost.cpp).
   void writeRow();
+  // Inside a transaction, before a row with something to write is written:
+  // what gives the query back if the transaction rolls back (setPostKeeper).
+  std::function<void()> keepPost();
   const WriteText& insertStatement(Connection::Impl& ci, const TableWrite& w);
   void deleteRow();
 

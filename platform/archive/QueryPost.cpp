@@ -17,6 +17,11 @@ PostCheck& postCheckSlot() {
 }
 const PostCheck& postCheck() { return postCheckSlot(); }
 
+PostKeeper& postKeeper() {
+  static PostKeeper keep;
+  return keep;
+}
+
 const QString kUpdateConflict = QStringLiteral(
     "Impossibile trovare la riga da aggiornare: alcuni valori potrebbero essere stati modificati dall'ultima "
     "lettura.");
@@ -232,6 +237,24 @@ void Query::Impl::writeRow() {
   }
 }
 
+std::function<void()> Query::Impl::keepPost() {
+  const PostKeeper& keep = postKeeper();
+  if (!keep || connection == nullptr || !connection->inTransaction()) return {};
+  if (connection->impl()->postedInLevel(q)) return {};  // its earliest post there gives it back
+  // The key of the table the row's first change goes to (a new row with
+  // no value set goes to the query's first table).
+  const auto keyOfFirst = [this](bool changedOnly) {
+    for (int c = 0; c < columnCount(); ++c)
+      if (columns[std::size_t(c)].tableSlot >= 0 && (!changedOnly || changed[std::size_t(c)]))
+        return columns[std::size_t(c)].keyColumn;
+    return -1;
+  };
+  int key = keyOfFirst(true);
+  if (key < 0 && state == DataSetState::Insert) key = keyOfFirst(false);
+  if (key < 0) return {};  // nothing to write, or no key to read the row again by
+  return keep(*q, columns[std::size_t(key)].name);
+}
+
 void Query::Impl::deleteRow() {
   requireConnection();
   Connection::Impl& ci = *connection->impl();
@@ -265,5 +288,7 @@ void Query::Impl::deleteRow() {
 }
 
 void setPostCheck(PostCheck check) { postCheckSlot() = std::move(check); }
+
+void setPostKeeper(PostKeeper keep) { postKeeper() = std::move(keep); }
 
 }  // namespace archive

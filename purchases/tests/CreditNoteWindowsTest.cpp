@@ -6,6 +6,7 @@
 #include "core/RecordOperations.h"
 #include "purchases/PurchaseInvoicePick.h"
 #include "purchases/tests/CreditNoteFixture.h"
+#include "testsupport/archive/HoldingReader.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QPushButton>
@@ -308,6 +309,40 @@ TEST_F(CreditNoteTest, TheCreditedInvoiceIsPickedNewestFirstAndItsRowsCopiedOnce
   });
   EXPECT_EQ(noteValue(id, "NCFattNumRifCarico").toString(), QStringLiteral("A/2"));
   EXPECT_EQ(count(QStringLiteral("NotaCreditoCaricoRighe")), 2);
+  EXPECT_DOUBLE_EQ(noteValue(id, "TotFattura").toDouble(), 244);
+}
+
+// "Importa" while another workstation holds a read: the copied rows and the
+// totals they give are refused together at the commit and told; pressed
+// again, the archive holds the rows and a header equal to them.
+TEST_F(CreditNoteTest, RowsImportedAgainAfterARefusedCommitStoreTheTotalsToo) {
+  exec(QStringLiteral("INSERT INTO fattura (Carico, FattNota, Fornitore_ID, Fornitore, NumeroCarico, Data, "
+                      "DataRegistrazione) VALUES (true, false, %1, 'Gomme Roma', 'A/2', #2/10/2024#, #2/12/2024#)")
+           .arg(supplier));
+  const int invoice = stored(QStringLiteral("select max(Id) from fattura")).toInt();
+  for (int i = 1; i <= 2; ++i)
+    exec(QStringLiteral("INSERT INTO Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, "
+                        "PrezzoCompleto, Codice) VALUES (%1, %2, 1, 100, 22, 122, 'G%2')")
+             .arg(invoice)
+             .arg(i));
+  const int id = addNote(complete() + QStringLiteral(", NCFattIDRif = %1, NCFattNumRifCarico = 'A/2', "
+                                                     "NCFattDataRif = #2/10/2024#, TotFattura = 0")
+                                          .arg(invoice));
+  openNote(id, [&](TfrmNotaCreditoFornitore&, Driver& d) {
+    {
+      testsupport::HoldingReader reader(archive_->path());
+      ASSERT_TRUE(reader.holding());
+      d.click(QStringLiteral("btnImporta"));
+    }
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("NotaCreditoCaricoRighe")), 0);
+    EXPECT_DOUBLE_EQ(noteValue(id, "TotFattura").toDouble(), 0);
+
+    d.click(QStringLiteral("btnImporta"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Importazione avvenuta con successo !"));
+    EXPECT_EQ(count(QStringLiteral("NotaCreditoCaricoRighe")), 2);
+    EXPECT_DOUBLE_EQ(noteValue(id, "TotFattura").toDouble(), 244);
+  });
   EXPECT_DOUBLE_EQ(noteValue(id, "TotFattura").toDouble(), 244);
 }
 

@@ -11,6 +11,7 @@
 #include "purchases/PurchasesWindows.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -124,6 +125,48 @@ TEST_F(PurchaseListTest, ANewInvoiceTakesNumberDatesAndDefaultsAndAnnullaDropsIt
   EXPECT_EQ(count(QStringLiteral("fattura")), 1);
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
   EXPECT_EQ(count(QStringLiteral("finanzia")), 0);
+  EXPECT_EQ(prompts.unexpected(), 0);
+  frmGrigliaCarico->close();
+}
+
+// "Inserisci" while another workstation holds a read: the commit of the new
+// invoice is refused and told, nothing is stored and no row is left in the
+// list; the next press makes the one invoice, numbered as the first.
+TEST_F(PurchaseListTest, ANewInvoiceRefusedAtItsCommitLeavesNothingAndTheNextPressMakesIt) {
+  exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze) VALUES ('Contanti', 0)"));
+  exec(QStringLiteral("UPDATE opzioni SET Carico_ModPagamento_Id = 1"));
+  document(false, 4, QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+  for (archive::Query* q : {form_DB->TableOpzioni, form_DB->TableModPaga}) q->requery();
+  archive::Query& q = *form_DB->TableMovimentiCaricoTestata;
+  q.open();
+  Driver l(frmGrigliaCarico.get());
+  {
+    testsupport::HoldingReader reader(archive_->path());
+    ASSERT_TRUE(reader.holding());
+    l.click(QStringLiteral("spdInserisci"));
+  }
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo"))) << prompts.lastText().toStdString();
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+  EXPECT_EQ(q.state(), archive::DataSetState::Browse);
+  EXPECT_EQ(q.recordCount(), 1);
+
+  prompts.clear();
+  int progressive = 0;
+  int rows = 0;
+  int stored = 0;
+  modals.then([&](forms::Form& f) {
+    progressive = q.fieldByName(QStringLiteral("ProgressivoCarico")).asInteger();
+    rows = q.recordCount();
+    stored = count(QStringLiteral("fattura where ProgressivoCarico = 5"));
+    prompts.answerYes();
+    Driver(&f).click(QStringLiteral("spdAnnulla"));
+  });
+  l.click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(progressive, 5);
+  EXPECT_EQ(rows, 2) << "the invoice made before and the new one";
+  EXPECT_EQ(stored, 1);
   EXPECT_EQ(prompts.unexpected(), 0);
   frmGrigliaCarico->close();
 }

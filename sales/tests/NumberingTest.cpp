@@ -1,11 +1,16 @@
 // New document numbers under the series and shared-sequence rules, the
 // number/date sequence warning, and two workstations numbering at once.
+#include "core/TransmissionCounter.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/testkit/TestKit.h"
 #include "sales/Numbering.h"
 #include "sales/tests/TwoWorkstations.h"
+#include "schema/Schema.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/HoldingReader.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 #include <string_view>
 
@@ -42,6 +47,63 @@ TEST_F(NumberingTest, InvoicesAndCreditNotesKeepTheirSequencesUnlessShared) {
   EXPECT_EQ(NextDocumentNumber(c(), SalesKind::CreditNote, {}, shared, 2024), 21);
   EXPECT_EQ(NextDocumentNumber(c(), SalesKind::Invoice, {}, own, 2024), 21);
   EXPECT_EQ(NextTransmissionNumber(c()), 42);
+}
+
+// The invoice editor's bodies stored before both programs drew from the
+// firm's counter hold higher progressives than the main archive knows of:
+// the main program drawing first after the upgrade goes above them, and the
+// editor's next draw above that.
+TEST_F(NumberingTest, TheMainProgramDrawingFirstGoesAboveTheEditorsBodies) {
+  addDocument(1, QStringLiteral("02/01/2024"), false, {}, false, false, false, 5);
+  EXPECT_EQ(NextTransmissionNumber(c()), 6) << "no editor's archive beside the main one";
+  const QString editorPath = QDir(archive.folder()).filePath(QString::fromLatin1(schema::kInvoiceArchiveFileName));
+  archive::ConnectionSettings settings = archive::ConnectionSettings::parse(archive.connectionString());
+  settings.dataSource = editorPath;
+  schema::createInvoiceArchive(editorPath, settings.toString());
+  archive::Connection editor;
+  editor.open(settings.toString());
+  for (const char* progressive : {"00042", "17", "A9"})
+    archive::Execute(editor, QStringLiteral("INSERT INTO PA_FE_Body (DatiTrasmissione_ProgressivoInvio) VALUES (?)"),
+                     {QString::fromLatin1(progressive)});
+  EXPECT_EQ(NextTransmissionNumber(c()), 43);
+  EXPECT_EQ(core::TakeFirmTransmissionProgressive(c(), core::HighestOfEditorArchive(editor)), 44);
+  EXPECT_EQ(NextTransmissionNumber(c()), 45);
+}
+
+// A new document whose commit is refused (another workstation holding a
+// read) is left unstored with the user's values, told to the user, nothing
+// in the archive; at the next try its number is drawn again and the archive
+// holds the one document with everything typed.
+TEST_F(NumberingTest, ANumberedDocumentRefusedAtItsCommitIsStoredWholeAtTheNextTry) {
+  forms::testkit::ScriptedPrompter prompts;
+  archive::Query quotes(&c());
+  quotes.setSql(QStringLiteral("select * from PreventiTestata where Storico = false"));
+  quotes.open();
+  const auto numberAndFill = [&] {
+    quotes.fieldByName(QStringLiteral("Numero")).setValue(NextQuoteNumber(c(), 2025));
+    quotes.fieldByName(QStringLiteral("Data")).setValue(QDate(2025, 3, 3));
+    quotes.fieldByName(QStringLiteral("Storico")).setValue(false);
+  };
+  quotes.append();
+  quotes.fieldByName(QStringLiteral("Note")).setValue(QStringLiteral("consegna al piano"));
+  {
+    testsupport::HoldingReader reader(archive.path());
+    ASSERT_TRUE(reader.holding());
+    EXPECT_FALSE(PostNumbered(quotes, numberAndFill));
+  }
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo"))) << prompts.lastText().toStdString();
+  EXPECT_EQ(testsupport::StoredValue(c(), QStringLiteral("select count(*) from PreventiTestata")).toInt(), 0);
+  EXPECT_EQ(quotes.state(), archive::DataSetState::Insert);
+  EXPECT_EQ(quotes.fieldByName(QStringLiteral("Note")).asString(), QStringLiteral("consegna al piano"));
+
+  ASSERT_TRUE(PostNumbered(quotes, numberAndFill));
+  EXPECT_EQ(testsupport::StoredValue(c(), QStringLiteral("select count(*) from PreventiTestata")).toInt(), 1);
+  EXPECT_EQ(testsupport::StoredValue(c(), QStringLiteral("select Note from PreventiTestata where Numero = 1")).toString(),
+            QStringLiteral("consegna al piano"));
+  EXPECT_EQ(quotes.recordCount(), 1);
+  EXPECT_EQ(quotes.fieldByName(QStringLiteral("Id")).asInteger(),
+            testsupport::StoredValue(c(), QStringLiteral("select Id from PreventiTestata")).toInt());
 }
 
 TEST_F(NumberingTest, SeriesCountOnlyWhenTheCompanyWorksWithSeveral) {

@@ -6,6 +6,7 @@
 #include "shipments/ShipmentCopy.h"
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/tests/ShipmentsFixture.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QTabWidget>
 
@@ -86,6 +87,52 @@ TEST_F(ShipmentSatellitesTest, TheFirstHoldOfTheYearIsCodeOne) {
     d.click(QStringLiteral("SpeedButton14"));
   });
   EXPECT_EQ(stored(QStringLiteral("select Codice from Giacenze where Spedizione_id = %1").arg(shipment)).toInt(), 1);
+}
+
+// The year's holds run to the last second of 31 December: the next code is
+// above a hold started then, and a hold of the next year's first second is
+// not of this year.
+TEST_F(ShipmentSatellitesTest, TheYearsHighestCodeCountsTheWholeOfItsLastDay) {
+  const struct {
+    const char* started;  // month/day/year, the year given by the offset
+    int yearOffset;
+    int expected;
+  } cases[] = {
+      {"12/31/%1 18:00:00", 0, 51},
+      {"12/31/%1 23:59:59", 0, 51},
+      {"1/1/%1 00:00:00", 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.started);
+    exec(QStringLiteral("DELETE FROM Giacenze"));
+    exec(QStringLiteral("INSERT INTO Giacenze (Codice, Spedizione_id, DataInizio) VALUES (50, 0, #%1#)")
+             .arg(QString::fromLatin1(c.started).arg(year() + c.yearOffset)));
+    standOn(shipment);
+    onEditor(1, [](TfrmModificaSpedizioni& e, Driver& d) {
+      e.PageControl1->setCurrentIndex(5);
+      d.click(QStringLiteral("SpeedButton14"));
+    });
+    EXPECT_EQ(stored(QStringLiteral("select Codice from Giacenze where Spedizione_id = %1").arg(shipment)).toInt(),
+              c.expected);
+  }
+}
+
+// A new hold the archive refuses is told and the shipment stays as stored:
+// the marks the refused work gave it are no change that "Indietro" saves.
+TEST_F(ShipmentSatellitesTest, ARefusedNewHoldLeavesTheShipmentAsStored) {
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("giacenza"),
+                                  QStringLiteral("BEFORE INSERT ON Giacenze"));
+  standOn(shipment);
+  onEditor(0, [this](TfrmModificaSpedizioni& e, Driver& d) {
+    e.PageControl1->setCurrentIndex(5);
+    d.click(QStringLiteral("SpeedButton14"));
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("rifiutato dal test"))) << prompts.lastText().toStdString();
+    EXPECT_FALSE(form_DB->TableSpedizioni->modified());
+  });
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Giacenze")).toInt(), 0);
+  EXPECT_FALSE(storedField(shipment, "Reso").toBool());
+  EXPECT_NE(storedField(shipment, "StatoConsegna").toString(), QStringLiteral("In Giacenza"));
+  EXPECT_TRUE(storedField(shipment, "DescrizioneGiacenze").toString().isEmpty());
 }
 
 TEST_F(ShipmentSatellitesTest, DeletingTheLastHoldClearsItsMarkButLeavesTheState) {

@@ -1,4 +1,5 @@
 #include "platform/archive/tests/QueryTestSupport.h"
+#include "platform/archive/PostKeeper.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -206,6 +207,71 @@ TEST_F(ArchiveTest, TransactionsCommitRollBackAndNest) {
   }
   EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 2);
   EXPECT_THROW(db->commit(), ArchiveError);
+}
+
+// The program's keeper hears of every row posted inside a transaction,
+// and each query posted inside a level that rolls back is given back once,
+// in the order of their earliest posts; an inner commit hands them to the
+// level around it; the outermost commit, a post outside any transaction and
+// a query gone meanwhile give nothing back.
+TEST_F(ArchiveTest, QueriesPostedInsideARolledBackTransactionAreGivenBack) {
+  struct Case {
+    const char* steps;  // b begin, c commit, r roll back, A / B a post of that query, x query A gone
+    const char* kept;   // the posts the keeper heard of, before their write
+    const char* givenBack;
+  };
+  const Case cases[] = {
+      {"bAr", "A1", "A1"},
+      {"bAc", "A1", ""},
+      {"A", "", ""},
+      {"bbAcr", "A1", "A1"},
+      {"bbAcc", "A1", ""},
+      {"bbArc", "A1", "A1"},
+      {"bAAr", "A1", "A1"},         // the earliest post of the query gives it back
+      {"bAbAcr", "A1A2", "A1"},     // the outer level has it already
+      {"bAbArc", "A1A2", "A2"},     // the inner level gives back its own post
+      {"bBAr", "B1A2", "B1A2"},
+      {"bAxr", "A1", ""},
+  };
+  addCustomers();
+  int written = 0;  // every post writes a value not stored before
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    QString kept, givenBack;
+    int posts = 0;
+    setPostKeeper([&](Query& query, const QString& keyField) -> std::function<void()> {
+      EXPECT_EQ(keyField, QStringLiteral("Id"));
+      const QString post = query.objectName() + QString::number(posts);
+      kept += post;
+      return [&givenBack, post] { givenBack += post; };
+    });
+    auto a = std::make_unique<Query>(db.get());
+    Query b(db.get());
+    for (auto [query, name] : {std::pair{a.get(), "A"}, std::pair{&b, "B"}}) {
+      query->setObjectName(QString::fromLatin1(name));
+      query->setSql(QStringLiteral("SELECT * FROM Clienti ORDER BY Id"));
+      query->open();
+    }
+    b.next();  // B posts another customer's row
+    for (const char* step = c.steps; *step != 0; ++step) {
+      switch (*step) {
+        case 'b': db->beginTransaction(); break;
+        case 'c': db->commit(); break;
+        case 'r': db->rollback(); break;
+        case 'x': a.reset(); break;
+        default: {
+          Query& query = *step == 'A' ? *a : b;
+          ++posts;
+          query.fieldByName(QStringLiteral("Sconto")).setValue(100 + ++written);
+          query.post();
+        }
+      }
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(kept, QString::fromLatin1(c.kept));
+    EXPECT_EQ(givenBack, QString::fromLatin1(c.givenBack));
+  }
+  setPostKeeper({});
 }
 
 // A snapshot reads the archive as it was when it began, while another
