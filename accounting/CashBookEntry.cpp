@@ -90,6 +90,8 @@ TCassaDettaglio::TCassaDettaglio() : MasterRecordForm(form_DB->Table2) {
   forms::on(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
   forms::on(SpeedButton14, &QPushButton::clicked, this, [this] { SpeedButton14Click(); });
   forms::on(DBLookupComboBox21, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox21Click(); });
+  // As wide as its boxes ask, the longest VAT description whole.
+  resize(qMax(width(), sizeHint().width()), height());
 }
 
 void TCassaDettaglio::enableMainControls(bool enabled) {

@@ -71,6 +71,14 @@ void SetCumulativeTotals(const std::vector<double>& chosenAmounts, const std::ve
 
 void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId) {
   archive::TransactionGuard guard(connection);
+  // The instalment as it is now: one deleted or paid elsewhere since the
+  // list was read, or already in this workstation's list, is not chosen.
+  archive::Query still(&connection);
+  still.setSql(u"select Id from FatturaScadenze where Id = %1 and Pagato = false and Id not in "
+               u"(select Scadenza_Id from TempFatturaScadenzeCumulativo where NomeComputer = %2)"_s.arg(instalmentId)
+                   .arg(computerLiteral(computerName)));
+  still.open();
+  if (still.isEmpty()) return;
   archive::Command insert(connection);
   insert.setCommandText(u"INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) VALUES (?, ?)"_s);
   insert.addParameter(computerName);

@@ -35,7 +35,8 @@ void StartCumulativePayment(archive::Connection& connection, const QString& comp
                             int id);
 
 // One instalment into the payment or back out of it: its chosen row and
-// flag together.
+// flag together. An instalment deleted or paid since the list was read, or
+// already chosen here, is left as it is.
 void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId);
 void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int instalmentId);
 // Every chosen instalment of the workstation back out ("Togli Tutte").

@@ -108,10 +108,12 @@ void TfrmPagaFatture::requeryBoth() {
   showTotals();
 }
 
+// Every move, also one with no row to move, ends with both lists read
+// again and the totals recomputed from them.
 void TfrmPagaFatture::btnAggiungiClick() {
   archive::Query& left = offered();
-  if (left.recordCount() < 1) return;
-  accounting::ChooseInstalment(connection(), core::ComputerName, left.fieldByName(u"Id"_s).asInteger());
+  if (left.recordCount() > 0)
+    accounting::ChooseInstalment(connection(), core::ComputerName, left.fieldByName(u"Id"_s).asInteger());
   requeryBoth();
 }
 
@@ -125,9 +127,9 @@ void TfrmPagaFatture::BitBtn1Click() {
 
 void TfrmPagaFatture::BitBtn3Click() {
   archive::Query& right = chosen();
-  if (right.recordCount() < 1) return;
-  accounting::UnchooseInstalment(connection(), right.fieldByName(u"id"_s).asInteger(),
-                                 right.fieldByName(u"Scadenza_Id"_s).asInteger());
+  if (right.recordCount() > 0)
+    accounting::UnchooseInstalment(connection(), right.fieldByName(u"id"_s).asInteger(),
+                                   right.fieldByName(u"Scadenza_Id"_s).asInteger());
   requeryBoth();
 }
 

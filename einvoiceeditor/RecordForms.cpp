@@ -487,7 +487,8 @@ ChildRecordForm::ChildRecordForm(const RecordDecl& decl)
   }
   ui.stretch();
   ApplyEditorKeyboard(this);
-  resize(decl.children.empty() ? 620 : 880, decl.children.empty() ? 0 : 720);
+  // As wide as its boxes ask (a code list's longest description whole).
+  resize(qMax(decl.children.empty() ? 620 : 880, sizeHint().width()), decl.children.empty() ? 0 : 720);
 }
 
 QWidget* ChildRecordForm::control(const QString& field) const {

@@ -50,6 +50,8 @@ TfrmModificaCaricoRighe::TfrmModificaCaricoRighe()
         .setValue(form_DB->TableContabilitaCercaConti->fieldByName(u"ID"_s).value());
     changed = true;
   });
+  // As wide as its boxes ask, the longest VAT description whole.
+  resize(qMax(width(), sizeHint().width()), height());
 }
 
 void TfrmModificaCaricoRighe::BitBtn1Click() {

@@ -153,6 +153,8 @@ DocumentRowEditor::DocumentRowEditor(RowKind kind, const char16_t* name, const c
     forms::on(unitRecord, &QToolButton::clicked, this, [this] { unitRecordClick(); });
     forms::on(unitAdd, &QToolButton::clicked, this, [this] { unitAddClick(); });
   }
+  // As wide as its boxes ask, the longest VAT description whole.
+  resize(qMax(width(), sizeHint().width()), height());
 }
 
 void DocumentRowEditor::watchChanges(QWidget* control) { control->installEventFilter(this); }

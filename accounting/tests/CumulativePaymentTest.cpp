@@ -2,6 +2,7 @@
 
 #include "accounting/CumulativePayment.h"
 #include "accounting/CumulativePaymentWindows.h"
+#include "accounting/DueDates.h"
 #include "contacts/CustomerRecord.h"
 #include "contacts/SupplierRecord.h"
 #include "platform/forms/Controls.h"
@@ -126,6 +127,58 @@ TEST_F(CumulativePayment, TheTotalsAreThoseOfTheRowsAfterEveryMove) {
     // Everything paid: nothing left to show.
     EXPECT_EQ(totals(), (QStringList{u"0,00"_s, u"0,00"_s, u"0,00"_s}));
   });
+}
+
+// Every instalment chosen, so that nothing is left to add; one of them then
+// deleted as the schedule list deletes it, on this workstation or another;
+// then "Aggiungi" with nothing to move: the totals are those of the chosen
+// rows that still exist.
+TEST_F(CumulativePayment, AMoveAfterAChosenInstalmentWasDeletedShowsTheRowsThatStillExist) {
+  exec(u"delete from FatturaScadenze where Id = 3"_s);
+  struct Case {
+    const char* name;
+    bool otherWorkstation;
+  };
+  for (const Case& c : {Case{"this workstation", false}, Case{"another workstation", true}}) {
+    SCOPED_TRACE(c.name);
+    addInstalment(7, 10, u"F"_s, 50, QDate(2026, 6, 15));
+    openForCustomer([&](Driver& d) {
+      d.click(u"BitBtn1"_s);  // "Aggiungi Tutte"
+      ASSERT_EQ(label("lblTotaleInPagamento"), u"350,30"_s);
+      ASSERT_EQ(offered().recordCount(), 0);
+      if (c.otherWorkstation)
+        ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
+                                                       {u"delete * FROM FatturaScadenze WHERE Id = 7"_s}));
+      else
+        accounting::DeleteInstalment(*form_DB->Connessione, 7, accounting::MirrorsPayments());
+      d.click(u"btnAggiungi"_s);
+      EXPECT_EQ(QStringList({label("lblTotaleFatture"), label("lblTotaleInPagamento"), label("lblTotaleDaPagare")})
+                    .join(u" | "_s),
+                u"300,30 | 300,30 | 0,00"_s);
+      EXPECT_DOUBLE_EQ(accounting::TotaleInPagamento, 300.30);
+      EXPECT_EQ(chosen().recordCount(), 2);
+    });
+  }
+}
+
+// "Aggiungi" on an offered row deleted or paid elsewhere since the list was
+// read chooses nothing: no chosen row is left pointing at it.
+TEST_F(CumulativePayment, AnInstalmentGoneFromTheOfferSinceItWasReadIsNotChosen) {
+  for (const char* change : {"delete from FatturaScadenze where Id = 1",
+                             "update FatturaScadenze set Pagato = true, DataPagamento = #04/02/2026# where Id = 1"}) {
+    SCOPED_TRACE(change);
+    openForCustomer([&](Driver& d) {
+      exec(QString::fromLatin1(change));
+      d.clickCell(u"DBGrid1"_s, 0, 1);  // Rata 1, as read at the opening
+      d.click(u"btnAggiungi"_s);
+      EXPECT_EQ(count(u"TempFatturaScadenzeCumulativo"_s, u"NomeComputer = 'PC1'"_s), 0);
+      EXPECT_EQ(chosen().recordCount(), 0);
+      EXPECT_EQ(label("lblTotaleInPagamento"), u"0,00"_s);
+      EXPECT_EQ(offeredIds(), (QList<int>{2, 3}));
+    });
+    exec(u"delete from FatturaScadenze where Id = 1"_s);
+    addInstalment(1, 10, u"F"_s, 100.10, QDate(2026, 4, 1));
+  }
 }
 
 TEST_F(CumulativePayment, OpeningStartsFromAnEmptyChoiceAndACustomerWithOnlyCreditNotesGetsAMessage) {

@@ -290,6 +290,11 @@ TEST_F(BodyEditorTest, EveryDataControlMarksTheBodyChanged) {
 }
 
 TEST_F(BodyEditorTest, EveryPageFitsTheScreenAndIsPhotographed) {
+  // A customer's name as long as the office's longest: the "Cliente" box shows it whole.
+  execMain(QStringLiteral("INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, "
+                          "PubblicaAmministrazione) VALUES ('Colvetta Logistica Srl', 'Colvetta Logistica Srl "
+                          "Unipersonale', 'COLVETTA LOGISTICA S.R.L.', false)"));
+  form_DB->TablePA_CessionarioCommittente->requery();
   body(QStringLiteral("DatiGenerali_Numero = '125', DatiTrasmissione_ProgressivoInvio = '00007', "
                       "CessionarioCommittente_ID = %1, CessionarioCommittente = 'ROSSI S.R.L.'")
            .arg(customerId("Rossi Srl")));

@@ -2,6 +2,8 @@
 
 #include "platform/regional/Regional.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace forms {
@@ -35,6 +37,30 @@ QString yesNoText(const QVariant& value) {
   return value.toBool() ? u"Sì"_s : u"No"_s;
 }
 
+// A number that a numeric column holds as text (written past the archive's
+// own conversion, or computed as text by a query): read as SQL writes it
+// ("80.00") or as the workstation does ("80,00", "1.234,50").
+std::optional<double> numberInText(const QString& text) {
+  bool ok = false;
+  const double number = text.trimmed().toDouble(&ok);
+  if (ok) return number;
+  return regional::parseNumber(text);
+}
+
+// A numeric field's value in the workstation's form, whatever the archive
+// holds it as: an amount with its cents, another number as its digits; a
+// text that is no number as it is.
+QString numberText(const QVariant& value, bool amount) {
+  if (value.isNull()) return QString();
+  std::optional<double> number;
+  if (value.typeId() == QMetaType::QString) number = numberInText(value.toString());
+  else number = value.toDouble();
+  if (!number) return value.toString();
+  return amount ? regional::formatAmount(*number) : regional::formatNumberShort(*number);
+}
+
+bool heldAsText(const QVariant& value) { return value.typeId() == QMetaType::QString; }
+
 }  // namespace
 
 bool isAmountField(const archive::Field& field) {
@@ -52,17 +78,21 @@ QString shownText(archive::Query& query, int viewRow, int fieldIndex) {
   const archive::Field field = query.field(fieldIndex);
   if (query.hasDisplayTextHandler(field.name())) return query.displayTextAt(viewRow, fieldIndex);
   if (isYesNo(field)) return yesNoText(query.valueAt(viewRow, fieldIndex));
-  if (!isAmountField(field)) return query.displayTextAt(viewRow, fieldIndex);
-  const QVariant value = query.valueAt(viewRow, fieldIndex);
-  return value.isNull() ? QString() : regional::formatAmount(value.toDouble());
+  if (isAmountField(field)) return numberText(query.valueAt(viewRow, fieldIndex), true);
+  if (archive::isNumericKind(field.kind())) {
+    const QVariant value = query.valueAt(viewRow, fieldIndex);
+    if (heldAsText(value)) return numberText(value, false);
+  }
+  return query.displayTextAt(viewRow, fieldIndex);
 }
 
 QString shownText(const archive::Field& field) {
   const archive::Query* query = field.query();
   if (query != nullptr && query->hasDisplayTextHandler(field.name())) return field.displayText();
   if (isYesNo(field)) return yesNoText(field.value());
-  if (!isAmountField(field)) return field.displayText();
-  return fieldText(field);
+  if (isAmountField(field)) return numberText(field.value(), true);
+  if (archive::isNumericKind(field.kind()) && heldAsText(field.value())) return numberText(field.value(), false);
+  return field.displayText();
 }
 
 DataSource::DataSource(archive::Query* dataSet, QObject* parent) : QObject(parent) { setDataSet(dataSet); }

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 #include <QListView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace forms {
 
@@ -75,6 +77,27 @@ int ListFieldModel::rowOfKey(const QVariant& key) const {
   return rowByKey_.value(keyText(key), -1);
 }
 
+int widthForLongestValue(const QComboBox& box, QString* longest) {
+  const QFontMetrics fm = box.fontMetrics();
+  int widest = 0;
+  bool icons = false;
+  for (int i = 0, n = box.count(); i < n; ++i) {
+    const QString text = box.itemText(i);
+    const int width = qMax(fm.horizontalAdvance(text), fm.boundingRect(text).width());
+    icons = icons || !box.itemIcon(i).isNull();
+    if (width <= widest) continue;
+    widest = width;
+    if (longest != nullptr) *longest = text;
+  }
+  if (widest == 0) return 0;
+  QStyleOptionComboBox option;
+  option.initFrom(&box);
+  option.editable = box.isEditable();
+  option.frame = box.hasFrame();
+  const QSize contents(widest + (icons ? box.iconSize().width() + 4 : 0), fm.height());
+  return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &box).width();
+}
+
 // ---- DbLookupComboBox ----
 
 DbLookupComboBox::DbLookupComboBox(QWidget* parent)
@@ -86,6 +109,32 @@ DbLookupComboBox::DbLookupComboBox(QWidget* parent)
   if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
   on(this, &QComboBox::activated, this, [this](int row) { choose(row); });
   connect(model_, &QAbstractItemModel::modelReset, this, &DbLookupComboBox::refresh);
+  connect(model_, &QAbstractItemModel::modelReset, this, &DbLookupComboBox::listChanged);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &DbLookupComboBox::listChanged);
+}
+
+void DbLookupComboBox::listChanged() {
+  measured_ = false;
+  updateGeometry();
+}
+
+QSize DbLookupComboBox::sizeHint() const {
+  if (!measured_) {
+    // Measured when the layout asks, once after each change of the list.
+    longestWidth_ = qMax(longestWidth_, widthForLongestValue(*this));
+    measured_ = true;
+  }
+  QSize hint = QComboBox::sizeHint();
+  hint.setWidth(qMax(hint.width(), longestWidth_));
+  return hint;
+}
+
+void DbLookupComboBox::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    longestWidth_ = 0;
+    listChanged();
+  }
+  QComboBox::changeEvent(event);
 }
 
 void DbLookupComboBox::bind(DataSource* source, const QString& field) { link_->bind(source, field); }

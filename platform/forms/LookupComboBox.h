@@ -39,6 +39,14 @@ class ListFieldModel : public QAbstractListModel {
   mutable QHash<QString, int> rowByKey_;
 };
 
+// The width a combo box needs to show the longest value its list offers, as
+// Qt lays the box out for that text; 0 for an empty list. The value itself
+// in `longest` when given.
+int widthForLongestValue(const QComboBox& box, QString* longest = nullptr);
+
+// A lookup box asks for the width of the longest value its list has offered
+// (it never asks for less when the list narrows); its minimum stays a dozen
+// letters, so that a window short of room still lays it out.
 class DbLookupComboBox : public QComboBox {
   Q_OBJECT
  public:
@@ -63,6 +71,8 @@ class DbLookupComboBox : public QComboBox {
   // The user's clearing, as by Backspace or Delete.
   void clearValue();
 
+  QSize sizeHint() const override;
+
  signals:
   void click();       // after a choice, with the list cursor on the row chosen
   void cleared();     // after Backspace or Delete cleared the value
@@ -70,14 +80,18 @@ class DbLookupComboBox : public QComboBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void refresh();
+  void listChanged();
   FieldLink* link_;
   QPointer<DataSource> listSource_;
   ListFieldModel* model_;
   QVariant unboundKey_;
   bool allowClear_ = true;
+  mutable bool measured_ = false;
+  mutable int longestWidth_ = 0;
 };
 
 }  // namespace forms

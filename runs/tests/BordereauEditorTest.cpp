@@ -152,6 +152,34 @@ TEST_F(BordereauEditorTest, FiltersSortAndColoursOfTheShipments) {
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
+// The cash on delivery in the "Spedizioni" grid in the Italian form,
+// whatever path stored it: a number as SQL writes it, a text typed the
+// Italian way, a copy from another table that reached the archive as a text
+// (as the partners' files are copied in).
+TEST_F(BordereauEditorTest, TheCashOnDeliveryShowsInTheItalianFormWhateverStoredIt) {
+  const int b = addBordereau(QStringLiteral("B1"));
+  for (const char* value : {"80", "'80,00'", "80.5"})
+    exec(QStringLiteral("UPDATE Spedizioni SET ImportoContrassegno = %1 WHERE Id = %2")
+             .arg(QString::fromLatin1(value))
+             .arg(addShipment(b, QString::fromLatin1(value))));
+  exec(QStringLiteral("UPDATE Borderau SET Note = '80,00' WHERE Id = %1").arg(b));
+  exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Borderau_id, Codice, ImportoContrassegno, Chiusa, Fatturato, "
+                      "Data_Bolla_Fattura) SELECT Cliente_id, Id, 'copia', Note, false, false, Date() FROM Borderau "
+                      "WHERE Id = %1")
+           .arg(b));
+  editBordereau(b, [&](TfrmModificaBorderau& editor, Driver&) {
+    editor.PageControl1->setCurrentIndex(1);
+    forms::GridModel* model = editor.DBGrid3->gridModel();
+    ASSERT_EQ(model->rowCount(), 4);
+    ASSERT_EQ(editor.DBGrid3->column(4).fieldName, QStringLiteral("ImportoContrassegno"));
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+      shown << model->index(row, 1).data().toString() + QStringLiteral(" ") + model->index(row, 4).data().toString();
+    shown.sort();
+    EXPECT_EQ(shown.join(QStringLiteral(" | ")), QStringLiteral("'80,00' 80,00 | 80 80,00 | 80.5 80,50 | copia 80,00"));
+  });
+}
+
 TEST_F(BordereauEditorTest, AShipmentAddedAndCancelledInTheShipmentEditorLeavesNoRow) {
   const int b = addBordereau(QStringLiteral("B1"));
   editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {

@@ -136,7 +136,7 @@ TEST_F(RowEditorTest, UnitPriceFromATypedTotalAndAHundredPercentDiscount) {
     d.click(QStringLiteral("BitBtn1"));
     EXPECT_DOUBLE_EQ(rows->fieldByName(QStringLiteral("ValoreUnitario")).asFloat(), 0.2732);
     rows->fieldByName(QStringLiteral("Sconto")).setValue(0);
-    f.resize(640, 600);
+    f.resize(f.width(), 600);  // as wide as the window opens
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("sales/riga-fattura"))));
     d.click(QStringLiteral("spdIndietro"));
   });

@@ -2,6 +2,7 @@
 
 #include "platform/forms/DataControls.h"
 #include "platform/forms/DbGrid.h"
+#include "platform/forms/LookupComboBox.h"
 #include "platform/forms/testkit/ScreenFit.h"
 #include "platform/regional/Regional.h"
 
@@ -130,6 +131,14 @@ void checkButton(const QAbstractButton& button, const QWidget& window, QStringLi
     needs = button.sizeHint().width();
   }
   if (button.width() < needs) faults << cut(&button, window, text, button.width(), needs);
+}
+
+// A combo box shows its value in its own box: the longest value its list
+// offers (an editable or lookup box's items, a lookup's list rows) fits it.
+void checkCombo(const QComboBox& combo, const QWidget& window, QStringList& faults) {
+  QString longest;
+  const int needs = widthForLongestValue(combo, &longest);
+  if (combo.width() < needs) faults << cut(&combo, window, longest, combo.width(), needs) + u" (list)"_s;
 }
 
 void checkGroup(const QGroupBox& group, const QWidget& window, QStringList& faults) {
@@ -273,6 +282,7 @@ QStringList layoutFaults(const QWidget& window) {
     if (const auto* label = qobject_cast<const QLabel*>(w)) checkLabel(*label, window, faults);
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) checkButton(*button, window, faults);
     if (const auto* group = qobject_cast<const QGroupBox*>(w)) checkGroup(*group, window, faults);
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) checkCombo(*combo, window, faults);
     if (const auto* bar = qobject_cast<const QTabBar*>(w)) checkTabs(*bar, window, faults);
     // A page control's own strip is one of Qt's parts, checked here; a strip
     // of the window's own making is a control, checked above.

@@ -2,9 +2,9 @@
 // The check of a window as the user sees it, run by every screenshot: the
 // window fits the office's smallest screen, every visible control lies
 // inside its parent, no two sibling controls overlap, every caption, label,
-// tab and column title fits its control at the window's font, nothing hides
-// behind a tool bar's or a tab strip's arrows, and the amounts on show carry
-// their decimals.
+// tab and column title and the longest value of every combo box's list fits
+// its control at the window's font, nothing hides behind a tool bar's or a
+// tab strip's arrows, and the amounts on show carry their decimals.
 
 #include <QStringList>
 

@@ -85,6 +85,32 @@ TEST_F(AmountsTest, AmountsShowTheirCentsInEditBoxLabelAndGridOtherNumbersAsThey
   EXPECT_EQ(t.text(u"DBText1"_s), u"312,5"_s);  // a division is no longer an amount
 }
 
+// Values that reached the archive past its own conversion (a copy from
+// another table, as the partners' files are copied in) and stayed texts:
+// the grid and the boxes show them in the Italian form all the same.
+TEST_F(AmountsTest, NumbersHeldAsTextsShowInTheItalianForm) {
+  archive::Connection& c = sampleData().Connessione;
+  c.execute(u"DELETE FROM Righe"_s);
+  c.execute(u"CREATE TABLE Arrivi (Id COUNTER PRIMARY KEY, Importo TEXT(20), Peso TEXT(20))"_s);
+  for (const char* values : {"'80,00', '12,5'", "'1.234,5', '0,125'", "'80.00', '3'"})
+    c.execute(u"INSERT INTO Arrivi (Importo, Peso) VALUES (%1)"_s.arg(QString::fromLatin1(values)));
+  c.execute(u"INSERT INTO Righe (Importo, Peso) SELECT Importo, Peso FROM Arrivi ORDER BY Id"_s);
+  archive::Query& rows = *query;
+  rows.requery();
+  ASSERT_EQ(rows.recordCount(), 3);
+  const char* amounts[] = {"80,00", "1.234,50", "80,00"};
+  const char* weights[] = {"12,5", "0,125", "3"};
+  Driver d(form.get());
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    rows.setRecNo(row + 1);
+    EXPECT_EQ(cell(row, 0), QString::fromUtf8(amounts[row]));
+    EXPECT_EQ(cell(row, 1), QString::fromUtf8(weights[row]));
+    EXPECT_EQ(d.text(u"DBEdit1"_s), QString::fromUtf8(amounts[row]));
+    EXPECT_EQ(d.text(u"DBEdit2"_s), QString::fromUtf8(weights[row]));
+  }
+}
+
 TEST_F(AmountsTest, ATypedAmountIsStoredAsTypedAndShowsItsCentsOnceTheBoxIsLeft) {
   archive::Query& rows = *query;
   Driver d(form.get());
