@@ -4,10 +4,83 @@
 #include "platform/archive/QueryImpl.h"
 
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace archive {
+
+// ---- blocks ---------------------------------------------------------------
+
+namespace blocks {
+
+namespace {
+
+// At most this much freed memory is kept: the blocks of a few hundred
+// thousand rows, or of the hundred queries a window opens. Of a block only
+// the part its rows used is resident.
+constexpr std::size_t kKeptLimit = std::size_t(512) << 20;
+// Smaller blocks go straight back to the allocator.
+constexpr std::size_t kSmallest = std::size_t(64) << 10;
+
+struct Kept {
+  std::mutex lock;
+  std::deque<std::pair<std::size_t, void*>> free;  // oldest first
+  std::size_t bytes = 0;
+};
+
+// Never destroyed: stores that outlive static destruction still give back.
+Kept& kept() {
+  static Kept* const k = new Kept;
+  return *k;
+}
+
+}  // namespace
+
+void* take(std::size_t bytes) {
+  if (bytes >= kSmallest) {
+    Kept& k = kept();
+    const std::lock_guard<std::mutex> hold(k.lock);
+    for (auto it = k.free.rbegin(); it != k.free.rend(); ++it) {
+      if (it->first != bytes) continue;
+      void* block = it->second;
+      k.free.erase(std::next(it).base());
+      k.bytes -= bytes;
+      return block;
+    }
+  }
+  return ::operator new(bytes);
+}
+
+void give(void* block, std::size_t bytes) {
+  if (block == nullptr) return;
+  if (bytes < kSmallest || bytes > kKeptLimit) {
+    ::operator delete(block);
+    return;
+  }
+  std::vector<void*> dropped;
+  {
+    Kept& k = kept();
+    const std::lock_guard<std::mutex> hold(k.lock);
+    while (k.bytes + bytes > kKeptLimit) {
+      dropped.push_back(k.free.front().second);
+      k.bytes -= k.free.front().first;
+      k.free.pop_front();
+    }
+    k.free.emplace_back(bytes, block);
+    k.bytes += bytes;
+  }
+  for (void* d : dropped) ::operator delete(d);
+}
+
+std::size_t keptBytes() {
+  Kept& k = kept();
+  const std::lock_guard<std::mutex> hold(k.lock);
+  return k.bytes;
+}
+
+}  // namespace blocks
 
 // ---- arena ----------------------------------------------------------------
 
@@ -15,15 +88,15 @@ const char* Arena::store(const void* data, std::size_t length) {
   if (length == 0) return "";
   if (length >= kChunk / 4) {
     // A large value gets a block of its own; the current chunk goes on.
-    chunks_.push_back(std::unique_ptr<char[]>(new char[length]));
+    chunks_.push_back({static_cast<char*>(blocks::take(length)), length});
     reserved_ += length;
-    std::memcpy(chunks_.back().get(), data, length);
-    return chunks_.back().get();
+    std::memcpy(chunks_.back().data, data, length);
+    return chunks_.back().data;
   }
   if (length > left_) {
-    chunks_.push_back(std::unique_ptr<char[]>(new char[kChunk]));
+    chunks_.push_back({static_cast<char*>(blocks::take(kChunk)), kChunk});
     reserved_ += kChunk;
-    next_ = chunks_.back().get();
+    next_ = chunks_.back().data;
     left_ = kChunk;
   }
   char* out = next_;
@@ -69,6 +142,7 @@ Cell Arena::blob(const void* data, std::size_t length) {
 }
 
 void Arena::clear() {
+  for (const Chunk& c : chunks_) blocks::give(c.data, c.bytes);
   chunks_.clear();
   next_ = nullptr;
   left_ = 0;
@@ -77,8 +151,13 @@ void Arena::clear() {
 
 // ---- row store ------------------------------------------------------------
 
-void RowStore::reset(int columns) {
+void RowStore::releaseBlocks() {
+  for (Cell* block : blocks_) blocks::give(block, blockBytes());
   blocks_.clear();
+}
+
+void RowStore::reset(int columns) {
+  releaseBlocks();
   columns_ = std::size_t(std::max(columns, 1));
   rows_ = 0;
   shift_ = 0;
@@ -88,7 +167,7 @@ void RowStore::reset(int columns) {
 
 int RowStore::appendRow() {
   if ((rows_ & mask_) == 0 && std::size_t(rows_ >> shift_) == blocks_.size())
-    blocks_.emplace_back(static_cast<Cell*>(::operator new((std::size_t(1) << shift_) * columns_ * sizeof(Cell))));
+    blocks_.push_back(static_cast<Cell*>(blocks::take(blockBytes())));
   std::uninitialized_default_construct_n(row(rows_), columns_);
   return rows_++;
 }
