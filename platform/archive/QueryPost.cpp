@@ -100,7 +100,7 @@ const Query::Impl::WriteText& Query::Impl::insertStatement(Connection::Impl& ci,
 void Query::Impl::writeRow() {
   requireConnection();
   Connection::Impl& ci = *connection->impl();
-  ci.requireOpen(sql.join(u'\n'));
+  if (!ci.db) ci.requireOpen(sql.join(u'\n'));  // the text only for the error
   const bool inserting = state == DataSetState::Insert;
 
   // Reused from post to post: a run of posts allocates nothing here.
