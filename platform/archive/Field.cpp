@@ -93,12 +93,7 @@ const char* Arena::store(const void* data, std::size_t length) {
     std::memcpy(chunks_.back().data, data, length);
     return chunks_.back().data;
   }
-  if (length > left_) {
-    chunks_.push_back({static_cast<char*>(blocks::take(kChunk)), kChunk});
-    reserved_ += kChunk;
-    next_ = chunks_.back().data;
-    left_ = kChunk;
-  }
+  if (length > left_) newChunk();
   char* out = next_;
   std::memcpy(out, data, length);
   next_ += length;
@@ -106,22 +101,37 @@ const char* Arena::store(const void* data, std::size_t length) {
   return out;
 }
 
+void Arena::newChunk() {
+  chunks_.push_back({static_cast<char*>(blocks::take(kChunk)), kChunk});
+  reserved_ += kChunk;
+  next_ = chunks_.back().data;
+  left_ = kChunk;
+}
+
 Cell Arena::text(const QString& s) {
   // ASCII, the usual case, goes straight into the arena.
   const qsizetype n = s.size();
-  const QChar* p = s.constData();
-  qsizetype i = 0;
-  while (i < n && p[i].unicode() < 0x80) ++i;
-  if (i < n) {
-    const QByteArray u = s.toUtf8();
-    return text(u.constData(), std::size_t(u.size()));
+  const ushort* p = s.utf16();
+  if (n > 0 && std::size_t(n) < kChunk / 4) {
+    // Written in place, one pass; the place is given back for UTF-8.
+    if (std::size_t(n) > left_) newChunk();
+    char* out = next_;
+    qsizetype i = 0;
+    while (i < n && p[i] < 0x80) {
+      out[i] = char(p[i]);
+      ++i;
+    }
+    if (i == n) {
+      next_ += n;
+      left_ -= std::size_t(n);
+      Cell c;
+      c.p = out;
+      c.len = quint32(n);
+      c.type = CellType::Text;
+      return c;
+    }
   }
-  char buffer[256];
-  if (n <= qsizetype(sizeof buffer)) {
-    for (qsizetype k = 0; k < n; ++k) buffer[k] = char(p[k].unicode());
-    return text(buffer, std::size_t(n));
-  }
-  const QByteArray u = s.toLatin1();
+  const QByteArray u = s.toUtf8();
   return text(u.constData(), std::size_t(u.size()));
 }
 
@@ -336,7 +346,51 @@ QString cellToString(const Cell& c, FieldKind kind) {
   return {};
 }
 
+namespace {
+
+// The values a program sets most, read from the variant's own storage: the
+// same cells as the general conversion below, without its copies and
+// conversions. False for any other value or column.
+bool quickCell(const QVariant& v, FieldKind kind, Arena& arena, Cell& out) {
+  switch (v.typeId()) {
+    case QMetaType::QString:
+      if (kind != FieldKind::String && kind != FieldKind::Memo) return false;
+      out = arena.text(*static_cast<const QString*>(v.constData()));
+      return true;
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+      if (!isIntegerKind(kind) && !isRealKind(kind)) return false;
+      const qint64 n = v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                                    : *static_cast<const qint64*>(v.constData());
+      if (isIntegerKind(kind)) out = Cell::integer(n);
+      else out = Cell::real(kind == FieldKind::Currency ? sql::currencyValue(double(n)) : double(n));
+      return true;
+    }
+    case QMetaType::Double: {
+      if (!isRealKind(kind)) return false;
+      const double n = *static_cast<const double*>(v.constData());
+      out = Cell::real(kind == FieldKind::Currency ? sql::currencyValue(n) : n);
+      return true;
+    }
+    case QMetaType::Bool:
+      if (kind != FieldKind::Boolean && !isIntegerKind(kind)) return false;
+      out = Cell::integer(*static_cast<const bool*>(v.constData()) ? sql::kJetTrue : sql::kJetFalse);
+      return true;
+    case QMetaType::QDateTime: {
+      if (kind != FieldKind::DateTime) return false;
+      const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+      out = dt.isValid() ? dateCell(dt, arena) : Cell();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
+  if (Cell quick; quickCell(v, col.kind, arena, quick)) return quick;
   if (!v.isValid() || v.isNull()) return {};
   const FieldKind kind = col.kind;
   const bool isText = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;

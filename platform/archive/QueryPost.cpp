@@ -159,7 +159,8 @@ void Query::Impl::writeRow() {
   }
 
   // The keys that inserts fill in, put back when the write fails.
-  std::vector<int> filledKeys;
+  std::vector<int>& filledKeys = scratchFilledKeys;
+  filledKeys.clear();
   const bool several = used > 1;
   if (several) ci.run("SAVEPOINT registrazione");
   try {

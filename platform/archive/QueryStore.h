@@ -62,6 +62,7 @@ class Arena {
 
  private:
   static constexpr std::size_t kChunk = 256 * 1024;
+  void newChunk();
   struct Chunk {
     char* data;
     std::size_t bytes;
