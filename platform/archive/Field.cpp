@@ -111,14 +111,14 @@ void Arena::newChunk() {
 Cell Arena::text(const QString& s) {
   // ASCII, the usual case, goes straight into the arena.
   const qsizetype n = s.size();
-  const ushort* p = s.utf16();
+  const QChar* p = s.constData();
   if (n > 0 && std::size_t(n) < kChunk / 4) {
     // Written in place, one pass; the place is given back for UTF-8.
     if (std::size_t(n) > left_) newChunk();
     char* out = next_;
     qsizetype i = 0;
-    while (i < n && p[i] < 0x80) {
-      out[i] = char(p[i]);
+    while (i < n && p[i].unicode() < 0x80) {
+      out[i] = char(p[i].unicode());
       ++i;
     }
     if (i == n) {
