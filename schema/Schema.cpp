@@ -1,5 +1,6 @@
 #include "schema/Schema.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -318,10 +319,33 @@ void remakeTable(archive::Connection& connection, const DeclaredTable& table) {
 
 }  // namespace
 
+namespace {
+
+// The mark a checked archive keeps in its header (the engine's user
+// version): the declared layout's digest mixed with the archive's count of
+// schema changes (the engine's schema version) when the check ended. While
+// the mark holds, no program has changed the archive's layout since: there
+// is nothing to bring up to date.
+qint32 layoutMark(archive::Connection& connection) {
+  static const quint32 layout = [] {
+    const QByteArray digest =
+        QCryptographicHash::hash(resourceText(QStringLiteral(":/schema/archivio.sql")).toUtf8(), QCryptographicHash::Sha1);
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | quint8(digest[i]);
+    return v;
+  }();
+  const quint32 changes = quint32(connection.layoutChanges());
+  const qint32 mark = qint32(layout ^ (changes * 2654435761u));
+  return mark == 0 ? 1 : mark;  // 0 is the mark of an archive never checked
+}
+
+}  // namespace
+
 QStringList upgradeArchiveLayout(archive::Connection& connection) {
   QStringList changes;
-  const std::vector<DeclaredTable> tables = declaredTables();
   archive::TransactionGuard transaction(connection);
+  if (connection.headerMark() == layoutMark(connection)) return changes;
+  const std::vector<DeclaredTable> tables = declaredTables();
   for (const DeclaredTable& table : tables) {
     const auto present = archiveColumns(connection, table.name);
     if (present.empty()) continue;
@@ -365,6 +389,7 @@ QStringList upgradeArchiveLayout(archive::Connection& connection) {
     connection.execute(statement);
     changes << QStringLiteral("%1: indice %2 aggiunto").arg(table, m.captured(1));
   }
+  connection.setHeaderMark(layoutMark(connection));
   transaction.commit();
   return changes;
 }

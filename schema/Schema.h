@@ -69,7 +69,9 @@ std::vector<DeclaredTable> declaredTables();
 // an office added) is left as it is, and so is a table the archive lacks.
 // The indexes the schema declares and the archive lacks are made, on every
 // table that has the columns they name ("Spedizioni: indice
-// IX_Spedizioni_TipoPorto_id aggiunto"). A second run finds nothing to do. Returns the changes made, one line each
+// IX_Spedizioni_TipoPorto_id aggiunto"). A second run finds nothing to do:
+// the archive keeps a mark of the check, and while no program has changed
+// its layout since, the check reads no table. Returns the changes made, one line each
 // ("ditta.CertificatoCADbOnline aggiunta"), empty when the layout was already
 // up to date; throws archive::ArchiveError, with nothing changed, when a
 // statement fails.

@@ -149,6 +149,13 @@ class Connection : public QObject {
   //   connection.setStatementObserver([&](const archive::StatementRun& run) { ran.push_back(run); });
   void setStatementObserver(std::function<void(const StatementRun&)> observer);
 
+  // The count of changes of the archive's layout (tables, columns, indexes)
+  // by any program, and a number a program keeps in the archive's header
+  // (0 in an archive that never had one).
+  qint64 layoutChanges() const;
+  qint32 headerMark() const;
+  void setHeaderMark(qint32 mark);
+
   // Internal: the engine handle for the layer's own classes.
   struct Impl;
   Impl* impl() const { return d.get(); }

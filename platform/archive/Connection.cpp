@@ -470,6 +470,24 @@ void Connection::Impl::traceStatements(sqlite3* engine) {
       this);
 }
 
+namespace {
+
+qint64 pragmaValue(Connection::Impl& d, const char* pragma) {
+  d.requireOpen();
+  sqlite3_stmt* stmt = d.prepare(QString::fromLatin1(pragma), QString::fromLatin1(pragma));
+  StatementUse use(d, stmt);
+  if (sqlite3_step(stmt) != SQLITE_ROW) d.fail(QString::fromLatin1(pragma));
+  return sqlite3_column_int64(stmt, 0);
+}
+
+}  // namespace
+
+qint64 Connection::layoutChanges() const { return pragmaValue(*d, "PRAGMA schema_version"); }
+qint32 Connection::headerMark() const { return qint32(pragmaValue(*d, "PRAGMA user_version")); }
+void Connection::setHeaderMark(qint32 mark) {
+  d->run(QStringLiteral("PRAGMA user_version = %1").arg(mark).toUtf8().constData());
+}
+
 void Connection::setQueryOnly(bool on) { d->run(on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); }
 
 QString Connection::archivePath() const {

@@ -4,10 +4,83 @@
 #include "platform/archive/QueryImpl.h"
 
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace archive {
+
+// ---- blocks ---------------------------------------------------------------
+
+namespace blocks {
+
+namespace {
+
+// At most this much freed memory is kept: the blocks of a few hundred
+// thousand rows, or of the hundred queries a window opens. Of a block only
+// the part its rows used is resident.
+constexpr std::size_t kKeptLimit = std::size_t(512) << 20;
+// Smaller blocks go straight back to the allocator.
+constexpr std::size_t kSmallest = std::size_t(64) << 10;
+
+struct Kept {
+  std::mutex lock;
+  std::deque<std::pair<std::size_t, void*>> free;  // oldest first
+  std::size_t bytes = 0;
+};
+
+// Never destroyed: stores that outlive static destruction still give back.
+Kept& kept() {
+  static Kept* const k = new Kept;
+  return *k;
+}
+
+}  // namespace
+
+void* take(std::size_t bytes) {
+  if (bytes >= kSmallest) {
+    Kept& k = kept();
+    const std::lock_guard<std::mutex> hold(k.lock);
+    for (auto it = k.free.rbegin(); it != k.free.rend(); ++it) {
+      if (it->first != bytes) continue;
+      void* block = it->second;
+      k.free.erase(std::next(it).base());
+      k.bytes -= bytes;
+      return block;
+    }
+  }
+  return ::operator new(bytes);
+}
+
+void give(void* block, std::size_t bytes) {
+  if (block == nullptr) return;
+  if (bytes < kSmallest || bytes > kKeptLimit) {
+    ::operator delete(block);
+    return;
+  }
+  std::vector<void*> dropped;
+  {
+    Kept& k = kept();
+    const std::lock_guard<std::mutex> hold(k.lock);
+    while (k.bytes + bytes > kKeptLimit) {
+      dropped.push_back(k.free.front().second);
+      k.bytes -= k.free.front().first;
+      k.free.pop_front();
+    }
+    k.free.emplace_back(bytes, block);
+    k.bytes += bytes;
+  }
+  for (void* d : dropped) ::operator delete(d);
+}
+
+std::size_t keptBytes() {
+  Kept& k = kept();
+  const std::lock_guard<std::mutex> hold(k.lock);
+  return k.bytes;
+}
+
+}  // namespace blocks
 
 // ---- arena ----------------------------------------------------------------
 
@@ -15,17 +88,12 @@ const char* Arena::store(const void* data, std::size_t length) {
   if (length == 0) return "";
   if (length >= kChunk / 4) {
     // A large value gets a block of its own; the current chunk goes on.
-    chunks_.push_back(std::unique_ptr<char[]>(new char[length]));
+    chunks_.push_back({static_cast<char*>(blocks::take(length)), length});
     reserved_ += length;
-    std::memcpy(chunks_.back().get(), data, length);
-    return chunks_.back().get();
+    std::memcpy(chunks_.back().data, data, length);
+    return chunks_.back().data;
   }
-  if (length > left_) {
-    chunks_.push_back(std::unique_ptr<char[]>(new char[kChunk]));
-    reserved_ += kChunk;
-    next_ = chunks_.back().get();
-    left_ = kChunk;
-  }
+  if (length > left_) newChunk();
   char* out = next_;
   std::memcpy(out, data, length);
   next_ += length;
@@ -33,22 +101,37 @@ const char* Arena::store(const void* data, std::size_t length) {
   return out;
 }
 
+void Arena::newChunk() {
+  chunks_.push_back({static_cast<char*>(blocks::take(kChunk)), kChunk});
+  reserved_ += kChunk;
+  next_ = chunks_.back().data;
+  left_ = kChunk;
+}
+
 Cell Arena::text(const QString& s) {
   // ASCII, the usual case, goes straight into the arena.
   const qsizetype n = s.size();
   const QChar* p = s.constData();
-  qsizetype i = 0;
-  while (i < n && p[i].unicode() < 0x80) ++i;
-  if (i < n) {
-    const QByteArray u = s.toUtf8();
-    return text(u.constData(), std::size_t(u.size()));
+  if (n > 0 && std::size_t(n) < kChunk / 4) {
+    // Written in place, one pass; the place is given back for UTF-8.
+    if (std::size_t(n) > left_) newChunk();
+    char* out = next_;
+    qsizetype i = 0;
+    while (i < n && p[i].unicode() < 0x80) {
+      out[i] = char(p[i].unicode());
+      ++i;
+    }
+    if (i == n) {
+      next_ += n;
+      left_ -= std::size_t(n);
+      Cell c;
+      c.p = out;
+      c.len = quint32(n);
+      c.type = CellType::Text;
+      return c;
+    }
   }
-  char buffer[256];
-  if (n <= qsizetype(sizeof buffer)) {
-    for (qsizetype k = 0; k < n; ++k) buffer[k] = char(p[k].unicode());
-    return text(buffer, std::size_t(n));
-  }
-  const QByteArray u = s.toLatin1();
+  const QByteArray u = s.toUtf8();
   return text(u.constData(), std::size_t(u.size()));
 }
 
@@ -69,6 +152,7 @@ Cell Arena::blob(const void* data, std::size_t length) {
 }
 
 void Arena::clear() {
+  for (const Chunk& c : chunks_) blocks::give(c.data, c.bytes);
   chunks_.clear();
   next_ = nullptr;
   left_ = 0;
@@ -77,8 +161,13 @@ void Arena::clear() {
 
 // ---- row store ------------------------------------------------------------
 
-void RowStore::reset(int columns) {
+void RowStore::releaseBlocks() {
+  for (Cell* block : blocks_) blocks::give(block, blockBytes());
   blocks_.clear();
+}
+
+void RowStore::reset(int columns) {
+  releaseBlocks();
   columns_ = std::size_t(std::max(columns, 1));
   rows_ = 0;
   shift_ = 0;
@@ -88,7 +177,7 @@ void RowStore::reset(int columns) {
 
 int RowStore::appendRow() {
   if ((rows_ & mask_) == 0 && std::size_t(rows_ >> shift_) == blocks_.size())
-    blocks_.emplace_back(static_cast<Cell*>(::operator new((std::size_t(1) << shift_) * columns_ * sizeof(Cell))));
+    blocks_.push_back(static_cast<Cell*>(blocks::take(blockBytes())));
   std::uninitialized_default_construct_n(row(rows_), columns_);
   return rows_++;
 }
@@ -257,7 +346,51 @@ QString cellToString(const Cell& c, FieldKind kind) {
   return {};
 }
 
+namespace {
+
+// The values a program sets most, read from the variant's own storage: the
+// same cells as the general conversion below, without its copies and
+// conversions. False for any other value or column.
+bool quickCell(const QVariant& v, FieldKind kind, Arena& arena, Cell& out) {
+  switch (v.typeId()) {
+    case QMetaType::QString:
+      if (kind != FieldKind::String && kind != FieldKind::Memo) return false;
+      out = arena.text(*static_cast<const QString*>(v.constData()));
+      return true;
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+      if (!isIntegerKind(kind) && !isRealKind(kind)) return false;
+      const qint64 n = v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                                    : *static_cast<const qint64*>(v.constData());
+      if (isIntegerKind(kind)) out = Cell::integer(n);
+      else out = Cell::real(kind == FieldKind::Currency ? sql::currencyValue(double(n)) : double(n));
+      return true;
+    }
+    case QMetaType::Double: {
+      if (!isRealKind(kind)) return false;
+      const double n = *static_cast<const double*>(v.constData());
+      out = Cell::real(kind == FieldKind::Currency ? sql::currencyValue(n) : n);
+      return true;
+    }
+    case QMetaType::Bool:
+      if (kind != FieldKind::Boolean && !isIntegerKind(kind)) return false;
+      out = Cell::integer(*static_cast<const bool*>(v.constData()) ? sql::kJetTrue : sql::kJetFalse);
+      return true;
+    case QMetaType::QDateTime: {
+      if (kind != FieldKind::DateTime) return false;
+      const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+      out = dt.isValid() ? dateCell(dt, arena) : Cell();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
+  if (Cell quick; quickCell(v, col.kind, arena, quick)) return quick;
   if (!v.isValid() || v.isNull()) return {};
   const FieldKind kind = col.kind;
   const bool isText = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;

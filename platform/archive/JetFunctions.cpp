@@ -17,9 +17,10 @@ namespace archive::sql {
 // ---------------------------------------------------------------- storage forms
 
 int writeStorageDate(const QDate& date, const QTime& time, char (&out)[kStorageDateSize]) {
-  if (!date.isValid() || date.year() < 1 || date.year() > 9999) return 0;
+  if (!date.isValid()) return 0;
   int y = 0, m = 0, d = 0;
   date.getDate(&y, &m, &d);
+  if (y < 1 || y > 9999) return 0;
   const int ms = time.isValid() ? time.msecsSinceStartOfDay() : 0;
   const int h = ms / 3600000, n = ms / 60000 % 60, s = ms / 1000 % 60;
   auto two = [&](int at, int v) {

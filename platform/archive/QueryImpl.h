@@ -48,6 +48,7 @@ struct Query::Impl {
   std::vector<WriteText> writeTexts;
   std::vector<TableWrite> scratchWrites;
   std::vector<const Cell*> scratchValues;
+  std::vector<int> scratchFilledKeys;
 
   RowStore records;
   std::vector<quint8> deleted;

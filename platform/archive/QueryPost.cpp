@@ -105,7 +105,7 @@ const Query::Impl::WriteText& Query::Impl::insertStatement(Connection::Impl& ci,
 void Query::Impl::writeRow() {
   requireConnection();
   Connection::Impl& ci = *connection->impl();
-  ci.requireOpen(sql.join(u'\n'));
+  if (!ci.db) ci.requireOpen(sql.join(u'\n'));  // the text only for the error
   const bool inserting = state == DataSetState::Insert;
 
   // Reused from post to post: a run of posts allocates nothing here.
@@ -164,7 +164,8 @@ void Query::Impl::writeRow() {
   }
 
   // The keys that inserts fill in, put back when the write fails.
-  std::vector<int> filledKeys;
+  std::vector<int>& filledKeys = scratchFilledKeys;
+  filledKeys.clear();
   const bool several = used > 1;
   if (several) ci.run("SAVEPOINT registrazione");
   try {

@@ -35,9 +35,24 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 16, "a cell stays 16 bytes");
 
+// The blocks of the row stores and arenas: a block given back is kept for
+// the next store that asks for one of its size, up to a bound for the
+// process, as memory the process has already touched costs a fraction of
+// fresh pages to fill.
+namespace blocks {
+void* take(std::size_t bytes);
+void give(void* block, std::size_t bytes);
+// The bytes of the blocks kept for reuse.
+std::size_t keptBytes();
+}  // namespace blocks
+
 // Bump allocator for text and blobs; pointers stay valid until clear().
 class Arena {
  public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena() { clear(); }
   const char* store(const void* data, std::size_t length);
   Cell text(const QString& s);
   Cell text(const char* utf8, std::size_t length);
@@ -47,7 +62,12 @@ class Arena {
 
  private:
   static constexpr std::size_t kChunk = 256 * 1024;
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  void newChunk();
+  struct Chunk {
+    char* data;
+    std::size_t bytes;
+  };
+  std::vector<Chunk> chunks_;
   char* next_ = nullptr;
   std::size_t left_ = 0;
   std::size_t reserved_ = 0;
@@ -59,19 +79,20 @@ class Arena {
 // few cells, not the whole block.
 class RowStore {
  public:
+  RowStore() = default;
+  RowStore(const RowStore&) = delete;
+  RowStore& operator=(const RowStore&) = delete;
+  ~RowStore() { releaseBlocks(); }
   void reset(int columns);
   int rows() const { return rows_; }
-  Cell* row(int r) { return blocks_[std::size_t(r >> shift_)].get() + std::size_t(r & mask_) * columns_; }
-  const Cell* row(int r) const {
-    return blocks_[std::size_t(r >> shift_)].get() + std::size_t(r & mask_) * columns_;
-  }
+  Cell* row(int r) { return blocks_[std::size_t(r >> shift_)] + std::size_t(r & mask_) * columns_; }
+  const Cell* row(int r) const { return blocks_[std::size_t(r >> shift_)] + std::size_t(r & mask_) * columns_; }
   int appendRow();  // a row of NULL cells; returns its index
 
  private:
-  struct FreeBlock {
-    void operator()(Cell* block) const { ::operator delete(block); }
-  };
-  std::vector<std::unique_ptr<Cell, FreeBlock>> blocks_;
+  std::size_t blockBytes() const { return (std::size_t(1) << shift_) * columns_ * sizeof(Cell); }
+  void releaseBlocks();
+  std::vector<Cell*> blocks_;
   std::size_t columns_ = 0;
   int rows_ = 0;
   int shift_ = 0;

@@ -290,6 +290,30 @@ TEST(UpgradeArchiveLayout, MakesTheDeclaredIndexesAnArchiveLacks) {
   EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
 }
 
+// An archive checked once and unchanged since is not read again, table by
+// table; a change of its layout by another program since (an index dropped
+// straight on the engine) is found and mended at the next check.
+TEST(UpgradeArchiveLayout, ReadsNoTableOfAnArchiveUnchangedSinceItsLastCheck) {
+  TempArchive archive;
+  archive::Connection& c = archive.connection();
+  EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
+  std::vector<archive::StatementRun> ran;
+  c.setStatementObserver([&](const archive::StatementRun& run) { ran.push_back(run); });
+  EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
+  c.setStatementObserver({});
+  for (const archive::StatementRun& run : ran)
+    EXPECT_FALSE(run.text.contains(QStringLiteral("SELECT * FROM"), Qt::CaseInsensitive)) << run.text.toStdString();
+  EXPECT_LE(ran.size(), 5u);
+
+  sqlite3* bare = archive.openBare();
+  ASSERT_EQ(sqlite3_exec(bare, "DROP INDEX Spedizioni_IX_Spedizioni_TipoPorto_id", nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(bare);
+  sqlite3_close(bare);
+  EXPECT_EQ(schema::upgradeArchiveLayout(c),
+            QStringList{QStringLiteral("Spedizioni: indice IX_Spedizioni_TipoPorto_id aggiunto")});
+  EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
+}
+
 // A fresh archive has nothing to bring up to date; a failing statement
 // leaves the earlier layout whole.
 TEST(UpgradeArchiveLayout, ChangesNothingOnAFreshArchiveOrWhenAStatementFails) {

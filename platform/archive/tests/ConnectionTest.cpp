@@ -149,6 +149,22 @@ TEST_F(ArchiveTest, UsesARollbackJournalAndWaitsForWriters) {
   EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 2);
 }
 
+// The header's mark is kept in the file for every connection; the count of
+// layout changes grows with a change of a table or an index, by any
+// connection, and not with a change of rows or of the mark.
+TEST_F(ArchiveTest, HeaderMarkStaysAndLayoutChangesCountOnlyLayouts) {
+  EXPECT_EQ(db->headerMark(), 0);
+  const qint64 before = db->layoutChanges();
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('A')"));
+  db->setHeaderMark(-123456);
+  EXPECT_EQ(db->layoutChanges(), before);
+  auto other = connect();
+  EXPECT_EQ(other->headerMark(), -123456);
+  other->execute(QStringLiteral("CREATE INDEX IX_Prova ON Categorie (Descrizione)"));
+  EXPECT_GT(db->layoutChanges(), before);
+  EXPECT_EQ(db->headerMark(), -123456);
+}
+
 TEST_F(ArchiveTest, ExecuteReportsRowsAffectedAndErrors) {
   addCustomers();
   EXPECT_EQ(db->execute(QStringLiteral("UPDATE Clienti SET Fido = 10 WHERE Categoria_id = 1")), 2);

@@ -1,3 +1,4 @@
+#include "platform/archive/QueryStore.h"
 #include "platform/archive/RefreshRecord.h"
 #include "platform/archive/tests/QueryTestSupport.h"
 
@@ -672,6 +673,42 @@ TEST_F(QueryTest, NotificationsAreHeldBackWhileControlsAreDisabled) {
   EXPECT_EQ(state, 0);
   EXPECT_GT(scrolls, 2);  // hooks run even while controls are disabled
   EXPECT_FALSE(q->controlsDisabled());
+}
+
+// The blocks of a closed query serve the next query of the same shape: its
+// rows are its own, a new row starts empty, and the kept blocks stay within
+// their bound however many are given back.
+TEST_F(QueryTest, AQueryOnBlocksAnotherGaveBackHoldsOnlyItsOwnRows) {
+  const QString all = QStringLiteral("select * from Clienti order by Id");
+  const QString none = QStringLiteral("select * from Clienti where Id = 0");
+  q->close();
+  for (int round = 0; round < 2; ++round) {
+    Query full(db.get());
+    full.setSql(all);
+    full.open();
+    ASSERT_EQ(full.recordCount(), 3);
+    full.close();
+
+    Query empty(db.get());
+    empty.setSql(none);
+    empty.open();
+    EXPECT_EQ(empty.recordCount(), 0);
+    empty.append();
+    for (int f = 0; f < empty.fieldCount(); ++f) EXPECT_TRUE(empty.field(f).isNull()) << f;
+    empty.fieldByName(QStringLiteral("Nome")).setValue(QStringLiteral("Neri"));
+    EXPECT_EQ(empty.fieldByName(QStringLiteral("Citta")).asString(), QString());
+    empty.cancel();
+  }
+  q->open();
+  EXPECT_EQ(names(), (QStringList{QStringLiteral("Rossi"), QStringLiteral("Bianchi"), QStringLiteral("Verdi")}));
+
+  constexpr std::size_t block = std::size_t(1) << 20;
+  for (int i = 0; i < 600; ++i) blocks::give(blocks::take(block), block);
+  std::vector<void*> taken;
+  for (int i = 0; i < 600; ++i) taken.push_back(blocks::take(block));
+  for (void* b : taken) blocks::give(b, block);
+  EXPECT_LE(blocks::keptBytes(), std::size_t(512) << 20);
+  EXPECT_GE(blocks::keptBytes(), block);
 }
 
 TEST_F(QueryTest, HooksRunAroundPostDeleteAndOpen) {

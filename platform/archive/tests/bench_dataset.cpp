@@ -2,6 +2,7 @@
 // each beside the bare SQLite loop that does the same work.
 #include "platform/archive/Archive.h"
 #include "platform/archive/Collation.h"
+#include "platform/archive/QueryStore.h"
 
 #include <QDir>
 #include <QDateTime>
@@ -120,9 +121,10 @@ void BM_QueryOpen(benchmark::State& state) {
   for (auto _ : state) {
     Query q(&c);
     q.setSql(QStringLiteral("SELECT * FROM Grande"));
-    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    // The blocks the store takes from those kept for reuse count as well.
+    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd - blocks::keptBytes();
     q.open();
-    bytesPerRow = double(mallinfo2().uordblks + mallinfo2().hblkhd - before) / kRows;
+    bytesPerRow = double(mallinfo2().uordblks + mallinfo2().hblkhd - blocks::keptBytes() - before) / kRows;
     benchmark::DoNotOptimize(q.recordCount());
   }
   state.counters["bytes_per_row"] = bytesPerRow;
