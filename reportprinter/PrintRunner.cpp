@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace reportprinter {
 
@@ -221,16 +222,14 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
 
   auto report = std::shared_ptr<reports::Report>(reports::Report::open(portrait));
   choosePrinter(*report);
-  const QString keptPrinter = report->printerName();
+  const reports::PrinterSelection keptPrinter = report->printerSelection();
   const QString keptPaper = report->paperSize();
-  const int keptSource = report->paperSource();
 
   if (report->paperOrientation() == reports::Orientation::Landscape) {
     report = std::shared_ptr<reports::Report>(
         reports::Report::open(CheckedTemplatePath(settings_.NomeReportLandscape, programsFolder_)));
-    report->selectPrinter(keptPrinter);
+    report->setPrinterSelection(keptPrinter);
     report->setPaperOrientation(reports::Orientation::Landscape);
-    report->setPaperSource(keptSource);
     report->setPaperSize(keptPaper);
   }
 
@@ -292,13 +291,44 @@ void PrintRunner::exportReport(const reports::Report& report, const QString& fil
 
 void PrintRunner::choosePrinter(reports::Report& report) {
   if (settings_.Setup) {
-    const forms::PrinterChoice choice = forms::printerSetupDialog(report.printerName());
-    if (choice.accepted) report.selectPrinter(choice.printerName);
+    const forms::PrinterChoice choice = forms::printerSetupDialog(PrinterChoiceOf(report));
+    if (choice.accepted) ApplyPrinterChoice(choice, report);
   } else {
     // A machine without printers keeps no printer: the report still shows
     // and exports.
     report.selectPrinter(QPrinterInfo::defaultPrinterName());
   }
+}
+
+forms::PrinterChoice PrinterChoiceOf(const reports::Report& report) {
+  const reports::PrinterSelection& selection = report.printerSelection();
+  forms::PrinterChoice choice;
+  choice.printerName = selection.printerName;
+  choice.outputFile = selection.outputFile;
+  choice.copies = selection.copies;
+  choice.collate = selection.collate;
+  choice.landscape = report.paperOrientation() == reports::Orientation::Landscape;
+  choice.paperSize = report.paperSize();
+  choice.paperSource = selection.paperSource;
+  choice.duplex = selection.duplex;
+  choice.colour = selection.colour;
+  return choice;
+}
+
+void ApplyPrinterChoice(const forms::PrinterChoice& choice, reports::Report& report) {
+  reports::PrinterSelection selection;
+  selection.printerName = choice.printerName;
+  selection.outputFile = choice.outputFile;
+  selection.paperSource = choice.paperSource;
+  selection.copies = std::max(1, choice.copies);
+  selection.collate = choice.collate;
+  selection.duplex = choice.duplex;
+  selection.colour = choice.colour;
+  report.setPrinterSelection(selection);
+  // Landscape chosen here turns the job to the landscape twin.
+  if (choice.landscape)
+    report.setPaperOrientation(*choice.landscape ? reports::Orientation::Landscape : reports::Orientation::Portrait);
+  if (!choice.paperSize.isEmpty()) report.setPaperSize(choice.paperSize);
 }
 
 }  // namespace reportprinter

@@ -81,6 +81,11 @@ QString JobStatement(const QString& computerName);
 // The company data of the header sub-reports.
 extern const QString kCompanyStatement;
 
+// The printer set-up's settings of a report, and a set-up's answer put on
+// a report: printer or file, copies and options, paper and orientation.
+forms::PrinterChoice PrinterChoiceOf(const reports::Report& report);
+void ApplyPrinterChoice(const forms::PrinterChoice& choice, reports::Report& report);
+
 // The state that the runner shares with the filter dialog.
 struct PrintState {
   archive::Connection* ArchiveConnection = nullptr;

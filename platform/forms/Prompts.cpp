@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 
 namespace forms {
 
@@ -92,18 +93,26 @@ class QtPrompter final : public Prompter {
     return dialog.selectedFiles().constFirst();
   }
 
-  PrinterChoice printerSetup(const QString& currentPrinter) override {
+  PrinterChoice printerSetup(const PrinterChoice& current) override {
     QPrinter printer;
-    if (!currentPrinter.isEmpty()) printer.setPrinterName(currentPrinter);
+    applyChoice(current, printer);
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(QStringLiteral("Imposta stampa"));
-    // The set-up only chooses where the job goes (the viewer's "Stampa"
-    // prints): its button says so.
+    // The set-up only chooses where and how the job goes (the viewer's
+    // "Stampa" prints): its button says so.
     for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
       if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("Conferma"));
     if (dialog.exec() != QDialog::Accepted) return {};
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    return {true, printer.printerName(), toFile ? printer.outputFileName() : QString()};
+    PrinterChoice choice = choiceOf(printer);
+    choice.accepted = true;
+    return choice;
+  }
+
+  bool printDialog(QPrinter& printer, int pageCount) override {
+    QPrintDialog dialog(&printer, dialogParent());
+    dialog.setWindowTitle(QStringLiteral("Stampa"));
+    dialog.setMinMax(1, pageCount);
+    return dialog.exec() == QDialog::Accepted;
   }
 };
 
@@ -185,7 +194,62 @@ QString savePictureDialog(const QString& startFolder, const QString& fileName, c
                  {});
 }
 
-PrinterChoice printerSetupDialog(const QString& currentPrinter) { return prompter().printerSetup(currentPrinter); }
+PrinterChoice printerSetupDialog(const QString& currentPrinter) {
+  PrinterChoice current;
+  current.printerName = currentPrinter;
+  return printerSetupDialog(current);
+}
+
+PrinterChoice printerSetupDialog(const PrinterChoice& current) { return prompter().printerSetup(current); }
+
+bool printDialog(QPrinter& printer, int pageCount) { return prompter().printDialog(printer, pageCount); }
+
+namespace {
+
+struct PaperName {
+  QPageSize::PageSizeId id;
+  const char16_t* name;
+};
+constexpr PaperName kPapers[] = {{QPageSize::A3, u"A3"},
+                                 {QPageSize::A4, u"A4"},
+                                 {QPageSize::A5, u"A5"},
+                                 {QPageSize::Letter, u"Letter"},
+                                 {QPageSize::Legal, u"Legal"}};
+
+}  // namespace
+
+PrinterChoice choiceOf(const QPrinter& printer) {
+  PrinterChoice choice;
+  choice.printerName = printer.printerName();
+  if (printer.outputFormat() == QPrinter::PdfFormat) choice.outputFile = printer.outputFileName();
+  choice.copies = std::max(1, printer.copyCount());
+  choice.collate = printer.collateCopies();
+  choice.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
+  for (const PaperName& p : kPapers)
+    if (p.id == id) choice.paperSize = QString::fromUtf16(p.name);
+  choice.paperSource = printer.paperSource();
+  choice.duplex = printer.duplex();
+  choice.colour = printer.colorMode() == QPrinter::Color ? 1 : 0;
+  return choice;
+}
+
+void applyChoice(const PrinterChoice& choice, QPrinter& printer) {
+  if (!choice.outputFile.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(choice.outputFile);
+  } else if (!choice.printerName.isEmpty()) {
+    printer.setPrinterName(choice.printerName);
+  }
+  printer.setCopyCount(std::max(1, choice.copies));
+  printer.setCollateCopies(choice.collate);
+  if (choice.landscape) printer.setPageOrientation(*choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  for (const PaperName& p : kPapers)
+    if (choice.paperSize == QString::fromUtf16(p.name)) printer.setPageSize(QPageSize(p.id));
+  printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.paperSource));
+  if (choice.duplex >= 0) printer.setDuplex(static_cast<QPrinter::DuplexMode>(choice.duplex));
+  if (choice.colour >= 0) printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);
+}
 
 QStringList qtNameFilters(const QString& filter) {
   QStringList result;

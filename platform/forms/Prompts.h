@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+class QPrinter;
 
 namespace forms {
 
@@ -37,13 +40,25 @@ struct FileRequest {
   bool callerAsksToReplace = false;
 };
 
-// What the print dialog was answered: the printer, or the PDF file typed
-// there instead ("" when the job goes to the printer).
+// What the printer set-up was answered: the printer, or the PDF file typed
+// there instead ("" when the job goes to the printer), and every setting the
+// dialog offers, so that the print takes them all.
 struct PrinterChoice {
   bool accepted = false;
   QString printerName;
   QString outputFile;
+  int copies = 1;
+  bool collate = true;
+  std::optional<bool> landscape;  // none: as it was
+  QString paperSize;    // "A4", "A3", "A5", "Letter", "Legal"; "" as it was
+  int paperSource = 0;  // a QPrinter::PaperSource value
+  int duplex = -1;      // a QPrinter::DuplexMode value; -1 the printer's own
+  int colour = -1;      // 1 colour, 0 grey; -1 the printer's own
 };
+
+// The settings of a printer as a choice, and a choice put on a printer.
+PrinterChoice choiceOf(const QPrinter& printer);
+void applyChoice(const PrinterChoice& choice, QPrinter& printer);
 
 class Prompter {
  public:
@@ -51,7 +66,11 @@ class Prompter {
   virtual MessageAnswer message(const MessageRequest& request) = 0;
   // The chosen path, "" when cancelled.
   virtual QString file(const FileRequest& request) = 0;
-  virtual PrinterChoice printerSetup(const QString& currentPrinter) = 0;
+  // The set-up dialog opened on the current settings.
+  virtual PrinterChoice printerSetup(const PrinterChoice& current) = 0;
+  // The print dialog on the printer, which takes what the user chose there
+  // (printer, copies, pages from 1 to pageCount...): true to print.
+  virtual bool printDialog(QPrinter& printer, int pageCount) = 0;
 };
 
 // The prompter in use; Qt's dialogs unless a test installed another.
@@ -82,6 +101,8 @@ QString folderDialog(const QString& startFolder = {}, const QString& title = {})
 QString openPictureDialog(const QString& startFolder = {}, const QString& filter = {});
 QString savePictureDialog(const QString& startFolder = {}, const QString& fileName = {}, const QString& filter = {});
 PrinterChoice printerSetupDialog(const QString& currentPrinter = {});
+PrinterChoice printerSetupDialog(const PrinterChoice& current);
+bool printDialog(QPrinter& printer, int pageCount);
 
 // "Immagini|*.jpg;*.bmp|Tutti|*.*" as Qt's name filters
 // ("Immagini (*.jpg *.bmp)", "Tutti (*.*)").

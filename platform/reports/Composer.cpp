@@ -140,6 +140,22 @@ class Composer {
     return std::move(doc_);
   }
 
+  // The name of the document for the spooler's queue: the template's title
+  // with the first row's values ("Fattura n. 12/2026"), or its name.
+  QString title() const {
+    if (tpl_.title.isEmpty()) return tpl_.name;
+    static const DataTable none;
+    const DataTable* main = binding_.main ? binding_.main : &none;
+    Context ctx;
+    ctx.table = main;
+    ctx.row = main->rowCount() > 0 ? 0 : -1;
+    ctx.end = ctx.allEnd = main->rowCount();
+    Item dates;  // a date of the row shows without its time of day
+    dates.format = QStringLiteral("date");
+    bool pageExpr = false;
+    return expand(dates, tpl_.title, ctx, pageExpr).simplified();
+  }
+
  private:
   using Emit = std::function<void(Band&&, int row)>;
 
@@ -854,6 +870,11 @@ QString cutToBox(const FontSpec& font, const QString& text, const QSizeF& box, b
   return flat.left(lo).trimmed() + u'…';
 }
 
-Document compose(const Template& tpl, const Binding& binding) { return Composer(tpl, binding).run(); }
+Document compose(const Template& tpl, const Binding& binding) {
+  Composer composer(tpl, binding);
+  Document doc = composer.run();
+  doc.title = composer.title();
+  return doc;
+}
 
 }  // namespace reports

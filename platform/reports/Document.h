@@ -49,6 +49,7 @@ struct Page {
 
 struct Document {
   PageSetup page;
+  QString title;  // the job's name in the printer's queue
   std::vector<Page> pages;
   std::vector<Overflow> overflows;
   int pageCount() const { return static_cast<int>(pages.size()); }

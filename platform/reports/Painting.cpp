@@ -1,5 +1,7 @@
 #include "platform/reports/Painting.h"
 
+#include "platform/reports/Spooler.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -126,11 +128,33 @@ void writePdf(const Document& doc, const QString& path, int dpi) {
   painter.end();
 }
 
+namespace {
+
+// The printer as the user reads it: its name, or the file it prints into.
+QString printerShown(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    return printer.outputFileName().isEmpty() ? QString()
+                                              : QStringLiteral("il file %1").arg(QDir::toNativeSeparators(printer.outputFileName()));
+  return printer.printerName().isEmpty() ? QString() : QStringLiteral("la stampante %1").arg(printer.printerName());
+}
+
+}  // namespace
+
 void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toPage) {
+  const bool spooled = printer.outputFormat() == QPrinter::NativeFormat;
+  const QString shown = printerShown(printer);
+  if (shown.isEmpty())
+    throw ReportError(QStringLiteral("Impossibile avviare la stampa: nessuna stampante è raggiungibile da questa "
+                                     "postazione e non è stato indicato un file in cui stampare."));
+  if (spooled) {
+    const QString refusal = spoolerRefusal(printer.printerName());
+    if (!refusal.isEmpty()) throw ReportError(refusal);
+  }
   printer.setFullPage(true);
   printer.setPageLayout(pageLayout(doc.page));
+  if (printer.docName().isEmpty()) printer.setDocName(doc.title);
   QPainter painter;
-  if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Impossibile avviare la stampa su %1").arg(printer.printerName()));
+  if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Impossibile avviare la stampa su %1.").arg(shown));
   const double k = printer.resolution() / 25.4;
   const int first = fromPage > 0 ? fromPage - 1 : 0;
   const int last = toPage > 0 ? std::min(toPage, doc.pageCount()) - 1 : doc.pageCount() - 1;
@@ -138,7 +162,12 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
     if (p > first) printer.newPage();
     paintPage(painter, doc, p, k);
   }
-  painter.end();
+  if (!painter.end()) throw ReportError(QStringLiteral("La stampa su %1 non è riuscita.").arg(shown));
+  if (spooled) {
+    const QString refusal = spoolerJobRefusal();
+    if (!refusal.isEmpty())
+      throw ReportError(QStringLiteral("La stampante %1 ha rifiutato la stampa: %2").arg(printer.printerName(), refusal));
+  }
 }
 
 }  // namespace reports

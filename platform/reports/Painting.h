@@ -32,7 +32,11 @@ QImage pageImage(const Document& doc, int page, double dpi);
 void writePdf(const Document& doc, const QString& path, int dpi = 300);
 
 // Prints every page (or pages from..to, 1-based) on the printer, which keeps
-// its name and paper source; the document's paper is set on it.
+// its name and paper source; the document's paper is set on it, and its
+// title names the job unless the printer has a name for it. Throws
+// ReportError, in Italian with the spooler's reason, when the job does not
+// reach the printer's queue or file: no printer, a queue that refuses jobs,
+// a print that cannot start or end.
 void printDocument(const Document& doc, QPrinter& printer, int fromPage = 0, int toPage = 0);
 
 }  // namespace reports

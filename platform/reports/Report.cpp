@@ -3,6 +3,7 @@
 #include "platform/reports/Painting.h"
 
 #include <QPrinter>
+#include <algorithm>
 
 namespace reports {
 
@@ -84,14 +85,25 @@ void Report::exportTo(const QString& path, ExportFormat format) const {
 }
 
 void Report::configurePrinter(QPrinter& printer) const {
-  if (!printer_.printerName.isEmpty()) printer.setPrinterName(printer_.printerName);
+  if (!printer_.outputFile.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printer_.outputFile);
+  } else if (!printer_.printerName.isEmpty()) {
+    printer.setPrinterName(printer_.printerName);
+  }
   printer.setPaperSource(static_cast<QPrinter::PaperSource>(printer_.paperSource));
+  printer.setCopyCount(std::max(1, printer_.copies));
+  printer.setCollateCopies(printer_.collate);
+  if (printer_.duplex >= 0) printer.setDuplex(static_cast<QPrinter::DuplexMode>(printer_.duplex));
+  if (printer_.colour >= 0) printer.setColorMode(printer_.colour ? QPrinter::Color : QPrinter::GrayScale);
   printer.setPageLayout(pageLayout(page_));
 }
 
 void Report::print(QPrinter& printer) const {
   configurePrinter(printer);
-  printDocument(render(), printer);
+  const Document document = render();
+  printer.setDocName(document.title);
+  printDocument(document, printer);
 }
 
 }  // namespace reports

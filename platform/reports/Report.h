@@ -21,11 +21,18 @@ class QPrinter;
 
 namespace reports {
 
-// The printer a report goes to: its name ("" for none) and paper source
-// (a QPrinter::PaperSource value).
+// The printer a report goes to: its name ("" for none), or the PDF file
+// chosen in its place, its paper source (a QPrinter::PaperSource value) and
+// the copies and options chosen for it. The paper and its orientation are
+// the report's page.
 struct PrinterSelection {
   QString printerName;
+  QString outputFile;
   int paperSource = 0;  // QPrinter::Auto... kept as the printer gave it
+  int copies = 1;
+  bool collate = true;
+  int duplex = -1;  // a QPrinter::DuplexMode value; -1 the printer's own
+  int colour = -1;  // 1 colour, 0 grey; -1 the printer's own
 };
 
 class Report {
@@ -46,6 +53,8 @@ class Report {
   void setPaperSource(int source) { printer_.paperSource = source; }
   QString printerName() const { return printer_.printerName; }
   void selectPrinter(const QString& printerName) { printer_.printerName = printerName; }
+  const PrinterSelection& printerSelection() const { return printer_; }
+  void setPrinterSelection(const PrinterSelection& selection) { printer_ = selection; }
   const PageSetup& page() const { return page_; }
 
   // Parameter fields, positions from 1.
@@ -70,8 +79,9 @@ class Report {
   Document render() const;
   // Writes the file in the format. Throws ReportError.
   void exportTo(const QString& path, ExportFormat format) const;
-  // Prints on the printer, which gets this report's printer name and paper
-  // source first.
+  // Prints on the printer, which gets this report's printer, paper, copies
+  // and options first. Throws ReportError when the print does not reach the
+  // printer's queue.
   void print(QPrinter& printer) const;
   void configurePrinter(QPrinter& printer) const;
 

@@ -1,12 +1,13 @@
 #include "platform/reports/ReportViewer.h"
 
+#include "platform/forms/ErrorGuard.h"
+#include "platform/forms/Prompts.h"
 #include "platform/reports/Painting.h"
 #include "platform/reports/Report.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QToolButton>
@@ -68,7 +69,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
   connect(previous_, &QToolButton::clicked, this, [this] { showPreviousPage(); });
   connect(next_, &QToolButton::clicked, this, [this] { showNextPage(); });
   connect(last_, &QToolButton::clicked, this, [this] { showLastPage(); });
-  connect(print_, &QToolButton::clicked, this, [this] { printReport(); });
+  forms::on(print_, &QToolButton::clicked, this, [this] { printReport(); });
   connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
   setZoom(100);
 }
@@ -105,10 +106,8 @@ void ReportViewer::printReport() {
   if (!report_ || document_.pageCount() == 0) return;
   QPrinter printer(QPrinter::HighResolution);
   report_->configurePrinter(printer);
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(QStringLiteral("Stampa"));
-  dialog.setMinMax(1, document_.pageCount());
-  if (dialog.exec() != QDialog::Accepted) return;
+  printer.setDocName(document_.title);
+  if (!forms::printDialog(printer, document_.pageCount())) return;
   int from = 0, to = 0;
   if (printer.printRange() == QPrinter::PageRange) {
     from = printer.fromPage();
@@ -116,7 +115,13 @@ void ReportViewer::printReport() {
   } else if (printer.printRange() == QPrinter::CurrentPage) {
     from = to = page_;
   }
-  printDocument(document_, printer, from, to);
+  // A print that does not reach the printer is told; the preview stays to
+  // try again.
+  try {
+    printDocument(document_, printer, from, to);
+  } catch (const ReportError& e) {
+    forms::showMessage(e.message(), QStringLiteral("Stampa"));
+  }
 }
 
 void ReportViewer::refresh() {

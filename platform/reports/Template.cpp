@@ -338,6 +338,7 @@ std::shared_ptr<Template> parseTemplate(const QByteArray& xml, const QString& ba
   auto t = std::make_shared<Template>();
   t->path = path;
   t->name = attr(root, "name", QFileInfo(path).completeBaseName());
+  t->title = attr(root, "title");
   t->font = reader.font(root, FontSpec{});
   t->sort = reader.sortKeys(root);
 

@@ -132,6 +132,7 @@ struct PageSetup {
 
 struct Template : Layout {
   QString path;    // the file read
+  QString title;   // the document's name, with {placeholders} of the first row
   PageSetup page;
   std::vector<Section> pageHeaders;
   std::vector<Section> pageFooters;

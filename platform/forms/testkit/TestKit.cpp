@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
@@ -43,6 +44,9 @@ void ScriptedPrompter::clear() {
   answers_.clear();
   files_.clear();
   printers_.clear();
+  prints_.clear();
+  setupsOffered_.clear();
+  printsOffered_.clear();
   messages_.clear();
   fileRequests_.clear();
   unexpected_ = 0;
@@ -72,7 +76,8 @@ QString ScriptedPrompter::file(const FileRequest& request) {
   return path;
 }
 
-PrinterChoice ScriptedPrompter::printerSetup(const QString&) {
+PrinterChoice ScriptedPrompter::printerSetup(const PrinterChoice& current) {
+  setupsOffered_.push_back(current);
   if (printers_.empty()) {
     ++unexpected_;
     return {};
@@ -80,6 +85,18 @@ PrinterChoice ScriptedPrompter::printerSetup(const QString&) {
   PrinterChoice choice = printers_.front();
   printers_.pop_front();
   return choice;
+}
+
+bool ScriptedPrompter::printDialog(QPrinter& printer, int) {
+  printsOffered_.push_back(choiceOf(printer));
+  if (prints_.empty()) {
+    ++unexpected_;
+    return false;
+  }
+  PrintAnswer answer = std::move(prints_.front());
+  prints_.pop_front();
+  if (answer.accept && answer.change) answer.change(printer);
+  return answer.accept;
 }
 
 // ---- ModalScript ----

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 
 namespace forms::testkit {
 
@@ -33,6 +34,13 @@ class ScriptedPrompter final : public Prompter {
   void answerNo() { answers_.push_back(MessageAnswer::No); }
   void answerFile(const QString& path) { files_.push_back(path); }
   void answerPrinter(const PrinterChoice& choice) { printers_.push_back(choice); }
+  // The print dialog: accepted with what the printer was offered, changed
+  // by the function when one is given; or cancelled.
+  void acceptPrint(std::function<void(QPrinter&)> change = {}) { prints_.push_back({true, std::move(change)}); }
+  void cancelPrint() { prints_.push_back({false, {}}); }
+  // The settings each set-up and print dialog was opened on.
+  const std::vector<PrinterChoice>& setupsOffered() const { return setupsOffered_; }
+  const std::vector<PrinterChoice>& printsOffered() const { return printsOffered_; }
   // Called with every message box as it is shown, before its answer.
   void onMessage(std::function<void(const MessageRequest&)> watch) { watch_ = std::move(watch); }
 
@@ -43,17 +51,27 @@ class ScriptedPrompter final : public Prompter {
   // Questions asked with no answer left.
   int unexpected() const { return unexpected_; }
   // Answers given that nothing asked for.
-  int unused() const { return static_cast<int>(answers_.size() + files_.size() + printers_.size()); }
+  int unused() const {
+    return static_cast<int>(answers_.size() + files_.size() + printers_.size() + prints_.size());
+  }
   void clear();
 
   MessageAnswer message(const MessageRequest& request) override;
   QString file(const FileRequest& request) override;
-  PrinterChoice printerSetup(const QString& currentPrinter) override;
+  PrinterChoice printerSetup(const PrinterChoice& current) override;
+  bool printDialog(QPrinter& printer, int pageCount) override;
 
  private:
   std::deque<MessageAnswer> answers_;
   std::deque<QString> files_;
   std::deque<PrinterChoice> printers_;
+  struct PrintAnswer {
+    bool accept = false;
+    std::function<void(QPrinter&)> change;
+  };
+  std::deque<PrintAnswer> prints_;
+  std::vector<PrinterChoice> setupsOffered_;
+  std::vector<PrinterChoice> printsOffered_;
   std::vector<MessageRequest> messages_;
   std::vector<FileRequest> fileRequests_;
   std::function<void(const MessageRequest&)> watch_;

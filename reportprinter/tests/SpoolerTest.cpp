@@ -1,0 +1,129 @@
+// Prints from the preview on a private spooler: each job reaches the queue
+// chosen, with the copies and orientation of the printer set-up and the
+// report's title; a queue that refuses jobs and a machine without a spooler
+// are told in Italian, and the preview stays open to try again.
+
+#include "platform/forms/testkit/TestKit.h"
+#include "reportprinter/TForm1.h"
+#include "reportprinter/tests/StampaFixture.h"
+#include "testsupport/print/PrivateSpooler.h"
+
+#include <QPrinter>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+using namespace reportprinter;
+
+namespace {
+
+QVariantMap listJob(bool setup) {
+  return {{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+          {QStringLiteral("NomeReportLandscape"), QStringLiteral("ElencoLan.rpt")},
+          {QStringLiteral("Query"), stampatest::kListQuery},
+          {QStringLiteral("Parametro"), QStringLiteral("30/06/2024")},
+          {QStringLiteral("Setup"), setup}};
+}
+
+struct SetupCase {
+  const char* name;
+  int copies;
+  bool landscape;
+};
+
+class SetupChoices : public ::testing::TestWithParam<SetupCase> {};
+
+}  // namespace
+
+// The set-up's queue, copies and orientation reach the print dialog and the
+// spooler; landscape turns the job to the landscape twin.
+TEST_P(SetupChoices, ReachTheQueueAsChosen) {
+  const SetupCase c = GetParam();
+  printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), true, true}, {QStringLiteral("Magazzino")}});
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  stampatest::StampaFolder f;
+  f.addListRows();
+  f.postJob(listJob(true));
+  forms::testkit::ScriptedPrompter prompter;
+  forms::PrinterChoice choice;
+  choice.accepted = true;
+  choice.printerName = QStringLiteral("Magazzino");
+  choice.copies = c.copies;
+  choice.landscape = c.landscape;
+  prompter.answerPrinter(choice);
+  prompter.acceptPrint();
+
+  TForm1 form;
+  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  ASSERT_TRUE(form.staysOpen());
+  EXPECT_EQ(form.outcome().report->path().endsWith(QStringLiteral("ElencoLan.rpt")), c.landscape);
+  forms::testkit::Driver driver(&form);
+  ASSERT_TRUE(driver.click(QStringLiteral("btnStampa")));
+
+  ASSERT_EQ(prompter.printsOffered().size(), 1u);
+  EXPECT_EQ(prompter.printsOffered()[0].printerName, QStringLiteral("Magazzino"));
+  EXPECT_EQ(prompter.printsOffered()[0].copies, c.copies);
+  EXPECT_EQ(prompter.printsOffered()[0].landscape, std::optional<bool>(c.landscape));
+  EXPECT_TRUE(prompter.messages().empty()) << prompter.lastText().toStdString();
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const auto jobs = spooler.jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].queue, QStringLiteral("Magazzino"));
+  EXPECT_EQ(jobs[0].copies, c.copies);
+  EXPECT_EQ(jobs[0].title, QStringLiteral("Elenco movimenti al 30/06/2024 da Bianchi"));
+  EXPECT_TRUE(jobs[0].data.startsWith("%PDF")) << jobs[0].data.left(20).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintOnASpooler, SetupChoices,
+                         ::testing::Values(SetupCase{"TwoCopiesPortrait", 2, false},
+                                           SetupCase{"ThreeCopiesLandscape", 3, true},
+                                           SetupCase{"OneCopyLandscape", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A queue set to refuse jobs: the user reads why, nothing is printed or
+// held, and the preview stays with its pages.
+TEST(PrintOnASpooler, AQueueThatRefusesJobsIsTold) {
+  printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), false, true}});
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  stampatest::StampaFolder f;
+  f.addListRows();
+  f.postJob(listJob(false));
+  forms::testkit::ScriptedPrompter prompter;
+  prompter.acceptPrint();
+  TForm1 form;
+  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  forms::testkit::Driver driver(&form);
+  ASSERT_TRUE(driver.click(QStringLiteral("btnStampa")));
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("La stampante Ufficio non accetta stampe")))
+      << prompter.lastText().toStdString();
+  EXPECT_EQ(spooler.pendingJobs(), 0);
+  EXPECT_TRUE(spooler.jobs().empty());
+  EXPECT_TRUE(form.staysOpen());
+  EXPECT_GT(form.CRViewer1->pageCount(), 0);
+
+  // The preview's "Stampa" asks again, for another try.
+  prompter.cancelPrint();
+  ASSERT_TRUE(driver.click(QStringLiteral("btnStampa")));
+  EXPECT_EQ(prompter.printsOffered().size(), 2u);
+}
+
+// No spooler at all: the print dialog offers a file with no name; accepted
+// as offered, the print is refused with a message and Stampa goes on.
+TEST(PrintWithoutSpooler, IsRefusedWithAMessageAndThePreviewStays) {
+  printtest::NoSpooler none;
+  stampatest::StampaFolder f;
+  f.addListRows();
+  f.postJob(listJob(false));
+  forms::testkit::ScriptedPrompter prompter;
+  prompter.acceptPrint();
+  TForm1 form;
+  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  ASSERT_TRUE(form.staysOpen());
+  forms::testkit::Driver driver(&form);
+  ASSERT_TRUE(driver.click(QStringLiteral("btnStampa")));
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Impossibile avviare la stampa")))
+      << prompter.lastText().toStdString();
+  EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Stampa"));
+  EXPECT_GT(form.CRViewer1->pageCount(), 0);
+}

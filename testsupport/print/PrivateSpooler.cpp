@@ -1,0 +1,169 @@
+#include "testsupport/print/PrivateSpooler.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <cups/cups.h>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace printtest {
+
+namespace {
+
+// The capturing backend: the job's data and its details, the details file
+// written last so that a reader never meets half a job.
+constexpr char kBackend[] = R"(#!/bin/sh
+[ $# -eq 0 ] && exit 0
+dir="${DEVICE_URI#capture:}"
+if [ -n "$6" ]; then cat "$6"; else cat; fi > "$dir/job-$1.data"
+printf '%s\n' "$PRINTER" "$3" "$4" "$5" > "$dir/job-$1.tmp" && mv "$dir/job-$1.tmp" "$dir/job-$1.txt"
+exit 0
+)";
+
+void pointPrintingAt(const QString& socket) {
+  const QByteArray path = socket.toLocal8Bit();
+  ::setenv("CUPS_SERVER", path.constData(), 1);
+  cupsSetServer(path.constData());
+}
+
+void pointPrintingBack() {
+  ::unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {}) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) return false;
+  f.close();
+  return permissions ? f.setPermissions(permissions) : true;
+}
+
+}  // namespace
+
+PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues) {
+  QString cupsd = QStandardPaths::findExecutable(u"cupsd"_s);
+  if (cupsd.isEmpty()) cupsd = QStandardPaths::findExecutable(u"cupsd"_s, {u"/usr/sbin"_s, u"/usr/local/sbin"_s});
+  const QString daemonFolder = u"/usr/lib/cups/daemon"_s;
+  if (cupsd.isEmpty() || !QFileInfo::exists(daemonFolder)) {
+    skipReason_ = u"cupsd (cups-daemon) is not installed"_s;
+    return;
+  }
+  const QString root = folder_.path();
+  QDir dir(root);
+  for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "bin/backend", "out"}) dir.mkpath(QString::fromLatin1(sub));
+  QFile::link(daemonFolder, dir.filePath(u"bin/daemon"_s));
+  QFile::setPermissions(dir.filePath(u"out"_s), QFile::Permissions(0x7777));
+  const QString socket = dir.filePath(u"cups.sock"_s);
+
+  const QByteArray cupsdConf = "Listen " + socket.toLocal8Bit() +
+                               "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                               "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                               "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
+  const QByteArray r = root.toLocal8Bit();
+  const QByteArray filesConf = "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nTempDir " + r +
+                               "/tmp\nCacheDir " + r + "/cache\nStateDir " + r + "/state\nServerBin " + r +
+                               "/bin\nDataDir /usr/share/cups\nFileDevice Yes\nErrorLog " + r +
+                               "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " + r + "/log/page_log\n";
+  QByteArray printers;
+  for (const QueueSetup& q : queues) {
+    const QByteArray tag = q.isDefault ? "DefaultPrinter" : "Printer";
+    printers += "<" + tag + " " + q.name.toUtf8() + ">\nInfo " + q.name.toUtf8() + "\nDeviceURI capture:" + r +
+                "/out\nState Idle\nAccepting " + (q.accepting ? "Yes" : "No") +
+                "\nShared No\nErrorPolicy abort-job\n</" + tag + ">\n";
+  }
+  if (!writeFile(dir.filePath(u"conf/cupsd.conf"_s), cupsdConf) ||
+      !writeFile(dir.filePath(u"conf/cups-files.conf"_s), filesConf) ||
+      !writeFile(dir.filePath(u"conf/printers.conf"_s), printers) ||
+      !writeFile(dir.filePath(u"bin/backend/capture"_s), kBackend,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+    skipReason_ = u"cannot write the spooler's configuration"_s;
+    return;
+  }
+
+  server_ = std::make_unique<QProcess>();
+  server_->setProcessChannelMode(QProcess::MergedChannels);
+  server_->start(cupsd, {u"-f"_s, u"-c"_s, dir.filePath(u"conf/cupsd.conf"_s), u"-s"_s,
+                         dir.filePath(u"conf/cups-files.conf"_s)});
+  if (!server_->waitForStarted(10000)) {
+    skipReason_ = u"cupsd did not start"_s;
+    server_.reset();
+    return;
+  }
+  pointPrintingAt(socket);
+  // Ready when it answers with its queues.
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 30000) {
+    cups_dest_t* dests = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    cupsFreeDests(n, dests);
+    if (n == static_cast<int>(queues.size())) return;
+    if (server_->state() == QProcess::NotRunning) break;
+    QThread::msleep(50);
+  }
+  skipReason_ = u"cupsd did not answer: "_s + QString::fromLocal8Bit(server_->readAll());
+  stop();
+}
+
+PrivateSpooler::~PrivateSpooler() { stop(); }
+
+void PrivateSpooler::stop() {
+  if (!server_) return;
+  server_->terminate();
+  if (!server_->waitForFinished(10000)) {
+    server_->kill();
+    server_->waitForFinished(5000);
+  }
+  server_.reset();
+  pointPrintingBack();
+}
+
+std::vector<CapturedJob> PrivateSpooler::jobs() const {
+  std::vector<CapturedJob> out;
+  QDir dir(folder_.file(u"out"_s));
+  QStringList names = dir.entryList({u"job-*.txt"_s}, QDir::Files);
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+  });
+  for (const QString& name : names) {
+    QFile details(dir.filePath(name));
+    if (!details.open(QIODevice::ReadOnly)) continue;
+    const QStringList lines = QString::fromUtf8(details.readAll()).split(u'\n');
+    CapturedJob job;
+    job.queue = lines.value(0);
+    job.title = lines.value(1);
+    job.copies = lines.value(2).toInt();
+    job.options = lines.value(3);
+    QFile data(dir.filePath(name.chopped(4) + u".data"_s));
+    if (data.open(QIODevice::ReadOnly)) job.data = data.readAll();
+    out.push_back(std::move(job));
+  }
+  return out;
+}
+
+bool PrivateSpooler::waitForJobs(int count) const {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 60000) {
+    if (static_cast<int>(jobs().size()) >= count) return true;
+    QThread::msleep(50);
+  }
+  return false;
+}
+
+int PrivateSpooler::pendingJobs() const {
+  cups_job_t* list = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+  cupsFreeJobs(std::max(n, 0), list);
+  return std::max(n, 0);
+}
+
+NoSpooler::NoSpooler() { pointPrintingAt(folder_.file(u"nessuno.sock"_s)); }
+
+NoSpooler::~NoSpooler() { pointPrintingBack(); }
+
+}  // namespace printtest

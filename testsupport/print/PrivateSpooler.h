@@ -1,0 +1,72 @@
+#pragma once
+// A private print spooler for the tests: cupsd started on its own
+// configuration in a temporary folder, listening on a socket there, with
+// the queues asked for. Every queue hands its jobs to a capturing backend,
+// so a test reads what each job brought: its queue, title, copies, options
+// and data. While it lives this process prints through it alone; it is
+// stopped and removed when the object goes.
+
+#include "testsupport/TestSupport.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace printtest {
+
+struct QueueSetup {
+  QString name;
+  bool accepting = true;  // false: the queue refuses new jobs
+  bool isDefault = false;
+};
+
+struct CapturedJob {
+  QString queue;
+  QString title;
+  int copies = 0;
+  QString options;  // the job's options as the spooler passed them
+  QByteArray data;
+};
+
+class PrivateSpooler {
+ public:
+  explicit PrivateSpooler(const std::vector<QueueSetup>& queues);
+  ~PrivateSpooler();
+  PrivateSpooler(const PrivateSpooler&) = delete;
+  PrivateSpooler& operator=(const PrivateSpooler&) = delete;
+
+  // Why the spooler is not running ("" when it is): the test then skips.
+  QString skipReason() const { return skipReason_; }
+
+  // The jobs the queues have handed on so far, in order.
+  std::vector<CapturedJob> jobs() const;
+  // Waits (a generous bound, for a busy machine) until at least count jobs
+  // have been handed on; false when they did not come.
+  bool waitForJobs(int count) const;
+  // The jobs the spooler still holds, neither printed nor refused.
+  int pendingJobs() const;
+
+  void stop();
+
+ private:
+  testsupport::TempDir folder_;
+  std::unique_ptr<QProcess> server_;
+  QString skipReason_;
+};
+
+// Points this process's printing at no spooler at all while it lives: a
+// socket nothing listens on.
+class NoSpooler {
+ public:
+  NoSpooler();
+  ~NoSpooler();
+  NoSpooler(const NoSpooler&) = delete;
+  NoSpooler& operator=(const NoSpooler&) = delete;
+
+ private:
+  testsupport::TempDir folder_;
+};
+
+}  // namespace printtest
