@@ -107,6 +107,28 @@ TEST(PrintOnASpooler, AQueueThatRefusesJobsIsTold) {
   EXPECT_EQ(prompter.printsOffered().size(), 2u);
 }
 
+// A queue that takes jobs, but a spooler that refuses this one once it is
+// handed over (here: larger than the spooler takes): told with the
+// spooler's reason.
+TEST(PrintOnASpooler, AJobTheSpoolerRefusesIsTold) {
+  printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), true, true}}, 4096);
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  stampatest::StampaFolder f;
+  f.addListRows();
+  f.postJob(listJob(false));
+  forms::testkit::ScriptedPrompter prompter;
+  prompter.acceptPrint();
+  TForm1 form;
+  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  forms::testkit::Driver driver(&form);
+  ASSERT_TRUE(driver.click(QStringLiteral("btnStampa")));
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("La stampante Ufficio ha rifiutato la stampa: ")))
+      << prompter.lastText().toStdString();
+  EXPECT_TRUE(spooler.jobs().empty());
+  EXPECT_TRUE(form.staysOpen());
+}
+
 // No spooler at all: the print dialog offers a file with no name; accepted
 // as offered, the print is refused with a message and Stampa goes on.
 TEST(PrintWithoutSpooler, IsRefusedWithAMessageAndThePreviewStays) {

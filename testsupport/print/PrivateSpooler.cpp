@@ -44,7 +44,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions 
 
 }  // namespace
 
-PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues) {
+PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxRequestBytes) {
   QString cupsd = QStandardPaths::findExecutable(u"cupsd"_s);
   if (cupsd.isEmpty()) cupsd = QStandardPaths::findExecutable(u"cupsd"_s, {u"/usr/sbin"_s, u"/usr/local/sbin"_s});
   const QString daemonFolder = u"/usr/lib/cups/daemon"_s;
@@ -59,10 +59,11 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues) {
   QFile::setPermissions(dir.filePath(u"out"_s), QFile::Permissions(0x7777));
   const QString socket = dir.filePath(u"cups.sock"_s);
 
-  const QByteArray cupsdConf = "Listen " + socket.toLocal8Bit() +
+  QByteArray cupsdConf = "Listen " + socket.toLocal8Bit() +
                                "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                                "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
                                "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
+  if (maxRequestBytes > 0) cupsdConf += "MaxRequestSize " + QByteArray::number(maxRequestBytes) + "\n";
   const QByteArray r = root.toLocal8Bit();
   const QByteArray filesConf = "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nTempDir " + r +
                                "/tmp\nCacheDir " + r + "/cache\nStateDir " + r + "/state\nServerBin " + r +

@@ -32,7 +32,9 @@ struct CapturedJob {
 
 class PrivateSpooler {
  public:
-  explicit PrivateSpooler(const std::vector<QueueSetup>& queues);
+  // maxRequestBytes > 0: the spooler refuses every request larger than
+  // that (a job's data among them) while it still answers the small ones.
+  explicit PrivateSpooler(const std::vector<QueueSetup>& queues, int maxRequestBytes = 0);
   ~PrivateSpooler();
   PrivateSpooler(const PrivateSpooler&) = delete;
   PrivateSpooler& operator=(const PrivateSpooler&) = delete;
