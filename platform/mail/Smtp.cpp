@@ -26,7 +26,7 @@ struct Exchange {
   Sending* control = nullptr;
   QStringList recipients;        // as given, in the order of their RCPT commands
   bool finalEhloAwaited = true;  // false while STARTTLS is still to come
-  bool needsSmtpUtf8 = false;
+  QString smtpUtf8Address;  // the first address that needs SMTPUTF8, if any
 
   // The server's replies, whole: the lines of the one being read, the last
   // refusal (a 4xx or 5xx reply, which the closing 221 does not replace)
@@ -106,7 +106,7 @@ size_t readBody(char* buffer, size_t size, size_t count, void* user) {
 void replied(Exchange& ex, const QString& code, const QStringList& lines) {
   const QString reply = lines.join(u'\n');
   const bool refused = code.startsWith(u'4') || code.startsWith(u'5');
-  if ((ex.command == u"EHLO" || ex.command == u"HELO") && ex.finalEhloAwaited && !refused && ex.needsSmtpUtf8) {
+  if ((ex.command == u"EHLO" || ex.command == u"HELO") && ex.finalEhloAwaited && !refused && !ex.smtpUtf8Address.isEmpty()) {
     bool offered = false;
     for (const QString& line : lines)
       if (line.mid(4).trimmed().compare(u"SMTPUTF8", Qt::CaseInsensitive) == 0) offered = true;
@@ -211,9 +211,9 @@ QString failureText(CURLcode code, const QString& libraryText, const Exchange& e
   }
   if (ex.control->stopRequested()) return QStringLiteral("Invio interrotto dall'utente: il messaggio non è stato inviato.");
   if (ex.noSmtpUtf8)
-    return QStringLiteral("Un indirizzo del messaggio ha caratteri non ASCII prima di \"@\" e il server di posta %1 non "
+    return QStringLiteral("L'indirizzo e-mail \"%1\" ha caratteri non ASCII prima di \"@\" e il server di posta %2 non "
                           "li accetta (non offre SMTPUTF8): il messaggio non è stato inviato.")
-        .arg(server);
+        .arg(ex.smtpUtf8Address, server);
   if (ex.silent)
     return QStringLiteral("Il server di posta %1 non ha risposto in tempo: il messaggio non è stato inviato.").arg(server);
   QString sentence;
@@ -366,7 +366,7 @@ SendResult Send(const SmtpSettings& settings, const Message& message, Sending* c
   ex.control = control ? control : &own;
   ex.recipients = rcpt;
   for (const QString& a : std::as_const(addresses))
-    if (NeedsSmtpUtf8(a)) ex.needsSmtpUtf8 = true;
+    if (NeedsSmtpUtf8(a) && ex.smtpUtf8Address.isEmpty()) ex.smtpUtf8Address = a.trimmed();
   ex.finalEhloAwaited = settings.security != Security::StartTls;
   if (ex.control->stopRequested()) {
     SendResult r = notSent(QStringLiteral("Invio interrotto dall'utente: il messaggio non è stato inviato."));

@@ -675,7 +675,8 @@ TEST_F(MisbehavingServerTest, AddressesOutsideAsciiAreRefusedOrEncoded) {
     SKIP_WITHOUT_SCRIPTED_SERVER();
     const mail::SendResult r = mail::Send(settings(), message({jose}));
     EXPECT_EQ(r.outcome, mail::Outcome::NotSent);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("non ASCII")) && r.error.contains(QStringLiteral("SMTPUTF8")))
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("L'indirizzo e-mail \"josé@example.it\" ha caratteri non ASCII")) &&
+                r.error.contains(QStringLiteral("SMTPUTF8")))
         << r.error.toStdString();
     for (const QString& command : server_->commands()) {
       EXPECT_FALSE(command.startsWith(QStringLiteral("MAIL")));
