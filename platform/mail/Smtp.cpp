@@ -46,6 +46,7 @@ struct Exchange {
 
   std::atomic<bool> endSent = false;   // the whole message went out
   std::atomic<bool> accepted = false;  // the server took it
+  std::atomic<bool> quitting = false;  // QUIT sent
   std::atomic<bool> silent = false;    // cut for silence
   std::atomic<bool> noSmtpUtf8 = false;
   std::atomic<qint64> lastActivity = now();  // steady clock, ms
@@ -154,6 +155,7 @@ int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user)
         ex->command = QString::fromLatin1(verb);
         if (ex->command == u"STARTTLS") ex->finalEhloAwaited = true;
         if (ex->command == u"RCPT") ++ex->rcptSent;
+        if (ex->command == u"QUIT") ex->quitting = true;
       }
     }
   } else if (type == CURLINFO_DATA_OUT) {
@@ -296,9 +298,9 @@ QList<RecipientResult> recipientResults(const QStringList& rcpt, Outcome outcome
 }
 
 // Watches the exchange from a thread of its own: it cuts the connection
-// when nothing has moved for the bound (once the message is accepted, a
-// second is enough for QUIT's answer). The server taking bytes that wait
-// in the connection's queue counts as moving.
+// when nothing has moved for the bound (once the message is accepted or
+// QUIT sent, a second: QUIT's answer changes nothing). The server taking
+// bytes that wait in the connection's queue counts as moving.
 class Watchdog {
  public:
   Watchdog(Exchange& ex, int silenceSeconds)
@@ -309,9 +311,9 @@ class Watchdog {
             const int left = SendingAccess::unsent(*ex.control);
             if (left != queued && left >= 0 && queued >= 0) ex.moved();
             queued = left;
-            const qint64 bound = ex.accepted ? 1000 : silenceMs;
-            if (!ex.silent && Exchange::now() - ex.lastActivity > bound) {
-              ex.silent = true;
+            const bool closing = ex.accepted || ex.quitting;
+            if (!ex.silent && Exchange::now() - ex.lastActivity > (closing ? 1000 : silenceMs)) {
+              if (!closing) ex.silent = true;
               SendingAccess::cut(*ex.control);
             }
           }

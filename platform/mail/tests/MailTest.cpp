@@ -698,6 +698,8 @@ TEST_F(MisbehavingServerTest, AddressesOutsideAsciiAreRefusedOrEncoded) {
   ASSERT_EQ(server_->messages().size(), 1);
   EXPECT_EQ(server_->messages()[0].recipients, QStringList{jose});
   EXPECT_EQ(server_->messages()[0].to, jose);
+  EXPECT_TRUE(server_->commands().contains(QStringLiteral("MAIL FROM:<ufficio@velmora.it> SMTPUTF8")))
+      << server_->commands().join(u'\n').toStdString();
 }
 
 // A long subject goes out folded and is read back exactly.
