@@ -165,6 +165,14 @@ void TfrmEmail::spdEmailClick() {
     return;
   }
   const QStringList files = attachments();
+  // An attachment that cannot be read is told once, before anything is sent.
+  for (const QString& path : files) {
+    if (path.trimmed().isEmpty()) continue;
+    if (const QString problem = mail::AttachmentProblem(path); !problem.isEmpty()) {
+      forms::showMessage(problem, kAvviso);
+      return;
+    }
+  }
   const QString subject = txtOggetto->text();
   const QString text = txtTesto->toPlainText();
   const QString key = subject + QChar(0) + text + QChar(0) + files.join(QChar(0));

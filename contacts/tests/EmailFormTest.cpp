@@ -274,6 +274,20 @@ TEST_F(EmailFormTest, ARetryAfterAPartialRefusalSendsToTheRefusedRecipientAlone)
   EXPECT_EQ(got, (QStringList{"rossi@example.it", "verdi@example.it", "bianchi@example.it"}));
 }
 
+// An attachment gone from its folder is told once, in Italian, by its name,
+// and nothing is sent to anyone.
+TEST_F(EmailFormTest, AMissingAttachmentIsToldOnceByNameAndNothingIsSent) {
+  setOptions(QStringLiteral("127.0.0.1"), 9, false, false, QString());
+  fill({QStringLiteral("rossi@example.it"), QStringLiteral("bianchi@example.it")});
+  QFile::remove(dir.file(QStringLiteral("documenti/fattura 12.pdf")));
+  prompts.clear();
+  Driver(frmEmail.get()).click(QStringLiteral("spdEmail"));
+  EXPECT_EQ(texts(), QStringList{QStringLiteral("L'allegato \"fattura 12.pdf\" non si trova nella cartella %1: il "
+                                                "messaggio non è stato inviato.")
+                                     .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("documenti"))))});
+  EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di Avviso"));
+}
+
 TEST_F(EmailFormTest, NothingToSendOrNothingToSendWith) {
   setOptions(QStringLiteral("127.0.0.1"), 0, false, false, QString());
   Driver d(frmEmail.get());

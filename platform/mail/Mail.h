@@ -112,6 +112,10 @@ QString SmtpUrl(const SmtpSettings& settings);
 // type not known.
 QString AttachmentContentType(const QString& fileName);
 
+// Why the file cannot be attached, in Italian, naming it and its folder (it
+// is missing, a folder, over 50 MB or not readable); empty when it can.
+QString AttachmentProblem(const QString& path);
+
 // Why an address cannot go into a message, in Italian; empty when it is one
 // plain address (a local part, "@" and a domain) with no control character,
 // blank, quote, angle bracket or list separator, and a domain that has an

@@ -101,9 +101,20 @@ QByteArray addressHeader(const char* name, const QStringList& addresses) {
   return head + foldAtBlanks(kept.join(QStringLiteral(", ")).toUtf8(), head.size()) + kCrLf;
 }
 
-// Why an attachment cannot be read, in Italian, naming the file and its
-// folder.
-QString attachmentProblem(const QString& path) {
+// The largest file attached: a message is held whole in memory, and no
+// office mail server takes much more.
+constexpr qint64 kMaxAttachmentBytes = qint64(50) << 20;
+
+// An attachment that exists but cannot be read, in Italian.
+QString unreadable(const QFileInfo& info) {
+  return QStringLiteral("L'allegato \"%1\" (cartella %2) non si può leggere: mancano i permessi o il file è in uso. Il "
+                        "messaggio non è stato inviato.")
+      .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+}
+
+}  // namespace
+
+QString AttachmentProblem(const QString& path) {
   const QFileInfo info(path);
   const QString name = info.fileName();
   const QString folder = QDir::toNativeSeparators(info.absolutePath());
@@ -114,12 +125,16 @@ QString attachmentProblem(const QString& path) {
     return QStringLiteral("L'allegato \"%1\" (cartella %2) è una cartella, non un file: il messaggio non è stato "
                           "inviato.")
         .arg(name, folder);
-  return QStringLiteral("L'allegato \"%1\" (cartella %2) non si può leggere: mancano i permessi o il file è in uso. Il "
-                        "messaggio non è stato inviato.")
-      .arg(name, folder);
+  if (info.size() > kMaxAttachmentBytes)
+    return QStringLiteral("L'allegato \"%1\" (cartella %2) è troppo grande: %3 MB, al massimo %4 MB. Il messaggio non è "
+                          "stato inviato.")
+        .arg(name, folder)
+        .arg((info.size() + (1 << 20) - 1) >> 20)
+        .arg(kMaxAttachmentBytes >> 20);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return unreadable(info);
+  return {};
 }
-
-}  // namespace
 
 QString AttachmentContentType(const QString& fileName) {
   static const QMimeDatabase db;
@@ -227,8 +242,9 @@ QByteArray MimeText(const Message& message, const QDateTime& date) {
   out += "--" + boundary + kCrLf + textHeaders + kCrLf + base64Lines(text);
   for (const QString& path : files) {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-      throw std::runtime_error(attachmentProblem(path).toStdString());
+    if (const QString problem = AttachmentProblem(path); !problem.isEmpty())
+      throw std::runtime_error(problem.toStdString());
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(unreadable(QFileInfo(path)).toStdString());
     const QString name = QFileInfo(path).fileName();
     out += "--" + boundary + kCrLf;
     out += "Content-Type: " + AttachmentContentType(name).toLatin1() + "; " + fileNameParameter(QStringLiteral("name"), name) +

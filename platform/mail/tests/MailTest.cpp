@@ -1,6 +1,7 @@
 #include "platform/mail/Mail.h"
 #include "testsupport/mail/SmtpTestServer.h"
 
+#include <QFile>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -67,9 +68,13 @@ TEST(MimeText, AnAttachmentThatCannotBeReadIsToldInItalianNamingTheFile) {
     QString path;
     const char* says;
   };
+  QFile huge(dir.file(QStringLiteral("enorme.pdf")));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize((qint64(50) << 20) + 1));  // sparse
+  huge.close();
   const Case cases[] = {
       {QStringLiteral("/non/esiste/fattura 12.pdf"), "\"fattura 12.pdf\" non si trova nella cartella /non/esiste"},
       {dir.path(), "è una cartella"},
+      {huge.fileName(), "è troppo grande: 51 MB, al massimo 50 MB"},
   };
   for (const Case& c : cases) {
     mail::Message m{QStringLiteral("a@b.it"), {QStringLiteral("c@d.it")}, {}, QStringLiteral("x"), QStringLiteral("y"),
@@ -84,7 +89,9 @@ TEST(MimeText, AnAttachmentThatCannotBeReadIsToldInItalianNamingTheFile) {
       EXPECT_FALSE(text.contains(QStringLiteral("No such file")) || text.contains(QStringLiteral("directory")))
           << text.toStdString();
     }
+    EXPECT_EQ(mail::AttachmentProblem(c.path).isEmpty(), false);
   }
+  EXPECT_EQ(mail::AttachmentProblem(dir.write(QStringLiteral("buono.pdf"), "%PDF")), QString());
 }
 
 // Every header line within 998 bytes, within 78 where the text has blanks;
