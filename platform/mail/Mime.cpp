@@ -63,7 +63,7 @@ QByteArray foldAtBlanks(const QByteArray& value, qsizetype used) {
     const bool hasWord = end < value.size();
     while (end < value.size() && value.at(end) != ' ') ++end;
     const qsizetype n = end - start;
-    if (hasWord && value.at(start) == ' ' && line > 0 && line + n > kFoldAt) {
+    if (hasWord && value.at(start) == ' ' && !out.isEmpty() && line + n > kFoldAt) {
       out += kCrLf;
       line = 0;
     }
