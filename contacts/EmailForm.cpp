@@ -214,7 +214,10 @@ void TfrmEmail::spdEmailClick() {
     }
     lblInvio->setText(QStringLiteral("Invio a %1 (%2 di %3)...").arg(address).arg(i + 1).arg(to.size()));
     const mail::Outcome o = sendOne({address}, {}, subject, text, files);
-    outcomes_.insert(address.toLower(), o);
+    // What is known only grows: who had the message before still has it.
+    const mail::Outcome known = outcomes_.value(address.toLower(), mail::Outcome::NotSent);
+    if (known != mail::Outcome::Sent && (o != mail::Outcome::NotSent || known == mail::Outcome::NotSent))
+      outcomes_.insert(address.toLower(), o);
     if (o == mail::Outcome::Sent) {
       sent << address;
     } else if (o == mail::Outcome::Unknown) {
