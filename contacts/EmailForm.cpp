@@ -4,14 +4,19 @@
 #include "core/DataModule.h"
 #include "core/Secrets.h"
 #include "masterdata/Launcher.h"
+#include "platform/forms/Application.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <thread>
 
 namespace contacts {
 
@@ -40,6 +45,23 @@ QToolButton* smallButton(forms::Builder& b, const char* name, const char* letter
   button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
+
+// Runs the sending on a thread of its own while the window's thread goes on
+// serving the window.
+mail::SendResult sendOffThread(const mail::SmtpSettings& settings, const mail::Message& message,
+                               mail::Sending* sending) {
+  mail::SendResult result;
+  QEventLoop waiting;
+  std::thread worker([&] {
+    result = mail::Send(settings, message, sending);
+    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  waiting.exec();
+  worker.join();
+  return result;
+}
+
+QString joined(const QStringList& list) { return list.join(QStringLiteral(", ")); }
 
 }  // namespace
 
@@ -97,6 +119,12 @@ TfrmEmail::TfrmEmail() {
   txtTesto = body.add<QPlainTextEdit>(QStringLiteral("txtTesto"), QStringLiteral("Testo"));
   SpeedButton1 = smallButton(body, "SpeedButton1", "T", QStringLiteral("Aggiunge il testo default delle opzioni"));
   BitBtn1 = ui.button(QStringLiteral("BitBtn1"), QStringLiteral("Azzera"));
+  auto progress = ui.row();
+  lblInvio = progress.label(QStringLiteral("lblInvio"), QString());
+  pbInvio = progress.progressBar(QStringLiteral("pbInvio"));
+  btnAnnulla = progress.button(QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"));
+  btnAnnulla->setIcon(forms::themeIcon(QStringLiteral("process-stop")));
+  for (QWidget* w : std::initializer_list<QWidget*>{lblInvio, pbInvio, btnAnnulla}) w->hide();
   txtDestinatario->setMaximumHeight(120);
   txtAllegati->setMaximumHeight(100);
 
@@ -111,63 +139,149 @@ TfrmEmail::TfrmEmail() {
   forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
   forms::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
   forms::on(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  forms::on(btnAnnulla, &QPushButton::clicked, this, [this] {
+    if (sending_) sending_->stop();
+  });
+}
+
+bool TfrmEmail::FormCloseQuery() { return sending_ == nullptr; }
+
+void TfrmEmail::setSending(bool sending) {
+  for (QWidget* w : std::initializer_list<QWidget*>{spdEmail, spdIndietro, BitBtn1, spdInserisciPiccolo,
+                                                     spdEliminaPiccolo, SpeedButton6, SpeedButton5, SpeedButton4,
+                                                     SpeedButton3, SpeedButton1, txtDestinatario, txtAllegati,
+                                                     txtOggetto, txtTesto})
+    w->setEnabled(!sending);
+  for (QWidget* w : std::initializer_list<QWidget*>{lblInvio, pbInvio, btnAnnulla}) w->setVisible(sending);
 }
 
 QStringList TfrmEmail::recipients() const { return lines(txtDestinatario); }
 QStringList TfrmEmail::attachments() const { return lines(txtAllegati); }
 
 void TfrmEmail::spdEmailClick() {
-  forms::BusyCursor busy;
   const QStringList to = nonEmpty(recipients());
   if (to.isEmpty()) {
     forms::showMessage(QStringLiteral("Manca il destinatario"), kAvviso);
     return;
   }
   const QStringList files = attachments();
+  // An attachment that cannot be read is told once, before anything is sent.
+  for (const QString& path : files) {
+    if (path.trimmed().isEmpty()) continue;
+    if (const QString problem = mail::AttachmentProblem(path); !problem.isEmpty()) {
+      forms::showMessage(problem, kAvviso);
+      return;
+    }
+  }
   const QString subject = txtOggetto->text();
   const QString text = txtTesto->toPlainText();
-  for (const QString& address : to)
-    if (!InviaMail({address}, {}, subject, text, files))
-      forms::showMessage(QStringLiteral("Messaggio Non inviato a : ") + address, QCoreApplication::applicationName());
-  forms::showMessage(QStringLiteral("Termine Invio Messaggi !"), QCoreApplication::applicationName());
+  const QString key = subject + QChar(0) + text + QChar(0) + files.join(QChar(0));
+  if (key != sentKey_) {
+    sentKey_ = key;
+    outcomes_.clear();
+  }
+  // Who has this message already, or may have it.
+  QStringList had, maybe;
+  for (const QString& address : to) {
+    const mail::Outcome o = outcomes_.value(address.toLower(), mail::Outcome::NotSent);
+    if (o == mail::Outcome::Sent && !had.contains(address)) had << address;
+    if (o == mail::Outcome::Unknown && !maybe.contains(address)) maybe << address;
+  }
+  bool again = true;
+  if (!had.isEmpty() || !maybe.isEmpty()) {
+    QString question;
+    if (!had.isEmpty()) question += QStringLiteral("Questo messaggio è già stato inviato a : ") + joined(had) + u'\n';
+    if (!maybe.isEmpty())
+      question += QStringLiteral("Dell'invio precedente a : ") + joined(maybe) + QStringLiteral(" l'esito non è noto.\n");
+    again = forms::askYesNo(question + QStringLiteral("Inviarlo di nuovo anche a questi destinatari?"), kAvviso);
+  }
+
+  QStringList sent, notSent, unknown, skipped;
+  mail::Sending sending;
+  sending_ = &sending;
+  setSending(true);
+  pbInvio->setRange(0, int(to.size()));
+  for (int i = 0; i < to.size(); ++i) {
+    const QString& address = to[i];
+    pbInvio->setValue(i);
+    if (!again && (had.contains(address) || maybe.contains(address))) {
+      skipped << address;
+      continue;
+    }
+    if (sending.stopRequested()) {
+      notSent << address;
+      continue;
+    }
+    lblInvio->setText(QStringLiteral("Invio a %1 (%2 di %3)...").arg(address).arg(i + 1).arg(to.size()));
+    const mail::Outcome o = sendOne({address}, {}, subject, text, files);
+    // What is known only grows: who had the message before still has it.
+    const mail::Outcome known = outcomes_.value(address.toLower(), mail::Outcome::NotSent);
+    if (known != mail::Outcome::Sent && (o != mail::Outcome::NotSent || known == mail::Outcome::NotSent))
+      outcomes_.insert(address.toLower(), o);
+    if (o == mail::Outcome::Sent) {
+      sent << address;
+    } else if (o == mail::Outcome::Unknown) {
+      unknown << address;
+      if (!sending.stopRequested())
+        forms::showMessage(QStringLiteral("Esito non noto dell'invio a : ") + address, QCoreApplication::applicationName());
+    } else {
+      notSent << address;
+      if (!sending.stopRequested())
+        forms::showMessage(QStringLiteral("Messaggio Non inviato a : ") + address, QCoreApplication::applicationName());
+    }
+  }
+  setSending(false);
+  sending_ = nullptr;
+
+  QString summary = QStringLiteral("Termine Invio Messaggi !");
+  if (sending.stopRequested()) summary += QStringLiteral("\nInvio interrotto dall'utente.");
+  if (!sent.isEmpty()) summary += QStringLiteral("\nInviato a : ") + joined(sent);
+  if (!notSent.isEmpty()) summary += QStringLiteral("\nNon inviato a : ") + joined(notSent);
+  if (!unknown.isEmpty())
+    summary += QStringLiteral("\nEsito non noto (il server può averlo ricevuto) per : ") + joined(unknown);
+  if (!skipped.isEmpty()) summary += QStringLiteral("\nGià inviato in precedenza a : ") + joined(skipped);
+  forms::showMessage(summary, QCoreApplication::applicationName());
 }
 
 bool TfrmEmail::InviaMail(const QStringList& recipients, const QStringList& copies, const QString& subject,
                           const QString& text, const QStringList& attachments) {
+  return sendOne(recipients, copies, subject, text, attachments) == mail::Outcome::Sent;
+}
+
+mail::Outcome TfrmEmail::sendOne(const QStringList& recipients, const QStringList& copies, const QString& subject,
+                                 const QString& text, const QStringList& attachments) {
+  const mail::Outcome notSent = mail::Outcome::NotSent;
   const QStringList to = nonEmpty(recipients);
-  if (to.isEmpty()) return false;
+  if (to.isEmpty()) return notSent;
   const MailOptions options = ReadMailOptions(*form_DB->TableOpzioni);
   if (options.host.isEmpty()) {
     forms::showMessage(
         QStringLiteral("Per inviare email è necessario impostare l' Host SMTP tra le opzioni del programma !"), kAvviso);
-    return false;
+    return notSent;
   }
   if (options.sender.isEmpty()) {
     forms::showMessage(QStringLiteral("Per inviare email è necessario impostare il mittente delle email tra le "
                                       "opzioni del programma !"),
                        kAvviso);
-    return false;
+    return notSent;
   }
   bool passwordOk = true;
   mail::SmtpSettings settings = SmtpSettingsOf(options, &passwordOk);
   if (!passwordOk) {
     forms::showMessage(QString::fromUtf16(core::kSecretUnreadableMessage), kAvviso);
-    return false;
+    return notSent;
   }
   settings.caFile = TrustedCaFile;
-  mail::SendResult result;
-  {
-    forms::BusyCursor busy;
-    result = mail::Send(settings, mail::Message{options.sender, to, nonEmpty(copies), subject, text, attachments});
-  }
-  if (!result.ok) {
-    forms::showFrameworkError(result.error);
-    return false;
-  }
-  return true;
+  mail::Sending own;
+  mail::Sending* sending = sending_ ? sending_ : &own;
+  const mail::SendResult result = sendOffThread(
+      settings, mail::Message{options.sender, to, nonEmpty(copies), subject, text, attachments}, sending);
+  if (!result.ok && !result.stopped) forms::showFrameworkError(result.error);
+  return result.outcome;
 }
 
 void TfrmEmail::BitBtn1Click() {
+  outcomes_.clear();
   txtDestinatario->clear();
   txtAllegati->clear();
   txtOggetto->clear();
@@ -206,8 +320,7 @@ void TfrmEmail::SpeedButton1Click() {
 
 void OpenEmailForm(const QStringList& recipients, const QString& subject, const QString& text,
                    const QStringList& attachments) {
-  frmEmail->txtDestinatario->clear();
-  frmEmail->txtAllegati->clear();
+  frmEmail->BitBtn1Click();
   frmEmail->txtOggetto->setText(subject);
   frmEmail->txtTesto->setPlainText(text);
   frmEmail->txtDestinatario->addItems(recipients);

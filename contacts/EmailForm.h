@@ -6,13 +6,17 @@
 // address prompt frmInsEmail, through which the form adds a recipient.
 
 #include "platform/forms/Builder.h"
+#include "platform/mail/Mail.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -48,15 +52,24 @@ class TfrmEmail : public forms::Form {
   QPlainTextEdit* txtTesto = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QPushButton* BitBtn1 = nullptr;
+  // Shown while a sending runs: which recipient it is at, and "Annulla",
+  // which ends it within a second (the recipients after it are not tried).
+  QLabel* lblInvio = nullptr;
+  QProgressBar* pbInvio = nullptr;
+  QPushButton* btnAnnulla = nullptr;
 
-  // "Invia Email": one message per non-empty recipient line, then
-  // "Termine Invio Messaggi !"; "Manca il destinatario" when no line holds
-  // an address.
+  // "Invia Email": one message per non-empty recipient line, sent off the
+  // window's thread (the window answers meanwhile), then "Termine Invio
+  // Messaggi !" with who got it, who did not and for whom the outcome is
+  // not known; "Manca il destinatario" when no line holds an address. Of
+  // the same message (subject, text, attachments) those who got it, or may
+  // have, are sent it again only when the user says so.
   void spdEmailClick();
   // Sends one message; false (after telling the user why) when it was not
-  // sent.
+  // sent or its outcome is not known.
   bool InviaMail(const QStringList& recipients, const QStringList& copies, const QString& subject,
                  const QString& text, const QStringList& attachments);
+  bool FormCloseQuery() override;  // not while a sending runs
   void BitBtn1Click();              // "Azzera"
   void spdInserisciPiccoloClick();  // a recipient through frmInsEmail
   void spdEliminaPiccoloClick();    // the selected recipient removed
@@ -71,6 +84,17 @@ class TfrmEmail : public forms::Form {
 
   // A file of trusted certificates in place of the system's (tests).
   QString TrustedCaFile;
+
+ private:
+  mail::Outcome sendOne(const QStringList& recipients, const QStringList& copies, const QString& subject,
+                        const QString& text, const QStringList& attachments);
+  void setSending(bool sending);
+
+  mail::Sending* sending_ = nullptr;  // the sending in progress
+  // What became of the message last sent, by recipient (lower case); the
+  // key is the message's subject, text and attachments.
+  QString sentKey_;
+  QHash<QString, mail::Outcome> outcomes_;
 };
 
 inline forms::Global<TfrmInsEmail> frmInsEmail;

@@ -13,6 +13,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <chrono>
 
 using contactstest::ContactsTest;
 using forms::testkit::Driver;
@@ -96,7 +101,8 @@ TEST_F(EmailFormTest, ThreeRecipientsGetThreeMessagesEachWithOnlyItsOwnAddress) 
   EXPECT_EQ(prompts.fileRequests().back().title, QStringLiteral("Allega File"));
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("contacts/frmEmail"))));
   ASSERT_TRUE(d.click(QStringLiteral("spdEmail")));
-  EXPECT_EQ(texts(), QStringList{QStringLiteral("Termine Invio Messaggi !")});
+  EXPECT_EQ(texts(), QStringList{QStringLiteral("Termine Invio Messaggi !\nInviato a : rossi@example.it, "
+                                                "bianchi@example.it, verdi@example.it")});
 
   const auto got = server->messages();
   ASSERT_EQ(got.size(), 3);
@@ -126,9 +132,12 @@ TEST_F(EmailFormTest, TlsFromTheStartForEveryStoredProtocolChoice) {
   for (int choice : {0, 3}) {
     setOptions(QStringLiteral("127.0.0.1"), server->port(), true, true, server->password(), choice);
     fill({QStringLiteral("rossi@example.it")});
+    prompts.answerYes();  // the second time: sent again to who has it
     Driver(frmEmail.get()).click(QStringLiteral("spdEmail"));
   }
-  EXPECT_EQ(texts(), (QStringList{"Termine Invio Messaggi !", "Termine Invio Messaggi !"}));
+  const QString done = QStringLiteral("Termine Invio Messaggi !\nInviato a : rossi@example.it");
+  EXPECT_EQ(texts(), (QStringList{done, "Questo messaggio è già stato inviato a : rossi@example.it\nInviarlo di nuovo "
+                                        "anche a questi destinatari?", done}));
   const auto got = server->messages();
   ASSERT_EQ(got.size(), 2);
   EXPECT_EQ(got[1].attachments.value(0).data, pdfBytes());
@@ -140,7 +149,7 @@ TEST_F(EmailFormTest, PlainServerWithoutAuthentication) {
   setOptions(QStringLiteral("127.0.0.1"), server->port(), false, false, QString());
   fill({QStringLiteral("rossi@example.it")});
   Driver(frmEmail.get()).click(QStringLiteral("spdEmail"));
-  EXPECT_EQ(texts(), QStringList{QStringLiteral("Termine Invio Messaggi !")});
+  EXPECT_EQ(texts(), QStringList{QStringLiteral("Termine Invio Messaggi !\nInviato a : rossi@example.it")});
   ASSERT_EQ(server->messages().size(), 1);
   EXPECT_EQ(server->messages()[0].subject, QStringLiteral("Fattura numero 12 del : 15/03/2024 – €"));
 }
@@ -154,7 +163,7 @@ TEST_F(EmailFormTest, AServerWithoutStartTlsGetsNoCredentialsAndTheUserSeesWhy) 
   EXPECT_TRUE(prompts.messages()[0].frameworkError);
   EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("STARTTLS")));
   EXPECT_EQ(prompts.messages()[1].text, QStringLiteral("Messaggio Non inviato a : rossi@example.it"));
-  EXPECT_EQ(prompts.messages()[2].text, QStringLiteral("Termine Invio Messaggi !"));
+  EXPECT_EQ(prompts.messages()[2].text, QStringLiteral("Termine Invio Messaggi !\nNon inviato a : rossi@example.it"));
   EXPECT_FALSE(server->commands().join(u',').contains(QStringLiteral("AUTH")));
   EXPECT_TRUE(server->messages().isEmpty());
 }
@@ -171,9 +180,112 @@ TEST_F(EmailFormTest, AWrongPasswordShowsTheServersErrorAndTheNextRecipientIsSti
   EXPECT_EQ(shown[1], QStringLiteral("Messaggio Non inviato a : rossi@example.it"));
   EXPECT_TRUE(shown[2].contains(QStringLiteral("535")));
   EXPECT_EQ(shown[3], QStringLiteral("Messaggio Non inviato a : bianchi@example.it"));
-  EXPECT_EQ(shown[4], QStringLiteral("Termine Invio Messaggi !"));
+  EXPECT_EQ(shown[4],
+            QStringLiteral("Termine Invio Messaggi !\nNon inviato a : rossi@example.it, bianchi@example.it"));
   EXPECT_EQ(server->commands().count(QStringLiteral("AUTH LOGIN")), 2);
   EXPECT_TRUE(server->messages().isEmpty());
+}
+
+// Sending runs off the window's thread: with a silent server the window
+// keeps answering, shows whom it is sending to, and "Annulla" ends the
+// sending at once; the recipients after it are not tried, and one whose
+// whole message the server took unanswered is told as unknown.
+TEST_F(EmailFormTest, ASilentServerLeavesTheWindowAnsweringAndAnnullaEndsTheSending) {
+  struct Case {
+    const char* stall;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {"greeting", "Termine Invio Messaggi !\nInvio interrotto dall'utente.\nNon inviato a : rossi@example.it, "
+                   "bianchi@example.it"},
+      {"end", "Termine Invio Messaggi !\nInvio interrotto dall'utente.\nNon inviato a : bianchi@example.it\nEsito "
+              "non noto (il server può averlo ricevuto) per : rossi@example.it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stall);
+    testsupport::ScriptedSmtpServer::Script script;
+    script.stall = QString::fromLatin1(c.stall);
+    testsupport::ScriptedSmtpServer silent(script);
+    if (!silent.available()) GTEST_SKIP() << silent.unavailableReason().toStdString();
+    ASSERT_TRUE(silent.start()) << silent.failure().toStdString();
+    setOptions(QStringLiteral("127.0.0.1"), silent.port(), false, false, QString());
+    fill({QStringLiteral("rossi@example.it"), QStringLiteral("bianchi@example.it")});
+    prompts.clear();
+    Driver d(frmEmail.get());
+    QString progress;
+    int ticks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      // The window's own thread is free: this runs during the sending.
+      if (!frmEmail->btnAnnulla->isVisible() || silent.events().isEmpty()) return;
+      progress = frmEmail->lblInvio->text();
+      if (++ticks == 3) d.click(QStringLiteral("btnAnnulla"));
+    });
+    watch.start(50);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(d.click(QStringLiteral("spdEmail")));
+    watch.stop();
+    // Not the two minutes of silence the bound allows.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 30.0);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(progress, QStringLiteral("Invio a rossi@example.it (1 di 2)..."));
+    EXPECT_EQ(texts(), QStringList{QString::fromUtf8(c.summary)});
+    EXPECT_FALSE(frmEmail->btnAnnulla->isVisible());
+    EXPECT_TRUE(frmEmail->spdEmail->isEnabled());
+  }
+}
+
+// One recipient of three refused with a reply of several lines: the whole
+// reply is shown, the end tells who got it; a second "Invia Email" sends
+// only to the refused one unless the user asks for all.
+TEST_F(EmailFormTest, ARetryAfterAPartialRefusalSendsToTheRefusedRecipientAlone) {
+  testsupport::ScriptedSmtpServer::Script script;
+  const QStringList reply{QStringLiteral("550-5.1.1 La casella bianchi@example.it non esiste"),
+                          QStringLiteral("550-5.1.1 Controllare l'indirizzo"),
+                          QStringLiteral("550 5.1.1 Utente sconosciuto")};
+  script.refuse[QStringLiteral("bianchi@example.it")] = reply;
+  script.refuseOnce = true;
+  testsupport::ScriptedSmtpServer refusing(script);
+  if (!refusing.available()) GTEST_SKIP() << refusing.unavailableReason().toStdString();
+  ASSERT_TRUE(refusing.start()) << refusing.failure().toStdString();
+  setOptions(QStringLiteral("127.0.0.1"), refusing.port(), false, false, QString());
+  fill({QStringLiteral("rossi@example.it"), QStringLiteral("bianchi@example.it"), QStringLiteral("verdi@example.it")});
+  prompts.clear();
+  Driver d(frmEmail.get());
+  ASSERT_TRUE(d.click(QStringLiteral("spdEmail")));
+  QStringList shown = texts();
+  ASSERT_EQ(shown.size(), 3);
+  EXPECT_TRUE(shown[0].contains(reply.join(u'\n'))) << shown[0].toStdString();
+  EXPECT_EQ(shown[1], QStringLiteral("Messaggio Non inviato a : bianchi@example.it"));
+  EXPECT_EQ(shown[2], QStringLiteral("Termine Invio Messaggi !\nInviato a : rossi@example.it, verdi@example.it\nNon "
+                                     "inviato a : bianchi@example.it"));
+
+  prompts.clear();
+  prompts.answerNo();
+  ASSERT_TRUE(d.click(QStringLiteral("spdEmail")));
+  shown = texts();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[0].startsWith(
+      QStringLiteral("Questo messaggio è già stato inviato a : rossi@example.it, verdi@example.it")));
+  EXPECT_EQ(shown[1], QStringLiteral("Termine Invio Messaggi !\nInviato a : bianchi@example.it\nGià inviato in "
+                                     "precedenza a : rossi@example.it, verdi@example.it"));
+  QStringList got;
+  for (const auto& m : refusing.messages()) got += m.recipients;
+  EXPECT_EQ(got, (QStringList{"rossi@example.it", "verdi@example.it", "bianchi@example.it"}));
+}
+
+// An attachment gone from its folder is told once, in Italian, by its name,
+// and nothing is sent to anyone.
+TEST_F(EmailFormTest, AMissingAttachmentIsToldOnceByNameAndNothingIsSent) {
+  setOptions(QStringLiteral("127.0.0.1"), 9, false, false, QString());
+  fill({QStringLiteral("rossi@example.it"), QStringLiteral("bianchi@example.it")});
+  QFile::remove(dir.file(QStringLiteral("documenti/fattura 12.pdf")));
+  prompts.clear();
+  Driver(frmEmail.get()).click(QStringLiteral("spdEmail"));
+  EXPECT_EQ(texts(), QStringList{QStringLiteral("L'allegato \"fattura 12.pdf\" non si trova nella cartella %1: il "
+                                                "messaggio non è stato inviato.")
+                                     .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("documenti"))))});
+  EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di Avviso"));
 }
 
 TEST_F(EmailFormTest, NothingToSendOrNothingToSendWith) {
@@ -213,7 +325,7 @@ TEST_F(EmailFormTest, NothingToSendOrNothingToSendWith) {
     d.click(QStringLiteral("spdEmail"));
     EXPECT_EQ(texts(), (QStringList{QString::fromUtf8(c.message), "Messaggio Non inviato a : a@x.it",
                                     QString::fromUtf8(c.message), "Messaggio Non inviato a : b@x.it",
-                                    "Termine Invio Messaggi !"}));
+                                    "Termine Invio Messaggi !\nNon inviato a : a@x.it, b@x.it"}));
   }
 }
 

@@ -1,10 +1,12 @@
 #include "platform/mail/Mail.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <stdexcept>
 
 namespace mail {
@@ -35,20 +37,104 @@ QByteArray fileNameParameter(const QString& param, const QString& name) {
   return param.toLatin1() + "*=UTF-8''" + QUrl::toPercentEncoding(name);
 }
 
+bool isAscii(QStringView text) {
+  for (QChar c : text)
+    if (c.unicode() > 0x7f) return false;
+  return true;
+}
+
+// The longest header line the standard allows, and the length it asks for
+// where the text lets a line be cut.
+constexpr qsizetype kMaxLine = 998;
+constexpr qsizetype kFoldAt = 78;
+
+// A header value folded at its blanks (a line break put before a blank, so
+// that unfolding gives the value back exactly) into lines of at most 78
+// characters where the blanks allow; `used` characters of the first line
+// are the header's name. A piece between blanks is never cut.
+QByteArray foldAtBlanks(const QByteArray& value, qsizetype used) {
+  QByteArray out;
+  qsizetype line = used;
+  qsizetype start = 0;
+  while (start < value.size()) {
+    // The next piece: the blanks before a word, then the word.
+    qsizetype end = start;
+    while (end < value.size() && value.at(end) == ' ') ++end;
+    const bool hasWord = end < value.size();
+    while (end < value.size() && value.at(end) != ' ') ++end;
+    const qsizetype n = end - start;
+    if (hasWord && value.at(start) == ' ' && !out.isEmpty() && line + n > kFoldAt) {
+      out += kCrLf;
+      line = 0;
+    }
+    out += value.mid(start, n);
+    line += n;
+    start = end;
+  }
+  return out;
+}
+
+qsizetype longestLine(const QByteArray& folded, qsizetype used) {
+  qsizetype longest = 0;
+  qsizetype at = 0;
+  for (;;) {
+    const qsizetype end = folded.indexOf(kCrLf, at);
+    longest = std::max(longest, (end < 0 ? folded.size() : end) - at + (at == 0 ? used : 0));
+    if (end < 0) return longest;
+    at = end + 2;
+  }
+}
+
 QString checkedAddress(const QString& address) {
   const QString problem = AddressProblem(address);
   if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
-  return address.trimmed();
+  return WireAddress(address);
 }
 
-QByteArray addressList(const QStringList& addresses) {
+// "Name: " and the addresses, folded after their commas.
+QByteArray addressHeader(const char* name, const QStringList& addresses) {
   QStringList kept;
   for (const QString& a : addresses)
     if (!a.trimmed().isEmpty()) kept << checkedAddress(a);
-  return kept.join(QStringLiteral(", ")).toUtf8();
+  if (kept.isEmpty()) return {};
+  const QByteArray head = QByteArray(name) + ": ";
+  return head + foldAtBlanks(kept.join(QStringLiteral(", ")).toUtf8(), head.size()) + kCrLf;
+}
+
+// The largest file attached: a message is held whole in memory, and no
+// office mail server takes much more.
+constexpr qint64 kMaxAttachmentBytes = qint64(50) << 20;
+
+// An attachment that exists but cannot be read, in Italian.
+QString unreadable(const QFileInfo& info) {
+  return QStringLiteral("L'allegato \"%1\" (cartella %2) non si può leggere: mancano i permessi o il file è in uso. Il "
+                        "messaggio non è stato inviato.")
+      .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
 }
 
 }  // namespace
+
+QString AttachmentProblem(const QString& path) {
+  const QFileInfo info(path);
+  const QString name = info.fileName();
+  const QString folder = QDir::toNativeSeparators(info.absolutePath());
+  if (!info.exists())
+    return QStringLiteral("L'allegato \"%1\" non si trova nella cartella %2: il messaggio non è stato inviato.")
+        .arg(name, folder);
+  if (info.isDir())
+    return QStringLiteral("L'allegato \"%1\" (cartella %2) è una cartella, non un file: il messaggio non è stato "
+                          "inviato.")
+        .arg(name, folder);
+  if (info.size() > kMaxAttachmentBytes)
+    return QStringLiteral("L'allegato \"%1\" (cartella %2) è troppo grande: %3 MB, al massimo %4 MB. Il messaggio non è "
+                          "stato inviato.")
+        .arg(name, folder)
+        .arg((info.size() + (1 << 20) - 1) >> 20)
+        .arg(kMaxAttachmentBytes >> 20);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return unreadable(info);
+  return {};
+}
 
 QString AttachmentContentType(const QString& fileName) {
   static const QMimeDatabase db;
@@ -75,11 +161,34 @@ QString AddressProblem(const QString& address) {
   const qsizetype at = a.indexOf(u'@');
   if (at <= 0 || at != a.lastIndexOf(u'@') || at == a.size() - 1 || a.endsWith(u'.') || a.at(at + 1) == u'.')
     return invalid + QStringLiteral("manca il nome o il dominio attorno a \"@\".");
+  const QString domain = a.mid(at + 1);
+  if (!isAscii(domain) && QUrl::toAce(domain).isEmpty())
+    return invalid + QStringLiteral("il dominio dopo \"@\" non è un nome di dominio valido.");
+  // An SMTP path holds at most 256 characters, its angle brackets included.
+  if (WireAddress(a).toUtf8().size() > 254) return invalid + QStringLiteral("è troppo lungo.");
   return {};
 }
 
-QByteArray EncodeHeaderText(const QString& text) {
-  if (isPrintableAscii(text)) return text.toLatin1();
+QString WireAddress(const QString& address) {
+  const QString a = address.trimmed();
+  const qsizetype at = a.lastIndexOf(u'@');
+  if (at < 0 || isAscii(QStringView(a).mid(at + 1))) return a;
+  const QByteArray ace = QUrl::toAce(a.mid(at + 1));
+  if (ace.isEmpty()) return a;
+  return a.left(at + 1) + QString::fromLatin1(ace);
+}
+
+bool NeedsSmtpUtf8(const QString& address) {
+  const QString a = address.trimmed();
+  const qsizetype at = a.lastIndexOf(u'@');
+  return !isAscii(QStringView(a).left(at < 0 ? a.size() : at));
+}
+
+QByteArray EncodeHeaderText(const QString& text, int nameLength) {
+  if (isPrintableAscii(text)) {
+    const QByteArray folded = foldAtBlanks(text.toLatin1(), nameLength);
+    if (longestLine(folded, nameLength) <= kMaxLine) return folded;
+  }
   // Encoded words of at most 45 bytes of UTF-8 each (75 characters once
   // encoded), never splitting a character.
   QByteArray out;
@@ -94,7 +203,9 @@ QByteArray EncodeHeaderText(const QString& text) {
     qsizetype n = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
     const QByteArray c = text.mid(i, n).toUtf8();
     i += n - 1;
-    if (chunk.size() + c.size() > 45) flush();
+    // The first line also holds "Name: ", within its 78 characters.
+    const qsizetype room = out.isEmpty() ? std::clamp<qsizetype>((kFoldAt - 12 - nameLength) / 4 * 3, 3, 45) : 45;
+    if (chunk.size() + c.size() > room) flush();
     chunk += c;
   }
   flush();
@@ -104,9 +215,9 @@ QByteArray EncodeHeaderText(const QString& text) {
 QByteArray MimeText(const Message& message, const QDateTime& date) {
   QByteArray out;
   out += "From: " + checkedAddress(message.from).toUtf8() + kCrLf;
-  out += "To: " + addressList(message.to) + kCrLf;
-  if (!addressList(message.cc).isEmpty()) out += "Cc: " + addressList(message.cc) + kCrLf;
-  out += "Subject: " + EncodeHeaderText(message.subject) + kCrLf;
+  out += addressHeader("To", message.to);
+  out += addressHeader("Cc", message.cc);
+  out += "Subject: " + EncodeHeaderText(message.subject, 9) + kCrLf;
   out += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + kCrLf;
   out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@velmora>" + kCrLf;
   out += "MIME-Version: 1.0" + kCrLf;
@@ -131,8 +242,9 @@ QByteArray MimeText(const Message& message, const QDateTime& date) {
   out += "--" + boundary + kCrLf + textHeaders + kCrLf + base64Lines(text);
   for (const QString& path : files) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-      throw std::runtime_error(("Impossibile leggere l'allegato " + path + " : " + file.errorString()).toStdString());
+    if (const QString problem = AttachmentProblem(path); !problem.isEmpty())
+      throw std::runtime_error(problem.toStdString());
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(unreadable(QFileInfo(path)).toStdString());
     const QString name = QFileInfo(path).fileName();
     out += "--" + boundary + kCrLf;
     out += "Content-Type: " + AttachmentContentType(name).toLatin1() + "; " + fileNameParameter(QStringLiteral("name"), name) +

@@ -10,7 +10,9 @@
 #include "testsupport/TestSupport.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -70,6 +72,61 @@ class SmtpTestServer {
   Mode mode_;
   QString user_;
   QString password_;
+  TempDir dir_;
+  std::unique_ptr<QProcess> process_;
+  int port_ = 0;
+  QString failure_;
+};
+
+// A plain-socket SMTP server for one test (python3 alone; openssl for
+// STARTTLS) that misbehaves as its script says: silent from one stage on,
+// the link dropped inside DATA, one recipient refused with a multi-line
+// reply, SMTPUTF8 offered, the message read slowly. Every connection gets
+// the same script.
+//
+//   testsupport::ScriptedSmtpServer::Script script;
+//   script.stall = QStringLiteral("end");
+//   testsupport::ScriptedSmtpServer server(script);
+//   if (!server.available()) GTEST_SKIP() << server.unavailableReason();
+//   ASSERT_TRUE(server.start()) << server.failure();
+class ScriptedSmtpServer {
+ public:
+  struct Script {
+    // "greeting", "ehlo", "starttls", "auth", "mail", "rcpt", "data", "end"
+    // (the whole message received and kept, its end never answered),
+    // "quit"; empty: it answers everything.
+    QString stall;
+    bool dropInsideData = false;
+    QMap<QString, QStringList> refuse;  // recipient: the lines of the reply to its RCPT
+    bool refuseOnce = false;            // each refused on its first RCPT only
+    bool smtpUtf8 = false;
+    bool startTls = false;  // STARTTLS offered, then AUTH LOGIN with user() and password()
+    int readBytesPerSecond = 0;
+    QStringList endReply;  // the reply to the message's end; empty "250 2.0.0 Ok: in coda"
+  };
+
+  explicit ScriptedSmtpServer(Script script);
+  ~ScriptedSmtpServer();
+  ScriptedSmtpServer(const ScriptedSmtpServer&) = delete;
+  ScriptedSmtpServer& operator=(const ScriptedSmtpServer&) = delete;
+
+  bool available() const;
+  QString unavailableReason() const;
+  bool start();
+  QString failure() const { return failure_; }
+  int port() const { return port_; }
+  QString caFile() const;
+  QString user() const { return QStringLiteral("utente"); }
+  QString password() const { return QStringLiteral("segreta"); }
+
+  QList<SmtpTestServer::Received> messages() const;
+  // Every command line received, in order (AUTH without its arguments).
+  QStringList commands() const;
+  // "STALLED <stage>" once it went silent, "DROPPED" once it cut the link.
+  QStringList events() const;
+
+ private:
+  Script script_;
   TempDir dir_;
   std::unique_ptr<QProcess> process_;
   int port_ = 0;

@@ -11,9 +11,6 @@ AUTH offered and required in the clear).
 """
 
 import argparse
-import base64
-import email
-import email.policy
 import json
 import os
 import socket
@@ -24,26 +21,14 @@ import threading
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import SMTP, AuthResult
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from mail_decode import decode  # noqa: E402
+
 
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
-
-
-def decode(raw):
-    """The message as a reader sees it, decoded by Python's own parser."""
-    msg = email.message_from_bytes(raw, policy=email.policy.default)
-    out = {"from": str(msg["From"] or ""), "to": str(msg["To"] or ""), "cc": str(msg["Cc"] or ""),
-           "subject": str(msg["Subject"] or ""), "text": "", "charset": "", "attachments": []}
-    body = msg.get_body(preferencelist=("plain",))
-    if body is not None:
-        out["text"] = body.get_content()
-        out["charset"] = body.get_content_charset() or ""
-    for part in msg.iter_attachments():
-        out["attachments"].append({"name": part.get_filename() or "", "type": part.get_content_type(),
-                                   "data": base64.b64encode(part.get_payload(decode=True) or b"").decode()})
-    return out
 
 
 class Store:

@@ -1,8 +1,10 @@
 #include "platform/mail/Mail.h"
 #include "testsupport/mail/SmtpTestServer.h"
 
+#include <QFile>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 #include <netinet/in.h>
@@ -59,15 +61,80 @@ TEST(EncodeHeaderText, AsciiStaysAndOtherTextBecomesUtf8EncodedWordsOfLegalLengt
   EXPECT_EQ(decoded, text);
 }
 
-TEST(MimeText, AMissingAttachmentIsAnErrorNamingTheFile) {
-  mail::Message m{QStringLiteral("a@b.it"), {QStringLiteral("c@d.it")}, {}, QStringLiteral("x"), QStringLiteral("y"),
-                  {QStringLiteral("/non/esiste/fattura.pdf")}};
-  try {
-    mail::MimeText(m);
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("/non/esiste/fattura.pdf")));
+// In Italian, naming the file and its folder, never the library's English.
+TEST(MimeText, AnAttachmentThatCannotBeReadIsToldInItalianNamingTheFile) {
+  testsupport::TempDir dir;
+  struct Case {
+    QString path;
+    const char* says;
+  };
+  QFile huge(dir.file(QStringLiteral("enorme.pdf")));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize((qint64(50) << 20) + 1));  // sparse
+  huge.close();
+  const Case cases[] = {
+      {QStringLiteral("/non/esiste/fattura 12.pdf"), "\"fattura 12.pdf\" non si trova nella cartella /non/esiste"},
+      {dir.path(), "è una cartella"},
+      {huge.fileName(), "è troppo grande: 51 MB, al massimo 50 MB"},
+  };
+  for (const Case& c : cases) {
+    mail::Message m{QStringLiteral("a@b.it"), {QStringLiteral("c@d.it")}, {}, QStringLiteral("x"), QStringLiteral("y"),
+                    {c.path}};
+    try {
+      mail::MimeText(m);
+      ADD_FAILURE() << "no error for " << c.path.toStdString();
+    } catch (const std::runtime_error& e) {
+      const QString text = QString::fromUtf8(e.what());
+      EXPECT_TRUE(text.startsWith(QStringLiteral("L'allegato \"")) && text.contains(QString::fromUtf8(c.says)))
+          << text.toStdString();
+      EXPECT_FALSE(text.contains(QStringLiteral("No such file")) || text.contains(QStringLiteral("directory")))
+          << text.toStdString();
+    }
+    EXPECT_EQ(mail::AttachmentProblem(c.path).isEmpty(), false);
   }
+  EXPECT_EQ(mail::AttachmentProblem(dir.write(QStringLiteral("buono.pdf"), "%PDF")), QString());
+}
+
+// Every header line within 998 bytes, within 78 where the text has blanks;
+// unfolded, the subject is the one given.
+TEST(MimeText, LongHeadersAreFoldedAndUnfoldBackExactly) {
+  QString words;
+  while (words.size() < 1100) words += QStringLiteral("Fattura %1 del 15/03/2024, ").arg(words.size());
+  words.truncate(1100);
+  const QString unbroken(1100, u'x');
+  QStringList many;
+  for (int i = 0; i < 40; ++i) many << QStringLiteral("cliente.numero%1@trasporti-esempio.it").arg(i);
+  for (const QString& subject : {words, unbroken}) {
+    mail::Message m{QStringLiteral("a@b.it"), many, {}, subject, QStringLiteral("y"), {}};
+    const QByteArray text = mail::MimeText(m);
+    const QByteArray headers = text.left(text.indexOf("\r\n\r\n"));
+    for (const QByteArray& line : headers.split('\n')) {
+      EXPECT_LE(line.size(), 999) << line.left(40).toStdString();
+      if (line.contains(' ')) {
+        EXPECT_LE(line.size(), 79) << line.toStdString();
+      }
+    }
+    const qsizetype at = headers.indexOf("\r\nSubject: ") + 11;
+    QByteArray folded = headers.mid(at, headers.indexOf("\r\nDate: ") - at);
+    if (subject == words) {
+      EXPECT_EQ(folded.replace("\r\n", ""), subject.toLatin1());
+    } else {
+      EXPECT_TRUE(folded.startsWith("=?UTF-8?B?")) << folded.left(40).toStdString();
+    }
+  }
+}
+
+// A domain outside ASCII goes out in its ASCII form, in the envelope and in
+// the headers alike; the local part is left as it is.
+TEST(WireAddress, PunycodesTheDomainAndLeavesTheLocalPart) {
+  EXPECT_EQ(mail::WireAddress(QStringLiteral(" info@caffè.example.it ")), QStringLiteral("info@xn--caff-8oa.example.it"));
+  EXPECT_EQ(mail::WireAddress(QStringLiteral("Rossi@Example.IT")), QStringLiteral("Rossi@Example.IT"));
+  EXPECT_EQ(mail::WireAddress(QStringLiteral("josé@example.it")), QStringLiteral("josé@example.it"));
+  EXPECT_TRUE(mail::NeedsSmtpUtf8(QStringLiteral("josé@example.it")));
+  EXPECT_FALSE(mail::NeedsSmtpUtf8(QStringLiteral("info@caffè.example.it")));
+  mail::Message m{QStringLiteral("ufficio@velmora.it"), {QStringLiteral("info@caffè.example.it")}, {}, QStringLiteral("x"),
+                  QStringLiteral("y"), {}};
+  EXPECT_TRUE(mail::MimeText(m).contains("\r\nTo: info@xn--caff-8oa.example.it\r\n"));
+  EXPECT_FALSE(mail::AddressProblem(QString(300, u'a') + QStringLiteral("@example.it")).isEmpty());
 }
 
 TEST(AddressProblem, OnlyOnePlainAddressPasses) {
@@ -419,6 +486,243 @@ TEST(SmtpFailures, AreToldInItalianWithTheServersReply) {
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.error.startsWith(QStringLiteral("Il server di posta 127.0.0.1:%1 non è raggiungibile").arg(port)))
       << r.error.toStdString();
+}
+
+}  // namespace
+
+// ---- against a misbehaving server ----
+
+namespace {
+
+using testsupport::ScriptedSmtpServer;
+using Clock = std::chrono::steady_clock;
+
+class MisbehavingServerTest : public ::testing::Test {
+ protected:
+  ScriptedSmtpServer& server(ScriptedSmtpServer::Script script) {
+    server_ = std::make_unique<ScriptedSmtpServer>(std::move(script));
+    if (server_->available()) {
+      EXPECT_TRUE(server_->start()) << server_->failure().toStdString();
+    }
+    return *server_;
+  }
+  mail::SmtpSettings settings(int silenceSeconds = 2) const {
+    mail::SmtpSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server_->port();
+    s.connectTimeoutSeconds = 10;
+    s.timeoutSeconds = silenceSeconds;
+    s.caFile = server_->caFile();
+    return s;
+  }
+  static mail::Message message(const QStringList& to = {QStringLiteral("rossi@example.it")}) {
+    return {QStringLiteral("ufficio@velmora.it"), to, {}, QStringLiteral("Prova"), QStringLiteral("Testo"), {}};
+  }
+  // Seconds since `from`.
+  static double since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+  std::unique_ptr<ScriptedSmtpServer> server_;
+  testsupport::TempDir dir_;
+};
+
+#define SKIP_WITHOUT_SCRIPTED_SERVER()                                                   \
+  if (!server_->available()) GTEST_SKIP() << server_->unavailableReason().toStdString(); \
+  ASSERT_GT(server_->port(), 0)
+
+// Silent at any stage, the exchange ends at the bound on silence, with no
+// wait for QUIT's answer: before the message's end nothing was sent; after
+// it the server may hold it, and the outcome is unknown.
+TEST_F(MisbehavingServerTest, ASilentServerIsLeftAtTheBoundWithTheOutcomeAsItIs) {
+  struct Case {
+    const char* stall;
+    bool tls;
+    mail::Outcome outcome;
+    const char* says;
+    int kept;  // messages the server holds
+  };
+  const Case cases[] = {
+      {"greeting", false, mail::Outcome::NotSent, "non ha risposto in tempo: il messaggio non è stato inviato.", 0},
+      {"ehlo", false, mail::Outcome::NotSent, "non ha risposto in tempo: il messaggio non è stato inviato.", 0},
+      {"auth", true, mail::Outcome::NotSent, "non ha risposto in tempo: il messaggio non è stato inviato.", 0},
+      {"rcpt", false, mail::Outcome::NotSent, "non ha risposto in tempo: il messaggio non è stato inviato.", 0},
+      {"data", false, mail::Outcome::NotSent, "non ha risposto in tempo: il messaggio non è stato inviato.", 0},
+      {"end", false, mail::Outcome::Unknown, "ha ricevuto tutto il messaggio ma non ha risposto in tempo: non è noto",
+       1},
+      {"quit", false, mail::Outcome::Sent, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stall);
+    ScriptedSmtpServer::Script script;
+    script.stall = QString::fromLatin1(c.stall);
+    script.startTls = c.tls;
+    server(script);
+    SKIP_WITHOUT_SCRIPTED_SERVER();
+    mail::SmtpSettings s = settings(2);
+    if (c.tls) {
+      s.security = mail::Security::StartTls;
+      s.authenticate = true;
+      s.userName = server_->user();
+      s.password = server_->password();
+    }
+    const auto started = Clock::now();
+    const mail::SendResult r = mail::Send(s, message());
+    // Two seconds of silence, not libcurl's 120 s for QUIT's answer.
+    EXPECT_LT(since(started), 20.0);
+    EXPECT_EQ(r.outcome, c.outcome) << r.error.toStdString();
+    EXPECT_EQ(r.ok, c.outcome == mail::Outcome::Sent) << r.error.toStdString();
+    ASSERT_EQ(r.recipients.size(), 1);
+    EXPECT_EQ(r.recipients[0].outcome, c.outcome);
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
+    EXPECT_EQ(server_->messages().size(), c.kept);
+    EXPECT_EQ(server_->events(), QStringList{QStringLiteral("STALLED ") + script.stall});
+  }
+}
+
+// A server reading slowly but steadily takes a message far longer to send
+// than the bound: it is sent, and told as sent.
+TEST_F(MisbehavingServerTest, ASlowButSteadyServerTakesALargeAttachmentPastTheBound) {
+  ScriptedSmtpServer::Script script;
+  script.readBytesPerSecond = 60000;
+  server(script);
+  SKIP_WITHOUT_SCRIPTED_SERVER();
+  QByteArray pdf("%PDF-1.4\n");
+  for (int i = 0; i < 150000; ++i) pdf += static_cast<char>(i * 13 % 251);
+  mail::Message m = message();
+  m.attachments = {dir_.write(QStringLiteral("grande.pdf"), pdf)};
+  const auto started = Clock::now();
+  const mail::SendResult r = mail::Send(settings(2), m);
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.outcome, mail::Outcome::Sent);
+  EXPECT_GT(since(started), 3.0);  // longer than the bound: the bound is on silence
+  ASSERT_EQ(server_->messages().size(), 1);
+  EXPECT_EQ(server_->messages()[0].attachments.value(0).data, pdf);
+}
+
+// Stopped from another thread, the sending ends within about a second at
+// any stage; after the message's end the outcome is unknown.
+TEST_F(MisbehavingServerTest, StopEndsTheSendingAtOnce) {
+  for (const char* stall : {"greeting", "data", "end"}) {
+    SCOPED_TRACE(stall);
+    ScriptedSmtpServer::Script script;
+    script.stall = QString::fromLatin1(stall);
+    server(script);
+    SKIP_WITHOUT_SCRIPTED_SERVER();
+    mail::Sending sending;
+    std::thread stopper([&] {
+      while (server_->events().isEmpty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      sending.stop();
+    });
+    const auto started = Clock::now();
+    const mail::SendResult r = mail::Send(settings(600), message(), &sending);
+    stopper.join();
+    EXPECT_LT(since(started), 30.0);  // not the 600 s of the bound
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Invio interrotto dall'utente"))) << r.error.toStdString();
+    EXPECT_EQ(r.outcome, std::string_view(stall) == "end" ? mail::Outcome::Unknown : mail::Outcome::NotSent);
+    // A stopped Sending sends nothing more.
+    EXPECT_FALSE(mail::Send(settings(600), message(), &sending).ok);
+  }
+}
+
+// One recipient refused with a reply of several lines: the others get the
+// message, and the whole reply is told.
+TEST_F(MisbehavingServerTest, ARefusedRecipientKeepsTheWholeReplyAndTheOthersGetTheMessage) {
+  ScriptedSmtpServer::Script script;
+  const QStringList reply{QStringLiteral("550-5.1.1 La casella bianchi@example.it non esiste"),
+                          QStringLiteral("550-5.1.1 Controllare l'indirizzo"),
+                          QStringLiteral("550 5.1.1 Utente sconosciuto")};
+  script.refuse[QStringLiteral("bianchi@example.it")] = reply;
+  server(script);
+  SKIP_WITHOUT_SCRIPTED_SERVER();
+  const mail::SendResult alone = mail::Send(settings(), message({QStringLiteral("bianchi@example.it")}));
+  EXPECT_EQ(alone.outcome, mail::Outcome::NotSent);
+  EXPECT_TRUE(alone.error.contains(QStringLiteral("ha rifiutato il destinatario")));
+  EXPECT_TRUE(alone.error.contains(reply.join(u'\n'))) << alone.error.toStdString();
+
+  const mail::SendResult r = mail::Send(
+      settings(), message({QStringLiteral("rossi@example.it"), QStringLiteral("bianchi@example.it"),
+                           QStringLiteral("verdi@example.it")}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.outcome, mail::Outcome::Sent);
+  ASSERT_EQ(r.recipients.size(), 3);
+  EXPECT_EQ(r.recipients[0].outcome, mail::Outcome::Sent);
+  EXPECT_EQ(r.recipients[1].outcome, mail::Outcome::NotSent);
+  EXPECT_EQ(r.recipients[1].refusal, reply.join(u'\n'));
+  EXPECT_EQ(r.recipients[2].outcome, mail::Outcome::Sent);
+  EXPECT_TRUE(r.error.contains(QStringLiteral("bianchi@example.it")) && r.error.contains(reply.join(u'\n')))
+      << r.error.toStdString();
+  ASSERT_EQ(server_->messages().size(), 1);
+  EXPECT_EQ(server_->messages()[0].recipients, (QStringList{"rossi@example.it", "verdi@example.it"}));
+}
+
+// A link dropped inside DATA: nothing kept, told as not sent at once.
+TEST_F(MisbehavingServerTest, ALinkDroppedInsideDataIsNotSent) {
+  ScriptedSmtpServer::Script script;
+  script.dropInsideData = true;
+  server(script);
+  SKIP_WITHOUT_SCRIPTED_SERVER();
+  mail::Message m = message();
+  m.text = QString(20000, u'a');
+  const mail::SendResult r = mail::Send(settings(30), m);
+  EXPECT_EQ(r.outcome, mail::Outcome::NotSent) << r.error.toStdString();
+  EXPECT_TRUE(r.error.contains(QStringLiteral("il messaggio non è stato inviato"))) << r.error.toStdString();
+  EXPECT_TRUE(server_->messages().isEmpty());
+  EXPECT_EQ(server_->events(), QStringList{QStringLiteral("DROPPED")});
+}
+
+// A local part outside ASCII goes only to a server offering SMTPUTF8 (and
+// is refused before the sender is given to one that does not); a domain
+// outside ASCII goes in its ASCII form in RCPT and To.
+TEST_F(MisbehavingServerTest, AddressesOutsideAsciiAreRefusedOrEncoded) {
+  const QString jose = QStringLiteral("josé@example.it");
+  const QString caffe = QStringLiteral("info@caffè.example.it");
+  {
+    server({});
+    SKIP_WITHOUT_SCRIPTED_SERVER();
+    const mail::SendResult r = mail::Send(settings(), message({jose}));
+    EXPECT_EQ(r.outcome, mail::Outcome::NotSent);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("L'indirizzo e-mail \"josé@example.it\" ha caratteri non ASCII")) &&
+                r.error.contains(QStringLiteral("SMTPUTF8")))
+        << r.error.toStdString();
+    for (const QString& command : server_->commands()) {
+      EXPECT_FALSE(command.startsWith(QStringLiteral("MAIL")));
+    }
+    EXPECT_TRUE(server_->messages().isEmpty());
+
+    const mail::SendResult r2 = mail::Send(settings(), message({caffe}));
+    ASSERT_TRUE(r2.ok) << r2.error.toStdString();
+    EXPECT_TRUE(server_->commands().contains(QStringLiteral("RCPT TO:<info@xn--caff-8oa.example.it>")))
+        << server_->commands().join(u'\n').toStdString();
+    ASSERT_EQ(server_->messages().size(), 1);
+    EXPECT_EQ(server_->messages()[0].to, QStringLiteral("info@xn--caff-8oa.example.it"));
+  }
+  ScriptedSmtpServer::Script script;
+  script.smtpUtf8 = true;
+  server(script);
+  const mail::SendResult r = mail::Send(settings(), message({jose}));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_EQ(server_->messages().size(), 1);
+  EXPECT_EQ(server_->messages()[0].recipients, QStringList{jose});
+  EXPECT_EQ(server_->messages()[0].to, jose);
+  EXPECT_TRUE(server_->commands().contains(QStringLiteral("MAIL FROM:<ufficio@velmora.it> SMTPUTF8")))
+      << server_->commands().join(u'\n').toStdString();
+}
+
+// A long subject goes out folded and is read back exactly.
+TEST_F(MisbehavingServerTest, AFoldedLongSubjectIsReadBackExactly) {
+  server({});
+  SKIP_WITHOUT_SCRIPTED_SERVER();
+  QString subject;
+  while (subject.size() < 1100) subject += QStringLiteral("Spedizione %1 consegnata; ").arg(subject.size());
+  subject.truncate(1100);
+  mail::Message m = message();
+  m.subject = subject;
+  const mail::SendResult r = mail::Send(settings(), m);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_EQ(server_->messages().size(), 1);
+  EXPECT_EQ(server_->messages()[0].subject, subject);
+  for (const QByteArray& line : server_->messages()[0].content.split('\n')) EXPECT_LE(line.size(), 79);
 }
 
 }  // namespace
