@@ -247,6 +247,7 @@ const std::vector<Link>& links() {
       {u"DistinteUscita", u"Destinatario_ID", u"Indirizzi", kNamed},
       {u"DistinteUscita_Righe", u"Spedizione_id", u"Spedizioni", kNamed},
       {u"fattura", u"Finanzia_id", u"finanzia", kNamed},
+      {u"fattura", u"NCFattIDRif", u"fattura", kNamed},
       {u"FatturaBorderau_righe", u"Borderau_ID", u"Borderau", kNamed},
       {u"FatturaDettaglio_Righe", u"Borderau_id", u"Borderau", kNamed},
       {u"FatturaDettaglio_Righe", u"Giacenza_id", u"Giacenze", kNamed},
@@ -308,6 +309,7 @@ QString subjectOf(const QString& masterTable) {
       {u"Carburanti", u"il carburante"},
       {u"Cisterne", u"la cisterna"},
       {u"Rifornimenti", u"il distributore"},
+      {u"fattura", u"la fattura"},
   };
   for (const auto& [table, subject] : subjects)
     if (masterTable.compare(QString::fromUtf16(table), Qt::CaseInsensitive) == 0) return QString::fromUtf16(subject);
@@ -333,15 +335,6 @@ bool rowIsThere(archive::Connection& connection, const QString& master, const QS
              .toInt() > 0;
 }
 
-[[noreturn]] void refuseMissing(const QString& master, const QString& column, qint64 id) {
-  QString subject = subjectOf(master);
-  subject[0] = subject[0].toUpper();
-  throw archive::ArchiveError(
-      QStringLiteral("%1 della scheda (%2 = %3) non è più in archivio: un'altra postazione ne ha fatto l'eliminazione.")
-          .arg(subject, column)
-          .arg(id));
-}
-
 // A row posted with the id of a row that is no longer there (another
 // workstation deleted it since this one read it) is refused, checked in the
 // post's own transaction against every registered use and link of its
@@ -356,12 +349,12 @@ void refuseMissingMasterRows(archive::Connection& connection, const QString& tab
       const QString master = QString::fromUtf16(link.master);
       if (rowIsThere(connection, master, QString::fromUtf16(link.key), id)) continue;
       if (link.owner) throw DeletedElsewhereError();
-      refuseMissing(master, column.name, id);
+      RefuseMissingRow(master, column.name, id);
     }
     for (const Use& use : uses()) {
       if (!same(table, use.table) || !same(column.name, use.column)) continue;
       const QString master = QString::fromUtf16(use.master);
-      if (!rowIsThere(connection, master, QStringLiteral("Id"), id)) refuseMissing(master, column.name, id);
+      if (!rowIsThere(connection, master, QStringLiteral("Id"), id)) RefuseMissingRow(master, column.name, id);
     }
   }
 }
@@ -376,6 +369,15 @@ void refuseMissingMasterRows(archive::Connection& connection, const QString& tab
 }();
 
 }  // namespace
+
+void RefuseMissingRow(const QString& masterTable, const QString& column, qint64 id) {
+  QString subject = subjectOf(masterTable);
+  subject[0] = subject[0].toUpper();
+  throw archive::ArchiveError(
+      QStringLiteral("%1 della scheda (%2 = %3) non è più in archivio: un'altra postazione ne ha fatto l'eliminazione.")
+          .arg(subject, column)
+          .arg(id));
+}
 
 QString LinkedTable(const QString& table, const QString& column) {
   for (const Link& link : links())

@@ -34,6 +34,10 @@ QString DeleteObstacleOfRows(archive::Connection& connection, const QString& mas
 // transaction; one whose owner is gone, as a record deleted elsewhere
 // (core::DeletedElsewhereError).
 QString LinkedTable(const QString& table, const QString& column);
+// Refuses a row that names the row `id` of `masterTable` by `column` when
+// that row is gone: "La cisterna della scheda (Cisterna_ID = 3) non è più in
+// archivio: ..." (archive::ArchiveError).
+[[noreturn]] void RefuseMissingRow(const QString& masterTable, const QString& column, qint64 id);
 // Whether a column named like a link ("..._ID") holds no id to check: the
 // scratch tables that reports and exports fill and empty.
 bool HoldsNoCheckedLink(const QString& table, const QString& column);

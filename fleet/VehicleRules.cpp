@@ -6,6 +6,7 @@
 #include "core/Commercial.h"
 #include "core/FilterConditions.h"
 #include "core/RecordOperations.h"
+#include "core/References.h"
 #include "core/SqlText.h"
 #include "fleet/TankStock.h"
 #include "platform/archive/Archive.h"
@@ -105,7 +106,8 @@ bool SaveRefuelling(archive::Query& refuellings, archive::Query& tanks, bool tan
     const double change =
         StoredLitres(connection, QStringLiteral("VettureCarburante"), keyOf(refuellings, QStringLiteral("ID"))) - before;
     if (change == 0) return;
-    MoveTankStock(connection, tankId, -change);
+    if (!MoveTankStock(connection, tankId, -change))
+      core::RefuseMissingRow(QStringLiteral("Cisterne"), QStringLiteral("Cisterna_ID"), tankId);
     moved = true;
   });
   if (saved && moved) ShowStoredStock(tanks, tankId);

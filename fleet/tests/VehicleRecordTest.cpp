@@ -16,6 +16,7 @@
 #include "fleet/VehicleRecord.h"
 #include "fleet/VehicleRowForms.h"
 #include "fleet/tests/FleetFixture.h"
+#include "testsupport/TestSupport.h"
 
 using forms::testkit::Driver;
 
@@ -335,6 +336,45 @@ TEST_F(VehicleRecordTest, ThePinIsStoredEncryptedAndShownMaskedUntilAsked) {
                                 "3\0"
                                 "1\0",
                                 10)));
+}
+
+}  // namespace
+}  // namespace fleettest
+
+namespace fleettest {
+namespace {
+
+// A refuelling added on a vehicle another workstation deleted while its
+// record was open: refused at its post and told, no refuelling stored, the
+// tank's stock as it was; and a tank renamed and another deleted elsewhere
+// are offered as the archive holds them.
+TEST_F(VehicleRecordTest, ARefuellingOfAVehicleDeletedElsewhereIsRefusedAndTheTankChoiceReadsTheArchive) {
+  useTanks(true);
+  const int gone = insert(
+      QStringLiteral("INSERT INTO Cisterne (Descrizione, Litri, Carburante_ID) VALUES ('Ovest', 10, %1)").arg(fuel));
+  form_DB->TableCisterne->requery();
+  openVehicle([&](fleet::TfrmVettureDettaglio& r, Driver& d) {
+    toTab(r, 4);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("UPDATE Cisterne SET Descrizione = 'Nord Piazzale' WHERE Id = %1").arg(tank),
+         QStringLiteral("DELETE FROM Cisterne WHERE Id = %1").arg(gone),
+         QStringLiteral("DELETE FROM Vetture WHERE Id = %1").arg(vehicle)}));
+    modals.then([&](forms::Form& choice) {
+      Driver c(&choice);
+      EXPECT_EQ(form_DB->TableCisterne->recordCount(), 1) << "the deleted tank is not offered";
+      c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Nord Piazzale"));
+      EXPECT_EQ(form_DB->TableVettureCarburante->fieldByName(QStringLiteral("Cisterna")).asString(),
+                QStringLiteral("Nord Piazzale"));
+      c.click(QStringLiteral("spdAvanti"));
+    });
+    d.click(QStringLiteral("SpeedButton15"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    EXPECT_FALSE(r.isVisible());
+  });
+  EXPECT_EQ(count(QStringLiteral("VettureCarburante")), 0);
+  EXPECT_DOUBLE_EQ(stock(), 1000.5);
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 }  // namespace
