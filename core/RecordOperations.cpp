@@ -135,12 +135,15 @@ bool RefreshRecord(archive::Query& query, const QString& keyField) {
   query.requery();
   if (keyOf(query, keyField) == key || query.locate(keyField, key)) return true;
   // The row is gone: no window goes on with another row in its place.
-  forms::showMessage(QString::fromUtf16(kDeletedElsewhere), QString::fromUtf16(kPostFailedCaption));
-  CloseWindowsShowing(query);
+  if (!WindowsShowing(query).empty()) {
+    forms::showMessage(QString::fromUtf16(kDeletedElsewhere), QString::fromUtf16(kPostFailedCaption));
+    for (forms::Form* form : WindowsShowing(query)) form->close();
+  }
   return false;
 }
 
-void CloseWindowsShowing(const archive::Query& query) {
+std::vector<forms::Form*> WindowsShowing(const archive::Query& query) {
+  std::vector<forms::Form*> showing;
   for (QWidget* window : QApplication::topLevelWidgets()) {
     auto* form = qobject_cast<forms::Form*>(window);
     if (form == nullptr || !form->isVisible()) continue;
@@ -148,8 +151,9 @@ void CloseWindowsShowing(const archive::Query& query) {
     if (std::ranges::any_of(links, [&](const forms::FieldLink* link) {
           return link->source() != nullptr && link->source()->dataSet() == &query;
         }))
-      form->close();
+      showing.push_back(form);
   }
+  return showing;
 }
 
 void ApplyFieldDefaults(const QString& defaultsKey, archive::Query& target, archive::Query& defaults) {

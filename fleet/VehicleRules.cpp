@@ -100,6 +100,13 @@ bool SaveRefuelling(archive::Query& refuellings, archive::Query& tanks, bool tan
   bool moved = false;
   const auto readBefore = [&] {
     if (drawsFromTank) before = StoredLitres(connection, QStringLiteral("VettureCarburante"), refuellingId);
+    // The tank's name as stored when the refuelling is: another workstation
+    // may have renamed it since it was chosen.
+    const QVariant name =
+        tankId > 0 ? archive::FirstValue(connection, QStringLiteral("SELECT Descrizione FROM Cisterne WHERE Id = ?"), {tankId})
+                   : QVariant();
+    archive::Field text = refuellings.fieldByName(QStringLiteral("Cisterna"));
+    if (!name.isNull() && text.asString() != name.toString()) text.setValue(name);
   };
   const bool saved = core::PostRecordWith(refuellings, QStringLiteral("Id"), readBefore, [&] {
     if (!drawsFromTank) return;

@@ -268,16 +268,24 @@ TEST_F(DeletedTankTest, ALoadTypedForATankDeletedElsewhereIsToldAndNothingLandsO
 }
 
 // The shared routine that shows a re-read row: a row deleted elsewhere is
-// told, its windows closed, and the query never put in edit on another row.
+// told and its record window closed, and the query never put in edit on
+// another row for it.
 TEST_F(DeletedTankTest, ReadingAgainATankDeletedElsewhereNeverStandsOnAnotherTank) {
   archive::Query& tanks = *form_DB->TableCisterne;
-  ASSERT_TRUE(tanks.locate(QStringLiteral("Id"), tank));
-  tanks.edit();
-  deleteElsewhere(tank);
-  fleet::ShowStoredStock(tanks, tank);
-  EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
-  EXPECT_EQ(tanks.state(), archive::DataSetState::Browse);
+  onLoadsTab([&](fleet::TfrmCisterneDettaglio& record, Driver&) {
+    ASSERT_EQ(tanks.fieldByName(QStringLiteral("Id")).asInteger(), tank);
+    tanks.edit();
+    deleteElsewhere(tank);
+    fleet::ShowStoredStock(tanks, tank);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    EXPECT_FALSE(record.isVisible());
+    EXPECT_EQ(tanks.state(), archive::DataSetState::Browse);
+  });
   EXPECT_EQ(tanks.recordCount(), 1);
+  EXPECT_EQ(prompts.messages().size(), 1u);
+  EXPECT_EQ(stored(QStringLiteral("select Note from Cisterne where Id = %1").arg(other)).toString(),
+            QStringLiteral("piazzale"));
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 }  // namespace

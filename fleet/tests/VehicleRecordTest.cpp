@@ -52,6 +52,23 @@ class VehicleRecordTest : public FleetTest {
     openRecord<fleet::TfrmVettureDettaglio>(list, 0, script);
   }
   static void toTab(fleet::TfrmVettureDettaglio& r, int index) { r.PageControl1->setCurrentIndex(index); }
+  // The vehicle record on its refuellings tab, tanks in use; the script works it.
+  template <typename Script>
+  void onRefuellings(Script script) {
+    useTanks(true);
+    openVehicle([script](fleet::TfrmVettureDettaglio& r, Driver& d) {
+      toTab(r, 4);
+      script(r, d);
+    });
+  }
+  // The tank choice of a new refuelling, when it opens: the tank named, "Avanti".
+  void chooseTank(const QString& name) {
+    modals.then([name](forms::Form& choice) {
+      Driver c(&choice);
+      c.choose(QStringLiteral("DBLookupComboBox1"), name);
+      c.click(QStringLiteral("spdAvanti"));
+    });
+  }
   double stock() { return number(QStringLiteral("select Litri from Cisterne where Id = %1").arg(tank)); }
   int fuel = 0;
   int vehicle = 0;
@@ -195,15 +212,9 @@ TEST_F(VehicleRecordTest, AMakeNarrowsTheKindsAndDeleteClearsTheKindAndItsText) 
 }
 
 TEST_F(VehicleRecordTest, ARefuellingIsCalculatedDrawnFromItsTankAndCancelledWithoutATrace) {
-  useTanks(true);
-  openVehicle([&](fleet::TfrmVettureDettaglio& r, Driver& d) {
-    toTab(r, 4);
+  onRefuellings([&](fleet::TfrmVettureDettaglio&, Driver& d) {
     // "Annulla" of a new refuelling: no row, the tank as it was.
-    modals.then([](forms::Form& choice) {
-      Driver c(&choice);
-      c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Nord"));
-      c.click(QStringLiteral("spdAvanti"));
-    });
+    chooseTank(QStringLiteral("Nord"));
     modals.then([&](forms::Form& fill) {
       Driver c(&fill);
       c.type(QStringLiteral("DBEdit4"), QStringLiteral("40"));
@@ -214,11 +225,7 @@ TEST_F(VehicleRecordTest, ARefuellingIsCalculatedDrawnFromItsTankAndCancelledWit
     EXPECT_EQ(count(QStringLiteral("VettureCarburante")), 0);
     EXPECT_DOUBLE_EQ(stock(), 1000.5);
     // A refuelling of 50 euro: 27.95 litres drawn from the tank.
-    modals.then([](forms::Form& choice) {
-      Driver c(&choice);
-      c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Nord"));
-      c.click(QStringLiteral("spdAvanti"));
-    });
+    chooseTank(QStringLiteral("Nord"));
     modals.then([&](forms::Form& fill) {
       Driver c(&fill);
       clearBox(c, QStringLiteral("DBEdit1"));
@@ -374,6 +381,28 @@ TEST_F(VehicleRecordTest, ARefuellingOfAVehicleDeletedElsewhereIsRefusedAndTheTa
   });
   EXPECT_EQ(count(QStringLiteral("VettureCarburante")), 0);
   EXPECT_DOUBLE_EQ(stock(), 1000.5);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// A tank renamed on another workstation after it was chosen: the
+// refuelling stores the name the archive holds when it is saved.
+TEST_F(VehicleRecordTest, ARefuellingStoresTheTanksNameAsStoredWhenItIsSaved) {
+  onRefuellings([&](fleet::TfrmVettureDettaglio&, Driver& d) {
+    chooseTank(QStringLiteral("Nord"));
+    modals.then([&](forms::Form& fill) {
+      Driver c(&fill);
+      c.type(QStringLiteral("DBEdit4"), QStringLiteral("20"));
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+          archive_->connectionString(),
+          {QStringLiteral("UPDATE Cisterne SET Descrizione = 'Nord Piazzale' WHERE Id = %1").arg(tank)}));
+      c.click(QStringLiteral("spdIndietro"));
+    });
+    d.click(QStringLiteral("SpeedButton15"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(stored(QStringLiteral("select Cisterna from VettureCarburante")).toString(), QStringLiteral("Nord Piazzale"));
+  EXPECT_DOUBLE_EQ(stock(), 980.5);
+  EXPECT_EQ(prompts.unexpected(), 0);
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
