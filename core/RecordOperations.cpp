@@ -135,9 +135,9 @@ bool RefreshRecord(archive::Query& query, const QString& keyField) {
   query.requery();
   if (keyOf(query, keyField) == key || query.locate(keyField, key)) return true;
   // The row is gone: no window goes on with another row in its place.
-  if (!WindowsShowing(query).empty()) {
+  if (const std::vector<forms::Form*> showing = WindowsShowing(query); !showing.empty()) {
     forms::showMessage(QString::fromUtf16(kDeletedElsewhere), QString::fromUtf16(kPostFailedCaption));
-    for (forms::Form* form : WindowsShowing(query)) form->close();
+    for (forms::Form* form : showing) form->close();
   }
   return false;
 }

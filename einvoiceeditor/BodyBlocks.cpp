@@ -289,11 +289,11 @@ bool sameSummary(std::vector<SummaryRow> a, std::vector<SummaryRow> b) {
   });
 }
 
-// The body's summary rows replaced by `rows`, inside the caller's transaction.
+// The body's summary rows replaced by `rows`, inside the caller's
+// transaction, due at once ("S") for the format the body editor shows.
 void writeSummary(archive::Connection& connection, int body, const std::vector<SummaryRow>& rows) {
   const bool pa =
-      archive::FirstValue(connection, u"SELECT DatiTrasmissione_FormatoTrasmissione FROM PA_FE_Body WHERE Id = ?"_s, {body})
-          .toString() == u"FPA12";
+      form_DB->TablePA_Body->fieldByName(u"DatiTrasmissione_FormatoTrasmissione"_s).asString() == u"FPA12";
   archive::Execute(connection, u"Delete * from PA_FE_Body_DatiBeniServizi_DatiRiepilogo where PA_FE_Body_Id = ?"_s,
                    {body});
   for (const SummaryRow& row : rows)
