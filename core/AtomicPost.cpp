@@ -98,8 +98,7 @@ void RereadRow(archive::Query& query, const QString& keyField, int key) {
   if (!query.active() || query.isEmpty() || keyOf(query, keyField) != key || query.modified()) return;
   const bool editing = query.state() != archive::DataSetState::Browse;
   if (editing) query.cancel();
-  RefreshRecord(query, keyField);
-  if (editing) query.edit();
+  if (RefreshRecord(query, keyField) && editing) query.edit();
 }
 
 }  // namespace core

@@ -55,7 +55,9 @@ void RunRowOperation(archive::Query& header, const QString& headerKey, archive::
 // holds no pending change, so it shows what an SQL statement stored; a row
 // in edit state is put back in edit state. A row with pending changes
 // stays as it is: a later post of a field changed in the archive is then
-// refused as a change made elsewhere, never written over it.
+// refused as a change made elsewhere, never written over it. A row another
+// workstation deleted is told and its windows closed (RefreshRecord), never
+// put in edit state on another row.
 void RereadRow(archive::Query& query, const QString& keyField, int key);
 
 }  // namespace core

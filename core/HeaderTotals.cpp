@@ -2,6 +2,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 
 #include <QStringList>
@@ -24,7 +25,9 @@ bool StoreHeaderTotals(archive::Query& header, const QString& headerKey, const Q
   const bool stored = PostRecordWith(header, headerKey, [&] {
     key = header.fieldByName(headerKey).asInteger();
     values << key;
-    archive::Execute(*header.connection(), update, values);
+    // No header row to take the totals: another workstation deleted the
+    // document, and the rows stored with them go back with it.
+    if (archive::Execute(*header.connection(), update, values) == 0) throw DeletedElsewhereError(update);
     RereadRow(header, headerKey, key);
     if (then) then();
   });

@@ -23,7 +23,9 @@ using HeaderTotals = std::vector<std::pair<QString, QVariant>>;
 // reads the header again so that it shows them, and runs `then` (the
 // instalments the totals make). The totals are never posted from the
 // window's copy, so totals another workstation stored meanwhile are no
-// conflict. False when refused (told to the user; all of it undone).
+// conflict. A header another workstation deleted is refused as a record
+// deleted elsewhere (told, its window closed), never stored as a success.
+// False when refused (told to the user; all of it undone).
 bool StoreHeaderTotals(archive::Query& header, const QString& headerKey, const QString& table,
                        const HeaderTotals& totals, const std::function<void()>& then = {});
 

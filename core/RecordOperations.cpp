@@ -6,7 +6,12 @@
 #include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/KeptRow.h"
+#include "platform/forms/DataSource.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Prompts.h"
 
+#include <QApplication>
+#include <algorithm>
 #include <exception>
 
 namespace core {
@@ -124,11 +129,31 @@ void DeleteRecord(archive::Query& query, const QString& keyField) {
   standOn(query, keyField, neighbour);
 }
 
-void RefreshRecord(archive::Query& query, const QString& keyField) {
+bool RefreshRecord(archive::Query& query, const QString& keyField) {
   const int key = keyOf(query, keyField);
-  if (key <= 0) return;
+  if (key <= 0) return true;
   query.requery();
-  standOn(query, keyField, key);
+  if (keyOf(query, keyField) == key || query.locate(keyField, key)) return true;
+  // The row is gone: no window goes on with another row in its place.
+  if (const std::vector<forms::Form*> showing = WindowsShowing(query); !showing.empty()) {
+    forms::showMessage(QString::fromUtf16(kDeletedElsewhere), QString::fromUtf16(kPostFailedCaption));
+    for (forms::Form* form : showing) form->close();
+  }
+  return false;
+}
+
+std::vector<forms::Form*> WindowsShowing(const archive::Query& query) {
+  std::vector<forms::Form*> showing;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* form = qobject_cast<forms::Form*>(window);
+    if (form == nullptr || !form->isVisible()) continue;
+    const QList<forms::FieldLink*> links = form->findChildren<forms::FieldLink*>();
+    if (std::ranges::any_of(links, [&](const forms::FieldLink* link) {
+          return link->source() != nullptr && link->source()->dataSet() == &query;
+        }))
+      showing.push_back(form);
+  }
+  return showing;
 }
 
 void ApplyFieldDefaults(const QString& defaultsKey, archive::Query& target, archive::Query& defaults) {

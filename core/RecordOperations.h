@@ -9,9 +9,13 @@
 // 32-bit integer; a null key reads as 0, and 0 or less means "no key yet".
 
 #include <QString>
+#include <vector>
 
 namespace archive {
 class Query;
+}
+namespace forms {
+class Form;
 }
 
 namespace core {
@@ -42,8 +46,15 @@ bool PostNewRecord(archive::Query& query, const QString& keyField);
 void DeleteRecord(archive::Query& query, const QString& keyField);
 
 // Requeries and stands on the same row again; nothing at all when the key is
-// 0 or null. Errors reach the caller.
-void RefreshRecord(archive::Query& query, const QString& keyField);
+// 0 or null. When another workstation deleted the row, no window goes on
+// with the row the query stands on instead: the windows showing the query's
+// record (WindowsShowing) are told ("La scheda è stata eliminata da
+// un'altra postazione") and closed, and the result is false. Errors reach
+// the caller.
+bool RefreshRecord(archive::Query& query, const QString& keyField);
+// Every visible window with a control bound to a field of the query's
+// current row (its record forms; a list's grid is no such control).
+std::vector<forms::Form*> WindowsShowing(const archive::Query& query);
 // Closes the query, empties its filter, gives it the selection and opens
 // it: the shared query of a record form put on the one row it edits.
 void ReopenQuery(archive::Query& query, const QString& selection);

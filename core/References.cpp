@@ -1,8 +1,10 @@
 #include "core/References.h"
 
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QStringList>
 #include <vector>
 
@@ -159,6 +161,131 @@ const std::vector<Use>& uses() {
   return all;
 }
 
+// A column that holds the id of a row and is no use in the sense above: the
+// row it names is checked when a row is posted, never counted against a
+// delete. An owned row goes with its owner (a document's rows, instalments
+// and attachments; a tank's loads; a vehicle's cards, costs and
+// refuellings; a run's rows): without the owner the row is refused as a
+// record deleted elsewhere. A referenced row is one the row names and may
+// outlive (a shipment's run, an instalment's cash-book row).
+struct Link {
+  const char16_t* table;   // the table that refers
+  const char16_t* column;  // its column holding the id
+  const char16_t* master;  // the table of the row named
+  bool owner;              // the row goes with the row named
+  const char16_t* key = u"Id";  // the key of the table named
+};
+
+constexpr bool kOwned = true;
+constexpr bool kNamed = false;
+
+const std::vector<Link>& links() {
+  static const std::vector<Link> all = {
+      // document rows, instalments, attachments and orders of their document
+      {u"fattdett", u"NumFatt", u"fattura", kOwned},
+      {u"FatturaDettaglio_Righe", u"NumFatt", u"fattura", kOwned},
+      {u"NotaCreditoRighe", u"NotaCredito_ID", u"fattura", kOwned},
+      {u"Movimenti", u"Fattura_ID", u"fattura", kOwned},
+      {u"NotaCreditoCaricoRighe", u"NotaCredito_ID", u"fattura", kOwned},
+      {u"FatturaScadenze", u"Fattura_ID", u"fattura", kOwned},
+      {u"Fattura_Allegati", u"Fattura_Id", u"fattura", kOwned},
+      {u"OrdiniClienti", u"Fattura_ID", u"fattura", kOwned},
+      {u"FatturaBorderau_righe", u"Fattura_ID", u"fattura", kOwned},
+      {u"PreventiRighe", u"Prev_ID", u"PreventiTestata", kOwned},
+      // rows of runs, remittances and settlements
+      {u"DistinteUscita_Righe", u"Distinta_id", u"DistinteUscita", kOwned},
+      {u"DistinteResi_Righe", u"Distinta_id", u"DistinteResi", kOwned},
+      {u"RimesseRighe", u"Rimessa_id", u"Rimesse", kOwned},
+      {u"ContabilitaChiusuraIvaMensileRighe", u"ContabilitaChiusuraIvaMensile_ID", u"ContabilitaChiusuraIvaMensile",
+       kOwned},
+      {u"ContabilitaChiusuraIvaMensileRigheNonSoggetta", u"ContabilitaChiusuraIvaMensile_ID",
+       u"ContabilitaChiusuraIvaMensile", kOwned},
+      {u"ContabilitaChiusuraIvaTrimestreRighe", u"ContabilitaChiusuraIvaTrimestre_ID",
+       u"ContabilitaChiusuraIvaTrimestre", kOwned},
+      {u"ContabilitaChiusuraIvaTrimestreRigheNonSoggetta", u"ContabilitaChiusuraIvaTrimestre_ID",
+       u"ContabilitaChiusuraIvaTrimestre", kOwned},
+      {u"EsportazioniFile", u"Esportazione_ID", u"Esportazioni", kOwned},
+      {u"DatiReportRighe", u"TestataReport_ID", u"DatiReportTestata", kOwned, u"ID"},
+      // what goes with a shipment
+      {u"Anomalie", u"Spedizione_id", u"Spedizioni", kOwned},
+      {u"Giacenze", u"Spedizione_id", u"Spedizioni", kOwned},
+      {u"Pagamenti", u"Spedizione_id", u"Spedizioni", kOwned},
+      {u"SpedizioniFiles", u"Spedizione_ID", u"Spedizioni", kOwned},
+      // what goes with a customer, staff member, owner-driver, zone
+      {u"Tariffe", u"Cliente_id", u"Clienti", kOwned},
+      {u"OpzioniClientiSpeciali", u"Cliente_id", u"Clienti", kOwned},
+      {u"PersonaleCosti", u"Personale_ID", u"Personale", kOwned},
+      {u"PersonaleScadenze", u"Personale_ID", u"Personale", kOwned},
+      {u"PersonaleStipendi", u"Personale_ID", u"Personale", kOwned},
+      {u"PadronciniScadenze", u"Padroncino_ID", u"Padroncini", kOwned},
+      {u"ZoneCap", u"Zona_Id", u"Zoner", kOwned},
+      // the fleet: a tank's loads, a vehicle's cards, deadlines, costs and
+      // refuellings
+      {u"CisterneCarico", u"Cisterna_ID", u"Cisterne", kOwned},
+      {u"VettureCarburante", u"Vettura_ID", u"Vetture", kOwned},
+      {u"VettureCosti", u"Vettura_ID", u"Vetture", kOwned},
+      {u"VettureScadenze", u"Vettura_ID", u"Vetture", kOwned},
+      {u"VettureSchede", u"Vettura_ID", u"Vetture", kOwned},
+      // rows named and outlived
+      {u"CisterneCarico", u"Fattura_ID", u"fattura", kNamed},
+      {u"VettureCarburante", u"VettureScheda_ID", u"VettureSchede", kNamed},
+      {u"Anomalie", u"Cliente_id", u"Clienti", kNamed},
+      {u"Borderau", u"Cliente_id", u"Clienti", kNamed},
+      {u"Calendario", u"Cliente_ID", u"Clienti", kNamed},
+      {u"Calendario", u"Personale_Id", u"Personale", kNamed},
+      {u"CausaliGiacenze", u"Cliente_id", u"Clienti", kNamed},
+      {u"Comuni", u"Nazione_ID", u"Nazioni", kNamed, u"IDNazione"},
+      {u"Comuni", u"Regione_ID", u"regioni", kNamed, u"IDRegione"},
+      {u"Province", u"Regione_ID", u"regioni", kNamed, u"IDRegione"},
+      {u"IndirizziItalia", u"Comune_ID", u"Comuni", kNamed},
+      {u"ContabilitaConti", u"Raggruppamento_ID", u"ContabilitaRaggruppamenti", kNamed},
+      {u"ContabilitaRaggruppamenti", u"Classe_ID", u"ContabilitaClassi", kNamed},
+      {u"Conti", u"Testata_ID", u"DistinteUscita", kNamed},
+      {u"DistinteResi", u"Cliente_id", u"Clienti", kNamed},
+      {u"DistinteResi_Righe", u"Spedizione_id", u"Spedizioni", kNamed},
+      {u"DistinteUscita", u"Mittente_ID", u"Indirizzi", kNamed},
+      {u"DistinteUscita", u"Destinatario_ID", u"Indirizzi", kNamed},
+      {u"DistinteUscita_Righe", u"Spedizione_id", u"Spedizioni", kNamed},
+      {u"fattura", u"Finanzia_id", u"finanzia", kNamed},
+      {u"fattura", u"NCFattIDRif", u"fattura", kNamed},
+      {u"FatturaBorderau_righe", u"Borderau_ID", u"Borderau", kNamed},
+      {u"FatturaDettaglio_Righe", u"Borderau_id", u"Borderau", kNamed},
+      {u"FatturaDettaglio_Righe", u"Giacenza_id", u"Giacenze", kNamed},
+      {u"FatturaDettaglio_Righe", u"Pagamenti_id", u"Pagamenti", kNamed},
+      {u"FatturaDettaglio_Righe", u"Spedizione_id", u"Spedizioni", kNamed},
+      {u"FatturaScadenze", u"Finanzia_id", u"finanzia", kNamed},
+      {u"finanzia", u"FatturaScadenze_Id", u"FatturaScadenze", kNamed},
+      {u"finanzia", u"Fattura_ID", u"fattura", kNamed},
+      {u"Giacenze", u"Cliente_id", u"Clienti", kNamed},
+      {u"Giacenze", u"Esportazione_ID", u"Esportazioni", kNamed},
+      {u"Giacenze", u"Fattura_ID", u"fattura", kNamed},
+      {u"NotaCreditoCaricoRighe", u"Fattura_ID", u"fattura", kNamed},
+      {u"NotaCreditoRighe", u"Fattura_ID", u"fattura", kNamed},
+      {u"Pagamenti", u"Cliente_id", u"Clienti", kNamed},
+      {u"Pagamenti", u"Rimessa_ID", u"Rimesse", kNamed},
+      {u"Rimesse", u"Cliente_id", u"Clienti", kNamed},
+      {u"RimesseRighe", u"Pagamento_id", u"Pagamenti", kNamed},
+      {u"Spedizioni", u"Borderau_id", u"Borderau", kNamed},
+      {u"Spedizioni", u"Cliente_Fennaro_id", u"Clienti", kNamed},
+      {u"Spedizioni", u"Cliente_id", u"Clienti", kNamed},
+      {u"Spedizioni", u"DistintaReso_Id", u"DistinteResi", kNamed},
+      {u"Spedizioni", u"Esportazione_ID", u"Esportazioni", kNamed},
+      {u"Spedizioni", u"GiornoChiusura_id", u"GiorniSettimana", kNamed},
+      {u"Spedizioni", u"UltimaDistinta_id", u"DistinteUscita", kNamed},
+  };
+  return all;
+}
+
+// Columns named like a link that hold no id to check: the scratch tables
+// that a report, a print or a partner's export fills and empties (their ids
+// are copies of rows read a moment before, and their rows are never posted
+// by a window).
+bool isScratchTable(const QString& table) { return table.startsWith(u"Temp", Qt::CaseInsensitive); }
+
+bool same(const QString& name, const char16_t* registered) {
+  return name.compare(QString::fromUtf16(registered), Qt::CaseInsensitive) == 0;
+}
+
 // How the message names a row of a master table.
 QString subjectOf(const QString& masterTable) {
   static const std::pair<const char16_t*, const char16_t*> subjects[] = {
@@ -182,6 +309,25 @@ QString subjectOf(const QString& masterTable) {
       {u"Carburanti", u"il carburante"},
       {u"Cisterne", u"la cisterna"},
       {u"Rifornimenti", u"il distributore"},
+      {u"fattura", u"la fattura"},
+      {u"PreventiTestata", u"il preventivo"},
+      {u"Spedizioni", u"la spedizione"},
+      {u"Borderau", u"il borderò"},
+      {u"DistinteUscita", u"la distinta di consegna"},
+      {u"DistinteResi", u"la distinta resi"},
+      {u"Rimesse", u"la rimessa"},
+      {u"Pagamenti", u"il pagamento"},
+      {u"Giacenze", u"la giacenza"},
+      {u"Esportazioni", u"l'esportazione"},
+      {u"finanzia", u"il movimento di prima nota"},
+      {u"FatturaScadenze", u"la scadenza"},
+      {u"VettureSchede", u"la scheda del veicolo"},
+      {u"Indirizzi", u"l'indirizzo"},
+      {u"Nazioni", u"la nazione"},
+      {u"regioni", u"la regione"},
+      {u"ContabilitaRaggruppamenti", u"il raggruppamento"},
+      {u"ContabilitaClassi", u"la classe"},
+      {u"GiorniSettimana", u"il giorno di chiusura"},
   };
   for (const auto& [table, subject] : subjects)
     if (masterTable.compare(QString::fromUtf16(table), Qt::CaseInsensitive) == 0) return QString::fromUtf16(subject);
@@ -195,42 +341,74 @@ int countRows(archive::Connection& connection, const QString& sql) {
   return q.fieldByName(QStringLiteral("N")).asInteger();
 }
 
-// A row posted with the id of a master row that is no longer there (another
+// The id a posted column writes; 0 for none.
+qint64 idWritten(const archive::PostedColumn& column) {
+  bool number = false;
+  const qint64 id = column.value.toLongLong(&number);
+  return number && id > 0 ? id : 0;
+}
+
+bool rowIsThere(archive::Connection& connection, const QString& master, const QString& key, qint64 id) {
+  return archive::FirstValue(connection, QStringLiteral("select count(*) from %1 where %2 = ?").arg(master, key), {id})
+             .toInt() > 0;
+}
+
+// A row posted with the id of a row that is no longer there (another
 // workstation deleted it since this one read it) is refused, checked in the
-// post's own transaction against every registered use of its table.
+// post's own transaction against every registered use and link of its
+// table; a row whose owner is gone, as a record deleted elsewhere.
 void refuseMissingMasterRows(archive::Connection& connection, const QString& table,
                              const std::vector<archive::PostedColumn>& written) {
-  for (const Use& use : uses()) {
-    if (table.compare(QString::fromUtf16(use.table), Qt::CaseInsensitive) != 0) continue;
-    for (const archive::PostedColumn& column : written) {
-      if (column.name.compare(QString::fromUtf16(use.column), Qt::CaseInsensitive) != 0) continue;
-      bool number = false;
-      const qint64 id = column.value.toLongLong(&number);
-      if (!number || id <= 0) continue;
+  for (const archive::PostedColumn& column : written) {
+    const qint64 id = idWritten(column);
+    if (id == 0) continue;
+    for (const Link& link : links()) {
+      if (!same(table, link.table) || !same(column.name, link.column)) continue;
+      const QString master = QString::fromUtf16(link.master);
+      if (rowIsThere(connection, master, QString::fromUtf16(link.key), id)) continue;
+      if (link.owner) throw DeletedElsewhereError();
+      RefuseMissingRow(master, column.name, id);
+    }
+    for (const Use& use : uses()) {
+      if (!same(table, use.table) || !same(column.name, use.column)) continue;
       const QString master = QString::fromUtf16(use.master);
-      if (archive::FirstValue(connection, QStringLiteral("select count(*) from %1 where Id = ?").arg(master), {id}).toInt() > 0)
-        continue;
-      QString subject = subjectOf(master);
-      subject[0] = subject[0].toUpper();
-      throw archive::ArchiveError(
-          QStringLiteral("%1 della scheda (%2 = %3) non è più in archivio: un'altra postazione ne ha fatto l'eliminazione.")
-              .arg(subject, column.name)
-              .arg(id));
+      if (!rowIsThere(connection, master, QStringLiteral("Id"), id)) RefuseMissingRow(master, column.name, id);
     }
   }
 }
 
 [[maybe_unused]] const bool kMasterRowsChecked = [] {
   archive::setPostCheck({[](const QString& table) {
-                           for (const Use& use : uses())
-                             if (table.compare(QString::fromUtf16(use.table), Qt::CaseInsensitive) == 0) return true;
-                           return false;
+                           return std::ranges::any_of(uses(), [&](const Use& u) { return same(table, u.table); }) ||
+                                  std::ranges::any_of(links(), [&](const Link& l) { return same(table, l.table); });
                          },
                          refuseMissingMasterRows});
   return true;
 }();
 
 }  // namespace
+
+void RefuseMissingRow(const QString& masterTable, const QString& column, qint64 id) {
+  QString subject = subjectOf(masterTable);
+  subject[0] = subject[0].toUpper();
+  throw archive::ArchiveError(
+      QStringLiteral("%1 della scheda (%2 = %3) non è più in archivio: un'altra postazione ne ha fatto l'eliminazione.")
+          .arg(subject, column)
+          .arg(id));
+}
+
+QString LinkedTable(const QString& table, const QString& column) {
+  for (const Link& link : links())
+    if (same(table, link.table) && same(column, link.column)) return QString::fromUtf16(link.master);
+  for (const Use& use : uses())
+    if (same(table, use.table) && same(column, use.column)) return QString::fromUtf16(use.master);
+  return {};
+}
+
+bool HoldsNoCheckedLink(const QString& table, const QString& column) {
+  (void)column;
+  return isScratchTable(table);
+}
 
 bool HasRegisteredUses(const QString& masterTable) {
   for (const Use& use : uses())

@@ -27,6 +27,21 @@ QString DeleteObstacle(archive::Connection& connection, const QString& masterTab
 QString DeleteObstacleOfRows(archive::Connection& connection, const QString& masterTable, const QString& idsSelect,
                              const QString& subject);
 
+// The table whose row a column of the archive names by its id: every column
+// that holds such an id is registered, as a use above or as a row that goes
+// with its owner or only names another; "" for a column not registered. A
+// row posted with the id of a row no longer there is refused in the post's
+// transaction; one whose owner is gone, as a record deleted elsewhere
+// (core::DeletedElsewhereError).
+QString LinkedTable(const QString& table, const QString& column);
+// Refuses a row that names the row `id` of `masterTable` by `column` when
+// that row is gone: "La cisterna della scheda (Cisterna_ID = 3) non è più in
+// archivio: ..." (archive::ArchiveError).
+[[noreturn]] void RefuseMissingRow(const QString& masterTable, const QString& column, qint64 id);
+// Whether a column named like a link ("..._ID") holds no id to check: the
+// scratch tables that reports and exports fill and empty.
+bool HoldsNoCheckedLink(const QString& table, const QString& column);
+
 // Whether uses of `masterTable` are registered.
 bool HasRegisteredUses(const QString& masterTable);
 

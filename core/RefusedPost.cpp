@@ -119,11 +119,14 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
                  const std::exception_ptr& error) {
   bool told = false;
   bool changedElsewhere = false;
+  bool ownerGone = false;
   QString why;
   try {
     std::rethrow_exception(error);
   } catch (const forms::Abort&) {
     told = true;
+  } catch (const DeletedElsewhereError&) {
+    ownerGone = true;
   } catch (const archive::RowChangedError&) {
     changedElsewhere = true;
   } catch (...) {
@@ -134,7 +137,14 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
   // changed fields against the values read. A row changed elsewhere, or
   // one stored and rolled back, is read again with the input on top.
   RowReread reread;
-  if (changedElsewhere || query.state() == archive::DataSetState::Browse)
+  if (ownerGone) {
+    // A row stored and rolled back shows the archive's again (or leaves the
+    // view with its record); an unstored one is given up below.
+    if (query.state() == archive::DataSetState::Browse && input.key > 0 && !query.isEmpty() &&
+        query.fieldByName(keyField).asInteger() == input.key)
+      archive::RefreshRecord(query, keyField);
+    reread.deleted = true;
+  } else if (changedElsewhere || query.state() == archive::DataSetState::Browse)
     reread = GiveInputBack(query, keyField, input);
   if (reread.deleted) {
     if (query.state() != archive::DataSetState::Browse) query.cancel();

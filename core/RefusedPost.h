@@ -6,15 +6,12 @@
 // there, a row another workstation deleted is told and its window closed,
 // and a refusal on the window's way out offers to leave without saving.
 
+#include "platform/archive/Archive.h"
+
 #include <QString>
 #include <QVariant>
 #include <exception>
 #include <vector>
-
-namespace archive {
-class Connection;
-class Query;
-}
 
 namespace core {
 
@@ -85,5 +82,15 @@ class GivesBackItself {
 
 // The message of a row another workstation deleted.
 inline constexpr char16_t kDeletedElsewhere[] = u"La scheda è stata eliminata da un'altra postazione";
+
+// A save refused because the record it belongs to is gone: another
+// workstation deleted the row, or the document or master row that owns a
+// row posted under it. PostRefused tells it as a deleted record and closes
+// the window of the save.
+class DeletedElsewhereError : public archive::ArchiveError {
+ public:
+  explicit DeletedElsewhereError(const QString& statement = {})
+      : archive::ArchiveError(QString::fromUtf16(kDeletedElsewhere), statement) {}
+};
 
 }  // namespace core

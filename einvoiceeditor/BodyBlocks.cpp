@@ -9,13 +9,18 @@
 #include "platform/forms/Prompts.h"
 
 #include <QDate>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace quintelo {
 
 namespace {
+
+const QString kLinesQuery = u"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee"_s;
 
 archive::Query& q(const QString& name) { return *form_DB->query(name)->query; }
 
@@ -206,14 +211,22 @@ void DeleteBlockRow(const QString& query) {
   if (rows.recordCount() < 1) return;
   if (!SilentDelete && !forms::askYesNo(block.deleteQuestion, u"Messaggio di avviso"_s)) return;
   const int parent = rows.fieldByName(u"Id"_s).asInteger();
-  try {
-    // The rows it owns and the row go together or not at all.
-    archive::TransactionGuard work(*form_DB->Connessione);
+  const auto drop = [&] {
     for (const ChildGridDecl& child : RecordDeclaration(block.form).children)
       archive::Execute(*form_DB->Connessione,
                        u"Delete * from "_s + child.table + u" where "_s + child.parentKey + u" = ?"_s, {parent});
     core::DeleteRecord(rows, u"ID"_s);
-    work.commit();
+  };
+  try {
+    // The rows it owns and the row go together or not at all; a detail
+    // line with the summary it changes.
+    if (query == kLinesQuery) {
+      ChangeLinesWithSummary(*form_DB->Connessione, bodyId(), drop);
+    } else {
+      archive::TransactionGuard work(*form_DB->Connessione);
+      drop();
+      work.commit();
+    }
   } catch (...) {
     core::RefreshRecord(rows, u"Id"_s);
     throw;
@@ -222,6 +235,91 @@ void DeleteBlockRow(const QString& query) {
 
 void SortBlock(const QString& query, const QString& field) { forms::applyTitleClickSort(q(query), field); }
 
+namespace {
+
+std::vector<VatRate> vatRates() {
+  std::vector<VatRate> rates;
+  archive::Query& iva = *form_DB->TableIva;
+  for (int row = 0; row < iva.recordCount(); ++row)
+    rates.push_back({iva.valueAt(row, iva.fieldIndex(u"Iva"_s)).toDouble(),
+                     iva.valueAt(row, iva.fieldIndex(u"Pa_Natura_Codice"_s)).toString()});
+  return rates;
+}
+
+// The summary the body's lines and pension-fund rows as stored make.
+SummaryResult summaryOfStoredLines(archive::Connection& connection, int body) {
+  archive::Query read(&connection);
+  read.setSql(u"SELECT NumeroLinea, AliquotaIva, Natura, PrezzoTotale FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee "
+              u"WHERE PA_FE_Body_Id = "_s + QString::number(body));
+  read.open();
+  std::vector<SummaryLine> lines;
+  for (read.first(); !read.eof(); read.next())
+    lines.push_back({read.field(0).asInteger(), read.field(1).asFloat(), read.field(2).asString(), read.field(3).asFloat()});
+  read.close();
+  read.setSql(u"SELECT AliquotaIva, Natura, ImportoContributoCassa FROM PA_FE_Body_DatiCassaPrevidenziale WHERE "
+              u"PA_FE_Body_Id = "_s + QString::number(body));
+  read.open();
+  std::vector<SummaryFund> funds;
+  for (read.first(); !read.eof(); read.next())
+    funds.push_back({read.field(0).asFloat(), read.field(1).asString(), read.field(2).asFloat()});
+  return BuildVatSummary(vatRates(), lines, funds);
+}
+
+// The body's summary rows as stored, in the order BuildVatSummary gives.
+std::vector<SummaryRow> storedSummary(archive::Connection& connection, int body) {
+  archive::Query read(&connection);
+  read.setSql(u"SELECT AliquotaIva, Natura, ImponibileImporto, Imposta FROM PA_FE_Body_DatiBeniServizi_DatiRiepilogo "
+              u"WHERE PA_FE_Body_Id = "_s + QString::number(body));
+  read.open();
+  std::vector<SummaryRow> rows;
+  for (read.first(); !read.eof(); read.next())
+    rows.push_back({read.field(0).asFloat(), read.field(1).asString(), read.field(2).asFloat(), read.field(3).asFloat()});
+  return rows;
+}
+
+bool sameSummary(std::vector<SummaryRow> a, std::vector<SummaryRow> b) {
+  const auto order = [](const SummaryRow& x, const SummaryRow& y) {
+    return std::tie(x.rate, x.nature, x.taxable) < std::tie(y.rate, y.nature, y.taxable);
+  };
+  std::sort(a.begin(), a.end(), order);
+  std::sort(b.begin(), b.end(), order);
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SummaryRow& x, const SummaryRow& y) {
+    return std::fabs(x.rate - y.rate) < 1e-6 && x.nature.trimmed() == y.nature.trimmed() &&
+           std::fabs(x.taxable - y.taxable) < 0.005 && std::fabs(x.tax - y.tax) < 0.005;
+  });
+}
+
+// The body's summary rows replaced by `rows`, inside the caller's
+// transaction, due at once ("S") for the format the body editor shows.
+void writeSummary(archive::Connection& connection, int body, const std::vector<SummaryRow>& rows) {
+  const bool pa =
+      form_DB->TablePA_Body->fieldByName(u"DatiTrasmissione_FormatoTrasmissione"_s).asString() == u"FPA12";
+  archive::Execute(connection, u"Delete * from PA_FE_Body_DatiBeniServizi_DatiRiepilogo where PA_FE_Body_Id = ?"_s,
+                   {body});
+  for (const SummaryRow& row : rows)
+    archive::Execute(connection,
+                     u"INSERT INTO PA_FE_Body_DatiBeniServizi_DatiRiepilogo (PA_FE_Body_Id, EsigibilitaIva, "
+                     u"AliquotaIva, ImponibileImporto, Imposta, Natura) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                     {body, pa ? u"S"_s : u"I"_s, row.rate, row.taxable, row.tax,
+                      row.nature.isEmpty() ? QVariant() : QVariant(row.nature)});
+}
+
+}  // namespace
+
+void ChangeLinesWithSummary(archive::Connection& connection, int body, const std::function<void()>& change) {
+  archive::TransactionGuard work(connection);
+  const std::vector<SummaryRow> stored = storedSummary(connection, body);
+  const SummaryResult before = summaryOfStoredLines(connection, body);
+  const bool automatic = !stored.empty() && before.ok() && sameSummary(stored, before.rows);
+  change();
+  if (automatic) {
+    const SummaryResult after = summaryOfStoredLines(connection, body);
+    if (after.ok()) writeSummary(connection, body, after.rows);
+  }
+  work.commit();
+  if (automatic) form_DB->TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo->requery();
+}
+
 void CreateVatSummary() {
   archive::Query& lines = *form_DB->TablePA_FE_Body_DatiBeniServizi_DettaglioLinee;
   if (lines.recordCount() < 1) return;
@@ -229,11 +327,7 @@ void CreateVatSummary() {
                        u"tutti i dati di riepilogo !"_s,
                        u"Messaggio di avviso"_s))
     return;
-  std::vector<VatRate> rates;
-  archive::Query& iva = *form_DB->TableIva;
-  for (int row = 0; row < iva.recordCount(); ++row)
-    rates.push_back({iva.valueAt(row, iva.fieldIndex(u"Iva"_s)).toDouble(),
-                     iva.valueAt(row, iva.fieldIndex(u"Pa_Natura_Codice"_s)).toString()});
+  const std::vector<VatRate> rates = vatRates();
   std::vector<SummaryLine> summaryLines;
   for (int row = 0; row < lines.recordCount(); ++row)
     summaryLines.push_back({lines.valueAt(row, lines.fieldIndex(u"NumeroLinea"_s)).toInt(),
@@ -251,20 +345,10 @@ void CreateVatSummary() {
     forms::showMessage(summary.error, u"Messaggio di errore"_s);
     return;
   }
-  const int body = bodyId();
-  const bool pa =
-      form_DB->TablePA_Body->fieldByName(u"DatiTrasmissione_FormatoTrasmissione"_s).asString() == u"FPA12";
   archive::Query& target = *form_DB->TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo;
   {
     archive::TransactionGuard work(*form_DB->Connessione);
-    archive::Execute(*form_DB->Connessione,
-                     u"Delete * from PA_FE_Body_DatiBeniServizi_DatiRiepilogo where PA_FE_Body_Id = ?"_s, {body});
-    for (const SummaryRow& row : summary.rows)
-      archive::Execute(*form_DB->Connessione,
-                       u"INSERT INTO PA_FE_Body_DatiBeniServizi_DatiRiepilogo (PA_FE_Body_Id, EsigibilitaIva, "
-                       u"AliquotaIva, ImponibileImporto, Imposta, Natura) VALUES (?, ?, ?, ?, ?, ?)"_s,
-                       {body, pa ? u"S"_s : u"I"_s, row.rate, row.taxable, row.tax,
-                        row.nature.isEmpty() ? QVariant() : QVariant(row.nature)});
+    writeSummary(*form_DB->Connessione, bodyId(), summary.rows);
     work.commit();
   }
   target.requery();

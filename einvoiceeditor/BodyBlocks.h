@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace archive {
+class Connection;
 class Query;
 }
 
@@ -58,5 +59,13 @@ void SortBlock(const QString& query, const QString& field);
 // one transaction; a line whose rate the VAT-rate table lacks stops it with
 // its message and nothing changes.
 void CreateVatSummary();
+
+// A change of a body's detail lines (`change`: a line posted or deleted)
+// and its VAT summary in one transaction: a summary that is the automatic
+// one of the stored lines before the change is made again from the stored
+// lines after it, so that a body never keeps lines and a summary of other
+// lines; a summary typed by hand (or none) is left as it is. When `change`
+// or the summary's write throws, all of it is undone and the error goes on.
+void ChangeLinesWithSummary(archive::Connection& connection, int body, const std::function<void()>& change);
 
 }  // namespace quintelo

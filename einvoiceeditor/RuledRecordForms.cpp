@@ -1,8 +1,10 @@
 #include "einvoiceeditor/RuledRecordForms.h"
 
+#include "core/AtomicPost.h"
 #include "core/RecordOperations.h"
 #include "einvoice/FatturaPaCheck.h"
 #include "einvoiceeditor/BodyArithmetic.h"
+#include "einvoiceeditor/BodyBlocks.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/PickLists.h"
 #include "einvoiceeditor/ProgramState.h"
@@ -109,6 +111,20 @@ bool TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee::checkRecord() {
   if (!withholding.isEmpty() && withholding.toUpper() != u"SI")
     return failCheck(control(u"Ritenuta"_s), kWithholdingOnlySi);
   return true;
+}
+
+bool TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee::storeRecord() {
+  archive::Query& line = query();
+  bool saved = false;
+  try {
+    ChangeLinesWithSummary(*line.connection(), line.fieldByName(u"PA_FE_Body_Id"_s).asInteger(), [&] {
+      saved = core::PostRecordWith(line, u"Id"_s, {});
+      if (!saved) throw forms::Abort();  // told already
+    });
+  } catch (const forms::Abort&) {
+    return false;
+  }
+  return saved;
 }
 
 // ---- payment block and instalment ----

@@ -22,6 +22,9 @@ class TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee : public ChildRecordFo
 
  protected:
   bool checkRecord() override;
+  // The line and the body's automatic VAT summary stored together
+  // (ChangeLinesWithSummary).
+  bool storeRecord() override;
 };
 
 class TfrmModifica_PA_Body_DatiPagamento : public ChildRecordForm {

@@ -11,6 +11,7 @@
 #include "fleet/Tanks.h"
 #include "fleet/VehicleRules.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/KeptRow.h"
 
 namespace fleet {
 
@@ -157,14 +158,28 @@ TfrmSceltaCisterna::TfrmSceltaCisterna() {
   forms::on(spdAvanti, &QToolButton::clicked, this, [this] { close(); });
 }
 
+void TfrmSceltaCisterna::FormShow() { archive::RequeryKeepingRow(*form_DB->TableCisterne, QStringLiteral("Id")); }
+
 void TfrmSceltaCisterna::DBLookupComboBox1Click() {
-  archive::Query& tank = *form_DB->TableCisterne;
+  archive::Query& tanks = *form_DB->TableCisterne;
   archive::Query& fill = *form_DB->TableVettureCarburante;
+  const int tankId = IdOf(tanks, QStringLiteral("Id"));
+  if (tankId < 1) return;
+  // The tank's name as stored now: another workstation may have renamed or
+  // deleted it since the list was read.
+  archive::Query stored(form_DB->Connessione);
+  stored.setSql(QStringLiteral("select Descrizione from Cisterne where Id = ") + QString::number(tankId));
+  stored.open();
+  if (stored.isEmpty()) {
+    archive::RequeryKeepingRow(tanks, QStringLiteral("Id"));
+    DBLookupComboBox1Cleared();
+    forms::showMessage(QStringLiteral("La cisterna scelta non è più in archivio: un'altra postazione l'ha eliminata."),
+                       QStringLiteral("Messaggio di errore"));
+    return;
+  }
   fill.edit();
-  if (!tank.fieldByName(QStringLiteral("Descrizione")).isNull())
-    fill.fieldByName(QStringLiteral("Cisterna")).setValue(tank.fieldByName(QStringLiteral("Descrizione")).value());
-  if (!tank.fieldByName(QStringLiteral("Id")).isNull())
-    fill.fieldByName(QStringLiteral("Cisterna_ID")).setValue(tank.fieldByName(QStringLiteral("Id")).value());
+  if (!stored.field(0).isNull()) fill.fieldByName(QStringLiteral("Cisterna")).setValue(stored.field(0).value());
+  fill.fieldByName(QStringLiteral("Cisterna_ID")).setValue(tankId);
 }
 
 void TfrmSceltaCisterna::DBLookupComboBox1Cleared() {

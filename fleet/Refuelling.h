@@ -61,6 +61,8 @@ class TfrmSceltaCisterna : public forms::Form {
   Q_OBJECT
  public:
   TfrmSceltaCisterna();
+  // The tanks offered as the archive holds them when the choice opens.
+  void FormShow() override;
   forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;
   QPushButton* SpeedButton2 = nullptr;
   QPushButton* SpeedButton4 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
@@ -16,13 +17,10 @@ int keyOf(archive::Query& query, const QString& field) {
 
 }  // namespace
 
-void MoveTankStock(archive::Connection& connection, int tankId, double litres) {
-  if (tankId <= 0 || litres == 0) return;
-  archive::Command move(connection);
-  move.setCommandText(QStringLiteral("UPDATE Cisterne SET Litri = Nz(Litri, 0) + ? WHERE Id = ?"));
-  move.addParameter(litres);
-  move.addParameter(tankId);
-  move.execute();
+bool MoveTankStock(archive::Connection& connection, int tankId, double litres) {
+  if (tankId <= 0 || litres == 0) return true;
+  return archive::Execute(connection, QStringLiteral("UPDATE Cisterne SET Litri = Nz(Litri, 0) + ? WHERE Id = ?"),
+                          {litres, tankId}) > 0;
 }
 
 double StoredLitres(archive::Connection& connection, const QString& table, int id) {
@@ -48,7 +46,8 @@ bool SaveTankLoad(archive::Query& loads, archive::Query& tanks) {
     const double change =
         StoredLitres(connection, QStringLiteral("CisterneCarico"), keyOf(loads, QStringLiteral("ID"))) - before;
     if (change == 0) return;
-    MoveTankStock(connection, tankId, change);
+    // A load of a tank another workstation deleted is no load at all.
+    if (!MoveTankStock(connection, tankId, change)) throw core::DeletedElsewhereError();
     moved = true;
   });
   if (saved && moved) ShowStoredStock(tanks, tankId);

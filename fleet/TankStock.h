@@ -16,7 +16,9 @@ class Query;
 namespace fleet {
 
 // Cisterne.Litri of the stored tank raised by litres (lowered when negative).
-void MoveTankStock(archive::Connection& connection, int tankId, double litres);
+// False when there was a stock to move and no tank row took it (another
+// workstation deleted the tank).
+bool MoveTankStock(archive::Connection& connection, int tankId, double litres);
 
 // The litres stored for a row of a table keyed by Id ("CisterneCarico",
 // "VettureCarburante"); 0 when the row or its litres are missing.
@@ -29,8 +31,9 @@ void ShowStoredStock(archive::Query& tanks, int tankId);
 
 // Saves the current load of `loads`: its post and the move of its tank's
 // stock by (litres now - litres stored before) are one transaction; an
-// unchanged quantity leaves the tank row untouched. False when refused
-// (told to the user, nothing stored).
+// unchanged quantity leaves the tank row untouched. A load of a tank
+// another workstation deleted is refused as a deleted record. False when
+// refused (told to the user, nothing stored).
 bool SaveTankLoad(archive::Query& loads, archive::Query& tanks);
 
 // Deletes the current load of `loads` and lowers its tank by its litres, in

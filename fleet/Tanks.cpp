@@ -105,7 +105,11 @@ void TfrmModificaCisterneRighe::SpeedButton4Click() {
   const int invoiceId = idOf(query(), QStringLiteral("Fattura_ID"));
   if (invoiceId < 1) return;
   archive::Query& invoices = *form_DB->TableMovimentiCaricoTestata;
-  if (!invoices.active()) invoices.open();
+  // The invoices as the archive holds them now, not as this workstation read them.
+  if (!invoices.active())
+    invoices.open();
+  else
+    invoices.requery();
   if (!invoices.locate(QStringLiteral("Id"), invoiceId)) {
     forms::showMessage(QStringLiteral("La fattura non è visualizzabile, probabilmente è stata cancellata oppure si "
                                       "trova nello Storico!"),

@@ -6,6 +6,7 @@
 #include "core/Commercial.h"
 #include "core/FilterConditions.h"
 #include "core/RecordOperations.h"
+#include "core/References.h"
 #include "core/SqlText.h"
 #include "fleet/TankStock.h"
 #include "platform/archive/Archive.h"
@@ -99,13 +100,21 @@ bool SaveRefuelling(archive::Query& refuellings, archive::Query& tanks, bool tan
   bool moved = false;
   const auto readBefore = [&] {
     if (drawsFromTank) before = StoredLitres(connection, QStringLiteral("VettureCarburante"), refuellingId);
+    // The tank's name as stored when the refuelling is: another workstation
+    // may have renamed it since it was chosen.
+    const QVariant name =
+        tankId > 0 ? archive::FirstValue(connection, QStringLiteral("SELECT Descrizione FROM Cisterne WHERE Id = ?"), {tankId})
+                   : QVariant();
+    archive::Field text = refuellings.fieldByName(QStringLiteral("Cisterna"));
+    if (!name.isNull() && text.asString() != name.toString()) text.setValue(name);
   };
   const bool saved = core::PostRecordWith(refuellings, QStringLiteral("Id"), readBefore, [&] {
     if (!drawsFromTank) return;
     const double change =
         StoredLitres(connection, QStringLiteral("VettureCarburante"), keyOf(refuellings, QStringLiteral("ID"))) - before;
     if (change == 0) return;
-    MoveTankStock(connection, tankId, -change);
+    if (!MoveTankStock(connection, tankId, -change))
+      core::RefuseMissingRow(QStringLiteral("Cisterne"), QStringLiteral("Cisterna_ID"), tankId);
     moved = true;
   });
   if (saved && moved) ShowStoredStock(tanks, tankId);

@@ -128,6 +128,11 @@ void TfrmNotaCreditoFornitore::Button1Click() {
   invoices.open();
   shell::OpenWindow(shell::window::frmTrovaFatturaAcquisto, shell::ShowMode::Modal);
   if (!core::PurchaseInvoicePickCancelled && !invoices.isEmpty()) {
+    // The invoice as the archive holds it now, not as the list read it.
+    if (!InvoiceIsStored(*form_DB->Connessione, invoices.fieldByName(u"ID"_s).asInteger())) {
+      forms::showMessage(u"La fattura scelta non è più in archivio: un'altra postazione l'ha eliminata."_s, kError);
+      return;
+    }
     if (note().state() == archive::DataSetState::Browse) note().edit();
     note().fieldByName(u"NCFattNumRifCarico"_s).setValue(invoices.fieldByName(u"NumeroCarico"_s).value());
     note().fieldByName(u"NCFattDataRif"_s).setValue(invoices.fieldByName(u"Data"_s).value());
@@ -148,16 +153,21 @@ void TfrmNotaCreditoFornitore::btnImportaClick() {
   invoice.number = note().fieldByName(u"NCFattNumRifCarico"_s).asString();
   invoice.date = dateOf(note().fieldByName(u"NCFattDataRif"_s));
   bool stored = false;
+  int added = 0;
   {
     // The copy and the totals it gives are stored together or not at all.
     archive::TransactionGuard guard(*form_DB->Connessione);
-    ImportInvoiceRows(*form_DB->Connessione, noteId(), invoice, dateOf(note().fieldByName(u"DataRegistrazione"_s)),
-                      core::CurrentOption(kAccount));
+    added = ImportInvoiceRows(*form_DB->Connessione, noteId(), invoice,
+                              dateOf(note().fieldByName(u"DataRegistrazione"_s)), core::CurrentOption(kAccount));
     stored = RecalcSupplierCreditNoteTotals();
     if (stored) guard.commit();
   }
   rows().requery();
   if (!stored) return;
+  if (added == 0) {
+    forms::showMessage(u"Nessuna riga importata: la fattura scelta non ha righe."_s, kError);
+    return;
+  }
   forms::showMessage(u"Importazione avvenuta con successo !"_s, u"Messaggio di Conferma"_s);
   changed = true;
 }

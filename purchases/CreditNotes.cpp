@@ -2,6 +2,8 @@
 
 #include "core/FilterConditions.h"
 #include "core/DataModule.h"
+#include "core/References.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 #include "purchases/PurchaseDocuments.h"
@@ -124,9 +126,19 @@ void DeleteSupplierCreditNote(archive::Connection& connection, int creditNoteId)
   guard.commit();
 }
 
+bool InvoiceIsStored(archive::Connection& connection, int invoiceId) {
+  return !archive::FirstValue(connection, u"select Id from fattura where Id = ? and Carico = true and FattNota = false"_s,
+                              {invoiceId})
+              .isNull();
+}
+
 int ImportInvoiceRows(archive::Connection& connection, int creditNoteId, const CreditedInvoice& invoice,
                       const QDate& registration, const QVariant& account) {
   archive::TransactionGuard guard(connection);
+  // Both documents as the archive holds them inside the copy's transaction.
+  if (!InvoiceIsStored(connection, invoice.id)) core::RefuseMissingRow(u"fattura"_s, u"NCFattIDRif"_s, invoice.id);
+  if (archive::FirstValue(connection, u"select Id from fattura where Id = ?"_s, {creditNoteId}).isNull())
+    throw core::DeletedElsewhereError();
   archive::Command remove(connection);
   remove.setCommandText(u"delete from NotaCreditoCaricoRighe where NotaCredito_ID = ? and Fattura_ID = ?"_s);
   remove.addParameter(creditNoteId);

@@ -71,10 +71,16 @@ bool RecalcSupplierCreditNoteTotals();
 // Deletes the credit note with its rows, instalments and cash-book rows.
 void DeleteSupplierCreditNote(archive::Connection& connection, int creditNoteId);
 
+// Whether the purchase invoice (not a credit note) is in the archive now.
+bool InvoiceIsStored(archive::Connection& connection, int invoiceId);
+
 // "Importa Righe": the rows copied earlier from the invoice are replaced by
 // a copy of the invoice's rows (Movimenti), numbered after the rows that
 // stay, dated on the registration, on the account given, with the note
-// " Fattura numero: <number> Data: <dd/mm/yyyy>". The rows added.
+// " Fattura numero: <number> Data: <dd/mm/yyyy>". The rows added. A
+// credited invoice or a note another workstation deleted refuses the copy
+// inside its transaction (the invoice's refusal names it; the note's is a
+// deleted record).
 struct CreditedInvoice {
   int id = 0;          // NCFattIDRif
   QString number;      // NCFattNumRifCarico

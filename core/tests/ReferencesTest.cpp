@@ -3,7 +3,9 @@
 
 #include "core/References.h"
 
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
+#include "schema/Schema.h"
 #include "testsupport/archive/TempArchive.h"
 #include "testsupport/archive/ObservedStatements.h"
 
@@ -189,6 +191,114 @@ TEST(References, ARowPostedWithAMasterRowDeletedElsewhereIsRefused) {
     rows.fieldByName(column).setAsInteger(0);
     EXPECT_NO_THROW(rows.post());
     connection.execute(QStringLiteral("DELETE FROM %1 WHERE Id = 900001").arg(master));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every column the archive declares that is named like a link ("..._ID",
+// "..._Id") is registered with the table whose row it names, and that table
+// is declared with the key the check reads; the scratch tables of reports
+// and exports alone are left out.
+TEST(References, EveryDeclaredLinkColumnIsRegistered) {
+  const std::vector<schema::DeclaredTable> tables = schema::declaredTables();
+  const auto declared = [&](const QString& table, const QString& column) {
+    return std::ranges::any_of(tables, [&](const schema::DeclaredTable& t) {
+      return t.name.compare(table, Qt::CaseInsensitive) == 0 &&
+             std::ranges::any_of(t.columns, [&](const schema::DeclaredColumn& c) {
+               return c.name.compare(column, Qt::CaseInsensitive) == 0;
+             });
+    });
+  };
+  int links = 0;
+  for (const schema::DeclaredTable& table : tables) {
+    for (const schema::DeclaredColumn& column : table.columns) {
+      if (!column.name.endsWith(QStringLiteral("_id"), Qt::CaseInsensitive)) continue;
+      const QString master = core::LinkedTable(table.name, column.name);
+      if (core::HoldsNoCheckedLink(table.name, column.name)) {
+        EXPECT_TRUE(master.isEmpty()) << (table.name + u'.' + column.name).toStdString();
+        continue;
+      }
+      EXPECT_FALSE(master.isEmpty()) << "not registered: " << (table.name + u'.' + column.name).toStdString();
+      if (master.isEmpty()) continue;
+      ++links;
+      EXPECT_TRUE(std::ranges::any_of(tables, [&](const schema::DeclaredTable& t) {
+        return t.name.compare(master, Qt::CaseInsensitive) == 0;
+      })) << (table.name + u'.' + column.name + QStringLiteral(" -> ") + master).toStdString();
+    }
+  }
+  EXPECT_GT(links, 0);
+  // The header links not named like a link are registered too.
+  for (const auto& [table, column] : {std::pair{"fattdett", "NumFatt"}, std::pair{"FatturaDettaglio_Righe", "NumFatt"}}) {
+    EXPECT_TRUE(declared(QString::fromLatin1(table), QString::fromLatin1(column)));
+    EXPECT_EQ(core::LinkedTable(QString::fromLatin1(table), QString::fromLatin1(column)), QStringLiteral("fattura"));
+  }
+}
+
+// A row posted under an owner another workstation deleted (a document's
+// row, a tank's load, a vehicle's refuelling) is refused inside the post's
+// transaction as a record deleted elsewhere, and nothing is written; a row
+// naming a row it only refers to is refused naming it. With the row there,
+// the same post is stored.
+TEST(References, ARowPostedUnderAnOwnerDeletedElsewhereIsRefused) {
+  struct OwnerCase {
+    const char* table;
+    const char* column;
+    const char* owner;
+    bool owned;
+  };
+  const OwnerCase cases[] = {
+      {"CisterneCarico", "Cisterna_ID", "Cisterne", true},
+      {"VettureCarburante", "Vettura_ID", "Vetture", true},
+      {"VettureCarburante", "Cisterna_ID", "Cisterne", false},
+      {"NotaCreditoCaricoRighe", "NotaCredito_ID", "fattura", true},
+      {"Movimenti", "Fattura_ID", "fattura", true},
+      {"fattdett", "NumFatt", "fattura", true},
+      {"NotaCreditoRighe", "NotaCredito_ID", "fattura", true},
+      {"PreventiRighe", "Prev_ID", "PreventiTestata", true},
+      {"DistinteUscita_Righe", "Distinta_id", "DistinteUscita", true},
+      {"RimesseRighe", "Rimessa_id", "Rimesse", true},
+      {"CisterneCarico", "Fattura_ID", "fattura", false},
+  };
+  testsupport::TempArchive archive;
+  archive::Connection& connection = archive.connection();
+  for (const OwnerCase& c : cases) {
+    const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column),
+                  owner = QString::fromLatin1(c.owner);
+    SCOPED_TRACE((table + u'.' + column).toStdString());
+    connection.execute(QStringLiteral("INSERT INTO %1 (Id) VALUES (900001)").arg(owner));
+    archive::Query rows(&connection);
+    rows.setSql(QStringLiteral("select * from %1 where %2 = 900001").arg(table, column));
+    rows.open();
+    rows.append();
+    rows.fieldByName(column).setAsInteger(900001);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive.connectionString(),
+                                                   {QStringLiteral("DELETE FROM %1 WHERE Id = 900001").arg(owner)}));
+    bool ownerGone = false;
+    try {
+      rows.post();
+      ADD_FAILURE() << "posted under a row that is gone";
+    } catch (const core::DeletedElsewhereError&) {
+      ownerGone = true;
+    } catch (const archive::ArchiveError& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("non è più in archivio"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(ownerGone, c.owned);
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(testsupport::StoredValue(connection, QStringLiteral("select count(*) from %1 where %2 = 900001")
+                                                       .arg(table, column))
+                  .toInt(),
+              0);
+    connection.execute(QStringLiteral("INSERT INTO %1 (Id) VALUES (900001)").arg(owner));
+    EXPECT_NO_THROW(rows.post());
+    EXPECT_EQ(testsupport::StoredValue(connection, QStringLiteral("select count(*) from %1 where %2 = 900001")
+                                                       .arg(table, column))
+                  .toInt(),
+              1);
+    connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 900001").arg(table, column));
+    connection.execute(QStringLiteral("DELETE FROM %1 WHERE Id = 900001").arg(owner));
   }
 }
 

@@ -201,3 +201,92 @@ TEST_F(TankStockTest, TheListDeletesATankWithItsLoadsOrNothing) {
 
 }  // namespace
 }  // namespace fleettest
+
+namespace fleettest {
+namespace {
+
+// Another workstation deletes the tank (with its loads, as its list does)
+// while this one has it open: the load typed for it is refused and told,
+// and what is typed in the tank record next is refused too; no other tank
+// takes the input, no stock moves.
+class DeletedTankTest : public TankStockTest {
+ protected:
+  void deleteElsewhere(int id) {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("DELETE FROM CisterneCarico WHERE Cisterna_ID = %1").arg(id),
+         QStringLiteral("DELETE FROM Cisterne WHERE Id = %1").arg(id)}));
+  }
+  void SetUp() override {
+    TankStockTest::SetUp();
+    // "Sud", read first by the list; "Nord" the tank the list lands on after it.
+    other = tank;
+    tank = insert(QStringLiteral("INSERT INTO Cisterne (Descrizione, Litri, Carburante_ID) VALUES ('Cisterna Est', "
+                                 "50, %1)")
+                      .arg(fuel));
+    form_DB->TableCisterne->requery();
+  }
+  int other = 0;
+};
+
+TEST_F(DeletedTankTest, ALoadTypedForATankDeletedElsewhereIsToldAndNothingLandsOnAnotherTank) {
+  for (const bool loadAddedBefore : {true, false}) {
+    SCOPED_TRACE(loadAddedBefore ? "load added, then the tank deleted" : "tank deleted, then a load added");
+    onLoadsTab([&](fleet::TfrmCisterneDettaglio& record, Driver& d) {
+      ASSERT_EQ(d.text(QStringLiteral("DBEdit9")), QStringLiteral("Cisterna Est"));
+      if (loadAddedBefore) {
+        modals.then([&](forms::Form& load) {
+          Driver ld(&load);
+          ld.type(QStringLiteral("DBEdit2"), QStringLiteral("70"));
+          deleteElsewhere(tank);
+          ld.click(QStringLiteral("spdIndietro"));
+          EXPECT_FALSE(load.isVisible());
+        });
+      } else {
+        deleteElsewhere(tank);
+      }
+      d.click(QStringLiteral("spdInserisciDett"));
+      EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+      // The record is not moved onto another tank: it is told and closed, or
+      // its next save is.
+      if (record.isVisible()) {
+        record.PageControl1->setCurrentIndex(0);
+        d.type(QStringLiteral("DBEdit6"), QStringLiteral("per Est"));
+      }
+    });
+    EXPECT_EQ(count(QStringLiteral("CisterneCarico")), 0);
+    EXPECT_EQ(count(QStringLiteral("Cisterne")), 1);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("select Litri from Cisterne where Id = %1").arg(other)), 1000);
+    EXPECT_EQ(stored(QStringLiteral("select Note from Cisterne where Id = %1").arg(other)).toString(),
+              QStringLiteral("piazzale"));
+    EXPECT_EQ(modals.leftOpen(), 0);
+    tank = insert(QStringLiteral("INSERT INTO Cisterne (Descrizione, Litri, Carburante_ID) VALUES ('Cisterna Est', "
+                                 "50, %1)")
+                      .arg(fuel));
+    form_DB->TableCisterne->requery();
+  }
+}
+
+// The shared routine that shows a re-read row: a row deleted elsewhere is
+// told and its record window closed, and the query never put in edit on
+// another row for it.
+TEST_F(DeletedTankTest, ReadingAgainATankDeletedElsewhereNeverStandsOnAnotherTank) {
+  archive::Query& tanks = *form_DB->TableCisterne;
+  onLoadsTab([&](fleet::TfrmCisterneDettaglio& record, Driver&) {
+    ASSERT_EQ(tanks.fieldByName(QStringLiteral("Id")).asInteger(), tank);
+    tanks.edit();
+    deleteElsewhere(tank);
+    fleet::ShowStoredStock(tanks, tank);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    EXPECT_FALSE(record.isVisible());
+    EXPECT_EQ(tanks.state(), archive::DataSetState::Browse);
+  });
+  EXPECT_EQ(tanks.recordCount(), 1);
+  EXPECT_EQ(prompts.messages().size(), 1u);
+  EXPECT_EQ(stored(QStringLiteral("select Note from Cisterne where Id = %1").arg(other)).toString(),
+            QStringLiteral("piazzale"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+}  // namespace
+}  // namespace fleettest

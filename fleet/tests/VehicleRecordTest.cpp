@@ -16,6 +16,7 @@
 #include "fleet/VehicleRecord.h"
 #include "fleet/VehicleRowForms.h"
 #include "fleet/tests/FleetFixture.h"
+#include "testsupport/TestSupport.h"
 
 using forms::testkit::Driver;
 
@@ -51,6 +52,23 @@ class VehicleRecordTest : public FleetTest {
     openRecord<fleet::TfrmVettureDettaglio>(list, 0, script);
   }
   static void toTab(fleet::TfrmVettureDettaglio& r, int index) { r.PageControl1->setCurrentIndex(index); }
+  // The vehicle record on its refuellings tab, tanks in use; the script works it.
+  template <typename Script>
+  void onRefuellings(Script script) {
+    useTanks(true);
+    openVehicle([script](fleet::TfrmVettureDettaglio& r, Driver& d) {
+      toTab(r, 4);
+      script(r, d);
+    });
+  }
+  // The tank choice of a new refuelling, when it opens: the tank named, "Avanti".
+  void chooseTank(const QString& name) {
+    modals.then([name](forms::Form& choice) {
+      Driver c(&choice);
+      c.choose(QStringLiteral("DBLookupComboBox1"), name);
+      c.click(QStringLiteral("spdAvanti"));
+    });
+  }
   double stock() { return number(QStringLiteral("select Litri from Cisterne where Id = %1").arg(tank)); }
   int fuel = 0;
   int vehicle = 0;
@@ -194,15 +212,9 @@ TEST_F(VehicleRecordTest, AMakeNarrowsTheKindsAndDeleteClearsTheKindAndItsText) 
 }
 
 TEST_F(VehicleRecordTest, ARefuellingIsCalculatedDrawnFromItsTankAndCancelledWithoutATrace) {
-  useTanks(true);
-  openVehicle([&](fleet::TfrmVettureDettaglio& r, Driver& d) {
-    toTab(r, 4);
+  onRefuellings([&](fleet::TfrmVettureDettaglio&, Driver& d) {
     // "Annulla" of a new refuelling: no row, the tank as it was.
-    modals.then([](forms::Form& choice) {
-      Driver c(&choice);
-      c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Nord"));
-      c.click(QStringLiteral("spdAvanti"));
-    });
+    chooseTank(QStringLiteral("Nord"));
     modals.then([&](forms::Form& fill) {
       Driver c(&fill);
       c.type(QStringLiteral("DBEdit4"), QStringLiteral("40"));
@@ -213,11 +225,7 @@ TEST_F(VehicleRecordTest, ARefuellingIsCalculatedDrawnFromItsTankAndCancelledWit
     EXPECT_EQ(count(QStringLiteral("VettureCarburante")), 0);
     EXPECT_DOUBLE_EQ(stock(), 1000.5);
     // A refuelling of 50 euro: 27.95 litres drawn from the tank.
-    modals.then([](forms::Form& choice) {
-      Driver c(&choice);
-      c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Nord"));
-      c.click(QStringLiteral("spdAvanti"));
-    });
+    chooseTank(QStringLiteral("Nord"));
     modals.then([&](forms::Form& fill) {
       Driver c(&fill);
       clearBox(c, QStringLiteral("DBEdit1"));
@@ -335,6 +343,67 @@ TEST_F(VehicleRecordTest, ThePinIsStoredEncryptedAndShownMaskedUntilAsked) {
                                 "3\0"
                                 "1\0",
                                 10)));
+}
+
+}  // namespace
+}  // namespace fleettest
+
+namespace fleettest {
+namespace {
+
+// A refuelling added on a vehicle another workstation deleted while its
+// record was open: refused at its post and told, no refuelling stored, the
+// tank's stock as it was; and a tank renamed and another deleted elsewhere
+// are offered as the archive holds them.
+TEST_F(VehicleRecordTest, ARefuellingOfAVehicleDeletedElsewhereIsRefusedAndTheTankChoiceReadsTheArchive) {
+  useTanks(true);
+  const int gone = insert(
+      QStringLiteral("INSERT INTO Cisterne (Descrizione, Litri, Carburante_ID) VALUES ('Ovest', 10, %1)").arg(fuel));
+  form_DB->TableCisterne->requery();
+  openVehicle([&](fleet::TfrmVettureDettaglio& r, Driver& d) {
+    toTab(r, 4);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("UPDATE Cisterne SET Descrizione = 'Nord Piazzale' WHERE Id = %1").arg(tank),
+         QStringLiteral("DELETE FROM Cisterne WHERE Id = %1").arg(gone),
+         QStringLiteral("DELETE FROM Vetture WHERE Id = %1").arg(vehicle)}));
+    modals.then([&](forms::Form& choice) {
+      Driver c(&choice);
+      EXPECT_EQ(form_DB->TableCisterne->recordCount(), 1) << "the deleted tank is not offered";
+      c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Nord Piazzale"));
+      EXPECT_EQ(form_DB->TableVettureCarburante->fieldByName(QStringLiteral("Cisterna")).asString(),
+                QStringLiteral("Nord Piazzale"));
+      c.click(QStringLiteral("spdAvanti"));
+    });
+    d.click(QStringLiteral("SpeedButton15"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    EXPECT_FALSE(r.isVisible());
+  });
+  EXPECT_EQ(count(QStringLiteral("VettureCarburante")), 0);
+  EXPECT_DOUBLE_EQ(stock(), 1000.5);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// A tank renamed on another workstation after it was chosen: the
+// refuelling stores the name the archive holds when it is saved.
+TEST_F(VehicleRecordTest, ARefuellingStoresTheTanksNameAsStoredWhenItIsSaved) {
+  onRefuellings([&](fleet::TfrmVettureDettaglio&, Driver& d) {
+    chooseTank(QStringLiteral("Nord"));
+    modals.then([&](forms::Form& fill) {
+      Driver c(&fill);
+      c.type(QStringLiteral("DBEdit4"), QStringLiteral("20"));
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+          archive_->connectionString(),
+          {QStringLiteral("UPDATE Cisterne SET Descrizione = 'Nord Piazzale' WHERE Id = %1").arg(tank)}));
+      c.click(QStringLiteral("spdIndietro"));
+    });
+    d.click(QStringLiteral("SpeedButton15"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(stored(QStringLiteral("select Cisterna from VettureCarburante")).toString(), QStringLiteral("Nord Piazzale"));
+  EXPECT_DOUBLE_EQ(stock(), 980.5);
+  EXPECT_EQ(prompts.unexpected(), 0);
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 }  // namespace

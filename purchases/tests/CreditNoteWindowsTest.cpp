@@ -6,6 +6,7 @@
 #include "core/RecordOperations.h"
 #include "purchases/PurchaseInvoicePick.h"
 #include "purchases/tests/CreditNoteFixture.h"
+#include "testsupport/TestSupport.h"
 #include "testsupport/archive/HoldingReader.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
@@ -410,6 +411,66 @@ TEST_F(CreditNoteTest, TheListFiltersLiveDeletesAfterTheQuestionAndSortsByTitle)
   EXPECT_EQ(count(QStringLiteral("fattura")), 1);
   EXPECT_EQ(count(QStringLiteral("NotaCreditoCaricoRighe")) + count(QStringLiteral("FatturaScadenze")), 0);
   list.close();
+}
+
+// The note deleted on another workstation (its rows, instalments and
+// cash-book rows with it) while it is open here: a row added to it is
+// refused and told, and nothing is stored for it.
+TEST_F(CreditNoteTest, ARowAddedToANoteDeletedElsewhereIsRefusedAndNothingIsStored) {
+  const int id = addNote(complete());
+  openNote(id, [&](TfrmNotaCreditoFornitore& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(), {QStringLiteral("DELETE FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = %1").arg(id),
+                                       QStringLiteral("DELETE FROM FatturaScadenze WHERE Fattura_ID = %1").arg(id),
+                                       QStringLiteral("DELETE FROM fattura WHERE Id = %1").arg(id)}));
+    d.click(QStringLiteral("spdInserisciDett"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    EXPECT_FALSE(editor.isVisible());
+  });
+  EXPECT_EQ(count(QStringLiteral("NotaCreditoCaricoRighe")), 0);
+  EXPECT_EQ(count(QStringLiteral("fattura")), 0);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// The credited invoice deleted elsewhere while it is being picked: the pick
+// says so and stores no reference; an invoice without rows imports nothing
+// and never tells a success.
+TEST_F(CreditNoteTest, AnInvoiceDeletedWhilePickedIsRefusedAndAnEmptyImportIsNoSuccess) {
+  for (const char* number : {"A/1", "A/2"})
+    exec(QStringLiteral("INSERT INTO fattura (Carico, FattNota, Fornitore_ID, Fornitore, NumeroCarico, Data, "
+                        "DataRegistrazione) VALUES (true, false, %1, 'Gomme Roma', '%2', #2/10/2024#, #2/12/2024#)")
+             .arg(supplier)
+             .arg(QLatin1String(number)));
+  const int kept = stored(QStringLiteral("select min(Id) from fattura")).toInt();
+  const int gone = stored(QStringLiteral("select max(Id) from fattura")).toInt();
+  const int id = addNote(complete());
+  openNote(id, [&](TfrmNotaCreditoFornitore&, Driver& d) {
+    archive::Query& q = *form_DB->TableNotaCreditoFornitore;
+    const auto pick = [&](int invoice) {
+      modals.then([&, invoice](forms::Form& f) {
+        archive::Query& found = *form_DB->TableCercaFattureAcquisto;
+        ASSERT_TRUE(found.locate(QStringLiteral("ID"), invoice));
+        if (invoice == gone) {
+          ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
+                                                         {QStringLiteral("DELETE FROM fattura WHERE Id = %1").arg(gone)}));
+        }
+        Driver(&f).doubleClickCell(QStringLiteral("DBGrid1"), found.recNo() - 1, 0);
+      });
+      d.click(QStringLiteral("Button1"));
+    };
+    pick(gone);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La fattura scelta non è più in archivio: un'altra postazione l'ha eliminata."));
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("NCFattIDRif")).isNull());
+    pick(kept);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NCFattIDRif")).asInteger(), kept);
+    d.click(QStringLiteral("btnImporta"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Nessuna riga importata: la fattura scelta non ha righe."));
+  });
+  EXPECT_TRUE(noteValue(id, "NCFattIDRif").toInt() == kept || noteValue(id, "NCFattIDRif").isNull());
+  EXPECT_EQ(count(QStringLiteral("NotaCreditoCaricoRighe")), 0);
+  for (const auto& m : prompts.messages())
+    EXPECT_NE(m.text, QStringLiteral("Importazione avvenuta con successo !"));
 }
 
 }  // namespace

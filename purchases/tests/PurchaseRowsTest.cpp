@@ -6,6 +6,7 @@
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseRowEditor.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "testsupport/TestSupport.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QTabWidget>
@@ -219,6 +220,40 @@ TEST_F(PurchaseRowsTest, ScreenshotsOfBothTabsAndTheRowEditor) {
         EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("purchases/invoice-row"))));
         e.close();
       });
+}
+
+// The invoice deleted on another workstation while it is open here: a row
+// added to it (a plain one or a fixed charge) is refused and told, and no
+// row is stored for it.
+TEST_F(PurchaseRowsTest, ARowAddedToAnInvoiceDeletedElsewhereIsRefusedAndNothingIsStored) {
+  for (const char* button : {"spdInserisciDett", "SpeedButton8"}) {
+    SCOPED_TRACE(button);
+    modals.then([&](forms::Form& f) {
+      auto& form = static_cast<TfrmCarico&>(f);
+      form.PageControl1->setCurrentIndex(1);
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+          archive_->connectionString(), {QStringLiteral("DELETE FROM Movimenti WHERE Fattura_ID = %1").arg(id),
+                                         QStringLiteral("DELETE FROM FatturaScadenze WHERE Fattura_ID = %1").arg(id),
+                                         QStringLiteral("DELETE FROM fattura WHERE Id = %1").arg(id)}));
+      Driver(&f).click(QString::fromLatin1(button));
+      EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+      EXPECT_FALSE(f.isVisible());
+    });
+    frmCarico->showInvoice();
+    EXPECT_EQ(count(QStringLiteral("Movimenti")), 0);
+    EXPECT_EQ(count(QStringLiteral("fattura")), 0);
+    EXPECT_EQ(modals.leftOpen(), 0);
+    // The invoice again, for the next button.
+    exec(QStringLiteral("INSERT INTO fattura (Carico, FattNota, Storico, ProgressivoCarico, NumeroCarico, Data, "
+                        "DataRegistrazione, RitenutaAcconto) VALUES (true, false, false, 1, 'A/1', #01/15/2023#, "
+                        "#01/16/2023#, 0)"));
+    id = stored(QStringLiteral("select max(Id) from fattura")).toInt();
+    form_DB->TableMovimentiCaricoTestata->requery();
+    ASSERT_TRUE(form_DB->TableMovimentiCaricoTestata->locate(QStringLiteral("Id"), id));
+    rows->close();
+    rows->setSql(QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id));
+    rows->open();
+  }
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST_F(CreditNotesTest, FeeRowsSplitTheGrossAmountAtTheDefaultRate) {
   for (const int account : {77})
     exec(QStringLiteral("INSERT INTO ContabilitaConti (Id, Descrizione) VALUES (%1, 'Conto %1')").arg(account));
   form_DB->TableOpzioni->requery();
+  exec(u"INSERT INTO fattura (Id, FattNota, Carico) VALUES (50, true, false)"_s);  // the note of the rows
   archive::Query& rows = *form_DB->TableNCRighe;
   rows.close();
   rows.setSql(u"select * from NotaCreditoRighe where NotaCredito_ID = 50 order by NumeroRiga"_s);

@@ -20,6 +20,7 @@ class DocumentAnnexesTest : public salestest::SalesFormsTest {
  protected:
   void SetUp() override {
     SalesFormsTest::SetUp();
+    exec(u"INSERT INTO fattura (Id, FattNota, Carico) VALUES (15, false, false)"_s);  // the annexes' invoice
     LoadOrderReferences(15);
     LoadAttachments(15);
   }

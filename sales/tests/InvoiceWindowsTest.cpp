@@ -767,4 +767,57 @@ TEST_F(InvoiceWindowsTest, ScreenshotsOfTestataAndRighe) {
   });
 }
 
+// The invoice deleted on another workstation while it is open here: a row
+// added to it is refused and told, and none is stored; a row saved under
+// a header another workstation removed (its rows left behind) is refused
+// with its totals, the row as it was stored before.
+TEST_F(InvoiceWindowsTest, ARowSavedUnderAnInvoiceDeletedElsewhereIsRefusedAndNothingIsStored) {
+  const int id =
+      invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (3, #03/03/2025#, %1, %2").arg(rossi).arg(term));
+  const auto deleteElsewhere = [&](bool withRows) {
+    QStringList statements{QStringLiteral("DELETE FROM FatturaScadenze WHERE Fattura_ID = %1").arg(id),
+                           QStringLiteral("DELETE FROM fattura WHERE Id = %1").arg(id)};
+    if (withRows) statements.prepend(QStringLiteral("DELETE FROM fattdett WHERE NumFatt = %1").arg(id));
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(), statements));
+  };
+  openEditor([&](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    deleteElsewhere(true);
+    d.click(QStringLiteral("spdInserisciDett"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    EXPECT_FALSE(editor.isVisible());
+  });
+  EXPECT_EQ(count(QStringLiteral("fattdett")), 0);
+  EXPECT_EQ(modals.leftOpen(), 0);
+
+  const int again =
+      invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (4, #03/03/2025#, %1, %2").arg(rossi).arg(term));
+  openEditor([&](TForm7& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&](forms::Form& row) {
+      Driver r(&row);
+      r.click(QStringLiteral("spdIndietro"));
+    });
+    d.click(QStringLiteral("spdInserisciDett"));
+    ASSERT_EQ(count(QStringLiteral("fattdett")), 1);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(), {QStringLiteral("DELETE FROM FatturaScadenze WHERE Fattura_ID = %1").arg(again),
+                                       QStringLiteral("DELETE FROM fattura WHERE Id = %1").arg(again)}));
+    modals.then([&](forms::Form& row) {
+      Driver r(&row);
+      r.focus(QStringLiteral("DBEdit4"));
+      static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit4")))->selectAll();
+      r.type(QStringLiteral("DBEdit4"), QStringLiteral("10"));
+      r.click(QStringLiteral("spdIndietro"));
+      if (row.isVisible()) row.close();
+    });
+    d.click(QStringLiteral("spdAvantiDett"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    if (editor.isVisible()) editor.close();
+  });
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Um from fattdett")).toDouble(), 1) << "the quantity as stored before";
+  EXPECT_EQ(count(QStringLiteral("fattura")), 0);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
 }  // namespace

@@ -26,6 +26,8 @@ class RowEditorTest : public shelltest::MasterFormsTest {
     MasterFormsTest::SetUp();
     exec(QStringLiteral("INSERT INTO Iva (Descrizione, Iva) VALUES ('Iva 22', 22)"));
     exec(QStringLiteral("INSERT INTO ContabilitaConti (Descrizione) VALUES ('Ricavi trasporti')"));
+    // The invoice the rows belong to.
+    exec(QStringLiteral("INSERT INTO fattura (Id, FattNota, Carico) VALUES (1, false, false)"));
     for (archive::Query* q : {form_DB->TableUnitaMisura, form_DB->TableContabilitaCercaConti}) q->open();
     form_DB->TableIva->requery();
     rows = form_DB->Table4;

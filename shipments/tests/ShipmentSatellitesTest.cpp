@@ -6,6 +6,7 @@
 #include "shipments/ShipmentCopy.h"
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/tests/ShipmentsFixture.h"
+#include "testsupport/TestSupport.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QTabWidget>
@@ -261,6 +262,29 @@ TEST_F(AnnullaOfANewShipment, APaymentDeleteTheArchiveRefusesLeavesAllFive) {
   EXPECT_TRUE(prompts.messages()[1].frameworkError);
   // The editor stays on the row, which still counts as changed.
   EXPECT_TRUE(stillChanged);
+}
+
+// The shipment deleted on another workstation while its editor is open
+// here, among the bordereau's shipments: an anomaly added to it is refused
+// and told, the editor closes, and neither the anomaly nor its mark lands
+// on the other shipment.
+TEST_F(ShipmentSatellitesTest, AnAnomalyOfAShipmentDeletedElsewhereIsToldAndLandsOnNoOtherShipment) {
+  const int other = addShipment(QStringLiteral("S-2"));
+  standOnBordereau();
+  ASSERT_TRUE(form_DB->TableSpedizioni->locate(QStringLiteral("Id"), shipment));
+  modals.then([&](forms::Form& f) {
+    static_cast<TfrmModificaSpedizioni&>(f).PageControl1->setCurrentIndex(6);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
+                                                   {QStringLiteral("DELETE FROM Spedizioni WHERE Id = %1").arg(shipment)}));
+    Driver(&f).click(QStringLiteral("SpeedButton2"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  shipments::OpenShipmentEditor();
+  EXPECT_EQ(prompts.messages().size(), 1u) << "told once";
+  EXPECT_EQ(count(QStringLiteral("Anomalie")), 0);
+  EXPECT_TRUE(stored(QStringLiteral("select DescrizioneAnomalie from Spedizioni where Id = %1").arg(other)).isNull());
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 }  // namespace
