@@ -111,14 +111,21 @@ TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
       all << f.column(QStringLiteral("SELECT Storico FROM %1 ORDER BY Id").arg(QLatin1String(table)));
     return all;
   };
+  forms::testkit::ScriptedPrompter prompter;
   StartupRun run(f);
   run.today = QDate(2027, 1, 2);
   run();
   const QStringList rolled = flags();
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true")), 1);
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
+  EXPECT_TRUE(prompter.messages().empty());
+  // The start behind the archive says so; the user keeps the archive's year.
+  prompter.answerNo();
   run.today = QDate(2026, 12, 31);
   run();
+  EXPECT_EQ(prompter.lastText(), shell::RolloverBackQuestion(2027, QDate(2026, 12, 31)));
+  EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("31/12/2026")));
+  EXPECT_EQ(prompter.unused(), 0);
   EXPECT_EQ(flags(), rolled);
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true AND Data < #1/1/2027#")), 1);
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
@@ -127,6 +134,62 @@ TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
   run();
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true")), 2);
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2028);
+}
+
+// One start with the clock a year ahead (04/01/2027) rolled 2026 into the
+// historic view; the next start, on the right date, says so and on the
+// user's word brings the year back, and a document entered afterwards stays
+// in the current view at every later start, with no further question.
+TEST(StartupSequence, AStartAfterAClockAheadBringsTheCurrentYearBackOnTheUsersWord) {
+  Fixture f;
+  for (const char* date : {"#12/20/2025#", "#3/5/2026#", "#11/30/2026#"}) {
+    f.exec(QStringLiteral("INSERT INTO fattura (Carico, Data, Storico) VALUES (false, %1, false)").arg(QLatin1String(date)));
+    f.exec(QStringLiteral("INSERT INTO Spedizioni (Data_Bolla_Fattura, Storico) VALUES (%1, false)").arg(QLatin1String(date)));
+    f.exec(QStringLiteral("INSERT INTO DistinteUscita (Data, Storico) VALUES (%1, false)").arg(QLatin1String(date)));
+  }
+  const auto current = [&f](const char* table, const char* field) {
+    return f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE Storico = false AND %2 >= #1/1/2026#")
+                       .arg(QLatin1String(table), QLatin1String(field)));
+  };
+  forms::testkit::ScriptedPrompter prompter;
+  StartupRun run(f);
+  run.today = QDate(2027, 1, 4);
+  run();
+  EXPECT_EQ(current("fattura", "Data"), 0);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
+
+  prompter.answerYes();
+  run.today = QDate(2026, 2, 10);
+  run();
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(prompter.lastText(), shell::RolloverBackQuestion(2027, QDate(2026, 2, 10)));
+  EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("10/02/2026")));
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2026);
+  EXPECT_EQ(current("fattura", "Data"), 2);
+  EXPECT_EQ(current("Spedizioni", "Data_Bolla_Fattura"), 2);
+  EXPECT_EQ(current("DistinteUscita", "Data"), 2);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true")), 1);
+
+  f.exec(QStringLiteral("INSERT INTO fattura (Carico, Data, Storico) VALUES (false, #2/11/2026#, false)"));
+  run.today = QDate(2026, 2, 12);
+  run();
+  EXPECT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(current("fattura", "Data"), 3);
+  EXPECT_EQ(prompter.unexpected(), 0);
+}
+
+// The answer counts only for the year it was asked about: when another
+// workstation moved the archive's year meanwhile, the roll-over keeps that.
+TEST(StartupSequence, TheRolloverGoesBackOnlyFromTheYearTheUserGaveUp) {
+  Fixture f;
+  f.setOption(QStringLiteral("AnnoStorico"), 2028);
+  EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 5, 1)), 2028);
+  EXPECT_EQ(shell::RolloverYear(*f.db->Connessione, QDate(2026, 5, 1), 2027), 2028);
+  EXPECT_EQ(shell::RolloverYear(*f.db->Connessione, QDate(2026, 5, 1)), 2028);
+  EXPECT_EQ(shell::RolloverYear(*f.db->Connessione, QDate(2026, 5, 1), 2028), 2026);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2026);
+  EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 5, 1)), 0);
+  EXPECT_EQ(shell::RolloverYear(*f.db->Connessione, QDate(2026, 5, 1), 2026), 2026);
 }
 
 TEST(StartupSequence, RolloverStatementsUseTheYearBoundaries) {
