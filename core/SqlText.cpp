@@ -22,7 +22,7 @@ QString SqlLikePattern(const QString& text) {
 }
 
 QString DateToSqlText(const QString& dateText) {
-  const auto value = regional::parseDateTime(dateText);
+  const auto value = regional::parseDateTime(dateText, regional::SkippedHour::Keep);
   if (!value) throw ConversionError(QStringLiteral("'%1' non è una data valida").arg(dateText));
   const QDate date = value->date();
   return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
@@ -37,7 +37,7 @@ QString UpToDayCondition(const QString& field, const QDate& to, DateLiteral lite
 }
 
 QString UpToDayCondition(const QString& field, const QString& dateText) {
-  const auto value = regional::parseDateTime(dateText);
+  const auto value = regional::parseDateTime(dateText, regional::SkippedHour::Keep);
   if (!value) throw ConversionError(QStringLiteral("'%1' non è una data valida").arg(dateText));
   return UpToDayCondition(field, value->date(), DateLiteral::Sql);
 }

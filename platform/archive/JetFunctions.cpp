@@ -85,7 +85,7 @@ std::optional<QDateTime> parseStorage(QStringView s) {
   }
   const QDate date(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
   if (!date.isValid() || !time.isValid()) return std::nullopt;
-  return QDateTime(date, time);
+  return regional::localDateTime(date, time);
 }
 
 // The storage form exactly, checked on its bytes.
@@ -111,7 +111,7 @@ QString dateText(const QDateTime& value) {
 
 std::optional<QDateTime> dateFromText(const QString& text) {
   const QString t = text.trimmed();
-  if (auto r = regional::parseDateTime(t)) return r;
+  if (auto r = regional::parseDateTime(t, regional::SkippedHour::Keep)) return r;
   if (auto stored = parseStorage(t)) return stored;
   const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
   if (iso.isValid()) return iso;
@@ -233,7 +233,7 @@ std::optional<QDateTime> jetDate(sqlite3_value* v) {
       const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
       const QString s = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)).trimmed() : QString();
       if (const auto dt = parseStorage(s)) return dt;
-      if (const auto dt = regional::parseDateTime(s)) return dt;
+      if (const auto dt = regional::parseDateTime(s, regional::SkippedHour::Keep)) return dt;
       return std::nullopt;
     }
   }

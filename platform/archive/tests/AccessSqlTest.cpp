@@ -574,6 +574,26 @@ TEST(AccessSql, ADateLiteralInTheSkippedHourIsStoredAsWritten) {
   EXPECT_EQ(t.text.toStdString(), "select * from T where a = '2026-03-29 02:30:00'");
 }
 
+// A row already holding a time of the skipped hour reads back as that time,
+// never as no date or its raw stored text.
+TEST(AccessSql, AStoredTimeInTheSkippedHourReadsBackAsWritten) {
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "Europe/Rome");
+  tzset();
+  const QDateTime stored = sql::dateTimeFromStorage(QVariant(QStringLiteral("2026-03-29 02:30:00")));
+  const std::optional<QDateTime> typed = sql::dateFromText(QStringLiteral("29/03/2026 02:30"));
+  const QString shown = sql::dateText(stored);
+  const QString written = sql::dateTimeToStorage(stored);
+  if (zone.isNull()) qunsetenv("TZ");
+  else qputenv("TZ", zone);
+  tzset();
+  EXPECT_TRUE(stored.isValid());
+  EXPECT_EQ(shown, QStringLiteral("29/03/2026 02:30:00"));
+  EXPECT_EQ(written, QStringLiteral("2026-03-29 02:30:00"));
+  ASSERT_TRUE(typed.has_value());
+  EXPECT_EQ(typed->time(), QTime(2, 30));
+}
+
 TEST(AccessSql, UntranslatableTextRaisesAClearError) {
   const struct {
     const char* access;
