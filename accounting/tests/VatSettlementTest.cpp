@@ -111,6 +111,16 @@ TEST(VatSettlement, ComputesTheRowsOfHandComputedSettlements) {
       {"2 x 50 less 10% at 22: the stored 90 and 19.80",
        [](VatArchive& a) { a.saleRow(a.sale(u"5/10/2024"_s), 2, 50, 10, 90, 22, 1); }, SettlementPeriod::Quarter, 2024, 2,
        false, {{1, false, false, 90, 19.8}}},
+      {"rows of an older archive with no stored taxable count as their document and the balance have them",
+       [](VatArchive& a) {
+         const int s = a.sale(u"5/10/2024"_s);
+         a.saleRow(s, 1, 1000, 0, 1000, 22, 1);
+         a.exec(u"INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile, AliquotaIva, Iva_Id) "
+                u"VALUES (%1, 2, 100, 10, Null, 22, 1)"_s.arg(s));
+         a.exec(u"INSERT INTO NotaCreditoRighe (NotaCredito_ID, Um, ValoreUnitario, TotaleImponibile, AliquotaIva, "
+                u"Iva_Id) VALUES (%1, 1, 20, Null, 22, 1)"_s.arg(a.sale(u"5/11/2024"_s, true)));
+       },
+       SettlementPeriod::Quarter, 2024, 2, false, {{1, false, false, 1160, 255.2}}},
       {"a lone supplier credit note of 100 at 22",
        [](VatArchive& a) { a.supplierNoteRow(a.purchase(u"4/3/2024"_s, true), 100, 22, 1); }, SettlementPeriod::Quarter,
        2024, 2, false, {{1, true, false, -100, -22}}},
