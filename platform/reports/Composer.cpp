@@ -426,16 +426,40 @@ class Composer {
     return bands;
   }
 
-  QString expand(const Item& item, const QString& text, const Context& ctx, bool& pageExpr) const {
+  // The text with its placeholders filled. A text of fields whose values
+  // are all empty prints nothing when what is left of it holds no letter
+  // or digit: no " ()" of an address without town, no lone "-".
+  QString expand(const Item& item, const QString& source, const Context& ctx, bool& pageExpr) const {
     static const QRegularExpression placeholder(QStringLiteral("\\{([^{}]+)\\}"));
+    // A field in brackets of its own, "({Provincia})", goes with its
+    // brackets when it is empty.
+    static const QRegularExpression bracketed(QStringLiteral("\\s*\\(\\s*\\{([^{}?]+)\\}\\s*\\)"));
+    QString text = source;
+    for (qsizetype from = 0;;) {
+      const QRegularExpressionMatch m = bracketed.match(text, from);
+      if (!m.hasMatch()) break;
+      const int col = ctx.table ? ctx.table->column(m.captured(1)) : -1;
+      if (col >= 0 && defaultText(ctx.table->value(ctx.row, col), ctx.table->kind(col)).trimmed().isEmpty()) {
+        text.remove(m.capturedStart(), m.capturedLength());
+        from = m.capturedStart();
+      } else {
+        from = m.capturedEnd();
+      }
+    }
     QString out;
+    QString literal;
+    bool anyValue = false;
+    int values = 0;
     qsizetype pos = 0;
     auto it = placeholder.globalMatch(text);
     while (it.hasNext()) {
       const QRegularExpressionMatch m = it.next();
       out += text.mid(pos, m.capturedStart() - pos);
+      literal += text.mid(pos, m.capturedStart() - pos);
       pos = m.capturedEnd();
       const QString name = m.captured(1);
+      const qsizetype before = out.size();
+      ++values;
       if (name.startsWith(u'?')) {
         // A text with a number format shows a number parameter in it.
         const QString value = binding_.parameters.value(m.captured(0));
@@ -468,8 +492,12 @@ class Composer {
       } else {
         out += m.captured(0);
       }
+      if (!QStringView(out).mid(before).trimmed().isEmpty()) anyValue = true;
     }
     out += text.mid(pos);
+    literal += text.mid(pos);
+    if (values > 0 && !anyValue && std::none_of(literal.begin(), literal.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+      return {};
     return out;
   }
 

@@ -173,6 +173,36 @@ TEST(ReportLayout, AGrowingTextLongerThanAPageFlowsOntoTheNextPages) {
   }
 }
 
+// A line made only of empty fields and their punctuation prints nothing; a
+// field in brackets of its own goes with them when it is empty.
+TEST(ReportLayout, ALineOfEmptyFieldsPrintsNothing) {
+  const QByteArray xml = R"(<report margins="10">
+    <detail height="10">
+      <text x="0" y="0" w="100" h="5">{Cap} {Comune} ({Provincia})</text>
+      <text x="0" y="5" w="100" h="5">Spett.le {Nome}</text>
+    </detail>
+  </report>)";
+  struct Case {
+    QVariantList row;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {{QVariant(), QVariant(), QVariant(), QVariant()}, {QString(), QStringLiteral("Spett.le ")}},
+      {{QString(), QStringLiteral(" "), QString(), QStringLiteral("Rossi")}, {QString(), QStringLiteral("Spett.le Rossi")}},
+      {{QStringLiteral("10121"), QStringLiteral("Torino"), QVariant(), QVariant()},
+       {QStringLiteral("10121 Torino"), QStringLiteral("Spett.le ")}},
+      {{QStringLiteral("10121"), QStringLiteral("Torino"), QStringLiteral("TO"), QVariant()},
+       {QStringLiteral("10121 Torino (TO)"), QStringLiteral("Spett.le ")}},
+      {{QVariant(), QVariant(), QStringLiteral("TO"), QVariant()}, {QStringLiteral("  (TO)"), QStringLiteral("Spett.le ")}},
+  };
+  for (const Case& c : cases) {
+    Report report(parseTemplate(xml, QString()));
+    report.setDataSource(table({"Cap", "Comune", "Provincia", "Nome"},
+                               {FieldKind::String, FieldKind::String, FieldKind::String, FieldKind::String}, {c.row}));
+    EXPECT_EQ(report.render().texts(0), c.texts) << c.texts.join(u'|').toStdString();
+  }
+}
+
 // A wrapped text is cut between two of its lines, the lines after the cut
 // wrapping as before.
 TEST(ReportLayout, AWrappedTextBreaksBetweenItsLines) {
