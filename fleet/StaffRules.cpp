@@ -135,6 +135,11 @@ int ImportStaffCards(archive::Query& staff, const QList<core::Vcard4>& cards, Ex
   return written;
 }
 
+int CalendarEntriesOfPerson(archive::Connection& connection, int staffId) {
+  return archive::FirstValue(connection, QStringLiteral("select count(*) from Calendario where Personale_Id = ?"), {staffId})
+      .toInt();
+}
+
 void DeleteRowsOfPerson(archive::Connection& connection, int staffId) {
   for (const char* table : {"PersonaleScadenze", "PersonaleCosti", "PersonaleStipendi", "Calendario"})
     deleteRowsOf(connection, QString::fromLatin1(table), staffId);
