@@ -929,12 +929,27 @@ QString longText(const QStringList& words) {
   return paragraphs.join(u'\n');
 }
 
-// Every print whose template has a growing text, with that text several
-// pages long in every row that holds it.
+// The columns the archive keeps as memos: only they hold a text of several
+// pages (a sized text holds at most 255 characters).
+QSet<QString> memoColumns() {
+  QFile file(QDir(testsupport::sourceDir()).filePath(QStringLiteral("schema/archivio.sql")));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression memo(QStringLiteral("^\\s+(\\w+)\\s+MEMO\\b"), QRegularExpression::MultilineOption);
+  QSet<QString> out;
+  for (auto it = memo.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) out.insert(it.next().captured(1).toLower());
+  return out;
+}
+
+// Every print whose template grows a text that a memo column can hold.
 std::vector<std::pair<Case, bool>> growingPrints() {
+  const QSet<QString> memos = memoColumns();
   std::vector<std::pair<Case, bool>> out;
   for (const auto& print : everyPrint())
-    if (!growingColumns(QString::fromUtf8(print.first.templateName)).isEmpty()) out.push_back(print);
+    for (const QString& column : growingColumns(QString::fromUtf8(print.first.templateName)))
+      if (memos.contains(column.toLower())) {
+        out.push_back(print);
+        break;
+      }
   return out;
 }
 
