@@ -109,8 +109,12 @@ int storedRolloverYear(archive::Connection& connection) {
 }  // namespace
 
 int ArchiveYearAheadOf(archive::Connection& connection, const QDate& today) {
+  // A clock this many days behind the new year, or a start begun before
+  // midnight that commits after another's, is no clock that ran ahead.
+  constexpr int kClockBehindDays = 7;
   const int rolled = storedRolloverYear(connection);
-  return rolled > today.year() ? rolled : 0;
+  if (rolled <= today.year() || today.daysTo(QDate(rolled, 1, 1)) <= kClockBehindDays) return 0;
+  return rolled;
 }
 
 QString RolloverBackQuestion(int archiveYear, const QDate& today) {

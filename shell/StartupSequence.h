@@ -76,8 +76,9 @@ QStringList HistoricRolloverStatements(int currentYear);              // 20 stat
 QStringList InstalmentPaidStatements();                               // 2 statements
 
 // The archive's year (the one of its last roll-over) when it is later than
-// today's: this start's clock is behind it, or an earlier start's clock ran
-// ahead. 0 when it is not later.
+// today's by more than a clock running a little behind explains (a start
+// dated 31/12 after another's 02/01 keeps the archive's year without a
+// word): an earlier start's clock ran ahead. 0 otherwise.
 int ArchiveYearAheadOf(archive::Connection& connection, const QDate& today);
 
 // The question a start asks when the archive's year is ahead of its clock:

@@ -97,7 +97,7 @@ TEST(StartupSequence, RolloverMakesPastYearsHistoricAndTheCurrentYearNot) {
 // The roll-over never goes back: after a start on 2 January 2027, a start
 // dated 31 December 2026 (a clock a day behind, or a start begun before
 // midnight that commits after another's) leaves 2026 historic and 2027
-// current, and the archive keeps 2027 as its year.
+// current, and the archive keeps 2027 as its year, without a question.
 TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
   Fixture f;
   for (const char* date : {"#12/20/2026#", "#1/2/2027#"}) {
@@ -118,14 +118,9 @@ TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
   const QStringList rolled = flags();
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true")), 1);
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
-  EXPECT_TRUE(prompter.messages().empty());
-  // The start behind the archive says so; the user keeps the archive's year.
-  prompter.answerNo();
   run.today = QDate(2026, 12, 31);
   run();
-  EXPECT_EQ(prompter.lastText(), shell::RolloverBackQuestion(2027, QDate(2026, 12, 31)));
-  EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("31/12/2026")));
-  EXPECT_EQ(prompter.unused(), 0);
+  EXPECT_TRUE(prompter.messages().empty());
   EXPECT_EQ(flags(), rolled);
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true AND Data < #1/1/2027#")), 1);
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
@@ -133,6 +128,16 @@ TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
   run.today = QDate(2028, 1, 3);
   run();
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true")), 2);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2028);
+  // A start months behind the archive's year says so; the user who keeps
+  // the archive's year changes nothing.
+  const QStringList later = flags();
+  prompter.answerNo();
+  run.today = QDate(2027, 6, 1);
+  run();
+  EXPECT_EQ(prompter.lastText(), shell::RolloverBackQuestion(2028, QDate(2027, 6, 1)));
+  EXPECT_EQ(prompter.unused(), 0);
+  EXPECT_EQ(flags(), later);
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2028);
 }
 
@@ -190,6 +195,10 @@ TEST(StartupSequence, TheRolloverGoesBackOnlyFromTheYearTheUserGaveUp) {
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2026);
   EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 5, 1)), 0);
   EXPECT_EQ(shell::RolloverYear(*f.db->Connessione, QDate(2026, 5, 1), 2026), 2026);
+  // A week or less before the archive's new year is a clock a little behind.
+  f.setOption(QStringLiteral("AnnoStorico"), 2027);
+  EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 12, 25)), 0);
+  EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 12, 24)), 2027);
 }
 
 TEST(StartupSequence, RolloverStatementsUseTheYearBoundaries) {
