@@ -28,6 +28,13 @@ QString DateToSqlText(const QString& dateText) {
   return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
 }
 
+QDateTime TypedDateTime(const QString& typed) {
+  const std::optional<QDateTime> value = regional::parseDateTime(typed.trimmed());
+  if (value) return *value;
+  const QString skipped = regional::skippedHourMessage(typed.trimmed());
+  throw ConversionError(skipped.isEmpty() ? QStringLiteral("'%1' non è una data valida").arg(typed) : skipped);
+}
+
 QString UpToDayCondition(const QString& field, const QDate& to, DateLiteral literal) {
   // The archive stores times to the second: its last second closes the day.
   const QString day = literal == DateLiteral::Sql
