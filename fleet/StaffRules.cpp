@@ -6,6 +6,7 @@
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
 #include "core/RecordOperations.h"
+#include "core/References.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
@@ -149,6 +150,10 @@ void DeleteStaffWithRows(archive::Query& staff) {
   if (staff.recordCount() < 1) return;
   const int staffId = staff.fieldByName(QStringLiteral("Id")).asInteger();
   core::RunAtomically(staff, QStringLiteral("Id"), [&] {
+    // What still uses the person, read in the delete's own transaction.
+    if (const QString obstacle = core::DeleteObstacle(*staff.connection(), QStringLiteral("Personale"), staffId);
+        !obstacle.isEmpty())
+      throw archive::ArchiveError(obstacle);
     DeleteRowsOfPerson(*staff.connection(), staffId);
     core::DeleteRecord(staff, QStringLiteral("ID"));
   });

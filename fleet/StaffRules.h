@@ -58,8 +58,9 @@ int CalendarEntriesOfPerson(archive::Connection& connection, int staffId);
 void DeleteRowsOfPerson(archive::Connection& connection, int staffId);
 
 // Deletes the current person of `staff` with the rows of
-// DeleteRowsOfPerson, in one transaction. Errors reach the caller with
-// nothing changed.
+// DeleteRowsOfPerson, in one transaction, unless something still uses the
+// person (core::DeleteObstacle: an ArchiveError with its message). Errors
+// reach the caller with nothing changed.
 void DeleteStaffWithRows(archive::Query& staff);
 
 // The name of a person renamed in its appointments.
