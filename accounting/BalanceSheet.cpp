@@ -74,8 +74,8 @@ QString cashBookSql(const DateWindow& period, std::optional<int> account) {
 // price less the one discount of a sales row.
 double rowAmount(Rows rows, archive::Query& q, int row, int amount, int quantity, int price, int discount) {
   if (purchaseSide(rows)) return q.valueAt(row, amount).toDouble();
-  return core::LineNetAmount(q.valueAt(row, quantity).toDouble(), q.valueAt(row, price).toDouble(),
-                             q.valueAt(row, discount).toDouble(), 0, 0, 0, false);
+  return core::SalesRowTaxable(q.valueAt(row, quantity).toDouble(), q.valueAt(row, price).toDouble(),
+                               q.valueAt(row, discount).toDouble());
 }
 
 double signOf(Rows rows) {

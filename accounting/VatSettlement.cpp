@@ -96,13 +96,13 @@ QString statementOf(Source source, const SettlementWindows& w) {
              u"Where "_s +
              purchases + u" and fattura.Carico = true and FattNota = true"_s;
     case Source::SalesInvoices:
-      return u"SELECT fattdett.TotaleImponibile AS Imponibile, fattdett.Iva_ID AS IvaId, fattdett.AliquotaIva AS "
-             u"Aliquota"_s +
+      return u"SELECT fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.Iva_ID AS IvaId, "
+             u"fattdett.AliquotaIva AS Aliquota"_s +
              document + u" FROM fattdett INNER JOIN fattura ON fattdett.NumFatt = fattura.ID Where "_s + sales +
              u" and fattura.Carico = false and FattNota = false"_s + notSplit;
     case Source::CustomerCreditNotes:
-      return u"SELECT NotaCreditoRighe.TotaleImponibile AS Imponibile, NotaCreditoRighe.Iva_Id AS IvaId, "
-             u"NotaCreditoRighe.AliquotaIva AS Aliquota"_s +
+      return u"SELECT NotaCreditoRighe.Um, NotaCreditoRighe.ValoreUnitario, NotaCreditoRighe.Sconto, "
+             u"NotaCreditoRighe.Iva_Id AS IvaId, NotaCreditoRighe.AliquotaIva AS Aliquota"_s +
              document +
              u" FROM NotaCreditoRighe INNER JOIN fattura ON NotaCreditoRighe.NotaCredito_ID = fattura.ID Where "_s +
              sales + u" and fattura.Carico = false and FattNota = true"_s + notSplit;
@@ -156,6 +156,9 @@ class SourceReader {
     const int ivaId = q.fieldIndex(u"IvaId"_s);
     const int rate = q.fieldIndex(u"Aliquota"_s);
     const int amount = q.fieldIndex(u"Imponibile"_s);
+    const int quantity = q.fieldIndex(u"Um"_s);
+    const int price = q.fieldIndex(u"ValoreUnitario"_s);
+    const int discount = q.fieldIndex(u"Sconto"_s);
     const int in = q.fieldIndex(u"Entrata"_s);
     const int outflow = q.fieldIndex(u"Uscita"_s);
     for (int row = 0, n = q.recordCount(); row < n; ++row) {
@@ -181,7 +184,12 @@ class SourceReader {
           sums.vat += core::RoundTo2Decimals(percent * (net * 0.01));
         }
       } else {
-        const double net = q.valueAt(row, amount).toDouble();
+        // A sales row's taxable as its document and the balance have it;
+        // a purchase row's as registered.
+        const double net = amount >= 0 ? q.valueAt(row, amount).toDouble()
+                                       : core::SalesRowTaxable(q.valueAt(row, quantity).toDouble(),
+                                                               q.valueAt(row, price).toDouble(),
+                                                               q.valueAt(row, discount).toDouble());
         sums.taxable += net;
         sums.vat += percent * (net * 0.01);
       }

@@ -109,9 +109,10 @@ struct Settlement {
   QStringList leftOut;
 };
 
-// The settlement of one period. A document row's taxable is its stored
-// TotaleImponibile and its VAT that times its AliquotaIva percent, whatever
-// the sign; credit notes net against their side's row of the rate. Takings
+// The settlement of one period. A purchase row's taxable is its stored
+// TotaleImponibile, a sales row's the one its document and the balance
+// compute (core::SalesRowTaxable), and its VAT that times its AliquotaIva
+// percent, whatever the sign; credit notes net against their side's row of the rate. Takings
 // count at a rate above 0, their taxable taken out of the gross. Throws
 // std::invalid_argument for a period out of range, what the archive throws
 // otherwise.

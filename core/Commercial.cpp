@@ -76,6 +76,10 @@ double LineNetAmount(double quantity, double unitPrice, double discount1, double
                     round);
 }
 
+double SalesRowTaxable(double quantity, double unitPrice, double discount) {
+  return LineNetAmount(quantity, unitPrice, discount, 0, 0, 0, false);
+}
+
 double LineTotalWithVat(double quantity, double unitPrice, double discount1, double discount2,
                         double discount3, double discount4, double vatPercent, bool round) {
   if (quantity == 0 || unitPrice == 0) return 0.0;

@@ -65,6 +65,11 @@ class VatSummary {
 // quantity * price less the cascade discounts: 2 x 100 at 10% and 10% is 162.
 double LineNetAmount(double quantity, double unitPrice, double discount1, double discount2,
                      double discount3, double discount4, bool round);
+// The taxable of a row of a sales invoice or credit note: its quantity (Um)
+// times its unit value less its one discount, not rounded; a row without
+// quantity gives 0. The document totals, the VAT settlement and the balance
+// all take a row's taxable from here, never from its stored copy.
+double SalesRowTaxable(double quantity, double unitPrice, double discount);
 // The net amount plus its VAT.
 double LineTotalWithVat(double quantity, double unitPrice, double discount1, double discount2,
                         double discount3, double discount4, double vatPercent, bool round);

@@ -120,9 +120,12 @@ const std::vector<Use>& uses() {
         {u"TipologiaGiacenza", u"Giacenze", u"Tipologia_Id", u"giacenze"},
         {u"CausaliGiacenze", u"Giacenze", u"Causale_Id", u"giacenze"},
         {u"TipologiaPrimaNota", u"finanzia", u"Tipologia_ID", kCashBook},
-        // staff and fleet (their own cards, costs, deadlines and calendar
-        // entries go with them)
+        // staff and fleet (their own cards, costs, deadlines and past or
+        // concluded calendar entries go with them; an open appointment
+        // still to come is given to someone else first)
         {u"Personale", u"fattura", u"Personale_ID", kDocuments},
+        {u"Personale", u"Calendario", u"Personale_Id", u"appuntamenti aperti ancora da svolgere",
+         u"(Conclusa = false or Conclusa is null) and Data >= Now()"},
         {u"Personale", u"DistinteUscita", u"Personale_ID", kDeliveryRuns},
         {u"Personale", u"DistinteResi", u"Personale_ID", kReturnsRuns},
         {u"Personale", u"Vetture", u"Personale_ID", kVehicles},

@@ -22,10 +22,17 @@ QString SqlLikePattern(const QString& text) {
 }
 
 QString DateToSqlText(const QString& dateText) {
-  const auto value = regional::parseDateTime(dateText);
+  const auto value = regional::parseDateTime(dateText, regional::SkippedHour::Keep);
   if (!value) throw ConversionError(QStringLiteral("'%1' non è una data valida").arg(dateText));
   const QDate date = value->date();
   return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+}
+
+QDateTime TypedDateTime(const QString& typed) {
+  const std::optional<QDateTime> value = regional::parseDateTime(typed.trimmed());
+  if (value) return *value;
+  const QString skipped = regional::skippedHourMessage(typed.trimmed());
+  throw ConversionError(skipped.isEmpty() ? QStringLiteral("'%1' non è una data valida").arg(typed) : skipped);
 }
 
 QString UpToDayCondition(const QString& field, const QDate& to, DateLiteral literal) {
@@ -37,7 +44,7 @@ QString UpToDayCondition(const QString& field, const QDate& to, DateLiteral lite
 }
 
 QString UpToDayCondition(const QString& field, const QString& dateText) {
-  const auto value = regional::parseDateTime(dateText);
+  const auto value = regional::parseDateTime(dateText, regional::SkippedHour::Keep);
   if (!value) throw ConversionError(QStringLiteral("'%1' non è una data valida").arg(dateText));
   return UpToDayCondition(field, value->date(), DateLiteral::Sql);
 }

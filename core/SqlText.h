@@ -3,6 +3,7 @@
 // and dates between "#" signs.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace core {
@@ -19,6 +20,11 @@ QString SqlLikePattern(const QString& text);
 // without leading zeros ("3/5/2024"), to go between "#" signs.
 // Throws ConversionError when the text is not a date.
 QString DateToSqlText(const QString& dateText);
+
+// A date, with its time of day, that the user typed in a filter box. Throws
+// ConversionError naming the text when it is not a date, or naming the hour
+// when it falls in the hour the clocks skip in spring.
+QDateTime TypedDateTime(const QString& typed);
 
 // How a date goes between "#" signs: in a statement (Access SQL, month
 // first: "3/5/2024") or in a list's filter (the regional "05/03/2024").

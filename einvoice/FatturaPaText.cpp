@@ -92,7 +92,7 @@ QString CoherenceReport(const std::vector<PaRow>& rows, double taxableTotal, dou
   QString report;
   for (const PaRow& row : rows) {
     const double quantity = row.quantity.value_or(0);
-    const double net = core::LineNetAmount(quantity, row.unitPrice, row.discount, 0, 0, 0, false);
+    const double net = core::SalesRowTaxable(quantity, row.unitPrice, row.discount);
     if (row.total != net)
       report += u"La riga numero:"_s + QString::number(row.number) + u" ha un imponibile di : "_s +
                 general(row.total) + u" diverso da quello calcolato: "_s + general(net) + u'\n';

@@ -52,12 +52,6 @@ std::optional<double> TypedNumber(const QString& typed) {
 
 namespace {
 
-QDateTime typedDateTime(const QString& typed) {
-  const std::optional<QDateTime> value = regional::parseDateTime(typed.trimmed());
-  if (!value) throw core::ConversionError(u"'"_s + typed + u"' non è una data valida"_s);
-  return *value;
-}
-
 // month/day/year, and for an upper bound the hour, the minute and 59
 // seconds: the whole day when the value has no time of day.
 QString dateLiteral(const QDateTime& value, bool upper) {
@@ -98,7 +92,7 @@ void RangeFilter::addTerm(const QString& field, FieldClass fieldClass, const QSt
       statement = shown;
       break;
     case FieldClass::Date:
-      shown = column + (upper ? u"<="_s : u">="_s) + dateLiteral(typedDateTime(value), upper);
+      shown = column + (upper ? u"<="_s : u">="_s) + dateLiteral(core::TypedDateTime(value), upper);
       statement = shown;
       break;
     case FieldClass::Boolean:

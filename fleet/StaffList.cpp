@@ -92,6 +92,16 @@ void TfrmGrigliaPersonale::fillNewRow(archive::Query& query) {
   query.fieldByName(QStringLiteral("IdPaese")).setAsString(QStringLiteral("IT"));
 }
 
+QString TfrmGrigliaPersonale::deleteQuestion() {
+  const QString question = MasterListForm::deleteQuestion();
+  const int entries = CalendarEntriesOfPerson(*form_DB->Connessione, query().fieldByName(QStringLiteral("Id")).asInteger());
+  if (entries == 0) return question;
+  return question + (entries == 1 ? QStringLiteral("\nCon il personale viene eliminato anche il suo appuntamento del calendario.")
+                                  : QStringLiteral("\nCon il personale vengono eliminati anche i suoi %1 appuntamenti del "
+                                                   "calendario.")
+                                        .arg(entries));
+}
+
 void TfrmGrigliaPersonale::deleteCascades(archive::Query& staff) {
   DeleteRowsOfPerson(*staff.connection(), staff.fieldByName(QStringLiteral("Id")).asInteger());
 }

@@ -38,6 +38,8 @@ class TfrmGrigliaPersonale : public MasterListForm {
  protected:
   MasterRecordForm& recordForm() override;
   void fillNewRow(archive::Query& query) override;
+  // The question names the calendar entries that go with the person.
+  QString deleteQuestion() override;
   // The person's own rows (DeleteRowsOfPerson).
   void deleteCascades(archive::Query& staff) override;
 

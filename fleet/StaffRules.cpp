@@ -6,6 +6,7 @@
 #include "core/AtomicPost.h"
 #include "core/Commercial.h"
 #include "core/RecordOperations.h"
+#include "core/References.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
@@ -135,6 +136,11 @@ int ImportStaffCards(archive::Query& staff, const QList<core::Vcard4>& cards, Ex
   return written;
 }
 
+int CalendarEntriesOfPerson(archive::Connection& connection, int staffId) {
+  return archive::FirstValue(connection, QStringLiteral("select count(*) from Calendario where Personale_Id = ?"), {staffId})
+      .toInt();
+}
+
 void DeleteRowsOfPerson(archive::Connection& connection, int staffId) {
   for (const char* table : {"PersonaleScadenze", "PersonaleCosti", "PersonaleStipendi", "Calendario"})
     deleteRowsOf(connection, QString::fromLatin1(table), staffId);
@@ -144,6 +150,10 @@ void DeleteStaffWithRows(archive::Query& staff) {
   if (staff.recordCount() < 1) return;
   const int staffId = staff.fieldByName(QStringLiteral("Id")).asInteger();
   core::RunAtomically(staff, QStringLiteral("Id"), [&] {
+    // What still uses the person, read in the delete's own transaction.
+    if (const QString obstacle = core::DeleteObstacle(*staff.connection(), QStringLiteral("Personale"), staffId);
+        !obstacle.isEmpty())
+      throw archive::ArchiveError(obstacle);
     DeleteRowsOfPerson(*staff.connection(), staffId);
     core::DeleteRecord(staff, QStringLiteral("ID"));
   });

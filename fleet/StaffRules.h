@@ -48,13 +48,19 @@ ExistingCard ExistingCardAction(int option);
 // caller. Returns the cards written.
 int ImportStaffCards(archive::Query& staff, const QList<core::Vcard4>& cards, ExistingCard existing);
 
+// The calendar entries of person `staffId`, which go with the person.
+int CalendarEntriesOfPerson(archive::Connection& connection, int staffId);
+
 // Deletes the rows that go with person `staffId`: its deadlines, costs,
-// salaries and calendar entries (inside the caller's transaction).
+// salaries and calendar entries (inside the caller's transaction). An open
+// appointment still to come is a use of the person (core/References.h):
+// the delete is refused before it gets here.
 void DeleteRowsOfPerson(archive::Connection& connection, int staffId);
 
 // Deletes the current person of `staff` with the rows of
-// DeleteRowsOfPerson, in one transaction. Errors reach the caller with
-// nothing changed.
+// DeleteRowsOfPerson, in one transaction, unless something still uses the
+// person (core::DeleteObstacle: an ArchiveError with its message). Errors
+// reach the caller with nothing changed.
 void DeleteStaffWithRows(archive::Query& staff);
 
 // The name of a person renamed in its appointments.

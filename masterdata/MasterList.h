@@ -135,6 +135,9 @@ class MasterListForm : public forms::Form {
   virtual void fillNewRow(archive::Query& query) { (void)query; }
   // A guard before the delete question; false after telling the user why.
   virtual bool deleteAllowed() { return true; }
+  // The question asked before the current row is deleted: by default the
+  // list's own; a list whose row takes other rows with it names them.
+  virtual QString deleteQuestion() { return setup_.deleteQuestion; }
   // Why the current row may not go: what still uses it, from the uses of
   // the list's table (core/References.h); "" when it may.
   virtual QString deleteObstacle();

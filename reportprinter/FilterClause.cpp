@@ -40,11 +40,9 @@ QString FilterNumberText(const QString& typed) {
 }
 
 QString FilterDateText(const QString& typed) {
-  const std::optional<QDateTime> value = regional::parseDateTime(typed.trimmed());
-  if (!value || !value->isValid())
-    throw core::ConversionError(QStringLiteral("'%1' non è una data valida").arg(typed));
-  const QDate d = value->date();
-  const QTime t = value->time();
+  const QDateTime value = core::TypedDateTime(typed);
+  const QDate d = value.date();
+  const QTime t = value.time();
   return QStringLiteral("%1/%2/%3 %4.%5.%6")
       .arg(d.month())
       .arg(d.day())

@@ -12,7 +12,7 @@ DocumentTotals ComputeDocumentTotals(const std::vector<TotalsRow>& rows) {
   for (const TotalsRow& row : rows) {
     if (!row.quantity) continue;
     summary.add(row.vatPercent, row.nature,
-                core::LineNetAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, false),
+                core::SalesRowTaxable(*row.quantity, row.unitPrice, row.discount),
                 core::LineVatAmount(*row.quantity, row.unitPrice, row.discount, 0, 0, 0, row.vatPercent, false));
   }
   DocumentTotals totals;

@@ -17,7 +17,7 @@ double QuoteRowTotal(const RowValues& row) {
 }
 
 double RowTaxable(const RowValues& row) {
-  return core::LineNetAmount(row.quantity, row.unitPrice, row.discount, 0, 0, 0, false);
+  return core::SalesRowTaxable(row.quantity, row.unitPrice, row.discount);
 }
 
 std::optional<double> UnitPriceFromTotal(const RowValues& row, double totalWithVat) {

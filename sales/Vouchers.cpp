@@ -108,8 +108,10 @@ bool TfrmBuoniDettaglio::checkRecord() {
   }
   for (forms::DbEdit* box : {DBEdit9, DBEdit10}) {
     const QString text = box->text().trimmed();
-    if (!text.isEmpty() && !regional::parseDateTime(text))
-      return failCheck(box, u"Attenzione la data "_s + text + u" non è valida"_s);
+    if (!text.isEmpty() && !regional::parseDateTime(text)) {
+      const QString skipped = regional::skippedHourMessage(text);
+      return failCheck(box, skipped.isEmpty() ? u"Attenzione la data "_s + text + u" non è valida"_s : skipped);
+    }
   }
   return true;
 }

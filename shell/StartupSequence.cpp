@@ -13,6 +13,7 @@
 #include "partnerexport/OutcomeExport.h"
 #include "partnerexport/StagedFiles.h"
 #include "platform/forms/Prompts.h"
+#include "platform/regional/Regional.h"
 
 using namespace Qt::StringLiterals;
 
@@ -99,9 +100,37 @@ QStringList HistoricRolloverStatements(int currentYear) {
   };
 }
 
-int RolloverYear(archive::Connection& connection, const QDate& today) {
-  const int rolled = archive::FirstValue(connection, u"select AnnoStorico from opzioni"_s).toInt();
-  if (rolled >= today.year()) return rolled;
+namespace {
+
+int storedRolloverYear(archive::Connection& connection) {
+  return archive::FirstValue(connection, u"select AnnoStorico from opzioni"_s).toInt();
+}
+
+}  // namespace
+
+int ArchiveYearAheadOf(archive::Connection& connection, const QDate& today) {
+  // A clock this many days behind the new year, or a start begun before
+  // midnight that commits after another's, is no clock that ran ahead.
+  constexpr int kClockBehindDays = 7;
+  const int rolled = storedRolloverYear(connection);
+  if (rolled <= today.year() || today.daysTo(QDate(rolled, 1, 1)) <= kClockBehindDays) return 0;
+  return rolled;
+}
+
+QString RolloverBackQuestion(int archiveYear, const QDate& today) {
+  return u"Attenzione: l'archivio è già passato all'anno %1, ma la data di questo computer è %2.\n"
+         u"Se la data del computer è giusta (l'anno %1 era stato aperto da un computer con la data avanti), "
+         u"l'archivio torna all'anno %3 e i documenti del %3 tornano negli elenchi dell'anno corrente.\n"
+         u"Se invece è la data di questo computer ad essere indietro, rispondere No e correggerla.\n"
+         u"Riportare l'archivio all'anno %3?"_s
+      .arg(archiveYear)
+      .arg(regional::formatDate(today))
+      .arg(today.year());
+}
+
+int RolloverYear(archive::Connection& connection, const QDate& today, int yearGivenUp) {
+  const int rolled = storedRolloverYear(connection);
+  if (rolled >= today.year() && !(rolled > today.year() && rolled == yearGivenUp)) return rolled;
   archive::Execute(connection, u"UPDATE opzioni SET AnnoStorico = ?"_s, {today.year()});
   return today.year();
 }
@@ -140,13 +169,21 @@ void RunStartupAfterConnect(const StartupContext& c) {
   Tform_DB& db = c.dataModule;
   forms::BusyCursor busy;
 
+  // An archive ahead of this clock is asked about before the changes begin,
+  // so that no question waits inside their transaction; the answer counts
+  // only if the archive still holds the year asked about.
+  const int yearAhead = ArchiveYearAheadOf(*db.Connessione, c.today);
+  const int yearGivenUp =
+      yearAhead != 0 && forms::askYesNo(RolloverBackQuestion(yearAhead, c.today), u"Messaggio di avviso"_s)
+          ? yearAhead
+          : 0;
   {
     // The work rows, the roll-over and the instalments change together or
     // not at all, with one commit: a failing statement leaves the archive
     // as it was for the next activation to run them all again.
     archive::TransactionGuard changes(*db.Connessione);
     runAll(WorkRowDeletionStatements(c.computerName), c.statementCommand);
-    runAll(HistoricRolloverStatements(RolloverYear(*db.Connessione, c.today)), c.statementCommand);
+    runAll(HistoricRolloverStatements(RolloverYear(*db.Connessione, c.today, yearGivenUp)), c.statementCommand);
     runAll(InstalmentPaidStatements(), c.statementCommand);
     runAll(NoticeRowDeletionStatements(c.computerName), c.statementCommand);
     changes.commit();

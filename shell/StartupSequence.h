@@ -75,11 +75,23 @@ QStringList WorkRowDeletionStatements(const QString& computerName);   // TempBil
 QStringList HistoricRolloverStatements(int currentYear);              // 20 statements
 QStringList InstalmentPaidStatements();                               // 2 statements
 
+// The archive's year (the one of its last roll-over) when it is later than
+// today's by more than a clock running a little behind explains (a start
+// dated 31/12 after another's 02/01 keeps the archive's year without a
+// word): an earlier start's clock ran ahead. 0 otherwise.
+int ArchiveYearAheadOf(archive::Connection& connection, const QDate& today);
+
+// The question a start asks when the archive's year is ahead of its clock:
+// whether the archive goes back to today's year.
+QString RolloverBackQuestion(int archiveYear, const QDate& today);
+
 // The year the roll-over runs for: today's, stored in the options as the
 // archive's year when it is later than the stored one; the stored one when a
 // start is dated earlier (a clock behind, a start begun before midnight), so
-// the archive's year never goes back.
-int RolloverYear(archive::Connection& connection, const QDate& today);
+// the archive's year never goes back on its own. yearGivenUp is the archive's
+// year the user chose to leave for today's (the clock of an earlier start
+// ran ahead): when the archive still holds that year, it goes back to today's.
+int RolloverYear(archive::Connection& connection, const QDate& today, int yearGivenUp = 0);
 QStringList NoticeRowDeletionStatements(const QString& computerName); // TempAvvisi, TempAvvisiClienti
 
 // The company header line from the open company query (Table12): for each

@@ -1,6 +1,7 @@
 // The VAT settlement computation on hand-computed settlements: documents,
 // takings, rates and the previous settlement in, rows and totals out.
 
+#include "accounting/BalanceSheet.h"
 #include "accounting/VatSettlement.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/TestSupport.h"
@@ -111,6 +112,16 @@ TEST(VatSettlement, ComputesTheRowsOfHandComputedSettlements) {
       {"2 x 50 less 10% at 22: the stored 90 and 19.80",
        [](VatArchive& a) { a.saleRow(a.sale(u"5/10/2024"_s), 2, 50, 10, 90, 22, 1); }, SettlementPeriod::Quarter, 2024, 2,
        false, {{1, false, false, 90, 19.8}}},
+      {"rows of an older archive with no stored taxable count as their document and the balance have them",
+       [](VatArchive& a) {
+         const int s = a.sale(u"5/10/2024"_s);
+         a.saleRow(s, 1, 1000, 0, 1000, 22, 1);
+         a.exec(u"INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile, AliquotaIva, Iva_Id) "
+                u"VALUES (%1, 2, 100, 10, Null, 22, 1)"_s.arg(s));
+         a.exec(u"INSERT INTO NotaCreditoRighe (NotaCredito_ID, Um, ValoreUnitario, TotaleImponibile, AliquotaIva, "
+                u"Iva_Id) VALUES (%1, 1, 20, Null, 22, 1)"_s.arg(a.sale(u"5/11/2024"_s, true)));
+       },
+       SettlementPeriod::Quarter, 2024, 2, false, {{1, false, false, 1160, 255.2}}},
       {"a lone supplier credit note of 100 at 22",
        [](VatArchive& a) { a.supplierNoteRow(a.purchase(u"4/3/2024"_s, true), 100, 22, 1); }, SettlementPeriod::Quarter,
        2024, 2, false, {{1, true, false, -100, -22}}},
@@ -211,6 +222,25 @@ TEST(VatSettlement, ComputesTheRowsOfHandComputedSettlements) {
     EXPECT_EQ(keys(s.nonTaxableRows), c.nonTaxable);
     EXPECT_EQ(s.leftOut, c.leftOut);
   }
+}
+
+// A quarter's sales, a row of an older archive without its stored taxable
+// among them: the settlement's taxable is the balance's total of their
+// account, and the invoice's own.
+TEST(VatSettlement, TheSalesTaxableIsTheBalancesWithARowWithoutStoredTaxable) {
+  VatArchive a;
+  a.exec(u"INSERT INTO ContabilitaConti (Id, Descrizione) VALUES (7, 'Ricavi da trasporti')"_s);
+  const int s = a.sale(u"5/10/2024"_s);
+  a.exec(u"INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile, AliquotaIva, Iva_Id, "
+         u"ContabilitaConti_ID) VALUES (%1, 3, 59.7, 0, 179.1, 22, 1, 7)"_s.arg(s));
+  a.exec(u"INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile, AliquotaIva, Iva_Id, "
+         u"ContabilitaConti_ID) VALUES (%1, 2, 100, 10, Null, 22, 1, 7)"_s.arg(s));
+  const Settlement settlement = ComputeSettlement(a.c(), SettlementPeriod::Quarter, 2024, 2, false);
+  ASSERT_EQ(settlement.rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(settlement.rows[0].taxable, 359.1);
+  EXPECT_DOUBLE_EQ(settlement.rows[0].vat, 79.0);
+  EXPECT_DOUBLE_EQ(settlement.rows[0].taxable,
+                   AccountBalance(a.c(), DateWindow{QDate(2024, 4, 1), QDate(2024, 6, 30)}, 0, 7));
 }
 
 TEST(VatSettlement, TotalsAddTheRowsOfEachKind) {

@@ -4,6 +4,7 @@
 #include "contacts/CalendarLogic.h"
 #include "core/ProgramState.h"
 #include "masterdata/TypeTablesMenu.h"
+#include "platform/regional/Regional.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -252,6 +253,54 @@ TEST_F(CalendarTest, AddingCancellingAndTheReminderCheck) {
   d.click(QStringLiteral("spdElimina"));
   EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la data del Calendario ??"));
   EXPECT_EQ(count(QStringLiteral("Calendario")), entries + 1);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+// 29/03/2026 02:30 does not exist in Italy: the entry is refused with a
+// message naming the hour, nothing is stored, and the corrected time saves.
+// A row already holding that time shows it in the list.
+TEST_F(CalendarTest, ATimeInTheSkippedSpringHourIsRefusedNeverStoredAsNoDate) {
+  contacts::TfrmGrigliaCalendario& list = *contacts::frmGrigliaCalendario;
+  Driver d(&list);
+  const int entries = count(QStringLiteral("Calendario"));
+  for (const char* box : {"DBEdit1", "DBEdit2"}) {
+    modals.then([&](forms::Form& f) {
+      Driver r(&f);
+      static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit1")))->clear();
+      r.type(QStringLiteral("DBEdit1"), QStringLiteral("30/03/2026 10:00"));
+      r.type(QStringLiteral("DBEdit3"), QString::fromLatin1(box));
+      static_cast<QLineEdit*>(r.find(QString::fromLatin1(box)))->clear();
+      r.type(QString::fromLatin1(box), QStringLiteral("29/03/2026 02:30"));
+      // The save is refused, naming the hour; the form stays ("Uscire senza salvare?" No).
+      prompts.clear();
+      prompts.answerNo();
+      r.click(QStringLiteral("spdIndietro"));
+      ASSERT_EQ(prompts.messages().size(), 2u) << box;
+      EXPECT_TRUE(prompts.messages()[0].text.endsWith(regional::skippedHourMessage(QStringLiteral("29/03/2026 02:30"))))
+          << box << " " << prompts.messages()[0].text.toStdString();
+      EXPECT_TRUE(f.isVisible()) << box;
+      EXPECT_EQ(count(QStringLiteral("Calendario WHERE Note = '%1'").arg(QString::fromLatin1(box))), 0) << box;
+      static_cast<QLineEdit*>(r.find(QString::fromLatin1(box)))->clear();
+      r.type(QString::fromLatin1(box), QStringLiteral("29/03/2026 03:30"));
+      r.click(QStringLiteral("spdIndietro"));
+    });
+    d.click(QStringLiteral("spdInserisci"));
+  }
+  EXPECT_EQ(count(QStringLiteral("Calendario")), entries + 2);
+  EXPECT_EQ(count(QStringLiteral("Calendario WHERE Data Is Null")), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Data from Calendario where Note = 'DBEdit1'")).toDateTime(),
+            QDateTime(QDate(2026, 3, 29), QTime(3, 30)));
+  EXPECT_EQ(stored(QStringLiteral("select DataAvviso from Calendario where Note = 'DBEdit2'")).toDateTime(),
+            QDateTime(QDate(2026, 3, 29), QTime(3, 30)));
+
+  entry(QStringLiteral("3/29/2026 02:30"), "", "", "", QStringLiteral("nella notte"));
+  archive::Query& q = *form_DB->TableCalendario;
+  q.close();
+  q.open();
+  ASSERT_TRUE(q.locate(QStringLiteral("Note"), QStringLiteral("nella notte")));
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Data")).asString(), QStringLiteral("29/03/2026 02:30:00"));
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Data")).asDateTime().time(), QTime(2, 30));
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
 }

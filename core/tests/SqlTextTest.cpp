@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace core;
 
 TEST(SqlText, QuotesApostrophesAndTurnsStarsIntoWildcards) {
@@ -43,6 +45,31 @@ TEST(SqlText, DateToSqlTextRefusesTextThatIsNoDate) {
   for (const char* bad : {"", "31/02/2024", "2024-03-05", "domani"}) {
     EXPECT_THROW(DateToSqlText(bad), ConversionError) << bad;
   }
+}
+
+// A typed filter date: taken as typed; refused naming the text, or naming
+// the hour when it falls in the hour the clocks skip in Italy.
+TEST(SqlText, ATypedDateInTheSkippedHourIsRefusedNamingIt) {
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "Europe/Rome");
+  tzset();
+  EXPECT_EQ(TypedDateTime(QStringLiteral(" 29/03/2026 03:15 ")), QDateTime(QDate(2026, 3, 29), QTime(3, 15)));
+  QString skipped, bad;
+  try {
+    TypedDateTime(QStringLiteral("29/03/2026 02:15"));
+  } catch (const ConversionError& e) {
+    skipped = e.message();
+  }
+  try {
+    TypedDateTime(QStringLiteral("31/02/2026"));
+  } catch (const ConversionError& e) {
+    bad = e.message();
+  }
+  if (zone.isNull()) qunsetenv("TZ");
+  else qputenv("TZ", zone);
+  tzset();
+  EXPECT_TRUE(skipped.contains(QStringLiteral("l'ora 02:15 del 29/03/2026 non esiste"))) << skipped.toStdString();
+  EXPECT_EQ(bad, QStringLiteral("'31/02/2026' non è una data valida"));
 }
 
 // The last day of a range counts whole: rows of 31/12/2027 at midnight, at

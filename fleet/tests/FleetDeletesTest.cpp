@@ -96,9 +96,52 @@ TEST_F(FleetDeletesTest, APersonsCalendarEntriesGoWithThePerson) {
   ASSERT_TRUE(form_DB->TablePersonale->locate(QStringLiteral("Id"), person));
   prompts.answerYes();
   Driver(fleet::frmGrigliaPersonale.get()).click(QStringLiteral("spdElimina"));
+  // The question says what goes with the person.
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare il personale?\nCon il personale vengono "
+                                               "eliminati anche i suoi 2 appuntamenti del calendario."));
   EXPECT_EQ(count(QStringLiteral("Personale")), 1);
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Calendario where Personale_Id = %1").arg(person)).toInt(), 0);
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Calendario where Personale_Id = %1").arg(other)).toInt(), 1);
+}
+
+// An open appointment still to come is a use of the person, refused like
+// the runs he drives until it is concluded or given to someone else; a
+// concluded one and a past one go with the person.
+TEST_F(FleetDeletesTest, AnOpenAppointmentStillToComeKeepsThePerson) {
+  const int person = insert(QStringLiteral("INSERT INTO Personale (Personale, Annullato) VALUES ('Rossi Mario', false)"));
+  const QDateTime nextMonth = QDateTime::currentDateTime().addMonths(1);
+  const QString when = nextMonth.toString(QStringLiteral("M/d/yyyy"));
+  const int visit = insert(QStringLiteral("INSERT INTO Calendario (Personale_Id, Personale, Data, Conclusa) VALUES (%1, "
+                                          "'Rossi Mario', #%2 10:00:00#, false)")
+                               .arg(person)
+                               .arg(when));
+  exec(QStringLiteral("INSERT INTO Calendario (Personale_Id, Personale, Data, Conclusa) VALUES (%1, 'Rossi Mario', "
+                      "#%2#, true)")
+           .arg(person)
+           .arg(when));
+  exec(QStringLiteral("INSERT INTO Calendario (Personale_Id, Personale, Data, Conclusa) VALUES (%1, 'Rossi Mario', "
+                      "#1/1/2020#, false)")
+           .arg(person));
+  form_DB->TablePersonale->requery();
+  ASSERT_TRUE(form_DB->TablePersonale->locate(QStringLiteral("Id"), person));
+  Driver list(fleet::frmGrigliaPersonale.get());
+  prompts.clear();
+  list.click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Impossibile eliminare la persona: è ancora in uso in appuntamenti aperti "
+                                               "ancora da svolgere (1)."));
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Personale where Id = %1").arg(person)).toInt(), 1);
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Calendario where Personale_Id = %1").arg(person)).toInt(), 3);
+
+  // Concluded, it goes with the person, the question naming the three.
+  exec(QStringLiteral("UPDATE Calendario SET Conclusa = true WHERE Id = %1").arg(visit));
+  ASSERT_TRUE(form_DB->TablePersonale->locate(QStringLiteral("Id"), person));
+  prompts.answerYes();
+  list.click(QStringLiteral("spdElimina"));
+  EXPECT_TRUE(prompts.lastText().endsWith(QStringLiteral("i suoi 3 appuntamenti del calendario."))) << prompts.lastText().toStdString();
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Personale where Id = %1").arg(person)).toInt(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Calendario where Personale_Id = %1").arg(person)).toInt(), 0);
+  EXPECT_EQ(prompts.unused(), 0);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 }  // namespace

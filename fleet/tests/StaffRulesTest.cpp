@@ -247,6 +247,15 @@ TEST_F(StaffRulesTest, APersonGoesWithAllItsRowsOrStaysWhole) {
       QStringLiteral("CREATE TABLE PersonaleStipendi (Id COUNTER CONSTRAINT PK_PersonaleStipendi PRIMARY KEY, "
                      "Personale_ID LONG)"));
   ASSERT_TRUE(form_DB->TablePersonale->locate(QStringLiteral("Id"), 12));
+  // An open appointment of next month keeps the person and every row.
+  exec(QStringLiteral("INSERT INTO Calendario (Personale_Id, Personale, Data, Conclusa) VALUES (12, 'Bianchi Luca', "
+                      "#%1#, false)")
+           .arg(QDate::currentDate().addMonths(1).toString(QStringLiteral("M/d/yyyy"))));
+  EXPECT_THROW(fleet::DeleteStaffWithRows(*form_DB->TablePersonale), archive::ArchiveError);
+  EXPECT_EQ(count(QStringLiteral("Personale")), 2);
+  EXPECT_EQ(count(QStringLiteral("Calendario")), 2);
+  exec(QStringLiteral("UPDATE Calendario SET Conclusa = true"));
+  ASSERT_TRUE(form_DB->TablePersonale->locate(QStringLiteral("Id"), 12));
   fleet::DeleteStaffWithRows(*form_DB->TablePersonale);
   EXPECT_EQ(count(QStringLiteral("Personale")), 1);
   EXPECT_EQ(count(QStringLiteral("PersonaleScadenze")), 0);

@@ -202,6 +202,11 @@ inline constexpr int kStorageDateSize = 20;
 int writeStorageDate(const QDate& date, const QTime& time, char (&out)[kStorageDateSize]);
 int writeStorageDate(const QDateTime& value, char (&out)[kStorageDateSize]);
 QDateTime dateTimeFromStorage(const QVariant& stored);
+// A date as a serial number of days from 30/12/1899, the fraction the time
+// of day, and back: wall-clock days and times, so that no change of the
+// clocks moves an hour (invalid beyond +-3,000,000 days).
+QDateTime dateFromSerial(double serial);
+double serialOfDate(const QDateTime& value);
 // A date as the workstation shows it: "30/06/2024 10:00:00", "30/06/2024" at
 // midnight, "10:30:00" for a time of day alone (a date on 30/12/1899).
 QString dateText(const QDateTime& value);

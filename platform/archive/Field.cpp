@@ -186,17 +186,6 @@ int RowStore::appendRow() {
 
 namespace {
 
-const QDate kOleEpoch(1899, 12, 30);
-
-QDateTime fromOleDate(double days) {
-  const qint64 ms = qint64(std::llround(days * 86400000.0));
-  return QDateTime(kOleEpoch, QTime(0, 0)).addMSecs(ms);
-}
-
-double toOleDate(const QDateTime& dt) {
-  return double(QDateTime(kOleEpoch, QTime(0, 0)).msecsTo(dt)) / 86400000.0;
-}
-
 bool isIntegerKind(FieldKind k) {
   return k == FieldKind::AutoInc || k == FieldKind::Byte || k == FieldKind::SmallInt || k == FieldKind::Integer;
 }
@@ -282,7 +271,7 @@ QDateTime cellToDateTime(const Cell& c) {
       return textToDateTime(t).value_or(QDateTime());
     }
     case CellType::Int:
-    case CellType::Float: return fromOleDate(c.number());
+    case CellType::Float: return sql::dateFromSerial(c.number());
     default: return {};
   }
 }
@@ -334,12 +323,12 @@ QString cellToString(const Cell& c, FieldKind kind) {
     case CellType::Blob: return QString::fromUtf8(c.p, qsizetype(c.len));
     case CellType::Int:
       if (kind == FieldKind::Boolean) return c.i != 0 ? QStringLiteral("True") : QStringLiteral("False");
-      if (kind == FieldKind::DateTime) return sql::dateText(fromOleDate(double(c.i)));
+      if (kind == FieldKind::DateTime) return sql::dateText(sql::dateFromSerial(double(c.i)));
       if (isRealKind(kind)) return regional::formatNumberShort(double(c.i));
       return QString::number(c.i);
     case CellType::Float:
       if (kind == FieldKind::Boolean) return c.f != 0 ? QStringLiteral("True") : QStringLiteral("False");
-      if (kind == FieldKind::DateTime) return sql::dateText(fromOleDate(c.f));
+      if (kind == FieldKind::DateTime) return sql::dateText(sql::dateFromSerial(c.f));
       if (isIntegerKind(kind)) return QString::number(std::llround(c.f));
       return regional::formatNumberShort(c.f);
   }
@@ -410,7 +399,7 @@ Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
         return Cell::integer(v.toLongLong());
       number = v.toDouble();
     } else if (isDateVariant(v)) {
-      number = toOleDate(variantDate(v));
+      number = sql::serialOfDate(variantDate(v));
     } else {
       badValue(v.toString(), "un numero valido", col);
     }
@@ -433,7 +422,7 @@ Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
         const QDateTime dt = variantDate(v);
         return dt.isValid() ? dateCell(dt, arena) : Cell();
       }
-      if (isNumberVariant(v)) return dateCell(fromOleDate(v.toDouble()), arena);
+      if (isNumberVariant(v)) return dateCell(sql::dateFromSerial(v.toDouble()), arena);
       const QString t = v.toString();
       if (t.trimmed().isEmpty()) return {};
       const auto dt = textToDateTime(t);
@@ -583,7 +572,7 @@ double Field::asFloat() const {
   if (c.isNumber()) return c.number();
   if (kind() == FieldKind::DateTime) {
     const QDateTime dt = cellToDateTime(c);
-    if (dt.isValid()) return toOleDate(dt);
+    if (dt.isValid()) return sql::serialOfDate(dt);
   }
   const QString t = c.text().trimmed();
   if (t.isEmpty()) return 0;

@@ -223,7 +223,7 @@ class Parser {
       case Token::False: n.literal = Filter::Node::Boolean; n.boolean = false; break;
       case Token::Null: n.literal = Filter::Node::Null; break;
       case Token::Date: {
-        const auto dt = regional::parseDateTime(v.text);
+        const auto dt = regional::parseDateTime(v.text, regional::SkippedHour::Keep);
         if (!dt) fail(QStringLiteral("data '#%1#' non valida").arg(v.text));
         n.literal = Filter::Node::Date;
         n.date = *dt;
@@ -338,7 +338,7 @@ void Filter::bind(const std::vector<ColumnInfo>& columns, const std::function<in
     if (n.literal == Node::Text && n.op != Node::Like) {
       n.textAsNumber = regional::parseNumber(n.text);
       if (n.fieldKind == FieldKind::DateTime) {
-        if (const auto dt = regional::parseDateTime(n.text)) {
+        if (const auto dt = regional::parseDateTime(n.text, regional::SkippedHour::Keep)) {
           n.date = *dt;
           n.dateStorage = sql::dateTimeToStorage(*dt).toUtf8();
         }

@@ -16,12 +16,6 @@ namespace {
   throw ArchiveError(QStringLiteral("Format: the format \"%1\" is not supported").arg(format));
 }
 
-const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0));
-
-QDateTime fromSerial(double serial) {
-  const double days = std::floor(serial);
-  return kDayZero.addDays(qint64(days)).addSecs(qint64(std::llround((serial - days) * 86400.0)));
-}
 
 QString plainText(const JetValue& v) {
   if (v.date) return dateText(*v.date);
@@ -276,7 +270,7 @@ QString formatNumber(double v, const QString& format) {
 QString named(const JetValue& v, const QString& name, bool& known) {
   known = true;
   const QString n = name.toLower();
-  const std::optional<QDateTime> date = v.date ? v.date : (v.number ? std::optional(fromSerial(*v.number)) : std::nullopt);
+  const std::optional<QDateTime> date = v.date ? v.date : (v.number ? std::optional(dateFromSerial(*v.number)) : std::nullopt);
   if (n == u"general number") return v.number ? regional::formatNumberShort(*v.number) : v.text;
   if (n == u"currency") {
     if (!v.number) return v.text;
@@ -314,7 +308,7 @@ QString jetFormat(const JetValue& value, const QString& format) {
   if (format.contains(u'@')) unsupported(format);
   if (hasDateTokens(format)) {
     if (value.date) return formatDate(*value.date, format);
-    if (value.number) return formatDate(fromSerial(*value.number), format);
+    if (value.number) return formatDate(dateFromSerial(*value.number), format);
     return value.text;
   }
   if (value.number && !value.date) return formatNumber(*value.number, format);

@@ -48,6 +48,22 @@ int writeStorageDate(const QDateTime& value, char (&out)[kStorageDateSize]) {
   return writeStorageDate(value.date(), value.time(), out);
 }
 
+QDateTime dateFromSerial(double serial) {
+  if (!std::isfinite(serial) || std::fabs(serial) > 3.0e6) return {};
+  const double days = std::floor(serial);
+  qint64 ms = std::llround((serial - days) * 86400.0) * 1000;
+  QDate date = QDate(1899, 12, 30).addDays(qint64(days));
+  if (ms >= 86400000) {
+    date = date.addDays(1);
+    ms -= 86400000;
+  }
+  return regional::localDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+double serialOfDate(const QDateTime& value) {
+  return double(QDate(1899, 12, 30).daysTo(value.date())) + value.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
 QString dateTimeToStorage(const QDateTime& value) {
   char text[kStorageDateSize];
   const int n = writeStorageDate(value, text);
@@ -57,17 +73,6 @@ QString dateTimeToStorage(const QDateTime& value) {
 namespace {
 
 const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0));
-
-QDateTime fromSerial(double serial) {
-  if (!std::isfinite(serial) || std::fabs(serial) > 3.0e6) return {};
-  const double days = std::floor(serial);
-  const qint64 seconds = qint64(std::llround((serial - days) * 86400.0));
-  return kDayZero.addDays(qint64(days)).addSecs(seconds);
-}
-
-double toSerial(const QDateTime& dt) {
-  return double(kDayZero.date().daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-}
 
 // Exactly "yyyy-mm-dd hh:mm:ss" (or the date alone): the storage form.
 std::optional<QDateTime> parseStorage(QStringView s) {
@@ -85,7 +90,7 @@ std::optional<QDateTime> parseStorage(QStringView s) {
   }
   const QDate date(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
   if (!date.isValid() || !time.isValid()) return std::nullopt;
-  return QDateTime(date, time);
+  return regional::localDateTime(date, time);
 }
 
 // The storage form exactly, checked on its bytes.
@@ -111,7 +116,7 @@ QString dateText(const QDateTime& value) {
 
 std::optional<QDateTime> dateFromText(const QString& text) {
   const QString t = text.trimmed();
-  if (auto r = regional::parseDateTime(t)) return r;
+  if (auto r = regional::parseDateTime(t, regional::SkippedHour::Keep)) return r;
   if (auto stored = parseStorage(t)) return stored;
   const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
   if (iso.isValid()) return iso;
@@ -128,7 +133,7 @@ QDateTime dateTimeFromStorage(const QVariant& stored) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
-    case QMetaType::LongLong: return fromSerial(stored.toDouble());
+    case QMetaType::LongLong: return dateFromSerial(stored.toDouble());
     default: break;
   }
   const auto dt = parseStorage(stored.toString());
@@ -213,7 +218,7 @@ std::optional<double> jetNumber(sqlite3_value* v) {
     default: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
       const QString s = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
-      if (const auto dt = parseStorage(s)) return toSerial(*dt);
+      if (const auto dt = parseStorage(s)) return serialOfDate(*dt);
       if (const auto n = regional::parseNumber(s)) return *n;
       return std::nullopt;
     }
@@ -225,7 +230,7 @@ std::optional<QDateTime> jetDate(sqlite3_value* v) {
     case SQLITE_NULL: return std::nullopt;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
-      const QDateTime dt = fromSerial(sqlite3_value_double(v));
+      const QDateTime dt = dateFromSerial(sqlite3_value_double(v));
       if (!dt.isValid()) return std::nullopt;
       return dt;
     }
@@ -233,7 +238,7 @@ std::optional<QDateTime> jetDate(sqlite3_value* v) {
       const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
       const QString s = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)).trimmed() : QString();
       if (const auto dt = parseStorage(s)) return dt;
-      if (const auto dt = regional::parseDateTime(s)) return dt;
+      if (const auto dt = regional::parseDateTime(s, regional::SkippedHour::Keep)) return dt;
       return std::nullopt;
     }
   }
@@ -585,7 +590,7 @@ Operand operand(sqlite3_value* v) {
       o.text = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
       if (const auto dt = parseStorage(o.text)) {
         o.kind = Operand::Date;
-        o.number = toSerial(*dt);
+        o.number = serialOfDate(*dt);
       } else {
         o.kind = Operand::Text;
       }
@@ -608,7 +613,7 @@ bool toNumber(Operand& o) {
 
 void resultArithmetic(sqlite3_context* ctx, const Operand& x, const Operand& y, double value, bool integer,
                       qint64 intValue, bool date) {
-  if (date) return resultDate(ctx, fromSerial(value));
+  if (date) return resultDate(ctx, dateFromSerial(value));
   if (integer && x.integer && y.integer) return sqlite3_result_int64(ctx, intValue);
   sqlite3_result_double(ctx, value);
 }
@@ -817,7 +822,7 @@ void fnStoreCurrency(Args& a) { storeNumber(a, FieldKind::Currency); }
 void fnStoreDate(Args& a) {
   if (a.isNull(1)) return sqlite3_result_null(a.ctx);
   if (a.type(1) == SQLITE_INTEGER || a.type(1) == SQLITE_FLOAT) {
-    const QDateTime dt = fromSerial(sqlite3_value_double(a.argv[1]));
+    const QDateTime dt = dateFromSerial(sqlite3_value_double(a.argv[1]));
     if (dt.isValid()) return resultDate(a.ctx, dt);
   } else if (a.type(1) == SQLITE_TEXT) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a.argv[1]));
@@ -841,7 +846,7 @@ void fnFormat(Args& a) {
       value.text = a.rawText(0);
       if (const auto dt = parseStorage(value.text)) {
         value.date = *dt;
-        value.number = toSerial(*dt);
+        value.number = serialOfDate(*dt);
       } else if (const auto n = regional::parseNumber(value.text)) {
         value.number = *n;
       }

@@ -56,7 +56,14 @@ DbEdit::~DbEdit() { watchInput(false); }
 
 void DbEdit::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
 
-QString DbEdit::rejectedMessage() const { return QStringLiteral("'%1' non è un valore valido").arg(text()); }
+QString DbEdit::rejectedMessage() const {
+  const archive::Field f = field();
+  if (f.isValid() && f.kind() == archive::FieldKind::DateTime) {
+    const QString skipped = regional::skippedHourMessage(text());
+    if (!skipped.isEmpty()) return skipped;
+  }
+  return QStringLiteral("'%1' non è un valore valido").arg(text());
+}
 
 void DbEdit::watchInput(bool on) {
   archive::Query* row = on && dataSource() != nullptr ? dataSource()->dataSet() : nullptr;

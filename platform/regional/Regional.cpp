@@ -1,6 +1,7 @@
 #include "platform/regional/Regional.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -38,7 +39,17 @@ std::optional<QDate> dateFromParts(int d, int m, int y, int yearDigits) {
 
 }  // namespace
 
-std::optional<QDateTime> parseDateTime(const QString& text) {
+QDateTime localDateTime(const QDate& date, const QTime& time) {
+  QDateTime local(date, time);
+  if (local.isValid() || !date.isValid() || !time.isValid()) return local;
+  return QDateTime(date, time, QTimeZone(QDateTime(date, QTime(0, 0)).offsetFromUtc()));
+}
+
+bool inSkippedHour(const QDate& date, const QTime& time) {
+  return date.isValid() && time.isValid() && !QDateTime(date, time).isValid();
+}
+
+std::optional<QDateTime> parseDateTime(const QString& text, SkippedHour skipped) {
   static const QRegularExpression re(QStringLiteral(
       R"(^\s*(\d{1,2})[/\-.](\d{1,2})[/\-.](\d{2}|\d{4})(?:\s+(\d{1,2})[:.](\d{1,2})(?:[:.](\d{1,2}))?)?\s*$)"));
   const auto m = re.match(text);
@@ -51,13 +62,31 @@ std::optional<QDateTime> parseDateTime(const QString& text) {
     time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
     if (!time.isValid()) return std::nullopt;
   }
-  return QDateTime(*date, time);
+  if (skipped == SkippedHour::Refuse && inSkippedHour(*date, time)) return std::nullopt;
+  const QDateTime value = localDateTime(*date, time);
+  if (!value.isValid()) return std::nullopt;
+  return value;
 }
 
 std::optional<QDate> parseDate(const QString& text) {
-  auto dt = parseDateTime(text);
+  auto dt = parseDateTime(text, SkippedHour::Keep);
   if (!dt) return std::nullopt;
   return dt->date();
+}
+
+QString skippedHourMessage(const QString& text) {
+  const auto value = parseDateTime(text, SkippedHour::Keep);
+  if (!value || !inSkippedHour(value->date(), value->time())) return {};
+  // The skipped hour runs from the last valid minute before the typed time
+  // to the first one after it.
+  QTime from = value->time();
+  while (from > QTime(0, 0) && inSkippedHour(value->date(), from.addSecs(-60))) from = from.addSecs(-60);
+  from = QTime(from.hour(), from.minute());
+  const QTime to = localDateTime(value->date(), from).toLocalTime().time();
+  return QStringLiteral("Attenzione: l'ora %1 del %2 non esiste: quella notte gli orologi passano dalle %3 alle %4 "
+                        "per l'ora legale. Scrivere un'ora valida.")
+      .arg(value->time().toString(QStringLiteral("hh:mm")), formatDate(value->date()),
+           from.toString(QStringLiteral("hh:mm")), to.toString(QStringLiteral("hh:mm")));
 }
 
 double roundDecimal(double x, int decimals) {

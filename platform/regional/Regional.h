@@ -26,10 +26,28 @@ QString formatDate(const QDate& date);
 // "15/01/2024 10:30:00"; a date-time at midnight gives the date alone, as the
 // workstation's short form does.
 QString formatDateTime(const QDateTime& value);
+// The local date-time of a wall-clock date and time. A time in the hour the
+// clocks skip when they go forward (02:30 on the last Sunday of March in
+// Italy) has no local date-time: it is kept as that wall-clock time at the
+// offset in force before the change, so that it still shows, stores and
+// compares as written rather than as no date.
+QDateTime localDateTime(const QDate& date, const QTime& time);
+// True when the time falls in the hour the clocks skip that day.
+bool inSkippedHour(const QDate& date, const QTime& time);
+
+// What a date-time in the skipped hour gives: typed input refuses it (there
+// is no such time), a value already stored keeps it (see localDateTime).
+enum class SkippedHour { Refuse, Keep };
+
 // Reads "15/01/2024", "15/1/24", "15/01/2024 10:30", "15/01/2024 10.30.00".
-// Two-digit years are 1930..2029. Anything else gives nullopt.
+// Two-digit years are 1930..2029. Anything else gives nullopt, and so does a
+// time in the skipped hour unless it is to be kept; a value given is always
+// a valid date-time.
 std::optional<QDate> parseDate(const QString& text);
-std::optional<QDateTime> parseDateTime(const QString& text);
+std::optional<QDateTime> parseDateTime(const QString& text, SkippedHour skipped = SkippedHour::Refuse);
+// The message refusing a typed date-time in the skipped hour, naming it;
+// "" when the text is not such a time.
+QString skippedHourMessage(const QString& text);
 
 // x rounded to the decimals (0 to 9), halves away from zero, on the 15
 // significant decimal digits of x: a stored 2.675 (2.67499999999999982 in

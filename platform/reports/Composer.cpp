@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -27,7 +28,85 @@ struct Band {
   bool breakAfter = false;
   const Section* across = nullptr;  // a detail printed in columns side by side
   double columnStep = 0;
+  bool grown = false;  // a growing text made it taller than designed: it may flow onto the next page
 };
+
+// Cuts the band `room` millimetres from its top: what lies above stays, the
+// rest is returned with its own top at the cut. A growing text across the
+// cut is split between two of its lines; a box or an upright line across it
+// is drawn in both parts; anything else across it moves the cut up to its
+// top. nullopt when nothing would stay above the cut.
+std::optional<Band> splitBand(Band& band, double room) {
+  constexpr double kEpsilon = 1e-6;
+  const auto splittable = [](const DrawOp& op) {
+    return op.kind == DrawOp::Kind::Text && op.wrap && !op.overflow && op.wholeText.isEmpty();
+  };
+  const auto across = [](const DrawOp& op, double cut) {
+    const double top = std::min(op.rect.top(), op.rect.bottom()), bottom = std::max(op.rect.top(), op.rect.bottom());
+    return top < cut - kEpsilon && bottom > cut + kEpsilon;
+  };
+  double cut = room;
+  for (bool moved = true; moved && cut > kEpsilon;) {
+    moved = false;
+    for (const DrawOp& op : band.ops) {
+      if (!across(op, cut) || op.kind == DrawOp::Kind::Box || op.kind == DrawOp::Kind::Line) continue;
+      if (splittable(op) && wrappedTextBreak(op.font, op.text, op.rect.width(), cut - op.rect.top()) > 0) continue;
+      cut = op.rect.top();
+      moved = true;
+    }
+  }
+  if (cut <= kEpsilon) return std::nullopt;
+  const bool somethingAbove = std::any_of(band.ops.begin(), band.ops.end(), [&](const DrawOp& op) {
+    return op.kind == DrawOp::Kind::Text && !op.text.isEmpty() && op.rect.top() < cut - kEpsilon;
+  });
+  if (!somethingAbove) return std::nullopt;
+
+  Band rest;
+  rest.height = band.height - cut;
+  rest.breakAfter = band.breakAfter;
+  rest.grown = true;
+  std::vector<DrawOp> kept;
+  for (DrawOp& op : band.ops) {
+    if (!across(op, cut)) {
+      if (std::min(op.rect.top(), op.rect.bottom()) >= cut - kEpsilon) {
+        op.rect.translate(0, -cut);
+        rest.ops.push_back(std::move(op));
+      } else {
+        kept.push_back(std::move(op));
+      }
+      continue;
+    }
+    DrawOp below = op;
+    if (op.kind == DrawOp::Kind::Text) {
+      const qsizetype at = wrappedTextBreak(op.font, op.text, op.rect.width(), cut - op.rect.top());
+      QString first = op.text.left(at);
+      while (!first.isEmpty() && first.back().isSpace()) first.chop(1);
+      below.text = op.text.mid(at);
+      op.text = first;
+      below.rect = QRectF(op.rect.left(), 0, op.rect.width(),
+                          std::max(op.rect.bottom() - cut, wrappedTextHeight(op.font, below.text, op.rect.width())));
+      rest.height = std::max(rest.height, below.rect.bottom());
+      op.rect.setBottom(cut);
+    } else if (op.kind == DrawOp::Kind::Line) {
+      // An upright line: from its top to the cut, and on from the cut.
+      const bool down = op.rect.top() <= op.rect.bottom();
+      const double top = std::min(op.rect.top(), op.rect.bottom()), bottom = std::max(op.rect.top(), op.rect.bottom());
+      op.rect = down ? QRectF(QPointF(op.rect.left(), top), QPointF(op.rect.right(), cut))
+                     : QRectF(QPointF(op.rect.left(), cut), QPointF(op.rect.right(), top));
+      below.rect = down ? QRectF(QPointF(below.rect.left(), 0), QPointF(below.rect.right(), bottom - cut))
+                        : QRectF(QPointF(below.rect.left(), bottom - cut), QPointF(below.rect.right(), 0));
+    } else {
+      below.rect = QRectF(op.rect.left(), 0, op.rect.width(), op.rect.bottom() - cut);
+      op.rect.setBottom(cut);
+    }
+    kept.push_back(std::move(op));
+    rest.ops.push_back(std::move(below));
+  }
+  band.ops = std::move(kept);
+  band.height = cut;
+  band.breakAfter = false;
+  return rest;
+}
 
 void shift(std::vector<DrawOp>& ops, double dx, double dy) {
   for (DrawOp& op : ops) op.rect.translate(dx, dy);
@@ -363,16 +442,40 @@ class Composer {
     return bands;
   }
 
-  QString expand(const Item& item, const QString& text, const Context& ctx, bool& pageExpr) const {
+  // The text with its placeholders filled. A text of fields whose values
+  // are all empty prints nothing when what is left of it holds no letter
+  // or digit: no " ()" of an address without town, no lone "-".
+  QString expand(const Item& item, const QString& source, const Context& ctx, bool& pageExpr) const {
     static const QRegularExpression placeholder(QStringLiteral("\\{([^{}]+)\\}"));
+    // A field in brackets of its own, "({Provincia})", goes with its
+    // brackets when it is empty.
+    static const QRegularExpression bracketed(QStringLiteral("\\s*\\(\\s*\\{([^{}?]+)\\}\\s*\\)"));
+    QString text = source;
+    for (qsizetype from = 0;;) {
+      const QRegularExpressionMatch m = bracketed.match(text, from);
+      if (!m.hasMatch()) break;
+      const int col = ctx.table ? ctx.table->column(m.captured(1)) : -1;
+      if (col >= 0 && defaultText(ctx.table->value(ctx.row, col), ctx.table->kind(col)).trimmed().isEmpty()) {
+        text.remove(m.capturedStart(), m.capturedLength());
+        from = m.capturedStart();
+      } else {
+        from = m.capturedEnd();
+      }
+    }
     QString out;
+    QString literal;
+    bool anyValue = false;
+    int values = 0;
     qsizetype pos = 0;
     auto it = placeholder.globalMatch(text);
     while (it.hasNext()) {
       const QRegularExpressionMatch m = it.next();
       out += text.mid(pos, m.capturedStart() - pos);
+      literal += text.mid(pos, m.capturedStart() - pos);
       pos = m.capturedEnd();
       const QString name = m.captured(1);
+      const qsizetype before = out.size();
+      ++values;
       if (name.startsWith(u'?')) {
         // A text with a number format shows a number parameter in it.
         const QString value = binding_.parameters.value(m.captured(0));
@@ -405,8 +508,12 @@ class Composer {
       } else {
         out += m.captured(0);
       }
+      if (!QStringView(out).mid(before).trimmed().isEmpty()) anyValue = true;
     }
     out += text.mid(pos);
+    literal += text.mid(pos);
+    if (values > 0 && !anyValue && std::none_of(literal.begin(), literal.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+      return {};
     return out;
   }
 
@@ -446,7 +553,10 @@ class Composer {
     }
     if (it.grow && !text.isEmpty()) {
       const double needed = wrappedTextHeight(op.font, op.text, it.rect.width());
-      if (needed > op.rect.height()) op.rect.setHeight(needed);
+      if (needed > op.rect.height()) {
+        op.rect.setHeight(needed);
+        band.grown = true;
+      }
       band.height = std::max(band.height, op.rect.bottom());
     }
     band.ops.push_back(std::move(op));
@@ -657,7 +767,21 @@ class Composer {
     across_ = nullptr;
     const bool mustBreak = breakPending_ || band.breakBefore;
     breakPending_ = false;
-    if (!pageEmpty_ && (mustBreak || cursor_ + band.height > bodyBottom_ + 1e-6)) {
+    if (!pageEmpty_ && mustBreak) {
+      finishPage();
+      startPage(table, row);
+    }
+    // A band that does not fit the room left goes to the next page; one that
+    // a growing text made taller flows on: the lines that fit here, the
+    // rest on the pages after. A band that cannot be cut and is taller than
+    // a page stands alone on its page.
+    while (cursor_ + band.height > bodyBottom_ + 1e-6) {
+      std::optional<Band> rest = band.grown ? splitBand(band, bodyBottom_ - cursor_) : std::nullopt;
+      if (!rest && pageEmpty_) break;
+      if (rest) {
+        put(std::move(band));
+        band = std::move(*rest);
+      }
       finishPage();
       startPage(table, row);
     }
@@ -785,6 +909,38 @@ double textWidth(const FontSpec& font, const QString& text) {
   double widest = 0;
   for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
   return widest / px;
+}
+
+qsizetype wrappedTextBreak(const FontSpec& font, const QString& text, double width, double room) {
+  const double px = kReferenceDpi / 25.4;
+  if (room <= 0) return 0;
+  if (wrappedTextHeight(font, text, width) <= room) return text.size();
+  // The lines as the painter wraps them; a new line of the text is the
+  // painter's line separator (one character for one, so the indexes hold).
+  QString laid = text;
+  laid.replace(u'\n', QChar::LineSeparator);
+  QTextLayout layout(laid, toQFont(font), referenceDevice());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  std::vector<qsizetype> starts;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width * px);
+    starts.push_back(line.textStart());
+  }
+  layout.endLayout();
+  // The most whole lines whose text, wrapped again, keeps within the room.
+  const auto fits = [&](size_t lines) {
+    return lines == 0 || wrappedTextHeight(font, text.left(starts[lines]), width) <= room;
+  };
+  size_t lo = 0, hi = starts.size() - 1;
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (fits(mid)) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo == 0 ? 0 : starts[lo];
 }
 
 double wrappedTextHeight(const FontSpec& font, const QString& text, double width) {

@@ -79,6 +79,12 @@ double textWidth(const FontSpec& font, const QString& text);
 // word-wrapped in the font.
 double wrappedTextHeight(const FontSpec& font, const QString& text, double width);
 
+// Where a text word-wrapped in a box of that width is cut so that its first
+// part takes at most `room` millimetres: the index of the first character
+// of the first line that does not fit (0 when not even one line fits, the
+// text's size when it all fits). The lines after the cut wrap as they did.
+qsizetype wrappedTextBreak(const FontSpec& font, const QString& text, double width, double room);
+
 // The font size (points) at which the text fits the box: its own size when
 // it fits, else the largest smaller one down to half of it (never below 4
 // points); nullopt when even that does not fit. A wrapping text fits when

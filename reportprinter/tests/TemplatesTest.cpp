@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -800,6 +801,21 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, TemplatesTest, ::testing::ValuesIn(everyPrin
                                   (info.param.second ? "Landscape" : "Portrait");
                          });
 
+// The tables the fixture rows are written to, and the work tables.
+QStringList fixtureTables() {
+  static const QRegularExpression table(QStringLiteral("^(?:INSERT INTO|UPDATE) (\\w+)"));
+  QStringList tables;
+  for (const char* statement : kFixture) {
+    const QString t = table.match(QString::fromUtf8(statement)).captured(1);
+    if (!t.isEmpty() && !tables.contains(t)) tables << t;
+  }
+  for (const QString& statement : workRows(QString())) {
+    const QString t = table.match(statement).captured(1);
+    if (!t.isEmpty() && !tables.contains(t)) tables << t;
+  }
+  return tables;
+}
+
 // The same rows with the large values a real archive holds: 7-digit
 // amounts, long names, 60-character addresses, long towns.
 void enlarge(archive::Connection& c) {
@@ -812,15 +828,8 @@ void enlarge(archive::Connection& c) {
       "RitiroNominativo|Personale|Banca|Autista)$"));
   static const QRegularExpression street(QStringLiteral("^(Via|VIA|Indirizzo|MittenteIndirizzo|DestinatarioIndirizzo|RitiroIndirizzo)$"));
   static const QRegularExpression town(QStringLiteral("^(Comune|Citta|MittenteComune|DestinatarioComune|RitiroComune|Partenza|Arrivo)$"));
-  static const QRegularExpression table(QStringLiteral("^(?:INSERT INTO|UPDATE) (\\w+)"));
-  QStringList tables;
-  for (const char* statement : kFixture) {
-    const QString t = table.match(QString::fromUtf8(statement)).captured(1);
-    if (!t.isEmpty() && !tables.contains(t)) tables << t;
-  }
-  tables << QStringLiteral("TempBilancio") << QStringLiteral("TempContabilitaConto");
   archive::TransactionGuard guard(c);
-  for (const QString& t : tables) {
+  for (const QString& t : fixtureTables()) {
     archive::Query q(&c);
     q.setSql(QStringLiteral("SELECT TOP 1 * FROM ") + t);
     q.open();
@@ -881,6 +890,129 @@ TEST_P(LargeValuesTest, NoTextOverflowsItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LargeValuesTest, ::testing::ValuesIn(everyPrint()),
+                         [](const ::testing::TestParamInfo<std::pair<Case, bool>>& info) {
+                           return "Kind" + std::to_string(info.param.first.kind) + info.param.first.variant +
+                                  (info.param.second ? "Landscape" : "Portrait");
+                         });
+
+// The columns a template prints with a growing text: its growing fields
+// and the placeholders of its growing texts.
+QStringList growingColumns(const QString& templateName) {
+  QFile file(QDir(testsupport::programsDir()).filePath(templateName));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString xml = QString::fromUtf8(file.readAll());
+  static const QRegularExpression item(QStringLiteral("<(field|text)\\b([^>]*)>([^<]*)"));
+  static const QRegularExpression column(QStringLiteral("column=\"(\\w+)\""));
+  static const QRegularExpression placeholder(QStringLiteral("\\{(\\w+)\\}"));
+  QStringList out;
+  for (auto it = item.globalMatch(xml); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!m.captured(2).contains(QStringLiteral("grow=\"true\""))) continue;
+    if (m.captured(1) == u"field") out << column.match(m.captured(2)).captured(1);
+    for (auto p = placeholder.globalMatch(m.captured(3)); p.hasNext();) out << p.next().captured(1);
+  }
+  out.removeDuplicates();
+  return out;
+}
+
+// A text of several pages: 1,600 numbered words (about 9,600 characters)
+// in paragraphs of 40.
+QStringList longTextWords() {
+  QStringList words;
+  for (int i = 0; i < 1600; ++i) words << QStringLiteral("w%1").arg(i, 4, 10, QChar(u'0'));
+  return words;
+}
+
+QString longText(const QStringList& words) {
+  QStringList paragraphs;
+  for (qsizetype i = 0; i < words.size(); i += 40) paragraphs << words.mid(i, 40).join(u' ');
+  return paragraphs.join(u'\n');
+}
+
+// The columns the archive keeps as memos: only they hold a text of several
+// pages (a sized text holds at most 255 characters).
+QSet<QString> memoColumns() {
+  QFile file(QDir(testsupport::sourceDir()).filePath(QStringLiteral("schema/archivio.sql")));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression memo(QStringLiteral("^\\s+(\\w+)\\s+MEMO\\b"), QRegularExpression::MultilineOption);
+  QSet<QString> out;
+  for (auto it = memo.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) out.insert(it.next().captured(1).toLower());
+  return out;
+}
+
+// Every print whose template grows a text that a memo column can hold.
+std::vector<std::pair<Case, bool>> growingPrints() {
+  const QSet<QString> memos = memoColumns();
+  std::vector<std::pair<Case, bool>> out;
+  for (const auto& print : everyPrint())
+    for (const QString& column : growingColumns(QString::fromUtf8(print.first.templateName)))
+      if (memos.contains(column.toLower())) {
+        out.push_back(print);
+        break;
+      }
+  return out;
+}
+
+class GrowingTextsTest : public ::testing::TestWithParam<std::pair<Case, bool>> {};
+
+// Each growing text flows over the pages: every word of it is on some page
+// of the PDF, read back with poppler, and no text is cut. The text goes in
+// every memo column of the name the fixture fills (a sized column holds at
+// most 255 characters, never a page).
+TEST_P(GrowingTextsTest, EveryCharacterOfALongTextIsPrinted) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  const Case& k = GetParam().first;
+  testsupport::TempUserData user;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  prepare(archive, programs);
+  archive::Connection& c = archive.connection();
+  const QStringList columns = growingColumns(QString::fromUtf8(k.templateName));
+  QStringList filled;
+  {
+    archive::TransactionGuard guard(c);
+    for (const QString& t : fixtureTables()) {
+      // The company's columns only where the template grows the company's
+      // own data: elsewhere they are the fixed header.
+      if (t == u"ditta" && !columns.contains(QStringLiteral("RagSoc"))) continue;
+      archive::Query q(&c);
+      q.setSql(QStringLiteral("SELECT TOP 1 * FROM ") + t);
+      q.open();
+      for (int i = 0; i < q.fieldCount(); ++i) {
+        const archive::Field f = q.field(i);
+        if (!columns.contains(f.name(), Qt::CaseInsensitive) || f.size() > 0 ||
+            (f.kind() != archive::FieldKind::Memo && f.kind() != archive::FieldKind::String))
+          continue;
+        archive::Command set(c);
+        set.setCommandText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 Is Not Null").arg(t, f.name()));
+        set.addParameter(longText(longTextWords()));
+        if (set.execute() > 0) filled << t + u'.' + f.name();
+      }
+    }
+    guard.commit();
+  }
+  if (filled.isEmpty())
+    GTEST_SKIP() << "no memo column of the fixture is named " << columns.join(u',').toStdString()
+                 << ": those texts hold at most 255 characters";
+  const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("lungo%1.pdf").arg(k.kind));
+  QFile::remove(pdf);
+  const RunOutcome out = printKind(k, GetParam().second, archive, programs.path() + u'/', pdf);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  ASSERT_TRUE(out.report);
+  keepForReview(pdf, QStringLiteral("long"));
+  expectNoOverflow(*out.report);
+  const QStringList words = stampatest::pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  const QSet<QString> printed(words.begin(), words.end());
+  QStringList missing;
+  for (const QString& w : longTextWords())
+    if (!printed.contains(w)) missing << w;
+  if (missing.size() == longTextWords().size())
+    GTEST_SKIP() << "the print reads none of " << filled.join(u',').toStdString();
+  EXPECT_TRUE(missing.isEmpty()) << missing.size() << " words missing, first " << missing.mid(0, 5).join(u' ').toStdString();
+  EXPECT_GT(out.report->render().pageCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, GrowingTextsTest, ::testing::ValuesIn(growingPrints()),
                          [](const ::testing::TestParamInfo<std::pair<Case, bool>>& info) {
                            return "Kind" + std::to_string(info.param.first.kind) + info.param.first.variant +
                                   (info.param.second ? "Landscape" : "Portrait");
@@ -1004,6 +1136,28 @@ TEST(DocumentTemplates, HiddenInstalmentsAndCarrierAreNotPrinted) {
     EXPECT_FALSE(text.contains(QStringLiteral("Scadenze di pagamento"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("15/04/2024")));
     EXPECT_FALSE(text.contains(QStringLiteral("Trasporto a cura del")));
+  }
+}
+
+// A notice to a customer with no address prints no line of bare
+// punctuation where the address would be; the other customer's stays.
+TEST(DocumentTemplates, ALetterToACustomerWithoutAddressPrintsNoEmptyLine) {
+  testsupport::TempUserData user;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  prepare(archive, programs);
+  archive.connection().execute(
+      QStringLiteral("UPDATE Clienti SET Via = Null, Numero = Null, Cap = Null, Citta = Null, Provincia = Null WHERE Id = 2"));
+  for (bool landscape : {false, true}) {
+    const Case k{80, "", true, true, "Avvisi.rpt", {}};
+    const QString pdf = QDir(core::ExportFolder()).filePath(QStringLiteral("avvisi.pdf"));
+    QFile::remove(pdf);
+    const RunOutcome out = printKind(k, landscape, archive, programs.path() + u'/', pdf);
+    ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+    const QString text = stampatest::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Bianchi Logistica S.p.A."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("10121 Torino (TO)"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("()"))) << text.toStdString();
   }
 }
 

@@ -97,7 +97,7 @@ TEST(StartupSequence, RolloverMakesPastYearsHistoricAndTheCurrentYearNot) {
 // The roll-over never goes back: after a start on 2 January 2027, a start
 // dated 31 December 2026 (a clock a day behind, or a start begun before
 // midnight that commits after another's) leaves 2026 historic and 2027
-// current, and the archive keeps 2027 as its year.
+// current, and the archive keeps 2027 as its year, without a question.
 TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
   Fixture f;
   for (const char* date : {"#12/20/2026#", "#1/2/2027#"}) {
@@ -111,6 +111,7 @@ TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
       all << f.column(QStringLiteral("SELECT Storico FROM %1 ORDER BY Id").arg(QLatin1String(table)));
     return all;
   };
+  forms::testkit::ScriptedPrompter prompter;
   StartupRun run(f);
   run.today = QDate(2027, 1, 2);
   run();
@@ -119,6 +120,7 @@ TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
   run.today = QDate(2026, 12, 31);
   run();
+  EXPECT_TRUE(prompter.messages().empty());
   EXPECT_EQ(flags(), rolled);
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true AND Data < #1/1/2027#")), 1);
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
@@ -127,6 +129,76 @@ TEST(StartupSequence, AStartDatedBeforeTheLastRolloverChangesNoFlag) {
   run();
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true")), 2);
   EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2028);
+  // A start months behind the archive's year says so; the user who keeps
+  // the archive's year changes nothing.
+  const QStringList later = flags();
+  prompter.answerNo();
+  run.today = QDate(2027, 6, 1);
+  run();
+  EXPECT_EQ(prompter.lastText(), shell::RolloverBackQuestion(2028, QDate(2027, 6, 1)));
+  EXPECT_EQ(prompter.unused(), 0);
+  EXPECT_EQ(flags(), later);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2028);
+}
+
+// One start with the clock a year ahead (04/01/2027) rolled 2026 into the
+// historic view; the next start, on the right date, says so and on the
+// user's word brings the year back, and a document entered afterwards stays
+// in the current view at every later start, with no further question.
+TEST(StartupSequence, AStartAfterAClockAheadBringsTheCurrentYearBackOnTheUsersWord) {
+  Fixture f;
+  for (const char* date : {"#12/20/2025#", "#3/5/2026#", "#11/30/2026#"}) {
+    f.exec(QStringLiteral("INSERT INTO fattura (Carico, Data, Storico) VALUES (false, %1, false)").arg(QLatin1String(date)));
+    f.exec(QStringLiteral("INSERT INTO Spedizioni (Data_Bolla_Fattura, Storico) VALUES (%1, false)").arg(QLatin1String(date)));
+    f.exec(QStringLiteral("INSERT INTO DistinteUscita (Data, Storico) VALUES (%1, false)").arg(QLatin1String(date)));
+  }
+  const auto current = [&f](const char* table, const char* field) {
+    return f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE Storico = false AND %2 >= #1/1/2026#")
+                       .arg(QLatin1String(table), QLatin1String(field)));
+  };
+  forms::testkit::ScriptedPrompter prompter;
+  StartupRun run(f);
+  run.today = QDate(2027, 1, 4);
+  run();
+  EXPECT_EQ(current("fattura", "Data"), 0);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2027);
+
+  prompter.answerYes();
+  run.today = QDate(2026, 2, 10);
+  run();
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(prompter.lastText(), shell::RolloverBackQuestion(2027, QDate(2026, 2, 10)));
+  EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("10/02/2026")));
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2026);
+  EXPECT_EQ(current("fattura", "Data"), 2);
+  EXPECT_EQ(current("Spedizioni", "Data_Bolla_Fattura"), 2);
+  EXPECT_EQ(current("DistinteUscita", "Data"), 2);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM fattura WHERE Storico = true")), 1);
+
+  f.exec(QStringLiteral("INSERT INTO fattura (Carico, Data, Storico) VALUES (false, #2/11/2026#, false)"));
+  run.today = QDate(2026, 2, 12);
+  run();
+  EXPECT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(current("fattura", "Data"), 3);
+  EXPECT_EQ(prompter.unexpected(), 0);
+}
+
+// The answer counts only for the year it was asked about: when another
+// workstation moved the archive's year meanwhile, the roll-over keeps that.
+TEST(StartupSequence, TheRolloverGoesBackOnlyFromTheYearTheUserGaveUp) {
+  Fixture f;
+  f.setOption(QStringLiteral("AnnoStorico"), 2028);
+  EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 5, 1)), 2028);
+  EXPECT_EQ(shell::RolloverYear(*f.db->Connessione, QDate(2026, 5, 1), 2027), 2028);
+  EXPECT_EQ(shell::RolloverYear(*f.db->Connessione, QDate(2026, 5, 1)), 2028);
+  EXPECT_EQ(shell::RolloverYear(*f.db->Connessione, QDate(2026, 5, 1), 2028), 2026);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT AnnoStorico FROM opzioni")), 2026);
+  EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 5, 1)), 0);
+  EXPECT_EQ(shell::RolloverYear(*f.db->Connessione, QDate(2026, 5, 1), 2026), 2026);
+  // A week or less before the archive's new year is a clock a little behind.
+  f.setOption(QStringLiteral("AnnoStorico"), 2027);
+  EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 12, 25)), 0);
+  EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 12, 24)), 2027);
 }
 
 TEST(StartupSequence, RolloverStatementsUseTheYearBoundaries) {

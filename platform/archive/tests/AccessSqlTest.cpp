@@ -3,6 +3,7 @@
 #include "platform/archive/AccessSql.h"
 
 #include "platform/archive/tests/SqlTestDb.h"
+#include "platform/regional/Regional.h"
 
 #include <gtest/gtest.h>
 
@@ -572,6 +573,54 @@ TEST(AccessSql, ADateLiteralInTheSkippedHourIsStoredAsWritten) {
   else qputenv("TZ", zone);
   tzset();
   EXPECT_EQ(t.text.toStdString(), "select * from T where a = '2026-03-29 02:30:00'");
+}
+
+// A row already holding a time of the skipped hour reads back as that time,
+// never as no date or its raw stored text.
+TEST(AccessSql, AStoredTimeInTheSkippedHourReadsBackAsWritten) {
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "Europe/Rome");
+  tzset();
+  const QDateTime stored = sql::dateTimeFromStorage(QVariant(QStringLiteral("2026-03-29 02:30:00")));
+  const std::optional<QDateTime> typed = sql::dateFromText(QStringLiteral("29/03/2026 02:30"));
+  const QString shown = sql::dateText(stored);
+  const QString written = sql::dateTimeToStorage(stored);
+  if (zone.isNull()) qunsetenv("TZ");
+  else qputenv("TZ", zone);
+  tzset();
+  EXPECT_TRUE(stored.isValid());
+  EXPECT_EQ(shown, QStringLiteral("29/03/2026 02:30:00"));
+  EXPECT_EQ(written, QStringLiteral("2026-03-29 02:30:00"));
+  ASSERT_TRUE(typed.has_value());
+  EXPECT_EQ(typed->time(), QTime(2, 30));
+}
+
+// A date kept as a serial number of days is its wall-clock day and time in
+// Italy too, on the days the clocks change and in summer.
+TEST(AccessSql, SerialDatesKeepTheirWallClockTimeAcrossTheClockChanges) {
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "Europe/Rome");
+  tzset();
+  struct Case {
+    QDate date;
+    QTime time;
+  };
+  const Case cases[] = {{QDate(2026, 3, 29), QTime(3, 30)}, {QDate(2026, 3, 29), QTime(2, 30)},
+                        {QDate(2026, 10, 25), QTime(2, 30)}, {QDate(2026, 10, 25), QTime(23, 0)},
+                        {QDate(2024, 6, 15), QTime(0, 0)},  {QDate(2024, 6, 15), QTime(12, 0, 5)}};
+  std::vector<std::pair<QDateTime, double>> seen;
+  for (const Case& c : cases) {
+    const double serial = double(QDate(1899, 12, 30).daysTo(c.date)) + c.time.msecsSinceStartOfDay() / 86400000.0;
+    seen.emplace_back(sql::dateFromSerial(serial), sql::serialOfDate(regional::localDateTime(c.date, c.time)) - serial);
+  }
+  if (zone.isNull()) qunsetenv("TZ");
+  else qputenv("TZ", zone);
+  tzset();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(seen[i].first.date(), cases[i].date) << i;
+    EXPECT_EQ(seen[i].first.time(), cases[i].time) << i;
+    EXPECT_NEAR(seen[i].second, 0, 1e-9) << i;
+  }
 }
 
 TEST(AccessSql, UntranslatableTextRaisesAClearError) {

@@ -1,5 +1,7 @@
 #include "platform/regional/Regional.h"
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 TEST(Regional, ParsesNumbersInItalianForm) {
@@ -72,4 +74,54 @@ TEST(Regional, StrictNumbersRefuseGroupingAndDecimalPoint) {
   for (const auto& c : cases) {
     EXPECT_EQ(regional::parseNumberStrict(QString::fromUtf8(c.text)), c.value) << c.text;
   }
+}
+
+namespace {
+
+// The workstation's zone set to Italy's while it lives.
+struct RomeZone {
+  QByteArray saved = qgetenv("TZ");
+  RomeZone() {
+    qputenv("TZ", "Europe/Rome");
+    tzset();
+  }
+  ~RomeZone() {
+    if (saved.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", saved);
+    tzset();
+  }
+};
+
+}  // namespace
+
+// On 29/03/2026 the clocks go from 02:00 to 03:00: a typed time in between is
+// refused with a message naming it, a stored one is kept as written, and the
+// hour repeated in October is an ordinary time.
+TEST(Regional, TheSkippedSpringHourIsRefusedWhenTypedAndKeptWhenStored) {
+  RomeZone rome;
+  for (const char* text : {"29/03/2026 02:00", "29/03/2026 02:30", "29/03/2026 02.59.59"}) {
+    EXPECT_EQ(regional::parseDateTime(text), std::nullopt) << text;
+    const auto kept = regional::parseDateTime(text, regional::SkippedHour::Keep);
+    ASSERT_TRUE(kept.has_value()) << text;
+    EXPECT_TRUE(kept->isValid()) << text;
+    EXPECT_EQ(kept->date(), QDate(2026, 3, 29)) << text;
+    EXPECT_TRUE(regional::inSkippedHour(kept->date(), kept->time())) << text;
+    EXPECT_EQ(regional::parseDate(text), QDate(2026, 3, 29)) << text;
+    const QString message = regional::skippedHourMessage(text);
+    EXPECT_TRUE(message.contains(QStringLiteral("29/03/2026"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("dalle 02:00 alle 03:00"))) << message.toStdString();
+  }
+  EXPECT_TRUE(regional::skippedHourMessage("29/03/2026 02:30").contains(QStringLiteral("l'ora 02:30")));
+  const QDateTime kept = regional::localDateTime(QDate(2026, 3, 29), QTime(2, 30));
+  EXPECT_EQ(regional::formatDateTime(kept), QStringLiteral("29/03/2026 02:30:00"));
+  EXPECT_LT(regional::localDateTime(QDate(2026, 3, 29), QTime(1, 59)), kept);
+  EXPECT_LT(kept, regional::localDateTime(QDate(2026, 3, 29), QTime(3, 31)));
+
+  for (const char* text : {"29/03/2026 01:59", "29/03/2026 03:00", "25/10/2026 02:30", "28/03/2026 02:30"}) {
+    const auto value = regional::parseDateTime(text);
+    ASSERT_TRUE(value.has_value()) << text;
+    EXPECT_TRUE(value->isValid()) << text;
+    EXPECT_TRUE(regional::skippedHourMessage(text).isEmpty()) << text;
+  }
+  EXPECT_TRUE(regional::skippedHourMessage("non una data").isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "platform/reports/Report.h"
 #include "testsupport/TestSupport.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -119,6 +120,107 @@ TEST(ReportLayout, GrowingTextPushesTheNextSection) {
   const QRectF first = doc.pages[0].ops[0].rect;
   EXPECT_GT(first.height(), 10);
   EXPECT_NEAR(doc.pages[0].ops[1].rect.top(), first.bottom(), 0.01);
+}
+
+// A growing text longer than a page flows on over the next pages between
+// the page header and footer, every word once and in order, and what
+// follows it comes after its end.
+TEST(ReportLayout, AGrowingTextLongerThanAPageFlowsOntoTheNextPages) {
+  const QByteArray xml = R"(<report margins="10" size="9">
+    <pageHeader height="10"><text x="0" y="0" w="190" h="5">Intestazione</text></pageHeader>
+    <detail height="20">
+      <text x="0" y="0" w="190" h="5">Oggetto</text>
+      <box x="0" y="7" w="190" h="6" width="0.3"/>
+      <field column="Testo" x="2" y="8" w="186" h="5" grow="true"/>
+      <line x1="1" y1="7" x2="1" y2="19" width="0.3"/>
+    </detail>
+    <detail height="8"><text x="0" y="1" w="190" h="5">Distinti saluti.</text></detail>
+    <pageFooter height="8"><text x="0" y="1" w="190" h="5">Pagina {PageNumber} di {TotalPages}</text></pageFooter>
+  </report>)";
+  const std::shared_ptr<Template> tpl = parseTemplate(xml, QString());
+  for (const int paragraphs : {60, 140}) {
+    QStringList words, lines;
+    for (int p = 0; p < paragraphs; ++p) {
+      QStringList paragraph;
+      for (int w = 0; w < 25; ++w) paragraph << QStringLiteral("p%1w%2").arg(p).arg(w);
+      words << paragraph;
+      lines << paragraph.join(u' ');
+    }
+    Report report(tpl);
+    report.setDataSource(table({"Testo"}, {FieldKind::Memo}, {{lines.join(u'\n')}}));
+    const Document doc = report.render();
+    SCOPED_TRACE(paragraphs);
+    ASSERT_GE(doc.pageCount(), paragraphs / 40 + 1);
+    EXPECT_TRUE(doc.overflows.empty());
+    const double bodyBottom = tpl->page.height - tpl->page.marginBottom - 8;
+    QStringList printed;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+      const QStringList texts = doc.texts(p);
+      EXPECT_EQ(texts.first(), QStringLiteral("Intestazione")) << p;
+      EXPECT_EQ(texts.last(), QStringLiteral("Pagina %1 di %2").arg(p + 1).arg(doc.pageCount())) << p;
+      for (const DrawOp& op : doc.pages[size_t(p)].ops) {
+        if (op.kind != DrawOp::Kind::Text || op.text.startsWith(QStringLiteral("Pagina"))) continue;
+        const double needed = op.wrap ? wrappedTextHeight(op.font, op.text, op.rect.width()) : 0;
+        EXPECT_LE(op.rect.top() + needed, bodyBottom + 0.01) << p << " " << op.text.left(40).toStdString();
+        printed << op.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+      }
+    }
+    printed.removeAll(QStringLiteral("Intestazione"));
+    printed.removeAll(QStringLiteral("Oggetto"));
+    ASSERT_EQ(printed.size(), words.size() + 2);
+    EXPECT_EQ(printed.mid(0, words.size()), words);
+    EXPECT_EQ(printed.mid(words.size()), (QStringList{QStringLiteral("Distinti"), QStringLiteral("saluti.")}));
+  }
+}
+
+// A line made only of empty fields and their punctuation prints nothing; a
+// field in brackets of its own goes with them when it is empty.
+TEST(ReportLayout, ALineOfEmptyFieldsPrintsNothing) {
+  const QByteArray xml = R"(<report margins="10">
+    <detail height="10">
+      <text x="0" y="0" w="100" h="5">{Cap} {Comune} ({Provincia})</text>
+      <text x="0" y="5" w="100" h="5">Spett.le {Nome}</text>
+    </detail>
+  </report>)";
+  struct Case {
+    QVariantList row;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {{QVariant(), QVariant(), QVariant(), QVariant()}, {QString(), QStringLiteral("Spett.le ")}},
+      {{QString(), QStringLiteral(" "), QString(), QStringLiteral("Rossi")}, {QString(), QStringLiteral("Spett.le Rossi")}},
+      {{QStringLiteral("10121"), QStringLiteral("Torino"), QVariant(), QVariant()},
+       {QStringLiteral("10121 Torino"), QStringLiteral("Spett.le ")}},
+      {{QStringLiteral("10121"), QStringLiteral("Torino"), QStringLiteral("TO"), QVariant()},
+       {QStringLiteral("10121 Torino (TO)"), QStringLiteral("Spett.le ")}},
+      {{QVariant(), QVariant(), QStringLiteral("TO"), QVariant()}, {QStringLiteral("  (TO)"), QStringLiteral("Spett.le ")}},
+  };
+  for (const Case& c : cases) {
+    Report report(parseTemplate(xml, QString()));
+    report.setDataSource(table({"Cap", "Comune", "Provincia", "Nome"},
+                               {FieldKind::String, FieldKind::String, FieldKind::String, FieldKind::String}, {c.row}));
+    EXPECT_EQ(report.render().texts(0), c.texts) << c.texts.join(u'|').toStdString();
+  }
+}
+
+// A wrapped text is cut between two of its lines, the lines after the cut
+// wrapping as before.
+TEST(ReportLayout, AWrappedTextBreaksBetweenItsLines) {
+  FontSpec font;
+  font.family = QStringLiteral("DejaVu Sans");
+  font.size = 9;
+  const QString text = QStringLiteral("uno due tre quattro cinque sei sette otto nove dieci undici dodici tredici");
+  const double line = wrappedTextHeight(font, QStringLiteral("uno"), 30);
+  EXPECT_EQ(wrappedTextBreak(font, text, 30, line * 0.5), 0);
+  EXPECT_EQ(wrappedTextBreak(font, text, 30, 1000), text.size());
+  const qsizetype at = wrappedTextBreak(font, text, 30, line * 2.5);
+  ASSERT_GT(at, 0);
+  ASSERT_LT(at, text.size());
+  EXPECT_TRUE(text.at(at - 1).isSpace());
+  // Two whole lines, within a fraction of a line's leading.
+  EXPECT_NEAR(wrappedTextHeight(font, text.left(at).trimmed(), 30), line * 2, line * 0.1);
+  EXPECT_NEAR(wrappedTextHeight(font, text.left(at).trimmed(), 30) + wrappedTextHeight(font, text.mid(at), 30),
+              wrappedTextHeight(font, text, 30), line * 0.1);
 }
 
 TEST(ReportTemplate, ReaderNamesWhatIsWrong) {
