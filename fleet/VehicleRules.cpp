@@ -143,6 +143,14 @@ VehicleTotals ComputeVehicleTotals(archive::Connection& connection, int vehicleI
   return totals;
 }
 
+void StoreVehicleTotals(archive::Connection& connection, int vehicleId) {
+  const VehicleTotals totals = ComputeVehicleTotals(connection, vehicleId);
+  archive::Execute(connection,
+                   QStringLiteral("UPDATE Vetture SET TotaleLitriCarburante = ?, TotaleCarburante = ?, "
+                                  "TotaleCostoManutenzione = ? WHERE Id = ?"),
+                   {totals.litres, totals.fuelAmount, totals.costs, vehicleId});
+}
+
 int PlateUsedElsewhere(archive::Connection& connection, const QString& plate, int vehicleId) {
   if (plate.isEmpty()) return 0;
   archive::Query others(&connection);
