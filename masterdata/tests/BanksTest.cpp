@@ -414,7 +414,9 @@ TEST_F(BanksTest, ANewBankLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnc
     });
     Driver(list).click(QStringLiteral("spdInserisci"));
     EXPECT_EQ(modals.leftOpen(), 0);
-    if (leave) EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Browse);
+    if (leave) {
+      EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Browse);
+    }
     EXPECT_EQ(count(QStringLiteral("Bank")), leave ? before : before + 1);
     EXPECT_EQ(form_DB->Table5->recordCount(), leave ? before : before + 1);
   }
