@@ -6,6 +6,7 @@
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/ShipmentEditor.h"
 #include "testsupport/archive/HoldingReader.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -273,6 +274,42 @@ TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction
   }
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Spedizioni where Codice = '6'")).toInt(), 1);
   EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 1);
+}
+
+// A new pick-up order whose save the archive refuses: Yes to "Uscire senza
+// salvare?" leaves no order, as "Annulla" does; No, the weight mended and
+// "Indietro" store the order once.
+TEST_F(CustomerDocumentsTest, ANewPickupOrderLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
+  for (archive::Query* q : {form_DB->TablePorto, form_DB->TableTipologiaDestinazione}) q->open();
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("rifiuta_peso"),
+                                  QStringLiteral("BEFORE UPDATE ON Spedizioni WHEN NEW.Peso = 99"));
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved again");
+    onPage(contacts::kPageOrdiniRitiro, [&](TfrmClientiDett&, Driver& d) {
+      modals.then([&](forms::Form& f) {
+        Driver e(&f);
+        e.type(QStringLiteral("DBEdit5"), QStringLiteral("1"));
+        e.type(QStringLiteral("DBEdit6"), QStringLiteral("2"));
+        e.type(QStringLiteral("DBEdit4"), QStringLiteral("99"));
+        e.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Porto Franco"));
+        e.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Capoluogo"));
+        if (leave) prompts.answerYes();
+        else prompts.answerNo();
+        e.click(QStringLiteral("spdIndietro"));
+        EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+        if (leave) return;
+        EXPECT_TRUE(f.isVisible());
+        e.find<QLineEdit>(QStringLiteral("DBEdit4"))->selectAll();
+        e.type(QStringLiteral("DBEdit4"), QStringLiteral("10"));
+        e.click(QStringLiteral("spdIndietro"));
+        EXPECT_FALSE(f.isVisible());
+      });
+      d.click(QStringLiteral("SpeedButton17"));
+      EXPECT_EQ(modals.leftOpen(), 0);
+    });
+    EXPECT_EQ(count(QStringLiteral("Spedizioni")), leave ? 0 : 1);
+  }
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Peso from Spedizioni")).toDouble(), 10);
 }
 
 TEST_F(CustomerDocumentsTest, ScreenshotsOfTheFourPages) {
