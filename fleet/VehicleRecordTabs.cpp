@@ -193,20 +193,25 @@ void TfrmVettureDettaglio::SpeedButton15Click() {
     return;
   }
   frmVettureCarburante->showForInsert();
-  btnTotaliClick();
+  showStoredTotals();
 }
 
 void TfrmVettureDettaglio::SpeedButton17Click() {
   if (form_DB->TableVettureCarburante->recordCount() < 1) return;
   frmVettureCarburante->showForEdit();
-  btnTotaliClick();
+  showStoredTotals();
 }
 
 void TfrmVettureDettaglio::SpeedButton14Click() {
   archive::Query& rows = *form_DB->TableVettureCarburante;
   if (!ConfirmRowDelete(rows, QStringLiteral("Sei sicuro di voler eliminare il Carburante ?"))) return;
-  DeleteRefuelling(rows, *form_DB->TableCisterne, TanksInUse(*form_DB->Connessione));
-  btnTotaliClick();
+  try {
+    DeleteRefuelling(rows, *form_DB->TableCisterne, TanksInUse(*form_DB->Connessione));
+  } catch (...) {
+    showStoredTotals();
+    throw;
+  }
+  showStoredTotals();
 }
 
 void TfrmVettureDettaglio::SpeedButton24Click() { PrintRows(*form_DB->TableVettureCarburante, 45); }

@@ -100,7 +100,9 @@ bool SaveRefuelling(archive::Query& refuellings, archive::Query& tanks, bool tan
   const auto readBefore = [&] {
     if (drawsFromTank) before = StoredLitres(connection, QStringLiteral("VettureCarburante"), refuellingId);
   };
+  const int vehicleId = keyOf(refuellings, QStringLiteral("Vettura_ID"));
   const bool saved = core::PostRecordWith(refuellings, QStringLiteral("Id"), readBefore, [&] {
+    StoreVehicleTotals(connection, vehicleId);
     if (!drawsFromTank) return;
     const double change =
         StoredLitres(connection, QStringLiteral("VettureCarburante"), keyOf(refuellings, QStringLiteral("ID"))) - before;
@@ -116,12 +118,14 @@ void DeleteRefuelling(archive::Query& refuellings, archive::Query& tanks, bool t
   if (refuellings.recordCount() < 1) return;
   archive::Connection& connection = *refuellings.connection();
   const int tankId = tanksInUse ? keyOf(refuellings, QStringLiteral("Cisterna_ID")) : 0;
+  const int vehicleId = keyOf(refuellings, QStringLiteral("Vettura_ID"));
   core::RunAtomically(refuellings, QStringLiteral("ID"), [&] {
     const double litres = tankId > 0 ? StoredLitres(connection, QStringLiteral("VettureCarburante"),
                                                     keyOf(refuellings, QStringLiteral("ID")))
                                      : 0.0;
     MoveTankStock(connection, tankId, litres);
     core::DeleteRecord(refuellings, QStringLiteral("ID"));
+    StoreVehicleTotals(connection, vehicleId);
   });
   if (tankId > 0) ShowStoredStock(tanks, tankId);
 }

@@ -301,12 +301,17 @@ TEST_F(VehicleRecordTest, ARefuellingIsCalculatedDrawnFromItsTankAndCancelledWit
     EXPECT_EQ(stored(QStringLiteral("select Cisterna from VettureCarburante")).toString(), QStringLiteral("Nord"));
     EXPECT_EQ(number(QStringLiteral("select KmDifferenza from VettureCarburante")), 120500);
     EXPECT_EQ(d.text(QStringLiteral("DBText2")), QStringLiteral("50,00"));
+    // The vehicle's fuel totals are stored with the refuelling.
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("select TotaleCarburante from Vetture where Id = %1").arg(vehicle)), 50);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("select TotaleLitriCarburante from Vetture where Id = %1").arg(vehicle)),
+                     27.95);
     forms::testkit::settle();
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("fleet/vehicle-carburante"))));
     // Deleted: the litres go back.
     prompts.answerYes();
     d.click(QStringLiteral("SpeedButton14"));
     EXPECT_DOUBLE_EQ(stock(), 1000.5);
+    EXPECT_TRUE(stored(QStringLiteral("select TotaleCarburante from Vetture where Id = %1").arg(vehicle)).isNull());
     d.click(QStringLiteral("spdIndietro"));
   });
   EXPECT_EQ(prompts.unexpected(), 0);
