@@ -37,13 +37,18 @@ forms::Form* windowOfTheSave() {
 bool offerToLeave(archive::Query& query, const RowInput& input) {
   forms::Form* form = forms::Form::leaving();
   if (form == nullptr) return false;
-  const QStringList lost = input.changedFields();
+  QStringList lost = input.changedFields();
+  for (const QString& field : form->otherUnsavedFields())
+    if (!lost.contains(field, Qt::CaseInsensitive)) lost << field;
   const QString what = lost.isEmpty()
                            ? QStringLiteral("Andranno perse le modifiche non salvate della scheda.")
                            : QStringLiteral("Andranno perse le modifiche a: %1.").arg(lost.join(QStringLiteral(", ")));
   if (!forms::askYesNo(QStringLiteral("Uscire senza salvare?\n") + what, kWarningCaption)) return false;
-  if (query.state() != archive::DataSetState::Browse) query.cancel();
-  form->close();
+  // The change given up; a new row is the window's own to drop, as its
+  // "Annulla" does, with what went with it.
+  if (query.state() == archive::DataSetState::Edit) query.cancel();
+  form->leaveWithoutSaving();
+  if (query.active() && query.state() != archive::DataSetState::Browse) query.cancel();
   return true;
 }
 
@@ -57,6 +62,22 @@ bool OfferToLeaveWithoutSaving(archive::Query& query) {
       if (const archive::Field f = query.field(i); !f.readOnly() && f.isChanged())
         input.values.push_back({f.name(), f.oldValue(), f.value(), true});
   return offerToLeave(query, input);
+}
+
+void LeaveWithoutSaving(forms::Form& form, archive::Query& row, const QWidget* annulla,
+                        const std::function<void()>& dropNewRow) {
+  const bool kept = row.active() && row.state() != archive::DataSetState::Insert;
+  if (row.active() && row.state() != archive::DataSetState::Browse) row.cancel();
+  if (annulla != nullptr && !annulla->isHidden() && kept) dropNewRow();
+  form.close();
+}
+
+QStringList PendingChanges(archive::Query& query) {
+  QStringList names;
+  if (query.active() && query.state() != archive::DataSetState::Browse)
+    for (int i = 0; i < query.fieldCount(); ++i)
+      if (const archive::Field f = query.field(i); !f.readOnly() && f.isChanged()) names << f.name();
+  return names;
 }
 
 QStringList RowInput::changedFields() const {
@@ -88,6 +109,7 @@ RowReread GiveInputBack(archive::Query& query, const QString& keyField, const Ro
     query.append();
     for (const RowInput::Value& v : input.values)
       if (v.changed) query.fieldByName(v.field).setValue(v.typed);
+    query.holdForSave();
     return result;
   }
   // The one row read again, the query's other rows left as they are.
@@ -112,6 +134,7 @@ RowReread GiveInputBack(archive::Query& query, const QString& keyField, const Ro
       result.changedElsewhere << QStringLiteral("- %1: %2 dall'altra postazione, %3 da questa (resta %3)")
                                      .arg(f.name(), theirs, shown(f));
   }
+  query.holdForSave();
   return result;
 }
 

@@ -11,7 +11,19 @@
 #include <QString>
 #include <QVariant>
 #include <exception>
+#include <functional>
 #include <vector>
+
+class QWidget;
+
+namespace archive {
+class Connection;
+class Query;
+}
+
+namespace forms {
+class Form;
+}
 
 namespace core {
 
@@ -32,6 +44,9 @@ struct RowInput {
 
 // The input of the query's current row (in edit or insert state).
 RowInput InputOf(archive::Query& query, const QString& keyField);
+// The fields the user changed on the query's pending row (none when the
+// query is not in edit or insert state).
+QStringList PendingChanges(archive::Query& query);
 
 // What reading a row again found.
 struct RowReread {
@@ -44,7 +59,9 @@ struct RowReread {
 // The stored row read again, in edit state with the fields this user
 // changed put back on it (only those: a later post writes them against the
 // values just read, never the other fields); a row never stored is
-// inserted again with the input. Deleted when the row is gone.
+// inserted again with the input. Deleted when the row is gone. The row is
+// held for its save (Query::holdForSave): only the user's own save stores
+// it, any other move of the query gives it up.
 RowReread GiveInputBack(archive::Query& query, const QString& keyField, const RowInput& input);
 
 // Called with the error of a refused post of the query's row (the query
@@ -79,6 +96,14 @@ class GivesBackItself {
  private:
   const archive::Query* query_;
 };
+
+// The one way out of a window without saving ("Annulla", and Yes to
+// "Uscire senza salvare?" after a refused save): the row's pending change
+// given up and, on a window opened on a new row (its "Annulla" shown), that
+// row dropped by `dropNewRow` with what went with it, unless the archive
+// never kept it (its insert refused); then the window closed.
+void LeaveWithoutSaving(forms::Form& form, archive::Query& row, const QWidget* annulla,
+                        const std::function<void()>& dropNewRow);
 
 // The message of a row another workstation deleted.
 inline constexpr char16_t kDeletedElsewhere[] = u"La scheda è stata eliminata da un'altra postazione";

@@ -64,6 +64,9 @@ class TfrmVettureDettaglio : public FleetRecordForm {
   void DBEdit1Exit();
   void PageControl1Change(int index);
   void btnTotaliClick();
+  // The vehicle's row read again after a change of its costs, which stores
+  // its totals (unless the row holds the user's pending change).
+  void showStoredTotals();
   void spdStampaClick();
   void DBLookupComboBox2Click();
   void DBLookupComboBox3Click();

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -141,21 +142,33 @@ void TfrmVettureDettaglio::SpeedButton19Click() {
   AddOwnedRow(
       *form_DB->TableVettureCosti, QStringLiteral("Vettura_ID"), recordId(),
       [](archive::Query& q) { q.fieldByName(QStringLiteral("Data")).setAsDateTime(today()); }, *frmVettureCosti);
-  btnTotaliClick();
+  showStoredTotals();
 }
 
 void TfrmVettureDettaglio::SpeedButton21Click() {
   if (form_DB->TableVettureCosti->recordCount() < 1) return;
   frmVettureCosti->showForEdit();
-  btnTotaliClick();
+  showStoredTotals();
 }
 
 void TfrmVettureDettaglio::SpeedButton18Click() {
   archive::Query& rows = *form_DB->TableVettureCosti;
   if (!ConfirmRowDelete(rows, QStringLiteral("Sei sicuro di voler eliminare il Costo ?"))) return;
-  core::DeleteRecord(rows, QStringLiteral("ID"));
-  btnTotaliClick();
+  const int vehicle = recordId();
+  // The cost and the vehicle's totals go together.
+  try {
+    core::RunAtomically(rows, QStringLiteral("ID"), [&] {
+      core::DeleteRecord(rows, QStringLiteral("ID"));
+      StoreVehicleTotals(*form_DB->Connessione, vehicle);
+    });
+  } catch (...) {
+    showStoredTotals();
+    throw;
+  }
+  showStoredTotals();
 }
+
+void TfrmVettureDettaglio::showStoredTotals() { core::RereadRow(query(), QStringLiteral("Id"), recordId()); }
 
 void TfrmVettureDettaglio::SpeedButton23Click() { PrintRows(*form_DB->TableVettureCosti, 44); }
 
@@ -180,20 +193,25 @@ void TfrmVettureDettaglio::SpeedButton15Click() {
     return;
   }
   frmVettureCarburante->showForInsert();
-  btnTotaliClick();
+  showStoredTotals();
 }
 
 void TfrmVettureDettaglio::SpeedButton17Click() {
   if (form_DB->TableVettureCarburante->recordCount() < 1) return;
   frmVettureCarburante->showForEdit();
-  btnTotaliClick();
+  showStoredTotals();
 }
 
 void TfrmVettureDettaglio::SpeedButton14Click() {
   archive::Query& rows = *form_DB->TableVettureCarburante;
   if (!ConfirmRowDelete(rows, QStringLiteral("Sei sicuro di voler eliminare il Carburante ?"))) return;
-  DeleteRefuelling(rows, *form_DB->TableCisterne, TanksInUse(*form_DB->Connessione));
-  btnTotaliClick();
+  try {
+    DeleteRefuelling(rows, *form_DB->TableCisterne, TanksInUse(*form_DB->Connessione));
+  } catch (...) {
+    showStoredTotals();
+    throw;
+  }
+  showStoredTotals();
 }
 
 void TfrmVettureDettaglio::SpeedButton24Click() { PrintRows(*form_DB->TableVettureCarburante, 45); }

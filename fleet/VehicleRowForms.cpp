@@ -4,10 +4,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
+#include "core/RecordOperations.h"
 #include "core/Secrets.h"
 #include "fleet/RecordHelpers.h"
 #include "fleet/SideButtons.h"
+#include "fleet/VehicleRules.h"
 #include "fleet/VehicleTypes.h"
 #include "platform/archive/Archive.h"
 
@@ -62,6 +65,21 @@ void TfrmVettureCosti::SpeedButton8Click() {
   const int type = query().fieldByName(QStringLiteral("TipologiaCosto_id")).asInteger();
   if (type < 1) return;
   ShowRecordOf(*form_DB->TableTipologiaCostiVetture, QStringLiteral("Id"), type, *frmTipologiaCostiVettureDettaglio);
+}
+
+bool TfrmVettureCosti::storeRecord() {
+  const int vehicle = query().fieldByName(QStringLiteral("Vettura_ID")).asInteger();
+  return core::PostRecordWith(query(), keyField(), [vehicle] { StoreVehicleTotals(*form_DB->Connessione, vehicle); });
+}
+
+void TfrmVettureCosti::dropNewRecord() {
+  archive::Query& cost = query();
+  if (cost.state() != archive::DataSetState::Browse) cost.cancel();
+  const int vehicle = cost.fieldByName(QStringLiteral("Vettura_ID")).asInteger();
+  core::RunAtomically(cost, keyField(), [&] {
+    core::DeleteRecord(cost, keyField());
+    StoreVehicleTotals(*form_DB->Connessione, vehicle);
+  });
 }
 
 void TfrmVettureCosti::SpeedButton9Click() { frmGrigliaTipologiaCostiVetture->spdInserisciClick(); }

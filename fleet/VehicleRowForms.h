@@ -30,6 +30,10 @@ class TfrmVettureCosti : public MasterRecordForm {
 
  protected:
   void FormShow() override;
+  // The cost and its vehicle's totals stored together; a dropped new cost
+  // takes its share of them.
+  bool storeRecord() override;
+  void dropNewRecord() override;
 };
 
 class TfrmVettureScadenze : public MasterRecordForm {

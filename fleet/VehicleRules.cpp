@@ -108,7 +108,9 @@ bool SaveRefuelling(archive::Query& refuellings, archive::Query& tanks, bool tan
     archive::Field text = refuellings.fieldByName(QStringLiteral("Cisterna"));
     if (!name.isNull() && text.asString() != name.toString()) text.setValue(name);
   };
+  const int vehicleId = keyOf(refuellings, QStringLiteral("Vettura_ID"));
   const bool saved = core::PostRecordWith(refuellings, QStringLiteral("Id"), readBefore, [&] {
+    StoreVehicleTotals(connection, vehicleId);
     if (!drawsFromTank) return;
     const double change =
         StoredLitres(connection, QStringLiteral("VettureCarburante"), keyOf(refuellings, QStringLiteral("ID"))) - before;
@@ -125,12 +127,14 @@ void DeleteRefuelling(archive::Query& refuellings, archive::Query& tanks, bool t
   if (refuellings.recordCount() < 1) return;
   archive::Connection& connection = *refuellings.connection();
   const int tankId = tanksInUse ? keyOf(refuellings, QStringLiteral("Cisterna_ID")) : 0;
+  const int vehicleId = keyOf(refuellings, QStringLiteral("Vettura_ID"));
   core::RunAtomically(refuellings, QStringLiteral("ID"), [&] {
     const double litres = tankId > 0 ? StoredLitres(connection, QStringLiteral("VettureCarburante"),
                                                     keyOf(refuellings, QStringLiteral("ID")))
                                      : 0.0;
     MoveTankStock(connection, tankId, litres);
     core::DeleteRecord(refuellings, QStringLiteral("ID"));
+    StoreVehicleTotals(connection, vehicleId);
   });
   if (tankId > 0) ShowStoredStock(tanks, tankId);
 }
@@ -150,6 +154,14 @@ VehicleTotals ComputeVehicleTotals(archive::Connection& connection, int vehicleI
   sums.open();
   totals.costs = sums.fieldByName(QStringLiteral("TotCosti")).value();
   return totals;
+}
+
+void StoreVehicleTotals(archive::Connection& connection, int vehicleId) {
+  const VehicleTotals totals = ComputeVehicleTotals(connection, vehicleId);
+  archive::Execute(connection,
+                   QStringLiteral("UPDATE Vetture SET TotaleLitriCarburante = ?, TotaleCarburante = ?, "
+                                  "TotaleCostoManutenzione = ? WHERE Id = ?"),
+                   {totals.litres, totals.fuelAmount, totals.costs, vehicleId});
 }
 
 int PlateUsedElsewhere(archive::Connection& connection, const QString& plate, int vehicleId) {

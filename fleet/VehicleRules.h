@@ -64,6 +64,9 @@ struct VehicleTotals {
   QVariant costs;
 };
 VehicleTotals ComputeVehicleTotals(archive::Connection& connection, int vehicleId);
+// The vehicle's totals stored on its row as its rows now sum: run inside the
+// transaction that changes a row, so the totals are kept with it.
+void StoreVehicleTotals(archive::Connection& connection, int vehicleId);
 
 // How many other vehicles carry the plate.
 int PlateUsedElsewhere(archive::Connection& connection, const QString& plate, int vehicleId);

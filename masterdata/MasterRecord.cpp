@@ -1,6 +1,7 @@
 #include "masterdata/MasterRecord.h"
 
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 
 #include <QComboBox>
@@ -121,11 +122,14 @@ void MasterRecordForm::spdAnnullaClick() {
   if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s,
                        u"Messaggio di avviso"_s))
     return;
+  leaveWithoutSaving();
+}
+
+void MasterRecordForm::leaveWithoutSaving() {
   modified = false;
   // A save refused before the cancel must not keep the next showing open.
   saveFailed = false;
-  dropNewRecord();
-  close();
+  core::LeaveWithoutSaving(*this, query(), spdAnnulla, [this] { dropNewRecord(); });
 }
 
 void MasterRecordForm::dropNewRecord() {

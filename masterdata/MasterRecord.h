@@ -64,8 +64,12 @@ class MasterRecordForm : public forms::Form {
   // title bar's close button does the same.
   void spdIndietroClick();
   // After Yes to "Sei sicuro di voler annullare l'inserimento ?": drops the
-  // new row and closes.
+  // new row and closes (leaveWithoutSaving).
   void spdAnnullaClick();
+  // The one way out without saving, "Annulla" and Yes to leaving after a
+  // refused save alike: the row's pending change given up and, on a row
+  // opened for insert ("Annulla" shown), the new row dropped; then closed.
+  void leaveWithoutSaving() override;
   void spdHelpClick();
 
   // The list's "Aggiungi", once the new row is posted and current: marks

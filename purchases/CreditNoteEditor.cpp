@@ -151,14 +151,9 @@ void TfrmNotaCreditoFornitore::spdIndietroClick() {
   close();
 }
 
-void TfrmNotaCreditoFornitore::spdAnnullaClick() {
-  if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s, u"Messaggio di avviso"_s)) return;
-  changed = false;
-  {
-    const QScopedValueRollback<bool> cancelling(core::CancellingInsert, true);
-    frmGrigliaNoteCreditoFornitori->spdEliminaClick();
-  }
-  close();
+void TfrmNotaCreditoFornitore::dropNewDocument() {
+  const QScopedValueRollback<bool> cancelling(core::CancellingInsert, true);
+  frmGrigliaNoteCreditoFornitori->spdEliminaClick();
 }
 
 void TfrmNotaCreditoFornitore::PageControl1Change() {

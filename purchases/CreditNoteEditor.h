@@ -53,7 +53,6 @@ class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
   void FormActivate() override;
   void spdSalvaClick();
   void spdIndietroClick() override;
-  void spdAnnullaClick() override;
   void PageControl1Change();
   void DBEdit9Exit();
   void DBLookupComboBox2Click() override;
@@ -72,6 +71,9 @@ class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
   void DBGrid1TitleClick(int column);
   void Button1Click();
   void btnImportaClick();
+
+ protected:
+  void dropNewDocument() override;
 
  private:
   void declareGeneral(forms::Builder& page);

@@ -119,14 +119,9 @@ void TfrmModificaNotaCreditoFornitoreRighe::spdSalvaClick() {
   changed = false;
 }
 
-void TfrmModificaNotaCreditoFornitoreRighe::spdAnnullaClick() {
-  if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s, kNotice)) return;
-  changed = false;
-  {
-    const QScopedValueRollback<bool> cancelling(core::CancellingInsert, true);
-    frmNotaCreditoFornitore->spdEliminaDettClick();
-  }
-  close();
+void TfrmModificaNotaCreditoFornitoreRighe::dropNewRow() {
+  const QScopedValueRollback<bool> cancelling(core::CancellingInsert, true);
+  frmNotaCreditoFornitore->spdEliminaDettClick();
 }
 
 }  // namespace purchases

@@ -28,7 +28,9 @@ class TfrmModificaNotaCreditoFornitoreRighe : public PurchaseRowForm {
   void BitBtn1Click();
   void BitBtn2Click();
   void spdSalvaClick() override;
-  void spdAnnullaClick() override;
+
+ protected:
+  void dropNewRow() override;
 };
 
 inline forms::Global<TfrmModificaNotaCreditoFornitoreRighe> frmModificaNotaCreditoFornitoreRighe;

@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "core/InstalmentRows.h"
 #include "core/ProgramState.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/AddAndChoose.h"
 #include "purchases/DocumentActions.h"
@@ -24,6 +25,17 @@ PurchaseDocumentForm::PurchaseDocumentForm(archive::Query* document) : document_
 
 void PurchaseDocumentForm::editDocument() {
   if (document().state() == archive::DataSetState::Browse) document().edit();
+}
+
+void PurchaseDocumentForm::spdAnnullaClick() {
+  if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s, u"Messaggio di avviso"_s)) return;
+  leaveWithoutSaving();
+}
+
+void PurchaseDocumentForm::leaveWithoutSaving() {
+  changed = false;
+  saveFailed = false;
+  core::LeaveWithoutSaving(*this, document(), spdAnnulla, [this] { dropNewDocument(); });
 }
 
 int PurchaseDocumentForm::documentId() const {

@@ -47,7 +47,13 @@ class PurchaseDocumentForm : public forms::Form {
   bool changed = false;
   bool saveFailed = false;
 
-  virtual void spdAnnullaClick() = 0;
+  // "Annulla": after Yes to "Sei sicuro di voler annullare l'inserimento ?",
+  // leaveWithoutSaving.
+  void spdAnnullaClick();
+  // The one way out without saving, "Annulla" and Yes to leaving after a
+  // refused save alike: the header's pending change given up and, on a
+  // new document ("Annulla" shown), the document dropped; then closed.
+  void leaveWithoutSaving() override;
   virtual void spdIndietroClick() = 0;
   virtual void spdPrimaNotaClick() = 0;
   virtual void DBLookupComboBox2Click() = 0;
@@ -66,6 +72,8 @@ class PurchaseDocumentForm : public forms::Form {
 
  protected:
   explicit PurchaseDocumentForm(archive::Query* document);
+  // The new document deleted with its rows and instalments.
+  virtual void dropNewDocument() = 0;
   archive::Query& document() const { return *document_; }
   void editDocument();
   int documentId() const;

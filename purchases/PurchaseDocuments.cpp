@@ -27,16 +27,14 @@ int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, co
 
 bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence) {
   archive::Connection& connection = *documents.connection();
-  const bool posted = core::PostNewRecordWith(documents, QStringLiteral("Id"), [&] {
+  // The list makes the row again at the next press: none is left pending.
+  return core::PostNewRowWith(documents, QStringLiteral("Id"), [&] {
     const archive::Field& registration = documents.fieldByName(QStringLiteral("DataRegistrazione"));
     documents.fieldByName(QStringLiteral("ProgressivoCarico"))
         .setValue(NextProgressivoCarico(connection, kind,
                                         registration.isNull() ? QDate() : registration.asDateTime().date(),
                                         sharedSequence));
   });
-  // The list makes the row again at the next press: none is left pending.
-  if (!posted && documents.state() != archive::DataSetState::Browse) documents.cancel();
-  return posted;
 }
 
 QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,

@@ -240,10 +240,8 @@ void TfrmCarico::spdIndietroClick() {
   close();
 }
 
-void TfrmCarico::spdAnnullaClick() {
-  if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s, u"Messaggio di avviso"_s)) return;
+void TfrmCarico::dropNewDocument() {
   core::CancellingInsert = true;
-  changed = false;
   const int id = documentId();
   if (invoice().state() != archive::DataSetState::Browse) invoice().cancel();
   try {
@@ -256,7 +254,6 @@ void TfrmCarico::spdAnnullaClick() {
   invoice().requery();
   for (archive::Query* q : {form_DB->TableMovimentiCarico, form_DB->TableFatturaScadenze})
     if (q->active()) q->requery();
-  close();
 }
 
 void TfrmCarico::PageControl1Change() {

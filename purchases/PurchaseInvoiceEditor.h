@@ -63,7 +63,6 @@ class TfrmCarico : public PurchaseDocumentForm {
   void TermsCleared() override;
   void SpeedButton3Click();
   void spdIndietroClick() override;
-  void spdAnnullaClick() override;
   void PageControl1Change();
   void spdInserisciPiccoloClick() override;
   void SpeedButton15Click();
@@ -83,6 +82,7 @@ class TfrmCarico : public PurchaseDocumentForm {
   void OrdinaperInserimento1Click();
 
  protected:
+  void dropNewDocument() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

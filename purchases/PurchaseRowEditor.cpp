@@ -79,16 +79,12 @@ void TfrmModificaCaricoRighe::spdSalvaClick() {
   changed = false;
 }
 
-void TfrmModificaCaricoRighe::spdAnnullaClick() {
-  if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s, u"Messaggio di avviso"_s)) return;
-  changed = false;
+void TfrmModificaCaricoRighe::dropNewRow() {
   archive::Query& row = rows();
-  if (row.state() != archive::DataSetState::Browse) row.cancel();
   core::RunRowOperation(*form_DB->TableMovimentiCaricoTestata, u"Id"_s, row, u"Id"_s, [&] {
     core::DeleteRecord(row, u"Id"_s);
     if (!RecalcPurchaseInvoiceTotals()) throw forms::Abort();
   });
-  close();
 }
 
 }  // namespace purchases

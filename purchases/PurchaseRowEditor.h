@@ -22,7 +22,9 @@ class TfrmModificaCaricoRighe : public PurchaseRowForm {
 
   void BitBtn1Click();
   void spdSalvaClick() override;
-  void spdAnnullaClick() override;
+
+ protected:
+  void dropNewRow() override;
 };
 
 inline forms::Global<TfrmModificaCaricoRighe> frmModificaCaricoRighe;

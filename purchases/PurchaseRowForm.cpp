@@ -2,6 +2,7 @@
 
 #include "core/Commercial.h"
 #include "core/DataModule.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "purchases/PurchaseInvoice.h"
 #include "masterdata/AccountsPick.h"
@@ -102,6 +103,17 @@ void PurchaseRowForm::showRow() {
   if (rows().recordCount() < 1) return;
   changed = false;
   showModal();
+}
+
+void PurchaseRowForm::spdAnnullaClick() {
+  if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s, u"Messaggio di avviso"_s)) return;
+  leaveWithoutSaving();
+}
+
+void PurchaseRowForm::leaveWithoutSaving() {
+  changed = false;
+  saveFailed = false;
+  core::LeaveWithoutSaving(*this, rows(), spdAnnulla, [this] { dropNewRow(); });
 }
 
 void PurchaseRowForm::spdIndietroClick() {

@@ -52,7 +52,13 @@ class PurchaseRowForm : public forms::Form {
   void showRow();
 
   virtual void spdSalvaClick() = 0;
-  virtual void spdAnnullaClick() = 0;
+  // "Annulla": after Yes to "Sei sicuro di voler annullare l'inserimento ?",
+  // leaveWithoutSaving.
+  void spdAnnullaClick();
+  // The one way out without saving, "Annulla" and Yes to leaving after a
+  // refused save alike: the row's pending change given up and, on a new
+  // row ("Annulla" shown), the row dropped; then closed.
+  void leaveWithoutSaving() override;
   void spdIndietroClick();
 
   // The taxable amount and the total computed, once a rate and a price are there.
@@ -64,6 +70,8 @@ class PurchaseRowForm : public forms::Form {
  protected:
   // totalField holds the VAT-inclusive total, vatKeyField the rate's key.
   PurchaseRowForm(archive::Query* rows, const QString& totalField, const QString& vatKeyField);
+  // The new row deleted, with the document's totals that follow from it.
+  virtual void dropNewRow() = 0;
   archive::Query& rows() const { return *rows_; }
   void editRow();
   void declareToolBar(forms::Builder& ui, bool helpButton);

@@ -2,6 +2,7 @@
 
 #include "contacts/CustomerRecord.h"
 #include "contacts/CustomerRules.h"
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -78,19 +79,14 @@ bool deleteAtomically(archive::Query& q, const std::function<void(archive::Conne
 
 // A new document of the customer shown: the presets and the defaults of its
 // table, posted at once in one write transaction (the number read inside
-// it).
+// it). Refused (and told), the list holds no row waiting to be stored.
 bool postNew(archive::Query& q, const QString& table, const std::function<void(archive::Query&)>& presets) {
   q.setFilter(QString());
-  archive::TransactionGuard guard(*form_DB->Connessione);
-  q.append();
-  presets(q);
-  core::ApplyFieldDefaults(table, q, *form_DB->TablePersonalizzazioni);
-  if (!core::PostNewRecord(q, QStringLiteral("Id"))) {
-    q.cancel();
-    return false;
-  }
-  guard.commit();
-  return true;
+  return core::PostNewRowWith(q, QStringLiteral("Id"), [&] {
+    q.append();
+    presets(q);
+    core::ApplyFieldDefaults(table, q, *form_DB->TablePersonalizzazioni);
+  });
 }
 
 void filterBoxes(forms::Builder& page, const char* code, const char* barcode, archive::Query& q) {
@@ -198,28 +194,18 @@ void editPickupOrder() {
 
 void addPickupOrder() {
   const int customer = customerShown();
-  archive::Query& q = *form_DB->TableSpedizioni;
-  q.setFilter(QString());
   // The code is read and the row stored in one write transaction: two
   // workstations never get the same code.
-  bool posted = false;
-  {
-    archive::TransactionGuard guard(*form_DB->Connessione);
-    const int code = NextPickupCode(*form_DB->Connessione);
-    q.append();
-    q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
-    q.fieldByName(QStringLiteral("OrdineRitiro")).setAsBoolean(true);
-    q.fieldByName(QStringLiteral("Borderau_id")).setAsInteger(0);
-    q.fieldByName(QStringLiteral("Data_Bolla_Fattura")).setAsDateTime(today());
-    q.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
-    q.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
-    q.fieldByName(QStringLiteral("Codice")).setAsString(QString::number(code));
-    core::ApplyFieldDefaults(QStringLiteral("Spedizioni"), q, *form_DB->TablePersonalizzazioni);
-    posted = core::PostNewRecord(q, QStringLiteral("Id"));
-    if (!posted) q.cancel();
-    else guard.commit();
-  }
-  if (!posted) return;
+  if (!postNew(*form_DB->TableSpedizioni, QStringLiteral("Spedizioni"), [customer](archive::Query& q) {
+        q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
+        q.fieldByName(QStringLiteral("OrdineRitiro")).setAsBoolean(true);
+        q.fieldByName(QStringLiteral("Borderau_id")).setAsInteger(0);
+        q.fieldByName(QStringLiteral("Data_Bolla_Fattura")).setAsDateTime(today());
+        q.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
+        q.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
+        q.fieldByName(QStringLiteral("Codice")).setAsString(QString::number(NextPickupCode(*form_DB->Connessione)));
+      }))
+    return;
   shipments::TfrmModificaSpedizioni& editor = *shipments::frmModificaSpedizioni;
   editor.ShipmentFormChanged = true;
   shipments::AnnullaShown shown(editor.spdAnnulla);

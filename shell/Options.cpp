@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "core/Secrets.h"
 #include "platform/archive/Archive.h"
 #include "sales/SeriesEditor.h"
@@ -250,6 +251,19 @@ void TfrmOpzioni::storeChoicesAndSecrets() {
     company.edit();
     online.setAsString(onlineStored);
   }
+}
+
+QStringList TfrmOpzioni::otherUnsavedFields() {
+  return core::PendingChanges(*form_DB->TableOpzioni) + core::PendingChanges(*form_DB->Table12);
+}
+
+void TfrmOpzioni::leaveWithoutSaving() {
+  for (archive::Query* row : {form_DB->TableOpzioni, form_DB->Table12})
+    if (row->active() && row->state() != archive::DataSetState::Browse) row->cancel();
+  DBEdit2->clear();
+  DBEdit27->clear();
+  DBEdit19->clear();
+  close();
 }
 
 void TfrmOpzioni::spdIndietroClick() {

@@ -72,6 +72,10 @@ class TfrmOpzioni : public forms::Form {
   Q_OBJECT
  public:
   TfrmOpzioni();
+  // Leaving without saving gives up both rows the window edits, the
+  // options and the company's, and the question names the fields of both.
+  void leaveWithoutSaving() override;
+  QStringList otherUnsavedFields() override;
 
   // The captions of the main window's launcher pages, in page order, for
   // the start tab list; by default read from the main window when it

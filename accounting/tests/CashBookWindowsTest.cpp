@@ -292,6 +292,34 @@ TEST_F(CashBookRefusals, ARefusedPostKeepsTheEntryOpenWithTheInput) {
   EXPECT_EQ(stored(u"select Operazione from finanzia where Id = 3"_s).toString(), u"Carburante"_s);
 }
 
+// A new movement whose save the archive refuses: Yes to "Uscire senza
+// salvare?" drops it as "Annulla" does; No, the input mended and "Indietro"
+// store it once.
+TEST_F(CashBookRefusals, ANewMovementLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
+  testsupport::AddRefusingTrigger(archive_->path(), u"no_refused"_s,
+                                  u"BEFORE UPDATE ON finanzia WHEN NEW.Operazione = 'Rifiutata'"_s);
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved again");
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.type(u"DBEdit2"_s, u"Rifiutata"_s);
+      if (leave) prompts.answerYes();
+      else prompts.answerNo();
+      d.click(u"spdIndietro"_s);
+      EXPECT_TRUE(prompts.lastText().startsWith(u"Uscire senza salvare?"_s)) << prompts.lastText().toStdString();
+      if (leave) return;
+      retype(d, u"DBEdit2"_s, u"Corrispettivi"_s);
+      d.click(u"spdIndietro"_s);
+      EXPECT_FALSE(f.isVisible());
+    });
+    Driver(&list()).click(u"spdInserisci"_s);
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(u"finanzia"_s), leave ? 3 : 4);
+  }
+  EXPECT_EQ(count(u"finanzia"_s, u"Operazione = 'Corrispettivi'"_s), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 // On a 1366×768 screen, with a page of movements and so the grid's scroll
 // bar: the texts the documents and their instalments write in the
 // operation, the dates, kinds, amounts and IBANs whole, every column in

@@ -7,8 +7,11 @@
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <algorithm>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -98,6 +101,43 @@ TEST_F(BlocksTest, AnUntouchedNewRowLeavesByIndietroWhereItOpensUnmarked) {
     EXPECT_EQ(rows(b), unmarked ? 1 : 0);
     execPa(QStringLiteral("DELETE FROM %1 WHERE PA_FE_Body_Id = %2").arg(table(b)).arg(id));
   }
+}
+
+// A block's new row whose save the archive refuses: Yes to "Uscire senza
+// salvare?" leaves no row, as "Annulla" does; No, the input mended and
+// "Indietro" store the row once.
+TEST_F(BlocksTest, ANewRowLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
+  const auto reasons = std::ranges::find(BodyBlockDeclarations(), QStringLiteral("frmModifica_PA_Body_Causali"),
+                                         &BlockDecl::form);
+  ASSERT_NE(reasons, BodyBlockDeclarations().end());
+  const BlockDecl& b = *reasons;
+  testsupport::AddRefusingTrigger(invoiceArchivePath(), QStringLiteral("rifiuta_causale"),
+                                  QStringLiteral("BEFORE UPDATE ON PA_FE_Body_Causali WHEN NEW.Descrizione = 'no'"));
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved again");
+    inEditor(b, [&](Driver& d) {
+      modals.then([&](forms::Form& form) {
+        Driver r(&form);
+        auto* box = form.findChild<forms::DbEdit*>();
+        ASSERT_NE(box, nullptr);
+        r.type(box->objectName(), QStringLiteral("no"));
+        if (leave) prompts.answerYes();
+        else prompts.answerNo();
+        r.click(QStringLiteral("spdIndietro"));
+        EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+        if (leave) return;
+        box->selectAll();
+        r.type(box->objectName(), QStringLiteral("Vendita"));
+        r.click(QStringLiteral("spdIndietro"));
+        EXPECT_FALSE(form.isVisible());
+      });
+      d.click(b.addButton);
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(rows(b), leave ? 0 : 1);
+  }
+  EXPECT_EQ(storedPa(QStringLiteral("SELECT Descrizione FROM PA_FE_Body_Causali WHERE PA_FE_Body_Id = %1").arg(id)).toString(),
+            QStringLiteral("Vendita"));
 }
 
 TEST_F(BlocksTest, ANewRowTakesTheBlocksValues) {

@@ -17,6 +17,7 @@
 #include "fleet/VehicleRowForms.h"
 #include "fleet/tests/FleetFixture.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 using forms::testkit::Driver;
 
@@ -189,6 +190,69 @@ TEST_F(VehicleRecordTest, ANewVehicleReportsOnlyThePlateAndKeepsItsTabsHiddenUnt
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
+// A cost's save stores its vehicle's totals with it: after a new cost left
+// without saving once its save was refused, a cost saved, a change of it
+// refused and left, and its delete, the vehicle's total is the sum of its
+// cost rows, and the vehicle record asks nothing of a total on its way out.
+TEST_F(VehicleRecordTest, AVehiclesCostTotalFollowsItsRowsWhicheverWayTheCostIsLeft) {
+  exec(QStringLiteral("INSERT INTO TipologiaCostiVetture (Descrizione) VALUES ('Tagliando')"));
+  form_DB->TableTipologiaCostiVetture->requery();
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("nessun_costo_90"),
+                                  QStringLiteral("BEFORE UPDATE ON VettureCosti WHEN NEW.Importo = 90"));
+  const auto totalMatchesRows = [&] {
+    EXPECT_NEAR(number(QStringLiteral("select TotaleCostoManutenzione from Vetture where Id = %1").arg(vehicle)),
+                number(QStringLiteral("select sum(Importo) from VettureCosti where Vettura_ID = %1").arg(vehicle)), 0.005);
+  };
+  // The cost form with an amount typed, its "Indietro" (refused for 90) and
+  // Yes to leaving without saving.
+  const auto costForm = [&](const char* amount) {
+    modals.then([&, amount](forms::Form& cost) {
+      Driver c(&cost);
+      clearBox(c, QStringLiteral("DBEdit1"));
+      c.type(QStringLiteral("DBEdit1"), QString::fromLatin1(amount));
+      c.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Tagliando"));
+      prompts.answerYes();
+      c.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(cost.isVisible());
+    });
+  };
+  openVehicle([&](fleet::TfrmVettureDettaglio& r, Driver& d) {
+    toTab(r, 3);
+    costForm("90");  // refused, left: no row
+    d.click(QStringLiteral("SpeedButton19"));
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("VettureCosti")), 0);
+    EXPECT_EQ(form_DB->TableVettureCosti->recordCount(), 0);
+    totalMatchesRows();
+    costForm("70");  // stored with the total
+    d.click(QStringLiteral("SpeedButton19"));
+    EXPECT_EQ(count(QStringLiteral("VettureCosti")), 1);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("select TotaleCostoManutenzione from Vetture")), 70);
+    EXPECT_DOUBLE_EQ(form_DB->TableVetture->fieldByName(QStringLiteral("TotaleCostoManutenzione")).asFloat(), 70);
+    totalMatchesRows();
+    costForm("90");  // a change refused and left: the stored cost stays
+    d.click(QStringLiteral("SpeedButton21"));
+    EXPECT_EQ(count(QStringLiteral("VettureCosti")), 1);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("select Importo from VettureCosti")), 70);
+    totalMatchesRows();
+    prompts.clear();
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+  });
+  totalMatchesRows();
+  openVehicle([&](fleet::TfrmVettureDettaglio& r, Driver& d) {
+    toTab(r, 3);
+    prompts.answerYes();
+    d.click(QStringLiteral("SpeedButton18"));
+    EXPECT_EQ(count(QStringLiteral("VettureCosti")), 0);
+    totalMatchesRows();
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  totalMatchesRows();
+  EXPECT_EQ(prompts.unexpected(), 0);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
 TEST_F(VehicleRecordTest, AMakeNarrowsTheKindsAndDeleteClearsTheKindAndItsText) {
   openVehicle([&](fleet::TfrmVettureDettaglio&, Driver& d) {
     d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Fiat"));
@@ -245,12 +309,17 @@ TEST_F(VehicleRecordTest, ARefuellingIsCalculatedDrawnFromItsTankAndCancelledWit
     EXPECT_EQ(stored(QStringLiteral("select Cisterna from VettureCarburante")).toString(), QStringLiteral("Nord"));
     EXPECT_EQ(number(QStringLiteral("select KmDifferenza from VettureCarburante")), 120500);
     EXPECT_EQ(d.text(QStringLiteral("DBText2")), QStringLiteral("50,00"));
+    // The vehicle's fuel totals are stored with the refuelling.
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("select TotaleCarburante from Vetture where Id = %1").arg(vehicle)), 50);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("select TotaleLitriCarburante from Vetture where Id = %1").arg(vehicle)),
+                     27.95);
     forms::testkit::settle();
     EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("fleet/vehicle-carburante"))));
     // Deleted: the litres go back.
     prompts.answerYes();
     d.click(QStringLiteral("SpeedButton14"));
     EXPECT_DOUBLE_EQ(stock(), 1000.5);
+    EXPECT_TRUE(stored(QStringLiteral("select TotaleCarburante from Vetture where Id = %1").arg(vehicle)).isNull());
     d.click(QStringLiteral("spdIndietro"));
   });
   EXPECT_EQ(prompts.unexpected(), 0);

@@ -389,6 +389,41 @@ TEST_F(BanksTest, ARefusedSaveCanAlwaysBeLeft) {
   EXPECT_EQ(count(QStringLiteral("Bank")), 1);
 }
 
+// A new bank whose save the archive refuses: Yes to leaving without saving
+// drops the row "Aggiungi" made, as "Annulla" does (the archive as before);
+// No, the input mended and "Indietro" store the bank once.
+TEST_F(BanksTest, ANewBankLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
+  exec(QStringLiteral("CREATE UNIQUE INDEX BankIban ON Bank (Iban)"));
+  const int before = count(QStringLiteral("Bank"));
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved again");
+    prompts.clear();
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca d'Alba"));
+      d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT60X0542811101000000123456"));  // Unicredit's
+      if (leave) prompts.answerYes();
+      else prompts.answerNo();
+      d.click(QStringLiteral("spdIndietro"));
+      EXPECT_EQ(prompts.lastText(), QStringLiteral("Uscire senza salvare?\nAndranno perse le modifiche a: Banca, Iban."));
+      if (leave) return;
+      EXPECT_TRUE(f.isVisible());
+      static_cast<QLineEdit*>(d.find(QStringLiteral("DBEdit13")))->selectAll();
+      d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT12A0000000000000000000001"));
+      d.click(QStringLiteral("spdIndietro"));
+    });
+    Driver(list).click(QStringLiteral("spdInserisci"));
+    EXPECT_EQ(modals.leftOpen(), 0);
+    if (leave) {
+      EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Browse);
+    }
+    EXPECT_EQ(count(QStringLiteral("Bank")), leave ? before : before + 1);
+    EXPECT_EQ(form_DB->Table5->recordCount(), leave ? before : before + 1);
+  }
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca = 'Banca d''Alba'")).toInt(), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 TEST_F(BanksTest, OtherFormsAddABankOnTheSpotAndFindItCurrent) {
   // The list is not on screen; its boxes still hold an earlier search.
   list->Edit2->setText(QStringLiteral("Uni"));

@@ -366,6 +366,13 @@ class Query : public QObject {
   // typed; cancel() has the controls show the row again.
   void setInputCheck(const QObject* control, std::function<QString()> check);
   // Changing the SQL or closing a query whose row is modified posts it first.
+  // A row held for its save is not posted so: a row whose post the archive
+  // refused, or one given back after its transaction rolled back, is stored
+  // only by post(); moving, filtering, sorting, requerying or closing the
+  // query gives it up as cancel() does. The hold ends with the row's post
+  // or cancel.
+  void holdForSave();
+  bool heldForSave() const;
 
   // Client-side filter and sort (ADO syntax), kept across Close/Open/Requery.
   // A new query is Filtered, so a filter text takes effect at once.

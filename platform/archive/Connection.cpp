@@ -559,10 +559,23 @@ void Connection::rollback() {
   const int level = d->transactionDepth - 1;
   const std::vector<Impl::PostedRow> posted = d->postsRolledBack();
   d->transactionDepth = level;
-  // The queries posted inside it are given back however the rollback ends.
+  // The queries posted inside it are given back however the rollback ends,
+  // held for the user's own save.
   const auto giveBack = [&posted] {
-    for (const Impl::PostedRow& p : posted)
-      if (!p.query.isNull()) p.giveBack();
+    for (const Impl::PostedRow& p : posted) {
+      if (p.query.isNull() || !p.query->active()) continue;
+      if (p.readAgain && p.query->state() == DataSetState::Browse) {
+        const int row = p.query->recNo();
+        try {
+          p.query->requery();
+          if (row > 0) p.query->setRecNo(row);
+        } catch (const std::exception&) {
+          // An archive that cannot be read now: the refusal being told says so.
+        }
+      }
+      if (p.giveBack) p.giveBack();
+      if (!p.query.isNull()) p.query->holdForSave();
+    }
   };
   try {
     if (level == 0) {
@@ -579,15 +592,31 @@ void Connection::rollback() {
   giveBack();
 }
 
-void Connection::Impl::notePosted(Query* query, std::function<void()> giveBack) {
-  if (postedRows.empty() || !giveBack || postedInLevel(query)) return;
-  postedRows.back().push_back({query, std::move(giveBack)});
+void Connection::Impl::notePosted(Query* query, std::function<void()> giveBack, int record) {
+  if (postedRows.empty() || !giveBack) return;
+  std::vector<PostedRow>& level = postedRows.back();
+  const auto it = std::find_if(level.begin(), level.end(), [query](const PostedRow& p) { return p.query == query; });
+  if (it == level.end()) {
+    level.push_back({query, std::move(giveBack), record});
+  } else if (!it->giveBack) {
+    it->giveBack = std::move(giveBack);
+    it->record = record;
+  }
+}
+
+void Connection::Impl::noteWrittenAgain(Query* query, int record) {
+  if (postedRows.empty()) return;
+  std::vector<PostedRow>& level = postedRows.back();
+  const auto it = std::find_if(level.begin(), level.end(), [query](const PostedRow& p) { return p.query == query; });
+  if (it == level.end()) level.push_back({query, {}, -1, true});
+  else if (record < 0 || it->record != record) it->readAgain = true;
 }
 
 bool Connection::Impl::postedInLevel(const Query* query) const {
   if (postedRows.empty()) return false;
   const std::vector<PostedRow>& level = postedRows.back();
-  return std::any_of(level.begin(), level.end(), [query](const PostedRow& p) { return p.query == query; });
+  return std::any_of(level.begin(), level.end(),
+                     [query](const PostedRow& p) { return p.query == query && p.giveBack; });
 }
 
 void Connection::Impl::postsCommitted() {
@@ -597,8 +626,17 @@ void Connection::Impl::postsCommitted() {
   if (postedRows.empty()) return;
   std::vector<PostedRow>& around = postedRows.back();
   for (PostedRow& p : done) {
-    const bool there = std::any_of(around.begin(), around.end(), [&](const PostedRow& a) { return a.query == p.query; });
-    if (!there && !p.query.isNull()) around.push_back(std::move(p));
+    if (p.query.isNull()) continue;
+    const auto there = std::find_if(around.begin(), around.end(), [&](const PostedRow& a) { return a.query == p.query; });
+    if (there == around.end()) {
+      around.push_back(std::move(p));
+      continue;
+    }
+    there->readAgain = there->readAgain || p.readAgain || (p.giveBack && there->giveBack && p.record != there->record);
+    if (!there->giveBack && p.giveBack) {
+      there->giveBack = std::move(p.giveBack);
+      there->record = p.record;
+    }
   }
 }
 

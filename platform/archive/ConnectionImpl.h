@@ -33,14 +33,24 @@ struct Connection::Impl {
   QHash<sqlite3_stmt*, qint64> observedRows;  // rows given so far by each statement under way
   // The rows posted inside each open transaction level, outermost first
   // (setPostKeeper): what gives each query back when its level rolls back.
+  // A query that wrote more than the one row its keeper gives back (a
+  // second row posted, a row deleted) is read again first, so that it shows
+  // those rows as stored.
   struct PostedRow {
     QPointer<Query> query;
     std::function<void()> giveBack;
+    int record = -1;  // the query's record of its earliest post
+    bool readAgain = false;
   };
   std::vector<std::vector<PostedRow>> postedRows;
 
-  // A row of `query` written inside the innermost level.
-  void notePosted(Query* query, std::function<void()> giveBack);
+  // A row of `query` (its record `record`) written inside the innermost
+  // level, with what gives it back.
+  void notePosted(Query* query, std::function<void()> giveBack, int record);
+  // A row of `query` written inside the innermost level after its earliest
+  // post there, or deleted (record -1): a row other than that one read
+  // again if the level rolls back.
+  void noteWrittenAgain(Query* query, int record);
   bool postedInLevel(const Query* query) const;
   // The innermost level committed: its posts pass to the level around it,
   // or are forgotten at the outermost.

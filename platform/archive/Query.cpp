@@ -283,6 +283,7 @@ void Query::Impl::unload() {
   buffer.clear();
   changed.clear();
   modified = false;
+  heldForSave = false;
   editRecord = -1;
   cursor = -1;
   bof = eof = true;
@@ -329,7 +330,7 @@ void Query::Impl::removeRecordFromView(int record) {
 
 void Query::Impl::checkBrowseMode() {
   if (!editing()) return;
-  if (modified) q->post();
+  if (modified && !heldForSave) q->post();
   else q->cancel();
 }
 
@@ -816,8 +817,16 @@ void Query::post() {
   if (beforePost) beforePost(*this);
   if (!d->editing()) return;  // the hook cancelled the row
   std::function<void()> giveBack = d->keepPost();
-  d->writeRow();
-  if (giveBack) d->connection->impl()->notePosted(this, std::move(giveBack));
+  const int record = d->editRecord;
+  try {
+    d->writeRow();
+  } catch (...) {
+    d->heldForSave = true;  // refused: nothing but another post() stores it
+    throw;
+  }
+  d->heldForSave = false;
+  if (giveBack) d->connection->impl()->notePosted(this, std::move(giveBack), record);
+  else if (d->connection->impl()->postedInLevel(this)) d->connection->impl()->noteWrittenAgain(this, record);
   Cell* row = d->recordCells(d->editRecord);
   std::copy(d->buffer.begin(), d->buffer.end(), row);
   d->buffer.clear();
@@ -838,6 +847,7 @@ void Query::cancel() {
   }
   const bool inserting = d->state == DataSetState::Insert;
   const int record = d->editRecord;
+  d->heldForSave = false;
   d->buffer.clear();
   d->changed.clear();
   d->modified = false;
@@ -867,6 +877,7 @@ void Query::deleteRecord() {
   if (d->state == DataSetState::Edit) cancel();
   if (beforeDelete) beforeDelete(*this);
   d->deleteRow();
+  if (d->connection->inTransaction()) d->connection->impl()->noteWrittenAgain(this, -1);
   const int position = d->cursor;
   d->removeRecordFromView(d->view[std::size_t(position)]);
   d->cursor = d->view.empty() ? -1 : std::min(position, int(d->view.size()) - 1);
@@ -878,6 +889,12 @@ void Query::deleteRecord() {
 void Query::updateRecord() {
   if (d->editing()) emit updatingRecord();
 }
+
+void Query::holdForSave() {
+  if (d->editing()) d->heldForSave = true;
+}
+
+bool Query::heldForSave() const { return d->editing() && d->heldForSave; }
 
 void Query::setInputCheck(const QObject* control, std::function<QString()> check) {
   auto& checks = d->inputChecks;

@@ -68,6 +68,7 @@ struct Query::Impl {
   std::vector<quint8> changed; // columns assigned since Edit/Insert
   bool modified = false;
   bool inNewRecordHook = false;
+  bool heldForSave = false;  // only post() stores the row (holdForSave)
   int editRecord = -1;
 
   QString filterText;
@@ -102,7 +103,8 @@ struct Query::Impl {
   void removeRecordFromView(int record);
 
   // Posts a modified row, drops an untouched insert, leaves an untouched
-  // edit: what moving, requerying and closing do first.
+  // edit, gives up a row held for its save: what moving, requerying and
+  // closing do first.
   void checkBrowseMode();
   void moveTo(int position);  // cursor to a view row, hooks and signals
   // The record under the cursor (-1 when none); after a filter or its switch

@@ -9,6 +9,7 @@
 //   frmGrigliaBanche->showModal();
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -69,6 +70,14 @@ class Form : public QWidget {
   // window system's close) is running now, or nullptr: a save refused on
   // the way out offers to leave without it.
   static Form* leaving();
+  // Leaving without saving, once the user said so ("Uscire senza salvare?"
+  // Yes after a refused save): the window gives up everything it holds
+  // unsaved, as its "Annulla" does (a row added for it is dropped), and
+  // closes. By default it just closes.
+  virtual void leaveWithoutSaving() { close(); }
+  // What leaving without saving loses besides the refused row: the fields
+  // changed on the window's other rows.
+  virtual QStringList otherUnsavedFields() { return {}; }
 
   // The form that was activated last, or nullptr.
   static Form* activeForm();

@@ -5,6 +5,8 @@
 
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/ShipmentEditor.h"
+#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -205,6 +207,109 @@ TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAndItsShipmentsCloseOnIts
   EXPECT_TRUE(stored(QStringLiteral("select Chiusa from Spedizioni")).toBool());
   EXPECT_EQ(stored(QStringLiteral("select DataConsegna from Spedizioni")).toDate(), QDate::currentDate());
   EXPECT_EQ(stored(QStringLiteral("select StatoConsegna from Spedizioni")).toString(), QStringLiteral("In Giacenza"));
+}
+
+// "Aggiungi" on each document page while another workstation holds the
+// archive past the busy wait: the user is told, nothing is stored, and no
+// later action (the filter box, the list read again, "Aggiungi" and
+// "Annulla", leaving the record) stores the refused document; the order
+// another workstation adds meanwhile keeps its code alone.
+TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction) {
+  struct Case {
+    int page;
+    const char* add;
+    const char* table;
+    const char* filterBox;  // none: the list read again
+    archive::Query* rows;
+  };
+  const Case cases[] = {
+      {contacts::kPageOrdiniRitiro, "SpeedButton17", "Spedizioni", "Edit3", form_DB->TableSpedizioni},
+      {contacts::kPageBordero, "SpeedButton14", "Borderau", "Edit1", form_DB->TableBorderau},
+      {contacts::kPageRimesse, "SpeedButton20", "Rimesse", nullptr, form_DB->TableRimesseTestata},
+      {contacts::kPageDistinteResi, "SpeedButton23", "DistinteResi", "Edit5", form_DB->TableDistinteResiTestata},
+  };
+  exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice, OrdineRitiro, Storico) VALUES (%1, '5', true, false)")
+           .arg(customer));
+  exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 1)").arg(customer));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const QString table = QString::fromLatin1(c.table);
+    int rows = count(table);
+    onPage(c.page, [&](TfrmClientiDett&, Driver& d) {
+      prompts.clear();
+      {
+        testsupport::HoldingReader reader(archive_->path());
+        ASSERT_TRUE(reader.holding());
+        d.click(QString::fromLatin1(c.add));
+      }
+      ASSERT_FALSE(prompts.messages().empty());
+      EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo")))
+          << prompts.lastText().toStdString();
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(table), rows);
+      EXPECT_EQ(c.rows->state(), archive::DataSetState::Browse);
+      EXPECT_EQ(c.rows->recordCount(), rows);
+      if (c.rows == form_DB->TableSpedizioni) {  // another workstation's order 6
+        exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice, OrdineRitiro, Storico) VALUES (%1, '6', true, "
+                            "false)")
+                 .arg(customer));
+        ++rows;
+      }
+      if (c.filterBox != nullptr) {
+        d.type(QString::fromLatin1(c.filterBox), QStringLiteral("9"));
+        d.find<QLineEdit>(QString::fromLatin1(c.filterBox))->clear();
+      } else {
+        c.rows->requery();
+      }
+      EXPECT_EQ(count(table), rows);
+      modals.then([&](forms::Form& f) {
+        prompts.answerYes();
+        Driver(&f).click(QStringLiteral("spdAnnulla"));
+      });
+      d.click(QString::fromLatin1(c.add));
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(table), rows);
+    });
+    EXPECT_EQ(count(table), rows);
+  }
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Spedizioni where Codice = '6'")).toInt(), 1);
+  EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 1);
+}
+
+// A new pick-up order whose save the archive refuses: Yes to "Uscire senza
+// salvare?" leaves no order, as "Annulla" does; No, the weight mended and
+// "Indietro" store the order once.
+TEST_F(CustomerDocumentsTest, ANewPickupOrderLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
+  for (archive::Query* q : {form_DB->TablePorto, form_DB->TableTipologiaDestinazione}) q->open();
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("rifiuta_peso"),
+                                  QStringLiteral("BEFORE UPDATE ON Spedizioni WHEN NEW.Peso = 99"));
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved again");
+    onPage(contacts::kPageOrdiniRitiro, [&](TfrmClientiDett&, Driver& d) {
+      modals.then([&](forms::Form& f) {
+        Driver e(&f);
+        e.type(QStringLiteral("DBEdit5"), QStringLiteral("1"));
+        e.type(QStringLiteral("DBEdit6"), QStringLiteral("2"));
+        e.type(QStringLiteral("DBEdit4"), QStringLiteral("99"));
+        e.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Porto Franco"));
+        e.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Capoluogo"));
+        if (leave) prompts.answerYes();
+        else prompts.answerNo();
+        e.click(QStringLiteral("spdIndietro"));
+        EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+        if (leave) return;
+        EXPECT_TRUE(f.isVisible());
+        e.find<QLineEdit>(QStringLiteral("DBEdit4"))->selectAll();
+        e.type(QStringLiteral("DBEdit4"), QStringLiteral("10"));
+        e.click(QStringLiteral("spdIndietro"));
+        EXPECT_FALSE(f.isVisible());
+      });
+      d.click(QStringLiteral("SpeedButton17"));
+      EXPECT_EQ(modals.leftOpen(), 0);
+    });
+    EXPECT_EQ(count(QStringLiteral("Spedizioni")), leave ? 0 : 1);
+  }
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Peso from Spedizioni")).toDouble(), 10);
 }
 
 TEST_F(CustomerDocumentsTest, ScreenshotsOfTheFourPages) {

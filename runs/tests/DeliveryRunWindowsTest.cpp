@@ -8,6 +8,7 @@
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentState.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -136,6 +137,34 @@ TEST_F(RunWindowsTest, AnnullaLeavesNoRunAndNoRowsAndAsksOnce) {
   EXPECT_EQ(prompter.messages().size(), 1u);
   EXPECT_EQ(prompter.unused(), 0);
   EXPECT_TRUE(shipmentField(stored(u"select Id from Spedizioni"_s).toInt(), u"UltimaDistinta_id"_s).isNull());
+}
+
+// A new run whose save the archive refuses: Yes to "Uscire senza salvare?"
+// leaves no run, as "Annulla" does; No, the code mended and "Indietro"
+// store the run once.
+TEST_F(RunWindowsTest, ANewRunLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
+  testsupport::AddRefusingTrigger(archive_->path(), u"rifiuta_distinta"_s,
+                                  u"BEFORE UPDATE ON DistinteUscita WHEN NEW.Codice = 'X'"_s);
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved again");
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      retype(d, u"DBEdit1"_s, u"X"_s);
+      if (leave) prompter.answerYes();
+      else prompter.answerNo();
+      d.click(u"spdIndietro"_s);
+      EXPECT_TRUE(prompter.lastText().startsWith(u"Uscire senza salvare?"_s)) << prompter.lastText().toStdString();
+      if (leave) return;
+      retype(d, u"DBEdit1"_s, u"R1"_s);
+      d.click(u"spdIndietro"_s);
+      EXPECT_FALSE(f.isVisible());
+    });
+    runs::frmGrigliaDistinteUscita->spdInserisciClick();
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(u"DistinteUscita"_s), leave ? 0 : 1);
+  }
+  EXPECT_EQ(stored(u"select Codice from DistinteUscita"_s).toString(), u"R1"_s);
+  EXPECT_EQ(prompter.unused(), 0);
 }
 
 TEST_F(RunWindowsTest, TwoSearchesNumberFromOneEachTimeWithAGapForAShipmentOnTheRun) {

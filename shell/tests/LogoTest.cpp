@@ -4,6 +4,7 @@
 // erasing, and the paint program on "LogoVelmora.bmp".
 
 #include "masterdata/CompanyLogo.h"
+#include "testsupport/archive/HoldingReader.h"
 #include "shell/tests/OptionsFixture.h"
 
 #include <QBuffer>
@@ -99,6 +100,40 @@ TEST_F(LogoTest, LogoLoadedFromJpegPngAndBmpIsStoredAsABitmapAtItsOwnSize) {
   }
   EXPECT_EQ(prompts.fileRequests().front().kind, forms::FileDialogKind::OpenPicture);
   EXPECT_TRUE(prompts.fileRequests().front().filter.startsWith(QStringLiteral("Immagini (*.png;*.jpg;*.jpeg;*.bmp;)|")));
+}
+
+// The options' save refused while another workstation holds the archive,
+// then "Uscire senza salvare?" Yes: the question names the logo and the
+// charge, both rows are given up, and neither the options nor the
+// company's row changes, now or at a later save of the company's row.
+TEST_F(LogoTest, OptionsLeftAfterARefusedSaveChangeNeitherRow) {
+  const double charge = option(QStringLiteral("Spese_di_Incasso")).toDouble();
+  prompts.answerFile(file(QStringLiteral("logo.jpg"), sample(120, 60), "JPG"));
+  ASSERT_TRUE(driver->click(QStringLiteral("Button6")));
+  tab(shell::tabOpzioniGenerale);
+  shell::frmOpzioni->DBEdit16->selectAll();
+  driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+  {
+    testsupport::HoldingReader reader(archive_->path());
+    ASSERT_TRUE(reader.holding());
+    prompts.answerYes();
+    driver->click(QStringLiteral("spdIndietro"));
+  }
+  ASSERT_EQ(prompts.messages().size(), 2u) << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Un'altra postazione sta scrivendo")))
+      << prompts.messages()[0].text.toStdString();
+  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Logo"))) << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Spese_di_Incasso"))) << prompts.lastText().toStdString();
+  EXPECT_FALSE(shell::frmOpzioni->isVisible());
+  for (archive::Query* row : {form_DB->TableOpzioni, form_DB->Table12}) EXPECT_EQ(row->state(), archive::DataSetState::Browse);
+  // A later save of the company's row, nothing typed there.
+  form_DB->Table12->edit();
+  form_DB->Table12->post();
+  form_DB->Table12->requery();
+  EXPECT_TRUE(storedLogo().isEmpty());
+  EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), charge);
+  EXPECT_TRUE(form_DB->Table12->fieldByName(QStringLiteral("Logo")).isNull());
 }
 
 TEST_F(LogoTest, AFileOfAnotherKindOrDamagedLeavesTheLogoAsItWas) {

@@ -9,6 +9,7 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 
 using forms::testkit::Driver;
@@ -134,6 +135,68 @@ TEST_F(ShipmentSatellitesTest, ARefusedNewHoldLeavesTheShipmentAsStored) {
   EXPECT_FALSE(storedField(shipment, "Reso").toBool());
   EXPECT_NE(storedField(shipment, "StatoConsegna").toString(), QStringLiteral("In Giacenza"));
   EXPECT_TRUE(storedField(shipment, "DescrizioneGiacenze").toString().isEmpty());
+}
+
+// A new hold or anomaly whose save the archive refuses, left with Yes to
+// "Uscire senza salvare?": the row is gone and the shipment's marks are as
+// before "Aggiungi", as after "Annulla"; No, the input mended and "Indietro"
+// store the row once.
+TEST_F(ShipmentSatellitesTest, ANewHoldOrAnomalyLeftAfterARefusedSaveLeavesTheShipmentAsBefore) {
+  struct Case {
+    const char* table;
+    int page;
+    const char* add;
+    const char* box;  // a box of the row's form, and its field
+    const char* field;
+    const char* mark;
+  };
+  const Case cases[] = {
+      {"Giacenze", 5, "SpeedButton14", "DBEdit5", "Note", "DescrizioneGiacenze"},
+      {"Anomalie", 6, "SpeedButton2", "DBEdit1", "Descrizione", "DescrizioneAnomalie"},
+  };
+  exec(QStringLiteral("INSERT INTO CausaliGiacenze (Cliente_id, Codice, Descrizione) VALUES (%1, 'A', 'Assente')")
+           .arg(customer));
+  for (const Case& c : cases) {
+    const QString table = QString::fromLatin1(c.table);
+    const int target = addShipment(QStringLiteral("N-") + table);
+    testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("rifiuta_") + table,
+                                    QStringLiteral("BEFORE UPDATE ON %1 WHEN NEW.%2 = 'no'").arg(table, QString::fromLatin1(c.field)));
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (leave ? " left" : " saved again"));
+      standOn(target);
+      const QString state = storedField(target, "StatoConsegna").toString();
+      onEditor(0, [&](TfrmModificaSpedizioni& e, Driver& d) {
+        modals.then([&](forms::Form& row) {
+          Driver r(&row);
+          r.type(QString::fromLatin1(c.box), QStringLiteral("no"));
+          if (table == u"Giacenze") r.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Assente"));
+          if (leave) prompts.answerYes();
+          else prompts.answerNo();
+          r.click(QStringLiteral("spdIndietro"));
+          EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+          if (leave) return;
+          EXPECT_TRUE(row.isVisible());
+          static_cast<QLineEdit*>(r.find(QString::fromLatin1(c.box)))->selectAll();
+          r.type(QString::fromLatin1(c.box), QStringLiteral("va bene"));
+          r.click(QStringLiteral("spdIndietro"));
+          EXPECT_FALSE(row.isVisible());
+        });
+        e.PageControl1->setCurrentIndex(c.page);
+        d.click(QString::fromLatin1(c.add));
+      });
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(table + QStringLiteral(" where Spedizione_id = %1").arg(target)), leave ? 0 : 1);
+      if (leave) {
+        EXPECT_TRUE(storedField(target, c.mark).toString().isEmpty());
+        EXPECT_FALSE(storedField(target, "Reso").toBool());
+        EXPECT_EQ(storedField(target, "StatoConsegna").toString(), state);
+      } else {
+        EXPECT_EQ(stored(QStringLiteral("select %1 from %2").arg(QString::fromLatin1(c.field), table)).toString(),
+                  QStringLiteral("va bene"));
+        EXPECT_FALSE(storedField(target, c.mark).toString().isEmpty());
+      }
+    }
+  }
 }
 
 TEST_F(ShipmentSatellitesTest, DeletingTheLastHoldClearsItsMarkButLeavesTheState) {

@@ -1,5 +1,6 @@
 #include "platform/archive/tests/QueryTestSupport.h"
 #include "platform/archive/PostKeeper.h"
+#include "platform/archive/RefreshRecord.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -287,6 +288,123 @@ TEST_F(ArchiveTest, QueriesPostedInsideARolledBackTransactionAreGivenBack) {
     EXPECT_EQ(kept, QString::fromLatin1(c.kept));
     EXPECT_EQ(givenBack, QString::fromLatin1(c.givenBack));
   }
+  setPostKeeper({});
+}
+
+// A keeper as the program's: the query put back in edit state on the row
+// of its earliest post, with the values that post wrote, for the user to
+// save again or give up.
+PostKeeper givingBackTheTypedDiscount() {
+  return [](Query& query, const QString& keyField) -> std::function<void()> {
+    const qint64 key = query.fieldByName(keyField).asInteger();
+    const QVariant typed = query.fieldByName(QStringLiteral("Sconto")).value();
+    return [&query, keyField, key, typed] {
+      query.locate(keyField, key);
+      RefreshRecord(query, keyField);
+      query.edit();
+      query.fieldByName(QStringLiteral("Sconto")).setValue(typed);
+    };
+  };
+}
+
+// A row given back after its transaction rolled back (a total saved by a
+// routine around the user's row, say) waits for the user's own save: closing,
+// requerying, scrolling, filtering, sorting or a new row give it up and store
+// nothing; only its post stores it, once.
+TEST_F(ArchiveTest, ARowGivenBackAfterARollbackIsStoredOnlyByItsOwnPost) {
+  addCustomers();
+  setPostKeeper(givingBackTheTypedDiscount());
+  struct Case {
+    const char* action;
+    std::function<void(Query&)> run;
+    double stored;  // Rossi's discount afterwards
+  };
+  const Case cases[] = {
+      {"close", [](Query& q) { q.close(); }, 2.5},
+      {"requery", [](Query& q) { q.requery(); }, 2.5},
+      {"next", [](Query& q) { q.next(); }, 2.5},
+      {"last", [](Query& q) { q.last(); }, 2.5},
+      {"filter", [](Query& q) { q.setFilter(QStringLiteral("Citta = 'Milano'")); }, 2.5},
+      {"sort", [](Query& q) { q.setSort(QStringLiteral("Nome")); }, 2.5},
+      {"append", [](Query& q) { q.append(); q.cancel(); }, 2.5},
+      {"post", [](Query& q) { q.post(); }, 269.01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    db->execute(QStringLiteral("UPDATE Clienti SET Sconto = 2.5 WHERE Nome = 'Rossi'"));
+    Query q(db.get());
+    q.setSql(QStringLiteral("SELECT * FROM Clienti ORDER BY Id"));
+    q.open();
+    {
+      TransactionGuard refused(*db);
+      q.edit();
+      q.fieldByName(QStringLiteral("Sconto")).setValue(269.01);
+      q.post();
+    }  // never committed
+    ASSERT_EQ(q.state(), DataSetState::Edit);
+    EXPECT_TRUE(q.heldForSave());
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("Sconto")).asFloat(), 269.01);
+    c.run(q);
+    EXPECT_FALSE(q.heldForSave());
+    Query stored(db.get());
+    stored.setSql(QStringLiteral("SELECT Sconto FROM Clienti WHERE Nome = 'Rossi'"));
+    stored.open();
+    EXPECT_DOUBLE_EQ(stored.field(0).asFloat(), c.stored);
+    if (q.active()) {  // and the query shows what is stored
+      EXPECT_DOUBLE_EQ(q.lookup(QStringLiteral("Nome"), {QStringLiteral("Rossi")}, QStringLiteral("Sconto")).toDouble(),
+                       c.stored);
+    }
+  }
+  setPostKeeper({});
+}
+
+// A post the archive refuses leaves its row held the same way: moving off
+// it gives the row up, another post tries again.
+TEST_F(ArchiveTest, ARowWhosePostWasRefusedIsNotPostedByMovingOffIt) {
+  addCustomers();
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT * FROM Clienti ORDER BY Id"));
+  q.open();
+  q.edit();
+  q.fieldByName(QStringLiteral("Sconto")).setValue(40);
+  connect()->execute(QStringLiteral("UPDATE Clienti SET Sconto = 7 WHERE Nome = 'Rossi'"));
+  EXPECT_THROW(q.post(), RowChangedError);
+  EXPECT_TRUE(q.heldForSave());
+  EXPECT_NO_THROW(q.next());
+  EXPECT_EQ(q.state(), DataSetState::Browse);
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Clienti WHERE Sconto = 40")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Clienti WHERE Sconto = 7")), 1);
+}
+
+// After a rollback a query shows the rows the archive holds: a second row
+// it saved shows its stored value once the given-back row is given up, and
+// a row it deleted is back.
+TEST_F(ArchiveTest, AQueryThatWroteSeveralRowsInARolledBackTransactionShowsThemAsStored) {
+  addCustomers();
+  setPostKeeper(givingBackTheTypedDiscount());
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT * FROM Clienti ORDER BY Id"));
+  q.open();
+  {
+    TransactionGuard refused(*db);
+    q.edit();
+    q.fieldByName(QStringLiteral("Sconto")).setValue(11);
+    q.post();
+    q.next();
+    q.edit();
+    q.fieldByName(QStringLiteral("Nome")).setValue(QStringLiteral("Bianchi e figli"));
+    q.post();
+    q.next();
+    q.deleteRecord();
+  }
+  EXPECT_TRUE(q.heldForSave());
+  EXPECT_EQ(q.fieldByName(QStringLiteral("Nome")).asString(), QStringLiteral("Rossi"));
+  q.cancel();
+  QStringList names;
+  for (int row = 0; row < q.recordCount(); ++row) names << q.valueAt(row, q.fieldIndex(QStringLiteral("Nome"))).toString();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Rossi"), QStringLiteral("Bianchi"), QStringLiteral("Verdi")}));
+  EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("Sconto")).asFloat(), 2.5);
+  EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Clienti")), 3);
   setPostKeeper({});
 }
 
