@@ -103,6 +103,13 @@ bool MayWriteExportFile(const QString& path, const QByteArray& bytes) {
   return false;
 }
 
+QString SentFileNameOf(archive::Connection& connection, int documentId) {
+  const QString progressive =
+      archive::FirstValue(connection, u"select DatiTrasmissione_ProgressivoInvio from fattura where Id = ?"_s, {documentId})
+          .toString();
+  return progressive.isEmpty() ? QString() : ExportFileName(ReadCompany(connection), progressive);
+}
+
 void RefreshDocument(archive::Query& document) { core::RefreshRecord(document, u"Id"_s); }
 
 bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEditor& editor) {

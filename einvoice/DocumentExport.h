@@ -49,6 +49,10 @@ void WriteExportFile(const QString& path, const QByteArray& bytes);
 // user is told which, and nothing is to be written or marked.
 bool MayWriteExportFile(const QString& path, const QByteArray& bytes);
 
+// The name of the file the invoice or credit note with that Id is exported
+// under: ExportFileName of the company and its stored progressive.
+QString SentFileNameOf(archive::Connection& connection, int documentId);
+
 // The document row requeried and current again.
 void RefreshDocument(archive::Query& document);
 

@@ -57,6 +57,7 @@ void RegisterWindows() {
   shell::RegisterWindow(shell::window::btnImportaXmlClick, [](shell::ShowMode) { ImportReceivedInvoiceFile(); });
   sales::InvoiceElectronicExport = [](sales::TForm7& form) { ExportInvoice(form); };
   sales::CreditNoteElectronicExport = [](sales::TfrmNotaCredito& form) { ExportCreditNoteForm(form); };
+  sales::SentFileName = &SentFileNameOf;
 }
 
 }  // namespace einvoice

@@ -100,7 +100,7 @@ void MasterListForm::spdEliminaClick() {
     forms::showMessage(obstacle, u"Messaggio di avviso"_s);
     return;
   }
-  if (!core::CancellingInsert && !forms::askYesNo(setup_.deleteQuestion, u"Messaggio di avviso"_s))
+  if (!core::CancellingInsert && !forms::askYesNo(deleteQuestionText(), u"Messaggio di avviso"_s))
     return;
   try {
     // The dependent rows and the row go together or not at all.

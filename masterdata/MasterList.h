@@ -135,6 +135,8 @@ class MasterListForm : public forms::Form {
   virtual void fillNewRow(archive::Query& query) { (void)query; }
   // A guard before the delete question; false after telling the user why.
   virtual bool deleteAllowed() { return true; }
+  // The delete question on the current row: by default the setup's.
+  virtual QString deleteQuestionText() { return setup_.deleteQuestion; }
   // Why the current row may not go: what still uses it, from the uses of
   // the list's table (core/References.h); "" when it may.
   virtual QString deleteObstacle();

@@ -9,6 +9,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
 #include "sales/DocumentCustomer.h"
+#include "sales/DocumentEditing.h"
 #include "sales/QuoteWindows.h"
 #include "sales/Quotes.h"
 #include "sales/RowEditors.h"
@@ -97,6 +98,8 @@ TfrmPreventivi::TfrmPreventivi() : MasterRecordForm(form_DB->Table16) {
 void TfrmPreventivi::FormActivate() {
   form_DB->Table11->setDisplayTextHandler(u"Descrizione"_s, &Tform_DB::ConvertiMemo);
 }
+
+bool TfrmPreventivi::storeRecord() { return StoreNumberedDocument(query(), NumberedKind::Quote); }
 
 bool TfrmPreventivi::checkRecord() {
   PageControl1->setCurrentIndex(0);

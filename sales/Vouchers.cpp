@@ -8,6 +8,7 @@
 #include "masterdata/RecordPrint.h"
 #include "sales/DocumentLists.h"
 #include "sales/DocumentCustomer.h"
+#include "sales/DocumentEditing.h"
 #include "sales/Numbering.h"
 #include "sales/VoucherWindows.h"
 
@@ -89,6 +90,8 @@ TfrmBuoniDettaglio::TfrmBuoniDettaglio() : MasterRecordForm(form_DB->TableBuoni)
   forms::on(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
   forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
 }
+
+bool TfrmBuoniDettaglio::storeRecord() { return StoreNumberedDocument(query(), NumberedKind::Voucher); }
 
 bool TfrmBuoniDettaglio::checkRecord() {
   if (!MasterRecordForm::checkRecord()) return false;

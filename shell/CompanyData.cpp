@@ -2,8 +2,10 @@
 
 #include "core/Commercial.h"
 #include "core/DataModule.h"
+#include "core/Errors.h"
 #include "core/RecordOperations.h"
 #include "core/Secrets.h"
+#include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
 #include "shell/TaxBlocks.h"
 
@@ -240,6 +242,17 @@ bool TfrmDitta::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmDitta::bitSalvaClick() {
   archive::Query& company = *form_DB->Table12;
+  // The share capital goes into the e-invoice file as an amount, read as
+  // every typed amount is.
+  const QString capital = company.fieldByName(u"Iscrizione_REA_CapitaleSociale"_s).asString();
+  try {
+    core::ParseAmount(capital);
+  } catch (const core::ConversionError&) {
+    forms::showMessage(u"Attenzione il capitale sociale «%1» non è un importo: scriverlo come 10.000,00"_s.arg(capital),
+                       u"Messaggio di errore"_s);
+    DBEdit33->setFocus();
+    return;
+  }
   storeTypedPassword();
   // A password written in the clear by an older program is encrypted by
   // the first save.
