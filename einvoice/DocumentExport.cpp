@@ -171,6 +171,10 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
   if (path.isEmpty()) return false;
   if (!codeAttachments(data.document)) return false;
   const QByteArray bytes = FatturaPaBytes(data);
+  if (const QString tooBig = FileSizeRefusal(bytes.size(), data.document.attachments); !tooBig.isEmpty()) {
+    forms::showMessage(tooBig, kError);
+    return false;
+  }
   if (!MayWriteExportFile(path, bytes)) return false;
   WriteExportFile(path, bytes);
 

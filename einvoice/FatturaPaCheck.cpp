@@ -4,6 +4,7 @@
 #include "einvoice/FatturaPaText.h"
 #include "einvoice/FatturaPaWriter.h"
 #include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -334,6 +335,16 @@ bool IsValidIban(const QString& text) {
   return remainder == 1;
 }
 
+
+QString FileSizeRefusal(qint64 fileBytes, const std::vector<PaAttachment>& attachments) {
+  if (fileBytes <= kMaxExchangeFileBytes) return {};
+  qint64 attached = 0;
+  for (const PaAttachment& a : attachments) attached += a.base64.size();
+  const auto mb = [](qint64 bytes) { return regional::formatNumber(double(bytes) / (1024 * 1024), 2) + u" MB"_s; };
+  return u"Attenzione il file della fattura elettronica sarebbe di %1, oltre i 5 MB che il Sistema di Interscambio "
+         u"accetta (lo rifiuterebbe con il codice 00003 \"File troppo grande\"): gli allegati ne occupano %2. "
+         u"Ridurre o togliere gli allegati; nulla è stato scritto né segnato come esportato."_s.arg(mb(fileBytes), mb(attached));
+}
 
 QString FindingsMessage(const std::vector<PaFinding>& findings) {
   QString text = u"Attenzione ! Il file della fattura elettronica non si può creare: correggere i dati seguenti.\n"_s;

@@ -383,6 +383,10 @@ bool ExportBody(TfrmModifica_PA_Body& editor) {
                                              u"Scegli il file xml"_s);
   if (path.isEmpty()) return false;
   const QByteArray bytes = FatturaPaBytes(data);
+  if (const QString tooBig = einvoice::FileSizeRefusal(bytes.size(), data.document.attachments); !tooBig.isEmpty()) {
+    forms::showMessage(tooBig, u"Messaggio di errore"_s);
+    return false;
+  }
   if (!einvoice::MayWriteExportFile(path, bytes)) return false;
   WriteExportFile(path, bytes);
   RaiseFirmProgressive(data.document.progressive);

@@ -240,16 +240,20 @@ bool TfrmDitta::eventFilter(QObject* watched, QEvent* event) {
   return forms::Form::eventFilter(watched, event);
 }
 
-void TfrmDitta::bitSalvaClick() {
-  archive::Query& company = *form_DB->Table12;
-  // The share capital goes into the e-invoice file as an amount, read as
-  // every typed amount is.
+QString ShareCapitalRefusal(archive::Query& company) {
   const QString capital = company.fieldByName(u"Iscrizione_REA_CapitaleSociale"_s).asString();
   try {
     core::ParseAmount(capital);
   } catch (const core::ConversionError&) {
-    forms::showMessage(u"Attenzione il capitale sociale «%1» non è un importo: scriverlo come 10.000,00"_s.arg(capital),
-                       u"Messaggio di errore"_s);
+    return u"Attenzione il capitale sociale «%1» non è un importo: scriverlo come 10.000,00"_s.arg(capital);
+  }
+  return {};
+}
+
+void TfrmDitta::bitSalvaClick() {
+  archive::Query& company = *form_DB->Table12;
+  if (const QString refusal = ShareCapitalRefusal(company); !refusal.isEmpty()) {
+    forms::showMessage(refusal, u"Messaggio di errore"_s);
     DBEdit33->setFocus();
     return;
   }

@@ -376,6 +376,76 @@ TEST_F(ExportFlow, AttachmentGoneStopsBeforeTheFileAndTheMark) {
   EXPECT_FALSE(exported(id));
 }
 
+// A file the exchange system would refuse for its size (over 5 MB, here
+// through a 6 MB attachment) is not written and the invoice not marked;
+// the message names the limit and what the attachments take.
+TEST_F(ExportFlow, AFileOverFiveMegabytesIsRefusedAndNothingMarked) {
+  const int id = plainInvoice();
+  testsupport::TempDir files;
+  const QString large = files.write(QStringLiteral("scansione.pdf"), QByteArray(6 * 1024 * 1024, 'x'));
+  exec(QStringLiteral("INSERT INTO Fattura_Allegati (Fattura_Id, NomeAttachment, PercorsoCompleto) VALUES (%1, "
+                      "'scansione.pdf', '%2')")
+           .arg(id)
+           .arg(large));
+  prompts.answerFile(target());
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("oltre i 5 MB"))) << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("gli allegati ne occupano 8,00 MB")))
+      << prompts.lastText().toStdString();
+  EXPECT_TRUE(filesInFolder().isEmpty());
+  EXPECT_FALSE(exported(id));
+  // Within the limit it goes.
+  exec(QStringLiteral("DELETE FROM Fattura_Allegati"));
+  prompts.answerFile(target());
+  EXPECT_TRUE(exportPlain(id));
+  EXPECT_TRUE(exported(id));
+}
+
+// The share capital, a text of the company form, is read as every typed
+// amount: a dot groups the thousands, a comma marks the decimals.
+TEST_F(ExportFlow, TheShareCapitalIsReadTheItalianWay) {
+  const int id = plainInvoice();
+  const struct {
+    const char* typed;
+    const char* written;
+  } cases[] = {{"10.000", "10000.00"}, {"10.000,00", "10000.00"}, {"10000", "10000.00"}, {"10000,50", "10000.50"},
+               {"1.250.000,5", "1250000.50"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    exec(QStringLiteral("UPDATE ditta SET Iscrizione_REA = true, Iscrizione_REA_Ufficio = 'FC', "
+                        "Iscrizione_REA_NumeroREA = '123456', Iscrizione_REA_StatoLiquidazione = 'LN', "
+                        "Iscrizione_REA_CapitaleSociale = '%1'")
+             .arg(QString::fromLatin1(c.typed)));
+    exec(QStringLiteral("UPDATE fattura SET EsportatoXml = false"));
+    QFile::remove(target());
+    prompts.answerFile(target());
+    ASSERT_TRUE(exportPlain(id)) << prompts.lastText().toStdString();
+    Xml xml;
+    read(target(), xml);
+    EXPECT_EQ(xml.text("//IscrizioneREA/CapitaleSociale"), QString::fromLatin1(c.written));
+  }
+}
+
+// The delete of an exported invoice says the file was sent and names it.
+TEST_F(ExportFlow, TheDeleteOfASentInvoiceNamesTheFile) {
+  const int id = plainInvoice();
+  form_DB->Table3->requery();
+  ASSERT_TRUE(form_DB->Table3->locate(QStringLiteral("Id"), id));
+  prompts.answerNo();
+  Driver(sales::frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la fattura?"));
+  exec(QStringLiteral("UPDATE fattura SET EsportatoXml = true WHERE Id = %1").arg(id));
+  prompts.answerNo();
+  Driver(sales::frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("nel file IT01234567890_00007.xml")))
+      << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().endsWith(QStringLiteral("Sei sicuro di voler eliminare la fattura?")));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+  prompts.answerYes();
+  Driver(sales::frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 0);
+}
+
 TEST_F(ExportFlow, MarkAndFormatFollowTheFileInPlace) {
   // A customer turned public administration since the invoice was made.
   const int id = plainInvoice(QStringLiteral("Cliente, CodFiscale, PubblicaAmministrazione, CodiceUnivocoUfficio) "
