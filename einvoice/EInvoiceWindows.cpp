@@ -3,12 +3,14 @@
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "einvoice/DocumentExport.h"
+#include "einvoice/FatturaPaCheck.h"
 #include "einvoice/PaOfficeFinder.h"
 #include "einvoice/ReceivedInvoiceImport.h"
 #include "einvoice/RejectionCodes.h"
 #include "platform/forms/Prompts.h"
 #include "sales/CreditNoteEditor.h"
 #include "sales/InvoiceEditor.h"
+#include "sales/SeriesEditor.h"
 #include "masterdata/Launcher.h"
 
 namespace einvoice {
@@ -58,6 +60,7 @@ void RegisterWindows() {
   sales::InvoiceElectronicExport = [](sales::TForm7& form) { ExportInvoice(form); };
   sales::CreditNoteElectronicExport = [](sales::TfrmNotaCredito& form) { ExportCreditNoteForm(form); };
   sales::SentFileName = &SentFileNameOf;
+  sales::SeriesExportProblem = &SeriesExportProblem;
 }
 
 }  // namespace einvoice

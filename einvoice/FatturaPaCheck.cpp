@@ -336,6 +336,19 @@ bool IsValidIban(const QString& text) {
 }
 
 
+QString SeriesNumberProblem(const QString& series, bool yearInNumber) {
+  // The widest number a year of invoices reaches.
+  const QString number = DocumentNumberText(99999, QDate::currentDate(), series, yearInNumber, true);
+  const auto found = problem(PaValue{u"Numero"_s, number, PaType::DocumentNumber, {}}, PaCodeTables{});
+  if (!found) return {};
+  return u"Attenzione le fatture della serie \u00AB%1\u00BB non potrebbero essere esportate in formato elettronico: "
+         u"il numero %2 %3. Correggere la serie."_s.arg(series, number, *found);
+}
+
+QString SeriesExportProblem(archive::Connection& connection, const QString& series) {
+  return SeriesNumberProblem(series, archive::FirstValue(connection, u"select FatturaAnno from ditta"_s).toBool());
+}
+
 QString FileSizeRefusal(qint64 fileBytes, const std::vector<PaAttachment>& attachments) {
   if (fileBytes <= kMaxExchangeFileBytes) return {};
   qint64 attached = 0;

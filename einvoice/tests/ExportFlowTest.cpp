@@ -4,10 +4,12 @@
 // mark set only once the file is in place.
 #include "core/Errors.h"
 #include "einvoice/DocumentExport.h"
+#include "einvoice/FatturaPaCheck.h"
 #include "einvoice/FatturaPaReader.h"
 #include "einvoice/tests/ExportFixture.h"
 #include "sales/CreditNoteEditor.h"
 #include "sales/CreditNoteList.h"
+#include "sales/SeriesEditor.h"
 #include "testsupport/archive/CommitMidRead.h"
 
 #include <QDir>
@@ -444,6 +446,43 @@ TEST_F(ExportFlow, TheDeleteOfASentInvoiceNamesTheFile) {
   prompts.answerYes();
   Driver(sales::frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
   EXPECT_EQ(count(QStringLiteral("fattura")), 0);
+}
+
+// A series whose invoices the export would refuse is told at its save, by
+// the export's own rule on the number: a character the file cannot carry
+// (the apostrophe typed becomes «´»), a number over 20 characters.
+TEST_F(ExportFlow, TheSeriesEditorRefusesASeriesTheExportCannotCarry) {
+  exec(QStringLiteral("UPDATE ditta SET FatturaAnno = true, FatturazioneMultipla = true"));
+  const struct {
+    const char* typed;
+    const char* problem;  // "" stored
+  } cases[] = {{"D'A", "contiene il carattere non ammesso \u00AB\u00B4\u00BB"},
+               {"SEDELEGALEROMA", "è più lungo di 20 caratteri"},
+               {"PA", ""}};
+  sales::TfrmSerieFatturazione& editor = *sales::frmSerieFatturazione;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.click(QStringLiteral("Button4"));
+      d.type(QStringLiteral("DBEdit1"), QString::fromUtf8(c.typed));
+      prompts.clear();
+      d.click(QStringLiteral("bitSalva"));
+      if (*c.problem) {
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_TRUE(prompts.lastText().contains(QString::fromUtf8(c.problem))) << prompts.lastText().toStdString();
+        form_DB->TableSerieFatturazione->cancel();
+      } else {
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+      }
+      d.click(QStringLiteral("spdIndietro"));
+    });
+    editor.showModal();
+    EXPECT_EQ(modals.leftOpen(), 0);
+  }
+  EXPECT_EQ(count(QStringLiteral("SerieFatturazione")), 1);
+  EXPECT_EQ(stored(QStringLiteral("select Serie from SerieFatturazione")).toString(), QStringLiteral("PA"));
+  EXPECT_EQ(einvoice::SeriesNumberProblem(QStringLiteral("SEDELEGALEROMA"), false), QString());
 }
 
 TEST_F(ExportFlow, MarkAndFormatFollowTheFileInPlace) {

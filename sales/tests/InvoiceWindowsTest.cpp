@@ -2,8 +2,10 @@
 // new invoice with and without series, "Annulla", the save checks in order,
 // the tab guard, the customer and bank picks, the rows and their totals,
 // "Stampa", the filter and the export with its e-mail.
+#include "accounting/VatSettlement.h"
 #include "contacts/EmailForm.h"
 #include "core/ProgramState.h"
+#include "sales/DocumentEditing.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "sales/SeriesEditor.h"
@@ -589,6 +591,70 @@ TEST_F(InvoiceWindowsTest, TheCustomerAndPaymentModePicksOfAnExportedInvoiceAskB
   });
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 1);
+}
+
+// An invoice dated in a quarter whose VAT settlement is stored: a change of
+// a row, of the header or its delete says so before anything is stored,
+// and "No" stores nothing.
+TEST_F(InvoiceWindowsTest, AChangeOrDeleteInASettledVatPeriodIsToldBeforeItIsStored) {
+  const QScopedValueRollback<std::function<QString(archive::Connection&, const QDate&)>> settled(
+      SettledVatPeriod, &accounting::SettledSalesPeriodOf);
+  exec(QStringLiteral("INSERT INTO ContabilitaChiusuraIvaTrimestre (Anno, Trimestre, VenditaImponibile, VenditaImposta) "
+                      "VALUES (2025, 1, 300, 66)"));
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
+                                        "VALUES (3, #03/03/2025#, %1, %2, 300, 66, 366")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO fattdett (NumFatt, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                      "TotaleImponibile, Storico) VALUES (%1, 1, 'Trasporto', 3, 100, 0, 22, 300, false)")
+           .arg(id));
+  const QString notice = QStringLiteral("Attenzione: la liquidazione IVA del 1° trimestre 2025 è già stata registrata");
+  openEditor([&, this](TForm7& editor, Driver& d) {
+    // A row changed, answered No: the totals stay as settled.
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&, this](forms::Form& row) {
+      Driver r(&row);
+      salestest::retype(r, QStringLiteral("DBEdit3"), QStringLiteral("4"));
+      prompts.clear();
+      prompts.answerNo();
+      prompts.answerYes();  // "Uscire senza salvare?"
+      r.click(QStringLiteral("spdIndietro"));
+      ASSERT_FALSE(prompts.messages().empty());
+      EXPECT_TRUE(prompts.messages()[0].text.startsWith(notice)) << prompts.messages()[0].text.toStdString();
+      if (row.isVisible()) row.close();
+    });
+    d.click(QStringLiteral("spdAvantiDett"));
+    form_DB->Table4->cancel();
+    form_DB->Table4->requery();
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 366);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Um from fattdett")).toDouble(), 3);
+    // The header's date moved out of the quarter: asked too.
+    editor.PageControl1->setCurrentIndex(0);
+    salestest::retype(d, QStringLiteral("DBEdit1"), QStringLiteral("05/05/2025"));
+    prompts.clear();
+    prompts.answerNo();
+    prompts.answerYes();  // "Uscire senza salvare?"
+    d.click(QStringLiteral("spdIndietro"));
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_TRUE(prompts.messages()[0].text.startsWith(notice)) << prompts.messages()[0].text.toStdString();
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Data from fattura")).toDate(), QDate(2025, 3, 3));
+  // Its delete: told in the question; No keeps it.
+  form_DB->Table3->requery();
+  form_DB->Table3->locate(QStringLiteral("Id"), id);
+  prompts.clear();
+  prompts.answerNo();
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_TRUE(prompts.lastText().startsWith(notice)) << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().endsWith(QStringLiteral("Sei sicuro di voler eliminare la fattura?")));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+  // Outside a settled period nothing more is said.
+  exec(QStringLiteral("DELETE FROM ContabilitaChiusuraIvaTrimestre"));
+  prompts.clear();
+  prompts.answerNo();
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la fattura?"));
 }
 
 // "No" to the question before changing an exported invoice always leaves a
