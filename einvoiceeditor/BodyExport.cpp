@@ -389,10 +389,7 @@ bool ExportBody(TfrmModifica_PA_Body& editor) {
   }
   const bool again = storedAsExported();
   if (again) {
-    if (!forms::askYesNo(u"Attenzione la fattura è già stata esportata nel file %1 e il Sistema di Interscambio "
-                         u"scarta un file con un nome già ricevuto: esportarla di nuovo con un nuovo progressivo di "
-                         u"invio ?"_s.arg(ExportFileName(data.company, data.document.progressive)),
-                         kNotice))
+    if (!forms::askYesNo(ExportAgainQuestion(ExportFileName(data.company, data.document.progressive)), kNotice))
       return false;
     data.document.progressive = QString::number(TakeFirmProgressive());
   }

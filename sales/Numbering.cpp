@@ -215,7 +215,12 @@ QString NumberAtSave(archive::Query& document, NumberedKind kind, const Numberin
                              : QString();
   const int id = document.fieldByName(QStringLiteral("Id")).asInteger();
   if (document.state() == archive::DataSetState::Browse) document.edit();
-  if (date.isValid()) {
+  const QDate stored =
+      archive::FirstValue(db, QStringLiteral("select Data from %1 where Id = ?").arg(sequenceOf(kind, rules).table), {id})
+          .toDate();
+  // Dated into another year: the flag goes with the date at once, not at
+  // the next start's roll-over.
+  if (date.isValid() && (!stored.isValid() || stored.year() != date.year())) {
     const bool historic = IsHistoricDate(db, date);
     archive::Field flag = document.fieldByName(QStringLiteral("Storico"));
     if (flag.isNull() || flag.asBoolean() != historic) flag.setValue(historic);

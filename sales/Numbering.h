@@ -93,8 +93,9 @@ std::optional<int> NumberForItsYear(archive::Connection& connection, NumberedKin
 bool IsHistoricDate(archive::Connection& connection, const QDate& date);
 // The current row of a document query about to be posted (in edit, "Id",
 // "Data", "Num" or "Numero", "SerieFatturazione" for invoices and credit
-// notes): its number set by NumberForItsYear and its "Storico" flag by its
-// date. The text telling the user of the new number (RenumberedText), ""
+// notes): its number set by NumberForItsYear and, when it is dated into
+// another year than the archive holds it in, its "Storico" flag by its date
+// (IsHistoricDate). The text telling the user of the new number (RenumberedText), ""
 // when the number stays. Run inside the save's transaction.
 QString NumberAtSave(archive::Query& document, NumberedKind kind, const NumberingRules& rules);
 // "Attenzione il numero 1 è già di un altro documento del 2026: il documento

@@ -485,6 +485,37 @@ TEST_F(ExportFlow, TheSeriesEditorRefusesASeriesTheExportCannotCarry) {
   EXPECT_EQ(einvoice::SeriesNumberProblem(QStringLiteral("SEDELEGALEROMA"), false), QString());
 }
 
+// A document already exported goes out again only after the question and
+// under the firm's next progressive, so under a new file name; "No" writes
+// nothing, and the file sent stays as it was.
+TEST_F(ExportFlow, AnExportedInvoiceExportedAgainTakesANewProgressiveAndFileName) {
+  const int id = plainInvoice();
+  prompts.answerFile(target());
+  ASSERT_TRUE(exportPlain(id));
+  QFile sent(target());
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+  const QByteArray sentBytes = sent.readAll();
+  sent.close();
+  prompts.clear();
+  prompts.answerNo();
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_EQ(prompts.lastText(), einvoice::ExportAgainQuestion(QStringLiteral("IT01234567890_00007.xml")));
+  EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = %1").arg(id)).toInt(), 7);
+  prompts.clear();
+  prompts.answerYes();
+  const QString again = folder.file(QStringLiteral("IT01234567890_00008.xml"));
+  prompts.answerFile(again);
+  ASSERT_TRUE(exportPlain(id));
+  EXPECT_EQ(prompts.fileRequests().back().fileName, QStringLiteral("IT01234567890_00008.xml"));
+  EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = %1").arg(id)).toInt(), 8);
+  EXPECT_TRUE(exported(id));
+  Xml xml;
+  read(again, xml);
+  EXPECT_EQ(xml.text("//ProgressivoInvio"), QStringLiteral("8"));
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+  EXPECT_EQ(sent.readAll(), sentBytes);
+}
+
 TEST_F(ExportFlow, MarkAndFormatFollowTheFileInPlace) {
   // A customer turned public administration since the invoice was made.
   const int id = plainInvoice(QStringLiteral("Cliente, CodFiscale, PubblicaAmministrazione, CodiceUnivocoUfficio) "
