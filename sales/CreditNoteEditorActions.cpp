@@ -196,7 +196,7 @@ void TfrmNotaCredito::Button3Click() {
     note().fieldByName(u"NCFattDataRif"_s).setValue(invoices.fieldByName(u"Data"_s).value());
     note().fieldByName(u"NCFattIDRif"_s).setValue(invoices.fieldByName(u"ID"_s).value());
     note().fieldByName(u"NCFatSerieRif"_s).setValue(invoices.fieldByName(u"SerieFatturazione"_s).value());
-    core::PostRecord(note(), u"Id"_s);
+    StoreNumberedDocument(note(), NumberedKind::CreditNote);
   }
   modified = true;
 }
@@ -279,7 +279,7 @@ void TfrmNotaCredito::SpeedButton25Click() { addFeeRow(false); }
 
 void TfrmNotaCredito::spdStampaClick() {
   if (!note().active() || note().isEmpty()) return;
-  PrintRecord(*this, 4, PrintHandoff, [this] { return core::PostRecord(note(), u"Id"_s); });
+  PrintRecord(*this, 4, PrintHandoff, [this] { return StoreNumberedDocument(note(), NumberedKind::CreditNote); });
 }
 
 void TfrmNotaCredito::spdPrimaNotaClick() { ShowCashBookEntry(note(), u"2"_s); }

@@ -273,7 +273,7 @@ void TForm7::SpeedButton14Click() {
 }
 
 void TForm7::print(int report) {
-  PrintRecord(*this, report, PrintHandoff, [this] { return core::PostRecord(header(), u"Id"_s); });
+  PrintRecord(*this, report, PrintHandoff, [this] { return StoreNumberedDocument(header(), NumberedKind::Invoice); });
 }
 
 void TForm7::spdStampaClick() { print(8); }

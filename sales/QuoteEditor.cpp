@@ -110,7 +110,7 @@ void TfrmPreventivi::dropNewRecord() { frmGrigliaPreventivi->deleteUnasked(); }
 
 void TfrmPreventivi::spdStampaClick() {
   // The header as it stands, without the save's checks.
-  PrintRecord(*this, 5, [] { form_DB->Button2Click(); }, [this] { return core::PostRecord(query(), u"Id"_s); });
+  PrintRecord(*this, 5, [] { form_DB->Button2Click(); }, [this] { return StoreNumberedDocument(query(), NumberedKind::Quote); });
 }
 
 void TfrmPreventivi::PageControl1Change() {

@@ -119,7 +119,7 @@ bool TfrmBuoniDettaglio::checkRecord() {
 
 void TfrmBuoniDettaglio::spdStampaClick() {
   // The voucher as it stands, without the save's checks.
-  PrintRecord(*this, 39, [] { form_DB->Button2Click(); }, [this] { return core::PostRecord(query(), u"Id"_s); });
+  PrintRecord(*this, 39, [] { form_DB->Button2Click(); }, [this] { return StoreNumberedDocument(query(), NumberedKind::Voucher); });
 }
 
 void TfrmBuoniDettaglio::DBLookupComboBox2Click() {
