@@ -220,10 +220,6 @@ bool askChangeOfExported(bool creditNote) {
       u"Messaggio di avviso"_s);
 }
 
-}  // namespace
-
-namespace {
-
 // The notice of the stored settlements whose periods hold the dates.
 QString settledNotice(archive::Connection& db, std::initializer_list<QDate> dates) {
   if (!SettledVatPeriod) return {};
@@ -242,17 +238,6 @@ QDate storedDate(archive::Connection& db, int documentId) {
   return archive::FirstValue(db, u"select Data from fattura where Id = ?"_s, {documentId}).toDate();
 }
 
-}  // namespace
-
-QString SettledPeriodNotice(archive::Query& header) {
-  if (!header.active() || header.isEmpty()) return {};
-  archive::Connection& db = *header.connection();
-  return settledNotice(db, {storedDate(db, header.fieldByName(u"Id"_s).asInteger()),
-                            header.fieldByName(u"Data"_s).asDateTime().date()});
-}
-
-namespace {
-
 // The question after SettledPeriodNotice; true when there is none to ask
 // or the user goes on.
 bool askChangeOfSettled(archive::Query& header) {
@@ -261,6 +246,13 @@ bool askChangeOfSettled(archive::Query& header) {
 }
 
 }  // namespace
+
+QString SettledPeriodNotice(archive::Query& header) {
+  if (!header.active() || header.isEmpty()) return {};
+  archive::Connection& db = *header.connection();
+  return settledNotice(db, {storedDate(db, header.fieldByName(u"Id"_s).asInteger()),
+                            header.fieldByName(u"Data"_s).asDateTime().date()});
+}
 
 bool ConfirmChangeOfExported(archive::Query& header, bool creditNote, archive::Query* changedRow) {
   if (header.isEmpty()) return true;

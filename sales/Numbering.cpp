@@ -207,16 +207,16 @@ bool IsHistoricDate(archive::Connection& connection, const QDate& date) {
 
 QString NumberAtSave(archive::Query& document, NumberedKind kind, const NumberingRules& rules) {
   archive::Connection& db = *document.connection();
-  const QString numberField = sequenceOf(kind, rules).numberField;
+  const Sequence sequence = sequenceOf(kind, rules);
+  const QString& numberField = sequence.numberField;
   const QDate date = document.fieldByName(QStringLiteral("Data")).asDateTime().date();
   const int number = document.fieldByName(numberField).asInteger();
-  const QString series = kind == NumberedKind::Invoice || kind == NumberedKind::CreditNote
-                             ? document.fieldByName(QStringLiteral("SerieFatturazione")).asString()
-                             : QString();
+  const QString series =
+      sequence.series ? document.fieldByName(QStringLiteral("SerieFatturazione")).asString() : QString();
   const int id = document.fieldByName(QStringLiteral("Id")).asInteger();
   if (document.state() == archive::DataSetState::Browse) document.edit();
   const QDate stored =
-      archive::FirstValue(db, QStringLiteral("select Data from %1 where Id = ?").arg(sequenceOf(kind, rules).table), {id})
+      archive::FirstValue(db, QStringLiteral("select Data from %1 where Id = ?").arg(sequence.table), {id})
           .toDate();
   // Dated into another year: the flag goes with the date at once, not at
   // the next start's roll-over.
