@@ -6,8 +6,10 @@
 #include "accounting/CashBookPrints.h"
 #include "accounting/ChartOfAccounts.h"
 #include "accounting/DueDateWindows.h"
+#include "accounting/VatSettlement.h"
 #include "accounting/VatSettlementForms.h"
 #include "masterdata/Launcher.h"
+#include "sales/DocumentEditing.h"
 
 namespace accounting {
 
@@ -23,6 +25,7 @@ void show(forms::Form& form, shell::ShowMode mode) {
 }  // namespace
 
 void RegisterWindows() {
+  sales::SettledVatPeriod = &SettledSalesPeriodOf;
   shell::RegisterForm(shell::window::frmArchivioContabilita, frmArchivioContabilita);
   shell::RegisterForm(shell::window::frmGrigliaContabilitaRaggruppamenti, frmGrigliaContabilitaRaggruppamenti);
   shell::RegisterForm(shell::window::frmGrigliaContabilitaClassi, frmGrigliaContabilitaClassi);

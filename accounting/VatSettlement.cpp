@@ -414,4 +414,26 @@ NewSettlement NextSettlement(archive::Connection& connection, SettlementPeriod k
   return next;
 }
 
+QString SettledSalesPeriodOf(archive::Connection& connection, const QDate& date) {
+  if (!date.isValid()) return {};
+  const bool special = OptionValue(connection, u"TrimestriSpeciali"_s).toBool();
+  const auto holds = [&](SettlementPeriod kind, PeriodKey key) {
+    const std::optional<SettlementWindows> windows = WindowsOf(kind, key.year, key.period, special);
+    if (!windows || date < windows->sales.first || date > windows->sales.last) return false;
+    const SettlementTables& t = TablesOf(kind);
+    return archive::FirstValue(connection,
+                               u"select count(*) from %1 where Anno = ? and %2 = ?"_s.arg(t.settlement, t.periodField),
+                               {key.year, key.period})
+               .toInt() > 0;
+  };
+  // The quarter of the date, or with special quarters the one after it.
+  const PeriodKey quarter{date.year(), (date.month() + 2) / 3};
+  for (const PeriodKey key : {quarter, NextPeriod(SettlementPeriod::Quarter, quarter)})
+    if (holds(SettlementPeriod::Quarter, key))
+      return u"del %1° trimestre %2"_s.arg(key.period).arg(key.year);
+  if (holds(SettlementPeriod::Month, {date.year(), date.month()}))
+    return u"di "_s + regional::locale().monthName(date.month()) + u' ' + QString::number(date.year());
+  return {};
+}
+
 }  // namespace accounting

@@ -141,4 +141,9 @@ struct NewSettlement {
 };
 NewSettlement NextSettlement(archive::Connection& connection, SettlementPeriod kind, int currentYear);
 
+// The stored settlement whose sales window (as WindowsOf draws it, with the
+// options' special quarters) holds the date: "del 2° trimestre 2026" or
+// "di marzo 2026"; "" when none is stored.
+QString SettledSalesPeriodOf(archive::Connection& connection, const QDate& date);
+
 }  // namespace accounting

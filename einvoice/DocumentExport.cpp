@@ -10,6 +10,7 @@
 #include "einvoice/FatturaPaText.h"
 #include "einvoice/FatturaPaWriter.h"
 #include "platform/forms/Prompts.h"
+#include "sales/Numbering.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,18 @@ bool MayWriteExportFile(const QString& path, const QByteArray& bytes) {
   return false;
 }
 
+QString ExportAgainQuestion(const QString& sentFileName) {
+  return u"Attenzione il documento è già stato esportato nel file %1 e il Sistema di Interscambio scarta un file con un "
+         u"nome già ricevuto: esportarlo di nuovo con un nuovo progressivo di invio ?"_s.arg(sentFileName);
+}
+
+QString SentFileNameOf(archive::Connection& connection, int documentId) {
+  const QString progressive =
+      archive::FirstValue(connection, u"select DatiTrasmissione_ProgressivoInvio from fattura where Id = ?"_s, {documentId})
+          .toString();
+  return progressive.isEmpty() ? QString() : ExportFileName(ReadCompany(connection), progressive);
+}
+
 void RefreshDocument(archive::Query& document) { core::RefreshRecord(document, u"Id"_s); }
 
 bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEditor& editor) {
@@ -151,6 +164,13 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
       return false;
   }
   if (!customerChecks(data.customer)) return false;
+  const bool again =
+      archive::FirstValue(db, u"select EsportatoXml from fattura where Id = ?"_s, {id}).toBool();
+  if (again) {
+    if (!forms::askYesNo(ExportAgainQuestion(ExportFileName(data.company, data.document.progressive)), kNotice))
+      return false;
+    data.document.progressive = QString::number(sales::NextTransmissionNumber(db));
+  }
   const std::vector<PaFinding> findings = CheckExport(data, ReadCodeTables(db));
   if (!findings.empty()) {
     forms::showMessage(FindingsMessage(findings), kError);
@@ -164,12 +184,19 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
   if (path.isEmpty()) return false;
   if (!codeAttachments(data.document)) return false;
   const QByteArray bytes = FatturaPaBytes(data);
+  if (const QString tooBig = FileSizeRefusal(bytes.size(), data.document.attachments); !tooBig.isEmpty()) {
+    forms::showMessage(tooBig, kError);
+    return false;
+  }
   if (!MayWriteExportFile(path, bytes)) return false;
   WriteExportFile(path, bytes);
 
   core::RaiseTransmissionCounter(db, data.document.progressive);
   db.execute(u"UPDATE fattura SET EsportatoXml = true, DatiTrasmissione_FormatoTrasmissione = '"_s +
-             core::QuoteSql(data.document.format) + u"' WHERE Id = "_s + QString::number(id));
+             core::QuoteSql(data.document.format) + u"'"_s +
+             (again ? u", DatiTrasmissione_ProgressivoInvio = "_s + QString::number(data.document.progressive.toInt())
+                    : QString()) +
+             u" WHERE Id = "_s + QString::number(id));
   if (editor.reload) editor.reload();
   forms::showMessage(invoice ? u"Fattura esportata con successo !"_s : u"Nota di credito esportata con successo !"_s,
                      kNotice);

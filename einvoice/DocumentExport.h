@@ -32,7 +32,10 @@ struct ExportEditor {
 };
 
 // Runs the export of the document the editor shows. True when the file was
-// written and the document marked.
+// written and the document marked. A document already marked exported is
+// asked about (ExportAgainQuestion) and goes out under the firm's next
+// progressive, so under a new file name: the exchange system refuses a
+// name it has received, and the earlier file stays as it was.
 bool ExportDocument(archive::Connection& connection, DocumentKind kind, const ExportEditor& editor);
 
 // The export of the customer credit note with that Id.
@@ -48,6 +51,14 @@ void WriteExportFile(const QString& path, const QByteArray& bytes);
 // presente ! Sovrascriverlo ?"; never when it holds another document: the
 // user is told which, and nothing is to be written or marked.
 bool MayWriteExportFile(const QString& path, const QByteArray& bytes);
+
+// The question before a document already exported in the file of that name
+// is exported again, under a new progressive.
+QString ExportAgainQuestion(const QString& sentFileName);
+
+// The name of the file the invoice or credit note with that Id is exported
+// under: ExportFileName of the company and its stored progressive.
+QString SentFileNameOf(archive::Connection& connection, int documentId);
 
 // The document row requeried and current again.
 void RefreshDocument(archive::Query& document);

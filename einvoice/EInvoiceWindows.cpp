@@ -3,12 +3,14 @@
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "einvoice/DocumentExport.h"
+#include "einvoice/FatturaPaCheck.h"
 #include "einvoice/PaOfficeFinder.h"
 #include "einvoice/ReceivedInvoiceImport.h"
 #include "einvoice/RejectionCodes.h"
 #include "platform/forms/Prompts.h"
 #include "sales/CreditNoteEditor.h"
 #include "sales/InvoiceEditor.h"
+#include "sales/SeriesEditor.h"
 #include "masterdata/Launcher.h"
 
 namespace einvoice {
@@ -57,6 +59,8 @@ void RegisterWindows() {
   shell::RegisterWindow(shell::window::btnImportaXmlClick, [](shell::ShowMode) { ImportReceivedInvoiceFile(); });
   sales::InvoiceElectronicExport = [](sales::TForm7& form) { ExportInvoice(form); };
   sales::CreditNoteElectronicExport = [](sales::TfrmNotaCredito& form) { ExportCreditNoteForm(form); };
+  sales::SentFileName = &SentFileNameOf;
+  sales::SeriesExportProblem = &SeriesExportProblem;
 }
 
 }  // namespace einvoice

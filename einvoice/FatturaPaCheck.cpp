@@ -4,6 +4,7 @@
 #include "einvoice/FatturaPaText.h"
 #include "einvoice/FatturaPaWriter.h"
 #include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -334,6 +335,29 @@ bool IsValidIban(const QString& text) {
   return remainder == 1;
 }
 
+
+QString SeriesNumberProblem(const QString& series, bool yearInNumber) {
+  // The widest number a year of invoices reaches.
+  const QString number = DocumentNumberText(99999, QDate::currentDate(), series, yearInNumber, true);
+  const auto found = problem(PaValue{u"Numero"_s, number, PaType::DocumentNumber, {}}, PaCodeTables{});
+  if (!found) return {};
+  return u"Attenzione le fatture della serie \u00AB%1\u00BB non potrebbero essere esportate in formato elettronico: "
+         u"il numero %2 %3. Correggere la serie."_s.arg(series, number, *found);
+}
+
+QString SeriesExportProblem(archive::Connection& connection, const QString& series) {
+  return SeriesNumberProblem(series, archive::FirstValue(connection, u"select FatturaAnno from ditta"_s).toBool());
+}
+
+QString FileSizeRefusal(qint64 fileBytes, const std::vector<PaAttachment>& attachments) {
+  if (fileBytes <= kMaxExchangeFileBytes) return {};
+  qint64 attached = 0;
+  for (const PaAttachment& a : attachments) attached += a.base64.size();
+  const auto mb = [](qint64 bytes) { return regional::formatNumber(double(bytes) / (1024 * 1024), 2) + u" MB"_s; };
+  return u"Attenzione il file della fattura elettronica sarebbe di %1, oltre i 5 MB che il Sistema di Interscambio "
+         u"accetta (lo rifiuterebbe con il codice 00003 \"File troppo grande\"): gli allegati ne occupano %2. "
+         u"Ridurre o togliere gli allegati; nulla è stato scritto né segnato come esportato."_s.arg(mb(fileBytes), mb(attached));
+}
 
 QString FindingsMessage(const std::vector<PaFinding>& findings) {
   QString text = u"Attenzione ! Il file della fattura elettronica non si può creare: correggere i dati seguenti.\n"_s;

@@ -45,6 +45,21 @@ double LineTotal(double quantity, double unitPrice, const std::vector<PaAdjustme
 // digits and the 15 to 34 characters of the standard.
 bool IsValidIban(const QString& iban);
 
+// Why the invoices of an invoicing series could not be exported: their
+// number ("99999/2026/" and the series, the year when yearInNumber) checked
+// as the export checks it, "" when it passes.
+QString SeriesNumberProblem(const QString& series, bool yearInNumber);
+// The same with the company's setting of the archive.
+QString SeriesExportProblem(archive::Connection& connection, const QString& series);
+
+// The largest file the exchange system takes: 5 MB (a bigger one comes back
+// with the rejection code 00003 "File troppo grande").
+inline constexpr qint64 kMaxExchangeFileBytes = 5 * 1024 * 1024;
+// The refusal of a file of `fileBytes` over that limit, naming the limit,
+// the file's size and what the document's attachments take of it; "" for a
+// file within.
+QString FileSizeRefusal(qint64 fileBytes, const std::vector<PaAttachment>& attachments);
+
 // The message that lists them, one line each.
 QString FindingsMessage(const std::vector<PaFinding>& findings);
 

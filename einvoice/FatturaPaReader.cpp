@@ -1,5 +1,6 @@
 #include "einvoice/FatturaPaReader.h"
 
+#include "core/TextUtils.h"
 #include "einvoice/FatturaPaText.h"
 #include "platform/archive/Archive.h"
 
@@ -88,7 +89,7 @@ PaCompany ReadCompany(archive::Connection& db) {
   c.hasRea = r.flag(u"Iscrizione_REA"_s);
   c.reaOffice = r.text(u"Iscrizione_REA_Ufficio"_s);
   c.reaNumber = r.text(u"Iscrizione_REA_NumeroREA"_s);
-  c.reaCapital = QString(r.text(u"Iscrizione_REA_CapitaleSociale"_s)).replace(u',', u'.').toDouble();
+  c.reaCapital = core::ParseAmount(r.text(u"Iscrizione_REA_CapitaleSociale"_s));
   c.reaShareholder = r.text(u"Iscrizione_REA_SocioUnico"_s);
   c.reaLiquidation = r.text(u"Iscrizione_REA_StatoLiquidazione"_s);
   c.hasContacts = r.flag(u"Contatti"_s);

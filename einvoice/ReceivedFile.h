@@ -7,6 +7,8 @@
 // before anything of it is used. No entity is expanded and nothing is
 // fetched.
 
+#include "einvoice/FatturaPaCheck.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -18,7 +20,7 @@ class xml_document;
 namespace einvoice {
 
 // Limits of a received file.
-inline constexpr qint64 kMaxReceivedFileBytes = 5 * 1024 * 1024;
+inline constexpr qint64 kMaxReceivedFileBytes = kMaxExchangeFileBytes;
 inline constexpr int kMaxElementText = 1000;         // except Attachment
 inline constexpr qint64 kMaxTextOutsideAttachments = 1024 * 1024;
 inline constexpr int kMaxDepth = 32;

@@ -394,14 +394,20 @@ bool TfrmModifica_PA_Body::checkRecord() {
     PageControl1->setCurrentIndex(page);
     return false;
   };
-  return goesOnWithout(*form_DB->TablePA_FE_Body_DatiBeniServizi_DettaglioLinee,
-                       u"Attenzione Non sono presenti Linee di dettaglio ! Non si potrà creare il file di "
-                       u"esportazione senza nessuna linea! Si vuole proseguire lo stesso ?"_s,
-                       kLines) &&
-         goesOnWithout(*form_DB->TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo,
-                       u"Attenzione Non sono presenti i dati di riepilogo ! Non si potrà creare il file di "
-                       u"esportazione senza nessuna linea di riepilogo! Si vuole proseguire lo stesso ?"_s,
-                       kSummary);
+  if (!goesOnWithout(*form_DB->TablePA_FE_Body_DatiBeniServizi_DettaglioLinee,
+                     u"Attenzione Non sono presenti Linee di dettaglio ! Non si potrà creare il file di "
+                     u"esportazione senza nessuna linea! Si vuole proseguire lo stesso ?"_s,
+                     kLines) ||
+      !goesOnWithout(*form_DB->TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo,
+                     u"Attenzione Non sono presenti i dati di riepilogo ! Non si potrà creare il file di "
+                     u"esportazione senza nessuna linea di riepilogo! Si vuole proseguire lo stesso ?"_s,
+                     kSummary))
+    return false;
+  if (modified && !ConfirmChangeOfExportedBody()) {
+    saveFailed = true;
+    return false;
+  }
+  return true;
 }
 
 void TfrmModifica_PA_Body::dropNewRecord() {

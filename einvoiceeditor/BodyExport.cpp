@@ -347,6 +347,27 @@ QString MissingNature(const PaExport& data) {
   return {};
 }
 
+namespace {
+
+bool storedAsExported() {
+  archive::Query& bodies = *form_DB->TablePA_Body;
+  if (!bodies.active() || bodies.isEmpty()) return false;
+  return archive::FirstValue(*form_DB->Connessione, u"select Esportato from PA_FE_Body where Id = ?"_s,
+                             {bodies.fieldByName(u"Id"_s).asInteger()})
+      .toBool();
+}
+
+}  // namespace
+
+bool ConfirmChangeOfExportedBody() {
+  if (!storedAsExported()) return true;
+  return forms::askYesNo(
+      u"Attenzione: la fattura è già stata esportata in formato elettronico e il file già inviato non corrisponderà "
+      u"più a quanto si salva; la prossima esportazione prenderà un nuovo progressivo di invio e un nuovo nome di "
+      u"file. Salvare comunque le modifiche ?"_s,
+      kNotice);
+}
+
 bool ExportBody(TfrmModifica_PA_Body& editor) {
   archive::Query& bodies = *form_DB->TablePA_Body;
   if (bodies.recordCount() < 1) {
@@ -366,6 +387,12 @@ bool ExportBody(TfrmModifica_PA_Body& editor) {
     forms::showMessage(QString::fromStdString(e.what()), kNotice);
     return false;
   }
+  const bool again = storedAsExported();
+  if (again) {
+    if (!forms::askYesNo(ExportAgainQuestion(ExportFileName(data.company, data.document.progressive)), kNotice))
+      return false;
+    data.document.progressive = QString::number(TakeFirmProgressive());
+  }
   if (const QString missing = MissingNature(data); !missing.isEmpty()) {
     forms::showMessage(missing, u"Messaggio di errore"_s);
     return false;
@@ -383,12 +410,17 @@ bool ExportBody(TfrmModifica_PA_Body& editor) {
                                              u"Scegli il file xml"_s);
   if (path.isEmpty()) return false;
   const QByteArray bytes = FatturaPaBytes(data);
+  if (const QString tooBig = einvoice::FileSizeRefusal(bytes.size(), data.document.attachments); !tooBig.isEmpty()) {
+    forms::showMessage(tooBig, u"Messaggio di errore"_s);
+    return false;
+  }
   if (!einvoice::MayWriteExportFile(path, bytes)) return false;
   WriteExportFile(path, bytes);
   RaiseFirmProgressive(data.document.progressive);
   // Marked once the file is in place.
   bodies.edit();
   bodies.fieldByName(u"Esportato"_s).setAsBoolean(true);
+  if (again) bodies.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s).setAsString(data.document.progressive);
   if (!core::PostRecord(bodies, u"Id"_s)) return false;
   editor.modified = false;
   forms::showMessage(u"Fattura esportata con successo ! "_s, kNotice);

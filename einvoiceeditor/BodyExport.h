@@ -24,8 +24,17 @@ einvoice::PaExport BodyExportData();
 // reason, naming the first; "" when there is none.
 QString MissingNature(const einvoice::PaExport& data);
 
+// Before a change to the current body is saved: when the archive holds it
+// as exported, "the file sent no longer matches it, its next export takes a
+// new progressive" and the question to go on. True when it is not exported
+// or the user goes on.
+bool ConfirmChangeOfExportedBody();
+
 // The export as the editor's button runs it; true when the file was
-// written and the body marked.
+// written and the body marked. A body already exported is asked about and
+// goes out again under a new progressive from the firm's counter, so under
+// a new file name: the exchange system refuses a name it has received, and
+// the earlier file stays as it was.
 bool ExportBody(TfrmModifica_PA_Body& editor);
 
 }  // namespace quintelo

@@ -53,7 +53,8 @@ void TfrmNotaCredito::connectHandlers() {
     forms::on(box, &QLineEdit::editingFinished, this, [this] { CheckCreditNoteSequence(); });
 
   ConnectHeaderLookups(*this, note(), {customer.customer, payments.bank, payments.mode,
-                                       [this] { DBLookupComboBox2Click(); }, [this] { DBLookupComboBox6Click(); }});
+                                       [this] { DBLookupComboBox2Click(); }, [this] { DBLookupComboBox6Click(); },
+                                       /*creditNote=*/true});
   forms::setKeyNavigation(payments.mode, false);
 
   forms::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -94,7 +95,7 @@ void TfrmNotaCredito::SpeedButton10Click() {
 
 void TfrmNotaCredito::CheckCreditNoteSequence() {
   if (!modified || BoxText(DBEdit1).trimmed().isEmpty() || BoxText(DBEdit2).trimmed().isEmpty()) return;
-  if (CheckDocumentSequence(note(), SalesKind::CreditNote, noteId(), BoxText(DBEdit15).trimmed())) modified = true;
+  if (CheckDocumentSequence(note(), SalesKind::CreditNote, noteId())) modified = true;
 }
 
 bool TfrmNotaCredito::checkRecord() {
@@ -128,7 +129,7 @@ void TfrmNotaCredito::beforePost(archive::Query& q) {
 bool TfrmNotaCredito::storeRecord() {
   // Nothing is posted while nothing changed.
   if (!modified) return true;
-  return MasterRecordForm::storeRecord();
+  return StoreNumberedDocument(note(), NumberedKind::CreditNote);
 }
 
 void TfrmNotaCredito::dropNewRecord() {
@@ -137,6 +138,7 @@ void TfrmNotaCredito::dropNewRecord() {
 }
 
 void TfrmNotaCredito::DBLookupComboBox6Click() {
+  if (!ConfirmPickOnExported(note(), true, {u"ModPagamento_Id"_s})) return;
   RebuildCreditNoteInstalmentsAsked();
   {
     const QScopedValueRollback<bool> unchecked(skipChecks, true);
@@ -147,6 +149,7 @@ void TfrmNotaCredito::DBLookupComboBox6Click() {
 }
 
 void TfrmNotaCredito::DBLookupComboBox2Click() {
+  if (!ConfirmPickOnExported(note(), true, {u"Cliente_ID"_s, u"Cliente"_s})) return;
   TakeInvoicingCustomer(note());
   RebuildCreditNoteInstalmentsAsked();
   editNote();
@@ -193,7 +196,7 @@ void TfrmNotaCredito::Button3Click() {
     note().fieldByName(u"NCFattDataRif"_s).setValue(invoices.fieldByName(u"Data"_s).value());
     note().fieldByName(u"NCFattIDRif"_s).setValue(invoices.fieldByName(u"ID"_s).value());
     note().fieldByName(u"NCFatSerieRif"_s).setValue(invoices.fieldByName(u"SerieFatturazione"_s).value());
-    core::PostRecord(note(), u"Id"_s);
+    StoreNumberedDocument(note(), NumberedKind::CreditNote);
   }
   modified = true;
 }
@@ -276,7 +279,7 @@ void TfrmNotaCredito::SpeedButton25Click() { addFeeRow(false); }
 
 void TfrmNotaCredito::spdStampaClick() {
   if (!note().active() || note().isEmpty()) return;
-  PrintRecord(*this, 4, PrintHandoff, [this] { return core::PostRecord(note(), u"Id"_s); });
+  PrintRecord(*this, 4, PrintHandoff, [this] { return StoreNumberedDocument(note(), NumberedKind::CreditNote); });
 }
 
 void TfrmNotaCredito::spdPrimaNotaClick() { ShowCashBookEntry(note(), u"2"_s); }

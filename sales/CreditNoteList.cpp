@@ -5,6 +5,7 @@
 #include "sales/CreditNoteEditor.h"
 #include "sales/CreditNotes.h"
 #include "sales/DocumentAnnexes.h"
+#include "sales/DocumentEditing.h"
 #include "masterdata/NewDocuments.h"
 #include "sales/DocumentLists.h"
 #include "sales/Numbering.h"
@@ -125,6 +126,8 @@ void TfrmGrigliaNoteCredito::spdEliminaClick() {
   MasterListForm::spdEliminaClick();
   btnRequeryClick();
 }
+
+QString TfrmGrigliaNoteCredito::deleteQuestion() { return DeleteQuestionOf(db(), currentNote(query()), true); }
 
 void TfrmGrigliaNoteCredito::deleteCascades(archive::Query& q) { DeleteCreditNoteDependants(db(), currentNote(q)); }
 

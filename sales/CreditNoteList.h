@@ -36,6 +36,7 @@ class TfrmGrigliaNoteCredito : public MasterListForm {
  protected:
   MasterRecordForm& recordForm() override;
   QString filterText() const override;
+  QString deleteQuestion() override;
   void deleteCascades(archive::Query& query) override;
   void deleteRolledBack(archive::Query& query) override;
 };

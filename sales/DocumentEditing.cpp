@@ -2,6 +2,7 @@
 
 #include "contacts/CustomerList.h"
 #include "contacts/PickMode.h"
+#include "core/AtomicPost.h"
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
@@ -11,6 +12,7 @@
 #include "platform/forms/Builder.h"
 #include "platform/forms/Prompts.h"
 #include "sales/DocumentCustomer.h"
+#include "sales/ElectronicExport.h"
 #include "sales/FreightTerms.h"
 #include "sales/Numbering.h"
 #include "sales/PaymentTerms.h"
@@ -165,12 +167,13 @@ void ShowCashBookEntry(archive::Query& header, const QString& type) {
   shell::OpenWindow(shell::window::CassaDettaglio, shell::ShowMode::Modal);
 }
 
-bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, const QString& series) {
+bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id) {
   archive::Connection& db = *header.connection();
   const QDate date = header.fieldByName(u"Data"_s).asDateTime().date();
   const int number = header.fieldByName(u"Num"_s).asInteger();
+  const QString series = header.fieldByName(u"SerieFatturazione"_s).asString();
   const NumberingRules rules = ReadNumberingRules(db);
-  if (const auto next = NumberForItsYear(db, kind, id, number, date, series, rules)) {
+  if (const auto next = NumberForItsYear(db, NumberedKindOf(kind), id, number, date, series, rules)) {
     if (header.state() == archive::DataSetState::Browse) header.edit();
     header.fieldByName(u"Num"_s).setValue(*next);
     forms::showMessage(RenumberedText(number, date.year(), *next), kSequenceWarningCaption);
@@ -180,6 +183,15 @@ bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, const
                                                      : CheckInvoiceSequence(db, number, date, series, rules);
   if (earlier) forms::showMessage(SequenceWarningText(kind, earlier->number), kSequenceWarningCaption);
   return false;
+}
+
+bool StoreNumberedDocument(archive::Query& document, NumberedKind kind) {
+  QString renumbered;
+  const bool stored = core::PostRecordWith(
+      document, u"Id"_s,
+      [&] { renumbered = NumberAtSave(document, kind, ReadNumberingRules(*document.connection())); }, {});
+  if (stored && !renumbered.isEmpty()) forms::showMessage(renumbered, kSequenceWarningCaption);
+  return stored;
 }
 
 bool HeaderChangeReachesExport(archive::Query& header) {
@@ -193,23 +205,94 @@ bool HeaderChangeReachesExport(archive::Query& header) {
   return false;
 }
 
+namespace {
+
+bool markedExported(archive::Connection& connection, int documentId) {
+  return archive::FirstValue(connection, u"select EsportatoXml from fattura where Id = ?"_s, {documentId}).toBool();
+}
+
+bool askChangeOfExported(bool creditNote) {
+  const QString what = creditNote ? u"La nota di credito"_s : u"La fattura"_s;
+  return forms::askYesNo(
+      u"Attenzione: %1 è già stata esportata in formato elettronico e il file già inviato non corrisponderà più a "
+      u"quanto si salva. Un documento inviato al Sistema di Interscambio si corregge con una nota di credito, non "
+      u"modificandolo. Salvare comunque le modifiche ?"_s.arg(what.toLower()),
+      u"Messaggio di avviso"_s);
+}
+
+// The notice of the stored settlements whose periods hold the dates.
+QString settledNotice(archive::Connection& db, std::initializer_list<QDate> dates) {
+  if (!SettledVatPeriod) return {};
+  QStringList periods;
+  for (const QDate& date : dates) {
+    if (!date.isValid()) continue;
+    const QString period = SettledVatPeriod(db, date);
+    if (!period.isEmpty() && !periods.contains(period)) periods << period;
+  }
+  if (periods.isEmpty()) return {};
+  return u"Attenzione: la liquidazione IVA %1 è già stata registrata e non corrisponderà più ai documenti del "
+         u"periodo: andrà calcolata di nuovo."_s.arg(periods.join(u" e "_s));
+}
+
+QDate storedDate(archive::Connection& db, int documentId) {
+  return archive::FirstValue(db, u"select Data from fattura where Id = ?"_s, {documentId}).toDate();
+}
+
+// The question after SettledPeriodNotice; true when there is none to ask
+// or the user goes on.
+bool askChangeOfSettled(archive::Query& header) {
+  const QString notice = SettledPeriodNotice(header);
+  return notice.isEmpty() || forms::askYesNo(notice + u" Salvare comunque le modifiche ?"_s, u"Messaggio di avviso"_s);
+}
+
+}  // namespace
+
+QString SettledPeriodNotice(archive::Query& header) {
+  if (!header.active() || header.isEmpty()) return {};
+  archive::Connection& db = *header.connection();
+  return settledNotice(db, {storedDate(db, header.fieldByName(u"Id"_s).asInteger()),
+                            header.fieldByName(u"Data"_s).asDateTime().date()});
+}
+
 bool ConfirmChangeOfExported(archive::Query& header, bool creditNote, archive::Query* changedRow) {
   if (header.isEmpty()) return true;
   if (changedRow == nullptr && !HeaderChangeReachesExport(header)) return true;
   // Exported as the archive holds it now: another workstation may have
   // exported it since this window read it.
-  const QVariant exported = archive::FirstValue(*header.connection(), u"select EsportatoXml from fattura where Id = ?"_s,
-                                                {header.fieldByName(u"Id"_s).asInteger()});
-  if (!exported.toBool()) return true;
-  const QString what = creditNote ? u"La nota di credito"_s : u"La fattura"_s;
-  if (forms::askYesNo(
-          u"Attenzione: %1 è già stata esportata in formato elettronico e il file già inviato non corrisponderà più a "
-          u"quanto si salva. Un documento inviato al Sistema di Interscambio si corregge con una nota di credito, non "
-          u"modificandolo. Salvare comunque le modifiche ?"_s.arg(what.toLower()),
-          u"Messaggio di avviso"_s))
+  if ((!markedExported(*header.connection(), header.fieldByName(u"Id"_s).asInteger()) ||
+       askChangeOfExported(creditNote)) &&
+      askChangeOfSettled(header))
     return true;
   core::OfferToLeaveWithoutSaving(changedRow != nullptr ? *changedRow : header);
   return false;
+}
+
+bool ConfirmPickOnExported(archive::Query& header, bool creditNote, const QStringList& pickedFields) {
+  if (!header.active() || header.isEmpty()) return true;
+  if ((!markedExported(*header.connection(), header.fieldByName(u"Id"_s).asInteger()) ||
+       askChangeOfExported(creditNote)) &&
+      askChangeOfSettled(header))
+    return true;
+  if (header.state() != archive::DataSetState::Browse)
+    for (const QString& name : pickedFields) {
+      archive::Field field = header.fieldByName(name);
+      if (field.isChanged()) field.setValue(field.oldValue());
+    }
+  return false;
+}
+
+QString DeleteQuestionOf(archive::Connection& connection, int documentId, bool creditNote) {
+  QString plain = creditNote ? u"Sei sicuro di voler eliminare la nota di credito?"_s
+                             : u"Sei sicuro di voler eliminare la fattura?"_s;
+  if (const QString settled = settledNotice(connection, {storedDate(connection, documentId)}); !settled.isEmpty())
+    plain = settled + u' ' + plain;
+  if (!markedExported(connection, documentId)) return plain;
+  const QString file = SentFileName ? SentFileName(connection, documentId) : QString();
+  return u"Attenzione: %1 è già stata esportata in formato elettronico%2 e il file può essere già stato inviato al "
+         u"Sistema di Interscambio, dove resta valido anche se si elimina il documento: un documento inviato si "
+         u"annulla con una nota di credito. %3"_s
+      .arg(creditNote ? u"la nota di credito"_s : u"la fattura"_s,
+           file.isEmpty() ? QString() : u" nel file "_s + file, plain);
 }
 
 }  // namespace sales

@@ -7,7 +7,9 @@
 
 #include "sales/Numbering.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QObject;
@@ -67,19 +69,51 @@ void ShowCashBookEntry(archive::Query& header, const QString& type);
 // changed other than the note and "Pagamento depositato".
 bool HeaderChangeReachesExport(archive::Query& header);
 
+// The stored VAT settlement (of a quarter or a month) whose sales period
+// holds the date, as "del 2° trimestre 2026"; "" when none is stored. Set
+// by the accounting library at start; until then none.
+inline std::function<QString(archive::Connection&, const QDate&)> SettledVatPeriod;
+
+// What a change or delete of the document (its date as stored and as it
+// stands in the header) does to a VAT settlement already stored:
+// "Attenzione: la liquidazione IVA del 2° trimestre 2026 è già stata
+// registrata ...", "" when no settlement holds either date.
+QString SettledPeriodNotice(archive::Query& header);
+
 // Before a change to an invoice or credit note marked exported (in the
 // archive as it is now) is saved: the file already sent no longer matches
 // it, and a sent document is corrected by a credit note. The change is of
 // the header (`changedRow` null: asked only when HeaderChangeReachesExport)
-// or of the row `changedRow` (always asked). True when the document is not
-// marked exported or the user goes on. Answered No on a window's way out,
+// or of the row `changedRow` (always asked). Then, when the document's
+// period already has a stored VAT settlement, SettledPeriodNotice with the
+// question to go on. True when neither applies or the user goes on. Answered No on a window's way out,
 // the user may leave without saving (core::OfferToLeaveWithoutSaving).
 bool ConfirmChangeOfExported(archive::Query& header, bool creditNote, archive::Query* changedRow = nullptr);
 
-// The sequence check of an invoice or credit note being saved: a number its
-// year already has is replaced with that year's next one and the user told;
-// otherwise an earlier document dated after it is named. True when the
-// number changed.
-bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, const QString& series);
+// Before a pick of a header's lookup (customer, payment mode, bank, or one
+// cleared) stores anything or rebuilds the instalments of an invoice or
+// credit note marked exported (in the archive as it is now): the question
+// of ConfirmChangeOfExported, whatever the header holds yet. Answered No,
+// the picked fields are given back as read and nothing is stored. True when
+// the document is not marked exported or the user goes on.
+bool ConfirmPickOnExported(archive::Query& header, bool creditNote, const QStringList& pickedFields);
+
+// The question before the delete of an invoice or credit note: the plain
+// question, or, when the document is marked exported (in the archive as it
+// is now), the one that names the file already sent.
+QString DeleteQuestionOf(archive::Connection& connection, int documentId, bool creditNote);
+
+// The sequence check of an invoice or credit note as its date or number is
+// typed, on the series it holds: the number NumberForItsYear gives it shown
+// at once and the user told; otherwise an earlier document dated after it
+// is named. True when the number changed. The save numbers it again in its
+// own transaction (StoreNumberedDocument).
+bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id);
+
+// The save of a numbered document's current row: in one write transaction
+// its number and historic flag set by NumberAtSave against the archive as
+// it is then, and the row posted; the user told of a new number once it is
+// stored. False when the archive refused it (the user has been told why).
+bool StoreNumberedDocument(archive::Query& document, NumberedKind kind);
 
 }  // namespace sales

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/DataSource.h"
+#include "sales/DocumentEditing.h"
 #include "sales/Instalments.h"
 #include "sales/InvoiceRecords.h"
 #include "masterdata/MasterRecord.h"
@@ -158,7 +159,9 @@ void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const 
   });
   forms::on(l.mode, &forms::DbLookupComboBox::click, f, l.modeChosen);
   // The instalments go with the payment mode, and their cash-book rows with them.
-  forms::on(l.mode, &forms::DbLookupComboBox::cleared, f, [f, h, documentId] {
+  const bool creditNote = l.creditNote;
+  forms::on(l.mode, &forms::DbLookupComboBox::cleared, f, [f, h, documentId, creditNote] {
+    if (!ConfirmPickOnExported(*h, creditNote, {u"ModPagamento_Id"_s})) return;
     if (!core::MayDropPaidInstalments(*form_DB->Connessione, documentId())) {
       TakeBackInstalmentsTerm(*h);
       f->modified = true;
@@ -168,11 +171,13 @@ void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const 
     form_DB->TableFatturaScadenze->requery();
     f->modified = true;
   });
-  forms::on(l.bank, &forms::DbLookupComboBox::click, f, [f, documentId] {
+  forms::on(l.bank, &forms::DbLookupComboBox::click, f, [f, h, documentId, creditNote] {
+    if (!ConfirmPickOnExported(*h, creditNote, {u"Banca_ID"_s})) return;
     form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"Id"_s).asInteger(), documentId());
     f->modified = true;
   });
-  forms::on(l.bank, &forms::DbLookupComboBox::cleared, f, [f, documentId] {
+  forms::on(l.bank, &forms::DbLookupComboBox::cleared, f, [f, h, documentId, creditNote] {
+    if (!ConfirmPickOnExported(*h, creditNote, {u"Banca_ID"_s})) return;
     form_DB->UpdateDueDatesBank(0, documentId());
     f->modified = true;
   });

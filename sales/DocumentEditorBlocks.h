@@ -94,10 +94,13 @@ DocumentSideButtons SideButtonsOf(const CustomerRows& customer, const PaymentsBo
 // runs customerChosen, a customer cleared empties Cliente and Cliente_ID; a
 // bank chosen or cleared goes to every instalment of the document; a payment
 // mode chosen runs modeChosen, cleared takes the document's instalments with
-// their cash-book rows. Each marks the form changed.
+// their cash-book rows. Each marks the form changed. On a document marked
+// exported, the bank's and the cleared mode's writes come after
+// ConfirmPickOnExported (customerChosen and modeChosen ask it themselves).
 struct HeaderLookups {
   forms::DbLookupComboBox *customer = nullptr, *bank = nullptr, *mode = nullptr;
   std::function<void()> customerChosen, modeChosen;
+  bool creditNote = false;
 };
 void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const HeaderLookups& lookups);
 

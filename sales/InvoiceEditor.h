@@ -139,6 +139,7 @@ class TForm7 : public MasterRecordForm {
  protected:
   bool checkRecord() override;
   void beforePost(archive::Query& query) override;
+  bool storeRecord() override;
   void dropNewRecord() override;
   void FormActivate() override;
 
@@ -156,6 +157,8 @@ class TForm7 : public MasterRecordForm {
   void refreshIntake();
   void addFeeRow(bool transport);
   void connectLookups();
+  // The payment mode's instalments rebuilt and the invoice saved.
+  void storeModeChange();
   void print(int report);
   void editHeader();
 };

@@ -106,7 +106,7 @@ void TForm7::btnTotaliDettaglioClick() {
 
 void TForm7::CheckSequence() {
   if (!modified || DBEdit1->text().trimmed().isEmpty() || DBEdit2->text().trimmed().isEmpty()) return;
-  if (CheckDocumentSequence(header(), SalesKind::Invoice, invoiceId(), DBLookupComboBox9->text())) modified = true;
+  if (CheckDocumentSequence(header(), SalesKind::Invoice, invoiceId())) modified = true;
 }
 
 bool TForm7::checkRecord() {
@@ -131,6 +131,8 @@ bool TForm7::checkRecord() {
   return true;
 }
 
+bool TForm7::storeRecord() { return StoreNumberedDocument(header(), NumberedKind::Invoice); }
+
 void TForm7::beforePost(archive::Query& q) {
   q.fieldByName(u"ConaiAssolto"_s).setValue(q.fieldByName(u"ConaiAssolto"_s).asBoolean());
   q.fieldByName(u"Carico"_s).setValue(false);
@@ -147,6 +149,11 @@ void TForm7::dropNewRecord() {
 }
 
 void TForm7::DBLookupComboBox6Click() {
+  if (!ConfirmPickOnExported(header(), false, {u"ModPagamento_Id"_s})) return;
+  storeModeChange();
+}
+
+void TForm7::storeModeChange() {
   modified = true;
   RebuildInvoiceInstalmentsAsked();
   skipChecks = true;
@@ -158,10 +165,11 @@ void TForm7::DBLookupComboBox6Click() {
 }
 
 void TForm7::DBLookupComboBox2Click() {
+  if (!ConfirmPickOnExported(header(), false, {u"Cliente_ID"_s, u"Cliente"_s})) return;
   // A customer without payment terms keeps the document's: its instalments
   // move to the customer.
   if (TakeInvoicingCustomer(header()))
-    DBLookupComboBox6Click();
+    storeModeChange();
   else
     GenerateInvoiceInstalments(true);
   modified = true;
@@ -265,7 +273,7 @@ void TForm7::SpeedButton14Click() {
 }
 
 void TForm7::print(int report) {
-  PrintRecord(*this, report, PrintHandoff, [this] { return core::PostRecord(header(), u"Id"_s); });
+  PrintRecord(*this, report, PrintHandoff, [this] { return StoreNumberedDocument(header(), NumberedKind::Invoice); });
 }
 
 void TForm7::spdStampaClick() { print(8); }

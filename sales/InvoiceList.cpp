@@ -8,6 +8,7 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "masterdata/NewDocuments.h"
+#include "sales/DocumentEditing.h"
 #include "sales/DocumentLists.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceRecords.h"
@@ -195,7 +196,7 @@ void TfrmGrigliaFatture::spdEliminaClick() {
   archive::Query& q = invoices();
   if (!core::CancellingInsert) {
     if (q.isEmpty()) return;
-    if (!forms::askYesNo(u"Sei sicuro di voler eliminare la fattura?"_s, u"Messaggio di avviso"_s)) return;
+    if (!forms::askYesNo(DeleteQuestionOf(db(), currentInvoice(), false), u"Messaggio di avviso"_s)) return;
   }
   if (q.isEmpty()) return;
   const int id = currentInvoice();

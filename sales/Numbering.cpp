@@ -7,6 +7,8 @@
 #include "platform/archive/Archive.h"
 #include "schema/Schema.h"
 
+#include <algorithm>
+
 namespace sales {
 
 namespace {
@@ -107,19 +109,126 @@ std::optional<EarlierDocument> CheckCreditNoteSequence(archive::Connection& conn
   return checkSequence(connection, SalesKind::CreditNote, number, date, series, rules);
 }
 
-std::optional<int> NumberForItsYear(archive::Connection& connection, SalesKind kind, int id, int number,
-                                    const QDate& date, const QString& series, const NumberingRules& rules) {
-  if (number == 0 || !date.isValid()) return std::nullopt;
+namespace {
+
+// Where a numbered kind keeps its documents and which of them share its
+// sequence.
+struct Sequence {
+  QString table;
+  QString numberField;
+  QString condition;  // after "where", "" none
+  bool series = false;
+};
+
+Sequence sequenceOf(NumberedKind kind, const NumberingRules& rules) {
+  switch (kind) {
+    case NumberedKind::Quote:
+      return {QStringLiteral("PreventiTestata"), QStringLiteral("Numero"), {}, false};
+    case NumberedKind::Voucher:
+      return {QStringLiteral("Buoni"), QStringLiteral("Numero"), {}, false};
+    case NumberedKind::Invoice:
+    case NumberedKind::CreditNote:
+      break;
+  }
+  const SalesKind sales = kind == NumberedKind::CreditNote ? SalesKind::CreditNote : SalesKind::Invoice;
+  return {QStringLiteral("fattura"), QStringLiteral("Num"),
+          QStringLiteral("Carico = false and NonNumerare = false") + kindCondition(sales, rules), true};
+}
+
+int nextOf(archive::Connection& connection, NumberedKind kind, const QString& series, const NumberingRules& rules,
+           int year) {
+  switch (kind) {
+    case NumberedKind::Quote:
+      return NextQuoteNumber(connection, year);
+    case NumberedKind::Voucher:
+      return NextVoucherNumber(connection, year);
+    case NumberedKind::CreditNote:
+      return NextDocumentNumber(connection, SalesKind::CreditNote, series, rules, year);
+    case NumberedKind::Invoice:
+      break;
+  }
+  return NextDocumentNumber(connection, SalesKind::Invoice, series, rules, year);
+}
+
+// Another document of the year and sequence with the number: of the same
+// series exactly when the company works with several (none, "", is a
+// series of its own here).
+bool numberTaken(archive::Connection& connection, const Sequence& sequence, int id, int number, int year,
+                 const QString& series, const NumberingRules& rules) {
   archive::Query q(&connection);
-  q.setSql(QStringLiteral("select count(*) from fattura where Carico = false and NonNumerare = false and Id <> ? and "
-                          "Num = ? and Data >= ? and Data < ?") +
-           seriesCondition(series, rules) + kindCondition(kind, rules));
+  QString sql = QStringLiteral("select count(*) from %1 where Id <> ? and %2 = ? and Data >= ? and Data < ?")
+                    .arg(sequence.table, sequence.numberField);
+  if (!sequence.condition.isEmpty()) sql += QStringLiteral(" and ") + sequence.condition;
+  if (sequence.series && rules.multipleSeries) {
+    sql += series.isEmpty() ? QStringLiteral(" and (SerieFatturazione Is Null or SerieFatturazione = '')")
+                            : QStringLiteral(" and SerieFatturazione = ?");
+  }
+  q.setSql(sql);
   q.addParameter(id);
   q.addParameter(number);
-  bindYear(q, date.year());
+  bindYear(q, year);
+  if (sequence.series && rules.multipleSeries && !series.isEmpty()) q.addParameter(series);
   q.open();
-  if (q.field(0).asInteger() == 0) return std::nullopt;
-  return NextDocumentNumber(connection, kind, series, rules, date.year());
+  return q.field(0).asInteger() > 0;
+}
+
+}  // namespace
+
+std::optional<int> NumberForItsYear(archive::Connection& connection, NumberedKind kind, int id, int number,
+                                    const QDate& date, const QString& series, const NumberingRules& rules) {
+  if (number == 0 || !date.isValid()) return std::nullopt;
+  const Sequence sequence = sequenceOf(kind, rules);
+  // The document as stored: the number and year it holds there.
+  archive::Query stored(&connection);
+  stored.setSql(QStringLiteral("select %1, Data%2 from %3 where Id = ?")
+                    .arg(sequence.numberField, sequence.series ? QStringLiteral(", SerieFatturazione") : QString(),
+                         sequence.table));
+  stored.addParameter(id);
+  stored.open();
+  const bool isStored = !stored.isEmpty();
+  const int storedNumber = isStored ? stored.field(0).asInteger() : 0;
+  const QDate storedDate = isStored ? stored.field(1).asDateTime().date() : QDate();
+  const QString storedSeries = isStored && sequence.series ? stored.field(2).asString() : QString();
+  const int year = date.year();
+  const bool sameSequence = !sequence.series || !rules.multipleSeries || storedSeries == series;
+  const bool ownYear = isStored && storedDate.isValid() && storedDate.year() == year && sameSequence;
+  if (isStored && number == storedNumber && storedDate.isValid() && storedDate.year() != year)
+    return nextOf(connection, kind, series, rules, year);
+  if (!numberTaken(connection, sequence, id, number, year, series, rules)) return std::nullopt;
+  if (ownYear && storedNumber != number && !numberTaken(connection, sequence, id, storedNumber, year, series, rules))
+    return storedNumber;
+  return nextOf(connection, kind, series, rules, year);
+}
+
+bool IsHistoricDate(archive::Connection& connection, const QDate& date) {
+  const int rolled = archive::FirstValue(connection, QStringLiteral("select AnnoStorico from opzioni")).toInt();
+  return date.isValid() && date.year() < std::max(rolled, QDate::currentDate().year());
+}
+
+QString NumberAtSave(archive::Query& document, NumberedKind kind, const NumberingRules& rules) {
+  archive::Connection& db = *document.connection();
+  const Sequence sequence = sequenceOf(kind, rules);
+  const QString& numberField = sequence.numberField;
+  const QDate date = document.fieldByName(QStringLiteral("Data")).asDateTime().date();
+  const int number = document.fieldByName(numberField).asInteger();
+  const QString series =
+      sequence.series ? document.fieldByName(QStringLiteral("SerieFatturazione")).asString() : QString();
+  const int id = document.fieldByName(QStringLiteral("Id")).asInteger();
+  if (document.state() == archive::DataSetState::Browse) document.edit();
+  const QDate stored =
+      archive::FirstValue(db, QStringLiteral("select Data from %1 where Id = ?").arg(sequence.table), {id})
+          .toDate();
+  // Dated into another year: the flag goes with the date at once, not at
+  // the next start's roll-over.
+  if (date.isValid() && (!stored.isValid() || stored.year() != date.year())) {
+    const bool historic = IsHistoricDate(db, date);
+    archive::Field flag = document.fieldByName(QStringLiteral("Storico"));
+    if (flag.isNull() || flag.asBoolean() != historic) flag.setValue(historic);
+  }
+  const auto next = NumberForItsYear(db, kind, id, number, date, series, rules);
+  if (!next) return {};
+  document.fieldByName(numberField).setValue(*next);
+  return RenumberedText(number, date.year(), *next);
 }
 
 QString RenumberedText(int number, int year, int next) {

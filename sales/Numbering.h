@@ -68,12 +68,36 @@ std::optional<EarlierDocument> CheckCreditNoteSequence(archive::Connection& conn
                                                        const QDate& date, const QString& series,
                                                        const NumberingRules& rules);
 
-// A document whose date was moved into another year (a document of the old
-// year registered after New Year): when another document of that year and
-// sequence already has its number, the next number of that year; none
-// otherwise, and none for an empty number or date.
-std::optional<int> NumberForItsYear(archive::Connection& connection, SalesKind kind, int id, int number,
+// The four kinds of sales document numbered by the year of their date.
+enum class NumberedKind { Invoice, CreditNote, Quote, Voucher };
+inline NumberedKind NumberedKindOf(SalesKind kind) {
+  return kind == SalesKind::CreditNote ? NumberedKind::CreditNote : NumberedKind::Invoice;
+}
+
+// The number a document of that kind stores with that date and series (the
+// series it holds, "" none; counted only by invoices and credit notes), as
+// the archive holds the document `id` now. When the number is the one it
+// was stored with and the date's year differs from the stored date's (a
+// document dated into another year), that year's next number; when another
+// document of the year and sequence (its kind unless invoices and credit
+// notes share one, its own series exactly) has the number, the document's
+// own stored number when it is of that year and series, else the year's
+// next; otherwise none (the number stays). None for an empty number or
+// date. Run inside the save's write transaction, so that no other
+// workstation takes the same number meanwhile.
+std::optional<int> NumberForItsYear(archive::Connection& connection, NumberedKind kind, int id, int number,
                                     const QDate& date, const QString& series, const NumberingRules& rules);
+// Whether a document of that date belongs to the historic view: dated
+// before the year the archive was last rolled over into (this year at the
+// latest).
+bool IsHistoricDate(archive::Connection& connection, const QDate& date);
+// The current row of a document query about to be posted (in edit, "Id",
+// "Data", "Num" or "Numero", "SerieFatturazione" for invoices and credit
+// notes): its number set by NumberForItsYear and, when it is dated into
+// another year than the archive holds it in, its "Storico" flag by its date
+// (IsHistoricDate). The text telling the user of the new number (RenumberedText), ""
+// when the number stays. Run inside the save's transaction.
+QString NumberAtSave(archive::Query& document, NumberedKind kind, const NumberingRules& rules);
 // "Attenzione il numero 1 è già di un altro documento del 2026: il documento
 // prende il numero 58" and its caption.
 QString RenumberedText(int number, int year, int next);

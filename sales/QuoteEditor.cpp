@@ -9,6 +9,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
 #include "sales/DocumentCustomer.h"
+#include "sales/DocumentEditing.h"
 #include "sales/QuoteWindows.h"
 #include "sales/Quotes.h"
 #include "sales/RowEditors.h"
@@ -98,6 +99,8 @@ void TfrmPreventivi::FormActivate() {
   form_DB->Table11->setDisplayTextHandler(u"Descrizione"_s, &Tform_DB::ConvertiMemo);
 }
 
+bool TfrmPreventivi::storeRecord() { return StoreNumberedDocument(query(), NumberedKind::Quote); }
+
 bool TfrmPreventivi::checkRecord() {
   PageControl1->setCurrentIndex(0);
   return MasterRecordForm::checkRecord();
@@ -107,7 +110,7 @@ void TfrmPreventivi::dropNewRecord() { frmGrigliaPreventivi->deleteUnasked(); }
 
 void TfrmPreventivi::spdStampaClick() {
   // The header as it stands, without the save's checks.
-  PrintRecord(*this, 5, [] { form_DB->Button2Click(); }, [this] { return core::PostRecord(query(), u"Id"_s); });
+  PrintRecord(*this, 5, [] { form_DB->Button2Click(); }, [this] { return StoreNumberedDocument(query(), NumberedKind::Quote); });
 }
 
 void TfrmPreventivi::PageControl1Change() {

@@ -54,6 +54,7 @@ class TfrmPreventivi : public MasterRecordForm {
 
  protected:
   bool checkRecord() override;
+  bool storeRecord() override;
   void dropNewRecord() override;
   void FormActivate() override;
 };

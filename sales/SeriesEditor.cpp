@@ -75,6 +75,13 @@ bool TfrmSerieFatturazione::bitSalvaClick() {
     return false;
   }
   if (series.state() == archive::DataSetState::Browse) return true;
+  if (SeriesExportProblem) {
+    if (const QString problem = SeriesExportProblem(*form_DB->Connessione, DBEdit1->text()); !problem.isEmpty()) {
+      forms::showMessage(problem, u"Messaggio di avviso"_s);
+      DBEdit1->setFocus();
+      return false;
+    }
+  }
   return core::PostNewRecord(series, u"Id"_s);
 }
 

@@ -5,10 +5,22 @@
 
 #include "platform/forms/Builder.h"
 
+#include <QString>
+#include <functional>
+
 class QPushButton;
 class QToolButton;
 
+namespace archive {
+class Connection;
+}
+
 namespace sales {
+
+// Why the invoices of a series could not go into an electronic invoice, as
+// the export checks their number; "" when they can. Set by the
+// electronic-invoice library at start; until then nothing is checked.
+inline std::function<QString(archive::Connection&, const QString&)> SeriesExportProblem;
 
 class TfrmSerieFatturazione : public forms::Form {
   Q_OBJECT
@@ -28,7 +40,8 @@ class TfrmSerieFatturazione : public forms::Form {
   void Button4Click();
   // "-": the current series deleted after the question.
   void Button3Click();
-  // The save: "Serie" required, then the row posted; false when refused.
+  // The save: "Serie" required and one the export can carry
+  // (SeriesExportProblem), then the row posted; false when refused.
   bool bitSalvaClick();
   // "Indietro": a pending row is saved through the check first; the window
   // stays open when that fails, so no later move posts it unchecked.

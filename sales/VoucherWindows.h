@@ -46,6 +46,7 @@ class TfrmBuoniDettaglio : public MasterRecordForm {
   // The required boxes, then the number and date boxes: a text that is no
   // number or date is refused with a message, never dropped.
   bool checkRecord() override;
+  bool storeRecord() override;
 };
 
 class TfrmGrigliaBuoni : public MasterListForm {

@@ -8,6 +8,7 @@
 #include "masterdata/RecordPrint.h"
 #include "sales/DocumentLists.h"
 #include "sales/DocumentCustomer.h"
+#include "sales/DocumentEditing.h"
 #include "sales/Numbering.h"
 #include "sales/VoucherWindows.h"
 
@@ -90,6 +91,8 @@ TfrmBuoniDettaglio::TfrmBuoniDettaglio() : MasterRecordForm(form_DB->TableBuoni)
   forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
 }
 
+bool TfrmBuoniDettaglio::storeRecord() { return StoreNumberedDocument(query(), NumberedKind::Voucher); }
+
 bool TfrmBuoniDettaglio::checkRecord() {
   if (!MasterRecordForm::checkRecord()) return false;
   struct Typed {
@@ -118,7 +121,7 @@ bool TfrmBuoniDettaglio::checkRecord() {
 
 void TfrmBuoniDettaglio::spdStampaClick() {
   // The voucher as it stands, without the save's checks.
-  PrintRecord(*this, 39, [] { form_DB->Button2Click(); }, [this] { return core::PostRecord(query(), u"Id"_s); });
+  PrintRecord(*this, 39, [] { form_DB->Button2Click(); }, [this] { return StoreNumberedDocument(query(), NumberedKind::Voucher); });
 }
 
 void TfrmBuoniDettaglio::DBLookupComboBox2Click() {

@@ -2,8 +2,10 @@
 
 #include "core/Commercial.h"
 #include "core/DataModule.h"
+#include "core/Errors.h"
 #include "core/RecordOperations.h"
 #include "core/Secrets.h"
+#include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
 #include "shell/TaxBlocks.h"
 
@@ -238,8 +240,23 @@ bool TfrmDitta::eventFilter(QObject* watched, QEvent* event) {
   return forms::Form::eventFilter(watched, event);
 }
 
+QString ShareCapitalRefusal(archive::Query& company) {
+  const QString capital = company.fieldByName(u"Iscrizione_REA_CapitaleSociale"_s).asString();
+  try {
+    core::ParseAmount(capital);
+  } catch (const core::ConversionError&) {
+    return u"Attenzione il capitale sociale «%1» non è un importo: scriverlo come 10.000,00"_s.arg(capital);
+  }
+  return {};
+}
+
 void TfrmDitta::bitSalvaClick() {
   archive::Query& company = *form_DB->Table12;
+  if (const QString refusal = ShareCapitalRefusal(company); !refusal.isEmpty()) {
+    forms::showMessage(refusal, u"Messaggio di errore"_s);
+    DBEdit33->setFocus();
+    return;
+  }
   storeTypedPassword();
   // A password written in the clear by an older program is encrypted by
   // the first save.

@@ -25,6 +25,15 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 
+namespace archive {
+class Query;
+}
+
+// The share capital goes into the e-invoice file as an amount, read as
+// every typed amount is (core::ParseAmount): the refusal of a text that is
+// no amount, "" for one that is or none. Checked by every save of the row.
+QString ShareCapitalRefusal(archive::Query& company);
+
 class TfrmDitta : public forms::Form {
   Q_OBJECT
  public:

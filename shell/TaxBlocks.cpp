@@ -1,6 +1,7 @@
 #include "shell/TaxBlocks.h"
 
 #include "core/DataModule.h"
+#include "shell/CompanyData.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,8 @@ TaxBlockForm::TaxBlockForm(const TaxBlockSetup& setup) : MasterRecordForm(form_D
 
 bool TaxBlockForm::checkRecord() {
   if (!MasterRecordForm::checkRecord()) return false;
+  // The block's save posts the whole company row.
+  if (const QString refusal = ShareCapitalRefusal(query()); !refusal.isEmpty()) return failCheck(nullptr, refusal);
   if (!DBCheckBox2->isChecked()) return true;
 
   const qsizetype fiscalCode = DBEdit2->text().size();

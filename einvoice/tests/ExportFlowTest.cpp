@@ -4,10 +4,12 @@
 // mark set only once the file is in place.
 #include "core/Errors.h"
 #include "einvoice/DocumentExport.h"
+#include "einvoice/FatturaPaCheck.h"
 #include "einvoice/FatturaPaReader.h"
 #include "einvoice/tests/ExportFixture.h"
 #include "sales/CreditNoteEditor.h"
 #include "sales/CreditNoteList.h"
+#include "sales/SeriesEditor.h"
 #include "testsupport/archive/CommitMidRead.h"
 
 #include <QDir>
@@ -374,6 +376,144 @@ TEST_F(ExportFlow, AttachmentGoneStopsBeforeTheFileAndTheMark) {
   EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
   EXPECT_TRUE(filesInFolder().isEmpty());
   EXPECT_FALSE(exported(id));
+}
+
+// A file the exchange system would refuse for its size (over 5 MB, here
+// through a 6 MB attachment) is not written and the invoice not marked;
+// the message names the limit and what the attachments take.
+TEST_F(ExportFlow, AFileOverFiveMegabytesIsRefusedAndNothingMarked) {
+  const int id = plainInvoice();
+  testsupport::TempDir files;
+  const QString large = files.write(QStringLiteral("scansione.pdf"), QByteArray(6 * 1024 * 1024, 'x'));
+  exec(QStringLiteral("INSERT INTO Fattura_Allegati (Fattura_Id, NomeAttachment, PercorsoCompleto) VALUES (%1, "
+                      "'scansione.pdf', '%2')")
+           .arg(id)
+           .arg(large));
+  prompts.answerFile(target());
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("oltre i 5 MB"))) << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("gli allegati ne occupano 8,00 MB")))
+      << prompts.lastText().toStdString();
+  EXPECT_TRUE(filesInFolder().isEmpty());
+  EXPECT_FALSE(exported(id));
+  // Within the limit it goes.
+  exec(QStringLiteral("DELETE FROM Fattura_Allegati"));
+  prompts.answerFile(target());
+  EXPECT_TRUE(exportPlain(id));
+  EXPECT_TRUE(exported(id));
+}
+
+// The share capital, a text of the company form, is read as every typed
+// amount: a dot groups the thousands, a comma marks the decimals.
+TEST_F(ExportFlow, TheShareCapitalIsReadTheItalianWay) {
+  const int id = plainInvoice();
+  const struct {
+    const char* typed;
+    const char* written;
+  } cases[] = {{"10.000", "10000.00"}, {"10.000,00", "10000.00"}, {"10000", "10000.00"}, {"10000,50", "10000.50"},
+               {"1.250.000,5", "1250000.50"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    exec(QStringLiteral("UPDATE ditta SET Iscrizione_REA = true, Iscrizione_REA_Ufficio = 'FC', "
+                        "Iscrizione_REA_NumeroREA = '123456', Iscrizione_REA_StatoLiquidazione = 'LN', "
+                        "Iscrizione_REA_CapitaleSociale = '%1'")
+             .arg(QString::fromLatin1(c.typed)));
+    exec(QStringLiteral("UPDATE fattura SET EsportatoXml = false"));
+    QFile::remove(target());
+    prompts.answerFile(target());
+    ASSERT_TRUE(exportPlain(id)) << prompts.lastText().toStdString();
+    Xml xml;
+    read(target(), xml);
+    EXPECT_EQ(xml.text("//IscrizioneREA/CapitaleSociale"), QString::fromLatin1(c.written));
+  }
+}
+
+// The delete of an exported invoice says the file was sent and names it.
+TEST_F(ExportFlow, TheDeleteOfASentInvoiceNamesTheFile) {
+  const int id = plainInvoice();
+  form_DB->Table3->requery();
+  ASSERT_TRUE(form_DB->Table3->locate(QStringLiteral("Id"), id));
+  prompts.answerNo();
+  Driver(sales::frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la fattura?"));
+  exec(QStringLiteral("UPDATE fattura SET EsportatoXml = true WHERE Id = %1").arg(id));
+  prompts.answerNo();
+  Driver(sales::frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("nel file IT01234567890_00007.xml")))
+      << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().endsWith(QStringLiteral("Sei sicuro di voler eliminare la fattura?")));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+  prompts.answerYes();
+  Driver(sales::frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 0);
+}
+
+// A series whose invoices the export would refuse is told at its save, by
+// the export's own rule on the number: a character the file cannot carry
+// (the apostrophe typed becomes «´»), a number over 20 characters.
+TEST_F(ExportFlow, TheSeriesEditorRefusesASeriesTheExportCannotCarry) {
+  exec(QStringLiteral("UPDATE ditta SET FatturaAnno = true, FatturazioneMultipla = true"));
+  const struct {
+    const char* typed;
+    const char* problem;  // "" stored
+  } cases[] = {{"D'A", "contiene il carattere non ammesso \u00AB\u00B4\u00BB"},
+               {"SEDELEGALEROMA", "è più lungo di 20 caratteri"},
+               {"PA", ""}};
+  sales::TfrmSerieFatturazione& editor = *sales::frmSerieFatturazione;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.click(QStringLiteral("Button4"));
+      d.type(QStringLiteral("DBEdit1"), QString::fromUtf8(c.typed));
+      prompts.clear();
+      d.click(QStringLiteral("bitSalva"));
+      if (*c.problem) {
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_TRUE(prompts.lastText().contains(QString::fromUtf8(c.problem))) << prompts.lastText().toStdString();
+        form_DB->TableSerieFatturazione->cancel();
+      } else {
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+      }
+      d.click(QStringLiteral("spdIndietro"));
+    });
+    editor.showModal();
+    EXPECT_EQ(modals.leftOpen(), 0);
+  }
+  EXPECT_EQ(count(QStringLiteral("SerieFatturazione")), 1);
+  EXPECT_EQ(stored(QStringLiteral("select Serie from SerieFatturazione")).toString(), QStringLiteral("PA"));
+  EXPECT_EQ(einvoice::SeriesNumberProblem(QStringLiteral("SEDELEGALEROMA"), false), QString());
+}
+
+// A document already exported goes out again only after the question and
+// under the firm's next progressive, so under a new file name; "No" writes
+// nothing, and the file sent stays as it was.
+TEST_F(ExportFlow, AnExportedInvoiceExportedAgainTakesANewProgressiveAndFileName) {
+  const int id = plainInvoice();
+  prompts.answerFile(target());
+  ASSERT_TRUE(exportPlain(id));
+  QFile sent(target());
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+  const QByteArray sentBytes = sent.readAll();
+  sent.close();
+  prompts.clear();
+  prompts.answerNo();
+  EXPECT_FALSE(exportPlain(id));
+  EXPECT_EQ(prompts.lastText(), einvoice::ExportAgainQuestion(QStringLiteral("IT01234567890_00007.xml")));
+  EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = %1").arg(id)).toInt(), 7);
+  prompts.clear();
+  prompts.answerYes();
+  const QString again = folder.file(QStringLiteral("IT01234567890_00008.xml"));
+  prompts.answerFile(again);
+  ASSERT_TRUE(exportPlain(id));
+  EXPECT_EQ(prompts.fileRequests().back().fileName, QStringLiteral("IT01234567890_00008.xml"));
+  EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = %1").arg(id)).toInt(), 8);
+  EXPECT_TRUE(exported(id));
+  Xml xml;
+  read(again, xml);
+  EXPECT_EQ(xml.text("//ProgressivoInvio"), QStringLiteral("8"));
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+  EXPECT_EQ(sent.readAll(), sentBytes);
 }
 
 TEST_F(ExportFlow, MarkAndFormatFollowTheFileInPlace) {

@@ -270,6 +270,60 @@ TEST_F(ExportTest, TheFileNameTakesFiveCharactersOfTheProgressiveTheElementAll) 
   EXPECT_STREQ(xml.select_node("//ProgressivoInvio").node().child_value(), "123456");
 }
 
+// A body changed after its export is asked about at its save, and its next
+// export (asked too) takes a new progressive from the firm's counter and so
+// a new file name: the exchange system refuses a name it has received. The
+// earlier file stays as it was.
+TEST_F(ExportTest, AnExportedBodyChangedGoesOutAgainUnderANewProgressiveAndFileName) {
+  const int id = body("Rossi S.r.l.", u"FPR12"_s);
+  line(id, 1, 1, 100, 22);
+  summary(id, 22, 100, 22);
+  const QString first = files.file(u"IT01234567890_00007.xml"_s);
+  EXPECT_EQ(exportTo(first), u"Fattura esportata con successo ! "_s);
+  QFile sent(first);
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+  const QByteArray sentBytes = sent.readAll();
+  sent.close();
+
+  // The change: asked before it is saved; No stores nothing.
+  TfrmModifica_PA_Body& editor = *frmModifica_PA_Body;
+  form_DB->TablePA_Body->edit();
+  form_DB->TablePA_Body->fieldByName(u"DatiGenerali_Numero"_s).setAsString(u"126/A"_s);
+  editor.modified = true;
+  prompts.clear();
+  prompts.answerNo();
+  editor.spdSalvaClick();
+  EXPECT_TRUE(editor.saveFailed);
+  EXPECT_TRUE(prompts.lastText().startsWith(u"Attenzione: la fattura è già stata esportata"_s)) << prompts.lastText().toStdString();
+  EXPECT_EQ(storedPa(u"SELECT DatiGenerali_Numero FROM PA_FE_Body WHERE Id = %1"_s.arg(id)).toString(), u"125/A"_s);
+  prompts.clear();
+  prompts.answerYes();
+  editor.spdSalvaClick();
+  EXPECT_FALSE(editor.saveFailed);
+  EXPECT_EQ(storedPa(u"SELECT DatiGenerali_Numero FROM PA_FE_Body WHERE Id = %1"_s.arg(id)).toString(), u"126/A"_s);
+
+  // Exported again: asked, under the firm's next progressive.
+  form_DB->TablePA_Body->requery();
+  form_DB->TablePA_Body->last();
+  Form1->btnRequeryClick();
+  prompts.clear();
+  prompts.answerYes();
+  const QString second = files.file(u"IT01234567890_00008.xml"_s);
+  prompts.answerFile(second);
+  frmModifica_PA_Body->spdFatturaElettronicaClick();
+  EXPECT_EQ(prompts.lastText(), u"Fattura esportata con successo ! "_s);
+  ASSERT_GE(prompts.messages().size(), 2u);
+  EXPECT_TRUE(prompts.messages()[0].text.contains(u"nel file IT01234567890_00007.xml"_s)) << prompts.messages()[0].text.toStdString();
+  EXPECT_EQ(prompts.fileRequests().back().fileName, u"IT01234567890_00008.xml"_s);
+  EXPECT_EQ(storedPa(u"SELECT DatiTrasmissione_ProgressivoInvio FROM PA_FE_Body WHERE Id = %1"_s.arg(id)).toString(), u"8"_s);
+  pugi::xml_document xml;
+  ASSERT_TRUE(xml.load_file(second.toLocal8Bit().constData()));
+  EXPECT_STREQ(xml.select_node("//ProgressivoInvio").node().child_value(), "8");
+  EXPECT_STREQ(xml.select_node("//DatiGeneraliDocumento/Numero").node().child_value(), "126/A");
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+  EXPECT_EQ(sent.readAll(), sentBytes);
+}
+
 TEST_F(ExportTest, ValuesAreRoundedNeverCutAndMomentsAreWrittenWhole) {
   EXPECT_EQ(einvoice::PaAmount(1500), u"1500.00"_s);
   EXPECT_EQ(einvoice::PaAmount(12.5), u"12.50"_s);

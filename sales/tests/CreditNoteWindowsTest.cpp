@@ -413,6 +413,41 @@ TEST_F(CreditNoteWindowsTest, DeleteTakesWhatHangsOnTheNoteOrNothing) {
   EXPECT_TRUE(QFile::exists(file));
 }
 
+// A credit note already exported: its payment-mode picker asks before it
+// rebuilds and stores anything, and its delete says the file was sent.
+TEST_F(CreditNoteWindowsTest, AnExportedNotesPickerAndDeleteAskFirst) {
+  exec(u"INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza) VALUES ('60', 1, 60)"_s);
+  form_DB->TableModPaga->requery();
+  const int id = completeNote();
+  exec(u"UPDATE fattura SET EsportatoXml = true WHERE Id = %1"_s.arg(id));
+  exec(u"INSERT INTO FatturaScadenze (Fattura_ID, Numero, Tipo) VALUES (%1, 1, 'N')"_s.arg(id));
+  exec(u"INSERT INTO FatturaScadenze (Fattura_ID, Numero, Tipo) VALUES (%1, 2, 'N')"_s.arg(id));
+  form_DB->TableNotaCredito->requery();
+  form_DB->TableNotaCredito->locate(u"Id"_s, id);
+  openEditor([&, this](TfrmNotaCredito&, Driver& d) {
+    prompts.clear();
+    prompts.answerNo();
+    d.choose(u"DBLookupComboBox6"_s, u"60"_s);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.lastText().startsWith(u"Attenzione: la nota di credito è già stata esportata"_s))
+        << prompts.lastText().toStdString();
+    EXPECT_EQ(stored(u"select ModPagamento_Id from fattura where Id = %1"_s.arg(id)).toInt(), term);
+    EXPECT_EQ(count(u"FatturaScadenze where Fattura_ID = %1"_s.arg(id)), 2);
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(u"select ModPagamento_Id from fattura where Id = %1"_s.arg(id)).toInt(), term);
+  form_DB->TableNotaCredito->requery();
+  form_DB->TableNotaCredito->locate(u"Id"_s, id);
+  prompts.clear();
+  prompts.answerNo();
+  Driver(frmGrigliaNoteCredito.get()).click(u"spdElimina"_s);
+  EXPECT_TRUE(prompts.lastText().startsWith(u"Attenzione: la nota di credito è già stata esportata in formato elettronico"_s))
+      << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().endsWith(u"Sei sicuro di voler eliminare la nota di credito?"_s));
+  EXPECT_EQ(count(u"fattura where Id = %1"_s.arg(id)), 1);
+}
+
 // A change to a credit note already exported asks before it is saved.
 TEST_F(CreditNoteWindowsTest, AChangeToAnExportedNoteAsksBeforeItIsSaved) {
   const int id = completeNote();

@@ -2,17 +2,20 @@
 // new invoice with and without series, "Annulla", the save checks in order,
 // the tab guard, the customer and bank picks, the rows and their totals,
 // "Stampa", the filter and the export with its e-mail.
+#include "accounting/VatSettlement.h"
 #include "contacts/EmailForm.h"
 #include "core/ProgramState.h"
+#include "sales/DocumentEditing.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "sales/SeriesEditor.h"
-#include "masterdata/tests/MasterFormsFixture.h"
+#include "sales/tests/SalesFixture.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/HoldingReader.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -242,6 +245,75 @@ TEST_F(InvoiceWindowsTest, NewInvoiceOfASeriesAsksTheSeriesAndNumbersWithinIt) {
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
+// An invoice made from the historic view of last year (numbered 7 in this
+// year, dated today) and dated 15/12 of last year, which holds 1-4: the
+// year's next number, 5, told on leaving the date and kept at the save,
+// and the historic flag.
+TEST_F(InvoiceWindowsTest, AnInvoiceMadeInTheHistoricViewAndDatedBackTakesItsYearsNextNumber) {
+  const int year = QDate::currentDate().year();
+  for (int n = 1; n <= 4; ++n)
+    exec(QStringLiteral("INSERT INTO fattura (Num, Data, FattNota, Carico, Storico, NonNumerare) VALUES (%1, #06/%1/%2#, "
+                        "false, false, true, false)")
+             .arg(n)
+             .arg(year - 1));
+  for (int n = 1; n <= 6; ++n) invoice(QStringLiteral("Num) VALUES (%1").arg(n));
+  const QScopedValueRollback<bool> historic(core::HistoricView, true);
+  form_DB->Table3->close();
+  form_DB->Table3->setSql(QStringLiteral("select * from fattura where Storico = true and Carico = false order by Num"));
+  form_DB->Table3->open();
+  modals.then([&, this](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("7"));
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+    salestest::retype(d, QStringLiteral("DBEdit1"), QStringLiteral("15/12/%1").arg(year - 1));
+    d.focus(QStringLiteral("DBEdit2"));
+    EXPECT_EQ(prompts.lastText(),
+              QStringLiteral("Attenzione il numero 7 è già di un altro documento del %1: il documento prende il numero 5")
+                  .arg(year - 1));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Num from fattura where Cliente_ID = %1").arg(rossi)).toInt(), 5);
+  EXPECT_TRUE(stored(QStringLiteral("select Storico from fattura where Cliente_ID = %1").arg(rossi)).toBool());
+  EXPECT_EQ(count(QStringLiteral("fattura where Year(Data) = %1").arg(year - 1)), 5);
+  EXPECT_EQ(count(QStringLiteral("fattura where Year(Data) = %1").arg(year)), 6);
+}
+
+// With series A and PA in use, PA deleted from the list of series, and an
+// invoice drawn without a series: their dates retyped as they were keep
+// their numbers, 1/PA and 4 (4/A exists too), with no message.
+TEST_F(InvoiceWindowsTest, InvoicesOfADeletedSeriesOrOfNoneKeepTheirNumbersWhenTheirDatesAreRetyped) {
+  exec(QStringLiteral("UPDATE ditta SET FatturazioneMultipla = true"));
+  exec(QStringLiteral("INSERT INTO SerieFatturazione (Serie) VALUES ('A')"));
+  form_DB->TableSerieFatturazione->requery();
+  for (int n = 1; n <= 5; ++n)
+    invoice(QStringLiteral("Num, SerieFatturazione, Cliente_ID, ModPagamento_Id) VALUES (%1, 'A', %2, %3")
+                .arg(n)
+                .arg(rossi)
+                .arg(term));
+  const int pa = invoice(
+      QStringLiteral("Num, SerieFatturazione, Cliente_ID, ModPagamento_Id) VALUES (1, 'PA', %1, %2").arg(rossi).arg(term));
+  const int bare = invoice(QStringLiteral("Num, Cliente_ID, ModPagamento_Id) VALUES (4, %1, %2").arg(rossi).arg(term));
+  const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  for (const int id : {pa, bare}) {
+    SCOPED_TRACE(id);
+    form_DB->Table3->locate(QStringLiteral("Id"), id);
+    prompts.clear();
+    openEditor([&](TForm7&, Driver& d) {
+      salestest::retype(d, QStringLiteral("DBEdit1"), today);
+      d.focus(QStringLiteral("DBEdit2"));
+      d.click(QStringLiteral("spdIndietro"));
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("select Num from fattura where Id = %1").arg(id)).toInt(), id == pa ? 1 : 4);
+  }
+  EXPECT_EQ(stored(QStringLiteral("select SerieFatturazione from fattura where Id = %1").arg(pa)).toString(),
+            QStringLiteral("PA"));
+}
+
 TEST_F(InvoiceWindowsTest, SaveChecksInOrderOnTestataWithTheirFocus) {
   invoice(QStringLiteral("Num, Data) VALUES (Null, Null"));
   openEditor([this](TForm7& editor, Driver& d) {
@@ -464,6 +536,125 @@ TEST_F(InvoiceWindowsTest, AChangeToAnExportedInvoiceAsksBeforeItIsSaved) {
     EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
   });
   EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// On an exported invoice the customer's and the payment mode's pickers,
+// which store and rebuild the instalments at once, ask first: "No" leaves
+// the archive as sent and the boxes as they were; "Sì" goes on.
+TEST_F(InvoiceWindowsTest, TheCustomerAndPaymentModePicksOfAnExportedInvoiceAskBeforeStoring) {
+  exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza) VALUES ('60', 1, 60)"));
+  const int sixty = int(archive_->connection().lastIdentity());
+  form_DB->TableModPaga->requery();
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, Cliente, ModPagamento_Id, EsportatoXml, TotImponibile, "
+                                        "TotImposta, TotFattura) VALUES (3, #03/03/2025#, %1, 'Rossi Srl', %2, true, "
+                                        "100, 22, 122")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero, Importo) VALUES (%1, 1, 61)").arg(id));
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero, Importo) VALUES (%1, 2, 61)").arg(id));
+  const auto asSent = [&, this] {
+    EXPECT_EQ(stored(QStringLiteral("select Cliente_ID from fattura")).toInt(), rossi);
+    EXPECT_EQ(stored(QStringLiteral("select ModPagamento_Id from fattura")).toInt(), term);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 2);
+  };
+  openEditor([&, this](TForm7&, Driver& d) {
+    const struct {
+      const char* box;
+      const char* choice;
+      const char* shown;
+    } picks[] = {{"DBLookupComboBox2", "Comune di Borgo", "Rossi Srl"}, {"DBLookupComboBox6", "60", "30/60"}};
+    for (const auto& p : picks) {
+      SCOPED_TRACE(p.box);
+      prompts.clear();
+      prompts.answerNo();
+      d.choose(QString::fromLatin1(p.box), QString::fromLatin1(p.choice));
+      ASSERT_EQ(prompts.messages().size(), 1u);
+      EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Attenzione: la fattura è già stata esportata")))
+          << prompts.lastText().toStdString();
+      EXPECT_EQ(d.text(QString::fromLatin1(p.box)), QString::fromLatin1(p.shown));
+      asSent();
+    }
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.unexpected(), 0);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  asSent();
+  EXPECT_TRUE(stored(QStringLiteral("select EsportatoXml from fattura")).toBool());
+  // "Sì": the new payment mode is stored with its one instalment.
+  openEditor([&, this](TForm7&, Driver& d) {
+    prompts.clear();
+    prompts.answerYes();
+    d.choose(QStringLiteral("DBLookupComboBox6"), QStringLiteral("60"));
+    EXPECT_EQ(stored(QStringLiteral("select ModPagamento_Id from fattura")).toInt(), sixty);
+    prompts.answerYes();
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 1);
+}
+
+// An invoice dated in a quarter whose VAT settlement is stored: a change of
+// a row, of the header or its delete says so before anything is stored,
+// and "No" stores nothing.
+TEST_F(InvoiceWindowsTest, AChangeOrDeleteInASettledVatPeriodIsToldBeforeItIsStored) {
+  const QScopedValueRollback<std::function<QString(archive::Connection&, const QDate&)>> settled(
+      SettledVatPeriod, &accounting::SettledSalesPeriodOf);
+  exec(QStringLiteral("INSERT INTO ContabilitaChiusuraIvaTrimestre (Anno, Trimestre, VenditaImponibile, VenditaImposta) "
+                      "VALUES (2025, 1, 300, 66)"));
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
+                                        "VALUES (3, #03/03/2025#, %1, %2, 300, 66, 366")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO fattdett (NumFatt, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                      "TotaleImponibile, Storico) VALUES (%1, 1, 'Trasporto', 3, 100, 0, 22, 300, false)")
+           .arg(id));
+  const QString notice = QStringLiteral("Attenzione: la liquidazione IVA del 1° trimestre 2025 è già stata registrata");
+  openEditor([&, this](TForm7& editor, Driver& d) {
+    // A row changed, answered No: the totals stay as settled.
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&, this](forms::Form& row) {
+      Driver r(&row);
+      salestest::retype(r, QStringLiteral("DBEdit3"), QStringLiteral("4"));
+      prompts.clear();
+      prompts.answerNo();
+      prompts.answerYes();  // "Uscire senza salvare?"
+      r.click(QStringLiteral("spdIndietro"));
+      ASSERT_FALSE(prompts.messages().empty());
+      EXPECT_TRUE(prompts.messages()[0].text.startsWith(notice)) << prompts.messages()[0].text.toStdString();
+      if (row.isVisible()) row.close();
+    });
+    d.click(QStringLiteral("spdAvantiDett"));
+    form_DB->Table4->cancel();
+    form_DB->Table4->requery();
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 366);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Um from fattdett")).toDouble(), 3);
+    // The header's date moved out of the quarter: asked too.
+    editor.PageControl1->setCurrentIndex(0);
+    salestest::retype(d, QStringLiteral("DBEdit1"), QStringLiteral("05/05/2025"));
+    prompts.clear();
+    prompts.answerNo();
+    prompts.answerYes();  // "Uscire senza salvare?"
+    d.click(QStringLiteral("spdIndietro"));
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_TRUE(prompts.messages()[0].text.startsWith(notice)) << prompts.messages()[0].text.toStdString();
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Data from fattura")).toDate(), QDate(2025, 3, 3));
+  // Its delete: told in the question; No keeps it.
+  form_DB->Table3->requery();
+  form_DB->Table3->locate(QStringLiteral("Id"), id);
+  prompts.clear();
+  prompts.answerNo();
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_TRUE(prompts.lastText().startsWith(notice)) << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().endsWith(QStringLiteral("Sei sicuro di voler eliminare la fattura?")));
+  EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+  // Outside a settled period nothing more is said.
+  exec(QStringLiteral("DELETE FROM ContabilitaChiusuraIvaTrimestre"));
+  prompts.clear();
+  prompts.answerNo();
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdElimina"));
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la fattura?"));
 }
 
 // "No" to the question before changing an exported invoice always leaves a

@@ -3,6 +3,7 @@
 #include "core/TransmissionCounter.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/testkit/TestKit.h"
+#include "sales/DocumentEditing.h"
 #include "sales/Numbering.h"
 #include "sales/tests/TwoWorkstations.h"
 #include "schema/Schema.h"
@@ -156,23 +157,165 @@ TEST_F(NumberingTest, EverySequenceCountsByTheYearOfTheDocumentsDate) {
 }
 
 // A document registered after New Year and dated in the old year: the
-// number it was given (the new year's 1) is the old year's too, so it takes
-// the old year's next number; a number of its own year is kept.
-TEST_F(NumberingTest, ADocumentMovedIntoAnotherYearTakesThatYearsNextNumberWhenItsNumberIsTaken) {
+// number it was given is the new year's, so it takes the old year's next
+// number; a number typed for its year is kept when free.
+TEST_F(NumberingTest, ADocumentMovedIntoAnotherYearTakesThatYearsNextNumber) {
   for (int n = 1; n <= 57; ++n) addDocument(n, QStringLiteral("12/15/2026"), false);
   addDocument(1, QStringLiteral("01/02/2027"), false);
   const int late = testsupport::StoredValue(c(), QStringLiteral("select max(Id) from fattura")).toInt();
+  for (int n = 1; n <= 4; ++n) addDocument(n, QStringLiteral("12/10/2026"), true);
+  addDocument(1, QStringLiteral("01/03/2027"), true);
+  const int lateNote = testsupport::StoredValue(c(), QStringLiteral("select max(Id) from fattura")).toInt();
   const NumberingRules own;
-  EXPECT_EQ(NumberForItsYear(c(), SalesKind::Invoice, late, 1, QDate(2026, 12, 31), {}, own), 58);
-  EXPECT_FALSE(NumberForItsYear(c(), SalesKind::Invoice, late, 1, QDate(2027, 1, 2), {}, own).has_value());
-  EXPECT_FALSE(NumberForItsYear(c(), SalesKind::Invoice, late, 58, QDate(2026, 12, 31), {}, own).has_value());
-  // A credit note numbered 1 does not clash with invoices unless they share one sequence.
-  EXPECT_FALSE(NumberForItsYear(c(), SalesKind::CreditNote, late, 1, QDate(2026, 12, 31), {}, own).has_value());
+  const auto invoice = NumberedKind::Invoice;
+  EXPECT_EQ(NumberForItsYear(c(), invoice, late, 1, QDate(2026, 12, 31), {}, own), 58);
+  EXPECT_FALSE(NumberForItsYear(c(), invoice, late, 1, QDate(2027, 1, 2), {}, own).has_value());
+  EXPECT_FALSE(NumberForItsYear(c(), invoice, late, 58, QDate(2026, 12, 31), {}, own).has_value());
+  // A credit note takes its own sequence's next unless the two share one.
+  EXPECT_EQ(NumberForItsYear(c(), NumberedKind::CreditNote, lateNote, 1, QDate(2026, 12, 31), {}, own), 5);
   NumberingRules shared;
   shared.unifiedCreditNotes = true;
-  EXPECT_EQ(NumberForItsYear(c(), SalesKind::CreditNote, late, 1, QDate(2026, 12, 31), {}, shared), 58);
+  EXPECT_EQ(NumberForItsYear(c(), NumberedKind::CreditNote, lateNote, 1, QDate(2026, 12, 31), {}, shared), 58);
   EXPECT_EQ(RenumberedText(1, 2026, 58),
             QStringLiteral("Attenzione il numero 1 è già di un altro documento del 2026: il documento prende il numero 58"));
+}
+
+// With several series, a document keeps the number that is its own in its
+// year and series, whatever the series' list holds now (a deleted series)
+// and also without a series, where another series has the same number.
+TEST_F(NumberingTest, ADocumentKeepsItsOwnNumberInTheSeriesItHolds) {
+  NumberingRules multiple;
+  multiple.multipleSeries = true;
+  for (int n = 1; n <= 5; ++n) addDocument(n, QStringLiteral("03/02/2026"), false, QStringLiteral("A"));
+  addDocument(1, QStringLiteral("03/02/2026"), false, QStringLiteral("PA"));
+  const int pa = testsupport::StoredValue(c(), QStringLiteral("select max(Id) from fattura")).toInt();
+  addDocument(4, QStringLiteral("03/04/2026"), false);
+  const int bare = testsupport::StoredValue(c(), QStringLiteral("select max(Id) from fattura")).toInt();
+  exec(QStringLiteral("DELETE FROM SerieFatturazione"));
+  EXPECT_FALSE(NumberForItsYear(c(), NumberedKind::Invoice, pa, 1, QDate(2026, 3, 2), QStringLiteral("PA"), multiple));
+  EXPECT_FALSE(NumberForItsYear(c(), NumberedKind::Invoice, bare, 4, QDate(2026, 3, 5), {}, multiple));
+  // Typed as another's number of its series, it goes back to its own.
+  EXPECT_EQ(NumberForItsYear(c(), NumberedKind::Invoice, pa, 1, QDate(2026, 3, 2), QStringLiteral("A"), multiple), 6);
+  EXPECT_EQ(NumberForItsYear(c(), NumberedKind::Invoice, bare, 4, QDate(2026, 3, 5), QStringLiteral("A"), multiple), 6);
+  addDocument(2, QStringLiteral("03/04/2026"), false, QStringLiteral("PA"));
+  const int second = testsupport::StoredValue(c(), QStringLiteral("select max(Id) from fattura")).toInt();
+  EXPECT_EQ(NumberForItsYear(c(), NumberedKind::Invoice, second, 1, QDate(2026, 3, 4), QStringLiteral("PA"), multiple), 2);
+}
+
+// The four numbered kinds as their tables hold them.
+struct NumberedTable {
+  NumberedKind kind;
+  const char* table;
+  const char* number;
+  const char* extra;   // the columns that put a row in the kind's sequence
+  const char* values;  // and their values
+};
+constexpr NumberedTable kNumberedTables[] = {
+    {NumberedKind::Invoice, "fattura", "Num", ", FattNota, Carico, NonNumerare", ", false, false, false"},
+    {NumberedKind::CreditNote, "fattura", "Num", ", FattNota, Carico, NonNumerare", ", true, false, false"},
+    {NumberedKind::Quote, "PreventiTestata", "Numero", "", ""},
+    {NumberedKind::Voucher, "Buoni", "Numero", "", ""},
+};
+
+// A new document of the kind as a list makes it: the next number of
+// today's year, dated today, current.
+int AddNumberedToday(archive::Connection& c, const NumberedTable& t) {
+  const int year = QDate::currentDate().year();
+  int next = 0;
+  switch (t.kind) {
+    case NumberedKind::Quote: next = NextQuoteNumber(c, year); break;
+    case NumberedKind::Voucher: next = NextVoucherNumber(c, year); break;
+    case NumberedKind::CreditNote: next = NextDocumentNumber(c, SalesKind::CreditNote, {}, {}, year); break;
+    case NumberedKind::Invoice: next = NextDocumentNumber(c, SalesKind::Invoice, {}, {}, year); break;
+  }
+  archive::Execute(c, QStringLiteral("INSERT INTO %1 (%2, Data, Storico%3) VALUES (?, ?, false%4)")
+                          .arg(QString::fromLatin1(t.table), QString::fromLatin1(t.number), QString::fromLatin1(t.extra),
+                               QString::fromLatin1(t.values)),
+                   {next, QDate::currentDate()});
+  return archive::FirstValue(c, QStringLiteral("select max(Id) from ") + QString::fromLatin1(t.table)).toInt();
+}
+
+// The document's date retyped and saved as its editor saves it.
+bool RedateAndStore(archive::Connection& c, const NumberedTable& t, int id, const QDate& date) {
+  archive::Query q(&c);
+  q.setSql(QStringLiteral("select * from %1 where Id = %2").arg(QString::fromLatin1(t.table)).arg(id));
+  q.open();
+  q.edit();
+  q.fieldByName(QStringLiteral("Data")).setValue(date);
+  return StoreNumberedDocument(q, t.kind);
+}
+
+// The numbers of a year's documents of the kind, in order.
+QList<int> NumbersOfYear(archive::Connection& c, const NumberedTable& t, int year) {
+  archive::Query q(&c);
+  QString sql = QStringLiteral("select %1 from %2 where Year(Data) = %3")
+                    .arg(QString::fromLatin1(t.number), QString::fromLatin1(t.table))
+                    .arg(year);
+  if (t.table == std::string_view("fattura"))
+    sql += t.kind == NumberedKind::CreditNote ? QStringLiteral(" and FattNota = true") : QStringLiteral(" and FattNota = false");
+  q.setSql(sql + QStringLiteral(" order by ") + QString::fromLatin1(t.number));
+  q.open();
+  QList<int> numbers;
+  for (q.first(); !q.eof(); q.next()) numbers << q.field(0).asInteger();
+  return numbers;
+}
+
+QList<int> OneTo(int last) {
+  QList<int> numbers;
+  for (int n = 1; n <= last; ++n) numbers << n;
+  return numbers;
+}
+
+// Two closed years and this one: a document made from the historic view
+// (numbered in this year, dated today) and dated into a past year takes
+// that year's next number and the historic flag; moved from one past year
+// into another, the other's next; forward into this year, this year's
+// next and current again. Every year reads 1..n, none twice, no gap.
+TEST_F(NumberingTest, EveryNumberedKindDatedIntoAnotherYearTakesThatYearsNextNumberAndFlag) {
+  forms::testkit::ScriptedPrompter prompts;
+  const int year = QDate::currentDate().year();
+  exec(QStringLiteral("INSERT INTO opzioni (AnnoStorico) VALUES (%1)").arg(year));
+  const int older = year - 2, last = year - 1;
+  for (const NumberedTable& t : kNumberedTables) {
+    SCOPED_TRACE(t.table + std::string(t.kind == NumberedKind::CreditNote ? " credit notes" : ""));
+    const auto add = [&](int number, const QDate& date, bool historic) {
+      archive::Execute(c(), QStringLiteral("INSERT INTO %1 (%2, Data, Storico%3) VALUES (?, ?, ?%4)")
+                                .arg(QString::fromLatin1(t.table), QString::fromLatin1(t.number),
+                                     QString::fromLatin1(t.extra), QString::fromLatin1(t.values)),
+                       {number, date, historic});
+    };
+    for (int n = 1; n <= 3; ++n) add(n, QDate(older, 5, n), true);
+    for (int n = 1; n <= 4; ++n) add(n, QDate(last, 6, n), true);
+    for (int n = 1; n <= 6; ++n) add(n, QDate(year, 1, 1), false);
+    const int made = AddNumberedToday(c(), t);
+    const auto stored = [&](const char* field) {
+      return archive::FirstValue(c(), QStringLiteral("select %1 from %2 where Id = ?")
+                                          .arg(QString::fromLatin1(field), QString::fromLatin1(t.table)),
+                                 {made});
+    };
+    const struct {
+      const char* step;
+      QDate date;
+      int number;
+      bool historic;
+      QList<int> olderYear, lastYear, thisYear;
+    } steps[] = {
+        {"dated into last year", QDate(last, 12, 15), 5, true, OneTo(3), OneTo(5), OneTo(6)},
+        {"from last year into the one before", QDate(older, 12, 20), 4, true, OneTo(4), OneTo(4), OneTo(6)},
+        {"forward into this year", QDate(year, 1, 2), 7, false, OneTo(3), OneTo(4), OneTo(7)},
+        {"its date retyped in its year", QDate(year, 1, 3), 7, false, OneTo(3), OneTo(4), OneTo(7)},
+    };
+    for (const auto& s : steps) {
+      SCOPED_TRACE(s.step);
+      ASSERT_TRUE(RedateAndStore(c(), t, made, s.date));
+      EXPECT_EQ(stored(t.number).toInt(), s.number);
+      EXPECT_EQ(stored("Storico").toBool(), s.historic);
+      EXPECT_EQ(NumbersOfYear(c(), t, older), s.olderYear);
+      EXPECT_EQ(NumbersOfYear(c(), t, last), s.lastYear);
+      EXPECT_EQ(NumbersOfYear(c(), t, year), s.thisYear);
+    }
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("prende il numero 7"))) << prompts.lastText().toStdString();
+  }
 }
 
 TEST_F(NumberingTest, TheSequenceCheckNamesTheNearestLowerDocumentWithALaterDate) {
@@ -233,6 +376,24 @@ TEST_F(NumberingTest, TwoWorkstationsAcrossNewYearDrawEachYearsNumbersOnce) {
                 kEach);
     }
   }
+}
+
+// Two workstations at once, each making invoices of this year and dating
+// every other one back into last year: each year's numbers are drawn once,
+// and last year's run 1..n without a gap.
+TEST_F(NumberingTest, TwoWorkstationsDatingDocumentsIntoLastYearDrawEachYearsNumbersOnce) {
+  constexpr int kEach = 30;
+  const int year = QDate::currentDate().year();
+  salestest::RunTwoWorkstations(QStringLiteral("NumberingChild.DatesEveryOtherInvoiceBack"),
+                                {{QStringLiteral("VELMORA_NUMBERING_ARCHIVE"), archive.connectionString()},
+                                 {QStringLiteral("VELMORA_NUMBERING_COUNT"), QString::number(kEach)}});
+  for (const int y : {year - 1, year}) {
+    SCOPED_TRACE(y);
+    salestest::ExpectDrawnOnce(c(), QStringLiteral("select Num from fattura where Year(Data) = %1").arg(y), kEach);
+  }
+  EXPECT_EQ(NumbersOfYear(c(), kNumberedTables[0], year - 1), OneTo(kEach));
+  EXPECT_EQ(testsupport::StoredValue(c(), QStringLiteral("select count(*) from fattura where Storico = true")).toInt(),
+            kEach);
 }
 
 TEST_F(NumberingTest, TwoWorkstationsNumberingQuotesAndVouchersAtOnceDrawDifferentNumbers) {
@@ -299,3 +460,33 @@ TEST(NumberingChild, CreatesInvoices) {
 }
 
 }  // namespace
+
+// The workstation side of the test above, in a child process.
+TEST(NumberingChild, DatesEveryOtherInvoiceBack) {
+  const QString connection = qEnvironmentVariable("VELMORA_NUMBERING_ARCHIVE");
+  if (connection.isEmpty()) GTEST_SKIP() << "runs only as a child of TwoWorkstationsDatingDocumentsIntoLastYear";
+  forms::testkit::ScriptedPrompter prompts;
+  archive::Connection c;
+  c.open(connection);
+  const int count = qEnvironmentVariableIntValue("VELMORA_NUMBERING_COUNT");
+  const QDate today = QDate::currentDate();
+  archive::Query invoices(&c);
+  invoices.setSql(QStringLiteral("select * from fattura where Storico = false and Carico = false and FattNota = false"));
+  invoices.open();
+  for (int i = 0; i < count; ++i) {
+    invoices.append();
+    ASSERT_TRUE(PostNumbered(invoices, [&] {
+      invoices.fieldByName(QStringLiteral("Num")).setValue(NextDocumentNumber(c, SalesKind::Invoice, {}, {}, today.year()));
+      invoices.fieldByName(QStringLiteral("Data")).setValue(today);
+      invoices.fieldByName(QStringLiteral("Carico")).setValue(false);
+      invoices.fieldByName(QStringLiteral("FattNota")).setValue(false);
+      invoices.fieldByName(QStringLiteral("Storico")).setValue(false);
+      invoices.fieldByName(QStringLiteral("NonNumerare")).setValue(false);
+    }));
+    if (i % 2 == 1) {
+      ASSERT_TRUE(RedateAndStore(c, kNumberedTables[0], invoices.fieldByName(QStringLiteral("Id")).asInteger(),
+                                 QDate(today.year() - 1, 12, 15)));
+    }
+  }
+}
+

@@ -2,6 +2,7 @@
 // checks, "Annulla", the list's filter boxes.
 #include "core/ProgramState.h"
 #include "platform/archive/Archive.h"
+#include "sales/QuoteWindows.h"
 #include "sales/VoucherWindows.h"
 #include "sales/tests/SalesFixture.h"
 
@@ -174,6 +175,52 @@ TEST_F(VoucherWindowsTest, TheFilterAndEscapeInTheFromDateBox) {
   EXPECT_FALSE(list->maskDaData->isEmpty());
   EXPECT_EQ(l.focused(), u"Edit1"_s);
   EXPECT_EQ(shownNumbers(), QStringList{u"2"_s});
+}
+
+// A quote or a voucher made from the historic view of last year (numbered
+// and dated in this one) and dated back into last year at its save: last
+// year's next number and the historic flag, this year's number given back.
+class HistoricDatingTest : public salestest::SalesFormsTest {};
+
+TEST_F(HistoricDatingTest, AQuoteOrVoucherDatedIntoLastYearTakesItsNextNumberAndFlag) {
+  const int year = QDate::currentDate().year();
+  const struct {
+    const char* table;
+    archive::Query* query;
+    std::function<void()> add;
+  } kinds[] = {
+      {"PreventiTestata", form_DB->Table16, [] { frmGrigliaPreventivi->spdInserisciClick(); }},
+      {"Buoni", form_DB->TableBuoni, [] { frmGrigliaBuoni->spdInserisciClick(); }},
+  };
+  for (const auto& k : kinds) {
+    const QString table = QString::fromLatin1(k.table);
+    SCOPED_TRACE(k.table);
+    for (int n = 1; n <= 3; ++n)
+      exec(u"INSERT INTO %1 (Numero, Data, Storico) VALUES (%2, #06/%2/%3#, true)"_s.arg(table).arg(n).arg(year - 1));
+    for (int n = 1; n <= 2; ++n)
+      exec(u"INSERT INTO %1 (Numero, Data, Storico) VALUES (%2, #01/01/%3#, false)"_s.arg(table).arg(n).arg(year));
+    const QScopedValueRollback<bool> historic(core::HistoricView, true);
+    k.query->close();
+    k.query->setSql(u"select * from %1 where Storico = true order by Numero"_s.arg(table));
+    k.query->open();
+    modals.then([&](forms::Form& f) {
+      Driver r(&f);
+      EXPECT_EQ(r.text(u"DBEdit1"_s), u"3"_s);
+      r.choose(u"DBLookupComboBox2"_s, u"Rossi Trasporti"_s);
+      retype(r, u"DBEdit2"_s, u"15/12/%1"_s.arg(year - 1));
+      r.click(u"spdIndietro"_s);
+      EXPECT_FALSE(f.isVisible());
+    });
+    k.add();
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(prompts.lastText(),
+              u"Attenzione il numero 3 è già di un altro documento del %1: il documento prende il numero 4"_s.arg(year - 1));
+    EXPECT_EQ(stored(u"select Numero from %1 where Cliente_ID = %2"_s.arg(table).arg(customerId)).toInt(), 4);
+    EXPECT_TRUE(stored(u"select Storico from %1 where Cliente_ID = %2"_s.arg(table).arg(customerId)).toBool());
+    EXPECT_EQ(stored(u"select count(*) from %1 where Year(Data) = %2"_s.arg(table).arg(year - 1)).toInt(), 4);
+    EXPECT_EQ(stored(u"select max(Numero) from %1 where Year(Data) = %2"_s.arg(table).arg(year - 1)).toInt(), 4);
+    EXPECT_EQ(stored(u"select max(Numero) from %1 where Year(Data) = %2"_s.arg(table).arg(year)).toInt(), 2);
+  }
 }
 
 }  // namespace

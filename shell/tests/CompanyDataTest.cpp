@@ -254,6 +254,39 @@ TEST_F(CompanyDataTest, SalvaPostsTheRowAndTheEoriCodeIsTheOneColumnTheWritersRe
   EXPECT_EQ(modals.shown().size(), 2);
 }
 
+// The share capital goes into the e-invoice as an amount: a text that is
+// none is refused at the save (of the form and of a block form), an
+// Italian amount is stored.
+TEST_F(CompanyDataTest, AShareCapitalThatIsNoAmountIsRefusedAtTheSave) {
+  Driver d(frmDitta);
+  ASSERT_TRUE(d.type(QStringLiteral("DBEdit1"), QStringLiteral("Trasporti Rossi Srl")));
+  frmDitta->PageControl1->setCurrentIndex(4);
+  ASSERT_TRUE(d.type(QStringLiteral("DBEdit33"), QStringLiteral("diecimila")));
+  ASSERT_TRUE(d.click(QStringLiteral("bitSalva")));
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_EQ(prompts.lastText(),
+            QStringLiteral("Attenzione il capitale sociale «diecimila» non è un importo: scriverlo come 10.000,00"));
+  EXPECT_TRUE(company("RagSoc").isNull());
+  EXPECT_EQ(d.focused(), QStringLiteral("DBEdit33"));
+  modals.then([&](forms::Form& f) {
+    Driver block(&f);
+    block.type(QStringLiteral("DBEdit5"), QStringLiteral("Studio Bianchi"));
+    block.click(QStringLiteral("spdIndietro"));
+    EXPECT_TRUE(f.isVisible());
+    f.close();
+  });
+  clickLabel(frmDitta->Label46);
+  EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Attenzione il capitale sociale"))) << prompts.lastText().toStdString();
+  EXPECT_TRUE(company("RagSoc").isNull());
+  d.focus(QStringLiteral("DBEdit33"));
+  d.key(QStringLiteral("DBEdit33"), Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(d.type(QStringLiteral("DBEdit33"), QStringLiteral("10.000,00")));
+  prompts.clear();
+  ASSERT_TRUE(d.click(QStringLiteral("bitSalva")));
+  EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+  EXPECT_EQ(company("Iscrizione_REA_CapitaleSociale").toString(), QStringLiteral("10.000,00"));
+}
+
 TEST_F(CompanyDataTest, VatNumberIsCheckedOnLeavingAndKept) {
   Driver d(frmDitta);
   ASSERT_TRUE(d.type(QStringLiteral("DBEdit8"), QStringLiteral("01234567890")));
