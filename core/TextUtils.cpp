@@ -19,6 +19,12 @@ QString FieldAt(const QString& text, int n, QChar delimiter) {
   return {};
 }
 
+QStringList Fields(const QString& text, QChar delimiter) {
+  QStringList fields = text.split(delimiter);
+  if (text.endsWith(delimiter)) fields.removeLast();
+  return text.isEmpty() ? QStringList() : fields;
+}
+
 int CountChar(const QString& text, QChar delimiter) {
   if (text.isEmpty()) return 0;
   return int(text.count(delimiter)) + (text.endsWith(delimiter) ? 0 : 1);

@@ -5,6 +5,7 @@
 #include "core/PrintHandoff.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +105,7 @@ JobSettings ReadJobSettings(archive::Query& job) {
   s.Esportazione = flagOf(job, "Esportazione", s.Esportazione);
   s.FileEsportazione = textOf(job, "FileEsportazione", s.FileEsportazione);
   if (archive::Field f = job.findField(QStringLiteral("TipoEsportazione")); f.isValid() && !f.isNull())
-    s.TipoEsportazione = f.asInteger();
+    s.TipoEsportazione = f.asLargeInt();
   s.PresenzaTestata = flagOf(job, "PresenzaTestata", s.PresenzaTestata);
   s.NomeProgramma = textOf(job, "NomeProgramma", s.NomeProgramma);
   s.NomeReport = textOf(job, "NomeReport", s.NomeReport);
@@ -144,7 +145,7 @@ RunOutcome PrintRunner::run(const FilterDialog& filterDialog) {
     else if (const auto* handoffError = dynamic_cast<const core::PrintHandoffError*>(&e))
       out.error = handoffError->message();
     else
-      out.error = QStringLiteral("Errore imprevisto della stampa (%1)").arg(QString::fromLocal8Bit(e.what()));
+      out.error = QStringLiteral("Errore imprevisto della stampa (%1)").arg(forms::errorMessage(std::current_exception()));
     return out;
   }
 }

@@ -81,6 +81,7 @@ struct ConnectionSettings {
 // The workgroup file ("ruv.mdw" beside the archive): the login that may open
 // the archive. The file holds a salted hash, never the password itself.
 void createWorkgroupFile(const QString& path, const QString& userId, const QString& password);
+// Throws ArchiveError for a file past 1 MB, which it does not read.
 bool checkWorkgroupLogin(const QString& path, const QString& userId, const QString& password);
 
 // Creates an empty archive file; fails if the file exists. Only the archive
@@ -270,6 +271,19 @@ class Field {
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 enum LocateOption { LocateNone = 0, LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+// What one query may load: its rows and the memory of its values. A query
+// whose result passes either stops there (nothing kept) with an Italian
+// message naming the bound, so a statement joining large tables with
+// themselves cannot take the machine's memory. A reader that streams
+// (RowReader) holds one row at a time and knows only the rows' bound.
+inline constexpr int kMaxQueryRows = 2'000'000;
+inline constexpr qint64 kMaxQueryBytes = qint64(1) << 30;
+// The longest text a function of the archive (Space, String) builds.
+inline constexpr qint64 kMaxTextValue = 16 * 1024 * 1024;
+// The messages of the two bounds, for a reader of its own.
+QString tooManyRowsMessage(qint64 bound);
+QString tooMuchDataMessage(qint64 bytes);
 
 class Query : public QObject {
   Q_OBJECT

@@ -6,6 +6,7 @@
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/KeptRow.h"
 #include "platform/archive/TopTies.h"
+#include "platform/regional/Regional.h"
 
 #include <algorithm>
 
@@ -107,6 +108,17 @@ void readCells(sqlite3_stmt* stmt, int n, Cell* row, Arena& arena) {
 }
 
 }  // namespace
+
+QString tooManyRowsMessage(qint64 bound) {
+  return QStringLiteral("Il risultato supera il limite di %1 righe: restringere la selezione o il filtro.")
+      .arg(regional::formatNumber(double(bound), 0, true));
+}
+
+QString tooMuchDataMessage(qint64 bytes) {
+  return QStringLiteral("Il risultato supera il limite di %1 MB di dati in memoria: restringere la selezione o il "
+                        "filtro.")
+      .arg(bytes / (1024 * 1024));
+}
 
 // ---- Impl -----------------------------------------------------------------
 
@@ -232,6 +244,13 @@ void Query::Impl::load() {
       if (!top.keep(stmt)) {
         rc = SQLITE_DONE;
         break;
+      }
+      if (record >= kMaxQueryRows || qint64(arena.bytesReserved()) + qint64(record) * n * qint64(sizeof(Cell)) >
+                                         kMaxQueryBytes) {
+        const QString message =
+            record >= kMaxQueryRows ? tooManyRowsMessage(kMaxQueryRows) : tooMuchDataMessage(kMaxQueryBytes);
+        unload();
+        throw ArchiveError(message, text);
       }
       readCells(stmt, n, records.row(records.appendRow()), arena);
       order.push_back(record++);
