@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace core {
 
 QString FieldAt(const QString& text, int n, QChar delimiter) {
@@ -78,6 +80,10 @@ QString WithoutControlCharacters(const QString& text) {
   for (const QChar c : text)
     if (c == u'\t' || c.category() != QChar::Other_Control) kept.append(c);
   return kept;
+}
+
+bool HoldsControlCharacters(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QString PadPostalCode(const QString& text) { return text.rightJustified(5, u'0'); }

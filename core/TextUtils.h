@@ -46,6 +46,10 @@ QString StripControlChars(const QString& text);
 // text (a partner file, a card, an e-invoice) keeps when it enters the archive.
 QString WithoutControlCharacters(const QString& text);
 
+// Whether the text holds a control character, the tab included: what a
+// file name never holds.
+bool HoldsControlCharacters(const QString& text);
+
 // Leading zeros up to 5 characters: "123" -> "00123", "" -> "00000"; five
 // or more characters are returned unchanged.
 QString PadPostalCode(const QString& text);

@@ -4,6 +4,7 @@
 #include "core/Deployment.h"
 #include "core/PrintHandoff.h"
 #include "core/SqlText.h"
+#include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
 
@@ -86,7 +87,7 @@ QString CheckedExportPath(const QString& path, const QString& exportFolder, cons
   const QString programs = canonicalFolder(programsFolder);
   const QString name = info.fileName();
   const bool inFolder = !folder.isEmpty() && canonicalFolder(info.absolutePath()) == folder && !name.isEmpty() &&
-                        name != u"." && name != u"..";
+                        name != u"." && name != u".." && !core::HoldsControlCharacters(name);
   if (!inFolder || isInside(folder, programs) || isInside(programs, folder))
     throw reports::ReportError(
         QStringLiteral("Il file da esportare %1 non è nella cartella delle esportazioni %2: l'esportazione è rifiutata.")

@@ -342,6 +342,12 @@ TEST(PrintRunner, HostileJobRowsAreRefusedAndChangeNothing) {
       {"export climbing out of the export folder", "FileEsportazione",
        core::ExportFolder() + QStringLiteral("/../../.bashrc"), "cartella delle esportazioni"},
       {"export over an existing file", "FileEsportazione", exported, "esiste già"},
+      {"export name with a line break", "FileEsportazione", f.exportFile(QStringLiteral("Fattura\n.pdf")),
+       "cartella delle esportazioni"},
+      {"export name with a tab", "FileEsportazione", f.exportFile(QStringLiteral("Fat\ttura.pdf")),
+       "cartella delle esportazioni"},
+      {"export name with a control character", "FileEsportazione",
+       f.exportFile(QStringLiteral("Fat") + QChar(0x1b) + QStringLiteral("tura.pdf")), "cartella delle esportazioni"},
       {"export through a link", "FileEsportazione", link, "esiste già"},
       {"template outside the programs' folder", "NomeReport", elsewhere.file(QStringLiteral("Elenco.rpt")),
        "cartella dei programmi"},
@@ -399,6 +405,8 @@ TEST(PrintRunner, HostileJobRowsAreRefusedAndChangeNothing) {
     EXPECT_TRUE(out.error.contains(QString::fromUtf8(c.message))) << out.error.toStdString();
     EXPECT_FALSE(QFile::exists(good));
   }
+  EXPECT_EQ(QDir(core::ExportFolder()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("[\\x00-\\x1f]"))),
+            QStringList());
   EXPECT_EQ(contents(victim), victimBefore);
   EXPECT_EQ(contents(percorso), percorsoBefore);
   EXPECT_EQ(contents(exported), "fattura di ieri");
