@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +38,34 @@ std::optional<QString> offeredDate(const QVariant& value) {
   return dt.time() == QTime(0, 0) ? regional::formatDate(dt.date())
                                   : regional::formatDate(dt.date()) + u" "_s + dt.time().toString(regional::kTimeFormat);
 }
+
+// The export's progress: a window shown once the export takes a moment,
+// the rows written so far and "Annulla", which stops it.
+class ExportProgressWindow {
+ public:
+  ExportProgress step() {
+    return [this](qint64 rowsWritten) {
+      if (!bar_) {
+        bar_ = std::make_unique<QProgressDialog>(QString(), u"Annulla"_s, 0, 0, QApplication::activeWindow());
+        bar_->setObjectName(u"ExportProgress"_s);
+        bar_->setWindowTitle(QString::fromUtf16(kProgramTitle));
+        bar_->setWindowModality(Qt::ApplicationModal);
+        bar_->setMinimumDuration(kShowAfterMs);
+        bar_->setValue(0);
+        shown_.start();
+      }
+      bar_->setLabelText(u"Esportazione in corso: %1 righe scritte..."_s.arg(regional::formatNumber(double(rowsWritten), 0)));
+      if (shown_.elapsed() >= kShowAfterMs && !bar_->isVisible()) bar_->show();
+      QCoreApplication::processEvents();
+      return !bar_->wasCanceled();
+    };
+  }
+
+ private:
+  static constexpr int kShowAfterMs = 500;
+  std::unique_ptr<QProgressDialog> bar_;
+  QElapsedTimer shown_;
+};
 
 }  // namespace
 
@@ -135,8 +165,8 @@ QList<int> TForm1::tickedPositions() const {
 void TForm1::listColumnsOfChosenQuery() {
   Tform_DB& db = form_DB();
   db.ChosenQuery = db.TableQuery.fieldByName(u"Query"_s).asString();
-  db.openOnSavedQuery(db.TableStruttura, u"select *"_s, db.ChosenQuery);
-  for (const QString& name : db.TableStruttura.fieldNames())
+  // The statement's columns, read from it without running it.
+  for (const QString& name : db.readerOnSavedQuery(u"select *"_s, db.ChosenQuery)->fieldNames())
     if (IsListedColumn(name)) CheckListBox1->addItem(name);
 }
 
@@ -225,17 +255,24 @@ void TForm1::BitBtn4Click() {
   }
   frmFiltri->BitBtn1Click();
   frmFiltri->showModal();
-  archive::Query result(&db.ConnessioneLettura);
-  db.openOnSavedQuery(result, u"Select *"_s, db.ChosenQuery, db.Filter.statementPart(), db.Filter.parameters());
-  if (result.isEmpty()) {
+  const auto reader = [&db] {
+    return db.readerOnSavedQuery(u"Select *"_s, db.ChosenQuery, db.Filter.statementPart(), db.Filter.parameters());
+  };
+  // Its first row tells an empty result; the reader ends before the file
+  // dialog, so that no read stays open while the user chooses.
+  bool rowsFound = false;
+  ShowingRefusal([&] { rowsFound = reader()->next(); });
+  if (!rowsFound) {
     forms::showMessage(u"recordset vuoto !"_s, notice());
     return;
   }
-  const QString text = ExportText(result, names);
-  result.close();
   const QString chosen = forms::saveFileDialog(u"Files csv (*.csv)|*.csv"_s, {}, u"Esportazione.csv"_s);
   if (chosen.isEmpty()) return;
-  core::SaveTextFile(ExportFileName(chosen), text, false, core::TextEncoding::Windows1252);
+  const std::unique_ptr<archive::RowReader> rows = reader();
+  ExportProgressWindow progress;
+  std::optional<qint64> written;
+  ShowingRefusal([&] { written = WriteExportFile(*rows, names, ExportFileName(chosen), progress.step()); });
+  if (!written) forms::showMessage(u"Esportazione interrotta: il file non è stato scritto."_s, notice());
 }
 
 void TForm1::btnHelpClick() { forms::pressF1(this); }

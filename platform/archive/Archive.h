@@ -416,6 +416,37 @@ class Query : public QObject {
   std::unique_ptr<Impl> d;
 };
 
+// A forward-only reader of one SELECT: the statement is prepared at once,
+// so its columns are known without running it, and its rows are read one
+// at a time by next(), none kept: a result of any size costs one row of
+// memory. Names, kinds and values are those a Query gives for the same
+// statement. The reader uses its own statement; its connection must stay
+// open while it lives.
+class RowReader {
+ public:
+  // Throws ArchiveError as Query::open() does for a text that is no
+  // reading statement, and for one the engine refuses.
+  RowReader(Connection& connection, const QString& accessSql, const QVariantList& parameters = {});
+  ~RowReader();
+  RowReader(const RowReader&) = delete;
+  RowReader& operator=(const RowReader&) = delete;
+
+  int fieldCount() const;
+  QStringList fieldNames() const;
+  FieldKind kind(int column) const;
+  // Moves to the next row; false past the last. Throws ArchiveError for an
+  // engine failure and past kMaxQueryRows rows.
+  bool next();
+  // A value of the current row; null before the first and past the last.
+  QVariant value(int column) const;
+  // The rows read so far.
+  qint64 rows() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
 // A statement with at most a few bound parameters ("?" in the text), one
 // value for each. A value written into a yes/no column is stored as -1 or 0,
 // into a date column as a date (a text such as "30/06/2024" is converted,
