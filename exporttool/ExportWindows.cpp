@@ -8,6 +8,7 @@
 #include "exporttool/ExportDefinitions.h"
 #include "exporttool/ExportWriter.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/ValueListModel.h"
 #include "platform/regional/Regional.h"
 
 #include <QApplication>
@@ -361,51 +362,39 @@ void TfrmFiltri::FormActivate() {
 void TfrmFiltri::lstCampiClick() {
   for (QComboBox* box : {cmbDA, cmbA}) {
     const QSignalBlocker block(box);
-    box->clear();
-    box->setEditText(QString());
+    forms::offerValues(box, nullptr, this);
   }
   valueClass_.reset();
   const QList<QListWidgetItem*> selected = lstCampi->selectedItems();
   if (selected.isEmpty()) return;
   const QString field = selected.front()->text();
   Tform_DB& db = form_DB();
-  archive::Query reco(&db.ConnessioneLettura);
-  db.openOnSavedQuery(reco, u"select distinct ["_s + field + u"]"_s, db.ChosenQuery,
-                      u" ORDER BY ["_s + field + u"]"_s);
-  const archive::FieldKind kind = reco.field(0).kind();
-  valueClass_ = FieldClassOf(kind);
-  if (reco.isEmpty()) return;
-  QStringList values;
+  // Every distinct value in order, a page at a time, so choosing a field
+  // shows at once.
+  const auto pages = forms::ValueListModel::distinctValues(
+      field, [&db](const QString& head, const QString& tail, const QVariantList& values) {
+        return db.readerOnSavedQuery(head, db.ChosenQuery, tail, values);
+      });
+  const auto text = [](const archive::RowReader& row) -> std::optional<QString> {
+    if (FieldClassOf(row.kind(0)) == FieldClass::Date) return offeredDate(row.value(0));
+    return row.text(0);
+  };
+  auto values = std::make_unique<forms::ValueListModel>(pages, text, this);
+  valueClass_ = FieldClassOf(values->kind());
+  const QSignalBlocker blockFrom(cmbDA);
+  const QSignalBlocker blockTo(cmbA);
   if (*valueClass_ == FieldClass::Boolean) {
-    values = {u"Si"_s, u"No"_s};
+    if (values->rowCount() > 0) forms::offerYesNo({cmbDA, cmbA}, this);
   } else {
-    for (int row = 0; row < reco.recordCount(); ++row) {
-      const QVariant v = reco.valueAt(row, 0);
-      if (v.isNull()) continue;
-      if (*valueClass_ == FieldClass::Date) {
-        if (const std::optional<QString> text = offeredDate(v)) values << *text;
-      } else {
-        values << reco.displayTextAt(row, 0);
-      }
-    }
-  }
-  for (QComboBox* box : {cmbDA, cmbA}) {
-    const QSignalBlocker block(box);
-    box->addItems(values);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
+    forms::offerValues(cmbA, new forms::ValueListModel(*values, 0, this), this);
+    forms::offerValues(cmbDA, values.release(), this);
   }
 }
 
 void TfrmFiltri::cmbDAChange() {
-  const int chosen = cmbDA->currentIndex();
-  QStringList later;
-  for (int i = std::max(chosen, 0); i < cmbDA->count(); ++i) later << cmbDA->itemText(i);
   const QString typed = cmbA->currentText();
   const QSignalBlocker block(cmbA);
-  cmbA->clear();
-  cmbA->addItems(later);
-  cmbA->setCurrentIndex(-1);
+  forms::offerValuesFrom(cmbDA, cmbDA->currentIndex(), cmbA, this);
   cmbA->setEditText(typed);
 }
 

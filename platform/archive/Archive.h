@@ -439,6 +439,8 @@ class RowReader {
   bool next();
   // A value of the current row; null before the first and past the last.
   QVariant value(int column) const;
+  // Its text, as Field::asString gives it.
+  QString text(int column) const;
   // The rows read so far.
   qint64 rows() const;
 

@@ -98,6 +98,11 @@ QVariant RowReader::value(int column) const {
   return cellToVariant(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
 }
 
+QString RowReader::text(int column) const {
+  if (!d->onRow || column < 0 || column >= fieldCount()) return {};
+  return cellToString(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
+}
+
 qint64 RowReader::rows() const { return d->rows; }
 
 }  // namespace archive

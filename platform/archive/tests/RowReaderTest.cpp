@@ -35,7 +35,11 @@ TEST_F(RowReaderTest, GivesTheColumnsKindsAndValuesOfTheQuery) {
     for (int c = 0; c < q.fieldCount(); ++c) EXPECT_EQ(reader.kind(c), q.field(c).kind()) << c;
     for (int r = 0; r < q.recordCount(); ++r) {
       ASSERT_TRUE(reader.next()) << r;
-      for (int c = 0; c < q.fieldCount(); ++c) EXPECT_EQ(reader.value(c), q.valueAt(r, c)) << r << " " << c;
+      for (int c = 0; c < q.fieldCount(); ++c) {
+        EXPECT_EQ(reader.value(c), q.valueAt(r, c)) << r << " " << c;
+        q.setRecNo(r + 1);
+        EXPECT_EQ(reader.text(c), q.field(c).asString()) << r << " " << c;
+      }
     }
     EXPECT_FALSE(reader.next());
     EXPECT_FALSE(reader.next());
