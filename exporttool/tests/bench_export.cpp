@@ -6,6 +6,7 @@
 // counter "held_MB" is the most resident memory the export added while it
 // ran: flat as the rows double.
 #include "exporttool/ExportData.h"
+#include "exporttool/ExportDefinitions.h"
 #include "exporttool/ExportWriter.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
@@ -126,5 +127,16 @@ void BM_ExportTwinWithStdio(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportTwinWithStdio<200'000>)->Name("BM_ExportTwinWithStdio/200000")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportTwinWithStdio<400'000>)->Name("BM_ExportTwinWithStdio/400000")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A saved definition's "Campi" of 40,000 and 200,000 positions read back,
+// as "Cerca" reads it: in one pass, the time in proportion to the positions.
+void BM_TickedPositions(benchmark::State& state) {
+  QList<int> positions;
+  for (int i = 0; i < state.range(0); ++i) positions << i;
+  const QString text = exporttool::TickedPositionsText(positions);
+  for (auto _ : state) benchmark::DoNotOptimize(exporttool::TickedPositions(text).size());
+  state.counters["chars"] = double(text.size());
+}
+BENCHMARK(BM_TickedPositions)->Arg(40'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

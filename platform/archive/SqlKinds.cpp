@@ -106,7 +106,9 @@ KindHint callHint(const QString& rawName, const Node& args) {
   if (name == u"iif") {
     KindHint h;
     h.op = Op::Choice;
-    h.operands = {arg(1), arg(2)};
+    // Pushed, not listed: an initializer list would copy each operand's tree.
+    h.operands.push_back(arg(1));
+    h.operands.push_back(arg(2));
     return h;
   }
   return {};
@@ -123,7 +125,8 @@ KindHint hintOf(NodeSpan e) {
     for (std::size_t i = 1; i < parts.size(); ++i) {
       KindHint next;
       next.op = parts[i].first == u"+" ? Op::Add : Op::Subtract;
-      next.operands = {std::move(h), hintOf(parts[i].second)};
+      next.operands.push_back(std::move(h));
+      next.operands.push_back(hintOf(parts[i].second));
       h = std::move(next);
     }
     return h;
@@ -134,7 +137,8 @@ KindHint hintOf(NodeSpan e) {
     for (std::size_t i = 1; i < parts.size(); ++i) {
       KindHint next;
       next.op = parts[i].first == u"*" ? Op::Multiply : Op::Divide;
-      next.operands = {std::move(h), hintOf(parts[i].second)};
+      next.operands.push_back(std::move(h));
+      next.operands.push_back(hintOf(parts[i].second));
       h = std::move(next);
     }
     return h;
