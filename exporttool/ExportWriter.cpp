@@ -58,6 +58,16 @@ void appendTime(QString& out, const QTime& t) {
   appendDigits(out, t.second(), 2);
 }
 
+// The date alone at midnight, the time alone on Access's day zero, else both.
+void appendDateTime(QString& out, const QDate& day, const QTime& time) {
+  if (time == QTime(0, 0)) return appendDate(out, day);
+  if (day != kTimeOnlyDay) {
+    appendDate(out, day);
+    out += u' ';
+  }
+  appendTime(out, time);
+}
+
 // Up to 15 significant digits with the decimal comma; a whole number below
 // 10^15 written digit by digit, as the 15 digits write it.
 void appendNumber(QString& out, double value) {
@@ -92,13 +102,7 @@ void AppendExportValue(QString& out, const QVariant& value, archive::FieldKind k
         out += value.toString();
         return;
       }
-      const QTime time = dt.time();
-      if (time == QTime(0, 0)) return appendDate(out, dt.date());
-      if (dt.date() != kTimeOnlyDay) {
-        appendDate(out, dt.date());
-        out += u' ';
-      }
-      return appendTime(out, time);
+      return appendDateTime(out, dt.date(), dt.time());
     }
     case FieldClass::Boolean:
       out += !value.isNull() && value.toBool() ? u"si"_s : u"no"_s;
@@ -149,7 +153,13 @@ std::optional<qint64> WriteExportFile(archive::RowReader& rows, const QStringLis
   qint64 written = 0;
   while (rows.next()) {
     for (const Column& c : columns) {
-      AppendExportValue(line, rows.value(c.index), c.kind);
+      // A date written from its stored parts, as its value would be.
+      QDate day;
+      QTime time;
+      if (FieldClassOf(c.kind) == FieldClass::Date && rows.dateAndTime(c.index, day, time))
+        appendDateTime(line, day, time);
+      else
+        AppendExportValue(line, rows.value(c.index), c.kind);
       line += u';';
     }
     line += u'\n';

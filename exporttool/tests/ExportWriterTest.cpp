@@ -99,6 +99,13 @@ TEST_F(ExportTextTest, HeaderThenOneLinePerRowInTheResultsColumnOrder) {
   EXPECT_EQ(exportOf({u"Pagato"_s, u"Importo"_s}), u"Pagato;Importo;\n12,5;si;\n;no;\n"_s);
   // Names that the result does not have (the case counts) leave bare lines.
   EXPECT_EQ(exportOf({u"nominativo"_s}), u"nominativo;\n\n\n"_s);
+  // Dates as stored: with their time, a time of day alone, and the hour
+  // that the clock skips in spring as written.
+  add(u"Ora"_s, QDateTime(QDate(2020, 3, 5), QTime(14, 7, 9)), 1, true);
+  add(u"Solo ora"_s, QDateTime(QDate(1899, 12, 30), QTime(8, 30)), 1, true);
+  archive::Execute(archive.connection(), u"INSERT INTO ProvaEsporta (Nominativo, Data) VALUES ('Salto', #3/31/2024 2:30:00#)"_s, {});
+  EXPECT_TRUE(exportOf({u"Data"_s}).endsWith(u"05/03/2020 14:07:09;\n08:30:00;\n31/03/2024 02:30:00;\n"_s))
+      << exportOf({u"Data"_s}).toStdString();
 }
 
 TEST_F(ExportTextTest, TheFileIsWindows1252AndEveryCsvReaderReadsTheRowsBack) {

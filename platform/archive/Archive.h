@@ -441,6 +441,10 @@ class RowReader {
   QVariant value(int column) const;
   // Its text, as Field::asString gives it.
   QString text(int column) const;
+  // A date value's day and time of day, read from the stored form without
+  // a local date-time (which costs a time-zone lookup each); false for a
+  // null, a column of another kind or a value that is no date.
+  bool dateAndTime(int column, QDate& day, QTime& time) const;
   // The rows read so far.
   qint64 rows() const;
 

@@ -103,6 +103,37 @@ QString RowReader::text(int column) const {
   return cellToString(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
 }
 
+bool RowReader::dateAndTime(int column, QDate& day, QTime& time) const {
+  if (!d->onRow || column < 0 || column >= fieldCount() || kind(column) != FieldKind::DateTime) return false;
+  const Cell& c = d->row[std::size_t(column)];
+  if (c.type == CellType::Text && (c.len == 19 || c.len == 10)) {
+    // "yyyy-mm-dd[ hh:mm:ss]", as the archive stores dates.
+    const char* p = c.p;
+    const auto digits = [p](int at, int count, int& value) {
+      value = 0;
+      for (int i = at; i < at + count; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        value = value * 10 + (p[i] - '0');
+      }
+      return true;
+    };
+    int y, m, dd, h = 0, mi = 0, se = 0;
+    const bool stored = digits(0, 4, y) && p[4] == '-' && digits(5, 2, m) && p[7] == '-' && digits(8, 2, dd) &&
+                        (c.len == 10 || ((p[10] == ' ' || p[10] == 'T') && digits(11, 2, h) && p[13] == ':' &&
+                                         digits(14, 2, mi) && p[16] == ':' && digits(17, 2, se)));
+    if (stored) {
+      day = QDate(y, m, dd);
+      time = QTime(h, mi, se);
+      if (day.isValid() && time.isValid()) return true;
+    }
+  }
+  const QDateTime value = cellToDateTime(c);
+  if (!value.isValid()) return false;
+  day = value.date();
+  time = value.time();
+  return true;
+}
+
 qint64 RowReader::rows() const { return d->rows; }
 
 }  // namespace archive

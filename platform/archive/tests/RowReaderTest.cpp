@@ -39,6 +39,13 @@ TEST_F(RowReaderTest, GivesTheColumnsKindsAndValuesOfTheQuery) {
         EXPECT_EQ(reader.value(c), q.valueAt(r, c)) << r << " " << c;
         q.setRecNo(r + 1);
         EXPECT_EQ(reader.text(c), q.field(c).asString()) << r << " " << c;
+        QDate day;
+        QTime time;
+        const QDateTime date = q.field(c).kind() == FieldKind::DateTime ? q.valueAt(r, c).toDateTime() : QDateTime();
+        EXPECT_EQ(reader.dateAndTime(c, day, time), date.isValid()) << r << " " << c;
+        if (date.isValid()) {
+          EXPECT_EQ(QDateTime(day, time), date) << r << " " << c;
+        }
       }
     }
     EXPECT_FALSE(reader.next());
