@@ -111,6 +111,7 @@ Tform_DB::Tform_DB(QWidget* parent) : forms::Form(parent), connection_(std::make
   forms::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
   PrinterLaunch = core::ReportPrinterLaunch::forRunningProgram();
+  PrinterLaunch.exportWait = core::ExportWaitWindow;
 }
 
 Tform_DB::~Tform_DB() {

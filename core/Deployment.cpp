@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace core {
 
 const QString kJetProviderTail = QStringLiteral(
@@ -68,11 +70,10 @@ ArchiveLocation ReadArchiveLocation(const QString& programsFolder) {
     return location;
   }
   location.state = ArchiveLocation::State::Present;
-  qsizetype end = location.text.indexOf(u'\n');
-  if (end < 0) end = location.text.size();
-  QString line = location.text.left(end);
-  if (line.endsWith(u'\r')) line.chop(1);
-  location.archivePath = line;
+  // CR, LF and CR LF each end the line.
+  const auto end = std::find_if(location.text.cbegin(), location.text.cend(),
+                                [](QChar c) { return c == u'\n' || c == u'\r'; });
+  location.archivePath = location.text.left(end - location.text.cbegin());
   return location;
 }
 

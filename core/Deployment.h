@@ -39,7 +39,8 @@ struct ArchiveLocation {
 
 // Reads "percorso.txt" of the folder: Windows-1252 unless a byte-order mark
 // says UTF-8 or UTF-16. A file whose text, trimmed of blanks and control
-// characters, is empty is Blank. Only the first line names the archive.
+// characters, is empty is Blank. Only the first line names the archive; CR,
+// LF and CR LF each end a line.
 // Throws FileError when the file exists but cannot be read.
 ArchiveLocation ReadArchiveLocation(const QString& programsFolder = ProgramsFolder());
 

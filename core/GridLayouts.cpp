@@ -55,13 +55,14 @@ LayoutLists listsOf(const QList<forms::GridColumn>& columns) {
 // The columns a stored set describes; nothing when a width is not a number.
 std::optional<QList<forms::GridColumn>> columnsOf(const LayoutLists& lists) {
   QList<forms::GridColumn> columns;
-  const int count = CountChar(lists.fields, kGridListSeparator);
-  for (int n = 1; n <= count; ++n) {
+  const QStringList fields = Fields(lists.fields, kGridListSeparator);
+  const QStringList widths = Fields(lists.widths, kGridListSeparator);
+  const QStringList titles = Fields(lists.titles, kGridListSeparator);
+  for (qsizetype n = 0; n < fields.size(); ++n) {
     bool ok = false;
-    const int width = FieldAt(lists.widths, n, kGridListSeparator).trimmed().toInt(&ok);
+    const int width = n < widths.size() ? widths[n].trimmed().toInt(&ok) : 0;
     if (!ok) return std::nullopt;
-    columns.append({FieldAt(lists.fields, n, kGridListSeparator), width, FieldAt(lists.titles, n, kGridListSeparator),
-                    true});
+    columns.append({fields[n], width, n < titles.size() ? titles[n] : QString(), true});
   }
   return columns;
 }

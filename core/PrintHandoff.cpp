@@ -1,15 +1,21 @@
 #include "core/PrintHandoff.h"
 
 #include "core/SqlText.h"
+#include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <memory>
 
 namespace core {
 
@@ -28,6 +34,11 @@ void removeStaleExport(const QString& file) {
         QStringLiteral("Impossibile eliminare il file %1 di un'esportazione precedente.").arg(QDir::toNativeSeparators(file)));
 }
 
+constexpr int kWaitStepMs = 100;
+constexpr int kStopMs = 3000;
+// The wait window shows after this long: a quick export shows nothing.
+constexpr int kWaitWindowAfterMs = 500;
+
 HandoffResult startDetached(const ReportPrinterLaunch& launch) {
   const bool started = QProcess::startDetached(launch.printerPath(), {}, launch.programsFolder);
   return {started ? HandoffOutcome::PrinterStarted : HandoffOutcome::PrinterNotStarted, {}};
@@ -45,7 +56,19 @@ HandoffResult runExport(const ReportPrinterLaunch& launch, const QString& file) 
   if (!printer.waitForStarted(-1))
     throw PrintHandoffError(QStringLiteral("Impossibile avviare il programma di stampa %1.")
                                 .arg(QDir::toNativeSeparators(program)));
-  printer.waitForFinished(-1);
+  const ExportWaitStep step = launch.exportWait ? launch.exportWait() : ExportWaitStep();
+  QElapsedTimer waited;
+  waited.start();
+  while (!printer.waitForFinished(kWaitStepMs) && printer.state() != QProcess::NotRunning) {
+    if (!step || step(waited.elapsed())) continue;
+    printer.terminate();
+    if (!printer.waitForFinished(kStopMs)) {
+      printer.kill();
+      printer.waitForFinished(kStopMs);
+    }
+    throw PrintHandoffError(
+        QStringLiteral("L'esportazione del documento è stata interrotta: il programma di stampa è stato fermato."));
+  }
   // Its message is the last line (the toolkit may warn on lines before it).
   const QString told = QString::fromUtf8(printer.readAllStandardError()).trimmed().section(u'\n', -1).trimmed();
   if (printer.exitStatus() != QProcess::NormalExit)
@@ -65,6 +88,27 @@ HandoffResult runExport(const ReportPrinterLaunch& launch, const QString& file) 
 
 }  // namespace
 
+ExportWaitStep ExportWaitWindow() {
+  auto window = std::make_shared<std::unique_ptr<QProgressDialog>>();
+  return [window](qint64 waitedMs) {
+    if (!*window) {
+      auto bar = std::make_unique<QProgressDialog>(
+          QStringLiteral("Esportazione del documento in corso: il programma di stampa sta lavorando..."),
+          QStringLiteral("Annulla"), 0, 0, QApplication::activeWindow());
+      bar->setObjectName(QStringLiteral("ExportWait"));
+      bar->setWindowTitle(QStringLiteral("Esportazione"));
+      bar->setWindowModality(Qt::ApplicationModal);
+      bar->setMinimumDuration(kWaitWindowAfterMs);
+      bar->setValue(0);
+      *window = std::move(bar);
+    }
+    QProgressDialog& bar = **window;
+    if (waitedMs >= kWaitWindowAfterMs && !bar.isVisible()) bar.show();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kWaitStepMs / 2);
+    return !bar.wasCanceled();
+  };
+}
+
 PrintHandoffError::PrintHandoffError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
 
@@ -83,6 +127,10 @@ QString ExportFilePath(const QString& requested) {
   const QString name = info.fileName();
   if (name.isEmpty() || name == u"." || name == u"..")
     throw PrintHandoffError(QStringLiteral("Manca il nome del file da esportare."));
+  if (HoldsControlCharacters(name))
+    throw PrintHandoffError(QStringLiteral("Il nome del file da esportare \"%1\" contiene caratteri di controllo (a capo, "
+                                           "tabulazioni): non è un nome di file valido.")
+                                .arg(WithoutControlCharacters(name)));
   const QString folder = ExportFolder();
   const bool bare = !requested.contains(u'/') && !requested.contains(u'\\');
   if (!bare && QFileInfo(info.absolutePath()).canonicalFilePath() != folder)

@@ -13,6 +13,7 @@
 #include "core/ReportCatalogue.h"
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace archive {
@@ -37,8 +38,8 @@ struct PrintRequest {
 QString ExportFolder();
 
 // The full path in ExportFolder() of a requested export file. Throws
-// PrintHandoffError for an empty name or a folder other than the export
-// folder.
+// PrintHandoffError for an empty name, a name holding a control character
+// (a line break, a tab) or a folder other than the export folder.
 QString ExportFilePath(const QString& requested);
 
 // An export that did not produce its file; the message is for the user and
@@ -52,11 +53,23 @@ class PrintHandoffError : public std::runtime_error {
   QString message_;
 };
 
+// One step of the wait on an export: called about ten times a second while
+// Stampa works, with the milliseconds waited; false leaves the wait, and
+// Stampa is stopped before it writes the file.
+using ExportWaitStep = std::function<bool(qint64 waitedMs)>;
+// Makes the steps of one wait; what they show ends with them.
+using ExportWait = std::function<ExportWaitStep()>;
+
+// The main program's wait: a window that shows Stampa at work after a
+// moment, with "Annulla" to leave it.
+ExportWaitStep ExportWaitWindow();
+
 // Where the report printer is and how it is started.
 struct ReportPrinterLaunch {
   QString programsFolder;  // ends with a path separator
   QString printerProgram;  // full path of Stampa; empty: Stampa in programsFolder
   int pauseMs = 150;       // between posting the row and starting Stampa
+  ExportWait exportWait;  // empty: the export is awaited to its end
 
   // The programs' folder of the running program.
   static ReportPrinterLaunch forRunningProgram();
@@ -111,7 +124,8 @@ HandoffResult HandOffPrintJob(archive::Connection& connection, const PrintJob& j
 // waiting for it in export mode.
 // Throws what the kind or the archive throws, and PrintHandoffError when an
 // export fails (a file outside the export folder, Stampa not started, ended
-// with an error, whose message it passes on, or no file written).
+// with an error, whose message it passes on, or no file written) or its
+// wait was left (launch.exportWait).
 HandoffResult RunPrintHandoff(archive::Connection& connection, const PrintRequest& request,
                               const ReportInputs& inputs,
                               const ReportPrinterLaunch& launch = ReportPrinterLaunch::forRunningProgram());

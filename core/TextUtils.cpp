@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace core {
 
 QString FieldAt(const QString& text, int n, QChar delimiter) {
@@ -17,6 +19,12 @@ QString FieldAt(const QString& text, int n, QChar delimiter) {
     start = end + 1;
   }
   return {};
+}
+
+QStringList Fields(const QString& text, QChar delimiter) {
+  QStringList fields = text.split(delimiter);
+  if (text.endsWith(delimiter)) fields.removeLast();
+  return text.isEmpty() ? QStringList() : fields;
 }
 
 int CountChar(const QString& text, QChar delimiter) {
@@ -72,6 +80,10 @@ QString WithoutControlCharacters(const QString& text) {
   for (const QChar c : text)
     if (c == u'\t' || c.category() != QChar::Other_Control) kept.append(c);
   return kept;
+}
+
+bool HoldsControlCharacters(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QString PadPostalCode(const QString& text) { return text.rightJustified(5, u'0'); }

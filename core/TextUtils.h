@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -11,6 +12,10 @@ namespace core {
 // the last field. Empty when the text is empty, n is below 1 or the text has
 // fewer fields: FieldAt("a;;c", 2, ';') == "", FieldAt("a|b|", 2, '|') == "b".
 QString FieldAt(const QString& text, int n, QChar delimiter);
+
+// Every field FieldAt sees, in order, read in one pass over the text:
+// Fields(t, d)[n - 1] == FieldAt(t, n, d) for n from 1 to CountChar(t, d).
+QStringList Fields(const QString& text, QChar delimiter);
 
 // The number of fields FieldAt sees: 0 for an empty text, else the number of
 // delimiters, plus one when the text does not end with the delimiter.
@@ -40,6 +45,10 @@ QString StripControlChars(const QString& text);
 // The text without its control characters, the tab aside: what outside
 // text (a partner file, a card, an e-invoice) keeps when it enters the archive.
 QString WithoutControlCharacters(const QString& text);
+
+// Whether the text holds a control character, the tab included: what a
+// file name never holds.
+bool HoldsControlCharacters(const QString& text);
 
 // Leading zeros up to 5 characters: "123" -> "00123", "" -> "00000"; five
 // or more characters are returned unchanged.

@@ -10,7 +10,6 @@ namespace exporttool {
 
 Tform_DB::Tform_DB()
     : TableQuery(&Connessione),
-      TableStruttura(&ConnessioneLettura),
       TableDatiReportTestata(&Connessione),
       TableDatiReportRighe(&Connessione),
       SourceQuery(&TableQuery),
@@ -34,14 +33,16 @@ void Tform_DB::connect(const QString& connectionString) {
 }
 
 void Tform_DB::close() {
-  for (archive::Query* q : {&TableQuery, &TableStruttura, &TableDatiReportTestata, &TableDatiReportRighe}) q->close();
+  for (archive::Query* q : {&TableQuery, &TableDatiReportTestata, &TableDatiReportRighe}) q->close();
   ConnessioneLettura.close();
   Connessione.close();
 }
 
-void Tform_DB::openOnSavedQuery(archive::Query& query, const QString& head, const QString& saved,
-                                const QString& tail, const QVariantList& values) {
-  query.close();
+namespace {
+
+// The statement over a saved query: "head from (saved)" and the tail; a
+// text that is not one SELECT is refused with the message (forms::Abort).
+QString statementOnSavedQuery(const QString& head, const QString& saved, const QString& tail) {
   if (!IsSingleSelect(saved)) {
     forms::showMessage(u"Attenzione la query salvata non è una sola istruzione SELECT: il programma esegue solo "
                        u"query di lettura."_s,
@@ -50,17 +51,36 @@ void Tform_DB::openOnSavedQuery(archive::Query& query, const QString& head, cons
   }
   QString body = saved.trimmed();
   if (body.endsWith(u';')) body.chop(1);
-  query.setSql(head + u" from ("_s + body + u")"_s + tail);
-  for (const QVariant& v : values) query.addParameter(v);
+  return head + u" from ("_s + body + u")"_s + tail;
+}
+
+}  // namespace
+
+void ShowingRefusal(const std::function<void()>& work) {
   try {
-    query.open();
+    work();
   } catch (const archive::ArchiveError& e) {
-    // The archive's own words, after the program's.
     forms::showMessage(u"Attenzione la query salvata non può essere eseguita: il programma esegue solo query di "
                        u"lettura che l'archivio accetta.\nDettaglio: "_s + e.message(),
                        QString::fromUtf16(kNoticeCaption));
     throw forms::Abort();
   }
+}
+
+void Tform_DB::openOnSavedQuery(archive::Query& query, const QString& head, const QString& saved,
+                                const QString& tail, const QVariantList& values) {
+  query.close();
+  query.setSql(statementOnSavedQuery(head, saved, tail));
+  for (const QVariant& v : values) query.addParameter(v);
+  ShowingRefusal([&query] { query.open(); });
+}
+
+std::unique_ptr<archive::RowReader> Tform_DB::readerOnSavedQuery(const QString& head, const QString& saved,
+                                                                  const QString& tail, const QVariantList& values) {
+  const QString statement = statementOnSavedQuery(head, saved, tail);
+  std::unique_ptr<archive::RowReader> reader;
+  ShowingRefusal([&] { reader = std::make_unique<archive::RowReader>(ConnessioneLettura, statement, values); });
+  return reader;
 }
 
 Tform_DB& form_DB() {

@@ -9,6 +9,8 @@
 #include "platform/forms/DataSource.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace exporttool {
 
@@ -32,11 +34,14 @@ class Tform_DB {
   // runs nothing (forms::Abort).
   void openOnSavedQuery(archive::Query& query, const QString& head, const QString& saved, const QString& tail = {},
                         const QVariantList& values = {});
+  // The same statement as a forward-only reader, prepared and not yet run:
+  // its columns are known at once, its rows read one at a time.
+  std::unique_ptr<archive::RowReader> readerOnSavedQuery(const QString& head, const QString& saved,
+                                                         const QString& tail = {}, const QVariantList& values = {});
 
   archive::Connection Connessione;
   archive::Connection ConnessioneLettura;
   archive::Query TableQuery;
-  archive::Query TableStruttura;
   archive::Query TableDatiReportTestata;
   archive::Query TableDatiReportRighe;
   forms::DataSource SourceQuery;
@@ -46,6 +51,10 @@ class Tform_DB {
   RangeFilter Filter;   // the export's range conditions
   QString HelpFilePath;
 };
+
+// Runs `work`; an archive's refusal of a saved query is shown, its own
+// words after the program's, and ends the action (forms::Abort).
+void ShowingRefusal(const std::function<void()>& work);
 
 // The program's one data module.
 Tform_DB& form_DB();

@@ -14,10 +14,9 @@ QString TickedPositionsText(const QList<int>& positions) {
 
 QList<int> TickedPositions(const QString& text) {
   QList<int> positions;
-  const int count = core::CountChar(text, u' ');
-  for (int i = 1; i <= count; ++i) {
+  for (const QString& field : core::Fields(text, u' ')) {
     bool ok = false;
-    const int p = core::FieldAt(text, i, u' ').toInt(&ok);
+    const int p = field.toInt(&ok);
     if (ok) positions.push_back(p);
   }
   return positions;

@@ -21,8 +21,8 @@ struct ExportDefinition {
 
 // "0 2 5 " for the positions 0, 2 and 5; "" for none.
 QString TickedPositionsText(const QList<int>& positions);
-// The positions of such a text, read with FieldAt and CountChar; a field
-// that is no number is skipped.
+// The positions of such a text, its fields (core::Fields) read in one pass;
+// a field that is no number is skipped.
 QList<int> TickedPositions(const QString& text);
 
 // Saves the definition under its name, in one transaction: the head row of

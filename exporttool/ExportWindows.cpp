@@ -8,16 +8,19 @@
 #include "exporttool/ExportDefinitions.h"
 #include "exporttool/ExportWriter.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/ValueListModel.h"
 #include "platform/regional/Regional.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +39,34 @@ std::optional<QString> offeredDate(const QVariant& value) {
   return dt.time() == QTime(0, 0) ? regional::formatDate(dt.date())
                                   : regional::formatDate(dt.date()) + u" "_s + dt.time().toString(regional::kTimeFormat);
 }
+
+// The export's progress: a window shown once the export takes a moment,
+// the rows written so far and "Annulla", which stops it.
+class ExportProgressWindow {
+ public:
+  ExportProgress step() {
+    return [this](qint64 rowsWritten) {
+      if (!bar_) {
+        bar_ = std::make_unique<QProgressDialog>(QString(), u"Annulla"_s, 0, 0, QApplication::activeWindow());
+        bar_->setObjectName(u"ExportProgress"_s);
+        bar_->setWindowTitle(QString::fromUtf16(kProgramTitle));
+        bar_->setWindowModality(Qt::ApplicationModal);
+        bar_->setMinimumDuration(kShowAfterMs);
+        bar_->setValue(0);
+        shown_.start();
+      }
+      bar_->setLabelText(u"Esportazione in corso: %1 righe scritte..."_s.arg(regional::formatNumber(double(rowsWritten), 0)));
+      if (shown_.elapsed() >= kShowAfterMs && !bar_->isVisible()) bar_->show();
+      QCoreApplication::processEvents();
+      return !bar_->wasCanceled();
+    };
+  }
+
+ private:
+  static constexpr int kShowAfterMs = 500;
+  std::unique_ptr<QProgressDialog> bar_;
+  QElapsedTimer shown_;
+};
 
 }  // namespace
 
@@ -135,8 +166,8 @@ QList<int> TForm1::tickedPositions() const {
 void TForm1::listColumnsOfChosenQuery() {
   Tform_DB& db = form_DB();
   db.ChosenQuery = db.TableQuery.fieldByName(u"Query"_s).asString();
-  db.openOnSavedQuery(db.TableStruttura, u"select *"_s, db.ChosenQuery);
-  for (const QString& name : db.TableStruttura.fieldNames())
+  // The statement's columns, read from it without running it.
+  for (const QString& name : db.readerOnSavedQuery(u"select *"_s, db.ChosenQuery)->fieldNames())
     if (IsListedColumn(name)) CheckListBox1->addItem(name);
 }
 
@@ -225,17 +256,24 @@ void TForm1::BitBtn4Click() {
   }
   frmFiltri->BitBtn1Click();
   frmFiltri->showModal();
-  archive::Query result(&db.ConnessioneLettura);
-  db.openOnSavedQuery(result, u"Select *"_s, db.ChosenQuery, db.Filter.statementPart(), db.Filter.parameters());
-  if (result.isEmpty()) {
+  const auto reader = [&db] {
+    return db.readerOnSavedQuery(u"Select *"_s, db.ChosenQuery, db.Filter.statementPart(), db.Filter.parameters());
+  };
+  // Its first row tells an empty result; the reader ends before the file
+  // dialog, so that no read stays open while the user chooses.
+  bool rowsFound = false;
+  ShowingRefusal([&] { rowsFound = reader()->next(); });
+  if (!rowsFound) {
     forms::showMessage(u"recordset vuoto !"_s, notice());
     return;
   }
-  const QString text = ExportText(result, names);
-  result.close();
   const QString chosen = forms::saveFileDialog(u"Files csv (*.csv)|*.csv"_s, {}, u"Esportazione.csv"_s);
   if (chosen.isEmpty()) return;
-  core::SaveTextFile(ExportFileName(chosen), text, false, core::TextEncoding::Windows1252);
+  const std::unique_ptr<archive::RowReader> rows = reader();
+  ExportProgressWindow progress;
+  std::optional<qint64> written;
+  ShowingRefusal([&] { written = WriteExportFile(*rows, names, ExportFileName(chosen), progress.step()); });
+  if (!written) forms::showMessage(u"Esportazione interrotta: il file non è stato scritto."_s, notice());
 }
 
 void TForm1::btnHelpClick() { forms::pressF1(this); }
@@ -324,51 +362,39 @@ void TfrmFiltri::FormActivate() {
 void TfrmFiltri::lstCampiClick() {
   for (QComboBox* box : {cmbDA, cmbA}) {
     const QSignalBlocker block(box);
-    box->clear();
-    box->setEditText(QString());
+    forms::offerValues(box, nullptr, this);
   }
   valueClass_.reset();
   const QList<QListWidgetItem*> selected = lstCampi->selectedItems();
   if (selected.isEmpty()) return;
   const QString field = selected.front()->text();
   Tform_DB& db = form_DB();
-  archive::Query reco(&db.ConnessioneLettura);
-  db.openOnSavedQuery(reco, u"select distinct ["_s + field + u"]"_s, db.ChosenQuery,
-                      u" ORDER BY ["_s + field + u"]"_s);
-  const archive::FieldKind kind = reco.field(0).kind();
-  valueClass_ = FieldClassOf(kind);
-  if (reco.isEmpty()) return;
-  QStringList values;
+  // Every distinct value in order, a page at a time, so choosing a field
+  // shows at once.
+  const auto pages = forms::ValueListModel::distinctValues(
+      field, [&db](const QString& head, const QString& tail, const QVariantList& values) {
+        return db.readerOnSavedQuery(head, db.ChosenQuery, tail, values);
+      });
+  const auto text = [](const archive::RowReader& row) -> std::optional<QString> {
+    if (FieldClassOf(row.kind(0)) == FieldClass::Date) return offeredDate(row.value(0));
+    return row.text(0);
+  };
+  auto values = std::make_unique<forms::ValueListModel>(pages, text, this);
+  valueClass_ = FieldClassOf(values->kind());
+  const QSignalBlocker blockFrom(cmbDA);
+  const QSignalBlocker blockTo(cmbA);
   if (*valueClass_ == FieldClass::Boolean) {
-    values = {u"Si"_s, u"No"_s};
+    if (values->rowCount() > 0) forms::offerYesNo({cmbDA, cmbA}, this);
   } else {
-    for (int row = 0; row < reco.recordCount(); ++row) {
-      const QVariant v = reco.valueAt(row, 0);
-      if (v.isNull()) continue;
-      if (*valueClass_ == FieldClass::Date) {
-        if (const std::optional<QString> text = offeredDate(v)) values << *text;
-      } else {
-        values << reco.displayTextAt(row, 0);
-      }
-    }
-  }
-  for (QComboBox* box : {cmbDA, cmbA}) {
-    const QSignalBlocker block(box);
-    box->addItems(values);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
+    forms::offerValues(cmbA, new forms::ValueListModel(*values, 0, this), this);
+    forms::offerValues(cmbDA, values.release(), this);
   }
 }
 
 void TfrmFiltri::cmbDAChange() {
-  const int chosen = cmbDA->currentIndex();
-  QStringList later;
-  for (int i = std::max(chosen, 0); i < cmbDA->count(); ++i) later << cmbDA->itemText(i);
   const QString typed = cmbA->currentText();
   const QSignalBlocker block(cmbA);
-  cmbA->clear();
-  cmbA->addItems(later);
-  cmbA->setCurrentIndex(-1);
+  forms::offerValuesFrom(cmbDA, cmbDA->currentIndex(), cmbA, this);
   cmbA->setEditText(typed);
 }
 

@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace exporttool {
 
@@ -23,12 +25,24 @@ QString ExportHeader(const QStringList& tickedNames);
 // the decimal comma, nothing for a null; any other kind its plain text
 // (nothing for a null or raw bytes).
 QString ExportValueText(const QVariant& value, archive::FieldKind kind);
+// The same text appended to `out`, for lines built value by value.
+void AppendExportValue(QString& out, const QVariant& value, archive::FieldKind kind);
 
-// The header and every row of the open query, in its order: for each of
-// its columns whose name is one of the ticked names (exact, case-sensitive),
-// its value text and ";"; each line ended by a line feed. One pass over the
-// rows.
-QString ExportText(archive::Query& result, const QStringList& tickedNames);
+// How far a written export is: called every kExportProgressRows rows with
+// the rows written so far; false stops the export.
+inline constexpr int kExportProgressRows = 1000;
+using ExportProgress = std::function<bool(qint64 rowsWritten)>;
+
+// Writes the export file at `path` as the reader reads: the header, then
+// for each row, in the reader's order, the value text and ";" of each of its
+// columns whose name is one of the ticked names (exact, case-sensitive), the
+// line ended by a line feed. Each line is encoded and written as it is made,
+// so memory stays that of one row however many there are; the file replaces
+// an older one of the name only once every row is written, so a failure or
+// a stop leaves that file as it was. Returns the rows written; nullopt when
+// `progress` stopped it. Throws core::FileError and archive::ArchiveError.
+std::optional<qint64> WriteExportFile(archive::RowReader& rows, const QStringList& tickedNames, const QString& path,
+                                      const ExportProgress& progress = {});
 
 // The file name of the chosen path: up to the first "." of its file-name
 // part, then ".csv" ("/a.b/Spedizioni.2024.txt" -> "/a.b/Spedizioni.csv").

@@ -92,20 +92,34 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
     totals[key] += Cents(l.ImpCal);
   }
 
-  // The customer's shipments by code.
+  // The customer's shipments of the statement's codes, one lookup of the
+  // code's index each: the check reads what its month needs, however many
+  // years the archive holds. Codes are near unique, so the few shipments of
+  // a code under other customers are read and left.
   QHash<QString, ArchiveCode> archived;
   {
     archive::Query shipments(&connection);
-    shipments.setSql(u"select Codice, ImportoCompetenze from Spedizioni where Cliente_id = ? order by Id"_s);
-    shipments.addParameter(customerId);
-    shipments.open();
-    for (int row = 0; row < shipments.recordCount(); ++row) {
-      const double amount = shipments.valueAt(row, 1).toDouble();
-      ArchiveCode& a = archived[archive::TextKey(shipments.valueAt(row, 0).toString())];
-      a.cents += Cents(amount);
-      a.amounts << regional::formatNumber(amount, 2);
+    shipments.setSql(u"select Cliente_id, ImportoCompetenze from Spedizioni where Codice = ? order by Id"_s);
+    for (const QString& code : codes) {
+      shipments.clearParameters();
+      shipments.addParameter(code);
+      shipments.open();
+      for (int row = 0; row < shipments.recordCount(); ++row) {
+        if (shipments.valueAt(row, 0).toLongLong() != customerId) continue;
+        const double amount = shipments.valueAt(row, 1).toDouble();
+        ArchiveCode& a = archived[archive::TextKey(code)];
+        a.cents += Cents(amount);
+        a.amounts << regional::formatNumber(amount, 2);
+      }
+      shipments.close();
     }
   }
+  // A code passes when the customer's shipments of it add up to the
+  // statement's total, to the cent.
+  const auto passes = [&](const QString& key) {
+    const auto found = archived.constFind(key);
+    return found != archived.constEnd() && found->cents == totals.value(key);
+  };
 
   archive::Command work(connection);
   work.setCommandText(u"INSERT INTO TempControlloAD (NomeComputer, Cliente_ID, Codice, LL, NrRitiro, Servizio, Mittente, "
@@ -118,19 +132,11 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
                                           nullIfEmpty(l.MittenteProvincia), nullIfEmpty(l.Destinatario),
                                           nullIfEmpty(l.DestinatarioProvincia), l.Peso, l.Volume, nullIfEmpty(l.Voce),
                                           nullIfEmpty(l.VoceDescrizione), l.ImpCal,
-                                          double(totals.value(archive::TextKey(l.Codice))) / 100.0, false})
+                                          double(totals.value(archive::TextKey(l.Codice))) / 100.0,
+                                          passes(archive::TextKey(l.Codice))})
       work.addParameter(v);
     work.execute();
   }
-  // The codes whose statement total the customer's shipments of the code
-  // add up to, to the cent.
-  archive::Execute(connection,
-                   u"UPDATE TempControlloAD INNER JOIN (SELECT Codice, Sum(ImportoCompetenze) AS Totale FROM Spedizioni "
-                   u"WHERE Cliente_id = ? GROUP BY Codice) AS Archivio ON TempControlloAD.Codice = Archivio.Codice "
-                   u"SET TempControlloAD.Passato = True WHERE TempControlloAD.NomeComputer = ? AND "
-                   u"Round(TempControlloAD.ImportoCalcolato * 100, 0) = Round(Archivio.Totale * 100, 0)"_s,
-                   {customerId, computerName});
-
   CheckOutcome outcome;
   outcome.lines = int(lines.size());
   archive::Command anomaly(connection);
@@ -159,7 +165,7 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
       kind = QString::fromUtf16(kMissingInArchive);
       statementAmount = double(Cents(l.ImpCal)) / 100.0;
       archiveAmount = double(total) / 100.0;
-    } else if (found->cents == total) {
+    } else if (passes(key)) {
       continue;
     } else {
       kind = QString::fromUtf16(found->cents < total ? kArchiveLower : kArchiveHigher);
@@ -173,7 +179,8 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
            l.Peso, statementAmount, archiveAmount, QVariant(), customerId, shipmentsNamed});
   }
 
-  // The month's shipments the statement does not list.
+  // The month's shipments the statement does not list: the month read
+  // through the index of its dates, the customer's rows kept.
   const MonthWindow window = MonthOf(month, year);
   const auto literal = [](const QDateTime& t) {
     return u"#%1/%2/%3 %4.%5.%6#"_s.arg(t.date().month())
@@ -187,13 +194,13 @@ CheckOutcome RunMonthlyCheck(archive::Connection& connection, qint64 customerId,
   for (const QString& code : codes) listed.insert(archive::TextKey(code));
   archive::Query ofMonth(&connection);
   ofMonth.setSql(u"select Codice, Data_Bolla_Fattura, MittenteNominativo, MittenteProvincia, Peso, Volume, "
-                u"ImportoCompetenze, DestinatarioNominativo, DestinatarioProvincia from Spedizioni where Cliente_id = ? "
-                u"and Data_Bolla_Fattura >= "_s +
+                u"ImportoCompetenze, DestinatarioNominativo, DestinatarioProvincia, Cliente_id from Spedizioni where "
+                u"Data_Bolla_Fattura >= "_s +
                 literal(window.first) + u" and Data_Bolla_Fattura <= "_s + literal(window.last) +
                 u" and (OrdineRitiro = False or OrdineRitiro is null) order by Data_Bolla_Fattura, Codice"_s);
-  ofMonth.addParameter(customerId);
   ofMonth.open();
   for (ofMonth.first(); !ofMonth.eof(); ofMonth.next()) {
+    if (ofMonth.fieldByName(u"Cliente_id"_s).asLargeInt() != customerId) continue;
     const QString code = ofMonth.fieldByName(u"Codice"_s).asString();
     if (listed.contains(archive::TextKey(code))) continue;
     const QDateTime dated = ofMonth.fieldByName(u"Data_Bolla_Fattura"_s).asDateTime();

@@ -5,6 +5,7 @@
 #include "platform/regional/Regional.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace reportprinter {
 
@@ -31,7 +32,15 @@ QString FilterNumberText(const QString& typed) {
     QString digits = m.captured(1);
     // "12," or "12." at the end of what was typed: the separator alone.
     while (digits.endsWith(u',') || digits.endsWith(u'.')) digits.chop(1);
-    if (const auto parsed = regional::parseNumber(digits)) value = *parsed;
+    const auto parsed = regional::parseNumber(digits);
+    // A number written as numbers are but too large for one (400 nines) is
+    // refused, as the exports' filter refuses it: read as 0 it would let
+    // every row through.
+    static const QRegularExpression wellFormed(
+        QStringLiteral(R"(^[+-]?(?:[0-9]+(?:[.,][0-9]*)?|[.,][0-9]+|[0-9]{1,3}(?:\.[0-9]{3})+(?:,[0-9]*)?)$)"));
+    if ((!parsed && wellFormed.match(digits).hasMatch()) || (parsed && !std::isfinite(*parsed)))
+      throw core::ConversionError(QStringLiteral("'%1' non è un numero valido").arg(typed));
+    if (parsed) value = *parsed;
   }
   QString text = QString::number(value, 'f', 10);
   while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) text.chop(1);

@@ -25,7 +25,8 @@ bool FilterFieldOffered(const QString& name);
 // The number a typed value begins with, read with the Italian profile
 // ("12,50" is twelve and a half, "1.234,5" too with its thousands dot; a
 // lone "." is a decimal point), written with "." and no exponent: "12.5".
-// A text that does not begin with a number gives "0".
+// A text that does not begin with a number gives "0"; one whose number does
+// not fit a number (400 nines) throws core::ConversionError.
 QString FilterNumberText(const QString& typed);
 
 // A typed date (and time) in the regional form, written month/day/year and

@@ -4,7 +4,9 @@
 #include "core/Deployment.h"
 #include "core/PrintHandoff.h"
 #include "core/SqlText.h"
+#include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +88,7 @@ QString CheckedExportPath(const QString& path, const QString& exportFolder, cons
   const QString programs = canonicalFolder(programsFolder);
   const QString name = info.fileName();
   const bool inFolder = !folder.isEmpty() && canonicalFolder(info.absolutePath()) == folder && !name.isEmpty() &&
-                        name != u"." && name != u"..";
+                        name != u"." && name != u".." && !core::HoldsControlCharacters(name);
   if (!inFolder || isInside(folder, programs) || isInside(programs, folder))
     throw reports::ReportError(
         QStringLiteral("Il file da esportare %1 non è nella cartella delle esportazioni %2: l'esportazione è rifiutata.")
@@ -105,7 +107,7 @@ JobSettings ReadJobSettings(archive::Query& job) {
   s.Esportazione = flagOf(job, "Esportazione", s.Esportazione);
   s.FileEsportazione = textOf(job, "FileEsportazione", s.FileEsportazione);
   if (archive::Field f = job.findField(QStringLiteral("TipoEsportazione")); f.isValid() && !f.isNull())
-    s.TipoEsportazione = f.asInteger();
+    s.TipoEsportazione = f.asLargeInt();
   s.PresenzaTestata = flagOf(job, "PresenzaTestata", s.PresenzaTestata);
   s.NomeProgramma = textOf(job, "NomeProgramma", s.NomeProgramma);
   s.NomeReport = textOf(job, "NomeReport", s.NomeReport);
@@ -145,7 +147,7 @@ RunOutcome PrintRunner::run(const FilterDialog& filterDialog) {
     else if (const auto* handoffError = dynamic_cast<const core::PrintHandoffError*>(&e))
       out.error = handoffError->message();
     else
-      out.error = QStringLiteral("Errore imprevisto della stampa (%1)").arg(QString::fromLocal8Bit(e.what()));
+      out.error = QStringLiteral("Errore imprevisto della stampa (%1)").arg(forms::errorMessage(std::current_exception()));
     return out;
   }
 }

@@ -44,7 +44,7 @@ enum StampaExit : int {
 struct JobSettings {
   bool Esportazione = false;
   QString FileEsportazione;  // DefaultExportFile() unless the row gives one
-  int TipoEsportazione = 3;
+  qint64 TipoEsportazione = 3;  // as the row holds it: a code past int is refused, never wrapped
   bool PresenzaTestata = false;
   QString NomeProgramma;
   QString NomeReport;

@@ -2,6 +2,7 @@
 
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/ValueListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,13 @@ QString ReadableFieldName(const QString& column) {
 }
 
 TfrmFiltro::TfrmFiltro() { setObjectName(QStringLiteral("frmFiltro")); }
+
+void TfrmFiltro::setState(PrintState* state) {
+  // The values read on demand go with the state whose archive they read.
+  if (!state && cmbDA)
+    for (QComboBox* box : {cmbDA, cmbA}) forms::offerValues(box, nullptr, this);
+  state_ = state;
+}
 
 void TfrmFiltro::FormCreate() {
   setCaption(QStringLiteral("Selezione filtri"));
@@ -135,8 +143,7 @@ void TfrmFiltro::FormShow() {
   filter_.clear();
   if (state_) state_->FilterClause.clear();
   txtFiltro->clear();
-  cmbDA->clear();
-  cmbA->clear();
+  for (QComboBox* box : {cmbDA, cmbA}) forms::offerValues(box, nullptr, this);
   valueKind_.reset();
   ListQueryFields();
 }
@@ -146,9 +153,9 @@ void TfrmFiltro::ListQueryFields() {
   lstCampiFiltro->clear();
   if (!state_ || state_->JobQuery.isEmpty() || !state_->ArchiveConnection) return;
   try {
-    archive::Query q(state_->ArchiveConnection);
-    q.setSql(QStringLiteral("SELECT TOP 1 * FROM (") + state_->JobQuery + QStringLiteral(")"));
-    q.open();
+    // The statement's columns, read from it without running it.
+    const archive::RowReader q(*state_->ArchiveConnection, QStringLiteral("SELECT * FROM (") + state_->JobQuery +
+                                                               QStringLiteral(")"));
     for (const QString& name : q.fieldNames())
       if (FilterFieldOffered(name)) {
         auto* entry = new QListWidgetItem(ReadableFieldName(name), lstCampiFiltro);
@@ -162,10 +169,7 @@ void TfrmFiltro::ListQueryFields() {
 }
 
 void TfrmFiltro::lstCampiFiltroClick() {
-  cmbDA->clear();
-  cmbDA->setEditText(QString());
-  cmbA->clear();
-  cmbA->setEditText(QString());
+  for (QComboBox* box : {cmbDA, cmbA}) forms::offerValues(box, nullptr, this);
   if (lstCampiFiltro->count() == 0) return;
   QListWidgetItem* current = lstCampiFiltro->currentItem();
   if (!current || !current->isSelected()) return;
@@ -173,44 +177,36 @@ void TfrmFiltro::lstCampiFiltroClick() {
   const QString field = fieldOf(current);
   valueKind_.reset();
   try {
-    archive::Query values(state_->ArchiveConnection);
-    values.setSql(QStringLiteral("select distinct [") + field + QStringLiteral("] from (") + state_->JobQuery +
-                  QStringLiteral(") ORDER BY [") + field + QStringLiteral("]"));
-    values.open();
-    const archive::FieldKind kind = values.field(0).kind();
-    valueKind_ = kind;
-    if (kind == archive::FieldKind::Boolean) {
-      for (QComboBox* box : {cmbDA, cmbA}) {
-        box->addItem(QStringLiteral("Si"));
-        box->addItem(QStringLiteral("No"));
-      }
+    // Every distinct value in order, a page at a time: each page starts
+    // after the last value read, so choosing the field shows at once.
+    archive::Connection* connection = state_->ArchiveConnection;
+    const QString statement = state_->JobQuery;
+    const auto pages = forms::ValueListModel::distinctValues(
+        field, [connection, statement](const QString& head, const QString& tail, const QVariantList& values) {
+          return std::make_unique<archive::RowReader>(*connection, head + QStringLiteral(" from (") + statement +
+                                                                       QStringLiteral(")") + tail,
+                                                      values);
+        });
+    const auto text = [](const archive::RowReader& row) -> std::optional<QString> {
+      if (row.kind(0) == archive::FieldKind::DateTime && isBlankDate(row.value(0).toDateTime())) return std::nullopt;
+      return row.text(0);
+    };
+    auto values = std::make_unique<forms::ValueListModel>(pages, text, this);
+    valueKind_ = values->kind();
+    if (*valueKind_ == archive::FieldKind::Boolean) {
+      forms::offerYesNo({cmbDA, cmbA}, this);
     } else {
-      for (values.first(); !values.eof(); values.next()) {
-        archive::Field f = values.field(0);
-        if (f.isNull()) continue;
-        if (kind == archive::FieldKind::DateTime && isBlankDate(f.asDateTime())) continue;
-        const QString text = f.asString();
-        cmbDA->addItem(text);
-        cmbA->addItem(text);
-      }
+      forms::offerValues(cmbA, new forms::ValueListModel(*values, 0, this), this);
+      forms::offerValues(cmbDA, values.release(), this);
     }
   } catch (const std::exception&) {
-    // The boxes keep the values added so far.
+    // The boxes keep the values read so far.
   }
-  cmbDA->setCurrentIndex(-1);
-  cmbA->setCurrentIndex(-1);
-  cmbDA->setEditText(QString());
-  cmbA->setEditText(QString());
 }
 
 void TfrmFiltro::cmbDAClick() {
-  const int chosen = cmbDA->currentIndex();
-  QStringList later;
-  for (int i = std::max(chosen, 0); i < cmbDA->count(); ++i) later.push_back(cmbDA->itemText(i));
-  cmbA->clear();
-  cmbA->addItems(later);
-  cmbA->setCurrentIndex(-1);
-  cmbA->setEditText(QString());
+  // The to-values from the chosen from-value on.
+  forms::offerValuesFrom(cmbDA, cmbDA->currentIndex(), cmbA, this);
 }
 
 void TfrmFiltro::Command1Click() {

@@ -25,8 +25,9 @@ class TfrmFiltro : public forms::Form {
  public:
   TfrmFiltro();
 
-  // The state the dialog works on while it is shown.
-  void setState(PrintState* state) { state_ = state; }
+  // The state the dialog works on while it is shown; none lets go of the
+  // values read from its archive.
+  void setState(PrintState* state);
 
   void lstCampiFiltroClick();
   void cmbDAClick();

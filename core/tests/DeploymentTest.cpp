@@ -109,6 +109,9 @@ TEST(Deployment, ArchiveLocationReadsMarkedFilesBlankFilesAndOnlyTheFirstLine) {
       {" /srv/dati /archivio.mdb\n", ArchiveLocation::State::Present, " /srv/dati /archivio.mdb"},
       {"/srv/a/archivio.mdb", ArchiveLocation::State::Present, "/srv/a/archivio.mdb"},
       {"/srv/a/archivio.mdb\r\n/srv/b/archivio.mdb\r\n", ArchiveLocation::State::Present, "/srv/a/archivio.mdb"},
+      // CR alone ends a line as LF and CR LF do.
+      {"/srv/a/archivio.mdb\r/srv/b/archivio.mdb\r", ArchiveLocation::State::Present, "/srv/a/archivio.mdb"},
+      {"/srv/a/archivio.mdb\n\r/srv/b/archivio.mdb", ArchiveLocation::State::Present, "/srv/a/archivio.mdb"},
       {"  \r\n\t\r\n", ArchiveLocation::State::Blank, ""},
       {"", ArchiveLocation::State::Blank, ""},
   };

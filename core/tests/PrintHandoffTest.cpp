@@ -4,9 +4,11 @@
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -254,7 +256,9 @@ TEST(PrintHandoff, ExportGoesOnlyIntoTheUsersExportFolder) {
   EXPECT_EQ(jobsOf(archive.connection(), QStringLiteral("UFFICIO1")).values["FileEsportazione"], result.exportedFile);
   // Any other folder is refused before a row is written or a file touched.
   const QString outside = elsewhere.write(QStringLiteral("Fattura.pdf"), "altro");
-  for (const QString& requested : {outside, ExportFolder() + QStringLiteral("/../Fattura.pdf"), QString()}) {
+  for (const QString& requested :
+       {outside, ExportFolder() + QStringLiteral("/../Fattura.pdf"), QString(), QStringLiteral("Fattura\n.pdf"),
+        QStringLiteral("Fat\ttura.pdf"), QStringLiteral("Fattura\r.pdf"), QStringLiteral("Fat") + QChar(1) + QStringLiteral("tura.pdf")}) {
     SCOPED_TRACE(requested.toStdString());
     EXPECT_THROW(RunPrintHandoff(archive.connection(), {8, true, requested}, inputsFor(QStringLiteral("UFFICIO1")),
                                  printer.launch()),
@@ -263,6 +267,50 @@ TEST(PrintHandoff, ExportGoesOnlyIntoTheUsersExportFolder) {
   QFile f(outside);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "altro");
+}
+
+// The wait on Stampa steps while it works and can be left: Stampa is
+// stopped, nothing is written and the export is reported as interrupted.
+TEST(PrintHandoff, TheWaitOnAnExportStepsAndCanBeLeft) {
+  testsupport::TempArchive archive;
+  testsupport::TempUserData user;
+  const QString file = QDir(ExportFolder()).filePath(QStringLiteral("Lenta.pdf"));
+  StandInPrinter printer(QStringLiteral("sleep 30\nprintf tardi > '%1'").arg(file));
+  ReportPrinterLaunch launch = printer.launch();
+  int steps = 0;
+  launch.exportWait = [&steps] {
+    return [&steps](qint64 waitedMs) {
+      ++steps;
+      return waitedMs < 300;
+    };
+  };
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    RunPrintHandoff(archive.connection(), {8, true, file}, inputsFor(QStringLiteral("UFFICIO1")), launch);
+    ADD_FAILURE() << "the wait was not left";
+  } catch (const PrintHandoffError& e) {
+    EXPECT_TRUE(e.message().startsWith(u"L'esportazione del documento è stata interrotta")) << e.what();
+  }
+  EXPECT_LT(timer.elapsed(), 25'000);
+  EXPECT_GE(steps, 2);
+  EXPECT_FALSE(QFile::exists(file));
+}
+
+// The main program's window: shown once Stampa has worked a moment, its
+// "Annulla" leaves the wait.
+TEST(PrintHandoff, TheWaitWindowShowsAndItsCancelLeaves) {
+  const ExportWaitStep step = ExportWaitWindow();
+  EXPECT_TRUE(step(0));
+  EXPECT_TRUE(step(800));
+  QProgressDialog* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == u"ExportWait") window = qobject_cast<QProgressDialog*>(w);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->labelText().contains(u"il programma di stampa sta lavorando"));
+  window->cancel();
+  EXPECT_FALSE(step(900));
 }
 
 TEST(PrintHandoff, ExportWithoutAPrinterProgramIsReported) {

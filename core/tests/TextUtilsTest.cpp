@@ -17,6 +17,11 @@ TEST(TextUtils, FieldAtAndCountCharAgreeOnFields) {
   for (const auto& c : cases) {
     EXPECT_EQ(FieldAt(c.text, c.n, QChar(c.delimiter)), c.field) << c.text << " n=" << c.n;
     EXPECT_EQ(CountChar(c.text, QChar(c.delimiter)), c.count) << c.text;
+    // Fields reads the same fields in one pass.
+    const QStringList fields = Fields(c.text, QChar(c.delimiter));
+    ASSERT_EQ(fields.size(), c.count) << c.text;
+    for (int n = 1; n <= c.count; ++n)
+      EXPECT_EQ(fields[n - 1], FieldAt(c.text, n, QChar(c.delimiter))) << c.text << " n=" << n;
   }
 }
 

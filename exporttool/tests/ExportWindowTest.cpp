@@ -271,6 +271,31 @@ TEST_F(ExportWindowFixture, ASavedQueryThatWritesIsRefusedAndTheArchiveStaysAsIt
   EXPECT_EQ(stored(u"select count(*) from ProvaEsporta"_s).toInt(), 4);
 }
 
+// Saved queries nested past the archive's bound are refused in Italian as
+// soon as they are picked, at once and without a crash; one at the bound's
+// edge lists its columns.
+TEST_F(ExportWindowFixture, ASavedQueryNestedTooDeepIsRefusedWhenPicked) {
+  savedQuery(u"Sottoselezioni"_s, u"SELECT * FROM ("_s.repeated(30'000) + u"ProvaEsporta"_s + u")"_s.repeated(30'000));
+  savedQuery(u"Parentesi"_s, u"SELECT "_s + u"("_s.repeated(200'000) + u"1"_s + u")"_s.repeated(200'000) + u" AS x"_s);
+  savedQuery(u"IIf"_s, u"SELECT "_s + u"IIf(1=1, "_s.repeated(5'000) + u"Nominativo"_s + u", 0)"_s.repeated(5'000) +
+                           u" AS Nome FROM ProvaEsporta"_s);
+  savedQuery(u"Somme"_s, u"SELECT 1"_s + u" + 1"_s.repeated(100'000) + u" AS n FROM ProvaEsporta"_s);
+  savedQuery(u"Al limite"_s, u"SELECT "_s + u"("_s.repeated(60) + u"Nominativo"_s + u")"_s.repeated(60) +
+                                 u" AS Nome FROM ProvaEsporta"_s);
+  Driver& d = start();
+  form_DB().TableQuery.requery();
+  for (const QString& query : {u"Sottoselezioni"_s, u"Parentesi"_s, u"IIf"_s, u"Somme"_s}) {
+    prompter.clear();
+    ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, query));
+    EXPECT_TRUE(prompter.lastText().contains(u"annidata troppo in profondità"_s)) << prompter.lastText().toStdString();
+    EXPECT_TRUE(listed().isEmpty());
+  }
+  prompter.clear();
+  ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, u"Al limite"_s));
+  EXPECT_TRUE(prompter.messages().empty());
+  EXPECT_EQ(listed(), QStringList{u"Nome"_s});
+}
+
 TEST_F(ExportWindowFixture, AiutoAndF1OpenThePageOfTheActiveWindow) {
   for (const QString& page : {u"100.html"_s, u"300.html"_s})
     ASSERT_TRUE(QFile::copy(QDir(testsupport::programsDir()).filePath(u"Esportazioni.chm/"_s + page),

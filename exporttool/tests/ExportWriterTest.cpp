@@ -3,6 +3,7 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,13 @@ TEST(ExportWriter, ValueTextsByClass) {
       {QVariant(), K::Integer, ""},
       {qint64(7), K::AutoInc, "7"},
       {QByteArray("\x01\x02"), K::Blob, ""},
+      {-3.0, K::Float, "-3"},
+      {-0.0, K::Float, "0"},
+      {123456789012345.0, K::Float, "123456789012345"},
+      {1e15, K::Float, "1e+15"},
+      {-2.5, K::Currency, "-2,5"},
+      {QDateTime(QDate(987, 3, 5), QTime(23, 59, 59)), K::DateTime, "05/03/0987 23:59:59"},
+      {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), K::DateTime, "30/12/1899"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ExportValueText(c.value, c.kind), QString::fromUtf8(c.text)) << c.text;
@@ -72,13 +80,15 @@ class ExportTextTest : public ::testing::Test {
                      u"INSERT INTO ProvaEsporta (Nominativo, Data, Importo, Pagato) VALUES (?, ?, ?, ?)"_s,
                      {name, date, amount, paid});
   }
+  // The export written to the file and read back.
   QString exportOf(const QStringList& ticked) {
-    archive::Query q(&archive.connection());
-    q.setSql(u"select * from ProvaEsporta order by Id"_s);
-    q.open();
-    return ExportText(q, ticked);
+    archive::RowReader rows(archive.connection(), u"select * from ProvaEsporta order by Id"_s);
+    EXPECT_TRUE(WriteExportFile(rows, ticked, path()));
+    return core::LoadTextFile(path(), false, core::TextEncoding::Windows1252);
   }
+  QString path() const { return dir.file(u"uscita.csv"_s); }
   testsupport::TempArchive archive;
+  testsupport::TempDir dir;
 };
 
 TEST_F(ExportTextTest, HeaderThenOneLinePerRowInTheResultsColumnOrder) {
@@ -89,17 +99,21 @@ TEST_F(ExportTextTest, HeaderThenOneLinePerRowInTheResultsColumnOrder) {
   EXPECT_EQ(exportOf({u"Pagato"_s, u"Importo"_s}), u"Pagato;Importo;\n12,5;si;\n;no;\n"_s);
   // Names that the result does not have (the case counts) leave bare lines.
   EXPECT_EQ(exportOf({u"nominativo"_s}), u"nominativo;\n\n\n"_s);
+  // Dates as stored: with their time, a time of day alone, and the hour
+  // that the clock skips in spring as written.
+  add(u"Ora"_s, QDateTime(QDate(2020, 3, 5), QTime(14, 7, 9)), 1, true);
+  add(u"Solo ora"_s, QDateTime(QDate(1899, 12, 30), QTime(8, 30)), 1, true);
+  archive::Execute(archive.connection(), u"INSERT INTO ProvaEsporta (Nominativo, Data) VALUES ('Salto', #3/31/2024 2:30:00#)"_s, {});
+  EXPECT_TRUE(exportOf({u"Data"_s}).endsWith(u"05/03/2020 14:07:09;\n08:30:00;\n31/03/2024 02:30:00;\n"_s))
+      << exportOf({u"Data"_s}).toStdString();
 }
 
 TEST_F(ExportTextTest, TheFileIsWindows1252AndEveryCsvReaderReadsTheRowsBack) {
   add(u"Caffè \"Il Gallo\"; Srl"_s, QDateTime(QDate(2020, 3, 5), QTime(0, 0)), 1.5, false);
   add(u"Prezzo 5 € \nsu due righe"_s, QVariant(), 2.0, true);
   add(u"Ελλάδα"_s, QVariant(), 3.0, true);
-  const QString text = exportOf({u"Nominativo"_s, u"Data"_s, u"Importo"_s});
-  testsupport::TempDir dir;
-  const QString path = dir.file(u"uscita.csv"_s);
-  core::SaveTextFile(path, text, false, core::TextEncoding::Windows1252);
-  QFile file(path);
+  exportOf({u"Nominativo"_s, u"Data"_s, u"Importo"_s});
+  QFile file(path());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_TRUE(bytes.contains("Caff\xe8 "));
@@ -113,9 +127,54 @@ TEST_F(ExportTextTest, TheFileIsWindows1252AndEveryCsvReaderReadsTheRowsBack) {
                          u"with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
                          u"    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n"_s;
   bool ok = false;
-  const QByteArray rows = testsupport::runPython(python, reader, {path}, &ok);
+  const QByteArray rows = testsupport::runPython(python, reader, {path()}, &ok);
   ASSERT_TRUE(ok);
   EXPECT_EQ(rows.trimmed(),
             QByteArray(R"([["Nominativo", "Data", "Importo", ""], ["Caff\u00e8 \"Il Gallo\"; Srl", "05/03/2020", "1,5", ""], )"
                        R"(["Prezzo 5 \u20ac \nsu due righe", "", "2", ""], ["??????", "", "3", ""]])"));
+}
+
+// Rows are written as they are read, in chunks; a stop or a failure part way
+// leaves the older file whole, and the progress counts the rows written.
+TEST_F(ExportTextTest, AStoppedOrFailedExportLeavesTheOlderFileAndProgressCountsTheRows) {
+  {
+    archive::TransactionGuard rows(archive.connection());
+    for (int i = 0; i < 2500; ++i) add(u"Cliente %1"_s.arg(i), QVariant(), i, i % 2 == 0);
+    rows.commit();
+  }
+  {
+    QFile older(path());
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("esportazione di ieri");
+  }
+  const auto contents = [this] {
+    QFile f(path());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  std::vector<qint64> seen;
+  {
+    archive::RowReader rows(archive.connection(), u"select * from ProvaEsporta order by Id"_s);
+    EXPECT_EQ(WriteExportFile(rows, {u"Nominativo"_s}, path(),
+                              [&seen](qint64 written) {
+                                seen.push_back(written);
+                                return written < 2000;
+                              }),
+              std::nullopt);
+  }
+  EXPECT_EQ(seen, (std::vector<qint64>{1000, 2000}));
+  EXPECT_EQ(contents(), "esportazione di ieri");
+  // A row the engine fails on part way (a text past its bound at row 2000).
+  {
+    archive::RowReader rows(archive.connection(),
+                            u"select Nominativo, IIf(Id < 2000, '', Space(20000000)) AS x from ProvaEsporta order by Id"_s);
+    EXPECT_THROW(WriteExportFile(rows, {u"Nominativo"_s}, path()), archive::ArchiveError);
+  }
+  EXPECT_EQ(contents(), "esportazione di ieri");
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).contains(u"uscita.csv"_s));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  // Written whole: a line per row after the header.
+  archive::RowReader rows(archive.connection(), u"select * from ProvaEsporta order by Id"_s);
+  EXPECT_EQ(WriteExportFile(rows, {u"Nominativo"_s}, path()), 2500);
+  EXPECT_EQ(contents().count('\n'), 2501);
+  EXPECT_TRUE(contents().endsWith("\"Cliente 2499\";\n"));
 }

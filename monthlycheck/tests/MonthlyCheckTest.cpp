@@ -176,6 +176,33 @@ TEST_F(CheckFixture, CodesInAnotherLetterCaseMatchAsTheArchiveMatchesThem) {
             10.0);
 }
 
+// The check reads the statement's codes and the month, never the customer's
+// other years: the rows its statements give stay the same however many
+// older shipments the customer has.
+TEST_F(CheckFixture, TheCheckReadsTheStatementsCodesAndTheMonthOnly) {
+  ship(u"A1"_s, 1, 5.0, march(2));
+  ship(u"A2"_s, 1, 6.0, march(3));
+  const auto rowsRead = [this] {
+    std::vector<archive::StatementRun> ran;
+    archive.connection().setStatementObserver([&ran](const archive::StatementRun& run) { ran.push_back(run); });
+    RunMonthlyCheck(archive.connection(), 1, u"PC1"_s, 3, 2023, {item(u"A1"_s, 5.0), item(u"A2"_s, 7.0)});
+    archive.connection().setStatementObserver({});
+    qint64 rows = 0;
+    for (const archive::StatementRun& run : ran)
+      if (run.text.contains(u"Spedizioni"_s, Qt::CaseInsensitive)) rows += run.rows;
+    return rows;
+  };
+  const qint64 before = rowsRead();
+  {
+    archive::TransactionGuard older(archive.connection());
+    for (int i = 0; i < 500; ++i) ship(u"OLD%1"_s.arg(i), 1, 1.0, QDateTime(QDate(2019, 1 + i % 12, 1), QTime(9, 0)));
+    older.commit();
+  }
+  EXPECT_EQ(rowsRead(), before);
+  EXPECT_LE(before, 4);
+  EXPECT_EQ(anomalies(), QStringList{u"Importo Spedizione minore rispetto al file excel | A2 | 7 | 6 |  | "_s});
+}
+
 TEST_F(CheckFixture, EachWorkstationKeepsItsOwnCheckAndAFailedCheckChangesNothing) {
   ship(u"A1"_s, 1, 5.0, march(2));
   ship(u"A2"_s, 1, 6.0, march(3));

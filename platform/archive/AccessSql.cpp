@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace archive::sql {
 
@@ -120,27 +121,37 @@ void rewriteCalls(Nodes& seq, const QString& statement) {
     if (it == jetFunctions().constEnd())
       translationError(QStringLiteral("unknown function %1()").arg(name.token.text), statement);
     Node& call = seq[i + 1];
-    std::vector<Nodes> args = call.children.empty() ? std::vector<Nodes>{} : splitCommas(call.children);
-    if (key == u"count" && args.size() == 1 && args[0].size() == 1 && args[0][0].isOperator(u"*")) {
+    // The arguments counted in place; only IIf takes them apart (moved).
+    const std::size_t argCount =
+        call.children.empty()
+            ? 0
+            : std::size_t(std::count_if(call.children.begin(), call.children.end(),
+                                        [](const Node& n) { return n.isPunct(u','); })) + 1;
+    if (key == u"count" && call.children.size() == 1 && call.children[0].isOperator(u"*")) {
       name = rawNode(QStringLiteral("count"));
       name.callee = true;
       continue;
     }
-    if (int(args.size()) < it->minArgs || int(args.size()) > it->maxArgs)
+    if (int(argCount) < it->minArgs || int(argCount) > it->maxArgs)
       translationError(QStringLiteral("%1() takes %2 arguments, not %3")
                            .arg(name.token.text)
                            .arg(it->minArgs == it->maxArgs ? QString::number(it->minArgs)
                                                            : QStringLiteral("%1 to %2").arg(it->minArgs).arg(it->maxArgs))
-                           .arg(args.size()),
+                           .arg(argCount),
                        statement);
     if (key == u"iif") {
+      std::vector<Nodes> args(1);
+      for (Node& n : call.children) {
+        if (n.isPunct(u',')) args.emplace_back();
+        else args.back().push_back(std::move(n));
+      }
       Nodes c;
       c.push_back(rawNode(QStringLiteral("CASE WHEN")));
-      c.push_back(groupNode(args[0]));
+      c.push_back(groupNode(std::move(args[0])));
       c.push_back(rawNode(QStringLiteral("THEN")));
-      c.push_back(groupNode(args[1]));
+      c.push_back(groupNode(std::move(args[1])));
       c.push_back(rawNode(QStringLiteral("ELSE")));
-      c.push_back(groupNode(args[2]));
+      c.push_back(groupNode(std::move(args[2])));
       c.push_back(rawNode(QStringLiteral("END")));
       seq[i] = groupNode(std::move(c));
       seq.erase(seq.begin() + long(i) + 1);
@@ -149,7 +160,7 @@ void rewriteCalls(Nodes& seq, const QString& statement) {
     if (key == u"nz") {
       name = rawNode(QStringLiteral("coalesce"));
       name.callee = true;
-      if (args.size() == 1) {
+      if (argCount == 1) {
         call.children.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
         call.children.push_back(Node{Token{TokenKind::String, QString(), 0}, {}, false});
       }
@@ -506,7 +517,7 @@ bool isComparisonNode(const Node& n) {
 bool isValueOperator(const Node& n) { return isComparisonNode(n) || isArithmetic(n) || n.isOperator(u"&"); }
 
 // Whether an expression is a comparison, bare or in parentheses.
-bool holdsComparison(const Nodes& e) {
+bool holdsComparison(std::span<const Node> e) {
   for (const Node& c : e)
     if (isComparisonNode(c)) return true;
   return e.size() == 1 && e[0].group && !e[0].children.empty() && !e[0].children.front().isWord(u"select") &&
@@ -515,8 +526,20 @@ bool holdsComparison(const Nodes& e) {
 
 // The arguments of a call that are comparisons ("Sum(Val > 5)") are -1 or 0.
 void negateComparisonArguments(Node& call) {
-  std::vector<Nodes> args = splitCommas(call.children);
-  if (std::none_of(args.begin(), args.end(), holdsComparison)) return;
+  // Looked at in place: a call without such an argument is left untouched.
+  const std::span<const Node> all(call.children);
+  bool any = false;
+  for (std::size_t start = 0, i = 0; !any && i <= all.size(); ++i) {
+    if (i < all.size() && !all[i].isPunct(u',')) continue;
+    any = holdsComparison(all.subspan(start, i - start));
+    start = i + 1;
+  }
+  if (!any) return;
+  std::vector<Nodes> args(1);
+  for (Node& n : call.children) {
+    if (n.isPunct(u',')) args.emplace_back();
+    else args.back().push_back(std::move(n));
+  }
   Nodes children;
   for (Nodes& a : args) {
     if (!children.empty()) children.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});

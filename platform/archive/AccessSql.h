@@ -111,6 +111,13 @@ struct sqlite3;
 
 namespace archive::sql {
 
+// The deepest statement the translation takes: parentheses (sub-selects and
+// calls included) and chained + - ^ \ Mod, each a level. SQLite's own parser
+// refuses not much deeper; the bound keeps every pass over the tree within
+// the stack whatever a saved statement holds.
+inline constexpr int kMaxStatementDepth = 64;
+
+
 enum class StatementKind { Select, Insert, Update, Delete, Ddl, Identity, Transaction, Other };
 
 // The kind of a computed result column, read from its expression: a kind of

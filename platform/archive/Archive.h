@@ -81,6 +81,7 @@ struct ConnectionSettings {
 // The workgroup file ("ruv.mdw" beside the archive): the login that may open
 // the archive. The file holds a salted hash, never the password itself.
 void createWorkgroupFile(const QString& path, const QString& userId, const QString& password);
+// Throws ArchiveError for a file past 1 MB, which it does not read.
 bool checkWorkgroupLogin(const QString& path, const QString& userId, const QString& password);
 
 // Creates an empty archive file; fails if the file exists. Only the archive
@@ -271,6 +272,19 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 enum LocateOption { LocateNone = 0, LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 
+// What one query may load: its rows and the memory of its values. A query
+// whose result passes either stops there (nothing kept) with an Italian
+// message naming the bound, so a statement joining large tables with
+// themselves cannot take the machine's memory. A reader that streams
+// (RowReader) holds one row at a time and knows only the rows' bound.
+inline constexpr int kMaxQueryRows = 2'000'000;
+inline constexpr qint64 kMaxQueryBytes = qint64(1) << 30;
+// The longest text a function of the archive (Space, String) builds.
+inline constexpr qint64 kMaxTextValue = 16 * 1024 * 1024;
+// The messages of the two bounds, for a reader of its own.
+QString tooManyRowsMessage(qint64 bound);
+QString tooMuchDataMessage(qint64 bytes);
+
 class Query : public QObject {
   Q_OBJECT
  public:
@@ -406,6 +420,43 @@ class Query : public QObject {
   void updatingRecord();
 
  private:
+  std::unique_ptr<Impl> d;
+};
+
+// A forward-only reader of one SELECT: the statement is prepared at once,
+// so its columns are known without running it, and its rows are read one
+// at a time by next(), none kept: a result of any size costs one row of
+// memory. Names, kinds and values are those a Query gives for the same
+// statement. The reader uses its own statement; its connection must stay
+// open while it lives.
+class RowReader {
+ public:
+  // Throws ArchiveError as Query::open() does for a text that is no
+  // reading statement, and for one the engine refuses.
+  RowReader(Connection& connection, const QString& accessSql, const QVariantList& parameters = {});
+  ~RowReader();
+  RowReader(const RowReader&) = delete;
+  RowReader& operator=(const RowReader&) = delete;
+
+  int fieldCount() const;
+  QStringList fieldNames() const;
+  FieldKind kind(int column) const;
+  // Moves to the next row; false past the last. Throws ArchiveError for an
+  // engine failure and past kMaxQueryRows rows.
+  bool next();
+  // A value of the current row; null before the first and past the last.
+  QVariant value(int column) const;
+  // Its text, as Field::asString gives it.
+  QString text(int column) const;
+  // A date value's day and time of day, read from the stored form without
+  // a local date-time (which costs a time-zone lookup each); false for a
+  // null, a column of another kind or a value that is no date.
+  bool dateAndTime(int column, QDate& day, QTime& time) const;
+  // The rows read so far.
+  qint64 rows() const;
+
+ private:
+  struct Impl;
   std::unique_ptr<Impl> d;
 };
 

@@ -496,10 +496,21 @@ void fnReplace(Args& a) {
   resultText(a.ctx, s);
 }
 
+// A text of n characters is built only within the archive's bound.
+bool withinTextBound(Args& a, qint64 n) {
+  if (n <= kMaxTextValue) return true;
+  const QByteArray message = QStringLiteral("Il testo richiesto (%1 caratteri) supera il limite di %2 caratteri.")
+                                 .arg(n)
+                                 .arg(kMaxTextValue)
+                                 .toUtf8();
+  sqlite3_result_error(a.ctx, message.constData(), int(message.size()));
+  return false;
+}
+
 void fnSpace(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   qint64 n;
-  if (lengthArg(a, 0, n)) resultText(a.ctx, QString(n, u' '));
+  if (lengthArg(a, 0, n) && withinTextBound(a, n)) resultText(a.ctx, QString(n, u' '));
 }
 
 void fnStrComp(Args& a) {
@@ -542,7 +553,7 @@ void fnAsc(Args& a) {
 void fnString(Args& a) {
   if (a.anyNull()) return sqlite3_result_null(a.ctx);
   qint64 n;
-  if (!lengthArg(a, 0, n)) return;
+  if (!lengthArg(a, 0, n) || !withinTextBound(a, n)) return;
   QChar c;
   if (a.type(1) == SQLITE_INTEGER || a.type(1) == SQLITE_FLOAT) {
     const qint64 code = sqlite3_value_int64(a.argv[1]);

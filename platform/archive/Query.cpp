@@ -6,6 +6,7 @@
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/KeptRow.h"
 #include "platform/archive/TopTies.h"
+#include "platform/regional/Regional.h"
 
 #include <algorithm>
 
@@ -83,8 +84,8 @@ const std::vector<FieldKind>& computedKinds(Connection::Impl& ci, const sql::Tra
   return ci.resultKinds.insert(t.text, kinds).value();
 }
 
-// The first `n` values of the statement's current row into `row` (all
-// NULL cells), texts and blobs copied into the arena.
+}  // namespace
+
 void readCells(sqlite3_stmt* stmt, int n, Cell* row, Arena& arena) {
   for (int i = 0; i < n; ++i) {
     Cell& x = row[i];
@@ -106,7 +107,76 @@ void readCells(sqlite3_stmt* stmt, int n, Cell* row, Arena& arena) {
   }
 }
 
-}  // namespace
+std::vector<ColumnInfo> resultColumns(Connection::Impl& ci, sqlite3_stmt* stmt, int n) {
+  std::vector<ColumnInfo> columns(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    ColumnInfo& c = columns[std::size_t(i)];
+    c.name = fromUtf8(sqlite3_column_name(stmt, i));
+    const QString declared = fromUtf8(sqlite3_column_decltype(stmt, i));
+    c.kind = sql::kindFromDeclaredType(declared);
+    c.size = sql::sizeFromDeclaredType(declared);
+    c.table = fromUtf8(sqlite3_column_table_name(stmt, i));
+    c.column = fromUtf8(sqlite3_column_origin_name(stmt, i));
+    if (!c.table.isEmpty()) {
+      int primaryKey = 0, autoIncrement = 0;
+      if (sqlite3_table_column_metadata(ci.db, sqlite3_column_database_name(stmt, i), sqlite3_column_table_name(stmt, i),
+                                        sqlite3_column_origin_name(stmt, i), nullptr, nullptr, nullptr, &primaryKey,
+                                        &autoIncrement) == SQLITE_OK) {
+        c.primaryKey = primaryKey != 0;
+        if (autoIncrement) c.kind = FieldKind::AutoInc;
+      }
+    }
+    c.readOnly = c.table.isEmpty() || c.kind == FieldKind::AutoInc;
+  }
+  // Same name twice (a "*" over a join): Jet names both "Table.Column".
+  QHash<QString, int> seen;
+  for (const ColumnInfo& c : columns) ++seen[c.name.toLower()];
+  for (ColumnInfo& c : columns)
+    if (seen.value(c.name.toLower()) > 1 && !c.table.isEmpty()) c.name = c.table + u'.' + c.column;
+  // The key of each origin table: its single primary-key column, else its
+  // column "Id" (any case). A table such as fattdett has both an Id that
+  // is no key and its key Idx.
+  QHash<QString, int> keyOfTable;
+  QHash<QString, int> idColumns;
+  for (int i = 0; i < n; ++i) {
+    const ColumnInfo& c = columns[std::size_t(i)];
+    if (c.table.isEmpty()) continue;
+    const QString table = c.table.toLower();
+    if (c.column.compare(u"id", Qt::CaseInsensitive) == 0 && !idColumns.contains(table)) idColumns[table] = i;
+    if (c.primaryKey) keyOfTable[table] = keyOfTable.contains(table) ? -1 : i;
+  }
+  for (auto it = keyOfTable.begin(); it != keyOfTable.end();)
+    it = it.value() < 0 ? keyOfTable.erase(it) : std::next(it);
+  for (auto it = idColumns.constBegin(); it != idColumns.constEnd(); ++it)
+    if (!keyOfTable.contains(it.key())) keyOfTable[it.key()] = it.value();
+  QHash<QString, int> tableSlots;
+  for (ColumnInfo& c : columns) {
+    c.keyColumn = c.table.isEmpty() ? -1 : keyOfTable.value(c.table.toLower(), -1);
+    if (c.table.isEmpty()) continue;
+    auto slot = tableSlots.constFind(c.table.toLower());
+    if (slot == tableSlots.constEnd()) slot = tableSlots.insert(c.table.toLower(), int(tableSlots.size()));
+    c.tableSlot = slot.value();
+  }
+  return columns;
+}
+
+void applyComputedKinds(Connection::Impl& ci, const sql::Translated& t, sqlite3_stmt* stmt,
+                        std::vector<ColumnInfo>& columns) {
+  const std::vector<FieldKind>& kinds = computedKinds(ci, t, stmt);
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].kind == FieldKind::Unknown && i < kinds.size()) columns[i].kind = kinds[i];
+}
+
+QString tooManyRowsMessage(qint64 bound) {
+  return QStringLiteral("Il risultato supera il limite di %1 righe: restringere la selezione o il filtro.")
+      .arg(regional::formatNumber(double(bound), 0, true));
+}
+
+QString tooMuchDataMessage(qint64 bytes) {
+  return QStringLiteral("Il risultato supera il limite di %1 MB di dati in memoria: restringere la selezione o il "
+                        "filtro.")
+      .arg(bytes / (1024 * 1024));
+}
 
 // ---- Impl -----------------------------------------------------------------
 
@@ -174,56 +244,8 @@ void Query::Impl::load() {
     bindParameters(stmt, parameters, text);
     const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
     if (n == 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), text);
-    columns.resize(std::size_t(n));
+    columns = resultColumns(ci, stmt, n);
     records.reset(n);
-    for (int i = 0; i < n; ++i) {
-      ColumnInfo& c = columns[std::size_t(i)];
-      c.name = fromUtf8(sqlite3_column_name(stmt, i));
-      const QString declared = fromUtf8(sqlite3_column_decltype(stmt, i));
-      c.kind = sql::kindFromDeclaredType(declared);
-      c.size = sql::sizeFromDeclaredType(declared);
-      c.table = fromUtf8(sqlite3_column_table_name(stmt, i));
-      c.column = fromUtf8(sqlite3_column_origin_name(stmt, i));
-      if (!c.table.isEmpty()) {
-        int primaryKey = 0, autoIncrement = 0;
-        if (sqlite3_table_column_metadata(ci.db, sqlite3_column_database_name(stmt, i), sqlite3_column_table_name(stmt, i),
-                                          sqlite3_column_origin_name(stmt, i), nullptr, nullptr, nullptr, &primaryKey,
-                                          &autoIncrement) == SQLITE_OK) {
-          c.primaryKey = primaryKey != 0;
-          if (autoIncrement) c.kind = FieldKind::AutoInc;
-        }
-      }
-      c.readOnly = c.table.isEmpty() || c.kind == FieldKind::AutoInc;
-    }
-    // Same name twice (a "*" over a join): Jet names both "Table.Column".
-    QHash<QString, int> seen;
-    for (const ColumnInfo& c : columns) ++seen[c.name.toLower()];
-    for (ColumnInfo& c : columns)
-      if (seen.value(c.name.toLower()) > 1 && !c.table.isEmpty()) c.name = c.table + u'.' + c.column;
-    // The key of each origin table: its single primary-key column, else its
-    // column "Id" (any case). A table such as fattdett has both an Id that
-    // is no key and its key Idx.
-    QHash<QString, int> keyOfTable;
-    QHash<QString, int> idColumns;
-    for (int i = 0; i < n; ++i) {
-      const ColumnInfo& c = columns[std::size_t(i)];
-      if (c.table.isEmpty()) continue;
-      const QString table = c.table.toLower();
-      if (c.column.compare(u"id", Qt::CaseInsensitive) == 0 && !idColumns.contains(table)) idColumns[table] = i;
-      if (c.primaryKey) keyOfTable[table] = keyOfTable.contains(table) ? -1 : i;
-    }
-    for (auto it = keyOfTable.begin(); it != keyOfTable.end();)
-      it = it.value() < 0 ? keyOfTable.erase(it) : std::next(it);
-    for (auto it = idColumns.constBegin(); it != idColumns.constEnd(); ++it)
-      if (!keyOfTable.contains(it.key())) keyOfTable[it.key()] = it.value();
-    QHash<QString, int> tableSlots;
-    for (ColumnInfo& c : columns) {
-      c.keyColumn = c.table.isEmpty() ? -1 : keyOfTable.value(c.table.toLower(), -1);
-      if (c.table.isEmpty()) continue;
-      auto slot = tableSlots.constFind(c.table.toLower());
-      if (slot == tableSlots.constEnd()) slot = tableSlots.insert(c.table.toLower(), int(tableSlots.size()));
-      c.tableSlot = slot.value();
-    }
 
     int rc;
     int record = 0;
@@ -232,6 +254,13 @@ void Query::Impl::load() {
       if (!top.keep(stmt)) {
         rc = SQLITE_DONE;
         break;
+      }
+      if (record >= kMaxQueryRows || qint64(arena.bytesReserved()) + qint64(record) * n * qint64(sizeof(Cell)) >
+                                         kMaxQueryBytes) {
+        const QString message =
+            record >= kMaxQueryRows ? tooManyRowsMessage(kMaxQueryRows) : tooMuchDataMessage(kMaxQueryBytes);
+        unload();
+        throw ArchiveError(message, text);
       }
       readCells(stmt, n, records.row(records.appendRow()), arena);
       order.push_back(record++);
@@ -242,10 +271,7 @@ void Query::Impl::load() {
     }
     deleted.assign(std::size_t(record), 0);
     // A computed column takes the kind of its expression.
-    const std::vector<FieldKind>& kinds = computedKinds(ci, t, stmt);
-    for (int i = 0; i < n; ++i)
-      if (columns[std::size_t(i)].kind == FieldKind::Unknown && std::size_t(i) < kinds.size())
-        columns[std::size_t(i)].kind = kinds[std::size_t(i)];
+    applyComputedKinds(ci, t, stmt, columns);
     // Currency values, stored or computed (Sum, Avg, arithmetic), read exact
     // to four decimals.
     for (int i = 0; i < n; ++i) {

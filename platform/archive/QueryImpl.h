@@ -14,6 +14,21 @@
 
 namespace archive {
 
+namespace sql {
+struct Translated;
+}
+
+// The first `n` values of the statement's current row into `row` (all
+// NULL cells), texts and blobs copied into the arena.
+void readCells(sqlite3_stmt* stmt, int n, Cell* row, Arena& arena);
+// The first `n` columns of a prepared SELECT as a query shows them: names
+// (a name twice over a join as "Table.Column"), declared kinds, origin
+// tables and their keys. Nothing is run.
+std::vector<ColumnInfo> resultColumns(Connection::Impl& ci, sqlite3_stmt* stmt, int n);
+// A computed column (Unknown kind) takes the kind of its expression.
+void applyComputedKinds(Connection::Impl& ci, const sql::Translated& t, sqlite3_stmt* stmt,
+                        std::vector<ColumnInfo>& columns);
+
 // The columns of one origin table that a post writes.
 struct TableWrite {
   QString table;

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <span>
+
 namespace archive::sql {
 
 namespace {
@@ -62,13 +64,39 @@ const QHash<QString, FieldKind>& functionKinds() {
   return map;
 }
 
-KindHint hintOf(const Nodes& e);
+// The passes below read the statement's tree in place, through views of
+// its node lists: no subtree is copied, so a statement costs in proportion
+// to its length.
+using NodeSpan = std::span<const Node>;
+
+// Splits e at the top-level operators in `ops` (at commas when `ops` is
+// empty); the operator before each part (empty before the first).
+std::vector<std::pair<QString, NodeSpan>> splitAt(NodeSpan e, std::initializer_list<const char16_t*> ops) {
+  std::vector<std::pair<QString, NodeSpan>> parts;
+  std::size_t start = 0;
+  QString before;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    bool isOp = ops.size() == 0 && e[i].isPunct(u',');
+    // A sign at the start or after another operator is not a binary operator.
+    const bool binaryPlace = i > start;
+    for (const char16_t* o : ops)
+      if (binaryPlace && (e[i].isOperator(o) || e[i].isWord(o))) isOp = true;
+    if (!isOp) continue;
+    parts.emplace_back(before, e.subspan(start, i - start));
+    before = ops.size() == 0 ? QString() : e[i].token.text.toLower();
+    start = i + 1;
+  }
+  parts.emplace_back(before, e.subspan(start));
+  return parts;
+}
+
+KindHint hintOf(NodeSpan e);
 
 KindHint callHint(const QString& rawName, const Node& args) {
   QString name = rawName.toLower();
   if (name.endsWith(u'$')) name.chop(1);
-  const std::vector<Nodes> list = args.children.empty() ? std::vector<Nodes>{} : splitCommas(args.children);
-  auto arg = [&](std::size_t i) { return i < list.size() ? hintOf(list[i]) : KindHint{}; };
+  const auto list = args.children.empty() ? std::vector<std::pair<QString, NodeSpan>>{} : splitAt(args.children, {});
+  auto arg = [&](std::size_t i) { return i < list.size() ? hintOf(list[i].second) : KindHint{}; };
   if (const auto it = functionKinds().constFind(name); it != functionKinds().constEnd()) return fixed(*it);
   if (name == u"sum") return unary(Op::Sum, arg(0));
   if (name == u"avg") return unary(Op::Avg, arg(0));
@@ -78,62 +106,44 @@ KindHint callHint(const QString& rawName, const Node& args) {
   if (name == u"iif") {
     KindHint h;
     h.op = Op::Choice;
-    h.operands = {arg(1), arg(2)};
+    // Pushed, not listed: an initializer list would copy each operand's tree.
+    h.operands.push_back(arg(1));
+    h.operands.push_back(arg(2));
     return h;
   }
   return {};
 }
 
-// Splits e at the top-level operators in `ops`; empty when there is none.
-std::vector<std::pair<QString, Nodes>> splitAt(const Nodes& e, std::initializer_list<const char16_t*> ops) {
-  std::vector<std::pair<QString, Nodes>> parts;
-  parts.emplace_back(QString(), Nodes{});
-  bool found = false;
-  for (std::size_t i = 0; i < e.size(); ++i) {
-    bool isOp = false;
-    // A sign at the start or after another operator is not a binary operator.
-    const bool binaryPlace = !parts.back().second.empty();
-    for (const char16_t* o : ops)
-      if (binaryPlace && (e[i].isOperator(o) || e[i].isWord(o))) isOp = true;
-    if (isOp) {
-      found = true;
-      parts.emplace_back(e[i].token.text.toLower(), Nodes{});
-    } else {
-      parts.back().second.push_back(e[i]);
-    }
-  }
-  if (!found) parts.clear();
-  return parts;
-}
-
-KindHint hintOf(const Nodes& e) {
+KindHint hintOf(NodeSpan e) {
   if (e.empty()) return {};
   for (const Node& n : e)
     if (isComparison(n)) return fixed(FieldKind::SmallInt);
   for (const Node& n : e)
     if (n.isOperator(u"&")) return fixed(FieldKind::String);
-  if (auto parts = splitAt(e, {u"+", u"-"}); !parts.empty()) {
+  if (auto parts = splitAt(e, {u"+", u"-"}); parts.size() > 1) {
     KindHint h = hintOf(parts[0].second);
     for (std::size_t i = 1; i < parts.size(); ++i) {
       KindHint next;
       next.op = parts[i].first == u"+" ? Op::Add : Op::Subtract;
-      next.operands = {std::move(h), hintOf(parts[i].second)};
+      next.operands.push_back(std::move(h));
+      next.operands.push_back(hintOf(parts[i].second));
       h = std::move(next);
     }
     return h;
   }
-  if (!splitAt(e, {u"%"}).empty()) return fixed(FieldKind::Integer);
-  if (auto parts = splitAt(e, {u"*", u"* 1.0 /"}); !parts.empty()) {
+  if (splitAt(e, {u"%"}).size() > 1) return fixed(FieldKind::Integer);
+  if (auto parts = splitAt(e, {u"*", u"* 1.0 /"}); parts.size() > 1) {
     KindHint h = hintOf(parts[0].second);
     for (std::size_t i = 1; i < parts.size(); ++i) {
       KindHint next;
       next.op = parts[i].first == u"*" ? Op::Multiply : Op::Divide;
-      next.operands = {std::move(h), hintOf(parts[i].second)};
+      next.operands.push_back(std::move(h));
+      next.operands.push_back(hintOf(parts[i].second));
       h = std::move(next);
     }
     return h;
   }
-  if (e.size() >= 2 && (e[0].isOperator(u"-") || e[0].isOperator(u"+"))) return hintOf(Nodes(e.begin() + 1, e.end()));
+  if (e.size() >= 2 && (e[0].isOperator(u"-") || e[0].isOperator(u"+"))) return hintOf(e.subspan(1));
   if (e.size() == 1 && e[0].group) {
     if (!e[0].children.empty() && e[0].children.front().isWord(u"select")) return {};
     return hintOf(e[0].children);
@@ -217,7 +227,7 @@ void hintsOfSelect(const Nodes& seq, int begin, std::vector<KindHint>* hints,
   for (const auto& item : selectItems(seq, begin)) {
     QString name;
     const auto [from, to] = withoutAlias(seq, item, &name);
-    KindHint h = hintOf(Nodes(seq.begin() + from, seq.begin() + to));
+    KindHint h = hintOf(NodeSpan(seq).subspan(std::size_t(from), std::size_t(to - from)));
     if (named && !name.isEmpty()) named->emplace_back(name, h);
     if (hints) hints->push_back(std::move(h));
   }
@@ -242,7 +252,7 @@ void derivedTables(const Nodes& seq, int begin, std::vector<std::pair<QString, K
 }
 
 // A comparison, bare or in parentheses ("(Val > 5)").
-bool isComparisonValue(const Nodes& e) {
+bool isComparisonValue(NodeSpan e) {
   for (const Node& n : e)
     if (isComparison(n)) return true;
   return e.size() == 1 && e[0].group && !e[0].children.empty() && !e[0].children.front().isWord(u"select") &&
@@ -261,8 +271,8 @@ void analyseSelect(Nodes& seq, Translated& t) {
     const auto items = selectItems(seq, s);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       const auto [from, to] = withoutAlias(seq, *it, nullptr);
-      if (hintOf(Nodes(seq.begin() + from, seq.begin() + to)).kind != FieldKind::SmallInt) continue;
-      if (!isComparisonValue(Nodes(seq.begin() + from, seq.begin() + to))) continue;
+      const NodeSpan item = NodeSpan(seq).subspan(std::size_t(from), std::size_t(to - from));
+      if (hintOf(item).kind != FieldKind::SmallInt || !isComparisonValue(item)) continue;
       Nodes expr(std::make_move_iterator(seq.begin() + from), std::make_move_iterator(seq.begin() + to));
       seq.erase(seq.begin() + from, seq.begin() + to);
       Nodes wrapped{rawNode(QStringLiteral("-")), groupNode(std::move(expr))};

@@ -1,6 +1,7 @@
 #include "platform/archive/SqlTokenizer.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/SqlRewrite.h"
 
 #include <QDate>
 #include <QTime>
@@ -216,15 +217,55 @@ std::vector<Token> tokenize(const QString& sql) {
   return out;
 }
 
+namespace {
+
+// The operators the translation turns into nested calls (a + b + c is
+// jet_add(jet_add(a, b), c)): each one of a chain is a level.
+bool nestsAsCall(const Token& t) {
+  if (t.kind == TokenKind::Operator)
+    return t.text == u"+" || t.text == u"-" || t.text == u"^" || t.text == u"\\" || t.text == u"%";
+  return t.isWord(u"mod");
+}
+
+// A comma or a keyword other than Mod and Null ends a chain of operators.
+bool endsChain(const Token& t) {
+  if (t.isPunct(u',')) return true;
+  if (t.kind != TokenKind::Word || t.isWord(u"mod") || t.isWord(u"null")) return false;
+  Node word;
+  word.token = t;
+  return isKeyword(word);
+}
+
+}  // namespace
+
 Nodes buildTree(const std::vector<Token>& tokens) {
   std::vector<Nodes> stack(1);
   std::vector<Token> opens;
+  // The statement's depth as the passes over its tree meet it: the open
+  // parentheses and, at each of them, the chained operators.
+  std::vector<int> chains(1, 0);
+  int chained = 0;
   for (const Token& t : tokens) {
+    if (nestsAsCall(t)) {
+      ++chains.back();
+      ++chained;
+    } else if (endsChain(t)) {
+      chained -= chains.back();
+      chains.back() = 0;
+    }
+    if (int(opens.size()) + (t.isPunct(u'(') ? 1 : 0) + chained > kMaxStatementDepth)
+      throw ArchiveError(QStringLiteral("L'istruzione SQL è annidata troppo in profondità: l'archivio ne esegue al più "
+                                        "%1 livelli di parentesi, sottoselezioni o operatori (carattere %2).")
+                             .arg(kMaxStatementDepth)
+                             .arg(t.position + 1));
     if (t.isPunct(u'(')) {
       stack.emplace_back();
       opens.push_back(t);
+      chains.push_back(0);
     } else if (t.isPunct(u')')) {
       if (opens.empty()) throw ArchiveError(QStringLiteral("Access SQL: unbalanced ')' at character %1").arg(t.position + 1));
+      chained -= chains.back();
+      chains.pop_back();
       Node g;
       g.group = true;
       g.token = opens.back();

@@ -48,7 +48,9 @@ struct Node {
 };
 using Nodes = std::vector<Node>;
 
-// Builds the tree; throws ArchiveError on unbalanced parentheses.
+// Builds the tree; throws ArchiveError on unbalanced parentheses and, in
+// Italian, on a statement deeper than kMaxStatementDepth, before any
+// recursion (AccessSql.h).
 Nodes buildTree(const std::vector<Token>& tokens);
 
 Node rawNode(const QString& sqliteText);

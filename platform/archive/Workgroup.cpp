@@ -17,6 +17,7 @@ namespace {
 constexpr int kRounds = 20000;
 constexpr int kSaltBytes = 16;
 const QByteArray kHeader = "# Velmora workgroup 1\n";
+constexpr qint64 kMaxWorkgroupBytes = 1024 * 1024;
 
 // Round one hashes salt and password, each further round the previous hash,
 // salt and password. The digest is fetched once and the rounds reuse one
@@ -67,7 +68,14 @@ void createWorkgroupFile(const QString& path, const QString& userId, const QStri
 bool checkWorkgroupLogin(const QString& path, const QString& userId, const QString& password) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  const QList<QByteArray> lines = f.readAll().split('\n');
+  // A line per login: a file past the bound is none of ours, and is not read.
+  const QByteArray text = f.size() > kMaxWorkgroupBytes ? QByteArray() : f.read(kMaxWorkgroupBytes + 1);
+  if (f.size() > kMaxWorkgroupBytes || text.size() > kMaxWorkgroupBytes)
+    throw ArchiveError(QStringLiteral("Il file del gruppo di lavoro '%1' è troppo grande (più di %2 KB): non è un file "
+                                      "del gruppo di lavoro.")
+                           .arg(path)
+                           .arg(kMaxWorkgroupBytes / 1024));
+  const QList<QByteArray> lines = text.split('\n');
   for (const QByteArray& raw : lines) {
     const QByteArray line = raw.trimmed();
     if (line.isEmpty() || line.startsWith('#')) continue;

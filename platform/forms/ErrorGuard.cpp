@@ -3,6 +3,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
 
+#include <new>
+
 namespace forms {
 
 namespace {
@@ -14,6 +16,8 @@ QString errorMessage(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const archive::ArchiveError& e) {
     return e.message();
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Memoria insufficiente: l'operazione è stata interrotta.");
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {

@@ -59,7 +59,7 @@ bool isNumberKind(FieldKind k) { return archive::isNumericKind(k) || k == FieldK
 
 }  // namespace
 
-ExportFormat exportFormatOf(int code) {
+ExportFormat exportFormatOf(qint64 code) {
   switch (code) {
     case 3: return ExportFormat::Pdf;
     case 5: return ExportFormat::Xlsx;

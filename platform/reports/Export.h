@@ -16,7 +16,7 @@ namespace reports {
 // The export format codes of the archive's table TipoEsportazioniCrystalReport.
 enum class ExportFormat { Pdf = 3, Xlsx = 5, DelimitedText = 8 };
 // The format of a code; throws ReportError for a code the engine lacks.
-ExportFormat exportFormatOf(int code);
+ExportFormat exportFormatOf(qint64 code);
 
 // The columns the detail sections print, in reading order (top to bottom,
 // left to right), each once; every column of the rows when none.

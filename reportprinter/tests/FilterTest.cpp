@@ -87,6 +87,11 @@ TEST(FilterClause, BadValuesChangeNothingAndResetEmpties) {
        "Il valore 'A\\0B' non si può usare nel filtro: contiene il carattere nullo"},
       {"Codice", FilterType::Text, QStringLiteral("A"), QStringLiteral("Z") + QChar(0),
        "Il valore 'Z\\0' non si può usare nel filtro: contiene il carattere nullo"},
+      // A number too large for one is refused, never read as 0.
+      {"Importo", FilterType::Number, QStringLiteral("9").repeated(400), QString(), "'999"},
+      {"Importo", FilterType::Number, QString(), QStringLiteral("1").repeated(10000), "'111"},
+      {"Importo", FilterType::Number, QStringLiteral("-") + QStringLiteral("9").repeated(400) + QStringLiteral(",5"),
+       QString(), "'-999"},
   };
   for (const Case& c : cases) {
     try {
@@ -94,6 +99,9 @@ TEST(FilterClause, BadValuesChangeNothingAndResetEmpties) {
       ADD_FAILURE() << c.message;
     } catch (const core::ConversionError& e) {
       EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message))) << e.message().toStdString();
+      if (c.type == FilterType::Number) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("' non è un numero valido")));
+      }
     }
   }
   EXPECT_EQ(b.FilterClause(), QStringLiteral(" Where [Importo] >= 1"));

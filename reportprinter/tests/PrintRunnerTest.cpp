@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace reportprinter;
 using stampatest::StampaFolder;
@@ -341,6 +342,12 @@ TEST(PrintRunner, HostileJobRowsAreRefusedAndChangeNothing) {
       {"export climbing out of the export folder", "FileEsportazione",
        core::ExportFolder() + QStringLiteral("/../../.bashrc"), "cartella delle esportazioni"},
       {"export over an existing file", "FileEsportazione", exported, "esiste già"},
+      {"export name with a line break", "FileEsportazione", f.exportFile(QStringLiteral("Fattura\n.pdf")),
+       "cartella delle esportazioni"},
+      {"export name with a tab", "FileEsportazione", f.exportFile(QStringLiteral("Fat\ttura.pdf")),
+       "cartella delle esportazioni"},
+      {"export name with a control character", "FileEsportazione",
+       f.exportFile(QStringLiteral("Fat") + QChar(0x1b) + QStringLiteral("tura.pdf")), "cartella delle esportazioni"},
       {"export through a link", "FileEsportazione", link, "esiste già"},
       {"template outside the programs' folder", "NomeReport", elsewhere.file(QStringLiteral("Elenco.rpt")),
        "cartella dei programmi"},
@@ -353,6 +360,30 @@ TEST(PrintRunner, HostileJobRowsAreRefusedAndChangeNothing) {
        QStringLiteral("insert into ProvaMovimenti (Cliente) values ('X') returning Id"), "solo istruzioni di lettura"},
       {"main query that deletes", "Query", QStringLiteral(" (delete from ProvaMovimenti returning *)"),
        "solo istruzioni di lettura"},
+      {"a format past a whole number, written around the archive layer", "TipoEsportazione", QString(),
+       "Formato di esportazione 4294967299 non previsto"},
+      // Statements that would crash, hang or swell: refused by their bounds.
+      {"main query of 30,000 nested sub-selects", "Query",
+       QStringLiteral("SELECT * FROM (").repeated(30'000) + QStringLiteral("ProvaMovimenti") + QStringLiteral(")").repeated(30'000),
+       "annidata troppo in profondità"},
+      {"sub-report query of 200,000 brackets", "QuerySottoreport1",
+       QStringLiteral("SELECT ") + QStringLiteral("(").repeated(200'000) + QStringLiteral("1") +
+           QStringLiteral(")").repeated(200'000),
+       "annidata troppo in profondità"},
+      {"main query of 5,000 nested IIf", "Query",
+       QStringLiteral("SELECT ") + QStringLiteral("IIf(1=1, ").repeated(5'000) + QStringLiteral("Cliente") +
+           QStringLiteral(", 0)").repeated(5'000) + QStringLiteral(" AS Cliente FROM ProvaMovimenti"),
+       "annidata troppo in profondità"},
+      {"main query of 100,000 additions", "Query",
+       QStringLiteral("SELECT 1") + QStringLiteral(" + 1").repeated(100'000) + QStringLiteral(" AS n FROM ProvaMovimenti"),
+       "annidata troppo in profondità"},
+      {"main query of ten million rows", "Query",
+       QStringLiteral("SELECT A.* FROM ProvaMovimenti AS A, ProvaMovimenti AS B, ProvaMovimenti AS C, "
+                      "ProvaMovimenti AS D, ProvaMovimenti AS E, ProvaMovimenti AS F, ProvaMovimenti AS G, "
+                      "ProvaMovimenti AS H, ProvaMovimenti AS I"),
+       "limite di 2.000.000 righe"},
+      {"a text of 900 million blanks", "Query", QStringLiteral("SELECT Space(900000000) AS x, * FROM ProvaMovimenti"),
+       "supera il limite di"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -363,11 +394,19 @@ TEST(PrintRunner, HostileJobRowsAreRefusedAndChangeNothing) {
     if (c.column == u"NomeReport") {  // postJob puts template names in the programs' folder
       f.archive.connection().execute(QStringLiteral("UPDATE TempStampa SET NomeReport = '%1'").arg(c.value));
     }
+    if (c.column == u"TipoEsportazione") {  // 3 + 2^32, which would wrap to 3 (a PDF)
+      sqlite3* bare = f.archive.openBare();
+      EXPECT_EQ(sqlite3_exec(bare, "UPDATE TempStampa SET TipoEsportazione = 4294967299", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(bare);
+    }
     const RunOutcome out = runJob(f);
     EXPECT_EQ(out.exitStatus, kExitFailed);
     EXPECT_TRUE(out.error.contains(QString::fromUtf8(c.message))) << out.error.toStdString();
     EXPECT_FALSE(QFile::exists(good));
   }
+  EXPECT_EQ(QDir(core::ExportFolder()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("[\\x00-\\x1f]"))),
+            QStringList());
   EXPECT_EQ(contents(victim), victimBefore);
   EXPECT_EQ(contents(percorso), percorsoBefore);
   EXPECT_EQ(contents(exported), "fattura di ieri");

@@ -676,6 +676,44 @@ TEST(AccessSql, UntranslatableTextRaisesAClearError) {
   }
 }
 
+// Statements of n levels: nested brackets, sub-selects, IIf and chains of
+// + and Mod, each one level per repetition.
+QString nested(const char* kind, int n) {
+  const auto times = [](const char* s, int k) { return QString::fromUtf8(s).repeated(k); };
+  const QString k = QString::fromUtf8(kind);
+  if (k == u"brackets") return q("select ") + times("(", n) + q("1") + times(")", n);
+  if (k == u"subselects") return q("select * from ") + times("(select * from ", n) + q("T") + times(")", n);
+  if (k == u"iif") return q("select ") + times("IIf(1=1, ", n) + q("1") + times(", 0)", n);
+  if (k == u"plus") return q("select 1") + times(" + 1", n);
+  if (k == u"mod") return q("select 7") + times(" Mod 2", n);
+  return q("select a from T where ") + times("(a = 1 or ", n) + q("a = 2") + times(")", n);
+}
+
+TEST(AccessSql, AStatementDeeperThanTheBoundIsRefusedInItalianBeforeAnyRecursion) {
+  const int bound = sql::kMaxStatementDepth;
+  for (const char* kind : {"brackets", "subselects", "iif", "plus", "mod", "where"}) {
+    for (const int n : {bound + 1, 30'000, 200'000}) {
+      SCOPED_TRACE(std::string(kind) + " " + std::to_string(n));
+      const QString statement = nested(kind, n);
+      try {
+        sql::translate(statement);
+        ADD_FAILURE() << "translated";
+      } catch (const ArchiveError& e) {
+        EXPECT_TRUE(e.message().startsWith(q("L'istruzione SQL è annidata troppo in profondità"))) << e.what();
+        EXPECT_EQ(e.statement(), statement);
+      }
+    }
+    // At the bound's edge the statement is translated as any other.
+    SCOPED_TRACE(kind);
+    EXPECT_NO_THROW(sql::translate(nested(kind, bound)));
+  }
+  // and runs.
+  JetDb db;
+  EXPECT_EQ(db.rows(nested("brackets", bound)), Rows{"1"});
+  // Long and flat is no depth: a list of many values is read as it stands.
+  EXPECT_NO_THROW(sql::translate(q("select 1 from T where a in (") + q("1, ").repeated(50'000) + q("2)")));
+}
+
 TEST(AccessSql, SqliteMessagesReachTheCaller) {
   JetDb db;
   try {

@@ -131,6 +131,25 @@ TEST(WorkgroupFileTest, LogsInWithTheLinesOfFilesAlreadyWritten) {
   EXPECT_FALSE(checkWorkgroupLogin(path, QStringLiteral("altro"), password));
 }
 
+// A workgroup file past its bound (here 1 GB, sparse) is refused at once,
+// unread, with the message; a login in front of it changes nothing.
+TEST(WorkgroupFileTest, AFileOfAGigabyteIsRefusedUnread) {
+  testsupport::TempDir dir;
+  const QString path = dir.file(QStringLiteral("ruv.mdw"));
+  createWorkgroupFile(path, QStringLiteral("velmora"), QStringLiteral("segreta"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.resize(qint64(1) << 30));
+  f.close();
+  try {
+    checkWorkgroupLogin(path, QStringLiteral("velmora"), QStringLiteral("segreta"));
+    ADD_FAILURE() << "read";
+  } catch (const ArchiveError& e) {
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("Il file del gruppo di lavoro"))) << e.what();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("troppo grande"))) << e.what();
+  }
+}
+
 TEST_F(ArchiveTest, UsesARollbackJournalAndWaitsForWriters) {
   db->beginTransaction();
   db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('A')"));

@@ -39,8 +39,38 @@ void BM_TranslateUncached(benchmark::State& state, const QString& text) {
   for (auto _ : state) benchmark::DoNotOptimize(sql::translate(text.arg(++key)));
 }
 
+// Statements that are long or deep: every pass costs in proportion to the
+// length (a list of n values, a SELECT of n additions of 60 each), and one
+// past the depth bound is refused before any pass. range(0) is n.
+QString longStatement(const char* kind, qint64 n, qint64 key) {
+  const QString k = QString::fromLatin1(kind);
+  if (k == u"in_list")
+    return QStringLiteral("select * from T where a in (%1") .arg(key) + QStringLiteral(", 1").repeated(n) + u')';
+  if (k == u"iif_items") {  // n items, each IIf nested 60 deep
+    const QString item = QStringLiteral("IIf(a = 1, ").repeated(60) + QStringLiteral("b") + QStringLiteral(", 0)").repeated(60);
+    return QStringLiteral("select %1").arg(key) + (QStringLiteral(", ") + item).repeated(n) + QStringLiteral(" from T");
+  }
+  return QStringLiteral("select %1 from T where ").arg(key) + QStringLiteral("(").repeated(n) + QStringLiteral("a") +
+         QStringLiteral(")").repeated(n);
+}
+
+void BM_TranslateLong(benchmark::State& state, const char* kind) {
+  static qint64 key = 0;  // a new text at every call, repetitions included
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(sql::translate(longStatement(kind, state.range(0), ++key)));
+    } catch (const archive::ArchiveError&) {
+      // The refusal is what is measured for a statement past the bound.
+    }
+  }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_TranslateLong, in_list, "in_list")->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TranslateLong, iif_items, "iif_items")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TranslateLong, brackets_past_the_bound, "brackets")
+    ->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TranslateCached, short_select, kShortQuery);
 BENCHMARK_CAPTURE(BM_TranslateCached, five_join_select, kJoinQuery);
 BENCHMARK_CAPTURE(BM_TranslateCached, update_join, kUpdateJoin);

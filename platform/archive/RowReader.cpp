@@ -1,0 +1,139 @@
+// The forward-only reader: one prepared statement of its own, one row of
+// cells in a small arena emptied at every step.
+#include "platform/archive/QueryImpl.h"
+
+#include "platform/archive/AccessSql.h"
+#include "platform/archive/ConnectionImpl.h"
+#include "platform/archive/TopTies.h"
+
+namespace archive {
+
+struct RowReader::Impl {
+  Connection::Impl* connection = nullptr;
+  QString text;
+  sql::Translated translated;
+  sqlite3_stmt* stmt = nullptr;
+  std::vector<ColumnInfo> columns;
+  std::vector<Cell> row;
+  Arena arena;
+  std::optional<sql::TopTies> top;
+  qint64 rows = 0;
+  bool onRow = false;
+  bool done = false;
+
+  ~Impl() { sqlite3_finalize(stmt); }
+};
+
+RowReader::RowReader(Connection& connection, const QString& accessSql, const QVariantList& parameters)
+    : d(std::make_unique<Impl>()) {
+  Connection::Impl& ci = *connection.impl();
+  d->connection = &ci;
+  d->text = accessSql;
+  ci.requireOpen(accessSql);
+  d->translated = sql::translate(accessSql);
+  const sql::Translated& t = d->translated;
+  if (t.kind != sql::StatementKind::Select || isIdentityQuery(accessSql, t) || t.text.trimmed().isEmpty())
+    throw ArchiveError(QStringLiteral("Si leggono riga per riga solo le istruzioni SELECT."), accessSql);
+  const QByteArray utf8 = t.text.toUtf8();
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(ci.db, utf8.constData(), int(utf8.size()), &d->stmt, &tail) != SQLITE_OK) ci.fail(accessSql);
+  if (!QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
+    throw ArchiveError(QStringLiteral("Caratteri trovati dopo la fine dell'istruzione SQL."), accessSql);
+  if (!sqlite3_stmt_readonly(d->stmt))
+    throw ArchiveError(QStringLiteral("Una query può solo leggere l'archivio: per modificare i dati usare un comando."),
+                       accessSql);
+  bindParameters(d->stmt, parameters, accessSql);
+  const int n = sqlite3_column_count(d->stmt) - t.hiddenColumns;
+  if (n <= 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), accessSql);
+  d->columns = resultColumns(ci, d->stmt, n);
+  applyComputedKinds(ci, t, d->stmt, d->columns);
+  d->row.resize(std::size_t(n));
+  d->top.emplace(t.topRows, t.hiddenColumns, sqlite3_column_count(d->stmt));
+}
+
+RowReader::~RowReader() = default;
+
+int RowReader::fieldCount() const { return int(d->columns.size()); }
+
+QStringList RowReader::fieldNames() const {
+  QStringList names;
+  for (const ColumnInfo& c : d->columns) names << c.name;
+  return names;
+}
+
+FieldKind RowReader::kind(int column) const {
+  return column >= 0 && column < fieldCount() ? d->columns[std::size_t(column)].kind : FieldKind::Unknown;
+}
+
+bool RowReader::next() {
+  d->onRow = false;
+  if (d->done) return false;
+  const int rc = sqlite3_step(d->stmt);
+  if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
+    d->done = true;
+    return false;
+  }
+  if (rc != SQLITE_ROW) {
+    d->done = true;
+    d->connection->fail(d->text);
+  }
+  if (d->rows >= kMaxQueryRows) {
+    d->done = true;
+    throw ArchiveError(tooManyRowsMessage(kMaxQueryRows), d->text);
+  }
+  d->arena.clear();
+  std::fill(d->row.begin(), d->row.end(), Cell());
+  readCells(d->stmt, fieldCount(), d->row.data(), d->arena);
+  // Currency values read exact to four decimals, as a query reads them.
+  for (std::size_t i = 0; i < d->row.size(); ++i)
+    if (d->columns[i].kind == FieldKind::Currency && d->row[i].type == CellType::Float)
+      d->row[i].f = sql::currencyValue(d->row[i].f);
+  ++d->rows;
+  d->onRow = true;
+  return true;
+}
+
+QVariant RowReader::value(int column) const {
+  if (!d->onRow || column < 0 || column >= fieldCount()) return {};
+  return cellToVariant(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
+}
+
+QString RowReader::text(int column) const {
+  if (!d->onRow || column < 0 || column >= fieldCount()) return {};
+  return cellToString(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
+}
+
+bool RowReader::dateAndTime(int column, QDate& day, QTime& time) const {
+  if (!d->onRow || column < 0 || column >= fieldCount() || kind(column) != FieldKind::DateTime) return false;
+  const Cell& c = d->row[std::size_t(column)];
+  if (c.type == CellType::Text && (c.len == 19 || c.len == 10)) {
+    // "yyyy-mm-dd[ hh:mm:ss]", as the archive stores dates.
+    const char* p = c.p;
+    const auto digits = [p](int at, int count, int& value) {
+      value = 0;
+      for (int i = at; i < at + count; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        value = value * 10 + (p[i] - '0');
+      }
+      return true;
+    };
+    int y, m, dd, h = 0, mi = 0, se = 0;
+    const bool stored = digits(0, 4, y) && p[4] == '-' && digits(5, 2, m) && p[7] == '-' && digits(8, 2, dd) &&
+                        (c.len == 10 || ((p[10] == ' ' || p[10] == 'T') && digits(11, 2, h) && p[13] == ':' &&
+                                         digits(14, 2, mi) && p[16] == ':' && digits(17, 2, se)));
+    if (stored) {
+      day = QDate(y, m, dd);
+      time = QTime(h, mi, se);
+      if (day.isValid() && time.isValid()) return true;
+    }
+  }
+  const QDateTime value = cellToDateTime(c);
+  if (!value.isValid()) return false;
+  day = value.date();
+  time = value.time();
+  return true;
+}
+
+qint64 RowReader::rows() const { return d->rows; }
+
+}  // namespace archive

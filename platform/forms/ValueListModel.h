@@ -1,0 +1,73 @@
+#pragma once
+// The values of one column of a statement, in its order, as a list or a
+// combo box offers them, read on demand: a page at once, the next ones as
+// the list scrolls (canFetchMore / fetchMore), each page read by a statement
+// of its own that starts after the last value read, so a column of any size
+// shows at once and no read stays open between pages. A tail of the same
+// list (the values from a chosen one on) shares its rows.
+
+#include "platform/archive/Archive.h"
+
+#include <QAbstractListModel>
+#include <initializer_list>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+
+namespace forms {
+
+class ValueListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  // The reader of the values after `after` (of its first column), in
+  // order; every value when `after` is none.
+  using Pages = std::function<std::unique_ptr<archive::RowReader>(const std::optional<QVariant>& after)>;
+  // The text a row of the reader shows; nullopt leaves the row out.
+  using TextOf = std::function<std::optional<QString>(const archive::RowReader&)>;
+  // The values a page reads; a page of fewer is the last.
+  static constexpr int kPage = 256;
+
+  // Opens "head FROM (statement) tail" with the values bound.
+  using OpenOver =
+      std::function<std::unique_ptr<archive::RowReader>(const QString& head, const QString& tail, const QVariantList& values)>;
+  // The pages of the distinct values of a column of the statement, in
+  // order, nulls left out.
+  static Pages distinctValues(const QString& column, OpenOver open);
+
+  // The first page is read at once; a page that fails later (the archive
+  // gone) ends the list where it is.
+  ValueListModel(Pages pages, TextOf textOf, QObject* parent = nullptr);
+  // The values of `list` from its row `first` on, read as either needs them.
+  ValueListModel(const ValueListModel& list, int first, QObject* parent = nullptr);
+  ~ValueListModel() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool canFetchMore(const QModelIndex& parent = {}) const override;
+  void fetchMore(const QModelIndex& parent = {}) override;
+
+  // The kind of the column; Unknown before the first page.
+  archive::FieldKind kind() const;
+  // Every value, read to the end.
+  QStringList allValues();
+
+ private:
+  class Source;
+  void connectSource();
+  std::shared_ptr<Source> source_;
+  int first_ = 0;
+  bool inserting_ = false;
+};
+
+// The box offers the values (none when null), nothing chosen, nothing
+// typed; `values` belongs to `owner` (the window, never the box), and the
+// owner's model the box offered before goes.
+void offerValues(QComboBox* box, QAbstractItemModel* values, QObject* owner);
+// The box `to` offers the values of `from` from its row `chosen` on.
+void offerValuesFrom(QComboBox* from, int chosen, QComboBox* to, QObject* owner);
+// Both boxes offer "Si" and "No".
+void offerYesNo(std::initializer_list<QComboBox*> boxes, QObject* owner);
+
+}  // namespace forms

@@ -1,0 +1,93 @@
+// Choosing a date field in Stampa's filter dialog, on a job query over
+// 196,000 and 392,000 shipments of as many distinct dates and times: the
+// time from the click on the field to both value boxes offering its values
+// (the first page of them, the rest read as the list scrolls). Beside it,
+// opening the dialog (its field list from the statement's columns).
+#include "reportprinter/TfrmFiltro.h"
+#include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kJobQuery =
+    u"SELECT Spedizioni.Codice, Spedizioni.Data_Bolla_Fattura, Spedizioni.DestinatarioNominativo, "
+    u"Spedizioni.ImportoCompetenze FROM Spedizioni ORDER BY Spedizioni.Data_Bolla_Fattura"_s;
+
+template <int Shipments>
+struct Archive {
+  testsupport::TempArchive archive;
+  Archive() {
+    archive::Connection& c = archive.connection();
+    archive::TransactionGuard transaction(c);
+    archive::Command insert(c);
+    insert.setCommandText(u"INSERT INTO Spedizioni (Codice, Data_Bolla_Fattura, DestinatarioNominativo, "
+                          u"ImportoCompetenze) VALUES (?, ?, ?, ?)"_s);
+    const QDateTime first(QDate(2015, 1, 1), QTime(8, 0));
+    for (int i = 0; i < Shipments; ++i) {
+      insert.clearParameters();
+      for (const QVariant& v : QVariantList{u"SP%1"_s.arg(i, 7, 10, QChar(u'0')), first.addSecs(qint64(i) * 757),
+                                            u"Destinatario %1"_s.arg(i % 977), 12.5})
+        insert.addParameter(v);
+      insert.execute();
+    }
+    transaction.commit();
+  }
+};
+
+// The dialog on the job query of the archive, created and not shown.
+template <int Shipments>
+struct Dialog {
+  reportprinter::PrintState print;
+  reportprinter::TfrmFiltro dialog;
+  Dialog() {
+    print.JobQuery = kJobQuery;
+    print.ArchiveConnection = &testsupport::BenchmarkSetup<Archive<Shipments>>().archive.connection();
+    dialog.ensureCreated();
+    dialog.setState(&print);
+  }
+  ~Dialog() { dialog.setState(nullptr); }
+};
+
+template <int Shipments, const char16_t* Column>
+void BM_ChoosingAField(benchmark::State& state) {
+  Dialog<Shipments> d;
+  d.dialog.showModeless();
+  QListWidget* fields = d.dialog.lstCampiFiltro;
+  QListWidgetItem* field = nullptr;
+  for (int i = 0; i < fields->count(); ++i)
+    if (fields->item(i)->toolTip() == QStringView(Column)) field = fields->item(i);
+  if (!field) state.SkipWithError("no such field");
+  for (auto _ : state) {
+    fields->clearSelection();
+    fields->setCurrentItem(field);
+    benchmark::DoNotOptimize(d.dialog.cmbDA->count());
+  }
+  state.counters["offered"] = d.dialog.cmbDA->count();
+  d.dialog.close();
+}
+constexpr char16_t kDate[] = u"Data_Bolla_Fattura";   // indexed
+constexpr char16_t kName[] = u"DestinatarioNominativo";  // not indexed: each page sorts the values
+BENCHMARK(BM_ChoosingAField<196'000, kDate>)->Name("BM_ChoosingADateField/196000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAField<392'000, kDate>)->Name("BM_ChoosingADateField/392000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAField<196'000, kName>)->Name("BM_ChoosingANameField/196000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAField<392'000, kName>)->Name("BM_ChoosingANameField/392000")->Unit(benchmark::kMillisecond);
+
+template <int Shipments>
+void BM_OpeningTheDialog(benchmark::State& state) {
+  Dialog<Shipments> d;
+  for (auto _ : state) {
+    d.dialog.showModeless();
+    benchmark::DoNotOptimize(d.dialog.lstCampiFiltro->count());
+    d.dialog.hide();
+  }
+}
+BENCHMARK(BM_OpeningTheDialog<196'000>)->Name("BM_OpeningTheDialog/196000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpeningTheDialog<392'000>)->Name("BM_OpeningTheDialog/392000")->Unit(benchmark::kMillisecond);
+
+}  // namespace
