@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -79,10 +80,24 @@ bool MasterRecordForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MasterRecordForm::failCheck(QWidget* box, const QString& message) {
+  // The box named shows on its page, whatever page the save was asked from,
+  // and keeps the focus for what the user types next.
+  if (box) forms::focusOnItsPage(box);
   forms::showMessage(message, caption_);
   saveFailed = true;
-  if (box) box->setFocus();
+  if (box) forms::focusOnItsPage(box);
   return false;
+}
+
+void MasterRecordForm::showEvent(QShowEvent* event) {
+  // The form opens on the field its FormShow gives the focus, else on its
+  // first field to type, never on a tab strip or a check box.
+  if (!event->spontaneous())
+    if (QWidget* last = focusWidget()) last->clearFocus();
+  forms::Form::showEvent(event);
+  if (event->spontaneous() || !isVisible()) return;
+  const QWidget* chosen = focusWidget();
+  if (chosen == nullptr || !chosen->isVisibleTo(this)) forms::focusFirstField(this);
 }
 
 bool MasterRecordForm::checkRecord() {

@@ -121,8 +121,7 @@ bool PurchaseDocumentForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool PurchaseDocumentForm::fail(QWidget* box, const QString& message) {
   forms::showMessage(message, u"Messaggio di errore"_s);
-  PageControl1->setCurrentIndex(0);
-  box->setFocus();
+  forms::focusOnItsPage(box);
   saveFailed = true;
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/forms/ErrorGuard.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +12,12 @@
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace forms {
 
@@ -72,6 +78,17 @@ bool takesTab(const QWidget* w, const QWidget* window) {
          w->focusProxy() == nullptr && w->window() == window;
 }
 
+bool isMemo(const QWidget* w) {
+  return qobject_cast<const QPlainTextEdit*>(w) != nullptr || qobject_cast<const QTextEdit*>(w) != nullptr;
+}
+
+// A button that Enter clicks when it has the focus (a check box or a radio
+// button keeps Enter for moving on).
+QAbstractButton* pushable(QWidget* w) {
+  if (qobject_cast<QPushButton*>(w) == nullptr && qobject_cast<QToolButton*>(w) == nullptr) return nullptr;
+  return static_cast<QAbstractButton*>(w);
+}
+
 class BehaviourFilter final : public QObject {
  public:
   using QObject::QObject;
@@ -113,10 +130,21 @@ class BehaviourFilter final : public QObject {
       if (!guarded([&] { swallow = run(key->key(), key->modifiers()); })) return true;
       if (swallow) return true;
     }
-    if (!flag(control, kNavigationProperty, navigatesByDefault(control))) return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (mods != Qt::NoModifier) return false;
     const int k = key->key();
+    // A memo passes Tab on: its text never takes a TAB character by it.
+    if (isMemo(control) && ((k == Qt::Key_Tab && mods == Qt::NoModifier) || k == Qt::Key_Backtab)) {
+      focusNext(control, k == Qt::Key_Tab);
+      return true;
+    }
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && mods == Qt::NoModifier) {
+      if (QAbstractButton* button = pushable(control); button != nullptr && button->isEnabled()) {
+        button->click();
+        return true;
+      }
+    }
+    if (!flag(control, kNavigationProperty, navigatesByDefault(control))) return false;
+    if (mods != Qt::NoModifier) return false;
     if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Down && k != Qt::Key_Up) return false;
     focusNext(control, k != Qt::Key_Up);
     // A line edit still sees its key (Enter emits returnPressed); a combo
@@ -171,6 +199,27 @@ bool focusNext(QWidget* from, bool forward) {
   for (; n != nullptr && n != from; n = forward ? n->nextInFocusChain() : n->previousInFocusChain()) {
     if (takesTab(n, window)) {
       n->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+void focusOnItsPage(QWidget* control) {
+  for (QWidget* page = control; page != nullptr && !page->isWindow(); page = page->parentWidget()) {
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs == nullptr || tabs->indexOf(page) < 0) continue;
+    const QSignalBlocker quiet(tabs);
+    tabs->setCurrentWidget(page);
+  }
+  control->setFocus(Qt::OtherFocusReason);
+}
+
+bool focusFirstField(QWidget* window) {
+  for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain()) {
+    if (takesTab(w, window) && controlOf(w) == w && editable(w)) {
+      w->setFocus(Qt::TabFocusReason);
       return true;
     }
   }

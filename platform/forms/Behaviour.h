@@ -4,6 +4,9 @@
 //   when it loses the focus;
 // - Enter or Down moves to the next control in tab order that takes Tab, Up
 //   to the previous one;
+// - Tab and Shift+Tab leave a memo (a text of many lines) for the next or
+//   previous control, as they leave any other box;
+// - Enter on a focused button clicks it, as Space does;
 // - F1 opens the help of the focused control or of its window by context
 //   number, through the one help handler of the program;
 // plus per-control key handlers run before the default keys, and the busy
@@ -49,6 +52,15 @@ void setApostropheAsAcute(QLineEdit* box);
 // Moves the focus to the next (or previous) control of the window that takes
 // Tab; false when there is none.
 bool focusNext(QWidget* from, bool forward = true);
+
+// Turns each page control the control lies on to the control's page (their
+// change handlers do not run for it) and gives the control the focus: where
+// a failed check sends the user.
+void focusOnItsPage(QWidget* control);
+// Gives the focus to the first field to type of the window (the first box,
+// lookup or memo in tab order that takes Tab and input); false when it has
+// none.
+bool focusFirstField(QWidget* window);
 
 // Help context numbers: 0 means none; the number of a control is its own or
 // that of the nearest enclosing widget that has one.

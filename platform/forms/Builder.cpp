@@ -12,19 +12,86 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QToolButton>
 
 namespace forms {
 
+namespace {
+
+// A button that takes no focus but has its key: Alt with the letter of its
+// caption that it shows underlined. The caption's text stays as given.
+class KeyedToolButton final : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text = underlined(option.text);
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  }
+
+ private:
+  // The caption with the mnemonic mark before the letter of its key.
+  QString underlined(QString text) const {
+    if (shortcut().isEmpty()) return text;
+    const QKeyCombination key = shortcut()[0];
+    if (key.keyboardModifiers() != Qt::AltModifier) return text;
+    text.replace(u'&', QStringLiteral("&&"));
+    const QChar letter = QChar(key.key()).toLower();
+    for (qsizetype i = 0; i < text.size(); ++i)
+      if (text[i].toLower() == letter) return text.insert(i, u'&');
+    return text;
+  }
+};
+
+// The letters Alt already takes to a button of the window.
+QString takenLetters(const QWidget* window) {
+  QString taken;
+  for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (b->shortcut().isEmpty()) continue;
+    const QKeyCombination key = b->shortcut()[0];
+    if (key.keyboardModifiers() == Qt::AltModifier) taken += QChar(key.key()).toLower();
+  }
+  return taken;
+}
+
+// Gives the button Alt with a letter of its caption that no other button of
+// its window takes: the first letter of a word when one is free, else the
+// first free letter; none when every letter is taken.
+void giveKey(QToolButton* button) {
+  const QString caption = button->text().toLower();
+  const QString taken = takenLetters(button->window());
+  const auto free = [&](qsizetype i) {
+    const QChar c = caption[i];
+    return c >= u'a' && c <= u'z' && !taken.contains(c);
+  };
+  qsizetype chosen = -1;
+  for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
+    if ((i == 0 || !caption[i - 1].isLetterOrNumber()) && free(i)) chosen = i;
+  for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
+    if (free(i)) chosen = i;
+  if (chosen < 0) return;
+  const auto key = static_cast<Qt::Key>(Qt::Key_A + (caption[chosen].unicode() - u'a'));
+  button->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, key)));
+}
+
+}  // namespace
+
 // ---- ToolBar ----
 
 QToolButton* ToolBar::button(QAnyStringView name, QAnyStringView caption, QAnyStringView hint, const QIcon& icon) {
-  auto* b = new QToolButton(bar_);
+  auto* b = new KeyedToolButton(bar_);
   b->setObjectName(name.toString());
   b->setText(caption.toString());
   b->setToolTip(hint.toString());
   b->setFocusPolicy(Qt::NoFocus);
+  giveKey(b);
   b->setAutoRaise(true);
   // A tool bar's "Indietro" is its window's way out, whatever its name.
   if (b->text() == u"Indietro") markWayOut(b);
@@ -60,6 +127,8 @@ Builder Pages::page(QAnyStringView name, QAnyStringView caption, const QIcon& ic
   scroll->setObjectName(name.toString() + QStringLiteral("Scroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // The page's own controls take the focus, never the area around them.
+  scroll->setFocusPolicy(Qt::NoFocus);
   auto* page = new QWidget;
   page->setObjectName(name.toString());
   scroll->setWidget(page);
@@ -234,10 +303,11 @@ QPushButton* Builder::button(QAnyStringView name, QAnyStringView caption) {
 }
 
 QToolButton* Builder::sideButton(QAnyStringView name, QAnyStringView caption, QAnyStringView hint) {
-  auto* w = new QToolButton(parent_);
+  auto* w = new KeyedToolButton(parent_);
   w->setText(caption.toString());
   w->setToolTip(hint.toString());
   w->setFocusPolicy(Qt::NoFocus);
+  giveKey(w);
   place(w, name);
   return w;
 }
