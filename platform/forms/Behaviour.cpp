@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <utility>
 
 namespace forms {
 
@@ -203,6 +204,69 @@ bool focusNext(QWidget* from, bool forward) {
     }
   }
   return false;
+}
+
+namespace {
+
+// The pages a control lies on, each as its page control and the page's
+// index, from the window inwards.
+QList<std::pair<const QTabWidget*, int>> pagesOf(const QWidget* control) {
+  QList<std::pair<const QTabWidget*, int>> pages;
+  for (const QWidget* page = control; page != nullptr && !page->isWindow(); page = page->parentWidget()) {
+    const auto* stack = qobject_cast<const QStackedWidget*>(page->parentWidget());
+    const auto* tabs = stack != nullptr ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs != nullptr && tabs->indexOf(const_cast<QWidget*>(page)) >= 0)
+      pages.prepend({tabs, tabs->indexOf(const_cast<QWidget*>(page))});
+  }
+  return pages;
+}
+
+// Two controls on different pages of one page control never show together.
+bool showTogether(const QWidget* a, const QWidget* b) {
+  const auto pagesA = pagesOf(a);
+  const auto pagesB = pagesOf(b);
+  for (const auto& [tabs, index] : pagesA)
+    for (const auto& [otherTabs, otherIndex] : pagesB)
+      if (tabs == otherTabs && index != otherIndex) return false;
+  return true;
+}
+
+// The letters Alt already takes to a button that may show with this one.
+QString takenLetters(const QAbstractButton* button) {
+  QString taken;
+  for (const QAbstractButton* b : button->window()->findChildren<QAbstractButton*>()) {
+    if (b->shortcut().isEmpty() || !showTogether(b, button)) continue;
+    const QKeyCombination key = b->shortcut()[0];
+    if (key.keyboardModifiers() == Qt::AltModifier) taken += QChar(key.key()).toLower();
+  }
+  return taken;
+}
+
+}  // namespace
+
+void giveAltKey(QAbstractButton* button) {
+  const QString caption = button->text().toLower();
+  const QString taken = takenLetters(button);
+  const auto free = [&](qsizetype i) {
+    const QChar c = caption[i];
+    return c >= u'a' && c <= u'z' && !taken.contains(c);
+  };
+  qsizetype chosen = -1;
+  for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
+    if ((i == 0 || !caption[i - 1].isLetterOrNumber()) && free(i)) chosen = i;
+  for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
+    if (free(i)) chosen = i;
+  if (chosen < 0) return;
+  const auto key = static_cast<Qt::Key>(Qt::Key_A + (caption[chosen].unicode() - u'a'));
+  button->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, key)));
+}
+
+void giveAltKeys(QWidget* window) {
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (b->window() != window || pushable(b) == nullptr || (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+      continue;
+    if (b->shortcut().isEmpty() && !b->objectName().startsWith(QStringLiteral("qt_"))) giveAltKey(b);
+  }
 }
 
 void focusOnItsPage(QWidget* control) {

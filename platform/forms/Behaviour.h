@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QLineEdit;
 
 namespace forms {
@@ -52,6 +53,15 @@ void setApostropheAsAcute(QLineEdit* box);
 // Moves the focus to the next (or previous) control of the window that takes
 // Tab; false when there is none.
 bool focusNext(QWidget* from, bool forward = true);
+
+// Gives the button Alt with a letter of its caption that no other button of
+// its window takes (but one on another page of a page control, never shown
+// with it): the first letter of a word when one is free, else the
+// first free letter; none when every letter of it is taken or it has none.
+void giveAltKey(QAbstractButton* button);
+// The same for every button of the window (a tool button, a push button)
+// that Tab does not reach and that has no key yet: each is reached without the mouse.
+void giveAltKeys(QWidget* window);
 
 // Turns each page control the control lies on to the control's page (their
 // change handlers do not run for it) and gives the control the focus: where

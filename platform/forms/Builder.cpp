@@ -50,37 +50,6 @@ class KeyedToolButton final : public QToolButton {
   }
 };
 
-// The letters Alt already takes to a button of the window.
-QString takenLetters(const QWidget* window) {
-  QString taken;
-  for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-    if (b->shortcut().isEmpty()) continue;
-    const QKeyCombination key = b->shortcut()[0];
-    if (key.keyboardModifiers() == Qt::AltModifier) taken += QChar(key.key()).toLower();
-  }
-  return taken;
-}
-
-// Gives the button Alt with a letter of its caption that no other button of
-// its window takes: the first letter of a word when one is free, else the
-// first free letter; none when every letter is taken.
-void giveKey(QToolButton* button) {
-  const QString caption = button->text().toLower();
-  const QString taken = takenLetters(button->window());
-  const auto free = [&](qsizetype i) {
-    const QChar c = caption[i];
-    return c >= u'a' && c <= u'z' && !taken.contains(c);
-  };
-  qsizetype chosen = -1;
-  for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
-    if ((i == 0 || !caption[i - 1].isLetterOrNumber()) && free(i)) chosen = i;
-  for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
-    if (free(i)) chosen = i;
-  if (chosen < 0) return;
-  const auto key = static_cast<Qt::Key>(Qt::Key_A + (caption[chosen].unicode() - u'a'));
-  button->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, key)));
-}
-
 }  // namespace
 
 // ---- ToolBar ----
@@ -91,7 +60,7 @@ QToolButton* ToolBar::button(QAnyStringView name, QAnyStringView caption, QAnySt
   b->setText(caption.toString());
   b->setToolTip(hint.toString());
   b->setFocusPolicy(Qt::NoFocus);
-  giveKey(b);
+  giveAltKey(b);
   b->setAutoRaise(true);
   // A tool bar's "Indietro" is its window's way out, whatever its name.
   if (b->text() == u"Indietro") markWayOut(b);
@@ -307,7 +276,7 @@ QToolButton* Builder::sideButton(QAnyStringView name, QAnyStringView caption, QA
   w->setText(caption.toString());
   w->setToolTip(hint.toString());
   w->setFocusPolicy(Qt::NoFocus);
-  giveKey(w);
+  giveAltKey(w);
   place(w, name);
   return w;
 }

@@ -100,6 +100,7 @@ void Form::ensureCreated() {
   created_ = true;
   guarded([this] { FormCreate(); });
   watchWayOut();
+  giveAltKeys(this);
 }
 
 // A click of "Indietro" runs its handlers between the button's release and

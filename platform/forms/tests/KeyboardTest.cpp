@@ -66,12 +66,6 @@ class KeyboardTest : public FormsTest {
     form.reset();
     FormsTest::TearDown();
   }
-  // Tab, then the text typed into whatever took the focus.
-  void tabAndType(const QString& text) {
-    driver->key(Qt::Key_Tab);
-    if (!text.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), text);
-    forms::testkit::settle();
-  }
   std::unique_ptr<KeyedForm> form;
   std::unique_ptr<forms::testkit::Driver> driver;
 };
@@ -82,9 +76,9 @@ TEST_F(KeyboardTest, ValuesTypedByTabAloneLandInTheirFieldsOnEveryPage) {
   ASSERT_TRUE(driver->focus(u"DBEdit1"_s));
   driver->key(Qt::Key_Backtab, Qt::ShiftModifier);
   ASSERT_NE(qobject_cast<QTabBar*>(QApplication::focusWidget()), nullptr) << driver->focused().toStdString();
-  tabAndType(u"Conto Prova"_s);
-  tabAndType(u"Prima riga"_s);
-  tabAndType(u"IT99"_s);
+  driver->tabAndType(u"Conto Prova"_s);
+  driver->tabAndType(u"Prima riga"_s);
+  driver->tabAndType(u"IT99"_s);
   EXPECT_EQ(driver->text(u"DBEdit1"_s), u"Conto Prova"_s);
   EXPECT_EQ(driver->text(u"DBMemo1"_s), u"Prima riga"_s);
   EXPECT_EQ(driver->text(u"DBEdit2"_s), u"IT99"_s);
@@ -102,8 +96,8 @@ TEST_F(KeyboardTest, ValuesTypedByTabAloneLandInTheirFieldsOnEveryPage) {
   driver->key(Qt::Key_Tab, Qt::ControlModifier);
   ASSERT_EQ(form->PageControl1->currentIndex(), 1);
   form->PageControl1->tabBar()->setFocus(Qt::BacktabFocusReason);
-  tabAndType(u"Roma"_s);
-  tabAndType(u"00100"_s);
+  driver->tabAndType(u"Roma"_s);
+  driver->tabAndType(u"00100"_s);
   EXPECT_EQ(data_->TableConti.fieldByName(u"Comune"_s).asString(), u"Roma"_s);
   EXPECT_EQ(data_->TableConti.fieldByName(u"Cap"_s).asString(), u"00100"_s);
 }

@@ -1,0 +1,79 @@
+// Over every window the program declares: no container takes the focus
+// (a stop where nothing is typed), and every button is within the
+// keyboard's reach: a Tab stop, or Alt with a letter of its caption that no
+// other button of its window takes.
+#include "platform/forms/testkit/LayoutCheck.h"
+#include "masterdata/tests/MasterFormsFixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QMap>
+#include <QMultiMap>
+#include <QTabWidget>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace shelltest {
+namespace {
+
+using KeyboardReach = MasterFormsTest;
+
+// The page of each page control the button lies on.
+QMap<const QTabWidget*, int> pagesOf(const QWidget* w) {
+  QMap<const QTabWidget*, int> pages;
+  for (; w != nullptr && !w->isWindow(); w = w->parentWidget())
+    for (const QWidget* up = w->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget())
+      if (const auto* tabs = qobject_cast<const QTabWidget*>(up); tabs != nullptr && tabs->indexOf(const_cast<QWidget*>(w)) >= 0)
+        pages.insert(tabs, tabs->indexOf(const_cast<QWidget*>(w)));
+  return pages;
+}
+
+// Two buttons with one key clash unless they lie on two pages of one page
+// control, never shown together.
+bool clash(const QWidget* a, const QWidget* b) {
+  const auto pagesA = pagesOf(a);
+  const auto pagesB = pagesOf(b);
+  for (auto it = pagesA.begin(); it != pagesA.end(); ++it)
+    if (pagesB.contains(it.key()) && pagesB.value(it.key()) != it.value()) return false;
+  return true;
+}
+
+bool hasLetter(const QString& caption) {
+  return std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetter(); });
+}
+
+TEST_F(KeyboardReach, NoContainerOfAnyWindowTakesTheFocus) {
+  QStringList faults;
+  for (forms::Form* form : forms::createEveryForm()) faults << forms::testkit::focusFaults(*form);
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+TEST_F(KeyboardReach, EveryButtonOfEveryWindowIsReachedWithoutTheMouse) {
+  QStringList faults;
+  int keyed = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    QMultiMap<QString, const QAbstractButton*> keys;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+      if (b->window() != form || b->objectName().startsWith(u"qt_"_s)) continue;
+      if (qobject_cast<QCheckBox*>(b) != nullptr || qobject_cast<QRadioButton*>(b) != nullptr) continue;
+      const QString where = u"%1/%2 '%3'"_s.arg(form->objectName(), b->objectName(), b->text());
+      if (!b->shortcut().isEmpty()) {
+        ++keyed;
+        const QString key = b->shortcut().toString();
+        for (const QAbstractButton* other : keys.values(key))
+          if (clash(b, other)) faults << where + u": "_s + key + u" shown with "_s + other->objectName();
+        keys.insert(key, b);
+        continue;
+      }
+      const bool tabStop = (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+      if (!tabStop && hasLetter(b->text())) faults << where + u": no key reaches it"_s;
+    }
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+  EXPECT_GT(keyed, 100);
+}
+
+}  // namespace
+}  // namespace shelltest
