@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QShowEvent>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +23,7 @@ MasterRecordForm::MasterRecordForm(archive::Query* query, const QString& keyFiel
     : query_(query), keyField_(keyField) {
   setPlacement(Placement::Centred);
   setSystemButtons(false);
+  setOpensOnAField(true);
 }
 
 void MasterRecordForm::declareToolBar(forms::Builder& ui, bool helpButton) {
@@ -87,17 +87,6 @@ bool MasterRecordForm::failCheck(QWidget* box, const QString& message) {
   saveFailed = true;
   if (box) forms::focusOnItsPage(box);
   return false;
-}
-
-void MasterRecordForm::showEvent(QShowEvent* event) {
-  // The form opens on the field its FormShow gives the focus, else on its
-  // first field to type, never on a tab strip or a check box.
-  if (!event->spontaneous())
-    if (QWidget* last = focusWidget()) last->clearFocus();
-  forms::Form::showEvent(event);
-  if (event->spontaneous() || !isVisible()) return;
-  const QWidget* chosen = focusWidget();
-  if (chosen == nullptr || !chosen->isVisibleTo(this)) forms::focusFirstField(this);
 }
 
 bool MasterRecordForm::checkRecord() {

@@ -116,7 +116,6 @@ class MasterRecordForm : public forms::Form {
   virtual void dropNewRecord();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   archive::Query* query_;

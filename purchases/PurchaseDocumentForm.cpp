@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace purchases {
 
-PurchaseDocumentForm::PurchaseDocumentForm(archive::Query* document) : document_(document) {}
+PurchaseDocumentForm::PurchaseDocumentForm(archive::Query* document) : document_(document) { setOpensOnAField(true); }
 
 void PurchaseDocumentForm::editDocument() {
   if (document().state() == archive::DataSetState::Browse) document().edit();

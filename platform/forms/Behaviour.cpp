@@ -210,13 +210,14 @@ namespace {
 
 // The pages a control lies on, each as its page control and the page's
 // index, from the window inwards.
-QList<std::pair<const QTabWidget*, int>> pagesOf(const QWidget* control) {
-  QList<std::pair<const QTabWidget*, int>> pages;
-  for (const QWidget* page = control; page != nullptr && !page->isWindow(); page = page->parentWidget()) {
-    const auto* stack = qobject_cast<const QStackedWidget*>(page->parentWidget());
-    const auto* tabs = stack != nullptr ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
-    if (tabs != nullptr && tabs->indexOf(const_cast<QWidget*>(page)) >= 0)
-      pages.prepend({tabs, tabs->indexOf(const_cast<QWidget*>(page))});
+QList<std::pair<QTabWidget*, int>> pagesOf(const QWidget* control) {
+  QList<std::pair<QTabWidget*, int>> pages;
+  const QWidget* page = control;
+  for (QWidget* up = control->parentWidget(); up != nullptr && !page->isWindow(); page = up, up = up->parentWidget()) {
+    auto* tabs = qobject_cast<QTabWidget*>(up->parentWidget());
+    if (qobject_cast<QStackedWidget*>(up) == nullptr || tabs == nullptr) continue;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i) == page) pages.prepend({tabs, i});
   }
   return pages;
 }
@@ -270,12 +271,10 @@ void giveAltKeys(QWidget* window) {
 }
 
 void focusOnItsPage(QWidget* control) {
-  for (QWidget* page = control; page != nullptr && !page->isWindow(); page = page->parentWidget()) {
-    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
-    auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-    if (tabs == nullptr || tabs->indexOf(page) < 0) continue;
+  // From the window inwards, so that a page inside a page shows too.
+  for (const auto& [tabs, index] : pagesOf(control)) {
     const QSignalBlocker quiet(tabs);
-    tabs->setCurrentWidget(page);
+    tabs->setCurrentIndex(index);
   }
   control->setFocus(Qt::OtherFocusReason);
 }

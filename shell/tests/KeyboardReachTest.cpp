@@ -1,11 +1,15 @@
 // Over every window the program declares: no container takes the focus
-// (a stop where nothing is typed), and every button is within the
-// keyboard's reach: a Tab stop, or Alt with a letter of its caption that no
-// other button of its window takes.
+// (a stop where nothing is typed), every button is within the keyboard's
+// reach (a Tab stop, or Alt with a letter of its caption that no other
+// button shown with it takes), and every record form opens on a field.
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QMap>
@@ -73,6 +77,34 @@ TEST_F(KeyboardReach, EveryButtonOfEveryWindowIsReachedWithoutTheMouse) {
   }
   EXPECT_EQ(faults.join(u'\n').toStdString(), "");
   EXPECT_GT(keyed, 100);
+}
+
+// Every record form (one with "Salva" and "Indietro") opens with the focus
+// in a field to type, never on its tab strip, a check box or nowhere.
+TEST_F(KeyboardReach, EveryRecordFormOpensOnAFieldToType) {
+  QStringList faults;
+  int recordForms = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    auto* salva = form->findChild<QAbstractButton*>(u"spdSalva"_s);
+    auto* indietro = form->findChild<QAbstractButton*>(u"spdIndietro"_s);
+    if (salva == nullptr || indietro == nullptr) continue;
+    ++recordForms;
+    modals.then([&](forms::Form& f) {
+      forms::testkit::Driver d(&f);
+      QWidget* focused = QApplication::focusWidget();
+      const bool field = focused != nullptr && focused->window() == &f &&
+                         (qobject_cast<QLineEdit*>(focused) != nullptr || qobject_cast<QComboBox*>(focused) != nullptr ||
+                          qobject_cast<QPlainTextEdit*>(focused) != nullptr);
+      if (!field)
+        faults << f.objectName() + u": opens on "_s +
+                      (focused == nullptr ? u"nothing"_s : QString::fromLatin1(focused->metaObject()->className()) +
+                                                               u' ' + focused->objectName());
+      f.abandon();
+    });
+    form->showModal();
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+  EXPECT_GT(recordForms, 20);
 }
 
 }  // namespace
