@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 namespace forms {
@@ -37,6 +38,17 @@ std::function<void(int)>& helpHandler() {
 QHash<QWidget*, KeyHandler>& keyHandlers() {
   static QHash<QWidget*, KeyHandler> handlers;
   return handlers;
+}
+
+constexpr const char* kSideButtonsProperty = "forms_sideButtons";
+constexpr const char* kSideOfProperty = "forms_sideOf";
+
+// The buttons beside the control, in order; those gone are left out.
+QList<QAbstractButton*> sideButtons(const QWidget* control) {
+  QList<QAbstractButton*> buttons;
+  for (const QVariant& v : control->property(kSideButtonsProperty).toList())
+    if (auto* b = qobject_cast<QAbstractButton*>(v.value<QObject*>())) buttons << b;
+  return buttons;
 }
 
 // The control a focused widget belongs to: the line edit of an editable
@@ -137,6 +149,14 @@ class BehaviourFilter final : public QObject {
     if (isMemo(control) && ((k == Qt::Key_Tab && mods == Qt::NoModifier) || k == Qt::Key_Backtab)) {
       focusNext(control, k == Qt::Key_Tab);
       return true;
+    }
+    if (k >= Qt::Key_F2 && k <= Qt::Key_F9 && mods == Qt::NoModifier) {
+      const QList<QAbstractButton*> beside = sideButtons(control);
+      if (k - Qt::Key_F2 < beside.size()) {
+        QAbstractButton* button = beside[k - Qt::Key_F2];
+        if (button->isVisible() && button->isEnabled()) button->click();
+        return true;
+      }
     }
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && mods == Qt::NoModifier) {
       if (QAbstractButton* button = pushable(control); button != nullptr && button->isEnabled()) {
@@ -246,7 +266,12 @@ QString takenLetters(const QAbstractButton* button) {
 }  // namespace
 
 void giveAltKey(QAbstractButton* button) {
-  const QString caption = button->text().toLower();
+  // A button that shows only a picture or a sign takes its letter from its
+  // hint, and its hint names the key.
+  const QString text = button->text();
+  const bool byCaption = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+  if (!byCaption && button->property(kSideOfProperty).isValid()) return;  // F2 and the like reach it
+  const QString caption = (byCaption ? text : button->toolTip()).toLower();
   const QString taken = takenLetters(button);
   const auto free = [&](qsizetype i) {
     const QChar c = caption[i];
@@ -260,6 +285,8 @@ void giveAltKey(QAbstractButton* button) {
   if (chosen < 0) return;
   const auto key = static_cast<Qt::Key>(Qt::Key_A + (caption[chosen].unicode() - u'a'));
   button->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, key)));
+  if (!byCaption)
+    button->setToolTip(button->toolTip() + QStringLiteral(" (") + button->shortcut().toString(QKeySequence::NativeText) + u')');
 }
 
 void giveAltKeys(QWidget* window) {
@@ -268,6 +295,29 @@ void giveAltKeys(QWidget* window) {
       continue;
     if (b->shortcut().isEmpty() && !b->objectName().startsWith(QStringLiteral("qt_"))) giveAltKey(b);
   }
+}
+
+void setSideButton(QAbstractButton* button) {
+  // The control it stands beside: the last one declared before it in its
+  // parent that takes the focus (a combo box for its own line edit).
+  QWidget* parent = button->parentWidget();
+  QWidget* control = nullptr;
+  for (QWidget* before = button->previousInFocusChain(); before != nullptr && before != button->window();
+       before = before->previousInFocusChain()) {
+    if (before->focusPolicy() == Qt::NoFocus) continue;
+    if (parent == nullptr || !parent->isAncestorOf(before)) return;
+    control = before;
+    for (QWidget* up = before->parentWidget(); up != nullptr && up != parent; up = up->parentWidget())
+      if (up->focusPolicy() != Qt::NoFocus) control = up;
+    break;
+  }
+  if (control == nullptr) return;
+  QVariantList buttons = control->property(kSideButtonsProperty).toList();
+  buttons << QVariant::fromValue<QObject*>(button);
+  control->setProperty(kSideButtonsProperty, buttons);
+  button->setProperty(kSideOfProperty, QVariant::fromValue<QObject*>(control));
+  const QString key = QStringLiteral("F%1").arg(buttons.size() + 1);
+  button->setToolTip(button->toolTip().isEmpty() ? key : button->toolTip() + QStringLiteral(" (") + key + u')');
 }
 
 void focusOnItsPage(QWidget* control) {

@@ -276,8 +276,9 @@ QToolButton* Builder::sideButton(QAnyStringView name, QAnyStringView caption, QA
   w->setText(caption.toString());
   w->setToolTip(hint.toString());
   w->setFocusPolicy(Qt::NoFocus);
-  giveAltKey(w);
   place(w, name);
+  setSideButton(w);
+  giveAltKey(w);
   return w;
 }
 

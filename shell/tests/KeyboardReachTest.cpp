@@ -1,7 +1,8 @@
 // Over every window the program declares: no container takes the focus
 // (a stop where nothing is typed), every button is within the keyboard's
-// reach (a Tab stop, or Alt with a letter of its caption that no other
-// button shown with it takes), and every record form opens on a field.
+// reach (a Tab stop, Alt with a letter of its caption that no other button
+// shown with it takes, or F2, F3... of the control it stands beside), and
+// every record form opens on a field.
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "masterdata/tests/MasterFormsFixture.h"
 
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QMap>
+#include <QSet>
 #include <QMultiMap>
 #include <QTabWidget>
 #include <algorithm>
@@ -44,10 +46,6 @@ bool clash(const QWidget* a, const QWidget* b) {
   return true;
 }
 
-bool hasLetter(const QString& caption) {
-  return std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetter(); });
-}
-
 TEST_F(KeyboardReach, NoContainerOfAnyWindowTakesTheFocus) {
   QStringList faults;
   for (forms::Form* form : forms::createEveryForm()) faults << forms::testkit::focusFaults(*form);
@@ -59,8 +57,13 @@ TEST_F(KeyboardReach, EveryButtonOfEveryWindowIsReachedWithoutTheMouse) {
   int keyed = 0;
   for (forms::Form* form : forms::createEveryForm()) {
     QMultiMap<QString, const QAbstractButton*> keys;
+    // The buttons that F2, F3... of a control click.
+    QSet<const QObject*> sideButtons;
+    for (QWidget* w : form->findChildren<QWidget*>())
+      for (const QVariant& v : w->property("forms_sideButtons").toList()) sideButtons.insert(v.value<QObject*>());
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
-      if (b->window() != form || b->objectName().startsWith(u"qt_"_s)) continue;
+      // Qt's own parts of a control (a calendar's arrows) have no component name.
+      if (b->window() != form || b->objectName().isEmpty() || b->objectName().startsWith(u"qt_"_s)) continue;
       if (qobject_cast<QCheckBox*>(b) != nullptr || qobject_cast<QRadioButton*>(b) != nullptr) continue;
       const QString where = u"%1/%2 '%3'"_s.arg(form->objectName(), b->objectName(), b->text());
       if (!b->shortcut().isEmpty()) {
@@ -72,7 +75,8 @@ TEST_F(KeyboardReach, EveryButtonOfEveryWindowIsReachedWithoutTheMouse) {
         continue;
       }
       const bool tabStop = (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-      if (!tabStop && hasLetter(b->text())) faults << where + u": no key reaches it"_s;
+      if (tabStop || sideButtons.contains(b)) continue;
+      faults << where + u": no key reaches it"_s;
     }
   }
   EXPECT_EQ(faults.join(u'\n').toStdString(), "");

@@ -124,7 +124,8 @@ TEST_F(KeyboardTest, AGridPassesTabOnAndEnterOpensItsRowOrClicksAButton) {
 
 // Every tool bar and side button with a letter in its caption has Alt and
 // a letter of its own in the window; the caption reads as given; Alt with
-// the letter clicks it from any box.
+// the letter clicks it from any box. F2 and F3 on a box click the buttons
+// beside it.
 TEST_F(KeyboardTest, EveryToolButtonIsReachedByItsAltKeyWithItsCaptionIntact) {
   const struct {
     const char* name;
@@ -148,6 +149,20 @@ TEST_F(KeyboardTest, EveryToolButtonIsReachedByItsAltKeyWithItsCaptionIntact) {
     EXPECT_EQ(driver->focused(), u"DBEdit1"_s) << "the button took the focus";
   }
   EXPECT_TRUE(driver->find<QToolButton>(u"SpeedButton2"_s)->shortcut().isEmpty());
+
+  // The buttons beside "Iban": F2 the first, F3 the second, from the box.
+  for (const auto& [key, name] : {std::pair{Qt::Key_F2, "SpeedButton1"}, std::pair{Qt::Key_F3, "SpeedButton2"}}) {
+    SCOPED_TRACE(name);
+    auto* button = driver->find<QToolButton>(QString::fromLatin1(name));
+    QSignalSpy clicked(button, &QToolButton::clicked);
+    driver->key(u"DBEdit2"_s, key);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(driver->focused(), u"DBEdit2"_s);
+  }
+  EXPECT_EQ(driver->find(u"SpeedButton2"_s)->toolTip(), u"F3"_s);
+  QSignalSpy none(driver->find<QToolButton>(u"SpeedButton1"_s), &QToolButton::clicked);
+  driver->key(u"DBEdit1"_s, Qt::Key_F2);
+  EXPECT_EQ(none.count(), 0) << "F2 on a box with no button beside it";
 }
 
 // A failed check named a box of the first page while the second shows: the
