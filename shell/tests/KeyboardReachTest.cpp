@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QMap>
 #include <QSet>
+#include <QSignalBlocker>
+#include <QTest>
 #include <QMultiMap>
 #include <QTabWidget>
 #include <algorithm>
@@ -109,6 +111,58 @@ TEST_F(KeyboardReach, EveryRecordFormOpensOnAFieldToType) {
   }
   EXPECT_EQ(faults.join(u'\n').toStdString(), "");
   EXPECT_GT(recordForms, 20);
+}
+
+// On every page of every record form, Tab from the tab strip visits each
+// control of the page that takes Tab, one after the other, none holding
+// it (a memo, a grid) and none a stop where nothing is typed.
+TEST_F(KeyboardReach, TabFromTheTabStripVisitsEveryControlOfEveryPage) {
+  QStringList faults;
+  int pages = 0, visited = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    auto* tabs = form->findChild<QTabWidget*>(u"PageControl1"_s);
+    if (tabs == nullptr || form->findChild<QAbstractButton*>(u"spdSalva"_s) == nullptr) continue;
+    modals.then([&](forms::Form& f) {
+      forms::testkit::Driver d(&f);
+      for (int page = 0; page < tabs->count(); ++page) {
+        if (!tabs->isTabEnabled(page)) continue;
+        {
+          const QSignalBlocker quiet(tabs);
+          tabs->setCurrentIndex(page);
+        }
+        forms::testkit::settle();
+        QWidget* shown = tabs->currentWidget();
+        ++pages;
+        QSet<QWidget*> expected;
+        for (QWidget* w : shown->findChildren<QWidget*>())
+          if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(&f) &&
+              w->focusProxy() == nullptr && !w->objectName().isEmpty())
+            expected.insert(w);
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        QWidget* last = tabs->tabBar();
+        for (int step = 0; step < 120 && !expected.isEmpty(); ++step) {
+          QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &f, Qt::Key_Tab);
+          QWidget* now = QApplication::focusWidget();
+          if (now == nullptr || now == last || !shown->isAncestorOf(now)) break;
+          expected.remove(now);
+          last = now;
+          ++visited;
+        }
+        QStringList missed;
+        for (QWidget* w : expected) missed << w->objectName();
+        missed.sort();
+        if (!missed.isEmpty())
+          faults << u"%1 page %2: Tab does not reach %3 (stopped after %4)"_s.arg(f.objectName())
+                        .arg(page)
+                        .arg(missed.join(u", "_s), last->objectName());
+      }
+      f.abandon();
+    });
+    form->showModal();
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+  EXPECT_GT(pages, 50);
+  EXPECT_GT(visited, 400);
 }
 
 }  // namespace
