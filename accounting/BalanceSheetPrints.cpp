@@ -50,7 +50,7 @@ TfrmStampaContabilita::TfrmStampaContabilita() {
   SpeedButton2 = buttons.button("SpeedButton2", "Situazione Conto");
   SpeedButton1 = ui.button("SpeedButton1", "Chiusura Iva");
   ui.stretch();
-  if (GroupBox1) GroupBox1->setFocusPolicy(Qt::StrongFocus);
+  if (GroupBox1) GroupBox1->setFocusPolicy(Qt::ClickFocus);  // Escape's place, no stop of Tab
   forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });
   forms::on(btnContabilita, &QPushButton::clicked, this, [this] { btnContabilitaClick(); });

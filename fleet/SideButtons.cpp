@@ -11,6 +11,7 @@ QPushButton* SideButton(forms::Builder& row, const QString& name, const QString&
   button->setToolTip(hint);
   button->setFixedWidth(qMax(32, button->fontMetrics().horizontalAdvance(caption) + 18));
   button->setFocusPolicy(Qt::NoFocus);
+  forms::setSideButton(button);
   if (QWidget* parent = button->parentWidget())
     for (QWidget* box : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       if (box->inherits("QComboBox") || box->inherits("forms::DbText"))

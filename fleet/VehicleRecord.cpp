@@ -170,7 +170,7 @@ void TfrmVettureDettaglio::FormShow() { showRecord(DBEdit1); }
 void TfrmVettureDettaglio::showRows(int id) { ShowVehicleRows(id); }
 
 bool TfrmVettureDettaglio::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == DBEdit1 && event->type() == QEvent::FocusOut) DBEdit1Exit();
+  if (watched == DBEdit1 && event->type() == QEvent::FocusOut) forms::guarded([this] { DBEdit1Exit(); });
   return FleetRecordForm::eventFilter(watched, event);
 }
 

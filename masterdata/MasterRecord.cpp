@@ -24,6 +24,7 @@ MasterRecordForm::MasterRecordForm(archive::Query* query, const QString& keyFiel
     : query_(query), keyField_(keyField) {
   setPlacement(Placement::Centred);
   setSystemButtons(false);
+  setOpensOnAField(true);
 }
 
 void MasterRecordForm::declareToolBar(forms::Builder& ui, bool helpButton) {
@@ -80,9 +81,12 @@ bool MasterRecordForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MasterRecordForm::failCheck(QWidget* box, const QString& message) {
+  // The box named shows on its page, whatever page the save was asked from,
+  // and keeps the focus for what the user types next.
+  if (box) forms::focusOnItsPage(box);
   forms::showMessage(message, caption_);
   saveFailed = true;
-  if (box) box->setFocus();
+  if (box) forms::focusOnItsPage(box);
   return false;
 }
 

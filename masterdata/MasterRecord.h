@@ -104,7 +104,8 @@ class MasterRecordForm : public forms::Form {
   // this first and adds its own with failCheck().
   virtual bool checkRecord();
   // Reports one failed check: the message under the required caption, the
-  // focus on the box (none when box is nullptr), the save-failed flag.
+  // box's page shown and the focus on the box (none when box is nullptr),
+  // the save-failed flag.
   // Always false.
   bool failCheck(QWidget* box, const QString& message);
   // Last changes to the row before it is posted.

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace purchases {
 
-PurchaseDocumentForm::PurchaseDocumentForm(archive::Query* document) : document_(document) {}
+PurchaseDocumentForm::PurchaseDocumentForm(archive::Query* document) : document_(document) { setOpensOnAField(true); }
 
 void PurchaseDocumentForm::editDocument() {
   if (document().state() == archive::DataSetState::Browse) document().edit();
@@ -133,8 +133,7 @@ bool PurchaseDocumentForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool PurchaseDocumentForm::fail(QWidget* box, const QString& message) {
   forms::showMessage(message, u"Messaggio di errore"_s);
-  PageControl1->setCurrentIndex(0);
-  box->setFocus();
+  forms::focusOnItsPage(box);
   saveFailed = true;
   return false;
 }

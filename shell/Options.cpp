@@ -270,10 +270,9 @@ void TfrmOpzioni::spdIndietroClick() {
   archive::Query& options = *form_DB->TableOpzioni;
   archive::Query& company = *form_DB->Table12;
   if (DBCheckBox18->isChecked()) {
-    const auto refuse = [this](QWidget* box, const QString& message) {
+    const auto refuse = [](QWidget* box, const QString& message) {
       forms::showMessage(message, kErrorCaption);
-      PageControl1->setCurrentIndex(tabOpzioniEmail);
-      box->setFocus();
+      forms::focusOnItsPage(box);
     };
     if (DBEdit29->text().isEmpty()) {
       refuse(DBEdit29, u"Attenzione inserire l'Username di autenticazione del Server !"_s);

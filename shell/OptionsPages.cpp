@@ -35,6 +35,7 @@ QToolButton* speedButton(forms::Builder& row, const QString& name, const QString
   button->setFocusPolicy(Qt::NoFocus);
   if (!icon.isNull()) button->setIcon(icon);
   if (!text.isEmpty()) button->setText(text);
+  forms::setSideButton(button);
   return button;
 }
 

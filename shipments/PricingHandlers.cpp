@@ -20,13 +20,12 @@ void Tell(const QString& message) {
   if (!message.isEmpty() && !ShipmentBatchCalculation) forms::showMessage(message, kCaption);
 }
 
-// The first empty box of these: its message, the first page, the focus.
-bool BoxesFilled(TfrmModificaSpedizioni& e, std::initializer_list<std::pair<QWidget*, const char*>> boxes) {
+// The first empty box of these: its message, its page, the focus.
+bool BoxesFilled(std::initializer_list<std::pair<QWidget*, const char*>> boxes) {
   for (const auto& [box, message] : boxes) {
     if (!BoxText(box).isEmpty()) continue;
     forms::showMessage(QString::fromLatin1(message), kCaption);
-    e.PageControl1->setCurrentIndex(0);
-    box->setFocus();
+    forms::focusOnItsPage(box);
     return false;
   }
   return true;
@@ -79,7 +78,7 @@ void Button1Click(TfrmModificaSpedizioni& e) {
   const Calculator calculator = ChooseCalculator(shipment.customerId, PalletNetworkForAll());
   if (calculator == Calculator::LeftAlone || KeptAsBilled(e)) return;
   if (!ShipmentBatchCalculation &&
-      !BoxesFilled(e, {{e.DBEdit4, "Attenzione manca il Peso"},
+      !BoxesFilled({{e.DBEdit4, "Attenzione manca il Peso"},
                        {e.DBEdit22, "Attenzione manca il Volume"},
                        {e.DBLookupComboBox1, "Attenzione manca la tipologia di Destinazione"}}))
     return;
@@ -95,7 +94,7 @@ void Button1Click(TfrmModificaSpedizioni& e) {
 
 void Button4Click(TfrmModificaSpedizioni& e) {
   if (KeptAsBilled(e)) return;
-  if (!BoxesFilled(e, {{e.DBEdit4, "Attenzione manca il Peso"}, {e.DBEdit22, "Attenzione manca il Volume"}})) return;
+  if (!BoxesFilled({{e.DBEdit4, "Attenzione manca il Peso"}, {e.DBEdit22, "Attenzione manca il Volume"}})) return;
   StoreWhenChanged(e);
   const auto charge = PriceFloorDelivery(*form_DB->Connessione, ReadPricingShipment(e.query()));
   if (!charge) return;

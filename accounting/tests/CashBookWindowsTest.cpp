@@ -22,7 +22,9 @@
 #include <QScrollBar>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QTest>
 #include <QToolButton>
+#include <QApplication>
 
 using accountingtest::AccountingTest;
 using forms::testkit::Driver;
@@ -206,6 +208,43 @@ TEST_F(CashBookWindows, MovementsAddedOneAfterAnotherAreEachARowAsTypedAndAnnull
     EXPECT_EQ(count(u"finanzia"_s, u"Operazione = '%1' and Entrata = 10"_s.arg(operation)), 1) << operation.toStdString();
   EXPECT_EQ(label("lblEntrate"), u"130,00"_s);
   EXPECT_EQ(label("lblTotale"), u"64,50"_s);
+}
+
+// By keyboard alone: "Aggiungi" by its Alt key, the movement open on its
+// date, each value typed after a Tab in its box, Escape saving as
+// "Indietro" does; Enter on the list's row opens the movement again.
+TEST_F(CashBookWindows, AMovementTypedByKeyboardAloneIsStoredAsTypedAndEnterOpensItsRow) {
+  Driver l(&list());
+  auto* add = list().findChild<QToolButton*>(u"spdInserisci"_s);
+  ASSERT_NE(add, nullptr);
+  ASSERT_FALSE(add->shortcut().isEmpty()) << "no key reaches \"Aggiungi\"";
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.focused(), u"DBEdit1"_s) << "opens on its date";
+    d.key(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"31/3/26"_s);
+    d.tabAndType({});  // "Tipologia" left empty
+    d.tabAndType(u"Incasso da tastiera"_s);
+    d.tabAndType(u"1234,5"_s);
+    EXPECT_EQ(d.focused(), u"DBEdit3"_s);
+    d.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+  });
+  l.key(add->shortcut()[0].key(), Qt::AltModifier);
+  QTest::qWait(300);  // the click's animation and the movement's modal loop
+  EXPECT_EQ(modals.leftOpen(), 0);
+  const QString row = u"Operazione = 'Incasso da tastiera' and Entrata = 1234.5 and Data = #03/31/2026#"_s;
+  EXPECT_EQ(count(u"finanzia"_s, row), 1);
+
+  ASSERT_TRUE(list().DBGrid1->dataSource()->dataSet()->locate(u"Operazione"_s, u"Incasso da tastiera"_s));
+  QString opened;
+  modals.then([&](forms::Form& f) {
+    opened = Driver(&f).text(u"DBEdit2"_s);
+    Driver(&f).click(u"spdIndietro"_s);
+  });
+  l.key(u"DBGrid1"_s, Qt::Key_Return);
+  EXPECT_EQ(opened, u"Incasso da tastiera"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 // Two workstations entering movements one after another through the list

@@ -2,6 +2,7 @@
 
 #include "platform/forms/ErrorGuard.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +12,14 @@
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -30,6 +38,17 @@ std::function<void(int)>& helpHandler() {
 QHash<QWidget*, KeyHandler>& keyHandlers() {
   static QHash<QWidget*, KeyHandler> handlers;
   return handlers;
+}
+
+constexpr const char* kSideButtonsProperty = "forms_sideButtons";
+constexpr const char* kSideOfProperty = "forms_sideOf";
+
+// The buttons beside the control, in order; those gone are left out.
+QList<QAbstractButton*> sideButtons(const QWidget* control) {
+  QList<QAbstractButton*> buttons;
+  for (const QVariant& v : control->property(kSideButtonsProperty).toList())
+    if (auto* b = qobject_cast<QAbstractButton*>(v.value<QObject*>())) buttons << b;
+  return buttons;
 }
 
 // The control a focused widget belongs to: the line edit of an editable
@@ -70,6 +89,17 @@ void paint(QWidget* control, const QColor& colour) {
 bool takesTab(const QWidget* w, const QWidget* window) {
   return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window) &&
          w->focusProxy() == nullptr && w->window() == window;
+}
+
+bool isMemo(const QWidget* w) {
+  return qobject_cast<const QPlainTextEdit*>(w) != nullptr || qobject_cast<const QTextEdit*>(w) != nullptr;
+}
+
+// A button that Enter clicks when it has the focus (a check box or a radio
+// button keeps Enter for moving on).
+QAbstractButton* pushable(QWidget* w) {
+  if (qobject_cast<QPushButton*>(w) == nullptr && qobject_cast<QToolButton*>(w) == nullptr) return nullptr;
+  return static_cast<QAbstractButton*>(w);
 }
 
 class BehaviourFilter final : public QObject {
@@ -113,10 +143,29 @@ class BehaviourFilter final : public QObject {
       if (!guarded([&] { swallow = run(key->key(), key->modifiers()); })) return true;
       if (swallow) return true;
     }
-    if (!flag(control, kNavigationProperty, navigatesByDefault(control))) return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (mods != Qt::NoModifier) return false;
     const int k = key->key();
+    // A memo passes Tab on: its text never takes a TAB character by it.
+    if (isMemo(control) && ((k == Qt::Key_Tab && mods == Qt::NoModifier) || k == Qt::Key_Backtab)) {
+      focusNext(control, k == Qt::Key_Tab);
+      return true;
+    }
+    if (k >= Qt::Key_F2 && k <= Qt::Key_F9 && mods == Qt::NoModifier) {
+      const QList<QAbstractButton*> beside = sideButtons(control);
+      if (k - Qt::Key_F2 < beside.size()) {
+        QAbstractButton* button = beside[k - Qt::Key_F2];
+        if (button->isVisible() && button->isEnabled()) button->click();
+        return true;
+      }
+    }
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && mods == Qt::NoModifier) {
+      if (QAbstractButton* button = pushable(control); button != nullptr && button->isEnabled()) {
+        button->click();
+        return true;
+      }
+    }
+    if (!flag(control, kNavigationProperty, navigatesByDefault(control))) return false;
+    if (mods != Qt::NoModifier) return false;
     if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Down && k != Qt::Key_Up) return false;
     focusNext(control, k != Qt::Key_Up);
     // A line edit still sees its key (Enter emits returnPressed); a combo
@@ -171,6 +220,119 @@ bool focusNext(QWidget* from, bool forward) {
   for (; n != nullptr && n != from; n = forward ? n->nextInFocusChain() : n->previousInFocusChain()) {
     if (takesTab(n, window)) {
       n->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// The pages a control lies on, each as its page control and the page's
+// index, from the window inwards.
+QList<std::pair<QTabWidget*, int>> pagesOf(const QWidget* control) {
+  QList<std::pair<QTabWidget*, int>> pages;
+  const QWidget* page = control;
+  for (QWidget* up = control->parentWidget(); up != nullptr && !page->isWindow(); page = up, up = up->parentWidget()) {
+    auto* tabs = qobject_cast<QTabWidget*>(up->parentWidget());
+    if (qobject_cast<QStackedWidget*>(up) == nullptr || tabs == nullptr) continue;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i) == page) pages.prepend({tabs, i});
+  }
+  return pages;
+}
+
+// Two controls on different pages of one page control never show together.
+bool showTogether(const QWidget* a, const QWidget* b) {
+  const auto pagesA = pagesOf(a);
+  const auto pagesB = pagesOf(b);
+  for (const auto& [tabs, index] : pagesA)
+    for (const auto& [otherTabs, otherIndex] : pagesB)
+      if (tabs == otherTabs && index != otherIndex) return false;
+  return true;
+}
+
+// The letters Alt already takes to a button that may show with this one.
+QString takenLetters(const QAbstractButton* button) {
+  QString taken;
+  for (const QAbstractButton* b : button->window()->findChildren<QAbstractButton*>()) {
+    if (b->shortcut().isEmpty() || !showTogether(b, button)) continue;
+    const QKeyCombination key = b->shortcut()[0];
+    if (key.keyboardModifiers() == Qt::AltModifier) taken += QChar(key.key()).toLower();
+  }
+  return taken;
+}
+
+}  // namespace
+
+void giveAltKey(QAbstractButton* button) {
+  // A button that shows only a picture or a sign takes its letter from its
+  // hint, and its hint names the key.
+  const QString text = button->text();
+  const bool byCaption = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+  if (!byCaption && button->property(kSideOfProperty).isValid()) return;  // F2 and the like reach it
+  const QString caption = (byCaption ? text : button->toolTip()).toLower();
+  const QString taken = takenLetters(button);
+  const auto free = [&](qsizetype i) {
+    const QChar c = caption[i];
+    return c >= u'a' && c <= u'z' && !taken.contains(c);
+  };
+  qsizetype chosen = -1;
+  for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
+    if ((i == 0 || !caption[i - 1].isLetterOrNumber()) && free(i)) chosen = i;
+  for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
+    if (free(i)) chosen = i;
+  if (chosen < 0) return;
+  const auto key = static_cast<Qt::Key>(Qt::Key_A + (caption[chosen].unicode() - u'a'));
+  button->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, key)));
+  if (!byCaption)
+    button->setToolTip(button->toolTip() + QStringLiteral(" (") + button->shortcut().toString(QKeySequence::NativeText) + u')');
+}
+
+void giveAltKeys(QWidget* window) {
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (b->window() != window || pushable(b) == nullptr || (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+      continue;
+    if (b->shortcut().isEmpty() && !b->objectName().startsWith(QStringLiteral("qt_"))) giveAltKey(b);
+  }
+}
+
+void setSideButton(QAbstractButton* button) {
+  // The control it stands beside: the last one declared before it in its
+  // parent that takes the focus (a combo box for its own line edit).
+  QWidget* parent = button->parentWidget();
+  QWidget* control = nullptr;
+  for (QWidget* before = button->previousInFocusChain(); before != nullptr && before != button->window();
+       before = before->previousInFocusChain()) {
+    if (before->focusPolicy() == Qt::NoFocus) continue;
+    if (parent == nullptr || !parent->isAncestorOf(before)) return;
+    control = before;
+    for (QWidget* up = before->parentWidget(); up != nullptr && up != parent; up = up->parentWidget())
+      if (up->focusPolicy() != Qt::NoFocus) control = up;
+    break;
+  }
+  if (control == nullptr) return;
+  QVariantList buttons = control->property(kSideButtonsProperty).toList();
+  buttons << QVariant::fromValue<QObject*>(button);
+  control->setProperty(kSideButtonsProperty, buttons);
+  button->setProperty(kSideOfProperty, QVariant::fromValue<QObject*>(control));
+  const QString key = QStringLiteral("F%1").arg(buttons.size() + 1);
+  button->setToolTip(button->toolTip().isEmpty() ? key : button->toolTip() + QStringLiteral(" (") + key + u')');
+}
+
+void focusOnItsPage(QWidget* control) {
+  // From the window inwards, so that a page inside a page shows too.
+  for (const auto& [tabs, index] : pagesOf(control)) {
+    const QSignalBlocker quiet(tabs);
+    tabs->setCurrentIndex(index);
+  }
+  control->setFocus(Qt::OtherFocusReason);
+}
+
+bool focusFirstField(QWidget* window) {
+  for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain()) {
+    if (takesTab(w, window) && controlOf(w) == w && editable(w)) {
+      w->setFocus(Qt::TabFocusReason);
       return true;
     }
   }

@@ -4,6 +4,10 @@
 //   when it loses the focus;
 // - Enter or Down moves to the next control in tab order that takes Tab, Up
 //   to the previous one;
+// - Tab and Shift+Tab leave a memo (a text of many lines) for the next or
+//   previous control, as they leave any other box;
+// - Enter on a focused button clicks it, as Space does; F2 on a control
+//   clicks the button beside it (setSideButton);
 // - F1 opens the help of the focused control or of its window by context
 //   number, through the one help handler of the program;
 // plus per-control key handlers run before the default keys, and the busy
@@ -16,6 +20,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QLineEdit;
 
 namespace forms {
@@ -49,6 +54,31 @@ void setApostropheAsAcute(QLineEdit* box);
 // Moves the focus to the next (or previous) control of the window that takes
 // Tab; false when there is none.
 bool focusNext(QWidget* from, bool forward = true);
+
+// Gives the button Alt with a letter of its caption that no other button of
+// its window takes (but one on another page of a page control, never shown
+// with it): the first letter of a word when one is free, else the
+// first free letter; none when every letter of it is taken. A button that
+// shows only a picture or a sign takes the letter from its hint, which then
+// names the key (a button beside a control has F2 instead).
+void giveAltKey(QAbstractButton* button);
+// The same for every button of the window (a tool button, a push button)
+// that Tab does not reach and that has no key yet: each is reached without the mouse.
+void giveAltKeys(QWidget* window);
+
+// A button beside the control declared just before it in its parent ("...",
+// "+"): F2 on that control clicks its first such button, F3 its second, and
+// so on; the button's hint names its key.
+void setSideButton(QAbstractButton* button);
+
+// Turns each page control the control lies on to the control's page (their
+// change handlers do not run for it) and gives the control the focus: where
+// a failed check sends the user.
+void focusOnItsPage(QWidget* control);
+// Gives the focus to the first field to type of the window (the first box,
+// lookup or memo in tab order that takes Tab and input); false when it has
+// none.
+bool focusFirstField(QWidget* window);
 
 // Help context numbers: 0 means none; the number of a control is its own or
 // that of the nearest enclosing widget that has one.

@@ -12,19 +12,55 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QToolButton>
 
 namespace forms {
 
+namespace {
+
+// A button that takes no focus but has its key: Alt with the letter of its
+// caption that it shows underlined. The caption's text stays as given.
+class KeyedToolButton final : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text = underlined(option.text);
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  }
+
+ private:
+  // The caption with the mnemonic mark before the letter of its key.
+  QString underlined(QString text) const {
+    if (shortcut().isEmpty()) return text;
+    const QKeyCombination key = shortcut()[0];
+    if (key.keyboardModifiers() != Qt::AltModifier) return text;
+    text.replace(u'&', QStringLiteral("&&"));
+    const QChar letter = QChar(key.key()).toLower();
+    for (qsizetype i = 0; i < text.size(); ++i)
+      if (text[i].toLower() == letter) return text.insert(i, u'&');
+    return text;
+  }
+};
+
+}  // namespace
+
 // ---- ToolBar ----
 
 QToolButton* ToolBar::button(QAnyStringView name, QAnyStringView caption, QAnyStringView hint, const QIcon& icon) {
-  auto* b = new QToolButton(bar_);
+  auto* b = new KeyedToolButton(bar_);
   b->setObjectName(name.toString());
   b->setText(caption.toString());
   b->setToolTip(hint.toString());
   b->setFocusPolicy(Qt::NoFocus);
+  giveAltKey(b);
   b->setAutoRaise(true);
   // A tool bar's "Indietro" is its window's way out, whatever its name.
   if (b->text() == u"Indietro") markWayOut(b);
@@ -60,6 +96,8 @@ Builder Pages::page(QAnyStringView name, QAnyStringView caption, const QIcon& ic
   scroll->setObjectName(name.toString() + QStringLiteral("Scroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // The page's own controls take the focus, never the area around them.
+  scroll->setFocusPolicy(Qt::NoFocus);
   auto* page = new QWidget;
   page->setObjectName(name.toString());
   scroll->setWidget(page);
@@ -234,11 +272,13 @@ QPushButton* Builder::button(QAnyStringView name, QAnyStringView caption) {
 }
 
 QToolButton* Builder::sideButton(QAnyStringView name, QAnyStringView caption, QAnyStringView hint) {
-  auto* w = new QToolButton(parent_);
+  auto* w = new KeyedToolButton(parent_);
   w->setText(caption.toString());
   w->setToolTip(hint.toString());
   w->setFocusPolicy(Qt::NoFocus);
   place(w, name);
+  setSideButton(w);
+  giveAltKey(w);
   return w;
 }
 

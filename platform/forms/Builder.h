@@ -123,7 +123,8 @@ class Builder {
   QCheckBox* checkBox(QAnyStringView name, QAnyStringView caption);
   QPushButton* button(QAnyStringView name, QAnyStringView caption);
   // A small button beside the control before it ("...", "+", "Cerca"): its
-  // hint, no focus taken.
+  // hint, no focus taken; F2 on that control clicks it (F3 a second one),
+  // and Alt with a letter of a caption that has one.
   QToolButton* sideButton(QAnyStringView name, QAnyStringView caption, QAnyStringView hint = {});
   QLabel* label(QAnyStringView name, QAnyStringView text);
   QProgressBar* progressBar(QAnyStringView name);

@@ -187,6 +187,8 @@ void ColorBox::setColourValue(qint64 value) {
 // ---- StringGrid ----
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
+  // Tab leaves the grid for the next control; the arrows move inside.
+  setTabKeyNavigation(false);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -4,6 +4,7 @@
 #include "platform/forms/ErrorGuard.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace forms {
@@ -156,6 +157,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setWordWrap(false);
   setCornerButtonEnabled(false);
+  // Tab leaves the grid for the next control; the arrows move inside.
+  setTabKeyNavigation(false);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   verticalHeader()->hide();
@@ -194,6 +197,17 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)
   connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (menu_ != nullptr) menu_->popup(viewport()->mapToGlobal(pos));
   });
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* event) {
+  // Enter on a row does what a double click on it does.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentIndex().isValid()) {
+    event->accept();
+    emit dblClick();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 void DbGrid::bind(DataSource* source) {

@@ -118,7 +118,11 @@ class DbGrid : public QTableView {
 
  signals:
   void titleClick(int column);
+  // A double click on a row, or Enter on the current one.
   void dblClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void followCursor();

@@ -100,6 +100,7 @@ void Form::ensureCreated() {
   created_ = true;
   guarded([this] { FormCreate(); });
   watchWayOut();
+  giveAltKeys(this);
 }
 
 // A click of "Indietro" runs its handlers between the button's release and
@@ -245,7 +246,13 @@ bool Form::event(QEvent* e) {
 void Form::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (e->spontaneous()) return;
+  // A form that opens on a field: the one its FormShow focuses, else its
+  // first field to type, never its tab strip, a check box or nothing.
+  if (opensOnAField_)
+    if (QWidget* last = focusWidget()) last->clearFocus();
   guarded([this] { FormShow(); });
+  if (opensOnAField_ && isVisible() && (focusWidget() == nullptr || !focusWidget()->isVisibleTo(this)))
+    focusFirstField(this);
   if (isVisible()) {
     lastActive() = nullptr;  // a form shown again is activated again
     activate();

@@ -79,6 +79,10 @@ class Form : public QWidget {
   // changed on the window's other rows.
   virtual QStringList otherUnsavedFields() { return {}; }
 
+  // The form opens with the focus on the field its FormShow gives it, else
+  // on its first field to type (focusFirstField): an editor's way.
+  void setOpensOnAField(bool on) { opensOnAField_ = on; }
+
   // The form that was activated last, or nullptr.
   static Form* activeForm();
 
@@ -111,6 +115,7 @@ class Form : public QWidget {
   int modalResult_ = mrNone;
   QEventLoop* loop_ = nullptr;
   Placement placement_ = Placement::Designed;
+  bool opensOnAField_ = false;
   std::function<void()> closeButtonAction_;
 };
 

@@ -1009,6 +1009,21 @@ TEST_F(InvoiceWindowsTest, ARowSavedUnderAnInvoiceDeletedElsewhereIsRefusedAndNo
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Um from fattdett")).toDouble(), 1) << "the quantity as stored before";
   EXPECT_EQ(count(QStringLiteral("fattura")), 0);
   EXPECT_EQ(modals.leftOpen(), 0);
+
+// By keyboard alone: the editor opens on its date, and Tab into the
+// instalments' grid of "Testata" leaves it again for the next control
+// (the arrows move inside), Shift+Tab back into it.
+TEST_F(InvoiceWindowsTest, OpensOnItsDateAndTabLeavesTheInstalmentsGrid) {
+  invoice(QStringLiteral("Num, Cliente_id, Cliente) VALUES (5, %1, 'Rossi Srl'").arg(rossi));
+  openEditor([](TForm7& editor, Driver& d) {
+    EXPECT_EQ(d.focused(), QStringLiteral("DBEdit1"));
+    ASSERT_TRUE(d.focus(QStringLiteral("DBGrid3")));
+    d.key(Qt::Key_Tab);
+    EXPECT_NE(d.focused(), QStringLiteral("DBGrid3")) << "Tab kept in the grid";
+    d.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d.focused(), QStringLiteral("DBGrid3"));
+    editor.abandon();
+  });
 }
 
 }  // namespace

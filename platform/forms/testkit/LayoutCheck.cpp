@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -250,7 +251,24 @@ void checkAmount(const QWidget* w, const QWidget& window, QStringList& faults) {
   if (money && !text.isEmpty() && isNumber(text) && !showsCents(text)) faults << noCents(w, window, text);
 }
 
+bool takesTab(const QWidget* w) {
+  return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->focusProxy() == nullptr && w->isEnabled();
+}
+
 }  // namespace
+
+QStringList focusFaults(const QWidget& window) {
+  QStringList faults;
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (w->window() != &window || !takesTab(w)) continue;
+    const QList<QWidget*> inside = w->findChildren<QWidget*>();
+    if (std::any_of(inside.begin(), inside.end(), [&](const QWidget* c) {
+          return c->window() == &window && takesTab(c) && !insideComposite(c, window);
+        }))
+      faults << u"%1: a container takes the focus"_s.arg(pathOf(w, window));
+  }
+  return faults;
+}
 
 QStringList layoutFaults(const QWidget& window) {
   QStringList faults;
@@ -308,6 +326,7 @@ QStringList layoutFaults(const QWidget& window) {
                                                                  ? QString::fromLatin1(b->metaObject()->className())
                                                                  : b->objectName());
     }
+  faults << focusFaults(window);
   return faults;
 }
 

@@ -4,7 +4,8 @@
 // inside its parent, no two sibling controls overlap, every caption, label,
 // tab and column title and the longest value of every combo box's list fits
 // its control at the window's font, nothing hides behind a tool bar's or a
-// tab strip's arrows, and the amounts on show carry their decimals.
+// tab strip's arrows, the amounts on show carry their decimals, and no
+// container takes the focus.
 
 #include <QStringList>
 
@@ -16,5 +17,10 @@ namespace forms::testkit {
 // each naming the control by its component name and its parents'; empty
 // when the window shows as it should.
 QStringList layoutFaults(const QWidget& window);
+
+// One line per container of the window, shown or not, that takes Tab while
+// it holds controls that take it ("frmClienti/PageControl1/TabSheet2Scroll:
+// a container takes the focus"): a stop where nothing is typed.
+QStringList focusFaults(const QWidget& window);
 
 }  // namespace forms::testkit

@@ -188,6 +188,14 @@ void Driver::key(const QString& name, Qt::Key k, Qt::KeyboardModifiers modifiers
   settle();
 }
 
+void Driver::tabAndType(const QString& text) {
+  key(Qt::Key_Tab);
+  QWidget* target = QApplication::focusWidget();
+  if (text.isEmpty() || target == nullptr) return;
+  QTest::keyClicks(target, text);
+  settle();
+}
+
 QString Driver::focused() const {
   QWidget* w = QApplication::focusWidget();
   while (w != nullptr && w->objectName().isEmpty() && w != window_) w = w->parentWidget();

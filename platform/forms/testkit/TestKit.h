@@ -122,6 +122,9 @@ class Driver {
   bool focus(const QString& name);
   // Focuses the control and types the text key by key.
   bool type(const QString& name, const QString& text);
+  // Tab, then the text typed key by key into whatever took the focus, as a
+  // typist who does not look; nothing typed when the text is empty.
+  void tabAndType(const QString& text);
   // A key on the control, or on the focused control when name is empty.
   void key(const QString& name, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { key(QString(), k, modifiers); }

@@ -1,0 +1,169 @@
+// Over every window the program declares: no container takes the focus
+// (a stop where nothing is typed), every button is within the keyboard's
+// reach (a Tab stop, Alt with a letter of its caption that no other button
+// shown with it takes, or F2, F3... of the control it stands beside), and
+// every record form opens on a field.
+#include "platform/forms/testkit/LayoutCheck.h"
+#include "masterdata/tests/MasterFormsFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QMap>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QMultiMap>
+#include <QTabWidget>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace shelltest {
+namespace {
+
+using KeyboardReach = MasterFormsTest;
+
+// The page of each page control the button lies on.
+QMap<const QTabWidget*, int> pagesOf(const QWidget* w) {
+  QMap<const QTabWidget*, int> pages;
+  for (; w != nullptr && !w->isWindow(); w = w->parentWidget())
+    for (const QWidget* up = w->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget())
+      if (const auto* tabs = qobject_cast<const QTabWidget*>(up); tabs != nullptr && tabs->indexOf(const_cast<QWidget*>(w)) >= 0)
+        pages.insert(tabs, tabs->indexOf(const_cast<QWidget*>(w)));
+  return pages;
+}
+
+// Two buttons with one key clash unless they lie on two pages of one page
+// control, never shown together.
+bool clash(const QWidget* a, const QWidget* b) {
+  const auto pagesA = pagesOf(a);
+  const auto pagesB = pagesOf(b);
+  for (auto it = pagesA.begin(); it != pagesA.end(); ++it)
+    if (pagesB.contains(it.key()) && pagesB.value(it.key()) != it.value()) return false;
+  return true;
+}
+
+TEST_F(KeyboardReach, NoContainerOfAnyWindowTakesTheFocus) {
+  QStringList faults;
+  for (forms::Form* form : forms::createEveryForm()) faults << forms::testkit::focusFaults(*form);
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+TEST_F(KeyboardReach, EveryButtonOfEveryWindowIsReachedWithoutTheMouse) {
+  QStringList faults;
+  int keyed = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    QMultiMap<QString, const QAbstractButton*> keys;
+    // The buttons that F2, F3... of a control click.
+    QSet<const QObject*> sideButtons;
+    for (QWidget* w : form->findChildren<QWidget*>())
+      for (const QVariant& v : w->property("forms_sideButtons").toList()) sideButtons.insert(v.value<QObject*>());
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+      // Qt's own parts of a control (a calendar's arrows) have no component name.
+      if (b->window() != form || b->objectName().isEmpty() || b->objectName().startsWith(u"qt_"_s)) continue;
+      if (qobject_cast<QCheckBox*>(b) != nullptr || qobject_cast<QRadioButton*>(b) != nullptr) continue;
+      const QString where = u"%1/%2 '%3'"_s.arg(form->objectName(), b->objectName(), b->text());
+      if (!b->shortcut().isEmpty()) {
+        ++keyed;
+        const QString key = b->shortcut().toString();
+        for (const QAbstractButton* other : keys.values(key))
+          if (clash(b, other)) faults << where + u": "_s + key + u" shown with "_s + other->objectName();
+        keys.insert(key, b);
+        continue;
+      }
+      const bool tabStop = (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+      if (tabStop || sideButtons.contains(b)) continue;
+      faults << where + u": no key reaches it"_s;
+    }
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+  EXPECT_GT(keyed, 100);
+}
+
+// Every record form (one with "Salva" and "Indietro") opens with the focus
+// in a field to type, never on its tab strip, a check box or nowhere.
+TEST_F(KeyboardReach, EveryRecordFormOpensOnAFieldToType) {
+  QStringList faults;
+  int recordForms = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    auto* salva = form->findChild<QAbstractButton*>(u"spdSalva"_s);
+    auto* indietro = form->findChild<QAbstractButton*>(u"spdIndietro"_s);
+    if (salva == nullptr || indietro == nullptr) continue;
+    ++recordForms;
+    modals.then([&](forms::Form& f) {
+      forms::testkit::Driver d(&f);
+      QWidget* focused = QApplication::focusWidget();
+      const bool field = focused != nullptr && focused->window() == &f &&
+                         (qobject_cast<QLineEdit*>(focused) != nullptr || qobject_cast<QComboBox*>(focused) != nullptr ||
+                          qobject_cast<QPlainTextEdit*>(focused) != nullptr);
+      if (!field)
+        faults << f.objectName() + u": opens on "_s +
+                      (focused == nullptr ? u"nothing"_s : QString::fromLatin1(focused->metaObject()->className()) +
+                                                               u' ' + focused->objectName());
+      f.abandon();
+    });
+    form->showModal();
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+  EXPECT_GT(recordForms, 20);
+}
+
+// On every page of every record form, Tab from the tab strip visits each
+// control of the page that takes Tab, one after the other, none holding
+// it (a memo, a grid) and none a stop where nothing is typed.
+TEST_F(KeyboardReach, TabFromTheTabStripVisitsEveryControlOfEveryPage) {
+  QStringList faults;
+  int pages = 0, visited = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    auto* tabs = form->findChild<QTabWidget*>(u"PageControl1"_s);
+    if (tabs == nullptr || form->findChild<QAbstractButton*>(u"spdSalva"_s) == nullptr) continue;
+    modals.then([&](forms::Form& f) {
+      forms::testkit::Driver d(&f);
+      for (int page = 0; page < tabs->count(); ++page) {
+        if (!tabs->isTabEnabled(page)) continue;
+        {
+          const QSignalBlocker quiet(tabs);
+          tabs->setCurrentIndex(page);
+        }
+        forms::testkit::settle();
+        QWidget* shown = tabs->currentWidget();
+        ++pages;
+        QSet<QWidget*> expected;
+        for (QWidget* w : shown->findChildren<QWidget*>())
+          if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(&f) &&
+              w->focusProxy() == nullptr && !w->objectName().isEmpty())
+            expected.insert(w);
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        QWidget* last = tabs->tabBar();
+        for (int step = 0; step < 120 && !expected.isEmpty(); ++step) {
+          QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &f, Qt::Key_Tab);
+          QWidget* now = QApplication::focusWidget();
+          if (now == nullptr || now == last || !shown->isAncestorOf(now)) break;
+          expected.remove(now);
+          last = now;
+          ++visited;
+        }
+        QStringList missed;
+        for (QWidget* w : expected) missed << w->objectName();
+        missed.sort();
+        if (!missed.isEmpty())
+          faults << u"%1 page %2: Tab does not reach %3 (stopped after %4)"_s.arg(f.objectName())
+                        .arg(page)
+                        .arg(missed.join(u", "_s), last->objectName());
+      }
+      f.abandon();
+    });
+    form->showModal();
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+  EXPECT_GT(pages, 50);
+  EXPECT_GT(visited, 400);
+}
+
+}  // namespace
+}  // namespace shelltest
