@@ -189,6 +189,32 @@ TEST_F(LogoTest, OptionsWhoseCompanyRowIsRefusedStoreNeitherRow) {
   EXPECT_EQ(count(QStringLiteral("ditta")), 1);
 }
 
+// Another workstation stores a logo of its own while the options window is
+// open: the save of both rows is refused and told, the company's row read
+// again with this user's logo on top, and the next "Indietro" stores both
+// rows with this user's logo and charge.
+TEST_F(LogoTest, OptionsWhoseCompanyRowChangedElsewhereAreStoredByTheNextSave) {
+  const double charge = option(QStringLiteral("Spese_di_Incasso")).toDouble();
+  prompts.answerFile(file(QStringLiteral("logo.jpg"), sample(120, 60), "JPG"));
+  ASSERT_TRUE(driver->click(QStringLiteral("Button6")));
+  tab(shell::tabOpzioniGenerale);
+  shell::frmOpzioni->DBEdit16->selectAll();
+  driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+  ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
+                                                 {QStringLiteral("UPDATE ditta SET Logo = 'altro'")}));
+  prompts.answerNo();
+  driver->click(QStringLiteral("spdIndietro"));
+  ASSERT_FALSE(prompts.messages().empty());
+  EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("un'altra postazione"))) << prompts.messages()[0].text.toStdString();
+  ASSERT_TRUE(shell::frmOpzioni->isVisible());
+  EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), charge);
+  EXPECT_EQ(storedLogo(), QByteArray("altro"));
+  driver->click(QStringLiteral("spdIndietro"));
+  EXPECT_FALSE(shell::frmOpzioni->isVisible());
+  EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), 4.5);
+  EXPECT_TRUE(storedLogo().startsWith("BM"));
+}
+
 TEST_F(LogoTest, AFileOfAnotherKindOrDamagedLeavesTheLogoAsItWas) {
   prompts.answerFile(file(QStringLiteral("logo.png"), sample(40, 20), "PNG"));
   driver->click(QStringLiteral("Button6"));
