@@ -64,12 +64,64 @@ bool OfferToLeaveWithoutSaving(archive::Query& query) {
   return offerToLeave(query, input);
 }
 
-void LeaveWithoutSaving(forms::Form& form, archive::Query& row, const QWidget* annulla,
+namespace {
+
+// The new row dropped; false, told, when the archive refuses it.
+bool dropped(const std::function<void()>& dropNewRow) {
+  try {
+    dropNewRow();
+    return true;
+  } catch (const forms::Abort&) {
+    return false;  // told already
+  } catch (const std::exception&) {
+    forms::showMessage(QStringLiteral("La nuova scheda non è stata eliminata:\n%1\nUscire di nuovo tra qualche "
+                                      "istante per eliminarla.")
+                           .arg(forms::errorMessage(std::current_exception())),
+                       QString::fromUtf16(kPostFailedCaption));
+    return false;
+  }
+}
+
+}  // namespace
+
+bool LeaveWithoutSaving(forms::Form& form, archive::Query& row, const QWidget* annulla,
                         const std::function<void()>& dropNewRow) {
   const bool kept = row.active() && row.state() != archive::DataSetState::Insert;
   if (row.active() && row.state() != archive::DataSetState::Browse) row.cancel();
-  if (annulla != nullptr && !annulla->isHidden() && kept) dropNewRow();
+  if (annulla != nullptr && !annulla->isHidden() && kept && !dropped(dropNewRow)) return false;
   form.close();
+  return true;
+}
+
+void NewRowDrop::leave(forms::Form& form, archive::Query& row, const QWidget* annulla,
+                       const std::function<void()>& dropNewRow) {
+  // Dropped here or not at all: the close that follows drops nothing more.
+  forget();
+  if (!LeaveWithoutSaving(form, row, annulla, dropNewRow)) keep(row, dropNewRow);
+}
+
+bool NewRowDrop::closing() {
+  if (!refused_ || row_.isNull()) return true;
+  archive::Query& row = *row_;
+  const std::function<void()> drop = refused_;
+  forget();
+  if (dropped(drop)) return true;
+  keep(row, drop);
+  return false;
+}
+
+void NewRowDrop::keep(archive::Query& row, const std::function<void()>& dropNewRow) {
+  refused_ = dropNewRow;
+  row_ = &row;
+  edited_ = QObject::connect(&row, &archive::Query::stateChanged, &row, [this] {
+    if (!row_.isNull() && row_->state() != archive::DataSetState::Browse) forget();
+  });
+}
+
+void NewRowDrop::forget() {
+  QObject::disconnect(edited_);
+  refused_ = {};
+  row_ = nullptr;
 }
 
 QStringList PendingChanges(archive::Query& query) {

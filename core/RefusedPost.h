@@ -8,6 +8,8 @@
 
 #include "platform/archive/Archive.h"
 
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <exception>
@@ -101,9 +103,36 @@ class GivesBackItself {
 // "Uscire senza salvare?" after a refused save): the row's pending change
 // given up and, on a window opened on a new row (its "Annulla" shown), that
 // row dropped by `dropNewRow` with what went with it, unless the archive
-// never kept it (its insert refused); then the window closed.
-void LeaveWithoutSaving(forms::Form& form, archive::Query& row, const QWidget* annulla,
+// never kept it (its insert refused); then the window closed. False when
+// the archive refused the drop (another workstation holding it): told, and
+// the window left open on the row.
+bool LeaveWithoutSaving(forms::Form& form, archive::Query& row, const QWidget* annulla,
                         const std::function<void()>& dropNewRow);
+
+// The new row of a window that opens for insert, as its way out without
+// saving leaves it: a drop the archive refused is tried again when the
+// window closes next (by any way out), and the window stays open, told,
+// while the archive refuses it. A row the user edits again meanwhile is
+// the user's again: its save keeps it, "Annulla" drops it.
+class NewRowDrop {
+ public:
+  NewRowDrop() = default;
+  NewRowDrop(const NewRowDrop&) = delete;
+  NewRowDrop& operator=(const NewRowDrop&) = delete;
+  ~NewRowDrop() { forget(); }
+  // LeaveWithoutSaving, a refused drop kept for the next close.
+  void leave(forms::Form& form, archive::Query& row, const QWidget* annulla, const std::function<void()>& dropNewRow);
+  // The window about to close (its FormCloseQuery): false while the drop
+  // of a row left without saving is refused.
+  bool closing();
+
+ private:
+  void keep(archive::Query& row, const std::function<void()>& dropNewRow);
+  void forget();
+  std::function<void()> refused_;
+  QPointer<archive::Query> row_;
+  QMetaObject::Connection edited_;
+};
 
 // The message of a row another workstation deleted.
 inline constexpr char16_t kDeletedElsewhere[] = u"La scheda è stata eliminata da un'altra postazione";

@@ -133,8 +133,10 @@ void MasterRecordForm::leaveWithoutSaving() {
   modified = false;
   // A save refused before the cancel must not keep the next showing open.
   saveFailed = false;
-  core::LeaveWithoutSaving(*this, query(), spdAnnulla, [this] { dropNewRecord(); });
+  newRowDrop_.leave(*this, query(), spdAnnulla, [this] { dropNewRecord(); });
 }
+
+bool MasterRecordForm::FormCloseQuery() { return newRowDrop_.closing(); }
 
 void MasterRecordForm::dropNewRecord() {
   archive::Query& q = query();

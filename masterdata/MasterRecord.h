@@ -19,6 +19,7 @@
 // The modified and save-failed flags live as long as the form, which lives
 // as long as the program: showing and hiding never resets them.
 
+#include "core/RefusedPost.h"
 #include "platform/forms/Builder.h"
 
 #include <QString>
@@ -120,8 +121,12 @@ class MasterRecordForm : public forms::Form {
   virtual void dropNewRecord();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Every way out: a new row left without saving whose drop the archive
+  // refused is dropped first, the window kept open while it is refused.
+  bool FormCloseQuery() override;
 
  private:
+  core::NewRowDrop newRowDrop_;
   archive::Query* query_;
   QString keyField_;
   QString caption_ = QStringLiteral("Messaggio di errore");

@@ -35,8 +35,10 @@ void PurchaseDocumentForm::spdAnnullaClick() {
 void PurchaseDocumentForm::leaveWithoutSaving() {
   changed = false;
   saveFailed = false;
-  core::LeaveWithoutSaving(*this, document(), spdAnnulla, [this] { dropNewDocument(); });
+  newRowDrop_.leave(*this, document(), spdAnnulla, [this] { dropNewDocument(); });
 }
+
+bool PurchaseDocumentForm::FormCloseQuery() { return newRowDrop_.closing(); }
 
 int PurchaseDocumentForm::documentId() const {
   return document().isEmpty() ? 0 : document().fieldByName(u"Id"_s).asInteger();

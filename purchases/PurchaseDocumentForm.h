@@ -7,6 +7,7 @@
 // changed and save-failed marks (any key or right click in a watched box sets
 // the first).
 
+#include "core/RefusedPost.h"
 #include "platform/forms/Builder.h"
 
 #include <QVariant>
@@ -118,8 +119,12 @@ class PurchaseDocumentForm : public forms::Form {
   bool mayRebuild();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Every way out: a new document left without saving whose drop the
+  // archive refused is dropped first, the window kept open while refused.
+  bool FormCloseQuery() override;
 
  private:
+  core::NewRowDrop newRowDrop_;
   archive::Query* document_;
  private:
   QVariant keptTerms_, keptSupplier_, keptSupplierName_;

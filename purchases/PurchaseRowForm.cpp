@@ -113,8 +113,10 @@ void PurchaseRowForm::spdAnnullaClick() {
 void PurchaseRowForm::leaveWithoutSaving() {
   changed = false;
   saveFailed = false;
-  core::LeaveWithoutSaving(*this, rows(), spdAnnulla, [this] { dropNewRow(); });
+  newRowDrop_.leave(*this, rows(), spdAnnulla, [this] { dropNewRow(); });
 }
+
+bool PurchaseRowForm::FormCloseQuery() { return newRowDrop_.closing(); }
 
 void PurchaseRowForm::spdIndietroClick() {
   if (changed) {

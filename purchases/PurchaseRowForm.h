@@ -8,6 +8,7 @@
 // taxable amount and the VAT-inclusive total in step with them and pick the
 // ledger account alike; they differ in the row's total and VAT key fields.
 
+#include "core/RefusedPost.h"
 #include "platform/forms/Builder.h"
 
 class QPushButton;
@@ -95,8 +96,12 @@ class PurchaseRowForm : public forms::Form {
   bool unitPriceFromTotal(const PurchaseRow& r);
   // Stops a save when the quantity is missing (message, save-failed); false then.
   bool checkQuantity();
+  // Every way out: a new row left without saving whose drop the archive
+  // refused is dropped first, the window kept open while refused.
+  bool FormCloseQuery() override;
 
  private:
+  core::NewRowDrop newRowDrop_;
   archive::Query* rows_;
   QString totalField_;
   QString vatKeyField_;

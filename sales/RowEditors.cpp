@@ -3,6 +3,7 @@
 #include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "sales/RowAmounts.h"
 #include "masterdata/AccountsPick.h"
@@ -312,15 +313,22 @@ void DocumentRowEditor::spdIndietroClick() {
 
 void DocumentRowEditor::spdAnnullaClick() {
   if (!forms::askYesNo(u"Sei sicuro di voler annullare l'inserimento ?"_s, u"Messaggio di avviso"_s)) return;
-  changed = false;
-  archive::Query& row = query();
-  if (row.state() != archive::DataSetState::Browse) row.cancel();
-  core::RunAtomically(row, key_, [&] {
-    core::DeleteRecord(row, key_);
-    runTotals();
-  });
-  close();
+  leaveWithoutSaving();
 }
+
+void DocumentRowEditor::leaveWithoutSaving() {
+  changed = false;
+  saveFailed = false;
+  newRowDrop_.leave(*this, query(), spdAnnulla, [this] {
+    archive::Query& row = query();
+    core::RunAtomically(row, key_, [&] {
+      core::DeleteRecord(row, key_);
+      runTotals();
+    });
+  });
+}
+
+bool DocumentRowEditor::FormCloseQuery() { return newRowDrop_.closing(); }
 
 TfrmModificaFatture::TfrmModificaFatture()
     : DocumentRowEditor(RowKind::Invoice, u"frmModificaFatture", u"Modifica righe Fattura", 5300) {}

@@ -7,6 +7,7 @@
 // from a typed total, and after its save (or "Annulla" of a new row) runs
 // the totals recomputation that its document editor hands over.
 
+#include "core/RefusedPost.h"
 #include "platform/forms/Builder.h"
 
 #include <functional>
@@ -77,7 +78,14 @@ class DocumentRowEditor : public forms::Form {
   void BitBtn1Click();
   void spdSalvaClick();
   void spdIndietroClick();
+  // "Annulla": after Yes to "Sei sicuro di voler annullare l'inserimento ?",
+  // leaveWithoutSaving.
   void spdAnnullaClick();
+  // The one way out without saving, "Annulla" and Yes to leaving after a
+  // refused save alike: the row's pending change given up and, on a new
+  // row ("Annulla" shown), the row deleted with the document's totals that
+  // follow from it; then closed.
+  void leaveWithoutSaving() override;
   void SpeedButton14Click();
   void unitRecordClick();
   void unitAddClick();
@@ -90,8 +98,12 @@ class DocumentRowEditor : public forms::Form {
  protected:
   DocumentRowEditor(RowKind kind, const char16_t* name, const char16_t* caption, int helpContext);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Every way out: a new row left without saving whose drop the archive
+  // refused is dropped first, the window kept open while refused.
+  bool FormCloseQuery() override;
 
  private:
+  core::NewRowDrop newRowDrop_;
   bool check();
   bool fail(QWidget* box, const QString& message);
   void watchChanges(QWidget* control);

@@ -1,5 +1,6 @@
 #include "shell/Options.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -286,14 +287,25 @@ void TfrmOpzioni::spdIndietroClick() {
     }
   }
   storeChoicesAndSecrets();
-  // A refused post has been reported; the window stays open with the input.
-  if (!core::PostNewRecord(options, u"id"_s)) {
+  // The options' row and the company's are one save: the archive takes
+  // both or neither. A refused save has been reported; the window stays
+  // open with the input of both rows, or is left giving both up.
+  const core::RowInput companyInput = company.isEmpty() ? core::RowInput() : core::InputOf(company, u"Id"_s);
+  const bool stored = core::PostNewRecordWith(options, u"id"_s, [&] {
+    if (company.isEmpty()) return;
+    company.edit();
+    try {
+      company.post();
+    } catch (const archive::RowChangedError&) {
+      // Changed elsewhere: read again with this user's input on top, so
+      // that the next save goes through.
+      core::GiveInputBack(company, u"Id"_s, companyInput);
+      throw;
+    }
+  });
+  if (!stored) {
     if (isVisible()) positionDropDowns(true);
     return;
-  }
-  if (!company.isEmpty()) {
-    company.edit();
-    if (!core::PostRecord(company, u"Id"_s)) return;
   }
   DBEdit2->clear();
   DBEdit27->clear();

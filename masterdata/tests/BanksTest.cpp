@@ -4,6 +4,7 @@
 
 #include "masterdata/Banks.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -421,6 +422,41 @@ TEST_F(BanksTest, ANewBankLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnc
     EXPECT_EQ(form_DB->Table5->recordCount(), leave ? before : before + 1);
   }
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca = 'Banca d''Alba'")).toInt(), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+// A new bank left while another workstation holds the archive past the
+// busy wait, by "Annulla" or by Yes to "Uscire senza salvare?" after the
+// refused save: the drop of the row "Aggiungi" made is refused too, told,
+// and the window stays open on it; leaving again once the archive is free
+// drops it, the archive as before "Aggiungi".
+TEST_F(BanksTest, ANewBankLeftWhileTheArchiveIsHeldIsDroppedByTheNextWayOut) {
+  const int before = count(QStringLiteral("Bank"));
+  for (const char* way : {"spdAnnulla", "spdIndietro"}) {
+    SCOPED_TRACE(way);
+    prompts.clear();
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca d'Alba"));
+      d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT12A0000000000000000000001"));
+      {
+        testsupport::HoldingReader reader(archive_->path());
+        ASSERT_TRUE(reader.holding());
+        prompts.answerYes();
+        d.click(QString::fromLatin1(way));
+      }
+      EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo")))
+          << prompts.lastText().toStdString();
+      EXPECT_TRUE(f.isVisible());
+      d.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(f.isVisible());
+    });
+    Driver(list).click(QStringLiteral("spdInserisci"));
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(QStringLiteral("Bank")), before);
+    EXPECT_EQ(form_DB->Table5->recordCount(), before);
+    EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Browse);
+  }
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "sales/tests/SalesFixture.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/HoldingReader.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -829,6 +830,58 @@ TEST_F(InvoiceWindowsTest, ARowInsertedAgainstTotalsChangedElsewhereTakesTheTota
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_DOUBLE_EQ(rowsTaxable(), headerTaxable());
   EXPECT_NEAR(stored(QStringLiteral("select TotFattura from fattura")).toDouble(), 251 * 1.22, 0.005);
+}
+
+// A new row ("Aggiungi" on "Righe") whose save the archive refuses: Yes
+// to "Uscire senza salvare?" drops the row "Aggiungi" stored, as "Annulla"
+// does, with the totals it brought; No and "Indietro" once the price is
+// mended store it once.
+TEST_F(InvoiceWindowsTest, ANewRowLeftAfterARefusedSaveLeavesTheInvoiceAsBeforeAggiungi) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
+                                        "VALUES (3, #03/03/2025#, %1, %2, 200, 44, 244")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                      "TotaleImponibile, ValoreTotale, NumeroRiga, TipoRiga, Storico) VALUES (%1, 'Trasporto', 2, "
+                      "100, 0, 22, 200, 244, 1, 'A', false)")
+           .arg(id));
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("no_fifty"),
+                                  QStringLiteral("BEFORE UPDATE ON fattdett WHEN NEW.ValoreUnitario = 50"));
+  const auto total = [&] { return stored(QStringLiteral("select TotFattura from fattura")).toDouble(); };
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved again");
+    openEditor([&](TForm7& editor, Driver& d) {
+      editor.PageControl1->setCurrentIndex(1);
+      modals.then([&](forms::Form& row) {
+        Driver r(&row);
+        static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit4")))->selectAll();
+        r.type(QStringLiteral("DBEdit4"), QStringLiteral("50"));
+        prompts.clear();
+        if (leave) prompts.answerYes();
+        else prompts.answerNo();
+        r.click(QStringLiteral("spdIndietro"));
+        EXPECT_TRUE(prompts.lastText().startsWith(u"Uscire senza salvare?")) << prompts.lastText().toStdString();
+        if (!leave) {
+          EXPECT_TRUE(row.isVisible());
+          static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit4")))->selectAll();
+          r.type(QStringLiteral("DBEdit4"), QStringLiteral("60"));
+          r.click(QStringLiteral("spdIndietro"));
+        }
+        EXPECT_FALSE(row.isVisible());
+        if (row.isVisible()) row.close();
+      });
+      d.click(QStringLiteral("spdInserisciDett"));
+      EXPECT_EQ(count(QStringLiteral("fattdett")), leave ? 1 : 2);
+      EXPECT_EQ(form_DB->Table4->recordCount(), leave ? 1 : 2);
+      EXPECT_NEAR(total(), leave ? 244 : 260 * 1.22, 0.005);
+      editor.modified = false;
+      d.click(QStringLiteral("spdIndietro"));
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+  }
+  EXPECT_EQ(count(QStringLiteral("fattdett")), 2);
+  EXPECT_NEAR(total(), 260 * 1.22, 0.005);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(InvoiceWindowsTest, StampaPostsUncheckedChangesAndAsksReport8) {

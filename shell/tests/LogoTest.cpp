@@ -5,6 +5,7 @@
 
 #include "masterdata/CompanyLogo.h"
 #include "testsupport/archive/HoldingReader.h"
+#include "testsupport/archive/RefusingTrigger.h"
 #include "shell/tests/OptionsFixture.h"
 
 #include <QBuffer>
@@ -134,6 +135,84 @@ TEST_F(LogoTest, OptionsLeftAfterARefusedSaveChangeNeitherRow) {
   EXPECT_TRUE(storedLogo().isEmpty());
   EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), charge);
   EXPECT_TRUE(form_DB->Table12->fieldByName(QStringLiteral("Logo")).isNull());
+}
+
+// The options' row stored and the company's row then refused by the
+// archive (a trigger refusing it): the two rows are one save, so the
+// options' row goes back with the company's. Left with "Uscire senza
+// salvare?" Yes, neither row changed; answered No, the next "Indietro"
+// once the archive takes the company's row again stores both, once.
+TEST_F(LogoTest, OptionsWhoseCompanyRowIsRefusedStoreNeitherRow) {
+  const double charge = option(QStringLiteral("Spese_di_Incasso")).toDouble();
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("no_company"),
+                                  QStringLiteral("BEFORE UPDATE ON ditta WHEN EXISTS (SELECT 1 FROM Bank WHERE Banca = "
+                                                 "'rifiuta la ditta')"));
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved again");
+    prompts.clear();
+    shell::frmOpzioni->show();
+    tab(shell::tabOpzioniLogo);
+    prompts.answerFile(file(QStringLiteral("logo.jpg"), sample(120, 60), "JPG"));
+    ASSERT_TRUE(driver->click(QStringLiteral("Button6")));
+    tab(shell::tabOpzioniGenerale);
+    shell::frmOpzioni->DBEdit16->selectAll();
+    driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+    exec(QStringLiteral("INSERT INTO Bank (Banca) VALUES ('rifiuta la ditta')"));
+    if (leave) prompts.answerYes();
+    else prompts.answerNo();
+    driver->click(QStringLiteral("spdIndietro"));
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("rifiutato dal test"))) << prompts.messages()[0].text.toStdString();
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+    EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), charge);
+    EXPECT_TRUE(storedLogo().isEmpty());
+    exec(QStringLiteral("DELETE FROM Bank WHERE Banca = 'rifiuta la ditta'"));
+    if (leave) {
+      EXPECT_FALSE(shell::frmOpzioni->isVisible());
+      // A later save of each row elsewhere, nothing typed there.
+      for (archive::Query* row : {form_DB->TableOpzioni, form_DB->Table12}) {
+        EXPECT_EQ(row->state(), archive::DataSetState::Browse);
+        row->edit();
+        row->post();
+      }
+      EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), charge);
+      EXPECT_TRUE(storedLogo().isEmpty());
+      continue;
+    }
+    ASSERT_TRUE(shell::frmOpzioni->isVisible());
+    driver->click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(shell::frmOpzioni->isVisible());
+    EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), 4.5);
+    EXPECT_TRUE(storedLogo().startsWith("BM"));
+  }
+  EXPECT_EQ(count(QStringLiteral("opzioni")), 1);
+  EXPECT_EQ(count(QStringLiteral("ditta")), 1);
+}
+
+// Another workstation stores a logo of its own while the options window is
+// open: the save of both rows is refused and told, the company's row read
+// again with this user's logo on top, and the next "Indietro" stores both
+// rows with this user's logo and charge.
+TEST_F(LogoTest, OptionsWhoseCompanyRowChangedElsewhereAreStoredByTheNextSave) {
+  const double charge = option(QStringLiteral("Spese_di_Incasso")).toDouble();
+  prompts.answerFile(file(QStringLiteral("logo.jpg"), sample(120, 60), "JPG"));
+  ASSERT_TRUE(driver->click(QStringLiteral("Button6")));
+  tab(shell::tabOpzioniGenerale);
+  shell::frmOpzioni->DBEdit16->selectAll();
+  driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+  ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
+                                                 {QStringLiteral("UPDATE ditta SET Logo = 'altro'")}));
+  prompts.answerNo();
+  driver->click(QStringLiteral("spdIndietro"));
+  ASSERT_FALSE(prompts.messages().empty());
+  EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("un'altra postazione"))) << prompts.messages()[0].text.toStdString();
+  ASSERT_TRUE(shell::frmOpzioni->isVisible());
+  EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), charge);
+  EXPECT_EQ(storedLogo(), QByteArray("altro"));
+  driver->click(QStringLiteral("spdIndietro"));
+  EXPECT_FALSE(shell::frmOpzioni->isVisible());
+  EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), 4.5);
+  EXPECT_TRUE(storedLogo().startsWith("BM"));
 }
 
 TEST_F(LogoTest, AFileOfAnotherKindOrDamagedLeavesTheLogoAsItWas) {

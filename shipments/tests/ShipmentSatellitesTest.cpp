@@ -322,7 +322,8 @@ TEST_F(AnnullaOfANewShipment, APaymentDeleteTheArchiveRefusesLeavesAllFive) {
   EXPECT_EQ(count(QStringLiteral("Pagamenti")), 1);
   EXPECT_EQ(count(QStringLiteral("SpedizioniFiles where Spedizione_ID = %1").arg(id)), 1);
   ASSERT_EQ(prompts.messages().size(), 2u);
-  EXPECT_TRUE(prompts.messages()[1].frameworkError);
+  EXPECT_TRUE(prompts.messages()[1].text.startsWith(QStringLiteral("La nuova scheda non è stata eliminata:")))
+      << prompts.messages()[1].text.toStdString();
   // The editor stays on the row, which still counts as changed.
   EXPECT_TRUE(stillChanged);
 }
