@@ -6,6 +6,7 @@
 #include "core/GridLayouts.h"
 #include "platform/forms/Application.h"
 #include "publisher/ShipmentFilter.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -159,7 +160,9 @@ void TForm1::FormActivate() {
   maskDaData->setText(u"01/01/%1"_s.arg(year));
   maskAData->setText(u"31/12/%1"_s.arg(year));
   try {
-    db.Connessione.open(core::BuildConnectionString(db.ArchivePath, core::ReadWorkgroupLogin(folder)));
+    const QString connectionString = core::BuildConnectionString(db.ArchivePath, core::ReadWorkgroupLogin(folder));
+    db.Connessione.open(connectionString);
+    schema::bringLayoutUpToDate(db.Connessione, connectionString);
   } catch (const archive::ArchiveError& e) {
     forms::showMessage(core::ArchiveNotOpenedMessage(db.ArchivePath, e.message(), folder), kProgramCaption);
     endProgram();

@@ -5,6 +5,7 @@
 #include "core/PrintHandoff.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
+#include "schema/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,7 +162,10 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   }
   connection_ = std::make_unique<archive::Connection>();
   try {
-    connection_->open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(programsFolder_)));
+    const QString connectionString =
+        core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(programsFolder_));
+    connection_->open(connectionString);
+    schema::bringLayoutUpToDate(*connection_, connectionString);
   } catch (const archive::ArchiveError& e) {
     throw reports::ReportError(core::ArchiveNotOpenedMessage(location.archivePath, e.message(), programsFolder_));
   }
