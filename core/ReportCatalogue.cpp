@@ -145,10 +145,10 @@ constexpr const char16_t* kRemittance =
     u"Pagamenti.DataScadenza, Pagamenti.DataIncasso, Pagamenti.TipologiaPagamento AS TipologiaPagamentoRiga, "
     u"Pagamenti.NumeroAssegno AS NumeroAssegnoRiga, Pagamenti.Banca AS BancaAssegno, Pagamenti.ImportoContrassegno, "
     u"Pagamenti.ImportoPortoAssegnato, Pagamenti.Note AS NotePagamento"
-    u" FROM (((((RimesseRighe INNER JOIN Pagamenti ON RimesseRighe.Pagamento_id = Pagamenti.Id) INNER JOIN "
-    u"Spedizioni ON Pagamenti.Spedizione_id = Spedizioni.id) INNER JOIN Rimesse ON RimesseRighe.Rimessa_id = "
-    u"Rimesse.Id) INNER JOIN Clienti ON Rimesse.Cliente_id = Clienti.Id) LEFT JOIN Borderau ON "
-    u"Spedizioni.Borderau_id = Borderau.id) LEFT JOIN Bank ON Rimesse.Banca_ID = Bank.Id"
+    u" FROM (((((Rimesse LEFT JOIN RimesseRighe ON RimesseRighe.Rimessa_id = Rimesse.Id) LEFT JOIN Pagamenti ON "
+    u"RimesseRighe.Pagamento_id = Pagamenti.Id) LEFT JOIN Spedizioni ON Pagamenti.Spedizione_id = Spedizioni.id) "
+    u"LEFT JOIN Clienti ON Rimesse.Cliente_id = Clienti.Id) LEFT JOIN Borderau ON Spedizioni.Borderau_id = "
+    u"Borderau.id) LEFT JOIN Bank ON Rimesse.Banca_ID = Bank.Id"
     u" WHERE Rimesse.ID = ";
 
 constexpr const char16_t* kCodPaymentCard =
@@ -438,8 +438,9 @@ constexpr Kind kKinds[] = {
                 u"Spedizioni.DestinatarioCellulare, Spedizioni.Colli, Spedizioni.Peso, Spedizioni.Volume, "
                 u"Spedizioni.ImportoContrassegno, Spedizioni.ImportoPortoAssegnato, Spedizioni.ImportoCompetenze, "
                 u"Spedizioni.Bancali, Spedizioni.TipoBancali, Spedizioni.Note1",
-                u" FROM ((DistinteUscita_Righe INNER JOIN DistinteUscita ON DistinteUscita_Righe.Distinta_id = "
-                u"DistinteUscita.Id) INNER JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = Spedizioni.id) LEFT "
+                // From the run itself: a run with no rows yet still heads its sheet.
+                u" FROM ((DistinteUscita LEFT JOIN DistinteUscita_Righe ON DistinteUscita_Righe.Distinta_id = "
+                u"DistinteUscita.Id) LEFT JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = Spedizioni.id) LEFT "
                 u"JOIN Padroncini ON DistinteUscita.Padroncino_ID = Padroncini.Id",
                 u" WHERE DistinteUscita.id = "},
                C::TableDistinteUscita,
@@ -504,8 +505,8 @@ constexpr Kind kKinds[] = {
                 u"Spedizioni.Colli, Spedizioni.Peso, Spedizioni.Volume, Spedizioni.ImportoContrassegno, "
                 u"Spedizioni.ImportoPortoAssegnato, Clienti.NominativoDocumenti as Cliente,Spedizioni.id as "
                 u"IdeSpedizione, DistinteResi.Sigillo, Spedizioni.ImportoCompetenze, DistinteResi.Note as NoteDistinta",
-                u" FROM ((DistinteResi_Righe INNER JOIN DistinteResi ON DistinteResi_Righe.Distinta_id = "
-                u"DistinteResi.id) INNER JOIN Spedizioni ON DistinteResi_Righe.Spedizione_id = Spedizioni.id) INNER "
+                u" FROM ((DistinteResi LEFT JOIN DistinteResi_Righe ON DistinteResi_Righe.Distinta_id = "
+                u"DistinteResi.id) LEFT JOIN Spedizioni ON DistinteResi_Righe.Spedizione_id = Spedizioni.id) LEFT "
                 u"JOIN Clienti ON Spedizioni.Cliente_id = Clienti.Id",
                 u" WHERE DistinteResi.id = "},
                C::TableDistinteResiTestata,
@@ -865,7 +866,10 @@ constexpr Kind kKinds[] = {
     {.number = 78,
      .templateName = u"DistinteUscitaLista.rpt",
      .filtro = true,
-     .query = {{u"SELECT DistinteUscita.Codice AS CodDistinta, DistinteUscita.Data, DistinteUscita.DataInizioConsegne, "
+     // Run by run (a run's code is a daily route code, not its identity),
+     // each run's rows in stop order.
+     .query = {{u"SELECT DistinteUscita.Id AS IdeDistinta, DistinteUscita.Codice AS CodDistinta, DistinteUscita.Data, "
+                u"DistinteUscita.DataInizioConsegne, "
                 u"DistinteUscita.Targa, DistinteUscita.Autista, Padroncini.RagioneSociale AS Padroncino, "
                 u"DistinteUscita.CostoPadroncino, DistinteUscita_Righe.NumeroRiga, Spedizioni.Codice AS CodSpedizione, "
                 u"Clienti.NominativoDocumenti as Cliente, Spedizioni.Data_Bolla_Fattura, "
@@ -875,7 +879,9 @@ constexpr Kind kKinds[] = {
                 u" FROM (((DistinteUscita_Righe INNER JOIN DistinteUscita ON DistinteUscita_Righe.Distinta_id = "
                 u"DistinteUscita.Id) INNER JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = Spedizioni.id) LEFT "
                 u"JOIN Clienti ON Spedizioni.Cliente_id = Clienti.Id) LEFT JOIN Padroncini ON "
-                u"DistinteUscita.Padroncino_ID = Padroncini.Id"}}},
+                u"DistinteUscita.Padroncino_ID = Padroncini.Id",
+                u" ORDER BY DistinteUscita.Data, DistinteUscita.Id, DistinteUscita_Righe.NumeroRiga, "
+                u"DistinteUscita_Righe.Id"}}},
     {.number = 79,
      .templateName = u"ChiusuraIvaMensile.rpt",
      .filtro = true,
