@@ -55,8 +55,9 @@ Tform_DB::Tform_DB()
       SourceClienti(&TableClienti),
       ComputerName(core::ReadComputerName()) {
   TableStatiConsegna.setSql(u"select * from StatiConsegna order by Descrizione"_s);
-  TableClienti.setSql(u"SELECT Clienti.* FROM OpzioniClientiSpeciali INNER JOIN Clienti ON "
-                      u"OpzioniClientiSpeciali.Cliente_id = Clienti.Id WHERE OpzioniClientiSpeciali.Rondavo=True "
+  // Each customer once, however many of its partners publish on the web.
+  TableClienti.setSql(u"SELECT Clienti.* FROM Clienti WHERE Clienti.Id IN (SELECT OpzioniClientiSpeciali.Cliente_id "
+                      u"FROM OpzioniClientiSpeciali WHERE OpzioniClientiSpeciali.Rondavo=True) "
                       u"ORDER BY Clienti.NominativoVisualizzato"_s);
   TableDitta.setSql(u"select * from Ditta"_s);
 }
