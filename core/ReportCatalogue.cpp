@@ -626,9 +626,9 @@ constexpr Kind kKinds[] = {
     {.number = 37,
      .templateName = u"IncassiRimettere.rpt",
      .filtro = true,
-     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Borderau.Codice AS CodBorderau, Borderau.Data AS "
-                u"DataBorderau, Spedizioni.Codice AS CodSpedizione, Spedizioni.Data_Bolla_Fattura, "
-                u"Spedizioni.MittenteNominativo, Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, "
+     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, Borderau.Codice AS "
+                u"CodBorderau, Borderau.Data AS DataBorderau, Spedizioni.Codice AS CodSpedizione, "
+                u"Spedizioni.Data_Bolla_Fattura, Spedizioni.MittenteNominativo, Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, "
                 u"Pagamenti.TipologiaPagamento, Pagamenti.ImportoContrassegno, Pagamenti.ImportoPortoAssegnato, "
                 u"Pagamenti.DataScadenza, Pagamenti.DataIncasso, Pagamenti.NumeroAssegno, Pagamenti.Banca, "
                 u"Pagamenti.Note",
