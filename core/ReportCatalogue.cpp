@@ -65,7 +65,8 @@ struct Kind {
 // ---- statement pieces shared by several kinds ----
 
 constexpr const char16_t* kShipmentListColumns =
-    u"SELECT Clienti.NominativoDocumenti as Cliente,Spedizioni.StatoConsegna, Spedizioni.Codice AS CodSpedizione, "
+    u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+    u"Spedizioni.StatoConsegna, Spedizioni.Codice AS CodSpedizione, "
     u"Borderau.Codice AS CodBorderau, Borderau.Data as DataBorderau, Spedizioni.Data_Bolla_Fattura, "
     u"Spedizioni.Numero_Bolla_Fattura, Spedizioni.DataConsegna, Spedizioni.Colli, Spedizioni.Peso, Spedizioni.Volume, "
     u"Spedizioni.Bancali, Spedizioni.TipoBancali, Spedizioni.ImportoContrassegno, Spedizioni.ImportoPortoAssegnato, "
@@ -83,7 +84,8 @@ constexpr const char16_t* kNotPickUp = u" Where (Spedizioni.OrdineRitiro = false
 constexpr const char16_t* kPickUp = u" Where Spedizioni.OrdineRitiro = true";
 
 constexpr const char16_t* kPickUpColumns =
-    u"SELECT Clienti.NominativoDocumenti as Cliente,Spedizioni.StatoConsegna, Spedizioni.Codice AS CodSpedizione, "
+    u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+    u"Spedizioni.StatoConsegna, Spedizioni.Codice AS CodSpedizione, "
     u"Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, Spedizioni.DataConsegna, Spedizioni.Colli, "
     u"Spedizioni.Peso, Spedizioni.Volume, Spedizioni.Bancali, Spedizioni.TipoBancali, Spedizioni.ImportoContrassegno, "
     u"Spedizioni.ImportoPortoAssegnato, Spedizioni.TipoConsegna, Spedizioni.TipoPorto, Spedizioni.MittenteCodice, "
@@ -97,7 +99,7 @@ constexpr const char16_t* kPickUpColumns =
 constexpr const char16_t* kPickUpFrom = u" FROM Spedizioni INNER JOIN Clienti ON Spedizioni.Cliente_id = Clienti.Id";
 
 constexpr const char16_t* kStorageListColumns =
-    u"SELECT Clienti.NominativoDocumenti as Cliente, Spedizioni.Codice AS CodSpedizione, "
+    u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, Spedizioni.Codice AS CodSpedizione, "
     u"Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, Spedizioni.MittenteNominativo, "
     u"Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, Spedizioni.DestinatarioProvincia, "
     u"Giacenze.Codice AS CodGiacenza, Giacenze.DataInizio, Giacenze.DataFine, Giacenze.Causale, Giacenze.Tipologia, "
@@ -106,7 +108,7 @@ constexpr const char16_t* kStorageListColumns =
     u"Giacenze.Totale, Giacenze.Chiusa, Giacenze.Note";
 
 constexpr const char16_t* kPaymentListColumns =
-    u"SELECT Clienti.NominativoDocumenti as Cliente, Spedizioni.Codice AS CodSpedizione, "
+    u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, Spedizioni.Codice AS CodSpedizione, "
     u"Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, Spedizioni.MittenteNominativo, "
     u"Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, Spedizioni.DestinatarioProvincia, "
     u"Pagamenti.TipologiaPagamento, Pagamenti.ImportoContrassegno, Pagamenti.ImportoPortoAssegnato, "
@@ -346,7 +348,8 @@ constexpr Kind kKinds[] = {
     {.number = 6,
      .templateName = u"SpedizioniGenerale.rpt",
      .filtro = true,
-     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente,Spedizioni.StatoConsegna, Spedizioni.Codice AS "
+     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+                u"Spedizioni.StatoConsegna, Spedizioni.Codice AS "
                 u"CodSpedizione, Borderau.Codice AS CodBorderau, Borderau.Data as DataBorderau, "
                 u"Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, Spedizioni.DataConsegna, "
                 u"Spedizioni.Colli, Spedizioni.Peso, Spedizioni.MittenteNominativo, Spedizioni.DestinatarioNominativo, "
@@ -460,7 +463,8 @@ constexpr Kind kKinds[] = {
     {.number = 19,
      .templateName = u"OrdiniRitiroGenerale.rpt",
      .filtro = true,
-     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente,Spedizioni.StatoConsegna, Spedizioni.Codice AS "
+     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+                u"Spedizioni.StatoConsegna, Spedizioni.Codice AS "
                 u"CodSpedizione, Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, "
                 u"Spedizioni.DataConsegna, Spedizioni.Colli, Spedizioni.Peso, Spedizioni.MittenteNominativo, "
                 u"Spedizioni.MittenteComune, Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, "
@@ -749,7 +753,8 @@ constexpr Kind kKinds[] = {
     {.number = 61,
      .templateName = u"Bancali.rpt",
      .filtro = true,
-     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Spedizioni.Codice AS CodSpedizione, Borderau.Codice "
+     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+                u"Spedizioni.Codice AS CodSpedizione, Borderau.Codice "
                 u"AS CodBorderau, Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, "
                 u"Spedizioni.MittenteNominativo, Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, "
                 u"Spedizioni.Bancali, Spedizioni.TipoBancali, Spedizioni.BancaliNonResi, Spedizioni.DataConsegna",

@@ -1,7 +1,8 @@
-// The delivery-run list and the sheets of one run, returns run and
-// remittance, printed by Stampa with the shipped templates and read back
-// from the PDF: runs sharing a daily route code, rows added out of order,
-// and records with no rows yet.
+// The delivery-run list, the sheets of one run, returns run and remittance,
+// and a list grouped by customer, printed by Stampa with the shipped
+// templates and read back from the PDF: runs sharing a daily route code,
+// customers sharing a name, rows added out of order, and records with no
+// rows yet.
 
 #include "core/ReportCatalogue.h"
 #include "reportprinter/tests/StampaFixture.h"
@@ -107,6 +108,31 @@ TEST_F(RunSheets, TheRunListGroupsEachRunOnceWithItsOwnRows) {
     EXPECT_TRUE(stampatest::hasLine(text, {u"Totale distinta"_s, u"9 spedizioni"_s, u"18"_s, u"180,00"_s}));
     EXPECT_TRUE(stampatest::hasLine(text, {u"Totale distinta"_s, u"2 spedizioni"_s, u"10"_s, u"100,00"_s}));
     EXPECT_TRUE(stampatest::hasLine(text, {u"Totale generale"_s, u"17 spedizioni"_s, u"34"_s, u"340,00"_s}));
+  }
+}
+
+// Two customers with one name on their documents, their bordereaux
+// interleaved in the list's order: each customer is one group with its own
+// shipments and totals.
+TEST_F(RunSheets, TheShipmentListGroupsEachCustomerOnceThoughTwoShareAName) {
+  exec(u"INSERT INTO Clienti (Id, Codice, Cliente, NominativoDocumenti) VALUES (2, 'C002', 'Rossi Due', 'Rossi S.r.l.')"_s);
+  const struct {
+    int id, customer, colli;
+    const char* bordereau;
+  } shipments[] = {{1, 1, 1, "B1"}, {2, 2, 5, "B2"}, {3, 1, 1, "B3"}};
+  for (const auto& s : shipments) {
+    exec(u"INSERT INTO Borderau (Id, Cliente_id, Codice) VALUES (%1, %2, '%3')"_s.arg(s.id).arg(s.customer).arg(
+        QString::fromLatin1(s.bordereau)));
+    exec(u"INSERT INTO Spedizioni (Id, Codice, Cliente_id, Borderau_id, Colli, Peso, OrdineRitiro) VALUES (%1, 'SP%1', "
+         u"%2, %1, %3, 10, False)"_s.arg(s.id).arg(s.customer).arg(s.colli));
+  }
+  for (const bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    const QString text = print(2, {}, landscape ? u"clienti2Lan"_s : u"clienti2"_s, landscape);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(stampatest::hasLine(text, {u"Totale cliente"_s, u"2 spedizioni"_s, u"2"_s})) << text.toStdString();
+    EXPECT_TRUE(stampatest::hasLine(text, {u"Totale cliente"_s, u"1 spedizione"_s, u"5"_s})) << text.toStdString();
+    EXPECT_EQ(text.count(u"Totale cliente"_s), 2) << text.toStdString();
   }
 }
 
