@@ -227,7 +227,8 @@ constexpr const char16_t* kStaffKey = u" WHERE Personale.ID = ";
 
 // Owner-drivers.
 constexpr const char16_t* kOwnerDriverInstalments =
-    u"SELECT Padroncini.RagioneSociale AS Padroncino, PadronciniScadenze.Numero, PadronciniScadenze.DataScadenza, "
+    u"SELECT Padroncini.RagioneSociale AS Padroncino, Padroncini.Id AS IdePadroncino, PadronciniScadenze.Numero, "
+    u"PadronciniScadenze.DataScadenza, "
     u"PadronciniScadenze.DataRiferimento, PadronciniScadenze.Importo, PadronciniScadenze.Pagato, "
     u"PadronciniScadenze.DataPagamento, ModPagamento.Descrizione AS ModalitaPagamento, PadronciniScadenze.Note, "
     u"PadronciniScadenze.Dettagli"
@@ -936,7 +937,8 @@ constexpr Kind kKinds[] = {
     {.number = 83,
      .templateName = u"ResocontoPadroncino.rpt",
      .filtro = true,
-     .query = {{u"SELECT Padroncini.RagioneSociale AS Padroncino, DistinteUscita.Codice AS CodDistinta, "
+     .query = {{u"SELECT Padroncini.RagioneSociale AS Padroncino, Padroncini.Id AS IdePadroncino, "
+                u"DistinteUscita.Codice AS CodDistinta, "
                 u"DistinteUscita.Data, DistinteUscita.DataInizioConsegne, DistinteUscita.Targa, DistinteUscita.Autista, "
                 u"DistinteUscita.Partenza, DistinteUscita.Arrivo, DistinteUscita.CostoPadroncino, "
                 u"DistinteUscita.TotaleColli, DistinteUscita.TotaleChili, DistinteUscita.Chiusa FROM DistinteUscita "

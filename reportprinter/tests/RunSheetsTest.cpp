@@ -136,6 +136,29 @@ TEST_F(RunSheets, TheShipmentListGroupsEachCustomerOnceThoughTwoShareAName) {
   }
 }
 
+// Two owner-drivers of one name, their runs on interleaved days: the
+// owner-driver's account shows each one apart, with its own runs and totals.
+TEST_F(RunSheets, TheOwnerDriversAccountGroupsEachOwnerDriverThoughTwoShareAName) {
+  for (const int id : {1, 2})
+    exec(u"INSERT INTO Padroncini (Id, RagioneSociale) VALUES (%1, 'Autotrasporti Neri')"_s.arg(id));
+  const struct {
+    int id, ownerDriver, colli;
+    const char* date;
+  } runs[] = {{1, 1, 3, "3/2/2026"}, {2, 2, 7, "3/3/2026"}, {3, 1, 3, "3/4/2026"}};
+  for (const auto& r : runs)
+    exec(u"INSERT INTO DistinteUscita (Id, Codice, Data, Padroncino_ID, CostoPadroncino, TotaleColli, TotaleChili) "
+         u"VALUES (%1, 'R%1', #%2#, %3, 100, %4, 10)"_s.arg(r.id).arg(QString::fromLatin1(r.date)).arg(r.ownerDriver).arg(
+             r.colli));
+  for (const bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    const QString text = print(83, {}, landscape ? u"padroncini83Lan"_s : u"padroncini83"_s, landscape);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(stampatest::hasLine(text, {u"Totale padroncino"_s, u"2 distinte"_s, u"6"_s})) << text.toStdString();
+    EXPECT_TRUE(stampatest::hasLine(text, {u"Totale padroncino"_s, u"1 distinta"_s, u"7"_s})) << text.toStdString();
+    EXPECT_EQ(text.count(u"Totale padroncino"_s), 2) << text.toStdString();
+  }
+}
+
 // A run, a returns run and a remittance printed before any row is added:
 // the sheet names the record (its code or number, date, driver, plate) and
 // counts no row.
