@@ -56,6 +56,19 @@ class RunSheets : public ::testing::Test {
     return stampatest::pdfText(pdf).normalized(QString::NormalizationForm_KC);
   }
 
+  // The kind in portrait and landscape: exactly two groups, whose footers
+  // (each starting with `total`) show these counts and sums.
+  void expectTwoGroups(int kind, const QString& total, const QStringList& first, const QStringList& second) {
+    for (const bool landscape : {false, true}) {
+      SCOPED_TRACE(landscape ? "landscape" : "portrait");
+      const QString text = print(kind, {}, u"gruppi%1%2"_s.arg(kind).arg(landscape ? u"Lan"_s : QString()), landscape);
+      ASSERT_FALSE(text.isEmpty());
+      for (const QStringList& group : {first, second})
+        EXPECT_TRUE(stampatest::hasLine(text, QStringList{total} + group)) << text.toStdString();
+      EXPECT_EQ(text.count(total), 2) << text.toStdString();
+    }
+  }
+
   testsupport::TempUserData user;
   testsupport::TempArchive archive;
   testsupport::TempDir programs;
@@ -126,14 +139,7 @@ TEST_F(RunSheets, TheShipmentListGroupsEachCustomerOnceThoughTwoShareAName) {
     exec(u"INSERT INTO Spedizioni (Id, Codice, Cliente_id, Borderau_id, Colli, Peso, OrdineRitiro) VALUES (%1, 'SP%1', "
          u"%2, %1, %3, 10, False)"_s.arg(s.id).arg(s.customer).arg(s.colli));
   }
-  for (const bool landscape : {false, true}) {
-    SCOPED_TRACE(landscape ? "landscape" : "portrait");
-    const QString text = print(2, {}, landscape ? u"clienti2Lan"_s : u"clienti2"_s, landscape);
-    ASSERT_FALSE(text.isEmpty());
-    EXPECT_TRUE(stampatest::hasLine(text, {u"Totale cliente"_s, u"2 spedizioni"_s, u"2"_s})) << text.toStdString();
-    EXPECT_TRUE(stampatest::hasLine(text, {u"Totale cliente"_s, u"1 spedizione"_s, u"5"_s})) << text.toStdString();
-    EXPECT_EQ(text.count(u"Totale cliente"_s), 2) << text.toStdString();
-  }
+  expectTwoGroups(2, u"Totale cliente"_s, {u"2 spedizioni"_s, u"2"_s}, {u"1 spedizione"_s, u"5"_s});
 }
 
 // Two owner-drivers of one name, their runs on interleaved days: the
@@ -149,14 +155,7 @@ TEST_F(RunSheets, TheOwnerDriversAccountGroupsEachOwnerDriverThoughTwoShareAName
     exec(u"INSERT INTO DistinteUscita (Id, Codice, Data, Padroncino_ID, CostoPadroncino, TotaleColli, TotaleChili) "
          u"VALUES (%1, 'R%1', #%2#, %3, 100, %4, 10)"_s.arg(r.id).arg(QString::fromLatin1(r.date)).arg(r.ownerDriver).arg(
              r.colli));
-  for (const bool landscape : {false, true}) {
-    SCOPED_TRACE(landscape ? "landscape" : "portrait");
-    const QString text = print(83, {}, landscape ? u"padroncini83Lan"_s : u"padroncini83"_s, landscape);
-    ASSERT_FALSE(text.isEmpty());
-    EXPECT_TRUE(stampatest::hasLine(text, {u"Totale padroncino"_s, u"2 distinte"_s, u"6"_s})) << text.toStdString();
-    EXPECT_TRUE(stampatest::hasLine(text, {u"Totale padroncino"_s, u"1 distinta"_s, u"7"_s})) << text.toStdString();
-    EXPECT_EQ(text.count(u"Totale padroncino"_s), 2) << text.toStdString();
-  }
+  expectTwoGroups(83, u"Totale padroncino"_s, {u"2 distinte"_s, u"6"_s}, {u"1 distinta"_s, u"7"_s});
 }
 
 // A run, a returns run and a remittance printed before any row is added:
