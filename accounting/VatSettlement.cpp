@@ -402,7 +402,7 @@ bool SettlementExists(archive::Connection& connection, SettlementPeriod kind, Pe
 NewSettlement NextSettlement(archive::Connection& connection, SettlementPeriod kind, int currentYear) {
   const SettlementTables& t = TablesOf(kind);
   archive::Query q(&connection);
-  q.setSql(u"select top 1 Anno, %1, TotaleIvaDebito, TotaleIvaCredito from %2 order by Anno desc, %1 desc"_s.arg(
+  q.setSql(u"select top 1 Anno, %1, TotaleIvaDebito, TotaleIvaCredito from %2 order by Anno desc, %1 desc, Id desc"_s.arg(
       t.periodField, t.settlement));
   q.open();
   NewSettlement next{{currentYear, 1}, 0};

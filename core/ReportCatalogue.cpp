@@ -65,7 +65,8 @@ struct Kind {
 // ---- statement pieces shared by several kinds ----
 
 constexpr const char16_t* kShipmentListColumns =
-    u"SELECT Clienti.NominativoDocumenti as Cliente,Spedizioni.StatoConsegna, Spedizioni.Codice AS CodSpedizione, "
+    u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+    u"Spedizioni.StatoConsegna, Spedizioni.Codice AS CodSpedizione, "
     u"Borderau.Codice AS CodBorderau, Borderau.Data as DataBorderau, Spedizioni.Data_Bolla_Fattura, "
     u"Spedizioni.Numero_Bolla_Fattura, Spedizioni.DataConsegna, Spedizioni.Colli, Spedizioni.Peso, Spedizioni.Volume, "
     u"Spedizioni.Bancali, Spedizioni.TipoBancali, Spedizioni.ImportoContrassegno, Spedizioni.ImportoPortoAssegnato, "
@@ -83,7 +84,8 @@ constexpr const char16_t* kNotPickUp = u" Where (Spedizioni.OrdineRitiro = false
 constexpr const char16_t* kPickUp = u" Where Spedizioni.OrdineRitiro = true";
 
 constexpr const char16_t* kPickUpColumns =
-    u"SELECT Clienti.NominativoDocumenti as Cliente,Spedizioni.StatoConsegna, Spedizioni.Codice AS CodSpedizione, "
+    u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+    u"Spedizioni.StatoConsegna, Spedizioni.Codice AS CodSpedizione, "
     u"Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, Spedizioni.DataConsegna, Spedizioni.Colli, "
     u"Spedizioni.Peso, Spedizioni.Volume, Spedizioni.Bancali, Spedizioni.TipoBancali, Spedizioni.ImportoContrassegno, "
     u"Spedizioni.ImportoPortoAssegnato, Spedizioni.TipoConsegna, Spedizioni.TipoPorto, Spedizioni.MittenteCodice, "
@@ -97,7 +99,7 @@ constexpr const char16_t* kPickUpColumns =
 constexpr const char16_t* kPickUpFrom = u" FROM Spedizioni INNER JOIN Clienti ON Spedizioni.Cliente_id = Clienti.Id";
 
 constexpr const char16_t* kStorageListColumns =
-    u"SELECT Clienti.NominativoDocumenti as Cliente, Spedizioni.Codice AS CodSpedizione, "
+    u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, Spedizioni.Codice AS CodSpedizione, "
     u"Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, Spedizioni.MittenteNominativo, "
     u"Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, Spedizioni.DestinatarioProvincia, "
     u"Giacenze.Codice AS CodGiacenza, Giacenze.DataInizio, Giacenze.DataFine, Giacenze.Causale, Giacenze.Tipologia, "
@@ -106,7 +108,7 @@ constexpr const char16_t* kStorageListColumns =
     u"Giacenze.Totale, Giacenze.Chiusa, Giacenze.Note";
 
 constexpr const char16_t* kPaymentListColumns =
-    u"SELECT Clienti.NominativoDocumenti as Cliente, Spedizioni.Codice AS CodSpedizione, "
+    u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, Spedizioni.Codice AS CodSpedizione, "
     u"Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, Spedizioni.MittenteNominativo, "
     u"Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, Spedizioni.DestinatarioProvincia, "
     u"Pagamenti.TipologiaPagamento, Pagamenti.ImportoContrassegno, Pagamenti.ImportoPortoAssegnato, "
@@ -145,10 +147,10 @@ constexpr const char16_t* kRemittance =
     u"Pagamenti.DataScadenza, Pagamenti.DataIncasso, Pagamenti.TipologiaPagamento AS TipologiaPagamentoRiga, "
     u"Pagamenti.NumeroAssegno AS NumeroAssegnoRiga, Pagamenti.Banca AS BancaAssegno, Pagamenti.ImportoContrassegno, "
     u"Pagamenti.ImportoPortoAssegnato, Pagamenti.Note AS NotePagamento"
-    u" FROM (((((RimesseRighe INNER JOIN Pagamenti ON RimesseRighe.Pagamento_id = Pagamenti.Id) INNER JOIN "
-    u"Spedizioni ON Pagamenti.Spedizione_id = Spedizioni.id) INNER JOIN Rimesse ON RimesseRighe.Rimessa_id = "
-    u"Rimesse.Id) INNER JOIN Clienti ON Rimesse.Cliente_id = Clienti.Id) LEFT JOIN Borderau ON "
-    u"Spedizioni.Borderau_id = Borderau.id) LEFT JOIN Bank ON Rimesse.Banca_ID = Bank.Id"
+    u" FROM (((((Rimesse LEFT JOIN RimesseRighe ON RimesseRighe.Rimessa_id = Rimesse.Id) LEFT JOIN Pagamenti ON "
+    u"RimesseRighe.Pagamento_id = Pagamenti.Id) LEFT JOIN Spedizioni ON Pagamenti.Spedizione_id = Spedizioni.id) "
+    u"LEFT JOIN Clienti ON Rimesse.Cliente_id = Clienti.Id) LEFT JOIN Borderau ON Spedizioni.Borderau_id = "
+    u"Borderau.id) LEFT JOIN Bank ON Rimesse.Banca_ID = Bank.Id"
     u" WHERE Rimesse.ID = ";
 
 constexpr const char16_t* kCodPaymentCard =
@@ -225,7 +227,8 @@ constexpr const char16_t* kStaffKey = u" WHERE Personale.ID = ";
 
 // Owner-drivers.
 constexpr const char16_t* kOwnerDriverInstalments =
-    u"SELECT Padroncini.RagioneSociale AS Padroncino, PadronciniScadenze.Numero, PadronciniScadenze.DataScadenza, "
+    u"SELECT Padroncini.RagioneSociale AS Padroncino, Padroncini.Id AS IdePadroncino, PadronciniScadenze.Numero, "
+    u"PadronciniScadenze.DataScadenza, "
     u"PadronciniScadenze.DataRiferimento, PadronciniScadenze.Importo, PadronciniScadenze.Pagato, "
     u"PadronciniScadenze.DataPagamento, ModPagamento.Descrizione AS ModalitaPagamento, PadronciniScadenze.Note, "
     u"PadronciniScadenze.Dettagli"
@@ -346,7 +349,8 @@ constexpr Kind kKinds[] = {
     {.number = 6,
      .templateName = u"SpedizioniGenerale.rpt",
      .filtro = true,
-     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente,Spedizioni.StatoConsegna, Spedizioni.Codice AS "
+     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+                u"Spedizioni.StatoConsegna, Spedizioni.Codice AS "
                 u"CodSpedizione, Borderau.Codice AS CodBorderau, Borderau.Data as DataBorderau, "
                 u"Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, Spedizioni.DataConsegna, "
                 u"Spedizioni.Colli, Spedizioni.Peso, Spedizioni.MittenteNominativo, Spedizioni.DestinatarioNominativo, "
@@ -438,8 +442,9 @@ constexpr Kind kKinds[] = {
                 u"Spedizioni.DestinatarioCellulare, Spedizioni.Colli, Spedizioni.Peso, Spedizioni.Volume, "
                 u"Spedizioni.ImportoContrassegno, Spedizioni.ImportoPortoAssegnato, Spedizioni.ImportoCompetenze, "
                 u"Spedizioni.Bancali, Spedizioni.TipoBancali, Spedizioni.Note1",
-                u" FROM ((DistinteUscita_Righe INNER JOIN DistinteUscita ON DistinteUscita_Righe.Distinta_id = "
-                u"DistinteUscita.Id) INNER JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = Spedizioni.id) LEFT "
+                // From the run itself: a run with no rows yet still heads its sheet.
+                u" FROM ((DistinteUscita LEFT JOIN DistinteUscita_Righe ON DistinteUscita_Righe.Distinta_id = "
+                u"DistinteUscita.Id) LEFT JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = Spedizioni.id) LEFT "
                 u"JOIN Padroncini ON DistinteUscita.Padroncino_ID = Padroncini.Id",
                 u" WHERE DistinteUscita.id = "},
                C::TableDistinteUscita,
@@ -459,7 +464,8 @@ constexpr Kind kKinds[] = {
     {.number = 19,
      .templateName = u"OrdiniRitiroGenerale.rpt",
      .filtro = true,
-     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente,Spedizioni.StatoConsegna, Spedizioni.Codice AS "
+     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+                u"Spedizioni.StatoConsegna, Spedizioni.Codice AS "
                 u"CodSpedizione, Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, "
                 u"Spedizioni.DataConsegna, Spedizioni.Colli, Spedizioni.Peso, Spedizioni.MittenteNominativo, "
                 u"Spedizioni.MittenteComune, Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, "
@@ -504,8 +510,8 @@ constexpr Kind kKinds[] = {
                 u"Spedizioni.Colli, Spedizioni.Peso, Spedizioni.Volume, Spedizioni.ImportoContrassegno, "
                 u"Spedizioni.ImportoPortoAssegnato, Clienti.NominativoDocumenti as Cliente,Spedizioni.id as "
                 u"IdeSpedizione, DistinteResi.Sigillo, Spedizioni.ImportoCompetenze, DistinteResi.Note as NoteDistinta",
-                u" FROM ((DistinteResi_Righe INNER JOIN DistinteResi ON DistinteResi_Righe.Distinta_id = "
-                u"DistinteResi.id) INNER JOIN Spedizioni ON DistinteResi_Righe.Spedizione_id = Spedizioni.id) INNER "
+                u" FROM ((DistinteResi LEFT JOIN DistinteResi_Righe ON DistinteResi_Righe.Distinta_id = "
+                u"DistinteResi.id) LEFT JOIN Spedizioni ON DistinteResi_Righe.Spedizione_id = Spedizioni.id) LEFT "
                 u"JOIN Clienti ON Spedizioni.Cliente_id = Clienti.Id",
                 u" WHERE DistinteResi.id = "},
                C::TableDistinteResiTestata,
@@ -625,9 +631,9 @@ constexpr Kind kKinds[] = {
     {.number = 37,
      .templateName = u"IncassiRimettere.rpt",
      .filtro = true,
-     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Borderau.Codice AS CodBorderau, Borderau.Data AS "
-                u"DataBorderau, Spedizioni.Codice AS CodSpedizione, Spedizioni.Data_Bolla_Fattura, "
-                u"Spedizioni.MittenteNominativo, Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, "
+     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, Borderau.Codice AS "
+                u"CodBorderau, Borderau.Data AS DataBorderau, Spedizioni.Codice AS CodSpedizione, "
+                u"Spedizioni.Data_Bolla_Fattura, Spedizioni.MittenteNominativo, Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, "
                 u"Pagamenti.TipologiaPagamento, Pagamenti.ImportoContrassegno, Pagamenti.ImportoPortoAssegnato, "
                 u"Pagamenti.DataScadenza, Pagamenti.DataIncasso, Pagamenti.NumeroAssegno, Pagamenti.Banca, "
                 u"Pagamenti.Note",
@@ -748,7 +754,8 @@ constexpr Kind kKinds[] = {
     {.number = 61,
      .templateName = u"Bancali.rpt",
      .filtro = true,
-     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Spedizioni.Codice AS CodSpedizione, Borderau.Codice "
+     .query = {{u"SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Id AS IdeCliente, "
+                u"Spedizioni.Codice AS CodSpedizione, Borderau.Codice "
                 u"AS CodBorderau, Spedizioni.Data_Bolla_Fattura, Spedizioni.Numero_Bolla_Fattura, "
                 u"Spedizioni.MittenteNominativo, Spedizioni.DestinatarioNominativo, Spedizioni.DestinatarioComune, "
                 u"Spedizioni.Bancali, Spedizioni.TipoBancali, Spedizioni.BancaliNonResi, Spedizioni.DataConsegna",
@@ -865,7 +872,10 @@ constexpr Kind kKinds[] = {
     {.number = 78,
      .templateName = u"DistinteUscitaLista.rpt",
      .filtro = true,
-     .query = {{u"SELECT DistinteUscita.Codice AS CodDistinta, DistinteUscita.Data, DistinteUscita.DataInizioConsegne, "
+     // Run by run (a run's code is a daily route code, not its identity),
+     // each run's rows in stop order.
+     .query = {{u"SELECT DistinteUscita.Id AS IdeDistinta, DistinteUscita.Codice AS CodDistinta, DistinteUscita.Data, "
+                u"DistinteUscita.DataInizioConsegne, "
                 u"DistinteUscita.Targa, DistinteUscita.Autista, Padroncini.RagioneSociale AS Padroncino, "
                 u"DistinteUscita.CostoPadroncino, DistinteUscita_Righe.NumeroRiga, Spedizioni.Codice AS CodSpedizione, "
                 u"Clienti.NominativoDocumenti as Cliente, Spedizioni.Data_Bolla_Fattura, "
@@ -875,7 +885,9 @@ constexpr Kind kKinds[] = {
                 u" FROM (((DistinteUscita_Righe INNER JOIN DistinteUscita ON DistinteUscita_Righe.Distinta_id = "
                 u"DistinteUscita.Id) INNER JOIN Spedizioni ON DistinteUscita_Righe.Spedizione_id = Spedizioni.id) LEFT "
                 u"JOIN Clienti ON Spedizioni.Cliente_id = Clienti.Id) LEFT JOIN Padroncini ON "
-                u"DistinteUscita.Padroncino_ID = Padroncini.Id"}}},
+                u"DistinteUscita.Padroncino_ID = Padroncini.Id",
+                u" ORDER BY DistinteUscita.Data, DistinteUscita.Id, DistinteUscita_Righe.NumeroRiga, "
+                u"DistinteUscita_Righe.Id"}}},
     {.number = 79,
      .templateName = u"ChiusuraIvaMensile.rpt",
      .filtro = true,
@@ -925,7 +937,8 @@ constexpr Kind kKinds[] = {
     {.number = 83,
      .templateName = u"ResocontoPadroncino.rpt",
      .filtro = true,
-     .query = {{u"SELECT Padroncini.RagioneSociale AS Padroncino, DistinteUscita.Codice AS CodDistinta, "
+     .query = {{u"SELECT Padroncini.RagioneSociale AS Padroncino, Padroncini.Id AS IdePadroncino, "
+                u"DistinteUscita.Codice AS CodDistinta, "
                 u"DistinteUscita.Data, DistinteUscita.DataInizioConsegne, DistinteUscita.Targa, DistinteUscita.Autista, "
                 u"DistinteUscita.Partenza, DistinteUscita.Arrivo, DistinteUscita.CostoPadroncino, "
                 u"DistinteUscita.TotaleColli, DistinteUscita.TotaleChili, DistinteUscita.Chiusa FROM DistinteUscita "

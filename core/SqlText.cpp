@@ -16,8 +16,19 @@ QString QuoteSql(const QString& text) {
 }
 
 QString SqlLikePattern(const QString& text) {
-  QString pattern = QuoteSql(text);
-  pattern.replace(u'*', u'%');
+  const QString quoted = QuoteSql(text);
+  QString pattern;
+  pattern.reserve(quoted.size() + 8);
+  for (const QChar c : quoted) {
+    switch (c.unicode()) {
+      case u'*': pattern += u'%'; break;
+      // The archive's own wildcards, typed, stand for themselves.
+      case u'%': pattern += QStringLiteral("[%]"); break;
+      case u'_': pattern += QStringLiteral("[_]"); break;
+      case u'[': pattern += QStringLiteral("[[]"); break;
+      default: pattern += c;
+    }
+  }
   return pattern;
 }
 

@@ -13,7 +13,8 @@ namespace core {
 QString QuoteSql(const QString& text);
 
 // A LIKE condition typed by the user with "*" as the wildcard:
-// "*rossi*" -> "%rossi%", apostrophes doubled.
+// "*rossi*" -> "%rossi%", apostrophes doubled; a typed "%", "_", "[" or "]"
+// matches itself ("100%" -> "100[%]").
 QString SqlLikePattern(const QString& text);
 
 // A regional date text ("05/03/2024", a time may follow) as month/day/year

@@ -175,8 +175,10 @@ bool SaveTextFile(const QString& path, const QString& text, bool removeLineBreak
 }
 
 QString FileExtension(const QString& fileName) {
+  // A dot in a folder's name ("/srv/ditta.srl/rubrica") is no extension.
+  const qsizetype folder = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
   const qsizetype point = fileName.lastIndexOf(u'.');
-  return point < 0 ? QString() : fileName.mid(point + 1);
+  return point <= folder ? QString() : fileName.mid(point + 1);
 }
 
 double FileSizeKb(const QString& path) {

@@ -99,8 +99,8 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding);
 // single-byte reading would garble.
 bool HoldsUtf8Sequences(const QByteArray& bytes);
 
-// "foto.tar.gz" -> "gz": the text after the last "." of the whole name; ""
-// when there is none.
+// "foto.tar.gz" -> "gz": the text after the last "." of the file's own name
+// (the folders before it do not count); "" when there is none.
 QString FileExtension(const QString& fileName);
 
 // The file's size in bytes / 1024, rounded down. Throws FileError when the

@@ -37,9 +37,8 @@ class CardWriter {
         a.country.isEmpty())
       return;
     QString street = a.street;
-    // The reader splits at the last mark: a street that holds one itself
-    // gets the mark even with no house number, so it reads back whole.
-    if (!a.houseNumber.isEmpty() || street.contains(kHouseNumberMark)) street += kHouseNumberMark + a.houseNumber;
+    // With no house number the street stands alone: no mark ends it.
+    if (!a.houseNumber.isEmpty()) street += kHouseNumberMark + a.houseNumber;
     // post office box; extended address; street; locality; region; postal code; country
     line(QStringLiteral("ADR;TYPE=%1:;;").arg(type) + text(street) + u';' + text(a.town) + QStringLiteral(";;") +
          text(a.postcode) + u';' + text(a.country));
@@ -301,7 +300,9 @@ QString WriteVcard(const Vcard4& c) {
   w.textLine(QStringLiteral("ORG"), c.organisation);
   w.textLine(QStringLiteral("TITLE"), c.title);
   if (!c.photo.isEmpty()) {
-    w.line(QStringLiteral("PHOTO;MEDIATYPE=image/") + FileExtension(c.photo) + u':' + uriValue(c.photo));
+    const QString kind = FileExtension(c.photo);
+    w.line(QStringLiteral("PHOTO") + (kind.isEmpty() ? QString() : QStringLiteral(";MEDIATYPE=image/") + kind) + u':' +
+           uriValue(c.photo));
   }
   for (const QString& t : c.homeTelephone) w.textLine(QStringLiteral("TEL;TYPE=HOME,VOICE"), t);
   for (const QString& t : c.workTelephone) w.textLine(QStringLiteral("TEL;TYPE=WORK,VOICE"), t);

@@ -47,6 +47,7 @@ void InvoiceStartup::connectArchives() {
   db_.connessioneVelmora->close();
   try {
     db_.connessioneVelmora->open(mainConnectionString_);
+    schema::bringLayoutUpToDate(*db_.connessioneVelmora, mainConnectionString_);
   } catch (const archive::ArchiveError& e) {
     forms::showMessage(core::ArchiveNotOpenedMessage(MainArchivePath, e.message()), QString::fromUtf16(kProgramTitle));
     throw forms::Abort();

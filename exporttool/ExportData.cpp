@@ -3,6 +3,7 @@
 #include "exporttool/ExportWriter.h"
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Prompts.h"
+#include "schema/Schema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,7 @@ Tform_DB::~Tform_DB() { close(); }
 void Tform_DB::connect(const QString& connectionString) {
   close();
   Connessione.open(connectionString);
+  schema::bringLayoutUpToDate(Connessione, connectionString);
   ConnessioneLettura.open(connectionString);
   ConnessioneLettura.setQueryOnly(true);
   for (archive::Query* q : {&TableQuery, &TableDatiReportTestata, &TableDatiReportRighe}) {

@@ -65,7 +65,7 @@ std::optional<double> VehicleFuelPrice(archive::Connection& connection, int vehi
 QVariant LatestOdometer(archive::Connection& connection, int vehicleId) {
   archive::Query latest(&connection);
   latest.setSql(QStringLiteral("Select top 1 * from VettureCarburante where Vettura_ID = ") +
-                QString::number(vehicleId) + QStringLiteral(" order by Data desc"));
+                QString::number(vehicleId) + QStringLiteral(" order by Data desc, Id desc"));
   latest.open();
   return latest.isEmpty() ? QVariant() : latest.fieldByName(QStringLiteral("KmPartenza")).value();
 }

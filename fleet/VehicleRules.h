@@ -35,7 +35,8 @@ double AmountForLitres(double litres, double pricePerLitre);
 std::optional<double> VehicleFuelPrice(archive::Connection& connection, int vehicleId);
 
 // The odometer reading a new refuelling starts from: KmPartenza of the
-// vehicle's latest refuelling (null when it has none).
+// vehicle's latest refuelling, by date and, on one day, the last entered
+// (null when it has none).
 QVariant LatestOdometer(archive::Connection& connection, int vehicleId);
 // KmPartenza - KmArrivo, an empty reading counting as 0.
 double KmDifference(const QVariant& kmPartenza, const QVariant& kmArrivo);

@@ -28,8 +28,9 @@ QString ListFilterText(const std::vector<FilterBox>& boxes) {
 
 void ApplyListFilter(archive::Query& query, const QString& filter) {
   query.setFiltered(true);
-  query.setFilter(QString());
-  if (!filter.isEmpty()) query.setFilter(filter);
+  // One view rebuild a keystroke; a filter narrowing the one before filters
+  // the rows it has.
+  query.setFilter(filter);
 }
 
 MasterListForm::MasterListForm(ListSetup setup) : setup_(std::move(setup)) {

@@ -44,7 +44,8 @@ struct FilterBox {
 // doubled + "*'", joined by " and "; "" when no box adds a condition.
 QString ListFilterText(const std::vector<FilterBox>& boxes);
 
-// Filtered on, Filter emptied, then the filter set when it is not empty.
+// Filtered on and the filter set (empty: every row), with one rebuild of the
+// view at most.
 void ApplyListFilter(archive::Query& query, const QString& filter);
 
 // What a list works on and the texts and choices it differs by.

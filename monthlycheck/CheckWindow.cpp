@@ -9,6 +9,7 @@
 #include "monthlycheck/MonthlyCheck.h"
 #include "platform/forms/Application.h"
 #include "platform/workbook/Workbook.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -122,7 +123,10 @@ void TForm1::FormActivate() {
   }
   txtAnno->setText(QString::number(QDate::currentDate().year()));
   try {
-    db.Connessione.open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(folder)));
+    const QString connectionString =
+        core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(folder));
+    db.Connessione.open(connectionString);
+    schema::bringLayoutUpToDate(db.Connessione, connectionString);
   } catch (const archive::ArchiveError& e) {
     forms::showMessage(core::ArchiveNotOpenedMessage(location.archivePath, e.message(), folder),
                        QString::fromUtf16(kProgramName));

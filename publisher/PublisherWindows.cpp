@@ -6,6 +6,7 @@
 #include "core/GridLayouts.h"
 #include "platform/forms/Application.h"
 #include "publisher/ShipmentFilter.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -54,8 +55,9 @@ Tform_DB::Tform_DB()
       SourceClienti(&TableClienti),
       ComputerName(core::ReadComputerName()) {
   TableStatiConsegna.setSql(u"select * from StatiConsegna order by Descrizione"_s);
-  TableClienti.setSql(u"SELECT Clienti.* FROM OpzioniClientiSpeciali INNER JOIN Clienti ON "
-                      u"OpzioniClientiSpeciali.Cliente_id = Clienti.Id WHERE OpzioniClientiSpeciali.Rondavo=True "
+  // Each customer once, however many of its partners publish on the web.
+  TableClienti.setSql(u"SELECT Clienti.* FROM Clienti WHERE Clienti.Id IN (SELECT OpzioniClientiSpeciali.Cliente_id "
+                      u"FROM OpzioniClientiSpeciali WHERE OpzioniClientiSpeciali.Rondavo=True) "
                       u"ORDER BY Clienti.NominativoVisualizzato"_s);
   TableDitta.setSql(u"select * from Ditta"_s);
 }
@@ -159,7 +161,9 @@ void TForm1::FormActivate() {
   maskDaData->setText(u"01/01/%1"_s.arg(year));
   maskAData->setText(u"31/12/%1"_s.arg(year));
   try {
-    db.Connessione.open(core::BuildConnectionString(db.ArchivePath, core::ReadWorkgroupLogin(folder)));
+    const QString connectionString = core::BuildConnectionString(db.ArchivePath, core::ReadWorkgroupLogin(folder));
+    db.Connessione.open(connectionString);
+    schema::bringLayoutUpToDate(db.Connessione, connectionString);
   } catch (const archive::ArchiveError& e) {
     forms::showMessage(core::ArchiveNotOpenedMessage(db.ArchivePath, e.message(), folder), kProgramCaption);
     endProgram();

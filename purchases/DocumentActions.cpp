@@ -47,9 +47,15 @@ bool ScanDocumentImage(archive::Query& document) {
   if (picture.isNull()) return false;
   const QString path = forms::savePictureDialog({}, {}, QString::fromUtf16(kImageDialogFilter));
   if (path.isEmpty()) return false;
-  if (!SaveScannedImage(picture, path)) {
-    forms::showMessage(u"Attenzione l'immagine si può salvare solo come jpg, jpeg, png o bmp: %1"_s.arg(path), kError);
-    return false;
+  switch (SaveScannedImage(picture, path)) {
+    case ScanSave::Saved: break;
+    case ScanSave::OtherKind:
+      forms::showMessage(u"Attenzione l'immagine si può salvare solo come jpg, jpeg, png o bmp: %1"_s.arg(path), kError);
+      return false;
+    case ScanSave::NotWritten:
+      forms::showMessage(u"Attenzione l'immagine non è stata salvata: impossibile scrivere il file %1"_s.arg(path),
+                         kError);
+      return false;
   }
   storeImage(document, path);
   return true;

@@ -44,13 +44,14 @@ int CountSameProgressive(archive::Connection& c, int progressive, const QDate& r
                  {progressive, QDate(year, 1, 1), QDate(year + 1, 1, 1), ownId});
 }
 
-bool SaveScannedImage(const QImage& picture, const QString& path) {
+ScanSave SaveScannedImage(const QImage& picture, const QString& path) {
   const QString extension = QFileInfo(path).suffix().toLower();
   const char* format = nullptr;
   if (extension == u"jpg" || extension == u"jpeg") format = "JPEG";
   else if (extension == u"png") format = "PNG";
   else if (extension == u"bmp") format = "BMP";
-  return format != nullptr && picture.save(path, format);
+  if (format == nullptr) return ScanSave::OtherKind;
+  return picture.save(path, format) ? ScanSave::Saved : ScanSave::NotWritten;
 }
 
 bool IsViewableDocument(const QString& path) {

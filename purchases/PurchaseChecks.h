@@ -29,10 +29,13 @@ int CountSameNumberAndDate(archive::Connection& c, const QString& number, const 
 int CountSameProgressive(archive::Connection& c, int progressive, const QDate& registration, int ownId,
                          bool creditNotesOnly = false);
 
+// How a scanned picture's save ended.
+enum class ScanSave { Saved, OtherKind, NotWritten };
 // Saves the picture in the format the file's extension names (jpg or jpeg:
-// JPEG, png: PNG, bmp: bitmap, in any case of letters); false for another
-// extension or a failed write.
-bool SaveScannedImage(const QImage& picture, const QString& path);
+// JPEG, png: PNG, bmp: bitmap, in any case of letters); OtherKind, with
+// nothing written, for another extension; NotWritten when the file could
+// not be written (a folder that cannot be written, a full disk).
+ScanSave SaveScannedImage(const QImage& picture, const QString& path);
 // True when the file's extension is one of the image dialog's document
 // types: png, gif, jpg, jpeg, bmp, ico, emf, wmf, pdf.
 bool IsViewableDocument(const QString& path);

@@ -7,6 +7,7 @@
 #include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
+#include "schema/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,7 +165,10 @@ RunOutcome PrintRunner::runSteps(const FilterDialog& filterDialog) {
   }
   connection_ = std::make_unique<archive::Connection>();
   try {
-    connection_->open(core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(programsFolder_)));
+    const QString connectionString =
+        core::BuildConnectionString(location.archivePath, core::ReadWorkgroupLogin(programsFolder_));
+    connection_->open(connectionString);
+    schema::bringLayoutUpToDate(*connection_, connectionString);
   } catch (const archive::ArchiveError& e) {
     throw reports::ReportError(core::ArchiveNotOpenedMessage(location.archivePath, e.message(), programsFolder_));
   }

@@ -70,7 +70,7 @@ void RecomputeLastRun(archive::Connection& connection, int shipmentId) {
   Rows r(connection,
          u"SELECT DistinteUscita.Id, DistinteUscita.Data, DistinteUscita.Codice FROM DistinteUscita_Righe "
          "INNER JOIN DistinteUscita ON DistinteUscita_Righe.Distinta_id = DistinteUscita.Id "
-         "WHERE DistinteUscita_Righe.Spedizione_id = ? ORDER BY DistinteUscita.Data DESC, DistinteUscita.Id"_s,
+         "WHERE DistinteUscita_Righe.Spedizione_id = ? ORDER BY DistinteUscita.Data DESC, DistinteUscita.Id DESC"_s,
          {shipmentId});
   if (r.q.isEmpty()) {
     setLastRunFields(connection, shipmentId, QVariant(), QVariant());

@@ -47,7 +47,7 @@ QuickSearchSql BuildQuickSearchSql(const QuickSearchBoxes& b, bool historic, con
     where += QStringLiteral(" and Spedizioni.Colli = ") + QString::number(packages);
   }
   if (filled(b.barcode))
-    where += QStringLiteral(" and Spedizioni.CodiceBarre = '") + core::SqlLikePattern(b.barcode) + QStringLiteral("'");
+    where += QStringLiteral(" and Spedizioni.CodiceBarre = '") + core::QuoteSql(b.barcode) + QStringLiteral("'");
   const QString deliveredFrom = b.deliveredFrom.trimmed(), deliveredTo = b.deliveredTo.trimmed();
   if (deliveredFrom.size() == 10)
     where += QStringLiteral(" and DataConsegna >= #") + core::DateToSqlText(deliveredFrom) + u'#';

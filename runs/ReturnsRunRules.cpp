@@ -125,7 +125,7 @@ void RecomputeLastReturnsRun(archive::Connection& connection, int shipmentId) {
   archive::Query latest(&connection);
   latest.setSql(u"select DistinteResi.Id, DistinteResi.Data, DistinteResi.Codice from DistinteResi_Righe INNER "
                 "JOIN DistinteResi ON DistinteResi_Righe.Distinta_id = DistinteResi.Id where "
-                "DistinteResi_Righe.Spedizione_id = ? order by DistinteResi.Data desc, DistinteResi.Id"_s);
+                "DistinteResi_Righe.Spedizione_id = ? order by DistinteResi.Data desc, DistinteResi.Id desc"_s);
   latest.addParameter(shipmentId);
   latest.open();
   if (latest.isEmpty())

@@ -394,6 +394,14 @@ QStringList upgradeArchiveLayout(archive::Connection& connection) {
   return changes;
 }
 
+QStringList bringLayoutUpToDate(archive::Connection& connection, const QString& connectionString) {
+  const QStringList changes = upgradeArchiveLayout(connection);
+  if (changes.isEmpty()) return changes;
+  connection.close();
+  connection.open(connectionString);
+  return changes;
+}
+
 QString createArchive(const QString& folder) { return createArchive(folder, schemaStatements(), rowStatements()); }
 
 QString createArchive(const QString& folder, const QStringList& schema, const QStringList& rows) {

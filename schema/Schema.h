@@ -77,6 +77,12 @@ std::vector<DeclaredTable> declaredTables();
 // statement fails.
 QStringList upgradeArchiveLayout(archive::Connection& connection);
 
+// What every program runs on an archive it takes, before any work on it:
+// upgradeArchiveLayout on the open connection, and the connection opened
+// again on the connection string when the layout changed, so that what
+// follows reads the new one. Returns the changes; throws as the upgrade.
+QStringList bringLayoutUpToDate(archive::Connection& connection, const QString& connectionString);
+
 // Creates "archivio.mdb" (schema and rows in one transaction) and, when it is
 // missing, "ruv.mdw" with the default login, in the folder (made when
 // missing). Throws ArchiveExists when the folder already has an archive, and

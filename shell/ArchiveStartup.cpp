@@ -62,12 +62,11 @@ void ArchiveStartup::connectArchive() {
 }
 
 void ArchiveStartup::upgradeLayout() {
-  if (schema::upgradeArchiveLayout(connessione_).isEmpty()) return;
   // The rest of the start-up sees the new layout on a fresh connection.
+  const bool hadCommand = command_ != nullptr;
   command_.reset();
-  connessione_.close();
-  connessione_.open(archiveConnectionString_);
-  command_ = std::make_unique<archive::Command>(connessione_);
+  schema::bringLayoutUpToDate(connessione_, archiveConnectionString_);
+  if (hadCommand) command_ = std::make_unique<archive::Command>(connessione_);
 }
 
 void ArchiveStartup::runUpgradeScript() {
@@ -107,11 +106,23 @@ bool ArchiveStartup::SpeedButton10Click(const FileChooser& choose, const std::fu
                        u"Messaggio di avviso"_s))
     return false;
   const QString previousPath = configuredArchivePath_;
+  const QString previousConnectionString = archiveConnectionString_;
   core::WriteArchiveLocation(chosen, folder);
+  command_.reset();
   connessione_.close();
   try {
     connessione_.open(connectionString);
+    // Brought up to date as at the start, before anything works on it.
+    configuredArchivePath_ = chosen;
+    archiveConnectionString_ = connectionString;
+    runUpgradeScript();
+    upgradeLayout();
+    command_.reset();
   } catch (...) {
+    configuredArchivePath_ = previousPath;
+    archiveConnectionString_ = previousConnectionString;
+    command_.reset();
+    connessione_.close();
     // Lost between the trial and now (deleted, locked): back to the old one.
     // The error that counts is this one; a failure on the way back adds
     // nothing to it.
@@ -125,10 +136,8 @@ bool ArchiveStartup::SpeedButton10Click(const FileChooser& choose, const std::fu
     }
     throw;
   }
-  configuredArchivePath_ = chosen;
   memoText_ = chosen;
   archivePath_ = chosen;
-  archiveConnectionString_ = connectionString;
   if (refresh) refresh();
   return true;
 }

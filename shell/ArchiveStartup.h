@@ -62,9 +62,11 @@ class ArchiveStartup {
   // "Lavora in rete": the archive chosen with the dialog is opened on a
   // connection of its own first; only when it opens does the data module's
   // connection move to it, "percorso.txt" name it and refresh run (the
-  // main window's reopening of the shared queries). A file that does not
-  // open leaves the program on its archive and "percorso.txt" as it was,
-  // and the error reaches the caller. An archive or folder this workstation
+  // main window's reopening of the shared queries). Before refresh the
+  // chosen archive is brought up to date as at the start (its upgrade
+  // script, then its layout). A file that does not
+  // open or that fails its upgrade leaves the program on its archive and
+  // "percorso.txt" as it was, and the error reaches the caller. An archive or folder this workstation
   // cannot write is named as such and not taken. When its folder does not
   // keep the locks of several workstations the user is asked first, and
   // "No" changes nothing. Returns false when the dialog was cancelled, the

@@ -69,7 +69,7 @@ bool CopyShipmentRow(archive::Query& shipments, const ShipmentCopyRules& rules) 
   values.emplace_back(QStringLiteral("Fatturato"), false);
   values.emplace_back(QStringLiteral("Reso"), false);
   values.emplace_back(QStringLiteral("StatoConsegna_id"), kStateToDeliver);
-  values.emplace_back(QStringLiteral("StatoConsegna"), QStringLiteral("Da Consegnare"));
+  values.emplace_back(QStringLiteral("StatoConsegna"), QString::fromUtf16(kStateToDeliverName));
 
   const int bordereau = shipments.fieldByName(QStringLiteral("Borderau_id")).asInteger();
   bool posted = false;

@@ -5,6 +5,7 @@
 
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
+#include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentSatellites.h"
 
 #include <QTabWidget>
@@ -21,6 +22,10 @@ void OpenShipmentEditor() {
 bool OpenNewShipmentEditor(const std::function<void(archive::Query& shipment)>& presets) {
   archive::Query& q = *form_DB->TableSpedizioni;
   q.append();
+  // A shipment entered by hand waits to be delivered, as an imported one
+  // does; the editor may change it.
+  q.fieldByName(QStringLiteral("StatoConsegna_id")).setAsInteger(kStateToDeliver);
+  q.fieldByName(QStringLiteral("StatoConsegna")).setAsString(QString::fromUtf16(kStateToDeliverName));
   if (presets) presets(q);
   core::ApplyFieldDefaults(QStringLiteral("Spedizioni"), q, *form_DB->TablePersonalizzazioni);
   if (!core::PostNewRecord(q, QStringLiteral("Id"))) {

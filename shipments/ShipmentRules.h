@@ -51,6 +51,8 @@ DeliveryFlags FlagsForDeliveryState(int stateId, DeliveryFlags current);
 
 inline constexpr int kStateDelivered = 1;
 inline constexpr int kStateToDeliver = 3;
+// Its description, stored beside the Id (StatoConsegna).
+inline constexpr char16_t kStateToDeliverName[] = u"Da Consegnare";
 inline constexpr int kStateInStorage = 4;
 
 // The code of a new storage hold: the code the shipment's holds already

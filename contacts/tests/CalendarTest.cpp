@@ -154,6 +154,12 @@ TEST_F(CalendarTest, TheExportIsACalendarOtherProgramsRead) {
   EXPECT_TRUE(emptyText.contains("PRODID:Calendario-Velmora\r\n"));
   EXPECT_TRUE(emptyText.endsWith("END:VCALENDAR\r\n"));
   EXPECT_FALSE(emptyText.contains("VEVENT"));
+  // A folder named like a domain: the file still gets its ".ics".
+  ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("ditta.srl"))));
+  prompts.answerFile(dir.file(QStringLiteral("ditta.srl/calendario")));
+  d.click(QStringLiteral("SpeedButton5"));
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("ditta.srl/calendario.ics"))));
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("ditta.srl/calendario"))));
 
   d.click(QStringLiteral("BitBtn3"));
   const QString file = dir.file(QStringLiteral("agenda.ics"));

@@ -119,6 +119,12 @@ TEST_F(VcardTest, ThreeExportedCustomersReadElsewhereAndReimportedByTheOption) {
   const QString file = dir.file(QStringLiteral("clienti.vcf"));
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(prompts.fileRequests().at(0).filter, QStringLiteral("Vcard|*.vcf"));
+  // So it does in a folder named like a domain.
+  ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("ditta.srl"))));
+  prompts.answerFile(dir.file(QStringLiteral("ditta.srl/rubrica")));
+  contacts::ExportVcards(VcardParty::Customer, ids);
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("ditta.srl/rubrica.vcf"))));
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("ditta.srl/rubrica"))));
 
   const QJsonArray cards = readByVobject(file);
   if (!testsupport::pythonWithModule(QStringLiteral("vobject")).isEmpty()) {

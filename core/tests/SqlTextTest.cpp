@@ -19,6 +19,40 @@ TEST(SqlText, QuotesApostrophesAndTurnsStarsIntoWildcards) {
   EXPECT_EQ(SqlLikePattern("d'*"), "d''%");
 }
 
+// A box's text in a LIKE condition on the archive: "*" is the one
+// wildcard; "_", "%", "[" and "]" as typed match themselves.
+TEST(SqlText, ALikePatternMatchesTheTypedWildcardsOfTheArchiveAsThemselves) {
+  testsupport::TempArchive archive;
+  for (const char* name : {"Rossi_1", "Rossi1", "RossiA", "100% Trasporti", "1000 Trasporti", "[Magazzino] Nord",
+                           "Magazzino Sud", "M", "consegna_ok", "consegnato", "D'Angelo"})
+    archive::Execute(archive.connection(), QStringLiteral("INSERT INTO Clienti (Cliente) VALUES (?)"),
+                     {QString::fromUtf8(name)});
+  struct Case {
+    const char* typed;
+    QStringList found;
+  };
+  const Case cases[] = {
+      {"Rossi_", {"Rossi_1"}},
+      {"100%", {"100% Trasporti"}},
+      {"[Magazzino]", {"[Magazzino] Nord"}},
+      {"Magazzino]", {"[Magazzino] Nord"}},
+      {"[M", {"[Magazzino] Nord"}},
+      {"consegna_", {"consegna_ok"}},
+      {"Ross*1", {"Rossi1", "Rossi_1"}},
+      {"*ino*", {"[Magazzino] Nord", "Magazzino Sud"}},
+      {"D'A", {"D'Angelo"}},
+  };
+  for (const Case& c : cases) {
+    archive::Query q(&archive.connection());
+    q.setSql(QStringLiteral("SELECT Cliente FROM Clienti WHERE Cliente like '%") +
+             SqlLikePattern(QString::fromUtf8(c.typed)) + QStringLiteral("%' ORDER BY Cliente"));
+    q.open();
+    QStringList found;
+    for (q.first(); !q.eof(); q.next()) found << q.field(0).asString();
+    EXPECT_EQ(found, c.found) << c.typed;
+  }
+}
+
 TEST(SqlText, QuotingRefusesANulInItalian) {
   for (const QString& text : {QString(QChar(u'\0')), QStringLiteral("Ros") + QChar(u'\0') + QStringLiteral("si")}) {
     try {

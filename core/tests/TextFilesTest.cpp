@@ -109,6 +109,11 @@ TEST(TextFiles, FileNameHelpers) {
   EXPECT_EQ(FileExtension("foto.tar.gz"), "gz");
   EXPECT_EQ(FileExtension("leggimi"), "");
   EXPECT_EQ(FileExtension("C:\\foto.jpg"), "jpg");
+  // A folder named like a domain lends the file no extension.
+  EXPECT_EQ(FileExtension("/srv/ditta.srl/archivio/calendario"), "");
+  EXPECT_EQ(FileExtension("/srv/ditta.srl/archivio/calendario.ics"), "ics");
+  EXPECT_EQ(FileExtension("C:\\Dati\\ditta.srl\\rubrica"), "");
+  EXPECT_EQ(FileExtension("/home/anna/.config/foto.png"), "png");
   EXPECT_EQ(IncludeTrailingSeparator("C:\\Documenti"), "C:\\Documenti\\");
   EXPECT_EQ(IncludeTrailingSeparator("/home/velmora"), "/home/velmora/");
   EXPECT_EQ(IncludeTrailingSeparator("C:\\Documenti\\"), "C:\\Documenti\\");

@@ -235,23 +235,51 @@ TEST(Vcard, QuotedParametersUntypedMobilesAndAddressesAndStreetsWithANumber) {
   EXPECT_EQ(c.workEmail[0], "tre@example.it");
   EXPECT_EQ(c.homeTelephone[0], "");
 
-  // A street already holding the mark comes back whole, with or without a
-  // house number of its own.
+  // A street with no house number ends with no mark ("Corso Italia N°5",
+  // never "Corso Italia N°5 N°"); one already holding the mark then reads
+  // back with its number apart, the address as typed.
   struct Case {
     const char* street;
     const char* number;
+    const char* written;
+    const char* streetBack;
+    const char* numberBack;
   };
-  const Case streets[] = {{"Via Roma N°3", ""}, {"Via Roma N°3", "5"}, {"Via Roma", "12"}, {"Via Roma", ""}};
+  const Case streets[] = {{"Via Roma N°3", "", "Via Roma N°3", "Via Roma", "3"},
+                          {"Via Roma N°3", "5", "Via Roma N°3 N°5", "Via Roma N°3", "5"},
+                          {"Via Roma", "12", "Via Roma N°12", "Via Roma", "12"},
+                          {"Via Roma", "", "Via Roma", "Via Roma", ""}};
   for (const Case& s : streets) {
     SCOPED_TRACE(s.street);
     Vcard4 card;
     card.familyName = "Rossi";
     card.home = {QString::fromUtf8(s.street), "20100", "Milano", QString::fromUtf8(s.number), ""};
+    EXPECT_TRUE(WriteVcard(card).contains(QStringLiteral("ADR;TYPE=HOME:;;") + QString::fromUtf8(s.written) +
+                                          QStringLiteral(";Milano;")))
+        << WriteVcard(card).toStdString();
     const QString file = dir.file("via.vcf");
     WriteVcardFile(file, {card});
     const auto back = ReadVcardFile(file);
     ASSERT_EQ(back.size(), 1);
-    EXPECT_EQ(back[0].home, card.home);
+    EXPECT_EQ(back[0].home.street, QString::fromUtf8(s.streetBack));
+    EXPECT_EQ(back[0].home.houseNumber, QString::fromUtf8(s.numberBack));
+    EXPECT_EQ(back[0].home.town, card.home.town);
+  }
+}
+
+// A photo's media type comes from its file's name, never from a folder's.
+TEST(Vcard, APhotosMediaTypeIsTakenFromItsFileName) {
+  struct Case {
+    const char* photo;
+    const char* line;
+  };
+  const Case cases[] = {{"/srv/ditta.srl/foto/anna.png", "PHOTO;MEDIATYPE=image/png:/srv/ditta.srl/foto/anna.png"},
+                        {"/srv/ditta.srl/foto/anna", "PHOTO:/srv/ditta.srl/foto/anna"}};
+  for (const Case& c : cases) {
+    Vcard4 card;
+    card.familyName = "Neri";
+    card.photo = QString::fromUtf8(c.photo);
+    EXPECT_TRUE(linesOf(WriteVcard(card)).contains(QString::fromUtf8(c.line))) << WriteVcard(card).toStdString();
   }
 }
 

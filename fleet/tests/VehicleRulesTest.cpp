@@ -148,6 +148,30 @@ TEST_F(VehicleRulesTest, TheOdometerCarriesOverAndTheDifferenceIsStored) {
   EXPECT_EQ(fleet::LatestOdometer(archive_->connection(), vehicle).toDouble(), 121000);
 }
 
+// Three refuellings on one day and one the next: each starts from the one
+// entered before it, so the day's differences add up to the odometer.
+TEST_F(VehicleRulesTest, SameDayRefuellingsChainTheirKm) {
+  const struct {
+    const char* date;
+    double km;
+    double difference;
+  } refuellings[] = {{"#3/5/2026#", 100, 100}, {"#3/5/2026#", 250, 150}, {"#3/5/2026#", 400, 150}, {"#3/6/2026#", 520, 120}};
+  double total = 0;
+  for (const auto& r : refuellings) {
+    SCOPED_TRACE(r.km);
+    const QVariant carried = fleet::LatestOdometer(archive_->connection(), vehicle);
+    const int id = refuel(10, QString::fromLatin1(r.date));
+    form_DB->TableVettureCarburante->fieldByName(QStringLiteral("KmArrivo")).setValue(carried);
+    form_DB->TableVettureCarburante->fieldByName(QStringLiteral("KmPartenza")).setAsFloat(r.km);
+    ASSERT_TRUE(save(false));
+    const double difference = number(QStringLiteral("select KmDifferenza from VettureCarburante where Id = %1").arg(id));
+    EXPECT_EQ(difference, r.difference);
+    total += difference;
+  }
+  EXPECT_EQ(total, 520);
+  EXPECT_EQ(fleet::LatestOdometer(archive_->connection(), vehicle).toDouble(), 520);
+}
+
 TEST_F(VehicleRulesTest, TotalsAreSumsOrEmpty) {
   fleet::VehicleTotals none = fleet::ComputeVehicleTotals(archive_->connection(), vehicle);
   EXPECT_TRUE(none.litres.isNull());

@@ -111,6 +111,20 @@ TEST_F(ListRulesTest, FilterBoxesCombineInTheirFixedOrderAsTheUserTypes) {
   EXPECT_TRUE(prompts.messages().empty());
 }
 
+// Each keystroke changes the list's rows once: one view of the rows, not
+// an emptied filter first.
+TEST_F(ListRulesTest, EachKeystrokeRebuildsTheListOnce) {
+  int changes = 0;
+  QObject::connect(form_DB->Table5, &archive::Query::dataSetChanged, list, [&changes] { ++changes; });
+  for (const char* text : {"U", "Un", "Uni", "Un", ""}) {
+    SCOPED_TRACE(text);
+    changes = 0;
+    list->Edit2->setText(QString::fromUtf8(text));
+    EXPECT_EQ(changes, 1);
+  }
+  EXPECT_EQ(shownBanks().size(), 4);
+}
+
 TEST_F(ListRulesTest, TitleClicksToggleByTheCurrentSortWhateverItsColumn) {
   const struct {
     int column;

@@ -104,6 +104,17 @@ std::u32string foldedUtf8(const char* utf8, std::size_t length) {
   return out;
 }
 
+bool foldedUtf8StartsWith(const char* utf8, std::size_t length, const std::u32string& prefix, bool whole) {
+  auto p = reinterpret_cast<const unsigned char*>(utf8);
+  const auto end = p + length;
+  for (const char32_t wanted : prefix) {
+    if (p >= end) return false;
+    const char32_t c = *p < 0x80 ? foldFast(*p++) : foldFast(nextUtf8(p, end));
+    if (c != wanted) return false;
+  }
+  return !whole || p == end;
+}
+
 std::size_t foldedUtf8Bytes(const char* utf8, std::size_t length, std::size_t from, char* out,
                             std::size_t capacity) {
   auto p = reinterpret_cast<const unsigned char*>(utf8);

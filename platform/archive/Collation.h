@@ -24,6 +24,10 @@ std::u32string foldedUtf8(const char* utf8, std::size_t length);
 std::size_t foldedUtf8Bytes(const char* utf8, std::size_t length, std::size_t from, char* out,
                             std::size_t capacity);
 
+// Whether the folded text of utf8 begins with `prefix` (already folded);
+// with `whole`, whether it is just that. Reads no further than the prefix.
+bool foldedUtf8StartsWith(const char* utf8, std::size_t length, const std::u32string& prefix, bool whole);
+
 // -1, 0, 1 comparing folded texts code point by code point.
 int compare(QStringView a, QStringView b);
 int compareUtf8(const char* a, std::size_t na, const char* b, std::size_t nb);

@@ -5,6 +5,7 @@
 #include "platform/archive/Collation.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -349,6 +350,50 @@ void Filter::bind(const std::vector<ColumnInfo>& columns, const std::function<in
 
 bool Filter::matches(const Cell* row) const { return root_ < 0 || eval(root_, row); }
 
+bool Filter::conjuncts(int index, std::vector<const Node*>& out) const {
+  if (index < 0) return true;
+  const Node& n = nodes_[std::size_t(index)];
+  if (n.kind == Node::Or) return false;
+  if (n.kind == Node::And) return conjuncts(n.left, out) && conjuncts(n.right, out);
+  out.push_back(&n);
+  return true;
+}
+
+namespace {
+
+// Whether every value the comparison `next` lets through, `previous` lets
+// through too.
+bool implies(const Filter::Node& next, const Filter::Node& previous) {
+  using N = Filter::Node;
+  if (next.column != previous.column || next.op != previous.op || next.literal != previous.literal) return false;
+  if (next.op != N::Like) {
+    return next.text == previous.text && next.number == previous.number && next.boolean == previous.boolean &&
+           next.dateStorage == previous.dateStorage && next.date == previous.date;
+  }
+  const std::u32string& now = next.folded;
+  const std::u32string& before = previous.folded;
+  const bool starts = now.size() >= before.size() && now.compare(0, before.size(), before) == 0;
+  const bool ends = now.size() >= before.size() && now.compare(now.size() - before.size(), before.size(), before) == 0;
+  switch (previous.likeMode) {
+    case N::Exact: return next.likeMode == N::Exact && now == before;
+    case N::Prefix: return (next.likeMode == N::Prefix || next.likeMode == N::Exact) && starts;
+    case N::Suffix: return (next.likeMode == N::Suffix || next.likeMode == N::Exact) && ends;
+    case N::Contains: return next.likeMode != N::Pattern && now.find(before) != std::u32string::npos;
+    case N::Pattern: return next.likeMode == N::Pattern && next.pieces == previous.pieces;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Filter::narrows(const Filter& previous) const {
+  std::vector<const Node*> mine, theirs;
+  if (!conjuncts(root_, mine) || !previous.conjuncts(previous.root_, theirs)) return false;
+  return std::all_of(theirs.begin(), theirs.end(), [&](const Node* before) {
+    return std::any_of(mine.begin(), mine.end(), [&](const Node* now) { return implies(*now, *before); });
+  });
+}
+
 bool Filter::eval(int index, const Cell* row) const {
   const Node& n = nodes_[std::size_t(index)];
   if (n.kind == Node::And) return eval(n.left, row) && eval(n.right, row);
@@ -357,7 +402,12 @@ bool Filter::eval(int index, const Cell* row) const {
   if (n.literal == Node::Null) return (n.op == Node::Eq) == c.isNull();
   if (c.isNull()) return false;
   if (n.op == Node::Like) {
-    if (c.type == CellType::Text) return likeMatches(n, collation::foldedUtf8(c.p, c.len));
+    if (c.type == CellType::Text) {
+      // A box's "text*" and a whole text: compared in place, nothing copied.
+      if (n.likeMode == Node::Prefix || n.likeMode == Node::Exact)
+        return collation::foldedUtf8StartsWith(c.p, c.len, n.folded, n.likeMode == Node::Exact);
+      return likeMatches(n, collation::foldedUtf8(c.p, c.len));
+    }
     return likeMatches(n, collation::folded(cellToString(c, n.fieldKind)));
   }
   int cmp = 0;

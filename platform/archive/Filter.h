@@ -27,12 +27,20 @@ class Filter {
   // for an unknown field.
   void bind(const std::vector<ColumnInfo>& columns, const std::function<int(const QString&)>& indexOf);
   bool matches(const Cell* row) const;
+  // Whether every row this filter lets through is one `previous` lets
+  // through too, as far as their texts tell (both bound to the same
+  // columns): each condition of `previous`, joined by AND only, is one of
+  // this filter's or follows from one of them ("Cliente like 'ros*'" from
+  // "Cliente like 'ro*'"). False when unsure.
+  bool narrows(const Filter& previous) const;
 
   struct Node;
 
  private:
   Filter() = default;
   bool eval(int node, const Cell* row) const;
+  // The comparisons of a tree of ANDs; false when an OR stands in it.
+  bool conjuncts(int node, std::vector<const Node*>& out) const;
   QString text_;
   std::vector<Node> nodes_;
   int root_ = -1;

@@ -340,6 +340,17 @@ void Query::Impl::rebuildView() {
   viewPositionValid = false;
 }
 
+void Query::Impl::narrowView() {
+  // The rows are tested in the order they are stored, the cheap way through
+  // memory, and the view then keeps its sorted order.
+  std::vector<char> keep(deleted.size(), 0);
+  for (const int r : view) keep[std::size_t(r)] = 1;
+  for (std::size_t r = 0; r < keep.size(); ++r)
+    if (keep[r] && !filter->matches(recordCells(int(r)))) keep[r] = 0;
+  view.erase(std::remove_if(view.begin(), view.end(), [&keep](int r) { return !keep[std::size_t(r)]; }), view.end());
+  viewPositionValid = false;
+}
+
 int Query::Impl::newRecord() {
   records.appendRow();
   deleted.push_back(0);
@@ -946,9 +957,14 @@ void Query::setFilter(const QString& filter) {
   if (f) f->bind(d->columns, [this](const QString& n) { return d->findColumn(n); });
   d->checkBrowseMode();
   const int current = d->currentRow();
+  // A filter that narrows the one the view was built with (the next
+  // keystroke of a search box) keeps the view's rows that pass, in their
+  // sorted order; any other builds the view again.
+  const bool narrowing = d->filtered && f && (!d->filter || f->narrows(*d->filter));
   d->filterText = filter;
   d->filter = std::move(f);
-  d->rebuildView();
+  if (narrowing) d->narrowView();
+  else d->rebuildView();
   d->notifyDataSet();
   d->standOnRow(current);
 }

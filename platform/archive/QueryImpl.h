@@ -114,6 +114,9 @@ struct Query::Impl {
   void unload();
   void compileFilterAndSort();
   void rebuildView();
+  // The view kept to the rows of it the filter lets through, in their order
+  // (for a filter that narrows the one the view was built with).
+  void narrowView();
   int newRecord();
   void removeRecordFromView(int record);
 

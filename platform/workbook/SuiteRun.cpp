@@ -205,14 +205,15 @@ void SuiteRun::readFirstSheet(const QString& url, const QString& filter, const S
   }
   // Whatever the leader left running of its group ends with it.
   endGroup();
-  if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0)
-    throw WorkbookError(u"LibreOffice Calc si è interrotto leggendo \"%1\"."_s.arg(fileName));
-  // The suite ends with status 0 also when it could not load the file: the
-  // sheet's text is the proof that it did.
+  // The sheet's text is the proof that the suite loaded the file: without
+  // it the file is told as unreadable, whatever status the suite ended with
+  // (0, or another when a busy machine made it fail on the file).
   if (!sheet.isOpen())
     throw WorkbookError(
         u"LibreOffice Calc non riesce ad aprire \"%1\": il file è danneggiato o non è una cartella di lavoro."_s.arg(
             fileName));
+  if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0)
+    throw WorkbookError(u"LibreOffice Calc si è interrotto leggendo \"%1\"."_s.arg(fileName));
 }
 
 }  // namespace workbook

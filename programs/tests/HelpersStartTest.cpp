@@ -12,11 +12,14 @@
 #include "platform/forms/testkit/TestKit.h"
 #include "publisher/PublisherWindows.h"
 #include "reportprinter/TForm1.h"
+#include "schema/Schema.h"
 #include "testsupport/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +93,65 @@ TEST_F(NewOffice, EveryHelperOpensTheArchiveThatCreaarchivioMade) {
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Nessuna stampa in attesa")));
   }
+}
+
+// An archive left on an earlier layout (the monthly VAT settlements without
+// the moment they were computed): each helper's start brings it up to date
+// before working on it, as the main program's start does.
+TEST_F(NewOffice, EveryHelperBringsAnArchiveOfAnEarlierLayoutUpToDate) {
+  const QString connectionString = core::BuildConnectionString(QDir(folder).filePath(QStringLiteral("archivio.mdb")),
+                                                                core::ReadWorkgroupLogin(folder));
+  const auto columns = [&] {
+    archive::Connection c;
+    c.open(connectionString);
+    archive::Query q(&c);
+    q.setSql(QStringLiteral("SELECT * FROM ContabilitaChiusuraIvaMensile"));
+    q.open();
+    QStringList names;
+    for (int i = 0; i < q.fieldCount(); ++i) names << q.field(i).name();
+    return names;
+  };
+  const auto makeEarlier = [&] {
+    const auto declared = schema::declaredTables();
+    QString statement = std::find_if(declared.begin(), declared.end(), [](const schema::DeclaredTable& t) {
+                          return t.name == QStringLiteral("ContabilitaChiusuraIvaMensile");
+                        })->statement;
+    statement.remove(QRegularExpression(QStringLiteral(",\\s*DataCalcolo [^,)]*")));
+    archive::Connection c;
+    c.open(connectionString);
+    c.execute(QStringLiteral("DROP TABLE ContabilitaChiusuraIvaMensile"));
+    c.execute(statement);
+    c.execute(QStringLiteral("INSERT INTO ContabilitaChiusuraIvaMensile (Anno, Mese) VALUES (2025, 11)"));
+  };
+  const std::pair<const char*, std::function<void()>> helpers[] = {
+      {"Esportazioni", [] { exporttool::Form1->showModeless(); }},
+      {"Rondavo", [] { publisher::Form1->showModeless(); }},
+      {"Calvessa",
+       [] {
+         monthlycheck::Form1->setArguments({QStringLiteral("1")});
+         monthlycheck::Form1->showModeless();
+       }},
+      {"Quintelo", [] { quintelo::InvoiceStartup(*quintelo::form_DB).run(); }},
+      {"Stampa",
+       [] {
+         reportprinter::TForm1 form;
+         EXPECT_EQ(form.FormLoad(core::ProgramsFolder(), core::ReadComputerName()), reportprinter::kExitNoJob);
+       }},
+  };
+  for (const auto& [name, start] : helpers) {
+    SCOPED_TRACE(name);
+    makeEarlier();
+    ASSERT_FALSE(columns().contains(QStringLiteral("DataCalcolo")));
+    start();
+    EXPECT_TRUE(columns().contains(QStringLiteral("DataCalcolo")));
+    forms::destroyAllForms();
+    exporttool::form_DB().close();
+    publisher::form_DB().close();
+    monthlycheck::form_DB().close();
+    quintelo::form_DB->connessioneVelmora->close();
+    quintelo::form_DB->Connessione->close();
+  }
+  expectNoArchiveMessage();
 }
 
 }  // namespace

@@ -123,6 +123,17 @@ TEST_F(PublisherWindowFixture, TheFirstStepShowsThisYearsShipmentsAndFiltersThem
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"publisher/filtro"_s)));
 }
 
+// A customer linked to two partners that both publish on the web is
+// offered once.
+TEST_F(PublisherWindowFixture, ACustomerOfTwoPartnersIsOfferedOnce) {
+  archive::Execute(archive.connection(),
+                   u"INSERT INTO OpzioniClientiSpeciali (Nominativo, Attivo, Cliente_id, Rondavo) VALUES ('Altro', True, 1, True)"_s);
+  start();
+  archive::Query& customers = form_DB().TableClienti;
+  ASSERT_EQ(customers.recordCount(), 1);
+  EXPECT_EQ(customers.valueAt(0, customers.fieldIndex(u"Cliente"_s)).toString(), u"Rossi Trasporti"_s);
+}
+
 TEST_F(PublisherWindowFixture, MissingOnlineSettingsNameTheFirstOneOnly) {
   archive::Execute(archive.connection(), u"UPDATE Ditta SET NomeDbOnline = '', UtenteDbOnline = '', NomeHostOnline = ''"_s);
   start();

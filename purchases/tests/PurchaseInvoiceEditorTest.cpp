@@ -317,12 +317,14 @@ TEST_F(PurchaseEditorTest, AScanIsSavedInTheFormatItsExtensionNames) {
   } cases[] = {{"a.png", "\x89PNG"}, {"a.JPG", "\xFF\xD8"}, {"a.jpeg", "\xFF\xD8"}, {"a.bmp", "BM"}};
   for (const auto& c : cases) {
     const QString path = archive_->folder() + u'/' + QString::fromLatin1(c.name);
-    ASSERT_TRUE(SaveScannedImage(picture, path)) << c.name;
+    ASSERT_EQ(SaveScannedImage(picture, path), ScanSave::Saved) << c.name;
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(4).startsWith(c.magic)) << c.name;
   }
-  EXPECT_FALSE(SaveScannedImage(picture, archive_->folder() + QStringLiteral("/a.tif")));
+  EXPECT_EQ(SaveScannedImage(picture, archive_->folder() + QStringLiteral("/a.tif")), ScanSave::OtherKind);
+  // A folder that cannot be written is told apart from a wrong kind.
+  EXPECT_EQ(SaveScannedImage(picture, archive_->folder() + QStringLiteral("/manca/a.png")), ScanSave::NotWritten);
 }
 
 TEST_F(PurchaseEditorTest, AnnullaRemovesTheNewInvoiceWithEverythingOnIt) {

@@ -4,6 +4,7 @@
 // the anomaly, the unloading report; screenshots of both tabs.
 
 #include "runs/BordereauEditor.h"
+#include "runs/DeliveryRunRules.h"
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/AnomalyForms.h"
 #include "shipments/ShipmentEditor.h"
@@ -198,6 +199,40 @@ TEST_F(BordereauEditorTest, AShipmentAddedAndCancelledInTheShipmentEditorLeavesN
   });
   EXPECT_EQ(count(QStringLiteral("Spedizioni")), 0);
   EXPECT_EQ(prompts.messages().size(), 1u);
+}
+
+// A shipment entered by hand with "Aggiungi" starts "Da Consegnare", as an
+// imported one does, so that a delivery run's zone add of its postcode
+// brings it.
+TEST_F(BordereauEditorTest, AShipmentEnteredByHandIsToDeliverAndAZoneAddOfItsPostcodeBringsIt) {
+  const int b = addBordereau(QStringLiteral("B1"));
+  editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&](forms::Form& f) {
+      archive::Query& q = *form_DB->TableSpedizioni;
+      EXPECT_EQ(q.fieldByName(QStringLiteral("StatoConsegna_id")).asInteger(), 3);
+      EXPECT_EQ(q.fieldByName(QStringLiteral("StatoConsegna")).asString(), QStringLiteral("Da Consegnare"));
+      q.edit();
+      q.fieldByName(QStringLiteral("Codice")).setAsString(QStringLiteral("MANO1"));
+      q.fieldByName(QStringLiteral("DestinatarioCap")).setAsString(QStringLiteral("24121"));
+      q.post();
+      Driver(&f).click(QStringLiteral("spdSalva"));
+      if (f.isVisible()) Driver(&f).click(QStringLiteral("spdIndietro"));
+    });
+    e.click(QStringLiteral("SpeedButton14"));
+  });
+  const int shipment = stored(QStringLiteral("select Id from Spedizioni where Codice = 'MANO1'")).toInt();
+  ASSERT_GT(shipment, 0);
+  EXPECT_EQ(stored(QStringLiteral("select StatoConsegna_id from Spedizioni where Id = %1").arg(shipment)).toInt(), 3);
+  exec(QStringLiteral("INSERT INTO Zoner (Descrizione) VALUES ('Bergamasca')"));
+  const int zone = stored(QStringLiteral("select max(Id) from Zoner")).toInt();
+  exec(QStringLiteral("INSERT INTO ZoneCap (Zona_Id, Cap) VALUES (%1, '24121')").arg(zone));
+  exec(QStringLiteral("INSERT INTO DistinteUscita (Codice, Data) VALUES ('NORD', #3/2/2026#)"));
+  const int run = stored(QStringLiteral("select max(Id) from DistinteUscita")).toInt();
+  EXPECT_EQ(runs::AddZoneToRun(*form_DB->Connessione, run, zone), 1);
+  EXPECT_EQ(stored(QStringLiteral("select Spedizione_id from DistinteUscita_Righe where Distinta_id = %1").arg(run))
+                .toInt(),
+            shipment);
 }
 
 TEST_F(BordereauEditorTest, RepricingUnderAFilterRepricesOnlyShownUnbilledRowsAndTotalsCoverAll) {

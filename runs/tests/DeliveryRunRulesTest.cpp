@@ -103,6 +103,21 @@ TEST_F(RunsTest, ARowRemovalMakesTheLaterDatedOtherRunTheLastRun) {
   EXPECT_TRUE(shipmentField(alone, u"DescrizioneUltimaDistinta"_s).isNull());
 }
 
+// Two runs of one day: the last run is the one entered last, as adding it
+// made it, also when a later row removal recomputes it.
+TEST_F(RunsTest, OfTwoRunsOfOneDayTheLastEnteredIsTheLastRun) {
+  const int first = addRun(u"A"_s, u"1/5/2024"_s), second = addRun(u"B"_s, u"1/5/2024"_s),
+            later = addRun(u"C"_s, u"1/9/2024"_s);
+  const int s = addShipment(u"S"_s);
+  runs::AddSelectionToRun(db(), first, {s});
+  runs::AddSelectionToRun(db(), second, {s});
+  EXPECT_EQ(shipmentField(s, u"UltimaDistinta_id"_s).toInt(), second);
+  runs::AddSelectionToRun(db(), later, {s});
+  runs::RemoveRunRow(db(), stored(u"select Id from DistinteUscita_Righe where Distinta_id = %1"_s.arg(later)).toInt());
+  EXPECT_EQ(shipmentField(s, u"UltimaDistinta_id"_s).toInt(), second);
+  EXPECT_EQ(shipmentField(s, u"DescrizioneUltimaDistinta"_s).toString(), u"05/01/2024 - Codice:B"_s);
+}
+
 TEST_F(RunsTest, DeletingARunRecomputesTheLastRunOfShipmentsOnOtherRuns) {
   const int other = addRun(u"O"_s, u"1/5/2024"_s), run = addRun(u"R"_s, u"1/9/2024"_s);
   const int s = addShipment(u"S"_s), alone = addShipment(u"T"_s);

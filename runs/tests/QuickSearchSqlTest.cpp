@@ -35,7 +35,7 @@ TEST(QuickSearchSql, EachFilledBoxAddsItsConditionAndStarAloneNothing) {
   b.deliveredFrom = QStringLiteral("05/03/2026");
   b.deliveredTo = QStringLiteral("06/03/2   ");
   EXPECT_EQ(where(b), QStringLiteral("Where Spedizioni.Storico=false and Spedizioni.Codice like '%D''A%1%' and "
-                                     "Spedizioni.Colli = 3 and Spedizioni.CodiceBarre = '80%' and DataConsegna >= "
+                                     "Spedizioni.Colli = 3 and Spedizioni.CodiceBarre = '80*' and DataConsegna >= "
                                      "#3/5/2026#"));
   b.deliveredTo = QStringLiteral("06/03/2026");
   EXPECT_TRUE(where(b).endsWith(QStringLiteral("DataConsegna >= #3/5/2026# and DataConsegna <= #3/6/2026 23.59.59#")))

@@ -89,6 +89,19 @@ TEST_F(ReturnsRunsTest, ACodeTakesOnlyWhatTheSearchOffersAndClosingDeliversNothi
   EXPECT_FALSE(shipmentField(ordinary, u"Chiusa"_s).toBool());
 }
 
+// Two returns runs of one day: after a later one's row is removed, the one
+// entered last is the shipment's returns run.
+TEST_F(ReturnsRunsTest, OfTwoReturnsRunsOfOneDayTheLastEnteredStays) {
+  const int first = addReturnsRun(u"A"_s, u"1/5/2026"_s), second = addReturnsRun(u"B"_s, u"1/5/2026"_s);
+  const int later = addReturnsRun(u"C"_s, u"1/20/2026"_s);
+  const int s = addShipment(u"S"_s, u"Milano"_s, u"20121"_s, u"MI"_s, true);
+  for (const int run : {first, second, later}) runs::AddSelectionToReturnsRun(db(), run, {s});
+  runs::RemoveReturnsRunRow(
+      db(), stored(u"select id from DistinteResi_Righe where Distinta_id = %1"_s.arg(later)).toInt(), s);
+  EXPECT_EQ(shipmentField(s, u"DistintaReso_Id"_s).toInt(), second);
+  EXPECT_EQ(shipmentField(s, u"DescrizioneUltimaDistintaReso"_s).toString(), u"05/01/2026 - Codice:B"_s);
+}
+
 TEST_F(ReturnsRunsTest, ARemovalKeepsTheLatestReturnsRunThatStillCarriesTheShipment) {
   const int older = addReturnsRun(u"A"_s, u"1/5/2026"_s), later = addReturnsRun(u"B"_s, u"2/5/2026"_s);
   const int run = addReturnsRun(u"C"_s, u"1/20/2026"_s);

@@ -3,7 +3,9 @@
 // earlier layout.
 #include "MainWindowTestSupport.h"
 
+#include "accounting/VatSettlement.h"
 #include "platform/forms/DataSource.h"
+#include "runs/DeliveryRunRules.h"
 #include "schema/Schema.h"
 #include "testsupport/archive/TempArchive.h"
 
@@ -168,6 +170,68 @@ TEST_F(MainWindowStart, AnArchiveOfTheEarlierLayoutIsBroughtUpToDateOnce) {
   EXPECT_TRUE(prompter.messages().empty()) << prompter.lastText().toStdString();
   EXPECT_TRUE(layoutChanges.isEmpty()) << layoutChanges.join(u'\n').toStdString();
   EXPECT_EQ(readInvoices(), invoices);
+}
+
+// An archive of an earlier layout taken by "Lavora in rete" from a program
+// already working on another one is brought up to date as the start does:
+// its columns added since, its amounts as currency, every row kept; a
+// settlement and a change of an owner-driver's run are then stored.
+TEST_F(MainWindowStart, AnArchiveOfTheEarlierLayoutTakenByLavoraInReteIsBroughtUpToDate) {
+  testsupport::TempArchive current;
+  core::WriteArchiveLocation(current.path(), programs.path());
+  start();
+  ASSERT_TRUE(shell::StartupDone);
+
+  testsupport::TempArchive old;
+  archive::Connection& c = old.connection();
+  makeEarlierLayout(c);
+  c.execute(u"DROP TABLE PadronciniScadenze"_s);
+  c.execute(u"CREATE TABLE PadronciniScadenze (Id COUNTER CONSTRAINT PK_PadronciniScadenze PRIMARY KEY, "
+            u"DataPagamento DATETIME, DataScadenza DATETIME, Padroncino_ID LONG, Numero LONG, "
+            u"DataRiferimento DATETIME, Importo CURRENCY, Pagato YESNO, ModPagamento_Id LONG, "
+            u"Banca_ID LONG, Note TEXT(255), Dettagli TEXT(255))"_s);
+  for (const QString& table : {u"ContabilitaChiusuraIvaMensile"_s, u"ContabilitaChiusuraIvaTrimestre"_s}) {
+    const auto declared = schema::declaredTables();
+    QString statement = std::find_if(declared.begin(), declared.end(), [&](const schema::DeclaredTable& t) {
+                          return t.name == table;
+                        })->statement;
+    statement.remove(QRegularExpression(u",\\s*DataCalcolo [^,)]*"_s));
+    ASSERT_FALSE(statement.contains(u"DataCalcolo"_s));
+    c.execute(u"DROP TABLE "_s + table);
+    c.execute(statement);
+  }
+  c.execute(u"INSERT INTO PadronciniScadenze (Padroncino_ID, Numero, Importo) VALUES (3, 1, 150.5)"_s);
+  c.execute(u"INSERT INTO ContabilitaChiusuraIvaMensile (Id, Anno, Mese) VALUES (4, 2025, 11)"_s);
+  c.execute(u"INSERT INTO DistinteUscita (Id, Codice, Data, Padroncino_ID, CostoPadroncino) "
+            u"VALUES (8, 'NORD', #11/3/2025#, 3, 90)"_s);
+  c.close();
+
+  prompter.answerFile(old.path());
+  ASSERT_TRUE(driver->click(u"SpeedButton10"_s));
+  EXPECT_TRUE(prompter.messages().empty()) << prompter.lastText().toStdString();
+  archive::Connection& taken = *form_DB->Connessione;
+  ASSERT_EQ(taken.archivePath(), old.path());
+  EXPECT_EQ(testsupport::StoredValue(taken, u"SELECT Importo FROM PadronciniScadenze WHERE Numero = 1"_s).toDouble(),
+            150.5);
+  EXPECT_TRUE(testsupport::StoredValue(taken, u"SELECT PeriodoDal FROM PadronciniScadenze"_s).isNull());
+  EXPECT_TRUE(testsupport::StoredValue(taken, u"SELECT DataCalcolo FROM ContabilitaChiusuraIvaTrimestre"_s).isNull());
+  {
+    archive::Query q(&taken);
+    q.setSql(u"SELECT TotFattura FROM fattura WHERE Id = 7"_s);
+    q.open();
+    EXPECT_EQ(q.fieldByName(u"TotFattura"_s).kind(), archive::FieldKind::Currency);
+    EXPECT_EQ(forms::fieldText(q.fieldByName(u"TotFattura"_s)), u"244,00"_s);
+  }
+
+  accounting::Settlement november;
+  november.computedAt = QDateTime(QDate(2025, 12, 2), QTime(9, 0));
+  EXPECT_NO_THROW(accounting::StoreSettlement(taken, accounting::SettlementPeriod::Month, 4, november));
+  EXPECT_EQ(testsupport::StoredValue(taken, u"SELECT DataCalcolo FROM ContabilitaChiusuraIvaMensile WHERE Id = 4"_s)
+                .toDateTime(),
+            november.computedAt);
+  runs::RunSettlementChange cost;
+  cost.cost = QVariant(120.0);
+  EXPECT_NO_THROW(runs::RefuseMovingSettledRun(taken, 8, cost));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentState.h"
+#include "shipments/tests/ShipmentSearchBench.h"
 #include "testsupport/archive/TempArchive.h"
 
 #include <benchmark/benchmark.h>
@@ -21,12 +22,7 @@ void SelectAllHandBackAndRead(benchmark::State& state) {
     c.execute(QStringLiteral("INSERT INTO Spedizioni (Codice, Cliente_id, Borderau_id) SELECT Codice, Cliente_id, "
                              "Borderau_id FROM Spedizioni"));
   c.execute(QStringLiteral("DELETE FROM Spedizioni WHERE Id > 50000"));
-  form_DB->Connessione->open(archive.connectionString());
-  archive::Query& q = *form_DB->TableCercaSpedizioni;
-  QString sql = Tform_DB::DefaultSql(QStringLiteral("TableCercaSpedizioni")).join(u' ');
-  sql.replace(QStringLiteral("SELECT top 1 "), QStringLiteral("SELECT "));
-  q.setSql(sql);
-  q.open();
+  shipmentsbench::OpenWholeShipmentSearch(archive);
   shipments::TfrmCercaSpedizioni& search = *shipments::frmCercaSpedizioni;
   for (auto _ : state) {
     search.Selezionatuttiirecord1Click();

@@ -1,3 +1,4 @@
+#include "platform/archive/Filter.h"
 #include "platform/archive/tests/QueryTestSupport.h"
 
 using namespace archive;
@@ -73,6 +74,77 @@ TEST_F(FilterTest, ExpressionsSelectTheirRows) {
     q->setFilter(QString::fromUtf8(c.filter));
     EXPECT_EQ(names(), c.names);
     EXPECT_EQ(q->recordCount(), c.names.size());
+  }
+}
+
+// Which filter narrows which: the next keystroke of a box, a condition
+// added; never a widened text, another field, an OR or another value.
+TEST(FilterNarrowing, AFilterNarrowsTheOneBeforeOnlyWhenItsRowsAreAmongTheOnesBefore) {
+  std::vector<ColumnInfo> columns(3);
+  const std::pair<const char*, FieldKind> named[] = {
+      {"Nome", FieldKind::String}, {"Citta", FieldKind::String}, {"Fido", FieldKind::Float}};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    columns[i].name = QString::fromLatin1(named[i].first);
+    columns[i].kind = named[i].second;
+  }
+  const auto bound = [&](const char* text) {
+    auto f = Filter::parse(QString::fromUtf8(text));
+    f->bind(columns, [&](const QString& n) {
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(n, Qt::CaseInsensitive) == 0) return int(i);
+      return -1;
+    });
+    return f;
+  };
+  struct Case {
+    const char* previous;
+    const char* next;
+    bool narrows;
+  };
+  const Case cases[] = {
+      {"Nome like 'ro*'", "Nome like 'ros*'", true},
+      {"Nome like 'ro*'", "Nome like 'RO*'", true},
+      {"Nome like 'ro*'", "Nome like 'ro*' and Citta like 'mi*'", true},
+      {"Nome like 'ro*' and Citta like 'mi*'", "Citta like 'mil*' and Nome like 'ross*'", true},
+      {"Nome like '*ss*'", "Nome like '*ossi*'", true},
+      {"Nome like '*ss*'", "Nome like 'rossi'", true},
+      {"Fido > 100", "Fido > 100 and Nome like 'r*'", true},
+      {"Nome like 'ros*'", "Nome like 'ro*'", false},
+      {"Nome like 'ro*'", "Citta like 'ro*'", false},
+      {"Nome like 'ro*'", "Nome like 'ro*' or Citta like 'mi*'", false},
+      {"Nome like 'ro*' or Citta like 'mi*'", "Nome like 'ro*'", false},
+      {"Nome like 'ro*' and Citta like 'mi*'", "Nome like 'ros*'", false},
+      {"Fido > 100", "Fido > 200", false},
+      {"Nome like 'r*i'", "Nome like 'ro*i'", false},
+      {"Nome like 'ro*'", "Nome like '*ro*'", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bound(c.next)->narrows(*bound(c.previous)), c.narrows) << c.previous << " -> " << c.next;
+  }
+}
+
+// Keystrokes on a sorted query, narrowing and widening: at every step the
+// rows and their order are those of the query filtered afresh.
+TEST_F(FilterTest, KeystrokesOnASortedQueryGiveTheRowsOfAFreshFilterInTheirOrder) {
+  for (const char* name : {"Rosa", "Rosalba", "Ronchi", "Russo", "Rossini"})
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Citta, Fido) VALUES ('%1', 'Milano', 10)").arg(name));
+  q->requery();
+  q->setSort(QStringLiteral("Nome DESC"));
+  q->setFiltered(true);
+  for (const char* filter : {"Nome LIKE 'r*'", "Nome LIKE 'ro*'", "Nome LIKE 'ros*'", "Nome LIKE 'ros*' AND Fido > 100",
+                             "Nome LIKE 'ros*'", "Nome LIKE 'r*'", "Nome LIKE '*s*'", "Nome LIKE '*ss*'", "",
+                             "Nome LIKE 'ro*' OR Citta = Null", "Nome LIKE 'ros*' OR Citta = Null"}) {
+    SCOPED_TRACE(filter);
+    q->setFilter(QString::fromUtf8(filter));
+    Query fresh(db.get());
+    fresh.setSql(QStringLiteral("select * from Clienti order by Id"));
+    fresh.setSort(QStringLiteral("Nome DESC"));
+    fresh.setFilter(QString::fromUtf8(filter));
+    fresh.setFiltered(true);
+    fresh.open();
+    QStringList expected;
+    for (fresh.first(); !fresh.eof(); fresh.next()) expected << fresh.fieldByName(QStringLiteral("Nome")).asString();
+    EXPECT_EQ(names(), expected);
   }
 }
 

@@ -207,10 +207,15 @@ TEST_F(WorkbookTest, ASuiteThatHangsIsEndedWithEverythingItStarted) {
 
 TEST_F(WorkbookTest, ASuiteThatFailsSaysSo) {
   const QString path = dir.write(u"carico.xlsx"_s, "x");
-  // The real suite ends with 0 when it cannot load: the missing sheet tells.
+  // The real suite ends with 0 when it cannot load, and with another status
+  // when a busy machine makes it fail on the file: the missing sheet tells,
+  // whatever the status.
   const std::pair<QByteArray, QString> cases[] = {
       {"exit 0\n", u"non riesce ad aprire \"carico.xlsx\""_s},
-      {"exit 3\n", u"si è interrotto leggendo \"carico.xlsx\""_s},
+      {"exit 3\n", u"non riesce ad aprire \"carico.xlsx\""_s},
+      {"kill -9 $$\n", u"non riesce ad aprire \"carico.xlsx\""_s},
+      {"for a; do o=\"$p\"; p=\"$a\"; done\nprintf 'a,b\\n' > \"$o/carico.csv\"\nexit 3\n",
+       u"si è interrotto leggendo \"carico.xlsx\""_s},
       {"for a; do o=\"$p\"; p=\"$a\"; done\nprintf 'a,\"b\\n' > \"$o/carico.csv\"\n",
        u"non ha completato la lettura di \"carico.xlsx\""_s},
   };
