@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
+#include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/DbGrid.h"
@@ -102,15 +103,16 @@ void TfrmModificaDistinteUscita::rowsChanged() {
 void TfrmModificaDistinteUscita::SpeedButton14Click() {
   const QList<int> chosen = ChooseShipments(candidatesSql(runId()));
   if (chosen.isEmpty()) return;
-  AddSelectionToRun(*form_DB->Connessione, runId(), chosen);
+  if (!core::RunOnRecord(query(), [&] { AddSelectionToRun(*form_DB->Connessione, runId(), chosen); })) return;
   rowsChanged();
 }
 
 void TfrmModificaDistinteUscita::Edit1Enter() {
   const QString code = Edit1->text();
   if (code.isEmpty()) return;
-  if (AddCodeToRun(*form_DB->Connessione, runId(), code) == 0)
-    forms::showMessage(u"Attenzione il codice non risulta in archivio!!!"_s, kNotice);
+  int added = 0;
+  if (!core::RunOnRecord(query(), [&] { added = AddCodeToRun(*form_DB->Connessione, runId(), code); })) return;
+  if (added == 0) forms::showMessage(u"Attenzione il codice non risulta in archivio!!!"_s, kNotice);
   Edit1->clear();
   rowView().setFilter(QString());
   rowsChanged();
@@ -119,7 +121,7 @@ void TfrmModificaDistinteUscita::Edit1Enter() {
 void TfrmModificaDistinteUscita::DBLookupComboBox3Click() {
   const int zone = DBLookupComboBox3->keyValue().toInt();
   if (zone < 1) return;
-  AddZoneToRun(*form_DB->Connessione, runId(), zone);
+  if (!core::RunOnRecord(query(), [&] { AddZoneToRun(*form_DB->Connessione, runId(), zone); })) return;
   rowView().setFilter(QString());
   rowsChanged();
 }

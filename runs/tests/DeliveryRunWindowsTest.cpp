@@ -357,6 +357,48 @@ TEST_F(RunWindowsTest, TheRowNumberDialogTakesDigitsOnlyAndRefusesAnEmptyNumber)
   EXPECT_EQ(rowNumber(run, s).toInt(), 12);
 }
 
+// The run deleted on another workstation (its rows with it) while its
+// shipments are open here: a shipment added by code, by the search or by
+// zone is refused and told, the editor closes, no row is stored for the
+// run and no shipment names it as its last run.
+TEST_F(RunWindowsTest, AShipmentAddedToARunDeletedElsewhereIsToldAndNoRowIsStored) {
+  exec(u"INSERT INTO Zoner (Descrizione) VALUES ('Milanese')"_s);
+  exec(u"INSERT INTO ZoneCap (Zona_Id, Cap, Comune) VALUES (%1, '20121', 'Milano')"_s.arg(lastId()));
+  form_DB->TableZone->requery();
+  for (const char* way : {"code", "search", "zone"}) {
+    SCOPED_TRACE(way);
+    const int run = addRun(u"7"_s);
+    const int shipment = addShipment(u"X"_s);
+    openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+      goToRows(editor);
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+          archive_->connectionString(), {u"DELETE FROM DistinteUscita_Righe WHERE Distinta_id = %1"_s.arg(run),
+                                         u"DELETE FROM DistinteUscita WHERE Id = %1"_s.arg(run)}));
+      const QString by = QString::fromLatin1(way);
+      if (by == u"code") {
+        d.type(u"Edit1"_s, u"X"_s);
+        d.key(u"Edit1"_s, Qt::Key_Return);
+      } else if (by == u"search") {
+        modals.then([](forms::Form& f) {
+          Driver c(&f);
+          c.triggerMenu(u"PopupMenu1"_s, u"Selezionatuttiirecord1"_s);
+          c.click(u"spdAvanti"_s);
+        });
+        d.click(u"SpeedButton14"_s);
+      } else {
+        d.choose(u"DBLookupComboBox3"_s, u"Milanese"_s);
+      }
+      EXPECT_EQ(prompter.lastText(), u"La scheda è stata eliminata da un'altra postazione"_s);
+      EXPECT_FALSE(editor.isVisible());
+      if (editor.isVisible()) editor.abandon();
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(u"DistinteUscita_Righe"_s), 0);
+    EXPECT_TRUE(shipmentField(shipment, u"UltimaDistinta_id"_s).isNull());
+    exec(u"DELETE FROM Spedizioni"_s);
+  }
+}
+
 }  // namespace
 
 namespace {
