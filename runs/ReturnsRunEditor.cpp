@@ -214,10 +214,7 @@ void TfrmModificaDistintaResi::DBLookupComboBox1Click() {
 void TfrmModificaDistintaResi::SpeedButton1Click() {
   const int id = run().fieldByName(u"Personale_ID"_s).asInteger();
   if (id < 1) return;
-  archive::Query& staff = *form_DB->TablePersonale;
-  if (!staff.active()) staff.open();
-  staff.locate(u"Id"_s, id);
-  shell::OpenWindow(shell::window::frmPersonaleDettaglio, shell::ShowMode::Modal);
+  shell::OpenRecordWindow(*form_DB->TablePersonale, u"Id"_s, id, shell::window::frmPersonaleDettaglio);
 }
 
 }  // namespace runs

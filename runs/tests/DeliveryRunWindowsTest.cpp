@@ -433,6 +433,34 @@ TEST_F(RunWindowsTest, SideButtonsOpenTheMasterRecordOnTheRunsRowAndModificaTheS
     shell::RegisterWindow(name, [](shell::ShowMode) {});
 }
 
+// The side button reads the staff as the archive holds them when it is
+// pressed: a driver another workstation added since the list was read is
+// the one shown, and one it deleted is told and opens no record at all,
+// never another driver's.
+TEST_F(RunWindowsTest, TheSideButtonOpensTheDriverAsTheArchiveHoldsItNeverAnother) {
+  exec(u"INSERT INTO Personale (Personale) VALUES ('Aldo')"_s);
+  form_DB->TablePersonale->requery();
+  const int run = addRun(u"V"_s);
+  QStringList shown;
+  shell::RegisterWindow(shell::window::frmPersonaleDettaglio, [&](shell::ShowMode) {
+    shown << form_DB->TablePersonale->fieldByName(u"Personale"_s).asString();
+  });
+  const QString other = archive_->connectionString();
+  openEditor(run, [&](runs::TfrmModificaDistinteUscita&, Driver& d) {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(other, {u"INSERT INTO Personale (Personale) VALUES ('Carlo')"_s}));
+    const int carlo = stored(u"select max(Id) from Personale"_s).toInt();
+    form_DB->TableDistinteUscita->edit();
+    form_DB->TableDistinteUscita->fieldByName(u"Personale_ID"_s).setAsInteger(carlo);
+    d.click(u"SpeedButton1"_s);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(other, {u"DELETE FROM Personale WHERE Id = %1"_s.arg(carlo)}));
+    d.click(u"SpeedButton1"_s);
+    EXPECT_EQ(prompter.lastText(), u"La scheda è stata eliminata da un'altra postazione"_s);
+    form_DB->TableDistinteUscita->cancel();
+  });
+  EXPECT_EQ(shown, QStringList{u"Carlo"_s});
+  shell::RegisterWindow(shell::window::frmPersonaleDettaglio, [](shell::ShowMode) {});
+}
+
 }  // namespace
 
 namespace {
