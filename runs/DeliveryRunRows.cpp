@@ -5,6 +5,7 @@
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/DbGrid.h"
@@ -185,9 +186,14 @@ bool TfrmCambiaNumeroRiga::storeRecord() {
   update.setCommandText(u"UPDATE DistinteUscita_Righe SET NumeroRiga = ? where Id = ?"_s);
   update.addParameter(txtNumeroRiga->text().toInt());
   update.addParameter(RowId);
-  update.execute();
+  const int changed = update.execute();
   rowView().requery();
-  return true;
+  if (changed > 0) return true;
+  // No row took the number: another workstation took it off the run.
+  forms::showMessage(QString::fromUtf16(core::kDeletedElsewhere), QString::fromUtf16(core::kPostFailedCaption));
+  modified = false;
+  close();
+  return false;
 }
 
 }  // namespace runs

@@ -357,6 +357,30 @@ TEST_F(RunWindowsTest, TheRowNumberDialogTakesDigitsOnlyAndRefusesAnEmptyNumber)
   EXPECT_EQ(rowNumber(run, s).toInt(), 12);
 }
 
+// The row taken off the run on another workstation while its number is
+// being changed here: the change is told as a deleted record and the
+// dialog closes, never stored as a success that changed nothing.
+TEST_F(RunWindowsTest, ANumberGivenToARowRemovedElsewhereIsToldAndNotASuccess) {
+  const int run = addRun(u"N"_s);
+  const int row = addRow(run, addShipment(u"S"_s), u"4"_s);
+  openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+    goToRows(editor);
+    modals.then([&](forms::Form& f) {
+      Driver n(&f);
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+          archive_->connectionString(), {u"DELETE FROM DistinteUscita_Righe WHERE Id = %1"_s.arg(row)}));
+      retype(n, u"txtNumeroRiga"_s, u"9"_s);
+      n.click(u"spdIndietro"_s);
+      EXPECT_EQ(prompter.lastText(), u"La scheda è stata eliminata da un'altra postazione"_s);
+      EXPECT_FALSE(f.isVisible());
+      if (f.isVisible()) f.abandon();
+    });
+    d.triggerMenu(u"PopupMenu1"_s, u"CambiaNumeroRiga1"_s);
+    EXPECT_TRUE(editor.isVisible());
+  });
+  EXPECT_EQ(count(u"DistinteUscita_Righe"_s), 0);
+}
+
 // The run deleted on another workstation (its rows with it) while its
 // shipments are open here: a shipment added by code, by the search or by
 // zone is refused and told, the editor closes, no row is stored for the
