@@ -1,6 +1,7 @@
 #include "accounting/VatSettlement.h"
 
 #include "core/Commercial.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
@@ -386,7 +387,9 @@ void StoreSettlement(archive::Connection& connection, SettlementPeriod kind, int
     update.addParameter(v);
   update.addParameter(settlement.computedAt.isValid() ? QVariant(settlement.computedAt) : QVariant());
   update.addParameter(settlementId);
-  update.execute();
+  // No settlement to take the totals: another workstation deleted it, and
+  // the rows stored above go back with the refusal.
+  if (update.execute() == 0) throw core::DeletedElsewhereError();
   work.commit();
 }
 

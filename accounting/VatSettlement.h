@@ -120,7 +120,9 @@ Settlement ComputeSettlement(archive::Connection& connection, SettlementPeriod k
                              bool specialQuarters);
 
 // Replaces the settlement's rows and non-taxable rows and writes its carried
-// credit and totals, all in one transaction.
+// credit and totals, all in one transaction; a settlement another
+// workstation deleted is refused as a deleted record
+// (core::DeletedElsewhereError) and nothing is stored.
 void StoreSettlement(archive::Connection& connection, SettlementPeriod kind, int settlementId,
                      const Settlement& settlement);
 

@@ -240,7 +240,7 @@ void VatSettlementForm::SpeedButton3Click() {
       accounting::ComputeSettlement(connection, kind_, year, period, quarter && accounting::OptionValue(connection, u"TrimestriSpeciali"_s).toBool());
   // The saved row's edit buffer holds the old totals: dropped, the stored row read again.
   if (q.state() != archive::DataSetState::Browse) q.cancel();
-  accounting::StoreSettlement(connection, kind_, id, settlement);
+  if (!core::RunOnRecord(q, [&] { accounting::StoreSettlement(connection, kind_, id, settlement); })) return;
   core::RefreshRecord(q, u"Id"_s);
   RepointSettlementRows(kind_, id);
   PageControl1Change(PageControl1->currentIndex());

@@ -122,8 +122,7 @@ void TfrmCalendario::SpeedButton34Click() {
 void TfrmCalendario::SpeedButton4Click() {
   const int id = query().fieldByName(QStringLiteral("Cliente_ID")).asInteger();
   if (id < 1) return;
-  if (!form_DB->Table7->locate(QStringLiteral("Id"), id)) return;
-  shell::OpenWindow(shell::window::frmClientiDett, shell::ShowMode::Modal);
+  shell::OpenRecordWindow(*form_DB->Table7, QStringLiteral("Id"), id, shell::window::frmClientiDett);
 }
 
 // The staff list and record belong to the fleet windows, opened by name.
@@ -134,8 +133,7 @@ void TfrmCalendario::SpeedButton5Click() {
 void TfrmCalendario::SpeedButton6Click() {
   const int id = query().fieldByName(QStringLiteral("Personale_Id")).asInteger();
   if (id < 1) return;
-  if (!form_DB->TablePersonale->locate(QStringLiteral("Id"), id)) return;
-  shell::OpenWindow(shell::window::frmPersonaleDettaglio, shell::ShowMode::Modal);
+  shell::OpenRecordWindow(*form_DB->TablePersonale, QStringLiteral("Id"), id, shell::window::frmPersonaleDettaglio);
 }
 
 void TfrmCalendario::SpeedButton7Click() { frmGrigliaTipologieCalendario->spdInserisciClick(); }

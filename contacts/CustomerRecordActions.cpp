@@ -170,8 +170,7 @@ void TfrmClientiDett::SpeedButton3Click() { frmCategorieClienti_Griglia->spdInse
 void TfrmClientiDett::SpeedButton8Click() {
   const int terms = storedInteger("Pagamento_ID");
   if (terms < 1) return;
-  form_DB->TableModPaga->locate(QStringLiteral("Id"), terms);
-  shell::OpenWindow(shell::window::frmModPagamDett, shell::ShowMode::Modal);
+  shell::OpenRecordWindow(*form_DB->TableModPaga, QStringLiteral("Id"), terms, shell::window::frmModPagamDett);
 }
 
 void TfrmClientiDett::SpeedButton9Click() {

@@ -240,8 +240,7 @@ void TfrmFornitDett::SpeedButton5Click() {
 void TfrmFornitDett::SpeedButton2Click() {
   const int terms = suppliers().fieldByName(QStringLiteral("Pagamento_ID")).asInteger();
   if (terms < 1) return;
-  form_DB->TableModPaga->locate(QStringLiteral("Id"), terms);
-  shell::OpenWindow(shell::window::frmModPagamDett, shell::ShowMode::Modal);
+  shell::OpenRecordWindow(*form_DB->TableModPaga, QStringLiteral("Id"), terms, shell::window::frmModPagamDett);
 }
 
 void TfrmFornitDett::SpeedButton9Click() { frmGrigliaComuni->spdInserisciClick(); }

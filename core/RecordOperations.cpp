@@ -135,11 +135,24 @@ bool RefreshRecord(archive::Query& query, const QString& keyField) {
   query.requery();
   if (keyOf(query, keyField) == key || query.locate(keyField, key)) return true;
   // The row is gone: no window goes on with another row in its place.
-  if (const std::vector<forms::Form*> showing = WindowsShowing(query); !showing.empty()) {
-    forms::showMessage(QString::fromUtf16(kDeletedElsewhere), QString::fromUtf16(kPostFailedCaption));
-    for (forms::Form* form : showing) form->close();
-  }
+  if (!WindowsShowing(query).empty()) TellDeletedElsewhere(query);
   return false;
+}
+
+void TellDeletedElsewhere(archive::Query& query) {
+  if (query.active() && query.state() != archive::DataSetState::Browse) query.cancel();
+  forms::showMessage(QString::fromUtf16(kDeletedElsewhere), QString::fromUtf16(kPostFailedCaption));
+  for (forms::Form* form : WindowsShowing(query)) form->close();
+}
+
+bool RunOnRecord(archive::Query& query, const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const DeletedElsewhereError&) {
+    TellDeletedElsewhere(query);
+    return false;
+  }
+  return true;
 }
 
 std::vector<forms::Form*> WindowsShowing(const archive::Query& query) {

@@ -9,6 +9,7 @@
 // 32-bit integer; a null key reads as 0, and 0 or less means "no key yet".
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace archive {
@@ -55,6 +56,17 @@ bool RefreshRecord(archive::Query& query, const QString& keyField);
 // Every visible window with a control bound to a field of the query's
 // current row (its record forms; a list's grid is no such control).
 std::vector<forms::Form*> WindowsShowing(const archive::Query& query);
+// The query's record is gone (another workstation deleted it): its pending
+// changes are given up, so no later action stores them, and the windows
+// showing it are told ("La scheda è stata eliminata da un'altra
+// postazione") and closed.
+void TellDeletedElsewhere(archive::Query& query);
+// Runs an action a document's window takes on its record's rows by
+// statement (rows added, copied or renumbered): a record another
+// workstation deleted (core::DeletedElsewhereError, refused inside the
+// action's transaction) is told as TellDeletedElsewhere says, and the
+// result is false. Other errors reach the caller.
+bool RunOnRecord(archive::Query& query, const std::function<void()>& action);
 // Closes the query, empties its filter, gives it the selection and opens
 // it: the shared query of a record form put on the one row it edits.
 void ReopenQuery(archive::Query& query, const QString& selection);

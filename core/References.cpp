@@ -400,6 +400,11 @@ void RefuseMissingRow(const QString& masterTable, const QString& column, qint64 
           .arg(id));
 }
 
+void RefuseRowNamingMissingRows(archive::Connection& connection, const QString& table,
+                                const std::vector<archive::PostedColumn>& written) {
+  refuseMissingMasterRows(connection, table, written);
+}
+
 QString LinkedTable(const QString& table, const QString& column) {
   for (const Link& link : links())
     if (same(table, link.table) && same(column, link.column)) return QString::fromUtf16(link.master);

@@ -7,11 +7,10 @@
 // streets, a zone's postcodes, a vehicle's own cards) are not uses: their
 // list deletes them in the same transaction.
 
-#include <QString>
+#include "platform/archive/Archive.h"
 
-namespace archive {
-class Connection;
-}
+#include <QString>
+#include <vector>
 
 namespace core {
 
@@ -34,6 +33,12 @@ QString DeleteObstacleOfRows(archive::Connection& connection, const QString& mas
 // transaction; one whose owner is gone, as a record deleted elsewhere
 // (core::DeletedElsewhereError).
 QString LinkedTable(const QString& table, const QString& column);
+// The same check for a row an SQL statement writes into `table` (rows a
+// document's window adds or copies by statement): run it inside the
+// statement's transaction, before the write, with the columns written and
+// their values; it throws as a post's check does.
+void RefuseRowNamingMissingRows(archive::Connection& connection, const QString& table,
+                                const std::vector<archive::PostedColumn>& written);
 // Refuses a row that names the row `id` of `masterTable` by `column` when
 // that row is gone: "La cisterna della scheda (Cisterna_ID = 3) non è più in
 // archivio: ..." (archive::ArchiveError).

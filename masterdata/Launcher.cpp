@@ -1,6 +1,10 @@
 #include "masterdata/Launcher.h"
 
 #include "core/Deployment.h"
+#include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
+#include "platform/archive/Archive.h"
+#include "platform/forms/Prompts.h"
 #include "platform/forms/AddAndChoose.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Builder.h"
@@ -98,6 +102,19 @@ void OpenWindow(WindowName formName, ShowMode mode) {
     (*found)(mode);
   else
     openPlaceholder([&name](TfrmNonDisponibile& form) { form.setTarget(name); }, mode);
+}
+
+bool OpenRecordWindow(archive::Query& list, const QString& field, const QVariant& value, WindowName window) {
+  if (!list.active())
+    list.open();
+  else
+    list.requery();
+  if (!list.locate(field, value)) {
+    forms::showMessage(QString::fromUtf16(core::kDeletedElsewhere), QString::fromUtf16(core::kPostFailedCaption));
+    return false;
+  }
+  OpenWindow(window, ShowMode::Modal);
+  return true;
 }
 
 void AddThroughWindow(forms::DbLookupComboBox* box, WindowName formName) {

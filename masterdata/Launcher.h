@@ -17,6 +17,9 @@
 class QLabel;
 class QPushButton;
 
+namespace archive {
+class Query;
+}
 namespace forms {
 class DbLookupComboBox;
 }
@@ -80,6 +83,13 @@ QString WindowTitle(const QString& formName);
 // Opens the registered window of that name; a window not built yet opens the
 // shared window that says so.
 void OpenWindow(WindowName formName, ShowMode mode);
+// Opens modally the record window of the row of `list` whose `field` holds
+// `value` (a side button's master record), the list read again first so
+// that the row is the archive's as it is now: a row another workstation
+// deleted is told ("La scheda è stata eliminata da un'altra postazione")
+// and nothing opens, never the record the list happens to stand on. False
+// then.
+bool OpenRecordWindow(archive::Query& list, const QString& field, const QVariant& value, WindowName window);
 
 // The "+" beside a lookup box whose rows another library's window adds:
 // that window opened modally by name, then the box shows the row it made.

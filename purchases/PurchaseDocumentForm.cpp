@@ -188,8 +188,10 @@ void PurchaseDocumentForm::Button7Click() { ViewDocumentImage(document()); }
 
 void PurchaseDocumentForm::openTermsRecord() {
   const int terms = document().fieldByName(u"ModPagamento_Id"_s).asInteger();
-  if (terms > 0) form_DB->TableModPaga->locate(u"Id"_s, terms);
-  shell::OpenWindow(shell::window::frmModPagamDett, shell::ShowMode::Modal);
+  if (terms > 0)
+    shell::OpenRecordWindow(*form_DB->TableModPaga, u"Id"_s, terms, shell::window::frmModPagamDett);
+  else
+    shell::OpenWindow(shell::window::frmModPagamDett, shell::ShowMode::Modal);
 }
 
 void PurchaseDocumentForm::keepChoices() {

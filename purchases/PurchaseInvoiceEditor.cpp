@@ -296,9 +296,7 @@ void TfrmCarico::SpeedButton6Click() { openTermsRecord(); }
 void TfrmCarico::SpeedButton11Click() {
   const int vehicle = invoice().fieldByName(u"Vettura_ID"_s).asInteger();
   if (vehicle < 1) return;
-  archive::Query& vehicles = *form_DB->TableVetture;
-  if (!vehicles.active()) vehicles.open();
-  if (vehicles.locate(u"Id"_s, vehicle)) shell::OpenWindow(shell::window::frmVettureDettaglio, shell::ShowMode::Modal);
+  shell::OpenRecordWindow(*form_DB->TableVetture, u"Id"_s, vehicle, shell::window::frmVettureDettaglio);
 }
 
 void TfrmCarico::DBEdit7Exit() {

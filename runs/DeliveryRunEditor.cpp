@@ -36,13 +36,6 @@ QToolButton* sideButton(forms::Builder& row, const char* name, const QString& te
   return b;
 }
 
-// The master record of a fleet or staff row, after its query is positioned.
-void openMaster(archive::Query& list, const QString& field, const QVariant& value, shell::WindowName window) {
-  if (!list.active()) list.open();
-  list.locate(field, value);
-  shell::OpenWindow(window, shell::ShowMode::Modal);
-}
-
 }  // namespace
 
 TfrmModificaDistinteUscita::TfrmModificaDistinteUscita() : MasterRecordForm(form_DB->TableDistinteUscita) {
@@ -121,15 +114,18 @@ void TfrmModificaDistinteUscita::declareGeneral(forms::Builder& ui) {
   forms::on(SpeedButton2, &QToolButton::clicked, this, [add] { add(shell::window::frmGrigliaPadroncini_Aggiungi); });
   forms::on(SpeedButton11, &QToolButton::clicked, this, [this] {
     const QString plate = query().fieldByName(u"Targa"_s).asString();
-    if (!plate.isEmpty()) openMaster(*form_DB->TableVetture, u"Targa"_s, plate, shell::window::frmVettureDettaglio);
+    if (!plate.isEmpty())
+      shell::OpenRecordWindow(*form_DB->TableVetture, u"Targa"_s, plate, shell::window::frmVettureDettaglio);
   });
   forms::on(SpeedButton1, &QToolButton::clicked, this, [this] {
     const int id = query().fieldByName(u"Personale_ID"_s).asInteger();
-    if (id >= 1) openMaster(*form_DB->TablePersonale, u"Id"_s, id, shell::window::frmPersonaleDettaglio);
+    if (id >= 1)
+      shell::OpenRecordWindow(*form_DB->TablePersonale, u"Id"_s, id, shell::window::frmPersonaleDettaglio);
   });
   forms::on(SpeedButton4, &QToolButton::clicked, this, [this] {
     const int id = query().fieldByName(u"Padroncino_ID"_s).asInteger();
-    if (id >= 1) openMaster(*form_DB->TablePadroncini, u"Id"_s, id, shell::window::frmPadronciniDettaglio);
+    if (id >= 1)
+      shell::OpenRecordWindow(*form_DB->TablePadroncini, u"Id"_s, id, shell::window::frmPadronciniDettaglio);
   });
 }
 

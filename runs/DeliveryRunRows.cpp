@@ -4,6 +4,8 @@
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
+#include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/DbGrid.h"
@@ -102,15 +104,16 @@ void TfrmModificaDistinteUscita::rowsChanged() {
 void TfrmModificaDistinteUscita::SpeedButton14Click() {
   const QList<int> chosen = ChooseShipments(candidatesSql(runId()));
   if (chosen.isEmpty()) return;
-  AddSelectionToRun(*form_DB->Connessione, runId(), chosen);
+  if (!core::RunOnRecord(query(), [&] { AddSelectionToRun(*form_DB->Connessione, runId(), chosen); })) return;
   rowsChanged();
 }
 
 void TfrmModificaDistinteUscita::Edit1Enter() {
   const QString code = Edit1->text();
   if (code.isEmpty()) return;
-  if (AddCodeToRun(*form_DB->Connessione, runId(), code) == 0)
-    forms::showMessage(u"Attenzione il codice non risulta in archivio!!!"_s, kNotice);
+  int added = 0;
+  if (!core::RunOnRecord(query(), [&] { added = AddCodeToRun(*form_DB->Connessione, runId(), code); })) return;
+  if (added == 0) forms::showMessage(u"Attenzione il codice non risulta in archivio!!!"_s, kNotice);
   Edit1->clear();
   rowView().setFilter(QString());
   rowsChanged();
@@ -119,7 +122,7 @@ void TfrmModificaDistinteUscita::Edit1Enter() {
 void TfrmModificaDistinteUscita::DBLookupComboBox3Click() {
   const int zone = DBLookupComboBox3->keyValue().toInt();
   if (zone < 1) return;
-  AddZoneToRun(*form_DB->Connessione, runId(), zone);
+  if (!core::RunOnRecord(query(), [&] { AddZoneToRun(*form_DB->Connessione, runId(), zone); })) return;
   rowView().setFilter(QString());
   rowsChanged();
 }
@@ -183,9 +186,14 @@ bool TfrmCambiaNumeroRiga::storeRecord() {
   update.setCommandText(u"UPDATE DistinteUscita_Righe SET NumeroRiga = ? where Id = ?"_s);
   update.addParameter(txtNumeroRiga->text().toInt());
   update.addParameter(RowId);
-  update.execute();
+  const int changed = update.execute();
   rowView().requery();
-  return true;
+  if (changed > 0) return true;
+  // No row took the number: another workstation took it off the run.
+  forms::showMessage(QString::fromUtf16(core::kDeletedElsewhere), QString::fromUtf16(core::kPostFailedCaption));
+  modified = false;
+  close();
+  return false;
 }
 
 }  // namespace runs

@@ -1,6 +1,7 @@
 #include "runs/DeliveryRunRules.h"
 
 #include "core/FilterConditions.h"
+#include "core/References.h"
 #include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -30,7 +31,11 @@ bool onRun(archive::Connection& c, int runId, int shipmentId) {
   return !r.q.isEmpty();
 }
 
+// A row under a run or naming a shipment another workstation deleted is
+// refused inside the addition's transaction (the run's as a deleted record).
 void insertRow(archive::Connection& c, int runId, int shipmentId, const QVariant& number) {
+  core::RefuseRowNamingMissingRows(c, u"DistinteUscita_Righe"_s,
+                                   {{u"Distinta_id"_s, runId}, {u"Spedizione_id"_s, shipmentId}});
   archive::Execute(c, u"insert into DistinteUscita_Righe (Distinta_id, Spedizione_id, NumeroRiga) values (?, ?, ?)"_s,
       {runId, shipmentId, number});
 }
@@ -96,6 +101,7 @@ int AddSelectionToRun(archive::Connection& connection, int runId, const QList<in
 
 int AddCodeToRun(archive::Connection& connection, int runId, const QString& code) {
   archive::TransactionGuard guard(connection);
+  core::RefuseRowNamingMissingRows(connection, u"DistinteUscita_Righe"_s, {{u"Distinta_id"_s, runId}});
   Rows r(connection,
          u"select Id from Spedizioni where Codice = ? and (Chiusa = false or Chiusa is null) and "
          "(UltimaDistinta_id is null or UltimaDistinta_id <> ?) order by Id"_s,
@@ -111,6 +117,7 @@ int AddCodeToRun(archive::Connection& connection, int runId, const QString& code
 int AddZoneToRun(archive::Connection& connection, int runId, int zoneId) {
   if (zoneId < 1) return 0;
   archive::TransactionGuard guard(connection);
+  core::RefuseRowNamingMissingRows(connection, u"DistinteUscita_Righe"_s, {{u"Distinta_id"_s, runId}});
   Rows postcodes(connection, u"SELECT Cap, Comune from ZoneCap WHERE Zona_Id = ? order by Id"_s, {zoneId});
   int counter = 0;
   for (postcodes.q.first(); !postcodes.q.eof(); postcodes.q.next()) {

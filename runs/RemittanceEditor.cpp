@@ -176,15 +176,16 @@ void TfrmModificaRimesse::SpeedButton14Click() {
     archive::Query chosen(form_DB->Connessione);
     chosen.setSql(QStringLiteral("SELECT Id FROM Pagamenti ") + shipments::SelectionWhereText);
     chosen.open();
-    {
-      // One selection is taken whole or not at all.
-      archive::TransactionGuard guard(*form_DB->Connessione);
-      for (chosen.first(); !chosen.eof(); chosen.next())
-        if (!TakePaymentIntoRemittance(*form_DB->Connessione, remittanceId(), description(),
-                                       chosen.field(0).asInteger()))
-          ++skipped;
-      guard.commit();
-    }
+    // One selection is taken whole or not at all.
+    if (!core::RunOnRecord(header(), [&] {
+          archive::TransactionGuard guard(*form_DB->Connessione);
+          for (chosen.first(); !chosen.eof(); chosen.next())
+            if (!TakePaymentIntoRemittance(*form_DB->Connessione, remittanceId(), description(),
+                                           chosen.field(0).asInteger()))
+              ++skipped;
+          guard.commit();
+        }))
+      return;
     requeryRows();
   }
   shipments::frmCercaPagamenti->btnResetFiltriClick();
@@ -200,7 +201,13 @@ void TfrmModificaRimesse::addByCode() {
   const int payment = FirstFreePaymentOfShipment(
       *form_DB->Connessione, customerId(), code,
       header().fieldByName(QStringLiteral("TipologiaPagamento_codice")).asString());
-  if (payment == 0 || !TakePaymentIntoRemittance(*form_DB->Connessione, remittanceId(), description(), payment))
+  bool taken = false;
+  if (!core::RunOnRecord(header(), [&] {
+        taken = payment != 0 &&
+                TakePaymentIntoRemittance(*form_DB->Connessione, remittanceId(), description(), payment);
+      }))
+    return;
+  if (!taken)
     forms::showMessage(QStringLiteral("Attenzione il codice non risulta in archivio o non c'è alcun pagamento non "
                                       "rimesso per la spedizione!!!"),
                        kWarning);

@@ -1,5 +1,6 @@
 #include "runs/RemittanceRules.h"
 
+#include "core/References.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -44,6 +45,10 @@ int FirstFreePaymentOfShipment(archive::Connection& connection, int customerId, 
 bool TakePaymentIntoRemittance(archive::Connection& connection, int remittanceId, const QString& description,
                                int paymentId) {
   archive::TransactionGuard guard(connection);
+  // A remittance another workstation deleted takes no payment: refused as
+  // a deleted record, inside the transaction.
+  core::RefuseRowNamingMissingRows(connection, QStringLiteral("RimesseRighe"),
+                                   {{QStringLiteral("Rimessa_id"), remittanceId}});
   archive::Command mark(connection);
   mark.setCommandText(QStringLiteral(
       "UPDATE Pagamenti SET Chiusa = true, Rimessa = true, Rimessa_ID = ?, DescrizioneRimessa = ? WHERE Id = ? AND "

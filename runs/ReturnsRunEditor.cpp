@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
+#include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Prompts.h"
@@ -168,15 +169,16 @@ void TfrmModificaDistintaResi::SpeedButton14Click() {
   const QList<int> chosen = ChooseShipments(
       ReturnsRunCandidatesSql(runId(), run().fieldByName(u"Cliente_id"_s).asInteger()));
   if (chosen.isEmpty()) return;
-  AddSelectionToReturnsRun(*form_DB->Connessione, runId(), chosen);
+  if (!core::RunOnRecord(run(), [&] { AddSelectionToReturnsRun(*form_DB->Connessione, runId(), chosen); })) return;
   rowsChanged();
 }
 
 void TfrmModificaDistintaResi::Edit1KeyDown() {
   const QString code = Edit1->text();
   if (code.isEmpty()) return;
-  if (const ReturnsCodeOutcome added = AddCodeToReturnsRun(*form_DB->Connessione, runId(), code); added.id == 0)
-    forms::showMessage(added.refusal, kNotice);
+  ReturnsCodeOutcome added;
+  if (!core::RunOnRecord(run(), [&] { added = AddCodeToReturnsRun(*form_DB->Connessione, runId(), code); })) return;
+  if (added.id == 0) forms::showMessage(added.refusal, kNotice);
   Edit1->clear();
   rowsChanged();
 }
@@ -212,10 +214,7 @@ void TfrmModificaDistintaResi::DBLookupComboBox1Click() {
 void TfrmModificaDistintaResi::SpeedButton1Click() {
   const int id = run().fieldByName(u"Personale_ID"_s).asInteger();
   if (id < 1) return;
-  archive::Query& staff = *form_DB->TablePersonale;
-  if (!staff.active()) staff.open();
-  staff.locate(u"Id"_s, id);
-  shell::OpenWindow(shell::window::frmPersonaleDettaglio, shell::ShowMode::Modal);
+  shell::OpenRecordWindow(*form_DB->TablePersonale, u"Id"_s, id, shell::window::frmPersonaleDettaglio);
 }
 
 }  // namespace runs

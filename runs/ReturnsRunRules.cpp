@@ -1,5 +1,6 @@
 #include "runs/ReturnsRunRules.h"
 
+#include "core/References.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
@@ -18,7 +19,11 @@ bool hasRow(archive::Connection& c, int runId, int shipmentId) {
   return !q.isEmpty();
 }
 
+// A row under a run or naming a shipment another workstation deleted is
+// refused inside the addition's transaction (the run's as a deleted record).
 void addRow(archive::Connection& c, int runId, int shipmentId) {
+  core::RefuseRowNamingMissingRows(c, u"DistinteResi_Righe"_s,
+                                   {{u"Distinta_id"_s, runId}, {u"Spedizione_id"_s, shipmentId}});
   archive::Command insert(c);
   insert.setCommandText(u"insert into DistinteResi_Righe (Distinta_id, Spedizione_id) values (?, ?)"_s);
   insert.addParameter(runId);
@@ -85,6 +90,7 @@ int AddSelectionToReturnsRun(archive::Connection& connection, int runId, const Q
 
 ReturnsCodeOutcome AddCodeToReturnsRun(archive::Connection& connection, int runId, const QString& code) {
   archive::TransactionGuard guard(connection);
+  core::RefuseRowNamingMissingRows(connection, u"DistinteResi_Righe"_s, {{u"Distinta_id"_s, runId}});
   archive::Query q(&connection);
   q.setSql(
       u"select Spedizioni.Id, Spedizioni.Cliente_id, Spedizioni.Chiusa, Spedizioni.Reso, "

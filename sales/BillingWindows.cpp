@@ -4,6 +4,7 @@
 #include "sales/BillingWindows.h"
 
 #include "core/DataModule.h"
+#include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "sales/Billing.h"
 #include "core/FilterConditions.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +31,10 @@ const QString kSaveFirst = u"Attenzione è necessario salvare la fattura prima d
 const QString kDone = u"Importazione terminata"_s;
 
 int currentId(archive::Query& q, const QString& key) { return q.isEmpty() ? 0 : q.fieldByName(key).asInteger(); }
+
+// A billing into the invoice or a removal from it; an invoice another
+// workstation deleted is told and its editor closed, and false.
+bool billed(const std::function<void()>& work) { return core::RunOnRecord(header(), work); }
 
 // The keys of the rows the list shows, first to last (its filter applies).
 std::vector<int> listedIds(archive::Query& list) {
@@ -92,21 +98,27 @@ void TForm7::DBLookupComboBox1Click() {
     forms::showMessage(kSaveFirst, kNotice);
     return;
   }
-  BillBordereau(db(), invoiceId(), bordereau);
+  if (!billed([&] { BillBordereau(db(), invoiceId(), bordereau); })) return;
   refreshIntake();
 }
 
 void TForm7::BitBtn3Click() {
   if (invoiceId() <= 0) return;
-  BillBordereauxAndLooseShipments(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(),
-                                  listedIds(*form_DB->TableBorderauFattura));
+  if (!billed([&] {
+        BillBordereauxAndLooseShipments(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(),
+                                        listedIds(*form_DB->TableBorderauFattura));
+      }))
+    return;
   refreshIntake();
   forms::showMessage(kDone, kNotice);
 }
 
 void TForm7::BitBtn4Click() {
   if (invoiceId() <= 0) return;
-  if (!BillExternalCustomer(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger())) {
+  bool found = false;
+  const int customer = header().fieldByName(u"Cliente_ID"_s).asInteger();
+  if (!billed([&] { found = BillExternalCustomer(db(), invoiceId(), customer); })) return;
+  if (!found) {
     forms::showMessage(u"Attenzione non si trova il codice Cliente!"_s, u"Messaggio di errore"_s);
     return;
   }
@@ -123,7 +135,7 @@ void TForm7::BitBtn1Click() {
   const int link = currentId(*form_DB->TableFatturaBorderau, u"Id"_s);
   if (link <= 0) return;
   modified = true;
-  RemoveBilledBordereau(db(), link);
+  if (!billed([&] { RemoveBilledBordereau(db(), link); })) return;
   refreshIntake();
 }
 
@@ -137,21 +149,26 @@ void TForm7::SpeedButton12Click() {
     lines.moveBy(lines.recNo() > 1 ? -1 : 1);
     neighbour = lines.fieldByName(u"IDX"_s).value();
   }
-  RemoveDetailLine(db(), line);
+  if (!billed([&] { RemoveDetailLine(db(), line); })) return;
   refreshIntake();
   if (!neighbour.isNull()) lines.locate(u"IDX"_s, neighbour);
 }
 
 void TForm7::BitBtn2Click() {
   if (invoiceId() <= 0) return;
-  BillClosedStorageHolds(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger());
+  if (!billed([&] { BillClosedStorageHolds(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger()); }))
+    return;
   refreshIntake();
 }
 
 void TForm7::Button1Click() {
   if (Edit1->text().isEmpty() || invoiceId() <= 0) return;
-  const HoldsBilled holds =
-      BillStorageHoldsWithCode(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(), Edit1->text());
+  HoldsBilled holds;
+  if (!billed([&] {
+        holds = BillStorageHoldsWithCode(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(),
+                                         Edit1->text());
+      }))
+    return;
   if (!holds.leftOpen.isEmpty())
     forms::showMessage(OpenHoldsLeftOutMessage(holds.leftOpen), kNotice);
   else if (holds.billed == 0)
@@ -166,13 +183,13 @@ void TForm7::DBLookupComboBox3Click() {
     forms::showMessage(kSaveFirst, kNotice);
     return;
   }
-  BillPickupOrder(db(), invoiceId(), order);
+  if (!billed([&] { BillPickupOrder(db(), invoiceId(), order); })) return;
   refreshIntake();
 }
 
 void TForm7::BitBtn6Click() {
   if (invoiceId() <= 0) return;
-  BillPickupOrders(db(), invoiceId(), listedIds(*form_DB->TableOrdineRitiroFattura));
+  if (!billed([&] { BillPickupOrders(db(), invoiceId(), listedIds(*form_DB->TableOrdineRitiroFattura)); })) return;
   refreshIntake();
   forms::showMessage(kDone, kNotice);
 }

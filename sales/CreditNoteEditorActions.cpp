@@ -191,6 +191,14 @@ void TfrmNotaCredito::Button3Click() {
   InvoicePickerCancelled = true;
   frmTrovaFattura->showModal();
   if (!InvoicePickerCancelled && !invoices.isEmpty()) {
+    // The invoice as the archive holds it now, not as the list read it.
+    if (archive::FirstValue(db(), u"select Id from fattura where Id = ? and Carico = false and FattNota = false"_s,
+                            {invoices.fieldByName(u"ID"_s).value()})
+            .isNull()) {
+      forms::showMessage(u"La fattura scelta non è più in archivio: un'altra postazione l'ha eliminata."_s,
+                         u"Messaggio di errore"_s);
+      return;
+    }
     editNote();
     note().fieldByName(u"NCFattNumRif"_s).setValue(invoices.fieldByName(u"Numero"_s).value());
     note().fieldByName(u"NCFattDataRif"_s).setValue(invoices.fieldByName(u"Data"_s).value());
@@ -216,10 +224,22 @@ void TfrmNotaCredito::btnImportaClick() {
   invoice.date = note().fieldByName(u"NCFattDataRif"_s).value();
   if (rows().state() != archive::DataSetState::Browse) rows().post();
   const QVariant current = rows().isEmpty() ? QVariant() : rows().fieldByName(u"IDX"_s).value();
-  CopyInvoiceRows(db(), invoice, ReadCreditNoteAccounts(db()));
-  rows().requery();
-  if (!current.isNull()) rows().locate(u"IDX"_s, current);
-  SpeedButton10Click();
+  int copied = 0;
+  // The copy and the totals it gives are stored together or not at all; a
+  // note another workstation deleted is told and its window closed.
+  const bool done = core::RunOnRecord(note(), [&] {
+    archive::TransactionGuard guard(db());
+    copied = CopyInvoiceRows(db(), invoice, ReadCreditNoteAccounts(db()));
+    rows().requery();
+    if (!current.isNull()) rows().locate(u"IDX"_s, current);
+    SpeedButton10Click();
+    guard.commit();
+  });
+  if (!done) return;
+  if (copied == 0) {
+    forms::showMessage(u"Nessuna riga importata: la fattura scelta non ha righe."_s, u"Messaggio di errore"_s);
+    return;
+  }
   forms::showMessage(u"Importazione avvenuta con successo !"_s, u"Messaggio di Conferma"_s);
   modified = true;
 }

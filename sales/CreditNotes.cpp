@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 #include "core/FilterConditions.h"
+#include "core/References.h"
 #include "sales/InvoiceRecords.h"
 
 #include <QDateTime>
@@ -43,6 +44,12 @@ QVariant CopiedRowAccount(const QString& invoiceKind, const CreditNoteAccounts& 
 int CopyInvoiceRows(archive::Connection& connection, const CreditedInvoice& invoice,
                     const CreditNoteAccounts& accounts) {
   archive::TransactionGuard guard(connection);
+  // The note and the invoice as the archive holds them inside the copy's
+  // transaction: the rows go under neither when another workstation
+  // deleted it.
+  core::RefuseRowNamingMissingRows(connection, QStringLiteral("NotaCreditoRighe"),
+                                   {{QStringLiteral("NotaCredito_ID"), invoice.noteId},
+                                    {QStringLiteral("Fattura_ID"), invoice.invoiceId}});
   archive::Command clear(connection);
   clear.setCommandText(QStringLiteral("delete from NotaCreditoRighe where NotaCredito_ID = ? and Fattura_ID = ?"));
   clear.addParameter(invoice.noteId);

@@ -49,7 +49,9 @@ QVariant CopiedRowAccount(const QString& invoiceKind, const CreditNoteAccounts& 
 // Replaces the note's earlier copies of the invoice's rows by new copies of
 // every fattdett row of the invoice, by NumeroRiga; rows entered by hand and
 // copies of other invoices stay. One transaction: when the archive refuses
-// any row, the note keeps the rows it had and the error is thrown on.
+// any row, the note keeps the rows it had and the error is thrown on; a
+// note or invoice another workstation deleted refuses the copy inside its
+// transaction (the note's as a deleted record, core::DeletedElsewhereError).
 // Returns the number of rows copied.
 int CopyInvoiceRows(archive::Connection& connection, const CreditedInvoice& invoice,
                     const CreditNoteAccounts& accounts);

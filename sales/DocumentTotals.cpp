@@ -1,6 +1,7 @@
 #include "sales/DocumentTotals.h"
 
 #include "core/Commercial.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 
 #include <map>
@@ -76,10 +77,12 @@ DetailTotals InvoiceDetailTotals(archive::Connection& connection, int invoiceId)
 
 void StoreDetailTotals(archive::Connection& connection, int invoiceId) {
   const DetailTotals totals = InvoiceDetailTotals(connection, invoiceId);
-  archive::Execute(connection,
-                   QStringLiteral("UPDATE fattura SET TotDettaglioImponibile = ?, TotDettaglioImposta = ?, "
-                                  "TotDettaglioFattura = ? WHERE Id = ?"),
-                   {totals.taxable, totals.vat, totals.total, invoiceId});
+  const QString update = QStringLiteral(
+      "UPDATE fattura SET TotDettaglioImponibile = ?, TotDettaglioImposta = ?, TotDettaglioFattura = ? WHERE Id = ?");
+  // No invoice to take them: another workstation deleted it, and what was
+  // billed into it in this transaction goes back with the refusal.
+  if (archive::Execute(connection, update, {totals.taxable, totals.vat, totals.total, invoiceId}) == 0)
+    throw core::DeletedElsewhereError(update);
 }
 
 }  // namespace sales

@@ -63,7 +63,9 @@ double DetailLineSum(archive::Connection& connection, int invoiceId);
 DetailTotals InvoiceDetailTotals(archive::Connection& connection, int invoiceId);
 // Writes them on the invoice (TotDettaglioImponibile, TotDettaglioImposta,
 // TotDettaglioFattura), in the caller's transaction: the billing that
-// changes the lines stores their totals with them.
+// changes the lines stores their totals with them. An invoice another
+// workstation deleted refuses it as a deleted record
+// (core::DeletedElsewhereError), and the caller's transaction with it.
 void StoreDetailTotals(archive::Connection& connection, int invoiceId);
 
 }  // namespace sales

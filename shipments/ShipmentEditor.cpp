@@ -361,8 +361,7 @@ void TfrmModificaSpedizioni::SpeedButton19Click() {
 void TfrmModificaSpedizioni::SpeedButton18Click() {
   const int id = query().fieldByName(QStringLiteral("Cliente_Fennaro_id")).asInteger();
   if (id < 1) return;
-  form_DB->Table7->locate(QStringLiteral("Id"), id);
-  shell::OpenWindow(shell::window::frmClientiDett, shell::ShowMode::Modal);
+  shell::OpenRecordWindow(*form_DB->Table7, QStringLiteral("Id"), id, shell::window::frmClientiDett);
 }
 
 void TfrmModificaSpedizioni::Button1Click() {

@@ -1,6 +1,7 @@
 #include "AccountingFixture.h"
 
 #include "accounting/VatSettlementForms.h"
+#include "testsupport/TestSupport.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -163,6 +164,33 @@ TEST_F(VatSettlementWindows, CalcolaFillsTheTabsAndASecondPeriodOfTheSameYearIsR
   EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRighe"_s), 3);
   EXPECT_DOUBLE_EQ(stored(u"select VenditaImponibileNonSoggetta from ContabilitaChiusuraIvaTrimestre where Anno = 2025 "
                           u"and Trimestre = 1"_s).toDouble(), 50);
+}
+
+// The settlement deleted on another workstation (its rows with it) while
+// it is open here: "Calcola" is refused and told, the form closes, and no
+// row is stored for the missing settlement.
+TEST_F(VatSettlementWindows, CalcolaOnASettlementDeletedElsewhereIsToldAndStoresNoRow) {
+  addDocuments();
+  addQuarter(2025, 1, 0, 0);
+  list().showModeless();
+  Driver l(&list());
+  ASSERT_TRUE(form_DB->TableContabilitaChiusuraIvaTrimestre->locate(u"Anno;Trimestre"_s, {2025, 1}));
+  modals.then([this](forms::Form& f) {
+    Driver d(&f);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {u"DELETE FROM ContabilitaChiusuraIvaTrimestreRighe"_s, u"DELETE FROM ContabilitaChiusuraIvaTrimestre"_s}));
+    prompts.answerYes();
+    d.click(u"SpeedButton3"_s);
+    EXPECT_EQ(prompts.lastText(), u"La scheda è stata eliminata da un'altra postazione"_s);
+    EXPECT_FALSE(f.isVisible());
+    if (f.isVisible()) f.abandon();
+  });
+  l.click(u"spdAvanti"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRighe"_s), 0);
+  EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRigheNonSoggetta"_s), 0);
+  list().close();
 }
 
 TEST_F(VatSettlementWindows, CalcolaChecksYearAndPeriodAfterTheQuestion) {

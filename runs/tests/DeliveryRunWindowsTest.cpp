@@ -386,6 +386,72 @@ TEST_F(RunWindowsTest, TheRowNumberDialogTakesDigitsOnlyAndRefusesAnEmptyNumber)
   EXPECT_EQ(rowNumber(run, s).toInt(), 12);
 }
 
+// The row taken off the run on another workstation while its number is
+// being changed here: the change is told as a deleted record and the
+// dialog closes, never stored as a success that changed nothing.
+TEST_F(RunWindowsTest, ANumberGivenToARowRemovedElsewhereIsToldAndNotASuccess) {
+  const int run = addRun(u"N"_s);
+  const int row = addRow(run, addShipment(u"S"_s), u"4"_s);
+  openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+    goToRows(editor);
+    modals.then([&](forms::Form& f) {
+      Driver n(&f);
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+          archive_->connectionString(), {u"DELETE FROM DistinteUscita_Righe WHERE Id = %1"_s.arg(row)}));
+      retype(n, u"txtNumeroRiga"_s, u"9"_s);
+      n.click(u"spdIndietro"_s);
+      EXPECT_EQ(prompter.lastText(), u"La scheda è stata eliminata da un'altra postazione"_s);
+      EXPECT_FALSE(f.isVisible());
+      if (f.isVisible()) f.abandon();
+    });
+    d.triggerMenu(u"PopupMenu1"_s, u"CambiaNumeroRiga1"_s);
+    EXPECT_TRUE(editor.isVisible());
+  });
+  EXPECT_EQ(count(u"DistinteUscita_Righe"_s), 0);
+}
+
+// The run deleted on another workstation (its rows with it) while its
+// shipments are open here: a shipment added by code, by the search or by
+// zone is refused and told, the editor closes, no row is stored for the
+// run and no shipment names it as its last run.
+TEST_F(RunWindowsTest, AShipmentAddedToARunDeletedElsewhereIsToldAndNoRowIsStored) {
+  exec(u"INSERT INTO Zoner (Descrizione) VALUES ('Milanese')"_s);
+  exec(u"INSERT INTO ZoneCap (Zona_Id, Cap, Comune) VALUES (%1, '20121', 'Milano')"_s.arg(lastId()));
+  form_DB->TableZone->requery();
+  for (const char* way : {"code", "search", "zone"}) {
+    SCOPED_TRACE(way);
+    const int run = addRun(u"7"_s);
+    const int shipment = addShipment(u"X"_s);
+    openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+      goToRows(editor);
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+          archive_->connectionString(), {u"DELETE FROM DistinteUscita_Righe WHERE Distinta_id = %1"_s.arg(run),
+                                         u"DELETE FROM DistinteUscita WHERE Id = %1"_s.arg(run)}));
+      const QString by = QString::fromLatin1(way);
+      if (by == u"code") {
+        d.type(u"Edit1"_s, u"X"_s);
+        d.key(u"Edit1"_s, Qt::Key_Return);
+      } else if (by == u"search") {
+        modals.then([](forms::Form& f) {
+          Driver c(&f);
+          c.triggerMenu(u"PopupMenu1"_s, u"Selezionatuttiirecord1"_s);
+          c.click(u"spdAvanti"_s);
+        });
+        d.click(u"SpeedButton14"_s);
+      } else {
+        d.choose(u"DBLookupComboBox3"_s, u"Milanese"_s);
+      }
+      EXPECT_EQ(prompter.lastText(), u"La scheda è stata eliminata da un'altra postazione"_s);
+      EXPECT_FALSE(editor.isVisible());
+      if (editor.isVisible()) editor.abandon();
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(u"DistinteUscita_Righe"_s), 0);
+    EXPECT_TRUE(shipmentField(shipment, u"UltimaDistinta_id"_s).isNull());
+    exec(u"DELETE FROM Spedizioni"_s);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -418,6 +484,34 @@ TEST_F(RunWindowsTest, SideButtonsOpenTheMasterRecordOnTheRunsRowAndModificaTheS
   // The openers captured this test's locals.
   for (const shell::WindowName name : {shell::window::frmPersonaleDettaglio, shell::window::frmGrigliaPersonale_Aggiungi})
     shell::RegisterWindow(name, [](shell::ShowMode) {});
+}
+
+// The side button reads the staff as the archive holds them when it is
+// pressed: a driver another workstation added since the list was read is
+// the one shown, and one it deleted is told and opens no record at all,
+// never another driver's.
+TEST_F(RunWindowsTest, TheSideButtonOpensTheDriverAsTheArchiveHoldsItNeverAnother) {
+  exec(u"INSERT INTO Personale (Personale) VALUES ('Aldo')"_s);
+  form_DB->TablePersonale->requery();
+  const int run = addRun(u"V"_s);
+  QStringList shown;
+  shell::RegisterWindow(shell::window::frmPersonaleDettaglio, [&](shell::ShowMode) {
+    shown << form_DB->TablePersonale->fieldByName(u"Personale"_s).asString();
+  });
+  const QString other = archive_->connectionString();
+  openEditor(run, [&](runs::TfrmModificaDistinteUscita&, Driver& d) {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(other, {u"INSERT INTO Personale (Personale) VALUES ('Carlo')"_s}));
+    const int carlo = stored(u"select max(Id) from Personale"_s).toInt();
+    form_DB->TableDistinteUscita->edit();
+    form_DB->TableDistinteUscita->fieldByName(u"Personale_ID"_s).setAsInteger(carlo);
+    d.click(u"SpeedButton1"_s);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(other, {u"DELETE FROM Personale WHERE Id = %1"_s.arg(carlo)}));
+    d.click(u"SpeedButton1"_s);
+    EXPECT_EQ(prompter.lastText(), u"La scheda è stata eliminata da un'altra postazione"_s);
+    form_DB->TableDistinteUscita->cancel();
+  });
+  EXPECT_EQ(shown, QStringList{u"Carlo"_s});
+  shell::RegisterWindow(shell::window::frmPersonaleDettaglio, [](shell::ShowMode) {});
 }
 
 }  // namespace

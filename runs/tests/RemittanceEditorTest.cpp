@@ -150,5 +150,24 @@ TEST_F(RemittanceEditorTest, CodeCPrintsTheCashRemittanceAndAnyOtherTheChequeOne
   EXPECT_EQ(printed, (std::vector<int>{36, 32, 32}));
 }
 
+// The remittance deleted on another workstation (its rows with it) while
+// its payments are open here: a payment taken by code is refused and told,
+// the editor closes, and the payment stays free, in no remittance.
+TEST_F(RemittanceEditorTest, APaymentTakenIntoARemittanceDeletedElsewhereIsToldAndStaysFree) {
+  editRemittance([&](TfrmModificaRimesse& editor, Driver& e) {
+    editor.PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("DELETE FROM RimesseRighe"), QStringLiteral("DELETE FROM Rimesse")}));
+    e.type(QStringLiteral("Edit1"), QStringLiteral("S1"));
+    e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    EXPECT_FALSE(editor.isVisible());
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(QStringLiteral("RimesseRighe")), 0);
+  EXPECT_EQ(count(QStringLiteral("Pagamenti where Rimessa = true or Rimessa_ID <> 0")), 0);
+}
+
 }  // namespace
 }  // namespace runstest

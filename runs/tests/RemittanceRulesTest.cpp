@@ -24,7 +24,9 @@ TEST(RemittanceRules, DescriptionAndReport) {
 class RemittanceRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (1, 1)"));
+    // Two remittances of customer 1.
+    for (const int number : {1, 2})
+      exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (1, %1)").arg(number));
     // Shipment S1 of customer 1 with two cheque payments; S1 of customer 2.
     exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice) VALUES (1, 'S1')"));
     exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice) VALUES (2, 'S1')"));

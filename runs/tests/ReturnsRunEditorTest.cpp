@@ -231,5 +231,37 @@ TEST(ReturnsRunRules, ARefusedLastStatementLeavesTheArchiveAsBefore) {
   EXPECT_EQ(state(), QStringLiteral("1|1"));
 }
 
+// The run deleted on another workstation (its rows with it) while its
+// shipments are open here: a return added by the search or by code is
+// refused and told, the editor closes, no row is stored for the run and no
+// shipment names it as its last returns run.
+TEST_F(ReturnsRunEditorTest, AReturnAddedToARunDeletedElsewhereIsToldAndNoRowIsStored) {
+  for (const bool bySearch : {true, false}) {
+    SCOPED_TRACE(bySearch ? "by the search" : "by code");
+    editRun([&](TfrmModificaDistintaResi& editor, Driver& e) {
+      editor.PageControl1->setCurrentIndex(1);
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+          archive_->connectionString(),
+          {QStringLiteral("DELETE FROM DistinteResi_Righe WHERE Distinta_id = %1").arg(run),
+           QStringLiteral("DELETE FROM DistinteResi WHERE Id = %1").arg(run)}));
+      if (bySearch) {
+        chooseAll(editor);
+      } else {
+        e.type(QStringLiteral("Edit1"), QStringLiteral("S1"));
+        e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+      }
+      EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+      EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(QStringLiteral("DistinteResi_Righe")), 0);
+    EXPECT_EQ(count(QStringLiteral("Spedizioni where DistintaReso_Id is not null and DistintaReso_Id <> 0")), 0);
+    exec(QStringLiteral("INSERT INTO DistinteResi (Id, Cliente_id, Codice, Data, DataConsegna, Chiusa, Storico) VALUES "
+                        "(%1, %2, 'R1', #3/5/2026#, #3/6/2026#, false, false)")
+             .arg(run)
+             .arg(customer));
+  }
+}
+
 }  // namespace
 }  // namespace runstest

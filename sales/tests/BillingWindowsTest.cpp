@@ -9,6 +9,7 @@
 #include "masterdata/Launcher.h"
 #include "masterdata/tests/MasterFormsFixture.h"
 #include "platform/forms/testkit/ScreenFit.h"
+#include "testsupport/TestSupport.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -238,6 +239,52 @@ TEST_F(BillingWindowsTest, PickupOrdersAndExternalCustomerEndWithTheirMessage) {
   });
   EXPECT_EQ(count(QStringLiteral("FatturaDettaglio_Righe where TipoRiga = 'O'")), 1);
   EXPECT_EQ(count(QStringLiteral("FatturaDettaglio_Righe where TipoRiga = 'S' and Borderau_id = 0")), 1);
+}
+
+// The invoice deleted on another workstation (its rows with it) while its
+// "Dettaglio" is open here: a bordereau, its shipments or a pick-up order
+// billed into it is refused and told, the editor closes, and nothing is
+// billed: no line, no bordereau or shipment marked as billed.
+TEST_F(BillingWindowsTest, BillingIntoAnInvoiceDeletedElsewhereIsToldAndBillsNothing) {
+  shipment(QStringLiteral("SP1"), bordereau(QStringLiteral("B-15"), QStringLiteral("3/4/2025")), 10);
+  exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Cliente_id, OrdineRitiro, Fatturato, Data_Bolla_Fattura, "
+                      "ImportoCompetenze) VALUES ('OR1', %1, true, false, #3/2/2025#, 8)")
+           .arg(customer));
+  const int term = stored(QStringLiteral("select ModPagamento_Id from fattura where Id = %1").arg(invoiceId)).toInt();
+  for (const char* button : {"DBLookupComboBox1", "BitBtn3", "BitBtn6"}) {
+    SCOPED_TRACE(button);
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      auto& editor = static_cast<TForm7&>(f);
+      editor.PageControl1->setCurrentIndex(2);
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+          archive_->connectionString(),
+          {QStringLiteral("DELETE FROM FatturaScadenze WHERE Fattura_ID = %1").arg(invoiceId),
+           QStringLiteral("DELETE FROM fattura WHERE Id = %1").arg(invoiceId)}));
+      const QString name = QString::fromLatin1(button);
+      if (name == u"DBLookupComboBox1")
+        ASSERT_TRUE(d.choose(name, 0));
+      else
+        d.click(name);
+      EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+      EXPECT_FALSE(editor.isVisible());
+      if (editor.isVisible()) editor.abandon();
+    });
+    Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdAvanti"));
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(QStringLiteral("FatturaDettaglio_Righe")), 0);
+    EXPECT_EQ(count(QStringLiteral("FatturaBorderau_righe")), 0);
+    EXPECT_EQ(count(QStringLiteral("Spedizioni where Fatturato = true")), 0);
+    EXPECT_EQ(count(QStringLiteral("Borderau where Fatturato = true")), 0);
+    exec(QStringLiteral("INSERT INTO fattura (Id, Carico, FattNota, Storico, NonNumerare, Num, Data, Cliente_ID, "
+                        "Cliente, ModPagamento_Id) VALUES (%1, false, false, false, false, 5, #03/10/2025#, %2, "
+                        "'Rossi Srl', %3)")
+             .arg(invoiceId)
+             .arg(customer)
+             .arg(term));
+    form_DB->Table3->requery();
+    ASSERT_TRUE(form_DB->Table3->locate(QStringLiteral("Id"), invoiceId));
+  }
 }
 
 // "Prima nota" opens the cash-book entry of the invoice, not a stand-in.

@@ -688,4 +688,67 @@ TEST_F(CreditNoteWindowsTest, TheInvoiceEditorsOrderAndAttachmentTabsOpenTheirRe
   EXPECT_EQ(count(u"Fattura_Allegati"_s), 0);
 }
 
+// The credited invoice and the note, each deleted on another workstation
+// while the note is open here: an invoice deleted while it is picked is
+// told and not stored as the reference; "Importa Righe" of an invoice
+// deleted since its pick, or into a note deleted since it was opened,
+// copies nothing, stores no row and never tells a success.
+TEST_F(CreditNoteWindowsTest, AnInvoiceOrNoteDeletedElsewhereImportsNoRowAndTellsNoSuccess) {
+  const auto addInvoice = [&] {
+    exec(u"INSERT INTO fattura (Num, Data, SerieFatturazione, Cliente_ID, TotFattura, Carico, FattNota, Storico) "
+         u"VALUES (15, #01/31/2024#, 'A', %1, 1.24, false, false, false)"_s.arg(rossi));
+    const int invoice = int(archive_->connection().lastIdentity());
+    exec(u"INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, TipoRiga, NumeroRiga, Descrizione) "
+         u"VALUES (%1, 1, 10, 0, 22, 'N', 1, 'Trasporto')"_s.arg(invoice));
+    return invoice;
+  };
+  const auto deleteElsewhere = [&](int id, bool note) {
+    QStringList statements{(note ? u"DELETE FROM NotaCreditoRighe WHERE NotaCredito_ID = %1"_s
+                                 : u"DELETE FROM fattdett WHERE NumFatt = %1"_s)
+                               .arg(id),
+                           u"DELETE FROM FatturaScadenze WHERE Fattura_ID = %1"_s.arg(id),
+                           u"DELETE FROM fattura WHERE Id = %1"_s.arg(id)};
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(), statements));
+  };
+  enum class Gone { InvoiceWhilePicked, InvoiceAfterPick, Note };
+  for (const Gone gone : {Gone::InvoiceWhilePicked, Gone::InvoiceAfterPick, Gone::Note}) {
+    SCOPED_TRACE(int(gone));
+    const int id = completeNote();
+    const int invoice = addInvoice();
+    prompts.clear();
+    openEditor([&](TfrmNotaCredito& editor, Driver& d) {
+      modals.then([&](forms::Form& picker) {
+        if (gone == Gone::InvoiceWhilePicked) deleteElsewhere(invoice, false);
+        Driver(&picker).click(u"spdAvanti"_s);
+      });
+      d.click(u"Button3"_s);
+      if (gone == Gone::InvoiceWhilePicked) {
+        EXPECT_TRUE(prompts.lastText().contains(u"non è più in archivio"_s)) << prompts.lastText().toStdString();
+      } else {
+        ASSERT_EQ(stored(u"select NCFattIDRif from fattura where Id = %1"_s.arg(id)).toInt(), invoice);
+        deleteElsewhere(gone == Gone::Note ? id : invoice, gone == Gone::Note);
+        d.click(u"btnImporta"_s);
+      }
+      if (gone == Gone::Note) {
+        EXPECT_EQ(prompts.lastText(), u"La scheda è stata eliminata da un'altra postazione"_s);
+        EXPECT_FALSE(editor.isVisible());
+      }
+      if (editor.isVisible()) {
+        editor.modified = false;
+        editor.close();
+      }
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(u"NotaCreditoRighe"_s), 0);
+    for (const auto& m : prompts.messages()) EXPECT_NE(m.text, u"Importazione avvenuta con successo !"_s);
+    const QVariant reference = stored(u"select NCFattIDRif from fattura where Id = %1"_s.arg(id));
+    if (gone == Gone::InvoiceWhilePicked) {
+      EXPECT_TRUE(reference.isNull() || reference.toInt() == 0);
+    }
+    exec(u"DELETE FROM fattdett"_s);
+    exec(u"DELETE FROM fattura"_s);
+    form_DB->TableNotaCredito->requery();
+  }
+}
+
 }  // namespace

@@ -19,6 +19,12 @@ namespace {
 
 class CreditNotesTest : public salestest::SalesFormsTest {
  protected:
+  // The note 50 and the invoices 7 and 8 the copies go between.
+  void storeDocuments() {
+    exec(u"INSERT INTO fattura (Id, FattNota, Carico) VALUES (50, true, false)"_s);
+    for (const int invoice : {7, 8})
+      exec(u"INSERT INTO fattura (Id, FattNota, Carico) VALUES (%1, false, false)"_s.arg(invoice));
+  }
   // An invoice row: "Um, ValoreUnitario, AliquotaIva, TipoRiga, NumeroRiga".
   void invoiceRow(int invoice, const QString& values) {
     exec(u"INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, AliquotaIva, TipoRiga, NumeroRiga, Descrizione) "
@@ -56,6 +62,7 @@ TEST_F(CreditNotesTest, ACopiedRowTakesTheNotesDateKindAccountAndReference) {
 }
 
 TEST_F(CreditNotesTest, ImportingTwiceKeepsOneCopyAndASecondInvoiceAddsItsRows) {
+  storeDocuments();
   invoiceRow(7, u"1, 10, 22, 'T', 1, 'Trasporto'"_s);
   invoiceRow(7, u"2, 5, 10, 'D', 2, 'Dettaglio'"_s);
   invoiceRow(8, u"1, 3, 22, 'A', 1, 'Altro'"_s);
@@ -78,6 +85,7 @@ TEST_F(CreditNotesTest, ImportingTwiceKeepsOneCopyAndASecondInvoiceAddsItsRows) 
 }
 
 TEST_F(CreditNotesTest, ARefusedCopiedRowLeavesTheEarlierCopies) {
+  storeDocuments();
   invoiceRow(7, u"1, 10, 22, 'A', 1, 'Prima'"_s);
   CopyInvoiceRows(archive_->connection(), credited(7, 15), accounts);
   invoiceRow(7, u"1, 20, 22, 'A', 2, 'Ultima'"_s);
