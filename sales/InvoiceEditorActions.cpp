@@ -247,7 +247,7 @@ void TForm7::spdEliminaDettClick() {
 
 void TForm7::spdInserisciPiccoloClick() { AddInstalment(header(), u"F"_s); }
 void TForm7::spdModificaPiccoloClick() { EditInstalment(); }
-void TForm7::spdEliminaPiccoloClick() { DeleteInstalment(/*askEvenWhenEmpty=*/false); }
+void TForm7::spdEliminaPiccoloClick() { DeleteInstalment(header(), false, /*askEvenWhenEmpty=*/false); }
 
 void TForm7::SpeedButton14Click() {
   archive::Query& lines = *form_DB->TableFatturaDettaglio_Righe;
