@@ -7,6 +7,7 @@
 #include "platform/archive/Archive.h"
 #include "sales/Billing.h"
 #include "core/FilterConditions.h"
+#include "sales/DocumentEditing.h"
 #include "sales/FeeRows.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/RowEditors.h"
@@ -37,6 +38,10 @@ std::vector<int> listedIds(archive::Query& list) {
   for (list.first(); !list.eof(); list.next()) ids.push_back(list.fieldByName(u"Id"_s).asInteger());
   return ids;
 }
+
+// Every intake and removal stores the invoice's detail at once: on an
+// invoice already sent, only after the question.
+bool mayChangeBilling() { return ConfirmWriteOnExported(header(), false); }
 
 }  // namespace
 
@@ -92,12 +97,13 @@ void TForm7::DBLookupComboBox1Click() {
     forms::showMessage(kSaveFirst, kNotice);
     return;
   }
+  if (!mayChangeBilling()) return;
   BillBordereau(db(), invoiceId(), bordereau);
   refreshIntake();
 }
 
 void TForm7::BitBtn3Click() {
-  if (invoiceId() <= 0) return;
+  if (invoiceId() <= 0 || !mayChangeBilling()) return;
   BillBordereauxAndLooseShipments(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(),
                                   listedIds(*form_DB->TableBorderauFattura));
   refreshIntake();
@@ -105,7 +111,7 @@ void TForm7::BitBtn3Click() {
 }
 
 void TForm7::BitBtn4Click() {
-  if (invoiceId() <= 0) return;
+  if (invoiceId() <= 0 || !mayChangeBilling()) return;
   if (!BillExternalCustomer(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger())) {
     forms::showMessage(u"Attenzione non si trova il codice Cliente!"_s, u"Messaggio di errore"_s);
     return;
@@ -121,7 +127,7 @@ void TForm7::BitBtn5Click() {
 
 void TForm7::BitBtn1Click() {
   const int link = currentId(*form_DB->TableFatturaBorderau, u"Id"_s);
-  if (link <= 0) return;
+  if (link <= 0 || !mayChangeBilling()) return;
   modified = true;
   RemoveBilledBordereau(db(), link);
   refreshIntake();
@@ -129,7 +135,9 @@ void TForm7::BitBtn1Click() {
 
 void TForm7::SpeedButton12Click() {
   archive::Query& lines = *form_DB->TableFatturaDettaglio_Righe;
-  if (lines.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, kNotice)) return;
+  if (lines.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, kNotice) ||
+      !mayChangeBilling())
+    return;
   const int line = lines.fieldByName(u"IDX"_s).asInteger();
   // The row the list rests on afterwards: the one before, or after.
   QVariant neighbour;
@@ -143,13 +151,13 @@ void TForm7::SpeedButton12Click() {
 }
 
 void TForm7::BitBtn2Click() {
-  if (invoiceId() <= 0) return;
+  if (invoiceId() <= 0 || !mayChangeBilling()) return;
   BillClosedStorageHolds(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger());
   refreshIntake();
 }
 
 void TForm7::Button1Click() {
-  if (Edit1->text().isEmpty() || invoiceId() <= 0) return;
+  if (Edit1->text().isEmpty() || invoiceId() <= 0 || !mayChangeBilling()) return;
   const HoldsBilled holds =
       BillStorageHoldsWithCode(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(), Edit1->text());
   if (!holds.leftOpen.isEmpty())
@@ -166,12 +174,13 @@ void TForm7::DBLookupComboBox3Click() {
     forms::showMessage(kSaveFirst, kNotice);
     return;
   }
+  if (!mayChangeBilling()) return;
   BillPickupOrder(db(), invoiceId(), order);
   refreshIntake();
 }
 
 void TForm7::BitBtn6Click() {
-  if (invoiceId() <= 0) return;
+  if (invoiceId() <= 0 || !mayChangeBilling()) return;
   BillPickupOrders(db(), invoiceId(), listedIds(*form_DB->TableOrdineRitiroFattura));
   refreshIntake();
   forms::showMessage(kDone, kNotice);
