@@ -21,9 +21,9 @@
 #include "masterdata/Launcher.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
