@@ -285,7 +285,10 @@ void TfrmNotaCredito::SpeedButton25Click() { addFeeRow(false); }
 
 void TfrmNotaCredito::spdStampaClick() {
   if (!note().active() || note().isEmpty()) return;
-  PrintRecord(*this, 4, PrintHandoff, [this] { return StoreNumberedDocument(note(), NumberedKind::CreditNote); });
+  // The print stores a pending change first: on a sent note, after the question.
+  PrintRecord(*this, 4, PrintHandoff, [this] {
+    return ConfirmChangeOfExported(note(), true) && StoreNumberedDocument(note(), NumberedKind::CreditNote);
+  });
 }
 
 void TfrmNotaCredito::spdPrimaNotaClick() { ShowCashBookEntry(note(), u"2"_s); }

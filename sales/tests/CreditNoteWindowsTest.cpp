@@ -589,6 +589,30 @@ TEST_F(CreditNoteWindowsTest, StampaPostsWithoutChecksAndAsksReport4) {
   });
 }
 
+// On an exported note "Stampa" asks before it stores a pending change the
+// file carries; "No" stores and prints nothing.
+TEST_F(CreditNoteWindowsTest, StampaOfAnExportedNoteAsksBeforeItStoresTheChange) {
+  const int id = completeNote();
+  exec(u"UPDATE fattura SET EsportatoXml = true WHERE Id = %1"_s.arg(id));
+  form_DB->TableNotaCredito->requery();
+  form_DB->TableNotaCredito->locate(u"Id"_s, id);
+  int printed = 0;
+  openEditor([&, this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PrintHandoff = [&] { printed = core::ReportNumber; };
+    d.type(u"DBEdit3"_s, u"9"_s);
+    prompts.clear();
+    prompts.answerNo();
+    d.click(u"spdStampa"_s);
+    EXPECT_TRUE(prompts.lastText().startsWith(u"Attenzione: la nota di credito è già stata esportata"_s))
+        << prompts.lastText().toStdString();
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(stored(u"select DatiTrasmissione_NumeroInterno from fattura where Id = %1"_s.arg(id)).isNull());
+    editor.modified = false;
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
 TEST_F(CreditNoteWindowsTest, EsportaXmlRunsTheExportOnTheNote) {
   const int id = completeNote();
   int exported = 0;

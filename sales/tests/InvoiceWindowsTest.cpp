@@ -934,6 +934,38 @@ TEST_F(InvoiceWindowsTest, StampaPostsUncheckedChangesAndAsksReport8) {
   });
 }
 
+// "Stampa" stores the pending change before it prints: on an exported
+// invoice a change its file carries is asked about first, and "No" stores
+// and prints nothing.
+TEST_F(InvoiceWindowsTest, StampaOfAnExportedInvoiceAsksBeforeItStoresTheChange) {
+  invoice(QStringLiteral("Num, Cliente_ID, ModPagamento_Id, EsportatoXml) VALUES (3, %1, %2, true")
+              .arg(rossi)
+              .arg(term));
+  int printed = 0;
+  openEditor([&, this](TForm7& editor, Driver& d) {
+    editor.PrintHandoff = [&] { printed = core::ReportNumber; };
+    editor.PageControl1->setCurrentIndex(6);
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("reso"));
+    prompts.clear();
+    prompts.answerNo();
+    d.click(QStringLiteral("spdStampa"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Attenzione: la fattura è già stata esportata")))
+        << prompts.lastText().toStdString();
+    EXPECT_TRUE(stored(QStringLiteral("select Causale from fattura")).toString().isEmpty());
+    EXPECT_EQ(printed, 0);
+    prompts.clear();
+    prompts.answerYes();
+    d.click(QStringLiteral("spdStampa"));
+    EXPECT_EQ(stored(QStringLiteral("select Causale from fattura")).toString(), QStringLiteral("reso"));
+    EXPECT_EQ(printed, 8);
+    editor.modified = false;
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 TEST_F(InvoiceWindowsTest, FilterBoxesAndAnUnmatchedOrderNumber) {
   const int a = invoice(QStringLiteral("Num, Data) VALUES (1, #01/10/2025#"));
   invoice(QStringLiteral("Num, Data) VALUES (2, #02/10/2025#"));
