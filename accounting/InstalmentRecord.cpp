@@ -7,6 +7,7 @@
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/Prompts.h"
 #include "masterdata/StoredDocument.h"
+#include "sales/DocumentEditing.h"
 
 #include <QDate>
 #include <QLabel>
@@ -72,6 +73,14 @@ void TfrmScadenziarioDettaglio::prepareForSide(accounting::InstalmentSide side) 
   Label2->setText(customer ? u"Cliente"_s : u"Fornitore"_s);
   LookClienti->setVisible(customer);
   LookFornitori->setVisible(!customer);
+}
+
+bool TfrmScadenziarioDettaglio::checkRecord() {
+  if (!MasterRecordForm::checkRecord()) return false;
+  // A row just added by a document editor was asked about at its add.
+  if (!spdAnnulla->isHidden() || sales::ConfirmInstalmentChangeOfExported(query())) return true;
+  saveFailed = true;
+  return false;
 }
 
 bool TfrmScadenziarioDettaglio::storeRecord() {

@@ -45,6 +45,9 @@ class TfrmScadenziarioDettaglio : public MasterRecordForm {
   void spdPrimaNotaClick();
 
  protected:
+  // The required boxes, then, on an exported sales document, the question
+  // before a change its file carries.
+  bool checkRecord() override;
   bool storeRecord() override;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "sales/DocumentEditing.h"
 
 #include <QColor>
 #include <QDate>
@@ -136,8 +137,13 @@ void TfrmScadenziario::spdEliminaClick() {
   archive::Query& list = query();
   if (list.recordCount() < 1) return;
   if (!forms::askYesNo(setup().deleteQuestion, u"Messaggio di avviso"_s)) return;
-  accounting::DeleteInstalment(*form_DB->Connessione, list.fieldByName(u"Id"_s).asInteger(),
-                               accounting::MirrorsPayments());
+  const int instalment = list.fieldByName(u"Id"_s).asInteger();
+  // An instalment of a sales invoice or credit note is in its file.
+  const QVariant document = archive::FirstValue(
+      *form_DB->Connessione, u"select Fattura_ID from FatturaScadenze where Id = ? and Tipo in ('F', 'N')"_s,
+      {instalment});
+  if (!document.isNull() && !sales::ConfirmChangeOfExportedDocument(*form_DB->Connessione, document.toInt())) return;
+  accounting::DeleteInstalment(*form_DB->Connessione, instalment, accounting::MirrorsPayments());
   list.requery();
 }
 

@@ -1,6 +1,7 @@
 #include "einvoiceeditor/BodyBlocks.h"
 
 #include "core/RecordOperations.h"
+#include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/ProgramState.h"
 #include "einvoiceeditor/RecordForms.h"
@@ -176,6 +177,7 @@ const BlockDecl& BodyBlock(const QString& query) {
 
 void AddBlockRow(const QString& query) {
   const BlockDecl& block = BodyBlock(query);
+  if (!ConfirmChangeOfExportedBody()) return;
   archive::Query& rows = q(query);
   if (block.clearFilter) rows.setFilter(QString());
   rows.append();
@@ -209,7 +211,10 @@ void DeleteBlockRow(const QString& query) {
   const BlockDecl& block = BodyBlock(query);
   archive::Query& rows = q(query);
   if (rows.recordCount() < 1) return;
-  if (!SilentDelete && !forms::askYesNo(block.deleteQuestion, u"Messaggio di avviso"_s)) return;
+  // A silent delete is the drop of a row just added, asked about at its add.
+  if (!SilentDelete &&
+      (!forms::askYesNo(block.deleteQuestion, u"Messaggio di avviso"_s) || !ConfirmChangeOfExportedBody()))
+    return;
   const int parent = rows.fieldByName(u"Id"_s).asInteger();
   const auto drop = [&] {
     for (const ChildGridDecl& child : RecordDeclaration(block.form).children)
@@ -325,7 +330,8 @@ void CreateVatSummary() {
   if (lines.recordCount() < 1) return;
   if (!forms::askYesNo(u"Sei sicuro di voler creare automaticamente i dati di riepilogo? La procedura cancellerà "
                        u"tutti i dati di riepilogo !"_s,
-                       u"Messaggio di avviso"_s))
+                       u"Messaggio di avviso"_s) ||
+      !ConfirmChangeOfExportedBody())
     return;
   const std::vector<VatRate> rates = vatRates();
   std::vector<SummaryLine> summaryLines;

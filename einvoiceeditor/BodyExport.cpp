@@ -359,6 +359,18 @@ bool storedAsExported() {
 
 }  // namespace
 
+QString BodyDeleteQuestion(const QString& plain) {
+  if (!storedAsExported()) return plain;
+  const QString progressive = archive::FirstValue(*form_DB->Connessione,
+                                                  u"select DatiTrasmissione_ProgressivoInvio from PA_FE_Body where Id = ?"_s,
+                                                  {form_DB->TablePA_Body->fieldByName(u"Id"_s).asInteger()})
+                                  .toString();
+  return u"Attenzione: la fattura è già stata esportata in formato elettronico nel file %1 e il file può essere già "
+         u"stato inviato al Sistema di Interscambio, dove resta valido anche se si elimina il documento: un documento "
+         u"inviato si annulla con una nota di credito. %2"_s
+      .arg(ExportFileName(ReadCompany(*form_DB->connessioneVelmora), progressive), plain);
+}
+
 bool ConfirmChangeOfExportedBody() {
   if (!storedAsExported()) return true;
   return forms::askYesNo(

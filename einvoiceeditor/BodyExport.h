@@ -30,6 +30,10 @@ QString MissingNature(const einvoice::PaExport& data);
 // or the user goes on.
 bool ConfirmChangeOfExportedBody();
 
+// The question before the current body is deleted: `plain`, or, when the
+// archive holds it as exported, the one that names the file already sent.
+QString BodyDeleteQuestion(const QString& plain);
+
 // The export as the editor's button runs it; true when the file was
 // written and the body marked. A body already exported is asked about and
 // goes out again under a new progressive from the firm's counter, so under

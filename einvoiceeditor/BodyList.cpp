@@ -4,6 +4,7 @@
 
 #include "core/GridLayouts.h"
 #include "einvoiceeditor/BodyEditor.h"
+#include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/FirmProgressive.h"
 #include "einvoiceeditor/ProgramState.h"
@@ -197,6 +198,8 @@ void TForm1::fillNewRow(archive::Query& q) {
   for (const QString& flag : {u"DatiTrasporto"_s, u"DatiAnagraficiVettore"_s, u"FatturaPrincipale"_s, u"IndirizzoResa"_s})
     q.fieldByName(flag).setAsBoolean(false);
 }
+
+QString TForm1::deleteQuestion() { return BodyDeleteQuestion(MasterListForm::deleteQuestion()); }
 
 void TForm1::deleteCascades(archive::Query& q) {
   const int body = q.fieldByName(u"ID"_s).asInteger();

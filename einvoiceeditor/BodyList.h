@@ -70,6 +70,8 @@ class TForm1 : public MasterListForm {
   void fillNewRow(archive::Query& query) override;
   // The 25 child tables emptied of the body's rows.
   void deleteCascades(archive::Query& query) override;
+  // A body already exported: the question names the file sent.
+  QString deleteQuestion() override;
 
  private:
   bool startedUp_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/RecordOperations.h"
 #include "einvoiceeditor/BodyBlocks.h"
+#include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/EditorConventions.h"
 #include "einvoiceeditor/ProgramState.h"
@@ -520,7 +521,14 @@ bool ChildRecordForm::requiredFilled(int first, int last) {
   return true;
 }
 
-bool ChildRecordForm::checkRecord() { return requiredFilled(); }
+bool ChildRecordForm::checkRules() { return requiredFilled(); }
+
+bool ChildRecordForm::checkRecord() {
+  if (!checkRules()) return false;
+  if (!modified || !spdAnnulla->isHidden() || ConfirmChangeOfExportedBody()) return true;
+  saveFailed = true;
+  return false;
+}
 
 bool ChildRecordForm::storeRecord() { return core::PostRecord(query(), u"Id"_s); }
 
@@ -558,6 +566,7 @@ void ChildRecordForm::childEdit(int index) {
 
 void ChildRecordForm::childAdd(int index) {
   const ChildGridDecl& c = decl_.children.at(static_cast<size_t>(index));
+  if (!ConfirmChangeOfExportedBody()) return;
   archive::Query& q = *form_DB->query(c.query)->query;
   q.setFilter(QString());
   q.append();
@@ -576,7 +585,7 @@ void ChildRecordForm::childDelete(int index) {
   const ChildGridDecl& c = decl_.children.at(static_cast<size_t>(index));
   archive::Query& q = *form_DB->query(c.query)->query;
   if (q.recordCount() < 1) return;
-  if (!forms::askYesNo(c.deleteQuestion, u"Messaggio di avviso"_s)) return;
+  if (!forms::askYesNo(c.deleteQuestion, u"Messaggio di avviso"_s) || !ConfirmChangeOfExportedBody()) return;
   core::DeleteRecord(q, u"Id"_s);
 }
 

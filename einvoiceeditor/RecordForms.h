@@ -106,9 +106,13 @@ class ChildRecordForm : public MasterRecordForm {
   forms::DbGrid* childGrid(int index) const { return grids_.at(static_cast<size_t>(index)); }
 
  protected:
+  // checkRules(), then, on a body already exported, the question before a
+  // change of its file (ConfirmChangeOfExportedBody). A row just added was
+  // asked about at its add.
+  bool checkRecord() final;
   // The required fields in order; a form with rules of its own overrides
   // this and calls requiredFilled() where its rules begin.
-  bool checkRecord() override;
+  virtual bool checkRules();
   // The required checks of decl.required from `first` up to (not including)
   // `last` (-1: to the end); false at the first that fails.
   bool requiredFilled(int first = 0, int last = -1);

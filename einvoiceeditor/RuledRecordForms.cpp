@@ -5,6 +5,7 @@
 #include "einvoice/FatturaPaCheck.h"
 #include "einvoiceeditor/BodyArithmetic.h"
 #include "einvoiceeditor/BodyBlocks.h"
+#include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/PickLists.h"
 #include "einvoiceeditor/ProgramState.h"
@@ -91,7 +92,7 @@ void TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee::ComputeTotal() {
   modified = true;
 }
 
-bool TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee::checkRecord() {
+bool TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee::checkRules() {
   if (!requiredFilled()) return false;
   const bool zero = showsZero(shown(u"AliquotaIva"_s));
   const bool nature = !shown(u"Natura"_s).isEmpty();
@@ -132,7 +133,7 @@ bool TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee::storeRecord() {
 TfrmModifica_PA_Body_DatiPagamento::TfrmModifica_PA_Body_DatiPagamento(const RecordDecl& decl)
     : ChildRecordForm(decl) {}
 
-bool TfrmModifica_PA_Body_DatiPagamento::checkRecord() {
+bool TfrmModifica_PA_Body_DatiPagamento::checkRules() {
   if (!requiredFilled()) return false;
   if (q(u"TablePA_FE_Body_DatiPagamento_Dettaglio"_s).recordCount() > 0) return true;
   failCheck(nullptr, u"Attenzione manca il dettaglio di pagamento. Il file non può essere completo se mancano "
@@ -142,6 +143,7 @@ bool TfrmModifica_PA_Body_DatiPagamento::checkRecord() {
 }
 
 void TfrmModifica_PA_Body_DatiPagamento::childAdd(int index) {
+  if (!ConfirmChangeOfExportedBody()) return;
   archive::Query& instalments = q(u"TablePA_FE_Body_DatiPagamento_Dettaglio"_s);
   double earlier = 0;
   for (int row = 0; row < instalments.recordCount(); ++row)
@@ -197,7 +199,7 @@ void TfrmModifica_PA_Body_DatiPagamento_Dettaglio::FillBank() {
   modified = true;
 }
 
-bool TfrmModifica_PA_Body_DatiPagamento_Dettaglio::checkRecord() {
+bool TfrmModifica_PA_Body_DatiPagamento_Dettaglio::checkRules() {
   if (!requiredFilled()) return false;
   if (lengthBetween(shown(u"CFQuietanzante"_s), 1, 15))
     return failCheck(control(u"CFQuietanzante"_s),
@@ -250,7 +252,7 @@ void TfrmModifica_PA_Body_DatiRitenuta::CercaCausaleClick() {
   modified = true;
 }
 
-bool TfrmModifica_PA_Body_DatiRitenuta::checkRecord() {
+bool TfrmModifica_PA_Body_DatiRitenuta::checkRules() {
   if (!requiredFilled()) return false;
   archive::Query& codes = *form_DB->TablePa_Ritenute_CausalePagamento;
   codes.setFilter(QString());
@@ -264,7 +266,7 @@ bool TfrmModifica_PA_Body_DatiRitenuta::checkRecord() {
 
 // ---- pension fund ----
 
-bool TfrmModifica_PA_Body_CassaPrevidenziale::checkRecord() {
+bool TfrmModifica_PA_Body_CassaPrevidenziale::checkRules() {
   if (!requiredFilled(0, 2)) return false;
   archive::Query& row = query();
   if (row.fieldByName(u"AliquotaIva"_s).asFloat() > 0 && !row.fieldByName(u"Natura"_s).isNull()) {
@@ -295,7 +297,7 @@ void TfrmModifica_PA_Body_Allegati::CercaClick() {
   modified = true;
 }
 
-bool TfrmModifica_PA_Body_Allegati::checkRecord() {
+bool TfrmModifica_PA_Body_Allegati::checkRules() {
   if (!requiredFilled()) return false;
   if (!QFileInfo(shown(u"PercorsoCompleto"_s)).isFile())
     return failCheck(control(u"PercorsoCompleto"_s),

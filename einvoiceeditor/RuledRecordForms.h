@@ -21,7 +21,7 @@ class TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee : public ChildRecordFo
   void ComputeTotal();
 
  protected:
-  bool checkRecord() override;
+  bool checkRules() override;
   // The line and the body's automatic VAT summary stored together
   // (ChangeLinesWithSummary).
   bool storeRecord() override;
@@ -35,7 +35,7 @@ class TfrmModifica_PA_Body_DatiPagamento : public ChildRecordForm {
   void childAdd(int index) override;
 
  protected:
-  bool checkRecord() override;
+  bool checkRules() override;
 };
 
 class TfrmModifica_PA_Body_DatiPagamento_Dettaglio : public ChildRecordForm {
@@ -46,7 +46,7 @@ class TfrmModifica_PA_Body_DatiPagamento_Dettaglio : public ChildRecordForm {
   void FillBank();
 
  protected:
-  bool checkRecord() override;
+  bool checkRules() override;
 };
 
 class TfrmModifica_PA_Body_DatiRiepilogo : public ChildRecordForm {
@@ -64,7 +64,7 @@ class TfrmModifica_PA_Body_DatiRitenuta : public ChildRecordForm {
   void CercaCausaleClick();
 
  protected:
-  bool checkRecord() override;
+  bool checkRules() override;
 };
 
 class TfrmModifica_PA_Body_CassaPrevidenziale : public ChildRecordForm {
@@ -73,7 +73,7 @@ class TfrmModifica_PA_Body_CassaPrevidenziale : public ChildRecordForm {
   explicit TfrmModifica_PA_Body_CassaPrevidenziale(const RecordDecl& decl) : ChildRecordForm(decl) {}
 
  protected:
-  bool checkRecord() override;
+  bool checkRules() override;
 };
 
 class TfrmModifica_PA_Body_Allegati : public ChildRecordForm {
@@ -83,7 +83,7 @@ class TfrmModifica_PA_Body_Allegati : public ChildRecordForm {
   void CercaClick();
 
  protected:
-  bool checkRecord() override;
+  bool checkRules() override;
 };
 
 // The line-reference form of a linked document.

@@ -8,6 +8,7 @@
 #include "platform/archive/Archive.h"
 #include "sales/Billing.h"
 #include "core/FilterConditions.h"
+#include "sales/DocumentEditing.h"
 #include "sales/FeeRows.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/RowEditors.h"
@@ -43,6 +44,10 @@ std::vector<int> listedIds(archive::Query& list) {
   for (list.first(); !list.eof(); list.next()) ids.push_back(list.fieldByName(u"Id"_s).asInteger());
   return ids;
 }
+
+// Every intake and removal stores the invoice's detail at once: on an
+// invoice already sent, only after the question.
+bool mayChangeBilling() { return ConfirmWriteOnExported(header(), false); }
 
 }  // namespace
 
@@ -98,12 +103,13 @@ void TForm7::DBLookupComboBox1Click() {
     forms::showMessage(kSaveFirst, kNotice);
     return;
   }
+  if (!mayChangeBilling()) return;
   if (!billed([&] { BillBordereau(db(), invoiceId(), bordereau); })) return;
   refreshIntake();
 }
 
 void TForm7::BitBtn3Click() {
-  if (invoiceId() <= 0) return;
+  if (invoiceId() <= 0 || !mayChangeBilling()) return;
   if (!billed([&] {
         BillBordereauxAndLooseShipments(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(),
                                         listedIds(*form_DB->TableBorderauFattura));
@@ -114,7 +120,7 @@ void TForm7::BitBtn3Click() {
 }
 
 void TForm7::BitBtn4Click() {
-  if (invoiceId() <= 0) return;
+  if (invoiceId() <= 0 || !mayChangeBilling()) return;
   bool found = false;
   const int customer = header().fieldByName(u"Cliente_ID"_s).asInteger();
   if (!billed([&] { found = BillExternalCustomer(db(), invoiceId(), customer); })) return;
@@ -133,7 +139,7 @@ void TForm7::BitBtn5Click() {
 
 void TForm7::BitBtn1Click() {
   const int link = currentId(*form_DB->TableFatturaBorderau, u"Id"_s);
-  if (link <= 0) return;
+  if (link <= 0 || !mayChangeBilling()) return;
   modified = true;
   if (!billed([&] { RemoveBilledBordereau(db(), link); })) return;
   refreshIntake();
@@ -141,7 +147,9 @@ void TForm7::BitBtn1Click() {
 
 void TForm7::SpeedButton12Click() {
   archive::Query& lines = *form_DB->TableFatturaDettaglio_Righe;
-  if (lines.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, kNotice)) return;
+  if (lines.isEmpty() || !forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, kNotice) ||
+      !mayChangeBilling())
+    return;
   const int line = lines.fieldByName(u"IDX"_s).asInteger();
   // The row the list rests on afterwards: the one before, or after.
   QVariant neighbour;
@@ -155,14 +163,14 @@ void TForm7::SpeedButton12Click() {
 }
 
 void TForm7::BitBtn2Click() {
-  if (invoiceId() <= 0) return;
+  if (invoiceId() <= 0 || !mayChangeBilling()) return;
   if (!billed([&] { BillClosedStorageHolds(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger()); }))
     return;
   refreshIntake();
 }
 
 void TForm7::Button1Click() {
-  if (Edit1->text().isEmpty() || invoiceId() <= 0) return;
+  if (Edit1->text().isEmpty() || invoiceId() <= 0 || !mayChangeBilling()) return;
   HoldsBilled holds;
   if (!billed([&] {
         holds = BillStorageHoldsWithCode(db(), invoiceId(), header().fieldByName(u"Cliente_ID"_s).asInteger(),
@@ -183,12 +191,13 @@ void TForm7::DBLookupComboBox3Click() {
     forms::showMessage(kSaveFirst, kNotice);
     return;
   }
+  if (!mayChangeBilling()) return;
   if (!billed([&] { BillPickupOrder(db(), invoiceId(), order); })) return;
   refreshIntake();
 }
 
 void TForm7::BitBtn6Click() {
-  if (invoiceId() <= 0) return;
+  if (invoiceId() <= 0 || !mayChangeBilling()) return;
   if (!billed([&] { BillPickupOrders(db(), invoiceId(), listedIds(*form_DB->TableOrdineRitiroFattura)); })) return;
   refreshIntake();
   forms::showMessage(kDone, kNotice);

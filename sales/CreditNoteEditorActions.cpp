@@ -68,7 +68,9 @@ void TfrmNotaCredito::connectHandlers() {
   forms::on(payments.add, &QToolButton::clicked, this, [this] { AddInstalment(note(), u"N"_s); });
   forms::on(payments.edit, &QToolButton::clicked, this, [] { EditInstalment(); });
   forms::on(payments.grid, &forms::DbGrid::dblClick, this, [] { EditInstalment(); });
-  forms::on(payments.remove, &QToolButton::clicked, this, [] { DeleteInstalment(/*askEvenWhenEmpty=*/true); });
+  forms::on(payments.remove, &QToolButton::clicked, this, [this] {
+    DeleteInstalment(note(), true, /*askEvenWhenEmpty=*/true);
+  });
   forms::on(customer.search, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
 
   DocumentSideButtons side = SideButtonsOf(customer, payments, transport);
@@ -199,6 +201,9 @@ void TfrmNotaCredito::Button3Click() {
                          u"Messaggio di errore"_s);
       return;
     }
+    // The credited invoice is in the file: a note already sent is asked
+    // about before the pick is stored.
+    if (!ConfirmWriteOnExported(note(), true)) return;
     editNote();
     note().fieldByName(u"NCFattNumRif"_s).setValue(invoices.fieldByName(u"Numero"_s).value());
     note().fieldByName(u"NCFattDataRif"_s).setValue(invoices.fieldByName(u"Data"_s).value());
@@ -215,6 +220,7 @@ void TfrmNotaCredito::btnImportaClick() {
                        u"Messaggio di errore"_s);
     return;
   }
+  if (!ConfirmWriteOnExported(note(), true)) return;
   CreditedInvoice invoice;
   invoice.noteId = noteId();
   invoice.noteDate = note().fieldByName(u"Data"_s).asDateTime().date();
@@ -299,7 +305,10 @@ void TfrmNotaCredito::SpeedButton25Click() { addFeeRow(false); }
 
 void TfrmNotaCredito::spdStampaClick() {
   if (!note().active() || note().isEmpty()) return;
-  PrintRecord(*this, 4, PrintHandoff, [this] { return StoreNumberedDocument(note(), NumberedKind::CreditNote); });
+  // The print stores a pending change first: on a sent note, after the question.
+  PrintRecord(*this, 4, PrintHandoff, [this] {
+    return ConfirmChangeOfExported(note(), true) && StoreNumberedDocument(note(), NumberedKind::CreditNote);
+  });
 }
 
 void TfrmNotaCredito::spdPrimaNotaClick() { ShowCashBookEntry(note(), u"2"_s); }

@@ -2,7 +2,9 @@
 
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
+#include "sales/DocumentEditing.h"
 
 #include <QFileInfo>
 #include <QToolButton>
@@ -18,6 +20,25 @@ void loadRows(archive::Query& q, const QString& sql) {
   q.close();
   q.setSql(sql);
   q.open();
+}
+
+// Before the record form stores a change of its row (the document by
+// `documentField`) that the document's file carries: asked when the
+// document is marked exported. A row just added was asked about at its
+// add; the note is not in the file. No: the user may leave without saving.
+bool annexChangeConfirmed(MasterRecordForm& form, const QString& documentField) {
+  archive::Query& row = form.query();
+  if (!form.modified || !form.spdAnnulla->isHidden() || row.state() == archive::DataSetState::Browse) return true;
+  bool carried = false;
+  for (int i = 0; i < row.fieldCount(); ++i)
+    if (const archive::Field f = row.field(i);
+        !f.readOnly() && f.isChanged() && f.name().compare(u"Note"_s, Qt::CaseInsensitive) != 0)
+      carried = true;
+  if (!carried || ConfirmChangeOfExportedDocument(*row.connection(), row.fieldByName(documentField).asInteger()))
+    return true;
+  form.saveFailed = true;
+  core::OfferToLeaveWithoutSaving(row);
+  return false;
 }
 
 }  // namespace
@@ -83,7 +104,11 @@ bool TfrmModifica_Fattura_Allegati::checkRecord() {
   // A folder is no file to attach.
   if (!QFileInfo(DBEdit5->text()).isFile())
     return failCheck(DBEdit5, u"Attenzione il File non risulta esistere nel percorso definito !"_s);
-  return true;
+  return annexChangeConfirmed(*this, u"Fattura_Id"_s);
+}
+
+bool TfrmModificaOrdiniClienti::checkRecord() {
+  return MasterRecordForm::checkRecord() && annexChangeConfirmed(*this, u"Fattura_ID"_s);
 }
 
 void LoadOrderReferences(int invoiceId) {
@@ -97,6 +122,7 @@ void LoadAttachments(int documentId) {
 }
 
 void AddOrderReference(int invoiceId, const QDate& invoiceDate) {
+  if (!ConfirmChangeOfExportedDocument(*form_DB->Connessione, invoiceId)) return;
   archive::Query& q = *form_DB->TableOrdiniClienti;
   q.append();
   q.fieldByName(u"Fattura_ID"_s).setAsInteger(invoiceId);
@@ -117,11 +143,14 @@ void EditOrderReference() {
 void DeleteOrderReference() {
   archive::Query& q = *form_DB->TableOrdiniClienti;
   if (q.isEmpty()) return;
-  if (!forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s)) return;
+  if (!forms::askYesNo(u"Sei sicuro di voler eliminare il record ?"_s, u"Messaggio di avviso"_s) ||
+      !ConfirmChangeOfExportedDocument(*q.connection(), q.fieldByName(u"Fattura_ID"_s).asInteger()))
+    return;
   core::DeleteRecord(q, u"ID"_s);
 }
 
 void AddAttachment(int documentId) {
+  if (!ConfirmChangeOfExportedDocument(*form_DB->Connessione, documentId)) return;
   archive::Query& q = *form_DB->TableFatturaAllegati;
   q.append();
   q.fieldByName(u"Fattura_Id"_s).setAsInteger(documentId);
@@ -140,7 +169,8 @@ void EditAttachment() {
 void DeleteAttachment() {
   archive::Query& q = *form_DB->TableFatturaAllegati;
   if (q.isEmpty()) return;
-  if (!forms::askYesNo(u"Sei sicuro di voler eliminare il Record dell'Allegato ?"_s, u"Messaggio di avviso"_s))
+  if (!forms::askYesNo(u"Sei sicuro di voler eliminare il Record dell'Allegato ?"_s, u"Messaggio di avviso"_s) ||
+      !ConfirmChangeOfExportedDocument(*q.connection(), q.fieldByName(u"Fattura_Id"_s).asInteger()))
     return;
   core::DeleteRecord(q, u"ID"_s);
 }

@@ -24,6 +24,11 @@ class TfrmModificaOrdiniClienti : public MasterRecordForm {
   forms::DbEdit* DBEdit4 = nullptr;  // Codice Cup
   forms::DbEdit* DBEdit5 = nullptr;  // Codice Commessa Convenzione
   forms::DbEdit* DBEdit6 = nullptr;  // Note
+
+ protected:
+  // The required boxes, then, on an exported invoice, the question before
+  // a change its file carries.
+  bool checkRecord() override;
 };
 
 class TfrmModifica_Fattura_Allegati : public MasterRecordForm {
@@ -41,7 +46,8 @@ class TfrmModifica_Fattura_Allegati : public MasterRecordForm {
   void CercaClick();
 
  protected:
-  // Name, path, then a file (not a folder) at the path.
+  // Name, path, then a file (not a folder) at the path; then, on an
+  // exported document, the question before a change its file carries.
   bool checkRecord() override;
 };
 
@@ -55,7 +61,9 @@ void LoadAttachments(int documentId);
 
 // "Ordini" tab: "Aggiungi" (a row of the invoice dated as the invoice, or
 // today, posted, then the form with "Annulla" and its changed flag set, so
-// that "Indietro" runs the checks), "Modifica", "Elimina".
+// that "Indietro" runs the checks), "Modifica", "Elimina". On an invoice
+// marked exported the add and the delete ask first
+// (ConfirmChangeOfExportedDocument); so do the attachments'.
 void AddOrderReference(int invoiceId, const QDate& invoiceDate);
 void EditOrderReference();
 void DeleteOrderReference();

@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +31,9 @@ namespace sales {
 
 namespace {
 
+// The Tipo of a sales invoice's instalment and of a credit note's.
+const QString kInvoiceInstalment = u"F"_s;
+const QString kCreditNoteInstalment = u"N"_s;
 
 // An "open" button: the list located on the header's reference and its
 // record form shown; nothing for a reference below 1.
@@ -114,6 +118,7 @@ void PickCustomerFromList(const std::function<void()>& take) {
 }
 
 void AddInstalment(archive::Query& header, const QString& type) {
+  if (!ConfirmWriteOnExported(header, type == kCreditNoteInstalment)) return;
   archive::Query& due = *form_DB->TableFatturaScadenze;
   due.setFilter(QString());
   due.setFiltered(false);
@@ -139,11 +144,12 @@ void EditInstalment() {
   shell::OpenWindow(shell::window::frmScadenziarioDettaglio, shell::ShowMode::Modal);
 }
 
-void DeleteInstalment(bool askEvenWhenEmpty) {
+void DeleteInstalment(archive::Query& header, bool creditNote, bool askEvenWhenEmpty) {
   archive::Query& due = *form_DB->TableFatturaScadenze;
   if (due.isEmpty() && !askEvenWhenEmpty) return;
   if (!forms::askYesNo(u"Sei sicuro di voler eliminare il Record?"_s, u"Messaggio di avviso"_s) || due.isEmpty())
     return;
+  if (!ConfirmWriteOnExported(header, creditNote)) return;
   archive::Connection& db = *form_DB->Connessione;
   archive::TransactionGuard guard(db);
   if (core::CurrentOption(u"DuplicaFatturazioneInPrimaNota"_s).toBool()) {
@@ -267,12 +273,37 @@ bool ConfirmChangeOfExported(archive::Query& header, bool creditNote, archive::Q
   return false;
 }
 
-bool ConfirmPickOnExported(archive::Query& header, bool creditNote, const QStringList& pickedFields) {
+bool ConfirmWriteOnExported(archive::Query& header, bool creditNote) {
   if (!header.active() || header.isEmpty()) return true;
-  if ((!markedExported(*header.connection(), header.fieldByName(u"Id"_s).asInteger()) ||
-       askChangeOfExported(creditNote)) &&
-      askChangeOfSettled(header))
+  return (!markedExported(*header.connection(), header.fieldByName(u"Id"_s).asInteger()) ||
+          askChangeOfExported(creditNote)) &&
+         askChangeOfSettled(header);
+}
+
+bool ConfirmChangeOfExportedDocument(archive::Connection& connection, int documentId) {
+  if (!markedExported(connection, documentId)) return true;
+  return askChangeOfExported(
+      archive::FirstValue(connection, u"select FattNota from fattura where Id = ?"_s, {documentId}).toBool());
+}
+
+bool ConfirmInstalmentChangeOfExported(archive::Query& instalment) {
+  if (!instalment.active() || instalment.isEmpty() || instalment.state() == archive::DataSetState::Browse) return true;
+  const QString type = instalment.fieldByName(u"Tipo"_s).asString();
+  if (type != kInvoiceInstalment && type != kCreditNoteInstalment) return true;
+  // What the file's payment details carry; the payment itself it does not.
+  static const QStringList carried = {u"Numero"_s, u"Importo"_s, u"DataScadenza"_s, u"ModPagamento_Id"_s,
+                                      u"Banca_ID"_s};
+  if (std::none_of(carried.begin(), carried.end(),
+                   [&](const QString& name) { return instalment.fieldByName(name).isChanged(); }))
     return true;
+  if (ConfirmChangeOfExportedDocument(*instalment.connection(), instalment.fieldByName(u"Fattura_ID"_s).asInteger()))
+    return true;
+  core::OfferToLeaveWithoutSaving(instalment);
+  return false;
+}
+
+bool ConfirmPickOnExported(archive::Query& header, bool creditNote, const QStringList& pickedFields) {
+  if (ConfirmWriteOnExported(header, creditNote)) return true;
   if (header.state() != archive::DataSetState::Browse)
     for (const QString& name : pickedFields) {
       archive::Field field = header.fieldByName(name);

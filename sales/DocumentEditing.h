@@ -53,12 +53,30 @@ void PickCustomerFromList(const std::function<void()>& take);
 
 // The instalments box of an editor on TableFatturaScadenze: "Aggiungi" (an
 // instalment numbered after the listed ones, due today, 0, unpaid, of the
-// header's payment term, bank and customer, with the kind given, then its
-// record form), "Modifica", "Elimina" (after the question, with its
-// cash-book mirror row when the options keep them, in one transaction).
+// header's payment term, bank and customer, with the kind given ("F" of an
+// invoice, "N" of a credit note), then its record form), "Modifica",
+// "Elimina" (after the question, with its cash-book mirror row when the
+// options keep them, in one transaction). On a document marked exported
+// the add and the delete ask ConfirmWriteOnExported first; the record's
+// save asks ConfirmInstalmentChangeOfExported.
 void AddInstalment(archive::Query& header, const QString& type);
 void EditInstalment();
-void DeleteInstalment(bool askEvenWhenEmpty);
+void DeleteInstalment(archive::Query& header, bool creditNote, bool askEvenWhenEmpty);
+
+// The question of ConfirmChangeOfExported before a part of the document
+// (by its id: an invoice or a credit note) that its file carries is stored:
+// asked only when the document is marked exported (in the archive as it is
+// now). True when it is not or the user goes on.
+bool ConfirmChangeOfExportedDocument(archive::Connection& connection, int documentId);
+
+// Before the instalment record stores its row (in edit) of an invoice or a
+// credit note marked exported (in the archive as it is now), when a field
+// the file's payment details carry changed (number, amount, due date,
+// payment mode, bank): the question of ConfirmChangeOfExported. A payment
+// marked or a note is not asked about. Answered No on the window's way out,
+// the user may leave without saving. True when nothing of that applies or
+// the user goes on.
+bool ConfirmInstalmentChangeOfExported(archive::Query& instalment);
 
 // "Prima nota": with the cash-book mirror option on and the header's
 // Finanzia_id above 0, the document's cash-book rows of that type
@@ -89,6 +107,13 @@ QString SettledPeriodNotice(archive::Query& header);
 // question to go on. True when neither applies or the user goes on. Answered No on a window's way out,
 // the user may leave without saving (core::OfferToLeaveWithoutSaving).
 bool ConfirmChangeOfExported(archive::Query& header, bool creditNote, archive::Query* changedRow = nullptr);
+
+// Before a button stores a part of an invoice or credit note at once (an
+// instalment added, changed or deleted, a billing taken in or removed, rows
+// copied in): the question of ConfirmChangeOfExported when the document is
+// marked exported (in the archive as it is now), then the settled period's.
+// True when neither applies or the user goes on; No stores nothing.
+bool ConfirmWriteOnExported(archive::Query& header, bool creditNote);
 
 // Before a pick of a header's lookup (customer, payment mode, bank, or one
 // cleared) stores anything or rebuilds the instalments of an invoice or

@@ -247,7 +247,7 @@ void TForm7::spdEliminaDettClick() {
 
 void TForm7::spdInserisciPiccoloClick() { AddInstalment(header(), u"F"_s); }
 void TForm7::spdModificaPiccoloClick() { EditInstalment(); }
-void TForm7::spdEliminaPiccoloClick() { DeleteInstalment(/*askEvenWhenEmpty=*/false); }
+void TForm7::spdEliminaPiccoloClick() { DeleteInstalment(header(), false, /*askEvenWhenEmpty=*/false); }
 
 void TForm7::SpeedButton14Click() {
   archive::Query& lines = *form_DB->TableFatturaDettaglio_Righe;
@@ -273,7 +273,10 @@ void TForm7::SpeedButton14Click() {
 }
 
 void TForm7::print(int report) {
-  PrintRecord(*this, report, PrintHandoff, [this] { return StoreNumberedDocument(header(), NumberedKind::Invoice); });
+  // The print stores a pending change first: on a sent invoice, after the question.
+  PrintRecord(*this, report, PrintHandoff, [this] {
+    return ConfirmChangeOfExported(header(), false) && StoreNumberedDocument(header(), NumberedKind::Invoice);
+  });
 }
 
 void TForm7::spdStampaClick() { print(8); }

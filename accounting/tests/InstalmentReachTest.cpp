@@ -1,5 +1,6 @@
 // The sales and purchase invoice editors' "+" and edit buttons of their
-// instalment grids reach the real instalment record, prepared for the side.
+// instalment grids reach the real instalment record, prepared for the side;
+// on a sales invoice already exported they ask before storing.
 #include "DueDateFixture.h"
 
 #include "accounting/InstalmentRecord.h"
@@ -35,6 +36,18 @@ class InstalmentReach : public DueDateTest {
     form_DB->TableFatturaScadenze->setSql(
         u"select * from FatturaScadenze where Fattura_ID = 30 order by DataScadenza,Numero"_s);
     form_DB->TableFatturaScadenze->open();
+  }
+
+  // Sales invoice 40, with its instalment 11 of 90, current in the list.
+  void salesInvoice(bool exported) {
+    exec(u"insert into fattura (ID, Carico, FattNota, Storico, NonNumerare, Num, Data, Cliente_ID, ModPagamento_Id, "
+         u"EsportatoXml) values (40, false, false, false, false, 5, #02/01/2026#, 1, 1, %1)"_s.arg(
+             exported ? u"true"_s : u"false"_s));
+    addInstalment(11, 40, u"F"_s, 90, QDate(2026, 3, 1));
+    for (archive::Query* q : {form_DB->Table3, form_DB->TableSerieFatturazione, form_DB->Table12, form_DB->TablePorto,
+                              form_DB->TableAspetto, form_DB->TableVettore, form_DB->TableUnitaMisura})
+      q->close(), q->open();
+    form_DB->Table3->locate(u"Id"_s, 40);
   }
 
   // The editor's edit button opens its instalment, seen and closed; its "+"
@@ -92,13 +105,7 @@ TEST_F(InstalmentReach, ThePurchaseEditorsButtonsOpenTheRecordOnTheSuppliersSide
 }
 
 TEST_F(InstalmentReach, TheSalesEditorsButtonsOpenTheRecordOnTheCustomersSide) {
-  exec(u"insert into fattura (ID, Carico, FattNota, Storico, NonNumerare, Num, Data, Cliente_ID, ModPagamento_Id) "
-       u"values (40, false, false, false, false, 5, #02/01/2026#, 1, 1)"_s);
-  addInstalment(11, 40, u"F"_s, 90, QDate(2026, 3, 1));
-  for (archive::Query* q : {form_DB->Table3, form_DB->TableSerieFatturazione, form_DB->Table12, form_DB->TablePorto,
-                            form_DB->TableAspetto, form_DB->TableVettore, form_DB->TableUnitaMisura})
-    q->close(), q->open();
-  form_DB->Table3->locate(u"Id"_s, 40);
+  salesInvoice(false);
   std::vector<std::pair<QString, bool>> seen;  // Label2, "Annulla" shown
   std::vector<int> ids;
   editThenAddInstalment([&](forms::Form& record) {
@@ -114,6 +121,68 @@ TEST_F(InstalmentReach, TheSalesEditorsButtonsOpenTheRecordOnTheCustomersSide) {
   EXPECT_NE(ids[1], 11);
   EXPECT_EQ(count(u"FatturaScadenze"_s, u"Fattura_ID = 40"_s), 1);
   EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id = 11"_s), 1);
+}
+
+// On an exported invoice the instalment buttons store only after the
+// question: "+", "Elimina" and a changed amount in the record answered No
+// leave the instalments as sent; a payment marked is not asked about.
+TEST_F(InstalmentReach, TheSalesEditorsInstalmentButtonsOfAnExportedInvoiceAskFirst) {
+  salesInvoice(true);
+  const auto isQuestion = [](const QString& text) {
+    return text.startsWith(u"Attenzione: la fattura è già stata esportata"_s);
+  };
+  const auto asSent = [this] {
+    EXPECT_EQ(count(u"FatturaScadenze"_s, u"Fattura_ID = 40"_s), 1);
+    EXPECT_DOUBLE_EQ(stored(u"select Importo from FatturaScadenze where Id = 11"_s).toDouble(), 90);
+  };
+  modals.then([&, this](forms::Form& f) {
+    Driver d(&f);
+    prompts.clear();
+    prompts.answerNo();
+    d.click(u"spdInserisciPiccolo"_s);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    asSent();
+
+    prompts.clear();
+    prompts.answerYes();  // "Sei sicuro di voler eliminare il Record?"
+    prompts.answerNo();
+    d.click(u"spdEliminaPiccolo"_s);
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    asSent();
+
+    modals.then([&, this](forms::Form& record) {
+      Driver r(&record);
+      retype(r, u"DBEdit4"_s, u"95"_s);
+      prompts.clear();
+      prompts.answerNo();
+      prompts.answerYes();  // "Uscire senza salvare?"
+      r.click(u"spdIndietro"_s);
+      ASSERT_EQ(prompts.messages().size(), 2u);
+      EXPECT_TRUE(isQuestion(prompts.messages()[0].text)) << prompts.messages()[0].text.toStdString();
+      EXPECT_FALSE(record.isVisible());
+      if (record.isVisible()) record.close();
+    });
+    d.click(u"spdModificaPiccolo"_s);
+    asSent();
+
+    modals.then([&, this](forms::Form& record) {
+      Driver r(&record);
+      prompts.clear();
+      r.click(u"Button1"_s);  // "Oggi"
+      r.click(u"spdIndietro"_s);
+      EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+      if (record.isVisible()) record.close();
+    });
+    d.click(u"spdModificaPiccolo"_s);
+    EXPECT_TRUE(stored(u"select Pagato from FatturaScadenze where Id = 11"_s).toBool());
+    f.close();
+  });
+  Driver(sales::frmGrigliaFatture.get()).click(u"spdAvanti"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  asSent();
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 }  // namespace

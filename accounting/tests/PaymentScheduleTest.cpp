@@ -167,6 +167,21 @@ TEST_F(PaymentScheduleList, DeleteRemovesTheInstalmentWithItsMirrorRowOnlyWithTh
   EXPECT_EQ(count(u"fattura"_s, u"ID = 10"_s), 1);
 }
 
+// An instalment of an invoice already exported is in the file sent: its
+// delete asks that too, and "No" keeps it.
+TEST_F(PaymentScheduleList, TheDeleteOfAnExportedInvoicesInstalmentAsksAboutTheFileSent) {
+  exec(u"update fattura set EsportatoXml = true where ID = 10"_s);
+  openView(accounting::ScheduleView::CustomerDueDates, [&](Driver& d) {
+    prompts.answerYes();  // "Sei sicuro di voler eliminare il Record?"
+    prompts.answerNo();
+    d.click(u"spdElimina"_s);
+    EXPECT_TRUE(prompts.lastText().startsWith(u"Attenzione: la fattura è già stata esportata"_s))
+        << prompts.lastText().toStdString();
+    EXPECT_EQ(ids().size(), 2);
+  });
+  EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id in (1, 2)"_s), 2);
+}
+
 TEST_F(PaymentScheduleList, ARefusedDeleteKeepsTheInstalmentAndItsMirrorRow) {
   setMirrorOption(true);
   exec(u"insert into finanzia (Id, FatturaScadenze_Id, Tipo, Entrata) values (70, 1, 'F', 100)"_s);

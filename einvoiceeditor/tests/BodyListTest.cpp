@@ -241,6 +241,23 @@ TEST_F(BodyListTest, EliminaAnsweredNoOrOnAnEmptyListChangesNothing) {
   EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")), 1);
 }
 
+// The delete of a body already exported says that its file was sent, by
+// name; "No" keeps it.
+TEST_F(BodyListTest, TheDeleteOfAnExportedBodyNamesTheFileSent) {
+  execMain(QStringLiteral("UPDATE ditta SET PIva = '01234567890', IdPaese = 'IT'"));
+  const int body =
+      addBody(QStringLiteral("DatiTrasmissione_ProgressivoInvio, Esportato"), QStringLiteral("'12', true"));
+  prompts.answerNo();
+  Driver list(Form1);
+  list.click(QStringLiteral("spdElimina"));
+  EXPECT_TRUE(prompts.lastText().startsWith(
+      QStringLiteral("Attenzione: la fattura è già stata esportata in formato elettronico nel file "
+                     "IT01234567890_00012.xml")))
+      << prompts.lastText().toStdString();
+  EXPECT_TRUE(prompts.lastText().endsWith(QStringLiteral("Sei sicuro di voler eliminare il Record ?")));
+  EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body WHERE Id = %1").arg(body)), 1);
+}
+
 TEST_F(BodyListTest, TheSavedColumnLayoutIsTheEditorsOwn) {
   addBody(QStringLiteral("CessionarioCommittente"), QStringLiteral("'Rossi'"));
   Driver list(Form1);

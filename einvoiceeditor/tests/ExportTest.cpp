@@ -5,6 +5,7 @@
 
 #include "einvoice/FatturaPaText.h"
 #include "einvoice/ReceivedInvoiceImport.h"
+#include "einvoiceeditor/BodyBlocks.h"
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/RecordForms.h"
@@ -322,6 +323,120 @@ TEST_F(ExportTest, AnExportedBodyChangedGoesOutAgainUnderANewProgressiveAndFileN
   EXPECT_STREQ(xml.select_node("//DatiGeneraliDocumento/Numero").node().child_value(), "126/A");
   ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
   EXPECT_EQ(sent.readAll(), sentBytes);
+}
+
+// The child rows of a body already exported (its blocks: lines, summary,
+// payments, attachments) are asked about at their add, their save and
+// their delete: "No" leaves the archive as sent. A row's change answered
+// Yes is stored, and the next export takes a new progressive and file name.
+TEST_F(ExportTest, AnExportedBodysChildRowsAreAskedAboutBeforeTheyAreStored) {
+  const QString attachment = files.write(u"ddt.pdf"_s, "%PDF-1.4 documento di trasporto");
+  const int id = body("Rossi S.r.l.", u"FPR12"_s);
+  line(id, 1, 1, 100, 22);
+  summary(id, 22, 100, 22);
+  payment(id, "TP02", 122, "4/30/2024");
+  insert(u"PA_FE_Body_Allegati"_s, u"PA_FE_Body_Id, NomeAttachment, FormatoAttachment, DescrizioneAttachment, PercorsoCompleto"_s,
+         u"%1, 'ddt.pdf', 'PDF', 'Documento di trasporto', '%2'"_s.arg(id).arg(attachment));
+  ASSERT_EQ(exportTo(files.file(u"IT01234567890_00007.xml"_s)), u"Fattura esportata con successo ! "_s);
+  ASSERT_TRUE(exported());
+  const auto isQuestion = [](const QString& text) {
+    return text.startsWith(u"Attenzione: la fattura è già stata esportata"_s);
+  };
+  const struct {
+    const char* query;
+    const char* field;  // a text field of the file, changed by the save
+    const char* value;
+  } blocks[] = {{"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee", "Descrizione", "cambiato"},
+                {"TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo", "RiferimentoNormativo", "cambiato"},
+                {"TablePA_FE_Body_DatiPagamento", "CondizioniPagamento", "TP01"},
+                {"TablePA_FE_Body_Allegati", "DescrizioneAttachment", "cambiato"}};
+  for (const auto& b : blocks) {
+    SCOPED_TRACE(b.query);
+    const QString query = QString::fromLatin1(b.query);
+    const QString table = query.mid(5);
+    archive::Query& rows = *form_DB->query(query)->query;
+    ASSERT_EQ(rows.recordCount(), 1);
+    const QString before = storedPa(u"SELECT %1 FROM %2"_s.arg(QString::fromLatin1(b.field), table)).toString();
+
+    prompts.clear();
+    prompts.answerNo();
+    AddBlockRow(query);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    EXPECT_EQ(storedPa(u"SELECT count(*) FROM "_s + table).toInt(), 1);
+
+    prompts.clear();
+    prompts.answerYes();  // the block's own delete question
+    prompts.answerNo();
+    DeleteBlockRow(query);
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    EXPECT_EQ(storedPa(u"SELECT count(*) FROM "_s + table).toInt(), 1);
+
+    ChildRecordForm& form = RecordForm(BodyBlock(query).form);
+    form.loadChildren();
+    rows.edit();
+    rows.fieldByName(QString::fromLatin1(b.field)).setAsString(QString::fromLatin1(b.value));
+    form.modified = true;
+    prompts.clear();
+    prompts.answerNo();
+    form.spdSalvaClick();
+    EXPECT_TRUE(form.saveFailed);
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    EXPECT_EQ(storedPa(u"SELECT %1 FROM %2"_s.arg(QString::fromLatin1(b.field), table)).toString(), before);
+    rows.cancel();
+    form.modified = false;
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
+
+  // Answered Yes, the line's change is stored; exported again it goes out
+  // under the firm's next progressive.
+  archive::Query& lines = *form_DB->TablePA_FE_Body_DatiBeniServizi_DettaglioLinee;
+  ChildRecordForm& lineForm = RecordForm(BodyBlock(u"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee"_s).form);
+  lineForm.loadChildren();
+  lines.edit();
+  lines.fieldByName(u"Descrizione"_s).setAsString(u"Trasporto corretto"_s);
+  lineForm.modified = true;
+  prompts.clear();
+  prompts.answerYes();
+  lineForm.spdSalvaClick();
+  EXPECT_FALSE(lineForm.saveFailed);
+  EXPECT_EQ(storedPa(u"SELECT Descrizione FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee"_s).toString(),
+            u"Trasporto corretto"_s);
+  prompts.clear();
+  prompts.answerYes();  // exported again
+  const QString second = files.file(u"IT01234567890_00008.xml"_s);
+  prompts.answerFile(second);
+  frmModifica_PA_Body->spdFatturaElettronicaClick();
+  EXPECT_EQ(prompts.lastText(), u"Fattura esportata con successo ! "_s);
+  ASSERT_FALSE(prompts.fileRequests().empty());
+  EXPECT_EQ(prompts.fileRequests().back().fileName, u"IT01234567890_00008.xml"_s);
+  EXPECT_TRUE(QFile::exists(files.file(u"IT01234567890_00007.xml"_s)));
+}
+
+// A file that would pass the exchange system's 5 MB (an attachment of 4 MB
+// takes 5.33 MB in the file) is refused naming the limit and what the
+// attachments take; no file is written and nothing is marked exported.
+TEST_F(ExportTest, AFileOverFiveMegabytesIsRefusedWithNoFileAndNoMark) {
+  const QString attachment = files.write(u"grande.pdf"_s, QByteArray(4 * 1024 * 1024, 'x'));
+  const int id = body("Rossi S.r.l.", u"FPR12"_s);
+  line(id, 1, 1, 100, 22);
+  summary(id, 22, 100, 22);
+  insert(u"PA_FE_Body_Allegati"_s, u"PA_FE_Body_Id, NomeAttachment, FormatoAttachment, PercorsoCompleto"_s,
+         u"%1, 'grande.pdf', 'PDF', '%2'"_s.arg(id).arg(attachment));
+  const QString path = files.file(u"IT01234567890_00007.xml"_s);
+  const QString message = exportTo(path);
+  EXPECT_TRUE(message.contains(u"oltre i 5 MB"_s)) << message.toStdString();
+  EXPECT_TRUE(message.contains(u"gli allegati ne occupano 5,33 MB"_s)) << message.toStdString();
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(exported());
+  EXPECT_EQ(storedPa(u"SELECT DatiTrasmissione_ProgressivoInvio FROM PA_FE_Body WHERE Id = %1"_s.arg(id)).toString(),
+            u"7"_s);
+  // The attachment made smaller, the same body goes out.
+  files.write(u"grande.pdf"_s, "%PDF-1.4 ridotto");
+  EXPECT_EQ(exportTo(path), u"Fattura esportata con successo ! "_s);
+  EXPECT_TRUE(exported());
 }
 
 TEST_F(ExportTest, ValuesAreRoundedNeverCutAndMomentsAreWrittenWhole) {

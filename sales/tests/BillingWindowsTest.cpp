@@ -13,7 +13,9 @@
 
 #include <QLineEdit>
 #include <QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using forms::testkit::Driver;
 using namespace sales;
@@ -285,6 +287,72 @@ TEST_F(BillingWindowsTest, BillingIntoAnInvoiceDeletedElsewhereIsToldAndBillsNot
     form_DB->Table3->requery();
     ASSERT_TRUE(form_DB->Table3->locate(QStringLiteral("Id"), invoiceId));
   }
+}
+
+// On an invoice already exported every intake and removal asks before it
+// stores: "No" leaves the invoice's billing as it was, "Sì" goes on.
+TEST_F(BillingWindowsTest, TheBillingOfAnExportedInvoiceAsksBeforeItStores) {
+  const int b = bordereau(QStringLiteral("B-15"), QStringLiteral("3/4/2025"));
+  shipment(QStringLiteral("SP1"), b, 10);
+  shipment(QStringLiteral("L1"), 0, 5);
+  exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Cliente_id, OrdineRitiro, Fatturato, Data_Bolla_Fattura, "
+                      "ImportoCompetenze) VALUES ('OR1', %1, true, false, #3/2/2025#, 8)")
+           .arg(customer));
+  exec(QStringLiteral("INSERT INTO Giacenze (Spedizione_id, Codice, Chiusa, Fatturato, Totale) SELECT Id, 4, true, "
+                      "false, 42 FROM Spedizioni WHERE Codice = 'L1'"));
+  exec(QStringLiteral("UPDATE fattura SET EsportatoXml = true"));
+  form_DB->Table3->requery();
+  form_DB->Table3->locate(QStringLiteral("Id"), invoiceId);
+  const auto isQuestion = [](const QString& text) {
+    return text.startsWith(QStringLiteral("Attenzione: la fattura è già stata esportata"));
+  };
+  const auto billed = [this] {
+    return count(QStringLiteral("Spedizioni where Fatturato = true")) +
+           count(QStringLiteral("Giacenze where Fatturato = true")) +
+           count(QStringLiteral("Borderau where Fatturato = true"));
+  };
+  onDetail([&](TForm7&, Driver& d) {
+    const std::vector<std::pair<QString, std::function<void()>>> intakes = {
+        {QStringLiteral("bordereau box"), [&] { d.choose(QStringLiteral("DBLookupComboBox1"), 0); }},
+        {QStringLiteral("BitBtn3"), [&] { d.click(QStringLiteral("BitBtn3")); }},
+        {QStringLiteral("BitBtn2"), [&] { d.click(QStringLiteral("BitBtn2")); }},
+        {QStringLiteral("BitBtn6"), [&] { d.click(QStringLiteral("BitBtn6")); }},
+        {QStringLiteral("BitBtn4"), [&] { d.click(QStringLiteral("BitBtn4")); }},
+        {QStringLiteral("Button1"), [&] {
+           d.type(QStringLiteral("Edit1"), QStringLiteral("4"));
+           d.click(QStringLiteral("Button1"));
+           static_cast<QLineEdit*>(d.find(QStringLiteral("Edit1")))->clear();
+         }}};
+    for (const auto& [name, run] : intakes) {
+      SCOPED_TRACE(name.toStdString());
+      prompts.clear();
+      prompts.answerNo();
+      run();
+      ASSERT_FALSE(prompts.messages().empty());
+      EXPECT_TRUE(isQuestion(prompts.messages()[0].text)) << prompts.messages()[0].text.toStdString();
+      EXPECT_EQ(lines(), 0);
+      EXPECT_EQ(billed(), 0);
+    }
+    // "Sì": the bordereau comes in; its removals ask in turn.
+    prompts.clear();
+    prompts.answerYes();
+    d.choose(QStringLiteral("DBLookupComboBox1"), 0);
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    ASSERT_EQ(lines(), 1);
+    prompts.clear();
+    prompts.answerYes();  // "Sei sicuro di voler eliminare il record ?"
+    prompts.answerNo();
+    d.click(QStringLiteral("SpeedButton12"));
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    prompts.clear();
+    prompts.answerNo();
+    d.click(QStringLiteral("BitBtn1"));
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(count(QStringLiteral("Borderau where Fatturato = true")), 1);
+  });
+  EXPECT_EQ(prompts.unexpected(), 0);
+  EXPECT_TRUE(stored(QStringLiteral("select EsportatoXml from fattura")).toBool());
 }
 
 // "Prima nota" opens the cash-book entry of the invoice, not a stand-in.

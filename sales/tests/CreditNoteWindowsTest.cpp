@@ -448,6 +448,64 @@ TEST_F(CreditNoteWindowsTest, AnExportedNotesPickerAndDeleteAskFirst) {
   EXPECT_EQ(count(u"fattura where Id = %1"_s.arg(id)), 1);
 }
 
+// A credit note already exported: the pick of the credited invoice, the
+// import of its rows and the instalment buttons ask before they store, and
+// "No" leaves the note as sent.
+TEST_F(CreditNoteWindowsTest, AnExportedNotesInvoicePickRowImportAndInstalmentButtonsAskFirst) {
+  exec(u"INSERT INTO fattura (Num, Data, SerieFatturazione, Cliente_ID, TotFattura, Carico, FattNota, Storico) "
+       u"VALUES (15, #01/31/2024#, 'A', %1, 1.24, false, false, true)"_s.arg(rossi));
+  const int invoice = int(archive_->connection().lastIdentity());
+  exec(u"INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, TipoRiga, NumeroRiga, Descrizione) "
+       u"VALUES (%1, 1, 1.014, 0, 22, 'T', 1, 'Trasporto')"_s.arg(invoice));
+  const int id = completeNote();
+  exec(u"UPDATE fattura SET EsportatoXml = true WHERE Id = %1"_s.arg(id));
+  exec(u"INSERT INTO FatturaScadenze (Fattura_ID, Numero, Tipo, Importo) VALUES (%1, 1, 'N', 0)"_s.arg(id));
+  form_DB->TableNotaCredito->requery();
+  form_DB->TableNotaCredito->locate(u"Id"_s, id);
+  const auto isQuestion = [](const QString& text) {
+    return text.startsWith(u"Attenzione: la nota di credito è già stata esportata"_s);
+  };
+  openEditor([&, this](TfrmNotaCredito& editor, Driver& d) {
+    modals.then([](forms::Form& picker) { Driver(&picker).click(u"spdAvanti"_s); });
+    prompts.clear();
+    prompts.answerNo();
+    d.click(u"Button3"_s);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    EXPECT_TRUE(stored(u"select NCFattIDRif from fattura where Id = %1"_s.arg(id)).isNull());
+
+    // The credited invoice as another workstation stored it: its rows'
+    // import asks as well.
+    exec(u"UPDATE fattura SET NCFattIDRif = %1, NCFattNumRif = 15 WHERE Id = %2"_s.arg(invoice).arg(id));
+    form_DB->TableNotaCredito->requery();
+    form_DB->TableNotaCredito->locate(u"Id"_s, id);
+    prompts.clear();
+    prompts.answerNo();
+    d.click(u"btnImporta"_s);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    EXPECT_EQ(count(u"NotaCreditoRighe where NotaCredito_ID = %1"_s.arg(id)), 0);
+
+    prompts.clear();
+    prompts.answerNo();
+    d.click(u"spdInserisciPiccolo"_s);
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    prompts.clear();
+    prompts.answerYes();  // "Sei sicuro di voler eliminare il Record?"
+    prompts.answerNo();
+    d.click(u"spdEliminaPiccolo"_s);
+    EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+    EXPECT_EQ(count(u"FatturaScadenze where Fattura_ID = %1"_s.arg(id)), 1);
+    EXPECT_EQ(prompts.unexpected(), 0);
+    editor.modified = false;
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(u"NotaCreditoRighe where NotaCredito_ID = %1"_s.arg(id)), 0);
+  EXPECT_EQ(count(u"FatturaScadenze where Fattura_ID = %1"_s.arg(id)), 1);
+  EXPECT_TRUE(stored(u"select EsportatoXml from fattura where Id = %1"_s.arg(id)).toBool());
+}
+
 // A change to a credit note already exported asks before it is saved.
 TEST_F(CreditNoteWindowsTest, AChangeToAnExportedNoteAsksBeforeItIsSaved) {
   const int id = completeNote();
@@ -529,6 +587,30 @@ TEST_F(CreditNoteWindowsTest, StampaPostsWithoutChecksAndAsksReport4) {
     editor.modified = false;
     d.click(u"spdIndietro"_s);
   });
+}
+
+// On an exported note "Stampa" asks before it stores a pending change the
+// file carries; "No" stores and prints nothing.
+TEST_F(CreditNoteWindowsTest, StampaOfAnExportedNoteAsksBeforeItStoresTheChange) {
+  const int id = completeNote();
+  exec(u"UPDATE fattura SET EsportatoXml = true WHERE Id = %1"_s.arg(id));
+  form_DB->TableNotaCredito->requery();
+  form_DB->TableNotaCredito->locate(u"Id"_s, id);
+  int printed = 0;
+  openEditor([&, this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PrintHandoff = [&] { printed = core::ReportNumber; };
+    d.type(u"DBEdit3"_s, u"9"_s);
+    prompts.clear();
+    prompts.answerNo();
+    d.click(u"spdStampa"_s);
+    EXPECT_TRUE(prompts.lastText().startsWith(u"Attenzione: la nota di credito è già stata esportata"_s))
+        << prompts.lastText().toStdString();
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(stored(u"select DatiTrasmissione_NumeroInterno from fattura where Id = %1"_s.arg(id)).isNull());
+    editor.modified = false;
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 TEST_F(CreditNoteWindowsTest, EsportaXmlRunsTheExportOnTheNote) {

@@ -594,6 +594,89 @@ TEST_F(InvoiceWindowsTest, TheCustomerAndPaymentModePicksOfAnExportedInvoiceAskB
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 1);
 }
 
+// On an exported invoice the order references and the attachments, which
+// its file carries, ask before an add, a delete or a change is stored: "No"
+// leaves them as sent. A note of the order reference is not asked about.
+TEST_F(InvoiceWindowsTest, AnExportedInvoicesOrderReferencesAndAttachmentsAskBeforeStoring) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("ddt.pdf")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("%PDF-1.4");
+  file.close();
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, EsportatoXml) VALUES (3, "
+                                        "#03/03/2025#, %1, %2, true")
+                             .arg(rossi)
+                             .arg(term));
+  exec(QStringLiteral("INSERT INTO OrdiniClienti (Fattura_ID, Numero, Data) VALUES (%1, 'ORD-7', #03/01/2025#)")
+           .arg(id));
+  exec(QStringLiteral("INSERT INTO Fattura_Allegati (Fattura_Id, NomeAttachment, DescrizioneAttachment, "
+                      "PercorsoCompleto) VALUES (%1, 'ddt.pdf', 'Documento', '%2')")
+           .arg(id)
+           .arg(file.fileName()));
+  const auto isQuestion = [](const QString& text) {
+    return text.startsWith(QStringLiteral("Attenzione: la fattura è già stata esportata"));
+  };
+  const struct {
+    int page;
+    const char *remove, *add, *edit, *box, *table, *column;
+  } tabs[] = {{3, "SpeedButton13", "SpeedButton18", "SpeedButton20", "DBEdit1", "OrdiniClienti", "Numero"},
+              {5, "spdEliminaAllegato", "spdInserisciAllegato", "spdModificaAllegato", "DBEdit4", "Fattura_Allegati",
+               "DescrizioneAttachment"}};
+  openEditor([&, this](TForm7& editor, Driver& d) {
+    for (const auto& t : tabs) {
+      SCOPED_TRACE(t.table);
+      const QString table = QString::fromLatin1(t.table);
+      const QString value = QStringLiteral("select %1 from %2").arg(QString::fromLatin1(t.column), table);
+      const QString before = stored(value).toString();
+      editor.PageControl1->setCurrentIndex(t.page);
+      prompts.clear();
+      prompts.answerNo();
+      d.click(QString::fromLatin1(t.add));
+      ASSERT_EQ(prompts.messages().size(), 1u);
+      EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+      EXPECT_EQ(count(table), 1);
+
+      prompts.clear();
+      prompts.answerYes();  // the delete's own question
+      prompts.answerNo();
+      d.click(QString::fromLatin1(t.remove));
+      ASSERT_EQ(prompts.messages().size(), 2u);
+      EXPECT_TRUE(isQuestion(prompts.lastText())) << prompts.lastText().toStdString();
+      EXPECT_EQ(count(table), 1);
+
+      modals.then([&, this](forms::Form& record) {
+        Driver r(&record);
+        salestest::retype(r, QString::fromLatin1(t.box), QStringLiteral("cambiato"));
+        prompts.clear();
+        prompts.answerNo();
+        prompts.answerYes();  // "Uscire senza salvare?"
+        r.click(QStringLiteral("spdIndietro"));
+        ASSERT_EQ(prompts.messages().size(), 2u);
+        EXPECT_TRUE(isQuestion(prompts.messages()[0].text)) << prompts.messages()[0].text.toStdString();
+        EXPECT_FALSE(record.isVisible());
+        if (record.isVisible()) record.close();
+      });
+      d.click(QString::fromLatin1(t.edit));
+      EXPECT_EQ(stored(value).toString(), before);
+    }
+    // The order's note is no part of the file.
+    editor.PageControl1->setCurrentIndex(3);
+    modals.then([&, this](forms::Form& record) {
+      Driver r(&record);
+      r.type(QStringLiteral("DBEdit6"), QStringLiteral("telefonato"));
+      prompts.clear();
+      r.click(QStringLiteral("spdIndietro"));
+      EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+      if (record.isVisible()) record.close();
+    });
+    d.click(QStringLiteral("SpeedButton20"));
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Note from OrdiniClienti")).toString(), QStringLiteral("telefonato"));
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 // An invoice dated in a quarter whose VAT settlement is stored: a change of
 // a row, of the header or its delete says so before anything is stored,
 // and "No" stores nothing.
@@ -902,6 +985,38 @@ TEST_F(InvoiceWindowsTest, StampaPostsUncheckedChangesAndAsksReport8) {
     editor.modified = false;
     d.click(QStringLiteral("spdIndietro"));
   });
+}
+
+// "Stampa" stores the pending change before it prints: on an exported
+// invoice a change its file carries is asked about first, and "No" stores
+// and prints nothing.
+TEST_F(InvoiceWindowsTest, StampaOfAnExportedInvoiceAsksBeforeItStoresTheChange) {
+  invoice(QStringLiteral("Num, Cliente_ID, ModPagamento_Id, EsportatoXml) VALUES (3, %1, %2, true")
+              .arg(rossi)
+              .arg(term));
+  int printed = 0;
+  openEditor([&, this](TForm7& editor, Driver& d) {
+    editor.PrintHandoff = [&] { printed = core::ReportNumber; };
+    editor.PageControl1->setCurrentIndex(6);
+    d.type(QStringLiteral("DBEdit13"), QStringLiteral("reso"));
+    prompts.clear();
+    prompts.answerNo();
+    d.click(QStringLiteral("spdStampa"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Attenzione: la fattura è già stata esportata")))
+        << prompts.lastText().toStdString();
+    EXPECT_TRUE(stored(QStringLiteral("select Causale from fattura")).toString().isEmpty());
+    EXPECT_EQ(printed, 0);
+    prompts.clear();
+    prompts.answerYes();
+    d.click(QStringLiteral("spdStampa"));
+    EXPECT_EQ(stored(QStringLiteral("select Causale from fattura")).toString(), QStringLiteral("reso"));
+    EXPECT_EQ(printed, 8);
+    editor.modified = false;
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(InvoiceWindowsTest, FilterBoxesAndAnUnmatchedOrderNumber) {
