@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -225,6 +227,49 @@ TEST_F(ExportWindowFixture, TheValueBoxesOfferTheFieldsValuesAndTheUpperOnesFoll
   EXPECT_EQ(offered[u"Data"_s], (QStringList{u"05/03/2020"_s, u"31/03/2020 18:45:00"_s, u"01/04/2020"_s}));
   EXPECT_EQ(offered[u"Importo"_s], (QStringList{u"7"_s, u"12,5"_s, u"30"_s, u"99"_s}));
   EXPECT_EQ(upper, (QStringList{u"30"_s, u"99"_s}));
+}
+
+// Typing in a value box moves its list to the first value at or after the
+// typed one, the text staying as typed; the upper box follows a value chosen
+// from there.
+TEST_F(ExportWindowFixture, TypingInAValueBoxMovesItsListToTheTypedValue) {
+  add(u"O'Brien"_s, QDateTime(QDate(2020, 4, 2), QTime(8, 0)), 55, false);
+  add(u"Null"_s, QDateTime(QDate(2020, 4, 3), QTime(8, 0)), 56, false);
+  Driver& d = start(u"Clienti"_s);
+  tick({u"Nominativo"_s});
+  std::map<QString, QStringList> offered;
+  QStringList typed, upper;
+  modals.then([&](forms::Form& filters) {
+    Driver f(&filters);
+    auto* fields = f.find<QListWidget>(u"lstCampi"_s);
+    auto* from = f.find<QComboBox>(u"cmbDA"_s);
+    auto* to = f.find<QComboBox>(u"cmbA"_s);
+    const auto items = [](QComboBox* box) {
+      QStringList texts;
+      for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+      return texts;
+    };
+    for (const auto& [field, text] : {std::pair{u"Data"_s, u"31/03/2020"_s}, std::pair{u"Importo"_s, u"12,6"_s},
+                                      std::pair{u"Nominativo"_s, u"O'"_s}, std::pair{u"Nominativo"_s, u"Nu"_s}}) {
+      fields->setCurrentItem(fields->findItems(field, Qt::MatchExactly).front());
+      from->lineEdit()->clear();
+      QTest::keyClicks(from->lineEdit(), text);
+      offered[field + u' ' + text] = items(from);
+      typed << from->currentText();
+    }
+    from->setCurrentIndex(0);
+    upper = items(to);
+    filters.abandon();
+  });
+  prompter.answerFile({});
+  ASSERT_TRUE(d.click(u"BitBtn4"_s));
+  EXPECT_EQ(offered[u"Data 31/03/2020"_s],
+            (QStringList{u"31/03/2020 18:45:00"_s, u"01/04/2020"_s, u"02/04/2020 08:00:00"_s, u"03/04/2020 08:00:00"_s}));
+  EXPECT_EQ(offered[u"Importo 12,6"_s], (QStringList{u"30"_s, u"55"_s, u"56"_s, u"99"_s}));
+  EXPECT_EQ(offered[u"Nominativo O'"_s].value(0), u"O'Brien"_s);
+  EXPECT_EQ(offered[u"Nominativo Nu"_s].value(0), u"Null"_s);
+  EXPECT_EQ(typed, (QStringList{u"31/03/2020"_s, u"12,6"_s, u"O'"_s, u"Nu"_s}));
+  EXPECT_EQ(upper, offered[u"Nominativo Nu"_s]);
 }
 
 TEST_F(ExportWindowFixture, ValuesThatAreNoNumbersAreRefusedInTheFilterWindow) {

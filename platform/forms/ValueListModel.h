@@ -4,7 +4,10 @@
 // the list scrolls (canFetchMore / fetchMore), each page read by a statement
 // of its own that starts after the last value read, so a column of any size
 // shows at once and no read stays open between pages. A tail of the same
-// list (the values from a chosen one on) shares its rows.
+// list (the values from a chosen one on) shares its rows. Typing in a box
+// that offers the list moves it to the first value at or after the typed
+// one (one read of the column's index), and the list reads on from there
+// both ways: later values as it scrolls down, earlier ones as it scrolls up.
 
 #include "platform/archive/Archive.h"
 
@@ -21,9 +24,17 @@ namespace forms {
 class ValueListModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  // The reader of the values after `after` (of its first column), in
-  // order; every value when `after` is none.
-  using Pages = std::function<std::unique_ptr<archive::RowReader>(const std::optional<QVariant>& after)>;
+  // Where a page starts: at the first value, after a value read, at or
+  // after a value looked for, or (in reverse order) before a value read; no
+  // page goes below `floor` (inclusive) when there is one.
+  struct Bound {
+    enum Kind { First, After, AtOrAfter, Before } kind = First;
+    QVariant value;
+    std::optional<QVariant> floor;
+  };
+  // The reader of the values of the page (its first column), in order, in
+  // reverse order for Before.
+  using Pages = std::function<std::unique_ptr<archive::RowReader>(const Bound& bound)>;
   // The text a row of the reader shows; nullopt leaves the row out.
   using TextOf = std::function<std::optional<QString>(const archive::RowReader&)>;
   // The values a page reads; a page of fewer is the last.
@@ -41,6 +52,10 @@ class ValueListModel : public QAbstractListModel {
   ValueListModel(Pages pages, TextOf textOf, QObject* parent = nullptr);
   // The values of `list` from its row `first` on, read as either needs them.
   ValueListModel(const ValueListModel& list, int first, QObject* parent = nullptr);
+  // The values of `list` from the first at or after `value` on (from its
+  // start when none), never below its own first one, with the earlier ones
+  // read as the list scrolls up; reads apart from `list`.
+  ValueListModel(const ValueListModel& list, const std::optional<QVariant>& value, QObject* parent = nullptr);
   ~ValueListModel() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -48,8 +63,17 @@ class ValueListModel : public QAbstractListModel {
   bool canFetchMore(const QModelIndex& parent = {}) const override;
   void fetchMore(const QModelIndex& parent = {}) override;
 
+  // Earlier values to read before the first row (after a jump), and the
+  // reading of a page of them in front; the rows it added.
+  bool canFetchEarlier() const;
+  int fetchEarlier();
+
   // The kind of the column; Unknown before the first page.
   archive::FieldKind kind() const;
+  // The value of the column a typed text stands for, by the column's kind:
+  // a text as typed, a number or a date as read in the regional form;
+  // nullopt when the text is none of the kind's.
+  std::optional<QVariant> typedValue(const QString& typed) const;
   // Every value, read to the end.
   QStringList allValues();
 
@@ -58,12 +82,16 @@ class ValueListModel : public QAbstractListModel {
   void connectSource();
   std::shared_ptr<Source> source_;
   int first_ = 0;
+  // A tail never shows the values read in front of its first row.
+  bool tail_ = false;
   bool inserting_ = false;
 };
 
 // The box offers the values (none when null), nothing chosen, nothing
 // typed; `values` belongs to `owner` (the window, never the box), and the
-// owner's model the box offered before goes.
+// owner's model the box offered before goes. In an editable box a typed
+// text moves a ValueListModel to its first value at or after the text (the
+// text stays as typed), and scrolling its list up reads the earlier ones.
 void offerValues(QComboBox* box, QAbstractItemModel* values, QObject* owner);
 // The box `to` offers the values of `from` from its row `chosen` on.
 void offerValuesFrom(QComboBox* from, int chosen, QComboBox* to, QObject* owner);

@@ -2,6 +2,7 @@
 // dialog worked as a user does on a job that asks for it.
 
 #include "core/Errors.h"
+#include "platform/forms/ValueListModel.h"
 #include "platform/forms/testkit/TestKit.h"
 #include "reportprinter/FilterClause.h"
 #include "reportprinter/PrintRunner.h"
@@ -205,4 +206,63 @@ TEST(FilterDialog, ClosingWithoutConfermaCancelsThePrint) {
   EXPECT_EQ(out.exitStatus, kExitCancelled);
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_EQ(script.shown(), QStringList{QStringLiteral("frmFiltro")});
+}
+
+// Typing in a value box moves its list to the first value at or after the
+// text, the list reads its neighbours from there both ways, and the typed
+// text is the value the condition takes: quotes, the word Null and a date
+// as typed, a stored Null offered as no value.
+TEST(FilterDialog, TypingMovesTheListAndTheTypedTextIsTheValue) {
+  stampatest::StampaFolder f;
+  const struct {
+    const char* cliente;
+    const char* data;
+  } rows[] = {{"Rossi", "1/15/2024"},   {"Null", "2/20/2024"}, {"Nulla", "3/1/2024"},
+              {"O''Brien", "3/5/2024"}, {"Bianchi", "3/6/2024"}, {"Verdi", "3/7/2024"}};
+  for (const auto& row : rows)
+    f.addMovement(QString::fromLatin1(row.cliente), QStringLiteral("X"), QString::fromLatin1(row.data),
+                  QStringLiteral("1"), false);
+  f.archive.connection().execute(QStringLiteral("INSERT INTO ProvaMovimenti (Cliente, Codice) VALUES (Null, 'Y')"));
+  PrintState print;
+  print.JobQuery = stampatest::kListQuery;
+  print.ArchiveConnection = &f.archive.connection();
+  TfrmFiltro dialog;
+  dialog.ensureCreated();
+  dialog.setState(&print);
+  dialog.showModeless();
+  const auto items = [](QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+  };
+  const auto choose = [&](const QString& field) {
+    for (int i = 0; i < dialog.lstCampiFiltro->count(); ++i)
+      if (dialog.lstCampiFiltro->item(i)->text() == field) dialog.lstCampiFiltro->setCurrentRow(i);
+  };
+  choose(QStringLiteral("Cliente"));
+  ASSERT_EQ(items(dialog.cmbDA), (QStringList{"Bianchi", "Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
+  QTest::keyClicks(dialog.cmbDA->lineEdit(), QStringLiteral("Nu"));
+  EXPECT_EQ(items(dialog.cmbDA), (QStringList{"Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
+  auto* from = qobject_cast<forms::ValueListModel*>(dialog.cmbDA->model());
+  ASSERT_NE(from, nullptr);
+  EXPECT_EQ(from->fetchEarlier(), 1);
+  EXPECT_EQ(items(dialog.cmbDA), (QStringList{"Bianchi", "Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
+  dialog.cmbDA->lineEdit()->clear();
+  QTest::keyClicks(dialog.cmbDA->lineEdit(), QStringLiteral("O'"));
+  EXPECT_EQ(items(dialog.cmbDA), (QStringList{"O'Brien", "Rossi", "Verdi"}));
+  EXPECT_EQ(dialog.cmbDA->currentText(), QStringLiteral("O'"));
+  QTest::keyClicks(dialog.cmbA->lineEdit(), QStringLiteral("Null"));
+  EXPECT_EQ(items(dialog.cmbA), (QStringList{"Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
+  dialog.Command2->click();
+  EXPECT_EQ(print.FilterClause, QStringLiteral(" Where [Cliente] >= 'O''' AND [Cliente] <= 'Null'"));
+
+  choose(QStringLiteral("Data"));
+  QTest::keyClicks(dialog.cmbDA->lineEdit(), QStringLiteral("02/03/2024"));
+  ASSERT_GT(dialog.cmbDA->count(), 0);
+  EXPECT_TRUE(dialog.cmbDA->itemText(0).startsWith(QStringLiteral("05/03/2024"))) << dialog.cmbDA->itemText(0).toStdString();
+  EXPECT_EQ(dialog.cmbDA->count(), 3);
+  dialog.Command2->click();
+  EXPECT_EQ(print.FilterClause, QStringLiteral(" Where [Cliente] >= 'O''' AND [Cliente] <= 'Null' AND [Data] >= #3/2/2024 0.0.0#"));
+  dialog.close();
+  dialog.setState(nullptr);
 }

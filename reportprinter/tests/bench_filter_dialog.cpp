@@ -1,14 +1,19 @@
 // Choosing a date field in Stampa's filter dialog, on a job query over
 // 196,000 and 392,000 shipments of as many distinct dates and times: the
 // time from the click on the field to both value boxes offering its values
-// (the first page of them, the rest read as the list scrolls). Beside it,
-// opening the dialog (its field list from the statement's columns).
+// (the first page of them, the rest read as the list scrolls); a key typed
+// in the from-box completing a value that moves its list there, and the page
+// in front of it read as the list scrolls up. Beside it, opening the dialog
+// (its field list from the statement's columns).
+#include "platform/forms/ValueListModel.h"
 #include "reportprinter/TfrmFiltro.h"
 #include "testsupport/archive/TempArchive.h"
 #include "testsupport/benchmark/BenchmarkSetup.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -54,15 +59,21 @@ struct Dialog {
   ~Dialog() { dialog.setState(nullptr); }
 };
 
+// The entry of the column in the shown dialog's field list.
+QListWidgetItem* fieldEntry(reportprinter::TfrmFiltro& dialog, QStringView column, benchmark::State& state) {
+  QListWidget* fields = dialog.lstCampiFiltro;
+  for (int i = 0; i < fields->count(); ++i)
+    if (fields->item(i)->toolTip() == column) return fields->item(i);
+  state.SkipWithError("no such field");
+  return nullptr;
+}
+
 template <int Shipments, const char16_t* Column>
 void BM_ChoosingAField(benchmark::State& state) {
   Dialog<Shipments> d;
   d.dialog.showModeless();
   QListWidget* fields = d.dialog.lstCampiFiltro;
-  QListWidgetItem* field = nullptr;
-  for (int i = 0; i < fields->count(); ++i)
-    if (fields->item(i)->toolTip() == QStringView(Column)) field = fields->item(i);
-  if (!field) state.SkipWithError("no such field");
+  QListWidgetItem* field = fieldEntry(d.dialog, Column, state);
   for (auto _ : state) {
     fields->clearSelection();
     fields->setCurrentItem(field);
@@ -77,6 +88,34 @@ BENCHMARK(BM_ChoosingAField<196'000, kDate>)->Name("BM_ChoosingADateField/196000
 BENCHMARK(BM_ChoosingAField<392'000, kDate>)->Name("BM_ChoosingADateField/392000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChoosingAField<196'000, kName>)->Name("BM_ChoosingANameField/196000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChoosingAField<392'000, kName>)->Name("BM_ChoosingANameField/392000")->Unit(benchmark::kMillisecond);
+
+// The last key of a value typed in the from-box, two values in turn: the
+// list moves to the first value at or after it; with `Earlier`, the page in
+// front of it is read too, as scrolling up reads it.
+template <int Shipments, const char16_t* Column, bool Earlier>
+void BM_TypingAValue(benchmark::State& state) {
+  Dialog<Shipments> d;
+  d.dialog.showModeless();
+  d.dialog.lstCampiFiltro->setCurrentItem(fieldEntry(d.dialog, Column, state));
+  QLineEdit* edit = d.dialog.cmbDA->lineEdit();
+  // Dates within the shipments' years; names of the 977 recipients.
+  const bool date = QStringView(Column) == QStringView(kDate);
+  const QString head = date ? u"15/06/201"_s : u"Destinatario 5"_s;
+  int turn = 0;
+  for (auto _ : state) {
+    edit->setText(head);
+    QTest::keyClick(edit, turn++ % 2 ? '7' : '8');
+    if (Earlier) qobject_cast<forms::ValueListModel*>(d.dialog.cmbDA->model())->fetchEarlier();
+    benchmark::DoNotOptimize(d.dialog.cmbDA->itemText(0));
+  }
+  state.counters["offered"] = d.dialog.cmbDA->count();
+  d.dialog.close();
+}
+BENCHMARK(BM_TypingAValue<196'000, kDate, false>)->Name("BM_TypingADate/196000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingAValue<392'000, kDate, false>)->Name("BM_TypingADate/392000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingAValue<392'000, kDate, true>)->Name("BM_TypingADateAndScrollingUp/392000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingAValue<196'000, kName, false>)->Name("BM_TypingAName/196000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingAValue<392'000, kName, false>)->Name("BM_TypingAName/392000")->Unit(benchmark::kMillisecond);
 
 template <int Shipments>
 void BM_OpeningTheDialog(benchmark::State& state) {

@@ -4,8 +4,14 @@
 
 #include "testsupport/TestSupport.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,13 +32,19 @@ class ValueListModelTest : public ::testing::Test {
     connection.execute(QStringLiteral("INSERT INTO Voci (Nome) VALUES (Null)"));
     rows.commit();
   }
-  forms::ValueListModel::Pages pages(const QString& column, int* opened = nullptr) {
+  forms::ValueListModel::Pages pages(const QString& column, int* opened = nullptr,
+                                     const QString& table = QStringLiteral("Voci")) {
     return forms::ValueListModel::distinctValues(
-        column, [this, opened](const QString& head, const QString& tail, const QVariantList& values) {
+        column, [this, opened, table](const QString& head, const QString& tail, const QVariantList& values) {
           if (opened) ++*opened;
           return std::make_unique<archive::RowReader>(
-              connection, head + QStringLiteral(" from (select * from Voci)") + tail, values);
+              connection, head + QStringLiteral(" from (select * from ") + table + QStringLiteral(")") + tail, values);
         });
+  }
+  static QStringList rows(const QAbstractItemModel& model) {
+    QStringList texts;
+    for (int i = 0; i < model.rowCount(); ++i) texts << model.data(model.index(i, 0)).toString();
+    return texts;
   }
   static std::optional<QString> text(const archive::RowReader& row) { return row.text(0); }
   QStringList all() const {
@@ -95,6 +107,169 @@ TEST_F(ValueListModelTest, ComboBoxesOfferTheValuesAndTheirTail) {
   forms::offerYesNo({&from, &to}, &window);
   EXPECT_EQ(from.count(), 2);
   EXPECT_EQ(to.itemText(0), QStringLiteral("Si"));
+}
+
+// A value looked for: the list starts at the first value at or after it
+// (one read), reads on down as it scrolls and up in front of it, every value
+// still there once, in order.
+TEST_F(ValueListModelTest, AJumpLandsOnTheFirstValueAtOrAfterAndReadsOnBothWays) {
+  struct Case {
+    QString typed;
+    int landing;  // the index in all() of the value landed on; 1000 for none
+  } const cases[] = {{QStringLiteral("N0500"), 500}, {QStringLiteral("N05"), 500}, {QStringLiteral("N0500x"), 501},
+                     {QStringLiteral("A"), 0},       {QStringLiteral("N0999"), 999}, {QStringLiteral("O"), 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    int opened = 0;
+    forms::ValueListModel values(pages(QStringLiteral("Nome"), &opened), text);
+    const std::optional<QVariant> value = values.typedValue(c.typed);
+    ASSERT_TRUE(value);
+    opened = 0;
+    forms::ValueListModel moved(values, value);
+    EXPECT_EQ(opened, 1);  // one read lands it
+    const QStringList landed = rows(moved);
+    ASSERT_EQ(landed, all().mid(c.landing, forms::ValueListModel::kPage));
+    // Scrolling up reads the neighbours in front, in order.
+    const int added = moved.fetchEarlier();
+    EXPECT_EQ(added, std::min(c.landing, int(forms::ValueListModel::kPage)));
+    EXPECT_EQ(rows(moved).mid(0, added + 1), all().mid(c.landing - added, added + 1));
+    if (c.landing < 1000) {
+      EXPECT_EQ(moved.data(moved.index(added)).toString(), all()[c.landing]);
+    }
+    EXPECT_EQ(moved.allValues(), all());
+    EXPECT_FALSE(moved.canFetchEarlier());
+  }
+}
+
+// Texts as stored, whatever they hold: quotes, brackets, the word Null; a
+// stored Null is no value; dates and numbers read in the regional form.
+TEST_F(ValueListModelTest, AJumpKeepsTheValuesExact) {
+  connection.execute(QStringLiteral("CREATE TABLE Nomi (Id COUNTER PRIMARY KEY, Nome TEXT(30), Importo DOUBLE, Data DATETIME)"));
+  const QStringList names = {QStringLiteral("Alfa"),   QStringLiteral("Null"),  QStringLiteral("Nulla"),
+                             QStringLiteral("O'Brien"), QStringLiteral("O''Neil"), QStringLiteral("[x]"),
+                             QStringLiteral("Zeta")};
+  for (int i = 0; i < int(names.size()); ++i)
+    archive::Execute(connection, QStringLiteral("INSERT INTO Nomi (Nome, Importo, Data) VALUES (?, ?, ?)"),
+                       {names[i], 0.5 + i * 10, QDateTime(QDate(2024, 3, 10 + i), QTime(9, 30))});
+  connection.execute(QStringLiteral("INSERT INTO Nomi (Nome, Importo, Data) VALUES (Null, Null, Null)"));
+  // Each stored text typed lands on itself, a prefix on the first text
+  // it starts; in front of it the texts before it in the archive's order.
+  forms::ValueListModel texts(pages(QStringLiteral("Nome"), nullptr, QStringLiteral("Nomi")), text);
+  const QStringList stored = texts.allValues();
+  QStringList sorted = stored;
+  sorted.sort();
+  QStringList typedNames = names;
+  typedNames.sort();
+  EXPECT_EQ(sorted, typedNames);  // every text once, the stored Null none of them
+  const std::pair<QString, QString> typed[] = {
+      {QStringLiteral("Null"), QStringLiteral("Null")},       {QStringLiteral("Nu"), QStringLiteral("Null")},
+      {QStringLiteral("Nulla"), QStringLiteral("Nulla")},     {QStringLiteral("O'Brien"), QStringLiteral("O'Brien")},
+      {QStringLiteral("O''Neil"), QStringLiteral("O''Neil")}, {QStringLiteral("["), QStringLiteral("[x]")},
+      {QStringLiteral("Z"), QStringLiteral("Zeta")}};
+  for (const auto& [what, landing] : typed) {
+    SCOPED_TRACE(what.toStdString());
+    const std::optional<QVariant> value = texts.typedValue(what);
+    ASSERT_TRUE(value);
+    forms::ValueListModel moved(texts, value);
+    EXPECT_EQ(rows(moved), stored.mid(stored.indexOf(landing)));
+    while (moved.fetchEarlier() > 0) {
+    }
+    EXPECT_EQ(rows(moved), stored);
+  }
+  struct Case {
+    QString column;
+    QString typed;
+    QStringList landed;  // the whole list from the value landed on
+    QStringList before;  // and the values in front of it
+  } const cases[] = {
+      {QStringLiteral("Importo"), QStringLiteral("20,5"), {"20,5", "30,5", "40,5", "50,5", "60,5"}, {"0,5", "10,5"}},
+      {QStringLiteral("Importo"), QStringLiteral("11"), {"20,5", "30,5", "40,5", "50,5", "60,5"}, {"0,5", "10,5"}},
+      {QStringLiteral("Data"), QStringLiteral("15/03/2024"), {"15/03/2024 09:30:00", "16/03/2024 09:30:00"},
+       {"10/03/2024 09:30:00", "11/03/2024 09:30:00", "12/03/2024 09:30:00", "13/03/2024 09:30:00",
+        "14/03/2024 09:30:00"}},
+      {QStringLiteral("Data"), QStringLiteral("15/03/2024 09:30"), {"15/03/2024 09:30:00", "16/03/2024 09:30:00"},
+       {"10/03/2024 09:30:00", "11/03/2024 09:30:00", "12/03/2024 09:30:00", "13/03/2024 09:30:00",
+        "14/03/2024 09:30:00"}},
+      {QStringLiteral("Data"), QStringLiteral("15/03/2024 09:31"), {"16/03/2024 09:30:00"},
+       {"10/03/2024 09:30:00", "11/03/2024 09:30:00", "12/03/2024 09:30:00", "13/03/2024 09:30:00",
+        "14/03/2024 09:30:00", "15/03/2024 09:30:00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.column + u' ' + c.typed).toStdString());
+    forms::ValueListModel values(pages(c.column, nullptr, QStringLiteral("Nomi")), text);
+    const std::optional<QVariant> value = values.typedValue(c.typed);
+    ASSERT_TRUE(value);
+    forms::ValueListModel moved(values, value);
+    EXPECT_EQ(rows(moved), c.landed);
+    moved.fetchEarlier();
+    EXPECT_EQ(rows(moved), c.before + c.landed);
+    EXPECT_EQ(rows(moved), rows(values));
+    EXPECT_FALSE(moved.canFetchEarlier());
+  }
+  forms::ValueListModel dates(pages(QStringLiteral("Data"), nullptr, QStringLiteral("Nomi")), text);
+  EXPECT_FALSE(dates.typedValue(QStringLiteral("15/03")));  // no date: the list stays where it is
+  forms::ValueListModel numbers(pages(QStringLiteral("Importo"), nullptr, QStringLiteral("Nomi")), text);
+  EXPECT_FALSE(numbers.typedValue(QStringLiteral("abc")));
+}
+
+// In the boxes: typing moves the list, the text stays as typed; the to-box
+// offers the values from the one chosen, and a jump in it never goes below
+// that; scrolling the list up reads the values in front.
+TEST_F(ValueListModelTest, TypingInABoxMovesItsListAndScrollingUpReadsTheEarlierValues) {
+  QWidget window;
+  auto* from = new QComboBox(&window);
+  auto* to = new QComboBox(&window);
+  for (QComboBox* box : {from, to}) {
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+  }
+  window.show();
+  forms::offerValues(from, new forms::ValueListModel(pages(QStringLiteral("Nome")), text, &window), &window);
+  forms::offerValuesFrom(from, 0, to, &window);
+  from->setFocus();
+  QTest::keyClicks(from->lineEdit(), QStringLiteral("N07"));
+  EXPECT_EQ(from->currentText(), QStringLiteral("N07"));
+  EXPECT_EQ(from->lineEdit()->cursorPosition(), 3);
+  EXPECT_EQ(from->currentIndex(), -1);
+  EXPECT_EQ(from->itemText(0), QStringLiteral("N0700"));
+  QTest::keyClicks(from->lineEdit(), QStringLiteral("5"));
+  EXPECT_EQ(from->itemText(0), QStringLiteral("N0750"));
+  // The to-box from the chosen N0760 on: a jump below it lands on it.
+  from->setCurrentIndex(10);
+  forms::offerValuesFrom(from, from->currentIndex(), to, &window);
+  EXPECT_EQ(to->itemText(0), QStringLiteral("N0760"));
+  QTest::keyClicks(to->lineEdit(), QStringLiteral("N01"));
+  EXPECT_EQ(to->itemText(0), QStringLiteral("N0760"));
+  EXPECT_EQ(to->currentText(), QStringLiteral("N01"));
+  QTest::keyClick(to->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClicks(to->lineEdit(), QStringLiteral("9"));
+  EXPECT_EQ(to->itemText(0), QStringLiteral("N0900"));
+  auto* toValues = qobject_cast<forms::ValueListModel*>(to->model());
+  ASSERT_NE(toValues, nullptr);
+  EXPECT_EQ(toValues->allValues(), all().mid(760));
+
+  // The from-box's list, opened on the value landed on, scrolled up.
+  from->lineEdit()->clear();
+  QTest::keyClicks(from->lineEdit(), QStringLiteral("N0600"));
+  EXPECT_EQ(from->itemText(0), QStringLiteral("N0600"));
+  from->showPopup();
+  QAbstractItemView* view = from->view();
+  QTest::qWait(10);
+  EXPECT_EQ(view->indexAt(QPoint(1, 1)).data().toString(), QStringLiteral("N0600"));
+  QWheelEvent up(QPointF(5, 5), view->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &up);
+  EXPECT_EQ(from->itemText(0), all()[600 - forms::ValueListModel::kPage]);
+  EXPECT_EQ(from->itemText(forms::ValueListModel::kPage), QStringLiteral("N0600"));
+  // The rows shown stay near the value landed on, the earlier ones above.
+  const int top = view->indexAt(QPoint(1, 1)).row();
+  EXPECT_GT(top, forms::ValueListModel::kPage - 10);
+  EXPECT_LE(top, forms::ValueListModel::kPage);
+  from->hidePopup();
+  // An empty box offers the list from its first value again.
+  from->lineEdit()->selectAll();
+  QTest::keyClick(from->lineEdit(), Qt::Key_Delete);
+  EXPECT_EQ(from->itemText(0), QStringLiteral("N0000"));
 }
 
 }  // namespace
