@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <csignal>
@@ -59,8 +60,10 @@ void RemoveDeadRuns(const QString& parent) {
   const QFileInfoList runs = QDir(parent).entryInfoList({u"velmora-calc-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QFileInfo& run : runs) {
     QFile owner(QDir(run.absoluteFilePath()).filePath(QString::fromUtf16(kOwnerFile)));
-    if (owner.open(QIODevice::ReadOnly)) {
-      if (ProcessAlive(owner.readAll().trimmed().toLongLong())) continue;
+    bool named = false;
+    const qint64 pid = owner.open(QIODevice::ReadOnly) ? owner.readAll().trimmed().toLongLong(&named) : 0;
+    if (named && pid > 0) {
+      if (ProcessAlive(pid)) continue;
     } else if (run.lastModified().secsTo(QDateTime::currentDateTime()) < kSettingUpSeconds) {
       continue;
     }
@@ -82,10 +85,11 @@ SuiteRun::SuiteRun(QString program, const QString& workFolder)
     : program_(std::move(program)), dir_(NewRunTemplate(workFolder)) {
   if (!dir_.isValid())
     throw WorkbookError(u"Impossibile creare la cartella di lavoro per LibreOffice Calc (%1)."_s.arg(dir_.errorString()));
-  QFile owner(QDir(dir_.path()).filePath(QString::fromUtf16(kOwnerFile)));
-  if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(::getpid())) < 0)
+  // The owner file appears whole, never empty: a reading started meanwhile
+  // by another program takes a folder without it for one being set up.
+  QSaveFile owner(QDir(dir_.path()).filePath(QString::fromUtf16(kOwnerFile)));
+  if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(::getpid())) < 0 || !owner.commit())
     throw WorkbookError(u"Impossibile preparare la cartella di lavoro di LibreOffice Calc (%1)."_s.arg(owner.errorString()));
-  owner.close();
   writeProfile();
   if (::pipe2(watch_, O_CLOEXEC) != 0)
     throw WorkbookError(u"Impossibile preparare l'avvio di LibreOffice Calc (%1)."_s.arg(QString::fromLocal8Bit(
@@ -147,6 +151,9 @@ void SuiteRun::readFirstSheet(const QString& url, const QString& filter, const S
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(u"SAL_USE_VCLPLUGIN"_s, u"svp"_s);
   environment.insert(QString::fromUtf16(kRunMarker), dir_.path());
+  // The suite's temporary files go to the run's folder and go with it, also
+  // when the suite is ended before it could remove them.
+  environment.insert(u"TMPDIR"_s, dir_.path());
   process_.setProcessEnvironment(environment);
   process_.setWorkingDirectory(dir_.path());
   process_.setProcessChannelMode(QProcess::MergedChannels);
