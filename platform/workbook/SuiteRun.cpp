@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -52,6 +53,44 @@ void EndMarkedProcesses(const QString& folder) {
     const QList<QByteArray> variables = environ.readAll().split('\0');
     if (variables.contains(marker)) ::kill(static_cast<pid_t>(pid), SIGKILL);
   }
+}
+
+// The single-instance sockets that the processes of the group listen on
+// (the suite makes one in the system's temporary folder, whatever TMPDIR
+// says, and a suite that is ended cannot remove it).
+QStringList InstanceSocketsOfGroup(qint64 group) {
+  QHash<QByteArray, QString> sockets;  // inode: path
+  QFile table(u"/proc/net/unix"_s);
+  if (table.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : table.readAll().split('\n')) {
+      const QList<QByteArray> fields = line.simplified().split(' ');
+      if (fields.size() >= 8 && fields[7].startsWith("/") &&
+          QFileInfo(QString::fromLocal8Bit(fields[7])).fileName().startsWith(u"OSL_PIPE_"_s))
+        sockets.insert(fields[6], QString::fromLocal8Bit(fields[7]));
+    }
+  QStringList found;
+  if (sockets.isEmpty()) return found;
+  const QStringList pids = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& pid : pids) {
+    QFile stat(u"/proc/"_s + pid + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // pid (name) state parent group ...: the fields after the name's ')'.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (after.size() < 3 || after[2].toLongLong() != group) continue;
+    const QDir fds(u"/proc/"_s + pid + u"/fd"_s);
+    char buffer[64];
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+      const QByteArray name = QFile::encodeName(fds.filePath(fd));
+      const ssize_t length = ::readlink(name.constData(), buffer, sizeof buffer - 1);
+      if (length <= 0) continue;
+      const QByteArray target(buffer, length);  // "socket:[inode]"
+      if (!target.startsWith("socket:[")) continue;
+      const auto socket = sockets.constFind(target.mid(8, target.size() - 9));
+      if (socket != sockets.constEnd() && !found.contains(*socket)) found << *socket;
+    }
+  }
+  return found;
 }
 
 // The folders of runs whose program is gone (killed while the suite read)
@@ -139,8 +178,11 @@ void SuiteRun::writeProfile() {
 
 void SuiteRun::endGroup() {
   // The group is the suite's own: its leader was made its head at start.
-  if (group_ > 0) ::kill(static_cast<pid_t>(-group_), SIGKILL);
+  if (group_ <= 0) return;
+  const QStringList sockets = InstanceSocketsOfGroup(group_);
+  ::kill(static_cast<pid_t>(-group_), SIGKILL);
   group_ = 0;
+  for (const QString& socket : sockets) QFile::remove(socket);
 }
 
 void SuiteRun::readFirstSheet(const QString& url, const QString& filter, const SuiteOptions& options,
