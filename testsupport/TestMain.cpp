@@ -12,6 +12,11 @@ int main(int argc, char** argv) {
   // Qt's runtime folder in the build tree, not one Qt makes in the system
   // temporary folder.
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", testsupport::runtimeDir().toLocal8Bit());
+  // What the programs keep in the user's folders (Qt's file dialog
+  // settings, the export folder, caches) goes to a folder of this test
+  // program's own in the build tree, never to the home folder; the
+  // programs it starts inherit it.
+  const testsupport::PrivateUserFolders userFolders;
   // The headless screen has the size of the office's smallest laptop,
   // 1366 x 768, so that a maximised window is as large as it is there.
   if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {

@@ -3,11 +3,13 @@
 #include "platform/archive/Archive.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <cstdio>
 #include <stdexcept>
 
@@ -32,6 +34,32 @@ TempUserData::TempUserData() : previous_(qgetenv("XDG_DATA_HOME")), hadPrevious_
 TempUserData::~TempUserData() {
   if (hadPrevious_) qputenv("XDG_DATA_HOME", previous_);
   else qunsetenv("XDG_DATA_HOME");
+}
+
+namespace {
+const char kPrivateUserFolders[] = "VELMORA_TEST_USER_FOLDERS";
+}  // namespace
+
+PrivateUserFolders::PrivateUserFolders() {
+  if (!qEnvironmentVariableIsEmpty(kPrivateUserFolders)) return;
+  dir_ = std::make_unique<QTemporaryDir>(QDir(runtimeDir()).filePath(QStringLiteral("user-XXXXXX")));
+  if (!dir_->isValid()) throw std::runtime_error("cannot create the private user folders");
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+    const QString folder = QDir(dir_->path()).filePath(QString::fromLatin1(variable).section(u'_', 1, 1).toLower());
+    QDir().mkpath(folder);
+    qputenv(variable, QFile::encodeName(folder));
+  }
+  qputenv(kPrivateUserFolders, QFile::encodeName(dir_->path()));
+}
+
+bool WaitUntil(const std::function<bool()>& condition) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > 120000) return condition();
+    QThread::msleep(10);
+  }
+  return true;
 }
 
 QString sourceDir() {

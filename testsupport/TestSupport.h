@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace archive {
@@ -44,6 +45,25 @@ class TempUserData {
   QByteArray previous_;
   bool hadPrevious_ = false;
 };
+
+// The user's configuration, cache, data and state folders ($XDG_CONFIG_HOME
+// and the others) moved into a fresh folder of the build tree's runtime
+// folder while the object lives, unless a test program that started this
+// one already moved them (then they stay shared with it).
+class PrivateUserFolders {
+ public:
+  PrivateUserFolders();
+  PrivateUserFolders(const PrivateUserFolders&) = delete;
+  PrivateUserFolders& operator=(const PrivateUserFolders&) = delete;
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// Waits until the condition holds, asking it every few milliseconds, however
+// slowly a busy machine gets there; gives up only after two minutes. True
+// when it holds.
+bool WaitUntil(const std::function<bool()>& condition);
 
 // The project's source folder.
 QString sourceDir();

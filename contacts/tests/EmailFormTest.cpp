@@ -216,8 +216,11 @@ TEST_F(EmailFormTest, ASilentServerLeavesTheWindowAnsweringAndAnnullaEndsTheSend
     int ticks = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      // The window's own thread is free: this runs during the sending.
-      if (!frmEmail->btnAnnulla->isVisible() || silent.events().isEmpty()) return;
+      // The window's own thread is free: this runs during the sending. The
+      // ticks are counted up to "Annulla": those that a busy machine fits in
+      // while the sending winds down after it are not the window's answers
+      // before it.
+      if (ticks == 3 || !frmEmail->btnAnnulla->isVisible() || silent.events().isEmpty()) return;
       progress = frmEmail->lblInvio->text();
       if (++ticks == 3) d.click(QStringLiteral("btnAnnulla"));
     });

@@ -65,14 +65,10 @@ JobRow jobsOf(archive::Connection& connection, const QString& computer) {
 
 // Waits until the stand-in printers have appended their lines to the file.
 bool waitForLines(const QString& path, int lines) {
-  QElapsedTimer timer;
-  timer.start();
-  const auto count = [&path] {
+  return testsupport::WaitUntil([&] {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
-  };
-  while (count() < lines && timer.elapsed() < 10000) QThread::msleep(20);
-  return count() >= lines;
+    return f.open(QIODevice::ReadOnly) && int(f.readAll().count('\n')) >= lines;
+  });
 }
 
 }  // namespace

@@ -232,8 +232,7 @@ TEST_F(QuinteloProcess, StartedWithItsArgumentItMakesItsArchiveRunsTheScriptAndS
   std::unique_ptr<QProcess> p(start({QStringLiteral("4")}));
   ASSERT_TRUE(p->waitForStarted(10000));
   // The start-up is done once the script is gone.
-  for (int i = 0; i < 200 && QFileInfo::exists(script); ++i) QThread::msleep(50);
-  EXPECT_FALSE(QFileInfo::exists(script));
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return !QFileInfo::exists(script); }));
   EXPECT_EQ(p->state(), QProcess::Running);
   p->kill();
   p->waitForFinished(5000);

@@ -75,18 +75,15 @@ class CheckWindowFixture : public ::testing::Test {
   testsupport::TempDir programs;
   forms::testkit::ScriptedPrompter prompter;
   // How many times the report printer was started, once that many starts
-  // have written their line (or after a few seconds).
+  // have written their line (none expected: after a moment).
   int printerStarts(int expected) const {
-    QElapsedTimer timer;
-    timer.start();
-    int count = 0;
-    do {
+    const auto starts = [this] {
       QFile file(programs.file(u"avvii.txt"_s));
-      count = file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
-      if (count >= expected && expected > 0) break;
-      QThread::msleep(50);
-    } while (timer.elapsed() < (expected > 0 ? 5000 : 300));
-    return count;
+      return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    };
+    if (expected > 0) testsupport::WaitUntil([&] { return starts() >= expected; });
+    else QThread::msleep(300);
+    return starts();
   }
   std::unique_ptr<Driver> driver;
 };

@@ -206,13 +206,10 @@ TEST_F(SobrentaImportTest, AHungSuiteIsEndedByAnnulla) {
   QFile pidFile(pids);
   ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
   const QString proc = u"/proc/"_s + QString::fromLatin1(pidFile.readAll().trimmed());
-  bool gone = false;
-  for (int i = 0; i < 50 && !gone; ++i) {
+  EXPECT_TRUE(testsupport::WaitUntil([&] {
     QFile stat(proc + u"/stat"_s);
-    gone = !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
-    if (!gone) QThread::msleep(100);
-  }
-  EXPECT_TRUE(gone);
+    return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+  }));
   EXPECT_EQ(count(u"Spedizioni"_s), 0);
   EXPECT_EQ(count(u"Borderau"_s), 0);
 }

@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <csignal>
@@ -53,14 +55,54 @@ void EndMarkedProcesses(const QString& folder) {
   }
 }
 
+// The single-instance sockets that the processes of the group listen on
+// (the suite makes one in the system's temporary folder, whatever TMPDIR
+// says, and a suite that is ended cannot remove it).
+QStringList InstanceSocketsOfGroup(qint64 group) {
+  QHash<QByteArray, QString> sockets;  // inode: path
+  QFile table(u"/proc/net/unix"_s);
+  if (table.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : table.readAll().split('\n')) {
+      const QList<QByteArray> fields = line.simplified().split(' ');
+      if (fields.size() >= 8 && fields[7].startsWith("/") &&
+          QFileInfo(QString::fromLocal8Bit(fields[7])).fileName().startsWith(u"OSL_PIPE_"_s))
+        sockets.insert(fields[6], QString::fromLocal8Bit(fields[7]));
+    }
+  QStringList found;
+  if (sockets.isEmpty()) return found;
+  const QStringList pids = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& pid : pids) {
+    QFile stat(u"/proc/"_s + pid + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // pid (name) state parent group ...: the fields after the name's ')'.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (after.size() < 3 || after[2].toLongLong() != group) continue;
+    const QDir fds(u"/proc/"_s + pid + u"/fd"_s);
+    char buffer[64];
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+      const QByteArray name = QFile::encodeName(fds.filePath(fd));
+      const ssize_t length = ::readlink(name.constData(), buffer, sizeof buffer - 1);
+      if (length <= 0) continue;
+      const QByteArray target(buffer, length);  // "socket:[inode]"
+      if (!target.startsWith("socket:[")) continue;
+      const auto socket = sockets.constFind(target.mid(8, target.size() - 9));
+      if (socket != sockets.constEnd() && !found.contains(*socket)) found << *socket;
+    }
+  }
+  return found;
+}
+
 // The folders of runs whose program is gone (killed while the suite read)
 // are removed, with whatever of those runs still runs.
 void RemoveDeadRuns(const QString& parent) {
   const QFileInfoList runs = QDir(parent).entryInfoList({u"velmora-calc-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QFileInfo& run : runs) {
     QFile owner(QDir(run.absoluteFilePath()).filePath(QString::fromUtf16(kOwnerFile)));
-    if (owner.open(QIODevice::ReadOnly)) {
-      if (ProcessAlive(owner.readAll().trimmed().toLongLong())) continue;
+    bool named = false;
+    const qint64 pid = owner.open(QIODevice::ReadOnly) ? owner.readAll().trimmed().toLongLong(&named) : 0;
+    if (named && pid > 0) {
+      if (ProcessAlive(pid)) continue;
     } else if (run.lastModified().secsTo(QDateTime::currentDateTime()) < kSettingUpSeconds) {
       continue;
     }
@@ -82,10 +124,11 @@ SuiteRun::SuiteRun(QString program, const QString& workFolder)
     : program_(std::move(program)), dir_(NewRunTemplate(workFolder)) {
   if (!dir_.isValid())
     throw WorkbookError(u"Impossibile creare la cartella di lavoro per LibreOffice Calc (%1)."_s.arg(dir_.errorString()));
-  QFile owner(QDir(dir_.path()).filePath(QString::fromUtf16(kOwnerFile)));
-  if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(::getpid())) < 0)
+  // The owner file appears whole, never empty: a reading started meanwhile
+  // by another program takes a folder without it for one being set up.
+  QSaveFile owner(QDir(dir_.path()).filePath(QString::fromUtf16(kOwnerFile)));
+  if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(::getpid())) < 0 || !owner.commit())
     throw WorkbookError(u"Impossibile preparare la cartella di lavoro di LibreOffice Calc (%1)."_s.arg(owner.errorString()));
-  owner.close();
   writeProfile();
   if (::pipe2(watch_, O_CLOEXEC) != 0)
     throw WorkbookError(u"Impossibile preparare l'avvio di LibreOffice Calc (%1)."_s.arg(QString::fromLocal8Bit(
@@ -135,8 +178,11 @@ void SuiteRun::writeProfile() {
 
 void SuiteRun::endGroup() {
   // The group is the suite's own: its leader was made its head at start.
-  if (group_ > 0) ::kill(static_cast<pid_t>(-group_), SIGKILL);
+  if (group_ <= 0) return;
+  const QStringList sockets = InstanceSocketsOfGroup(group_);
+  ::kill(static_cast<pid_t>(-group_), SIGKILL);
   group_ = 0;
+  for (const QString& socket : sockets) QFile::remove(socket);
 }
 
 void SuiteRun::readFirstSheet(const QString& url, const QString& filter, const SuiteOptions& options,
@@ -147,6 +193,9 @@ void SuiteRun::readFirstSheet(const QString& url, const QString& filter, const S
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(u"SAL_USE_VCLPLUGIN"_s, u"svp"_s);
   environment.insert(QString::fromUtf16(kRunMarker), dir_.path());
+  // The suite's temporary files go to the run's folder and go with it, also
+  // when the suite is ended before it could remove them.
+  environment.insert(u"TMPDIR"_s, dir_.path());
   process_.setProcessEnvironment(environment);
   process_.setWorkingDirectory(dir_.path());
   process_.setProcessChannelMode(QProcess::MergedChannels);

@@ -542,15 +542,15 @@ TEST_F(MainWindowFixture, ProgramButtonsStartTheirProgramFromTheProgramsFolderWi
 
 TEST_F(MainWindowFixture, TheRealStartPassesEachArgumentAsItIsAndAMissingProgramIsNotReported) {
   shell::SetProgramStarter({});
-  // A stand-in program that writes its arguments, one a line.
-  const QString program = programs.write(QStringLiteral("Quintelo"),
-                                         "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+  // A stand-in program that writes its arguments, one a line, and puts the
+  // whole file in place at once.
+  const QString program = programs.write(
+      QStringLiteral("Quintelo"),
+      "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args.part\"\n"
+      "mv \"$(dirname \"$0\")/args.part\" \"$(dirname \"$0\")/args.txt\"\n");
   QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   StartProgram(QStringLiteral("Quintelo"), {QStringLiteral("4"), QStringLiteral("a b; rm -rf x")});
-  QElapsedTimer timer;
-  timer.start();
-  while (!QFile::exists(programs.file(QStringLiteral("args.txt"))) && timer.elapsed() < 5000) QThread::msleep(20);
-  QThread::msleep(50);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return QFile::exists(programs.file(QStringLiteral("args.txt"))); }));
   QFile args(programs.file(QStringLiteral("args.txt")));
   ASSERT_TRUE(args.open(QIODevice::ReadOnly));
   EXPECT_EQ(args.readAll(), QByteArray("2\n4\na b; rm -rf x\n"));
@@ -597,10 +597,7 @@ TEST_F(MainWindowOnArchive, APrintButtonWritesThisWorkstationsPrintJobAndStartsT
   rows.open();
   ASSERT_EQ(rows.recordCount(), 1);
   EXPECT_TRUE(rows.fieldByName(QStringLiteral("NomeReport")).asString().endsWith(QStringLiteral("Clienti.rpt")));
-  QElapsedTimer timer;
-  timer.start();
-  while (!QFile::exists(printerFolder.file(QStringLiteral("started"))) && timer.elapsed() < 5000) QThread::msleep(20);
-  EXPECT_TRUE(QFile::exists(printerFolder.file(QStringLiteral("started"))));
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return QFile::exists(printerFolder.file(QStringLiteral("started"))); }));
   EXPECT_TRUE(prompter.messages().empty());
 }
 

@@ -41,14 +41,15 @@ bool makeCertificate(const QString& cert, const QString& key, QString* failure) 
   return true;
 }
 
-// Starts a server script and waits (at most 20 s) for its "READY <port>".
+// Starts a server script and waits for its "READY <port>" until the script
+// ends, however slowly a busy machine starts it (two minutes at most).
 int startServer(QProcess& process, const QString& python, const QStringList& arguments, QString* failure) {
   process.setProcessChannelMode(QProcess::SeparateChannels);
   process.start(python, arguments);
   QElapsedTimer clock;
   clock.start();
   QByteArray said;
-  while (clock.elapsed() < 20000) {
+  while (clock.elapsed() < 120000) {
     if (process.state() == QProcess::NotRunning) break;
     process.waitForReadyRead(200);
     said += process.readAllStandardOutput();

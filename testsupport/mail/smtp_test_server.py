@@ -25,10 +25,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mail_decode import decode  # noqa: E402
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+def listening_socket():
+    """A socket bound to a free port of 127.0.0.1, listening: the server is
+    given it, so that no other program can take the port in between."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(8)
+    return s
 
 
 class Store:
@@ -83,9 +86,14 @@ def main():
             store.log("MAIL")
             return await super().smtp_MAIL(arg)
 
+    listener = listening_socket()
+
     class LoggingController(Controller):
         def factory(self):
             return LoggingSMTP(self.handler, **self.SMTP_kwargs)
+
+        def _create_server(self):
+            return self.loop.create_server(self._factory_invoker, sock=listener, ssl=self.ssl_context)
 
     context = None
     if a.cert:
@@ -103,8 +111,11 @@ def main():
     elif a.mode == "plain-auth":
         kwargs = dict(auth_required=True, auth_require_tls=False, authenticator=authenticator)
 
-    port = free_port()
-    controller = LoggingController(store, hostname="127.0.0.1", port=port, ssl_context=implicit, **kwargs)
+    port = listener.getsockname()[1]
+    # The server is waited for until it answers, however slowly a busy machine
+    # starts it (the controller's own wait gives up after a few seconds).
+    controller = LoggingController(store, hostname="127.0.0.1", port=port, ssl_context=implicit, ready_timeout=120,
+                                   **kwargs)
     controller.start()
     print("READY %d" % port, flush=True)
     try:

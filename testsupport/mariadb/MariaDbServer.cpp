@@ -68,10 +68,19 @@ MariaDbServer::MariaDbServer(bool tls, const QString& certificateName) {
     return;
   }
   const QString data = folder_.file(u"data"_s);
-  QStringList installArgs = {u"--no-defaults"_s, u"--datadir="_s + data, u"--auth-root-authentication-method=normal"_s,
-                             u"--skip-test-db"_s};
+  // The server's own temporary tables stay in its folder: in the shared
+  // system folder those of servers started side by side collide, and the
+  // server setting up its tables crashes on one another's.
+  const QString temporary = folder_.file(u"tmp"_s);
+  if (!QDir().mkpath(temporary)) {
+    skipReason_ = u"the MariaDB server's temporary folder could not be made"_s;
+    return;
+  }
+  QStringList installArgs = {u"--no-defaults"_s, u"--datadir="_s + data, u"--tmpdir="_s + temporary,
+                             u"--auth-root-authentication-method=normal"_s, u"--skip-test-db"_s};
   QStringList serverArgs = {u"--no-defaults"_s,
                             u"--datadir="_s + data,
+                            u"--tmpdir="_s + temporary,
                             u"--socket="_s + folder_.file(u"s.sock"_s),
                             u"--bind-address=127.0.0.1"_s,
                             u"--pid-file="_s + folder_.file(u"server.pid"_s),

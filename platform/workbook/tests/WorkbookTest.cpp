@@ -297,6 +297,19 @@ TEST_F(WorkbookTest, TheSuiteEndsWithTheProgramAndItsLeftoversWithTheNextReading
   ExpectNothingLeft();
 }
 
+// Another program's reading caught between making its folder and naming
+// itself in it (the owner file there, still empty) is being set up, not
+// dead: a reading started meanwhile leaves it alone.
+TEST_F(WorkbookTest, AReadingBeingSetUpByAnotherProgramIsLeftAlone) {
+  const QString path = dir.write(u"carico.xlsx"_s, "x");
+  const QString other = QDir(options.workFolder).filePath(u"velmora-calc-AbC123"_s);
+  ASSERT_TRUE(QDir().mkpath(other + u"/profilo"_s));
+  dir.write(u"lavoro/velmora-calc-AbC123/proprietario"_s, {});
+  options.program = FakeSuite(dir, "exit 0\n");
+  refusal(path);
+  EXPECT_TRUE(QFileInfo::exists(other + u"/profilo"_s));
+}
+
 TEST(SuiteVersion, ReadFromTheInstallation) {
   const QString suite = workbook::FindSuite();
   if (suite.isEmpty()) GTEST_SKIP() << "LibreOffice Calc (libreoffice-calc-nogui) is not installed";
