@@ -1062,6 +1062,7 @@ TEST_F(InvoiceWindowsTest, ARowSavedUnderAnInvoiceDeletedElsewhereIsRefusedAndNo
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Um from fattdett")).toDouble(), 1) << "the quantity as stored before";
   EXPECT_EQ(count(QStringLiteral("fattura")), 0);
   EXPECT_EQ(modals.leftOpen(), 0);
+}
 
 // By keyboard alone: the editor opens on its date, and Tab into the
 // instalments' grid of "Testata" leaves it again for the next control
