@@ -182,6 +182,7 @@ TEST_F(PurchaseListTest, ANewInvoiceTypedByKeyboardAloneIsStoredFieldByFieldAndE
                   .join(u' ')
                   .toStdString());
     EXPECT_EQ(stops.last().toStdString(), "DBEdit6");
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("purchases/invoice-by-keyboard"))));
     QStringList back;
     for (qsizetype i = 1; i < stops.size(); ++i) {
       d.key(Qt::Key_Backtab, Qt::ShiftModifier);

@@ -405,6 +405,7 @@ TEST_F(RunWindowsTest, ANewRunTypedByKeyboardAloneIsStoredFieldByFieldAndEnterOp
                                   u"DBEdit3"_s, u"DBEdit20"_s})
                                                   .join(u' ')
                                                   .toStdString());
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"runs/run-by-keyboard"_s)));
     // Shift+Tab retraces the stops.
     QStringList back;
     for (int i = 0; i < 11; ++i) {

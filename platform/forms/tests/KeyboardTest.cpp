@@ -128,6 +128,23 @@ TEST_F(KeyboardTest, AChoiceTypedWithItsSpaceIsChosenAndTabLeavesTheBox) {
   banks->hidePopup();
 }
 
+// A button Tab does not reach shows the letter of its Alt key underlined,
+// as a caption with its mnemonic mark shows it, its caption's text intact.
+TEST_F(KeyboardTest, AButtonOutOfTabShowsItsAltLetterUnderlined) {
+  forms::Form window, other;
+  QPushButton* scanner = forms::Builder(&window).button(u"Button6", u"Scanner");
+  scanner->setFocusPolicy(Qt::NoFocus);
+  forms::giveAltKeys(&window);
+  auto* marked = new QPushButton(u"&Scanner"_s, &other);
+  marked->setFocusPolicy(Qt::NoFocus);
+  window.show();
+  other.show();
+  EXPECT_EQ(scanner->text(), u"Scanner"_s);
+  ASSERT_EQ(scanner->shortcut(), marked->shortcut());
+  marked->resize(scanner->size());
+  EXPECT_EQ(scanner->grab().toImage(), marked->grab().toImage()) << "no letter shows underlined";
+}
+
 // Tab enters the grid and leaves it for the next control; Enter on its row
 // is its double click; Enter on a focused button clicks it.
 TEST_F(KeyboardTest, AGridPassesTabOnAndEnterOpensItsRowOrClicksAButton) {
