@@ -30,10 +30,7 @@ const QString kError = u"Messaggio di errore"_s;
 
 // A small side button of a lookup box.
 QToolButton* sideButton(forms::Builder& row, const char* name, const QString& text, const QString& hint) {
-  QToolButton* b = row.add<QToolButton>(name, "");
-  b->setText(text);
-  b->setToolTip(hint);
-  return b;
+  return row.sideButton(name, text, hint);
 }
 
 }  // namespace

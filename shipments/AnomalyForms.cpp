@@ -47,10 +47,8 @@ TfrmModificaAnomalie::TfrmModificaAnomalie() : MasterRecordForm(form_DB->TableAn
   DBLookupComboBox13 = type.lookup(QStringLiteral("DBLookupComboBox13"), QStringLiteral("Tipologia"), s,
                                    QStringLiteral("TipologiaAnomalia_id"), form_DB->SourceTipologiaAnomalie,
                                    QStringLiteral("Id"), QStringLiteral("Descrizione"));
-  SpeedButton3 = type.add<QToolButton>(QStringLiteral("SpeedButton3"), QString());
-  SpeedButton3->setText(QStringLiteral("+"));
-  SpeedButton4 = type.add<QToolButton>(QStringLiteral("SpeedButton4"), QString());
-  SpeedButton4->setText(QStringLiteral("..."));
+  SpeedButton3 = type.sideButton(u"SpeedButton3", u"+", u"");
+  SpeedButton4 = type.sideButton(u"SpeedButton4", u"...", u"");
   ui.stretch();
 
   forms::setKeyNavigation(DBLookupComboBox13, false);

@@ -22,10 +22,8 @@ TfrmFilesDettaglio::TfrmFilesDettaglio() : MasterRecordForm(form_DB->TableSpediz
   DBLookupComboBox2 = category.lookup(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Categoria"), s,
                                       QStringLiteral("Categoria"), form_DB->SourceCategoriaFiles,
                                       QStringLiteral("Descrizione"), QStringLiteral("Descrizione"));
-  SpeedButton2 = category.add<QToolButton>(QStringLiteral("SpeedButton2"), QString());
-  SpeedButton2->setText(QStringLiteral("+"));
-  SpeedButton1 = category.add<QToolButton>(QStringLiteral("SpeedButton1"), QString());
-  SpeedButton1->setText(QStringLiteral("..."));
+  SpeedButton2 = category.sideButton(u"SpeedButton2", u"+", u"");
+  SpeedButton1 = category.sideButton(u"SpeedButton1", u"...", u"");
   DBEdit2 = ui.edit(QStringLiteral("DBEdit2"), QStringLiteral("Descrizione"), s, QStringLiteral("Descrizione"));
   auto path = ui.row();
   DBEdit5 = path.edit(QStringLiteral("DBEdit5"), QStringLiteral("Percorso Completo"), s, QStringLiteral("Percorso"));

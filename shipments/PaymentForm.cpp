@@ -50,9 +50,7 @@ TfrmModificaSpedizioniPagamenti::TfrmModificaSpedizioniPagamenti()
   DBText1 = ui.text(QStringLiteral("DBText1"), QStringLiteral("Rimessa"), s, QStringLiteral("DescrizioneRimessa"));
   auto file = ui.row();
   DBEdit9 = file.edit(QStringLiteral("DBEdit9"), QStringLiteral("File"), s, QStringLiteral("File"));
-  SpeedButton15 = file.add<QToolButton>(QStringLiteral("SpeedButton15"), QString());
-  SpeedButton15->setText(QStringLiteral("..."));
-  SpeedButton15->setToolTip(QStringLiteral("Cerca il file del pagamento"));
+  SpeedButton15 = file.sideButton(u"SpeedButton15", u"...", u"Cerca il file del pagamento");
   Button7 = file.button(QStringLiteral("Button7"), QStringLiteral("Vedi"));
   DBEdit5 = ui.edit(QStringLiteral("DBEdit5"), QStringLiteral("Note"), s, QStringLiteral("Note"));
   auto flags = ui.row();

@@ -115,9 +115,7 @@ void TfrmModificaSpedizioni::declareGeneral(forms::Builder& ui) {
   DBEdit21 = notes.edit(QStringLiteral("DBEdit21"), QStringLiteral("Note 2"), s, QStringLiteral("Note2"));
   auto file = ui.row();
   DBEdit19 = file.edit(QStringLiteral("DBEdit19"), QStringLiteral("File"), s, QStringLiteral("File"));
-  SpeedButton17 = file.add<QToolButton>(QStringLiteral("SpeedButton17"), QString());
-  SpeedButton17->setText(QStringLiteral("..."));
-  SpeedButton17->setToolTip(S("Cerca l'immagine della fattura"));
+  SpeedButton17 = file.sideButton(u"SpeedButton17", u"...", u"Cerca l'immagine della fattura");
   Button7 = file.button(QStringLiteral("Button7"), QStringLiteral("Vedi"));
   auto runs = ui.row();
   DBText1 = runs.text(QStringLiteral("DBText1"), QStringLiteral("Ultima Distinta Uscita"), s,
@@ -201,10 +199,8 @@ void TfrmModificaSpedizioni::declareOther(forms::Builder& ui) {
   DBLookupComboBox6 = external.lookup(QStringLiteral("DBLookupComboBox6"), QStringLiteral("Cliente esterno"), s,
                                       QStringLiteral("CodiceClienteEsterno"), form_DB->Source7,
                                       QStringLiteral("Codice"), QStringLiteral("Cliente"));
-  SpeedButton19 = external.add<QToolButton>(QStringLiteral("SpeedButton19"), QString());
-  SpeedButton19->setText(QStringLiteral("+"));
-  SpeedButton18 = external.add<QToolButton>(QStringLiteral("SpeedButton18"), QString());
-  SpeedButton18->setText(QStringLiteral("..."));
+  SpeedButton19 = external.sideButton(u"SpeedButton19", u"+", u"");
+  SpeedButton18 = external.sideButton(u"SpeedButton18", u"...", u"");
   auto pallets = ui.row();
   DBEdit61 = pallets.edit(QStringLiteral("DBEdit61"), QStringLiteral("Tot.Pallet Mini"), s, QStringLiteral("numMini"));
   DBEdit62 = pallets.edit(QStringLiteral("DBEdit62"), QStringLiteral("Tot.Pallet Quarter"), s, QStringLiteral("numQuarter"));

@@ -26,10 +26,7 @@ const QStringList kPartyFields = {QStringLiteral("Codice"),    QStringLiteral("N
                                   QStringLiteral("Email")};
 
 QToolButton* searchButton(forms::Builder& row, const QString& name, const QString& hint) {
-  auto* b = row.add<QToolButton>(name, QString());
-  b->setText(QStringLiteral("..."));
-  b->setToolTip(hint);
-  return b;
+  return row.sideButton(name, u"...", hint);
 }
 
 // Copies the named fields of the current row of `from` into the shipment.

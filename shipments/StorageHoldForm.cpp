@@ -73,10 +73,8 @@ TfrmModificaGiacenze::TfrmModificaGiacenze() : MasterRecordForm(form_DB->TableGi
   DBLookupComboBox7 = reason.lookup(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Causale"), s,
                                     QStringLiteral("Causale_Id"), form_DB->SourceCausaliGiacenze, QStringLiteral("ID"),
                                     QStringLiteral("Descrizione"));
-  SpeedButton4 = reason.add<QToolButton>(QStringLiteral("SpeedButton4"), QString());
-  SpeedButton4->setText(QStringLiteral("..."));
-  SpeedButton2 = reason.add<QToolButton>(QStringLiteral("SpeedButton2"), QString());
-  SpeedButton2->setText(QStringLiteral("+"));
+  SpeedButton4 = reason.sideButton(u"SpeedButton4", u"...", u"");
+  SpeedButton2 = reason.sideButton(u"SpeedButton2", u"+", u"");
   DBLookupComboBox1 = ui.lookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Tipologia"), s,
                                 QStringLiteral("Tipologia_Id"), form_DB->SourceTipologieGiacenze, QStringLiteral("ID"),
                                 QStringLiteral("Descrizione"));

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -102,6 +104,23 @@ QAbstractButton* pushable(QWidget* w) {
   return static_cast<QAbstractButton*>(w);
 }
 
+// The letters typed into a combo box one after the other, as its search
+// takes them: a space among them is part of the choice typed ("Banca Uno").
+class ComboSearch {
+ public:
+  bool goesOn(const QComboBox* combo) const {
+    return combo == combo_ && typed_.isValid() && typed_.elapsed() < QApplication::keyboardInputInterval();
+  }
+  void typed(QComboBox* combo) {
+    combo_ = combo;
+    typed_.start();
+  }
+
+ private:
+  QPointer<QComboBox> combo_;
+  QElapsedTimer typed_;
+};
+
 class BehaviourFilter final : public QObject {
  public:
   using QObject::QObject;
@@ -145,6 +164,8 @@ class BehaviourFilter final : public QObject {
     }
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const int k = key->key();
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && !combo->isEditable() && mods == Qt::NoModifier)
+      if (searchCombo(combo, k, key->text())) return true;
     // A memo passes Tab on: its text never takes a TAB character by it.
     if (isMemo(control) && ((k == Qt::Key_Tab && mods == Qt::NoModifier) || k == Qt::Key_Backtab)) {
       focusNext(control, k == Qt::Key_Tab);
@@ -172,6 +193,22 @@ class BehaviourFilter final : public QObject {
     // box or a check box would change its value with it.
     return qobject_cast<QLineEdit*>(w) == nullptr;
   }
+
+  // A space typed within a combo box's search goes on with the search,
+  // instead of opening the list where Tab would stay; a space on its own
+  // opens the list as ever.
+  bool searchCombo(QComboBox* combo, int k, const QString& text) {
+    if (k == Qt::Key_Space && search_.goesOn(combo)) {
+      QKeyEvent asText(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(" "));
+      QCoreApplication::sendEvent(combo, &asText);
+      search_.typed(combo);
+      return true;
+    }
+    if (k != Qt::Key_Space && !text.isEmpty() && text.at(0).isPrint()) search_.typed(combo);
+    return false;
+  }
+
+  ComboSearch search_;
 };
 
 }  // namespace

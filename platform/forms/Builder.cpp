@@ -21,8 +21,21 @@ namespace forms {
 
 namespace {
 
+// The caption with the mnemonic mark before the letter of the button's Alt
+// key, so that the letter shows underlined; the button's text stays as given.
+QString underlined(const QAbstractButton& button, QString text) {
+  if (button.shortcut().isEmpty()) return text;
+  const QKeyCombination key = button.shortcut()[0];
+  if (key.keyboardModifiers() != Qt::AltModifier) return text;
+  text.replace(u'&', QStringLiteral("&&"));
+  const QChar letter = QChar(key.key()).toLower();
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i].toLower() == letter) return text.insert(i, u'&');
+  return text;
+}
+
 // A button that takes no focus but has its key: Alt with the letter of its
-// caption that it shows underlined. The caption's text stays as given.
+// caption that it shows underlined.
 class KeyedToolButton final : public QToolButton {
  public:
   using QToolButton::QToolButton;
@@ -32,21 +45,23 @@ class KeyedToolButton final : public QToolButton {
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    option.text = underlined(option.text);
+    option.text = underlined(*this, option.text);
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
   }
+};
 
- private:
-  // The caption with the mnemonic mark before the letter of its key.
-  QString underlined(QString text) const {
-    if (shortcut().isEmpty()) return text;
-    const QKeyCombination key = shortcut()[0];
-    if (key.keyboardModifiers() != Qt::AltModifier) return text;
-    text.replace(u'&', QStringLiteral("&&"));
-    const QChar letter = QChar(key.key()).toLower();
-    for (qsizetype i = 0; i < text.size(); ++i)
-      if (text[i].toLower() == letter) return text.insert(i, u'&');
-    return text;
+// The same for a push button that a window takes out of Tab.
+class KeyedPushButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = underlined(*this, option.text);
+    painter.drawControl(QStyle::CE_PushButton, option);
   }
 };
 
@@ -265,7 +280,7 @@ QCheckBox* Builder::checkBox(QAnyStringView name, QAnyStringView caption) {
 }
 
 QPushButton* Builder::button(QAnyStringView name, QAnyStringView caption) {
-  auto* w = new QPushButton(caption.toString(), parent_);
+  auto* w = new KeyedPushButton(caption.toString(), parent_);
   w->setAutoDefault(false);
   place(w, name);
   return w;

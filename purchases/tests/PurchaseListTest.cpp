@@ -13,7 +13,10 @@
 #include "masterdata/tests/MasterFormsFixture.h"
 #include "testsupport/archive/HoldingReader.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QLineEdit>
+#include <QTest>
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -126,6 +129,96 @@ TEST_F(PurchaseListTest, ANewInvoiceTakesNumberDatesAndDefaultsAndAnnullaDropsIt
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
   EXPECT_EQ(count(QStringLiteral("finanzia")), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
+  frmGrigliaCarico->close();
+}
+
+// By keyboard alone from the list: "Aggiungi" by its Alt key, the new
+// invoice open on its first field, each value typed after a Tab in its box
+// (the lookups chosen by typing, the instalments' grid passed by Tab),
+// Shift+Tab retracing, "Salva" by its Alt key and Escape leaving; the
+// archive read back field by field. Enter on the list's row opens it again.
+TEST_F(PurchaseListTest, ANewInvoiceTypedByKeyboardAloneIsStoredFieldByFieldAndEnterOpensItsRow) {
+  exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza) VALUES ('Rimessa 30', 1, 30)"));
+  const int terms = stored(QStringLiteral("select max(Id) from ModPagamento")).toInt();
+  exec(QStringLiteral("INSERT INTO Fornitor (Fornitore, Annullato, Pagamento_ID) VALUES ('Gomme Roma', false, %1)").arg(terms));
+  const int supplier = stored(QStringLiteral("select max(Id) from Fornitor")).toInt();
+  exec(QStringLiteral("INSERT INTO Bank (Banca, annullato) VALUES ('Banca Uno', false)"));
+  const int bank = stored(QStringLiteral("select max(ID) from Bank")).toInt();
+  exec(QStringLiteral("INSERT INTO Personale (Personale) VALUES ('Bruno')"));
+  const int bruno = stored(QStringLiteral("select max(ID) from Personale")).toInt();
+  exec(QStringLiteral("INSERT INTO Vetture (Targa) VALUES ('AB123CD')"));
+  const int vehicle = stored(QStringLiteral("select max(Id) from Vetture")).toInt();
+  for (archive::Query* q : {form_DB->Table9, form_DB->TableModPaga, form_DB->TablePersonale, form_DB->TableVetture})
+    q->requery();
+  form_DB->Table5->requery();
+  form_DB->TableMovimentiCaricoTestata->open();
+  frmGrigliaCarico->resize(900, 500);
+  frmGrigliaCarico->show();
+  Driver l(frmGrigliaCarico.get());
+  auto* add = l.find<QToolButton>(QStringLiteral("spdInserisci"));
+  ASSERT_NE(add, nullptr);
+  ASSERT_FALSE(add->shortcut().isEmpty()) << "no key reaches \"Aggiungi\"";
+  QStringList stops;
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    stops << d.focused();
+    const auto next = [&](const QString& value) {
+      d.tabAndType(value);
+      stops << d.focused();
+    };
+    for (const QString& value :
+         {QStringLiteral("16/3/26"), QString(), QStringLiteral("FA/77"), QStringLiteral("15/3/26"), QString(),
+          QStringLiteral("Bru"), QStringLiteral("AB1"), QStringLiteral("Banca U"), QStringLiteral("Rim"), QString(),
+          QStringLiteral("Gomme"), QStringLiteral("12,5")})
+      next(value);
+    while (stops.size() < 30 && stops.last() != QStringLiteral("DBEdit6")) next({});
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("gomme invernali"));
+    EXPECT_EQ(stops.mid(0, 13).join(u' ').toStdString(),
+              (QStringList{QStringLiteral("DBEdit9"), QStringLiteral("DBEdit10"), QStringLiteral("DBCheckBox2"),
+                           QStringLiteral("DBEdit2"), QStringLiteral("DBEdit3"), QStringLiteral("DBEdit8"),
+                           QStringLiteral("DBLookupComboBox10"), QStringLiteral("DBLookupComboBox5"),
+                           QStringLiteral("DBLookupComboBox4"), QStringLiteral("DBLookupComboBox6"),
+                           QStringLiteral("DBGrid3"), QStringLiteral("DBLookupComboBox2"), QStringLiteral("DBEdit7")})
+                  .join(u' ')
+                  .toStdString());
+    EXPECT_EQ(stops.last().toStdString(), "DBEdit6");
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QStringLiteral("purchases/invoice-by-keyboard"))));
+    QStringList back;
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+      d.key(Qt::Key_Backtab, Qt::ShiftModifier);
+      back.prepend(d.focused());
+    }
+    EXPECT_EQ(back.join(u' ').toStdString(), stops.mid(0, stops.size() - 1).join(u' ').toStdString());
+    d.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+  });
+  l.key(add->shortcut()[0].key(), Qt::AltModifier);
+  QTest::qWait(300);  // the click's animation and the editor's modal loop
+  EXPECT_EQ(modals.leftOpen(), 0);
+  const int id = stored(QStringLiteral("select Id from fattura where NumeroCarico = 'FA/77'")).toInt();
+  ASSERT_GT(id, 0);
+  const auto value = [&](const char* field) {
+    return stored(QStringLiteral("select %1 from fattura where Id = %2").arg(QString::fromLatin1(field)).arg(id));
+  };
+  EXPECT_EQ(value("DataRegistrazione").toDate(), QDate(2026, 3, 16));
+  EXPECT_EQ(value("Data").toDate(), QDate(2026, 3, 15));
+  EXPECT_EQ(value("Personale_ID").toInt(), bruno);
+  EXPECT_EQ(value("Vettura_ID").toInt(), vehicle);
+  EXPECT_EQ(value("Banca_ID").toInt(), bank);
+  EXPECT_EQ(value("ModPagamento_Id").toInt(), terms);
+  EXPECT_EQ(value("Fornitore_ID").toInt(), supplier);
+  EXPECT_DOUBLE_EQ(value("RitenutaAcconto").toDouble(), 12.5);
+  EXPECT_EQ(value("Note").toString(), QStringLiteral("gomme invernali"));
+
+  ASSERT_TRUE(form_DB->TableMovimentiCaricoTestata->locate(QStringLiteral("Id"), id));
+  QString opened;
+  modals.then([&](forms::Form& f) {
+    opened = Driver(&f).text(QStringLiteral("DBEdit2"));
+    f.close();
+  });
+  l.key(QStringLiteral("DBGrid1"), Qt::Key_Return);
+  EXPECT_EQ(opened, QStringLiteral("FA/77"));
+  EXPECT_EQ(modals.leftOpen(), 0);
   frmGrigliaCarico->close();
 }
 

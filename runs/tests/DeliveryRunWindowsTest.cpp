@@ -10,7 +10,9 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QTest>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -360,6 +362,89 @@ TEST_F(RunWindowsTest, TheListFiltersByTypedDayMonthYearAndAsksBeforeClosingFrom
   EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"runs/run-list"_s)));
   d.click(u"btnResetFiltri"_s);
   EXPECT_EQ(form_DB->TableDistinteUscita->recordCount(), 2);
+  list.hide();
+}
+
+// By keyboard alone from the list: "Aggiungi" by its Alt key, the run open
+// on its code, each value typed after a Tab in its box (the lookups chosen
+// by typing), Shift+Tab retracing, Escape saving as "Indietro" does; Enter
+// on the list's row opens the run again.
+TEST_F(RunWindowsTest, ANewRunTypedByKeyboardAloneIsStoredFieldByFieldAndEnterOpensItsRow) {
+  exec(u"INSERT INTO Vetture (Targa) VALUES ('AB123CD')"_s);
+  exec(u"INSERT INTO Personale (Personale) VALUES ('Bruno')"_s);
+  const int bruno = lastId();
+  exec(u"INSERT INTO Padroncini (RagioneSociale) VALUES ('Neri Trasporti')"_s);
+  const int owner = lastId();
+  for (archive::Query* q : {form_DB->TableVetture, form_DB->TablePersonale, form_DB->TablePadroncini}) q->requery();
+  form_DB->TableDistinteUscita->requery();
+  runs::TfrmGrigliaDistinteUscita& list = *runs::frmGrigliaDistinteUscita;
+  list.resize(900, 500);
+  list.show();
+  Driver l(&list);
+  auto* add = l.find<QToolButton>(u"spdInserisci"_s);
+  ASSERT_NE(add, nullptr);
+  ASSERT_FALSE(add->shortcut().isEmpty()) << "no key reaches \"Aggiungi\"";
+  QStringList stops;
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.focused(), u"DBEdit1"_s) << "opens on its code";
+    d.key(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"R-7"_s);
+    stops << d.focused();
+    const auto next = [&](const QString& value) {
+      d.tabAndType(value);
+      stops << d.focused();
+    };
+    next(u"8002"_s);
+    next({});  // "Chiusa" left as it is
+    for (const QString& value : {u"3/3/26"_s, u"4.3.2026"_s, u"Bologna"_s, u"Roma"_s, u"AB1"_s, u"Bru"_s,
+                                 u"Neri"_s, u"12,5"_s, u"consegne al mattino"_s})
+      next(value);
+    EXPECT_EQ(stops.join(u' ').toStdString(), (QStringList{u"DBEdit1"_s, u"DBEdit8"_s, u"DBCheckBox1"_s, u"DBEdit2"_s, u"DBEdit7"_s, u"DBEdit5"_s,
+                                  u"DBEdit6"_s, u"DBLookupComboBox5"_s, u"DBLookupComboBox1"_s, u"DBLookupComboBox2"_s,
+                                  u"DBEdit3"_s, u"DBEdit20"_s})
+                                                  .join(u' ')
+                                                  .toStdString());
+    EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(u"runs/run-by-keyboard"_s)));
+    // Shift+Tab retraces the stops.
+    QStringList back;
+    for (int i = 0; i < 11; ++i) {
+      d.key(Qt::Key_Backtab, Qt::ShiftModifier);
+      back.prepend(d.focused());
+    }
+    EXPECT_EQ(back.join(u' ').toStdString(), stops.mid(0, 11).join(u' ').toStdString());
+    d.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+  });
+  l.key(add->shortcut()[0].key(), Qt::AltModifier);
+  QTest::qWait(300);  // the click's animation and the editor's modal loop
+  EXPECT_EQ(modals.leftOpen(), 0);
+  const int id = stored(u"select Id from DistinteUscita where Codice = 'R-7'"_s).toInt();
+  ASSERT_GT(id, 0);
+  const auto value = [&](const char* field) {
+    return stored(u"select %1 from DistinteUscita where Id = %2"_s.arg(QString::fromLatin1(field)).arg(id));
+  };
+  EXPECT_EQ(value("CodiceBarre").toString(), u"8002"_s);
+  EXPECT_EQ(value("Data").toDate(), QDate(2026, 3, 3));
+  EXPECT_EQ(value("DataInizioConsegne").toDate(), QDate(2026, 3, 4));
+  EXPECT_EQ(value("Partenza").toString(), u"Bologna"_s);
+  EXPECT_EQ(value("Arrivo").toString(), u"Roma"_s);
+  EXPECT_EQ(value("Targa").toString(), u"AB123CD"_s);
+  EXPECT_EQ(value("Personale_ID").toInt(), bruno);
+  EXPECT_EQ(value("Padroncino_ID").toInt(), owner);
+  EXPECT_DOUBLE_EQ(value("CostoPadroncino").toDouble(), 12.5);
+  EXPECT_EQ(value("Note").toString(), u"consegne al mattino"_s);
+
+  form_DB->TableDistinteUscita->requery();
+  ASSERT_TRUE(form_DB->TableDistinteUscita->locate(u"Id"_s, id));
+  QString opened;
+  modals.then([&](forms::Form& f) {
+    opened = Driver(&f).text(u"DBEdit1"_s);
+    f.close();
+  });
+  l.key(u"DBGrid1"_s, Qt::Key_Return);
+  EXPECT_EQ(opened, u"R-7"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
   list.hide();
 }
 

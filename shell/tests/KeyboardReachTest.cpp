@@ -18,7 +18,9 @@
 #include <QSignalBlocker>
 #include <QTest>
 #include <QMultiMap>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +85,26 @@ TEST_F(KeyboardReach, EveryButtonOfEveryWindowIsReachedWithoutTheMouse) {
   }
   EXPECT_EQ(faults.join(u'\n').toStdString(), "");
   EXPECT_GT(keyed, 100);
+}
+
+// A small button beside a box ("+", "...", "Cerca") is clicked by F2, F3...
+// of the box or by its Alt key, never a Tab stop between two fields: what
+// the typist types after its Tab would be lost there, and a space would
+// click it.
+TEST_F(KeyboardReach, NoToolButtonOfAnyWindowIsATabStop) {
+  QStringList faults;
+  for (forms::Form* form : forms::createEveryForm()) {
+    // The editors (the main window's launcher buttons are its Tab stops).
+    if (form->findChild<QAbstractButton*>(u"spdIndietro"_s) == nullptr) continue;
+    for (QToolButton* b : form->findChildren<QToolButton*>()) {
+      if (b->window() != form || b->objectName().isEmpty() || b->objectName().startsWith(u"qt_"_s)) continue;
+      if (qobject_cast<QTabBar*>(b->parentWidget()) != nullptr) continue;  // a tab strip's own arrows
+      if ((b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+        faults << u"%1/%2 '%3'"_s.arg(form->objectName(), b->objectName(), b->text());
+    }
+  }
+  faults.sort();
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 
 // Every record form (one with "Salva" and "Indietro") opens with the focus

@@ -6,7 +6,9 @@
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "platform/forms/tests/FormsFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -100,6 +102,47 @@ TEST_F(KeyboardTest, ValuesTypedByTabAloneLandInTheirFieldsOnEveryPage) {
   driver->tabAndType(u"00100"_s);
   EXPECT_EQ(data_->TableConti.fieldByName(u"Comune"_s).asString(), u"Roma"_s);
   EXPECT_EQ(data_->TableConti.fieldByName(u"Cap"_s).asString(), u"00100"_s);
+}
+
+// A choice typed whole into a combo box, its space too ("Banca Uno"): the
+// space goes on with the search instead of opening the list, so Tab leaves
+// for the next box with the choice made; a space on its own opens the list.
+TEST_F(KeyboardTest, AChoiceTypedWithItsSpaceIsChosenAndTabLeavesTheBox) {
+  forms::Form window;
+  forms::Builder ui(&window, &sampleData().SourceConti);
+  QComboBox* banks = ui.comboBox(u"ComboBox1", u"Banca", {u"Banca Due"_s, u"Banca Uno"_s, u"Cassa"_s});
+  ui.edit(u"Edit1", u"Note", u"Note");
+  forms::testkit::Driver d(&window);
+  ASSERT_TRUE(d.focus(u"ComboBox1"_s));
+  QTest::keyClicks(banks, u"Banca U"_s);
+  EXPECT_EQ(banks->currentText(), u"Banca Uno"_s);
+  EXPECT_FALSE(banks->view()->isVisible()) << "the space opened the list";
+  d.tabAndType(u"x"_s);
+  EXPECT_EQ(d.focused(), u"Edit1"_s);
+  EXPECT_EQ(d.text(u"Edit1"_s), u"x"_s);
+
+  ASSERT_TRUE(d.focus(u"ComboBox1"_s));
+  QTest::qWait(QApplication::keyboardInputInterval() + 100);
+  d.key(Qt::Key_Space);
+  EXPECT_TRUE(banks->view()->isVisible());
+  banks->hidePopup();
+}
+
+// A button Tab does not reach shows the letter of its Alt key underlined,
+// as a caption with its mnemonic mark shows it, its caption's text intact.
+TEST_F(KeyboardTest, AButtonOutOfTabShowsItsAltLetterUnderlined) {
+  forms::Form window, other;
+  QPushButton* scanner = forms::Builder(&window).button(u"Button6", u"Scanner");
+  scanner->setFocusPolicy(Qt::NoFocus);
+  forms::giveAltKeys(&window);
+  auto* marked = new QPushButton(u"&Scanner"_s, &other);
+  marked->setFocusPolicy(Qt::NoFocus);
+  window.show();
+  other.show();
+  EXPECT_EQ(scanner->text(), u"Scanner"_s);
+  ASSERT_EQ(scanner->shortcut(), marked->shortcut());
+  marked->resize(scanner->size());
+  EXPECT_EQ(scanner->grab().toImage(), marked->grab().toImage()) << "no letter shows underlined";
 }
 
 // Tab enters the grid and leaves it for the next control; Enter on its row
