@@ -303,6 +303,7 @@ void Query::Impl::unload() {
   deleted.clear();
   order.clear();
   view.clear();
+  rowsChanged();
   viewPosition.clear();
   viewPositionValid = false;
   arena.clear();
@@ -328,30 +329,54 @@ void Query::Impl::compileFilterAndSort() {
   std::vector<SortKey> keys = parseSort(sortText, indexOf);
   filter = std::move(f);
   sortKeys = std::move(keys);
+  rowsChanged();
 }
 
 void Query::Impl::rebuildView() {
-  view.clear();
-  view.reserve(order.size());
   const bool useFilter = filtered && filter;
-  for (const int r : order)
-    if (!useFilter || filter->matches(recordCells(r))) view.push_back(r);
-  sortRecords(view, sortKeys, [this](int r) { return static_cast<const Cell*>(recordCells(r)); });
+  if (sortKeys.empty()) {
+    view.clear();
+    view.reserve(order.size());
+    for (const int r : order)
+      if (!useFilter || filter->matches(recordCells(r))) view.push_back(r);
+  } else {
+    if (!sortedValid) {
+      sorted = order;
+      sortRecords(sorted, sortKeys, [this](int r) { return static_cast<const Cell*>(recordCells(r)); });
+      sortedValid = true;
+    }
+    // Records equal in the sort keep their stored order, so the sorted
+    // records that pass are the rows that pass, sorted.
+    view = sorted;
+    if (useFilter) keepPassing(view);
+  }
+  viewFresh = true;
   viewPositionValid = false;
 }
 
 void Query::Impl::narrowView() {
-  // The rows are tested in the order they are stored, the cheap way through
-  // memory, and the view then keeps its sorted order.
-  std::vector<char> keep(deleted.size(), 0);
-  for (const int r : view) keep[std::size_t(r)] = 1;
-  for (std::size_t r = 0; r < keep.size(); ++r)
-    if (keep[r] && !filter->matches(recordCells(int(r)))) keep[r] = 0;
-  view.erase(std::remove_if(view.begin(), view.end(), [&keep](int r) { return !keep[std::size_t(r)]; }), view.end());
+  keepPassing(view);
   viewPositionValid = false;
 }
 
+void Query::Impl::keepPassing(std::vector<int>& rows) const {
+  // The rows are tested in the order they are stored, the cheap way through
+  // memory, and keep their order.
+  std::vector<char> keep(deleted.size(), 0);
+  for (const int r : rows) keep[std::size_t(r)] = 1;
+  for (std::size_t r = 0; r < keep.size(); ++r)
+    if (keep[r] && !filter->matches(recordCells(int(r)))) keep[r] = 0;
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [&keep](int r) { return !keep[std::size_t(r)]; }), rows.end());
+}
+
+void Query::Impl::rowsChanged() {
+  sorted.clear();
+  sortedValid = false;
+  viewFresh = false;
+}
+
 int Query::Impl::newRecord() {
+  rowsChanged();
   records.appendRow();
   deleted.push_back(0);
   viewPositionValid = false;
@@ -359,6 +384,7 @@ int Query::Impl::newRecord() {
 }
 
 void Query::Impl::removeRecordFromView(int record) {
+  rowsChanged();
   deleted[std::size_t(record)] = 1;
   order.erase(std::remove(order.begin(), order.end(), record), order.end());
   view.erase(std::remove(view.begin(), view.end(), record), view.end());
@@ -866,6 +892,7 @@ void Query::post() {
   else if (d->connection->impl()->postedInLevel(this)) d->connection->impl()->noteWrittenAgain(this, record);
   Cell* row = d->recordCells(d->editRecord);
   std::copy(d->buffer.begin(), d->buffer.end(), row);
+  d->rowsChanged();
   d->buffer.clear();
   d->changed.clear();
   d->modified = false;
@@ -958,9 +985,10 @@ void Query::setFilter(const QString& filter) {
   d->checkBrowseMode();
   const int current = d->currentRow();
   // A filter that narrows the one the view was built with (the next
-  // keystroke of a search box) keeps the view's rows that pass, in their
-  // sorted order; any other builds the view again.
-  const bool narrowing = d->filtered && f && (!d->filter || f->narrows(*d->filter));
+  // keystroke of a search box), with no row changed since, keeps the view's
+  // rows that pass, in their sorted order; any other builds the view again
+  // from the records kept sorted.
+  const bool narrowing = d->filtered && d->viewFresh && f && (!d->filter || f->narrows(*d->filter));
   d->filterText = filter;
   d->filter = std::move(f);
   if (narrowing) d->narrowView();
@@ -994,6 +1022,7 @@ void Query::setSort(const QString& sort) {
   const int current = d->cursor >= 0 ? d->view[std::size_t(d->cursor)] : -1;
   d->sortText = sort;
   d->sortKeys = std::move(keys);
+  d->rowsChanged();
   d->rebuildView();
   d->notifyDataSet();
   const int position = current >= 0 ? d->viewPositionOf(current) : -1;
@@ -1036,6 +1065,7 @@ bool RefreshRecord(Query& query, const QString& keyField) {
     if (rc == SQLITE_ROW) {
       found = true;
       const int n = d->columnCount();
+      d->rowsChanged();
       std::fill(row, row + n, Cell());
       readCells(stmt, n, row, d->arena);
       for (int i = 0; i < n; ++i)

@@ -69,6 +69,14 @@ struct Query::Impl {
   std::vector<quint8> deleted;
   std::vector<int> order;  // live records in their natural order
   std::vector<int> view;   // the records shown, filtered and sorted
+  // The live records in the sort's order, kept while neither the rows nor
+  // the sort change: a filter that does not narrow the one before filters
+  // it instead of sorting again.
+  std::vector<int> sorted;
+  bool sortedValid = false;
+  // The view holds the rows the filter lets through in the sort's order as
+  // the rows are now: no row edited, added or taken away since it was built.
+  bool viewFresh = false;
   mutable std::vector<int> viewPosition;  // record -> view position, built on demand
   mutable bool viewPositionValid = false;
   Arena arena;
@@ -117,6 +125,11 @@ struct Query::Impl {
   // The view kept to the rows of it the filter lets through, in their order
   // (for a filter that narrows the one the view was built with).
   void narrowView();
+  // The rows the filter lets through, in their order.
+  void keepPassing(std::vector<int>& rows) const;
+  // A row was edited, added or taken away, or the sort changed: the sorted
+  // records are built again and the next filter builds the view again.
+  void rowsChanged();
   int newRecord();
   void removeRecordFromView(int record);
 

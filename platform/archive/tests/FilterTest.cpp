@@ -1,6 +1,8 @@
 #include "platform/archive/Filter.h"
 #include "platform/archive/tests/QueryTestSupport.h"
 
+#include <functional>
+
 using namespace archive;
 using archivetest::ArchiveTest;
 
@@ -145,6 +147,84 @@ TEST_F(FilterTest, KeystrokesOnASortedQueryGiveTheRowsOfAFreshFilterInTheirOrder
     QStringList expected;
     for (fresh.first(); !fresh.eof(); fresh.next()) expected << fresh.fieldByName(QStringLiteral("Nome")).asString();
     EXPECT_EQ(names(), expected);
+  }
+}
+
+// Filters widened, narrowed and cleared on a sorted query, with rows edited,
+// added and deleted between them: after every filter the rows and their
+// order (records equal in the sort in their stored order) are those of a
+// fresh query sorted and filtered the same way.
+TEST_F(FilterTest, FiltersAfterEditsOnASortedQueryGiveTheRowsOfAFreshQueryInTheirOrder) {
+  const auto rows = [](Query& x) {
+    QStringList out;
+    for (x.first(); !x.eof(); x.next())
+      out << x.fieldByName(QStringLiteral("Nome")).asString() + u'#' + x.fieldByName(QStringLiteral("Id")).asString();
+    return out;
+  };
+  const auto change = [](const char* name, const char* field, const char* value) {
+    return [=](Query& x) {
+      ASSERT_TRUE(x.locate(QStringLiteral("Nome"), QString::fromUtf8(name)));
+      x.edit();
+      x.fieldByName(QString::fromUtf8(field)).setAsString(QString::fromUtf8(value));
+      x.post();
+    };
+  };
+  const auto add = [](Query& x) {
+    x.append();
+    x.fieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Rosetta"));
+    x.fieldByName(QStringLiteral("Citta")).setAsString(QStringLiteral("Milano"));
+    x.fieldByName(QStringLiteral("Fido")).setAsString(QStringLiteral("5"));
+    x.post();
+  };
+  const auto drop = [](Query& x) {
+    ASSERT_TRUE(x.locate(QStringLiteral("Nome"), QStringLiteral("Rossini")));
+    x.deleteRecord();
+  };
+  struct Step {
+    const char* filter;  // nullptr: the change alone
+    std::function<void(Query&)> change;
+  };
+  const std::vector<Step> steps = {
+      {"Nome LIKE 'r*'", {}},
+      {nullptr, change("Rosa", "Nome", "Rossella")},
+      {"Nome LIKE 'ro*'", {}},
+      {"Nome LIKE 'ros*'", {}},
+      {nullptr, add},
+      {"Nome LIKE 'ros*' AND Fido < 100", {}},
+      {"Nome LIKE 'r*'", {}},
+      {nullptr, drop},
+      {"Nome LIKE 'ro*'", {}},
+      {"", {}},
+      {"Nome LIKE '*s*'", {}},
+      {nullptr, change("Russo", "Citta", "Aosta")},
+      {"Nome LIKE '*ss*'", {}},
+      {nullptr, change("Rossella", "Nome", "Abate")},
+      {"Nome LIKE 'ro*' OR Citta = Null", {}},
+      {"", {}},
+  };
+  for (const char* sort : {"Nome DESC", "Citta", "Citta DESC, Fido"}) {
+    SCOPED_TRACE(sort);
+    db->execute(QStringLiteral("DELETE FROM Clienti WHERE Id > 4"));
+    for (const char* name : {"Rosa", "Rosalba", "Ronchi", "Russo", "Rossini"})
+      db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Citta, Fido) VALUES ('%1', 'Milano', 10)").arg(name));
+    q->requery();
+    q->setSort(QString::fromUtf8(sort));
+    q->setFiltered(true);
+    for (const Step& step : steps) {
+      if (!step.filter) {
+        step.change(*q);
+        continue;
+      }
+      SCOPED_TRACE(step.filter);
+      q->setFilter(QString::fromUtf8(step.filter));
+      Query fresh(db.get());
+      fresh.setSql(QStringLiteral("select * from Clienti order by Id"));
+      fresh.setSort(QString::fromUtf8(sort));
+      fresh.setFilter(QString::fromUtf8(step.filter));
+      fresh.setFiltered(true);
+      fresh.open();
+      EXPECT_EQ(rows(*q).join(u','), rows(fresh).join(u','));
+    }
   }
 }
 
