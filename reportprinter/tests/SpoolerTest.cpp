@@ -79,32 +79,44 @@ INSTANTIATE_TEST_SUITE_P(PrintOnASpooler, SetupChoices,
                                            SetupCase{"OneCopyLandscape", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The list job in the preview, whose "Stampa" is pressed with the print
+// dialog accepted as offered.
+struct PreviewPrint {
+  PreviewPrint() {
+    folder.addListRows();
+    folder.postJob(listJob(false));
+  }
+  void pressStampa() {
+    prompter.acceptPrint();
+    if (!form.staysOpen()) {
+      ASSERT_EQ(form.FormLoad(folder.folder(), core::ReadComputerName()), kExitDone)
+          << form.outcome().error.toStdString();
+    }
+    ASSERT_TRUE(forms::testkit::Driver(&form).click(QStringLiteral("btnStampa")));
+  }
+  stampatest::StampaFolder folder;
+  forms::testkit::ScriptedPrompter prompter;
+  TForm1 form;
+};
+
 // A queue set to refuse jobs: the user reads why, nothing is printed or
 // held, and the preview stays with its pages.
 TEST(PrintOnASpooler, AQueueThatRefusesJobsIsTold) {
   printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), false, true}});
   if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
-  stampatest::StampaFolder f;
-  f.addListRows();
-  f.postJob(listJob(false));
-  forms::testkit::ScriptedPrompter prompter;
-  prompter.acceptPrint();
-  TForm1 form;
-  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
-  forms::testkit::Driver driver(&form);
-  ASSERT_TRUE(driver.click(QStringLiteral("btnStampa")));
-  ASSERT_EQ(prompter.messages().size(), 1u);
-  EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("La stampante Ufficio non accetta stampe")))
-      << prompter.lastText().toStdString();
+  PreviewPrint p;
+  ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+  ASSERT_EQ(p.prompter.messages().size(), 1u);
+  EXPECT_TRUE(p.prompter.lastText().contains(QStringLiteral("La stampante Ufficio non accetta stampe")))
+      << p.prompter.lastText().toStdString();
   EXPECT_EQ(spooler.pendingJobs(), 0);
   EXPECT_TRUE(spooler.jobs().empty());
-  EXPECT_TRUE(form.staysOpen());
-  EXPECT_GT(form.CRViewer1->pageCount(), 0);
+  EXPECT_TRUE(p.form.staysOpen());
+  EXPECT_GT(p.form.CRViewer1->pageCount(), 0);
 
   // The preview's "Stampa" asks again, for another try.
-  prompter.cancelPrint();
-  ASSERT_TRUE(driver.click(QStringLiteral("btnStampa")));
-  EXPECT_EQ(prompter.printsOffered().size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+  EXPECT_EQ(p.prompter.printsOffered().size(), 2u);
 }
 
 // A queue that takes jobs, but a spooler that refuses this one once it is
@@ -113,39 +125,25 @@ TEST(PrintOnASpooler, AQueueThatRefusesJobsIsTold) {
 TEST(PrintOnASpooler, AJobTheSpoolerRefusesIsTold) {
   printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), true, true}}, 4096);
   if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
-  stampatest::StampaFolder f;
-  f.addListRows();
-  f.postJob(listJob(false));
-  forms::testkit::ScriptedPrompter prompter;
-  prompter.acceptPrint();
-  TForm1 form;
-  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
-  forms::testkit::Driver driver(&form);
-  ASSERT_TRUE(driver.click(QStringLiteral("btnStampa")));
-  ASSERT_EQ(prompter.messages().size(), 1u);
-  EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("La stampante Ufficio ha rifiutato la stampa: ")))
-      << prompter.lastText().toStdString();
+  PreviewPrint p;
+  ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+  ASSERT_EQ(p.prompter.messages().size(), 1u);
+  EXPECT_TRUE(p.prompter.lastText().startsWith(QStringLiteral("La stampante Ufficio ha rifiutato la stampa: ")))
+      << p.prompter.lastText().toStdString();
   EXPECT_TRUE(spooler.jobs().empty());
-  EXPECT_TRUE(form.staysOpen());
+  EXPECT_TRUE(p.form.staysOpen());
 }
 
 // No spooler at all: the print dialog offers a file with no name; accepted
 // as offered, the print is refused with a message and Stampa goes on.
 TEST(PrintWithoutSpooler, IsRefusedWithAMessageAndThePreviewStays) {
   printtest::NoSpooler none;
-  stampatest::StampaFolder f;
-  f.addListRows();
-  f.postJob(listJob(false));
-  forms::testkit::ScriptedPrompter prompter;
-  prompter.acceptPrint();
-  TForm1 form;
-  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
-  ASSERT_TRUE(form.staysOpen());
-  forms::testkit::Driver driver(&form);
-  ASSERT_TRUE(driver.click(QStringLiteral("btnStampa")));
-  ASSERT_EQ(prompter.messages().size(), 1u);
-  EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Impossibile avviare la stampa")))
-      << prompter.lastText().toStdString();
-  EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Stampa"));
-  EXPECT_GT(form.CRViewer1->pageCount(), 0);
+  PreviewPrint p;
+  ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+  ASSERT_EQ(p.prompter.messages().size(), 1u);
+  EXPECT_TRUE(p.prompter.lastText().startsWith(QStringLiteral("Impossibile avviare la stampa")))
+      << p.prompter.lastText().toStdString();
+  EXPECT_EQ(p.prompter.lastCaption(), QStringLiteral("Stampa"));
+  EXPECT_TRUE(p.form.staysOpen());
+  EXPECT_GT(p.form.CRViewer1->pageCount(), 0);
 }
