@@ -66,6 +66,14 @@ class LogoTest : public OptionsTest {
     return path;
   }
   QByteArray storedLogo() { return company(QStringLiteral("Logo")).toByteArray(); }
+  // A 120x60 logo loaded on its page, then the charge 4,5 typed on "Generale".
+  void loadLogoAndTypeCharge() {
+    prompts.answerFile(file(QStringLiteral("logo.jpg"), sample(120, 60), "JPG"));
+    ASSERT_TRUE(driver->click(QStringLiteral("Button6")));
+    tab(shell::tabOpzioniGenerale);
+    shell::frmOpzioni->DBEdit16->selectAll();
+    driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+  }
   static QImage imageOf(const QByteArray& bytes, const char* format = nullptr) {
     return QImage::fromData(bytes, format);
   }
@@ -109,11 +117,7 @@ TEST_F(LogoTest, LogoLoadedFromJpegPngAndBmpIsStoredAsABitmapAtItsOwnSize) {
 // company's row changes, now or at a later save of the company's row.
 TEST_F(LogoTest, OptionsLeftAfterARefusedSaveChangeNeitherRow) {
   const double charge = option(QStringLiteral("Spese_di_Incasso")).toDouble();
-  prompts.answerFile(file(QStringLiteral("logo.jpg"), sample(120, 60), "JPG"));
-  ASSERT_TRUE(driver->click(QStringLiteral("Button6")));
-  tab(shell::tabOpzioniGenerale);
-  shell::frmOpzioni->DBEdit16->selectAll();
-  driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+  ASSERT_NO_FATAL_FAILURE(loadLogoAndTypeCharge());
   {
     testsupport::HoldingReader reader(archive_->path());
     ASSERT_TRUE(reader.holding());
@@ -152,11 +156,7 @@ TEST_F(LogoTest, OptionsWhoseCompanyRowIsRefusedStoreNeitherRow) {
     prompts.clear();
     shell::frmOpzioni->show();
     tab(shell::tabOpzioniLogo);
-    prompts.answerFile(file(QStringLiteral("logo.jpg"), sample(120, 60), "JPG"));
-    ASSERT_TRUE(driver->click(QStringLiteral("Button6")));
-    tab(shell::tabOpzioniGenerale);
-    shell::frmOpzioni->DBEdit16->selectAll();
-    driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+    ASSERT_NO_FATAL_FAILURE(loadLogoAndTypeCharge());
     exec(QStringLiteral("INSERT INTO Bank (Banca) VALUES ('rifiuta la ditta')"));
     if (leave) prompts.answerYes();
     else prompts.answerNo();
@@ -195,11 +195,7 @@ TEST_F(LogoTest, OptionsWhoseCompanyRowIsRefusedStoreNeitherRow) {
 // rows with this user's logo and charge.
 TEST_F(LogoTest, OptionsWhoseCompanyRowChangedElsewhereAreStoredByTheNextSave) {
   const double charge = option(QStringLiteral("Spese_di_Incasso")).toDouble();
-  prompts.answerFile(file(QStringLiteral("logo.jpg"), sample(120, 60), "JPG"));
-  ASSERT_TRUE(driver->click(QStringLiteral("Button6")));
-  tab(shell::tabOpzioniGenerale);
-  shell::frmOpzioni->DBEdit16->selectAll();
-  driver->type(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+  ASSERT_NO_FATAL_FAILURE(loadLogoAndTypeCharge());
   ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
                                                  {QStringLiteral("UPDATE ditta SET Logo = 'altro'")}));
   prompts.answerNo();
