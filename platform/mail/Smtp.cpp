@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -134,20 +135,31 @@ void replied(Exchange& ex, const QString& code, const QStringList& lines) {
 
 // Keeps the server's replies and the verbs of the client's commands only:
 // what follows a verb, and every line that is not a known verb (the
-// credentials among them), is never looked at. Every call is a sign of
-// life of the exchange.
+// credentials among them), is never looked at. Every call but the lines of
+// an overlong reply is a sign of life of the exchange.
 int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user) {
   auto* ex = static_cast<Exchange*>(user);
-  ex->moved();
   if (type == CURLINFO_HEADER_IN) {
-    const QString line = QString::fromUtf8(data, static_cast<qsizetype>(size)).trimmed();
+    // A reply is kept up to a bound of lines and characters; a server that
+    // goes on past it with lines that never end the reply is no longer a
+    // sign of life, so its silence bound ends the exchange.
+    constexpr qsizetype kKeptLines = 100;
+    constexpr qsizetype kKeptLineLength = 1000;
+    const qsizetype length = std::min<qsizetype>(static_cast<qsizetype>(size), kKeptLineLength);
+    const QString line = QString::fromUtf8(data, length).trimmed();
     if (line.isEmpty()) return 0;
-    ex->lines << line;
     // "250-" goes on; "250 " (or a bare "250") is the reply's last line.
-    if (line.size() > 3 && line.at(3) == u'-') return 0;
+    const bool goesOn = line.size() > 3 && line.at(3) == u'-';
+    if (goesOn && ex->lines.size() >= kKeptLines) return 0;
+    ex->moved();
+    if (ex->lines.size() < kKeptLines) ex->lines << line;
+    if (goesOn) return 0;
     const QStringList lines = std::exchange(ex->lines, {});
     replied(*ex, lines.first().left(3), lines);
-  } else if (type == CURLINFO_HEADER_OUT) {
+    return 0;
+  }
+  ex->moved();
+  if (type == CURLINFO_HEADER_OUT) {
     static const char* const kVerbs[] = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"};
     for (const char* verb : kVerbs) {
       const size_t n = std::strlen(verb);

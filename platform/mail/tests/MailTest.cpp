@@ -656,6 +656,26 @@ TEST_F(MisbehavingServerTest, ARefusedRecipientKeepsTheWholeReplyAndTheOthersGet
   EXPECT_EQ(server_->messages()[0].recipients, (QStringList{"rossi@example.it", "verdi@example.it"}));
 }
 
+// A refusal of more lines than are kept, each longer than a kept line: what
+// is kept of it stays within its bound, and the sending goes on.
+TEST_F(MisbehavingServerTest, AnOverlongReplyIsKeptWithinItsBound) {
+  ScriptedSmtpServer::Script script;
+  QStringList reply;
+  for (int i = 0; i < 104; ++i) reply << QStringLiteral("550-5.1.1 riga %1 ").arg(i) + QString(1040, u'x');
+  reply << QStringLiteral("550 5.1.1 Utente sconosciuto");
+  script.refuse[QStringLiteral("bianchi@example.it")] = reply;
+  server(script);
+  SKIP_WITHOUT_SCRIPTED_SERVER();
+  const mail::SendResult r =
+      mail::Send(settings(), message({QStringLiteral("bianchi@example.it"), QStringLiteral("rossi@example.it")}));
+  ASSERT_EQ(r.recipients.size(), 2);
+  EXPECT_EQ(r.recipients[0].outcome, mail::Outcome::NotSent);
+  EXPECT_EQ(r.recipients[1].outcome, mail::Outcome::Sent);
+  EXPECT_TRUE(r.recipients[0].refusal.startsWith(QStringLiteral("550-5.1.1 riga 0 ")));
+  EXPECT_LT(r.recipients[0].refusal.size(), 104 * 1040);
+  EXPECT_FALSE(r.recipients[0].refusal.contains(QString(1040, u'x')));
+}
+
 // A link dropped inside DATA: nothing kept, told as not sent at once.
 TEST_F(MisbehavingServerTest, ALinkDroppedInsideDataIsNotSent) {
   ScriptedSmtpServer::Script script;
