@@ -83,6 +83,7 @@ class TfrmNotaCredito : public MasterRecordForm {
   std::vector<QWidget*> tabContents;
 
   void SpeedButton10Click();          // totals, post, instalment refresh
+  void storeTotals();                 // the same, telling nothing
   void DBLookupComboBox6Click();      // payment-mode pick
   void DBLookupComboBox2Click();      // customer pick
   void CheckCreditNoteSequence();     // number/date warning

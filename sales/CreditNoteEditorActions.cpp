@@ -79,6 +79,12 @@ void TfrmNotaCredito::connectHandlers() {
 }
 
 void TfrmNotaCredito::SpeedButton10Click() {
+  storeTotals();
+  WarnTotalBelowPaid(note());
+  modified = true;
+}
+
+void TfrmNotaCredito::storeTotals() {
   const QVariant current = rows().isEmpty() ? QVariant() : rows().fieldByName(u"IDX"_s).value();
   if (rows().state() != archive::DataSetState::Browse) rows().post();
   const DocumentTotals totals = ComputeDocumentTotals(ReadCreditNoteRows(db(), noteId()));
@@ -91,8 +97,6 @@ void TfrmNotaCredito::SpeedButton10Click() {
                                 {u"TotFattura"_s, totals.total}},
                                [] { GenerateCreditNoteInstalments(true); }))
     throw forms::Abort();
-  WarnTotalBelowPaid(note());
-  modified = true;
 }
 
 void TfrmNotaCredito::CheckCreditNoteSequence() {
@@ -233,15 +237,28 @@ void TfrmNotaCredito::btnImportaClick() {
   int copied = 0;
   // The copy and the totals it gives are stored together or not at all; a
   // note another workstation deleted is told and its window closed.
-  const bool done = core::RunOnRecord(note(), [&] {
-    archive::TransactionGuard guard(db());
-    copied = CopyInvoiceRows(db(), invoice, ReadCreditNoteAccounts(db()));
+  // No question waits inside the transaction, and the rows shown after it
+  // are those the archive holds, whether it was stored or given up.
+  const auto showStoredRows = [&] {
     rows().requery();
     if (!current.isNull()) rows().locate(u"IDX"_s, current);
-    SpeedButton10Click();
-    guard.commit();
-  });
+  };
+  bool done = false;
+  try {
+    done = core::RunOnRecord(note(), [&] {
+      archive::TransactionGuard guard(db());
+      copied = CopyInvoiceRows(db(), invoice, ReadCreditNoteAccounts(db()));
+      storeTotals();
+      guard.commit();
+    });
+  } catch (...) {
+    showStoredRows();
+    throw;
+  }
   if (!done) return;
+  showStoredRows();
+  WarnTotalBelowPaid(note());
+  modified = true;
   if (copied == 0) {
     forms::showMessage(u"Nessuna riga importata: la fattura scelta non ha righe."_s, u"Messaggio di errore"_s);
     return;
@@ -276,8 +293,10 @@ void TfrmNotaCredito::spdInserisciDettClick() {
   // The new row and the header's totals and instalments go in together.
   core::RunRowOperation(note(), u"Id"_s, r, u"IDX"_s, [&] {
     if (!core::PostNewRecord(r, u"IDX"_s)) throw forms::Abort();
-    SpeedButton10Click();
+    storeTotals();
   });
+  WarnTotalBelowPaid(note());
+  modified = true;
   frmModificaNotaCreditoRighe->showNewRow();
 }
 
@@ -289,8 +308,10 @@ void TfrmNotaCredito::spdEliminaDettClick() {
   if (!ConfirmChangeOfExported(note(), true, &rows())) return;
   core::RunRowOperation(note(), u"Id"_s, rows(), u"IDX"_s, [this] {
     core::DeleteRecord(rows(), u"IDX"_s);
-    SpeedButton10Click();
+    storeTotals();
   });
+  WarnTotalBelowPaid(note());
+  modified = true;
 }
 
 void TfrmNotaCredito::addFeeRow(bool transport) {

@@ -343,6 +343,10 @@ qint32 layoutMark(archive::Connection& connection) {
 
 QStringList upgradeArchiveLayout(archive::Connection& connection) {
   QStringList changes;
+  // An archive whose mark holds is left without taking the write lock (every
+  // helper program and print job asks); the mark is read again once the
+  // transaction holds it.
+  if (connection.headerMark() == layoutMark(connection)) return changes;
   archive::TransactionGuard transaction(connection);
   if (connection.headerMark() == layoutMark(connection)) return changes;
   const std::vector<DeclaredTable> tables = declaredTables();

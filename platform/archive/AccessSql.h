@@ -112,7 +112,7 @@ struct sqlite3;
 namespace archive::sql {
 
 // The deepest statement the translation takes: parentheses (sub-selects and
-// calls included) and chained + - ^ \ Mod, each a level. SQLite's own parser
+// calls included) and chained + - * ^ \ Mod, each a level. SQLite's own parser
 // refuses not much deeper; the bound keeps every pass over the tree within
 // the stack whatever a saved statement holds.
 inline constexpr int kMaxStatementDepth = 64;

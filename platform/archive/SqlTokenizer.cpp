@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <utility>
 
 namespace archive::sql {
 
@@ -219,9 +220,25 @@ std::vector<Token> tokenize(const QString& sql) {
 
 namespace {
 
+// Whether a token ends an operand, so that a "*" after it multiplies
+// (not the "*" of "select *", "t.*" or "Count(*)").
+bool endsOperand(const Token* t) {
+  if (t == nullptr) return false;
+  if (t->isPunct(u')')) return true;
+  if (t->kind == TokenKind::Word) {
+    Node word;
+    word.token = *t;
+    return !isKeyword(word);
+  }
+  return t->kind == TokenKind::Number || t->kind == TokenKind::String || t->kind == TokenKind::QuotedName ||
+         t->kind == TokenKind::Parameter;
+}
+
 // The operators the translation turns into nested calls (a + b + c is
-// jet_add(jet_add(a, b), c)): each one of a chain is a level.
-bool nestsAsCall(const Token& t) {
+// jet_add(jet_add(a, b), c)) or whose kind is read factor by factor
+// (a * b * c): each one of a chain is a level.
+bool nestsAsCall(const Token& t, const Token* before) {
+  if (t.kind == TokenKind::Operator && t.text == u"*") return endsOperand(before);
   if (t.kind == TokenKind::Operator)
     return t.text == u"+" || t.text == u"-" || t.text == u"^" || t.text == u"\\" || t.text == u"%";
   return t.isWord(u"mod");
@@ -245,8 +262,10 @@ Nodes buildTree(const std::vector<Token>& tokens) {
   // parentheses and, at each of them, the chained operators.
   std::vector<int> chains(1, 0);
   int chained = 0;
+  const Token* before = nullptr;
   for (const Token& t : tokens) {
-    if (nestsAsCall(t)) {
+    const Token* previous = std::exchange(before, &t);
+    if (nestsAsCall(t, previous)) {
       ++chains.back();
       ++chained;
     } else if (endsChain(t)) {

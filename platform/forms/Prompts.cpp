@@ -194,12 +194,6 @@ QString savePictureDialog(const QString& startFolder, const QString& fileName, c
                  {});
 }
 
-PrinterChoice printerSetupDialog(const QString& currentPrinter) {
-  PrinterChoice current;
-  current.printerName = currentPrinter;
-  return printerSetupDialog(current);
-}
-
 PrinterChoice printerSetupDialog(const PrinterChoice& current) { return prompter().printerSetup(current); }
 
 bool printDialog(QPrinter& printer, int pageCount) { return prompter().printDialog(printer, pageCount); }

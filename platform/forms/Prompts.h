@@ -100,8 +100,7 @@ QString folderDialog(const QString& startFolder = {}, const QString& title = {})
 // unless another filter is given.
 QString openPictureDialog(const QString& startFolder = {}, const QString& filter = {});
 QString savePictureDialog(const QString& startFolder = {}, const QString& fileName = {}, const QString& filter = {});
-PrinterChoice printerSetupDialog(const QString& currentPrinter = {});
-PrinterChoice printerSetupDialog(const PrinterChoice& current);
+PrinterChoice printerSetupDialog(const PrinterChoice& current = {});
 bool printDialog(QPrinter& printer, int pageCount);
 
 // "Immagini|*.jpg;*.bmp|Tutti|*.*" as Qt's name filters

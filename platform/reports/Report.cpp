@@ -1,9 +1,9 @@
 #include "platform/reports/Report.h"
 
+#include "platform/forms/Prompts.h"
 #include "platform/reports/Painting.h"
 
 #include <QPrinter>
-#include <algorithm>
 
 namespace reports {
 
@@ -85,25 +85,21 @@ void Report::exportTo(const QString& path, ExportFormat format) const {
 }
 
 void Report::configurePrinter(QPrinter& printer) const {
-  if (!printer_.outputFile.isEmpty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printer_.outputFile);
-  } else if (!printer_.printerName.isEmpty()) {
-    printer.setPrinterName(printer_.printerName);
-  }
-  printer.setPaperSource(static_cast<QPrinter::PaperSource>(printer_.paperSource));
-  printer.setCopyCount(std::max(1, printer_.copies));
-  printer.setCollateCopies(printer_.collate);
-  if (printer_.duplex >= 0) printer.setDuplex(static_cast<QPrinter::DuplexMode>(printer_.duplex));
-  if (printer_.colour >= 0) printer.setColorMode(printer_.colour ? QPrinter::Color : QPrinter::GrayScale);
+  forms::PrinterChoice choice;
+  choice.printerName = printer_.printerName;
+  choice.outputFile = printer_.outputFile;
+  choice.paperSource = printer_.paperSource;
+  choice.copies = printer_.copies;
+  choice.collate = printer_.collate;
+  choice.duplex = printer_.duplex;
+  choice.colour = printer_.colour;
+  forms::applyChoice(choice, printer);
   printer.setPageLayout(pageLayout(page_));
 }
 
 void Report::print(QPrinter& printer) const {
   configurePrinter(printer);
-  const Document document = render();
-  printer.setDocName(document.title);
-  printDocument(document, printer);
+  printDocument(render(), printer);
 }
 
 }  // namespace reports

@@ -106,7 +106,6 @@ void ReportViewer::printReport() {
   if (!report_ || document_.pageCount() == 0) return;
   QPrinter printer(QPrinter::HighResolution);
   report_->configurePrinter(printer);
-  printer.setDocName(document_.title);
   if (!forms::printDialog(printer, document_.pageCount())) return;
   int from = 0, to = 0;
   if (printer.printRange() == QPrinter::PageRange) {

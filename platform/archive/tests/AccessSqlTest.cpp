@@ -686,12 +686,13 @@ QString nested(const char* kind, int n) {
   if (k == u"iif") return q("select ") + times("IIf(1=1, ", n) + q("1") + times(", 0)", n);
   if (k == u"plus") return q("select 1") + times(" + 1", n);
   if (k == u"mod") return q("select 7") + times(" Mod 2", n);
+  if (k == u"times") return q("select 1") + times(" * 1", n);
   return q("select a from T where ") + times("(a = 1 or ", n) + q("a = 2") + times(")", n);
 }
 
 TEST(AccessSql, AStatementDeeperThanTheBoundIsRefusedInItalianBeforeAnyRecursion) {
   const int bound = sql::kMaxStatementDepth;
-  for (const char* kind : {"brackets", "subselects", "iif", "plus", "mod", "where"}) {
+  for (const char* kind : {"brackets", "subselects", "iif", "plus", "mod", "times", "where"}) {
     for (const int n : {bound + 1, 30'000, 200'000}) {
       SCOPED_TRACE(std::string(kind) + " " + std::to_string(n));
       const QString statement = nested(kind, n);
