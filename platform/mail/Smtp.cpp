@@ -35,7 +35,11 @@ struct Exchange {
   QStringList lines;
   QString refusal;
   QString refusedCommand;
+  bool refusalForNow = false;  // the last refusal is a 4xx: the server may take it later
   QString command;  // the verb of the last command sent
+  bool authSent = false;     // an AUTH command went out
+  QStringList authOffered;   // the mechanisms of the last EHLO reply's AUTH line
+  bool unreadable = false;   // a line that is no reply came (not three digits and a separator)
   int rcptSent = 0;
   QList<std::pair<QString, QString>> refusedRecipients;  // address, reply
 
@@ -108,6 +112,15 @@ size_t readBody(char* buffer, size_t size, size_t count, void* user) {
 void replied(Exchange& ex, const QString& code, const QStringList& lines) {
   const QString reply = lines.join(u'\n');
   const bool refused = code.startsWith(u'4') || code.startsWith(u'5');
+  if ((ex.command == u"EHLO" || ex.command == u"HELO") && !refused) {
+    ex.authOffered.clear();
+    for (const QString& line : lines) {
+      const QString keyword = line.mid(4).trimmed();
+      if (keyword.startsWith(u"AUTH", Qt::CaseInsensitive) && (keyword.size() == 4 || keyword.at(4) == u' ' ||
+                                                              keyword.at(4) == u'='))
+        ex.authOffered = keyword.mid(5).toUpper().split(u' ', Qt::SkipEmptyParts);
+    }
+  }
   if ((ex.command == u"EHLO" || ex.command == u"HELO") && ex.finalEhloAwaited && !refused && !ex.smtpUtf8Address.isEmpty()) {
     bool offered = false;
     for (const QString& line : lines)
@@ -130,7 +143,16 @@ void replied(Exchange& ex, const QString& code, const QStringList& lines) {
   if (refused) {
     ex.refusal = reply;
     ex.refusedCommand = ex.command;
+    ex.refusalForNow = code.startsWith(u'4');
   }
+}
+
+// A line of a reply: three digits, then a space, a dash or nothing.
+bool isReplyLine(const QString& line) {
+  if (line.size() < 3) return false;
+  for (int i = 0; i < 3; ++i)
+    if (line.at(i) < u'0' || line.at(i) > u'9') return false;
+  return line.size() == 3 || line.at(3) == u' ' || line.at(3) == u'-';
 }
 
 // Keeps the server's replies and the verbs of the client's commands only:
@@ -148,6 +170,13 @@ int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user)
     const qsizetype length = std::min<qsizetype>(static_cast<qsizetype>(size), kKeptLineLength);
     const QString line = QString::fromUtf8(data, length).trimmed();
     if (line.isEmpty()) return 0;
+    // A line that is no reply answers nothing: what it answers stays open,
+    // whatever its first character says.
+    if (!isReplyLine(line)) {
+      ex->unreadable = true;
+      ex->lines.clear();
+      return 0;
+    }
     // "250-" goes on; "250 " (or a bare "250") is the reply's last line.
     const bool goesOn = line.size() > 3 && line.at(3) == u'-';
     if (goesOn && ex->lines.size() >= kKeptLines) return 0;
@@ -167,6 +196,7 @@ int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user)
         ex->command = QString::fromLatin1(verb);
         if (ex->command == u"STARTTLS") ex->finalEhloAwaited = true;
         if (ex->command == u"RCPT") ++ex->rcptSent;
+        if (ex->command == u"AUTH") ex->authSent = true;
         if (ex->command == u"QUIT") ex->quitting = true;
       }
     }
@@ -204,10 +234,45 @@ QString serverName(const SmtpSettings& settings) {
 
 const QString kUnknownOutcome = QStringLiteral("non è noto se il messaggio sia stato inviato.");
 
+// Why the server's certificate was refused, in Italian: from the check's
+// own result (OpenSSL's verify codes, which libcurl hands on), else from
+// the library's text for the name, which libcurl checks itself.
+QString certificateReason(long verifyResult, const QString& libraryText) {
+  switch (verifyResult) {
+    case 10:  // X509_V_ERR_CERT_HAS_EXPIRED
+      return QStringLiteral("il certificato del server è scaduto");
+    case 9:  // X509_V_ERR_CERT_NOT_YET_VALID
+      return QStringLiteral("il certificato del server non è ancora valido");
+    case 18:  // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+    case 19:  // X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
+    case 2:   // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+    case 20:  // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
+    case 21:  // X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE
+      return QStringLiteral("il certificato del server non è firmato da un'autorità conosciuta");
+    case 23:  // X509_V_ERR_CERT_REVOKED
+      return QStringLiteral("il certificato del server è stato revocato");
+    case 62:  // X509_V_ERR_HOSTNAME_MISMATCH
+    case 64:  // X509_V_ERR_IP_ADDRESS_MISMATCH
+      return QStringLiteral("il certificato del server è rilasciato per un altro nome");
+    default:
+      break;
+  }
+  if (libraryText.contains(u"subject name", Qt::CaseInsensitive) ||
+      libraryText.contains(u"does not match", Qt::CaseInsensitive))
+    return QStringLiteral("il certificato del server è rilasciato per un altro nome");
+  if (verifyResult != 0) return QStringLiteral("il certificato del server non è valido");
+  return {};
+}
+
 // The failure in Italian: what failed, then the server's own reply when it
 // refused something, then the library's text.
-QString failureText(CURLcode code, const QString& libraryText, const Exchange& ex, const SmtpSettings& settings) {
+QString failureText(CURLcode code, const QString& libraryText, long verifyResult, const Exchange& ex,
+                    const SmtpSettings& settings) {
   const QString server = serverName(settings);
+  if (ex.endSent && !ex.endAnswered && ex.unreadable && !ex.control->stopRequested() && !ex.silent)
+    return QStringLiteral("Il server di posta %1 ha risposto alla fine del messaggio con una risposta non leggibile o incompleta: ")
+               .arg(server) +
+           kUnknownOutcome + QStringLiteral("\n(") + libraryText + u')';
   if (ex.endSent && !ex.endAnswered) {
     if (ex.control->stopRequested())
       return QStringLiteral("Invio interrotto dall'utente quando il server di posta %1 aveva già ricevuto tutto il "
@@ -231,7 +296,16 @@ QString failureText(CURLcode code, const QString& libraryText, const Exchange& e
   if (ex.silent)
     return QStringLiteral("Il server di posta %1 non ha risposto in tempo: il messaggio non è stato inviato.").arg(server);
   QString sentence;
-  if (!ex.refusal.isEmpty()) {
+  if (!ex.refusal.isEmpty() && ex.refusalForNow) {
+    // A 4xx: the server may take it later (a rate limit, a full queue, a
+    // check it could not make now).
+    if (ex.refusedCommand == u"RCPT")
+      sentence = QStringLiteral("Il server di posta %1 non accetta il destinatario per ora: riprovare più tardi.");
+    else if (ex.refusedCommand == u"AUTH")
+      sentence = QStringLiteral("Il server di posta %1 non accetta l'accesso per ora: riprovare più tardi.");
+    else sentence = QStringLiteral("Il server di posta %1 non accetta il messaggio per ora: riprovare più tardi.");
+    sentence = sentence.arg(server) + QStringLiteral(" Risposta del server: ") + ex.refusal;
+  } else if (!ex.refusal.isEmpty()) {
     if (ex.refusedCommand == u"RCPT") sentence = QStringLiteral("Il server di posta %1 ha rifiutato il destinatario.");
     else if (ex.refusedCommand == u"MAIL") sentence = QStringLiteral("Il server di posta %1 ha rifiutato il mittente.");
     else if (ex.refusedCommand == u"DATA") sentence = QStringLiteral("Il server di posta %1 ha rifiutato il messaggio.");
@@ -239,6 +313,22 @@ QString failureText(CURLcode code, const QString& libraryText, const Exchange& e
       sentence = QStringLiteral("Il server di posta %1 ha rifiutato il nome utente o la password.");
     else sentence = QStringLiteral("Il server di posta %1 ha rifiutato l'invio.");
     sentence = sentence.arg(server) + QStringLiteral(" Risposta del server: ") + ex.refusal;
+  } else if (code == CURLE_LOGIN_DENIED && !ex.authSent) {
+    // libcurl's code when none of the mechanisms offered is one it may use:
+    // the server refused nothing.
+    sentence = ex.authOffered.isEmpty()
+                   ? QStringLiteral("Il server di posta %1 non offre un accesso con nome utente e password che il "
+                                    "programma sappia usare: credenziali e messaggio non inviati.")
+                         .arg(server)
+                   : QStringLiteral("Il server di posta %1 non offre un accesso che il programma sappia usare (offre: "
+                                    "%2; il programma usa LOGIN o PLAIN): credenziali e messaggio non inviati.")
+                         .arg(server, ex.authOffered.join(u' '));
+  } else if (const QString reason = certificateReason(verifyResult, libraryText);
+             !reason.isEmpty() && (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CONNECT_ERROR ||
+                                   code == CURLE_SSL_CACERT_BADFILE)) {
+    sentence = QStringLiteral("La connessione protetta con il server di posta %1 non è riuscita: %2. Il messaggio non "
+                              "è stato inviato.")
+                   .arg(server, reason);
   } else {
     switch (code) {
       case CURLE_COULDNT_CONNECT:
@@ -275,8 +365,11 @@ QString failureText(CURLcode code, const QString& libraryText, const Exchange& e
 QString refusedRecipientsText(const Exchange& ex, const SmtpSettings& settings) {
   QStringList out;
   for (const auto& [address, reply] : ex.refusedRecipients)
-    out << QStringLiteral("Il server di posta %1 ha rifiutato il destinatario %2: il messaggio non gli è stato inviato. "
-                          "Risposta del server: %3")
+    out << (reply.startsWith(u'4')
+                ? QStringLiteral("Il server di posta %1 non accetta il destinatario %2 per ora: il messaggio non gli è "
+                                 "stato inviato, riprovare più tardi. Risposta del server: %3")
+                : QStringLiteral("Il server di posta %1 ha rifiutato il destinatario %2: il messaggio non gli è stato "
+                                 "inviato. Risposta del server: %3"))
                .arg(serverName(settings), address, reply);
   return out.join(u'\n');
 }
@@ -354,7 +447,13 @@ QString SmtpUrl(const SmtpSettings& settings) {
   return scheme + QStringLiteral("://") + settings.host + u':' + QString::number(port);
 }
 
-SendResult Send(const SmtpSettings& settings, const Message& message, Sending* control) {
+namespace {
+
+// One connection, logging in (when the settings ask) by the mechanism of
+// `login` alone. `plainOffered` tells whether the server offered PLAIN
+// when it offered no mechanism of `login`: nothing was said to it then.
+SendResult sendOnce(const SmtpSettings& settings, const Message& message, Sending* control, const char* login,
+                    bool* plainOffered) {
   QStringList rcpt;
   for (const QStringList* list : {&message.to, &message.cc})
     for (const QString& a : *list)
@@ -446,7 +545,7 @@ SendResult Send(const SmtpSettings& settings, const Message& message, Sending* c
   if (settings.authenticate) {
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
+    curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, login);
   }
 
   CURLcode code;
@@ -458,7 +557,9 @@ SendResult Send(const SmtpSettings& settings, const Message& message, Sending* c
 
   SendResult r;
   r.stopped = ex.control->stopRequested();
-  if (ex.accepted || code == CURLE_OK) {
+  // Sent only on the server's own acceptance of the message's end, as this
+  // exchange read it: a reply it cannot read accepts nothing.
+  if (ex.accepted) {
     r.outcome = Outcome::Sent;
     r.recipients = recipientResults(rcpt, Outcome::Sent, ex);
     r.error = refusedRecipientsText(ex, settings);
@@ -474,7 +575,24 @@ SendResult Send(const SmtpSettings& settings, const Message& message, Sending* c
   r.recipients = recipientResults(rcpt, r.outcome, ex);
   const QString libraryText =
       errorText[0] ? QString::fromUtf8(errorText).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
-  r.error = failureText(code, libraryText, ex, settings);
+  // A reply begun and never ended answers nothing either.
+  if (!ex.lines.isEmpty()) ex.unreadable = true;
+  long verifyResult = 0;
+  curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+  r.error = failureText(code, libraryText, verifyResult, ex, settings);
+  *plainOffered = code == CURLE_LOGIN_DENIED && !ex.authSent && ex.authOffered.contains(QStringLiteral("PLAIN"));
+  return r;
+}
+
+}  // namespace
+
+SendResult Send(const SmtpSettings& settings, const Message& message, Sending* control) {
+  // LOGIN where the server offers it, else PLAIN: the same secret, only
+  // ever on a protected link (credentials on a clear one are refused before
+  // anything is said). libcurl itself would take PLAIN first.
+  bool plainOffered = false;
+  SendResult r = sendOnce(settings, message, control, "AUTH=LOGIN", &plainOffered);
+  if (plainOffered && !r.stopped) r = sendOnce(settings, message, control, "AUTH=PLAIN", &plainOffered);
   return r;
 }
 

@@ -6,7 +6,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDateTime>
 #include <QStandardPaths>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
 
 namespace testsupport {
 
@@ -24,20 +32,50 @@ const char* modeName(SmtpTestServer::Mode mode) {
   return "plain";
 }
 
-// A self-signed certificate for 127.0.0.1 into cert, its key into key.
-bool makeCertificate(const QString& cert, const QString& key, QString* failure) {
-  QProcess openssl;
-  openssl.start(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                 QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                 QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                 QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"), key,
-                 QStringLiteral("-out"), cert});
-  if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
-    openssl.kill();
-    *failure = QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
+// A self-signed certificate into cert, its key into key: for 127.0.0.1 and
+// valid from yesterday for two days, or as the kind says.
+bool makeCertificate(const QString& cert, const QString& key, QString* failure,
+                     ScriptedSmtpServer::Certificate kind = ScriptedSmtpServer::Certificate::Good) {
+  using Kind = ScriptedSmtpServer::Certificate;
+  const auto fail = [failure](const char* what) {
+    *failure = QStringLiteral("the test certificate could not be made: ") + QString::fromLatin1(what);
     return false;
-  }
+  };
+  EVP_PKEY* pkey = EVP_EC_gen("P-256");
+  if (pkey == nullptr) return fail("EVP_EC_gen");
+  X509* x = X509_new();
+  const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> keyOwner(pkey, EVP_PKEY_free);
+  const std::unique_ptr<X509, decltype(&X509_free)> certOwner(x, X509_free);
+  X509_set_version(x, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(x), long(QDateTime::currentSecsSinceEpoch() & 0x7fffffff));
+  const long day = 24 * 3600;
+  X509_gmtime_adj(X509_getm_notBefore(x), kind == Kind::Expired ? -3 * day : -day);
+  X509_gmtime_adj(X509_getm_notAfter(x), kind == Kind::Expired ? -day : day);
+  X509_set_pubkey(x, pkey);
+  const QByteArray name = kind == Kind::OtherName ? QByteArrayLiteral("altro.example") : QByteArrayLiteral("127.0.0.1");
+  X509_NAME* subject = X509_get_subject_name(x);
+  X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(name.constData()), -1,
+                             -1, 0);
+  X509_set_issuer_name(x, subject);
+  X509V3_CTX ctx;
+  X509V3_set_ctx_nodb(&ctx);
+  X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+  const char* altNames = kind == Kind::OtherName ? "DNS:altro.example" : "IP:127.0.0.1,DNS:localhost";
+  X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, altNames);
+  if (ext == nullptr) return fail("subjectAltName");
+  X509_add_ext(x, ext, -1);
+  X509_EXTENSION_free(ext);
+  if (X509_sign(x, pkey, EVP_sha256()) == 0) return fail("X509_sign");
+  const auto write = [](const QString& path, const auto& writer) {
+    BIO* bio = BIO_new_file(QFile::encodeName(path).constData(), "w");
+    if (bio == nullptr) return false;
+    const bool ok = writer(bio) == 1;
+    BIO_free(bio);
+    return ok;
+  };
+  if (!write(cert, [x](BIO* b) { return PEM_write_bio_X509(b, x); })) return fail("the certificate file");
+  if (!write(key, [pkey](BIO* b) { return PEM_write_bio_PrivateKey(b, pkey, nullptr, nullptr, 0, nullptr, nullptr); }))
+    return fail("the key file");
   return true;
 }
 
@@ -116,14 +154,9 @@ SmtpTestServer::SmtpTestServer(Mode mode, QString user, QString password)
 
 SmtpTestServer::~SmtpTestServer() { stopServer(process_); }
 
-bool SmtpTestServer::available() const {
-  return !pythonWithAiosmtpd().isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty();
-}
+bool SmtpTestServer::available() const { return !pythonWithAiosmtpd().isEmpty(); }
 
-QString SmtpTestServer::unavailableReason() const {
-  if (pythonWithAiosmtpd().isEmpty()) return QStringLiteral("python3 with aiosmtpd is not installed");
-  return QStringLiteral("openssl is not installed");
-}
+QString SmtpTestServer::unavailableReason() const { return QStringLiteral("python3 with aiosmtpd is not installed"); }
 
 QString SmtpTestServer::caFile() const { return dir_.file(QStringLiteral("cert.pem")); }
 
@@ -153,17 +186,14 @@ ScriptedSmtpServer::ScriptedSmtpServer(Script script) : script_(std::move(script
 
 ScriptedSmtpServer::~ScriptedSmtpServer() { stopServer(process_); }
 
-bool ScriptedSmtpServer::available() const {
-  return !pythonWithModule(QStringLiteral("ssl")).isEmpty() &&
-         (!script_.startTls || !QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty());
-}
+bool ScriptedSmtpServer::available() const { return !pythonWithModule(QStringLiteral("ssl")).isEmpty(); }
 
-QString ScriptedSmtpServer::unavailableReason() const {
-  if (pythonWithModule(QStringLiteral("ssl")).isEmpty()) return QStringLiteral("python3 is not installed");
-  return QStringLiteral("openssl is not installed");
-}
+QString ScriptedSmtpServer::unavailableReason() const { return QStringLiteral("python3 is not installed"); }
 
-QString ScriptedSmtpServer::caFile() const { return dir_.file(QStringLiteral("cert.pem")); }
+QString ScriptedSmtpServer::caFile() const {
+  return dir_.file(script_.certificate == Certificate::UnknownAuthority ? QStringLiteral("altra-autorita.pem")
+                                                                         : QStringLiteral("cert.pem"));
+}
 
 bool ScriptedSmtpServer::start() {
   QJsonObject script;
@@ -176,6 +206,10 @@ bool ScriptedSmtpServer::start() {
   script[QStringLiteral("refuse_once")] = script_.refuseOnce;
   script[QStringLiteral("smtputf8")] = script_.smtpUtf8;
   script[QStringLiteral("tls")] = script_.startTls;
+  script[QStringLiteral("auth")] = QJsonArray::fromStringList(script_.authMechanisms);
+  script[QStringLiteral("auth_in_clear")] = script_.authInTheClear;
+  if (!script_.mailReply.isEmpty()) script[QStringLiteral("mail_reply")] = QJsonArray::fromStringList(script_.mailReply);
+  script[QStringLiteral("close_after_end")] = script_.closeAfterEnd;
   script[QStringLiteral("user")] = user();
   script[QStringLiteral("password")] = password();
   script[QStringLiteral("read_rate")] = script_.readBytesPerSecond;
@@ -184,8 +218,13 @@ bool ScriptedSmtpServer::start() {
                         QStringLiteral("--script"), QString::fromUtf8(QJsonDocument(script).toJson(QJsonDocument::Compact)),
                         QStringLiteral("--out"), dir_.path()};
   if (script_.startTls) {
-    if (!makeCertificate(caFile(), dir_.file(QStringLiteral("key.pem")), &failure_)) return false;
-    arguments << QStringLiteral("--cert") << caFile() << QStringLiteral("--key") << dir_.file(QStringLiteral("key.pem"));
+    const QString cert = dir_.file(QStringLiteral("cert.pem"));
+    if (!makeCertificate(cert, dir_.file(QStringLiteral("key.pem")), &failure_, script_.certificate)) return false;
+    // Trusted instead of the server's: a certificate of another authority.
+    if (script_.certificate == Certificate::UnknownAuthority &&
+        !makeCertificate(caFile(), dir_.file(QStringLiteral("altra-chiave.pem")), &failure_))
+      return false;
+    arguments << QStringLiteral("--cert") << cert << QStringLiteral("--key") << dir_.file(QStringLiteral("key.pem"));
   }
   process_ = std::make_unique<QProcess>();
   port_ = startServer(*process_, pythonWithModule(QStringLiteral("ssl")), arguments, &failure_);

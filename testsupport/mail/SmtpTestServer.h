@@ -91,6 +91,13 @@ class SmtpTestServer {
 //   ASSERT_TRUE(server.start()) << server.failure();
 class ScriptedSmtpServer {
  public:
+  // The server's certificate under STARTTLS; caFile() is the one to trust.
+  enum class Certificate {
+    Good,              // for 127.0.0.1, valid
+    Expired,           // for 127.0.0.1, expired yesterday
+    OtherName,         // valid, for altro.example only
+    UnknownAuthority,  // valid, but caFile() is another authority's
+  };
   struct Script {
     // "greeting", "ehlo", "starttls", "auth", "mail", "rcpt", "data", "end"
     // (the whole message received and kept, its end never answered),
@@ -100,7 +107,12 @@ class ScriptedSmtpServer {
     QMap<QString, QStringList> refuse;  // recipient: the lines of the reply to its RCPT
     bool refuseOnce = false;            // each refused on its first RCPT only
     bool smtpUtf8 = false;
-    bool startTls = false;  // STARTTLS offered, then AUTH LOGIN with user() and password()
+    bool startTls = false;  // STARTTLS offered, then AUTH with user() and password()
+    Certificate certificate = Certificate::Good;
+    QStringList authMechanisms{QStringLiteral("LOGIN")};  // offered once the link is protected
+    bool authInTheClear = false;  // AUTH offered before STARTTLS too (or with no TLS at all)
+    QStringList mailReply;        // the reply to MAIL; empty "250 2.1.0 Ok"
+    bool closeAfterEnd = false;   // the link closed right after the reply to the message's end
     int readBytesPerSecond = 0;
     QStringList endReply;  // the reply to the message's end; empty "250 2.0.0 Ok: in coda"
   };

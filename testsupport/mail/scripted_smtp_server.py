@@ -12,8 +12,13 @@ JSON in --script:
   refuse         {address: [reply lines]}: the reply to RCPT of the address
   refuse_once    refuse each address of "refuse" on its first RCPT only
   smtputf8       SMTPUTF8 offered in the EHLO reply
-  tls            STARTTLS offered (with --cert and --key), then AUTH LOGIN
-  user, password the credentials AUTH LOGIN accepts
+  tls            STARTTLS offered (with --cert and --key), then AUTH
+  auth           the mechanisms AUTH offers once the link is protected
+                 (LOGIN and PLAIN are served; default ["LOGIN"])
+  auth_in_clear  AUTH offered on a link that is not protected too
+  user, password the credentials AUTH accepts
+  mail_reply     [reply lines] to MAIL
+  close_after_end the link closed right after the reply to the message's end
   read_rate      bytes a second it reads of the message (0: as they come)
   end_reply      [reply lines] to the end of the message
 
@@ -137,8 +142,8 @@ class Connection:
                 offers = ["127.0.0.1"]
                 if s.get("tls") and not self.secured:
                     offers.append("STARTTLS")
-                if s.get("tls") and self.secured:
-                    offers.append("AUTH LOGIN")
+                if (s.get("tls") and self.secured) or s.get("auth_in_clear"):
+                    offers.append(" ".join(["AUTH"] + s.get("auth", ["LOGIN"])))
                 if s.get("smtputf8"):
                     offers.append("SMTPUTF8")
                 offers.append("8BITMIME")
@@ -148,6 +153,16 @@ class Connection:
                 self.reply(220, ["2.0.0 Pronto per TLS"])
                 self.sock = self.context.wrap_socket(self.sock, server_side=True)
                 self.secured, self.pending = True, b""
+            elif verb == "AUTH" and line.split(" ")[1].upper() == "PLAIN":
+                parts = line.split(" ")
+                response = parts[2] if len(parts) > 2 else None
+                if response is None:
+                    self.reply(334, [""])
+                    response = self.line()
+                self.stall("auth")
+                fields = base64.b64decode(response).decode().split("\0")
+                ok = fields[1:] == [s.get("user", ""), s.get("password", "")]
+                self.reply(235, ["2.7.0 Autenticato"]) if ok else self.reply(535, ["5.7.8 Credenziali errate"])
             elif verb == "AUTH":
                 parts = line.split(" ")
                 user = parts[2] if len(parts) > 2 else None
@@ -163,7 +178,7 @@ class Connection:
             elif verb == "MAIL":
                 self.stall("mail")
                 rcpt = []
-                self.reply(250, ["2.1.0 Ok"])
+                self.say(s.get("mail_reply", ["250 2.1.0 Ok"]))
             elif verb == "RCPT":
                 self.stall("rcpt")
                 address = line[line.index("<") + 1:line.rindex(">")]
@@ -181,6 +196,8 @@ class Connection:
                 self.store.keep(raw, rcpt)
                 self.stall("end")
                 self.say(s.get("end_reply", ["250 2.0.0 Ok: in coda"]))
+                if s.get("close_after_end"):
+                    return
             elif verb == "QUIT":
                 self.stall("quit")
                 self.reply(221, ["2.0.0 Arrivederci"])

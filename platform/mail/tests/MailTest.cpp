@@ -729,6 +729,165 @@ TEST_F(MisbehavingServerTest, AddressesOutsideAsciiAreRefusedOrEncoded) {
       << server_->commands().join(u'\n').toStdString();
 }
 
+// The login the server offers: LOGIN where offered, else PLAIN, only on a
+// protected link; a server offering neither is told as offering no login
+// the program can use (never as refusing the password, which it never saw).
+TEST_F(MisbehavingServerTest, TheLoginIsOneTheServerOffersOrTheUserIsToldWhatItOffers) {
+  struct Case {
+    const char* what;
+    QStringList offered;
+    bool tls;
+    bool inTheClear;
+    const char* command;  // the AUTH command sent, "" none
+    const char* says;     // "" sent
+  };
+  const Case cases[] = {
+      {"LOGIN and PLAIN", {"PLAIN", "LOGIN"}, true, false, "AUTH LOGIN", ""},
+      {"PLAIN alone inside TLS", {"PLAIN"}, true, false, "AUTH PLAIN", ""},
+      {"CRAM-MD5 alone", {"CRAM-MD5"}, true, false, "",
+       "non offre un accesso che il programma sappia usare (offre: CRAM-MD5; il programma usa LOGIN o PLAIN)"},
+      {"PLAIN in the clear", {"PLAIN"}, false, true, "",
+       "Autenticazione richiesta su una connessione non protetta: credenziali non inviate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedSmtpServer::Script script;
+    script.startTls = c.tls;
+    script.authMechanisms = c.offered;
+    script.authInTheClear = c.inTheClear;
+    server(script);
+    SKIP_WITHOUT_SCRIPTED_SERVER();
+    mail::SmtpSettings s = settings();
+    s.security = c.tls ? mail::Security::StartTls : mail::Security::Plain;
+    s.authenticate = true;
+    s.userName = server_->user();
+    s.password = server_->password();
+    const mail::SendResult r = mail::Send(s, message());
+    QStringList auth;
+    for (const QString& command : server_->commands())
+      if (command.startsWith(QStringLiteral("AUTH"))) auth << command;
+    EXPECT_EQ(auth, *c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList{});
+    if (!*c.says) {
+      EXPECT_TRUE(r.ok) << r.error.toStdString();
+      EXPECT_EQ(server_->messages().size(), 1);
+      continue;
+    }
+    EXPECT_EQ(r.outcome, mail::Outcome::NotSent);
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
+    EXPECT_FALSE(r.error.contains(QStringLiteral("rifiutato"))) << r.error.toStdString();
+    EXPECT_TRUE(server_->messages().isEmpty());
+  }
+}
+
+// A 4xx is a refusal for now, told so that the user tries again later; a
+// 5xx a refusal. The server's words come first, the library's after them.
+TEST_F(MisbehavingServerTest, ARefusalForNowIsToldApartFromARefusal) {
+  struct Case {
+    const char* what;
+    QStringList mail, rcpt, end;
+    const char* says;
+    mail::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"451 at RCPT", {}, {"451 4.7.1 Greylisting: riprovare"}, {}, "non accetta il destinatario per ora: riprovare più tardi.",
+       mail::Outcome::NotSent},
+      {"550 at RCPT", {}, {"550 5.1.1 Utente sconosciuto"}, {}, "ha rifiutato il destinatario.", mail::Outcome::NotSent},
+      {"451 at MAIL", {"451 4.7.0 Troppi messaggi: limite raggiunto"}, {}, {},
+       "non accetta il messaggio per ora: riprovare più tardi.", mail::Outcome::NotSent},
+      {"553 at MAIL", {"553 5.7.1 Mittente non ammesso"}, {}, {}, "ha rifiutato il mittente.", mail::Outcome::NotSent},
+      {"451 at the end", {}, {}, {"451 4.3.0 Errore temporaneo"}, "non accetta il messaggio per ora: riprovare più tardi.",
+       mail::Outcome::NotSent},
+      {"554 at the end", {}, {}, {"554 5.7.1 Rifiutato come spam"}, "ha rifiutato il messaggio.", mail::Outcome::NotSent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedSmtpServer::Script script;
+    script.mailReply = c.mail;
+    if (!c.rcpt.isEmpty()) script.refuse[QStringLiteral("rossi@example.it")] = c.rcpt;
+    script.endReply = c.end;
+    server(script);
+    SKIP_WITHOUT_SCRIPTED_SERVER();
+    const mail::SendResult r = mail::Send(settings(), message());
+    EXPECT_EQ(r.outcome, c.outcome) << r.error.toStdString();
+    const QString reply = (c.mail + c.rcpt + c.end).join(u'\n');
+    const QString server127 = QStringLiteral("Il server di posta 127.0.0.1:%1 ").arg(server_->port());
+    EXPECT_TRUE(r.error.startsWith(server127 + QString::fromUtf8(c.says) + QStringLiteral(" Risposta del server: ") +
+                                   reply + QStringLiteral("\n(")))
+        << r.error.toStdString();
+    const bool forNow = reply.startsWith(u'4');
+    EXPECT_EQ(r.error.contains(QStringLiteral("rifiutato")), !forNow) << r.error.toStdString();
+  }
+  // One of two recipients refused for now: the other gets the message.
+  ScriptedSmtpServer::Script script;
+  script.refuse[QStringLiteral("bianchi@example.it")] = QStringList{QStringLiteral("452 4.2.2 Casella piena")};
+  server(script);
+  SKIP_WITHOUT_SCRIPTED_SERVER();
+  const mail::SendResult r =
+      mail::Send(settings(), message({QStringLiteral("rossi@example.it"), QStringLiteral("bianchi@example.it")}));
+  EXPECT_EQ(r.outcome, mail::Outcome::Sent);
+  EXPECT_TRUE(r.error.contains(QStringLiteral("non accetta il destinatario bianchi@example.it per ora")) &&
+              r.error.contains(QStringLiteral("riprovare più tardi")))
+      << r.error.toStdString();
+}
+
+// A certificate refused says why in Italian, the library's words after;
+// nothing is sent, the credentials least of all.
+TEST_F(MisbehavingServerTest, ARefusedCertificateIsToldWhyInItalian) {
+  using Certificate = ScriptedSmtpServer::Certificate;
+  const std::pair<Certificate, const char*> cases[] = {
+      {Certificate::Expired, "il certificato del server è scaduto"},
+      {Certificate::OtherName, "il certificato del server è rilasciato per un altro nome"},
+      {Certificate::UnknownAuthority, "il certificato del server non è firmato da un'autorità conosciuta"},
+  };
+  for (const auto& [certificate, reason] : cases) {
+    SCOPED_TRACE(reason);
+    ScriptedSmtpServer::Script script;
+    script.startTls = true;
+    script.certificate = certificate;
+    server(script);
+    SKIP_WITHOUT_SCRIPTED_SERVER();
+    mail::SmtpSettings s = settings();
+    s.security = mail::Security::StartTls;
+    s.authenticate = true;
+    s.userName = server_->user();
+    s.password = server_->password();
+    const mail::SendResult r = mail::Send(s, message());
+    EXPECT_EQ(r.outcome, mail::Outcome::NotSent);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("La connessione protetta con il server di posta 127.0.0.1:%1 non è "
+                                                  "riuscita: %2. Il messaggio non è stato inviato.\n(")
+                                       .arg(server_->port())
+                                       .arg(QString::fromUtf8(reason))))
+        << r.error.toStdString();
+    for (const QString& command : server_->commands()) EXPECT_FALSE(command.startsWith(QStringLiteral("AUTH")));
+    EXPECT_TRUE(server_->messages().isEmpty());
+  }
+}
+
+// The reply to the message's end that is not three digits and a separator
+// accepts nothing, whatever its first character: the outcome is unknown.
+TEST_F(MisbehavingServerTest, AMalformedReplyToTheEndIsNoAcceptance) {
+  const QStringList replies[] = {
+      {QStringLiteral("2#50 2.0.0 Ok")},
+      {QStringLiteral("250.2 Ok")},
+      {QStringLiteral("250-")},
+  };
+  for (const QStringList& reply : replies) {
+    SCOPED_TRACE(reply.join(u'|').toStdString());
+    ScriptedSmtpServer::Script script;
+    script.endReply = reply;
+    script.closeAfterEnd = true;
+    server(script);
+    SKIP_WITHOUT_SCRIPTED_SERVER();
+    const mail::SendResult r =
+        mail::Send(settings(), message({QStringLiteral("rossi@example.it"), QStringLiteral("verdi@example.it")}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.outcome, mail::Outcome::Unknown) << r.error.toStdString();
+    ASSERT_EQ(r.recipients.size(), 2);
+    for (const mail::RecipientResult& one : r.recipients) EXPECT_EQ(one.outcome, mail::Outcome::Unknown);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("non è noto se il messaggio sia stato inviato"))) << r.error.toStdString();
+  }
+}
+
 // A long subject goes out folded and is read back exactly.
 TEST_F(MisbehavingServerTest, AFoldedLongSubjectIsReadBackExactly) {
   server({});

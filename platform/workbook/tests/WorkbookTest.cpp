@@ -126,12 +126,18 @@ TEST_F(WorkbookTest, AnOlderWorkbookBesideTheNewOne) {
   const QString xlsx = dir.file(u"carico.xlsx"_s);
   testsupport::WriteWorkbook(xlsx, u"ws['A1'] = 'vecchio formato'\nws['B1'] = 7.25"_s);
   // The suite itself writes the .xls, in the same folder.
-  workbook::SuiteRun convert(workbook::FindSuite(), options.workFolder);
-  QProcess p;
-  p.start(workbook::FindSuite(), {u"-env:UserInstallation="_s + workbook::FileUrl(convert.folder() + u"/profilo"_s),
-                                  u"--headless"_s, u"--convert-to"_s, u"xls"_s, u"--outdir"_s, dir.path(), xlsx});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  ASSERT_TRUE(QFile::exists(dir.file(u"carico.xls"_s)));
+  // A suite starting on a machine busy with other tests now and then ends
+  // without converting: the fixture tries again, each time in a new profile.
+  QString said;
+  for (int attempt = 0; attempt < 3 && !QFile::exists(dir.file(u"carico.xls"_s)); ++attempt) {
+    workbook::SuiteRun convert(workbook::FindSuite(), options.workFolder);
+    QProcess p;
+    p.start(workbook::FindSuite(), {u"-env:UserInstallation="_s + workbook::FileUrl(convert.folder() + u"/profilo"_s),
+                                    u"--headless"_s, u"--convert-to"_s, u"xls"_s, u"--outdir"_s, dir.path(), xlsx});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    said += QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+  }
+  ASSERT_TRUE(QFile::exists(dir.file(u"carico.xls"_s))) << said.toStdString();
   const workbook::Workbook book(dir.file(u"carico.xls"_s), options);
   EXPECT_EQ(book.cellText(0, 0), u"vecchio formato"_s);
   EXPECT_EQ(book.cellText(1, 0), u"7,25"_s);
