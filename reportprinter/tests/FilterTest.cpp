@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace reportprinter;
@@ -36,6 +37,31 @@ struct ClauseCase {
   QString clause;
   QString description;
 };
+
+// A job of the list, filtered first and exported as text: the file's path.
+QString postFilteredExport(stampatest::StampaFolder& f) {
+  const QString txt = f.exportFile(QStringLiteral("filtrato.txt"));
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+             {QStringLiteral("Query"), stampatest::kListQuery},
+             {QStringLiteral("Filtro"), true},
+             {QStringLiteral("Esportazione"), true},
+             {QStringLiteral("FileEsportazione"), txt},
+             {QStringLiteral("TipoEsportazione"), 8}});
+  return txt;
+}
+
+// The print run with the filter dialog shown and worked by the script.
+RunOutcome runWithDialog(stampatest::StampaFolder& f, const std::function<void(TfrmFiltro&, PrintState&)>& work) {
+  PrintRunner runner(f.folder(), core::ReadComputerName());
+  return runner.run([&](PrintState& state) {
+    TfrmFiltro dialog;
+    dialog.ensureCreated();
+    forms::testkit::ModalScript script;
+    script.then([&](forms::Form&) { work(dialog, state); });
+    dialog.setState(&state);
+    dialog.showModal();
+  });
+}
 
 }  // namespace
 
@@ -138,13 +164,7 @@ TEST(FilterDialog, FieldListShowsReadableNames) {
 TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
   stampatest::StampaFolder f;
   f.addListRows();
-  const QString txt = f.exportFile(QStringLiteral("filtrato.txt"));
-  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
-             {QStringLiteral("Query"), stampatest::kListQuery},
-             {QStringLiteral("Filtro"), true},
-             {QStringLiteral("Esportazione"), true},
-             {QStringLiteral("FileEsportazione"), txt},
-             {QStringLiteral("TipoEsportazione"), 8}});
+  const QString txt = postFilteredExport(f);
 
   forms::testkit::ScriptedPrompter prompter;
   QStringList fields, values, toValues;
@@ -211,51 +231,37 @@ TEST(FilterDialog, ARefusedValueKeepsTheDialogOpenAndPrintsNothing) {
     SCOPED_TRACE(c.name);
     stampatest::StampaFolder f;
     f.addListRows();
-    const QString txt = f.exportFile(QStringLiteral("filtrato.txt"));
-    f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
-               {QStringLiteral("Query"), stampatest::kListQuery},
-               {QStringLiteral("Filtro"), true},
-               {QStringLiteral("Esportazione"), true},
-               {QStringLiteral("FileEsportazione"), txt},
-               {QStringLiteral("TipoEsportazione"), 8}});
+    const QString txt = postFilteredExport(f);
     forms::testkit::ScriptedPrompter prompter;
-    PrintRunner runner(f.folder(), core::ReadComputerName());
-    const RunOutcome out = runner.run([&](PrintState& state) {
-      TfrmFiltro dialog;
-      dialog.ensureCreated();
-      forms::testkit::ModalScript script;
-      script.then([&](forms::Form&) {
-        forms::testkit::Driver d(&dialog);
-        for (int i = 0; i < dialog.lstCampiFiltro->count(); ++i)
-          if (dialog.lstCampiFiltro->item(i)->text() == QStringLiteral("Importo")) dialog.lstCampiFiltro->setCurrentRow(i);
-        QComboBox* box = c.from.isEmpty() ? dialog.cmbA : dialog.cmbDA;
-        const QString typed = c.from.isEmpty() ? c.to : c.from;
-        box->setEditText(typed);
-        for (QPushButton* button : {dialog.Command2, dialog.Command3}) {
-          prompter.clear();
-          button->click();
-          forms::testkit::settle();
-          ASSERT_EQ(prompter.messages().size(), 1u) << button->text().toStdString();
-          const QString message = prompter.messages()[0].text;
-          EXPECT_TRUE(message.endsWith(QStringLiteral(" non è un numero valido"))) << message.toStdString();
-          EXPECT_LE(message.size(), 80) << message.left(100).toStdString();
-          EXPECT_TRUE(message.startsWith(u'\'' + typed.left(5))) << message.left(100).toStdString();
-          EXPECT_TRUE(dialog.isVisible());
-          EXPECT_EQ(d.focused(), box->objectName());
-          EXPECT_EQ(box->currentText(), typed);  // left there to correct
-          EXPECT_TRUE(state.FilterClause.isEmpty());
-          EXPECT_FALSE(state.FilterConfirmed);
-        }
-        if (!c.corrected) {
-          dialog.close();
-          return;
-        }
-        box->setEditText(box == dialog.cmbDA ? QStringLiteral("1000") : QStringLiteral("10"));
-        dialog.Command2->click();
-        dialog.Command3->click();
-      });
-      dialog.setState(&state);
-      dialog.showModal();
+    const RunOutcome out = runWithDialog(f, [&](TfrmFiltro& dialog, PrintState& state) {
+      forms::testkit::Driver d(&dialog);
+      for (int i = 0; i < dialog.lstCampiFiltro->count(); ++i)
+        if (dialog.lstCampiFiltro->item(i)->text() == QStringLiteral("Importo")) dialog.lstCampiFiltro->setCurrentRow(i);
+      QComboBox* box = c.from.isEmpty() ? dialog.cmbA : dialog.cmbDA;
+      const QString typed = c.from.isEmpty() ? c.to : c.from;
+      box->setEditText(typed);
+      for (QPushButton* button : {dialog.Command2, dialog.Command3}) {
+        prompter.clear();
+        button->click();
+        forms::testkit::settle();
+        ASSERT_EQ(prompter.messages().size(), 1u) << button->text().toStdString();
+        const QString message = prompter.messages()[0].text;
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" non è un numero valido"))) << message.toStdString();
+        EXPECT_LE(message.size(), 80) << message.left(100).toStdString();
+        EXPECT_TRUE(message.startsWith(u'\'' + typed.left(5))) << message.left(100).toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(d.focused(), box->objectName());
+        EXPECT_EQ(box->currentText(), typed);  // left there to correct
+        EXPECT_TRUE(state.FilterClause.isEmpty());
+        EXPECT_FALSE(state.FilterConfirmed);
+      }
+      if (!c.corrected) {
+        dialog.close();
+        return;
+      }
+      box->setEditText(box == dialog.cmbDA ? QStringLiteral("1000") : QStringLiteral("10"));
+      dialog.Command2->click();
+      dialog.Command3->click();
     });
     QFile file(txt);
     if (!c.corrected) {
