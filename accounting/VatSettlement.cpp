@@ -4,9 +4,11 @@
 #include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
+#include "sales/DocumentTotals.h"
 
 #include <QSet>
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -80,7 +82,7 @@ QString statementOf(Source source, const SettlementWindows& w) {
   const QString purchases = WindowCondition(u"fattura.DataRegistrazione"_s, w.purchases);
   const QString sales = WindowCondition(u"fattura.data"_s, w.sales);
   const QString notSplit = u" and (fattura.ScissionePagamenti=0 or fattura.ScissionePagamenti is null)"_s;
-  const QString document = u", fattura.Data AS DataDocumento, fattura.Num, fattura.SerieFatturazione, fattura.NumeroCarico"_s;
+  const QString document = u", fattura.ID AS Documento, fattura.Data AS DataDocumento, fattura.Num, fattura.SerieFatturazione, fattura.NumeroCarico"_s;
   switch (source) {
     case Source::PurchaseInvoices:
       return u"SELECT Movimenti.TotaleImponibile AS Imponibile, Movimenti.Iva_id AS IvaId, Movimenti.AliquotaIva "
@@ -162,6 +164,9 @@ class SourceReader {
     const int discount = q.fieldIndex(u"Sconto"_s);
     const int in = q.fieldIndex(u"Entrata"_s);
     const int outflow = q.fieldIndex(u"Uscita"_s);
+    const int documentId = q.fieldIndex(u"Documento"_s);
+    // A document's rows of one rate record, in the order they were read.
+    std::map<std::pair<int, int>, std::vector<sales::TotalsRow>> documents;
     for (int row = 0, n = q.recordCount(); row < n; ++row) {
       const int id = q.valueAt(row, ivaId).toInt();
       const auto found = nonTaxable_.find(id);
@@ -174,8 +179,8 @@ class SourceReader {
         continue;
       }
       const double percent = q.valueAt(row, rate).toDouble();
-      Sums& sums = (found->second ? nonTaxable : taxable)[id];
       if (source == Source::Takings) {
+        Sums& sums = (found->second ? nonTaxable : taxable)[id];
         const double gross = q.valueAt(row, in).toDouble() - q.valueAt(row, outflow).toDouble();
         if (found->second) {
           sums.taxable += gross;
@@ -184,16 +189,31 @@ class SourceReader {
           sums.taxable += net;
           sums.vat += core::RoundTo2Decimals(percent * (net * 0.01));
         }
-      } else {
-        // A sales row's taxable as its document and the balance have it;
-        // a purchase row's as registered.
-        const double net = amount >= 0 ? q.valueAt(row, amount).toDouble()
-                                       : core::SalesRowTaxable(q.valueAt(row, quantity).toDouble(),
-                                                               q.valueAt(row, price).toDouble(),
-                                                               q.valueAt(row, discount).toDouble());
-        sums.taxable += net;
-        sums.vat += percent * (net * 0.01);
+        continue;
       }
+      // A sales row as its document has it; a purchase row holds its
+      // taxable as registered, one unit at that amount.
+      sales::TotalsRow line;
+      if (amount >= 0) {
+        line.quantity = 1;
+        line.unitPrice = q.valueAt(row, amount).toDouble();
+      } else {
+        const QVariant units = q.valueAt(row, quantity);
+        if (!units.isNull()) line.quantity = units.toDouble();
+        line.unitPrice = q.valueAt(row, price).toDouble();
+        line.discount = q.valueAt(row, discount).toDouble();
+      }
+      line.vatPercent = percent;
+      documents[{q.valueAt(row, documentId).toInt(), id}].push_back(line);
+    }
+    // Each document counts the taxable and VAT of its own summary by rate,
+    // each rate rounded to cents, as the document and its e-invoice declare
+    // them: the period's VAT is the VAT its documents charged.
+    for (const auto& [key, lines] : documents) {
+      const sales::DocumentTotals totals = sales::ComputeDocumentTotals(lines);
+      Sums& sums = (nonTaxable_.at(key.second) ? nonTaxable : taxable)[key.second];
+      sums.taxable += totals.taxable;
+      sums.vat += totals.vat;
     }
   }
 

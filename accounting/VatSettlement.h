@@ -109,11 +109,14 @@ struct Settlement {
   QStringList leftOut;
 };
 
-// The settlement of one period. A purchase row's taxable is its stored
-// TotaleImponibile, a sales row's the one its document and the balance
-// compute (core::SalesRowTaxable), and its VAT that times its AliquotaIva
-// percent, whatever the sign; credit notes net against their side's row of the rate. Takings
-// count at a rate above 0, their taxable taken out of the gross. Throws
+// The settlement of one period. Each document counts, per rate record,
+// the taxable and VAT of its own summary by rate (sales::ComputeDocumentTotals,
+// each rate rounded to cents as the document and its e-invoice hold them):
+// a purchase row at its stored TotaleImponibile, a sales row at the taxable
+// its document computes (core::SalesRowTaxable), its VAT that times its
+// AliquotaIva percent, whatever the sign. Credit notes net against their
+// side's row of the rate the same way. Takings count at a rate above 0,
+// their taxable taken out of the gross and each one's VAT rounded. Throws
 // std::invalid_argument for a period out of range, what the archive throws
 // otherwise.
 Settlement ComputeSettlement(archive::Connection& connection, SettlementPeriod kind, int year, int period,

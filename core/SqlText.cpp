@@ -1,6 +1,7 @@
 #include "core/SqlText.h"
 
 #include "core/Errors.h"
+#include "core/TextUtils.h"
 #include "platform/regional/Regional.h"
 
 namespace core {
@@ -43,7 +44,7 @@ QDateTime TypedDateTime(const QString& typed) {
   const std::optional<QDateTime> value = regional::parseDateTime(typed.trimmed());
   if (value) return *value;
   const QString skipped = regional::skippedHourMessage(typed.trimmed());
-  throw ConversionError(skipped.isEmpty() ? QStringLiteral("'%1' non è una data valida").arg(typed) : skipped);
+  throw ConversionError(skipped.isEmpty() ? QuotedValue(typed) + QStringLiteral(" non è una data valida") : skipped);
 }
 
 QString UpToDayCondition(const QString& field, const QDate& to, DateLiteral literal) {

@@ -47,6 +47,11 @@ QString ReplaceChar(const QString& text, QChar character, QChar newCharacter) {
 
 QString LeftText(const QString& text, int n) { return n <= 0 ? QString() : text.left(n); }
 
+QString QuotedValue(const QString& typed, int shown) {
+  const QString start = typed.size() > shown ? typed.left(shown) + u'…' : typed;
+  return u'\'' + start + u'\'';
+}
+
 QString ExtractBetween(const QString& startMarker, const QString& endMarker, QString& source,
                        int startLimit) {
   const qsizetype start = source.indexOf(startMarker, 0, Qt::CaseInsensitive);

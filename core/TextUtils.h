@@ -31,6 +31,11 @@ QString ReplaceChar(const QString& text, QChar character, QChar newCharacter);
 // The first n characters (the whole text when shorter; empty for n <= 0).
 QString LeftText(const QString& text, int n);
 
+// A typed value as a message quotes it: between apostrophes, its first
+// `shown` characters, then "…" when it is longer ("'99999…'"), so that a
+// message never repeats a value of thousands of characters.
+QString QuotedValue(const QString& typed, int shown = 40);
+
 // The text between the first start marker and the next end marker, both found
 // without regard to letter case; the source then becomes the text after the
 // end marker. Empty, with the source unchanged, when a marker is missing or

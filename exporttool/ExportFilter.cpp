@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/SqlText.h"
+#include "core/TextUtils.h"
 #include "platform/regional/Regional.h"
 
 #include <QRegularExpression>
@@ -102,7 +103,7 @@ void RangeFilter::addTerm(const QString& field, FieldClass fieldClass, const QSt
     case FieldClass::Number:
     case FieldClass::Other: {
       const std::optional<double> number = TypedNumber(value);
-      if (!number) throw core::ConversionError(u"'"_s + value + u"' non è un numero valido"_s);
+      if (!number) throw core::ConversionError(core::QuotedValue(value) + u" non è un numero valido"_s);
       const bool spaced = upper || fieldClass == FieldClass::Other;
       const QString op = column + (upper ? u"<="_s : u">="_s) + (spaced ? u" "_s : QString());
       shown = op + numberLiteral(*number);

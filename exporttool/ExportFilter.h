@@ -38,8 +38,9 @@ class RangeFilter {
   // otherwise, the first one of the filter by " Where ". A date-class upper
   // value without a time of day covers its whole day (23.59.59); one with a
   // time covers that minute. Throws core::ConversionError for a date value
-  // that is no date and for a number or other value that is no number; a
-  // lower term already added then stays.
+  // that is no date and for a number or other value that is no number, its
+  // message quoting the value's first characters; a lower term already
+  // added then stays (the filter window checks both values first).
   void add(const QString& field, FieldClass fieldClass, const QString& from, const QString& to, bool andTicked);
   void clear();
   bool empty() const { return text_.isEmpty(); }

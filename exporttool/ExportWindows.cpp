@@ -424,18 +424,36 @@ void TfrmFiltri::BitBtn2Click() {
   const FieldClass fieldClass = valueClass_.value_or(FieldClass::Text);
   const bool andTicked = chkAnd->isChecked();
   const bool hasText = txtFiltro->count() > 0;
-  try {
-    form_DB().Filter.add(field, fieldClass, from, to, andTicked);
-  } catch (const core::ConversionError& e) {
-    forms::showMessage(u"Attenzione il valore "_s + e.message() + u": la condizione non è stata aggiunta !"_s, notice());
-    return;
-  }
+  if (!valuesHold(fieldClass)) return;
+  form_DB().Filter.add(field, fieldClass, from, to, andTicked);
   txtFiltro->addItem(ReadableLine(from, to, andTicked, hasText));
   cmbDA->setEditText(QString());
   cmbA->setEditText(QString());
 }
 
-void TfrmFiltri::BitBtn3Click() { setModalResult(forms::mrOk); }
+void TfrmFiltri::BitBtn3Click() {
+  // A value the filter refuses is corrected before anything is exported.
+  if (!lstCampi->selectedItems().isEmpty() && !valuesHold(valueClass_.value_or(FieldClass::Text))) return;
+  setModalResult(forms::mrOk);
+}
+
+bool TfrmFiltri::valuesHold(FieldClass fieldClass) {
+  const QList<QListWidgetItem*> selected = lstCampi->selectedItems();
+  if (selected.isEmpty()) return true;
+  for (QComboBox* box : {cmbDA, cmbA}) {
+    // Each box on its own, so that the one to correct is known.
+    RangeFilter probe;
+    try {
+      probe.add(selected.front()->text(), fieldClass, box == cmbDA ? box->currentText() : QString(),
+                box == cmbA ? box->currentText() : QString(), true);
+    } catch (const core::ConversionError& e) {
+      forms::showMessage(u"Attenzione il valore "_s + e.message() + u": la condizione non è stata aggiunta !"_s, notice());
+      box->setFocus();
+      return false;
+    }
+  }
+  return true;
+}
 
 // ---- definition list ----
 

@@ -91,6 +91,10 @@ class TfrmFiltri : public forms::Form {
   void FormActivate() override;
 
  private:
+  // Whether the filter takes the values typed in the boxes for the chosen
+  // field; if not, says why and puts the focus on the box to correct.
+  bool valuesHold(FieldClass fieldClass);
+
   bool prepared_ = false;
   std::optional<FieldClass> valueClass_;  // of the field whose values were read last
 };

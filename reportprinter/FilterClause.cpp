@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/SqlText.h"
+#include "core/TextUtils.h"
 #include "platform/regional/Regional.h"
 
 #include <QRegularExpression>
@@ -27,22 +28,19 @@ bool FilterFieldOffered(const QString& name) {
 QString FilterNumberText(const QString& typed) {
   static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?(?:[0-9][0-9.,]*|[.,][0-9]+))"));
   const QRegularExpressionMatch m = leading.match(typed);
-  double value = 0;
-  if (m.hasMatch()) {
-    QString digits = m.captured(1);
-    // "12," or "12." at the end of what was typed: the separator alone.
-    while (digits.endsWith(u',') || digits.endsWith(u'.')) digits.chop(1);
-    const auto parsed = regional::parseNumber(digits);
-    // A number written as numbers are but too large for one (400 nines) is
-    // refused, as the exports' filter refuses it: read as 0 it would let
-    // every row through.
-    static const QRegularExpression wellFormed(
-        QStringLiteral(R"(^[+-]?(?:[0-9]+(?:[.,][0-9]*)?|[.,][0-9]+|[0-9]{1,3}(?:\.[0-9]{3})+(?:,[0-9]*)?)$)"));
-    if ((!parsed && wellFormed.match(digits).hasMatch()) || (parsed && !std::isfinite(*parsed)))
-      throw core::ConversionError(QStringLiteral("'%1' non è un numero valido").arg(typed));
-    if (parsed) value = *parsed;
-  }
-  QString text = QString::number(value, 'f', 10);
+  // A text where a number goes is refused: read as 0 it would filter on a
+  // bound the user never typed.
+  const QString refused = core::QuotedValue(typed) + QStringLiteral(" non è un numero valido");
+  if (!m.hasMatch()) throw core::ConversionError(refused);
+  QString digits = m.captured(1);
+  // "12," or "12." at the end of what was typed: the separator alone.
+  while (digits.endsWith(u',') || digits.endsWith(u'.')) digits.chop(1);
+  // A number the profile cannot read ("1,2,3") or too large for one (400
+  // nines) is refused, as the exports' filter refuses it: read as 0 it would
+  // let every row through.
+  const std::optional<double> value = regional::parseNumber(digits);
+  if (!value || !std::isfinite(*value)) throw core::ConversionError(refused);
+  QString text = QString::number(*value, 'f', 10);
   while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) text.chop(1);
   if (text == u"-0") text = QStringLiteral("0");
   return text;
@@ -74,9 +72,9 @@ QString condition(const QString& field, FilterType type, const QString& value, b
       // The archive reads a statement up to its first NUL: one inside a
       // value would cut the statement there.
       if (value.contains(QChar(0)))
-        throw core::ConversionError(QStringLiteral("Il valore '%1' non si può usare nel filtro: contiene il carattere "
+        throw core::ConversionError(QStringLiteral("Il valore %1 non si può usare nel filtro: contiene il carattere "
                                                    "nullo (codice 0), che nessun testo dell'archivio contiene.")
-                                        .arg(QString(value).replace(QChar(0), QStringLiteral("\\0"))));
+                                        .arg(core::QuotedValue(QString(value).replace(QChar(0), QStringLiteral("\\0")))));
       return op + u'\'' + value + u'\'';
     case FilterType::Number: return op + FilterNumberText(value);
     case FilterType::Date: return op + u'#' + FilterDateText(value) + u'#';

@@ -25,8 +25,9 @@ bool FilterFieldOffered(const QString& name);
 // The number a typed value begins with, read with the Italian profile
 // ("12,50" is twelve and a half, "1.234,5" too with its thousands dot; a
 // lone "." is a decimal point), written with "." and no exponent: "12.5".
-// A text that does not begin with a number gives "0"; one whose number does
-// not fit a number (400 nines) throws core::ConversionError.
+// A text that does not begin with a number ("abc") and one whose number does
+// not fit a number (400 nines) throw core::ConversionError, whose message
+// quotes the value's first characters only.
 QString FilterNumberText(const QString& typed);
 
 // A typed date (and time) in the regional form, written month/day/year and

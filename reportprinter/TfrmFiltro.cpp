@@ -1,5 +1,6 @@
 #include "reportprinter/TfrmFiltro.h"
 
+#include "core/Errors.h"
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/ValueListModel.h"
@@ -230,6 +231,7 @@ void TfrmFiltro::Command2Click() {
     cmbDA->setFocus();
     return;
   }
+  if (!valuesHold()) return;
   filter_.add(fieldOf(current), FilterTypeOf(archive::adoTypeCode(*valueKind_)), from, to, chkAnd->isChecked());
   if (state_) state_->FilterClause = filter_.FilterClause();
   txtFiltro->setText(filter_.description());
@@ -238,11 +240,32 @@ void TfrmFiltro::Command2Click() {
 }
 
 void TfrmFiltro::Command3Click() {
+  // A value the filter refuses is corrected before anything is printed.
+  if (!valuesHold()) return;
   if (state_) {
     state_->FilterConfirmed = true;
     state_->FilterClause = filter_.FilterClause();
   }
   setModalResult(forms::mrOk);
+}
+
+bool TfrmFiltro::valuesHold() {
+  const QString field = fieldOf(lstCampiFiltro->currentItem());
+  if (field.isEmpty() || !valueKind_) return true;
+  const FilterType type = FilterTypeOf(archive::adoTypeCode(*valueKind_));
+  for (QComboBox* box : {cmbDA, cmbA}) {
+    // Each box on its own, so that the one to correct is known.
+    FilterBuilder probe;
+    try {
+      probe.add(field, type, box == cmbDA ? box->currentText() : QString(),
+                box == cmbA ? box->currentText() : QString(), true);
+    } catch (const core::ConversionError& e) {
+      forms::showMessage(e.message(), kErrorCaption);
+      box->setFocus();
+      return false;
+    }
+  }
+  return true;
 }
 
 void ShowFilterDialog(PrintState& state) {

@@ -52,6 +52,9 @@ class TfrmFiltro : public forms::Form {
 
  private:
   void ListQueryFields();
+  // Whether the filter takes the values typed in the boxes for the chosen
+  // field; if not, says why and puts the focus on the box to correct.
+  bool valuesHold();
 
   PrintState* state_ = nullptr;
   FilterBuilder filter_;

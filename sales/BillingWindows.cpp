@@ -81,7 +81,7 @@ void TForm7::connectIntake() {
       {BitBtn4, &TForm7::BitBtn4Click}, {BitBtn5, &TForm7::BitBtn5Click}, {BitBtn6, &TForm7::BitBtn6Click},
       {Button1, &TForm7::Button1Click}};
   for (const auto& [button, handler] : buttons)
-    forms::on(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    forms::on(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
   forms::on(Edit1, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
   forms::on(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
   forms::on(SpeedButton21, &QToolButton::clicked, this, [this] { SpeedButton21Click(); });

@@ -224,6 +224,53 @@ TEST(VatSettlement, ComputesTheRowsOfHandComputedSettlements) {
   }
 }
 
+// Four invoices at 22 % charge 4,46 + 6,93 + 4,46 + 4,00 = 19,85 of VAT,
+// where 22 % of their summed taxable (90,18) is 19,84; two at 10 % charge
+// 1,01 each, where 10 % of 20,10 is 2,01; a credit note of 20,26 at 22 %
+// takes back the 4,46 it charged. Purchases the same, and two non-taxable
+// sales of 10,005 count 10,01 each. The settlement, of the quarter and of
+// the month, declares what the documents charged.
+TEST(VatSettlement, DeclaresTheVatEachDocumentCharged) {
+  const auto fill = [](VatArchive& a) {
+    const int first = a.sale(u"5/2/2024"_s);
+    a.saleRow(first, 3, 6.7533, 0, 20.2599, 22, 1);  // 20,26 and 4,46
+    a.saleRow(first, 1, 10.05, 0, 10.05, 10, 2);
+    const int second = a.sale(u"5/3/2024"_s);
+    a.saleRow(second, 1, 31.49, 0, 31.49, 22, 1);
+    a.saleRow(second, 1, 10.05, 0, 10.05, 10, 2);
+    a.saleRow(a.sale(u"5/6/2024"_s), 1, 20.26, 0, 20.26, 22, 1);
+    a.saleRow(a.sale(u"5/7/2024"_s), 1, 18.17, 0, 18.17, 22, 1);
+    a.customerNoteRow(a.sale(u"5/20/2024"_s, true), 20.26, 22, 1);
+    a.saleRow(a.sale(u"5/8/2024"_s), 1, 10.005, 0, 10.005, 0, 3);
+    a.saleRow(a.sale(u"5/9/2024"_s), 1, 10.005, 0, 10.005, 0, 3);
+    const int bought = a.purchase(u"5/2/2024"_s);
+    a.purchaseRow(bought, 20.26, 22, 1);
+    a.purchaseRow(bought, 10.05, 10, 2);
+    const int more = a.purchase(u"5/3/2024"_s);
+    a.purchaseRow(more, 31.49, 22, 1);
+    a.purchaseRow(more, 10.05, 10, 2);
+    a.purchaseRow(a.purchase(u"5/6/2024"_s), 20.26, 22, 1);
+    a.purchaseRow(a.purchase(u"5/7/2024"_s), 18.17, 22, 1);
+    a.supplierNoteRow(a.purchase(u"5/20/2024"_s, true), 20.26, 22, 1);
+  };
+  const std::set<RowKey> rows = {{1, true, false, 69.92, 15.39},
+                                 {2, true, false, 20.1, 2.02},
+                                 {1, false, false, 69.92, 15.39},
+                                 {2, false, false, 20.1, 2.02}};
+  for (const auto& [kind, period] : {std::pair{SettlementPeriod::Quarter, 2}, std::pair{SettlementPeriod::Month, 5}}) {
+    SCOPED_TRACE(kind == SettlementPeriod::Quarter ? "quarter" : "month");
+    VatArchive a;
+    fill(a);
+    const Settlement s = ComputeSettlement(a.c(), kind, 2024, period, false);
+    EXPECT_EQ(keys(s.rows), rows);
+    EXPECT_EQ(keys(s.nonTaxableRows), (std::set<RowKey>{{3, false, false, 20.02, 0}}));
+    EXPECT_DOUBLE_EQ(s.totals.venditaImposta, 17.41);
+    EXPECT_DOUBLE_EQ(s.totals.acquistiImposta, 17.41);
+    EXPECT_DOUBLE_EQ(s.totals.totaleIvaDebito, 17.41);
+    EXPECT_DOUBLE_EQ(s.totals.venditaNonSoggetta, 20.02);
+  }
+}
+
 // A quarter's sales, a row of an older archive without its stored taxable
 // among them: the settlement's taxable is the balance's total of their
 // account, and the invoice's own.

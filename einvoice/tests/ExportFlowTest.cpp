@@ -12,6 +12,7 @@
 #include "sales/SeriesEditor.h"
 #include "testsupport/archive/CommitMidRead.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QTabWidget>

@@ -272,20 +272,41 @@ TEST_F(ExportWindowFixture, TypingInAValueBoxMovesItsListToTheTypedValue) {
   EXPECT_EQ(upper, offered[u"Nominativo Nu"_s]);
 }
 
+// A value the filter refuses keeps the window open on its box, quoted by
+// its first characters only; "Conferma" exports nothing while the box holds
+// it, and the corrected value then filters the file.
 TEST_F(ExportWindowFixture, ValuesThatAreNoNumbersAreRefusedInTheFilterWindow) {
+  const QString refused[] = {u"0 or 1=1"_s, u"9"_s.repeated(400), u"1"_s.repeated(10000), u"trenta"_s};
   Driver& d = start(u"Clienti"_s);
   tick({u"Nominativo"_s});
-  modals.then([](forms::Form& filters) {
-    addCondition(filters, u"Importo"_s, u"0 or 1=1"_s, {});
-    EXPECT_EQ(Driver(&filters).find<QListWidget>(u"txtFiltro"_s)->count(), 0);
-    ASSERT_TRUE(Driver(&filters).click(u"BitBtn3"_s));
-  });
-  prompter.answerFile(programs.file(u"tutti.csv"_s));
-  ASSERT_TRUE(d.click(u"BitBtn4"_s));
-  EXPECT_TRUE(prompter.messages().front().text.contains(u"non è un numero valido"_s));
-  QFile file(programs.file(u"tutti.csv"_s));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll().count('\n'), 5);  // the header and the four rows: no condition was added
+  for (const QString& typed : refused) {
+    SCOPED_TRACE(typed.left(12).toStdString());
+    prompter.clear();
+    modals.then([&](forms::Form& filters) {
+      Driver f(&filters);
+      addCondition(filters, u"Importo"_s, typed, {});
+      EXPECT_EQ(f.find<QListWidget>(u"txtFiltro"_s)->count(), 0);
+      ASSERT_TRUE(f.click(u"BitBtn3"_s));
+      forms::testkit::settle();
+      EXPECT_TRUE(filters.isVisible());
+      EXPECT_EQ(f.focused(), u"cmbDA"_s);
+      EXPECT_EQ(f.find<QComboBox>(u"cmbDA"_s)->currentText(), typed);  // left there to correct
+      ASSERT_EQ(prompter.messages().size(), 2u);
+      for (const auto& message : prompter.messages()) {
+        EXPECT_TRUE(message.text.contains(u"non è un numero valido"_s)) << message.text.toStdString();
+        EXPECT_LE(message.text.size(), 140) << message.text.left(150).toStdString();
+      }
+      f.find<QComboBox>(u"cmbDA"_s)->setEditText(u"56"_s);
+      ASSERT_TRUE(f.click(u"BitBtn2"_s));
+      ASSERT_TRUE(f.click(u"BitBtn3"_s));
+    });
+    prompter.answerFile(programs.file(u"tutti.csv"_s));
+    ASSERT_TRUE(d.click(u"BitBtn4"_s));
+    EXPECT_EQ(form_DB().Filter.text(), u" Where [Importo] >=56"_s);
+    QFile file(programs.file(u"tutti.csv"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Nominativo;\n\"Neri\";\n"));
+  }
 }
 
 TEST_F(ExportWindowFixture, ASavedQueryThatWritesIsRefusedAndTheArchiveStaysAsItWas) {

@@ -240,7 +240,7 @@ TEST_F(IbroscaSendersTest, ScreenshotsOfTheListAndTheRecord) {
   const std::pair<int, const char16_t*> records[] = {{0, u"masterdata/ibrosca-senders-record"},
                                                       {1, u"masterdata/ibrosca-senders-record-pallet"}};
   for (const auto& [row, picture] : records)
-    openRecord<TfrmIbroscaMittente>(list, row, [&](TfrmIbroscaMittente&, Driver& d) {
+    openRecord<TfrmIbroscaMittente>(list, row, [&, picture = picture](TfrmIbroscaMittente&, Driver& d) {
       forms::testkit::settle();
       EXPECT_TRUE(d.screenshot(forms::testkit::screenshotPath(QString::fromUtf16(picture))));
       d.click(u"spdIndietro"_s);

@@ -38,18 +38,32 @@ class GuardBarrier {
   int saved_;
 };
 
+namespace detail {
+
+// A handler called with the signal's arguments when it takes them, else
+// with none.
+template <typename Handler, typename... Args>
+void callHandler(const Handler& handler, Args&&... args) {
+  if constexpr (std::is_invocable_v<const Handler&, Args...>)
+    handler(std::forward<Args>(args)...);
+  else
+    handler();
+}
+
+}  // namespace detail
+
 // connect() with the handler under the guard. The handler takes the signal's
 // arguments or none: on(btn, &QAbstractButton::clicked, this, [this] { spdSalvaClick(); }).
+// The slot accepts only the argument lists the handler can be called with,
+// so that the connection, counting the arguments it passes, never asks for
+// a call the handler cannot take.
 template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection on(Sender* sender, Signal signal, QObject* context, Handler handler) {
-  return QObject::connect(sender, signal, context, [handler](auto&&... args) {
-    guarded([&] {
-      if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
-        handler(std::forward<decltype(args)>(args)...);
-      else
-        handler();
-    });
-  });
+  return QObject::connect(
+      sender, signal, context,
+      [handler]<typename... Args>(Args&&... args)
+        requires(std::is_invocable_v<const Handler&, Args...> || std::is_invocable_v<const Handler&>)
+      { guarded([&] { detail::callHandler(handler, std::forward<Args>(args)...); }); });
 }
 
 }  // namespace forms

@@ -81,8 +81,33 @@ class Parser {
 
  private:
   [[noreturn]] void fail(const QString& what) const {
-    throw ReportError(QStringLiteral("Espressione \"%1\": %2").arg(src_, what));
+    // The expression's start only: a template may hold one of kilobytes.
+    const QString shown = src_.size() > 60 ? src_.left(60) + u'…' : src_;
+    throw ReportError(QStringLiteral("Espressione \"%1\": %2").arg(shown, what));
   }
+
+  // Levels of the expression being read: a bracket, a call's arguments, a
+  // "not" or a sign, and each operator of a chain. The tree read is as deep
+  // as they are, and so are its evaluation and its release, so the bound
+  // keeps all three within the stack whatever a template holds.
+  class Levels {
+   public:
+    explicit Levels(Parser& parser) : parser_(parser) {}
+    ~Levels() { parser_.depth_ -= added_; }
+    Levels(const Levels&) = delete;
+    Levels& operator=(const Levels&) = delete;
+    void add() {
+      ++added_;
+      if (++parser_.depth_ > kMaxExpressionDepth)
+        parser_.fail(QStringLiteral("annidata troppo in profondità: un'espressione ha al più %1 livelli di parentesi, "
+                                    "funzioni, not, segni o operatori")
+                         .arg(kMaxExpressionDepth));
+    }
+
+   private:
+    Parser& parser_;
+    int added_ = 0;
+  };
 
   bool isOp(const char* op) const { return tok_.kind == Token::Op && tok_.text == QLatin1String(op); }
   bool isWord(const char* w) const {
@@ -153,8 +178,10 @@ class Parser {
   }
 
   Eval orExpr() {
+    Levels chain(*this);
     Eval left = andExpr();
     while (isWord("or")) {
+      chain.add();
       next();
       Eval right = andExpr();
       left = [left, right](const ExprScope& s) { return QVariant(truthOf(left(s)) || truthOf(right(s))); };
@@ -163,8 +190,10 @@ class Parser {
   }
 
   Eval andExpr() {
+    Levels chain(*this);
     Eval left = notExpr();
     while (isWord("and")) {
+      chain.add();
       next();
       Eval right = notExpr();
       left = [left, right](const ExprScope& s) { return QVariant(truthOf(left(s)) && truthOf(right(s))); };
@@ -174,6 +203,8 @@ class Parser {
 
   Eval notExpr() {
     if (isWord("not")) {
+      Levels level(*this);
+      level.add();
       next();
       Eval inner = notExpr();
       return [inner](const ExprScope& s) { return QVariant(!truthOf(inner(s))); };
@@ -203,8 +234,10 @@ class Parser {
   }
 
   Eval additive() {
+    Levels chain(*this);
     Eval left = multiplicative();
     while (isOp("+") || isOp("-")) {
+      chain.add();
       const bool plus = isOp("+");
       next();
       Eval right = multiplicative();
@@ -218,8 +251,10 @@ class Parser {
   }
 
   Eval multiplicative() {
+    Levels chain(*this);
     Eval left = unary();
     while (isOp("*") || isOp("/")) {
+      chain.add();
       const bool times = isOp("*");
       next();
       Eval right = unary();
@@ -234,6 +269,8 @@ class Parser {
 
   Eval unary() {
     if (isOp("-")) {
+      Levels level(*this);
+      level.add();
       next();
       Eval inner = unary();
       return [inner](const ExprScope& s) { return QVariant(-numberOf(inner(s))); };
@@ -242,6 +279,8 @@ class Parser {
   }
 
   std::vector<Eval> arguments() {
+    Levels level(*this);
+    level.add();
     std::vector<Eval> args;
     expectOp("(");
     if (isOp(")")) {
@@ -363,6 +402,8 @@ class Parser {
       }
       case Token::Op:
         if (t.text == u"(") {
+          Levels level(*this);
+          level.add();
           next();
           Eval inner = orExpr();
           expectOp(")");
@@ -378,6 +419,7 @@ class Parser {
   QString src_;
   qsizetype pos_ = 0;
   Token tok_;
+  int depth_ = 0;
 };
 
 }  // namespace

@@ -22,6 +22,12 @@
 
 namespace reports {
 
+// The deepest expression a template may hold: brackets, function calls,
+// "not", signs and the operators of a chain ("a + b + c" is two), each a
+// level, as the archive bounds its statements; a deeper one is refused when
+// the template is read.
+inline constexpr int kMaxExpressionDepth = 64;
+
 struct ExprScope {
   const DataTable* table = nullptr;
   int row = -1;               // the current row

@@ -258,6 +258,41 @@ struct Reader {
   }
 };
 
+// The next element among node and its following siblings; none at the end.
+pugi::xml_node elementFrom(pugi::xml_node node) {
+  while (node && node.type() != pugi::node_element) node = node.next_sibling();
+  return node;
+}
+
+// Refuses a tree whose elements nest deeper than kMaxElementDepth, top
+// counting as the first level; walked without recursion, so a tree of any
+// depth is measured without overrunning the stack.
+void checkDepth(const pugi::xml_node& top, const QString& file) {
+  int depth = 1;
+  pugi::xml_node node = top;
+  for (;;) {
+    if (const pugi::xml_node child = elementFrom(node.first_child())) {
+      if (++depth > kMaxElementDepth)
+        fail(file, QStringLiteral("elementi annidati troppo in profondità: un modello ne ha al più %1 livelli, "
+                                  "compresi quelli delle parti incluse (<%2>)")
+                       .arg(kMaxElementDepth)
+                       .arg(str(child.name())));
+      node = child;
+      continue;
+    }
+    // Up to the next element not yet walked.
+    for (;;) {
+      if (node == top) return;
+      if (const pugi::xml_node sibling = elementFrom(node.next_sibling())) {
+        node = sibling;
+        break;
+      }
+      node = node.parent();
+      --depth;
+    }
+  }
+}
+
 // Replaces every <include file="..."/> below node by the children of the
 // root of that file, itself expanded, the file named relative to folder.
 void expandIncludes(pugi::xml_node node, const QString& folder, const QString& file, int depth) {
@@ -275,6 +310,7 @@ void expandIncludes(pugi::xml_node node, const QString& folder, const QString& f
       const pugi::xml_parse_result ok = part.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
       if (!ok) fail(path, QStringLiteral("XML non valido: %1").arg(QString::fromUtf8(ok.description())));
       pugi::xml_node root = part.document_element();
+      checkDepth(root, path);
       expandIncludes(root, QFileInfo(path).absolutePath(), path, depth + 1);
       for (const pugi::xml_node& piece : root.children()) node.insert_copy_before(piece, child);
       node.remove_child(child);
@@ -332,7 +368,10 @@ std::shared_ptr<Template> parseTemplate(const QByteArray& xml, const QString& ba
   if (!ok) fail(file, QStringLiteral("XML non valido: %1").arg(QString::fromUtf8(ok.description())));
   pugi::xml_node root = doc.document_element();
   if (str(root.name()) != u"report") fail(file, QStringLiteral("l'elemento principale deve essere <report>"));
+  // Each part measured before it is expanded, the whole once its parts are in.
+  checkDepth(root, file);
   expandIncludes(root, baseFolder, file, 0);
+  checkDepth(root, file);
 
   Reader reader{file, baseFolder};
   auto t = std::make_shared<Template>();

@@ -142,6 +142,11 @@ struct Template : Layout {
 // Paper sizes in millimetres, portrait.
 QSizeF paperSize(const QString& paper);
 
+// The deepest nesting of elements a template may hold, its root and the
+// parts it includes counted; a deeper one is refused when it is read, before
+// anything walks it, so that no walk of the tree overruns the stack.
+inline constexpr int kMaxElementDepth = 64;
+
 // Reads a template file and the files it includes. Throws ReportError.
 std::shared_ptr<Template> loadTemplate(const QString& path);
 // The same from XML text; includes are looked up in baseFolder.

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace reportprinter;
@@ -37,6 +38,31 @@ struct ClauseCase {
   QString description;
 };
 
+// A job of the list, filtered first and exported as text: the file's path.
+QString postFilteredExport(stampatest::StampaFolder& f) {
+  const QString txt = f.exportFile(QStringLiteral("filtrato.txt"));
+  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+             {QStringLiteral("Query"), stampatest::kListQuery},
+             {QStringLiteral("Filtro"), true},
+             {QStringLiteral("Esportazione"), true},
+             {QStringLiteral("FileEsportazione"), txt},
+             {QStringLiteral("TipoEsportazione"), 8}});
+  return txt;
+}
+
+// The print run with the filter dialog shown and worked by the script.
+RunOutcome runWithDialog(stampatest::StampaFolder& f, const std::function<void(TfrmFiltro&, PrintState&)>& work) {
+  PrintRunner runner(f.folder(), core::ReadComputerName());
+  return runner.run([&](PrintState& state) {
+    TfrmFiltro dialog;
+    dialog.ensureCreated();
+    forms::testkit::ModalScript script;
+    script.then([&](forms::Form&) { work(dialog, state); });
+    dialog.setState(&state);
+    dialog.showModal();
+  });
+}
+
 }  // namespace
 
 TEST(FilterClause, AdditionsBuildTheWhereClause) {
@@ -53,8 +79,8 @@ TEST(FilterClause, AdditionsBuildTheWhereClause) {
        " Where [Cliente] >= 'D''Amico'", " Da D''Amico"},
       {"a typed quote cannot close the text", {{"Cliente", FilterType::Text, "x' OR 1=1 OR 'a", "", true}},
        " Where [Cliente] >= 'x'' OR 1=1 OR ''a'", " Da x'' OR 1=1 OR ''a"},
-      {"a number cannot carry SQL", {{"Importo", FilterType::Number, "5 OR 1=1", "abc", true}},
-       " Where [Importo] >= 5 AND [Importo] <= 0", " Da 5 OR 1=1 fino a abc"},
+      {"a number cannot carry SQL", {{"Importo", FilterType::Number, "5 OR 1=1", "", true}},
+       " Where [Importo] >= 5", " Da 5 OR 1=1"},
       {"dates month first with the time", {{"Data", FilterType::Date, "15/03/2024", "31/03/2024 18:30:05", true}},
        " Where [Data] >= #3/15/2024 0.0.0# AND [Data] <= #3/31/2024 18.30.5#", " Da 15/03/2024 fino a 31/03/2024 18:30:05"},
       {"a to date without a time takes its whole day", {{"Data", FilterType::Date, "15/03/2024", "31/03/2024", true}},
@@ -93,6 +119,9 @@ TEST(FilterClause, BadValuesChangeNothingAndResetEmpties) {
       {"Importo", FilterType::Number, QString(), QStringLiteral("1").repeated(10000), "'111"},
       {"Importo", FilterType::Number, QStringLiteral("-") + QStringLiteral("9").repeated(400) + QStringLiteral(",5"),
        QString(), "'-999"},
+      // A text where a number goes is refused, never read as 0.
+      {"Importo", FilterType::Number, QString(), QStringLiteral("abc"), "'abc' non è un numero valido"},
+      {"Importo", FilterType::Number, QStringLiteral("1,2,3"), QString(), "'1,2,3' non è un numero valido"},
   };
   for (const Case& c : cases) {
     try {
@@ -135,13 +164,7 @@ TEST(FilterDialog, FieldListShowsReadableNames) {
 TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
   stampatest::StampaFolder f;
   f.addListRows();
-  const QString txt = f.exportFile(QStringLiteral("filtrato.txt"));
-  f.postJob({{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
-             {QStringLiteral("Query"), stampatest::kListQuery},
-             {QStringLiteral("Filtro"), true},
-             {QStringLiteral("Esportazione"), true},
-             {QStringLiteral("FileEsportazione"), txt},
-             {QStringLiteral("TipoEsportazione"), 8}});
+  const QString txt = postFilteredExport(f);
 
   forms::testkit::ScriptedPrompter prompter;
   QStringList fields, values, toValues;
@@ -188,6 +211,72 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
   EXPECT_TRUE(text.contains(QStringLiteral("A002|")));
   EXPECT_FALSE(text.contains(QStringLiteral("B001|")));
   EXPECT_FALSE(text.contains(QStringLiteral("C001|")));
+}
+
+// A value the filter refuses keeps the dialog open on its box, quoted by
+// its first characters only; "Conferma" prints nothing while the box holds
+// it, and the corrected value then filters the print.
+TEST(FilterDialog, ARefusedValueKeepsTheDialogOpenAndPrintsNothing) {
+  struct Refused {
+    const char* name;
+    QString from, to;
+    bool corrected;  // typed again right, added and confirmed; else the window is closed
+  };
+  const Refused cases[] = {
+      {"400 nines", QStringLiteral("9").repeated(400), QString(), false},
+      {"10,000 digits in the to-box", QString(), QStringLiteral("1").repeated(10000), true},
+      {"a text in a number field", QStringLiteral("mille"), QString(), true},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    stampatest::StampaFolder f;
+    f.addListRows();
+    const QString txt = postFilteredExport(f);
+    forms::testkit::ScriptedPrompter prompter;
+    const RunOutcome out = runWithDialog(f, [&](TfrmFiltro& dialog, PrintState& state) {
+      forms::testkit::Driver d(&dialog);
+      for (int i = 0; i < dialog.lstCampiFiltro->count(); ++i)
+        if (dialog.lstCampiFiltro->item(i)->text() == QStringLiteral("Importo")) dialog.lstCampiFiltro->setCurrentRow(i);
+      QComboBox* box = c.from.isEmpty() ? dialog.cmbA : dialog.cmbDA;
+      const QString typed = c.from.isEmpty() ? c.to : c.from;
+      box->setEditText(typed);
+      for (QPushButton* button : {dialog.Command2, dialog.Command3}) {
+        prompter.clear();
+        button->click();
+        forms::testkit::settle();
+        ASSERT_EQ(prompter.messages().size(), 1u) << button->text().toStdString();
+        const QString message = prompter.messages()[0].text;
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" non è un numero valido"))) << message.toStdString();
+        EXPECT_LE(message.size(), 80) << message.left(100).toStdString();
+        EXPECT_TRUE(message.startsWith(u'\'' + typed.left(5))) << message.left(100).toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(d.focused(), box->objectName());
+        EXPECT_EQ(box->currentText(), typed);  // left there to correct
+        EXPECT_TRUE(state.FilterClause.isEmpty());
+        EXPECT_FALSE(state.FilterConfirmed);
+      }
+      if (!c.corrected) {
+        dialog.close();
+        return;
+      }
+      box->setEditText(box == dialog.cmbDA ? QStringLiteral("1000") : QStringLiteral("10"));
+      dialog.Command2->click();
+      dialog.Command3->click();
+    });
+    QFile file(txt);
+    if (!c.corrected) {
+      EXPECT_EQ(out.exitStatus, kExitCancelled);
+      EXPECT_FALSE(file.exists());
+      continue;
+    }
+    ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const bool upTo10 = c.from.isEmpty();
+    EXPECT_EQ(text.contains(QStringLiteral("B001|")), !upTo10);  // 1234,56
+    EXPECT_EQ(text.contains(QStringLiteral("C001|")), upTo10);   // 10
+    EXPECT_FALSE(text.contains(QStringLiteral("A002|")));        // 100
+  }
 }
 
 TEST(FilterDialog, ClosingWithoutConfermaCancelsThePrint) {

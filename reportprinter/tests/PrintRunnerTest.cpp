@@ -306,6 +306,34 @@ TEST(PrintRunner, FailuresGiveTheirOwnStatuses) {
   EXPECT_EQ(runJob(f).exitStatus, kExitNoArchiveLocation);
 }
 
+// A template nested past the engine's bounds, in a formula or in its
+// elements, stops the print with a message naming the file; nothing is
+// written.
+TEST(PrintRunner, ATemplateNestedTooDeepStopsThePrintNamingTheFile) {
+  StampaFolder f;
+  f.addListRows();
+  const QByteArray formula = "<report><detail height='5'><formula x='0' y='0' w='9' h='5' expr='" +
+                             QByteArray("(").repeated(5000) + "1" + QByteArray(")").repeated(5000) +
+                             "'/></detail></report>";
+  const QByteArray elements =
+      "<report>" + QByteArray("<fragment>").repeated(20000) + QByteArray("</fragment>").repeated(20000) + "</report>";
+  for (const auto& [name, xml] : {std::pair{QStringLiteral("Formula.rpt"), formula},
+                                  std::pair{QStringLiteral("Elementi.rpt"), elements}}) {
+    SCOPED_TRACE(name.toStdString());
+    QFile tpl(f.file(name));
+    ASSERT_TRUE(tpl.open(QIODevice::WriteOnly));
+    tpl.write(xml);
+    tpl.close();
+    const QString pdf = f.exportFile(QStringLiteral("profondo.pdf"));
+    f.postJob(exportJob(name, stampatest::kListQuery, pdf, 3));
+    const RunOutcome out = runJob(f);
+    EXPECT_EQ(out.exitStatus, kExitFailed);
+    EXPECT_TRUE(out.error.contains(name)) << out.error.left(300).toStdString();
+    EXPECT_TRUE(out.error.contains(QStringLiteral("troppo in profondità"))) << out.error.left(300).toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+  }
+}
+
 // Job rows another workstation could have written: each is refused with a
 // message, no file is written or changed, and the archive stays as it was.
 TEST(PrintRunner, HostileJobRowsAreRefusedAndChangeNothing) {

@@ -47,7 +47,7 @@ TEST(BillingKill, TheStoredDetailTotalsAreThoseOfTheLinesKept) {
     const double lines = sales::DetailLineSum(c, invoice);
     const int count =
         testsupport::StoredValue(c, QStringLiteral("select count(*) from FatturaDettaglio_Righe where NumFatt = %1").arg(invoice)).toInt();
-    const auto stored = [&](const char* field) {
+    const auto stored = [&, invoice = invoice](const char* field) {
       return testsupport::StoredValue(c, QStringLiteral("select %1 from fattura where Id = %2").arg(QLatin1String(field)).arg(invoice))
           .toDouble();
     };

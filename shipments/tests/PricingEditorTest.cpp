@@ -116,7 +116,7 @@ TEST_F(PricingEditorTest, TheFloorChargePerHundredKilosLeavesTheChargeAlone) {
   const std::pair<const char*, double> weights[] = {{"Peso = 60, Volume = 0", 5.00}, {"Peso = 250, Volume = 0", 12.50}};
   for (const auto& [assignments, floor] : weights) {
     set(QString::fromLatin1(assignments) + QStringLiteral(", ImportoCompetenze = 1"), shipment);
-    economic([&](TfrmModificaSpedizioni& e, Driver& d) {
+    economic([&, floor = floor](TfrmModificaSpedizioni& e, Driver& d) {
       ASSERT_TRUE(d.click(QStringLiteral("Button4")));
       EXPECT_DOUBLE_EQ(field("Consegna_Piani").toDouble(), floor);
       EXPECT_DOUBLE_EQ(field("ImportoCompetenze").toDouble(), 1);

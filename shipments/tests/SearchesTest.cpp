@@ -319,7 +319,7 @@ TEST_F(AddressSearchesTest, AvantiCopiesTheFirstRowShownButNotTheNotesAndAnEmpti
   });
   for (const auto& [name, button] : {std::pair{"Nessuno", "SpeedButton3"}, std::pair{"Bi", "SpeedButton2"},
                                      std::pair{"Bi", "SpeedButton3"}})
-    modals.then([name, button](forms::Form& f) {
+    modals.then([name = name, button = button](forms::Form& f) {
       Driver d(&f);
       EXPECT_EQ(d.text(QStringLiteral("Edit1")), QString());  // the caller's reset
       d.type(QStringLiteral("Edit1"), QString::fromLatin1(name));

@@ -3,11 +3,13 @@
 // errors.
 
 #include "platform/reports/Document.h"
+#include "platform/reports/Expression.h"
 #include "platform/reports/Painting.h"
 #include "platform/reports/Report.h"
 #include "testsupport/TestSupport.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -457,4 +459,110 @@ TEST(ReportTemplate, ExpressionsAndNewAttributesNameWhatIsWrong) {
   EXPECT_TRUE(message("<report sort='Data giu'/>").contains(QStringLiteral("Data giu")));
   EXPECT_TRUE(message("<report><reportHeader columns='3'/></report>").contains(QStringLiteral("columns")));
   EXPECT_TRUE(message("<report><detail><subreport name='x' source='altro'/></detail></report>").contains(QStringLiteral("altro")));
+}
+
+namespace {
+
+// The message of a template refused, "" when it is read.
+QString refusal(const QByteArray& xml, const QString& folder = {}) {
+  try {
+    parseTemplate(xml, folder, QStringLiteral("Prova.rpt"));
+  } catch (const ReportError& e) {
+    return e.message();
+  }
+  return {};
+}
+
+// A template of one formula.
+QByteArray withFormula(const QString& expr) {
+  return "<report><detail height='5'><formula x='0' y='0' w='9' h='5' expr='" + expr.toUtf8() +
+         "'/></detail></report>";
+}
+
+}  // namespace
+
+// A formula nested to the bound is read and works; one level more, or the
+// thousands of levels a damaged template may hold, is refused with a
+// message naming the file, never overrunning the stack.
+TEST(ReportTemplate, FormulasNestedPastTheBoundAreRefusedNamingTheFile) {
+  struct Deep {
+    const char* name;
+    std::function<QString(int)> expr;  // the formula of that many levels
+    std::function<double(int)> value;  // and its value
+    int far;                           // levels of a damaged template
+  };
+  const auto one = [](int) { return 1.0; };
+  const Deep kinds[] = {
+      {"brackets", [](int n) { return QStringLiteral("(").repeated(n) + u'1' + QStringLiteral(")").repeated(n); }, one, 5000},
+      // The bracket after the "not"s is a level of its own.
+      {"not", [](int n) { return QStringLiteral("not ").repeated(n - 1) + QStringLiteral("(1 = 1)"); },
+       [](int n) { return (n - 1) % 2 == 0 ? 1.0 : 0.0; }, 100000},
+      {"signs", [](int n) { return QStringLiteral("-").repeated(n) + u'1'; },
+       [](int n) { return n % 2 == 0 ? 1.0 : -1.0; }, 100000},
+      {"a chain of sums", [](int n) { return u'1' + QStringLiteral(" + 1").repeated(n); },
+       [](int n) { return n + 1.0; }, 100000},
+      {"a chain of and", [](int n) { return QStringLiteral("1 = 1") + QStringLiteral(" and 1 = 1").repeated(n); }, one,
+       50000},
+      {"calls", [](int n) { return QStringLiteral("abs(").repeated(n) + u'1' + QStringLiteral(")").repeated(n); }, one,
+       5000},
+  };
+  for (const Deep& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const int bound = kMaxExpressionDepth;
+    const auto t = parseTemplate(withFormula(kind.expr(bound)), QString(), QStringLiteral("Prova.rpt"));
+    EXPECT_EQ(t->details.at(0).items.at(0).expr->evaluate({}).toDouble(), kind.value(bound));
+    for (const int levels : {bound + 1, kind.far}) {
+      const QString message = refusal(withFormula(kind.expr(levels)));
+      EXPECT_TRUE(message.startsWith(QStringLiteral("Modello di stampa Prova.rpt: "))) << message.left(200).toStdString();
+      EXPECT_TRUE(message.contains(QStringLiteral("annidata troppo in profondità"))) << message.left(200).toStdString();
+      EXPECT_LT(message.size(), 400);
+    }
+  }
+}
+
+// Elements nested to the bound are read; past it, in the template or in a
+// part it includes, however deep, they are refused naming the file.
+TEST(ReportTemplate, ElementsNestedPastTheBoundAreRefusedNamingTheFile) {
+  // Sub-reports within sub-reports: the root, two levels for each, the
+  // innermost detail, and a text in it when asked.
+  const auto nested = [](int subreports, bool text) {
+    QByteArray xml = "<report>";
+    for (int i = 0; i < subreports; ++i) xml += "<detail height='5'><subreport name='s' x='0' y='0' w='9' h='5'>";
+    xml += text ? "<detail height='5'><text x='0' y='0' w='9' h='5'>fondo</text></detail>" : "<detail height='5'/>";
+    for (int i = 0; i < subreports; ++i) xml += "</subreport></detail>";
+    return xml + "</report>";
+  };
+  const int levels = (kMaxElementDepth - 2) / 2;  // 1 + 2 * levels + 1 == kMaxElementDepth
+  const auto t = parseTemplate(nested(levels, false), QString(), QStringLiteral("Prova.rpt"));
+  int depth = 0;
+  for (const Layout* l = t.get(); !l->details.empty() && !l->details[0].items.empty(); l = l->details[0].items[0].subreport.get())
+    ++depth;
+  EXPECT_EQ(depth, levels);
+
+  testsupport::TempDir dir;
+  const QByteArray deep = QByteArray("<fragment>").repeated(20000) + QByteArray("</fragment>").repeated(20000);
+  dir.write(QStringLiteral("profonda.xml"), deep);
+  // Two parts each within the bound, that together pass it.
+  dir.write(QStringLiteral("meta.xml"), QByteArray("<fragment>") + QByteArray("<detail>").repeated(kMaxElementDepth - 2) +
+                                            QByteArray("</detail>").repeated(kMaxElementDepth - 2) + "</fragment>");
+  const QByteArray half = QByteArray("<detail>").repeated(kMaxElementDepth - 2);
+  const struct {
+    const char* name;
+    QByteArray xml;
+    const char* file;
+  } cases[] = {
+      {"one level more", nested(levels, true), "Prova.rpt"},
+      {"20,000 nested elements", "<report>" + deep + "</report>", "Prova.rpt"},
+      {"an included part 20,000 deep", "<report><include file='profonda.xml'/></report>", "profonda.xml"},
+      {"an include at the bottom of a deep template",
+       "<report>" + half + "<include file='meta.xml'/>" + QByteArray("</detail>").repeated(kMaxElementDepth - 2) + "</report>",
+       "Prova.rpt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString message = refusal(c.xml, dir.path());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Modello di stampa "))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLatin1(c.file))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("annidati troppo in profondità"))) << message.toStdString();
+  }
 }
