@@ -1,16 +1,21 @@
 // The export's flow: documents refused by the validity check (each wrong
 // datum named, no file, no mark), the checks and questions before the file
-// and the save the editor runs first, the attachment that is gone, and the
-// mark set only once the file is in place.
+// and the save the editor runs first, the attachment that is gone, the mark
+// set only once the file is in place, and exactly the recorded files after
+// an export killed before any of its writes.
 #include "core/Errors.h"
+#include "core/ProgramState.h"
+#include "core/StagedFiles.h"
 #include "einvoice/DocumentExport.h"
 #include "einvoice/FatturaPaCheck.h"
 #include "einvoice/FatturaPaReader.h"
 #include "einvoice/tests/ExportFixture.h"
+#include "einvoice/tests/ExportedFolder.h"
 #include "sales/CreditNoteEditor.h"
 #include "sales/CreditNoteList.h"
 #include "sales/SeriesEditor.h"
 #include "testsupport/archive/CommitMidRead.h"
+#include "testsupport/archive/KilledSave.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -662,3 +667,187 @@ TEST_F(ExportFlow, TheExportReadsOneSavedStateWhileAnotherWorkstationRewritesThe
   agrees(during.document, 100, 122);
   agrees(einvoice::ReadExport(connection, einvoice::DocumentKind::Invoice, id).document, 200, 244);
 }
+
+namespace {
+
+const QString kKillArchiveVariable = QStringLiteral("VELMORA_EINVOICE_KILL_ARCHIVE");
+const QString kKillPathVariable = QStringLiteral("VELMORA_EINVOICE_KILL_PATH");
+const QString kKillInvoiceVariable = QStringLiteral("VELMORA_EINVOICE_KILL_INVOICE");
+const QString kKillAgainVariable = QStringLiteral("VELMORA_EINVOICE_KILL_AGAIN");
+const QString kKillComputerVariable = QStringLiteral("VELMORA_EINVOICE_KILL_COMPUTER");
+
+// The export of the invoice as the child runs it and the parent does it
+// again: Yes to the question of a re-export, the path to the dialog.
+bool exportAnswered(archive::Connection& connection, int id, bool again, const QString& path,
+                    forms::testkit::ScriptedPrompter& prompts) {
+  if (again) prompts.answerYes();
+  prompts.answerFile(path);
+  einvoice::ExportEditor editor;
+  editor.documentId = [id] { return id; };
+  return einvoice::ExportDocument(connection, einvoice::DocumentKind::Invoice, editor);
+}
+
+class ExportKill : public ExportFlow {
+ protected:
+  void SetUp() override {
+    ExportFlow::SetUp();
+    computer_ = core::ComputerName;
+    core::ComputerName = QStringLiteral("PC-FATTURE");
+  }
+  void TearDown() override {
+    core::ComputerName = computer_;
+    ExportFlow::TearDown();
+  }
+  // The invoice as a kill point finds it: not yet exported; or exported
+  // under 7 and its row changed to 120 since, for a re-export.
+  int freshInvoice(bool again) {
+    for (const char* table : {"fattdett", "FatturaScadenze", "fattura", "ContatoreProgressivoInvio", "EsportazioniFile"})
+      exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    for (const QString& name : FolderNames(folder.path())) QFile::remove(folder.file(name));
+    const int id = plainInvoice();
+    if (again) {
+      prompts.answerFile(target());
+      EXPECT_TRUE(exportPlain(id));
+      exec(QStringLiteral("UPDATE fattdett SET ValoreUnitario = 120, TotaleImponibile = 120"));
+      totals(id, false);
+    }
+    prompts.clear();
+    return id;
+  }
+  int progressiveOf(int id) {
+    return stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = %1").arg(id)).toInt();
+  }
+  int counter() { return stored(QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt(); }
+  // The folder holds the file sent before a re-export and the one of the
+  // export the archive records now, each under its own progressive, and
+  // nothing staged; the counter is at every progressive.
+  void expectRecordedFilesOnly(int id, bool again, const QByteArray& sent) {
+    QStringList recorded;
+    if (again) recorded << QStringLiteral("IT01234567890_00007.xml");
+    if (exported(id)) recorded << QStringLiteral("IT01234567890_%1.xml").arg(progressiveOf(id), 5, 10, QLatin1Char('0'));
+    recorded.removeDuplicates();
+    recorded.sort();
+    EXPECT_EQ(FolderNames(folder.path()), recorded);
+    for (const QString& name : FolderNames(folder.path())) {
+      EXPECT_EQ(ProgressiveInFile(folder.file(name)), ProgressiveOfName(name)) << name.toStdString();
+      EXPECT_GE(counter(), ProgressiveOfName(name)) << name.toStdString();
+    }
+    if (exported(id)) {
+      EXPECT_GE(counter(), progressiveOf(id));
+    }
+    if (again) {
+      QFile first(target());
+      ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+      EXPECT_EQ(first.readAll(), sent);
+    }
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from EsportazioniFile")).toInt(), 0);
+  }
+
+  QString computer_;
+};
+
+// The export and the re-export of an invoice killed (SIGKILL, as "kill -9"
+// does) before each of its writes, in the archive and on disk: after the
+// next start's finishing of staged files the folder holds exactly the files
+// the archive records; the office's redo of an export that never committed
+// writes it once. The export runs in a child process, this test program
+// started again on the child test.
+TEST_F(ExportKill, AKilledExportLeavesExactlyTheRecordedFiles) {
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "re-export" : "first export");
+    const QString path = folder.file(again ? QStringLiteral("IT01234567890_00008.xml") : QStringLiteral("IT01234567890_00007.xml"));
+    int killedBeforeCommit = 0, killedAfterCommit = 0;
+    bool finished = false;
+    for (int killAfter = 1; killAfter <= 30 && !finished; ++killAfter) {
+      SCOPED_TRACE("write " + std::to_string(killAfter));
+      const int id = freshInvoice(again);
+      QByteArray sent;
+      if (again) {
+        QFile first(target());
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+        sent = first.readAll();
+      }
+      const int before = progressiveOf(id);
+      const testsupport::ChildRun child = testsupport::RunChildTest(
+          QStringLiteral("ExportKillChild.*"), killAfter,
+          {{kKillArchiveVariable, archive_->connectionString()},
+           {kKillPathVariable, path},
+           {kKillInvoiceVariable, QString::number(id)},
+           {kKillAgainVariable, again ? QStringLiteral("1") : QStringLiteral("0")},
+           {kKillComputerVariable, core::ComputerName}});
+      if (!child.killed) {
+        ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+        ASSERT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
+        finished = true;
+      }
+      const bool recorded = exported(id) && (!again || progressiveOf(id) != before);
+      if (child.killed) ++(recorded ? killedAfterCommit : killedBeforeCommit);
+
+      // The next start.
+      core::FinishStagedFiles(*form_DB->Connessione, core::ComputerName);
+      expectRecordedFilesOnly(id, again, sent);
+      if (recorded) continue;
+      // The office's redo.
+      prompts.clear();
+      EXPECT_TRUE(exportAnswered(*form_DB->Connessione, id, again, path, prompts));
+      EXPECT_TRUE(exported(id));
+      EXPECT_EQ(progressiveOf(id), again ? 8 : 7);
+      expectRecordedFilesOnly(id, again, sent);
+    }
+    EXPECT_TRUE(finished);
+    // The staging row, the draw, the file, the counter, the mark: kills
+    // before the commit; the file taking its name and the row going after.
+    EXPECT_GE(killedBeforeCommit, 3);
+    EXPECT_GE(killedAfterCommit, 2);
+  }
+}
+
+// The child side: the export of the invoice the parent made, the process
+// killing itself before the write the parent chose.
+TEST(ExportKillChild, ExportsTheInvoice) {
+  const QString connection = qEnvironmentVariable(qPrintable(kKillArchiveVariable));
+  if (connection.isEmpty()) GTEST_SKIP() << "runs only as the child of ExportKill";
+  core::ComputerName = qEnvironmentVariable(qPrintable(kKillComputerVariable));
+  archive::Connection c;
+  c.open(connection);
+  forms::testkit::ScriptedPrompter prompts;
+  const testsupport::KillAtWrite kill({&c});
+  EXPECT_TRUE(exportAnswered(c, qEnvironmentVariableIntValue(qPrintable(kKillInvoiceVariable)),
+                             qEnvironmentVariableIntValue(qPrintable(kKillAgainVariable)) == 1,
+                             qEnvironmentVariable(qPrintable(kKillPathVariable)), prompts));
+  EXPECT_EQ(prompts.unexpected(), 0);
+  c.close();
+}
+
+// A re-export the user stops at any of their answers (the question, the
+// dialog, the file already there) draws no progressive: the counter stays
+// where it was and nothing is written or marked.
+TEST_F(ExportKill, AReExportStoppedAtAnAnswerLeavesTheCounterAsItWas) {
+  const QString next = folder.file(QStringLiteral("IT01234567890_00008.xml"));
+  const struct {
+    const char* stop;
+    std::function<void(forms::testkit::ScriptedPrompter&)> answers;
+    bool fileThere;
+  } cases[] = {
+      {"question refused", [](forms::testkit::ScriptedPrompter& p) { p.answerNo(); }, false},
+      {"dialog cancelled", [](forms::testkit::ScriptedPrompter& p) { p.answerYes(); p.answerFile(QString()); }, false},
+      {"file kept", [next](forms::testkit::ScriptedPrompter& p) { p.answerYes(); p.answerFile(next); p.answerNo(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    const int id = freshInvoice(true);
+    if (c.fileThere) {
+      ASSERT_TRUE(QFile::copy(target(), next));
+    }
+    const QStringList names = FolderNames(folder.path());
+    ASSERT_EQ(counter(), 7);
+    c.answers(prompts);
+    EXPECT_FALSE(exportPlain(id));
+    EXPECT_EQ(prompts.unexpected(), 0);
+    EXPECT_EQ(counter(), 7);
+    EXPECT_EQ(progressiveOf(id), 7);
+    EXPECT_EQ(FolderNames(folder.path()), names);
+  }
+}
+
+}  // namespace
