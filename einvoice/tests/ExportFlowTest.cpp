@@ -12,6 +12,7 @@
 #include "einvoice/tests/ExportFixture.h"
 #include "einvoice/tests/ExportedFolder.h"
 #include "sales/CreditNoteEditor.h"
+#include "sales/Numbering.h"
 #include "sales/CreditNoteList.h"
 #include "sales/SeriesEditor.h"
 #include "testsupport/archive/CommitMidRead.h"
@@ -848,6 +849,32 @@ TEST_F(ExportKill, AReExportStoppedAtAnAnswerLeavesTheCounterAsItWas) {
     EXPECT_EQ(progressiveOf(id), 7);
     EXPECT_EQ(FolderNames(folder.path()), names);
   }
+}
+
+// A progressive another workstation draws while the user answers goes to
+// its document: the re-export draws the next one once the last answer is
+// given, and the name the dialog proposed, kept by the user, follows it.
+TEST_F(ExportKill, AProgressiveDrawnElsewhereMeanwhileMovesTheProposedName) {
+  const int id = freshInvoice(true);
+  const QString proposed = folder.file(QStringLiteral("IT01234567890_00008.xml"));
+  ASSERT_TRUE(QFile::copy(target(), proposed));
+  prompts.onMessage([&](const forms::MessageRequest& request) {
+    if (request.text.contains(QStringLiteral("Sovrascriverlo"))) {
+      EXPECT_EQ(sales::NextTransmissionNumber(archive_->connection()), 8);
+    }
+  });
+  prompts.answerYes();
+  prompts.answerFile(proposed);
+  prompts.answerYes();
+  EXPECT_TRUE(exportPlain(id));
+  EXPECT_EQ(prompts.unexpected(), 0);
+  EXPECT_EQ(progressiveOf(id), 9);
+  EXPECT_EQ(counter(), 9);
+  EXPECT_EQ(FolderNames(folder.path()),
+            (QStringList{QStringLiteral("IT01234567890_00007.xml"), QStringLiteral("IT01234567890_00008.xml"),
+                         QStringLiteral("IT01234567890_00009.xml")}));
+  EXPECT_EQ(ProgressiveInFile(folder.file(QStringLiteral("IT01234567890_00009.xml"))), 9);
+  EXPECT_EQ(ProgressiveInFile(proposed), 7);
 }
 
 }  // namespace
