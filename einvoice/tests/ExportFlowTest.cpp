@@ -10,13 +10,12 @@
 #include "einvoice/FatturaPaCheck.h"
 #include "einvoice/FatturaPaReader.h"
 #include "einvoice/tests/ExportFixture.h"
-#include "einvoice/tests/ExportedFolder.h"
+#include "einvoice/tests/KilledExport.h"
 #include "sales/CreditNoteEditor.h"
 #include "sales/Numbering.h"
 #include "sales/CreditNoteList.h"
 #include "sales/SeriesEditor.h"
 #include "testsupport/archive/CommitMidRead.h"
-#include "testsupport/archive/KilledSave.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -720,27 +719,16 @@ class ExportKill : public ExportFlow {
   }
   int counter() { return stored(QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt(); }
   // The folder holds the file sent before a re-export and the one of the
-  // export the archive records now, each under its own progressive, and
-  // nothing staged; the counter is at every progressive.
+  // export the archive records now, and nothing staged; the counter is at
+  // every progressive.
   void expectRecordedFilesOnly(int id, bool again, const QByteArray& sent) {
     QStringList recorded;
-    if (again) recorded << QStringLiteral("IT01234567890_00007.xml");
-    if (exported(id)) recorded << QStringLiteral("IT01234567890_%1.xml").arg(progressiveOf(id), 5, 10, QLatin1Char('0'));
-    recorded.removeDuplicates();
-    recorded.sort();
-    EXPECT_EQ(FolderNames(folder.path()), recorded);
-    for (const QString& name : FolderNames(folder.path())) {
-      EXPECT_EQ(ProgressiveInFile(folder.file(name)), ProgressiveOfName(name)) << name.toStdString();
-      EXPECT_GE(counter(), ProgressiveOfName(name)) << name.toStdString();
-    }
+    if (again) recorded << FileNameOf(7);
     if (exported(id)) {
+      recorded << FileNameOf(progressiveOf(id));
       EXPECT_GE(counter(), progressiveOf(id));
     }
-    if (again) {
-      QFile first(target());
-      ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-      EXPECT_EQ(first.readAll(), sent);
-    }
+    ExpectExactlyTheRecordedFiles(folder.path(), recorded, counter(), again ? FileNameOf(7) : QString(), sent);
     EXPECT_EQ(stored(QStringLiteral("select count(*) from EsportazioniFile")).toInt(), 0);
   }
 
@@ -756,50 +744,35 @@ class ExportKill : public ExportFlow {
 TEST_F(ExportKill, AKilledExportLeavesExactlyTheRecordedFiles) {
   for (const bool again : {false, true}) {
     SCOPED_TRACE(again ? "re-export" : "first export");
-    const QString path = folder.file(again ? QStringLiteral("IT01234567890_00008.xml") : QStringLiteral("IT01234567890_00007.xml"));
-    int killedBeforeCommit = 0, killedAfterCommit = 0;
-    bool finished = false;
-    for (int killAfter = 1; killAfter <= 30 && !finished; ++killAfter) {
-      SCOPED_TRACE("write " + std::to_string(killAfter));
-      const int id = freshInvoice(again);
-      QByteArray sent;
-      if (again) {
-        QFile first(target());
-        ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-        sent = first.readAll();
-      }
-      const int before = progressiveOf(id);
-      const testsupport::ChildRun child = testsupport::RunChildTest(
-          QStringLiteral("ExportKillChild.*"), killAfter,
-          {{kKillArchiveVariable, archive_->connectionString()},
-           {kKillPathVariable, path},
-           {kKillInvoiceVariable, QString::number(id)},
-           {kKillAgainVariable, again ? QStringLiteral("1") : QStringLiteral("0")},
-           {kKillComputerVariable, core::ComputerName}});
-      if (!child.killed) {
-        ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
-        ASSERT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
-        finished = true;
-      }
-      const bool recorded = exported(id) && (!again || progressiveOf(id) != before);
-      if (child.killed) ++(recorded ? killedAfterCommit : killedBeforeCommit);
-
-      // The next start.
-      core::FinishStagedFiles(*form_DB->Connessione, core::ComputerName);
-      expectRecordedFilesOnly(id, again, sent);
-      if (recorded) continue;
-      // The office's redo.
-      prompts.clear();
-      EXPECT_TRUE(exportAnswered(*form_DB->Connessione, id, again, path, prompts));
-      EXPECT_TRUE(exported(id));
-      EXPECT_EQ(progressiveOf(id), again ? 8 : 7);
-      expectRecordedFilesOnly(id, again, sent);
-    }
-    EXPECT_TRUE(finished);
-    // The staging row, the draw, the file, the counter, the mark: kills
-    // before the commit; the file taking its name and the row going after.
-    EXPECT_GE(killedBeforeCommit, 3);
-    EXPECT_GE(killedAfterCommit, 2);
+    const QString path = folder.file(FileNameOf(again ? 8 : 7));
+    int id = 0, before = 0;
+    QByteArray sent;
+    KillAtEachWrite(
+        [&](int killAfter) {
+          id = freshInvoice(again);
+          QFile first(target());
+          sent = again && first.open(QIODevice::ReadOnly) ? first.readAll() : QByteArray();
+          before = progressiveOf(id);
+          return testsupport::RunChildTest(QStringLiteral("ExportKillChild.*"), killAfter,
+                                           {{kKillArchiveVariable, archive_->connectionString()},
+                                            {kKillPathVariable, path},
+                                            {kKillInvoiceVariable, QString::number(id)},
+                                            {kKillAgainVariable, again ? QStringLiteral("1") : QStringLiteral("0")},
+                                            {kKillComputerVariable, core::ComputerName}});
+        },
+        [&] { return exported(id) && (!again || progressiveOf(id) != before); },
+        [&](bool recorded) {
+          // The next start.
+          core::FinishStagedFiles(*form_DB->Connessione, core::ComputerName);
+          expectRecordedFilesOnly(id, again, sent);
+          if (recorded) return;
+          // The office's redo.
+          prompts.clear();
+          EXPECT_TRUE(exportAnswered(*form_DB->Connessione, id, again, path, prompts));
+          EXPECT_TRUE(exported(id));
+          EXPECT_EQ(progressiveOf(id), again ? 8 : 7);
+          expectRecordedFilesOnly(id, again, sent);
+        });
   }
 }
 
@@ -824,17 +797,8 @@ TEST(ExportKillChild, ExportsTheInvoice) {
 // dialog, the file already there) draws no progressive: the counter stays
 // where it was and nothing is written or marked.
 TEST_F(ExportKill, AReExportStoppedAtAnAnswerLeavesTheCounterAsItWas) {
-  const QString next = folder.file(QStringLiteral("IT01234567890_00008.xml"));
-  const struct {
-    const char* stop;
-    std::function<void(forms::testkit::ScriptedPrompter&)> answers;
-    bool fileThere;
-  } cases[] = {
-      {"question refused", [](forms::testkit::ScriptedPrompter& p) { p.answerNo(); }, false},
-      {"dialog cancelled", [](forms::testkit::ScriptedPrompter& p) { p.answerYes(); p.answerFile(QString()); }, false},
-      {"file kept", [next](forms::testkit::ScriptedPrompter& p) { p.answerYes(); p.answerFile(next); p.answerNo(); }, true},
-  };
-  for (const auto& c : cases) {
+  const QString next = folder.file(FileNameOf(8));
+  for (const ReExportStop& c : ReExportStops(next)) {
     SCOPED_TRACE(c.stop);
     const int id = freshInvoice(true);
     if (c.fileThere) {
@@ -856,7 +820,7 @@ TEST_F(ExportKill, AReExportStoppedAtAnAnswerLeavesTheCounterAsItWas) {
 // given, and the name the dialog proposed, kept by the user, follows it.
 TEST_F(ExportKill, AProgressiveDrawnElsewhereMeanwhileMovesTheProposedName) {
   const int id = freshInvoice(true);
-  const QString proposed = folder.file(QStringLiteral("IT01234567890_00008.xml"));
+  const QString proposed = folder.file(FileNameOf(8));
   ASSERT_TRUE(QFile::copy(target(), proposed));
   prompts.onMessage([&](const forms::MessageRequest& request) {
     if (request.text.contains(QStringLiteral("Sovrascriverlo"))) {
@@ -871,9 +835,8 @@ TEST_F(ExportKill, AProgressiveDrawnElsewhereMeanwhileMovesTheProposedName) {
   EXPECT_EQ(progressiveOf(id), 9);
   EXPECT_EQ(counter(), 9);
   EXPECT_EQ(FolderNames(folder.path()),
-            (QStringList{QStringLiteral("IT01234567890_00007.xml"), QStringLiteral("IT01234567890_00008.xml"),
-                         QStringLiteral("IT01234567890_00009.xml")}));
-  EXPECT_EQ(ProgressiveInFile(folder.file(QStringLiteral("IT01234567890_00009.xml"))), 9);
+(QStringList{FileNameOf(7), FileNameOf(8), FileNameOf(9)}));
+  EXPECT_EQ(ProgressiveInFile(folder.file(FileNameOf(9))), 9);
   EXPECT_EQ(ProgressiveInFile(proposed), 7);
 }
 

@@ -11,11 +11,10 @@
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/RecordForms.h"
-#include "einvoice/tests/ExportedFolder.h"
+#include "einvoice/tests/KilledExport.h"
 #include "einvoiceeditor/FirmProgressive.h"
 #include "einvoiceeditor/Startup.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
-#include "testsupport/archive/KilledSave.h"
 
 #include <QFile>
 #include <QProcess>
@@ -603,7 +602,7 @@ class BodyExportKill : public ExportTest {
     prompts.clear();
     return id;
   }
-  QString sent() { return files.file(u"IT01234567890_00007.xml"_s); }
+  QString sent() { return files.file(einvoicetest::FileNameOf(7)); }
   int progressiveOf(int id) {
     return storedPa(u"SELECT DatiTrasmissione_ProgressivoInvio FROM PA_FE_Body WHERE Id = %1"_s.arg(id)).toInt();
   }
@@ -612,25 +611,14 @@ class BodyExportKill : public ExportTest {
     return testsupport::StoredValue(archive_->connection(), u"SELECT max(Ultimo) FROM ContatoreProgressivoInvio"_s).toInt();
   }
   // The folder holds the file sent before a re-export and the one of the
-  // export the archive records now, each under its own progressive, and
-  // nothing staged; the firm's counter is at every progressive.
+  // export the archive records now, and nothing staged; the firm's counter
+  // is at every progressive.
   void expectRecordedFilesOnly(int id, bool again, const QByteArray& sentBytes) {
     QStringList recorded;
-    if (again) recorded << u"IT01234567890_00007.xml"_s;
-    if (exportedBody(id)) recorded << u"IT01234567890_%1.xml"_s.arg(progressiveOf(id), 5, 10, QChar(u'0'));
-    recorded.removeDuplicates();
-    recorded.sort();
-    EXPECT_EQ(einvoicetest::FolderNames(files.path()), recorded);
-    for (const QString& name : einvoicetest::FolderNames(files.path())) {
-      EXPECT_EQ(einvoicetest::ProgressiveInFile(files.file(name)), einvoicetest::ProgressiveOfName(name))
-          << name.toStdString();
-      EXPECT_GE(counter(), einvoicetest::ProgressiveOfName(name)) << name.toStdString();
-    }
-    if (again) {
-      QFile first(sent());
-      ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-      EXPECT_EQ(first.readAll(), sentBytes);
-    }
+    if (again) recorded << einvoicetest::FileNameOf(7);
+    if (exportedBody(id)) recorded << einvoicetest::FileNameOf(progressiveOf(id));
+    einvoicetest::ExpectExactlyTheRecordedFiles(files.path(), recorded, counter(),
+                                                again ? einvoicetest::FileNameOf(7) : QString(), sentBytes);
     EXPECT_EQ(countPa(u"SELECT count(*) FROM EsportazioniFile"_s), 0);
   }
 };
@@ -644,48 +632,34 @@ class BodyExportKill : public ExportTest {
 TEST_F(BodyExportKill, AKilledExportLeavesExactlyTheRecordedFiles) {
   for (const bool again : {false, true}) {
     SCOPED_TRACE(again ? "re-export" : "first export");
-    const QString path = files.file(again ? u"IT01234567890_00008.xml"_s : u"IT01234567890_00007.xml"_s);
-    int killedBeforeCommit = 0, killedAfterCommit = 0;
-    bool finished = false;
-    for (int killAfter = 1; killAfter <= 30 && !finished; ++killAfter) {
-      SCOPED_TRACE("write " + std::to_string(killAfter));
-      const int id = freshBody(again);
-      QByteArray sentBytes;
-      if (again) {
-        QFile first(sent());
-        ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-        sentBytes = first.readAll();
-      }
-      const int before = progressiveOf(id);
-      const testsupport::ChildRun child = testsupport::RunChildTest(
-          u"BodyExportKillChild.*"_s, killAfter,
-          {{kKillProgramsVariable, programs.path()}, {kKillPathVariable, path}, {kKillAgainVariable, again ? u"1"_s : u"0"_s}});
-      if (!child.killed) {
-        ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
-        ASSERT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
-        finished = true;
-      }
-      const bool recorded = exportedBody(id) && (!again || progressiveOf(id) != before);
-      if (child.killed) ++(recorded ? killedAfterCommit : killedBeforeCommit);
-
-      // The next start.
-      InvoiceStartup(*form_DB).run();
-      expectRecordedFilesOnly(id, again, sentBytes);
-      if (recorded) continue;
-      // The redo, under the name its dialog proposes: a progressive drawn
-      // on the main archive before the kill is not given again.
-      const QString redo =
-          again ? files.file(u"IT01234567890_%1.xml"_s.arg(NextFirmProgressive(), 5, 10, QChar(u'0'))) : path;
-      EXPECT_EQ(exportLastBody(prompts, again, redo), kSuccess);
-      EXPECT_EQ(prompts.fileRequests().back().fileName, QFileInfo(redo).fileName());
-      EXPECT_EQ(progressiveOf(id), einvoicetest::ProgressiveOfName(redo));
-      expectRecordedFilesOnly(id, again, sentBytes);
-    }
-    EXPECT_TRUE(finished);
-    // The staging row, the draw, the file, the counter, the mark: kills
-    // before the commit; the file taking its name and the row going after.
-    EXPECT_GE(killedBeforeCommit, 3);
-    EXPECT_GE(killedAfterCommit, 2);
+    const QString path = files.file(einvoicetest::FileNameOf(again ? 8 : 7));
+    int id = 0, before = 0;
+    QByteArray sentBytes;
+    einvoicetest::KillAtEachWrite(
+        [&](int killAfter) {
+          id = freshBody(again);
+          QFile first(sent());
+          sentBytes = again && first.open(QIODevice::ReadOnly) ? first.readAll() : QByteArray();
+          before = progressiveOf(id);
+          return testsupport::RunChildTest(u"BodyExportKillChild.*"_s, killAfter,
+                                           {{kKillProgramsVariable, programs.path()},
+                                            {kKillPathVariable, path},
+                                            {kKillAgainVariable, again ? u"1"_s : u"0"_s}});
+        },
+        [&] { return exportedBody(id) && (!again || progressiveOf(id) != before); },
+        [&](bool recorded) {
+          // The next start.
+          InvoiceStartup(*form_DB).run();
+          expectRecordedFilesOnly(id, again, sentBytes);
+          if (recorded) return;
+          // The redo, under the name its dialog proposes: a progressive
+          // drawn on the main archive before the kill is not given again.
+          const QString redo = again ? files.file(einvoicetest::FileNameOf(NextFirmProgressive())) : path;
+          EXPECT_EQ(exportLastBody(prompts, again, redo), kSuccess);
+          EXPECT_EQ(prompts.fileRequests().back().fileName, QFileInfo(redo).fileName());
+          EXPECT_EQ(progressiveOf(id), einvoicetest::ProgressiveOfName(redo));
+          expectRecordedFilesOnly(id, again, sentBytes);
+        });
   }
 }
 
@@ -713,17 +687,8 @@ TEST(BodyExportKillChild, ExportsTheBody) {
 // dialog, the file already there) draws no progressive from the firm's
 // counter: it stays where it was and nothing is written or marked.
 TEST_F(BodyExportKill, AReExportStoppedAtAnAnswerLeavesTheCounterAsItWas) {
-  const QString next = files.file(u"IT01234567890_00008.xml"_s);
-  const struct {
-    const char* stop;
-    std::function<void(forms::testkit::ScriptedPrompter&)> answers;
-    bool fileThere;
-  } cases[] = {
-      {"question refused", [](forms::testkit::ScriptedPrompter& p) { p.answerNo(); }, false},
-      {"dialog cancelled", [](forms::testkit::ScriptedPrompter& p) { p.answerYes(); p.answerFile(QString()); }, false},
-      {"file kept", [next](forms::testkit::ScriptedPrompter& p) { p.answerYes(); p.answerFile(next); p.answerNo(); }, true},
-  };
-  for (const auto& c : cases) {
+  const QString next = files.file(einvoicetest::FileNameOf(8));
+  for (const einvoicetest::ReExportStop& c : einvoicetest::ReExportStops(next)) {
     SCOPED_TRACE(c.stop);
     const int id = freshBody(true);
     if (c.fileThere) {
