@@ -189,6 +189,13 @@ double FileSizeKb(const QString& path) {
   return std::floor(double(file.size()) / 1024.0);
 }
 
+QString FileNamePart(const QString& text) {
+  QString clean;
+  for (QChar c : text)
+    if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_') clean += c;
+  return clean;
+}
+
 QString IncludeTrailingSeparator(const QString& folder) {
   if (folder.isEmpty() || folder.endsWith(u'\\') || folder.endsWith(u'/')) return folder;
   for (const QChar c : folder) {
@@ -225,10 +232,20 @@ QString StagedNameBeside(const QString& path, const QString& tag) {
   return target.absoluteDir().filePath(u'.' + target.fileName() + u'.' + tag);
 }
 
+static std::function<void()>& stagedFileObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
+void SetStagedFileObserver(std::function<void()> observer) { stagedFileObserver() = std::move(observer); }
+
 StagedTextFile::StagedTextFile(const QString& path, const QString& stagedPath, const QStringList& lines,
                                TextEncoding encoding)
+    : StagedTextFile(path, stagedPath, EncodeText(CrLfLines(lines), encoding)) {}
+
+StagedTextFile::StagedTextFile(const QString& path, const QString& stagedPath, const QByteArray& bytes)
     : path_(QFileInfo(path).absoluteFilePath()), staged_(QFileInfo(stagedPath).absoluteFilePath()) {
-  const QByteArray bytes = EncodeText(CrLfLines(lines), encoding);
+  if (stagedFileObserver()) stagedFileObserver()();
   // Created as any file the user saves: the umask takes from 0666.
   const int fd = ::open(QFile::encodeName(staged_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -261,6 +278,7 @@ void StagedTextFile::place() {
 }
 
 void PlaceStagedFile(const QString& stagedPath, const QString& path) {
+  if (stagedFileObserver()) stagedFileObserver()();
   if (::rename(QFile::encodeName(stagedPath).constData(), QFile::encodeName(path).constData()) != 0) {
     throw FileError(
         QStringLiteral("Impossibile salvare il file %1: %2").arg(QDir::toNativeSeparators(path), errnoText()));

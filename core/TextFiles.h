@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace core {
 
@@ -58,6 +59,8 @@ class StagedTextFile {
  public:
   StagedTextFile(const QString& path, const QString& stagedPath, const QStringList& lines,
                  TextEncoding encoding = TextEncoding::Windows1252);
+  // The bytes as they stand (a file of its own format, such as XML).
+  StagedTextFile(const QString& path, const QString& stagedPath, const QByteArray& bytes);
   ~StagedTextFile();
   StagedTextFile(const StagedTextFile&) = delete;
   StagedTextFile& operator=(const StagedTextFile&) = delete;
@@ -83,6 +86,10 @@ QString StagedNameBeside(const QString& path, const QString& tag);
 // Puts a staged file over its target in one step, as StagedTextFile::place
 // does. Throws FileError.
 void PlaceStagedFile(const QString& stagedPath, const QString& path);
+// Called before each staged file is written and before each is put in
+// place (a test stops a process there to prove an export exactly once
+// across a stop); an empty function removes it.
+void SetStagedFileObserver(std::function<void()> observer);
 
 // The text as a file in the encoding holds it: with Windows1252 or Latin1
 // every character the code page lacks is one "?" (a character beyond the
@@ -106,6 +113,10 @@ QString FileExtension(const QString& fileName);
 // The file's size in bytes / 1024, rounded down. Throws FileError when the
 // file cannot be opened.
 double FileSizeKb(const QString& path);
+
+// A text as a part of a file name: only its letters, digits, blanks, "-"
+// and "_" ("x/../../fuori" gives "xfuori"), so the name stays in its folder.
+QString FileNamePart(const QString& text);
 
 // The folder path with a separator at its end: the kind ("\" or "/") of the
 // first one it holds. Empty paths, paths already ending with one and paths

@@ -36,13 +36,31 @@ int TakeTransmissionProgressive(archive::Connection& connection, int highestStor
   return next;
 }
 
+namespace {
+
+int highestOfDocuments(archive::Connection& mainArchive) {
+  return archive::FirstValue(mainArchive, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura"))
+      .toInt();
+}
+
+}  // namespace
+
 int TakeFirmTransmissionProgressive(archive::Connection& mainArchive, int highestElsewhere) {
   archive::TransactionGuard guard(mainArchive);
-  const int documents =
-      archive::FirstValue(mainArchive, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura")).toInt();
-  const int next = TakeTransmissionProgressive(mainArchive, std::max(documents, highestElsewhere));
+  const int next =
+      TakeTransmissionProgressive(mainArchive, std::max(highestOfDocuments(mainArchive), highestElsewhere));
   guard.commit();
   return next;
+}
+
+int NextFirmTransmissionProgressive(archive::Connection& mainArchive, int highestElsewhere) {
+  int counter = 0;
+  try {
+    counter = archive::FirstValue(mainArchive, QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt();
+  } catch (const archive::ArchiveError&) {
+    // No counter yet: its first draw makes it.
+  }
+  return std::max({counter, highestOfDocuments(mainArchive), highestElsewhere}) + 1;
 }
 
 int HighestOfEditorArchive(archive::Connection& editorArchive) {

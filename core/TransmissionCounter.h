@@ -30,6 +30,9 @@ void RaiseTransmissionCounter(archive::Connection& connection, const QString& pr
 // documents hold and `highestElsewhere` (the highest the editor's bodies
 // hold), in one transaction on the main archive.
 int TakeFirmTransmissionProgressive(archive::Connection& mainArchive, int highestElsewhere = 0);
+// The progressive that draw would give now, nothing stored: what an export
+// proposes in its save dialog before it draws, after the user's last answer.
+int NextFirmTransmissionProgressive(archive::Connection& mainArchive, int highestElsewhere = 0);
 
 // The highest progressive the invoice editor's archive holds: the highest
 // whole-number progressive of its bodies, and the counter it kept of its own

@@ -3,7 +3,9 @@
 #include "core/Base64Coder.h"
 #include "core/Errors.h"
 #include "core/RecordOperations.h"
-#include "core/SqlText.h"
+#include "core/ProgramState.h"
+#include "core/StagedFiles.h"
+#include "core/TextFiles.h"
 #include "core/TransmissionCounter.h"
 #include "einvoice/FatturaPaCheck.h"
 #include "einvoice/FatturaPaReader.h"
@@ -14,7 +16,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -61,13 +63,6 @@ bool codeAttachments(PaDocument& doc) {
 
 }  // namespace
 
-void WriteExportFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw core::FileError(u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(path) + u": "_s +
-                          file.errorString());
-}
-
 namespace {
 
 // "TD01 n. 7 del 2026-01-31": the kind, number and date of the first
@@ -102,6 +97,86 @@ bool MayWriteExportFile(const QString& path, const QByteArray& bytes) {
                          u"progressivo di invio."_s,
                      kError);
   return false;
+}
+
+namespace {
+
+// The workstation's staged files of earlier exports finished; false (told)
+// when the archive has no staging table or a file cannot take its name.
+bool finishEarlierExports(const FileRecording& r) {
+  if (!core::HasStagedFilesTable(*r.archive)) {
+    forms::showMessage(core::MissingStagedFilesTableMessage(r.upgradeScript), kError);
+    return false;
+  }
+  try {
+    core::FinishStagedFiles(*r.archive, core::ComputerName);
+  } catch (const core::FileError& e) {
+    forms::showMessage(e.message(), kError);
+    return false;
+  }
+  return true;
+}
+
+bool sizeRefused(const QByteArray& bytes, const PaDocument& document) {
+  const QString tooBig = FileSizeRefusal(bytes.size(), document.attachments);
+  if (tooBig.isEmpty()) return false;
+  forms::showMessage(tooBig, kError);
+  return true;
+}
+
+}  // namespace
+
+bool WriteRecordedExport(PaExport& data, bool again, const QString& folder, const FileRecording& r) {
+  if (!finishEarlierExports(r)) return false;
+  const QString proposed = ExportFileName(data.company, data.document.progressive);
+  QString path = forms::saveFileDialog(u"Archivi Xml|*.xml"_s, folder, proposed, u"xml"_s, u"Scegli il file xml"_s);
+  if (path.isEmpty()) return false;
+  if (r.beforeFile && !r.beforeFile()) return false;
+  QByteArray bytes = FatturaPaBytes(data);
+  if (sizeRefused(bytes, data.document)) return false;
+  if (!MayWriteExportFile(path, bytes)) return false;
+
+  // The files' folder and tag, committed before anything is written there.
+  core::StagingRecord staging(*r.archive, core::ComputerName, QFileInfo(path).absolutePath());
+  archive::TransactionGuard transaction(*r.archive);
+  if (again) {
+    // Drawn only now that the user has answered everything: a cancelled
+    // dialog or a refused question leaves no gap among the progressives.
+    const QString drawn = QString::number(r.drawProgressive());
+    if (drawn != data.document.progressive) {
+      // Another workstation drew the one proposed meanwhile.
+      data.document.progressive = drawn;
+      bytes = FatturaPaBytes(data);
+      if (sizeRefused(bytes, data.document)) return false;
+      if (QFileInfo(path).fileName() == proposed) {
+        path = QFileInfo(path).dir().filePath(ExportFileName(data.company, drawn));
+        if (QFileInfo::exists(path)) {
+          forms::showMessage(u"Il file "_s + QDir::toNativeSeparators(path) +
+                                 u" è già presente: nulla è stato esportato né segnato come esportato."_s,
+                             kError);
+          return false;
+        }
+      }
+    }
+  }
+  core::StagedTextFile file(path, staging.stagedName(path), bytes);
+  if (r.raiseCounter) r.raiseCounter(data.document.progressive);
+  if (!r.mark(data.document.progressive, again)) return false;
+  staging.recorded();
+  transaction.commit();
+
+  // The progressive and the mark stand: the file follows them, now or,
+  // after a stop, at the next export or start.
+  try {
+    file.place();
+  } catch (const core::FileError& e) {
+    file.release();
+    staging.keepForNextTime();
+    forms::showMessage(e.message() + u"\n"_s + core::kPlacedAtNextStartMessage, kError);
+    return false;
+  }
+  staging.finished();
+  return true;
 }
 
 QString ExportAgainQuestion(const QString& sentFileName) {
@@ -169,7 +244,7 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
   if (again) {
     if (!forms::askYesNo(ExportAgainQuestion(ExportFileName(data.company, data.document.progressive)), kNotice))
       return false;
-    data.document.progressive = QString::number(sales::NextTransmissionNumber(db));
+    data.document.progressive = QString::number(sales::ProposedTransmissionNumber(db));
   }
   const std::vector<PaFinding> findings = CheckExport(data, ReadCodeTables(db));
   if (!findings.empty()) {
@@ -177,26 +252,23 @@ bool ExportDocument(archive::Connection& db, DocumentKind kind, const ExportEdit
     return false;
   }
 
+  FileRecording recording;
+  recording.archive = &db;
+  recording.upgradeScript = u"SQLAggio.sql"_s;
+  recording.drawProgressive = [&db] { return sales::NextTransmissionNumber(db); };
+  recording.raiseCounter = [&db](const QString& progressive) { core::RaiseTransmissionCounter(db, progressive); };
+  recording.mark = [&db, &data, id](const QString& progressive, bool newProgressive) {
+    archive::Execute(db,
+                     u"UPDATE fattura SET EsportatoXml = true, DatiTrasmissione_FormatoTrasmissione = ?"_s +
+                         (newProgressive ? u", DatiTrasmissione_ProgressivoInvio = ?"_s : QString()) +
+                         u" WHERE Id = ?"_s,
+                     newProgressive ? QVariantList{data.document.format, progressive.toInt(), id}
+                                    : QVariantList{data.document.format, id});
+    return true;
+  };
+  recording.beforeFile = [&data] { return codeAttachments(data.document); };
   const QString folder = archive::FirstValue(db, u"select top 1 CartellaEsportazioneFattureElettroniche from opzioni"_s).toString();
-  const QString path = forms::saveFileDialog(u"Archivi Xml|*.xml"_s, folder,
-                                             ExportFileName(data.company, data.document.progressive), u"xml"_s,
-                                             u"Scegli il file xml"_s);
-  if (path.isEmpty()) return false;
-  if (!codeAttachments(data.document)) return false;
-  const QByteArray bytes = FatturaPaBytes(data);
-  if (const QString tooBig = FileSizeRefusal(bytes.size(), data.document.attachments); !tooBig.isEmpty()) {
-    forms::showMessage(tooBig, kError);
-    return false;
-  }
-  if (!MayWriteExportFile(path, bytes)) return false;
-  WriteExportFile(path, bytes);
-
-  core::RaiseTransmissionCounter(db, data.document.progressive);
-  db.execute(u"UPDATE fattura SET EsportatoXml = true, DatiTrasmissione_FormatoTrasmissione = '"_s +
-             core::QuoteSql(data.document.format) + u"'"_s +
-             (again ? u", DatiTrasmissione_ProgressivoInvio = "_s + QString::number(data.document.progressive.toInt())
-                    : QString()) +
-             u" WHERE Id = "_s + QString::number(id));
+  if (!WriteRecordedExport(data, again, folder, recording)) return false;
   if (editor.reload) editor.reload();
   forms::showMessage(invoice ? u"Fattura esportata con successo !"_s : u"Nota di credito esportata con successo !"_s,
                      kNotice);

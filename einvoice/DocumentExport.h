@@ -2,10 +2,10 @@
 // "Esporta xml" of the sales invoice and customer credit-note editors: the
 // checks, the save the editor runs first, the coherence report, the checks
 // of the customer, the validity check, the file name and the save dialog,
-// the file written under a temporary name and renamed into place, then the
-// mark "Esp. Xml" on the document and the success message. A document that
-// cannot make a valid file is refused with the list of what to fix: nothing
-// is written or marked.
+// then the file recorded (WriteRecordedExport): staged, the mark "Esp. Xml"
+// on the document committed, the file in place, and the success message. A
+// document that cannot make a valid file is refused with the list of what
+// to fix: nothing is written or marked.
 //
 // The export reads the saved document from the archive; what it needs of the
 // editor on screen comes through ExportEditor.
@@ -41,9 +41,40 @@ bool ExportDocument(archive::Connection& connection, DocumentKind kind, const Ex
 // The export of the customer credit note with that Id.
 bool ExportCreditNote(archive::Connection& connection, int creditNoteId, ExportEditor editor = {});
 
-// The file written beside its final place and renamed into it, so that no
-// half-written file is ever left under its name. Throws core::FileError.
-void WriteExportFile(const QString& path, const QByteArray& bytes);
+// How the file of an export is recorded by the program whose document it
+// is. Every step but the draw and the mark may be left empty.
+struct FileRecording {
+  // The archive that records the file: its staging row (core/StagedFiles.h)
+  // and the document's mark commit in one transaction of it.
+  archive::Connection* archive = nullptr;
+  // The upgrade script named when the archive has no staging table.
+  QString upgradeScript;
+  // A re-export's progressive, drawn inside that transaction.
+  std::function<int()> drawProgressive;
+  // The firm's counter raised to the file's progressive, before the commit.
+  std::function<void(const QString& progressive)> raiseCounter;
+  // The document marked exported with the file's progressive (stored too
+  // when `again`), inside the transaction; false: stop, the user was told.
+  std::function<bool(const QString& progressive, bool again)> mark;
+  // After the dialog, before the file is made: false stops (told).
+  std::function<bool()> beforeFile;
+};
+
+// The file of `data` (its progressive the document's, or for a re-export
+// the one a draw would give now) recorded in the folder the user chooses:
+// the workstation's files of earlier exports finished first; the save dialog
+// proposing the file name in `folder`, the size check and the question
+// before a file is replaced; then, after the user's last answer, in one
+// transaction of the recording archive, a re-export's progressive drawn
+// (the proposed name following it), the file whole on disk under a staged
+// name, the counter raised and the document marked; after the commit the
+// file takes its name. A stop before the commit leaves no file and no mark,
+// one after it a file the next export or start puts in place: the folder
+// holds exactly the files the archive records. True when the file is in
+// place and the document marked; false when the export stopped (told, or
+// cancelled). Throws core::FileError when the staged file cannot be
+// written: nothing is marked.
+bool WriteRecordedExport(PaExport& data, bool again, const QString& folder, const FileRecording& recording);
 
 // Whether the file about to be written with `bytes` may take `path`: yes
 // when no file is there; when the file there holds the same document (its

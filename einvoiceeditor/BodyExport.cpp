@@ -10,6 +10,7 @@
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/FirmProgressive.h"
+#include "einvoiceeditor/ProgramState.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
 
@@ -403,7 +404,7 @@ bool ExportBody(TfrmModifica_PA_Body& editor) {
   if (again) {
     if (!forms::askYesNo(ExportAgainQuestion(ExportFileName(data.company, data.document.progressive)), kNotice))
       return false;
-    data.document.progressive = QString::number(TakeFirmProgressive());
+    data.document.progressive = QString::number(NextFirmProgressive());
   }
   if (const QString missing = MissingNature(data); !missing.isEmpty()) {
     forms::showMessage(missing, u"Messaggio di errore"_s);
@@ -414,26 +415,21 @@ bool ExportBody(TfrmModifica_PA_Body& editor) {
     forms::showMessage(FindingsMessage(findings), u"Messaggio di errore"_s);
     return false;
   }
+  FileRecording recording;
+  recording.archive = form_DB->Connessione;
+  recording.upgradeScript = QString::fromUtf16(kUpgradeScriptFileName);
+  recording.drawProgressive = [] { return TakeFirmProgressive(); };
+  recording.raiseCounter = [](const QString& progressive) { RaiseFirmProgressive(progressive); };
+  recording.mark = [&bodies](const QString& progressive, bool newProgressive) {
+    bodies.edit();
+    bodies.fieldByName(u"Esportato"_s).setAsBoolean(true);
+    if (newProgressive) bodies.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s).setAsString(progressive);
+    return core::PostRecord(bodies, u"Id"_s);
+  };
   archive::Query& options = *form_DB->TableOpzioni;
   const QString folder =
       options.isEmpty() ? QString() : options.fieldByName(u"CartellaEsportazioneFattureElettroniche"_s).asString();
-  const QString path = forms::saveFileDialog(u"Archivi Xml|*.xml"_s, folder,
-                                             ExportFileName(data.company, data.document.progressive), u"xml"_s,
-                                             u"Scegli il file xml"_s);
-  if (path.isEmpty()) return false;
-  const QByteArray bytes = FatturaPaBytes(data);
-  if (const QString tooBig = einvoice::FileSizeRefusal(bytes.size(), data.document.attachments); !tooBig.isEmpty()) {
-    forms::showMessage(tooBig, u"Messaggio di errore"_s);
-    return false;
-  }
-  if (!einvoice::MayWriteExportFile(path, bytes)) return false;
-  WriteExportFile(path, bytes);
-  RaiseFirmProgressive(data.document.progressive);
-  // Marked once the file is in place.
-  bodies.edit();
-  bodies.fieldByName(u"Esportato"_s).setAsBoolean(true);
-  if (again) bodies.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s).setAsString(data.document.progressive);
-  if (!core::PostRecord(bodies, u"Id"_s)) return false;
+  if (!WriteRecordedExport(data, again, folder, recording)) return false;
   editor.modified = false;
   forms::showMessage(u"Fattura esportata con successo ! "_s, kNotice);
   editor.close();

@@ -3,8 +3,9 @@
 // every block of its child rows, as one FatturaPA file through the suite's
 // one writer and validity check (einvoice/). The body is checked first
 // (customer, detail lines, summary, natures of zero rates, attachments, every
-// value against the schema's types), the file is written under a temporary
-// name and renamed into place, and only then is the body marked exported.
+// value against the schema's types), then the file recorded as the main
+// program records its documents' (einvoice::WriteRecordedExport): staged,
+// the body's mark committed, the file in place.
 
 #include "einvoice/FatturaPaData.h"
 

@@ -32,6 +32,10 @@ int TakeFirmProgressive() {
   return core::TakeFirmTransmissionProgressive(main.connection(), bodies);
 }
 
+int NextFirmProgressive() {
+  return core::NextFirmTransmissionProgressive(*form_DB->connessioneVelmora, highestOfBodies());
+}
+
 void RaiseFirmProgressive(const QString& progressive) {
   MainArchiveWrites main;
   core::RaiseTransmissionCounter(main.connection(), progressive);

@@ -13,6 +13,8 @@ namespace quintelo {
 // A new body's progressive: one above the counter and above the highest
 // that the main archive's documents and this program's bodies hold.
 int TakeFirmProgressive();
+// The progressive that draw would give now, nothing stored.
+int NextFirmProgressive();
 
 // After an export with `progressive` (perhaps typed by hand): the counter
 // raised to it, never lowered.

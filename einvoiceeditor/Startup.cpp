@@ -2,6 +2,9 @@
 
 #include "core/ArchiveNotOpened.h"
 #include "core/Deployment.h"
+#include "core/Errors.h"
+#include "core/ProgramState.h"
+#include "core/StagedFiles.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/FirmProgressive.h"
 #include "einvoiceeditor/ProgramState.h"
@@ -21,7 +24,17 @@ void InvoiceStartup::run() {
   connectArchives();
   runUpgradeScript();
   if (!db_.Connessione->connected()) db_.Connessione->open(invoiceConnectionString_);
+  finishStagedFiles();
   db_.OpenQueries();
+}
+
+void InvoiceStartup::finishStagedFiles() {
+  if (!core::HasStagedFilesTable(*db_.Connessione)) return;
+  try {
+    core::FinishStagedFiles(*db_.Connessione, core::ComputerName);
+  } catch (const core::FileError& e) {
+    forms::showMessage(e.message() + u'\n' + core::kPlacedAtNextStartMessage, QString::fromUtf16(kProgramTitle));
+  }
 }
 
 void InvoiceStartup::locateArchives() {

@@ -3,8 +3,8 @@
 // ("percorso.txt" of the programs' folder), the help file, the two
 // connections (the editor's own archive "archivioPa.mdb" made beside the
 // main archive when missing; the main archive opened for reading only), the
-// one-shot upgrade script "SQLAggio_sem.sql" and the opening of the data
-// module's queries.
+// one-shot upgrade script "SQLAggio_sem.sql", the files of an export left
+// midway finished, and the opening of the data module's queries.
 //
 // Plain logic on the data module: the main window runs it once and shows
 // what fails.
@@ -36,6 +36,10 @@ class InvoiceStartup {
   // by the suite's upgrade-script runner, the connection opened again after
   // it ran.
   void runUpgradeScript();
+  // The files of a body's export that this workstation left midway: put in
+  // place when the body's mark committed, removed when it never did (a file
+  // that cannot take its name is told; it does at the next start).
+  void finishStagedFiles();
 
   QString invoiceConnectionString() const { return invoiceConnectionString_; }
   QString mainConnectionString() const { return mainConnectionString_; }

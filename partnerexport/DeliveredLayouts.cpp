@@ -3,6 +3,7 @@
 // second file of the same export), and the 237-character records of the
 // shipments in the delivered state.
 #include "core/FixedWidth.h"
+#include "core/TextFiles.h"
 #include "partnerexport/FixedRecord.h"
 #include "partnerexport/Layouts.h"
 #include "platform/archive/Archive.h"
@@ -21,7 +22,7 @@ QString ImageListName(const QString& customerName, const QDate& today) {
   constexpr qsizetype kNameBytes = 255;
   const QString head = u"Esiti_Immagini"_s;
   const QString tail = u'_' + DatePart(today) + u".txt"_s;
-  QString customer = FileNamePart(customerName);
+  QString customer = core::FileNamePart(customerName);
   const qsizetype room = kNameBytes - QFile::encodeName(head + tail).size();
   while (QFile::encodeName(customer).size() > room) {
     customer.chop(customer.size() >= 2 && customer.back().isLowSurrogate() ? 2 : 1);

@@ -3,7 +3,7 @@
 #include "core/Errors.h"
 #include "core/PartnerOptions.h"
 #include "core/TextFiles.h"
-#include "partnerexport/StagedFiles.h"
+#include "core/StagedFiles.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
 
@@ -104,15 +104,15 @@ ExportOutcome OutcomeExport::run() {
   batchId_ = 0;
   if (!questionAnswered && !forms::askYesNo(QuestionText(layout_.question), kExportCaption))
     return ExportOutcome::Declined;
-  if (!HasStagedFilesTable(connection_)) {
-    forms::showMessage(MissingStagedFilesTableMessage(), kExportCaption);
+  if (!core::HasStagedFilesTable(connection_)) {
+    forms::showMessage(core::MissingStagedFilesTableMessage(u"SQLAggio.sql"_s), kExportCaption);
     return ExportOutcome::Stopped;
   }
   // What an earlier export of this workstation left midway is finished
   // first: a file whose batch committed is put in place before anything is
   // selected, so its shipments are not sent again.
   try {
-    FinishStagedFiles(connection_, computerName);
+    core::FinishStagedFiles(connection_, computerName);
   } catch (const core::FileError& e) {
     forms::showMessage(kSaveFailedMessage + u"\n"_s + e.message(), kExportCaption);
     return ExportOutcome::Stopped;
@@ -131,7 +131,7 @@ ExportOutcome OutcomeExport::run() {
 
 ExportOutcome OutcomeExport::write(const QString& path) {
   // The files' folder and tag, committed before anything is written there.
-  StagingRecord staging(connection_, computerName, QFileInfo(path).absolutePath());
+  core::StagingRecord staging(connection_, computerName, QFileInfo(path).absolutePath());
   // The write lock first: what another workstation exports meanwhile is
   // committed before this selection reads.
   archive::TransactionGuard transaction(connection_);

@@ -1,7 +1,7 @@
 #pragma once
 // The one export flow of every partner button of both export windows, apart
 // from the windows: the question, what an earlier export of this
-// workstation left midway finished (StagedFiles.h), the default file name
+// workstation left midway finished (core/StagedFiles.h), the default file name
 // and filter, the selections, the save dialog (asking before replacing a
 // file), then in one write transaction of the archive the selections again,
 // the batch row of Esportazioni, the lines, the file on disk under its

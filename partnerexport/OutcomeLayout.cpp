@@ -2,6 +2,7 @@
 
 #include "core/PartnerOptions.h"
 #include "core/SqlText.h"
+#include "core/TextFiles.h"
 #include "partnerexport/Layouts.h"
 #include "platform/archive/Archive.h"
 
@@ -84,16 +85,9 @@ QString DatePart(const QDate& today) {
   return QString::number(today.year()) + QString::number(today.month()) + QString::number(today.day());
 }
 
-QString FileNamePart(const QString& customerName) {
-  QString clean;
-  for (QChar c : customerName)
-    if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_') clean += c;
-  return clean;
-}
-
 FileNameRule DatedName(const QString& ending) {
   return [ending](const FileNameInputs& in) {
-    return u"Esiti"_s + FileNamePart(in.customerName) + u'_' + in.datePart + ending;
+    return u"Esiti"_s + core::FileNamePart(in.customerName) + u'_' + in.datePart + ending;
   };
 }
 

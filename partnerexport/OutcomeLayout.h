@@ -120,11 +120,7 @@ struct FileNameInputs {
 };
 using FileNameRule = std::function<QString(const FileNameInputs&)>;
 
-// The customer name as a part of a file name: only its letters, digits,
-// blanks, "-" and "_" ("x/../../fuori" gives "xfuori"), so the name stays
-// in the chosen folder.
-QString FileNamePart(const QString& customerName);
-// "Esiti" + customer (FileNamePart) + "_" + date part + ending.
+// "Esiti" + customer (core::FileNamePart) + "_" + date part + ending.
 FileNameRule DatedName(const QString& ending);
 // The option when it is not empty, else the dated name.
 FileNameRule OptionElseDatedName(const QString& ending);

@@ -80,10 +80,22 @@ int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QS
   return (last.isNull() ? 1 : last.asInteger()) + 1;
 }
 
-int NextTransmissionNumber(archive::Connection& connection) {
+namespace {
+
+int highestOfEditorArchive(archive::Connection& connection) {
   const QString editorArchive =
       core::ArchiveFolder(connection.archivePath()) + QString::fromLatin1(schema::kInvoiceArchiveFileName);
-  return core::TakeFirmTransmissionProgressive(connection, core::HighestOfEditorArchiveAt(connection, editorArchive));
+  return core::HighestOfEditorArchiveAt(connection, editorArchive);
+}
+
+}  // namespace
+
+int NextTransmissionNumber(archive::Connection& connection) {
+  return core::TakeFirmTransmissionProgressive(connection, highestOfEditorArchive(connection));
+}
+
+int ProposedTransmissionNumber(archive::Connection& connection) {
+  return core::NextFirmTransmissionProgressive(connection, highestOfEditorArchive(connection));
 }
 
 int NextQuoteNumber(archive::Connection& connection, int year) {

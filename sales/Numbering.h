@@ -45,6 +45,8 @@ int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QS
 // and above the highest the invoice editor's archive beside this one holds
 // (its bodies stored before it drew from the firm's counter too).
 int NextTransmissionNumber(archive::Connection& connection);
+// The progressive NextTransmissionNumber would take now, nothing stored.
+int ProposedTransmissionNumber(archive::Connection& connection);
 // The next quote and voucher numbers of the year of the document's date.
 int NextQuoteNumber(archive::Connection& connection, int year);
 int NextVoucherNumber(archive::Connection& connection, int year);

@@ -2870,14 +2870,17 @@ CREATE TABLE Esportazioni (
   Data DATETIME
 );
 
--- The files of an outcome export while they are staged beside their names in
--- Cartella ("." + name + "." + Etichetta): Esportazione_ID is null until the
--- export's batch and marks commit. The workstation's next export or start
--- puts the staged files of a committed batch in place and removes those of
--- one that never committed, then deletes the row.
+-- The files of an export while they are staged beside their names in
+-- Cartella ("." + name + "." + Etichetta): an outcome export's
+-- Esportazione_ID is null until its batch and marks commit, an electronic
+-- invoice's Registrata false until its progressive and mark commit. The
+-- workstation's next export or start puts the staged files of a committed
+-- row in place and removes those of one that never committed, then deletes
+-- the row.
 CREATE TABLE EsportazioniFile (
   Id COUNTER CONSTRAINT PK_EsportazioniFile PRIMARY KEY,
   Esportazione_ID LONG,
+  Registrata YESNO,
   NomeComputer TEXT(255),
   Cartella MEMO,
   Etichetta TEXT(255)

@@ -9,6 +9,21 @@ CREATE TABLE ContatoreProgressivoInvio (
   Ultimo LONG
 );
 
+-- The files of a body's export while they are staged beside their names in
+-- Cartella ("." + name + "." + Etichetta): Registrata is false until the
+-- body's progressive and mark commit. The workstation's next export or start
+-- puts the staged files of a recorded row in place and removes those of one
+-- that never committed, then deletes the row. (Esportazione_ID: the main
+-- archive's outcome exports; never set here.)
+CREATE TABLE EsportazioniFile (
+  Id COUNTER CONSTRAINT PK_EsportazioniFile PRIMARY KEY,
+  Esportazione_ID LONG,
+  Registrata YESNO,
+  NomeComputer TEXT(255),
+  Cartella MEMO,
+  Etichetta TEXT(255)
+);
+
 -- owner PA_FE_Body
 CREATE TABLE PA_FE_Body (
   Id COUNTER CONSTRAINT PK_PA_FE_Body PRIMARY KEY,

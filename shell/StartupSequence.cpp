@@ -4,14 +4,13 @@
 #include "core/ProgramState.h"
 #include "core/Secrets.h"
 #include "core/SqlText.h"
+#include "core/StagedFiles.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
 #include "shell/ArchiveStartup.h"
 #include "masterdata/ConnectionRefresh.h"
 #include "shell/DueDateReminder.h"
 #include "core/Errors.h"
-#include "partnerexport/OutcomeExport.h"
-#include "partnerexport/StagedFiles.h"
 #include "platform/forms/Prompts.h"
 #include "platform/regional/Regional.h"
 
@@ -194,13 +193,14 @@ void RunStartupAfterConnect(const StartupContext& c) {
 
   RefreshConnection(db, c.computerName);
 
-  // The files of an outcome export that this workstation left midway: put
-  // in place when their batch committed, removed when it never did.
-  if (partnerexport::HasStagedFilesTable(*db.Connessione)) {
+  // The files of an export that this workstation left midway (an outcome
+  // export, an electronic invoice): put in place when their work committed,
+  // removed when it never did.
+  if (core::HasStagedFilesTable(*db.Connessione)) {
     try {
-      partnerexport::FinishStagedFiles(*db.Connessione, c.computerName);
+      core::FinishStagedFiles(*db.Connessione, c.computerName);
     } catch (const core::FileError& e) {
-      forms::showMessage(e.message() + u"\n"_s + partnerexport::kPlacedLaterMessage, partnerexport::kExportCaption);
+      forms::showMessage(e.message() + u"\n"_s + core::kPlacedAtNextStartMessage, u"Messaggio di avviso"_s);
     }
   }
 

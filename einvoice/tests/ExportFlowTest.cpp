@@ -1,13 +1,18 @@
 // The export's flow: documents refused by the validity check (each wrong
 // datum named, no file, no mark), the checks and questions before the file
-// and the save the editor runs first, the attachment that is gone, and the
-// mark set only once the file is in place.
+// and the save the editor runs first, the attachment that is gone, the mark
+// set only once the file is in place, and exactly the recorded files after
+// an export killed before any of its writes.
 #include "core/Errors.h"
+#include "core/ProgramState.h"
+#include "core/StagedFiles.h"
 #include "einvoice/DocumentExport.h"
 #include "einvoice/FatturaPaCheck.h"
 #include "einvoice/FatturaPaReader.h"
 #include "einvoice/tests/ExportFixture.h"
+#include "einvoice/tests/KilledExport.h"
 #include "sales/CreditNoteEditor.h"
+#include "sales/Numbering.h"
 #include "sales/CreditNoteList.h"
 #include "sales/SeriesEditor.h"
 #include "testsupport/archive/CommitMidRead.h"
@@ -663,3 +668,177 @@ TEST_F(ExportFlow, TheExportReadsOneSavedStateWhileAnotherWorkstationRewritesThe
   agrees(during.document, 100, 122);
   agrees(einvoice::ReadExport(connection, einvoice::DocumentKind::Invoice, id).document, 200, 244);
 }
+
+namespace {
+
+const QString kKillArchiveVariable = QStringLiteral("VELMORA_EINVOICE_KILL_ARCHIVE");
+const QString kKillPathVariable = QStringLiteral("VELMORA_EINVOICE_KILL_PATH");
+const QString kKillInvoiceVariable = QStringLiteral("VELMORA_EINVOICE_KILL_INVOICE");
+const QString kKillAgainVariable = QStringLiteral("VELMORA_EINVOICE_KILL_AGAIN");
+const QString kKillComputerVariable = QStringLiteral("VELMORA_EINVOICE_KILL_COMPUTER");
+
+// The export of the invoice as the child runs it and the parent does it
+// again: Yes to the question of a re-export, the path to the dialog.
+bool exportAnswered(archive::Connection& connection, int id, bool again, const QString& path,
+                    forms::testkit::ScriptedPrompter& prompts) {
+  if (again) prompts.answerYes();
+  prompts.answerFile(path);
+  einvoice::ExportEditor editor;
+  editor.documentId = [id] { return id; };
+  return einvoice::ExportDocument(connection, einvoice::DocumentKind::Invoice, editor);
+}
+
+class ExportKill : public ExportFlow {
+ protected:
+  void SetUp() override {
+    ExportFlow::SetUp();
+    computer_ = core::ComputerName;
+    core::ComputerName = QStringLiteral("PC-FATTURE");
+  }
+  void TearDown() override {
+    core::ComputerName = computer_;
+    ExportFlow::TearDown();
+  }
+  // The invoice as a kill point finds it: not yet exported; or exported
+  // under 7 and its row changed to 120 since, for a re-export.
+  int freshInvoice(bool again) {
+    for (const char* table : {"fattdett", "FatturaScadenze", "fattura", "ContatoreProgressivoInvio", "EsportazioniFile"})
+      exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    for (const QString& name : FolderNames(folder.path())) QFile::remove(folder.file(name));
+    const int id = plainInvoice();
+    if (again) {
+      prompts.answerFile(target());
+      EXPECT_TRUE(exportPlain(id));
+      exec(QStringLiteral("UPDATE fattdett SET ValoreUnitario = 120, TotaleImponibile = 120"));
+      totals(id, false);
+    }
+    prompts.clear();
+    return id;
+  }
+  int progressiveOf(int id) {
+    return stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = %1").arg(id)).toInt();
+  }
+  int counter() { return stored(QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt(); }
+  // The folder holds the file sent before a re-export and the one of the
+  // export the archive records now, and nothing staged; the counter is at
+  // every progressive.
+  void expectRecordedFilesOnly(int id, bool again, const QByteArray& sent) {
+    QStringList recorded;
+    if (again) recorded << FileNameOf(7);
+    if (exported(id)) {
+      recorded << FileNameOf(progressiveOf(id));
+      EXPECT_GE(counter(), progressiveOf(id));
+    }
+    ExpectExactlyTheRecordedFiles(folder.path(), recorded, counter(), again ? FileNameOf(7) : QString(), sent);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from EsportazioniFile")).toInt(), 0);
+  }
+
+  QString computer_;
+};
+
+// The export and the re-export of an invoice killed (SIGKILL, as "kill -9"
+// does) before each of its writes, in the archive and on disk: after the
+// next start's finishing of staged files the folder holds exactly the files
+// the archive records; the office's redo of an export that never committed
+// writes it once. The export runs in a child process, this test program
+// started again on the child test.
+TEST_F(ExportKill, AKilledExportLeavesExactlyTheRecordedFiles) {
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "re-export" : "first export");
+    const QString path = folder.file(FileNameOf(again ? 8 : 7));
+    int id = 0, before = 0;
+    QByteArray sent;
+    KillAtEachWrite(
+        [&](int killAfter) {
+          id = freshInvoice(again);
+          QFile first(target());
+          sent = again && first.open(QIODevice::ReadOnly) ? first.readAll() : QByteArray();
+          before = progressiveOf(id);
+          return testsupport::RunChildTest(QStringLiteral("ExportKillChild.*"), killAfter,
+                                           {{kKillArchiveVariable, archive_->connectionString()},
+                                            {kKillPathVariable, path},
+                                            {kKillInvoiceVariable, QString::number(id)},
+                                            {kKillAgainVariable, again ? QStringLiteral("1") : QStringLiteral("0")},
+                                            {kKillComputerVariable, core::ComputerName}});
+        },
+        [&] { return exported(id) && (!again || progressiveOf(id) != before); },
+        [&](bool recorded) {
+          // The next start.
+          core::FinishStagedFiles(*form_DB->Connessione, core::ComputerName);
+          expectRecordedFilesOnly(id, again, sent);
+          if (recorded) return;
+          // The office's redo.
+          prompts.clear();
+          EXPECT_TRUE(exportAnswered(*form_DB->Connessione, id, again, path, prompts));
+          EXPECT_TRUE(exported(id));
+          EXPECT_EQ(progressiveOf(id), again ? 8 : 7);
+          expectRecordedFilesOnly(id, again, sent);
+        });
+  }
+}
+
+// The child side: the export of the invoice the parent made, the process
+// killing itself before the write the parent chose.
+TEST(ExportKillChild, ExportsTheInvoice) {
+  const QString connection = qEnvironmentVariable(qPrintable(kKillArchiveVariable));
+  if (connection.isEmpty()) GTEST_SKIP() << "runs only as the child of ExportKill";
+  core::ComputerName = qEnvironmentVariable(qPrintable(kKillComputerVariable));
+  archive::Connection c;
+  c.open(connection);
+  forms::testkit::ScriptedPrompter prompts;
+  const testsupport::KillAtWrite kill({&c});
+  EXPECT_TRUE(exportAnswered(c, qEnvironmentVariableIntValue(qPrintable(kKillInvoiceVariable)),
+                             qEnvironmentVariableIntValue(qPrintable(kKillAgainVariable)) == 1,
+                             qEnvironmentVariable(qPrintable(kKillPathVariable)), prompts));
+  EXPECT_EQ(prompts.unexpected(), 0);
+  c.close();
+}
+
+// A re-export the user stops at any of their answers (the question, the
+// dialog, the file already there) draws no progressive: the counter stays
+// where it was and nothing is written or marked.
+TEST_F(ExportKill, AReExportStoppedAtAnAnswerLeavesTheCounterAsItWas) {
+  const QString next = folder.file(FileNameOf(8));
+  for (const ReExportStop& c : ReExportStops(next)) {
+    SCOPED_TRACE(c.stop);
+    const int id = freshInvoice(true);
+    if (c.fileThere) {
+      ASSERT_TRUE(QFile::copy(target(), next));
+    }
+    const QStringList names = FolderNames(folder.path());
+    ASSERT_EQ(counter(), 7);
+    c.answers(prompts);
+    EXPECT_FALSE(exportPlain(id));
+    EXPECT_EQ(prompts.unexpected(), 0);
+    EXPECT_EQ(counter(), 7);
+    EXPECT_EQ(progressiveOf(id), 7);
+    EXPECT_EQ(FolderNames(folder.path()), names);
+  }
+}
+
+// A progressive another workstation draws while the user answers goes to
+// its document: the re-export draws the next one once the last answer is
+// given, and the name the dialog proposed, kept by the user, follows it.
+TEST_F(ExportKill, AProgressiveDrawnElsewhereMeanwhileMovesTheProposedName) {
+  const int id = freshInvoice(true);
+  const QString proposed = folder.file(FileNameOf(8));
+  ASSERT_TRUE(QFile::copy(target(), proposed));
+  prompts.onMessage([&](const forms::MessageRequest& request) {
+    if (request.text.contains(QStringLiteral("Sovrascriverlo"))) {
+      EXPECT_EQ(sales::NextTransmissionNumber(archive_->connection()), 8);
+    }
+  });
+  prompts.answerYes();
+  prompts.answerFile(proposed);
+  prompts.answerYes();
+  EXPECT_TRUE(exportPlain(id));
+  EXPECT_EQ(prompts.unexpected(), 0);
+  EXPECT_EQ(progressiveOf(id), 9);
+  EXPECT_EQ(counter(), 9);
+  EXPECT_EQ(FolderNames(folder.path()),
+(QStringList{FileNameOf(7), FileNameOf(8), FileNameOf(9)}));
+  EXPECT_EQ(ProgressiveInFile(folder.file(FileNameOf(9))), 9);
+  EXPECT_EQ(ProgressiveInFile(proposed), 7);
+}
+
+}  // namespace

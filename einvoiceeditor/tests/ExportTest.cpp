@@ -1,7 +1,9 @@
 // "Esporta xml" of the body editor: bodies of many shapes written through
 // the suite's one FatturaPA writer, each file valid against the schema in
 // force and read back by the suite's own import with the same lines and
-// totals; the file name; the refusals that leave no file and no mark.
+// totals; the file name; the refusals that leave no file and no mark; a
+// program killed before any write of an export, which leaves exactly the
+// recorded files after its next start.
 
 #include "einvoice/FatturaPaText.h"
 #include "einvoice/ReceivedInvoiceImport.h"
@@ -9,6 +11,9 @@
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/RecordForms.h"
+#include "einvoice/tests/KilledExport.h"
+#include "einvoiceeditor/FirmProgressive.h"
+#include "einvoiceeditor/Startup.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
 
 #include <QFile>
@@ -39,6 +44,19 @@ QString schemaErrors(const QString& path) {
                          testsupport::sharedDataPath(QString::fromLatin1(kSchema)), path});
   if (!p.waitForFinished(60000)) return u"xmllint did not finish"_s;
   return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
+}
+
+// "Esporta xml" of the last body, answered with Yes to the question of a
+// re-export and the path; the message shown.
+QString exportLastBody(forms::testkit::ScriptedPrompter& prompts, bool again, const QString& path) {
+  form_DB->TablePA_Body->requery();
+  form_DB->TablePA_Body->last();
+  Form1->btnRequeryClick();
+  prompts.clear();
+  if (again) prompts.answerYes();
+  prompts.answerFile(path);
+  frmModifica_PA_Body->spdFatturaElettronicaClick();
+  return prompts.lastText();
 }
 
 class ExportTest : public QuinteloTest {
@@ -106,15 +124,7 @@ class ExportTest : public QuinteloTest {
                .arg(QString::fromLatin1(due)));
   }
   // "Esporta xml" answered with the path; the message shown.
-  QString exportTo(const QString& path) {
-    form_DB->TablePA_Body->requery();
-    form_DB->TablePA_Body->last();
-    Form1->btnRequeryClick();
-    prompts.clear();
-    prompts.answerFile(path);
-    frmModifica_PA_Body->spdFatturaElettronicaClick();
-    return prompts.lastText();
-  }
+  QString exportTo(const QString& path) { return exportLastBody(prompts, false, path); }
   bool exported() { return storedPa(u"SELECT Esportato FROM PA_FE_Body ORDER BY Id DESC"_s).toBool(); }
   testsupport::TempDir files;
 };
@@ -564,6 +574,138 @@ TEST_F(ExportTest, ABodyBuiltThroughTheFormsIsWrittenValidAndReadBack) {
                                             u"SELECT TotFattura FROM fattura WHERE Id = %1"_s.arg(outcome.documents[0].id))
                        .toDouble(),
                    122);
+}
+
+const QString kKillProgramsVariable = u"VELMORA_BODY_KILL_PROGRAMS"_s;
+const QString kKillPathVariable = u"VELMORA_BODY_KILL_PATH"_s;
+const QString kKillAgainVariable = u"VELMORA_BODY_KILL_AGAIN"_s;
+const QString kSuccess = u"Fattura esportata con successo ! "_s;
+
+class BodyExportKill : public ExportTest {
+ protected:
+  // The body as a kill point finds it: not yet exported; or exported under
+  // 7 and its line changed to 120 since, for a re-export.
+  int freshBody(bool again) {
+    for (const char* table : {"PA_FE_Body_DatiBeniServizi_DettaglioLinee", "PA_FE_Body_DatiBeniServizi_DatiRiepilogo",
+                              "PA_FE_Body", "EsportazioniFile"})
+      execPa(u"DELETE FROM "_s + QLatin1String(table));
+    execMain(u"DELETE FROM ContatoreProgressivoInvio"_s);
+    for (const QString& name : einvoicetest::FolderNames(files.path())) QFile::remove(files.file(name));
+    const int id = body("Rossi S.r.l.", u"FPR12"_s);
+    line(id, 1, 1, 100, 22);
+    summary(id, 22, 100, 22);
+    if (again) {
+      EXPECT_EQ(exportTo(sent()), kSuccess);
+      execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DettaglioLinee SET PrezzoUnitario = 120, PrezzoTotale = 120"_s);
+      execPa(u"UPDATE PA_FE_Body_DatiBeniServizi_DatiRiepilogo SET ImponibileImporto = 120, Imposta = 26.4"_s);
+    }
+    prompts.clear();
+    return id;
+  }
+  QString sent() { return files.file(einvoicetest::FileNameOf(7)); }
+  int progressiveOf(int id) {
+    return storedPa(u"SELECT DatiTrasmissione_ProgressivoInvio FROM PA_FE_Body WHERE Id = %1"_s.arg(id)).toInt();
+  }
+  bool exportedBody(int id) { return storedPa(u"SELECT Esportato FROM PA_FE_Body WHERE Id = %1"_s.arg(id)).toBool(); }
+  int counter() {
+    return testsupport::StoredValue(archive_->connection(), u"SELECT max(Ultimo) FROM ContatoreProgressivoInvio"_s).toInt();
+  }
+  // The folder holds the file sent before a re-export and the one of the
+  // export the archive records now, and nothing staged; the firm's counter
+  // is at every progressive.
+  void expectRecordedFilesOnly(int id, bool again, const QByteArray& sentBytes) {
+    QStringList recorded;
+    if (again) recorded << einvoicetest::FileNameOf(7);
+    if (exportedBody(id)) recorded << einvoicetest::FileNameOf(progressiveOf(id));
+    einvoicetest::ExpectExactlyTheRecordedFiles(files.path(), recorded, counter(),
+                                                again ? einvoicetest::FileNameOf(7) : QString(), sentBytes);
+    EXPECT_EQ(countPa(u"SELECT count(*) FROM EsportazioniFile"_s), 0);
+  }
+};
+
+// The export and the re-export of a body killed (SIGKILL, as "kill -9"
+// does) before each of its writes, on both archives and on disk: after the
+// program's next start the folder holds exactly the files the archive
+// records, and the redo of an export that never committed writes it once.
+// The program runs in a child process, this test program started again on
+// the child test, on the same programs' folder.
+TEST_F(BodyExportKill, AKilledExportLeavesExactlyTheRecordedFiles) {
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "re-export" : "first export");
+    const QString path = files.file(einvoicetest::FileNameOf(again ? 8 : 7));
+    int id = 0, before = 0;
+    QByteArray sentBytes;
+    einvoicetest::KillAtEachWrite(
+        [&](int killAfter) {
+          id = freshBody(again);
+          QFile first(sent());
+          sentBytes = again && first.open(QIODevice::ReadOnly) ? first.readAll() : QByteArray();
+          before = progressiveOf(id);
+          return testsupport::RunChildTest(u"BodyExportKillChild.*"_s, killAfter,
+                                           {{kKillProgramsVariable, programs.path()},
+                                            {kKillPathVariable, path},
+                                            {kKillAgainVariable, again ? u"1"_s : u"0"_s}});
+        },
+        [&] { return exportedBody(id) && (!again || progressiveOf(id) != before); },
+        [&](bool recorded) {
+          // The next start.
+          InvoiceStartup(*form_DB).run();
+          expectRecordedFilesOnly(id, again, sentBytes);
+          if (recorded) return;
+          // The redo, under the name its dialog proposes: a progressive
+          // drawn on the main archive before the kill is not given again.
+          const QString redo = again ? files.file(einvoicetest::FileNameOf(NextFirmProgressive())) : path;
+          EXPECT_EQ(exportLastBody(prompts, again, redo), kSuccess);
+          EXPECT_EQ(prompts.fileRequests().back().fileName, QFileInfo(redo).fileName());
+          EXPECT_EQ(progressiveOf(id), einvoicetest::ProgressiveOfName(redo));
+          expectRecordedFilesOnly(id, again, sentBytes);
+        });
+  }
+}
+
+// The child side: the program started on the parent's folder exports its
+// last body, killing itself before the write the parent chose.
+TEST(BodyExportKillChild, ExportsTheBody) {
+  const QString programsFolder = qEnvironmentVariable(qPrintable(kKillProgramsVariable));
+  if (programsFolder.isEmpty()) GTEST_SKIP() << "runs only as the child of BodyExportKill";
+  core::SetProgramsFolder(programsFolder);
+  forms::testkit::ScriptedPrompter prompts;
+  forms::testkit::ModalScript modals;
+  Form1->StartUp();
+  {
+    const testsupport::KillAtWrite kill({form_DB->Connessione, form_DB->connessioneVelmora});
+    EXPECT_EQ(exportLastBody(prompts, qEnvironmentVariableIntValue(qPrintable(kKillAgainVariable)) == 1,
+                             qEnvironmentVariable(qPrintable(kKillPathVariable))),
+              kSuccess);
+    EXPECT_EQ(prompts.unexpected(), 0);
+  }
+  forms::destroyAllForms();
+  core::SetProgramsFolder(QString());
+}
+
+// A re-export the user stops at any of their answers (the question, the
+// dialog, the file already there) draws no progressive from the firm's
+// counter: it stays where it was and nothing is written or marked.
+TEST_F(BodyExportKill, AReExportStoppedAtAnAnswerLeavesTheCounterAsItWas) {
+  const QString next = files.file(einvoicetest::FileNameOf(8));
+  for (const einvoicetest::ReExportStop& c : einvoicetest::ReExportStops(next)) {
+    SCOPED_TRACE(c.stop);
+    const int id = freshBody(true);
+    if (c.fileThere) {
+      ASSERT_TRUE(QFile::copy(sent(), next));
+    }
+    const QStringList names = einvoicetest::FolderNames(files.path());
+    ASSERT_EQ(counter(), 7);
+    form_DB->TablePA_Body->requery();
+    form_DB->TablePA_Body->last();
+    Form1->btnRequeryClick();
+    c.answers(prompts);
+    frmModifica_PA_Body->spdFatturaElettronicaClick();
+    EXPECT_EQ(prompts.unexpected(), 0);
+    EXPECT_EQ(counter(), 7);
+    EXPECT_EQ(progressiveOf(id), 7);
+    EXPECT_EQ(einvoicetest::FolderNames(files.path()), names);
+  }
 }
 
 }  // namespace

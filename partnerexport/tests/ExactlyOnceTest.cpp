@@ -9,7 +9,6 @@
 #include "partnerexport/tests/ExportFixture.h"
 
 #include "partnerexport/OutcomeLayout.h"
-#include "partnerexport/StagedFiles.h"
 #include "testsupport/archive/KilledSave.h"
 
 #include <QDateTime>

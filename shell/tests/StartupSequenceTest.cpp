@@ -9,6 +9,7 @@
 #include "shell/StartupSequence.h"
 #include "shell/tests/StartupTestSupport.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -234,6 +235,42 @@ TEST(StartupSequence, DeletesOnlyThisWorkstationsWorkRows) {
   // its name set.
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM TempAvvisi WHERE NomeComputer = 'PC''UFFICIO' AND Testo Is Null")), 1);
   EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM TempAvvisi WHERE NomeComputer = 'MAGAZZINO'")), 2);
+}
+
+// The files an export of this workstation left staged beside their names
+// (an electronic invoice, an outcome file): a recorded row's file takes its
+// name, an unrecorded one's goes, and so do the rows; another
+// workstation's are left to it.
+TEST(StartupSequence, FinishesThisWorkstationsStagedFiles) {
+  Fixture f;
+  testsupport::TempDir folder;
+  const struct {
+    const char* computer;
+    const char* name;
+    const char* tag;
+    const char* recorded;  // Registrata, Esportazione_ID
+  } staged[] = {
+      {"PC'UFFICIO", "IT01234567890_00008.xml", "nuovo.PC_UFFICIO.aaaa1111", "True, Null"},
+      {"PC'UFFICIO", "IT01234567890_00009.xml", "nuovo.PC_UFFICIO.bbbb2222", "False, Null"},
+      {"PC'UFFICIO", "esiti.txt", "nuovo.PC_UFFICIO.cccc3333", "Null, 4"},
+      {"MAGAZZINO", "IT01234567890_00010.xml", "nuovo.MAGAZZINO.dddd4444", "True, Null"},
+  };
+  for (const auto& s : staged) {
+    folder.write(QStringLiteral(".%1.%2").arg(QLatin1String(s.name), QLatin1String(s.tag)), "whole");
+    archive::Execute(f.archive.connection(),
+                     QStringLiteral("INSERT INTO EsportazioniFile (Registrata, Esportazione_ID, NomeComputer, Cartella, "
+                                    "Etichetta) VALUES (%1, ?, ?, ?)")
+                         .arg(QLatin1String(s.recorded)),
+                     {QString::fromUtf8(s.computer), folder.path(), QLatin1String(s.tag)});
+  }
+  StartupRun run(f);
+  run();
+  QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+  names.sort();
+  EXPECT_EQ(names, (QStringList{QStringLiteral(".IT01234567890_00010.xml.nuovo.MAGAZZINO.dddd4444"),
+                                QStringLiteral("IT01234567890_00008.xml"), QStringLiteral("esiti.txt")}));
+  EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM EsportazioniFile WHERE NomeComputer = 'PC''UFFICIO'")), 0);
+  EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM EsportazioniFile WHERE NomeComputer = 'MAGAZZINO'")), 1);
 }
 
 TEST(StartupSequence, CompanyHeaderLine) {

@@ -1,5 +1,6 @@
 #include "testsupport/archive/KilledSave.h"
 
+#include "core/TextFiles.h"
 #include "platform/archive/Archive.h"
 
 #include <QCoreApplication>
@@ -41,5 +42,20 @@ KillAtRowChange::KillAtRowChange(archive::Connection& connection) : connection_(
 }
 
 KillAtRowChange::~KillAtRowChange() { connection_.setRowChangeObserver({}); }
+
+KillAtWrite::KillAtWrite(std::vector<archive::Connection*> connections)
+    : connections_(std::move(connections)), killAfter_(qEnvironmentVariableIntValue(kKillAfterVariable)) {
+  for (archive::Connection* c : connections_) c->setRowChangeObserver([this] { counted(); });
+  core::SetStagedFileObserver([this] { counted(); });
+}
+
+KillAtWrite::~KillAtWrite() {
+  core::SetStagedFileObserver({});
+  for (archive::Connection* c : connections_) c->setRowChangeObserver({});
+}
+
+void KillAtWrite::counted() {
+  if (++writes_ == killAfter_) std::raise(SIGKILL);
+}
 
 }  // namespace testsupport

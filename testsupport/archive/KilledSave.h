@@ -44,4 +44,24 @@ class KillAtRowChange {
   int changes_ = 0;
 };
 
+// The same for an export that writes files as well as rows: one count of
+// the row changes of every connection given and of the moments before each
+// staged file is written and before each is put in place
+// (core::SetStagedFileObserver), so that a kill point falls before every
+// write of the export, on the archives and on disk.
+class KillAtWrite {
+ public:
+  explicit KillAtWrite(std::vector<archive::Connection*> connections);
+  ~KillAtWrite();
+  KillAtWrite(const KillAtWrite&) = delete;
+  KillAtWrite& operator=(const KillAtWrite&) = delete;
+  int writes() const { return writes_; }
+
+ private:
+  void counted();
+  std::vector<archive::Connection*> connections_;
+  int killAfter_ = 0;
+  int writes_ = 0;
+};
+
 }  // namespace testsupport

@@ -1,8 +1,7 @@
-#include "partnerexport/StagedFiles.h"
+#include "core/StagedFiles.h"
 
 #include "core/Errors.h"
 #include "core/TextFiles.h"
-#include "partnerexport/OutcomeLayout.h"
 #include "platform/archive/Archive.h"
 
 #include <QDir>
@@ -13,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace partnerexport {
+namespace core {
 
 namespace {
 
@@ -41,18 +40,18 @@ std::vector<std::pair<QString, QString>> stagedFiles(const QString& folder, cons
 
 bool HasStagedFilesTable(archive::Connection& connection) {
   try {
-    archive::FirstValue(connection, u"SELECT Count(*) FROM EsportazioniFile WHERE Id = 0"_s);
+    archive::FirstValue(connection, u"SELECT Count(*) FROM EsportazioniFile WHERE Id = 0 AND Registrata"_s);
     return true;
   } catch (const archive::ArchiveError&) {
     return false;
   }
 }
 
-QString MissingStagedFilesTableMessage() {
+QString MissingStagedFilesTableMessage(const QString& upgradeScript) {
   return u"Attenzione questo archivio non ha ancora la tabella EsportazioniFile, con cui un'esportazione interrotta "
-         u"non perde né ripete il suo file: la aggiunge un \"SQLAggio.sql\" con CREATE TABLE EsportazioniFile (Id "
-         u"COUNTER CONSTRAINT PK_EsportazioniFile PRIMARY KEY, Esportazione_ID LONG, NomeComputer TEXT(255), "
-         u"Cartella MEMO, Etichetta TEXT(255));"_s;
+         u"non perde né ripete il suo file: la aggiunge un \"%1\" con CREATE TABLE EsportazioniFile (Id "
+         u"COUNTER CONSTRAINT PK_EsportazioniFile PRIMARY KEY, Esportazione_ID LONG, Registrata YESNO, NomeComputer "
+         u"TEXT(255), Cartella MEMO, Etichetta TEXT(255));"_s.arg(upgradeScript);
 }
 
 void FinishStagedFiles(archive::Connection& connection, const QString& computerName) {
@@ -64,18 +63,19 @@ void FinishStagedFiles(archive::Connection& connection, const QString& computerN
   std::vector<Row> rows;
   {
     archive::Query query(&connection);
-    query.setSql(u"SELECT Id, Esportazione_ID, Cartella, Etichetta FROM EsportazioniFile WHERE NomeComputer = ? "
-                 u"ORDER BY Id"_s);
+    query.setSql(u"SELECT Id, Esportazione_ID, Registrata, Cartella, Etichetta FROM EsportazioniFile WHERE "
+                 u"NomeComputer = ? ORDER BY Id"_s);
     query.addParameter(computerName);
     query.open();
     for (query.first(); !query.eof(); query.next())
-      rows.push_back({query.fieldByName(u"Id"_s).asLargeInt(), !query.fieldByName(u"Esportazione_ID"_s).isNull(),
+      rows.push_back({query.fieldByName(u"Id"_s).asLargeInt(),
+                      query.fieldByName(u"Registrata"_s).asBoolean() || !query.fieldByName(u"Esportazione_ID"_s).isNull(),
                       query.fieldByName(u"Cartella"_s).asString(), query.fieldByName(u"Etichetta"_s).asString()});
   }
   for (const Row& row : rows) {
     for (const auto& [staged, target] : stagedFiles(row.folder, row.tag)) {
       if (row.committed)
-        core::PlaceStagedFile(staged, target);
+        PlaceStagedFile(staged, target);
       else
         QFile::remove(staged);
     }
@@ -105,11 +105,15 @@ StagingRecord::~StagingRecord() {
 }
 
 QString StagingRecord::stagedName(const QString& path) const {
-  return core::StagedNameBeside(QDir(folder_).filePath(QFileInfo(path).fileName()), tag_);
+  return StagedNameBeside(QDir(folder_).filePath(QFileInfo(path).fileName()), tag_);
 }
 
 void StagingRecord::belongsTo(qint64 batch) {
   archive::Execute(connection_, u"UPDATE EsportazioniFile SET Esportazione_ID = ? WHERE Id = ?"_s, {batch, id_});
+}
+
+void StagingRecord::recorded() {
+  archive::Execute(connection_, u"UPDATE EsportazioniFile SET Registrata = True WHERE Id = ?"_s, {id_});
 }
 
 void StagingRecord::finished() {
@@ -122,4 +126,4 @@ void StagingRecord::finished() {
   }
 }
 
-}  // namespace partnerexport
+}  // namespace core
