@@ -119,6 +119,10 @@ class Connection : public QObject {
   // Read-only use: while on, every statement that would write the archive
   // fails (PRAGMA query_only), whatever its text. The connection must be open.
   void setQueryOnly(bool on);
+  // Whether the archive is open for reading only: asked so (Mode=Read), or
+  // a file the system lets this process only read. The connection must be
+  // open.
+  bool readOnly() const;
 
   // Runs one Access SQL statement, discarding any result; returns the rows
   // affected. "SELECT @@IDENTITY as ID;" is best read through a Query. A text

@@ -488,6 +488,11 @@ void Connection::setHeaderMark(qint32 mark) {
   d->run(QStringLiteral("PRAGMA user_version = %1").arg(mark).toUtf8().constData());
 }
 
+bool Connection::readOnly() const {
+  d->requireOpen();
+  return sqlite3_db_readonly(d->db, "main") == 1;
+}
+
 void Connection::setQueryOnly(bool on) { d->run(on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); }
 
 QString Connection::archivePath() const {
