@@ -31,13 +31,16 @@ class NewOffice : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = work.file(QStringLiteral("programmi"));
+    runCreaarchivio(folder);
+    core::SetProgramsFolder(folder);
+  }
+  static void runCreaarchivio(const QString& where) {
     const QString tool = QDir(testsupport::programsDir()).filePath(QStringLiteral("creaarchivio"));
     ASSERT_TRUE(QFileInfo(tool).isExecutable()) << tool.toStdString();
     QProcess p;
-    p.start(tool, {folder});
+    p.start(tool, {where});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    core::SetProgramsFolder(folder);
   }
   void TearDown() override {
     forms::destroyAllForms();
@@ -167,12 +170,8 @@ namespace {
 // date by a start. The helpers that only read it, Stampa and Esportazioni,
 // open it and write nothing.
 TEST_F(NewOffice, TheReadingHelpersOpenACurrentArchiveOnAReadOnlyFolder) {
-  const QString tool = QDir(testsupport::programsDir()).filePath(QStringLiteral("creaarchivio"));
-  const auto byCreaarchivio = [&](const QString& share) {
-    QProcess p;
-    p.start(tool, {share});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const auto byCreaarchivio = [](const QString& share) {
+    runCreaarchivio(share);
     QFile::remove(QDir(share).filePath(QStringLiteral("percorso.txt")));
   };
   const auto ofTheLastRelease = [](const QString& share) {
