@@ -380,7 +380,7 @@ bool sameKind(archive::FieldKind declared, archive::FieldKind present) {
 
 // What brings the archive's layout to the declared one, one line each; with
 // `apply` the changes are made too, without it the archive is only read.
-QStringList layoutChanges(archive::Connection& connection, bool apply) {
+QStringList layoutDifferences(archive::Connection& connection, bool apply) {
   QStringList changes;
   for (const DeclaredTable& table : declaredTables()) {
     const auto present = archiveColumns(connection, table.name);
@@ -452,7 +452,7 @@ QStringList upgradeArchiveLayout(archive::Connection& connection) {
   {
     archive::ReadSnapshot snapshot(connection);
     checkedLayout = connection.layoutChanges();
-    if (!layoutChanges(connection, false).isEmpty()) checkedLayout = -1;
+    if (!layoutDifferences(connection, false).isEmpty()) checkedLayout = -1;
   }
   if (checkedLayout >= 0 && !archiveWritable(connection)) return {};
   // The mark is read again, and the layout checked again, once the
@@ -460,7 +460,7 @@ QStringList upgradeArchiveLayout(archive::Connection& connection) {
   archive::TransactionGuard transaction(connection);
   if (connection.headerMark() == layoutMark(connection)) return {};
   const QStringList changes =
-      connection.layoutChanges() == checkedLayout ? QStringList() : layoutChanges(connection, true);
+      connection.layoutChanges() == checkedLayout ? QStringList() : layoutDifferences(connection, true);
   connection.setHeaderMark(layoutMark(connection));
   transaction.commit();
   return changes;
