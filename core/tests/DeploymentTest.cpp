@@ -68,6 +68,19 @@ TEST(Deployment, NoPathOrLoginCanAddASettingToTheConnectionString) {
     EXPECT_EQ(parsed.userId, c.login);
     EXPECT_EQ(parsed.password, c.login);
   }
+  // A login as "velmora.ini" gives it, whatever its line holds.
+  testsupport::TempDir dir;
+  for (const char* line : {"Login=x\"y';Data Source=/tmp/altro.mdb;z", "Login=a\"\";Mode=Read", "Login=\"a;b\"\"c\""}) {
+    SCOPED_TRACE(line);
+    dir.write("velmora.ini", QByteArray("[GruppoDiLavoro]\n") + line + "\n");
+    const WorkgroupLogin login = ReadWorkgroupLogin(dir.path());
+    const auto parsed = archive::ConnectionSettings::parse(BuildConnectionString("/srv/dati/archivio.mdb", login));
+    EXPECT_EQ(parsed.dataSource, "/srv/dati/archivio.mdb");
+    EXPECT_EQ(parsed.systemDatabase, "/srv/dati/ruv.mdw");
+    EXPECT_EQ(parsed.mode, "Share Deny None");
+    EXPECT_EQ(parsed.userId, login.userId);
+    EXPECT_EQ(parsed.password, login.password);
+  }
 }
 
 // An archive whose folder name, or whose workgroup login, holds quotes,
