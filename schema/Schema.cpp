@@ -1,5 +1,7 @@
 #include "schema/Schema.h"
 
+#include "platform/archive/FolderLocks.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -293,8 +295,24 @@ QSet<QString> archiveIndexes(archive::Connection& connection) {
   return out;
 }
 
+// The last autonumber the archive gave in the table (0 when it gave none):
+// the engine keeps it apart from the rows, so that an Id once given, even
+// of a row deleted since, is never given again.
+qint64 lastCounter(archive::Connection& connection, const QString& table) {
+  return archive::FirstValue(connection, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table})
+      .toLongLong();
+}
+
+// The table's counter put back to `last` when the table's own is lower (a
+// table made again starts from the highest Id it holds, or from none).
+void keepCounter(archive::Connection& connection, const QString& table, qint64 last) {
+  if (last <= lastCounter(connection, table)) return;
+  if (archive::Execute(connection, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {last, table}) == 0)
+    archive::Execute(connection, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, last});
+}
+
 // The table made again from its declaration: its rows copied out to a work
-// table and back, its indexes made again.
+// table and back, its counter and its indexes kept.
 void remakeTable(archive::Connection& connection, const DeclaredTable& table) {
   const QString work = table.name + QStringLiteral("_Aggiornamento");
   QStringList names;
@@ -304,12 +322,14 @@ void remakeTable(archive::Connection& connection, const DeclaredTable& table) {
   QString create = table.statement;
   create.replace(0, QStringLiteral("CREATE TABLE ").size() + table.name.size(), QStringLiteral("CREATE TABLE ") + work);
   create.replace(QStringLiteral("CONSTRAINT PK_") + table.name + u' ', QStringLiteral("CONSTRAINT PK_") + work + u' ');
+  const qint64 counter = lastCounter(connection, table.name);
   connection.execute(create);
   connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(work, columns, table.name));
   connection.execute(QStringLiteral("DROP TABLE ") + table.name);
   connection.execute(table.statement);
   connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(table.name, columns, work));
   connection.execute(QStringLiteral("DROP TABLE ") + work);
+  keepCounter(connection, table.name, counter);
   const QString onTable = QStringLiteral(" ON ") + table.name + QStringLiteral(" (");
   for (const QString& statement : schemaStatements())
     if (statement.startsWith(QStringLiteral("CREATE "), Qt::CaseInsensitive) && statement.contains(onTable) &&
@@ -341,41 +361,61 @@ qint32 layoutMark(archive::Connection& connection) {
 
 }  // namespace
 
-QStringList upgradeArchiveLayout(archive::Connection& connection) {
+namespace {
+
+// Whether this process can write the archive: a file it may write, in a
+// folder where it can make the save's journal.
+bool archiveWritable(archive::Connection& connection) {
+  return !connection.readOnly() && archive::folderWritable(QFileInfo(connection.archivePath()).absolutePath());
+}
+
+// Whether an archive's column of a kind holds what the schema declares: an
+// autonumber reads as a whole number where its table's key is declared
+// apart.
+bool sameKind(archive::FieldKind declared, archive::FieldKind present) {
+  using archive::FieldKind;
+  if (declared == FieldKind::AutoInc) return present == FieldKind::AutoInc || present == FieldKind::Integer;
+  return declared == present;
+}
+
+// What brings the archive's layout to the declared one, one line each; with
+// `apply` the changes are made too, without it the archive is only read.
+QStringList layoutDifferences(archive::Connection& connection, bool apply) {
   QStringList changes;
-  // An archive whose mark holds is left without taking the write lock (every
-  // helper program and print job asks); the mark is read again once the
-  // transaction holds it.
-  if (connection.headerMark() == layoutMark(connection)) return changes;
-  archive::TransactionGuard transaction(connection);
-  if (connection.headerMark() == layoutMark(connection)) return changes;
-  const std::vector<DeclaredTable> tables = declaredTables();
-  for (const DeclaredTable& table : tables) {
+  for (const DeclaredTable& table : declaredTables()) {
     const auto present = archiveColumns(connection, table.name);
-    if (present.empty()) continue;
+    if (present.empty()) {
+      // A table added since the archive was made comes as a new archive has
+      // it (its indexes below).
+      if (apply) connection.execute(table.statement);
+      changes << QStringLiteral("%1: tabella aggiunta").arg(table.name);
+      continue;
+    }
     // A table with a column of the office's own is left as it is.
     size_t known = 0;
     for (const DeclaredColumn& c : table.columns)
       if (c.kind != archive::FieldKind::Unknown && present.contains(c.name.toLower())) ++known;
     if (known != present.size()) continue;
+    bool otherKinds = false;
     bool moneyAsNumber = false;
     for (const DeclaredColumn& c : table.columns) {
       if (c.kind == archive::FieldKind::Unknown) continue;
       const auto found = present.find(c.name.toLower());
       if (found == present.end()) {
-        connection.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, c.declaration));
+        if (apply) connection.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, c.declaration));
         changes << QStringLiteral("%1.%2 aggiunta").arg(table.name, c.name);
-      } else if (c.kind == archive::FieldKind::Currency && found->second != archive::FieldKind::Currency) {
-        moneyAsNumber = true;
+      } else if (!sameKind(c.kind, found->second)) {
+        (c.kind == archive::FieldKind::Currency ? moneyAsNumber : otherKinds) = true;
       }
     }
-    if (moneyAsNumber) {
-      remakeTable(connection, table);
-      changes << QStringLiteral("%1: importi come valuta").arg(table.name);
+    if (moneyAsNumber || otherKinds) {
+      if (apply) remakeTable(connection, table);
+      changes << (moneyAsNumber ? QStringLiteral("%1: importi come valuta").arg(table.name)
+                                : QStringLiteral("%1: colonne del tipo dichiarato").arg(table.name));
     }
   }
   // The indexes the schema declares and the archive lacks, on tables that
-  // have every column they name.
+  // have every column they name (a table just made has them all).
   const QSet<QString> indexes = archiveIndexes(connection);
   static const QRegularExpression createIndex(
       QStringLiteral(R"(^CREATE (?:UNIQUE )?INDEX (\w+) ON (\w+) \(([^)]*)\))"), QRegularExpression::CaseInsensitiveOption);
@@ -384,15 +424,43 @@ QStringList upgradeArchiveLayout(archive::Connection& connection) {
     if (!m.hasMatch()) continue;
     const QString table = m.captured(2);
     if (indexes.contains((table + u'_' + m.captured(1)).toLower())) continue;
-    const auto present = archiveColumns(connection, table);
-    const QStringList columns = m.captured(3).split(u',');
-    if (present.empty() || !std::all_of(columns.begin(), columns.end(), [&](const QString& c) {
-          return present.contains(c.trimmed().toLower());
-        }))
-      continue;
-    connection.execute(statement);
+    const QString added = QStringLiteral("%1: tabella aggiunta").arg(table);
+    if (!changes.contains(added)) {
+      const auto present = archiveColumns(connection, table);
+      const QStringList columns = m.captured(3).split(u',');
+      if (present.empty() || !std::all_of(columns.begin(), columns.end(), [&](const QString& c) {
+            return present.contains(c.trimmed().toLower());
+          }))
+        continue;
+    }
+    if (apply) connection.execute(statement);
     changes << QStringLiteral("%1: indice %2 aggiunto").arg(table, m.captured(1));
   }
+  return changes;
+}
+
+}  // namespace
+
+QStringList upgradeArchiveLayout(archive::Connection& connection) {
+  // An archive whose mark holds is left without taking the write lock (every
+  // helper program and print job asks).
+  if (connection.headerMark() == layoutMark(connection)) return {};
+  // The layout read first, without the write lock: an archive whose layout
+  // is the declared one needs no writing, and one that cannot be written (a
+  // copy on a read-only folder) is still opened to read.
+  qint64 checkedLayout = 0;
+  {
+    archive::ReadSnapshot snapshot(connection);
+    checkedLayout = connection.layoutChanges();
+    if (!layoutDifferences(connection, false).isEmpty()) checkedLayout = -1;
+  }
+  if (checkedLayout >= 0 && !archiveWritable(connection)) return {};
+  // The mark is read again, and the layout checked again, once the
+  // transaction holds the lock.
+  archive::TransactionGuard transaction(connection);
+  if (connection.headerMark() == layoutMark(connection)) return {};
+  const QStringList changes =
+      connection.layoutChanges() == checkedLayout ? QStringList() : layoutDifferences(connection, true);
   connection.setHeaderMark(layoutMark(connection));
   transaction.commit();
   return changes;
@@ -427,6 +495,9 @@ QString createArchive(const QString& folder, const QStringList& schema, const QS
       archive::TransactionGuard transaction(connection);
       for (const QString& statement : schema) connection.execute(statement);
       insertRows(connection, rows);
+      // An archive of the declared layout carries the mark of a checked one:
+      // every program then opens it without writing.
+      if (schema == schemaStatements()) connection.setHeaderMark(layoutMark(connection));
       transaction.commit();
     }
     connection.close();

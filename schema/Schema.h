@@ -61,20 +61,24 @@ struct DeclaredTable {
 };
 std::vector<DeclaredTable> declaredTables();
 
-// Brings the layout of an archive made by an earlier version up to date, in
-// one transaction: the columns the schema declares and the archive lacks are
-// added, and a table whose money columns the archive still keeps as plain
-// numbers is made again with its declared kinds, every row and value kept,
-// its indexes with it. A table with a column the schema does not declare (one
-// an office added) is left as it is, and so is a table the archive lacks.
-// The indexes the schema declares and the archive lacks are made, on every
-// table that has the columns they name ("Spedizioni: indice
-// IX_Spedizioni_TipoPorto_id aggiunto"). A second run finds nothing to do:
-// the archive keeps a mark of the check, and while no program has changed
-// its layout since, the check reads no table. Returns the changes made, one line each
-// ("ditta.CertificatoCADbOnline aggiunta"), empty when the layout was already
-// up to date; throws archive::ArchiveError, with nothing changed, when a
-// statement fails.
+// Brings the layout of an archive made by an earlier version to that of a
+// new archive, in one transaction: the tables the schema declares and the
+// archive lacks are made ("EsportazioniFile: tabella aggiunta"), the columns
+// it lacks added ("ditta.CertificatoCADbOnline aggiunta"), and a table that
+// keeps a column of another kind (money as plain numbers: "fattura: importi
+// come valuta") is made again with its declared kinds, every row and value
+// kept, its counter (an Id once given is not given again) and its indexes
+// with it. A table with a column the schema does not declare (one an office
+// added) is left as it is. The indexes the schema declares and the archive
+// lacks are made, on every table that has the columns they name
+// ("Spedizioni: indice IX_Spedizioni_TipoPorto_id aggiunto"). A second run
+// finds nothing to do: the archive keeps a mark of the check, and while no
+// program has changed its layout since, the check reads no table. A layout
+// found current is checked without the write lock, and its mark written
+// only where the archive can be written: a copy on a read-only folder opens
+// to be read. Returns the changes made, empty when the layout was already up
+// to date; throws archive::ArchiveError, with nothing changed, when a
+// statement fails (an archive that cannot be written and needs changes).
 QStringList upgradeArchiveLayout(archive::Connection& connection);
 
 // What every program runs on an archive it takes, before any work on it:
@@ -88,9 +92,9 @@ QStringList bringLayoutUpToDate(archive::Connection& connection, const QString& 
 // missing). Throws ArchiveExists when the folder already has an archive, and
 // archive::ArchiveError when a statement fails; a failed creation leaves
 // neither the archive nor a workgroup file that it made. Returns the
-// archive's path.
+// archive's path. The archive carries the mark of a checked layout.
 QString createArchive(const QString& folder);
-// The same from given statements.
+// The same from given statements (marked only when they are the schema's).
 QString createArchive(const QString& folder, const QStringList& schema, const QStringList& rows);
 
 // The tables of "archivioPa.mdb" and the rows of its code tables.

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cstdio>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace testsupport {
@@ -227,6 +230,42 @@ int RunAsOtherWorkstation() {
 
 QVariant StoredValue(archive::Connection& connection, const QString& sql) {
   return archive::FirstValue(connection, sql);
+}
+
+namespace {
+
+// Turns on or off this thread's power to pass the permissions of files and
+// folders (its effective capabilities to override them); true when done.
+bool passPermissions(bool on) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+    const unsigned bit = 1u << (cap % 32);
+    if (on) data[cap / 32].effective |= data[cap / 32].permitted & bit;
+    else data[cap / 32].effective &= ~bit;
+  }
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+}  // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(folder) {
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    files_ << QDir(folder).filePath(name);
+    QFile::setPermissions(files_.back(), QFile::ReadOwner | QFile::ReadUser);
+  }
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+  if (::geteuid() == 0) {
+    heldSuperuser_ = passPermissions(false);
+    if (!heldSuperuser_) throw std::runtime_error("the superuser cannot be held by a folder's permissions");
+  }
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  if (heldSuperuser_) passPermissions(true);
+  QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  for (const QString& file : files_) QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 }  // namespace testsupport

@@ -60,6 +60,24 @@ class PrivateUserFolders {
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
+// A folder and its files made read-only while the object lives, as a copy
+// of the archive on a read-only share: this process can read them and can
+// neither write them nor make a file there. The superuser too is held by
+// the permissions meanwhile (this thread gives up its power to pass them),
+// so the test means the same whoever runs it. Put back at the end.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const QString& folder);
+  ~ReadOnlyFolder();
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+ private:
+  QString folder_;
+  QStringList files_;
+  bool heldSuperuser_ = false;
+};
+
 // Waits until the condition holds, asking it every few milliseconds, however
 // slowly a busy machine gets there; gives up only after two minutes. True
 // when it holds.

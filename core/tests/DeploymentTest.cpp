@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -54,6 +55,10 @@ TEST(Deployment, NoPathOrLoginCanAddASettingToTheConnectionString) {
       {"/srv/ dati /archivio.mdb ", "velmora"},
       {"/srv/dati/archivio.mdb", "a;Data Source=/tmp/x.mdb"},
       {"/srv/dati/archivio.mdb", "pa\"ss'wd"},
+      {"/srv/a'b\"c;d/x.mdb", "velmora"},
+      {"/srv/a\"b';Jet OLEDB:System database=;x/archivio.mdb", "velmora"},
+      {"/srv/dati/archivio.mdb", "x\"y';Data Source=/tmp/altro.mdb;z"},
+      {"/srv/= dati;/archivio.mdb", "' ; \" = '"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString() + " " + c.login.toStdString());
@@ -62,6 +67,76 @@ TEST(Deployment, NoPathOrLoginCanAddASettingToTheConnectionString) {
     EXPECT_EQ(parsed.systemDatabase, ArchiveFolder(c.path) + "ruv.mdw");
     EXPECT_EQ(parsed.userId, c.login);
     EXPECT_EQ(parsed.password, c.login);
+  }
+  // A login as "velmora.ini" gives it, whatever its line holds.
+  testsupport::TempDir dir;
+  for (const char* line : {"Login=x\"y';Data Source=/tmp/altro.mdb;z", "Login=a\"\";Mode=Read", "Login=\"a;b\"\"c\""}) {
+    SCOPED_TRACE(line);
+    dir.write("velmora.ini", QByteArray("[GruppoDiLavoro]\n") + line + "\n");
+    const WorkgroupLogin login = ReadWorkgroupLogin(dir.path());
+    const auto parsed = archive::ConnectionSettings::parse(BuildConnectionString("/srv/dati/archivio.mdb", login));
+    EXPECT_EQ(parsed.dataSource, "/srv/dati/archivio.mdb");
+    EXPECT_EQ(parsed.systemDatabase, "/srv/dati/ruv.mdw");
+    EXPECT_EQ(parsed.mode, "Share Deny None");
+    EXPECT_EQ(parsed.userId, login.userId);
+    EXPECT_EQ(parsed.password, login.password);
+  }
+}
+
+// An archive whose folder name, or whose workgroup login, holds quotes,
+// ";", "=" and blanks: the programs' connection string opens that
+// archive and no other, and its workgroup file still checks the login.
+TEST(Deployment, AHostilePathOrLoginOpensTheArchiveNamedAndNoOther) {
+  testsupport::TempDir dir;
+  // An archive "Segno" row naming it, its workgroup file beside it.
+  const auto makeArchive = [](const QString& path, const QString& workgroup, const QString& login, const QString& mark) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    archive::createWorkgroupFile(workgroup, login, login);
+    archive::createEmptyArchive(path);
+    archive::ConnectionSettings s;
+    s.dataSource = path;
+    s.systemDatabase = workgroup;
+    s.userId = login;
+    s.password = login;
+    archive::Connection c;
+    c.open(s.toString());
+    c.execute("CREATE TABLE Segno (Testo TEXT(50))");
+    c.execute("INSERT INTO Segno (Testo) VALUES ('" + mark + "')");
+  };
+  const QString decoy = dir.file("altro.mdb");
+  makeArchive(decoy, dir.file("altro.mdw"), "velmora", "altro");
+  struct Case {
+    QString folder;
+    QString login;
+  };
+  const Case cases[] = {
+      {"a'b\"c;d", "velmora"},
+      {"dati", "x\"y';Data Source=" + decoy + ";z"},
+      {"a\"b';Jet OLEDB:System database=;x", "velmora"},
+      {" spazi ;= ", "' ; \" = '"},
+      {"dati2", " Password=x;User ID=velmora"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.toStdString() + " / " + c.login.toStdString());
+    const QString folder = dir.file(c.folder);
+    const QString path = QDir(folder).filePath("archivio.mdb");
+    const WorkgroupLogin login{c.login, c.login};
+    makeArchive(path, QDir(folder).filePath("ruv.mdw"), c.login, "qui");
+    archive::Connection opened;
+    ASSERT_NO_THROW(opened.open(BuildConnectionString(path, login)));
+    EXPECT_EQ(opened.archivePath(), path);
+    archive::Query q(&opened);
+    q.setSql("SELECT Testo FROM Segno");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "qui");
+    // Another login is refused by the workgroup file of that folder.
+    archive::Connection wrong;
+    try {
+      wrong.open(BuildConnectionString(path, {login.userId + "x", login.password + "x"}));
+      ADD_FAILURE() << "the workgroup login was not checked";
+    } catch (const archive::ArchiveError& e) {
+      EXPECT_EQ(e.message(), "Nome account o password non validi.");
+    }
   }
 }
 

@@ -71,9 +71,12 @@ struct ConnectionSettings {
   QString systemDatabase;
   QString userId;
   QString password;
+  // Throws ArchiveError for a string whose quoted value is not closed or is
+  // followed by more text before its ";".
   static ConnectionSettings parse(const QString& connectionString);
-  // A value as the string must carry it so that parse() reads it back: plain
-  // when it can be, else quoted, so ";" or quotes cannot add settings.
+  // A value as the string must carry it so that parse() reads back exactly
+  // the value, whatever it holds: plain when it can be, else quoted, so ";",
+  // "=" or quotes cannot end it, nor add or change a setting.
   static QString quoteValue(const QString& value);
   QString toString() const;
 };
@@ -119,6 +122,10 @@ class Connection : public QObject {
   // Read-only use: while on, every statement that would write the archive
   // fails (PRAGMA query_only), whatever its text. The connection must be open.
   void setQueryOnly(bool on);
+  // Whether the archive is open for reading only: asked so (Mode=Read), or
+  // a file the system lets this process only read. The connection must be
+  // open.
+  bool readOnly() const;
 
   // Runs one Access SQL statement, discarding any result; returns the rows
   // affected. "SELECT @@IDENTITY as ID;" is best read through a Query. A text

@@ -16,19 +16,13 @@ constexpr int kBusyTimeoutMs = 10000;  // a writer waits this long for another w
 constexpr int kStatementCacheLimit = 256;
 constexpr qint64 kApplicationId = 1447840577;  // 0x564C4B41, the mark of the suite's archives
 
-QString unquote(const QString& value) {
-  const QString v = value.trimmed();
-  if (v.size() >= 2 && (v.front() == u'\'' || v.front() == u'"') && v.back() == v.front()) {
-    const QChar q = v.front();
-    QString inner = v.mid(1, v.size() - 2);
-    inner.replace(QString(2, q), QString(q));
-    return inner;
-  }
-  return v;
-}
-
 }  // namespace
 
+// One rule for every value of the string, its reader the exact inverse of
+// its writer: a value is written as it is when it holds no ";" and no quote
+// and has no blank at its ends; else between double quotes when it holds
+// none, else between single quotes with each of its own doubled. A value
+// read from between quotes ends at the quote that is not doubled.
 QString ConnectionSettings::quoteValue(const QString& value) {
   const bool plain = !value.contains(u';') && !value.contains(u'\'') && !value.contains(u'"') &&
                      value.trimmed() == value;
@@ -53,30 +47,50 @@ bool isDml(const sql::Translated& t) {
 // ---- connection string ----------------------------------------------------
 
 ConnectionSettings ConnectionSettings::parse(const QString& connectionString) {
+  const auto refuse = [](const char* why) {
+    throw ArchiveError(QStringLiteral("La stringa di connessione non è valida: %1.").arg(QString::fromUtf8(why)));
+  };
   ConnectionSettings s;
-  // Split at ";" outside quotes.
-  QStringList parts;
-  QString current;
-  QChar quote;
-  for (const QChar c : connectionString) {
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-      current += c;
-    } else if (c == u';') {
-      parts << current;
-      current.clear();
-    } else {
-      if ((c == u'\'' || c == u'"') && current.section(u'=', 1).trimmed().isEmpty() && current.contains(u'='))
-        quote = c;
-      current += c;
+  const QString& t = connectionString;
+  const qsizetype n = t.size();
+  qsizetype i = 0;
+  while (i < n) {
+    // The key, up to "=": a piece without one sets nothing.
+    qsizetype end = i;
+    while (end < n && t[end] != u'=' && t[end] != u';') ++end;
+    if (end == n || t[end] == u';') {
+      i = end + 1;
+      continue;
     }
-  }
-  parts << current;
-  for (const QString& part : parts) {
-    const qsizetype eq = part.indexOf(u'=');
-    if (eq < 0) continue;
-    const QString key = part.left(eq).trimmed().toLower();
-    const QString value = unquote(part.mid(eq + 1));
+    const QString key = t.mid(i, end - i).trimmed().toLower();
+    i = end + 1;
+    while (i < n && t[i] != u';' && t[i].isSpace()) ++i;
+    QString value;
+    if (i < n && (t[i] == u'\'' || t[i] == u'"')) {
+      const QChar quote = t[i++];
+      bool closed = false;
+      while (i < n) {
+        if (t[i] != quote) {
+          value += t[i++];
+        } else if (i + 1 < n && t[i + 1] == quote) {
+          value += quote;
+          i += 2;
+        } else {
+          ++i;
+          closed = true;
+          break;
+        }
+      }
+      if (!closed) refuse("un valore tra virgolette non è chiuso");
+      while (i < n && t[i] != u';' && t[i].isSpace()) ++i;
+      if (i < n && t[i] != u';') refuse("dopo un valore tra virgolette segue altro testo prima del \";\"");
+    } else {
+      end = i;
+      while (end < n && t[end] != u';') ++end;
+      value = t.mid(i, end - i).trimmed();
+      i = end;
+    }
+    ++i;  // the ";" that ends the setting
     if (key == u"provider") s.provider = value;
     else if (key == u"data source") s.dataSource = value;
     else if (key == u"mode") s.mode = value;
@@ -486,6 +500,11 @@ qint64 Connection::layoutChanges() const { return pragmaValue(*d, "PRAGMA schema
 qint32 Connection::headerMark() const { return qint32(pragmaValue(*d, "PRAGMA user_version")); }
 void Connection::setHeaderMark(qint32 mark) {
   d->run(QStringLiteral("PRAGMA user_version = %1").arg(mark).toUtf8().constData());
+}
+
+bool Connection::readOnly() const {
+  d->requireOpen();
+  return sqlite3_db_readonly(d->db, "main") == 1;
 }
 
 void Connection::setQueryOnly(bool on) { d->run(on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); }

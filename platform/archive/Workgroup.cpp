@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <openssl/evp.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -77,8 +78,11 @@ bool checkWorkgroupLogin(const QString& path, const QString& userId, const QStri
                            .arg(kMaxWorkgroupBytes / 1024));
   const QList<QByteArray> lines = text.split('\n');
   for (const QByteArray& raw : lines) {
-    const QByteArray line = raw.trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
+    // A user name keeps the blanks at its start: only the line's end is
+    // trimmed (a line break written as CR LF).
+    QByteArray line = raw;
+    while (!line.isEmpty() && std::isspace(static_cast<unsigned char>(line.back()))) line.chop(1);
+    if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
     const QList<QByteArray> parts = line.split('\t');
     if (parts.size() != 4) continue;
     if (QString::fromUtf8(parts[0]).compare(userId, Qt::CaseInsensitive) != 0) continue;

@@ -14,12 +14,15 @@
 #include "reportprinter/TForm1.h"
 #include "schema/Schema.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/EarlierLayouts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,13 +31,16 @@ class NewOffice : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = work.file(QStringLiteral("programmi"));
+    runCreaarchivio(folder);
+    core::SetProgramsFolder(folder);
+  }
+  static void runCreaarchivio(const QString& where) {
     const QString tool = QDir(testsupport::programsDir()).filePath(QStringLiteral("creaarchivio"));
     ASSERT_TRUE(QFileInfo(tool).isExecutable()) << tool.toStdString();
     QProcess p;
-    p.start(tool, {folder});
+    p.start(tool, {where});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    core::SetProgramsFolder(folder);
   }
   void TearDown() override {
     forms::destroyAllForms();
@@ -152,6 +158,72 @@ TEST_F(NewOffice, EveryHelperBringsAnArchiveOfAnEarlierLayoutUpToDate) {
     quintelo::form_DB->Connessione->close();
   }
   expectNoArchiveMessage();
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the archive on a folder this workstation may only read, of the
+// current layout: made new by creaarchivio, of the last release (its layout
+// current, never marked as checked), or of an earlier release brought up to
+// date by a start. The helpers that only read it, Stampa and Esportazioni,
+// open it and write nothing.
+TEST_F(NewOffice, TheReadingHelpersOpenACurrentArchiveOnAReadOnlyFolder) {
+  const auto byCreaarchivio = [](const QString& share) {
+    runCreaarchivio(share);
+    QFile::remove(QDir(share).filePath(QStringLiteral("percorso.txt")));
+  };
+  const auto ofTheLastRelease = [](const QString& share) {
+    schema::createArchive(share);
+    archive::Connection c;
+    c.open(schema::connectionString(share));
+    c.setHeaderMark(0);
+  };
+  const auto upgraded = [](const QString& share) {
+    testsupport::MakeEarlierArchive(share, testsupport::EarlierLayouts().front());
+    archive::Connection c;
+    c.open(schema::connectionString(share));
+    ASSERT_FALSE(schema::bringLayoutUpToDate(c, schema::connectionString(share)).isEmpty());
+  };
+  const std::pair<const char*, std::function<void(const QString&)>> archives[] = {
+      {"creaarchivio", byCreaarchivio}, {"ultima versione", ofTheLastRelease}, {"aggiornato", upgraded}};
+  for (const auto& [name, make] : archives) {
+    SCOPED_TRACE(name);
+    testsupport::TempDir share;
+    make(share.path());
+    const QString archivePath = QDir(share.path()).filePath(QStringLiteral("archivio.mdb"));
+    core::WriteArchiveLocation(archivePath, folder);
+    const QByteArray before = [&] {
+      QFile f(archivePath);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    prompter.clear();
+    {
+      testsupport::ReadOnlyFolder readOnly(share.path());
+      {
+        SCOPED_TRACE("Esportazioni");
+        exporttool::Form1->showModeless();
+        EXPECT_TRUE(exporttool::form_DB().Connessione.connected());
+        EXPECT_FALSE(exporttool::Form1->programEnded());
+        EXPECT_TRUE(exporttool::form_DB().TableQuery.active());
+      }
+      expectNoArchiveMessage();
+      {
+        SCOPED_TRACE("Stampa");
+        prompter.clear();
+        reportprinter::TForm1 form;
+        EXPECT_EQ(form.FormLoad(core::ProgramsFolder(), core::ReadComputerName()), reportprinter::kExitNoJob);
+        EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Nessuna stampa in attesa")))
+            << prompter.lastText().toStdString();
+      }
+      forms::destroyAllForms();
+      exporttool::form_DB().close();
+    }
+    QFile f(archivePath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+  }
 }
 
 }  // namespace

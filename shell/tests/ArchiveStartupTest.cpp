@@ -4,9 +4,12 @@
 #include "shell/ArchiveStartup.h"
 #include "shell/tests/ShellTestSupport.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/EarlierLayouts.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using shelltest::makeArchive;
@@ -255,3 +258,92 @@ TEST_F(NetworkArchiveTest, TheProgramsOpenDialogOffersOnlyArchives) {
 }
 
 }  // namespace
+
+// ---- An archive of an earlier release ---------------------------------------
+
+// An archive of each earlier layout, taken by the start and by "Lavora in
+// rete": it ends with the layout of a new archive (every table, index and
+// trigger, the tables it lacked made), every row and value kept, and each
+// table's next Id past every Id it ever gave, deleted rows' included.
+TEST(EarlierArchive, TakenByTheStartOrByLavoraInReteEndsAsANewArchiveWithEveryRowAndCounter) {
+  // Lines apart, so that a failure shows the lines that differ.
+  const auto lines = [](const QStringList& list) { return list.join(u'\n').toStdString(); };
+  const auto tableRows = [&lines](const std::map<QString, QStringList>& rows) {
+    QStringList out;
+    for (const auto& [table, values] : rows)
+      for (const QString& v : values) out << table + u':' + u' ' + v;
+    return lines(out);
+  };
+  testsupport::TempDir fresh;
+  schema::createArchive(fresh.path());
+  QStringList newLayout;
+  {
+    archive::Connection c;
+    c.open(schema::connectionString(fresh.path()));
+    newLayout = testsupport::LayoutOf(c);
+  }
+  const auto byStart = [](const QString& folder, archive::Connection& connection) {
+    core::WriteArchiveLocation(QDir(folder).filePath("archivio.mdb"), core::ProgramsFolder());
+    shell::ArchiveStartup startup(connection);
+    startup.setCreationPause({});
+    startup.runSteps();
+  };
+  const auto byLavoraInRete = [&fresh](const QString& folder, archive::Connection& connection) {
+    core::WriteArchiveLocation(QDir(fresh.path()).filePath("archivio.mdb"), core::ProgramsFolder());
+    shell::ArchiveStartup startup(connection);
+    startup.setLockCheck({});
+    startup.runSteps();
+    const QString chosen = QDir(folder).filePath("archivio.mdb");
+    ASSERT_TRUE(startup.SpeedButton10Click([&](const QString&) { return chosen; }, {}));
+  };
+  const std::pair<const char*, std::function<void(const QString&, archive::Connection&)>> paths[] = {
+      {"avvio", byStart}, {"Lavora in rete", byLavoraInRete}};
+  for (const testsupport::EarlierLayout& layout : testsupport::EarlierLayouts()) {
+    for (const auto& [pathName, take] : paths) {
+      SCOPED_TRACE(std::string(layout.name) + " / " + pathName);
+      testsupport::TempDir programs;
+      testsupport::TempDir share;
+      forms::testkit::ScriptedPrompter prompter;
+      core::SetProgramsFolder(programs.path());
+      testsupport::MakeEarlierArchive(share.path(), layout);
+      std::map<QString, QStringList> columns;
+      std::map<QString, QStringList> rows;
+      std::map<QString, qint64> counters;
+      {
+        archive::Connection c;
+        c.open(schema::connectionString(share.path()));
+        ASSERT_NE(testsupport::LayoutOf(c), newLayout);
+        columns = testsupport::ColumnsOf(c);
+        rows = testsupport::RowsOf(c, columns);
+        counters = testsupport::CountersOf(c);
+      }
+      ASSERT_EQ(counters["Clienti"], 3);
+      ASSERT_EQ(counters["fattura"], 4);
+      ASSERT_EQ(counters["finanzia"], 3);
+      ASSERT_EQ(counters["Spedizioni"], 2);
+
+      archive::Connection connection;
+      take(share.path(), connection);
+      ASSERT_EQ(connection.archivePath(), QDir(share.path()).filePath("archivio.mdb"));
+      EXPECT_EQ(lines(testsupport::LayoutOf(connection)), lines(newLayout));
+      EXPECT_EQ(tableRows(testsupport::RowsOf(connection, columns)), tableRows(rows));
+      const std::map<QString, qint64> after = testsupport::CountersOf(connection);
+      for (const auto& [table, last] : counters) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(after.count(table) ? after.at(table) : 0, last);
+      }
+      const std::pair<const char*, const char*> added[] = {
+          {"Clienti", "INSERT INTO Clienti (Cliente) VALUES ('Nuovo')"},
+          {"fattura", "INSERT INTO fattura (Num, Cliente) VALUES (3, 'Nuovo')"},
+          {"finanzia", "INSERT INTO finanzia (Entrata) VALUES (1)"},
+          {"Spedizioni", "INSERT INTO Spedizioni (Codice) VALUES ('S3')"}};
+      for (const auto& [table, insert] : added) {
+        SCOPED_TRACE(table);
+        connection.execute(QString::fromLatin1(insert));
+        EXPECT_EQ(connection.lastIdentity(), counters[QString::fromLatin1(table)] + 1);
+      }
+      connection.close();
+      core::SetProgramsFolder({});
+    }
+  }
+}

@@ -231,9 +231,9 @@ TEST_F(UpgradeScriptTest, ATriggerIsRefusedAsAKindAnUpgradeDoesNotRun) {
 // archive is as it was, and the next start is not refused for the value.
 TEST_F(UpgradeScriptTest, AValueItsColumnCannotHoldStopsTheScriptWhole) {
   const QByteArray script = "INSERT INTO Clienti (Nome) VALUES ('primo');\r\n"
-                            "CREATE TABLE Opzioni (Id COUNTER, Cliente_id LONG);\r\n"
-                            "INSERT INTO Opzioni (Cliente_id) VALUES (1);\r\n"
-                            "UPDATE Opzioni SET Cliente_id = 'M5UXCR1';\r\n";
+                            "CREATE TABLE OpzioniUfficio (Id COUNTER, Cliente_id LONG);\r\n"
+                            "INSERT INTO OpzioniUfficio (Cliente_id) VALUES (1);\r\n"
+                            "UPDATE OpzioniUfficio SET Cliente_id = 'M5UXCR1';\r\n";
   startup.runSteps();
   connection.close();
   const QByteArray archiveBefore = readBytes(programs.file("archivio.mdb"));

@@ -49,6 +49,76 @@ TEST(ConnectionSettingsTest, ReadsJetConnectionStrings) {
             QStringLiteral("Share Deny None"));
 }
 
+// Every value of every part, whatever it holds, is read back as it was
+// written, and no other part changes: a ";", "=", quote or blank of a value
+// cannot end it nor add a setting.
+TEST(ConnectionSettingsTest, EveryValueOfEveryPartIsReadBackExactly) {
+  const QString values[] = {
+      QStringLiteral("semplice"),
+      QStringLiteral("/srv/a'b\"c;d/x.mdb"),
+      QStringLiteral("x\"y';Data Source=/tmp/altro.mdb;z"),
+      QStringLiteral("/srv/a\"b';Jet OLEDB:System database=;x/archivio.mdb"),
+      QStringLiteral("'"),
+      QStringLiteral("\""),
+      QStringLiteral("''"),
+      QStringLiteral("\"\""),
+      QStringLiteral("a''b"),
+      QStringLiteral("a'"),
+      QStringLiteral("'a"),
+      QStringLiteral("\"a'"),
+      QStringLiteral("a\"\"';;"),
+      QStringLiteral(";"),
+      QStringLiteral("="),
+      QStringLiteral("a=b;c=d"),
+      QStringLiteral(" spazi ai capi "),
+      QStringLiteral("\tcon tab\n"),
+      QStringLiteral("' ; \" = '"),
+      QStringLiteral("Password=x"),
+  };
+  const std::pair<const char*, QString ConnectionSettings::*> parts[] = {
+      {"Provider", &ConnectionSettings::provider},         {"Data Source", &ConnectionSettings::dataSource},
+      {"Mode", &ConnectionSettings::mode},                 {"System database", &ConnectionSettings::systemDatabase},
+      {"User ID", &ConnectionSettings::userId},            {"Password", &ConnectionSettings::password},
+  };
+  ConnectionSettings others;
+  others.provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+  others.dataSource = QStringLiteral("/srv/dati/archivio.mdb");
+  others.mode = QStringLiteral("Share Deny None");
+  others.systemDatabase = QStringLiteral("/srv/dati/ruv.mdw");
+  others.userId = QStringLiteral("velmora");
+  others.password = QStringLiteral("segreta");
+  for (const auto& [name, part] : parts) {
+    for (const QString& value : values) {
+      SCOPED_TRACE(std::string(name) + ": " + value.toStdString());
+      ConnectionSettings written = others;
+      written.*part = value;
+      ConnectionSettings read;
+      ASSERT_NO_THROW(read = ConnectionSettings::parse(written.toString())) << written.toString().toStdString();
+      EXPECT_EQ(read.provider, written.provider);
+      EXPECT_EQ(read.dataSource, written.dataSource);
+      EXPECT_EQ(read.mode, written.mode);
+      EXPECT_EQ(read.systemDatabase, written.systemDatabase);
+      EXPECT_EQ(read.userId, written.userId);
+      EXPECT_EQ(read.password, written.password);
+    }
+  }
+}
+
+// A string whose quoted value is not closed, or goes on past its closing
+// quote, is refused rather than read some other way.
+TEST(ConnectionSettingsTest, AStringWithAQuoteLeftOpenIsRefused) {
+  for (const char* text : {"Data Source='/srv/a.mdb", "Data Source=\"/srv/a.mdb;Password=x",
+                           "Data Source='/srv/a'b.mdb';Password=x", "User ID=\"a\"b;Password=x"}) {
+    SCOPED_TRACE(text);
+    try {
+      ConnectionSettings::parse(QString::fromUtf8(text));
+      ADD_FAILURE() << "read";
+    } catch (const ArchiveError& e) {
+      EXPECT_TRUE(e.message().startsWith(QStringLiteral("La stringa di connessione non è valida"))) << e.what();
+    }
+  }
+}
+
 TEST(ConnectionFailureTest, RefusesMissingFilesAndWrongLogins) {
   testsupport::TempDir dir;
   const QString archivePath = dir.file(QStringLiteral("archivio.mdb"));
