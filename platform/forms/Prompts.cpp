@@ -11,11 +11,33 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <algorithm>
 
 namespace forms {
+
+namespace {
+
+struct PaperName {
+  QPageSize::PageSizeId id;
+  const char16_t* name;
+};
+constexpr PaperName kPapers[] = {{QPageSize::A3, u"A3"},
+                                 {QPageSize::A4, u"A4"},
+                                 {QPageSize::A5, u"A5"},
+                                 {QPageSize::Letter, u"Letter"},
+                                 {QPageSize::Legal, u"Legal"}};
+
+QString paperName(QPageSize::PageSizeId id) {
+  for (const PaperName& p : kPapers)
+    if (p.id == id) return QString::fromUtf16(p.name);
+  return {};
+}
+
+}  // namespace
 
 namespace {
 
@@ -40,6 +62,16 @@ void fitCaption(QMessageBox& box) {
   const int width = QFontMetrics(titleFont).horizontalAdvance(shown) + kTitleBarButtonsRoom;
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                 grid->columnCount());
+}
+
+// The paper the user chose in the set-up, "" when he chose none: the paper
+// it opened on, or the one a printer picked there brings as its own.
+QString paperChosen(const PrinterChoice& offered, const PrinterChoice& answered) {
+  if (answered.paperSize == offered.paperSize) return {};
+  if (answered.printerName != offered.printerName && !answered.printerName.isEmpty() &&
+      paperName(QPrinterInfo::printerInfo(answered.printerName).defaultPageSize().id()) == answered.paperSize)
+    return {};
+  return answered.paperSize;
 }
 
 class QtPrompter final : public Prompter {
@@ -96,6 +128,7 @@ class QtPrompter final : public Prompter {
   PrinterChoice printerSetup(const PrinterChoice& current) override {
     QPrinter printer;
     applyChoice(current, printer);
+    const PrinterChoice offered = choiceOf(printer);
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(QStringLiteral("Imposta stampa"));
     // The set-up only chooses where and how the job goes (the viewer's
@@ -105,12 +138,15 @@ class QtPrompter final : public Prompter {
     if (dialog.exec() != QDialog::Accepted) return {};
     PrinterChoice choice = choiceOf(printer);
     choice.accepted = true;
+    choice.paperSize = paperChosen(offered, choice);
     return choice;
   }
 
   bool printDialog(QPrinter& printer, int pageCount) override {
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(QStringLiteral("Stampa"));
+    // The pages are laid out: paper and orientation are the set-up's.
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
     dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
   }
@@ -198,19 +234,48 @@ PrinterChoice printerSetupDialog(const PrinterChoice& current) { return prompter
 
 bool printDialog(QPrinter& printer, int pageCount) { return prompter().printDialog(printer, pageCount); }
 
+
 namespace {
 
-struct PaperName {
-  QPageSize::PageSizeId id;
+// Qt's spooler backend keeps the printer's own options on its print engine
+// under this key (name, value, name, value...) and hands them to the
+// spooler with the job; the tray it does not hand on itself.
+constexpr auto kSpoolerOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The trays by the names printers' options files give them.
+struct TrayName {
+  QPrinter::PaperSource source;
   const char16_t* name;
 };
-constexpr PaperName kPapers[] = {{QPageSize::A3, u"A3"},
-                                 {QPageSize::A4, u"A4"},
-                                 {QPageSize::A5, u"A5"},
-                                 {QPageSize::Letter, u"Letter"},
-                                 {QPageSize::Legal, u"Legal"}};
+constexpr TrayName kTrays[] = {{QPrinter::Upper, u"Upper"},
+                               {QPrinter::Lower, u"Lower"},
+                               {QPrinter::Middle, u"Middle"},
+                               {QPrinter::Manual, u"Manual"},
+                               {QPrinter::Envelope, u"Envelope"},
+                               {QPrinter::EnvelopeManual, u"EnvManual"},
+                               {QPrinter::Tractor, u"Tractor"},
+                               {QPrinter::SmallFormat, u"SmallFormat"},
+                               {QPrinter::LargeFormat, u"LargeFormat"},
+                               {QPrinter::LargeCapacity, u"LargeCapacity"},
+                               {QPrinter::Cassette, u"Cassette"},
+                               {QPrinter::FormSource, u"FormSource"}};
+
+constexpr char16_t kTrayOption[] = u"InputSlot";
+
+QString trayName(int source) {
+  for (const TrayName& t : kTrays)
+    if (t.source == source) return QString::fromUtf16(t.name);
+  return {};
+}
 
 }  // namespace
+
+QStringList printerOptionsOf(const QPrinter& printer) {
+  QStringList out;
+  const QStringList pairs = printer.printEngine()->property(kSpoolerOptions).toStringList();
+  for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) out << pairs[i] + u'=' + pairs[i + 1];
+  return out;
+}
 
 PrinterChoice choiceOf(const QPrinter& printer) {
   PrinterChoice choice;
@@ -219,12 +284,16 @@ PrinterChoice choiceOf(const QPrinter& printer) {
   choice.copies = std::max(1, printer.copyCount());
   choice.collate = printer.collateCopies();
   choice.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-  const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
-  for (const PaperName& p : kPapers)
-    if (p.id == id) choice.paperSize = QString::fromUtf16(p.name);
+  choice.paperSize = paperName(printer.pageLayout().pageSize().id());
   choice.paperSource = printer.paperSource();
   choice.duplex = printer.duplex();
   choice.colour = printer.colorMode() == QPrinter::Color ? 1 : 0;
+  choice.printerOptions = printerOptionsOf(printer);
+  // A tray chosen among the printer's own options is the paper source.
+  for (const QString& option : std::as_const(choice.printerOptions))
+    if (option.startsWith(QString::fromUtf16(kTrayOption) + u'='))
+      for (const TrayName& t : kTrays)
+        if (option.mid(option.indexOf(u'=') + 1) == QString::fromUtf16(t.name)) choice.paperSource = t.source;
   return choice;
 }
 
@@ -243,6 +312,19 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer) {
   printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.paperSource));
   if (choice.duplex >= 0) printer.setDuplex(static_cast<QPrinter::DuplexMode>(choice.duplex));
   if (choice.colour >= 0) printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);
+  // The printer's own options, and the tray as the spooler's option: the
+  // paper source alone does not reach the spooler.
+  const QString tray = trayName(choice.paperSource);
+  QStringList pairs;
+  for (const QString& option : choice.printerOptions) {
+    const qsizetype at = option.indexOf(u'=');
+    if (at <= 0) continue;
+    const QString name = option.left(at);
+    if (name == QString::fromUtf16(kTrayOption) && !tray.isEmpty()) continue;
+    pairs << name << option.mid(at + 1);
+  }
+  if (!tray.isEmpty()) pairs << QString::fromUtf16(kTrayOption) << tray;
+  if (!pairs.isEmpty() || !printerOptionsOf(printer).isEmpty()) printer.printEngine()->setProperty(kSpoolerOptions, pairs);
 }
 
 QStringList qtNameFilters(const QString& filter) {
