@@ -209,3 +209,77 @@ TEST(PrintChoices, TheSetupKeepsThePrintersOwnOptions) {
   EXPECT_EQ(choice.printerOptions, (QStringList{QStringLiteral("InputSlot=Manual"), QStringLiteral("ColorModel=Gray")}));
   EXPECT_EQ(choice.paperSource, QPrinter::Manual);
 }
+
+namespace {
+
+// Stampa in preview on the set-up's printer, whose "Stampa" is then pressed.
+struct PreviewOn {
+  explicit PreviewOn(const QString& printer) {
+    folder.addListRows();
+    folder.postJob(listJob(true));
+    forms::PrinterChoice choice;
+    choice.accepted = true;
+    choice.printerName = printer;
+    prompter.answerPrinter(choice);
+    // When each message came: how many print dialogs had been offered.
+    prompter.onMessage([this](const forms::MessageRequest&) { dialogsBeforeMessage.push_back(prompter.printsOffered().size()); });
+  }
+  void open() {
+    ASSERT_EQ(form.FormLoad(folder.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  }
+  void pressStampa() { ASSERT_TRUE(forms::testkit::Driver(&form).click(QStringLiteral("btnStampa"))); }
+  stampatest::StampaFolder folder;
+  forms::testkit::ScriptedPrompter prompter;
+  std::vector<size_t> dialogsBeforeMessage;
+  TForm1 form;
+};
+
+}  // namespace
+
+// The set-up's printer deleted while the preview is open: the user reads
+// that it is gone before the print dialog offers the default printer, and
+// the job goes where he then chose.
+TEST(PrintChoices, APrinterGoneIsToldBeforeAnotherIsOffered) {
+  printtest::PrivateSpooler spooler(officePrinters());
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  PreviewOn p(QStringLiteral("Lettera"));
+  ASSERT_NO_FATAL_FAILURE(p.open());
+  ASSERT_TRUE(spooler.removeQueue(QStringLiteral("Lettera")));
+  p.prompter.acceptPrint();
+  ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+  ASSERT_EQ(p.prompter.messages().size(), 1u);
+  EXPECT_TRUE(p.prompter.lastText().startsWith(QStringLiteral("La stampante Lettera non esiste più: ")))
+      << p.prompter.lastText().toStdString();
+  EXPECT_TRUE(p.prompter.lastText().contains(QStringLiteral("stampante predefinita Ufficio")))
+      << p.prompter.lastText().toStdString();
+  EXPECT_EQ(p.dialogsBeforeMessage, std::vector<size_t>{0});
+  ASSERT_EQ(p.prompter.printsOffered().size(), 1u);
+  EXPECT_EQ(p.prompter.printsOffered()[0].printerName, QStringLiteral("Ufficio"));
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  EXPECT_EQ(spooler.jobs()[0].queue, QStringLiteral("Ufficio"));
+}
+
+// The print server stops answering, before "Stampa" or while the print
+// dialog is open: the reason in Italian, the spooler's words after, and
+// nothing printed.
+TEST(PrintChoices, APrintServerThatDoesNotAnswerIsToldInItalian) {
+  for (const bool whileTheDialogIsOpen : {false, true}) {
+    SCOPED_TRACE(whileTheDialogIsOpen ? "while the dialog is open" : "before Stampa");
+    printtest::PrivateSpooler spooler(officePrinters());
+    if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+    PreviewOn p(QStringLiteral("Ufficio"));
+    ASSERT_NO_FATAL_FAILURE(p.open());
+    if (whileTheDialogIsOpen)
+      p.prompter.acceptPrint([&spooler](QPrinter&) { spooler.stopAnswering(); });
+    else
+      spooler.stopAnswering();
+    ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+    ASSERT_EQ(p.prompter.messages().size(), 1u);
+    EXPECT_TRUE(p.prompter.lastText().startsWith(
+        QStringLiteral("La stampante Ufficio non è raggiungibile: il server di stampa non risponde (")))
+        << p.prompter.lastText().toStdString();
+    EXPECT_EQ(p.prompter.printsOffered().size(), whileTheDialogIsOpen ? 1u : 0u);
+    EXPECT_TRUE(p.form.staysOpen());
+    EXPECT_TRUE(spooler.jobs().empty());
+  }
+}
