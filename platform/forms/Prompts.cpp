@@ -21,21 +21,27 @@ namespace forms {
 
 namespace {
 
-struct PaperName {
-  QPageSize::PageSizeId id;
+// A value of Qt's by the name the printers and the choices give it.
+template <typename Value>
+struct Named {
+  Value value;
   const char16_t* name;
 };
-constexpr PaperName kPapers[] = {{QPageSize::A3, u"A3"},
+
+template <typename Value, size_t N>
+QString nameOf(const Named<Value> (&table)[N], int value) {
+  for (const Named<Value>& n : table)
+    if (static_cast<int>(n.value) == value) return QString::fromUtf16(n.name);
+  return {};
+}
+
+constexpr Named<QPageSize::PageSizeId> kPapers[] = {{QPageSize::A3, u"A3"},
                                  {QPageSize::A4, u"A4"},
                                  {QPageSize::A5, u"A5"},
                                  {QPageSize::Letter, u"Letter"},
                                  {QPageSize::Legal, u"Legal"}};
 
-QString paperName(QPageSize::PageSizeId id) {
-  for (const PaperName& p : kPapers)
-    if (p.id == id) return QString::fromUtf16(p.name);
-  return {};
-}
+QString paperName(QPageSize::PageSizeId id) { return nameOf(kPapers, id); }
 
 }  // namespace
 
@@ -243,11 +249,7 @@ namespace {
 constexpr auto kSpoolerOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // The trays by the names printers' options files give them.
-struct TrayName {
-  QPrinter::PaperSource source;
-  const char16_t* name;
-};
-constexpr TrayName kTrays[] = {{QPrinter::Upper, u"Upper"},
+constexpr Named<QPrinter::PaperSource> kTrays[] = {{QPrinter::Upper, u"Upper"},
                                {QPrinter::Lower, u"Lower"},
                                {QPrinter::Middle, u"Middle"},
                                {QPrinter::Manual, u"Manual"},
@@ -262,11 +264,7 @@ constexpr TrayName kTrays[] = {{QPrinter::Upper, u"Upper"},
 
 constexpr char16_t kTrayOption[] = u"InputSlot";
 
-QString trayName(int source) {
-  for (const TrayName& t : kTrays)
-    if (t.source == source) return QString::fromUtf16(t.name);
-  return {};
-}
+QString trayName(int source) { return nameOf(kTrays, source); }
 
 }  // namespace
 
@@ -292,8 +290,8 @@ PrinterChoice choiceOf(const QPrinter& printer) {
   // A tray chosen among the printer's own options is the paper source.
   for (const QString& option : std::as_const(choice.printerOptions))
     if (option.startsWith(QString::fromUtf16(kTrayOption) + u'='))
-      for (const TrayName& t : kTrays)
-        if (option.mid(option.indexOf(u'=') + 1) == QString::fromUtf16(t.name)) choice.paperSource = t.source;
+      for (const Named<QPrinter::PaperSource>& t : kTrays)
+        if (option.mid(option.indexOf(u'=') + 1) == QString::fromUtf16(t.name)) choice.paperSource = t.value;
   return choice;
 }
 
@@ -307,8 +305,8 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer) {
   printer.setCopyCount(std::max(1, choice.copies));
   printer.setCollateCopies(choice.collate);
   if (choice.landscape) printer.setPageOrientation(*choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  for (const PaperName& p : kPapers)
-    if (choice.paperSize == QString::fromUtf16(p.name)) printer.setPageSize(QPageSize(p.id));
+  for (const Named<QPageSize::PageSizeId>& p : kPapers)
+    if (choice.paperSize == QString::fromUtf16(p.name)) printer.setPageSize(QPageSize(p.value));
   printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.paperSource));
   if (choice.duplex >= 0) printer.setDuplex(static_cast<QPrinter::DuplexMode>(choice.duplex));
   if (choice.colour >= 0) printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);

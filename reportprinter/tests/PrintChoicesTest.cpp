@@ -29,14 +29,6 @@ std::vector<printtest::QueueSetup> officePrinters() {
           {QStringLiteral("Lettera"), true, false, QStringLiteral("Letter")}};
 }
 
-QVariantMap listJob(bool setup) {
-  return {{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
-          {QStringLiteral("NomeReportLandscape"), QStringLiteral("ElencoLan.rpt")},
-          {QStringLiteral("Query"), stampatest::kListQuery},
-          {QStringLiteral("Parametro"), QStringLiteral("30/06/2024")},
-          {QStringLiteral("Setup"), setup}};
-}
-
 // The job's options as the spooler handed them on hold name=value.
 bool hasOption(const QString& options, const QString& option) {
   return QRegularExpression(QStringLiteral("(^| )%1( |$)").arg(QRegularExpression::escape(option)))
@@ -56,7 +48,7 @@ void printThroughPreview(printtest::PrivateSpooler& spooler, const std::optional
                          Printed& out, std::function<void(QPrinter&)> change = {}) {
   stampatest::StampaFolder f;
   f.addListRows();
-  f.postJob(listJob(setup.has_value()));
+  f.postJob(stampatest::listJob(setup.has_value()));
   forms::testkit::ScriptedPrompter prompter;
   if (setup) prompter.answerPrinter(*setup);
   prompter.acceptPrint(std::move(change));
@@ -76,6 +68,8 @@ struct SetupCase {
   QString paper;
   QStringList expected;  // options the job must carry
 };
+
+void PrintTo(const SetupCase& c, std::ostream* os) { *os << c.name; }
 
 class SetupReachesTheJob : public ::testing::TestWithParam<SetupCase> {};
 
@@ -216,7 +210,7 @@ namespace {
 struct PreviewOn {
   explicit PreviewOn(const QString& printer) {
     folder.addListRows();
-    folder.postJob(listJob(true));
+    folder.postJob(stampatest::listJob(true));
     forms::PrinterChoice choice;
     choice.accepted = true;
     choice.printerName = printer;
