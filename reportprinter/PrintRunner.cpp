@@ -318,6 +318,7 @@ forms::PrinterChoice PrinterChoiceOf(const reports::Report& report) {
   choice.paperSource = selection.paperSource;
   choice.duplex = selection.duplex;
   choice.colour = selection.colour;
+  choice.printerOptions = selection.printerOptions;
   return choice;
 }
 
@@ -330,6 +331,7 @@ void ApplyPrinterChoice(const forms::PrinterChoice& choice, reports::Report& rep
   selection.collate = choice.collate;
   selection.duplex = choice.duplex;
   selection.colour = choice.colour;
+  selection.printerOptions = choice.printerOptions;
   report.setPrinterSelection(selection);
   // Landscape chosen here turns the job to the landscape twin.
   if (choice.landscape)

@@ -11,11 +11,39 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <algorithm>
 
 namespace forms {
+
+namespace {
+
+// A value of Qt's by the name the printers and the choices give it.
+template <typename Value>
+struct Named {
+  Value value;
+  const char16_t* name;
+};
+
+template <typename Value, size_t N>
+QString nameOf(const Named<Value> (&table)[N], int value) {
+  for (const Named<Value>& n : table)
+    if (static_cast<int>(n.value) == value) return QString::fromUtf16(n.name);
+  return {};
+}
+
+constexpr Named<QPageSize::PageSizeId> kPapers[] = {{QPageSize::A3, u"A3"},
+                                 {QPageSize::A4, u"A4"},
+                                 {QPageSize::A5, u"A5"},
+                                 {QPageSize::Letter, u"Letter"},
+                                 {QPageSize::Legal, u"Legal"}};
+
+QString paperName(QPageSize::PageSizeId id) { return nameOf(kPapers, id); }
+
+}  // namespace
 
 namespace {
 
@@ -40,6 +68,16 @@ void fitCaption(QMessageBox& box) {
   const int width = QFontMetrics(titleFont).horizontalAdvance(shown) + kTitleBarButtonsRoom;
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                 grid->columnCount());
+}
+
+// The paper the user chose in the set-up, "" when he chose none: the paper
+// it opened on, or the one a printer picked there brings as its own.
+QString paperChosen(const PrinterChoice& offered, const PrinterChoice& answered) {
+  if (answered.paperSize == offered.paperSize) return {};
+  if (answered.printerName != offered.printerName && !answered.printerName.isEmpty() &&
+      paperName(QPrinterInfo::printerInfo(answered.printerName).defaultPageSize().id()) == answered.paperSize)
+    return {};
+  return answered.paperSize;
 }
 
 class QtPrompter final : public Prompter {
@@ -96,6 +134,7 @@ class QtPrompter final : public Prompter {
   PrinterChoice printerSetup(const PrinterChoice& current) override {
     QPrinter printer;
     applyChoice(current, printer);
+    const PrinterChoice offered = choiceOf(printer);
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(QStringLiteral("Imposta stampa"));
     // The set-up only chooses where and how the job goes (the viewer's
@@ -105,12 +144,15 @@ class QtPrompter final : public Prompter {
     if (dialog.exec() != QDialog::Accepted) return {};
     PrinterChoice choice = choiceOf(printer);
     choice.accepted = true;
+    choice.paperSize = paperChosen(offered, choice);
     return choice;
   }
 
   bool printDialog(QPrinter& printer, int pageCount) override {
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(QStringLiteral("Stampa"));
+    // The pages are laid out: paper and orientation are the set-up's.
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
     dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
   }
@@ -198,19 +240,40 @@ PrinterChoice printerSetupDialog(const PrinterChoice& current) { return prompter
 
 bool printDialog(QPrinter& printer, int pageCount) { return prompter().printDialog(printer, pageCount); }
 
+
 namespace {
 
-struct PaperName {
-  QPageSize::PageSizeId id;
-  const char16_t* name;
-};
-constexpr PaperName kPapers[] = {{QPageSize::A3, u"A3"},
-                                 {QPageSize::A4, u"A4"},
-                                 {QPageSize::A5, u"A5"},
-                                 {QPageSize::Letter, u"Letter"},
-                                 {QPageSize::Legal, u"Legal"}};
+// Qt's spooler backend keeps the printer's own options on its print engine
+// under this key (name, value, name, value...) and hands them to the
+// spooler with the job; the tray it does not hand on itself.
+constexpr auto kSpoolerOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The trays by the names printers' options files give them.
+constexpr Named<QPrinter::PaperSource> kTrays[] = {{QPrinter::Upper, u"Upper"},
+                               {QPrinter::Lower, u"Lower"},
+                               {QPrinter::Middle, u"Middle"},
+                               {QPrinter::Manual, u"Manual"},
+                               {QPrinter::Envelope, u"Envelope"},
+                               {QPrinter::EnvelopeManual, u"EnvManual"},
+                               {QPrinter::Tractor, u"Tractor"},
+                               {QPrinter::SmallFormat, u"SmallFormat"},
+                               {QPrinter::LargeFormat, u"LargeFormat"},
+                               {QPrinter::LargeCapacity, u"LargeCapacity"},
+                               {QPrinter::Cassette, u"Cassette"},
+                               {QPrinter::FormSource, u"FormSource"}};
+
+constexpr char16_t kTrayOption[] = u"InputSlot";
+
+QString trayName(int source) { return nameOf(kTrays, source); }
 
 }  // namespace
+
+QStringList printerOptionsOf(const QPrinter& printer) {
+  QStringList out;
+  const QStringList pairs = printer.printEngine()->property(kSpoolerOptions).toStringList();
+  for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) out << pairs[i] + u'=' + pairs[i + 1];
+  return out;
+}
 
 PrinterChoice choiceOf(const QPrinter& printer) {
   PrinterChoice choice;
@@ -219,12 +282,16 @@ PrinterChoice choiceOf(const QPrinter& printer) {
   choice.copies = std::max(1, printer.copyCount());
   choice.collate = printer.collateCopies();
   choice.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-  const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
-  for (const PaperName& p : kPapers)
-    if (p.id == id) choice.paperSize = QString::fromUtf16(p.name);
+  choice.paperSize = paperName(printer.pageLayout().pageSize().id());
   choice.paperSource = printer.paperSource();
   choice.duplex = printer.duplex();
   choice.colour = printer.colorMode() == QPrinter::Color ? 1 : 0;
+  choice.printerOptions = printerOptionsOf(printer);
+  // A tray chosen among the printer's own options is the paper source.
+  for (const QString& option : std::as_const(choice.printerOptions))
+    if (option.startsWith(QString::fromUtf16(kTrayOption) + u'='))
+      for (const Named<QPrinter::PaperSource>& t : kTrays)
+        if (option.mid(option.indexOf(u'=') + 1) == QString::fromUtf16(t.name)) choice.paperSource = t.value;
   return choice;
 }
 
@@ -238,11 +305,24 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer) {
   printer.setCopyCount(std::max(1, choice.copies));
   printer.setCollateCopies(choice.collate);
   if (choice.landscape) printer.setPageOrientation(*choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  for (const PaperName& p : kPapers)
-    if (choice.paperSize == QString::fromUtf16(p.name)) printer.setPageSize(QPageSize(p.id));
+  for (const Named<QPageSize::PageSizeId>& p : kPapers)
+    if (choice.paperSize == QString::fromUtf16(p.name)) printer.setPageSize(QPageSize(p.value));
   printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.paperSource));
   if (choice.duplex >= 0) printer.setDuplex(static_cast<QPrinter::DuplexMode>(choice.duplex));
   if (choice.colour >= 0) printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);
+  // The printer's own options, and the tray as the spooler's option: the
+  // paper source alone does not reach the spooler.
+  const QString tray = trayName(choice.paperSource);
+  QStringList pairs;
+  for (const QString& option : choice.printerOptions) {
+    const qsizetype at = option.indexOf(u'=');
+    if (at <= 0) continue;
+    const QString name = option.left(at);
+    if (name == QString::fromUtf16(kTrayOption) && !tray.isEmpty()) continue;
+    pairs << name << option.mid(at + 1);
+  }
+  if (!tray.isEmpty()) pairs << QString::fromUtf16(kTrayOption) << tray;
+  if (!pairs.isEmpty() || !printerOptionsOf(printer).isEmpty()) printer.printEngine()->setProperty(kSpoolerOptions, pairs);
 }
 
 QStringList qtNameFilters(const QString& filter) {

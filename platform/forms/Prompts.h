@@ -50,15 +50,24 @@ struct PrinterChoice {
   int copies = 1;
   bool collate = true;
   std::optional<bool> landscape;  // none: as it was
-  QString paperSize;    // "A4", "A3", "A5", "Letter", "Legal"; "" as it was
-  int paperSource = 0;  // a QPrinter::PaperSource value
+  // "A4", "A3", "A5", "Letter", "Legal" when the user chose a paper; "" as
+  // it was (a printer's own paper is no choice of the user's).
+  QString paperSize;
+  int paperSource = 6;  // a QPrinter::PaperSource value; Auto the printer's own
   int duplex = -1;      // a QPrinter::DuplexMode value; -1 the printer's own
   int colour = -1;      // 1 colour, 0 grey; -1 the printer's own
+  // The printer's own options chosen for the job (those of its options
+  // file, the spooler's job options), as "name=value" ("ColorModel=Gray").
+  QStringList printerOptions;
 };
 
-// The settings of a printer as a choice, and a choice put on a printer.
+// The settings of a printer as a choice, and a choice put on a printer:
+// its own options and the tray (as the spooler's InputSlot) go to the
+// spooler with the job.
 PrinterChoice choiceOf(const QPrinter& printer);
 void applyChoice(const PrinterChoice& choice, QPrinter& printer);
+// The printer's options chosen, the tray among them, as "name=value".
+QStringList printerOptionsOf(const QPrinter& printer);
 
 class Prompter {
  public:

@@ -911,12 +911,13 @@ double textWidth(const FontSpec& font, const QString& text) {
   return widest / px;
 }
 
-qsizetype wrappedTextBreak(const FontSpec& font, const QString& text, double width, double room) {
+namespace {
+
+// Where each line of the text word-wrapped in the width starts, as the
+// engine lays it out; a new line of the text is a line separator (one
+// character for one, so the indexes hold).
+std::vector<qsizetype> lineStarts(const FontSpec& font, const QString& text, double width) {
   const double px = kReferenceDpi / 25.4;
-  if (room <= 0) return 0;
-  if (wrappedTextHeight(font, text, width) <= room) return text.size();
-  // The lines as the painter wraps them; a new line of the text is the
-  // painter's line separator (one character for one, so the indexes hold).
   QString laid = text;
   laid.replace(u'\n', QChar::LineSeparator);
   QTextLayout layout(laid, toQFont(font), referenceDevice());
@@ -930,6 +931,28 @@ qsizetype wrappedTextBreak(const FontSpec& font, const QString& text, double wid
     starts.push_back(line.textStart());
   }
   layout.endLayout();
+  return starts;
+}
+
+}  // namespace
+
+QStringList wrappedLines(const FontSpec& font, const QString& text, double width) {
+  const std::vector<qsizetype> starts = lineStarts(font, text, width);
+  QStringList lines;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    QString line = text.mid(starts[i], end - starts[i]);
+    while (!line.isEmpty() && line.back().isSpace()) line.chop(1);  // the blank or new line it was broken at
+    lines << line;
+  }
+  return lines;
+}
+
+qsizetype wrappedTextBreak(const FontSpec& font, const QString& text, double width, double room) {
+  if (room <= 0) return 0;
+  if (wrappedTextHeight(font, text, width) <= room) return text.size();
+  // The lines as the painter draws them.
+  const std::vector<qsizetype> starts = lineStarts(font, text, width);
   // The most whole lines whose text, wrapped again, keeps within the room.
   const auto fits = [&](size_t lines) {
     return lines == 0 || wrappedTextHeight(font, text.left(starts[lines]), width) <= room;

@@ -97,6 +97,11 @@ std::optional<double> fittingSize(const FontSpec& font, const QString& text, con
 // the font: on one line, or wrapped in the box's width and height.
 QString cutToBox(const FontSpec& font, const QString& text, const QSizeF& box, bool wrap);
 
+// The lines of a text word-wrapped in a box of that width (mm), as the
+// engine measures them: every device draws these lines, whatever its own
+// fonts' metrics at its resolution would wrap.
+QStringList wrappedLines(const FontSpec& font, const QString& text, double width);
+
 // The text broken into lines of the width (mm) in the font: at blanks, and
 // a word longer than the width inside it; the lines joined by "\n".
 QString breakLines(const FontSpec& font, const QString& text, double width);

@@ -31,8 +31,11 @@ namespace {
 
 QRectF scaled(const QRectF& r, double k) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); }
 
+// A wrapping text is drawn on the lines the engine broke it into, never
+// wrapped again by the device: a printer's fonts measure otherwise at its
+// resolution, and would break a line the export keeps whole.
 int alignFlags(const DrawOp& op) {
-  int flags = op.wrap ? Qt::TextWordWrap | Qt::AlignTop : Qt::TextSingleLine | Qt::AlignVCenter;
+  int flags = op.wrap ? Qt::AlignTop : Qt::TextSingleLine | Qt::AlignVCenter;
   switch (op.align) {
     case Align::Left: flags |= Qt::AlignLeft; break;
     case Align::Center: flags |= Qt::AlignHCenter; break;
@@ -58,7 +61,8 @@ void paintPage(QPainter& painter, const Document& doc, int page, double k) {
         painter.setPen(op.color);
         // Not clipped: the composer fitted every text to its box (shrunk,
         // or cut with "…"), and a clip would only shave glyphs at its edges.
-        painter.drawText(r, alignFlags(op) | Qt::TextDontClip, op.text);
+        painter.drawText(r, alignFlags(op) | Qt::TextDontClip,
+                         op.wrap ? wrappedLines(op.font, op.text, op.rect.width()).join(u'\n') : op.text);
         break;
       }
       case DrawOp::Kind::Line: {

@@ -93,6 +93,7 @@ void Report::configurePrinter(QPrinter& printer) const {
   choice.collate = printer_.collate;
   choice.duplex = printer_.duplex;
   choice.colour = printer_.colour;
+  choice.printerOptions = printer_.printerOptions;
   forms::applyChoice(choice, printer);
   printer.setPageLayout(pageLayout(page_));
 }

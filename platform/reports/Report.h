@@ -14,6 +14,7 @@
 #include "platform/reports/Template.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -28,11 +29,13 @@ namespace reports {
 struct PrinterSelection {
   QString printerName;
   QString outputFile;
-  int paperSource = 0;  // QPrinter::Auto... kept as the printer gave it
+  int paperSource = 6;  // a QPrinter::PaperSource value; Auto the printer's own
   int copies = 1;
   bool collate = true;
   int duplex = -1;  // a QPrinter::DuplexMode value; -1 the printer's own
   int colour = -1;  // 1 colour, 0 grey; -1 the printer's own
+  // The printer's own options chosen for the job, as "name=value".
+  QStringList printerOptions;
 };
 
 class Report {

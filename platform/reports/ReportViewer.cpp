@@ -4,11 +4,13 @@
 #include "platform/forms/Prompts.h"
 #include "platform/reports/Painting.h"
 #include "platform/reports/Report.h"
+#include "platform/reports/Spooler.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,11 +104,64 @@ void ReportViewer::showPage(int page) {
   refresh();
 }
 
+namespace {
+
+const QString kPrintCaption = QStringLiteral("Stampa");
+
+QString paperShown(const QPageLayout& layout) {
+  return QStringLiteral("%1 %2").arg(layout.pageSize().name(), layout.orientation() == QPageLayout::Landscape
+                                                                   ? QStringLiteral("orizzontale")
+                                                                   : QStringLiteral("verticale"));
+}
+
+}  // namespace
+
+bool ReportViewer::printerStillThere() {
+  PrinterSelection selection = report_->printerSelection();
+  if (!selection.outputFile.isEmpty() || selection.printerName.isEmpty()) return true;
+  const PrinterCheck check = checkPrinter(selection.printerName);
+  switch (check.presence) {
+    case PrinterPresence::Present:
+      return true;
+    case PrinterPresence::ServerSilent:
+      forms::showMessage(check.message + QStringLiteral(" La stampa non parte: l'anteprima resta aperta per riprovare."),
+                         kPrintCaption);
+      return false;
+    case PrinterPresence::Gone:
+      break;
+  }
+  // Another printer is offered only once the user knows his is gone; its
+  // own options went with it.
+  const QString fallback = QPrinterInfo::defaultPrinterName();
+  forms::showMessage(check.message + (fallback.isEmpty() || fallback == selection.printerName
+                                          ? QStringLiteral(" Scegli dove stampare.")
+                                          : QStringLiteral(" La stampa è proposta sulla stampante predefinita %1: "
+                                                           "scegli dove stampare.")
+                                                .arg(fallback)),
+                     kPrintCaption);
+  selection.printerName = fallback == selection.printerName ? QString() : fallback;
+  selection.printerOptions.clear();
+  report_->setPrinterSelection(selection);
+  return true;
+}
+
 void ReportViewer::printReport() {
   if (!report_ || document_.pageCount() == 0) return;
+  if (!printerStillThere()) return;
   QPrinter printer(QPrinter::HighResolution);
   report_->configurePrinter(printer);
   if (!forms::printDialog(printer, document_.pageCount())) return;
+  // The pages are laid out on the report's paper, chosen in the printer
+  // set-up before the preview: the print keeps it, and says so when the
+  // print dialog was given another.
+  const QPageLayout laid = pageLayout(document_.page);
+  const QPageLayout asked = printer.pageLayout();
+  if (!asked.pageSize().isEquivalentTo(laid.pageSize()) || asked.orientation() != laid.orientation())
+    forms::showMessage(QStringLiteral("Il report è impaginato su foglio %1: la stampa esce su quel foglio e non su %2. "
+                                      "Foglio e orientamento si scelgono nell'impostazione della stampante, prima "
+                                      "dell'anteprima.")
+                           .arg(paperShown(laid), paperShown(asked)),
+                       kPrintCaption);
   int from = 0, to = 0;
   if (printer.printRange() == QPrinter::PageRange) {
     from = printer.fromPage();
@@ -119,7 +174,7 @@ void ReportViewer::printReport() {
   try {
     printDocument(document_, printer, from, to);
   } catch (const ReportError& e) {
-    forms::showMessage(e.message(), QStringLiteral("Stampa"));
+    forms::showMessage(e.message(), kPrintCaption);
   }
 }
 

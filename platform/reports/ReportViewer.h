@@ -38,12 +38,17 @@ class ReportViewer : public QWidget {
   void showPreviousPage() { showPage(page_ - 1); }
   void showNextPage() { showPage(page_ + 1); }
   void showLastPage() { showPage(pageCount()); }
-  // The print dialog on the report's printer, then the chosen pages.
+  // The print dialog on the report's printer, then the chosen pages on the
+  // report's paper. A printer gone meanwhile is told before another is
+  // offered; a print server that does not answer before the dialog.
   void printReport();
   const Document& document() const { return document_; }
 
  private:
   void refresh();
+  // false when the print cannot go (told); a printer gone is told and the
+  // report's printer becomes the default one.
+  bool printerStillThere();
 
   std::shared_ptr<Report> report_;
   Document document_;

@@ -7,9 +7,18 @@
 
 namespace reports {
 
+// Whether the spooler still has the printer: it has it, it answers but has
+// no such printer (deleted meanwhile), or the print server does not answer.
+enum class PrinterPresence { Present, Gone, ServerSilent };
+struct PrinterCheck {
+  PrinterPresence presence = PrinterPresence::Present;
+  QString message;  // in Italian, the spooler's own words after; "" when present
+};
+PrinterCheck checkPrinter(const QString& printerName);
+
 // Why the spooler will not take a job for the printer now ("" when it
-// will): the queue refuses jobs, or is unknown to the spooler. Also marks
-// the start of a job for spoolerJobRefusal().
+// will): the queue refuses jobs, the printer is gone, or the print server
+// does not answer. Also marks the start of a job for spoolerJobRefusal().
 QString spoolerRefusal(const QString& printerName);
 
 // The spooler's refusal of the last job handed to it since

@@ -16,14 +16,6 @@ using namespace reportprinter;
 
 namespace {
 
-QVariantMap listJob(bool setup) {
-  return {{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
-          {QStringLiteral("NomeReportLandscape"), QStringLiteral("ElencoLan.rpt")},
-          {QStringLiteral("Query"), stampatest::kListQuery},
-          {QStringLiteral("Parametro"), QStringLiteral("30/06/2024")},
-          {QStringLiteral("Setup"), setup}};
-}
-
 struct SetupCase {
   const char* name;
   int copies;
@@ -42,7 +34,7 @@ TEST_P(SetupChoices, ReachTheQueueAsChosen) {
   if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
   stampatest::StampaFolder f;
   f.addListRows();
-  f.postJob(listJob(true));
+  f.postJob(stampatest::listJob(true));
   forms::testkit::ScriptedPrompter prompter;
   forms::PrinterChoice choice;
   choice.accepted = true;
@@ -84,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(PrintOnASpooler, SetupChoices,
 struct PreviewPrint {
   PreviewPrint() {
     folder.addListRows();
-    folder.postJob(listJob(false));
+    folder.postJob(stampatest::listJob(false));
   }
   void pressStampa() {
     prompter.acceptPrint();

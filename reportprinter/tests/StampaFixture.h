@@ -46,6 +46,15 @@ inline void useBuiltTemplates(const QString& archivePath, const QString& program
 inline const QString kListQuery = QStringLiteral(
     "SELECT Cliente, Codice, Data, Importo, Pagato, Id FROM ProvaMovimenti ORDER BY Cliente, Codice");
 
+// The list job on its two templates, with the set-up dialog or without.
+inline QVariantMap listJob(bool setup) {
+  return {{QStringLiteral("NomeReport"), QStringLiteral("Elenco.rpt")},
+          {QStringLiteral("NomeReportLandscape"), QStringLiteral("ElencoLan.rpt")},
+          {QStringLiteral("Query"), kListQuery},
+          {QStringLiteral("Parametro"), QStringLiteral("30/06/2024")},
+          {QStringLiteral("Setup"), setup}};
+}
+
 class StampaFolder {
  public:
   StampaFolder() {

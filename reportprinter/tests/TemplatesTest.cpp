@@ -9,6 +9,7 @@
 #include "core/Deployment.h"
 #include "core/PrintHandoff.h"
 #include "core/ReportCatalogue.h"
+#include "platform/reports/Painting.h"
 #include "reportprinter/PrintRunner.h"
 #include "reportprinter/tests/StampaFixture.h"
 #include "testsupport/TestSupport.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -784,6 +786,39 @@ TEST_P(TemplatesTest, PrintsTheRowsAndTotalsOfTheKind) {
     EXPECT_TRUE(hasLine(text, words)) << "missing line: " << shown.join(QStringLiteral(" | ")).toStdString() << "\n"
                                       << text.toStdString();
   }
+}
+
+// The words of each line of a PDF's text, blank lines left out.
+QStringList textLines(const QString& pdf) {
+  QStringList lines;
+  for (const QString& line : stampatest::pdfText(pdf).normalized(QString::NormalizationForm_KC).split(u'\n')) {
+    const QString words = line.simplified();
+    if (!words.isEmpty()) lines << words;
+  }
+  return lines;
+}
+
+// The print is laid out as its export: the same lines, a text on one line
+// in the export never wrapped onto two in print. The printer's resolution
+// is not the export's, so its fonts measure otherwise.
+TEST_P(TemplatesTest, PrintIsLaidOutAsItsExport) {
+  const Case& k = GetParam().first;
+  const bool landscape = GetParam().second;
+  const QString name = QStringLiteral("%1%2%3").arg(k.kind).arg(QString::fromUtf8(k.variant),
+                                                               landscape ? QStringLiteral("Lan") : QString());
+  const QString exported = QDir(core::ExportFolder()).filePath(name + QStringLiteral("-export.pdf"));
+  QFile::remove(exported);
+  const RunOutcome out = printKind(k, landscape, *archive_, programs_->path() + u'/', exported);
+  ASSERT_EQ(out.exitStatus, kExitDone) << out.error.toStdString();
+  ASSERT_TRUE(out.report);
+  const QString printed = QDir(core::ExportFolder()).filePath(name + QStringLiteral("-print.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(printed);
+  reports::printDocument(out.report->render(), printer);
+  const QStringList exportLines = textLines(exported);
+  ASSERT_FALSE(exportLines.isEmpty());
+  EXPECT_EQ(textLines(printed).join(u'\n').toStdString(), exportLines.join(u'\n').toStdString());
 }
 
 std::vector<std::pair<Case, bool>> everyPrint() {

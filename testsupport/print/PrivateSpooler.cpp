@@ -24,6 +24,65 @@ printf '%s\n' "$PRINTER" "$3" "$4" "$5" > "$dir/job-$1.tmp" && mv "$dir/job-$1.t
 exit 0
 )";
 
+// A printer's options file: trays, colour and duplex, A4 and Letter paper
+// (%1 its own), the PDF taken as it comes (no filter runs).
+constexpr char kOptionsFile[] = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PROVA.PPD"
+*Manufacturer: "Prova"
+*Product: "(Prova)"
+*ModelName: "Prova Ufficio"
+*ShortNickName: "Prova Ufficio"
+*NickName: "Prova Ufficio"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*TTRasterizer: Type42
+*cupsFilter: "application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*DefaultPageSize: %1
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*DefaultPageRegion: %1
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: %1
+*ImageableArea A4/A4: "0 0 595 842"
+*ImageableArea Letter/Letter: "0 0 612 792"
+*DefaultPaperDimension: %1
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/Letter: "612 792"
+*OpenUI *InputSlot/Media Source: PickOne
+*DefaultInputSlot: Auto
+*InputSlot Auto/Automatic: ""
+*InputSlot Upper/Tray 1: ""
+*InputSlot Lower/Tray 2: ""
+*InputSlot Manual/Manual Feed: ""
+*CloseUI: *InputSlot
+*OpenUI *ColorModel/Color Mode: PickOne
+*DefaultColorModel: RGB
+*ColorModel RGB/Color: ""
+*ColorModel Gray/Grayscale: ""
+*CloseUI: *ColorModel
+*OpenUI *Duplex/2-Sided Printing: PickOne
+*DefaultDuplex: None
+*Duplex None/Off: ""
+*Duplex DuplexNoTumble/Long Edge: ""
+*Duplex DuplexTumble/Short Edge: ""
+*CloseUI: *Duplex
+*DefaultFont: Courier
+*Font Courier: Standard "(001.004)" Standard ROM
+)ppd";
+
 void pointPrintingAt(const QString& socket) {
   const QByteArray path = socket.toLocal8Bit();
   ::setenv("CUPS_SERVER", path.constData(), 1);
@@ -54,7 +113,7 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxReq
   }
   const QString root = folder_.path();
   QDir dir(root);
-  for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "bin/backend", "out"}) dir.mkpath(QString::fromLatin1(sub));
+  for (const char* sub : {"conf", "conf/ppd", "spool", "tmp", "cache", "state", "log", "bin/backend", "out"}) dir.mkpath(QString::fromLatin1(sub));
   QFile::link(daemonFolder, dir.filePath(u"bin/daemon"_s));
   QFile::setPermissions(dir.filePath(u"out"_s), QFile::Permissions(0x7777));
   const QString socket = dir.filePath(u"cups.sock"_s);
@@ -75,6 +134,11 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxReq
     printers += "<" + tag + " " + q.name.toUtf8() + ">\nInfo " + q.name.toUtf8() + "\nDeviceURI capture:" + r +
                 "/out\nState Idle\nAccepting " + (q.accepting ? "Yes" : "No") +
                 "\nShared No\nErrorPolicy abort-job\n</" + tag + ">\n";
+    if (!q.ownPaper.isEmpty() &&
+        !writeFile(dir.filePath(u"conf/ppd/"_s + q.name + u".ppd"_s), QString::fromLatin1(kOptionsFile).arg(q.ownPaper).toLatin1())) {
+      skipReason_ = u"cannot write the printer's options file"_s;
+      return;
+    }
   }
   if (!writeFile(dir.filePath(u"conf/cupsd.conf"_s), cupsdConf) ||
       !writeFile(dir.filePath(u"conf/cups-files.conf"_s), filesConf) ||
@@ -95,6 +159,7 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxReq
     return;
   }
   pointPrintingAt(socket);
+  pointed_ = true;
   // Ready when it answers with its queues.
   QElapsedTimer clock;
   clock.start();
@@ -112,7 +177,16 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxReq
 
 PrivateSpooler::~PrivateSpooler() { stop(); }
 
-void PrivateSpooler::stop() {
+bool PrivateSpooler::removeQueue(const QString& name) const {
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_DELETE_PRINTER);
+  const QByteArray uri = "ipp://localhost/printers/" + name.toUtf8();
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+  return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+void PrivateSpooler::stopAnswering() {
   if (!server_) return;
   server_->terminate();
   if (!server_->waitForFinished(10000)) {
@@ -120,7 +194,13 @@ void PrivateSpooler::stop() {
     server_->waitForFinished(5000);
   }
   server_.reset();
+}
+
+void PrivateSpooler::stop() {
+  stopAnswering();
+  if (!pointed_) return;
   pointPrintingBack();
+  pointed_ = false;
 }
 
 std::vector<CapturedJob> PrivateSpooler::jobs() const {

@@ -20,6 +20,10 @@ struct QueueSetup {
   QString name;
   bool accepting = true;  // false: the queue refuses new jobs
   bool isDefault = false;
+  // The printer's own options file, offering trays (InputSlot: Auto, Upper,
+  // Lower, Manual), colour (ColorModel: RGB, Gray) and duplex, on A4 and
+  // Letter paper with this one its own; none when empty.
+  QString ownPaper;
 };
 
 struct CapturedJob {
@@ -50,12 +54,19 @@ class PrivateSpooler {
   // The jobs the spooler still holds, neither printed nor refused.
   int pendingJobs() const;
 
+  // Deletes the queue, as an administrator does; false when the spooler
+  // refused.
+  bool removeQueue(const QString& name) const;
+  // Stops the spooler while printing still points at it: a print server
+  // that no longer answers.
+  void stopAnswering();
   void stop();
 
  private:
   testsupport::TempDir folder_;
   std::unique_ptr<QProcess> server_;
   QString skipReason_;
+  bool pointed_ = false;
 };
 
 // Points this process's printing at no spooler at all while it lives: a

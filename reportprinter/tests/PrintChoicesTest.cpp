@@ -1,0 +1,279 @@
+// Every choice of the printer set-up reaches the spooler with the job: the
+// tray, the colour and the paper chosen there, read back from a private
+// spooler whose printers have their own options file. The paper of the
+// print dialog stays the report's, and says so; a printer gone or a print
+// server that does not answer is told before anything is printed.
+
+#include "platform/forms/testkit/TestKit.h"
+#include "reportprinter/TForm1.h"
+#include "reportprinter/tests/StampaFixture.h"
+#include "testsupport/print/PrivateSpooler.h"
+
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+using namespace reportprinter;
+
+namespace {
+
+// "Ufficio" on A4 (the default) and "Lettera" on Letter, both with trays,
+// colour and duplex.
+std::vector<printtest::QueueSetup> officePrinters() {
+  return {{QStringLiteral("Ufficio"), true, true, QStringLiteral("A4")},
+          {QStringLiteral("Lettera"), true, false, QStringLiteral("Letter")}};
+}
+
+// The job's options as the spooler handed them on hold name=value.
+bool hasOption(const QString& options, const QString& option) {
+  return QRegularExpression(QStringLiteral("(^| )%1( |$)").arg(QRegularExpression::escape(option)))
+      .match(options)
+      .hasMatch();
+}
+
+// Stampa in preview on the list job, its "Stampa" pressed with the print
+// dialog accepted (changed by `change` when given); the job the spooler took.
+struct Printed {
+  printtest::CapturedJob job;
+  std::vector<forms::PrinterChoice> offered;
+  std::vector<forms::MessageRequest> messages;
+};
+
+void printThroughPreview(printtest::PrivateSpooler& spooler, const std::optional<forms::PrinterChoice>& setup,
+                         Printed& out, std::function<void(QPrinter&)> change = {}) {
+  stampatest::StampaFolder f;
+  f.addListRows();
+  f.postJob(stampatest::listJob(setup.has_value()));
+  forms::testkit::ScriptedPrompter prompter;
+  if (setup) prompter.answerPrinter(*setup);
+  prompter.acceptPrint(std::move(change));
+  TForm1 form;
+  ASSERT_EQ(form.FormLoad(f.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  ASSERT_TRUE(forms::testkit::Driver(&form).click(QStringLiteral("btnStampa")));
+  out.offered = prompter.printsOffered();
+  out.messages = prompter.messages();
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  out.job = spooler.jobs().front();
+}
+
+struct SetupCase {
+  const char* name;
+  int paperSource;
+  QStringList printerOptions;
+  QString paper;
+  QStringList expected;  // options the job must carry
+};
+
+void PrintTo(const SetupCase& c, std::ostream* os) { *os << c.name; }
+
+class SetupReachesTheJob : public ::testing::TestWithParam<SetupCase> {};
+
+}  // namespace
+
+TEST_P(SetupReachesTheJob, WithItsOptions) {
+  const SetupCase& c = GetParam();
+  printtest::PrivateSpooler spooler(officePrinters());
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  forms::PrinterChoice choice;
+  choice.accepted = true;
+  choice.printerName = QStringLiteral("Ufficio");
+  choice.paperSource = c.paperSource;
+  choice.printerOptions = c.printerOptions;
+  choice.paperSize = c.paper;
+  Printed p;
+  ASSERT_NO_FATAL_FAILURE(printThroughPreview(spooler, choice, p));
+  EXPECT_EQ(p.job.queue, QStringLiteral("Ufficio"));
+  for (const QString& option : c.expected)
+    EXPECT_TRUE(hasOption(p.job.options, option)) << option.toStdString() << " not in " << p.job.options.toStdString();
+  EXPECT_TRUE(p.messages.empty()) << p.messages.front().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrintChoices, SetupReachesTheJob,
+    ::testing::Values(
+        // The tray as the set-up's paper source: the spooler takes it only as its option.
+        SetupCase{"ManualFeedAsPaperSource", QPrinter::Manual, {}, {}, {"InputSlot=Manual", "media=A4"}},
+        // Tray and colour among the printer's own options (its "Properties").
+        SetupCase{"TrayAndGreyAsPrinterOptions", QPrinter::Auto, {"InputSlot=Lower", "ColorModel=Gray"}, {},
+                  {"InputSlot=Lower", "ColorModel=Gray"}},
+        // The paper source chosen last outweighs a tray left among the options.
+        SetupCase{"PaperSourceOverTheOptionsTray", QPrinter::Manual, {"InputSlot=Lower", "Duplex=DuplexTumble"}, {},
+                  {"InputSlot=Manual", "Duplex=DuplexTumble"}},
+        SetupCase{"LetterChosen", QPrinter::Auto, {"ColorModel=Gray"}, QStringLiteral("Letter"),
+                  {"media=Letter", "ColorModel=Gray"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The print dialog's tray and colour options go with the job as the set-up's do.
+TEST(PrintChoices, ThePrintDialogsOwnOptionsReachTheJob) {
+  printtest::PrivateSpooler spooler(officePrinters());
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  forms::PrinterChoice choice;
+  choice.accepted = true;
+  choice.printerName = QStringLiteral("Ufficio");
+  choice.paperSource = QPrinter::Manual;
+  choice.printerOptions = {QStringLiteral("ColorModel=Gray")};
+  Printed p;
+  ASSERT_NO_FATAL_FAILURE(printThroughPreview(spooler, choice, p));
+  // The print dialog opens on the set-up's tray and options.
+  ASSERT_EQ(p.offered.size(), 1u);
+  EXPECT_EQ(p.offered[0].paperSource, QPrinter::Manual);
+  EXPECT_TRUE(p.offered[0].printerOptions.contains(QStringLiteral("ColorModel=Gray")));
+  EXPECT_TRUE(p.offered[0].printerOptions.contains(QStringLiteral("InputSlot=Manual")));
+}
+
+// Paper and orientation changed in the print dialog: the pages are laid out
+// on the report's paper, so the print keeps it and says so before it goes.
+TEST(PrintChoices, ThePrintDialogsPaperIsToldAndTheReportsKept) {
+  struct Case {
+    const char* name;
+    std::function<void(QPrinter&)> change;
+  };
+  const Case cases[] = {
+      {"Letter", [](QPrinter& p) { p.setPageSize(QPageSize(QPageSize::Letter)); }},
+      {"Landscape", [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    printtest::PrivateSpooler spooler(officePrinters());
+    if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+    Printed p;
+    ASSERT_NO_FATAL_FAILURE(printThroughPreview(spooler, std::nullopt, p, c.change));
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_TRUE(p.messages[0].text.startsWith(QStringLiteral("Il report è impaginato su foglio A4 verticale: la stampa "
+                                                             "esce su quel foglio")))
+        << p.messages[0].text.toStdString();
+    EXPECT_TRUE(hasOption(p.job.options, QStringLiteral("media=A4"))) << p.job.options.toStdString();
+    EXPECT_FALSE(p.job.options.contains(QStringLiteral("landscape"))) << p.job.options.toStdString();
+  }
+}
+
+namespace {
+
+// The real set-up dialog, answered as a user would by `answer` once it is
+// shown.
+forms::PrinterChoice realSetup(const forms::PrinterChoice& current, std::function<void(QPrintDialog&)> answer) {
+  forms::setPrompter(nullptr);
+  QTimer::singleShot(0, [answer] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) {
+        answer(*dialog);
+        return;
+      }
+  });
+  return forms::printerSetupDialog(current);
+}
+
+}  // namespace
+
+// A printer picked in the set-up whose own paper is Letter: the report's A4
+// stands, the user chose no paper.
+TEST(PrintChoices, APrinterPickedInTheSetupKeepsTheReportsPaper) {
+  printtest::PrivateSpooler spooler(officePrinters());
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  forms::PrinterChoice current;
+  current.printerName = QStringLiteral("Ufficio");
+  current.paperSize = QStringLiteral("A4");
+  const forms::PrinterChoice answered = realSetup(current, [](QPrintDialog& dialog) {
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    ASSERT_NE(printers, nullptr);
+    printers->setCurrentIndex(printers->findText(QStringLiteral("Lettera")));
+    dialog.accept();
+  });
+  ASSERT_TRUE(answered.accepted);
+  EXPECT_EQ(answered.printerName, QStringLiteral("Lettera"));
+  EXPECT_EQ(answered.paperSize, QString()) << answered.paperSize.toStdString();
+}
+
+// The printer's own options chosen in the set-up's "Properties" stay on the
+// printer's engine: the set-up's answer takes them.
+TEST(PrintChoices, TheSetupKeepsThePrintersOwnOptions) {
+  printtest::PrivateSpooler spooler(officePrinters());
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  QPrinter printer;
+  printer.setPrinterName(QStringLiteral("Ufficio"));
+  printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                     QStringList{QStringLiteral("InputSlot"), QStringLiteral("Manual"),
+                                                 QStringLiteral("ColorModel"), QStringLiteral("Gray")});
+  const forms::PrinterChoice choice = forms::choiceOf(printer);
+  EXPECT_EQ(choice.printerOptions, (QStringList{QStringLiteral("InputSlot=Manual"), QStringLiteral("ColorModel=Gray")}));
+  EXPECT_EQ(choice.paperSource, QPrinter::Manual);
+}
+
+namespace {
+
+// Stampa in preview on the set-up's printer, whose "Stampa" is then pressed.
+struct PreviewOn {
+  explicit PreviewOn(const QString& printer) {
+    folder.addListRows();
+    folder.postJob(stampatest::listJob(true));
+    forms::PrinterChoice choice;
+    choice.accepted = true;
+    choice.printerName = printer;
+    prompter.answerPrinter(choice);
+    // When each message came: how many print dialogs had been offered.
+    prompter.onMessage([this](const forms::MessageRequest&) { dialogsBeforeMessage.push_back(prompter.printsOffered().size()); });
+  }
+  void open() {
+    ASSERT_EQ(form.FormLoad(folder.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  }
+  void pressStampa() { ASSERT_TRUE(forms::testkit::Driver(&form).click(QStringLiteral("btnStampa"))); }
+  stampatest::StampaFolder folder;
+  forms::testkit::ScriptedPrompter prompter;
+  std::vector<size_t> dialogsBeforeMessage;
+  TForm1 form;
+};
+
+}  // namespace
+
+// The set-up's printer deleted while the preview is open: the user reads
+// that it is gone before the print dialog offers the default printer, and
+// the job goes where he then chose.
+TEST(PrintChoices, APrinterGoneIsToldBeforeAnotherIsOffered) {
+  printtest::PrivateSpooler spooler(officePrinters());
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  PreviewOn p(QStringLiteral("Lettera"));
+  ASSERT_NO_FATAL_FAILURE(p.open());
+  ASSERT_TRUE(spooler.removeQueue(QStringLiteral("Lettera")));
+  p.prompter.acceptPrint();
+  ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+  ASSERT_EQ(p.prompter.messages().size(), 1u);
+  EXPECT_TRUE(p.prompter.lastText().startsWith(QStringLiteral("La stampante Lettera non esiste più: ")))
+      << p.prompter.lastText().toStdString();
+  EXPECT_TRUE(p.prompter.lastText().contains(QStringLiteral("stampante predefinita Ufficio")))
+      << p.prompter.lastText().toStdString();
+  EXPECT_EQ(p.dialogsBeforeMessage, std::vector<size_t>{0});
+  ASSERT_EQ(p.prompter.printsOffered().size(), 1u);
+  EXPECT_EQ(p.prompter.printsOffered()[0].printerName, QStringLiteral("Ufficio"));
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  EXPECT_EQ(spooler.jobs()[0].queue, QStringLiteral("Ufficio"));
+}
+
+// The print server stops answering, before "Stampa" or while the print
+// dialog is open: the reason in Italian, the spooler's words after, and
+// nothing printed.
+TEST(PrintChoices, APrintServerThatDoesNotAnswerIsToldInItalian) {
+  for (const bool whileTheDialogIsOpen : {false, true}) {
+    SCOPED_TRACE(whileTheDialogIsOpen ? "while the dialog is open" : "before Stampa");
+    printtest::PrivateSpooler spooler(officePrinters());
+    if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+    PreviewOn p(QStringLiteral("Ufficio"));
+    ASSERT_NO_FATAL_FAILURE(p.open());
+    if (whileTheDialogIsOpen)
+      p.prompter.acceptPrint([&spooler](QPrinter&) { spooler.stopAnswering(); });
+    else
+      spooler.stopAnswering();
+    ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+    ASSERT_EQ(p.prompter.messages().size(), 1u);
+    EXPECT_TRUE(p.prompter.lastText().startsWith(
+        QStringLiteral("La stampante Ufficio non è raggiungibile: il server di stampa non risponde (")))
+        << p.prompter.lastText().toStdString();
+    EXPECT_EQ(p.prompter.printsOffered().size(), whileTheDialogIsOpen ? 1u : 0u);
+    EXPECT_TRUE(p.form.staysOpen());
+    EXPECT_TRUE(spooler.jobs().empty());
+  }
+}
