@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -205,10 +206,37 @@ class BehaviourFilter final : public QObject {
   // the tab strip, by a click or by the window's own code.
   static void inSight(QWidget* control) {
     control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    for (QWidget* up = control->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget())
-      if (auto* area = qobject_cast<QScrollArea*>(up); area != nullptr && area->widget() != nullptr &&
-                                                      area->widget() != control && area->widget()->isAncestorOf(control))
-        area->ensureWidgetVisible(control, 0, 0);
+    for (QWidget* up = control->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+      auto* area = qobject_cast<QScrollArea*>(up);
+      if (area == nullptr || area->widget() == nullptr || area->widget() == control ||
+          !area->widget()->isAncestorOf(control))
+        continue;
+      showWhole(area, control);
+      // Once more when the page has laid itself out (a page just turned to,
+      // a window just shown), where the control then lies.
+      QMetaObject::invokeMethod(
+          area,
+          [area, shown = QPointer<QWidget>(control)] {
+            if (shown != nullptr && shown->hasFocus()) showWhole(area, shown);
+          },
+          Qt::QueuedConnection);
+    }
+  }
+
+  // Scrolls the area the least that shows the whole control (its top when
+  // it is taller than the view); a line edit's own scroll would show only
+  // its text cursor.
+  static void showWhole(QScrollArea* area, QWidget* control) {
+    const QRect at(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+    const QSize view = area->viewport()->size();
+    const auto scroll = [](QScrollBar* bar, int start, int length, int shown) {
+      int value = bar->value();
+      if (start + length > value + shown) value = start + length - shown;
+      if (start < value) value = start;
+      bar->setValue(value);
+    };
+    scroll(area->verticalScrollBar(), at.top(), at.height(), view.height());
+    scroll(area->horizontalScrollBar(), at.left(), at.width(), view.width());
   }
 
   // Ctrl+Tab (Ctrl+Shift+Tab back) from any control: the next enabled page of

@@ -1,5 +1,6 @@
 #include "platform/forms/testkit/LayoutCheck.h"
 
+#include "platform/forms/Behaviour.h"
 #include "platform/forms/DataControls.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/LookupComboBox.h"
@@ -327,8 +328,9 @@ QStringList focusFaults(const QWidget& window) {
           return c->window() == &window && takesTab(c) && !insideComposite(c, window);
         }))
       faults << u"%1: a container takes the focus"_s.arg(pathOf(w, window));
+    // Qt's own dialogs keep their own ways.
     if (const auto* button = qobject_cast<const QAbstractButton*>(w);
-        button != nullptr && isPlainButton(button) && !insideComposite(button, window))
+        button != nullptr && isPlainButton(button) && !insideComposite(button, window) && isDataEntry(&window))
       if (const QWidget* box = boxBeside(*button))
         faults << u"%1 '%2': a button beside %3 is a Tab stop"_s.arg(pathOf(button, window), button->text(),
                                                                         box->objectName());
