@@ -53,6 +53,18 @@ bool clash(const QWidget* a, const QWidget* b) {
   return true;
 }
 
+// The page brought forward without its change handler, laid out; nullptr
+// for a page that is off.
+QWidget* turnQuietly(QTabWidget* tabs, int page) {
+  if (!tabs->isTabEnabled(page)) return nullptr;
+  {
+    const QSignalBlocker quiet(tabs);
+    tabs->setCurrentIndex(page);
+  }
+  forms::testkit::settle();
+  return tabs->currentWidget();
+}
+
 TEST_F(KeyboardReach, NoContainerOfAnyWindowTakesTheFocus) {
   QStringList faults;
   for (forms::Form* form : forms::createEveryForm()) faults << forms::testkit::focusFaults(*form);
@@ -150,13 +162,8 @@ TEST_F(KeyboardReach, TabFromTheTabStripVisitsEveryControlOfEveryPage) {
     modals.then([&](forms::Form& f) {
       forms::testkit::Driver d(&f);
       for (int page = 0; page < tabs->count(); ++page) {
-        if (!tabs->isTabEnabled(page)) continue;
-        {
-          const QSignalBlocker quiet(tabs);
-          tabs->setCurrentIndex(page);
-        }
-        forms::testkit::settle();
-        QWidget* shown = tabs->currentWidget();
+        QWidget* shown = turnQuietly(tabs, page);
+        if (shown == nullptr) continue;
         ++pages;
         QSet<QWidget*> expected;
         for (QWidget* w : shown->findChildren<QWidget*>())
@@ -242,13 +249,8 @@ TEST_F(KeyboardReach, EveryScrolledPageShowsItsFocusedControl) {
           if (fault.endsWith(u"out of sight on its scrolled page"_s)) faults << fault + u" ("_s + step + u')';
       };
       for (int page = 0; page < tabs->count(); ++page) {
-        if (!tabs->isTabEnabled(page)) continue;
-        {
-          const QSignalBlocker quiet(tabs);
-          tabs->setCurrentIndex(page);
-        }
-        forms::testkit::settle();
-        QWidget* shown = tabs->currentWidget();
+        QWidget* shown = turnQuietly(tabs, page);
+        if (shown == nullptr) continue;
         auto* area = qobject_cast<QScrollArea*>(shown);
         tabs->tabBar()->setFocus(Qt::TabFocusReason);
         int deepest = 0;
