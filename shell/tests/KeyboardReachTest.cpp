@@ -198,7 +198,8 @@ TEST_F(KeyboardReach, TabFromTheTabStripVisitsEveryControlOfEveryPage) {
 }
 
 // The buttons beside a box of the cash book's entry and of the chart's
-// editors are its F2, F3... in the order they stand, none a Tab stop.
+// editors, and "Oggi" beside a payment's date, are the box's F2, F3... in
+// the order they stand, none a Tab stop.
 TEST_F(KeyboardReach, TheButtonsBesideTheCashBookAndChartBoxesAreTheirFKeys) {
   const struct {
     const char* form;
@@ -209,7 +210,9 @@ TEST_F(KeyboardReach, TheButtonsBesideTheCashBookAndChartBoxesAreTheirFKeys) {
                {"CassaDettaglio", "DBLookupComboBox4", {"SpeedButton6", "SpeedButton5"}},
                {"CassaDettaglio", "DBLookupComboBox5", {"SpeedButton14"}},
                {"frmContabilitaRaggruppamentiDettaglio", "DBLookupComboBox1", {"SpeedButton4"}},
-               {"frmContabilitaConti", "DBLookupComboBox1", {"SpeedButton14"}}};
+               {"frmContabilitaConti", "DBLookupComboBox1", {"SpeedButton14"}},
+               {"frmScadenziarioDettaglio", "DBEdit6", {"Button1"}},
+               {"frmPagaFattureModPagamento", "maskData", {"Button1"}}};
   std::map<QString, forms::Form*> byName;
   for (forms::Form* form : forms::createEveryForm()) byName[form->objectName()] = form;
   for (const auto& c : cases) {
