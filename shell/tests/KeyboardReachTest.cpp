@@ -276,6 +276,31 @@ TEST_F(KeyboardReach, EveryScrolledPageShowsItsFocusedControl) {
   EXPECT_GT(scrolled, 0) << "no page scrolled";
 }
 
+// "Tipologie" (a menu of buttons) and "Opzioni" (whose first box keeps its
+// colour) open with a control focused and its focus marked before any key.
+TEST_F(KeyboardReach, TheMenusOpenWithTheirFocusMarked) {
+  QStringList faults;
+  for (forms::Form* form : forms::createEveryForm()) {
+    if (form->objectName() != u"frmArchivioTipologie"_s && form->objectName() != u"frmOpzioni"_s) continue;
+    modals.then([&](forms::Form& f) {
+      forms::testkit::settle();
+      QWidget* focused = QApplication::focusWidget();
+      if (focused == nullptr || focused->window() != &f) {
+        faults << f.objectName() + u": opens with no control focused"_s;
+      } else {
+        const QImage marked = focused->grab().toImage();
+        focused->clearFocus();
+        forms::testkit::settle();
+        if (focused->grab().toImage() == marked)
+          faults << f.objectName() + u": "_s + focused->objectName() + u" shows no focus"_s;
+      }
+      f.abandon();
+    });
+    form->showModal();
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
 using OptionsKeyboard = OptionsTest;
 
 // "Contabilità" of the options, scrolled down by Tab to its last boxes: Tab
