@@ -158,6 +158,11 @@ class BehaviourFilter final : public QObject {
     }
     if (!isDataEntry(w->window())) return false;
     QWidget* control = controlOf(w);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const int k = key->key();
+    // Before any control's own keys: no box, list or grid keeps Ctrl+Tab.
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
+      return turnPage(control, k == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
     const auto handler = keyHandlers().constFind(control);
     if (handler != keyHandlers().constEnd()) {
       bool swallow = false;
@@ -165,10 +170,6 @@ class BehaviourFilter final : public QObject {
       if (!guarded([&] { swallow = run(key->key(), key->modifiers()); })) return true;
       if (swallow) return true;
     }
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    const int k = key->key();
-    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
-      return turnPage(control, k == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
     if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && !combo->isEditable() && mods == Qt::NoModifier)
       if (searchCombo(combo, k, key->text())) return true;
     // A memo passes Tab on: its text never takes a TAB character by it.
