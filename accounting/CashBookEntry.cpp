@@ -11,21 +11,9 @@
 #include "masterdata/AccountsPick.h"
 #include "masterdata/Banks.h"
 
-#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QPushButton* sideButton(forms::Builder& row, QAnyStringView name, QAnyStringView caption, const QString& hint) {
-  QPushButton* b = row.button(name, caption);
-  b->setToolTip(hint);
-  b->setMaximumWidth(32);
-  return b;
-}
-
-}  // namespace
 
 TCassaDettaglio::TCassaDettaglio() : MasterRecordForm(form_DB->Table2) {
   setObjectName("CassaDettaglio");
@@ -46,25 +34,25 @@ TCassaDettaglio::TCassaDettaglio() : MasterRecordForm(form_DB->Table2) {
   auto customer = ui.row();
   DBLookupComboBox2 =
       customer.lookup("DBLookupComboBox2", "Cliente", "Cliente_id", form_DB->Source7, "Id", "NominativoVisualizzato");
-  SpeedButton2 = sideButton(customer, "SpeedButton2", "+", u"Nuovo cliente"_s);
-  SpeedButton4 = sideButton(customer, "SpeedButton4", "...", u"Apri il cliente"_s);
-  SpeedButton34 = sideButton(customer, "SpeedButton34", "?", u"Cerca il cliente"_s);
+  SpeedButton2 = customer.sideButton("SpeedButton2", "+", u"Nuovo cliente"_s);
+  SpeedButton4 = customer.sideButton("SpeedButton4", "...", u"Apri il cliente"_s);
+  SpeedButton34 = customer.sideButton("SpeedButton34", "?", u"Cerca il cliente"_s);
   auto supplier = ui.row();
   DBLookupComboBox1 =
       supplier.lookup("DBLookupComboBox1", "Fornitore", "Fornitore_id", form_DB->Source9, "id", "Fornitore");
-  SpeedButton1 = sideButton(supplier, "SpeedButton1", "+", u"Nuovo fornitore"_s);
-  SpeedButton3 = sideButton(supplier, "SpeedButton3", "...", u"Apri il fornitore"_s);
-  SpeedButton7 = sideButton(supplier, "SpeedButton7", "?", u"Cerca il fornitore"_s);
+  SpeedButton1 = supplier.sideButton("SpeedButton1", "+", u"Nuovo fornitore"_s);
+  SpeedButton3 = supplier.sideButton("SpeedButton3", "...", u"Apri il fornitore"_s);
+  SpeedButton7 = supplier.sideButton("SpeedButton7", "?", u"Cerca il fornitore"_s);
   DBLookupComboBox6 =
       ui.lookup("DBLookupComboBox6", "Mod. Pagam.", "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
   auto bank = ui.row();
   DBLookupComboBox4 = bank.lookup("DBLookupComboBox4", "Banca", "Banca_ID", form_DB->Source5, "ID", "Banca");
-  SpeedButton6 = sideButton(bank, "SpeedButton6", "+", u"Nuova banca"_s);
-  SpeedButton5 = sideButton(bank, "SpeedButton5", "...", u"Apri la banca"_s);
+  SpeedButton6 = bank.sideButton("SpeedButton6", "+", u"Nuova banca"_s);
+  SpeedButton5 = bank.sideButton("SpeedButton5", "...", u"Apri la banca"_s);
   auto account = ui.row();
   DBLookupComboBox5 = account.lookup("DBLookupComboBox5", "Conto", "ContabilitaConti_ID",
                                      form_DB->SourceContabilitaCercaConti, "ID", "Conto");
-  SpeedButton14 = sideButton(account, "SpeedButton14", "...", u"Cerca il tipo di Conto"_s);
+  SpeedButton14 = account.sideButton("SpeedButton14", "...", u"Cerca il tipo di Conto"_s);
   auto takings = ui.row();
   DBCheckBox16 = takings.check("DBCheckBox16", "Corrispettivi", "Corrispettivi");
   DBLookupComboBox21 = takings.lookup("DBLookupComboBox21", "Aliquota Iva ", "Iva_Id", form_DB->SourceIva, "Id",
@@ -80,15 +68,15 @@ TCassaDettaglio::TCassaDettaglio() : MasterRecordForm(form_DB->Table2) {
     watchLookup(box);
   watchLookup(DBLookupComboBox21, {u"AliquotaIva"_s});
 
-  forms::on(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
-  forms::on(SpeedButton4, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
-  forms::on(SpeedButton34, &QPushButton::clicked, this, [this] { SpeedButton34Click(); });
-  forms::on(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-  forms::on(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
-  forms::on(SpeedButton7, &QPushButton::clicked, this, [this] { SpeedButton7Click(); });
-  forms::on(SpeedButton6, &QPushButton::clicked, this, [this] { SpeedButton6Click(); });
-  forms::on(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
-  forms::on(SpeedButton14, &QPushButton::clicked, this, [this] { SpeedButton14Click(); });
+  forms::on(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+  forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+  forms::on(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
+  forms::on(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  forms::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+  forms::on(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
+  forms::on(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
+  forms::on(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+  forms::on(SpeedButton14, &QToolButton::clicked, this, [this] { SpeedButton14Click(); });
   forms::on(DBLookupComboBox21, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox21Click(); });
   // As wide as its boxes ask, the longest VAT description whole.
   resize(qMax(width(), sizeHint().width()), height());

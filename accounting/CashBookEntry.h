@@ -7,7 +7,7 @@
 
 #include "masterdata/MasterRecord.h"
 
-class QPushButton;
+class QToolButton;
 
 class TCassaDettaglio : public MasterRecordForm {
   Q_OBJECT
@@ -27,15 +27,15 @@ class TCassaDettaglio : public MasterRecordForm {
   forms::DbLookupComboBox* DBLookupComboBox5 = nullptr;  // account
   forms::DbLookupComboBox* DBLookupComboBox21 = nullptr; // VAT rate
   forms::DbCheckBox* DBCheckBox16 = nullptr;
-  QPushButton* SpeedButton2 = nullptr;
-  QPushButton* SpeedButton4 = nullptr;
-  QPushButton* SpeedButton34 = nullptr;
-  QPushButton* SpeedButton1 = nullptr;
-  QPushButton* SpeedButton3 = nullptr;
-  QPushButton* SpeedButton7 = nullptr;
-  QPushButton* SpeedButton6 = nullptr;
-  QPushButton* SpeedButton5 = nullptr;
-  QPushButton* SpeedButton14 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  QToolButton* SpeedButton4 = nullptr;
+  QToolButton* SpeedButton34 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* SpeedButton3 = nullptr;
+  QToolButton* SpeedButton7 = nullptr;
+  QToolButton* SpeedButton6 = nullptr;
+  QToolButton* SpeedButton5 = nullptr;
+  QToolButton* SpeedButton14 = nullptr;
 
   // Date, operation, income, outflow, supplier and customer: a mirror row
   // of a document opened from the list keeps them as the document wrote.

@@ -103,9 +103,8 @@ TfrmContabilitaRaggruppamentiDettaglio::TfrmContabilitaRaggruppamentiDettaglio()
   auto parent = ui.row();
   DBLookupComboBox1 =
       parent.lookup("DBLookupComboBox1", "Classe", "Classe_ID", form_DB->SourceContabilitaClassi, "Id", "Descrizione");
-  SpeedButton4 = parent.button("SpeedButton4", "...");
-  SpeedButton4->setToolTip(u"Apri la classe"_s);
-  forms::on(SpeedButton4, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
+  SpeedButton4 = parent.sideButton("SpeedButton4", "...", u"Apri la classe"_s);
+  forms::on(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
   ui.stretch();
   setRequired({{DBEdit2, u"Attenzione manca la Descrizione"_s}}, u"Messaggio di Errore"_s);
   watch({DBEdit2, DBLookupComboBox1});

@@ -13,6 +13,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class TfrmContabilitaClassiDettaglio : public MasterRecordForm {
   Q_OBJECT
@@ -43,7 +44,7 @@ class TfrmContabilitaRaggruppamentiDettaglio : public MasterRecordForm {
 
   forms::DbEdit* DBEdit2 = nullptr;
   forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;
-  QPushButton* SpeedButton4 = nullptr;
+  QToolButton* SpeedButton4 = nullptr;
 
  protected:
   void dropNewRecord() override;

@@ -163,7 +163,7 @@ TfrmPagaFattureModPagamento::TfrmPagaFattureModPagamento() {
   spdIndietro = bar.button("spdIndietro", "Indietro");
   auto date = ui.row();
   maskData = date.dateEdit("maskData", "Data Pagamento effettuato");
-  Button1 = date.button("Button1", "Oggi");
+  Button1 = date.sideButton("Button1", "Oggi", "Pagato oggi");
   date.stretch();
   DBLookupComboBox1 =
       ui.lookup("DBLookupComboBox1", "Modalità di pagamento", form_DB->SourceModPaga, "Id", "Descrizione");
@@ -175,7 +175,7 @@ TfrmPagaFattureModPagamento::TfrmPagaFattureModPagamento() {
   forms::setKeyNavigation(DBLookupComboBox1, false);
   forms::setKeyNavigation(DBLookupComboBox4, false);
 
-  forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  forms::on(Button1, &QToolButton::clicked, this, [this] { Button1Click(); });
   forms::on(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   forms::on(spdHelp, &QToolButton::clicked, this, [this] { forms::pressF1(this); });
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { close(); });

@@ -53,7 +53,7 @@ class TfrmPagaFattureModPagamento : public forms::Form {
   TfrmPagaFattureModPagamento();
 
   forms::MaskEdit* maskData = nullptr;
-  QPushButton* Button1 = nullptr;  // "Oggi"
+  QToolButton* Button1 = nullptr;  // "Oggi"
   forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;  // payment mode
   forms::DbLookupComboBox* DBLookupComboBox4 = nullptr;  // bank
   QLineEdit* Edit2 = nullptr;                            // details

@@ -40,7 +40,7 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio() : MasterRecordForm(form_D
     Label2->setFixedWidth(modeLabel->sizeHint().width());
   auto payment = ui.row();
   DBEdit6 = payment.edit("DBEdit6", "Data Pagamento effettuato", "DataPagamento");
-  Button1 = payment.button("Button1", "Oggi");
+  Button1 = payment.sideButton("Button1", "Oggi", "Pagato oggi");
   DBLookupComboBox4 = ui.lookup("DBLookupComboBox4", "Banca", "Banca_ID", form_DB->Source5, "ID", "Banca");
   DBEdit3 = ui.edit("DBEdit3", "Dettagli pagamento", "Dettagli");
   DBEdit5 = ui.edit("DBEdit5", "Note", "Note");
@@ -62,7 +62,7 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio() : MasterRecordForm(form_D
   forms::setKeyNavigation(DBLookupComboBox1, false);
   forms::setKeyNavigation(DBLookupComboBox4, false);
 
-  forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  forms::on(Button1, &QToolButton::clicked, this, [this] { Button1Click(); });
   forms::on(SpeedButton15, &QToolButton::clicked, this, [this] { SpeedButton15Click(); });
   forms::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
   forms::on(spdPrimaNota, &QToolButton::clicked, this, [this] { spdPrimaNotaClick(); });

@@ -27,7 +27,7 @@ class TfrmScadenziarioDettaglio : public MasterRecordForm {
   forms::DbLookupComboBox* LookClienti = nullptr;
   forms::DbLookupComboBox* LookFornitori = nullptr;
   forms::DbEdit* DBEdit6 = nullptr;  // DataPagamento
-  QPushButton* Button1 = nullptr;    // "Oggi"
+  QToolButton* Button1 = nullptr;    // "Oggi"
   forms::DbLookupComboBox* DBLookupComboBox4 = nullptr;  // bank
   forms::DbEdit* DBEdit3 = nullptr;  // Dettagli
   forms::DbEdit* DBEdit5 = nullptr;  // Note

@@ -9,7 +9,6 @@
 #include "masterdata/Launcher.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -45,9 +44,8 @@ TfrmContabilitaConti::TfrmContabilitaConti() : MasterRecordForm(form_DB->TableCo
   auto grouping = ui.row();
   DBLookupComboBox1 = grouping.lookup("DBLookupComboBox1", "Raggruppamento", "Raggruppamento_ID",
                                       form_DB->SourceContabilitaCercaRaggruppamenti, "Id", "Raggruppamento");
-  SpeedButton14 = grouping.button("SpeedButton14", "...");
-  SpeedButton14->setToolTip(u"Cerca il tipo di Conto"_s);
-  forms::on(SpeedButton14, &QPushButton::clicked, this, [this] { SpeedButton14Click(); });
+  SpeedButton14 = grouping.sideButton("SpeedButton14", "...", u"Cerca il tipo di Conto"_s);
+  forms::on(SpeedButton14, &QToolButton::clicked, this, [this] { SpeedButton14Click(); });
   ui.stretch();
   setRequired({{DBEdit2, u"Attenzione manca la Descrizione del Conto"_s}});
   watch({DBEdit2, DBLookupComboBox1});

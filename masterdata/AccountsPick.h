@@ -18,7 +18,7 @@
 #include <QVariant>
 
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 
 // One account of ContabilitaConti (shared query TableContabilitaConti,
 // reopened on the account shown).
@@ -35,7 +35,7 @@ class TfrmContabilitaConti : public MasterRecordForm {
 
   forms::DbEdit* DBEdit2 = nullptr;
   forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;
-  QPushButton* SpeedButton14 = nullptr;
+  QToolButton* SpeedButton14 = nullptr;
 
  protected:
   void dropNewRecord() override;

@@ -103,10 +103,10 @@ SeriesPicker::SeriesPicker(const char16_t* name, const char16_t* caption, forms:
   auto line = ui.row();
   DBLookupComboBox1 = line.lookup("DBLookupComboBox1", "Serie", document, "SerieFatturazione",
                                   form_DB->SourceSerieFatturazione, "Serie", "Serie");
-  Button1 = line.button("Button1", ".....");
+  Button1 = line.sideButton("Button1", ".....", u"Le serie di fatturazione");
   ui.stretch();
   forms::on(spdAvanti, &QToolButton::clicked, this, [this] { close(); });
-  forms::on(Button1, &QPushButton::clicked, this, [] { frmSerieFatturazione->showModal(); });
+  forms::on(Button1, &QToolButton::clicked, this, [] { frmSerieFatturazione->showModal(); });
 }
 
 void SeriesPicker::FormShow() {

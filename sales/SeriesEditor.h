@@ -57,7 +57,7 @@ class SeriesPicker : public forms::Form {
  public:
   QToolButton* spdAvanti = nullptr;
   forms::DbLookupComboBox* DBLookupComboBox1 = nullptr;
-  QPushButton* Button1 = nullptr;  // "....."
+  QToolButton* Button1 = nullptr;  // "....."
 
  protected:
   SeriesPicker(const char16_t* name, const char16_t* caption, forms::DataSource* document);

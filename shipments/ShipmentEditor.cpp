@@ -101,7 +101,7 @@ void TfrmModificaSpedizioni::declareGeneral(forms::Builder& ui) {
                         QStringLiteral("DataCons_Tassativa"));
   DBEdit57 = dates.edit(QStringLiteral("DBEdit57"), QStringLiteral("Data appuntamento concordato"), s,
                         QStringLiteral("DataAppuntamento"));
-  Button5 = dates.button(QStringLiteral("Button5"), QStringLiteral("Oggi"));
+  Button5 = dates.sideButton(QStringLiteral("Button5"), QStringLiteral("Oggi"), QStringLiteral("Appuntamento oggi"));
   DBEdit26 = ui.edit(QStringLiteral("DBEdit26"), QStringLiteral("Disposizioni Consegna"), s,
                      QStringLiteral("DisposizioniConsegna"));
   auto state = ui.row();
@@ -109,7 +109,7 @@ void TfrmModificaSpedizioni::declareGeneral(forms::Builder& ui) {
                                    QStringLiteral("StatoConsegna_id"), form_DB->SourceStatiConsegna,
                                    QStringLiteral("Id"), QStringLiteral("Descrizione"));
   DBEdit44 = state.edit(QStringLiteral("DBEdit44"), QStringLiteral("Data consegna"), s, QStringLiteral("DataConsegna"));
-  Button2 = state.button(QStringLiteral("Button2"), QStringLiteral("Oggi"));
+  Button2 = state.sideButton(QStringLiteral("Button2"), QStringLiteral("Oggi"), QStringLiteral("Consegnata oggi"));
   auto notes = ui.row();
   DBEdit20 = notes.edit(QStringLiteral("DBEdit20"), QStringLiteral("Note 1"), s, QStringLiteral("Note1"));
   DBEdit21 = notes.edit(QStringLiteral("DBEdit21"), QStringLiteral("Note 2"), s, QStringLiteral("Note2"));
@@ -140,8 +140,8 @@ void TfrmModificaSpedizioni::declareGeneral(forms::Builder& ui) {
   forms::on(DBLookupComboBox1, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox1Click(); });
   forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
   forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox4Click(); });
-  forms::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  forms::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+  forms::on(Button2, &QToolButton::clicked, this, [this] { Button2Click(); });
+  forms::on(Button5, &QToolButton::clicked, this, [this] { Button5Click(); });
   forms::on(SpeedButton17, &QToolButton::clicked, this, [this] { SpeedButton17Click(); });
   forms::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
 }

@@ -58,7 +58,8 @@ class TfrmModificaSpedizioni : public MasterRecordForm {
   forms::DbLookupComboBox *DBLookupComboBox5 = nullptr, *DBLookupComboBox7 = nullptr, *DBLookupComboBox1 = nullptr,
                           *DBLookupComboBox2 = nullptr, *DBLookupComboBox4 = nullptr;
   forms::DbText *DBText1 = nullptr, *DBText4 = nullptr, *DBText3 = nullptr, *DBText2 = nullptr;
-  QPushButton *Button2 = nullptr, *Button5 = nullptr, *Button7 = nullptr;
+  QToolButton *Button2 = nullptr, *Button5 = nullptr;  // "Oggi" beside their dates
+  QPushButton* Button7 = nullptr;
   QToolButton* SpeedButton17 = nullptr;
 
   // "Dati Economici".

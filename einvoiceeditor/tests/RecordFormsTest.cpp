@@ -8,6 +8,7 @@
 #include "einvoiceeditor/RuledRecordForms.h"
 #include "core/RecordOperations.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
+#include "platform/forms/testkit/LayoutCheck.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QPlainTextEdit>
@@ -106,6 +107,15 @@ TEST_F(RecordFormsTest, EachFormRefusesItsRequiredFieldsInOrderThenSaves) {
     (void)message;
     EXPECT_FALSE(storedPa(u"SELECT %1 FROM %2 WHERE Id = %3"_s.arg(first, tableOf(decl)).arg(id)).isNull());
   }
+}
+
+// No record form of the program has a button beside a box that Tab stops
+// at, nor a container taking the focus: its "?", "+" and "..." are the
+// box's F keys.
+TEST_F(RecordFormsTest, NoButtonBesideABoxOfAnyRecordFormIsATabStop) {
+  QStringList faults;
+  for (const RecordDecl& decl : RecordDeclarations()) faults << forms::testkit::focusFaults(RecordForm(decl.form));
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 
 TEST_F(RecordFormsTest, AnUntouchedFormClosesWithoutChecksAndEveryControlMarksItChanged) {

@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -134,6 +136,7 @@ class BehaviourFilter final : public QObject {
         QWidget* control = controlOf(w);
         if (editable(control) && flag(control, kColouringProperty, true))
           paint(control, event->type() == QEvent::FocusIn ? kFocusColour : kNormalColour);
+        if (event->type() == QEvent::FocusIn) inSight(control);
         break;
       }
       case QEvent::KeyPress:
@@ -155,6 +158,11 @@ class BehaviourFilter final : public QObject {
     }
     if (!isDataEntry(w->window())) return false;
     QWidget* control = controlOf(w);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const int k = key->key();
+    // Before any control's own keys: no box, list or grid keeps Ctrl+Tab.
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
+      return turnPage(control, k == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
     const auto handler = keyHandlers().constFind(control);
     if (handler != keyHandlers().constEnd()) {
       bool swallow = false;
@@ -162,8 +170,6 @@ class BehaviourFilter final : public QObject {
       if (!guarded([&] { swallow = run(key->key(), key->modifiers()); })) return true;
       if (swallow) return true;
     }
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    const int k = key->key();
     if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && !combo->isEditable() && mods == Qt::NoModifier)
       if (searchCombo(combo, k, key->text())) return true;
     // A memo passes Tab on: its text never takes a TAB character by it.
@@ -192,6 +198,65 @@ class BehaviourFilter final : public QObject {
     // A line edit still sees its key (Enter emits returnPressed); a combo
     // box or a check box would change its value with it.
     return qobject_cast<QLineEdit*>(w) == nullptr;
+  }
+
+  // The focused control is marked however the focus came (the style draws
+  // the focus frame of a button, a drop-down or a check box only after a
+  // key moved the focus), and each scrolled page it lies on scrolls it into
+  // sight, whichever way the focus arrived: by Tab inside the page, from
+  // the tab strip, by a click or by the window's own code.
+  static void inSight(QWidget* control) {
+    control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    for (QWidget* up = control->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+      auto* area = qobject_cast<QScrollArea*>(up);
+      if (area == nullptr || area->widget() == nullptr || area->widget() == control ||
+          !area->widget()->isAncestorOf(control))
+        continue;
+      showWhole(area, control);
+      // Once more when the page has laid itself out (a page just turned to,
+      // a window just shown), where the control then lies.
+      QMetaObject::invokeMethod(
+          area,
+          [area, shown = QPointer<QWidget>(control)] {
+            if (shown != nullptr && shown->hasFocus()) showWhole(area, shown);
+          },
+          Qt::QueuedConnection);
+    }
+  }
+
+  // Scrolls the area the least that shows the whole control (its top when
+  // it is taller than the view); a line edit's own scroll would show only
+  // its text cursor.
+  static void showWhole(QScrollArea* area, QWidget* control) {
+    const QRect at(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+    const QSize view = area->viewport()->size();
+    const auto scroll = [](QScrollBar* bar, int start, int length, int shown) {
+      int value = bar->value();
+      if (start + length > value + shown) value = start + length - shown;
+      if (start < value) value = start;
+      bar->setValue(value);
+    };
+    scroll(area->verticalScrollBar(), at.top(), at.height(), view.height());
+    scroll(area->horizontalScrollBar(), at.left(), at.width(), view.width());
+  }
+
+  // Ctrl+Tab (Ctrl+Shift+Tab back) from any control: the next enabled page of
+  // the innermost page control it lies on, else of the window's first page
+  // control on show; the focus on that page as the page control gives it.
+  static bool turnPage(QWidget* control, bool forward) {
+    QTabWidget* tabs = nullptr;
+    for (QWidget* up = control; up != nullptr && !up->isWindow() && tabs == nullptr; up = up->parentWidget())
+      if (auto* t = qobject_cast<QTabWidget*>(up); t != nullptr && t->count() > 1) tabs = t;
+    for (QTabWidget* t : control->window()->findChildren<QTabWidget*>())
+      if (tabs == nullptr && t->count() > 1 && t->isVisible()) tabs = t;
+    if (tabs == nullptr) return false;
+    for (int step = 1, n = tabs->count(); step < n; ++step) {
+      const int page = (tabs->currentIndex() + (forward ? step : n - step)) % n;
+      if (!tabs->isTabEnabled(page)) continue;
+      guarded([&] { tabs->setCurrentIndex(page); });
+      break;
+    }
+    return true;
   }
 
   // A space typed within a combo box's search goes on with the search,

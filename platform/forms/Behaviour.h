@@ -8,6 +8,10 @@
 //   previous control, as they leave any other box;
 // - Enter on a focused button clicks it, as Space does; F2 on a control
 //   clicks the button beside it (setSideButton);
+// - Ctrl+Tab (Ctrl+Shift+Tab) turns the page of the page control the
+//   focused control lies on (the window's first one for a control on none);
+// - the focused control is marked however the focus came, and each scrolled
+//   page it lies on scrolls it whole into sight;
 // - F1 opens the help of the focused control or of its window by context
 //   number, through the one help handler of the program;
 // plus per-control key handlers run before the default keys, and the busy

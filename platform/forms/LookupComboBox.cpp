@@ -187,6 +187,11 @@ void DbLookupComboBox::clearValue() {
 }
 
 void DbLookupComboBox::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+Tab is the page control's, never a search of the list.
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
+    event->ignore();
+    return;
+  }
   if (allowClear_ && event->modifiers() == Qt::NoModifier &&
       (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
     guarded([this] { clearValue(); });

@@ -5,6 +5,7 @@
 // every record form opens on a field.
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "shell/tests/OptionsFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMap>
 #include <QSet>
 #include <QSignalBlocker>
@@ -48,6 +51,18 @@ bool clash(const QWidget* a, const QWidget* b) {
   for (auto it = pagesA.begin(); it != pagesA.end(); ++it)
     if (pagesB.contains(it.key()) && pagesB.value(it.key()) != it.value()) return false;
   return true;
+}
+
+// The page brought forward without its change handler, laid out; nullptr
+// for a page that is off.
+QWidget* turnQuietly(QTabWidget* tabs, int page) {
+  if (!tabs->isTabEnabled(page)) return nullptr;
+  {
+    const QSignalBlocker quiet(tabs);
+    tabs->setCurrentIndex(page);
+  }
+  forms::testkit::settle();
+  return tabs->currentWidget();
 }
 
 TEST_F(KeyboardReach, NoContainerOfAnyWindowTakesTheFocus) {
@@ -147,13 +162,8 @@ TEST_F(KeyboardReach, TabFromTheTabStripVisitsEveryControlOfEveryPage) {
     modals.then([&](forms::Form& f) {
       forms::testkit::Driver d(&f);
       for (int page = 0; page < tabs->count(); ++page) {
-        if (!tabs->isTabEnabled(page)) continue;
-        {
-          const QSignalBlocker quiet(tabs);
-          tabs->setCurrentIndex(page);
-        }
-        forms::testkit::settle();
-        QWidget* shown = tabs->currentWidget();
+        QWidget* shown = turnQuietly(tabs, page);
+        if (shown == nullptr) continue;
         ++pages;
         QSet<QWidget*> expected;
         for (QWidget* w : shown->findChildren<QWidget*>())
@@ -185,6 +195,142 @@ TEST_F(KeyboardReach, TabFromTheTabStripVisitsEveryControlOfEveryPage) {
   EXPECT_EQ(faults.join(u'\n').toStdString(), "");
   EXPECT_GT(pages, 50);
   EXPECT_GT(visited, 400);
+}
+
+// The buttons beside a box of the cash book's entry and of the chart's
+// editors, and "Oggi" beside a payment's date, are the box's F2, F3... in
+// the order they stand, none a Tab stop.
+TEST_F(KeyboardReach, TheButtonsBesideTheCashBookAndChartBoxesAreTheirFKeys) {
+  const struct {
+    const char* form;
+    const char* box;
+    std::vector<const char*> buttons;
+  } cases[] = {{"CassaDettaglio", "DBLookupComboBox2", {"SpeedButton2", "SpeedButton4", "SpeedButton34"}},
+               {"CassaDettaglio", "DBLookupComboBox1", {"SpeedButton1", "SpeedButton3", "SpeedButton7"}},
+               {"CassaDettaglio", "DBLookupComboBox4", {"SpeedButton6", "SpeedButton5"}},
+               {"CassaDettaglio", "DBLookupComboBox5", {"SpeedButton14"}},
+               {"frmContabilitaRaggruppamentiDettaglio", "DBLookupComboBox1", {"SpeedButton4"}},
+               {"frmContabilitaConti", "DBLookupComboBox1", {"SpeedButton14"}},
+               {"frmScadenziarioDettaglio", "DBEdit6", {"Button1"}},
+               {"frmPagaFattureModPagamento", "maskData", {"Button1"}}};
+  std::map<QString, forms::Form*> byName;
+  for (forms::Form* form : forms::createEveryForm()) byName[form->objectName()] = form;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " " + c.box);
+    forms::Form* form = byName[QString::fromLatin1(c.form)];
+    ASSERT_NE(form, nullptr);
+    auto* box = form->findChild<QWidget*>(QString::fromLatin1(c.box));
+    ASSERT_NE(box, nullptr);
+    QStringList beside, expected;
+    for (const QVariant& v : box->property("forms_sideButtons").toList()) beside << v.value<QObject*>()->objectName();
+    for (const char* name : c.buttons) {
+      expected << QString::fromLatin1(name);
+      auto* button = form->findChild<QAbstractButton*>(QString::fromLatin1(name));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->focusPolicy() & Qt::TabFocus, 0) << name << " is a Tab stop";
+    }
+    EXPECT_EQ(beside, expected);
+  }
+}
+
+// On every page of every record form, shown at its smallest size: Tab from
+// the tab strip through the page, then from the strip once more, and the
+// focused control is in sight at every step (a page scrolled down by Tab
+// scrolls back for its first box).
+TEST_F(KeyboardReach, EveryScrolledPageShowsItsFocusedControl) {
+  QStringList faults;
+  int scrolled = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    auto* tabs = form->findChild<QTabWidget*>(u"PageControl1"_s);
+    if (tabs == nullptr || form->findChild<QAbstractButton*>(u"spdIndietro"_s) == nullptr) continue;
+    modals.then([&](forms::Form& f) {
+      f.resize(f.minimumSizeHint().expandedTo(QSize(200, 200)));
+      forms::testkit::settle();
+      const auto check = [&](const QString& step) {
+        forms::testkit::settle();
+        for (const QString& fault : forms::testkit::focusFaults(f))
+          if (fault.endsWith(u"out of sight on its scrolled page"_s)) faults << fault + u" ("_s + step + u')';
+      };
+      for (int page = 0; page < tabs->count(); ++page) {
+        QWidget* shown = turnQuietly(tabs, page);
+        if (shown == nullptr) continue;
+        auto* area = qobject_cast<QScrollArea*>(shown);
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        int deepest = 0;
+        for (int step = 0; step < 120; ++step) {
+          QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &f, Qt::Key_Tab);
+          if (QApplication::focusWidget() == nullptr || !shown->isAncestorOf(QApplication::focusWidget())) break;
+          check(u"Tab %1 on page %2"_s.arg(step + 1).arg(page));
+          if (area != nullptr) deepest = qMax(deepest, area->verticalScrollBar()->value());
+        }
+        if (deepest > 0) ++scrolled;
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Tab);
+        check(u"Tab from the strip of page %1"_s.arg(page));
+      }
+      f.abandon();
+    });
+    form->showModal();
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+  EXPECT_GT(scrolled, 0) << "no page scrolled";
+}
+
+// "Tipologie" (a menu of buttons) and "Opzioni" (whose first box keeps its
+// colour) open with a control focused and its focus marked before any key.
+TEST_F(KeyboardReach, TheMenusOpenWithTheirFocusMarked) {
+  QStringList faults;
+  for (forms::Form* form : forms::createEveryForm()) {
+    if (form->objectName() != u"frmArchivioTipologie"_s && form->objectName() != u"frmOpzioni"_s) continue;
+    modals.then([&](forms::Form& f) {
+      forms::testkit::settle();
+      QWidget* focused = QApplication::focusWidget();
+      if (focused == nullptr || focused->window() != &f) {
+        faults << f.objectName() + u": opens with no control focused"_s;
+      } else {
+        const QImage marked = focused->grab().toImage();
+        focused->clearFocus();
+        forms::testkit::settle();
+        if (focused->grab().toImage() == marked)
+          faults << f.objectName() + u": "_s + focused->objectName() + u" shows no focus"_s;
+      }
+      f.abandon();
+    });
+    form->showModal();
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+using OptionsKeyboard = OptionsTest;
+
+// "Contabilità" of the options, scrolled down by Tab to its last boxes: Tab
+// from its tab strip gives the first box the focus with the page scrolled
+// back to show it, and a value typed then lands in that box.
+TEST_F(OptionsKeyboard, TabFromTheStripOfAScrolledPageShowsItsFirstBox) {
+  shell::TfrmOpzioni& options = open();
+  options.resize(900, 640);
+  tab(shell::tabOpzioniContabilita);
+  QTabWidget* tabs = options.PageControl1;
+  auto* area = qobject_cast<QScrollArea*>(tabs->currentWidget());
+  ASSERT_NE(area, nullptr);
+  tabs->tabBar()->setFocus(Qt::TabFocusReason);
+  QWidget* first = nullptr;
+  int deepest = 0;
+  for (int step = 0; step < 80; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (!area->isAncestorOf(QApplication::focusWidget())) break;
+    if (first == nullptr) first = QApplication::focusWidget();
+    deepest = qMax(deepest, area->verticalScrollBar()->value());
+  }
+  ASSERT_NE(first, nullptr);
+  ASSERT_GT(deepest, 0) << "Tab never scrolled the page";
+  area->verticalScrollBar()->setValue(deepest);
+  tabs->tabBar()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(tabs->tabBar(), Qt::Key_Tab);
+  forms::testkit::settle();
+  EXPECT_EQ(QApplication::focusWidget(), first);
+  EXPECT_EQ(forms::testkit::focusFaults(options).join(u'\n').toStdString(), "");
+  options.abandon();
 }
 
 }  // namespace

@@ -37,5 +37,26 @@ TEST_F(ShipmentKeyboardTest, OpensOnItsCodeAndAFailedCheckOnAPageChangeKeepsTheF
   EXPECT_EQ(storedField(shipment, "Bancali").toInt(), 0);
 }
 
+// "Oggi" beside each date is that box's button: Tab passes from the box to
+// the next field, F2 on the box writes today's date into it.
+TEST_F(ShipmentKeyboardTest, OggiIsTheF2OfItsDateAndNoTabStop) {
+  exec(u"UPDATE Spedizioni SET DataConsegna = NULL, DataAppuntamento = NULL WHERE Id = %1"_s.arg(shipment));
+  standOn(shipment);
+  edit([](TfrmModificaSpedizioni&, Driver& d) {
+    for (const auto& [box, next] : {std::pair{"DBEdit44", "DBEdit20"}, std::pair{"DBEdit57", "DBEdit26"}}) {
+      SCOPED_TRACE(box);
+      ASSERT_TRUE(d.focus(QString::fromLatin1(box)));
+      d.key(Qt::Key_F2);
+      EXPECT_EQ(d.focused(), QString::fromLatin1(box));
+      d.key(Qt::Key_Tab);
+      EXPECT_EQ(d.focused(), QString::fromLatin1(next)) << "Tab stopped on the button beside the date";
+    }
+    d.click(u"spdIndietro"_s);
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(storedField(shipment, "DataConsegna").toDate(), QDate::currentDate());
+  EXPECT_EQ(storedField(shipment, "DataAppuntamento").toDate(), QDate::currentDate());
+}
+
 }  // namespace
 }  // namespace shipmentstest

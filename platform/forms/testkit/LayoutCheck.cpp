@@ -1,5 +1,6 @@
 #include "platform/forms/testkit/LayoutCheck.h"
 
+#include "platform/forms/Behaviour.h"
 #include "platform/forms/DataControls.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/LookupComboBox.h"
@@ -9,6 +10,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -255,6 +258,65 @@ bool takesTab(const QWidget* w) {
   return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->focusProxy() == nullptr && w->isEnabled();
 }
 
+// The row (a horizontal box layout) the widget is laid out in, looked for
+// from the layout of its parent down.
+const QBoxLayout* rowOf(const QWidget* w, const QLayout* in) {
+  if (in == nullptr) return nullptr;
+  if (const auto* box = qobject_cast<const QBoxLayout*>(in);
+      box != nullptr && box->indexOf(w) >= 0 &&
+      (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft))
+    return box;
+  for (int i = 0; i < in->count(); ++i)
+    if (const QBoxLayout* found = rowOf(w, in->itemAt(i)->layout())) return found;
+  return nullptr;
+}
+
+bool isBox(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) != nullptr || qobject_cast<const QComboBox*>(w) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+bool isPlainButton(const QWidget* w) {
+  return qobject_cast<const QAbstractButton*>(w) != nullptr && qobject_cast<const QCheckBox*>(w) == nullptr &&
+         qobject_cast<const QRadioButton*>(w) == nullptr;
+}
+
+// The box a button stands beside: the one the layer made it the side button
+// of, else, for a button that shows only a sign ("+", "...", "?"), the box
+// just before it in its row (past other buttons beside it). A button with a
+// caption of its own ("Calcola", "Cerca") is a command of the window.
+const QWidget* boxBeside(const QAbstractButton& button) {
+  if (const auto* of = qobject_cast<const QWidget*>(button.property("forms_sideOf").value<QObject*>())) return of;
+  const QString text = button.text();
+  if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); })) return nullptr;
+  const QWidget* parent = button.parentWidget();
+  const QBoxLayout* row = parent != nullptr ? rowOf(&button, parent->layout()) : nullptr;
+  if (row == nullptr) return nullptr;
+  for (int i = row->indexOf(&button) - 1; i >= 0; --i) {
+    const QWidget* before = row->itemAt(i)->widget();
+    if (before == nullptr) return nullptr;  // a gap or a nested line: the button stands apart
+    if (isBox(before)) return before;
+    if (!isPlainButton(before)) return nullptr;
+  }
+  return nullptr;
+}
+
+// The focused control of a shown window lies in sight on each scrolled page
+// it is on: whole when it fits the page's view, in part at least otherwise.
+void checkFocusInSight(const QWidget& window, QStringList& faults) {
+  const QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || focused->window() != &window || !window.isVisible()) return;
+  for (const QWidget* up = focused->parentWidget(); up != nullptr && up != &window; up = up->parentWidget()) {
+    const auto* area = qobject_cast<const QScrollArea*>(up);
+    if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(focused)) continue;
+    const QWidget* view = area->viewport();
+    const QRect at(focused->mapTo(view, QPoint(0, 0)), focused->size());
+    const bool fits = at.width() <= view->width() && at.height() <= view->height();
+    if (fits ? !view->rect().contains(at) : !view->rect().intersects(at))
+      faults << u"%1: the focused control lies out of sight on its scrolled page"_s.arg(pathOf(focused, window));
+  }
+}
+
 }  // namespace
 
 QStringList focusFaults(const QWidget& window) {
@@ -266,7 +328,14 @@ QStringList focusFaults(const QWidget& window) {
           return c->window() == &window && takesTab(c) && !insideComposite(c, window);
         }))
       faults << u"%1: a container takes the focus"_s.arg(pathOf(w, window));
+    // Qt's own dialogs keep their own ways.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w);
+        button != nullptr && isPlainButton(button) && !insideComposite(button, window) && isDataEntry(&window))
+      if (const QWidget* box = boxBeside(*button))
+        faults << u"%1 '%2': a button beside %3 is a Tab stop"_s.arg(pathOf(button, window), button->text(),
+                                                                        box->objectName());
   }
+  checkFocusInSight(window, faults);
   return faults;
 }
 

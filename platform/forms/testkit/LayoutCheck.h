@@ -5,7 +5,8 @@
 // tab and column title and the longest value of every combo box's list fits
 // its control at the window's font, nothing hides behind a tool bar's or a
 // tab strip's arrows, the amounts on show carry their decimals, and no
-// container takes the focus.
+// container takes the focus nor a button beside a box, and the focused
+// control is in sight.
 
 #include <QStringList>
 
@@ -20,7 +21,11 @@ QStringList layoutFaults(const QWidget& window);
 
 // One line per container of the window, shown or not, that takes Tab while
 // it holds controls that take it ("frmClienti/PageControl1/TabSheet2Scroll:
-// a container takes the focus"): a stop where nothing is typed.
+// a container takes the focus"): a stop where nothing is typed; per button
+// beside a box (one made beside it by the layer, or one showing only a sign
+// right after the box in its row) that is a Tab stop ("CassaDettaglio/SpeedButton2 '+': a button
+// beside DBLookupComboBox2 is a Tab stop"); and, on a shown window, for the
+// focused control when a scrolled page it lies on shows it out of sight.
 QStringList focusFaults(const QWidget& window);
 
 }  // namespace forms::testkit

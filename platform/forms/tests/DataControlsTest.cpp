@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using forms::testkit::Driver;
@@ -135,6 +136,21 @@ TEST_F(FormsTest, AWholeNumberBoxRefusesADecimalInsteadOfCuttingIt) {
     }
   }
   source.setDataSet(nullptr);
+}
+
+// A lookup passes Ctrl+Tab on to its page control, in a window of the
+// program's own layer or not.
+TEST_F(FormsTest, ALookupLeavesCtrlTabToItsPageControl) {
+  QWidget window;
+  auto* tabs = new QTabWidget(&window);
+  auto* box = new forms::DbLookupComboBox;
+  box->setListSource(&sampleData().SourceComuni, QStringLiteral("Id"), QStringLiteral("Comune"));
+  tabs->addTab(box, QStringLiteral("Generale"));
+  tabs->addTab(new QWidget, QStringLiteral("Altro"));
+  window.show();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -235,6 +236,147 @@ TEST_F(KeyboardTest, TheFocusCheckNamesAContainerThatTakesTheFocus) {
   scroll->setFocusPolicy(Qt::StrongFocus);
   EXPECT_EQ(forms::testkit::focusFaults(*form).join(u'\n').toStdString(),
             "frmTastiera/PageControl1/qt_tabwidget_stackedwidget/TabSheet2Scroll: a container takes the focus");
+}
+
+// Ctrl+Tab turns the page from every kind of control on it, a lookup and a
+// drop-down among them, and Ctrl+Shift+Tab turns it back; from a box above
+// the pages it turns the window's page control.
+TEST_F(KeyboardTest, CtrlTabTurnsThePageFromEveryControl) {
+  forms::Form window;
+  window.setObjectName(u"frmPagine"_s);
+  forms::Builder ui(&window, &sampleData().SourceConti);
+  ui.edit(u"DBEdit9", u"Descrizione", u"Descrizione");
+  forms::Pages pages = ui.pages(u"PageControl1");
+  auto first = pages.page(u"TabSheet1", u"Generale");
+  first.lookup(u"DBLookupComboBox1", u"Comune", u"Comune", &sampleData().SourceComuni, u"Comune", u"Comune");
+  first.comboBox(u"ComboBox1", u"Tipo", {u"Banca"_s, u"Cassa"_s});
+  first.memo(u"DBMemo1", u"Note", u"Note");
+  first.check(u"DBCheckBox1", u"Attivo", u"Attivo");
+  first.grid(u"DBGrid1", &sampleData().SourceComuni, {{u"Comune"_s, 120}});
+  auto second = pages.page(u"TabSheet2", u"Altro");
+  second.edit(u"DBEdit3", u"Cap", u"Cap");
+  window.resize(600, 500);
+  window.show();
+  forms::testkit::Driver d(&window);
+  QTabWidget* tabs = pages.widget();
+  for (const char* name : {"DBLookupComboBox1", "ComboBox1", "DBMemo1", "DBCheckBox1", "DBGrid1", "DBEdit9"}) {
+    SCOPED_TRACE(name);
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(d.focus(QString::fromLatin1(name)));
+    d.key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    d.key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+  }
+  EXPECT_EQ(d.text(u"ComboBox1"_s), u"Banca"_s) << "the key changed the drop-down's choice";
+  EXPECT_FALSE(d.text(u"DBMemo1"_s).contains(u'\t'));
+}
+
+// What a drop-down's list shows, typed as a keyboard gives it (capitals with
+// Shift, spaces between the words), chooses that row, for a list of names
+// stored by their key.
+TEST_F(KeyboardTest, TypingWhatADropDownShowsChoosesIt) {
+  forms::Form window;
+  forms::Builder ui(&window, &sampleData().SourceConti);
+  auto* box = ui.lookup(u"DBLookupComboBox1", u"Comune", &sampleData().SourceComuni, u"Id", u"Comune");
+  ui.edit(u"Edit1", u"Note", u"Note");
+  window.show();
+  forms::testkit::Driver d(&window);
+  for (int row : {2, 4, 0}) {
+    const QString shown = box->itemText(row);
+    SCOPED_TRACE(shown.toStdString());
+    ASSERT_TRUE(d.focus(u"DBLookupComboBox1"_s));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    for (QChar c : shown) {
+      const bool capital = c.isUpper();
+      QTest::keyClick(box, c.toLatin1(), capital ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    EXPECT_EQ(box->currentText(), shown);
+    EXPECT_EQ(box->keyValue(), sampleData().TableComuni.valueAt(row, sampleData().TableComuni.fieldIndex(u"Id"_s)));
+  }
+}
+
+// A page taller than the window: Tab scrolls it down to its last box; back
+// on the tab strip, Tab gives the first box the focus and the page scrolls
+// back to show it, as it does for a box focused by the window's code. The
+// focus check names a focused box left out of sight.
+TEST_F(KeyboardTest, AScrolledPageShowsTheFocusedBoxHoweverTheFocusCame) {
+  forms::Form window;
+  window.setObjectName(u"frmLunga"_s);
+  forms::Builder ui(&window, &sampleData().SourceConti);
+  forms::Pages pages = ui.pages(u"PageControl1");
+  auto page = pages.page(u"TabSheet1", u"Contabilità");
+  for (int i = 1; i <= 24; ++i) page.lineEdit(u"Edit%1"_s.arg(i), u"Conto %1"_s.arg(i));
+  pages.page(u"TabSheet2", u"Altro").lineEdit(u"Edit99", u"Altro");
+  window.resize(500, 300);
+  window.show();
+  forms::testkit::settle();
+  forms::testkit::Driver d(&window);
+  QScrollBar* bar = window.findChild<QScrollArea*>(u"TabSheet1Scroll"_s)->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the page does not scroll";
+  pages.widget()->tabBar()->setFocus(Qt::TabFocusReason);
+  for (int i = 1; i <= 24; ++i) d.key(Qt::Key_Tab);
+  ASSERT_EQ(d.focused(), u"Edit24"_s);
+  ASSERT_GT(bar->value(), d.find(u"Edit1"_s)->geometry().bottom()) << "Tab left the page unscrolled";
+  EXPECT_EQ(forms::testkit::focusFaults(window).join(u'\n').toStdString(), "");
+
+  pages.widget()->tabBar()->setFocus(Qt::TabFocusReason);
+  d.key(Qt::Key_Tab);
+  ASSERT_EQ(d.focused(), u"Edit1"_s);
+  EXPECT_LE(bar->value(), d.find(u"Edit1"_s)->y());
+  EXPECT_EQ(forms::testkit::focusFaults(window).join(u'\n').toStdString(), "");
+
+  d.find(u"Edit20"_s)->setFocus(Qt::OtherFocusReason);
+  EXPECT_EQ(forms::testkit::focusFaults(window).join(u'\n').toStdString(), "");
+  bar->setValue(0);
+  EXPECT_EQ(forms::testkit::focusFaults(window).join(u'\n').toStdString(),
+            "frmLunga/PageControl1/qt_tabwidget_stackedwidget/TabSheet1Scroll/qt_scrollarea_viewport/TabSheet1/Edit20: "
+            "the focused control lies out of sight on its scrolled page");
+}
+
+// A window opens with its focused control marked, a drop-down and a button
+// too (whose frame the style draws only once a key has moved the focus),
+// before any Tab.
+TEST_F(KeyboardTest, TheFocusedControlIsMarkedBeforeTheFirstTab) {
+  forms::Form window;
+  forms::Builder ui(&window);
+  QComboBox* combo = ui.comboBox(u"ComboBox1", u"Tab iniziale", {u"Clienti"_s, u"Fornitori"_s});
+  forms::setFocusColouring(combo, false);
+  QPushButton* button = ui.button(u"Button1", u"Costi Personale");
+  ui.lineEdit(u"Edit1", u"Note");
+  window.show();
+  forms::testkit::settle();
+  for (QWidget* control : std::initializer_list<QWidget*>{combo, button}) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    control->setFocus(Qt::OtherFocusReason);
+    forms::testkit::settle();
+    const QImage focused = control->grab().toImage();
+    window.findChild<QLineEdit*>(u"Edit1"_s)->setFocus(Qt::OtherFocusReason);
+    forms::testkit::settle();
+    EXPECT_NE(control->grab().toImage(), focused) << "the focus shows no mark";
+  }
+}
+
+// The focus check names a button showing only a sign beside a box that Tab
+// stops at, however it was declared; a side button of the layer and a
+// button with a caption of its own pass.
+TEST_F(KeyboardTest, TheFocusCheckNamesASignButtonBesideABoxThatIsATabStop) {
+  forms::Form window;
+  window.setObjectName(u"frmPrimaNota"_s);
+  forms::Builder ui(&window, &sampleData().SourceConti);
+  auto customer = ui.row();
+  customer.lookup(u"DBLookupComboBox2", u"Cliente", u"Comune", &sampleData().SourceComuni, u"Comune", u"Comune");
+  customer.button(u"SpeedButton2", u"+");
+  customer.sideButton(u"SpeedButton4", u"...", u"Apri il cliente");
+  auto total = ui.row();
+  total.edit(u"DBEdit6", u"Prezzo", u"Saldo");
+  total.button(u"BitBtn1", u"Calcola");
+  auto bank = ui.row();
+  bank.edit(u"DBEdit2", u"Iban", u"Iban");
+  bank.sideButton(u"SpeedButton5", u"?")->setFocusPolicy(Qt::StrongFocus);
+  EXPECT_EQ(forms::testkit::focusFaults(window).join(u'\n').toStdString(),
+            "frmPrimaNota/SpeedButton2 '+': a button beside DBLookupComboBox2 is a Tab stop\n"
+            "frmPrimaNota/SpeedButton5 '?': a button beside DBEdit2 is a Tab stop");
 }
 
 }  // namespace
