@@ -3146,6 +3146,8 @@ CREATE INDEX IX_Calendario_Personale_Id ON Calendario (Personale_Id);
 CREATE INDEX IX_Calendario_Storico_Data ON Calendario (Storico, Data);
 CREATE INDEX IX_Spedizioni_Codice ON Spedizioni (Codice);
 CREATE INDEX IX_Spedizioni_CodiceBarre ON Spedizioni (CodiceBarre);
+CREATE INDEX IX_Spedizioni_DestinatarioNominativo ON Spedizioni (DestinatarioNominativo);
+CREATE INDEX IX_Spedizioni_MittenteNominativo ON Spedizioni (MittenteNominativo);
 CREATE INDEX IX_Spedizioni_Cliente_id ON Spedizioni (Cliente_id);
 CREATE INDEX IX_Spedizioni_Cliente_id_Fatturato ON Spedizioni (Cliente_id, Fatturato);
 CREATE INDEX IX_Spedizioni_Cliente_id_appenaImportato ON Spedizioni (Cliente_id, appenaImportato);
