@@ -75,6 +75,10 @@ QStringList QueryPlans(archive::Connection& on, const QString& archivePath, cons
   std::vector<archive::StatementRun> own;
   std::vector<archive::StatementRun>& ran = kept ? *kept : own;
   ran = BareReplay::record(on, work).runs();
+  return QueryPlans(archivePath, ran);
+}
+
+QStringList QueryPlans(const QString& archivePath, const std::vector<archive::StatementRun>& ran) {
   QStringList steps;
   sqlite3* db = OpenBareArchive(archivePath);
   for (const archive::StatementRun& run : ran) {

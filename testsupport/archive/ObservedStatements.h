@@ -48,6 +48,8 @@ sqlite3* OpenBareArchive(const QString& path);
 // statements too.
 QStringList QueryPlans(archive::Connection& on, const QString& archivePath, const std::function<void()>& work,
                        std::vector<archive::StatementRun>* ran = nullptr);
+// The same of statements recorded already.
+QStringList QueryPlans(const QString& archivePath, const std::vector<archive::StatementRun>& ran);
 
 // The tables that the statements `work` runs on `on` read whole (a plan that
 // scans them rather than searching an index), each table once, as the engine
