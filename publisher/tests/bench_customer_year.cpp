@@ -8,9 +8,9 @@
 #include "testsupport/archive/ObservedStatements.h"
 #include "testsupport/archive/OfficeHistory.h"
 #include "testsupport/benchmark/BenchmarkSetup.h"
+#include "testsupport/benchmark/BesideBareTwin.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -41,22 +41,10 @@ void BM_BusiestCustomersYear(benchmark::State& state) {
     shipments.open();
     rows = shipments.recordCount();
   };
-  const testsupport::BareReplay replay = testsupport::BareReplay::record(c, work);
   sqlite3* bare = testsupport::OpenBareArchive(archive.path());
-  double project = 0, twin = 0;
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    state.SetIterationTime(seconds);
-    project += seconds;
-    twin += replay.run(bare);
-  }
+  testsupport::RunBesideBareTwin(state, c, bare, [] {}, work);
   sqlite3_close(bare);
   state.counters["rows"] = rows;
-  state.counters["replay_ms"] = twin * 1000 / double(state.iterations());
-  state.counters["ratio"] = project / twin;
 }
 // The argument: the years of history.
 BENCHMARK(BM_BusiestCustomersYear)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
