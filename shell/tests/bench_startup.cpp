@@ -176,10 +176,13 @@ struct Office : BusyOffice {
   Office() : BusyOffice(Years) {}
 };
 
-// The office of as many years as the benchmark's argument.
+// The office of as many years as the benchmark's argument, its programs'
+// folder the program's.
 BusyOffice& office(benchmark::State& state) {
-  if (state.range(0) == 5) return testsupport::BenchmarkSetup<Office<5>>();
-  return testsupport::BenchmarkSetup<Office<10>>();
+  BusyOffice& chosen = state.range(0) == 5 ? static_cast<BusyOffice&>(testsupport::BenchmarkSetup<Office<5>>())
+                                           : testsupport::BenchmarkSetup<Office<10>>();
+  core::SetProgramsFolder(chosen.archive.folder() + u'/');
+  return chosen;
 }
 
 void runStartup(benchmark::State& state, Start kind) {
