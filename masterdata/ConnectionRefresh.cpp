@@ -80,7 +80,15 @@ void emptyPartnerSlots() {
 bool IsUntouchedByRefresh(const QString& queryName) { return untouchedQueries().contains(queryName); }
 
 bool IsOpenedOnFirstUse(const QString& queryName) {
-  static const QSet<QString> names{u"TableCercaDestinatari"_s, u"TableCercaMittenti"_s, u"TableCercaSpedizioni"_s};
+  static const QSet<QString> names{
+      u"TableCercaDestinatari"_s, u"TableCercaMittenti"_s, u"TableCercaSpedizioni"_s,
+      // The rows of one document or one shipment, which the editors and
+      // their lists open on their own document or shipment.
+      u"Table4"_s, u"Table11"_s, u"TableNCRighe"_s, u"TableNotaCreditoRigheFornitori"_s,
+      u"TableFatturaDettaglio_Righe"_s, u"TableFatturaBorderau"_s, u"TableAnomalie"_s,
+      u"TableSpedizioniPagamenti"_s, u"TableGiacenze"_s, u"TableSpedizioniFiles"_s,
+      // The historic invoices' pick list, which no window shows.
+      u"TableFatturaStorico"_s};
   return names.contains(queryName);
 }
 
@@ -113,7 +121,7 @@ void RefreshConnection(Tform_DB& db, const QString& computerName) {
 
   for (archive::Query* q :
        {db.TableFatturaAllegati, db.TableAvvisi, db.TableStatiConsegna, db.TableNotaCredito, db.TableModPaga,
-        db.TableIva, db.Table2, db.Table3, db.Table4, db.Table5, db.Table7, db.TableOpzioni,
+        db.TableIva, db.Table2, db.Table3, db.Table5, db.Table7, db.TableOpzioni,
         db.TablePadroncini, db.TableScadenzePadroncini,
         db.TableOpzioniClientiSpeciali, db.TableZone, db.TableZoneCap})
     q->open();

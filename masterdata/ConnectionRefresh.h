@@ -23,13 +23,18 @@ bool IsUntouchedByRefresh(const QString& queryName);
 // The lists that read every shipment: the address searches' distinct lists
 // of senders and recipients, which their search window opens when it is
 // first shown, and the shipment search's list, which each caller opens on
-// its own candidates before showing the search. The refresh closes them,
-// so that a start does not wait for them.
+// its own candidates before showing the search; the rows of one document
+// or one shipment (invoice, quote and credit-note rows, billed lines and
+// bordereaux, anomalies, payments, holds and files), whose "top 1" default
+// text would read every row tied on its first key and which every editor
+// opens on its own document or shipment before showing it; and the historic
+// invoices' pick list, which no window shows. The refresh closes them, so
+// that a start does not wait for them.
 bool IsOpenedOnFirstUse(const QString& queryName);
 
 // The whole refresh on the data module, for the workstation's computer name.
 // Afterwards every shared query is open except TableMovimentiCarico (opened
-// by the purchase forms on one invoice), the three opened on first use and
+// by the purchase forms on one invoice), those opened on first use and
 // whichever of the untouched five were closed. The partner slots and buttons are emptied first. Nothing is
 // caught: an error (a query that cannot open) leaves the refresh where it
 // happened, with no partner slot filled, and reaches the caller.

@@ -186,7 +186,7 @@ void TfrmGrigliaDistinteUscita::Chiudilaspedizioniperladistinta1Click() {
     CloseRunShipments(*form_DB->Connessione, q.fieldByName(u"Id"_s).asInteger(), priceHold);
   } catch (...) {
     // Rolled back: the holds' query shows the archive again.
-    form_DB->TableGiacenze->requery();
+    if (form_DB->TableGiacenze->active()) form_DB->TableGiacenze->requery();
     btnRequeryClick();
     throw;
   }

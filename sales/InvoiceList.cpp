@@ -256,8 +256,10 @@ void TfrmGrigliaFatture::spdAvantiClick() {
 
 void TfrmGrigliaFatture::spdAggiornaClick() {
   for (archive::Query* query : {form_DB->Table3, form_DB->Table7, form_DB->TableModPaga, form_DB->Table5,
-                                form_DB->TableSerieFatturazione, form_DB->TableFatturaStorico})
+                                form_DB->TableSerieFatturazione})
     query->requery();
+  // The historic invoices' pick list is read only once asked for.
+  if (form_DB->TableFatturaStorico->active()) form_DB->TableFatturaStorico->requery();
 }
 
 void ShowInvoiceList() {

@@ -14,6 +14,8 @@
 #include "platform/forms/Prompts.h"
 #include "platform/regional/Regional.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace shell {
@@ -127,11 +129,62 @@ QString RolloverBackQuestion(int archiveYear, const QDate& today) {
       .arg(today.year());
 }
 
+namespace {
+
+// The year the roll-over runs for, read without writing: the stored one, or
+// today's when the options must take it.
+int plannedRolloverYear(int rolled, const QDate& today, int yearGivenUp) {
+  if (rolled >= today.year() && !(rolled > today.year() && rolled == yearGivenUp)) return rolled;
+  return today.year();
+}
+
+}  // namespace
+
 int RolloverYear(archive::Connection& connection, const QDate& today, int yearGivenUp) {
   const int rolled = storedRolloverYear(connection);
-  if (rolled >= today.year() && !(rolled > today.year() && rolled == yearGivenUp)) return rolled;
-  archive::Execute(connection, u"UPDATE opzioni SET AnnoStorico = ?"_s, {today.year()});
-  return today.year();
+  const int year = plannedRolloverYear(rolled, today, yearGivenUp);
+  if (year != rolled) archive::Execute(connection, u"UPDATE opzioni SET AnnoStorico = ?"_s, {year});
+  return year;
+}
+
+QString RowsChangedProbe(const QString& statement) {
+  static const QRegularExpression shape(
+      uR"(^\s*(?:update\s+(\S+)\s+set\s+.+?|delete\s+\*\s+from\s+(\S+))\s+(where\s+.+)$)"_s,
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch m = shape.match(statement);
+  if (!m.hasMatch()) return {};
+  const QString table = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+  return u"select top 1 * from "_s + table + u" "_s + m.captured(3);
+}
+
+QStringList StartupChangeProbes(const QString& computerName, int rolloverYear) {
+  QStringList probes;
+  for (const QString& statement : WorkRowDeletionStatements(computerName) + HistoricRolloverStatements(rolloverYear) +
+                                      InstalmentPaidStatements())
+    probes << RowsChangedProbe(statement);
+  // The notice row the refresh leaves is this workstation's one row with
+  // only its name set: the deletion changes something only when there are
+  // more rows, or the row holds a text.
+  const QString name = u"'"_s + core::QuoteSql(computerName) + u"'"_s;
+  probes << u"select top 1 * from TempAvvisi where NomeComputer = "_s + name +
+                u" and (Testo Is Not Null or Id <> (select min(Id) from TempAvvisi where NomeComputer = "_s + name +
+                u"))"_s
+         << u"select top 1 * from TempAvvisiClienti where NomeComputer = "_s + name;
+  return probes;
+}
+
+bool StartupChangesPending(archive::Connection& connection, const QStringList& probes) {
+  // One snapshot for all the probes: each is a lookup, through the index of
+  // its condition, of the first row that its statement would change.
+  archive::ReadSnapshot snapshot(connection);
+  for (const QString& probe : probes) {
+    if (probe.isEmpty()) return true;  // a statement of another shape is simply run
+    archive::Query rows(&connection);
+    rows.setSql(probe);
+    rows.open();
+    if (!rows.isEmpty()) return true;
+  }
+  return false;
 }
 
 QStringList InstalmentPaidStatements() {
@@ -176,10 +229,16 @@ void RunStartupAfterConnect(const StartupContext& c) {
       yearAhead != 0 && forms::askYesNo(RolloverBackQuestion(yearAhead, c.today), u"Messaggio di avviso"_s)
           ? yearAhead
           : 0;
-  {
+  // A later start finds nothing to change: its probes, an index lookup
+  // each, are all it costs, with no write lock taken and no commit.
+  const int rolled = storedRolloverYear(*db.Connessione);
+  const int year = plannedRolloverYear(rolled, c.today, yearGivenUp);
+  if (year != rolled || StartupChangesPending(*db.Connessione, StartupChangeProbes(c.computerName, year))) {
     // The work rows, the roll-over and the instalments change together or
     // not at all, with one commit: a failing statement leaves the archive
-    // as it was for the next activation to run them all again.
+    // as it was for the next activation to run them all again. Each
+    // statement's own condition decides, inside the transaction, what it
+    // changes.
     archive::TransactionGuard changes(*db.Connessione);
     runAll(WorkRowDeletionStatements(c.computerName), c.statementCommand);
     runAll(HistoricRolloverStatements(RolloverYear(*db.Connessione, c.today, yearGivenUp)), c.statementCommand);

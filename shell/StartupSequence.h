@@ -94,6 +94,19 @@ QString RolloverBackQuestion(int archiveYear, const QDate& today);
 int RolloverYear(archive::Connection& connection, const QDate& today, int yearGivenUp = 0);
 QStringList NoticeRowDeletionStatements(const QString& computerName); // TempAvvisi, TempAvvisiClienti
 
+// The lookup of the first row an "UPDATE t SET ... WHERE c" or a
+// "delete * from t WHERE c" would change: "select top 1 * from t WHERE c"; empty for a statement of
+// any other shape.
+QString RowsChangedProbe(const QString& statement);
+// The lookups that find whether the start's deletions, roll-over for the
+// year and re-marking would change a row, this workstation's notice rows
+// counting as unchanged when they are the one row with only its name that
+// the refresh leaves.
+QStringList StartupChangeProbes(const QString& computerName, int rolloverYear);
+// Whether any probe finds a row (an empty probe counts as one that does),
+// read in one snapshot.
+bool StartupChangesPending(archive::Connection& connection, const QStringList& probes);
+
 // The company header line from the open company query (Table12): for each
 // field that is not null, its text with its fixed parts.
 QString CompanyAddressLineOf(archive::Query& company);

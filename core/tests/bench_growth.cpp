@@ -10,8 +10,8 @@
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/ObservedStatements.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/benchmark/BesideBareTwin.h"
 
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -55,34 +55,12 @@ Shipments& shipments(int count) {
   return *s;
 }
 
-// The work timed beside its bare replay; `before` puts the archive back
-// before each run of either, untimed.
-void beside(benchmark::State& state, archive::Connection& c, sqlite3* bare, const std::function<void()>& before,
-            const std::function<void()>& work) {
-  before();
-  const testsupport::BareReplay replay = testsupport::BareReplay::record(c, work);
-  double project = 0, floor = 0;
-  for (auto _ : state) {
-    before();
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    state.SetIterationTime(seconds);
-    project += seconds;
-    before();
-    floor += replay.run(bare);
-  }
-  state.counters["replay_ms"] = floor * 1000 / double(state.iterations());
-  state.counters["ratio"] = project / floor;
-}
-
 void inUse(benchmark::State& state, const QString& master, int id) {
   Shipments& s = shipments(int(state.range(0)));
   archive::Connection& c = s.archive.connection();
   sqlite3* bare = testsupport::OpenBareArchive(s.archive.path());
   QString refusal;
-  beside(state, c, bare, [] {}, [&] { refusal = core::DeleteObstacle(c, master, id); });
+  testsupport::RunBesideBareTwin(state, c, bare, [] {}, [&] { refusal = core::DeleteObstacle(c, master, id); });
   sqlite3_close(bare);
   if (!refusal.contains(u"spedizioni (%1)"_s.arg(kUsed))) state.SkipWithError(refusal.toUtf8().constData());
 }
@@ -121,7 +99,7 @@ void BM_RefusedSaveOnTheListOfAllShipments(benchmark::State& state) {
     sqlite3_exec(bare, elsewhere.constData(), nullptr, nullptr, nullptr);
   };
   core::RowReread reread;
-  beside(state, c, bare, refuse, [&] {
+  testsupport::RunBesideBareTwin(state, c, bare, refuse, [&] {
     try {
       list.post();
     } catch (const archive::RowChangedError&) {

@@ -6,6 +6,9 @@
 #include <QListView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -78,13 +81,32 @@ int ListFieldModel::rowOfKey(const QVariant& key) const {
 }
 
 int widthForLongestValue(const QComboBox& box, QString* longest) {
+  // Laying a text out costs far more than reading it: only the texts of the
+  // most characters are laid out, so that a list of any length (every
+  // customer) costs the few dozen of them, not its length.
+  constexpr std::size_t kLaidOut = 64;
+  const int n = box.count();
+  std::vector<std::pair<int, int>> byLength;  // (characters, row)
+  byLength.reserve(std::size_t(n));
+  bool icons = false;
+  for (int i = 0; i < n; ++i) {
+    byLength.emplace_back(int(box.itemText(i).size()), i);
+    icons = icons || !box.itemIcon(i).isNull();
+  }
+  if (byLength.size() > kLaidOut) {
+    const auto longer = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+      return a.first != b.first ? a.first > b.first : a.second < b.second;
+    };
+    std::nth_element(byLength.begin(), byLength.begin() + kLaidOut - 1, byLength.end(), longer);
+    byLength.resize(kLaidOut);
+    // In list order, so that of two texts as wide the earlier one is named.
+    std::sort(byLength.begin(), byLength.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  }
   const QFontMetrics fm = box.fontMetrics();
   int widest = 0;
-  bool icons = false;
-  for (int i = 0, n = box.count(); i < n; ++i) {
-    const QString text = box.itemText(i);
+  for (const auto& [characters, row] : byLength) {
+    const QString text = box.itemText(row);
     const int width = qMax(fm.horizontalAdvance(text), fm.boundingRect(text).width());
-    icons = icons || !box.itemIcon(i).isNull();
     if (width <= widest) continue;
     widest = width;
     if (longest != nullptr) *longest = text;

@@ -41,7 +41,8 @@ class ListFieldModel : public QAbstractListModel {
 
 // The width a combo box needs to show the longest value its list offers, as
 // Qt lays the box out for that text; 0 for an empty list. The value itself
-// in `longest` when given.
+// in `longest` when given. Of a long list only the 64 texts of the most
+// characters are laid out: a list of any length costs a few dozen texts.
 int widthForLongestValue(const QComboBox& box, QString* longest = nullptr);
 
 // A lookup box asks for the width of the longest value its list has offered

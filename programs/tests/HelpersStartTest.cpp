@@ -15,6 +15,7 @@
 #include "schema/Schema.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/EarlierLayouts.h"
+#include "testsupport/archive/ObservedStatements.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,33 @@ TEST_F(NewOffice, EveryHelperBringsAnArchiveOfAnEarlierLayoutUpToDate) {
     quintelo::form_DB->Connessione->close();
   }
   expectNoArchiveMessage();
+}
+
+// What a helper's start costs follows what it shows: none of its
+// statements reads a table of the archive's history whole.
+TEST_F(NewOffice, NoHelperStartReadsTheHistoryWhole) {
+  std::vector<archive::StatementRun> ran;
+  for (archive::Connection* c : {&exporttool::form_DB().Connessione, &publisher::form_DB().Connessione,
+                                 &monthlycheck::form_DB().Connessione, quintelo::form_DB->connessioneVelmora})
+    c->setStatementObserver([&ran](const archive::StatementRun& r) { ran.push_back(r); });
+  exporttool::Form1->showModeless();
+  publisher::Form1->showModeless();
+  monthlycheck::Form1->setArguments({QStringLiteral("1")});
+  monthlycheck::Form1->showModeless();
+  quintelo::InvoiceStartup(*quintelo::form_DB).run();
+  for (archive::Connection* c : {&exporttool::form_DB().Connessione, &publisher::form_DB().Connessione,
+                                 &monthlycheck::form_DB().Connessione, quintelo::form_DB->connessioneVelmora})
+    c->setStatementObserver({});
+  ASSERT_FALSE(ran.empty());
+  // A field list read with a condition that holds for no row reads none.
+  std::erase_if(ran, [](const archive::StatementRun& r) { return r.text.endsWith(QStringLiteral("WHERE 1 = 0")); });
+
+  static const QRegularExpression history(
+      QStringLiteral(R"(^SCAN (Spedizioni|fattura|fattdett|FatturaDettaglio_Righe|FatturaScadenze|Pagamenti|)"
+                     R"(Anomalie|Giacenze|Borderau|finanzia|DistinteUscita|DistinteResi)\b)"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (const QString& step : testsupport::QueryPlans(QDir(folder).filePath(QStringLiteral("archivio.mdb")), ran))
+    EXPECT_FALSE(history.match(step).hasMatch()) << step.toStdString();
 }
 
 }  // namespace

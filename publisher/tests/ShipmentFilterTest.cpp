@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "publisher/OnlineDatabase.h"
 #include "publisher/ShipmentFilter.h"
+#include "testsupport/archive/ObservedStatements.h"
 #include "testsupport/archive/TempArchive.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,23 @@ TEST(ShipmentFilter, TheArchiveFindsTheQuotedCodeAndTheWholeLastDay) {
   q.open();
   ASSERT_EQ(q.recordCount(), 1);
   EXPECT_EQ(q.fieldByName(u"Codice"_s).asString(), u"A'B1"_s);
+}
+
+// A customer's year is read through the index of the customer and the date:
+// its cost follows that year's shipments, not all the customer's years.
+TEST(ShipmentFilter, ACustomersYearIsAnIndexRangeOfCustomerAndDate) {
+  testsupport::TempArchive archive;
+  archive::Connection& c = archive.connection();
+  const QStringList plan = testsupport::QueryPlans(c, archive.path(), [&c] {
+    archive::Query q(&c);
+    q.setSql(ShipmentFilterStatement({{}, {}, u"01/01/2024"_s, u"31/12/2024"_s, 7}));
+    q.open();
+  });
+  ASSERT_FALSE(plan.isEmpty());
+  EXPECT_TRUE(plan.first().startsWith(u"SEARCH Spedizioni USING INDEX "_s) &&
+              plan.first().endsWith(u"IX_Spedizioni_Cliente_id_Data_Bolla_Fattura "
+                                    u"(Cliente_id=? AND Data_Bolla_Fattura>? AND Data_Bolla_Fattura<?)"_s))
+      << plan.join(u"; "_s).toStdString();
 }
 
 TEST(OnlineValues, DatesNumbersAndFlagsTakeTheTablesForms) {

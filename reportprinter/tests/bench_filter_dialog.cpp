@@ -7,6 +7,7 @@
 // (its field list from the statement's columns).
 #include "platform/forms/ValueListModel.h"
 #include "reportprinter/TfrmFiltro.h"
+#include "testsupport/archive/OfficeHistory.h"
 #include "testsupport/archive/TempArchive.h"
 #include "testsupport/benchmark/BenchmarkSetup.h"
 
@@ -68,19 +69,24 @@ QListWidgetItem* fieldEntry(reportprinter::TfrmFiltro& dialog, QStringView colum
   return nullptr;
 }
 
-template <int Shipments, const char16_t* Column>
-void BM_ChoosingAField(benchmark::State& state) {
-  Dialog<Shipments> d;
-  d.dialog.showModeless();
-  QListWidget* fields = d.dialog.lstCampiFiltro;
-  QListWidgetItem* field = fieldEntry(d.dialog, Column, state);
+// The column chosen in the shown dialog's field list, again and again.
+void chooseField(benchmark::State& state, reportprinter::TfrmFiltro& dialog, QStringView column) {
+  dialog.showModeless();
+  QListWidget* fields = dialog.lstCampiFiltro;
+  QListWidgetItem* field = fieldEntry(dialog, column, state);
   for (auto _ : state) {
     fields->clearSelection();
     fields->setCurrentItem(field);
-    benchmark::DoNotOptimize(d.dialog.cmbDA->count());
+    benchmark::DoNotOptimize(dialog.cmbDA->count());
   }
-  state.counters["offered"] = d.dialog.cmbDA->count();
-  d.dialog.close();
+  state.counters["offered"] = dialog.cmbDA->count();
+  dialog.close();
+}
+
+template <int Shipments, const char16_t* Column>
+void BM_ChoosingAField(benchmark::State& state) {
+  Dialog<Shipments> d;
+  chooseField(state, d.dialog, Column);
 }
 constexpr char16_t kDate[] = u"Data_Bolla_Fattura";   // indexed
 constexpr char16_t kName[] = u"DestinatarioNominativo";  // not indexed: each page sorts the values
@@ -88,6 +94,33 @@ BENCHMARK(BM_ChoosingAField<196'000, kDate>)->Name("BM_ChoosingADateField/196000
 BENCHMARK(BM_ChoosingAField<392'000, kDate>)->Name("BM_ChoosingADateField/392000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChoosingAField<196'000, kName>)->Name("BM_ChoosingANameField/196000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChoosingAField<392'000, kName>)->Name("BM_ChoosingANameField/392000")->Unit(benchmark::kMillisecond);
+
+// The recipient's name chosen on a job over every shipment of a busy office
+// at five years and at ten (testsupport::OfficeHistory, 20,000 recipients):
+// the first page is the same on both, so its cost must not grow with the
+// older years.
+template <int Years>
+struct OfficeDialog {
+  testsupport::OfficeHistory archive{Years};
+  reportprinter::PrintState print;
+  reportprinter::TfrmFiltro dialog;
+  OfficeDialog() {
+    print.JobQuery = u"SELECT Spedizioni.Codice, Spedizioni.Data_Bolla_Fattura, Spedizioni.DestinatarioNominativo "
+                     u"FROM Spedizioni"_s;
+    print.ArchiveConnection = &archive.connection();
+    dialog.ensureCreated();
+    dialog.setState(&print);
+  }
+  ~OfficeDialog() { dialog.setState(nullptr); }
+};
+
+template <int Years>
+void BM_ChoosingTheRecipientOverYears(benchmark::State& state) {
+  OfficeDialog<Years> d;
+  chooseField(state, d.dialog, kName);
+}
+BENCHMARK(BM_ChoosingTheRecipientOverYears<5>)->Name("BM_ChoosingTheRecipientOverYears/5")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingTheRecipientOverYears<10>)->Name("BM_ChoosingTheRecipientOverYears/10")->Unit(benchmark::kMillisecond);
 
 // The last key of a value typed in the from-box, two values in turn: the
 // list moves to the first value at or after it; with `Earlier`, the page in

@@ -4,6 +4,7 @@
 #include "shell/tests/StartupTestSupport.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace startuptest;
@@ -159,4 +160,33 @@ TEST(ConnectionRefresh, AQueryThatCannotOpenReachesTheCallerWithNoPartnerLeft) {
   EXPECT_EQ(core::PartnerCustomerName[0], QString());
   EXPECT_EQ(core::PartnerCustomerId[0], 0);
   EXPECT_FALSE(shown(import.button(3)));
+}
+
+// A start reads none of the rows of one document or one shipment, however
+// many the history holds tied on a "top 1" list's first key, nor the
+// historic invoices' pick list: the editors open those on their own
+// document or shipment.
+TEST(ConnectionRefresh, ReadsNoRowOfTheHistorysDetailTables) {
+  Fixture f;
+  const char* const details[] = {
+      "INSERT INTO Pagamenti (Spedizione_id, TipologiaPagamento) VALUES (1, 'Contrassegno')",
+      "INSERT INTO Anomalie (Spedizione_id, Descrizione) VALUES (1, 'Collo danneggiato')",
+      "INSERT INTO Giacenze (Spedizione_id, DataInizio) VALUES (1, #6/1/2024#)",
+      "INSERT INTO fattdett (NumFatt, NumeroRiga, Storico) VALUES (1, 1, false)",
+      "INSERT INTO FatturaDettaglio_Righe (NumFatt, Descrizione) VALUES (1, 'Spedizione')",
+      "INSERT INTO fattura (Num, Storico, Carico, FattNota) VALUES (1, true, false, false)",
+  };
+  for (const char* statement : details)
+    for (int i = 0; i < 3; ++i) f.exec(QString::fromUtf8(statement));
+
+  std::vector<archive::StatementRun> ran;
+  f.db->Connessione->setStatementObserver([&ran](const archive::StatementRun& r) { ran.push_back(r); });
+  shell::RefreshConnection(*f.db, kThisComputer);
+  f.db->Connessione->setStatementObserver({});
+
+  static const QRegularExpression detailTable(
+      QStringLiteral(R"(\bfrom\W+(Pagamenti|Anomalie|Giacenze|fattdett|FatturaDettaglio_Righe)\b|Storico\W*=\W*(-1|true))"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (const archive::StatementRun& r : ran)
+    EXPECT_FALSE(detailTable.match(r.text).hasMatch() && r.rows > 0) << r.text.toStdString();
 }

@@ -8,9 +8,12 @@
 #include "shell/SavedGridLayouts.h"
 #include "shell/StartupSequence.h"
 #include "shell/tests/StartupTestSupport.h"
+#include "testsupport/archive/ObservedStatements.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace startuptest;
@@ -200,6 +203,104 @@ TEST(StartupSequence, TheRolloverGoesBackOnlyFromTheYearTheUserGaveUp) {
   f.setOption(QStringLiteral("AnnoStorico"), 2027);
   EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 12, 25)), 0);
   EXPECT_EQ(shell::ArchiveYearAheadOf(*f.db->Connessione, QDate(2026, 12, 24)), 2027);
+}
+
+namespace {
+
+// The archive file's change counter (its header's bytes 24 to 27), which
+// every committed write moves on.
+quint32 fileChangeCounter(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray header = file.read(28);
+  if (header.size() < 28) return 0;
+  return (quint32(quint8(header[24])) << 24) | (quint32(quint8(header[25])) << 16) |
+         (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
+}
+
+}  // namespace
+
+// A later start finds nothing to roll, mark or delete and writes nothing:
+// no statement changes a row, no transaction commits. Whatever is left to
+// change (a row to roll, a work row, a notice text, a paid instalment)
+// makes it write again.
+TEST(StartupSequence, ALaterStartThatChangesNothingWritesNothing) {
+  struct Case {
+    const char* leftToChange;  // a statement run after the first start; none for a plain later start
+    bool writes;
+  };
+  const Case cases[] = {
+      {nullptr, false},
+      {"INSERT INTO Spedizioni (Data_Bolla_Fattura, Storico) VALUES (#6/1/2023#, false)", true},
+      {"UPDATE Spedizioni SET Storico = true WHERE Data_Bolla_Fattura >= #1/1/2024#", true},
+      {"INSERT INTO TempStampa (NomeComputer) VALUES ('PC''UFFICIO')", true},
+      {"INSERT INTO TempStampa (NomeComputer) VALUES ('MAGAZZINO')", false},
+      {"UPDATE TempAvvisi SET Testo = 'avviso' WHERE NomeComputer = 'PC''UFFICIO'", true},
+      {"INSERT INTO TempAvvisiClienti (NomeComputer) VALUES ('PC''UFFICIO')", true},
+      {"UPDATE FatturaScadenze SET Pagato = false", true},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.exec(QStringLiteral("INSERT INTO Spedizioni (Data_Bolla_Fattura, Storico) VALUES (#6/1/2024#, false)"));
+    f.exec(QStringLiteral("INSERT INTO Spedizioni (Data_Bolla_Fattura, Storico) VALUES (#6/1/2022#, false)"));
+    f.exec(QStringLiteral("INSERT INTO Borderau (Data, Storico) VALUES (#6/1/2023#, false)"));
+    f.exec(QStringLiteral("INSERT INTO FatturaScadenze (Numero, DataPagamento, Pagato) VALUES (1, #5/5/2024#, false)"));
+    StartupRun run(f);
+    run();
+    if (c.leftToChange != nullptr) f.exec(QString::fromUtf8(c.leftToChange));
+    const QString label = QString::fromUtf8(c.leftToChange != nullptr ? c.leftToChange : "nothing");
+
+    const quint32 before = fileChangeCounter(f.archive.path());
+    std::vector<archive::StatementRun> ran;
+    f.db->Connessione->setStatementObserver([&ran](const archive::StatementRun& r) { ran.push_back(r); });
+    run();
+    f.db->Connessione->setStatementObserver({});
+    EXPECT_TRUE(shell::StartupDone);
+    const bool changedRows = std::any_of(ran.begin(), ran.end(), [](const archive::StatementRun& r) {
+      const QString head = r.text.trimmed().section(u' ', 0, 0).toLower();
+      return head == u"update" || head == u"delete" || head == u"insert";
+    });
+    EXPECT_EQ(changedRows, c.writes) << label.toStdString();
+    EXPECT_EQ(fileChangeCounter(f.archive.path()) != before, c.writes) << label.toStdString();
+    // What was left is changed as a first start changes it.
+    EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM Spedizioni WHERE Storico <> (Data_Bolla_Fattura < "
+                                     "#1/1/2024#)")),
+              0);
+    EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM TempAvvisi WHERE NomeComputer = 'PC''UFFICIO' AND "
+                                     "Testo Is Null")),
+              1);
+    EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM TempAvvisi WHERE NomeComputer = 'PC''UFFICIO'")), 1);
+    EXPECT_EQ(f.count(QStringLiteral("SELECT count(*) FROM FatturaScadenze WHERE Pagato = false")), 0);
+  }
+}
+
+// The roll-over's statements and the probes of a later start find their
+// rows through an index, whatever the history holds.
+TEST(StartupSequence, TheRolloverAndItsProbesReadNoTableWhole) {
+  Fixture f;
+  archive::Connection& c = *f.db->Connessione;
+  QStringList whole = testsupport::TablesReadWhole(c, f.archive.path(), [&c] {
+    for (const QString& statement : shell::HistoricRolloverStatements(2024) + shell::InstalmentPaidStatements())
+      c.execute(statement);
+    shell::StartupChangesPending(c, shell::StartupChangeProbes(kThisComputer, 2024));
+  });
+  whole.removeAll(QStringLiteral("sqlite_master"));  // the engine's catalogue, read by every snapshot
+  EXPECT_TRUE(whole.isEmpty()) << whole.join(u", ").toStdString();
+}
+
+TEST(StartupSequence, ProbeOfAStatementLooksUpTheRowsItWouldChange) {
+  struct Case {
+    const char* statement;
+    const char* probe;
+  };
+  const Case cases[] = {
+      {"UPDATE Spedizioni SET Storico = true where Storico = false and Data_Bolla_Fattura < #01/01/2024#",
+       "select top 1 * from Spedizioni where Storico = false and Data_Bolla_Fattura < #01/01/2024#"},
+      {"delete * from TempStampa where NomeComputer ='PC'", "select top 1 * from TempStampa where NomeComputer ='PC'"},
+      {"UPDATE opzioni SET AnnoStorico = 2024", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shell::RowsChangedProbe(QString::fromUtf8(c.statement)), QString::fromUtf8(c.probe)) << c.statement;
 }
 
 TEST(StartupSequence, RolloverStatementsUseTheYearBoundaries) {

@@ -1,9 +1,11 @@
-// The start-up a user waits for on an archive the size of a busy office
-// (5,000 customers, 20,000 invoices and 200,000 shipments spread over three
-// years): the windows the program creates, the main window shown, its first
-// activation (the archive located and connected, the work rows, the yearly
-// roll-over, the shared queries, the company header, the layouts, the start
-// tab) through to the first idle moment of the message loop, offscreen.
+// The start-up a user waits for on the archive of a busy office at five
+// years and at ten (testsupport::OfficeHistory: 400,000 and 800,000
+// shipments, one billed line each, the same last five years): the windows
+// the program creates, the main window shown, its first activation (the
+// archive located and connected, the work rows, the yearly roll-over, the
+// shared queries, the company header, the layouts, the start tab) through
+// to the first idle moment of the message loop, offscreen. What it costs
+// must follow what it shows: the same on both archives.
 //
 // Three cases: a later start, when the roll-over finds nothing to change;
 // the first start in a new year, when the year just ended becomes historic;
@@ -27,7 +29,7 @@
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
 #include "testsupport/archive/ObservedStatements.h"
-#include "testsupport/archive/TempArchive.h"
+#include "testsupport/archive/OfficeHistory.h"
 #include "testsupport/benchmark/BenchmarkSetup.h"
 
 #include <QAbstractEventDispatcher>
@@ -41,96 +43,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr int kCustomers = 5000;
-constexpr int kInvoices = 20000;
-constexpr int kShipments = 200000;
-constexpr int kShipmentsPerBordereau = 20;
-
-// A day of the three years before the start's, by index: the last of them
-// is this year.
-QDate dayOf(int i) { return QDate(QDate::currentDate().year() - 2, 1, 1).addDays(i % (3 * 365)); }
-
-// Fills the archive in one transaction through parameterised commands.
-void generateArchive(archive::Connection& c) {
-  archive::TransactionGuard transaction(c);
-
-  archive::Command customer(c);
-  customer.setCommandText(QStringLiteral(
-      "INSERT INTO Clienti (Cliente, NominativoVisualizzato, Citta, Provincia, Annullato, NonEliminabile) "
-      "VALUES (?, ?, ?, ?, false, false)"));
-  for (int i = 1; i <= kCustomers; ++i) {
-    customer.clearParameters();
-    const QString name = QStringLiteral("Cliente %1").arg(i, 5, 10, QChar(u'0'));
-    customer.addParameter(name);
-    customer.addParameter(name);
-    customer.addParameter(QStringLiteral("Comune %1").arg(i % 300));
-    customer.addParameter(QStringLiteral("P%1").arg(i % 90));
-    customer.execute();
-  }
-
-  archive::Command invoice(c);
-  invoice.setCommandText(QStringLiteral(
-      "INSERT INTO fattura (Cliente_ID, Data, DataRegistrazione, Num, FattNota, Carico, Storico) "
-      "VALUES (?, ?, ?, ?, false, ?, false)"));
-  archive::Command instalment(c);
-  instalment.setCommandText(QStringLiteral(
-      "INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Numero, DataScadenza, DataPagamento, Importo, Pagato) "
-      "VALUES (?, ?, 1, ?, ?, ?, false)"));
-  for (int i = 0; i < kInvoices; ++i) {
-    const QDate day = dayOf(i * 7);
-    invoice.clearParameters();
-    invoice.addParameter(1 + i % kCustomers);
-    invoice.addParameter(QDateTime(day, QTime()));
-    invoice.addParameter(QDateTime(day.addDays(3), QTime()));
-    invoice.addParameter(i + 1);
-    invoice.addParameter(i % 5 == 0);
-    invoice.execute();
-    instalment.clearParameters();
-    instalment.addParameter(c.lastIdentity());
-    instalment.addParameter(1 + i % kCustomers);
-    instalment.addParameter(QDateTime(day.addDays(30), QTime()));
-    instalment.addParameter(i % 3 == 0 ? QVariant() : QVariant(QDateTime(day.addDays(40), QTime())));
-    instalment.addParameter(100.0 + i % 900);
-    instalment.execute();
-  }
-
-  archive::Command bordereau(c);
-  bordereau.setCommandText(
-      QStringLiteral("INSERT INTO Borderau (Cliente_id, Codice, Data, Storico) VALUES (?, ?, ?, false)"));
-  archive::Command shipment(c);
-  shipment.setCommandText(QStringLiteral(
-      "INSERT INTO Spedizioni (Cliente_id, Borderau_id, Codice, Data_Bolla_Fattura, Storico, MittenteNominativo, "
-      "MittenteComune, DestinatarioNominativo, DestinatarioComune, DestinatarioProvincia, Colli, Peso) "
-      "VALUES (?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?)"));
-  qint64 bordereauId = 0;
-  for (int i = 0; i < kShipments; ++i) {
-    const int customerId = 1 + (i / kShipmentsPerBordereau) % kCustomers;
-    const QDateTime day(dayOf(i / 180), QTime());
-    if (i % kShipmentsPerBordereau == 0) {
-      bordereau.clearParameters();
-      bordereau.addParameter(customerId);
-      bordereau.addParameter(QStringLiteral("B%1").arg(i / kShipmentsPerBordereau));
-      bordereau.addParameter(day);
-      bordereau.execute();
-      bordereauId = c.lastIdentity();
-    }
-    shipment.clearParameters();
-    shipment.addParameter(customerId);
-    shipment.addParameter(bordereauId);
-    shipment.addParameter(QStringLiteral("S%1").arg(i));
-    shipment.addParameter(day);
-    shipment.addParameter(QStringLiteral("Mittente %1").arg(i % 800));
-    shipment.addParameter(QStringLiteral("Comune %1").arg(i % 300));
-    shipment.addParameter(QStringLiteral("Destinatario %1").arg(i % 20000));
-    shipment.addParameter(QStringLiteral("Comune %1").arg((i * 7) % 300));
-    shipment.addParameter(QStringLiteral("P%1").arg(i % 90));
-    shipment.addParameter(1 + i % 4);
-    shipment.addParameter(2.5 + i % 50);
-    shipment.execute();
-  }
-  transaction.commit();
-}
 
 // Which start: a later one, when the roll-over finds nothing to change; the
 // first of a new year, when the year just ended becomes historic (the years
@@ -193,14 +105,14 @@ class BareReplay {
   testsupport::BareReplay replay_;
 };
 
-// The busy archive in a programs' folder of its own, with "percorso.txt"
-// naming it and the help pages' folder, as an installation has them.
+// The busy office's archive in a programs' folder of its own, with
+// "percorso.txt" naming it and the help pages' folder, as an installation
+// has them.
 struct BusyOffice {
-  testsupport::TempArchive archive;
+  testsupport::OfficeHistory archive;
   QString replayCopy;
 
-  BusyOffice() {
-    generateArchive(archive.connection());
+  explicit BusyOffice(int years) : archive(years) {
     const QString folder = archive.folder() + u'/';
     core::SetProgramsFolder(folder);
     core::WriteArchiveLocation(archive.path(), folder);
@@ -259,8 +171,22 @@ struct BusyOffice {
   }
 };
 
+template <int Years>
+struct Office : BusyOffice {
+  Office() : BusyOffice(Years) {}
+};
+
+// The office of as many years as the benchmark's argument, its programs'
+// folder the program's.
+BusyOffice& office(benchmark::State& state) {
+  BusyOffice& chosen = state.range(0) == 5 ? static_cast<BusyOffice&>(testsupport::BenchmarkSetup<Office<5>>())
+                                           : testsupport::BenchmarkSetup<Office<10>>();
+  core::SetProgramsFolder(chosen.archive.folder() + u'/');
+  return chosen;
+}
+
 void runStartup(benchmark::State& state, Start kind) {
-  BusyOffice& office = testsupport::BenchmarkSetup<BusyOffice>();
+  BusyOffice& office = ::office(state);
   const BareReplay replay = office.traced(kind);
   double project = 0;
   double bare = 0;
@@ -281,8 +207,14 @@ void BM_StartupLaterStart(benchmark::State& state) { runStartup(state, Start::La
 void BM_StartupFirstInNewYear(benchmark::State& state) { runStartup(state, Start::FirstOfYear); }
 void BM_StartupFirstRolloverOfAllYears(benchmark::State& state) { runStartup(state, Start::FirstEver); }
 
-BENCHMARK(BM_StartupLaterStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_StartupFirstInNewYear)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_StartupFirstRolloverOfAllYears)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// The argument: the years of history.
+BENCHMARK(BM_StartupLaterStart)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartupFirstInNewYear)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StartupFirstRolloverOfAllYears)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace

@@ -70,26 +70,37 @@ sqlite3* OpenBareArchive(const QString& path) {
   return db;
 }
 
-QStringList TablesReadWhole(archive::Connection& on, const QString& archivePath, const std::function<void()>& work,
-                            std::vector<archive::StatementRun>* kept) {
+QStringList QueryPlans(archive::Connection& on, const QString& archivePath, const std::function<void()>& work,
+                       std::vector<archive::StatementRun>* kept) {
   std::vector<archive::StatementRun> own;
   std::vector<archive::StatementRun>& ran = kept ? *kept : own;
   ran = BareReplay::record(on, work).runs();
-  QStringList whole;
+  return QueryPlans(archivePath, ran);
+}
+
+QStringList QueryPlans(const QString& archivePath, const std::vector<archive::StatementRun>& ran) {
+  QStringList steps;
   sqlite3* db = OpenBareArchive(archivePath);
   for (const archive::StatementRun& run : ran) {
     sqlite3_stmt* plan = nullptr;
     const QByteArray text = "EXPLAIN QUERY PLAN " + run.text.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &plan, nullptr) != SQLITE_OK) continue;
-    while (sqlite3_step(plan) == SQLITE_ROW) {
-      const QString detail = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
-      if (!detail.startsWith(QStringLiteral("SCAN "))) continue;
-      const QString table = detail.mid(5).section(u' ', 0, 0);
-      if (!whole.contains(table)) whole << table;
-    }
+    while (sqlite3_step(plan) == SQLITE_ROW)
+      steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
     sqlite3_finalize(plan);
   }
   sqlite3_close(db);
+  return steps;
+}
+
+QStringList TablesReadWhole(archive::Connection& on, const QString& archivePath, const std::function<void()>& work,
+                            std::vector<archive::StatementRun>* kept) {
+  QStringList whole;
+  for (const QString& step : QueryPlans(on, archivePath, work, kept)) {
+    if (!step.startsWith(QStringLiteral("SCAN "))) continue;
+    const QString table = step.mid(5).section(u' ', 0, 0);
+    if (!whole.contains(table)) whole << table;
+  }
   return whole;
 }
 

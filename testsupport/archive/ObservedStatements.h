@@ -42,6 +42,15 @@ class BareReplay {
 // does not open.
 sqlite3* OpenBareArchive(const QString& path);
 
+// The steps of the engine's plans (EXPLAIN QUERY PLAN's detail: "SEARCH
+// Spedizioni USING INDEX ..."), in order, of the statements `work` runs on
+// `on`, planned on the archive file `archivePath`; with `ran`, the
+// statements too.
+QStringList QueryPlans(archive::Connection& on, const QString& archivePath, const std::function<void()>& work,
+                       std::vector<archive::StatementRun>* ran = nullptr);
+// The same of statements recorded already.
+QStringList QueryPlans(const QString& archivePath, const std::vector<archive::StatementRun>& ran);
+
 // The tables that the statements `work` runs on `on` read whole (a plan that
 // scans them rather than searching an index), each table once, as the engine
 // plans those statements on the archive file `archivePath`; with `ran`, the

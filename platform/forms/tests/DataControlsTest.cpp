@@ -1,6 +1,8 @@
+#include "platform/forms/LookupComboBox.h"
 #include "platform/forms/tests/FormsFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -155,3 +157,20 @@ TEST_F(FormsTest, ALookupLeavesCtrlTabToItsPageControl) {
 
 }  // namespace
 }  // namespace sample
+
+// A list of thousands of values measures a few dozen of them, the longest:
+// the value it names and the width it asks for are still its longest
+// value's, wherever that stands in the list.
+TEST(LongestValue, ALongListIsAsWideAsItsLongestValueWhereverItStands) {
+  const QString longValue = QStringLiteral("Autotrasporti Internazionali del Nord Est S.r.l.");
+  for (int at : {0, 1234, 2999}) {
+    QComboBox box;
+    for (int i = 0; i < 3000; ++i) box.addItem(QStringLiteral("Cliente %1").arg(i, 5, 10, QChar(u'0')));
+    box.setItemText(at, longValue);
+    box.addItem(QStringLiteral("Cliente 77777"));
+    QString longest;
+    const int width = forms::widthForLongestValue(box, &longest);
+    EXPECT_EQ(longest, longValue) << at;
+    EXPECT_GE(width, box.fontMetrics().horizontalAdvance(longValue)) << at;
+  }
+}
