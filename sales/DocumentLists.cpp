@@ -140,6 +140,18 @@ CurrentDocumentsView::CurrentDocumentsView(archive::Query& query, const QString&
   swapped_ = true;
 }
 
+void CurrentDocumentsView::holdDocument(int id) {
+  if (id <= 0) return;
+  if (!swapped_) saved_ = query_.sql();
+  const QString table = query_.fieldByName(u"Id"_s).origin();
+  query_.close();
+  query_.setSql(u"select * from "_s + table + u" where Id = ?"_s);
+  query_.addParameter(id);
+  query_.open();
+  swapped_ = true;
+  held_ = id;
+}
+
 CurrentDocumentsView::~CurrentDocumentsView() {
   if (!swapped_) return;
   try {
@@ -147,6 +159,7 @@ CurrentDocumentsView::~CurrentDocumentsView() {
     query_.close();
     query_.setSql(saved_);
     query_.open();
+    if (held_ > 0) query_.locate(u"Id"_s, held_);
   } catch (...) {
     // The view stays on the current documents; the list's "Ricarica" and
     // the main window's next opening set it again.

@@ -70,18 +70,25 @@ bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const Numbering
 // documents, where a new document of today may be missing: while this
 // lives the query holds its default selection (the current documents), so
 // the editor works on the new one; the view's selection comes back at the
-// end. Nothing outside the historic view.
+// end. Nothing outside the historic view until holdDocument.
 class CurrentDocumentsView {
  public:
   CurrentDocumentsView(archive::Query& query, const QString& queryName);
   ~CurrentDocumentsView();
   CurrentDocumentsView(const CurrentDocumentsView&) = delete;
   CurrentDocumentsView& operator=(const CurrentDocumentsView&) = delete;
+  // The new document once stored: the query holds it alone (by its "Id",
+  // in the table its rows come from) until the end, so a save that dates
+  // it out of the list's selection (another year, the historic flag) keeps
+  // it in its editor; at the end the list's selection comes back and the
+  // document is current there when it belongs to it.
+  void holdDocument(int id);
 
  private:
   archive::Query& query_;
   QStringList saved_;
   bool swapped_ = false;
+  int held_ = 0;
 };
 
 }  // namespace sales

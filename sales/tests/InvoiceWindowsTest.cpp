@@ -282,6 +282,62 @@ TEST_F(InvoiceWindowsTest, AnInvoiceMadeInTheHistoricViewAndDatedBackTakesItsYea
   EXPECT_EQ(count(QStringLiteral("fattura where Year(Data) = %1").arg(year)), 6);
 }
 
+// The same invoice of the historic view dated back, then a row of 100 at
+// 22 %: the invoice leaves the list's period by its own save, which is no
+// deletion elsewhere: the editor stays, and the totals and instalments
+// stored are those of the row.
+TEST_F(InvoiceWindowsTest, AnInvoiceDatedBackOutOfTheHistoricViewKeepsItsEditorAndTheTotalsOfItsRows) {
+  const int year = QDate::currentDate().year();
+  for (int n = 1; n <= 4; ++n)
+    exec(QStringLiteral("INSERT INTO fattura (Num, Data, FattNota, Carico, Storico, NonNumerare) VALUES (%1, #06/%1/%2#, "
+                        "false, false, true, false)")
+             .arg(n)
+             .arg(year - 1));
+  for (int n = 1; n <= 6; ++n) invoice(QStringLiteral("Num) VALUES (%1").arg(n));
+  const QScopedValueRollback<bool> historic(core::HistoricView, true);
+  form_DB->Table3->close();
+  form_DB->Table3->setSql(QStringLiteral("select * from fattura where Data >= #01/01/%1# and Data <= #06/30/%1# and "
+                                         "Carico = false and FattNota = false order by Num")
+                              .arg(year - 1));
+  form_DB->Table3->open();
+  const QString mine = QStringLiteral(" from fattura where Cliente_ID = %1").arg(rossi);
+  modals.then([&, this](forms::Form& f) {
+    Driver d(&f);
+    auto& editor = static_cast<TForm7&>(f);
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+    salestest::retype(d, QStringLiteral("DBEdit1"), QStringLiteral("15/12/%1").arg(year - 1));
+    d.focus(QStringLiteral("DBEdit2"));
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([](forms::Form& row) {
+      Driver r(&row);
+      r.focus(QStringLiteral("DBEdit4"));
+      static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit4")))->selectAll();
+      r.type(QStringLiteral("DBEdit4"), QStringLiteral("100"));
+      r.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(row.isVisible());
+    });
+    d.click(QStringLiteral("spdInserisciDett"));
+    EXPECT_TRUE(f.isVisible());
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  for (const forms::MessageRequest& message : prompts.messages())
+    EXPECT_FALSE(message.text.contains(QStringLiteral("eliminata"))) << message.text.toStdString();
+  EXPECT_EQ(stored(QStringLiteral("select Num") + mine).toInt(), 5);
+  EXPECT_TRUE(stored(QStringLiteral("select Storico") + mine).toBool());
+  EXPECT_NEAR(stored(QStringLiteral("select TotImponibile") + mine).toDouble(), 100, 0.005);
+  EXPECT_NEAR(stored(QStringLiteral("select TotImposta") + mine).toDouble(), 22, 0.005);
+  EXPECT_NEAR(stored(QStringLiteral("select TotFattura") + mine).toDouble(), 122, 0.005);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 2);
+  EXPECT_NEAR(stored(QStringLiteral("select sum(s.Importo) from FatturaScadenze s inner join fattura f on s.Fattura_ID "
+                                    "= f.Id where f.Cliente_ID = %1")
+                         .arg(rossi))
+                  .toDouble(),
+              122, 0.005);
+}
+
 // With series A and PA in use, PA deleted from the list of series, and an
 // invoice drawn without a series: their dates retyped as they were keep
 // their numbers, 1/PA and 4 (4/A exists too), with no message.
