@@ -9,6 +9,7 @@
 #include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentSatellites.h"
 #include "masterdata/StoredDocument.h"
+#include "platform/archive/KeptRow.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -259,7 +260,11 @@ void TfrmModificaSpedizioni::dropNewRecord() {
 }
 
 void TfrmModificaSpedizioni::PageControl1Change() {
-  if (PageControl1->currentIndex() != 0 && ShipmentFormChanged) spdSalvaClick();
+  if (PageControl1->currentIndex() == 0 || !ShipmentFormChanged) return;
+  const bool unstored = query().state() == archive::DataSetState::Insert;
+  spdSalvaClick();
+  // Stored now: its holds, anomalies and payments are those of its key.
+  if (unstored && query().state() != archive::DataSetState::Insert) ReloadShipmentSatellites();
 }
 
 void TfrmModificaSpedizioni::postShipment() {
@@ -269,7 +274,19 @@ void TfrmModificaSpedizioni::postShipment() {
   q.edit();
 }
 
-bool TfrmModificaSpedizioni::storeRecord() { return PostShipmentRow(query()); }
+bool TfrmModificaSpedizioni::storeRecord() {
+  archive::Query& q = query();
+  const bool unstored = q.state() == archive::DataSetState::Insert;
+  if (!PostShipmentRow(q)) return false;
+  if (unstored) {
+    // Stored for the first time: the row read back as the archive holds it
+    // (its defaults too), so that the next save compares against that.
+    if (q.state() != archive::DataSetState::Browse) q.cancel();
+    archive::RequeryKeepingRow(q, QStringLiteral("Id"));
+    q.edit();
+  }
+  return true;
+}
 
 // ---- lookups ----
 

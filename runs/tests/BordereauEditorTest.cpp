@@ -188,7 +188,7 @@ TEST_F(BordereauEditorTest, AShipmentAddedAndCancelledInTheShipmentEditorLeavesN
     modals.then([&](forms::Form& f) {
       auto& shipment = static_cast<shipments::TfrmModificaSpedizioni&>(f);
       EXPECT_TRUE(shipment.spdAnnulla->isVisible());
-      EXPECT_EQ(count(QStringLiteral("Spedizioni")), 1);
+      EXPECT_EQ(count(QStringLiteral("Spedizioni")), 0);  // only its save stores it
       EXPECT_EQ(form_DB->TableSpedizioni->fieldByName(QStringLiteral("Borderau_id")).asInteger(), b);
       EXPECT_EQ(form_DB->TableSpedizioni->fieldByName(QStringLiteral("TipoDestinazione_codice")).asString(),
                 QStringLiteral("C"));
