@@ -4,10 +4,12 @@
 // the anomaly, the unloading report; screenshots of both tabs.
 
 #include "runs/BordereauEditor.h"
+#include "runs/CustomerDocuments.h"
 #include "runs/DeliveryRunRules.h"
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/AnomalyForms.h"
 #include "shipments/ShipmentEditor.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -199,6 +201,70 @@ TEST_F(BordereauEditorTest, AShipmentAddedAndCancelledInTheShipmentEditorLeavesN
   });
   EXPECT_EQ(count(QStringLiteral("Spedizioni")), 0);
   EXPECT_EQ(prompts.messages().size(), 1u);
+}
+
+// A new shipment of the bordereau, its values typed, and its save refused
+// while another workstation holds the archive past the busy wait: Yes to
+// "Uscire senza salvare?" closes the editor and the bordereau lists its
+// two shipments alone, read again too; No, and "Indietro" once the archive
+// is free, stores the new one once.
+TEST_F(BordereauEditorTest, ANewShipmentLeftWhileTheArchiveIsHeldLeavesTheBordereauAsBefore) {
+  exec(QStringLiteral("INSERT INTO FatturaPorto (Descrizione) VALUES ('Franco')"));
+  exec(QStringLiteral("INSERT INTO TipologiaDestinazione (Codice, Descrizione) VALUES ('C', 'Capoluogo')"));
+  for (archive::Query* q : {form_DB->TablePorto, form_DB->TableTipologiaDestinazione}) {
+    q->open();
+    q->requery();
+  }
+  const int porto = stored(QStringLiteral("select max(Id) from FatturaPorto")).toInt();
+  const int b = addBordereau(QStringLiteral("B1"));
+  addShipment(b, QStringLiteral("S-1"));
+  addShipment(b, QStringLiteral("S-2"));
+  const auto listed = [] {
+    QStringList codes;
+    archive::Query& rows = *form_DB->TableSpedizioni;
+    for (rows.first(); !rows.eof(); rows.next()) codes << rows.fieldByName(QStringLiteral("Codice")).asString();
+    codes.sort();
+    return codes;
+  };
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
+      editor.PageControl1->setCurrentIndex(1);
+      modals.then([&](forms::Form& f) {
+        archive::Query& q = *form_DB->TableSpedizioni;
+        q.fieldByName(QStringLiteral("Codice")).setAsString(QStringLiteral("S-3"));
+        q.fieldByName(QStringLiteral("Numero_Bolla_Fattura")).setAsString(QStringLiteral("5"));
+        q.fieldByName(QStringLiteral("Bancali")).setAsInteger(1);
+        q.fieldByName(QStringLiteral("Colli")).setAsInteger(1);
+        q.fieldByName(QStringLiteral("Peso")).setAsFloat(3);
+        q.fieldByName(QStringLiteral("TipoPorto_id")).setAsInteger(porto);
+        q.fieldByName(QStringLiteral("TipoPorto")).setAsString(QStringLiteral("Franco"));
+        Driver d(&f);
+        {
+          testsupport::HoldingReader reader(archive_->path());
+          ASSERT_TRUE(reader.holding());
+          if (leave) prompts.answerYes();
+          else prompts.answerNo();
+          d.click(QStringLiteral("spdIndietro"));
+        }
+        EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+        EXPECT_EQ(f.isVisible(), !leave);
+        if (!leave) d.click(QStringLiteral("spdIndietro"));
+        EXPECT_FALSE(f.isVisible());
+      });
+      e.click(QStringLiteral("SpeedButton14"));
+      const QStringList expected = leave ? QStringList{QStringLiteral("S-1"), QStringLiteral("S-2")}
+                                         : QStringList{QStringLiteral("S-1"), QStringLiteral("S-2"), QStringLiteral("S-3")};
+      EXPECT_EQ(listed(), expected);
+      runs::LoadBordereauShipments();
+      EXPECT_EQ(listed(), expected);
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(QStringLiteral("Spedizioni where Borderau_id = %1").arg(b)), leave ? 2 : 3);
+  }
+  EXPECT_EQ(count(QStringLiteral("Spedizioni where Codice = 'S-3'")), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 // A shipment entered by hand with "Aggiungi" starts "Da Consegnare", as an
