@@ -9,6 +9,7 @@
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "sales/SeriesEditor.h"
+#include "sales/tests/HeldRowDriver.h"
 #include "sales/tests/SalesFixture.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/HoldingReader.h"
@@ -1020,6 +1021,42 @@ TEST_F(InvoiceWindowsTest, ANewRowLeftAfterARefusedSaveLeavesTheInvoiceAsBeforeA
   }
   EXPECT_EQ(count(QStringLiteral("fattdett")), 2);
   EXPECT_NEAR(total(), 260 * 1.22, 0.005);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+// A new row and a new fee row left while another workstation holds the
+// archive: the invoice, its rows, totals and instalments as before
+// "Aggiungi"; No and a later save store the row once, with the total.
+TEST_F(InvoiceWindowsTest, ANewRowLeftWhileTheArchiveIsHeldLeavesTheInvoiceAsBefore) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (3, #03/03/2025#, %1, %2")
+                             .arg(rossi)
+                             .arg(term));
+  const auto total = [&] { return stored(QStringLiteral("select TotFattura from fattura where Id = %1").arg(id)).toDouble(); };
+  const auto instalments = [&] {
+    return stored(QStringLiteral("select sum(Importo) from FatturaScadenze where Fattura_ID = %1").arg(id)).toDouble();
+  };
+  for (const char* add : {"spdInserisciDett", "SpeedButton21"}) {
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(add) + (leave ? ", left" : ", saved later"));
+      const int rows = count(QStringLiteral("fattdett"));
+      const double before = total();
+      const double due = instalments();
+      openEditor([&](TForm7& editor, Driver& d) {
+        editor.PageControl1->setCurrentIndex(1);
+        salestest::AddRowWhileHeld(modals, prompts, archive_->path(), d, QString::fromLatin1(add), leave);
+        editor.modified = false;
+        d.click(QStringLiteral("spdIndietro"));
+      });
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(QStringLiteral("fattdett")), leave ? rows : rows + 1);
+      if (leave) {
+        EXPECT_DOUBLE_EQ(total(), before);
+        EXPECT_DOUBLE_EQ(instalments(), due);
+      } else {
+        EXPECT_NEAR(total(), before + 40 * 1.22, 0.005);
+      }
+    }
+  }
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
