@@ -2,6 +2,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/DataModule.h"
+#include "core/FirstStore.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "masterdata/Launcher.h"
@@ -9,7 +10,6 @@
 #include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentSatellites.h"
 #include "masterdata/StoredDocument.h"
-#include "platform/archive/KeptRow.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -275,17 +275,7 @@ void TfrmModificaSpedizioni::postShipment() {
 }
 
 bool TfrmModificaSpedizioni::storeRecord() {
-  archive::Query& q = query();
-  const bool unstored = q.state() == archive::DataSetState::Insert;
-  if (!PostShipmentRow(q)) return false;
-  if (unstored) {
-    // Stored for the first time: the row read back as the archive holds it
-    // (its defaults too), so that the next save compares against that.
-    if (q.state() != archive::DataSetState::Browse) q.cancel();
-    archive::RequeryKeepingRow(q, QStringLiteral("Id"));
-    q.edit();
-  }
-  return true;
+  return core::StoreReadingBackNewRow(query(), QStringLiteral("Id"), [this] { return PostShipmentRow(query()); });
 }
 
 // ---- lookups ----

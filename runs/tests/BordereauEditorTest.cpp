@@ -95,7 +95,7 @@ TEST_F(BordereauEditorTest, AnnullaOfANewBordereauLeavesNoneAndAsksOnce) {
   onBordereauPage([&](TfrmClientiDett&, Driver& d) {
     modals.then([&](forms::Form& f) {
       Driver e(&f);
-      EXPECT_EQ(count(QStringLiteral("Borderau")), 1);
+      EXPECT_EQ(count(QStringLiteral("Borderau")), 0);  // only its save stores it
       prompts.answerYes();
       e.click(QStringLiteral("spdAnnulla"));
       EXPECT_FALSE(f.isVisible());
@@ -105,6 +105,39 @@ TEST_F(BordereauEditorTest, AnnullaOfANewBordereauLeavesNoneAndAsksOnce) {
   EXPECT_EQ(count(QStringLiteral("Borderau")), 0);
   ASSERT_EQ(prompts.messages().size(), 1u);
   EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
+}
+
+// A new bordereau, its code typed, and its save refused while another
+// workstation holds the archive past the busy wait: Yes to "Uscire senza
+// salvare?" closes the editor with no bordereau stored; No, and
+// "Indietro" once the archive is free, stores it once.
+TEST_F(BordereauEditorTest, ANewBordereauLeftWhileTheArchiveIsHeldIsNeverStored) {
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    onBordereauPage([&](TfrmClientiDett&, Driver& d) {
+      modals.then([&](forms::Form& f) {
+        Driver e(&f);
+        e.type(QStringLiteral("DBEdit1"), QStringLiteral("B-9"));
+        {
+          testsupport::HoldingReader reader(archive_->path());
+          ASSERT_TRUE(reader.holding());
+          if (leave) prompts.answerYes();
+          else prompts.answerNo();
+          e.click(QStringLiteral("spdIndietro"));
+        }
+        EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+        EXPECT_EQ(f.isVisible(), !leave);
+        if (!leave) e.click(QStringLiteral("spdIndietro"));
+        EXPECT_FALSE(f.isVisible());
+      });
+      d.click(QStringLiteral("SpeedButton14"));
+      EXPECT_EQ(form_DB->TableBorderau->recordCount(), leave ? 0 : 1);
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(QStringLiteral("Borderau")), leave ? 0 : 1);
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(BordereauEditorTest, FiltersSortAndColoursOfTheShipments) {
