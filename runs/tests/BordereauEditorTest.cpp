@@ -43,6 +43,23 @@ class BordereauEditorTest : public DocumentsTest {
     });
   }
   int shown() { return form_DB->TableSpedizioni->recordCount(); }
+  // "Indietro" on a new record while another workstation holds the archive
+  // past the busy wait, then Yes (leave) or No to "Uscire senza salvare?";
+  // after No, "Indietro" again once the archive is free.
+  void leaveWhileHeld(forms::Form& f, bool leave) {
+    Driver d(&f);
+    {
+      testsupport::HoldingReader reader(archive_->path());
+      ASSERT_TRUE(reader.holding());
+      if (leave) prompts.answerYes();
+      else prompts.answerNo();
+      d.click(QStringLiteral("spdIndietro"));
+    }
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(f.isVisible(), !leave);
+    if (!leave) d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  }
 };
 
 TEST_F(BordereauEditorTest, AggiungiThenIndietroWithoutCodiceStaysOpenUntilTheCodeIsTyped) {
@@ -119,17 +136,7 @@ TEST_F(BordereauEditorTest, ANewBordereauLeftWhileTheArchiveIsHeldIsNeverStored)
       modals.then([&](forms::Form& f) {
         Driver e(&f);
         e.type(QStringLiteral("DBEdit1"), QStringLiteral("B-9"));
-        {
-          testsupport::HoldingReader reader(archive_->path());
-          ASSERT_TRUE(reader.holding());
-          if (leave) prompts.answerYes();
-          else prompts.answerNo();
-          e.click(QStringLiteral("spdIndietro"));
-        }
-        EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
-        EXPECT_EQ(f.isVisible(), !leave);
-        if (!leave) e.click(QStringLiteral("spdIndietro"));
-        EXPECT_FALSE(f.isVisible());
+        leaveWhileHeld(f, leave);
       });
       d.click(QStringLiteral("SpeedButton14"));
       EXPECT_EQ(form_DB->TableBorderau->recordCount(), leave ? 0 : 1);
@@ -273,18 +280,7 @@ TEST_F(BordereauEditorTest, ANewShipmentLeftWhileTheArchiveIsHeldLeavesTheBorder
         q.fieldByName(QStringLiteral("Peso")).setAsFloat(3);
         q.fieldByName(QStringLiteral("TipoPorto_id")).setAsInteger(porto);
         q.fieldByName(QStringLiteral("TipoPorto")).setAsString(QStringLiteral("Franco"));
-        Driver d(&f);
-        {
-          testsupport::HoldingReader reader(archive_->path());
-          ASSERT_TRUE(reader.holding());
-          if (leave) prompts.answerYes();
-          else prompts.answerNo();
-          d.click(QStringLiteral("spdIndietro"));
-        }
-        EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
-        EXPECT_EQ(f.isVisible(), !leave);
-        if (!leave) d.click(QStringLiteral("spdIndietro"));
-        EXPECT_FALSE(f.isVisible());
+        leaveWhileHeld(f, leave);
       });
       e.click(QStringLiteral("SpeedButton14"));
       const QStringList expected = leave ? QStringList{QStringLiteral("S-1"), QStringLiteral("S-2")}

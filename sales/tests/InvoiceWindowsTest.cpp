@@ -71,6 +71,20 @@ class InvoiceWindowsTest : public shelltest::MasterFormsTest {
     form_DB->Table3->locate(QStringLiteral("Id"), id);
     return id;
   }
+  // Last year's invoices 1-4 (historic) and this year's 1-6; the list on
+  // the historic view's selection `view`.
+  void lastYearsFourAndThisYearsSix(const QString& view) {
+    const int year = QDate::currentDate().year();
+    for (int n = 1; n <= 4; ++n)
+      exec(QStringLiteral("INSERT INTO fattura (Num, Data, FattNota, Carico, Storico, NonNumerare) VALUES (%1, "
+                          "#06/%1/%2#, false, false, true, false)")
+               .arg(n)
+               .arg(year - 1));
+    for (int n = 1; n <= 6; ++n) invoice(QStringLiteral("Num) VALUES (%1").arg(n));
+    form_DB->Table3->close();
+    form_DB->Table3->setSql(view);
+    form_DB->Table3->open();
+  }
   // "Avanti" on the current invoice, the script working the editor.
   void openEditor(const std::function<void(TForm7&, Driver&)>& script) {
     modals.then([script](forms::Form& f) {
@@ -253,16 +267,8 @@ TEST_F(InvoiceWindowsTest, NewInvoiceOfASeriesAsksTheSeriesAndNumbersWithinIt) {
 // and the historic flag.
 TEST_F(InvoiceWindowsTest, AnInvoiceMadeInTheHistoricViewAndDatedBackTakesItsYearsNextNumber) {
   const int year = QDate::currentDate().year();
-  for (int n = 1; n <= 4; ++n)
-    exec(QStringLiteral("INSERT INTO fattura (Num, Data, FattNota, Carico, Storico, NonNumerare) VALUES (%1, #06/%1/%2#, "
-                        "false, false, true, false)")
-             .arg(n)
-             .arg(year - 1));
-  for (int n = 1; n <= 6; ++n) invoice(QStringLiteral("Num) VALUES (%1").arg(n));
   const QScopedValueRollback<bool> historic(core::HistoricView, true);
-  form_DB->Table3->close();
-  form_DB->Table3->setSql(QStringLiteral("select * from fattura where Storico = true and Carico = false order by Num"));
-  form_DB->Table3->open();
+  lastYearsFourAndThisYearsSix(QStringLiteral("select * from fattura where Storico = true and Carico = false order by Num"));
   modals.then([&, this](forms::Form& f) {
     Driver d(&f);
     EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("7"));
@@ -289,18 +295,10 @@ TEST_F(InvoiceWindowsTest, AnInvoiceMadeInTheHistoricViewAndDatedBackTakesItsYea
 // stored are those of the row.
 TEST_F(InvoiceWindowsTest, AnInvoiceDatedBackOutOfTheHistoricViewKeepsItsEditorAndTheTotalsOfItsRows) {
   const int year = QDate::currentDate().year();
-  for (int n = 1; n <= 4; ++n)
-    exec(QStringLiteral("INSERT INTO fattura (Num, Data, FattNota, Carico, Storico, NonNumerare) VALUES (%1, #06/%1/%2#, "
-                        "false, false, true, false)")
-             .arg(n)
-             .arg(year - 1));
-  for (int n = 1; n <= 6; ++n) invoice(QStringLiteral("Num) VALUES (%1").arg(n));
   const QScopedValueRollback<bool> historic(core::HistoricView, true);
-  form_DB->Table3->close();
-  form_DB->Table3->setSql(QStringLiteral("select * from fattura where Data >= #01/01/%1# and Data <= #06/30/%1# and "
-                                         "Carico = false and FattNota = false order by Num")
-                              .arg(year - 1));
-  form_DB->Table3->open();
+  lastYearsFourAndThisYearsSix(QStringLiteral("select * from fattura where Data >= #01/01/%1# and Data <= #06/30/%1# and "
+                                              "Carico = false and FattNota = false order by Num")
+                                   .arg(year - 1));
   const QString mine = QStringLiteral(" from fattura where Cliente_ID = %1").arg(rossi);
   modals.then([&, this](forms::Form& f) {
     Driver d(&f);
