@@ -119,9 +119,4 @@ void TfrmModificaNotaCreditoFornitoreRighe::spdSalvaClick() {
   changed = false;
 }
 
-void TfrmModificaNotaCreditoFornitoreRighe::dropNewRow() {
-  const QScopedValueRollback<bool> cancelling(core::CancellingInsert, true);
-  frmNotaCreditoFornitore->spdEliminaDettClick();
-}
-
 }  // namespace purchases

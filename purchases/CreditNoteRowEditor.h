@@ -28,9 +28,6 @@ class TfrmModificaNotaCreditoFornitoreRighe : public PurchaseRowForm {
   void BitBtn1Click();
   void BitBtn2Click();
   void spdSalvaClick() override;
-
- protected:
-  void dropNewRow() override;
 };
 
 inline forms::Global<TfrmModificaNotaCreditoFornitoreRighe> frmModificaNotaCreditoFornitoreRighe;

@@ -82,10 +82,6 @@ void TfrmNotaCreditoFornitore::spdInserisciDettClick() {
   q.fieldByName(u"Iva_Id"_s).setValue(core::CurrentOption(u"Iva_ID"_s));
   q.fieldByName(u"TipoRiga"_s).setValue(u"A"_s);
   q.fieldByName(u"ContabilitaConti_ID"_s).setValue(core::CurrentOption(kAccount));
-  // The new row and the note's totals and instalments go in together.
-  core::RunRowOperation(note(), u"Id"_s, q, u"IDX"_s, [&] {
-    if (!core::PostNewRecord(q, u"IDX"_s) || !RecalcSupplierCreditNoteTotals()) throw forms::Abort();
-  });
   frmModificaNotaCreditoFornitoreRighe->showNewRow();
 }
 

@@ -89,10 +89,6 @@ void TfrmCarico::addRow(const QString& description, const QString& code, double 
   q.fieldByName(u"Storico"_s).setValue(false);
   q.fieldByName(u"Um"_s).setValue(1);
   q.fieldByName(u"Scarico"_s).setValue(false);
-  // The new row and the invoice's totals and instalments go in together.
-  core::RunRowOperation(head, u"Id"_s, q, u"Id"_s, [&] {
-    if (!core::PostNewRecord(q, u"Id"_s) || !RecalcPurchaseInvoiceTotals()) throw forms::Abort();
-  });
   frmModificaCaricoRighe->showNewRow();
 }
 

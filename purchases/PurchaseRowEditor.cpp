@@ -79,12 +79,4 @@ void TfrmModificaCaricoRighe::spdSalvaClick() {
   changed = false;
 }
 
-void TfrmModificaCaricoRighe::dropNewRow() {
-  archive::Query& row = rows();
-  core::RunRowOperation(*form_DB->TableMovimentiCaricoTestata, u"Id"_s, row, u"Id"_s, [&] {
-    core::DeleteRecord(row, u"Id"_s);
-    if (!RecalcPurchaseInvoiceTotals()) throw forms::Abort();
-  });
-}
-
 }  // namespace purchases

@@ -22,9 +22,6 @@ class TfrmModificaCaricoRighe : public PurchaseRowForm {
 
   void BitBtn1Click();
   void spdSalvaClick() override;
-
- protected:
-  void dropNewRow() override;
 };
 
 inline forms::Global<TfrmModificaCaricoRighe> frmModificaCaricoRighe;

@@ -113,10 +113,8 @@ void PurchaseRowForm::spdAnnullaClick() {
 void PurchaseRowForm::leaveWithoutSaving() {
   changed = false;
   saveFailed = false;
-  newRowDrop_.leave(*this, rows(), spdAnnulla, [this] { dropNewRow(); });
+  core::LeaveWithoutSaving(*this, rows(), nullptr, {});
 }
-
-bool PurchaseRowForm::FormCloseQuery() { return newRowDrop_.closing(); }
 
 void PurchaseRowForm::spdIndietroClick() {
   if (changed) {

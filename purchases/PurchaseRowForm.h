@@ -46,8 +46,9 @@ class PurchaseRowForm : public forms::Form {
   bool changed = false;
   bool saveFailed = false;
 
-  // A row the document has just stored with its defaults: changed set,
-  // "Annulla" shown while the window is open.
+  // A row the document has just appended with its defaults, unstored:
+  // changed set, "Annulla" shown while the window is open. Only the save
+  // stores it, with the document's totals.
   void showNewRow();
   // The current row, when the document has one.
   void showRow();
@@ -57,8 +58,8 @@ class PurchaseRowForm : public forms::Form {
   // leaveWithoutSaving.
   void spdAnnullaClick();
   // The one way out without saving, "Annulla" and Yes to leaving after a
-  // refused save alike: the row's pending change given up and, on a new
-  // row ("Annulla" shown), the row dropped; then closed.
+  // refused save alike: the row's pending change given up (a new row was
+  // never stored), then closed. Nothing is written.
   void leaveWithoutSaving() override;
   void spdIndietroClick();
 
@@ -71,8 +72,6 @@ class PurchaseRowForm : public forms::Form {
  protected:
   // totalField holds the VAT-inclusive total, vatKeyField the rate's key.
   PurchaseRowForm(archive::Query* rows, const QString& totalField, const QString& vatKeyField);
-  // The new row deleted, with the document's totals that follow from it.
-  virtual void dropNewRow() = 0;
   archive::Query& rows() const { return *rows_; }
   void editRow();
   void declareToolBar(forms::Builder& ui, bool helpButton);
@@ -96,12 +95,8 @@ class PurchaseRowForm : public forms::Form {
   bool unitPriceFromTotal(const PurchaseRow& r);
   // Stops a save when the quantity is missing (message, save-failed); false then.
   bool checkQuantity();
-  // Every way out: a new row left without saving whose drop the archive
-  // refused is dropped first, the window kept open while refused.
-  bool FormCloseQuery() override;
 
  private:
-  core::NewRowDrop newRowDrop_;
   archive::Query* rows_;
   QString totalField_;
   QString vatKeyField_;

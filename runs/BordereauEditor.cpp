@@ -2,6 +2,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/DataModule.h"
+#include "core/FirstStore.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -147,13 +148,20 @@ void TfrmModificaBorderau::dropNewRecord() {
   DeleteCurrentBordereau();
 }
 
+bool TfrmModificaBorderau::storeRecord() {
+  return core::StoreReadingBackNewRow(bordereau(), keyField(), [this] { return MasterRecordForm::storeRecord(); });
+}
+
 void TfrmModificaBorderau::PageControl1Change(int page) {
   if (page == 0 || !modified) return;
   // A box that has just refused its text (and said so) keeps "Generale"
   // without a save and a second message; a refused save keeps it too.
   bool refused = false;
   for (const forms::DbEdit* box : findChildren<forms::DbEdit*>()) refused = refused || box->holdsRefusedText();
+  const bool unstored = bordereau().state() == archive::DataSetState::Insert;
   if (!refused) spdSalvaClick();
+  // Stored now: its shipments are those of its key.
+  if (unstored && !refused && !saveFailed) LoadBordereauShipments();
   if (refused || saveFailed) {
     const QSignalBlocker quiet(PageControl1);
     PageControl1->setCurrentIndex(0);

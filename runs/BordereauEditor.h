@@ -58,6 +58,8 @@ class TfrmModificaBorderau : public MasterRecordForm {
   bool checkRecord() override;
   // "Annulla": the customer record's bordereau delete, without its question.
   void dropNewRecord() override;
+  // The post; a new bordereau's first one reads it back as stored.
+  bool storeRecord() override;
 
  private:
   void declareHeader(forms::Builder page);

@@ -143,19 +143,29 @@ void editBordereau() {
   frmModificaBorderau->showForEdit();
 }
 
+// A new bordereau of the customer shown, appended unstored with its presets
+// and defaults: only its editor's save stores it (its shipments' page saves
+// it first), and leaving without saving writes nothing.
 void addBordereau() {
   const int customer = customerShown();
-  if (!postNew(*form_DB->TableBorderau, QStringLiteral("Borderau"), [customer](archive::Query& q) {
-        q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
-        q.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
-        q.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
-        q.fieldByName(QStringLiteral("Uscita")).setAsInteger(0);
-        q.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
-      }))
-    return;
+  archive::Query& q = *form_DB->TableBorderau;
+  q.setFilter(QString());
+  q.append();
+  try {
+    q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
+    q.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
+    q.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
+    q.fieldByName(QStringLiteral("Uscita")).setAsInteger(0);
+    q.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
+    core::ApplyFieldDefaults(QStringLiteral("Borderau"), q, *form_DB->TablePersonalizzazioni);
+  } catch (...) {
+    q.cancel();
+    throw;
+  }
   LoadBordereauShipments();
   frmModificaBorderau->PageControl1->setCurrentIndex(0);
   frmModificaBorderau->showForInsert();
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
 }
 
 void declareBordereaux(TfrmClientiDett& record, forms::Builder& page) {

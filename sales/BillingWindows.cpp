@@ -206,13 +206,12 @@ void TForm7::BitBtn6Click() {
 void TForm7::SpeedButton21Click() { addFeeRow(true); }
 void TForm7::SpeedButton25Click() { addFeeRow(false); }
 
-// An invoice row of the fee priced from the options, then the row editor on it.
+// An invoice row of the fee priced from the options, then the row editor on
+// it: its save stores it with the invoice's totals.
 void TForm7::addFeeRow(bool transport) {
   if (!frmModificaFatture->confirmNewRow()) return;
-  if (!AppendFeeRow(*form_DB->Table4, {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::Invoice,
-                                       invoiceId(), header().fieldByName(u"Data"_s).asDateTime().date()}))
-    return;
-  SpeedButton3Click();
+  AppendFeeRow(*form_DB->Table4, {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::Invoice,
+                                  invoiceId(), header().fieldByName(u"Data"_s).asDateTime().date()});
   frmModificaFatture->showNewRow();
 }
 

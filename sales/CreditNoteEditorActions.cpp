@@ -290,13 +290,6 @@ void TfrmNotaCredito::spdInserisciDettClick() {
   set(u"TipoRiga"_s, u"A"_s);
   // The total of one unit at 1 with the row's own VAT rate.
   set(u"ValoreTotale"_s, RowTotal({1, 1, 0, vat}));
-  // The new row and the header's totals and instalments go in together.
-  core::RunRowOperation(note(), u"Id"_s, r, u"IDX"_s, [&] {
-    if (!core::PostNewRecord(r, u"IDX"_s)) throw forms::Abort();
-    storeTotals();
-  });
-  WarnTotalBelowPaid(note());
-  modified = true;
   frmModificaNotaCreditoRighe->showNewRow();
 }
 
@@ -316,9 +309,9 @@ void TfrmNotaCredito::spdEliminaDettClick() {
 
 void TfrmNotaCredito::addFeeRow(bool transport) {
   if (!frmModificaNotaCreditoRighe->confirmNewRow()) return;
-  if (AppendFeeRow(rows(), {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::CreditNote, noteId(),
-                            note().fieldByName(u"Data"_s).asDateTime().date()}))
-    frmModificaNotaCreditoRighe->showNewRow();
+  AppendFeeRow(rows(), {transport ? FeeKind::Transport : FeeKind::Collection, FeeDocument::CreditNote, noteId(),
+                        note().fieldByName(u"Data"_s).asDateTime().date()});
+  frmModificaNotaCreditoRighe->showNewRow();
 }
 
 void TfrmNotaCredito::SpeedButton21Click() { addFeeRow(true); }

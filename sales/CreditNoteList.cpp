@@ -96,7 +96,7 @@ void TfrmGrigliaNoteCredito::btnRequeryClick() {
 void TfrmGrigliaNoteCredito::spdInserisciClick() {
   archive::Query& q = query();
   q.setFilter(QString());
-  const CurrentDocumentsView current(q, u"TableNotaCredito"_s);
+  CurrentDocumentsView current(q, u"TableNotaCredito"_s);
   q.append();
   const NumberingRules rules = ReadNumberingRules(db());
   if (rules.multipleSeries) frmSceltaFatturazioneNotaCr->showModal();
@@ -104,6 +104,7 @@ void TfrmGrigliaNoteCredito::spdInserisciClick() {
   // stored current and edited among the current notes.
   if (!PostNewSalesDocument(q, SalesKind::CreditNote, rules, u"fatturaNotaCredito"_s)) return;
   const int id = currentNote(q);
+  current.holdDocument(id);
   btnRequeryClick();
   TfrmNotaCredito* editor = frmNotaCredito;
   editor->PageControl1->setCurrentIndex(0);

@@ -111,6 +111,17 @@ bool TfrmModificaOrdiniClienti::checkRecord() {
   return MasterRecordForm::checkRecord() && annexChangeConfirmed(*this, u"Fattura_ID"_s);
 }
 
+namespace {
+
+// A new annex appended, unstored: only its form's save stores it, and a
+// form closed without saving leaves nothing pending.
+void showNewAnnex(MasterRecordForm& form, archive::Query& q) {
+  form.showForInsert();
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
+}
+
+}  // namespace
+
 void LoadOrderReferences(int invoiceId) {
   loadRows(*form_DB->TableOrdiniClienti,
            u"select * from OrdiniClienti where Fattura_ID = "_s + QString::number(invoiceId) + u" order by Data"_s);
@@ -127,11 +138,7 @@ void AddOrderReference(int invoiceId, const QDate& invoiceDate) {
   q.append();
   q.fieldByName(u"Fattura_ID"_s).setAsInteger(invoiceId);
   q.fieldByName(u"Data"_s).setAsDateTime(QDateTime(invoiceDate.isValid() ? invoiceDate : QDate::currentDate(), QTime(0, 0)));
-  if (!core::PostNewRecord(q, u"ID"_s)) {
-    if (q.state() != archive::DataSetState::Browse) q.cancel();
-    return;
-  }
-  frmModificaOrdiniClienti->showForInsert();
+  showNewAnnex(*frmModificaOrdiniClienti, q);
 }
 
 void EditOrderReference() {
@@ -154,11 +161,7 @@ void AddAttachment(int documentId) {
   archive::Query& q = *form_DB->TableFatturaAllegati;
   q.append();
   q.fieldByName(u"Fattura_Id"_s).setAsInteger(documentId);
-  if (!core::PostNewRecord(q, u"ID"_s)) {
-    if (q.state() != archive::DataSetState::Browse) q.cancel();
-    return;
-  }
-  frmModifica_Fattura_Allegati->showForInsert();
+  showNewAnnex(*frmModifica_Fattura_Allegati, q);
 }
 
 void EditAttachment() {

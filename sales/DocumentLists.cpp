@@ -41,23 +41,19 @@ QString CustomerNumberDateFilter(const QLineEdit* customer, const QLineEdit* num
                          core::DateCondition(u"Data"_s, u"<="_s, to->text()), core::PrefixCondition(u"Cliente"_s, customer->text())});
 }
 
-bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&, int)>& nextNumber,
-                     const QString& defaultsKey) {
-  const bool posted = PostNumbered(query, [&] {
-    query.append();
-    try {
-      const QDate today = QDate::currentDate();
-      query.fieldByName(u"Numero"_s).setAsInteger(nextNumber(*query.connection(), today.year()));
-      query.fieldByName(u"Data"_s).setAsDateTime(QDateTime(today, QTime(0, 0)));
-      query.fieldByName(u"Storico"_s).setAsBoolean(false);
-      core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
-    } catch (...) {
-      query.cancel();
-      throw;
-    }
-  });
-  if (!posted && query.state() != archive::DataSetState::Browse) query.cancel();
-  return posted;
+void BeginNewDocument(archive::Query& query, const std::function<int(archive::Connection&, int)>& nextNumber,
+                      const QString& defaultsKey) {
+  query.append();
+  try {
+    const QDate today = QDate::currentDate();
+    query.fieldByName(u"Numero"_s).setAsInteger(nextNumber(*query.connection(), today.year()));
+    query.fieldByName(u"Data"_s).setAsDateTime(QDateTime(today, QTime(0, 0)));
+    query.fieldByName(u"Storico"_s).setAsBoolean(false);
+    core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
+  } catch (...) {
+    query.cancel();
+    throw;
+  }
 }
 
 bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
@@ -118,19 +114,6 @@ QStringList CreditNoteWorkCounts() {
           u"select count(*) from Fattura_Allegati where Fattura_Id = ?"_s, salesLaterNumber()};
 }
 
-QStringList QuoteWorkCounts() {
-  return {u"select count(*) from PreventiTestata where Id = ? and (Cliente_ID > 0 or Note > '')"_s,
-          u"select count(*) from PreventiRighe where Prev_ID = ?"_s,
-          shell::LaterNumberCount(u"PreventiTestata"_s, u"Numero"_s, u"Data"_s, {})};
-}
-
-QStringList VoucherWorkCounts() {
-  return {u"select count(*) from Buoni where Id = ? and (Cliente_ID > 0 or Colli > 0 or Peso > 0 or Volume > 0 or "
-          u"TipoPorto_id > 0 or Note > '' or RifMittente > '' or CodiceSpedizione > '' or Natura > '' or "
-          u"DataSpedizione Is Not Null or DataCons_Tassativa Is Not Null)"_s,
-          shell::LaterNumberCount(u"Buoni"_s, u"Numero"_s, u"Data"_s, {})};
-}
-
 CurrentDocumentsView::CurrentDocumentsView(archive::Query& query, const QString& queryName) : query_(query) {
   if (!core::HistoricView) return;
   saved_ = query.sql();
@@ -140,6 +123,18 @@ CurrentDocumentsView::CurrentDocumentsView(archive::Query& query, const QString&
   swapped_ = true;
 }
 
+void CurrentDocumentsView::holdDocument(int id) {
+  if (id <= 0) return;
+  if (!swapped_) saved_ = query_.sql();
+  const QString table = query_.fieldByName(u"Id"_s).origin();
+  query_.close();
+  query_.setSql(u"select * from "_s + table + u" where Id = ?"_s);
+  query_.addParameter(id);
+  query_.open();
+  swapped_ = true;
+  held_ = id;
+}
+
 CurrentDocumentsView::~CurrentDocumentsView() {
   if (!swapped_) return;
   try {
@@ -147,6 +142,7 @@ CurrentDocumentsView::~CurrentDocumentsView() {
     query_.close();
     query_.setSql(saved_);
     query_.open();
+    if (held_ > 0) query_.locate(u"Id"_s, held_);
   } catch (...) {
     // The view stays on the current documents; the list's "Ricarica" and
     // the main window's next opening set it again.

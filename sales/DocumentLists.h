@@ -40,21 +40,21 @@ DocumentFilterBoxes DeclareDocumentFilterBoxes(forms::Builder& ui, bool escapeEm
 QString CustomerNumberDateFilter(const QLineEdit* customer, const QLineEdit* number, const forms::MaskEdit* from,
                                  const forms::MaskEdit* to);
 
-// A new row of the document query with Numero = nextNumber of this year (read inside
-// the transaction), Data today, Storico false and the defaults of
-// defaultsKey, posted with PostNewRecord on "Id"; also in the historic view
-// the document is numbered and stored as this year's. False (nothing left
-// pending) when the archive refused it.
-bool PostNewDocument(archive::Query& query, const std::function<int(archive::Connection&, int)>& nextNumber,
-                     const QString& defaultsKey);
+// A new row appended to the document query, unstored, with Numero =
+// nextNumber of this year as the archive holds it now, Data today, Storico
+// false and the defaults of defaultsKey; also in the historic view the
+// document is numbered as this year's. Only the editor's save stores it,
+// numbered again in the save's transaction (StoreNumberedDocument); leaving
+// without saving stores nothing. An error reading the number or the
+// defaults leaves nothing appended and reaches the caller.
+void BeginNewDocument(archive::Query& query, const std::function<int(archive::Connection&, int)>& nextNumber,
+                      const QString& defaultsKey);
 
 // The counts that show a new document was worked on (a customer, rows of
 // any kind, bordereaux, orders, attachments, typed values), for
 // shell::DropUntouchedNewDocument.
 QStringList InvoiceWorkCounts();
 QStringList CreditNoteWorkCounts();
-QStringList QuoteWorkCounts();
-QStringList VoucherWorkCounts();
 
 // The new invoice or credit note that is the current, appended row of the
 // query (its series already chosen): numbered in its kind, series and year
@@ -70,18 +70,25 @@ bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const Numbering
 // documents, where a new document of today may be missing: while this
 // lives the query holds its default selection (the current documents), so
 // the editor works on the new one; the view's selection comes back at the
-// end. Nothing outside the historic view.
+// end. Nothing outside the historic view until holdDocument.
 class CurrentDocumentsView {
  public:
   CurrentDocumentsView(archive::Query& query, const QString& queryName);
   ~CurrentDocumentsView();
   CurrentDocumentsView(const CurrentDocumentsView&) = delete;
   CurrentDocumentsView& operator=(const CurrentDocumentsView&) = delete;
+  // The new document once stored: the query holds it alone (by its "Id",
+  // in the table its rows come from) until the end, so a save that dates
+  // it out of the list's selection (another year, the historic flag) keeps
+  // it in its editor; at the end the list's selection comes back and the
+  // document is current there when it belongs to it.
+  void holdDocument(int id);
 
  private:
   archive::Query& query_;
   QStringList saved_;
   bool swapped_ = false;
+  int held_ = 0;
 };
 
 }  // namespace sales

@@ -3,14 +3,13 @@
 #include "core/Commercial.h"
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
-#include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 
 #include <QDateTime>
 
 namespace sales {
 
-bool AppendFeeRow(archive::Query& rows, const FeeRow& fee) {
+void AppendFeeRow(archive::Query& rows, const FeeRow& fee) {
   const auto option = [&rows](const char* field) {
     return core::CurrentOption(*rows.connection(), QLatin1StringView(field));
   };
@@ -23,6 +22,9 @@ bool AppendFeeRow(archive::Query& rows, const FeeRow& fee) {
   const double vat = option("AliquotaIva").toDouble();
   const double net = core::NetUnitPriceFromGross(1, gross, vat, 0, 0, 0, 0);
   const int listed = rows.recordCount();
+  const QVariant vatId = option("Iva_Id");
+  const bool numbered = option("IncrementaNumeroRigaArticoli").toBool();
+  const QVariant ledger = core::CurrentOption(*rows.connection(), account);
   rows.append();
   const auto set = [&rows](const char* field, const QVariant& value) {
     rows.fieldByName(QLatin1StringView(field)).setValue(value);
@@ -35,15 +37,12 @@ bool AppendFeeRow(archive::Query& rows, const FeeRow& fee) {
   set("TotaleImponibile", net);
   set("Sconto", 0);
   set("AliquotaIva", vat);
-  set("Iva_Id", option("Iva_Id"));
+  set("Iva_Id", vatId);
   set("Um", 1);
-  set("NumeroRiga", option("IncrementaNumeroRigaArticoli").toBool() ? listed + 1 : 1);
-  set("ContabilitaConti_ID", core::CurrentOption(*rows.connection(), account));
+  set("NumeroRiga", numbered ? listed + 1 : 1);
+  set("ContabilitaConti_ID", ledger);
   set("TipoRiga", transport ? QStringLiteral("T") : QStringLiteral("S"));
   set("ValoreTotale", gross);
-  if (core::PostNewRecord(rows, invoice ? QStringLiteral("IdX") : QStringLiteral("IDX"))) return true;
-  if (rows.state() != archive::DataSetState::Browse) rows.cancel();
-  return false;
 }
 
 }  // namespace sales

@@ -12,8 +12,8 @@ class Query;
 namespace sales {
 
 // A fixed fee row of a sales document ("Spese di Trasporto", "Spese di
-// Incasso"): appended to the rows query with the fee's gross amount split
-// into net price and VAT, and posted with PostNewRecord on its key.
+// Incasso"): appended to the rows query, unstored, with the fee's gross
+// amount split into net price and VAT; the row editor's save stores it.
 enum class FeeKind { Transport, Collection };
 // Where the row goes: an invoice's rows (fattdett, NumFatt, key IdX, the
 // FattureVendita fee accounts) or a credit note's (NotaCreditoRighe,
@@ -26,8 +26,8 @@ struct FeeRow {
   QDate documentDate;  // today when the document has none
 };
 // Reads the gross amount, VAT, ledger account and row numbering from
-// opzioni (TableOpzioni). False when the archive refused the row (already
-// told to the user).
-bool AppendFeeRow(archive::Query& rows, const FeeRow& fee);
+// opzioni (TableOpzioni). An error reading them leaves nothing appended and
+// reaches the caller.
+void AppendFeeRow(archive::Query& rows, const FeeRow& fee);
 
 }  // namespace sales

@@ -224,11 +224,6 @@ void TForm7::spdInserisciDettClick() {
   set(u"Um"_s, 1);
   set(u"TipoRiga"_s, u"A"_s);
   set(u"ValoreTotale"_s, 1);
-  // The new row and the header's totals and instalments go in together.
-  core::RunRowOperation(header(), u"Id"_s, rows, u"Idx"_s, [&] {
-    if (!core::PostNewRecord(rows, u"Idx"_s)) throw forms::Abort();
-    SpeedButton3Click();
-  });
   frmModificaFatture->showNewRow();
 }
 

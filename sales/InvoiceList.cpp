@@ -171,13 +171,14 @@ void TfrmGrigliaFatture::btnRequeryClick() { loadDependents(currentInvoice()); }
 void TfrmGrigliaFatture::spdInserisciClick() {
   BitBtn3Click();
   archive::Query& q = invoices();
-  const CurrentDocumentsView current(q, u"Table3"_s);
+  CurrentDocumentsView current(q, u"Table3"_s);
   q.append();
   const NumberingRules rules = ReadNumberingRules(db());
   if (rules.multipleSeries) frmSceltaSerieFatturazione->showModal();
   const bool posted = PostNewSalesDocument(q, SalesKind::Invoice, rules, u"fattura"_s);
   if (!posted) return;
   const int id = currentInvoice();
+  current.holdDocument(id);
   TForm7* editor = Form7;
   editor->modified = true;
   btnRequeryClick();

@@ -117,13 +117,27 @@ void TfrmPreventivi::PageControl1Change() {
   Panel2->show();
   if (PageControl1->currentIndex() != kRowsTab) return;
   archive::Query& q = query();
+  const bool unstored = q.state() == archive::DataSetState::Insert;
   QString refusal;
-  if (q.isEmpty() || q.fieldByName(u"Id"_s).isNull())
+  if (!unstored && (q.isEmpty() || q.fieldByName(u"Id"_s).isNull()))
     refusal = u"Attenzione: Prima di inserire le righe è necessario salvare la Testata!!!"_s;
   else if (q.fieldByName(u"Cliente_ID"_s).asInteger() <= 0)
     refusal = u"Attenzione: Prima di inserire le righe è necessario salvare il Cliente!!!"_s;
   else if (DBEdit1->text().isEmpty())
     refusal = u"Attenzione: Prima di inserire le righe è necessario salvare il numero di Preventivo!!!"_s;
+  if (refusal.isEmpty() && unstored) {
+    // A new quote is saved here, with its checks, so that its rows go under
+    // its key; refused, its rows stay out of reach.
+    // (The save's checks show the header.)
+    spdSalvaClick();
+    if (saveFailed) {
+      Panel2->hide();
+      return;
+    }
+    LoadQuoteRows();
+    PageControl1->setCurrentIndex(kRowsTab);
+    return;
+  }
   if (refusal.isEmpty()) return;
   forms::showMessage(refusal, u"Messaggio di Avviso!!"_s);
   Panel2->hide();
@@ -163,11 +177,6 @@ void TfrmPreventivi::spdInserisciDettClick() {
   rows.fieldByName(u"Sconto"_s).setAsFloat(0);
   rows.fieldByName(u"TipoRiga"_s).setAsString(u"A"_s);
   rows.fieldByName(u"ValoreTotale"_s).setAsFloat(1);
-  // The new row and the quote's totals go in together.
-  core::RunRowOperation(header, u"Id"_s, rows, u"Id"_s, [&] {
-    if (!core::PostNewRecord(rows, u"Id"_s)) throw forms::Abort();
-    RecomputeQuoteTotals();
-  });
   frmModificaPreventiviRighe->recomputeTotals = &RecomputeQuoteTotals;
   frmModificaPreventiviRighe->showNewRow();
 }

@@ -2,7 +2,6 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
-#include "masterdata/NewDocuments.h"
 #include "sales/DocumentLists.h"
 #include "sales/Numbering.h"
 #include "sales/QuoteWindows.h"
@@ -64,15 +63,15 @@ void TfrmGrigliaPreventivi::spdInserisciClick() {
   archive::Query& q = query();
   q.setFilter(QString());
   // Also in the historic view the quote is numbered among this year's and
-  // stored current, dated today: a number after the shown range repeats.
-  // The editor and "Annulla" work on it among the current quotes.
+  // edited among the current quotes, dated today: a number after the shown
+  // range repeats. Only its save stores it.
   const CurrentDocumentsView current(q, u"Table16"_s);
-  if (!PostNewDocument(q, &NextQuoteNumber, u"PreventiviTestata"_s)) return;
-  const int id = q.fieldByName(u"Id"_s).asInteger();
+  BeginNewDocument(q, &NextQuoteNumber, u"PreventiTestata"_s);
   LoadQuoteRows();
   frmPreventivi->PageControl1->setCurrentIndex(0);
   frmPreventivi->showForInsert();
-  shell::DropUntouchedNewDocument(q, id, QuoteWorkCounts(), [this] { spdEliminaClick(); });
+  // Closed however it closed, a quote never saved leaves nothing pending.
+  if (q.state() == archive::DataSetState::Insert) q.cancel();
 }
 
 void TfrmGrigliaPreventivi::spdAvantiClick() {

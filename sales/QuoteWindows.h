@@ -55,6 +55,8 @@ class TfrmPreventivi : public MasterRecordForm {
  protected:
   bool checkRecord() override;
   bool storeRecord() override;
+  // A new quote stored by the rows tab or "Stampa", then left without
+  // saving: dropped with its rows by the list's delete.
   void dropNewRecord() override;
   void FormActivate() override;
 };

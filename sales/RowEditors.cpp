@@ -319,16 +319,8 @@ void DocumentRowEditor::spdAnnullaClick() {
 void DocumentRowEditor::leaveWithoutSaving() {
   changed = false;
   saveFailed = false;
-  newRowDrop_.leave(*this, query(), spdAnnulla, [this] {
-    archive::Query& row = query();
-    core::RunAtomically(row, key_, [&] {
-      core::DeleteRecord(row, key_);
-      runTotals();
-    });
-  });
+  core::LeaveWithoutSaving(*this, query(), nullptr, {});
 }
-
-bool DocumentRowEditor::FormCloseQuery() { return newRowDrop_.closing(); }
 
 TfrmModificaFatture::TfrmModificaFatture()
     : DocumentRowEditor(RowKind::Invoice, u"frmModificaFatture", u"Modifica righe Fattura", 5300) {}

@@ -68,8 +68,9 @@ class DocumentRowEditor : public forms::Form {
   // The question asked before the document editor stores a new row; true
   // without one. The row editor shown on that row then asks no more.
   bool confirmNewRow() { return !confirmSave || confirmSave(); }
-  // A row the document editor has just stored with its defaults (after
-  // confirmNewRow): changed set, "Annulla" shown while the window is open.
+  // A row the document editor has just appended with its defaults (after
+  // confirmNewRow), unstored: changed set, "Annulla" shown while the window
+  // is open. Only the save stores it, with the document's totals.
   void showNewRow();
   // The current row of the query, when there is one.
   void showRow();
@@ -82,9 +83,8 @@ class DocumentRowEditor : public forms::Form {
   // leaveWithoutSaving.
   void spdAnnullaClick();
   // The one way out without saving, "Annulla" and Yes to leaving after a
-  // refused save alike: the row's pending change given up and, on a new
-  // row ("Annulla" shown), the row deleted with the document's totals that
-  // follow from it; then closed.
+  // refused save alike: the row's pending change given up (a new row was
+  // never stored), then closed. Nothing is written.
   void leaveWithoutSaving() override;
   void SpeedButton14Click();
   void unitRecordClick();
@@ -98,12 +98,8 @@ class DocumentRowEditor : public forms::Form {
  protected:
   DocumentRowEditor(RowKind kind, const char16_t* name, const char16_t* caption, int helpContext);
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Every way out: a new row left without saving whose drop the archive
-  // refused is dropped first, the window kept open while refused.
-  bool FormCloseQuery() override;
 
  private:
-  core::NewRowDrop newRowDrop_;
   bool check();
   bool fail(QWidget* box, const QString& message);
   void watchChanges(QWidget* control);

@@ -4,7 +4,6 @@
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
-#include "masterdata/NewDocuments.h"
 #include "masterdata/RecordPrint.h"
 #include "sales/DocumentLists.h"
 #include "sales/DocumentCustomer.h"
@@ -126,14 +125,14 @@ void TfrmBuoniDettaglio::spdStampaClick() {
 
 void TfrmBuoniDettaglio::DBLookupComboBox2Click() {
   archive::Query& q = query();
-  if (q.isEmpty() || q.fieldByName(u"Id"_s).isNull()) return;
+  if (q.state() != archive::DataSetState::Insert && (q.isEmpty() || q.fieldByName(u"Id"_s).isNull())) return;
   TakeCustomer(q);
   modified = true;
 }
 
 void TfrmBuoniDettaglio::DBLookupComboBox7Click() {
   archive::Query& q = query();
-  if (q.isEmpty() || q.fieldByName(u"Id"_s).isNull()) return;
+  if (q.state() != archive::DataSetState::Insert && (q.isEmpty() || q.fieldByName(u"Id"_s).isNull())) return;
   editRow(q);
   q.fieldByName(u"TipoPorto_id"_s).setValue(form_DB->TablePorto->fieldByName(u"ID"_s).value());
   q.fieldByName(u"TipoPorto"_s).setValue(form_DB->TablePorto->fieldByName(u"Descrizione"_s).value());
@@ -176,14 +175,13 @@ void TfrmGrigliaBuoni::spdInserisciClick() {
   archive::Query& q = query();
   clearFilterBoxes();
   q.setFilter(QString());
-  // In both views a new voucher is numbered among this year's and stored
-  // current, dated today; the editor and "Annulla" work on it among the
-  // current vouchers.
+  // In both views a new voucher is numbered among this year's, dated today
+  // and edited among the current vouchers; only its save stores it.
   const CurrentDocumentsView current(q, u"TableBuoni"_s);
-  if (!PostNewDocument(q, &NextVoucherNumber, u"Buoni"_s)) return;
-  const int id = q.fieldByName(u"Id"_s).asInteger();
+  BeginNewDocument(q, &NextVoucherNumber, u"Buoni"_s);
   frmBuoniDettaglio->showForInsert();
-  shell::DropUntouchedNewDocument(q, id, VoucherWorkCounts(), [this] { spdEliminaClick(); });
+  // Closed however it closed, a voucher never saved leaves nothing pending.
+  if (q.state() == archive::DataSetState::Insert) q.cancel();
 }
 
 void ShowVoucherList() {

@@ -1,7 +1,11 @@
 #include "shipments/HeldTotals.h"
 
 #include "core/AtomicPost.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
+
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -123,24 +127,34 @@ void StoreRemittanceTotal(archive::Connection& connection, int remittanceId) {
 
 bool PostWithHeldTotals(archive::Query& header, const QString& keyField, const QStringList& fields,
                         const std::function<void()>& before, const StoreTotals& store) {
-  bool worked = false;
   const auto id = [&] { return header.fieldByName(keyField).asInteger(); };
-  const bool saved = core::PostRecordWith(
-      header, keyField,
-      [&] {
-        if (before) before();
-        worked = false;
-        for (const QString& name : fields) {
-          archive::Field total = header.fieldByName(name);
-          if (!total.isChanged()) continue;
-          total.setValue(total.oldValue());
-          worked = true;
-        }
-      },
-      [&] {
-        if (worked) store(*header.connection(), id());
-      });
-  if (saved && worked) core::RereadRow(header, keyField, id());
+  // The totals the window worked out are no input of the user's: set back
+  // to the values read, they are neither posted nor named as lost by a way
+  // out without saving (the rows' own changes stored them already), and a
+  // refused save shows them again.
+  std::vector<std::pair<QString, QVariant>> worked;
+  if (header.state() != archive::DataSetState::Browse) {
+    header.updateRecord();
+    for (const QString& name : fields) {
+      archive::Field total = header.fieldByName(name);
+      if (!total.isChanged()) continue;
+      worked.emplace_back(name, total.value());
+      total.setValue(total.oldValue());
+    }
+  }
+  if (!worked.empty() && header.state() == archive::DataSetState::Edit && core::PendingChanges(header).isEmpty()) {
+    // Nothing of the user's to store: the header shown as the archive holds it.
+    header.cancel();
+    core::RereadRow(header, keyField, id());
+    if (header.active() && !header.isEmpty() && header.state() == archive::DataSetState::Browse) header.edit();
+    return true;
+  }
+  const bool saved = core::PostRecordWith(header, keyField, before, [&] {
+    if (!worked.empty()) store(*header.connection(), id());
+  });
+  if (saved && !worked.empty()) core::RereadRow(header, keyField, id());
+  if (!saved && header.active() && header.state() == archive::DataSetState::Edit)
+    for (const auto& [name, value] : worked) header.fieldByName(name).setValue(value);
   return saved;
 }
 

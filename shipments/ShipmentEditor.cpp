@@ -2,6 +2,7 @@
 
 #include "core/AtomicPost.h"
 #include "core/DataModule.h"
+#include "core/FirstStore.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "masterdata/Launcher.h"
@@ -259,7 +260,11 @@ void TfrmModificaSpedizioni::dropNewRecord() {
 }
 
 void TfrmModificaSpedizioni::PageControl1Change() {
-  if (PageControl1->currentIndex() != 0 && ShipmentFormChanged) spdSalvaClick();
+  if (PageControl1->currentIndex() == 0 || !ShipmentFormChanged) return;
+  const bool unstored = query().state() == archive::DataSetState::Insert;
+  spdSalvaClick();
+  // Stored now: its holds, anomalies and payments are those of its key.
+  if (unstored && query().state() != archive::DataSetState::Insert) ReloadShipmentSatellites();
 }
 
 void TfrmModificaSpedizioni::postShipment() {
@@ -269,7 +274,9 @@ void TfrmModificaSpedizioni::postShipment() {
   q.edit();
 }
 
-bool TfrmModificaSpedizioni::storeRecord() { return PostShipmentRow(query()); }
+bool TfrmModificaSpedizioni::storeRecord() {
+  return core::StoreReadingBackNewRow(query(), QStringLiteral("Id"), [this] { return PostShipmentRow(query()); });
+}
 
 // ---- lookups ----
 

@@ -166,11 +166,13 @@ inline forms::Global<TfrmModificaSpedizioni> frmModificaSpedizioni;
 // Every opener: the satellites of the current shipment reloaded, the first
 // tab, the editor shown modally.
 void OpenShipmentEditor();
-// A new row: inserted in TableSpedizioni with the caller's presets and the
-// defaults of "Spedizioni", posted at once, the changed flag set, the
-// editor shown with "Annulla" (hidden again afterwards). False when the
-// post was refused (nothing shown).
-bool OpenNewShipmentEditor(const std::function<void(archive::Query& shipment)>& presets);
+// A new row: appended to TableSpedizioni, unstored, with the caller's
+// presets and the defaults of "Spedizioni", the changed flag set, the
+// editor shown with "Annulla" (hidden again afterwards). Only the editor's
+// save stores it (its first page change saves it too, so that the pages of
+// its holds, anomalies and payments work on a stored shipment); leaving
+// without saving writes nothing.
+void OpenNewShipmentEditor(const std::function<void(archive::Query& shipment)>& presets);
 
 // A record form's "Annulla" shown while the object lives (a new row's form).
 struct AnnullaShown {

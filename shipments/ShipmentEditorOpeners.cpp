@@ -19,32 +19,28 @@ void OpenShipmentEditor() {
   frmModificaSpedizioni->showModal();
 }
 
-bool OpenNewShipmentEditor(const std::function<void(archive::Query& shipment)>& presets) {
+void OpenNewShipmentEditor(const std::function<void(archive::Query& shipment)>& presets) {
   archive::Query& q = *form_DB->TableSpedizioni;
   q.append();
-  // A shipment entered by hand waits to be delivered, as an imported one
-  // does; the editor may change it.
-  q.fieldByName(QStringLiteral("StatoConsegna_id")).setAsInteger(kStateToDeliver);
-  q.fieldByName(QStringLiteral("StatoConsegna")).setAsString(QString::fromUtf16(kStateToDeliverName));
-  if (presets) presets(q);
-  core::ApplyFieldDefaults(QStringLiteral("Spedizioni"), q, *form_DB->TablePersonalizzazioni);
-  if (!core::PostNewRecord(q, QStringLiteral("Id"))) {
+  try {
+    // A shipment entered by hand waits to be delivered, as an imported one
+    // does; the editor may change it.
+    q.fieldByName(QStringLiteral("StatoConsegna_id")).setAsInteger(kStateToDeliver);
+    q.fieldByName(QStringLiteral("StatoConsegna")).setAsString(QString::fromUtf16(kStateToDeliverName));
+    if (presets) presets(q);
+    core::ApplyFieldDefaults(QStringLiteral("Spedizioni"), q, *form_DB->TablePersonalizzazioni);
+  } catch (...) {
     q.cancel();
-    return false;
-  }
-  // A list that does not show the new row would leave the editor on another
-  // one: the query is then reopened on the new row alone.
-  const qint64 id = form_DB->Connessione->lastIdentity();
-  if (q.fieldByName(QStringLiteral("Id")).asLargeInt() != id) {
-    q.close();
-    q.setSql(QStringLiteral("select * from Spedizioni where id = ") + QString::number(id));
-    q.open();
+    throw;
   }
   TfrmModificaSpedizioni& editor = *frmModificaSpedizioni;
   editor.ShipmentFormChanged = true;
-  AnnullaShown shown(editor.spdAnnulla);
-  OpenShipmentEditor();
-  return true;
+  {
+    AnnullaShown shown(editor.spdAnnulla);
+    OpenShipmentEditor();
+  }
+  // Closed however it closed, a shipment never saved leaves nothing pending.
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
 }
 
 AnnullaShown::AnnullaShown(QToolButton* b) : button(b) { button->show(); }

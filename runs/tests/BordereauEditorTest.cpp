@@ -4,10 +4,12 @@
 // the anomaly, the unloading report; screenshots of both tabs.
 
 #include "runs/BordereauEditor.h"
+#include "runs/CustomerDocuments.h"
 #include "runs/DeliveryRunRules.h"
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/AnomalyForms.h"
 #include "shipments/ShipmentEditor.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +43,23 @@ class BordereauEditorTest : public DocumentsTest {
     });
   }
   int shown() { return form_DB->TableSpedizioni->recordCount(); }
+  // "Indietro" on a new record while another workstation holds the archive
+  // past the busy wait, then Yes (leave) or No to "Uscire senza salvare?";
+  // after No, "Indietro" again once the archive is free.
+  void leaveWhileHeld(forms::Form& f, bool leave) {
+    Driver d(&f);
+    {
+      testsupport::HoldingReader reader(archive_->path());
+      ASSERT_TRUE(reader.holding());
+      if (leave) prompts.answerYes();
+      else prompts.answerNo();
+      d.click(QStringLiteral("spdIndietro"));
+    }
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(f.isVisible(), !leave);
+    if (!leave) d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  }
 };
 
 TEST_F(BordereauEditorTest, AggiungiThenIndietroWithoutCodiceStaysOpenUntilTheCodeIsTyped) {
@@ -93,7 +112,7 @@ TEST_F(BordereauEditorTest, AnnullaOfANewBordereauLeavesNoneAndAsksOnce) {
   onBordereauPage([&](TfrmClientiDett&, Driver& d) {
     modals.then([&](forms::Form& f) {
       Driver e(&f);
-      EXPECT_EQ(count(QStringLiteral("Borderau")), 1);
+      EXPECT_EQ(count(QStringLiteral("Borderau")), 0);  // only its save stores it
       prompts.answerYes();
       e.click(QStringLiteral("spdAnnulla"));
       EXPECT_FALSE(f.isVisible());
@@ -103,6 +122,29 @@ TEST_F(BordereauEditorTest, AnnullaOfANewBordereauLeavesNoneAndAsksOnce) {
   EXPECT_EQ(count(QStringLiteral("Borderau")), 0);
   ASSERT_EQ(prompts.messages().size(), 1u);
   EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
+}
+
+// A new bordereau, its code typed, and its save refused while another
+// workstation holds the archive past the busy wait: Yes to "Uscire senza
+// salvare?" closes the editor with no bordereau stored; No, and
+// "Indietro" once the archive is free, stores it once.
+TEST_F(BordereauEditorTest, ANewBordereauLeftWhileTheArchiveIsHeldIsNeverStored) {
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    onBordereauPage([&](TfrmClientiDett&, Driver& d) {
+      modals.then([&](forms::Form& f) {
+        Driver e(&f);
+        e.type(QStringLiteral("DBEdit1"), QStringLiteral("B-9"));
+        leaveWhileHeld(f, leave);
+      });
+      d.click(QStringLiteral("SpeedButton14"));
+      EXPECT_EQ(form_DB->TableBorderau->recordCount(), leave ? 0 : 1);
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(QStringLiteral("Borderau")), leave ? 0 : 1);
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(BordereauEditorTest, FiltersSortAndColoursOfTheShipments) {
@@ -188,7 +230,7 @@ TEST_F(BordereauEditorTest, AShipmentAddedAndCancelledInTheShipmentEditorLeavesN
     modals.then([&](forms::Form& f) {
       auto& shipment = static_cast<shipments::TfrmModificaSpedizioni&>(f);
       EXPECT_TRUE(shipment.spdAnnulla->isVisible());
-      EXPECT_EQ(count(QStringLiteral("Spedizioni")), 1);
+      EXPECT_EQ(count(QStringLiteral("Spedizioni")), 0);  // only its save stores it
       EXPECT_EQ(form_DB->TableSpedizioni->fieldByName(QStringLiteral("Borderau_id")).asInteger(), b);
       EXPECT_EQ(form_DB->TableSpedizioni->fieldByName(QStringLiteral("TipoDestinazione_codice")).asString(),
                 QStringLiteral("C"));
@@ -199,6 +241,59 @@ TEST_F(BordereauEditorTest, AShipmentAddedAndCancelledInTheShipmentEditorLeavesN
   });
   EXPECT_EQ(count(QStringLiteral("Spedizioni")), 0);
   EXPECT_EQ(prompts.messages().size(), 1u);
+}
+
+// A new shipment of the bordereau, its values typed, and its save refused
+// while another workstation holds the archive past the busy wait: Yes to
+// "Uscire senza salvare?" closes the editor and the bordereau lists its
+// two shipments alone, read again too; No, and "Indietro" once the archive
+// is free, stores the new one once.
+TEST_F(BordereauEditorTest, ANewShipmentLeftWhileTheArchiveIsHeldLeavesTheBordereauAsBefore) {
+  exec(QStringLiteral("INSERT INTO FatturaPorto (Descrizione) VALUES ('Franco')"));
+  exec(QStringLiteral("INSERT INTO TipologiaDestinazione (Codice, Descrizione) VALUES ('C', 'Capoluogo')"));
+  for (archive::Query* q : {form_DB->TablePorto, form_DB->TableTipologiaDestinazione}) {
+    q->open();
+    q->requery();
+  }
+  const int porto = stored(QStringLiteral("select max(Id) from FatturaPorto")).toInt();
+  const int b = addBordereau(QStringLiteral("B1"));
+  addShipment(b, QStringLiteral("S-1"));
+  addShipment(b, QStringLiteral("S-2"));
+  const auto listed = [] {
+    QStringList codes;
+    archive::Query& rows = *form_DB->TableSpedizioni;
+    for (rows.first(); !rows.eof(); rows.next()) codes << rows.fieldByName(QStringLiteral("Codice")).asString();
+    codes.sort();
+    return codes;
+  };
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
+      editor.PageControl1->setCurrentIndex(1);
+      modals.then([&](forms::Form& f) {
+        archive::Query& q = *form_DB->TableSpedizioni;
+        q.fieldByName(QStringLiteral("Codice")).setAsString(QStringLiteral("S-3"));
+        q.fieldByName(QStringLiteral("Numero_Bolla_Fattura")).setAsString(QStringLiteral("5"));
+        q.fieldByName(QStringLiteral("Bancali")).setAsInteger(1);
+        q.fieldByName(QStringLiteral("Colli")).setAsInteger(1);
+        q.fieldByName(QStringLiteral("Peso")).setAsFloat(3);
+        q.fieldByName(QStringLiteral("TipoPorto_id")).setAsInteger(porto);
+        q.fieldByName(QStringLiteral("TipoPorto")).setAsString(QStringLiteral("Franco"));
+        leaveWhileHeld(f, leave);
+      });
+      e.click(QStringLiteral("SpeedButton14"));
+      const QStringList expected = leave ? QStringList{QStringLiteral("S-1"), QStringLiteral("S-2")}
+                                         : QStringList{QStringLiteral("S-1"), QStringLiteral("S-2"), QStringLiteral("S-3")};
+      EXPECT_EQ(listed(), expected);
+      runs::LoadBordereauShipments();
+      EXPECT_EQ(listed(), expected);
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(QStringLiteral("Spedizioni where Borderau_id = %1").arg(b)), leave ? 2 : 3);
+  }
+  EXPECT_EQ(count(QStringLiteral("Spedizioni where Codice = 'S-3'")), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 // A shipment entered by hand with "Aggiungi" starts "Da Consegnare", as an

@@ -209,11 +209,13 @@ TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAndItsShipmentsCloseOnIts
   EXPECT_EQ(stored(QStringLiteral("select StatoConsegna from Spedizioni")).toString(), QStringLiteral("In Giacenza"));
 }
 
-// "Aggiungi" on each document page while another workstation holds the
-// archive past the busy wait: the user is told, nothing is stored, and no
-// later action (the filter box, the list read again, "Aggiungi" and
-// "Annulla", leaving the record) stores the refused document; the order
-// another workstation adds meanwhile keeps its code alone.
+// "Aggiungi" on each document page that stores its document at once (its
+// number drawn) while another workstation holds the archive past the busy
+// wait: the user is told, nothing is stored, and no later action (the
+// filter box, the list read again, "Aggiungi" and "Annulla", leaving the
+// record) stores the refused document; the order another workstation adds
+// meanwhile keeps its code alone. (A new bordereau is stored only by its
+// editor's save: BordereauEditorTest.)
 TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction) {
   struct Case {
     int page;
@@ -224,7 +226,6 @@ TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction
   };
   const Case cases[] = {
       {contacts::kPageOrdiniRitiro, "SpeedButton17", "Spedizioni", "Edit3", form_DB->TableSpedizioni},
-      {contacts::kPageBordero, "SpeedButton14", "Borderau", "Edit1", form_DB->TableBorderau},
       {contacts::kPageRimesse, "SpeedButton20", "Rimesse", nullptr, form_DB->TableRimesseTestata},
       {contacts::kPageDistinteResi, "SpeedButton23", "DistinteResi", "Edit5", form_DB->TableDistinteResiTestata},
   };

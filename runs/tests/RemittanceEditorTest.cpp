@@ -5,6 +5,7 @@
 #include "runs/RemittanceEditor.h"
 #include "runs/tests/DocumentsFixture.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -104,6 +105,49 @@ TEST_F(RemittanceEditorTest, ATotalThisWorkstationStoredIsNoConflictOnTheWayOut)
     EXPECT_FALSE(m.text.startsWith(QStringLiteral("Uscire senza salvare"))) << m.text.toStdString();
   }
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotaleRimessa from Rimesse")).toDouble(), 10.0);
+}
+
+// A payment taken by code stores its row, the payment's mark and the
+// remittance's total at once; the save on "Indietro" is then refused while
+// another workstation holds the archive: what leaving without saving gives
+// up is only what the user typed (the note), never the total the archive
+// already holds, and the row, the mark and the total stay.
+TEST_F(RemittanceEditorTest, LeavingAfterARefusedSaveNamesOnlyWhatIsLost) {
+  for (const bool note : {false, true}) {
+    SCOPED_TRACE(note ? "a note typed" : "nothing typed");
+    exec(QStringLiteral("DELETE FROM RimesseRighe"));
+    exec(QStringLiteral("UPDATE Pagamenti SET Chiusa = false, Rimessa = false, Rimessa_ID = Null, "
+                        "DescrizioneRimessa = Null"));
+    exec(QStringLiteral("UPDATE Rimesse SET TotaleRimessa = 0, Note = Null"));
+    prompts.clear();
+    editRemittance([&](TfrmModificaRimesse& editor, Driver& e) {
+      editor.PageControl1->setCurrentIndex(1);
+      e.type(QStringLiteral("Edit1"), QStringLiteral("S1"));
+      e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+      ASSERT_EQ(stored(QStringLiteral("select count(*) from RimesseRighe")).toInt(), 1);
+      editor.PageControl1->setCurrentIndex(0);
+      if (note) e.type(QStringLiteral("DBEdit4"), QStringLiteral("in cassa"));
+      {
+        testsupport::HoldingReader reader(archive_->path());
+        ASSERT_TRUE(reader.holding());
+        prompts.answerYes();
+        e.click(QStringLiteral("spdIndietro"));
+      }
+      EXPECT_FALSE(editor.isVisible());
+    });
+    bool asked = false;
+    for (const auto& m : prompts.messages()) {
+      if (!m.text.startsWith(QStringLiteral("Uscire senza salvare?"))) continue;
+      asked = true;
+      EXPECT_EQ(m.text, QStringLiteral("Uscire senza salvare?\nAndranno perse le modifiche a: Note."));
+    }
+    EXPECT_EQ(asked, note);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from RimesseRighe")).toInt(), 1);
+    EXPECT_EQ(stored(QStringLiteral("select Rimessa_ID from Pagamenti where Id = 1")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotaleRimessa from Rimesse")).toDouble(), 10.0);
+    EXPECT_TRUE(stored(QStringLiteral("select Note from Rimesse")).isNull());
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 // Another workstation takes the second payment into the remittance and,

@@ -7,6 +7,7 @@
 #include "sales/CreditNoteList.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
+#include "sales/tests/HeldRowDriver.h"
 #include "sales/tests/SalesFixture.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/RefusingTrigger.h"
@@ -307,6 +308,32 @@ TEST_F(CreditNoteWindowsTest, NewRowsAndFeeRowsOpenTheRowEditor) {
   EXPECT_EQ(stored(u"select NumeroRiga from NotaCreditoRighe where TipoRiga = 'T'"_s).toInt(), 2);
   EXPECT_EQ(stored(u"select ContabilitaConti_ID from NotaCreditoRighe where TipoRiga = 'T'"_s).toInt(), 200);
   EXPECT_DOUBLE_EQ(stored(u"select TotFattura from fattura where Id = %1"_s.arg(id)).toDouble(), 13.42);
+}
+
+// A new row and a new fee row left while another workstation holds the
+// archive: the note, its rows and totals as before "Aggiungi"; No and a
+// later save store the row once, with the note's total.
+TEST_F(CreditNoteWindowsTest, ANewRowLeftWhileTheArchiveIsHeldLeavesTheNoteAsBefore) {
+  const int id = completeNote();
+  const auto total = [&] { return stored(u"select TotFattura from fattura where Id = %1"_s.arg(id)).toDouble(); };
+  for (const char* add : {"spdInserisciDett", "SpeedButton21"}) {
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(add) + (leave ? ", left" : ", saved later"));
+      const int rows = count(u"NotaCreditoRighe"_s);
+      const double before = total();
+      openEditor([&](TfrmNotaCredito& editor, Driver& d) {
+        editor.PageControl1->setCurrentIndex(1);
+        salestest::AddRowWhileHeld(modals, prompts, archive_->path(), d, QString::fromLatin1(add), leave);
+        editor.modified = false;
+        d.click(u"spdIndietro"_s);
+      });
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(u"NotaCreditoRighe"_s), leave ? rows : rows + 1);
+      if (leave) EXPECT_DOUBLE_EQ(total(), before);
+      else EXPECT_NEAR(total(), before + 40 * 1.22, 0.005);
+    }
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(CreditNoteWindowsTest, LeavingTheDateAfterAnEarlierNumberWithALaterDateWarns) {

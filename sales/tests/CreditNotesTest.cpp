@@ -125,8 +125,12 @@ TEST_F(CreditNotesTest, FeeRowsSplitTheGrossAmountAtTheDefaultRate) {
   rows.close();
   rows.setSql(u"select * from NotaCreditoRighe where NotaCredito_ID = 50 order by NumeroRiga"_s);
   rows.open();
-  for (FeeKind kind : {FeeKind::Transport, FeeKind::Collection})
-    ASSERT_TRUE(AppendFeeRow(rows, {kind, FeeDocument::CreditNote, 50, QDate()}));
+  // Appended unstored; the row editor's save stores them.
+  for (FeeKind kind : {FeeKind::Transport, FeeKind::Collection}) {
+    AppendFeeRow(rows, {kind, FeeDocument::CreditNote, 50, QDate()});
+    EXPECT_EQ(rows.state(), archive::DataSetState::Insert);
+    rows.post();
+  }
   EXPECT_DOUBLE_EQ(stored(u"select ValoreUnitario from NotaCreditoRighe where TipoRiga = 'T'"_s).toDouble(), 10);
   EXPECT_DOUBLE_EQ(stored(u"select ValoreTotale from NotaCreditoRighe where TipoRiga = 'T'"_s).toDouble(), 12.2);
   EXPECT_DOUBLE_EQ(stored(u"select ValoreUnitario from NotaCreditoRighe where TipoRiga = 'S'"_s).toDouble(), 0);

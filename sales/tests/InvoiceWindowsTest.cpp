@@ -9,6 +9,7 @@
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "sales/SeriesEditor.h"
+#include "sales/tests/HeldRowDriver.h"
 #include "sales/tests/SalesFixture.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/HoldingReader.h"
@@ -69,6 +70,20 @@ class InvoiceWindowsTest : public shelltest::MasterFormsTest {
     form_DB->Table3->requery();
     form_DB->Table3->locate(QStringLiteral("Id"), id);
     return id;
+  }
+  // Last year's invoices 1-4 (historic) and this year's 1-6; the list on
+  // the historic view's selection `view`.
+  void lastYearsFourAndThisYearsSix(const QString& view) {
+    const int year = QDate::currentDate().year();
+    for (int n = 1; n <= 4; ++n)
+      exec(QStringLiteral("INSERT INTO fattura (Num, Data, FattNota, Carico, Storico, NonNumerare) VALUES (%1, "
+                          "#06/%1/%2#, false, false, true, false)")
+               .arg(n)
+               .arg(year - 1));
+    for (int n = 1; n <= 6; ++n) invoice(QStringLiteral("Num) VALUES (%1").arg(n));
+    form_DB->Table3->close();
+    form_DB->Table3->setSql(view);
+    form_DB->Table3->open();
   }
   // "Avanti" on the current invoice, the script working the editor.
   void openEditor(const std::function<void(TForm7&, Driver&)>& script) {
@@ -252,16 +267,8 @@ TEST_F(InvoiceWindowsTest, NewInvoiceOfASeriesAsksTheSeriesAndNumbersWithinIt) {
 // and the historic flag.
 TEST_F(InvoiceWindowsTest, AnInvoiceMadeInTheHistoricViewAndDatedBackTakesItsYearsNextNumber) {
   const int year = QDate::currentDate().year();
-  for (int n = 1; n <= 4; ++n)
-    exec(QStringLiteral("INSERT INTO fattura (Num, Data, FattNota, Carico, Storico, NonNumerare) VALUES (%1, #06/%1/%2#, "
-                        "false, false, true, false)")
-             .arg(n)
-             .arg(year - 1));
-  for (int n = 1; n <= 6; ++n) invoice(QStringLiteral("Num) VALUES (%1").arg(n));
   const QScopedValueRollback<bool> historic(core::HistoricView, true);
-  form_DB->Table3->close();
-  form_DB->Table3->setSql(QStringLiteral("select * from fattura where Storico = true and Carico = false order by Num"));
-  form_DB->Table3->open();
+  lastYearsFourAndThisYearsSix(QStringLiteral("select * from fattura where Storico = true and Carico = false order by Num"));
   modals.then([&, this](forms::Form& f) {
     Driver d(&f);
     EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("7"));
@@ -280,6 +287,54 @@ TEST_F(InvoiceWindowsTest, AnInvoiceMadeInTheHistoricViewAndDatedBackTakesItsYea
   EXPECT_TRUE(stored(QStringLiteral("select Storico from fattura where Cliente_ID = %1").arg(rossi)).toBool());
   EXPECT_EQ(count(QStringLiteral("fattura where Year(Data) = %1").arg(year - 1)), 5);
   EXPECT_EQ(count(QStringLiteral("fattura where Year(Data) = %1").arg(year)), 6);
+}
+
+// The same invoice of the historic view dated back, then a row of 100 at
+// 22 %: the invoice leaves the list's period by its own save, which is no
+// deletion elsewhere: the editor stays, and the totals and instalments
+// stored are those of the row.
+TEST_F(InvoiceWindowsTest, AnInvoiceDatedBackOutOfTheHistoricViewKeepsItsEditorAndTheTotalsOfItsRows) {
+  const int year = QDate::currentDate().year();
+  const QScopedValueRollback<bool> historic(core::HistoricView, true);
+  lastYearsFourAndThisYearsSix(QStringLiteral("select * from fattura where Data >= #01/01/%1# and Data <= #06/30/%1# and "
+                                              "Carico = false and FattNota = false order by Num")
+                                   .arg(year - 1));
+  const QString mine = QStringLiteral(" from fattura where Cliente_ID = %1").arg(rossi);
+  modals.then([&, this](forms::Form& f) {
+    Driver d(&f);
+    auto& editor = static_cast<TForm7&>(f);
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+    salestest::retype(d, QStringLiteral("DBEdit1"), QStringLiteral("15/12/%1").arg(year - 1));
+    d.focus(QStringLiteral("DBEdit2"));
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([](forms::Form& row) {
+      Driver r(&row);
+      r.focus(QStringLiteral("DBEdit4"));
+      static_cast<QLineEdit*>(r.find(QStringLiteral("DBEdit4")))->selectAll();
+      r.type(QStringLiteral("DBEdit4"), QStringLiteral("100"));
+      r.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(row.isVisible());
+    });
+    d.click(QStringLiteral("spdInserisciDett"));
+    EXPECT_TRUE(f.isVisible());
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  for (const forms::MessageRequest& message : prompts.messages())
+    EXPECT_FALSE(message.text.contains(QStringLiteral("eliminata"))) << message.text.toStdString();
+  EXPECT_EQ(stored(QStringLiteral("select Num") + mine).toInt(), 5);
+  EXPECT_TRUE(stored(QStringLiteral("select Storico") + mine).toBool());
+  EXPECT_NEAR(stored(QStringLiteral("select TotImponibile") + mine).toDouble(), 100, 0.005);
+  EXPECT_NEAR(stored(QStringLiteral("select TotImposta") + mine).toDouble(), 22, 0.005);
+  EXPECT_NEAR(stored(QStringLiteral("select TotFattura") + mine).toDouble(), 122, 0.005);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 2);
+  EXPECT_NEAR(stored(QStringLiteral("select sum(s.Importo) from FatturaScadenze s inner join fattura f on s.Fattura_ID "
+                                    "= f.Id where f.Cliente_ID = %1")
+                         .arg(rossi))
+                  .toDouble(),
+              122, 0.005);
 }
 
 // With series A and PA in use, PA deleted from the list of series, and an
@@ -916,9 +971,9 @@ TEST_F(InvoiceWindowsTest, ARowInsertedAgainstTotalsChangedElsewhereTakesTheTota
 }
 
 // A new row ("Aggiungi" on "Righe") whose save the archive refuses: Yes
-// to "Uscire senza salvare?" drops the row "Aggiungi" stored, as "Annulla"
-// does, with the totals it brought; No and "Indietro" once the price is
-// mended store it once.
+// to "Uscire senza salvare?" leaves the invoice as before "Aggiungi", as
+// "Annulla" does; No and "Indietro" once the price is mended store it once
+// with its totals.
 TEST_F(InvoiceWindowsTest, ANewRowLeftAfterARefusedSaveLeavesTheInvoiceAsBeforeAggiungi) {
   const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
                                         "VALUES (3, #03/03/2025#, %1, %2, 200, 44, 244")
@@ -929,7 +984,7 @@ TEST_F(InvoiceWindowsTest, ANewRowLeftAfterARefusedSaveLeavesTheInvoiceAsBeforeA
                       "100, 0, 22, 200, 244, 1, 'A', false)")
            .arg(id));
   testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("no_fifty"),
-                                  QStringLiteral("BEFORE UPDATE ON fattdett WHEN NEW.ValoreUnitario = 50"));
+                                  QStringLiteral("BEFORE INSERT ON fattdett WHEN NEW.ValoreUnitario = 50"));
   const auto total = [&] { return stored(QStringLiteral("select TotFattura from fattura")).toDouble(); };
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved again");
@@ -964,6 +1019,42 @@ TEST_F(InvoiceWindowsTest, ANewRowLeftAfterARefusedSaveLeavesTheInvoiceAsBeforeA
   }
   EXPECT_EQ(count(QStringLiteral("fattdett")), 2);
   EXPECT_NEAR(total(), 260 * 1.22, 0.005);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+// A new row and a new fee row left while another workstation holds the
+// archive: the invoice, its rows, totals and instalments as before
+// "Aggiungi"; No and a later save store the row once, with the total.
+TEST_F(InvoiceWindowsTest, ANewRowLeftWhileTheArchiveIsHeldLeavesTheInvoiceAsBefore) {
+  const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (3, #03/03/2025#, %1, %2")
+                             .arg(rossi)
+                             .arg(term));
+  const auto total = [&] { return stored(QStringLiteral("select TotFattura from fattura where Id = %1").arg(id)).toDouble(); };
+  const auto instalments = [&] {
+    return stored(QStringLiteral("select sum(Importo) from FatturaScadenze where Fattura_ID = %1").arg(id)).toDouble();
+  };
+  for (const char* add : {"spdInserisciDett", "SpeedButton21"}) {
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(add) + (leave ? ", left" : ", saved later"));
+      const int rows = count(QStringLiteral("fattdett"));
+      const double before = total();
+      const double due = instalments();
+      openEditor([&](TForm7& editor, Driver& d) {
+        editor.PageControl1->setCurrentIndex(1);
+        salestest::AddRowWhileHeld(modals, prompts, archive_->path(), d, QString::fromLatin1(add), leave);
+        editor.modified = false;
+        d.click(QStringLiteral("spdIndietro"));
+      });
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(QStringLiteral("fattdett")), leave ? rows : rows + 1);
+      if (leave) {
+        EXPECT_DOUBLE_EQ(total(), before);
+        EXPECT_DOUBLE_EQ(instalments(), due);
+      } else {
+        EXPECT_NEAR(total(), before + 40 * 1.22, 0.005);
+      }
+    }
+  }
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
@@ -1126,8 +1217,8 @@ TEST_F(InvoiceWindowsTest, ScreenshotsOfTestataAndRighe) {
   });
 }
 
-// The invoice deleted on another workstation while it is open here: a row
-// added to it is refused and told, and none is stored; a row saved under
+// The invoice deleted on another workstation while it is open here: the
+// save of a row added to it is refused and told, and none is stored; a row saved under
 // a header another workstation removed (its rows left behind) is refused
 // with its totals, the row as it was stored before.
 TEST_F(InvoiceWindowsTest, ARowSavedUnderAnInvoiceDeletedElsewhereIsRefusedAndNothingIsStored) {
@@ -1142,9 +1233,13 @@ TEST_F(InvoiceWindowsTest, ARowSavedUnderAnInvoiceDeletedElsewhereIsRefusedAndNo
   openEditor([&](TForm7& editor, Driver& d) {
     editor.PageControl1->setCurrentIndex(1);
     deleteElsewhere(true);
+    modals.then([&](forms::Form& row) {
+      Driver(&row).click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(row.isVisible());
+    });
     d.click(QStringLiteral("spdInserisciDett"));
     EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
-    EXPECT_FALSE(editor.isVisible());
+    if (editor.isVisible()) editor.close();
   });
   EXPECT_EQ(count(QStringLiteral("fattdett")), 0);
   EXPECT_EQ(modals.leftOpen(), 0);

@@ -115,16 +115,17 @@ TEST_F(QuoteWindowsTest, ANewQuoteTakesTheNextNumberOfTheYearAlsoInTheHistoricVi
   // After the roll-over every earlier quote is historic: the first is 1.
   modals.then([](forms::Form& f) { EXPECT_EQ(Driver(&f).text(u"DBEdit1"_s), u"1"_s); f.abandon(); });
   frmGrigliaPreventivi->spdInserisciClick();
-  // Left untouched, it is gone and its number given back. Shown from
-  // "Storico" on last year's range: still this year's number, stored current
-  // and dated today.
+  // Left untouched, nothing of it was stored. Shown from "Storico" on last
+  // year's range: still this year's number, current and dated today.
   EXPECT_EQ(stored(u"select count(*) from PreventiTestata where Storico = false"_s).toInt(), 0);
   const QScopedValueRollback<bool> historic(core::HistoricView, true);
   form_DB->Table16->setSql(u"select * from PreventiTestata where Storico = true Order By Numero"_s);
   form_DB->Table16->open();
   modals.then([this](forms::Form& f) {
     EXPECT_EQ(Driver(&f).text(u"DBEdit1"_s), u"1"_s);
-    EXPECT_EQ(stored(u"select count(*) from PreventiTestata where Storico = false and Data = Date()"_s).toInt(), 1);
+    archive::Query& q = *form_DB->Table16;
+    EXPECT_FALSE(q.fieldByName(u"Storico"_s).asBoolean());
+    EXPECT_EQ(q.fieldByName(u"Data"_s).asDateTime().date(), QDate::currentDate());
     f.abandon();
   });
   frmGrigliaPreventivi->spdInserisciClick();

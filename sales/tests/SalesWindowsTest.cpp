@@ -34,8 +34,9 @@ class RowEditorTest : public shelltest::MasterFormsTest {
     rows->setSql(QStringLiteral("select * from fattdett where NumFatt = 1 order by NumeroRiga"));
     rows->open();
   }
-  // A new row as the invoice editor stores it before the editor opens.
-  void addRow(const QVariant& vat = QVariant(22), const QString& description = QStringLiteral("Articolo da inserire")) {
+  // A new row as the invoice editor appends it, unstored, before the editor
+  // opens.
+  void appendRow(const QVariant& vat = QVariant(22), const QString& description = QStringLiteral("Articolo da inserire")) {
     rows->append();
     rows->fieldByName(QStringLiteral("NumFatt")).setValue(1);
     rows->fieldByName(QStringLiteral("NumeroRiga")).setValue(rows->recordCount());
@@ -46,6 +47,10 @@ class RowEditorTest : public shelltest::MasterFormsTest {
     rows->fieldByName(QStringLiteral("AliquotaIva")).setValue(vat);
     rows->fieldByName(QStringLiteral("Iva_Id")).setValue(
         vat.isNull() ? QVariant() : stored(QStringLiteral("select Id from Iva where Iva = 22")));
+  }
+  // The same row stored: a row of the invoice.
+  void addRow(const QVariant& vat = QVariant(22), const QString& description = QStringLiteral("Articolo da inserire")) {
+    appendRow(vat, description);
     ASSERT_TRUE(core::PostNewRecord(*rows, QStringLiteral("Idx")));
   }
   archive::Query* rows = nullptr;
@@ -53,7 +58,7 @@ class RowEditorTest : public shelltest::MasterFormsTest {
 };
 
 TEST_F(RowEditorTest, SavingStoresTheRowTotalAndTaxableAndRecomputesTheDocument) {
-  addRow();
+  appendRow();
   TfrmModificaFatture* editor = frmModificaFatture;
   editor->recomputeTotals = [this] { ++totals; };
   modals.then([](forms::Form& f) {
@@ -69,16 +74,19 @@ TEST_F(RowEditorTest, SavingStoresTheRowTotalAndTaxableAndRecomputesTheDocument)
   EXPECT_FALSE(editor->changed);
 }
 
-TEST_F(RowEditorTest, AnnullaDeletesTheNewRowAndIndietroWithoutChangesPostsNothing) {
+// "Annulla" on a new row: the row was never stored, and nothing is written,
+// not even the document's totals.
+TEST_F(RowEditorTest, AnnullaStoresNothingOfTheNewRowAndIndietroWithoutChangesPostsNothing) {
   addRow();
-  addRow();
+  appendRow();
   TfrmModificaFatture* editor = frmModificaFatture;
   editor->recomputeTotals = [this] { ++totals; };
   prompts.answerYes();
   modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdAnnulla")); });
   editor->showNewRow();
   EXPECT_EQ(count(QStringLiteral("fattdett")), 1);
-  EXPECT_EQ(totals, 1);
+  EXPECT_EQ(rows->recordCount(), 1);
+  EXPECT_EQ(totals, 0);
   EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
   // An existing row, nothing typed: closed at once, nothing stored.
   exec(QStringLiteral("UPDATE fattdett SET ValoreTotale = 1"));
@@ -86,7 +94,7 @@ TEST_F(RowEditorTest, AnnullaDeletesTheNewRowAndIndietroWithoutChangesPostsNothi
   modals.then([](forms::Form& f) { Driver(&f).click(QStringLiteral("spdIndietro")); });
   editor->showRow();
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ValoreTotale from fattdett")).toDouble(), 1);
-  EXPECT_EQ(totals, 1);
+  EXPECT_EQ(totals, 0);
 }
 
 TEST_F(RowEditorTest, TheChecksStopTheSaveInTheirOrder) {

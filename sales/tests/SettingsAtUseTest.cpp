@@ -63,7 +63,9 @@ TEST_F(SettingsAtUse, TheNextInvoiceQuoteAndVoucherCarryWhatAnotherWorkstationSe
   for (const Kind& k : {Kind{form_DB->Table16, &NextQuoteNumber, "PreventiviTestata", "PreventiTestata"},
                         Kind{form_DB->TableBuoni, &NextVoucherNumber, "Buoni", "Buoni"}}) {
     SCOPED_TRACE(k.key);
-    ASSERT_TRUE(PostNewDocument(*k.query, k.next, QString::fromLatin1(k.key)));
+    BeginNewDocument(*k.query, k.next, QString::fromLatin1(k.key));
+    EXPECT_EQ(k.query->fieldByName(u"Note"_s).asString(), u"Banca Due"_s);
+    k.query->post();
     const QString id = k.query->fieldByName(u"Id"_s).asString();
     EXPECT_EQ(stored(u"select Note from %1 where Id = %2"_s.arg(QLatin1StringView(k.table), id)).toString(),
               u"Banca Due"_s);

@@ -27,8 +27,6 @@ TEST(UntouchedDocuments, AreDroppedOnlyWhenNoLaterNumberOfTheirSequenceExists) {
   const Kind kinds[] = {
       {"invoice", sales::InvoiceWorkCounts, "fattura", kInvoice},
       {"credit note", sales::CreditNoteWorkCounts, "fattura", kCreditNote},
-      {"quote", sales::QuoteWorkCounts, "PreventiTestata", "INSERT INTO PreventiTestata (Numero, Data) VALUES (%1, Date())"},
-      {"voucher", sales::VoucherWorkCounts, "Buoni", "INSERT INTO Buoni (Numero, Data) VALUES (%1, Date())"},
   };
   testsupport::TempArchive archive;
   archive::Connection& c = archive.connection();

@@ -43,7 +43,7 @@ TEST_F(VoucherWindowsTest, IndietroAsksForTheCustomerAndAnnullaRemovesTheNewVouc
     r.click(u"spdIndietro"_s);
     EXPECT_EQ(prompts.lastText(), u"Attenzione manca il cliente del buono"_s);
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(count(u"Buoni"_s), 2);
+    EXPECT_EQ(count(u"Buoni"_s), 1);  // only its save stores it
     prompts.answerYes();
     r.click(u"spdAnnulla"_s);
     EXPECT_FALSE(f.isVisible());
@@ -118,20 +118,27 @@ TEST_F(VoucherWindowsTest, TheHistoricViewNumbersAndStoresAsTheNormalView) {
   const QScopedValueRollback<bool> historic(core::HistoricView, true);
   form_DB->TableBuoni->setSql(u"select * from Buoni where Storico = true order by Data, Numero"_s);
   form_DB->TableBuoni->open();
-  modals.then([this](forms::Form& f) {
-    EXPECT_EQ(stored(u"select count(*) from Buoni where Numero = 2 and Storico = false and Data = Date()"_s).toInt(), 1);
+  modals.then([](forms::Form& f) {
+    archive::Query& q = *form_DB->TableBuoni;
+    EXPECT_EQ(Driver(&f).text(u"DBEdit1"_s), u"2"_s);
+    EXPECT_FALSE(q.fieldByName(u"Storico"_s).asBoolean());
+    EXPECT_EQ(q.fieldByName(u"Data"_s).asDateTime().date(), QDate::currentDate());
     f.abandon();
   });
   frmGrigliaBuoni->spdInserisciClick();
-  EXPECT_EQ(stored(u"select count(*) from Buoni where Numero = 31"_s).toInt(), 0);
-  // Left untouched, the new voucher is gone; one with a customer stays.
+  // Left untouched, nothing of it was stored; saved with a customer, it
+  // is stored numbered among this year's and current.
   EXPECT_EQ(count(u"Buoni"_s), 2);
-  modals.then([this](forms::Form& f) {
-    exec(u"UPDATE Buoni SET Cliente_ID = 1, Cliente = 'Rossi' WHERE Numero = 2"_s);
-    f.abandon();
+  modals.then([](forms::Form& f) {
+    Driver r(&f);
+    r.choose(u"DBLookupComboBox2"_s, u"Rossi Trasporti"_s);
+    r.click(u"spdIndietro"_s);
+    EXPECT_FALSE(f.isVisible());
   });
   frmGrigliaBuoni->spdInserisciClick();
   EXPECT_EQ(count(u"Buoni"_s), 3);
+  EXPECT_EQ(stored(u"select count(*) from Buoni where Numero = 2 and Storico = false and Data = Date()"_s).toInt(), 1);
+  EXPECT_EQ(stored(u"select count(*) from Buoni where Numero = 31"_s).toInt(), 0);
 }
 
 // "Storico" on last year's vouchers: "Aggiungi" shows the new voucher, not

@@ -235,18 +235,21 @@ TEST_F(ShipmentSatellitesTest, ACancelledNewAnomalyTakesItsMarkAway) {
 
 class AnnullaOfANewShipment : public ShipmentSatellitesTest {
  protected:
-  // A new shipment of the bordereau with one row of each satellite, then
-  // "Annulla" answered Yes; the new shipment's Id.
+  // A new shipment of the bordereau, stored by the first page change, with
+  // one row of each satellite, then "Annulla" answered Yes; the new
+  // shipment's Id.
   int addAndCancel() {
     int id = 0;
     modals.then([&id, this](forms::Form& f) {
       auto& e = static_cast<TfrmModificaSpedizioni&>(f);
       Driver d(&f);
-      id = field("Id").toInt();
       EXPECT_TRUE(e.ShipmentFormChanged);
       EXPECT_TRUE(e.spdAnnulla->isVisible());
       EXPECT_EQ(field("TipoDestinazione").toString(), QStringLiteral("Capoluogo"));
+      EXPECT_TRUE(field("Id").isNull()) << "nothing stored before its save";
+      // The first page change saves the shipment: its satellites go under its key.
       e.PageControl1->setCurrentIndex(5);
+      id = field("Id").toInt();
       d.click(QStringLiteral("SpeedButton14"));
       e.PageControl1->setCurrentIndex(6);
       d.click(QStringLiteral("SpeedButton2"));
