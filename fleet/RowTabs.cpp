@@ -36,16 +36,14 @@ DeclaredRowTab DeclareRowTab(forms::Pages& pages, QObject* owner, const RowTab& 
   return declared;
 }
 
-void AddOwnedRow(archive::Query& rows, const QString& ownerField, int ownerId,
+void AddOwnedRow(archive::Query& rows, const QString& ownerField, MasterRecordForm& owner,
                  const std::function<void(archive::Query&)>& values, MasterRecordForm& form) {
+  // A row hangs from a stored owner.
+  if (!owner.storedNew()) return;
   rows.setFilter(QString());
   rows.append();
-  rows.fieldByName(ownerField).setAsInteger(ownerId);
+  rows.fieldByName(ownerField).setAsInteger(owner.recordKey());
   if (values) values(rows);
-  if (!core::PostNewRecord(rows, QStringLiteral("Id"))) {
-    rows.cancel();
-    return;
-  }
   form.showForInsert();
 }
 

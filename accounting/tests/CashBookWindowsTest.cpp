@@ -335,8 +335,9 @@ TEST_F(CashBookRefusals, ARefusedPostKeepsTheEntryOpenWithTheInput) {
 // salvare?" drops it as "Annulla" does; No, the input mended and "Indietro"
 // store it once.
 TEST_F(CashBookRefusals, ANewMovementLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
-  testsupport::AddRefusingTrigger(archive_->path(), u"no_refused"_s,
-                                  u"BEFORE UPDATE ON finanzia WHEN NEW.Operazione = 'Rifiutata'"_s);
+  for (const QString& event : {u"UPDATE"_s, u"INSERT"_s})
+    testsupport::AddRefusingTrigger(archive_->path(), u"no_refused_"_s + event,
+                                    u"BEFORE %1 ON finanzia WHEN NEW.Operazione = 'Rifiutata'"_s.arg(event));
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved again");
     modals.then([&](forms::Form& f) {

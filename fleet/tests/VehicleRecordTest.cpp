@@ -197,8 +197,9 @@ TEST_F(VehicleRecordTest, ANewVehicleReportsOnlyThePlateAndKeepsItsTabsHiddenUnt
 TEST_F(VehicleRecordTest, AVehiclesCostTotalFollowsItsRowsWhicheverWayTheCostIsLeft) {
   exec(QStringLiteral("INSERT INTO TipologiaCostiVetture (Descrizione) VALUES ('Tagliando')"));
   form_DB->TableTipologiaCostiVetture->requery();
-  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("nessun_costo_90"),
-                                  QStringLiteral("BEFORE UPDATE ON VettureCosti WHEN NEW.Importo = 90"));
+  for (const char* event : {"UPDATE", "INSERT"})
+    testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("nessun_costo_90_") + QString::fromLatin1(event),
+                                    QStringLiteral("BEFORE %1 ON VettureCosti WHEN NEW.Importo = 90").arg(QString::fromLatin1(event)));
   const auto totalMatchesRows = [&] {
     EXPECT_NEAR(number(QStringLiteral("select TotaleCostoManutenzione from Vetture where Id = %1").arg(vehicle)),
                 number(QStringLiteral("select sum(Importo) from VettureCosti where Vettura_ID = %1").arg(vehicle)), 0.005);
