@@ -17,6 +17,7 @@
 #include "fleet/VehicleRowForms.h"
 #include "fleet/tests/FleetFixture.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/HoldingReader.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 using forms::testkit::Driver;
@@ -194,6 +195,49 @@ TEST_F(VehicleRecordTest, ANewVehicleReportsOnlyThePlateAndKeepsItsTabsHiddenUnt
 // without saving once its save was refused, a cost saved, a change of it
 // refused and left, and its delete, the vehicle's total is the sum of its
 // cost rows, and the vehicle record asks nothing of a total on its way out.
+// A vehicle's new cost typed while another workstation holds the archive
+// past the busy wait: "Indietro" is refused; Yes to "Uscire senza
+// salvare?" closes the cost form at once and the archive is as before
+// "Aggiungi" (no cost, the vehicle's total as it was); No keeps it, and
+// its save once the archive is free stores the cost once.
+TEST_F(VehicleRecordTest, ANewCostLeftWhileTheArchiveIsHeldLeavesNoRowAndOneSavedLaterIsStoredOnce) {
+  exec(QStringLiteral("INSERT INTO TipologiaCostiVetture (Descrizione) VALUES ('Tagliando')"));
+  form_DB->TableTipologiaCostiVetture->requery();
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    openVehicle([&](fleet::TfrmVettureDettaglio& r, Driver& d) {
+      toTab(r, 3);
+      modals.then([&](forms::Form& cost) {
+        Driver c(&cost);
+        clearBox(c, QStringLiteral("DBEdit1"));
+        c.type(QStringLiteral("DBEdit1"), QStringLiteral("70"));
+        c.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Tagliando"));
+        testsupport::HoldingReader reader(archive_->path());
+        ASSERT_TRUE(reader.holding());
+        if (leave) prompts.answerYes();
+        else prompts.answerNo();
+        c.click(QStringLiteral("spdIndietro"));
+        ASSERT_GE(prompts.messages().size(), 2u);
+        EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Un'altra postazione sta scrivendo")))
+            << prompts.messages()[0].text.toStdString();
+        EXPECT_EQ(cost.isVisible(), !leave);
+        if (leave) return;
+        reader.release();
+        c.click(QStringLiteral("spdIndietro"));
+        EXPECT_FALSE(cost.isVisible());
+      });
+      d.click(QStringLiteral("SpeedButton19"));
+      EXPECT_EQ(form_DB->TableVettureCosti->recordCount(), leave ? 0 : 1);
+      d.click(QStringLiteral("spdIndietro"));
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(QStringLiteral("VettureCosti")), leave ? 0 : 1);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("select TotaleCostoManutenzione from Vetture where Id = %1").arg(vehicle)),
+                     leave ? 0 : 70);
+  }
+}
+
 TEST_F(VehicleRecordTest, AVehiclesCostTotalFollowsItsRowsWhicheverWayTheCostIsLeft) {
   exec(QStringLiteral("INSERT INTO TipologiaCostiVetture (Descrizione) VALUES ('Tagliando')"));
   form_DB->TableTipologiaCostiVetture->requery();
