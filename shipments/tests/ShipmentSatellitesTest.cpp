@@ -7,6 +7,7 @@
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/tests/ShipmentsFixture.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/HoldingReader.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
@@ -224,6 +225,65 @@ TEST_F(ShipmentSatellitesTest, ANewHoldOrAnomalyLeftAfterARefusedSaveLeavesTheSh
         EXPECT_EQ(stored(QStringLiteral("select %1 from %2").arg(QString::fromLatin1(c.field), table)).toString(),
                   QStringLiteral("va bene"));
         EXPECT_FALSE(storedField(target, c.mark).toString().isEmpty());
+      }
+    }
+  }
+}
+
+// A new hold or anomaly typed while another workstation holds the archive
+// past the busy wait: its save is refused; Yes to "Uscire senza salvare?"
+// closes its form at once and the archive is as before "Aggiungi", the
+// shipment's marks too; No keeps it, and its save once the archive is free
+// stores the row once with the marks.
+TEST_F(ShipmentSatellitesTest, ANewHoldOrAnomalyLeftWhileTheArchiveIsHeldLeavesTheArchiveAsBefore) {
+  struct Case {
+    const char* table;
+    int page;
+    const char* add;
+    const char* mark;
+    std::function<void(Driver&)> fill;
+  };
+  const Case cases[] = {
+      {"Giacenze", 5, "SpeedButton14", "DescrizioneGiacenze",
+       [](Driver& r) { r.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Ritardo")); }},
+      {"Anomalie", 6, "SpeedButton2", "DescrizioneAnomalie",
+       [](Driver& r) { r.type(QStringLiteral("DBEdit1"), QStringLiteral("Collo aperto")); }},
+  };
+  for (const Case& c : cases) {
+    const QString table = QString::fromLatin1(c.table);
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (leave ? " left" : " saved later"));
+      prompts.clear();
+      const int target = addShipment(QStringLiteral("H-%1-%2").arg(table).arg(leave));
+      standOn(target);
+      const QString state = storedField(target, "StatoConsegna").toString();
+      onEditor(0, [&](TfrmModificaSpedizioni& e, Driver& d) {
+        modals.then([&](forms::Form& row) {
+          Driver r(&row);
+          c.fill(r);
+          testsupport::HoldingReader reader(archive_->path());
+          ASSERT_TRUE(reader.holding());
+          if (leave) prompts.answerYes();
+          else prompts.answerNo();
+          r.click(QStringLiteral("spdIndietro"));
+          ASSERT_GE(prompts.messages().size(), 2u);
+          EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Un'altra postazione sta scrivendo")))
+              << prompts.messages()[0].text.toStdString();
+          EXPECT_EQ(row.isVisible(), !leave);
+          if (leave) return;
+          reader.release();
+          r.click(QStringLiteral("spdIndietro"));
+          EXPECT_FALSE(row.isVisible());
+        });
+        e.PageControl1->setCurrentIndex(c.page);
+        d.click(QString::fromLatin1(c.add));
+      });
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(table + QStringLiteral(" where Spedizione_id = %1").arg(target)), leave ? 0 : 1);
+      EXPECT_EQ(storedField(target, c.mark).toString().isEmpty(), leave);
+      if (table == u"Giacenze") {
+        EXPECT_EQ(storedField(target, "Reso").toBool(), !leave);
+        EXPECT_EQ(storedField(target, "StatoConsegna").toString(), leave ? state : QStringLiteral("In Giacenza"));
       }
     }
   }
