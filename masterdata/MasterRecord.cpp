@@ -121,6 +121,16 @@ bool MasterRecordForm::storeRecord() {
   return core::PostRecordWith(query(), keyField_, [this] { runWithNewRow(); }, {});
 }
 
+bool MasterRecordForm::storeNewAsItStands() {
+  if (!unstoredNew()) return true;
+  if (!storeRecord()) {
+    saveFailed = true;
+    return false;
+  }
+  newRowStored();
+  return true;
+}
+
 void MasterRecordForm::runWithNewRow() {
   if (unstoredNew() && withNewRow) withNewRow();
 }
@@ -152,10 +162,11 @@ bool MasterRecordForm::unstoredNew() const {
 }
 
 void MasterRecordForm::spdIndietroClick() {
-  // A new row is stored by its save alone, whether or not it was typed in.
-  if (modified || unstoredNew()) {
+  if (modified) {
     spdSalvaClick();
     if (saveFailed) return;
+  } else if (!storeNewAsItStands()) {
+    return;  // a new row opened unmarked and left untouched is kept as it was begun
   }
   close();
 }

@@ -129,6 +129,9 @@ class MasterRecordForm : public forms::Form {
   // the save-failed flag.
   // Always false.
   bool failCheck(QWidget* box, const QString& message);
+  // A new row not stored yet stored as it stands, without the save's
+  // checks (storeRecord, then newRowStored); false when refused (told).
+  bool storeNewAsItStands();
   // withNewRow, on a new row not stored yet: for a storeRecord of its own.
   void runWithNewRow();
   // A new row just stored by the form's save (its key known now).

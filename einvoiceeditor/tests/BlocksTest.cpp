@@ -55,7 +55,7 @@ const QStringList kUnmarkedNewRows = {
     QStringLiteral("frmModifica_PA_Body_DatiDDT"), QStringLiteral("frmModifica_PA_Body_DatiPagamento"),
     QStringLiteral("frmModifica_PA_Body_DatiRiepilogo"), QStringLiteral("frmModifica_PA_Body_DatiSAL")};
 
-TEST_F(BlocksTest, AddPostsTheRowAndItsFormsAnnullaRemovesIt) {
+TEST_F(BlocksTest, AddOpensTheRowsFormUnstoredAndAnnullaLeavesNoRow) {
   for (const BlockDecl& b : BodyBlockDeclarations()) {
     SCOPED_TRACE(b.query.toStdString());
     int whileShown = -1;
@@ -71,7 +71,7 @@ TEST_F(BlocksTest, AddPostsTheRowAndItsFormsAnnullaRemovesIt) {
       });
       d.click(b.addButton);
     });
-    EXPECT_EQ(whileShown, 1);
+    EXPECT_EQ(whileShown, 0);  // stored by its save alone
     EXPECT_EQ(rows(b), 0);
     EXPECT_FALSE(SilentDelete);
   }
@@ -113,6 +113,8 @@ TEST_F(BlocksTest, ANewRowLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnc
   const BlockDecl& b = *reasons;
   testsupport::AddRefusingTrigger(invoiceArchivePath(), QStringLiteral("rifiuta_causale"),
                                   QStringLiteral("BEFORE UPDATE ON PA_FE_Body_Causali WHEN NEW.Descrizione = 'no'"));
+  testsupport::AddRefusingTrigger(invoiceArchivePath(), QStringLiteral("rifiuta_causale_nuova"),
+                                  QStringLiteral("BEFORE INSERT ON PA_FE_Body_Causali WHEN NEW.Descrizione = 'no'"));
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved again");
     inEditor(b, [&](Driver& d) {
@@ -167,10 +169,11 @@ TEST_F(BlocksTest, ANewRowTakesTheBlocksValues) {
     QString values;
     inEditor(b, [&](Driver& d) {
       modals.then([&](forms::Form& form) {
-        values = storedPa(QStringLiteral("SELECT %1 FROM %2 WHERE PA_FE_Body_Id = %3 ORDER BY Id DESC")
-                              .arg(QString::fromLatin1(c.select), table(b))
-                              .arg(id))
-                     .toString();
+        // The new row's values in the window (it is stored by its save).
+        QStringList shown;
+        for (const QString& field : QString::fromLatin1(c.select).split(QStringLiteral(" & '|' & ")))
+          shown << form_DB->query(b.query)->query->fieldByName(field).asString();
+        values = shown.join(u'|');
         prompts.answerYes();
         Driver(&form).click(QStringLiteral("spdAnnulla"));
       });
