@@ -5,6 +5,8 @@
 #include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 
+#include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -183,6 +185,17 @@ void MasterRecordForm::leaveWithoutSaving() {
   // A save refused before the cancel must not keep the next showing open.
   saveFailed = false;
   newRowDrop_.leave(*this, query(), spdAnnulla, [this] { dropNewRecord(); });
+}
+
+void MasterRecordForm::closeEvent(QCloseEvent* event) {
+  forms::Form::closeEvent(event);
+  if (event->isAccepted()) modified = false;
+}
+
+void MasterRecordForm::showEvent(QShowEvent* event) {
+  // A window opened on a record has no failed save of the one before.
+  if (!event->spontaneous()) saveFailed = false;
+  forms::Form::showEvent(event);
 }
 
 bool MasterRecordForm::FormCloseQuery() { return newRowDrop_.closing(); }

@@ -16,8 +16,9 @@
 //     watch({DBEdit1, ...});
 //   }
 //
-// The modified and save-failed flags live as long as the form, which lives
-// as long as the program: showing and hiding never resets them.
+// The modified and save-failed flags belong to the record the window shows:
+// a window closed by any way out (a record deleted elsewhere too) gives up
+// its modified flag, and one opened starts with no failed save.
 
 #include "core/RefusedPost.h"
 #include "platform/forms/Builder.h"
@@ -149,6 +150,10 @@ class MasterRecordForm : public forms::Form {
   virtual void dropNewRecord();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A window that closes gives up its record's changed state, and one that
+  // opens starts with no failed save.
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // Every way out: a new row left without saving whose drop the archive
   // refused is dropped first, the window kept open while it is refused.
   bool FormCloseQuery() override;
