@@ -12,6 +12,7 @@
 #include "accounting/ChartOfAccounts.h"
 #include "masterdata/AccountsPick.h"
 #include "sales/tests/TwoWorkstations.h"
+#include "testsupport/archive/HoldingReader.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 
@@ -329,6 +330,42 @@ TEST_F(CashBookRefusals, ARefusedPostKeepsTheEntryOpenWithTheInput) {
   accounting::OpenCashBookEntry(accounting::MovementByIdSql(3), true);
   EXPECT_FALSE(prompts.messages().empty());
   EXPECT_EQ(stored(u"select Operazione from finanzia where Id = 3"_s).toString(), u"Carburante"_s);
+}
+
+// A new movement typed while another workstation holds the archive past
+// the busy wait: its save is refused; Yes to "Uscire senza salvare?"
+// closes the entry at once and the archive and the list are as before
+// "Aggiungi"; No keeps it, and its save once the archive is free stores the
+// movement once.
+TEST_F(CashBookRefusals, ANewMovementLeftWhileTheArchiveIsHeldLeavesNoRow) {
+  const int before = count(u"finanzia"_s);
+  const int listed = list().query().recordCount();
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.type(u"DBEdit2"_s, u"Corrispettivi"_s);
+      testsupport::HoldingReader reader(archive_->path());
+      ASSERT_TRUE(reader.holding());
+      if (leave) prompts.answerYes();
+      else prompts.answerNo();
+      d.click(u"spdIndietro"_s);
+      ASSERT_GE(prompts.messages().size(), 2u);
+      EXPECT_TRUE(prompts.messages()[0].text.contains(u"Un'altra postazione sta scrivendo"_s))
+          << prompts.messages()[0].text.toStdString();
+      EXPECT_EQ(f.isVisible(), !leave);
+      if (leave) return;
+      reader.release();
+      d.click(u"spdIndietro"_s);
+      EXPECT_FALSE(f.isVisible());
+    });
+    Driver(&list()).click(u"spdInserisci"_s);
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(u"finanzia"_s), leave ? before : before + 1);
+    EXPECT_EQ(list().query().recordCount(), leave ? listed : listed + 1);
+  }
+  EXPECT_EQ(count(u"finanzia"_s, u"Operazione = 'Corrispettivi'"_s), 1);
 }
 
 // A new movement whose save the archive refuses: Yes to "Uscire senza
