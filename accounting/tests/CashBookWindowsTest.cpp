@@ -12,7 +12,7 @@
 #include "accounting/ChartOfAccounts.h"
 #include "masterdata/AccountsPick.h"
 #include "sales/tests/TwoWorkstations.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 
@@ -346,19 +346,7 @@ TEST_F(CashBookRefusals, ANewMovementLeftWhileTheArchiveIsHeldLeavesNoRow) {
     modals.then([&](forms::Form& f) {
       Driver d(&f);
       d.type(u"DBEdit2"_s, u"Corrispettivi"_s);
-      testsupport::HoldingReader reader(archive_->path());
-      ASSERT_TRUE(reader.holding());
-      if (leave) prompts.answerYes();
-      else prompts.answerNo();
-      d.click(u"spdIndietro"_s);
-      ASSERT_GE(prompts.messages().size(), 2u);
-      EXPECT_TRUE(prompts.messages()[0].text.contains(u"Un'altra postazione sta scrivendo"_s))
-          << prompts.messages()[0].text.toStdString();
-      EXPECT_EQ(f.isVisible(), !leave);
-      if (leave) return;
-      reader.release();
-      d.click(u"spdIndietro"_s);
-      EXPECT_FALSE(f.isVisible());
+      shelltest::SaveWhileHeld(f, prompts, archive_->path(), leave);
     });
     Driver(&list()).click(u"spdInserisci"_s);
     EXPECT_EQ(modals.leftOpen(), 0);

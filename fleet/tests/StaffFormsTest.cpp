@@ -17,7 +17,7 @@
 #include "fleet/StaffRowForms.h"
 #include "fleet/StaffTypes.h"
 #include "fleet/tests/FleetFixture.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 
 using forms::testkit::Driver;
 
@@ -200,19 +200,7 @@ TEST_F(StaffFormsTest, ANewDeadlineOrSalaryLeftWhileTheArchiveIsHeldLeavesNoRow)
         modals.then([&](forms::Form& row) {
           Driver s(&row);
           c.fill(s);
-          testsupport::HoldingReader reader(archive_->path());
-          ASSERT_TRUE(reader.holding());
-          if (leave) prompts.answerYes();
-          else prompts.answerNo();
-          s.click(QStringLiteral("spdIndietro"));
-          ASSERT_GE(prompts.messages().size(), 2u);
-          EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Un'altra postazione sta scrivendo")))
-              << prompts.messages()[0].text.toStdString();
-          EXPECT_EQ(row.isVisible(), !leave);
-          if (leave) return;
-          reader.release();
-          s.click(QStringLiteral("spdIndietro"));
-          EXPECT_FALSE(row.isVisible());
+          shelltest::SaveWhileHeld(row, prompts, archive_->path(), leave);
         });
         d.click(QString::fromLatin1(c.add));
         d.click(QStringLiteral("spdIndietro"));

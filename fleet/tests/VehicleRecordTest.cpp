@@ -17,7 +17,7 @@
 #include "fleet/VehicleRowForms.h"
 #include "fleet/tests/FleetFixture.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 using forms::testkit::Driver;
@@ -213,19 +213,7 @@ TEST_F(VehicleRecordTest, ANewCostLeftWhileTheArchiveIsHeldLeavesNoRowAndOneSave
         clearBox(c, QStringLiteral("DBEdit1"));
         c.type(QStringLiteral("DBEdit1"), QStringLiteral("70"));
         c.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Tagliando"));
-        testsupport::HoldingReader reader(archive_->path());
-        ASSERT_TRUE(reader.holding());
-        if (leave) prompts.answerYes();
-        else prompts.answerNo();
-        c.click(QStringLiteral("spdIndietro"));
-        ASSERT_GE(prompts.messages().size(), 2u);
-        EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Un'altra postazione sta scrivendo")))
-            << prompts.messages()[0].text.toStdString();
-        EXPECT_EQ(cost.isVisible(), !leave);
-        if (leave) return;
-        reader.release();
-        c.click(QStringLiteral("spdIndietro"));
-        EXPECT_FALSE(cost.isVisible());
+        shelltest::SaveWhileHeld(cost, prompts, archive_->path(), leave);
       });
       d.click(QStringLiteral("SpeedButton19"));
       EXPECT_EQ(form_DB->TableVettureCosti->recordCount(), leave ? 0 : 1);

@@ -7,7 +7,7 @@
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/tests/ShipmentsFixture.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
@@ -261,19 +261,7 @@ TEST_F(ShipmentSatellitesTest, ANewHoldOrAnomalyLeftWhileTheArchiveIsHeldLeavesT
         modals.then([&](forms::Form& row) {
           Driver r(&row);
           c.fill(r);
-          testsupport::HoldingReader reader(archive_->path());
-          ASSERT_TRUE(reader.holding());
-          if (leave) prompts.answerYes();
-          else prompts.answerNo();
-          r.click(QStringLiteral("spdIndietro"));
-          ASSERT_GE(prompts.messages().size(), 2u);
-          EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Un'altra postazione sta scrivendo")))
-              << prompts.messages()[0].text.toStdString();
-          EXPECT_EQ(row.isVisible(), !leave);
-          if (leave) return;
-          reader.release();
-          r.click(QStringLiteral("spdIndietro"));
-          EXPECT_FALSE(row.isVisible());
+          shelltest::SaveWhileHeld(row, prompts, archive_->path(), leave);
         });
         e.PageControl1->setCurrentIndex(c.page);
         d.click(QString::fromLatin1(c.add));
