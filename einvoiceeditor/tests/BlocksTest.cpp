@@ -7,6 +7,7 @@
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QDate>
@@ -140,6 +141,33 @@ TEST_F(BlocksTest, ANewRowLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnc
   }
   EXPECT_EQ(storedPa(QStringLiteral("SELECT Descrizione FROM PA_FE_Body_Causali WHERE PA_FE_Body_Id = %1").arg(id)).toString(),
             QStringLiteral("Vendita"));
+}
+
+// A block's new row typed while another workstation holds the invoice
+// archive past the busy wait: its save is refused; Yes to "Uscire senza
+// salvare?" closes its form at once and the archive is as before
+// "Aggiungi"; No keeps it, and its save once the archive is free stores the
+// row once.
+TEST_F(BlocksTest, ANewRowLeftWhileTheArchiveIsHeldLeavesNoRow) {
+  const auto reasons = std::ranges::find(BodyBlockDeclarations(), QStringLiteral("frmModifica_PA_Body_Causali"),
+                                         &BlockDecl::form);
+  ASSERT_NE(reasons, BodyBlockDeclarations().end());
+  const BlockDecl& b = *reasons;
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    inEditor(b, [&](Driver& d) {
+      modals.then([&](forms::Form& form) {
+        auto* box = form.findChild<forms::DbEdit*>();
+        ASSERT_NE(box, nullptr);
+        Driver(&form).type(box->objectName(), QStringLiteral("Vendita"));
+        shelltest::SaveWhileHeld(form, prompts, invoiceArchivePath(), leave);
+      });
+      d.click(b.addButton);
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(rows(b), leave ? 0 : 1);
+  }
 }
 
 TEST_F(BlocksTest, ANewRowTakesTheBlocksValues) {
