@@ -5,7 +5,6 @@
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
-#include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/DbGrid.h"
 #include "masterdata/MasterRecord.h"
