@@ -170,8 +170,8 @@ TEST_F(RecordFormsTest, AnnullaOfANewRowRemovesItWithTheRowsItOwnsAndAskedNoKeep
       if (*c.owned) {
         // A row of its own grid added first, and left with "Indietro".
         modals.then([&](forms::Form& child) {
+          // Left untouched: kept as it was begun.
           auto& childForm = static_cast<ChildRecordForm&>(child);
-          childForm.query().cancel();
           childForm.modified = false;
           Driver(&child).click(u"spdIndietro"_s);
         });
