@@ -32,6 +32,11 @@ namespace forms {
 inline const QColor kFocusColour(0, 255, 255);
 inline const QColor kNormalColour(255, 255, 255);
 
+// The role of a drop-down row's other text, by which it is typed besides the
+// text it shows: the code of a row shown by its name (a lookup's key), or the
+// name of a row shown by its code (the month "03" typed as "marzo").
+inline constexpr int kTypedAsRole = Qt::UserRole + 0x7A;
+
 // Installs the behaviour on the application; done by the first form, safe to
 // call again.
 void installBehaviour();
