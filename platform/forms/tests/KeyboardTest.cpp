@@ -6,6 +6,7 @@
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "platform/forms/tests/FormsFixture.h"
+#include "platform/regional/Regional.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -288,10 +289,7 @@ TEST_F(KeyboardTest, TypingWhatADropDownShowsChoosesIt) {
     SCOPED_TRACE(shown.toStdString());
     ASSERT_TRUE(d.focus(u"DBLookupComboBox1"_s));
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    for (QChar c : shown) {
-      const bool capital = c.isUpper();
-      QTest::keyClick(box, c.toLatin1(), capital ? Qt::ShiftModifier : Qt::NoModifier);
-    }
+    d.typeAsKeyboard(shown);
     EXPECT_EQ(box->currentText(), shown);
     EXPECT_EQ(box->keyValue(), sampleData().TableComuni.valueAt(row, sampleData().TableComuni.fieldIndex(u"Id"_s)));
   }
@@ -331,7 +329,7 @@ TEST_F(KeyboardTest, TypingANameOrItsCodeIntoADropDownChoosesTheRow) {
   QStringList numbers;
   for (int m = 1; m <= 12; ++m) numbers << u"%1"_s.arg(m, 2, 10, QChar(u'0'));
   QComboBox* period = ui.comboBox(u"ComboBox1", u"Periodo", numbers);
-  for (int m = 1; m <= 12; ++m) period->setItemData(m - 1, QLocale(QLocale::Italian).monthName(m), forms::kTypedAsRole);
+  for (int m = 1; m <= 12; ++m) period->setItemData(m - 1, regional::locale().monthName(m), forms::kTypedAsRole);
   ui.edit(u"Edit1", u"Note", u"Note");
   window.show();
   forms::testkit::Driver d(&window);
