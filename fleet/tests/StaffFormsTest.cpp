@@ -211,6 +211,40 @@ TEST_F(StaffFormsTest, ANewDeadlineOrSalaryLeftWhileTheArchiveIsHeldLeavesNoRow)
   }
 }
 
+// The salary's month, a drop-down of "01".."12", typed by keyboard alone
+// from the year: by the month's name (or its beginning) as by its number;
+// the number is stored.
+TEST_F(StaffFormsTest, TheSalarysMonthIsTypedByItsNameOrItsNumber) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"Marzo", "03"}, {"mar", "03"}, {"Novembre", "11"}, {"dic", "12"}, {"03", "03"}, {"11", "11"}};
+  openFirst([&](fleet::TfrmPersonaleDettaglio& r, Driver& d) {
+    r.PageControl1->setCurrentIndex(5);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      modals.then([&](forms::Form& pay) {
+        Driver s(&pay);
+        ASSERT_EQ(s.focused(), QStringLiteral("DBEdit4"));
+        s.key(Qt::Key_Tab);
+        ASSERT_EQ(s.focused(), QStringLiteral("DBComboBox1"));
+        s.typeAsKeyboard(QString::fromLatin1(c.typed));
+        s.key(Qt::Key_Tab);
+        s.type(QStringLiteral("DBEdit1"), QStringLiteral("1400"));
+        s.click(QStringLiteral("spdIndietro"));
+      });
+      d.click(QStringLiteral("SpeedButton14"));
+      EXPECT_EQ(stored(QStringLiteral("select Mese from PersonaleStipendi where Id = (select max(Id) from "
+                                      "PersonaleStipendi)"))
+                    .toString(),
+                QString::fromLatin1(c.stored));
+    }
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 TEST_F(StaffFormsTest, TheListFiltersMailsExportsAndItsPrintsNeedRows) {
   Driver l(list);
   l.type(QStringLiteral("Edit2"), QStringLiteral("Bia"));
