@@ -101,8 +101,21 @@ class FrameAssembler {
   QImage image_;
 };
 
-// All the bytes of the current frame; nothing when the device fails.
-std::optional<QByteArray> readFrame(SANE_Handle device) {
+// The lines of the tallest picture a device that does not know its height
+// (a hand scanner) may send.
+constexpr qint64 kMaxUnknownLines = 65535;
+
+// The most bytes the current frame may bring: its lines by their bytes.
+qint64 frameBound(const SANE_Parameters& p) {
+  if (p.bytes_per_line <= 0) return 0;
+  const qint64 lines = p.lines > 0 ? p.lines : kMaxUnknownLines;
+  return lines * p.bytes_per_line;
+}
+
+// All the bytes of the current frame; nothing when the device fails or
+// sends more than its parameters announced.
+std::optional<QByteArray> readFrame(SANE_Handle device, const SANE_Parameters& parameters) {
+  const qint64 bound = frameBound(parameters);
   QByteArray data;
   QByteArray buffer(64 * 1024, '\0');
   for (;;) {
@@ -110,7 +123,8 @@ std::optional<QByteArray> readFrame(SANE_Handle device) {
     const SANE_Status status =
         sane_read(device, reinterpret_cast<SANE_Byte*>(buffer.data()), static_cast<SANE_Int>(buffer.size()), &length);
     if (status == SANE_STATUS_EOF) return data;
-    if (status != SANE_STATUS_GOOD) return std::nullopt;
+    if (status != SANE_STATUS_GOOD || length < 0 || length > buffer.size() || data.size() + length > bound)
+      return std::nullopt;
     data.append(buffer.constData(), length);
   }
 }
@@ -131,7 +145,7 @@ QImage scanOne(SANE_Handle device) {
       ok = false;
       break;
     }
-    const std::optional<QByteArray> data = readFrame(device);
+    const std::optional<QByteArray> data = readFrame(device, parameters);
     if (!data || !assembler.add(parameters, *data)) {
       ok = false;
       break;

@@ -28,7 +28,8 @@ class Scanner {
   // configuration (SANE_CONFIG_DIR and the backends it lists) at this point.
   static bool LoadSourceManager();
   // One image from the device of this run, or a null image when there is
-  // no device, the user cancelled the choice of device, or the scan failed.
+  // no device, the user cancelled the choice of device, or the scan failed
+  // (a device sending more bytes than its frame announced is one that failed).
   // The first acquisition of a run offers the choice of device when SANE
   // lists more than one; later ones use the device of that choice.
   static QImage AcquireNative();
