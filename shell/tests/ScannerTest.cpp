@@ -6,8 +6,9 @@
 // SANE's own "test" backend cancels its reader thread when the last byte of
 // a frame is read, and a cancel landing while that thread frees its buffer
 // leaves the thread's memory lock taken and the scan hung for good. The
-// pictures of the frame formats, a device sending more than its frame, the
-// choice of device once per run, and a scan arriving as the company logo.
+// pictures of the frame formats, a device sending more than its frame or
+// stopping to answer, the choice of device once per run, and a scan
+// arriving as the company logo.
 
 #include "masterdata/CompanyLogo.h"
 #include "masterdata/Scanner.h"
@@ -159,6 +160,28 @@ TEST_F(ScannerChoiceTest, WithoutSaneRunningNothingHappens) {
   shell::Scanner::Unload();
   EXPECT_TRUE(shell::Scanner::AcquireNative().isNull());
   EXPECT_TRUE(shell::Scanner::Sources().isEmpty());
+}
+
+// A device read without blocking that stops answering ends the scan after
+// the bound on silence, told to the user; one that answers gives its picture.
+TEST_F(ScannerChoiceTest, ADeviceThatStopsAnsweringEndsTheScanAfterTheBound) {
+  shell::Scanner::SetSilenceLimit(std::chrono::milliseconds(2000));
+  {
+    SaneTestBackend sane(testConf(1, QStringLiteral("gray"), 8, QStringLiteral("silent true\n")));
+    ASSERT_TRUE(shell::Scanner::LoadSourceManager());
+    EXPECT_TRUE(shell::Scanner::AcquireNative().isNull());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Lo scanner non risponde da 2 secondi: acquisizione annullata."));
+  }
+  {
+    SaneTestBackend sane(testConf(1, QStringLiteral("color"), 8, QStringLiteral("non-blocking true\n")));
+    ASSERT_TRUE(shell::Scanner::LoadSourceManager());
+    const QImage image = shell::Scanner::AcquireNative();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(20, 30), expectedPixel(QStringLiteral("color"), 8, 20, 30));
+    EXPECT_EQ(prompts.messages().size(), 1u);
+  }
+  shell::Scanner::SetSilenceLimit(shell::Scanner::kSilenceLimit);
 }
 
 TEST_F(ScannerChoiceTest, AScanFromTheTestDeviceArrivesAsTheFittedLogo) {

@@ -9,12 +9,18 @@
 //   depth D       bits of a sample: 1, 8 or 16
 //   extra B       bytes sent past the end of each frame before its end
 //   fill V        every byte of a frame is V (0..255) in place of the picture
+//   non-blocking true   reads may be made without blocking, with a select
+//                 descriptor that is always readable
+//   silent true   reads without blocking, and once a scan has started the
+//                 device answers nothing and its select descriptor stays idle
 // The picture is 157 x 196 pixels: at depth 8 the sample of band c (0 red,
 // 1 green, 2 blue; 0 for gray) at (x, y) is (x + 3 y + 80 c) mod 256, at
 // depth 16 that is the high byte, and at depth 1 a bit is set where
 // (x / 8 + y / 8) is odd.
 
 #include <sane/sane.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +42,8 @@ struct Config {
   int depth = 8;
   long extra = 0;
   int fill = -1;
+  bool nonBlocking = false;
+  bool silent = false;
 };
 
 struct Device {
@@ -43,6 +51,7 @@ struct Device {
   std::string name;
   int pass = 0;  // the band of a three-pass scan
   bool scanning = false;
+  bool nonBlocking = false;
   long sent = 0;
   std::vector<unsigned char> frame;
 };
@@ -50,6 +59,8 @@ struct Device {
 Config config;
 std::vector<Device*> devices;
 std::vector<const SANE_Device*> deviceList;
+int ready[2] = {-1, -1};   // a pipe holding a byte nobody reads
+int silence[2] = {-1, -1}; // a pipe nobody writes to
 
 void readConfig() {
   config = Config{};
@@ -68,6 +79,8 @@ void readConfig() {
     if (key == "depth") config.depth = std::atoi(value.c_str());
     if (key == "extra") config.extra = std::atol(value.c_str());
     if (key == "fill") config.fill = std::atoi(value.c_str());
+    if (key == "non-blocking") config.nonBlocking = value == "true";
+    if (key == "silent") config.silent = config.nonBlocking = value == "true";
   }
 }
 
@@ -128,6 +141,7 @@ extern "C" {
 SANE_Status sane_fakescan_init(SANE_Int* version, SANE_Auth_Callback) {
   readConfig();
   if (version != nullptr) *version = SANE_VERSION_CODE(SANE_CURRENT_MAJOR, 0, 0);
+  if (pipe(ready) != 0 || pipe(silence) != 0 || write(ready[1], "x", 1) != 1) return SANE_STATUS_IO_ERROR;
   for (int i = 0; i < config.devices; ++i) {
     auto* d = new Device;
     d->name = std::to_string(i);
@@ -146,6 +160,10 @@ void sane_fakescan_exit() {
   for (Device* d : devices) delete d;
   devices.clear();
   deviceList.clear();
+  for (int* fd : {&ready[0], &ready[1], &silence[0], &silence[1]}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }
 
 SANE_Status sane_fakescan_get_devices(const SANE_Device*** list, SANE_Bool) {
@@ -191,6 +209,7 @@ SANE_Status sane_fakescan_start(SANE_Handle handle) {
   d->frame = frameOf(*d);
   d->sent = 0;
   d->scanning = true;
+  d->nonBlocking = false;
   return SANE_STATUS_GOOD;
 }
 
@@ -198,6 +217,7 @@ SANE_Status sane_fakescan_read(SANE_Handle handle, SANE_Byte* data, SANE_Int max
   auto* d = static_cast<Device*>(handle);
   *length = 0;
   if (!d->scanning) return SANE_STATUS_INVAL;
+  if (config.silent) return d->nonBlocking ? SANE_STATUS_GOOD : SANE_STATUS_IO_ERROR;
   const long total = static_cast<long>(d->frame.size()) + config.extra;
   if (d->sent >= total) {
     d->scanning = false;
@@ -220,10 +240,19 @@ void sane_fakescan_cancel(SANE_Handle handle) {
   d->pass = 0;
 }
 
-SANE_Status sane_fakescan_set_io_mode(SANE_Handle, SANE_Bool nonBlocking) {
-  return nonBlocking == SANE_TRUE ? SANE_STATUS_UNSUPPORTED : SANE_STATUS_GOOD;
+SANE_Status sane_fakescan_set_io_mode(SANE_Handle handle, SANE_Bool nonBlocking) {
+  auto* d = static_cast<Device*>(handle);
+  if (!d->scanning) return SANE_STATUS_INVAL;
+  if (nonBlocking == SANE_TRUE && !config.nonBlocking) return SANE_STATUS_UNSUPPORTED;
+  d->nonBlocking = nonBlocking == SANE_TRUE;
+  return SANE_STATUS_GOOD;
 }
 
-SANE_Status sane_fakescan_get_select_fd(SANE_Handle, SANE_Int*) { return SANE_STATUS_UNSUPPORTED; }
+SANE_Status sane_fakescan_get_select_fd(SANE_Handle handle, SANE_Int* fd) {
+  if (!static_cast<Device*>(handle)->scanning) return SANE_STATUS_INVAL;
+  if (!config.nonBlocking) return SANE_STATUS_UNSUPPORTED;
+  *fd = config.silent ? silence[0] : ready[0];
+  return SANE_STATUS_GOOD;
+}
 
 }  // extern "C"
