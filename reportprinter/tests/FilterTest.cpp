@@ -184,6 +184,7 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
       QListWidgetItem* importo = dialog.lstCampiFiltro->item(int(fields.indexOf(QStringLiteral("Importo"))));
       QTest::mouseClick(dialog.lstCampiFiltro->viewport(), Qt::LeftButton, Qt::NoModifier,
                         dialog.lstCampiFiltro->visualItemRect(importo).center());
+      EXPECT_TRUE(forms::testkit::valuesRead(&dialog));
       for (int i = 0; i < dialog.cmbDA->count(); ++i) values << dialog.cmbDA->itemText(i);
       for (int i = 0; i < dialog.cmbA->count(); ++i) toValues << dialog.cmbA->itemText(i);
       EXPECT_TRUE(forms::testkit::Driver(&dialog).screenshot(forms::testkit::screenshotPath(QStringLiteral("stampa/frmFiltro"))));
@@ -327,26 +328,32 @@ TEST(FilterDialog, TypingMovesTheListAndTheTypedTextIsTheValue) {
   const auto choose = [&](const QString& field) {
     for (int i = 0; i < dialog.lstCampiFiltro->count(); ++i)
       if (dialog.lstCampiFiltro->item(i)->text() == field) dialog.lstCampiFiltro->setCurrentRow(i);
+    EXPECT_TRUE(forms::testkit::valuesRead(&dialog));
+  };
+  const auto type = [&](QComboBox* box, const QString& text) {
+    QTest::keyClicks(box->lineEdit(), text);
+    EXPECT_TRUE(forms::testkit::valuesRead(&dialog));
   };
   choose(QStringLiteral("Cliente"));
   ASSERT_EQ(items(dialog.cmbDA), (QStringList{"Bianchi", "Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
-  QTest::keyClicks(dialog.cmbDA->lineEdit(), QStringLiteral("Nu"));
+  type(dialog.cmbDA, QStringLiteral("Nu"));
   EXPECT_EQ(items(dialog.cmbDA), (QStringList{"Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
   auto* from = qobject_cast<forms::ValueListModel*>(dialog.cmbDA->model());
   ASSERT_NE(from, nullptr);
-  EXPECT_EQ(from->fetchEarlier(), 1);
+  from->fetchEarlier();
+  ASSERT_TRUE(forms::testkit::valuesRead(&dialog));
   EXPECT_EQ(items(dialog.cmbDA), (QStringList{"Bianchi", "Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
   dialog.cmbDA->lineEdit()->clear();
-  QTest::keyClicks(dialog.cmbDA->lineEdit(), QStringLiteral("O'"));
+  type(dialog.cmbDA, QStringLiteral("O'"));
   EXPECT_EQ(items(dialog.cmbDA), (QStringList{"O'Brien", "Rossi", "Verdi"}));
   EXPECT_EQ(dialog.cmbDA->currentText(), QStringLiteral("O'"));
-  QTest::keyClicks(dialog.cmbA->lineEdit(), QStringLiteral("Null"));
+  type(dialog.cmbA, QStringLiteral("Null"));
   EXPECT_EQ(items(dialog.cmbA), (QStringList{"Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
   dialog.Command2->click();
   EXPECT_EQ(print.FilterClause, QStringLiteral(" Where [Cliente] >= 'O''' AND [Cliente] <= 'Null'"));
 
   choose(QStringLiteral("Data"));
-  QTest::keyClicks(dialog.cmbDA->lineEdit(), QStringLiteral("02/03/2024"));
+  type(dialog.cmbDA, QStringLiteral("02/03/2024"));
   ASSERT_GT(dialog.cmbDA->count(), 0);
   EXPECT_TRUE(dialog.cmbDA->itemText(0).startsWith(QStringLiteral("05/03/2024"))) << dialog.cmbDA->itemText(0).toStdString();
   EXPECT_EQ(dialog.cmbDA->count(), 3);
