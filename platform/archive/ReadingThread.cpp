@@ -2,16 +2,7 @@
 
 #include "platform/archive/ConnectionImpl.h"
 
-#include <sqlite3.h>
-
 namespace archive {
-
-namespace {
-
-// The engine asks about every thousand steps of a statement.
-constexpr int kStepsBetweenAsks = 1000;
-
-}  // namespace
 
 ReadingThread::ReadingThread(const QString& connectionString)
     : connectionString_(connectionString), thread_([this] { work(); }) {}
@@ -45,12 +36,10 @@ void ReadingThread::stop(const void* owner) {
 
 void ReadingThread::work() {
   Connection connection;
+  connection.impl()->stop = &stopping_;
   try {
     connection.open(connectionString_);
     connection.setQueryOnly(true);
-    sqlite3_progress_handler(
-        connection.impl()->db, kStepsBetweenAsks,
-        [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }, &stopping_);
   } catch (const ArchiveError&) {
     connection.close();
   }

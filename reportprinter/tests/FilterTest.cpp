@@ -8,6 +8,8 @@
 #include "reportprinter/PrintRunner.h"
 #include "reportprinter/TfrmFiltro.h"
 #include "reportprinter/tests/StampaFixture.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/HoldingWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -361,4 +363,60 @@ TEST(FilterDialog, TypingMovesTheListAndTheTypedTextIsTheValue) {
   EXPECT_EQ(print.FilterClause, QStringLiteral(" Where [Cliente] >= 'O''' AND [Cliente] <= 'Null' AND [Data] >= #3/2/2024 0.0.0#"));
   dialog.close();
   dialog.setState(nullptr);
+}
+
+// Choosing a field while another workstation holds the archive: the dialog
+// answers at once, its boxes reading, typing moves them; the values come
+// once the archive is free. Closing the dialog while its lists read leaves
+// no connection on the archive.
+TEST(FilterDialog, TheValueListsReadOffTheWindowAndStopWhenItCloses) {
+  stampatest::StampaFolder f;
+  for (const char* cliente : {"Rossi", "Bianchi", "Verdi"})
+    f.addMovement(QString::fromLatin1(cliente), QStringLiteral("X"), QStringLiteral("3/1/2024"), QStringLiteral("1"),
+                  false);
+  const int before = testsupport::OpenDescriptorsOn(f.archive.path());
+  PrintState print;
+  print.JobQuery = stampatest::kListQuery;
+  print.ArchiveConnection = &f.archive.connection();
+  auto dialog = std::make_unique<TfrmFiltro>();
+  dialog->ensureCreated();
+  dialog->setState(&print);
+  dialog->showModeless();
+  const auto choose = [&](const QString& field) {
+    for (int i = 0; i < dialog->lstCampiFiltro->count(); ++i)
+      if (dialog->lstCampiFiltro->item(i)->text() == field) dialog->lstCampiFiltro->setCurrentRow(i);
+  };
+  const auto items = [](QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+  };
+  {
+    testsupport::HoldingWriter other(f.archive.path());
+    ASSERT_TRUE(other.holding());
+    choose(QStringLiteral("Cliente"));
+    auto* from = qobject_cast<forms::ValueListModel*>(dialog->cmbDA->model());
+    ASSERT_NE(from, nullptr);
+    EXPECT_TRUE(from->reading());
+    EXPECT_EQ(from->kind(), archive::FieldKind::String);
+    QTest::keyClicks(dialog->cmbDA->lineEdit(), QStringLiteral("R"));
+    EXPECT_EQ(dialog->cmbDA->currentText(), QStringLiteral("R"));
+    other.release();
+    ASSERT_TRUE(forms::testkit::valuesRead(dialog.get()));
+  }
+  EXPECT_EQ(items(dialog->cmbDA), (QStringList{"Rossi", "Verdi"}));
+  EXPECT_EQ(dialog->cmbDA->currentText(), QStringLiteral("R"));
+  EXPECT_EQ(items(dialog->cmbA), (QStringList{"Bianchi", "Rossi", "Verdi"}));
+  {
+    testsupport::HoldingWriter other(f.archive.path());
+    ASSERT_TRUE(other.holding());
+    choose(QStringLiteral("Codice"));
+    auto* from = qobject_cast<forms::ValueListModel*>(dialog->cmbDA->model());
+    ASSERT_NE(from, nullptr);
+    EXPECT_TRUE(from->reading());
+    EXPECT_GT(testsupport::OpenDescriptorsOn(f.archive.path()), before);
+    dialog->close();
+    dialog.reset();
+  }
+  EXPECT_EQ(testsupport::OpenDescriptorsOn(f.archive.path()), before);
 }
