@@ -7,6 +7,7 @@
 
 #include "platform/archive/Archive.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "platform/forms/ValueListModel.h"
 
+#include "platform/archive/ReadingThread.h"
 #include "platform/regional/Regional.h"
 
 #include <QAbstractItemView>

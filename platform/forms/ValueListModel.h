@@ -14,7 +14,6 @@
 // again, the window closed) stops its read.
 
 #include "platform/archive/Archive.h"
-#include "platform/archive/ReadingThread.h"
 
 #include <QAbstractListModel>
 #include <initializer_list>

@@ -9,7 +9,7 @@
 #include "reportprinter/TfrmFiltro.h"
 #include "reportprinter/tests/StampaFixture.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingWriter.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -392,7 +392,7 @@ TEST(FilterDialog, TheValueListsReadOffTheWindowAndStopWhenItCloses) {
     return texts;
   };
   {
-    testsupport::HoldingWriter other(f.archive.path());
+    testsupport::HoldingReader other(f.archive.path(), testsupport::HoldingReader::Lock::Exclusive);
     ASSERT_TRUE(other.holding());
     choose(QStringLiteral("Cliente"));
     auto* from = qobject_cast<forms::ValueListModel*>(dialog->cmbDA->model());
@@ -408,7 +408,7 @@ TEST(FilterDialog, TheValueListsReadOffTheWindowAndStopWhenItCloses) {
   EXPECT_EQ(dialog->cmbDA->currentText(), QStringLiteral("R"));
   EXPECT_EQ(items(dialog->cmbA), (QStringList{"Bianchi", "Rossi", "Verdi"}));
   {
-    testsupport::HoldingWriter other(f.archive.path());
+    testsupport::HoldingReader other(f.archive.path(), testsupport::HoldingReader::Lock::Exclusive);
     ASSERT_TRUE(other.holding());
     choose(QStringLiteral("Codice"));
     auto* from = qobject_cast<forms::ValueListModel*>(dialog->cmbDA->model());
