@@ -40,20 +40,23 @@ void Tform_DB::close() {
   Connessione.close();
 }
 
-namespace {
-
-// The statement over a saved query: "head from (saved)" and the tail; a
-// text that is not one SELECT is refused with the message (forms::Abort).
-QString statementOnSavedQuery(const QString& head, const QString& saved, const QString& tail) {
-  if (!IsSingleSelect(saved)) {
-    forms::showMessage(u"Attenzione la query salvata non è una sola istruzione SELECT: il programma esegue solo "
-                       u"query di lettura."_s,
-                       QString::fromUtf16(kNoticeCaption));
-    throw forms::Abort();
-  }
+std::optional<QString> selectOnSavedQuery(const QString& head, const QString& saved, const QString& tail) {
+  if (!IsSingleSelect(saved)) return std::nullopt;
   QString body = saved.trimmed();
   if (body.endsWith(u';')) body.chop(1);
   return head + u" from ("_s + body + u")"_s + tail;
+}
+
+namespace {
+
+// The statement over a saved query; a text that is not one SELECT is
+// refused with the message (forms::Abort).
+QString statementOnSavedQuery(const QString& head, const QString& saved, const QString& tail) {
+  if (std::optional<QString> statement = selectOnSavedQuery(head, saved, tail)) return *statement;
+  forms::showMessage(u"Attenzione la query salvata non è una sola istruzione SELECT: il programma esegue solo "
+                     u"query di lettura."_s,
+                     QString::fromUtf16(kNoticeCaption));
+  throw forms::Abort();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace exporttool {
 
@@ -51,6 +52,11 @@ class Tform_DB {
   RangeFilter Filter;   // the export's range conditions
   QString HelpFilePath;
 };
+
+// "head from (saved)" and the tail, the saved text's closing ";" left out;
+// nullopt for a text that is not one SELECT statement. It shows nothing:
+// any thread may ask.
+std::optional<QString> selectOnSavedQuery(const QString& head, const QString& saved, const QString& tail = {});
 
 // Runs `work`; an archive's refusal of a saved query is shown, its own
 // words after the program's, and ends the action (forms::Abort).

@@ -360,6 +360,7 @@ void TfrmFiltri::FormActivate() {
 }
 
 void TfrmFiltri::lstCampiClick() {
+  delete pendingAnswers_;
   for (QComboBox* box : {cmbDA, cmbA}) {
     const QSignalBlocker block(box);
     forms::offerValues(box, nullptr, this);
@@ -369,22 +370,36 @@ void TfrmFiltri::lstCampiClick() {
   if (selected.isEmpty()) return;
   const QString field = selected.front()->text();
   Tform_DB& db = form_DB();
-  // Every distinct value in order, a page at a time, so choosing a field
-  // shows at once.
+  // Every distinct value in order, a page at a time off the window's
+  // thread, so choosing a field shows at once, whatever sorting the column
+  // costs.
+  const QString saved = db.ChosenQuery;
   const auto pages = forms::ValueListModel::distinctValues(
-      field, [&db](const QString& head, const QString& tail, const QVariantList& values) {
-        return db.readerOnSavedQuery(head, db.ChosenQuery, tail, values);
+      field, [saved](archive::Connection& connection, const QString& head, const QString& tail,
+                     const QVariantList& values) {
+        const std::optional<QString> statement = selectOnSavedQuery(head, saved, tail);
+        if (!statement) throw archive::ArchiveError(u"La query salvata non è una sola istruzione SELECT."_s);
+        return std::make_unique<archive::RowReader>(connection, *statement, values);
       });
   const auto text = [](const archive::RowReader& row) -> std::optional<QString> {
     if (FieldClassOf(row.kind(0)) == FieldClass::Date) return offeredDate(row.value(0));
     return row.text(0);
   };
-  auto values = std::make_unique<forms::ValueListModel>(pages, text, this);
+  std::unique_ptr<forms::ValueListModel> values;
+  ShowingRefusal([&] { values = std::make_unique<forms::ValueListModel>(db.ConnessioneLettura, pages, text, this); });
   valueClass_ = FieldClassOf(values->kind());
   const QSignalBlocker blockFrom(cmbDA);
   const QSignalBlocker blockTo(cmbA);
   if (*valueClass_ == FieldClass::Boolean) {
-    if (values->rowCount() > 0) forms::offerYesNo({cmbDA, cmbA}, this);
+    // "Si" and "No" once the field shows a value at all.
+    forms::ValueListModel* answers = values.release();
+    connect(answers, &forms::ValueListModel::pageRead, this, [this, answers] {
+      const QSignalBlocker blockFrom(cmbDA);
+      const QSignalBlocker blockTo(cmbA);
+      if (answers->rowCount() > 0) forms::offerYesNo({cmbDA, cmbA}, this);
+      answers->deleteLater();
+    });
+    pendingAnswers_ = answers;
   } else {
     forms::offerValues(cmbA, new forms::ValueListModel(*values, 0, this), this);
     forms::offerValues(cmbDA, values.release(), this);

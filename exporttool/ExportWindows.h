@@ -6,7 +6,9 @@
 #include "exporttool/ExportFilter.h"
 #include "masterdata/Help.h"
 #include "platform/forms/Builder.h"
+#include "platform/forms/ValueListModel.h"
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -97,6 +99,8 @@ class TfrmFiltri : public forms::Form {
 
   bool prepared_ = false;
   std::optional<FieldClass> valueClass_;  // of the field whose values were read last
+  // A yes/no field's values being read, to learn whether it shows any.
+  QPointer<forms::ValueListModel> pendingAnswers_;
 };
 
 class TfrmCerca : public forms::Form {

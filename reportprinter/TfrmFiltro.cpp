@@ -178,21 +178,21 @@ void TfrmFiltro::lstCampiFiltroClick() {
   const QString field = fieldOf(current);
   valueKind_.reset();
   try {
-    // Every distinct value in order, a page at a time: each page starts
-    // after the last value read, so choosing the field shows at once.
-    archive::Connection* connection = state_->ArchiveConnection;
+    // Every distinct value in order, a page at a time off the window's
+    // thread: each page starts after the last value read, so choosing the
+    // field shows at once, whatever sorting the column costs.
     const QString statement = state_->JobQuery;
     const auto pages = forms::ValueListModel::distinctValues(
-        field, [connection, statement](const QString& head, const QString& tail, const QVariantList& values) {
-          return std::make_unique<archive::RowReader>(*connection, head + QStringLiteral(" from (") + statement +
-                                                                       QStringLiteral(")") + tail,
-                                                      values);
+        field, [statement](archive::Connection& connection, const QString& head, const QString& tail,
+                           const QVariantList& values) {
+          return std::make_unique<archive::RowReader>(
+              connection, head + QStringLiteral(" from (") + statement + QStringLiteral(")") + tail, values);
         });
     const auto text = [](const archive::RowReader& row) -> std::optional<QString> {
       if (row.kind(0) == archive::FieldKind::DateTime && isBlankDate(row.value(0).toDateTime())) return std::nullopt;
       return row.text(0);
     };
-    auto values = std::make_unique<forms::ValueListModel>(pages, text, this);
+    auto values = std::make_unique<forms::ValueListModel>(*state_->ArchiveConnection, pages, text, this);
     valueKind_ = values->kind();
     if (*valueKind_ == archive::FieldKind::Boolean) {
       forms::offerYesNo({cmbDA, cmbA}, this);

@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +64,14 @@ bool WaitUntil(const std::function<bool()>& condition) {
     QThread::msleep(10);
   }
   return true;
+}
+
+int OpenDescriptorsOn(const QString& path) {
+  const QString file = QFileInfo(path).canonicalFilePath();
+  int open = 0;
+  for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+    if (fd.symLinkTarget() == file) ++open;
+  return open;
 }
 
 QString sourceDir() {

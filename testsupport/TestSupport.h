@@ -83,6 +83,9 @@ class ReadOnlyFolder {
 // when it holds.
 bool WaitUntil(const std::function<bool()>& condition);
 
+// The files this process holds open on `path` (its descriptors naming it).
+int OpenDescriptorsOn(const QString& path);
+
 // The project's source folder.
 QString sourceDir();
 // The shared reference data (municipalities, FatturaPA samples); "" when the

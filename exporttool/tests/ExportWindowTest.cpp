@@ -213,6 +213,7 @@ TEST_F(ExportWindowFixture, TheValueBoxesOfferTheFieldsValuesAndTheUpperOnesFoll
     auto* from = f.find<QComboBox>(u"cmbDA"_s);
     for (const QString& field : {u"Pagato"_s, u"Data"_s, u"Importo"_s}) {
       fields->setCurrentItem(fields->findItems(field, Qt::MatchExactly).front());
+      EXPECT_TRUE(forms::testkit::valuesRead(&filters));
       for (int i = 0; i < from->count(); ++i) offered[field] << from->itemText(i);
     }
     from->setCurrentIndex(2);
@@ -252,8 +253,10 @@ TEST_F(ExportWindowFixture, TypingInAValueBoxMovesItsListToTheTypedValue) {
     for (const auto& [field, text] : {std::pair{u"Data"_s, u"31/03/2020"_s}, std::pair{u"Importo"_s, u"12,6"_s},
                                       std::pair{u"Nominativo"_s, u"O'"_s}, std::pair{u"Nominativo"_s, u"Nu"_s}}) {
       fields->setCurrentItem(fields->findItems(field, Qt::MatchExactly).front());
+      EXPECT_TRUE(forms::testkit::valuesRead(&filters));
       from->lineEdit()->clear();
       QTest::keyClicks(from->lineEdit(), text);
+      EXPECT_TRUE(forms::testkit::valuesRead(&filters));
       offered[field + u' ' + text] = items(from);
       typed << from->currentText();
     }
@@ -422,6 +425,7 @@ TEST_F(ExportWindowFixture, EverySavedQueryOfANewArchiveListsOffersAndExports) {
       auto* fields = f.find<QListWidget>(u"lstCampi"_s);
       for (int i = 0; i < fields->count(); ++i) {
         fields->setCurrentRow(i);
+        EXPECT_TRUE(forms::testkit::valuesRead(&filters));
         if (f.find<QComboBox>(u"cmbDA"_s)->count() > 0) ++offeredColumns;
       }
       ASSERT_TRUE(f.click(u"BitBtn3"_s));

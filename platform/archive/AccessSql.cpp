@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -1138,11 +1139,16 @@ StatementKind statementKind(const QString& accessSql) {
 Translated translate(const QString& accessSql, const QString& updateTarget) {
   // Forms run the same few hundred texts over and over; a bounded cache
   // keeps translation out of the way. Cleared whole when full.
+  // A reading thread translates beside the window's.
   static QHash<QString, Translated> cache;
+  static std::mutex cacheLock;
   constexpr int kCacheLimit = 4096;
   const QString key = updateTarget.isEmpty() ? accessSql : accessSql + QChar(u'\0') + updateTarget;
-  const auto hit = cache.constFind(key);
-  if (hit != cache.constEnd()) return *hit;
+  {
+    const std::lock_guard<std::mutex> hold(cacheLock);
+    const auto hit = cache.constFind(key);
+    if (hit != cache.constEnd()) return *hit;
+  }
   Translated t;
   try {
     t = translateUncached(accessSql, updateTarget);
@@ -1150,6 +1156,7 @@ Translated translate(const QString& accessSql, const QString& updateTarget) {
     if (!e.statement().isEmpty()) throw;
     throw ArchiveError(e.message(), accessSql);
   }
+  const std::lock_guard<std::mutex> hold(cacheLock);
   if (cache.size() >= kCacheLimit) cache.clear();
   cache.insert(key, t);
   return t;

@@ -12,7 +12,6 @@ namespace archive {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;  // a writer waits this long for another workstation
 constexpr int kStatementCacheLimit = 256;
 constexpr qint64 kApplicationId = 1447840577;  // 0x564C4B41, the mark of the suite's archives
 
@@ -298,6 +297,24 @@ FieldKind Connection::Impl::columnKind(const QString& table, const QString& colu
   return sql::kindFromDeclaredType(QString::fromUtf8(declared ? declared : ""));
 }
 
+void Connection::Impl::stopWith(sqlite3* engine) const {
+  // The engine asks about every thousand steps of a statement; a wait
+  // looks again every few milliseconds.
+  constexpr int kStepsBetweenAsks = 1000;
+  constexpr int kBusyStepMs = 10;
+  void* flag = const_cast<std::atomic<bool>*>(stop);
+  sqlite3_progress_handler(
+      engine, kStepsBetweenAsks, [](void* f) { return static_cast<std::atomic<bool>*>(f)->load() ? 1 : 0; }, flag);
+  sqlite3_busy_handler(
+      engine,
+      [](void* f, int waits) {
+        if (static_cast<std::atomic<bool>*>(f)->load() || waits * kBusyStepMs >= kBusyTimeoutMs) return 0;
+        sqlite3_sleep(kBusyStepMs);
+        return 1;
+      },
+      flag);
+}
+
 void Connection::Impl::schemaChanged() {
   storeTexts.clear();
   resultKinds.clear();
@@ -378,7 +395,8 @@ void Connection::open() {
   }
   if (d->statementObserver) d->traceStatements(db);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (d->stop) d->stopWith(db);
+  else sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // A rollback journal: WAL does not work on network folders. Reading the
   // mode also proves the file is an archive.
   sqlite3_stmt* stmt = nullptr;

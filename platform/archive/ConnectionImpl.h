@@ -7,14 +7,21 @@
 
 #include <QHash>
 #include <QPointer>
+#include <atomic>
 #include <sqlite3.h>
 #include <vector>
 
 namespace archive {
 
+// A statement waits this long for another workstation's lock.
+inline constexpr int kBusyTimeoutMs = 10000;
+
 struct Connection::Impl {
   Connection* owner = nullptr;
   sqlite3* db = nullptr;
+  // Set before open(): while true, a statement of the connection (and its
+  // opening) stops, also while it waits for another workstation.
+  const std::atomic<bool>* stop = nullptr;
   QString connectionString;
   ConnectionSettings settings;
   qint64 lastIdentity = 0;
@@ -61,6 +68,9 @@ struct Connection::Impl {
   // Hooks the statement observer into the engine, or unhooks it when there
   // is none.
   void traceStatements(sqlite3* engine);
+  // The engine asks `stop` as a statement runs and as it waits for another
+  // workstation (as long as any connection waits).
+  void stopWith(sqlite3* engine) const;
 
   // The translation of a statement that writes: an UPDATE of a join whose
   // SET columns name no table gets the one table that has them all, and is

@@ -1,5 +1,6 @@
 #include "platform/forms/ValueListModel.h"
 
+#include "platform/archive/ReadingThread.h"
 #include "platform/regional/Regional.h"
 
 #include <QAbstractItemView>
@@ -13,66 +14,97 @@
 
 namespace forms {
 
+namespace {
+
+// What a read of pages gave: the rows shown, the first and the last value
+// read (shown or not), whether more follow, whether it failed.
+struct PagesRead {
+  QStringList texts;
+  QVariantList values;
+  std::optional<QVariant> first;
+  std::optional<QVariant> last;
+  bool more = false;
+  bool failed = false;
+};
+
+// Reads pages from `bound` on, on the reading thread, until one shows a row
+// or the values end: pages whose values all stay out add nothing. Each
+// next page starts after (or, in reverse, before) the last value read.
+PagesRead readPages(archive::Connection& connection, const ValueListModel::Pages& pages,
+                    const ValueListModel::TextOf& textOf, ValueListModel::Bound bound) {
+  PagesRead read;
+  try {
+    do {
+      int rows = 0;
+      const std::unique_ptr<archive::RowReader> reader = pages(connection, bound);
+      while (rows < ValueListModel::kPage && reader->next()) {
+        ++rows;
+        read.last = reader->value(0);
+        if (!read.first) read.first = read.last;
+        if (std::optional<QString> text = textOf(*reader)) {
+          read.texts << *text;
+          read.values << *read.last;
+        }
+      }
+      read.more = rows == ValueListModel::kPage;
+      if (read.more) bound.value = *read.last;
+      if (bound.kind != ValueListModel::Bound::Before) bound.kind = ValueListModel::Bound::After;
+    } while (read.more && read.texts.isEmpty());
+  } catch (...) {
+    read.failed = true;  // the archive gone, or the read stopped
+  }
+  return read;
+}
+
+}  // namespace
+
 // The values read so far, shared by a list and its tails; each model hears
-// when they grow, at the end or in front.
+// when they grow, at the end or in front. Pages are read on the reading
+// thread and added here, on the window's.
 class ValueListModel::Source : public QObject {
   Q_OBJECT
  public:
   // The values from `start` on (from the first when none), none below `floor`.
-  Source(Pages pages, TextOf textOf, std::optional<QVariant> start = {}, std::optional<QVariant> floor = {})
-      : pages_(std::move(pages)), textOf_(std::move(textOf)), start_(std::move(start)), floor_(std::move(floor)),
-        earlier_(start_.has_value()) {}
+  Source(std::shared_ptr<archive::ReadingThread> thread, Pages pages, TextOf textOf, archive::FieldKind kind,
+         std::optional<QVariant> start = {}, std::optional<QVariant> floor = {})
+      : thread_(std::move(thread)), pages_(std::move(pages)), textOf_(std::move(textOf)), kind_(kind),
+        start_(std::move(start)), floor_(std::move(floor)), earlier_(start_.has_value()) {}
+  // A read under way stops; nothing it read arrives.
+  ~Source() override { thread_->stop(this); }
 
+  const std::shared_ptr<archive::ReadingThread>& thread() const { return thread_; }
   const Pages& pages() const { return pages_; }
   const TextOf& textOf() const { return textOf_; }
   const QStringList& texts() const { return texts_; }
   const QVariantList& values() const { return values_; }
   const std::optional<QVariant>& floor() const { return floor_; }
-  void stop() { more_ = earlier_ = false; }
   bool more() const { return more_; }
-  bool earlier() const { return earlier_; }
+  bool earlier() const { return earlier_ && !readingEarlier_; }
+  bool reading() const { return readingLater_ || readingEarlier_; }
   archive::FieldKind kind() const { return kind_; }
 
-  // Reads the next page; its reader ends with it.
+  // Begins reading the next page, unless one is under way.
   void read() {
-    QStringList page;
-    QVariantList values;
-    // Pages whose values all stay out add nothing: the next one is read.
-    while (more_ && page.isEmpty()) {
-      Bound bound{Bound::First, {}, floor_};
-      if (last_) bound = {Bound::After, *last_, floor_};
-      else if (start_) bound = {Bound::AtOrAfter, *start_, floor_};
-      std::optional<QVariant> firstRead;
-      more_ = readPage(bound, page, values, firstRead, last_) == kPage;
-      // Before the first value read come the earlier ones.
-      if (!first_) first_ = firstRead ? firstRead : start_;
-    }
-    if (page.isEmpty()) return;
-    const int before = int(texts_.size());
-    emit aboutToGrow(before, before + int(page.size()));
-    texts_ += page;
-    values_ += values;
-    emit grew();
+    if (!more_ || readingLater_) return;
+    readingLater_ = true;
+    Bound bound{Bound::First, {}, floor_};
+    if (last_) bound = {Bound::After, *last_, floor_};
+    else if (start_) bound = {Bound::AtOrAfter, *start_, floor_};
+    thread_->run(this, [this, pages = pages_, textOf = textOf_, bound](archive::Connection& connection) {
+      PagesRead read = readPages(connection, pages, textOf, bound);
+      QMetaObject::invokeMethod(this, [this, read = std::move(read)] { laterRead(read); }, Qt::QueuedConnection);
+    });
   }
 
-  // Reads the page before the first value read, in front; the rows added.
-  int readEarlier() {
-    QStringList page;
-    QVariantList values;
-    while (earlier_ && page.isEmpty()) {
-      if (!first_) first_ = start_;
-      std::optional<QVariant> nearest;
-      earlier_ = readPage({Bound::Before, *first_, floor_}, page, values, nearest, first_) == kPage;
-    }
-    if (page.isEmpty()) return 0;
-    std::reverse(page.begin(), page.end());
-    std::reverse(values.begin(), values.end());
-    const int added = int(page.size());
-    emit aboutToPrepend(added);
-    texts_ = page + texts_;
-    values_ = values + values_;
-    emit prepended(added);
-    return added;
+  // Begins reading the page before the first value read, in front.
+  void readEarlier() {
+    if (!earlier()) return;
+    readingEarlier_ = true;
+    const Bound bound{Bound::Before, first_ ? *first_ : *start_, floor_};
+    thread_->run(this, [this, pages = pages_, textOf = textOf_, bound](archive::Connection& connection) {
+      PagesRead read = readPages(connection, pages, textOf, bound);
+      QMetaObject::invokeMethod(this, [this, read = std::move(read)] { earlierRead(read); }, Qt::QueuedConnection);
+    });
   }
 
  signals:
@@ -80,29 +112,57 @@ class ValueListModel::Source : public QObject {
   void grew();
   void aboutToPrepend(int rows);
   void prepended(int rows);
+  void laterDone();
+  void earlierDone(int rows);
 
  private:
-  // The rows of one page, in its reader's order; `first` and `last` get the
-  // first and the last value read, shown or not.
-  int readPage(const Bound& bound, QStringList& page, QVariantList& values, std::optional<QVariant>& first,
-               std::optional<QVariant>& last) {
-    int rows = 0;
-    const std::unique_ptr<archive::RowReader> reader = pages_(bound);
-    kind_ = reader->kind(0);
-    while (rows < kPage && reader->next()) {
-      ++rows;
-      last = reader->value(0);
-      if (rows == 1) first = last;
-      if (std::optional<QString> text = textOf_(*reader)) {
-        page << *text;
-        values << *last;
-      }
+  void stop() { more_ = earlier_ = false; }
+
+  void laterRead(const PagesRead& read) {
+    readingLater_ = false;
+    if (read.failed) stop();
+    else {
+      // Before the first value read come the earlier ones.
+      if (!first_) first_ = read.first ? read.first : start_;
+      if (read.last) last_ = read.last;
+      more_ = read.more;
     }
-    return rows;
+    if (!read.texts.isEmpty()) {
+      const int before = int(texts_.size());
+      emit aboutToGrow(before, before + int(read.texts.size()));
+      texts_ += read.texts;
+      values_ += read.values;
+      emit grew();
+    }
+    emit laterDone();
   }
 
+  void earlierRead(const PagesRead& read) {
+    readingEarlier_ = false;
+    if (read.failed) stop();
+    else {
+      if (!first_) first_ = start_;
+      if (read.last) first_ = read.last;
+      earlier_ = read.more;
+    }
+    const int added = int(read.texts.size());
+    if (added > 0) {
+      QStringList texts = read.texts;
+      QVariantList values = read.values;
+      std::reverse(texts.begin(), texts.end());
+      std::reverse(values.begin(), values.end());
+      emit aboutToPrepend(added);
+      texts_ = texts + texts_;
+      values_ = values + values_;
+      emit prepended(added);
+    }
+    emit earlierDone(added);
+  }
+
+  std::shared_ptr<archive::ReadingThread> thread_;
   Pages pages_;
   TextOf textOf_;
+  archive::FieldKind kind_;
   std::optional<QVariant> start_;
   std::optional<QVariant> floor_;
   QStringList texts_;
@@ -110,13 +170,17 @@ class ValueListModel::Source : public QObject {
   // The first and the last value read.
   std::optional<QVariant> first_;
   std::optional<QVariant> last_;
-  archive::FieldKind kind_ = archive::FieldKind::Unknown;
   bool more_ = true;
   bool earlier_ = false;
+  bool readingLater_ = false;
+  bool readingEarlier_ = false;
 };
 
-ValueListModel::ValueListModel(Pages pages, TextOf textOf, QObject* parent)
-    : QAbstractListModel(parent), source_(std::make_shared<Source>(std::move(pages), std::move(textOf))) {
+ValueListModel::ValueListModel(archive::Connection& archive, Pages pages, TextOf textOf, QObject* parent)
+    : QAbstractListModel(parent) {
+  const archive::FieldKind kind = pages(archive, Bound{})->kind(0);
+  source_ = std::make_shared<Source>(std::make_shared<archive::ReadingThread>(archive.connectionString()),
+                                     std::move(pages), std::move(textOf), kind);
   connectSource();
   source_->read();
 }
@@ -131,7 +195,8 @@ ValueListModel::ValueListModel(const ValueListModel& list, const std::optional<Q
   // A tail keeps to the values from its first one on.
   std::optional<QVariant> floor = list.source_->floor();
   if (list.tail_ && list.first_ < int(list.source_->values().size())) floor = list.source_->values()[list.first_];
-  source_ = std::make_shared<Source>(list.source_->pages(), list.source_->textOf(), value, floor);
+  source_ = std::make_shared<Source>(list.source_->thread(), list.source_->pages(), list.source_->textOf(),
+                                     list.source_->kind(), value, floor);
   connectSource();
   source_->read();
 }
@@ -150,32 +215,21 @@ QVariant ValueListModel::data(const QModelIndex& index, int role) const {
 bool ValueListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && source_->more(); }
 
 void ValueListModel::fetchMore(const QModelIndex& parent) {
-  if (parent.isValid()) return;
-  try {
-    source_->read();
-  } catch (...) {
-    // Asked by a view as it scrolls: nothing may escape to it, and a failed
-    // read (the archive gone) ends the list where it is.
-    source_->stop();
-  }
+  if (!parent.isValid()) source_->read();
 }
 
 bool ValueListModel::canFetchEarlier() const { return !tail_ && source_->earlier(); }
 
-int ValueListModel::fetchEarlier() {
-  if (!canFetchEarlier()) return 0;
-  try {
-    return source_->readEarlier();
-  } catch (...) {
-    source_->stop();  // as for fetchMore
-    return 0;
-  }
+void ValueListModel::fetchEarlier() {
+  if (canFetchEarlier()) source_->readEarlier();
 }
+
+bool ValueListModel::reading() const { return source_->reading(); }
 
 ValueListModel::Pages ValueListModel::distinctValues(const QString& column, OpenOver open) {
   const QString bracketed = u'[' + column + u']';
   const QString head = QStringLiteral("select distinct top %1 ").arg(kPage) + bracketed;
-  return [=](const Bound& bound) {
+  return [=](archive::Connection& connection, const Bound& bound) {
     static constexpr const char* kCondition[] = {" is not null", " > ?", " >= ?", " < ?"};
     QString tail = QStringLiteral(" where ") + bracketed + QLatin1String(kCondition[bound.kind]);
     QVariantList values;
@@ -186,7 +240,7 @@ ValueListModel::Pages ValueListModel::distinctValues(const QString& column, Open
     }
     tail += QStringLiteral(" order by ") + bracketed;
     if (bound.kind == Bound::Before) tail += QStringLiteral(" desc");
-    return open(head, tail, values);
+    return open(connection, head, tail, values);
   };
 }
 
@@ -204,12 +258,6 @@ std::optional<QVariant> ValueListModel::typedValue(const QString& typed) const {
     return std::nullopt;
   }
   return QVariant(typed);
-}
-
-QStringList ValueListModel::allValues() {
-  while (source_->more()) source_->read();
-  while (canFetchEarlier()) source_->readEarlier();
-  return source_->texts().mid(first_);
 }
 
 void ValueListModel::connectSource() {
@@ -231,6 +279,10 @@ void ValueListModel::connectSource() {
     if (tail_) first_ += rows;
     else endInsertRows();
   });
+  connect(source_.get(), &Source::laterDone, this, &ValueListModel::pageRead);
+  connect(source_.get(), &Source::earlierDone, this, [this](int rows) {
+    if (!tail_) emit earlierRead(rows);
+  });
 }
 
 namespace {
@@ -251,8 +303,12 @@ class TypedJump : public QObject {
     box->view()->viewport()->installEventFilter(this);
   }
 
-  static void install(QComboBox* box) {
-    if (box->isEditable() && !box->findChild<TypedJump*>(QString(), Qt::FindDirectChildrenOnly)) new TypedJump(box);
+  // The box's list, from now on `values`.
+  static void install(QComboBox* box, ValueListModel* values) {
+    if (!box->isEditable()) return;
+    auto* jump = box->findChild<TypedJump*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!jump) jump = new TypedJump(box);
+    jump->watch(values);
   }
 
  protected:
@@ -282,12 +338,7 @@ class TypedJump : public QObject {
       if (!value) return;
     }
     QObject* owner = values->parent();
-    ValueListModel* moved = nullptr;
-    try {
-      moved = new ValueListModel(*values, value, owner);
-    } catch (...) {
-      return;  // the archive gone: the list stays as it was
-    }
+    auto* moved = new ValueListModel(*values, value, owner);
     const int cursor = box_->lineEdit()->cursorPosition();
     {
       const QSignalBlocker block(box_);
@@ -299,20 +350,61 @@ class TypedJump : public QObject {
   }
 
   void earlier() {
-    ValueListModel* values = list();
-    if (!values || !values->canFetchEarlier()) return;
-    QAbstractItemView* view = box_->view();
-    const int top = std::max(view->indexAt(QPoint(1, 1)).row(), 0);
-    const int current = view->currentIndex().row();
-    const int added = values->fetchEarlier();
-    if (added == 0) return;
-    // The rows shown stay in place, the earlier ones above them.
-    view->scrollTo(values->index(top + added), QAbstractItemView::PositionAtTop);
-    if (current >= 0) view->setCurrentIndex(values->index(current + added));
+    if (ValueListModel* values = list()) values->fetchEarlier();
+  }
+
+  // The rows shown stay in place as the earlier ones arrive above them.
+  void watch(ValueListModel* values) {
+    connect(values, &QAbstractItemModel::rowsAboutToBeInserted, this, [this, values](const QModelIndex&, int first) {
+      QAbstractItemView* view = box_->view();
+      shown_ = {};
+      if (first == 0 && values->rowCount() > 0 && list() == values)
+        shown_ = {std::max(view->indexAt(QPoint(1, 1)).row(), 0), view->currentIndex().row()};
+    });
+    connect(values, &ValueListModel::earlierRead, this, [this, values](int added) {
+      if (added == 0 || !shown_ || list() != values) return;
+      QAbstractItemView* view = box_->view();
+      view->scrollTo(values->index(shown_->first + added), QAbstractItemView::PositionAtTop);
+      if (shown_->second >= 0) view->setCurrentIndex(values->index(shown_->second + added));
+      shown_ = {};
+    });
   }
 
   QComboBox* box_;
+  // The top row shown and the current one before rows came in front.
+  std::optional<std::pair<int, int>> shown_;
 };
+
+}  // namespace
+
+namespace {
+
+// A box chooses the first row of a list that was empty as its rows come;
+// a list read off the window's thread comes after the box was offered it,
+// nothing chosen: the box stays so, with the text typed in it.
+void keepUnchosen(QComboBox* box, ValueListModel* list) {
+  struct Typed {
+    QString text;
+    int cursor = 0;
+  };
+  auto before = std::make_shared<std::optional<Typed>>();
+  QObject::connect(list, &QAbstractItemModel::rowsAboutToBeInserted, box, [box, list, before] {
+    before->reset();
+    if (list->rowCount() == 0 && box->model() == list && box->currentIndex() < 0)
+      *before = Typed{box->currentText(), box->lineEdit() ? box->lineEdit()->cursorPosition() : 0};
+  });
+  QObject::connect(list, &QAbstractItemModel::rowsInserted, box, [box, before] {
+    if (!*before) return;
+    const Typed typed = **before;
+    before->reset();
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(-1);
+    if (box->isEditable()) {
+      box->setEditText(typed.text);
+      box->lineEdit()->setCursorPosition(typed.cursor);
+    }
+  });
+}
 
 }  // namespace
 
@@ -324,7 +416,10 @@ void offerValues(QComboBox* box, QAbstractItemModel* values, QObject* owner) {
   // the box completes nothing, the typed text is taken as it stands.
   if (box->isEditable()) box->setCompleter(nullptr);
   box->setModel(values ? values : new QStringListModel(owner));
-  if (qobject_cast<ValueListModel*>(values)) TypedJump::install(box);
+  if (auto* list = qobject_cast<ValueListModel*>(values)) {
+    keepUnchosen(box, list);
+    TypedJump::install(box, list);
+  }
   if (owned) before->deleteLater();
   box->setCurrentIndex(-1);
   box->setEditText(QString());

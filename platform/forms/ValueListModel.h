@@ -8,6 +8,10 @@
 // that offers the list moves it to the first value at or after the typed
 // one (one read of the column's index), and the list reads on from there
 // both ways: later values as it scrolls down, earlier ones as it scrolls up.
+// Pages are read off the window's thread, on a connection of the list's
+// own: the window stays usable while a page that sorts the whole column is
+// read, the list growing as it comes; a list that goes (a value typed
+// again, the window closed) stops its read.
 
 #include "platform/archive/Archive.h"
 
@@ -33,23 +37,27 @@ class ValueListModel : public QAbstractListModel {
     std::optional<QVariant> floor;
   };
   // The reader of the values of the page (its first column), in order, in
-  // reverse order for Before.
-  using Pages = std::function<std::unique_ptr<archive::RowReader>(const Bound& bound)>;
-  // The text a row of the reader shows; nullopt leaves the row out.
+  // reverse order for Before, on the connection given; it runs on the
+  // list's reading thread and must use nothing of the window's.
+  using Pages = std::function<std::unique_ptr<archive::RowReader>(archive::Connection& connection, const Bound& bound)>;
+  // The text a row of the reader shows; nullopt leaves the row out. It runs
+  // on the reading thread too.
   using TextOf = std::function<std::optional<QString>(const archive::RowReader&)>;
   // The values a page reads; a page of fewer is the last.
   static constexpr int kPage = 256;
 
   // Opens "head FROM (statement) tail" with the values bound.
-  using OpenOver =
-      std::function<std::unique_ptr<archive::RowReader>(const QString& head, const QString& tail, const QVariantList& values)>;
+  using OpenOver = std::function<std::unique_ptr<archive::RowReader>(
+      archive::Connection& connection, const QString& head, const QString& tail, const QVariantList& values)>;
   // The pages of the distinct values of a column of the statement, in
   // order, nulls left out.
   static Pages distinctValues(const QString& column, OpenOver open);
 
-  // The first page is read at once; a page that fails later (the archive
-  // gone) ends the list where it is.
-  ValueListModel(Pages pages, TextOf textOf, QObject* parent = nullptr);
+  // The values of the pages over the archive of `archive`: the column's
+  // kind is read at once (the first page's statement prepared on it, not
+  // run), the first page begins on the reading thread; a page that fails
+  // (the archive gone) ends the list where it is.
+  ValueListModel(archive::Connection& archive, Pages pages, TextOf textOf, QObject* parent = nullptr);
   // The values of `list` from its row `first` on, read as either needs them.
   ValueListModel(const ValueListModel& list, int first, QObject* parent = nullptr);
   // The values of `list` from the first at or after `value` on (from its
@@ -64,18 +72,23 @@ class ValueListModel : public QAbstractListModel {
   void fetchMore(const QModelIndex& parent = {}) override;
 
   // Earlier values to read before the first row (after a jump), and the
-  // reading of a page of them in front; the rows it added.
+  // reading of a page of them in front; earlierRead() tells the rows added.
   bool canFetchEarlier() const;
-  int fetchEarlier();
+  void fetchEarlier();
+  // A page under way.
+  bool reading() const;
 
-  // The kind of the column; Unknown before the first page.
+  // The kind of the column.
   archive::FieldKind kind() const;
   // The value of the column a typed text stands for, by the column's kind:
   // a text as typed, a number or a date as read in the regional form;
   // nullopt when the text is none of the kind's.
   std::optional<QVariant> typedValue(const QString& typed) const;
-  // Every value, read to the end.
-  QStringList allValues();
+
+ signals:
+  // A page read: at the end, or in front (`rows` of them).
+  void pageRead();
+  void earlierRead(int rows);
 
  private:
   class Source;

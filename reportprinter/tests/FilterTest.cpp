@@ -8,6 +8,8 @@
 #include "reportprinter/PrintRunner.h"
 #include "reportprinter/TfrmFiltro.h"
 #include "reportprinter/tests/StampaFixture.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,6 +186,7 @@ TEST(FilterDialog, UserNarrowsTheRowsOfAnExport) {
       QListWidgetItem* importo = dialog.lstCampiFiltro->item(int(fields.indexOf(QStringLiteral("Importo"))));
       QTest::mouseClick(dialog.lstCampiFiltro->viewport(), Qt::LeftButton, Qt::NoModifier,
                         dialog.lstCampiFiltro->visualItemRect(importo).center());
+      EXPECT_TRUE(forms::testkit::valuesRead(&dialog));
       for (int i = 0; i < dialog.cmbDA->count(); ++i) values << dialog.cmbDA->itemText(i);
       for (int i = 0; i < dialog.cmbA->count(); ++i) toValues << dialog.cmbA->itemText(i);
       EXPECT_TRUE(forms::testkit::Driver(&dialog).screenshot(forms::testkit::screenshotPath(QStringLiteral("stampa/frmFiltro"))));
@@ -327,26 +330,32 @@ TEST(FilterDialog, TypingMovesTheListAndTheTypedTextIsTheValue) {
   const auto choose = [&](const QString& field) {
     for (int i = 0; i < dialog.lstCampiFiltro->count(); ++i)
       if (dialog.lstCampiFiltro->item(i)->text() == field) dialog.lstCampiFiltro->setCurrentRow(i);
+    EXPECT_TRUE(forms::testkit::valuesRead(&dialog));
+  };
+  const auto type = [&](QComboBox* box, const QString& text) {
+    QTest::keyClicks(box->lineEdit(), text);
+    EXPECT_TRUE(forms::testkit::valuesRead(&dialog));
   };
   choose(QStringLiteral("Cliente"));
   ASSERT_EQ(items(dialog.cmbDA), (QStringList{"Bianchi", "Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
-  QTest::keyClicks(dialog.cmbDA->lineEdit(), QStringLiteral("Nu"));
+  type(dialog.cmbDA, QStringLiteral("Nu"));
   EXPECT_EQ(items(dialog.cmbDA), (QStringList{"Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
   auto* from = qobject_cast<forms::ValueListModel*>(dialog.cmbDA->model());
   ASSERT_NE(from, nullptr);
-  EXPECT_EQ(from->fetchEarlier(), 1);
+  from->fetchEarlier();
+  ASSERT_TRUE(forms::testkit::valuesRead(&dialog));
   EXPECT_EQ(items(dialog.cmbDA), (QStringList{"Bianchi", "Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
   dialog.cmbDA->lineEdit()->clear();
-  QTest::keyClicks(dialog.cmbDA->lineEdit(), QStringLiteral("O'"));
+  type(dialog.cmbDA, QStringLiteral("O'"));
   EXPECT_EQ(items(dialog.cmbDA), (QStringList{"O'Brien", "Rossi", "Verdi"}));
   EXPECT_EQ(dialog.cmbDA->currentText(), QStringLiteral("O'"));
-  QTest::keyClicks(dialog.cmbA->lineEdit(), QStringLiteral("Null"));
+  type(dialog.cmbA, QStringLiteral("Null"));
   EXPECT_EQ(items(dialog.cmbA), (QStringList{"Null", "Nulla", "O'Brien", "Rossi", "Verdi"}));
   dialog.Command2->click();
   EXPECT_EQ(print.FilterClause, QStringLiteral(" Where [Cliente] >= 'O''' AND [Cliente] <= 'Null'"));
 
   choose(QStringLiteral("Data"));
-  QTest::keyClicks(dialog.cmbDA->lineEdit(), QStringLiteral("02/03/2024"));
+  type(dialog.cmbDA, QStringLiteral("02/03/2024"));
   ASSERT_GT(dialog.cmbDA->count(), 0);
   EXPECT_TRUE(dialog.cmbDA->itemText(0).startsWith(QStringLiteral("05/03/2024"))) << dialog.cmbDA->itemText(0).toStdString();
   EXPECT_EQ(dialog.cmbDA->count(), 3);
@@ -354,4 +363,60 @@ TEST(FilterDialog, TypingMovesTheListAndTheTypedTextIsTheValue) {
   EXPECT_EQ(print.FilterClause, QStringLiteral(" Where [Cliente] >= 'O''' AND [Cliente] <= 'Null' AND [Data] >= #3/2/2024 0.0.0#"));
   dialog.close();
   dialog.setState(nullptr);
+}
+
+// Choosing a field while another workstation holds the archive: the dialog
+// answers at once, its boxes reading, typing moves them; the values come
+// once the archive is free. Closing the dialog while its lists read leaves
+// no connection on the archive.
+TEST(FilterDialog, TheValueListsReadOffTheWindowAndStopWhenItCloses) {
+  stampatest::StampaFolder f;
+  for (const char* cliente : {"Rossi", "Bianchi", "Verdi"})
+    f.addMovement(QString::fromLatin1(cliente), QStringLiteral("X"), QStringLiteral("3/1/2024"), QStringLiteral("1"),
+                  false);
+  const int before = testsupport::OpenDescriptorsOn(f.archive.path());
+  PrintState print;
+  print.JobQuery = stampatest::kListQuery;
+  print.ArchiveConnection = &f.archive.connection();
+  auto dialog = std::make_unique<TfrmFiltro>();
+  dialog->ensureCreated();
+  dialog->setState(&print);
+  dialog->showModeless();
+  const auto choose = [&](const QString& field) {
+    for (int i = 0; i < dialog->lstCampiFiltro->count(); ++i)
+      if (dialog->lstCampiFiltro->item(i)->text() == field) dialog->lstCampiFiltro->setCurrentRow(i);
+  };
+  const auto items = [](QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+  };
+  {
+    testsupport::HoldingReader other(f.archive.path(), testsupport::HoldingReader::Lock::Exclusive);
+    ASSERT_TRUE(other.holding());
+    choose(QStringLiteral("Cliente"));
+    auto* from = qobject_cast<forms::ValueListModel*>(dialog->cmbDA->model());
+    ASSERT_NE(from, nullptr);
+    EXPECT_TRUE(from->reading());
+    EXPECT_EQ(from->kind(), archive::FieldKind::String);
+    QTest::keyClicks(dialog->cmbDA->lineEdit(), QStringLiteral("R"));
+    EXPECT_EQ(dialog->cmbDA->currentText(), QStringLiteral("R"));
+    other.release();
+    ASSERT_TRUE(forms::testkit::valuesRead(dialog.get()));
+  }
+  EXPECT_EQ(items(dialog->cmbDA), (QStringList{"Rossi", "Verdi"}));
+  EXPECT_EQ(dialog->cmbDA->currentText(), QStringLiteral("R"));
+  EXPECT_EQ(items(dialog->cmbA), (QStringList{"Bianchi", "Rossi", "Verdi"}));
+  {
+    testsupport::HoldingReader other(f.archive.path(), testsupport::HoldingReader::Lock::Exclusive);
+    ASSERT_TRUE(other.holding());
+    choose(QStringLiteral("Codice"));
+    auto* from = qobject_cast<forms::ValueListModel*>(dialog->cmbDA->model());
+    ASSERT_NE(from, nullptr);
+    EXPECT_TRUE(from->reading());
+    EXPECT_GT(testsupport::OpenDescriptorsOn(f.archive.path()), before);
+    dialog->close();
+    dialog.reset();
+  }
+  EXPECT_EQ(testsupport::OpenDescriptorsOn(f.archive.path()), before);
 }

@@ -6,6 +6,7 @@
 // in front of it read as the list scrolls up. Beside it, opening the dialog
 // (its field list from the statement's columns).
 #include "platform/forms/ValueListModel.h"
+#include "platform/forms/testkit/TestKit.h"
 #include "reportprinter/TfrmFiltro.h"
 #include "testsupport/archive/OfficeHistory.h"
 #include "testsupport/archive/TempArchive.h"
@@ -69,16 +70,24 @@ QListWidgetItem* fieldEntry(reportprinter::TfrmFiltro& dialog, QStringView colum
   return nullptr;
 }
 
-// The column chosen in the shown dialog's field list, again and again.
-void chooseField(benchmark::State& state, reportprinter::TfrmFiltro& dialog, QStringView column) {
+// The column chosen in the shown dialog's field list, again and again: the
+// time until the window is free again, or with `Shown` until the boxes show
+// the first page, read off the window's thread. The lists of one turn go
+// before the next, stopped mid-read when they are still reading.
+void chooseField(benchmark::State& state, reportprinter::TfrmFiltro& dialog, QStringView column, bool shown = true) {
   dialog.showModeless();
   QListWidget* fields = dialog.lstCampiFiltro;
   QListWidgetItem* field = fieldEntry(dialog, column, state);
   for (auto _ : state) {
     fields->clearSelection();
     fields->setCurrentItem(field);
+    if (shown && !forms::testkit::valuesRead(&dialog)) state.SkipWithError("the first page did not come");
     benchmark::DoNotOptimize(dialog.cmbDA->count());
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
   }
+  if (!forms::testkit::valuesRead(&dialog)) state.SkipWithError("the first page did not come");
   state.counters["offered"] = dialog.cmbDA->count();
   dialog.close();
 }
@@ -95,18 +104,20 @@ BENCHMARK(BM_ChoosingAField<392'000, kDate>)->Name("BM_ChoosingADateField/392000
 BENCHMARK(BM_ChoosingAField<196'000, kName>)->Name("BM_ChoosingANameField/196000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChoosingAField<392'000, kName>)->Name("BM_ChoosingANameField/392000")->Unit(benchmark::kMillisecond);
 
-// The recipient's name chosen on a job over every shipment of a busy office
-// at five years and at ten (testsupport::OfficeHistory, 20,000 recipients):
-// the first page is the same on both, so its cost must not grow with the
-// older years.
+// The recipient's name (indexed) and the recipient's town (no index: the
+// first page sorts every shipment's) chosen on a job over every shipment of
+// a busy office at five years and at ten (testsupport::OfficeHistory, 20,000
+// recipients): the first page is the same on both, so the window's time must
+// not grow with the older years, nor pass 300 ms for the town, whose page
+// comes later.
 template <int Years>
 struct OfficeDialog {
   testsupport::OfficeHistory archive{Years};
   reportprinter::PrintState print;
   reportprinter::TfrmFiltro dialog;
   OfficeDialog() {
-    print.JobQuery = u"SELECT Spedizioni.Codice, Spedizioni.Data_Bolla_Fattura, Spedizioni.DestinatarioNominativo "
-                     u"FROM Spedizioni"_s;
+    print.JobQuery = u"SELECT Spedizioni.Codice, Spedizioni.Data_Bolla_Fattura, Spedizioni.DestinatarioNominativo, "
+                     u"Spedizioni.DestinatarioComune FROM Spedizioni"_s;
     print.ArchiveConnection = &archive.connection();
     dialog.ensureCreated();
     dialog.setState(&print);
@@ -114,13 +125,26 @@ struct OfficeDialog {
   ~OfficeDialog() { dialog.setState(nullptr); }
 };
 
-template <int Years>
-void BM_ChoosingTheRecipientOverYears(benchmark::State& state) {
+template <int Years, const char16_t* Column, bool Shown>
+void BM_ChoosingAFieldOverYears(benchmark::State& state) {
   OfficeDialog<Years> d;
-  chooseField(state, d.dialog, kName);
+  chooseField(state, d.dialog, Column, Shown);
 }
-BENCHMARK(BM_ChoosingTheRecipientOverYears<5>)->Name("BM_ChoosingTheRecipientOverYears/5")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChoosingTheRecipientOverYears<10>)->Name("BM_ChoosingTheRecipientOverYears/10")->Unit(benchmark::kMillisecond);
+constexpr char16_t kTown[] = u"DestinatarioComune";  // not indexed
+BENCHMARK(BM_ChoosingAFieldOverYears<5, kName, true>)->Name("BM_ChoosingTheRecipientOverYears/5")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<10, kName, true>)->Name("BM_ChoosingTheRecipientOverYears/10")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<5, kTown, false>)
+    ->Name("BM_ChoosingTheTownOverYears_WindowFree/5")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<10, kTown, false>)
+    ->Name("BM_ChoosingTheTownOverYears_WindowFree/10")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<5, kTown, true>)
+    ->Name("BM_ChoosingTheTownOverYears_FirstPageShown/5")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<10, kTown, true>)
+    ->Name("BM_ChoosingTheTownOverYears_FirstPageShown/10")
+    ->Unit(benchmark::kMillisecond);
 
 // The last key of a value typed in the from-box, two values in turn: the
 // list moves to the first value at or after it; with `Earlier`, the page in
@@ -130,6 +154,7 @@ void BM_TypingAValue(benchmark::State& state) {
   Dialog<Shipments> d;
   d.dialog.showModeless();
   d.dialog.lstCampiFiltro->setCurrentItem(fieldEntry(d.dialog, Column, state));
+  if (!forms::testkit::valuesRead(&d.dialog)) state.SkipWithError("the first page did not come");
   QLineEdit* edit = d.dialog.cmbDA->lineEdit();
   // Dates within the shipments' years; names of the 977 recipients.
   const bool date = QStringView(Column) == QStringView(kDate);
@@ -138,7 +163,11 @@ void BM_TypingAValue(benchmark::State& state) {
   for (auto _ : state) {
     edit->setText(head);
     QTest::keyClick(edit, turn++ % 2 ? '7' : '8');
-    if (Earlier) qobject_cast<forms::ValueListModel*>(d.dialog.cmbDA->model())->fetchEarlier();
+    if (Earlier) {
+      if (!forms::testkit::valuesRead(&d.dialog)) state.SkipWithError("the page did not come");
+      qobject_cast<forms::ValueListModel*>(d.dialog.cmbDA->model())->fetchEarlier();
+    }
+    if (!forms::testkit::valuesRead(&d.dialog)) state.SkipWithError("the page did not come");
     benchmark::DoNotOptimize(d.dialog.cmbDA->itemText(0));
   }
   state.counters["offered"] = d.dialog.cmbDA->count();

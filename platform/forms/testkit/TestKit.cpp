@@ -1,8 +1,11 @@
 #include "platform/forms/testkit/TestKit.h"
 
+#include "platform/forms/ValueListModel.h"
+
 #include "platform/forms/Controls.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/LookupComboBox.h"
+#include "platform/forms/ValueListModel.h"
 #include "platform/forms/testkit/LayoutCheck.h"
 
 #include <QAbstractButton>
@@ -124,6 +127,15 @@ void ModalScript::run(Form& form) {
 
 void settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+bool valuesRead(QObject* window) {
+  return QTest::qWaitFor(
+      [window] {
+        const QList<ValueListModel*> lists = window->findChildren<ValueListModel*>();
+        return std::none_of(lists.begin(), lists.end(), [](const ValueListModel* list) { return list->reading(); });
+      },
+      10'000);
 }
 
 Driver::Driver(QWidget* window) : window_(window) {

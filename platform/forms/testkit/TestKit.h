@@ -177,4 +177,8 @@ QString screenshotPath(const QString& name);
 // Lets queued events run (focus changes, repaints).
 void settle();
 
+// Lets the pages of the window's value lists (ValueListModel) under way
+// arrive; false when one is still reading after 10 s.
+[[nodiscard]] bool valuesRead(QObject* window);
+
 }  // namespace forms::testkit

@@ -2,6 +2,7 @@
 // list asks, a tail sharing the rows, and no read left open between pages.
 #include "platform/forms/ValueListModel.h"
 
+#include "platform/forms/testkit/TestKit.h"
 #include "testsupport/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,14 +34,37 @@ class ValueListModelTest : public ::testing::Test {
     connection.execute(QStringLiteral("INSERT INTO Voci (Nome) VALUES (Null)"));
     rows.commit();
   }
-  forms::ValueListModel::Pages pages(const QString& column, int* opened = nullptr,
+  // The pages of the column; `opened` counts the pages read (on the list's
+  // own connection, not the statement prepared here for the kind).
+  forms::ValueListModel::Pages pages(const QString& column, std::atomic<int>* opened = nullptr,
                                      const QString& table = QStringLiteral("Voci")) {
     return forms::ValueListModel::distinctValues(
-        column, [this, opened, table](const QString& head, const QString& tail, const QVariantList& values) {
-          if (opened) ++*opened;
+        column, [this, opened, table](archive::Connection& on, const QString& head, const QString& tail,
+                                      const QVariantList& values) {
+          if (opened && &on != &connection) ++*opened;
           return std::make_unique<archive::RowReader>(
-              connection, head + QStringLiteral(" from (select * from ") + table + QStringLiteral(")") + tail, values);
+              on, head + QStringLiteral(" from (select * from ") + table + QStringLiteral(")") + tail, values);
         });
+  }
+  // Lets the page under way arrive.
+  [[nodiscard]] static bool read(const forms::ValueListModel& list) {
+    return QTest::qWaitFor([&list] { return !list.reading(); }, 10'000);
+  }
+  // Reads the page in front; the rows it added.
+  static int earlier(forms::ValueListModel& list) {
+    const int before = list.rowCount();
+    list.fetchEarlier();
+    EXPECT_TRUE(read(list));
+    return list.rowCount() - before;
+  }
+  // Every value, read to the end both ways.
+  static QStringList readToEnd(forms::ValueListModel& list) {
+    while (list.canFetchMore() || list.canFetchEarlier()) {
+      if (list.canFetchMore()) list.fetchMore();
+      else list.fetchEarlier();
+      if (!read(list)) break;
+    }
+    return rows(list);
   }
   static QStringList rows(const QAbstractItemModel& model) {
     QStringList texts;
@@ -59,8 +84,9 @@ class ValueListModelTest : public ::testing::Test {
 };
 
 TEST_F(ValueListModelTest, AValuePageAtATimeInOrderAndATailSharesThem) {
-  int opened = 0;
-  forms::ValueListModel values(pages(QStringLiteral("Nome"), &opened), text);
+  std::atomic<int> opened = 0;
+  forms::ValueListModel values(connection, pages(QStringLiteral("Nome"), &opened), text);
+  ASSERT_TRUE(read(values));
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(values.kind(), archive::FieldKind::String);
   ASSERT_EQ(values.rowCount(), forms::ValueListModel::kPage);
@@ -70,24 +96,26 @@ TEST_F(ValueListModelTest, AValuePageAtATimeInOrderAndATailSharesThem) {
   EXPECT_EQ(tail.data(tail.index(0)).toString(), QStringLiteral("N0250"));
   ASSERT_TRUE(tail.canFetchMore());
   tail.fetchMore();
+  ASSERT_TRUE(read(tail));
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(values.rowCount(), 2 * forms::ValueListModel::kPage);  // one read for both
   EXPECT_EQ(tail.rowCount(), 2 * forms::ValueListModel::kPage - 250);
-  EXPECT_EQ(values.allValues(), all());
-  EXPECT_EQ(tail.allValues(), all().mid(250));
+  EXPECT_EQ(readToEnd(values), all());
+  EXPECT_EQ(readToEnd(tail), all().mid(250));
   EXPECT_FALSE(values.canFetchMore());
 }
 
 // Between pages no read stays open: another workstation writes and commits
 // while the list is half read.
 TEST_F(ValueListModelTest, NoReadStaysOpenBetweenPages) {
-  forms::ValueListModel values(pages(QStringLiteral("Nome")), text);
+  forms::ValueListModel values(connection, pages(QStringLiteral("Nome")), text);
+  ASSERT_TRUE(read(values));
   archive::Connection other;
   other.open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
   other.beginTransaction();
   other.execute(QStringLiteral("INSERT INTO Voci (Nome) VALUES ('N9999')"));
   EXPECT_NO_THROW(other.commit());
-  EXPECT_EQ(values.allValues().size(), 1001);
+  EXPECT_EQ(readToEnd(values).size(), 1001);
 }
 
 // In a combo box the list grows as its rows are asked for, and the values
@@ -96,7 +124,8 @@ TEST_F(ValueListModelTest, ComboBoxesOfferTheValuesAndTheirTail) {
   QObject window;
   QComboBox from, to;
   from.setEditable(true);
-  forms::offerValues(&from, new forms::ValueListModel(pages(QStringLiteral("Data")), text, &window), &window);
+  forms::offerValues(&from, new forms::ValueListModel(connection, pages(QStringLiteral("Data")), text, &window), &window);
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(from.count(), 28);
   EXPECT_EQ(from.completer(), nullptr);  // which would read every page at once
   EXPECT_EQ(from.itemText(0), QStringLiteral("01/01/2024"));
@@ -120,23 +149,25 @@ TEST_F(ValueListModelTest, AJumpLandsOnTheFirstValueAtOrAfterAndReadsOnBothWays)
                      {QStringLiteral("A"), 0},       {QStringLiteral("N0999"), 999}, {QStringLiteral("O"), 1000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
-    int opened = 0;
-    forms::ValueListModel values(pages(QStringLiteral("Nome"), &opened), text);
+    std::atomic<int> opened = 0;
+    forms::ValueListModel values(connection, pages(QStringLiteral("Nome"), &opened), text);
     const std::optional<QVariant> value = values.typedValue(c.typed);
     ASSERT_TRUE(value);
+    ASSERT_TRUE(read(values));
     opened = 0;
     forms::ValueListModel moved(values, value);
+    ASSERT_TRUE(read(moved));
     EXPECT_EQ(opened, 1);  // one read lands it
     const QStringList landed = rows(moved);
     ASSERT_EQ(landed, all().mid(c.landing, forms::ValueListModel::kPage));
     // Scrolling up reads the neighbours in front, in order.
-    const int added = moved.fetchEarlier();
+    const int added = earlier(moved);
     EXPECT_EQ(added, std::min(c.landing, int(forms::ValueListModel::kPage)));
     EXPECT_EQ(rows(moved).mid(0, added + 1), all().mid(c.landing - added, added + 1));
     if (c.landing < 1000) {
       EXPECT_EQ(moved.data(moved.index(added)).toString(), all()[c.landing]);
     }
-    EXPECT_EQ(moved.allValues(), all());
+    EXPECT_EQ(readToEnd(moved), all());
     EXPECT_FALSE(moved.canFetchEarlier());
   }
 }
@@ -154,8 +185,8 @@ TEST_F(ValueListModelTest, AJumpKeepsTheValuesExact) {
   connection.execute(QStringLiteral("INSERT INTO Nomi (Nome, Importo, Data) VALUES (Null, Null, Null)"));
   // Each stored text typed lands on itself, a prefix on the first text
   // it starts; in front of it the texts before it in the archive's order.
-  forms::ValueListModel texts(pages(QStringLiteral("Nome"), nullptr, QStringLiteral("Nomi")), text);
-  const QStringList stored = texts.allValues();
+  forms::ValueListModel texts(connection, pages(QStringLiteral("Nome"), nullptr, QStringLiteral("Nomi")), text);
+  const QStringList stored = readToEnd(texts);
   QStringList sorted = stored;
   sorted.sort();
   QStringList typedNames = names;
@@ -171,8 +202,9 @@ TEST_F(ValueListModelTest, AJumpKeepsTheValuesExact) {
     const std::optional<QVariant> value = texts.typedValue(what);
     ASSERT_TRUE(value);
     forms::ValueListModel moved(texts, value);
+    ASSERT_TRUE(read(moved));
     EXPECT_EQ(rows(moved), stored.mid(stored.indexOf(landing)));
-    while (moved.fetchEarlier() > 0) {
+    while (earlier(moved) > 0) {
     }
     EXPECT_EQ(rows(moved), stored);
   }
@@ -196,19 +228,21 @@ TEST_F(ValueListModelTest, AJumpKeepsTheValuesExact) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.column + u' ' + c.typed).toStdString());
-    forms::ValueListModel values(pages(c.column, nullptr, QStringLiteral("Nomi")), text);
+    forms::ValueListModel values(connection, pages(c.column, nullptr, QStringLiteral("Nomi")), text);
     const std::optional<QVariant> value = values.typedValue(c.typed);
     ASSERT_TRUE(value);
     forms::ValueListModel moved(values, value);
+    ASSERT_TRUE(read(values));
+    ASSERT_TRUE(read(moved));
     EXPECT_EQ(rows(moved), c.landed);
-    moved.fetchEarlier();
+    earlier(moved);
     EXPECT_EQ(rows(moved), c.before + c.landed);
     EXPECT_EQ(rows(moved), rows(values));
     EXPECT_FALSE(moved.canFetchEarlier());
   }
-  forms::ValueListModel dates(pages(QStringLiteral("Data"), nullptr, QStringLiteral("Nomi")), text);
+  forms::ValueListModel dates(connection, pages(QStringLiteral("Data"), nullptr, QStringLiteral("Nomi")), text);
   EXPECT_FALSE(dates.typedValue(QStringLiteral("15/03")));  // no date: the list stays where it is
-  forms::ValueListModel numbers(pages(QStringLiteral("Importo"), nullptr, QStringLiteral("Nomi")), text);
+  forms::ValueListModel numbers(connection, pages(QStringLiteral("Importo"), nullptr, QStringLiteral("Nomi")), text);
   EXPECT_FALSE(numbers.typedValue(QStringLiteral("abc")));
 }
 
@@ -224,33 +258,41 @@ TEST_F(ValueListModelTest, TypingInABoxMovesItsListAndScrollingUpReadsTheEarlier
     box->setInsertPolicy(QComboBox::NoInsert);
   }
   window.show();
-  forms::offerValues(from, new forms::ValueListModel(pages(QStringLiteral("Nome")), text, &window), &window);
+  forms::offerValues(from, new forms::ValueListModel(connection, pages(QStringLiteral("Nome")), text, &window),
+                     &window);
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   forms::offerValuesFrom(from, 0, to, &window);
   from->setFocus();
   QTest::keyClicks(from->lineEdit(), QStringLiteral("N07"));
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(from->currentText(), QStringLiteral("N07"));
   EXPECT_EQ(from->lineEdit()->cursorPosition(), 3);
   EXPECT_EQ(from->currentIndex(), -1);
   EXPECT_EQ(from->itemText(0), QStringLiteral("N0700"));
   QTest::keyClicks(from->lineEdit(), QStringLiteral("5"));
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(from->itemText(0), QStringLiteral("N0750"));
   // The to-box from the chosen N0760 on: a jump below it lands on it.
   from->setCurrentIndex(10);
   forms::offerValuesFrom(from, from->currentIndex(), to, &window);
   EXPECT_EQ(to->itemText(0), QStringLiteral("N0760"));
   QTest::keyClicks(to->lineEdit(), QStringLiteral("N01"));
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(to->itemText(0), QStringLiteral("N0760"));
   EXPECT_EQ(to->currentText(), QStringLiteral("N01"));
   QTest::keyClick(to->lineEdit(), Qt::Key_Backspace);
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   QTest::keyClicks(to->lineEdit(), QStringLiteral("9"));
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(to->itemText(0), QStringLiteral("N0900"));
   auto* toValues = qobject_cast<forms::ValueListModel*>(to->model());
   ASSERT_NE(toValues, nullptr);
-  EXPECT_EQ(toValues->allValues(), all().mid(760));
+  EXPECT_EQ(readToEnd(*toValues), all().mid(760));
 
   // The from-box's list, opened on the value landed on, scrolled up.
   from->lineEdit()->clear();
   QTest::keyClicks(from->lineEdit(), QStringLiteral("N0600"));
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(from->itemText(0), QStringLiteral("N0600"));
   from->showPopup();
   QAbstractItemView* view = from->view();
@@ -259,6 +301,7 @@ TEST_F(ValueListModelTest, TypingInABoxMovesItsListAndScrollingUpReadsTheEarlier
   QWheelEvent up(QPointF(5, 5), view->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                  Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view->viewport(), &up);
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(from->itemText(0), all()[600 - forms::ValueListModel::kPage]);
   EXPECT_EQ(from->itemText(forms::ValueListModel::kPage), QStringLiteral("N0600"));
   // The rows shown stay near the value landed on, the earlier ones above.
@@ -269,6 +312,7 @@ TEST_F(ValueListModelTest, TypingInABoxMovesItsListAndScrollingUpReadsTheEarlier
   // An empty box offers the list from its first value again.
   from->lineEdit()->selectAll();
   QTest::keyClick(from->lineEdit(), Qt::Key_Delete);
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(from->itemText(0), QStringLiteral("N0000"));
 }
 
