@@ -1,6 +1,8 @@
 #include "runs/DeliveryRunEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
+#include "core/FirstStore.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
@@ -16,6 +18,7 @@
 
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <optional>
@@ -93,8 +96,8 @@ void TfrmModificaDistinteUscita::declareGeneral(forms::Builder& ui) {
   btnTotali->hide();
   ui.stretch();
 
-  setRequired({{DBEdit1, u"Attenzione manca il Codice"_s},
-               {DBEdit2, u"Attenzione manca la Data"_s},
+  // The code is checked by checkRecord: a new run may go without one.
+  setRequired({{DBEdit2, u"Attenzione manca la Data"_s},
                {DBEdit7, u"Attenzione manca la Data di inizio consegne"_s}});
   watch({DBEdit1, DBEdit8, DBEdit2, DBEdit7, DBEdit5, DBEdit6, DBCheckBox1, DBEdit3, DBEdit20, DBLookupComboBox2});
   watchLookup(DBLookupComboBox5);
@@ -129,9 +132,14 @@ void TfrmModificaDistinteUscita::declareGeneral(forms::Builder& ui) {
 int TfrmModificaDistinteUscita::runId() const { return query().fieldByName(u"Id"_s).asInteger(); }
 
 bool TfrmModificaDistinteUscita::checkRecord() {
+  // A new run without a code takes its own key as code at its save.
+  if (query().state() != archive::DataSetState::Insert && BoxText(DBEdit1).isEmpty()) {
+    PageControl1->setCurrentIndex(0);
+    return failCheck(DBEdit1, u"Attenzione manca il Codice"_s);
+  }
   if (!MasterRecordForm::checkRecord()) {
     PageControl1->setCurrentIndex(0);
-    for (forms::DbEdit* box : {DBEdit1, DBEdit2, DBEdit7})
+    for (forms::DbEdit* box : {DBEdit2, DBEdit7})
       if (BoxText(box).isEmpty()) {
         box->setFocus();
         break;
@@ -151,6 +159,15 @@ bool TfrmModificaDistinteUscita::checkRecord() {
 
 bool TfrmModificaDistinteUscita::storeRecord() {
   archive::Query& q = query();
+  if (q.state() == archive::DataSetState::Insert)
+    return core::StoreReadingBackNewRow(q, u"Id"_s, [&q] {
+      return core::PostRecordWith(q, u"Id"_s, [&q] {
+        if (!q.fieldByName(u"Codice"_s).asString().isEmpty()) return;
+        const int id = q.fieldByName(u"Id"_s).asInteger();
+        archive::Execute(*q.connection(), u"update DistinteUscita set Codice = ? where Id = ?"_s,
+                         {QString::number(id), id});
+      });
+    });
   return shipments::PostWithHeldTotals(
       q, u"Id"_s, {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s, u"TotaleCompetenze"_s},
       [this, &q] {
@@ -171,7 +188,18 @@ void TfrmModificaDistinteUscita::dropNewRecord() {
 }
 
 void TfrmModificaDistinteUscita::PageControl1Change() {
-  if (PageControl1->currentIndex() == 1) spdSalvaClick();
+  if (PageControl1->currentIndex() != 1) return;
+  const bool unstored = query().state() == archive::DataSetState::Insert;
+  spdSalvaClick();
+  if (!unstored) return;
+  // A new run's rows go under its key: refused, they stay out of reach;
+  // stored, they are those of its key.
+  if (saveFailed || query().state() == archive::DataSetState::Insert) {
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(0);
+    return;
+  }
+  frmGrigliaDistinteUscita->btnRequeryClick();
 }
 
 void TfrmModificaDistinteUscita::spdStampaClick() { PrintRecord(*this, 16, PrintHandoff); }
