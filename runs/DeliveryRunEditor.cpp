@@ -1,8 +1,6 @@
 #include "runs/DeliveryRunEditor.h"
 
-#include "core/AtomicPost.h"
 #include "core/DataModule.h"
-#include "core/FirstStore.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
@@ -11,6 +9,7 @@
 #include "platform/regional/Regional.h"
 #include "runs/DeliveryRunList.h"
 #include "runs/DeliveryRunRules.h"
+#include "runs/NewHeaders.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/RecordPrint.h"
 #include "shipments/HeldTotals.h"
@@ -18,7 +17,6 @@
 
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <optional>
@@ -159,15 +157,7 @@ bool TfrmModificaDistinteUscita::checkRecord() {
 
 bool TfrmModificaDistinteUscita::storeRecord() {
   archive::Query& q = query();
-  if (q.state() == archive::DataSetState::Insert)
-    return core::StoreReadingBackNewRow(q, u"Id"_s, [&q] {
-      return core::PostRecordWith(q, u"Id"_s, [&q] {
-        if (!q.fieldByName(u"Codice"_s).asString().isEmpty()) return;
-        const int id = q.fieldByName(u"Id"_s).asInteger();
-        archive::Execute(*q.connection(), u"update DistinteUscita set Codice = ? where Id = ?"_s,
-                         {QString::number(id), id});
-      });
-    });
+  if (q.state() == archive::DataSetState::Insert) return StoreNewRunCodedByKey(q, u"DistinteUscita"_s);
   return shipments::PostWithHeldTotals(
       q, u"Id"_s, {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s, u"TotaleCompetenze"_s},
       [this, &q] {
@@ -188,18 +178,7 @@ void TfrmModificaDistinteUscita::dropNewRecord() {
 }
 
 void TfrmModificaDistinteUscita::PageControl1Change() {
-  if (PageControl1->currentIndex() != 1) return;
-  const bool unstored = query().state() == archive::DataSetState::Insert;
-  spdSalvaClick();
-  if (!unstored) return;
-  // A new run's rows go under its key: refused, they stay out of reach;
-  // stored, they are those of its key.
-  if (saveFailed || query().state() == archive::DataSetState::Insert) {
-    const QSignalBlocker quiet(PageControl1);
-    PageControl1->setCurrentIndex(0);
-    return;
-  }
-  frmGrigliaDistinteUscita->btnRequeryClick();
+  SaveForRowsPage(*this, *PageControl1, true, [] { frmGrigliaDistinteUscita->btnRequeryClick(); });
 }
 
 void TfrmModificaDistinteUscita::spdStampaClick() { PrintRecord(*this, 16, PrintHandoff); }

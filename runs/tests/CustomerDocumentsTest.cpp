@@ -9,6 +9,7 @@
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -145,7 +146,7 @@ TEST_F(CustomerDocumentsTest, ANewRemittanceIsNumberedAfterTheCustomersAndItsDel
     modals.then([&](forms::Form& f) {
       EXPECT_EQ(f.objectName(), QStringLiteral("frmModificaRimesse"));
       EXPECT_EQ(form_DB->TableRimesseTestata->fieldByName(QStringLiteral("Numero")).asInteger(), 5);
-      EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 5);
+      EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 4);  // only its save stores it
       prompts.answerYes();
       Driver(&f).click(QStringLiteral("spdAnnulla"));
     });
@@ -186,9 +187,14 @@ TEST_F(CustomerDocumentsTest, RefusedRemittanceAndReturnsRunDeletesLeaveTheArchi
   EXPECT_EQ(stored(QStringLiteral("select DistintaReso_Id from Spedizioni")).toInt(), 1);
 }
 
-TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAndItsShipmentsCloseOnItsDate) {
+TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAtItsSaveAndItsShipmentsCloseOnItsDate) {
   onPage(contacts::kPageDistinteResi, [&](TfrmClientiDett& record, Driver& d) {
-    modals.then([](forms::Form& f) { f.close(); });
+    modals.then([&](forms::Form& f) {
+      Driver e(&f);
+      EXPECT_EQ(e.text(QStringLiteral("DBEdit1")), QString());  // no code until its save
+      EXPECT_EQ(count(QStringLiteral("DistinteResi")), 0);
+      e.click(QStringLiteral("spdIndietro"));
+    });
     d.click(QStringLiteral("SpeedButton23"));
     const int run = lastId("DistinteResi");
     EXPECT_EQ(stored(QStringLiteral("select Codice from DistinteResi where Id = %1").arg(run)).toString(),
@@ -214,8 +220,9 @@ TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAndItsShipmentsCloseOnIts
 // wait: the user is told, nothing is stored, and no later action (the
 // filter box, the list read again, "Aggiungi" and "Annulla", leaving the
 // record) stores the refused document; the order another workstation adds
-// meanwhile keeps its code alone. (A new bordereau is stored only by its
-// editor's save: BordereauEditorTest.)
+// meanwhile keeps its code alone. (A new bordereau, remittance or returns
+// run is stored only by its editor's save: BordereauEditorTest and
+// ANewRemittanceOrReturnsRunLeftWhileTheArchiveIsHeldIsNeverStored.)
 TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction) {
   struct Case {
     int page;
@@ -226,12 +233,9 @@ TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction
   };
   const Case cases[] = {
       {contacts::kPageOrdiniRitiro, "SpeedButton17", "Spedizioni", "Edit3", form_DB->TableSpedizioni},
-      {contacts::kPageRimesse, "SpeedButton20", "Rimesse", nullptr, form_DB->TableRimesseTestata},
-      {contacts::kPageDistinteResi, "SpeedButton23", "DistinteResi", "Edit5", form_DB->TableDistinteResiTestata},
   };
   exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice, OrdineRitiro, Storico) VALUES (%1, '5', true, false)")
            .arg(customer));
-  exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 1)").arg(customer));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
     const QString table = QString::fromLatin1(c.table);
@@ -274,7 +278,78 @@ TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction
     EXPECT_EQ(count(table), rows);
   }
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Spedizioni where Codice = '6'")).toInt(), 1);
-  EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 1);
+}
+
+// A new remittance or returns run, values typed, and its save refused
+// while another workstation holds the archive past the busy wait (by its
+// rows' page, which goes back to the first, and by "Indietro"): Yes to
+// "Uscire senza salvare?" closes the editor with the archive as before
+// "Aggiungi"; No, and "Indietro" once the archive is free, stores it once:
+// the remittance numbered again when another workstation took its number
+// meanwhile, the returns run coded by its key.
+TEST_F(CustomerDocumentsTest, ANewRemittanceOrReturnsRunLeftWhileTheArchiveIsHeldIsNeverStored) {
+  form_DB->TableTipologiaPagamenti->open();
+  exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 1)").arg(customer));
+  struct Case {
+    int page;
+    const char* add;
+    const char* table;
+    std::function<void(Driver&)> type;
+    std::function<void()> meanwhile;  // another workstation, once the archive is free
+    const char* storedSql;            // what the save stored, against `expected`
+    std::function<QString()> expected;
+    const char* told;                 // a message of the save, "" none
+  };
+  const Case cases[] = {
+      {contacts::kPageRimesse, "SpeedButton20", "Rimesse",
+       [](Driver& e) { e.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Assegno")); },
+       [this] { exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 2)").arg(customer)); },
+       "select Numero from Rimesse where TipologiaPagamento = 'Assegno'", [] { return QStringLiteral("3"); },
+       "Attenzione il numero 2 è già di un'altra rimessa del cliente: la rimessa prende il numero 3"},
+      {contacts::kPageDistinteResi, "SpeedButton23", "DistinteResi",
+       [](Driver& e) { e.type(QStringLiteral("DBEdit2"), QStringLiteral("R-9")); }, {},
+       "select Codice from DistinteResi where CodiceBarre = 'R-9'",
+       [this] { return QString::number(lastId("DistinteResi")); }, ""},
+  };
+  for (const Case& c : cases) {
+    const QString table = QString::fromLatin1(c.table);
+    const int before = count(table);
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (leave ? ", left" : ", saved later"));
+      prompts.clear();
+      onPage(c.page, [&](TfrmClientiDett&, Driver& d) {
+        modals.then([&](forms::Form& f) {
+          Driver e(&f);
+          c.type(e);
+          {
+            testsupport::HoldingReader reader(archive_->path());
+            ASSERT_TRUE(reader.holding());
+            auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+            pages->setCurrentIndex(1);
+            EXPECT_EQ(pages->currentIndex(), 0);
+            if (leave) prompts.answerYes();
+            else prompts.answerNo();
+            e.click(QStringLiteral("spdIndietro"));
+          }
+          EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?")))
+              << prompts.lastText().toStdString();
+          EXPECT_EQ(f.isVisible(), !leave);
+          if (leave) return;
+          if (c.meanwhile) c.meanwhile();
+          e.click(QStringLiteral("spdIndietro"));
+          EXPECT_FALSE(f.isVisible());
+        });
+        d.click(QString::fromLatin1(c.add));
+        EXPECT_EQ(modals.leftOpen(), 0);
+      });
+      EXPECT_EQ(count(table), before + (leave ? 0 : 1) + (!leave && c.meanwhile ? 1 : 0));
+    }
+    EXPECT_EQ(stored(QString::fromLatin1(c.storedSql)).toString(), c.expected());
+    if (*c.told) {
+      EXPECT_EQ(prompts.lastText(), QString::fromUtf8(c.told));
+    }
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 // A new pick-up order whose save the archive refuses: Yes to "Uscire senza
