@@ -77,18 +77,6 @@ bool deleteAtomically(archive::Query& q, const std::function<void(archive::Conne
   return true;
 }
 
-// A new document of the customer shown: the presets and the defaults of its
-// table, posted at once in one write transaction (the number read inside
-// it). Refused (and told), the list holds no row waiting to be stored.
-bool postNew(archive::Query& q, const QString& table, const std::function<void(archive::Query&)>& presets) {
-  q.setFilter(QString());
-  return core::PostNewRowWith(q, QStringLiteral("Id"), [&] {
-    q.append();
-    presets(q);
-    core::ApplyFieldDefaults(table, q, *form_DB->TablePersonalizzazioni);
-  });
-}
-
 // A new document of the customer shown appended unstored with its presets
 // and the defaults of its table: only its editor's save stores it (its
 // rows' page saves it first), and leaving without saving writes nothing.
@@ -215,11 +203,14 @@ void editPickupOrder() {
   shipments::OpenShipmentEditor();
 }
 
+// Its code drawn among the pick-up orders as the archive holds them now:
+// its save draws it again when another workstation took it meanwhile.
 void addPickupOrder() {
   const int customer = customerShown();
-  // The code is read and the row stored in one write transaction: two
-  // workstations never get the same code.
-  if (!postNew(*form_DB->TableSpedizioni, QStringLiteral("Spedizioni"), [customer](archive::Query& q) {
+  shipments::TfrmModificaSpedizioni& editor = *shipments::frmModificaSpedizioni;
+  beginNew(
+      *form_DB->TableSpedizioni, QStringLiteral("Spedizioni"),
+      [customer](archive::Query& q) {
         q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
         q.fieldByName(QStringLiteral("OrdineRitiro")).setAsBoolean(true);
         q.fieldByName(QStringLiteral("Borderau_id")).setAsInteger(0);
@@ -227,12 +218,17 @@ void addPickupOrder() {
         q.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
         q.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
         q.fieldByName(QStringLiteral("Codice")).setAsString(QString::number(NextPickupCode(*form_DB->Connessione)));
-      }))
-    return;
-  shipments::TfrmModificaSpedizioni& editor = *shipments::frmModificaSpedizioni;
-  editor.ShipmentFormChanged = true;
-  shipments::AnnullaShown shown(editor.spdAnnulla);
-  editPickupOrder();
+      },
+      [&editor] {
+        editor.ShipmentFormChanged = true;
+        editor.NumberAtFirstSave = RenumberTakenPickupCode;
+        struct Reset {
+          shipments::TfrmModificaSpedizioni& editor;
+          ~Reset() { editor.NumberAtFirstSave = {}; }
+        } reset{editor};
+        shipments::AnnullaShown shown(editor.spdAnnulla);
+        editPickupOrder();
+      });
 }
 
 void declarePickupOrders(forms::Builder& page) {

@@ -215,83 +215,23 @@ TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAtItsSaveAndItsShipmentsC
   EXPECT_EQ(stored(QStringLiteral("select StatoConsegna from Spedizioni")).toString(), QStringLiteral("In Giacenza"));
 }
 
-// "Aggiungi" on each document page that stores its document at once (its
-// number drawn) while another workstation holds the archive past the busy
-// wait: the user is told, nothing is stored, and no later action (the
-// filter box, the list read again, "Aggiungi" and "Annulla", leaving the
-// record) stores the refused document; the order another workstation adds
-// meanwhile keeps its code alone. (A new bordereau, remittance or returns
-// run is stored only by its editor's save: BordereauEditorTest and
-// ANewRemittanceOrReturnsRunLeftWhileTheArchiveIsHeldIsNeverStored.)
-TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction) {
-  struct Case {
-    int page;
-    const char* add;
-    const char* table;
-    const char* filterBox;  // none: the list read again
-    archive::Query* rows;
-  };
-  const Case cases[] = {
-      {contacts::kPageOrdiniRitiro, "SpeedButton17", "Spedizioni", "Edit3", form_DB->TableSpedizioni},
-  };
+// A new pick-up order, remittance or returns run, values typed, and its
+// save refused while another workstation holds the archive past the busy
+// wait (the remittance and the run also by their rows' page, which goes
+// back to the first): Yes to "Uscire senza salvare?" closes the editor with
+// the archive as before "Aggiungi"; No, and "Indietro" once the archive is
+// free, stores it once: the order and the remittance numbered again when
+// another workstation took their number meanwhile, the returns run coded by
+// its key.
+TEST_F(CustomerDocumentsTest, ANewDocumentLeftWhileTheArchiveIsHeldIsNeverStored) {
+  for (archive::Query* q : {form_DB->TableTipologiaPagamenti, form_DB->TablePorto, form_DB->TableTipologiaDestinazione})
+    q->open();
+  exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 1)").arg(customer));
   exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice, OrdineRitiro, Storico) VALUES (%1, '5', true, false)")
            .arg(customer));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.table);
-    const QString table = QString::fromLatin1(c.table);
-    int rows = count(table);
-    onPage(c.page, [&](TfrmClientiDett&, Driver& d) {
-      prompts.clear();
-      {
-        testsupport::HoldingReader reader(archive_->path());
-        ASSERT_TRUE(reader.holding());
-        d.click(QString::fromLatin1(c.add));
-      }
-      ASSERT_FALSE(prompts.messages().empty());
-      EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo")))
-          << prompts.lastText().toStdString();
-      EXPECT_EQ(modals.leftOpen(), 0);
-      EXPECT_EQ(count(table), rows);
-      EXPECT_EQ(c.rows->state(), archive::DataSetState::Browse);
-      EXPECT_EQ(c.rows->recordCount(), rows);
-      if (c.rows == form_DB->TableSpedizioni) {  // another workstation's order 6
-        exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice, OrdineRitiro, Storico) VALUES (%1, '6', true, "
-                            "false)")
-                 .arg(customer));
-        ++rows;
-      }
-      if (c.filterBox != nullptr) {
-        d.type(QString::fromLatin1(c.filterBox), QStringLiteral("9"));
-        d.find<QLineEdit>(QString::fromLatin1(c.filterBox))->clear();
-      } else {
-        c.rows->requery();
-      }
-      EXPECT_EQ(count(table), rows);
-      modals.then([&](forms::Form& f) {
-        prompts.answerYes();
-        Driver(&f).click(QStringLiteral("spdAnnulla"));
-      });
-      d.click(QString::fromLatin1(c.add));
-      EXPECT_EQ(modals.leftOpen(), 0);
-      EXPECT_EQ(count(table), rows);
-    });
-    EXPECT_EQ(count(table), rows);
-  }
-  EXPECT_EQ(stored(QStringLiteral("select count(*) from Spedizioni where Codice = '6'")).toInt(), 1);
-}
-
-// A new remittance or returns run, values typed, and its save refused
-// while another workstation holds the archive past the busy wait (by its
-// rows' page, which goes back to the first, and by "Indietro"): Yes to
-// "Uscire senza salvare?" closes the editor with the archive as before
-// "Aggiungi"; No, and "Indietro" once the archive is free, stores it once:
-// the remittance numbered again when another workstation took its number
-// meanwhile, the returns run coded by its key.
-TEST_F(CustomerDocumentsTest, ANewRemittanceOrReturnsRunLeftWhileTheArchiveIsHeldIsNeverStored) {
-  form_DB->TableTipologiaPagamenti->open();
-  exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 1)").arg(customer));
   struct Case {
     int page;
+    bool rowsPage;
     const char* add;
     const char* table;
     std::function<void(Driver&)> type;
@@ -301,12 +241,27 @@ TEST_F(CustomerDocumentsTest, ANewRemittanceOrReturnsRunLeftWhileTheArchiveIsHel
     const char* told;                 // a message of the save, "" none
   };
   const Case cases[] = {
-      {contacts::kPageRimesse, "SpeedButton20", "Rimesse",
+      {contacts::kPageOrdiniRitiro, false, "SpeedButton17", "Spedizioni",
+       [](Driver& e) {
+         e.type(QStringLiteral("DBEdit5"), QStringLiteral("1"));
+         e.type(QStringLiteral("DBEdit6"), QStringLiteral("2"));
+         e.type(QStringLiteral("DBEdit4"), QStringLiteral("3"));
+         e.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Porto Franco"));
+         e.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Capoluogo"));
+       },
+       [this] {
+         exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice, OrdineRitiro, Storico) VALUES (%1, '6', true, "
+                             "false)")
+                  .arg(customer));
+       },
+       "select Codice from Spedizioni where Colli = 2", [] { return QStringLiteral("7"); },
+       "Attenzione il codice 6 è già di un altro ordine di ritiro: l'ordine prende il codice 7"},
+      {contacts::kPageRimesse, true, "SpeedButton20", "Rimesse",
        [](Driver& e) { e.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Assegno")); },
        [this] { exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 2)").arg(customer)); },
        "select Numero from Rimesse where TipologiaPagamento = 'Assegno'", [] { return QStringLiteral("3"); },
        "Attenzione il numero 2 è già di un'altra rimessa del cliente: la rimessa prende il numero 3"},
-      {contacts::kPageDistinteResi, "SpeedButton23", "DistinteResi",
+      {contacts::kPageDistinteResi, true, "SpeedButton23", "DistinteResi",
        [](Driver& e) { e.type(QStringLiteral("DBEdit2"), QStringLiteral("R-9")); }, {},
        "select Codice from DistinteResi where CodiceBarre = 'R-9'",
        [this] { return QString::number(lastId("DistinteResi")); }, ""},
@@ -324,9 +279,11 @@ TEST_F(CustomerDocumentsTest, ANewRemittanceOrReturnsRunLeftWhileTheArchiveIsHel
           {
             testsupport::HoldingReader reader(archive_->path());
             ASSERT_TRUE(reader.holding());
-            auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-            pages->setCurrentIndex(1);
-            EXPECT_EQ(pages->currentIndex(), 0);
+            if (c.rowsPage) {
+              auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+              pages->setCurrentIndex(1);
+              EXPECT_EQ(pages->currentIndex(), 0);
+            }
             if (leave) prompts.answerYes();
             else prompts.answerNo();
             e.click(QStringLiteral("spdIndietro"));
@@ -358,7 +315,7 @@ TEST_F(CustomerDocumentsTest, ANewRemittanceOrReturnsRunLeftWhileTheArchiveIsHel
 TEST_F(CustomerDocumentsTest, ANewPickupOrderLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
   for (archive::Query* q : {form_DB->TablePorto, form_DB->TableTipologiaDestinazione}) q->open();
   testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("rifiuta_peso"),
-                                  QStringLiteral("BEFORE UPDATE ON Spedizioni WHEN NEW.Peso = 99"));
+                                  QStringLiteral("BEFORE INSERT ON Spedizioni WHEN NEW.Peso = 99"));
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved again");
     onPage(contacts::kPageOrdiniRitiro, [&](TfrmClientiDett&, Driver& d) {
