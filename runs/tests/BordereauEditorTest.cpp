@@ -9,7 +9,7 @@
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/AnomalyForms.h"
 #include "shipments/ShipmentEditor.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/archive/IndietroWhileHeld.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -47,18 +47,7 @@ class BordereauEditorTest : public DocumentsTest {
   // past the busy wait, then Yes (leave) or No to "Uscire senza salvare?";
   // after No, "Indietro" again once the archive is free.
   void leaveWhileHeld(forms::Form& f, bool leave) {
-    Driver d(&f);
-    {
-      testsupport::HoldingReader reader(archive_->path());
-      ASSERT_TRUE(reader.holding());
-      if (leave) prompts.answerYes();
-      else prompts.answerNo();
-      d.click(QStringLiteral("spdIndietro"));
-    }
-    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
-    EXPECT_EQ(f.isVisible(), !leave);
-    if (!leave) d.click(QStringLiteral("spdIndietro"));
-    EXPECT_FALSE(f.isVisible());
+    testsupport::IndietroWhileHeld(f, prompts, archive_->path(), leave);
   }
 };
 

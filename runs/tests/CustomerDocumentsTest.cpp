@@ -5,7 +5,7 @@
 
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/ShipmentEditor.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/archive/IndietroWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
@@ -276,25 +276,13 @@ TEST_F(CustomerDocumentsTest, ANewDocumentLeftWhileTheArchiveIsHeldIsNeverStored
         modals.then([&](forms::Form& f) {
           Driver e(&f);
           c.type(e);
-          {
-            testsupport::HoldingReader reader(archive_->path());
-            ASSERT_TRUE(reader.holding());
-            if (c.rowsPage) {
-              auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-              pages->setCurrentIndex(1);
-              EXPECT_EQ(pages->currentIndex(), 0);
-            }
-            if (leave) prompts.answerYes();
-            else prompts.answerNo();
-            e.click(QStringLiteral("spdIndietro"));
-          }
-          EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?")))
-              << prompts.lastText().toStdString();
-          EXPECT_EQ(f.isVisible(), !leave);
-          if (leave) return;
-          if (c.meanwhile) c.meanwhile();
-          e.click(QStringLiteral("spdIndietro"));
-          EXPECT_FALSE(f.isVisible());
+          const auto rowsPage = [&] {
+            if (!c.rowsPage) return;
+            auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+            pages->setCurrentIndex(1);
+            EXPECT_EQ(pages->currentIndex(), 0);
+          };
+          testsupport::IndietroWhileHeld(f, prompts, archive_->path(), leave, rowsPage, c.meanwhile);
         });
         d.click(QString::fromLatin1(c.add));
         EXPECT_EQ(modals.leftOpen(), 0);

@@ -8,7 +8,7 @@
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentState.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/archive/IndietroWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QApplication>
@@ -190,19 +190,10 @@ TEST_F(RunWindowsTest, ANewRunLeftWhileTheArchiveIsHeldIsNeverStored) {
       auto& editor = static_cast<runs::TfrmModificaDistinteUscita&>(f);
       Driver d(&f);
       d.type(u"DBEdit20"_s, u"consegne al mattino"_s);
-      {
-        testsupport::HoldingReader reader(archive_->path());
-        ASSERT_TRUE(reader.holding());
+      testsupport::IndietroWhileHeld(f, prompter, archive_->path(), leave, [&] {
         goToRows(editor);
         EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
-        if (leave) prompter.answerYes();
-        else prompter.answerNo();
-        d.click(u"spdIndietro"_s);
-      }
-      EXPECT_TRUE(prompter.lastText().startsWith(u"Uscire senza salvare?"_s)) << prompter.lastText().toStdString();
-      EXPECT_EQ(f.isVisible(), !leave);
-      if (!leave) d.click(u"spdIndietro"_s);
-      EXPECT_FALSE(f.isVisible());
+      });
     });
     runs::frmGrigliaDistinteUscita->spdInserisciClick();
     EXPECT_EQ(modals.leftOpen(), 0);

@@ -4,7 +4,7 @@
 #include "shipments/ShipmentCopy.h"
 
 #include "core/RecordOperations.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/archive/IndietroWhileHeld.h"
 #include "shipments/tests/ShipmentsFixture.h"
 
 using forms::testkit::Driver;
@@ -104,20 +104,7 @@ TEST_F(ShipmentCopyTest, ACopyLeftWhileTheArchiveIsHeldIsNeverStored) {
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved later");
     prompts.clear();
-    modals.then([&](forms::Form& f) {
-      Driver d(&f);
-      {
-        testsupport::HoldingReader reader(archive_->path());
-        ASSERT_TRUE(reader.holding());
-        if (leave) prompts.answerYes();
-        else prompts.answerNo();
-        d.click(QStringLiteral("spdIndietro"));
-      }
-      EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
-      EXPECT_EQ(f.isVisible(), !leave);
-      if (!leave) d.click(QStringLiteral("spdIndietro"));
-      EXPECT_FALSE(f.isVisible());
-    });
+    modals.then([&](forms::Form& f) { testsupport::IndietroWhileHeld(f, prompts, archive_->path(), leave); });
     shipments::CopyPickupOrder();
     EXPECT_EQ(modals.leftOpen(), 0);
     EXPECT_EQ(count(QStringLiteral("Spedizioni")), leave ? before : before + 1);
