@@ -9,7 +9,7 @@
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/AnomalyForms.h"
 #include "shipments/ShipmentEditor.h"
-#include "testsupport/archive/IndietroWhileHeld.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -47,7 +47,7 @@ class BordereauEditorTest : public DocumentsTest {
   // past the busy wait, then Yes (leave) or No to "Uscire senza salvare?";
   // after No, "Indietro" again once the archive is free.
   void leaveWhileHeld(forms::Form& f, bool leave) {
-    testsupport::IndietroWhileHeld(f, prompts, archive_->path(), leave);
+    shipmentstest::IndietroWhileHeld(f, prompts, archive_->path(), leave);
   }
 };
 

@@ -5,7 +5,7 @@
 
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/ShipmentEditor.h"
-#include "testsupport/archive/IndietroWhileHeld.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
@@ -282,7 +282,7 @@ TEST_F(CustomerDocumentsTest, ANewDocumentLeftWhileTheArchiveIsHeldIsNeverStored
             pages->setCurrentIndex(1);
             EXPECT_EQ(pages->currentIndex(), 0);
           };
-          testsupport::IndietroWhileHeld(f, prompts, archive_->path(), leave, rowsPage, c.meanwhile);
+          shipmentstest::IndietroWhileHeld(f, prompts, archive_->path(), leave, rowsPage, c.meanwhile);
         });
         d.click(QString::fromLatin1(c.add));
         EXPECT_EQ(modals.leftOpen(), 0);

@@ -8,7 +8,7 @@
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentState.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/IndietroWhileHeld.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QApplication>
@@ -190,7 +190,7 @@ TEST_F(RunWindowsTest, ANewRunLeftWhileTheArchiveIsHeldIsNeverStored) {
       auto& editor = static_cast<runs::TfrmModificaDistinteUscita&>(f);
       Driver d(&f);
       d.type(u"DBEdit20"_s, u"consegne al mattino"_s);
-      testsupport::IndietroWhileHeld(f, prompter, archive_->path(), leave, [&] {
+      shipmentstest::IndietroWhileHeld(f, prompter, archive_->path(), leave, [&] {
         goToRows(editor);
         EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
       });

@@ -4,7 +4,7 @@
 #include "shipments/ShipmentCopy.h"
 
 #include "core/RecordOperations.h"
-#include "testsupport/archive/IndietroWhileHeld.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 #include "shipments/tests/ShipmentsFixture.h"
 
 using forms::testkit::Driver;
@@ -104,7 +104,7 @@ TEST_F(ShipmentCopyTest, ACopyLeftWhileTheArchiveIsHeldIsNeverStored) {
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved later");
     prompts.clear();
-    modals.then([&](forms::Form& f) { testsupport::IndietroWhileHeld(f, prompts, archive_->path(), leave); });
+    modals.then([&](forms::Form& f) { shipmentstest::IndietroWhileHeld(f, prompts, archive_->path(), leave); });
     shipments::CopyPickupOrder();
     EXPECT_EQ(modals.leftOpen(), 0);
     EXPECT_EQ(count(QStringLiteral("Spedizioni")), leave ? before : before + 1);

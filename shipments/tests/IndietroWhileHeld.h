@@ -2,8 +2,7 @@
 // "Indietro" on a window's new record while another workstation holds the
 // archive past the busy wait, then Yes (leave) or No to "Uscire senza
 // salvare?"; after No, `afterNo` and "Indietro" again once the archive is
-// free. The window is closed at the end either way. (For the window tests
-// that link the forms test kit.)
+// free. The window is closed at the end either way.
 
 #include "platform/forms/testkit/TestKit.h"
 #include "testsupport/archive/HoldingReader.h"
@@ -11,7 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace shipmentstest {
 
 // `whileHeld` runs first, once the other workstation holds the archive.
 inline void IndietroWhileHeld(forms::Form& form, forms::testkit::ScriptedPrompter& prompts, const QString& archivePath,
@@ -19,7 +18,7 @@ inline void IndietroWhileHeld(forms::Form& form, forms::testkit::ScriptedPrompte
                               const std::function<void()>& afterNo = {}) {
   forms::testkit::Driver d(&form);
   {
-    HoldingReader reader(archivePath);
+    testsupport::HoldingReader reader(archivePath);
     ASSERT_TRUE(reader.holding());
     if (whileHeld) whileHeld();
     if (leave) prompts.answerYes();
@@ -35,4 +34,4 @@ inline void IndietroWhileHeld(forms::Form& form, forms::testkit::ScriptedPrompte
   EXPECT_FALSE(form.isVisible());
 }
 
-}  // namespace testsupport
+}  // namespace shipmentstest
