@@ -196,9 +196,7 @@ void TfrmModificaBorderau::SpeedButton14Click() {
 void TfrmModificaBorderau::spdCopiaClick() {
   // The row the user stands on stays current when the filter is emptied.
   shipmentRows().setFilter(QString());
-  if (!shipments::CopyShipmentRow(shipmentRows(), {.bordereau = true})) return;
-  shipments::frmModificaSpedizioni->ShipmentFormChanged = true;
-  shipments::OpenShipmentEditor();
+  shipments::OpenShipmentCopy({.bordereau = true});
 }
 
 void TfrmModificaBorderau::SpeedButton13Click() { shipments::DeleteCurrentShipment(); }

@@ -77,16 +77,24 @@ bool deleteAtomically(archive::Query& q, const std::function<void(archive::Conne
   return true;
 }
 
-// A new document of the customer shown: the presets and the defaults of its
-// table, posted at once in one write transaction (the number read inside
-// it). Refused (and told), the list holds no row waiting to be stored.
-bool postNew(archive::Query& q, const QString& table, const std::function<void(archive::Query&)>& presets) {
+// A new document of the customer shown appended unstored with its presets
+// and the defaults of its table: only its editor's save stores it (its
+// rows' page saves it first), and leaving without saving writes nothing.
+// `edit` opens the editor on it.
+void beginNew(archive::Query& q, const QString& table, const std::function<void(archive::Query&)>& presets,
+              const std::function<void()>& edit) {
   q.setFilter(QString());
-  return core::PostNewRowWith(q, QStringLiteral("Id"), [&] {
-    q.append();
+  q.append();
+  try {
     presets(q);
     core::ApplyFieldDefaults(table, q, *form_DB->TablePersonalizzazioni);
-  });
+  } catch (...) {
+    q.cancel();
+    throw;
+  }
+  edit();
+  // Closed however it closed, a document never saved leaves nothing pending.
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
 }
 
 void filterBoxes(forms::Builder& page, const char* code, const char* barcode, archive::Query& q) {
@@ -143,29 +151,22 @@ void editBordereau() {
   frmModificaBorderau->showForEdit();
 }
 
-// A new bordereau of the customer shown, appended unstored with its presets
-// and defaults: only its editor's save stores it (its shipments' page saves
-// it first), and leaving without saving writes nothing.
 void addBordereau() {
   const int customer = customerShown();
-  archive::Query& q = *form_DB->TableBorderau;
-  q.setFilter(QString());
-  q.append();
-  try {
-    q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
-    q.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
-    q.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
-    q.fieldByName(QStringLiteral("Uscita")).setAsInteger(0);
-    q.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
-    core::ApplyFieldDefaults(QStringLiteral("Borderau"), q, *form_DB->TablePersonalizzazioni);
-  } catch (...) {
-    q.cancel();
-    throw;
-  }
-  LoadBordereauShipments();
-  frmModificaBorderau->PageControl1->setCurrentIndex(0);
-  frmModificaBorderau->showForInsert();
-  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
+  beginNew(
+      *form_DB->TableBorderau, QStringLiteral("Borderau"),
+      [customer](archive::Query& q) {
+        q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
+        q.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
+        q.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
+        q.fieldByName(QStringLiteral("Uscita")).setAsInteger(0);
+        q.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
+      },
+      [] {
+        LoadBordereauShipments();
+        frmModificaBorderau->PageControl1->setCurrentIndex(0);
+        frmModificaBorderau->showForInsert();
+      });
 }
 
 void declareBordereaux(TfrmClientiDett& record, forms::Builder& page) {
@@ -202,11 +203,14 @@ void editPickupOrder() {
   shipments::OpenShipmentEditor();
 }
 
+// Its code drawn among the pick-up orders as the archive holds them now:
+// its save draws it again when another workstation took it meanwhile.
 void addPickupOrder() {
   const int customer = customerShown();
-  // The code is read and the row stored in one write transaction: two
-  // workstations never get the same code.
-  if (!postNew(*form_DB->TableSpedizioni, QStringLiteral("Spedizioni"), [customer](archive::Query& q) {
+  shipments::TfrmModificaSpedizioni& editor = *shipments::frmModificaSpedizioni;
+  beginNew(
+      *form_DB->TableSpedizioni, QStringLiteral("Spedizioni"),
+      [customer](archive::Query& q) {
         q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
         q.fieldByName(QStringLiteral("OrdineRitiro")).setAsBoolean(true);
         q.fieldByName(QStringLiteral("Borderau_id")).setAsInteger(0);
@@ -214,12 +218,17 @@ void addPickupOrder() {
         q.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
         q.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
         q.fieldByName(QStringLiteral("Codice")).setAsString(QString::number(NextPickupCode(*form_DB->Connessione)));
-      }))
-    return;
-  shipments::TfrmModificaSpedizioni& editor = *shipments::frmModificaSpedizioni;
-  editor.ShipmentFormChanged = true;
-  shipments::AnnullaShown shown(editor.spdAnnulla);
-  editPickupOrder();
+      },
+      [&editor] {
+        editor.ShipmentFormChanged = true;
+        editor.NumberAtFirstSave = RenumberTakenPickupCode;
+        struct Reset {
+          shipments::TfrmModificaSpedizioni& editor;
+          ~Reset() { editor.NumberAtFirstSave = {}; }
+        } reset{editor};
+        shipments::AnnullaShown shown(editor.spdAnnulla);
+        editPickupOrder();
+      });
 }
 
 void declarePickupOrders(forms::Builder& page) {
@@ -250,26 +259,11 @@ void declarePickupOrders(forms::Builder& page) {
 
 // ---- "Rimesse" ----
 
-void loadRemittanceRows() {
-  reopen(*form_DB->TableRimesseRighe,
-         QStringLiteral(
-             "SELECT RimesseRighe.id AS IdeRimessaRiga,Pagamenti.Id as IdePagamento, Borderau.Codice AS CodBorderau, "
-             "Spedizioni.Codice AS CodSpedizione, Spedizioni.DestinatarioNominativo, Spedizioni.MittenteNominativo, "
-             "Pagamenti.DataScadenza, Pagamenti.DataIncasso, Pagamenti.TipologiaPagamento, "
-             "Pagamenti.TipologiaPagamento_codice, Pagamenti.NumeroAssegno, Pagamenti.Banca, "
-             "Pagamenti.ImportoContrassegno, Pagamenti.ImportoPortoAssegnato, Pagamenti.Note FROM ((RimesseRighe "
-             "INNER JOIN Pagamenti ON RimesseRighe.Pagamento_id = Pagamenti.id) INNER JOIN Spedizioni ON "
-             "Pagamenti.Spedizione_id = Spedizioni.id) LEFT JOIN Borderau ON Spedizioni.Borderau_id = Borderau.id "
-             "where RimesseRighe.Rimessa_id = ") +
-             QString::number(idOf(*form_DB->TableRimesseTestata)) +
-             QStringLiteral(" order by Borderau.Codice, Spedizioni.Codice"));
-}
-
 // The remittance editor on the current remittance, its rows loaded and
 // unfiltered; a new one with "Annulla".
 void showRemittance(bool added) {
   if (form_DB->TableRimesseTestata->isEmpty()) return;
-  loadRemittanceRows();
+  LoadRemittanceRows();
   TfrmModificaRimesse& editor = *frmModificaRimesse;
   editor.PageControl1->setCurrentIndex(0);
   for (QLineEdit* box : {editor.Edit1, editor.Edit2}) {
@@ -286,16 +280,20 @@ void showRemittance(bool added) {
 
 void editRemittance() { showRemittance(false); }
 
+// Numbered among the customer's remittances as the archive holds them now;
+// its save numbers it again when another workstation took the number
+// meanwhile (StoreNewRemittance).
 void addRemittance() {
   const int customer = customerShown();
   form_DB->TableRimesseTestata->setSort(QString());
-  if (!postNew(*form_DB->TableRimesseTestata, QStringLiteral("Rimesse"), [customer](archive::Query& q) {
+  beginNew(
+      *form_DB->TableRimesseTestata, QStringLiteral("Rimesse"),
+      [customer](archive::Query& q) {
         q.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
         q.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
         q.fieldByName(QStringLiteral("Numero")).setAsInteger(NextRemittanceNumber(*form_DB->Connessione, customer));
-      }))
-    return;
-  showRemittance(true);
+      },
+      [] { showRemittance(true); });
 }
 
 void declareRemittances(forms::Builder& page) {
@@ -314,27 +312,16 @@ void declareRemittances(forms::Builder& page) {
   click(t.remove, [] { DeleteCurrentRemittance(); });
   click(t.add, addRemittance);
   click(t.edit, editRemittance);
-  click(requery, loadRemittanceRows);
+  click(requery, LoadRemittanceRows);
 }
 
 // ---- "Dist. Resi" ----
-
-void loadReturnsRunShipments() {
-  const int customer = customerShown();
-  reopen(*form_DB->TableSpedizioni,
-         QStringLiteral("select Spedizioni.*,DistinteResi_Righe.id as IdeDistintaRiga FROM DistinteResi_Righe INNER "
-                        "JOIN Spedizioni ON DistinteResi_Righe.Spedizione_id = Spedizioni.id where "
-                        "DistinteResi_Righe.Distinta_id = ") +
-             QString::number(idOf(*form_DB->TableDistinteResiTestata)) +
-             QStringLiteral(" order by DistinteResi_Righe.id"));
-  keepCustomer(customer);
-}
 
 // The returns-run editor on the current run, its shipments loaded and
 // unfiltered; a new one with "Annulla".
 void showReturnsRun(bool added) {
   if (form_DB->TableDistinteResiTestata->isEmpty()) return;
-  loadReturnsRunShipments();
+  LoadReturnsRunShipments();
   TfrmModificaDistintaResi& editor = *frmModificaDistintaResi;
   for (QLineEdit* box : {editor.Edit1, editor.Edit2}) {
     const QSignalBlocker quiet(box);
@@ -351,23 +338,21 @@ void showReturnsRun(bool added) {
 
 void editReturnsRun() { showReturnsRun(false); }
 
+// Coded by its own key at its save unless a code is typed
+// (StoreNewRunCodedByKey).
 void addReturnsRun(TfrmClientiDett& record) {
   const int customer = customerShown();
   for (const char* box : {"Edit6", "Edit5"})
     if (auto* e = record.findChild<QLineEdit*>(QString::fromLatin1(box))) e->clear();
-  archive::Query& q = *form_DB->TableDistinteResiTestata;
-  if (!postNew(q, QStringLiteral("DistinteResi"), [customer](archive::Query& row) {
+  beginNew(
+      *form_DB->TableDistinteResiTestata, QStringLiteral("DistinteResi"),
+      [customer](archive::Query& row) {
         row.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
         row.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
         row.fieldByName(QStringLiteral("DataConsegna")).setAsDateTime(today());
         row.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customer);
-      }))
-    return;
-  // A returns run is numbered by its own key.
-  q.edit();
-  q.fieldByName(QStringLiteral("Codice")).setAsString(QString::number(idOf(q)));
-  core::PostRecord(q, QStringLiteral("Id"));
-  showReturnsRun(true);
+      },
+      [] { showReturnsRun(true); });
 }
 
 void closeReturnsRunShipments() {
@@ -407,7 +392,7 @@ void declareReturnsRuns(TfrmClientiDett& record, forms::Builder& page) {
   click(t.remove, [] { DeleteCurrentReturnsRun(); });
   click(t.add, [&record] { addReturnsRun(record); });
   click(t.edit, editReturnsRun);
-  click(requery, loadReturnsRunShipments);
+  click(requery, LoadReturnsRunShipments);
 }
 
 }  // namespace
@@ -437,6 +422,32 @@ void LoadPickupOrders(int customerId) {
                                         QString::number(customerId) + QStringLiteral(" and OrdineRitiro = true") +
                                         period + QStringLiteral(" order by Data_Bolla_Fattura Desc, Codice asc"));
   keepCustomer(customerId);
+}
+
+void LoadRemittanceRows() {
+  reopen(*form_DB->TableRimesseRighe,
+         QStringLiteral(
+             "SELECT RimesseRighe.id AS IdeRimessaRiga,Pagamenti.Id as IdePagamento, Borderau.Codice AS CodBorderau, "
+             "Spedizioni.Codice AS CodSpedizione, Spedizioni.DestinatarioNominativo, Spedizioni.MittenteNominativo, "
+             "Pagamenti.DataScadenza, Pagamenti.DataIncasso, Pagamenti.TipologiaPagamento, "
+             "Pagamenti.TipologiaPagamento_codice, Pagamenti.NumeroAssegno, Pagamenti.Banca, "
+             "Pagamenti.ImportoContrassegno, Pagamenti.ImportoPortoAssegnato, Pagamenti.Note FROM ((RimesseRighe "
+             "INNER JOIN Pagamenti ON RimesseRighe.Pagamento_id = Pagamenti.id) INNER JOIN Spedizioni ON "
+             "Pagamenti.Spedizione_id = Spedizioni.id) LEFT JOIN Borderau ON Spedizioni.Borderau_id = Borderau.id "
+             "where RimesseRighe.Rimessa_id = ") +
+             QString::number(idOf(*form_DB->TableRimesseTestata)) +
+             QStringLiteral(" order by Borderau.Codice, Spedizioni.Codice"));
+}
+
+void LoadReturnsRunShipments() {
+  const int customer = customerShown();
+  reopen(*form_DB->TableSpedizioni,
+         QStringLiteral("select Spedizioni.*,DistinteResi_Righe.id as IdeDistintaRiga FROM DistinteResi_Righe INNER "
+                        "JOIN Spedizioni ON DistinteResi_Righe.Spedizione_id = Spedizioni.id where "
+                        "DistinteResi_Righe.Distinta_id = ") +
+             QString::number(idOf(*form_DB->TableDistinteResiTestata)) +
+             QStringLiteral(" order by DistinteResi_Righe.id"));
+  keepCustomer(customer);
 }
 
 void LoadBordereauShipments() {

@@ -27,6 +27,10 @@ bool DeleteCurrentReturnsRun();
 // The bordereau's shipments in TableSpedizioni (the editor's filter boxes
 // and the query's filter emptied).
 void LoadBordereauShipments();
+// The current remittance's rows in TableRimesseRighe; the current returns
+// run's shipments in TableSpedizioni.
+void LoadRemittanceRows();
+void LoadReturnsRunShipments();
 // The customer's pick-up orders in TableSpedizioni (the historic range of
 // the main window while core::HistoricView is set).
 void LoadPickupOrders(int customerId);

@@ -9,6 +9,7 @@
 #include "platform/regional/Regional.h"
 #include "runs/DeliveryRunList.h"
 #include "runs/DeliveryRunRules.h"
+#include "runs/NewHeaders.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/RecordPrint.h"
 #include "shipments/HeldTotals.h"
@@ -93,8 +94,8 @@ void TfrmModificaDistinteUscita::declareGeneral(forms::Builder& ui) {
   btnTotali->hide();
   ui.stretch();
 
-  setRequired({{DBEdit1, u"Attenzione manca il Codice"_s},
-               {DBEdit2, u"Attenzione manca la Data"_s},
+  // The code is checked by checkRecord: a new run may go without one.
+  setRequired({{DBEdit2, u"Attenzione manca la Data"_s},
                {DBEdit7, u"Attenzione manca la Data di inizio consegne"_s}});
   watch({DBEdit1, DBEdit8, DBEdit2, DBEdit7, DBEdit5, DBEdit6, DBCheckBox1, DBEdit3, DBEdit20, DBLookupComboBox2});
   watchLookup(DBLookupComboBox5);
@@ -129,9 +130,14 @@ void TfrmModificaDistinteUscita::declareGeneral(forms::Builder& ui) {
 int TfrmModificaDistinteUscita::runId() const { return query().fieldByName(u"Id"_s).asInteger(); }
 
 bool TfrmModificaDistinteUscita::checkRecord() {
+  // A new run without a code takes its own key as code at its save.
+  if (query().state() != archive::DataSetState::Insert && BoxText(DBEdit1).isEmpty()) {
+    PageControl1->setCurrentIndex(0);
+    return failCheck(DBEdit1, u"Attenzione manca il Codice"_s);
+  }
   if (!MasterRecordForm::checkRecord()) {
     PageControl1->setCurrentIndex(0);
-    for (forms::DbEdit* box : {DBEdit1, DBEdit2, DBEdit7})
+    for (forms::DbEdit* box : {DBEdit2, DBEdit7})
       if (BoxText(box).isEmpty()) {
         box->setFocus();
         break;
@@ -151,6 +157,7 @@ bool TfrmModificaDistinteUscita::checkRecord() {
 
 bool TfrmModificaDistinteUscita::storeRecord() {
   archive::Query& q = query();
+  if (q.state() == archive::DataSetState::Insert) return StoreNewRunCodedByKey(q, u"DistinteUscita"_s);
   return shipments::PostWithHeldTotals(
       q, u"Id"_s, {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s, u"TotaleCompetenze"_s},
       [this, &q] {
@@ -171,7 +178,7 @@ void TfrmModificaDistinteUscita::dropNewRecord() {
 }
 
 void TfrmModificaDistinteUscita::PageControl1Change() {
-  if (PageControl1->currentIndex() == 1) spdSalvaClick();
+  SaveForRowsPage(*this, *PageControl1, true, [] { frmGrigliaDistinteUscita->btnRequeryClick(); });
 }
 
 void TfrmModificaDistinteUscita::spdStampaClick() { PrintRecord(*this, 16, PrintHandoff); }

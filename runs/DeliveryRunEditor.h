@@ -58,7 +58,9 @@ class TfrmModificaDistinteUscita : public MasterRecordForm {
  protected:
   bool checkRecord() override;
   // The run stored, refused when it would take a settled run out of its
-  // owner-driver's settlement.
+  // owner-driver's settlement. A new run's first save stores it (coded by
+  // its own key when no code was typed, in the save's transaction) and
+  // reads it back as stored.
   bool storeRecord() override;
   void dropNewRecord() override;
 

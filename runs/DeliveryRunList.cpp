@@ -122,6 +122,8 @@ void TfrmGrigliaDistinteUscita::btnResetFiltriClick() {
 void TfrmGrigliaDistinteUscita::spdInserisciClick() {
   btnResetFiltriClick();
   archive::Query& q = query();
+  // Appended unstored: only the editor's save stores it (its rows' page
+  // saves it first), coded by its own key unless a code is typed.
   q.insert();
   try {
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
@@ -133,13 +135,9 @@ void TfrmGrigliaDistinteUscita::spdInserisciClick() {
     q.cancel();
     throw;
   }
-  if (!core::PostNewRecord(q, u"Id"_s)) {
-    q.cancel();
-    return;
-  }
-  q.edit();
-  q.fieldByName(u"Codice"_s).setAsString(QString::number(q.fieldByName(u"Id"_s).asInteger()));
   openRun(true);
+  // Closed however it closed, a run never saved leaves nothing pending.
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
 }
 
 void TfrmGrigliaDistinteUscita::spdAvantiClick() {

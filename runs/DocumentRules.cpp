@@ -46,6 +46,21 @@ int NextPickupCode(archive::Connection& connection) {
   return static_cast<int>(highest + 1);
 }
 
+QString RenumberTakenPickupCode(archive::Query& order) {
+  archive::Connection& db = *order.connection();
+  const QString code = order.fieldByName(QStringLiteral("Codice")).asString();
+  if (archive::FirstValue(db,
+                          QStringLiteral("select count(*) from Spedizioni where Storico = false and OrdineRitiro = true "
+                                         "and Codice = ?"),
+                          {code})
+          .toInt() == 0)
+    return {};
+  const QString next = QString::number(NextPickupCode(db));
+  order.fieldByName(QStringLiteral("Codice")).setAsString(next);
+  return QStringLiteral("Attenzione il codice %1 è già di un altro ordine di ritiro: l'ordine prende il codice %2")
+      .arg(code, next);
+}
+
 int NextRemittanceNumber(archive::Connection& connection, int customerId) {
   archive::Query q(&connection);
   q.setSql(QStringLiteral("SELECT Max(Numero) AS Ultimo FROM Rimesse WHERE Cliente_id = ?"));

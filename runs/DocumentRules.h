@@ -27,6 +27,10 @@ void ApplyCodePrefixFilter(archive::Query& query, const QString& code, const QSt
 // remittance number of a customer: its highest plus 1. Read them in the
 // write transaction that stores the new row.
 int NextPickupCode(archive::Connection& connection);
+// A new pick-up order's save, in its transaction: when a current pick-up
+// order already has the code it shows, the next code is set and the text
+// telling the user returned; "" when the code stays.
+QString RenumberTakenPickupCode(archive::Query& order);
 int NextRemittanceNumber(archive::Connection& connection, int customerId);
 
 // The document that keeps a bordereau from being deleted: an invoice that

@@ -7,6 +7,7 @@
 #include "core/SqlText.h"
 #include "masterdata/RecordPrint.h"
 #include "runs/CustomerDocuments.h"
+#include "runs/NewHeaders.h"
 #include "runs/RemittanceRules.h"
 #include "shipments/HeldTotals.h"
 #include "shipments/PaymentForm.h"
@@ -127,6 +128,7 @@ bool TfrmModificaRimesse::checkRecord() {
 }
 
 bool TfrmModificaRimesse::storeRecord() {
+  if (header().state() == archive::DataSetState::Insert) return StoreNewRemittance(header());
   return shipments::PostWithHeldTotals(header(), keyField(), {QStringLiteral("TotaleRimessa")}, {},
                                       shipments::StoreRemittanceTotal);
 }
@@ -141,7 +143,8 @@ void TfrmModificaRimesse::dropNewRecord() {
 }
 
 void TfrmModificaRimesse::PageControl1Change(int page) {
-  if (page != 0 && modified) spdSalvaClick();
+  (void)page;
+  SaveForRowsPage(*this, *PageControl1, false, LoadRemittanceRows);
 }
 
 void TfrmModificaRimesse::spdStampaClick() {

@@ -48,7 +48,8 @@ class TfrmModificaRimesse : public MasterRecordForm {
  protected:
   bool checkRecord() override;
   // The header stored with the total of its rows as the archive holds them
-  // then, when this window worked it out.
+  // then, when this window worked it out; a new remittance's first save
+  // stores it, numbered again when its number was taken (StoreNewRemittance).
   bool storeRecord() override;
   void dropNewRecord() override;
 

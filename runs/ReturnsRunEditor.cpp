@@ -8,6 +8,7 @@
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Prompts.h"
 #include "runs/CustomerDocuments.h"
+#include "runs/NewHeaders.h"
 #include "runs/ReturnsRunRules.h"
 #include "runs/ShipmentChoice.h"
 #include "masterdata/Launcher.h"
@@ -127,7 +128,9 @@ bool TfrmModificaDistintaResi::checkRecord() {
     PageControl1->setCurrentIndex(0);
     return failCheck(box, message);
   };
-  if (BoxText(DBEdit1).isEmpty()) return missing(DBEdit1, u"Attenzione manca il Codice"_s);
+  // A new run without a code takes its own key as code at its save.
+  if (run().state() != archive::DataSetState::Insert && BoxText(DBEdit1).isEmpty())
+    return missing(DBEdit1, u"Attenzione manca il Codice"_s);
   if (BoxText(DBEdit3).isEmpty()) return missing(DBEdit3, u"Attenzione manca la Data"_s);
   if (BoxText(DBEdit4).isEmpty()) return missing(DBEdit4, u"Attenzione manca la Data consegna"_s);
   return true;
@@ -140,12 +143,14 @@ void TfrmModificaDistintaResi::dropNewRecord() {
 }
 
 void TfrmModificaDistintaResi::PageControl1Change(int page) {
-  if (page != 0 && modified) spdSalvaClick();
+  (void)page;
+  SaveForRowsPage(*this, *PageControl1, false, LoadReturnsRunShipments);
 }
 
 void TfrmModificaDistintaResi::spdStampaClick() { PrintRecord(*this, 24, PrintHandoff); }
 
 bool TfrmModificaDistintaResi::storeRecord() {
+  if (run().state() == archive::DataSetState::Insert) return StoreNewRunCodedByKey(run(), u"DistinteResi"_s);
   return shipments::PostWithHeldTotals(run(), keyField(), {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s},
                                       {}, shipments::StoreReturnsRunTotals);
 }

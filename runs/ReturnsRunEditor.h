@@ -53,7 +53,8 @@ class TfrmModificaDistintaResi : public MasterRecordForm {
  protected:
   bool checkRecord() override;
   // The run stored with the totals of its rows as the archive holds them
-  // then, when this window worked them out.
+  // then, when this window worked them out; a new run's first save stores
+  // it, coded by its key when no code was typed (StoreNewRunCodedByKey).
   bool storeRecord() override;
   // "Annulla": the customer record's returns-run delete, without its
   // question.

@@ -1,11 +1,8 @@
 #include "shipments/ShipmentCopy.h"
 
-#include "core/AtomicPost.h"
 #include "core/DataModule.h"
-#include "core/RecordOperations.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/ShipmentRules.h"
-#include "shipments/ShipmentSatellites.h"
 
 #include <QDate>
 #include <QVariant>
@@ -41,7 +38,7 @@ QString name(const char16_t* field) { return QString::fromUtf16(field); }
 
 }  // namespace
 
-bool CopyShipmentRow(archive::Query& shipments, const ShipmentCopyRules& rules) {
+bool AppendShipmentCopy(archive::Query& shipments, const ShipmentCopyRules& rules) {
   if (shipments.isEmpty() || shipments.fieldByName(QStringLiteral("Id")).isNull()) return false;
   if (shipments.state() != archive::DataSetState::Browse) shipments.cancel();
 
@@ -71,28 +68,30 @@ bool CopyShipmentRow(archive::Query& shipments, const ShipmentCopyRules& rules) 
   values.emplace_back(QStringLiteral("StatoConsegna_id"), kStateToDeliver);
   values.emplace_back(QStringLiteral("StatoConsegna"), QString::fromUtf16(kStateToDeliverName));
 
-  const int bordereau = shipments.fieldByName(QStringLiteral("Borderau_id")).asInteger();
-  bool posted = false;
-  // The copy and its bordereau's totals go in together.
-  core::RunAtomically(shipments, QStringLiteral("Id"), [&] {
-    shipments.append();
+  shipments.append();
+  try {
     for (const auto& [field, value] : values)
       if (!value.isNull()) shipments.fieldByName(field).setValue(value);
-    posted = core::PostNewRecord(shipments, QStringLiteral("Id"));
-    if (posted) StoreTotalsOfBordereaux(*shipments.connection(), {bordereau});
-  });
-  if (!posted) {
+  } catch (...) {
     shipments.cancel();
-    shipments.requery();
-    return false;
+    throw;
   }
-  ShowStoredBordereauTotals({bordereau});
   return true;
 }
 
-void CopyPickupOrder() {
-  if (!CopyShipmentRow(*form_DB->TableSpedizioni)) return;
-  OpenShipmentEditor();
+void OpenShipmentCopy(const ShipmentCopyRules& rules) {
+  archive::Query& q = *form_DB->TableSpedizioni;
+  if (!AppendShipmentCopy(q, rules)) return;
+  TfrmModificaSpedizioni& editor = *frmModificaSpedizioni;
+  editor.ShipmentFormChanged = true;
+  {
+    AnnullaShown shown(editor.spdAnnulla);
+    OpenShipmentEditor();
+  }
+  // Closed however it closed, a copy never saved leaves nothing pending.
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
 }
+
+void CopyPickupOrder() { OpenShipmentCopy(); }
 
 }  // namespace shipments

@@ -10,13 +10,13 @@ class Query;
 
 namespace shipments {
 
-// Adds the copy of the query's current row and stands on it; false (and no
-// row) when the query is empty or the post was refused. The copy keeps the
-// customer, bordereau, parties, goods, charges and state; its code gets
-// "(COPIA)" (CopyCode); it starts not closed, not billed, not returned, in
-// state 3 "Da Consegnare", dated today when the source has no date. The
-// copy's bordereau has its stored totals brought up to its shipments in the
-// copy's own transaction.
+// Appends the copy of the query's current row, unstored, and stands on it;
+// false (and no row) when the query is empty. The copy keeps the customer,
+// bordereau, parties, goods, charges and state; its code gets "(COPIA)"
+// (CopyCode); it starts not closed, not billed, not returned, in state 3
+// "Da Consegnare", dated today when the source has no date. Only the
+// shipment editor's save stores it, its bordereau's stored totals brought
+// up to its shipments in the same transaction.
 //
 // The bordereau's "Copia" passes bordereau: codes of 42 characters or more
 // stay unchanged, the copy is not historic and has no delivery date, and a
@@ -24,10 +24,13 @@ namespace shipments {
 struct ShipmentCopyRules {
   bool bordereau = false;
 };
-bool CopyShipmentRow(archive::Query& shipments, const ShipmentCopyRules& rules = {});
+bool AppendShipmentCopy(archive::Query& shipments, const ShipmentCopyRules& rules = {});
 
-// "Copia": the copy of the current row of TableSpedizioni, then the shipment
-// editor on the copy (OpenShipmentEditor). Nothing on an empty list.
+// "Copia": the copy of the current row of TableSpedizioni appended, then the
+// shipment editor on it with "Annulla" (OpenShipmentEditor); leaving
+// without saving writes nothing. Nothing on an empty list.
+void OpenShipmentCopy(const ShipmentCopyRules& rules = {});
+// The pick-up orders' "Copia".
 void CopyPickupOrder();
 
 }  // namespace shipments

@@ -275,7 +275,17 @@ void TfrmModificaSpedizioni::postShipment() {
 }
 
 bool TfrmModificaSpedizioni::storeRecord() {
-  return core::StoreReadingBackNewRow(query(), QStringLiteral("Id"), [this] { return PostShipmentRow(query()); });
+  archive::Query& q = query();
+  if (q.state() != archive::DataSetState::Insert || !NumberAtFirstSave)
+    return core::StoreReadingBackNewRow(q, QStringLiteral("Id"), [&q] { return PostShipmentRow(q); });
+  // A new row of its own numbering holds no bordereau and no charge billed
+  // yet: its number drawn and the row stored in one transaction.
+  QString renumbered;
+  const bool stored = core::StoreReadingBackNewRow(q, QStringLiteral("Id"), [&] {
+    return core::PostNewRecordWith(q, QStringLiteral("Id"), [&] { renumbered = NumberAtFirstSave(q); });
+  });
+  if (stored && !renumbered.isEmpty()) forms::showMessage(renumbered, QStringLiteral("Messaggio di avviso"));
+  return stored;
 }
 
 // ---- lookups ----

@@ -41,6 +41,12 @@ class TfrmModificaSpedizioni : public MasterRecordForm {
   static inline std::function<void(TfrmModificaSpedizioni& editor, const QString& button)> PricingHook;
   // The print hand-off after the report number is set (the data module's).
   std::function<void()> PrintHandoff;
+  // Set by an opener for a new row numbered among its kind (a pick-up
+  // order's code): run inside the transaction of the row's first save, it
+  // numbers the row again when another workstation took its number
+  // meanwhile and gives the text that tells the user so ("" when it
+  // stays), shown once the row is stored. Unset, the row is stored as it is.
+  std::function<QString(archive::Query& shipment)> NumberAtFirstSave;
 
   // Toolbar.
   QToolButton* SpeedButton12 = nullptr;  // "Ordine ritiro"

@@ -9,7 +9,7 @@
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/AnomalyForms.h"
 #include "shipments/ShipmentEditor.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -47,18 +47,7 @@ class BordereauEditorTest : public DocumentsTest {
   // past the busy wait, then Yes (leave) or No to "Uscire senza salvare?";
   // after No, "Indietro" again once the archive is free.
   void leaveWhileHeld(forms::Form& f, bool leave) {
-    Driver d(&f);
-    {
-      testsupport::HoldingReader reader(archive_->path());
-      ASSERT_TRUE(reader.holding());
-      if (leave) prompts.answerYes();
-      else prompts.answerNo();
-      d.click(QStringLiteral("spdIndietro"));
-    }
-    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Uscire senza salvare?"))) << prompts.lastText().toStdString();
-    EXPECT_EQ(f.isVisible(), !leave);
-    if (!leave) d.click(QStringLiteral("spdIndietro"));
-    EXPECT_FALSE(f.isVisible());
+    shipmentstest::IndietroWhileHeld(f, prompts, archive_->path(), leave);
   }
 };
 
@@ -395,18 +384,27 @@ TEST_F(BordereauEditorTest, CopiaTakesTheRowStoodOnAndCopyAndDeleteKeepTheTotals
     return stored(QStringLiteral("select ImportoCompetenze from Spedizioni where Codice = '%1'").arg(QString::fromLatin1(code)))
         .toDouble();
   };
-  // The copy's editor is left unchanged.
-  const auto leaveCopy = [&] {
-    modals.then([](forms::Form& f) {
-      static_cast<shipments::TfrmModificaSpedizioni&>(f).ShipmentFormChanged = false;
-      f.close();
+  // The copy's editor saved by "Indietro", the boxes its checks ask for filled
+  // in (only its save stores it).
+  for (archive::Query* q : {form_DB->TablePorto, form_DB->TableTipologiaDestinazione}) q->open();
+  int copies = 0;
+  const auto saveCopy = [&] {
+    modals.then([&](forms::Form& f) {
+      Driver c(&f);
+      EXPECT_EQ(count(QStringLiteral("Spedizioni where Codice like '%(COPIA)'")), copies);
+      c.type(QStringLiteral("DBEdit3"), QStringLiteral("77"));
+      c.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Porto Franco"));
+      c.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Capoluogo"));
+      c.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(f.isVisible());
+      ++copies;
     });
   };
   editBordereau(b, [&](TfrmModificaBorderau& editor, Driver& e) {
     editor.PageControl1->setCurrentIndex(1);
     archive::Query& grid = *form_DB->TableSpedizioni;
     ASSERT_TRUE(grid.locate(QStringLiteral("Codice"), QStringLiteral("S6")));
-    leaveCopy();
+    saveCopy();
     e.click(QStringLiteral("spdCopia"));
     EXPECT_DOUBLE_EQ(charge("S6(COPIA)"), 4.40);
     EXPECT_EQ(totals(), QStringLiteral("4/2/7/20.75/17.4"));
@@ -414,7 +412,7 @@ TEST_F(BordereauEditorTest, CopiaTakesTheRowStoodOnAndCopyAndDeleteKeepTheTotals
 
     e.type(QStringLiteral("Edit1"), QStringLiteral("S7"));
     ASSERT_EQ(grid.recordCount(), 1);
-    leaveCopy();
+    saveCopy();
     e.click(QStringLiteral("spdCopia"));
     EXPECT_DOUBLE_EQ(charge("S7(COPIA)"), 5.10);
     EXPECT_EQ(count(QStringLiteral("Spedizioni where Codice = 'S5(COPIA)'")), 0);

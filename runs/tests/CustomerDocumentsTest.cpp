@@ -5,10 +5,11 @@
 
 #include "runs/tests/DocumentsFixture.h"
 #include "shipments/ShipmentEditor.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -145,7 +146,7 @@ TEST_F(CustomerDocumentsTest, ANewRemittanceIsNumberedAfterTheCustomersAndItsDel
     modals.then([&](forms::Form& f) {
       EXPECT_EQ(f.objectName(), QStringLiteral("frmModificaRimesse"));
       EXPECT_EQ(form_DB->TableRimesseTestata->fieldByName(QStringLiteral("Numero")).asInteger(), 5);
-      EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 5);
+      EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 4);  // only its save stores it
       prompts.answerYes();
       Driver(&f).click(QStringLiteral("spdAnnulla"));
     });
@@ -186,9 +187,14 @@ TEST_F(CustomerDocumentsTest, RefusedRemittanceAndReturnsRunDeletesLeaveTheArchi
   EXPECT_EQ(stored(QStringLiteral("select DistintaReso_Id from Spedizioni")).toInt(), 1);
 }
 
-TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAndItsShipmentsCloseOnItsDate) {
+TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAtItsSaveAndItsShipmentsCloseOnItsDate) {
   onPage(contacts::kPageDistinteResi, [&](TfrmClientiDett& record, Driver& d) {
-    modals.then([](forms::Form& f) { f.close(); });
+    modals.then([&](forms::Form& f) {
+      Driver e(&f);
+      EXPECT_EQ(e.text(QStringLiteral("DBEdit1")), QString());  // no code until its save
+      EXPECT_EQ(count(QStringLiteral("DistinteResi")), 0);
+      e.click(QStringLiteral("spdIndietro"));
+    });
     d.click(QStringLiteral("SpeedButton23"));
     const int run = lastId("DistinteResi");
     EXPECT_EQ(stored(QStringLiteral("select Codice from DistinteResi where Id = %1").arg(run)).toString(),
@@ -209,72 +215,86 @@ TEST_F(CustomerDocumentsTest, AReturnsRunIsCodedByItsIdAndItsShipmentsCloseOnIts
   EXPECT_EQ(stored(QStringLiteral("select StatoConsegna from Spedizioni")).toString(), QStringLiteral("In Giacenza"));
 }
 
-// "Aggiungi" on each document page that stores its document at once (its
-// number drawn) while another workstation holds the archive past the busy
-// wait: the user is told, nothing is stored, and no later action (the
-// filter box, the list read again, "Aggiungi" and "Annulla", leaving the
-// record) stores the refused document; the order another workstation adds
-// meanwhile keeps its code alone. (A new bordereau is stored only by its
-// editor's save: BordereauEditorTest.)
-TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction) {
-  struct Case {
-    int page;
-    const char* add;
-    const char* table;
-    const char* filterBox;  // none: the list read again
-    archive::Query* rows;
-  };
-  const Case cases[] = {
-      {contacts::kPageOrdiniRitiro, "SpeedButton17", "Spedizioni", "Edit3", form_DB->TableSpedizioni},
-      {contacts::kPageRimesse, "SpeedButton20", "Rimesse", nullptr, form_DB->TableRimesseTestata},
-      {contacts::kPageDistinteResi, "SpeedButton23", "DistinteResi", "Edit5", form_DB->TableDistinteResiTestata},
-  };
+// A new pick-up order, remittance or returns run, values typed, and its
+// save refused while another workstation holds the archive past the busy
+// wait (the remittance and the run also by their rows' page, which goes
+// back to the first): Yes to "Uscire senza salvare?" closes the editor with
+// the archive as before "Aggiungi"; No, and "Indietro" once the archive is
+// free, stores it once: the order and the remittance numbered again when
+// another workstation took their number meanwhile, the returns run coded by
+// its key.
+TEST_F(CustomerDocumentsTest, ANewDocumentLeftWhileTheArchiveIsHeldIsNeverStored) {
+  for (archive::Query* q : {form_DB->TableTipologiaPagamenti, form_DB->TablePorto, form_DB->TableTipologiaDestinazione})
+    q->open();
+  exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 1)").arg(customer));
   exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice, OrdineRitiro, Storico) VALUES (%1, '5', true, false)")
            .arg(customer));
-  exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 1)").arg(customer));
+  struct Case {
+    int page;
+    bool rowsPage;
+    const char* add;
+    const char* table;
+    std::function<void(Driver&)> type;
+    std::function<void()> meanwhile;  // another workstation, once the archive is free
+    const char* storedSql;            // what the save stored, against `expected`
+    std::function<QString()> expected;
+    const char* told;                 // a message of the save, "" none
+  };
+  const Case cases[] = {
+      {contacts::kPageOrdiniRitiro, false, "SpeedButton17", "Spedizioni",
+       [](Driver& e) {
+         e.type(QStringLiteral("DBEdit5"), QStringLiteral("1"));
+         e.type(QStringLiteral("DBEdit6"), QStringLiteral("2"));
+         e.type(QStringLiteral("DBEdit4"), QStringLiteral("3"));
+         e.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Porto Franco"));
+         e.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Capoluogo"));
+       },
+       [this] {
+         exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice, OrdineRitiro, Storico) VALUES (%1, '6', true, "
+                             "false)")
+                  .arg(customer));
+       },
+       "select Codice from Spedizioni where Colli = 2", [] { return QStringLiteral("7"); },
+       "Attenzione il codice 6 è già di un altro ordine di ritiro: l'ordine prende il codice 7"},
+      {contacts::kPageRimesse, true, "SpeedButton20", "Rimesse",
+       [](Driver& e) { e.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Assegno")); },
+       [this] { exec(QStringLiteral("INSERT INTO Rimesse (Cliente_id, Numero) VALUES (%1, 2)").arg(customer)); },
+       "select Numero from Rimesse where TipologiaPagamento = 'Assegno'", [] { return QStringLiteral("3"); },
+       "Attenzione il numero 2 è già di un'altra rimessa del cliente: la rimessa prende il numero 3"},
+      {contacts::kPageDistinteResi, true, "SpeedButton23", "DistinteResi",
+       [](Driver& e) { e.type(QStringLiteral("DBEdit2"), QStringLiteral("R-9")); }, {},
+       "select Codice from DistinteResi where CodiceBarre = 'R-9'",
+       [this] { return QString::number(lastId("DistinteResi")); }, ""},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.table);
     const QString table = QString::fromLatin1(c.table);
-    int rows = count(table);
-    onPage(c.page, [&](TfrmClientiDett&, Driver& d) {
+    const int before = count(table);
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (leave ? ", left" : ", saved later"));
       prompts.clear();
-      {
-        testsupport::HoldingReader reader(archive_->path());
-        ASSERT_TRUE(reader.holding());
+      onPage(c.page, [&](TfrmClientiDett&, Driver& d) {
+        modals.then([&](forms::Form& f) {
+          Driver e(&f);
+          c.type(e);
+          const auto rowsPage = [&] {
+            if (!c.rowsPage) return;
+            auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+            pages->setCurrentIndex(1);
+            EXPECT_EQ(pages->currentIndex(), 0);
+          };
+          shipmentstest::IndietroWhileHeld(f, prompts, archive_->path(), leave, rowsPage, c.meanwhile);
+        });
         d.click(QString::fromLatin1(c.add));
-      }
-      ASSERT_FALSE(prompts.messages().empty());
-      EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo")))
-          << prompts.lastText().toStdString();
-      EXPECT_EQ(modals.leftOpen(), 0);
-      EXPECT_EQ(count(table), rows);
-      EXPECT_EQ(c.rows->state(), archive::DataSetState::Browse);
-      EXPECT_EQ(c.rows->recordCount(), rows);
-      if (c.rows == form_DB->TableSpedizioni) {  // another workstation's order 6
-        exec(QStringLiteral("INSERT INTO Spedizioni (Cliente_id, Codice, OrdineRitiro, Storico) VALUES (%1, '6', true, "
-                            "false)")
-                 .arg(customer));
-        ++rows;
-      }
-      if (c.filterBox != nullptr) {
-        d.type(QString::fromLatin1(c.filterBox), QStringLiteral("9"));
-        d.find<QLineEdit>(QString::fromLatin1(c.filterBox))->clear();
-      } else {
-        c.rows->requery();
-      }
-      EXPECT_EQ(count(table), rows);
-      modals.then([&](forms::Form& f) {
-        prompts.answerYes();
-        Driver(&f).click(QStringLiteral("spdAnnulla"));
+        EXPECT_EQ(modals.leftOpen(), 0);
       });
-      d.click(QString::fromLatin1(c.add));
-      EXPECT_EQ(modals.leftOpen(), 0);
-      EXPECT_EQ(count(table), rows);
-    });
-    EXPECT_EQ(count(table), rows);
+      EXPECT_EQ(count(table), before + (leave ? 0 : 1) + (!leave && c.meanwhile ? 1 : 0));
+    }
+    EXPECT_EQ(stored(QString::fromLatin1(c.storedSql)).toString(), c.expected());
+    if (*c.told) {
+      EXPECT_EQ(prompts.lastText(), QString::fromUtf8(c.told));
+    }
   }
-  EXPECT_EQ(stored(QStringLiteral("select count(*) from Spedizioni where Codice = '6'")).toInt(), 1);
-  EXPECT_EQ(stored(QStringLiteral("select max(Numero) from Rimesse")).toInt(), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 // A new pick-up order whose save the archive refuses: Yes to "Uscire senza
@@ -283,7 +303,7 @@ TEST_F(CustomerDocumentsTest, ADocumentRefusedAtItsCommitIsStoredByNoLaterAction
 TEST_F(CustomerDocumentsTest, ANewPickupOrderLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
   for (archive::Query* q : {form_DB->TablePorto, form_DB->TableTipologiaDestinazione}) q->open();
   testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("rifiuta_peso"),
-                                  QStringLiteral("BEFORE UPDATE ON Spedizioni WHEN NEW.Peso = 99"));
+                                  QStringLiteral("BEFORE INSERT ON Spedizioni WHEN NEW.Peso = 99"));
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved again");
     onPage(contacts::kPageOrdiniRitiro, [&](TfrmClientiDett&, Driver& d) {

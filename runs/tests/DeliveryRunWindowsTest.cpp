@@ -8,6 +8,7 @@
 #include "shipments/SelectionSearches.h"
 #include "shipments/ShipmentState.h"
 #include "testsupport/TestSupport.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QApplication>
@@ -61,20 +62,27 @@ class RunWindowsTest : public runstest::RunsTest {
   std::vector<int> printed;
 };
 
-TEST_F(RunWindowsTest, ANewRunCarriesItsIdAsCodeAndTodayAndIndietroSavesIt) {
+// A new run is unstored until its save: it shows no code, and its save
+// codes it by its own key.
+TEST_F(RunWindowsTest, ANewRunIsCodedByItsIdAtItsSaveAndDatedToday) {
   QString code, departure;
+  int storedMeanwhile = -1;
   modals.then([&](forms::Form& f) {
     Driver d(&f);
     code = d.text(u"DBEdit1"_s);
     departure = d.text(u"DBEdit2"_s);
+    storedMeanwhile = count(u"DistinteUscita"_s);
     EXPECT_TRUE(d.find<QToolButton>(u"spdAnnulla"_s)->isVisible());
     d.click(u"spdIndietro"_s);
   });
   runs::frmGrigliaDistinteUscita->spdInserisciClick();
   const int id = stored(u"select max(Id) from DistinteUscita"_s).toInt();
-  EXPECT_EQ(code, QString::number(id));
+  EXPECT_EQ(code, QString());
+  EXPECT_EQ(storedMeanwhile, 0);
   EXPECT_TRUE(departure.startsWith(QDate::currentDate().toString(u"dd/MM/yyyy"_s)));
+  EXPECT_EQ(count(u"DistinteUscita"_s), 1);
   EXPECT_EQ(stored(u"select Codice from DistinteUscita where Id = %1"_s.arg(id)).toString(), QString::number(id));
+  EXPECT_EQ(form_DB->TableDistinteUscita->fieldByName(u"Codice"_s).asString(), QString::number(id));
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_FALSE(runs::frmModificaDistinteUscita->spdAnnulla->isVisible());
 }
@@ -146,7 +154,7 @@ TEST_F(RunWindowsTest, AnnullaLeavesNoRunAndNoRowsAndAsksOnce) {
 // store the run once.
 TEST_F(RunWindowsTest, ANewRunLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
   testsupport::AddRefusingTrigger(archive_->path(), u"rifiuta_distinta"_s,
-                                  u"BEFORE UPDATE ON DistinteUscita WHEN NEW.Codice = 'X'"_s);
+                                  u"BEFORE INSERT ON DistinteUscita WHEN NEW.Codice = 'X'"_s);
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved again");
     modals.then([&](forms::Form& f) {
@@ -166,6 +174,35 @@ TEST_F(RunWindowsTest, ANewRunLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStore
     EXPECT_EQ(count(u"DistinteUscita"_s), leave ? 0 : 1);
   }
   EXPECT_EQ(stored(u"select Codice from DistinteUscita"_s).toString(), u"R1"_s);
+  EXPECT_EQ(prompter.unused(), 0);
+}
+
+// A new run, a note typed, and its save refused while another workstation
+// holds the archive past the busy wait (by the rows' page, which goes back
+// to "Generale", and by "Indietro"): Yes to "Uscire senza salvare?" closes
+// the editor with no run stored; No, and "Indietro" once the archive is
+// free, stores it once, coded by its key.
+TEST_F(RunWindowsTest, ANewRunLeftWhileTheArchiveIsHeldIsNeverStored) {
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompter.clear();
+    modals.then([&](forms::Form& f) {
+      auto& editor = static_cast<runs::TfrmModificaDistinteUscita&>(f);
+      Driver d(&f);
+      d.type(u"DBEdit20"_s, u"consegne al mattino"_s);
+      shipmentstest::IndietroWhileHeld(f, prompter, archive_->path(), leave, [&] {
+        goToRows(editor);
+        EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
+      });
+    });
+    runs::frmGrigliaDistinteUscita->spdInserisciClick();
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(u"DistinteUscita"_s), leave ? 0 : 1);
+    EXPECT_EQ(form_DB->TableDistinteUscita->recordCount(), leave ? 0 : 1);
+  }
+  const int id = stored(u"select Id from DistinteUscita"_s).toInt();
+  EXPECT_EQ(stored(u"select Codice from DistinteUscita"_s).toString(), QString::number(id));
+  EXPECT_EQ(stored(u"select Note from DistinteUscita"_s).toString(), u"consegne al mattino"_s);
   EXPECT_EQ(prompter.unused(), 0);
 }
 

@@ -2,6 +2,9 @@
 // values, no satellites, an open and unbilled copy, the editor on the copy.
 
 #include "shipments/ShipmentCopy.h"
+
+#include "core/RecordOperations.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 #include "shipments/tests/ShipmentsFixture.h"
 
 using forms::testkit::Driver;
@@ -32,16 +35,22 @@ class ShipmentCopyTest : public ShipmentsTest {
     q.setSql(QStringLiteral("select * from Spedizioni where Cliente_id = %1 and OrdineRitiro = true order by Id").arg(customer));
     q.open();
   }
-  // "Copia"; the id the editor was shown on (0 when not shown).
-  int copy() {
-    int shownOn = 0;
-    modals.then([&shownOn, this](forms::Form& f) {
-      shownOn = field("Id").toInt();
+  // "Copia", the code typed when the copy has none, and "Indietro" (only its
+  // save stores it); the id stored (0 when the editor was not shown).
+  int copy(const QString& codeTyped = {}) {
+    int storedAs = 0;
+    const int before = count(QStringLiteral("Spedizioni"));
+    modals.then([&, this](forms::Form& f) {
+      Driver d(&f);
       EXPECT_EQ(static_cast<TfrmModificaSpedizioni&>(f).PageControl1->currentIndex(), 0);
-      f.close();
+      EXPECT_EQ(count(QStringLiteral("Spedizioni")), before);
+      if (!codeTyped.isEmpty()) d.type(QStringLiteral("DBEdit1"), codeTyped);
+      d.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(f.isVisible());
+      storedAs = field("Id").toInt();
     });
     shipments::CopyPickupOrder();
-    return shownOn;
+    return storedAs;
   }
   int order = 0;
 };
@@ -78,11 +87,31 @@ TEST_F(ShipmentCopyTest, ASourceWithoutDatesGivesACopyDatedTodayWithoutDeliveryD
   exec(QStringLiteral("UPDATE Spedizioni SET Data_Bolla_Fattura = NULL, DataConsegna = NULL, Codice = NULL WHERE Id = %1")
            .arg(order));
   standOnPickUpOrders();
-  const int copied = copy();
+  // A copy without a code takes the one its save's checks ask for.
+  const int copied = copy(QStringLiteral("RIT-8"));
   ASSERT_GT(copied, order);
   EXPECT_EQ(storedField(copied, "Data_Bolla_Fattura").toDateTime().date(), QDate::currentDate());
   EXPECT_TRUE(storedField(copied, "DataConsegna").isNull());
-  EXPECT_EQ(storedField(copied, "Codice").toString(), QString());
+  EXPECT_EQ(storedField(copied, "Codice").toString(), QStringLiteral("RIT-8"));
+}
+
+// "Copia" (the editor's changed flag set) and the copy's save refused while another workstation holds the
+// archive past the busy wait: Yes to "Uscire senza salvare?" closes the
+// editor with no copy stored; No, and "Indietro" once the archive is free,
+// stores it once.
+TEST_F(ShipmentCopyTest, ACopyLeftWhileTheArchiveIsHeldIsNeverStored) {
+  const int before = count(QStringLiteral("Spedizioni"));
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    modals.then([&](forms::Form& f) { shipmentstest::IndietroWhileHeld(f, prompts, archive_->path(), leave); });
+    shipments::CopyPickupOrder();
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(QStringLiteral("Spedizioni")), leave ? before : before + 1);
+    form_DB->TableSpedizioni->locate(QStringLiteral("Id"), order);
+  }
+  EXPECT_EQ(count(QStringLiteral("Spedizioni where Codice = 'RIT-7(COPIA)'")), 1);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(ShipmentCopyTest, AnEmptyListCopiesNothing) {
@@ -106,7 +135,9 @@ class BordereauCopyTest : public ShipmentsTest {
              .arg(id));
     standOnBordereau();
     form_DB->TableSpedizioni->locate(QStringLiteral("Id"), id);
-    EXPECT_TRUE(shipments::CopyShipmentRow(*form_DB->TableSpedizioni, {.bordereau = true}));
+    EXPECT_TRUE(shipments::AppendShipmentCopy(*form_DB->TableSpedizioni, {.bordereau = true}));
+    // Its values as the editor's save would store them (the editor's checks aside).
+    EXPECT_TRUE(core::PostNewRecord(*form_DB->TableSpedizioni, QStringLiteral("Id")));
     return field("Id").toInt();
   }
 };
