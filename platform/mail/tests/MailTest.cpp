@@ -471,7 +471,9 @@ TEST(SmtpFailures, AreToldInItalianWithTheServersReply) {
       EXPECT_TRUE(r.error.contains(QStringLiteral("Risposta del server: ") + QString::fromUtf8(c.reply)))
           << r.error.toStdString();
     }
-    EXPECT_FALSE(r.error.contains(QStringLiteral("221"))) << r.error.toStdString();
+    // The server's farewell is no part of the cause (the port may hold the
+    // same digits).
+    EXPECT_FALSE(r.error.mid(server127.size()).contains(QStringLiteral("221"))) << r.error.toStdString();
   }
   // A server that is down.
   int port = 0;
