@@ -144,7 +144,7 @@ void TForm5::spdAvantiClick() {
 
 void TForm5::spdInserisciClick() {
   archive::Query& row = *form_DB->Table2;
-  row.setFilter(QString());
+  reopenMovement(0);
   row.insert();
   try {
     row.fieldByName(u"Tipo"_s).setAsString(u"A"_s);
@@ -155,19 +155,13 @@ void TForm5::spdInserisciClick() {
     row.cancel();
     throw;
   }
-  if (!core::PostNewRecord(row, u"Id"_s)) {
-    row.cancel();
-    return;
-  }
-  const int id = row.fieldByName(u"Id"_s).asInteger();
+  // The movement is stored by the entry's save alone.
+  CassaDettaglio->enableMainControls(true);
+  CassaDettaglio->showForInsert();
+  const int id = row.isEmpty() ? 0 : row.fieldByName(u"Id"_s).asInteger();
   query().requery();
-  query().locate(u"ID"_s, id);
-  CassaDettaglio->modified = true;
-  CassaDettaglio->spdAnnulla->setVisible(true);
-  struct HideAnnulla {
-    ~HideAnnulla() { CassaDettaglio->spdAnnulla->setVisible(false); }
-  } hide;
-  openEntry(id, 0);
+  Totalizza();
+  if (id > 0) query().locate(u"ID"_s, id);
 }
 
 void TForm5::spdEliminaClick() {

@@ -22,7 +22,7 @@ ListSetup classSetup() {
   s.source = form_DB->SourceContabilitaClassi;
   s.gridKey = u"GrigliaContabilitaClassi"_s;
   s.deleteQuestion = u"Sei sicuro di voler eliminare la Classe ?"_s;
-  s.placeholderField = u"Descrizione"_s;
+  s.emptyTextField = u"Descrizione"_s;
   s.clearBoxesOnAdd = false;
   return s;
 }
@@ -159,20 +159,13 @@ void TfrmGrigliaContabilitaRaggruppamenti::spdInserisciClick() {
   archive::Query& groupings = *form_DB->TableContabilitaRaggruppamenti;
   archive::Query& list = query();
   list.setFilter(QString());
-  groupings.setFilter(QString());
+  reopenGrouping(0);
   groupings.insert();
   groupings.fieldByName(u"Classe_ID"_s).setAsInteger(0);
-  if (!core::PostRecord(groupings, u"Id"_s)) {
-    groupings.cancel();
-    return;
-  }
-  const int id = groupings.fieldByName(u"Id"_s).asInteger();
-  list.requery();
-  list.locate(u"Id"_s, id);
-  reopenGrouping(id);
   frmContabilitaRaggruppamentiDettaglio->showForInsert();
+  const int id = groupings.isEmpty() ? 0 : groupings.fieldByName(u"Id"_s).asInteger();
   list.requery();
-  list.locate(u"Id"_s, id);
+  if (id > 0) list.locate(u"Id"_s, id);
 }
 
 void TfrmGrigliaContabilitaRaggruppamenti::spdEliminaClick() {

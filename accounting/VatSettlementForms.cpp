@@ -274,6 +274,8 @@ ListSetup listSetup(SettlementPeriod kind) {
   s.deleteQuestion = quarterly(kind) ? u"Sei sicuro di voler eliminare questo Trimestre ?"_s
                                      : u"Sei sicuro di voler eliminare questa mensilità ?"_s;
   s.defaultsKey = accounting::TablesOf(kind).defaultsKey;
+  // The recalculation hangs its rows from the new settlement.
+  s.postsAtAdd = true;
   s.gridKey = quarterly(kind) ? u"frmGrigliaContabilitaChiusuraIva"_s : u"frmGrigliaContabilitaChiusuraIvaMensile"_s;
   s.clearBoxesOnAdd = false;
   return s;

@@ -52,8 +52,6 @@ class TfrmCalendario : public MasterRecordForm {
   // The date is required; a reminder date later than the appointment is
   // refused before anything is posted.
   bool checkRecord() override;
-  // A new entry is not in the archive until it is saved: "Annulla" drops it.
-  void dropNewRecord() override;
 
  private:
   void takeCustomer();

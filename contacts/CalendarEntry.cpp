@@ -85,14 +85,6 @@ bool TfrmCalendario::checkRecord() {
   return true;
 }
 
-void TfrmCalendario::dropNewRecord() {
-  if (query().state() == archive::DataSetState::Insert) {
-    query().cancel();
-    return;
-  }
-  MasterRecordForm::dropNewRecord();
-}
-
 void TfrmCalendario::takeCustomer() {
   archive::Query& customers = *form_DB->Table7;
   archive::Query& q = query();

@@ -121,8 +121,6 @@ void TfrmGrigliaCalendario::spdInserisciClick() {
     throw;
   }
   frmCalendario->showForInsert();
-  // A new entry left unsaved is not kept.
-  if (q.state() == archive::DataSetState::Insert) q.cancel();
 }
 
 void TfrmGrigliaCalendario::spdAvantiClick() {

@@ -85,6 +85,9 @@ class TfrmClientiDett : public MasterRecordForm {
   void spdIndietroClick();
   // The save: colour and, after a name edit, the names; then SaveCustomer.
   void spdSalvaClick();
+  // A new customer that rows are to hang from, stored first by its save
+  // when it is still unstored; false when that save failed (told).
+  bool storedCustomer();
   void PageControl1Change(int page);
   // Leaving the VAT number and the tax code: warnings only.
   void DBEdit9Exit();

@@ -99,10 +99,19 @@ void TfrmClientiDett::spdSalvaClick() {
     q.fieldByName(QStringLiteral("NominativoDocumenti")).setAsString(names.documents);
     q.fieldByName(QStringLiteral("NominativoVisualizzato")).setAsString(names.display);
   }
+  const bool wasNew = unstoredNew();
   if (!contacts::SaveCustomer(q, DBCheckBoxPA->isChecked(), nameChanged)) return;
   nameChanged = false;
   modified = false;
   saveFailed = false;
+  // A new customer stored: its tabs show its own rows from now on.
+  if (wasNew) contacts::LoadCustomerDetailQueries(customerId());
+}
+
+bool TfrmClientiDett::storedCustomer() {
+  if (!unstoredNew()) return true;
+  spdSalvaClick();
+  return !saveFailed && !unstoredNew();
 }
 
 void TfrmClientiDett::PageControl1Change(int page) {

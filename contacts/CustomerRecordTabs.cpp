@@ -27,21 +27,17 @@ void showInOrder(archive::Query& rows, const QVariant& id) {
   if (!id.isNull()) rows.locate(QStringLiteral("Id"), id);
 }
 
-// "Aggiungi": a row of the customer Table7 stands on, with the defaults of
-// its table, posted at once; then its form with "Annulla".
-void addRow(archive::Query& rows, const QString& table, MasterRecordForm& form) {
-  const QVariant customer = form_DB->Table7->fieldByName(QStringLiteral("ID")).value();
+// "Aggiungi": a row of the customer Table7 stands on (stored first when
+// new), with the defaults of its table; then its form with "Annulla",
+// whose save stores it.
+void addRow(TfrmClientiDett& customer, archive::Query& rows, const QString& table, MasterRecordForm& form) {
+  if (!customer.storedCustomer()) return;
   rows.insert();
-  rows.fieldByName(QStringLiteral("Cliente_id")).setValue(customer);
+  rows.fieldByName(QStringLiteral("Cliente_id")).setValue(form_DB->Table7->fieldByName(QStringLiteral("ID")).value());
   core::ApplyFieldDefaults(table, rows, *form_DB->TablePersonalizzazioni);
-  if (!core::PostNewRecord(rows, QStringLiteral("Id"))) {
-    // Refused and reported: nothing was added.
-    rows.cancel();
-    return;
-  }
-  const QVariant id = rows.fieldByName(QStringLiteral("Id")).value();
   form.showForInsert();
-  showInOrder(rows, id);
+  if (rows.isEmpty()) return;
+  showInOrder(rows, rows.fieldByName(QStringLiteral("Id")).value());
 }
 
 // "Modifica" and a double click: the form on the current row.
@@ -57,7 +53,7 @@ void editRow(archive::Query& rows, MasterRecordForm& form) {
 void TfrmClientiDett::spdEliminaDettClick() { deleteRow(*form_DB->TableTariffe); }
 
 void TfrmClientiDett::spdInserisciDettClick() {
-  addRow(*form_DB->TableTariffe, QStringLiteral("Tariffe"), *frmModificaTariffe);
+  addRow(*this, *form_DB->TableTariffe, QStringLiteral("Tariffe"), *frmModificaTariffe);
 }
 
 void TfrmClientiDett::spdAvantiDettClick() { editRow(*form_DB->TableTariffe, *frmModificaTariffe); }
@@ -69,7 +65,7 @@ void TfrmClientiDett::DBGrid2TitleClick(int column) {
 void TfrmClientiDett::SpeedButton10Click() { deleteRow(*form_DB->TableCausaliGiacenze); }
 
 void TfrmClientiDett::SpeedButton11Click() {
-  addRow(*form_DB->TableCausaliGiacenze, QStringLiteral("CausaliGiacenze"), *frmModificaCausaliGiacenze);
+  addRow(*this, *form_DB->TableCausaliGiacenze, QStringLiteral("CausaliGiacenze"), *frmModificaCausaliGiacenze);
 }
 
 void TfrmClientiDett::SpeedButton12Click() { editRow(*form_DB->TableCausaliGiacenze, *frmModificaCausaliGiacenze); }

@@ -17,7 +17,7 @@ ListSetup noticeListSetup() {
   s.gridKey = QStringLiteral("frmGrigliaAvvisi");
   s.titleSort = false;  // its own: not on the text
   s.clearBoxesOnAdd = false;
-  s.placeholderField = QStringLiteral("Descrizione");
+  s.emptyTextField = QStringLiteral("Descrizione");
   return s;
 }
 

@@ -85,8 +85,9 @@ bool PostRowAndPropagate(archive::Query& rows, const QString& keyField,
   rows.updateRecord();
   const int key = rows.fieldByName(keyField).asInteger();
   QStringList statements;
+  // A new row has nothing stored yet to pass its values on to.
   return core::PostRecordWith(
-      rows, keyField, [&] { statements = statementsFor(connection, key); },
+      rows, keyField, [&] { if (key > 0) statements = statementsFor(connection, key); },
       [&] {
         archive::Command command(connection);
         for (const QString& statement : statements) {

@@ -45,16 +45,27 @@ bool PostRecordWith(archive::Query& query, const QString& keyField, const std::f
 }
 
 bool PostNewRecordWith(archive::Query& query, const QString& keyField, const std::function<void()>& fill) {
+  RowInput input;
+  PostedRow row;
   try {
+    const GivesBackItself own(query);
     archive::TransactionGuard work(*query.connection());
     fill();
-    if (!PostNewRecord(query, keyField)) return false;  // told already
+    query.edit();
+    query.updateRecord();
+    input = InputOf(query, keyField);
+    row = RowBeforePost(query, keyField);
+    query.post();
     work.commit();
   } catch (const std::exception&) {
-    // Rolled back: the archive layer has given the row back unstored.
-    PostRefused(query, keyField, InputOf(query, keyField), std::current_exception());
+    // Told once the transaction is over, every query posted in it given
+    // back: what the question names and what leaving gives up are all of it.
+    if (input.values.empty() && query.active() && query.state() != archive::DataSetState::Browse)
+      input = InputOf(query, keyField);
+    PostRefused(query, keyField, input, std::current_exception());
     return false;
   }
+  StandOnPostedRow(query, keyField, row);
   return true;
 }
 

@@ -77,10 +77,24 @@ bool PostRecord(archive::Query& query, const QString& keyField) {
 }
 
 bool PostNewRecord(archive::Query& query, const QString& keyField) {
-  const bool wasNew = query.fieldByName(keyField).isNull();
-  int remembered = wasNew ? 0 : keyOf(query, keyField);
-  const QStringList savedSql = query.sql();
+  const PostedRow row = RowBeforePost(query, keyField);
   if (!postRow(query, keyField)) return false;
+  StandOnPostedRow(query, keyField, row);
+  return true;
+}
+
+PostedRow RowBeforePost(archive::Query& query, const QString& keyField) {
+  PostedRow row;
+  row.wasNew = query.fieldByName(keyField).isNull();
+  row.key = row.wasNew ? 0 : keyOf(query, keyField);
+  row.sql = query.sql();
+  return row;
+}
+
+void StandOnPostedRow(archive::Query& query, const QString& keyField, const PostedRow& row) {
+  const bool wasNew = row.wasNew;
+  int remembered = row.key;
+  const QStringList& savedSql = row.sql;
   bool controlsDisabled = false;
   try {
     editAgain(query);
@@ -115,7 +129,6 @@ bool PostNewRecord(archive::Query& query, const QString& keyField) {
     if (controlsDisabled) query.enableControls();
     standOn(query, keyField, remembered);
   }
-  return true;
 }
 
 void DeleteRecord(archive::Query& query, const QString& keyField) {

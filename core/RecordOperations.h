@@ -9,6 +9,7 @@
 // 32-bit integer; a null key reads as 0, and 0 or less means "no key yet".
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -40,6 +41,16 @@ bool PostRecord(archive::Query& query, const QString& keyField);
 // back), requeries and stands on it. The query keeps its own SQL text,
 // also after an error. False only when the post itself was refused.
 bool PostNewRecord(archive::Query& query, const QString& keyField);
+// What PostNewRecord keeps of the row before its post, to stand on it after.
+struct PostedRow {
+  bool wasNew = false;
+  int key = 0;
+  QStringList sql;
+};
+PostedRow RowBeforePost(archive::Query& query, const QString& keyField);
+// The part of PostNewRecord after the post went through: back in edit state
+// on the row, its autonumber found, the query requeried and on it.
+void StandOnPostedRow(archive::Query& query, const QString& keyField, const PostedRow& row);
 
 // Deletes the current row (nothing on an empty query) and stands on the row
 // that preceded it; after deleting the first row, on the new first row.

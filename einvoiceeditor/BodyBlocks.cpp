@@ -190,10 +190,7 @@ void AddBlockRow(const QString& query) {
     rows.cancel();
     throw;
   }
-  if (!core::PostNewRecord(rows, u"Id"_s)) {
-    rows.cancel();
-    return;
-  }
+  // Stored by the form's save alone.
   ChildRecordForm& form = RecordForm(block.form);
   form.loadChildren();
   ShowForNewRow(form);

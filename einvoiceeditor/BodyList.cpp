@@ -33,6 +33,7 @@ ListSetup bodyListSetup() {
   s.query = form_DB->TablePA_Body;
   s.source = form_DB->SourcePA_FE_Body;
   s.keyField = u"Id"_s;
+  s.postsAtAdd = true;
   s.deleteKey = u"ID"_s;
   s.deleteQuestion = u"Sei sicuro di voler eliminare il Record ?"_s;
   s.gridKey = u"Form1"_s;

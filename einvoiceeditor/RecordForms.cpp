@@ -567,15 +567,13 @@ void ChildRecordForm::childEdit(int index) {
 void ChildRecordForm::childAdd(int index) {
   const ChildGridDecl& c = decl_.children.at(static_cast<size_t>(index));
   if (!ConfirmChangeOfExportedBody()) return;
+  // A child row hangs from a stored row.
+  if (!storeNewAsItStands()) return;
   archive::Query& q = *form_DB->query(c.query)->query;
   q.setFilter(QString());
   q.append();
   q.fieldByName(u"PA_FE_Body_Id"_s).setAsInteger(bodyId());
-  q.fieldByName(c.parentKey).setAsInteger(query().fieldByName(u"Id"_s).asInteger());
-  if (!core::PostNewRecord(q, u"Id"_s)) {
-    q.cancel();
-    return;
-  }
+  q.fieldByName(c.parentKey).setAsInteger(recordKey());
   ChildRecordForm& child = RecordForm(c.form);
   child.loadChildren();
   ShowForNewRow(child);

@@ -120,6 +120,8 @@ class ChildRecordForm : public MasterRecordForm {
   QString shown(const QString& field) const;
   bool storeRecord() override;
   void dropNewRecord() override;
+  // A new row stored: its child grids show its own children from now on.
+  void newRowStored() override { loadChildren(); }
   // The current body's Id.
   static int bodyId();
 

@@ -136,6 +136,9 @@ TfrmModifica_PA_Body_DatiPagamento::TfrmModifica_PA_Body_DatiPagamento(const Rec
 bool TfrmModifica_PA_Body_DatiPagamento::checkRules() {
   if (!requiredFilled()) return false;
   if (q(u"TablePA_FE_Body_DatiPagamento_Dettaglio"_s).recordCount() > 0) return true;
+  // A new block is stored by this save, so that the detail it lacks can
+  // hang from it.
+  if (!storeNewAsItStands()) return false;
   failCheck(nullptr, u"Attenzione manca il dettaglio di pagamento. Il file non può essere completo se mancano "
                      u"queste informazioni !"_s);
   childAdd(0);
@@ -144,6 +147,8 @@ bool TfrmModifica_PA_Body_DatiPagamento::checkRules() {
 
 void TfrmModifica_PA_Body_DatiPagamento::childAdd(int index) {
   if (!ConfirmChangeOfExportedBody()) return;
+  // An instalment hangs from a stored block.
+  if (!storeNewAsItStands()) return;
   archive::Query& instalments = q(u"TablePA_FE_Body_DatiPagamento_Dettaglio"_s);
   double earlier = 0;
   for (int row = 0; row < instalments.recordCount(); ++row)
@@ -163,7 +168,7 @@ void TfrmModifica_PA_Body_DatiPagamento::childAdd(int index) {
   instalments.setFilter(QString());
   instalments.append();
   instalments.fieldByName(u"PA_FE_Body_Id"_s).setAsInteger(bodyId());
-  instalments.fieldByName(u"PA_FE_Body_DatiPagamento_Id"_s).setAsInteger(query().fieldByName(u"Id"_s).asInteger());
+  instalments.fieldByName(u"PA_FE_Body_DatiPagamento_Id"_s).setAsInteger(recordKey());
   const QVariant bank = form_DB->TableOpzioni->isEmpty() ? QVariant()
                                                          : form_DB->TableOpzioni->fieldByName(u"Bank_ID"_s).value();
   if (!bank.isNull()) instalments.fieldByName(u"Banca_ID"_s).setValue(bank);
@@ -171,10 +176,6 @@ void TfrmModifica_PA_Body_DatiPagamento::childAdd(int index) {
   auto& form = static_cast<TfrmModifica_PA_Body_DatiPagamento_Dettaglio&>(
       RecordForm(declaration().children.at(static_cast<size_t>(index)).form));
   form.FillBank();
-  if (!core::PostNewRecord(instalments, u"Id"_s)) {
-    instalments.cancel();
-    return;
-  }
   ShowForNewRow(form);
 }
 

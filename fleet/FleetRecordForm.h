@@ -47,6 +47,8 @@ class FleetRecordForm : public MasterRecordForm {
   void showRecord(QWidget* firstBox);
   // The rows of the record's other tabs, reopened for its Id.
   virtual void showRows(int id) = 0;
+  // A new record stored: its tabs' rows are its own from now on.
+  void newRowStored() override { showRows(recordId()); }
   // The first of the boxes left empty fails the check on "Generale".
   bool checkRequired(std::initializer_list<RequiredBox> checks);
   // A new record cancelled and removed by its list, with no question.

@@ -168,6 +168,8 @@ void TfrmPadronciniDettaglio::Button2Click() {
 }
 
 void TfrmPadronciniDettaglio::spdInserisciDettClick() {
+  // A deadline hangs from a stored owner driver.
+  if (!storedNew()) return;
   archive::Query& rows = *form_DB->TableScadenzePadroncini;
   const QDateTime today(QDate::currentDate(), QTime(0, 0));
   rows.setFilter(QString());
@@ -178,10 +180,6 @@ void TfrmPadronciniDettaglio::spdInserisciDettClick() {
   rows.fieldByName(QStringLiteral("DataRiferimento")).setAsDateTime(today);
   rows.fieldByName(QStringLiteral("Pagato")).setAsBoolean(false);
   rows.fieldByName(QStringLiteral("Importo")).setAsFloat(0);
-  if (!core::PostNewRecord(rows, QStringLiteral("Id"))) {
-    rows.cancel();
-    return;
-  }
   frmModificaPadronciniScadenze->showForInsert();
 }
 

@@ -5,7 +5,6 @@
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
-#include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/DbGrid.h"
 #include "masterdata/MasterRecord.h"
@@ -36,16 +35,14 @@ DeclaredRowTab DeclareRowTab(forms::Pages& pages, QObject* owner, const RowTab& 
   return declared;
 }
 
-void AddOwnedRow(archive::Query& rows, const QString& ownerField, int ownerId,
+void AddOwnedRow(archive::Query& rows, const QString& ownerField, MasterRecordForm& owner,
                  const std::function<void(archive::Query&)>& values, MasterRecordForm& form) {
+  // A row hangs from a stored owner.
+  if (!owner.storedNew()) return;
   rows.setFilter(QString());
   rows.append();
-  rows.fieldByName(ownerField).setAsInteger(ownerId);
+  rows.fieldByName(ownerField).setAsInteger(owner.recordKey());
   if (values) values(rows);
-  if (!core::PostNewRecord(rows, QStringLiteral("Id"))) {
-    rows.cancel();
-    return;
-  }
   form.showForInsert();
 }
 

@@ -40,9 +40,10 @@ struct DeclaredRowTab {
 // "Modifica").
 DeclaredRowTab DeclareRowTab(forms::Pages& pages, QObject* owner, const RowTab& tab);
 
-// A tab's "Aggiungi": a new row of the owner (ownerField = ownerId) with its
-// values, posted at once and shown on its form as new.
-void AddOwnedRow(archive::Query& rows, const QString& ownerField, int ownerId,
+// A tab's "Aggiungi": a new row of the owner's record (ownerField = its key,
+// the owner stored first when new) with its values, shown on its form as
+// new: the row form's save stores it, leaving it writes nothing.
+void AddOwnedRow(archive::Query& rows, const QString& ownerField, MasterRecordForm& owner,
                  const std::function<void(archive::Query&)>& values, MasterRecordForm& form);
 // A tab's "Modifica": the form on the current row, when there is one.
 void EditOwnedRow(archive::Query& rows, MasterRecordForm& form);

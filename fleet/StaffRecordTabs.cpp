@@ -38,7 +38,7 @@ void TfrmPersonaleDettaglio::declareRowTabs(forms::Pages& pages) {
         },
         [this, &deadlines, owner] {
           AddOwnedRow(
-              deadlines, owner, recordId(),
+              deadlines, owner, *this,
               [](archive::Query& q) {
                 q.fieldByName(QStringLiteral("DataScadenza")).setAsDateTime(today());
                 q.fieldByName(QStringLiteral("DataAvviso")).setAsDateTime(today());
@@ -67,7 +67,7 @@ void TfrmPersonaleDettaglio::declareRowTabs(forms::Pages& pages) {
                       },
                       [this, &costs, owner] {
                         AddOwnedRow(
-                            costs, owner, recordId(),
+                            costs, owner, *this,
                             [](archive::Query& q) { q.fieldByName(QStringLiteral("Data")).setAsDateTime(today()); },
                             *frmPersonaleCosti);
                       },
@@ -91,7 +91,7 @@ void TfrmPersonaleDettaglio::declareRowTabs(forms::Pages& pages) {
         [this, &salaries, owner] {
           const QVariant monthly = query().fieldByName(QStringLiteral("PagaMensile")).value();
           AddOwnedRow(
-              salaries, owner, recordId(),
+              salaries, owner, *this,
               [monthly](archive::Query& q) {
                 q.fieldByName(QStringLiteral("Base")).setValue(monthly);
                 q.fieldByName(QStringLiteral("Anno")).setAsInteger(QDate::currentDate().year());

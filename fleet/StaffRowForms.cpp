@@ -10,6 +10,8 @@
 #include "fleet/StaffRules.h"
 #include "fleet/StaffTypes.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/Behaviour.h"
+#include "platform/regional/Regional.h"
 
 namespace fleet {
 
@@ -115,6 +117,8 @@ TfrmPersonaleStipendi::TfrmPersonaleStipendi() : MasterRecordForm(form_DB->Table
   QStringList months;
   for (int m = 1; m <= 12; ++m) months << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
   DBComboBox1 = when.comboBox(QStringLiteral("DBComboBox1"), QStringLiteral("Mese"), months);
+  // A month is typed by its name too ("marzo" for "03").
+  for (int m = 1; m <= 12; ++m) DBComboBox1->setItemData(m - 1, regional::locale().monthName(m), forms::kTypedAsRole);
   auto pays = ui.row();
   DBEdit5 = edit(pays, "DBEdit5", "Base", "Base");
   DBEdit6 = edit(pays, "DBEdit6", "Giorni", "Giorni");

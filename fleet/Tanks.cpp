@@ -184,6 +184,8 @@ void TfrmCisterneDettaglio::FormShow() {
   DBEdit9->setFocus();
 }
 
+void TfrmCisterneDettaglio::newRowStored() { ShowLoadsOf(idOf(query(), QStringLiteral("Id"))); }
+
 void TfrmCisterneDettaglio::showTestata() {
   const QSignalBlocker quiet(PageControl1);
   PageControl1->setCurrentIndex(0);
@@ -241,16 +243,14 @@ void TfrmCisterneDettaglio::SpeedButton1Click() {
 void TfrmCisterneDettaglio::SpeedButton5Click() { ShowFuelRecord(idOf(query(), QStringLiteral("Carburante_ID"))); }
 
 void TfrmCisterneDettaglio::spdInserisciDettClick() {
+  // A load hangs from a stored tank.
+  if (!storedNew()) return;
   archive::Query& loads = *form_DB->TableCisterneCarico;
   loads.append();
   loads.fieldByName(QStringLiteral("Data")).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
   loads.fieldByName(QStringLiteral("Importo")).setAsFloat(0);
   loads.fieldByName(QStringLiteral("Litri")).setAsFloat(0);
   loads.fieldByName(QStringLiteral("Cisterna_ID")).setAsInteger(idOf(query(), QStringLiteral("Id")));
-  if (!core::PostNewRecord(loads, QStringLiteral("Id"))) {
-    loads.cancel();
-    return;
-  }
   frmModificaCisterneRighe->showForInsert();
 }
 

@@ -74,6 +74,7 @@ class TfrmCisterneDettaglio : public MasterRecordForm {
   bool checkRecord() override;
   bool storeRecord() override;
   void dropNewRecord() override;
+  void newRowStored() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

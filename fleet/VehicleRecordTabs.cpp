@@ -97,7 +97,7 @@ void TfrmVettureDettaglio::declareRowTabs(forms::Pages& pages) {
 
 void TfrmVettureDettaglio::spdInserisciDettClick() {
   AddOwnedRow(
-      *form_DB->TableVettureScadenze, QStringLiteral("Vettura_ID"), recordId(),
+      *form_DB->TableVettureScadenze, QStringLiteral("Vettura_ID"), *this,
       [](archive::Query& q) {
         q.fieldByName(QStringLiteral("DataScadenza")).setAsDateTime(today());
         q.fieldByName(QStringLiteral("DataAvviso")).setAsDateTime(today());
@@ -121,7 +121,7 @@ void TfrmVettureDettaglio::SpeedButton1Click() { PrintRows(*form_DB->TableVettur
 // ---- fuel cards ----
 
 void TfrmVettureDettaglio::SpeedButton4Click() {
-  AddOwnedRow(*form_DB->TableVettureSchede, QStringLiteral("Vettura_ID"), recordId(), {}, *frmVettureSchede);
+  AddOwnedRow(*form_DB->TableVettureSchede, QStringLiteral("Vettura_ID"), *this, {}, *frmVettureSchede);
 }
 
 void TfrmVettureDettaglio::SpeedButton6Click() {
@@ -140,7 +140,7 @@ void TfrmVettureDettaglio::SpeedButton5Click() { PrintRows(*form_DB->TableVettur
 
 void TfrmVettureDettaglio::SpeedButton19Click() {
   AddOwnedRow(
-      *form_DB->TableVettureCosti, QStringLiteral("Vettura_ID"), recordId(),
+      *form_DB->TableVettureCosti, QStringLiteral("Vettura_ID"), *this,
       [](archive::Query& q) { q.fieldByName(QStringLiteral("Data")).setAsDateTime(today()); }, *frmVettureCosti);
   showStoredTotals();
 }
@@ -175,6 +175,8 @@ void TfrmVettureDettaglio::SpeedButton23Click() { PrintRows(*form_DB->TableVettu
 // ---- refuellings ----
 
 void TfrmVettureDettaglio::SpeedButton15Click() {
+  // A refuelling hangs from a stored vehicle.
+  if (!storedNew()) return;
   archive::Query& car = query();
   archive::Query& rows = *form_DB->TableVettureCarburante;
   const int id = recordId();
@@ -188,10 +190,6 @@ void TfrmVettureDettaglio::SpeedButton15Click() {
   if (TanksInUse(*form_DB->Connessione)) frmSceltaCisterna->showModal();
   const QVariant odometer = LatestOdometer(*form_DB->Connessione, id);
   if (!odometer.isNull()) rows.fieldByName(QStringLiteral("KmArrivo")).setValue(odometer);
-  if (!core::PostNewRecord(rows, QStringLiteral("Id"))) {
-    rows.cancel();
-    return;
-  }
   frmVettureCarburante->showForInsert();
   showStoredTotals();
 }

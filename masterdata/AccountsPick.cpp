@@ -122,26 +122,19 @@ void TfrmGrigliaContabilitaConti::spdAvantiClick() {
   query().locate(u"ID"_s, id);
 }
 
-// The new account is stored on the record's own query (the list is a join)
-// with no grouping, then shown with "Annulla".
+// The new account is begun on the record's own query (the list is a join)
+// with no grouping and shown with "Annulla"; its save stores it.
 void TfrmGrigliaContabilitaConti::spdInserisciClick() {
   archive::Query& accounts = *form_DB->TableContabilitaConti;
   archive::Query& list = query();
-  accounts.setFilter(QString());
   list.setFilter(QString());
+  reopenAccount(0);
   accounts.insert();
   accounts.fieldByName(u"Raggruppamento_ID"_s).setAsInteger(0);
-  if (!core::PostRecord(accounts, u"Id"_s)) {
-    accounts.cancel();
-    return;
-  }
-  const int id = accounts.fieldByName(u"Id"_s).asInteger();
-  list.requery();
-  list.locate(u"ID"_s, id);
-  reopenAccount(id);
   frmContabilitaConti->showForInsert();
+  const int id = accounts.isEmpty() ? 0 : accounts.fieldByName(u"Id"_s).asInteger();
   list.requery();
-  list.locate(u"ID"_s, id);
+  if (id > 0) list.locate(u"ID"_s, id);
 }
 
 void TfrmGrigliaContabilitaConti::spdEliminaClick() {

@@ -57,7 +57,7 @@ TfrmCategorieClienti_Griglia::TfrmCategorieClienti_Griglia()
                              // A new category is stored with its colour and no description.
                              ListSetup s = CodeListSetup(form_DB->TableCategoriaClienti,
                                                          form_DB->SourceCategoriaClienti, kDeleteQuestion);
-                             s.placeholderField.clear();
+                             s.emptyTextField.clear();
                              return s;
                            }(),
                            u"frmCategorieClienti_Griglia"_s, u"Categorie Clienti"_s, 7300,

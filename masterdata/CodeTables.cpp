@@ -50,7 +50,7 @@ ListSetup CodeListSetup(archive::Query* query, forms::DataSource* source, const 
   s.deleteQuestion = deleteQuestion;
   s.titleSort = false;
   s.clearBoxesOnAdd = false;
-  s.placeholderField = kDescription;
+  s.emptyTextField = kDescription;
   return s;
 }
 

@@ -156,7 +156,7 @@ void MasterListForm::spdInserisciClick() {
   q.setFilter(QString());
   q.insert();
   try {
-    if (!setup_.placeholderField.isEmpty()) q.fieldByName(setup_.placeholderField).setAsString(u" "_s);
+    if (!setup_.emptyTextField.isEmpty()) q.fieldByName(setup_.emptyTextField).setAsString(QString());
     fillNewRow(q);
     if (!setup_.defaultsKey.isEmpty())
       core::ApplyFieldDefaults(setup_.defaultsKey, q,
@@ -166,15 +166,12 @@ void MasterListForm::spdInserisciClick() {
     q.cancel();
     throw;
   }
-  if (!core::PostNewRecord(q, setup_.keyField)) {
+  if (setup_.postsAtAdd && !core::PostNewRecord(q, setup_.keyField)) {
     // Refused and reported: nothing was added.
     q.cancel();
     return;
   }
-  if (!setup_.placeholderField.isEmpty()) {
-    q.edit();
-    q.fieldByName(setup_.placeholderField).setAsString(QString());
-  }
+  // Else the new row reaches the archive only with the record form's save.
   recordForm().showForInsert();
 }
 

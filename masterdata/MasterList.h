@@ -52,7 +52,8 @@ void ApplyListFilter(archive::Query& query, const QString& filter);
 struct ListSetup {
   archive::Query* query = nullptr;
   forms::DataSource* source = nullptr;
-  // The key PostNewRecord stands on, and the key "Elimina" deletes by.
+  // The key a saved new row is found by again, and the key "Elimina"
+  // deletes by.
   QString keyField = QStringLiteral("Id");
   QString deleteKey = QStringLiteral("ID");
   QString deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare il record ?");
@@ -71,9 +72,12 @@ struct ListSetup {
   archive::Connection* connection = nullptr;
   archive::Query* layouts = nullptr;
   archive::Query* defaults = nullptr;
-  // A field posted as " " (one blank) on a new row and set back to the empty
-  // text, unposted, before the record form shows it; "" none.
-  QString placeholderField;
+  // A field a new row starts with as the empty text, not null; "" none.
+  QString emptyTextField;
+  // The new row posted at "Aggiungi", before its record form shows (for an
+  // editor that numbers it there and hangs rows from it); by default the
+  // record form's save stores it.
+  bool postsAtAdd = false;
 };
 
 class MasterListForm : public forms::Form {
@@ -89,9 +93,10 @@ class MasterListForm : public forms::Form {
   QMenu* PopupMenu1 = nullptr;
 
   // "Aggiungi", also run by other forms to add a row on the spot: empties
-  // the filter, posts a new row with the list's values and defaults and
-  // shows the record form on it. On return the new row (or, when the user
-  // cancelled it, its neighbour) is current in the unfiltered query.
+  // the filter, begins a new row with the list's values and defaults and
+  // shows the record form on it; the row is stored only by the record
+  // form's save. On return the saved row (or, when the user left it, its
+  // neighbour) is current in the unfiltered query.
   virtual void spdInserisciClick();
   // "Elimina": on a list with rows, after the list's guard and Yes to its
   // question (no question while core::CancellingInsert is set), deletes the

@@ -1,9 +1,12 @@
 #include "masterdata/MasterRecord.h"
 
+#include "core/AtomicPost.h"
 #include "core/RecordOperations.h"
 #include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 
+#include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -103,6 +106,7 @@ void MasterRecordForm::spdSalvaClick() {
     return;
   }
   beforePost(query());
+  const bool wasNew = unstoredNew();
   // A post the archive refuses has been reported; the form keeps the
   // user's input and stays open.
   if (!storeRecord()) {
@@ -110,14 +114,61 @@ void MasterRecordForm::spdSalvaClick() {
     return;
   }
   modified = false;
+  if (wasNew && !unstoredNew()) newRowStored();
 }
 
-bool MasterRecordForm::storeRecord() { return core::PostRecord(query(), keyField_); }
+bool MasterRecordForm::storeRecord() {
+  if (!unstoredNew()) return core::PostRecord(query(), keyField_);
+  if (!withNewRow) return core::PostNewRecord(query(), keyField_);
+  return core::PostRecordWith(query(), keyField_, [this] { runWithNewRow(); }, {});
+}
+
+bool MasterRecordForm::storeNewAsItStands() {
+  if (!unstoredNew()) return true;
+  if (!storeRecord()) {
+    saveFailed = true;
+    return false;
+  }
+  newRowStored();
+  return true;
+}
+
+void MasterRecordForm::runWithNewRow() {
+  if (unstoredNew() && withNewRow) withNewRow();
+}
+
+bool MasterRecordForm::takeInput() {
+  archive::Query& q = query();
+  if (unstoredNew()) {
+    q.updateRecord();
+    return true;
+  }
+  q.edit();
+  return storeRecord();
+}
+
+bool MasterRecordForm::storedNew() {
+  if (query().state() != archive::DataSetState::Insert) return true;
+  spdSalvaClick();
+  return !saveFailed && query().state() != archive::DataSetState::Insert;
+}
+
+int MasterRecordForm::recordKey() const {
+  if (!query().active() || query().isEmpty()) return 0;
+  const archive::Field key = query().fieldByName(keyField_);
+  return key.isNull() ? 0 : key.asInteger();
+}
+
+bool MasterRecordForm::unstoredNew() const {
+  return query().active() && query().state() == archive::DataSetState::Insert;
+}
 
 void MasterRecordForm::spdIndietroClick() {
   if (modified) {
     spdSalvaClick();
     if (saveFailed) return;
+  } else if (!storeNewAsItStands()) {
+    return;  // a new row opened unmarked and left untouched is kept as it was begun
   }
   close();
 }
@@ -136,6 +187,17 @@ void MasterRecordForm::leaveWithoutSaving() {
   newRowDrop_.leave(*this, query(), spdAnnulla, [this] { dropNewRecord(); });
 }
 
+void MasterRecordForm::closeEvent(QCloseEvent* event) {
+  forms::Form::closeEvent(event);
+  if (event->isAccepted()) modified = false;
+}
+
+void MasterRecordForm::showEvent(QShowEvent* event) {
+  // A window opened on a record has no failed save of the one before.
+  if (!event->spontaneous()) saveFailed = false;
+  forms::Form::showEvent(event);
+}
+
 bool MasterRecordForm::FormCloseQuery() { return newRowDrop_.closing(); }
 
 void MasterRecordForm::dropNewRecord() {
@@ -148,11 +210,19 @@ void MasterRecordForm::spdHelpClick() { forms::pressF1(this); }
 
 void MasterRecordForm::showForInsert(bool markModified) {
   if (markModified) modified = true;
+  archive::Query& q = query();
+  // Only the save stores the new row: no move of the query posts it.
+  if (q.state() == archive::DataSetState::Insert) q.holdForSave();
   spdAnnulla->show();
   struct HideAfter {
-    QToolButton* button;
-    ~HideAfter() { button->hide(); }
-  } hide{spdAnnulla};
+    MasterRecordForm* form;
+    ~HideAfter() {
+      form->spdAnnulla->hide();
+      form->withNewRow = {};
+      // A new row the window closed on without saving is no row.
+      if (form->unstoredNew()) form->query().cancel();
+    }
+  } after{this};
   showModal();
 }
 

@@ -16,14 +16,16 @@
 //     watch({DBEdit1, ...});
 //   }
 //
-// The modified and save-failed flags live as long as the form, which lives
-// as long as the program: showing and hiding never resets them.
+// The modified and save-failed flags belong to the record the window shows:
+// a window closed by any way out (a record deleted elsewhere too) gives up
+// its modified flag, and one opened starts with no failed save.
 
 #include "core/RefusedPost.h"
 #include "platform/forms/Builder.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -73,9 +75,10 @@ class MasterRecordForm : public forms::Form {
   void leaveWithoutSaving() override;
   void spdHelpClick();
 
-  // The list's "Aggiungi", once the new row is posted and current: marks
-  // the form modified (unless markModified is false) and shows it modally
-  // with "Annulla" visible.
+  // The list's "Aggiungi", once the new row is begun (insert state) and
+  // current: marks the form modified (unless markModified is false) and
+  // shows it modally with "Annulla" visible. The row reaches the archive
+  // only by the form's save; a window closed without it leaves no row.
   void showForInsert(bool markModified = true);
   // "Avanti" and the other forms that position the query first: the
   // current row as it stands.
@@ -83,6 +86,24 @@ class MasterRecordForm : public forms::Form {
 
   archive::Query& query() const { return *query_; }
   QString keyField() const { return keyField_; }
+
+  // A new row that rows of other tables are to hang from, stored first by
+  // the form's own save (its checks too) when it is still unstored; false
+  // when that save failed (told).
+  bool storedNew();
+  // The window's row is new and not stored yet.
+  bool unstoredNew() const;
+  // The key of the window's row; 0 while it has none.
+  int recordKey() const;
+  // The boxes' input taken into the row: a stored row posted as its save
+  // posts it (false when refused, told), a new one kept as it is until its
+  // save.
+  bool takeInput();
+
+  // The writes that go with the new row the window is shown for (marks on
+  // the record it hangs from), run in the transaction of its save before
+  // its post; set by the opener, given up when the window closes.
+  std::function<void()> withNewRow;
 
  protected:
   explicit MasterRecordForm(archive::Query* query, const QString& keyField = QStringLiteral("Id"));
@@ -109,18 +130,30 @@ class MasterRecordForm : public forms::Form {
   // the save-failed flag.
   // Always false.
   bool failCheck(QWidget* box, const QString& message);
+  // A new row not stored yet stored as it stands, without the save's
+  // checks (storeRecord, then newRowStored); false when refused (told).
+  bool storeNewAsItStands();
+  // withNewRow, on a new row not stored yet: for a storeRecord of its own.
+  void runWithNewRow();
+  // A new row just stored by the form's save (its key known now).
+  virtual void newRowStored() {}
   // Last changes to the row before it is posted.
   virtual void beforePost(archive::Query& query) { (void)query; }
-  // Stores the checked row: by default PostRecord by the key field. A form
+  // Stores the checked row: by default PostRecord by the key field
+  // (PostNewRecord for a new row, with withNewRow in its transaction). A form
   // whose save also changes other rows posts them together here. False when
   // refused (already told to the user).
   virtual bool storeRecord();
-  // "Annulla" on yes: the new row's unposted edits dropped and the row
-  // deleted by the key field. A form that deletes through its list's
+  // "Annulla" on yes, for a new row the window stored meanwhile (storedNew):
+  // its unposted edits dropped and the row deleted by the key field. A form that deletes through its list's
   // "Elimina" overrides this.
   virtual void dropNewRecord();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A window that closes gives up its record's changed state, and one that
+  // opens starts with no failed save.
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // Every way out: a new row left without saving whose drop the archive
   // refused is dropped first, the window kept open while it is refused.
   bool FormCloseQuery() override;

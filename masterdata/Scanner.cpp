@@ -1,15 +1,20 @@
 #include "masterdata/Scanner.h"
 
 #include "platform/forms/Builder.h"
+#include "platform/forms/Prompts.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <cstring>
 #include <optional>
 
+#include <poll.h>
 #include <sane/sane.h>
 
 namespace shell {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -19,6 +24,8 @@ struct ScannerState {
   // The choice of device was offered in this run (or was not needed).
   bool sourceChosen = false;
   QString defaultSource;
+  // How long a device may stay silent in the middle of a frame.
+  std::chrono::milliseconds silenceLimit = Scanner::kSilenceLimit;
 };
 
 ScannerState& state() {
@@ -101,8 +108,39 @@ class FrameAssembler {
   QImage image_;
 };
 
-// All the bytes of the current frame; nothing when the device fails.
-std::optional<QByteArray> readFrame(SANE_Handle device) {
+// The lines of the tallest picture a device that does not know its height
+// (a hand scanner) may send.
+constexpr qint64 kMaxUnknownLines = 65535;
+
+// The most bytes the current frame may bring: its lines by their bytes.
+qint64 frameBound(const SANE_Parameters& p) {
+  if (p.bytes_per_line <= 0) return 0;
+  const qint64 lines = p.lines > 0 ? p.lines : kMaxUnknownLines;
+  return lines * p.bytes_per_line;
+}
+
+// Whether a device that gave no bytes stays silent past the bound: waits on
+// its select descriptor (none, -1, when read blocking) for what is left of
+// the bound since its last bytes.
+bool silentTooLong(int fd, const QElapsedTimer& sinceData) {
+  const qint64 left = state().silenceLimit.count() - sinceData.elapsed();
+  if (left <= 0) return true;
+  if (fd < 0) return false;
+  pollfd wait{fd, POLLIN, 0};
+  return poll(&wait, 1, static_cast<int>(left)) == 0 && sinceData.elapsed() >= state().silenceLimit.count();
+}
+
+// All the bytes of the current frame; nothing when the device fails, sends
+// more than its parameters announced or, read without blocking where it
+// offers that, stays silent past the bound (told to the user).
+std::optional<QByteArray> readFrame(SANE_Handle device, const SANE_Parameters& parameters) {
+  const qint64 bound = frameBound(parameters);
+  SANE_Int fd = -1;
+  const bool polled = sane_set_io_mode(device, SANE_TRUE) == SANE_STATUS_GOOD &&
+                      sane_get_select_fd(device, &fd) == SANE_STATUS_GOOD && fd >= 0;
+  if (!polled) sane_set_io_mode(device, SANE_FALSE);
+  QElapsedTimer sinceData;
+  sinceData.start();
   QByteArray data;
   QByteArray buffer(64 * 1024, '\0');
   for (;;) {
@@ -110,8 +148,17 @@ std::optional<QByteArray> readFrame(SANE_Handle device) {
     const SANE_Status status =
         sane_read(device, reinterpret_cast<SANE_Byte*>(buffer.data()), static_cast<SANE_Int>(buffer.size()), &length);
     if (status == SANE_STATUS_EOF) return data;
-    if (status != SANE_STATUS_GOOD) return std::nullopt;
-    data.append(buffer.constData(), length);
+    if (status != SANE_STATUS_GOOD || length < 0 || length > buffer.size() || data.size() + length > bound)
+      return std::nullopt;
+    if (length > 0) {
+      data.append(buffer.constData(), length);
+      sinceData.restart();
+    } else if (silentTooLong(polled ? fd : -1, sinceData)) {
+      forms::showMessage(u"Lo scanner non risponde da %1 secondi: acquisizione annullata."_s.arg(
+                             std::chrono::duration_cast<std::chrono::seconds>(state().silenceLimit).count()),
+                         u"Messaggio di errore"_s);
+      return std::nullopt;
+    }
   }
 }
 
@@ -131,7 +178,7 @@ QImage scanOne(SANE_Handle device) {
       ok = false;
       break;
     }
-    const std::optional<QByteArray> data = readFrame(device);
+    const std::optional<QByteArray> data = readFrame(device, parameters);
     if (!data || !assembler.add(parameters, *data)) {
       ok = false;
       break;
@@ -195,8 +242,12 @@ QImage Scanner::AcquireNative() {
 
 void Scanner::Unload() {
   if (state().loaded) sane_exit();
+  const std::chrono::milliseconds limit = state().silenceLimit;
   state() = ScannerState{};
+  state().silenceLimit = limit;
 }
+
+void Scanner::SetSilenceLimit(std::chrono::milliseconds limit) { state().silenceLimit = limit; }
 
 // ---- choice of device ----
 

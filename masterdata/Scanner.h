@@ -4,8 +4,9 @@
 // documents. It starts SANE at the first use of the run, lets the user
 // choose the device once per run when several are listed, opens the
 // chosen device (the first listed when no choice was made), takes exactly
-// one image and hands it back as a picture the caller owns. It shows no
-// message of its own: every failure ends with no image.
+// one image and hands it back as a picture the caller owns. Its one
+// message is of a device that stopped answering in the middle of a frame;
+// every failure ends with no image.
 //
 //   if (!shell::Scanner::LoadSourceManager()) return;   // no SANE: nothing
 //   const QImage picture = shell::Scanner::AcquireNative();
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 class QListWidget;
 class QPushButton;
@@ -24,11 +26,17 @@ namespace shell {
 
 class Scanner {
  public:
+  // How long a device read without blocking may stay silent in the middle of
+  // a frame before the scan ends with the message "Lo scanner non risponde
+  // da 30 secondi: acquisizione annullata.". A device that offers only
+  // blocking reads is waited for as long as it takes.
+  static constexpr std::chrono::milliseconds kSilenceLimit{30000};
   // Starts SANE when it is not running yet; whether it runs. SANE reads its
   // configuration (SANE_CONFIG_DIR and the backends it lists) at this point.
   static bool LoadSourceManager();
   // One image from the device of this run, or a null image when there is
-  // no device, the user cancelled the choice of device, or the scan failed.
+  // no device, the user cancelled the choice of device, or the scan failed
+  // (a device sending more bytes than its frame announced is one that failed).
   // The first acquisition of a run offers the choice of device when SANE
   // lists more than one; later ones use the device of that choice.
   static QImage AcquireNative();
@@ -38,8 +46,10 @@ class Scanner {
   static QString DefaultSource();
   // Stops SANE and forgets the choice of this run; the next use starts it
   // again with the configuration of that moment (the end of the program,
-  // and tests that change SANE's configuration).
+  // and tests that change SANE's configuration). The bound on silence stays.
   static void Unload();
+  // The bound on silence of the rest of the run (tests shorten it).
+  static void SetSilenceLimit(std::chrono::milliseconds limit);
 };
 
 // The choice of device, shown modally by the first acquisition of a run

@@ -105,6 +105,8 @@ void TfrmComuniDett::FormShow() {
   DBEdit1->setFocus();
 }
 
+void TfrmComuniDett::newRowStored() { LoadStreetRows(*form_DB->TableIndirizziItalia, query()); }
+
 void TfrmComuniDett::dropNewRecord() {
   archive::Query& towns = query();
   if (towns.state() != archive::DataSetState::Browse) towns.cancel();
@@ -121,17 +123,14 @@ void TfrmComuniDett::DBLookupComboBox1Click() {
 }
 
 void TfrmComuniDett::spdInserisciDettClick() {
+  // A street hangs from a stored town.
+  if (!storedNew()) return;
   archive::Query& streets = *form_DB->TableIndirizziItalia;
   const int townId = query().fieldByName(u"Id"_s).asInteger();
   streets.setFilter(QString());
   streets.insert();
   streets.fieldByName(u"Cap"_s).setAsString(u"00000"_s);
   streets.fieldByName(u"Comune_ID"_s).setAsInteger(townId);
-  if (!core::PostNewRecord(streets, u"Id"_s)) {
-    // Refused and reported: nothing was added.
-    streets.cancel();
-    return;
-  }
   frmIndirizziItaliaDettaglio->showForInsert();
 }
 

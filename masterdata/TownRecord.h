@@ -68,6 +68,7 @@ class TfrmComuniDett : public MasterRecordForm {
   // "Annulla" on a new town: the town list's delete, without its question,
   // takes the street rows entered meanwhile and the town.
   void dropNewRecord() override;
+  void newRowStored() override;
 };
 
 inline forms::Global<TfrmIndirizziItaliaDettaglio> frmIndirizziItaliaDettaglio;

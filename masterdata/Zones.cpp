@@ -22,7 +22,7 @@ ListSetup zoneListSetup() {
   s.deleteQuestion = u"Sei sicuro di voler eliminare il Record?"_s;
   s.gridKey = u"frmGrigliaZone"_s;
   s.titleSort = false;
-  s.placeholderField = u"Descrizione"_s;
+  s.emptyTextField = u"Descrizione"_s;
   return s;
 }
 
@@ -125,6 +125,8 @@ void TfrmZoneDettaglio::FormShow() {
   DBEdit9->setFocus();
 }
 
+void TfrmZoneDettaglio::newRowStored() { frmGrigliaZone->Button1Click(); }
+
 void TfrmZoneDettaglio::dropNewRecord() {
   archive::Query& zone = query();
   if (zone.state() != archive::DataSetState::Browse) zone.cancel();
@@ -132,15 +134,12 @@ void TfrmZoneDettaglio::dropNewRecord() {
 }
 
 void TfrmZoneDettaglio::spdInserisciPiccoloClick() {
+  // A row hangs from a stored zone.
+  if (!storedNew()) return;
   archive::Query& rows = *form_DB->TableZoneCap;
   const int zone = currentZoneId();
   rows.insert();
   rows.fieldByName(u"Zona_Id"_s).setAsInteger(zone);
-  if (!core::PostNewRecord(rows, u"Id"_s)) {
-    // Refused and reported: no row was added.
-    rows.cancel();
-    return;
-  }
   frmModificaZoneCap->DBLookupComboBox1->setKeyValue(0);
   frmModificaZoneCap->showForInsert();
 }

@@ -61,6 +61,7 @@ class TfrmZoneDettaglio : public MasterRecordForm {
   // "Annulla": the zone and its postcode rows deleted by the list's
   // "Elimina", without its question.
   void dropNewRecord() override;
+  void newRowStored() override;
 };
 
 class TfrmGrigliaZone : public MasterListForm {

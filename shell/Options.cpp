@@ -25,6 +25,28 @@ namespace shell {
 
 namespace {
 
+// A secret typed that the archive holds already (another workstation
+// stored the same meanwhile) is taken as it is stored: the same value is no
+// change made elsewhere. Run inside the save's transaction.
+void takeSecretStoredAlike(archive::Query& row, const QString& table, const QString& keyField, const QString& field,
+                           const QString& typed, bool (*same)(const QString& typed, const QString& stored)) {
+  if (typed.isEmpty() || row.isEmpty()) return;
+  const QVariant key = row.fieldByName(keyField).value();
+  if (key.isNull()) return;
+  const QString stored = archive::FirstValue(*row.connection(),
+                                             u"select %1 from %2 where %3 = ?"_s.arg(field, table, keyField), {key})
+                             .toString();
+  archive::Field f = row.fieldByName(field);
+  if (!stored.isEmpty() && stored != f.asString() && same(typed, stored)) f.setAsString(stored);
+}
+
+bool sameSecret(const QString& typed, const QString& stored) {
+  bool ok = false;
+  return core::DecryptSecret(stored, &ok) == typed && ok;
+}
+
+bool sameAdminPassword(const QString& typed, const QString& stored) { return core::CheckAdminPassword(typed, stored); }
+
 constexpr int kHelpContext = 6400;
 const QString kErrorCaption = u"Messaggio di errore"_s;
 
@@ -288,22 +310,35 @@ void TfrmOpzioni::spdIndietroClick() {
   }
   storeChoicesAndSecrets();
   // The options' row and the company's are one save: the archive takes
-  // both or neither. A refused save has been reported; the window stays
-  // open with the input of both rows, or is left giving both up.
-  const core::RowInput companyInput = company.isEmpty() ? core::RowInput() : core::InputOf(company, u"Id"_s);
-  const bool stored = core::PostNewRecordWith(options, u"id"_s, [&] {
-    if (company.isEmpty()) return;
-    company.edit();
-    try {
-      company.post();
-    } catch (const archive::RowChangedError&) {
-      // Changed elsewhere: read again with this user's input on top, so
-      // that the next save goes through.
-      core::GiveInputBack(company, u"Id"_s, companyInput);
-      throw;
+  // both or neither. Refused, the transaction is over before the user is
+  // told: both rows are given back with this user's input (the company's
+  // by the archive layer at the rollback), so the question names every
+  // field given up and leaving gives up both rows.
+  options.edit();
+  options.updateRecord();
+  const core::RowInput optionsInput = core::InputOf(options, u"id"_s);
+  try {
+    archive::TransactionGuard work(*options.connection());
+    takeSecretStoredAlike(options, u"opzioni"_s, u"id"_s, u"SmtpPassword"_s, DBEdit27->text(), &sameSecret);
+    takeSecretStoredAlike(options, u"opzioni"_s, u"id"_s, u"PasswordAmministratore"_s, DBEdit2->text(),
+                          &sameAdminPassword);
+    if (!company.isEmpty()) {
+      company.edit();
+      takeSecretStoredAlike(company, u"ditta"_s, u"Id"_s, u"PasswordDbOnline"_s, DBEdit19->text(), &sameSecret);
+      const core::RowInput companyInput = core::InputOf(company, u"Id"_s);
+      try {
+        company.post();
+      } catch (const archive::RowChangedError&) {
+        // Changed elsewhere: read again with this user's input on top, so
+        // that the next save goes through.
+        core::GiveInputBack(company, u"Id"_s, companyInput);
+        throw;
+      }
     }
-  });
-  if (!stored) {
+    options.post();
+    work.commit();
+  } catch (const std::exception&) {
+    core::PostRefused(options, u"id"_s, optionsInput, std::current_exception());
     if (isVisible()) positionDropDowns(true);
     return;
   }

@@ -113,8 +113,7 @@ void TfrmModificaSpedizioniPagamenti::Button1Click() {
     return;
   }
   archive::Query& payment = query();
-  payment.edit();
-  core::PostRecord(payment, QStringLiteral("Id"));
+  takeInput();
   payment.edit();
   const auto base = CommissionBase(payment.fieldByName(QStringLiteral("ImportoContrassegno")).asFloat(),
                                    payment.fieldByName(QStringLiteral("ImportoPortoAssegnato")).asFloat());

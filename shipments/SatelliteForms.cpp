@@ -15,9 +15,7 @@ void show(MasterRecordForm& form, bool newRow) {
     form.showForEdit();
     return;
   }
-  form.modified = true;
-  AnnullaShown shown(form.spdAnnulla);
-  form.showModal();
+  form.showForInsert();
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "core/SqlText.h"
+#include "shipments/AnomalyForms.h"
 #include "shipments/SatelliteForms.h"
 #include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/ShipmentState.h"
+#include "shipments/StorageHoldForm.h"
 #include "masterdata/StoredDocument.h"
 #include "masterdata/RecordPrint.h"
 
@@ -46,24 +49,38 @@ struct ShipmentMarks {
     for (const QString& f : fields) m.values << form_DB->TableSpedizioni->fieldByName(f).value();
     return m;
   }
-  void restore() const {
+  // The marks of a new row left unstored given up: a rolled-back save gave
+  // them back to the shipment's pending row, and they are no change of the
+  // user's to store.
+  void giveUp() const {
     archive::Query& q = *form_DB->TableSpedizioni;
-    q.edit();
-    for (int i = 0; i < fields.size(); ++i) q.fieldByName(fields[i]).setValue(values[i]);
-    PostShipmentRow(q);
-    q.edit();
+    if (!q.active() || q.state() == archive::DataSetState::Browse) return;
+    for (int i = 0; i < fields.size(); ++i)
+      if (q.fieldByName(fields[i]).value() != values[i]) q.fieldByName(fields[i]).setValue(values[i]);
+    // Nothing else pending: the row is as read again.
+    if (core::PendingChanges(q).isEmpty()) {
+      q.cancel();
+      q.edit();
+    }
   }
 };
 
-// A dependent row started and posted in its shared query; after an error
-// the queries show the archive again (the marks the rolled-back work gave
-// the shipment are no change of the user's to keep).
-void dropUnposted(archive::Query& rows) {
-  if (rows.state() != archive::DataSetState::Browse) rows.cancel();
-  rows.requery();
+// The shipment's marks of a new row, posted in the transaction of the new
+// row's save; refused (told), the save is rolled back.
+void postShipmentMarks(const std::function<void(archive::Query&)>& mark) {
   archive::Query& shipment = *form_DB->TableSpedizioni;
-  if (shipment.state() != archive::DataSetState::Browse) shipment.cancel();
-  core::RefreshRecord(shipment, QStringLiteral("Id"));
+  shipment.edit();
+  mark(shipment);
+  if (!PostShipmentRow(shipment)) throw forms::Abort();
+  shipment.edit();
+}
+
+// The new row of a satellite query left without its save: the shipment's
+// marks as they were.
+void giveUpUnstored(archive::Query& rows, const QString& table, const ShipmentMarks& before) {
+  const bool stored = !rows.isEmpty() && !rows.fieldByName(QStringLiteral("Id")).isNull() &&
+                      rowExists(table, rows.fieldByName(QStringLiteral("Id")).asInteger());
+  if (!stored) before.giveUp();
 }
 
 forms::DbGrid* satelliteGrid(forms::Builder& page, const QString& name, forms::DataSource* source,
@@ -81,17 +98,32 @@ forms::DbGrid* satelliteGrid(forms::Builder& page, const QString& name, forms::D
 }
 
 // "Aggiungi" of a satellite tab: a new row of the shared query (its filter
-// emptied) with the caller's values and the table's defaults, posted at
-// once; false (the queries showing the archive again) when refused.
-bool postNewSatellite(archive::Query& rows, const QString& defaultsKey,
-                      const std::function<void(archive::Query&)>& fill) {
+// emptied) with the caller's values and the table's defaults, stored only
+// by its form's save.
+void beginNewSatellite(archive::Query& rows, const QString& defaultsKey,
+                       const std::function<void(archive::Query&)>& fill) {
   rows.setFilter(QString());
   rows.append();
-  fill(rows);
-  core::ApplyFieldDefaults(defaultsKey, rows, *form_DB->TablePersonalizzazioni);
-  if (core::PostNewRecord(rows, QStringLiteral("Id"))) return true;
-  dropUnposted(rows);
-  return false;
+  try {
+    fill(rows);
+    core::ApplyFieldDefaults(defaultsKey, rows, *form_DB->TablePersonalizzazioni);
+  } catch (...) {
+    rows.cancel();
+    throw;
+  }
+}
+
+// The highest hold code of the current year as the archive holds it now.
+std::optional<double> highestHoldCodeOfTheYear() {
+  const int year = QDate::currentDate().year();
+  // Every hold started in the year, its last second included.
+  const QVariant max = archive::FirstValue(
+      *form_DB->Connessione, QStringLiteral("select max(Codice) as Codice from Giacenze where DataInizio >= #01/01/") +
+                                 QString::number(year) + QStringLiteral("# and ") +
+                                 core::UpToDayCondition(QStringLiteral("DataInizio"), QDate(year, 12, 31),
+                                                        core::DateLiteral::Sql));
+  if (max.isNull()) return std::nullopt;
+  return max.toDouble();
 }
 
 // "Elimina" of a satellite tab: the current row after Yes; false when
@@ -206,82 +238,53 @@ void TfrmModificaSpedizioni::declareSatellites(forms::Pages& pages) {
 // ---- storage holds ----
 
 void TfrmModificaSpedizioni::SpeedButton14Click() {
-  archive::Query& shipment = query();
   archive::Query& holds = *form_DB->TableGiacenze;
   const ShipmentMarks before = ShipmentMarks::of({QStringLiteral("StatoConsegna_id"), QStringLiteral("StatoConsegna"),
                                                   QStringLiteral("Chiusa"), QStringLiteral("Reso"),
                                                   QStringLiteral("DescrizioneGiacenze")});
-  int newHold = 0;
-  try {
-    // The shipment's change and the hold are one transaction, the year's
-    // highest code read inside it: two workstations never share a code.
-    archive::TransactionGuard guard(*form_DB->Connessione);
-    shipment.edit();
-    shipment.fieldByName(QStringLiteral("Reso")).setAsBoolean(true);
-    shipment.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
-    shipment.fieldByName(QStringLiteral("DescrizioneGiacenze")).setAsString(QStringLiteral("Presenza Giacenze"));
-    shipment.fieldByName(QStringLiteral("StatoConsegna")).setAsString(QStringLiteral("In Giacenza"));
-    shipment.fieldByName(QStringLiteral("StatoConsegna_id")).setAsInteger(kStateInStorage);
-    if (!PostShipmentRow(shipment)) {
-      shipment.cancel();
-      core::RefreshRecord(shipment, QStringLiteral("Id"));
-      return;
+  holds.setFilter(QString());
+  const int sharedCode = holds.isEmpty() ? 0 : holds.fieldByName(QStringLiteral("Codice")).asInteger();
+  const int holdsBefore = holds.recordCount();
+  beginNewSatellite(holds, QStringLiteral("Giacenze"), [&](archive::Query& hold) {
+    hold.fieldByName(QStringLiteral("Spedizione_id")).setAsInteger(shipmentId());
+    hold.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customerId());
+    hold.fieldByName(QStringLiteral("DataInizio")).setAsDateTime(today());
+    hold.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
+    hold.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
+
+    // The kind by the hold's ordinal: the first hold of a shipment kind 1, ...
+    archive::Query& kinds = *form_DB->TableTipologieGiacenze;
+    if (!kinds.active()) kinds.open();
+    kinds.setFilter(QStringLiteral("id = ") + QString::number(holdsBefore + 1));
+    if (!kinds.isEmpty()) {
+      hold.fieldByName(QStringLiteral("Tipologia_Id")).setValue(kinds.fieldByName(QStringLiteral("id")).value());
+      hold.fieldByName(QStringLiteral("Tipologia")).setValue(kinds.fieldByName(QStringLiteral("Descrizione")).value());
     }
+    kinds.setFilter(QString());
 
-    holds.setFilter(QString());
-    const int sharedCode = holds.isEmpty() ? 0 : holds.fieldByName(QStringLiteral("Codice")).asInteger();
-    const int holdsBefore = holds.recordCount();
-    const bool posted = postNewSatellite(holds, QStringLiteral("Giacenze"), [&](archive::Query& hold) {
-      hold.fieldByName(QStringLiteral("Spedizione_id")).setAsInteger(shipmentId());
-      hold.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customerId());
-      hold.fieldByName(QStringLiteral("DataInizio")).setAsDateTime(today());
-      hold.fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
-      hold.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
-
-      // The kind by the hold's ordinal: the first hold of a shipment kind 1, ...
-      archive::Query& kinds = *form_DB->TableTipologieGiacenze;
-      if (!kinds.active()) kinds.open();
-      kinds.setFilter(QStringLiteral("id = ") + QString::number(holdsBefore + 1));
-      if (!kinds.isEmpty()) {
-        hold.fieldByName(QStringLiteral("Tipologia_Id")).setValue(kinds.fieldByName(QStringLiteral("id")).value());
-        hold.fieldByName(QStringLiteral("Tipologia")).setValue(kinds.fieldByName(QStringLiteral("Descrizione")).value());
-      }
-      kinds.setFilter(QString());
-
-      const QVariant dossier = archive::FirstValue(*form_DB->Connessione, QStringLiteral("select DossierGiacenza from Clienti where Id = ") +
-                                       QString::number(customerId()));
-      if (!dossier.isNull()) hold.fieldByName(QStringLiteral("DossierGiacenza")).setValue(dossier);
-
-      std::optional<double> highest;
-      if (sharedCode == 0) {
-        const int year = QDate::currentDate().year();
-        // Every hold started in the year, its last second included.
-        const QVariant max = archive::FirstValue(
-            *form_DB->Connessione, QStringLiteral("select max(Codice) as Codice from Giacenze where DataInizio >= #01/01/") +
-                                       QString::number(year) + QStringLiteral("# and ") +
-                                       core::UpToDayCondition(QStringLiteral("DataInizio"), QDate(year, 12, 31),
-                                                              core::DateLiteral::Sql));
-        if (!max.isNull()) highest = max.toDouble();
-      }
-      hold.fieldByName(QStringLiteral("Codice")).setAsInteger(NewHoldCode(sharedCode, highest));
+    const QVariant dossier = archive::FirstValue(*form_DB->Connessione, QStringLiteral("select DossierGiacenza from Clienti where Id = ") +
+                                     QString::number(customerId()));
+    if (!dossier.isNull()) hold.fieldByName(QStringLiteral("DossierGiacenza")).setValue(dossier);
+    hold.fieldByName(QStringLiteral("Codice"))
+        .setAsInteger(NewHoldCode(sharedCode, sharedCode == 0 ? highestHoldCodeOfTheYear() : std::nullopt));
+  });
+  const int proposed = holds.fieldByName(QStringLiteral("Codice")).asInteger();
+  // The shipment's marks and the year's highest code go with the hold's
+  // save, in its transaction: two workstations never share a code, and a
+  // hold left unsaved leaves the shipment as it was.
+  frmModificaGiacenze->withNewRow = [&holds, sharedCode, proposed] {
+    postShipmentMarks([](archive::Query& shipment) {
+      shipment.fieldByName(QStringLiteral("Reso")).setAsBoolean(true);
+      shipment.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
+      shipment.fieldByName(QStringLiteral("DescrizioneGiacenze")).setAsString(QStringLiteral("Presenza Giacenze"));
+      shipment.fieldByName(QStringLiteral("StatoConsegna")).setAsString(QStringLiteral("In Giacenza"));
+      shipment.fieldByName(QStringLiteral("StatoConsegna_id")).setAsInteger(kStateInStorage);
     });
-    if (posted) {
-      newHold = holds.fieldByName(QStringLiteral("Id")).asInteger();
-      guard.commit();
-    }
-  } catch (...) {
-    dropUnposted(holds);
-    throw;
-  }
-  // Refused (and told): the queries show the archive once it is rolled back.
-  if (newHold == 0) {
-    dropUnposted(holds);
-    return;
-  }
-  shipment.edit();
+    archive::Field code = holds.fieldByName(QStringLiteral("Codice"));
+    if (sharedCode == 0 && code.asInteger() == proposed) code.setAsInteger(NewHoldCode(0, highestHoldCodeOfTheYear()));
+  };
   ShowStorageForm(true);
-  // A hold dropped with its form's "Annulla" leaves the shipment as it was.
-  if (!rowExists(QStringLiteral("Giacenze"), newHold)) before.restore();
+  giveUpUnstored(holds, QStringLiteral("Giacenze"), before);
 }
 
 void TfrmModificaSpedizioni::SpeedButton15Click() {
@@ -311,34 +314,19 @@ void TfrmModificaSpedizioni::clearMarkWhenNoneLeft(archive::Query& rows, const Q
 void TfrmModificaSpedizioni::SpeedButton2Click() {
   archive::Query& anomalies = *form_DB->TableAnomalie;
   const ShipmentMarks before = ShipmentMarks::of({QStringLiteral("DescrizioneAnomalie")});
-  int newAnomaly = 0;
-  try {
-    archive::TransactionGuard guard(*form_DB->Connessione);
-    const bool posted = postNewSatellite(anomalies, QStringLiteral("Anomalie"), [](archive::Query& rows) {
-      rows.fieldByName(QStringLiteral("Spedizione_id")).setAsInteger(shipmentId());
-      rows.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customerId());
-      rows.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
+  beginNewSatellite(anomalies, QStringLiteral("Anomalie"), [](archive::Query& rows) {
+    rows.fieldByName(QStringLiteral("Spedizione_id")).setAsInteger(shipmentId());
+    rows.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customerId());
+    rows.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
+  });
+  // The shipment's mark goes with the anomaly's save, in its transaction.
+  frmModificaAnomalie->withNewRow = [] {
+    postShipmentMarks([](archive::Query& shipment) {
+      shipment.fieldByName(QStringLiteral("DescrizioneAnomalie")).setAsString(QStringLiteral("Presenza Anomalie"));
     });
-    if (!posted) return;
-    query().edit();
-    query().fieldByName(QStringLiteral("DescrizioneAnomalie")).setAsString(QStringLiteral("Presenza Anomalie"));
-    if (PostShipmentRow(query())) {
-      newAnomaly = anomalies.fieldByName(QStringLiteral("Id")).asInteger();
-      guard.commit();
-    }
-  } catch (...) {
-    dropUnposted(anomalies);
-    throw;
-  }
-  // The shipment's mark refused (and told): the anomaly goes with it, and
-  // the queries show the archive once it is rolled back.
-  if (newAnomaly == 0) {
-    dropUnposted(anomalies);
-    return;
-  }
-  query().edit();
+  };
   ShowAnomalyForm(true);
-  if (!rowExists(QStringLiteral("Anomalie"), newAnomaly)) before.restore();
+  giveUpUnstored(anomalies, QStringLiteral("Anomalie"), before);
 }
 
 void TfrmModificaSpedizioni::SpeedButton3Click() {
@@ -355,7 +343,7 @@ void TfrmModificaSpedizioni::SpeedButton1Click() {
 
 void TfrmModificaSpedizioni::SpeedButton5Click() {
   archive::Query& shipment = query();
-  const bool posted = postNewSatellite(
+  beginNewSatellite(
       *form_DB->TableSpedizioniPagamenti, QStringLiteral("Pagamenti"), [&shipment](archive::Query& payments) {
         payments.fieldByName(QStringLiteral("Spedizione_id")).setAsInteger(shipmentId());
         payments.fieldByName(QStringLiteral("Cliente_id")).setAsInteger(customerId());
@@ -366,7 +354,6 @@ void TfrmModificaSpedizioni::SpeedButton5Click() {
         for (const QString& f : {QStringLiteral("Fatturato"), QStringLiteral("Rimessa"), QStringLiteral("Chiusa")})
           payments.fieldByName(f).setAsBoolean(false);
       });
-  if (!posted) return;
   {
     struct Auto {
       Auto() { PaymentAutoCalculation = true; }
@@ -391,12 +378,11 @@ void TfrmModificaSpedizioni::SpeedButton4Click() {
 // ---- files ----
 
 void TfrmModificaSpedizioni::SpeedButton9Click() {
-  const bool posted =
-      postNewSatellite(*form_DB->TableSpedizioniFiles, QStringLiteral("SpedizioniFiles"), [](archive::Query& files) {
-        files.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
-        files.fieldByName(QStringLiteral("Spedizione_ID")).setAsInteger(shipmentId());
-      });
-  if (posted) ShowFileForm(true);
+  beginNewSatellite(*form_DB->TableSpedizioniFiles, QStringLiteral("SpedizioniFiles"), [](archive::Query& files) {
+    files.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
+    files.fieldByName(QStringLiteral("Spedizione_ID")).setAsInteger(shipmentId());
+  });
+  ShowFileForm(true);
 }
 
 void TfrmModificaSpedizioni::SpeedButton8Click() {

@@ -171,8 +171,11 @@ bool TfrmModificaGiacenze::postHold() {
   archive::Query& q = query();
   q.edit();
   // The charges of a billed hold are checked against the row as stored, in
-  // the post's own transaction.
-  return core::PostRecordWith(q, QStringLiteral("Id"), [this] { refuseBilledChange(); }, {});
+  // the post's own transaction; a new hold's marks on its shipment go in it.
+  return core::PostRecordWith(q, QStringLiteral("Id"), [this] {
+    runWithNewRow();
+    refuseBilledChange();
+  }, {});
 }
 
 QVariantHash TfrmModificaGiacenze::shipmentRow(const QString& fields) {
@@ -217,7 +220,7 @@ void TfrmModificaGiacenze::Button1Click() {
       return;
     }
   }
-  if (!postHold()) return;
+  if (!takeInput()) return;
   archive::Query& hold = query();
   const HoldDayCharge charge =
       ComputeHoldDayCharge(*form_DB->Connessione, hold.fieldByName(QStringLiteral("Spedizione_id")).asInteger(),
@@ -271,7 +274,7 @@ void TfrmModificaGiacenze::Button4Click() {
 }
 
 void TfrmModificaGiacenze::btnTotaleClick() {
-  if (!postHold()) return;
+  if (!takeInput()) return;
   archive::Query& hold = query();
   const auto value = [&](const char* f) { return hold.fieldByName(QString::fromLatin1(f)).value(); };
   hold.fieldByName(QStringLiteral("Totale"))
@@ -327,10 +330,7 @@ void AddStorageReasonForCurrentCustomer() {
   reasons.append();
   reasons.fieldByName(QStringLiteral("Cliente_id")).setValue(customers.fieldByName(QStringLiteral("ID")).value());
   core::ApplyFieldDefaults(QStringLiteral("CausaliGiacenze"), reasons, *form_DB->TablePersonalizzazioni);
-  if (!core::PostNewRecord(reasons, QStringLiteral("Id"))) {
-    reasons.cancel();
-    return;
-  }
+  // Stored by the reason form's save alone.
   frmModificaCausaliGiacenze->showForInsert();
 }
 

@@ -12,6 +12,7 @@
 #include "accounting/ChartOfAccounts.h"
 #include "masterdata/AccountsPick.h"
 #include "sales/tests/TwoWorkstations.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 
@@ -331,12 +332,37 @@ TEST_F(CashBookRefusals, ARefusedPostKeepsTheEntryOpenWithTheInput) {
   EXPECT_EQ(stored(u"select Operazione from finanzia where Id = 3"_s).toString(), u"Carburante"_s);
 }
 
+// A new movement typed while another workstation holds the archive past
+// the busy wait: its save is refused; Yes to "Uscire senza salvare?"
+// closes the entry at once and the archive and the list are as before
+// "Aggiungi"; No keeps it, and its save once the archive is free stores the
+// movement once.
+TEST_F(CashBookRefusals, ANewMovementLeftWhileTheArchiveIsHeldLeavesNoRow) {
+  const int before = count(u"finanzia"_s);
+  const int listed = list().query().recordCount();
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.type(u"DBEdit2"_s, u"Corrispettivi"_s);
+      shelltest::SaveWhileHeld(f, prompts, archive_->path(), leave);
+    });
+    Driver(&list()).click(u"spdInserisci"_s);
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(count(u"finanzia"_s), leave ? before : before + 1);
+    EXPECT_EQ(list().query().recordCount(), leave ? listed : listed + 1);
+  }
+  EXPECT_EQ(count(u"finanzia"_s, u"Operazione = 'Corrispettivi'"_s), 1);
+}
+
 // A new movement whose save the archive refuses: Yes to "Uscire senza
 // salvare?" drops it as "Annulla" does; No, the input mended and "Indietro"
 // store it once.
 TEST_F(CashBookRefusals, ANewMovementLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnce) {
-  testsupport::AddRefusingTrigger(archive_->path(), u"no_refused"_s,
-                                  u"BEFORE UPDATE ON finanzia WHEN NEW.Operazione = 'Rifiutata'"_s);
+  for (const QString& event : {u"UPDATE"_s, u"INSERT"_s})
+    testsupport::AddRefusingTrigger(archive_->path(), u"no_refused_"_s + event,
+                                    u"BEFORE %1 ON finanzia WHEN NEW.Operazione = 'Rifiutata'"_s.arg(event));
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved again");
     modals.then([&](forms::Form& f) {

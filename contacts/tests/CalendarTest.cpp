@@ -347,7 +347,7 @@ TEST_F(CalendarTest, EntryTypes) {
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione"));
     EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di errore"));
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(count(QStringLiteral("TipologiaCalendario")), before + 1);
+    EXPECT_EQ(count(QStringLiteral("TipologiaCalendario")), before);
     r.type(QStringLiteral("DBEdit2"), QStringLiteral("Consegna"));
     r.click(QStringLiteral("spdIndietro"));
   });

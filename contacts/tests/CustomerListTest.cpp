@@ -116,7 +116,8 @@ TEST_F(CustomerListTest, AggiungiThenAnnullaLeavesNoCustomerAndAsksOnlyWhetherTo
   modals.then([&](forms::Form& f) {
     auto& record = static_cast<TfrmClientiDett&>(f);
     Driver d(&f);
-    EXPECT_EQ(count(QStringLiteral("Clienti")), before + 1);
+    // Nothing is stored before the save.
+    EXPECT_EQ(count(QStringLiteral("Clienti")), before);
     EXPECT_TRUE(record.spdAnnulla->isVisible());
     archive::Query& q = record.query();
     EXPECT_EQ(q.fieldByName(QStringLiteral("NumeroColore")).asInteger(), 16777215);

@@ -42,7 +42,8 @@ TEST_F(CustomerTabsTest, AggiungiPostsATariffOfTheCustomerWithItsDefaultsAndAnnu
     modals.then([&](forms::Form& f) {
       auto& tariff = static_cast<TfrmModificaTariffe&>(f);
       Driver t(&f);
-      EXPECT_EQ(rows("Tariffe", customer), 1);
+      // Nothing is stored before the save.
+      EXPECT_EQ(rows("Tariffe", customer), 0);
       EXPECT_TRUE(tariff.spdAnnulla->isVisible());
       EXPECT_TRUE(tariff.modified);
       EXPECT_EQ(form_DB->TableTariffe->fieldByName(QStringLiteral("Cliente_id")).asInteger(), customer);

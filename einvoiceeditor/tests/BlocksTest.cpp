@@ -7,6 +7,7 @@
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QDate>
@@ -55,7 +56,7 @@ const QStringList kUnmarkedNewRows = {
     QStringLiteral("frmModifica_PA_Body_DatiDDT"), QStringLiteral("frmModifica_PA_Body_DatiPagamento"),
     QStringLiteral("frmModifica_PA_Body_DatiRiepilogo"), QStringLiteral("frmModifica_PA_Body_DatiSAL")};
 
-TEST_F(BlocksTest, AddPostsTheRowAndItsFormsAnnullaRemovesIt) {
+TEST_F(BlocksTest, AddOpensTheRowsFormUnstoredAndAnnullaLeavesNoRow) {
   for (const BlockDecl& b : BodyBlockDeclarations()) {
     SCOPED_TRACE(b.query.toStdString());
     int whileShown = -1;
@@ -71,7 +72,7 @@ TEST_F(BlocksTest, AddPostsTheRowAndItsFormsAnnullaRemovesIt) {
       });
       d.click(b.addButton);
     });
-    EXPECT_EQ(whileShown, 1);
+    EXPECT_EQ(whileShown, 0);  // stored by its save alone
     EXPECT_EQ(rows(b), 0);
     EXPECT_FALSE(SilentDelete);
   }
@@ -113,6 +114,8 @@ TEST_F(BlocksTest, ANewRowLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnc
   const BlockDecl& b = *reasons;
   testsupport::AddRefusingTrigger(invoiceArchivePath(), QStringLiteral("rifiuta_causale"),
                                   QStringLiteral("BEFORE UPDATE ON PA_FE_Body_Causali WHEN NEW.Descrizione = 'no'"));
+  testsupport::AddRefusingTrigger(invoiceArchivePath(), QStringLiteral("rifiuta_causale_nuova"),
+                                  QStringLiteral("BEFORE INSERT ON PA_FE_Body_Causali WHEN NEW.Descrizione = 'no'"));
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "left" : "saved again");
     inEditor(b, [&](Driver& d) {
@@ -138,6 +141,33 @@ TEST_F(BlocksTest, ANewRowLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnc
   }
   EXPECT_EQ(storedPa(QStringLiteral("SELECT Descrizione FROM PA_FE_Body_Causali WHERE PA_FE_Body_Id = %1").arg(id)).toString(),
             QStringLiteral("Vendita"));
+}
+
+// A block's new row typed while another workstation holds the invoice
+// archive past the busy wait: its save is refused; Yes to "Uscire senza
+// salvare?" closes its form at once and the archive is as before
+// "Aggiungi"; No keeps it, and its save once the archive is free stores the
+// row once.
+TEST_F(BlocksTest, ANewRowLeftWhileTheArchiveIsHeldLeavesNoRow) {
+  const auto reasons = std::ranges::find(BodyBlockDeclarations(), QStringLiteral("frmModifica_PA_Body_Causali"),
+                                         &BlockDecl::form);
+  ASSERT_NE(reasons, BodyBlockDeclarations().end());
+  const BlockDecl& b = *reasons;
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    inEditor(b, [&](Driver& d) {
+      modals.then([&](forms::Form& form) {
+        auto* box = form.findChild<forms::DbEdit*>();
+        ASSERT_NE(box, nullptr);
+        Driver(&form).type(box->objectName(), QStringLiteral("Vendita"));
+        shelltest::SaveWhileHeld(form, prompts, invoiceArchivePath(), leave);
+      });
+      d.click(b.addButton);
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(rows(b), leave ? 0 : 1);
+  }
 }
 
 TEST_F(BlocksTest, ANewRowTakesTheBlocksValues) {
@@ -167,10 +197,11 @@ TEST_F(BlocksTest, ANewRowTakesTheBlocksValues) {
     QString values;
     inEditor(b, [&](Driver& d) {
       modals.then([&](forms::Form& form) {
-        values = storedPa(QStringLiteral("SELECT %1 FROM %2 WHERE PA_FE_Body_Id = %3 ORDER BY Id DESC")
-                              .arg(QString::fromLatin1(c.select), table(b))
-                              .arg(id))
-                     .toString();
+        // The new row's values in the window (it is stored by its save).
+        QStringList shown;
+        for (const QString& field : QString::fromLatin1(c.select).split(QStringLiteral(" & '|' & ")))
+          shown << form_DB->query(b.query)->query->fieldByName(field).asString();
+        values = shown.join(u'|');
         prompts.answerYes();
         Driver(&form).click(QStringLiteral("spdAnnulla"));
       });

@@ -109,6 +109,60 @@ TEST_F(RecordFormsTest, EachFormRefusesItsRequiredFieldsInOrderThenSaves) {
   }
 }
 
+// A drop-down of codes shown by their descriptions, on a new row opened as
+// "Aggiungi" opens it, reached by Tab and typed by keyboard alone: what its
+// list shows (or its beginning) is stored as its code, and so is the code
+// typed; the row saved with its other required fields.
+TEST_F(RecordFormsTest, ADropDownOfCodesIsTypedByWhatItsListShowsOrByTheCode) {
+  struct Case {
+    const char* block;
+    const char* field;
+    const char* typed;
+    const char* stored;
+    const char* rate;  // the VAT rate typed, which a nature wants at zero
+  };
+  const char* fund = "TablePA_FE_Body_DatiCassaPrevidenziale";
+  const char* lines = "TablePA_FE_Body_DatiBeniServizi_DettaglioLinee";
+  for (const Case& c : {Case{fund, "TipoCassa", "Cassa previdenza dottori commercialisti", "TC02", "22"},
+                        Case{fund, "TipoCassa", "Ente nazionale previdenza e assistenza v", "TC11", "22"},
+                        Case{fund, "TipoCassa", "INPS", "TC22", "22"},
+                        Case{fund, "TipoCassa", "TC22", "TC22", "22"},
+                        Case{fund, "TipoCassa", "tc09", "TC09", "22"},
+                        Case{fund, "Natura", "Esenti", "N4", "0"},
+                        Case{fund, "Natura", "Inversione contabile - sub", "N6.3", "0"},
+                        Case{fund, "Natura", "N2.1", "N2.1", "0"},
+                        Case{lines, "TipoCessionePrestazione", "Premio", "PR", "22"},
+                        Case{lines, "TipoCessionePrestazione", "AC", "AC", "22"}}) {
+    SCOPED_TRACE(std::string(c.field) + " <- " + c.typed);
+    const BlockDecl& block = BodyBlock(QString::fromLatin1(c.block));
+    const QString field = QString::fromLatin1(c.field);
+    modals.then([&](forms::Form& f) {
+      auto& form = static_cast<ChildRecordForm&>(f);
+      Driver d(&f);
+      const QString box = form.control(field)->objectName();
+      for (int tabs = 0; tabs < 20 && d.focused() != box; ++tabs) d.key(Qt::Key_Tab);
+      ASSERT_EQ(d.focused(), box);
+      d.typeAsKeyboard(QString::fromLatin1(c.typed));
+      d.key(Qt::Key_Tab);
+      for (const auto& [required, message] : form.declaration().required) {
+        (void)message;
+        if (required != field && form.query().fieldByName(required).isNull()) fill(d, form, required);
+      }
+      QLineEdit* rate = form.edit(u"AliquotaIva"_s);
+      rate->clear();
+      d.type(rate->objectName(), QString::fromLatin1(c.rate));
+      prompts.clear();
+      d.click(u"spdIndietro"_s);
+      EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+    });
+    AddBlockRow(block.query);
+    EXPECT_EQ(modals.leftOpen(), 0);
+    const QString table = block.query.mid(5);
+    EXPECT_EQ(storedPa(u"SELECT %1 FROM %2 WHERE Id = (SELECT max(Id) FROM %2)"_s.arg(field, table)).toString(),
+              QString::fromLatin1(c.stored));
+  }
+}
+
 // No record form of the program has a button beside a box that Tab stops
 // at, nor a container taking the focus: its "?", "+" and "..." are the
 // box's F keys.
@@ -170,8 +224,8 @@ TEST_F(RecordFormsTest, AnnullaOfANewRowRemovesItWithTheRowsItOwnsAndAskedNoKeep
       if (*c.owned) {
         // A row of its own grid added first, and left with "Indietro".
         modals.then([&](forms::Form& child) {
+          // Left untouched: kept as it was begun.
           auto& childForm = static_cast<ChildRecordForm&>(child);
-          childForm.query().cancel();
           childForm.modified = false;
           Driver(&child).click(u"spdIndietro"_s);
         });

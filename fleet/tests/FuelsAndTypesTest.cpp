@@ -48,7 +48,8 @@ TEST_F(FuelsAndTypesTest, ANewRowNeedsItsDescriptionAndAnnullaLeavesNoRow) {
     const int before = count(QString::fromLatin1(c.table));
     modals.then([&](forms::Form& f) {
       Driver d(&f);
-      EXPECT_EQ(count(QString::fromLatin1(c.table)), before + 1);
+      // Nothing is stored before the save.
+      EXPECT_EQ(count(QString::fromLatin1(c.table)), before);
       d.click(QStringLiteral("spdIndietro"));
       EXPECT_EQ(prompts.lastText(), QString::fromUtf8(c.message));
       EXPECT_EQ(prompts.lastCaption(), QString::fromLatin1(c.caption));

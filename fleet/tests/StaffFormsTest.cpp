@@ -17,6 +17,7 @@
 #include "fleet/StaffRowForms.h"
 #include "fleet/StaffTypes.h"
 #include "fleet/tests/FleetFixture.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 
 using forms::testkit::Driver;
 
@@ -159,6 +160,89 @@ TEST_F(StaffFormsTest, ANewPersonsRowsGoWithItsAnnullaAndTheFormsCheckInOrder) {
   EXPECT_EQ(count(QStringLiteral("PersonaleStipendi")), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
   EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// A person's new deadline or salary typed while another workstation holds
+// the archive past the busy wait: its save is refused; Yes to "Uscire
+// senza salvare?" closes its form at once and the archive is as before
+// "Aggiungi"; No keeps it, and its save once the archive is free stores the
+// row once.
+TEST_F(StaffFormsTest, ANewDeadlineOrSalaryLeftWhileTheArchiveIsHeldLeavesNoRow) {
+  struct Case {
+    const char* table;
+    int page;
+    const char* add;
+    std::function<void(Driver&)> fill;
+  };
+  const Case cases[] = {
+      {"PersonaleScadenze", 3, "spdInserisciDett",
+       [](Driver& s) {
+         s.type(QStringLiteral("DBEdit2"), QStringLiteral("Visita medica"));
+         clearBox(s, QStringLiteral("DBEdit4"));
+         s.type(QStringLiteral("DBEdit4"), QStringLiteral("01/01/2020"));
+         clearBox(s, QStringLiteral("DBEdit1"));
+         s.type(QStringLiteral("DBEdit1"), QStringLiteral("01/02/2020"));
+       }},
+      {"PersonaleStipendi", 5, "SpeedButton14",
+       [](Driver& s) {
+         s.type(QStringLiteral("DBEdit1"), QStringLiteral("1400"));
+         s.choose(QStringLiteral("DBComboBox1"), QStringLiteral("03"));
+       }},
+  };
+  for (const Case& c : cases) {
+    const QString table = QString::fromLatin1(c.table);
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (leave ? " left" : " saved later"));
+      prompts.clear();
+      const int before = count(table);
+      openFirst([&](fleet::TfrmPersonaleDettaglio& r, Driver& d) {
+        r.PageControl1->setCurrentIndex(c.page);
+        modals.then([&](forms::Form& row) {
+          Driver s(&row);
+          c.fill(s);
+          shelltest::SaveWhileHeld(row, prompts, archive_->path(), leave);
+        });
+        d.click(QString::fromLatin1(c.add));
+        d.click(QStringLiteral("spdIndietro"));
+      });
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(table), leave ? before : before + 1);
+    }
+  }
+}
+
+// The salary's month, a drop-down of "01".."12", typed by keyboard alone
+// from the year: by the month's name (or its beginning) as by its number;
+// the number is stored.
+TEST_F(StaffFormsTest, TheSalarysMonthIsTypedByItsNameOrItsNumber) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"Marzo", "03"}, {"mar", "03"}, {"Novembre", "11"}, {"dic", "12"}, {"03", "03"}, {"11", "11"}};
+  openFirst([&](fleet::TfrmPersonaleDettaglio& r, Driver& d) {
+    r.PageControl1->setCurrentIndex(5);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      modals.then([&](forms::Form& pay) {
+        Driver s(&pay);
+        ASSERT_EQ(s.focused(), QStringLiteral("DBEdit4"));
+        s.key(Qt::Key_Tab);
+        ASSERT_EQ(s.focused(), QStringLiteral("DBComboBox1"));
+        s.typeAsKeyboard(QString::fromLatin1(c.typed));
+        s.key(Qt::Key_Tab);
+        s.type(QStringLiteral("DBEdit1"), QStringLiteral("1400"));
+        s.click(QStringLiteral("spdIndietro"));
+      });
+      d.click(QStringLiteral("SpeedButton14"));
+      EXPECT_EQ(stored(QStringLiteral("select Mese from PersonaleStipendi where Id = (select max(Id) from "
+                                      "PersonaleStipendi)"))
+                    .toString(),
+                QString::fromLatin1(c.stored));
+    }
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(StaffFormsTest, TheListFiltersMailsExportsAndItsPrintsNeedRows) {

@@ -234,17 +234,15 @@ TEST_F(DeletedTankTest, ALoadTypedForATankDeletedElsewhereIsToldAndNothingLandsO
     SCOPED_TRACE(loadAddedBefore ? "load added, then the tank deleted" : "tank deleted, then a load added");
     onLoadsTab([&](fleet::TfrmCisterneDettaglio& record, Driver& d) {
       ASSERT_EQ(d.text(QStringLiteral("DBEdit9")), QStringLiteral("Cisterna Est"));
-      if (loadAddedBefore) {
-        modals.then([&](forms::Form& load) {
-          Driver ld(&load);
-          ld.type(QStringLiteral("DBEdit2"), QStringLiteral("70"));
-          deleteElsewhere(tank);
-          ld.click(QStringLiteral("spdIndietro"));
-          EXPECT_FALSE(load.isVisible());
-        });
-      } else {
-        deleteElsewhere(tank);
-      }
+      // The new load is stored by its save alone, which finds the tank gone.
+      if (!loadAddedBefore) deleteElsewhere(tank);
+      modals.then([&](forms::Form& load) {
+        Driver ld(&load);
+        ld.type(QStringLiteral("DBEdit2"), QStringLiteral("70"));
+        if (loadAddedBefore) deleteElsewhere(tank);
+        ld.click(QStringLiteral("spdIndietro"));
+        EXPECT_FALSE(load.isVisible());
+      });
       d.click(QStringLiteral("spdInserisciDett"));
       EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
       // The record is not moved onto another tank: it is told and closed, or

@@ -40,7 +40,8 @@ class BanksTest : public MasterFormsTest {
   TfrmGrigliaBanche* list = nullptr;
 };
 
-TEST_F(BanksTest, AggiungiEmptiesTheFilterAndPostsANewBankWithItsValues) {
+TEST_F(BanksTest, AggiungiEmptiesTheFilterAndTheSaveStoresTheNewBankWithItsValues) {
+  const int before = count(QStringLiteral("Bank"));
   Driver l(list);
   ASSERT_TRUE(l.type(QStringLiteral("Edit2"), QStringLiteral("Uni")));
   ASSERT_TRUE(l.type(QStringLiteral("Edit4"), QStringLiteral("Roma")));
@@ -48,10 +49,9 @@ TEST_F(BanksTest, AggiungiEmptiesTheFilterAndPostsANewBankWithItsValues) {
   modals.then([&](forms::Form& f) {
     auto& record = static_cast<TAnaBanca&>(f);
     Driver d(&f);
-    // The row exists in the archive from the moment the form opens.
-    idWhileShown = form_DB->Table5->fieldByName(QStringLiteral("Id")).asInteger();
-    EXPECT_EQ(stored(QStringLiteral("select Cap from Bank where Id = %1").arg(idWhileShown)).toString(),
-              QStringLiteral("00000"));
+    // Nothing is in the archive before the save.
+    EXPECT_EQ(count(QStringLiteral("Bank")), before);
+    EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Insert);
     EXPECT_EQ(d.text(QStringLiteral("DBEdit7")), QStringLiteral("00000"));
     EXPECT_EQ(d.text(QStringLiteral("DBEdit1")), QString());
     EXPECT_TRUE(record.modified);
@@ -71,7 +71,9 @@ TEST_F(BanksTest, AggiungiEmptiesTheFilterAndPostsANewBankWithItsValues) {
   EXPECT_FALSE(AnaBanca->spdAnnulla->isVisibleTo(AnaBanca));
   EXPECT_FALSE(AnaBanca->modified);
   EXPECT_EQ(field("Banca"), QStringLiteral("Banca d'Alba"));
-  EXPECT_EQ(field("Id").toInt(), idWhileShown);
+  idWhileShown = field("Id").toInt();
+  EXPECT_GT(idWhileShown, 0);
+  EXPECT_EQ(count(QStringLiteral("Bank")), before + 1);
   EXPECT_EQ(stored(QStringLiteral("select Banca & '|' & Cap & '|' & Iban from Bank where Id = %1").arg(idWhileShown))
                 .toString(),
             QStringLiteral("Banca d'Alba|00000|IT12A0000000000000000000001"));
@@ -406,7 +408,9 @@ TEST_F(BanksTest, ANewBankLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnc
       if (leave) prompts.answerYes();
       else prompts.answerNo();
       d.click(QStringLiteral("spdIndietro"));
-      EXPECT_EQ(prompts.lastText(), QStringLiteral("Uscire senza salvare?\nAndranno perse le modifiche a: Banca, Iban."));
+      // The new row's values given up, its defaults too.
+      EXPECT_EQ(prompts.lastText(),
+                QStringLiteral("Uscire senza salvare?\nAndranno perse le modifiche a: Banca, Cap, Iban, Annullato."));
       if (leave) return;
       EXPECT_TRUE(f.isVisible());
       static_cast<QLineEdit*>(d.find(QStringLiteral("DBEdit13")))->selectAll();
@@ -427,36 +431,46 @@ TEST_F(BanksTest, ANewBankLeftAfterARefusedSaveIsGoneAndOneSavedAgainIsStoredOnc
 
 // A new bank left while another workstation holds the archive past the
 // busy wait, by "Annulla" or by Yes to "Uscire senza salvare?" after the
-// refused save: the drop of the row "Aggiungi" made is refused too, told,
-// and the window stays open on it; leaving again once the archive is free
-// drops it, the archive as before "Aggiungi".
-TEST_F(BanksTest, ANewBankLeftWhileTheArchiveIsHeldIsDroppedByTheNextWayOut) {
+// refused save: leaving needs no write, so the window closes at once and
+// the archive is as before "Aggiungi"; No keeps the window, and the save
+// once the archive is free stores the bank once.
+TEST_F(BanksTest, ANewBankLeftWhileTheArchiveIsHeldClosesAndOneSavedLaterIsStoredOnce) {
   const int before = count(QStringLiteral("Bank"));
-  for (const char* way : {"spdAnnulla", "spdIndietro"}) {
-    SCOPED_TRACE(way);
+  struct Way {
+    const char* button;
+    bool leave;
+  };
+  for (const Way way : {Way{"spdAnnulla", true}, Way{"spdIndietro", true}, Way{"spdIndietro", false}}) {
+    SCOPED_TRACE(std::string(way.button) + (way.leave ? " left" : " saved later"));
     prompts.clear();
     modals.then([&](forms::Form& f) {
       Driver d(&f);
       d.type(QStringLiteral("DBEdit1"), QStringLiteral("Banca d'Alba"));
       d.type(QStringLiteral("DBEdit13"), QStringLiteral("IT12A0000000000000000000001"));
-      {
-        testsupport::HoldingReader reader(archive_->path());
-        ASSERT_TRUE(reader.holding());
-        prompts.answerYes();
-        d.click(QString::fromLatin1(way));
+      testsupport::HoldingReader reader(archive_->path());
+      ASSERT_TRUE(reader.holding());
+      if (way.leave) prompts.answerYes();
+      else prompts.answerNo();
+      d.click(QString::fromLatin1(way.button));
+      if (QString::fromLatin1(way.button) == u"spdIndietro") {
+        ASSERT_GE(prompts.messages().size(), 2u);
+        EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("Un'altra postazione sta scrivendo")))
+            << prompts.messages()[0].text.toStdString();
       }
-      EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo")))
-          << prompts.lastText().toStdString();
-      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(f.isVisible(), !way.leave);
+      if (way.leave) return;
+      reader.release();
       d.click(QStringLiteral("spdIndietro"));
       EXPECT_FALSE(f.isVisible());
     });
     Driver(list).click(QStringLiteral("spdInserisci"));
     EXPECT_EQ(modals.leftOpen(), 0);
-    EXPECT_EQ(count(QStringLiteral("Bank")), before);
-    EXPECT_EQ(form_DB->Table5->recordCount(), before);
-    EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Browse);
+    const int expected = way.leave ? before : before + 1;
+    EXPECT_EQ(count(QStringLiteral("Bank")), expected);
+    EXPECT_EQ(form_DB->Table5->recordCount(), expected);
+    EXPECT_EQ(form_DB->Table5->state() == archive::DataSetState::Insert, false);
   }
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca = 'Banca d''Alba'")).toInt(), 1);
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 

@@ -53,8 +53,6 @@ TEST_F(CategoriesTest, ACategoryColourIsKeptAcrossSavesBlackIncluded) {
     EXPECT_EQ(d.text(QStringLiteral("ColorBox1")), QStringLiteral("Bianco"));
     EXPECT_EQ(record.ColorBox1->count(), 16);
     EXPECT_TRUE(record.spdAnnulla->isVisible());
-    EXPECT_EQ(stored(QStringLiteral("select ColoreCategoria from ClientiCategoria where Descrizione is null")).toInt(),
-              kNewCategoryColour);
     d.type(QStringLiteral("DBEdit2"), QStringLiteral("Corrieri"));
     ASSERT_TRUE(d.choose(QStringLiteral("ColorBox1"), QStringLiteral("Nero")));
     d.click(QStringLiteral("spdIndietro"));

@@ -238,7 +238,7 @@ ListSetup colourSetup() {
   s.deleteQuestion = QStringLiteral("Sei sicuro di voler eliminare il Colore?");
   s.titleSort = false;
   s.clearBoxesOnAdd = false;
-  s.placeholderField = QStringLiteral("Descrizione");
+  s.emptyTextField = QStringLiteral("Descrizione");
   return s;
 }
 
@@ -259,7 +259,7 @@ class ColourList : public MasterListForm {
 };
 forms::Global<ColourList> colourList;
 
-TEST_F(ListRulesTest, AListMayKeepItsBoxOnAddAndPostABlankDescription) {
+TEST_F(ListRulesTest, AListMayKeepItsBoxOnAddAndStoresNothingBeforeTheSave) {
   form_DB->TableColori->open();
   exec(QStringLiteral("INSERT INTO Colori (Descrizione) VALUES ('Blu')"));
   exec(QStringLiteral("INSERT INTO Colori (Descrizione) VALUES ('Rosso')"));
@@ -274,7 +274,8 @@ TEST_F(ListRulesTest, AListMayKeepItsBoxOnAddAndPostABlankDescription) {
     Driver d(&f);
     EXPECT_EQ(colourRecord->spdHelp, nullptr);
     EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QString());
-    EXPECT_EQ(stored(QStringLiteral("select count(*) from Colori where Descrizione = ' '")).toInt(), 1);
+    // Nothing is stored before the save.
+    EXPECT_EQ(count(QStringLiteral("Colori")), 2);
     d.click(QStringLiteral("spdIndietro"));
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione "));
     EXPECT_TRUE(f.isVisible());

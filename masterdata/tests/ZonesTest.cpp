@@ -163,6 +163,8 @@ TEST_F(ZonesTest, ChecksKeepTheRecordsOpenAndAnnullaDropsTheNewZoneWithItsRows) 
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(zone.saveFailed);
     EXPECT_EQ(d.focused(), QStringLiteral("DBEdit9"));
+    // A postcode hangs from a stored zone: the zone is saved first.
+    d.type(QStringLiteral("DBEdit9"), QStringLiteral("Zona Nord"));
     d.click(QStringLiteral("spdInserisciPiccolo"));
     d.click(QStringLiteral("spdInserisciPiccolo"));
     EXPECT_EQ(form_DB->TableZoneCap->recordCount(), 1);

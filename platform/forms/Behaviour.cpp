@@ -106,20 +106,67 @@ QAbstractButton* pushable(QWidget* w) {
   return static_cast<QAbstractButton*>(w);
 }
 
-// The letters typed into a combo box one after the other, as its search
-// takes them: a space among them is part of the choice typed ("Banca Uno").
-class ComboSearch {
+// The letters typed into a drop-down (a combo box with no line to edit),
+// each within the keyboard's input interval of the one before, are one
+// search; a space among them is part of it ("Banca Uno"), a space on its own
+// opens the list. Each letter chooses, as a choice by the keyboard does
+// (activated), the first row from the current one on (past it when a new
+// search starts, or when one letter is typed again and again to step through
+// the rows it begins) whose shown text begins with the letters; else the row
+// whose other text (kTypedAsRole) is the letters, else the first whose other
+// text begins with them, a number's leading zeros aside ("03" is 3). Letters
+// that find no row leave the choice as it was.
+class DropDownSearch {
  public:
-  bool goesOn(const QComboBox* combo) const {
-    return combo == combo_ && typed_.isValid() && typed_.elapsed() < QApplication::keyboardInputInterval();
-  }
-  void typed(QComboBox* combo) {
-    combo_ = combo;
+  // The text of a key typed into the box; false when it is no letter of the
+  // search (the box's own key).
+  bool typed(QComboBox* box, const QString& text) {
+    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    const bool goesOn = box == box_ && typed_.isValid() && typed_.elapsed() < QApplication::keyboardInputInterval();
+    if (text == QStringLiteral(" ") && !goesOn) return false;
+    letters_ = goesOn ? letters_ + text : text;
+    box_ = box;
     typed_.start();
+    const int row = rowFor(*box, letters_, goesOn);
+    if (row >= 0 && row != box->currentIndex()) {
+      box->setCurrentIndex(row);
+      emit box->activated(row);
+      emit box->textActivated(box->itemText(row));
+    }
+    return true;
   }
+  // The focus moved: the next letter starts a new search.
+  void end() { box_ = nullptr; }
 
  private:
-  QPointer<QComboBox> combo_;
+  static int rowFor(const QComboBox& box, const QString& letters, bool goesOn) {
+    const int rows = box.count();
+    if (rows == 0) return -1;
+    const bool again = letters.size() > 1 && letters.count(letters.front()) == letters.size();
+    const int current = box.currentIndex();
+    const int from = current < 0 ? 0 : (goesOn && !again ? current : current + 1) % rows;
+    const auto first = [&](const auto& matches) {
+      for (int i = 0; i < rows; ++i)
+        if (const int row = (from + i) % rows; matches(row)) return row;
+      return -1;
+    };
+    const QString shown = again ? letters.left(1) : letters;
+    int row = first([&](int r) { return box.itemText(r).startsWith(shown, Qt::CaseInsensitive); });
+    const QString code = withoutLeadingZeros(letters);
+    const auto other = [&](int r) { return withoutLeadingZeros(box.itemData(r, kTypedAsRole).toString()); };
+    if (row < 0) row = first([&](int r) { return other(r).compare(code, Qt::CaseInsensitive) == 0; });
+    if (row < 0) row = first([&](int r) { return other(r).startsWith(code, Qt::CaseInsensitive); });
+    return row;
+  }
+  static QString withoutLeadingZeros(const QString& text) {
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) return text;
+    qsizetype zeros = 0;
+    while (zeros < text.size() - 1 && text.at(zeros) == u'0') ++zeros;
+    return text.mid(zeros);
+  }
+
+  QPointer<QComboBox> box_;
+  QString letters_;
   QElapsedTimer typed_;
 };
 
@@ -131,6 +178,7 @@ class BehaviourFilter final : public QObject {
     switch (event->type()) {
       case QEvent::FocusIn:
       case QEvent::FocusOut: {
+        if (event->type() == QEvent::FocusIn) search_.end();
         auto* w = qobject_cast<QWidget*>(object);
         if (w == nullptr || !isDataEntry(w->window())) break;
         QWidget* control = controlOf(w);
@@ -170,8 +218,9 @@ class BehaviourFilter final : public QObject {
       if (!guarded([&] { swallow = run(key->key(), key->modifiers()); })) return true;
       if (swallow) return true;
     }
-    if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && !combo->isEditable() && mods == Qt::NoModifier)
-      if (searchCombo(combo, k, key->text())) return true;
+    if (auto* combo = qobject_cast<QComboBox*>(w);
+        combo != nullptr && !combo->isEditable() && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+      if (search_.typed(combo, key->text())) return true;
     // A memo passes Tab on: its text never takes a TAB character by it.
     if (isMemo(control) && ((k == Qt::Key_Tab && mods == Qt::NoModifier) || k == Qt::Key_Backtab)) {
       focusNext(control, k == Qt::Key_Tab);
@@ -259,21 +308,7 @@ class BehaviourFilter final : public QObject {
     return true;
   }
 
-  // A space typed within a combo box's search goes on with the search,
-  // instead of opening the list where Tab would stay; a space on its own
-  // opens the list as ever.
-  bool searchCombo(QComboBox* combo, int k, const QString& text) {
-    if (k == Qt::Key_Space && search_.goesOn(combo)) {
-      QKeyEvent asText(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(" "));
-      QCoreApplication::sendEvent(combo, &asText);
-      search_.typed(combo);
-      return true;
-    }
-    if (k != Qt::Key_Space && !text.isEmpty() && text.at(0).isPrint()) search_.typed(combo);
-    return false;
-  }
-
-  ComboSearch search_;
+  DropDownSearch search_;
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 //   previous control, as they leave any other box;
 // - Enter on a focused button clicks it, as Space does; F2 on a control
 //   clicks the button beside it (setSideButton);
+// - letters typed into a drop-down choose the row whose shown text, else
+//   whose other text (kTypedAsRole), begins with them;
 // - Ctrl+Tab (Ctrl+Shift+Tab) turns the page of the page control the
 //   focused control lies on (the window's first one for a control on none);
 // - the focused control is marked however the focus came, and each scrolled
@@ -31,6 +33,11 @@ namespace forms {
 
 inline const QColor kFocusColour(0, 255, 255);
 inline const QColor kNormalColour(255, 255, 255);
+
+// The role of a drop-down row's other text, by which it is typed besides the
+// text it shows: the code of a row shown by its name (a lookup's key), or the
+// name of a row shown by its code (the month "03" typed as "marzo").
+inline constexpr int kTypedAsRole = Qt::UserRole + 0x7A;
 
 // Installs the behaviour on the application; done by the first form, safe to
 // call again.

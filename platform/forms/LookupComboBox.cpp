@@ -1,5 +1,6 @@
 #include "platform/forms/LookupComboBox.h"
 
+#include "platform/forms/Behaviour.h"
 #include "platform/forms/ErrorGuard.h"
 
 #include <QKeyEvent>
@@ -45,6 +46,8 @@ void ListFieldModel::reload() {
   keyIndex_ = q != nullptr ? q->fieldIndex(keyField_) : -1;
   listIndex_ = q != nullptr ? q->fieldIndex(listField_) : -1;
   rows_ = q != nullptr && keyIndex_ >= 0 && listIndex_ >= 0 ? q->recordCount() : 0;
+  // A row is typed by its code too, never by an autonumber no list shows.
+  typedByKey_ = rows_ > 0 && keyIndex_ != listIndex_ && q->field(keyIndex_).kind() != archive::FieldKind::AutoInc;
   indexed_ = false;
   rowByKey_.clear();
   endResetModel();
@@ -56,6 +59,7 @@ QVariant ListFieldModel::data(const QModelIndex& index, int role) const {
   archive::Query* q = query();
   if (q == nullptr || !index.isValid() || index.row() >= rows_) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) return shownText(*q, index.row(), listIndex_);
+  if (role == kTypedAsRole && typedByKey_) return keyText(q->valueAt(index.row(), keyIndex_));
   return {};
 }
 

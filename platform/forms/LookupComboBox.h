@@ -13,7 +13,9 @@
 
 namespace forms {
 
-// The list field of every row of a dataset, read in place.
+// The list field of every row of a dataset, read in place; a key other
+// than the list field, and no autonumber, is each row's other text
+// (kTypedAsRole), by which the row is typed too.
 class ListFieldModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -35,6 +37,7 @@ class ListFieldModel : public QAbstractListModel {
   int keyIndex_ = -1;
   int listIndex_ = -1;
   int rows_ = 0;
+  bool typedByKey_ = false;
   mutable bool indexed_ = false;
   mutable QHash<QString, int> rowByKey_;
 };

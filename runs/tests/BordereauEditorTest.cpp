@@ -440,7 +440,11 @@ TEST_F(BordereauEditorTest, TheAnomalyMarksTheShipmentAndOpensItsEditorAndTheRep
     modals.then([&](forms::Form& f) {
       EXPECT_EQ(f.objectName(), QStringLiteral("frmModificaAnomalie"));
       EXPECT_EQ(form_DB->TableAnomalie->fieldByName(QStringLiteral("Spedizione_id")).asInteger(), s);
-      f.close();
+      // The anomaly and the shipment's mark are stored by its save.
+      Driver a(&f);
+      a.type(QStringLiteral("DBEdit1"), QStringLiteral("Collo aperto"));
+      a.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(f.isVisible());
     });
     editor.PopupMenu1->actions().last()->trigger();
     editor.PrintHandoff = [&] {

@@ -87,7 +87,10 @@ TEST_F(QuickSearchTest, ColoursCountAndAnAnomalyShownOnlyAfterRicarica) {
     ASSERT_TRUE(form_DB->TableCercaVeloci->locate(QStringLiteral("CodSpedizione"), QStringLiteral("S3")));
     modals.then([](forms::Form& f) {
       EXPECT_EQ(f.objectName(), QStringLiteral("frmModificaAnomalie"));
-      f.close();
+      // The anomaly and the shipment's mark are stored by its save.
+      Driver a(&f);
+      a.type(QStringLiteral("DBEdit1"), QStringLiteral("Collo aperto"));
+      a.click(QStringLiteral("spdIndietro"));
     });
     forms::menuItem(s.PopupMenu1, "InserisciunaAnomalia1")->trigger();
     EXPECT_EQ(form_DB->TableCercaVeloci->fieldByName(QStringLiteral("DescrizioneAnomalie")).asString(), QString());

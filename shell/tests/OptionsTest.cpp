@@ -284,6 +284,59 @@ TEST_F(OptionsWindowTest, AnotherWorkstationsChoicesStayThroughThisOnesSave) {
   EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), 4.5);
 }
 
+// The charge and the online database's password typed, the charge changed
+// elsewhere meanwhile: the save is refused as changed elsewhere, the
+// question names both fields given up, and after Yes nothing of either row
+// is stored, by this save or by the next options window left untouched.
+TEST_F(OptionsWindowTest, OptionsLeftAfterAConflictStoreNothingOfEitherRowLater) {
+  open();
+  retype(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+  tab(shell::tabOpzioniDatiWeb);
+  driver->type(QStringLiteral("DBEdit19"), QStringLiteral("segreta"));
+  ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
+                                                 {QStringLiteral("UPDATE opzioni SET Spese_di_Incasso = 7")}));
+  prompts.answerYes();
+  driver->click(QStringLiteral("spdIndietro"));
+  ASSERT_GE(prompts.messages().size(), 2u);
+  EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("un'altra postazione l'ha modificata")))
+      << prompts.messages()[0].text.toStdString();
+  const QString question = prompts.lastText();
+  EXPECT_TRUE(question.startsWith(QStringLiteral("Uscire senza salvare?"))) << question.toStdString();
+  EXPECT_TRUE(question.contains(QStringLiteral("Spese_di_Incasso"))) << question.toStdString();
+  EXPECT_TRUE(question.contains(QStringLiteral("PasswordDbOnline"))) << question.toStdString();
+  EXPECT_FALSE(shell::frmOpzioni->isVisible());
+  for (archive::Query* row : {form_DB->TableOpzioni, form_DB->Table12}) EXPECT_EQ(row->state(), archive::DataSetState::Browse);
+  EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), 7);
+  EXPECT_TRUE(company(QStringLiteral("PasswordDbOnline")).toString().isEmpty());
+  // The next options window, left by "Indietro" with nothing typed.
+  prompts.clear();
+  shell::frmOpzioni->show();
+  open();
+  driver->click(QStringLiteral("spdIndietro"));
+  EXPECT_FALSE(shell::frmOpzioni->isVisible());
+  EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+  EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), 7);
+  EXPECT_TRUE(company(QStringLiteral("PasswordDbOnline")).toString().isEmpty());
+}
+
+// Another workstation stores the very values this one types: no conflict,
+// the save goes through without a question.
+TEST_F(OptionsWindowTest, AChangeElsewhereEqualToWhatWasTypedIsNoConflict) {
+  open();
+  retype(QStringLiteral("DBEdit16"), QStringLiteral("4,5"));
+  tab(shell::tabOpzioniDatiWeb);
+  driver->type(QStringLiteral("DBEdit19"), QStringLiteral("segreta"));
+  ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+      archive_->connectionString(),
+      {QStringLiteral("UPDATE opzioni SET Spese_di_Incasso = 4.5"),
+       QStringLiteral("UPDATE ditta SET PasswordDbOnline = '%1'").arg(core::EncryptSecret(QStringLiteral("segreta")))}));
+  driver->click(QStringLiteral("spdIndietro"));
+  EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+  EXPECT_FALSE(shell::frmOpzioni->isVisible());
+  EXPECT_DOUBLE_EQ(option(QStringLiteral("Spese_di_Incasso")).toDouble(), 4.5);
+  EXPECT_EQ(core::DecryptSecret(company(QStringLiteral("PasswordDbOnline")).toString()), QStringLiteral("segreta"));
+}
+
 // Two workstations change the same option: this one's save, asked by the
 // close box or by Escape, names both values; leaving keeps the other's
 // value, staying and saving again stores this one's over it knowingly.

@@ -1,8 +1,14 @@
-// The scanner client on SANE's own test backend, no hardware: a
-// configuration folder whose "dll.conf" names only the backend "test" and
-// whose "test.conf" sets its devices and picture. The pictures of its frame
-// formats, the choice of device once per run, and a scan arriving as the
-// company logo.
+// The scanner client on the scanner tests' own SANE backend ("fakescan",
+// built beside the tests), no hardware: a configuration folder whose
+// "dll.conf" names only that backend and whose "fakescan.conf" sets its
+// devices and picture. SANE's device loader finds the backend through
+// LD_LIBRARY_PATH. The backend serves every byte on the caller's thread:
+// SANE's own "test" backend cancels its reader thread when the last byte of
+// a frame is read, and a cancel landing while that thread frees its buffer
+// leaves the thread's memory lock taken and the scan hung for good. The
+// pictures of the frame formats, a device sending more than its frame or
+// stopping to answer, the choice of device once per run, and a scan
+// arriving as the company logo.
 
 #include "masterdata/CompanyLogo.h"
 #include "masterdata/Scanner.h"
@@ -16,19 +22,20 @@ using forms::testkit::Driver;
 namespace shelltest {
 namespace {
 
-// SANE's test backend at 50 dpi over its default 80 x 100 mm.
+// The picture of the test backend (shell/tests/sanefake/FakeScanner.cpp).
 const QSize kTestPictureSize(157, 196);
 
-// Points SANE at a configuration of its test backend (before SANE starts).
+// Points SANE at a configuration of the test backend (before SANE starts).
 // SANE reads SANE_CONFIG_DIR once per process, so every test uses the same
-// folder and only its "test.conf" changes.
+// folder and only its "fakescan.conf" changes.
 class SaneTestBackend {
  public:
-  explicit SaneTestBackend(const QString& testConf) {
+  explicit SaneTestBackend(const QString& conf) {
     static const testsupport::TempDir dir;
-    dir.write(QStringLiteral("dll.conf"), "test\n");
-    dir.write(QStringLiteral("test.conf"), testConf.toUtf8());
+    dir.write(QStringLiteral("dll.conf"), "fakescan\n");
+    dir.write(QStringLiteral("fakescan.conf"), conf.toUtf8());
     qputenv("SANE_CONFIG_DIR", dir.path().toLocal8Bit());
+    qputenv("LD_LIBRARY_PATH", VELMORA_FAKE_SANE_DIR);
     shell::Scanner::Unload();
   }
   ~SaneTestBackend() { shell::Scanner::Unload(); }
@@ -36,12 +43,16 @@ class SaneTestBackend {
   SaneTestBackend& operator=(const SaneTestBackend&) = delete;
 };
 
-QString testConf(int devices, const QString& mode, int depth, const QString& picture, bool threePass = false) {
-  return QStringLiteral("number_of_devices %1\nmode %2\ndepth %3\nresolution 50\ntest-picture \"%4\"\nthree-pass %5\n")
-      .arg(devices)
-      .arg(mode)
-      .arg(depth)
-      .arg(picture, threePass ? QStringLiteral("true") : QStringLiteral("false"));
+QString testConf(int devices, const QString& mode, int depth, const QString& more = {}) {
+  return QStringLiteral("devices %1\nmode %2\ndepth %3\n%4").arg(devices).arg(mode).arg(depth).arg(more);
+}
+
+// The colour of the test picture at (x, y) in a mode and depth.
+QRgb expectedPixel(const QString& mode, int depth, int x, int y) {
+  if (depth == 1) return (x / 8 + y / 8) % 2 == 1 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+  const auto band = [x, y](int c) { return (x + 3 * y + 80 * c) % 256; };
+  if (mode == QLatin1String("gray")) return qRgb(band(0), band(0), band(0));
+  return qRgb(band(0), band(1), band(2));
 }
 
 // The distinct colours of a picture, up to a limit.
@@ -56,36 +67,28 @@ TEST(Scanner, EveryFrameFormatOfTheTestDeviceGivesItsPicture) {
   struct Case {
     const char* mode;
     int depth;
-    const char* picture;
-    bool threePass;
-    bool colour;  // more than the gray levels
   };
-  const Case cases[] = {
-      {"Color", 8, "Color pattern", false, true},  {"Color", 16, "Color pattern", false, true},
-      {"Color", 8, "Color pattern", true, true},   {"Gray", 8, "Color pattern", false, false},
-      {"Gray", 16, "Color pattern", false, false}, {"Gray", 1, "Grid", false, false},
-  };
+  const Case cases[] = {{"color", 8}, {"color", 16}, {"three-pass", 8}, {"three-pass", 16},
+                        {"gray", 8},  {"gray", 16},  {"gray", 1}};
   for (const Case& c : cases) {
-    SaneTestBackend sane(testConf(1, QString::fromLatin1(c.mode), c.depth, QString::fromLatin1(c.picture), c.threePass));
+    const QString mode = QString::fromLatin1(c.mode);
+    SaneTestBackend sane(testConf(1, mode, c.depth));
     ASSERT_TRUE(shell::Scanner::LoadSourceManager());
-    EXPECT_EQ(shell::Scanner::Sources(), QStringList{QStringLiteral("test:0")});
+    EXPECT_EQ(shell::Scanner::Sources(), QStringList{QStringLiteral("fakescan:0")});
     const QImage image = shell::Scanner::AcquireNative();
-    ASSERT_FALSE(image.isNull()) << c.mode << c.depth << c.threePass;
+    ASSERT_FALSE(image.isNull()) << c.mode << c.depth;
     EXPECT_EQ(image.size(), kTestPictureSize) << c.mode << c.depth;
     EXPECT_GE(colours(image), 2) << c.mode << c.depth;  // a pattern, not one flat colour
-    bool grayOnly = true;
+    int wrong = 0;
     for (int y = 0; y < image.height(); y += 7)
-      for (int x = 0; x < image.width(); x += 7) {
-        const QRgb p = image.pixel(x, y);
-        grayOnly = grayOnly && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
-      }
-    EXPECT_EQ(grayOnly, !c.colour) << c.mode << c.depth << c.threePass;
+      for (int x = 0; x < image.width(); x += 7) wrong += image.pixel(x, y) != expectedPixel(mode, c.depth, x, y);
+    EXPECT_EQ(wrong, 0) << c.mode << c.depth;
   }
 }
 
 TEST(Scanner, SolidPicturesKeepTheirColour) {
   {
-    SaneTestBackend sane(testConf(1, QStringLiteral("Color"), 8, QStringLiteral("Solid white")));
+    SaneTestBackend sane(testConf(1, QStringLiteral("color"), 8, QStringLiteral("fill 255\n")));
     ASSERT_TRUE(shell::Scanner::LoadSourceManager());
     const QImage white = shell::Scanner::AcquireNative();
     ASSERT_FALSE(white.isNull());
@@ -93,7 +96,7 @@ TEST(Scanner, SolidPicturesKeepTheirColour) {
   }
   {
     // Line art: a set bit is black.
-    SaneTestBackend sane(testConf(1, QStringLiteral("Gray"), 1, QStringLiteral("Solid black")));
+    SaneTestBackend sane(testConf(1, QStringLiteral("gray"), 1, QStringLiteral("fill 255\n")));
     ASSERT_TRUE(shell::Scanner::LoadSourceManager());
     const QImage black = shell::Scanner::AcquireNative();
     ASSERT_FALSE(black.isNull());
@@ -101,18 +104,33 @@ TEST(Scanner, SolidPicturesKeepTheirColour) {
   }
 }
 
+// A device sending more than the lines it announced gives no picture and is
+// not read on past its frame, a little over or without end in sight.
+TEST(Scanner, ADeviceSendingMoreThanItsFrameGivesNoPicture) {
+  for (const char* mode : {"gray", "three-pass"})
+    for (const long extra : {1L, 64L * 1024 * 1024}) {
+      SaneTestBackend sane(testConf(1, QString::fromLatin1(mode), 8, QStringLiteral("extra %1\n").arg(extra)));
+      ASSERT_TRUE(shell::Scanner::LoadSourceManager());
+      EXPECT_TRUE(shell::Scanner::AcquireNative().isNull()) << mode << extra;
+    }
+  // The same device sending its frame alone gives its picture.
+  SaneTestBackend sane(testConf(1, QStringLiteral("gray"), 8));
+  ASSERT_TRUE(shell::Scanner::LoadSourceManager());
+  EXPECT_FALSE(shell::Scanner::AcquireNative().isNull());
+}
+
 class ScannerChoiceTest : public OptionsTest {};
 
 TEST_F(ScannerChoiceTest, WithSeveralDevicesTheChoiceIsOfferedOncePerRun) {
-  SaneTestBackend sane(testConf(2, QStringLiteral("Color"), 8, QStringLiteral("Color pattern")));
+  SaneTestBackend sane(testConf(2, QStringLiteral("color"), 8));
   ASSERT_TRUE(shell::Scanner::LoadSourceManager());
-  EXPECT_EQ(shell::Scanner::Sources(), (QStringList{QStringLiteral("test:0"), QStringLiteral("test:1")}));
+  EXPECT_EQ(shell::Scanner::Sources(), (QStringList{QStringLiteral("fakescan:0"), QStringLiteral("fakescan:1")}));
 
   // The first acquisition asks, the first device selected; cancelling
   // gives no image.
   modals.then([](forms::Form& f) {
     auto& choice = static_cast<shell::TfrmSceltaSorgente&>(f);
-    EXPECT_EQ(choice.chosen(), QStringLiteral("test:0"));
+    EXPECT_EQ(choice.chosen(), QStringLiteral("fakescan:0"));
     EXPECT_EQ(choice.lstSorgenti->count(), 2);
     Driver(&f).click(QStringLiteral("btnAnnulla"));
   });
@@ -132,7 +150,7 @@ TEST_F(ScannerChoiceTest, WithSeveralDevicesTheChoiceIsOfferedOncePerRun) {
     Driver(&f).click(QStringLiteral("btnSeleziona"));
   });
   EXPECT_FALSE(shell::Scanner::AcquireNative().isNull());
-  EXPECT_EQ(shell::Scanner::DefaultSource(), QStringLiteral("test:1"));
+  EXPECT_EQ(shell::Scanner::DefaultSource(), QStringLiteral("fakescan:1"));
   EXPECT_FALSE(shell::Scanner::AcquireNative().isNull());
   EXPECT_EQ(modals.shown().size(), 2);
   EXPECT_EQ(modals.leftOpen(), 0);
@@ -144,8 +162,30 @@ TEST_F(ScannerChoiceTest, WithoutSaneRunningNothingHappens) {
   EXPECT_TRUE(shell::Scanner::Sources().isEmpty());
 }
 
+// A device read without blocking that stops answering ends the scan after
+// the bound on silence, told to the user; one that answers gives its picture.
+TEST_F(ScannerChoiceTest, ADeviceThatStopsAnsweringEndsTheScanAfterTheBound) {
+  shell::Scanner::SetSilenceLimit(std::chrono::milliseconds(2000));
+  {
+    SaneTestBackend sane(testConf(1, QStringLiteral("gray"), 8, QStringLiteral("silent true\n")));
+    ASSERT_TRUE(shell::Scanner::LoadSourceManager());
+    EXPECT_TRUE(shell::Scanner::AcquireNative().isNull());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Lo scanner non risponde da 2 secondi: acquisizione annullata."));
+  }
+  {
+    SaneTestBackend sane(testConf(1, QStringLiteral("color"), 8, QStringLiteral("non-blocking true\n")));
+    ASSERT_TRUE(shell::Scanner::LoadSourceManager());
+    const QImage image = shell::Scanner::AcquireNative();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(20, 30), expectedPixel(QStringLiteral("color"), 8, 20, 30));
+    EXPECT_EQ(prompts.messages().size(), 1u);
+  }
+  shell::Scanner::SetSilenceLimit(shell::Scanner::kSilenceLimit);
+}
+
 TEST_F(ScannerChoiceTest, AScanFromTheTestDeviceArrivesAsTheFittedLogo) {
-  SaneTestBackend sane(testConf(1, QStringLiteral("Color"), 8, QStringLiteral("Color pattern")));
+  SaneTestBackend sane(testConf(1, QStringLiteral("color"), 8));
   open();
   tab(shell::tabOpzioniLogo);
   ASSERT_TRUE(driver->click(QStringLiteral("Button7")));

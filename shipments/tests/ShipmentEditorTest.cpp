@@ -52,6 +52,36 @@ TEST_F(ShipmentEditorTest, APickUpOrderWithoutDocumentNumberSavesAShipmentDoesNo
   EXPECT_EQ(storedField(shipment, "Numero_Bolla_Fattura").toString(), QStringLiteral("88"));
 }
 
+// A shipment another workstation deletes while its editor holds a change:
+// told and closed; the next shipment opened and left untouched counts as
+// unchanged, asks nothing and stores nothing.
+TEST_F(ShipmentEditorTest, AShipmentDeletedElsewhereLeavesNoChangeToTheNextOneOpened) {
+  const int gone = addShipment(QStringLiteral("C012"));
+  standOn(gone);
+  edit([&](TfrmModificaSpedizioni& e, Driver& d) {
+    d.type(QStringLiteral("DBEdit20"), QStringLiteral("nota"));
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(), {QStringLiteral("DELETE FROM Spedizioni WHERE Id = %1").arg(gone)}));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
+    EXPECT_FALSE(e.isVisible());
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  prompts.clear();
+  standOn(shipment);
+  edit([&](TfrmModificaSpedizioni& e, Driver& d) {
+    EXPECT_FALSE(e.ShipmentFormChanged);
+    EXPECT_FALSE(e.ShipmentFormSaveFailed);
+    e.PageControl1->setCurrentIndex(2);
+    e.PageControl1->setCurrentIndex(0);
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(e.isVisible());
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+  EXPECT_TRUE(storedField(shipment, "Note1").isNull());
+}
+
 TEST_F(ShipmentEditorTest, ClosedWithoutDeliveryDateStopsBeforeAnyOtherCheckAndWeightZeroPasses) {
   exec(QStringLiteral("UPDATE Spedizioni SET Codice = NULL, Peso = 0 WHERE Id = %1").arg(shipment));
   standOn(shipment);

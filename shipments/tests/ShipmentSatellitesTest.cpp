@@ -7,6 +7,7 @@
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/tests/ShipmentsFixture.h"
 #include "testsupport/TestSupport.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
@@ -26,10 +27,29 @@ class ShipmentSatellitesTest : public ShipmentsTest {
     exec(QStringLiteral("INSERT INTO TipologiaGiacenza (Id, Codice, Descrizione) VALUES (1, 'P', 'Prima giacenza')"));
     exec(QStringLiteral("INSERT INTO TipologiaGiacenza (Id, Codice, Descrizione) VALUES (2, 'S', 'Seconda giacenza')"));
     form_DB->TableTipologieGiacenze->requery();
+    exec(QStringLiteral("INSERT INTO CausaliGiacenze (Cliente_id, Codice, Descrizione) VALUES (%1, 'R', 'Ritardo')")
+             .arg(customer));
   }
-  // The satellite form a new row opens, left without filling it in.
+  // The satellite form a new row opens, its required boxes filled in and
+  // saved by "Indietro" (a new row is stored by its save alone).
   void leaveSatelliteForm() {
-    modals.then([](forms::Form& f) { f.abandon(); });
+    modals.then([](forms::Form& f) {
+      Driver d(&f);
+      const QString form = f.objectName();
+      if (form == u"frmModificaGiacenze") d.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Ritardo"));
+      if (form == u"frmModificaAnomalie") d.type(QStringLiteral("DBEdit1"), QStringLiteral("Collo aperto"));
+      if (form == u"frmModificaSpedizioniPagamenti") {
+        if (d.text(QStringLiteral("DBEdit1")).isEmpty()) d.type(QStringLiteral("DBEdit1"), QStringLiteral("10"));
+        d.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Assegno"));
+      }
+      if (form == u"frmFilesDettaglio") {
+        d.type(QStringLiteral("DBEdit2"), QStringLiteral("Bolla"));
+        d.type(QStringLiteral("DBEdit5"), QStringLiteral("bolla.pdf"));
+      }
+      d.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(f.isVisible()) << form.toStdString();
+      if (f.isVisible()) f.abandon();
+    });
   }
   // Works the editor on the current shipment; the script adds rows.
   // Works the editor on the current shipment; the script opens that many
@@ -119,16 +139,25 @@ TEST_F(ShipmentSatellitesTest, TheYearsHighestCodeCountsTheWholeOfItsLastDay) {
   }
 }
 
-// A new hold the archive refuses is told and the shipment stays as stored:
-// the marks the refused work gave it are no change that "Indietro" saves.
+// A new hold whose save the archive refuses, left: the shipment stays as
+// stored, and the marks the refused save gave it are no change that the
+// editor's "Indietro" saves.
 TEST_F(ShipmentSatellitesTest, ARefusedNewHoldLeavesTheShipmentAsStored) {
   testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("giacenza"),
                                   QStringLiteral("BEFORE INSERT ON Giacenze"));
   standOn(shipment);
   onEditor(0, [this](TfrmModificaSpedizioni& e, Driver& d) {
+    modals.then([this](forms::Form& hold) {
+      Driver h(&hold);
+      h.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Ritardo"));
+      prompts.answerYes();
+      h.click(QStringLiteral("spdIndietro"));
+      EXPECT_TRUE(prompts.messages().front().text.contains(QStringLiteral("rifiutato dal test")))
+          << prompts.messages().front().text.toStdString();
+      EXPECT_FALSE(hold.isVisible());
+    });
     e.PageControl1->setCurrentIndex(5);
     d.click(QStringLiteral("SpeedButton14"));
-    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("rifiutato dal test"))) << prompts.lastText().toStdString();
     EXPECT_FALSE(form_DB->TableSpedizioni->modified());
   });
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Giacenze")).toInt(), 0);
@@ -159,8 +188,10 @@ TEST_F(ShipmentSatellitesTest, ANewHoldOrAnomalyLeftAfterARefusedSaveLeavesTheSh
   for (const Case& c : cases) {
     const QString table = QString::fromLatin1(c.table);
     const int target = addShipment(QStringLiteral("N-") + table);
-    testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("rifiuta_") + table,
-                                    QStringLiteral("BEFORE UPDATE ON %1 WHEN NEW.%2 = 'no'").arg(table, QString::fromLatin1(c.field)));
+    for (const QString& event : {QStringLiteral("INSERT"), QStringLiteral("UPDATE")})
+      testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("rifiuta_%1_%2").arg(table, event),
+                                      QStringLiteral("BEFORE %1 ON %2 WHEN NEW.%3 = 'no'")
+                                          .arg(event, table, QString::fromLatin1(c.field)));
     for (const bool leave : {true, false}) {
       SCOPED_TRACE(std::string(c.table) + (leave ? " left" : " saved again"));
       standOn(target);
@@ -199,6 +230,53 @@ TEST_F(ShipmentSatellitesTest, ANewHoldOrAnomalyLeftAfterARefusedSaveLeavesTheSh
   }
 }
 
+// A new hold or anomaly typed while another workstation holds the archive
+// past the busy wait: its save is refused; Yes to "Uscire senza salvare?"
+// closes its form at once and the archive is as before "Aggiungi", the
+// shipment's marks too; No keeps it, and its save once the archive is free
+// stores the row once with the marks.
+TEST_F(ShipmentSatellitesTest, ANewHoldOrAnomalyLeftWhileTheArchiveIsHeldLeavesTheArchiveAsBefore) {
+  struct Case {
+    const char* table;
+    int page;
+    const char* add;
+    const char* mark;
+    std::function<void(Driver&)> fill;
+  };
+  const Case cases[] = {
+      {"Giacenze", 5, "SpeedButton14", "DescrizioneGiacenze",
+       [](Driver& r) { r.choose(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Ritardo")); }},
+      {"Anomalie", 6, "SpeedButton2", "DescrizioneAnomalie",
+       [](Driver& r) { r.type(QStringLiteral("DBEdit1"), QStringLiteral("Collo aperto")); }},
+  };
+  for (const Case& c : cases) {
+    const QString table = QString::fromLatin1(c.table);
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (leave ? " left" : " saved later"));
+      prompts.clear();
+      const int target = addShipment(QStringLiteral("H-%1-%2").arg(table).arg(leave));
+      standOn(target);
+      const QString state = storedField(target, "StatoConsegna").toString();
+      onEditor(0, [&](TfrmModificaSpedizioni& e, Driver& d) {
+        modals.then([&](forms::Form& row) {
+          Driver r(&row);
+          c.fill(r);
+          shelltest::SaveWhileHeld(row, prompts, archive_->path(), leave);
+        });
+        e.PageControl1->setCurrentIndex(c.page);
+        d.click(QString::fromLatin1(c.add));
+      });
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(table + QStringLiteral(" where Spedizione_id = %1").arg(target)), leave ? 0 : 1);
+      EXPECT_EQ(storedField(target, c.mark).toString().isEmpty(), leave);
+      if (table == u"Giacenze") {
+        EXPECT_EQ(storedField(target, "Reso").toBool(), !leave);
+        EXPECT_EQ(storedField(target, "StatoConsegna").toString(), leave ? state : QStringLiteral("In Giacenza"));
+      }
+    }
+  }
+}
+
 TEST_F(ShipmentSatellitesTest, DeletingTheLastHoldClearsItsMarkButLeavesTheState) {
   standOn(shipment);
   prompts.answerYes();
@@ -223,7 +301,9 @@ TEST_F(ShipmentSatellitesTest, ACancelledNewAnomalyTakesItsMarkAway) {
     d.click(QStringLiteral("spdIndietro"));
   });
   modals.then([this](forms::Form& f) {
-    EXPECT_EQ(storedField(shipment, "DescrizioneAnomalie").toString(), QStringLiteral("Presenza Anomalie"));
+    // The mark goes with the anomaly's save: nothing is stored before it.
+    EXPECT_TRUE(storedField(shipment, "DescrizioneAnomalie").isNull());
+    EXPECT_EQ(count(QStringLiteral("Anomalie")), 0);
     EXPECT_TRUE(static_cast<MasterRecordForm&>(f).modified);
     Driver(&f).click(QStringLiteral("spdAnnulla"));
   });
@@ -343,9 +423,16 @@ TEST_F(ShipmentSatellitesTest, AnAnomalyOfAShipmentDeletedElsewhereIsToldAndLand
     static_cast<TfrmModificaSpedizioni&>(f).PageControl1->setCurrentIndex(6);
     ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(),
                                                    {QStringLiteral("DELETE FROM Spedizioni WHERE Id = %1").arg(shipment)}));
+    // The anomaly's save finds its shipment gone.
+    modals.then([](forms::Form& anomaly) {
+      Driver a(&anomaly);
+      a.type(QStringLiteral("DBEdit1"), QStringLiteral("Collo aperto"));
+      a.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(anomaly.isVisible());
+    });
     Driver(&f).click(QStringLiteral("SpeedButton2"));
     EXPECT_EQ(prompts.lastText(), QStringLiteral("La scheda è stata eliminata da un'altra postazione"));
-    EXPECT_FALSE(f.isVisible());
+    if (f.isVisible()) Driver(&f).click(QStringLiteral("spdIndietro"));
   });
   shipments::OpenShipmentEditor();
   EXPECT_EQ(prompts.messages().size(), 1u) << "told once";

@@ -116,7 +116,17 @@ TEST_F(StorageHoldFormTest, TheAddReasonButtonAddsAReasonForTheHoldsCustomer) {
   exec(QStringLiteral("INSERT INTO Clienti (Cliente) VALUES ('Altro')"));
   form_DB->Table7->requery();
   form_DB->Table7->last();
-  onForm([](TfrmModificaGiacenze&, Driver& d) { d.click(QStringLiteral("SpeedButton2")); });
+  onForm([this](TfrmModificaGiacenze&, Driver& d) {
+    // The reason is stored by its own form's save.
+    modals.then([](forms::Form& f) {
+      Driver r(&f);
+      r.type(QStringLiteral("DBEdit4"), QStringLiteral("R"));
+      r.type(QStringLiteral("DBEdit5"), QStringLiteral("Ritardo"));
+      r.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(f.isVisible());
+    });
+    d.click(QStringLiteral("SpeedButton2"));
+  });
   EXPECT_EQ(count(QStringLiteral("CausaliGiacenze where Cliente_id = %1").arg(customer)), 2);
   EXPECT_EQ(count(QStringLiteral("CausaliGiacenze")), 2);
 }

@@ -196,6 +196,19 @@ void Driver::tabAndType(const QString& text) {
   settle();
 }
 
+void Driver::typeAsKeyboard(const QString& text) {
+  for (const QChar c : text) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) target = window_;
+    const Qt::KeyboardModifiers shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    if (c.unicode() < 0x80)
+      QTest::keyClick(target, c.toLatin1(), shift);
+    else
+      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), shift);
+  }
+  settle();
+}
+
 QString Driver::focused() const {
   QWidget* w = QApplication::focusWidget();
   while (w != nullptr && w->objectName().isEmpty() && w != window_) w = w->parentWidget();

@@ -125,6 +125,9 @@ class Driver {
   // Tab, then the text typed key by key into whatever took the focus, as a
   // typist who does not look; nothing typed when the text is empty.
   void tabAndType(const QString& text);
+  // The text typed key by key into the focused control as a keyboard gives
+  // it: a capital letter with Shift.
+  void typeAsKeyboard(const QString& text);
   // A key on the control, or on the focused control when name is empty.
   void key(const QString& name, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { key(QString(), k, modifiers); }

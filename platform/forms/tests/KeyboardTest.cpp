@@ -3,8 +3,10 @@
 // page and past a memo and a grid; every tool button has its Alt key, Enter
 // clicks a focused button and opens a grid's row; a failed check sends the
 // focus to its field on its page; no container takes the focus.
+#include "platform/forms/Behaviour.h"
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "platform/forms/tests/FormsFixture.h"
+#include "platform/regional/Regional.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -287,12 +289,96 @@ TEST_F(KeyboardTest, TypingWhatADropDownShowsChoosesIt) {
     SCOPED_TRACE(shown.toStdString());
     ASSERT_TRUE(d.focus(u"DBLookupComboBox1"_s));
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    for (QChar c : shown) {
-      const bool capital = c.isUpper();
-      QTest::keyClick(box, c.toLatin1(), capital ? Qt::ShiftModifier : Qt::NoModifier);
-    }
+    d.typeAsKeyboard(shown);
     EXPECT_EQ(box->currentText(), shown);
     EXPECT_EQ(box->keyValue(), sampleData().TableComuni.valueAt(row, sampleData().TableComuni.fieldIndex(u"Id"_s)));
+  }
+}
+
+// Drop-downs that show a name for a code: a lookup storing a text code, one
+// storing a month's number, a plain drop-down of the numbers "01".."12" that
+// a month's name stands for, and a lookup storing an autonumber. Typed as a
+// keyboard gives it and left by Tab, what the list shows (or its beginning)
+// chooses its row, and so does the code the row stands for; the autonumber,
+// which no list shows, is never typed.
+TEST_F(KeyboardTest, TypingANameOrItsCodeIntoADropDownChoosesTheRow) {
+  archive::Connection& db = data_->Connessione;
+  db.execute(u"CREATE TABLE Casse (Id COUNTER PRIMARY KEY, Codice TEXT(4), Descrizione TEXT(60))"_s);
+  for (const char* row : {"'TC01', 'Cassa avvocati'", "'TC02', 'Cassa geometri'", "'TC22', 'INPS'"})
+    db.execute(u"INSERT INTO Casse (Codice, Descrizione) VALUES (%1)"_s.arg(QString::fromLatin1(row)));
+  db.execute(u"CREATE TABLE Mesi (numero LONG PRIMARY KEY, Mese TEXT(20))"_s);
+  for (const char* row : {"1, 'Gennaio'", "2, 'Febbraio'", "3, 'Marzo'", "11, 'Novembre'"})
+    db.execute(u"INSERT INTO Mesi (numero, Mese) VALUES (%1)"_s.arg(QString::fromLatin1(row)));
+  db.execute(u"CREATE TABLE Scelte (Id COUNTER PRIMARY KEY, Cassa TEXT(4), Mese LONG, Comune_ID LONG, Note TEXT(20))"_s);
+  db.execute(u"INSERT INTO Scelte (Cassa) VALUES (Null)"_s);
+  archive::Query choices(&db), funds(&db), months(&db);
+  choices.setSql(u"select * from Scelte"_s);
+  funds.setSql(u"select * from Casse order by Codice"_s);
+  months.setSql(u"select * from Mesi order by numero"_s);
+  for (archive::Query* q : {&choices, &funds, &months}) q->open();
+  forms::DataSource choiceSource, fundSource, monthSource;
+  choiceSource.setDataSet(&choices);
+  fundSource.setDataSet(&funds);
+  monthSource.setDataSet(&months);
+
+  forms::Form window;
+  forms::Builder ui(&window, &choiceSource);
+  ui.lookup(u"DBLookupComboBox1", u"Cassa", u"Cassa", &fundSource, u"Codice", u"Descrizione");
+  ui.lookup(u"DBLookupComboBox2", u"Mese", u"Mese", &monthSource, u"numero", u"Mese");
+  ui.lookup(u"DBLookupComboBox3", u"Comune", u"Comune_ID", &sampleData().SourceComuni, u"Id", u"Comune");
+  QStringList numbers;
+  for (int m = 1; m <= 12; ++m) numbers << u"%1"_s.arg(m, 2, 10, QChar(u'0'));
+  QComboBox* period = ui.comboBox(u"ComboBox1", u"Periodo", numbers);
+  for (int m = 1; m <= 12; ++m) period->setItemData(m - 1, regional::locale().monthName(m), forms::kTypedAsRole);
+  ui.edit(u"Edit1", u"Note", u"Note");
+  window.show();
+  forms::testkit::Driver d(&window);
+  const QVariant romeId = stored(u"SELECT Id FROM Comuni WHERE Comune = 'Roma'"_s);
+
+  struct Case {
+    const char* box;
+    const char* field;  // none for the plain drop-down
+    QString typed;
+    QVariant chosen;  // the value stored (none for null), the text shown by the plain drop-down
+  };
+  const Case cases[] = {
+      {"DBLookupComboBox1", "Cassa", u"Cassa geometri"_s, u"TC02"_s},
+      {"DBLookupComboBox1", "Cassa", u"Cassa g"_s, u"TC02"_s},
+      {"DBLookupComboBox1", "Cassa", u"INPS"_s, u"TC22"_s},
+      {"DBLookupComboBox1", "Cassa", u"TC22"_s, u"TC22"_s},
+      {"DBLookupComboBox1", "Cassa", u"tc02"_s, u"TC02"_s},
+      {"DBLookupComboBox2", "Mese", u"Marzo"_s, 3},
+      {"DBLookupComboBox2", "Mese", u"nov"_s, 11},
+      {"DBLookupComboBox2", "Mese", u"3"_s, 3},
+      {"DBLookupComboBox2", "Mese", u"03"_s, 3},
+      {"DBLookupComboBox2", "Mese", u"11"_s, 11},
+      {"DBLookupComboBox3", "Comune_ID", u"Roma"_s, romeId},
+      {"DBLookupComboBox3", "Comune_ID", QString::number(romeId.toInt() + 1), QVariant()},
+      {"ComboBox1", nullptr, u"Marzo"_s, u"03"_s},
+      {"ComboBox1", nullptr, u"dic"_s, u"12"_s},
+      {"ComboBox1", nullptr, u"11"_s, u"11"_s},
+      {"ComboBox1", nullptr, u"03"_s, u"03"_s},
+  };
+  for (const Case& c : cases) {
+    const QString box = QString::fromLatin1(c.box);
+    SCOPED_TRACE((box + u" <- "_s + c.typed).toStdString());
+    choices.edit();
+    for (const char* field : {"Cassa", "Mese", "Comune_ID"}) choices.fieldByName(QString::fromLatin1(field)).clear();
+    period->setCurrentIndex(-1);
+    ASSERT_TRUE(d.focus(u"Edit1"_s));
+    for (int tabs = 0; tabs < 6 && d.focused() != box; ++tabs) d.key(Qt::Key_Tab);
+    ASSERT_EQ(d.focused(), box);
+    d.typeAsKeyboard(c.typed);
+    d.key(Qt::Key_Tab);
+    if (c.field == nullptr) {
+      EXPECT_EQ(d.text(box), c.chosen.toString());
+      continue;
+    }
+    const QVariant value = choices.fieldByName(QString::fromLatin1(c.field)).value();
+    if (c.chosen.isValid())
+      EXPECT_EQ(value.toString(), c.chosen.toString());
+    else
+      EXPECT_TRUE(value.isNull()) << value.toString().toStdString();
   }
 }
 
