@@ -3,6 +3,7 @@
 #include "accounting/CashBook.h"
 #include "core/AtomicPost.h"
 #include "core/DataModule.h"
+#include "core/FirstStore.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/Prompts.h"
@@ -97,14 +98,18 @@ bool TfrmScadenziarioDettaglio::storeRecord() {
   }
   // The instalment first, then its mirror, in one transaction: a refusal of
   // either keeps both as they were and the user's input in the form.
-  const bool stored = core::PostRecordWith(row, u"Id"_s, [&] {
-    if (!mirror) return;
-    const accounting::InstalmentPayment payment = accounting::PaymentOfRow(row);
-    if (paid)
-      accounting::WriteInstalmentMirror(*row.connection(), payment);
-    else
-      accounting::DeleteInstalmentMirror(*row.connection(), payment.id);
-  });
+  const auto store = [&] {
+    return core::PostRecordWith(row, u"Id"_s, [&] {
+      if (!mirror) return;
+      const accounting::InstalmentPayment payment = accounting::PaymentOfRow(row);
+      if (paid)
+        accounting::WriteInstalmentMirror(*row.connection(), payment);
+      else
+        accounting::DeleteInstalmentMirror(*row.connection(), payment.id);
+    });
+  };
+  // A document's new instalment reaches the archive here, its mirror with it.
+  const bool stored = core::StoreReadingBackNewRow(row, u"Id"_s, store);
   if (!stored) return false;
   const int id = row.fieldByName(u"Id"_s).asInteger();
   core::RereadRow(row, u"Id"_s, id);

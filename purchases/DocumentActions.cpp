@@ -96,10 +96,12 @@ bool AddDocumentInstalment(archive::Query& document, const QString& type) {
     q.fieldByName(QString::fromUtf16(f)).setValue(document.fieldByName(QString::fromUtf16(f)).value());
   q.fieldByName(u"Fornitore_id"_s).setValue(document.fieldByName(u"Fornitore_ID"_s).value());
   q.fieldByName(u"Importo"_s).setValue(0);
-  if (!core::PostNewRecord(q, u"Id"_s)) return false;
-  // The record opens on the row just added, with "Annulla".
+  // The record opens on the row just begun, with "Annulla": only its save
+  // stores it, and a window left without it leaves no row.
   shell::OpenWindow(shell::window::frmScadenziarioDettaglio_Aggiungi, shell::ShowMode::Modal);
-  return true;
+  if (!q.active() || q.state() != archive::DataSetState::Insert) return true;
+  q.cancel();
+  return false;
 }
 
 void OpenDocumentInstalment() {

@@ -25,8 +25,8 @@ bool ScanDocumentImage(archive::Query& document);
 void ViewDocumentImage(archive::Query& document);
 
 // A new instalment of the document (type "C" invoice, "B" credit note) with
-// its terms, bank and supplier, posted and shown in the instalment form;
-// false when the archive refused it.
+// its terms, bank and supplier, begun unstored and shown in the instalment
+// form, whose save alone stores it; false when it was left unstored.
 bool AddDocumentInstalment(archive::Query& document, const QString& type);
 // The current instalment in the instalment form, when there is one.
 void OpenDocumentInstalment();

@@ -134,9 +134,10 @@ void AddInstalment(archive::Query& header, const QString& type) {
   set(u"Banca_ID"_s, header.fieldByName(u"Banca_ID"_s).value());
   set(u"Cliente_id"_s, header.fieldByName(u"Cliente_ID"_s).value());
   set(u"Importo"_s, 0);
-  if (!core::PostNewRecord(due, u"Id"_s)) return;
-  // The record opens on the row just added, with "Annulla".
+  // The record opens on the row just begun, with "Annulla": only its save
+  // stores it, and a window left without it leaves no row.
   shell::OpenWindow(shell::window::frmScadenziarioDettaglio_Aggiungi, shell::ShowMode::Modal);
+  if (due.active() && due.state() == archive::DataSetState::Insert) due.cancel();
 }
 
 void EditInstalment() {

@@ -54,7 +54,8 @@ void PickCustomerFromList(const std::function<void()>& take);
 // The instalments box of an editor on TableFatturaScadenze: "Aggiungi" (an
 // instalment numbered after the listed ones, due today, 0, unpaid, of the
 // header's payment term, bank and customer, with the kind given ("F" of an
-// invoice, "N" of a credit note), then its record form), "Modifica",
+// invoice, "N" of a credit note), begun unstored in its record form, whose
+// save alone stores it), "Modifica",
 // "Elimina" (after the question, with its cash-book mirror row when the
 // options keep them, in one transaction). On a document marked exported
 // the add and the delete ask ConfirmWriteOnExported first; the record's

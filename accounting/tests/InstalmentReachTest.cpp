@@ -7,6 +7,7 @@
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -183,6 +184,47 @@ TEST_F(InstalmentReach, TheSalesEditorsInstalmentButtonsOfAnExportedInvoiceAskFi
   EXPECT_EQ(modals.leftOpen(), 0);
   asSent();
   EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+// A document's new instalment reaches the archive only by its record's save:
+// left while another workstation holds the archive past the busy wait, it
+// leaves the document's instalments as they were; kept and saved once the
+// archive is free, it is stored once, with its mirror when payments are
+// mirrored.
+TEST_F(InstalmentReach, ANewInstalmentLeftWhileTheArchiveIsHeldIsNeverStored) {
+  salesInvoice(false);
+  struct Case {
+    const char* name;
+    int document;
+    std::function<void()> open;
+  };
+  const std::vector<Case> cases = {
+      {"purchase invoice", 30, [] { purchases::frmCarico->showInvoice(); }},
+      {"sales invoice", 40, [] { Driver(sales::frmGrigliaFatture.get()).click(u"spdAvanti"_s); }},
+  };
+  for (const Case& c : cases)
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (leave ? ", left" : ", saved later"));
+      const QString ofDocument = u"Fattura_ID = %1"_s.arg(c.document);
+      const int before = count(u"FatturaScadenze"_s, ofDocument);
+      prompts.clear();
+      modals.then([&, this](forms::Form& editor) {
+        modals.then([&, this](forms::Form& record) {
+          Driver r(&record);
+          r.type(u"DBEdit1"_s, u"acconto"_s);
+          retype(r, u"DBEdit4"_s, u"50"_s);
+          shipmentstest::IndietroWhileHeld(record, prompts, archive_->path(), leave);
+        });
+        Driver(&editor).click(u"spdInserisciPiccolo"_s);
+        editor.close();
+      });
+      c.open();
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(count(u"FatturaScadenze"_s, ofDocument), leave ? before : before + 1);
+      EXPECT_EQ(count(u"FatturaScadenze"_s, ofDocument + u" and Operazione = 'acconto' and Importo = 50"_s),
+                leave ? 0 : 1);
+      EXPECT_EQ(prompts.unexpected(), 0);
+    }
 }
 
 }  // namespace
