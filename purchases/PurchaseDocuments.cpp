@@ -37,6 +37,29 @@ bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool 
   });
 }
 
+int ProgressivoAtFirstSave(archive::Connection& connection, PurchaseKind kind, int progressive,
+                           const QDate& registration, bool sharedSequence) {
+  if (progressive > 0) {
+    const int year = (registration.isValid() ? registration : QDate::currentDate()).year();
+    QString sql = QStringLiteral(
+        "select count(*) from fattura where Carico = true and ProgressivoCarico = ? and DataRegistrazione >= ? and "
+        "DataRegistrazione < ?");
+    if (!sharedSequence)
+      sql += kind == PurchaseKind::Invoice ? QStringLiteral(" and FattNota = false") : QStringLiteral(" and FattNota = true");
+    if (archive::FirstValue(connection, sql, {progressive, QDate(year, 1, 1), QDate(year + 1, 1, 1)}).toInt() == 0)
+      return progressive;
+  }
+  return NextProgressivoCarico(connection, kind, registration, sharedSequence);
+}
+
+QString RenumberedProgressivoText(int progressive, int year, int next) {
+  return QStringLiteral("Attenzione il Numero Progressivo %1 è già di un altro documento del %2: il documento prende il "
+                        "numero %3")
+      .arg(progressive)
+      .arg(year)
+      .arg(next);
+}
+
 QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,
                               const QString& supplier) {
   return core::JoinConditions({core::PrefixCondition(QStringLiteral("NumeroCarico"), number),

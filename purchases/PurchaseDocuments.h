@@ -34,6 +34,16 @@ int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, co
 // new row given up).
 bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence);
 
+// The progressive a new document not stored yet takes at its first save,
+// inside that save's transaction: its own `progressive` unless another
+// document of its kind's sequence registered in the same year has it (or
+// it has none), then NextProgressivoCarico.
+int ProgressivoAtFirstSave(archive::Connection& connection, PurchaseKind kind, int progressive,
+                           const QDate& registration, bool sharedSequence);
+// "Attenzione il Numero Progressivo 7 è già di un altro documento del 2026:
+// il documento prende il numero 8".
+QString RenumberedProgressivoText(int progressive, int year, int next);
+
 // The purchase-invoice list's filter: number, from and to date, supplier.
 QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,
                               const QString& supplier);
