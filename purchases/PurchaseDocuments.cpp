@@ -2,7 +2,6 @@
 
 #include "core/DataModule.h"
 #include "core/FilterConditions.h"
-#include "core/AtomicPost.h"
 #include "core/SqlText.h"
 #include "masterdata/NewDocuments.h"
 #include "platform/archive/Archive.h"
@@ -23,18 +22,6 @@ int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, co
   q.addParameter(QDate(year + 1, 1, 1));
   q.open();
   return q.isEmpty() || q.field(0).isNull() ? 1 : q.field(0).asInteger() + 1;
-}
-
-bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence) {
-  archive::Connection& connection = *documents.connection();
-  // The list makes the row again at the next press: none is left pending.
-  return core::PostNewRowWith(documents, QStringLiteral("Id"), [&] {
-    const archive::Field& registration = documents.fieldByName(QStringLiteral("DataRegistrazione"));
-    documents.fieldByName(QStringLiteral("ProgressivoCarico"))
-        .setValue(NextProgressivoCarico(connection, kind,
-                                        registration.isNull() ? QDate() : registration.asDateTime().date(),
-                                        sharedSequence));
-  });
 }
 
 int ProgressivoAtFirstSave(archive::Connection& connection, PurchaseKind kind, int progressive,

@@ -1,8 +1,8 @@
 #pragma once
 // The supplier documents as the lists handle them: the next registration
-// progressive (ProgressivoCarico) of a kind in a registration year, a new
-// document drawn and stored in one write transaction, and the live filter
-// texts of the two lists.
+// progressive (ProgressivoCarico) of a kind in a registration year, the one
+// a new document takes at its first save, and the live filter texts of the
+// two lists.
 
 #include "purchases/Instalments.h"
 
@@ -26,13 +26,6 @@ namespace purchases {
 // repeats.
 int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, const QDate& registration,
                           bool sharedSequence);
-
-// Posts the new document being inserted in the query (its registration
-// date and other fields set) with the next number of its kind, drawn and
-// stored in one write transaction: two workstations cannot draw the same.
-// False when the archive refused it (told to the user; nothing stored, the
-// new row given up).
-bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence);
 
 // The progressive a new document not stored yet takes at its first save,
 // inside that save's transaction: its own `progressive` unless another

@@ -4,11 +4,13 @@
 // salvare?" closes the editor with the archive as before "Aggiungi" (no
 // document, no instalment); No, and "Indietro" once the archive is free,
 // stores the document once, with its progressive and the instalments of
-// its terms on its total.
+// its terms on its total. A progressive another workstation takes while
+// the new document is open is drawn again at its save, and said.
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseInvoiceList.h"
 #include "purchases/tests/CreditNoteFixture.h"
 #include "shipments/tests/IndietroWhileHeld.h"
+#include "testsupport/TestSupport.h"
 
 #include <functional>
 
@@ -87,6 +89,33 @@ TEST_F(CreditNoteTest, ANewPurchaseDocumentLeftWhileTheArchiveIsHeldWritesNothin
       EXPECT_NEAR(stored(QStringLiteral("select sum(s.Importo)") + instalments).toDouble(), 0, 0.005);
     }
   }
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+TEST_F(CreditNoteTest, ANewPurchaseInvoiceWhoseProgressiveIsTakenElsewhereTakesTheNextAtItsSave) {
+  form_DB->TableMovimentiCaricoTestata->open();
+  bool savedElsewhere = false;
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit9")), QStringLiteral("1"));
+    savedElsewhere = testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("INSERT INTO fattura (Carico, FattNota, Storico, ProgressivoCarico, Data, DataRegistrazione, "
+                        "NumeroCarico) VALUES (true, false, false, 1, Date(), Date(), 'ALTRA/1')")});
+    enter(d, "DBEdit2", QStringLiteral("FA/1"));
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Gomme Roma"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  Driver(frmGrigliaCarico.get()).click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  ASSERT_TRUE(savedElsewhere);
+  EXPECT_EQ(prompts.lastText(),
+            QStringLiteral("Attenzione il Numero Progressivo 1 è già di un altro documento del %1: il documento prende "
+                           "il numero 2")
+                .arg(QDate::currentDate().year()));
+  EXPECT_EQ(stored(QStringLiteral("select ProgressivoCarico from fattura where NumeroCarico = 'FA/1'")).toInt(), 2);
+  EXPECT_EQ(count(QStringLiteral("fattura where ProgressivoCarico = 1")), 1);
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
