@@ -115,9 +115,16 @@ void SaveGridLayout(const QString& gridKey, forms::DbGrid& grid, archive::Query&
 
 void LoadGridLayout(const QString& gridKey, forms::DbGrid& grid, archive::Query& layouts, bool useDefaults,
                     bool markStorage, const QString& computerName) {
+  // Storing the design is a convenience of the first open: refused (another
+  // workstation writing, a read-only copy) the window opens all the same on
+  // its own columns, and a later open stores them.
   const auto storeCurrent = [&] {
     layouts.setFilter(QString());
-    SaveGridLayout(gridKey, grid, layouts, true, computerName);
+    try {
+      SaveGridLayout(gridKey, grid, layouts, true, computerName);
+    } catch (const archive::ArchiveError&) {
+      if (layouts.active() && layouts.state() != archive::DataSetState::Browse) layouts.cancel();
+    }
   };
   layouts.setFilter(layoutFilter(computerName, gridKey));
   if (layouts.isEmpty()) {

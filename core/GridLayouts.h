@@ -40,7 +40,8 @@ void SaveGridLayout(const QString& gridKey, forms::DbGrid& grid, archive::Query&
 // with useDefaults). When nothing usable is stored (no row, a column count
 // that differs from the stored default set's, a null user list, a width that
 // is not a number) the grid keeps its columns and they are stored as both
-// sets. With markStorageColumn the "Giacenza" column is painted in
+// sets (when the archive takes the write: refused, the grid opens on its
+// own columns all the same). With markStorageColumn the "Giacenza" column is painted in
 // kStorageColumnColour.
 void LoadGridLayout(const QString& gridKey, forms::DbGrid& grid, archive::Query& layouts, bool useDefaults,
                     bool markStorageColumn, const QString& computerName);

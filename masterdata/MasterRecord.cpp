@@ -167,7 +167,7 @@ void MasterRecordForm::spdIndietroClick() {
   if (modified) {
     spdSalvaClick();
     if (saveFailed) return;
-  } else if (!storeNewAsItStands()) {
+  } else if (keepsNewRowUntouched() && !storeNewAsItStands()) {
     return;  // a new row opened unmarked and left untouched is kept as it was begun
   }
   close();

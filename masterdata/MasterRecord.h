@@ -137,6 +137,9 @@ class MasterRecordForm : public forms::Form {
   void runWithNewRow();
   // A new row just stored by the form's save (its key known now).
   virtual void newRowStored() {}
+  // Whether "Indietro" on a new row the user left untouched stores it as it
+  // was begun (the default), or leaves it unstored like one never begun.
+  virtual bool keepsNewRowUntouched() const { return true; }
   // Last changes to the row before it is posted.
   virtual void beforePost(archive::Query& query) { (void)query; }
   // Stores the checked row: by default PostRecord by the key field

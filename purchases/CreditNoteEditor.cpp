@@ -14,6 +14,7 @@
 
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -112,6 +113,12 @@ void TfrmNotaCreditoFornitore::showCreditNote() {
   PageControl1->setCurrentIndex(0);
 }
 
+void TfrmNotaCreditoFornitore::showNewCreditNote() {
+  GroupBox2->show();
+  showNew();
+  PageControl1->setCurrentIndex(0);
+}
+
 void TfrmNotaCreditoFornitore::FormActivate() {
   form_DB->TableNotaCreditoRigheFornitori->setDisplayTextHandler(u"Descrizione"_s, &Tform_DB::ConvertiMemo);
   keepChoices();
@@ -134,6 +141,11 @@ void TfrmNotaCreditoFornitore::spdSalvaClick() {
   note().fieldByName(u"Carico"_s).setValue(true);
   note().fieldByName(u"FattNota"_s).setValue(true);
   // A refused post keeps the input and the window open.
+  if (unstoredNew()) {
+    if (!storeNewDocument(PurchaseKind::CreditNote)) saveFailed = true;
+    else changed = false;
+    return;
+  }
   if (!core::PostRecord(note(), u"Id"_s)) {
     saveFailed = true;
     return;
@@ -158,9 +170,14 @@ void TfrmNotaCreditoFornitore::dropNewDocument() {
 
 void TfrmNotaCreditoFornitore::PageControl1Change() {
   GroupBox2->show();
-  if (PageControl1->currentIndex() != 1 || !changed) return;
+  if (PageControl1->currentIndex() != 1 || (!changed && !unstoredNew())) return;
+  // The rows hang from the stored note: a new one is saved first.
   spdSalvaClick();
-  if (saveFailed) GroupBox2->hide();
+  if (!saveFailed && !unstoredNew()) return;
+  GroupBox2->hide();
+  if (!unstoredNew()) return;
+  const QSignalBlocker quiet(PageControl1);
+  PageControl1->setCurrentIndex(0);
 }
 
 void TfrmNotaCreditoFornitore::DBEdit9Exit() {
@@ -169,6 +186,8 @@ void TfrmNotaCreditoFornitore::DBEdit9Exit() {
 }
 
 void TfrmNotaCreditoFornitore::rebuildInstalments() {
+  // Not stored yet, the note has no instalments: its first save makes them.
+  if (unstoredNew()) return keepChoices();
   RebuildDocumentInstalments(PurchaseKind::CreditNote);
   keepChoices();
 }
@@ -196,6 +215,7 @@ void TfrmNotaCreditoFornitore::SpeedButton4Click() {
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox6Click() {
   changed = true;
+  if (unstoredNew()) return;
   if (mayRebuild()) rebuildInstalments();
   const QScopedValueRollback<bool> unchecked(skipChecks, true);
   spdSalvaClick();
@@ -211,7 +231,9 @@ void TfrmNotaCreditoFornitore::TermsCleared() {
 
 void TfrmNotaCreditoFornitore::SpeedButton3Click() { openTermsRecord(); }
 
-void TfrmNotaCreditoFornitore::spdInserisciPiccoloClick() { AddDocumentInstalment(note(), u"B"_s); }
+void TfrmNotaCreditoFornitore::spdInserisciPiccoloClick() {
+  if (storedNew()) AddDocumentInstalment(note(), u"B"_s);
+}
 
 void TfrmNotaCreditoFornitore::spdPrimaNotaClick() { OpenCashBookRow(note(), u"4"_s); }
 

@@ -49,6 +49,9 @@ class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
 
   // The current credit note on the first tab, modally.
   void showCreditNote();
+  // The new note begun unstored, the current row of its query in insert
+  // state: only its save stores it.
+  void showNewCreditNote();
 
   void FormActivate() override;
   void spdSalvaClick();
@@ -74,6 +77,7 @@ class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
 
  protected:
   void dropNewDocument() override;
+  void saveDocument() override { spdSalvaClick(); }
 
  private:
   void declareGeneral(forms::Builder& page);

@@ -19,6 +19,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QToolButton>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -117,19 +118,33 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick() {
   q.fieldByName(u"Banca_ID"_s).setValue(core::CurrentOption(u"Bank_ID"_s));
   q.fieldByName(u"ModPagamento_Id"_s).setValue(core::CurrentOption(u"Carico_ModPagamento_Id"_s));
   core::ApplyFieldDefaults(u"fatturaNotaCreditoFornitore"_s, q, *form_DB->TablePersonalizzazioni);
-  if (!PostNewPurchaseDocument(q, PurchaseKind::CreditNote,
-                               core::CurrentOption(u"NumerazioneUnicaNoteCredito"_s).toBool()))
-    return;
-  const int id = int(form_DB->Connessione->lastIdentity());
-  const OnNewDocument onNew(notes(), id);
+  // Appended unstored with the progressive the archive gives it now: only
+  // the editor's save stores it (its rows' page saves it first), its
+  // progressive drawn again and its instalments made in that transaction.
+  q.fieldByName(u"ProgressivoCarico"_s)
+      .setValue(NextProgressivoCarico(*form_DB->Connessione, PurchaseKind::CreditNote, QDate::currentDate(),
+                                      core::CurrentOption(u"NumerazioneUnicaNoteCredito"_s).toBool()));
   btnRequeryClick();
+  std::optional<OnNewDocument> onNew;
+  int stored = 0;
   TfrmNotaCreditoFornitore& editor = *frmNotaCreditoFornitore;
-  editor.DBLookupComboBox6Click();
-  editor.changed = true;
-  editor.spdAnnulla->show();
-  spdAvantiClick();
-  editor.spdAnnulla->hide();
-  shell::DropUntouchedNewDocument(notes(), id, SupplierCreditNoteWorkCounts(), [this] { spdEliminaClick(); });
+  editor.NewDocumentStored = [&](int id) {
+    stored = id;
+    if (q.state() != archive::DataSetState::Browse) q.cancel();
+    onNew.emplace(q, id);
+    btnRequeryClick();
+    if (!q.isEmpty()) q.edit();
+  };
+  struct Forget {
+    TfrmNotaCreditoFornitore& editor;
+    ~Forget() { editor.NewDocumentStored = {}; }
+  } forget{editor};
+  editor.showNewCreditNote();
+  notes().setFilter(QString());
+  // Closed however it closed, a note never saved leaves nothing pending;
+  // one saved and left as it was made is dropped.
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
+  if (stored > 0) shell::DropUntouchedNewDocument(q, stored, SupplierCreditNoteWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaNoteCreditoFornitori::spdEliminaClick() {

@@ -133,7 +133,8 @@ void TfrmNotaCreditoFornitore::Button1Click() {
     note().fieldByName(u"NCFattNumRifCarico"_s).setValue(invoices.fieldByName(u"NumeroCarico"_s).value());
     note().fieldByName(u"NCFattDataRif"_s).setValue(invoices.fieldByName(u"Data"_s).value());
     note().fieldByName(u"NCFattIDRif"_s).setValue(invoices.fieldByName(u"ID"_s).value());
-    core::PostRecord(note(), u"Id"_s);
+    // A new note not stored yet takes it with its own save.
+    if (!unstoredNew()) core::PostRecord(note(), u"Id"_s);
   }
   changed = true;
 }
@@ -144,6 +145,7 @@ void TfrmNotaCreditoFornitore::btnImportaClick() {
                        kError);
     return;
   }
+  if (!storedNew()) return;
   CreditedInvoice invoice;
   invoice.id = note().fieldByName(u"NCFattIDRif"_s).asInteger();
   invoice.number = note().fieldByName(u"NCFattNumRifCarico"_s).asString();

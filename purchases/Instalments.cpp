@@ -1,5 +1,6 @@
 #include "purchases/Instalments.h"
 
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/InstalmentRows.h"
 #include "core/InstalmentSplit.h"
@@ -155,6 +156,15 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
   }
   guard.commit();
   return run;
+}
+
+void StoreNewDocumentInstalments(archive::Query& document, PurchaseKind kind) {
+  archive::Connection& c = *document.connection();
+  const PurchaseDocumentHead head = headFromRow(document, kind);
+  const bool mirror = core::CurrentOption(c, QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
+  const InstalmentRun run = BuildPurchaseInstalments(c, head, InstalmentMode::Rebuild, mirror);
+  if (!run.documentRow.isNull())
+    archive::Execute(c, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"), {run.documentRow, head.id});
 }
 
 InstalmentRun BuildPurchaseInvoiceInstalments(InstalmentMode mode) {

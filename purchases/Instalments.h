@@ -18,6 +18,7 @@
 
 namespace archive {
 class Connection;
+class Query;
 }
 
 namespace purchases {
@@ -72,6 +73,12 @@ QVariant WriteDocumentCashBookRow(archive::Connection& connection, const Purchas
 // afterwards and the document row takes its Finanzia_id in edit state, for
 // its editor to save (it marks itself changed when documentRow is set).
 InstalmentRun BuildPurchaseInvoiceInstalments(InstalmentMode mode);
+// The instalments of a document just posted by its first save (the current
+// row of `document`, in browse), made from its terms with their cash-book
+// rows when the options keep them (as the archive holds them then) and the
+// document's Finanzia_id stored: inside that save's transaction, so that
+// the document is stored with them or not at all.
+void StoreNewDocumentInstalments(archive::Query& document, PurchaseKind kind);
 InstalmentRun BuildSupplierCreditNoteInstalments(InstalmentMode mode);
 
 }  // namespace purchases

@@ -2,7 +2,10 @@
 
 #include "contacts/CustomerRecord.h"
 #include "contacts/SupplierList.h"
+#include "core/AtomicPost.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
+#include "core/FirstStore.h"
 #include "core/InstalmentRows.h"
 #include "core/ProgramState.h"
 #include "core/RefusedPost.h"
@@ -10,6 +13,7 @@
 #include "platform/forms/AddAndChoose.h"
 #include "purchases/DocumentActions.h"
 #include "purchases/PurchaseChecks.h"
+#include "purchases/PurchaseDocuments.h"
 #include "masterdata/Launcher.h"
 
 #include <QMouseEvent>
@@ -42,6 +46,61 @@ bool PurchaseDocumentForm::FormCloseQuery() { return newRowDrop_.closing(); }
 
 int PurchaseDocumentForm::documentId() const {
   return document().isEmpty() ? 0 : document().fieldByName(u"Id"_s).asInteger();
+}
+
+bool PurchaseDocumentForm::unstoredNew() const {
+  return document().active() && document().state() == archive::DataSetState::Insert;
+}
+
+void PurchaseDocumentForm::showNew() {
+  changed = true;
+  if (unstoredNew()) document().holdForSave();
+  PageControl1->setCurrentIndex(0);
+  spdAnnulla->show();
+  struct After {
+    PurchaseDocumentForm* form;
+    ~After() {
+      form->spdAnnulla->hide();
+      // A new document the window closed on without saving is no document.
+      if (form->unstoredNew()) form->document().cancel();
+    }
+  } after{this};
+  showModal();
+}
+
+bool PurchaseDocumentForm::storedNew() {
+  if (!unstoredNew()) return true;
+  saveDocument();
+  return !saveFailed && !unstoredNew();
+}
+
+bool PurchaseDocumentForm::storeNewDocument(PurchaseKind kind) {
+  archive::Query& q = document();
+  QString renumbered;
+  const bool stored = core::StoreReadingBackNewRow(q, u"Id"_s, [&] {
+    return core::PostRecordWith(
+        q, u"Id"_s,
+        [&] {
+          archive::Connection& c = *q.connection();
+          const bool shared = core::CurrentOption(c, u"NumerazioneUnicaNoteCredito"_s).toBool();
+          const archive::Field registered = q.fieldByName(u"DataRegistrazione"_s);
+          const QDate registration = registered.isNull() ? QDate() : registered.asDateTime().date();
+          archive::Field progressive = q.fieldByName(u"ProgressivoCarico"_s);
+          const int given = progressive.asInteger();
+          const int taken = ProgressivoAtFirstSave(c, kind, given, registration, shared);
+          if (taken == given) return;
+          progressive.setValue(taken);
+          if (given > 0)
+            renumbered = RenumberedProgressivoText(
+                given, (registration.isValid() ? registration : QDate::currentDate()).year(), taken);
+        },
+        [&] { StoreNewDocumentInstalments(q, kind); });
+  });
+  if (!stored) return false;
+  if (NewDocumentStored) NewDocumentStored(documentId());
+  if (!renumbered.isEmpty())
+    forms::showMessage(renumbered, u"Attenzione si è inserito un numero progressivo già presente in archivio"_s);
+  return true;
 }
 
 QToolButton* PurchaseDocumentForm::declareToolBar(forms::Builder& ui, const char* saveName) {
@@ -161,14 +220,15 @@ void PurchaseDocumentForm::SupplierCleared() {
 }
 
 void PurchaseDocumentForm::DBLookupComboBox4Click() {
-  form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"ID"_s).asInteger(), documentId());
+  // A document not stored yet has no instalments.
+  if (documentId() > 0) form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"ID"_s).asInteger(), documentId());
   changed = true;
 }
 
 void PurchaseDocumentForm::BankCleared() {
   editDocument();
   document().fieldByName(u"Banca_ID"_s).clear();
-  form_DB->UpdateDueDatesBank(0, documentId());
+  if (documentId() > 0) form_DB->UpdateDueDatesBank(0, documentId());
   changed = true;
 }
 

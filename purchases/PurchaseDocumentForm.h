@@ -6,11 +6,18 @@
 // instalment grid with its three buttons, the required-box failure and the
 // changed and save-failed marks (any key or right click in a watched box sets
 // the first).
+//
+// A new document is shown unstored (showNew): only the editor's save
+// stores it (storeNewDocument), its progressive and instalments in that
+// transaction; the pages and buttons that need it stored save it first
+// (storedNew), and leaving without saving writes nothing.
 
 #include "core/RefusedPost.h"
 #include "platform/forms/Builder.h"
+#include "purchases/Instalments.h"
 
 #include <QVariant>
+#include <functional>
 
 class QPushButton;
 class QTabWidget;
@@ -48,6 +55,12 @@ class PurchaseDocumentForm : public forms::Form {
   bool changed = false;
   bool saveFailed = false;
 
+  // Run with its key once the new document shown by showNew is stored by
+  // its first save (the list puts itself on it and loads its rows).
+  std::function<void(int)> NewDocumentStored;
+  // The document is new and not stored yet.
+  bool unstoredNew() const;
+
   // "Annulla": after Yes to "Sei sicuro di voler annullare l'inserimento ?",
   // leaveWithoutSaving.
   void spdAnnullaClick();
@@ -78,6 +91,24 @@ class PurchaseDocumentForm : public forms::Form {
   archive::Query& document() const { return *document_; }
   void editDocument();
   int documentId() const;
+
+  // The editor's save of its document, its checks first; saveFailed says
+  // how it went.
+  virtual void saveDocument() = 0;
+  // The new document begun unstored (the current row of the query in
+  // insert state) shown modally with "Annulla", changed; the query holds
+  // it for its save. A document never saved is given up when it closes.
+  void showNew();
+  // A new document not stored yet stored by the editor's save; false when
+  // that save failed (told) or left it unstored.
+  bool storedNew();
+  // The first save's store of the new document, checked: in one write
+  // transaction its progressive set by ProgressivoAtFirstSave, the row
+  // posted and its instalments made (StoreNewDocumentInstalments); then
+  // read back as stored, in edit, NewDocumentStored run and the user told
+  // of a new progressive. False when the archive refused any of it (told):
+  // nothing is stored and the row stays unstored with the user's input.
+  bool storeNewDocument(PurchaseKind kind);
 
   // The tool bar and its handlers but "Salva"'s, which the editor names and
   // connects; "Annulla" and "Salva" start hidden. Returns "Salva".

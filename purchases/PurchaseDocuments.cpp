@@ -2,7 +2,6 @@
 
 #include "core/DataModule.h"
 #include "core/FilterConditions.h"
-#include "core/AtomicPost.h"
 #include "core/SqlText.h"
 #include "masterdata/NewDocuments.h"
 #include "platform/archive/Archive.h"
@@ -25,16 +24,27 @@ int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, co
   return q.isEmpty() || q.field(0).isNull() ? 1 : q.field(0).asInteger() + 1;
 }
 
-bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence) {
-  archive::Connection& connection = *documents.connection();
-  // The list makes the row again at the next press: none is left pending.
-  return core::PostNewRowWith(documents, QStringLiteral("Id"), [&] {
-    const archive::Field& registration = documents.fieldByName(QStringLiteral("DataRegistrazione"));
-    documents.fieldByName(QStringLiteral("ProgressivoCarico"))
-        .setValue(NextProgressivoCarico(connection, kind,
-                                        registration.isNull() ? QDate() : registration.asDateTime().date(),
-                                        sharedSequence));
-  });
+int ProgressivoAtFirstSave(archive::Connection& connection, PurchaseKind kind, int progressive,
+                           const QDate& registration, bool sharedSequence) {
+  if (progressive > 0) {
+    const int year = (registration.isValid() ? registration : QDate::currentDate()).year();
+    QString sql = QStringLiteral(
+        "select count(*) from fattura where Carico = true and ProgressivoCarico = ? and DataRegistrazione >= ? and "
+        "DataRegistrazione < ?");
+    if (!sharedSequence)
+      sql += kind == PurchaseKind::Invoice ? QStringLiteral(" and FattNota = false") : QStringLiteral(" and FattNota = true");
+    if (archive::FirstValue(connection, sql, {progressive, QDate(year, 1, 1), QDate(year + 1, 1, 1)}).toInt() == 0)
+      return progressive;
+  }
+  return NextProgressivoCarico(connection, kind, registration, sharedSequence);
+}
+
+QString RenumberedProgressivoText(int progressive, int year, int next) {
+  return QStringLiteral("Attenzione il Numero Progressivo %1 è già di un altro documento del %2: il documento prende il "
+                        "numero %3")
+      .arg(progressive)
+      .arg(year)
+      .arg(next);
 }
 
 QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,

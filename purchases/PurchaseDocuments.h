@@ -1,8 +1,8 @@
 #pragma once
 // The supplier documents as the lists handle them: the next registration
-// progressive (ProgressivoCarico) of a kind in a registration year, a new
-// document drawn and stored in one write transaction, and the live filter
-// texts of the two lists.
+// progressive (ProgressivoCarico) of a kind in a registration year, the one
+// a new document takes at its first save, and the live filter texts of the
+// two lists.
 
 #include "purchases/Instalments.h"
 
@@ -27,12 +27,15 @@ namespace purchases {
 int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, const QDate& registration,
                           bool sharedSequence);
 
-// Posts the new document being inserted in the query (its registration
-// date and other fields set) with the next number of its kind, drawn and
-// stored in one write transaction: two workstations cannot draw the same.
-// False when the archive refused it (told to the user; nothing stored, the
-// new row given up).
-bool PostNewPurchaseDocument(archive::Query& documents, PurchaseKind kind, bool sharedSequence);
+// The progressive a new document not stored yet takes at its first save,
+// inside that save's transaction: its own `progressive` unless another
+// document of its kind's sequence registered in the same year has it (or
+// it has none), then NextProgressivoCarico.
+int ProgressivoAtFirstSave(archive::Connection& connection, PurchaseKind kind, int progressive,
+                           const QDate& registration, bool sharedSequence);
+// "Attenzione il Numero Progressivo 7 è già di un altro documento del 2026:
+// il documento prende il numero 8".
+QString RenumberedProgressivoText(int progressive, int year, int next);
 
 // The purchase-invoice list's filter: number, from and to date, supplier.
 QString PurchaseInvoiceFilter(const QString& number, const QString& fromDate, const QString& toDate,

@@ -15,6 +15,7 @@
 #include "masterdata/Launcher.h"
 
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -135,13 +136,7 @@ bool TfrmCarico::eventFilter(QObject* watched, QEvent* event) {
   return PurchaseDocumentForm::eventFilter(watched, event);
 }
 
-void TfrmCarico::showNewInvoice() {
-  changed = true;
-  PageControl1->setCurrentIndex(0);
-  spdAnnulla->show();
-  showModal();
-  spdAnnulla->hide();
-}
+void TfrmCarico::showNewInvoice() { showNew(); }
 
 void TfrmCarico::showInvoice() {
   changed = false;
@@ -157,6 +152,8 @@ void TfrmCarico::FormActivate() {
 }
 
 void TfrmCarico::rebuildInstalments() {
+  // Not stored yet, the invoice has no instalments: its first save makes them.
+  if (unstoredNew()) return keepChoices();
   const InstalmentRun run = RebuildDocumentInstalments(PurchaseKind::Invoice);
   if (!run.documentRow.isNull()) changed = true;
   keepChoices();
@@ -225,7 +222,13 @@ void TfrmCarico::SpeedButton3Click() {
   if (DBLookupComboBox6->currentText().isEmpty())
     return void(fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s));
   // A refused post keeps the input and the window open.
-  if (!core::PostRecord(invoice(), u"Id"_s)) {
+  if (unstoredNew()) {
+    if (!storeNewDocument(PurchaseKind::Invoice)) {
+      saveFailed = true;
+      return;
+    }
+    FormActivate();
+  } else if (!core::PostRecord(invoice(), u"Id"_s)) {
     saveFailed = true;
     return;
   }
@@ -263,13 +266,15 @@ void TfrmCarico::PageControl1Change() {
     message = u"Attenzione: Prima di inserire le righe è necessario salvare il numero di Fattura!!!"_s;
   else if (DBEdit9->text().isEmpty())
     message = u"Attenzione: Prima di inserire le righe è necessario salvare il numero progressivo !!!"_s;
-  if (message.isEmpty()) return;
-  forms::showMessage(message, u"Messaggio di Avviso!!"_s);
+  if (!message.isEmpty()) forms::showMessage(message, u"Messaggio di Avviso!!"_s);
+  // The rows hang from the stored invoice: a new one is saved first.
+  if (message.isEmpty() && storedNew()) return;
+  const QSignalBlocker quiet(PageControl1);
   PageControl1->setCurrentIndex(0);
 }
 
 void TfrmCarico::spdInserisciPiccoloClick() {
-  if (AddDocumentInstalment(invoice(), u"C"_s)) FormActivate();
+  if (storedNew() && AddDocumentInstalment(invoice(), u"C"_s)) FormActivate();
 }
 
 void TfrmCarico::SpeedButton15Click() {
@@ -300,7 +305,8 @@ void TfrmCarico::SpeedButton11Click() {
 }
 
 void TfrmCarico::DBEdit7Exit() {
-  if (changed) RecalcPurchaseInvoiceTotals();
+  // A new invoice not stored yet has no rows: its totals come with them.
+  if (changed && !unstoredNew()) RecalcPurchaseInvoiceTotals();
 }
 
 }  // namespace purchases

@@ -83,6 +83,7 @@ class TfrmCarico : public PurchaseDocumentForm {
 
  protected:
   void dropNewDocument() override;
+  void saveDocument() override { SpeedButton3Click(); }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -17,6 +17,7 @@
 #include "masterdata/MasterList.h"
 
 #include <QLineEdit>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -110,15 +111,30 @@ void TfrmGrigliaCarico::spdInserisciClick() {
   q.fieldByName(u"Banca_ID"_s).setValue(core::CurrentOption(u"Bank_ID"_s));
   q.fieldByName(u"ModPagamento_Id"_s).setValue(core::CurrentOption(u"Carico_ModPagamento_Id"_s));
   core::ApplyFieldDefaults(u"fatturaCarico"_s, q, *form_DB->TablePersonalizzazioni);
-  if (!PostNewPurchaseDocument(q, PurchaseKind::Invoice,
-                               core::CurrentOption(u"NumerazioneUnicaNoteCredito"_s).toBool()))
-    return;
-  const int id = int(form_DB->Connessione->lastIdentity());
-  const OnNewDocument onNew(invoices(), id);
+  // Appended unstored with the progressive the archive gives it now: only
+  // the editor's save stores it (its rows' page saves it first), its
+  // progressive drawn again and its instalments made in that transaction.
+  q.fieldByName(u"ProgressivoCarico"_s)
+      .setValue(NextProgressivoCarico(*form_DB->Connessione, PurchaseKind::Invoice, QDate::currentDate(),
+                                      core::CurrentOption(u"NumerazioneUnicaNoteCredito"_s).toBool()));
   btnRequeryClick();
-  BuildPurchaseInvoiceInstalments(InstalmentMode::Rebuild);
+  std::optional<OnNewDocument> onNew;
+  int stored = 0;
+  frmCarico->NewDocumentStored = [&](int id) {
+    stored = id;
+    if (q.state() != archive::DataSetState::Browse) q.cancel();
+    onNew.emplace(q, id);
+    btnRequeryClick();
+    if (!q.isEmpty()) q.edit();
+  };
+  struct Forget {
+    ~Forget() { frmCarico->NewDocumentStored = {}; }
+  } forget;
   frmCarico->showNewInvoice();
-  shell::DropUntouchedNewDocument(invoices(), id, PurchaseInvoiceWorkCounts(), [this] { spdEliminaClick(); });
+  // Closed however it closed, an invoice never saved leaves nothing
+  // pending; one saved and left as it was made is dropped.
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
+  if (stored > 0) shell::DropUntouchedNewDocument(q, stored, PurchaseInvoiceWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaCarico::spdEliminaClick() {

@@ -7,7 +7,10 @@
 // 4) and its cash-book entry.
 //
 // The credit-note list stands TableNotaCredito on the note and loads the
-// dependent queries before it shows the editor; a new note is stored before.
+// dependent queries before it shows the editor. A new note is shown
+// unstored (showNewNote): only the editor's save stores it, numbered and
+// with its instalments in that transaction; the pages, buttons and prints
+// that need it stored save it first.
 
 #include "sales/AnnexTabs.h"
 #include "sales/DocumentEditorBlocks.h"
@@ -36,6 +39,15 @@ class TfrmNotaCredito : public MasterRecordForm {
   // The print hand-off after the report number is set (the data module's;
   // tests stand in for it).
   std::function<void()> PrintHandoff;
+  // Run with its key once the new note shown by showNewNote is stored by
+  // its first save (the list holds it and loads its rows).
+  std::function<void(int)> NewNoteStored;
+  // What the new note not stored yet was numbered with.
+  GivenNumber givenNumber;
+
+  // The new note begun unstored, the current row of TableNotaCredito in
+  // insert state, shown modally on "Testata" with "Annulla".
+  void showNewNote();
 
   // The note's shared query and data source (Id is the note's key).
   archive::Query& note() const;
@@ -104,6 +116,8 @@ class TfrmNotaCredito : public MasterRecordForm {
   bool checkRecord() override;
   void beforePost(archive::Query& query) override;
   bool storeRecord() override;
+  void newRowStored() override;
+  bool keepsNewRowUntouched() const override { return false; }
   void dropNewRecord() override;
   void FormActivate() override;
 

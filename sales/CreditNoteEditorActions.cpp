@@ -15,6 +15,7 @@
 #include "sales/CreditNotes.h"
 #include "sales/DocumentEditing.h"
 #include "sales/DocumentEditorBlocks.h"
+#include "sales/DocumentLists.h"
 #include "sales/DocumentTotals.h"
 #include "sales/FeeRows.h"
 #include "sales/FreightTerms.h"
@@ -28,6 +29,7 @@
 #include <QDate>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -65,7 +67,9 @@ void TfrmNotaCredito::connectHandlers() {
   forms::on(spdEliminaDett, &QToolButton::clicked, this, [this] { spdEliminaDettClick(); });
   forms::on(SpeedButton21, &QToolButton::clicked, this, [this] { SpeedButton21Click(); });
   forms::on(SpeedButton25, &QToolButton::clicked, this, [this] { SpeedButton25Click(); });
-  forms::on(payments.add, &QToolButton::clicked, this, [this] { AddInstalment(note(), u"N"_s); });
+  forms::on(payments.add, &QToolButton::clicked, this, [this] {
+    if (storedNew()) AddInstalment(note(), u"N"_s);
+  });
   forms::on(payments.edit, &QToolButton::clicked, this, [] { EditInstalment(); });
   forms::on(payments.grid, &forms::DbGrid::dblClick, this, [] { EditInstalment(); });
   forms::on(payments.remove, &QToolButton::clicked, this, [this] {
@@ -101,7 +105,8 @@ void TfrmNotaCredito::storeTotals() {
 
 void TfrmNotaCredito::CheckCreditNoteSequence() {
   if (!modified || BoxText(DBEdit1).trimmed().isEmpty() || BoxText(DBEdit2).trimmed().isEmpty()) return;
-  if (CheckDocumentSequence(note(), SalesKind::CreditNote, noteId())) modified = true;
+  if (CheckDocumentSequence(note(), SalesKind::CreditNote, noteId(), unstoredNew() ? &givenNumber : nullptr))
+    modified = true;
 }
 
 bool TfrmNotaCredito::checkRecord() {
@@ -133,9 +138,20 @@ void TfrmNotaCredito::beforePost(archive::Query& q) {
 }
 
 bool TfrmNotaCredito::storeRecord() {
+  if (unstoredNew()) return StoreNewSalesDocument(note(), SalesKind::CreditNote, givenNumber);
   // Nothing is posted while nothing changed.
   if (!modified) return true;
   return StoreNumberedDocument(note(), NumberedKind::CreditNote);
+}
+
+void TfrmNotaCredito::newRowStored() {
+  if (NewNoteStored) NewNoteStored(noteId());
+}
+
+void TfrmNotaCredito::showNewNote() {
+  givenNumber = GivenNumberOf(note());
+  PageControl1->setCurrentIndex(0);
+  showForInsert(/*markModified=*/false);
 }
 
 void TfrmNotaCredito::dropNewRecord() {
@@ -145,6 +161,11 @@ void TfrmNotaCredito::dropNewRecord() {
 
 void TfrmNotaCredito::DBLookupComboBox6Click() {
   if (!ConfirmPickOnExported(note(), true, {u"ModPagamento_Id"_s})) return;
+  // Not stored yet, the note has no instalments: its first save makes them.
+  if (unstoredNew()) {
+    modified = true;
+    return;
+  }
   RebuildCreditNoteInstalmentsAsked();
   {
     const QScopedValueRollback<bool> unchecked(skipChecks, true);
@@ -176,9 +197,13 @@ void TfrmNotaCredito::PageControl1Change() {
     message = u"Attenzione: è necessario salvare la data di Nota Credito!!!"_s;
   else if (BoxText(customer.customer).isEmpty())
     message = u"Attenzione: è necessario salvare la Fattura di riferimento!!!"_s;
-  if (message.isEmpty()) return;
-  forms::showMessage(message, u"Messaggio di Avviso!!"_s);
+  if (!message.isEmpty()) forms::showMessage(message, u"Messaggio di Avviso!!"_s);
+  // The other pages hang from the stored note: a new one is saved first.
+  if (message.isEmpty() && storedNew()) return;
   for (QWidget* w : tabContents) w->hide();
+  if (!unstoredNew()) return;
+  const QSignalBlocker quiet(PageControl1);
+  PageControl1->setCurrentIndex(0);
 }
 
 void TfrmNotaCredito::Button3Click() {
@@ -213,7 +238,8 @@ void TfrmNotaCredito::Button3Click() {
     note().fieldByName(u"NCFattDataRif"_s).setValue(invoices.fieldByName(u"Data"_s).value());
     note().fieldByName(u"NCFattIDRif"_s).setValue(invoices.fieldByName(u"ID"_s).value());
     note().fieldByName(u"NCFatSerieRif"_s).setValue(invoices.fieldByName(u"SerieFatturazione"_s).value());
-    StoreNumberedDocument(note(), NumberedKind::CreditNote);
+    // A new note not stored yet takes it with its own save.
+    if (!unstoredNew()) StoreNumberedDocument(note(), NumberedKind::CreditNote);
   }
   modified = true;
 }
@@ -224,7 +250,7 @@ void TfrmNotaCredito::btnImportaClick() {
                        u"Messaggio di errore"_s);
     return;
   }
-  if (!ConfirmWriteOnExported(note(), true)) return;
+  if (!storedNew() || !ConfirmWriteOnExported(note(), true)) return;
   CreditedInvoice invoice;
   invoice.noteId = noteId();
   invoice.noteDate = note().fieldByName(u"Data"_s).asDateTime().date();
@@ -318,7 +344,7 @@ void TfrmNotaCredito::SpeedButton21Click() { addFeeRow(true); }
 void TfrmNotaCredito::SpeedButton25Click() { addFeeRow(false); }
 
 void TfrmNotaCredito::spdStampaClick() {
-  if (!note().active() || note().isEmpty()) return;
+  if (!note().active() || note().isEmpty() || !storedNew()) return;
   // The print stores a pending change first: on a sent note, after the question.
   PrintRecord(*this, 4, PrintHandoff, [this] {
     return ConfirmChangeOfExported(note(), true) && StoreNumberedDocument(note(), NumberedKind::CreditNote);
@@ -328,6 +354,7 @@ void TfrmNotaCredito::spdStampaClick() {
 void TfrmNotaCredito::spdPrimaNotaClick() { ShowCashBookEntry(note(), u"2"_s); }
 
 void TfrmNotaCredito::spdEsportaXmlClick() {
+  if (!storedNew()) return;
   if (CreditNoteElectronicExport)
     CreditNoteElectronicExport(*this);
   else

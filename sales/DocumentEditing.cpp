@@ -3,6 +3,7 @@
 #include "contacts/CustomerList.h"
 #include "contacts/PickMode.h"
 #include "core/AtomicPost.h"
+#include "core/FirstStore.h"
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
@@ -15,6 +16,7 @@
 #include "sales/ElectronicExport.h"
 #include "sales/FreightTerms.h"
 #include "sales/Numbering.h"
+#include "sales/Instalments.h"
 #include "sales/PaymentTerms.h"
 #include "masterdata/Banks.h"
 #include "masterdata/CodeTables.h"
@@ -174,15 +176,16 @@ void ShowCashBookEntry(archive::Query& header, const QString& type) {
   shell::OpenWindow(shell::window::CassaDettaglio, shell::ShowMode::Modal);
 }
 
-bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id) {
+bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, GivenNumber* given) {
   archive::Connection& db = *header.connection();
   const QDate date = header.fieldByName(u"Data"_s).asDateTime().date();
   const int number = header.fieldByName(u"Num"_s).asInteger();
   const QString series = header.fieldByName(u"SerieFatturazione"_s).asString();
   const NumberingRules rules = ReadNumberingRules(db);
-  if (const auto next = NumberForItsYear(db, NumberedKindOf(kind), id, number, date, series, rules)) {
+  if (const auto next = NumberForItsYear(db, NumberedKindOf(kind), id, number, date, series, rules, given)) {
     if (header.state() == archive::DataSetState::Browse) header.edit();
     header.fieldByName(u"Num"_s).setValue(*next);
+    if (given != nullptr) *given = {*next, date, series};
     forms::showMessage(RenumberedText(number, date.year(), *next), kSequenceWarningCaption);
     return true;
   }
@@ -197,6 +200,29 @@ bool StoreNumberedDocument(archive::Query& document, NumberedKind kind) {
   const bool stored = core::PostRecordWith(
       document, u"Id"_s,
       [&] { renumbered = NumberAtSave(document, kind, ReadNumberingRules(*document.connection())); }, {});
+  if (stored && !renumbered.isEmpty()) forms::showMessage(renumbered, kSequenceWarningCaption);
+  return stored;
+}
+
+bool StoreNewSalesDocument(archive::Query& document, SalesKind kind, const GivenNumber& given) {
+  QString renumbered;
+  const bool stored = core::StoreReadingBackNewRow(document, u"Id"_s, [&] {
+    return core::PostRecordWith(
+        document, u"Id"_s,
+        [&] {
+          archive::Connection& db = *document.connection();
+          renumbered = NumberAtSave(document, NumberedKindOf(kind), ReadNumberingRules(db), &given);
+          // The progressive shown at "Aggiungi" is drawn now: the same one
+          // when no other document took it meanwhile.
+          archive::Field internal = document.fieldByName(u"DatiTrasmissione_NumeroInterno"_s);
+          if (internal.asInteger() <= ProposedTransmissionNumber(db)) {
+            const int transmission = NextTransmissionNumber(db);
+            internal.setValue(transmission);
+            document.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s).setValue(transmission);
+          }
+        },
+        [&] { StoreNewDocumentInstalments(document, kind); });
+  });
   if (stored && !renumbered.isEmpty()) forms::showMessage(renumbered, kSequenceWarningCaption);
   return stored;
 }

@@ -133,13 +133,26 @@ QString DeleteQuestionOf(archive::Connection& connection, int documentId, bool c
 // typed, on the series it holds: the number NumberForItsYear gives it shown
 // at once and the user told; otherwise an earlier document dated after it
 // is named. True when the number changed. The save numbers it again in its
-// own transaction (StoreNumberedDocument).
-bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id);
+// own transaction (StoreNumberedDocument). A new document not stored yet
+// is read as `given` holds it, and a number it takes is given to it there.
+bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, GivenNumber* given = nullptr);
 
 // The save of a numbered document's current row: in one write transaction
 // its number and historic flag set by NumberAtSave against the archive as
 // it is then, and the row posted; the user told of a new number once it is
 // stored. False when the archive refused it (the user has been told why).
 bool StoreNumberedDocument(archive::Query& document, NumberedKind kind);
+
+// The first save of a new invoice or credit note begun unstored
+// (BeginNewSalesDocument), the current row of `document` in insert state:
+// in one write transaction its number and historic flag set by
+// NumberAtSave (the document read as `given` holds it), its transmission
+// number drawn from the counter unless one above the counter's next was
+// typed, the row posted and its instalments made from its payment term
+// (StoreNewDocumentInstalments); then the row read back as stored, in
+// edit. The user told of a new number once it is stored. False when the
+// archive refused any of it (told): nothing of it is stored and the row
+// stays unstored with the user's input.
+bool StoreNewSalesDocument(archive::Query& document, SalesKind kind, const GivenNumber& given);
 
 }  // namespace sales

@@ -167,18 +167,21 @@ void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const 
       f->modified = true;
       return;
     }
-    DeleteInvoiceInstalments(*form_DB->Connessione, documentId());
-    form_DB->TableFatturaScadenze->requery();
+    // A document not stored yet has no instalments to take.
+    if (documentId() > 0) {
+      DeleteInvoiceInstalments(*form_DB->Connessione, documentId());
+      form_DB->TableFatturaScadenze->requery();
+    }
     f->modified = true;
   });
   forms::on(l.bank, &forms::DbLookupComboBox::click, f, [f, h, documentId, creditNote] {
     if (!ConfirmPickOnExported(*h, creditNote, {u"Banca_ID"_s})) return;
-    form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"Id"_s).asInteger(), documentId());
+    if (documentId() > 0) form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"Id"_s).asInteger(), documentId());
     f->modified = true;
   });
   forms::on(l.bank, &forms::DbLookupComboBox::cleared, f, [f, h, documentId, creditNote] {
     if (!ConfirmPickOnExported(*h, creditNote, {u"Banca_ID"_s})) return;
-    form_DB->UpdateDueDatesBank(0, documentId());
+    if (documentId() > 0) form_DB->UpdateDueDatesBank(0, documentId());
     f->modified = true;
   });
 }

@@ -56,28 +56,45 @@ void BeginNewDocument(archive::Query& query, const std::function<int(archive::Co
   }
 }
 
+namespace {
+
+void fillNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
+                          const QString& defaultsKey, int transmission) {
+  archive::Connection& db = *query.connection();
+  const QString series = query.fieldByName(u"SerieFatturazione"_s).asString();
+  const QDate today = QDate::currentDate();
+  const auto set = [&query](const QString& field, const QVariant& value) { query.fieldByName(field).setValue(value); };
+  set(u"Storico"_s, false);
+  set(u"DatiTrasmissione_NumeroInterno"_s, transmission);
+  set(u"DatiTrasmissione_ProgressivoInvio"_s, transmission);
+  set(u"DatiGenerali_Divisa"_s, u"EUR"_s);
+  set(u"Num"_s, NextDocumentNumber(db, kind, series, rules, today.year()));
+  set(u"FattNota"_s, kind == SalesKind::CreditNote);
+  set(u"NonNumerare"_s, false);
+  set(u"EsportatoXml"_s, false);
+  set(u"Carico"_s, false);
+  set(u"Data"_s, today);
+  set(u"Banca_ID"_s, core::CurrentOption(db, u"Bank_ID"_s));
+  set(u"ModPagamento_Id"_s, core::CurrentOption(db, u"ModPagamento_Id"_s));
+  core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
+}
+
+}  // namespace
+
+void BeginNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
+                           const QString& defaultsKey) {
+  fillNewSalesDocument(query, kind, rules, defaultsKey, ProposedTransmissionNumber(*query.connection()));
+}
+
+GivenNumber GivenNumberOf(archive::Query& query) {
+  return {query.fieldByName(u"Num"_s).asInteger(), query.fieldByName(u"Data"_s).asDateTime().date(),
+          query.fieldByName(u"SerieFatturazione"_s).asString()};
+}
+
 bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
                           const QString& defaultsKey) {
-  const bool posted = PostNumbered(query, [&] {
-    archive::Connection& db = *query.connection();
-    const QString series = query.fieldByName(u"SerieFatturazione"_s).asString();
-    const int transmission = NextTransmissionNumber(db);
-    const QDate today = QDate::currentDate();
-    const auto set = [&query](const QString& field, const QVariant& value) { query.fieldByName(field).setValue(value); };
-    set(u"Storico"_s, false);
-    set(u"DatiTrasmissione_NumeroInterno"_s, transmission);
-    set(u"DatiTrasmissione_ProgressivoInvio"_s, transmission);
-    set(u"DatiGenerali_Divisa"_s, u"EUR"_s);
-    set(u"Num"_s, NextDocumentNumber(db, kind, series, rules, today.year()));
-    set(u"FattNota"_s, kind == SalesKind::CreditNote);
-    set(u"NonNumerare"_s, false);
-    set(u"EsportatoXml"_s, false);
-    set(u"Carico"_s, false);
-    set(u"Data"_s, today);
-    set(u"Banca_ID"_s, core::CurrentOption(db, u"Bank_ID"_s));
-    set(u"ModPagamento_Id"_s, core::CurrentOption(db, u"ModPagamento_Id"_s));
-    core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
-  });
+  const bool posted = PostNumbered(
+      query, [&] { fillNewSalesDocument(query, kind, rules, defaultsKey, NextTransmissionNumber(*query.connection())); });
   if (!posted && query.state() != archive::DataSetState::Browse) query.cancel();
   return posted;
 }

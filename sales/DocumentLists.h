@@ -57,12 +57,22 @@ QStringList InvoiceWorkCounts();
 QStringList CreditNoteWorkCounts();
 
 // The new invoice or credit note that is the current, appended row of the
-// query (its series already chosen): numbered in its kind, series and year
-// with the next transmission number, dated today, current (Storico false,
-// also in the historic view), with the options' bank and payment term and
-// the defaults of defaultsKey, posted with PostNewRecord on "Id" in one
-// write transaction. False (nothing left pending) when the archive refused
-// it.
+// query (its series already chosen), filled as the archive holds it now
+// and left unstored: numbered in its kind, series and year, the next
+// transmission number proposed (ProposedTransmissionNumber), dated today,
+// current (Storico false, also in the historic view), with the options'
+// bank and payment term and the defaults of defaultsKey. Only its editor's
+// save stores it, numbered again in that transaction
+// (StoreNewSalesDocument); leaving without saving stores nothing.
+void BeginNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
+                           const QString& defaultsKey);
+// The number, date and series the new document of BeginNewSalesDocument
+// holds: what its sequence check and its first save read as given.
+GivenNumber GivenNumberOf(archive::Query& query);
+
+// The same document drawn and stored at once, its transmission number
+// taken from the counter, posted with PostNewRecord on "Id" in one write
+// transaction. False (nothing left pending) when the archive refused it.
 bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
                           const QString& defaultsKey);
 

@@ -1,6 +1,7 @@
 #include "sales/Instalments.h"
 
 #include "core/Commercial.h"
+#include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
@@ -216,6 +217,15 @@ bool rebuildAsked(archive::Query& document, SalesKind kind) {
 }
 
 }  // namespace
+
+void StoreNewDocumentInstalments(archive::Query& document, SalesKind kind) {
+  archive::Connection& c = *document.connection();
+  const SalesDocumentHead head = headFromRow(document, kind);
+  const bool mirror = core::CurrentOption(c, QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
+  const QVariant emission = GenerateInstalments(c, head, false, mirror);
+  if (!emission.isNull())
+    archive::Execute(c, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"), {emission, head.id});
+}
 
 bool RebuildInvoiceInstalmentsAsked() { return rebuildAsked(*form_DB->Table3, SalesKind::Invoice); }
 

@@ -94,6 +94,13 @@ QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumen
 bool GenerateInvoiceInstalments(bool refresh);
 bool GenerateCreditNoteInstalments(bool refresh);
 
+// The instalments of a document just posted by its first save (the
+// current row of `document`, in browse), made from its payment term with
+// their cash-book rows when the options keep them (as the archive holds
+// them then) and the document's Finanzia_id stored: inside that save's
+// transaction, so that the document is stored with them or not at all.
+void StoreNewDocumentInstalments(archive::Query& document, SalesKind kind);
+
 // The rebuild that a payment term or customer chosen again asks for, on the
 // document being edited: when its instalments hold payments the user is
 // asked first, naming them; on No the document takes back the payment term

@@ -38,6 +38,7 @@ TForm7::TForm7() : MasterRecordForm(form_DB->Table3) {
 
   forms::Builder ui(this, form_DB->Source3);
   const auto exportXml = [this] {
+    if (!storedNew()) return;
     if (InvoiceElectronicExport)
       InvoiceElectronicExport(*this);
     else

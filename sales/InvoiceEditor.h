@@ -6,7 +6,10 @@
 // invoice (report 8) and of its detail lines (26) and its cash-book entry.
 //
 // The invoice list stands Table3 on the invoice and loads the dependent
-// queries before it shows the editor; a new invoice is stored before.
+// queries before it shows the editor. A new invoice is shown unstored
+// (showNewInvoice): only the editor's save stores it, numbered and with
+// its instalments in that transaction; the pages, buttons and prints that
+// need it stored save it first.
 
 #include "sales/AnnexTabs.h"
 #include "sales/DocumentEditorBlocks.h"
@@ -37,6 +40,15 @@ class TForm7 : public MasterRecordForm {
   std::function<void()> PrintHandoff;
   // The invoice list's delete, run by "Annulla" on the new invoice.
   std::function<void()> DeleteNewInvoice;
+  // Run with its key once the new invoice shown by showNewInvoice is
+  // stored by its first save (the list holds it and loads its rows).
+  std::function<void(int)> NewInvoiceStored;
+  // What the new invoice not stored yet was numbered with.
+  GivenNumber givenNumber;
+
+  // The new invoice begun unstored, the current row of Table3 in insert
+  // state, shown modally on "Testata" with "Annulla".
+  void showNewInvoice();
 
   // Toolbar ("Annulla", "Salva", "Aiuto" and "Indietro" of the base).
   QToolButton* spdPrimaNota = nullptr;
@@ -140,6 +152,8 @@ class TForm7 : public MasterRecordForm {
   bool checkRecord() override;
   void beforePost(archive::Query& query) override;
   bool storeRecord() override;
+  void newRowStored() override;
+  bool keepsNewRowUntouched() const override { return false; }
   void dropNewRecord() override;
   void FormActivate() override;
 

@@ -11,6 +11,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
 #include "sales/DocumentEditing.h"
+#include "sales/DocumentLists.h"
 #include "sales/DocumentEditorBlocks.h"
 #include "sales/DocumentTotals.h"
 #include "sales/Instalments.h"
@@ -25,6 +26,7 @@
 
 #include <QDate>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -106,7 +108,8 @@ void TForm7::btnTotaliDettaglioClick() {
 
 void TForm7::CheckSequence() {
   if (!modified || DBEdit1->text().trimmed().isEmpty() || DBEdit2->text().trimmed().isEmpty()) return;
-  if (CheckDocumentSequence(header(), SalesKind::Invoice, invoiceId())) modified = true;
+  if (CheckDocumentSequence(header(), SalesKind::Invoice, invoiceId(), unstoredNew() ? &givenNumber : nullptr))
+    modified = true;
 }
 
 bool TForm7::checkRecord() {
@@ -131,7 +134,20 @@ bool TForm7::checkRecord() {
   return true;
 }
 
-bool TForm7::storeRecord() { return StoreNumberedDocument(header(), NumberedKind::Invoice); }
+bool TForm7::storeRecord() {
+  if (unstoredNew()) return StoreNewSalesDocument(header(), SalesKind::Invoice, givenNumber);
+  return StoreNumberedDocument(header(), NumberedKind::Invoice);
+}
+
+void TForm7::newRowStored() {
+  if (NewInvoiceStored) NewInvoiceStored(invoiceId());
+}
+
+void TForm7::showNewInvoice() {
+  givenNumber = GivenNumberOf(header());
+  PageControl1->setCurrentIndex(0);
+  showForInsert(/*markModified=*/false);
+}
 
 void TForm7::beforePost(archive::Query& q) {
   q.fieldByName(u"ConaiAssolto"_s).setValue(q.fieldByName(u"ConaiAssolto"_s).asBoolean());
@@ -155,6 +171,8 @@ void TForm7::DBLookupComboBox6Click() {
 
 void TForm7::storeModeChange() {
   modified = true;
+  // Not stored yet, the invoice has no instalments: its first save makes them.
+  if (unstoredNew()) return;
   RebuildInvoiceInstalmentsAsked();
   skipChecks = true;
   struct Clear {
@@ -179,10 +197,13 @@ void TForm7::PageControl1Change() {
   for (QWidget* w : tabContents) w->show();
   const int page = PageControl1->currentIndex();
   if (page == 0) return;
-  if (modified) {
+  // The other pages hang from the stored invoice: a new one is saved first.
+  if (modified || unstoredNew()) {
     spdSalvaClick();
-    if (saveFailed) {
+    if (saveFailed || unstoredNew()) {
       for (QWidget* w : tabContents) w->hide();
+      const QSignalBlocker quiet(PageControl1);
+      PageControl1->setCurrentIndex(0);
       return;
     }
   }
@@ -240,7 +261,9 @@ void TForm7::spdEliminaDettClick() {
   });
 }
 
-void TForm7::spdInserisciPiccoloClick() { AddInstalment(header(), u"F"_s); }
+void TForm7::spdInserisciPiccoloClick() {
+  if (storedNew()) AddInstalment(header(), u"F"_s);
+}
 void TForm7::spdModificaPiccoloClick() { EditInstalment(); }
 void TForm7::spdEliminaPiccoloClick() { DeleteInstalment(header(), false, /*askEvenWhenEmpty=*/false); }
 
@@ -269,6 +292,8 @@ void TForm7::SpeedButton14Click() {
 
 void TForm7::print(int report) {
   // The print stores a pending change first: on a sent invoice, after the question.
+  // A new invoice is printed once stored, by its own save.
+  if (!storedNew()) return;
   PrintRecord(*this, report, PrintHandoff, [this] {
     return ConfirmChangeOfExported(header(), false) && StoreNumberedDocument(header(), NumberedKind::Invoice);
   });

@@ -172,25 +172,36 @@ void TfrmGrigliaFatture::spdInserisciClick() {
   BitBtn3Click();
   archive::Query& q = invoices();
   CurrentDocumentsView current(q, u"Table3"_s);
-  q.append();
   const NumberingRules rules = ReadNumberingRules(db());
-  if (rules.multipleSeries) frmSceltaSerieFatturazione->showModal();
-  const bool posted = PostNewSalesDocument(q, SalesKind::Invoice, rules, u"fattura"_s);
-  if (!posted) return;
-  const int id = currentInvoice();
-  current.holdDocument(id);
-  TForm7* editor = Form7;
-  editor->modified = true;
+  // Appended unstored: only the editor's save stores it (its other pages
+  // save it first), numbered and with its instalments in that transaction.
+  q.append();
+  try {
+    if (rules.multipleSeries) frmSceltaSerieFatturazione->showModal();
+    BeginNewSalesDocument(q, SalesKind::Invoice, rules, u"fattura"_s);
+  } catch (...) {
+    if (q.state() == archive::DataSetState::Insert) q.cancel();
+    throw;
+  }
   btnRequeryClick();
-  editor->skipChecks = true;
-  editor->DBLookupComboBox6Click();
-  editor->skipChecks = false;
+  TForm7* editor = Form7;
+  int stored = 0;
+  editor->NewInvoiceStored = [&](int id) {
+    stored = id;
+    current.holdDocument(id);
+    btnRequeryClick();
+    if (!q.isEmpty()) q.edit();
+  };
+  struct Forget {
+    TForm7* editor;
+    ~Forget() { editor->NewInvoiceStored = {}; }
+  } forget{editor};
+  editor->showNewInvoice();
   editor->PageControl1->setCurrentIndex(0);
-  editor->spdAnnulla->show();
-  editor->showModal();
-  editor->spdAnnulla->hide();
-  editor->PageControl1->setCurrentIndex(0);
-  shell::DropUntouchedNewDocument(q, id, InvoiceWorkCounts(), [this] { spdEliminaClick(); });
+  // Closed however it closed, an invoice never saved leaves nothing
+  // pending; one saved and left as it was made is dropped.
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
+  if (stored > 0) shell::DropUntouchedNewDocument(q, stored, InvoiceWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaFatture::spdEliminaClick() {

@@ -187,7 +187,8 @@ bool numberTaken(archive::Connection& connection, const Sequence& sequence, int 
 }  // namespace
 
 std::optional<int> NumberForItsYear(archive::Connection& connection, NumberedKind kind, int id, int number,
-                                    const QDate& date, const QString& series, const NumberingRules& rules) {
+                                    const QDate& date, const QString& series, const NumberingRules& rules,
+                                    const GivenNumber* given) {
   if (number == 0 || !date.isValid()) return std::nullopt;
   const Sequence sequence = sequenceOf(kind, rules);
   // The document as stored: the number and year it holds there.
@@ -197,10 +198,12 @@ std::optional<int> NumberForItsYear(archive::Connection& connection, NumberedKin
                          sequence.table));
   stored.addParameter(id);
   stored.open();
-  const bool isStored = !stored.isEmpty();
-  const int storedNumber = isStored ? stored.field(0).asInteger() : 0;
-  const QDate storedDate = isStored ? stored.field(1).asDateTime().date() : QDate();
-  const QString storedSeries = isStored && sequence.series ? stored.field(2).asString() : QString();
+  const bool asGiven = stored.isEmpty() && given != nullptr && given->number != 0;
+  const bool isStored = !stored.isEmpty() || asGiven;
+  const int storedNumber = asGiven ? given->number : isStored ? stored.field(0).asInteger() : 0;
+  const QDate storedDate = asGiven ? given->date : isStored ? stored.field(1).asDateTime().date() : QDate();
+  const QString storedSeries =
+      !sequence.series ? QString() : asGiven ? given->series : isStored ? stored.field(2).asString() : QString();
   const int year = date.year();
   const bool sameSequence = !sequence.series || !rules.multipleSeries || storedSeries == series;
   const bool ownYear = isStored && storedDate.isValid() && storedDate.year() == year && sameSequence;
@@ -217,7 +220,8 @@ bool IsHistoricDate(archive::Connection& connection, const QDate& date) {
   return date.isValid() && date.year() < std::max(rolled, QDate::currentDate().year());
 }
 
-QString NumberAtSave(archive::Query& document, NumberedKind kind, const NumberingRules& rules) {
+QString NumberAtSave(archive::Query& document, NumberedKind kind, const NumberingRules& rules,
+                     const GivenNumber* given) {
   archive::Connection& db = *document.connection();
   const Sequence sequence = sequenceOf(kind, rules);
   const QString& numberField = sequence.numberField;
@@ -237,7 +241,7 @@ QString NumberAtSave(archive::Query& document, NumberedKind kind, const Numberin
     archive::Field flag = document.fieldByName(QStringLiteral("Storico"));
     if (flag.isNull() || flag.asBoolean() != historic) flag.setValue(historic);
   }
-  const auto next = NumberForItsYear(db, kind, id, number, date, series, rules);
+  const auto next = NumberForItsYear(db, kind, id, number, date, series, rules, given);
   if (!next) return {};
   document.fieldByName(numberField).setValue(*next);
   return RenumberedText(number, date.year(), *next);

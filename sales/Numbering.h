@@ -76,6 +76,15 @@ inline NumberedKind NumberedKindOf(SalesKind kind) {
   return kind == SalesKind::CreditNote ? NumberedKind::CreditNote : NumberedKind::Invoice;
 }
 
+// The number, date and series a new document not stored yet was given (at
+// its "Aggiungi", or by its sequence check since): what NumberForItsYear
+// reads for it as the number it was stored with.
+struct GivenNumber {
+  int number = 0;
+  QDate date;
+  QString series;
+};
+
 // The number a document of that kind stores with that date and series (the
 // series it holds, "" none; counted only by invoices and credit notes), as
 // the archive holds the document `id` now. When the number is the one it
@@ -86,9 +95,11 @@ inline NumberedKind NumberedKindOf(SalesKind kind) {
 // own stored number when it is of that year and series, else the year's
 // next; otherwise none (the number stays). None for an empty number or
 // date. Run inside the save's write transaction, so that no other
-// workstation takes the same number meanwhile.
+// workstation takes the same number meanwhile. A document `id` does not
+// hold yet is read as `given` (when set) holds it.
 std::optional<int> NumberForItsYear(archive::Connection& connection, NumberedKind kind, int id, int number,
-                                    const QDate& date, const QString& series, const NumberingRules& rules);
+                                    const QDate& date, const QString& series, const NumberingRules& rules,
+                                    const GivenNumber* given = nullptr);
 // Whether a document of that date belongs to the historic view: dated
 // before the year the archive was last rolled over into (this year at the
 // latest).
@@ -98,8 +109,10 @@ bool IsHistoricDate(archive::Connection& connection, const QDate& date);
 // notes): its number set by NumberForItsYear and, when it is dated into
 // another year than the archive holds it in, its "Storico" flag by its date
 // (IsHistoricDate). The text telling the user of the new number (RenumberedText), ""
-// when the number stays. Run inside the save's transaction.
-QString NumberAtSave(archive::Query& document, NumberedKind kind, const NumberingRules& rules);
+// when the number stays. Run inside the save's transaction. `given`: as
+// for NumberForItsYear.
+QString NumberAtSave(archive::Query& document, NumberedKind kind, const NumberingRules& rules,
+                     const GivenNumber* given = nullptr);
 // "Attenzione il numero 1 è già di un altro documento del 2026: il documento
 // prende il numero 58" and its caption.
 QString RenumberedText(int number, int year, int next);

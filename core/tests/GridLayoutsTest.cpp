@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/testkit/TestKit.h"
+#include "testsupport/archive/HoldingReader.h"
 #include "testsupport/archive/TempArchive.h"
 
 #include <QVBoxLayout>
@@ -111,6 +112,23 @@ TEST_F(GridLayouts, FirstLoadOnAWorkstationStoresTheDesignAsBothSets) {
   EXPECT_EQ(row.defaults, kDesign);
   EXPECT_EQ(row.total, 3);
   EXPECT_EQ(layoutOf(grid->columns()), kDesign);
+}
+
+// The first open of a window while another workstation holds the archive
+// past the busy wait: the grid opens on its design, nothing pending in the
+// layouts, and the next open stores the design.
+TEST_F(GridLayouts, AFirstLoadTheArchiveRefusesOpensTheGridOnItsDesign) {
+  {
+    testsupport::HoldingReader other(archive_.path());
+    ASSERT_TRUE(other.holding());
+    EXPECT_NO_THROW(LoadGridLayout(kKey, *grid, layouts, false, false, kPc));
+  }
+  EXPECT_EQ(layoutOf(grid->columns()), kDesign);
+  EXPECT_EQ(layouts.state(), archive::DataSetState::Browse);
+  EXPECT_EQ(stored(kPc, kKey).count, 0);
+  LoadGridLayout(kKey, *grid, layouts, false, false, kPc);
+  EXPECT_EQ(stored(kPc, kKey).count, 1);
+  EXPECT_EQ(stored(kPc, kKey).user, kDesign);
 }
 
 TEST_F(GridLayouts, SavedLayoutIsAppliedOnlyForItsWorkstationAndKey) {

@@ -36,7 +36,9 @@ TEST_F(CreditNoteTest, ANewNoteTakesNumberDatesAndDefaultsAndAnnullaDropsIt) {
     EXPECT_EQ(q.fieldByName(QStringLiteral("Banca_ID")).asInteger(), bank);
     EXPECT_EQ(q.fieldByName(QStringLiteral("ModPagamento_Id")).asInteger(), terms);
     EXPECT_EQ(q.fieldByName(QStringLiteral("Note")).asString(), QStringLiteral("reso merce"));
-    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 2);
+    // Shown, not stored: only its save stores it, with its instalments.
+    EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 0);
     EXPECT_TRUE(editor.spdAnnulla->isVisible());
     EXPECT_TRUE(Driver(&f).screenshot(forms::testkit::screenshotPath(QStringLiteral("purchases/frmNotaCreditoFornitore"))));
     prompts.answerYes();
@@ -64,17 +66,16 @@ TEST_F(CreditNoteTest, AHistoricAddIsHistoricAndWorksOnTheNewNoteOutsideTheRange
       "FattNota = true and Carico = true order by ProgressivoCarico, data");
   core::ReopenQuery(q, range);
   const QScopedValueRollback<bool> historic(core::HistoricView, true);
-  int added = 0;
   modals.then([&](forms::Form& f) {
-    added = q.fieldByName(QStringLiteral("Id")).asInteger();
-    EXPECT_NE(added, old);
-    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("Id")).isNull()) << "the new note, not stored yet";
     Driver d(&f);
     d.type(QStringLiteral("DBEdit2"), QStringLiteral("NC/9"));
     d.click(QStringLiteral("spdIndietro"));
     EXPECT_FALSE(f.isVisible()) << prompts.lastText().toStdString();
   });
   frmGrigliaNoteCreditoFornitori->spdInserisciClick();
+  const int added = stored(QStringLiteral("select max(Id) from fattura")).toInt();
+  EXPECT_NE(added, old);
   EXPECT_TRUE(noteValue(added, "Storico").toBool());
   EXPECT_EQ(noteValue(added, "NumeroCarico").toString(), QStringLiteral("NC/9"));
   EXPECT_EQ(noteValue(added, "ProgressivoCarico").toInt(), 3);

@@ -118,7 +118,9 @@ TEST_F(PurchaseListTest, ANewInvoiceTakesNumberDatesAndDefaultsAndAnnullaDropsIt
     EXPECT_EQ(q.fieldByName(QStringLiteral("DataRegistrazione")).asDateTime().date(), QDate::currentDate());
     EXPECT_EQ(q.fieldByName(QStringLiteral("Banca_ID")).asInteger(), 1);
     EXPECT_EQ(q.fieldByName(QStringLiteral("Note")).asString(), QStringLiteral("da controllare"));
-    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 1);
+    // Shown, not stored: only its save stores it, with its instalments.
+    EXPECT_EQ(count(QStringLiteral("fattura")), 1);
+    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 0);
     EXPECT_TRUE(editor.changed);
     prompts.answerYes();
     Driver(&f).click(QStringLiteral("spdAnnulla"));
@@ -222,10 +224,10 @@ TEST_F(PurchaseListTest, ANewInvoiceTypedByKeyboardAloneIsStoredFieldByFieldAndE
   frmGrigliaCarico->close();
 }
 
-// "Inserisci" while another workstation holds a read: the commit of the new
-// invoice is refused and told, nothing is stored and no row is left in the
-// list; the next press makes the one invoice, numbered as the first.
-TEST_F(PurchaseListTest, ANewInvoiceRefusedAtItsCommitLeavesNothingAndTheNextPressMakesIt) {
+// "Aggiungi" while another workstation holds the archive: the new invoice
+// opens, nothing written for it; "Annulla" leaves the archive and the list
+// as they were. The next press opens it again, numbered as the first.
+TEST_F(PurchaseListTest, ANewInvoiceBegunWhileTheArchiveIsHeldWritesNothingAndTheNextPressMakesIt) {
   exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze) VALUES ('Contanti', 0)"));
   exec(QStringLiteral("UPDATE opzioni SET Carico_ModPagamento_Id = 1"));
   document(false, 4, QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
@@ -233,29 +235,35 @@ TEST_F(PurchaseListTest, ANewInvoiceRefusedAtItsCommitLeavesNothingAndTheNextPre
   archive::Query& q = *form_DB->TableMovimentiCaricoTestata;
   q.open();
   Driver l(frmGrigliaCarico.get());
+  int progressive = 0;
+  int rows = 0;
+  int stored = 0;
+  const auto annulla = [&](forms::Form& f) {
+    progressive = q.fieldByName(QStringLiteral("ProgressivoCarico")).asInteger();
+    rows = q.recordCount();
+    stored = count(QStringLiteral("fattura"));
+    prompts.answerYes();
+    Driver(&f).click(QStringLiteral("spdAnnulla"));
+  };
+  // The editor made before: its first making stores its grids' layouts.
+  ASSERT_NE(frmCarico.get(), nullptr);
   {
     testsupport::HoldingReader reader(archive_->path());
     ASSERT_TRUE(reader.holding());
+    modals.then(annulla);
     l.click(QStringLiteral("spdInserisci"));
   }
   ASSERT_EQ(prompts.messages().size(), 1u);
-  EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo"))) << prompts.lastText().toStdString();
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
   EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(progressive, 5);
+  EXPECT_EQ(stored, 1);
   EXPECT_EQ(count(QStringLiteral("fattura")), 1);
   EXPECT_EQ(q.state(), archive::DataSetState::Browse);
   EXPECT_EQ(q.recordCount(), 1);
 
   prompts.clear();
-  int progressive = 0;
-  int rows = 0;
-  int stored = 0;
-  modals.then([&](forms::Form& f) {
-    progressive = q.fieldByName(QStringLiteral("ProgressivoCarico")).asInteger();
-    rows = q.recordCount();
-    stored = count(QStringLiteral("fattura where ProgressivoCarico = 5"));
-    prompts.answerYes();
-    Driver(&f).click(QStringLiteral("spdAnnulla"));
-  });
+  modals.then(annulla);
   l.click(QStringLiteral("spdInserisci"));
   EXPECT_EQ(progressive, 5);
   EXPECT_EQ(rows, 2) << "the invoice made before and the new one";
@@ -281,17 +289,13 @@ TEST_F(PurchaseListTest, AHistoricAddWorksOnTheNewInvoiceAndAnnullaKeepsTheOldOn
       "FattNota = false and Carico = true order by ProgressivoCarico, data");
   core::ReopenQuery(q, range);
   const QScopedValueRollback<bool> historic(core::HistoricView, true);
-  int added = 0;
   modals.then([&](forms::Form& f) {
-    added = q.fieldByName(QStringLiteral("Id")).asInteger();
-    EXPECT_NE(added, old);
-    EXPECT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 1) << "the new invoice's own instalment";
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("Id")).isNull()) << "the new invoice, not stored yet";
+    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 0) << "none of the 2019 invoice's instalments";
     prompts.answerYes();
     Driver(&f).click(QStringLiteral("spdAnnulla"));
   });
   Driver(frmGrigliaCarico.get()).click(QStringLiteral("spdInserisci"));
-  EXPECT_GT(added, 0);
   EXPECT_EQ(count(QStringLiteral("fattura where Id = %1").arg(old)), 1) << "the 2019 invoice is kept";
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(old)), 1);
   EXPECT_EQ(count(QStringLiteral("fattura")), 1) << "the new invoice is dropped";

@@ -111,10 +111,16 @@ TEST_F(CreditNoteWindowsTest, NewNoteTakesItsSeriesNumberAndInstalmentsAndAnnull
     EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
     EXPECT_EQ(d.text(u"DBEdit2"_s), u"4"_s);
     EXPECT_EQ(d.text(u"DBEdit15"_s), u"A"_s);
+    EXPECT_EQ(d.text(u"DBEdit3"_s), u"41"_s);
+    EXPECT_FALSE(editor.modified);
+    // Shown, not stored: its save stores it with its number and instalments.
+    EXPECT_EQ(count(u"fattura"_s), 3);
+    d.choose(u"DBLookupComboBox2"_s, u"Rossi Srl"_s);
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 1);
     EXPECT_EQ(stored(u"select DatiTrasmissione_NumeroInterno from fattura where Num = 4"_s).toInt(), 41);
     EXPECT_TRUE(stored(u"select FattNota from fattura where Num = 4"_s).toBool());
     EXPECT_EQ(count(u"FatturaScadenze where Tipo = 'N'"_s), 2);
-    EXPECT_TRUE(editor.modified);
     d.click(u"spdAnnulla"_s);
   });
   Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
@@ -147,16 +153,22 @@ TEST_F(CreditNoteWindowsTest, NewNoteInTheHistoricViewIsNumberedStoredAndEditedA
   EXPECT_EQ(count(u"fattura"_s), 2);
   EXPECT_EQ(notes.sql().join(u' '), historic);
   core::HistoricView = true;
-  modals.then([](forms::Form& f) { Driver(&f).click(u"spdIndietro"_s); });  // stops at the first check
+  // Closed untouched (no customer, no row), the new note was never stored.
+  modals.then([](forms::Form& f) { Driver(&f).click(u"spdIndietro"_s); });
+  Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
+  EXPECT_EQ(count(u"fattura"_s), 2);
+  core::HistoricView = true;
   modals.then([this](forms::Form& f) {
+    Driver d(&f);
+    d.choose(u"DBLookupComboBox2"_s, u"Rossi Srl"_s);
+    static_cast<TfrmNotaCredito&>(f).PageControl1->setCurrentIndex(1);
     EXPECT_EQ(count(u"fattura where Num = 6 and Storico = false and FattNota = true"_s), 1);
-    static_cast<TfrmNotaCredito&>(f).modified = false;
-    f.close();
+    d.click(u"spdIndietro"_s);
+    EXPECT_FALSE(f.isVisible());
   });
   Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
-  // Closed untouched (no customer, no row), the new note is gone.
-  EXPECT_EQ(count(u"fattura where Num = 6"_s), 0);
-  EXPECT_EQ(count(u"fattura"_s), 2);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(u"fattura where Num = 6 and FattNota = true"_s), 1);
 }
 
 TEST_F(CreditNoteWindowsTest, SaveChecksInOrderOnTestataWithTheirFocus) {

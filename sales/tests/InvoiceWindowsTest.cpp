@@ -106,9 +106,15 @@ TEST_F(InvoiceWindowsTest, NewInvoiceIsNumberedWithInstalmentsAndAnnullaDeletesI
     auto& editor = static_cast<TForm7&>(f);
     EXPECT_TRUE(editor.spdAnnulla->isVisible());
     EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("7"));
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("42"));
+    EXPECT_FALSE(editor.modified);
+    // Shown, not stored: its save stores it with its number and instalments.
+    EXPECT_EQ(count(QStringLiteral("fattura")), 2);
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+    editor.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(editor.PageControl1->currentIndex(), 1);
     EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_NumeroInterno from fattura where Num = 7")).toInt(), 42);
     EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 2);
-    EXPECT_FALSE(editor.modified);
     d.click(QStringLiteral("spdAnnulla"));
   });
   Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
@@ -127,10 +133,11 @@ TEST_F(InvoiceWindowsTest, ADeletedInvoicesTransmissionProgressiveIsNeverGivenAg
   exec(QStringLiteral("DROP TABLE ContatoreProgressivoInvio"));
   invoice(QStringLiteral("Num, DatiTrasmissione_NumeroInterno, DatiTrasmissione_ProgressivoInvio) VALUES (1, 1, '1'"));
   const auto addInvoice = [this] {
-    modals.then([this](forms::Form& f) {
+    modals.then([](forms::Form& f) {
       // A customer, so that the new invoice is kept when its window closes.
-      exec(QStringLiteral("UPDATE fattura SET Cliente_ID = 1 WHERE Id = (select max(Id) from fattura)"));
-      Driver(&f).click(QStringLiteral("spdIndietro"));
+      Driver d(&f);
+      d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+      d.click(QStringLiteral("spdIndietro"));
     });
     Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
     return stored(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where Id = (select max(Id) "
@@ -151,17 +158,20 @@ TEST_F(InvoiceWindowsTest, ADeletedInvoicesTransmissionProgressiveIsNeverGivenAg
 TEST_F(InvoiceWindowsTest, NewInvoiceInTheHistoricViewIsNumberedAsInTheNormalView) {
   invoice(QStringLiteral("Num) VALUES (8"));
   core::HistoricView = true;
-  modals.then([this](forms::Form& f) {
-    EXPECT_EQ(count(QStringLiteral("fattura where Num = 9 and Storico = false")), 1);
-    Driver(&f).click(QStringLiteral("spdIndietro"));
+  modals.then([](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("9"));
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+    d.click(QStringLiteral("spdIndietro"));
   });
   Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
   core::HistoricView = false;
+  EXPECT_EQ(count(QStringLiteral("fattura where Num = 9 and Storico = false")), 1);
 }
 
 // A new invoice closed untouched (no customer, no row), by "Indietro" or by
-// the title bar, leaves no blank invoice and gives its number back; one with
-// a customer or a row stays.
+// the title bar, is never stored and leaves its number to the next; one
+// with a customer stays.
 TEST_F(InvoiceWindowsTest, ANewInvoiceClosedUntouchedIsRemovedAndItsNumberGivenBack) {
   invoice(QStringLiteral("Num) VALUES (57"));
   const auto add = [this](const std::function<void(forms::Form&)>& work) {
@@ -171,43 +181,53 @@ TEST_F(InvoiceWindowsTest, ANewInvoiceClosedUntouchedIsRemovedAndItsNumberGivenB
   };
   add([this](forms::Form& f) {
     EXPECT_EQ(Driver(&f).text(QStringLiteral("DBEdit2")), QStringLiteral("58"));
-    EXPECT_GT(count(QStringLiteral("FatturaScadenze")), 0);
+    EXPECT_EQ(count(QStringLiteral("fattura")), 1);
     Driver(&f).click(QStringLiteral("spdIndietro"));
   });
   EXPECT_EQ(count(QStringLiteral("fattura")), 1);
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
   add([](forms::Form& f) { f.close(); });
   EXPECT_EQ(count(QStringLiteral("fattura")), 1);
-  // The next invoice takes 58 again; with a row it is kept.
-  add([this](forms::Form& f) {
-    EXPECT_EQ(Driver(&f).text(QStringLiteral("DBEdit2")), QStringLiteral("58"));
-    exec(QStringLiteral("INSERT INTO fattdett (NumFatt, Descrizione) SELECT max(Id), 'Trasporto' FROM fattura"));
+  // The next invoice takes 58 again; stored with a customer by going to
+  // its rows, it is kept.
+  add([](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("58"));
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+    static_cast<TForm7&>(f).PageControl1->setCurrentIndex(1);
     f.close();
   });
   EXPECT_EQ(count(QStringLiteral("fattura where Num = 58")), 1);
   EXPECT_EQ(count(QStringLiteral("fattura")), 2);
 }
 
-// Another workstation saves the next invoice of the year while this one's
-// new invoice is open; closed untouched, this one stays, so the year's
-// numbers keep no hole (and the next new invoice takes the number after).
-TEST_F(InvoiceWindowsTest, ANewInvoiceFollowedElsewhereIsKeptLeavingNoHole) {
+// Another workstation saves an invoice with the number this one's new
+// invoice shows while it is open: this one's save takes the next number in
+// its own transaction and says so.
+TEST_F(InvoiceWindowsTest, ANewInvoiceWhoseNumberIsTakenElsewhereTakesTheNextAtItsSave) {
   invoice(QStringLiteral("Num) VALUES (57"));
   bool savedElsewhere = false;
   modals.then([&](forms::Form& f) {
-    EXPECT_EQ(Driver(&f).text(QStringLiteral("DBEdit2")), QStringLiteral("58"));
+    Driver d(&f);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("58"));
     savedElsewhere = testsupport::RunOnOtherWorkstation(
         archive_->connectionString(),
         {QStringLiteral("INSERT INTO fattura (Carico, FattNota, Storico, NonNumerare, Num, Data, Cliente_ID) VALUES (false, "
-                        "false, false, false, 59, Date(), %1)")
+                        "false, false, false, 58, Date(), %1)")
              .arg(rossi)});
-    Driver(&f).click(QStringLiteral("spdIndietro"));
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Comune di Borgo"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
   });
   Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
   EXPECT_EQ(modals.leftOpen(), 0);
   ASSERT_TRUE(savedElsewhere);
+  EXPECT_EQ(prompts.lastText(),
+            QStringLiteral("Attenzione il numero 58 è già di un altro documento del %1: il documento prende il numero 59")
+                .arg(QDate::currentDate().year()));
   for (const int number : {57, 58, 59}) EXPECT_EQ(count(QStringLiteral("fattura where Num = %1").arg(number)), 1) << number;
   EXPECT_EQ(count(QStringLiteral("fattura")), 3);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze s inner join fattura f on s.Fattura_ID = f.Id where f.Num = 59")), 2);
 }
 
 // "Storico" on 2019: "Aggiungi" shows the new invoice, not the 2019 one the
@@ -251,14 +271,16 @@ TEST_F(InvoiceWindowsTest, NewInvoiceOfASeriesAsksTheSeriesAndNumbersWithinIt) {
     d.click(QStringLiteral("spdAvanti"));
   });
   modals.then([this](forms::Form& f) {
-    EXPECT_EQ(stored(QStringLiteral("select Num from fattura where SerieFatturazione = 'A' order by Num desc")).toInt(),
-              5);
-    EXPECT_EQ(count(QStringLiteral("fattura")), 3);
-    Driver(&f).click(QStringLiteral("spdIndietro"));
+    Driver d(&f);
+    EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("5"));
+    EXPECT_EQ(count(QStringLiteral("fattura")), 2);
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
+    d.click(QStringLiteral("spdIndietro"));
   });
   Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
-  EXPECT_EQ(count(QStringLiteral("fattura")), 2);  // left untouched, it was removed
   EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(count(QStringLiteral("fattura")), 3);
+  EXPECT_EQ(stored(QStringLiteral("select Num from fattura where SerieFatturazione = 'A' order by Num desc")).toInt(), 5);
 }
 
 // An invoice made from the historic view of last year (numbered 7 in this

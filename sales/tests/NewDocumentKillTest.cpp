@@ -1,12 +1,16 @@
-// A new quote or voucher, "Aggiungi" to its save, killed (SIGKILL) after
-// each row the program writes meanwhile: at the next start the archive
-// holds no row of it, or the document as its save stores it (numbered,
-// with its customer), never a numbered one without a customer. The work
+// A new quote, voucher, invoice or credit note, "Aggiungi" to its save,
+// killed (SIGKILL) after each row the program writes meanwhile: at the next
+// start the archive holds no row of it, or the document as its save stores
+// it (numbered, with its customer, an invoice or credit note with its
+// transmission progressive and its instalments), never a numbered one
+// without a customer. The work
 // runs in a child process, this test program started again on the child
 // test with the archive, the kind and the kill point in its environment.
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/testkit/TestKit.h"
+#include "sales/CreditNoteList.h"
+#include "sales/InvoiceList.h"
 #include "sales/QuoteWindows.h"
 #include "sales/VoucherWindows.h"
 #include "testsupport/TestSupport.h"
@@ -26,9 +30,29 @@ const QString kKindVariable = u"VELMORA_NEW_DOCUMENT_KIND"_s;
 
 struct Kind {
   const char* name;
-  const char* table;
+  const char* documents;  // count(*) from ...
+  const char* whole;      // the same, as the save stores the document
 };
-const Kind kKinds[] = {{"quote", "PreventiTestata"}, {"voucher", "Buoni"}};
+constexpr char kWholeSalesDocument[] =
+    " where Cliente_ID > 0 and Num = 1 and DatiTrasmissione_NumeroInterno = 1 and (select count(*) from "
+    "FatturaScadenze s where s.Fattura_ID = fattura.Id) = 2";
+const Kind kKinds[] = {{"quote", "PreventiTestata", " where Cliente_ID > 0 and Numero = 1"},
+                       {"voucher", "Buoni", " where Cliente_ID > 0 and Numero = 1"},
+                       {"invoice", "fattura", kWholeSalesDocument},
+                       {"credit note", "fattura", kWholeSalesDocument}};
+
+forms::Form* listOf(int kind) {
+  switch (kind) {
+    case 0:
+      return frmGrigliaPreventivi.get();
+    case 1:
+      return frmGrigliaBuoni.get();
+    case 2:
+      return frmGrigliaFatture.get();
+    default:
+      return frmGrigliaNoteCredito.get();
+  }
+}
 
 void seed(archive::Connection& c) {
   c.execute(u"INSERT INTO Iva (Descrizione, Iva) VALUES ('Iva 22', 22)"_s);
@@ -36,13 +60,17 @@ void seed(archive::Connection& c) {
             u"('Rossi Trasporti', 'Rossi Trasporti S.r.l.', false, false)"_s);
   if (testsupport::StoredValue(c, u"select count(*) from opzioni"_s).toInt() == 0)
     c.execute(u"INSERT INTO opzioni (AliquotaIva) VALUES (22)"_s);
+  // The payment term of the invoices and credit notes: two instalments.
+  c.execute(u"INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) VALUES ('30/60', 2, 30, "
+            u"60)"_s);
+  c.execute(u"UPDATE opzioni SET ModPagamento_Id = (select max(Id) from ModPagamento)"_s);
 }
 
 TEST(NewDocumentKill, AKillBeforeTheSaveEndsLeavesNoRowOfTheNewDocument) {
   for (int k = 0; k < int(std::size(kKinds)); ++k) {
     const Kind& kind = kKinds[k];
     SCOPED_TRACE(kind.name);
-    const QString table = QString::fromLatin1(kind.table);
+    const QString table = QString::fromLatin1(kind.documents);
     bool finished = false;
     int killed = 0;
     for (int killAfter = 1; killAfter <= 20 && !finished; ++killAfter) {
@@ -54,8 +82,7 @@ TEST(NewDocumentKill, AKillBeforeTheSaveEndsLeavesNoRowOfTheNewDocument) {
       archive::Connection& c = archive.connection();
       const int documents = testsupport::StoredValue(c, u"select count(*) from "_s + table).toInt();
       const int whole =
-          testsupport::StoredValue(c, u"select count(*) from "_s + table + u" where Cliente_ID > 0 and Numero = 1"_s)
-              .toInt();
+          testsupport::StoredValue(c, u"select count(*) from "_s + table + QString::fromLatin1(kind.whole)).toInt();
       if (child.killed) {
         ++killed;
         EXPECT_EQ(documents, whole) << "killed after row change " << killAfter;
@@ -78,14 +105,17 @@ TEST(NewDocumentKill, AKillBeforeTheSaveEndsLeavesNoRowOfTheNewDocument) {
 TEST(NewDocumentChild, AddsOneWithItsCustomer) {
   const QString connection = qEnvironmentVariable(qPrintable(kArchiveVariable));
   if (connection.isEmpty()) GTEST_SKIP() << "runs only as the child of NewDocumentKill";
-  const bool quote = qEnvironmentVariableIntValue(qPrintable(kKindVariable)) == 0;
+  const int kind = qEnvironmentVariableIntValue(qPrintable(kKindVariable));
   forms::testkit::ScriptedPrompter prompts;
   forms::testkit::ModalScript modals;
   archive::Connection& c = *form_DB->Connessione;
   c.open(connection);
   for (archive::Query* q : {form_DB->Table16, form_DB->Table11, form_DB->Table7, form_DB->TableOpzioni,
                             form_DB->TablePorto, form_DB->TableBuoni, form_DB->TableUnitaMisura, form_DB->TableIva,
-                            form_DB->TablePersonalizzazioni, form_DB->TableGriglie})
+                            form_DB->TablePersonalizzazioni, form_DB->TableGriglie, form_DB->Table3,
+                            form_DB->TableNotaCredito, form_DB->TableModPaga, form_DB->Table5,
+                            form_DB->TableSerieFatturazione, form_DB->Table12, form_DB->TableAspetto,
+                            form_DB->TableVettore, form_DB->TablePersonale, form_DB->TableContabilitaCercaConti})
     q->open();
   modals.then([](forms::Form& f) {
     Driver d(&f);
@@ -94,8 +124,7 @@ TEST(NewDocumentChild, AddsOneWithItsCustomer) {
     EXPECT_FALSE(f.isVisible());
   });
   const testsupport::KillAtRowChange kill(c);
-  forms::Form* list = quote ? static_cast<forms::Form*>(frmGrigliaPreventivi.get()) : frmGrigliaBuoni.get();
-  Driver(list).click(u"spdInserisci"_s);
+  Driver(listOf(kind)).click(u"spdInserisci"_s);
   EXPECT_GT(kill.changes(), 0);
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
