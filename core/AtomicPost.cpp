@@ -69,12 +69,6 @@ bool PostNewRecordWith(archive::Query& query, const QString& keyField, const std
   return true;
 }
 
-bool PostNewRowWith(archive::Query& query, const QString& keyField, const std::function<void()>& fill) {
-  const bool posted = PostNewRecordWith(query, keyField, fill);
-  if (!posted && query.active() && query.state() != archive::DataSetState::Browse) query.cancel();
-  return posted;
-}
-
 void RunAtomically(archive::Query& query, const QString& keyField, const std::function<void()>& work) {
   const int key = query.active() && !query.isEmpty() ? keyOf(query, keyField) : 0;
   try {

@@ -35,11 +35,6 @@ bool PostRecordWith(archive::Query& query, const QString& keyField, const std::f
 // with its values (the numbers drawn again at the next try), the user is
 // told why and the result is false.
 bool PostNewRecordWith(archive::Query& query, const QString& keyField, const std::function<void()>& fill);
-// The same for a row the program makes whole at a press (a list's new
-// document, its numbers drawn in `fill`): refused, nothing of it is left
-// pending in the query (the press makes it again), which shows the rows
-// as the archive holds them.
-bool PostNewRowWith(archive::Query& query, const QString& keyField, const std::function<void()>& fill);
 
 // Runs `work` in one transaction on the query's connection. When it
 // throws, the transaction is rolled back, the query is requeried and put

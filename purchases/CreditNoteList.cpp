@@ -1,7 +1,5 @@
 #include "purchases/CreditNoteList.h"
 
-#include "masterdata/NewDocuments.h"
-
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
@@ -19,7 +17,6 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QToolButton>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -125,26 +122,8 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick() {
       .setValue(NextProgressivoCarico(*form_DB->Connessione, PurchaseKind::CreditNote, QDate::currentDate(),
                                       core::CurrentOption(u"NumerazioneUnicaNoteCredito"_s).toBool()));
   btnRequeryClick();
-  std::optional<OnNewDocument> onNew;
-  int stored = 0;
-  TfrmNotaCreditoFornitore& editor = *frmNotaCreditoFornitore;
-  editor.NewDocumentStored = [&](int id) {
-    stored = id;
-    if (q.state() != archive::DataSetState::Browse) q.cancel();
-    onNew.emplace(q, id);
-    btnRequeryClick();
-    if (!q.isEmpty()) q.edit();
-  };
-  struct Forget {
-    TfrmNotaCreditoFornitore& editor;
-    ~Forget() { editor.NewDocumentStored = {}; }
-  } forget{editor};
-  editor.showNewCreditNote();
-  notes().setFilter(QString());
-  // Closed however it closed, a note never saved leaves nothing pending;
-  // one saved and left as it was made is dropped.
-  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
-  if (stored > 0) shell::DropUntouchedNewDocument(q, stored, SupplierCreditNoteWorkCounts(), [this] { spdEliminaClick(); });
+  showNewDocument(*frmNotaCreditoFornitore, [] { frmNotaCreditoFornitore->showNewCreditNote(); },
+                  SupplierCreditNoteWorkCounts());
 }
 
 void TfrmGrigliaNoteCreditoFornitori::spdEliminaClick() {

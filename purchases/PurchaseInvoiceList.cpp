@@ -1,7 +1,5 @@
 #include "purchases/PurchaseInvoiceList.h"
 
-#include "masterdata/NewDocuments.h"
-
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
@@ -17,7 +15,6 @@
 #include "masterdata/MasterList.h"
 
 #include <QLineEdit>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -118,23 +115,7 @@ void TfrmGrigliaCarico::spdInserisciClick() {
       .setValue(NextProgressivoCarico(*form_DB->Connessione, PurchaseKind::Invoice, QDate::currentDate(),
                                       core::CurrentOption(u"NumerazioneUnicaNoteCredito"_s).toBool()));
   btnRequeryClick();
-  std::optional<OnNewDocument> onNew;
-  int stored = 0;
-  frmCarico->NewDocumentStored = [&](int id) {
-    stored = id;
-    if (q.state() != archive::DataSetState::Browse) q.cancel();
-    onNew.emplace(q, id);
-    btnRequeryClick();
-    if (!q.isEmpty()) q.edit();
-  };
-  struct Forget {
-    ~Forget() { frmCarico->NewDocumentStored = {}; }
-  } forget;
-  frmCarico->showNewInvoice();
-  // Closed however it closed, an invoice never saved leaves nothing
-  // pending; one saved and left as it was made is dropped.
-  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
-  if (stored > 0) shell::DropUntouchedNewDocument(q, stored, PurchaseInvoiceWorkCounts(), [this] { spdEliminaClick(); });
+  showNewDocument(*frmCarico, [] { frmCarico->showNewInvoice(); }, PurchaseInvoiceWorkCounts());
 }
 
 void TfrmGrigliaCarico::spdEliminaClick() {

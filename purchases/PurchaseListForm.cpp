@@ -1,11 +1,14 @@
 #include "purchases/PurchaseListForm.h"
 
 #include "core/ProgramState.h"
+#include "masterdata/NewDocuments.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "purchases/PurchaseDocumentForm.h"
 
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +74,28 @@ PurchaseListForm::OnNewDocument::~OnNewDocument() {
   documents_.close();
   documents_.setSql(kept_);
   documents_.open();
+}
+
+void PurchaseListForm::showNewDocument(PurchaseDocumentForm& editor, const std::function<void()>& show,
+                                       const QStringList& workCounts) {
+  archive::Query& q = documents();
+  std::optional<OnNewDocument> onNew;
+  int stored = 0;
+  editor.NewDocumentStored = [&](int id) {
+    stored = id;
+    if (q.state() != archive::DataSetState::Browse) q.cancel();
+    onNew.emplace(q, id);
+    btnRequeryClick();
+    if (!q.isEmpty()) q.edit();
+  };
+  struct Forget {
+    PurchaseDocumentForm& editor;
+    ~Forget() { editor.NewDocumentStored = {}; }
+  } forget{editor};
+  show();
+  q.setFilter(QString());
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
+  if (stored > 0) shell::DropUntouchedNewDocument(q, stored, workCounts, [this] { spdEliminaClick(); });
 }
 
 }  // namespace purchases

@@ -19,6 +19,8 @@ class Query;
 
 namespace purchases {
 
+class PurchaseDocumentForm;
+
 class PurchaseListForm : public forms::Form {
   Q_OBJECT
  public:
@@ -56,6 +58,13 @@ class PurchaseListForm : public forms::Form {
 
  protected:
   explicit PurchaseListForm(archive::Query* documents);
+  // The editor shown (by `show`) on the new document begun unstored in the
+  // list's query: once its save stores it, the list follows it by its key
+  // (OnNewDocument) with its rows and instalments; closed however it closed,
+  // a document never saved leaves nothing pending, and one saved and left
+  // as it was made (workCounts, shell::DropUntouchedNewDocument) is dropped.
+  void showNewDocument(PurchaseDocumentForm& editor, const std::function<void()>& show,
+                       const QStringList& workCounts);
   archive::Query& documents() const { return *documents_; }
 
   void declareToolBar(forms::Builder& ui);

@@ -6,7 +6,6 @@
 #include "sales/CreditNotes.h"
 #include "sales/DocumentAnnexes.h"
 #include "sales/DocumentEditing.h"
-#include "masterdata/NewDocuments.h"
 #include "sales/DocumentLists.h"
 #include "sales/Numbering.h"
 #include "sales/SeriesEditor.h"
@@ -96,39 +95,23 @@ void TfrmGrigliaNoteCredito::btnRequeryClick() {
 void TfrmGrigliaNoteCredito::spdInserisciClick() {
   archive::Query& q = query();
   q.setFilter(QString());
-  CurrentDocumentsView current(q, u"TableNotaCredito"_s);
   const NumberingRules rules = ReadNumberingRules(db());
   // Appended unstored: only the editor's save stores it (its other pages
   // save it first), numbered and with its instalments in that transaction.
   // Also in the historic view the note is numbered among this year's,
   // stored current and edited among the current notes.
-  q.append();
-  try {
-    if (rules.multipleSeries) frmSceltaFatturazioneNotaCr->showModal();
-    BeginNewSalesDocument(q, SalesKind::CreditNote, rules, u"fatturaNotaCredito"_s);
-  } catch (...) {
-    if (q.state() == archive::DataSetState::Insert) q.cancel();
-    throw;
-  }
-  btnRequeryClick();
-  TfrmNotaCredito* editor = frmNotaCredito;
-  int stored = 0;
-  editor->NewNoteStored = [&](int id) {
-    stored = id;
-    current.holdDocument(id);
-    btnRequeryClick();
-    if (!q.isEmpty()) q.edit();
-  };
-  struct Forget {
-    TfrmNotaCredito* editor;
-    ~Forget() { editor->NewNoteStored = {}; }
-  } forget{editor};
-  editor->showNewNote();
-  editor->PageControl1->setCurrentIndex(0);
-  // Closed however it closed, a note never saved leaves nothing pending;
-  // one saved and left as it was made is dropped.
-  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
-  if (stored > 0) shell::DropUntouchedNewDocument(q, stored, CreditNoteWorkCounts(), [this] { spdEliminaClick(); });
+  EditNewSalesDocument(
+      q, u"TableNotaCredito"_s,
+      [&] {
+        if (rules.multipleSeries) frmSceltaFatturazioneNotaCr->showModal();
+        BeginNewSalesDocument(q, SalesKind::CreditNote, rules, u"fatturaNotaCredito"_s);
+      },
+      frmNotaCredito->NewNoteStored,
+      [] {
+        frmNotaCredito->showNewNote();
+        frmNotaCredito->PageControl1->setCurrentIndex(0);
+      },
+      [this] { btnRequeryClick(); }, CreditNoteWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaNoteCredito::spdAvantiClick() {

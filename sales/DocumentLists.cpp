@@ -166,4 +166,33 @@ CurrentDocumentsView::~CurrentDocumentsView() {
   }
 }
 
+void EditNewSalesDocument(archive::Query& q, const QString& queryName, const std::function<void()>& begin,
+                          std::function<void(int)>& storedSlot, const std::function<void()>& show,
+                          const std::function<void()>& requery, const QStringList& workCounts,
+                          const std::function<void()>& drop) {
+  CurrentDocumentsView current(q, queryName);
+  q.append();
+  try {
+    begin();
+  } catch (...) {
+    if (q.state() == archive::DataSetState::Insert) q.cancel();
+    throw;
+  }
+  requery();
+  int stored = 0;
+  storedSlot = [&](int id) {
+    stored = id;
+    current.holdDocument(id);
+    requery();
+    if (!q.isEmpty()) q.edit();
+  };
+  struct Forget {
+    std::function<void(int)>& slot;
+    ~Forget() { slot = {}; }
+  } forget{storedSlot};
+  show();
+  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
+  if (stored > 0) shell::DropUntouchedNewDocument(q, stored, workCounts, drop);
+}
+
 }  // namespace sales

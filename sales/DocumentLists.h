@@ -101,4 +101,16 @@ class CurrentDocumentsView {
   int held_ = 0;
 };
 
+// "Aggiungi" of the invoice and credit-note lists: the new document begun
+// unstored in the list's query (`begin` fills it, the series asked first
+// where there are several) under a CurrentDocumentsView, then its editor
+// shown by `show` with `storedSlot` set: once its save stores it, the view
+// holds it and `requery` reads its rows and instalments. Closed however it
+// closed, a document never saved leaves nothing pending, and one saved and
+// left as it was made (workCounts) is dropped by `drop`.
+void EditNewSalesDocument(archive::Query& query, const QString& queryName, const std::function<void()>& begin,
+                          std::function<void(int)>& storedSlot, const std::function<void()>& show,
+                          const std::function<void()>& requery, const QStringList& workCounts,
+                          const std::function<void()>& drop);
+
 }  // namespace sales

@@ -7,7 +7,6 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
-#include "masterdata/NewDocuments.h"
 #include "sales/DocumentEditing.h"
 #include "sales/DocumentLists.h"
 #include "sales/InvoiceEditor.h"
@@ -171,37 +170,21 @@ void TfrmGrigliaFatture::btnRequeryClick() { loadDependents(currentInvoice()); }
 void TfrmGrigliaFatture::spdInserisciClick() {
   BitBtn3Click();
   archive::Query& q = invoices();
-  CurrentDocumentsView current(q, u"Table3"_s);
   const NumberingRules rules = ReadNumberingRules(db());
   // Appended unstored: only the editor's save stores it (its other pages
   // save it first), numbered and with its instalments in that transaction.
-  q.append();
-  try {
-    if (rules.multipleSeries) frmSceltaSerieFatturazione->showModal();
-    BeginNewSalesDocument(q, SalesKind::Invoice, rules, u"fattura"_s);
-  } catch (...) {
-    if (q.state() == archive::DataSetState::Insert) q.cancel();
-    throw;
-  }
-  btnRequeryClick();
-  TForm7* editor = Form7;
-  int stored = 0;
-  editor->NewInvoiceStored = [&](int id) {
-    stored = id;
-    current.holdDocument(id);
-    btnRequeryClick();
-    if (!q.isEmpty()) q.edit();
-  };
-  struct Forget {
-    TForm7* editor;
-    ~Forget() { editor->NewInvoiceStored = {}; }
-  } forget{editor};
-  editor->showNewInvoice();
-  editor->PageControl1->setCurrentIndex(0);
-  // Closed however it closed, an invoice never saved leaves nothing
-  // pending; one saved and left as it was made is dropped.
-  if (q.active() && q.state() == archive::DataSetState::Insert) q.cancel();
-  if (stored > 0) shell::DropUntouchedNewDocument(q, stored, InvoiceWorkCounts(), [this] { spdEliminaClick(); });
+  EditNewSalesDocument(
+      q, u"Table3"_s,
+      [&] {
+        if (rules.multipleSeries) frmSceltaSerieFatturazione->showModal();
+        BeginNewSalesDocument(q, SalesKind::Invoice, rules, u"fattura"_s);
+      },
+      Form7->NewInvoiceStored,
+      [] {
+        Form7->showNewInvoice();
+        Form7->PageControl1->setCurrentIndex(0);
+      },
+      [this] { btnRequeryClick(); }, InvoiceWorkCounts(), [this] { spdEliminaClick(); });
 }
 
 void TfrmGrigliaFatture::spdEliminaClick() {
