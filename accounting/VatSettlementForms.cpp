@@ -228,9 +228,15 @@ void VatSettlementForm::SpeedButton3Click() {
     DBLookupComboBox10->setFocus();
     return;
   }
-  // The year and period as typed are those computed: saved first.
-  spdSalvaClick();
-  if (saveFailed) return;
+  // The year and period as typed are those computed: saved first. The rows
+  // hang from the settlement: a new one is stored by that save, and a
+  // refused save stores nothing of either.
+  if (unstoredNew()) {
+    if (!storedNew()) return;
+  } else {
+    spdSalvaClick();
+    if (saveFailed) return;
+  }
   archive::Query& q = query();
   const int id = settlementId();
   const int year = q.fieldByName(u"Anno"_s).asInteger();
@@ -274,8 +280,6 @@ ListSetup listSetup(SettlementPeriod kind) {
   s.deleteQuestion = quarterly(kind) ? u"Sei sicuro di voler eliminare questo Trimestre ?"_s
                                      : u"Sei sicuro di voler eliminare questa mensilità ?"_s;
   s.defaultsKey = accounting::TablesOf(kind).defaultsKey;
-  // The recalculation hangs its rows from the new settlement.
-  s.postsAtAdd = true;
   s.gridKey = quarterly(kind) ? u"frmGrigliaContabilitaChiusuraIva"_s : u"frmGrigliaContabilitaChiusuraIvaMensile"_s;
   s.clearBoxesOnAdd = false;
   return s;

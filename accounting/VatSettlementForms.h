@@ -39,8 +39,9 @@ class VatSettlementForm : public MasterRecordForm {
   forms::DbGrid* DBGrid4 = nullptr;
 
   // "Calcola": after Yes and the checks of year and period, saves the
-  // settlement, computes it and stores its rows and totals together; then
-  // names the documents left out, if any.
+  // settlement (a new one is stored by that save, and nothing is computed
+  // when it is refused), computes it and stores its rows and totals
+  // together; then names the documents left out, if any.
   void SpeedButton3Click();
   // The rows of the tab just shown.
   void PageControl1Change(int index);
@@ -89,7 +90,8 @@ class VatSettlementList : public MasterListForm {
   // "Ricerca Per anno": a whole year filters, "" or "*" shows all, any
   // other text is refused and shows all.
   void Edit1Change();
-  // "Aggiungi": the settlement after the latest one, carrying its credit.
+  // "Aggiungi": the settlement after the latest one, carrying its credit,
+  // begun unstored: only its form's save (or its "Calcola") stores it.
   void spdInserisciClick() override;
   void spdEliminaClick() override;
 
