@@ -1,11 +1,13 @@
 #include "accounting/VatSettlementForms.h"
 
 #include "accounting/CashBookPrints.h"
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -197,11 +199,27 @@ bool VatSettlementForm::checkRecord() {
   if (DBLookupComboBox10->text().isEmpty())
     return failCheck(DBLookupComboBox10,
                      quarter ? u"Attenzione manca il trimestre"_s : u"Attenzione manca il mese"_s);
-  const accounting::PeriodKey key{DBEdit2->text().toInt(), DBLookupComboBox10->keyValue().toInt()};
-  if (accounting::SettlementExists(*form_DB->Connessione, kind_, key, settlementId()))
-    return failCheck(DBLookupComboBox10, quarter ? u"Attenzione esiste già la chiusura Iva di questo trimestre"_s
-                                                 : u"Attenzione esiste già la chiusura Iva di questo mese"_s);
   return true;
+}
+
+bool VatSettlementForm::storeRecord() {
+  archive::Query& q = query();
+  // The period is checked against the archive as it is in the post's own
+  // transaction: two workstations never store one period twice. Told once
+  // the transaction is over.
+  bool taken = false;
+  const auto periodFree = [&] {
+    const accounting::PeriodKey key{DBEdit2->text().toInt(), DBLookupComboBox10->keyValue().toInt()};
+    if (!accounting::SettlementExists(*form_DB->Connessione, kind_, key, settlementId())) return;
+    taken = true;
+    throw forms::Abort();
+  };
+  const bool stored = unstoredNew() ? core::PostNewRecordWith(q, keyField(), periodFree)
+                                    : core::PostRecordWith(q, keyField(), periodFree, {});
+  if (taken)
+    failCheck(DBLookupComboBox10, quarterly(kind_) ? u"Attenzione esiste già la chiusura Iva di questo trimestre"_s
+                                                   : u"Attenzione esiste già la chiusura Iva di questo mese"_s);
+  return stored;
 }
 
 void VatSettlementForm::dropNewRecord() {

@@ -51,7 +51,12 @@ class VatSettlementForm : public MasterRecordForm {
  protected:
   VatSettlementForm(accounting::SettlementPeriod kind, const char* name, const char* caption);
   void FormShow() override;
+  // Year and period given.
   bool checkRecord() override;
+  // Posted (a new settlement with its key found) once no other settlement
+  // holds its year and period, checked in the post's transaction; refused
+  // and told when one does.
+  bool storeRecord() override;
   // "Annulla" deletes the new settlement through its list, rows and all.
   void dropNewRecord() override;
   virtual MasterListForm& list() = 0;

@@ -160,6 +160,38 @@ TEST_F(VatSettlementWindows, CalcolaOnANewSettlementStoresItFirstOnceAndARefusal
   }
 }
 
+// The period a new settlement proposes, stored meanwhile by another
+// workstation: the new one's save is refused and told, the form stays with
+// the input, and the archive never holds the period twice; another period
+// is then stored once.
+TEST_F(VatSettlementWindows, ANewSettlementOfAPeriodStoredElsewhereMeanwhileIsRefused) {
+  addQuarter(2024, 4, 0, 0);
+  list().showModeless();
+  modals.then([this](forms::Form& f) {
+    Driver d(&f);
+    ASSERT_EQ(d.text(u"DBLookupComboBox10"_s), u"Primo Trimestre"_s);
+    retype(d, u"DBEdit11"_s, u"15"_s);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {u"INSERT INTO ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) VALUES (2025, 1)"_s}));
+    d.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione esiste già la chiusura Iva di questo trimestre"_s);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestre"_s, u"Anno = 2025 and Trimestre = 1"_s), 1);
+    EXPECT_EQ(d.text(u"DBEdit11"_s), u"15,00"_s);
+    d.choose(u"DBLookupComboBox10"_s, 1);
+    d.click(u"spdIndietro"_s);
+    EXPECT_FALSE(f.isVisible()) << prompts.lastText().toStdString();
+  });
+  Driver(&list()).click(u"spdInserisci"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(settlements(), 3);
+  EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestre"_s, u"Anno = 2025 and Trimestre = 1"_s), 1);
+  EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestre"_s,
+                  u"Anno = 2025 and Trimestre = 2 and CreditoResiduoTrimestrePassato = 15"_s),
+            1);
+}
+
 TEST_F(VatSettlementWindows, AnEmptyMonthlyListAddsJanuaryOfThisYear) {
   TfrmGrigliaContabilitaChiusuraIvaMensile& monthly = *frmGrigliaContabilitaChiusuraIvaMensile;
   monthly.showModeless();
