@@ -1,11 +1,13 @@
 #include "accounting/VatSettlementForms.h"
 
 #include "accounting/CashBookPrints.h"
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/ErrorGuard.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -197,11 +199,27 @@ bool VatSettlementForm::checkRecord() {
   if (DBLookupComboBox10->text().isEmpty())
     return failCheck(DBLookupComboBox10,
                      quarter ? u"Attenzione manca il trimestre"_s : u"Attenzione manca il mese"_s);
-  const accounting::PeriodKey key{DBEdit2->text().toInt(), DBLookupComboBox10->keyValue().toInt()};
-  if (accounting::SettlementExists(*form_DB->Connessione, kind_, key, settlementId()))
-    return failCheck(DBLookupComboBox10, quarter ? u"Attenzione esiste già la chiusura Iva di questo trimestre"_s
-                                                 : u"Attenzione esiste già la chiusura Iva di questo mese"_s);
   return true;
+}
+
+bool VatSettlementForm::storeRecord() {
+  archive::Query& q = query();
+  // The period is checked against the archive as it is in the post's own
+  // transaction: two workstations never store one period twice. Told once
+  // the transaction is over.
+  bool taken = false;
+  const auto periodFree = [&] {
+    const accounting::PeriodKey key{DBEdit2->text().toInt(), DBLookupComboBox10->keyValue().toInt()};
+    if (!accounting::SettlementExists(*form_DB->Connessione, kind_, key, settlementId())) return;
+    taken = true;
+    throw forms::Abort();
+  };
+  const bool stored = unstoredNew() ? core::PostNewRecordWith(q, keyField(), periodFree)
+                                    : core::PostRecordWith(q, keyField(), periodFree, {});
+  if (taken)
+    failCheck(DBLookupComboBox10, quarterly(kind_) ? u"Attenzione esiste già la chiusura Iva di questo trimestre"_s
+                                                   : u"Attenzione esiste già la chiusura Iva di questo mese"_s);
+  return stored;
 }
 
 void VatSettlementForm::dropNewRecord() {
@@ -228,9 +246,15 @@ void VatSettlementForm::SpeedButton3Click() {
     DBLookupComboBox10->setFocus();
     return;
   }
-  // The year and period as typed are those computed: saved first.
-  spdSalvaClick();
-  if (saveFailed) return;
+  // The year and period as typed are those computed: saved first. The rows
+  // hang from the settlement: a new one is stored by that save, and a
+  // refused save stores nothing of either.
+  if (unstoredNew()) {
+    if (!storedNew()) return;
+  } else {
+    spdSalvaClick();
+    if (saveFailed) return;
+  }
   archive::Query& q = query();
   const int id = settlementId();
   const int year = q.fieldByName(u"Anno"_s).asInteger();
@@ -274,8 +298,6 @@ ListSetup listSetup(SettlementPeriod kind) {
   s.deleteQuestion = quarterly(kind) ? u"Sei sicuro di voler eliminare questo Trimestre ?"_s
                                      : u"Sei sicuro di voler eliminare questa mensilità ?"_s;
   s.defaultsKey = accounting::TablesOf(kind).defaultsKey;
-  // The recalculation hangs its rows from the new settlement.
-  s.postsAtAdd = true;
   s.gridKey = quarterly(kind) ? u"frmGrigliaContabilitaChiusuraIva"_s : u"frmGrigliaContabilitaChiusuraIvaMensile"_s;
   s.clearBoxesOnAdd = false;
   return s;

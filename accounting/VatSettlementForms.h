@@ -39,8 +39,9 @@ class VatSettlementForm : public MasterRecordForm {
   forms::DbGrid* DBGrid4 = nullptr;
 
   // "Calcola": after Yes and the checks of year and period, saves the
-  // settlement, computes it and stores its rows and totals together; then
-  // names the documents left out, if any.
+  // settlement (a new one is stored by that save, and nothing is computed
+  // when it is refused), computes it and stores its rows and totals
+  // together; then names the documents left out, if any.
   void SpeedButton3Click();
   // The rows of the tab just shown.
   void PageControl1Change(int index);
@@ -50,7 +51,12 @@ class VatSettlementForm : public MasterRecordForm {
  protected:
   VatSettlementForm(accounting::SettlementPeriod kind, const char* name, const char* caption);
   void FormShow() override;
+  // Year and period given.
   bool checkRecord() override;
+  // Posted (a new settlement with its key found) once no other settlement
+  // holds its year and period, checked in the post's transaction; refused
+  // and told when one does.
+  bool storeRecord() override;
   // "Annulla" deletes the new settlement through its list, rows and all.
   void dropNewRecord() override;
   virtual MasterListForm& list() = 0;
@@ -89,7 +95,8 @@ class VatSettlementList : public MasterListForm {
   // "Ricerca Per anno": a whole year filters, "" or "*" shows all, any
   // other text is refused and shows all.
   void Edit1Change();
-  // "Aggiungi": the settlement after the latest one, carrying its credit.
+  // "Aggiungi": the settlement after the latest one, carrying its credit,
+  // begun unstored: only its form's save (or its "Calcola") stores it.
   void spdInserisciClick() override;
   void spdEliminaClick() override;
 

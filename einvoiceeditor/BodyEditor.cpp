@@ -1,18 +1,22 @@
 #include "einvoiceeditor/BodyEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/RecordOperations.h"
 #include "einvoiceeditor/BodyBlocks.h"
 #include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/BodyList.h"
 #include "einvoiceeditor/DataModule.h"
 #include "einvoiceeditor/EditorConventions.h"
+#include "einvoiceeditor/FirmProgressive.h"
 #include "einvoiceeditor/PickLists.h"
 #include "einvoiceeditor/ProgramState.h"
 #include "platform/archive/Archive.h"
 
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +59,8 @@ const char16_t* const kPages[] = {u"Dati Generali", u"Dettaglio Linee", u"Dati R
                                   u"DDT",           u"Trasporto",       u"Ordini - Convenzioni", u"Altro",
                                   u"SAL",           u"Allegati"};
 constexpr int kGeneral = 0, kLines = 1, kSummary = 2, kTransport = 5, kOther = 7;
+
+const QString kProgressiveField = QStringLiteral("DatiTrasmissione_ProgressivoInvio");
 
 }  // namespace
 
@@ -235,7 +241,9 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body() : MasterRecordForm(form_DB->TablePA
     controls_[b.grid] = grid;
     const QString query = b.query;
     forms::on(remove, &QToolButton::clicked, this, [query] { DeleteBlockRow(query); });
-    forms::on(add, &QToolButton::clicked, this, [query] { AddBlockRow(query); });
+    forms::on(add, &QToolButton::clicked, this, [this, query] {
+      if (storedForRows()) AddBlockRow(query);
+    });
     forms::on(open, &QToolButton::clicked, this, [query] { EditBlockRow(query); });
     forms::on(grid, &forms::DbGrid::dblClick, this, [query] { EditBlockRow(query); });
     if (b.titleSort)
@@ -387,9 +395,11 @@ bool TfrmModifica_PA_Body::checkRecord() {
       return fail(kOther, u"DBEdit32"_s, u"Attenzione manca la data di immatricolazione veicolo"_s);
     if (empty(u"DBEdit33")) return fail(kOther, u"DBEdit33"_s, u"Attenzione manca il totale percorso dal veicolo"_s);
   }
-  // An empty page the user chooses not to go on without: the save stops there.
+  // An empty page the user chooses not to go on without: the save stops
+  // there. A save that stores a new body for a block's row asks nothing:
+  // the rows are about to come.
   const auto goesOnWithout = [this](const archive::Query& rows, const QString& question, int page) {
-    if (!rows.isEmpty() || forms::askYesNo(question, u"Messaggio di avviso"_s)) return true;
+    if (forRows_ || !rows.isEmpty() || forms::askYesNo(question, u"Messaggio di avviso"_s)) return true;
     saveFailed = true;
     PageControl1->setCurrentIndex(page);
     return false;
@@ -409,6 +419,43 @@ bool TfrmModifica_PA_Body::checkRecord() {
   }
   return true;
 }
+
+void TfrmModifica_PA_Body::proposeProgressive(archive::Query& body) {
+  proposed_ = QString::number(NextFirmProgressive());
+  drawn_.clear();
+  body.fieldByName(kProgressiveField).setAsString(proposed_);
+}
+
+bool TfrmModifica_PA_Body::storedForRows() {
+  const QScopedValueRollback<bool> forRows(forRows_, true);
+  return storedNew();
+}
+
+bool TfrmModifica_PA_Body::storeRecord() {
+  if (!unstoredNew()) return MasterRecordForm::storeRecord();
+  archive::Query& body = query();
+  bool drew = false;
+  const bool stored = core::PostNewRecordWith(body, keyField(), [&] {
+    drew = false;
+    const QString shown = body.fieldByName(kProgressiveField).asString();
+    // A progressive the user typed is the body's own.
+    if (proposed_.isEmpty() || (shown != proposed_ && shown != drawn_)) return;
+    // Drawn once: a save refused after the draw keeps it for the next try.
+    if (drawn_.isEmpty()) drawn_ = QString::number(TakeFirmProgressive());
+    body.fieldByName(kProgressiveField).setAsString(drawn_);
+    drew = true;
+  });
+  if (!stored) return false;
+  const QString proposed = std::exchange(proposed_, QString());
+  const QString drawn = std::exchange(drawn_, QString());
+  if (drew && drawn != proposed)
+    forms::showMessage(u"Attenzione il progressivo di invio %1 è stato preso da un altro documento: la fattura prende "
+                       u"il progressivo %2"_s.arg(proposed, drawn),
+                       u"Messaggio di avviso"_s);
+  return true;
+}
+
+void TfrmModifica_PA_Body::newRowStored() { Form1->btnRequeryClick(); }
 
 void TfrmModifica_PA_Body::dropNewRecord() {
   archive::Query& q = query();

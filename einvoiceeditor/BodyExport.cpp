@@ -388,11 +388,13 @@ bool ExportBody(TfrmModifica_PA_Body& editor) {
     return false;
   }
   // What the editor shows is what the file says: a pending change is saved
-  // (with the editor's checks) first.
+  // (with the editor's checks) first, and a new body is stored by that save
+  // before its file and its mark are written.
   if (editor.modified) {
     editor.spdSalvaClick();
     if (editor.saveFailed) return false;
   }
+  if (!editor.storedNew()) return false;
   PaExport data;
   try {
     data = BodyExportData();

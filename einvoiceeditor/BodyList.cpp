@@ -6,7 +6,6 @@
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/BodyExport.h"
 #include "einvoiceeditor/DataModule.h"
-#include "einvoiceeditor/FirmProgressive.h"
 #include "einvoiceeditor/ProgramState.h"
 #include "einvoiceeditor/Startup.h"
 #include "masterdata/Help.h"
@@ -33,7 +32,6 @@ ListSetup bodyListSetup() {
   s.query = form_DB->TablePA_Body;
   s.source = form_DB->SourcePA_FE_Body;
   s.keyField = u"Id"_s;
-  s.postsAtAdd = true;
   s.deleteKey = u"ID"_s;
   s.deleteQuestion = u"Sei sicuro di voler eliminare il Record ?"_s;
   s.gridKey = u"Form1"_s;
@@ -194,8 +192,7 @@ void TForm1::fillNewRow(archive::Query& q) {
   q.fieldByName(u"DatiGenerali_Data"_s).setAsDateTime(QDateTime(QDate::currentDate(), QTime()));
   q.fieldByName(u"DatiGenerali_TipoDocumento"_s).setAsString(u"TD01"_s);
   q.fieldByName(u"DatiGenerali_Divisa"_s).setAsString(u"EUR"_s);
-  q.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s)
-      .setAsString(QString::number(TakeFirmProgressive()));
+  frmModifica_PA_Body->proposeProgressive(q);
   for (const QString& flag : {u"DatiTrasporto"_s, u"DatiAnagraficiVettore"_s, u"FatturaPrincipale"_s, u"IndirizzoResa"_s})
     q.fieldByName(flag).setAsBoolean(false);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The e-invoice editor's main window: the list of the invoice bodies of
 // "archivioPa.mdb", searched by document type and number, sorted by a click
-// on a column title, with "Aggiungi" (a body posted with its defaults, then
-// the body editor on it), "Avanti" (the editor on the current body, its
-// blocks loaded first) and "Elimina" (the body with every row of its 25
-// child tables, in one transaction). Its first activation runs the start-up.
+// on a column title, with "Aggiungi" (a body begun with its defaults, the
+// body editor on it; only the editor's save stores it), "Avanti" (the editor
+// on the current body, its blocks loaded first) and "Elimina" (the body with
+// every row of its 25 child tables, in one transaction). Its first
+// activation runs the start-up.
 
 #include "masterdata/MasterList.h"
 
@@ -65,8 +66,8 @@ class TForm1 : public MasterListForm {
   void FormActivate() override;
   void FormClose() override;
   MasterRecordForm& recordForm() override;
-  // "TD01", "EUR", today, the next transmission progressive, every
-  // "Includi" of the optional blocks clear.
+  // "TD01", "EUR", today, the transmission progressive proposed (drawn by
+  // the body's save), every "Includi" of the optional blocks clear.
   void fillNewRow(archive::Query& query) override;
   // The 25 child tables emptied of the body's rows.
   void deleteCascades(archive::Query& query) override;

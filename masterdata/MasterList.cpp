@@ -166,12 +166,7 @@ void MasterListForm::spdInserisciClick() {
     q.cancel();
     throw;
   }
-  if (setup_.postsAtAdd && !core::PostNewRecord(q, setup_.keyField)) {
-    // Refused and reported: nothing was added.
-    q.cancel();
-    return;
-  }
-  // Else the new row reaches the archive only with the record form's save.
+  // The new row reaches the archive only with the record form's save.
   recordForm().showForInsert();
 }
 

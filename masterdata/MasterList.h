@@ -74,10 +74,6 @@ struct ListSetup {
   archive::Query* defaults = nullptr;
   // A field a new row starts with as the empty text, not null; "" none.
   QString emptyTextField;
-  // The new row posted at "Aggiungi", before its record form shows (for an
-  // editor that numbers it there and hangs rows from it); by default the
-  // record form's save stores it.
-  bool postsAtAdd = false;
 };
 
 class MasterListForm : public forms::Form {

@@ -1,12 +1,15 @@
 #include "AccountingFixture.h"
 
 #include "accounting/VatSettlementForms.h"
+#include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QDate>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 
 using accountingtest::AccountingTest;
 using forms::testkit::Driver;
@@ -58,9 +61,11 @@ TEST_F(VatSettlementWindows, AggiungiContinuesAfterTheLatestEvenWhenFilteredAndA
     EXPECT_EQ(d.text(u"DBLookupComboBox10"_s), u"Primo Trimestre"_s);
     EXPECT_EQ(d.text(u"DBEdit11"_s), u"600,00"_s);
     EXPECT_TRUE(frmContabilitaChiusuraIva->spdAnnulla->isVisible());
-    EXPECT_EQ(settlements(), 3);  // posted while the form is open
+    EXPECT_EQ(settlements(), 2);  // stored by its save alone
     prompts.answerYes();
     d.click(u"SpeedButton3"_s);
+    // The computation's rows hang from it: stored first.
+    EXPECT_EQ(settlements(), 3);
     EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRighe"_s), 3);
     EXPECT_EQ(d.text(u"DBEdit11"_s), u"600,00"_s);  // 1000 - 400 carried again by the computation
     prompts.answerYes();
@@ -78,6 +83,113 @@ TEST_F(VatSettlementWindows, AggiungiContinuesAfterTheLatestEvenWhenFilteredAndA
   l.click(u"spdInserisci"_s);
   EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestre"_s, u"Anno = 2025 and Trimestre = 1"_s), 1);
   EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// A new settlement of either kind, a value typed, while another
+// workstation holds the archive past the busy wait: its save is refused;
+// Yes to "Uscire senza salvare?" closes the form and the archive is as
+// before "Aggiungi"; No keeps it, and its save once the archive is free
+// stores one settlement.
+TEST_F(VatSettlementWindows, ANewSettlementLeftWhileTheArchiveIsHeldLeavesNoRow) {
+  struct Kind {
+    MasterListForm* list;
+    const char* table;
+  };
+  for (const Kind& k : {Kind{&list(), "ContabilitaChiusuraIvaTrimestre"},
+                        Kind{frmGrigliaContabilitaChiusuraIvaMensile.get(), "ContabilitaChiusuraIvaMensile"}}) {
+    k.list->showModeless();
+    for (const bool leave : {true, false}) {
+      SCOPED_TRACE(std::string(k.table) + (leave ? " left" : " saved later"));
+      prompts.clear();
+      const int before = settlements(k.table);
+      modals.then([&](forms::Form& f) {
+        Driver d(&f);
+        retype(d, u"DBEdit11"_s, u"15"_s);
+        shelltest::SaveWhileHeld(f, prompts, archive_->path(), leave);
+      });
+      Driver(k.list).click(u"spdInserisci"_s);
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(settlements(k.table), before + (leave ? 0 : 1));
+      EXPECT_EQ(count(QString::fromLatin1(k.table), u"Anno > 0"_s), before + (leave ? 0 : 1));
+    }
+    k.list->close();
+  }
+}
+
+// "Calcola" on a new settlement stores it first, once, with its rows;
+// refused (another workstation holding the archive), nothing of either is
+// stored and "Annulla" leaves nothing.
+TEST_F(VatSettlementWindows, CalcolaOnANewSettlementStoresItFirstOnceAndARefusalStoresNothing) {
+  addQuarter(2024, 4, 400, 1000);
+  addDocuments();
+  list().showModeless();
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "free");
+    prompts.clear();
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      {
+        std::optional<testsupport::HoldingReader> reader;
+        if (held) {
+          reader.emplace(archive_->path());
+          ASSERT_TRUE(reader->holding());
+        }
+        prompts.answerYes();
+        d.click(u"SpeedButton3"_s);
+      }
+      EXPECT_TRUE(f.isVisible());
+      if (held) {
+        EXPECT_TRUE(prompts.lastText().contains(u"Un'altra postazione sta scrivendo"_s)) << prompts.lastText().toStdString();
+        EXPECT_EQ(settlements(), 1);
+        EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRighe"_s), 0);
+        prompts.answerYes();
+        d.click(u"spdAnnulla"_s);
+      } else {
+        EXPECT_EQ(settlements(), 2);
+        EXPECT_EQ(d.text(u"DBEdit8"_s), u"242,00"_s);
+        d.click(u"spdIndietro"_s);
+      }
+      EXPECT_FALSE(f.isVisible());
+    });
+    Driver(&list()).click(u"spdInserisci"_s);
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(settlements(), held ? 1 : 2);
+    EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestre"_s, u"Anno = 2025 and Trimestre = 1"_s), held ? 0 : 1);
+    EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRighe"_s), held ? 0 : 3);
+    EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestreRigheNonSoggetta"_s), held ? 0 : 1);
+  }
+}
+
+// The period a new settlement proposes, stored meanwhile by another
+// workstation: the new one's save is refused and told, the form stays with
+// the input, and the archive never holds the period twice; another period
+// is then stored once.
+TEST_F(VatSettlementWindows, ANewSettlementOfAPeriodStoredElsewhereMeanwhileIsRefused) {
+  addQuarter(2024, 4, 0, 0);
+  list().showModeless();
+  modals.then([this](forms::Form& f) {
+    Driver d(&f);
+    ASSERT_EQ(d.text(u"DBLookupComboBox10"_s), u"Primo Trimestre"_s);
+    retype(d, u"DBEdit11"_s, u"15"_s);
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {u"INSERT INTO ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) VALUES (2025, 1)"_s}));
+    d.click(u"spdIndietro"_s);
+    EXPECT_EQ(prompts.lastText(), u"Attenzione esiste già la chiusura Iva di questo trimestre"_s);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestre"_s, u"Anno = 2025 and Trimestre = 1"_s), 1);
+    EXPECT_EQ(d.text(u"DBEdit11"_s), u"15,00"_s);
+    d.choose(u"DBLookupComboBox10"_s, 1);
+    d.click(u"spdIndietro"_s);
+    EXPECT_FALSE(f.isVisible()) << prompts.lastText().toStdString();
+  });
+  Driver(&list()).click(u"spdInserisci"_s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(settlements(), 3);
+  EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestre"_s, u"Anno = 2025 and Trimestre = 1"_s), 1);
+  EXPECT_EQ(count(u"ContabilitaChiusuraIvaTrimestre"_s,
+                  u"Anno = 2025 and Trimestre = 2 and CreditoResiduoTrimestrePassato = 15"_s),
+            1);
 }
 
 TEST_F(VatSettlementWindows, AnEmptyMonthlyListAddsJanuaryOfThisYear) {

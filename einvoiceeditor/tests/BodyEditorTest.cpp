@@ -1,16 +1,20 @@
 // The body editor: the save's checks in their order with message, page and
 // focus, the two questions, the customer, carrier and delivery-place fill
-// rules, "Annulla" of a new body, every control marking the body changed,
+// rules, "Annulla" of a new body, a block's row on a new body (the body
+// stored first), every control marking the body changed,
 // and a screenshot of each page on a 1366x768 screen.
 
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/PickLists.h"
+#include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
+#include "testsupport/archive/HoldingReader.h"
 
 #include <QCheckBox>
 #include <QLayout>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 
 using forms::testkit::Driver;
 using namespace quintelo;
@@ -224,13 +228,34 @@ TEST_F(BodyEditorTest, TheCarrierCopiesItsDataAndTheDeliveryTownIsStoredByItsId)
   editor().showForEdit();
 }
 
+// A delivery note added to a new body through its block on the page
+// "DDT": the body is stored first by the editor's save, the note's form
+// saves the note.
+void addDeliveryNote(Driver& editor, forms::testkit::ModalScript& modals, const QString& number) {
+  frmModifica_PA_Body->PageControl1->setCurrentIndex(4);
+  forms::testkit::settle();
+  modals.then([number](forms::Form& f) {
+    auto& form = static_cast<ChildRecordForm&>(f);
+    Driver note(&f);
+    note.type(form.control(QStringLiteral("NumeroDDT"))->objectName(), number);
+    note.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  ASSERT_TRUE(editor.click(QStringLiteral("SpeedButton40")));
+  frmModifica_PA_Body->PageControl1->setCurrentIndex(0);
+  forms::testkit::settle();
+}
+
 TEST_F(BodyEditorTest, AnnullaOfANewBodyRemovesItWithItsRowsAndClearsAFailedSave) {
   addBody(QStringLiteral("DatiGenerali_Numero"), QStringLiteral("'resta'"));
   modals.then([&](forms::Form&) {
     Driver d(&editor());
-    const int id = form_DB->TablePA_Body->fieldByName(QStringLiteral("Id")).asInteger();
-    execPa(QStringLiteral("INSERT INTO PA_FE_Body_DatiDDT (PA_FE_Body_Id, NumeroDDT) VALUES (%1, '9')").arg(id));
+    d.choose(QStringLiteral("DBLookupComboBox2"), 0);
+    d.type(QStringLiteral("DBEdit9"), QStringLiteral("7"));
+    addDeliveryNote(d, modals, QStringLiteral("9"));
+    ASSERT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body_DatiDDT")), 1);
     // A failed save first: its flag must not survive the cancel.
+    d.key(QStringLiteral("DBEdit9"), Qt::Key_Backspace);
     d.click(QStringLiteral("spdIndietro"));
     EXPECT_TRUE(editor().saveFailed);
     prompts.clear();
@@ -241,6 +266,7 @@ TEST_F(BodyEditorTest, AnnullaOfANewBodyRemovesItWithItsRowsAndClearsAFailedSave
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"));
   });
   Driver(Form1).click(QStringLiteral("spdInserisci"));
+  EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_FALSE(editor().saveFailed);
   EXPECT_FALSE(SilentDelete);
   EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")), 1);
@@ -249,6 +275,73 @@ TEST_F(BodyEditorTest, AnnullaOfANewBodyRemovesItWithItsRowsAndClearsAFailedSave
   modals.then([&](forms::Form&) { Driver(&editor()).click(QStringLiteral("spdIndietro")); });
   Driver(Form1).click(QStringLiteral("spdModifica"));
   EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// A block's "+" on a new body stores the body first, once, with the
+// editor's checks but without its questions about pages still without
+// rows; the rows then hang from it and the editor's "Indietro" stores
+// nothing more. Refused (a check, or another workstation holding the
+// invoice archive past the busy wait), the block's form does not open and
+// nothing of either is stored.
+TEST_F(BodyEditorTest, ABlocksAddOnANewBodyStoresTheBodyFirstOnce) {
+  struct Case {
+    const char* name;
+    bool customer;
+    bool held;
+    const char* told;  // "" stored
+  };
+  for (const Case& c : {Case{"stored", true, false, ""},
+                        Case{"a check", false, false, "Attenzione manca il Cessionario Committente"},
+                        Case{"held", true, true, "Un'altra postazione sta scrivendo"}}) {
+    SCOPED_TRACE(c.name);
+    prompts.clear();
+    modals.then([&](forms::Form& f) {
+      Driver d(&editor());
+      if (c.customer) d.choose(QStringLiteral("DBLookupComboBox2"), 0);
+      d.type(QStringLiteral("DBEdit9"), QStringLiteral("12"));
+      if (!*c.told) {
+        addDeliveryNote(d, modals, QStringLiteral("D1"));
+        addDeliveryNote(d, modals, QStringLiteral("D2"));
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+        EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")), 1);
+        EXPECT_EQ(form_DB->TablePA_FE_Body_DatiDDT->recordCount(), 2);
+        // Nothing left to store: no question, no second body.
+        d.click(QStringLiteral("spdIndietro"));
+        EXPECT_FALSE(f.isVisible()) << prompts.lastText().toStdString();
+        return;
+      }
+      {
+        std::optional<testsupport::HoldingReader> reader;
+        if (c.held) {
+          reader.emplace(invoiceArchivePath());
+          ASSERT_TRUE(reader->holding());
+        }
+        editor().PageControl1->setCurrentIndex(4);
+        forms::testkit::settle();
+        ASSERT_TRUE(d.click(QStringLiteral("SpeedButton40")));
+      }
+      ASSERT_FALSE(prompts.messages().empty());
+      EXPECT_TRUE(prompts.messages()[0].text.contains(QString::fromUtf8(c.told)))
+          << prompts.messages()[0].text.toStdString();
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")), 0);
+      prompts.answerYes();
+      d.click(QStringLiteral("spdAnnulla"));
+      EXPECT_FALSE(f.isVisible());
+    });
+    const qsizetype notesBefore = modals.shown().count(QStringLiteral("frmModifica_PA_Body_DatiDDT"));
+    Driver(Form1).click(QStringLiteral("spdInserisci"));
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(modals.shown().count(QStringLiteral("frmModifica_PA_Body_DatiDDT")) - notesBefore, *c.told ? 0 : 2);
+    EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")), *c.told ? 0 : 1);
+    EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body_DatiDDT")), *c.told ? 0 : 2);
+    EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body_DatiDDT WHERE PA_FE_Body_Id = (SELECT max(Id) "
+                                     "FROM PA_FE_Body)")),
+              *c.told ? 0 : 2);
+    execPa(QStringLiteral("DELETE FROM PA_FE_Body_DatiDDT"));
+    execPa(QStringLiteral("DELETE FROM PA_FE_Body"));
+    form_DB->TablePA_Body->requery();
+  }
 }
 
 TEST_F(BodyEditorTest, EveryDataControlMarksTheBodyChanged) {

@@ -1,6 +1,7 @@
 // The body list: the start-up that opens both archives (the editor's own
 // made when missing, the main one only read), the search by type and
-// number, the title sort, "Aggiungi" with its defaults, "Avanti" loading the
+// number, the title sort, "Aggiungi" with its defaults (the body stored by
+// the editor's save alone), "Avanti" loading the
 // body's blocks, the delete of a whole body in one transaction, the layout
 // menu and a screenshot.
 
@@ -8,6 +9,7 @@
 #include "einvoiceeditor/BodyEditor.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
 #include "masterdata/Help.h"
+#include "shipments/tests/IndietroWhileHeld.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QDate>
@@ -105,22 +107,21 @@ TEST_F(BodyListTest, TitleClicksSortAscendingThenAlternate) {
   EXPECT_EQ(form_DB->TablePA_Body->fieldByName(QStringLiteral("DatiGenerali_Numero")).asString(), QStringLiteral("1"));
 }
 
-TEST_F(BodyListTest, AggiungiPostsABodyWithItsDefaultsBeforeTheEditorShows) {
+TEST_F(BodyListTest, AggiungiOpensTheEditorOnANewBodyWithItsDefaultsStoredOnlyByItsSave) {
   addBody(QStringLiteral("DatiGenerali_TipoDocumento"), QStringLiteral("'TD04'"));
   Driver list(Form1);
   list.type(QStringLiteral("Edit2"), QStringLiteral("TD04"));
-  int idWhileShown = 0;
   modals.then([&](forms::Form& f) {
     auto& editor = static_cast<TfrmModifica_PA_Body&>(f);
-    idWhileShown = form_DB->TablePA_Body->fieldByName(QStringLiteral("Id")).asInteger();
-    EXPECT_EQ(storedPa(QStringLiteral("SELECT DatiGenerali_TipoDocumento & '|' & DatiGenerali_Divisa & '|' & "
-                                      "DatiTrasporto & '|' & IndirizzoResa FROM PA_FE_Body WHERE Id = %1")
-                           .arg(idWhileShown))
-                  .toString(),
-              QStringLiteral("TD01|EUR|0|0"));
-    EXPECT_EQ(storedPa(QStringLiteral("SELECT DatiGenerali_Data FROM PA_FE_Body WHERE Id = %1").arg(idWhileShown))
-                  .toDate(),
-              QDate::currentDate());
+    archive::Query& b = *form_DB->TablePA_Body;
+    EXPECT_EQ(b.state(), archive::DataSetState::Insert);
+    EXPECT_EQ(bodies(), 1);
+    EXPECT_EQ(b.fieldByName(QStringLiteral("DatiGenerali_TipoDocumento")).asString() + u'|' +
+                  b.fieldByName(QStringLiteral("DatiGenerali_Divisa")).asString() + u'|' +
+                  b.fieldByName(QStringLiteral("DatiTrasporto")).asString() + u'|' +
+                  b.fieldByName(QStringLiteral("IndirizzoResa")).asString(),
+              QStringLiteral("TD01|EUR|False|False"));
+    EXPECT_EQ(b.fieldByName(QStringLiteral("DatiGenerali_Data")).asDateTime().date(), QDate::currentDate());
     EXPECT_EQ(editor.PageControl1->currentIndex(), 0);
     EXPECT_TRUE(editor.spdAnnulla->isVisible());
     // The blocks show the new body's rows: none.
@@ -129,34 +130,91 @@ TEST_F(BodyListTest, AggiungiPostsABodyWithItsDefaultsBeforeTheEditorShows) {
   });
   ASSERT_TRUE(list.click(QStringLiteral("spdInserisci")));
   EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("frmModifica_PA_Body")});
-  EXPECT_GT(idWhileShown, 0);
   EXPECT_EQ(Form1->Edit2->text(), QString());
   EXPECT_FALSE(frmModifica_PA_Body->spdAnnulla->isVisibleTo(frmModifica_PA_Body));
-  EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")), 2);
+  // Closed without its save: no body.
+  EXPECT_EQ(bodies(), 1);
+  EXPECT_EQ(form_DB->TablePA_Body->state(), archive::DataSetState::Browse);
+
+  addCustomer(QStringLiteral("Rossi Srl"));
+  modals.then([&](forms::Form& f) { SaveNewBody(f, prompts, QStringLiteral("77")); });
+  ASSERT_TRUE(list.click(QStringLiteral("spdInserisci")));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(storedPa(QStringLiteral("SELECT DatiGenerali_TipoDocumento & '|' & DatiGenerali_Divisa & '|' & "
+                                    "DatiTrasporto & '|' & IndirizzoResa & '|' & CessionarioCommittente FROM "
+                                    "PA_FE_Body WHERE DatiGenerali_Numero = '77'"))
+                .toString(),
+            QStringLiteral("TD01|EUR|0|0|Rossi Srl"));
+  EXPECT_EQ(bodies(), 2);
 }
 
 // A new body proposes the next transmission progressive from the firm's
-// counter, which the editor's own earlier counter raises: one already sent,
-// then deleted, is never proposed again, and one typed higher and exported
-// is passed.
+// counter, which the editor's own earlier counter raises, and its save
+// draws it: one already sent, then deleted, is never proposed again, and
+// one typed higher and exported is passed. A body left unsaved draws none.
 TEST_F(BodyListTest, ANewBodysProgressiveNeverGoesBack) {
+  addCustomer(QStringLiteral("Rossi Srl"));
   addBody(QStringLiteral("DatiTrasmissione_ProgressivoInvio"), QStringLiteral("'4'"));
   addBody(QStringLiteral("DatiTrasmissione_ProgressivoInvio"), QStringLiteral("'12A'"));
-  const auto added = [this] {
+  const auto added = [this](bool save) {
     Driver list(Form1);
-    modals.then([](forms::Form& f) { f.close(); });
+    QString shown;
+    modals.then([&](forms::Form& f) {
+      shown = Driver(&f).text(QStringLiteral("DBEdit6"));
+      if (save) {
+        SaveNewBody(f, prompts);
+      } else {
+        prompts.answerYes();
+        Driver(&f).click(QStringLiteral("spdAnnulla"));
+      }
+    });
     EXPECT_TRUE(list.click(QStringLiteral("spdInserisci")));
-    return storedPa(QStringLiteral("SELECT DatiTrasmissione_ProgressivoInvio FROM PA_FE_Body WHERE Id = (SELECT "
-                                   "max(Id) FROM PA_FE_Body)"))
-        .toString();
+    EXPECT_EQ(modals.leftOpen(), 0);
+    if (!save) return shown;
+    EXPECT_EQ(storedPa(QStringLiteral("SELECT DatiTrasmissione_ProgressivoInvio FROM PA_FE_Body WHERE Id = (SELECT "
+                                      "max(Id) FROM PA_FE_Body)"))
+                  .toString(),
+              shown);
+    return shown;
   };
-  EXPECT_EQ(added(), QStringLiteral("5"));
+  EXPECT_EQ(added(false), QStringLiteral("5"));
+  EXPECT_EQ(added(true), QStringLiteral("5"));
   execPa(QStringLiteral("UPDATE PA_FE_Body SET Esportato = true WHERE DatiTrasmissione_ProgressivoInvio = '5'"));
   execPa(QStringLiteral("DELETE FROM PA_FE_Body WHERE DatiTrasmissione_ProgressivoInvio = '5'"));
-  EXPECT_EQ(added(), QStringLiteral("6"));
+  EXPECT_EQ(added(true), QStringLiteral("6"));
   core::RaiseTransmissionCounter(*form_DB->Connessione, QStringLiteral("20"));
   core::RaiseTransmissionCounter(*form_DB->Connessione, QStringLiteral("9"));
-  EXPECT_EQ(added(), QStringLiteral("21"));
+  EXPECT_EQ(added(true), QStringLiteral("21"));
+}
+
+// A new body typed while another workstation holds the invoice archive
+// past the busy wait: its save is refused; Yes to "Uscire senza salvare?"
+// closes the editor and the archive is as before "Aggiungi"; No keeps it,
+// and its save once the archive is free stores the body once.
+TEST_F(BodyListTest, ANewBodyLeftWhileTheArchiveIsHeldLeavesNoBody) {
+  addCustomer(QStringLiteral("Rossi Srl"));
+  addBody(QStringLiteral("DatiGenerali_Numero"), QStringLiteral("'prima'"));
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "saved later");
+    prompts.clear();
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      d.choose(QStringLiteral("DBLookupComboBox2"), 0);
+      d.type(QStringLiteral("DBEdit9"), QStringLiteral("88"));
+      // The questions about the pages without rows come before the post.
+      prompts.answerYes();
+      prompts.answerYes();
+      shipmentstest::IndietroWhileHeld(f, prompts, invoiceArchivePath(), leave, {}, [&] {
+        prompts.answerYes();
+        prompts.answerYes();
+      });
+    });
+    ASSERT_TRUE(Driver(Form1).click(QStringLiteral("spdInserisci")));
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(bodies(), leave ? 1 : 2);
+    EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body WHERE DatiGenerali_Numero = '88'")),
+              leave ? 0 : 1);
+  }
 }
 
 TEST_F(BodyListTest, AvantiLoadsTheCurrentBodysBlocksInTheirOrder) {

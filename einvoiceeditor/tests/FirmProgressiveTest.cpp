@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -25,10 +26,12 @@ constexpr char kProgramsVariable[] = "VELMORA_TEST_FIRM_PROGRAMS";
 constexpr char kArchiveVariable[] = "VELMORA_TEST_FIRM_ARCHIVE";
 constexpr int kDraws = 6;
 
-// "Aggiungi" of the body list, the editor closed: the new body's progressive.
-QString addBodyThroughTheList(forms::testkit::ModalScript& modals) {
-  modals.then([](forms::Form& f) { f.close(); });
+// "Aggiungi" of the body list, the body saved by its editor: its
+// progressive.
+QString addBodyThroughTheList(forms::testkit::ModalScript& modals, forms::testkit::ScriptedPrompter& prompts) {
+  modals.then([&prompts](forms::Form& f) { SaveNewBody(f, prompts); });
   EXPECT_TRUE(Driver(Form1).click(u"spdInserisci"_s));
+  EXPECT_EQ(modals.leftOpen(), 0);
   return testsupport::StoredValue(*form_DB->Connessione,
                                   u"SELECT DatiTrasmissione_ProgressivoInvio FROM PA_FE_Body WHERE Id = (SELECT "
                                   u"max(Id) FROM PA_FE_Body)"_s)
@@ -44,7 +47,14 @@ void addInvoice(archive::Connection& main) {
                    {progressive, QString::number(progressive)});
 }
 
-class FirmProgressiveTest : public QuinteloTest {};
+class FirmProgressiveTest : public QuinteloTest {
+ protected:
+  // The customer the bodies are saved with, also by the child processes.
+  void prepareArchive() override {
+    execMain(u"INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti) VALUES ('Rossi Srl', "
+             u"'Rossi Srl', 'ROSSI S.R.L.')"_s);
+  }
+};
 
 TEST_F(FirmProgressiveTest, BodiesAndTheMainProgramsDocumentsDrawFromOneCounter) {
   execMain(u"INSERT INTO fattura (Carico, FattNota, Storico, DatiTrasmissione_NumeroInterno) VALUES (false, false, "
@@ -55,17 +65,54 @@ TEST_F(FirmProgressiveTest, BodiesAndTheMainProgramsDocumentsDrawFromOneCounter)
     return testsupport::StoredValue(archive_->connection(), u"SELECT max(DatiTrasmissione_NumeroInterno) FROM fattura"_s)
         .toInt();
   };
-  EXPECT_EQ(addBodyThroughTheList(modals), u"8"_s);
+  EXPECT_EQ(addBodyThroughTheList(modals, prompts), u"8"_s);
   EXPECT_EQ(invoiceAdded(), 9);
-  EXPECT_EQ(addBodyThroughTheList(modals), u"10"_s);
+  EXPECT_EQ(addBodyThroughTheList(modals, prompts), u"10"_s);
   // A body's progressive typed higher by hand counts too.
   execPa(u"UPDATE PA_FE_Body SET DatiTrasmissione_ProgressivoInvio = '30' WHERE DatiTrasmissione_ProgressivoInvio = "
          u"'10'"_s);
-  EXPECT_EQ(addBodyThroughTheList(modals), u"31"_s);
+  EXPECT_EQ(addBodyThroughTheList(modals, prompts), u"31"_s);
   EXPECT_EQ(invoiceAdded(), 32);
   // The main archive stays read-only for everything else.
   EXPECT_THROW(form_DB->connessioneVelmora->execute(u"INSERT INTO Clienti (Cliente) VALUES ('x')"_s),
                archive::ArchiveError);
+}
+
+// The progressive a new body shows is only proposed: the main program
+// drawing it while the editor is open, the body's save draws the next and
+// says so; a body left unsaved draws none.
+TEST_F(FirmProgressiveTest, ANewBodyDrawsItsProgressiveWhenItIsSaved) {
+  modals.then([this](forms::Form& f) {
+    EXPECT_EQ(Driver(&f).text(u"DBEdit6"_s), u"1"_s);
+    prompts.answerYes();
+    Driver(&f).click(u"spdAnnulla"_s);
+  });
+  ASSERT_TRUE(Driver(Form1).click(u"spdInserisci"_s));
+  EXPECT_EQ(core::NextFirmTransmissionProgressive(archive_->connection()), 1);
+  modals.then([this](forms::Form& f) {
+    EXPECT_EQ(Driver(&f).text(u"DBEdit6"_s), u"1"_s);
+    addInvoice(archive_->connection());
+    prompts.clear();
+    SaveNewBody(f, prompts);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(prompts.lastText(),
+              u"Attenzione il progressivo di invio 1 è stato preso da un altro documento: la fattura prende il "
+              u"progressivo 2"_s);
+  });
+  ASSERT_TRUE(Driver(Form1).click(u"spdInserisci"_s));
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(storedPa(u"SELECT DatiTrasmissione_ProgressivoInvio FROM PA_FE_Body"_s).toString(), u"2"_s);
+  // One typed by hand is the body's own: no draw.
+  modals.then([this](forms::Form& f) {
+    Driver d(&f);
+    d.find<QLineEdit>(u"DBEdit6"_s)->clear();
+    d.type(u"DBEdit6"_s, u"40"_s);
+    SaveNewBody(f, prompts, u"2"_s);
+  });
+  ASSERT_TRUE(Driver(Form1).click(u"spdInserisci"_s));
+  EXPECT_EQ(countPa(u"SELECT count(*) FROM PA_FE_Body WHERE DatiTrasmissione_ProgressivoInvio = '40'"_s), 1);
+  // The main program's 1, the body's 2; the 40 typed by hand is no draw.
+  EXPECT_EQ(core::NextFirmTransmissionProgressive(archive_->connection()), 3);
 }
 
 TEST_F(FirmProgressiveTest, BothProgramsAtOnceNeverGiveOneProgressiveTwice) {
@@ -109,7 +156,7 @@ TEST(FirmProgressiveChild, DrawsAsEditor) {
   forms::testkit::ScriptedPrompter prompts;
   forms::testkit::ModalScript modals;
   Form1->StartUp();
-  for (int i = 0; i < kDraws; ++i) EXPECT_FALSE(addBodyThroughTheList(modals).isEmpty());
+  for (int i = 0; i < kDraws; ++i) EXPECT_FALSE(addBodyThroughTheList(modals, prompts).isEmpty());
   forms::destroyAllForms();
   core::SetProgramsFolder(QString());
 }

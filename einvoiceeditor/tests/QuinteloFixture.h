@@ -18,6 +18,19 @@
 
 namespace quintelotest {
 
+// The editor on a body "Aggiungi" began given what its save requires (the
+// first customer of its list, a number) and left by "Indietro", the two
+// questions about pages without rows answered Yes.
+inline void SaveNewBody(forms::Form& editor, forms::testkit::ScriptedPrompter& prompts,
+                        const QString& number = QStringLiteral("1")) {
+  forms::testkit::Driver d(&editor);
+  d.choose(QStringLiteral("DBLookupComboBox2"), 0);
+  d.type(QStringLiteral("DBEdit9"), number);
+  prompts.answerYes();
+  prompts.answerYes();
+  d.click(QStringLiteral("spdIndietro"));
+}
+
 class QuinteloTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,6 +56,13 @@ class QuinteloTest : public ::testing::Test {
   int countPa(const QString& sql) { return storedPa(sql).toInt(); }
   // Statements on the main archive, which the editor only reads.
   void execMain(const QString& sql) { archive_->connection().execute(sql); }
+  // A customer of the main archive, in the editor's customer list.
+  void addCustomer(const QString& name) {
+    execMain(QStringLiteral("INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti) VALUES "
+                            "('%1', '%1', '%1')").arg(name));
+    quintelo::form_DB->TablePA_CessionarioCommittente->requery();
+  }
+  int bodies() { return countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body")); }
   QString invoiceArchivePath() const { return QDir(archive_->folder()).filePath(QStringLiteral("archivioPa.mdb")); }
 
   // A body with its fields as given ("Campo = valore" pairs), the list
