@@ -8,32 +8,45 @@
 
 namespace purchases {
 
+namespace {
+
+// The purchase documents of a progressive's sequence in the registration's
+// year (today's when it has none): those of its kind, unless invoices and
+// credit notes share one sequence. Bound to the year's first day and the
+// next year's.
+struct Sequence {
+  QString where;
+  QDate from;
+  QDate to;
+};
+
+Sequence sequenceOf(PurchaseKind kind, const QDate& registration, bool sharedSequence) {
+  const int year = (registration.isValid() ? registration : QDate::currentDate()).year();
+  QString where = QStringLiteral("Carico = true and DataRegistrazione >= ? and DataRegistrazione < ?");
+  if (!sharedSequence)
+    where += kind == PurchaseKind::Invoice ? QStringLiteral(" and FattNota = false") : QStringLiteral(" and FattNota = true");
+  return {where, QDate(year, 1, 1), QDate(year + 1, 1, 1)};
+}
+
+}  // namespace
+
 int NextProgressivoCarico(archive::Connection& connection, PurchaseKind kind, const QDate& registration,
                           bool sharedSequence) {
-  const int year = (registration.isValid() ? registration : QDate::currentDate()).year();
-  archive::Query q(&connection);
-  QString sql = QStringLiteral(
-      "SELECT max(ProgressivoCarico) as ProgressivoCarico from fattura where ProgressivoCarico Is Not Null and "
-      "Carico = true and DataRegistrazione >= ? and DataRegistrazione < ?");
-  if (!sharedSequence)
-    sql += kind == PurchaseKind::Invoice ? QStringLiteral(" and FattNota = false") : QStringLiteral(" and FattNota = true");
-  q.setSql(sql);
-  q.addParameter(QDate(year, 1, 1));
-  q.addParameter(QDate(year + 1, 1, 1));
-  q.open();
-  return q.isEmpty() || q.field(0).isNull() ? 1 : q.field(0).asInteger() + 1;
+  const Sequence sequence = sequenceOf(kind, registration, sharedSequence);
+  const QVariant highest = archive::FirstValue(
+      connection,
+      QStringLiteral("SELECT max(ProgressivoCarico) from fattura where ProgressivoCarico Is Not Null and ") +
+          sequence.where,
+      {sequence.from, sequence.to});
+  return highest.isNull() ? 1 : highest.toInt() + 1;
 }
 
 int ProgressivoAtFirstSave(archive::Connection& connection, PurchaseKind kind, int progressive,
                            const QDate& registration, bool sharedSequence) {
   if (progressive > 0) {
-    const int year = (registration.isValid() ? registration : QDate::currentDate()).year();
-    QString sql = QStringLiteral(
-        "select count(*) from fattura where Carico = true and ProgressivoCarico = ? and DataRegistrazione >= ? and "
-        "DataRegistrazione < ?");
-    if (!sharedSequence)
-      sql += kind == PurchaseKind::Invoice ? QStringLiteral(" and FattNota = false") : QStringLiteral(" and FattNota = true");
-    if (archive::FirstValue(connection, sql, {progressive, QDate(year, 1, 1), QDate(year + 1, 1, 1)}).toInt() == 0)
+    const Sequence sequence = sequenceOf(kind, registration, sharedSequence);
+    const QString taken = QStringLiteral("select count(*) from fattura where ProgressivoCarico = ? and ") + sequence.where;
+    if (archive::FirstValue(connection, taken, {progressive, sequence.from, sequence.to}).toInt() == 0)
       return progressive;
   }
   return NextProgressivoCarico(connection, kind, registration, sharedSequence);

@@ -56,11 +56,10 @@ void BeginNewDocument(archive::Query& query, const std::function<int(archive::Co
   }
 }
 
-namespace {
-
-void fillNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
-                          const QString& defaultsKey, int transmission) {
+void BeginNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
+                           const QString& defaultsKey) {
   archive::Connection& db = *query.connection();
+  const int transmission = ProposedTransmissionNumber(db);
   const QString series = query.fieldByName(u"SerieFatturazione"_s).asString();
   const QDate today = QDate::currentDate();
   const auto set = [&query](const QString& field, const QVariant& value) { query.fieldByName(field).setValue(value); };
@@ -79,24 +78,9 @@ void fillNewSalesDocument(archive::Query& query, SalesKind kind, const Numbering
   core::ApplyFieldDefaults(defaultsKey, query, *form_DB->TablePersonalizzazioni);
 }
 
-}  // namespace
-
-void BeginNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
-                           const QString& defaultsKey) {
-  fillNewSalesDocument(query, kind, rules, defaultsKey, ProposedTransmissionNumber(*query.connection()));
-}
-
 GivenNumber GivenNumberOf(archive::Query& query) {
   return {query.fieldByName(u"Num"_s).asInteger(), query.fieldByName(u"Data"_s).asDateTime().date(),
           query.fieldByName(u"SerieFatturazione"_s).asString()};
-}
-
-bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
-                          const QString& defaultsKey) {
-  const bool posted = PostNumbered(
-      query, [&] { fillNewSalesDocument(query, kind, rules, defaultsKey, NextTransmissionNumber(*query.connection())); });
-  if (!posted && query.state() != archive::DataSetState::Browse) query.cancel();
-  return posted;
 }
 
 namespace {

@@ -70,12 +70,6 @@ void BeginNewSalesDocument(archive::Query& query, SalesKind kind, const Numberin
 // holds: what its sequence check and its first save read as given.
 GivenNumber GivenNumberOf(archive::Query& query);
 
-// The same document drawn and stored at once, its transmission number
-// taken from the counter, posted with PostNewRecord on "Id" in one write
-// transaction. False (nothing left pending) when the archive refused it.
-bool PostNewSalesDocument(archive::Query& query, SalesKind kind, const NumberingRules& rules,
-                          const QString& defaultsKey);
-
 // In the historic view a list's shared query holds a period of past
 // documents, where a new document of today may be missing: while this
 // lives the query holds its default selection (the current documents), so

@@ -1,6 +1,5 @@
 #include "sales/Numbering.h"
 
-#include "core/AtomicPost.h"
 #include "core/Deployment.h"
 #include "core/SqlText.h"
 #include "core/TransmissionCounter.h"
@@ -104,10 +103,6 @@ int NextQuoteNumber(archive::Connection& connection, int year) {
 
 int NextVoucherNumber(archive::Connection& connection, int year) {
   return nextOfYear(connection, QStringLiteral("select max(Numero) from Buoni"), year);
-}
-
-bool PostNumbered(archive::Query& query, const std::function<void()>& numberAndFill) {
-  return core::PostNewRecordWith(query, QStringLiteral("Id"), numberAndFill);
 }
 
 std::optional<EarlierDocument> CheckInvoiceSequence(archive::Connection& connection, int number, const QDate& date,

@@ -10,11 +10,11 @@
 // both take their own year's next number; the
 // transmission number of the e-invoice runs over every document of every
 // year. The number is read and the new document stored inside one write
-// transaction (PostNumbered), so two workstations never draw the same one.
+// transaction (core::PostNewRecordWith, or the document's first save), so
+// two workstations never draw the same one.
 
 #include <QDate>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace archive {
@@ -50,12 +50,6 @@ int ProposedTransmissionNumber(archive::Connection& connection);
 // The next quote and voucher numbers of the year of the document's date.
 int NextQuoteNumber(archive::Connection& connection, int year);
 int NextVoucherNumber(archive::Connection& connection, int year);
-
-// Runs `numberAndFill` (which reads the numbers and writes them with the new
-// row's other values) and posts the new row of the query with PostNewRecord
-// on "Id", in one write transaction: a refused post rolls everything back.
-// False when the row could not be stored (the user has been told why).
-bool PostNumbered(archive::Query& query, const std::function<void()>& numberAndFill);
 
 // The nearest lower-numbered document of the same year (and series, and
 // kind unless the sequences are shared) when its date is later than the

@@ -15,7 +15,6 @@
 #include "purchases/PurchasesWindows.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/KilledSave.h"
-#include "testsupport/archive/TempArchive.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -46,34 +45,17 @@ void seed(archive::Connection& c) {
 TEST(NewPurchaseDocumentKill, AKillBeforeTheSaveEndsLeavesNoDocumentOrTheWholeOne) {
   for (int k = 0; k < int(std::size(kKinds)); ++k) {
     SCOPED_TRACE(kKinds[k]);
-    bool finished = false;
-    int killed = 0;
-    for (int killAfter = 1; killAfter <= 20 && !finished; ++killAfter) {
-      testsupport::TempArchive archive;
-      seed(archive.connection());
-      const testsupport::ChildRun child = testsupport::RunChildTest(
-          QStringLiteral("NewPurchaseDocumentChild.*"), killAfter,
-          {{kArchiveVariable, archive.connectionString()}, {kKindVariable, QString::number(k)}});
-      archive::Connection& c = archive.connection();
-      const int documents = testsupport::StoredValue(c, QStringLiteral("select count(*) from fattura")).toInt();
-      const int whole =
-          testsupport::StoredValue(c, QStringLiteral("select count(*) from fattura where Fornitore_ID > 0 and "
-                                                     "NumeroCarico = 'N/1' and ProgressivoCarico = 1 and (select "
-                                                     "count(*) from FatturaScadenze s where s.Fattura_ID = fattura.Id) "
-                                                     "= 2"))
-              .toInt();
-      if (child.killed) {
-        ++killed;
-        EXPECT_EQ(documents, whole) << "killed after row change " << killAfter;
-      } else {
-        ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
-        ASSERT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
-        EXPECT_EQ(whole, 1) << "the save ran to its end";
-        EXPECT_EQ(documents, 1);
-        finished = true;
-      }
-    }
-    EXPECT_TRUE(finished);
+    const int killed = testsupport::KillEachWriteOfANewRecord(
+        QStringLiteral("NewPurchaseDocumentChild.*"), kArchiveVariable, {{kKindVariable, QString::number(k)}}, seed,
+        [](archive::Connection& c) {
+          return testsupport::StoredRecords{
+              testsupport::StoredValue(c, QStringLiteral("select count(*) from fattura")).toInt(),
+              testsupport::StoredValue(c, QStringLiteral("select count(*) from fattura where Fornitore_ID > 0 and "
+                                                         "NumeroCarico = 'N/1' and ProgressivoCarico = 1 and (select "
+                                                         "count(*) from FatturaScadenze s where s.Fattura_ID = "
+                                                         "fattura.Id) = 2"))
+                  .toInt()};
+        });
     // The document and its two instalments: at least three rows written.
     EXPECT_GE(killed, 3);
   }

@@ -11,7 +11,6 @@
 #include "runs/RunsWindows.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/KilledSave.h"
-#include "testsupport/archive/TempArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -23,29 +22,14 @@ namespace {
 const QString kArchiveVariable = u"VELMORA_NEW_RUN_ARCHIVE"_s;
 
 TEST(NewRunKill, AKillBeforeTheSaveEndsLeavesNoRunWithoutItsCode) {
-  bool finished = false;
-  int killed = 0;
-  for (int killAfter = 1; killAfter <= 20 && !finished; ++killAfter) {
-    testsupport::TempArchive archive;
-    const testsupport::ChildRun child =
-        testsupport::RunChildTest(u"NewRunChild.*"_s, killAfter, {{kArchiveVariable, archive.connectionString()}});
-    archive::Connection& c = archive.connection();
-    const int runs = testsupport::StoredValue(c, u"select count(*) from DistinteUscita"_s).toInt();
-    const int whole = testsupport::StoredValue(c, u"select count(*) from DistinteUscita where Codice = CStr(Id) "
-                                                  u"and Note = 'consegne al mattino'"_s)
-                          .toInt();
-    if (child.killed) {
-      ++killed;
-      EXPECT_EQ(runs, whole) << "killed after row change " << killAfter;
-    } else {
-      ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
-      ASSERT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
-      EXPECT_EQ(whole, 1) << "the save ran to its end";
-      EXPECT_EQ(runs, 1);
-      finished = true;
-    }
-  }
-  EXPECT_TRUE(finished);
+  const int killed =
+      testsupport::KillEachWriteOfANewRecord(u"NewRunChild.*"_s, kArchiveVariable, {}, {}, [](archive::Connection& c) {
+        return testsupport::StoredRecords{
+            testsupport::StoredValue(c, u"select count(*) from DistinteUscita"_s).toInt(),
+            testsupport::StoredValue(
+                c, u"select count(*) from DistinteUscita where Codice = CStr(Id) and Note = 'consegne al mattino'"_s)
+                .toInt()};
+      });
   EXPECT_GE(killed, 1);
 }
 

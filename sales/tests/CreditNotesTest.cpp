@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "sales/CreditNotes.h"
+#include "sales/DocumentEditing.h"
 #include "sales/DocumentLists.h"
 #include "sales/FeeRows.h"
 #include "sales/tests/SalesFixture.h"
@@ -162,7 +163,8 @@ TEST(CreditNoteNumberingChild, CreatesNotes) {
   const NumberingRules rules = ReadNumberingRules(*form_DB->Connessione);
   for (int i = qEnvironmentVariableIntValue("VELMORA_CREDIT_NOTE_COUNT"); i > 0; --i) {
     notes.append();
-    ASSERT_TRUE(PostNewSalesDocument(notes, SalesKind::CreditNote, rules, u"fatturaNotaCredito"_s));
+    BeginNewSalesDocument(notes, SalesKind::CreditNote, rules, u"fatturaNotaCredito"_s);
+    ASSERT_TRUE(StoreNewSalesDocument(notes, SalesKind::CreditNote, GivenNumberOf(notes)));
   }
   for (archive::Query* q : {form_DB->TableOpzioni, form_DB->TablePersonalizzazioni, form_DB->TableNotaCredito})
     q->close();

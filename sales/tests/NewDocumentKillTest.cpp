@@ -15,7 +15,6 @@
 #include "sales/VoucherWindows.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/KilledSave.h"
-#include "testsupport/archive/TempArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -70,31 +69,13 @@ TEST(NewDocumentKill, AKillBeforeTheSaveEndsLeavesNoRowOfTheNewDocument) {
   for (int k = 0; k < int(std::size(kKinds)); ++k) {
     const Kind& kind = kKinds[k];
     SCOPED_TRACE(kind.name);
-    const QString table = QString::fromLatin1(kind.documents);
-    bool finished = false;
-    int killed = 0;
-    for (int killAfter = 1; killAfter <= 20 && !finished; ++killAfter) {
-      testsupport::TempArchive archive;
-      seed(archive.connection());
-      const testsupport::ChildRun child =
-          testsupport::RunChildTest(u"NewDocumentChild.*"_s, killAfter,
-                                    {{kArchiveVariable, archive.connectionString()}, {kKindVariable, QString::number(k)}});
-      archive::Connection& c = archive.connection();
-      const int documents = testsupport::StoredValue(c, u"select count(*) from "_s + table).toInt();
-      const int whole =
-          testsupport::StoredValue(c, u"select count(*) from "_s + table + QString::fromLatin1(kind.whole)).toInt();
-      if (child.killed) {
-        ++killed;
-        EXPECT_EQ(documents, whole) << "killed after row change " << killAfter;
-      } else {
-        ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
-        ASSERT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
-        EXPECT_EQ(whole, 1) << "the save ran to its end";
-        EXPECT_EQ(documents, 1);
-        finished = true;
-      }
-    }
-    EXPECT_TRUE(finished);
+    const QString count = u"select count(*) from "_s + QString::fromLatin1(kind.documents);
+    const int killed = testsupport::KillEachWriteOfANewRecord(
+        u"NewDocumentChild.*"_s, kArchiveVariable, {{kKindVariable, QString::number(k)}}, seed,
+        [&](archive::Connection& c) {
+          return testsupport::StoredRecords{testsupport::StoredValue(c, count).toInt(),
+                                            testsupport::StoredValue(c, count + QString::fromLatin1(kind.whole)).toInt()};
+        });
     EXPECT_GE(killed, 1);
   }
 }

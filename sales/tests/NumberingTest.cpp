@@ -1,3 +1,4 @@
+#include "core/AtomicPost.h"
 // New document numbers under the series and shared-sequence rules, the
 // number/date sequence warning, and two workstations numbering at once.
 #include "core/TransmissionCounter.h"
@@ -90,7 +91,7 @@ TEST_F(NumberingTest, ANumberedDocumentRefusedAtItsCommitIsStoredWholeAtTheNextT
   {
     testsupport::HoldingReader reader(archive.path());
     ASSERT_TRUE(reader.holding());
-    EXPECT_FALSE(PostNumbered(quotes, numberAndFill));
+    EXPECT_FALSE(core::PostNewRecordWith(quotes, QStringLiteral("Id"), numberAndFill));
   }
   ASSERT_EQ(prompts.messages().size(), 1u);
   EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Un'altra postazione sta scrivendo"))) << prompts.lastText().toStdString();
@@ -98,7 +99,7 @@ TEST_F(NumberingTest, ANumberedDocumentRefusedAtItsCommitIsStoredWholeAtTheNextT
   EXPECT_EQ(quotes.state(), archive::DataSetState::Insert);
   EXPECT_EQ(quotes.fieldByName(QStringLiteral("Note")).asString(), QStringLiteral("consegna al piano"));
 
-  ASSERT_TRUE(PostNumbered(quotes, numberAndFill));
+  ASSERT_TRUE(core::PostNewRecordWith(quotes, QStringLiteral("Id"), numberAndFill));
   EXPECT_EQ(testsupport::StoredValue(c(), QStringLiteral("select count(*) from PreventiTestata")).toInt(), 1);
   EXPECT_EQ(testsupport::StoredValue(c(), QStringLiteral("select Note from PreventiTestata where Numero = 1")).toString(),
             QStringLiteral("consegna al piano"));
@@ -432,7 +433,7 @@ TEST(NumberingChild, CreatesInvoices) {
     for (int i = 0; i < count; ++i) {
       const QDate date = dates[i % dates.size()];
       documents.append();
-      ASSERT_TRUE(PostNumbered(documents, [&] {
+      ASSERT_TRUE(core::PostNewRecordWith(documents, QStringLiteral("Id"), [&] {
         documents.fieldByName(QStringLiteral("Numero"))
             .setValue(kind == u"Buoni" ? NextVoucherNumber(c, date.year()) : NextQuoteNumber(c, date.year()));
         documents.fieldByName(QStringLiteral("Data")).setValue(date);
@@ -447,7 +448,7 @@ TEST(NumberingChild, CreatesInvoices) {
   for (int i = 0; i < count; ++i) {
     const QDate date = dates[i % dates.size()];
     invoices.append();
-    ASSERT_TRUE(PostNumbered(invoices, [&] {
+    ASSERT_TRUE(core::PostNewRecordWith(invoices, QStringLiteral("Id"), [&] {
       invoices.fieldByName(QStringLiteral("Num")).setValue(NextDocumentNumber(c, SalesKind::Invoice, {}, {}, date.year()));
       invoices.fieldByName(QStringLiteral("Data")).setValue(date);
       invoices.fieldByName(QStringLiteral("DatiTrasmissione_NumeroInterno")).setValue(NextTransmissionNumber(c));
@@ -475,7 +476,7 @@ TEST(NumberingChild, DatesEveryOtherInvoiceBack) {
   invoices.open();
   for (int i = 0; i < count; ++i) {
     invoices.append();
-    ASSERT_TRUE(PostNumbered(invoices, [&] {
+    ASSERT_TRUE(core::PostNewRecordWith(invoices, QStringLiteral("Id"), [&] {
       invoices.fieldByName(QStringLiteral("Num")).setValue(NextDocumentNumber(c, SalesKind::Invoice, {}, {}, today.year()));
       invoices.fieldByName(QStringLiteral("Data")).setValue(today);
       invoices.fieldByName(QStringLiteral("Carico")).setValue(false);

@@ -3,6 +3,7 @@
 // defaults reaches a workstation that opened its copies before it.
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
+#include "sales/DocumentEditing.h"
 #include "sales/DocumentLists.h"
 #include "sales/Numbering.h"
 #include "sales/tests/SalesFixture.h"
@@ -48,8 +49,8 @@ TEST_F(SettingsAtUse, TheNextInvoiceQuoteAndVoucherCarryWhatAnotherWorkstationSe
 
   archive::Query& invoices = *form_DB->Table3;
   invoices.append();
-  ASSERT_TRUE(PostNewSalesDocument(invoices, SalesKind::Invoice, ReadNumberingRules(archive_->connection()),
-                                   u"fattura"_s));
+  BeginNewSalesDocument(invoices, SalesKind::Invoice, ReadNumberingRules(archive_->connection()), u"fattura"_s);
+  ASSERT_TRUE(StoreNewSalesDocument(invoices, SalesKind::Invoice, GivenNumberOf(invoices)));
   const QString invoice = invoices.fieldByName(u"Id"_s).asString();
   EXPECT_EQ(stored(u"select Banca_ID from fattura where Id = "_s + invoice).toInt(), bankTwo);
   EXPECT_EQ(stored(u"select ModPagamento_Id from fattura where Id = "_s + invoice).toInt(), mode60);

@@ -1,6 +1,7 @@
 // The invoice list over 20,000 invoices: opening it (requery and paint), a
 // filter typed in its boxes, the numbers of a new invoice drawn and posted,
 // and the totals of an invoice of 500 rows.
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "sales/DocumentTotals.h"
@@ -92,7 +93,7 @@ void BM_NewInvoiceNumbers(benchmark::State& state) {
   const sales::NumberingRules rules;
   for (auto _ : state) {
     q.append();
-    sales::PostNumbered(q, [&] {
+    core::PostNewRecordWith(q, QStringLiteral("Id"), [&] {
       q.fieldByName(QStringLiteral("Num")).setValue(sales::NextDocumentNumber(c, sales::SalesKind::Invoice, {}, rules, QDate::currentDate().year()));
       q.fieldByName(QStringLiteral("DatiTrasmissione_NumeroInterno")).setValue(sales::NextTransmissionNumber(c));
       q.fieldByName(QStringLiteral("Carico")).setValue(false);

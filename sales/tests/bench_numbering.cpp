@@ -1,3 +1,4 @@
+#include "core/AtomicPost.h"
 // How long a new invoice holds the archive's write lock: the number and the
 // transmission number read and the invoice posted in one transaction, among
 // 20,000 invoices of the year and 20,000 of earlier years.
@@ -42,7 +43,7 @@ void BM_NumberAndPostAnInvoice(benchmark::State& state) {
   archive::Query& q = *data.invoices;
   for (auto _ : state) {
     q.append();
-    sales::PostNumbered(q, [&] {
+    core::PostNewRecordWith(q, QStringLiteral("Id"), [&] {
       q.fieldByName(QStringLiteral("Num")).setValue(sales::NextDocumentNumber(c, sales::SalesKind::Invoice, {}, {}, QDate::currentDate().year()));
       q.fieldByName(QStringLiteral("DatiTrasmissione_NumeroInterno")).setValue(sales::NextTransmissionNumber(c));
       q.fieldByName(QStringLiteral("Storico")).setValue(false);

@@ -2,11 +2,13 @@
 
 #include "core/TextFiles.h"
 #include "platform/archive/Archive.h"
+#include "testsupport/archive/TempArchive.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -32,6 +34,34 @@ ChildRun RunChildTest(const QString& testFilter, int killAfter,
   run.killed = child.exitStatus() == QProcess::CrashExit;
   run.exitCode = run.killed ? 0 : child.exitCode();
   return run;
+}
+
+int KillEachWriteOfANewRecord(const QString& childFilter, const QString& archiveVariable,
+                              const std::vector<std::pair<QString, QString>>& environment,
+                              const std::function<void(archive::Connection&)>& seed,
+                              const std::function<StoredRecords(archive::Connection&)>& stored, int rounds) {
+  bool finished = false;
+  int killed = 0;
+  for (int killAfter = 1; killAfter <= rounds && !finished; ++killAfter) {
+    TempArchive archive;
+    if (seed) seed(archive.connection());
+    std::vector<std::pair<QString, QString>> childEnvironment = environment;
+    childEnvironment.emplace_back(archiveVariable, archive.connectionString());
+    const ChildRun child = RunChildTest(childFilter, killAfter, childEnvironment);
+    const StoredRecords records = stored(archive.connection());
+    if (child.killed) {
+      ++killed;
+      EXPECT_EQ(records.all, records.whole) << "killed after row change " << killAfter;
+    } else {
+      EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+      EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
+      EXPECT_EQ(records.whole, 1) << "the save ran to its end";
+      EXPECT_EQ(records.all, 1);
+      finished = true;
+    }
+  }
+  EXPECT_TRUE(finished) << "the save did not end within " << rounds << " row changes";
+  return killed;
 }
 
 KillAtRowChange::KillAtRowChange(archive::Connection& connection) : connection_(connection) {

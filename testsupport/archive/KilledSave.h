@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,24 @@ struct ChildRun {
 // the kill point `killAfter` (the row change, from 1, the child dies at).
 ChildRun RunChildTest(const QString& testFilter, int killAfter,
                       const std::vector<std::pair<QString, QString>>& environment);
+
+// What one round of a new record's kill test finds in its archive: every
+// record of the kind, and those stored whole.
+struct StoredRecords {
+  int all = 0;
+  int whole = 0;
+};
+
+// A new record's save killed at each row change in turn, from the first,
+// until the child runs to its end (at most `rounds` rounds): each round on a
+// fresh archive that `seed` fills, its connection string given to the child
+// in `archiveVariable` beside `environment`. Killed, every record stored is
+// whole; run to its end, exactly one record, whole; the child must reach its
+// end. The number of rounds killed.
+int KillEachWriteOfANewRecord(const QString& childFilter, const QString& archiveVariable,
+                              const std::vector<std::pair<QString, QString>>& environment,
+                              const std::function<void(archive::Connection&)>& seed,
+                              const std::function<StoredRecords(archive::Connection&)>& stored, int rounds = 20);
 
 // In the child, while it lives: the process dies at the kill point of its
 // environment, counting the row changes of the connection from its
