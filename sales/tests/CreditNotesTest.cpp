@@ -156,6 +156,8 @@ TEST_F(CreditNotesTest, TwoWorkstationsNumberingNotesAtOnceDrawDifferentNumbers)
 TEST(CreditNoteNumberingChild, CreatesNotes) {
   const QString connection = qEnvironmentVariable("VELMORA_CREDIT_NOTE_ARCHIVE");
   if (connection.isEmpty()) GTEST_SKIP() << "runs only as a child of TwoWorkstationsNumberingNotesAtOnce";
+  // A number the other workstation took meanwhile is told: the next one is taken.
+  forms::testkit::ScriptedPrompter prompts;
   form_DB->Connessione->open(connection);
   for (archive::Query* q : {form_DB->TableOpzioni, form_DB->TablePersonalizzazioni, form_DB->TableNotaCredito})
     q->open();
