@@ -212,13 +212,10 @@ bool StoreNewSalesDocument(archive::Query& document, SalesKind kind, const Given
         [&] {
           archive::Connection& db = *document.connection();
           renumbered = NumberAtSave(document, NumberedKindOf(kind), ReadNumberingRules(db), &given);
-          // The progressive shown at "Aggiungi" is drawn now: the same one
-          // when no other document took it meanwhile.
           archive::Field internal = document.fieldByName(u"DatiTrasmissione_NumeroInterno"_s);
-          if (internal.asInteger() <= ProposedTransmissionNumber(db)) {
-            const int transmission = NextTransmissionNumber(db);
-            internal.setValue(transmission);
-            document.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s).setValue(transmission);
+          if (const auto transmission = TransmissionNumberAtFirstSave(db, internal.asInteger())) {
+            internal.setValue(*transmission);
+            document.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s).setValue(*transmission);
           }
         },
         [&] { StoreNewDocumentInstalments(document, kind); });

@@ -97,6 +97,13 @@ int ProposedTransmissionNumber(archive::Connection& connection) {
   return core::NextFirmTransmissionProgressive(connection, highestOfEditorArchive(connection));
 }
 
+std::optional<int> TransmissionNumberAtFirstSave(archive::Connection& connection, int shown) {
+  // The editor's archive read once for both.
+  const int elsewhere = highestOfEditorArchive(connection);
+  if (shown > core::NextFirmTransmissionProgressive(connection, elsewhere)) return std::nullopt;
+  return core::TakeFirmTransmissionProgressive(connection, elsewhere);
+}
+
 int NextQuoteNumber(archive::Connection& connection, int year) {
   return nextOfYear(connection, QStringLiteral("SELECT max(numero) as cont from PreventiTestata"), year);
 }

@@ -47,6 +47,11 @@ int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QS
 int NextTransmissionNumber(archive::Connection& connection);
 // The progressive NextTransmissionNumber would take now, nothing stored.
 int ProposedTransmissionNumber(archive::Connection& connection);
+// The progressive a new document takes at its first save, in that save's
+// transaction: none when the one it shows is above what the counter would
+// give now (typed so by the user, kept), else the next one taken from the
+// counter (the one it was shown when no other document took it meanwhile).
+std::optional<int> TransmissionNumberAtFirstSave(archive::Connection& connection, int shown);
 // The next quote and voucher numbers of the year of the document's date.
 int NextQuoteNumber(archive::Connection& connection, int year);
 int NextVoucherNumber(archive::Connection& connection, int year);
