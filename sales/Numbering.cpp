@@ -209,12 +209,13 @@ std::optional<int> NumberForItsYear(archive::Connection& connection, NumberedKin
   const int year = date.year();
   const bool sameSequence = !sequence.series || !rules.multipleSeries || storedSeries == series;
   const bool ownYear = isStored && storedDate.isValid() && storedDate.year() == year && sameSequence;
+  const auto changed = [number](int next) { return next == number ? std::nullopt : std::optional<int>(next); };
   if (isStored && number == storedNumber && storedDate.isValid() && storedDate.year() != year)
-    return nextOf(connection, kind, series, rules, year);
+    return changed(nextOf(connection, kind, series, rules, year));
   if (!numberTaken(connection, sequence, id, number, year, series, rules)) return std::nullopt;
   if (ownYear && storedNumber != number && !numberTaken(connection, sequence, id, storedNumber, year, series, rules))
     return storedNumber;
-  return nextOf(connection, kind, series, rules, year);
+  return changed(nextOf(connection, kind, series, rules, year));
 }
 
 bool IsHistoricDate(archive::Connection& connection, const QDate& date) {
@@ -233,12 +234,16 @@ QString NumberAtSave(archive::Query& document, NumberedKind kind, const Numberin
       sequence.series ? document.fieldByName(QStringLiteral("SerieFatturazione")).asString() : QString();
   const int id = document.fieldByName(QStringLiteral("Id")).asInteger();
   if (document.state() == archive::DataSetState::Browse) document.edit();
-  const QDate stored =
+  // The date the document holds in the archive; a document not stored yet
+  // was begun today ("Aggiungi" dates it so).
+  QDate stored =
       archive::FirstValue(db, QStringLiteral("select Data from %1 where Id = ?").arg(sequence.table), {id})
           .toDate();
+  if (!stored.isValid()) stored = QDate::currentDate();
   // Dated into another year: the flag goes with the date at once, not at
-  // the next start's roll-over.
-  if (date.isValid() && (!stored.isValid() || stored.year() != date.year())) {
+  // the next start's roll-over. A document of the year it was begun in
+  // keeps the flag it was begun with, current until a start rolls it over.
+  if (date.isValid() && stored.year() != date.year()) {
     const bool historic = IsHistoricDate(db, date);
     archive::Field flag = document.fieldByName(QStringLiteral("Storico"));
     if (flag.isNull() || flag.asBoolean() != historic) flag.setValue(historic);

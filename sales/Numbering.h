@@ -93,7 +93,7 @@ struct GivenNumber {
 // notes share one, its own series exactly) has the number, the document's
 // own stored number when it is of that year and series, else the year's
 // next; otherwise none (the number stays). None for an empty number or
-// date. Run inside the save's write transaction, so that no other
+// date, and none when the number worked out is the one it has. Run inside the save's write transaction, so that no other
 // workstation takes the same number meanwhile. A document `id` does not
 // hold yet is read as `given` (when set) holds it.
 std::optional<int> NumberForItsYear(archive::Connection& connection, NumberedKind kind, int id, int number,
@@ -106,10 +106,13 @@ bool IsHistoricDate(archive::Connection& connection, const QDate& date);
 // The current row of a document query about to be posted (in edit, "Id",
 // "Data", "Num" or "Numero", "SerieFatturazione" for invoices and credit
 // notes): its number set by NumberForItsYear and, when it is dated into
-// another year than the archive holds it in, its "Storico" flag by its date
-// (IsHistoricDate). The text telling the user of the new number (RenumberedText), ""
-// when the number stays. Run inside the save's transaction. `given`: as
-// for NumberForItsYear.
+// another year than the archive holds it in (one not stored yet: than
+// today's, the day it was begun), its "Storico" flag by its date
+// (IsHistoricDate); dated in that year it keeps its flag, so a document a
+// workstation makes in a year another has closed meanwhile stays current
+// until a start rolls it over. The text telling the user of the new number
+// (RenumberedText), "" when the number stays. Run inside the save's
+// transaction. `given`: as for NumberForItsYear.
 QString NumberAtSave(archive::Query& document, NumberedKind kind, const NumberingRules& rules,
                      const GivenNumber* given = nullptr);
 // "Attenzione il numero 1 è già di un altro documento del 2026: il documento

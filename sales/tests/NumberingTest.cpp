@@ -319,6 +319,57 @@ TEST_F(NumberingTest, EveryNumberedKindDatedIntoAnotherYearTakesThatYearsNextNum
   }
 }
 
+// A document of this year dated into last year: told of a new number, by
+// the sequence check as its date is left and by its save, only when last
+// year's next is not the number it has.
+TEST_F(NumberingTest, ANumberIsToldAsTakenOnlyWhenItChanges) {
+  forms::testkit::ScriptedPrompter prompts;
+  const int year = QDate::currentDate().year();
+  const QString lastYear = QStringLiteral("06/%1/") + QString::number(year - 1);
+  const QString thisYear = QStringLiteral("01/%1/") + QString::number(year);
+  const struct {
+    const char* what;
+    bool creditNote;
+    int lastYears;  // the documents of its kind last year
+    int number;     // the one it stores
+  } cases[] = {
+      {"a credit note, last year's next its own number", true, 1, 2},
+      {"an invoice, last year's next another number", false, 3, 4},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (int n = 1; n <= k.lastYears; ++n) addDocument(n, lastYear.arg(n), k.creditNote);
+    for (int n = 1; n <= 2; ++n) addDocument(n, thisYear.arg(n), k.creditNote);
+    const int id = testsupport::StoredValue(c(), QStringLiteral("select max(Id) from fattura")).toInt();
+    const QDate moved(year - 1, 12, 15);
+    const QString told = QStringLiteral("Attenzione il numero 2 è già di un altro documento del %1: il documento "
+                                        "prende il numero %2")
+                             .arg(year - 1)
+                             .arg(k.number);
+    const bool renumbered = k.number != 2;
+
+    archive::Query header(&c());
+    header.setSql(QStringLiteral("select * from fattura where Id = %1").arg(id));
+    header.open();
+    header.edit();
+    header.fieldByName(QStringLiteral("Data")).setValue(moved);
+    prompts.clear();
+    EXPECT_EQ(CheckDocumentSequence(header, k.creditNote ? SalesKind::CreditNote : SalesKind::Invoice, id),
+              renumbered);
+    EXPECT_EQ(prompts.lastText() == told, renumbered) << prompts.lastText().toStdString();
+    header.cancel();
+
+    prompts.clear();
+    ASSERT_TRUE(RedateAndStore(c(), kNumberedTables[k.creditNote ? 1 : 0], id, moved));
+    EXPECT_EQ(testsupport::StoredValue(c(), QStringLiteral("select Num from fattura where Id = %1").arg(id)).toInt(),
+              k.number);
+    EXPECT_EQ(prompts.lastText() == told, renumbered) << prompts.lastText().toStdString();
+    if (!renumbered) {
+      EXPECT_TRUE(prompts.messages().empty());
+    }
+  }
+}
+
 TEST_F(NumberingTest, TheSequenceCheckNamesTheNearestLowerDocumentWithALaterDate) {
   addDocument(6, QStringLiteral("03/12/2024"), true);
   addDocument(5, QStringLiteral("03/20/2024"), true);
