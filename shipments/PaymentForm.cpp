@@ -79,8 +79,14 @@ void TfrmModificaSpedizioniPagamenti::FormShow() { DBCheckBox3->setEnabled(remit
 bool TfrmModificaSpedizioniPagamenti::storeRecord() {
   const int held = remittance();
   archive::Query& q = query();
+  // A new payment's save stores with it the shipment's changes its
+  // editor holds (withNewRow), in one transaction.
   return core::PostRecordWith(
-      q, keyField(), [&q] { RefuseBilledChargeChange(q, QStringLiteral("Pagamenti_id"), QStringLiteral("ImportoCompetenze")); },
+      q, keyField(),
+      [this, &q] {
+        runWithNewRow();
+        RefuseBilledChargeChange(q, QStringLiteral("Pagamenti_id"), QStringLiteral("ImportoCompetenze"));
+      },
       [held] {
         if (held != 0) StoreRemittanceTotal(*form_DB->Connessione, held);
       });

@@ -261,10 +261,16 @@ void TfrmModificaSpedizioni::dropNewRecord() {
 
 void TfrmModificaSpedizioni::PageControl1Change() {
   if (PageControl1->currentIndex() == 0 || !ShipmentFormChanged) return;
-  const bool unstored = query().state() == archive::DataSetState::Insert;
+  if (query().state() != archive::DataSetState::Insert) {
+    // A stored shipment's changes are stored by its save, or by the save of
+    // the new hold, anomaly, payment or file in that row's transaction: one
+    // step, one write. Turning the page only checks them.
+    checkRecord();
+    return;
+  }
   spdSalvaClick();
   // Stored now: its holds, anomalies and payments are those of its key.
-  if (unstored && query().state() != archive::DataSetState::Insert) ReloadShipmentSatellites();
+  if (query().state() != archive::DataSetState::Insert) ReloadShipmentSatellites();
 }
 
 void TfrmModificaSpedizioni::postShipment() {

@@ -105,7 +105,9 @@ class TfrmModificaSpedizioni : public MasterRecordForm {
   forms::DbLookupComboBox* DBLookupComboBox6 = nullptr;
   QToolButton *SpeedButton19 = nullptr, *SpeedButton18 = nullptr;
 
-  // Frame.
+  // Frame. Turning from "Generale" to another page with changes: a new
+  // shipment is saved (its satellites hang from its key), a stored one only
+  // checked.
   void PageControl1Change();
   void DBLookupComboBox7Click();
   void DBLookupComboBox1Click();
@@ -162,6 +164,9 @@ class TfrmModificaSpedizioni : public MasterRecordForm {
   void declareSatellites(forms::Pages& pages);
   void declareOther(forms::Builder& page);
   void postShipment();
+  // Inside a satellite delete's transaction: the shipment's mark cleared
+  // and posted when no row is left; refused (told), the delete is rolled
+  // back.
   void clearMarkWhenNoneLeft(archive::Query& rows, const QString& markField);
   void lookupPostcode(forms::DbEdit* town, const QString& postcodeField);
   void print(int report, bool saveFirst);

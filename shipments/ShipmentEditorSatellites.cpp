@@ -3,6 +3,7 @@
 
 #include "shipments/ShipmentEditor.h"
 
+#include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
@@ -10,6 +11,8 @@
 #include "core/RefusedPost.h"
 #include "core/SqlText.h"
 #include "shipments/AnomalyForms.h"
+#include "shipments/FileForm.h"
+#include "shipments/PaymentForm.h"
 #include "shipments/SatelliteForms.h"
 #include "shipments/ShipmentRules.h"
 #include "shipments/ShipmentSatellites.h"
@@ -65,12 +68,16 @@ struct ShipmentMarks {
   }
 };
 
-// The shipment's marks of a new row, posted in the transaction of the new
-// row's save; refused (told), the save is rolled back.
-void postShipmentMarks(const std::function<void(archive::Query&)>& mark) {
+// The shipment's marks of a new row (none for a payment or a file) and
+// the changes of the shipment not stored yet, typed in its editor before
+// the row's "Aggiungi", posted in the transaction of the new row's save:
+// the one step stores all of it or none of it. Refused (told), the save is
+// rolled back.
+void postShipmentWithNewRow(const std::function<void(archive::Query&)>& mark = {}) {
   archive::Query& shipment = *form_DB->TableSpedizioni;
   shipment.edit();
-  mark(shipment);
+  if (mark) mark(shipment);
+  if (core::PendingChanges(shipment).isEmpty()) return;
   if (!PostShipmentRow(shipment)) throw forms::Abort();
   shipment.edit();
 }
@@ -126,37 +133,35 @@ std::optional<double> highestHoldCodeOfTheYear() {
   return max.toDouble();
 }
 
-// "Elimina" of a satellite tab: the current row after Yes; false when
-// nothing was deleted. A row that a document holds (`holder` names it) is
-// not deleted: the user is told which.
-bool deleteSatellite(archive::Query& rows, const QString& question,
-                     const std::function<QString(int id)>& holder = {}, const QString& what = {}) {
-  if (rows.isEmpty()) return false;
+// "Elimina" of a satellite tab: the current row after Yes, and what
+// follows on the shipment (`then`), in one transaction. A row that a
+// document holds (`holder` names it) is not deleted: the user is told
+// which.
+void deleteSatellite(archive::Query& rows, const QString& question,
+                     const std::function<QString(int id)>& holder = {}, const QString& what = {},
+                     const std::function<void()>& then = {}) {
+  if (rows.isEmpty()) return;
   const int id = rows.fieldByName(QStringLiteral("Id")).asInteger();
   const auto refused = [&](const QString& held) {
     forms::showMessage(HeldMessage(what, held), QStringLiteral("Messaggio di errore"));
-    return false;
   };
   if (holder) {
     if (const QString held = holder(id); !held.isEmpty()) return refused(held);
   }
-  if (!forms::askYesNo(question, QStringLiteral("Messaggio di avviso"))) return false;
+  if (!forms::askYesNo(question, QStringLiteral("Messaggio di avviso"))) return;
   QString held;
-  {
-    // The holder asked again inside the delete's transaction: a document
-    // that took the row while the question was open keeps it.
-    archive::TransactionGuard work(*rows.connection());
+  // The holder asked again inside the delete's transaction: a document
+  // that took the row while the question was open keeps it.
+  core::RunAtomically(rows, QStringLiteral("ID"), [&] {
     if (holder) held = holder(id);
-    if (held.isEmpty()) {
-      core::DeleteRecord(rows, QStringLiteral("ID"));
-      work.commit();
-    }
-  }
+    if (!held.isEmpty()) return;
+    core::DeleteRecord(rows, QStringLiteral("ID"));
+    if (then) then();
+  });
   if (!held.isEmpty()) {
     core::RefreshRecord(rows, QStringLiteral("ID"));
-    return refused(held);
+    refused(held);
   }
-  return true;
 }
 
 QColor satelliteColour(const forms::GridRow& row) {
@@ -273,7 +278,7 @@ void TfrmModificaSpedizioni::SpeedButton14Click() {
   // save, in its transaction: two workstations never share a code, and a
   // hold left unsaved leaves the shipment as it was.
   frmModificaGiacenze->withNewRow = [&holds, sharedCode, proposed] {
-    postShipmentMarks([](archive::Query& shipment) {
+    postShipmentWithNewRow([](archive::Query& shipment) {
       shipment.fieldByName(QStringLiteral("Reso")).setAsBoolean(true);
       shipment.fieldByName(QStringLiteral("Chiusa")).setAsBoolean(false);
       shipment.fieldByName(QStringLiteral("DescrizioneGiacenze")).setAsString(QStringLiteral("Presenza Giacenze"));
@@ -297,16 +302,17 @@ void TfrmModificaSpedizioni::SpeedButton13Click() {
   const auto invoice = [](int hold) {
     return BillingInvoice(*form_DB->Connessione, QStringLiteral("Giacenza_id"), hold);
   };
-  if (deleteSatellite(*form_DB->TableGiacenze, QStringLiteral("Sei sicuro di voler eliminare il record ?"), invoice,
-                      QStringLiteral("la giacenza")))
-    clearMarkWhenNoneLeft(*form_DB->TableGiacenze, QStringLiteral("DescrizioneGiacenze"));
+  deleteSatellite(*form_DB->TableGiacenze, QStringLiteral("Sei sicuro di voler eliminare il record ?"), invoice,
+                  QStringLiteral("la giacenza"),
+                  [this] { clearMarkWhenNoneLeft(*form_DB->TableGiacenze, QStringLiteral("DescrizioneGiacenze")); });
 }
 
 void TfrmModificaSpedizioni::clearMarkWhenNoneLeft(archive::Query& rows, const QString& markField) {
   if (!rows.isEmpty()) return;
   query().edit();
   query().fieldByName(markField).clear();
-  postShipment();
+  if (!PostShipmentRow(query())) throw forms::Abort();
+  query().edit();
 }
 
 // ---- anomalies ----
@@ -321,7 +327,7 @@ void TfrmModificaSpedizioni::SpeedButton2Click() {
   });
   // The shipment's mark goes with the anomaly's save, in its transaction.
   frmModificaAnomalie->withNewRow = [] {
-    postShipmentMarks([](archive::Query& shipment) {
+    postShipmentWithNewRow([](archive::Query& shipment) {
       shipment.fieldByName(QStringLiteral("DescrizioneAnomalie")).setAsString(QStringLiteral("Presenza Anomalie"));
     });
   };
@@ -335,8 +341,8 @@ void TfrmModificaSpedizioni::SpeedButton3Click() {
 }
 
 void TfrmModificaSpedizioni::SpeedButton1Click() {
-  if (deleteSatellite(*form_DB->TableAnomalie, QStringLiteral("Sei sicuro di voler eliminare il record ?")))
-    clearMarkWhenNoneLeft(*form_DB->TableAnomalie, QStringLiteral("DescrizioneAnomalie"));
+  deleteSatellite(*form_DB->TableAnomalie, QStringLiteral("Sei sicuro di voler eliminare il record ?"), {}, {},
+                  [this] { clearMarkWhenNoneLeft(*form_DB->TableAnomalie, QStringLiteral("DescrizioneAnomalie")); });
 }
 
 // ---- payments ----
@@ -361,6 +367,7 @@ void TfrmModificaSpedizioni::SpeedButton5Click() {
     } autoCalculation;
     CalculatePaymentCommission();
   }
+  frmModificaSpedizioniPagamenti->withNewRow = [] { postShipmentWithNewRow(); };
   ShowPaymentForm(true);
 }
 
@@ -382,6 +389,7 @@ void TfrmModificaSpedizioni::SpeedButton9Click() {
     files.fieldByName(QStringLiteral("Data")).setAsDateTime(today());
     files.fieldByName(QStringLiteral("Spedizione_ID")).setAsInteger(shipmentId());
   });
+  frmFilesDettaglio->withNewRow = [] { postShipmentWithNewRow(); };
   ShowFileForm(true);
 }
 

@@ -45,25 +45,34 @@ HoldDayCharge ComputeHoldDayCharge(archive::Connection& connection, int shipment
   shipment.setSql(QStringLiteral("select Peso, Volume, DestinatarioProvincia from Spedizioni where Id = ?"));
   shipment.addParameter(shipmentId);
   shipment.open();
+  ShipmentMeasures measures;
+  if (!shipment.isEmpty()) {
+    measures.weight = shipment.fieldByName(QStringLiteral("Peso")).asFloat();
+    measures.volume = shipment.fieldByName(QStringLiteral("Volume")).asFloat();
+    measures.province = shipment.fieldByName(QStringLiteral("DestinatarioProvincia")).asString();
+  }
+  return ComputeHoldDayCharge(connection, measures, customerId, start, end);
+}
+
+HoldDayCharge ComputeHoldDayCharge(archive::Connection& connection, const ShipmentMeasures& shipment, int customerId,
+                                   const QDate& start, const QDate& end) {
   archive::Query customer(&connection);
   customer.setSql(
       QStringLiteral("select GiorniFranchigia, Arrotondamento_chili, Peso_Volume from Clienti where Id = ?"));
   customer.addParameter(customerId);
   customer.open();
-  const auto number = [](archive::Query& q, const char* field) {
-    return q.isEmpty() ? 0.0 : q.fieldByName(QString::fromLatin1(field)).asFloat();
+  const auto number = [&customer](const char* field) {
+    return customer.isEmpty() ? 0.0 : customer.fieldByName(QString::fromLatin1(field)).asFloat();
   };
-  const int chargeable = StorageDays(start, end) - static_cast<int>(number(customer, "GiorniFranchigia"));
+  const int chargeable = StorageDays(start, end) - static_cast<int>(number("GiorniFranchigia"));
   if (chargeable <= 0) return {};
   if (customer.isEmpty()) return {HoldDayCharge::Outcome::Charged, 0};
   // A rounding step of 0 is no rounding: the tariff applies whatever it is.
-  const double weight = ChargeableWeight(number(shipment, "Peso"), number(shipment, "Volume"),
-                                         static_cast<int>(std::trunc(number(customer, "Arrotondamento_chili"))),
-                                         number(customer, "Peso_Volume"));
+  const double weight = ChargeableWeight(shipment.weight, shipment.volume,
+                                         static_cast<int>(std::trunc(number("Arrotondamento_chili"))),
+                                         number("Peso_Volume"));
   const auto row = FindTariffRow(
-      connection, {customerId,
-                   shipment.isEmpty() ? QString() : shipment.fieldByName(QStringLiteral("DestinatarioProvincia")).asString(),
-                   std::nullopt, static_cast<int>(std::trunc(weight)), std::nullopt});
+      connection, {customerId, shipment.province, std::nullopt, static_cast<int>(std::trunc(weight)), std::nullopt});
   if (!row) return {HoldDayCharge::Outcome::NoTariff, 0};
   return {HoldDayCharge::Outcome::Charged,
           StorageDayCharge(chargeable, weight, row->flag(QStringLiteral("Fisso")),

@@ -47,5 +47,14 @@ struct HoldDayCharge {
 };
 HoldDayCharge ComputeHoldDayCharge(archive::Connection& connection, int shipmentId, int customerId, const QDate& start,
                                    const QDate& end);
+// The same for a shipment of these measures (its editor's row, changes not
+// stored yet included).
+struct ShipmentMeasures {
+  double weight = 0;  // Peso
+  double volume = 0;  // Volume
+  QString province;   // DestinatarioProvincia
+};
+HoldDayCharge ComputeHoldDayCharge(archive::Connection& connection, const ShipmentMeasures& shipment, int customerId,
+                                   const QDate& start, const QDate& end);
 
 }  // namespace shipments

@@ -179,8 +179,19 @@ bool TfrmModificaGiacenze::postHold() {
 }
 
 QVariantHash TfrmModificaGiacenze::shipmentRow(const QString& fields) {
-  return readRow(QStringLiteral("select ") + fields + QStringLiteral(" from Spedizioni where Id = ") +
-                 QString::number(query().fieldByName(QStringLiteral("Spedizione_id")).asInteger()));
+  const int id = query().fieldByName(QStringLiteral("Spedizione_id")).asInteger();
+  QVariantHash row =
+      readRow(QStringLiteral("select ") + fields + QStringLiteral(" from Spedizioni where Id = ") + QString::number(id));
+  // The changes its editor holds, stored with the hold by the hold's save.
+  archive::Query& shown = *form_DB->TableSpedizioni;
+  if (row.isEmpty() || !shown.active() || shown.isEmpty() || shown.state() == archive::DataSetState::Browse ||
+      shown.fieldByName(QStringLiteral("Id")).asInteger() != id)
+    return row;
+  for (const QString& name : fields.split(u',')) {
+    const archive::Field field = shown.fieldByName(name.trimmed());
+    if (field.isChanged()) row.insert(name.trimmed().toLower(), field.value());
+  }
+  return row;
 }
 
 QVariantHash TfrmModificaGiacenze::customerRow(const QString& fields) {
@@ -222,8 +233,11 @@ void TfrmModificaGiacenze::Button1Click() {
   }
   if (!takeInput()) return;
   archive::Query& hold = query();
+  const QVariantHash shipment = shipmentRow(QStringLiteral("Peso, Volume, DestinatarioProvincia"));
   const HoldDayCharge charge =
-      ComputeHoldDayCharge(*form_DB->Connessione, hold.fieldByName(QStringLiteral("Spedizione_id")).asInteger(),
+      ComputeHoldDayCharge(*form_DB->Connessione,
+                           {number(shipment, "Peso"), number(shipment, "Volume"),
+                            shipment.value(QStringLiteral("destinatarioprovincia")).toString()},
                            hold.fieldByName(QStringLiteral("Cliente_id")).asInteger(),
                            hold.fieldByName(QStringLiteral("DataInizio")).asDateTime().date(),
                            hold.fieldByName(QStringLiteral("DataFine")).asDateTime().date());

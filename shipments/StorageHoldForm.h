@@ -72,7 +72,7 @@ class TfrmModificaGiacenze : public MasterRecordForm {
   bool postHold();
   void print(int report);
   // The hold's shipment and customer rows (fields in lower case; empty
-  // when missing).
+  // when missing); the shipment with the changes its editor holds.
   QVariantHash shipmentRow(const QString& fields);
   QVariantHash customerRow(const QString& fields);
   // The chargeable weight and the tariff row of the hold's destination;

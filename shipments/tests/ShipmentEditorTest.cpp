@@ -104,24 +104,34 @@ TEST_F(ShipmentEditorTest, ClosedWithoutDeliveryDateStopsBeforeAnyOtherCheckAndW
   EXPECT_EQ(storedField(shipment, "DataConsegna").toDate(), QDate::currentDate());
 }
 
-TEST_F(ShipmentEditorTest, AChangeIsSavedOnLeavingGeneraleNeverOnComingBack) {
+// A stored shipment's changes are checked on leaving "Generale" (a failed
+// check turns back to it) and stored by its save, never by a turn of page.
+TEST_F(ShipmentEditorTest, AChangeIsCheckedOnLeavingGeneraleAndStoredByTheSaveAlone) {
   edit([this](TfrmModificaSpedizioni& e, Driver& d) {
     EXPECT_FALSE(e.ShipmentFormChanged);  // loading is no change
     d.type(QStringLiteral("DBEdit20"), QStringLiteral("uno"));
     EXPECT_TRUE(e.ShipmentFormChanged);
     e.PageControl1->setCurrentIndex(2);
-    EXPECT_FALSE(e.ShipmentFormChanged);
-    EXPECT_EQ(storedField(shipment, "Note1").toString(), QStringLiteral("uno"));
-    d.type(QStringLiteral("DBEdit29"), QStringLiteral("Bianchi"));
-    e.PageControl1->setCurrentIndex(3);
-    EXPECT_EQ(storedField(shipment, "MittenteNominativo").toString(), QStringLiteral("Bianchi"));
-    d.type(QStringLiteral("DBEdit15"), QStringLiteral("Verdi"));
-    e.PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(e.PageControl1->currentIndex(), 2);
     EXPECT_TRUE(e.ShipmentFormChanged);
-    EXPECT_TRUE(storedField(shipment, "DestinatarioNominativo").isNull());
+    d.type(QStringLiteral("DBEdit29"), QStringLiteral("Bianchi"));
+    e.PageControl1->setCurrentIndex(0);
+    d.key(QStringLiteral("DBEdit1"), Qt::Key_A, Qt::ControlModifier);
+    d.key(QStringLiteral("DBEdit1"), Qt::Key_Backspace);
+    e.PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca il Codice"));
+    EXPECT_EQ(e.PageControl1->currentIndex(), 0);
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("S-1"));
+    e.PageControl1->setCurrentIndex(3);
+    d.type(QStringLiteral("DBEdit15"), QStringLiteral("Verdi"));
+    for (const char* field : {"Note1", "MittenteNominativo", "DestinatarioNominativo"})
+      EXPECT_TRUE(storedField(shipment, field).isNull()) << field;
     d.click(QStringLiteral("spdIndietro"));
   });
+  EXPECT_EQ(storedField(shipment, "Note1").toString(), QStringLiteral("uno"));
+  EXPECT_EQ(storedField(shipment, "MittenteNominativo").toString(), QStringLiteral("Bianchi"));
   EXPECT_EQ(storedField(shipment, "DestinatarioNominativo").toString(), QStringLiteral("Verdi"));
+  EXPECT_EQ(storedField(shipment, "Codice").toString(), QStringLiteral("S-1"));
 }
 
 TEST_F(ShipmentEditorTest, TheStateBoxSetsTheFlagsByIdAndClearingItLeavesThem) {
@@ -256,10 +266,9 @@ TEST_F(ShipmentEditorTest, ASavedChangeOfChargeWeightOrParcelsCarriesTheBorderea
   edit([&](TfrmModificaSpedizioni& e, Driver& d) {
     retype(d, "DBEdit4", "20,25");
     retype(d, "DBEdit6", "5");
-    // Leaving "Generale" saves the change.
+    // Leaving "Generale" stores nothing yet.
     e.PageControl1->setCurrentIndex(1);
-    EXPECT_DOUBLE_EQ(total("TotalePeso"), 32.75);
-    EXPECT_DOUBLE_EQ(total("TotaleColli"), 7);
+    EXPECT_DOUBLE_EQ(total("TotalePeso"), 25);
     retype(d, "DBEdit10", "12,00");
     d.click(QStringLiteral("spdIndietro"));
   });

@@ -19,17 +19,23 @@
 
 namespace shipmentstest {
 
+// The lookup lists and settings the shipment editor and its satellite forms
+// read, opened on the data module's connection.
+inline void OpenShipmentLookups() {
+  for (archive::Query* q : {form_DB->TablePorto, form_DB->TableTipologiaDestinazione, form_DB->TableTipologiaConsegne,
+                            form_DB->TableStatiConsegna, form_DB->TableTipologiaBancali, form_DB->TableGiorniSettimana,
+                            form_DB->Table7, form_DB->TablePersonalizzazioni, form_DB->TableGriglie,
+                            form_DB->TableTipologieGiacenze, form_DB->TableTipologiaAnomalie,
+                            form_DB->TableCategoriaFiles, form_DB->TableTipologiaPagamenti})
+    q->open();
+}
+
 class ShipmentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     archive_ = std::make_unique<testsupport::TempArchive>();
     form_DB->Connessione->open(archive_->connectionString());
-    for (archive::Query* q : {form_DB->TablePorto, form_DB->TableTipologiaDestinazione, form_DB->TableTipologiaConsegne,
-                              form_DB->TableStatiConsegna, form_DB->TableTipologiaBancali, form_DB->TableGiorniSettimana,
-                              form_DB->Table7, form_DB->TablePersonalizzazioni, form_DB->TableGriglie,
-                              form_DB->TableTipologieGiacenze, form_DB->TableTipologiaAnomalie,
-                              form_DB->TableCategoriaFiles, form_DB->TableTipologiaPagamenti})
-      q->open();
+    OpenShipmentLookups();
     exec(QStringLiteral("INSERT INTO Clienti (Codice, Cliente, NominativoVisualizzato, DossierGiacenza) "
                         "VALUES ('C1', 'Rossi Trasporti', 'Rossi Trasporti', 7.5)"));
     customer = lastId();
