@@ -309,9 +309,14 @@ void TfrmModificaSpedizioni::SpeedButton13Click() {
 
 void TfrmModificaSpedizioni::clearMarkWhenNoneLeft(archive::Query& rows, const QString& markField) {
   if (!rows.isEmpty()) return;
+  const ShipmentMarks before = ShipmentMarks::of({markField});
   query().edit();
   query().fieldByName(markField).clear();
-  if (!PostShipmentRow(query())) throw forms::Abort();
+  if (!PostShipmentRow(query())) {
+    // The row stays, and so does its mark.
+    before.giveUp();
+    throw forms::Abort();
+  }
   query().edit();
 }
 

@@ -291,6 +291,52 @@ TEST_F(ShipmentSatellitesTest, DeletingTheLastHoldClearsItsMarkButLeavesTheState
   EXPECT_TRUE(storedField(shipment, "Reso").toBool());
 }
 
+// The last hold or anomaly deleted while the archive refuses the clearing
+// of the shipment's mark: the delete and the mark go in one transaction,
+// so the row stays with its mark.
+TEST_F(ShipmentSatellitesTest, TheLastRowDeletedAndItsMarkClearedAreOneWrite) {
+  const struct {
+    const char* table;
+    int page;
+    const char* remove;
+    const char* note;  // a text column of the row
+    const char* mark;
+    const char* text;
+  } cases[] = {
+      {"Giacenze", 5, "SpeedButton13", "Note", "DescrizioneGiacenze", "Presenza Giacenze"},
+      {"Anomalie", 6, "SpeedButton1", "Descrizione", "DescrizioneAnomalie", "Presenza Anomalie"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const QString table = QString::fromLatin1(c.table);
+    const QString mark = QString::fromLatin1(c.mark);
+    const int target = addShipment(QStringLiteral("M-") + table);
+    exec(QStringLiteral("INSERT INTO %1 (Spedizione_id, Cliente_id, %2) VALUES (%3, %4, 'da togliere')")
+             .arg(table, QString::fromLatin1(c.note))
+             .arg(target)
+             .arg(customer));
+    exec(QStringLiteral("UPDATE Spedizioni SET %1 = '%2' WHERE Id = %3").arg(mark, QString::fromLatin1(c.text)).arg(target));
+    testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("segno_") + mark,
+                                    QStringLiteral("BEFORE UPDATE ON Spedizioni WHEN NEW.Id = %1 AND NEW.%2 IS NULL")
+                                        .arg(target)
+                                        .arg(mark));
+    standOn(target);
+    shipments::ReloadShipmentSatellites();
+    prompts.clear();
+    prompts.answerYes();
+    onEditor(0, [&](TfrmModificaSpedizioni& e, Driver& d) {
+      e.PageControl1->setCurrentIndex(c.page);
+      EXPECT_TRUE(d.click(QString::fromLatin1(c.remove)));
+      EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("rifiutato dal test"))) << prompts.lastText().toStdString();
+      EXPECT_EQ(form_DB->TableSpedizioni->fieldByName(mark).asString(), QString::fromLatin1(c.text));
+      d.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(e.isVisible());
+    });
+    EXPECT_EQ(count(table + QStringLiteral(" where Spedizione_id = %1").arg(target)), 1);
+    EXPECT_EQ(storedField(target, c.mark).toString(), QString::fromLatin1(c.text));
+  }
+}
+
 TEST_F(ShipmentSatellitesTest, ACancelledNewAnomalyTakesItsMarkAway) {
   standOn(shipment);
   prompts.answerYes();

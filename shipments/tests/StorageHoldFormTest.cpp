@@ -159,6 +159,23 @@ TEST_F(StorageHoldFormTest, DayChargesByTariffKindAndRounding) {
   }
 }
 
+// The shipment's weight and destination changed in its editor, not stored
+// yet (they go with the hold's save): the hold's charges are worked out
+// from them.
+TEST_F(StorageHoldFormTest, TheChargesTakeTheShipmentAsItsEditorHoldsIt) {
+  tariff(QStringLiteral("MI"), false, 3.0);
+  standOn(shipment);
+  archive::Query& edited = *form_DB->TableSpedizioni;
+  edited.edit();
+  edited.fieldByName(QStringLiteral("Peso")).setAsFloat(500);
+  edited.fieldByName(QStringLiteral("DestinatarioProvincia")).setAsString(QStringLiteral("MI"));
+  onForm([this](TfrmModificaGiacenze&, Driver& d) {
+    d.click(QStringLiteral("Button1"));
+    EXPECT_DOUBLE_EQ(holdField("ImportoGiorniGiacenza").toDouble(), 45.00);  // 500 kg x 3 days x 3.00
+  });
+  EXPECT_DOUBLE_EQ(storedField(shipment, "Peso").toDouble(), 250);
+}
+
 TEST_F(StorageHoldFormTest, NoTariffForTheProvinceNorZZChangesNothing) {
   exec(QStringLiteral("UPDATE Giacenze SET ImportoGiorniGiacenza = 4, Totale = 5.5 WHERE Id = %1").arg(hold));
   exec(QStringLiteral("UPDATE Tariffe SET ProvinciaSigla = 'MI'"));
