@@ -271,8 +271,8 @@ TEST(ReceivedDocuments, WithholdingRowsAndVatAsTheFileGivesThem) {
 }
 
 // Lines with discounts read back to the cent: the purchase rows, VAT and
-// totals are the file's, and a purchase whose rows do not give the file's
-// summary says so in the closing message.
+// totals are the file's line totals, and a purchase whose rows do not give
+// the file's summary says so in the closing message.
 TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
   const auto line = [](int number, const char* price, const QString& adjustments, const char* total) {
     return QStringLiteral("<DettaglioLinee><NumeroLinea>%1</NumeroLinea><Descrizione>Riga</Descrizione><Quantita>1.00"
@@ -307,10 +307,13 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
       // 1000 × 0,9 × 0,8 × 0,7 × 0,6 × 0,5; the purchase row has four slots.
       {"five percentages in a row", line(1, "1000.00", fivePercentages, "151.20") + summary("151.20", "33.26"), 151.2,
        33.26, nullptr},
+      // The supplier's line total stands, whatever its price times its quantity.
       {"a line total the file states apart from its price",
-       line(1, "100.00", {}, "90.00") + summary("90.00", "19.80"), 100, 22,
-       "il documento 1 del file è stato registrato con imponibile 100,00 e IVA 22,00, il riepilogo del file dà "
-       "imponibile 90,00 e IVA 19,80"},
+       line(1, "100.00", {}, "90.00") + summary("90.00", "19.80"), 90, 19.8, nullptr},
+      {"a summary whose tax is not its taxable at its rate", line(1, "90.00", {}, "90.00") + summary("90.00", "19.79"),
+       90, 19.8,
+       "il documento 1 del file è stato registrato con imponibile 90,00 e IVA 19,80, il riepilogo del file dà "
+       "imponibile 90,00 e IVA 19,79"},
   };
   ImportTest t;
   int number = 0;
