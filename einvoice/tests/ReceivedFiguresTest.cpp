@@ -44,8 +44,8 @@ QString Payment(const char* amount) {
 }
 
 // What the archive says of one imported document: its stored totals, what
-// April's settlement counts of the purchases (the only document of the
-// archive, registered on 2 April) and its instalments.
+// April's settlement and the second quarter's count of the purchases (the
+// archive's documents, registered on 2 April) and its instalments.
 struct Figures {
   double taxable = 0, vat = 0, total = 0;
   double settledTaxable = 0, settledVat = 0;
@@ -63,6 +63,11 @@ Figures FiguresOf(ImportTest& t, int id) {
   EXPECT_TRUE(s.leftOut.isEmpty()) << s.leftOut.join(u',').toStdString();
   f.settledTaxable = s.totals.acquistiImponibile + s.totals.acquistiNonSoggetta;
   f.settledVat = s.totals.acquistiImposta;
+  // The quarter holds the month's one document.
+  const accounting::Settlement quarter =
+      accounting::ComputeSettlement(t.db(), accounting::SettlementPeriod::Quarter, 2024, 2, false);
+  EXPECT_DOUBLE_EQ(quarter.totals.acquistiImponibile + quarter.totals.acquistiNonSoggetta, f.settledTaxable);
+  EXPECT_DOUBLE_EQ(quarter.totals.acquistiImposta, f.settledVat);
   archive::Query q(&t.db());
   q.setSql(QStringLiteral("select Importo from FatturaScadenze where Fattura_ID = ?"));
   q.addParameter(id);
@@ -348,4 +353,44 @@ TEST(ReceivedFigures, ACreditNoteThatCameFirstIsLinkedWhenItsInvoiceComes) {
             QStringLiteral("55"));
   EXPECT_EQ(credited(otherSupplier), 0);
   EXPECT_EQ(credited(linked), forty);
+}
+
+// The total the file declares is compared, never stored in place of the
+// rows' figures: one beyond taxable and VAT (a stamp duty with no line of
+// its own) is told in the closing message; one net of the withholding is
+// the registered total.
+TEST(ReceivedFigures, ADeclaredTotalOtherThanTheRegisteredOneIsTold) {
+  struct Case {
+    const char* name;
+    QString generalExtra;
+    bool told;
+  };
+  const Case cases[] = {
+      {"gross", DeclaredTotal("122.00"), false},
+      {"net of the withholding", Withholding("20.00") + DeclaredTotal("102.00"), false},
+      {"with a stamp duty", QStringLiteral("<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>2.00</ImportoBollo>"
+                                           "</DatiBollo>") +
+                                DeclaredTotal("124.00"),
+       true},
+  };
+  ImportTest t;
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InvoiceFile s;
+    s.bodies[0].number = QString::number(++number);
+    s.bodies[0].generalExtra = c.generalExtra;
+    s.bodies[0].lines = Line(1, QStringLiteral("100.00"), QStringLiteral("22.00")) + Summary("22.00", "100.00", "22.00");
+    const ImportOutcome out = t.import(XmlOf(s));
+    ASSERT_EQ(out.documents.size(), 1u);
+    EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImponibile + TotImposta from fattura where Id = %1")
+                                 .arg(out.documents[0].id))
+                         .toDouble(),
+                     122);
+    const QString report = ImportReport(out);
+    EXPECT_EQ(report.contains(QStringLiteral("il documento 1 del file dichiara un importo totale di 124,00, è stato "
+                                             "registrato con imponibile più IVA di 122,00")),
+              c.told)
+        << report.toStdString();
+  }
 }
