@@ -299,6 +299,12 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
     QString lines;
     double taxable, tax;  // as registered
     const char* note;     // the closing message's words on the difference; none: no note
+    QString generalExtra = {};  // inside DatiGeneraliDocumento
+    double withholding = 0;
+  };
+  const QString fullPrice = line(1, "100.00", {}, "100.00") + summary("100.00", "22.00");
+  const auto declared = [](const char* total) {
+    return QStringLiteral("<ImportoTotaleDocumento>%1</ImportoTotaleDocumento>").arg(QString::fromLatin1(total));
   };
   const Case cases[] = {
       {"10 % then 5,00 off 100 and 110",
@@ -314,6 +320,20 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
        90, 19.8,
        "il documento 1 del file è stato registrato con imponibile 90,00 e IVA 19,80, il riepilogo del file dà "
        "imponibile 90,00 e IVA 19,79"},
+      // The total the file declares is compared, never stored in place of the
+      // rows' figures: one beyond taxable and VAT (a stamp duty with no line
+      // of its own) is told, one net of the withholding is the total.
+      {"a declared total", fullPrice, 100, 22, nullptr, declared("122.00")},
+      {"a declared total net of the withholding", fullPrice, 100, 22, nullptr,
+       QStringLiteral("<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>20.00</ImportoRitenuta>"
+                      "</DatiRitenuta>") +
+           declared("102.00"),
+       20},
+      {"a declared total with a stamp duty", fullPrice, 100, 22,
+       "il documento 1 del file dichiara un importo totale di 124,00, è stato registrato con imponibile più IVA di "
+       "122,00",
+       QStringLiteral("<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>2.00</ImportoBollo></DatiBollo>") +
+           declared("124.00")},
   };
   ImportTest t;
   int number = 0;
@@ -322,13 +342,14 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
     InvoiceFile s;
     s.bodies[0].number = QString::number(++number);
     s.bodies[0].lines = c.lines;
+    s.bodies[0].generalExtra = c.generalExtra;
     const ImportOutcome out = t.import(XmlOf(s));
     ASSERT_EQ(out.documents.size(), 1u);
     const QString id = QString::number(out.documents[0].id);
     EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(), c.taxable);
     EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImposta from fattura where Id = ") + id).toDouble(), c.tax);
-    EXPECT_NEAR(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(), c.taxable + c.tax,
-                1e-9);
+    EXPECT_NEAR(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(),
+                c.taxable + c.tax - c.withholding, 1e-9);
     const QString report = ImportReport(out);
     EXPECT_TRUE(c.note ? report.contains(QString::fromUtf8(c.note))
                        : !report.contains(QStringLiteral("è stato registrato con")))
