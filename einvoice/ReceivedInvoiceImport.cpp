@@ -398,7 +398,8 @@ bool FileImport::stageReferences(const pugi::xml_node& general, const Supplier& 
   bool any = false;
   for (const pugi::xml_node& linked : childrenNamed(general, QStringLiteral("DATIFATTURECOLLEGATE"))) {
     const QString number = textOf(linked, "IdDocumento");
-    const std::optional<int> line = wholeOf(textOf(linked, "RiferimentoNumeroLinea"), QStringLiteral("RiferimentoNumeroLinea"), 1, 9999);
+    const std::optional<int> line =
+        wholeOf(textOf(linked, "RiferimentoNumeroLinea"), QStringLiteral("RiferimentoNumeroLinea"), 1, 9999);
     const QDate date = dateOf(textOf(linked, "Data"), QStringLiteral("DatiFattureCollegate/Data"));
     QVariant id, num;
     if (!number.isEmpty() && date.isValid()) {
@@ -627,7 +628,8 @@ void FileImport::stagePayments(const pugi::xml_node& body, const Supplier& suppl
   const pugi::xml_node payment = blocks.front();
   const QString conditions = textOf(payment, "CondizioniPagamento");
   for (const pugi::xml_node& d : childrenNamed(payment, QStringLiteral("DETTAGLIOPAGAMENTO"))) {
-    const std::optional<int> days = wholeOf(textOf(d, "GiorniTerminiPagamento"), QStringLiteral("GiorniTerminiPagamento"), 0, 999);
+    const std::optional<int> days =
+        wholeOf(textOf(d, "GiorniTerminiPagamento"), QStringLiteral("GiorniTerminiPagamento"), 0, 999);
     archive::Execute(c_, QStringLiteral("insert into TempXml_Pagamenti (CondizioniPagamento, Beneficiario, ModalitaPagamento, "
                            "ModPagamento_ID, DataRiferimentoTerminiPagamento, GiorniTerminiPagamento, "
                            "DataScadenzaPagamento, ImportoPagamento, IstitutoFinanziario, IBAN, CodicePagamento, "
@@ -763,7 +765,8 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
     return;
   }
   for (const pugi::xml_node& w : childrenNamed(document, QStringLiteral("DATIRITENUTA")))
-    state.withholding += decimalOf(textOf(w, "ImportoRitenuta"), QStringLiteral("ImportoRitenuta"), Decimal::Amount).value_or(0);
+    state.withholding +=
+        decimalOf(textOf(w, "ImportoRitenuta"), QStringLiteral("ImportoRitenuta"), Decimal::Amount).value_or(0);
   state.declaredTotal =
       decimalOf(textOf(document, "ImportoTotaleDocumento"), QStringLiteral("ImportoTotaleDocumento"), Decimal::Amount);
   if (state.kind == PurchaseKind::CreditNote) stageReferences(general, supplier);
@@ -804,7 +807,8 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
     totals = refreshTotals(state, Instalments::Refresh);
   }
   if (totals)
-    if (const auto difference = RegisteredDifference(body, *totals, state.declaredTotal, index)) outcome.notes << *difference;
+    if (const auto difference = RegisteredDifference(body, *totals, state.declaredTotal, index))
+      outcome.notes << *difference;
   if (state.progressive == 0)
     state.progressive = archive::FirstValue(c_, QStringLiteral("select ProgressivoCarico from fattura where Id = ?"),
                                    {state.documentId})
@@ -913,7 +917,8 @@ std::optional<QString> RegisteredDifference(const pugi::xml_node& body, const pu
   bool anySummary = false;
   for (const pugi::xml_node& sum : childrenNamed(body.child("DatiBeniServizi"), QStringLiteral("DATIRIEPILOGO"))) {
     anySummary = true;
-    taxable.add(decimalOf(textOf(sum, "ImponibileImporto"), QStringLiteral("ImponibileImporto"), Decimal::Amount).value_or(0));
+    taxable.add(
+        decimalOf(textOf(sum, "ImponibileImporto"), QStringLiteral("ImponibileImporto"), Decimal::Amount).value_or(0));
     tax.add(decimalOf(textOf(sum, "Imposta"), QStringLiteral("Imposta"), Decimal::Amount).value_or(0));
   }
   const double fileTaxable = core::RoundTo2Decimals(taxable.value());

@@ -60,7 +60,8 @@ std::vector<RegisteredRow> RegisteredRowsOf(archive::Connection& connection, Pur
                ? QStringLiteral("select r.TotaleImponibile, r.AliquotaIva, Iva.Pa_Natura_Codice from Movimenti AS r "
                                 "LEFT JOIN Iva ON r.Iva_ID = Iva.Id where r.Fattura_ID = ?")
                : QStringLiteral("select r.TotaleImponibile, r.AliquotaIva, Iva.Pa_Natura_Codice from "
-                                "NotaCreditoCaricoRighe AS r LEFT JOIN Iva ON r.Iva_Id = Iva.Id where r.NotaCredito_ID = ?"));
+                                "NotaCreditoCaricoRighe AS r LEFT JOIN Iva ON r.Iva_Id = Iva.Id "
+                                "where r.NotaCredito_ID = ?"));
   q.addParameter(documentId);
   q.open();
   std::vector<RegisteredRow> rows;

@@ -111,7 +111,8 @@ void ExpectTheFilesFigures(const FileCase& c) {
   EXPECT_FALSE(report.contains(QStringLiteral("Attenzione"))) << report.toStdString();
 }
 
-QString Contribution(const char* rate, const char* amount, const char* base, const char* vat, const QString& extra = {}) {
+QString Contribution(const char* rate, const char* amount, const char* base, const char* vat,
+                     const QString& extra = {}) {
   return QStringLiteral("<DatiCassaPrevidenziale><TipoCassa>TC22</TipoCassa><AlCassa>%1</AlCassa>"
                         "<ImportoContributoCassa>%2</ImportoContributoCassa><ImponibileCassa>%3</ImponibileCassa>"
                         "<AliquotaIVA>%4</AliquotaIVA>%5</DatiCassaPrevidenziale>")
@@ -282,7 +283,8 @@ TEST(ReceivedFigures, ANumberThatIsNotAFiniteNumberOfItsFieldRefusesTheFile) {
     for (const QString& value : values) {
       SCOPED_TRACE(std::string(slot.name) + " = " + value.toStdString());
       const ImportOutcome out = t.import(HostileFile(slot.name, value));
-      EXPECT_EQ(out.refusal, QStringLiteral("il valore \"%1\" di %2 non è valido").arg(value, QLatin1String(slot.element)));
+      EXPECT_EQ(out.refusal,
+                QStringLiteral("il valore \"%1\" di %2 non è valido").arg(value, QLatin1String(slot.element)));
       EXPECT_TRUE(out.documents.empty());
       EXPECT_EQ(t.snapshot(), before);
     }
