@@ -4,6 +4,7 @@
 #include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
+#include "purchases/PurchaseInvoice.h"
 #include "sales/DocumentTotals.h"
 
 #include <QSet>
@@ -167,6 +168,7 @@ class SourceReader {
     const int documentId = q.fieldIndex(u"Documento"_s);
     // A document's rows of one rate record, in the order they were read.
     std::map<std::pair<int, int>, std::vector<sales::TotalsRow>> documents;
+    std::map<std::pair<int, int>, std::vector<purchases::RegisteredRow>> purchaseDocuments;
     for (int row = 0, n = q.recordCount(); row < n; ++row) {
       const int id = q.valueAt(row, ivaId).toInt();
       const auto found = nonTaxable_.find(id);
@@ -191,29 +193,37 @@ class SourceReader {
         }
         continue;
       }
-      // A sales row as its document has it; a purchase row holds its
-      // taxable as registered, one unit at that amount.
-      sales::TotalsRow line;
+      // A purchase row holds its taxable as registered; a sales row is
+      // counted as its document has it.
+      const std::pair<int, int> key{q.valueAt(row, documentId).toInt(), id};
       if (amount >= 0) {
-        line.quantity = 1;
-        line.unitPrice = q.valueAt(row, amount).toDouble();
-      } else {
-        const QVariant units = q.valueAt(row, quantity);
-        if (!units.isNull()) line.quantity = units.toDouble();
-        line.unitPrice = q.valueAt(row, price).toDouble();
-        line.discount = q.valueAt(row, discount).toDouble();
+        purchaseDocuments[key].push_back({q.valueAt(row, amount).toDouble(), percent, {}});
+        continue;
       }
+      sales::TotalsRow line;
+      const QVariant units = q.valueAt(row, quantity);
+      if (!units.isNull()) line.quantity = units.toDouble();
+      line.unitPrice = q.valueAt(row, price).toDouble();
+      line.discount = q.valueAt(row, discount).toDouble();
       line.vatPercent = percent;
-      documents[{q.valueAt(row, documentId).toInt(), id}].push_back(line);
+      documents[key].push_back(line);
     }
     // Each document counts the taxable and VAT of its own summary by rate,
     // each rate rounded to cents, as the document and its e-invoice declare
-    // them: the period's VAT is the VAT its documents charged.
+    // them: the period's VAT is the VAT its documents charged. A purchase's
+    // are the totals it was registered with (purchases::RegisteredTotalsOf).
+    const auto count = [&](int rateId, double documentTaxable, double documentVat) {
+      Sums& sums = (nonTaxable_.at(rateId) ? nonTaxable : taxable)[rateId];
+      sums.taxable += documentTaxable;
+      sums.vat += documentVat;
+    };
+    for (const auto& [key, lines] : purchaseDocuments) {
+      const purchases::DocumentTotals totals = purchases::RegisteredTotalsOf(lines, 0);
+      count(key.second, totals.taxable, totals.vat);
+    }
     for (const auto& [key, lines] : documents) {
       const sales::DocumentTotals totals = sales::ComputeDocumentTotals(lines);
-      Sums& sums = (nonTaxable_.at(key.second) ? nonTaxable : taxable)[key.second];
-      sums.taxable += totals.taxable;
-      sums.vat += totals.vat;
+      count(key.second, totals.taxable, totals.vat);
     }
   }
 

@@ -110,9 +110,11 @@ struct Settlement {
 };
 
 // The settlement of one period. Each document counts, per rate record,
-// the taxable and VAT of its own summary by rate (sales::ComputeDocumentTotals,
-// each rate rounded to cents as the document and its e-invoice hold them):
-// a purchase row at its stored TotaleImponibile, a sales row at the taxable
+// the taxable and VAT of its own summary by rate, each rate rounded to
+// cents as the document and its e-invoice hold them: a purchase the totals
+// it was registered with (purchases::RegisteredTotalsOf, its rows at their
+// stored TotaleImponibile), a sales document (sales::ComputeDocumentTotals)
+// each row at the taxable
 // its document computes (core::SalesRowTaxable), its VAT that times its
 // AliquotaIva percent, whatever the sign. Credit notes net against their
 // side's row of the rate the same way. Takings count at a rate above 0,

@@ -9,9 +9,9 @@
 #include "purchases/PurchaseDocuments.h"
 #include "purchases/PurchaseInvoice.h"
 
-#include <pugixml.hpp>
-
+#include <QRegularExpression>
 #include <map>
+#include <pugixml.hpp>
 
 namespace einvoice {
 
@@ -44,19 +44,34 @@ std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& parent, const QS
   throw ReceivedValueError{QStringLiteral("il valore \"%1\" di %2 non è valido").arg(text, what)};
 }
 
-std::optional<double> decimalOf(const QString& text, const QString& what) {
+// The kinds of decimal a FatturaPA file holds, each with the digits its
+// schema type allows before the point: amounts and prices 11 with a sign,
+// quantities 12 without, rates and percentages 3 without and at most 100.
+// The digits after the point are not bounded to the schema's 2 or 8 (a
+// longer fraction is still a finite number); an exponent, "nan", "inf" or
+// a comma never passes.
+enum class Decimal { Amount, Quantity, Rate };
+
+std::optional<double> decimalOf(const QString& text, const QString& what, Decimal kind) {
   if (text.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double v = text.toDouble(&ok);
-  if (!ok) badValue(what, text);
+  static const QRegularExpression amount(QStringLiteral("^-?[0-9]{1,11}(\\.[0-9]+)?$"));
+  static const QRegularExpression quantity(QStringLiteral("^[0-9]{1,12}(\\.[0-9]+)?$"));
+  static const QRegularExpression rate(QStringLiteral("^[0-9]{1,3}(\\.[0-9]+)?$"));
+  const QRegularExpression& pattern = kind == Decimal::Amount ? amount : kind == Decimal::Quantity ? quantity : rate;
+  if (text.size() > 40 || !pattern.match(text).hasMatch()) badValue(what, text);
+  const double v = text.toDouble();
+  if (kind == Decimal::Rate && v > 100) badValue(what, text);
   return v;
 }
 
-std::optional<int> wholeOf(const QString& text, const QString& what) {
+// A whole number of the file from `low` to `high` (line numbers 1 to 9999,
+// days 0 to 999), written with its digits only.
+std::optional<int> wholeOf(const QString& text, const QString& what, int low, int high) {
   if (text.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const int v = text.toInt(&ok);
-  if (!ok) badValue(what, text);
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+  if (!digits.match(text).hasMatch()) badValue(what, text);
+  const int v = text.toInt();
+  if (v < low || v > high) badValue(what, text);
   return v;
 }
 
@@ -292,6 +307,7 @@ struct BodyState {
   QDate date;
   QString number;
   double withholding = 0;
+  std::optional<double> declaredTotal;  // ImportoTotaleDocumento
   int documentId = 0;
   bool existed = false;
   bool keptAsIs = false;  // a document an earlier import wrote: the user's edits stand
@@ -299,8 +315,38 @@ struct BodyState {
   int progressive = 0;
 };
 
-std::optional<QString> RegisteredDifference(const pugi::xml_node& goods, const purchases::DocumentTotals& totals,
-                                            int index);
+std::optional<QString> RegisteredDifference(const pugi::xml_node& body, const purchases::DocumentTotals& totals,
+                                            const std::optional<double>& declared, int index);
+
+// A pension-fund contribution (DatiCassaPrevidenziale) has no line in the
+// file, yet it is taxable at its own rate or nature and the file's summary
+// and instalments hold it: each one becomes a line of its own, numbered
+// after the file's last line, so the totals, the VAT register and the
+// settlement count it as the file does.
+std::vector<ReceivedLine> ReadContributions(const pugi::xml_node& document, int lastLine) {
+  std::vector<ReceivedLine> lines;
+  for (const pugi::xml_node& fund : childrenNamed(document, QStringLiteral("DATICASSAPREVIDENZIALE"))) {
+    ReceivedLine line;
+    line.number = lastLine + int(lines.size()) + 1;
+    const QString type = textOf(fund, "TipoCassa");
+    const QString what = QStringLiteral(" della cassa previdenziale %1").arg(type);
+    line.description = QStringLiteral("Contributo cassa previdenziale %1").arg(type).trimmed();
+    if (const auto rate = decimalOf(textOf(fund, "AlCassa"), QStringLiteral("AlCassa") + what, Decimal::Rate))
+      line.description += QStringLiteral(" al ") + regional::formatNumberShort(*rate) + QStringLiteral(" %");
+    line.price = decimalOf(textOf(fund, "ImportoContributoCassa"), QStringLiteral("ImportoContributoCassa") + what,
+                           Decimal::Amount)
+                     .value_or(0);
+    line.total = line.price;
+    // The amount the contribution was reckoned on is only checked to be a number.
+    decimalOf(textOf(fund, "ImponibileCassa"), QStringLiteral("ImponibileCassa") + what, Decimal::Amount);
+    line.vatRate = decimalOf(textOf(fund, "AliquotaIVA"), QStringLiteral("AliquotaIVA") + what, Decimal::Rate);
+    line.withholding = textOf(fund, "Ritenuta").toUpper() == u"SI";
+    line.nature = textOf(fund, "Natura").toUpper();
+    line.administrationReference = textOf(fund, "RiferimentoAmministrazione");
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 class FileImport {
  public:
@@ -320,6 +366,7 @@ class FileImport {
   int alreadyImportedIn(const Supplier& supplier, const BodyState& state, const QString& code, int line,
                         double quantity);
   int createDocument(const Supplier& supplier, BodyState& state);
+  void linkWaitingCreditNotes(const Supplier& supplier, const BodyState& state, int invoiceId);
   void linkCreditedInvoice(int noteId);
   void stagePayments(const pugi::xml_node& body, const Supplier& supplier, int documentId);
   int matchPaymentModes();
@@ -351,7 +398,8 @@ bool FileImport::stageReferences(const pugi::xml_node& general, const Supplier& 
   bool any = false;
   for (const pugi::xml_node& linked : childrenNamed(general, QStringLiteral("DATIFATTURECOLLEGATE"))) {
     const QString number = textOf(linked, "IdDocumento");
-    const std::optional<int> line = wholeOf(textOf(linked, "RiferimentoNumeroLinea"), QStringLiteral("RiferimentoNumeroLinea"));
+    const std::optional<int> line =
+        wholeOf(textOf(linked, "RiferimentoNumeroLinea"), QStringLiteral("RiferimentoNumeroLinea"), 1, 9999);
     const QDate date = dateOf(textOf(linked, "Data"), QStringLiteral("DatiFattureCollegate/Data"));
     QVariant id, num;
     if (!number.isEmpty() && date.isValid()) {
@@ -445,6 +493,9 @@ int FileImport::alreadyImportedIn(const Supplier& supplier, const BodyState& sta
   return id.isNull() ? 0 : id.toInt();
 }
 
+// A credit note that names no stored purchase.
+constexpr QLatin1StringView kUnlinkedNote{"(NCFattIDRif is null or NCFattIDRif not in (select Id from fattura))"};
+
 int FileImport::createDocument(const Supplier& supplier, BodyState& state) {
   const bool credit = state.kind == PurchaseKind::CreditNote;
   QVariant refNumber, refId, refDate, refSupplierNumber;
@@ -467,7 +518,7 @@ int FileImport::createDocument(const Supplier& supplier, BodyState& state) {
   const bool supplierExists = supplier.id > 0 && !archive::FirstValue(c_, QStringLiteral("select Id from Fornitor where Id = ?"),
                                                              {supplier.id}).isNull();
   state.progressive = purchases::NextProgressivoCarico(c_, state.kind, context_.today, settings_.sharedNumbering);
-  return insert(
+  const int id = insert(
       c_,
       QStringLiteral("insert into fattura (NCFattNumRif, NCFattIDRif, NCFattDataRif, NCFattNumRifCarico, Fornitore_ID, "
                      "Fornitore, Num, RitenutaAcconto, ProgressivoCarico, Storico, FattNota, Carico, ImportatoXml, "
@@ -476,6 +527,24 @@ int FileImport::createDocument(const Supplier& supplier, BodyState& state) {
       {refNumber, refId, refDate, refSupplierNumber, supplier.id, supplier.name.left(80),
        state.withholding > 0 ? QVariant(state.withholding) : QVariant(), state.progressive, credit, state.number,
        state.date, context_.today, supplierExists ? supplierTerms : QVariant(settings_.purchaseTerms)});
+  if (!credit) linkWaitingCreditNotes(supplier, state, id);
+  return id;
+}
+
+// The supplier's credit notes registered before the invoice they name (by
+// its number and date) and linked to no stored purchase take the new
+// invoice, in its import's transaction.
+void FileImport::linkWaitingCreditNotes(const Supplier& supplier, const BodyState& state, int invoiceId) {
+  QString sql = QStringLiteral("update fattura set NCFattIDRif = ?, NCFattNumRif = 1 where Carico = true and "
+                               "FattNota = true and Fornitore_ID = ? and NCFattNumRifCarico = ? and NCFattDataRif = ? "
+                               "and ") +
+                kUnlinkedNote;
+  QVariantList values{invoiceId, supplier.id, state.number, state.date};
+  if (supplier.id == 0) {
+    sql += QStringLiteral(" and Fornitore = ?");
+    values << supplier.name.left(80);
+  }
+  archive::Execute(c_, sql, values);
 }
 
 // A stored note whose credited purchase is not linked (or no longer
@@ -489,8 +558,7 @@ void FileImport::linkCreditedInvoice(int noteId) {
   ref.open();
   if (ref.isEmpty()) return;
   archive::Execute(c_, QStringLiteral("update fattura set NCFattNumRif = ?, NCFattIDRif = ?, NCFattDataRif = ?, "
-                                      "NCFattNumRifCarico = ? where Id = ? and (NCFattIDRif is null or NCFattIDRif "
-                                      "not in (select Id from fattura))"),
+                                      "NCFattNumRifCarico = ? where Id = ? and ") + kUnlinkedNote,
                    {ref.field(0).asInteger(), ref.field(1).asInteger(), ref.field(2).value(), ref.field(3).value(),
                     noteId});
 }
@@ -560,7 +628,8 @@ void FileImport::stagePayments(const pugi::xml_node& body, const Supplier& suppl
   const pugi::xml_node payment = blocks.front();
   const QString conditions = textOf(payment, "CondizioniPagamento");
   for (const pugi::xml_node& d : childrenNamed(payment, QStringLiteral("DETTAGLIOPAGAMENTO"))) {
-    const std::optional<int> days = wholeOf(textOf(d, "GiorniTerminiPagamento"), QStringLiteral("GiorniTerminiPagamento"));
+    const std::optional<int> days =
+        wholeOf(textOf(d, "GiorniTerminiPagamento"), QStringLiteral("GiorniTerminiPagamento"), 0, 999);
     archive::Execute(c_, QStringLiteral("insert into TempXml_Pagamenti (CondizioniPagamento, Beneficiario, ModalitaPagamento, "
                            "ModPagamento_ID, DataRiferimentoTerminiPagamento, GiorniTerminiPagamento, "
                            "DataScadenzaPagamento, ImportoPagamento, IstitutoFinanziario, IBAN, CodicePagamento, "
@@ -570,7 +639,7 @@ void FileImport::stagePayments(const pugi::xml_node& body, const Supplier& suppl
          orNull(dateOf(textOf(d, "DataRiferimentoTerminiPagamento"), QStringLiteral("DataRiferimentoTerminiPagamento"))),
          days ? QVariant(*days) : QVariant(),
          orNull(dateOf(textOf(d, "DataScadenzaPagamento"), QStringLiteral("DataScadenzaPagamento"))),
-         orNull(decimalOf(textOf(d, "ImportoPagamento"), QStringLiteral("ImportoPagamento"))),
+         orNull(decimalOf(textOf(d, "ImportoPagamento"), QStringLiteral("ImportoPagamento"), Decimal::Amount)),
          textOf(d, "IstitutoFinanziario"), textOf(d, "IBAN"), textOf(d, "CodicePagamento"), documentId, supplier.id,
          context_.computerName});
   }
@@ -647,18 +716,12 @@ purchases::DocumentTotals FileImport::close(const Supplier& supplier, BodyState&
   return refreshTotals(state, number > 0 ? Instalments::FromFile : Instalments::ByTerms);
 }
 
-// The totals from the rows and the instalments as `instalments` says; the
-// document's cash-book row follows the total when the options keep one.
+// The totals the rows declare (each at the line total the file states) and
+// the instalments as `instalments` says; the document's cash-book row
+// follows the total when the options keep one.
 purchases::DocumentTotals FileImport::refreshTotals(const BodyState& state, Instalments instalments) {
-  std::vector<purchases::PurchaseRow> rows;
-  archive::Query q(&c_);
-  q.setSql(state.kind == PurchaseKind::Invoice
-               ? QStringLiteral("select * from Movimenti where Fattura_ID = ? order by NumeroRiga, Id")
-               : QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = ? order by NumeroRiga, IDX"));
-  q.addParameter(state.documentId);
-  q.open();
-  for (q.first(); !q.eof(); q.next()) rows.push_back(purchases::PurchaseRowOf(q));
-  const purchases::DocumentTotals totals = purchases::TotalsOf(rows, state.withholding);
+  const purchases::DocumentTotals totals =
+      purchases::RegisteredTotalsOf(purchases::RegisteredRowsOf(c_, state.kind, state.documentId), state.withholding);
   archive::Execute(c_, QStringLiteral("update fattura set TotImponibile = ?, TotImposta = ?, TotFattura = ? where Id = ?"),
       {totals.taxable, totals.vat, totals.total, state.documentId});
   const purchases::PurchaseDocumentHead head = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId);
@@ -702,7 +765,10 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
     return;
   }
   for (const pugi::xml_node& w : childrenNamed(document, QStringLiteral("DATIRITENUTA")))
-    state.withholding += decimalOf(textOf(w, "ImportoRitenuta"), QStringLiteral("ImportoRitenuta")).value_or(0);
+    state.withholding +=
+        decimalOf(textOf(w, "ImportoRitenuta"), QStringLiteral("ImportoRitenuta"), Decimal::Amount).value_or(0);
+  state.declaredTotal =
+      decimalOf(textOf(document, "ImportoTotaleDocumento"), QStringLiteral("ImportoTotaleDocumento"), Decimal::Amount);
   if (state.kind == PurchaseKind::CreditNote) stageReferences(general, supplier);
   const pugi::xml_node goods = body.child("DatiBeniServizi");
   if (!goods) {
@@ -710,8 +776,13 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
     outcome.skipped.push_back({index, QStringLiteral("il documento non ha righe (DatiBeniServizi)")});
     return;
   }
-  for (const pugi::xml_node& line : childrenNamed(goods, QStringLiteral("DETTAGLIOLINEE")))
-    stageLine(ReadReceivedLine(line), supplier);
+  int lastLine = 0;
+  for (const pugi::xml_node& line : childrenNamed(goods, QStringLiteral("DETTAGLIOLINEE"))) {
+    const ReceivedLine read = ReadReceivedLine(line);
+    lastLine = std::max(lastLine, read.number);
+    stageLine(read, supplier);
+  }
+  for (const ReceivedLine& contribution : ReadContributions(document, lastLine)) stageLine(contribution, supplier);
   linePass(supplier, state, outcome);
   stagePayments(body, supplier, state.documentId);
   if (state.kind == PurchaseKind::CreditNote)
@@ -736,7 +807,8 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
     totals = refreshTotals(state, Instalments::Refresh);
   }
   if (totals)
-    if (const auto difference = RegisteredDifference(goods, *totals, index)) outcome.notes << *difference;
+    if (const auto difference = RegisteredDifference(body, *totals, state.declaredTotal, index))
+      outcome.notes << *difference;
   if (state.progressive == 0)
     state.progressive = archive::FirstValue(c_, QStringLiteral("select ProgressivoCarico from fattura where Id = ?"),
                                    {state.documentId})
@@ -807,9 +879,12 @@ std::optional<QString> SummaryDifference(const pugi::xml_node& body, int index) 
   core::DecimalSum lines, summaries;
   bool anySummary = false;
   const auto add = [](core::DecimalSum& sum, const pugi::xml_node& parent, const char* name) {
-    sum.add(decimalOf(textOf(parent, name), QString::fromLatin1(name)).value_or(0));
+    sum.add(decimalOf(textOf(parent, name), QString::fromLatin1(name), Decimal::Amount).value_or(0));
   };
   for (const pugi::xml_node& line : childrenNamed(goods, QStringLiteral("DETTAGLIOLINEE"))) add(lines, line, "PrezzoTotale");
+  for (const ReceivedLine& contribution :
+       ReadContributions(body.child("DatiGenerali").child("DatiGeneraliDocumento"), 0))
+    lines.add(*contribution.total);
   for (const pugi::xml_node& sum : childrenNamed(goods, QStringLiteral("DATIRIEPILOGO"))) {
     anySummary = true;
     add(summaries, sum, "ImponibileImporto");
@@ -826,21 +901,30 @@ std::optional<QString> SummaryDifference(const pugi::xml_node& body, int index) 
 }
 
 // A purchase document whose totals, reckoned from its rows, are not the
-// file's summary: the note that names both.
-std::optional<QString> RegisteredDifference(const pugi::xml_node& goods, const purchases::DocumentTotals& totals,
-                                            int index) {
+// file's summary, or whose taxable and VAT are not the total the file
+// declares (ImportoTotaleDocumento, with or without the withholding): the
+// note that names both.
+std::optional<QString> RegisteredDifference(const pugi::xml_node& body, const purchases::DocumentTotals& totals,
+                                            const std::optional<double>& declared, int index) {
+  const auto amount = [](double v) { return regional::formatNumber(v, 2); };
+  const double gross = core::RoundTo2Decimals(totals.taxable + totals.vat);
+  if (declared && core::RoundTo2Decimals(*declared) != gross && core::RoundTo2Decimals(*declared) != totals.total)
+    return QStringLiteral("Attenzione: il documento %1 del file dichiara un importo totale di %2, è stato registrato "
+                          "con imponibile più IVA di %3: controllare il documento registrato.")
+        .arg(index)
+        .arg(amount(*declared), amount(gross));
   core::DecimalSum taxable, tax;
   bool anySummary = false;
-  for (const pugi::xml_node& sum : childrenNamed(goods, QStringLiteral("DATIRIEPILOGO"))) {
+  for (const pugi::xml_node& sum : childrenNamed(body.child("DatiBeniServizi"), QStringLiteral("DATIRIEPILOGO"))) {
     anySummary = true;
-    taxable.add(decimalOf(textOf(sum, "ImponibileImporto"), QStringLiteral("ImponibileImporto")).value_or(0));
-    tax.add(decimalOf(textOf(sum, "Imposta"), QStringLiteral("Imposta")).value_or(0));
+    taxable.add(
+        decimalOf(textOf(sum, "ImponibileImporto"), QStringLiteral("ImponibileImporto"), Decimal::Amount).value_or(0));
+    tax.add(decimalOf(textOf(sum, "Imposta"), QStringLiteral("Imposta"), Decimal::Amount).value_or(0));
   }
   const double fileTaxable = core::RoundTo2Decimals(taxable.value());
   const double fileTax = core::RoundTo2Decimals(tax.value());
   if (!anySummary || (core::RoundTo2Decimals(totals.taxable) == fileTaxable && core::RoundTo2Decimals(totals.vat) == fileTax))
     return {};
-  const auto amount = [](double v) { return regional::formatNumber(v, 2); };
   return QStringLiteral("Attenzione: il documento %1 del file è stato registrato con imponibile %2 e IVA %3, il "
                         "riepilogo del file dà imponibile %4 e IVA %5: controllare le righe del documento registrato.")
       .arg(index)
@@ -851,17 +935,17 @@ std::optional<QString> RegisteredDifference(const pugi::xml_node& goods, const p
 
 ReceivedLine ReadReceivedLine(const pugi::xml_node& l) {
   ReceivedLine line;
-  line.number = wholeOf(textOf(l, "NumeroLinea"), QStringLiteral("NumeroLinea")).value_or(0);
+  line.number = wholeOf(textOf(l, "NumeroLinea"), QStringLiteral("NumeroLinea"), 1, 9999).value_or(0);
   for (const pugi::xml_node& a : childrenNamed(l, QStringLiteral("CODICEARTICOLO"))) {
     line.code = textOf(a, "CodiceValore");
     if (textOf(a, "CodiceTipo").left(3).toUpper() == u"EAN") line.barCode = line.code;
   }
   const QString where = QStringLiteral(" della linea %1").arg(line.number);
   line.description = textOf(l, "Descrizione");
-  line.quantity = decimalOf(textOf(l, "Quantita"), QStringLiteral("Quantita") + where).value_or(1);
+  line.quantity = decimalOf(textOf(l, "Quantita"), QStringLiteral("Quantita") + where, Decimal::Quantity).value_or(1);
   line.unit = textOf(l, "UnitaMisura");
   const double unitPrice =
-      decimalOf(textOf(l, "PrezzoUnitario"), QStringLiteral("PrezzoUnitario") + where).value_or(0);
+      decimalOf(textOf(l, "PrezzoUnitario"), QStringLiteral("PrezzoUnitario") + where, Decimal::Amount).value_or(0);
   // Discounts and surcharges cascade in the file's order, each on the price
   // the earlier ones left (the exchange system's rule). The purchase row
   // applies its four percentage discounts last, in turn, so the file's last
@@ -870,8 +954,8 @@ ReceivedLine ReadReceivedLine(const pugi::xml_node& l) {
   std::vector<PaAdjustment> adjustments;
   for (const pugi::xml_node& b : childrenNamed(l, QStringLiteral("SCONTOMAGGIORAZIONE"))) {
     PaAdjustment a{textOf(b, "Tipo").trimmed().toUpper(), std::nullopt, std::nullopt};
-    a.percentage = decimalOf(textOf(b, "Percentuale"), QStringLiteral("Percentuale") + where);
-    a.amount = decimalOf(textOf(b, "Importo"), QStringLiteral("Importo") + where);
+    a.percentage = decimalOf(textOf(b, "Percentuale"), QStringLiteral("Percentuale") + where, Decimal::Rate);
+    a.amount = decimalOf(textOf(b, "Importo"), QStringLiteral("Importo") + where, Decimal::Amount);
     if (a.type == u"SC" || a.type == u"MG") adjustments.push_back(a);
   }
   const auto percentageDiscount = [](const PaAdjustment& a) {
@@ -887,8 +971,8 @@ ReceivedLine ReadReceivedLine(const pugi::xml_node& l) {
   }
   double price = AdjustedUnitPrice(unitPrice, adjustments);
   line.price = price;
-  line.total = decimalOf(textOf(l, "PrezzoTotale"), QStringLiteral("PrezzoTotale") + where);
-  line.vatRate = decimalOf(textOf(l, "AliquotaIVA"), QStringLiteral("AliquotaIVA") + where);
+  line.total = decimalOf(textOf(l, "PrezzoTotale"), QStringLiteral("PrezzoTotale") + where, Decimal::Amount);
+  line.vatRate = decimalOf(textOf(l, "AliquotaIVA"), QStringLiteral("AliquotaIVA") + where, Decimal::Rate);
   line.withholding = textOf(l, "Ritenuta").toUpper() == u"SI";
   line.nature = textOf(l, "Natura").toUpper();
   line.administrationReference = textOf(l, "RiferimentoAmministrazione");

@@ -2,8 +2,12 @@
 // A received FatturaPA file becomes purchase documents: the supplier of the
 // header is found (or, with opzioni.AggiornaAutomaticamenteInformazioniDaXml,
 // created or updated with its municipality), and each body becomes a
-// purchase invoice or supplier credit note with its rows, withholding,
-// credited invoice, payment mode, the file's instalments and the totals.
+// purchase invoice or supplier credit note with its rows (a line each, and a
+// row for each pension-fund contribution), withholding, credited invoice,
+// payment mode, the file's instalments and the totals its line totals give.
+// An invoice stored links the supplier's credit notes that named it first.
+// A number of the file that is not a finite number within its field refuses
+// the file.
 // One file is one transaction: a refused file, an error or a "No" to the
 // addressee question leaves the archive as it was.
 
@@ -26,7 +30,7 @@ class xml_node;
 
 namespace einvoice {
 
-// One DettaglioLinee as the import stages it.
+// One DettaglioLinee, or one DatiCassaPrevidenziale, as the import stages it.
 struct ReceivedLine {
   int number = 0;  // NumeroLinea
   QString code;    // the last CodiceArticolo's CodiceValore

@@ -54,6 +54,33 @@ DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding
   return t;
 }
 
+std::vector<RegisteredRow> RegisteredRowsOf(archive::Connection& connection, PurchaseKind kind, int documentId) {
+  archive::Query q(&connection);
+  q.setSql(kind == PurchaseKind::Invoice
+               ? QStringLiteral("select r.TotaleImponibile, r.AliquotaIva, Iva.Pa_Natura_Codice from Movimenti AS r "
+                                "LEFT JOIN Iva ON r.Iva_ID = Iva.Id where r.Fattura_ID = ?")
+               : QStringLiteral("select r.TotaleImponibile, r.AliquotaIva, Iva.Pa_Natura_Codice from "
+                                "NotaCreditoCaricoRighe AS r LEFT JOIN Iva ON r.Iva_Id = Iva.Id "
+                                "where r.NotaCredito_ID = ?"));
+  q.addParameter(documentId);
+  q.open();
+  std::vector<RegisteredRow> rows;
+  for (q.first(); !q.eof(); q.next())
+    rows.push_back({q.field(0).asFloat(), q.field(1).asFloat(), q.field(2).asString()});
+  return rows;
+}
+
+DocumentTotals RegisteredTotalsOf(const std::vector<RegisteredRow>& rows, double withholding) {
+  core::VatSummary summary;
+  for (const RegisteredRow& r : rows)
+    summary.add(r.vat, r.nature, r.taxable, core::LineVatAmount(1, r.taxable, 0, 0, 0, 0, r.vat, false));
+  DocumentTotals t;
+  t.taxable = summary.taxable();
+  t.vat = summary.vat();
+  t.total = core::RoundTo2Decimals(t.taxable + t.vat - withholding);
+  return t;
+}
+
 std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, int invoiceId) {
   archive::Query q(&connection);
   q.setSql(QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(invoiceId));

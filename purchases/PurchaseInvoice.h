@@ -49,6 +49,25 @@ struct DocumentTotals {
 };
 DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding);
 
+// A row as a received document registers it: its stored taxable
+// (TotaleImponibile, the file's line total), its VAT rate (AliquotaIva) and
+// the nature of its rate record.
+struct RegisteredRow {
+  double taxable = 0;
+  double vat = 0;
+  QString nature;
+};
+// The rows of a purchase invoice (Movimenti) or supplier credit note
+// (NotaCreditoCaricoRighe), as RegisteredRow.
+std::vector<RegisteredRow> RegisteredRowsOf(archive::Connection& connection, PurchaseKind kind, int documentId);
+
+// The totals at the rows' stored taxable amounts: each rate's and nature's
+// taxable and VAT (that taxable at the rate) summed and rounded to cents,
+// the totals their sums, the total their sum less the withholding, to
+// cents. What a received document declares, and what the VAT settlement
+// counts of every purchase document.
+DocumentTotals RegisteredTotalsOf(const std::vector<RegisteredRow>& rows, double withholding);
+
 // The rows of a purchase invoice (Movimenti with Fattura_ID = the invoice).
 std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, int invoiceId);
 

@@ -271,8 +271,8 @@ TEST(ReceivedDocuments, WithholdingRowsAndVatAsTheFileGivesThem) {
 }
 
 // Lines with discounts read back to the cent: the purchase rows, VAT and
-// totals are the file's, and a purchase whose rows do not give the file's
-// summary says so in the closing message.
+// totals are the file's line totals, and a purchase whose rows do not give
+// the file's summary says so in the closing message.
 TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
   const auto line = [](int number, const char* price, const QString& adjustments, const char* total) {
     return QStringLiteral("<DettaglioLinee><NumeroLinea>%1</NumeroLinea><Descrizione>Riga</Descrizione><Quantita>1.00"
@@ -299,6 +299,12 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
     QString lines;
     double taxable, tax;  // as registered
     const char* note;     // the closing message's words on the difference; none: no note
+    QString generalExtra = {};  // inside DatiGeneraliDocumento
+    double withholding = 0;
+  };
+  const QString fullPrice = line(1, "100.00", {}, "100.00") + summary("100.00", "22.00");
+  const auto declared = [](const char* total) {
+    return QStringLiteral("<ImportoTotaleDocumento>%1</ImportoTotaleDocumento>").arg(QString::fromLatin1(total));
   };
   const Case cases[] = {
       {"10 % then 5,00 off 100 and 110",
@@ -307,10 +313,27 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
       // 1000 × 0,9 × 0,8 × 0,7 × 0,6 × 0,5; the purchase row has four slots.
       {"five percentages in a row", line(1, "1000.00", fivePercentages, "151.20") + summary("151.20", "33.26"), 151.2,
        33.26, nullptr},
+      // The supplier's line total stands, whatever its price times its quantity.
       {"a line total the file states apart from its price",
-       line(1, "100.00", {}, "90.00") + summary("90.00", "19.80"), 100, 22,
-       "il documento 1 del file è stato registrato con imponibile 100,00 e IVA 22,00, il riepilogo del file dà "
-       "imponibile 90,00 e IVA 19,80"},
+       line(1, "100.00", {}, "90.00") + summary("90.00", "19.80"), 90, 19.8, nullptr},
+      {"a summary whose tax is not its taxable at its rate", line(1, "90.00", {}, "90.00") + summary("90.00", "19.79"),
+       90, 19.8,
+       "il documento 1 del file è stato registrato con imponibile 90,00 e IVA 19,80, il riepilogo del file dà "
+       "imponibile 90,00 e IVA 19,79"},
+      // The total the file declares is compared, never stored in place of the
+      // rows' figures: one beyond taxable and VAT (a stamp duty with no line
+      // of its own) is told, one net of the withholding is the total.
+      {"a declared total", fullPrice, 100, 22, nullptr, declared("122.00")},
+      {"a declared total net of the withholding", fullPrice, 100, 22, nullptr,
+       QStringLiteral("<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>20.00</ImportoRitenuta>"
+                      "</DatiRitenuta>") +
+           declared("102.00"),
+       20},
+      {"a declared total with a stamp duty", fullPrice, 100, 22,
+       "il documento 1 del file dichiara un importo totale di 124,00, è stato registrato con imponibile più IVA di "
+       "122,00",
+       QStringLiteral("<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>2.00</ImportoBollo></DatiBollo>") +
+           declared("124.00")},
   };
   ImportTest t;
   int number = 0;
@@ -319,13 +342,14 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
     InvoiceFile s;
     s.bodies[0].number = QString::number(++number);
     s.bodies[0].lines = c.lines;
+    s.bodies[0].generalExtra = c.generalExtra;
     const ImportOutcome out = t.import(XmlOf(s));
     ASSERT_EQ(out.documents.size(), 1u);
     const QString id = QString::number(out.documents[0].id);
     EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(), c.taxable);
     EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImposta from fattura where Id = ") + id).toDouble(), c.tax);
-    EXPECT_NEAR(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(), c.taxable + c.tax,
-                1e-9);
+    EXPECT_NEAR(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(),
+                c.taxable + c.tax - c.withholding, 1e-9);
     const QString report = ImportReport(out);
     EXPECT_TRUE(c.note ? report.contains(QString::fromUtf8(c.note))
                        : !report.contains(QStringLiteral("è stato registrato con")))

@@ -253,7 +253,9 @@ TEST_F(ExportTest, BodiesOfEveryShapeGiveFilesTheSchemaAcceptsAndTheImportReadsB
         einvoice::ImportReceivedFile(archive_->connection(), path, {[] { return true; }, u"PC1"_s, QDate::currentDate()});
     EXPECT_TRUE(outcome.refusal.isEmpty()) << outcome.refusal.toStdString();
     ASSERT_EQ(outcome.documents.size(), 1u) << einvoice::ImportReport(outcome).toStdString();
-    EXPECT_EQ(outcome.documents[0].rowsWritten, s.lines);
+    // A row for each line, and one for each pension-fund contribution.
+    EXPECT_EQ(outcome.documents[0].rowsWritten,
+              s.lines + static_cast<int>(xml.select_nodes("//DatiCassaPrevidenziale").size()));
   }
   if (!missing.isEmpty()) GTEST_SKIP() << "the files were not checked against the schema: " << missing.toStdString();
 }
