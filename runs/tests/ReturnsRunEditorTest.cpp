@@ -107,8 +107,8 @@ TEST_F(ReturnsRunEditorTest, TheTotalsSavedAreThoseOfTheRowsAsTheSaveFindsThem) 
 
 // Three returns put on the stored run by code and by the search,
 // "Indietro"; the run opened again, the pick-up order removed by "Elimina",
-// "Indietro": each time the archive holds the run's totals of its rows as
-// they now stand.
+// "Indietro"; the run's shipments closed: each time the archive holds the
+// run's totals of its rows as they now stand.
 TEST_F(ReturnsRunEditorTest, TheRowsAddedAndRemovedInTheEditorStoreTheRunsTotals) {
   const int third = addShipment(0, QStringLiteral("S4"));
   exec(QStringLiteral("UPDATE Spedizioni SET Reso = true, Colli = 1, Peso = 1, ImportoContrassegno = 12.40 WHERE Id = %1")
@@ -144,8 +144,17 @@ TEST_F(ReturnsRunEditorTest, TheRowsAddedAndRemovedInTheEditorStoreTheRunsTotals
       EXPECT_FALSE(editor.isVisible());
     });
     EXPECT_EQ(totals(), "3|11.5|42.4");
+    // The closing of the run's shipments keeps them.
+    openCustomer(customer, [&](TfrmClientiDett& record, Driver& d) {
+      record.PageControl1->setCurrentIndex(contacts::kPageDistinteResi);
+      prompts.answerYes();
+      d.triggerMenu(QStringLiteral("PopupMenu6"), QStringLiteral("ChiudilespedizioniperlaDistinta1"));
+      record.close();
+    });
+    EXPECT_EQ(count(QStringLiteral("Spedizioni where Chiusa = true")), 3);
+    EXPECT_EQ(totals(), "3|11.5|42.4");
     exec(QStringLiteral("DELETE FROM DistinteResi_Righe"));
-    exec(QStringLiteral("UPDATE Spedizioni SET DistintaReso_Id = Null"));
+    exec(QStringLiteral("UPDATE Spedizioni SET DistintaReso_Id = Null, Chiusa = false WHERE Id <> %1").arg(closed));
   }
 }
 
