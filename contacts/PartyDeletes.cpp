@@ -3,6 +3,7 @@
 #include "core/RecordOperations.h"
 #include "core/References.h"
 #include "platform/archive/Archive.h"
+#include "shipments/HeldTotals.h"
 
 #include <QStringList>
 
@@ -57,11 +58,25 @@ void DeleteCustomerTree(archive::Query& customers) {
       QStringLiteral("UPDATE OpzioniClientiSpeciali SET Cliente_id = NULL, Attivo = false WHERE Cliente_id = %1").arg(k),
   };
   archive::TransactionGuard transaction(connection);
+  // The delivery and returns runs that carry these shipments, read before
+  // their rows go: those left store the totals of the rows left to them.
+  const auto runsCarrying = [&](const QString& rows) {
+    archive::Query q(&connection);
+    q.setSql(QStringLiteral("SELECT DISTINCT Distinta_id FROM %1 WHERE Spedizione_id in %2").arg(rows, shipments));
+    q.open();
+    QList<int> out;
+    for (q.first(); !q.eof(); q.next()) out << q.field(0).asInteger();
+    return out;
+  };
+  const QList<int> runs = runsCarrying(QStringLiteral("DistinteUscita_Righe"));
+  const QList<int> returnsRuns = runsCarrying(QStringLiteral("DistinteResi_Righe"));
   archive::Command command(connection);
   for (const QString& statement : statements) {
     command.setCommandText(statement);
     command.execute();
   }
+  for (int run : runs) shipments::StoreRunTotals(connection, run);
+  for (int run : returnsRuns) shipments::StoreReturnsRunTotals(connection, run);
   core::DeleteRecord(customers, QStringLiteral("ID"));
   transaction.commit();
 }

@@ -24,8 +24,10 @@ QString SupplierDeleteObstacle(archive::Connection& connection, int supplierId);
 // their holds, payments, anomalies, files and delivery- and returns-run
 // rows, its bordereaux, returns lists, remittances with their rows, its
 // calendar entries; a partner slot linked to it is switched off; the
-// customer row last, the query standing on a neighbour. Any refused
-// statement leaves everything in place and reaches the caller.
+// delivery and returns runs left that carried its shipments store the
+// totals of the rows left to them; the customer row last, the query
+// standing on a neighbour. Any refused statement leaves everything in
+// place and reaches the caller.
 void DeleteCustomerTree(archive::Query& customers);
 
 }  // namespace contacts

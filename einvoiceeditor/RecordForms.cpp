@@ -544,6 +544,11 @@ void ChildRecordForm::dropNewRecord() {
 }
 
 void ChildRecordForm::loadChildren() {
+  loadChildRows();
+  if (PageControl1) PageControl1->setCurrentIndex(0);
+}
+
+void ChildRecordForm::loadChildRows() {
   const int parent = query().fieldByName(u"Id"_s).asInteger();
   for (const ChildGridDecl& c : decl_.children) {
     archive::Query& q = *form_DB->query(c.query)->query;
@@ -553,7 +558,6 @@ void ChildRecordForm::loadChildren() {
              u" order by "_s + c.order);
     q.open();
   }
-  if (PageControl1) PageControl1->setCurrentIndex(0);
 }
 
 void ChildRecordForm::childEdit(int index) {

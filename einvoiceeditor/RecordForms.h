@@ -120,12 +120,16 @@ class ChildRecordForm : public MasterRecordForm {
   QString shown(const QString& field) const;
   bool storeRecord() override;
   void dropNewRecord() override;
-  // A new row stored: its child grids show its own children from now on.
-  void newRowStored() override { loadChildren(); }
+  // A new row stored: its child grids show its own children from now on,
+  // the form staying on the page it is on.
+  void newRowStored() override { loadChildRows(); }
   // The current body's Id.
   static int bodyId();
 
  private:
+  // Every child grid's query loaded with the children of the current row.
+  void loadChildRows();
+
   const RecordDecl& decl_;
   std::map<QString, QWidget*> controls_;
   std::map<QString, QToolButton*> buttons_;

@@ -215,12 +215,18 @@ int RepriceShownShipments(archive::Query& shipments) {
   if (shipments.isEmpty()) return 0;
   const int current = shipments.fieldByName(QStringLiteral("Id")).asInteger();
   core::RunAtomically(shipments, QStringLiteral("Id"), [&] {
+    archive::Connection& connection = *shipments.connection();
+    QList<int> bordereaux;
     for (shipments.first(); !shipments.eof(); shipments.next()) {
       if (shipments.fieldByName(QStringLiteral("Fatturato")).asBoolean()) continue;
       shipments::frmModificaSpedizioni->Button1Click();
       if (shipments.state() != archive::DataSetState::Browse) shipments.post();
       ++repriced;
+      bordereaux << shipments.fieldByName(QStringLiteral("Borderau_id")).asInteger();
+      shipments::StoreRunTotalsOfShipment(connection, shipments.fieldByName(QStringLiteral("Id")).asInteger());
     }
+    // The charges' totals go with the charges.
+    shipments::StoreTotalsOfBordereaux(connection, bordereaux);
   });
   shipments.locate(QStringLiteral("Id"), current);
   return repriced;

@@ -75,7 +75,8 @@ QColor DocumentRowColour(bool chiusa, bool fatturato);
 // "Ricalcola le competenze spedizioni": the shipment editor's charge
 // calculation on every shown row of the shipments query that is not billed
 // (a billed shipment keeps its charge), in one transaction, with the batch
-// flag set; the rows re-priced.
+// flag set, that also stores the totals of the bordereau and of the runs
+// and returns runs carrying the rows; the rows re-priced.
 int RepriceShownShipments(archive::Query& shipments);
 
 }  // namespace runs

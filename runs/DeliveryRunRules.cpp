@@ -95,6 +95,7 @@ int AddSelectionToRun(archive::Connection& connection, int runId, const QList<in
     SetLastRun(connection, id, runId);
     ++inserted;
   }
+  shipments::StoreRunTotals(connection, runId);
   guard.commit();
   return inserted;
 }
@@ -110,6 +111,7 @@ int AddCodeToRun(archive::Connection& connection, int runId, const QString& code
   const int id = r.q.fieldByName(u"Id"_s).asInteger();
   if (!onRun(connection, runId, id)) insertRow(connection, runId, id, QVariant());
   SetLastRun(connection, id, runId);
+  shipments::StoreRunTotals(connection, runId);
   guard.commit();
   return id;
 }
@@ -139,17 +141,19 @@ int AddZoneToRun(archive::Connection& connection, int runId, int zoneId) {
       SetLastRun(connection, id, runId);
     }
   }
+  shipments::StoreRunTotals(connection, runId);
   guard.commit();
   return counter;
 }
 
 void RemoveRunRow(archive::Connection& connection, int rowId) {
   archive::TransactionGuard guard(connection);
-  Rows r(connection, u"select Spedizione_id from DistinteUscita_Righe where Id = ?"_s, {rowId});
+  Rows r(connection, u"select Distinta_id, Spedizione_id from DistinteUscita_Righe where Id = ?"_s, {rowId});
   if (!r.q.isEmpty()) {
     const int shipment = r.q.fieldByName(u"Spedizione_id"_s).asInteger();
     archive::Execute(connection, u"delete from DistinteUscita_Righe where Id = ?"_s, {rowId});
     RecomputeLastRun(connection, shipment);
+    shipments::StoreRunTotals(connection, r.q.fieldByName(u"Distinta_id"_s).asInteger());
   }
   guard.commit();
 }

@@ -35,6 +35,9 @@ void RecomputeLastRun(archive::Connection& connection, int shipmentId);
 using shipments::ComputeRunTotals;
 using shipments::RunTotals;
 
+// Each of the three additions and the row removal stores the run's totals
+// (shipments::StoreRunTotals) in the transaction of its rows.
+
 // The shipments chosen in the search, in the order given: each one not yet on
 // the run gets a row numbered by its position in the selection (a shipment
 // already there uses up its number) and becomes the shipment's last run.

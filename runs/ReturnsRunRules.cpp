@@ -84,6 +84,7 @@ int AddSelectionToReturnsRun(archive::Connection& connection, int runId, const Q
     markShipment(connection, id, runId, label);
     ++added;
   }
+  shipments::StoreReturnsRunTotals(connection, runId);
   guard.commit();
   return added;
 }
@@ -119,6 +120,7 @@ ReturnsCodeOutcome AddCodeToReturnsRun(archive::Connection& connection, int runI
       const int id = q.fieldByName(u"Id"_s).asInteger();
       if (!hasRow(connection, runId, id)) addRow(connection, runId, id);
       markShipment(connection, id, runId, labelOf(connection, runId));
+      shipments::StoreReturnsRunTotals(connection, runId);
       guard.commit();
       return {id, {}};
     }
@@ -144,11 +146,13 @@ void RecomputeLastReturnsRun(archive::Connection& connection, int shipmentId) {
 
 void RemoveReturnsRunRow(archive::Connection& connection, int rowId, int shipmentId) {
   archive::TransactionGuard guard(connection);
+  const QVariant run = archive::FirstValue(connection, u"select Distinta_id from DistinteResi_Righe where id = ?"_s, {rowId});
   archive::Command remove(connection);
   remove.setCommandText(u"delete from DistinteResi_Righe where id = ?"_s);
   remove.addParameter(rowId);
   remove.execute();
   RecomputeLastReturnsRun(connection, shipmentId);
+  if (!run.isNull()) shipments::StoreReturnsRunTotals(connection, run.toInt());
   guard.commit();
 }
 

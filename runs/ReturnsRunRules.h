@@ -2,8 +2,9 @@
 // The returns runs without their window: the label a shipment carries of
 // its last returns run, the run's totals, its candidates in the shipment
 // search, and the two ways of adding shipments and the removal of a row.
-// Each change runs in one transaction on the connection it is given and
-// tests the archive's rows inside it.
+// Each change runs in one transaction on the connection it is given, tests
+// the archive's rows inside it and stores the run's totals
+// (shipments::StoreReturnsRunTotals) with its rows.
 
 #include <QDate>
 #include <QList>

@@ -125,6 +125,11 @@ void StoreRemittanceTotal(archive::Connection& connection, int remittanceId) {
                    {RemittanceTotal(connection, remittanceId), remittanceId});
 }
 
+void StoreRunTotalsOfShipment(archive::Connection& connection, int shipmentId) {
+  for (int run : RunsOfShipment(connection, shipmentId)) StoreRunTotals(connection, run);
+  for (int run : ReturnsRunsOfShipment(connection, shipmentId)) StoreReturnsRunTotals(connection, run);
+}
+
 bool PostWithHeldTotals(archive::Query& header, const QString& keyField, const QStringList& fields,
                         const std::function<void()>& before, const StoreTotals& store) {
   const auto id = [&] { return header.fieldByName(keyField).asInteger(); };

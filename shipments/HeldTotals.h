@@ -52,6 +52,10 @@ void StoreBordereauTotals(archive::Connection& connection, int bordereauId);
 void StoreRunTotals(archive::Connection& connection, int runId);
 void StoreReturnsRunTotals(archive::Connection& connection, int runId);
 void StoreRemittanceTotal(archive::Connection& connection, int remittanceId);
+// The totals of every delivery run and returns run that carries the
+// shipment stored again: after a change of its parcels, weight, cash on
+// delivery or charges, in that change's transaction.
+void StoreRunTotalsOfShipment(archive::Connection& connection, int shipmentId);
 
 // The post of a header whose window works its totals out from its rows (a
 // delivery run's, a returns run's, a remittance's editor): as

@@ -161,6 +161,7 @@ bool PostShipmentRow(archive::Query& shipment) {
       [&] {
         bordereaux << shipment.fieldByName(QStringLiteral("Borderau_id")).asInteger();
         StoreTotalsOfBordereaux(connection, bordereaux);
+        StoreRunTotalsOfShipment(connection, shipment.fieldByName(QStringLiteral("Id")).asInteger());
       });
   if (posted) ShowStoredBordereauTotals(bordereaux);
   return posted;

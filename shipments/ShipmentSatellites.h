@@ -54,8 +54,9 @@ void DeleteShipmentDependants(archive::Connection& connection, int shipmentId);
 
 // Every post of a shipment row goes through here: the current row of the
 // query posted (core::PostRecordWith) with, in the same transaction, the
-// stored totals of the bordereau it stands in and of the one it left; the
-// bordereau TableBorderau shows is read again; a change of a billed
+// stored totals of the bordereau it stands in and of the one it left and
+// those of the runs and returns runs that carry it; the bordereau
+// TableBorderau shows is read again; a change of a billed
 // shipment's charge is refused inside it. False when refused (told).
 bool PostShipmentRow(archive::Query& shipment);
 

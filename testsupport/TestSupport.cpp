@@ -241,6 +241,13 @@ QVariant StoredValue(archive::Connection& connection, const QString& sql) {
   return archive::FirstValue(connection, sql);
 }
 
+std::string StoredFields(archive::Connection& connection, const QString& table, int id, const QStringList& fields) {
+  QStringList out;
+  for (const QString& field : fields)
+    out << StoredValue(connection, QStringLiteral("select %1 from %2 where Id = %3").arg(field, table).arg(id)).toString();
+  return out.join(u'|').toStdString();
+}
+
 namespace {
 
 // Turns on or off this thread's power to pass the permissions of files and

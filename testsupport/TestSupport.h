@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace archive {
 class Connection;
@@ -144,5 +145,8 @@ int RunAsOtherWorkstation();
 // One value of a statement's first row, read on the connection past any
 // shared query; null when the statement returns no row.
 QVariant StoredValue(archive::Connection& connection, const QString& sql);
+// The fields of the row of `table` with that Id as the archive holds them,
+// each as text (empty when null), joined by "|".
+std::string StoredFields(archive::Connection& connection, const QString& table, int id, const QStringList& fields);
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 
 #include "contacts/CustomerList.h"
 #include "contacts/tests/CustomerFixture.h"
+#include "testsupport/TestSupport.h"
 
 #include <map>
 
@@ -77,12 +78,18 @@ class CustomerDeleteTest : public CustomerTest {
 };
 
 TEST_F(CustomerDeleteTest, TheWholeTreeGoesInOneStepEveryPeriod) {
+  exec(QStringLiteral("UPDATE Spedizioni SET Colli = 2, Peso = 1.5, ImportoContrassegno = 10"));
   forms::testkit::Driver l(frmClienti.get());
   prompts.answerYes();
   l.click(QStringLiteral("spdElimina"));
   EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare il cliente?"));
   EXPECT_EQ(counts(), othersOnly);
   EXPECT_EQ(count(QStringLiteral("DistinteUscita")), 1);
+  // The run keeps the totals of the other customer's shipment left on it.
+  EXPECT_EQ(testsupport::StoredFields(archive_->connection(), QStringLiteral("DistinteUscita"), run,
+                                      {QStringLiteral("TotaleColli"), QStringLiteral("TotaleChili"),
+                                       QStringLiteral("TotaleContrassegni")}),
+            "2|1.5|10");
   EXPECT_EQ(form_DB->Table7->fieldByName(QStringLiteral("Id")).asInteger(), other);
   // The record's tabs now show the customer the list stands on.
   EXPECT_EQ(form_DB->TableTariffe->recordCount(), 1);

@@ -261,6 +261,42 @@ TEST_F(BlocksTest, DeleteAsksAndRemovesTheRowWithTheRowsItsFormOwns) {
   EXPECT_TRUE(prompts.messages().empty());
 }
 
+// A new line, one of its child pages, "Aggiungi" there (which stores the
+// line first) and back from the child's form: the line form is still on
+// that page, and a second "Aggiungi" there stores the line no second time.
+TEST_F(BlocksTest, ANewLineStoredByAChildsAddStaysOnThePageOfThatChild) {
+  const BlockDecl& lines = BodyBlock(QStringLiteral("TablePA_FE_Body_DatiBeniServizi_DettaglioLinee"));
+  const RecordDecl& line = RecordDeclaration(lines.form);
+  for (int page = 0; page < static_cast<int>(line.children.size()); ++page) {
+    const ChildGridDecl& child = line.children[static_cast<size_t>(page)];
+    SCOPED_TRACE(child.caption.toStdString());
+    QList<int> pagesAfterwards;
+    inEditor(lines, [&](Driver& d) {
+      modals.then([&](forms::Form& f) {
+        auto& form = static_cast<ChildRecordForm&>(f);
+        Driver l(&f);
+        form.PageControl1->setCurrentIndex(page);
+        for (int add = 0; add < 2; ++add) {
+          modals.then([&](forms::Form& childForm) {
+            EXPECT_EQ(childForm.objectName(), child.form);
+            prompts.answerYes();
+            Driver(&childForm).click(QStringLiteral("spdAnnulla"));
+          });
+          l.click(child.addButton);
+          pagesAfterwards << form.PageControl1->currentIndex();
+        }
+        EXPECT_EQ(countPa(QStringLiteral("SELECT count(*) FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee")), 1);
+        prompts.answerYes();
+        l.click(QStringLiteral("spdAnnulla"));
+      });
+      d.click(lines.addButton);
+    });
+    EXPECT_EQ(pagesAfterwards, (QList<int>{page, page}));
+    EXPECT_EQ(rows(lines), 0);
+    EXPECT_EQ(modals.leftOpen(), 0);
+  }
+}
+
 TEST_F(BlocksTest, ATitleClickSortsTheBlockAndAlternates) {
   for (int n : {2, 3, 1})
     execPa(QStringLiteral("INSERT INTO PA_FE_Body_DatiDDT (PA_FE_Body_Id, NumeroDDT) VALUES (%1, '%2')").arg(id).arg(n));

@@ -242,6 +242,8 @@ void addDeliveryNote(Driver& editor, forms::testkit::ModalScript& modals, const 
     EXPECT_FALSE(f.isVisible());
   });
   ASSERT_TRUE(editor.click(QStringLiteral("SpeedButton40")));
+  // Also when the add stored a new body first, the editor stays on the page.
+  EXPECT_EQ(frmModifica_PA_Body->PageControl1->currentIndex(), 4);
   frmModifica_PA_Body->PageControl1->setCurrentIndex(0);
   forms::testkit::settle();
 }

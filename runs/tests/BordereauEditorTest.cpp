@@ -10,6 +10,7 @@
 #include "shipments/AnomalyForms.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/tests/IndietroWhileHeld.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -324,6 +325,9 @@ TEST_F(BordereauEditorTest, RepricingUnderAFilterRepricesOnlyShownUnbilledRowsAn
   const int a1 = addShipment(b, QStringLiteral("A1"));
   const int a2 = addShipment(b, QStringLiteral("A2"), {}, true, true);
   const int c1 = addShipment(b, QStringLiteral("C1"));
+  exec(QStringLiteral("INSERT INTO DistinteUscita (Codice, Data) VALUES ('U', #3/2/2026#)"));
+  const int run = lastId("DistinteUscita");
+  runs::AddSelectionToRun(*form_DB->Connessione, run, {a1, c1});
   shipments::TfrmModificaSpedizioni::PricingHook = [](shipments::TfrmModificaSpedizioni&, const QString& button) {
     EXPECT_EQ(button, QStringLiteral("Button1"));
     EXPECT_TRUE(shipments::ShipmentBatchCalculation);
@@ -346,6 +350,25 @@ TEST_F(BordereauEditorTest, RepricingUnderAFilterRepricesOnlyShownUnbilledRowsAn
   EXPECT_DOUBLE_EQ(charge(c1), 5);
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotaleCompetenze from Borderau where Id = %1").arg(b)).toDouble(), 109);
   EXPECT_EQ(stored(QStringLiteral("select TotaleSpedizioni from Borderau where Id = %1").arg(b)).toInt(), 3);
+  // The run that carries a re-priced shipment has its charges' total too.
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select TotaleCompetenze from DistinteUscita where Id = %1").arg(run)).toDouble(),
+                   104);
+}
+
+// The bordereau's totals refused by the archive: the re-pricing is refused
+// whole, every charge as it was.
+TEST_F(BordereauEditorTest, RepricingWhoseTotalsAreRefusedChangesNoCharge) {
+  const int b = addBordereau(QStringLiteral("B1"));
+  const int a1 = addShipment(b, QStringLiteral("A1"));
+  shipments::TfrmModificaSpedizioni::PricingHook = [](shipments::TfrmModificaSpedizioni&, const QString&) {
+    archive::Query& q = *form_DB->TableSpedizioni;
+    q.edit();
+    q.fieldByName(QStringLiteral("ImportoCompetenze")).setAsFloat(99);
+  };
+  testsupport::AddRefusingTrigger(archive_->path(), QStringLiteral("totali"),
+                                  QStringLiteral("BEFORE UPDATE OF TotaleCompetenze ON Borderau"));
+  editBordereau(b, [&](TfrmModificaBorderau&, Driver& e) { e.click(QStringLiteral("btnRicalcolaCompetenzeSpedizioni")); });
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ImportoCompetenze from Spedizioni where Id = %1").arg(a1)).toDouble(), 5);
 }
 
 // "Copia" copies the shipment the user stands on, on the whole grid and on a

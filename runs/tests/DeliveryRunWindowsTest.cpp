@@ -50,6 +50,37 @@ class RunWindowsTest : public runstest::RunsTest {
     runs::frmGrigliaDistinteUscita->spdAvantiClick();
   }
   void goToRows(runs::TfrmModificaDistinteUscita& editor) { editor.PageControl1->setCurrentIndex(1); }
+  // The zone "Milanese" of the fixture's shipments' town.
+  void addMilanZone() {
+    exec(u"INSERT INTO Zoner (Descrizione) VALUES ('Milanese')"_s);
+    exec(u"INSERT INTO ZoneCap (Zona_Id, Cap, Comune) VALUES (%1, '20121', 'Milano')"_s.arg(lastId()));
+    form_DB->TableZone->requery();
+  }
+  // Shipments put on the run one of the editor's three ways: "code" types
+  // each of the codes with Enter, "search" chooses every shipment the search
+  // offers, "zone" picks the zone "Milanese".
+  void addBy(const QString& way, Driver& d, const QStringList& codes = {}) {
+    if (way == u"code") {
+      for (const QString& code : codes) {
+        d.type(u"Edit1"_s, code);
+        d.key(u"Edit1"_s, Qt::Key_Return);
+      }
+    } else if (way == u"search") {
+      modals.then([](forms::Form& f) {
+        Driver c(&f);
+        c.triggerMenu(u"PopupMenu1"_s, u"Selezionatuttiirecord1"_s);
+        c.click(u"spdAvanti"_s);
+      });
+      d.click(u"SpeedButton14"_s);
+    } else {
+      d.choose(u"DBLookupComboBox3"_s, u"Milanese"_s);
+    }
+  }
+  // The run's stored totals as "colli|chili|contrassegni|competenze".
+  std::string storedTotals(int run) {
+    return testsupport::StoredFields(db(), u"DistinteUscita"_s, run,
+                                     {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s, u"TotaleCompetenze"_s});
+  }
   // The box's text replaced as the user does it: select all, erase, type.
   static void retype(Driver& d, const QString& box, const QString& text) {
     d.key(box, Qt::Key_A, Qt::ControlModifier);
@@ -379,6 +410,43 @@ TEST_F(RunWindowsTest, TheTotalsSavedAreThoseOfTheRowsAsTheSaveFindsThem) {
   EXPECT_DOUBLE_EQ(stored(u"select TotaleContrassegni from DistinteUscita where Id = %1"_s.arg(run)).toDouble(), 100);
 }
 
+// Two shipments (2 parcels, 10.5 kg, 100 of cash on delivery, 7.25 of
+// charges each) put on a stored run by each of the three ways, "Indietro";
+// then the run opened again, one removed by "Elimina", "Indietro": each time
+// the archive holds the run's totals of its rows as they now stand, the
+// closing of the run's shipments keeping them.
+TEST_F(RunWindowsTest, TheRowsAddedAndRemovedInTheEditorStoreTheRunsTotals) {
+  addMilanZone();
+  for (const char* way : {"code", "search", "zone"}) {
+    SCOPED_TRACE(way);
+    const int run = addRun(u"7"_s);
+    addShipment(u"A"_s);
+    addShipment(u"B"_s);
+    openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+      goToRows(editor);
+      addBy(QString::fromLatin1(way), d, {u"A"_s, u"B"_s});
+      EXPECT_DOUBLE_EQ(editor.query().fieldByName(u"TotaleContrassegni"_s).asFloat(), 200.0);
+      d.click(u"spdIndietro"_s);
+      EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(storedTotals(run), "4|21|200|14.5");
+    openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+      goToRows(editor);
+      prompter.answerYes();
+      d.click(u"SpeedButton13"_s);
+      d.click(u"spdIndietro"_s);
+      EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(storedTotals(run), "2|10.5|100|7.25");
+    openEditor(run, [&](runs::TfrmModificaDistinteUscita&, Driver& d) { d.click(u"Button1"_s); });
+    EXPECT_EQ(count(u"Spedizioni where Chiusa = true"_s), 1);
+    EXPECT_EQ(storedTotals(run), "2|10.5|100|7.25");
+    exec(u"DELETE FROM DistinteUscita_Righe"_s);
+    exec(u"DELETE FROM Spedizioni"_s);
+  }
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
 TEST_F(RunWindowsTest, TheListFiltersByTypedDayMonthYearAndAsksBeforeClosingFromItsMenu) {
   addRun(u"JAN"_s, u"1/20/2024"_s);
   const int feb = addRun(u"FEB"_s, u"2/3/2024"_s);
@@ -537,9 +605,7 @@ TEST_F(RunWindowsTest, ANumberGivenToARowRemovedElsewhereIsToldAndNotASuccess) {
 // zone is refused and told, the editor closes, no row is stored for the
 // run and no shipment names it as its last run.
 TEST_F(RunWindowsTest, AShipmentAddedToARunDeletedElsewhereIsToldAndNoRowIsStored) {
-  exec(u"INSERT INTO Zoner (Descrizione) VALUES ('Milanese')"_s);
-  exec(u"INSERT INTO ZoneCap (Zona_Id, Cap, Comune) VALUES (%1, '20121', 'Milano')"_s.arg(lastId()));
-  form_DB->TableZone->requery();
+  addMilanZone();
   for (const char* way : {"code", "search", "zone"}) {
     SCOPED_TRACE(way);
     const int run = addRun(u"7"_s);
@@ -549,20 +615,7 @@ TEST_F(RunWindowsTest, AShipmentAddedToARunDeletedElsewhereIsToldAndNoRowIsStore
       ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
           archive_->connectionString(), {u"DELETE FROM DistinteUscita_Righe WHERE Distinta_id = %1"_s.arg(run),
                                          u"DELETE FROM DistinteUscita WHERE Id = %1"_s.arg(run)}));
-      const QString by = QString::fromLatin1(way);
-      if (by == u"code") {
-        d.type(u"Edit1"_s, u"X"_s);
-        d.key(u"Edit1"_s, Qt::Key_Return);
-      } else if (by == u"search") {
-        modals.then([](forms::Form& f) {
-          Driver c(&f);
-          c.triggerMenu(u"PopupMenu1"_s, u"Selezionatuttiirecord1"_s);
-          c.click(u"spdAvanti"_s);
-        });
-        d.click(u"SpeedButton14"_s);
-      } else {
-        d.choose(u"DBLookupComboBox3"_s, u"Milanese"_s);
-      }
+      addBy(QString::fromLatin1(way), d, {u"X"_s});
       EXPECT_EQ(prompter.lastText(), u"La scheda è stata eliminata da un'altra postazione"_s);
       EXPECT_FALSE(editor.isVisible());
       if (editor.isVisible()) editor.abandon();

@@ -105,6 +105,59 @@ TEST_F(ReturnsRunEditorTest, TheTotalsSavedAreThoseOfTheRowsAsTheSaveFindsThem) 
   EXPECT_EQ(stored(QStringLiteral("select TotaleColli from DistinteResi where Id = %1").arg(run)).toInt(), 2);
 }
 
+// Three returns put on the stored run by code and by the search,
+// "Indietro"; the run opened again, the pick-up order removed by "Elimina",
+// "Indietro"; the run's shipments closed: each time the archive holds the
+// run's totals of its rows as they now stand.
+TEST_F(ReturnsRunEditorTest, TheRowsAddedAndRemovedInTheEditorStoreTheRunsTotals) {
+  const int third = addShipment(0, QStringLiteral("S4"));
+  exec(QStringLiteral("UPDATE Spedizioni SET Reso = true, Colli = 1, Peso = 1, ImportoContrassegno = 12.40 WHERE Id = %1")
+           .arg(third));
+  const auto totals = [this] {
+    return testsupport::StoredFields(*form_DB->Connessione, QStringLiteral("DistinteResi"), run,
+                                     {QStringLiteral("TotaleColli"), QStringLiteral("TotaleChili"),
+                                      QStringLiteral("TotaleContrassegni")});
+  };
+  for (const bool bySearch : {false, true}) {
+    SCOPED_TRACE(bySearch ? "by the search" : "by code");
+    editRun([&](TfrmModificaDistintaResi& editor, Driver& e) {
+      editor.PageControl1->setCurrentIndex(1);
+      if (bySearch) {
+        EXPECT_EQ(chooseAll(editor), (QStringList{QStringLiteral("P1"), QStringLiteral("S1"), QStringLiteral("S4")}));
+      } else {
+        for (const char* code : {"S1", "P1", "S4"}) {
+          e.type(QStringLiteral("Edit1"), QString::fromLatin1(code));
+          e.key(QStringLiteral("Edit1"), Qt::Key_Return);
+        }
+      }
+      EXPECT_EQ(form_DB->TableSpedizioni->recordCount(), 3);
+      e.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(totals(), "4|11.5|42.4");
+    editRun([&](TfrmModificaDistintaResi& editor, Driver& e) {
+      editor.PageControl1->setCurrentIndex(1);
+      ASSERT_TRUE(form_DB->TableSpedizioni->locate(QStringLiteral("Id"), pickup));
+      prompts.answerYes();
+      e.click(QStringLiteral("SpeedButton13"));
+      e.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(totals(), "3|11.5|42.4");
+    // The closing of the run's shipments keeps them.
+    openCustomer(customer, [&](TfrmClientiDett& record, Driver& d) {
+      record.PageControl1->setCurrentIndex(contacts::kPageDistinteResi);
+      prompts.answerYes();
+      d.triggerMenu(QStringLiteral("PopupMenu6"), QStringLiteral("ChiudilespedizioniperlaDistinta1"));
+      record.close();
+    });
+    EXPECT_EQ(count(QStringLiteral("Spedizioni where Chiusa = true")), 3);
+    EXPECT_EQ(totals(), "3|11.5|42.4");
+    exec(QStringLiteral("DELETE FROM DistinteResi_Righe"));
+    exec(QStringLiteral("UPDATE Spedizioni SET DistintaReso_Id = Null, Chiusa = false WHERE Id <> %1").arg(closed));
+  }
+}
+
 TEST_F(ReturnsRunEditorTest, SaveChecksInOrderBringTheFirstTabBack) {
   editRun([&](TfrmModificaDistintaResi& editor, Driver& e) {
     EXPECT_FALSE(editor.modified);

@@ -1,5 +1,6 @@
-// What a run's closing, a returns run's code and a shipment's delete leave
-// in the other runs that carry the same shipments.
+// What a run's closing, a returns run's code and a shipment's delete or
+// change leave in the other runs that carry the same shipments; the run's
+// totals refused, its row change refused with them.
 
 #include "runs/DeliveryRunRules.h"
 #include "runs/DocumentRules.h"
@@ -7,8 +8,12 @@
 #include "runs/tests/RunsFixture.h"
 #include "platform/archive/Archive.h"
 #include "shipments/ShipmentSatellites.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/archive/RefusingTrigger.h"
 
 #include <QDate>
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using runstest::RunsTest;
@@ -65,6 +70,19 @@ class ReturnsRunsTest : public RunsTest {
              .arg(customer)
              .arg(code, date));
     return lastId();
+  }
+  // Two delivery runs carrying a returned shipment and another one, and a
+  // returns run carrying the returned one.
+  struct Carried {
+    int first, second, returnsRun, shipment;
+  };
+  Carried carriedOnThreeRuns(const QString& code) {
+    const Carried c{addRun(u"E"_s), addRun(u"L"_s, u"3/4/2024"_s), addReturnsRun(u"R"_s, u"3/5/2024"_s),
+                    addShipment(code, u"Milano"_s, u"20121"_s, u"MI"_s, true)};
+    const int kept = addShipment(u"K"_s);
+    for (int run : {c.first, c.second}) runs::AddSelectionToRun(db(), run, {c.shipment, kept});
+    runs::AddSelectionToReturnsRun(db(), c.returnsRun, {c.shipment});
+    return c;
   }
 };
 
@@ -181,13 +199,7 @@ TEST_F(ReturnsRunsTest, ClosingAReturnsRunKeepsEveryShipmentsDeliveryState) {
 }
 
 TEST_F(ReturnsRunsTest, ADeletedShipmentLeavesTheTotalsOfEveryRunThatCarriedIt) {
-  const int first = addRun(u"E"_s), second = addRun(u"L"_s, u"3/4/2024"_s);
-  const int returnsRun = addReturnsRun(u"R"_s, u"3/5/2024"_s);
-  const int gone = addShipment(u"G"_s, u"Milano"_s, u"20121"_s, u"MI"_s, true), kept = addShipment(u"K"_s);
-  for (int run : {first, second}) runs::AddSelectionToRun(db(), run, {gone, kept});
-  runs::AddSelectionToReturnsRun(db(), returnsRun, {gone});
-  for (int run : {first, second}) shipments::StoreRunTotals(db(), run);
-  shipments::StoreReturnsRunTotals(db(), returnsRun);
+  const auto [first, second, returnsRun, gone] = carriedOnThreeRuns(u"G"_s);
   ASSERT_DOUBLE_EQ(stored(u"select TotaleContrassegni from DistinteUscita where Id = %1"_s.arg(first)).toDouble(), 200);
 
   {
@@ -207,6 +219,68 @@ TEST_F(ReturnsRunsTest, ADeletedShipmentLeavesTheTotalsOfEveryRunThatCarriedIt) 
   }
   EXPECT_TRUE(stored(u"select TotaleContrassegni from DistinteResi where Id = %1"_s.arg(returnsRun)).isNull());
   EXPECT_TRUE(stored(u"select TotaleColli from DistinteResi where Id = %1"_s.arg(returnsRun)).isNull());
+}
+
+// A shipment on two delivery runs and a returns run whose parcels, weight
+// and cash on delivery change: its post stores the totals of all three.
+TEST_F(ReturnsRunsTest, AShipmentsChangeStoresTheTotalsOfEveryRunThatCarriesIt) {
+  const auto [first, second, returnsRun, changed] = carriedOnThreeRuns(u"C"_s);
+  archive::Query shipment(&db());
+  shipment.setSql(u"select * from Spedizioni where Id = %1"_s.arg(changed));
+  shipment.open();
+  shipment.edit();
+  shipment.fieldByName(u"Colli"_s).setAsInteger(5);
+  shipment.fieldByName(u"Peso"_s).setAsFloat(20);
+  shipment.fieldByName(u"ImportoContrassegno"_s).setAsFloat(50);
+  ASSERT_TRUE(shipments::PostShipmentRow(shipment));
+  for (int run : {first, second})
+    EXPECT_EQ(testsupport::StoredFields(db(), u"DistinteUscita"_s, run,
+                                        {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s}),
+              "7|30.5|150")
+        << run;
+  EXPECT_EQ(testsupport::StoredFields(db(), u"DistinteResi"_s, returnsRun,
+                                      {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s}),
+            "5|20|50");
+}
+
+// The archive refusing the run's totals: each addition and removal of rows
+// is refused whole, its rows and the shipments' last-run marks as before.
+TEST_F(ReturnsRunsTest, ARefusedTotalTakesTheRowChangeBackWithIt) {
+  exec(u"INSERT INTO Zoner (Descrizione) VALUES ('Milanese')"_s);
+  const int zone = lastId();
+  exec(u"INSERT INTO ZoneCap (Zona_Id, Cap, Comune) VALUES (%1, '20121', 'Milano')"_s.arg(zone));
+  const int run = addRun(u"U"_s), returnsRun = addReturnsRun(u"R"_s, u"3/5/2024"_s);
+  const int onBoth = addShipment(u"B"_s, u"Milano"_s, u"20121"_s, u"MI"_s, true);
+  const int free = addShipment(u"F"_s, u"Milano"_s, u"20121"_s, u"MI"_s, true);
+  runs::AddSelectionToRun(db(), run, {onBoth});
+  runs::AddSelectionToReturnsRun(db(), returnsRun, {onBoth});
+  const auto state = [&] {
+    return QString(stored(u"select count(*) from DistinteUscita_Righe"_s).toString() + u'|' +
+           stored(u"select count(*) from DistinteResi_Righe"_s).toString() + u'|' +
+           stored(u"select count(UltimaDistinta_id) from Spedizioni"_s).toString() + u'|' +
+           stored(u"select count(DistintaReso_Id) from Spedizioni"_s).toString())
+        .toStdString();
+  };
+  const std::string before = state();
+  ASSERT_EQ(before, "1|1|1|1");
+  testsupport::AddRefusingTrigger(archive_->path(), u"totali"_s, u"BEFORE UPDATE ON DistinteUscita"_s);
+  testsupport::AddRefusingTrigger(archive_->path(), u"totaliresi"_s, u"BEFORE UPDATE ON DistinteResi"_s);
+  const int runRow = stored(u"select Id from DistinteUscita_Righe"_s).toInt();
+  const int returnsRow = stored(u"select Id from DistinteResi_Righe"_s).toInt();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"search", [&] { runs::AddSelectionToRun(db(), run, {free}); }},
+      {"code", [&] { runs::AddCodeToRun(db(), run, u"F"_s); }},
+      {"zone", [&] { runs::AddZoneToRun(db(), run, zone); }},
+      {"removal", [&] { runs::RemoveRunRow(db(), runRow); }},
+      {"returns search", [&] { runs::AddSelectionToReturnsRun(db(), returnsRun, {free}); }},
+      {"returns code", [&] { runs::AddCodeToReturnsRun(db(), returnsRun, u"F"_s); }},
+      {"returns removal", [&] { runs::RemoveReturnsRunRow(db(), returnsRow, onBoth); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    EXPECT_ANY_THROW(change());
+    EXPECT_EQ(state(), before);
+  }
 }
 
 }  // namespace
