@@ -10,12 +10,14 @@
 //   a & b & c                    -> jet_concat(a, b, c) (Null as "", dates dd/mm/yyyy,
 //                                   numbers with the decimal comma)
 //   a / b                        -> a * 1.0 / b (Jet always divides in floating point)
-//   a \ b                        -> jet_intdiv(a, b): both rounded to whole numbers, the
+//   a \ b \ c                    -> jet_chain('\\', a, b, c): both rounded to whole Longs, the
 //                                   quotient cut towards zero; after * and /, before Mod
-//   a ^ b                        -> jet_power(a, b), before every other operator and
+//   a ^ b ^ c                    -> jet_chain('^^', a, b, c), before every other operator and
 //                                   a sign (-2 ^ 2 = -4), left to right
-//   a + b, a - b, a Mod b        -> jet_add, jet_subtract, jet_mod (Jet's precedence: * /
-//                                   before Mod before + -): a date and a number give a date
+//   a + b - c, a Mod b           -> jet_chain('+-', a, b, c), jet_chain('%', a, b) (Jet's
+//                                   precedence: * / before Mod before + -; each run of one
+//                                   precedence one call, left to right, past kChainOperands
+//                                   operands calls of calls): a date and a number give a date
 //                                   (Data + 1 is the next day), two dates their difference in
 //                                   days, two texts join ('a' + 'b'), a numeric text counts as
 //                                   its number, any other text is a "Type mismatch" error;
@@ -112,10 +114,18 @@ struct sqlite3;
 namespace archive::sql {
 
 // The deepest statement the translation takes: parentheses (sub-selects and
-// calls included) and chained + - * ^ \ Mod, each a level. SQLite's own parser
+// calls included), a run of signs or Not (each one a level), and at each
+// parenthesis the chain of + - \ Mod ^ & it holds, which becomes calls of at
+// most kChainOperands operands: one level, and one more for each further
+// kChainOperands operands, however long the chain. SQLite's own parser
 // refuses not much deeper; the bound keeps every pass over the tree within
 // the stack whatever a saved statement holds.
 inline constexpr int kMaxStatementDepth = 64;
+inline constexpr int kChainOperands = 100;
+// The longest chain of operators (arithmetic, comparisons, And, Or) at one
+// parenthesis the translation takes, within the depth of an expression
+// SQLite evaluates.
+inline constexpr int kMaxChainLength = 500;
 
 
 enum class StatementKind { Select, Insert, Update, Delete, Ddl, Identity, Transaction, Other };
@@ -124,12 +134,16 @@ enum class StatementKind { Select, Insert, Update, Delete, Ddl, Identity, Transa
 // its own (a date literal, Date(), Count(*), a comparison), or the kind of a
 // column it names, as an aggregate or an operator turns it.
 struct KindHint {
-  enum class Op { Fixed, Column, Sum, Avg, Same, Add, Subtract, Multiply, Divide, Choice };
+  // Chain: operands joined left to right by the operators of `chain`,
+  // however many, at one level of the hint.
+  enum class Op { Fixed, Column, Sum, Avg, Same, Chain, Choice };
+  enum class Step { Add, Subtract, Multiply, Divide };
   Op op = Op::Fixed;
   FieldKind kind = FieldKind::Unknown;  // Fixed
   QString column;                       // Column: the name as written ("Data", "T.Data")
   bool null = false;                    // the Null literal (IIf(c, d, Null) takes d's kind)
   std::vector<KindHint> operands;
+  std::vector<Step> chain;              // Chain: the operator before each operand after the first
 };
 
 // The kind a hint gives once `columnKind` says the kind of a named column
