@@ -810,20 +810,19 @@ bool applyOperator(sqlite3_context* ctx, QChar op, Operand& x, Operand y) {
   return false;
 }
 
-// A chain of operators of one precedence (+ and -, Mod, \ or ^), left to
-// right: argument 0 holds the operators, one character each, the operands
-// follow. Null in the chain makes the rest Null, as Jet's operators do.
-void fnChain(Args& a) {
-  const QString ops = a.rawText(0);
-  if (a.argc < 2 || ops.size() != a.argc - 2) return invalidArgument(a.ctx, "jet_chain");
+// The operands from argument `first` on joined left to right by `ops`, one
+// operator each after the first operand. Null in the chain makes the rest
+// Null, as Jet's operators do.
+void chainResult(Args& a, QStringView ops, int first) {
+  if (a.argc <= first || ops.size() != a.argc - first - 1) return invalidArgument(a.ctx, "jet_chain");
   std::optional<Operand> value;
-  if (!a.isNull(1)) value = operand(a.argv[1]);
+  if (!a.isNull(first)) value = operand(a.argv[first]);
   for (int k = 0; k < ops.size(); ++k) {
-    if (!value || a.isNull(k + 2)) {
+    if (!value || a.isNull(first + k + 1)) {
       value.reset();
       continue;
     }
-    if (!applyOperator(a.ctx, ops[k], *value, operand(a.argv[k + 2]))) return;
+    if (!applyOperator(a.ctx, ops[k], *value, operand(a.argv[first + k + 1]))) return;
   }
   if (!value) return sqlite3_result_null(a.ctx);
   switch (value->kind) {
@@ -833,6 +832,19 @@ void fnChain(Args& a) {
       if (value->integer) return sqlite3_result_int64(a.ctx, value->i);
       return sqlite3_result_double(a.ctx, value->number);
   }
+}
+
+// A chain of operators of one precedence (+ and -, Mod, \ or ^), left to
+// right: argument 0 holds the operators, one character each, the operands
+// follow.
+void fnChain(Args& a) { chainResult(a, a.rawText(0), 1); }
+
+// a op b under the names earlier translations gave the operators, which
+// the default values stored in an archive's tables may still call.
+template <char16_t Op>
+void fnOperator(Args& a) {
+  const char16_t op[] = {Op};
+  chainResult(a, QStringView(op, 1), 0);
 }
 
 // &H (hexadecimal) or &O (octal) digits, as Val reads them: up to four
@@ -1202,6 +1214,11 @@ const Function kFunctions[] = {
     {"jet_asc", 1, call<fnAsc>},
     {"jet_string", 2, call<fnString>},
     {"jet_chain", -1, call<fnChain>},
+    {"jet_add", 2, call<fnOperator<u'+'>>},
+    {"jet_subtract", 2, call<fnOperator<u'-'>>},
+    {"jet_mod", 2, call<fnOperator<u'%'>>},
+    {"jet_intdiv", 2, call<fnOperator<u'\\'>>},
+    {"jet_power", 2, call<fnOperator<u'^'>>},
     {"jet_concat", -1, call<fnConcat>},
     {"jet_val", 1, call<fnVal>},
     {"jet_cint", 1, call<fnNumber<0>>},

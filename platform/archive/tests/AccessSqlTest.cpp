@@ -769,6 +769,16 @@ TEST(AccessSql, AChainOfOneOperatorIsNoNesting) {
   EXPECT_EQ(db.value(q("select 2") + q(" ^ 1").repeated(150) + q(" ^ 3 from T")), "8");
 }
 
+// A default value an earlier translation stored in an archive's table calls
+// the operators by their names of then, which still run.
+TEST(AccessSql, DefaultsStoredWithTheOperatorsOfEarlierTranslationsStillRun) {
+  JetDb db;
+  db.rowsOfSqlite(q("CREATE TABLE T (a INT, b INT DEFAULT (jet_subtract(jet_add(10, 3), jet_mod(jet_intdiv(9, 2), "
+                    "3))), c DOUBLE DEFAULT (jet_power(2, 3)))"));
+  db.exec(q("INSERT INTO T (a) VALUES (1)"));
+  EXPECT_EQ(db.rows(q("select b, c from T")), Rows{"12|8"});
+}
+
 TEST(AccessSql, SqliteMessagesReachTheCaller) {
   JetDb db;
   try {
