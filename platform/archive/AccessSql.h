@@ -20,8 +20,9 @@
 //                                   operands calls of calls): a date and a number give a date
 //                                   (Data + 1 is the next day), two dates their difference in
 //                                   days, two texts join ('a' + 'b'), a numeric text counts as
-//                                   its number, any other text is a "Type mismatch" error;
-//                                   Mod rounds its operands first (7.5 Mod 2 = 0)
+//                                   its number, any other text is Jet's "Tipo non corrispondente"
+//                                   error; a whole result past 64 bits goes on in floating point;
+//                                   Mod rounds its operands to Longs first (7.5 Mod 2 = 0)
 //   Table!Field                  -> Table.Field
 //   'text'                       -> 'text' COLLATE JETNOCASE, so that every comparison with a
 //                                   text literal ignores case as Jet's does, computed values
@@ -72,7 +73,11 @@
 // Left Right Mid Len Trim LTrim RTrim UCase LCase InStr Replace Space String StrComp
 // Chr Asc Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
 // DateDiff counts interval boundaries ("h" from 10:59 to 11:00 is 1, "ww" counts
-// Sundays); Asc gives the Windows-1252 code; Int and Fix of a date give the date.
+// Sundays); Asc gives the Windows-1252 code; Int and Fix of a date give the date;
+// Val reads &H and &O numbers. A whole-number argument (an Integer of DateSerial,
+// a Long of Left, Mid, DateAdd...) past its type's range is Jet's overflow, checked
+// before the conversion; a date result outside 1/1/100 to 31/12/9999 is refused.
+// Their errors are Jet's, in Italian.
 // Not supported (an "Access SQL:" error): SELECT ... INTO.
 // Aggregates (Sum Count Avg Min Max) pass through; First/Last, StDev, Var and the
 // domain functions (DLookup...) raise ArchiveError.

@@ -178,6 +178,8 @@ TEST_F(JetEdges, ArithmeticPastTheIntegersGoesOnInFloatingPoint) {
       {"9223372036854775807 - -1 > 0", "-1", nullptr},
       {"9223372036854775807 + 1 - 1 > 0", "-1", nullptr},
       {"Abs(-9223372036854775807 - 1)", "9.22337203685478e+18", nullptr},
+      {"9223372036854775807 * 2 > 0", "-1", nullptr},
+      {"-(-9223372036854775807 - 1) > 0", "-1", nullptr},
       {"('-1' & String(300, '0')) + 1 < 0", "-1", nullptr},
       {"('1' & String(300, '0')) - 1 > 0", "-1", nullptr},
       {"2147483647 Mod 2", "1", nullptr},
