@@ -353,10 +353,14 @@ TEST_F(ExportWindowFixture, ASavedQueryNestedTooDeepIsRefusedWhenPicked) {
                                  u" AS Nome FROM ProvaEsporta"_s);
   Driver& d = start();
   form_DB().TableQuery.requery();
-  for (const QString& query : {u"Sottoselezioni"_s, u"Parentesi"_s, u"IIf"_s, u"Somme"_s}) {
+  // A sum nests nothing: it is refused for its length.
+  for (const auto& [query, refusal] : {std::pair{u"Sottoselezioni"_s, u"annidata troppo in profondità"_s},
+                                       std::pair{u"Parentesi"_s, u"annidata troppo in profondità"_s},
+                                       std::pair{u"IIf"_s, u"annidata troppo in profondità"_s},
+                                       std::pair{u"Somme"_s, u"espressione troppo lunga"_s}}) {
     prompter.clear();
     ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, query));
-    EXPECT_TRUE(prompter.lastText().contains(u"annidata troppo in profondità"_s)) << prompter.lastText().toStdString();
+    EXPECT_TRUE(prompter.lastText().contains(refusal)) << prompter.lastText().toStdString();
     EXPECT_TRUE(listed().isEmpty());
   }
   prompter.clear();

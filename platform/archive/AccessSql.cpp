@@ -192,6 +192,44 @@ int primaryEnd(const Nodes& seq, int k, const QString& statement) {
   return e;
 }
 
+// A chain of one operator's operands as calls of `function`: one call of
+// them all, or, past what a call takes, calls of at most kChainOperands
+// each, every call after the first taking the one before as its first
+// operand, so that a long chain nests as little as a short one. With `ops`
+// (jet_chain), the text of the operator before each operand after the
+// first comes first.
+Nodes chainCall(const QString& function, const QString* ops, std::vector<Nodes> operands) {
+  const auto comma = [] { return Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false}; };
+  Nodes call;
+  std::size_t next = 0;
+  while (next < operands.size()) {
+    Nodes args;
+    QString partOps;
+    int count = 0;
+    if (!call.empty()) {
+      args = std::move(call);
+      count = 1;
+    }
+    for (; next < operands.size() && count < kChainOperands; ++next, ++count) {
+      if (count > 0) {
+        if (ops) partOps += (*ops)[qsizetype(next) - 1];
+        args.push_back(comma());
+      }
+      args.insert(args.end(), std::make_move_iterator(operands[next].begin()),
+                  std::make_move_iterator(operands[next].end()));
+    }
+    if (ops) {
+      args.insert(args.begin(), comma());
+      args.insert(args.begin(), rawNode(u'\'' + partOps + u'\''));
+    }
+    call.clear();
+    call.push_back(rawNode(function));
+    call.back().callee = true;
+    call.push_back(groupNode(std::move(args)));
+  }
+  return call;
+}
+
 // Jet's & binds looser than + - * / and tighter than comparisons, so each
 // operand is the longest arithmetic expression on its side.
 void rewriteConcat(Nodes& seq, const QString& statement) {
@@ -208,10 +246,9 @@ void rewriteConcat(Nodes& seq, const QString& statement) {
       if (isSign(seq[op])) start = op;
       break;
     }
-    Nodes args;
+    std::vector<Nodes> pieces;
     auto take = [&](int from, int to) {
-      if (!args.empty()) args.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
-      for (int k = from; k < to; ++k) args.push_back(std::move(seq[k]));
+      pieces.emplace_back(std::make_move_iterator(seq.begin() + from), std::make_move_iterator(seq.begin() + to));
     };
     take(start, i);
     int end = i;
@@ -228,10 +265,7 @@ void rewriteConcat(Nodes& seq, const QString& statement) {
       take(first, e);
       end = e;
     }
-    Nodes replacement;
-    replacement.push_back(rawNode(QStringLiteral("jet_concat")));
-    replacement.back().callee = true;
-    replacement.push_back(groupNode(std::move(args)));
+    Nodes replacement = chainCall(QStringLiteral("jet_concat"), nullptr, std::move(pieces));
     seq.erase(seq.begin() + start, seq.begin() + end);
     seq.insert(seq.begin() + start, replacement.begin(), replacement.end());
     i = start + 1;
@@ -275,16 +309,10 @@ struct ArithmeticParser {
   Nodes take(int from, int to) const {
     return Nodes(std::make_move_iterator(seq.begin() + from), std::make_move_iterator(seq.begin() + to));
   }
-  static Node call(const char* name, Nodes left, Nodes right) {
-    Nodes args = std::move(left);
-    args.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
-    for (Node& r : right) args.push_back(std::move(r));
-    Node callee = rawNode(QString::fromLatin1(name));
-    callee.callee = true;
-    Nodes pair;
-    pair.push_back(std::move(callee));
-    pair.push_back(groupNode(std::move(args)));
-    return groupNode(std::move(pair));
+  // The operands of a chain of operators of one precedence, `ops` the
+  // operator before each after the first, as jet_chain calls in a group.
+  static Node chain(const QString& ops, std::vector<Nodes> operands) {
+    return groupNode(chainCall(QStringLiteral("jet_chain"), &ops, std::move(operands)));
   }
 
   // Rewrites the additive expression starting at k, if it has + - or Mod.
@@ -305,27 +333,30 @@ struct ArithmeticParser {
     if (ops.empty()) return;
     std::vector<Nodes> values;
     for (const auto& [from, to] : terms) values.push_back(Nodes(seq.begin() + from, seq.begin() + to));
-    // \ first, then Mod, each left to right, then + and -.
-    for (const auto& [op, function] : {std::pair{u"\\", "jet_intdiv"}, std::pair{u"%", "jet_mod"}}) {
+    // \ first, then Mod, each left to right, then + and -: each run of
+    // operators of one precedence one chain.
+    for (const char16_t* level : {u"\\", u"%", u"+-"}) {
+      const QStringView run(level);
       std::vector<Nodes> kept{std::move(values[0])};
       std::vector<QString> keptOps;
-      for (std::size_t i = 0; i < ops.size(); ++i) {
-        if (ops[i] == op) {
-          Node m = call(function, std::move(kept.back()), std::move(values[i + 1]));
-          kept.back() = Nodes{std::move(m)};
-        } else {
+      for (std::size_t i = 0; i < ops.size();) {
+        if (!run.contains(ops[i])) {
           keptOps.push_back(ops[i]);
-          kept.push_back(std::move(values[i + 1]));
+          kept.push_back(std::move(values[++i]));
+          continue;
         }
+        std::vector<Nodes> operands{std::move(kept.back())};
+        QString runOps;
+        for (; i < ops.size() && run.contains(ops[i]); ++i) {
+          runOps += ops[i];
+          operands.push_back(std::move(values[i + 1]));
+        }
+        kept.back() = Nodes{chain(runOps, std::move(operands))};
       }
       values = std::move(kept);
       ops = std::move(keptOps);
     }
     Nodes result = std::move(values[0]);
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-      Node c = call(ops[i] == u"+" ? "jet_add" : "jet_subtract", std::move(result), std::move(values[i + 1]));
-      result = Nodes{std::move(c)};
-    }
     seq.erase(seq.begin() + k, seq.begin() + e);
     seq.insert(seq.begin() + k, std::make_move_iterator(result.begin()), std::make_move_iterator(result.end()));
   }
@@ -344,25 +375,31 @@ struct ArithmeticParser {
 void rewriteArithmetic(Nodes& seq, const QString& statement) { ArithmeticParser{seq, statement}.run(); }
 
 // a ^ b binds tighter than anything else, a sign before a included
-// (-2 ^ 2 is -4), and left to right (2 ^ 3 ^ 2 is 64): each becomes
-// jet_power(a, b) before the other operators are read.
+// (-2 ^ 2 is -4), and left to right (2 ^ 3 ^ 2 is 64): each chain of them
+// becomes one jet_chain before the other operators are read.
 void rewritePower(Nodes& seq, const QString& statement) {
   for (int i = 0; i < int(seq.size()); ++i) {
     if (!seq[i].isOperator(u"^")) continue;
     if (i == 0 || !isAtom(seq[i - 1]) || (isKeyword(seq[i - 1]) && !seq[i - 1].isWord(u"null")))
       translationError(QStringLiteral("an operand is missing before ^"), statement);
     const int start = primaryStart(seq, i - 1);
-    int k = i + 1;
-    if (k < int(seq.size()) && isSign(seq[k])) ++k;
-    if (k >= int(seq.size()) || !isAtom(seq[k]) || (isKeyword(seq[k]) && !seq[k].isWord(u"null")))
-      translationError(QStringLiteral("an operand is missing after ^"), statement);
-    const int end = primaryEnd(seq, k, statement);
-    Nodes left(std::make_move_iterator(seq.begin() + start), std::make_move_iterator(seq.begin() + i));
-    Nodes right(std::make_move_iterator(seq.begin() + i + 1), std::make_move_iterator(seq.begin() + end));
-    Node power = ArithmeticParser::call("jet_power", std::move(left), std::move(right));
+    std::vector<Nodes> operands;
+    operands.emplace_back(std::make_move_iterator(seq.begin() + start), std::make_move_iterator(seq.begin() + i));
+    int end = i;
+    while (end < int(seq.size()) && seq[end].isOperator(u"^")) {
+      int k = end + 1;
+      if (k < int(seq.size()) && isSign(seq[k])) ++k;
+      if (k >= int(seq.size()) || !isAtom(seq[k]) || (isKeyword(seq[k]) && !seq[k].isWord(u"null")))
+        translationError(QStringLiteral("an operand is missing after ^"), statement);
+      const int operandEnd = primaryEnd(seq, k, statement);
+      operands.emplace_back(std::make_move_iterator(seq.begin() + end + 1),
+                            std::make_move_iterator(seq.begin() + operandEnd));
+      end = operandEnd;
+    }
+    const QString ops = QStringLiteral("^").repeated(qsizetype(operands.size()) - 1);
+    Node power = ArithmeticParser::chain(ops, std::move(operands));
     seq.erase(seq.begin() + start, seq.begin() + end);
     seq.insert(seq.begin() + start, std::move(power));
-    i = start;
   }
 }
 
@@ -1081,7 +1118,7 @@ Translated translateUncached(const QString& accessSql, const QString& updateTarg
     return t;
   }
   Nodes seq = buildTree(rewriteLexical(tokens, accessSql));
-  if (head.isWord(u"select")) analyseSelect(seq, t);
+  analyseSelect(seq, t);
   rewriteExpression(seq, accessSql);
   collateTextLiterals(seq);
   collateComputedKeys(seq);

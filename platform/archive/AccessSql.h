@@ -10,16 +10,19 @@
 //   a & b & c                    -> jet_concat(a, b, c) (Null as "", dates dd/mm/yyyy,
 //                                   numbers with the decimal comma)
 //   a / b                        -> a * 1.0 / b (Jet always divides in floating point)
-//   a \ b                        -> jet_intdiv(a, b): both rounded to whole numbers, the
+//   a \ b \ c                    -> jet_chain('\\', a, b, c): both rounded to whole Longs, the
 //                                   quotient cut towards zero; after * and /, before Mod
-//   a ^ b                        -> jet_power(a, b), before every other operator and
+//   a ^ b ^ c                    -> jet_chain('^^', a, b, c), before every other operator and
 //                                   a sign (-2 ^ 2 = -4), left to right
-//   a + b, a - b, a Mod b        -> jet_add, jet_subtract, jet_mod (Jet's precedence: * /
-//                                   before Mod before + -): a date and a number give a date
+//   a + b - c, a Mod b           -> jet_chain('+-', a, b, c), jet_chain('%', a, b) (Jet's
+//                                   precedence: * / before Mod before + -; each run of one
+//                                   precedence one call, left to right, past kChainOperands
+//                                   operands calls of calls): a date and a number give a date
 //                                   (Data + 1 is the next day), two dates their difference in
 //                                   days, two texts join ('a' + 'b'), a numeric text counts as
-//                                   its number, any other text is a "Type mismatch" error;
-//                                   Mod rounds its operands first (7.5 Mod 2 = 0)
+//                                   its number, any other text is Jet's "Tipo non corrispondente"
+//                                   error; a whole result past 64 bits goes on in floating point;
+//                                   Mod rounds its operands to Longs first (7.5 Mod 2 = 0)
 //   Table!Field                  -> Table.Field
 //   'text'                       -> 'text' COLLATE JETNOCASE, so that every comparison with a
 //                                   text literal ignores case as Jet's does, computed values
@@ -70,7 +73,11 @@
 // Left Right Mid Len Trim LTrim RTrim UCase LCase InStr Replace Space String StrComp
 // Chr Asc Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
 // DateDiff counts interval boundaries ("h" from 10:59 to 11:00 is 1, "ww" counts
-// Sundays); Asc gives the Windows-1252 code; Int and Fix of a date give the date.
+// Sundays); Asc gives the Windows-1252 code; Int and Fix of a date give the date;
+// Val reads &H and &O numbers. A whole-number argument (an Integer of DateSerial,
+// a Long of Left, Mid, DateAdd...) past its type's range is Jet's overflow, checked
+// before the conversion; a date result outside 1/1/100 to 31/12/9999 is refused.
+// Their errors are Jet's, in Italian.
 // Not supported (an "Access SQL:" error): SELECT ... INTO.
 // Aggregates (Sum Count Avg Min Max) pass through; First/Last, StDev, Var and the
 // domain functions (DLookup...) raise ArchiveError.
@@ -112,10 +119,18 @@ struct sqlite3;
 namespace archive::sql {
 
 // The deepest statement the translation takes: parentheses (sub-selects and
-// calls included) and chained + - * ^ \ Mod, each a level. SQLite's own parser
+// calls included), a run of signs or Not (each one a level), and at each
+// parenthesis the chain of + - \ Mod ^ & it holds, which becomes calls of at
+// most kChainOperands operands: one level, and one more for each further
+// kChainOperands operands, however long the chain. SQLite's own parser
 // refuses not much deeper; the bound keeps every pass over the tree within
 // the stack whatever a saved statement holds.
 inline constexpr int kMaxStatementDepth = 64;
+inline constexpr int kChainOperands = 100;
+// The longest chain of operators (arithmetic, comparisons, And, Or) at one
+// parenthesis the translation takes, within the depth of an expression
+// SQLite evaluates.
+inline constexpr int kMaxChainLength = 500;
 
 
 enum class StatementKind { Select, Insert, Update, Delete, Ddl, Identity, Transaction, Other };
@@ -124,12 +139,16 @@ enum class StatementKind { Select, Insert, Update, Delete, Ddl, Identity, Transa
 // its own (a date literal, Date(), Count(*), a comparison), or the kind of a
 // column it names, as an aggregate or an operator turns it.
 struct KindHint {
-  enum class Op { Fixed, Column, Sum, Avg, Same, Add, Subtract, Multiply, Divide, Choice };
+  // Chain: operands joined left to right by the operators of `chain`,
+  // however many, at one level of the hint.
+  enum class Op { Fixed, Column, Sum, Avg, Same, Chain, Choice };
+  enum class Step { Add, Subtract, Multiply, Divide };
   Op op = Op::Fixed;
   FieldKind kind = FieldKind::Unknown;  // Fixed
   QString column;                       // Column: the name as written ("Data", "T.Data")
   bool null = false;                    // the Null literal (IIf(c, d, Null) takes d's kind)
   std::vector<KindHint> operands;
+  std::vector<Step> chain;              // Chain: the operator before each operand after the first
 };
 
 // The kind a hint gives once `columnKind` says the kind of a named column

@@ -558,7 +558,9 @@ qint64 Field::asLargeInt() const {
       const QString t = c.text().trimmed();
       if (t.isEmpty()) return 0;
       const auto n = regional::parseNumber(t);
-      if (!n || *n != std::floor(*n)) badValue(t, "un valore intero valido", columnOf(query_, index_));
+      // Past the 64-bit range no whole number is held: refused before converting.
+      if (!n || *n != std::floor(*n) || std::fabs(*n) >= 9.2e18)
+        badValue(t, "un valore intero valido", columnOf(query_, index_));
       return qint64(*n);
     }
   }

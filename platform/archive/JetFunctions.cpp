@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace archive::sql {
@@ -249,9 +250,47 @@ void resultText(sqlite3_context* ctx, const QString& s) {
   sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void resultDate(sqlite3_context* ctx, const QDateTime& dt) {
-  if (!dt.isValid()) sqlite3_result_null(ctx);
-  else resultText(ctx, dateTimeToStorage(dt));
+// Jet's run-time errors, told in Italian with the function or operator
+// that raised them.
+void fail(sqlite3_context* ctx, const QString& message) {
+  const QByteArray m = message.toUtf8();
+  sqlite3_result_error(ctx, m.constData(), int(m.size()));
+}
+
+void typeMismatch(sqlite3_context* ctx, const char* where) {
+  fail(ctx, QStringLiteral("Tipo non corrispondente (%1).").arg(QLatin1String(where)));
+}
+
+void invalidArgument(sqlite3_context* ctx, const char* where) {
+  fail(ctx, QStringLiteral("Chiamata di routine o argomento non validi (%1).").arg(QLatin1String(where)));
+}
+
+void divisionByZero(sqlite3_context* ctx) { fail(ctx, QStringLiteral("Divisione per zero.")); }
+
+// Jet's whole types, which a number is converted to only within their range.
+struct WholeType {
+  double lowest;
+  double highest;
+  const char* name;
+};
+constexpr WholeType kInteger{-32768.0, 32767.0, "di un Integer (da -32.768 a 32.767)"};
+constexpr WholeType kLong{-2147483648.0, 2147483647.0, "di un Long (da -2.147.483.648 a 2.147.483.647)"};
+
+void overflow(sqlite3_context* ctx, const char* where, double value, const char* range) {
+  fail(ctx, QStringLiteral("Overflow (%1): il valore %2 è fuori dall'intervallo %3.")
+                .arg(QLatin1String(where), QString::number(value, 'g', 15).replace(u'.', regional::kDecimalSeparator),
+                     QLatin1String(range)));
+}
+
+// Jet's dates run from 1/1/100 to 31/12/9999.
+bool inDateRange(const QDateTime& dt) { return dt.isValid() && dt.date().year() >= 100 && dt.date().year() <= 9999; }
+
+void resultDate(sqlite3_context* ctx, const QDateTime& dt, const char* where) {
+  if (!inDateRange(dt))
+    return fail(ctx, QStringLiteral("La data calcolata (%1) è fuori dall'intervallo delle date, dal 01/01/100 al "
+                                    "31/12/9999.")
+                         .arg(QLatin1String(where)));
+  resultText(ctx, dateTimeToStorage(dt));
 }
 
 void resultNumber(sqlite3_context* ctx, double v) {
@@ -259,15 +298,41 @@ void resultNumber(sqlite3_context* ctx, double v) {
   else sqlite3_result_double(ctx, v);
 }
 
-void fail(sqlite3_context* ctx, const char* message) { sqlite3_result_error(ctx, message, -1); }
-
-// Banker's rounding, as CInt, CLng and Round do.
-double roundHalfEven(double v, int decimals = 0) {
-  const double scale = std::pow(10.0, decimals);
+// Banker's rounding, as CInt, CLng and Round do; a number too large to
+// scale to the decimals has none to round.
+double roundHalfEven(double v, qint64 decimals = 0) {
+  const double scale = std::pow(10.0, double(decimals));
   const double x = v * scale;
+  if (!std::isfinite(x)) return v;
   double r = std::round(x);
   if (std::fabs(x - std::trunc(x)) == 0.5) r = 2.0 * std::round(x / 2.0);
   return r / scale;
+}
+
+// A number as a whole number of `type`, rounded half to even as Jet
+// converts it; nullopt past the type's range, checked before converting.
+std::optional<qint64> wholeNumber(double v, const WholeType& type) {
+  if (!std::isfinite(v)) return std::nullopt;
+  const double r = roundHalfEven(v);
+  if (r < type.lowest || r > type.highest) return std::nullopt;
+  return qint64(r);
+}
+
+// Argument i as a whole number of `type`; false, the error told, when it is
+// no number or past the type's range.
+bool wholeArg(Args& a, int i, const WholeType& type, qint64& out, const char* where) {
+  const auto v = jetNumber(a.argv[i]);
+  if (!v) {
+    typeMismatch(a.ctx, where);
+    return false;
+  }
+  const auto whole = wholeNumber(*v, type);
+  if (!whole) {
+    overflow(a.ctx, where, *v, type.name);
+    return false;
+  }
+  out = *whole;
+  return true;
 }
 
 using Impl = void (*)(Args&);
@@ -285,7 +350,7 @@ void datePart(Args& a) {
   const auto dt = jetDate(a.argv[0]);
   if (!dt) {
     if (a.isNull(0)) sqlite3_result_null(a.ctx);
-    else fail(a.ctx, "Type mismatch: not a date");
+    else typeMismatch(a.ctx, "data");
     return;
   }
   int v = 0;
@@ -304,57 +369,76 @@ void datePart(Args& a) {
 void fnNow(Args& a) {
   QDateTime now = QDateTime::currentDateTime();
   now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-  resultDate(a.ctx, now);
+  resultDate(a.ctx, now, "Now");
 }
-void fnDate(Args& a) { resultDate(a.ctx, QDateTime(QDate::currentDate(), QTime(0, 0))); }
+void fnDate(Args& a) { resultDate(a.ctx, QDateTime(QDate::currentDate(), QTime(0, 0)), "Date"); }
 void fnTime(Args& a) {
   const QTime t = QTime::currentTime();
-  resultDate(a.ctx, QDateTime(kDayZero.date(), QTime(t.hour(), t.minute(), t.second())));
+  resultDate(a.ctx, QDateTime(kDayZero.date(), QTime(t.hour(), t.minute(), t.second())), "Time");
 }
 
+// A year written with two digits: 0 to 29 in the 2000s, 30 to 99 in the 1900s.
+qint64 fourDigitYear(qint64 y) { return y < 100 ? y + (y < 30 ? 2000 : 1900) : y; }
+
+// The whole years, months or days of a date, as Jet takes them (Integer),
+// the months past December and the days past the month's end carried on.
 void fnDateSerial(Args& a) {
   if (a.anyNull()) return sqlite3_result_null(a.ctx);
-  const int y = sqlite3_value_int(a.argv[0]);
-  const int m = sqlite3_value_int(a.argv[1]);
-  const int d = sqlite3_value_int(a.argv[2]);
-  const QDate date = QDate(y < 100 ? y + (y < 30 ? 2000 : 1900) : y, 1, 1).addMonths(m - 1).addDays(d - 1);
-  resultDate(a.ctx, QDateTime(date, QTime(0, 0)));
+  qint64 y = 0, m = 0, d = 0;
+  if (!wholeArg(a, 0, kInteger, y, "DateSerial") || !wholeArg(a, 1, kInteger, m, "DateSerial") ||
+      !wholeArg(a, 2, kInteger, d, "DateSerial"))
+    return;
+  // Whole years first, so that no date is built outside what the days
+  // (at most 32,767, under 90 years) could bring back within Jet's range.
+  const qint64 months = fourDigitYear(y) * 12 + (m - 1);
+  const qint64 year = months >= 0 ? months / 12 : -((-months + 11) / 12);
+  if (year < 1 || year > 10'100) return resultDate(a.ctx, QDateTime(), "DateSerial");
+  const QDate date = QDate(int(year), int(months - year * 12) + 1, 1).addDays(d - 1);
+  resultDate(a.ctx, QDateTime(date, QTime(0, 0)), "DateSerial");
 }
 
 void fnDateValue(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   const auto dt = jetDate(a.argv[0]);
-  if (!dt) return fail(a.ctx, "Type mismatch: not a date");
-  resultDate(a.ctx, QDateTime(dt->date(), QTime(0, 0)));
+  if (!dt) return typeMismatch(a.ctx, "DateValue");
+  resultDate(a.ctx, QDateTime(dt->date(), QTime(0, 0)), "DateValue");
 }
 
 void fnCDate(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   const auto dt = jetDate(a.argv[0]);
-  if (!dt) return fail(a.ctx, "Type mismatch: not a date");
-  resultDate(a.ctx, *dt);
+  if (!dt) return typeMismatch(a.ctx, "CDate");
+  resultDate(a.ctx, *dt, "CDate");
 }
 
 QString interval(Args& a, int i) { return a.rawText(i).trimmed().toLower(); }
 
+// The number of intervals is cut to a whole Long; years and months past
+// what Jet's dates span are refused before the date is moved.
 void fnDateAdd(Args& a) {
   if (a.anyNull()) return sqlite3_result_null(a.ctx);
   const QString iv = interval(a, 0);
   const auto n = jetNumber(a.argv[1]);
   const auto dt = jetDate(a.argv[2]);
-  if (!n || !dt) return fail(a.ctx, "Type mismatch in DateAdd");
-  const int k = int(std::trunc(*n));
+  if (!n || !dt) return typeMismatch(a.ctx, "DateAdd");
+  if (!std::isfinite(*n) || std::trunc(*n) < kLong.lowest || std::trunc(*n) > kLong.highest)
+    return overflow(a.ctx, "DateAdd", *n, kLong.name);
+  const qint64 k = qint64(std::trunc(*n));
+  constexpr qint64 kYearsSpanned = 10'000;
+  auto months = [&](qint64 count) {
+    return std::llabs(count) > 12 * kYearsSpanned ? QDateTime() : dt->addMonths(int(count));
+  };
   QDateTime r;
-  if (iv == u"yyyy") r = dt->addYears(k);
-  else if (iv == u"q") r = dt->addMonths(3 * k);
-  else if (iv == u"m") r = dt->addMonths(k);
+  if (iv == u"yyyy") r = months(12 * k);
+  else if (iv == u"q") r = months(3 * k);
+  else if (iv == u"m") r = months(k);
   else if (iv == u"d" || iv == u"y" || iv == u"w") r = dt->addDays(k);
-  else if (iv == u"ww") r = dt->addDays(7 * qint64(k));
-  else if (iv == u"h") r = dt->addSecs(3600 * qint64(k));
-  else if (iv == u"n") r = dt->addSecs(60 * qint64(k));
+  else if (iv == u"ww") r = dt->addDays(7 * k);
+  else if (iv == u"h") r = dt->addSecs(3600 * k);
+  else if (iv == u"n") r = dt->addSecs(60 * k);
   else if (iv == u"s") r = dt->addSecs(k);
-  else return fail(a.ctx, "Invalid interval in DateAdd");
-  resultDate(a.ctx, r);
+  else return invalidArgument(a.ctx, "DateAdd");
+  resultDate(a.ctx, r, "DateAdd");
 }
 
 // Counts the interval boundaries between the two dates, as Jet does: "h"
@@ -364,7 +448,7 @@ void fnDateDiff(Args& a) {
   const QString iv = interval(a, 0);
   const auto d1 = jetDate(a.argv[1]);
   const auto d2 = jetDate(a.argv[2]);
-  if (!d1 || !d2) return fail(a.ctx, "Type mismatch in DateDiff");
+  if (!d1 || !d2) return typeMismatch(a.ctx, "DateDiff");
   const qint64 days = d1->date().daysTo(d2->date());
   auto seconds = [](const QDateTime& d) { return qint64(d.time().msecsSinceStartOfDay() / 1000); };
   auto weekStart = [](const QDate& d) { return d.addDays(-(d.dayOfWeek() % 7)); };  // the Sunday before
@@ -378,7 +462,9 @@ void fnDateDiff(Args& a) {
   else if (iv == u"h") r = days * 24 + seconds(*d2) / 3600 - seconds(*d1) / 3600;
   else if (iv == u"n") r = days * 1440 + seconds(*d2) / 60 - seconds(*d1) / 60;
   else if (iv == u"s") r = days * 86400 + seconds(*d2) - seconds(*d1);
-  else return fail(a.ctx, "Invalid interval in DateDiff");
+  else return invalidArgument(a.ctx, "DateDiff");
+  // The count is a Long, as Jet gives it.
+  if (r < kLong.lowest || r > kLong.highest) return overflow(a.ctx, "DateDiff", double(r), kLong.name);
   sqlite3_result_int64(a.ctx, r);
 }
 
@@ -386,7 +472,7 @@ void fnDatePart(Args& a) {
   if (a.anyNull()) return sqlite3_result_null(a.ctx);
   const QString iv = interval(a, 0);
   const auto dt = jetDate(a.argv[1]);
-  if (!dt) return fail(a.ctx, "Type mismatch in DatePart");
+  if (!dt) return typeMismatch(a.ctx, "DatePart");
   const QDate d = dt->date();
   int r = 0;
   if (iv == u"yyyy") r = d.year();
@@ -399,41 +485,39 @@ void fnDatePart(Args& a) {
   else if (iv == u"h") r = dt->time().hour();
   else if (iv == u"n") r = dt->time().minute();
   else if (iv == u"s") r = dt->time().second();
-  else return fail(a.ctx, "Invalid interval in DatePart");
+  else return invalidArgument(a.ctx, "DatePart");
   sqlite3_result_int(a.ctx, r);
 }
 
 // Text ------------------------------------------------------------------------
 
-bool lengthArg(Args& a, int i, qint64& n) {
-  const auto v = jetNumber(a.argv[i]);
-  if (!v || *v < 0) {
-    fail(a.ctx, "Invalid procedure call or argument");
-    return false;
-  }
-  n = qint64(roundHalfEven(*v));
-  return true;
+// A length or a position: a Long, not below zero.
+bool lengthArg(Args& a, int i, qint64& n, const char* where) {
+  if (!wholeArg(a, i, kLong, n, where)) return false;
+  if (n >= 0) return true;
+  invalidArgument(a.ctx, where);
+  return false;
 }
 
 void fnLeft(Args& a) {
   if (a.anyNull()) return sqlite3_result_null(a.ctx);
   qint64 n;
-  if (lengthArg(a, 1, n)) resultText(a.ctx, jetText(a.argv[0]).left(n));
+  if (lengthArg(a, 1, n, "Left")) resultText(a.ctx, jetText(a.argv[0]).left(n));
 }
 
 void fnRight(Args& a) {
   if (a.anyNull()) return sqlite3_result_null(a.ctx);
   qint64 n;
-  if (lengthArg(a, 1, n)) resultText(a.ctx, jetText(a.argv[0]).right(n));
+  if (lengthArg(a, 1, n, "Right")) resultText(a.ctx, jetText(a.argv[0]).right(n));
 }
 
 void fnMid(Args& a) {
   if (a.isNull(0) || a.isNull(1)) return sqlite3_result_null(a.ctx);
   qint64 start;
-  if (!lengthArg(a, 1, start)) return;
-  if (start < 1) return fail(a.ctx, "Invalid procedure call or argument");
+  if (!lengthArg(a, 1, start, "Mid")) return;
+  if (start < 1) return invalidArgument(a.ctx, "Mid");
   qint64 len = -1;
-  if (a.argc > 2 && !a.isNull(2) && !lengthArg(a, 2, len)) return;
+  if (a.argc > 2 && !a.isNull(2) && !lengthArg(a, 2, len, "Mid")) return;
   resultText(a.ctx, jetText(a.argv[0]).mid(start - 1, len));
 }
 
@@ -464,6 +548,19 @@ void fnLCase(Args& a) {
   resultText(a.ctx, jetText(a.argv[0]).toLower());
 }
 
+// The compare argument of InStr and StrComp: 0 binary; -1 (the default), 1
+// text and 2 (the archive's order) ignore case.
+bool compareArg(Args& a, int i, const char* where, bool& binary) {
+  qint64 compare = 0;
+  if (!wholeArg(a, i, kLong, compare, where)) return false;
+  if (compare < -1 || compare > 2) {
+    invalidArgument(a.ctx, where);
+    return false;
+  }
+  binary = compare == 0;
+  return true;
+}
+
 // InStr([start,] text, search [, compare]); compare 0 is binary, otherwise
 // (and by default, as in Access SQL) case- and accent-insensitive.
 void fnInStr(Args& a) {
@@ -471,13 +568,13 @@ void fnInStr(Args& a) {
   qint64 start = 1;
   if (a.argc >= 3) {
     if (a.isNull(0)) return sqlite3_result_null(a.ctx);
-    if (!lengthArg(a, 0, start)) return;
-    if (start < 1) return fail(a.ctx, "Invalid procedure call or argument");
+    if (!lengthArg(a, 0, start, "InStr")) return;
+    if (start < 1) return invalidArgument(a.ctx, "InStr");
     first = 1;
   }
   if (a.isNull(first) || a.isNull(first + 1)) return sqlite3_result_null(a.ctx);
   bool binary = false;
-  if (a.argc == 4 && !a.isNull(3)) binary = sqlite3_value_int(a.argv[3]) == 0;
+  if (a.argc == 4 && !a.isNull(3) && !compareArg(a, 3, "InStr", binary)) return;
   const QString rawText = jetText(a.argv[first]);
   const QString rawSearch = jetText(a.argv[first + 1]);
   const std::u32string text = binary ? rawText.toStdU32String() : collation::folded(rawText);
@@ -510,12 +607,13 @@ bool withinTextBound(Args& a, qint64 n) {
 void fnSpace(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   qint64 n;
-  if (lengthArg(a, 0, n) && withinTextBound(a, n)) resultText(a.ctx, QString(n, u' '));
+  if (lengthArg(a, 0, n, "Space") && withinTextBound(a, n)) resultText(a.ctx, QString(n, u' '));
 }
 
 void fnStrComp(Args& a) {
   if (a.isNull(0) || a.isNull(1)) return sqlite3_result_null(a.ctx);
-  const bool binary = a.argc == 3 && !a.isNull(2) && sqlite3_value_int(a.argv[2]) == 0;
+  bool binary = false;
+  if (a.argc == 3 && !a.isNull(2) && !compareArg(a, 2, "StrComp", binary)) return;
   const QString x = jetText(a.argv[0]), y = jetText(a.argv[1]);
   const int c = binary ? x.compare(y) : collation::compare(x, y);
   sqlite3_result_int(a.ctx, c < 0 ? -1 : (c > 0 ? 1 : 0));
@@ -523,8 +621,9 @@ void fnStrComp(Args& a) {
 
 void fnChr(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
-  const int code = sqlite3_value_int(a.argv[0]);
-  if (code < 0 || code > 0xFFFF) return fail(a.ctx, "Invalid procedure call or argument");
+  qint64 code = 0;
+  if (!wholeArg(a, 0, kLong, code, "Chr")) return;
+  if (code < 0 || code > 0xFFFF) return invalidArgument(a.ctx, "Chr");
   resultText(a.ctx, QString(QChar(char16_t(code))));
 }
 
@@ -545,7 +644,7 @@ int ansiCode(QChar c) {
 void fnAsc(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   const QString s = jetText(a.argv[0]);
-  if (s.isEmpty()) return fail(a.ctx, "Invalid procedure call or argument");
+  if (s.isEmpty()) return invalidArgument(a.ctx, "Asc");
   sqlite3_result_int(a.ctx, ansiCode(s[0]));
 }
 
@@ -553,15 +652,16 @@ void fnAsc(Args& a) {
 void fnString(Args& a) {
   if (a.anyNull()) return sqlite3_result_null(a.ctx);
   qint64 n;
-  if (!lengthArg(a, 0, n) || !withinTextBound(a, n)) return;
+  if (!lengthArg(a, 0, n, "String") || !withinTextBound(a, n)) return;
   QChar c;
   if (a.type(1) == SQLITE_INTEGER || a.type(1) == SQLITE_FLOAT) {
-    const qint64 code = sqlite3_value_int64(a.argv[1]);
-    if (code < 0) return fail(a.ctx, "Invalid procedure call or argument");
+    qint64 code = 0;
+    if (!wholeArg(a, 1, kLong, code, "String")) return;
+    if (code < 0) return invalidArgument(a.ctx, "String");
     c = QChar(char16_t(code % 256));  // a code above 255 is taken Mod 256
   } else {
     const QString t = jetText(a.argv[1]);
-    if (t.isEmpty()) return fail(a.ctx, "Invalid procedure call or argument");
+    if (t.isEmpty()) return invalidArgument(a.ctx, "String");
     c = t[0];
   }
   resultText(a.ctx, QString(n, c));
@@ -582,7 +682,7 @@ void fnConcat(Args& a) {
 
 // Numbers ---------------------------------------------------------------------
 
-// An operand of + - Mod as Jet sees it.
+// An operand of + - Mod \ ^ as Jet sees it.
 struct Operand {
   enum Kind { Number, Date, Text } kind = Number;
   bool integer = false;
@@ -591,6 +691,18 @@ struct Operand {
   QString text;
 };
 
+Operand textOperand(QString text) {
+  Operand o;
+  if (const auto dt = parseStorage(text)) {
+    o.kind = Operand::Date;
+    o.number = serialOfDate(*dt);
+  } else {
+    o.kind = Operand::Text;
+  }
+  o.text = std::move(text);
+  return o;
+}
+
 Operand operand(sqlite3_value* v) {
   Operand o;
   switch (sqlite3_value_type(v)) {
@@ -598,14 +710,7 @@ Operand operand(sqlite3_value* v) {
     case SQLITE_FLOAT: o.number = sqlite3_value_double(v); return o;
     default: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-      o.text = p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
-      if (const auto dt = parseStorage(o.text)) {
-        o.kind = Operand::Date;
-        o.number = serialOfDate(*dt);
-      } else {
-        o.kind = Operand::Text;
-      }
-      return o;
+      return textOperand(p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString());
     }
   }
 }
@@ -618,71 +723,166 @@ bool toNumber(Operand& o) {
   o.kind = Operand::Number;
   o.number = *n;
   o.integer = std::floor(*n) == *n && std::fabs(*n) < 9.0e15;
-  o.i = qint64(*n);
+  o.i = o.integer ? qint64(*n) : 0;
   return true;
 }
 
-void resultArithmetic(sqlite3_context* ctx, const Operand& x, const Operand& y, double value, bool integer,
-                      qint64 intValue, bool date) {
-  if (date) return resultDate(ctx, dateFromSerial(value));
-  if (integer && x.integer && y.integer) return sqlite3_result_int64(ctx, intValue);
-  sqlite3_result_double(ctx, value);
+// x op y into x, numbers as numbers: whole numbers stay whole while the
+// result is within the 64-bit range and go on in floating point past it,
+// as Jet's do; `date` makes the result a date.
+bool numberResult(sqlite3_context* ctx, Operand& x, const Operand& y, double value, bool whole, qint64 wholeValue,
+                  bool date, const char* where) {
+  x.integer = whole && x.integer && y.integer;
+  x.i = x.integer ? wholeValue : 0;
+  x.number = x.integer ? double(wholeValue) : value;
+  x.kind = Operand::Number;
+  x.text.clear();
+  if (!date) return true;
+  // A date of the chain is a date as stored: whole seconds, within Jet's range.
+  const QDateTime dt = dateFromSerial(value);
+  if (!inDateRange(dt)) {
+    resultDate(ctx, dt, where);
+    return false;
+  }
+  x.kind = Operand::Date;
+  x.integer = false;
+  x.number = serialOfDate(dt);
+  return true;
 }
 
-// a + b: numbers add, a date and a number give a date, two texts join.
-void fnAdd(Args& a) {
-  if (a.anyNull()) return sqlite3_result_null(a.ctx);
-  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
-  if (x.kind == Operand::Text && y.kind == Operand::Text) return resultText(a.ctx, x.text + y.text);
-  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in +");
-  const bool date = x.kind == Operand::Date || y.kind == Operand::Date;
-  resultArithmetic(a.ctx, x, y, x.number + y.number, true, x.i + y.i, date);
+// x Mod y, x \ y: both operands rounded to whole Longs first (past a
+// Long's range is Jet's overflow), the remainder, or the quotient cut
+// towards zero, itself a Long.
+bool wholeDivision(sqlite3_context* ctx, Operand& x, const Operand& y, bool quotient) {
+  const char* where = quotient ? "\\" : "Mod";
+  const auto dx = wholeNumber(x.number, kLong);
+  if (!dx) return overflow(ctx, where, x.number, kLong.name), false;
+  const auto dy = wholeNumber(y.number, kLong);
+  if (!dy) return overflow(ctx, where, y.number, kLong.name), false;
+  if (*dy == 0) return divisionByZero(ctx), false;
+  const qint64 r = quotient ? *dx / *dy : *dx % *dy;
+  if (r > kLong.highest) return overflow(ctx, where, double(r), kLong.name), false;
+  x = Operand{};
+  x.integer = true;
+  x.i = r;
+  x.number = double(r);
+  return true;
 }
 
-// a - b: a date less a number is a date, a date less a date the days between.
-void fnSubtract(Args& a) {
-  if (a.anyNull()) return sqlite3_result_null(a.ctx);
-  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
-  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in -");
-  const bool date = x.kind == Operand::Date && y.kind != Operand::Date;
-  resultArithmetic(a.ctx, x, y, x.number - y.number, true, x.i - y.i, date);
-}
-
-// a Mod b and a \ b: both operands rounded to whole numbers first, the
-// remainder, or the quotient cut towards zero.
-template <bool Quotient>
-void fnWholeDivision(Args& a) {
-  if (a.anyNull()) return sqlite3_result_null(a.ctx);
-  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
-  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, Quotient ? "Type mismatch in \\" : "Type mismatch in Mod");
-  const double dx = roundHalfEven(x.number), dy = roundHalfEven(y.number);
-  if (dy == 0) return fail(a.ctx, "Division by zero");
-  if (std::fabs(dx) > 9.0e15 || std::fabs(dy) > 9.0e15) return fail(a.ctx, "Overflow");
-  sqlite3_result_int64(a.ctx, Quotient ? qint64(dx) / qint64(dy) : qint64(dx) % qint64(dy));
-}
-
-// a ^ b in floating point; a negative base takes whole exponents only.
-void fnPower(Args& a) {
-  if (a.anyNull()) return sqlite3_result_null(a.ctx);
-  Operand x = operand(a.argv[0]), y = operand(a.argv[1]);
-  if (!toNumber(x) || !toNumber(y)) return fail(a.ctx, "Type mismatch in ^");
-  if (x.number == 0 && y.number < 0) return fail(a.ctx, "Division by zero");
-  if (x.number < 0 && y.number != std::trunc(y.number)) return fail(a.ctx, "Invalid procedure call or argument");
+// x ^ y in floating point; a negative base takes whole exponents only.
+bool power(sqlite3_context* ctx, Operand& x, const Operand& y) {
+  if (x.number == 0 && y.number < 0) return divisionByZero(ctx), false;
+  if (x.number < 0 && y.number != std::trunc(y.number)) return invalidArgument(ctx, "^"), false;
   const double r = std::pow(x.number, y.number);
-  if (!std::isfinite(r)) return fail(a.ctx, "Overflow");
-  sqlite3_result_double(a.ctx, r);
+  if (!std::isfinite(r)) return overflow(ctx, "^", r, "di un Double"), false;
+  x = Operand{};
+  x.number = r;
+  return true;
 }
 
-// Val: the number at the start of the text, "." as decimal point, blanks skipped.
+// One step of a chain: x op y into x; false when Jet refuses it (the error told).
+bool applyOperator(sqlite3_context* ctx, QChar op, Operand& x, Operand y) {
+  const char where[2] = {char(op.toLatin1()), 0};
+  // + joins two texts; a date and a number give a date.
+  if (op == u'+' && x.kind == Operand::Text && y.kind == Operand::Text) {
+    x = textOperand(x.text + y.text);
+    return true;
+  }
+  if (!toNumber(x) || !toNumber(y)) return typeMismatch(ctx, op == u'%' ? "Mod" : where), false;
+  qint64 whole = 0;
+  switch (op.unicode()) {
+    case u'+': {
+      const bool exact = x.integer && y.integer && !__builtin_add_overflow(x.i, y.i, &whole);
+      const bool date = x.kind == Operand::Date || y.kind == Operand::Date;
+      return numberResult(ctx, x, y, x.number + y.number, exact, whole, date, where);
+    }
+    case u'-': {
+      // A date less a number is a date, a date less a date the days between.
+      const bool exact = x.integer && y.integer && !__builtin_sub_overflow(x.i, y.i, &whole);
+      const bool date = x.kind == Operand::Date && y.kind != Operand::Date;
+      return numberResult(ctx, x, y, x.number - y.number, exact, whole, date, where);
+    }
+    case u'%': return wholeDivision(ctx, x, y, false);
+    case u'\\': return wholeDivision(ctx, x, y, true);
+    case u'^': return power(ctx, x, y);
+  }
+  invalidArgument(ctx, where);
+  return false;
+}
+
+// The operands from argument `first` on joined left to right by `ops`, one
+// operator each after the first operand. Null in the chain makes the rest
+// Null, as Jet's operators do.
+void chainResult(Args& a, QStringView ops, int first) {
+  if (a.argc <= first || ops.size() != a.argc - first - 1) return invalidArgument(a.ctx, "jet_chain");
+  std::optional<Operand> value;
+  if (!a.isNull(first)) value = operand(a.argv[first]);
+  for (int k = 0; k < ops.size(); ++k) {
+    if (!value || a.isNull(first + k + 1)) {
+      value.reset();
+      continue;
+    }
+    if (!applyOperator(a.ctx, ops[k], *value, operand(a.argv[first + k + 1]))) return;
+  }
+  if (!value) return sqlite3_result_null(a.ctx);
+  switch (value->kind) {
+    case Operand::Text: return resultText(a.ctx, value->text);
+    case Operand::Date: return resultDate(a.ctx, dateFromSerial(value->number), "+");
+    case Operand::Number:
+      if (value->integer) return sqlite3_result_int64(a.ctx, value->i);
+      return sqlite3_result_double(a.ctx, value->number);
+  }
+}
+
+// A chain of operators of one precedence (+ and -, Mod, \ or ^), left to
+// right: argument 0 holds the operators, one character each, the operands
+// follow.
+void fnChain(Args& a) { chainResult(a, a.rawText(0), 1); }
+
+// a op b under the names earlier translations gave the operators, which
+// the default values stored in an archive's tables may still call.
+template <char16_t Op>
+void fnOperator(Args& a) {
+  const char16_t op[] = {Op};
+  chainResult(a, QStringView(op, 1), 0);
+}
+
+// &H (hexadecimal) or &O (octal) digits, as Val reads them: up to four
+// hexadecimal digits' worth an Integer, up to eight a Long, each signed as
+// Jet's are (&HFFFF is -1); past a Long, Jet's overflow.
+bool radixValue(Args& a, QStringView digits, int radix) {
+  quint64 v = 0;
+  for (const QChar c : digits) {
+    const char16_t u = c.toLower().unicode();
+    const int d = u >= u'0' && u <= u'9' ? u - u'0' : (u >= u'a' && u <= u'f' ? u - u'a' + 10 : radix);
+    if (d < 0 || d >= radix) break;
+    v = v * quint64(radix) + quint64(d);
+    if (v > 0xFFFFFFFFu) return overflow(a.ctx, "Val", double(v), kLong.name), false;
+  }
+  qint64 r = qint64(v);
+  if (v <= 0xFFFFu) {
+    if (r > 0x7FFF) r -= 0x10000;
+  } else if (r > 0x7FFFFFFF) {
+    r -= qint64(0x100000000);
+  }
+  sqlite3_result_int64(a.ctx, r);
+  return true;
+}
+
+// Val: the number at the start of the text, "." as decimal point, blanks
+// skipped, &H and &O numbers read in their radix.
 void fnVal(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   if (a.type(0) == SQLITE_INTEGER || a.type(0) == SQLITE_FLOAT) return sqlite3_result_value(a.ctx, a.argv[0]);
-  const QString s = a.rawText(0);
+  QString s = a.rawText(0);
+  s.removeIf([](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+  if (s.size() >= 2 && s[0] == u'&' && (s[1] == u'h' || s[1] == u'H' || s[1] == u'o' || s[1] == u'O')) {
+    radixValue(a, QStringView(s).sliced(2), s[1].toLower() == u'h' ? 16 : 8);
+    return;
+  }
   QString digits;
   bool point = false, exponent = false;
-  for (int i = 0; i < s.size(); ++i) {
-    const QChar c = s[i];
-    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') continue;
+  for (const QChar c : s) {
     if (c.isDigit()) digits += c;
     else if ((c == u'-' || c == u'+') && (digits.isEmpty() || digits.endsWith(u'e'))) digits += c;
     else if (c == u'.' && !point && !exponent) {
@@ -696,6 +896,7 @@ void fnVal(Args& a) {
   while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != u'.') digits.chop(1);
   bool ok = false;
   const double v = digits.toDouble(&ok);
+  if (!ok && std::isinf(v)) return overflow(a.ctx, "Val", v, "di un Double");
   resultNumber(a.ctx, ok ? v : 0.0);
 }
 
@@ -704,26 +905,35 @@ void fnNumber(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   if ((Kind == 5 || Kind == 6) && a.type(0) == SQLITE_TEXT) {
     // Int and Fix of a date give the date at midnight, still a date.
-    if (const auto dt = parseStorage(a.rawText(0))) return resultDate(a.ctx, QDateTime(dt->date(), QTime(0, 0)));
+    if (const auto dt = parseStorage(a.rawText(0)))
+      return resultDate(a.ctx, QDateTime(dt->date(), QTime(0, 0)), Kind == 5 ? "Int" : "Fix");
   }
+  static constexpr const char* kNames[] = {"CInt", "CLng", "CDbl", "CSng", "CCur", "Int", "Fix", "Abs", "Sgn"};
   const auto n = jetNumber(a.argv[0]);
-  if (!n) return fail(a.ctx, "Type mismatch: not a number");
+  if (!n) return typeMismatch(a.ctx, kNames[Kind]);
   const double v = *n;
+  // The largest Single and the largest Currency (a 64-bit count of ten-thousandths).
+  constexpr double kSingleHighest = 3.402823466e38, kCurrencyHighest = 922337203685477.5807;
   switch (Kind) {
     case 0:
     case 1: {
-      const double r = roundHalfEven(v);
-      if (Kind == 0 ? (r < -32768 || r > 32767) : (r < -2147483648.0 || r > 2147483647.0))
-        return fail(a.ctx, "Overflow");
-      return sqlite3_result_int64(a.ctx, qint64(r));
+      qint64 whole = 0;
+      if (wholeArg(a, 0, Kind == 0 ? kInteger : kLong, whole, kNames[Kind])) sqlite3_result_int64(a.ctx, whole);
+      return;
     }
     case 2: return sqlite3_result_double(a.ctx, v);
-    case 3: return sqlite3_result_double(a.ctx, double(float(v)));
-    case 4: return resultNumber(a.ctx, roundHalfEven(v, 4));
+    case 3:
+      if (std::fabs(v) > kSingleHighest) return overflow(a.ctx, "CSng", v, "di un Single");
+      return sqlite3_result_double(a.ctx, double(float(v)));
+    case 4:
+      if (std::fabs(v) > kCurrencyHighest) return overflow(a.ctx, "CCur", v, "di un Currency");
+      return resultNumber(a.ctx, roundHalfEven(v, 4));
     case 5: return resultNumber(a.ctx, std::floor(v));
     case 6: return resultNumber(a.ctx, std::trunc(v));
     case 7:
-      if (a.type(0) == SQLITE_INTEGER) return sqlite3_result_int64(a.ctx, std::llabs(sqlite3_value_int64(a.argv[0])));
+      // The lowest 64-bit integer has no positive twin: it goes on in floating point.
+      if (a.type(0) == SQLITE_INTEGER && sqlite3_value_int64(a.argv[0]) != std::numeric_limits<qint64>::min())
+        return sqlite3_result_int64(a.ctx, std::llabs(sqlite3_value_int64(a.argv[0])));
       return resultNumber(a.ctx, std::fabs(v));
     case 8: return sqlite3_result_int(a.ctx, v > 0 ? 1 : (v < 0 ? -1 : 0));
   }
@@ -732,9 +942,10 @@ void fnNumber(Args& a) {
 void fnRound(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   const auto n = jetNumber(a.argv[0]);
-  if (!n) return fail(a.ctx, "Type mismatch: not a number");
-  const int decimals = a.argc > 1 && !a.isNull(1) ? sqlite3_value_int(a.argv[1]) : 0;
-  if (decimals < 0) return fail(a.ctx, "Invalid procedure call or argument");
+  if (!n) return typeMismatch(a.ctx, "Round");
+  qint64 decimals = 0;
+  if (a.argc > 1 && !a.isNull(1) && !wholeArg(a, 1, kLong, decimals, "Round")) return;
+  if (decimals < 0) return invalidArgument(a.ctx, "Round");
   const double r = roundHalfEven(*n, decimals);
   if (decimals == 0) resultNumber(a.ctx, r);
   else sqlite3_result_double(a.ctx, r);
@@ -747,7 +958,7 @@ void fnCBool(Args& a) {
   const QString s = a.rawText(0).trimmed().toLower();
   if (s == u"true" || s == u"vero" || s == u"yes" || s == u"si" || s == u"sì") return sqlite3_result_int(a.ctx, kJetTrue);
   if (s == u"false" || s == u"falso" || s == u"no") return sqlite3_result_int(a.ctx, kJetFalse);
-  fail(a.ctx, "Type mismatch: not a yes/no value");
+  typeMismatch(a.ctx, "CBool");
 }
 
 void fnCStr(Args& a) {
@@ -759,7 +970,7 @@ void fnCStr(Args& a) {
 void fnStr(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   const auto n = jetNumber(a.argv[0]);
-  if (!n) return fail(a.ctx, "Type mismatch: not a number");
+  if (!n) return typeMismatch(a.ctx, "Str");
   QString s = regional::formatNumberShort(*n).replace(regional::kDecimalSeparator, u'.');
   if (*n >= 0) s.prepend(u' ');
   resultText(a.ctx, s);
@@ -829,17 +1040,18 @@ void fnStoreNumber(Args& a) { storeNumber(a, FieldKind::Float); }
 void fnStoreCurrency(Args& a) { storeNumber(a, FieldKind::Currency); }
 
 // A value written into a date column: kept in the storage form, a day
-// serial or a date text converted, anything else refused.
+// serial or a date text converted, anything else (a date outside Jet's
+// range too) refused.
 void fnStoreDate(Args& a) {
   if (a.isNull(1)) return sqlite3_result_null(a.ctx);
   if (a.type(1) == SQLITE_INTEGER || a.type(1) == SQLITE_FLOAT) {
     const QDateTime dt = dateFromSerial(sqlite3_value_double(a.argv[1]));
-    if (dt.isValid()) return resultDate(a.ctx, dt);
+    if (inDateRange(dt)) return resultDate(a.ctx, dt, "data");
   } else if (a.type(1) == SQLITE_TEXT) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a.argv[1]));
     const int n = sqlite3_value_bytes(a.argv[1]);
     if (isStorageForm(p, n)) return sqlite3_result_value(a.ctx, a.argv[1]);
-    if (const auto dt = dateFromText(QString::fromUtf8(p, n))) return resultDate(a.ctx, *dt);
+    if (const auto dt = dateFromText(QString::fromUtf8(p, n)); dt && inDateRange(*dt)) return resultDate(a.ctx, *dt, "data");
   }
   refuseStored(a, "una data valida");
 }
@@ -940,7 +1152,7 @@ void fnLike(Args& a) {
   char32_t escape = 0;
   if (a.argc == 3 && !a.isNull(2)) {
     const std::u32string e = collation::folded(a.rawText(2));
-    if (e.size() != 1) return fail(a.ctx, "ESCAPE expression must be a single character");
+    if (e.size() != 1) return fail(a.ctx, QStringLiteral("Il carattere di ESCAPE di LIKE deve essere uno solo."));
     escape = e[0];
   }
   const std::u32string pattern = collation::folded(jetText(a.argv[0]));
@@ -1001,11 +1213,12 @@ const Function kFunctions[] = {
     {"jet_chr", 1, call<fnChr>},
     {"jet_asc", 1, call<fnAsc>},
     {"jet_string", 2, call<fnString>},
-    {"jet_add", 2, call<fnAdd>},
-    {"jet_subtract", 2, call<fnSubtract>},
-    {"jet_mod", 2, call<fnWholeDivision<false>>},
-    {"jet_intdiv", 2, call<fnWholeDivision<true>>},
-    {"jet_power", 2, call<fnPower>},
+    {"jet_chain", -1, call<fnChain>},
+    {"jet_add", 2, call<fnOperator<u'+'>>},
+    {"jet_subtract", 2, call<fnOperator<u'-'>>},
+    {"jet_mod", 2, call<fnOperator<u'%'>>},
+    {"jet_intdiv", 2, call<fnOperator<u'\\'>>},
+    {"jet_power", 2, call<fnOperator<u'^'>>},
     {"jet_concat", -1, call<fnConcat>},
     {"jet_val", 1, call<fnVal>},
     {"jet_cint", 1, call<fnNumber<0>>},

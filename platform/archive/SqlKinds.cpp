@@ -12,6 +12,7 @@ namespace archive::sql {
 namespace {
 
 using Op = KindHint::Op;
+using Step = KindHint::Step;
 
 KindHint fixed(FieldKind kind) {
   KindHint h;
@@ -114,35 +115,31 @@ KindHint callHint(const QString& rawName, const Node& args) {
   return {};
 }
 
+// The parts of a chain of + and - or of * and /, the operator before each,
+// as one hint of them all.
+KindHint chainHint(const std::vector<std::pair<QString, NodeSpan>>& parts) {
+  KindHint h;
+  h.op = Op::Chain;
+  for (const auto& [before, part] : parts) {
+    if (!before.isEmpty())
+      h.chain.push_back(before == u"+"   ? Step::Add
+                        : before == u"-" ? Step::Subtract
+                        : before == u"*" ? Step::Multiply
+                                         : Step::Divide);
+    h.operands.push_back(hintOf(part));
+  }
+  return h;
+}
+
 KindHint hintOf(NodeSpan e) {
   if (e.empty()) return {};
   for (const Node& n : e)
     if (isComparison(n)) return fixed(FieldKind::SmallInt);
   for (const Node& n : e)
     if (n.isOperator(u"&")) return fixed(FieldKind::String);
-  if (auto parts = splitAt(e, {u"+", u"-"}); parts.size() > 1) {
-    KindHint h = hintOf(parts[0].second);
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-      KindHint next;
-      next.op = parts[i].first == u"+" ? Op::Add : Op::Subtract;
-      next.operands.push_back(std::move(h));
-      next.operands.push_back(hintOf(parts[i].second));
-      h = std::move(next);
-    }
-    return h;
-  }
+  if (auto parts = splitAt(e, {u"+", u"-"}); parts.size() > 1) return chainHint(parts);
   if (splitAt(e, {u"%"}).size() > 1) return fixed(FieldKind::Integer);
-  if (auto parts = splitAt(e, {u"*", u"* 1.0 /"}); parts.size() > 1) {
-    KindHint h = hintOf(parts[0].second);
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-      KindHint next;
-      next.op = parts[i].first == u"*" ? Op::Multiply : Op::Divide;
-      next.operands.push_back(std::move(h));
-      next.operands.push_back(hintOf(parts[i].second));
-      h = std::move(next);
-    }
-    return h;
-  }
+  if (auto parts = splitAt(e, {u"*", u"* 1.0 /"}); parts.size() > 1) return chainHint(parts);
   if (e.size() >= 2 && (e[0].isOperator(u"-") || e[0].isOperator(u"+"))) return hintOf(e.subspan(1));
   if (e.size() == 1 && e[0].group) {
     if (!e[0].children.empty() && e[0].children.front().isWord(u"select")) return {};
@@ -261,11 +258,14 @@ bool isComparisonValue(NodeSpan e) {
 
 }  // namespace
 
-void analyseSelect(Nodes& seq, Translated& t) {
-  if (seq.empty() || !seq.front().isWord(u"select")) return;
-  hintsOfSelect(seq, 0, &t.columns, nullptr);
-  derivedTables(seq, 0, t.derived);
-  // A comparison, And, Or or Not as a result value is -1 or 0, as in Jet.
+namespace {
+
+// A comparison, And, Or or Not as a result value of any SELECT of the
+// statement is -1 or 0, as in Jet: the members of a UNION, derived tables
+// (a saved query read as a table among them) and subqueries alike.
+void negateComparisonItems(Nodes& seq) {
+  for (Node& n : seq)
+    if (n.group) negateComparisonItems(n.children);
   for (int s = int(seq.size()) - 1; s >= 0; --s) {
     if (!seq[s].isWord(u"select")) continue;
     const auto items = selectItems(seq, s);
@@ -279,6 +279,16 @@ void analyseSelect(Nodes& seq, Translated& t) {
       seq.insert(seq.begin() + from, std::make_move_iterator(wrapped.begin()), std::make_move_iterator(wrapped.end()));
     }
   }
+}
+
+}  // namespace
+
+void analyseSelect(Nodes& seq, Translated& t) {
+  if (!seq.empty() && seq.front().isWord(u"select")) {
+    hintsOfSelect(seq, 0, &t.columns, nullptr);
+    derivedTables(seq, 0, t.derived);
+  }
+  negateComparisonItems(seq);
 }
 
 void markInsertValues(Nodes& seq, Translated& t) {
@@ -311,17 +321,29 @@ Node valueMarker(int k) {
   return n;
 }
 
+namespace {
+
+// The kind of a op b from the kinds of a and b.
+FieldKind combined(Step op, FieldKind a, FieldKind b) {
+  if (op == Step::Divide) return FieldKind::Float;
+  if (op == Step::Add || op == Step::Subtract) {
+    if (a == FieldKind::DateTime && b == FieldKind::DateTime)
+      return op == Step::Add ? FieldKind::DateTime : FieldKind::Float;
+    if (a == FieldKind::DateTime || (b == FieldKind::DateTime && op == Step::Add)) return FieldKind::DateTime;
+  }
+  if (a == FieldKind::Unknown || b == FieldKind::Unknown) return FieldKind::Unknown;
+  if (a == FieldKind::Float || b == FieldKind::Float || a == FieldKind::Single || b == FieldKind::Single)
+    return FieldKind::Float;
+  if (a == FieldKind::Currency || b == FieldKind::Currency) return FieldKind::Currency;
+  if (a == FieldKind::String && b == FieldKind::String) return FieldKind::String;
+  return FieldKind::Integer;
+}
+
+}  // namespace
+
 FieldKind resolveKind(const KindHint& h, const std::function<FieldKind(const QString&)>& columnKind) {
   auto operand = [&](std::size_t i) {
     return i < h.operands.size() ? resolveKind(h.operands[i], columnKind) : FieldKind::Unknown;
-  };
-  auto numeric = [](FieldKind a, FieldKind b) {
-    if (a == FieldKind::Unknown || b == FieldKind::Unknown) return FieldKind::Unknown;
-    if (a == FieldKind::Float || b == FieldKind::Float || a == FieldKind::Single || b == FieldKind::Single)
-      return FieldKind::Float;
-    if (a == FieldKind::Currency || b == FieldKind::Currency) return FieldKind::Currency;
-    if (a == FieldKind::String && b == FieldKind::String) return FieldKind::String;
-    return FieldKind::Integer;
   };
   switch (h.op) {
     case Op::Fixed: return h.kind;
@@ -335,16 +357,11 @@ FieldKind resolveKind(const KindHint& h, const std::function<FieldKind(const QSt
       const FieldKind k = operand(0);
       return k == FieldKind::Currency ? FieldKind::Currency : FieldKind::Float;
     }
-    case Op::Add:
-    case Op::Subtract: {
-      const FieldKind a = operand(0), b = operand(1);
-      if (a == FieldKind::DateTime && b == FieldKind::DateTime)
-        return h.op == Op::Add ? FieldKind::DateTime : FieldKind::Float;
-      if (a == FieldKind::DateTime || (b == FieldKind::DateTime && h.op == Op::Add)) return FieldKind::DateTime;
-      return numeric(a, b);
+    case Op::Chain: {
+      FieldKind k = operand(0);
+      for (std::size_t i = 0; i < h.chain.size(); ++i) k = combined(h.chain[i], k, operand(i + 1));
+      return k;
     }
-    case Op::Multiply: return numeric(operand(0), operand(1));
-    case Op::Divide: return FieldKind::Float;
     case Op::Choice:
       for (const KindHint& o : h.operands) {
         if (o.null) continue;

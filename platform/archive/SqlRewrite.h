@@ -20,9 +20,10 @@ std::vector<Token> rewriteLexical(const std::vector<Token>& tokens, const QStrin
 // Splits nodes at top-level commas.
 std::vector<Nodes> splitCommas(const Nodes& nodes);
 
-// SELECT: the kinds of its result columns (Translated::columns, ::derived),
-// and its comparison-valued items made -1/0. On the tree before
-// rewriteExpression.
+// The comparison-valued items of every SELECT a statement holds made -1/0
+// (a sub-select's, a UNION member's, an INSERT's source too) and, for a
+// SELECT, the kinds of its result columns (Translated::columns, ::derived).
+// On the tree before rewriteExpression.
 void analyseSelect(Nodes& seq, Translated& t);
 // INSERT INTO T (columns) VALUES (values): each value marked for storeForms.
 void markInsertValues(Nodes& seq, Translated& t);

@@ -228,30 +228,56 @@ bool endsOperand(const Token* t) {
   if (t->kind == TokenKind::Word) {
     Node word;
     word.token = *t;
-    return !isKeyword(word);
+    return !isKeyword(word) || t->isWord(u"null");
   }
+  // Raw: True and False, already their numbers.
   return t->kind == TokenKind::Number || t->kind == TokenKind::String || t->kind == TokenKind::QuotedName ||
-         t->kind == TokenKind::Parameter;
+         t->kind == TokenKind::Parameter || t->kind == TokenKind::Date || t->kind == TokenKind::Raw;
 }
 
-// The operators the translation turns into nested calls (a + b + c is
-// jet_add(jet_add(a, b), c)) or whose kind is read factor by factor
-// (a * b * c): each one of a chain is a level.
-bool nestsAsCall(const Token& t, const Token* before) {
-  if (t.kind == TokenKind::Operator && t.text == u"*") return endsOperand(before);
-  if (t.kind == TokenKind::Operator)
-    return t.text == u"+" || t.text == u"-" || t.text == u"^" || t.text == u"\\" || t.text == u"%";
-  return t.isWord(u"mod");
+// The operators the translation turns into calls of their chains (a + b + c
+// is jet_chain('++', a, b, c), a & b jet_concat(a, b)), in a binary place.
+bool becomesCall(const Token& t, const Token* before) {
+  if (t.kind != TokenKind::Operator || !endsOperand(before)) return false;
+  return t.text == u"+" || t.text == u"-" || t.text == u"^" || t.text == u"\\" || t.text == u"%" || t.text == u"&";
 }
 
-// A comma or a keyword other than Mod and Null ends a chain of operators.
+// Any operator between two operands, those SQLite evaluates itself included
+// (* / comparisons And Or).
+bool chainsOperands(const Token& t, const Token* before) {
+  if (!endsOperand(before)) return false;
+  if (t.kind == TokenKind::Operator) return true;
+  for (const char16_t* w : {u"and", u"or", u"xor", u"eqv", u"imp", u"like"})
+    if (t.isWord(w)) return true;
+  return false;
+}
+
+// A sign or Not before an operand: each one of a run nests the next.
+bool isPrefix(const Token& t, const Token* before) {
+  if (t.isWord(u"not")) return true;
+  return t.kind == TokenKind::Operator && (t.text == u"+" || t.text == u"-") && !endsOperand(before);
+}
+
+// A comma or a keyword other than an operator and Null ends a chain.
 bool endsChain(const Token& t) {
   if (t.isPunct(u',')) return true;
-  if (t.kind != TokenKind::Word || t.isWord(u"mod") || t.isWord(u"null")) return false;
+  if (t.kind != TokenKind::Word || t.isWord(u"null") || t.isWord(u"not")) return false;
+  for (const char16_t* w : {u"and", u"or", u"xor", u"eqv", u"imp", u"like"})
+    if (t.isWord(w)) return false;
   Node word;
   word.token = t;
   return isKeyword(word);
 }
+
+// What one parenthesis (or the statement's top) holds of the depth: its
+// chain, in levels of calls, and the run of prefixes being read.
+struct Level {
+  int calls = 0;     // operators of the chain that become calls
+  int operators = 0; // every operator of the chain
+  int prefixes = 0;
+
+  int depth() const { return (calls > 0 ? 1 + (calls - 1) / kChainOperands : 0) + prefixes; }
+};
 
 }  // namespace
 
@@ -259,20 +285,31 @@ Nodes buildTree(const std::vector<Token>& tokens) {
   std::vector<Nodes> stack(1);
   std::vector<Token> opens;
   // The statement's depth as the passes over its tree meet it: the open
-  // parentheses and, at each of them, the chained operators.
-  std::vector<int> chains(1, 0);
-  int chained = 0;
+  // parentheses and what each of them holds.
+  std::vector<Level> levels(1);
+  int held = 0;  // the sum of the levels' depths
   const Token* before = nullptr;
   for (const Token& t : tokens) {
     const Token* previous = std::exchange(before, &t);
-    if (nestsAsCall(t, previous)) {
-      ++chains.back();
-      ++chained;
+    Level& level = levels.back();
+    held -= level.depth();
+    if (chainsOperands(t, previous)) {
+      ++level.operators;
+      if (becomesCall(t, previous)) ++level.calls;
+    } else if (isPrefix(t, previous)) {
+      ++level.prefixes;
     } else if (endsChain(t)) {
-      chained -= chains.back();
-      chains.back() = 0;
+      level = Level{};
+    } else if (endsOperand(&t)) {
+      level.prefixes = 0;
     }
-    if (int(opens.size()) + (t.isPunct(u'(') ? 1 : 0) + chained > kMaxStatementDepth)
+    held += level.depth();
+    if (level.operators > kMaxChainLength)
+      throw ArchiveError(QStringLiteral("L'istruzione SQL ha un'espressione troppo lunga: l'archivio ne esegue al più "
+                                        "%1 operatori di seguito (carattere %2).")
+                             .arg(kMaxChainLength)
+                             .arg(t.position + 1));
+    if (int(opens.size()) + (t.isPunct(u'(') ? 1 : 0) + held > kMaxStatementDepth)
       throw ArchiveError(QStringLiteral("L'istruzione SQL è annidata troppo in profondità: l'archivio ne esegue al più "
                                         "%1 livelli di parentesi, sottoselezioni o operatori (carattere %2).")
                              .arg(kMaxStatementDepth)
@@ -280,11 +317,14 @@ Nodes buildTree(const std::vector<Token>& tokens) {
     if (t.isPunct(u'(')) {
       stack.emplace_back();
       opens.push_back(t);
-      chains.push_back(0);
+      levels.emplace_back();
     } else if (t.isPunct(u')')) {
       if (opens.empty()) throw ArchiveError(QStringLiteral("Access SQL: unbalanced ')' at character %1").arg(t.position + 1));
-      chained -= chains.back();
-      chains.pop_back();
+      held -= levels.back().depth();
+      levels.pop_back();
+      // The group is an operand: the prefixes before it are read.
+      held -= levels.back().prefixes;
+      levels.back().prefixes = 0;
       Node g;
       g.group = true;
       g.token = opens.back();

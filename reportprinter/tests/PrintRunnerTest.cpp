@@ -404,7 +404,7 @@ TEST(PrintRunner, HostileJobRowsAreRefusedAndChangeNothing) {
        "annidata troppo in profondità"},
       {"main query of 100,000 additions", "Query",
        QStringLiteral("SELECT 1") + QStringLiteral(" + 1").repeated(100'000) + QStringLiteral(" AS n FROM ProvaMovimenti"),
-       "annidata troppo in profondità"},
+       "espressione troppo lunga"},
       {"main query of ten million rows", "Query",
        QStringLiteral("SELECT A.* FROM ProvaMovimenti AS A, ProvaMovimenti AS B, ProvaMovimenti AS C, "
                       "ProvaMovimenti AS D, ProvaMovimenti AS E, ProvaMovimenti AS F, ProvaMovimenti AS G, "

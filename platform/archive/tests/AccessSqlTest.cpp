@@ -513,10 +513,10 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"insert into RimesseRighe (Rimessa_id,Pagamento_id) Values (1, ?)",
        "insert into RimesseRighe (Rimessa_id, Pagamento_id) Values (/*@0*/(1), /*@1*/(?))", sql::StatementKind::Insert},
       {"select a -- the code\nfrom T /* all rows */", "select a from T", sql::StatementKind::Select},
-      {"select a + b * c - 1 from T", "select (jet_subtract((jet_add(a, b * c)), 1)) from T",
+      {"select a + b * c - 1 from T", "select (jet_chain('+-', a, b * c, 1)) from T",
        sql::StatementKind::Select},
-      {"select a Mod 2 + -b from T", "select (jet_add((jet_mod(a, 2)), - b)) from T", sql::StatementKind::Select},
-      {"update T set n = n + 1 where Id = -1", "UPDATE T SET n = /*@0*/((jet_add(n, 1))) WHERE Id = - 1",
+      {"select a Mod 2 + -b from T", "select (jet_chain('+', (jet_chain('%', a, 2)), - b)) from T", sql::StatementKind::Select},
+      {"update T set n = n + 1 where Id = -1", "UPDATE T SET n = /*@0*/((jet_chain('+', n, 1))) WHERE Id = - 1",
        sql::StatementKind::Update},
       // A unary + stays: it keeps a condition off its column's index.
       {"select a from T where +b = 1 and c = 2", "select a from T where + b = 1 and c = 2", sql::StatementKind::Select},
@@ -676,24 +676,38 @@ TEST(AccessSql, UntranslatableTextRaisesAClearError) {
   }
 }
 
-// Statements of n levels: nested brackets, sub-selects, IIf and chains of
-// + and Mod, each one level per repetition.
+// Statements of n levels: nested brackets, sub-selects, IIf, signs and Not,
+// each one level per repetition.
 QString nested(const char* kind, int n) {
   const auto times = [](const char* s, int k) { return QString::fromUtf8(s).repeated(k); };
   const QString k = QString::fromUtf8(kind);
   if (k == u"brackets") return q("select ") + times("(", n) + q("1") + times(")", n);
   if (k == u"subselects") return q("select * from ") + times("(select * from ", n) + q("T") + times(")", n);
   if (k == u"iif") return q("select ") + times("IIf(1=1, ", n) + q("1") + times(", 0)", n);
-  if (k == u"plus") return q("select 1") + times(" + 1", n);
-  if (k == u"mod") return q("select 7") + times(" Mod 2", n);
-  if (k == u"times") return q("select 1") + times(" * 1", n);
+  if (k == u"signs") return q("select ") + times("- ", n) + q("1");
+  if (k == u"not") return q("select a from T where ") + times("Not ", n) + q("a = 1");
+  if (k == u"sums") return q("select ") + times("1 + (", n) + q("1") + times(")", n);
   return q("select a from T where ") + times("(a = 1 or ", n) + q("a = 2") + times(")", n);
+}
+
+// Chains of n operators of one kind, nested in nothing.
+QString chain(const char* kind, int n) {
+  const auto times = [](const char* s, int k) { return QString::fromUtf8(s).repeated(k); };
+  const QString k = QString::fromUtf8(kind);
+  if (k == u"plus") return q("select 1") + times(" + 1", n) + q(" from T");
+  if (k == u"mod") return q("select 7") + times(" Mod 2", n) + q(" from T");
+  if (k == u"times") return q("select 1") + times(" * 1", n) + q(" from T");
+  if (k == u"power") return q("select 1") + times(" ^ 1", n) + q(" from T");
+  if (k == u"concat") return q("select 'a'") + times(" & 'a'", n) + q(" from T");
+  return q("select a from T where a = 0") + times(" or a = 1", n);
 }
 
 TEST(AccessSql, AStatementDeeperThanTheBoundIsRefusedInItalianBeforeAnyRecursion) {
   const int bound = sql::kMaxStatementDepth;
-  for (const char* kind : {"brackets", "subselects", "iif", "plus", "mod", "times", "where"}) {
-    for (const int n : {bound + 1, 30'000, 200'000}) {
+  for (const char* kind : {"brackets", "subselects", "iif", "signs", "not", "sums", "where"}) {
+    // A sum at each level is a level of its own beside its bracket.
+    const int edge = std::string_view(kind) == "sums" ? bound / 2 : bound;
+    for (const int n : {edge + 1, 30'000, 200'000}) {
       SCOPED_TRACE(std::string(kind) + " " + std::to_string(n));
       const QString statement = nested(kind, n);
       try {
@@ -706,13 +720,63 @@ TEST(AccessSql, AStatementDeeperThanTheBoundIsRefusedInItalianBeforeAnyRecursion
     }
     // At the bound's edge the statement is translated as any other.
     SCOPED_TRACE(kind);
-    EXPECT_NO_THROW(sql::translate(nested(kind, bound)));
+    EXPECT_NO_THROW(sql::translate(nested(kind, edge)));
   }
   // and runs.
   JetDb db;
   EXPECT_EQ(db.rows(nested("brackets", bound)), Rows{"1"});
   // Long and flat is no depth: a list of many values is read as it stands.
   EXPECT_NO_THROW(sql::translate(q("select 1 from T where a in (") + q("1, ").repeated(50'000) + q("2)")));
+}
+
+// A chain of one operator nests nothing, however long: a sum of 100 terms,
+// 80 conditions joined by Or, run as any other statement; only a chain past
+// what SQLite evaluates is refused, in Italian.
+TEST(AccessSql, AChainOfOneOperatorIsNoNesting) {
+  JetDb db;
+  db.exec(q("CREATE TABLE T (a LONG)"));
+  db.exec(q("INSERT INTO T (a) VALUES (1)"));
+  const int bound = sql::kMaxChainLength;
+  const struct {
+    const char* kind;
+    int longest;        // repetitions within the bound (each "or a = 1" two operators)
+    const char* value;  // of that chain
+  } cases[] = {{"plus", bound, "501"},
+               {"mod", bound, "1"},
+               {"times", bound, "1"},
+               {"power", bound, "1"},
+               {"where", (bound - 1) / 2, "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(db.rows(chain(c.kind, c.longest)), Rows{c.value});
+    for (const int n : {c.longest + 1, 200'000}) {
+      const QString statement = chain(c.kind, n);
+      try {
+        sql::translate(statement);
+        ADD_FAILURE() << "translated " << n;
+      } catch (const ArchiveError& e) {
+        EXPECT_TRUE(e.message().startsWith(q("L'istruzione SQL ha un'espressione troppo lunga"))) << e.what();
+      }
+    }
+  }
+  EXPECT_EQ(db.rows(chain("plus", 99)), Rows{"100"});
+  EXPECT_EQ(db.rows(chain("where", 80)), Rows{"1"});
+  EXPECT_EQ(db.rows(chain("concat", 300)), Rows{QString(301, u'a').toStdString()});
+  // The chain's calls keep Jet's left-to-right reading past the first call's operands.
+  EXPECT_EQ(db.value(q("select 1000") + q(" - 1").repeated(250) + q(" from T")), "750");
+  EXPECT_EQ(db.value(q("select 'a' + 'b'") + q(" + 'c'").repeated(150) + q(" from T")),
+            "ab" + std::string(150, 'c'));
+  EXPECT_EQ(db.value(q("select 2") + q(" ^ 1").repeated(150) + q(" ^ 3 from T")), "8");
+}
+
+// A default value an earlier translation stored in an archive's table calls
+// the operators by their names of then, which still run.
+TEST(AccessSql, DefaultsStoredWithTheOperatorsOfEarlierTranslationsStillRun) {
+  JetDb db;
+  db.rowsOfSqlite(q("CREATE TABLE T (a INT, b INT DEFAULT (jet_subtract(jet_add(10, 3), jet_mod(jet_intdiv(9, 2), "
+                    "3))), c DOUBLE DEFAULT (jet_power(2, 3)))"));
+  db.exec(q("INSERT INTO T (a) VALUES (1)"));
+  EXPECT_EQ(db.rows(q("select b, c from T")), Rows{"12|8"});
 }
 
 TEST(AccessSql, SqliteMessagesReachTheCaller) {

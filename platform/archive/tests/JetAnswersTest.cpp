@@ -78,6 +78,9 @@ TEST_F(JetAnswers, ComputedColumnsTakeTheKindOfTheirExpression) {
       // Jet computes yes/no values as the numbers -1 and 0.
       {"SELECT (Val > 5) AS x FROM Movimenti WHERE Id = 1", FieldKind::SmallInt, "-1"},
       {"SELECT Not Chiusa AS x FROM Movimenti WHERE Id = 1", FieldKind::SmallInt, "-1"},
+      // and so they stay read through a sub-select, as a saved query read as a table is.
+      {"SELECT x FROM (SELECT (Val > 5) AS x FROM Movimenti WHERE Id = 1)", FieldKind::SmallInt, "-1"},
+      {"SELECT Sum(x) FROM (SELECT Val > 5 AS x FROM Movimenti)", FieldKind::Float, "-1"},
       {"SELECT True AS x", FieldKind::SmallInt, "-1"},
       {"SELECT IsNull(Nome) AS x FROM Movimenti WHERE Id = 1", FieldKind::SmallInt, "0"},
       {"SELECT Chiusa AS x FROM Movimenti WHERE Id = 2", FieldKind::Boolean, "True"},
