@@ -228,6 +228,11 @@ QString userMessage(int code, const QString& engineText, const QString& archiveP
       break;
     default: break;
   }
+  // SQLite's parser holds only so many open levels: a statement within the
+  // translator's bound may still nest deeper than it reads.
+  if (sentence.isEmpty() && (code & 0xff) == SQLITE_ERROR && engineText == u"parser stack overflow")
+    sentence = QStringLiteral("L'istruzione SQL è annidata troppo in profondità per l'archivio: ridurre le "
+                              "sottoselezioni, le parentesi o le funzioni poste una dentro l'altra.");
   if (sentence.isEmpty()) switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

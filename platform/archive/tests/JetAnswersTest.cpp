@@ -472,6 +472,26 @@ TEST_F(JetAnswers, MessagesSayWhatHappenedInItalian) {
   }
 }
 
+// A statement within the translator's bound that still nests deeper than the
+// engine's parser reads (twenty sub-selects, twenty IIf) is told in Italian.
+TEST_F(JetAnswers, NestingPastTheEnginesParserIsToldInItalian) {
+  const auto times = [](const char* s, int k) { return QString::fromUtf8(s).repeated(k); };
+  for (const QString& sql : {QStringLiteral("SELECT * FROM ") + times("(SELECT * FROM ", 20) +
+                                 QStringLiteral("Movimenti") + times(")", 20),
+                             QStringLiteral("SELECT ") + times("IIf(Val > 0, ", 20) + QStringLiteral("1") +
+                                 times(", 0)", 20) + QStringLiteral(" FROM Movimenti")}) {
+    Query q(db.get());
+    q.setSql(sql);
+    try {
+      q.open();
+      ADD_FAILURE() << "opened";
+    } catch (const ArchiveError& e) {
+      EXPECT_TRUE(e.message().startsWith(QStringLiteral("L'istruzione SQL è annidata troppo in profondità")))
+          << e.what();
+    }
+  }
+}
+
 // The two faults of the archive's folder name their cause and the archive.
 TEST_F(JetAnswers, AFolderThatIsGoneOrThatCannotFinishAnInterruptedSaveIsNamed) {
   // The folder disappears while the program works (a network share dropped).
