@@ -229,34 +229,50 @@ TEST(DriverPrint, ThePaperChosenIsThePaperPrinted) {
 }
 
 // A3 chosen on the laser printer, the multifunction printer (no A3, Letter
-// its own paper) picked in the viewer's dialog: the report is laid out again
-// on Letter, told so before it prints, and the job holds every line of that
-// layout.
+// its own paper) picked in the viewer's dialog, the real one or the
+// script's: the report is laid out again on Letter, told so before it
+// prints, and the job holds every line of that layout.
 TEST(DriverPrint, APaperThePrinterLacksIsLaidOutAgainOnItsOwn) {
-  printtest::PrivateSpooler spooler(officeDrivers());
-  SKIP_WITHOUT(spooler);
-  forms::testkit::ScriptedPrompter prompter;
-  Preview run;
-  ASSERT_NO_FATAL_FAILURE(run.open(setupOn(kLaser, {}, QStringLiteral("A3")), prompter));
-  prompter.acceptPrint([](QPrinter& p) { p.setPrinterName(kMulti); });
-  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
-  ASSERT_EQ(prompter.messages().size(), 1u);
-  EXPECT_EQ(prompter.lastText().toStdString(),
-            "La stampante Multifunzione non ha il foglio A3: il report è impaginato di nuovo sul foglio Letter, su cui "
-            "esce la stampa.");
-  ASSERT_TRUE(spooler.waitForJobs(1));
-  const printtest::CapturedJob job = spooler.jobs().front();
-  EXPECT_EQ(job.queue, kMulti);
-  EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), "Letter");
-  QString exportedSize;
-  int exportedPages = 0;
-  const QString exportedText = run.exported(&exportedSize, &exportedPages);
-  const JobPdf got = readJob(job, run.folder.programs.path());
-  EXPECT_TRUE(exportedSize.contains(QStringLiteral("letter"))) << exportedSize.toStdString();
-  EXPECT_EQ(got.pageSize.toStdString(), exportedSize.toStdString());
-  EXPECT_EQ(got.pages, exportedPages);
-  EXPECT_EQ(got.text.toStdString(), exportedText.toStdString());
-  EXPECT_TRUE(stampatest::hasLine(got.text, {QStringLiteral("Totale generale"), QStringLiteral("40 righe")}));
+  for (const bool realDialog : {false, true}) {
+    SCOPED_TRACE(realDialog ? "the real print dialog" : "the script's print dialog");
+    printtest::PrivateSpooler spooler(officeDrivers());
+    SKIP_WITHOUT(spooler);
+    // The prompter installed last answers.
+    std::optional<forms::testkit::ScriptedPrompter> scripted;
+    std::optional<RealPrintDialog> real;
+    if (realDialog) {
+      real.emplace();
+      real->answer = [](QPrintDialog& dialog) {
+        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+          printers->setCurrentIndex(printers->findText(kMulti));
+        dialog.accept();
+      };
+    } else {
+      scripted.emplace();
+    }
+    forms::testkit::ScriptedPrompter& prompter = realDialog ? real->script : *scripted;
+    Preview run;
+    ASSERT_NO_FATAL_FAILURE(run.open(setupOn(kLaser, {}, QStringLiteral("A3")), prompter));
+    if (scripted) scripted->acceptPrint([](QPrinter& p) { p.setPrinterName(kMulti); });
+    ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.lastText().toStdString(),
+              "La stampante Multifunzione non ha il foglio A3: il report è impaginato di nuovo sul foglio Letter, su "
+              "cui esce la stampa.");
+    ASSERT_TRUE(spooler.waitForJobs(1));
+    const printtest::CapturedJob job = spooler.jobs().front();
+    EXPECT_EQ(job.queue, kMulti);
+    EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), "Letter");
+    QString exportedSize;
+    int exportedPages = 0;
+    const QString exportedText = run.exported(&exportedSize, &exportedPages);
+    const JobPdf got = readJob(job, run.folder.programs.path());
+    EXPECT_TRUE(exportedSize.contains(QStringLiteral("letter"))) << exportedSize.toStdString();
+    EXPECT_EQ(got.pageSize.toStdString(), exportedSize.toStdString());
+    EXPECT_EQ(got.pages, exportedPages);
+    EXPECT_EQ(got.text.toStdString(), exportedText.toStdString());
+    EXPECT_TRUE(stampatest::hasLine(got.text, {QStringLiteral("Totale generale"), QStringLiteral("40 righe")}));
+  }
 }
 
 // Choices of the multifunction printer (tray 4, staple, punch) carried to
