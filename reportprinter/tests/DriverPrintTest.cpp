@@ -76,6 +76,20 @@ class RealPrintDialog final : public forms::Prompter {
   std::function<void(QPrintDialog&)> answer = [](QPrintDialog& dialog) { dialog.accept(); };
 };
 
+// "Proprietà" of the real print dialog opened, changed by `change`,
+// confirmed; then the dialog accepted.
+void confirmProperties(QPrintDialog& dialog, std::function<void(QDialog&)> change = {}) {
+  QTimer::singleShot(0, [&dialog, change = std::move(change)] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* properties = qobject_cast<QDialog*>(w); properties && properties != &dialog && properties->isVisible()) {
+        if (change) change(*properties);
+        properties->accept();
+      }
+    QTimer::singleShot(0, &dialog, &QDialog::accept);
+  });
+  if (auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("properties"))) button->click();
+}
+
 // The list job with many rows, so that small papers take several pages.
 void addManyRows(stampatest::StampaFolder& f) {
   for (int i = 1; i <= 40; ++i)
@@ -137,30 +151,33 @@ forms::PrinterChoice setupOn(const QString& printer, const QStringList& options 
 
 // Tray 2, staple, punch and black and white chosen in the set-up's
 // "Proprietà"; the viewer's real print dialog accepted as offered, or with
-// its "Proprietà" opened and confirmed unchanged: the driver receives every
-// choice and the report's A4 on a printer whose own paper is Letter.
+// its "Proprietà" (opened on those choices) confirmed unchanged or with Tray
+// 3 picked there: the driver receives every choice, the dialog's tray over
+// the set-up's, and the report's A4 on a printer whose own paper is Letter.
 TEST(DriverPrint, TheSetupsChoicesPassTheRealPrintDialog) {
-  const std::pair<const char*, std::function<void(QPrintDialog&)>> answers[] = {
-      {"accepted as offered", [](QPrintDialog& dialog) { dialog.accept(); }},
-      {"its properties confirmed unchanged",
-       [](QPrintDialog& dialog) {
-         QTimer::singleShot(0, [&dialog] {
-           for (QWidget* w : QApplication::topLevelWidgets())
-             if (auto* properties = qobject_cast<QDialog*>(w); properties && properties != &dialog && properties->isVisible())
-               properties->accept();
-           QTimer::singleShot(0, &dialog, &QDialog::accept);
-         });
-         auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("properties"));
-         ASSERT_NE(button, nullptr);
-         button->click();
-       }},
+  struct Case {
+    const char* name;
+    std::function<void(QPrintDialog&)> answer;
+    const char* tray;
   };
-  for (const auto& [name, answer] : answers) {
-    SCOPED_TRACE(name);
+  const Case cases[] = {
+      {"accepted as offered", [](QPrintDialog& dialog) { dialog.accept(); }, "InputSlot=Tray2"},
+      {"its properties confirmed unchanged", [](QPrintDialog& dialog) { confirmProperties(dialog); }, "InputSlot=Tray2"},
+      {"tray 3 picked in its properties",
+       [](QPrintDialog& dialog) {
+         confirmProperties(dialog, [](QDialog& properties) {
+           for (QComboBox* box : properties.findChildren<QComboBox*>())
+             if (const int tray = box->findText(QStringLiteral("Tray 3")); tray >= 0) box->setCurrentIndex(tray);
+         });
+       },
+       "InputSlot=Tray3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     printtest::PrivateSpooler spooler(officeDrivers());
     SKIP_WITHOUT(spooler);
     RealPrintDialog prompter;
-    prompter.answer = answer;
+    prompter.answer = c.answer;
     forms::PrinterChoice setup = setupOn(kMulti, {QStringLiteral("InputSlot=Tray2"), QStringLiteral("StapleLocation=TopLeft"),
                                                   QStringLiteral("Punch=4HoleLeft"), QStringLiteral("ColorModel=Gray")});
     setup.colour = 0;
@@ -170,7 +187,7 @@ TEST(DriverPrint, TheSetupsChoicesPassTheRealPrintDialog) {
     ASSERT_TRUE(spooler.waitForJobs(1));
     const printtest::CapturedJob job = spooler.jobs().front();
     EXPECT_EQ(job.queue, kMulti);
-    for (const char* option : {"InputSlot=Tray2", "StapleLocation=TopLeft", "Punch=4HoleLeft", "ColorModel=Gray",
+    for (const char* option : {c.tray, "StapleLocation=TopLeft", "Punch=4HoleLeft", "ColorModel=Gray",
                                "print-color-mode=monochrome", "media=A4"})
       EXPECT_TRUE(optionsOf(job).contains(QString::fromLatin1(option))) << option << " not in " << job.options.toStdString();
     EXPECT_TRUE(prompter.script.messages().empty()) << prompter.script.lastText().toStdString();
