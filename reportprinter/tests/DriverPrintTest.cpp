@@ -61,7 +61,10 @@ class RealPrintDialog final : public forms::Prompter {
   forms::MessageAnswer message(const forms::MessageRequest& request) override { return script.message(request); }
   QString file(const forms::FileRequest& request) override { return script.file(request); }
   forms::PrinterChoice printerSetup(const forms::PrinterChoice& current) override {
-    return script.printerSetup(current);
+    if (!setupAnswer) return script.printerSetup(current);
+    const forms::PrinterChoice choice = stampatest::realSetup(current, setupAnswer);
+    forms::setPrompter(this);
+    return choice;
   }
   bool printDialog(QPrinter& printer, int pageCount) override {
     forms::setPrompter(nullptr);
@@ -74,6 +77,8 @@ class RealPrintDialog final : public forms::Prompter {
   forms::testkit::ScriptedPrompter script;
   // Accepted as offered unless a test answers otherwise.
   std::function<void(QPrintDialog&)> answer = [](QPrintDialog& dialog) { dialog.accept(); };
+  // The real set-up dialog answered so, when given; else the script's.
+  std::function<void(QPrintDialog&)> setupAnswer;
 };
 
 // "Proprietà" of the real print dialog opened, changed by `change`,
@@ -192,6 +197,38 @@ TEST(DriverPrint, TheSetupsChoicesPassTheRealPrintDialog) {
       EXPECT_TRUE(optionsOf(job).contains(QString::fromLatin1(option))) << option << " not in " << job.options.toStdString();
     EXPECT_TRUE(prompter.script.messages().empty()) << prompter.script.lastText().toStdString();
   }
+}
+
+// The real set-up dialog: tray 2, staple top left, punch 4 holes left and
+// black and white picked in its "Proprietà", "Conferma"; the viewer's real
+// print dialog accepted as offered: the job carries them all, on the
+// report's A4.
+TEST(DriverPrint, TheRealSetupsPropertiesReachTheJob) {
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  RealPrintDialog prompter;
+  prompter.setupAnswer = [](QPrintDialog& dialog) {
+    if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+      printers->setCurrentIndex(printers->findText(kMulti));
+    confirmProperties(dialog, [](QDialog& properties) {
+      for (QComboBox* box : properties.findChildren<QComboBox*>())
+        for (const char* choice : {"Tray 2", "Top Left", "4 Holes Left", "Black and White"})
+          if (const int at = box->findText(QString::fromLatin1(choice)); at >= 0) box->setCurrentIndex(at);
+    });
+  };
+  Preview run;
+  run.folder.postJob(stampatest::listJob(true));
+  addManyRows(run.folder);
+  ASSERT_EQ(run.form.FormLoad(run.folder.folder(), core::ReadComputerName()), kExitDone)
+      << run.form.outcome().error.toStdString();
+  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const printtest::CapturedJob job = spooler.jobs().front();
+  EXPECT_EQ(job.queue, kMulti);
+  for (const char* option : {"InputSlot=Tray2", "StapleLocation=TopLeft", "Punch=4HoleLeft", "ColorModel=Gray",
+                             "print-color-mode=monochrome", "media=A4"})
+    EXPECT_TRUE(optionsOf(job).contains(QString::fromLatin1(option))) << option << " not in " << job.options.toStdString();
+  EXPECT_TRUE(prompter.script.messages().empty()) << prompter.script.lastText().toStdString();
 }
 
 // The real set-up dialog confirmed unchanged on a printer whose own paper is
