@@ -3,6 +3,9 @@
 #include "platform/forms/FileDialogs.h"
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -15,7 +18,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
+#include <cups/ppd.h>
+#include <utility>
 
 namespace forms {
 
@@ -34,14 +40,6 @@ QString nameOf(const Named<Value> (&table)[N], int value) {
     if (static_cast<int>(n.value) == value) return QString::fromUtf16(n.name);
   return {};
 }
-
-constexpr Named<QPageSize::PageSizeId> kPapers[] = {{QPageSize::A3, u"A3"},
-                                 {QPageSize::A4, u"A4"},
-                                 {QPageSize::A5, u"A5"},
-                                 {QPageSize::Letter, u"Letter"},
-                                 {QPageSize::Legal, u"Legal"}};
-
-QString paperName(QPageSize::PageSizeId id) { return nameOf(kPapers, id); }
 
 }  // namespace
 
@@ -70,14 +68,124 @@ void fitCaption(QMessageBox& box) {
                 grid->columnCount());
 }
 
-// The paper the user chose in the set-up, "" when he chose none: the paper
-// it opened on, or the one a printer picked there brings as its own.
+// The paper the user chose under "Proprietà" of the set-up, "" when he
+// chose none: the paper it opened on, or the one a printer picked there
+// brings as its own.
 QString paperChosen(const PrinterChoice& offered, const PrinterChoice& answered) {
   if (answered.paperSize == offered.paperSize) return {};
   if (answered.printerName != offered.printerName && !answered.printerName.isEmpty() &&
-      paperName(QPrinterInfo::printerInfo(answered.printerName).defaultPageSize().id()) == answered.paperSize)
+      paperName(QPrinterInfo::printerInfo(answered.printerName).defaultPageSize()) == answered.paperSize)
     return {};
   return answered.paperSize;
+}
+
+// The buttons of Qt's print dialog for two-sided printing, by the duplex
+// mode each stands for.
+constexpr std::pair<QPrinter::DuplexMode, const char16_t*> kDuplexButtons[] = {
+    {QPrinter::DuplexNone, u"noDuplex"}, {QPrinter::DuplexLongSide, u"duplexLong"}, {QPrinter::DuplexShortSide, u"duplexShort"}};
+
+// Qt keeps each of the driver's options of its "Proprietà" on a list box,
+// the driver's option under this property.
+constexpr char kDriverOptionProperty[] = "_q_ppd_option";
+
+// Opens the "Proprietà" of a print dialog on what the printer carries
+// (Qt opens them on the driver's defaults): its paper, its orientation and
+// the driver's options chosen, black and white for a grey print. Knows
+// whether the "Proprietà" the dialog ends with were shown.
+class PropertiesOpener final : public QObject {
+ public:
+  PropertiesOpener(QPrintDialog& dialog, PrinterChoice carried, QPageLayout laid)
+      : dialog_(&dialog), carried_(std::move(carried)), laid_(std::move(laid)) {
+    dialog.installEventFilter(this);
+  }
+  // A printer picked after them drops them: those of the last printer were
+  // not shown.
+  bool shown() const { return !shown_.isNull(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && event->type() == QEvent::ChildAdded) {
+      static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (watched != dialog_ && event->type() == QEvent::Show) {
+      auto* properties = qobject_cast<QDialog*>(watched);
+      if (properties && properties != shown_) {
+        shown_ = properties;
+        openOn(*properties);
+      }
+    }
+    return false;
+  }
+
+ private:
+  // The choice the printer carries for the driver's option: among its
+  // options, or black and white for a grey print; "" none.
+  QString carriedChoice(const ppd_option_t& option) const {
+    const QString name = QString::fromLatin1(option.keyword);
+    for (const QString& o : carried_.printerOptions)
+      if (o.section(u'=', 0, 0) == name) return o.section(u'=', 1);
+    if (name == u"ColorModel" && carried_.colour == 0)
+      for (int i = 0; i < option.num_choices; ++i)
+        if (isGreyColourModel(QString::fromLatin1(option.choices[i].choice))) return QString::fromLatin1(option.choices[i].choice);
+    return {};
+  }
+
+  void openOn(QDialog& properties) const {
+    if (auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo")))
+      for (int i = 0; i < papers->count(); ++i)
+        if (papers->itemData(i).value<QPageSize>().isEquivalentTo(laid_.pageSize())) {
+          papers->setCurrentIndex(i);
+          break;
+        }
+    const QString orientation =
+        laid_.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
+    if (auto* button = properties.findChild<QRadioButton*>(orientation)) button->click();
+    for (QComboBox* box : properties.findChildren<QComboBox*>()) {
+      const QVariant held = box->property(kDriverOptionProperty);
+      if (held.metaType() != QMetaType::fromType<const ppd_option_t*>()) continue;
+      const ppd_option_t* option = *static_cast<const ppd_option_t* const*>(held.constData());
+      const QString wanted = carriedChoice(*option);
+      for (int i = 0; i < box->count() && !wanted.isEmpty(); ++i) {
+        const int choice = box->itemData(i).toInt();
+        if (choice >= 0 && choice < option->num_choices && wanted == QString::fromLatin1(option->choices[choice].choice))
+          box->setCurrentIndex(i);
+      }
+    }
+  }
+
+  QPrintDialog* dialog_;
+  PrinterChoice carried_;
+  QPageLayout laid_;
+  QPointer<QDialog> shown_;
+};
+
+// Qt's print dialog opens two-sided printing on the driver's default, and
+// once accepted puts on the printer the paper and the driver's options of
+// its "Proprietà", shown or not (on the driver's defaults then). So the
+// dialog and its "Proprietà" open on what the printer carries, and when
+// those were not shown the printer keeps its paper, orientation, tray,
+// colour and options (also on another printer picked there, whose spooler
+// then says what it lacks). Returns whether "Proprietà" were shown, none
+// when the dialog was cancelled.
+std::optional<bool> runPrintDialog(QPrintDialog& dialog, QPrinter& printer) {
+  const PrinterChoice before = choiceOf(printer);
+  const QPageLayout laid = printer.pageLayout();
+  for (const auto& [mode, name] : kDuplexButtons)
+    if (auto* button = dialog.findChild<QRadioButton*>(QString::fromUtf16(name));
+        button && button->isEnabled() && before.duplex == mode)
+      button->setChecked(true);
+  const PropertiesOpener properties(dialog, before, laid);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (properties.shown()) return true;
+  PrinterChoice after = choiceOf(printer);
+  after.printerOptions = mergedOptions(before.printerOptions, after.printerOptions);
+  after.paperSource = before.paperSource;
+  after.colour = before.colour;
+  after.paperSize.clear();
+  after.landscape.reset();
+  applyChoice(after, printer);
+  printer.setPageSize(laid.pageSize());
+  printer.setPageOrientation(laid.orientation());
+  return false;
 }
 
 class QtPrompter final : public Prompter {
@@ -141,20 +249,22 @@ class QtPrompter final : public Prompter {
     // "Stampa" prints): its button says so.
     for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
       if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("Conferma"));
-    if (dialog.exec() != QDialog::Accepted) return {};
+    const std::optional<bool> opened = runPrintDialog(dialog, printer);
+    if (!opened) return {};
     PrinterChoice choice = choiceOf(printer);
     choice.accepted = true;
-    choice.paperSize = paperChosen(offered, choice);
+    // A paper is chosen under "Proprietà" alone.
+    choice.paperSize = *opened ? paperChosen(offered, choice) : QString();
     return choice;
   }
 
+  // The paper and orientation chosen here are the print's: the viewer lays
+  // the report out again on them.
   bool printDialog(QPrinter& printer, int pageCount) override {
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(QStringLiteral("Stampa"));
-    // The pages are laid out: paper and orientation are the set-up's.
-    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
     dialog.setMinMax(1, pageCount);
-    return dialog.exec() == QDialog::Accepted;
+    return runPrintDialog(dialog, printer).has_value();
   }
 };
 
@@ -282,7 +392,7 @@ PrinterChoice choiceOf(const QPrinter& printer) {
   choice.copies = std::max(1, printer.copyCount());
   choice.collate = printer.collateCopies();
   choice.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-  choice.paperSize = paperName(printer.pageLayout().pageSize().id());
+  choice.paperSize = paperName(printer.pageLayout().pageSize());
   choice.paperSource = printer.paperSource();
   choice.duplex = printer.duplex();
   choice.colour = printer.colorMode() == QPrinter::Color ? 1 : 0;
@@ -305,24 +415,53 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer) {
   printer.setCopyCount(std::max(1, choice.copies));
   printer.setCollateCopies(choice.collate);
   if (choice.landscape) printer.setPageOrientation(*choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  for (const Named<QPageSize::PageSizeId>& p : kPapers)
-    if (choice.paperSize == QString::fromUtf16(p.name)) printer.setPageSize(QPageSize(p.value));
+  if (const QPageSize paper = paperNamed(choice.paperSize); paper.isValid()) printer.setPageSize(paper);
   printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.paperSource));
   if (choice.duplex >= 0) printer.setDuplex(static_cast<QPrinter::DuplexMode>(choice.duplex));
   if (choice.colour >= 0) printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);
   // The printer's own options, and the tray as the spooler's option: the
   // paper source alone does not reach the spooler.
   const QString tray = trayName(choice.paperSource);
+  setPrinterOptions(printer, tray.isEmpty() ? choice.printerOptions
+                                            : mergedOptions({QString::fromUtf16(kTrayOption) + u'=' + tray},
+                                                            choice.printerOptions));
+}
+
+void setPrinterOptions(QPrinter& printer, const QStringList& options) {
   QStringList pairs;
-  for (const QString& option : choice.printerOptions) {
+  for (const QString& option : options) {
     const qsizetype at = option.indexOf(u'=');
-    if (at <= 0) continue;
-    const QString name = option.left(at);
-    if (name == QString::fromUtf16(kTrayOption) && !tray.isEmpty()) continue;
-    pairs << name << option.mid(at + 1);
+    if (at > 0) pairs << option.left(at) << option.mid(at + 1);
   }
-  if (!tray.isEmpty()) pairs << QString::fromUtf16(kTrayOption) << tray;
   if (!pairs.isEmpty() || !printerOptionsOf(printer).isEmpty()) printer.printEngine()->setProperty(kSpoolerOptions, pairs);
+}
+
+QStringList mergedOptions(const QStringList& first, const QStringList& second) {
+  QStringList out = first;
+  QStringList names;
+  for (const QString& option : first) names << option.section(u'=', 0, 0);
+  for (const QString& option : second)
+    if (!names.contains(option.section(u'=', 0, 0))) out << option;
+  return out;
+}
+
+bool isGreyColourModel(const QString& choice) {
+  static const QStringList grey{QStringLiteral("Gray"), QStringLiteral("Grayscale"), QStringLiteral("KGray"),
+                                QStringLiteral("Mono"), QStringLiteral("Monochrome"), QStringLiteral("Black")};
+  return grey.contains(choice, Qt::CaseInsensitive);
+}
+
+QString paperName(const QPageSize& paper) {
+  return paper.isValid() && paper.id() != QPageSize::Custom ? QPageSize::key(paper.id()) : QString();
+}
+
+QPageSize paperNamed(const QString& name) {
+  if (name.isEmpty()) return {};
+  for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+    const auto paper = static_cast<QPageSize::PageSizeId>(id);
+    if (paper != QPageSize::Custom && QPageSize::key(paper).compare(name, Qt::CaseInsensitive) == 0) return QPageSize(paper);
+  }
+  return {};
 }
 
 QStringList qtNameFilters(const QString& filter) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QPageSize>
 #include <optional>
 
 class QPrinter;
@@ -50,8 +51,9 @@ struct PrinterChoice {
   int copies = 1;
   bool collate = true;
   std::optional<bool> landscape;  // none: as it was
-  // "A4", "A3", "A5", "Letter", "Legal" when the user chose a paper; "" as
-  // it was (a printer's own paper is no choice of the user's).
+  // The paper the user chose, by its drivers' name ("A4", "A5", "A6",
+  // "Letter", "Executive"... as paperName() gives it); "" as it was (a
+  // printer's own paper is no choice of the user's).
   QString paperSize;
   int paperSource = 6;  // a QPrinter::PaperSource value; Auto the printer's own
   int duplex = -1;      // a QPrinter::DuplexMode value; -1 the printer's own
@@ -68,6 +70,21 @@ PrinterChoice choiceOf(const QPrinter& printer);
 void applyChoice(const PrinterChoice& choice, QPrinter& printer);
 // The printer's options chosen, the tray among them, as "name=value".
 QStringList printerOptionsOf(const QPrinter& printer);
+// Puts those options on the printer in place of its others: they go to the
+// spooler with the job.
+void setPrinterOptions(QPrinter& printer, const QStringList& options);
+// The options of `first` and, of `second`, those whose names `first` does
+// not hold, in this order.
+QStringList mergedOptions(const QStringList& first, const QStringList& second);
+
+// A choice of a driver's colour model ("ColorModel") that prints in black
+// and white ("Gray", "Grayscale", "KGray", "Mono"...).
+bool isGreyColourModel(const QString& choice);
+
+// A paper by the name printers' drivers give it ("A4", "A6", "Letter",
+// "Executive", "B5"...), and the paper of that name (invalid for none).
+QString paperName(const QPageSize& paper);
+QPageSize paperNamed(const QString& name);
 
 class Prompter {
  public:

@@ -1,5 +1,6 @@
 #include "platform/reports/Painting.h"
 
+#include "platform/forms/Prompts.h"
 #include "platform/reports/Spooler.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <cmath>
 
 namespace reports {
@@ -23,8 +25,40 @@ QFont toQFont(const FontSpec& font) {
 QPageLayout pageLayout(const PageSetup& page) {
   const bool landscape = page.width > page.height;
   const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
-  QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
+  // The paper by its name while the page has its size (a page of its own
+  // size otherwise).
+  QPageSize size = forms::paperNamed(page.paper);
+  const QSizeF named = size.size(QPageSize::Millimeter);
+  if (!size.isValid() || std::abs(named.width() - portrait.width()) > 1 || std::abs(named.height() - portrait.height()) > 1)
+    size = QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
   return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+}
+
+QString paperShown(const QPageSize& paper) {
+  const QString name = forms::paperName(paper);
+  if (!name.isEmpty()) return name;
+  const QSizeF mm = paper.size(QPageSize::Millimeter);
+  return QStringLiteral("%1 x %2 mm").arg(std::lround(mm.width())).arg(std::lround(mm.height()));
+}
+
+QString paperShown(const PageSetup& page) {
+  return QStringLiteral("%1 %2").arg(paperShown(pageLayout(page).pageSize()), page.width > page.height
+                                                                                 ? QStringLiteral("orizzontale")
+                                                                                 : QStringLiteral("verticale"));
+}
+
+bool putPageOn(QPrinter& printer, const PageSetup& page) {
+  const QPageLayout wanted = pageLayout(page);
+  if (printer.outputFormat() != QPrinter::NativeFormat) return printer.setPageLayout(wanted);
+  QPageSize paper = wanted.pageSize();
+  for (const QPageSize& own : QPrinterInfo(printer).supportedPageSizes())
+    if (own.isEquivalentTo(paper)) paper = own;
+  printer.setPageOrientation(wanted.orientation());
+  if (!printer.setPageSize(paper)) return false;
+  QPageLayout layout = printer.pageLayout();
+  layout.setMargins(layout.minimumMargins());
+  return printer.setPageLayout(layout) && printer.pageLayout().pageSize().isEquivalentTo(paper) &&
+         printer.pageLayout().orientation() == wanted.orientation();
 }
 
 namespace {
@@ -155,7 +189,10 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
     if (!refusal.isEmpty()) throw ReportError(refusal);
   }
   printer.setFullPage(true);
-  printer.setPageLayout(pageLayout(doc.page));
+  if (!putPageOn(printer, doc.page))
+    throw ReportError(QStringLiteral("La stampa su %1 non parte: la stampante rifiuta il foglio %2 su cui il report è "
+                                     "impaginato.")
+                          .arg(shown, paperShown(doc.page)));
   if (printer.docName().isEmpty()) printer.setDocName(doc.title);
   QPainter painter;
   if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Impossibile avviare la stampa su %1.").arg(shown));

@@ -20,6 +20,17 @@ QFont toQFont(const FontSpec& font);
 // item from the paper's corner).
 QPageLayout pageLayout(const PageSetup& page);
 
+// A paper as the user reads it: its name ("A5", "Letter"), or its size;
+// with the page's orientation ("A5 verticale").
+QString paperShown(const QPageSize& paper);
+QString paperShown(const PageSetup& page);
+
+// Puts the page's paper and orientation on the printer, by the printer's
+// own name for that paper and with the printer's least margins (its driver
+// refuses a page without them): false when the printer refuses it. A file
+// takes the page as it is.
+bool putPageOn(QPrinter& printer, const PageSetup& page);
+
 // Draws one page; the painter's device origin is the paper's top left and
 // pixelsPerMm its resolution.
 void paintPage(QPainter& painter, const Document& doc, int page, double pixelsPerMm);
@@ -32,7 +43,8 @@ QImage pageImage(const Document& doc, int page, double dpi);
 void writePdf(const Document& doc, const QString& path, int dpi = 300);
 
 // Prints every page (or pages from..to, 1-based) on the printer, which keeps
-// its name and paper source; the document's paper is set on it, and its
+// its name and paper source; the document's paper is put on it (a paper it
+// refuses is an error: nothing prints), and its
 // title names the job unless the printer has a name for it. Throws
 // ReportError, in Italian with the spooler's reason, when the job does not
 // reach the printer's queue or file: no printer, a queue that refuses jobs,

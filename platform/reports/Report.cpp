@@ -2,8 +2,11 @@
 
 #include "platform/forms/Prompts.h"
 #include "platform/reports/Painting.h"
+#include "platform/reports/Spooler.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
 
 namespace reports {
 
@@ -18,10 +21,11 @@ void Report::setPaperOrientation(Orientation orientation) {
 }
 
 void Report::setPaperSize(const QString& paper) {
-  QSizeF size = reports::paperSize(paper);
-  if (size.isEmpty()) return;  // a custom paper keeps its size
+  const QPageSize named = forms::paperNamed(paper);
+  if (!named.isValid()) return;  // a custom paper keeps its size
+  QSizeF size = named.size(QPageSize::Millimeter);
   if (page_.orientation == Orientation::Landscape) size.transpose();
-  page_.paper = paper;
+  page_.paper = forms::paperName(named);
   page_.width = size.width();
   page_.height = size.height();
 }
@@ -95,12 +99,82 @@ void Report::configurePrinter(QPrinter& printer) const {
   choice.colour = printer_.colour;
   choice.printerOptions = printer_.printerOptions;
   forms::applyChoice(choice, printer);
-  printer.setPageLayout(pageLayout(page_));
+  putPageOn(printer, page_);
 }
 
-void Report::print(QPrinter& printer) const {
-  configurePrinter(printer);
-  printDocument(render(), printer);
+namespace {
+
+// The options that ask a driver for black and white: the spooler's own,
+// and the driver's colour model of grey when it has one.
+QStringList greyOptions(const DriverDescription& driver) {
+  QStringList out{QStringLiteral("print-color-mode=monochrome")};
+  if (const DriverOption* model = driver.option(QStringLiteral("ColorModel")))
+    for (const auto& [choice, text] : model->choices)
+      if (forms::isGreyColourModel(choice)) {
+        out << QStringLiteral("ColorModel=") + choice;
+        break;
+      }
+  return out;
+}
+
+// A driver's options are named in capitals ("InputSlot"); the spooler's own
+// in small letters ("job-billing"), which every printer takes.
+bool isDriverOption(const QString& option) { return !option.isEmpty() && option.front().isUpper(); }
+
+}  // namespace
+
+QStringList Report::fitToPrinter(QPrinter& printer) {
+  QStringList told;
+  const QString name = printer.printerName();
+  if (printer.outputFormat() != QPrinter::NativeFormat || name.isEmpty()) {
+    putPageOn(printer, page_);
+    return told;
+  }
+  // The paper: one the printer has.
+  const QPrinterInfo info(printer);
+  const QPageSize wanted = pageLayout(page_).pageSize();
+  const QList<QPageSize> papers = info.supportedPageSizes();
+  if (!papers.isEmpty() && std::none_of(papers.begin(), papers.end(), [&](const QPageSize& p) { return p.isEquivalentTo(wanted); })) {
+    const QPageSize own = info.defaultPageSize().isValid() ? info.defaultPageSize() : papers.front();
+    told << QStringLiteral("La stampante %1 non ha il foglio %2: il report è impaginato di nuovo sul foglio %3, su cui "
+                           "esce la stampa.")
+                .arg(name, paperShown(wanted), paperShown(own));
+    setPaperSize(forms::paperName(own));
+  }
+  // The margins: within what the printer prints.
+  if (putPageOn(printer, page_)) {
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF least = layout.minimumMargins();
+    page_.marginLeft = std::max(page_.marginLeft, least.left());
+    page_.marginTop = std::max(page_.marginTop, least.top());
+    page_.marginRight = std::max(page_.marginRight, least.right());
+    page_.marginBottom = std::max(page_.marginBottom, least.bottom());
+  }
+  // The options: those its driver offers, black and white asked for a grey
+  // print, the user's saved defaults for the rest.
+  QStringList options = forms::printerOptionsOf(printer);
+  const DriverDescription driver = driverOf(name);
+  if (printer.colorMode() == QPrinter::GrayScale) options = forms::mergedOptions(options, greyOptions(driver));
+  if (!driver.options.empty()) {
+    const DriverDescription chosenOn = printer_.printerName == name ? driver : driverOf(printer_.printerName);
+    QStringList kept, lacking;
+    for (const QString& option : std::as_const(options)) {
+      if (!isDriverOption(option) || driver.offers(option.section(u'=', 0, 0), option.section(u'=', 1)))
+        kept << option;
+      else
+        lacking << chosenOn.shown(option);
+    }
+    if (!lacking.isEmpty())
+      told << QStringLiteral("La stampante %1 non offre %2: la stampa esce senza.").arg(name, lacking.join(QStringLiteral(", ")));
+    options = forms::mergedOptions(kept, savedOptions(name, driver));
+  }
+  forms::setPrinterOptions(printer, options);
+  if (const std::optional<QString> why = stoppedBecause(name))
+    told << QStringLiteral("La stampante %1 è ferma%2: la stampa resta in coda ed esce quando la stampante viene "
+                           "riattivata.")
+                .arg(name, why->isEmpty() ? QString() : QStringLiteral(" (%1)").arg(*why));
+  return told;
 }
 
 }  // namespace reports

@@ -49,8 +49,11 @@ class Report {
 
   Orientation paperOrientation() const { return page_.orientation; }
   void setPaperOrientation(Orientation orientation);
-  // "A4", "A3", ... or "custom".
+  // The paper by its drivers' name ("A4", "A6", "Letter", "Executive"...),
+  // or "custom".
   QString paperSize() const { return page_.paper; }
+  // A paper by that name (forms::paperNamed); a name of no paper leaves the
+  // page as it is.
   void setPaperSize(const QString& paper);
   int paperSource() const { return printer_.paperSource; }
   void setPaperSource(int source) { printer_.paperSource = source; }
@@ -82,11 +85,16 @@ class Report {
   Document render() const;
   // Writes the file in the format. Throws ReportError.
   void exportTo(const QString& path, ExportFormat format) const;
-  // Prints on the printer, which gets this report's printer, paper, copies
-  // and options first. Throws ReportError when the print does not reach the
-  // printer's queue.
-  void print(QPrinter& printer) const;
+  // Puts this report's printer, paper, copies and options on the printer.
   void configurePrinter(QPrinter& printer) const;
+  // Fits the report to the printer it is about to print on, as the print
+  // dialog left it: a paper the printer does not have becomes the printer's
+  // own, the margins widen to the printer's printable area (the report is
+  // then laid out again), a grey print asks the driver for black and white,
+  // choices its driver does not offer are dropped and the user's saved
+  // defaults for the printer join the rest. Returns what the user is told
+  // before it prints: those changes, and a printer the office stopped.
+  QStringList fitToPrinter(QPrinter& printer);
 
  private:
   std::shared_ptr<const Template> design_;

@@ -108,12 +108,6 @@ namespace {
 
 const QString kPrintCaption = QStringLiteral("Stampa");
 
-QString paperShown(const QPageLayout& layout) {
-  return QStringLiteral("%1 %2").arg(layout.pageSize().name(), layout.orientation() == QPageLayout::Landscape
-                                                                   ? QStringLiteral("orizzontale")
-                                                                   : QStringLiteral("verticale"));
-}
-
 }  // namespace
 
 bool ReportViewer::printerStillThere() {
@@ -151,17 +145,6 @@ void ReportViewer::printReport() {
   QPrinter printer(QPrinter::HighResolution);
   report_->configurePrinter(printer);
   if (!forms::printDialog(printer, document_.pageCount())) return;
-  // The pages are laid out on the report's paper, chosen in the printer
-  // set-up before the preview: the print keeps it, and says so when the
-  // print dialog was given another.
-  const QPageLayout laid = pageLayout(document_.page);
-  const QPageLayout asked = printer.pageLayout();
-  if (!asked.pageSize().isEquivalentTo(laid.pageSize()) || asked.orientation() != laid.orientation())
-    forms::showMessage(QStringLiteral("Il report è impaginato su foglio %1: la stampa esce su quel foglio e non su %2. "
-                                      "Foglio e orientamento si scelgono nell'impostazione della stampante, prima "
-                                      "dell'anteprima.")
-                           .arg(paperShown(laid), paperShown(asked)),
-                       kPrintCaption);
   int from = 0, to = 0;
   if (printer.printRange() == QPrinter::PageRange) {
     from = printer.fromPage();
@@ -169,6 +152,18 @@ void ReportViewer::printReport() {
   } else if (printer.printRange() == QPrinter::CurrentPage) {
     from = to = page_;
   }
+  // The paper and orientation of the print dialog are the print's, and the
+  // printer's own paper and printable area: the report is laid out again on
+  // them, and the user told what the printer changed before it prints.
+  const QPageLayout asked = printer.pageLayout();
+  report_->setPaperOrientation(asked.orientation() == QPageLayout::Landscape ? Orientation::Landscape
+                                                                            : Orientation::Portrait);
+  report_->setPaperSize(forms::paperName(asked.pageSize()));
+  const QStringList told = report_->fitToPrinter(printer);
+  document_ = report_->render();
+  page_ = std::clamp(page_, std::min(1, document_.pageCount()), document_.pageCount());
+  refresh();
+  for (const QString& text : told) forms::showMessage(text, kPrintCaption);
   // A print that does not reach the printer is told; the preview stays to
   // try again.
   try {

@@ -38,9 +38,12 @@ class ReportViewer : public QWidget {
   void showPreviousPage() { showPage(page_ - 1); }
   void showNextPage() { showPage(page_ + 1); }
   void showLastPage() { showPage(pageCount()); }
-  // The print dialog on the report's printer, then the chosen pages on the
-  // report's paper. A printer gone meanwhile is told before another is
-  // offered; a print server that does not answer before the dialog.
+  // The print dialog on the report's printer, then the chosen pages: the
+  // report laid out again on the paper and orientation of the dialog, within
+  // the printer's printable area (Report::fitToPrinter), what the printer
+  // changed or lacks told first. A printer gone meanwhile is told before
+  // another is offered; a print server that does not answer before the
+  // dialog.
   void printReport();
   const Document& document() const { return document_; }
 

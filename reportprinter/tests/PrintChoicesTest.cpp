@@ -1,7 +1,7 @@
 // Every choice of the printer set-up reaches the spooler with the job: the
 // tray, the colour and the paper chosen there, read back from a private
 // spooler whose printers have their own options file. The paper of the
-// print dialog stays the report's, and says so; a printer gone or a print
+// print dialog is followed; a printer gone or a print
 // server that does not answer is told before anything is printed.
 
 #include "platform/forms/testkit/TestKit.h"
@@ -14,7 +14,6 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -126,16 +125,18 @@ TEST(PrintChoices, ThePrintDialogsOwnOptionsReachTheJob) {
   EXPECT_TRUE(p.offered[0].printerOptions.contains(QStringLiteral("InputSlot=Manual")));
 }
 
-// Paper and orientation changed in the print dialog: the pages are laid out
-// on the report's paper, so the print keeps it and says so before it goes.
-TEST(PrintChoices, ThePrintDialogsPaperIsToldAndTheReportsKept) {
+// Paper and orientation changed in the print dialog are the print's: the
+// report is laid out again on them and printed so, without a word.
+TEST(PrintChoices, ThePrintDialogsPaperAndOrientationAreFollowed) {
   struct Case {
     const char* name;
     std::function<void(QPrinter&)> change;
+    const char* media;
+    bool landscape;
   };
   const Case cases[] = {
-      {"Letter", [](QPrinter& p) { p.setPageSize(QPageSize(QPageSize::Letter)); }},
-      {"Landscape", [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); }},
+      {"Letter", [](QPrinter& p) { p.setPageSize(QPageSize(QPageSize::Letter)); }, "media=Letter", false},
+      {"Landscape", [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); }, "media=A4", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,32 +144,11 @@ TEST(PrintChoices, ThePrintDialogsPaperIsToldAndTheReportsKept) {
     if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
     Printed p;
     ASSERT_NO_FATAL_FAILURE(printThroughPreview(spooler, std::nullopt, p, c.change));
-    ASSERT_EQ(p.messages.size(), 1u);
-    EXPECT_TRUE(p.messages[0].text.startsWith(QStringLiteral("Il report è impaginato su foglio A4 verticale: la stampa "
-                                                             "esce su quel foglio")))
-        << p.messages[0].text.toStdString();
-    EXPECT_TRUE(hasOption(p.job.options, QStringLiteral("media=A4"))) << p.job.options.toStdString();
-    EXPECT_FALSE(p.job.options.contains(QStringLiteral("landscape"))) << p.job.options.toStdString();
+    EXPECT_TRUE(p.messages.empty()) << p.messages.front().text.toStdString();
+    EXPECT_TRUE(hasOption(p.job.options, QString::fromLatin1(c.media))) << p.job.options.toStdString();
+    EXPECT_EQ(p.job.options.contains(QStringLiteral("landscape")), c.landscape) << p.job.options.toStdString();
   }
 }
-
-namespace {
-
-// The real set-up dialog, answered as a user would by `answer` once it is
-// shown.
-forms::PrinterChoice realSetup(const forms::PrinterChoice& current, std::function<void(QPrintDialog&)> answer) {
-  forms::setPrompter(nullptr);
-  QTimer::singleShot(0, [answer] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) {
-        answer(*dialog);
-        return;
-      }
-  });
-  return forms::printerSetupDialog(current);
-}
-
-}  // namespace
 
 // A printer picked in the set-up whose own paper is Letter: the report's A4
 // stands, the user chose no paper.
@@ -178,7 +158,7 @@ TEST(PrintChoices, APrinterPickedInTheSetupKeepsTheReportsPaper) {
   forms::PrinterChoice current;
   current.printerName = QStringLiteral("Ufficio");
   current.paperSize = QStringLiteral("A4");
-  const forms::PrinterChoice answered = realSetup(current, [](QPrintDialog& dialog) {
+  const forms::PrinterChoice answered = stampatest::realSetup(current, [](QPrintDialog& dialog) {
     auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
     ASSERT_NE(printers, nullptr);
     printers->setCurrentIndex(printers->findText(QStringLiteral("Lettera")));

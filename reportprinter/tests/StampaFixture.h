@@ -8,16 +8,20 @@
 #include "core/PrintHandoff.h"
 #include "core/ReportCatalogue.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/Prompts.h"
 #include "reportprinter/PrintRunner.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QTimer>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -193,6 +197,25 @@ inline bool hasLine(const QString& text, const QStringList& words) {
     if (all) return true;
   }
   return false;
+}
+
+// The next real print or set-up dialog, answered as a user would by
+// `answer` once it is shown.
+inline void answerPrintDialogWhenShown(std::function<void(QPrintDialog&)> answer) {
+  QTimer::singleShot(0, [answer = std::move(answer)] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) {
+        answer(*dialog);
+        return;
+      }
+  });
+}
+
+// The real set-up dialog on the current settings, answered by `answer`.
+inline forms::PrinterChoice realSetup(const forms::PrinterChoice& current, std::function<void(QPrintDialog&)> answer) {
+  forms::setPrompter(nullptr);
+  answerPrintDialogWhenShown(std::move(answer));
+  return forms::printerSetupDialog(current);
 }
 
 }  // namespace stampatest

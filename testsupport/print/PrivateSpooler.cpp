@@ -134,8 +134,18 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxReq
     printers += "<" + tag + " " + q.name.toUtf8() + ">\nInfo " + q.name.toUtf8() + "\nDeviceURI capture:" + r +
                 "/out\nState Idle\nAccepting " + (q.accepting ? "Yes" : "No") +
                 "\nShared No\nErrorPolicy abort-job\n</" + tag + ">\n";
-    if (!q.ownPaper.isEmpty() &&
-        !writeFile(dir.filePath(u"conf/ppd/"_s + q.name + u".ppd"_s), QString::fromLatin1(kOptionsFile).arg(q.ownPaper).toLatin1())) {
+    QByteArray description;
+    if (!q.driver.isEmpty()) {
+      QFile driver(q.driver);
+      if (!driver.open(QIODevice::ReadOnly)) {
+        skipReason_ = u"cannot read the driver description "_s + q.driver;
+        return;
+      }
+      description = driver.readAll();
+    } else if (!q.ownPaper.isEmpty()) {
+      description = QString::fromLatin1(kOptionsFile).arg(q.ownPaper).toLatin1();
+    }
+    if (!description.isEmpty() && !writeFile(dir.filePath(u"conf/ppd/"_s + q.name + u".ppd"_s), description)) {
       skipReason_ = u"cannot write the printer's options file"_s;
       return;
     }
@@ -182,6 +192,17 @@ bool PrivateSpooler::removeQueue(const QString& name) const {
   const QByteArray uri = "ipp://localhost/printers/" + name.toUtf8();
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+  return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+bool PrivateSpooler::stopQueue(const QString& name, const QString& reason) const {
+  ipp_t* request = ippNewRequest(IPP_OP_PAUSE_PRINTER);
+  const QByteArray uri = "ipp://localhost/printers/" + name.toUtf8();
+  const QByteArray why = reason.toUtf8();
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_TEXT, "printer-state-message", nullptr, why.constData());
   ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
   return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
@@ -241,6 +262,10 @@ int PrivateSpooler::pendingJobs() const {
   const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
   cupsFreeJobs(std::max(n, 0), list);
   return std::max(n, 0);
+}
+
+QString driverFile(const QString& name) {
+  return QDir(testsupport::sourceDir()).filePath(u"testsupport/print/drivers/"_s + name + u".ppd"_s);
 }
 
 NoSpooler::NoSpooler() { pointPrintingAt(folder_.file(u"nessuno.sock"_s)); }

@@ -24,7 +24,19 @@ struct QueueSetup {
   // Lower, Manual), colour (ColorModel: RGB, Gray) and duplex, on A4 and
   // Letter paper with this one its own; none when empty.
   QString ownPaper;
+  // A driver description of the printer (a PPD file, read from there) in
+  // place of the options file above; none when empty.
+  QString driver;
 };
+
+// The driver descriptions of the tests' office printers
+// (testsupport/print/drivers): "Multifunzione", a colour multifunction
+// printer with four trays, a bypass and a large-capacity tray, duplex,
+// staple and punch, on A4, A5, A6, Executive and Letter (its default), 12
+// points of least margin; "Laser", a black-and-white laser printer with two
+// trays and a manual feed, duplex, on A3, A4 (its default) and Letter, 18
+// points of least margin.
+QString driverFile(const QString& name);
 
 struct CapturedJob {
   QString queue;
@@ -57,6 +69,9 @@ class PrivateSpooler {
   // Deletes the queue, as an administrator does; false when the spooler
   // refused.
   bool removeQueue(const QString& name) const;
+  // Stops the queue with the reason, as an office does with
+  // cupsdisable -r: jobs wait in it; false when the spooler refused.
+  bool stopQueue(const QString& name, const QString& reason) const;
   // Stops the spooler while printing still points at it: a print server
   // that no longer answers.
   void stopAnswering();

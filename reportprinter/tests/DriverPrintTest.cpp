@@ -1,0 +1,528 @@
+// Printing on printers with real driver descriptions, through a private
+// spooler: a colour multifunction printer (trays, bypass, large-capacity
+// tray, duplex, staple, punch, Letter its default paper, 12 points of least
+// margin) and a black-and-white laser printer up to A3 (18 points). The job
+// the driver receives is read back, its options, its paper, its pages and
+// its text, against the export of the same job; the messages word for word.
+
+#include "platform/forms/testkit/TestKit.h"
+#include "platform/reports/Painting.h"
+#include "platform/reports/Report.h"
+#include "reportprinter/TForm1.h"
+#include "reportprinter/tests/StampaFixture.h"
+#include "testsupport/print/PrivateSpooler.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace reportprinter;
+
+namespace {
+
+const QString kMulti = QStringLiteral("Multifunzione");
+const QString kLaser = QStringLiteral("Laser");
+
+std::vector<printtest::QueueSetup> officeDrivers() {
+  printtest::QueueSetup multi;
+  multi.name = kMulti;
+  multi.isDefault = true;
+  multi.driver = printtest::driverFile(kMulti);
+  printtest::QueueSetup laser;
+  laser.name = kLaser;
+  laser.driver = printtest::driverFile(kLaser);
+  return {multi, laser};
+}
+
+// The job's options as the spooler handed them on: name=value pairs.
+QStringList optionsOf(const printtest::CapturedJob& job) { return job.options.split(u' ', Qt::SkipEmptyParts); }
+
+QString optionValue(const printtest::CapturedJob& job, const QString& name) {
+  for (const QString& o : optionsOf(job))
+    if (o.startsWith(name + u'=')) return o.mid(name.size() + 1);
+  return {};
+}
+
+// The real print dialog of the viewer, answered by `answer` once shown;
+// every other dialog and message answered by the script.
+class RealPrintDialog final : public forms::Prompter {
+ public:
+  RealPrintDialog() { forms::setPrompter(this); }
+  ~RealPrintDialog() override { forms::setPrompter(nullptr); }
+  RealPrintDialog(const RealPrintDialog&) = delete;
+  RealPrintDialog& operator=(const RealPrintDialog&) = delete;
+
+  forms::MessageAnswer message(const forms::MessageRequest& request) override { return script.message(request); }
+  QString file(const forms::FileRequest& request) override { return script.file(request); }
+  forms::PrinterChoice printerSetup(const forms::PrinterChoice& current) override {
+    if (!setupAnswer) return script.printerSetup(current);
+    const forms::PrinterChoice choice = stampatest::realSetup(current, setupAnswer);
+    forms::setPrompter(this);
+    return choice;
+  }
+  bool printDialog(QPrinter& printer, int pageCount) override {
+    forms::setPrompter(nullptr);
+    stampatest::answerPrintDialogWhenShown(answer);
+    const bool accepted = forms::printDialog(printer, pageCount);
+    forms::setPrompter(this);
+    return accepted;
+  }
+
+  forms::testkit::ScriptedPrompter script;
+  // Accepted as offered unless a test answers otherwise.
+  std::function<void(QPrintDialog&)> answer = [](QPrintDialog& dialog) { dialog.accept(); };
+  // The real set-up dialog answered so, when given; else the script's.
+  std::function<void(QPrintDialog&)> setupAnswer;
+};
+
+// "Proprietà" of the real print dialog opened, changed by `change`,
+// confirmed; then the dialog accepted.
+void confirmProperties(QPrintDialog& dialog, std::function<void(QDialog&)> change = {}) {
+  QTimer::singleShot(0, [&dialog, change = std::move(change)] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* properties = qobject_cast<QDialog*>(w); properties && properties != &dialog && properties->isVisible()) {
+        if (change) change(*properties);
+        properties->accept();
+      }
+    QTimer::singleShot(0, &dialog, &QDialog::accept);
+  });
+  if (auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("properties"))) button->click();
+}
+
+// The list job with many rows, so that small papers take several pages.
+void addManyRows(stampatest::StampaFolder& f) {
+  for (int i = 1; i <= 40; ++i)
+    f.addMovement(i % 2 ? QStringLiteral("Rossi") : QStringLiteral("Verdi"), QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')),
+                  QStringLiteral("3/%1/2024").arg(1 + i % 28), QString::number(10 + i), i % 3 == 0);
+}
+
+// Stampa in preview on the list job with the set-up's answer; its "Stampa"
+// pressed, the print dialog answered by the prompter given.
+struct Preview {
+  stampatest::StampaFolder folder;
+  TForm1 form;
+  // With the set-up answered so; without a set-up (the default printer)
+  // when there is none.
+  void open(const std::optional<forms::PrinterChoice>& setup, forms::testkit::ScriptedPrompter& script) {
+    addManyRows(folder);
+    folder.postJob(stampatest::listJob(setup.has_value()));
+    if (setup) script.answerPrinter(*setup);
+    ASSERT_EQ(form.FormLoad(folder.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
+  }
+  void pressStampa() { ASSERT_TRUE(forms::testkit::Driver(&form).click(QStringLiteral("btnStampa"))); }
+  // The report as the viewer holds it now, exported to a PDF: its text.
+  QString exported(QString* pageSize = nullptr, int* pages = nullptr) {
+    const QString pdf = folder.programs.file(QStringLiteral("esportato.pdf"));
+    form.CRViewer1->reportSource()->exportTo(pdf, reports::ExportFormat::Pdf);
+    if (pageSize) *pageSize = stampatest::pdfInfo(pdf, QStringLiteral("Page size"));
+    if (pages) *pages = stampatest::pdfPages(pdf);
+    return stampatest::pdfText(pdf);
+  }
+};
+
+// The job the driver received: its PDF's text, paper and pages.
+struct JobPdf {
+  QString text, pageSize;
+  int pages = 0;
+};
+JobPdf readJob(const printtest::CapturedJob& job, const QString& folder) {
+  const QString pdf = QDir(folder).filePath(QStringLiteral("lavoro.pdf"));
+  QFile f(pdf);
+  f.open(QIODevice::WriteOnly);
+  f.write(job.data);
+  f.close();
+  return {stampatest::pdfText(pdf), stampatest::pdfInfo(pdf, QStringLiteral("Page size")), stampatest::pdfPages(pdf)};
+}
+
+forms::PrinterChoice setupOn(const QString& printer, const QStringList& options = {}, const QString& paper = {}) {
+  forms::PrinterChoice c;
+  c.accepted = true;
+  c.printerName = printer;
+  c.printerOptions = options;
+  c.paperSize = paper;
+  return c;
+}
+
+#define SKIP_WITHOUT(spooler) \
+  if (!(spooler).skipReason().isEmpty()) GTEST_SKIP() << (spooler).skipReason().toStdString()
+
+}  // namespace
+
+// Tray 2, staple, punch and black and white chosen in the set-up's
+// "Proprietà"; the viewer's real print dialog accepted as offered, or with
+// its "Proprietà" (opened on those choices) confirmed unchanged or with Tray
+// 3 picked there: the driver receives every choice, the dialog's tray over
+// the set-up's, and the report's A4 on a printer whose own paper is Letter.
+TEST(DriverPrint, TheSetupsChoicesPassTheRealPrintDialog) {
+  struct Case {
+    const char* name;
+    std::function<void(QPrintDialog&)> answer;
+    const char* tray;
+  };
+  const Case cases[] = {
+      {"accepted as offered", [](QPrintDialog& dialog) { dialog.accept(); }, "InputSlot=Tray2"},
+      {"its properties confirmed unchanged", [](QPrintDialog& dialog) { confirmProperties(dialog); }, "InputSlot=Tray2"},
+      {"tray 3 picked in its properties",
+       [](QPrintDialog& dialog) {
+         confirmProperties(dialog, [](QDialog& properties) {
+           for (QComboBox* box : properties.findChildren<QComboBox*>())
+             if (const int tray = box->findText(QStringLiteral("Tray 3")); tray >= 0) box->setCurrentIndex(tray);
+         });
+       },
+       "InputSlot=Tray3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    printtest::PrivateSpooler spooler(officeDrivers());
+    SKIP_WITHOUT(spooler);
+    RealPrintDialog prompter;
+    prompter.answer = c.answer;
+    forms::PrinterChoice setup = setupOn(kMulti, {QStringLiteral("InputSlot=Tray2"), QStringLiteral("StapleLocation=TopLeft"),
+                                                  QStringLiteral("Punch=4HoleLeft"), QStringLiteral("ColorModel=Gray")});
+    setup.colour = 0;
+    Preview run;
+    ASSERT_NO_FATAL_FAILURE(run.open(setup, prompter.script));
+    ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+    ASSERT_TRUE(spooler.waitForJobs(1));
+    const printtest::CapturedJob job = spooler.jobs().front();
+    EXPECT_EQ(job.queue, kMulti);
+    for (const char* option : {c.tray, "StapleLocation=TopLeft", "Punch=4HoleLeft", "ColorModel=Gray",
+                               "print-color-mode=monochrome", "media=A4"})
+      EXPECT_TRUE(optionsOf(job).contains(QString::fromLatin1(option))) << option << " not in " << job.options.toStdString();
+    EXPECT_TRUE(prompter.script.messages().empty()) << prompter.script.lastText().toStdString();
+  }
+}
+
+// The real set-up dialog: tray 2, staple top left, punch 4 holes left and
+// black and white picked in its "Proprietà", "Conferma"; the viewer's real
+// print dialog accepted as offered: the job carries them all, on the
+// report's A4.
+TEST(DriverPrint, TheRealSetupsPropertiesReachTheJob) {
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  RealPrintDialog prompter;
+  prompter.setupAnswer = [](QPrintDialog& dialog) {
+    if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+      printers->setCurrentIndex(printers->findText(kMulti));
+    confirmProperties(dialog, [](QDialog& properties) {
+      for (QComboBox* box : properties.findChildren<QComboBox*>())
+        for (const char* choice : {"Tray 2", "Top Left", "4 Holes Left", "Black and White"})
+          if (const int at = box->findText(QString::fromLatin1(choice)); at >= 0) box->setCurrentIndex(at);
+    });
+  };
+  Preview run;
+  run.folder.postJob(stampatest::listJob(true));
+  addManyRows(run.folder);
+  ASSERT_EQ(run.form.FormLoad(run.folder.folder(), core::ReadComputerName()), kExitDone)
+      << run.form.outcome().error.toStdString();
+  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const printtest::CapturedJob job = spooler.jobs().front();
+  EXPECT_EQ(job.queue, kMulti);
+  for (const char* option : {"InputSlot=Tray2", "StapleLocation=TopLeft", "Punch=4HoleLeft", "ColorModel=Gray",
+                             "print-color-mode=monochrome", "media=A4"})
+    EXPECT_TRUE(optionsOf(job).contains(QString::fromLatin1(option))) << option << " not in " << job.options.toStdString();
+  EXPECT_TRUE(prompter.script.messages().empty()) << prompter.script.lastText().toStdString();
+}
+
+// The real set-up dialog confirmed unchanged on a printer whose own paper is
+// Letter: the user chose no paper, the report's A4 stands.
+TEST(DriverPrint, TheSetupConfirmedUnchangedChoosesNoPaper) {
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  forms::PrinterChoice current;
+  current.printerName = kMulti;
+  current.paperSize = QStringLiteral("A4");
+  const forms::PrinterChoice answered = stampatest::realSetup(current, [](QPrintDialog& dialog) { dialog.accept(); });
+  ASSERT_TRUE(answered.accepted);
+  EXPECT_EQ(answered.printerName, kMulti);
+  EXPECT_EQ(answered.paperSize.toStdString(), "");
+}
+
+// A paper chosen in the set-up, every one the drivers offer: the report is
+// laid out on it within the driver's printable area and the job comes out on
+// it, with the pages and the text of the report's own export on that paper.
+TEST(DriverPrint, ThePaperChosenIsThePaperPrinted) {
+  struct Case {
+    const char* printer;
+    const char* paper;
+    const char* media;
+  };
+  const Case cases[] = {{"Multifunzione", "A5", "A5"},         {"Multifunzione", "A6", "A6"},
+                        {"Multifunzione", "Executive", "Executive"}, {"Multifunzione", "Letter", "Letter"},
+                        {"Laser", "A3", "A3"},                 {"Laser", "A4", "A4"}};
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  size_t printed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.printer) + " " + c.paper);
+    forms::testkit::ScriptedPrompter prompter;
+    Preview run;
+    ASSERT_NO_FATAL_FAILURE(run.open(setupOn(QString::fromLatin1(c.printer), {}, QString::fromLatin1(c.paper)), prompter));
+    prompter.acceptPrint();
+    ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+    ASSERT_TRUE(spooler.waitForJobs(static_cast<int>(++printed)));
+    const printtest::CapturedJob job = spooler.jobs().back();
+    EXPECT_EQ(job.queue, QString::fromLatin1(c.printer));
+    EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), c.media) << job.options.toStdString();
+    QString exportedSize;
+    int exportedPages = 0;
+    const QString exportedText = run.exported(&exportedSize, &exportedPages);
+    const JobPdf got = readJob(job, run.folder.programs.path());
+    EXPECT_EQ(got.pageSize.toStdString(), exportedSize.toStdString());
+    EXPECT_EQ(got.pages, exportedPages);
+    EXPECT_EQ(got.text.toStdString(), exportedText.toStdString());
+    EXPECT_TRUE(prompter.messages().empty()) << prompter.lastText().toStdString();
+  }
+}
+
+// A3 chosen on the laser printer, the multifunction printer (no A3, Letter
+// its own paper) picked in the viewer's dialog, the real one or the
+// script's: the report is laid out again on Letter, told so before it
+// prints, and the job holds every line of that layout.
+TEST(DriverPrint, APaperThePrinterLacksIsLaidOutAgainOnItsOwn) {
+  for (const bool realDialog : {false, true}) {
+    SCOPED_TRACE(realDialog ? "the real print dialog" : "the script's print dialog");
+    printtest::PrivateSpooler spooler(officeDrivers());
+    SKIP_WITHOUT(spooler);
+    // The prompter installed last answers.
+    std::optional<forms::testkit::ScriptedPrompter> scripted;
+    std::optional<RealPrintDialog> real;
+    if (realDialog) {
+      real.emplace();
+      real->answer = [](QPrintDialog& dialog) {
+        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+          printers->setCurrentIndex(printers->findText(kMulti));
+        dialog.accept();
+      };
+    } else {
+      scripted.emplace();
+    }
+    forms::testkit::ScriptedPrompter& prompter = realDialog ? real->script : *scripted;
+    Preview run;
+    ASSERT_NO_FATAL_FAILURE(run.open(setupOn(kLaser, {}, QStringLiteral("A3")), prompter));
+    if (scripted) scripted->acceptPrint([](QPrinter& p) { p.setPrinterName(kMulti); });
+    ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.lastText().toStdString(),
+              "La stampante Multifunzione non ha il foglio A3: il report è impaginato di nuovo sul foglio Letter, su "
+              "cui esce la stampa.");
+    ASSERT_TRUE(spooler.waitForJobs(1));
+    const printtest::CapturedJob job = spooler.jobs().front();
+    EXPECT_EQ(job.queue, kMulti);
+    EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), "Letter");
+    QString exportedSize;
+    int exportedPages = 0;
+    const QString exportedText = run.exported(&exportedSize, &exportedPages);
+    const JobPdf got = readJob(job, run.folder.programs.path());
+    EXPECT_TRUE(exportedSize.contains(QStringLiteral("letter"))) << exportedSize.toStdString();
+    EXPECT_EQ(got.pageSize.toStdString(), exportedSize.toStdString());
+    EXPECT_EQ(got.pages, exportedPages);
+    EXPECT_EQ(got.text.toStdString(), exportedText.toStdString());
+    EXPECT_TRUE(stampatest::hasLine(got.text, {QStringLiteral("Totale generale"), QStringLiteral("40 righe")}));
+  }
+}
+
+// Choices of the multifunction printer (tray 4, staple, punch) carried to
+// the laser printer picked in the viewer's dialog, which has neither that
+// tray nor a stapler nor a punch; a grey print on the multifunction printer:
+// what the printer lacks is told and not sent, black and white is asked of
+// the driver.
+TEST(DriverPrint, ChoicesThePrinterLacksAreToldAndGreyIsAsked) {
+  struct Case {
+    const char* name;
+    QStringList setupOptions;
+    int colour;
+    const char* pickedInTheDialog;
+    std::vector<std::string> told;
+    QStringList sent, notSent;
+  };
+  const Case cases[] = {
+      {"finishing carried to the laser printer",
+       {QStringLiteral("InputSlot=Tray4"), QStringLiteral("StapleLocation=TopLeft"), QStringLiteral("Punch=2HoleLeft"),
+        QStringLiteral("Duplex=DuplexNoTumble")},
+       -1,
+       "Laser",
+       {"La stampante Laser non offre «Media Source: Tray 4», «Staple: Top Left», «Punch: 2 Holes Left»: la stampa "
+        "esce senza."},
+       {QStringLiteral("Duplex=DuplexNoTumble")},
+       {QStringLiteral("InputSlot"), QStringLiteral("StapleLocation"), QStringLiteral("Punch")}},
+      {"grey on the multifunction printer",
+       {QStringLiteral("InputSlot=LargeCapacity")},
+       0,
+       nullptr,
+       {},
+       {QStringLiteral("InputSlot=LargeCapacity"), QStringLiteral("ColorModel=Gray"),
+        QStringLiteral("print-color-mode=monochrome")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    printtest::PrivateSpooler spooler(officeDrivers());
+    SKIP_WITHOUT(spooler);
+    forms::testkit::ScriptedPrompter prompter;
+    Preview run;
+    forms::PrinterChoice setup = setupOn(kMulti, c.setupOptions);
+    setup.colour = c.colour;
+    ASSERT_NO_FATAL_FAILURE(run.open(setup, prompter));
+    const char* picked = c.pickedInTheDialog;
+    prompter.acceptPrint([picked](QPrinter& p) {
+      if (picked) p.setPrinterName(QString::fromLatin1(picked));
+    });
+    ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+    std::vector<std::string> told;
+    for (const forms::MessageRequest& m : prompter.messages()) told.push_back(m.text.toStdString());
+    EXPECT_EQ(told, c.told);
+    ASSERT_TRUE(spooler.waitForJobs(1));
+    const printtest::CapturedJob job = spooler.jobs().front();
+    for (const QString& option : c.sent)
+      EXPECT_TRUE(optionsOf(job).contains(option)) << option.toStdString() << " not in " << job.options.toStdString();
+    for (const QString& option : c.notSent)
+      EXPECT_TRUE(optionValue(job, option).isEmpty()) << option.toStdString() << " in " << job.options.toStdString();
+  }
+}
+
+// A queue the office stopped ("carta inceppata"): the user reads that the
+// printer is stopped and why, as its server says, and the job waits in it.
+TEST(DriverPrint, AStoppedPrinterIsToldWithItsReason) {
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  ASSERT_TRUE(spooler.stopQueue(kMulti, QStringLiteral("carta inceppata")));
+  forms::testkit::ScriptedPrompter prompter;
+  Preview run;
+  ASSERT_NO_FATAL_FAILURE(run.open(setupOn(kMulti), prompter));
+  prompter.acceptPrint();
+  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(prompter.lastText().toStdString(),
+            "La stampante Multifunzione è ferma (carta inceppata): la stampa resta in coda ed esce quando la stampante "
+            "viene riattivata.");
+  EXPECT_EQ(spooler.pendingJobs(), 1);
+  EXPECT_TRUE(spooler.jobs().empty());
+}
+
+// Three copies collated on both sides through the real print dialog, on a
+// printer whose own paper is Letter: the job asks the driver for them, on
+// the report's A4, with the pages and text of the report's export.
+TEST(DriverPrint, CopiesCollatedOnBothSides) {
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  RealPrintDialog prompter;
+  forms::PrinterChoice setup = setupOn(kMulti);
+  setup.copies = 3;
+  setup.collate = true;
+  setup.duplex = QPrinter::DuplexLongSide;
+  Preview run;
+  ASSERT_NO_FATAL_FAILURE(run.open(setup, prompter.script));
+  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const printtest::CapturedJob job = spooler.jobs().front();
+  EXPECT_EQ(job.copies, 3);
+  // The spooler hands a yes/no option on by its name alone.
+  for (const char* option : {"Collate", "sides=two-sided-long-edge", "media=A4"})
+    EXPECT_TRUE(optionsOf(job).contains(QString::fromLatin1(option))) << option << " not in " << job.options.toStdString();
+  int exportedPages = 0;
+  const QString exportedText = run.exported(nullptr, &exportedPages);
+  const JobPdf got = readJob(job, run.folder.programs.path());
+  EXPECT_EQ(got.pages, exportedPages);
+  EXPECT_EQ(got.text.toStdString(), exportedText.toStdString());
+  EXPECT_TRUE(prompter.script.messages().empty()) << prompter.script.lastText().toStdString();
+}
+
+// The user's own saved defaults for the printer (his lpoptions: the large
+// capacity tray, two staples) go with a print on it, as the server's own
+// defaults do. The spooler's library reads the home folder once per thread:
+// the print runs in a thread of its own, which reads it from the test's
+// folder.
+TEST(DriverPrint, TheUsersSavedDefaultsGoWithThePrint) {
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  testsupport::TempDir home;
+  QDir(home.path()).mkpath(QStringLiteral(".cups"));
+  home.write(QStringLiteral(".cups/lpoptions"), "Dest Multifunzione InputSlot=LargeCapacity StapleLocation=DualLeft\n");
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  QStringList told;
+  std::thread print([&told] {
+    auto report = reports::Report::open(
+        QDir(testsupport::sourceDir()).filePath(QStringLiteral("reportprinter/tests/data/Elenco.rpt")));
+    reports::PrinterSelection selection;
+    selection.printerName = kMulti;
+    report->setPrinterSelection(selection);
+    QPrinter printer(QPrinter::HighResolution);
+    report->configurePrinter(printer);
+    told = report->fitToPrinter(printer);
+    try {
+      reports::printDocument(report->render(), printer);
+    } catch (const reports::ReportError& e) {
+      told << e.message();
+    }
+  });
+  print.join();
+  qputenv("HOME", previousHome);
+  EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const printtest::CapturedJob job = spooler.jobs().front();
+  for (const char* option : {"InputSlot=LargeCapacity", "StapleLocation=DualLeft", "media=A4"})
+    EXPECT_TRUE(optionsOf(job).contains(QString::fromLatin1(option))) << option << " not in " << job.options.toStdString();
+}
+
+namespace {
+
+// The words of a PDF with their boxes, in points from the page's top left.
+std::vector<QRectF> wordBoxes(const QString& pdf) {
+  std::vector<QRectF> out;
+  const QString html = stampatest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  static const QRegularExpression word(
+      QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")re"));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out.emplace_back(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+  }
+  return out;
+}
+
+}  // namespace
+
+// A report laid out to the paper's very edge (labels, no margins) printed on
+// the laser printer, whose driver prints nothing within 18 points of the
+// edge: it is laid out again within that area and every word prints there.
+TEST(DriverPrint, AReportToThePapersEdgeIsLaidOutWithinThePrintableArea) {
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  forms::testkit::ScriptedPrompter prompter;
+  Preview run;
+  run.folder.programs.write(QStringLiteral("Bordo.rpt"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="Bordo" title="Etichette" paper="A4" orientation="portrait" margins="0" font="DejaVu Sans" size="9">
+  <detail height="5">
+    <field column="Codice" x="0" y="0" w="30" h="5"/>
+  </detail>
+</report>
+)");
+  QVariantMap job = stampatest::listJob(true);
+  job[QStringLiteral("NomeReport")] = QStringLiteral("Bordo.rpt");
+  addManyRows(run.folder);
+  run.folder.postJob(job);
+  prompter.answerPrinter(setupOn(kLaser));
+  ASSERT_EQ(run.form.FormLoad(run.folder.folder(), core::ReadComputerName()), kExitDone)
+      << run.form.outcome().error.toStdString();
+  prompter.acceptPrint();
+  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const QString pdf = run.folder.programs.write(QStringLiteral("lavoro.pdf"), spooler.jobs().front().data);
+  const std::vector<QRectF> words = wordBoxes(pdf);
+  ASSERT_EQ(words.size(), 40u);
+  const QRectF printable = QRectF(0, 0, 595, 842).adjusted(18, 18, -18, -18);
+  for (const QRectF& w : words) EXPECT_TRUE(printable.contains(w)) << w.x() << " " << w.y();
+  // Laid out again as printed: the export of the report the viewer holds is the print.
+  int pages = 0;
+  EXPECT_EQ(stampatest::pdfText(pdf).toStdString(), run.exported(nullptr, &pages).toStdString());
+  EXPECT_EQ(stampatest::pdfPages(pdf), pages);
+}
