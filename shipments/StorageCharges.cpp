@@ -2,6 +2,7 @@
 
 #include "core/Commercial.h"
 #include "platform/archive/Archive.h"
+#include "shipments/PricingRules.h"
 #include "shipments/TariffRule.h"
 
 #include <cmath>
@@ -58,12 +59,15 @@ HoldDayCharge ComputeHoldDayCharge(archive::Connection& connection, int shipment
   if (customer.isEmpty()) return {HoldDayCharge::Outcome::Charged, 0};
   // A rounding step of 0 is no rounding: the tariff applies whatever it is.
   const double weight = ChargeableWeight(number(shipment, "Peso"), number(shipment, "Volume"),
-                                         static_cast<int>(std::trunc(number(customer, "Arrotondamento_chili"))),
+                                         WeightStep(number(customer, "Arrotondamento_chili")),
                                          number(customer, "Peso_Volume"));
+  // A weight no shipment can weigh finds no band.
+  const std::optional<int> band = WeightBand(weight);
+  if (!band) return {HoldDayCharge::Outcome::NoTariff, 0};
   const auto row = FindTariffRow(
       connection, {customerId,
                    shipment.isEmpty() ? QString() : shipment.fieldByName(QStringLiteral("DestinatarioProvincia")).asString(),
-                   std::nullopt, static_cast<int>(std::trunc(weight)), std::nullopt});
+                   std::nullopt, band, std::nullopt});
   if (!row) return {HoldDayCharge::Outcome::NoTariff, 0};
   return {HoldDayCharge::Outcome::Charged,
           StorageDayCharge(chargeable, weight, row->flag(QStringLiteral("Fisso")),
