@@ -56,10 +56,11 @@ std::optional<double> FennaroCharge(StagedRecord& r, const shipments::TariffRows
   const double weight = shipments::ChargeableWeight(r.values.value(u"Peso"_s).toDouble(),
                                                     r.values.value(u"Volume"_s).toDouble(), pricing.roundingStep,
                                                     pricing.volumeFactor);
+  const std::optional<int> band = shipments::WeightBand(weight);
+  if (!band) return std::nullopt;
   const QString province = r.working.value(u"province"_s).toString();
-  const shipments::TariffRow* row = tariffs.byPostcode(
-      {0, province, r.working.value(u"postcode"_s).toString(), static_cast<int>(std::trunc(weight)),
-                std::nullopt});
+  const shipments::TariffRow* row =
+      tariffs.byPostcode({0, province, r.working.value(u"postcode"_s).toString(), band, std::nullopt});
   if (!row)
     row = tariffs.byProvince({0, province, std::nullopt, std::nullopt, r.working.value(u"kind"_s).toString()});
   if (!row) return std::nullopt;

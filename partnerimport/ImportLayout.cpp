@@ -1,6 +1,8 @@
 #include "partnerimport/ImportLayout.h"
 
+#include "core/Errors.h"
 #include "core/FixedWidth.h"
+#include "core/WholeNumbers.h"
 #include "partnerimport/BranchLayouts.h"
 #include "partnerimport/DelimitedLayouts.h"
 #include "partnerimport/FixedLayouts.h"
@@ -194,7 +196,13 @@ ImportLayout PartnerLayout(const char16_t* key, int button, const char16_t* tabl
 }
 
 qlonglong LabelCount(const QString& line, int first, int last, int length) {
-  return static_cast<qlonglong>(core::FixedNumber(line, last, length) - core::FixedNumber(line, first, length));
+  const double count = core::FixedNumber(line, last, length) - core::FixedNumber(line, first, length);
+  const std::optional<qlonglong> whole = core::WholePartIn<qlonglong>(count);
+  if (!whole)
+    throw core::ConversionError(QStringLiteral("Numero di etichette fuori dai limiti (posizioni %1-%2)")
+                                    .arg(first)
+                                    .arg(last + length - 1));
+  return *whole;
 }
 
 QString DayBordereau(const char16_t* prefix, const QDate& day, const QString& fileName) {

@@ -4,9 +4,11 @@
 #include "core/Errors.h"
 #include "core/FixedWidth.h"
 #include "core/TextUtils.h"
+#include "core/WholeNumbers.h"
 #include "platform/regional/Regional.h"
 #include "platform/archive/Archive.h"
 #include "shipments/HeldTotals.h"
+#include "shipments/PricingRules.h"
 #include "shipments/PricingRows.h"
 #include "shipments/TariffRule.h"
 
@@ -180,6 +182,13 @@ QString PostcodeText(const QString& text) {
   return code.size() == 4 ? u'0' + code : code;
 }
 
+// A field read as a number, its whole part: refused past an integer's range.
+int WholeField(const QString& raw, int position, int width) {
+  const std::optional<int> whole = core::WholePartIn<int>(core::FixedNumber(raw, position, width));
+  if (!whole) throw core::ConversionError(u"'%1' non è un numero intero valido"_s.arg(raw.trimmed()));
+  return *whole;
+}
+
 // A whole number as an integer, so that a text column stores "1001", not "1001.0".
 QVariant NumberValue(double n) {
   return n == std::trunc(n) && std::abs(n) < 1e15 ? QVariant(static_cast<qlonglong>(n)) : QVariant(n);
@@ -285,12 +294,12 @@ void ReadFields(const ImportLayout& layout, const FieldSource& source, const QDa
           break;
         }
         case Reader::BillingYear: {
-          const int year = static_cast<int>(core::FixedNumber(raw, position, width));
+          const int year = WholeField(raw, position, width);
           r.values.insert(column, u"20"_s + QString::number(year).rightJustified(2, u'0'));
           break;
         }
         case Reader::CarriageCode: {
-          const int code = static_cast<int>(core::FixedNumber(raw, position, width));
+          const int code = WholeField(raw, position, width);
           r.values.insert(column, QVariant());
           r.values.insert(u"TipoPorto"_s, QVariant());
           const CarriageTerms* terms = layout.carriageOther ? &*layout.carriageOther : nullptr;
@@ -576,7 +585,7 @@ void ImportPipeline::readCustomer(Work& work) {
   q.addParameter(customer_.id);
   q.open();
   if (!q.isEmpty()) {
-    work.pricing.roundingStep = static_cast<int>(std::trunc(q.fieldByName(u"Arrotondamento_chili"_s).asFloat()));
+    work.pricing.roundingStep = shipments::WeightStep(q.fieldByName(u"Arrotondamento_chili"_s).asFloat());
     work.pricing.volumeFactor = q.fieldByName(u"Peso_Volume"_s).asFloat();
     work.pricing.telephoneCharge = q.fieldByName(u"SpeseTelefoniche"_s).asFloat();
     work.pricing.floorRate = q.fieldByName(u"Percentuale_ConsegnaPiano"_s).asFloat();
@@ -657,6 +666,12 @@ void ImportPipeline::takeRecord(Work& work, StagedRecord r, int place) {
 }
 
 void ImportPipeline::price(Work& work, StagedRecord& r, const QString& number) {
+  // A record whose weight, or weight by volume, no shipment can weigh is
+  // refused with its line, as a value that does not read.
+  const double weight = r.values.value(layout_.weightColumn).toDouble();
+  for (const double kg : {weight, shipments::ChargeableWeight(weight, r.values.value(layout_.volumeColumn).toDouble(),
+                                                              work.pricing.roundingStep, work.pricing.volumeFactor)})
+    if (!shipments::IsShipmentWeight(kg)) throw core::ConversionError(shipments::WeightOutOfRangeMessage(kg));
   const double telephone = r.telephone ? work.pricing.telephoneCharge : 0;
   // A layout that stages its own phone-notice value keeps it.
   if (!r.values.contains(u"SpeseTelefoniche"_s)) r.values.insert(u"SpeseTelefoniche"_s, telephone);

@@ -3,7 +3,8 @@
 // one file, the partner's layout and customer in; staged rows, the shipments
 // the customer lacks, their bordereaux (found or created, linked and
 // totalled) out. The whole file is one transaction: any failure (a line of
-// the wrong length, a field that does not read, a refused statement) leaves
+// the wrong length, a field that does not read, a weight or a weight by
+// volume no shipment can weigh, a refused statement) leaves
 // the archive as it was and is raised as an ImportError with its line. The
 // file is read, priced and staged (this workstation's staging rows) before
 // the transaction that writes the shipments, so that other workstations wait

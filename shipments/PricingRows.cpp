@@ -3,6 +3,7 @@
 #include "core/IbroscaRates.h"
 #include "core/ProgramState.h"
 #include "core/SqlText.h"
+#include "core/WholeNumbers.h"
 #include "platform/archive/Archive.h"
 #include "masterdata/PartnerButtons.h"
 #include "shipments/ShipmentState.h"
@@ -33,6 +34,9 @@ Priced ExtrasOnly(const PricingShipment& s) { return {s.extras.sum(), {}}; }
 
 Priced Missing() { return {std::nullopt, QStringLiteral("Tariffa non presente !")}; }
 
+// A weight no shipment can weigh is priced by no band.
+Priced OutOfRange(double weight) { return {std::nullopt, WeightOutOfRangeMessage(weight)}; }
+
 // The partner slot of a key: its customer id, 0 when the slot is empty.
 int SlotCustomer(const char16_t* key) {
   for (const shell::PartnerSlot& p : shell::PartnerSlots())
@@ -51,7 +55,9 @@ PricingShipment ReadPricingShipment(const std::function<QString(const QString& c
                                     const std::function<double(const QString& column)>& numberOf) {
   const auto text = [&](const char* field) { return textOf(QString::fromLatin1(field)); };
   const auto number = [&](const char* field) { return numberOf(QString::fromLatin1(field)); };
-  const auto whole = [&](const char* field) { return static_cast<int>(numberOf(QString::fromLatin1(field))); };
+  const auto whole = [&](const char* field) {
+    return core::WholePartIn<int>(numberOf(QString::fromLatin1(field))).value_or(0);
+  };
   PricingShipment s;
   s.id = whole("Id");
   s.customerId = whole("Cliente_id");
@@ -120,7 +126,7 @@ CustomerPricing ReadCustomerPricing(archive::Connection& connection, int custome
   CustomerPricing c;
   if (!q.isEmpty()) {
     c.rounding = Number(q, "Arrotondamento_chili");
-    c.step = static_cast<int>(std::trunc(c.rounding));
+    c.step = WeightStep(c.rounding);
     c.ratio = Number(q, "Peso_Volume");
     c.floorPer100Kg = Number(q, "Percentuale_ConsegnaPiano");
     c.nonStopPercent = Number(q, "PercentualeNonStop");
@@ -149,25 +155,35 @@ namespace {
 
 Priced StandardRule(const PricingShipment& s, const CustomerPricing& c, const RatesLookup& rates) {
   const double weight = ChargeableWeight(s.weight, s.volume, c.step, c.ratio);
-  const auto row = rates({s.customerId, s.province, s.postcode, WeightBand(weight), std::nullopt});
+  const std::optional<int> band = WeightBand(weight);
+  if (!band) return OutOfRange(weight);
+  const auto row = rates({s.customerId, s.province, s.postcode, band, std::nullopt});
   if (!row) return Missing();
   return {StandardCharge(*row, s.destinationCode, weight, s.loadingMetres, s.extras), {}};
 }
 
 Priced SobrentaRule(const PricingShipment& s, const RatesLookup& rates) {
-  const auto row = rates(ByDestination(s, WeightBand(s.weight)));
+  const std::optional<int> band = WeightBand(s.weight);
+  if (!band) return OutOfRange(s.weight);
+  const auto row = rates(ByDestination(s, band));
   if (!row) return Missing();
   return {SobrentaCharge(s.parcels, s.declaredFigure, *row), {}};
 }
 
 Priced ZembrottaRule(const PricingShipment& s, const RatesLookup& rates) {
-  const auto row = rates(ByDestination(s, DeclaredFigureBand(s.declaredFigure)));
+  const std::optional<int> band = DeclaredFigureBand(s.declaredFigure);
+  if (!band) return {std::nullopt, QStringLiteral("Altri dati economici fuori dai limiti: %1")
+                                       .arg(QString::number(s.declaredFigure, 'g', 15))};
+  const auto row = rates(ByDestination(s, band));
   if (!row) return Missing();
   return {ParcelCharge(s.parcels, *row), {}};
 }
 
 Priced DolveraRule(const PricingShipment& s, const CustomerPricing& c, const RatesLookup& rates) {
-  const auto row = rates(ByDestination(s, WeightBand(std::max(RoundWeightToStep(s.weight, c.step), 0.0))));
+  const double weight = std::max(RoundWeightToStep(s.weight, c.step), 0.0);
+  const std::optional<int> band = WeightBand(weight);
+  if (!band) return OutOfRange(weight);
+  const auto row = rates(ByDestination(s, band));
   if (!row) return Missing();
   const bool capital = s.destinationCode == QStringLiteral("C");
   return {ParcelCharge(s.parcels, {false, capital ? row->capitalRate : row->provinceRate, 0}), {}};
@@ -177,12 +193,15 @@ Priced DolveraRule(const PricingShipment& s, const CustomerPricing& c, const Rat
 // none without either.
 std::optional<double> FalcrinaRateOf(const PricingShipment& s, const CustomerPricing& c, const RatesLookup& rates) {
   if (s.declaredFigure > 0) return s.declaredFigure;
-  const auto row = rates(ByDestination(s, WeightBand(RoundWeightToStep(s.weight, c.step))));
+  const std::optional<int> band = WeightBand(RoundWeightToStep(s.weight, c.step));
+  if (!band) return std::nullopt;
+  const auto row = rates(ByDestination(s, band));
   if (!row) return std::nullopt;
   return FalcrinaRate(0, row, s.note1);
 }
 
 Priced FalcrinaRule(const PricingShipment& s, const CustomerPricing& c, const RatesLookup& rates) {
+  if (!IsShipmentWeight(s.weight)) return OutOfRange(s.weight);
   const std::optional<double> rate = FalcrinaRateOf(s, c, rates);
   return {FalcrinaCharge(s.weight, c.step, rate.value_or(0)), {}, rate};
 }

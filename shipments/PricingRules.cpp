@@ -1,6 +1,7 @@
 #include "shipments/PricingRules.h"
 
 #include "core/Commercial.h"
+#include "core/WholeNumbers.h"
 #include "shipments/StorageCharges.h"
 #include "shipments/TariffRule.h"
 
@@ -9,7 +10,20 @@
 
 namespace shipments {
 
-int WeightBand(double chargeableWeight) { return static_cast<int>(std::trunc(chargeableWeight)); }
+bool IsShipmentWeight(double kg) { return std::fabs(kg) <= kMaxShipmentWeight; }
+
+QString WeightOutOfRangeMessage(double kg) {
+  const QString weight = std::isnan(kg)      ? QStringLiteral("non numerico")
+                         : std::isinf(kg)    ? QStringLiteral("infinito")
+                                             : QString::number(kg, 'g', 15) + QStringLiteral(" kg");
+  return QStringLiteral("Peso fuori dai limiti (%1): una spedizione pesa al più %2 kg, anche a volume")
+      .arg(weight, QString::number(kMaxShipmentWeight, 'f', 0));
+}
+
+std::optional<int> WeightBand(double chargeableWeight) {
+  if (!IsShipmentWeight(chargeableWeight)) return std::nullopt;
+  return core::WholePartIn<int>(chargeableWeight);
+}
 
 double StandardFreight(const TariffRates& row, const QString& destinationCode, double chargeableWeight,
                        double loadingMetres) {
@@ -96,7 +110,7 @@ double UlvastraCharge(double declaredFigure, double percent) {
 
 double ParcelCharge(double parcels, const TariffRates& row) { return parcels > 0 ? parcels * row.capitalRate : 0; }
 
-int DeclaredFigureBand(double declaredFigure) { return static_cast<int>(std::trunc(declaredFigure)); }
+std::optional<int> DeclaredFigureBand(double declaredFigure) { return core::WholePartIn<int>(declaredFigure); }
 
 double FalcrinaRate(double typedRate, const std::optional<TariffRates>& row, const QString& destinationCode) {
   if (typedRate > 0) return typedRate;

@@ -33,8 +33,19 @@ struct TariffRates {
   double provinceRate = 0;    // ProvinciaTariffa
 };
 
-// The band value of a chargeable weight: its whole kilograms.
-int WeightBand(double chargeableWeight);
+// The most a shipment can weigh, in kilograms, by its weight or by its
+// volume: a weight farther from 0 than this, or no number at all, is none a
+// shipment can weigh, and has no weight band.
+inline constexpr double kMaxShipmentWeight = 1000000;
+
+// Whether kg is a weight a shipment can weigh (kMaxShipmentWeight).
+bool IsShipmentWeight(double kg);
+// What is told of a weight no shipment can weigh.
+QString WeightOutOfRangeMessage(double kg);
+
+// The band value of a chargeable weight: its whole kilograms; none for a
+// weight no shipment can weigh.
+std::optional<int> WeightBand(double chargeableWeight);
 
 // The freight of the standard rule: the rate for the destination kind
 // (Tariffa for "C", ProvinciaTariffa otherwise), itself when fixed or per
@@ -109,8 +120,9 @@ double SobrentaCharge(double parcels, double furtherUnits, const TariffRates& ro
 double UlvastraCharge(double declaredFigure, double percent);
 // Zembrotta and Dolvera: parcels x Tariffa when there are parcels, else 0.
 double ParcelCharge(double parcels, const TariffRates& row);
-// The band value of Zembrotta's declared figure: its integer part.
-int DeclaredFigureBand(double declaredFigure);
+// The band value of Zembrotta's declared figure: its integer part; none
+// past an integer's range.
+std::optional<int> DeclaredFigureBand(double declaredFigure);
 // Falcrina's rate per kilogram: the typed rate when positive, else the
 // row's Tariffa for a destination code empty or "C" (any case) and its
 // ProvinciaTariffa otherwise, 0 without a row.

@@ -2,6 +2,7 @@
 
 #include "core/Commercial.h"
 #include "platform/archive/Archive.h"
+#include "shipments/PricingRules.h"
 #include "shipments/TariffRule.h"
 
 #include <cmath>
@@ -68,11 +69,12 @@ HoldDayCharge ComputeHoldDayCharge(archive::Connection& connection, const Shipme
   if (chargeable <= 0) return {};
   if (customer.isEmpty()) return {HoldDayCharge::Outcome::Charged, 0};
   // A rounding step of 0 is no rounding: the tariff applies whatever it is.
-  const double weight = ChargeableWeight(shipment.weight, shipment.volume,
-                                         static_cast<int>(std::trunc(number("Arrotondamento_chili"))),
+  const double weight = ChargeableWeight(shipment.weight, shipment.volume, WeightStep(number("Arrotondamento_chili")),
                                          number("Peso_Volume"));
-  const auto row = FindTariffRow(
-      connection, {customerId, shipment.province, std::nullopt, static_cast<int>(std::trunc(weight)), std::nullopt});
+  // A weight no shipment can weigh finds no band.
+  const std::optional<int> band = WeightBand(weight);
+  if (!band) return {HoldDayCharge::Outcome::NoTariff, 0};
+  const auto row = FindTariffRow(connection, {customerId, shipment.province, std::nullopt, band, std::nullopt});
   if (!row) return {HoldDayCharge::Outcome::NoTariff, 0};
   return {HoldDayCharge::Outcome::Charged,
           StorageDayCharge(chargeable, weight, row->flag(QStringLiteral("Fisso")),

@@ -10,6 +10,7 @@
 #include "shipments/ShipmentSatellites.h"
 #include "shipments/ShipmentState.h"
 #include "shipments/StorageCharges.h"
+#include "shipments/PricingRules.h"
 #include "shipments/StorageReasons.h"
 #include "shipments/TariffRule.h"
 
@@ -204,12 +205,17 @@ QVariantHash TfrmModificaGiacenze::customerRow(const QString& fields) {
 std::optional<std::pair<double, TariffRow>> TfrmModificaGiacenze::holdTariff(const QVariantHash& shipment,
                                                                             const QVariantHash& customer) {
   const double weight = ChargeableWeight(number(shipment, "Peso"), number(shipment, "Volume"),
-                                         static_cast<int>(std::trunc(number(customer, "Arrotondamento_chili"))),
+                                         WeightStep(number(customer, "Arrotondamento_chili")),
                                          number(customer, "Peso_Volume"));
+  const std::optional<int> band = WeightBand(weight);
+  if (!band) {
+    forms::showMessage(WeightOutOfRangeMessage(weight), kError);
+    return std::nullopt;
+  }
   auto row = FindTariffRow(*form_DB->Connessione,
                            {query().fieldByName(QStringLiteral("Cliente_id")).asInteger(),
-                            shipment.value(QStringLiteral("destinatarioprovincia")).toString(), std::nullopt,
-                            static_cast<int>(std::trunc(weight)), std::nullopt});
+                            shipment.value(QStringLiteral("destinatarioprovincia")).toString(), std::nullopt, band,
+                            std::nullopt});
   if (!row) {
     forms::showMessage(kMissingTariff, kError);
     return std::nullopt;
@@ -279,7 +285,7 @@ void TfrmModificaGiacenze::Button4Click() {
   const QVariantHash shipment = shipmentRow(QStringLiteral("TipoPorto_id, Volume, Peso"));
   if (static_cast<int>(number(shipment, "TipoPorto_id")) == 5) return;
   const double weight = VolumetricWeight(number(shipment, "Peso"), number(shipment, "Volume"),
-                                         static_cast<int>(std::trunc(number(customer, "Arrotondamento_chili"))),
+                                         WeightStep(number(customer, "Arrotondamento_chili")),
                                          number(customer, "Peso_Volume"));
   query().edit();
   query().fieldByName(QStringLiteral("Consegna_Piani"))

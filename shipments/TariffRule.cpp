@@ -1,5 +1,6 @@
 #include "shipments/TariffRule.h"
 
+#include "core/WholeNumbers.h"
 #include "platform/archive/Archive.h"
 
 #include <cmath>
@@ -13,6 +14,8 @@ double RoundWeightToStep(double weight, int step) {
   const double rest = std::fmod(whole, step);
   return rest > 0 ? whole - rest + step : weight;
 }
+
+int WeightStep(double rounding) { return core::WholePartIn<int>(rounding).value_or(0); }
 
 double VolumetricWeight(double weight, double volume, int step, double ratio) {
   const double w = RoundWeightToStep(weight, step);

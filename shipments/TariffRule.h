@@ -23,6 +23,10 @@ namespace shipments {
 // less, leaves the weight.
 double RoundWeightToStep(double weight, int step);
 
+// A customer's weight step (Arrotondamento_chili): its whole kilograms; a
+// figure past an integer's range, or no number, is no step (0).
+int WeightStep(double rounding);
+
 // The weight after the step, or volume x ratio x 100 when that is not less
 // (ties to the volumetric weight), without a second rounding: the weight
 // the floor-delivery charge of a storage hold uses.

@@ -174,6 +174,55 @@ TEST_F(FennaroImportTest, RowValuesAndTheBordereauOfTheFileAndDay) {
     EXPECT_EQ(count(u"Borderau WHERE Codice = '%1'"_s.arg(code)), 1) << code.toStdString();
 }
 
+// A weight, or a weight by volume, that no shipment can weigh refuses the
+// file at its row, as a value that does not read: nothing is written, not
+// even the rows before it, and the message names the row. A million kilograms
+// is still a weight.
+TEST_F(FennaroImportTest, AWeightNoShipmentCanWeighRefusesItsRow) {
+  const QString kMessage = u"Peso fuori dai limiti (%1): una spedizione pesa al più 1000000 kg, anche a volume"_s;
+  const struct {
+    const char* name;
+    std::map<int, QString> cells;
+    QString weight;
+  } cases[] = {
+      {"1e308 kg", {{38, u"1e308"_s}}, u"1e+308 kg"_s},
+      {"-1e308 kg", {{38, u"-1E308"_s}}, u"-1e+308 kg"_s},
+      {"just past the bound", {{38, u"1000000,5"_s}}, u"1000000.5 kg"_s},
+      // 100 m x 100 m x 1.0001 m weigh 1,000,100 kg by volume.
+      {"a weight by volume past the bound", {{35, u"10000"_s}, {36, u"10000"_s}, {37, u"100,01"_s}}, u"1000100 kg"_s},
+      {"dimensions of 1e200 cm", {{35, u"1e200"_s}, {36, u"1e200"_s}, {37, u"1e200"_s}}, u"infinito"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<int, QString> cells = c.cells;
+    cells[0] = u"X2"_s;
+    try {
+      run(Sheet({PalletRow({{0, u"X1"_s}}), PalletRow(cells), PalletRow({{0, u"X3"_s}})}));
+      ADD_FAILURE() << "imported";
+    } catch (const partnerimport::ImportError& e) {
+      EXPECT_EQ(e.text(), kMessage.arg(c.weight) + u"\n(riga 3 del file)"_s);
+    }
+    EXPECT_EQ(count(u"Spedizioni"_s), 0);
+    EXPECT_EQ(count(u"Borderau"_s), 0);
+  }
+  run(Sheet({PalletRow({{0, u"X1"_s}}), PalletRow({{0, u"X2"_s}, {38, u"1000000"_s}})}));
+  EXPECT_EQ(count(u"Spedizioni"_s), 2);
+  EXPECT_DOUBLE_EQ(of("X2", "Peso").toDouble(), 1000000);
+}
+
+// The same through the button, the weight a number cell of the workbook.
+TEST_F(FennaroImportTest, AWorkbookWithAWeightOf1e308IsRefusedAtItsRow) {
+  if (const QString why = testsupport::WorkbookToolsMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  const QString path = dir_.file(u"Pallet.xlsx"_s);
+  testsupport::WriteWorkbook(path, u"for r in rows:\n    ws.append(r)\nws.cell(row=3, column=39).value = 1e308\n"_s,
+                             {{u"Spedizione"_s}, PalletRow({{0, u"W1"_s}}), PalletRow({{0, u"W2"_s}}),
+                              PalletRow({{0, u"W3"_s}})});
+  const QString messages = import(6, path);
+  EXPECT_TRUE(messages.contains(u"Peso fuori dai limiti (1e+308 kg)"_s)) << messages.toStdString();
+  EXPECT_TRUE(messages.contains(u"(riga 3 del file)"_s)) << messages.toStdString();
+  EXPECT_EQ(count(u"Spedizioni"_s), 0);
+}
+
 TEST_F(FennaroImportTest, AWorkbookImportedThroughTheButton) {
   if (const QString why = testsupport::WorkbookToolsMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   const QString path = dir_.file(u"Pallet.xlsx"_s);

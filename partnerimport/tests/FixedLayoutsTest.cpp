@@ -202,6 +202,24 @@ TEST(FixedLayouts, MortaviAndQuorvidaProvincesCarriageAndYear) {
   EXPECT_THROW(ReadRecord(QuorvidaLayout(), MortaviRecord("1", true).length(447), kToday), core::ConversionError);
 }
 
+// A whole number of a field past an integer's range (an exponent fits in
+// three characters) is refused as a value that does not read, never
+// converted.
+TEST(FixedLayouts, WholeNumbersPastAnIntegersRangeAreRefused) {
+  const struct {
+    const char* name;
+    QString line;
+  } cases[] = {
+      {"a carriage code of 9e9", NuvessaRecord("1").at(16, 18, "9e9")},
+      {"a label number of 1e300", NuvessaRecord("1").at(401, 407, "1e300")},
+      {"a label number 2e19 below the first", NuvessaRecord("1").at(394, 400, "9,9e18").at(401, 407, "-9,9e18")},
+  };
+  for (const auto& c : cases) EXPECT_THROW(ReadRecord(NuvessaLayout(), c.line, kToday), core::ConversionError) << c.name;
+  // Within the range they read as before.
+  EXPECT_EQ(Read(NuvessaLayout(), NuvessaRecord("1").at(394, 400, "1").at(401, 407, "1e3"), "NumEtichette").toLongLong(),
+            999);
+}
+
 TEST(FixedLayouts, NuvessaAndOmbravaNumbersCodesAndDates) {
   const StagedRecord n = ReadRecord(NuvessaLayout(), NuvessaRecord("0000123"), kToday);
   EXPECT_EQ(n.values.value(u"NumeroSpedizione"_s).toString(), u"2024010000123"_s);

@@ -4,6 +4,7 @@
 #include "platform/reports/Template.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -63,6 +64,13 @@ class Node : public Expression {
   Eval eval_;
 };
 
+// A part of an expression read: how to work it out, and its levels (see
+// Parser::Levels), a chain counting one above its deepest term.
+struct Tree {
+  Eval eval;
+  int levels = 0;
+};
+
 struct Token {
   enum Kind { End, Number, Text, Name, Parameter, Column, Op } kind = End;
   QString text;
@@ -74,9 +82,10 @@ class Parser {
   explicit Parser(const QString& text) : src_(text) { next(); }
 
   Eval parseAll() {
-    Eval e = orExpr();
+    Tree e = orExpr();
     if (tok_.kind != Token::End) fail(QStringLiteral("testo inatteso \"%1\"").arg(tok_.text));
-    return e;
+    if (e.levels > kMaxExpressionDepth) tooDeep();
+    return std::move(e.eval);
   }
 
  private:
@@ -86,10 +95,18 @@ class Parser {
     throw ReportError(QStringLiteral("Espressione \"%1\": %2").arg(shown, what));
   }
 
+  [[noreturn]] void tooDeep() const {
+    fail(QStringLiteral("annidata troppo in profondità: un'espressione ha al più %1 livelli di parentesi, "
+                        "funzioni, not, segni o catene di operatori")
+             .arg(kMaxExpressionDepth));
+  }
+
   // Levels of the expression being read: a bracket, a call's arguments, a
-  // "not" or a sign, and each operator of a chain. The tree read is as deep
-  // as they are, and so are its evaluation and its release, so the bound
-  // keeps all three within the stack whatever a template holds.
+  // "not" or a sign, each a level within the one it stands in, counted on
+  // the way down so that the reading itself stays within the stack. A
+  // chain of one operator is one level more than its deepest term, counted
+  // on the way up (Tree::levels); parseAll refuses a tree past the bound, so
+  // that its evaluation and its release stay within the stack too.
   class Levels {
    public:
     explicit Levels(Parser& parser) : parser_(parser) {}
@@ -98,10 +115,7 @@ class Parser {
     Levels& operator=(const Levels&) = delete;
     void add() {
       ++added_;
-      if (++parser_.depth_ > kMaxExpressionDepth)
-        parser_.fail(QStringLiteral("annidata troppo in profondità: un'espressione ha al più %1 livelli di parentesi, "
-                                    "funzioni, not, segni o operatori")
-                         .arg(kMaxExpressionDepth));
+      if (++parser_.depth_ > kMaxExpressionDepth) parser_.tooDeep();
     }
 
    private:
@@ -177,108 +191,119 @@ class Parser {
     }
   }
 
-  Eval orExpr() {
-    Levels chain(*this);
-    Eval left = andExpr();
+  // A chain of one operator's terms ("a + b - c", "x or y or z") is one
+  // node over all its terms, evaluated in a loop: one level, however long.
+  Tree orExpr() {
+    std::vector<Tree> terms{andExpr()};
     while (isWord("or")) {
-      chain.add();
       next();
-      Eval right = andExpr();
-      left = [left, right](const ExprScope& s) { return QVariant(truthOf(left(s)) || truthOf(right(s))); };
+      terms.push_back(andExpr());
     }
-    return left;
+    return chain(std::move(terms), [](const std::vector<Eval>& t, const ExprScope& s) {
+      for (const Eval& e : t)
+        if (truthOf(e(s))) return QVariant(true);
+      return QVariant(false);
+    });
   }
 
-  Eval andExpr() {
-    Levels chain(*this);
-    Eval left = notExpr();
+  Tree andExpr() {
+    std::vector<Tree> terms{notExpr()};
     while (isWord("and")) {
-      chain.add();
       next();
-      Eval right = notExpr();
-      left = [left, right](const ExprScope& s) { return QVariant(truthOf(left(s)) && truthOf(right(s))); };
+      terms.push_back(notExpr());
     }
-    return left;
+    return chain(std::move(terms), [](const std::vector<Eval>& t, const ExprScope& s) {
+      for (const Eval& e : t)
+        if (!truthOf(e(s))) return QVariant(false);
+      return QVariant(true);
+    });
   }
 
-  Eval notExpr() {
+  Tree notExpr() {
     if (isWord("not")) {
       Levels level(*this);
       level.add();
       next();
-      Eval inner = notExpr();
-      return [inner](const ExprScope& s) { return QVariant(!truthOf(inner(s))); };
+      Tree inner = notExpr();
+      return {[e = std::move(inner.eval)](const ExprScope& s) { return QVariant(!truthOf(e(s))); }, inner.levels + 1};
     }
     return comparison();
   }
 
-  Eval comparison() {
-    Eval left = additive();
+  Tree comparison() {
+    Tree left = additive();
     for (const char* op : {"=", "<>", "<=", ">=", "<", ">"}) {
       if (!isOp(op)) continue;
       const QString which = QString::fromLatin1(op);
       next();
-      Eval right = additive();
-      return [left, right, which](const ExprScope& s) {
-        const QVariant a = left(s), b = right(s);
-        const int c = compareValues(a, b);
-        if (which == u"=") return QVariant(c == 0);
-        if (which == u"<>") return QVariant(c != 0);
-        if (which == u"<=") return QVariant(c <= 0);
-        if (which == u">=") return QVariant(c >= 0);
-        if (which == u"<") return QVariant(c < 0);
-        return QVariant(c > 0);
-      };
+      Tree right = additive();
+      return {[l = std::move(left.eval), r = std::move(right.eval), which](const ExprScope& s) {
+                const QVariant a = l(s), b = r(s);
+                const int c = compareValues(a, b);
+                if (which == u"=") return QVariant(c == 0);
+                if (which == u"<>") return QVariant(c != 0);
+                if (which == u"<=") return QVariant(c <= 0);
+                if (which == u">=") return QVariant(c >= 0);
+                if (which == u"<") return QVariant(c < 0);
+                return QVariant(c > 0);
+              },
+              std::max(left.levels, right.levels)};
     }
     return left;
   }
 
-  Eval additive() {
-    Levels chain(*this);
-    Eval left = multiplicative();
+  Tree additive() {
+    std::vector<Tree> terms{multiplicative()};
+    std::vector<bool> plus;
     while (isOp("+") || isOp("-")) {
-      chain.add();
-      const bool plus = isOp("+");
+      plus.push_back(isOp("+"));
       next();
-      Eval right = multiplicative();
-      left = [left, right, plus](const ExprScope& s) {
-        const QVariant a = left(s), b = right(s);
-        if (plus && a.typeId() == QMetaType::QString && !isNumber(b)) return QVariant(a.toString() + b.toString());
-        return QVariant(plus ? numberOf(a) + numberOf(b) : numberOf(a) - numberOf(b));
-      };
+      terms.push_back(multiplicative());
     }
-    return left;
+    return chain(std::move(terms), [plus](const std::vector<Eval>& t, const ExprScope& s) {
+      QVariant a = t.front()(s);
+      for (std::size_t i = 1; i < t.size(); ++i) {
+        const QVariant b = t[i](s);
+        if (plus[i - 1] && a.typeId() == QMetaType::QString && !isNumber(b))
+          a = a.toString() + b.toString();
+        else
+          a = plus[i - 1] ? numberOf(a) + numberOf(b) : numberOf(a) - numberOf(b);
+      }
+      return a;
+    });
   }
 
-  Eval multiplicative() {
-    Levels chain(*this);
-    Eval left = unary();
+  Tree multiplicative() {
+    std::vector<Tree> terms{unary()};
+    std::vector<bool> times;
     while (isOp("*") || isOp("/")) {
-      chain.add();
-      const bool times = isOp("*");
+      times.push_back(isOp("*"));
       next();
-      Eval right = unary();
-      left = [left, right, times](const ExprScope& s) {
-        const double a = numberOf(left(s)), b = numberOf(right(s));
-        if (times) return QVariant(a * b);
-        return b == 0 ? QVariant() : QVariant(a / b);
-      };
+      terms.push_back(unary());
     }
-    return left;
+    return chain(std::move(terms), [times](const std::vector<Eval>& t, const ExprScope& s) {
+      QVariant a = t.front()(s);
+      for (std::size_t i = 1; i < t.size(); ++i) {
+        const double x = numberOf(a), y = numberOf(t[i](s));
+        a = times[i - 1] ? QVariant(x * y) : y == 0 ? QVariant() : QVariant(x / y);
+      }
+      return a;
+    });
   }
 
-  Eval unary() {
+  Tree unary() {
     if (isOp("-")) {
       Levels level(*this);
       level.add();
       next();
-      Eval inner = unary();
-      return [inner](const ExprScope& s) { return QVariant(-numberOf(inner(s))); };
+      Tree inner = unary();
+      return {[e = std::move(inner.eval)](const ExprScope& s) { return QVariant(-numberOf(e(s))); }, inner.levels + 1};
     }
     return primary();
   }
 
-  std::vector<Eval> arguments() {
+  // The arguments of a call; levels becomes the deepest one's.
+  std::vector<Eval> arguments(int& levels) {
     Levels level(*this);
     level.add();
     std::vector<Eval> args;
@@ -288,7 +313,9 @@ class Parser {
       return args;
     }
     for (;;) {
-      args.push_back(orExpr());
+      Tree arg = orExpr();
+      levels = std::max(levels, arg.levels);
+      args.push_back(std::move(arg.eval));
       if (isOp(",")) {
         next();
         continue;
@@ -307,9 +334,8 @@ class Parser {
     };
   }
 
-  Eval function(const QString& name) {
+  Eval function(const QString& name, const std::vector<Eval>& args) {
     const QString f = name.toLower();
-    std::vector<Eval> args = arguments();
     const auto want = [&](size_t n) {
       if (args.size() != n) fail(QStringLiteral("%1 vuole %2 argomenti").arg(name).arg(n));
     };
@@ -367,47 +393,66 @@ class Parser {
     fail(QStringLiteral("funzione sconosciuta \"%1\"").arg(name));
   }
 
-  Eval primary() {
+  // A single term stays as it is; a chain is one node over its terms,
+  // which fold works out in order.
+  template <typename Fold>
+  static Tree chain(std::vector<Tree> terms, Fold fold) {
+    if (terms.size() == 1) return std::move(terms.front());
+    int levels = 0;
+    std::vector<Eval> evals;
+    evals.reserve(terms.size());
+    for (Tree& t : terms) {
+      levels = std::max(levels, t.levels);
+      evals.push_back(std::move(t.eval));
+    }
+    return {[evals = std::move(evals), fold](const ExprScope& s) { return fold(evals, s); }, levels + 1};
+  }
+
+  Tree primary() {
     const Token t = tok_;
     switch (t.kind) {
       case Token::Number: {
         next();
         const double v = t.number;
-        return [v](const ExprScope&) { return QVariant(v); };
+        return {[v](const ExprScope&) { return QVariant(v); }};
       }
       case Token::Text: {
         next();
         const QString v = t.text;
-        return [v](const ExprScope&) { return QVariant(v); };
+        return {[v](const ExprScope&) { return QVariant(v); }};
       }
       case Token::Parameter: {
         next();
         const QString name = t.text;
-        return [name](const ExprScope& s) -> QVariant {
+        return {[name](const ExprScope& s) -> QVariant {
           const QString v = s.parameters ? s.parameters->value(name) : QString();
           if (const auto n = regional::parseNumber(v)) return *n;
           return v.isEmpty() ? QVariant() : QVariant(v);
-        };
+        }};
       }
       case Token::Column:
         next();
-        return columnValue(t.text);
+        return {columnValue(t.text)};
       case Token::Name: {
         next();
-        if (t.text.compare(u"true", Qt::CaseInsensitive) == 0) return [](const ExprScope&) { return QVariant(true); };
-        if (t.text.compare(u"false", Qt::CaseInsensitive) == 0) return [](const ExprScope&) { return QVariant(false); };
-        if (t.text.compare(u"null", Qt::CaseInsensitive) == 0) return [](const ExprScope&) { return QVariant(); };
-        if (isOp("(")) return function(t.text);
-        return columnValue(t.text);
+        if (t.text.compare(u"true", Qt::CaseInsensitive) == 0) return {[](const ExprScope&) { return QVariant(true); }};
+        if (t.text.compare(u"false", Qt::CaseInsensitive) == 0) return {[](const ExprScope&) { return QVariant(false); }};
+        if (t.text.compare(u"null", Qt::CaseInsensitive) == 0) return {[](const ExprScope&) { return QVariant(); }};
+        if (isOp("(")) {
+          int levels = 0;
+          const std::vector<Eval> args = arguments(levels);
+          return {function(t.text, args), levels + 1};
+        }
+        return {columnValue(t.text)};
       }
       case Token::Op:
         if (t.text == u"(") {
           Levels level(*this);
           level.add();
           next();
-          Eval inner = orExpr();
+          Tree inner = orExpr();
           expectOp(")");
-          return inner;
+          return {std::move(inner.eval), inner.levels + 1};
         }
         fail(QStringLiteral("testo inatteso \"%1\"").arg(t.text));
       case Token::End:

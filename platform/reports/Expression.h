@@ -23,9 +23,10 @@
 namespace reports {
 
 // The deepest expression a template may hold: brackets, function calls,
-// "not", signs and the operators of a chain ("a + b + c" is two), each a
-// level, as the archive bounds its statements; a deeper one is refused when
-// the template is read.
+// "not" and signs each a level, and a chain of one operator's terms one
+// level above its deepest term ("a + b + c", "x or y or z" are one level
+// however many their terms), as the archive bounds its statements; a
+// deeper one is refused when the template is read.
 inline constexpr int kMaxExpressionDepth = 64;
 
 struct ExprScope {

@@ -264,19 +264,16 @@ pugi::xml_node elementFrom(pugi::xml_node node) {
   return node;
 }
 
-// Refuses a tree whose elements nest deeper than kMaxElementDepth, top
-// counting as the first level; walked without recursion, so a tree of any
-// depth is measured without overrunning the stack.
-void checkDepth(const pugi::xml_node& top, const QString& file) {
+// Calls visit(element, level) for every element below top in document
+// order, top counting as the first level; walked without recursion, so a
+// tree of any depth is walked without overrunning the stack.
+template <typename Visit>
+void walkBelow(const pugi::xml_node& top, Visit&& visit) {
   int depth = 1;
   pugi::xml_node node = top;
   for (;;) {
     if (const pugi::xml_node child = elementFrom(node.first_child())) {
-      if (++depth > kMaxElementDepth)
-        fail(file, QStringLiteral("elementi annidati troppo in profondità: un modello ne ha al più %1 livelli, "
-                                  "compresi quelli delle parti incluse (<%2>)")
-                       .arg(kMaxElementDepth)
-                       .arg(str(child.name())));
+      visit(child, ++depth);
       node = child;
       continue;
     }
@@ -284,6 +281,7 @@ void checkDepth(const pugi::xml_node& top, const QString& file) {
     for (;;) {
       if (node == top) return;
       if (const pugi::xml_node sibling = elementFrom(node.next_sibling())) {
+        visit(sibling, depth);
         node = sibling;
         break;
       }
@@ -293,9 +291,50 @@ void checkDepth(const pugi::xml_node& top, const QString& file) {
   }
 }
 
+// Refuses a tree whose elements nest deeper than kMaxElementDepth, top
+// counting as the first level.
+void checkDepth(const pugi::xml_node& top, const QString& file) {
+  walkBelow(top, [&file](const pugi::xml_node& node, int depth) {
+    if (depth > kMaxElementDepth)
+      fail(file, QStringLiteral("elementi annidati troppo in profondità: un modello ne ha al più %1 livelli, "
+                                "compresi quelli delle parti incluse (<%2>)")
+                     .arg(kMaxElementDepth)
+                     .arg(str(node.name())));
+  });
+}
+
+// What the includes of one template have brought in so far, against the
+// bounds: a part included many times over, by parts themselves included
+// many times, multiplies itself, and is refused as soon as the copies pass
+// the bound, before they are made.
+struct IncludeBudget {
+  QString report;  // the template read, for the message
+  int includes = 0;
+  qint64 elements = 0;
+
+  void include(const QString& path) {
+    if (++includes > kMaxIncludes)
+      fail(report, QStringLiteral("le parti incluse sono troppe: al più %1 <include> in un modello, contati quelli "
+                                  "delle parti incluse ogni volta che sono incluse (l'ultima %2)")
+                       .arg(kMaxIncludes)
+                       .arg(QDir::toNativeSeparators(path)));
+  }
+  // Counts the elements below the part's root, about to be copied in, and
+  // refuses them past the bound.
+  void copy(const pugi::xml_node& root, const QString& path) {
+    walkBelow(root, [&](const pugi::xml_node&, int) {
+      if (++elements > kMaxIncludedElements)
+        fail(report, QStringLiteral("le parti incluse portano troppi elementi: al più %1 in un modello, contate le "
+                                    "parti incluse ogni volta che sono incluse (l'ultima %2)")
+                         .arg(kMaxIncludedElements)
+                         .arg(QDir::toNativeSeparators(path)));
+    });
+  }
+};
+
 // Replaces every <include file="..."/> below node by the children of the
 // root of that file, itself expanded, the file named relative to folder.
-void expandIncludes(pugi::xml_node node, const QString& folder, const QString& file, int depth) {
+void expandIncludes(pugi::xml_node node, const QString& folder, const QString& file, int depth, IncludeBudget& budget) {
   for (pugi::xml_node child = node.first_child(); child;) {
     pugi::xml_node next = child.next_sibling();
     if (child.type() == pugi::node_element && str(child.name()) == u"include") {
@@ -303,6 +342,7 @@ void expandIncludes(pugi::xml_node node, const QString& folder, const QString& f
       if (name.isEmpty()) fail(file, QStringLiteral("<include> senza file"));
       if (depth >= kMaxIncludeDepth) fail(file, QStringLiteral("troppi <include> annidati (%1)").arg(name));
       const QString path = QDir(folder).filePath(name);
+      budget.include(path);
       QFile in(path);
       if (!in.open(QIODevice::ReadOnly)) fail(file, QStringLiteral("impossibile leggere il file incluso %1").arg(QDir::toNativeSeparators(path)));
       const QByteArray bytes = in.readAll();
@@ -311,11 +351,12 @@ void expandIncludes(pugi::xml_node node, const QString& folder, const QString& f
       if (!ok) fail(path, QStringLiteral("XML non valido: %1").arg(QString::fromUtf8(ok.description())));
       pugi::xml_node root = part.document_element();
       checkDepth(root, path);
-      expandIncludes(root, QFileInfo(path).absolutePath(), path, depth + 1);
+      expandIncludes(root, QFileInfo(path).absolutePath(), path, depth + 1, budget);
+      budget.copy(root, path);
       for (const pugi::xml_node& piece : root.children()) node.insert_copy_before(piece, child);
       node.remove_child(child);
     } else if (child.type() == pugi::node_element) {
-      expandIncludes(child, folder, file, depth);
+      expandIncludes(child, folder, file, depth, budget);
     }
     child = next;
   }
@@ -370,7 +411,8 @@ std::shared_ptr<Template> parseTemplate(const QByteArray& xml, const QString& ba
   if (str(root.name()) != u"report") fail(file, QStringLiteral("l'elemento principale deve essere <report>"));
   // Each part measured before it is expanded, the whole once its parts are in.
   checkDepth(root, file);
-  expandIncludes(root, baseFolder, file, 0);
+  IncludeBudget budget{file};
+  expandIncludes(root, baseFolder, file, 0, budget);
   checkDepth(root, file);
 
   Reader reader{file, baseFolder};

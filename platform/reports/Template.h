@@ -147,6 +147,13 @@ QSizeF paperSize(const QString& paper);
 // anything walks it, so that no walk of the tree overruns the stack.
 inline constexpr int kMaxElementDepth = 64;
 
+// What the includes of one template may bring in, a part counted each time
+// it is included (also by a part itself included many times): at most so
+// many <include> read and so many elements copied in. More is refused when
+// the template is read, as soon as the count passes the bound.
+inline constexpr int kMaxIncludes = 1000;
+inline constexpr qint64 kMaxIncludedElements = 100000;
+
 // Reads a template file and the files it includes. Throws ReportError.
 std::shared_ptr<Template> loadTemplate(const QString& path);
 // The same from XML text; includes are looked up in baseFolder.

@@ -10,6 +10,8 @@
 #include "testsupport/archive/TempArchive.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 namespace shipments {
 namespace {
@@ -22,6 +24,70 @@ TEST(PricingWeights, StepFiveRatioTwoAndAHalf) {
   EXPECT_DOUBLE_EQ(ChargeableWeight(12.7, 0, 0, 2.5), 12.7);  // no step, no rounding
   EXPECT_EQ(WeightBand(10.3), 10);
   EXPECT_EQ(WeightBand(15), 15);
+}
+
+// The band of a weight is taken only for a weight a shipment can weigh, a
+// million kilograms either side of 0; past it, or no number, there is none
+// and no conversion is made. The declared figure's band and the customer's
+// step stop at an integer's range.
+TEST(PricingWeights, BandsAndStepsAtTheEdgesOfTheirRange) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double weight;
+    std::optional<int> band;
+  } weights[] = {{0, 0},
+                 {-0.5, 0},
+                 {999999.99, 999999},
+                 {kMaxShipmentWeight, 1000000},
+                 {-kMaxShipmentWeight, -1000000},
+                 {std::nextafter(kMaxShipmentWeight, inf), std::nullopt},
+                 {-std::nextafter(kMaxShipmentWeight, inf), std::nullopt},
+                 {2147483648.0, std::nullopt},
+                 {1e308, std::nullopt},
+                 {-1e308, std::nullopt},
+                 {inf, std::nullopt},
+                 {nan, std::nullopt}};
+  for (const auto& w : weights) {
+    EXPECT_EQ(WeightBand(w.weight), w.band) << w.weight;
+    EXPECT_EQ(IsShipmentWeight(w.weight), w.band.has_value()) << w.weight;
+  }
+  const struct {
+    double figure;
+    std::optional<int> band;
+  } figures[] = {{12.7, 12},
+                 {2147483647.9, 2147483647},
+                 {2147483648.0, std::nullopt},
+                 {-2147483648.9, -2147483647 - 1},
+                 {-2147483649.0, std::nullopt},
+                 {1e308, std::nullopt},
+                 {nan, std::nullopt}};
+  for (const auto& f : figures) EXPECT_EQ(DeclaredFigureBand(f.figure), f.band) << f.figure;
+  for (const auto& [rounding, step] : std::vector<std::pair<double, int>>{
+           {5.9, 5}, {2147483647.5, 2147483647}, {2147483648.0, 0}, {1e308, 0}, {-1e308, 0}, {nan, 0}})
+    EXPECT_EQ(WeightStep(rounding), step) << rounding;
+  EXPECT_EQ(WeightOutOfRangeMessage(1e308),
+            QStringLiteral("Peso fuori dai limiti (1e+308 kg): una spedizione pesa al più 1000000 kg, anche a volume"));
+}
+
+// A shipment of a weight, or a volume, no shipment can weigh is priced by no
+// band: each rule says so and leaves the charge.
+TEST(PricingWeights, RulesTellAWeightNoShipmentCanWeigh) {
+  const RatesLookup everyBand = [](const TariffQuery&) { return std::optional<TariffRates>(TariffRates{false, 8, 9}); };
+  const CustomerPricing customer{0, 5, 2.5, 0, 0};
+  for (const auto& [weight, volume] : std::vector<std::pair<double, double>>{{1e308, 0}, {10, 1e308}}) {
+    PricingShipment s;
+    s.weight = weight;
+    s.volume = volume;
+    for (const Calculator c : {Calculator::Standard, Calculator::Sobrenta, Calculator::Dolvera, Calculator::Falcrina}) {
+      if (volume != 0 && c != Calculator::Standard) continue;  // only the standard rule weighs the volume
+      const Priced priced = PriceOwnRule(c, s, customer, everyBand);
+      EXPECT_FALSE(priced.charge) << weight << " " << int(c);
+      EXPECT_TRUE(priced.message.startsWith(QStringLiteral("Peso fuori dai limiti"))) << priced.message.toStdString();
+    }
+  }
+  PricingShipment zembrotta;
+  zembrotta.declaredFigure = 1e308;
+  EXPECT_FALSE(PriceOwnRule(Calculator::Zembrotta, zembrotta, customer, everyBand).charge);
 }
 
 TEST(StandardRule, FreightByDestinationKindFixedRateAndLoadingMetres) {

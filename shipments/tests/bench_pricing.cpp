@@ -124,11 +124,12 @@ void BareSqliteCalcolaOverABordereau(benchmark::State& state) {
     priced = 0;
     while (sqlite3_step(rows) == SQLITE_ROW) {
       const double weight = shipments::ChargeableWeight(Real(rows, 1), Real(rows, 2), step, ratio);
-      const int band = shipments::WeightBand(weight);
+      const std::optional<int> band = shipments::WeightBand(weight);
+      if (!band) continue;
       const BareTariff* found = nullptr;
       for (const QString& province : {Text(rows, 3), QStringLiteral("ZZ")}) {
         for (const BareTariff& t : byProvince.value(province))
-          if (t.from <= band && t.to >= band) {
+          if (t.from <= *band && t.to >= *band) {
             found = &t;
             break;
           }

@@ -8,6 +8,8 @@
 #include "platform/reports/Report.h"
 #include "testsupport/TestSupport.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
@@ -499,10 +501,14 @@ TEST(ReportTemplate, FormulasNestedPastTheBoundAreRefusedNamingTheFile) {
        [](int n) { return (n - 1) % 2 == 0 ? 1.0 : 0.0; }, 100000},
       {"signs", [](int n) { return QStringLiteral("-").repeated(n) + u'1'; },
        [](int n) { return n % 2 == 0 ? 1.0 : -1.0; }, 100000},
-      {"a chain of sums", [](int n) { return u'1' + QStringLiteral(" + 1").repeated(n); },
-       [](int n) { return n + 1.0; }, 100000},
-      {"a chain of and", [](int n) { return QStringLiteral("1 = 1") + QStringLiteral(" and 1 = 1").repeated(n); }, one,
-       50000},
+      // Sums nested in brackets: each bracket a level, and the sum in it one
+      // more; an odd level is a sum around them.
+      {"nested sums",
+       [](int n) {
+         return QStringLiteral("1 + ").repeated(n % 2) + QStringLiteral("(1 + ").repeated(n / 2) + u'1' +
+                QStringLiteral(")").repeated(n / 2);
+       },
+       [](int n) { return n / 2 + 1.0 + n % 2; }, 5001},
       {"calls", [](int n) { return QStringLiteral("abs(").repeated(n) + u'1' + QStringLiteral(")").repeated(n); }, one,
        5000},
   };
@@ -565,4 +571,108 @@ TEST(ReportTemplate, ElementsNestedPastTheBoundAreRefusedNamingTheFile) {
     EXPECT_TRUE(message.contains(QString::fromLatin1(c.file))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("annidati troppo in profondità"))) << message.toStdString();
   }
+}
+
+// A chain of one operator is one level however long: a sum of 100 fields,
+// 80 conditions joined by "or", 80 by "and", a long product and a chain
+// mixing "+" and "-" are read and worked out as the operators say, left to
+// right; only nesting counts against the bound.
+TEST(ReportTemplate, LongChainsOfOneOperatorAreOneLevel) {
+  QStringList columns;
+  QVariantList values;
+  for (int i = 1; i <= 100; ++i) {
+    columns << QStringLiteral("C%1").arg(i);
+    values << double(i);
+  }
+  const DataTable rows = table(columns, std::vector<FieldKind>(100, FieldKind::Float), {values});
+  const auto joined = [](int n, const QString& each, const QString& op) {
+    QStringList terms;
+    for (int i = 1; i <= n; ++i) terms << each.arg(i);
+    return terms.join(op);
+  };
+  QString mixed = QStringLiteral("C1");
+  for (int i = 2; i <= 100; ++i) mixed += (i % 2 ? QStringLiteral(" + C") : QStringLiteral(" - C")) + QString::number(i);
+  const struct {
+    const char* name;
+    QString expr;
+    QVariant value;
+  } cases[] = {
+      {"a sum of 100 fields", joined(100, QStringLiteral("C%1"), QStringLiteral(" + ")), 5050.0},
+      {"80 conditions joined by or, the last true", joined(80, QStringLiteral("C%1 = 80"), QStringLiteral(" or ")), true},
+      {"80 conditions joined by or, none true", joined(80, QStringLiteral("C%1 = 0"), QStringLiteral(" or ")), false},
+      {"80 conditions joined by and, all true", joined(80, QStringLiteral("C%1 >= 1"), QStringLiteral(" and ")), true},
+      {"80 conditions joined by and, the last false", joined(80, QStringLiteral("C%1 < 80"), QStringLiteral(" and ")), false},
+      {"+ and - mixed, left to right", mixed, -50.0},
+      {"a product then a quotient", joined(10, QStringLiteral("C%1"), QStringLiteral(" * ")) + QStringLiteral(" / C10 / C9"),
+       40320.0},
+      {"a division by zero in a chain is Null, then 0", QStringLiteral("C6 / 0 * 2 + C1"), 1.0},
+      {"a text chain joins", QStringLiteral("'a' + 'b' + 'c'"), QStringLiteral("abc")},
+      // A chain in a chain: the sum is a term of the or, a level below.
+      {"chains within chains", QStringLiteral("C1 + C2 + C3 = 6 and C4 * C5 * C6 = 120 or C1 = 0"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto t = parseTemplate(withFormula(c.expr.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;"))), QString(),
+                                 QStringLiteral("Prova.rpt"));
+    ExprScope scope{&rows, 0, 0, 1, nullptr};
+    EXPECT_EQ(t->details.at(0).items.at(0).expr->evaluate(scope), c.value) << c.expr.left(80).toStdString();
+  }
+  // A chain of 100,000 terms is worked out and released without
+  // recursing once a term.
+  const auto t = parseTemplate(withFormula(QStringLiteral("1") + QStringLiteral(" + 1").repeated(99999)), QString());
+  EXPECT_EQ(t->details.at(0).items.at(0).expr->evaluate({}).toDouble(), 100000.0);
+  // Real nesting stays bounded, a chain in every bracket counted.
+  const QString nested = QStringLiteral("(C1 + ").repeated(kMaxExpressionDepth) + u'1' +
+                         QStringLiteral(")").repeated(kMaxExpressionDepth);
+  EXPECT_TRUE(refusal(withFormula(nested)).contains(QStringLiteral("annidata troppo in profondità")));
+}
+
+// Parts that multiply themselves: twelve files of a hundred bytes, each
+// including the next four times, would copy the last one 4^11 times; the
+// template is refused as soon as what the includes bring in passes the
+// bound, naming it. So are a part included more than the bound allows and
+// parts whose elements copied in pass it; a template at both bounds is read.
+TEST(ReportTemplate, IncludesThatMultiplyPastTheBoundAreRefusedNamingTheTemplate) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Comune")));
+  for (int i = 0; i < 11; ++i)
+    dir.write(QStringLiteral("Comune/L%1.xml").arg(i),
+              QStringLiteral("<fragment>%1</fragment>")
+                  .arg(QStringLiteral("<include file='L%1.xml'/>").arg(i + 1).repeated(4))
+                  .toUtf8());
+  dir.write(QStringLiteral("Comune/L11.xml"), "<fragment><parameter name='{?Fondo}'/></fragment>");
+  dir.write(QStringLiteral("Comune/Vuota.xml"), "<fragment/>");
+  const auto part = [](int elements) {
+    return "<fragment>" + QByteArray("<parameter name='{?Anno}'/>").repeated(elements) + "</fragment>";
+  };
+  dir.write(QStringLiteral("Comune/Cento.xml"), part(100));
+  dir.write(QStringLiteral("Comune/Duecento.xml"), part(200));
+  const auto includes = [](const char* file, int times) {
+    return "<report>" + QByteArray("<include file='Comune/").append(file).append("'/>").repeated(times) + "</report>";
+  };
+  const struct {
+    const char* name;
+    QByteArray xml;
+    const char* says;
+  } cases[] = {
+      {"twelve parts each including the next four times", "<report><include file='Comune/L0.xml'/></report>",
+       "le parti incluse"},
+      {"an empty part included once past the bound", includes("Vuota.xml", int(kMaxIncludes) + 1), "troppe"},
+      {"a part of 200 elements included until they pass the bound",
+       includes("Duecento.xml", int(kMaxIncludedElements / 200) + 1), "troppi elementi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QElapsedTimer clock;
+    clock.start();
+    const QString message = refusal(c.xml, dir.path());
+    // Generous: the point is that the copies are never all made.
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Modello di stampa Prova.rpt: "))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLatin1(c.says))) << message.toStdString();
+    EXPECT_LT(message.size(), 400);
+  }
+  // At both bounds: every include and element read.
+  const auto t = parseTemplate(includes("Cento.xml", int(kMaxIncludedElements / 100)), dir.path());
+  EXPECT_EQ(t->parameters, QStringList{QStringLiteral("{?Anno}")});
 }
