@@ -18,6 +18,7 @@ namespace core {
 namespace {
 
 const QString kStorageColumnField = QStringLiteral("Giacenza");
+const QString kStorageDelegateName = QStringLiteral("storageColumnDelegate");
 
 // Paints every cell of one column in the storage colour.
 class StorageColumnDelegate : public QStyledItemDelegate {
@@ -68,11 +69,16 @@ std::optional<QList<forms::GridColumn>> columnsOf(const LayoutLists& lists) {
 }
 
 void markStorageColumn(forms::DbGrid& grid, int previousCount, bool mark) {
-  auto* delegate = grid.findChild<StorageColumnDelegate*>(QString(), Qt::FindDirectChildrenOnly);
+  // Found by its name: a class of no meta-object of its own would match any
+  // styled delegate of the grid.
+  auto* delegate = grid.findChild<QStyledItemDelegate*>(kStorageDelegateName, Qt::FindDirectChildrenOnly);
   const int count = qMax(previousCount, grid.columnCount());
   for (int i = 0; i < count; ++i) {
     const bool marked = mark && i < grid.columnCount() && grid.column(i).fieldName == kStorageColumnField;
-    if (marked && delegate == nullptr) delegate = new StorageColumnDelegate(&grid);
+    if (marked && delegate == nullptr) {
+      delegate = new StorageColumnDelegate(&grid);
+      delegate->setObjectName(kStorageDelegateName);
+    }
     grid.setItemDelegateForColumn(i, marked ? delegate : nullptr);
   }
 }

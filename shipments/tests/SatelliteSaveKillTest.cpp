@@ -134,9 +134,12 @@ TEST(SatelliteSaveChild, ChargesTheShipmentAndAddsOne) {
     d.click(u"spdIndietro"_s);
     EXPECT_FALSE(f.isVisible());
   });
-  const testsupport::KillAtRowChange kill(c);
-  shipments::OpenShipmentEditor();
-  EXPECT_GT(kill.changes(), 0);
+  {
+    // Let go of the connection before the forms, the data module with it, go.
+    const testsupport::KillAtRowChange kill(c);
+    shipments::OpenShipmentEditor();
+    EXPECT_GT(kill.changes(), 0);
+  }
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
   forms::destroyAllForms();
