@@ -8,8 +8,9 @@
 //   previous control, as they leave any other box;
 // - Enter on a focused button clicks it, as Space does; F2 on a control
 //   clicks the button beside it (setSideButton);
-// - letters typed into a drop-down choose the row whose shown text, else
-//   whose other text (kTypedAsRole), begins with them;
+// - letters typed into a drop-down choose the row whose other text
+//   (kTypedAsRole, its code) they are, else the row whose shown text, else
+//   whose other text, begins with them;
 // - Ctrl+Tab (Ctrl+Shift+Tab) turns the page of the page control the
 //   focused control lies on (the window's first one for a control on none);
 // - the focused control is marked however the focus came, and each scrolled

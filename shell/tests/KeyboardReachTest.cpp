@@ -3,6 +3,8 @@
 // reach (a Tab stop, Alt with a letter of its caption that no other button
 // shown with it takes, or F2, F3... of the control it stands beside), and
 // every record form opens on a field.
+#include "platform/forms/Behaviour.h"
+#include "platform/forms/LookupComboBox.h"
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "masterdata/tests/MasterFormsFixture.h"
 #include "shell/tests/OptionsFixture.h"
@@ -331,6 +333,56 @@ TEST_F(OptionsKeyboard, TabFromTheStripOfAScrolledPageShowsItsFirstBox) {
   EXPECT_EQ(QApplication::focusWidget(), first);
   EXPECT_EQ(forms::testkit::focusFaults(options).join(u'\n').toStdString(), "");
   options.abandon();
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// Every lookup of every window that shows its rows by name and is typed by
+// their code (the provinces of towns, customers, suppliers and the company,
+// and any other): each code of the archive's rows typed chooses a row of
+// that code, never one whose name begins with its letters.
+TEST_F(KeyboardReach, EveryCodeOfEveryLookupTypedChoosesItsOwnRow) {
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(60000);
+  forms::Form probe;
+  auto* box = new QComboBox(&probe);
+  auto* other = new QLineEdit(&probe);
+  probe.show();
+  int lookups = 0;
+  QSet<QPair<const forms::DataSource*, QString>> seen;
+  for (forms::Form* form : forms::createEveryForm()) {
+    for (forms::DbLookupComboBox* lookup : form->findChildren<forms::DbLookupComboBox*>()) {
+      forms::DataSource* list = lookup->listSource();
+      if (list == nullptr || list->dataSet() == nullptr) continue;
+      if (!list->dataSet()->active()) list->dataSet()->open();
+      if (lookup->count() == 0 || !lookup->itemData(0, forms::kTypedAsRole).isValid()) continue;
+      const QPair<const forms::DataSource*, QString> rows(list, lookup->itemData(0, forms::kTypedAsRole).toString());
+      if (seen.contains(rows)) continue;
+      seen.insert(rows);
+      ++lookups;
+      SCOPED_TRACE((form->objectName() + u'/' + lookup->objectName()).toStdString());
+      box->setModel(lookup->model());
+      const auto code = [&](int row) { return box->itemData(row, forms::kTypedAsRole).toString(); };
+      for (int row = 0; row < box->count(); ++row) {
+        const QString typed = code(row);
+        if (typed.trimmed().isEmpty()) continue;
+        other->setFocus();
+        box->setFocus();
+        box->setCurrentIndex(-1);
+        forms::testkit::Driver(&probe).typeAsKeyboard(typed);
+        EXPECT_EQ(code(box->currentIndex()).compare(typed, Qt::CaseInsensitive), 0)
+            << typed.toStdString() << " chose " << box->currentText().toStdString();
+      }
+    }
+  }
+  QApplication::setKeyboardInputInterval(interval);
+  // The provinces (one list for towns, customers, suppliers, the company and
+  // the tariffs), the VAT rates, the accounts, the payment terms...
+  EXPECT_GE(lookups, 10);
 }
 
 }  // namespace
