@@ -344,6 +344,14 @@ void onKeyDown(QWidget* control, KeyHandler handler) {
     keyHandlers().remove(control);
 }
 
+void setDeleteKey(QWidget* grid, std::function<QAbstractButton*()> button) {
+  onKeyDown(grid, [button = std::move(button)](int key, Qt::KeyboardModifiers modifiers) {
+    if (key != Qt::Key_Delete || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (QAbstractButton* b = button(); b != nullptr && b->isVisibleTo(b->window()) && b->isEnabled()) b->click();
+    return true;
+  });
+}
+
 void setApostropheAsAcute(QLineEdit* box) {
   onKeyDown(box, [box](int key, Qt::KeyboardModifiers) {
     if (key != Qt::Key_Apostrophe || box->isReadOnly()) return false;

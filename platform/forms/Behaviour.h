@@ -59,6 +59,12 @@ void setFocusColouring(QWidget* control, bool on);
 using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
 void onKeyDown(QWidget* control, KeyHandler handler);
 
+// Delete on a list's grid, with no modifier, clicks the button its window
+// deletes the current row by ("Elimina"), as the user would, when that is
+// shown and enabled; else the key does nothing. The button is asked for at
+// each key (the grid may be declared before its window's tool bar).
+void setDeleteKey(QWidget* grid, std::function<QAbstractButton*()> button);
+
 // The apostrophe typed in the box becomes the acute accent "´" (the box's
 // key handler).
 void setApostropheAsAcute(QLineEdit* box);

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QMap>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QMultiMap>
@@ -340,6 +341,24 @@ TEST_F(OptionsKeyboard, TabFromTheStripOfAScrolledPageShowsItsFirstBox) {
 
 namespace shelltest {
 namespace {
+
+// Delete on the grid of every list with "Elimina" clicks it (pressed: what
+// the click then does on an archive of no such rows is no matter here).
+TEST_F(KeyboardReach, DeleteOnTheGridOfEveryListClicksElimina) {
+  int lists = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    auto* elimina = form->findChild<QAbstractButton*>(u"spdElimina"_s);
+    auto* grid = form->findChild<forms::DbGrid*>(u"DBGrid1"_s);
+    if (elimina == nullptr || grid == nullptr || elimina->window() != form || grid->window() != form) continue;
+    if (!elimina->isVisibleTo(form) || !elimina->isEnabled()) continue;
+    ++lists;
+    SCOPED_TRACE(form->objectName().toStdString());
+    QSignalSpy clicked(elimina, &QAbstractButton::pressed);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(clicked.count(), 1);
+  }
+  EXPECT_GE(lists, 20);
+}
 
 // Every lookup of every window that shows its rows by name and is typed by
 // their code (the provinces of towns, customers, suppliers and the company,
