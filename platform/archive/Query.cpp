@@ -211,6 +211,22 @@ int Query::Impl::findColumn(const QString& name) const {
   return -1;
 }
 
+namespace {
+
+// The statement of a page of a paged query: the next `rows` rows of the
+// query's text in the order of its key, after the last key read unless it
+// is the first page. The keys of the page are found first, alone (a sort of
+// keys, not of whole rows, when no index gives the text's rows in the key's
+// order), and then their rows; its "?" are the text's, the text's again and
+// the last key.
+QString pageStatement(const QString& text, const QString& key, int rows, bool first) {
+  const QString after = first ? QString() : QStringLiteral("WHERE %1 > ? ").arg(key);
+  return QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (SELECT TOP %3 %2 FROM (%1) %4ORDER BY %2) ORDER BY %2")
+      .arg(text, key, QString::number(rows), after);
+}
+
+}  // namespace
+
 void Query::Impl::load() {
   requireConnection();
   Connection::Impl& ci = *connection->impl();
@@ -219,7 +235,7 @@ void Query::Impl::load() {
   unload();
   const sql::Translated t = sql::translate(text);
   QString alias;
-  if (isIdentityQuery(text, t, &alias)) {
+  if (pageRows == 0 && isIdentityQuery(text, t, &alias)) {
     ColumnInfo c;
     c.name = alias;
     c.kind = FieldKind::Integer;
@@ -235,52 +251,7 @@ void Query::Impl::load() {
       throw ArchiveError(QStringLiteral("L'istruzione \"%1\" apre o chiude una transazione: non si apre come query.")
                              .arg(text.simplified()),
                          text);
-    sqlite3_stmt* stmt = ci.prepare(t.text, text);
-    StatementUse use(ci, stmt);
-    if (!sqlite3_stmt_readonly(stmt))
-      throw ArchiveError(QStringLiteral("Una query può solo leggere l'archivio: per modificare i dati usare un "
-                                        "comando."),
-                         text);
-    bindParameters(stmt, parameters, text);
-    const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
-    if (n == 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), text);
-    columns = resultColumns(ci, stmt, n);
-    records.reset(n);
-
-    int rc;
-    int record = 0;
-    sql::TopTies top(t.topRows, t.hiddenColumns, sqlite3_column_count(stmt));
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      if (!top.keep(stmt)) {
-        rc = SQLITE_DONE;
-        break;
-      }
-      if (record >= kMaxQueryRows || qint64(arena.bytesReserved()) + qint64(record) * n * qint64(sizeof(Cell)) >
-                                         kMaxQueryBytes) {
-        const QString message =
-            record >= kMaxQueryRows ? tooManyRowsMessage(kMaxQueryRows) : tooMuchDataMessage(kMaxQueryBytes);
-        unload();
-        throw ArchiveError(message, text);
-      }
-      readCells(stmt, n, records.row(records.appendRow()), arena);
-      order.push_back(record++);
-    }
-    if (rc != SQLITE_DONE) {
-      unload();
-      ci.fail(text);
-    }
-    deleted.assign(std::size_t(record), 0);
-    // A computed column takes the kind of its expression.
-    applyComputedKinds(ci, t, stmt, columns);
-    // Currency values, stored or computed (Sum, Avg, arithmetic), read exact
-    // to four decimals.
-    for (int i = 0; i < n; ++i) {
-      if (columns[std::size_t(i)].kind != FieldKind::Currency) continue;
-      for (int r = 0; r < record; ++r) {
-        Cell& x = recordCells(r)[i];
-        if (x.type == CellType::Float) x.f = sql::currencyValue(x.f);
-      }
-    }
+    readRows(ci, true);
   }
   for (int i = 0; i < columnCount(); ++i) columnByName.insert(columns[std::size_t(i)].name.toLower(), i);
   // The exact spelling spares the lower-casing; a name repeated keeps the
@@ -289,8 +260,76 @@ void Query::Impl::load() {
     const QString& name = columns[std::size_t(i)].name;
     if (columnByName.value(name.toLower()) == i) columnByExactName.insert(name, i);
   }
+  if (pageRows > 0 && findColumn(pageKey) < 0) {
+    unload();
+    throw ArchiveError(QStringLiteral("La query letta a pagine non ha la colonna \"%1\".").arg(pageKey), text);
+  }
   active = true;
   ++generation;
+}
+
+void Query::Impl::readRows(Connection::Impl& ci, bool first) {
+  const QString text = sql.join(u'\n');
+  const bool paged = pageRows > 0;
+  const sql::Translated t = sql::translate(paged ? pageStatement(text, pageKey, pageRows, first) : text);
+  sqlite3_stmt* stmt = ci.prepare(t.text, text);
+  StatementUse use(ci, stmt);
+  if (!sqlite3_stmt_readonly(stmt))
+    throw ArchiveError(QStringLiteral("Una query può solo leggere l'archivio: per modificare i dati usare un "
+                                      "comando."),
+                       text);
+  QVariantList values = parameters;
+  if (paged) values << parameters;
+  if (!first) values << lastKey;
+  bindParameters(stmt, values, text);
+  const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
+  if (first) {
+    if (n == 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), text);
+    columns = resultColumns(ci, stmt, n);
+    records.reset(n);
+  }
+  const int before = records.rows();
+  int rc;
+  int record = before;
+  sql::TopTies top(t.topRows, t.hiddenColumns, sqlite3_column_count(stmt));
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (!top.keep(stmt)) {
+      rc = SQLITE_DONE;
+      break;
+    }
+    if (record >= kMaxQueryRows || qint64(arena.bytesReserved()) + qint64(record) * n * qint64(sizeof(Cell)) >
+                                       kMaxQueryBytes) {
+      const QString message =
+          record >= kMaxQueryRows ? tooManyRowsMessage(kMaxQueryRows) : tooMuchDataMessage(kMaxQueryBytes);
+      unload();
+      throw ArchiveError(message, text);
+    }
+    readCells(stmt, n, records.row(records.appendRow()), arena);
+    order.push_back(record++);
+  }
+  if (rc != SQLITE_DONE) {
+    unload();
+    ci.fail(text);
+  }
+  deleted.resize(std::size_t(record), 0);
+  // A computed column takes the kind of its expression.
+  if (first) applyComputedKinds(ci, t, stmt, columns);
+  // Currency values, stored or computed (Sum, Avg, arithmetic), read exact
+  // to four decimals.
+  for (int i = 0; i < n; ++i) {
+    if (columns[std::size_t(i)].kind != FieldKind::Currency) continue;
+    for (int r = before; r < record; ++r) {
+      Cell& x = recordCells(r)[i];
+      if (x.type == CellType::Float) x.f = sql::currencyValue(x.f);
+    }
+  }
+  morePages = paged && record - before == pageRows;
+  if (paged && record > before) {
+    int key = -1;
+    for (int i = 0; i < n && key < 0; ++i)
+      if (columns[std::size_t(i)].name.compare(pageKey, Qt::CaseInsensitive) == 0) key = i;
+    if (key >= 0) lastKey = cellToVariant(recordCells(record - 1)[key], columns[std::size_t(key)].kind);
+  }
 }
 
 void Query::Impl::unload() {
@@ -559,6 +598,39 @@ void Query::requery() {
   d->notifyDataSet();
   if (afterScroll) afterScroll(*this);
 }
+
+void Query::setPaging(const QString& keyField, int rows) {
+  d->pageKey = keyField;
+  d->pageRows = rows > 0 ? rows : 0;
+}
+
+bool Query::canFetchMore() const { return d->active && d->morePages; }
+
+void Query::fetchMore() {
+  if (!canFetchMore()) return;
+  d->checkBrowseMode();
+  const int current = d->currentRow();
+  const std::vector<int> before = d->view;
+  d->readRows(*d->connection->impl(), false);
+  d->rowsChanged();
+  d->rebuildView();
+  const bool atTheEnd = d->view.size() >= before.size() && std::equal(before.begin(), before.end(), d->view.begin());
+  if (d->view.size() == before.size()) return;
+  if (atTheEnd) {
+    d->eof = false;
+    if (d->disableCount > 0) d->heldBack = true;
+    else emit rowsAppended(int(before.size()), int(d->view.size() - before.size()));
+    return;
+  }
+  d->notifyDataSet();
+  d->standOnRow(current);
+}
+
+void Query::fetchAll() {
+  while (canFetchMore()) fetchMore();
+}
+
+int Query::rowsRead() const { return d->records.rows(); }
 
 // ---- navigation -----------------------------------------------------------
 

@@ -94,6 +94,13 @@ struct Query::Impl {
   bool heldForSave = false;  // only post() stores the row (holdForSave)
   int editRecord = -1;
 
+  // Reading by pages (setPaging): the key's name and the rows of a page (0:
+  // the whole result at once); whether a page is left and the last key read.
+  QString pageKey;
+  int pageRows = 0;
+  bool morePages = false;
+  QVariant lastKey;
+
   QString filterText;
   bool filtered = true;
   std::unique_ptr<Filter> filter;
@@ -119,6 +126,10 @@ struct Query::Impl {
   int findColumn(const QString& name) const;
 
   void load();
+  // Reads the rows of the statement (of its first page or, after the last
+  // key read, of its next one when paged) into the records; the first
+  // reading makes the columns.
+  void readRows(Connection::Impl& ci, bool first);
   void unload();
   void compileFilterAndSort();
   void rebuildView();

@@ -3,6 +3,7 @@
 #include "platform/forms/ErrorGuard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -485,6 +486,21 @@ bool focusFirstField(QWidget* window) {
     }
   }
   return false;
+}
+
+void keepFocusOffAnEmptyGrid(QWidget* window) {
+  QWidget* focus = window->focusWidget();
+  if (focus == nullptr || !takesTab(focus, window)) {
+    focus = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain())
+      if (takesTab(w, window)) {
+        focus = w;
+        break;
+      }
+  }
+  const auto* view = qobject_cast<const QAbstractItemView*>(focus);
+  if (view != nullptr && (view->model() == nullptr || view->model()->rowCount(view->rootIndex()) == 0))
+    focusFirstField(window);
 }
 
 void setHelpContext(QWidget* widget, int context) { widget->setProperty(kHelpProperty, context); }

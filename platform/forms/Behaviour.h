@@ -98,6 +98,11 @@ void focusOnItsPage(QWidget* control);
 // none.
 bool focusFirstField(QWidget* window);
 
+// A window about to open whose focus would land on a grid or a list with no
+// row, where nothing shows it (its own focus, else its first Tab stop),
+// opens on its first field to type instead (a list's first filter box).
+void keepFocusOffAnEmptyGrid(QWidget* window);
+
 // Help context numbers: 0 means none; the number of a control is its own or
 // that of the nearest enclosing widget that has one.
 void setHelpContext(QWidget* widget, int context);

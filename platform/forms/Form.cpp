@@ -270,6 +270,7 @@ void Form::showEvent(QShowEvent* e) {
   guarded([this] { FormShow(); });
   if (opensOnAField_ && isVisible() && (focusWidget() == nullptr || !focusWidget()->isVisibleTo(this)))
     focusFirstField(this);
+  if (isVisible()) keepFocusOffAnEmptyGrid(this);
   if (isVisible()) {
     lastActive() = nullptr;  // a form shown again is activated again
     activate();

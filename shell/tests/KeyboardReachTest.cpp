@@ -10,6 +10,7 @@
 #include "shell/tests/OptionsFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -151,6 +152,35 @@ TEST_F(KeyboardReach, EveryRecordFormOpensOnAFieldToType) {
   }
   EXPECT_EQ(faults.join(u'\n').toStdString(), "");
   EXPECT_GT(recordForms, 20);
+}
+
+// Every window with a grid and a field to type, opened on an archive with no
+// rows for it (the due dates' list "Scadenziario Clienti", the quick
+// search...), opens with the focus where it shows: never on a grid with no
+// row (one without a field frames its empty grid instead).
+TEST_F(KeyboardReach, NoWindowOpensWithTheFocusOnAnEmptyGrid) {
+  QStringList faults;
+  int windows = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    const QList<forms::DbGrid*> grids = form->findChildren<forms::DbGrid*>();
+    if (std::none_of(grids.begin(), grids.end(), [form](const forms::DbGrid* g) { return g->window() == form; }))
+      continue;
+    if (form == static_cast<forms::Form*>(form_DB.get())) continue;
+    ++windows;
+    form->show();
+    (void)QTest::qWaitForWindowActive(form, 2000);
+    const auto* view = qobject_cast<const QAbstractItemView*>(QApplication::focusWidget());
+    const QList<QLineEdit*> edits = form->findChildren<QLineEdit*>();
+    const bool field = std::any_of(edits.begin(), edits.end(), [form](const QLineEdit* e) {
+      return e->window() == form && e->isVisible() && e->isEnabled() && !e->isReadOnly() &&
+             (e->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    });
+    if (field && view != nullptr && view->window() == form && view->model() != nullptr && view->model()->rowCount() == 0)
+      faults << form->objectName() + u": opens on the empty "_s + view->objectName();
+    form->hide();
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+  EXPECT_GT(windows, 40);
 }
 
 // On every page of every record form, Tab from the tab strip visits each
