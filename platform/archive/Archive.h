@@ -325,14 +325,16 @@ class Query : public QObject {
   void requery();  // posts a pending edit, re-runs the SQL, keeps filter and sort
 
   // Reading by pages: with a page size set, open() and requery() read the
-  // first `rows` rows of the statement in the order of `keyField` (a column
+  // keys of the statement's rows alone, in the order of `keyField` (a column
   // of the result whose values are unique and never null, such as a table's
-  // key), and fetchMore() each next page, by a statement of its own that
-  // starts after the last key read: a result of any size opens at once, and
-  // no read stays open between pages. The view (recordCount, navigation,
-  // filter, sort, locate) holds the rows read so far. 0 rows reads the
-  // whole result at open, as by default. Kept across close, open and
-  // requery; it takes effect at the next open.
+  // key), and the first `rows` rows by their keys; fetchMore() reads the
+  // rows of the next keys, each page by a statement of its own: a result of
+  // any size opens at once, its rows cost memory as they are read, and no
+  // read stays open between pages (a row deleted meanwhile is left out, one
+  // added meanwhile waits for the next requery). The view (recordCount,
+  // navigation, filter, sort, locate) holds the rows read so far. 0 rows
+  // reads the whole result at open, as by default. Kept across close, open
+  // and requery; it takes effect at the next open.
   void setPaging(const QString& keyField, int rows);
   // A page is left to read.
   bool canFetchMore() const;

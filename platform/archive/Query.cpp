@@ -213,16 +213,19 @@ int Query::Impl::findColumn(const QString& name) const {
 
 namespace {
 
-// The statement of a page of a paged query: the next `rows` rows of the
-// query's text in the order of its key, after the last key read unless it
-// is the first page. The keys of the page are found first, alone (a sort of
-// keys, not of whole rows, when no index gives the text's rows in the key's
-// order), and then their rows; its "?" are the text's, the text's again and
-// the last key.
-QString pageStatement(const QString& text, const QString& key, int rows, bool first) {
-  const QString after = first ? QString() : QStringLiteral("WHERE %1 > ? ").arg(key);
-  return QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (SELECT TOP %3 %2 FROM (%1) %4ORDER BY %2) ORDER BY %2")
-      .arg(text, key, QString::number(rows), after);
+// The statements of a paged query: the keys of its rows, in order, read
+// alone (a sort of keys, not of whole rows, where no index gives the rows
+// in the key's order); and the rows of `keys` of them, bound after the
+// text's own "?".
+QString keysStatement(const QString& text, const QString& key) {
+  return QStringLiteral("SELECT %2 FROM (%1) ORDER BY %2").arg(text, key);
+}
+
+QString pageStatement(const QString& text, const QString& key, std::size_t keys) {
+  QStringList marks;
+  for (std::size_t i = 0; i < keys; ++i) marks << QStringLiteral("?");
+  return QStringLiteral("SELECT * FROM (%1) WHERE %2 ORDER BY %3")
+      .arg(text, keys == 0 ? QStringLiteral("1 = 0") : QStringLiteral("%1 IN (%2)").arg(key, marks.join(u',')), key);
 }
 
 }  // namespace
@@ -271,16 +274,25 @@ void Query::Impl::load() {
 void Query::Impl::readRows(Connection::Impl& ci, bool first) {
   const QString text = sql.join(u'\n');
   const bool paged = pageRows > 0;
-  const sql::Translated t = sql::translate(paged ? pageStatement(text, pageKey, pageRows, first) : text);
+  QVariantList values = parameters;
+  std::size_t keys = 0;
+  if (paged) {
+    if (first) {
+      pageKeys.clear();
+      nextKey = 0;
+      RowReader reader(*connection, keysStatement(text, pageKey), parameters);
+      while (reader.next()) pageKeys.push_back(reader.value(0));
+    }
+    keys = std::min(pageKeys.size() - nextKey, std::size_t(pageRows));
+    for (std::size_t i = 0; i < keys; ++i) values << pageKeys[nextKey + i];
+  }
+  const sql::Translated t = sql::translate(paged ? pageStatement(text, pageKey, keys) : text);
   sqlite3_stmt* stmt = ci.prepare(t.text, text);
   StatementUse use(ci, stmt);
   if (!sqlite3_stmt_readonly(stmt))
     throw ArchiveError(QStringLiteral("Una query può solo leggere l'archivio: per modificare i dati usare un "
                                       "comando."),
                        text);
-  QVariantList values = parameters;
-  if (paged) values << parameters;
-  if (!first) values << lastKey;
   bindParameters(stmt, values, text);
   const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
   if (first) {
@@ -323,17 +335,13 @@ void Query::Impl::readRows(Connection::Impl& ci, bool first) {
       if (x.type == CellType::Float) x.f = sql::currencyValue(x.f);
     }
   }
-  morePages = paged && record - before == pageRows;
-  if (paged && record > before) {
-    int key = -1;
-    for (int i = 0; i < n && key < 0; ++i)
-      if (columns[std::size_t(i)].name.compare(pageKey, Qt::CaseInsensitive) == 0) key = i;
-    if (key >= 0) lastKey = cellToVariant(recordCells(record - 1)[key], columns[std::size_t(key)].kind);
-  }
+  nextKey += keys;
 }
 
 void Query::Impl::unload() {
   active = false;
+  pageKeys.clear();
+  nextKey = 0;
   writeTexts.clear();
   columns.clear();
   columnByName.clear();
@@ -604,7 +612,7 @@ void Query::setPaging(const QString& keyField, int rows) {
   d->pageRows = rows > 0 ? rows : 0;
 }
 
-bool Query::canFetchMore() const { return d->active && d->morePages; }
+bool Query::canFetchMore() const { return d->active && d->nextKey < d->pageKeys.size(); }
 
 void Query::fetchMore() {
   if (!canFetchMore()) return;

@@ -95,11 +95,12 @@ struct Query::Impl {
   int editRecord = -1;
 
   // Reading by pages (setPaging): the key's name and the rows of a page (0:
-  // the whole result at once); whether a page is left and the last key read.
+  // the whole result at once); the keys of the result's rows, read at open,
+  // and the first of them whose row is not read yet.
   QString pageKey;
   int pageRows = 0;
-  bool morePages = false;
-  QVariant lastKey;
+  std::vector<QVariant> pageKeys;
+  std::size_t nextKey = 0;
 
   QString filterText;
   bool filtered = true;

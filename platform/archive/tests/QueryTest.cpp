@@ -752,11 +752,12 @@ TEST_F(QueryTest, DisplayTextHandlerAndItalianText) {
 namespace {
 
 // A query read by pages of four over ten rows, its own "?" bound before the
-// key: each page after the last key read, added at the end of the view
-// (rowsAppended) with the cursor left where it was; under a sort the view
-// is built again (dataSetChanged) and the cursor stays on its row; requery
-// reads the first page again; a key the result lacks is refused.
-TEST_F(QueryTest, APagedQueryReadsAPageAtATimeAfterTheLastKey) {
+// keys: each page the rows of the next keys in order, added at the end of
+// the view (rowsAppended) with the cursor left where it was, a row deleted
+// meanwhile left out; under a sort the view is built again (dataSetChanged)
+// and the cursor stays on its row; requery reads the first page again; a
+// key the result lacks is refused.
+TEST_F(QueryTest, APagedQueryReadsItsKeysAndThenItsRowsAPageAtATime) {
   for (int i = 0; i < 7; ++i)
     db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Pagina %1', false)").arg(i));
   Query paged(db.get());
@@ -783,21 +784,22 @@ TEST_F(QueryTest, APagedQueryReadsAPageAtATimeAfterTheLastKey) {
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
   EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), 8);
 
+  db->execute(QStringLiteral("DELETE FROM Clienti WHERE Nome = 'Pagina 6'"));  // the last row
   paged.setSort(QStringLiteral("Nome DESC"));
   resets = 0;
   paged.fetchMore();
-  EXPECT_EQ(paged.recordCount(), 10);
+  EXPECT_EQ(paged.recordCount(), 9);
   EXPECT_FALSE(paged.canFetchMore());
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(appended.size(), 1);
   EXPECT_EQ(paged.fieldByName(QStringLiteral("Id")).asInteger(), second);
   paged.fetchMore();  // nothing left
-  EXPECT_EQ(paged.rowsRead(), 10);
+  EXPECT_EQ(paged.rowsRead(), 9);
 
   paged.requery();
   EXPECT_EQ(paged.rowsRead(), 4);
   paged.fetchAll();
-  EXPECT_EQ(paged.recordCount(), 10);
+  EXPECT_EQ(paged.recordCount(), 9);
 
   Query keyless(db.get());
   keyless.setSql(QStringLiteral("select Nome from Clienti"));
