@@ -63,6 +63,7 @@ forms::DbGrid* MasterListForm::declareGrid(forms::Builder& ui, const QString& na
                                            std::initializer_list<forms::GridColumn> columns) {
   DBGrid1 = ui.grid(name, setup_.source, columns);
   forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiClick(); });
+  forms::setDeleteKey(DBGrid1, [this] { return spdElimina; });
   if (setup_.titleSort)
     forms::on(DBGrid1, &forms::DbGrid::titleClick, this, [this](int column) { DBGrid1TitleClick(column); });
   if (!setup_.gridKey.isEmpty())

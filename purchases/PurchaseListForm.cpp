@@ -40,6 +40,7 @@ forms::Builder PurchaseListForm::declareFilters(forms::Builder& ui) {
 
 void PurchaseListForm::connectGrid() {
   forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiClick(); });
+  forms::setDeleteKey(DBGrid1, [this] { return spdElimina; });
   forms::on(DBGrid1, &forms::DbGrid::titleClick, this,
             [this](int column) { forms::applyTitleClickSort(documents(), DBGrid1->column(column).fieldName); });
 }

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
+#include "platform/forms/ValueListModel.h"
 #include "runs/QuickSearchSql.h"
 #include "shipments/ShipmentEditor.h"
 #include "shipments/ShipmentSatellites.h"
@@ -138,6 +139,8 @@ void TfrmGrigliaRicercheVeloci::btnCercaClick() {
   q.setFilter(QString());
   q.close();
   q.setSql(search.sql);
+  // The first page at once, the next ones as the grid scrolls to them.
+  q.setPaging(QStringLiteral("IdeSpedizione"), forms::ValueListModel::kPage);
   q.open();
 }
 
@@ -168,10 +171,13 @@ void TfrmGrigliaRicercheVeloci::InserisciunaAnomalia1Click() {
 
 void TfrmGrigliaRicercheVeloci::ContaRecords1Click() {
   if (!onARow()) return;
+  result().fetchAll();
   forms::showMessage(QString::number(result().recordCount()), QStringLiteral("Numero dei records"));
 }
 
 void TfrmGrigliaRicercheVeloci::DBGrid1TitleClick(int column) {
+  // A sort orders every row found, not the pages read.
+  result().fetchAll();
   forms::applyTitleClickSort(result(), DBGrid1->column(column).fieldName);
 }
 

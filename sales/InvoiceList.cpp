@@ -89,6 +89,7 @@ TfrmGrigliaFatture::TfrmGrigliaFatture() {
                      {u"DatiTrasmissione_ProgressivoInvio"_s, 80, u"Num. Invio"_s}, {u"Cliente"_s, 380},
                      {u"TotFattura"_s, 100, u"Importo"_s}});
   forms::on(DBGrid1, &forms::DbGrid::dblClick, this, [this] { spdAvantiClick(); });
+  forms::setDeleteKey(DBGrid1, [this] { return spdElimina; });
   forms::on(DBGrid1, &forms::DbGrid::titleClick, this, [this](int column) {
     forms::applyTitleClickSort(invoices(), DBGrid1->columns().at(column).fieldName);
   });

@@ -213,6 +213,34 @@ TEST_F(ListRulesTest, EliminaDeletesAfterYesOnlyAndRestsOnThePrecedingRow) {
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
+// Delete on the grid asks as "Elimina" does and deletes after Yes only; a
+// list whose "Elimina" is off keeps its rows, and Delete in a filter box is
+// the box's own key.
+TEST_F(ListRulesTest, DeleteOnTheGridAsksAsEliminaDoes) {
+  ASSERT_TRUE(driver->clickCell(QStringLiteral("DBGrid1"), 2, 0));  // Unicredit
+  prompts.answerNo();
+  driver->key(QStringLiteral("DBGrid1"), Qt::Key_Delete);
+  ASSERT_EQ(prompts.messages().size(), 1u);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Sei sicuro di voler eliminare la Banca?"));
+  EXPECT_EQ(prompts.messages().back().buttons, forms::MessageButtons::YesNo);
+  EXPECT_EQ(count(QStringLiteral("Bank")), 5);
+
+  prompts.answerYes();
+  driver->key(QStringLiteral("DBGrid1"), Qt::Key_Delete);
+  EXPECT_EQ(prompts.messages().size(), 2u);
+  EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca = 'Unicredit'")).toInt(), 0);
+  EXPECT_EQ(count(QStringLiteral("Bank")), 4);
+
+  list->spdElimina->setEnabled(false);
+  driver->key(QStringLiteral("DBGrid1"), Qt::Key_Delete);
+  list->spdElimina->setEnabled(true);
+  driver->type(QStringLiteral("Edit2"), QStringLiteral("U"));
+  driver->key(QStringLiteral("Edit2"), Qt::Key_Delete);
+  EXPECT_EQ(prompts.messages().size(), 2u);
+  EXPECT_EQ(count(QStringLiteral("Bank")), 4);
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 // A pair over the colours with the other choices of a list: the filter box
 // kept by "Aggiungi", a new row posted with a blank description, no grid
 // menu, no sorting, a record form without "Aiuto".

@@ -9,9 +9,12 @@
 #include "masterdata/Towns.h"
 #include "masterdata/tests/PlacesFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <vector>
 
 using forms::testkit::Driver;
 
@@ -292,6 +295,65 @@ TEST_F(TownsTest, TheRecordOpenedByAnotherFormListsItsOwnStreetRows) {
   EXPECT_EQ(streetsOf(bologna), 1);
   EXPECT_EQ(stored(QStringLiteral("select Provincia from Comuni where Id = %1").arg(bologna)).toString(),
             QStringLiteral("BO"));
+}
+
+// Every province of the archive typed by its code into a new town's
+// province box chooses that province and its region, before any province
+// whose name begins with the same letters (PE is Pescara, not Perugia) and
+// before a repeated letter steps on (VV, SS); the last one typed is stored.
+TEST_F(TownsTest, EveryProvinceTypedByItsCodeChoosesItsOwnRow) {
+  struct Province {
+    QString code;
+    QString name;
+    QVariant region;
+  };
+  std::vector<Province> provinces;
+  {
+    archive::Query q(&archive_->connection());
+    q.setSql(QStringLiteral("select PROVINCIA, CAPOLUOGO, Regione_ID from Province order by PROVINCIA"));
+    q.open();
+    for (; !q.eof(); q.next())
+      provinces.push_back({q.fieldByName(QStringLiteral("PROVINCIA")).asString(),
+                           q.fieldByName(QStringLiteral("CAPOLUOGO")).asString(),
+                           q.fieldByName(QStringLiteral("Regione_ID")).value()});
+  }
+  ASSERT_GE(provinces.size(), 107u);
+  std::stable_partition(provinces.begin(), provinces.end(), [](const Province& p) { return p.code != u"PE"; });
+  // The letters of one code count as one search however busy the machine.
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(60000);
+  modals.then([&](forms::Form& f) {
+    auto& record = static_cast<TfrmComuniDett&>(f);
+    Driver d(&f);
+    d.type(QStringLiteral("DBEdit1"), QStringLiteral("Borgo Pescara"));
+    record.DBEdit2->selectAll();
+    d.type(QStringLiteral("DBEdit2"), QStringLiteral("65100"));
+    for (const Province& p : provinces) {
+      SCOPED_TRACE(p.code.toStdString());
+      ASSERT_TRUE(d.focus(QStringLiteral("DBLookupComboBox1")));
+      d.typeAsKeyboard(p.code);
+      d.key(Qt::Key_Tab);
+      EXPECT_EQ(record.DBLookupComboBox1->keyValue().toString(), p.code);
+      EXPECT_EQ(d.text(QStringLiteral("DBLookupComboBox1")), p.name);
+      if (!p.region.isNull()) {
+        EXPECT_EQ(form_DB->Table8->fieldByName(QStringLiteral("Regione_ID")).asInteger(), p.region.toInt());
+      }
+      // Lower case is the same code.
+      ASSERT_TRUE(d.focus(QStringLiteral("DBLookupComboBox1")));
+      d.typeAsKeyboard(p.code.toLower());
+      d.key(Qt::Key_Tab);
+      EXPECT_EQ(record.DBLookupComboBox1->keyValue().toString(), p.code);
+    }
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+  });
+  frmGrigliaComuni->spdInserisciClick();
+  QApplication::setKeyboardInputInterval(interval);
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select Comune & '|' & Cap & '|' & Provincia & '|' & Regione_ID from Comuni "
+                                  "where Comune = 'Borgo Pescara'"))
+                .toString(),
+            QStringLiteral("Borgo Pescara|65100|PE|13"));
 }
 
 TEST_F(TownsTest, AProvinceWithoutRegionKeepsTheTownsRegionAndIsStillSaved) {

@@ -324,6 +324,28 @@ class Query : public QObject {
   void setActive(bool on);
   void requery();  // posts a pending edit, re-runs the SQL, keeps filter and sort
 
+  // Reading by pages: with a page size set, open() and requery() read the
+  // keys of the statement's rows alone, in the order of `keyField` (a column
+  // of the result whose values are unique and never null, such as a table's
+  // key), and the first `rows` rows by their keys; fetchMore() reads the
+  // rows of the next keys, each page by a statement of its own: a result of
+  // any size opens at once, its rows cost memory as they are read, and no
+  // read stays open between pages (a row deleted meanwhile is left out, one
+  // added meanwhile waits for the next requery). The view (recordCount,
+  // navigation, filter, sort, locate) holds the rows read so far. 0 rows
+  // reads the whole result at open, as by default. Kept across close, open
+  // and requery; it takes effect at the next open.
+  void setPaging(const QString& keyField, int rows);
+  // A page is left to read.
+  bool canFetchMore() const;
+  // The next page read and its rows added to the view (rowsAppended when
+  // they come at its end, else dataSetChanged); nothing when none is left.
+  void fetchMore();
+  // Every page left read.
+  void fetchAll();
+  // The rows read from the archive since the last open or requery.
+  int rowsRead() const;
+
   // Navigation over the filtered and sorted view.
   void first();
   void last();
@@ -419,6 +441,7 @@ class Query : public QObject {
   // Held back while controls are disabled; enableControls() sends
   // dataSetChanged() once.
   void dataSetChanged();               // rows changed: open, close, requery, filter, sort, insert, delete
+  void rowsAppended(int first, int count);  // a page's rows added at the end of the view (fetchMore)
   void recordChanged(int fieldIndex);  // a value of the current row changed (-1: all)
   void cursorMoved();                  // the current row is another one
   void stateChanged();

@@ -211,6 +211,25 @@ int Query::Impl::findColumn(const QString& name) const {
   return -1;
 }
 
+namespace {
+
+// The statements of a paged query: the keys of its rows, in order, read
+// alone (a sort of keys, not of whole rows, where no index gives the rows
+// in the key's order); and the rows of `keys` of them, bound after the
+// text's own "?".
+QString keysStatement(const QString& text, const QString& key) {
+  return QStringLiteral("SELECT %2 FROM (%1) ORDER BY %2").arg(text, key);
+}
+
+QString pageStatement(const QString& text, const QString& key, std::size_t keys) {
+  QStringList marks;
+  for (std::size_t i = 0; i < keys; ++i) marks << QStringLiteral("?");
+  return QStringLiteral("SELECT * FROM (%1) WHERE %2 ORDER BY %3")
+      .arg(text, keys == 0 ? QStringLiteral("1 = 0") : QStringLiteral("%1 IN (%2)").arg(key, marks.join(u',')), key);
+}
+
+}  // namespace
+
 void Query::Impl::load() {
   requireConnection();
   Connection::Impl& ci = *connection->impl();
@@ -219,7 +238,7 @@ void Query::Impl::load() {
   unload();
   const sql::Translated t = sql::translate(text);
   QString alias;
-  if (isIdentityQuery(text, t, &alias)) {
+  if (pageRows == 0 && isIdentityQuery(text, t, &alias)) {
     ColumnInfo c;
     c.name = alias;
     c.kind = FieldKind::Integer;
@@ -235,52 +254,7 @@ void Query::Impl::load() {
       throw ArchiveError(QStringLiteral("L'istruzione \"%1\" apre o chiude una transazione: non si apre come query.")
                              .arg(text.simplified()),
                          text);
-    sqlite3_stmt* stmt = ci.prepare(t.text, text);
-    StatementUse use(ci, stmt);
-    if (!sqlite3_stmt_readonly(stmt))
-      throw ArchiveError(QStringLiteral("Una query può solo leggere l'archivio: per modificare i dati usare un "
-                                        "comando."),
-                         text);
-    bindParameters(stmt, parameters, text);
-    const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
-    if (n == 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), text);
-    columns = resultColumns(ci, stmt, n);
-    records.reset(n);
-
-    int rc;
-    int record = 0;
-    sql::TopTies top(t.topRows, t.hiddenColumns, sqlite3_column_count(stmt));
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      if (!top.keep(stmt)) {
-        rc = SQLITE_DONE;
-        break;
-      }
-      if (record >= kMaxQueryRows || qint64(arena.bytesReserved()) + qint64(record) * n * qint64(sizeof(Cell)) >
-                                         kMaxQueryBytes) {
-        const QString message =
-            record >= kMaxQueryRows ? tooManyRowsMessage(kMaxQueryRows) : tooMuchDataMessage(kMaxQueryBytes);
-        unload();
-        throw ArchiveError(message, text);
-      }
-      readCells(stmt, n, records.row(records.appendRow()), arena);
-      order.push_back(record++);
-    }
-    if (rc != SQLITE_DONE) {
-      unload();
-      ci.fail(text);
-    }
-    deleted.assign(std::size_t(record), 0);
-    // A computed column takes the kind of its expression.
-    applyComputedKinds(ci, t, stmt, columns);
-    // Currency values, stored or computed (Sum, Avg, arithmetic), read exact
-    // to four decimals.
-    for (int i = 0; i < n; ++i) {
-      if (columns[std::size_t(i)].kind != FieldKind::Currency) continue;
-      for (int r = 0; r < record; ++r) {
-        Cell& x = recordCells(r)[i];
-        if (x.type == CellType::Float) x.f = sql::currencyValue(x.f);
-      }
-    }
+    readRows(ci, true);
   }
   for (int i = 0; i < columnCount(); ++i) columnByName.insert(columns[std::size_t(i)].name.toLower(), i);
   // The exact spelling spares the lower-casing; a name repeated keeps the
@@ -289,12 +263,85 @@ void Query::Impl::load() {
     const QString& name = columns[std::size_t(i)].name;
     if (columnByName.value(name.toLower()) == i) columnByExactName.insert(name, i);
   }
+  if (pageRows > 0 && findColumn(pageKey) < 0) {
+    unload();
+    throw ArchiveError(QStringLiteral("La query letta a pagine non ha la colonna \"%1\".").arg(pageKey), text);
+  }
   active = true;
   ++generation;
 }
 
+void Query::Impl::readRows(Connection::Impl& ci, bool first) {
+  const QString text = sql.join(u'\n');
+  const bool paged = pageRows > 0;
+  QVariantList values = parameters;
+  std::size_t keys = 0;
+  if (paged) {
+    if (first) {
+      pageKeys.clear();
+      nextKey = 0;
+      RowReader reader(*connection, keysStatement(text, pageKey), parameters);
+      while (reader.next()) pageKeys.push_back(reader.value(0));
+    }
+    keys = std::min(pageKeys.size() - nextKey, std::size_t(pageRows));
+    for (std::size_t i = 0; i < keys; ++i) values << pageKeys[nextKey + i];
+  }
+  const sql::Translated t = sql::translate(paged ? pageStatement(text, pageKey, keys) : text);
+  sqlite3_stmt* stmt = ci.prepare(t.text, text);
+  StatementUse use(ci, stmt);
+  if (!sqlite3_stmt_readonly(stmt))
+    throw ArchiveError(QStringLiteral("Una query può solo leggere l'archivio: per modificare i dati usare un "
+                                      "comando."),
+                       text);
+  bindParameters(stmt, values, text);
+  const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
+  if (first) {
+    if (n == 0) throw ArchiveError(QStringLiteral("L'istruzione non restituisce record."), text);
+    columns = resultColumns(ci, stmt, n);
+    records.reset(n);
+  }
+  const int before = records.rows();
+  int rc;
+  int record = before;
+  sql::TopTies top(t.topRows, t.hiddenColumns, sqlite3_column_count(stmt));
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (!top.keep(stmt)) {
+      rc = SQLITE_DONE;
+      break;
+    }
+    if (record >= kMaxQueryRows || qint64(arena.bytesReserved()) + qint64(record) * n * qint64(sizeof(Cell)) >
+                                       kMaxQueryBytes) {
+      const QString message =
+          record >= kMaxQueryRows ? tooManyRowsMessage(kMaxQueryRows) : tooMuchDataMessage(kMaxQueryBytes);
+      unload();
+      throw ArchiveError(message, text);
+    }
+    readCells(stmt, n, records.row(records.appendRow()), arena);
+    order.push_back(record++);
+  }
+  if (rc != SQLITE_DONE) {
+    unload();
+    ci.fail(text);
+  }
+  deleted.resize(std::size_t(record), 0);
+  // A computed column takes the kind of its expression.
+  if (first) applyComputedKinds(ci, t, stmt, columns);
+  // Currency values, stored or computed (Sum, Avg, arithmetic), read exact
+  // to four decimals.
+  for (int i = 0; i < n; ++i) {
+    if (columns[std::size_t(i)].kind != FieldKind::Currency) continue;
+    for (int r = before; r < record; ++r) {
+      Cell& x = recordCells(r)[i];
+      if (x.type == CellType::Float) x.f = sql::currencyValue(x.f);
+    }
+  }
+  nextKey += keys;
+}
+
 void Query::Impl::unload() {
   active = false;
+  pageKeys.clear();
+  nextKey = 0;
   writeTexts.clear();
   columns.clear();
   columnByName.clear();
@@ -559,6 +606,39 @@ void Query::requery() {
   d->notifyDataSet();
   if (afterScroll) afterScroll(*this);
 }
+
+void Query::setPaging(const QString& keyField, int rows) {
+  d->pageKey = keyField;
+  d->pageRows = rows > 0 ? rows : 0;
+}
+
+bool Query::canFetchMore() const { return d->active && d->nextKey < d->pageKeys.size(); }
+
+void Query::fetchMore() {
+  if (!canFetchMore()) return;
+  d->checkBrowseMode();
+  const int current = d->currentRow();
+  const std::vector<int> before = d->view;
+  d->readRows(*d->connection->impl(), false);
+  d->rowsChanged();
+  d->rebuildView();
+  const bool atTheEnd = d->view.size() >= before.size() && std::equal(before.begin(), before.end(), d->view.begin());
+  if (d->view.size() == before.size()) return;
+  if (atTheEnd) {
+    d->eof = false;
+    if (d->disableCount > 0) d->heldBack = true;
+    else emit rowsAppended(int(before.size()), int(d->view.size() - before.size()));
+    return;
+  }
+  d->notifyDataSet();
+  d->standOnRow(current);
+}
+
+void Query::fetchAll() {
+  while (canFetchMore()) fetchMore();
+}
+
+int Query::rowsRead() const { return d->records.rows(); }
 
 // ---- navigation -----------------------------------------------------------
 

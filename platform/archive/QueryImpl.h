@@ -94,6 +94,14 @@ struct Query::Impl {
   bool heldForSave = false;  // only post() stores the row (holdForSave)
   int editRecord = -1;
 
+  // Reading by pages (setPaging): the key's name and the rows of a page (0:
+  // the whole result at once); the keys of the result's rows, read at open,
+  // and the first of them whose row is not read yet.
+  QString pageKey;
+  int pageRows = 0;
+  std::vector<QVariant> pageKeys;
+  std::size_t nextKey = 0;
+
   QString filterText;
   bool filtered = true;
   std::unique_ptr<Filter> filter;
@@ -119,6 +127,10 @@ struct Query::Impl {
   int findColumn(const QString& name) const;
 
   void load();
+  // Reads the rows of the statement (of its first page or, after the last
+  // key read, of its next one when paged) into the records; the first
+  // reading makes the columns.
+  void readRows(Connection::Impl& ci, bool first);
   void unload();
   void compileFilterAndSort();
   void rebuildView();

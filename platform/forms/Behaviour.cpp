@@ -3,6 +3,7 @@
 #include "platform/forms/ErrorGuard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -110,12 +111,15 @@ QAbstractButton* pushable(QWidget* w) {
 // each within the keyboard's input interval of the one before, are one
 // search; a space among them is part of it ("Banca Uno"), a space on its own
 // opens the list. Each letter chooses, as a choice by the keyboard does
-// (activated), the first row from the current one on (past it when a new
-// search starts, or when one letter is typed again and again to step through
-// the rows it begins) whose shown text begins with the letters; else the row
-// whose other text (kTypedAsRole) is the letters, else the first whose other
-// text begins with them, a number's leading zeros aside ("03" is 3). Letters
-// that find no row leave the choice as it was.
+// (activated), the row whose other text (kTypedAsRole, a code) is the
+// letters, a number's leading zeros aside ("03" is 3), case aside; else the
+// first row from the current one on (past it when a new search starts, or
+// when one letter is typed again and again to step through the rows it
+// begins) whose shown text begins with the letters; else the first whose
+// other text begins with them. A code typed is that code's row before any
+// name it begins ("PE" is Pescara, not Perugia), and a letter typed twice is
+// a code ("VV") before it steps. Letters that find no row leave the choice
+// as it was.
 class DropDownSearch {
  public:
   // The text of a key typed into the box; false when it is no letter of the
@@ -150,11 +154,11 @@ class DropDownSearch {
         if (const int row = (from + i) % rows; matches(row)) return row;
       return -1;
     };
-    const QString shown = again ? letters.left(1) : letters;
-    int row = first([&](int r) { return box.itemText(r).startsWith(shown, Qt::CaseInsensitive); });
     const QString code = withoutLeadingZeros(letters);
     const auto other = [&](int r) { return withoutLeadingZeros(box.itemData(r, kTypedAsRole).toString()); };
-    if (row < 0) row = first([&](int r) { return other(r).compare(code, Qt::CaseInsensitive) == 0; });
+    int row = first([&](int r) { return other(r).compare(code, Qt::CaseInsensitive) == 0; });
+    const QString shown = again ? letters.left(1) : letters;
+    if (row < 0) row = first([&](int r) { return box.itemText(r).startsWith(shown, Qt::CaseInsensitive); });
     if (row < 0) row = first([&](int r) { return other(r).startsWith(code, Qt::CaseInsensitive); });
     return row;
   }
@@ -341,6 +345,14 @@ void onKeyDown(QWidget* control, KeyHandler handler) {
     keyHandlers().remove(control);
 }
 
+void setDeleteKey(QWidget* grid, std::function<QAbstractButton*()> button) {
+  onKeyDown(grid, [button = std::move(button)](int key, Qt::KeyboardModifiers modifiers) {
+    if (key != Qt::Key_Delete || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (QAbstractButton* b = button(); b != nullptr && b->isVisibleTo(b->window()) && b->isEnabled()) b->click();
+    return true;
+  });
+}
+
 void setApostropheAsAcute(QLineEdit* box) {
   onKeyDown(box, [box](int key, Qt::KeyboardModifiers) {
     if (key != Qt::Key_Apostrophe || box->isReadOnly()) return false;
@@ -474,6 +486,21 @@ bool focusFirstField(QWidget* window) {
     }
   }
   return false;
+}
+
+void keepFocusOffAnEmptyGrid(QWidget* window) {
+  QWidget* focus = window->focusWidget();
+  if (focus == nullptr || !takesTab(focus, window)) {
+    focus = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain())
+      if (takesTab(w, window)) {
+        focus = w;
+        break;
+      }
+  }
+  const auto* view = qobject_cast<const QAbstractItemView*>(focus);
+  if (view != nullptr && (view->model() == nullptr || view->model()->rowCount(view->rootIndex()) == 0))
+    focusFirstField(window);
 }
 
 void setHelpContext(QWidget* widget, int context) { widget->setProperty(kHelpProperty, context); }

@@ -8,8 +8,9 @@
 //   previous control, as they leave any other box;
 // - Enter on a focused button clicks it, as Space does; F2 on a control
 //   clicks the button beside it (setSideButton);
-// - letters typed into a drop-down choose the row whose shown text, else
-//   whose other text (kTypedAsRole), begins with them;
+// - letters typed into a drop-down choose the row whose other text
+//   (kTypedAsRole, its code) they are, else the row whose shown text, else
+//   whose other text, begins with them;
 // - Ctrl+Tab (Ctrl+Shift+Tab) turns the page of the page control the
 //   focused control lies on (the window's first one for a control on none);
 // - the focused control is marked however the focus came, and each scrolled
@@ -58,6 +59,12 @@ void setFocusColouring(QWidget* control, bool on);
 using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
 void onKeyDown(QWidget* control, KeyHandler handler);
 
+// Delete on a list's grid, with no modifier, clicks the button its window
+// deletes the current row by ("Elimina"), as the user would, when that is
+// shown and enabled; else the key does nothing. The button is asked for at
+// each key (the grid may be declared before its window's tool bar).
+void setDeleteKey(QWidget* grid, std::function<QAbstractButton*()> button);
+
 // The apostrophe typed in the box becomes the acute accent "´" (the box's
 // key handler).
 void setApostropheAsAcute(QLineEdit* box);
@@ -90,6 +97,11 @@ void focusOnItsPage(QWidget* control);
 // lookup or memo in tab order that takes Tab and input); false when it has
 // none.
 bool focusFirstField(QWidget* window);
+
+// A window about to open whose focus would land on a grid or a list with no
+// row, where nothing shows it (its own focus, else its first Tab stop),
+// opens on its first field to type instead (a list's first filter box).
+void keepFocusOffAnEmptyGrid(QWidget* window);
 
 // Help context numbers: 0 means none; the number of a control is its own or
 // that of the nearest enclosing widget that has one.

@@ -25,6 +25,7 @@ class DataSource : public QObject {
 
  signals:
   void dataSetChanged();  // rows changed, or another dataset attached
+  void rowsAppended(int first, int count);  // a page of a paged dataset added at the end of its view
   void recordChanged(int fieldIndex);
   void cursorMoved();
   void stateChanged();

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 
 namespace forms {
 
@@ -60,6 +61,7 @@ void GridModel::setSource(DataSource* source) {
   if (source != nullptr) {
     connect(source, &DataSource::dataSetChanged, this, &GridModel::reload);
     connect(source, &DataSource::recordChanged, this, &GridModel::currentRowChanged);
+    connect(source, &DataSource::rowsAppended, this, &GridModel::rowsAppended);
   }
   reload();
 }
@@ -104,6 +106,26 @@ void GridModel::currentRowChanged(int) {
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const {
+  const archive::Query* q = query();
+  return !parent.isValid() && q != nullptr && q->canFetchMore();
+}
+
+void GridModel::fetchMore(const QModelIndex& parent) {
+  if (archive::Query* q = query(); !parent.isValid() && q != nullptr)
+    guarded([q] { q->fetchMore(); });
+}
+
+void GridModel::rowsAppended(int first, int count) {
+  if (first != rows_ || count <= 0) {
+    reload();
+    return;
+  }
+  beginInsertRows({}, first, first + count - 1);
+  rows_ += count;
+  endInsertRows();
+}
 
 int GridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -208,6 +230,24 @@ void DbGrid::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+void DbGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (!hasFocus() || model_->rowCount() > 0) return;
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+}
+
+void DbGrid::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  viewport()->update();
+}
+
+void DbGrid::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  viewport()->update();
 }
 
 void DbGrid::bind(DataSource* source) {

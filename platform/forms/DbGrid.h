@@ -64,6 +64,10 @@ class GridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A paged dataset (archive::Query::setPaging) reads its next page as the
+  // grid scrolls to its last rows.
+  bool canFetchMore(const QModelIndex& parent = {}) const override;
+  void fetchMore(const QModelIndex& parent = {}) override;
 
   archive::Query* query() const;
 
@@ -71,6 +75,7 @@ class GridModel : public QAbstractTableModel {
   void reload();
   void resolveFields();
   void currentRowChanged(int fieldIndex);
+  void rowsAppended(int first, int count);
   QPointer<DataSource> source_;
   QList<GridColumn> columns_;
   QList<int> fieldIndexes_;
@@ -123,6 +128,11 @@ class DbGrid : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A grid with the focus and no row, which shows no current cell, is
+  // framed in the highlight colour, so that the focus shows.
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void followCursor();

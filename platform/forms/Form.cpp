@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QScreen>
@@ -15,9 +16,21 @@ namespace forms {
 
 namespace {
 
-// The height of a window manager's title bar and borders before the window
-// has been framed once.
-constexpr int kTitleBarAllowance = 32;
+// The frame a window manager gives a window, before it has framed it once:
+// a title bar above, a thin border on each other side (a guess of the
+// side borders wider than the window manager draws would put a centred
+// window off the middle by the difference).
+constexpr QMargins kFrameAllowance(2, 32, 2, 4);
+
+// The window's frame around its client area: the one the window manager
+// gave it, else the allowance.
+QMargins frameOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  if (frame == inner) return kFrameAllowance;
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
 
 // Where a centred form opened the first time (the top left of its frame).
 constexpr const char* kFirstPlaceProperty = "forms_firstPlace";
@@ -201,31 +214,35 @@ void Form::setVisible(bool visible) {
     ensureCreated();
     if (placement_ == Placement::Maximised) {
       setWindowState(windowState() | Qt::WindowMaximized);
-    } else if (placement_ == Placement::Centred) {
-      if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    } else {
+      const bool centred = placement_ == Placement::Centred;
+      if (centred && !testAttribute(Qt::WA_Resized)) adjustSize();
       const QVariant firstPlace = property(kFirstPlaceProperty);
-      if (firstPlace.isValid()) {
+      if (centred && firstPlace.isValid()) {
         // Where it opened the first time, whatever frame the window manager
         // has given it since.
         move(firstPlace.toPoint());
       } else if (QScreen* s = screen()) {
-        // No larger than the screen's free area (a frame's title bar and
-        // borders included), then in its middle.
+        // No larger than the screen's free area with its frame (its title
+        // bar and its borders), then in its middle when centred, else where
+        // it was put, its frame whole on the screen.
         const QRect area = s->availableGeometry();
-        const QSize frame = frameGeometry().size() - size();
-        const QSize room(qMax(area.width() - qMax(frame.width(), 0), 1),
-                         qMax(area.height() - qMax(frame.height(), kTitleBarAllowance), 1));
+        const QMargins frame = frameOf(*this);
+        const QSize room(qMax(area.width() - frame.left() - frame.right(), 1),
+                         qMax(area.height() - frame.top() - frame.bottom(), 1));
         if (width() > room.width() || height() > room.height())
           resize(qMin(width(), qMax(room.width(), minimumWidth())), qMin(height(), qMax(room.height(), minimumHeight())));
-        // Before its first framing the window has no frame yet: the title
-        // bar it is about to get is counted in.
-        QRect r = frameGeometry();
-        if (r == geometry()) r.adjust(0, -kTitleBarAllowance, 0, 0);
-        r.moveCenter(area.center());
-        r.moveTop(qMax(r.top(), area.top()));
-        r.moveLeft(qMax(r.left(), area.left()));
-        move(r.topLeft());
-        setProperty(kFirstPlaceProperty, r.topLeft());
+        if (centred || testAttribute(Qt::WA_Moved)) {
+          QRect r = QRect(pos(), size()).marginsAdded(QMargins(0, 0, frame.left() + frame.right(),
+                                                               frame.top() + frame.bottom()));
+          if (centred) r.moveCenter(area.center());
+          r.moveRight(qMin(r.right(), area.right()));
+          r.moveBottom(qMin(r.bottom(), area.bottom()));
+          r.moveTop(qMax(r.top(), area.top()));
+          r.moveLeft(qMax(r.left(), area.left()));
+          move(r.topLeft());
+          if (centred) setProperty(kFirstPlaceProperty, r.topLeft());
+        }
       }
     }
   }
@@ -253,6 +270,7 @@ void Form::showEvent(QShowEvent* e) {
   guarded([this] { FormShow(); });
   if (opensOnAField_ && isVisible() && (focusWidget() == nullptr || !focusWidget()->isVisibleTo(this)))
     focusFirstField(this);
+  if (isVisible()) keepFocusOffAnEmptyGrid(this);
   if (isVisible()) {
     lastActive() = nullptr;  // a form shown again is activated again
     activate();

@@ -6,6 +6,7 @@
 #include "runs/QuickSearch.h"
 #include "runs/tests/DocumentsFixture.h"
 #include "masterdata/Launcher.h"
+#include "platform/forms/ValueListModel.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -98,6 +99,44 @@ TEST_F(QuickSearchTest, ColoursCountAndAnAnomalyShownOnlyAfterRicarica) {
     ASSERT_TRUE(form_DB->TableCercaVeloci->locate(QStringLiteral("CodSpedizione"), QStringLiteral("S3")));
     EXPECT_EQ(form_DB->TableCercaVeloci->fieldByName(QStringLiteral("DescrizioneAnomalie")).asString(),
               QStringLiteral("Presenza Anomalie"));
+  });
+}
+
+// A search of more rows than a page shows the first page at once, reading
+// no further; scrolling the grid to its last rows reads the next page, and
+// the count and a sort by a title take every row found.
+TEST_F(QuickSearchTest, ASearchShowsItsFirstPageAtOnceAndReadsOnAsTheGridScrolls) {
+  constexpr int kMore = 3 * forms::ValueListModel::kPage + 10;
+  for (int i = 0; i < kMore; ++i)
+    exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa) VALUES ('P%1', false, false)").arg(i, 4, 10,
+                                                                                                               QChar(u'0')));
+  const int found = kMore + 4;
+  search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {
+    s.resize(1000, 600);
+    d.click(QStringLiteral("btnCerca"));
+    archive::Query& q = *form_DB->TableCercaVeloci;
+    EXPECT_EQ(q.rowsRead(), forms::ValueListModel::kPage);
+    EXPECT_EQ(s.DBGrid1->model()->rowCount(), forms::ValueListModel::kPage);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CodSpedizione")).asString(), QStringLiteral("D'Amico 1"));
+
+    // The grid at its last rows asks for the next page; the current row stays.
+    s.DBGrid1->scrollToBottom();
+    forms::testkit::settle();
+    EXPECT_EQ(q.rowsRead(), 2 * forms::ValueListModel::kPage);
+    EXPECT_EQ(s.DBGrid1->model()->rowCount(), 2 * forms::ValueListModel::kPage);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CodSpedizione")).asString(), QStringLiteral("D'Amico 1"));
+
+    forms::menuItem(s.PopupMenu1, "ContaRecords1")->trigger();
+    EXPECT_EQ(prompts.lastText(), QString::number(found));
+    EXPECT_FALSE(q.canFetchMore());
+
+    // "Cerca" again starts from the first page; a sort takes every row.
+    d.click(QStringLiteral("btnCerca"));
+    EXPECT_EQ(q.rowsRead(), forms::ValueListModel::kPage);
+    s.DBGrid1TitleClick(s.DBGrid1->columnOfField(QStringLiteral("CodSpedizione")));
+    EXPECT_EQ(q.recordCount(), found);
+    q.last();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CodSpedizione")).asString(), QStringLiteral("S3"));
   });
 }
 

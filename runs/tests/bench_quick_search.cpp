@@ -1,6 +1,7 @@
-// The quick search over 200,000 shipments of 50 customers: three boxes
-// filled (customer, destination town, delivery state), from "cerca" to the
-// painted grid.
+// The quick search over 200,000 shipments of 50 customers, from "cerca" to
+// the painted grid: three boxes filled (customer, destination town,
+// delivery state), and every box reset (every current shipment, of which
+// the first page is read).
 #include "core/DataModule.h"
 #include "platform/archive/Archive.h"
 #include "runs/QuickSearch.h"
@@ -55,21 +56,34 @@ struct Shipments {
     form_DB->Connessione->open(archive.connectionString());
     form_DB->TableGriglie->open();
     runs::frmGrigliaRicercheVeloci->resize(1280, 800);
-    runs::frmGrigliaRicercheVeloci->Edit1->setText(QStringLiteral("Rossi"));
-    runs::frmGrigliaRicercheVeloci->Edit6->setText(QStringLiteral("Rom"));
-    runs::frmGrigliaRicercheVeloci->Edit7->setText(QStringLiteral("Consegnato"));
   }
 };
 
-void BM_QuickSearchThreeBoxes(benchmark::State& state) {
-  testsupport::BenchmarkSetup<Shipments>();
+void searchAndPaint(benchmark::State& state) {
   for (auto _ : state) {
     runs::frmGrigliaRicercheVeloci->btnCercaClick();
     QPixmap grid = runs::frmGrigliaRicercheVeloci->DBGrid1->grab();
     benchmark::DoNotOptimize(grid);
   }
   state.counters["rows"] = form_DB->TableCercaVeloci->recordCount();
+  state.counters["rows_read"] = form_DB->TableCercaVeloci->rowsRead();
+}
+
+void BM_QuickSearchThreeBoxes(benchmark::State& state) {
+  testsupport::BenchmarkSetup<Shipments>();
+  runs::frmGrigliaRicercheVeloci->btnResetFiltriClick();
+  runs::frmGrigliaRicercheVeloci->Edit1->setText(QStringLiteral("Rossi"));
+  runs::frmGrigliaRicercheVeloci->Edit6->setText(QStringLiteral("Rom"));
+  runs::frmGrigliaRicercheVeloci->Edit7->setText(QStringLiteral("Consegnato"));
+  searchAndPaint(state);
 }
 BENCHMARK(BM_QuickSearchThreeBoxes)->Unit(benchmark::kMillisecond);
+
+void BM_QuickSearchBoxesReset(benchmark::State& state) {
+  testsupport::BenchmarkSetup<Shipments>();
+  runs::frmGrigliaRicercheVeloci->btnResetFiltriClick();
+  searchAndPaint(state);
+}
+BENCHMARK(BM_QuickSearchBoxesReset)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,11 +3,14 @@
 // reach (a Tab stop, Alt with a letter of its caption that no other button
 // shown with it takes, or F2, F3... of the control it stands beside), and
 // every record form opens on a field.
+#include "platform/forms/Behaviour.h"
+#include "platform/forms/LookupComboBox.h"
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "masterdata/tests/MasterFormsFixture.h"
 #include "shell/tests/OptionsFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 #include <QScrollBar>
 #include <QMap>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QMultiMap>
@@ -148,6 +152,35 @@ TEST_F(KeyboardReach, EveryRecordFormOpensOnAFieldToType) {
   }
   EXPECT_EQ(faults.join(u'\n').toStdString(), "");
   EXPECT_GT(recordForms, 20);
+}
+
+// Every window with a grid and a field to type, opened on an archive with no
+// rows for it (the due dates' list "Scadenziario Clienti", the quick
+// search...), opens with the focus where it shows: never on a grid with no
+// row (one without a field frames its empty grid instead).
+TEST_F(KeyboardReach, NoWindowOpensWithTheFocusOnAnEmptyGrid) {
+  QStringList faults;
+  int windows = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    const QList<forms::DbGrid*> grids = form->findChildren<forms::DbGrid*>();
+    if (std::none_of(grids.begin(), grids.end(), [form](const forms::DbGrid* g) { return g->window() == form; }))
+      continue;
+    if (form == static_cast<forms::Form*>(form_DB.get())) continue;
+    ++windows;
+    form->show();
+    (void)QTest::qWaitForWindowActive(form, 2000);
+    const auto* view = qobject_cast<const QAbstractItemView*>(QApplication::focusWidget());
+    const QList<QLineEdit*> edits = form->findChildren<QLineEdit*>();
+    const bool field = std::any_of(edits.begin(), edits.end(), [form](const QLineEdit* e) {
+      return e->window() == form && e->isVisible() && e->isEnabled() && !e->isReadOnly() &&
+             (e->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    });
+    if (field && view != nullptr && view->window() == form && view->model() != nullptr && view->model()->rowCount() == 0)
+      faults << form->objectName() + u": opens on the empty "_s + view->objectName();
+    form->hide();
+  }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+  EXPECT_GT(windows, 40);
 }
 
 // On every page of every record form, Tab from the tab strip visits each
@@ -331,6 +364,74 @@ TEST_F(OptionsKeyboard, TabFromTheStripOfAScrolledPageShowsItsFirstBox) {
   EXPECT_EQ(QApplication::focusWidget(), first);
   EXPECT_EQ(forms::testkit::focusFaults(options).join(u'\n').toStdString(), "");
   options.abandon();
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// Delete on the grid of every list with "Elimina" clicks it (pressed: what
+// the click then does on an archive of no such rows is no matter here).
+TEST_F(KeyboardReach, DeleteOnTheGridOfEveryListClicksElimina) {
+  int lists = 0;
+  for (forms::Form* form : forms::createEveryForm()) {
+    auto* elimina = form->findChild<QAbstractButton*>(u"spdElimina"_s);
+    auto* grid = form->findChild<forms::DbGrid*>(u"DBGrid1"_s);
+    if (elimina == nullptr || grid == nullptr || elimina->window() != form || grid->window() != form) continue;
+    if (!elimina->isVisibleTo(form) || !elimina->isEnabled()) continue;
+    ++lists;
+    SCOPED_TRACE(form->objectName().toStdString());
+    QSignalSpy clicked(elimina, &QAbstractButton::pressed);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(clicked.count(), 1);
+  }
+  EXPECT_GE(lists, 20);
+}
+
+// Every lookup of every window that shows its rows by name and is typed by
+// their code (the provinces of towns, customers, suppliers and the company,
+// and any other): each code of the archive's rows typed chooses a row of
+// that code, never one whose name begins with its letters.
+TEST_F(KeyboardReach, EveryCodeOfEveryLookupTypedChoosesItsOwnRow) {
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(60000);
+  forms::Form probe;
+  auto* box = new QComboBox(&probe);
+  auto* other = new QLineEdit(&probe);
+  probe.show();
+  int lookups = 0;
+  QSet<QPair<const forms::DataSource*, QString>> seen;
+  for (forms::Form* form : forms::createEveryForm()) {
+    for (forms::DbLookupComboBox* lookup : form->findChildren<forms::DbLookupComboBox*>()) {
+      forms::DataSource* list = lookup->listSource();
+      if (list == nullptr || list->dataSet() == nullptr) continue;
+      if (!list->dataSet()->active()) list->dataSet()->open();
+      if (lookup->count() == 0 || !lookup->itemData(0, forms::kTypedAsRole).isValid()) continue;
+      const QPair<const forms::DataSource*, QString> rows(list, lookup->itemData(0, forms::kTypedAsRole).toString());
+      if (seen.contains(rows)) continue;
+      seen.insert(rows);
+      ++lookups;
+      SCOPED_TRACE((form->objectName() + u'/' + lookup->objectName()).toStdString());
+      box->setModel(lookup->model());
+      const auto code = [&](int row) { return box->itemData(row, forms::kTypedAsRole).toString(); };
+      for (int row = 0; row < box->count(); ++row) {
+        const QString typed = code(row);
+        if (typed.trimmed().isEmpty()) continue;
+        other->setFocus();
+        box->setFocus();
+        box->setCurrentIndex(-1);
+        forms::testkit::Driver(&probe).typeAsKeyboard(typed);
+        EXPECT_EQ(code(box->currentIndex()).compare(typed, Qt::CaseInsensitive), 0)
+            << typed.toStdString() << " chose " << box->currentText().toStdString();
+      }
+    }
+  }
+  QApplication::setKeyboardInputInterval(interval);
+  // The provinces (one list for towns, customers, suppliers, the company and
+  // the tariffs), the VAT rates, the accounts, the payment terms...
+  EXPECT_GE(lookups, 10);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/FileDialogs.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/testkit/ScreenFit.h"
 #include "masterdata/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupSequence.h"
@@ -76,6 +77,17 @@ TEST_F(RealScreen, TheMainWindowFitsTheScreenWithItsBottomStrip) {
     EXPECT_TRUE(bar->rect().contains(bar->tabRect(t))) << "tab " << t << " out of view";
   EXPECT_TRUE(forms::testkit::screenScreenshot(forms::testkit::screenshotPath(QStringLiteral("real/main-window-1366x768"))));
   Form1->hide();
+}
+
+// Every window, shown on the screen it is run on (1366×768, and 1024×600 by
+// the test shell_real_screen_small), lies with its frame inside the
+// screen's free area, however wide or tall it was designed.
+TEST_F(RealScreen, EveryWindowOpensWithItsFrameInsideTheScreen) {
+  std::vector<forms::Form*> windows = forms::createEveryForm();
+  std::erase(windows, static_cast<forms::Form*>(form_DB.get()));  // the data module is never shown
+  ASSERT_GT(windows.size(), 100u);
+  EXPECT_EQ(forms::testkit::framesPastTheScreen(windows).join(u'\n').toStdString(), "")
+      << "screen " << screenArea().width() << "x" << screenArea().height();
 }
 
 TEST_F(RealScreen, TheHelpOpensOnTheScreenClearOfAiutoAndEsci) {

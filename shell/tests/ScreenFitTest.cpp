@@ -33,6 +33,20 @@ TEST(ScreenFit, EveryWindowFitsA1366x768Screen) {
   forms::destroyAllForms();
 }
 
+// On a 1024×600 screen too every window shrinks to fit, its frame with it:
+// its smallest size leaves room for the title bar and the borders.
+TEST(ScreenFit, EveryWindowShrinksToA1024x600Screen) {
+  constexpr int kBorder = 4;  // a window manager's border, on each side but the title bar's
+  for (forms::Form* form : forms::createEveryForm()) {
+    if (form == static_cast<forms::Form*>(form_DB.get())) continue;  // the data module is never shown
+    SCOPED_TRACE(form->objectName().toStdString());
+    const QSize smallest = forms::testkit::smallestSize(*form);
+    EXPECT_LE(smallest.width(), forms::testkit::kSmallScreenWidth - 2 * kBorder);
+    EXPECT_LE(smallest.height(), forms::testkit::kSmallScreenHeight - kTitleBar - kBorder);
+  }
+  forms::destroyAllForms();
+}
+
 }  // namespace
 
 namespace {

@@ -748,3 +748,64 @@ TEST_F(QueryTest, DisplayTextHandlerAndItalianText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A query read by pages of four over ten rows, its own "?" bound before the
+// keys: each page the rows of the next keys in order, added at the end of
+// the view (rowsAppended) with the cursor left where it was, a row deleted
+// meanwhile left out; under a sort the view is built again (dataSetChanged)
+// and the cursor stays on its row; requery reads the first page again; a
+// key the result lacks is refused.
+TEST_F(QueryTest, APagedQueryReadsItsKeysAndThenItsRowsAPageAtATime) {
+  for (int i = 0; i < 7; ++i)
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Pagina %1', false)").arg(i));
+  Query paged(db.get());
+  paged.setSql(QStringLiteral("select Id, Nome from Clienti where Id > ?"));
+  paged.addParameter(0);
+  paged.setPaging(QStringLiteral("Id"), 4);
+  paged.open();
+  QList<std::pair<int, int>> appended;
+  int resets = 0;
+  QObject::connect(&paged, &Query::rowsAppended, [&](int first, int count) { appended.push_back({first, count}); });
+  QObject::connect(&paged, &Query::dataSetChanged, [&] { ++resets; });
+  EXPECT_EQ(paged.recordCount(), 4);
+  EXPECT_EQ(paged.rowsRead(), 4);
+  EXPECT_TRUE(paged.canFetchMore());
+  paged.next();
+  const int second = paged.fieldByName(QStringLiteral("Id")).asInteger();
+  paged.fetchMore();
+  EXPECT_EQ(paged.recordCount(), 8);
+  EXPECT_EQ(appended, (QList<std::pair<int, int>>{{4, 4}}));
+  EXPECT_EQ(paged.fieldByName(QStringLiteral("Id")).asInteger(), second);
+  QList<int> ids;
+  const int id = paged.fieldIndex(QStringLiteral("Id"));
+  for (int r = 0; r < paged.recordCount(); ++r) ids << paged.valueAt(r, id).toInt();
+  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+  EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), 8);
+
+  db->execute(QStringLiteral("DELETE FROM Clienti WHERE Nome = 'Pagina 6'"));  // the last row
+  paged.setSort(QStringLiteral("Nome DESC"));
+  resets = 0;
+  paged.fetchMore();
+  EXPECT_EQ(paged.recordCount(), 9);
+  EXPECT_FALSE(paged.canFetchMore());
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(appended.size(), 1);
+  EXPECT_EQ(paged.fieldByName(QStringLiteral("Id")).asInteger(), second);
+  paged.fetchMore();  // nothing left
+  EXPECT_EQ(paged.rowsRead(), 9);
+
+  paged.requery();
+  EXPECT_EQ(paged.rowsRead(), 4);
+  paged.fetchAll();
+  EXPECT_EQ(paged.recordCount(), 9);
+
+  Query keyless(db.get());
+  keyless.setSql(QStringLiteral("select Nome from Clienti"));
+  keyless.setPaging(QStringLiteral("Id"), 4);
+  EXPECT_THROW(keyless.open(), ArchiveError);
+  EXPECT_FALSE(keyless.active());
+}
+
+}  // namespace

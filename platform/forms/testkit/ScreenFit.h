@@ -4,14 +4,24 @@
 // title bar.
 
 #include <QSize>
+#include <QStringList>
+#include <vector>
 
 class QWidget;
+
+namespace forms {
+class Form;
+}
 
 namespace forms::testkit {
 
 inline constexpr int kScreenWidth = 1366;
 inline constexpr int kScreenHeight = 768;
 inline constexpr int kTitleBar = 32;
+// The smallest screen a window is shown on: every window shrinks to it
+// when shown, down to its smallest size.
+inline constexpr int kSmallScreenWidth = 1024;
+inline constexpr int kSmallScreenHeight = 600;
 
 // The smallest size the window takes: its own minimum, its layout's and
 // its hint's, whichever is largest.
@@ -19,5 +29,11 @@ QSize smallestSize(const QWidget& window);
 
 // Whether that smallest size fits the screen less a title bar.
 bool fitsLaptopScreen(const QWidget& window);
+
+// On a real screen with a window manager: each window shown in turn, left
+// until the window manager has framed and placed it, then hidden again;
+// one line per window whose frame goes past the screen's free area
+// ("frmModificaSpedizioni: 1026x593 a 0,0").
+QStringList framesPastTheScreen(const std::vector<Form*>& windows);
 
 }  // namespace forms::testkit

@@ -1,6 +1,11 @@
 #include "platform/forms/tests/FormsFixture.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace sample {
 namespace {
@@ -9,6 +14,29 @@ QStringList fieldsOf(const forms::DbGrid& grid) {
   QStringList fields;
   for (const forms::GridColumn& c : grid.columns()) fields << c.fieldName;
   return fields;
+}
+
+// A window whose first Tab stop is a grid opens there when the grid has
+// rows, on its first field when it has none (an empty grid shows no current
+// cell); an empty grid given the focus is framed, so that the focus shows.
+TEST_F(FormsTest, AWindowOpensOffAnEmptyGridAndAnEmptyGridWithTheFocusShowsIt) {
+  for (const bool rows : {true, false}) {
+    SCOPED_TRACE(rows ? "rows" : "no row");
+    forms::Form window;
+    forms::Builder ui(&window);
+    forms::DbGrid* grid = ui.grid(u"DBGrid1", rows ? &sampleData().SourceConti : nullptr,
+                                  {{QStringLiteral("Descrizione"), 200}});
+    ui.lineEdit(u"Edit1", u"Cerca");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), rows ? u"DBGrid1"_s : u"Edit1"_s);
+    if (rows) continue;
+    const QImage unfocused = grid->viewport()->grab().toImage();
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_NE(grid->viewport()->grab().toImage(), unfocused);
+  }
 }
 
 TEST_F(FormsTest, GridColumnsChangeAtRunTime) {
