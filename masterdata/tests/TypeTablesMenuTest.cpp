@@ -106,12 +106,13 @@ TEST_F(TypeTablesMenuTest, BoxesEmptiedAfterOrKeptAsEachListNeeds) {
   struct Case {
     MasterListForm* (*list)();
     QLineEdit* (*box)();
-    void (TfrmArchivioTipologie::*open)();
+    void (*open)(TfrmArchivioTipologie&);
     bool emptiedAfter;
   };
   const Case cases[] = {
       {[]() -> MasterListForm* { return frmCategorieClienti_Griglia.get(); },
-       [] { return frmCategorieClienti_Griglia->Edit1; }, &TfrmArchivioTipologie::btnCategorieClientiClick, true},
+       [] { return frmCategorieClienti_Griglia->Edit1; },
+       [](TfrmArchivioTipologie& m) { m.btnCategorieClientiClick(); }, true},
   };
   for (const Case& c : cases) {
     MasterListForm* list = c.list();
@@ -122,7 +123,7 @@ TEST_F(TypeTablesMenuTest, BoxesEmptiedAfterOrKeptAsEachListNeeds) {
       EXPECT_EQ(list->query().recordCount(), 1);
       d.click(QStringLiteral("spdIndietro"));
     });
-    (menu->*c.open)();
+    c.open(*menu);
     EXPECT_EQ(list->query().filter(), QString());
     EXPECT_EQ(list->query().recordCount(), 3);
     EXPECT_EQ(c.box()->text(), c.emptiedAfter ? QString() : QStringLiteral("Ga"));

@@ -78,7 +78,7 @@ namespace {
 // Watches one view and fits its columns once after a burst of changes.
 class ColumnFitter : public QObject {
  public:
-  explicit ColumnFitter(QTableView& view) : QObject(&view), view_(&view) {
+  explicit ColumnFitter(QTableView& view) : QObject(&view), view_(&view), watched_(&view) {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -97,12 +97,15 @@ class ColumnFitter : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == view_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) timer_.start();
+    // Compared as the object it watches: the events of the view's own
+    // destruction come when it is no table view any more.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && watched == watched_) timer_.start();
     return false;
   }
 
  private:
   QPointer<QTableView> view_;
+  const QObject* const watched_;
   QTimer timer_;
 };
 

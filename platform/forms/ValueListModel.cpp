@@ -313,6 +313,9 @@ class TypedJump : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Only a wheel or a key reads the box: the events of its destruction
+    // come when it is no combo box any more.
+    if (event->type() != QEvent::Wheel && event->type() != QEvent::KeyPress) return false;
     QAbstractItemView* view = box_->view();
     const bool atTop = view->verticalScrollBar()->value() == view->verticalScrollBar()->minimum();
     if (watched == view->viewport() && event->type() == QEvent::Wheel) {

@@ -91,10 +91,14 @@ TEST(NewPurchaseDocumentChild, AddsOneWithItsSupplier) {
     d.click(QStringLiteral("spdIndietro"));
     EXPECT_FALSE(f.isVisible());
   });
-  const testsupport::KillAtRowChange kill(c);
-  forms::Form* list = creditNote ? static_cast<forms::Form*>(frmGrigliaNoteCreditoFornitori.get()) : frmGrigliaCarico.get();
-  Driver(list).click(QStringLiteral("spdInserisci"));
-  EXPECT_GT(kill.changes(), 0);
+  {
+    // Let go of the connection before the forms, the data module with it, go.
+    const testsupport::KillAtRowChange kill(c);
+    forms::Form* list =
+        creditNote ? static_cast<forms::Form*>(frmGrigliaNoteCreditoFornitori.get()) : frmGrigliaCarico.get();
+    Driver(list).click(QStringLiteral("spdInserisci"));
+    EXPECT_GT(kill.changes(), 0);
+  }
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
   forms::destroyAllForms();

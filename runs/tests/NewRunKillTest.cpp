@@ -54,9 +54,12 @@ TEST(NewRunChild, AddsOneWithItsNote) {
     d.click(u"spdIndietro"_s);
     EXPECT_FALSE(f.isVisible());
   });
-  const testsupport::KillAtRowChange kill(c);
-  runs::frmGrigliaDistinteUscita->spdInserisciClick();
-  EXPECT_GT(kill.changes(), 0);
+  {
+    // Let go of the connection before the forms, the data module with it, go.
+    const testsupport::KillAtRowChange kill(c);
+    runs::frmGrigliaDistinteUscita->spdInserisciClick();
+    EXPECT_GT(kill.changes(), 0);
+  }
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
   forms::destroyAllForms();

@@ -104,9 +104,12 @@ TEST(NewDocumentChild, AddsOneWithItsCustomer) {
     d.click(u"spdIndietro"_s);
     EXPECT_FALSE(f.isVisible());
   });
-  const testsupport::KillAtRowChange kill(c);
-  Driver(listOf(kind)).click(u"spdInserisci"_s);
-  EXPECT_GT(kill.changes(), 0);
+  {
+    // Let go of the connection before the forms, the data module with it, go.
+    const testsupport::KillAtRowChange kill(c);
+    Driver(listOf(kind)).click(u"spdInserisci"_s);
+    EXPECT_GT(kill.changes(), 0);
+  }
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
   forms::destroyAllForms();
