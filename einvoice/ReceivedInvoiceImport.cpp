@@ -242,8 +242,9 @@ Supplier matchSupplier(archive::Connection& c, const SupplierData& s, const Sett
     found.name = name;
   } else if (!name.isEmpty() && found.name != name) {
     // The documents of the year follow the new name; historic ones keep the
-    // name they were registered with.
-    archive::Execute(c, QStringLiteral("update fattura set Fornitore = ? where Fornitore_ID = ? and Storico = false"),
+    // name they were registered with. Found by the supplier's index: the
+    // year's documents are many, one supplier's few.
+    archive::Execute(c, QStringLiteral("update fattura set Fornitore = ? where Fornitore_ID = ? and +Storico = false"),
         {name, found.id});
     archive::Execute(c, QStringLiteral("update Fornitor set Fornitore = ? where Id = ?"), {name, found.id});
     found.name = name;

@@ -877,13 +877,14 @@ void ImportPipeline::mergeRows() {
 void ImportPipeline::dropKnown(Work& work) {
   // Each line is one look-up in the index of Codice, whatever the customer
   // already holds: the staged number compared as text (Codice is text), and
-  // the customer's condition kept off its own index (the unary +), which
-  // would read every shipment of the customer for every line.
+  // the customer's and the historic flag's conditions kept off their own
+  // indexes (the unary +), which would read every shipment of the customer,
+  // or every current one, for every line.
   const QString& t = layout_.stagingTable;
   archive::Command mark(connection_);
   mark.setCommandText(u"UPDATE "_s + t + u" SET NonValido = True WHERE NomeComputer = ? AND Cliente_ID = ? AND "_s +
                       u"EXISTS (SELECT Spedizioni.Id FROM Spedizioni WHERE Spedizioni.Codice = CStr("_s + t +
-                      u".NumeroSpedizione) AND Spedizioni.Storico = False AND +Spedizioni.Cliente_id = ?)"_s);
+                      u".NumeroSpedizione) AND +Spedizioni.Storico = False AND +Spedizioni.Cliente_id = ?)"_s);
   mark.addParameter(computerName_);
   mark.addParameter(customer_.id);
   mark.addParameter(customer_.id);
@@ -925,8 +926,10 @@ void ImportPipeline::linkBordereaux(Work& work) {
     const QString code =
         archive::isNumericKind(number.kind()) ? QString::number(number.asLargeInt()) : number.asString();
     const QDate date = pairs.fieldByName(u"DataBordero"_s).asDateTime().date();
+    // Found by the index of Codice: the customer's and the current
+    // bordereaux are many, one code's few.
     archive::Query found(&connection_);
-    found.setSql(u"SELECT Id FROM Borderau WHERE Cliente_id = ? AND Storico = False AND Codice = ? AND "_s
+    found.setSql(u"SELECT Id FROM Borderau WHERE +Cliente_id = ? AND +Storico = False AND Codice = ? AND "_s
                  u"DateValue(Data) = ? ORDER BY Id"_s);
     found.addParameter(customer_.id);
     found.addParameter(code);

@@ -13,6 +13,7 @@
 #include "partnerimport/tests/Record570.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/PartnerButtons.h"
+#include "testsupport/archive/ObservedStatements.h"
 #include "testsupport/archive/RefusingTrigger.h"
 #include "testsupport/workbook/WorkbookFixture.h"
 
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -369,6 +371,37 @@ TEST_F(ImportWindowTest, AnotherWorkstationWritesWhileAnImportReadsItsFile) {
   EXPECT_EQ(outcome.imported, 2);
   EXPECT_EQ(outcome.known, 1);
   EXPECT_EQ(count(u"Spedizioni WHERE Codice = '1002'"_s), 1);
+}
+
+// The look-ups an import makes for each staged line and each bordereau of
+// the file find their rows by their code's index, on an archive without
+// statistics where every shipment and bordereau is current: the index of
+// the historic flag, two values over the whole table, serves none of them.
+TEST_F(ImportWindowTest, TheLookUpsOfEachLineSearchByTheCodesIndex) {
+  for (int i = 0; i < 200; ++i) {
+    exec(u"INSERT INTO Borderau (Codice, Cliente_id, Storico, Data) VALUES ('%1', %2, False, #03/11/2024#)"_s.arg(
+        90000 + i).arg(customer_));
+    exec(u"INSERT INTO Spedizioni (Codice, Cliente_id, Storico) VALUES ('%1', %2, False)"_s.arg(5000 + i).arg(customer_));
+  }
+  std::vector<archive::StatementRun> ran;
+  const QStringList plans = testsupport::QueryPlans(archive_->connection(), archive_->path(), [&] {
+    partnerimport::ImportPipeline run(archive_->connection(), partnerimport::HalventoLayout(),
+                                      {customer_, u"Halvento Trasporti"_s}, u"PC-UFFICIO"_s);
+    EXPECT_EQ(run.run({Line570(shipment("0005001")), Line570(shipment("0001002"))}).known, 1);
+  }, &ran);
+  int lookUps = 0;
+  for (const archive::StatementRun& statement : ran) {
+    const bool byShipmentCode = statement.text.contains(u"Spedizioni.Codice = "_s);
+    const bool byBordereauCode = statement.text.contains(u"FROM Borderau WHERE"_s) && statement.text.contains(u"Codice = "_s);
+    if (!byShipmentCode && !byBordereauCode) continue;
+    ++lookUps;
+    const QStringList steps = testsupport::QueryPlans(archive_->path(), {statement});
+    const QString index = byShipmentCode ? u"USING INDEX Spedizioni_IX_Spedizioni_Codice (Codice=?)"_s
+                                         : u"USING INDEX Borderau_IX_Borderau_Codice (Codice=?)"_s;
+    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [&](const QString& s) { return s.contains(index); }))
+        << statement.text.toStdString() << "\n" << steps.join(u'\n').toStdString();
+  }
+  EXPECT_GE(lookUps, 2);
 }
 
 TEST_F(ImportWindowTest, AMemberWithoutFallbackStoresAnEmptyDocumentDate) {
