@@ -171,13 +171,10 @@ void TfrmGrigliaRicercheVeloci::InserisciunaAnomalia1Click() {
 
 void TfrmGrigliaRicercheVeloci::ContaRecords1Click() {
   if (!onARow()) return;
-  result().fetchAll();
-  forms::showMessage(QString::number(result().recordCount()), QStringLiteral("Numero dei records"));
+  forms::showMessage(QString::number(result().resultCount()), QStringLiteral("Numero dei records"));
 }
 
 void TfrmGrigliaRicercheVeloci::DBGrid1TitleClick(int column) {
-  // A sort orders every row found, not the pages read.
-  result().fetchAll();
   forms::applyTitleClickSort(result(), DBGrid1->column(column).fieldName);
 }
 

@@ -328,13 +328,14 @@ class Query : public QObject {
   // keys of the statement's rows alone, in the order of `keyField` (a column
   // of the result whose values are unique and never null, such as a table's
   // key), and the first `rows` rows by their keys; fetchMore() reads the
-  // rows of the next keys, each page by a statement of its own: a result of
-  // any size opens at once, its rows cost memory as they are read, and no
-  // read stays open between pages (a row deleted meanwhile is left out, one
-  // added meanwhile waits for the next requery). The view (recordCount,
-  // navigation, filter, sort, locate) holds the rows read so far. 0 rows
-  // reads the whole result at open, as by default. Kept across close, open
-  // and requery; it takes effect at the next open.
+  // rows of the next keys, each page by a statement of its own that finds
+  // each row by its key: a result of any size opens at once, a page costs
+  // its own rows, its rows cost memory as they are read, and no read stays
+  // open between pages (a row deleted meanwhile is left out, one added
+  // meanwhile waits for the next requery). The view (recordCount,
+  // navigation, filter, sort, locate) holds the rows read so far (see
+  // sortResult). 0 rows reads the whole result at open, as by default. Kept
+  // across close, open and requery; it takes effect at the next open.
   void setPaging(const QString& keyField, int rows);
   // A page is left to read.
   bool canFetchMore() const;
@@ -345,6 +346,10 @@ class Query : public QObject {
   void fetchAll();
   // The rows read from the archive since the last open or requery.
   int rowsRead() const;
+  // The rows of the whole result: the view's and, of a paged query, those of
+  // the keys whose page is not read yet, counted without reading it (read
+  // first when a filter is on, which the rows must pass).
+  int resultCount();
 
   // Navigation over the filtered and sorted view.
   void first();
@@ -424,6 +429,12 @@ class Query : public QObject {
   void setFiltered(bool on);
   bool filtered() const;
   void setSort(const QString& sort);  // "Field ASC|DESC[, ...]"; "" clears
+  // The same sort ordering the whole result, also at the next open and
+  // requery: a paged query's keys read again in the sort's order and its
+  // rows again from the first page, so that the pages read are the first
+  // rows of the sorted result (or every page read, for a sort on a column
+  // its statement cannot be ordered by by name). As setSort otherwise.
+  void sortResult(const QString& sort);
   QString sort() const;
 
   // Event hooks, one handler each, as the forms attach them.

@@ -213,19 +213,25 @@ int Query::Impl::findColumn(const QString& name) const {
 
 namespace {
 
-// The statements of a paged query: the keys of its rows, in order, read
-// alone (a sort of keys, not of whole rows, where no index gives the rows
-// in the key's order); and the rows of `keys` of them, bound after the
-// text's own "?".
-QString keysStatement(const QString& text, const QString& key) {
-  return QStringLiteral("SELECT %2 FROM (%1) ORDER BY %2").arg(text, key);
+// The statements of a paged query: the keys of its rows, in the order of
+// `order` (the terms of a sort) and then the key's, read alone (a sort of
+// keys, not of whole rows, where no index gives the rows in that order);
+// and, on the engine's text of the statement, the rows of `keys` of them,
+// bound before the text's own "?": the keys outside and the statement's
+// tables joined to each, so that each row is found by its key (its table's
+// own index) whatever index the statement's filter could choose, and a
+// page costs its rows.
+QString keysStatement(const QString& text, const QString& key, QStringList order) {
+  order << key;
+  return QStringLiteral("SELECT %2 FROM (%1) ORDER BY %3").arg(text, key, order.join(QStringLiteral(", ")));
 }
 
-QString pageStatement(const QString& text, const QString& key, std::size_t keys) {
-  QStringList marks;
-  for (std::size_t i = 0; i < keys; ++i) marks << QStringLiteral("?");
-  return QStringLiteral("SELECT * FROM (%1) WHERE %2 ORDER BY %3")
-      .arg(text, keys == 0 ? QStringLiteral("1 = 0") : QStringLiteral("%1 IN (%2)").arg(key, marks.join(u',')), key);
+QString pageStatement(const QString& sqliteText, const QString& key, std::size_t keys) {
+  if (keys == 0) return QStringLiteral("SELECT * FROM (%1) WHERE 1 = 0").arg(sqliteText);
+  const QStringList marks(qsizetype(keys), QStringLiteral("(?)"));
+  const QString quoted = u'"' + QString(key).replace(u'"', QStringLiteral("\"\"")) + u'"';
+  return QStringLiteral("SELECT q.* FROM (VALUES %2) AS k CROSS JOIN (%1) AS q ON q.%3 = k.column1 ORDER BY q.%3")
+      .arg(sqliteText, marks.join(u','), quoted);
 }
 
 }  // namespace
@@ -271,23 +277,26 @@ void Query::Impl::load() {
   ++generation;
 }
 
+void Query::Impl::readKeys(const QStringList& order) {
+  pageKeys.clear();
+  nextKey = 0;
+  RowReader reader(*connection, keysStatement(sql.join(u'\n'), pageKey, order), parameters);
+  while (reader.next()) pageKeys.push_back(reader.value(0));
+}
+
 void Query::Impl::readRows(Connection::Impl& ci, bool first) {
   const QString text = sql.join(u'\n');
   const bool paged = pageRows > 0;
-  QVariantList values = parameters;
+  if (paged && first) readKeys({});
+  QVariantList values;
   std::size_t keys = 0;
   if (paged) {
-    if (first) {
-      pageKeys.clear();
-      nextKey = 0;
-      RowReader reader(*connection, keysStatement(text, pageKey), parameters);
-      while (reader.next()) pageKeys.push_back(reader.value(0));
-    }
     keys = std::min(pageKeys.size() - nextKey, std::size_t(pageRows));
     for (std::size_t i = 0; i < keys; ++i) values << pageKeys[nextKey + i];
   }
-  const sql::Translated t = sql::translate(paged ? pageStatement(text, pageKey, keys) : text);
-  sqlite3_stmt* stmt = ci.prepare(t.text, text);
+  values += parameters;
+  const sql::Translated t = sql::translate(text);
+  sqlite3_stmt* stmt = ci.prepare(paged ? pageStatement(t.text, pageKey, keys) : t.text, text);
   StatementUse use(ci, stmt);
   if (!sqlite3_stmt_readonly(stmt))
     throw ArchiveError(QStringLiteral("Una query può solo leggere l'archivio: per modificare i dati usare un "
@@ -303,7 +312,8 @@ void Query::Impl::readRows(Connection::Impl& ci, bool first) {
   const int before = records.rows();
   int rc;
   int record = before;
-  sql::TopTies top(t.topRows, t.hiddenColumns, sqlite3_column_count(stmt));
+  // A page's keys are the TOP's rows already.
+  sql::TopTies top(paged ? 0 : t.topRows, t.hiddenColumns, sqlite3_column_count(stmt));
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     if (!top.keep(stmt)) {
       rc = SQLITE_DONE;
@@ -336,6 +346,37 @@ void Query::Impl::readRows(Connection::Impl& ci, bool first) {
     }
   }
   nextKey += keys;
+}
+
+bool Query::Impl::sortPages(Connection::Impl& ci) {
+  QStringList terms;
+  for (const SortKey& k : sortKeys) {
+    // A name given to a column of a join ("Table.Column") is none the
+    // statement's result knows.
+    const QString& name = columns[std::size_t(k.column)].name;
+    if (name.contains(u'.') || name.contains(u']')) return false;
+    terms << u'[' + name + QStringLiteral("] COLLATE ") + QLatin1String(sql::kNoCaseCollation) +
+                 (k.descending ? QStringLiteral(" DESC") : QString());
+  }
+  readKeys(terms);
+  records.reset(columnCount());
+  deleted.clear();
+  order.clear();
+  rowsChanged();
+  viewPosition.clear();
+  viewPositionValid = false;
+  arena.clear();
+  ++generation;
+  readRows(ci, false);
+  return true;
+}
+
+bool Query::Impl::orderPages() {
+  if (nextKey >= pageKeys.size()) return false;
+  Connection::Impl& ci = *connection->impl();
+  if (sortPages(ci)) return true;
+  while (nextKey < pageKeys.size()) readRows(ci, false);
+  return false;
 }
 
 void Query::Impl::unload() {
@@ -556,6 +597,7 @@ void Query::open() {
   d->load();
   try {
     d->compileFilterAndSort();
+    if (d->sortWhole && !d->sortKeys.empty()) d->orderPages();
   } catch (...) {
     d->unload();
     throw;
@@ -592,6 +634,7 @@ void Query::requery() {
   try {
     d->load();
     d->compileFilterAndSort();
+    if (d->sortWhole && !d->sortKeys.empty()) d->orderPages();
   } catch (...) {
     d->unload();
     d->notifyState();
@@ -639,6 +682,11 @@ void Query::fetchAll() {
 }
 
 int Query::rowsRead() const { return d->records.rows(); }
+
+int Query::resultCount() {
+  if (canFetchMore() && d->filtered && d->filter) fetchAll();
+  return recordCount() + (d->active ? int(d->pageKeys.size() - d->nextKey) : 0);
+}
 
 // ---- navigation -----------------------------------------------------------
 
@@ -1092,22 +1140,45 @@ void Query::setFiltered(bool on) {
 
 bool Query::filtered() const { return d->filtered; }
 
-void Query::setSort(const QString& sort) {
-  if (!d->active) {
-    d->sortText = sort;
+namespace {
+
+// The view sorted, the current row kept; with `whole`, a paged query's
+// pages left ordered with the rows read (the current row stood on again
+// when among the rows then read).
+void sortView(Query::Impl& d, const QString& sort, bool whole) {
+  d.sortWhole = whole;
+  if (!d.active) {
+    d.sortText = sort;
     return;
   }
-  std::vector<SortKey> keys = parseSort(sort, [this](const QString& n) { return d->findColumn(n); });
-  d->checkBrowseMode();
-  const int current = d->cursor >= 0 ? d->view[std::size_t(d->cursor)] : -1;
-  d->sortText = sort;
-  d->sortKeys = std::move(keys);
-  d->rowsChanged();
-  d->rebuildView();
-  d->notifyDataSet();
-  const int position = current >= 0 ? d->viewPositionOf(current) : -1;
-  d->moveTo(position >= 0 ? position : (d->view.empty() ? -1 : 0));
+  std::vector<SortKey> keys = parseSort(sort, [&d](const QString& n) { return d.findColumn(n); });
+  d.checkBrowseMode();
+  int current = d.currentRow();
+  d.sortText = sort;
+  d.sortKeys = std::move(keys);
+  if (whole && d.nextKey < d.pageKeys.size()) {
+    const int key = d.findColumn(d.pageKey);
+    const auto keyOf = [&d, key](int record) {
+      return cellToVariant(d.recordCells(record)[key], d.columns[std::size_t(key)].kind);
+    };
+    const QVariant currentKey = current >= 0 ? keyOf(current) : QVariant();
+    if (d.orderPages()) {
+      const auto same = std::find_if(d.order.begin(), d.order.end(), [&](int r) { return keyOf(r) == currentKey; });
+      current = same == d.order.end() ? -1 : *same;
+    }
+  }
+  d.rowsChanged();
+  d.rebuildView();
+  d.notifyDataSet();
+  const int position = current >= 0 ? d.viewPositionOf(current) : -1;
+  d.moveTo(position >= 0 ? position : (d.view.empty() ? -1 : 0));
 }
+
+}  // namespace
+
+void Query::setSort(const QString& sort) { sortView(*d, sort, false); }
+
+void Query::sortResult(const QString& sort) { sortView(*d, sort, true); }
 
 QString Query::sort() const { return d->sortText; }
 

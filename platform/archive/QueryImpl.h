@@ -107,6 +107,8 @@ struct Query::Impl {
   std::unique_ptr<Filter> filter;
   QString sortText;
   std::vector<SortKey> sortKeys;
+  // The sort orders the whole result (sortResult), not the rows read.
+  bool sortWhole = false;
 
   int disableCount = 0;
   bool heldBack = false;
@@ -131,6 +133,18 @@ struct Query::Impl {
   // key read, of its next one when paged) into the records; the first
   // reading makes the columns.
   void readRows(Connection::Impl& ci, bool first);
+  // A paged query's keys read again, in the order of the ORDER BY terms
+  // `order` and then the key's; the first of them next.
+  void readKeys(const QStringList& order);
+  // A paged query's keys read again in the sort's order and its rows again
+  // from the first page: the pages read are then the first rows of the
+  // sorted result. False, with nothing read, for a sort on a column the
+  // statement's result cannot be ordered by by name.
+  bool sortPages(Connection::Impl& ci);
+  // A paged query with pages left ordered whole by its sort: by sortPages,
+  // else every page read. Whether the rows were read again (their records
+  // are others).
+  bool orderPages();
   void unload();
   void compileFilterAndSort();
   void rebuildView();

@@ -395,7 +395,7 @@ void applyTitleClickSort(archive::Query& query, const QString& field) {
   const QString current = query.sort();
   QString direction = QStringLiteral(" ASC");
   if (!current.isEmpty() && current.right(3) == QStringLiteral("ASC")) direction = QStringLiteral(" DESC");
-  query.setSort(field + direction);
+  query.sortResult(field + direction);
 }
 
 }  // namespace forms

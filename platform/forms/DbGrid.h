@@ -146,7 +146,8 @@ class DbGrid : public QTableView {
 
 // The list forms' title click: sorts the query by the field, ascending when
 // it has no sort or the last sort was descending, descending when the last
-// sort (on whatever field) was ascending.
+// sort (on whatever field) was ascending. The sort orders the whole result,
+// the pages not read yet of a paged query included.
 void applyTitleClickSort(archive::Query& query, const QString& field);
 
 }  // namespace forms

@@ -7,6 +7,7 @@
 #include "runs/tests/DocumentsFixture.h"
 #include "masterdata/Launcher.h"
 #include "platform/forms/ValueListModel.h"
+#include "testsupport/archive/ObservedStatements.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -103,8 +104,10 @@ TEST_F(QuickSearchTest, ColoursCountAndAnAnomalyShownOnlyAfterRicarica) {
 }
 
 // A search of more rows than a page shows the first page at once, reading
-// no further; scrolling the grid to its last rows reads the next page, and
-// the count and a sort by a title take every row found.
+// no further; scrolling the grid to its last rows reads the next page; the
+// count tells every row found from the keys read at the search, reading no
+// page; a sort by a title orders every row found, its first page read in
+// the new order and no more.
 TEST_F(QuickSearchTest, ASearchShowsItsFirstPageAtOnceAndReadsOnAsTheGridScrolls) {
   constexpr int kMore = 3 * forms::ValueListModel::kPage + 10;
   for (int i = 0; i < kMore; ++i)
@@ -128,15 +131,66 @@ TEST_F(QuickSearchTest, ASearchShowsItsFirstPageAtOnceAndReadsOnAsTheGridScrolls
 
     forms::menuItem(s.PopupMenu1, "ContaRecords1")->trigger();
     EXPECT_EQ(prompts.lastText(), QString::number(found));
-    EXPECT_FALSE(q.canFetchMore());
+    EXPECT_EQ(q.rowsRead(), 2 * forms::ValueListModel::kPage);
 
-    // "Cerca" again starts from the first page; a sort takes every row.
+    // "Cerca" again starts from the first page; a sort orders every row.
     d.click(QStringLiteral("btnCerca"));
     EXPECT_EQ(q.rowsRead(), forms::ValueListModel::kPage);
-    s.DBGrid1TitleClick(s.DBGrid1->columnOfField(QStringLiteral("CodSpedizione")));
+    const int code = s.DBGrid1->columnOfField(QStringLiteral("CodSpedizione"));
+    const auto firstCodes = [&q] {
+      QStringList codes;
+      for (int r = 0; r < 3; ++r) codes << q.valueAt(r, q.fieldIndex(QStringLiteral("CodSpedizione"))).toString();
+      return codes;
+    };
+    s.DBGrid1TitleClick(code);
+    EXPECT_EQ(firstCodes(), (QStringList{QStringLiteral("D'Amico 1"), QStringLiteral("ORFANA"), QStringLiteral("P0000")}));
+    s.DBGrid1TitleClick(code);
+    // The highest code is in the last page of the search's keys.
+    EXPECT_EQ(firstCodes(), (QStringList{QStringLiteral("S3"), QStringLiteral("S2"),
+                                         QStringLiteral("P%1").arg(kMore - 1, 4, 10, QChar(u'0'))}));
+    EXPECT_EQ(q.rowsRead(), forms::ValueListModel::kPage);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CodSpedizione")).asString(), QStringLiteral("S3"));
+    forms::menuItem(s.PopupMenu1, "ContaRecords1")->trigger();
+    EXPECT_EQ(prompts.lastText(), QString::number(found));
+    q.fetchAll();
     EXPECT_EQ(q.recordCount(), found);
     q.last();
-    EXPECT_EQ(q.fieldByName(QStringLiteral("CodSpedizione")).asString(), QStringLiteral("S3"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CodSpedizione")).asString(), QStringLiteral("D'Amico 1"));
+  });
+}
+
+// Each page, whether the grid scrolls to it or a sort reads it, finds its
+// rows by their keys, on an archive without statistics where the index of
+// the historic flag looks as selective as the key; the count reads nothing,
+// the sort the keys once.
+TEST_F(QuickSearchTest, EachPageFindsItsRowsByTheirKeysAndTheCountReadsNothing) {
+  for (int i = 0; i < 5 * forms::ValueListModel::kPage; ++i)
+    exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa) VALUES ('P%1', %2, false)")
+             .arg(i)
+             .arg(i % 2 ? QStringLiteral("true") : QStringLiteral("false")));
+  search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {
+    std::vector<archive::StatementRun> ran;
+    testsupport::QueryPlans(*form_DB->Connessione, archive_->path(), [&] {
+      d.click(QStringLiteral("btnCerca"));
+      form_DB->TableCercaVeloci->fetchMore();
+      forms::menuItem(s.PopupMenu1, "ContaRecords1")->trigger();
+      s.DBGrid1TitleClick(s.DBGrid1->columnOfField(QStringLiteral("CodSpedizione")));
+    }, &ran);
+    EXPECT_EQ(prompts.lastText(), QString::number(4 + 5 * forms::ValueListModel::kPage / 2));
+    int pages = 0, passes = 0;
+    for (const archive::StatementRun& statement : ran) {
+      if (!statement.text.contains(QStringLiteral("Spedizioni"))) continue;
+      const QStringList steps = testsupport::QueryPlans(archive_->path(), {statement});
+      if (statement.text.contains(QStringLiteral("VALUES"))) {
+        ++pages;
+        EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH Spedizioni USING INTEGER PRIMARY KEY (rowid=?)")))
+            << steps.join(u'\n').toStdString();
+      } else {
+        ++passes;
+      }
+    }
+    EXPECT_EQ(pages, 3);   // the first, the next, the first in the new order
+    EXPECT_EQ(passes, 2);  // the keys of the search, and of the sort
   });
 }
 

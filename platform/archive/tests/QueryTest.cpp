@@ -808,4 +808,51 @@ TEST_F(QueryTest, APagedQueryReadsItsKeysAndThenItsRowsAPageAtATime) {
   EXPECT_FALSE(keyless.active());
 }
 
+// A sort of the whole result on a query read by pages of four: the first
+// page is the first rows of the sorted result, whatever case and accents
+// the names have, each next page comes at the view's end (rowsAppended);
+// the count tells every row from the keys, reading no page; requery keeps
+// the order; a sort cleared reads in the key's order again.
+TEST_F(QueryTest, APagedQuerySortedWholeReadsItsPagesInTheSortsOrder) {
+  for (const char* name : {"zebra", "Àncora", "ancora", "Zeta", "bianchi", "Élite", "delta"})
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('%1', false)").arg(QString::fromUtf8(name)));
+  const auto namesOf = [](Query& query) {
+    QStringList out;
+    for (int r = 0; r < query.recordCount(); ++r) out << query.valueAt(r, query.fieldIndex(QStringLiteral("Nome"))).toString();
+    return out;
+  };
+  Query whole(db.get());
+  whole.setSql(QStringLiteral("select Id, Nome from Clienti where Id > ?"));
+  whole.addParameter(0);
+  whole.open();
+  whole.setSort(QStringLiteral("Nome DESC"));
+  const QStringList sorted = namesOf(whole);
+  ASSERT_EQ(sorted.size(), 10);
+
+  Query paged(db.get());
+  paged.setSql(QStringLiteral("select Id, Nome from Clienti where Id > ?"));
+  paged.addParameter(0);
+  paged.setPaging(QStringLiteral("Id"), 4);
+  paged.open();
+  paged.sortResult(QStringLiteral("Nome DESC"));
+  EXPECT_EQ(paged.rowsRead(), 4);
+  EXPECT_EQ(namesOf(paged), sorted.mid(0, 4));
+  EXPECT_EQ(paged.resultCount(), 10);
+  EXPECT_EQ(paged.rowsRead(), 4);
+  int resets = 0, appended = 0;
+  QObject::connect(&paged, &Query::rowsAppended, [&] { ++appended; });
+  QObject::connect(&paged, &Query::dataSetChanged, [&] { ++resets; });
+  paged.fetchMore();
+  EXPECT_EQ(namesOf(paged), sorted.mid(0, 8));
+  EXPECT_EQ(appended, 1);
+  EXPECT_EQ(resets, 0);
+  paged.requery();
+  EXPECT_EQ(paged.rowsRead(), 4);
+  EXPECT_EQ(namesOf(paged), sorted.mid(0, 4));
+  paged.sortResult(QString());
+  QList<int> ids;
+  for (int r = 0; r < paged.recordCount(); ++r) ids << paged.valueAt(r, paged.fieldIndex(QStringLiteral("Id"))).toInt();
+  EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4}));
+}
+
 }  // namespace
