@@ -85,6 +85,27 @@ TEST_F(RunsTest, AZoneRowWithoutTownMatchesByPostcodeAndMovesTheLastRun) {
   EXPECT_EQ(count(u"DistinteUscita_Righe where Distinta_id = %1"_s.arg(run)), 2);
 }
 
+// A zone's postcode rows, by postcode and town, by postcode alone and by
+// town alone, find the shipments to deliver by an index: the shipments are
+// not read whole, however many others the archive holds.
+TEST_F(RunsTest, AZoneFindsItsShipmentsByAnIndexNotByReadingEveryShipment) {
+  exec(u"INSERT INTO Zoner (Descrizione) VALUES ('Nord')"_s);
+  const int zone = lastId();
+  exec(u"INSERT INTO ZoneCap (Zona_Id, Cap, Comune) VALUES (%1, '24121', 'Bergamo')"_s.arg(zone));
+  exec(u"INSERT INTO ZoneCap (Zona_Id, Cap, Comune) VALUES (%1, '24122', Null)"_s.arg(zone));
+  exec(u"INSERT INTO ZoneCap (Zona_Id, Cap, Comune) VALUES (%1, Null, 'Treviglio')"_s.arg(zone));
+  const int run = addRun(u"10"_s);
+  for (int i = 0; i < 50; ++i) addShipment(u"M%1"_s.arg(i), u"Milano"_s, u"20121"_s, u"MI"_s);
+  addShipment(u"B1"_s, u"Bergamo"_s, u"24121"_s, u"BG"_s);
+  addShipment(u"B2"_s, u"Bergamo"_s, u"24122"_s, u"BG"_s);
+  addShipment(u"T1"_s, u"Treviglio"_s, u"24047"_s, u"BG"_s);
+  int added = 0;
+  const QStringList whole =
+      testsupport::TablesReadWhole(db(), archive_->path(), [&] { added = runs::AddZoneToRun(db(), run, zone); });
+  EXPECT_EQ(added, 3);
+  EXPECT_FALSE(whole.contains(u"Spedizioni"_s)) << whole.join(u' ').toStdString();
+}
+
 TEST_F(RunsTest, ARowRemovalMakesTheLaterDatedOtherRunTheLastRun) {
   const int older = addRun(u"A"_s, u"1/5/2024"_s, {}, true), later = addRun(u"B"_s, u"2/5/2024"_s),
             run = addRun(u"C"_s, u"1/20/2024"_s);
