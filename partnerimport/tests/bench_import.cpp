@@ -2,9 +2,10 @@
 // shipments, bordereaux, insertion, totals), into an empty archive and into
 // one that already holds a year of the customer's shipments (the time must
 // grow with the file, not with the archive: within 1.5 times the empty
-// one), against the floor: bare SQLite prepared inserts of the same
-// shipments, values ready, into the same table with its indexes, in one
-// transaction.
+// one), and likewise a file of 1,000 lines into an archive without the
+// customer's shipments and into one holding 20,000 of them, against the
+// floor: bare SQLite prepared inserts of the same shipments, values ready,
+// into the same table with its indexes, in one transaction.
 
 #include "partnerimport/ImportLayout.h"
 #include "partnerimport/ImportPipeline.h"
@@ -46,7 +47,7 @@ BENCHMARK(ImportPipeline20000Lines)->Unit(benchmark::kMillisecond)->Iterations(3
 
 // A year of the customer's shipments, the last file's still marked as just
 // imported, none of them in the file.
-void AddEarlierShipments(archive::Connection& c, int customer, int count) {
+void AddEarlierShipments(archive::Connection& c, int customer, int count, int lastFile = kLines) {
   archive::TransactionGuard guard(c);
   archive::Command add(c);
   add.setCommandText(QStringLiteral("INSERT INTO Spedizioni (Codice, Cliente_id, Storico, appenaImportato, Peso, "
@@ -55,7 +56,7 @@ void AddEarlierShipments(archive::Connection& c, int customer, int count) {
     add.clearParameters();
     add.addParameter(QString::number(1000000 + i));
     add.addParameter(customer);
-    add.addParameter(i >= count - kLines);
+    add.addParameter(i >= count - lastFile);
     add.execute();
   }
   guard.commit();
@@ -75,6 +76,26 @@ void ImportPipeline20000LinesInto200000Shipments(benchmark::State& state) {
   }
 }
 BENCHMARK(ImportPipeline20000LinesInto200000Shipments)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A file of 1,000 lines into an empty archive (the argument 0) and into one
+// holding 20,000 of the customer's current shipments, the last file's 1,000
+// still marked as just imported (20000): each line is looked up by its own
+// number, so the time must stay within 1.5 times the empty archive's.
+void ImportPipeline1000Lines(benchmark::State& state) {
+  constexpr int kFileLines = 1000;
+  const QStringList lines = Lines570(kFileLines, 500);
+  for (auto _ : state) {
+    state.PauseTiming();
+    testsupport::TempArchive archive;
+    const int customer = PrepareCustomer(archive.connection());
+    if (state.range(0) > 0) AddEarlierShipments(archive.connection(), customer, int(state.range(0)), kFileLines);
+    state.ResumeTiming();
+    ImportPipeline run(archive.connection(), HalventoLayout(), {customer, QStringLiteral("Halvento")},
+                       QStringLiteral("PC-BENCH"));
+    if (run.run(lines).imported != kFileLines) state.SkipWithError("not every line imported");
+  }
+}
+BENCHMARK(ImportPipeline1000Lines)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floor: the same shipments' values, converted before the timing, bound
 // to one prepared insert into the archive's own Spedizioni with its indexes

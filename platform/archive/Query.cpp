@@ -371,6 +371,17 @@ bool Query::Impl::sortPages(Connection::Impl& ci) {
   return true;
 }
 
+void Query::Impl::keepSortedWith(std::vector<int> before, int firstNew) {
+  std::vector<int> added{before.back()};
+  for (int r = firstNew; r < records.rows(); ++r)
+    if (!deleted[std::size_t(r)]) added.push_back(r);
+  sortRecords(added, sortKeys, [this](int r) { return static_cast<const Cell*>(recordCells(r)); });
+  if (added.front() != before.back()) return;
+  before.insert(before.end(), added.begin() + 1, added.end());
+  sorted = std::move(before);
+  sortedValid = true;
+}
+
 bool Query::Impl::orderPages() {
   if (nextKey >= pageKeys.size()) return false;
   Connection::Impl& ci = *connection->impl();
@@ -662,8 +673,13 @@ void Query::fetchMore() {
   d->checkBrowseMode();
   const int current = d->currentRow();
   const std::vector<int> before = d->view;
+  const int firstNew = d->records.rows();
+  // Under a sort of the whole result the page comes in the sort's order.
+  const bool inOrder = d->sortWhole && !d->sortKeys.empty() && d->sortedValid && !d->sorted.empty();
+  std::vector<int> sorted = inOrder ? std::move(d->sorted) : std::vector<int>();
   d->readRows(*d->connection->impl(), false);
   d->rowsChanged();
+  if (inOrder) d->keepSortedWith(std::move(sorted), firstNew);
   d->rebuildView();
   const bool atTheEnd = d->view.size() >= before.size() && std::equal(before.begin(), before.end(), d->view.begin());
   if (d->view.size() == before.size()) return;

@@ -145,6 +145,10 @@ struct Query::Impl {
   // else every page read. Whether the rows were read again (their records
   // are others).
   bool orderPages();
+  // The live records sorted, `before` (all of them read before `firstNew`)
+  // and those read from `firstNew` on, without sorting them all again when
+  // none of these sorts before the last of those; else left to be sorted.
+  void keepSortedWith(std::vector<int> before, int firstNew);
   void unload();
   void compileFilterAndSort();
   void rebuildView();

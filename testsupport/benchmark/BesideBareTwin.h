@@ -12,28 +12,36 @@
 
 namespace testsupport {
 
-// Runs `work` once to record it, then in each iteration `before` (untimed),
+// Runs `twin` once to record it, then in each iteration `before` (untimed),
 // `work` timed as the iteration's time, `before` again and the replay on
 // `bare`. Counters: the replay's time (replay_ms) and the work's time over it
-// (ratio).
-inline void RunBesideBareTwin(benchmark::State& state, archive::Connection& c, sqlite3* bare,
-                              const std::function<void()>& before, const std::function<void()>& work) {
+// (ratio). With `twin` another piece of work than `work` (a job beside the
+// bare read of the whole result it shows).
+inline void RunBesideBareTwinOf(benchmark::State& state, archive::Connection& c, sqlite3* bare,
+                                const std::function<void()>& before, const std::function<void()>& work,
+                                const std::function<void()>& twin) {
   before();
-  const BareReplay replay = BareReplay::record(c, work);
-  double project = 0, twin = 0;
+  const BareReplay replay = BareReplay::record(c, twin);
+  double project = 0, seconds = 0;
   for (auto _ : state) {
     before();
     QElapsedTimer clock;
     clock.start();
     work();
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    state.SetIterationTime(seconds);
-    project += seconds;
+    const double taken = double(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(taken);
+    project += taken;
     before();
-    twin += replay.run(bare);
+    seconds += replay.run(bare);
   }
-  state.counters["replay_ms"] = twin * 1000 / double(state.iterations());
-  state.counters["ratio"] = project / twin;
+  state.counters["replay_ms"] = seconds * 1000 / double(state.iterations());
+  state.counters["ratio"] = project / seconds;
+}
+
+// The same with `work` its own twin: the statements it ran, replayed.
+inline void RunBesideBareTwin(benchmark::State& state, archive::Connection& c, sqlite3* bare,
+                              const std::function<void()>& before, const std::function<void()>& work) {
+  RunBesideBareTwinOf(state, c, bare, before, work, work);
 }
 
 }  // namespace testsupport
