@@ -3165,8 +3165,8 @@ CREATE INDEX IX_Spedizioni_CodiceClienteEsterno ON Spedizioni (CodiceClienteEste
 CREATE INDEX IX_Spedizioni_DestinatarioComune_id ON Spedizioni (DestinatarioComune_id);
 CREATE INDEX IX_Spedizioni_TipoPorto_id ON Spedizioni (TipoPorto_id);
 CREATE INDEX IX_Spedizioni_TipoConsegna_id ON Spedizioni (TipoConsegna_id);
-CREATE INDEX IX_Spedizioni_DestinatarioCap_StatoConsegna_id ON Spedizioni (DestinatarioCap, StatoConsegna_id);
-CREATE INDEX IX_Spedizioni_DestinatarioComune_StatoConsegna_id ON Spedizioni (DestinatarioComune, StatoConsegna_id);
+CREATE INDEX IX_Spedizioni_DestinatarioCap_StatoConsegna_id_Chiusa ON Spedizioni (DestinatarioCap, StatoConsegna_id, Chiusa);
+CREATE INDEX IX_Spedizioni_DestinatarioComune_StatoConsegna_id_Chiusa ON Spedizioni (DestinatarioComune, StatoConsegna_id, Chiusa);
 CREATE INDEX IX_Giacenze_Spedizione_id ON Giacenze (Spedizione_id);
 CREATE INDEX IX_Giacenze_Cliente_id ON Giacenze (Cliente_id);
 CREATE INDEX IX_Giacenze_Fattura_ID ON Giacenze (Fattura_ID);

@@ -291,15 +291,15 @@ TEST(UpgradeArchiveLayout, MakesTheDeclaredIndexesAnArchiveLacks) {
 }
 
 // An archive of the layout before the indexes of the shipments by
-// postcode and by town (with their delivery state) gets both, its rows
+// postcode and by town (with their delivery state and closing) gets both, its rows
 // kept, and a second run finds nothing to do.
 TEST(UpgradeArchiveLayout, GivesAnOlderArchiveTheIndexesOfTheShipmentsByPostcodeAndTown) {
   TempArchive archive;
   archive::Connection& c = archive.connection();
   c.execute(QStringLiteral("INSERT INTO Spedizioni (Codice, DestinatarioCap, DestinatarioComune, StatoConsegna_id) "
                            "VALUES ('S1', '24121', 'Bergamo', 3)"));
-  const QStringList indexes{QStringLiteral("IX_Spedizioni_DestinatarioCap_StatoConsegna_id"),
-                            QStringLiteral("IX_Spedizioni_DestinatarioComune_StatoConsegna_id")};
+  const QStringList indexes{QStringLiteral("IX_Spedizioni_DestinatarioCap_StatoConsegna_id_Chiusa"),
+                            QStringLiteral("IX_Spedizioni_DestinatarioComune_StatoConsegna_id_Chiusa")};
   for (const QString& index : indexes) c.execute(QStringLiteral("DROP INDEX %1 ON Spedizioni").arg(index));
   const QStringList changes = schema::upgradeArchiveLayout(c);
   EXPECT_EQ(changes, (QStringList{QStringLiteral("Spedizioni: indice %1 aggiunto").arg(indexes[0]),
@@ -308,7 +308,7 @@ TEST(UpgradeArchiveLayout, GivesAnOlderArchiveTheIndexesOfTheShipmentsByPostcode
   EXPECT_EQ(scalar(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Spedizioni_%1'").arg(indexes[0]))
                 .toString(),
             QStringLiteral("CREATE INDEX \"Spedizioni_%1\" ON \"Spedizioni\" (\"DestinatarioCap\", "
-                           "\"StatoConsegna_id\")").arg(indexes[0]));
+                           "\"StatoConsegna_id\", \"Chiusa\")").arg(indexes[0]));
   EXPECT_EQ(scalar(c, QStringLiteral("SELECT Codice FROM Spedizioni WHERE DestinatarioCap = '24121' AND "
                                      "StatoConsegna_id = 3")).toString(),
             QStringLiteral("S1"));
