@@ -104,10 +104,15 @@ void quickSearchJob(benchmark::State& state, const std::function<void()>& before
     whole.open();
     state.counters["rows"] = whole.recordCount();
   };
+  int rowsRead = 0;
+  const auto timed = [&] {
+    job();
+    rowsRead = result.rowsRead();
+  };
   sqlite3* bare = testsupport::OpenBareArchive(archive.path());
-  testsupport::RunBesideBareTwinOf(state, *form_DB->Connessione, bare, before, job, readWhole);
+  testsupport::RunBesideBareTwinOf(state, *form_DB->Connessione, bare, before, timed, readWhole);
   sqlite3_close(bare);
-  state.counters["rows_read"] = result.rowsRead();
+  state.counters["rows_read"] = rowsRead;
 }
 
 void BM_QuickSearchCount(benchmark::State& state) {
