@@ -161,7 +161,8 @@ void makeOwnerOnly(const QString& path) {
 class KeyFileLock {
  public:
   explicit KeyFileLock(const QString& lockPath)
-      : fd_(::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR)) {}
+      : fd_(::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR)),
+        openError_(fd_ < 0 ? errno : 0) {}
   ~KeyFileLock() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -171,16 +172,20 @@ class KeyFileLock {
   // Waits for the lock up to kKeyLockWaitMs; a FileError naming the
   // settings file `path` when it is not had.
   void take(const QString& path) {
+    const auto refused = [&path](int error) {
+      return FileError(QStringLiteral("Impossibile scrivere la chiave di cifratura nel file %1: il blocco del file "
+                                      "non può essere preso (%2)")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    };
+    if (fd_ < 0) throw refused(openError_);
     const QDeadlineTimer deadline(kKeyLockWaitMs);
     for (;;) {
       struct flock whole {};
       whole.l_type = F_WRLCK;
       whole.l_whence = SEEK_SET;
-      if (fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &whole) == 0) return;
-      if (fd_ < 0 || (errno != EACCES && errno != EAGAIN && errno != EINTR))
-        throw FileError(QStringLiteral("Impossibile scrivere la chiave di cifratura nel file %1: il blocco del file "
-                                       "non può essere preso (%2)")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+      if (::fcntl(fd_, F_OFD_SETLK, &whole) == 0) return;
+      const int error = errno;
+      if (error != EACCES && error != EAGAIN && error != EINTR) throw refused(error);
       if (deadline.hasExpired())
         throw FileError(
             QStringLiteral("Impossibile scrivere la chiave di cifratura nel file %1: il file è bloccato").arg(path));
@@ -190,6 +195,7 @@ class KeyFileLock {
 
  private:
   int fd_;
+  int openError_;
 };
 
 // The key of this workstation, written to the settings when there is none.
