@@ -5,17 +5,19 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringList>
+#include <QThread>
 #include <iterator>
 #include <memory>
 #include <optional>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,20 +153,64 @@ void makeOwnerOnly(const QString& path) {
     throw FileError(QStringLiteral("Impossibile scrivere la chiave di cifratura nel file %1").arg(path));
 }
 
+// A program's turn at writing the first key: a write lock on a lock file
+// beside the settings, held by the open file and let go of by the system
+// when the file is closed or the program ends, however it ends. So a lock
+// file left behind, empty or naming a program that no longer runs, is
+// taken at once: only a running program that holds the lock is waited for.
+class KeyFileLock {
+ public:
+  explicit KeyFileLock(const QString& lockPath)
+      : fd_(::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR)),
+        openError_(fd_ < 0 ? errno : 0) {}
+  ~KeyFileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  KeyFileLock(const KeyFileLock&) = delete;
+  KeyFileLock& operator=(const KeyFileLock&) = delete;
+
+  // Waits for the lock up to kKeyLockWaitMs; a FileError naming the
+  // settings file `path` when it is not had.
+  void take(const QString& path) {
+    const auto refused = [&path](int error) {
+      return FileError(QStringLiteral("Impossibile scrivere la chiave di cifratura nel file %1: il blocco del file "
+                                      "non può essere preso (%2)")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    };
+    if (fd_ < 0) throw refused(openError_);
+    const QDeadlineTimer deadline(kKeyLockWaitMs);
+    for (;;) {
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      if (::fcntl(fd_, F_OFD_SETLK, &whole) == 0) return;
+      const int error = errno;
+      if (error != EACCES && error != EAGAIN && error != EINTR) throw refused(error);
+      if (deadline.hasExpired())
+        throw FileError(
+            QStringLiteral("Impossibile scrivere la chiave di cifratura nel file %1: il file è bloccato").arg(path));
+      QThread::msleep(20);
+    }
+  }
+
+ private:
+  int fd_;
+  int openError_;
+};
+
 // The key of this workstation, written to the settings when there is none.
 // Programs starting at once on this or another workstation of a shared
-// folder take turns through a lock file beside the settings, and each reads
-// the file again once it holds the lock: the first writes the key, the
-// others find it.
+// folder take turns through the key file's lock, and each reads the file
+// again once it holds the lock: the first writes the key, the others find
+// it.
 QByteArray keyForWriting() {
   bool malformed = false;
   if (auto key = readKey(&malformed)) return *key;
   const QString path = settingsPath();
   if (malformed)
     throw FileError(QStringLiteral("La chiave di cifratura in %1 (Sicurezza, Chiave) non è valida").arg(path));
-  QLockFile lock(path + QStringLiteral(".chiave.lock"));
-  if (!lock.tryLock(kKeyLockWaitMs))
-    throw FileError(QStringLiteral("Impossibile scrivere la chiave di cifratura nel file %1: il file è bloccato").arg(path));
+  KeyFileLock lock(path + QStringLiteral(".chiave.lock"));
+  lock.take(path);
   if (auto key = readKey(&malformed)) return *key;
   if (malformed)
     throw FileError(QStringLiteral("La chiave di cifratura in %1 (Sicurezza, Chiave) non è valida").arg(path));

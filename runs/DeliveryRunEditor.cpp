@@ -157,7 +157,12 @@ bool TfrmModificaDistinteUscita::checkRecord() {
 
 bool TfrmModificaDistinteUscita::storeRecord() {
   archive::Query& q = query();
-  if (q.state() == archive::DataSetState::Insert) return StoreNewRunCodedByKey(q, u"DistinteUscita"_s);
+  // A settled period of an owner-driver keeps what it owes: the check runs
+  // in the save's transaction, on the run as the archive holds it then.
+  if (q.state() == archive::DataSetState::Insert)
+    return StoreNewRunCodedByKey(q, u"DistinteUscita"_s, [&q] {
+      RefuseChangingSettledPeriod(*q.connection(), 0, NewRunSettlementFields(q));
+    });
   return shipments::PostWithHeldTotals(
       q, u"Id"_s, {u"TotaleColli"_s, u"TotaleChili"_s, u"TotaleContrassegni"_s, u"TotaleCompetenze"_s},
       [this, &q] {
@@ -166,8 +171,9 @@ bool TfrmModificaDistinteUscita::storeRecord() {
           const archive::Field field = q.fieldByName(name);
           return field.isChanged() ? std::optional<QVariant>(field.value()) : std::nullopt;
         };
-        RefuseMovingSettledRun(*q.connection(), runId(),
-                               {written(u"Padroncino_ID"_s), written(u"Data"_s), written(u"CostoPadroncino"_s)});
+        RefuseChangingSettledPeriod(
+            *q.connection(), runId(),
+            RunSettlementChange{written(u"Padroncino_ID"_s), written(u"Data"_s), written(u"CostoPadroncino"_s)});
       },
       shipments::StoreRunTotals);
 }

@@ -172,7 +172,9 @@ void TfrmGrigliaDistinteUscita::btnRequeryClick() {
 }
 
 void TfrmGrigliaDistinteUscita::deleteCascades(archive::Query& q) {
-  DeleteRunRows(*form_DB->Connessione, q.fieldByName(u"Id"_s).asInteger());
+  const int run = q.fieldByName(u"Id"_s).asInteger();
+  RefuseChangingSettledPeriod(*form_DB->Connessione, run, std::nullopt);
+  DeleteRunRows(*form_DB->Connessione, run);
 }
 
 void TfrmGrigliaDistinteUscita::Chiudilaspedizioniperladistinta1Click() {

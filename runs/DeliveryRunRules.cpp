@@ -312,37 +312,105 @@ bool OrderRunByDistance(archive::Connection& connection, int runId, int startTow
   return true;
 }
 
-void RefuseMovingSettledRun(archive::Connection& connection, int runId, const RunSettlementChange& change) {
-  if (!change.ownerDriverId && !change.date && !change.cost) return;
-  Rows run(connection, u"select Padroncino_ID, Data, CostoPadroncino from DistinteUscita where Id = ?"_s, {runId});
-  if (run.q.isEmpty()) return;
-  const int ownerDriver = run.q.field(0).asInteger();
-  if (ownerDriver <= 0 || run.q.field(1).isNull()) return;
-  const QDate day = run.q.field(1).asDateTime().date();
-  Rows settling(connection,
-                u"select PadronciniScadenze.Numero, PadronciniScadenze.DataScadenza, PadronciniScadenze.PeriodoDal, "
-                "PadronciniScadenze.PeriodoAl, Padroncini.RagioneSociale from PadronciniScadenze LEFT JOIN Padroncini "
-                "ON PadronciniScadenze.Padroncino_ID = Padroncini.Id where PadronciniScadenze.Padroncino_ID = ? and "
-                "PadronciniScadenze.PeriodoDal < ? and PadronciniScadenze.PeriodoAl >= ? order by "
-                "PadronciniScadenze.PeriodoDal, PadronciniScadenze.Numero, PadronciniScadenze.Id"_s,
-                {ownerDriver, QDateTime(day.addDays(1), QTime(0, 0)), QDateTime(day, QTime(0, 0))});
-  if (settling.q.isEmpty()) return;
+namespace {
 
-  const bool otherOwnerDriver =
-      change.ownerDriverId && (change.ownerDriverId->isNull() || change.ownerDriverId->toInt() != ownerDriver);
-  const bool otherCost =
-      change.cost && (change.cost->isNull() || std::abs(change.cost->toDouble() - run.q.field(2).asFloat()) >= 0.005);
-  const bool dateCleared = change.date && change.date->isNull();
-  const QDate newDay = change.date && !dateCleared ? change.date->toDateTime().date() : day;
-  for (settling.q.first(); !settling.q.eof(); settling.q.next()) {
-    const bool outOfPeriod = dateCleared || newDay < settling.q.field(2).asDateTime().date() ||
-                             newDay > settling.q.field(3).asDateTime().date();
-    if (!otherOwnerDriver && !outOfPeriod && !otherCost) continue;
+// A run as an owner-driver's settlement counts it; a run without
+// owner-driver or date counts in no period.
+struct RunShare {
+  int ownerDriver = 0;
+  QDate day;
+  double cost = 0;
+  bool counts() const { return ownerDriver > 0 && day.isValid(); }
+};
+
+// The run with the fields written stored over it.
+RunShare storedOver(RunShare run, const RunSettlementChange& change) {
+  if (change.ownerDriverId) run.ownerDriver = change.ownerDriverId->isNull() ? 0 : change.ownerDriverId->toInt();
+  if (change.date) run.day = change.date->isNull() ? QDate() : change.date->toDateTime().date();
+  if (change.cost) run.cost = change.cost->isNull() ? 0.0 : change.cost->toDouble();
+  return run;
+}
+
+// The run as the archive holds it; none when it holds no such run.
+std::optional<RunShare> storedShare(archive::Connection& c, int runId) {
+  if (runId <= 0) return std::nullopt;
+  Rows run(c, u"select Padroncino_ID, Data, CostoPadroncino from DistinteUscita where Id = ?"_s, {runId});
+  if (run.q.isEmpty()) return std::nullopt;
+  RunShare share;
+  share.ownerDriver = run.q.field(0).isNull() ? 0 : run.q.field(0).asInteger();
+  share.day = run.q.field(1).isNull() ? QDate() : run.q.field(1).asDateTime().date();
+  share.cost = run.q.field(2).isNull() ? 0.0 : run.q.field(2).asFloat();
+  return share;
+}
+
+// Whether the run counts in the owner-driver's period.
+bool inPeriod(const std::optional<RunShare>& run, int ownerDriver, const QDate& from, const QDate& to) {
+  return run && run->counts() && run->ownerDriver == ownerDriver && run->day >= from && run->day <= to;
+}
+
+// Why the write changes the period's sum, as the refusal ends.
+QString refusalReason(const std::optional<RunShare>& before, const std::optional<RunShare>& after, bool inBefore,
+                      bool inAfter) {
+  if (!before) return u"una distinta nuova del periodo non può essere salvata"_s;
+  if (!after) return u"la distinta non può essere eliminata"_s;
+  if (inBefore && inAfter) return u"il costo della distinta non può essere cambiato"_s;
+  if (inBefore) return u"la distinta non può essere tolta dal periodo"_s;
+  return u"la distinta non può essere portata nel periodo"_s;
+}
+
+}  // namespace
+
+RunSettlementChange NewRunSettlementFields(archive::Query& run) {
+  return {run.fieldByName(u"Padroncino_ID"_s).value(), run.fieldByName(u"Data"_s).value(),
+          run.fieldByName(u"CostoPadroncino"_s).value()};
+}
+
+void RefuseChangingSettledPeriod(archive::Connection& connection, int runId,
+                                 const std::optional<RunSettlementChange>& written) {
+  const std::optional<RunShare> before = storedShare(connection, runId);
+  // A run another workstation deleted is refused by its own write.
+  if (runId > 0 && !before) return;
+  std::optional<RunShare> after;
+  if (written) after = storedOver(before.value_or(RunShare{}), *written);
+  // The settled periods that may take in the run before or after the write.
+  QStringList takesIn;
+  QVariantList params;
+  for (const std::optional<RunShare>& run : {before, after}) {
+    if (!run || !run->counts()) continue;
+    takesIn << u"(PadronciniScadenze.Padroncino_ID = ? and PadronciniScadenze.PeriodoDal < ? and "
+               "PadronciniScadenze.PeriodoAl >= ?)"_s;
+    params << run->ownerDriver << QDateTime(run->day.addDays(1), QTime(0, 0)) << QDateTime(run->day, QTime(0, 0));
+  }
+  if (takesIn.isEmpty()) return;
+  Rows settling(connection,
+                u"select PadronciniScadenze.Padroncino_ID, PadronciniScadenze.PeriodoDal, PadronciniScadenze.PeriodoAl, "
+                "PadronciniScadenze.Numero, PadronciniScadenze.DataScadenza, PadronciniScadenze.Importo, "
+                "Padroncini.RagioneSociale from PadronciniScadenze LEFT JOIN Padroncini ON "
+                "PadronciniScadenze.Padroncino_ID = Padroncini.Id where "_s +
+                    takesIn.join(u" or "_s) +
+                    u" order by PadronciniScadenze.Padroncino_ID, PadronciniScadenze.PeriodoDal, "
+                    "PadronciniScadenze.PeriodoAl, PadronciniScadenze.Numero, PadronciniScadenze.Id"_s,
+                params);
+  // The instalments of one owner-driver and one period are one settlement.
+  settling.q.first();
+  while (!settling.q.eof()) {
+    const int ownerDriver = settling.q.field(0).asInteger();
+    const QDate from = settling.q.field(1).asDateTime().date(), to = settling.q.field(2).asDateTime().date();
+    const QString name = settling.q.field(6).asString();
+    QStringList instalments;
+    for (; !settling.q.eof() && settling.q.field(0).asInteger() == ownerDriver &&
+           settling.q.field(1).asDateTime().date() == from && settling.q.field(2).asDateTime().date() == to;
+         settling.q.next())
+      instalments << u"n. %1 del %2 di %3 €"_s.arg(QString::number(settling.q.field(3).asInteger()),
+                                                   regional::formatDate(settling.q.field(4).asDateTime().date()),
+                                                   regional::formatAmount(settling.q.field(5).asFloat()));
+    const bool inBefore = inPeriod(before, ownerDriver, from, to), inAfter = inPeriod(after, ownerDriver, from, to);
+    if (std::abs((inBefore ? before->cost : 0.0) - (inAfter ? after->cost : 0.0)) < 0.005) continue;
     throw archive::ArchiveError(
-        u"La distinta è già stata liquidata al padroncino %1 (scadenza n. %2 del %3): %4."_s.arg(
-            settling.q.field(4).asString(), QString::number(settling.q.field(0).asInteger()),
-            regional::formatDate(settling.q.field(1).asDateTime().date()),
-            otherOwnerDriver || outOfPeriod ? u"non può essere spostata"_s : u"il suo costo non può essere cambiato"_s));
+        u"Il periodo dal %1 al %2 del padroncino %3 è già stato liquidato (%4 %5): %6."_s.arg(
+            regional::formatDate(from), regional::formatDate(to), name,
+            instalments.size() == 1 ? u"scadenza"_s : u"scadenze"_s, instalments.join(u", "_s),
+            refusalReason(before, after, inBefore, inAfter)));
   }
 }
 

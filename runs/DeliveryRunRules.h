@@ -16,7 +16,8 @@
 
 namespace archive {
 class Connection;
-}
+class Query;
+}  // namespace archive
 
 namespace runs {
 
@@ -91,24 +92,34 @@ inline constexpr int kStopWithoutLongitude = 1300;
 // coordinates.
 bool OrderRunByDistance(archive::Connection& connection, int runId, int startTownId, const QString& computerName);
 
-// What a save of a stored run writes of the three fields an owner-driver's
-// settlement counts: each one set when the save changes it.
+// What a write of a delivery run stores of the three fields an
+// owner-driver's settlement counts: each one set when the write stores it.
 struct RunSettlementChange {
   std::optional<QVariant> ownerDriverId;  // Padroncino_ID
   std::optional<QVariant> date;           // Data
   std::optional<QVariant> cost;           // CostoPadroncino
 };
 
-// Refuses, with an archive::ArchiveError naming the instalment, a change
-// that takes a settled run out of its settlement. The run as the archive
-// holds it is settled when an instalment of its owner-driver has a period
-// (PeriodoDal to PeriodoAl, both days included, kept by the instalment
-// calculation) that takes in its date; the change takes it out when it
-// gives the run another owner-driver or none, another cost, or a date
-// outside that period. An instalment without a period (entered by hand, or
-// written before periods were kept) settles no run. Run inside the save's
-// transaction, before the write.
-void RefuseMovingSettledRun(archive::Connection& connection, int runId, const RunSettlementChange& change);
+// Refuses, with an archive::ArchiveError naming the period, its
+// owner-driver and its instalments, a write of a delivery run that changes
+// what a settled period owes. A period of an owner-driver is settled while
+// an instalment of his keeps it (PeriodoDal to PeriodoAl, both days
+// included, written by the instalment calculation); it owes the sum of
+// CostoPadroncino of his runs dated in it. The write takes run `runId` as
+// the archive holds it now (no run when 0: a run being created) to the run
+// with the fields of `written` stored over it (no run when nullopt: the run
+// deleted); it is refused when the share of the run in a settled period
+// differs before and after: a run moved in or out by its owner-driver or
+// its date, its cost changed, a run created in the period or deleted from
+// it. An instalment without a period (entered by hand, or written before
+// periods were kept) settles nothing. Every write of a run's owner-driver,
+// date or cost, every creation and every delete of a run calls it inside
+// the write's own transaction, before it writes.
+void RefuseChangingSettledPeriod(archive::Connection& connection, int runId,
+                                 const std::optional<RunSettlementChange>& written);
+
+// The three fields of a run about to be created, as the query holds them.
+RunSettlementChange NewRunSettlementFields(archive::Query& run);
 
 // The run dates filter of the list typed as dd/mm/yyyy; "" when the text is
 // no complete date.

@@ -14,9 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace runs {
 
-bool StoreNewRunCodedByKey(archive::Query& run, const QString& table) {
+bool StoreNewRunCodedByKey(archive::Query& run, const QString& table, const std::function<void()>& before) {
   return core::StoreReadingBackNewRow(run, u"Id"_s, [&] {
-    return core::PostRecordWith(run, u"Id"_s, [&] {
+    return core::PostRecordWith(run, u"Id"_s, before, [&] {
       if (!run.fieldByName(u"Codice"_s).asString().isEmpty()) return;
       const int id = run.fieldByName(u"Id"_s).asInteger();
       archive::Execute(*run.connection(), u"update %1 set Codice = ? where Id = ?"_s.arg(table),

@@ -16,10 +16,11 @@ class Query;
 
 namespace runs {
 
-// The first save of a new run: posted in one transaction with, when no
-// code was typed, its own key as its code; then read back as stored. False
-// when refused (the user has been told why).
-bool StoreNewRunCodedByKey(archive::Query& run, const QString& table);
+// The first save of a new run: posted in one transaction with `before`
+// (when given) run first and, when no code was typed, its own key as its
+// code; then read back as stored. False when refused (the user has been
+// told why).
+bool StoreNewRunCodedByKey(archive::Query& run, const QString& table, const std::function<void()>& before = {});
 
 // The first save of a new remittance: posted in one transaction with the
 // number it shows, or the customer's next one when another remittance of

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -159,6 +160,33 @@ TEST_F(SecretsTest, TheKeyFileIsReadableByItsOwnerOnly) {
   EncryptSecret("segreto");
   EXPECT_EQ(QFile(other.file("velmora.ini")).permissions() & (ownerOnly | others), ownerOnly);
   EXPECT_EQ(ReadWorkgroupLogin(other.path()).userId, "ufficio2024");
+}
+
+// A lock file left behind beside the settings never keeps a save out: an
+// empty one (its program ended between making and filling it) and one
+// naming a program that no longer runs are taken over at once.
+TEST_F(SecretsTest, ALockFileLeftByAProgramThatEndedIsTakenOverAtOnce) {
+  QProcess ended;
+  ended.start(QStringLiteral("true"));
+  ASSERT_TRUE(ended.waitForStarted());
+  const qint64 pid = ended.processId();
+  ASSERT_TRUE(ended.waitForFinished());
+  const QByteArray leftovers[] = {
+      QByteArray(),
+      QByteArray::number(pid) + "\nVelmora\n" + QSysInfo::machineHostName().toUtf8() + "\n",
+  };
+  for (const QByteArray& content : leftovers) {
+    SCOPED_TRACE(content.isEmpty() ? "empty" : "a program that ended");
+    testsupport::TempDir programs;
+    SetProgramsFolder(programs.path());
+    QFile lock(programs.file("velmora.ini") + QStringLiteral(".chiave.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(content);
+    lock.close();
+    QString stored;
+    EXPECT_NO_THROW(stored = EncryptSecret("segreto"));
+    EXPECT_EQ(DecryptSecret(stored), "segreto");
+  }
 }
 
 // Programs that save their first secret at the same moment end with one key

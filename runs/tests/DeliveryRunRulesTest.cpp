@@ -4,6 +4,8 @@
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QDate>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -293,4 +295,56 @@ TEST_F(RunsTest, EqualDistancesGoByTownThenPostcodeThenRowAndAStartWithoutCoordi
   exec(u"update DistinteUscita_Righe set NumeroRiga = 9"_s);
   EXPECT_FALSE(runs::OrderRunByDistance(db(), run, lastId(), u"PC"_s));
   EXPECT_EQ(rowNumber(run, z).toInt(), 9);
+}
+
+// Rossi's March and April settled by one instalment each, his run of
+// 10/03/2026 at 100: a write is refused by the first settled period whose
+// sum it changes, named with its instalment, and a write that changes no
+// settled sum goes through.
+TEST_F(RunsTest, AWriteIsRefusedByTheFirstSettledPeriodWhoseSumItChanges) {
+  exec(u"INSERT INTO Padroncini (RagioneSociale) VALUES ('Rossi')"_s);
+  const int rossi = lastId();
+  for (const auto& [from, to, due] : {std::tuple{"3/1/2026", "3/31/2026", "4/30/2026"},
+                                      std::tuple{"4/1/2026", "4/30/2026", "5/31/2026"}})
+    exec(u"INSERT INTO PadronciniScadenze (Padroncino_ID, Numero, DataScadenza, Importo, Pagato, PeriodoDal, "
+         "PeriodoAl) VALUES (%1, 1, #%2#, 122, false, #%3#, #%4#)"_s.arg(rossi)
+             .arg(QLatin1String(due), QLatin1String(from), QLatin1String(to)));
+  const int run = addRun(u"R"_s, u"3/10/2026"_s);
+  exec(u"UPDATE DistinteUscita SET Padroncino_ID = %1, CostoPadroncino = 100 WHERE Id = %2"_s.arg(rossi).arg(run));
+  const QString march = u"Il periodo dal 01/03/2026 al 31/03/2026 del padroncino Rossi è già stato liquidato "
+                        "(scadenza n. 1 del 30/04/2026 di 122,00 €): "_s;
+  const QString april = u"Il periodo dal 01/04/2026 al 30/04/2026 del padroncino Rossi è già stato liquidato "
+                        "(scadenza n. 1 del 31/05/2026 di 122,00 €): "_s;
+  const auto day = [](int month, int d) { return QVariant(QDateTime(QDate(2026, month, d), QTime(0, 0))); };
+  const auto newRun = [&](const QVariant& date, double cost) {
+    return runs::RunSettlementChange{QVariant(rossi), date, QVariant(cost)};
+  };
+  struct Case {
+    const char* name;
+    int runId;
+    std::optional<runs::RunSettlementChange> written;
+    QString told;  // empty: let through
+  };
+  const Case cases[] = {
+      {"moved from March to April", run, runs::RunSettlementChange{{}, day(4, 10), {}},
+       march + u"la distinta non può essere tolta dal periodo."_s},
+      {"its date cleared", run, runs::RunSettlementChange{{}, QVariant(), {}},
+       march + u"la distinta non può essere tolta dal periodo."_s},
+      {"deleted", run, std::nullopt, march + u"la distinta non può essere eliminata."_s},
+      {"a new run in April", 0, newRun(day(4, 10), 5),
+       april + u"una distinta nuova del periodo non può essere salvata."_s},
+      {"moved within March", run, runs::RunSettlementChange{{}, day(3, 31), {}}, {}},
+      {"a new run in April at no cost", 0, newRun(day(4, 10), 0), {}},
+      {"a new run in May", 0, newRun(day(5, 10), 50), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString told;
+    try {
+      runs::RefuseChangingSettledPeriod(db(), c.runId, c.written);
+    } catch (const archive::ArchiveError& e) {
+      told = e.message();
+    }
+    EXPECT_EQ(told, c.told);
+  }
 }

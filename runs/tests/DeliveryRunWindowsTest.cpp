@@ -751,9 +751,10 @@ class SettledRunTest : public RunWindowsTest {
   }
   // The change typed in the editor, then "Indietro"; a refused save is
   // left without saving. True when the editor saved.
-  bool saveChange(const std::function<void(Driver&)>& change) {
+  bool saveChange(const std::function<void(Driver&)>& change) { return saveChangeOf(run, change); }
+  bool saveChangeOf(int id, const std::function<void(Driver&)>& change) {
     bool saved = false;
-    openEditor(run, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
+    openEditor(id, [&](runs::TfrmModificaDistinteUscita& editor, Driver& d) {
       change(d);
       prompter.answerYes();  // "Uscire senza salvare?" after a refusal
       d.click(u"spdIndietro"_s);
@@ -766,10 +767,52 @@ class SettledRunTest : public RunWindowsTest {
   }
   bool refusalTold(const QString& ending) const {
     for (const auto& m : prompter.messages())
-      if (m.text.contains(u"La distinta è già stata liquidata al padroncino Rossi Trasporti (scadenza n. 1 del "
-                          "31/05/2026): "_s + ending))
+      if (m.text.contains(u"Il periodo dal 01/04/2026 al 30/04/2026 del padroncino Rossi Trasporti è già stato "
+                          "liquidato (scadenze n. 1 del 31/05/2026 di 50,00 €, n. 2 del 30/06/2026 di 50,00 €): "_s +
+                          ending))
         return true;
     return false;
+  }
+  // Every run as stored, one "code owner-driver day cost" each.
+  QStringList storedRuns() {
+    archive::Query q(&db());
+    q.setSql(u"select Codice, Padroncino_ID, Data, CostoPadroncino from DistinteUscita order by Id"_s);
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next())
+      out << u"%1 %2 %3 %4"_s.arg(q.field(0).asString(), QString::number(q.field(1).asInteger()),
+                                  q.field(2).asDateTime().date().toString(u"dd/MM/yyyy"_s),
+                                  QString::number(q.field(3).asFloat()));
+    return out;
+  }
+  // A run of `owner` (0: none) dated `day` (m/d/yyyy) with `cost`.
+  int addOwnedRun(const QString& code, const QString& day, int owner, double cost) {
+    const int id = addRun(code, day);
+    exec(u"UPDATE DistinteUscita SET Padroncino_ID = %1, CostoPadroncino = %2 WHERE Id = %3"_s
+             .arg(owner > 0 ? QString::number(owner) : u"Null"_s)
+             .arg(cost)
+             .arg(id));
+    return id;
+  }
+  // The list's "Nuovo" with the editor's boxes typed, then "Indietro"; a
+  // refused save is left without saving.
+  void addThroughTheList(const std::function<void(Driver&)>& typing) {
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      typing(d);
+      prompter.answerYes();  // "Uscire senza salvare?" after a refusal
+      d.click(u"spdIndietro"_s);
+      forms::testkit::settle();
+      EXPECT_FALSE(f.isVisible());
+    });
+    runs::frmGrigliaDistinteUscita->spdInserisciClick();
+  }
+  // The list's "Elimina" on the run, answered Yes.
+  void deleteThroughTheList(int id) {
+    form_DB->TableDistinteUscita->requery();
+    ASSERT_TRUE(form_DB->TableDistinteUscita->locate(u"Id"_s, id));
+    prompter.answerYes();
+    Driver(runs::frmGrigliaDistinteUscita.get()).click(u"spdElimina"_s);
   }
 
   int rossi = 0;
@@ -810,12 +853,12 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, SettledRunChange,
     ::testing::Values(
         RunChangeCase{"AnotherOwnerDriver", [](Driver& d) { d.choose(u"DBLookupComboBox2"_s, u"Bianchi"_s); },
-                      "non può essere spostata.", "%1 15/04/2026 100"},
-        RunChangeCase{"ADateAfterThePeriod", retypeBox(u"DBEdit2"_s, u"02/05/2026"_s), "non può essere spostata.",
-                      "%1 15/04/2026 100"},
-        RunChangeCase{"ADateBeforeThePeriod", retypeBox(u"DBEdit2"_s, u"31/03/2026"_s), "non può essere spostata.",
-                      "%1 15/04/2026 100"},
-        RunChangeCase{"AnotherCost", retypeBox(u"DBEdit3"_s, u"120"_s), "il suo costo non può essere cambiato.",
+                      "la distinta non può essere tolta dal periodo.", "%1 15/04/2026 100"},
+        RunChangeCase{"ADateAfterThePeriod", retypeBox(u"DBEdit2"_s, u"02/05/2026"_s),
+                      "la distinta non può essere tolta dal periodo.", "%1 15/04/2026 100"},
+        RunChangeCase{"ADateBeforeThePeriod", retypeBox(u"DBEdit2"_s, u"31/03/2026"_s),
+                      "la distinta non può essere tolta dal periodo.", "%1 15/04/2026 100"},
+        RunChangeCase{"AnotherCost", retypeBox(u"DBEdit3"_s, u"120"_s), "il costo della distinta non può essere cambiato.",
                       "%1 15/04/2026 100"},
         RunChangeCase{"ADateInsideThePeriod", retypeBox(u"DBEdit2"_s, u"30/04/2026"_s), nullptr,
                       "%1 30/04/2026 100"},
@@ -849,10 +892,119 @@ TEST_F(SettledRunTest, ASettlementStoredWhileTheRunIsOpenRefusesItsMove) {
                                                      settled ? settlementStatements() : QStringList{statement}));
     });
     EXPECT_EQ(saved, !settled);
-    EXPECT_EQ(refusalTold(u"non può essere spostata."_s), settled);
+    EXPECT_EQ(refusalTold(u"la distinta non può essere tolta dal periodo."_s), settled);
     EXPECT_EQ(stored(u"select Padroncino_ID from DistinteUscita where Id = %1"_s.arg(run)).toInt(),
               settled ? rossi : rossi + 1);
   }
+}
+
+// Every other path that writes a run, against Rossi's settled April (his
+// run R1 of 15/04/2026 at 100): the run it writes made first (none for a
+// new one), then the write through the windows.
+class SettledRunWrite;
+struct RunWriteCase {
+  const char* name;
+  std::function<int(SettledRunWrite&)> prepare;
+  std::function<void(SettledRunWrite&, int)> write;
+  const char* refusal;  // the end of the message; nullptr: stored
+};
+void PrintTo(const RunWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class SettledRunWrite : public SettledRunTest, public ::testing::WithParamInterface<RunWriteCase> {
+ public:
+  using SettledRunTest::addOwnedRun;
+  using SettledRunTest::addThroughTheList;
+  using SettledRunTest::deleteThroughTheList;
+  using SettledRunTest::saveChangeOf;
+  int rossiId() const { return rossi; }
+  int bianchiId() const { return rossi + 1; }
+  int settledRun() const { return run; }
+};
+
+// What a settled period owes stays what its instalments say: a write that
+// moves a run into it, adds one to it or takes one out of it is refused
+// with the period and its instalments named, and the runs stay as they
+// were; a write that changes no settled period's sum is stored.
+TEST_P(SettledRunWrite, IsRefusedNamingThePeriodWhenItChangesWhatTheSettledPeriodOwes) {
+  const RunWriteCase& c = GetParam();
+  settleApril();
+  const int id = c.prepare(*this);
+  const QStringList before = storedRuns();
+  c.write(*this, id);
+  if (c.refusal != nullptr) {
+    EXPECT_TRUE(refusalTold(QString::fromUtf8(c.refusal))) << prompter.lastText().toStdString();
+    EXPECT_EQ(storedRuns(), before);
+  } else {
+    EXPECT_FALSE(prompter.lastText().contains(u"liquidato"_s)) << prompter.lastText().toStdString();
+    EXPECT_NE(storedRuns(), before);
+  }
+}
+
+const auto noRun = [](SettledRunWrite&) { return 0; };
+const auto bianchiRun = [](double cost) {
+  return [cost](SettledRunWrite& t) { return t.addOwnedRun(u"B1"_s, u"4/11/2026"_s, t.bianchiId(), cost); };
+};
+const auto givenToRossi = [](SettledRunWrite& t, int id) {
+  t.saveChangeOf(id, [](Driver& d) { d.choose(u"DBLookupComboBox2"_s, u"Rossi Trasporti"_s); });
+};
+const auto newRossiRun = [](const QString& day) {
+  return [day](SettledRunWrite& t, int) {
+    t.addThroughTheList([day](Driver& d) {
+      retypeBox(u"DBEdit1"_s, u"N1"_s)(d);
+      retypeBox(u"DBEdit2"_s, day)(d);
+      d.choose(u"DBLookupComboBox2"_s, u"Rossi Trasporti"_s);
+      retypeBox(u"DBEdit3"_s, u"50"_s)(d);
+    });
+  };
+};
+const auto deleted = [](SettledRunWrite& t, int id) { t.deleteThroughTheList(id); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SettledRunWrite,
+    ::testing::Values(
+        RunWriteCase{"AnotherOwnerDriversRunGivenToTheSettledOne", bianchiRun(80), givenToRossi,
+                     "la distinta non può essere portata nel periodo."},
+        RunWriteCase{"ALaterRunDatedIntoThePeriod",
+                     [](SettledRunWrite& t) { return t.addOwnedRun(u"R2"_s, u"5/20/2026"_s, t.rossiId(), 120); },
+                     [](SettledRunWrite& t, int id) { t.saveChangeOf(id, retypeBox(u"DBEdit2"_s, u"11/04/2026"_s)); },
+                     "la distinta non può essere portata nel periodo."},
+        RunWriteCase{"ANewRunInThePeriod", noRun, newRossiRun(u"10/04/2026"_s),
+                     "una distinta nuova del periodo non può essere salvata."},
+        RunWriteCase{"TheSettledRunDeleted", [](SettledRunWrite& t) { return t.settledRun(); }, deleted,
+                     "la distinta non può essere eliminata."},
+        RunWriteCase{"ANewRunAfterThePeriod", noRun, newRossiRun(u"10/05/2026"_s), nullptr},
+        RunWriteCase{"AnotherOwnerDriversRunDeleted", bianchiRun(80), deleted, nullptr},
+        RunWriteCase{"AnotherOwnerDriversRunRepriced", bianchiRun(80),
+                     [](SettledRunWrite& t, int id) { t.saveChangeOf(id, retypeBox(u"DBEdit3"_s, u"90"_s)); }, nullptr},
+        RunWriteCase{"ARunOfNoCostGivenToTheSettledOne", bianchiRun(0), givenToRossi, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another workstation settles April while this one types a new run of
+// Rossi's in April, and again while this one asks whether to delete
+// Rossi's April run: the save and the delete are refused, checked against
+// the archive as they find it.
+TEST_F(SettledRunTest, ASettlementStoredMeanwhileRefusesANewRunAndADelete) {
+  const auto settleElsewhere = [this] {
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(), settlementStatements()));
+  };
+  const QStringList before = storedRuns();
+  addThroughTheList([&](Driver& d) {
+    retypeBox(u"DBEdit2"_s, u"10/04/2026"_s)(d);
+    d.choose(u"DBLookupComboBox2"_s, u"Rossi Trasporti"_s);
+    retypeBox(u"DBEdit3"_s, u"50"_s)(d);
+    settleElsewhere();
+  });
+  EXPECT_TRUE(refusalTold(u"una distinta nuova del periodo non può essere salvata."_s)) << prompter.lastText().toStdString();
+  EXPECT_EQ(storedRuns(), before);
+
+  exec(u"DELETE FROM PadronciniScadenze"_s);
+  prompter.clear();
+  prompter.onMessage([&](const auto& message) {
+    if (message.text == u"Sei sicuro di voler eliminare la distinta ?"_s) settleElsewhere();
+  });
+  deleteThroughTheList(run);
+  EXPECT_TRUE(refusalTold(u"la distinta non può essere eliminata."_s)) << prompter.lastText().toStdString();
+  EXPECT_EQ(storedRuns(), before);
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST_F(MainWindowStart, AnArchiveOfTheEarlierLayoutTakenByLavoraInReteIsBroughtU
             november.computedAt);
   runs::RunSettlementChange cost;
   cost.cost = QVariant(120.0);
-  EXPECT_NO_THROW(runs::RefuseMovingSettledRun(taken, 8, cost));
+  EXPECT_NO_THROW(runs::RefuseChangingSettledPeriod(taken, 8, cost));
 }
 
 }  // namespace
