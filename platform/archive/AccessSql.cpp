@@ -560,7 +560,8 @@ std::vector<Token> rewriteLexical(const std::vector<Token>& tokens, const QStrin
 
 namespace {
 
-// The arguments of a call that are comparisons ("Sum(Val > 5)") are -1 or 0.
+// The arguments of a call that are comparisons ("Sum(Val > 5)"), or the
+// values of an In list, are -1 or 0.
 void negateComparisonArguments(Node& call) {
   // Looked at in place: a call without such an argument is left untouched.
   const std::span<const Node> all(call.children);
@@ -621,6 +622,8 @@ void negateComparisonOperands(Nodes& seq) {
       if (isFunctionWord(seq[i - 1])) negateComparisonArguments(g);
       continue;
     }
+    // The values an In compares with, as a call's arguments.
+    if (i > 0 && seq[i - 1].isWord(u"in")) negateComparisonArguments(g);
     if (i > 0 && (seq[i - 1].isWord(u"in") || seq[i - 1].isWord(u"exists"))) continue;
     const bool operand = (i > 0 && valueOperator(i - 1) && !seq[i - 1].isWord(u"not")) ||
                          (i + 1 < seq.size() && valueOperator(i + 1));
@@ -861,7 +864,7 @@ Nodes translateUpdate(Nodes seq, const QString& statement, Translated& translate
       out.push_back(a[0]);
       out.push_back(a[1]);
       out.push_back(valueMarker(int(translated.assigned.size()) - 1));
-      out.push_back(groupNode(Nodes(a.begin() + 2, a.end())));
+      out.push_back(jetValue(Nodes(a.begin() + 2, a.end())));
     } else {
       append(out, a);
     }
@@ -939,7 +942,7 @@ void collateTextLiterals(Nodes& seq) {
 
 // GROUP BY and ORDER BY on a computed text group and order it as Jet does,
 // ignoring case; a plain column keeps its declared collation (and so its
-// index).
+// index). A comparison orders by Jet's -1 for true, true first.
 void collateComputedKeys(Nodes& seq) {
   for (Node& n : seq)
     if (n.group) collateComputedKeys(n.children);
@@ -958,13 +961,15 @@ void collateComputedKeys(Nodes& seq) {
         direction.push_back(k.back());
         k.pop_back();
       }
+      const bool comparison = yieldsTruth(k);
+      if (comparison) k = Nodes{jetValue(std::move(k))};
       bool plain = k.size() % 2 == 1;  // a name, a qualified name or a column number
       for (std::size_t j = 0; plain && j < k.size(); ++j)
         plain = j % 2 == 0 ? (isName(k[j]) || (!k[j].group && k[j].token.kind == TokenKind::Number)) : k[j].isPunct(u'.');
       bool collated = false;
       for (const Node& x : k) collated = collated || x.isWord(u"collate");
       append(out, k);
-      if (!plain && !collated && !k.empty())
+      if (!plain && !collated && !comparison && !k.empty())
         out.push_back(rawNode(QStringLiteral("COLLATE ") + QString::fromLatin1(kNoCaseCollation)));
       append(out, direction);
     }

@@ -293,7 +293,7 @@ void markInsertValues(Nodes& seq, Translated& t) {
   for (std::size_t k = 0; k < values.size(); ++k) {
     if (k) marked.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
     marked.push_back(valueMarker(int(k)));
-    marked.push_back(groupNode(std::move(values[k])));
+    marked.push_back(jetValue(std::move(values[k])));
   }
   seq[5].children = std::move(marked);
   t.target = seq[2].token.text;

@@ -279,14 +279,6 @@ Nodes namedColumn(Nodes s, const QString& construct, const QString& statement) {
   return s;
 }
 
-// x op "jet_v", the comparison with one row of the sub-select.
-Node comparedWithRow(const Nodes& x, const Node& op) {
-  Nodes c = x;
-  c.push_back(op);
-  c.push_back(rawNode(QStringLiteral("\"jet_v\"")));
-  return groupNode(std::move(c));
-}
-
 }  // namespace
 
 bool isLogicalOperator(const Node& n) { return binaryLogic(n) != 0 || n.isWord(u"not"); }
@@ -333,6 +325,14 @@ bool yieldsTruth(std::span<const Node> e) {
   if (std::any_of(e.begin(), e.end(), [](const Node& n) { return isComparisonOperator(n); })) return true;
   return e.size() == 1 && e[0].group && !e[0].children.empty() && !e[0].children.front().isWord(u"select") &&
          yieldsTruth(e[0].children);
+}
+
+Node jetValue(Nodes value) {
+  if (!yieldsTruth(value)) return groupNode(std::move(value));
+  Nodes negated;
+  negated.push_back(rawNode(QStringLiteral("-")));
+  negated.push_back(groupNode(std::move(value)));
+  return groupNode(std::move(negated));
 }
 
 void rewriteLogic(Nodes& seq, bool condition) {
@@ -385,21 +385,21 @@ void rewriteQuantified(Nodes& seq, const QString& statement) {
     std::size_t k = i - 1;
     while (k > 0 && !isBoundary(seq, k - 1) && !binaryLogic(seq[k - 1]) && !seq[k - 1].isWord(u"not")) --k;
     if (k == i - 1) continue;  // no left operand: the engine's syntax error
-    const Nodes x(seq.begin() + long(k), seq.begin() + long(i) - 1);
-    const Node op = seq[i - 1];
+    // x compared with each row, x written once (a parameter in it is one):
+    // SELECT x op "jet_v" AS "jet_c" FROM (sub-select).
+    Nodes rows;
+    rows.push_back(rawNode(QStringLiteral("SELECT")));
+    rows.insert(rows.end(), std::make_move_iterator(seq.begin() + long(k)), std::make_move_iterator(seq.begin() + long(i)));
+    rows.push_back(rawNode(QStringLiteral("\"jet_v\" AS \"jet_c\" FROM")));
+    rows.push_back(groupNode(namedColumn(std::move(seq[i + 1].children), construct, statement)));
     // Every row: none false, else Null when one is unknown, else true (no
     // rows too); any row: one true, else Null when one is unknown, else false.
     Nodes select;
-    select.push_back(rawNode(QStringLiteral("SELECT CASE WHEN")));
-    select.push_back(rawNode(all ? QStringLiteral("min") : QStringLiteral("max")));
-    select.back().callee = true;
-    select.push_back(comparedWithRow(x, op));
-    select.push_back(rawNode(all ? QStringLiteral("= 0 THEN 0 WHEN count(*) >") : QStringLiteral("= 1 THEN 1 WHEN count(*) >")));
-    select.push_back(rawNode(QStringLiteral("count")));
-    select.back().callee = true;
-    select.push_back(comparedWithRow(x, op));
-    select.push_back(rawNode(all ? QStringLiteral("THEN NULL ELSE 1 END FROM") : QStringLiteral("THEN NULL ELSE 0 END FROM")));
-    select.push_back(groupNode(namedColumn(std::move(seq[i + 1].children), construct, statement)));
+    select.push_back(rawNode(all ? QStringLiteral("SELECT CASE WHEN min(\"jet_c\") = 0 THEN 0 WHEN count(*) > "
+                                                  "count(\"jet_c\") THEN NULL ELSE 1 END FROM")
+                                 : QStringLiteral("SELECT CASE WHEN max(\"jet_c\") = 1 THEN 1 WHEN count(*) > "
+                                                  "count(\"jet_c\") THEN NULL ELSE 0 END FROM")));
+    select.push_back(groupNode(std::move(rows)));
     Nodes replacement;
     replacement.push_back(groupNode(std::move(select)));
     replacement.push_back(Node{Token{TokenKind::Operator, QStringLiteral("="), 0}, {}, false});

@@ -45,6 +45,9 @@ LogicSplit splitLogic(std::span<const Node> e);
 // any number of brackets. Jet's are -1: such an expression used as a value
 // is negated.
 bool yieldsTruth(std::span<const Node> e);
+// A value in brackets, a truth value negated to Jet's -1: an assigned
+// value, an ORDER BY key.
+Node jetValue(Nodes value);
 
 // Jet's logical operators of each expression of a level (its commas and
 // clauses part them) as SQLite's or as jet_logic and jet_not calls (see

@@ -97,6 +97,14 @@ TEST_F(JetEdges, YesNoValuesAreMinusOneThroughSubSelectsToo) {
   db.exec(q("CREATE TABLE Conti (V LONG)"));
   db.exec(q("INSERT INTO Conti (V) SELECT N > 5 FROM Uno WHERE N = 7"));
   EXPECT_EQ(db.value(q("SELECT V FROM Conti")), "-1");
+  // A comparison assigned, inserted or ordered by is -1 too: true comes first.
+  db.exec(q("UPDATE Conti SET V = V < 0"));
+  EXPECT_EQ(db.value(q("SELECT V FROM Conti")), "-1");
+  db.exec(q("INSERT INTO Conti (V) VALUES (7 > 5)"));
+  db.exec(q("INSERT INTO Conti (V) VALUES ((((7 < 5))))"));
+  EXPECT_EQ(db.value(q("SELECT Sum(V) FROM Conti")), "-2");
+  EXPECT_EQ(db.rows(q("SELECT N FROM Uno ORDER BY N > 5, N")), (std::vector<std::string>{"7", "9", "3"}));
+  EXPECT_EQ(db.rows(q("SELECT N FROM Uno ORDER BY (N > 5) DESC, N")), (std::vector<std::string>{"3", "7", "9"}));
 }
 
 TEST_F(JetEdges, DatesPastJetsRangeAreRefused) {
@@ -240,6 +248,10 @@ TEST_F(JetEdges, ComparisonsAreMinusOneInAnyBracketsAndBeforeIn) {
       {"(N > 6) Not In (-1)", "0", nullptr},
       {"(N > 6) Between -1 And 0", "-1", nullptr},
       {"N Between (N > 6) And 9", "-1", nullptr},
+      {"-1 IN ((N > 5), 0)", "-1", nullptr},
+      {"-1 IN (N > 5)", "-1", nullptr},
+      {"Nz(N > 5, 0)", "-1", nullptr},
+      {"Left(N > 5, 2)", "-1", nullptr},
   };
   expectJetValues(values, std::size(values));
   const Case conditions[] = {
