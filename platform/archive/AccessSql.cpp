@@ -590,11 +590,11 @@ void negateComparisonArguments(Node& call) {
   call.children = std::move(children);
 }
 
-// A comparison in brackets, in any number of them, that is an operand of a
-// comparison (In, Between and Like included) or of an arithmetic operator
-// ("((a > b)) = True", "(a > b) In (-1)") or an argument ("Sum(a > b)") is
-// -1 or 0, as in Jet, not SQLite's 1 or 0. The logical operators' operands
-// are Jet's values already (rewriteLogic).
+// A comparison in brackets, in any number of them, or an Exists, that is an
+// operand of a comparison (In, Between and Like included) or of an
+// arithmetic operator ("((a > b)) = True", "(a > b) In (-1)") or an
+// argument ("Sum(a > b)") is -1 or 0, as in Jet, not SQLite's 1 or 0. The
+// logical operators' operands are Jet's values already (rewriteLogic).
 void negateComparisonOperands(Nodes& seq) {
   // The And of each Between, which joins no conditions.
   std::vector<bool> betweenAnd(seq.size());
@@ -613,8 +613,20 @@ void negateComparisonOperands(Nodes& seq) {
            (n.isWord(u"not") && k + 1 < seq.size() &&
             (seq[k + 1].isWord(u"in") || seq[k + 1].isWord(u"like") || seq[k + 1].isWord(u"between")));
   };
+  const auto operand = [&](std::size_t first, std::size_t last) {
+    return (first > 0 && valueOperator(first - 1) && !seq[first - 1].isWord(u"not")) ||
+           (last + 1 < seq.size() && valueOperator(last + 1));
+  };
   for (std::size_t i = 0; i < seq.size(); ++i) {
     Node& g = seq[i];
+    if (g.isWord(u"exists") && i + 1 < seq.size() && seq[i + 1].group && operand(i, i + 1)) {
+      // Exists (SELECT ...) = True
+      Nodes exists(std::make_move_iterator(seq.begin() + long(i)), std::make_move_iterator(seq.begin() + long(i) + 2));
+      seq.erase(seq.begin() + long(i) + 1);
+      betweenAnd.erase(betweenAnd.begin() + long(i) + 1);
+      seq[i] = jetValue(std::move(exists));
+      continue;
+    }
     if (!g.group || g.children.empty() || g.children.front().isWord(u"select")) continue;
     if (i > 0 && !seq[i - 1].group && (seq[i - 1].token.kind == TokenKind::Raw || isFunctionWord(seq[i - 1]))) {
       // A function's arguments; a sign or another rewritten piece before
@@ -625,9 +637,7 @@ void negateComparisonOperands(Nodes& seq) {
     // The values an In compares with, as a call's arguments.
     if (i > 0 && seq[i - 1].isWord(u"in")) negateComparisonArguments(g);
     if (i > 0 && (seq[i - 1].isWord(u"in") || seq[i - 1].isWord(u"exists"))) continue;
-    const bool operand = (i > 0 && valueOperator(i - 1) && !seq[i - 1].isWord(u"not")) ||
-                         (i + 1 < seq.size() && valueOperator(i + 1));
-    if (!operand || !yieldsTruth(g.children)) continue;
+    if (!operand(i, i) || !yieldsTruth(g.children)) continue;
     Nodes negated;
     negated.push_back(rawNode(QStringLiteral("-")));
     negated.push_back(std::move(g));

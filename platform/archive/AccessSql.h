@@ -32,6 +32,7 @@
 //   a > b (and =, <>, And, Or, Not, Like, Is, In, Between) as a result column, an argument or
 //   an operand of a comparison or an arithmetic operator, in any number of brackets
 //                                -> -(a > b): -1 for true, as Jet gives
+//   a = b > c, comparisons one after the other -> - (a = b) > c: left to right, as Jet reads them
 //   a And b, Or, Not, Xor, Eqv, Imp -> SQLite's AND, OR, NOT where every operand is a truth
 //                                   value (a comparison, True, False) or in a condition where
 //                                   they answer alike; else jet_logic('AA', a, b, c), jet_not(a):
@@ -129,7 +130,8 @@ struct sqlite3;
 namespace archive::sql {
 
 // The deepest statement the translation takes: parentheses (sub-selects and
-// calls included), a run of signs or Not (each one a level), and at each
+// calls included), a run of signs or Not (each one a level), each comparison
+// after the first of a run (a = b > c, read as (a = b) > c), and at each
 // parenthesis the chain of + - \ Mod ^ & it holds, which becomes calls of at
 // most kChainOperands operands: one level, and one more for each further
 // kChainOperands operands, however long the chain. SQLite's own parser

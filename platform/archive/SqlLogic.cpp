@@ -226,8 +226,51 @@ Logic logicTree(Nodes& seq, const LogicSplit& split) {
   return std::move(operands[0]);
 }
 
+// Where the comparisons of an operand of the logical operators begin, at
+// its top level: the = of a = b, the Not of Not Like.
+std::vector<std::size_t> comparisonsOf(std::span<const Node> leaf) {
+  std::vector<std::size_t> heads;
+  for (std::size_t i = 1; i < leaf.size(); ++i) {
+    const Node& n = leaf[i];
+    if (isRelation(n) || n.isWord(u"is")) heads.push_back(i);
+    else if (n.isWord(u"like") || n.isWord(u"in") || n.isWord(u"between"))
+      heads.push_back(leaf[i - 1].isWord(u"not") && i > 1 ? i - 1 : i);
+  }
+  return heads;
+}
+
+// Comparisons one after the other in seq[from, to), read left to right as
+// Jet reads them: a = b > c is - (a = b) > c, the first one's -1 compared.
+// The new end.
+std::size_t foldComparisons(Nodes& seq, std::size_t from, std::size_t to) {
+  const LogicSplit split = splitLogic(std::span<const Node>(seq.data() + from, to - from));
+  if (!split.valid) return to;
+  // From the last operand, so that the earlier ones keep their places.
+  for (auto o = split.operands.rbegin(); o != split.operands.rend(); ++o) {
+    const std::vector<std::size_t> heads = comparisonsOf(o->leaf);
+    if (heads.size() < 2) continue;
+    const auto begin = seq.begin() + (o->leaf.data() - seq.data());
+    const auto end = begin + long(o->leaf.size());
+    Nodes left(std::make_move_iterator(begin), std::make_move_iterator(begin + long(heads[1])));
+    for (std::size_t j = 1; j < heads.size(); ++j) {
+      Nodes next;
+      next.push_back(rawNode(QStringLiteral("-")));
+      next.push_back(groupNode(std::move(left)));
+      const auto last = j + 1 < heads.size() ? begin + long(heads[j + 1]) : end;
+      next.insert(next.end(), std::make_move_iterator(begin + long(heads[j])), std::make_move_iterator(last));
+      left = std::move(next);
+    }
+    const std::size_t at = std::size_t(begin - seq.begin());
+    to = to - o->leaf.size() + left.size();
+    seq.erase(begin, end);
+    seq.insert(seq.begin() + long(at), std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+  }
+  return to;
+}
+
 // One expression, seq[from, to).
 void rewriteLogicOf(Nodes& seq, std::size_t from, std::size_t to, bool condition) {
+  to = foldComparisons(seq, from, to);
   const std::span<const Node> e(seq.data() + from, to - from);
   const LogicSplit split = splitLogic(e);
   if (!split.valid || !split.hasLogic() || joinsTruthValues(split)) {
@@ -247,8 +290,8 @@ void rewriteLogicOf(Nodes& seq, std::size_t from, std::size_t to, bool condition
 // ---- x op ALL | ANY | SOME (SELECT ...) ------------------------------------------
 
 [[noreturn]] void refuseQuantified(const QString& construct, const QString& statement) {
-  translationError(QStringLiteral("%1 confronta con ogni riga di una sotto-selezione: tra le parentesi ci vuole una "
-                                  "SELECT di una sola colonna, nominata")
+  translationError(QStringLiteral("%1 confronta con le righe di una sotto-selezione: tra le parentesi ci vuole una "
+                                  "SELECT di una sola colonna, scritta per nome e non come *")
                        .arg(construct),
                    statement);
 }
@@ -388,7 +431,7 @@ void rewriteQuantified(Nodes& seq, const QString& statement) {
     // x compared with each row, x written once (a parameter in it is one):
     // SELECT x op "jet_v" AS "jet_c" FROM (sub-select).
     Nodes rows;
-    rows.push_back(rawNode(QStringLiteral("SELECT")));
+    rows.push_back(Node{Token{TokenKind::Word, QStringLiteral("select"), 0}, {}, false});
     rows.insert(rows.end(), std::make_move_iterator(seq.begin() + long(k)), std::make_move_iterator(seq.begin() + long(i)));
     rows.push_back(rawNode(QStringLiteral("\"jet_v\" AS \"jet_c\" FROM")));
     rows.push_back(groupNode(namedColumn(std::move(seq[i + 1].children), construct, statement)));

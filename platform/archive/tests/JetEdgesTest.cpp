@@ -222,8 +222,8 @@ TEST_F(JetEdges, ArithmeticPastTheIntegersGoesOnInFloatingPoint) {
   expectJetValues(cases, std::size(cases));
 }
 
-// A comparison counts -1 in any number of brackets and on the left of IN,
-// Between, Like and ^ alike.
+// A comparison counts -1 in any number of brackets, on the left of IN,
+// Between, Like and ^ alike, and before another comparison.
 TEST_F(JetEdges, ComparisonsAreMinusOneInAnyBracketsAndBeforeIn) {
   const Case values[] = {
       {"((0 = 0)) = -1", "-1", nullptr},
@@ -252,6 +252,19 @@ TEST_F(JetEdges, ComparisonsAreMinusOneInAnyBracketsAndBeforeIn) {
       {"-1 IN (N > 5)", "-1", nullptr},
       {"Nz(N > 5, 0)", "-1", nullptr},
       {"Left(N > 5, 2)", "-1", nullptr},
+      {"Exists (SELECT N FROM Uno) = True", "-1", nullptr},
+      // Comparisons one after the other are read left to right.
+      {"N > 5 = True", "-1", nullptr},
+      {"N > 5 = True = True", "-1", nullptr},
+      {"1 < 2 = True", "-1", nullptr},
+      {"3 > 2 > 1", "0", nullptr},
+      {"N = 7 = N > 5", "0", nullptr},
+      {"N In (7) = True", "-1", nullptr},
+      {"N Not In (7) = False", "-1", nullptr},
+      {"N Between 1 And 9 = True", "-1", nullptr},
+      {"Nome Like 'R%' = True", "-1", nullptr},
+      {"Sconto Is Null = True", "-1", nullptr},
+      {"Sconto Is Not Null = False", "-1", nullptr},
   };
   expectJetValues(values, std::size(values));
   const Case conditions[] = {
@@ -264,6 +277,10 @@ TEST_F(JetEdges, ComparisonsAreMinusOneInAnyBracketsAndBeforeIn) {
       {"(Not (N < 5)) IN (-1)", "1", nullptr},
       {"(Sconto Is Null) IN (-1)", "1", nullptr},
       {"(N IN (1, 2)) IN (-1)", "0", nullptr},
+      {"Exists (SELECT N FROM Uno) = True", "1", nullptr},
+      {"N > 5 = True", "1", nullptr},
+      {"N In (7) = True And N Between 1 And 9 = True", "1", nullptr},
+      {"Sconto Is Null = True Or N = 0", "1", nullptr},
   };
   expectJetConditions(conditions, std::size(conditions));
 }
