@@ -872,10 +872,9 @@ bool logicOperand(Args& a, int i, std::optional<qint64>& out, const char* where)
   return true;
 }
 
-// x op y bit by bit; Null And 0 is 0, Null Or a non-zero value that value,
-// any other Null unknown.
+// x op y bit by bit on Longs (whose complements are Longs too); Null And 0
+// is 0, Null Or a non-zero value that value, any other Null unknown.
 std::optional<qint64> logic(char16_t op, std::optional<qint64> x, std::optional<qint64> y) {
-  const auto bits = [](qint64 v) { return qint64(qint32(v)); };
   switch (op) {
     case u'A':
       if (x && y) return *x & *y;
@@ -890,10 +889,10 @@ std::optional<qint64> logic(char16_t op, std::optional<qint64> x, std::optional<
       if (x && y) return *x ^ *y;
       return std::nullopt;
     case u'E':
-      if (x && y) return bits(~(*x ^ *y));
+      if (x && y) return ~(*x ^ *y);
       return std::nullopt;
     case u'I':
-      return logic(u'O', x ? std::optional<qint64>(bits(~*x)) : std::nullopt, y);
+      return logic(u'O', x ? std::optional<qint64>(~*x) : std::nullopt, y);
     default: return std::nullopt;
   }
 }
