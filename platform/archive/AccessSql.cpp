@@ -76,10 +76,6 @@ const QHash<QString, JetFunction>& jetFunctions() {
 
 bool isWordNode(const Node& n) { return !n.group && n.token.kind == TokenKind::Word; }
 
-bool isName(const Node& n) {
-  return !n.group && (n.token.kind == TokenKind::QuotedName || (n.token.kind == TokenKind::Word && !isKeyword(n)));
-}
-
 // A value or name: the pieces the operands of an operator are made of.
 bool isAtom(const Node& n) {
   if (n.group) return true;
@@ -110,9 +106,7 @@ bool isSign(const Node& n) { return n.isOperator(u"-") || n.isOperator(u"+"); }
 void rewriteCalls(Nodes& seq, const QString& statement) {
   for (size_t i = 0; i + 1 < seq.size(); ++i) {
     Node& name = seq[i];
-    if (!isWordNode(name) || !seq[i + 1].group) continue;
-    // LEFT and RIGHT are keywords of joins, ASC of ORDER BY, and functions when a "(" follows.
-    if (isKeyword(name) && !name.isWord(u"left") && !name.isWord(u"right") && !name.isWord(u"asc")) continue;
+    if (!isFunctionWord(name) || !seq[i + 1].group) continue;
     if (i > 0 && (seq[i - 1].isPunct(u'.') || seq[i - 1].isWord(u"into") || seq[i - 1].isWord(u"table") ||
                   seq[i - 1].isWord(u"update") || seq[i - 1].isWord(u"from") || seq[i - 1].isWord(u"join")))
       continue;
@@ -192,12 +186,10 @@ int primaryEnd(const Nodes& seq, int k, const QString& statement) {
   return e;
 }
 
-// A chain of one operator's operands as calls of `function`: one call of
-// them all, or, past what a call takes, calls of at most kChainOperands
-// each, every call after the first taking the one before as its first
-// operand, so that a long chain nests as little as a short one. With `ops`
-// (jet_chain), the text of the operator before each operand after the
-// first comes first.
+}  // namespace
+
+// One call of the whole chain, or, past what a call takes, calls of at most
+// kChainOperands each, so that a long chain nests as little as a short one.
 Nodes chainCall(const QString& function, const QString* ops, std::vector<Nodes> operands) {
   const auto comma = [] { return Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false}; };
   Nodes call;
@@ -229,6 +221,8 @@ Nodes chainCall(const QString& function, const QString* ops, std::vector<Nodes> 
   }
   return call;
 }
+
+namespace {
 
 // Jet's & binds looser than + - * / and tighter than comparisons, so each
 // operand is the longest arithmetic expression on its side.
@@ -506,6 +500,26 @@ bool isKeyword(const Node& n) {
   return keywords().contains(n.token.text.toLower());
 }
 
+bool isName(const Node& n) {
+  return !n.group && (n.token.kind == TokenKind::QuotedName || (n.token.kind == TokenKind::Word && !isKeyword(n)));
+}
+
+bool isFunctionWord(const Node& n) {
+  // LEFT and RIGHT are keywords of joins, ASC of ORDER BY, and functions when a "(" follows.
+  return isWordNode(n) && (!isKeyword(n) || n.isWord(u"left") || n.isWord(u"right") || n.isWord(u"asc"));
+}
+
+bool isComparisonOperator(const Node& n) {
+  if (n.group) return false;
+  if (n.token.kind == TokenKind::Operator) {
+    const QString& t = n.token.text;
+    return t == u"=" || t == u"<>" || t == u"<" || t == u">" || t == u"<=" || t == u">=";
+  }
+  for (const char16_t* w : {u"like", u"is", u"in", u"between", u"exists"})
+    if (n.isWord(w)) return true;
+  return false;
+}
+
 std::vector<Nodes> splitCommas(const Nodes& nodes) {
   std::vector<Nodes> out(1);
   for (const Node& n : nodes) {
@@ -521,12 +535,17 @@ std::vector<Token> rewriteLexical(const std::vector<Token>& tokens, const QStrin
   for (size_t i = 0; i < tokens.size(); ++i) {
     Token t = tokens[i];
     const bool afterDot = i > 0 && (tokens[i - 1].isPunct(u'.') || tokens[i - 1].isOperator(u"!"));
-    const bool beforeDot = i + 1 < tokens.size() &&
-                           (tokens[i + 1].isPunct(u'.') || tokens[i + 1].isOperator(u"!") || tokens[i + 1].isPunct(u'('));
+    const bool beforeDot =
+        i + 1 < tokens.size() && (tokens[i + 1].isPunct(u'.') || tokens[i + 1].isOperator(u"!"));
+    // Mod is the operator before a bracket too; True, False, Yes and No
+    // before one name no literal.
+    const bool beforeBracket = i + 1 < tokens.size() && tokens[i + 1].isPunct(u'(');
     if (t.kind == TokenKind::Word && !afterDot && !beforeDot) {
-      if (t.isWord(u"true") || t.isWord(u"yes")) t = Token{TokenKind::Raw, QString::number(kJetTrue), t.position};
-      else if (t.isWord(u"false") || t.isWord(u"no")) t = Token{TokenKind::Raw, QString::number(kJetFalse), t.position};
-      else if (t.isWord(u"mod")) t = Token{TokenKind::Operator, QStringLiteral("%"), t.position};
+      if (t.isWord(u"mod")) t = Token{TokenKind::Operator, QStringLiteral("%"), t.position};
+      else if (!beforeBracket && (t.isWord(u"true") || t.isWord(u"yes")))
+        t = Token{TokenKind::Raw, QString::number(kJetTrue), t.position};
+      else if (!beforeBracket && (t.isWord(u"false") || t.isWord(u"no")))
+        t = Token{TokenKind::Raw, QString::number(kJetFalse), t.position};
     }
     if (t.kind == TokenKind::Word && t.text.startsWith(u'@'))
       translationError(QStringLiteral("%1 is supported only as SELECT @@IDENTITY").arg(t.text), statement);
@@ -541,35 +560,15 @@ std::vector<Token> rewriteLexical(const std::vector<Token>& tokens, const QStrin
 
 namespace {
 
-bool isComparisonNode(const Node& n) {
-  if (n.group) return false;
-  if (n.token.kind == TokenKind::Operator) {
-    const QString& t = n.token.text;
-    return t == u"=" || t == u"<>" || t == u"<" || t == u">" || t == u"<=" || t == u">=";
-  }
-  for (const char16_t* w : {u"and", u"or", u"not", u"like", u"is", u"between"})
-    if (n.isWord(w)) return true;
-  return false;
-}
-
-bool isValueOperator(const Node& n) { return isComparisonNode(n) || isArithmetic(n) || n.isOperator(u"&"); }
-
-// Whether an expression is a comparison, bare or in parentheses.
-bool holdsComparison(std::span<const Node> e) {
-  for (const Node& c : e)
-    if (isComparisonNode(c)) return true;
-  return e.size() == 1 && e[0].group && !e[0].children.empty() && !e[0].children.front().isWord(u"select") &&
-         holdsComparison(e[0].children);
-}
-
-// The arguments of a call that are comparisons ("Sum(Val > 5)") are -1 or 0.
+// The arguments of a call that are comparisons ("Sum(Val > 5)"), or the
+// values of an In list, are -1 or 0.
 void negateComparisonArguments(Node& call) {
   // Looked at in place: a call without such an argument is left untouched.
   const std::span<const Node> all(call.children);
   bool any = false;
   for (std::size_t start = 0, i = 0; !any && i <= all.size(); ++i) {
     if (i < all.size() && !all[i].isPunct(u',')) continue;
-    any = holdsComparison(all.subspan(start, i - start));
+    any = yieldsTruth(all.subspan(start, i - start));
     start = i + 1;
   }
   if (!any) return;
@@ -581,7 +580,7 @@ void negateComparisonArguments(Node& call) {
   Nodes children;
   for (Nodes& a : args) {
     if (!children.empty()) children.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
-    if (holdsComparison(a)) {
+    if (yieldsTruth(a)) {
       children.push_back(rawNode(QStringLiteral("-")));
       children.push_back(groupNode(std::move(a)));
     } else {
@@ -591,39 +590,70 @@ void negateComparisonArguments(Node& call) {
   call.children = std::move(children);
 }
 
-// A parenthesised comparison that is an operand ("(a > b) = True") or an
-// argument ("Sum(a > b)") is -1 or 0, as in Jet, not SQLite's 1 or 0.
+// A comparison in brackets, in any number of them, or an Exists, that is an
+// operand of a comparison (In, Between and Like included) or of an
+// arithmetic operator ("((a > b)) = True", "(a > b) In (-1)") or an
+// argument ("Sum(a > b)") is -1 or 0, as in Jet, not SQLite's 1 or 0. The
+// logical operators' operands are Jet's values already (rewriteLogic).
 void negateComparisonOperands(Nodes& seq) {
+  // The And of each Between, which joins no conditions.
+  std::vector<bool> betweenAnd(seq.size());
+  int between = 0;
+  for (std::size_t i = 0; i < seq.size(); ++i) {
+    if (seq[i].isWord(u"between")) {
+      ++between;
+    } else if (between > 0 && seq[i].isWord(u"and")) {
+      betweenAnd[i] = true;
+      --between;
+    }
+  }
+  const auto valueOperator = [&](std::size_t k) {
+    const Node& n = seq[k];
+    return isComparisonOperator(n) || isArithmetic(n) || n.isOperator(u"&") || betweenAnd[k] ||
+           (n.isWord(u"not") && k + 1 < seq.size() &&
+            (seq[k + 1].isWord(u"in") || seq[k + 1].isWord(u"like") || seq[k + 1].isWord(u"between")));
+  };
+  const auto operand = [&](std::size_t first, std::size_t last) {
+    return (first > 0 && valueOperator(first - 1) && !seq[first - 1].isWord(u"not")) ||
+           (last + 1 < seq.size() && valueOperator(last + 1));
+  };
   for (std::size_t i = 0; i < seq.size(); ++i) {
     Node& g = seq[i];
-    if (!g.group || g.children.empty() || g.children.front().isWord(u"select")) continue;
-    if (i > 0 && isCallee(seq[i - 1]) && !seq[i - 1].group) {
-      // A function's arguments; a sign or another rewritten piece before
-      // the parenthesis is no function.
-      if (isWordNode(seq[i - 1])) negateComparisonArguments(g);
+    if (g.isWord(u"exists") && i + 1 < seq.size() && seq[i + 1].group && operand(i, i + 1)) {
+      // Exists (SELECT ...) = True
+      Nodes exists(std::make_move_iterator(seq.begin() + long(i)), std::make_move_iterator(seq.begin() + long(i) + 2));
+      seq.erase(seq.begin() + long(i) + 1);
+      betweenAnd.erase(betweenAnd.begin() + long(i) + 1);
+      seq[i] = jetValue(std::move(exists));
       continue;
     }
+    if (!g.group || g.children.empty() || g.children.front().isWord(u"select")) continue;
+    if (i > 0 && !seq[i - 1].group && (seq[i - 1].token.kind == TokenKind::Raw || isFunctionWord(seq[i - 1]))) {
+      // A function's arguments; a sign or another rewritten piece before
+      // the parenthesis is no function.
+      if (isFunctionWord(seq[i - 1])) negateComparisonArguments(g);
+      continue;
+    }
+    // The values an In compares with, as a call's arguments.
+    if (i > 0 && seq[i - 1].isWord(u"in")) negateComparisonArguments(g);
     if (i > 0 && (seq[i - 1].isWord(u"in") || seq[i - 1].isWord(u"exists"))) continue;
-    const bool operand = (i > 0 && isValueOperator(seq[i - 1]) && !seq[i - 1].isWord(u"not") &&
-                          !seq[i - 1].isWord(u"and") && !seq[i - 1].isWord(u"or")) ||
-                         (i + 1 < seq.size() && isValueOperator(seq[i + 1]) && !seq[i + 1].isWord(u"and") &&
-                          !seq[i + 1].isWord(u"or") && !seq[i + 1].isWord(u"not"));
-    if (!operand) continue;
-    bool comparison = false;
-    for (const Node& c : g.children) comparison = comparison || isComparisonNode(c);
-    if (!comparison) continue;
-    seq.insert(seq.begin() + long(i), rawNode(QStringLiteral("-")));
-    ++i;
+    if (!operand(i, i) || !yieldsTruth(g.children)) continue;
+    Nodes negated;
+    negated.push_back(rawNode(QStringLiteral("-")));
+    negated.push_back(std::move(g));
+    seq[i] = groupNode(std::move(negated));
   }
 }
 
-}  // namespace
-
-void rewriteExpression(Nodes& seq, const QString& statement) {
+// The expression rewrites of one level and, within them, of its groups;
+// `condition`: the level is read only for whether it is true.
+void rewriteLevel(Nodes& seq, const QString& statement, bool condition) {
+  rewriteQuantified(seq, statement);
+  rewriteLogic(seq, condition);
   for (Node& n : seq) {
     if (!n.group) continue;
     if (!n.children.empty() && n.children.back().isPunct(u';')) n.children.pop_back();
-    rewriteExpression(n.children, statement);
+    rewriteLevel(n.children, statement, n.condition);
   }
   negateComparisonOperands(seq);
   for (const Node& n : seq)
@@ -636,6 +666,10 @@ void rewriteExpression(Nodes& seq, const QString& statement) {
   rewriteConcat(seq, statement);
   rewriteSelects(seq, statement);
 }
+
+}  // namespace
+
+void rewriteExpression(Nodes& seq, const QString& statement) { rewriteLevel(seq, statement, false); }
 
 namespace {
 
@@ -840,7 +874,7 @@ Nodes translateUpdate(Nodes seq, const QString& statement, Translated& translate
       out.push_back(a[0]);
       out.push_back(a[1]);
       out.push_back(valueMarker(int(translated.assigned.size()) - 1));
-      out.push_back(groupNode(Nodes(a.begin() + 2, a.end())));
+      out.push_back(jetValue(Nodes(a.begin() + 2, a.end())));
     } else {
       append(out, a);
     }
@@ -918,7 +952,7 @@ void collateTextLiterals(Nodes& seq) {
 
 // GROUP BY and ORDER BY on a computed text group and order it as Jet does,
 // ignoring case; a plain column keeps its declared collation (and so its
-// index).
+// index). A comparison orders by Jet's -1 for true, true first.
 void collateComputedKeys(Nodes& seq) {
   for (Node& n : seq)
     if (n.group) collateComputedKeys(n.children);
@@ -937,13 +971,15 @@ void collateComputedKeys(Nodes& seq) {
         direction.push_back(k.back());
         k.pop_back();
       }
+      const bool comparison = yieldsTruth(k);
+      if (comparison) k = Nodes{jetValue(std::move(k))};
       bool plain = k.size() % 2 == 1;  // a name, a qualified name or a column number
       for (std::size_t j = 0; plain && j < k.size(); ++j)
         plain = j % 2 == 0 ? (isName(k[j]) || (!k[j].group && k[j].token.kind == TokenKind::Number)) : k[j].isPunct(u'.');
       bool collated = false;
       for (const Node& x : k) collated = collated || x.isWord(u"collate");
       append(out, k);
-      if (!plain && !collated && !k.empty())
+      if (!plain && !collated && !comparison && !k.empty())
         out.push_back(rawNode(QStringLiteral("COLLATE ") + QString::fromLatin1(kNoCaseCollation)));
       append(out, direction);
     }

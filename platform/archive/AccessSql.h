@@ -29,8 +29,18 @@
 //                                   (Left(Nome, 3) = 'ros') and literals ('A' = 'a') included
 //   GROUP BY / ORDER BY expr     -> expr COLLATE JETNOCASE for a computed key (a plain column
 //                                   keeps its declared collation and its index)
-//   a > b (and =, <>, And, Or, Not, Like, Is, Between) as a result column or as an operand
+//   a > b (and =, <>, And, Or, Not, Like, Is, In, Between) as a result column, an argument or
+//   an operand of a comparison or an arithmetic operator, in any number of brackets
 //                                -> -(a > b): -1 for true, as Jet gives
+//   a = b > c, comparisons one after the other -> - (a = b) > c: left to right, as Jet reads them
+//   a And b, Or, Not, Xor, Eqv, Imp -> SQLite's AND, OR, NOT where every operand is a truth
+//                                   value (a comparison, True, False) or in a condition where
+//                                   they answer alike; else jet_logic('AA', a, b, c), jet_not(a):
+//                                   bit by bit on whole Longs (12 And 10 = 8, Not 5 = -6)
+//   x > ALL (SELECT c ...), x = ANY | SOME (SELECT c ...)
+//                                -> (SELECT CASE WHEN min | max(x > c) ... FROM (SELECT c ...)) = 1:
+//                                   against every row (none included) or one at least, an unknown
+//                                   comparison leaving the answer Null as Jet's does
 //   SELECT TOP n ... ORDER BY k  -> ... ORDER BY k with k as hidden last columns ("jet_top_1"
 //                                   ..., Translated::hiddenColumns, topRows): read through the
 //                                   index of k up to the n-th row and the rows tied with it
@@ -73,7 +83,8 @@
 // Left Right Mid Len Trim LTrim RTrim UCase LCase InStr Replace Space String StrComp
 // Chr Asc Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
 // DateDiff counts interval boundaries ("h" from 10:59 to 11:00 is 1, "ww" counts
-// Sundays); Asc gives the Windows-1252 code; Int and Fix of a date give the date;
+// Sundays); Asc gives the Windows-1252 code, Chr and String the character of one
+// (0 to 255); IIf and Nz take the wider kind of their two values; Int and Fix of a date give the date;
 // Val reads &H and &O numbers. A whole-number argument (an Integer of DateSerial,
 // a Long of Left, Mid, DateAdd...) past its type's range is Jet's overflow, checked
 // before the conversion; a date result outside 1/1/100 to 31/12/9999 is refused.
@@ -119,7 +130,8 @@ struct sqlite3;
 namespace archive::sql {
 
 // The deepest statement the translation takes: parentheses (sub-selects and
-// calls included), a run of signs or Not (each one a level), and at each
+// calls included), a run of signs or Not (each one a level), each comparison
+// after the first of a run (a = b > c, read as (a = b) > c), and at each
 // parenthesis the chain of + - \ Mod ^ & it holds, which becomes calls of at
 // most kChainOperands operands: one level, and one more for each further
 // kChainOperands operands, however long the chain. SQLite's own parser
@@ -140,8 +152,9 @@ enum class StatementKind { Select, Insert, Update, Delete, Ddl, Identity, Transa
 // column it names, as an aggregate or an operator turns it.
 struct KindHint {
   // Chain: operands joined left to right by the operators of `chain`,
-  // however many, at one level of the hint.
-  enum class Op { Fixed, Column, Sum, Avg, Same, Chain, Choice };
+  // however many, at one level of the hint. Choice: one of the operands
+  // (IIf, Nz), the wider. Bitwise: And, Or, Not, Xor, Eqv, Imp of them.
+  enum class Op { Fixed, Column, Sum, Avg, Same, Chain, Choice, Bitwise };
   enum class Step { Add, Subtract, Multiply, Divide };
   Op op = Op::Fixed;
   FieldKind kind = FieldKind::Unknown;  // Fixed

@@ -619,25 +619,36 @@ void fnStrComp(Args& a) {
   sqlite3_result_int(a.ctx, c < 0 ? -1 : (c > 0 ? 1 : 0));
 }
 
+// The characters of the Windows-1252 codes 0x80 to 0x9F, the ANSI page
+// Jet's Chr, String and Asc work on; 0 where the page has none.
+constexpr char16_t kAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The character of a Windows-1252 code (0 to 255); a code the page leaves
+// empty stands for itself.
+QChar ansiChar(qint64 code) {
+  const char16_t high = code >= 0x80 && code < 0xA0 ? kAnsiHigh[code - 0x80] : 0;
+  return QChar(high ? high : char16_t(code));
+}
+
+// Chr takes the codes 0 to 255.
 void fnChr(Args& a) {
   if (a.isNull(0)) return sqlite3_result_null(a.ctx);
   qint64 code = 0;
   if (!wholeArg(a, 0, kLong, code, "Chr")) return;
-  if (code < 0 || code > 0xFFFF) return invalidArgument(a.ctx, "Chr");
-  resultText(a.ctx, QString(QChar(char16_t(code))));
+  if (code < 0 || code > 0xFF) return invalidArgument(a.ctx, "Chr");
+  resultText(a.ctx, QString(ansiChar(code)));
 }
 
 // The Windows-1252 code of a character (Jet's Asc works on the ANSI text);
 // "?" for a character that code page lacks.
 int ansiCode(QChar c) {
-  static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   const char16_t u = c.unicode();
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
   for (int i = 0; i < 32; ++i)
-    if (high[i] == u && u != 0) return 0x80 + i;
+    if (kAnsiHigh[i] == u && u != 0) return 0x80 + i;
   return '?';
 }
 
@@ -658,7 +669,7 @@ void fnString(Args& a) {
     qint64 code = 0;
     if (!wholeArg(a, 1, kLong, code, "String")) return;
     if (code < 0) return invalidArgument(a.ctx, "String");
-    c = QChar(char16_t(code % 256));  // a code above 255 is taken Mod 256
+    c = ansiChar(code % 256);  // a code above 255 is taken Mod 256
   } else {
     const QString t = jetText(a.argv[1]);
     if (t.isEmpty()) return invalidArgument(a.ctx, "String");
@@ -845,6 +856,79 @@ template <char16_t Op>
 void fnOperator(Args& a) {
   const char16_t op[] = {Op};
   chainResult(a, QStringView(op, 1), 0);
+}
+
+// Logical operators ---------------------------------------------------------------
+
+// An operand of And, Or, Not, Xor, Eqv and Imp: a whole Long (a fraction
+// rounded half to even, a numeric text or a date taken as its number),
+// nullopt for Null; false, the error told, for any other value.
+bool logicOperand(Args& a, int i, std::optional<qint64>& out, const char* where) {
+  out.reset();
+  if (a.isNull(i)) return true;
+  qint64 v = 0;
+  if (!wholeArg(a, i, kLong, v, where)) return false;
+  out = v;
+  return true;
+}
+
+// x op y bit by bit on Longs (whose complements are Longs too); Null And 0
+// is 0, Null Or a non-zero value that value, any other Null unknown.
+std::optional<qint64> logic(char16_t op, std::optional<qint64> x, std::optional<qint64> y) {
+  switch (op) {
+    case u'A':
+      if (x && y) return *x & *y;
+      if ((x && *x == 0) || (y && *y == 0)) return 0;
+      return std::nullopt;
+    case u'O':
+      if (x && y) return *x | *y;
+      if (x && *x != 0) return x;
+      if (y && *y != 0) return y;
+      return std::nullopt;
+    case u'X':
+      if (x && y) return *x ^ *y;
+      return std::nullopt;
+    case u'E':
+      if (x && y) return ~(*x ^ *y);
+      return std::nullopt;
+    case u'I':
+      return logic(u'O', x ? std::optional<qint64>(~*x) : std::nullopt, y);
+    default: return std::nullopt;
+  }
+}
+
+const char* logicName(char16_t op) {
+  switch (op) {
+    case u'A': return "And";
+    case u'O': return "Or";
+    case u'X': return "Xor";
+    case u'E': return "Eqv";
+    default: return "Imp";
+  }
+}
+
+// A chain of one logical operator, left to right: argument 0 holds the
+// operators, one letter each (jet_logic('AA', a, b, c) is a And b And c).
+void fnLogic(Args& a) {
+  const QString ops = a.rawText(0);
+  if (ops.size() != a.argc - 2) return invalidArgument(a.ctx, "jet_logic");
+  std::optional<qint64> value;
+  if (!logicOperand(a, 1, value, logicName(ops.isEmpty() ? 0 : ops[0].unicode()))) return;
+  for (qsizetype k = 0; k < ops.size(); ++k) {
+    const char16_t op = ops[k].unicode();
+    std::optional<qint64> next;
+    if (!logicOperand(a, int(k) + 2, next, logicName(op))) return;
+    value = logic(op, value, next);
+  }
+  if (!value) return sqlite3_result_null(a.ctx);
+  sqlite3_result_int64(a.ctx, *value);
+}
+
+void fnNot(Args& a) {
+  std::optional<qint64> value;
+  if (!logicOperand(a, 0, value, "Not")) return;
+  if (!value) return sqlite3_result_null(a.ctx);
+  sqlite3_result_int64(a.ctx, ~*value);
 }
 
 // &H (hexadecimal) or &O (octal) digits, as Val reads them: up to four
@@ -1220,6 +1304,8 @@ const Function kFunctions[] = {
     {"jet_intdiv", 2, call<fnOperator<u'\\'>>},
     {"jet_power", 2, call<fnOperator<u'^'>>},
     {"jet_concat", -1, call<fnConcat>},
+    {"jet_logic", -1, call<fnLogic>},
+    {"jet_not", 1, call<fnNot>},
     {"jet_val", 1, call<fnVal>},
     {"jet_cint", 1, call<fnNumber<0>>},
     {"jet_clng", 1, call<fnNumber<1>>},

@@ -27,21 +27,6 @@ KindHint unary(Op op, KindHint operand) {
   return h;
 }
 
-bool isNameNode(const Node& n) {
-  return !n.group && (n.token.kind == TokenKind::QuotedName || (n.token.kind == TokenKind::Word && !isKeyword(n)));
-}
-
-bool isComparison(const Node& n) {
-  if (n.group) return false;
-  if (n.token.kind == TokenKind::Operator) {
-    const QString& t = n.token.text;
-    return t == u"=" || t == u"<>" || t == u"<" || t == u">" || t == u"<=" || t == u">=";
-  }
-  for (const char16_t* w : {u"and", u"or", u"not", u"like", u"is", u"in", u"between", u"xor", u"eqv", u"exists"})
-    if (n.isWord(w)) return true;
-  return false;
-}
-
 const QHash<QString, FieldKind>& functionKinds() {
   static const QHash<QString, FieldKind> map = [] {
     QHash<QString, FieldKind> m;
@@ -102,14 +87,16 @@ KindHint callHint(const QString& rawName, const Node& args) {
   if (name == u"sum") return unary(Op::Sum, arg(0));
   if (name == u"avg") return unary(Op::Avg, arg(0));
   if (name == u"min" || name == u"max" || name == u"first" || name == u"last" || name == u"int" ||
-      name == u"fix" || name == u"abs" || name == u"nz")
+      name == u"fix" || name == u"abs" || (name == u"nz" && list.size() < 2))
     return unary(Op::Same, arg(0));
-  if (name == u"iif") {
+  // IIf's two values, Nz's value and its default.
+  if (name == u"iif" || name == u"nz") {
+    const std::size_t first = name == u"iif" ? 1 : 0;
     KindHint h;
     h.op = Op::Choice;
     // Pushed, not listed: an initializer list would copy each operand's tree.
-    h.operands.push_back(arg(1));
-    h.operands.push_back(arg(2));
+    h.operands.push_back(arg(first));
+    h.operands.push_back(arg(first + 1));
     return h;
   }
   return {};
@@ -133,8 +120,13 @@ KindHint chainHint(const std::vector<std::pair<QString, NodeSpan>>& parts) {
 
 KindHint hintOf(NodeSpan e) {
   if (e.empty()) return {};
-  for (const Node& n : e)
-    if (isComparison(n)) return fixed(FieldKind::SmallInt);
+  if (yieldsTruth(e)) return fixed(FieldKind::SmallInt);
+  if (const LogicSplit logic = splitLogic(e); logic.valid && logic.hasLogic()) {
+    KindHint h;
+    h.op = Op::Bitwise;
+    for (const LogicOperand& o : logic.operands) h.operands.push_back(hintOf(o.leaf));
+    return h;
+  }
   for (const Node& n : e)
     if (n.isOperator(u"&")) return fixed(FieldKind::String);
   if (auto parts = splitAt(e, {u"+", u"-"}); parts.size() > 1) return chainHint(parts);
@@ -145,7 +137,7 @@ KindHint hintOf(NodeSpan e) {
     if (!e[0].children.empty() && e[0].children.front().isWord(u"select")) return {};
     return hintOf(e[0].children);
   }
-  if (e.size() == 2 && !e[0].group && e[0].token.kind == TokenKind::Word && e[1].group)
+  if (e.size() == 2 && isFunctionWord(e[0]) && e[1].group)
     return callHint(e[0].token.text, e[1]);
   if (e.size() == 1) {
     const Token& t = e[0].token;
@@ -167,7 +159,7 @@ KindHint hintOf(NodeSpan e) {
   // A column, plain or qualified.
   bool qualified = e.size() % 2 == 1;
   for (std::size_t i = 0; qualified && i < e.size(); ++i)
-    qualified = i % 2 == 0 ? isNameNode(e[i]) : e[i].isPunct(u'.');
+    qualified = i % 2 == 0 ? isName(e[i]) : e[i].isPunct(u'.');
   if (qualified) {
     KindHint h;
     h.op = Op::Column;
@@ -205,17 +197,18 @@ std::vector<std::pair<int, int>> selectItems(const Nodes& seq, int begin) {
 // An item without its alias ("expr AS name" or "expr name"); the alias in *name.
 std::pair<int, int> withoutAlias(const Nodes& seq, std::pair<int, int> item, QString* name) {
   auto [from, to] = item;
-  if (to - from >= 3 && seq[to - 2].isWord(u"as") && isNameNode(seq[to - 1])) {
+  if (to - from >= 3 && seq[to - 2].isWord(u"as") && isName(seq[to - 1])) {
     if (name) *name = seq[to - 1].token.text;
     return {from, to - 2};
   }
-  if (to - from >= 2 && isNameNode(seq[to - 1]) && !seq[to - 2].isPunct(u'.') &&
-      seq[to - 2].token.kind != TokenKind::Operator && !isComparison(seq[to - 2])) {
+  if (to - from >= 2 && isName(seq[to - 1]) && !seq[to - 2].isPunct(u'.') &&
+      seq[to - 2].token.kind != TokenKind::Operator && !isComparisonOperator(seq[to - 2]) &&
+      !isLogicalOperator(seq[to - 2])) {
     if (name) *name = seq[to - 1].token.text;
     return {from, to - 1};
   }
-  if (name && to - from == 1 && isNameNode(seq[from])) *name = seq[from].token.text;
-  if (name && to - from == 3 && isNameNode(seq[to - 1]) && seq[to - 2].isPunct(u'.')) *name = seq[to - 1].token.text;
+  if (name && to - from == 1 && isName(seq[from])) *name = seq[from].token.text;
+  if (name && to - from == 3 && isName(seq[to - 1]) && seq[to - 2].isPunct(u'.')) *name = seq[to - 1].token.text;
   return {from, to};
 }
 
@@ -248,14 +241,6 @@ void derivedTables(const Nodes& seq, int begin, std::vector<std::pair<QString, K
   }
 }
 
-// A comparison, bare or in parentheses ("(Val > 5)").
-bool isComparisonValue(NodeSpan e) {
-  for (const Node& n : e)
-    if (isComparison(n)) return true;
-  return e.size() == 1 && e[0].group && !e[0].children.empty() && !e[0].children.front().isWord(u"select") &&
-         isComparisonValue(e[0].children);
-}
-
 }  // namespace
 
 namespace {
@@ -272,7 +257,7 @@ void negateComparisonItems(Nodes& seq) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       const auto [from, to] = withoutAlias(seq, *it, nullptr);
       const NodeSpan item = NodeSpan(seq).subspan(std::size_t(from), std::size_t(to - from));
-      if (hintOf(item).kind != FieldKind::SmallInt || !isComparisonValue(item)) continue;
+      if (!yieldsTruth(item)) continue;
       Nodes expr(std::make_move_iterator(seq.begin() + from), std::make_move_iterator(seq.begin() + to));
       seq.erase(seq.begin() + from, seq.begin() + to);
       Nodes wrapped{rawNode(QStringLiteral("-")), groupNode(std::move(expr))};
@@ -293,7 +278,7 @@ void analyseSelect(Nodes& seq, Translated& t) {
 
 void markInsertValues(Nodes& seq, Translated& t) {
   // INSERT INTO name (columns) VALUES (values)
-  if (seq.size() != 6 || !seq[1].isWord(u"into") || !isNameNode(seq[2]) || !seq[3].group || !seq[4].isWord(u"values") ||
+  if (seq.size() != 6 || !seq[1].isWord(u"into") || !isName(seq[2]) || !seq[3].group || !seq[4].isWord(u"values") ||
       !seq[5].group)
     return;
   const std::vector<Nodes> columns = splitCommas(seq[3].children);
@@ -301,14 +286,14 @@ void markInsertValues(Nodes& seq, Translated& t) {
   if (columns.size() != values.size()) return;
   QStringList names;
   for (const Nodes& c : columns) {
-    if (c.size() != 1 || !isNameNode(c[0])) return;
+    if (c.size() != 1 || !isName(c[0])) return;
     names << c[0].token.text;
   }
   Nodes marked;
   for (std::size_t k = 0; k < values.size(); ++k) {
     if (k) marked.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
     marked.push_back(valueMarker(int(k)));
-    marked.push_back(groupNode(std::move(values[k])));
+    marked.push_back(jetValue(std::move(values[k])));
   }
   seq[5].children = std::move(marked);
   t.target = seq[2].token.text;
@@ -339,6 +324,18 @@ FieldKind combined(Step op, FieldKind a, FieldKind b) {
   return FieldKind::Integer;
 }
 
+// The kind of a value that is either a or b (IIf's two, Nz's value and
+// default): the wider of two numbers, a fraction in either giving a Double;
+// a, the first one known, when they are no two numbers.
+FieldKind wider(FieldKind a, FieldKind b) {
+  if (a == b || !isNumericKind(a) || !isNumericKind(b)) return a;
+  const auto fraction = [](FieldKind k) { return k == FieldKind::Single || k == FieldKind::Float; };
+  if (fraction(a) || fraction(b)) return FieldKind::Float;
+  if (a == FieldKind::Currency || b == FieldKind::Currency) return FieldKind::Currency;
+  const auto rank = [](FieldKind k) { return k == FieldKind::Byte ? 0 : (k == FieldKind::SmallInt ? 1 : 2); };
+  return rank(a) >= rank(b) ? a : b;
+}
+
 }  // namespace
 
 FieldKind resolveKind(const KindHint& h, const std::function<FieldKind(const QString&)>& columnKind) {
@@ -362,13 +359,25 @@ FieldKind resolveKind(const KindHint& h, const std::function<FieldKind(const QSt
       for (std::size_t i = 0; i < h.chain.size(); ++i) k = combined(h.chain[i], k, operand(i + 1));
       return k;
     }
-    case Op::Choice:
+    case Op::Choice: {
+      FieldKind k = FieldKind::Unknown;
+      for (const KindHint& o : h.operands) {
+        if (o.null) continue;
+        const FieldKind next = resolveKind(o, columnKind);
+        if (k == FieldKind::Unknown) k = next;
+        else if (next != FieldKind::Unknown) k = wider(k, next);
+      }
+      return k;
+    }
+    case Op::Bitwise: {
+      // Integers (yes/no values among them) give an Integer, anything else a Long.
       for (const KindHint& o : h.operands) {
         if (o.null) continue;
         const FieldKind k = resolveKind(o, columnKind);
-        if (k != FieldKind::Unknown) return k;
+        if (k != FieldKind::Boolean && k != FieldKind::SmallInt && k != FieldKind::Byte) return FieldKind::Integer;
       }
-      return FieldKind::Unknown;
+      return FieldKind::SmallInt;
+    }
   }
   return FieldKind::Unknown;
 }

@@ -5,12 +5,65 @@
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/SqlTokenizer.h"
 
+#include <span>
+
 namespace archive::sql {
 
 // Throws ArchiveError("Access SQL: " + message, statement).
 [[noreturn]] void translationError(const QString& message, const QString& statement);
 
 bool isKeyword(const Node& n);
+// A name: a [quoted name] or a word that is no keyword.
+bool isName(const Node& n);
+// A word that names a function when "(" follows it: a name, or one of the
+// keywords Left, Right and Asc.
+bool isFunctionWord(const Node& n);
+// = <> < > <= >= Like Is In Between Exists: what SQLite gives 1 or 0 for.
+bool isComparisonOperator(const Node& n);
+// And, Or, Not, Xor, Eqv, Imp.
+bool isLogicalOperator(const Node& n);
+
+// The operands of Jet's logical operators in an expression, as they stand
+// at its top level: each with the Nots before it, the binary operators
+// between them ('A'nd, 'O'r, 'X'or, 'E'qv, 'I'mp). The And of a Between and
+// the Not of Is Not, Not Like, Not In and Not Between belong to their
+// comparison. Not `valid` when an operand is missing.
+struct LogicOperand {
+  int nots = 0;
+  std::span<const Node> leaf;
+};
+struct LogicSplit {
+  std::vector<LogicOperand> operands;
+  QString ops;
+  bool valid = true;
+  bool hasLogic() const { return !ops.isEmpty() || (!operands.empty() && operands.front().nots > 0); }
+};
+LogicSplit splitLogic(std::span<const Node> e);
+
+// Whether an expression gives SQLite's truth values (1 for true): a
+// comparison, or And, Or and Not of comparisons and of True and False, in
+// any number of brackets. Jet's are -1: such an expression used as a value
+// is negated.
+bool yieldsTruth(std::span<const Node> e);
+// A value in brackets, a truth value negated to Jet's -1: an assigned
+// value, an ORDER BY key.
+Node jetValue(Nodes value);
+
+// Jet's logical operators of each expression of a level (its commas and
+// clauses part them) as SQLite's or as jet_logic and jet_not calls (see
+// SqlLogic.cpp); `condition`: the level is read only for whether it is
+// true. Marks the groups that are conditions (Node::condition).
+void rewriteLogic(Nodes& seq, bool condition);
+// x op ALL (SELECT ...), x op ANY | SOME (SELECT ...) of a level as a
+// sub-select over the rows; refused when the bracket holds no sub-select of
+// one column.
+void rewriteQuantified(Nodes& seq, const QString& statement);
+
+// A chain of one operator's operands as calls of `function`, at most
+// kChainOperands operands a call, each further call taking the one before
+// as its first operand; with `ops` the operators, one character each
+// after the first operand, come first (jet_chain('+-', a, b, c)).
+Nodes chainCall(const QString& function, const QString* ops, std::vector<Nodes> operands);
 
 // Rewrites literals, operators, function calls, "&", TOP and DISTINCTROW of an
 // expression or query token list, groups included.

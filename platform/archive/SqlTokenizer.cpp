@@ -252,6 +252,27 @@ bool chainsOperands(const Token& t, const Token* before) {
   return false;
 }
 
+// A comparison of two operands (= <> < > <= >= Like Is In Between, Not
+// Like, Not In, Not Between): each one after the first of a run nests the
+// ones before it, as Jet reads them left to right (a = b > c is
+// (a = b) > c).
+bool comparesOperands(const Token& t, const Token* before) {
+  if (t.kind == TokenKind::Operator)
+    return endsOperand(before) && (t.text == u"=" || t.text == u"<>" || t.text == u"<" || t.text == u">" ||
+                                   t.text == u"<=" || t.text == u">=");
+  for (const char16_t* w : {u"like", u"is", u"in", u"between"})
+    if (t.isWord(w)) return endsOperand(before) || (before && before->isWord(u"not"));
+  return false;
+}
+
+// And, Or, Xor, Eqv, Imp, or a Not before an operand: a new run of
+// comparisons begins after it.
+bool joinsComparisons(const Token& t, const Token* before) {
+  for (const char16_t* w : {u"and", u"or", u"xor", u"eqv", u"imp"})
+    if (t.isWord(w)) return true;
+  return t.isWord(u"not") && !endsOperand(before) && !(before && before->isWord(u"is"));
+}
+
 // A sign or Not before an operand: each one of a run nests the next.
 bool isPrefix(const Token& t, const Token* before) {
   if (t.isWord(u"not")) return true;
@@ -275,8 +296,12 @@ struct Level {
   int calls = 0;     // operators of the chain that become calls
   int operators = 0; // every operator of the chain
   int prefixes = 0;
+  int comparisons = 0;   // of the run being read
+  bool between = false;  // a Between waits for its And
 
-  int depth() const { return (calls > 0 ? 1 + (calls - 1) / kChainOperands : 0) + prefixes; }
+  int depth() const {
+    return (calls > 0 ? 1 + (calls - 1) / kChainOperands : 0) + prefixes + (comparisons > 1 ? comparisons - 1 : 0);
+  }
 };
 
 }  // namespace
@@ -293,13 +318,28 @@ Nodes buildTree(const std::vector<Token>& tokens) {
     const Token* previous = std::exchange(before, &t);
     Level& level = levels.back();
     held -= level.depth();
+    const bool comparison = comparesOperands(t, previous);
+    if (comparison) {
+      ++level.comparisons;
+      level.between = level.between || t.isWord(u"between");
+    } else if (level.between && t.isWord(u"and")) {
+      level.between = false;
+    } else if (joinsComparisons(t, previous)) {
+      level.comparisons = 0;
+    }
     if (chainsOperands(t, previous)) {
       ++level.operators;
       if (becomesCall(t, previous)) ++level.calls;
     } else if (isPrefix(t, previous)) {
       ++level.prefixes;
     } else if (endsChain(t)) {
-      level = Level{};
+      // Is, In and Between go on with the run of comparisons.
+      Level next;
+      if (comparison) {
+        next.comparisons = level.comparisons;
+        next.between = level.between;
+      }
+      level = next;
     } else if (endsOperand(&t)) {
       level.prefixes = 0;
     }

@@ -41,6 +41,9 @@ struct Node {
   std::vector<Node> children;
   bool group = false;
   bool callee = false;  // a function name: rendered right before its "("
+  // A group read only for whether it is true (a WHERE's bracket): its And
+  // and Or may stay SQLite's.
+  bool condition = false;
 
   bool isWord(QStringView w) const { return !group && token.isWord(w); }
   bool isPunct(QChar c) const { return !group && token.isPunct(c); }

@@ -677,7 +677,8 @@ TEST(AccessSql, UntranslatableTextRaisesAClearError) {
 }
 
 // Statements of n levels: nested brackets, sub-selects, IIf, signs and Not,
-// each one level per repetition.
+// each one level per repetition, and comparisons one after the other, each
+// after the first a level.
 QString nested(const char* kind, int n) {
   const auto times = [](const char* s, int k) { return QString::fromUtf8(s).repeated(k); };
   const QString k = QString::fromUtf8(kind);
@@ -687,6 +688,7 @@ QString nested(const char* kind, int n) {
   if (k == u"signs") return q("select ") + times("- ", n) + q("1");
   if (k == u"not") return q("select a from T where ") + times("Not ", n) + q("a = 1");
   if (k == u"sums") return q("select ") + times("1 + (", n) + q("1") + times(")", n);
+  if (k == u"comparisons") return q("select a from T where a") + times(" = a", n + 1);
   return q("select a from T where ") + times("(a = 1 or ", n) + q("a = 2") + times(")", n);
 }
 
@@ -704,7 +706,7 @@ QString chain(const char* kind, int n) {
 
 TEST(AccessSql, AStatementDeeperThanTheBoundIsRefusedInItalianBeforeAnyRecursion) {
   const int bound = sql::kMaxStatementDepth;
-  for (const char* kind : {"brackets", "subselects", "iif", "signs", "not", "sums", "where"}) {
+  for (const char* kind : {"brackets", "subselects", "iif", "signs", "not", "sums", "where", "comparisons"}) {
     // A sum at each level is a level of its own beside its bracket.
     const int edge = std::string_view(kind) == "sums" ? bound / 2 : bound;
     for (const int n : {edge + 1, 30'000, 200'000}) {

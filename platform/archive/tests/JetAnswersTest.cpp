@@ -103,6 +103,48 @@ TEST_F(JetAnswers, ComputedColumnsTakeTheKindOfTheirExpression) {
   }
 }
 
+// IIf and Nz give the wider kind of their two values, so that a fraction of
+// either shows as one, read directly, through a sub-select and through a
+// saved query; Null takes the other's kind.
+TEST_F(JetAnswers, IIfAndNzTakeTheWiderKindOfTheirValues) {
+  db->execute(QStringLiteral("CREATE TABLE Colli (Id COUNTER, Pagato YESNO, Colli LONG, Importo CURRENCY)"));
+  db->execute(QStringLiteral("INSERT INTO Colli (Pagato, Colli, Importo) VALUES (False, Null, 12.5)"));
+  db->execute(QStringLiteral("INSERT INTO Colli (Pagato, Colli, Importo) VALUES (True, 2, 3)"));
+  const struct {
+    const char* expression;
+    FieldKind kind;
+    const char* text;  // asString on the first row
+  } cases[] = {
+      {"IIf(Pagato, 0, 2.5)", FieldKind::Float, "2,5"},
+      {"IIf(Pagato, 2.5, 0)", FieldKind::Float, "0"},
+      {"IIf(Nz(Colli, 0) > 2, Colli, 0.5)", FieldKind::Float, "0,5"},
+      {"Nz(Colli, 0.5)", FieldKind::Float, "0,5"},
+      {"Nz(Colli, 0)", FieldKind::Integer, "0"},
+      {"IIf(Pagato, 1, 2)", FieldKind::Integer, "2"},
+      {"IIf(Pagato, Null, 0.5)", FieldKind::Float, "0,5"},
+      {"IIf(Pagato, Colli, Importo)", FieldKind::Currency, "12,5"},
+      {"IIf(Pagato, Importo, 0.25)", FieldKind::Float, "0,25"},
+      {"Nz(Importo, 0.5)", FieldKind::Float, "12,5"},
+  };
+  for (const auto& c : cases) {
+    const QString expression = QString::fromUtf8(c.expression);
+    for (const QString& form : {QStringLiteral("SELECT %1 AS x FROM Colli ORDER BY Id"),
+                                QStringLiteral("SELECT x FROM (SELECT Id, %1 AS x FROM Colli) ORDER BY Id"),
+                                QStringLiteral("Select * from (SELECT %1 AS x FROM Colli ORDER BY Id;)")}) {
+      const QString sql = form.arg(expression);
+      SCOPED_TRACE(sql.toStdString());
+      Query q(db.get());
+      try {
+        const Field f = first(q, sql);
+        EXPECT_EQ(f.kind(), c.kind);
+        EXPECT_EQ(f.asString().toStdString(), c.text);
+      } catch (const ArchiveError& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
+  }
+}
+
 TEST_F(JetAnswers, ValuesAsJetComputesThem) {
   const struct {
     const char* expression;

@@ -1,7 +1,9 @@
-// Jet's values at the edges of their types, read directly and through a
-// sub-select (as a saved query read as a table is): yes/no values as -1 and
-// 0, Jet's functions and operators past the range of the whole numbers they
-// take, each with the value or the error Jet gives.
+// Jet's values at the edges of their types, read directly, through a
+// sub-select and through a saved query as the programs wrap one: yes/no
+// values as -1 and 0 however bracketed, Jet's functions and operators past
+// the range of the whole numbers they take, its logical operators bitwise
+// on numbers, comparisons with every or any row of a sub-select, each with
+// the value or the error Jet gives.
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/tests/SqlTestDb.h"
 
@@ -23,19 +25,34 @@ struct Case {
 class JetEdges : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.exec(q("CREATE TABLE Uno (N LONG)"));
-    db.exec(q("INSERT INTO Uno (N) VALUES (7)"));
+    db.exec(q("CREATE TABLE Uno (N LONG, Nome TEXT(20), Sconto DOUBLE, Pagato YESNO)"));
+    db.exec(q("INSERT INTO Uno (N, Nome, Pagato) VALUES (7, 'Rossi', True)"));
   }
 
-  // The expression's value read directly and through a sub-select, each
-  // checked against the case.
+  // The expression's value read directly, through a sub-select and through
+  // a saved query (its text, ";" included, in brackets), each checked
+  // against the case.
   void expectJetValues(const Case* cases, std::size_t count) {
+    expectJetResults(cases, count,
+                     {QStringLiteral("SELECT %1 AS x FROM Uno"), QStringLiteral("SELECT x FROM (SELECT %1 AS x FROM Uno)"),
+                      QStringLiteral("Select * from (SELECT %1 AS x FROM Uno;)")});
+  }
+
+  // The rows of Uno (one) that the condition lets through, counted
+  // directly, through a sub-select and through a saved query.
+  void expectJetConditions(const Case* cases, std::size_t count) {
+    expectJetResults(cases, count,
+                     {QStringLiteral("SELECT Count(*) FROM Uno WHERE %1"),
+                      QStringLiteral("SELECT Count(*) FROM (SELECT N FROM Uno WHERE %1)"),
+                      QStringLiteral("Select Count(*) from (SELECT * FROM Uno WHERE %1;)")});
+  }
+
+  void expectJetResults(const Case* cases, std::size_t count, const QStringList& forms) {
     for (std::size_t i = 0; i < count; ++i) {
       const Case& c = cases[i];
       const QString expression = q(c.expression);
-      for (const QString& statement :
-           {QStringLiteral("SELECT %1 AS x FROM Uno").arg(expression),
-            QStringLiteral("SELECT x FROM (SELECT %1 AS x FROM Uno)").arg(expression)}) {
+      for (const QString& form : forms) {
+        const QString statement = form.arg(expression);
         SCOPED_TRACE(statement.toStdString());
         try {
           const std::string value = db.value(statement);
@@ -44,6 +61,8 @@ class JetEdges : public ::testing::Test {
         } catch (const ArchiveError& e) {
           if (c.value) ADD_FAILURE() << e.what();
           else EXPECT_TRUE(e.message().contains(q(c.error))) << e.what();
+          // Refused in Italian, never in the engine's words.
+          EXPECT_FALSE(e.message().contains(q("syntax error"))) << e.what();
         }
       }
     }
@@ -78,6 +97,14 @@ TEST_F(JetEdges, YesNoValuesAreMinusOneThroughSubSelectsToo) {
   db.exec(q("CREATE TABLE Conti (V LONG)"));
   db.exec(q("INSERT INTO Conti (V) SELECT N > 5 FROM Uno WHERE N = 7"));
   EXPECT_EQ(db.value(q("SELECT V FROM Conti")), "-1");
+  // A comparison assigned, inserted or ordered by is -1 too: true comes first.
+  db.exec(q("UPDATE Conti SET V = V < 0"));
+  EXPECT_EQ(db.value(q("SELECT V FROM Conti")), "-1");
+  db.exec(q("INSERT INTO Conti (V) VALUES (7 > 5)"));
+  db.exec(q("INSERT INTO Conti (V) VALUES ((((7 < 5))))"));
+  EXPECT_EQ(db.value(q("SELECT Sum(V) FROM Conti")), "-2");
+  EXPECT_EQ(db.rows(q("SELECT N FROM Uno ORDER BY N > 5, N")), (std::vector<std::string>{"7", "9", "3"}));
+  EXPECT_EQ(db.rows(q("SELECT N FROM Uno ORDER BY (N > 5) DESC, N")), (std::vector<std::string>{"3", "7", "9"}));
 }
 
 TEST_F(JetEdges, DatesPastJetsRangeAreRefused) {
@@ -193,6 +220,203 @@ TEST_F(JetEdges, ArithmeticPastTheIntegersGoesOnInFloatingPoint) {
       {"'a' - 1", nullptr, "Tipo non corrispondente (-)"},
   };
   expectJetValues(cases, std::size(cases));
+}
+
+// A comparison counts -1 in any number of brackets, on the left of IN,
+// Between, Like and ^ alike, and before another comparison.
+TEST_F(JetEdges, ComparisonsAreMinusOneInAnyBracketsAndBeforeIn) {
+  const Case values[] = {
+      {"((0 = 0)) = -1", "-1", nullptr},
+      {"((N > 0)) = True", "-1", nullptr},
+      {"((Sconto Is Null)) = True", "-1", nullptr},
+      {"((Nome Like 'R%')) = True", "-1", nullptr},
+      {"IIf(((N > 5)) = True, 1, 0)", "1", nullptr},
+      {"((1 = 1)) + 0", "-1", nullptr},
+      {"(((1 = 1))) * 3", "-3", nullptr},
+      {"((((N > 5)))) - 1", "-2", nullptr},
+      {"2 ^ ((N > 5))", "0.5", nullptr},
+      {"(N > 5) ^ 2", "1", nullptr},
+      {"Abs(((N > 5)))", "1", nullptr},
+      {"(N > 6) IN (-1)", "-1", nullptr},
+      {"(N > 6) IN (True)", "-1", nullptr},
+      {"((N > 6)) IN (-1)", "-1", nullptr},
+      {"(N > 6) IN (SELECT Pagato FROM Uno)", "-1", nullptr},
+      {"(Not (N < 5)) IN (-1)", "-1", nullptr},
+      {"(Not Pagato) IN (0)", "-1", nullptr},
+      {"(Sconto Is Null) IN (-1)", "-1", nullptr},
+      {"(N IN (1, 7)) IN (-1)", "-1", nullptr},
+      {"(N > 6) Not In (-1)", "0", nullptr},
+      {"(N > 6) Between -1 And 0", "-1", nullptr},
+      {"N Between (N > 6) And 9", "-1", nullptr},
+      {"-1 IN ((N > 5), 0)", "-1", nullptr},
+      {"-1 IN (N > 5)", "-1", nullptr},
+      {"Nz(N > 5, 0)", "-1", nullptr},
+      {"Left(N > 5, 2)", "-1", nullptr},
+      {"Exists (SELECT N FROM Uno) = True", "-1", nullptr},
+      // Comparisons one after the other are read left to right.
+      {"N > 5 = True", "-1", nullptr},
+      {"N > 5 = True = True", "-1", nullptr},
+      {"1 < 2 = True", "-1", nullptr},
+      {"3 > 2 > 1", "0", nullptr},
+      {"N = 7 = N > 5", "0", nullptr},
+      {"N In (7) = True", "-1", nullptr},
+      {"N Not In (7) = False", "-1", nullptr},
+      {"N Between 1 And 9 = True", "-1", nullptr},
+      {"Nome Like 'R%' = True", "-1", nullptr},
+      {"Sconto Is Null = True", "-1", nullptr},
+      {"Sconto Is Not Null = False", "-1", nullptr},
+  };
+  expectJetValues(values, std::size(values));
+  const Case conditions[] = {
+      {"((0 = 0)) = -1", "1", nullptr},
+      {"((N > 0)) = True", "1", nullptr},
+      {"((Sconto Is Null)) = True", "1", nullptr},
+      {"((Nome Like 'R%')) = True", "1", nullptr},
+      {"(N > 6) IN (-1)", "1", nullptr},
+      {"(N > 6) IN (SELECT Pagato FROM Uno)", "1", nullptr},
+      {"(Not (N < 5)) IN (-1)", "1", nullptr},
+      {"(Sconto Is Null) IN (-1)", "1", nullptr},
+      {"(N IN (1, 2)) IN (-1)", "0", nullptr},
+      {"Exists (SELECT N FROM Uno) = True", "1", nullptr},
+      {"N > 5 = True", "1", nullptr},
+      {"N In (7) = True And N Between 1 And 9 = True", "1", nullptr},
+      {"Sconto Is Null = True Or N = 0", "1", nullptr},
+  };
+  expectJetConditions(conditions, std::size(conditions));
+}
+
+// And, Or, Not, Xor, Eqv and Imp work bit by bit on whole Longs (fractions
+// rounded half to even, a numeric text read as its number), so that on
+// True (-1) and False (0) they are the logical ones; Null is Jet's unknown.
+TEST_F(JetEdges, LogicalOperatorsAreBitwiseOnNumbers) {
+  const Case values[] = {
+      {"12 And 10", "8", nullptr},
+      {"12 Or 3", "15", nullptr},
+      {"Not 5", "-6", nullptr},
+      {"Not Not 5", "5", nullptr},
+      {"12 Xor 10", "6", nullptr},
+      {"12 Eqv 10", "-7", nullptr},
+      {"12 Imp 10", "-5", nullptr},
+      {"True And True", "-1", nullptr},
+      {"True Or False", "-1", nullptr},
+      {"Not True", "0", nullptr},
+      {"True Xor True", "0", nullptr},
+      {"True Eqv False", "0", nullptr},
+      {"False Imp True", "-1", nullptr},
+      {"(N > 5) Xor (N > 6)", "0", nullptr},
+      {"N > 5 Eqv N > 6", "-1", nullptr},
+      {"(N > 5) And 3", "3", nullptr},
+      {"N > 5 And 3", "3", nullptr},
+      {"N And 3", "3", nullptr},
+      {"Pagato And 5", "5", nullptr},
+      {"Not Pagato", "0", nullptr},
+      {"12 And 10 = 10", "12", nullptr},
+      {"Not 1 = 2", "-1", nullptr},
+      {"N Between 1 And 9 And 3", "3", nullptr},
+      {"12 And 10 Or 1", "9", nullptr},
+      {"1 Or 12 And 10", "9", nullptr},
+      {"(12 And 10) + 1", "9", nullptr},
+      {"Abs(Not 5)", "6", nullptr},
+      {"2.5 And 7", "2", nullptr},
+      {"3.5 And 7", "4", nullptr},
+      {"'12' And 10", "8", nullptr},
+      {"-2147483648 Or 0", "-2147483648", nullptr},
+      {"Null And 0", "0", nullptr},
+      {"Null And 5", "NULL", nullptr},
+      {"Null Or 0", "NULL", nullptr},
+      {"Null Or -1", "-1", nullptr},
+      {"Not Null", "NULL", nullptr},
+      {"Null Xor True", "NULL", nullptr},
+      {"Null Imp True", "-1", nullptr},
+      {"False Imp Null", "-1", nullptr},
+      {"Sconto And 0", "0", nullptr},
+      {"'a' And 1", nullptr, "Tipo non corrispondente (And)"},
+      {"2147483648 Or 1", nullptr, "Overflow (Or)"},
+      {"Not 1E10", nullptr, "Overflow (Not)"},
+  };
+  expectJetValues(values, std::size(values));
+  const Case conditions[] = {
+      {"12 And 10", "1", nullptr},
+      {"12 And 3", "0", nullptr},
+      {"Not 5", "1", nullptr},
+      {"Not -1", "0", nullptr},
+      {"N > 5 And 12", "1", nullptr},
+      {"N > 5 And 12 And 3", "0", nullptr},
+      {"(12 And 3) Or N < 0", "0", nullptr},
+      {"Not (N > 5) Or N = 7", "1", nullptr},
+      {"N > 5 Xor N > 6", "0", nullptr},
+      {"N > 5 Eqv N > 6", "1", nullptr},
+      {"N > 6 Imp N > 8", "0", nullptr},
+      {"Null And N > 5", "0", nullptr},
+      {"Null Or N > 5", "1", nullptr},
+      {"Not Pagato And N = 7", "0", nullptr},
+      {"Pagato And Not (N = 8)", "1", nullptr},
+  };
+  expectJetConditions(conditions, std::size(conditions));
+}
+
+// x Mod (...) is the operator, whatever its right operand is; Chr takes the
+// codes 0 to 255 of the Windows-1252 page, as String does.
+TEST_F(JetEdges, ModBeforeABracketAndChrsCodes) {
+  const Case values[] = {
+      {"7 Mod (2)", "1", nullptr},
+      {"N Mod (N - 5)", "1", nullptr},
+      {"(7) Mod (4)", "3", nullptr},
+      {"N Mod (1 + 1) = 1", "-1", nullptr},
+      {"Chr(255)", "ÿ", nullptr},
+      {"Chr(128)", "€", nullptr},
+      {"Chr(0) = Chr(0)", "-1", nullptr},
+      {"String(2, 128)", "€€", nullptr},
+      {"Chr(256)", nullptr, "Chiamata di routine o argomento non validi (Chr)"},
+      {"Chr(-1)", nullptr, "Chiamata di routine o argomento non validi (Chr)"},
+      {"Chr(65536)", nullptr, "Chiamata di routine o argomento non validi (Chr)"},
+  };
+  expectJetValues(values, std::size(values));
+  const Case conditions[] = {
+      {"N Mod (1 + 1) = 1", "1", nullptr},
+      {"N Mod (7) = 0", "1", nullptr},
+  };
+  expectJetConditions(conditions, std::size(conditions));
+}
+
+// x > ALL (SELECT ...) holds against every row of the sub-select (none
+// included), x > ANY or SOME (SELECT ...) against one at least; a Null
+// compared leaves the answer Null unless another row decides it.
+TEST_F(JetEdges, ComparisonsWithEveryOrAnyRowOfASubSelect) {
+  db.exec(q("CREATE TABLE Valori (V LONG, W LONG)"));
+  db.exec(q("INSERT INTO Valori (V, W) VALUES (3, Null)"));
+  db.exec(q("INSERT INTO Valori (V, W) VALUES (7, Null)"));
+  db.exec(q("INSERT INTO Valori (V, W) VALUES (10, 1)"));
+  const Case values[] = {
+      {"N > ALL (SELECT V - 10 FROM Valori)", "-1", nullptr},
+      {"N > ALL (SELECT V FROM Valori)", "0", nullptr},
+      {"N >= ALL (SELECT V FROM Valori WHERE V < 8)", "-1", nullptr},
+      {"N > ALL (SELECT V FROM Valori WHERE V > 100)", "-1", nullptr},
+      {"N > ALL (SELECT W FROM Valori)", "NULL", nullptr},
+      {"N < ALL (SELECT W FROM Valori)", "0", nullptr},
+      {"N = ANY (SELECT V FROM Valori)", "-1", nullptr},
+      {"N < SOME (SELECT V AS M FROM Valori)", "-1", nullptr},
+      {"N > SOME (SELECT V FROM Valori WHERE V > 7)", "0", nullptr},
+      {"N <> ANY (SELECT 7 FROM Valori)", "0", nullptr},
+      {"N > ANY (SELECT V FROM Valori WHERE V > 100)", "0", nullptr},
+      {"N < ANY (SELECT W FROM Valori)", "NULL", nullptr},
+      {"N > ANY (SELECT W FROM Valori)", "-1", nullptr},
+      {"N + 1 > ALL (SELECT W FROM Valori WHERE W > 0 UNION SELECT 7 FROM Uno)", "-1", nullptr},
+      {"'rossi' = ANY (SELECT Nome FROM Uno)", "-1", nullptr},
+      {"(N > ALL (SELECT V - 10 FROM Valori)) = True", "-1", nullptr},
+      {"N > ALL (1, 2)", nullptr, "> ALL"},
+      {"N = ANY (SELECT V, W FROM Valori)", nullptr, "= ANY"},
+      {"N = SOME (SELECT * FROM Valori)", nullptr, "= SOME"},
+  };
+  expectJetValues(values, std::size(values));
+  const Case conditions[] = {
+      {"N >= ALL (SELECT V FROM Valori WHERE V <= 7) And N = 7", "1", nullptr},
+      {"N > ANY (SELECT V FROM Valori) Or N > 100", "1", nullptr},
+      {"Not N > ALL (SELECT V FROM Valori)", "1", nullptr},
+      {"N > ALL (SELECT W FROM Valori)", "0", nullptr},
+      {"Not N > ALL (SELECT W FROM Valori)", "0", nullptr},
+  };
+  expectJetConditions(conditions, std::size(conditions));
 }
 
 }  // namespace
