@@ -492,8 +492,16 @@ std::vector<QRectF> wordBoxes(const QString& pdf) {
 
 }  // namespace
 
+// The report the viewer holds now, exported to a PDF of that name.
+QString exportedAs(Preview& run, const QString& name) {
+  const QString pdf = run.folder.programs.file(name);
+  run.form.CRViewer1->reportSource()->exportTo(pdf, reports::ExportFormat::Pdf);
+  return pdf;
+}
+
 // A report of its own template printed through the viewer on the printer
-// of the set-up, "Stampa" pressed and the print dialog accepted.
+// of the set-up, "Stampa" pressed and the print dialog accepted; its export
+// as the template lays it kept from before.
 struct TemplatePrint {
   forms::testkit::ScriptedPrompter prompter;
   Preview run;
@@ -506,9 +514,12 @@ struct TemplatePrint {
     prompter.answerPrinter(setup);
     ASSERT_EQ(run.form.FormLoad(run.folder.folder(), core::ReadComputerName()), kExitDone)
         << run.form.outcome().error.toStdString();
+    laidOut = exportedAs(run, QStringLiteral("modello.pdf"));
     prompter.acceptPrint();
     ASSERT_NO_FATAL_FAILURE(run.pressStampa());
   }
+  // The export of the report as its template lays it, before the print.
+  QString laidOut;
   std::vector<std::string> told() const {
     std::vector<std::string> out;
     for (const forms::MessageRequest& m : prompter.messages()) out.push_back(m.text.toStdString());
@@ -516,11 +527,8 @@ struct TemplatePrint {
   }
 };
 
-// Every word of the job where the export of the report the viewer holds
-// has it, on as many pages.
-void expectPlacesOfTheExport(const QString& jobPdf, Preview& run) {
-  const QString exported = run.folder.programs.file(QStringLiteral("esportato.pdf"));
-  run.form.CRViewer1->reportSource()->exportTo(exported, reports::ExportFormat::Pdf);
+// Every word of the job where the export has it, on as many pages.
+void expectPlacesOf(const QString& jobPdf, const QString& exported) {
   const std::vector<QRectF> printed = wordBoxes(jobPdf), laid = wordBoxes(exported);
   ASSERT_EQ(printed.size(), laid.size());
   for (size_t i = 0; i < printed.size(); ++i) {
@@ -555,7 +563,7 @@ TEST(DriverPrint, AReportToThePapersEdgeKeepsItsPlacesAndTheStripsThatDoNotPrint
   ASSERT_TRUE(spooler.waitForJobs(1));
   const QString pdf = p.run.folder.programs.write(QStringLiteral("lavoro.pdf"), spooler.jobs().front().data);
   EXPECT_EQ(wordBoxes(pdf).size(), 40u);
-  expectPlacesOfTheExport(pdf, p.run);
+  expectPlacesOf(pdf, p.laidOut);
 }
 
 namespace {
@@ -586,8 +594,8 @@ constexpr char kLabelSheet[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 // Labels on the office colour laser printer, 4.1 mm of least margin: the
 // grid of the pre-cut sheet stays where the template lays it, label by
-// label as in the export, on the export's pages; nothing of it falls in the
-// strips it does not print, so nothing is told.
+// label, on as many sheets; nothing of it falls in the strips it does not
+// print, so nothing is told.
 TEST(DriverPrint, ALabelGridStaysOnItsLabels) {
   printtest::PrivateSpooler spooler(everyDriver());
   SKIP_WITHOUT(spooler);
@@ -597,8 +605,7 @@ TEST(DriverPrint, ALabelGridStaysOnItsLabels) {
   ASSERT_TRUE(spooler.waitForJobs(1));
   const printtest::CapturedJob job = spooler.jobs().front();
   EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), "A4");
-  const QString pdf = p.run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data);
-  expectPlacesOfTheExport(pdf, p.run);
+  expectPlacesOf(p.run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data), p.laidOut);
 }
 
 // A grey print asks black and white of whatever option each driver has for
@@ -690,7 +697,8 @@ TEST(DriverPrint, ALabelPrintersOwnPaperIsThePaperPrinted) {
     EXPECT_TRUE(got.pageSize.startsWith(QString::fromLatin1(c.size))) << got.pageSize.toStdString();
     EXPECT_EQ(got.pageSize.toStdString(), exportedSize.toStdString());
     EXPECT_TRUE(got.text.contains(QStringLiteral("Totale generale")));
-    expectPlacesOfTheExport(run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data), run);
+    expectPlacesOf(run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data),
+                   exportedAs(run, QStringLiteral("esportato.pdf")));
   }
 }
 
