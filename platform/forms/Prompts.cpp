@@ -130,12 +130,20 @@ class PropertiesOpener final : public QObject {
   }
 
   void openOn(QDialog& properties) const {
-    if (auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo")))
-      for (int i = 0; i < papers->count(); ++i)
-        if (papers->itemData(i).value<QPageSize>().isEquivalentTo(laid_.pageSize())) {
-          papers->setCurrentIndex(i);
+    // The printer's paper the page is on, by its driver's name: a paper's
+    // borderless twin has its size too.
+    if (auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
+      int same = -1;
+      for (int i = 0; i < papers->count(); ++i) {
+        const QPageSize paper = papers->itemData(i).value<QPageSize>();
+        if (paper.key() == laid_.pageSize().key()) {
+          same = i;
           break;
         }
+        if (same < 0 && paper.isEquivalentTo(laid_.pageSize())) same = i;
+      }
+      if (same >= 0) papers->setCurrentIndex(same);
+    }
     const QString orientation =
         laid_.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
     if (auto* button = properties.findChild<QRadioButton*>(orientation)) button->click();
