@@ -203,8 +203,8 @@ QStringList Report::fitToPrinter(QPrinter& printer) {
   QStringList options = forms::printerOptionsOf(printer);
   const DriverDescription driver = driverOf(name);
   if (!driver.unread.isEmpty())
-    told << QStringLiteral("Le opzioni della stampante %1 non sono state lette: %2. La stampa esce con le scelte fatte, "
-                           "senza controllarle.")
+    told << QStringLiteral("Le opzioni della stampante %1 non sono state lette dal server di stampa (%2): la stampa "
+                           "esce con le scelte fatte, senza controllarle.")
                 .arg(name, driver.unread);
   if (printer.colorMode() == QPrinter::GrayScale) options = forms::mergedOptions(options, greyOptions(driver));
   if (driver.known()) {

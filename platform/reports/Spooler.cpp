@@ -18,7 +18,7 @@ namespace {
 // and what it reads, within the bound given.
 class ServerLink {
  public:
-  enum class Outcome { Done, Missing, Late, TooLarge, Broken };
+  enum class Outcome { Done, Missing, Unreachable, Late, TooLarge, Broken };
 
   ServerLink() : deadline_(kServerSeconds * 1000) {
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServerSeconds * 1000,
@@ -37,7 +37,7 @@ class ServerLink {
 
   // The file at the resource, read up to maxBytes.
   Outcome fetch(const QByteArray& resource, qint64 maxBytes, QByteArray& body) {
-    if (!http_) return Outcome::Broken;
+    if (!http_) return Outcome::Unreachable;
     httpClearFields(http_);
     if (httpGet(http_, resource.constData()) != 0) return failed();
     const http_status_t status = answered();
@@ -106,7 +106,7 @@ class ServerLink {
 
   Outcome send(ipp_t* request, const char* resource) {
     const auto drop = [request] { ippDelete(request); };
-    if (!http_) return drop(), Outcome::Broken;
+    if (!http_) return drop(), Outcome::Unreachable;
     httpClearFields(http_);
     httpSetField(http_, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
     httpSetLength(http_, ippLength(request));
@@ -135,13 +135,14 @@ constexpr qint64 kMaxAttributesBytes = 1024 * 1024;
 QString whyUnread(ServerLink::Outcome outcome, qint64 maxBytes) {
   switch (outcome) {
     case ServerLink::Outcome::Late:
-      return QStringLiteral("il server di stampa non ha risposto entro %1 secondi").arg(kServerSeconds);
+      return QStringLiteral("nessuna risposta entro %1 secondi").arg(kServerSeconds);
     case ServerLink::Outcome::TooLarge:
-      return QStringLiteral("la risposta del server di stampa supera %1 MB").arg(regional::formatNumber(static_cast<double>(maxBytes) / (1024 * 1024), 0));
+      return QStringLiteral("una risposta oltre %1 MB").arg(regional::formatNumber(static_cast<double>(maxBytes) / (1024 * 1024), 0));
     case ServerLink::Outcome::Broken:
-      return QStringLiteral("il server di stampa ha interrotto la risposta");
+      return QStringLiteral("la risposta interrotta");
     case ServerLink::Outcome::Done:
     case ServerLink::Outcome::Missing:
+    case ServerLink::Outcome::Unreachable:
       break;
   }
   return {};
@@ -153,6 +154,16 @@ ipp_t* printerRequest(ipp_op_t operation, const QString& printerName) {
   const QByteArray uri = "ipp://localhost/printers/" + printerName.toUtf8();
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
   return request;
+}
+
+// The printer's attributes of those names, as its print server gives them;
+// nullptr when no whole answer came in time (the outcome says why).
+ipp_t* printerAttributes(const QString& printerName, const std::vector<const char*>& wanted, ServerLink::Outcome& outcome) {
+  ipp_t* request = printerRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printerName);
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(wanted.size()), nullptr,
+                wanted.data());
+  ServerLink link;
+  return link.ask(request, "/", kMaxAttributesBytes, &outcome);
 }
 
 // The printer as the spooler's library knows it, asked on a connection
@@ -174,32 +185,31 @@ QString lastReason() {
   return text && *text ? QString::fromUtf8(text) : QString::fromUtf8(ippErrorString(cupsLastError()));
 }
 
-// The print server answers a connection.
-bool serverAnswers() { return ServerLink().http() != nullptr; }
-
-// Why the spooler has no destination of that name, just asked.
-PrinterCheck absence(const QString& printerName) {
-  const QString words = lastReason();
-  if (!serverAnswers())
-    return {PrinterPresence::ServerSilent,
-            QStringLiteral("La stampante %1 non è raggiungibile: il server di stampa non risponde (%2).")
-                .arg(printerName, words)};
-  return {PrinterPresence::Gone,
-          QStringLiteral("La stampante %1 non esiste più: il server di stampa non la conosce (%2).").arg(printerName, words)};
-}
-
 }  // namespace
 
 PrinterCheck checkPrinter(const QString& printerName) {
-  cups_dest_t* dest = namedDest(printerName);
-  if (dest == nullptr) return absence(printerName);
-  cupsFreeDests(1, dest);
+  ServerLink::Outcome outcome;
+  ipp_t* response = printerAttributes(printerName, {"printer-state"}, outcome);
+  if (response == nullptr)
+    return {PrinterPresence::ServerSilent,
+            QStringLiteral("La stampante %1 non è raggiungibile: il server di stampa non risponde (%2).")
+                .arg(printerName, outcome == ServerLink::Outcome::Unreachable || outcome == ServerLink::Outcome::Missing
+                                      ? lastReason()
+                                      : whyUnread(outcome, kMaxAttributesBytes))};
+  const ipp_status_t status = ippGetStatusCode(response);
+  ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
+  const QString words = message ? QString::fromUtf8(ippGetString(message, 0, nullptr)) : QString::fromUtf8(ippErrorString(status));
+  ippDelete(response);
+  if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return {PrinterPresence::Gone,
+            QStringLiteral("La stampante %1 non esiste più: il server di stampa non la conosce (%2).").arg(printerName, words)};
   return {};
 }
 
 QString spoolerRefusal(const QString& printerName) {
+  if (const PrinterCheck check = checkPrinter(printerName); check.presence != PrinterPresence::Present) return check.message;
   cups_dest_t* dest = namedDest(printerName);
-  if (dest == nullptr) return absence(printerName).message;
+  if (dest == nullptr) return checkPrinter(printerName).message;
   const QString accepting = optionOf(*dest, "printer-is-accepting-jobs");
   QString why = optionOf(*dest, "printer-state-message");
   if (why.isEmpty()) why = optionOf(*dest, "printer-state-reasons");
@@ -285,11 +295,7 @@ DriverDescription readDriverFile(const QString& path) {
 // them, with the values listed for them.
 std::vector<std::pair<QString, QStringList>> spoolerOptionsOf(const QString& printerName, ServerLink::Outcome& outcome) {
   std::vector<std::pair<QString, QStringList>> out;
-  ipp_t* request = printerRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printerName);
-  static const char* const wanted[] = {"job-template", "job-creation-attributes-supported"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
-  ServerLink link;
-  ipp_t* response = link.ask(request, "/", kMaxAttributesBytes, &outcome);
+  ipp_t* response = printerAttributes(printerName, {"job-template", "job-creation-attributes-supported"}, outcome);
   if (response == nullptr) return out;
   const auto add = [&out](const QString& name, const QStringList& values) {
     if (std::none_of(out.begin(), out.end(), [&](const auto& o) { return o.first == name; })) out.emplace_back(name, values);
@@ -355,11 +361,8 @@ QStringList savedOptions(const QString& printerName, const DriverDescription& dr
 }
 
 std::optional<QString> stoppedBecause(const QString& printerName) {
-  ipp_t* request = printerRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printerName);
-  static const char* const wanted[] = {"printer-state", "printer-state-message", "printer-state-reasons"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-  ServerLink link;
-  ipp_t* response = link.ask(request, "/", kMaxAttributesBytes);
+  ServerLink::Outcome outcome;
+  ipp_t* response = printerAttributes(printerName, {"printer-state", "printer-state-message", "printer-state-reasons"}, outcome);
   if (response == nullptr) return std::nullopt;
   std::optional<QString> why;
   if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);

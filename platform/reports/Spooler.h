@@ -45,8 +45,8 @@ struct DriverDescription {
   // The spooler's job options by name, with the values the printer takes
   // (none listed: any value).
   std::vector<std::pair<QString, QStringList>> spoolerOptions;
-  // Why the description could not be read (the print server did not answer
-  // in time, or its answer was too large), in Italian; "" when it was read
+  // Why the print server gave no description ("nessuna risposta entro 5
+  // secondi", "una risposta oltre 4 MB"), in Italian; "" when it was read
   // or the printer has none.
   QString unread;
   // Something of the printer is known: its choices can be checked.

@@ -143,11 +143,12 @@ TEST(PrintWithoutSpooler, IsRefusedWithAMessageAndThePreviewStays) {
 
 // A print server that takes the connection and never answers, and one whose
 // answer never ends: reading a printer's driver ends within the bounds of
-// the wait and of the size, with none of its options and the reason to tell.
+// the wait and of the size, with none of its options and the reason to
+// tell; the printer is told as out of reach, not as gone.
 TEST(PrintServerBounds, AServerThatStallsGivesNoDriverAndSaysWhy) {
   const std::pair<printtest::StallingServer::Kind, const char*> cases[] = {
-      {printtest::StallingServer::Kind::Silent, "il server di stampa non ha risposto entro 5 secondi"},
-      {printtest::StallingServer::Kind::Endless, "la risposta del server di stampa supera 4 MB"}};
+      {printtest::StallingServer::Kind::Silent, "nessuna risposta entro 5 secondi"},
+      {printtest::StallingServer::Kind::Endless, "una risposta oltre 4 MB"}};
   for (const auto& [kind, why] : cases) {
     SCOPED_TRACE(why);
     printtest::StallingServer server(kind);
@@ -155,5 +156,6 @@ TEST(PrintServerBounds, AServerThatStallsGivesNoDriverAndSaysWhy) {
     const reports::DriverDescription driver = reports::driverOf(QStringLiteral("Ufficio"));
     EXPECT_EQ(driver.unread.toStdString(), why);
     EXPECT_FALSE(driver.known());
+    EXPECT_EQ(reports::checkPrinter(QStringLiteral("Ufficio")).presence, reports::PrinterPresence::ServerSilent);
   }
 }
