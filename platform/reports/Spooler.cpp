@@ -57,9 +57,7 @@ class ServerLink {
 
   // The server's answer to the request (taken), read up to maxBytes;
   // nullptr, with the outcome, when none came whole.
-  ipp_t* ask(ipp_t* request, const char* resource, qint64 maxBytes, Outcome* outcome = nullptr) {
-    Outcome dummy;
-    Outcome& out = outcome ? *outcome : dummy;
+  ipp_t* ask(ipp_t* request, const char* resource, qint64 maxBytes, Outcome& out) {
     out = send(request, resource);
     if (out != Outcome::Done) return nullptr;
     ipp_t* response = ippNew();
@@ -76,7 +74,7 @@ class ServerLink {
  private:
   static int keepWaiting(http_t*, void* self) { return !static_cast<ServerLink*>(self)->deadline_.hasExpired(); }
 
-  // The request's bytes are read exactly: the library asks for so many.
+  // The answer's bytes, as many as the library asks for at once.
   static ssize_t readSome(void* self, ipp_uchar_t* buffer, size_t bytes) {
     auto* link = static_cast<ServerLink*>(self);
     size_t got = 0;
@@ -163,7 +161,7 @@ ipp_t* printerAttributes(const QString& printerName, const std::vector<const cha
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(wanted.size()), nullptr,
                 wanted.data());
   ServerLink link;
-  return link.ask(request, "/", kMaxAttributesBytes, &outcome);
+  return link.ask(request, "/", kMaxAttributesBytes, outcome);
 }
 
 // The printer as the spooler's library knows it, asked on a connection
@@ -311,7 +309,7 @@ std::vector<std::pair<QString, QStringList>> spoolerOptionsOf(const QString& pri
       const ipp_tag_t tag = ippGetValueTag(a);
       if (tag == IPP_TAG_KEYWORD || tag == IPP_TAG_NAME || tag == IPP_TAG_TEXT)
         for (int i = 0; i < ippGetCount(a); ++i) values << QString::fromUtf8(ippGetString(a, i, nullptr));
-      // The values a job option takes are told before the list of names.
+      // An option the list of names gave first takes its values here.
       const QString option = name.chopped(10);
       const auto known = std::find_if(out.begin(), out.end(), [&](const auto& o) { return o.first == option; });
       if (known != out.end()) known->second = values;
