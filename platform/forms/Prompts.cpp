@@ -120,22 +120,30 @@ class PropertiesOpener final : public QObject {
   // The choice the printer carries for the driver's option: among its
   // options, or black and white for a grey print; "" none.
   QString carriedChoice(const ppd_option_t& option) const {
-    const QString name = QString::fromLatin1(option.keyword);
+    const QString name = QString::fromUtf8(option.keyword);
     for (const QString& o : carried_.printerOptions)
       if (o.section(u'=', 0, 0) == name) return o.section(u'=', 1);
-    if (name == u"ColorModel" && carried_.colour == 0)
-      for (int i = 0; i < option.num_choices; ++i)
-        if (isGreyColourModel(QString::fromLatin1(option.choices[i].choice))) return QString::fromLatin1(option.choices[i].choice);
-    return {};
+    if (carried_.colour != 0) return {};
+    QStringList choices;
+    for (int i = 0; i < option.num_choices; ++i) choices << QString::fromUtf8(option.choices[i].choice);
+    return greyChoice(name, choices);
   }
 
   void openOn(QDialog& properties) const {
-    if (auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo")))
-      for (int i = 0; i < papers->count(); ++i)
-        if (papers->itemData(i).value<QPageSize>().isEquivalentTo(laid_.pageSize())) {
-          papers->setCurrentIndex(i);
+    // The printer's paper the page is on, by its driver's name: a paper's
+    // borderless twin has its size too.
+    if (auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
+      int same = -1;
+      for (int i = 0; i < papers->count(); ++i) {
+        const QPageSize paper = papers->itemData(i).value<QPageSize>();
+        if (paper.key() == laid_.pageSize().key()) {
+          same = i;
           break;
         }
+        if (same < 0 && paper.isEquivalentTo(laid_.pageSize())) same = i;
+      }
+      if (same >= 0) papers->setCurrentIndex(same);
+    }
     const QString orientation =
         laid_.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
     if (auto* button = properties.findChild<QRadioButton*>(orientation)) button->click();
@@ -146,7 +154,7 @@ class PropertiesOpener final : public QObject {
       const QString wanted = carriedChoice(*option);
       for (int i = 0; i < box->count() && !wanted.isEmpty(); ++i) {
         const int choice = box->itemData(i).toInt();
-        if (choice >= 0 && choice < option->num_choices && wanted == QString::fromLatin1(option->choices[choice].choice))
+        if (choice >= 0 && choice < option->num_choices && wanted == QString::fromUtf8(option->choices[choice].choice))
           box->setCurrentIndex(i);
       }
     }
@@ -415,7 +423,8 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer) {
   printer.setCopyCount(std::max(1, choice.copies));
   printer.setCollateCopies(choice.collate);
   if (choice.landscape) printer.setPageOrientation(*choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  if (const QPageSize paper = paperNamed(choice.paperSize); paper.isValid()) printer.setPageSize(paper);
+  if (const QPageSize paper = paperNamed(choice.paperSize, QPrinterInfo(printer).supportedPageSizes()); paper.isValid())
+    printer.setPageSize(paper);
   printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.paperSource));
   if (choice.duplex >= 0) printer.setDuplex(static_cast<QPrinter::DuplexMode>(choice.duplex));
   if (choice.colour >= 0) printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);
@@ -445,18 +454,59 @@ QStringList mergedOptions(const QStringList& first, const QStringList& second) {
   return out;
 }
 
-bool isGreyColourModel(const QString& choice) {
-  static const QStringList grey{QStringLiteral("Gray"), QStringLiteral("Grayscale"), QStringLiteral("KGray"),
-                                QStringLiteral("Mono"), QStringLiteral("Monochrome"), QStringLiteral("Black")};
-  return grey.contains(choice, Qt::CaseInsensitive);
+namespace {
+
+// A driver's name as letters and digits alone, in small letters
+// ("Gray_600x600" -> "gray600x600").
+QString plainName(const QString& name) {
+  QString out;
+  for (const QChar c : name)
+    if (c.isLetterOrNumber()) out += c.toLower();
+  return out;
+}
+
+bool startsWithAny(const QString& text, std::initializer_list<const char16_t*> starts) {
+  return std::any_of(starts.begin(), starts.end(), [&](const char16_t* s) { return text.startsWith(QString::fromUtf16(s)); });
+}
+
+bool endsWithAny(const QString& text, std::initializer_list<const char16_t*> ends) {
+  return std::any_of(ends.begin(), ends.end(), [&](const char16_t* s) { return text.endsWith(QString::fromUtf16(s)); });
+}
+
+}  // namespace
+
+QString greyChoice(const QString& option, const QStringList& choices) {
+  for (const QString& choice : choices) {
+    const QString c = plainName(choice);
+    if (startsWithAny(c, {u"gray", u"grey", u"kgray", u"mono", u"blackwhite", u"blackandwhite", u"bw"}) ||
+        c == u"black" || c == u"blackonly" || c == u"k")
+      return choice;
+  }
+  // A yes/no option: grey where its name says it prints colour as grey,
+  // or where it is the colour itself.
+  const QString name = plainName(option);
+  const auto yes = std::find_if(choices.begin(), choices.end(), [](const QString& c) { return plainName(c) == u"true"; });
+  const auto no = std::find_if(choices.begin(), choices.end(), [](const QString& c) { return plainName(c) == u"false"; });
+  if (yes == choices.end() || no == choices.end()) return {};
+  if (name.contains(u"asgray") || name.contains(u"asgrey") ||
+      endsWithAny(name, {u"grayscale", u"greyscale", u"monochrome", u"mono", u"blackwhite"}))
+    return *yes;
+  if (endsWithAny(name, {u"color", u"colour"})) return *no;
+  return {};
 }
 
 QString paperName(const QPageSize& paper) {
-  return paper.isValid() && paper.id() != QPageSize::Custom ? QPageSize::key(paper.id()) : QString();
+  if (!paper.isValid()) return {};
+  // Qt names a paper of its own making that has no name "Custom.WxH".
+  const QString key = paper.key();
+  if (paper.id() == QPageSize::Custom && key.startsWith(u"Custom.")) return {};
+  return key;
 }
 
-QPageSize paperNamed(const QString& name) {
+QPageSize paperNamed(const QString& name, const QList<QPageSize>& own) {
   if (name.isEmpty()) return {};
+  for (const QPageSize& paper : own)
+    if (paper.key().compare(name, Qt::CaseInsensitive) == 0) return paper;
   for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
     const auto paper = static_cast<QPageSize::PageSizeId>(id);
     if (paper != QPageSize::Custom && QPageSize::key(paper).compare(name, Qt::CaseInsensitive) == 0) return QPageSize(paper);

@@ -77,14 +77,20 @@ void setPrinterOptions(QPrinter& printer, const QStringList& options);
 // not hold, in this order.
 QStringList mergedOptions(const QStringList& first, const QStringList& second);
 
-// A choice of a driver's colour model ("ColorModel") that prints in black
-// and white ("Gray", "Grayscale", "KGray", "Mono"...).
-bool isGreyColourModel(const QString& choice);
+// The choice of a driver's option that prints in black and white, "" when
+// it has none: drivers name the option as they please ("ColorModel",
+// "colormode", "CMAndResolution", "HPColorAsGray", "BRMonoColor"...), so the
+// choice is known by its own name ("Gray", "Grayscale", "KGray", "Mono",
+// "blackwhite", "Gray600x600dpi"...), or as "True" of a yes/no option that
+// prints colour as grey and "False" of one that prints in colour.
+QString greyChoice(const QString& option, const QStringList& choices);
 
 // A paper by the name printers' drivers give it ("A4", "A6", "Letter",
-// "Executive", "B5"...), and the paper of that name (invalid for none).
+// "Executive", "B5"...; a printer's own paper by its driver's name,
+// "A4.Fullbleed", "w167h289"), "" for a paper of no name; and the paper of
+// that name, among a printer's own papers first (invalid for none).
 QString paperName(const QPageSize& paper);
-QPageSize paperNamed(const QString& name);
+QPageSize paperNamed(const QString& name, const QList<QPageSize>& own = {});
 
 class Prompter {
  public:

@@ -35,8 +35,9 @@ QPageLayout pageLayout(const PageSetup& page) {
 }
 
 QString paperShown(const QPageSize& paper) {
-  const QString name = forms::paperName(paper);
-  if (!name.isEmpty()) return name;
+  // A paper known by a common name is shown by it; a printer's own paper of
+  // no common name (a label) by its size.
+  if (paper.isValid() && paper.id() != QPageSize::Custom) return QPageSize::key(paper.id());
   const QSizeF mm = paper.size(QPageSize::Millimeter);
   return QStringLiteral("%1 x %2 mm").arg(std::lround(mm.width())).arg(std::lround(mm.height()));
 }
@@ -47,18 +48,49 @@ QString paperShown(const PageSetup& page) {
                                                                                  : QStringLiteral("verticale"));
 }
 
+bool samePaper(const QPageSize& a, const QPageSize& b) {
+  const QSize turned = b.sizePoints().transposed();
+  return a.isEquivalentTo(b) || a.isEquivalentTo(QPageSize(turned, QString(), QPageSize::ExactMatch));
+}
+
+namespace {
+
+// The printer's own paper for the page: the one the page names among those
+// of its size, else the ordinary one of its size (the widest least margins:
+// a borderless twin only when named), else the page's paper as it is.
+QPageSize printersPaper(QPrinter& printer, const QPageSize& wanted, const QString& named) {
+  QPageSize best = wanted;
+  double bestMargins = -1;
+  for (const QPageSize& own : QPrinterInfo(printer).supportedPageSizes()) {
+    if (!samePaper(own, wanted)) continue;
+    if (own.key() == named) return own;
+    if (!printer.setPageSize(own)) continue;
+    const QMarginsF least = printer.pageLayout().minimumMargins();
+    const double margins = least.left() + least.top() + least.right() + least.bottom();
+    if (margins > bestMargins) {
+      best = own;
+      bestMargins = margins;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 bool putPageOn(QPrinter& printer, const PageSetup& page) {
   const QPageLayout wanted = pageLayout(page);
   if (printer.outputFormat() != QPrinter::NativeFormat) return printer.setPageLayout(wanted);
-  QPageSize paper = wanted.pageSize();
-  for (const QPageSize& own : QPrinterInfo(printer).supportedPageSizes())
-    if (own.isEquivalentTo(paper)) paper = own;
-  printer.setPageOrientation(wanted.orientation());
+  const QPageSize paper = printersPaper(printer, wanted.pageSize(), page.paper);
+  // A printer's paper wider than tall (a label) is the page turned.
+  QPageLayout::Orientation orientation = wanted.orientation();
+  if (!paper.isEquivalentTo(wanted.pageSize()))
+    orientation = orientation == QPageLayout::Landscape ? QPageLayout::Portrait : QPageLayout::Landscape;
+  printer.setPageOrientation(orientation);
   if (!printer.setPageSize(paper)) return false;
   QPageLayout layout = printer.pageLayout();
   layout.setMargins(layout.minimumMargins());
   return printer.setPageLayout(layout) && printer.pageLayout().pageSize().isEquivalentTo(paper) &&
-         printer.pageLayout().orientation() == wanted.orientation();
+         printer.pageLayout().orientation() == orientation;
 }
 
 namespace {

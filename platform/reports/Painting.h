@@ -25,6 +25,9 @@ QPageLayout pageLayout(const PageSetup& page);
 QString paperShown(const QPageSize& paper);
 QString paperShown(const PageSetup& page);
 
+// The same sheet, whichever of its sides is its width.
+bool samePaper(const QPageSize& a, const QPageSize& b);
+
 // Puts the page's paper and orientation on the printer, by the printer's
 // own name for that paper and with the printer's least margins (its driver
 // refuses a page without them): false when the printer refuses it. A file

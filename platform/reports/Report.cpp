@@ -1,6 +1,7 @@
 #include "platform/reports/Report.h"
 
 #include "platform/forms/Prompts.h"
+#include "platform/regional/Regional.h"
 #include "platform/reports/Painting.h"
 #include "platform/reports/Spooler.h"
 
@@ -21,11 +22,15 @@ void Report::setPaperOrientation(Orientation orientation) {
 }
 
 void Report::setPaperSize(const QString& paper) {
-  const QPageSize named = forms::paperNamed(paper);
-  if (!named.isValid()) return;  // a custom paper keeps its size
-  QSizeF size = named.size(QPageSize::Millimeter);
+  setPaper(forms::paperNamed(paper, QPrinterInfo::printerInfo(printer_.printerName).supportedPageSizes()));
+}
+
+void Report::setPaper(const QPageSize& paper) {
+  if (!paper.isValid()) return;
+  QSizeF size = paper.size(QPageSize::Millimeter);
   if (page_.orientation == Orientation::Landscape) size.transpose();
-  page_.paper = forms::paperName(named);
+  const QString name = forms::paperName(paper);
+  page_.paper = name.isEmpty() ? QStringLiteral("custom") : name;
   page_.width = size.width();
   page_.height = size.height();
 }
@@ -105,21 +110,53 @@ void Report::configurePrinter(QPrinter& printer) const {
 namespace {
 
 // The options that ask a driver for black and white: the spooler's own,
-// and the driver's colour model of grey when it has one.
+// and the grey choice of every option of the driver that has one.
 QStringList greyOptions(const DriverDescription& driver) {
   QStringList out{QStringLiteral("print-color-mode=monochrome")};
-  if (const DriverOption* model = driver.option(QStringLiteral("ColorModel")))
-    for (const auto& [choice, text] : model->choices)
-      if (forms::isGreyColourModel(choice)) {
-        out << QStringLiteral("ColorModel=") + choice;
-        break;
-      }
+  for (const DriverOption& option : driver.options) {
+    QStringList choices;
+    for (const auto& [choice, text] : option.choices) choices << choice;
+    if (const QString grey = forms::greyChoice(option.name, choices); !grey.isEmpty()) out << option.name + u'=' + grey;
+  }
   return out;
 }
 
-// A driver's options are named in capitals ("InputSlot"); the spooler's own
-// in small letters ("job-billing"), which every printer takes.
-bool isDriverOption(const QString& option) { return !option.isEmpty() && option.front().isUpper(); }
+// A length as the user reads it: "4,1 mm".
+QString millimetres(double mm) { return regional::formatNumber(mm, 1, false) + QStringLiteral(" mm"); }
+
+// The strips at the paper's edges the printer does not print on (its least
+// margins) that hold something of the document, as the user reads them.
+QStringList stripsHoldingContent(const Document& doc, const QMarginsF& least) {
+  const QSizeF paper(doc.page.width, doc.page.height);
+  struct Strip {
+    double width;
+    QRectF area;
+    const char16_t* where;
+  };
+  const Strip strips[] = {
+      {least.left(), QRectF(0, 0, least.left(), paper.height()), u"a sinistra"},
+      {least.top(), QRectF(0, 0, paper.width(), least.top()), u"in alto"},
+      {least.right(), QRectF(paper.width() - least.right(), 0, least.right(), paper.height()), u"a destra"},
+      {least.bottom(), QRectF(0, paper.height() - least.bottom(), paper.width(), least.bottom()), u"in basso"}};
+  QStringList out;
+  for (const Strip& strip : strips) {
+    if (strip.width <= 0) continue;
+    const bool holds = std::any_of(doc.pages.begin(), doc.pages.end(), [&](const Page& page) {
+      return std::any_of(page.ops.begin(), page.ops.end(), [&](const DrawOp& op) {
+        if (op.kind == DrawOp::Kind::Text && op.text.isEmpty()) return false;
+        return op.rect.normalized().intersects(strip.area);
+      });
+    });
+    if (holds) out << QStringLiteral("%1 %2").arg(millimetres(strip.width), QString::fromUtf16(strip.where));
+  }
+  return out;
+}
+
+// The report is laid out to the sheet's very edge: made for a sheet cut
+// beforehand (labels), whose places the print keeps.
+bool madeForPrecutSheet(const PageSetup& page) {
+  return page.marginLeft <= 0 && page.marginTop <= 0 && page.marginRight <= 0 && page.marginBottom <= 0;
+}
 
 }  // namespace
 
@@ -134,33 +171,47 @@ QStringList Report::fitToPrinter(QPrinter& printer) {
   const QPrinterInfo info(printer);
   const QPageSize wanted = pageLayout(page_).pageSize();
   const QList<QPageSize> papers = info.supportedPageSizes();
-  if (!papers.isEmpty() && std::none_of(papers.begin(), papers.end(), [&](const QPageSize& p) { return p.isEquivalentTo(wanted); })) {
+  if (!papers.isEmpty() && std::none_of(papers.begin(), papers.end(), [&](const QPageSize& p) { return samePaper(p, wanted); })) {
     const QPageSize own = info.defaultPageSize().isValid() ? info.defaultPageSize() : papers.front();
     told << QStringLiteral("La stampante %1 non ha il foglio %2: il report è impaginato di nuovo sul foglio %3, su cui "
                            "esce la stampa.")
                 .arg(name, paperShown(wanted), paperShown(own));
-    setPaperSize(forms::paperName(own));
+    setPaper(own);
   }
-  // The margins: within what the printer prints.
+  // The margins: within what the printer prints; a sheet cut beforehand
+  // keeps its places, and the user is told what falls where it prints not.
   if (putPageOn(printer, page_)) {
     QPageLayout layout = printer.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
     const QMarginsF least = layout.minimumMargins();
-    page_.marginLeft = std::max(page_.marginLeft, least.left());
-    page_.marginTop = std::max(page_.marginTop, least.top());
-    page_.marginRight = std::max(page_.marginRight, least.right());
-    page_.marginBottom = std::max(page_.marginBottom, least.bottom());
+    if (madeForPrecutSheet(page_)) {
+      const QStringList strips = stripsHoldingContent(render(), least);
+      if (!strips.isEmpty())
+        told << QStringLiteral("La stampante %1 non stampa vicino al bordo del foglio (%2): il report, fatto per un "
+                               "foglio già tagliato come quello delle etichette, resta al suo posto e quanto vi cade "
+                               "non esce.")
+                    .arg(name, strips.join(QStringLiteral(", ")));
+    } else {
+      page_.marginLeft = std::max(page_.marginLeft, least.left());
+      page_.marginTop = std::max(page_.marginTop, least.top());
+      page_.marginRight = std::max(page_.marginRight, least.right());
+      page_.marginBottom = std::max(page_.marginBottom, least.bottom());
+    }
   }
-  // The options: those its driver offers, black and white asked for a grey
-  // print, the user's saved defaults for the rest.
+  // The options: those its driver or its spooler offers, black and white
+  // asked for a grey print, the user's saved defaults for the rest.
   QStringList options = forms::printerOptionsOf(printer);
   const DriverDescription driver = driverOf(name);
+  if (!driver.unread.isEmpty())
+    told << QStringLiteral("Le opzioni della stampante %1 non sono state lette dal server di stampa (%2): la stampa "
+                           "esce con le scelte fatte, senza controllarle.")
+                .arg(name, driver.unread);
   if (printer.colorMode() == QPrinter::GrayScale) options = forms::mergedOptions(options, greyOptions(driver));
-  if (!driver.options.empty()) {
+  if (driver.known()) {
     const DriverDescription chosenOn = printer_.printerName == name ? driver : driverOf(printer_.printerName);
     QStringList kept, lacking;
     for (const QString& option : std::as_const(options)) {
-      if (!isDriverOption(option) || driver.offers(option.section(u'=', 0, 0), option.section(u'=', 1)))
+      if (driver.takes(option, chosenOn))
         kept << option;
       else
         lacking << chosenOn.shown(option);

@@ -13,6 +13,7 @@
 #include "platform/reports/Export.h"
 #include "platform/reports/Template.h"
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -52,9 +53,12 @@ class Report {
   // The paper by its drivers' name ("A4", "A6", "Letter", "Executive"...),
   // or "custom".
   QString paperSize() const { return page_.paper; }
-  // A paper by that name (forms::paperNamed); a name of no paper leaves the
-  // page as it is.
+  // A paper by that name (forms::paperNamed), among the selected printer's
+  // own first; a name of no paper leaves the page as it is.
   void setPaperSize(const QString& paper);
+  // The paper as a printer offers it, with a common name or not (a label);
+  // an invalid one leaves the page as it is.
+  void setPaper(const QPageSize& paper);
   int paperSource() const { return printer_.paperSource; }
   void setPaperSource(int source) { printer_.paperSource = source; }
   QString printerName() const { return printer_.printerName; }
@@ -90,10 +94,14 @@ class Report {
   // Fits the report to the printer it is about to print on, as the print
   // dialog left it: a paper the printer does not have becomes the printer's
   // own, the margins widen to the printer's printable area (the report is
-  // then laid out again), a grey print asks the driver for black and white,
-  // choices its driver does not offer are dropped and the user's saved
-  // defaults for the printer join the rest. Returns what the user is told
-  // before it prints: those changes, and a printer the office stopped.
+  // then laid out again) unless the report is laid out to the sheet's edge
+  // for a sheet cut beforehand (labels), which keeps its places; a grey
+  // print asks the driver for black and white, choices neither its driver
+  // nor its spooler offers are dropped and the user's saved defaults for
+  // the printer join the rest. Returns what the user is told before it
+  // prints: those changes, what of a pre-cut sheet falls where the printer
+  // does not print, a driver that could not be read, and a printer the
+  // office stopped.
   QStringList fitToPrinter(QPrinter& printer);
 
  private:

@@ -158,7 +158,7 @@ void ReportViewer::printReport() {
   const QPageLayout asked = printer.pageLayout();
   report_->setPaperOrientation(asked.orientation() == QPageLayout::Landscape ? Orientation::Landscape
                                                                             : Orientation::Portrait);
-  report_->setPaperSize(forms::paperName(asked.pageSize()));
+  report_->setPaper(asked.pageSize());
   const QStringList told = report_->fitToPrinter(printer);
   document_ = report_->render();
   page_ = std::clamp(page_, std::min(1, document_.pageCount()), document_.pageCount());

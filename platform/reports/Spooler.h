@@ -3,6 +3,7 @@
 // Qt hands a job to the spooler and drops the spooler's answer, so the
 // report layer asks the spooler itself before and after.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -30,8 +31,10 @@ QString spoolerRefusal(const QString& printerName);
 QString spoolerJobRefusal();
 
 // What a printer's driver offers, as its description (the PPD file the
-// spooler keeps for the queue) says: each option by its name and text, with
-// its choices by name and text, in the driver's order.
+// spooler keeps for the queue) says, read by the spooler's own library:
+// each option by its name and text, with its choices by name and text, in
+// the driver's order; and the spooler's own job options the printer takes
+// ("print-color-mode", "sides"...).
 struct DriverOption {
   QString name;
   QString text;
@@ -39,18 +42,38 @@ struct DriverOption {
 };
 struct DriverDescription {
   std::vector<DriverOption> options;
+  // The spooler's job options by name, with the values the printer takes
+  // (none listed: any value).
+  std::vector<std::pair<QString, QStringList>> spoolerOptions;
+  // Why the print server gave no description ("nessuna risposta entro 5
+  // secondi", "una risposta oltre 4 MB"), in Italian; "" when it was read
+  // or the printer has none.
+  QString unread;
+  // Something of the printer is known: its choices can be checked.
+  bool known() const { return !options.empty() || !spoolerOptions.empty(); }
   const DriverOption* option(const QString& name) const;
   // The option is the driver's and the choice one of its own.
   bool offers(const QString& name, const QString& choice) const;
+  // The printer takes "name=choice", chosen on a printer of that driver
+  // description: an option of its driver with one of its choices, an option
+  // of the spooler it lists with values it lists; or an option of no driver
+  // (the spooler's own, "job-billing"), which every printer takes.
+  bool takes(const QString& option, const DriverDescription& chosenOn) const;
   // "name=choice" as the user reads it, by the driver's texts
   // ("«Staple: Top Left»"); as it stands when the driver has no such choice.
   QString shown(const QString& option) const;
 };
-// The printer's driver description; none (no options) when the spooler has
-// none for it or does not answer, or it is larger than any driver's.
+// The printer's driver description and spooler options; none when the
+// spooler has none for it. Every wait on the print server ends within
+// kServerSeconds and the description is read up to kMaxDriverBytes: past
+// them it is none, and `unread` says why.
 DriverDescription driverOf(const QString& printerName);
-// A driver description read from its text.
+// A driver description read from its text, by the spooler's library.
 DriverDescription parseDriver(const QByteArray& text);
+
+inline constexpr int kServerSeconds = 5;
+// Real driver descriptions are a few hundred kilobytes at most.
+inline constexpr qint64 kMaxDriverBytes = 4 * 1024 * 1024;
 
 // The options of its driver the user saved for the printer (the spooler's
 // per-user defaults, lpoptions), as "name=choice".

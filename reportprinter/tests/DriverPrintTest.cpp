@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -491,38 +492,256 @@ std::vector<QRectF> wordBoxes(const QString& pdf) {
 
 }  // namespace
 
-// A report laid out to the paper's very edge (labels, no margins) printed on
-// the laser printer, whose driver prints nothing within 18 points of the
-// edge: it is laid out again within that area and every word prints there.
-TEST(DriverPrint, AReportToThePapersEdgeIsLaidOutWithinThePrintableArea) {
-  printtest::PrivateSpooler spooler(officeDrivers());
-  SKIP_WITHOUT(spooler);
+// The report the viewer holds now, exported to a PDF of that name.
+QString exportedAs(Preview& run, const QString& name) {
+  const QString pdf = run.folder.programs.file(name);
+  run.form.CRViewer1->reportSource()->exportTo(pdf, reports::ExportFormat::Pdf);
+  return pdf;
+}
+
+// A report of its own template printed through the viewer on the printer
+// of the set-up, "Stampa" pressed and the print dialog accepted; its export
+// as the template lays it kept from before.
+struct TemplatePrint {
   forms::testkit::ScriptedPrompter prompter;
   Preview run;
-  run.folder.programs.write(QStringLiteral("Bordo.rpt"), R"(<?xml version="1.0" encoding="UTF-8"?>
+  void print(const QByteArray& rpt, const forms::PrinterChoice& setup) {
+    run.folder.programs.write(QStringLiteral("Proprio.rpt"), rpt);
+    QVariantMap job = stampatest::listJob(true);
+    job[QStringLiteral("NomeReport")] = QStringLiteral("Proprio.rpt");
+    addManyRows(run.folder);
+    run.folder.postJob(job);
+    prompter.answerPrinter(setup);
+    ASSERT_EQ(run.form.FormLoad(run.folder.folder(), core::ReadComputerName()), kExitDone)
+        << run.form.outcome().error.toStdString();
+    laidOut = exportedAs(run, QStringLiteral("modello.pdf"));
+    prompter.acceptPrint();
+    ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  }
+  // The export of the report as its template lays it, before the print.
+  QString laidOut;
+  std::vector<std::string> told() const {
+    std::vector<std::string> out;
+    for (const forms::MessageRequest& m : prompter.messages()) out.push_back(m.text.toStdString());
+    return out;
+  }
+};
+
+// Every word of the job where the export has it, on as many pages.
+void expectPlacesOf(const QString& jobPdf, const QString& exported) {
+  const std::vector<QRectF> printed = wordBoxes(jobPdf), laid = wordBoxes(exported);
+  ASSERT_EQ(printed.size(), laid.size());
+  for (size_t i = 0; i < printed.size(); ++i) {
+    // A right-aligned word may move by a hair: fonts measure so at the
+    // printer's resolution.
+    EXPECT_NEAR(printed[i].x(), laid[i].x(), 1) << i;
+    EXPECT_NEAR(printed[i].y(), laid[i].y(), 1) << i;
+  }
+  EXPECT_EQ(stampatest::pdfPages(jobPdf), stampatest::pdfPages(exported));
+}
+
+// A report laid out to the paper's very edge is made for a sheet cut
+// beforehand (labels): on the laser printer, whose driver prints nothing
+// within 18 points (6,35 mm) of the edge, every word keeps its place and the
+// user is told of the strips where words fall that do not print.
+TEST(DriverPrint, AReportToThePapersEdgeKeepsItsPlacesAndTheStripsThatDoNotPrintAreTold) {
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  TemplatePrint p;
+  ASSERT_NO_FATAL_FAILURE(p.print(R"(<?xml version="1.0" encoding="UTF-8"?>
 <report name="Bordo" title="Etichette" paper="A4" orientation="portrait" margins="0" font="DejaVu Sans" size="9">
   <detail height="5">
     <field column="Codice" x="0" y="0" w="30" h="5"/>
   </detail>
 </report>
-)");
-  QVariantMap job = stampatest::listJob(true);
-  job[QStringLiteral("NomeReport")] = QStringLiteral("Bordo.rpt");
-  addManyRows(run.folder);
-  run.folder.postJob(job);
-  prompter.answerPrinter(setupOn(kLaser));
-  ASSERT_EQ(run.form.FormLoad(run.folder.folder(), core::ReadComputerName()), kExitDone)
-      << run.form.outcome().error.toStdString();
-  prompter.acceptPrint();
-  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+)",
+                                  setupOn(kLaser)));
+  EXPECT_EQ(p.told(), std::vector<std::string>{
+                          "La stampante Laser non stampa vicino al bordo del foglio (6,4 mm a sinistra, 6,4 mm in alto): "
+                          "il report, fatto per un foglio già tagliato come quello delle etichette, resta al suo posto e "
+                          "quanto vi cade non esce."});
   ASSERT_TRUE(spooler.waitForJobs(1));
-  const QString pdf = run.folder.programs.write(QStringLiteral("lavoro.pdf"), spooler.jobs().front().data);
-  const std::vector<QRectF> words = wordBoxes(pdf);
-  ASSERT_EQ(words.size(), 40u);
-  const QRectF printable = QRectF(0, 0, 595, 842).adjusted(18, 18, -18, -18);
-  for (const QRectF& w : words) EXPECT_TRUE(printable.contains(w)) << w.x() << " " << w.y();
-  // Laid out again as printed: the export of the report the viewer holds is the print.
-  int pages = 0;
-  EXPECT_EQ(stampatest::pdfText(pdf).toStdString(), run.exported(nullptr, &pages).toStdString());
-  EXPECT_EQ(stampatest::pdfPages(pdf), pages);
+  const QString pdf = p.run.folder.programs.write(QStringLiteral("lavoro.pdf"), spooler.jobs().front().data);
+  EXPECT_EQ(wordBoxes(pdf).size(), 40u);
+  expectPlacesOf(pdf, p.laidOut);
+}
+
+namespace {
+
+std::vector<printtest::QueueSetup> everyDriver() {
+  std::vector<printtest::QueueSetup> out = officeDrivers();
+  for (const char* name : {"Ufficio", "Senzabordi", "Etichette"}) {
+    printtest::QueueSetup q;
+    q.name = QString::fromLatin1(name);
+    q.driver = printtest::driverFile(q.name);
+    out.push_back(q);
+  }
+  return out;
+}
+
+// A sheet of 3 x 8 labels of 70 x 37.12 mm, no margins, filled across then
+// down.
+constexpr char kLabelSheet[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="Etichette" paper="A4" orientation="portrait" margins="0" font="DejaVu Sans" size="8">
+  <detail height="37.12" columns="3" columnWidth="70">
+    <field column="Cliente" x="5" y="5" w="60" h="10" bold="true" size="10"/>
+    <field column="Codice" x="5" y="16" w="60" h="5" size="9"/>
+  </detail>
+</report>
+)";
+
+}  // namespace
+
+// Labels on the office colour laser printer, 4.1 mm of least margin: the
+// grid of the pre-cut sheet stays where the template lays it, label by
+// label, on as many sheets; nothing of it falls in the strips it does not
+// print, so nothing is told.
+TEST(DriverPrint, ALabelGridStaysOnItsLabels) {
+  printtest::PrivateSpooler spooler(everyDriver());
+  SKIP_WITHOUT(spooler);
+  TemplatePrint p;
+  ASSERT_NO_FATAL_FAILURE(p.print(kLabelSheet, setupOn(QStringLiteral("Ufficio"))));
+  EXPECT_TRUE(p.told().empty()) << p.prompter.lastText().toStdString();
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const printtest::CapturedJob job = spooler.jobs().front();
+  EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), "A4");
+  expectPlacesOf(p.run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data), p.laidOut);
+}
+
+// A grey print asks black and white of whatever option each driver has for
+// it, with the spooler's own.
+TEST(DriverPrint, GreyIsAskedOfEachDriversOwnColourOption) {
+  const std::pair<const char*, const char*> cases[] = {{"Multifunzione", "ColorModel=Gray"},
+                                                       {"Ufficio", "colormode=blackwhite"},
+                                                       {"Senzabordi", "SelectColor=Grayscale"}};
+  printtest::PrivateSpooler spooler(everyDriver());
+  SKIP_WITHOUT(spooler);
+  int printed = 0;
+  for (const auto& [printer, grey] : cases) {
+    SCOPED_TRACE(printer);
+    forms::testkit::ScriptedPrompter prompter;
+    Preview run;
+    forms::PrinterChoice setup = setupOn(QString::fromLatin1(printer), {QStringLiteral("Duplex=DuplexNoTumble")});
+    setup.colour = 0;
+    ASSERT_NO_FATAL_FAILURE(run.open(setup, prompter));
+    prompter.acceptPrint();
+    ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+    EXPECT_TRUE(prompter.messages().empty()) << prompter.lastText().toStdString();
+    ASSERT_TRUE(spooler.waitForJobs(++printed));
+    const printtest::CapturedJob job = spooler.jobs().back();
+    for (const QString& option : {QString::fromLatin1(grey), QStringLiteral("print-color-mode=monochrome"),
+                                 QStringLiteral("Duplex=DuplexNoTumble")})
+      EXPECT_TRUE(optionsOf(job).contains(option)) << option.toStdString() << " not in " << job.options.toStdString();
+  }
+}
+
+// Choices of the office printer, whose options are named in small letters,
+// carried to the laser printer picked in the viewer's dialog, which has no
+// stapler and no third tray: they are checked against its driver, told and
+// not sent.
+TEST(DriverPrint, ChoicesNamedInSmallLettersAreCheckedOnThePrinterPicked) {
+  printtest::PrivateSpooler spooler(everyDriver());
+  SKIP_WITHOUT(spooler);
+  forms::testkit::ScriptedPrompter prompter;
+  Preview run;
+  ASSERT_NO_FATAL_FAILURE(run.open(
+      setupOn(QStringLiteral("Ufficio"), {QStringLiteral("stapleoption=topleft"), QStringLiteral("InputSlot=Tray3")}),
+      prompter));
+  prompter.acceptPrint([](QPrinter& p) { p.setPrinterName(kLaser); });
+  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(prompter.lastText().toStdString(),
+            "La stampante Laser non offre «Staple: Top Left», «Paper Source: Tray 3»: la stampa esce senza.");
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const printtest::CapturedJob job = spooler.jobs().front();
+  EXPECT_EQ(job.queue, kLaser);
+  for (const char* option : {"stapleoption", "InputSlot"})
+    EXPECT_TRUE(optionValue(job, QString::fromLatin1(option)).isEmpty()) << option << " in " << job.options.toStdString();
+}
+
+// The label printer, labels alone: a report on A4 is laid out again on its
+// own label, told by the label's size, and a label chosen in the set-up
+// (one wider than tall among them) is the paper printed; each job on that
+// label, every word where the export has it, on the export's pages.
+TEST(DriverPrint, ALabelPrintersOwnPaperIsThePaperPrinted) {
+  struct Case {
+    const char* paper;
+    const char* media;
+    const char* size;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"", "w167h289", "167 x 289 pts",
+       {"La stampante Etichette non ha il foglio A4: il report è impaginato di nuovo sul foglio 59 x 102 mm, su cui "
+        "esce la stampa."}},
+      {"w283h198", "w283h198", "283 x 198 pts", {}}};
+  printtest::PrivateSpooler spooler(everyDriver());
+  SKIP_WITHOUT(spooler);
+  int printed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.media);
+    forms::testkit::ScriptedPrompter prompter;
+    Preview run;
+    ASSERT_NO_FATAL_FAILURE(run.open(setupOn(QStringLiteral("Etichette"), {}, QString::fromLatin1(c.paper)), prompter));
+    prompter.acceptPrint();
+    ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+    std::vector<std::string> told;
+    for (const forms::MessageRequest& m : prompter.messages()) told.push_back(m.text.toStdString());
+    EXPECT_EQ(told, c.told);
+    ASSERT_TRUE(spooler.waitForJobs(++printed));
+    const printtest::CapturedJob job = spooler.jobs().back();
+    EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), c.media) << job.options.toStdString();
+    QString exportedSize;
+    run.exported(&exportedSize);
+    const JobPdf got = readJob(job, run.folder.programs.path());
+    EXPECT_TRUE(got.pageSize.startsWith(QString::fromLatin1(c.size))) << got.pageSize.toStdString();
+    EXPECT_EQ(got.pageSize.toStdString(), exportedSize.toStdString());
+    EXPECT_TRUE(got.text.contains(QStringLiteral("Totale generale")));
+    expectPlacesOf(run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data),
+                   exportedAs(run, QStringLiteral("esportato.pdf")));
+  }
+}
+
+// A label picked under "Proprietà" of the real set-up dialog is the set-up's
+// paper, by the driver's name.
+TEST(DriverPrint, ALabelPickedInTheRealSetupIsItsPaper) {
+  printtest::PrivateSpooler spooler(everyDriver());
+  SKIP_WITHOUT(spooler);
+  forms::PrinterChoice current;
+  current.printerName = QStringLiteral("Etichette");
+  const forms::PrinterChoice answered = stampatest::realSetup(current, [](QPrintDialog& dialog) {
+    confirmProperties(dialog, [](QDialog& properties) {
+      if (auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo")))
+        papers->setCurrentIndex(papers->findText(QStringLiteral("57 x 32 mm")));
+    });
+  });
+  ASSERT_TRUE(answered.accepted);
+  EXPECT_EQ(answered.paperSize.toStdString(), "w162h90");
+}
+
+// A printer that offers a borderless twin of each paper: the report's A4 is
+// printed on the ordinary A4, within its printable area (18 points at the
+// sides, 36 at top and bottom); the borderless A4 only when chosen.
+TEST(DriverPrint, ABorderlessPaperOnlyWhenChosen) {
+  printtest::PrivateSpooler spooler(everyDriver());
+  SKIP_WITHOUT(spooler);
+  int printed = 0;
+  for (const char* paper : {"", "A4.Fullbleed"}) {
+    SCOPED_TRACE(paper);
+    forms::testkit::ScriptedPrompter prompter;
+    Preview run;
+    ASSERT_NO_FATAL_FAILURE(run.open(setupOn(QStringLiteral("Senzabordi"), {}, QString::fromLatin1(paper)), prompter));
+    prompter.acceptPrint();
+    ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+    EXPECT_TRUE(prompter.messages().empty()) << prompter.lastText().toStdString();
+    ASSERT_TRUE(spooler.waitForJobs(++printed));
+    const printtest::CapturedJob job = spooler.jobs().back();
+    EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), *paper ? paper : "A4") << job.options.toStdString();
+    const QString pdf = run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data);
+    if (*paper) continue;
+    const QRectF printable = QRectF(0, 0, 595, 842).adjusted(18, 36, -18, -36);
+    const std::vector<QRectF> words = wordBoxes(pdf);
+    ASSERT_FALSE(words.empty());
+    for (const QRectF& w : words) EXPECT_TRUE(printable.contains(w)) << w.x() << " " << w.y();
+  }
 }

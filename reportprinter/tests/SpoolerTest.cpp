@@ -4,6 +4,7 @@
 // are told in Italian, and the preview stays open to try again.
 
 #include "platform/forms/testkit/TestKit.h"
+#include "platform/reports/Spooler.h"
 #include "reportprinter/TForm1.h"
 #include "reportprinter/tests/StampaFixture.h"
 #include "testsupport/print/PrivateSpooler.h"
@@ -138,4 +139,23 @@ TEST(PrintWithoutSpooler, IsRefusedWithAMessageAndThePreviewStays) {
   EXPECT_EQ(p.prompter.lastCaption(), QStringLiteral("Stampa"));
   EXPECT_TRUE(p.form.staysOpen());
   EXPECT_GT(p.form.CRViewer1->pageCount(), 0);
+}
+
+// A print server that takes the connection and never answers, and one whose
+// answer never ends: reading a printer's driver ends within the bounds of
+// the wait and of the size, with none of its options and the reason to
+// tell; the printer is told as out of reach, not as gone.
+TEST(PrintServerBounds, AServerThatStallsGivesNoDriverAndSaysWhy) {
+  const std::pair<printtest::StallingServer::Kind, const char*> cases[] = {
+      {printtest::StallingServer::Kind::Silent, "nessuna risposta entro 5 secondi"},
+      {printtest::StallingServer::Kind::Endless, "una risposta oltre 4 MB"}};
+  for (const auto& [kind, why] : cases) {
+    SCOPED_TRACE(why);
+    printtest::StallingServer server(kind);
+    if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
+    const reports::DriverDescription driver = reports::driverOf(QStringLiteral("Ufficio"));
+    EXPECT_EQ(driver.unread.toStdString(), why);
+    EXPECT_FALSE(driver.known());
+    EXPECT_EQ(reports::checkPrinter(QStringLiteral("Ufficio")).presence, reports::PrinterPresence::ServerSilent);
+  }
 }

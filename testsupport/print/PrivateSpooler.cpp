@@ -268,6 +268,61 @@ QString driverFile(const QString& name) {
   return QDir(testsupport::sourceDir()).filePath(u"testsupport/print/drivers/"_s + name + u".ppd"_s);
 }
 
+namespace {
+
+// The misbehaving server: it prints its port, then serves each connection
+// in turn as its kind says, until it is stopped.
+constexpr char kStallingServer[] = R"py(
+import socket, sys
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(16)
+print(server.getsockname()[1], flush=True)
+held = []
+while True:
+    connection, _ = server.accept()
+    held.append(connection)
+    if sys.argv[1] == "endless":
+        try:
+            connection.recv(65536)
+            connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: application/vnd.cups-ppd\r\n\r\n")
+            line = b"*% " + b"x" * 1000 + b"\n"
+            while True:
+                connection.sendall(line)
+        except OSError:
+            connection.close()
+)py";
+
+}  // namespace
+
+StallingServer::StallingServer(Kind kind) {
+  const QString python = QStandardPaths::findExecutable(u"python3"_s);
+  if (python.isEmpty()) {
+    skipReason_ = u"python3 is not installed"_s;
+    return;
+  }
+  server_.start(python, {u"-c"_s, QString::fromLatin1(kStallingServer), kind == Kind::Silent ? u"silent"_s : u"endless"_s});
+  if (!server_.waitForStarted(10000) || !server_.waitForReadyRead(30000)) {
+    skipReason_ = u"the stalling print server did not start: "_s + QString::fromLocal8Bit(server_.readAllStandardError());
+    return;
+  }
+  const int port = server_.readLine().trimmed().toInt();
+  if (port <= 0) {
+    skipReason_ = u"the stalling print server gave no port"_s;
+    return;
+  }
+  pointPrintingAt(u"127.0.0.1:"_s + QString::number(port));
+  pointed_ = true;
+}
+
+StallingServer::~StallingServer() {
+  if (pointed_) pointPrintingBack();
+  if (server_.state() != QProcess::NotRunning) {
+    server_.kill();
+    server_.waitForFinished(10000);
+  }
+}
+
 NoSpooler::NoSpooler() { pointPrintingAt(folder_.file(u"nessuno.sock"_s)); }
 
 NoSpooler::~NoSpooler() { pointPrintingBack(); }

@@ -35,7 +35,17 @@ struct QueueSetup {
 // staple and punch, on A4, A5, A6, Executive and Letter (its default), 12
 // points of least margin; "Laser", a black-and-white laser printer with two
 // trays and a manual feed, duplex, on A3, A4 (its default) and Letter, 18
-// points of least margin.
+// points of least margin; "Ufficio", a colour laser printer whose black and
+// white is its option "colormode", with options named in small letters
+// (its stapler "stapleoption"), three trays and a manual feed, duplex, on
+// A4 (its default), A5 and Letter, 11.6 points (4.1 mm) of least margin;
+// "Senzabordi", a colour laser printer (grey by "SelectColor") offering a
+// borderless twin of A4 and of Letter (its default) as "A4.Fullbleed" and
+// "Letter.Fullbleed", 18 points of least margin at the sides and 36 at top
+// and bottom on the ordinary papers; "Etichette", a label printer with
+// labels alone, of no common paper name: "w167h289" (59 x 102 mm, its
+// default), "w162h90" (57 x 32 mm), "w283h198" (100 x 70 mm), printed to
+// their edge.
 QString driverFile(const QString& name);
 
 struct CapturedJob {
@@ -80,6 +90,26 @@ class PrivateSpooler {
  private:
   testsupport::TempDir folder_;
   std::unique_ptr<QProcess> server_;
+  QString skipReason_;
+  bool pointed_ = false;
+};
+
+// A print server on 127.0.0.1 that misbehaves, this process's printing
+// pointed at it while it lives: Silent takes connections and never
+// answers; Endless answers every request with a file that never ends.
+class StallingServer {
+ public:
+  enum class Kind { Silent, Endless };
+  explicit StallingServer(Kind kind);
+  ~StallingServer();
+  StallingServer(const StallingServer&) = delete;
+  StallingServer& operator=(const StallingServer&) = delete;
+
+  // Why it is not running ("" when it is): the test then skips.
+  QString skipReason() const { return skipReason_; }
+
+ private:
+  QProcess server_;
   QString skipReason_;
   bool pointed_ = false;
 };
