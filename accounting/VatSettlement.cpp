@@ -79,6 +79,12 @@ std::vector<Rate> readRates(archive::Connection& connection) {
   return rates;
 }
 
+// The purchase rows that hold a part of the VAT summary: every row but an
+// amount of the total outside it.
+QString inSummary(const QString& table) {
+  return u" and (%1.TipoRiga is null or %1.TipoRiga <> '%2')"_s.arg(table, QLatin1StringView(purchases::kOutsideSummaryRow));
+}
+
 QString statementOf(Source source, const SettlementWindows& w) {
   const QString purchases = WindowCondition(u"fattura.DataRegistrazione"_s, w.purchases);
   const QString sales = WindowCondition(u"fattura.data"_s, w.sales);
@@ -87,18 +93,22 @@ QString statementOf(Source source, const SettlementWindows& w) {
   switch (source) {
     case Source::PurchaseInvoices:
       return u"SELECT Movimenti.TotaleImponibile AS Imponibile, Movimenti.Iva_id AS IvaId, Movimenti.AliquotaIva "
-             u"AS Aliquota"_s +
+             u"AS Aliquota, Movimenti.TipoRiga, Movimenti.PrezzoCompleto AS Lordo, Movimenti.Um, Movimenti.ValoreUnitario, "
+             u"Movimenti.Sconto, Movimenti.Sconto2, Movimenti.Sconto3, Movimenti.Sconto4"_s +
              document + u" FROM Movimenti INNER JOIN fattura ON Movimenti.Fattura_ID = fattura.ID Where "_s +
              purchases +
              u" and fattura.Carico = true and FattNota = false and (Movimenti.Scarico=false or Movimenti.Scarico is "
-             u"null)"_s;
+             u"null)"_s + inSummary(u"Movimenti"_s);
     case Source::SupplierCreditNotes:
       return u"SELECT NotaCreditoCaricoRighe.TotaleImponibile AS Imponibile, NotaCreditoCaricoRighe.Iva_Id AS IvaId, "
-             u"NotaCreditoCaricoRighe.AliquotaIva AS Aliquota"_s +
+             u"NotaCreditoCaricoRighe.AliquotaIva AS Aliquota, NotaCreditoCaricoRighe.TipoRiga, "
+             u"NotaCreditoCaricoRighe.ValoreTotale AS Lordo, NotaCreditoCaricoRighe.Um, "
+             u"NotaCreditoCaricoRighe.ValoreUnitario, NotaCreditoCaricoRighe.Sconto, NotaCreditoCaricoRighe.Sconto2, "
+             u"NotaCreditoCaricoRighe.Sconto3, NotaCreditoCaricoRighe.Sconto4"_s +
              document +
              u" FROM NotaCreditoCaricoRighe INNER JOIN fattura ON NotaCreditoCaricoRighe.NotaCredito_ID = fattura.ID "
              u"Where "_s +
-             purchases + u" and fattura.Carico = true and FattNota = true"_s;
+             purchases + u" and fattura.Carico = true and FattNota = true"_s + inSummary(u"NotaCreditoCaricoRighe"_s);
     case Source::SalesInvoices:
       return u"SELECT fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.Iva_ID AS IvaId, "
              u"fattdett.AliquotaIva AS Aliquota"_s +
@@ -166,6 +176,9 @@ class SourceReader {
     const int in = q.fieldIndex(u"Entrata"_s);
     const int outflow = q.fieldIndex(u"Uscita"_s);
     const int documentId = q.fieldIndex(u"Documento"_s);
+    const int rowKind = q.fieldIndex(u"TipoRiga"_s);
+    const int moreDiscounts[] = {q.fieldIndex(u"Sconto2"_s), q.fieldIndex(u"Sconto3"_s), q.fieldIndex(u"Sconto4"_s)};
+    const int statedGross = q.fieldIndex(u"Lordo"_s);
     // A document's rows of one rate record, in the order they were read.
     std::map<std::pair<int, int>, std::vector<sales::TotalsRow>> documents;
     std::map<std::pair<int, int>, std::vector<purchases::RegisteredRow>> purchaseDocuments;
@@ -197,7 +210,15 @@ class SourceReader {
       // counted as its document has it.
       const std::pair<int, int> key{q.valueAt(row, documentId).toInt(), id};
       if (amount >= 0) {
-        purchaseDocuments[key].push_back({q.valueAt(row, amount).toDouble(), percent, {}});
+        purchases::PurchaseRow priced;
+        priced.quantity = q.valueAt(row, quantity).toDouble();
+        priced.price = q.valueAt(row, price).toDouble();
+        priced.discounts[0] = q.valueAt(row, discount).toDouble();
+        for (int i = 0; i < 3; ++i) priced.discounts[i + 1] = q.valueAt(row, moreDiscounts[i]).toDouble();
+        priced.vat = percent;
+        purchaseDocuments[key].push_back({purchases::RegisteredTaxableOf(q.valueAt(row, amount), priced), percent, {},
+                                          purchases::RowKindOf(q.valueAt(row, rowKind).toString()),
+                                          q.valueAt(row, statedGross).toDouble()});
         continue;
       }
       sales::TotalsRow line;

@@ -68,24 +68,14 @@ int AddSupplierCreditNoteRow(archive::Connection& connection, int creditNoteId, 
   return idx;
 }
 
-std::vector<PurchaseRow> SupplierCreditNoteRows(archive::Connection& connection, int creditNoteId) {
-  archive::Query q(&connection);
-  q.setSql(u"select * from NotaCreditoCaricoRighe where NotaCredito_ID = ? order by NumeroRiga"_s);
-  q.addParameter(creditNoteId);
-  q.open();
-  std::vector<PurchaseRow> rows;
-  for (q.first(); !q.eof(); q.next()) rows.push_back(PurchaseRowOf(q));
-  return rows;
-}
-
 DocumentTotals StoreSupplierCreditNoteTotals(archive::Connection& connection, int creditNoteId, bool mirrorRows) {
   archive::TransactionGuard guard(connection);
   archive::Query head(&connection);
   head.setSql(u"select RitenutaAcconto from fattura where Id = ?"_s);
   head.addParameter(creditNoteId);
   head.open();
-  const DocumentTotals t =
-      TotalsOf(SupplierCreditNoteRows(connection, creditNoteId), head.isEmpty() ? 0.0 : head.field(0).asFloat());
+  const DocumentTotals t = RegisteredTotalsOf(RegisteredRowsOf(connection, PurchaseKind::CreditNote, creditNoteId),
+                                              head.isEmpty() ? 0.0 : head.field(0).asFloat());
   archive::Command update(connection);
   update.setCommandText(u"UPDATE fattura SET TotImponibile = ?, TotImposta = ?, TotFattura = ? WHERE Id = ?"_s);
   for (const QVariant& v : {QVariant(t.taxable), QVariant(t.vat), QVariant(t.total), QVariant(creditNoteId)})
@@ -108,9 +98,7 @@ DocumentTotals StoreSupplierCreditNoteTotals(archive::Connection& connection, in
 bool RecalcSupplierCreditNoteTotals() {
   archive::Query& head = *form_DB->TableNotaCreditoFornitore;
   if (!head.active() || head.isEmpty()) return false;
-  return PostDocumentTotals(
-      head, PurchaseKind::CreditNote,
-      SupplierCreditNoteRows(*form_DB->Connessione, head.fieldByName(u"Id"_s).asInteger()));
+  return PostDocumentTotals(head, PurchaseKind::CreditNote);
 }
 
 void DeleteSupplierCreditNote(archive::Connection& connection, int creditNoteId) {

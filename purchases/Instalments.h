@@ -34,6 +34,11 @@ struct PurchaseDocumentHead {
   QDate date;          // Data, the supplier's date; empty: from today
   QDate registration;  // DataRegistrazione
   double total = 0;    // TotFattura
+  double vat = 0;      // TotImposta
+  bool splitPayment = false;  // ScissionePagamenti: the VAT is paid to the State, not to the supplier
+  // What the supplier is paid, in instalments and in the cash book: the
+  // total, less its VAT under split payment.
+  double payable() const;
   QVariant supplier, bank, terms;
 };
 PurchaseDocumentHead ReadPurchaseDocumentHead(archive::Connection& connection, PurchaseKind kind, int documentId);
