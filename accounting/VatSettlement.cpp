@@ -92,19 +92,17 @@ QString statementOf(Source source, const SettlementWindows& w) {
   const QString document = u", fattura.ID AS Documento, fattura.Data AS DataDocumento, fattura.Num, fattura.SerieFatturazione, fattura.NumeroCarico"_s;
   switch (source) {
     case Source::PurchaseInvoices:
-      return u"SELECT Movimenti.TotaleImponibile AS Imponibile, Movimenti.Iva_id AS IvaId, Movimenti.AliquotaIva "
-             u"AS Aliquota, Movimenti.TipoRiga, Movimenti.PrezzoCompleto AS Lordo, Movimenti.Um, Movimenti.ValoreUnitario, "
-             u"Movimenti.Sconto, Movimenti.Sconto2, Movimenti.Sconto3, Movimenti.Sconto4"_s +
+      return u"SELECT "_s + purchases::RegisteredTaxableColumns(u"Movimenti"_s) +
+             u", Movimenti.Iva_id AS IvaId, Movimenti.AliquotaIva AS Aliquota, Movimenti.TipoRiga, "
+             u"Movimenti.PrezzoCompleto AS Lordo"_s +
              document + u" FROM Movimenti INNER JOIN fattura ON Movimenti.Fattura_ID = fattura.ID Where "_s +
              purchases +
              u" and fattura.Carico = true and FattNota = false and (Movimenti.Scarico=false or Movimenti.Scarico is "
              u"null)"_s + inSummary(u"Movimenti"_s);
     case Source::SupplierCreditNotes:
-      return u"SELECT NotaCreditoCaricoRighe.TotaleImponibile AS Imponibile, NotaCreditoCaricoRighe.Iva_Id AS IvaId, "
-             u"NotaCreditoCaricoRighe.AliquotaIva AS Aliquota, NotaCreditoCaricoRighe.TipoRiga, "
-             u"NotaCreditoCaricoRighe.ValoreTotale AS Lordo, NotaCreditoCaricoRighe.Um, "
-             u"NotaCreditoCaricoRighe.ValoreUnitario, NotaCreditoCaricoRighe.Sconto, NotaCreditoCaricoRighe.Sconto2, "
-             u"NotaCreditoCaricoRighe.Sconto3, NotaCreditoCaricoRighe.Sconto4"_s +
+      return u"SELECT "_s + purchases::RegisteredTaxableColumns(u"NotaCreditoCaricoRighe"_s) +
+             u", NotaCreditoCaricoRighe.Iva_Id AS IvaId, NotaCreditoCaricoRighe.AliquotaIva AS Aliquota, "
+             u"NotaCreditoCaricoRighe.TipoRiga, NotaCreditoCaricoRighe.ValoreTotale AS Lordo"_s +
              document +
              u" FROM NotaCreditoCaricoRighe INNER JOIN fattura ON NotaCreditoCaricoRighe.NotaCredito_ID = fattura.ID "
              u"Where "_s +
@@ -177,7 +175,6 @@ class SourceReader {
     const int outflow = q.fieldIndex(u"Uscita"_s);
     const int documentId = q.fieldIndex(u"Documento"_s);
     const int rowKind = q.fieldIndex(u"TipoRiga"_s);
-    const int moreDiscounts[] = {q.fieldIndex(u"Sconto2"_s), q.fieldIndex(u"Sconto3"_s), q.fieldIndex(u"Sconto4"_s)};
     const int statedGross = q.fieldIndex(u"Lordo"_s);
     // A document's rows of one rate record, in the order they were read.
     std::map<std::pair<int, int>, std::vector<sales::TotalsRow>> documents;
@@ -210,13 +207,7 @@ class SourceReader {
       // counted as its document has it.
       const std::pair<int, int> key{q.valueAt(row, documentId).toInt(), id};
       if (amount >= 0) {
-        purchases::PurchaseRow priced;
-        priced.quantity = q.valueAt(row, quantity).toDouble();
-        priced.price = q.valueAt(row, price).toDouble();
-        priced.discounts[0] = q.valueAt(row, discount).toDouble();
-        for (int i = 0; i < 3; ++i) priced.discounts[i + 1] = q.valueAt(row, moreDiscounts[i]).toDouble();
-        priced.vat = percent;
-        purchaseDocuments[key].push_back({purchases::RegisteredTaxableOf(q.valueAt(row, amount), priced), percent, {},
+        purchaseDocuments[key].push_back({purchases::RegisteredTaxableAt(q, row), percent, {},
                                           purchases::RowKindOf(q.valueAt(row, rowKind).toString()),
                                           q.valueAt(row, statedGross).toDouble()});
         continue;

@@ -144,7 +144,7 @@ int ImportInvoiceRows(archive::Connection& connection, int creditNoteId, const C
     insert.setCommandText(
         u"INSERT INTO NotaCreditoCaricoRighe (NumeroRiga, NotaCredito_ID, Fattura_ID, Um, ValoreUnitario, Sconto, "
         "Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, Descrizione, Codice, Iva_Id, ValoreTotale, Data, "
-        "ContabilitaConti_ID, Note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        "TipoRiga, ContabilitaConti_ID, Note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     insert.addParameter(++number);
     insert.addParameter(creditNoteId);
     insert.addParameter(invoice.id);
@@ -153,6 +153,7 @@ int ImportInvoiceRows(archive::Connection& connection, int creditNoteId, const C
                                   u"PrezzoCompleto"})
       insert.addParameter(source.fieldByName(QString::fromUtf16(field)).value());
     insert.addParameter(orNull(registration));
+    insert.addParameter(source.fieldByName(u"TipoRiga"_s).value());
     insert.addParameter(account);
     insert.addParameter(note);
     insert.execute();

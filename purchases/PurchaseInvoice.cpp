@@ -49,6 +49,24 @@ double RegisteredTaxableOf(const QVariant& stored, const PurchaseRow& row) {
   return stored.isNull() ? AmountsOf(row).taxable : stored.toDouble();
 }
 
+QString RegisteredTaxableColumns(const QString& table) {
+  return QStringLiteral("%1.TotaleImponibile AS Imponibile, %1.Um, %1.ValoreUnitario, %1.Sconto, %1.Sconto2, "
+                        "%1.Sconto3, %1.Sconto4")
+      .arg(table);
+}
+
+double RegisteredTaxableAt(archive::Query& rows, int row) {
+  const auto at = [&](const char* field) { return rows.valueAt(row, rows.fieldIndex(QString::fromLatin1(field))); };
+  PurchaseRow priced;
+  priced.quantity = at("Um").toDouble();
+  priced.price = at("ValoreUnitario").toDouble();
+  priced.discounts[0] = at("Sconto").toDouble();
+  priced.discounts[1] = at("Sconto2").toDouble();
+  priced.discounts[2] = at("Sconto3").toDouble();
+  priced.discounts[3] = at("Sconto4").toDouble();
+  return RegisteredTaxableOf(at("Imponibile"), priced);
+}
+
 std::vector<RegisteredRow> RegisteredRowsOf(archive::Connection& connection, PurchaseKind kind, int documentId) {
   archive::Query q(&connection);
   q.setSql(kind == PurchaseKind::Invoice

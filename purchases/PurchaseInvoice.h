@@ -73,6 +73,12 @@ struct RegisteredRow {
 // The taxable a row is registered at: TotaleImponibile as stored or, for a
 // row that never had it stored, its quantity times price less its discounts.
 double RegisteredTaxableOf(const QVariant& stored, const PurchaseRow& row);
+// The columns of `table` (Movimenti, NotaCreditoCaricoRighe) a statement
+// over purchase rows selects for RegisteredTaxableAt: "Imponibile" and the
+// row's quantity, price and discounts.
+QString RegisteredTaxableColumns(const QString& table);
+// The registered taxable of `row` of such a statement's result.
+double RegisteredTaxableAt(archive::Query& rows, int row);
 
 // The rows of a purchase invoice (Movimenti) or supplier credit note
 // (NotaCreditoCaricoRighe), as RegisteredRow.

@@ -9,6 +9,7 @@
 #include "einvoice/tests/ReceivedFigures.h"
 #include "einvoice/tests/ReceivedInvoiceFixture.h"
 #include "platform/archive/Archive.h"
+#include "purchases/CreditNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -387,4 +388,36 @@ TEST(ReceivedFigures, PaymentBlocksShortOfTheAmountPayableAreTold) {
       "Attenzione: nel documento 1 del file i pagamenti sommano 1.200,00, l'importo da pagare è 1.220,00 (differenza "
       "-20,00): controllare le scadenze.")))
       << ImportReport(out).toStdString();
+}
+
+// A supplier credit note that takes the rows of an imported invoice credits
+// the invoice's figures, its VAT difference and its discount on the total
+// with them.
+TEST(ReceivedFigures, ACreditNoteTakingTheInvoicesRowsCreditsItsFigures) {
+  ImportTest t;
+  InvoiceFile s;
+  s.bodies[0].generalExtra =
+      QStringLiteral("<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>0.59</Importo></ScontoMaggiorazione>") +
+      DeclaredTotal("4.00");
+  s.bodies[0].lines = Lines(1, 3, "1.00", "1.25", "1.25", "22.00") + Summary("22.00", "3.75", "0.84");
+  s.bodies[0].payments = Payment("4.00");
+  const ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 1u);
+  const int invoice = out.documents[0].id;
+  purchases::NewSupplierCreditNote head;
+  head.number = QStringLiteral("NC/1");
+  head.date = QDate(2024, 4, 1);
+  head.registration = QDate(2024, 4, 2);
+  const int note = purchases::CreateSupplierCreditNote(t.db(), head, false);
+  ASSERT_EQ(purchases::ImportInvoiceRows(t.db(), note, {invoice, QStringLiteral("7"), QDate(2024, 3, 15)},
+                                         QDate(2024, 4, 2), QVariant()),
+            5);
+  const purchases::DocumentTotals credited = purchases::StoreSupplierCreditNoteTotals(t.db(), note, false);
+  EXPECT_DOUBLE_EQ(credited.taxable, 3.75);
+  EXPECT_DOUBLE_EQ(credited.vat, 0.84);
+  EXPECT_DOUBLE_EQ(credited.total, 4);
+  // The month's purchases: the invoice less the note.
+  const Figures f = FiguresOf(t.db(), invoice);
+  EXPECT_DOUBLE_EQ(f.settledTaxable, 0);
+  EXPECT_DOUBLE_EQ(f.settledVat, 0);
 }
