@@ -587,10 +587,11 @@ void FileImport::linkCreditedInvoice(int noteId) {
 void FileImport::writeRow(const BodyState& state, const StoredRow& r) {
   const bool invoice = state.kind == PurchaseKind::Invoice;
   const QString sql =
-      invoice ? QStringLiteral("insert into Movimenti (Um, Data, Storico, Scarico, Descrizione, ValoreUnitario, Codice, "
-                               "Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, PrezzoCompleto, "
-                               "Fattura_ID, Iva_ID, ContabilitaConti_ID, NumeroRiga, TipoRiga, ImportatoXml) "
-                               "values (?, ?, false, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, true)")
+      invoice ? QStringLiteral("insert into Movimenti (Um, Data, Storico, Scarico, Descrizione, ValoreUnitario, "
+                               "Codice, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, "
+                               "PrezzoCompleto, Fattura_ID, Iva_ID, ContabilitaConti_ID, NumeroRiga, TipoRiga, "
+                               "ImportatoXml) values (?, ?, false, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "true)")
               : QStringLiteral("insert into NotaCreditoCaricoRighe (Um, Data, Storico, Descrizione, ValoreUnitario, "
                                "Codice, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, "
                                "ValoreTotale, NotaCredito_ID, Iva_Id, ContabilitaConti_ID, NumeroRiga, TipoRiga, "
@@ -732,8 +733,9 @@ void FileImport::keepFileFigures(const pugi::xml_node& body, const BodyState& st
   writeRow(state, {++number, 1, description, beyond, {}, {}, 0, beyond, beyond, {},
                    QString::fromLatin1(purchases::kOutsideSummaryRow)});
   if (causes.isEmpty())
-    outcome.notes << QStringLiteral("Attenzione: il documento %1 del file dichiara un importo totale di %2, imponibile "
-                                    "più IVA danno %3: la differenza di %4 è registrata come riga a sé, da controllare.")
+    outcome.notes << QStringLiteral("Attenzione: il documento %1 del file dichiara un importo totale di %2, "
+                                    "imponibile più IVA danno %3: la differenza di %4 è registrata come riga a sé, "
+                                    "da controllare.")
                          .arg(index)
                          .arg(regional::formatNumber(total, 2), regional::formatNumber(beforeWithholding, 2),
                               regional::formatNumber(beyond, 2));
