@@ -2,6 +2,7 @@
 
 #include "core/Commercial.h"
 #include "platform/archive/Archive.h"
+#include "purchases/PurchaseInvoice.h"
 
 #include <optional>
 #include <unordered_map>
@@ -47,17 +48,17 @@ QString documentRowsSql(Rows rows, const DateWindow& period, std::optional<int> 
       conditions = u" and fattura.Carico = false and FattNota = true"_s;
       break;
   }
-  const bool purchases = purchaseSide(rows);
+  const bool purchaseRows = purchaseSide(rows);
   QString columns = table + u".ContabilitaConti_ID AS Conto, "_s +
-                    (purchases ? table + u".TotaleImponibile AS Imponibile"_s
-                               : table + u".Um, "_s + table + u".ValoreUnitario, "_s + table + u".Sconto"_s);
+                    (purchaseRows ? purchases::RegisteredTaxableColumns(table)
+                                  : table + u".Um, "_s + table + u".ValoreUnitario, "_s + table + u".Sconto"_s);
   if (detailed)
     columns += u", "_s + table + u".Descrizione, fattura.Data"_s +
-               (purchases ? u", fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.NumeroCarico"_s
-                          : u", fattura.Num, fattura.SerieFatturazione"_s);
+               (purchaseRows ? u", fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.NumeroCarico"_s
+                             : u", fattura.Num, fattura.SerieFatturazione"_s);
   QString sql = u"SELECT "_s + columns + u" FROM "_s + table + u" INNER JOIN fattura ON "_s + join +
                 u" = fattura.ID Where "_s +
-                WindowCondition(purchases ? u"fattura.DataRegistrazione"_s : u"fattura.data"_s, period) + conditions;
+                WindowCondition(purchaseRows ? u"fattura.DataRegistrazione"_s : u"fattura.data"_s, period) + conditions;
   if (account) sql += u" and "_s + table + u".ContabilitaConti_ID = "_s + QString::number(*account);
   return sql;
 }
@@ -70,10 +71,10 @@ QString cashBookSql(const DateWindow& period, std::optional<int> account) {
   return sql + u" order by Data"_s;
 }
 
-// A row's taxable: the stored one of a purchase row, the quantity times the
-// price less the one discount of a sales row.
-double rowAmount(Rows rows, archive::Query& q, int row, int amount, int quantity, int price, int discount) {
-  if (purchaseSide(rows)) return q.valueAt(row, amount).toDouble();
+// A row's taxable: the one a purchase row is registered at, the quantity
+// times the price less the one discount of a sales row.
+double rowAmount(Rows rows, archive::Query& q, int row, int quantity, int price, int discount) {
+  if (purchaseSide(rows)) return purchases::RegisteredTaxableAt(q, row);
   return core::SalesRowTaxable(q.valueAt(row, quantity).toDouble(), q.valueAt(row, price).toDouble(),
                                q.valueAt(row, discount).toDouble());
 }
@@ -127,7 +128,6 @@ std::map<int, double> balance(archive::Connection& connection, const DateWindow&
   for (Rows rows : {Rows::PurchaseInvoices, Rows::SupplierCreditNotes, Rows::SalesInvoices, Rows::CustomerCreditNotes}) {
     open(q, documentRowsSql(rows, period, only, false));
     const int account = q.fieldIndex(u"Conto"_s);
-    const int amount = q.fieldIndex(u"Imponibile"_s);
     const int quantity = q.fieldIndex(u"Um"_s);
     const int price = q.fieldIndex(u"ValoreUnitario"_s);
     const int discount = q.fieldIndex(u"Sconto"_s);
@@ -136,7 +136,7 @@ std::map<int, double> balance(archive::Connection& connection, const DateWindow&
     for (int row = 0, n = q.recordCount(); row < n; ++row) {
       const int id = q.valueAt(row, account).toInt();
       if (!chart.contains(id)) continue;
-      sums[id] += sign * rowAmount(rows, q, row, amount, quantity, price, discount);
+      sums[id] += sign * rowAmount(rows, q, row, quantity, price, discount);
     }
     addInto(totals, sums);
     q.close();
@@ -217,7 +217,6 @@ std::vector<StatementLine> ComputeStatement(archive::Connection& connection, con
                         Kind{Rows::SalesInvoices, 1, u"Fatture di Vendita"},
                         Kind{Rows::CustomerCreditNotes, 2, u"Note di credito di Vendita"}}) {
     open(q, documentRowsSql(k.rows, period, account, true));
-    const int amount = q.fieldIndex(u"Imponibile"_s);
     const int quantity = q.fieldIndex(u"Um"_s);
     const int price = q.fieldIndex(u"ValoreUnitario"_s);
     const int discount = q.fieldIndex(u"Sconto"_s);
@@ -229,7 +228,7 @@ std::vector<StatementLine> ComputeStatement(archive::Connection& connection, con
       StatementLine line;
       line.kind = k.kind;
       line.kindText = QString::fromUtf16(k.text);
-      line.amount = rowAmount(k.rows, q, row, amount, quantity, price, discount);
+      line.amount = rowAmount(k.rows, q, row, quantity, price, discount);
       line.signedAmount = signOf(k.rows) * line.amount;
       line.description = q.valueAt(row, description).toString();
       // A purchase invoice row's description is kept whole; the memo

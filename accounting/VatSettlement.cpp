@@ -79,6 +79,12 @@ std::vector<Rate> readRates(archive::Connection& connection) {
   return rates;
 }
 
+// The purchase rows that hold a part of the VAT summary: every row but an
+// amount of the total outside it.
+QString inSummary(const QString& table) {
+  return u" and (%1.TipoRiga is null or %1.TipoRiga <> '%2')"_s.arg(table, QLatin1StringView(purchases::kOutsideSummaryRow));
+}
+
 QString statementOf(Source source, const SettlementWindows& w) {
   const QString purchases = WindowCondition(u"fattura.DataRegistrazione"_s, w.purchases);
   const QString sales = WindowCondition(u"fattura.data"_s, w.sales);
@@ -86,19 +92,21 @@ QString statementOf(Source source, const SettlementWindows& w) {
   const QString document = u", fattura.ID AS Documento, fattura.Data AS DataDocumento, fattura.Num, fattura.SerieFatturazione, fattura.NumeroCarico"_s;
   switch (source) {
     case Source::PurchaseInvoices:
-      return u"SELECT Movimenti.TotaleImponibile AS Imponibile, Movimenti.Iva_id AS IvaId, Movimenti.AliquotaIva "
-             u"AS Aliquota"_s +
+      return u"SELECT "_s + purchases::RegisteredTaxableColumns(u"Movimenti"_s) +
+             u", Movimenti.Iva_id AS IvaId, Movimenti.AliquotaIva AS Aliquota, Movimenti.TipoRiga, "
+             u"Movimenti.PrezzoCompleto AS Lordo"_s +
              document + u" FROM Movimenti INNER JOIN fattura ON Movimenti.Fattura_ID = fattura.ID Where "_s +
              purchases +
              u" and fattura.Carico = true and FattNota = false and (Movimenti.Scarico=false or Movimenti.Scarico is "
-             u"null)"_s;
+             u"null)"_s + inSummary(u"Movimenti"_s);
     case Source::SupplierCreditNotes:
-      return u"SELECT NotaCreditoCaricoRighe.TotaleImponibile AS Imponibile, NotaCreditoCaricoRighe.Iva_Id AS IvaId, "
-             u"NotaCreditoCaricoRighe.AliquotaIva AS Aliquota"_s +
+      return u"SELECT "_s + purchases::RegisteredTaxableColumns(u"NotaCreditoCaricoRighe"_s) +
+             u", NotaCreditoCaricoRighe.Iva_Id AS IvaId, NotaCreditoCaricoRighe.AliquotaIva AS Aliquota, "
+             u"NotaCreditoCaricoRighe.TipoRiga, NotaCreditoCaricoRighe.ValoreTotale AS Lordo"_s +
              document +
              u" FROM NotaCreditoCaricoRighe INNER JOIN fattura ON NotaCreditoCaricoRighe.NotaCredito_ID = fattura.ID "
              u"Where "_s +
-             purchases + u" and fattura.Carico = true and FattNota = true"_s;
+             purchases + u" and fattura.Carico = true and FattNota = true"_s + inSummary(u"NotaCreditoCaricoRighe"_s);
     case Source::SalesInvoices:
       return u"SELECT fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.Iva_ID AS IvaId, "
              u"fattdett.AliquotaIva AS Aliquota"_s +
@@ -166,6 +174,8 @@ class SourceReader {
     const int in = q.fieldIndex(u"Entrata"_s);
     const int outflow = q.fieldIndex(u"Uscita"_s);
     const int documentId = q.fieldIndex(u"Documento"_s);
+    const int rowKind = q.fieldIndex(u"TipoRiga"_s);
+    const int statedGross = q.fieldIndex(u"Lordo"_s);
     // A document's rows of one rate record, in the order they were read.
     std::map<std::pair<int, int>, std::vector<sales::TotalsRow>> documents;
     std::map<std::pair<int, int>, std::vector<purchases::RegisteredRow>> purchaseDocuments;
@@ -197,7 +207,9 @@ class SourceReader {
       // counted as its document has it.
       const std::pair<int, int> key{q.valueAt(row, documentId).toInt(), id};
       if (amount >= 0) {
-        purchaseDocuments[key].push_back({q.valueAt(row, amount).toDouble(), percent, {}});
+        purchaseDocuments[key].push_back({purchases::RegisteredTaxableAt(q, row), percent, {},
+                                          purchases::RowKindOf(q.valueAt(row, rowKind).toString()),
+                                          q.valueAt(row, statedGross).toDouble()});
         continue;
       }
       sales::TotalsRow line;

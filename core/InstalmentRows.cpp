@@ -130,11 +130,18 @@ void RefreshUnpaidInstalments(archive::Connection& connection, const InstalmentD
                      {highest + 1, stored.back().due, type, rest, false, {}, text(int(stored.size()) + 1)});
     return;
   }
+  // Unpaid instalments that already make up the rest keep their amounts
+  // (a file's advance and balance, an amount the user set): only a changed
+  // total is spread again.
+  DecimalSum unpaidSum;
+  for (size_t i : unpaid) unpaidSum.add(stored[i].amount);
+  const bool kept = std::abs(RoundTo2Decimals(unpaidSum.value()) - rest) < 0.005;
   const int count = int(unpaid.size());
   const double each = RoundTo2Decimals(rest / count);
   for (int k = 0; k < count; ++k) {
     const size_t i = unpaid[size_t(k)];
-    const double amount = k + 1 < count ? each : RoundTo2Decimals(rest - each * (count - 1));
+    const double amount =
+        kept ? stored[i].amount : k + 1 < count ? each : RoundTo2Decimals(rest - each * (count - 1));
     archive::Execute(connection, QStringLiteral("UPDATE FatturaScadenze SET Importo = ?, Operazione = ? WHERE Id = ?"),
                      {amount, text(int(i) + 1), stored[i].id});
   }

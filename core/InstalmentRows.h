@@ -97,7 +97,8 @@ double PaidAmount(const std::vector<StoredInstalment>& instalments);
 // instalment takes the document's party; a paid instalment keeps its amount,
 // date and cash-book row; what `base` leaves over the paid ones is spread
 // over the unpaid ones (each the rest / n to two decimals, the last the
-// rounding difference), each texted by `text` with its position (1, 2, ...).
+// rounding difference) unless their amounts already make it up, when they
+// keep them; each is texted by `text` with its position (1, 2, ...).
 // When every instalment is paid and something is left, one unpaid
 // instalment of the rest is added, due with the last one. Inside the
 // caller's transaction.

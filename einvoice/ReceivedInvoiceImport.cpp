@@ -10,6 +10,7 @@
 #include "purchases/PurchaseInvoice.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <map>
 #include <pugixml.hpp>
 
@@ -309,6 +310,8 @@ struct BodyState {
   QString number;
   double withholding = 0;
   std::optional<double> declaredTotal;  // ImportoTotaleDocumento
+  bool splitPayment = false;            // a summary's EsigibilitaIVA is S
+  std::optional<double> filePayments;   // the sum of the file's payment details
   int documentId = 0;
   bool existed = false;
   bool keptAsIs = false;  // a document an earlier import wrote: the user's edits stand
@@ -317,7 +320,7 @@ struct BodyState {
 };
 
 std::optional<QString> RegisteredDifference(const pugi::xml_node& body, const purchases::DocumentTotals& totals,
-                                            const std::optional<double>& declared, int index);
+                                            const BodyState& state, int index);
 
 // A pension-fund contribution (DatiCassaPrevidenziale) has no line in the
 // file, yet it is taxable at its own rate or nature and the file's summary
@@ -349,6 +352,21 @@ std::vector<ReceivedLine> ReadContributions(const pugi::xml_node& document, int 
   return lines;
 }
 
+// A row as the import writes it under its document.
+struct StoredRow {
+  int number = 0;  // NumeroRiga
+  double quantity = 1;
+  QString description;
+  QVariant price;  // ValoreUnitario
+  QString code;
+  QVariant discounts[4];
+  QVariant rate;     // AliquotaIva
+  QVariant taxable;  // TotaleImponibile
+  double gross = 0;  // PrezzoCompleto, ValoreTotale
+  QVariant vatId;
+  QVariant kind;  // TipoRiga: null for a line of the file
+};
+
 class FileImport {
  public:
   FileImport(archive::Connection& c, const ImportContext& context, Settings settings)
@@ -360,7 +378,9 @@ class FileImport {
   void clearStaging();
   bool stageReferences(const pugi::xml_node& general, const Supplier& supplier);
   void stageLine(const ReceivedLine& line, const Supplier& supplier);
+  void writeRow(const BodyState& state, const StoredRow& row);
   void linePass(const Supplier& supplier, BodyState& state, ImportOutcome& outcome);
+  void keepFileFigures(const pugi::xml_node& body, const BodyState& state, int index, ImportOutcome& outcome);
   QVariant vatRateOf(const QVariant& rate, const QString& nature, ImportOutcome& outcome);
   void checkNature(const QString& nature, ImportOutcome& outcome);
   int findDocument(const Supplier& supplier, const BodyState& state);
@@ -523,11 +543,12 @@ int FileImport::createDocument(const Supplier& supplier, BodyState& state) {
       c_,
       QStringLiteral("insert into fattura (NCFattNumRif, NCFattIDRif, NCFattDataRif, NCFattNumRifCarico, Fornitore_ID, "
                      "Fornitore, Num, RitenutaAcconto, ProgressivoCarico, Storico, FattNota, Carico, ImportatoXml, "
-                     "NumeroCarico, Data, DataRegistrazione, ModPagamento_Id) values (?, ?, ?, ?, ?, ?, 1, ?, ?, false, "
-                     "?, true, true, ?, ?, ?, ?)"),
+                     "NumeroCarico, Data, DataRegistrazione, ModPagamento_Id, ScissionePagamenti) values (?, ?, ?, ?, "
+                     "?, ?, 1, ?, ?, false, ?, true, true, ?, ?, ?, ?, ?)"),
       {refNumber, refId, refDate, refSupplierNumber, supplier.id, supplier.name.left(80),
        state.withholding > 0 ? QVariant(state.withholding) : QVariant(), state.progressive, credit, state.number,
-       state.date, context_.today, supplierExists ? supplierTerms : QVariant(settings_.purchaseTerms)});
+       state.date, context_.today, supplierExists ? supplierTerms : QVariant(settings_.purchaseTerms),
+       state.splitPayment});
   if (!credit) linkWaitingCreditNotes(supplier, state, id);
   return id;
 }
@@ -562,6 +583,24 @@ void FileImport::linkCreditedInvoice(int noteId) {
                                       "NCFattNumRifCarico = ? where Id = ? and ") + kUnlinkedNote,
                    {ref.field(0).asInteger(), ref.field(1).asInteger(), ref.field(2).value(), ref.field(3).value(),
                     noteId});
+}
+
+void FileImport::writeRow(const BodyState& state, const StoredRow& r) {
+  const bool invoice = state.kind == PurchaseKind::Invoice;
+  const QString sql =
+      invoice ? QStringLiteral("insert into Movimenti (Um, Data, Storico, Scarico, Descrizione, ValoreUnitario, "
+                               "Codice, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, "
+                               "PrezzoCompleto, Fattura_ID, Iva_ID, ContabilitaConti_ID, NumeroRiga, TipoRiga, "
+                               "ImportatoXml) values (?, ?, false, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "true)")
+              : QStringLiteral("insert into NotaCreditoCaricoRighe (Um, Data, Storico, Descrizione, ValoreUnitario, "
+                               "Codice, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, "
+                               "ValoreTotale, NotaCredito_ID, Iva_Id, ContabilitaConti_ID, NumeroRiga, TipoRiga, "
+                               "ImportatoXml) values (?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, true)");
+  archive::Execute(c_, sql,
+                   {r.quantity, context_.today, r.description.left(100), r.price, r.code, r.discounts[0],
+                    r.discounts[1], r.discounts[2], r.discounts[3], r.rate, r.taxable, r.gross, state.documentId,
+                    r.vatId, invoice ? settings_.invoiceAccount : settings_.creditNoteAccount, r.number, r.kind});
 }
 
 void FileImport::linePass(const Supplier& supplier, BodyState& state, ImportOutcome& outcome) {
@@ -603,46 +642,127 @@ void FileImport::linePass(const Supplier& supplier, BodyState& state, ImportOutc
     const QVariant total = staged.fieldByName(QStringLiteral("TotaleImponibile")).value();
     const double vat = rate.isNull() ? 0 : rate.toDouble();
     const double gross = core::RoundTo2Decimals(core::LineTotalWithVat(1, total.toDouble(), 0, 0, 0, 0, vat, false));
-    const QString sql =
-        invoice ? QStringLiteral("insert into Movimenti (Um, Data, Storico, Scarico, Descrizione, ValoreUnitario, Codice, "
-                                 "Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, PrezzoCompleto, "
-                                 "Fattura_ID, Iva_ID, ContabilitaConti_ID, NumeroRiga, ImportatoXml) "
-                                 "values (?, ?, false, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, true)")
-                : QStringLiteral("insert into NotaCreditoCaricoRighe (Um, Data, Storico, Descrizione, ValoreUnitario, "
-                                 "Codice, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, "
-                                 "ValoreTotale, NotaCredito_ID, Iva_Id, ContabilitaConti_ID, NumeroRiga, ImportatoXml) "
-                                 "values (?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, true)");
-    archive::Execute(c_, sql,
-        {quantity, context_.today, staged.fieldByName(QStringLiteral("Descrizione")).asString().left(100),
-         staged.fieldByName(QStringLiteral("PrezzoUnitario")).value(), code,
-         staged.fieldByName(QStringLiteral("Sconto_1")).value(), staged.fieldByName(QStringLiteral("Sconto_2")).value(),
-         staged.fieldByName(QStringLiteral("Sconto_3")).value(), staged.fieldByName(QStringLiteral("Sconto_4")).value(),
-         rate, total, gross, state.documentId, vatId,
-         invoice ? settings_.invoiceAccount : settings_.creditNoteAccount, line});
+    writeRow(state, {line, quantity, staged.fieldByName(QStringLiteral("Descrizione")).asString(),
+                     staged.fieldByName(QStringLiteral("PrezzoUnitario")).value(), code,
+                     {staged.fieldByName(QStringLiteral("Sconto_1")).value(),
+                      staged.fieldByName(QStringLiteral("Sconto_2")).value(),
+                      staged.fieldByName(QStringLiteral("Sconto_3")).value(),
+                      staged.fieldByName(QStringLiteral("Sconto_4")).value()},
+                     rate, total, gross, vatId, QVariant()});
     ++state.rowsWritten;
   }
 }
 
+// A new document is registered at the figures its file declares: each
+// rate's taxable and VAT as its summary (DatiRiepilogo) states them and the
+// total as ImportoTotaleDocumento. Where the lines' sums differ, each
+// difference becomes a row of its own after the file's lines, so that the
+// totals, the VAT register, the settlement and the editors count it: a
+// rate's taxable difference (a rounding, accessory expenses) an ordinary
+// row at the rate, its VAT difference (the supplier's VAT rounded line by
+// line) a VAT difference row, and what the declared total holds beyond
+// taxable and VAT (a stamp duty without its line, a discount or a rounding
+// on the total) a row outside the summary.
+void FileImport::keepFileFigures(const pugi::xml_node& body, const BodyState& state, int index,
+                                 ImportOutcome& outcome) {
+  struct Declared {
+    core::DecimalSum taxable, tax;
+    bool rounding = false, expenses = false;
+  };
+  std::map<std::pair<double, QString>, Declared> declared;
+  for (const pugi::xml_node& sum : childrenNamed(body.child("DatiBeniServizi"), QStringLiteral("DATIRIEPILOGO"))) {
+    const double rate = decimalOf(textOf(sum, "AliquotaIVA"), QStringLiteral("AliquotaIVA"), Decimal::Rate).value_or(0);
+    Declared& d = declared[{rate, rate > 0 ? QString() : textOf(sum, "Natura").toUpper()}];
+    d.taxable.add(
+        decimalOf(textOf(sum, "ImponibileImporto"), QStringLiteral("ImponibileImporto"), Decimal::Amount).value_or(0));
+    d.tax.add(decimalOf(textOf(sum, "Imposta"), QStringLiteral("Imposta"), Decimal::Amount).value_or(0));
+    d.rounding |=
+        decimalOf(textOf(sum, "Arrotondamento"), QStringLiteral("Arrotondamento"), Decimal::Amount).value_or(0) != 0;
+    d.expenses |=
+        decimalOf(textOf(sum, "SpeseAccessorie"), QStringLiteral("SpeseAccessorie"), Decimal::Amount).value_or(0) != 0;
+  }
+  std::vector<purchases::RegisteredRow> rows = purchases::RegisteredRowsOf(c_, state.kind, state.documentId);
+  int number =
+      archive::FirstValue(c_, state.kind == PurchaseKind::Invoice
+                                  ? QStringLiteral("select max(NumeroRiga) from Movimenti where Fattura_ID = ?")
+                                  : QStringLiteral("select max(NumeroRiga) from NotaCreditoCaricoRighe where "
+                                                   "NotaCredito_ID = ?"),
+                          {state.documentId})
+          .toInt();
+  const auto gross = [](double taxable, double rate) {
+    return core::RoundTo2Decimals(core::LineTotalWithVat(1, taxable, 0, 0, 0, 0, rate, false));
+  };
+  for (const auto& [key, d] : declared) {
+    const auto& [rate, nature] = key;
+    const QVariant vatId = vatRateOf(rate, nature, outcome);
+    if (vatId.isNull()) continue;  // no rate record to hold it: the closing message tells the difference
+    std::vector<purchases::RegisteredRow> ofRate;
+    for (const purchases::RegisteredRow& r : rows)
+      if (r.vat == rate && (rate > 0 || r.nature.trimmed().toUpper() == nature)) ofRate.push_back(r);
+    const double taxable =
+        core::RoundTo2Decimals(d.taxable.value() - purchases::RegisteredTotalsOf(ofRate, 0).taxable);
+    if (taxable != 0) {
+      const QString description = d.rounding == d.expenses ? QStringLiteral("Differenza del riepilogo IVA")
+                                  : d.rounding             ? QStringLiteral("Arrotondamento del riepilogo IVA")
+                                                           : QStringLiteral("Spese accessorie del riepilogo IVA");
+      writeRow(state, {++number, 1, description, taxable, {}, {}, rate, taxable, gross(taxable, rate), vatId, {}});
+      ofRate.push_back({taxable, rate, nature});
+    }
+    const double tax = core::RoundTo2Decimals(d.tax.value() - purchases::RegisteredTotalsOf(ofRate, 0).vat);
+    if (tax != 0)
+      writeRow(state, {++number, 1, QStringLiteral("Arrotondamento dell'IVA del riepilogo"), 0, {}, {}, rate, 0, tax,
+                       vatId, QString::fromLatin1(purchases::kVatDifferenceRow)});
+  }
+  if (!state.declaredTotal) return;
+  const purchases::DocumentTotals registered =
+      purchases::RegisteredTotalsOf(purchases::RegisteredRowsOf(c_, state.kind, state.documentId), state.withholding);
+  const double total = core::RoundTo2Decimals(*state.declaredTotal);
+  const double beforeWithholding = core::RoundTo2Decimals(registered.total + state.withholding);
+  if (total == beforeWithholding || total == registered.total) return;
+  const double beyond = core::RoundTo2Decimals(total - beforeWithholding);
+  const pugi::xml_node document = body.child("DatiGenerali").child("DatiGeneraliDocumento");
+  QStringList causes;
+  if (document.child("DatiBollo")) causes << QStringLiteral("imposta di bollo");
+  for (const pugi::xml_node& a : childrenNamed(document, QStringLiteral("SCONTOMAGGIORAZIONE"))) {
+    const QString cause = textOf(a, "Tipo").toUpper() == u"MG" ? QStringLiteral("maggiorazione sul totale")
+                                                               : QStringLiteral("sconto sul totale");
+    if (!causes.contains(cause)) causes << cause;
+  }
+  if (!textOf(document, "Arrotondamento").isEmpty()) causes << QStringLiteral("arrotondamento del totale");
+  QString description = causes.isEmpty() ? QStringLiteral("differenza dal totale del documento") : causes.join(u", ");
+  description[0] = description[0].toUpper();
+  writeRow(state, {++number, 1, description, beyond, {}, {}, 0, beyond, beyond, {},
+                   QString::fromLatin1(purchases::kOutsideSummaryRow)});
+  if (causes.isEmpty())
+    outcome.notes << QStringLiteral("Attenzione: il documento %1 del file dichiara un importo totale di %2, "
+                                    "imponibile più IVA danno %3: la differenza di %4 è registrata come riga a sé, "
+                                    "da controllare.")
+                         .arg(index)
+                         .arg(regional::formatNumber(total, 2), regional::formatNumber(beforeWithholding, 2),
+                              regional::formatNumber(beyond, 2));
+}
+
 void FileImport::stagePayments(const pugi::xml_node& body, const Supplier& supplier, int documentId) {
-  const std::vector<pugi::xml_node> blocks = childrenNamed(body, QStringLiteral("DATIPAGAMENTO"));
-  if (blocks.empty()) return;
-  const pugi::xml_node payment = blocks.front();
-  const QString conditions = textOf(payment, "CondizioniPagamento");
-  for (const pugi::xml_node& d : childrenNamed(payment, QStringLiteral("DETTAGLIOPAGAMENTO"))) {
-    const std::optional<int> days =
-        wholeOf(textOf(d, "GiorniTerminiPagamento"), QStringLiteral("GiorniTerminiPagamento"), 0, 999);
-    archive::Execute(c_, QStringLiteral("insert into TempXml_Pagamenti (CondizioniPagamento, Beneficiario, ModalitaPagamento, "
-                           "ModPagamento_ID, DataRiferimentoTerminiPagamento, GiorniTerminiPagamento, "
-                           "DataScadenzaPagamento, ImportoPagamento, IstitutoFinanziario, IBAN, CodicePagamento, "
-                           "Fattura_Id, Valido, Fornitore_ID, NomeComputer) "
-                           "values (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, true, ?, ?)"),
-        {conditions, textOf(d, "Beneficiario"), textOf(d, "ModalitaPagamento"),
-         orNull(dateOf(textOf(d, "DataRiferimentoTerminiPagamento"), QStringLiteral("DataRiferimentoTerminiPagamento"))),
-         days ? QVariant(*days) : QVariant(),
-         orNull(dateOf(textOf(d, "DataScadenzaPagamento"), QStringLiteral("DataScadenzaPagamento"))),
-         orNull(decimalOf(textOf(d, "ImportoPagamento"), QStringLiteral("ImportoPagamento"), Decimal::Amount)),
-         textOf(d, "IstitutoFinanziario"), textOf(d, "IBAN"), textOf(d, "CodicePagamento"), documentId, supplier.id,
-         context_.computerName});
+  // Every block's details are instalments: an advance (TP03) and the
+  // instalments of the rest, or one block for each part of the amount.
+  for (const pugi::xml_node& payment : childrenNamed(body, QStringLiteral("DATIPAGAMENTO"))) {
+    const QString conditions = textOf(payment, "CondizioniPagamento");
+    for (const pugi::xml_node& d : childrenNamed(payment, QStringLiteral("DETTAGLIOPAGAMENTO"))) {
+      const std::optional<int> days =
+          wholeOf(textOf(d, "GiorniTerminiPagamento"), QStringLiteral("GiorniTerminiPagamento"), 0, 999);
+      archive::Execute(c_, QStringLiteral("insert into TempXml_Pagamenti (CondizioniPagamento, Beneficiario, ModalitaPagamento, "
+                             "ModPagamento_ID, DataRiferimentoTerminiPagamento, GiorniTerminiPagamento, "
+                             "DataScadenzaPagamento, ImportoPagamento, IstitutoFinanziario, IBAN, CodicePagamento, "
+                             "Fattura_Id, Valido, Fornitore_ID, NomeComputer) "
+                             "values (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, true, ?, ?)"),
+          {conditions, textOf(d, "Beneficiario"), textOf(d, "ModalitaPagamento"),
+           orNull(dateOf(textOf(d, "DataRiferimentoTerminiPagamento"), QStringLiteral("DataRiferimentoTerminiPagamento"))),
+           days ? QVariant(*days) : QVariant(),
+           orNull(dateOf(textOf(d, "DataScadenzaPagamento"), QStringLiteral("DataScadenzaPagamento"))),
+           orNull(decimalOf(textOf(d, "ImportoPagamento"), QStringLiteral("ImportoPagamento"), Decimal::Amount)),
+           textOf(d, "IstitutoFinanziario"), textOf(d, "IBAN"), textOf(d, "CodicePagamento"), documentId, supplier.id,
+           context_.computerName});
+    }
   }
 }
 
@@ -694,8 +814,10 @@ purchases::DocumentTotals FileImport::close(const Supplier& supplier, BodyState&
   staged.addParameter(context_.computerName);
   staged.open();
   int number = 0;
+  core::DecimalSum paid;
   for (staged.first(); !staged.eof(); staged.next()) {
     ++number;
+    paid.add(staged.fieldByName(QStringLiteral("ImportoPagamento")).asFloat());
     // Without its due date an instalment falls due on the reference date
     // plus the days of the terms, or else on the document's date.
     QDate due = staged.fieldByName(QStringLiteral("DataScadenzaPagamento")).isNull()
@@ -714,6 +836,7 @@ purchases::DocumentTotals FileImport::close(const Supplier& supplier, BodyState&
          staged.fieldByName(QStringLiteral("ImportoPagamento")).value(),
          staged.fieldByName(QStringLiteral("CodicePagamento")).value(), supplier.id});
   }
+  if (number > 0) state.filePayments = core::RoundTo2Decimals(paid.value());
   return refreshTotals(state, number > 0 ? Instalments::FromFile : Instalments::ByTerms);
 }
 
@@ -756,6 +879,12 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
                                : QStringLiteral("il tipo documento %1 non si registra tra gli acquisti").arg(type)});
     return;
   }
+  // Amounts in another currency are never taken as euros.
+  if (const QString currency = textOf(document, "Divisa").toUpper(); currency != u"EUR")
+    throw ReceivedValueError{QStringLiteral("il documento %1 del file è in %2 (Divisa): si registrano soltanto "
+                                            "documenti in euro (EUR)")
+                                 .arg(index)
+                                 .arg(currency)};
   BodyState state;
   state.kind = *kind;
   state.date = dateOf(textOf(document, "Data"), QStringLiteral("DatiGeneraliDocumento/Data"));
@@ -765,11 +894,20 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
                                                            : QStringLiteral("manca la data del documento")});
     return;
   }
-  for (const pugi::xml_node& w : childrenNamed(document, QStringLiteral("DATIRITENUTA")))
+  for (const pugi::xml_node& w : childrenNamed(document, QStringLiteral("DATIRITENUTA"))) {
     state.withholding +=
         decimalOf(textOf(w, "ImportoRitenuta"), QStringLiteral("ImportoRitenuta"), Decimal::Amount).value_or(0);
+    decimalOf(textOf(w, "AliquotaRitenuta"), QStringLiteral("AliquotaRitenuta"), Decimal::Rate);
+  }
   state.declaredTotal =
       decimalOf(textOf(document, "ImportoTotaleDocumento"), QStringLiteral("ImportoTotaleDocumento"), Decimal::Amount);
+  // What the total may hold beyond the summary: checked as every number read.
+  decimalOf(textOf(document.child("DatiBollo"), "ImportoBollo"), QStringLiteral("ImportoBollo"), Decimal::Amount);
+  for (const pugi::xml_node& a : childrenNamed(document, QStringLiteral("SCONTOMAGGIORAZIONE"))) {
+    decimalOf(textOf(a, "Percentuale"), QStringLiteral("Percentuale di ScontoMaggiorazione"), Decimal::Rate);
+    decimalOf(textOf(a, "Importo"), QStringLiteral("Importo di ScontoMaggiorazione"), Decimal::Amount);
+  }
+  decimalOf(textOf(document, "Arrotondamento"), QStringLiteral("Arrotondamento del documento"), Decimal::Amount);
   if (state.kind == PurchaseKind::CreditNote) stageReferences(general, supplier);
   const pugi::xml_node goods = body.child("DatiBeniServizi");
   if (!goods) {
@@ -777,6 +915,8 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
     outcome.skipped.push_back({index, QStringLiteral("il documento non ha righe (DatiBeniServizi)")});
     return;
   }
+  for (const pugi::xml_node& sum : childrenNamed(goods, QStringLiteral("DATIRIEPILOGO")))
+    if (textOf(sum, "EsigibilitaIVA").toUpper() == u"S") state.splitPayment = true;
   int lastLine = 0;
   for (const pugi::xml_node& line : childrenNamed(goods, QStringLiteral("DETTAGLIOLINEE"))) {
     const ReceivedLine read = ReadReceivedLine(line);
@@ -785,6 +925,7 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
   }
   for (const ReceivedLine& contribution : ReadContributions(document, lastLine)) stageLine(contribution, supplier);
   linePass(supplier, state, outcome);
+  if (state.documentId != 0 && !state.existed) keepFileFigures(body, state, index, outcome);
   stagePayments(body, supplier, state.documentId);
   if (state.kind == PurchaseKind::CreditNote)
     linkCreditedInvoice(state.documentId != 0 ? state.documentId : findDocument(supplier, state));
@@ -808,8 +949,16 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
     totals = refreshTotals(state, Instalments::Refresh);
   }
   if (totals)
-    if (const auto difference = RegisteredDifference(body, *totals, state.declaredTotal, index))
-      outcome.notes << *difference;
+    if (const auto difference = RegisteredDifference(body, *totals, state, index)) outcome.notes << *difference;
+  if (state.filePayments) {
+    const double payable = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId).payable();
+    if (core::RoundTo2Decimals(*state.filePayments - payable) != 0)
+      outcome.notes << QStringLiteral("Attenzione: nel documento %1 del file i pagamenti sommano %2, l'importo da "
+                                      "pagare è %3 (differenza %4): controllare le scadenze.")
+                           .arg(index)
+                           .arg(regional::formatNumber(*state.filePayments, 2), regional::formatNumber(payable, 2),
+                                regional::formatNumber(*state.filePayments - payable, 2));
+  }
   if (state.progressive == 0)
     state.progressive = archive::FirstValue(c_, QStringLiteral("select ProgressivoCarico from fattura where Id = ?"),
                                    {state.documentId})
@@ -892,7 +1041,8 @@ std::optional<QString> SummaryDifference(const pugi::xml_node& body, int index) 
     add(lines, sum, "SpeseAccessorie");
     add(lines, sum, "Arrotondamento");
   }
-  const double difference = core::RoundTo2Decimals(summaries.value() - lines.value());
+  const double difference =
+      core::RoundTo2Decimals(core::RoundTo2Decimals(summaries.value()) - core::RoundTo2Decimals(lines.value()));
   if (!anySummary || difference == 0) return {};
   const auto amount = [](double v) { return regional::formatNumber(v, 2); };
   return QStringLiteral("Attenzione: nel documento %1 del file il riepilogo IVA dà un imponibile di %2, le righe "
@@ -906,12 +1056,13 @@ std::optional<QString> SummaryDifference(const pugi::xml_node& body, int index) 
 // declares (ImportoTotaleDocumento, with or without the withholding): the
 // note that names both.
 std::optional<QString> RegisteredDifference(const pugi::xml_node& body, const purchases::DocumentTotals& totals,
-                                            const std::optional<double>& declared, int index) {
+                                            const BodyState& state, int index) {
   const auto amount = [](double v) { return regional::formatNumber(v, 2); };
-  const double gross = core::RoundTo2Decimals(totals.taxable + totals.vat);
+  const std::optional<double>& declared = state.declaredTotal;
+  const double gross = core::RoundTo2Decimals(totals.total + state.withholding);
   if (declared && core::RoundTo2Decimals(*declared) != gross && core::RoundTo2Decimals(*declared) != totals.total)
     return QStringLiteral("Attenzione: il documento %1 del file dichiara un importo totale di %2, è stato registrato "
-                          "con imponibile più IVA di %3: controllare il documento registrato.")
+                          "con un totale prima della ritenuta di %3: controllare il documento registrato.")
         .arg(index)
         .arg(amount(*declared), amount(gross));
   core::DecimalSum taxable, tax;
@@ -970,7 +1121,12 @@ ReceivedLine ReadReceivedLine(const pugi::xml_node& l) {
     if (i < 4) line.discounts[i] = *rest[i].percentage;
     else adjustments.push_back(rest[i]);
   }
-  double price = AdjustedUnitPrice(unitPrice, adjustments);
+  // The price the discounts and surcharges leave is checked as a price read.
+  const double price = AdjustedUnitPrice(unitPrice, adjustments);
+  if (!std::isfinite(price) || std::abs(price) >= 1e11)
+    throw ReceivedValueError{QStringLiteral("il prezzo unitario della linea %1, con i suoi sconti e maggiorazioni, "
+                                            "supera gli importi ammessi")
+                                 .arg(line.number)};
   line.price = price;
   line.total = decimalOf(textOf(l, "PrezzoTotale"), QStringLiteral("PrezzoTotale") + where, Decimal::Amount);
   line.vatRate = decimalOf(textOf(l, "AliquotaIVA"), QStringLiteral("AliquotaIVA") + where, Decimal::Rate);

@@ -3,11 +3,16 @@
 // header is found (or, with opzioni.AggiornaAutomaticamenteInformazioniDaXml,
 // created or updated with its municipality), and each body becomes a
 // purchase invoice or supplier credit note with its rows (a line each, and a
-// row for each pension-fund contribution), withholding, credited invoice,
-// payment mode, the file's instalments and the totals its line totals give.
-// An invoice stored links the supplier's credit notes that named it first.
-// A number of the file that is not a finite number within its field refuses
-// the file.
+// row for each pension-fund contribution), withholding, split payment,
+// credited invoice, payment mode and an instalment for each detail of every
+// payment block. A new document is registered at the figures its file
+// declares: each rate's taxable and VAT as its summary states them and the
+// total as ImportoTotaleDocumento, each difference from the lines' sums a
+// row of its own (purchases::RowKind); payments that do not add up to the
+// amount payable are told. An invoice stored links the supplier's credit
+// notes that named it first. A number of the file, or a price its discounts
+// and surcharges work out, that is not a finite number within its field
+// refuses the file, and so does a document in another currency than euros.
 // One file is one transaction: a refused file, an error or a "No" to the
 // addressee question leaves the archive as it was.
 

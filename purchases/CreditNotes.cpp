@@ -68,24 +68,14 @@ int AddSupplierCreditNoteRow(archive::Connection& connection, int creditNoteId, 
   return idx;
 }
 
-std::vector<PurchaseRow> SupplierCreditNoteRows(archive::Connection& connection, int creditNoteId) {
-  archive::Query q(&connection);
-  q.setSql(u"select * from NotaCreditoCaricoRighe where NotaCredito_ID = ? order by NumeroRiga"_s);
-  q.addParameter(creditNoteId);
-  q.open();
-  std::vector<PurchaseRow> rows;
-  for (q.first(); !q.eof(); q.next()) rows.push_back(PurchaseRowOf(q));
-  return rows;
-}
-
 DocumentTotals StoreSupplierCreditNoteTotals(archive::Connection& connection, int creditNoteId, bool mirrorRows) {
   archive::TransactionGuard guard(connection);
   archive::Query head(&connection);
   head.setSql(u"select RitenutaAcconto from fattura where Id = ?"_s);
   head.addParameter(creditNoteId);
   head.open();
-  const DocumentTotals t =
-      TotalsOf(SupplierCreditNoteRows(connection, creditNoteId), head.isEmpty() ? 0.0 : head.field(0).asFloat());
+  const DocumentTotals t = RegisteredTotalsOf(RegisteredRowsOf(connection, PurchaseKind::CreditNote, creditNoteId),
+                                              head.isEmpty() ? 0.0 : head.field(0).asFloat());
   archive::Command update(connection);
   update.setCommandText(u"UPDATE fattura SET TotImponibile = ?, TotImposta = ?, TotFattura = ? WHERE Id = ?"_s);
   for (const QVariant& v : {QVariant(t.taxable), QVariant(t.vat), QVariant(t.total), QVariant(creditNoteId)})
@@ -108,9 +98,7 @@ DocumentTotals StoreSupplierCreditNoteTotals(archive::Connection& connection, in
 bool RecalcSupplierCreditNoteTotals() {
   archive::Query& head = *form_DB->TableNotaCreditoFornitore;
   if (!head.active() || head.isEmpty()) return false;
-  return PostDocumentTotals(
-      head, PurchaseKind::CreditNote,
-      SupplierCreditNoteRows(*form_DB->Connessione, head.fieldByName(u"Id"_s).asInteger()));
+  return PostDocumentTotals(head, PurchaseKind::CreditNote);
 }
 
 void DeleteSupplierCreditNote(archive::Connection& connection, int creditNoteId) {
@@ -156,7 +144,7 @@ int ImportInvoiceRows(archive::Connection& connection, int creditNoteId, const C
     insert.setCommandText(
         u"INSERT INTO NotaCreditoCaricoRighe (NumeroRiga, NotaCredito_ID, Fattura_ID, Um, ValoreUnitario, Sconto, "
         "Sconto2, Sconto3, Sconto4, AliquotaIva, TotaleImponibile, Descrizione, Codice, Iva_Id, ValoreTotale, Data, "
-        "ContabilitaConti_ID, Note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        "TipoRiga, ContabilitaConti_ID, Note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     insert.addParameter(++number);
     insert.addParameter(creditNoteId);
     insert.addParameter(invoice.id);
@@ -165,6 +153,7 @@ int ImportInvoiceRows(archive::Connection& connection, int creditNoteId, const C
                                   u"PrezzoCompleto"})
       insert.addParameter(source.fieldByName(QString::fromUtf16(field)).value());
     insert.addParameter(orNull(registration));
+    insert.addParameter(source.fieldByName(u"TipoRiga"_s).value());
     insert.addParameter(account);
     insert.addParameter(note);
     insert.execute();

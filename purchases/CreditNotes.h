@@ -55,9 +55,6 @@ struct SupplierCreditNoteRow {
 // taxable amount unrounded and its VAT-inclusive total to cents; its IDX.
 int AddSupplierCreditNoteRow(archive::Connection& connection, int creditNoteId, const SupplierCreditNoteRow& row);
 
-// The rows of a credit note as the arithmetic reads them, by NumeroRiga.
-std::vector<PurchaseRow> SupplierCreditNoteRows(archive::Connection& connection, int creditNoteId);
-
 // Writes TotImponibile, TotImposta and TotFattura (their sum less the
 // stored withholding) from the rows in the archive and refreshes the
 // instalments and cash-book row from the new total, all in one transaction.

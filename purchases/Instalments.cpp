@@ -3,6 +3,7 @@
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/InstalmentRows.h"
+#include "core/Commercial.h"
 #include "core/InstalmentSplit.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
@@ -48,6 +49,8 @@ PurchaseDocumentHead headFromRow(archive::Query& q, PurchaseKind kind) {
   head.date = core::DateOf(q, QStringLiteral("Data"));
   head.registration = core::DateOf(q, QStringLiteral("DataRegistrazione"));
   head.total = q.fieldByName(QStringLiteral("TotFattura")).asFloat();
+  head.vat = q.fieldByName(QStringLiteral("TotImposta")).asFloat();
+  head.splitPayment = q.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
   head.supplier = q.fieldByName(QStringLiteral("Fornitore_ID")).value();
   head.bank = q.fieldByName(QStringLiteral("Banca_ID")).value();
   head.terms = q.fieldByName(QStringLiteral("ModPagamento_Id")).value();
@@ -64,6 +67,8 @@ InstalmentRun runOnSharedQueries(archive::Query& document, PurchaseKind kind, In
 }
 
 }  // namespace
+
+double PurchaseDocumentHead::payable() const { return splitPayment ? core::RoundTo2Decimals(total - vat) : total; }
 
 PurchaseDocumentHead ReadPurchaseDocumentHead(archive::Connection& connection, PurchaseKind kind, int documentId) {
   archive::Query q(&connection);
@@ -95,7 +100,7 @@ QString DocumentRowText(const PurchaseDocumentHead& head) {
 QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head) {
   return core::WriteDocumentCashBookRow(connection, rowsOf(head),
                                         {isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4"),
-                                         DocumentRowText(head), isInvoice(head), head.total, {}});
+                                         DocumentRowText(head), isInvoice(head), head.payable(), {}});
 }
 
 InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const PurchaseDocumentHead& head,
@@ -118,7 +123,7 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
   if (haveTerms && terms.instalments > core::kMaxInstalments) return {InstalmentOutcome::TooManyInstalments, {}};
   const QDate start = head.date.isValid() ? head.date : today;
   std::optional<std::vector<core::DatedInstalment>> plan;
-  if (haveTerms) plan = core::SplitIntoInstalments(head.total, terms, start);
+  if (haveTerms) plan = core::SplitIntoInstalments(head.payable(), terms, start);
   if (haveTerms && !plan) return {InstalmentOutcome::TooManyInstalments, {}};
 
   archive::TransactionGuard guard(connection);
@@ -147,10 +152,10 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
       archive::Execute(connection,
                        QStringLiteral("UPDATE FatturaScadenze SET Fornitore_id = ?, Tipo = ?, Importo = ?, "
                                       "Operazione = ? WHERE Id = ?"),
-                       {head.supplier, type, head.total, text, stored.front().id});
-      if (mirrorRows) writePaymentRow(connection, head, stored.front().id, head.total, text);
+                       {head.supplier, type, head.payable(), text, stored.front().id});
+      if (mirrorRows) writePaymentRow(connection, head, stored.front().id, head.payable(), text);
     } else {
-      core::RefreshUnpaidInstalments(connection, rowsOf(head), stored, head.total, type,
+      core::RefreshUnpaidInstalments(connection, rowsOf(head), stored, head.payable(), type,
                                      [&head](int position) { return InstalmentText(head, position, false); });
     }
   }

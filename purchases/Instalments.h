@@ -6,11 +6,13 @@
 // at once, the payment row ("C" / "B"). A rebuild deletes the document's
 // instalments (and cash-book rows) and makes them again; a refresh gives
 // every instalment the document's supplier, keeps the paid ones as they are
-// (amount, dates, cash-book row) and spreads the rest of the total over the
-// unpaid ones, adding one when all are paid (the single payment at once of
-// terms paid at once follows the total, with its payment row). Each run is
-// one transaction: a refused
-// row leaves the instalments and the cash book as they were.
+// (amount, dates, cash-book row) and spreads the rest of what the supplier
+// is paid over the unpaid ones (unless they already make it up: a file's
+// advance and balance stay as they are), adding one when all are paid (the
+// single payment at once of terms paid at once follows the total, with its
+// payment row). Under split payment the supplier is paid the total less its
+// VAT. Each run is one transaction: a refused row leaves the instalments and
+// the cash book as they were.
 
 #include <QDate>
 #include <QString>
@@ -34,6 +36,11 @@ struct PurchaseDocumentHead {
   QDate date;          // Data, the supplier's date; empty: from today
   QDate registration;  // DataRegistrazione
   double total = 0;    // TotFattura
+  double vat = 0;      // TotImposta
+  bool splitPayment = false;  // ScissionePagamenti: the VAT is paid to the State, not to the supplier
+  // What the supplier is paid, in instalments and in the cash book: the
+  // total, less its VAT under split payment.
+  double payable() const;
   QVariant supplier, bank, terms;
 };
 PurchaseDocumentHead ReadPurchaseDocumentHead(archive::Connection& connection, PurchaseKind kind, int documentId);

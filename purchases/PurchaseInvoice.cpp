@@ -39,62 +39,88 @@ QString FullDiscountMessage(const PurchaseRow& row) {
   return {};
 }
 
-DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding) {
-  // Each rate rounded, the totals their sums, as on every document.
-  core::VatSummary summary;
-  for (const PurchaseRow& r : rows) {
-    const double* d = r.discounts;
-    summary.add(r.vat, {}, core::LineNetAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], false),
-                core::LineVatAmount(r.quantity, r.price, d[0], d[1], d[2], d[3], r.vat, false));
-  }
-  DocumentTotals t;
-  t.taxable = summary.taxable();
-  t.vat = summary.vat();
-  t.total = t.taxable + t.vat - withholding;
-  return t;
+RowKind RowKindOf(const QString& tipoRiga) {
+  if (tipoRiga == QLatin1StringView(kVatDifferenceRow)) return RowKind::VatDifference;
+  if (tipoRiga == QLatin1StringView(kOutsideSummaryRow)) return RowKind::OutsideSummary;
+  return RowKind::Ordinary;
+}
+
+double RegisteredTaxableOf(const QVariant& stored, const PurchaseRow& row) {
+  return stored.isNull() ? AmountsOf(row).taxable : stored.toDouble();
+}
+
+QString RegisteredTaxableColumns(const QString& table) {
+  return QStringLiteral("%1.TotaleImponibile AS Imponibile, %1.Um, %1.ValoreUnitario, %1.Sconto, %1.Sconto2, "
+                        "%1.Sconto3, %1.Sconto4")
+      .arg(table);
+}
+
+double RegisteredTaxableAt(archive::Query& rows, int row) {
+  const auto at = [&](const char* field) { return rows.valueAt(row, rows.fieldIndex(QString::fromLatin1(field))); };
+  PurchaseRow priced;
+  priced.quantity = at("Um").toDouble();
+  priced.price = at("ValoreUnitario").toDouble();
+  priced.discounts[0] = at("Sconto").toDouble();
+  priced.discounts[1] = at("Sconto2").toDouble();
+  priced.discounts[2] = at("Sconto3").toDouble();
+  priced.discounts[3] = at("Sconto4").toDouble();
+  return RegisteredTaxableOf(at("Imponibile"), priced);
 }
 
 std::vector<RegisteredRow> RegisteredRowsOf(archive::Connection& connection, PurchaseKind kind, int documentId) {
   archive::Query q(&connection);
   q.setSql(kind == PurchaseKind::Invoice
-               ? QStringLiteral("select r.TotaleImponibile, r.AliquotaIva, Iva.Pa_Natura_Codice from Movimenti AS r "
+               ? QStringLiteral("select r.*, r.PrezzoCompleto AS Lordo, Iva.Pa_Natura_Codice from Movimenti AS r "
                                 "LEFT JOIN Iva ON r.Iva_ID = Iva.Id where r.Fattura_ID = ?")
-               : QStringLiteral("select r.TotaleImponibile, r.AliquotaIva, Iva.Pa_Natura_Codice from "
+               : QStringLiteral("select r.*, r.ValoreTotale AS Lordo, Iva.Pa_Natura_Codice from "
                                 "NotaCreditoCaricoRighe AS r LEFT JOIN Iva ON r.Iva_Id = Iva.Id "
                                 "where r.NotaCredito_ID = ?"));
   q.addParameter(documentId);
   q.open();
   std::vector<RegisteredRow> rows;
-  for (q.first(); !q.eof(); q.next())
-    rows.push_back({q.field(0).asFloat(), q.field(1).asFloat(), q.field(2).asString()});
+  for (q.first(); !q.eof(); q.next()) {
+    const PurchaseRow row = PurchaseRowOf(q);
+    rows.push_back({RegisteredTaxableOf(q.fieldByName(QStringLiteral("TotaleImponibile")).value(), row), row.vat,
+                    q.fieldByName(QStringLiteral("Pa_Natura_Codice")).asString(),
+                    RowKindOf(q.fieldByName(QStringLiteral("TipoRiga")).asString()),
+                    q.fieldByName(QStringLiteral("Lordo")).asFloat()});
+  }
   return rows;
 }
 
 DocumentTotals RegisteredTotalsOf(const std::vector<RegisteredRow>& rows, double withholding) {
   core::VatSummary summary;
-  for (const RegisteredRow& r : rows)
-    summary.add(r.vat, r.nature, r.taxable, core::LineVatAmount(1, r.taxable, 0, 0, 0, 0, r.vat, false));
+  core::DecimalSum vatDifferences, outside;
+  for (const RegisteredRow& r : rows) {
+    switch (r.kind) {
+      case RowKind::Ordinary:
+        summary.add(r.vat, r.nature, r.taxable, core::LineVatAmount(1, r.taxable, 0, 0, 0, 0, r.vat, false));
+        break;
+      case RowKind::VatDifference:
+        vatDifferences.add(r.statedVat);
+        break;
+      case RowKind::OutsideSummary:
+        outside.add(r.taxable);
+        break;
+    }
+  }
   DocumentTotals t;
   t.taxable = summary.taxable();
-  t.vat = summary.vat();
-  t.total = core::RoundTo2Decimals(t.taxable + t.vat - withholding);
+  t.vat = core::RoundTo2Decimals(summary.vat() + core::RoundTo2Decimals(vatDifferences.value()));
+  t.total = core::RoundTo2Decimals(t.taxable + t.vat + core::RoundTo2Decimals(outside.value()) - withholding);
   return t;
 }
 
-std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, int invoiceId) {
-  archive::Query q(&connection);
-  q.setSql(QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(invoiceId));
-  q.open();
-  std::vector<PurchaseRow> rows;
-  for (q.first(); !q.eof(); q.next()) rows.push_back(PurchaseRowOf(q));
-  return rows;
-}
-
-bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vector<PurchaseRow>& rows) {
+bool PostDocumentTotals(archive::Query& head, PurchaseKind kind) {
   archive::Connection& c = *head.connection();
   const int id = head.fieldByName(QStringLiteral("Id")).asInteger();
-  const DocumentTotals t = TotalsOf(rows, head.fieldByName(QStringLiteral("RitenutaAcconto")).asFloat());
-  core::WarnTotalBelowPaid(c, id, t.total);
+  const DocumentTotals t =
+      RegisteredTotalsOf(RegisteredRowsOf(c, kind, id), head.fieldByName(QStringLiteral("RitenutaAcconto")).asFloat());
+  PurchaseDocumentHead owed;
+  owed.total = t.total;
+  owed.vat = t.vat;
+  owed.splitPayment = head.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
+  core::WarnTotalBelowPaid(c, id, owed.payable());
   const bool mirror =
       core::CurrentOption(QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
   const bool posted = core::StoreHeaderTotals(head, QStringLiteral("Id"), QStringLiteral("fattura"),
@@ -118,8 +144,7 @@ bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vect
 bool RecalcPurchaseInvoiceTotals() {
   archive::Query& head = *form_DB->TableMovimentiCaricoTestata;
   if (!head.active() || head.isEmpty()) return false;
-  return PostDocumentTotals(head, PurchaseKind::Invoice,
-                            PurchaseInvoiceRows(*form_DB->Connessione, head.fieldByName(QStringLiteral("Id")).asInteger()));
+  return PostDocumentTotals(head, PurchaseKind::Invoice);
 }
 
 QString CreditNotesNamingInvoice(archive::Connection& connection, int invoiceId) {

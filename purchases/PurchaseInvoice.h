@@ -39,37 +39,58 @@ RowAmounts AmountsOf(const PurchaseRow& row);
 // says so, "" when the row has none.
 QString FullDiscountMessage(const PurchaseRow& row);
 
-// The document's totals: taxable and VAT summed unrounded by VAT rate, each
-// rate rounded to cents (core::VatSummary) and the totals their sums, the
-// total their sum less the withholding.
+// The document's totals: each rate's taxable and VAT rounded to cents, the
+// totals their sums, the total their sum less the withholding.
 struct DocumentTotals {
   double taxable = 0;
   double vat = 0;
   double total = 0;
 };
-DocumentTotals TotalsOf(const std::vector<PurchaseRow>& rows, double withholding);
 
-// A row as a received document registers it: its stored taxable
-// (TotaleImponibile, the file's line total), its VAT rate (AliquotaIva) and
-// the nature of its rate record.
+// The kind of a purchase row (TipoRiga). A received document whose file
+// declares other figures than its lines' sums keeps each difference as a row
+// of its own: a taxable difference is an ordinary row at its rate; a VAT
+// difference ("I") has no taxable and its VAT as its VAT-inclusive total
+// (PrezzoCompleto, ValoreTotale); an amount of the total outside the VAT
+// summary ("F": a stamp duty, a discount or a rounding on the document's
+// total) has its amount as its taxable and counts in the total only.
+enum class RowKind { Ordinary, VatDifference, OutsideSummary };
+inline constexpr auto kVatDifferenceRow = "I";
+inline constexpr auto kOutsideSummaryRow = "F";
+RowKind RowKindOf(const QString& tipoRiga);
+
+// A row as the document registers it: its stored taxable (TotaleImponibile,
+// a received file's line total; the row editor's quantity times price less
+// its discounts), its VAT rate (AliquotaIva), the nature of its rate
+// record, its kind and, for a VAT difference, its VAT.
 struct RegisteredRow {
   double taxable = 0;
   double vat = 0;
   QString nature;
+  RowKind kind = RowKind::Ordinary;
+  double statedVat = 0;
 };
+// The taxable a row is registered at: TotaleImponibile as stored or, for a
+// row that never had it stored, its quantity times price less its discounts.
+double RegisteredTaxableOf(const QVariant& stored, const PurchaseRow& row);
+// The columns of `table` (Movimenti, NotaCreditoCaricoRighe) a statement
+// over purchase rows selects for RegisteredTaxableAt: "Imponibile" and the
+// row's quantity, price and discounts.
+QString RegisteredTaxableColumns(const QString& table);
+// The registered taxable of `row` of such a statement's result.
+double RegisteredTaxableAt(archive::Query& rows, int row);
+
 // The rows of a purchase invoice (Movimenti) or supplier credit note
 // (NotaCreditoCaricoRighe), as RegisteredRow.
 std::vector<RegisteredRow> RegisteredRowsOf(archive::Connection& connection, PurchaseKind kind, int documentId);
 
 // The totals at the rows' stored taxable amounts: each rate's and nature's
-// taxable and VAT (that taxable at the rate) summed and rounded to cents,
-// the totals their sums, the total their sum less the withholding, to
-// cents. What a received document declares, and what the VAT settlement
-// counts of every purchase document.
+// taxable and VAT (that taxable at the rate, to cents, plus the rate's VAT
+// differences) summed, the totals their sums, the total their sum with the
+// amounts outside the summary less the withholding, to cents. What every
+// purchase document is registered with, its editors and the import alike,
+// and what the VAT settlement counts of it.
 DocumentTotals RegisteredTotalsOf(const std::vector<RegisteredRow>& rows, double withholding);
-
-// The rows of a purchase invoice (Movimenti with Fattura_ID = the invoice).
-std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, int invoiceId);
 
 // The totals of the current purchase invoice (TableMovimentiCaricoTestata)
 // from its rows in the archive, posted together with the refresh of its
@@ -79,10 +100,11 @@ std::vector<PurchaseRow> PurchaseInvoiceRows(archive::Connection& connection, in
 bool RecalcPurchaseInvoiceTotals();
 
 // The totals of the document being edited (the current row of `head`, its
-// withholding as typed) from the rows given, posted together with the
-// refresh of its instalments and cash-book row: all of it or nothing (told
-// to the user; the input kept). False then.
-bool PostDocumentTotals(archive::Query& head, PurchaseKind kind, const std::vector<PurchaseRow>& rows);
+// withholding as typed) from its rows as the archive holds them
+// (RegisteredTotalsOf), posted together with the refresh of its instalments
+// and cash-book row: all of it or nothing (told to the user; the input
+// kept). False then.
+bool PostDocumentTotals(archive::Query& head, PurchaseKind kind);
 
 // The supplier credit notes that credit the invoice (NCFattIDRif), as
 // "N° 5/N del 12/03/2025, ..."; empty when none does.

@@ -8,6 +8,8 @@
 #include "masterdata/AccountsPick.h"
 
 #include <QMouseEvent>
+#include <algorithm>
+#include <iterator>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -93,6 +95,7 @@ bool PurchaseRowForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PurchaseRowForm::showNewRow() {
+  shown_.reset();
   changed = true;
   spdAnnulla->show();
   showModal();
@@ -101,6 +104,7 @@ void PurchaseRowForm::showNewRow() {
 
 void PurchaseRowForm::showRow() {
   if (rows().recordCount() < 1) return;
+  shown_ = PurchaseRowOf(rows());
   changed = false;
   showModal();
 }
@@ -125,10 +129,16 @@ void PurchaseRowForm::spdIndietroClick() {
 }
 
 void PurchaseRowForm::storeAmounts() {
-  const RowAmounts a = AmountsOf(PurchaseRowOf(rows()));
+  const PurchaseRow now = PurchaseRowOf(rows());
+  const archive::Field& stored = rows().fieldByName(u"TotaleImponibile"_s);
+  const bool samePrice = shown_ && !stored.isNull() && shown_->quantity == now.quantity &&
+                         shown_->price == now.price &&
+                         std::equal(std::begin(now.discounts), std::end(now.discounts), std::begin(shown_->discounts));
+  if (samePrice && shown_->vat == now.vat) return;
+  const double taxable = samePrice ? stored.asFloat() : AmountsOf(now).taxable;
   editRow();
-  rows().fieldByName(u"TotaleImponibile"_s).setValue(a.taxable);
-  rows().fieldByName(totalField_).setValue(a.total);
+  rows().fieldByName(u"TotaleImponibile"_s).setValue(taxable);
+  rows().fieldByName(totalField_).setValue(core::LineTotalWithVat(1, taxable, 0, 0, 0, 0, now.vat, true));
 }
 
 void PurchaseRowForm::CalcoloClick() {

@@ -10,6 +10,9 @@
 
 #include "core/RefusedPost.h"
 #include "platform/forms/Builder.h"
+#include "purchases/PurchaseInvoice.h"
+
+#include <optional>
 
 class QPushButton;
 class QToolButton;
@@ -20,7 +23,6 @@ class Query;
 
 namespace purchases {
 
-struct PurchaseRow;
 
 class PurchaseRowForm : public forms::Form {
   Q_OBJECT
@@ -87,7 +89,11 @@ class PurchaseRowForm : public forms::Form {
   void watchBoxes();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  // The derived amounts of the row written into it.
+  // The derived amounts of the row written into it: the taxable from the
+  // quantity, price and discounts, the total from the taxable at the rate.
+  // A stored row keeps its taxable (a received file's line total) while its
+  // quantity, price and discounts stay as it was shown with, and its total
+  // too while its rate stays.
   void storeAmounts();
   // The unit price computed back from the row's total with r's quantity,
   // rate and discounts; false, after the message, when the discounts take
@@ -98,6 +104,8 @@ class PurchaseRowForm : public forms::Form {
 
  private:
   archive::Query* rows_;
+  // The stored row as showRow found it; none for a new row.
+  std::optional<PurchaseRow> shown_;
   QString totalField_;
   QString vatKeyField_;
 };

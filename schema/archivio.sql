@@ -2376,6 +2376,7 @@ CREATE TABLE Movimenti (
   PrezzoCompleto CURRENCY,
   ContabilitaConti_ID LONG,
   Note TEXT(255),  -- inferred
+  TipoRiga TEXT(255),  -- the kind of a row a received file adds: "I" a VAT difference, "F" an amount outside the VAT summary
   Storico YESNO,
   Scarico YESNO,
   ImportatoXml YESNO

@@ -4,11 +4,12 @@
 // totals the supplier rounded; a number that is not a finite number of its
 // field refuses the file; a credit note that came first is linked to the
 // invoice it names when that invoice comes.
-#include "accounting/VatSettlement.h"
 #include "core/Commercial.h"
 #include "einvoice/ReceivedInvoiceImport.h"
+#include "einvoice/tests/ReceivedFigures.h"
 #include "einvoice/tests/ReceivedInvoiceFixture.h"
 #include "platform/archive/Archive.h"
+#include "purchases/CreditNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -43,39 +44,6 @@ QString Payment(const char* amount) {
       .arg(QString::fromLatin1(amount));
 }
 
-// What the archive says of one imported document: its stored totals, what
-// April's settlement and the second quarter's count of the purchases (the
-// archive's documents, registered on 2 April) and its instalments.
-struct Figures {
-  double taxable = 0, vat = 0, total = 0;
-  double settledTaxable = 0, settledVat = 0;
-  double instalments = 0;
-};
-
-Figures FiguresOf(ImportTest& t, int id) {
-  Figures f;
-  const QString where = QStringLiteral(" where Id = %1").arg(id);
-  f.taxable = t.value(QStringLiteral("select TotImponibile from fattura") + where).toDouble();
-  f.vat = t.value(QStringLiteral("select TotImposta from fattura") + where).toDouble();
-  f.total = t.value(QStringLiteral("select TotFattura from fattura") + where).toDouble();
-  const accounting::Settlement s =
-      accounting::ComputeSettlement(t.db(), accounting::SettlementPeriod::Month, 2024, 4, false);
-  EXPECT_TRUE(s.leftOut.isEmpty()) << s.leftOut.join(u',').toStdString();
-  f.settledTaxable = s.totals.acquistiImponibile + s.totals.acquistiNonSoggetta;
-  f.settledVat = s.totals.acquistiImposta;
-  // The quarter holds the month's one document.
-  const accounting::Settlement quarter =
-      accounting::ComputeSettlement(t.db(), accounting::SettlementPeriod::Quarter, 2024, 2, false);
-  EXPECT_DOUBLE_EQ(quarter.totals.acquistiImponibile + quarter.totals.acquistiNonSoggetta, f.settledTaxable);
-  EXPECT_DOUBLE_EQ(quarter.totals.acquistiImposta, f.settledVat);
-  archive::Query q(&t.db());
-  q.setSql(QStringLiteral("select Importo from FatturaScadenze where Fattura_ID = ?"));
-  q.addParameter(id);
-  q.open();
-  for (q.first(); !q.eof(); q.next()) f.instalments += q.field(0).asFloat();
-  return f;
-}
-
 struct FileCase {
   const char* name;
   QString type = QStringLiteral("TD01");
@@ -99,7 +67,7 @@ void ExpectTheFilesFigures(const FileCase& c) {
   const ImportOutcome out = t.import(XmlOf(s));
   ASSERT_TRUE(out.refusal.isEmpty()) << out.refusal.toStdString();
   ASSERT_EQ(out.documents.size(), 1u);
-  const Figures f = FiguresOf(t, out.documents[0].id);
+  const Figures f = FiguresOf(t.db(), out.documents[0].id);
   const double sign = c.type == u"TD04" ? -1 : 1;  // a credit note nets against the purchases
   EXPECT_DOUBLE_EQ(f.taxable, c.taxable);
   EXPECT_DOUBLE_EQ(f.vat, c.vat);
@@ -218,11 +186,15 @@ constexpr Slot kSlots[] = {
     {"PrezzoTotale", "PrezzoTotale della linea 1", "88.00", "123456789012.00"},
     {"AliquotaIVA", "AliquotaIVA della linea 1", "22.00", "122.00"},
     {"ImportoRitenuta", "ImportoRitenuta", "10.00", "123456789012.00"},
+    {"AliquotaRitenuta", "AliquotaRitenuta", "20.00", "100.50"},
+    {"ImportoBollo", "ImportoBollo", "0.00", "123456789012.00"},
+    {"ScontoTotale", "Importo di ScontoMaggiorazione", "0.00", "123456789012.00"},
     {"AlCassa", "AlCassa della cassa previdenziale TC22", "4.00", "400.00"},
     {"ImportoContributoCassa", "ImportoContributoCassa della cassa previdenziale TC22", "3.52", "123456789012.00"},
     {"ImponibileCassa", "ImponibileCassa della cassa previdenziale TC22", "88.00", "123456789012.00"},
     {"CassaAliquotaIVA", "AliquotaIVA della cassa previdenziale TC22", "22.00", "100.50"},
     {"ImportoTotaleDocumento", "ImportoTotaleDocumento", "111.65", "123456789012.00"},
+    {"ArrotondamentoDocumento", "Arrotondamento del documento", "0.00", "123456789012.00"},
     {"RiferimentoNumeroLinea", "RiferimentoNumeroLinea", "1", "0"},
     {"SpeseAccessorie", "SpeseAccessorie", "0.00", "123456789012.00"},
     {"Arrotondamento", "Arrotondamento", "0.00", "123456789012.00"},
@@ -238,11 +210,14 @@ QByteArray HostileFile(const char* slot, const QString& value) {
   b.type = QStringLiteral("TD04");
   b.generalExtra = QStringLiteral(
       "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>{ImportoRitenuta}</ImportoRitenuta>"
-      "<AliquotaRitenuta>20.00</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>"
+      "<AliquotaRitenuta>{AliquotaRitenuta}</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>"
+      "<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>{ImportoBollo}</ImportoBollo></DatiBollo>"
       "<DatiCassaPrevidenziale><TipoCassa>TC22</TipoCassa><AlCassa>{AlCassa}</AlCassa><ImportoContributoCassa>"
       "{ImportoContributoCassa}</ImportoContributoCassa><ImponibileCassa>{ImponibileCassa}</ImponibileCassa>"
       "<AliquotaIVA>{CassaAliquotaIVA}</AliquotaIVA></DatiCassaPrevidenziale>"
-      "<ImportoTotaleDocumento>{ImportoTotaleDocumento}</ImportoTotaleDocumento>");
+      "<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>{ScontoTotale}</Importo></ScontoMaggiorazione>"
+      "<ImportoTotaleDocumento>{ImportoTotaleDocumento}</ImportoTotaleDocumento>"
+      "<Arrotondamento>{ArrotondamentoDocumento}</Arrotondamento>");
   b.linked = QStringLiteral(
       "<DatiFattureCollegate><IdDocumento>1</IdDocumento><RiferimentoNumeroLinea>{RiferimentoNumeroLinea}"
       "</RiferimentoNumeroLinea><Data>2024-03-01</Data></DatiFattureCollegate>");
@@ -293,7 +268,7 @@ TEST(ReceivedFigures, ANumberThatIsNotAFiniteNumberOfItsFieldRefusesTheFile) {
   ASSERT_TRUE(valid.refusal.isEmpty()) << valid.refusal.toStdString();
   ASSERT_EQ(valid.documents.size(), 1u);
   // 2 x 50 less 10 % less 1,00 a unit = 88, with the contribution 3,52: all of it at 22 %.
-  const Figures f = FiguresOf(t, valid.documents[0].id);
+  const Figures f = FiguresOf(t.db(), valid.documents[0].id);
   EXPECT_DOUBLE_EQ(f.taxable, 91.52);
   EXPECT_DOUBLE_EQ(f.vat, 20.13);
   EXPECT_DOUBLE_EQ(f.total, 101.65);
@@ -355,4 +330,94 @@ TEST(ReceivedFigures, ACreditNoteThatCameFirstIsLinkedWhenItsInvoiceComes) {
             QStringLiteral("55"));
   EXPECT_EQ(credited(otherSupplier), 0);
   EXPECT_EQ(credited(linked), forty);
+}
+
+// A file in another currency is refused naming it, with nothing written:
+// its amounts are never registered as euros.
+TEST(ReceivedFigures, AFileInAnotherCurrencyIsRefusedNamingIt) {
+  ImportTest t;
+  const QString before = t.snapshot();
+  InvoiceFile s;
+  s.bodies.push_back(InvoiceBody{});
+  s.bodies[1].number = QStringLiteral("8");
+  s.bodies[1].currency = QStringLiteral("USD");
+  s.bodies[1].lines = PricedLine(1, "1.00", "1000.00", "1000.00", "22.00") + Summary("22.00", "1000.00", "220.00");
+  const ImportOutcome out = t.import(XmlOf(s));
+  EXPECT_EQ(out.refusal,
+            QStringLiteral("il documento 2 del file è in USD (Divisa): si registrano soltanto documenti in euro (EUR)"));
+  EXPECT_TRUE(out.documents.empty());
+  EXPECT_EQ(t.snapshot(), before);
+}
+
+// Surcharges in cascade that take a line's price past the amounts a price
+// can hold refuse the file, as a price read past them does.
+TEST(ReceivedFigures, APriceTheSurchargesTakePastTheAmountsRefusesTheFile) {
+  ImportTest t;
+  const QString before = t.snapshot();
+  for (const int surcharges : {40, 1100}) {
+    SCOPED_TRACE(surcharges);
+    QString cascade;
+    for (int i = 0; i < surcharges; ++i)
+      cascade += QStringLiteral("<ScontoMaggiorazione><Tipo>MG</Tipo><Percentuale>100.00</Percentuale>"
+                                "</ScontoMaggiorazione>");
+    InvoiceFile s;
+    s.bodies[0].lines = QStringLiteral("<DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>Riga</Descrizione>"
+                                       "<PrezzoUnitario>1000.00</PrezzoUnitario>%1<PrezzoTotale>1000.00</PrezzoTotale>"
+                                       "<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee>")
+                            .arg(cascade);
+    const ImportOutcome out = t.import(XmlOf(s));
+    EXPECT_EQ(out.refusal, QStringLiteral("il prezzo unitario della linea 1, con i suoi sconti e maggiorazioni, supera "
+                                          "gli importi ammessi"));
+    EXPECT_EQ(t.snapshot(), before);
+  }
+}
+
+// The file's payment blocks that do not add up to the amount payable are
+// registered as the file gives them, and the closing message says so.
+TEST(ReceivedFigures, PaymentBlocksShortOfTheAmountPayableAreTold) {
+  ImportTest t;
+  InvoiceFile s;
+  s.bodies[0].lines = PricedLine(1, "1.00", "1000.00", "1000.00", "22.00") + Summary("22.00", "1000.00", "220.00");
+  s.bodies[0].payments = Payment("300.00") + Payment("900.00");
+  const ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 1u);
+  const Figures f = FiguresOf(t.db(), out.documents[0].id);
+  EXPECT_DOUBLE_EQ(f.total, 1220);
+  EXPECT_DOUBLE_EQ(f.instalments, 1200);
+  EXPECT_TRUE(ImportReport(out).contains(QStringLiteral(
+      "Attenzione: nel documento 1 del file i pagamenti sommano 1.200,00, l'importo da pagare è 1.220,00 (differenza "
+      "-20,00): controllare le scadenze.")))
+      << ImportReport(out).toStdString();
+}
+
+// A supplier credit note that takes the rows of an imported invoice credits
+// the invoice's figures, its VAT difference and its discount on the total
+// with them.
+TEST(ReceivedFigures, ACreditNoteTakingTheInvoicesRowsCreditsItsFigures) {
+  ImportTest t;
+  InvoiceFile s;
+  s.bodies[0].generalExtra =
+      QStringLiteral("<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>0.59</Importo></ScontoMaggiorazione>") +
+      DeclaredTotal("4.00");
+  s.bodies[0].lines = Lines(1, 3, "1.00", "1.25", "1.25", "22.00") + Summary("22.00", "3.75", "0.84");
+  s.bodies[0].payments = Payment("4.00");
+  const ImportOutcome out = t.import(XmlOf(s));
+  ASSERT_EQ(out.documents.size(), 1u);
+  const int invoice = out.documents[0].id;
+  purchases::NewSupplierCreditNote head;
+  head.number = QStringLiteral("NC/1");
+  head.date = QDate(2024, 4, 1);
+  head.registration = QDate(2024, 4, 2);
+  const int note = purchases::CreateSupplierCreditNote(t.db(), head, false);
+  ASSERT_EQ(purchases::ImportInvoiceRows(t.db(), note, {invoice, QStringLiteral("7"), QDate(2024, 3, 15)},
+                                         QDate(2024, 4, 2), QVariant()),
+            5);
+  const purchases::DocumentTotals credited = purchases::StoreSupplierCreditNoteTotals(t.db(), note, false);
+  EXPECT_DOUBLE_EQ(credited.taxable, 3.75);
+  EXPECT_DOUBLE_EQ(credited.vat, 0.84);
+  EXPECT_DOUBLE_EQ(credited.total, 4);
+  // The month's purchases: the invoice less the note.
+  const Figures f = FiguresOf(t.db(), invoice);
+  EXPECT_DOUBLE_EQ(f.settledTaxable, 0);
+  EXPECT_DOUBLE_EQ(f.settledVat, 0);
 }

@@ -38,9 +38,9 @@ QByteArray XmlOf(const InvoiceFile& s) {
            .arg(s.buyerVat);
   for (const InvoiceBody& b : s.bodies) {
     x += QStringLiteral("<FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><TipoDocumento>%1</TipoDocumento>"
-                        "<Divisa>EUR</Divisa><Data>%2</Data><Numero>%3</Numero>%4</DatiGeneraliDocumento>%5"
+                        "<Divisa>%6</Divisa><Data>%2</Data><Numero>%3</Numero>%4</DatiGeneraliDocumento>%5"
                         "</DatiGenerali>")
-             .arg(b.type, b.date, b.number, b.generalExtra, b.linked);
+             .arg(b.type, b.date, b.number, b.generalExtra, b.linked, b.currency);
     if (b.withGoods) x += QStringLiteral("<DatiBeniServizi>") + b.lines + QStringLiteral("</DatiBeniServizi>");
     x += b.payments + QStringLiteral("</FatturaElettronicaBody>");
   }

@@ -13,6 +13,7 @@ namespace receivedtest {
 
 struct InvoiceBody {
   QString type = QStringLiteral("TD01");
+  QString currency = QStringLiteral("EUR");
   QString number = QStringLiteral("7");
   QString date = QStringLiteral("2024-03-15");
   QString generalExtra;  // inside DatiGeneraliDocumento, after Numero

@@ -29,12 +29,13 @@ QStringList sampleFiles() {
 }
 
 // What a sample holds, read apart from the import: per body its number, its
-// lines, the sum of their totals and its payment details.
+// lines, the taxable and VAT of its summaries and its payment details.
 struct SampleBody {
   QString number;
   int lines = 0;
-  double taxable = 0;
+  double taxable = 0, tax = 0;
   int payments = 0;
+  double paid = 0;
 };
 std::vector<SampleBody> readSample(const QString& path, QString* supplier) {
   pugi::xml_document doc;
@@ -50,13 +51,18 @@ std::vector<SampleBody> readSample(const QString& path, QString* supplier) {
     SampleBody s;
     s.number = QString::fromUtf8(b.child("DatiGenerali").child("DatiGeneraliDocumento").child("Numero").child_value());
     for (pugi::xml_node l : b.child("DatiBeniServizi").children("DettaglioLinee")) {
+      (void)l;
       ++s.lines;
-      s.taxable += QString::fromUtf8(l.child("PrezzoTotale").child_value()).toDouble();
     }
-    for (pugi::xml_node p : b.child("DatiPagamento").children("DettaglioPagamento")) {
-      (void)p;
-      ++s.payments;
+    for (pugi::xml_node r : b.child("DatiBeniServizi").children("DatiRiepilogo")) {
+      s.taxable += QString::fromUtf8(r.child("ImponibileImporto").child_value()).toDouble();
+      s.tax += QString::fromUtf8(r.child("Imposta").child_value()).toDouble();
     }
+    for (pugi::xml_node block : b.children("DatiPagamento"))
+      for (pugi::xml_node p : block.children("DettaglioPagamento")) {
+        ++s.payments;
+        s.paid += QString::fromUtf8(p.child("ImportoPagamento").child_value()).toDouble();
+      }
     bodies.push_back(s);
   }
   return bodies;
@@ -82,10 +88,22 @@ TEST(ReceivedSamples, EveryOfficialSampleBecomesItsPurchaseInvoices) {
       EXPECT_EQ(d.progressive, int(i) + 1);  // consecutive registration numbers
       EXPECT_EQ(d.number, expected[i].number);
       const QString id = QString::number(d.id);
-      EXPECT_EQ(t.value(QStringLiteral("select count(*) from Movimenti where Fattura_ID = ") + id).toInt(),
+      // The file's lines by their numbers, and after them the rows that
+      // bring the lines' sums to the summary's.
+      EXPECT_EQ(t.value(QStringLiteral("select count(*) from Movimenti where NumeroRiga <= %1 and Fattura_ID = ")
+                            .arg(expected[i].lines) +
+                        id)
+                    .toInt(),
                 expected[i].lines);
       EXPECT_NEAR(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(),
                   expected[i].taxable, 0.005);
+      EXPECT_NEAR(t.value(QStringLiteral("select TotImposta from fattura where Id = ") + id).toDouble(),
+                  expected[i].tax, 0.005);
+      if (expected[i].payments > 0) {
+        EXPECT_NEAR(t.value(QStringLiteral("select sum(Importo) from FatturaScadenze where Fattura_ID = ") + id)
+                        .toDouble(),
+                    expected[i].paid, 0.005);
+      }
       EXPECT_EQ(t.value(QStringLiteral("select count(*) from FatturaScadenze where Tipo = 'C' and Fattura_ID = ") + id)
                     .toInt(),
                 expected[i].payments);
@@ -301,6 +319,7 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
     const char* note;     // the closing message's words on the difference; none: no note
     QString generalExtra = {};  // inside DatiGeneraliDocumento
     double withholding = 0;
+    double beyond = 0;  // what the declared total holds beyond taxable and VAT
   };
   const QString fullPrice = line(1, "100.00", {}, "100.00") + summary("100.00", "22.00");
   const auto declared = [](const char* total) {
@@ -316,24 +335,22 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
       // The supplier's line total stands, whatever its price times its quantity.
       {"a line total the file states apart from its price",
        line(1, "100.00", {}, "90.00") + summary("90.00", "19.80"), 90, 19.8, nullptr},
+      // The VAT the summary states stands, its difference a row of its own.
       {"a summary whose tax is not its taxable at its rate", line(1, "90.00", {}, "90.00") + summary("90.00", "19.79"),
-       90, 19.8,
-       "il documento 1 del file è stato registrato con imponibile 90,00 e IVA 19,80, il riepilogo del file dà "
-       "imponibile 90,00 e IVA 19,79"},
-      // The total the file declares is compared, never stored in place of the
-      // rows' figures: one beyond taxable and VAT (a stamp duty with no line
-      // of its own) is told, one net of the withholding is the total.
+       90, 19.79, nullptr},
+      // The total the file declares stands: one beyond taxable and VAT (a
+      // stamp duty with no line of its own) keeps the difference as a row of
+      // its own, one net of the withholding is the total.
       {"a declared total", fullPrice, 100, 22, nullptr, declared("122.00")},
       {"a declared total net of the withholding", fullPrice, 100, 22, nullptr,
        QStringLiteral("<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>20.00</ImportoRitenuta>"
                       "</DatiRitenuta>") +
            declared("102.00"),
        20},
-      {"a declared total with a stamp duty", fullPrice, 100, 22,
-       "il documento 1 del file dichiara un importo totale di 124,00, è stato registrato con imponibile più IVA di "
-       "122,00",
+      {"a declared total with a stamp duty", fullPrice, 100, 22, nullptr,
        QStringLiteral("<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>2.00</ImportoBollo></DatiBollo>") +
-           declared("124.00")},
+           declared("124.00"),
+       0, 2},
   };
   ImportTest t;
   int number = 0;
@@ -349,7 +366,7 @@ TEST(ReceivedDocuments, DiscountedLinesGiveTheFilesTotalsToTheCent) {
     EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(), c.taxable);
     EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImposta from fattura where Id = ") + id).toDouble(), c.tax);
     EXPECT_NEAR(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(),
-                c.taxable + c.tax - c.withholding, 1e-9);
+                c.taxable + c.tax + c.beyond - c.withholding, 1e-9);
     const QString report = ImportReport(out);
     EXPECT_TRUE(c.note ? report.contains(QString::fromUtf8(c.note))
                        : !report.contains(QStringLiteral("è stato registrato con")))
@@ -505,7 +522,7 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
                                 "<ImportoPagamento>%2</ImportoPagamento><CodicePagamento>RF%1</CodicePagamento>"
                                 "</DettaglioPagamento>")
                      .arg(i + 4)
-                     .arg(c.payments == 2 ? (i == 0 ? "60.00" : "62.00") : "122.00");
+                     .arg(c.payments == 2 ? (i == 0 ? "60.00" : "61.00") : "121.00");
     s.bodies[0].payments = QStringLiteral("<DatiPagamento><CondizioniPagamento>%1</CondizioniPagamento>%2</DatiPagamento>"
                                           "<DatiPagamento><CondizioniPagamento>TP02</CondizioniPagamento>"
                                           "<DettaglioPagamento><ModalitaPagamento>MP01</ModalitaPagamento>"
@@ -517,16 +534,16 @@ TEST(ReceivedPayments, TheModeFollowsTheMethodAndTheNumberOfInstalments) {
     const QString id = QString::number(out.documents[0].id);
     const int expected = c.matched ? mode : fallback;
     EXPECT_EQ(t.value(QStringLiteral("select ModPagamento_Id from fattura where Id = ") + id).toInt(), expected);
-    // Only the first DatiPagamento, with the file's due dates and amounts
-    // (60 and 62: the supplier is paid what it billed on each date).
+    // Every DatiPagamento, with the file's due dates and amounts (60, 61
+    // and 1: the supplier is paid what it billed on each date).
     ASSERT_EQ(t.value(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = ") + id).toInt(),
-              c.payments);
+              c.payments + 1);
     EXPECT_EQ(t.value(QStringLiteral("select DataScadenza from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id)
                   .toDate(),
               QDate(2024, 4, 30));
     EXPECT_DOUBLE_EQ(
         t.value(QStringLiteral("select Importo from FatturaScadenze where Numero = 1 and Fattura_ID = ") + id).toDouble(),
-        c.payments == 2 ? 60.0 : 122.0);
+        c.payments == 2 ? 60.0 : 121.0);
     EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select sum(Importo) from FatturaScadenze where Fattura_ID = ") + id).toDouble(),
                      122.0);
     EXPECT_EQ(t.value(QStringLiteral("select ModPagamento_Id from FatturaScadenze where Numero = 1 and Fattura_ID = ") +

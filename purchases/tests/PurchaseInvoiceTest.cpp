@@ -40,23 +40,44 @@ TEST(PurchaseRowAmounts, TaxableUnroundedTotalToCents) {
   }
 }
 
+// The rows at the taxable their editor stores (quantity times price less
+// the discounts, unrounded).
+DocumentTotals TotalsOfRows(std::initializer_list<PurchaseRow> rows, double withholding) {
+  std::vector<RegisteredRow> registered;
+  for (const PurchaseRow& r : rows) registered.push_back({AmountsOf(r).taxable, r.vat, {}});
+  return RegisteredTotalsOf(registered, withholding);
+}
+
 TEST(PurchaseTotals, EachRateRoundedTheTotalsTheirSumsLessTheWithholding) {
-  DocumentTotals t = TotalsOf({row(2, 50, {10, 5}, 22), row(1, 19.99, {33}, 22)}, 0);
+  DocumentTotals t = TotalsOfRows({row(2, 50, {10, 5}, 22), row(1, 19.99, {33}, 22)}, 0);
   EXPECT_DOUBLE_EQ(t.taxable, 98.89);
   EXPECT_DOUBLE_EQ(t.vat, 21.76);
   EXPECT_DOUBLE_EQ(t.total, 120.65);
-  t = TotalsOf({row(1, 100, {}, 22)}, 20);
+  t = TotalsOfRows({row(1, 100, {}, 22)}, 20);
   EXPECT_DOUBLE_EQ(t.total, 102);
-  t = TotalsOf({}, 20);
+  t = TotalsOfRows({}, 20);
   EXPECT_DOUBLE_EQ(t.taxable, 0);
   EXPECT_DOUBLE_EQ(t.total, -20);
-  t = TotalsOf({row(1, 100, {}, 5.5)}, 0);
+  t = TotalsOfRows({row(1, 100, {}, 5.5)}, 0);
   EXPECT_DOUBLE_EQ(t.vat, 5.5);
   // Half a cent at two rates: the rates' 10,13 and 20,13, not 30,25.
-  t = TotalsOf({row(1, 10.125, {}, 22), row(1, 20.125, {}, 10)}, 0);
+  t = TotalsOfRows({row(1, 10.125, {}, 22), row(1, 20.125, {}, 10)}, 0);
   EXPECT_DOUBLE_EQ(t.taxable, 30.26);
   EXPECT_DOUBLE_EQ(t.vat, 4.24);
   EXPECT_DOUBLE_EQ(t.total, 34.5);
+}
+
+// A VAT difference adds to its rate's VAT alone, an amount outside the
+// summary to the total alone.
+TEST(PurchaseTotals, DifferenceRowsCountWhereTheirKindSays) {
+  const std::vector<RegisteredRow> rows{{3.75, 22, {}},
+                                        {0, 22, {}, RowKind::VatDifference, 0.01},
+                                        {500, 0, QStringLiteral("N4")},
+                                        {2, 0, {}, RowKind::OutsideSummary}};
+  const DocumentTotals t = RegisteredTotalsOf(rows, 0);
+  EXPECT_DOUBLE_EQ(t.taxable, 503.75);
+  EXPECT_DOUBLE_EQ(t.vat, 0.84);
+  EXPECT_DOUBLE_EQ(t.total, 506.59);
 }
 
 class PurchaseInvoiceStore : public shelltest::MasterFormsTest {

@@ -2,6 +2,7 @@
 // fixed charge rows with their amounts, the live recalculation with the rate
 // as stored, the unit price back from the total, the missing quantity,
 // "Annulla" leaving the totals, the deletion with the totals following.
+#include "core/Commercial.h"
 #include "core/DataModule.h"
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseRowEditor.h"
@@ -11,6 +12,7 @@
 
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using forms::testkit::Driver;
@@ -155,6 +157,42 @@ TEST_F(PurchaseRowsTest, TheFixedRowsTakeTheNetPriceOfTheirSetting) {
   }
   EXPECT_EQ(stored(QStringLiteral("select ContabilitaConti_ID from Movimenti where Codice = 'spsTrasp'")).toInt(), 7);
   EXPECT_EQ(stored(QStringLiteral("select max(NumeroRiga) from Movimenti")).toInt(), 2);
+}
+
+// A stored row keeps the line total it was stored with (a received file's
+// 1.234,57 for 1.000 x 1,23456789) through an edit of its description or
+// its rate; a changed quantity prices it again.
+TEST_F(PurchaseRowsTest, AStoredRowKeepsItsTaxableUntilItsPriceChanges) {
+  const int rate = stored(QStringLiteral("select min(Id) from Iva where Iva = 22")).toInt();
+  exec(QStringLiteral("INSERT INTO Movimenti (Fattura_ID, NumeroRiga, Descrizione, Um, ValoreUnitario, AliquotaIva, "
+                      "Iva_ID, TotaleImponibile, PrezzoCompleto) VALUES (%1, 1, 'Gasolio', 1000, 1.23456789, 22, %2, "
+                      "1234.57, 1506.18)")
+           .arg(id)
+           .arg(rate));
+  rows->requery();
+  const struct {
+    const char* name;
+    std::function<void(Driver&)> edit;
+    double taxable, gross, vat;
+  } cases[] = {
+      {"the description", [](Driver& d) { enter(d, "DBEdit3", QStringLiteral("Gasolio autotrazione")); }, 1234.57,
+       1506.18, 271.61},
+      {"the rate", [](Driver& d) { d.choose(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Iva 5,5")); },
+       1234.57, 1302.47, 67.9},
+      {"the quantity", [](Driver& d) { enter(d, "DBEdit4", QStringLiteral("2000")); }, 2469.13578, 2604.94, 135.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    onRows([](TfrmCarico&, Driver& d) { d.click(QStringLiteral("spdAvantiDett")); },
+           [&](TfrmModificaCaricoRighe&, Driver& d) {
+             c.edit(d);
+             d.click(QStringLiteral("spdIndietro"));
+           });
+    EXPECT_NEAR(stored(QStringLiteral("select TotaleImponibile from Movimenti")).toDouble(), c.taxable, 1e-9);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select PrezzoCompleto from Movimenti")).toDouble(), c.gross);
+    EXPECT_DOUBLE_EQ(invoiceValue("TotImposta"), c.vat);
+    EXPECT_DOUBLE_EQ(invoiceValue("TotFattura"), core::RoundTo2Decimals(c.taxable + c.vat));
+  }
 }
 
 TEST_F(PurchaseRowsTest, AMissingQuantityOrARefusedPostKeepsTheEditorOpenAndTheTotals) {

@@ -81,7 +81,8 @@ TEST(PurchaseSaveKill, AKilledRowSaveLeavesTheInvoiceAsItWas) {
         testsupport::StoredValue(c, QStringLiteral("select sum(Importo) from FatturaScadenze where Fattura_ID = %1").arg(id))
             .toDouble();
     SCOPED_TRACE(finished ? std::string("the save ran to its end") : "killed after row change " + std::to_string(killAfter));
-    EXPECT_DOUBLE_EQ(TotalsOf(PurchaseInvoiceRows(c, id), 0).total, total) << "the header totals are those of the rows";
+    EXPECT_DOUBLE_EQ(RegisteredTotalsOf(RegisteredRowsOf(c, PurchaseKind::Invoice, id), 0).total, total)
+        << "the header totals are those of the rows";
     EXPECT_NEAR(instalments, total, 0.001) << "the instalments add up to the total";
     if (finished) {
       EXPECT_EQ(price, kNewPrice);

@@ -1,0 +1,251 @@
+// A received document stands at the figures its file declares, whatever the
+// supplier adds: every payment block's instalments, split payment, a
+// rounding in the VAT summary or on the total, a discount on the total, a
+// stamp duty without its line, VAT rounded line by line, an eight-decimal
+// price. The stored totals (the VAT register), the settlement and the
+// instalments read back as the file states them after the import and again
+// after a later edit of the document (a row's description changed in the
+// purchase row editor, or a credit note's totals stored again).
+#include "core/DataModule.h"
+#include "einvoice/ReceivedInvoiceImport.h"
+#include "einvoice/tests/ReceivedFigures.h"
+#include "einvoice/tests/ReceivedInvoiceFixture.h"
+#include "masterdata/tests/MasterFormsFixture.h"
+#include "purchases/CreditNotes.h"
+#include "purchases/PurchaseInvoiceEditor.h"
+#include "purchases/PurchaseRowEditor.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <string>
+
+using forms::testkit::Driver;
+using namespace receivedtest;
+
+namespace {
+
+QString Amount(const char* name, const char* value) {
+  return QStringLiteral("<%1>%2</%1>").arg(QString::fromLatin1(name), QString::fromLatin1(value));
+}
+
+QString PricedLine(int number, const char* quantity, const char* price, const char* total, const char* rate,
+                   const QString& extra = {}) {
+  return QStringLiteral("<DettaglioLinee><NumeroLinea>%1</NumeroLinea><Descrizione>Riga %1</Descrizione>"
+                        "<Quantita>%2</Quantita><PrezzoUnitario>%3</PrezzoUnitario><PrezzoTotale>%4</PrezzoTotale>"
+                        "<AliquotaIVA>%5</AliquotaIVA>%6</DettaglioLinee>")
+      .arg(number)
+      .arg(QString::fromLatin1(quantity), QString::fromLatin1(price), QString::fromLatin1(total),
+           QString::fromLatin1(rate), extra);
+}
+
+// A DatiRiepilogo; `inside` goes between the rate (and nature) and the taxable.
+QString Summary(const char* rate, const char* taxable, const char* tax, const QString& inside = {},
+                const QString& after = {}) {
+  return QStringLiteral("<DatiRiepilogo><AliquotaIVA>%1</AliquotaIVA>%4<ImponibileImporto>%2</ImponibileImporto>"
+                        "<Imposta>%3</Imposta>%5</DatiRiepilogo>")
+      .arg(QString::fromLatin1(rate), QString::fromLatin1(taxable), QString::fromLatin1(tax), inside, after);
+}
+
+// One DettaglioPagamento by bank transfer.
+QString Detail(const char* due, const char* amount) {
+  return QStringLiteral("<DettaglioPagamento><ModalitaPagamento>MP05</ModalitaPagamento><DataScadenzaPagamento>%1"
+                        "</DataScadenzaPagamento><ImportoPagamento>%2</ImportoPagamento></DettaglioPagamento>")
+      .arg(QString::fromLatin1(due), QString::fromLatin1(amount));
+}
+
+QString Block(const char* conditions, const QString& details) {
+  return QStringLiteral("<DatiPagamento><CondizioniPagamento>%1</CondizioniPagamento>%2</DatiPagamento>")
+      .arg(QString::fromLatin1(conditions), details);
+}
+
+struct Instalment {
+  QDate due;
+  double amount;
+};
+
+struct DeclaredCase {
+  std::string name;
+  QString type;          // TipoDocumento
+  QString generalExtra;  // inside DatiGeneraliDocumento
+  QString lines;         // DettaglioLinee and DatiRiepilogo
+  QString payments;      // DatiPagamento blocks
+  double taxable, vat, total;  // as the file states them
+  std::vector<Instalment> instalments;
+  bool splitPayment = false;
+};
+void PrintTo(const DeclaredCase& c, std::ostream* os) { *os << c.name; }
+
+const QString kThousand = PricedLine(1, "1.00", "1000.00", "1000.00", "22.00");
+const QString kFiveHundred = PricedLine(1, "1.00", "500.00", "500.00", "22.00");
+const QString kThreeQuarters = PricedLine(1, "1.00", "1.25", "1.25", "22.00") +
+                               PricedLine(2, "1.00", "1.25", "1.25", "22.00") +
+                               PricedLine(3, "1.00", "1.25", "1.25", "22.00");
+
+const DeclaredCase kCases[] = {
+    {"an advance and two instalments in two blocks", QStringLiteral("TD01"), Amount("ImportoTotaleDocumento", "1220.00"),
+     kThousand + Summary("22.00", "1000.00", "220.00"),
+     Block("TP03", Detail("2024-03-20", "300.00")) +
+         Block("TP01", Detail("2024-04-30", "460.00") + Detail("2024-05-31", "460.00")),
+     1000, 220, 1220, {{{2024, 3, 20}, 300}, {{2024, 4, 30}, 460}, {{2024, 5, 31}, 460}}},
+    {"two blocks of half the amount", QStringLiteral("TD01"), Amount("ImportoTotaleDocumento", "1220.00"),
+     kThousand + Summary("22.00", "1000.00", "220.00"),
+     Block("TP02", Detail("2024-04-30", "610.00")) + Block("TP02", Detail("2024-05-31", "610.00")), 1000, 220, 1220,
+     {{{2024, 4, 30}, 610}, {{2024, 5, 31}, 610}}},
+    {"three blocks", QStringLiteral("TD01"), Amount("ImportoTotaleDocumento", "1220.00"),
+     kThousand + Summary("22.00", "1000.00", "220.00"),
+     Block("TP03", Detail("2024-03-20", "200.00")) + Block("TP02", Detail("2024-04-30", "500.00")) +
+         Block("TP01", Detail("2024-05-31", "260.00") + Detail("2024-06-30", "260.00")),
+     1000, 220, 1220,
+     {{{2024, 3, 20}, 200}, {{2024, 4, 30}, 500}, {{2024, 5, 31}, 260}, {{2024, 6, 30}, 260}}},
+    // The VAT goes to the State: the supplier is owed the taxable.
+    {"split payment", QStringLiteral("TD01"), Amount("ImportoTotaleDocumento", "1220.00"),
+     kThousand + Summary("22.00", "1000.00", "220.00", {}, QStringLiteral("<EsigibilitaIVA>S</EsigibilitaIVA>")),
+     Block("TP02", Detail("2024-04-30", "1000.00")), 1000, 220, 1220, {{{2024, 4, 30}, 1000}}, true},
+    {"a rounding in the VAT summary", QStringLiteral("TD01"), Amount("ImportoTotaleDocumento", "122.00"),
+     PricedLine(1, "1.00", "99.99", "99.99", "22.00") +
+         Summary("22.00", "100.00", "22.00", Amount("Arrotondamento", "0.01")),
+     Block("TP02", Detail("2024-04-30", "122.00")), 100, 22, 122, {{{2024, 4, 30}, 122}}},
+    // 100,03 and its VAT 22,01 are 122,04.
+    {"a rounding on the document's total", QStringLiteral("TD01"),
+     Amount("ImportoTotaleDocumento", "122.00") + Amount("Arrotondamento", "-0.04"),
+     PricedLine(1, "1.00", "100.03", "100.03", "22.00") + Summary("22.00", "100.03", "22.01"),
+     Block("TP02", Detail("2024-04-30", "122.00")), 100.03, 22.01, 122, {{{2024, 4, 30}, 122}}},
+    {"a discount on the total only", QStringLiteral("TD01"),
+     QStringLiteral("<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>10.00</Importo></ScontoMaggiorazione>") +
+         Amount("ImportoTotaleDocumento", "600.00"),
+     kFiveHundred + Summary("22.00", "500.00", "110.00"), Block("TP02", Detail("2024-04-30", "600.00")), 500, 110,
+     600, {{{2024, 4, 30}, 600}}},
+    // 3,75 at 22 % is 0,825: the supplier's 0,28 a line is 0,84.
+    {"the VAT rounded line by line", QStringLiteral("TD01"), Amount("ImportoTotaleDocumento", "4.59"),
+     kThreeQuarters + Summary("22.00", "3.75", "0.84"), Block("TP02", Detail("2024-04-30", "4.59")), 3.75, 0.84, 4.59,
+     {{{2024, 4, 30}, 4.59}}},
+    {"a stamp duty without its line", QStringLiteral("TD01"),
+     QStringLiteral("<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>2.00</ImportoBollo></DatiBollo>") +
+         Amount("ImportoTotaleDocumento", "502.00"),
+     PricedLine(1, "1.00", "500.00", "500.00", "0.00", QStringLiteral("<Natura>N2.2</Natura>")) +
+         Summary("0.00", "500.00", "0.00", QStringLiteral("<Natura>N2.2</Natura>")),
+     Block("TP02", Detail("2024-04-30", "502.00")), 500, 0, 502, {{{2024, 4, 30}, 502}}},
+    // 0,375 is 0,38 to the cent, as the summary says: nothing to warn of.
+    {"three lines of half a cent", QStringLiteral("TD01"), Amount("ImportoTotaleDocumento", "0.46"),
+     PricedLine(1, "1.00", "0.125", "0.125", "22.00") + PricedLine(2, "1.00", "0.125", "0.125", "22.00") +
+         PricedLine(3, "1.00", "0.125", "0.125", "22.00") + Summary("22.00", "0.38", "0.08"),
+     Block("TP02", Detail("2024-04-30", "0.46")), 0.38, 0.08, 0.46, {{{2024, 4, 30}, 0.46}}},
+    // 1.000 x 1,23456789 is 1.234,56789: the file's 1.234,57 and its VAT 271,61 stand.
+    {"an eight-decimal price", QStringLiteral("TD01"), Amount("ImportoTotaleDocumento", "1506.18"),
+     PricedLine(1, "1000.00", "1.23456789", "1234.57", "22.00") + Summary("22.00", "1234.57", "271.61"),
+     Block("TP02", Detail("2024-04-30", "1506.18")), 1234.57, 271.61, 1506.18, {{{2024, 4, 30}, 1506.18}}},
+    {"a credit note with the VAT rounded line by line", QStringLiteral("TD04"), Amount("ImportoTotaleDocumento", "4.59"),
+     kThreeQuarters + Summary("22.00", "3.75", "0.84"), Block("TP02", Detail("2024-04-30", "4.59")), 3.75, 0.84, 4.59,
+     {{{2024, 4, 30}, 4.59}}},
+    {"a credit note with a discount on the total", QStringLiteral("TD04"),
+     QStringLiteral("<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>10.00</Importo></ScontoMaggiorazione>") +
+         Amount("ImportoTotaleDocumento", "600.00"),
+     kFiveHundred + Summary("22.00", "500.00", "110.00"), Block("TP02", Detail("2024-04-30", "600.00")), 500, 110,
+     600, {{{2024, 4, 30}, 600}}},
+};
+
+class DeclaredFiguresTest : public shelltest::MasterFormsTest, public ::testing::WithParamInterface<DeclaredCase> {
+ protected:
+  void SetUp() override {
+    MasterFormsTest::SetUp();
+    exec(QStringLiteral("update ditta set PIva = '09876543210', CodFisc = '09876543210'"));
+    exec(QStringLiteral("update opzioni set AggiornaAutomaticamenteInformazioniDaXml = true"));
+    for (archive::Query* q : {form_DB->Table9, form_DB->TableModPaga, form_DB->TableOpzioni, form_DB->TablePersonale,
+                              form_DB->TableVetture, form_DB->TableContabilitaCercaConti})
+      q->open();
+  }
+  archive::Connection& db() { return *form_DB->Connessione; }
+
+  einvoice::ImportOutcome import(const DeclaredCase& c) {
+    InvoiceFile s;
+    s.bodies[0].type = c.type;
+    s.bodies[0].generalExtra = c.generalExtra;
+    s.bodies[0].lines = c.lines;
+    s.bodies[0].payments = c.payments;
+    einvoice::ImportContext context;
+    context.computerName = QStringLiteral("POSTAZIONE1");
+    context.today = QDate(2024, 4, 2);
+    return einvoice::ImportReceivedFile(db(), files.write(QStringLiteral("fattura.xml"), XmlOf(s)), context);
+  }
+
+  // The description of the invoice's first row changed in the row editor
+  // and saved, as a user corrects a row.
+  void editFirstRow(int id) {
+    form_DB->TableIva->requery();
+    archive::Query& head = *form_DB->TableMovimentiCaricoTestata;
+    head.close();
+    head.open();
+    ASSERT_TRUE(head.locate(QStringLiteral("Id"), id));
+    form_DB->TableMovimentiCarico->setSql(
+        QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id));
+    form_DB->TableMovimentiCarico->open();
+    form_DB->TableFatturaScadenze->setSql(
+        QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id));
+    form_DB->TableFatturaScadenze->open();
+    modals.then([](forms::Form& f) {
+      auto& form = static_cast<purchases::TfrmCarico&>(f);
+      form.PageControl1->setCurrentIndex(1);
+      Driver(&f).click(QStringLiteral("spdAvantiDett"));
+      form.close();
+    });
+    modals.then([](forms::Form& f) {
+      Driver d(&f);
+      d.find<QLineEdit>(QStringLiteral("DBEdit3"))->setFocus();
+      d.type(QStringLiteral("DBEdit3"), QStringLiteral(" corretta"));
+      d.click(QStringLiteral("spdIndietro"));
+      EXPECT_FALSE(f.isVisible());
+    });
+    purchases::frmCarico->showInvoice();
+    EXPECT_TRUE(testsupport::StoredValue(db(), QStringLiteral("select Descrizione from Movimenti where Fattura_ID = "
+                                                              "%1 and NumeroRiga = 1")
+                                                   .arg(id))
+                    .toString()
+                    .endsWith(QStringLiteral(" corretta")));
+  }
+
+  void expectTheFile(const DeclaredCase& c, int id) {
+    const Figures f = FiguresOf(db(), id);
+    const double sign = c.type == u"TD04" ? -1 : 1;  // a credit note nets against the purchases
+    EXPECT_DOUBLE_EQ(f.taxable, c.taxable);
+    EXPECT_DOUBLE_EQ(f.vat, c.vat);
+    EXPECT_DOUBLE_EQ(f.total, c.total);
+    EXPECT_DOUBLE_EQ(f.settledTaxable, sign * c.taxable);
+    EXPECT_DOUBLE_EQ(f.settledVat, sign * c.vat);
+    ASSERT_EQ(f.schedule.size(), c.instalments.size());
+    for (size_t i = 0; i < c.instalments.size(); ++i) {
+      EXPECT_EQ(f.schedule[i].first, c.instalments[i].due) << "instalment " << i + 1;
+      EXPECT_DOUBLE_EQ(f.schedule[i].second, c.instalments[i].amount) << "instalment " << i + 1;
+    }
+    EXPECT_EQ(testsupport::StoredValue(db(), QStringLiteral("select ScissionePagamenti from fattura where Id = %1")
+                                                 .arg(id))
+                  .toBool(),
+              c.splitPayment);
+  }
+
+  testsupport::TempDir files;
+};
+
+TEST_P(DeclaredFiguresTest, TheFilesFiguresStandAfterTheImportAndAfterALaterEdit) {
+  const DeclaredCase& c = GetParam();
+  const einvoice::ImportOutcome out = import(c);
+  ASSERT_TRUE(out.refusal.isEmpty()) << out.refusal.toStdString();
+  ASSERT_EQ(out.documents.size(), 1u);
+  const QString report = einvoice::ImportReport(out);
+  EXPECT_FALSE(report.contains(QStringLiteral("Attenzione"))) << report.toStdString();
+  const int id = out.documents[0].id;
+  {
+    SCOPED_TRACE("after the import");
+    expectTheFile(c, id);
+  }
+  if (c.type == u"TD04")
+    purchases::StoreSupplierCreditNoteTotals(db(), id, false);
+  else
+    editFirstRow(id);
+  SCOPED_TRACE("after a later edit");
+  expectTheFile(c, id);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReceivedFiles, DeclaredFiguresTest, ::testing::ValuesIn(kCases));
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// What the archive says of one imported purchase document: its stored
+// totals (the VAT register), what April 2024's settlement and the second
+// quarter's count of the purchases (the test archives hold the one
+// document, registered on 2 April) and its instalments.
+
+#include "accounting/VatSettlement.h"
+#include "platform/archive/Archive.h"
+#include "testsupport/TestSupport.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace receivedtest {
+
+struct Figures {
+  double taxable = 0, vat = 0, total = 0;
+  double settledTaxable = 0, settledVat = 0;
+  double instalments = 0;
+  std::vector<std::pair<QDate, double>> schedule;  // each instalment's due date and amount, by number
+};
+
+inline Figures FiguresOf(archive::Connection& c, int id) {
+  Figures f;
+  const auto value = [&](const char* field) {
+    return testsupport::StoredValue(c, QStringLiteral("select %1 from fattura where Id = %2")
+                                           .arg(QString::fromLatin1(field))
+                                           .arg(id))
+        .toDouble();
+  };
+  f.taxable = value("TotImponibile");
+  f.vat = value("TotImposta");
+  f.total = value("TotFattura");
+  const accounting::Settlement s = accounting::ComputeSettlement(c, accounting::SettlementPeriod::Month, 2024, 4, false);
+  EXPECT_TRUE(s.leftOut.isEmpty()) << s.leftOut.join(u',').toStdString();
+  f.settledTaxable = s.totals.acquistiImponibile + s.totals.acquistiNonSoggetta;
+  f.settledVat = s.totals.acquistiImposta;
+  const accounting::Settlement quarter =
+      accounting::ComputeSettlement(c, accounting::SettlementPeriod::Quarter, 2024, 2, false);
+  EXPECT_DOUBLE_EQ(quarter.totals.acquistiImponibile + quarter.totals.acquistiNonSoggetta, f.settledTaxable);
+  EXPECT_DOUBLE_EQ(quarter.totals.acquistiImposta, f.settledVat);
+  archive::Query q(&c);
+  q.setSql(QStringLiteral("select DataScadenza, Importo from FatturaScadenze where Fattura_ID = ? order by Numero"));
+  q.addParameter(id);
+  q.open();
+  for (q.first(); !q.eof(); q.next()) {
+    f.instalments += q.field(1).asFloat();
+    f.schedule.emplace_back(q.field(0).asDateTime().date(), q.field(1).asFloat());
+  }
+  return f;
+}
+
+}  // namespace receivedtest
