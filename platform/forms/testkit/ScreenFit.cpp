@@ -2,7 +2,7 @@
 
 #include "platform/forms/Form.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QTest>
@@ -21,28 +21,78 @@ bool fitsLaptopScreen(const QWidget& window) {
   return smallest.width() <= kScreenWidth && smallest.height() <= kScreenHeight - kTitleBar;
 }
 
+QString framePastTheScreen(QWidget& window) {
+  (void)QTest::qWaitForWindowExposed(&window, 3000);
+  (void)QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }, 2000);
+  // Placed once the frame stays where it is for a while.
+  QRect before;
+  for (int tries = 0; tries < 20 && before != window.frameGeometry(); ++tries) {
+    before = window.frameGeometry();
+    QTest::qWait(60);
+  }
+  const QRect area = window.screen()->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  if (area.contains(frame)) return {};
+  return QStringLiteral("%1: %2x%3 a %4,%5")
+      .arg(window.objectName())
+      .arg(frame.width())
+      .arg(frame.height())
+      .arg(frame.x())
+      .arg(frame.y());
+}
+
 QStringList framesPastTheScreen(const std::vector<Form*>& windows) {
-  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   QStringList faults;
   for (Form* window : windows) {
     window->show();
-    (void)QTest::qWaitForWindowExposed(window, 3000);
-    (void)QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 2000);
-    // Placed once the frame stays where it is for a while.
-    QRect before;
-    for (int tries = 0; tries < 20 && before != window->frameGeometry(); ++tries) {
-      before = window->frameGeometry();
-      QTest::qWait(60);
-    }
-    const QRect frame = window->frameGeometry();
-    if (!area.contains(frame))
-      faults << QStringLiteral("%1: %2x%3 a %4,%5")
-                    .arg(window->objectName())
-                    .arg(frame.width())
-                    .arg(frame.height())
-                    .arg(frame.x())
-                    .arg(frame.y());
+    const QString fault = framePastTheScreen(*window);
+    if (!fault.isEmpty()) faults << fault;
     window->hide();
+  }
+  return faults;
+}
+
+namespace {
+
+// The part of the screen a control can show in: its parents' rectangles up
+// to its window (a scrolled view, the window's edge) and the screen's free
+// area, one inside the other.
+QRect roomOf(const QWidget& control) {
+  QRect room = control.screen()->availableGeometry();
+  for (const QWidget* up = control.parentWidget(); up != nullptr; up = up->parentWidget()) {
+    room &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
+    if (up->isWindow()) break;
+  }
+  return room;
+}
+
+QString pathOf(const QWidget& control) {
+  return control.window()->objectName() + u'/' + control.objectName();
+}
+
+}  // namespace
+
+QStringList tabStopsOutOfSight(QWidget& window) {
+  QStringList faults;
+  QWidget* first = QApplication::focusWidget();
+  if (first == nullptr || first->window() != &window) return {window.objectName() + QStringLiteral(": no control has the focus")};
+  QWidget* focused = first;
+  for (int step = 0; step < 200; ++step) {
+    const QRect whole(focused->mapToGlobal(QPoint(0, 0)), focused->size());
+    const QRect room = roomOf(*focused);
+    // A control that fits its room shows whole, a larger one in part.
+    const bool fits = whole.width() <= room.width() && whole.height() <= room.height();
+    if (fits ? !room.contains(whole) : !room.intersects(whole))
+      faults << QStringLiteral("%1: %2,%3 %4x%5 out of sight")
+                    .arg(pathOf(*focused))
+                    .arg(whole.x())
+                    .arg(whole.y())
+                    .arg(whole.width())
+                    .arg(whole.height());
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QTest::qWait(20);
+    focused = QApplication::focusWidget();
+    if (focused == nullptr || focused->window() != &window || focused == first) break;
   }
   return faults;
 }

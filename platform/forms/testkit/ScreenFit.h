@@ -36,4 +36,16 @@ bool fitsLaptopScreen(const QWidget& window);
 // ("frmModificaSpedizioni: 1026x593 a 0,0").
 QStringList framesPastTheScreen(const std::vector<Form*>& windows);
 
+// The same for one window already shown: waits until the window manager
+// has framed and placed it; empty when its frame lies inside the screen's
+// free area, else the line naming it.
+QString framePastTheScreen(QWidget& window);
+
+// On a shown window: Tab pressed from its focused control round its whole
+// Tab cycle; one line per control reached that does not show whole on the
+// screen ("frmX/DBEdit21: 0,612 120x24 out of sight"): past the screen's
+// free area, or cut by the window's edge or by a scrolled view (a control
+// larger than its view shows in part at least).
+QStringList tabStopsOutOfSight(QWidget& window);
+
 }  // namespace forms::testkit
