@@ -483,16 +483,10 @@ ChildRecordForm::ChildRecordForm(const RecordDecl& decl)
       const ChildGridDecl& c = decl.children[i];
       forms::Builder block = decl.childTabs ? pages.page(u"TabSheet%1"_s.arg(i + 1), c.caption)
                                             : ui.group(u"GroupBox%1"_s.arg(i + 1), c.caption);
-      auto bar = block.row();
-      QToolButton* remove = bar.sideButton(c.deleteButton, u"-"_s, u"Elimina"_s);
-      QToolButton* add = bar.sideButton(c.addButton, u"+"_s, u"Aggiungi"_s);
-      QToolButton* open = bar.sideButton(c.editButton, u"..."_s, u"Modifica"_s);
+      auto [bar, remove, add, open, grid] = DeclareBlock(block, c.grid, form_DB->query(c.query)->source, c.columns,
+                                                         c.deleteButton, c.addButton, c.editButton);
       if (!c.help.isEmpty()) FieldHelpButton(bar, c.grid, c.help);
       bar.stretch();
-      const auto* child = form_DB->query(c.query);
-      forms::DbGrid* grid = block.grid(c.grid, child->source, {});
-      QList<forms::GridColumn> columns(c.columns.begin(), c.columns.end());
-      grid->setColumns(columns);
       grid->setMinimumHeight(120);
       grids_.push_back(grid);
       const int n = static_cast<int>(i);

@@ -12,6 +12,7 @@
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -170,6 +171,43 @@ TEST_F(RecordFormsTest, NoButtonBesideABoxOfAnyRecordFormIsATabStop) {
   QStringList faults;
   for (const RecordDecl& decl : RecordDeclarations()) faults << forms::testkit::focusFaults(RecordForm(decl.form));
   EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+// The same for the grids of the record forms (a line's codes, a payment's
+// instalments, a document's line references): the key the "+" names, from
+// the grid reached by Tab, opens the grid's form on a new row.
+TEST_F(RecordFormsTest, EveryChildGridsAddIsPressedByTheKeyItsHintNamesFromTheGrid) {
+  for (const RecordDecl& decl : RecordDeclarations()) {
+    for (size_t i = 0; i < decl.children.size(); ++i) {
+      const ChildGridDecl& c = decl.children[i];
+      SCOPED_TRACE((decl.form + u' ' + c.grid).toStdString());
+      rowFor(decl);
+      ChildRecordForm& form = RecordForm(decl.form);
+      QString opened;
+      modals.then([&](forms::Form& f) {
+        Driver d(&f);
+        const QKeySequence key = HintKey(*d.find<QAbstractButton>(c.addButton));
+        ASSERT_FALSE(key.isEmpty()) << d.find<QAbstractButton>(c.addButton)->toolTip().toStdString();
+        if (form.PageControl1 != nullptr) {
+          form.PageControl1->setCurrentIndex(static_cast<int>(i));
+          form.PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+        }
+        ASSERT_TRUE(TabTo(d.find(c.grid)));
+        modals.then([&](forms::Form& child) {
+          opened = child.objectName();
+          EXPECT_TRUE(static_cast<ChildRecordForm&>(child).spdAnnulla->isVisible()) << "not a new row";
+          prompts.answerYes();
+          Driver(&child).click(u"spdAnnulla"_s);
+        });
+        QTest::keySequence(QApplication::focusWidget(), key);
+        f.abandon();
+      });
+      form.loadChildren();
+      form.showForEdit();
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(opened.toStdString(), c.form.toStdString());
+    }
+  }
 }
 
 TEST_F(RecordFormsTest, AnUntouchedFormClosesWithoutChecksAndEveryControlMarksItChanged) {
