@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 namespace quintelotest {
 namespace {
@@ -25,14 +26,24 @@ class RealScreen : public QuinteloTest {
   }
 };
 
-TEST_F(RealScreen, EveryWindowOpensWithItsFrameInsideTheScreen) {
+TEST_F(RealScreen, EveryWindowOpensWithItsFrameInsideTheScreenAndItsTabStopsInSight) {
   std::vector<forms::Form*> windows = forms::createEveryForm();
   // The data modules (the editor's and the main program's) are never shown.
   std::erase_if(windows, [](const forms::Form* f) { return f->objectName() == u"form_DB"; });
   ASSERT_GT(windows.size(), 5u);
+  QStringList faults;
+  for (forms::Form* window : windows) {
+    window->show();
+    const QString frame = forms::testkit::framePastTheScreen(*window);
+    if (!frame.isEmpty()) faults << frame;
+    if (QTest::qWaitForWindowActive(window, 2000))
+      faults << forms::testkit::tabStopsOutOfSight(*window);
+    else
+      faults << window->objectName() + QStringLiteral(": never active");
+    window->hide();
+  }
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(forms::testkit::framesPastTheScreen(windows).join(u'\n').toStdString(), "")
-      << "screen " << area.width() << "x" << area.height();
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "") << "screen " << area.width() << "x" << area.height();
 }
 
 // Each record form as Enter on its grid's row opens it: on a stored row of
