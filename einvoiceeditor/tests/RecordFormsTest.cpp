@@ -11,7 +11,9 @@
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -208,6 +210,25 @@ TEST_F(RecordFormsTest, EveryChildGridsAddIsPressedByTheKeyItsHintNamesFromTheGr
       EXPECT_EQ(opened.toStdString(), c.form.toStdString());
     }
   }
+}
+
+// Every button of every window of the editor and of every record form is
+// within the keyboard's reach: a Tab stop, Alt with a letter, or the F key
+// of the control it stands beside that its hint names.
+TEST_F(RecordFormsTest, EveryButtonOfTheEditorIsReachedWithoutTheMouse) {
+  std::vector<forms::Form*> windows = forms::createEveryForm();
+  for (const RecordDecl& decl : RecordDeclarations()) windows.push_back(&RecordForm(decl.form));
+  QStringList faults;
+  for (forms::Form* window : windows)
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+      if (b->window() != window || b->objectName().isEmpty() || b->objectName().startsWith(u"qt_"_s)) continue;
+      if (qobject_cast<QCheckBox*>(b) != nullptr || qobject_cast<QRadioButton*>(b) != nullptr) continue;
+      const bool tabStop = (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+      const QString fKey = HintKey(*b).toString();
+      if (b->shortcut().isEmpty() && !tabStop && !QRegularExpression(u"^F[2-9]$"_s).match(fKey).hasMatch())
+        faults << u"%1/%2 '%3'"_s.arg(window->objectName(), b->objectName(), b->text());
+    }
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 
 TEST_F(RecordFormsTest, AnUntouchedFormClosesWithoutChecksAndEveryControlMarksItChanged) {
