@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 namespace forms::testkit {
 
@@ -75,7 +76,15 @@ QString pathOf(const QWidget& control) {
 QStringList tabStopsOutOfSight(QWidget& window) {
   QStringList faults;
   QWidget* first = QApplication::focusWidget();
-  if (first == nullptr || first->window() != &window) return {window.objectName() + QStringLiteral(": no control has the focus")};
+  if (first == nullptr || first->window() != &window) {
+    // A window that shows nothing to Tab to (a splash) has no Tab cycle.
+    const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    const bool tabbable = std::any_of(controls.begin(), controls.end(), [&window](const QWidget* w) {
+      return w->window() == &window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    });
+    if (!tabbable) return {};
+    return {window.objectName() + QStringLiteral(": no control has the focus")};
+  }
   QWidget* focused = first;
   for (int step = 0; step < 200; ++step) {
     const QRect whole(focused->mapToGlobal(QPoint(0, 0)), focused->size());
