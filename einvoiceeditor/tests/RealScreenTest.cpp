@@ -31,17 +31,7 @@ TEST_F(RealScreen, EveryWindowOpensWithItsFrameInsideTheScreenAndItsTabStopsInSi
   // The data modules (the editor's and the main program's) are never shown.
   std::erase_if(windows, [](const forms::Form* f) { return f->objectName() == u"form_DB"; });
   ASSERT_GT(windows.size(), 5u);
-  QStringList faults;
-  for (forms::Form* window : windows) {
-    window->show();
-    const QString frame = forms::testkit::framePastTheScreen(*window);
-    if (!frame.isEmpty()) faults << frame;
-    if (QTest::qWaitForWindowActive(window, 2000))
-      faults << forms::testkit::tabStopsOutOfSight(*window);
-    else
-      faults << window->objectName() + QStringLiteral(": never active");
-    window->hide();
-  }
+  const QStringList faults = forms::testkit::windowsOutOfSight(windows);
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(faults.join(u'\n').toStdString(), "") << "screen " << area.width() << "x" << area.height();
 }
@@ -59,9 +49,7 @@ TEST_F(RealScreen, EveryRecordFormOfABodysRowsOpensInsideTheScreenWithItsTabStop
                       QStringLiteral("select * from %1 where Id = (select max(Id) from %1)").arg(table));
     quintelo::ChildRecordForm& form = quintelo::RecordForm(decl.form);
     modals.then([&](forms::Form& f) {
-      const QString frame = forms::testkit::framePastTheScreen(f);
-      if (!frame.isEmpty()) faults << frame;
-      faults << forms::testkit::tabStopsOutOfSight(f);
+      faults << forms::testkit::shownOutOfSight(f);
       f.abandon();
     });
     form.loadChildren();

@@ -87,17 +87,7 @@ TEST_F(RealScreen, EveryWindowOpensWithItsFrameInsideTheScreenAndItsTabStopsInSi
   std::vector<forms::Form*> windows = forms::createEveryForm();
   std::erase(windows, static_cast<forms::Form*>(form_DB.get()));  // the data module is never shown
   ASSERT_GT(windows.size(), 100u);
-  QStringList faults;
-  for (forms::Form* window : windows) {
-    window->show();
-    const QString frame = forms::testkit::framePastTheScreen(*window);
-    if (!frame.isEmpty()) faults << frame;
-    if (QTest::qWaitForWindowActive(window, 2000))
-      faults << forms::testkit::tabStopsOutOfSight(*window);
-    else
-      faults << window->objectName() + QStringLiteral(": never active");
-    window->hide();
-  }
+  const QStringList faults = forms::testkit::windowsOutOfSight(windows);
   EXPECT_EQ(faults.join(u'\n').toStdString(), "") << "screen " << screenArea().width() << "x" << screenArea().height();
 }
 

@@ -22,6 +22,10 @@ bool fitsLaptopScreen(const QWidget& window) {
   return smallest.width() <= kScreenWidth && smallest.height() <= kScreenHeight - kTitleBar;
 }
 
+namespace {
+
+// The window once framed and placed: empty when its frame lies inside the
+// screen's free area, else the line naming it.
 QString framePastTheScreen(QWidget& window) {
   (void)QTest::qWaitForWindowExposed(&window, 3000);
   (void)QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }, 2000);
@@ -42,19 +46,6 @@ QString framePastTheScreen(QWidget& window) {
       .arg(frame.y());
 }
 
-QStringList framesPastTheScreen(const std::vector<Form*>& windows) {
-  QStringList faults;
-  for (Form* window : windows) {
-    window->show();
-    const QString fault = framePastTheScreen(*window);
-    if (!fault.isEmpty()) faults << fault;
-    window->hide();
-  }
-  return faults;
-}
-
-namespace {
-
 // The part of the screen a control can show in: its parents' rectangles up
 // to its window (a scrolled view, the window's edge) and the screen's free
 // area, one inside the other.
@@ -71,8 +62,8 @@ QString pathOf(const QWidget& control) {
   return control.window()->objectName() + u'/' + control.objectName();
 }
 
-}  // namespace
-
+// Tab from the focused control round the window's cycle, a line per control
+// out of sight.
 QStringList tabStopsOutOfSight(QWidget& window) {
   QStringList faults;
   QWidget* first = QApplication::focusWidget();
@@ -102,6 +93,26 @@ QStringList tabStopsOutOfSight(QWidget& window) {
     QTest::qWait(20);
     focused = QApplication::focusWidget();
     if (focused == nullptr || focused->window() != &window || focused == first) break;
+  }
+  return faults;
+}
+
+}  // namespace
+
+QStringList shownOutOfSight(QWidget& window) {
+  QStringList faults;
+  const QString frame = framePastTheScreen(window);
+  if (!frame.isEmpty()) faults << frame;
+  if (!QTest::qWaitForWindowActive(&window, 2000)) return faults << window.objectName() + QStringLiteral(": never active");
+  return faults << tabStopsOutOfSight(window);
+}
+
+QStringList windowsOutOfSight(const std::vector<Form*>& windows) {
+  QStringList faults;
+  for (Form* window : windows) {
+    window->show();
+    faults << shownOutOfSight(*window);
+    window->hide();
   }
   return faults;
 }
