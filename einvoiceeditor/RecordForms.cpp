@@ -436,8 +436,7 @@ ChildRecordForm::ChildRecordForm(const RecordDecl& decl)
   const size_t perColumn = (decl.fields.size() + 1) / 2;
   int index = 1;
   for (const FieldDecl& f : decl.fields) {
-    const size_t at = static_cast<size_t>(index - 1);
-    auto row = columns.empty() ? ui.row() : columns[at / perColumn].row();
+    auto row = columns.empty() ? ui.row() : columns[static_cast<size_t>(index - 1) / perColumn].row();
     QWidget* control = nullptr;
     switch (f.control) {
       case FieldControl::Edit: {
