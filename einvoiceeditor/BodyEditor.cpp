@@ -226,18 +226,14 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body() : MasterRecordForm(form_DB->TablePA
     auto found = blockRows.find(b.page);
     if (found == blockRows.end()) found = blockRows.emplace(b.page, page[b.page].row()).first;
     forms::Builder& holder = found->second;
-    auto block = holder.group(u"Group"_s + b.grid, b.label);
-    auto buttons = block.row();
-    QToolButton* remove = buttons.sideButton(b.deleteButton, u"-"_s, u"Elimina"_s);
-    QToolButton* add = buttons.sideButton(b.addButton, u"+"_s, u"Aggiungi"_s);
-    QToolButton* open = buttons.sideButton(b.editButton, u"..."_s, u"Modifica"_s);
+    auto group = holder.group(u"Group"_s + b.grid, b.label);
+    auto [buttons, remove, add, open, grid] = DeclareBlock(group, b.grid, form_DB->query(b.query)->source, b.columns,
+                                                           b.deleteButton, b.addButton, b.editButton);
     if (b.page == kSummary) {
       Button1 = buttons.button("Button1", "Crea automaticamente");
       forms::on(Button1, &QPushButton::clicked, this, [] { CreateVatSummary(); });
     }
     buttons.stretch();
-    forms::DbGrid* grid = block.grid(b.grid, form_DB->query(b.query)->source, {});
-    grid->setColumns(QList<forms::GridColumn>(b.columns.begin(), b.columns.end()));
     controls_[b.grid] = grid;
     const QString query = b.query;
     forms::on(remove, &QToolButton::clicked, this, [query] { DeleteBlockRow(query); });

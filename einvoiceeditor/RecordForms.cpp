@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <deque>
 #include <stdexcept>
 
@@ -46,6 +47,9 @@ FieldDecl withButton(FieldDecl f, const QString& name, const QString& caption, c
   f.buttonHint = hint;
   return f;
 }
+
+// The fields a form shows in one column; a form of more shows them in two.
+constexpr size_t kFieldsInOneColumn = 16;
 
 const QString kReferenceMissing = u"Attenzione manca il Riferimanto linea"_s;
 
@@ -417,9 +421,22 @@ ChildRecordForm::ChildRecordForm(const RecordDecl& decl)
   declareToolBar(ui, decl.helpContext > 0);
   if (spdHelp) spdHelp->setToolTip(u"Guida in linea del programma"_s);
 
+  // The fields one under the other, those of a long form in two columns
+  // side by side, the first half on the left: each form shows whole with
+  // every field on the smallest screen.
+  std::vector<forms::Builder> columns;
+  if (decl.fields.size() > kFieldsInOneColumn) {
+    auto sides = ui.row();
+    for (int i = 0; i < 2; ++i) {
+      auto* column = new QVBoxLayout;
+      sides.layout()->addLayout(column, 1);
+      columns.emplace_back(this, column, source);
+    }
+  }
+  const size_t perColumn = (decl.fields.size() + 1) / 2;
   int index = 1;
   for (const FieldDecl& f : decl.fields) {
-    auto row = ui.row();
+    auto row = columns.empty() ? ui.row() : columns[static_cast<size_t>(index - 1) / perColumn].row();
     QWidget* control = nullptr;
     switch (f.control) {
       case FieldControl::Edit: {
@@ -465,16 +482,10 @@ ChildRecordForm::ChildRecordForm(const RecordDecl& decl)
       const ChildGridDecl& c = decl.children[i];
       forms::Builder block = decl.childTabs ? pages.page(u"TabSheet%1"_s.arg(i + 1), c.caption)
                                             : ui.group(u"GroupBox%1"_s.arg(i + 1), c.caption);
-      auto bar = block.row();
-      QToolButton* remove = bar.sideButton(c.deleteButton, u"-"_s, u"Elimina"_s);
-      QToolButton* add = bar.sideButton(c.addButton, u"+"_s, u"Aggiungi"_s);
-      QToolButton* open = bar.sideButton(c.editButton, u"..."_s, u"Modifica"_s);
+      auto [bar, remove, add, open, grid] = DeclareBlock(block, c.grid, form_DB->query(c.query)->source, c.columns,
+                                                         c.deleteButton, c.addButton, c.editButton);
       if (!c.help.isEmpty()) FieldHelpButton(bar, c.grid, c.help);
       bar.stretch();
-      const auto* child = form_DB->query(c.query);
-      forms::DbGrid* grid = block.grid(c.grid, child->source, {});
-      QList<forms::GridColumn> columns(c.columns.begin(), c.columns.end());
-      grid->setColumns(columns);
       grid->setMinimumHeight(120);
       grids_.push_back(grid);
       const int n = static_cast<int>(i);
@@ -488,8 +499,10 @@ ChildRecordForm::ChildRecordForm(const RecordDecl& decl)
   }
   ui.stretch();
   ApplyEditorKeyboard(this);
-  // As wide as its boxes ask (a code list's longest description whole).
-  resize(qMax(decl.children.empty() ? 620 : 880, sizeHint().width()), decl.children.empty() ? 0 : 720);
+  // As wide as its boxes ask (a code list's longest description whole), as
+  // tall as its rows but for the grids, which take what is left.
+  const int width = !decl.children.empty() ? 880 : columns.empty() ? 620 : 960;
+  resize(qMax(width, sizeHint().width()), decl.children.empty() ? sizeHint().height() : 720);
 }
 
 QWidget* ChildRecordForm::control(const QString& field) const {

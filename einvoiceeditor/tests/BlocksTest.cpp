@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <algorithm>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -75,6 +76,31 @@ TEST_F(BlocksTest, AddOpensTheRowsFormUnstoredAndAnnullaLeavesNoRow) {
     EXPECT_EQ(whileShown, 0);  // stored by its save alone
     EXPECT_EQ(rows(b), 0);
     EXPECT_FALSE(SilentDelete);
+  }
+}
+
+// Every block's "+" names its key in its hint, and that key, pressed on the
+// block's grid reached by Tab from its page's tab strip, opens the block's
+// form on a new row: every block gets its rows by keyboard alone.
+TEST_F(BlocksTest, EveryBlocksAddIsPressedByTheKeyItsHintNamesFromTheGrid) {
+  for (const BlockDecl& b : BodyBlockDeclarations()) {
+    SCOPED_TRACE(b.query.toStdString());
+    QString opened;
+    inEditor(b, [&](Driver& d) {
+      const QKeySequence key = HintKey(*d.find<QAbstractButton>(b.addButton));
+      ASSERT_FALSE(key.isEmpty()) << d.find<QAbstractButton>(b.addButton)->toolTip().toStdString();
+      frmModifica_PA_Body->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(TabTo(d.find(b.grid)));
+      modals.then([&](forms::Form& form) {
+        opened = form.objectName();
+        EXPECT_TRUE(static_cast<ChildRecordForm&>(form).spdAnnulla->isVisible()) << "not a new row";
+        prompts.answerYes();
+        Driver(&form).click(QStringLiteral("spdAnnulla"));
+      });
+      QTest::keySequence(QApplication::focusWidget(), key);
+    });
+    EXPECT_EQ(opened.toStdString(), b.form.toStdString());
+    EXPECT_EQ(rows(b), 0);
   }
 }
 

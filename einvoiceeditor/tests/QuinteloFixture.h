@@ -12,7 +12,12 @@
 #include "platform/forms/testkit/TestKit.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QKeySequence>
+#include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,6 +34,24 @@ inline void SaveNewBody(forms::Form& editor, forms::testkit::ScriptedPrompter& p
   prompts.answerYes();
   prompts.answerYes();
   d.click(QStringLiteral("spdIndietro"));
+}
+
+// The key a button's hint names, as the user reads it there ("Aggiungi
+// (F3)"); empty when it names none.
+inline QKeySequence HintKey(const QAbstractButton& button) {
+  static const QRegularExpression named(QStringLiteral("\\(([^()]+)\\)$"));
+  const QRegularExpressionMatch m = named.match(button.toolTip());
+  return m.hasMatch() ? QKeySequence::fromString(m.captured(1), QKeySequence::NativeText) : QKeySequence();
+}
+
+// Tab pressed from the focused control until the focus reaches `control`;
+// false when it never does.
+inline bool TabTo(const QWidget* control) {
+  for (int step = 0; step < 150 && QApplication::focusWidget() != control; ++step) {
+    if (QApplication::focusWidget() == nullptr) return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  return QApplication::focusWidget() == control;
 }
 
 class QuinteloTest : public ::testing::Test {

@@ -11,7 +11,10 @@
 #include "platform/forms/testkit/LayoutCheck.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -169,6 +172,62 @@ TEST_F(RecordFormsTest, ADropDownOfCodesIsTypedByWhatItsListShowsOrByTheCode) {
 TEST_F(RecordFormsTest, NoButtonBesideABoxOfAnyRecordFormIsATabStop) {
   QStringList faults;
   for (const RecordDecl& decl : RecordDeclarations()) faults << forms::testkit::focusFaults(RecordForm(decl.form));
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+}
+
+// The same for the grids of the record forms (a line's codes, a payment's
+// instalments, a document's line references): the key the "+" names, from
+// the grid reached by Tab, opens the grid's form on a new row.
+TEST_F(RecordFormsTest, EveryChildGridsAddIsPressedByTheKeyItsHintNamesFromTheGrid) {
+  for (const RecordDecl& decl : RecordDeclarations()) {
+    for (size_t i = 0; i < decl.children.size(); ++i) {
+      const ChildGridDecl& c = decl.children[i];
+      SCOPED_TRACE((decl.form + u' ' + c.grid).toStdString());
+      rowFor(decl);
+      ChildRecordForm& form = RecordForm(decl.form);
+      QString opened;
+      modals.then([&](forms::Form& f) {
+        Driver d(&f);
+        const QKeySequence key = HintKey(*d.find<QAbstractButton>(c.addButton));
+        ASSERT_FALSE(key.isEmpty()) << d.find<QAbstractButton>(c.addButton)->toolTip().toStdString();
+        if (form.PageControl1 != nullptr) {
+          form.PageControl1->setCurrentIndex(static_cast<int>(i));
+          form.PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+        }
+        ASSERT_TRUE(TabTo(d.find(c.grid)));
+        modals.then([&](forms::Form& child) {
+          opened = child.objectName();
+          EXPECT_TRUE(static_cast<ChildRecordForm&>(child).spdAnnulla->isVisible()) << "not a new row";
+          prompts.answerYes();
+          Driver(&child).click(u"spdAnnulla"_s);
+        });
+        QTest::keySequence(QApplication::focusWidget(), key);
+        f.abandon();
+      });
+      form.loadChildren();
+      form.showForEdit();
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(opened.toStdString(), c.form.toStdString());
+    }
+  }
+}
+
+// Every button of every window of the editor and of every record form is
+// within the keyboard's reach: a Tab stop, Alt with a letter, or the F key
+// of the control it stands beside that its hint names.
+TEST_F(RecordFormsTest, EveryButtonOfTheEditorIsReachedWithoutTheMouse) {
+  std::vector<forms::Form*> windows = forms::createEveryForm();
+  for (const RecordDecl& decl : RecordDeclarations()) windows.push_back(&RecordForm(decl.form));
+  QStringList faults;
+  for (forms::Form* window : windows)
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+      if (b->window() != window || b->objectName().isEmpty() || b->objectName().startsWith(u"qt_"_s)) continue;
+      if (qobject_cast<QCheckBox*>(b) != nullptr || qobject_cast<QRadioButton*>(b) != nullptr) continue;
+      const bool tabStop = (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+      const QString fKey = HintKey(*b).toString();
+      if (b->shortcut().isEmpty() && !tabStop && !QRegularExpression(u"^F[2-9]$"_s).match(fKey).hasMatch())
+        faults << u"%1/%2 '%3'"_s.arg(window->objectName(), b->objectName(), b->text());
+    }
   EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 

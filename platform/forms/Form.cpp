@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMargins>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -217,6 +218,10 @@ void Form::setVisible(bool visible) {
     } else {
       const bool centred = placement_ == Placement::Centred;
       if (centred && !testAttribute(Qt::WA_Resized)) adjustSize();
+      // Placed at the size it shows with: never smaller than its layout
+      // needs, whatever size it was given (a height of 0 grows to its rows).
+      ensurePolished();
+      if (QLayout* l = layout()) l->activate();
       const QVariant firstPlace = property(kFirstPlaceProperty);
       if (centred && firstPlace.isValid()) {
         // Where it opened the first time, whatever frame the window manager

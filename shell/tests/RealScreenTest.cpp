@@ -81,13 +81,14 @@ TEST_F(RealScreen, TheMainWindowFitsTheScreenWithItsBottomStrip) {
 
 // Every window, shown on the screen it is run on (1366×768, and 1024×600 by
 // the test shell_real_screen_small), lies with its frame inside the
-// screen's free area, however wide or tall it was designed.
-TEST_F(RealScreen, EveryWindowOpensWithItsFrameInsideTheScreen) {
+// screen's free area, however wide or tall it was designed, and each
+// control its Tab cycle reaches shows whole.
+TEST_F(RealScreen, EveryWindowOpensWithItsFrameInsideTheScreenAndItsTabStopsInSight) {
   std::vector<forms::Form*> windows = forms::createEveryForm();
   std::erase(windows, static_cast<forms::Form*>(form_DB.get()));  // the data module is never shown
   ASSERT_GT(windows.size(), 100u);
-  EXPECT_EQ(forms::testkit::framesPastTheScreen(windows).join(u'\n').toStdString(), "")
-      << "screen " << screenArea().width() << "x" << screenArea().height();
+  const QStringList faults = forms::testkit::windowsOutOfSight(windows);
+  EXPECT_EQ(faults.join(u'\n').toStdString(), "") << "screen " << screenArea().width() << "x" << screenArea().height();
 }
 
 TEST_F(RealScreen, TheHelpOpensOnTheScreenClearOfAiutoAndEsci) {

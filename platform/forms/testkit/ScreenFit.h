@@ -30,10 +30,17 @@ QSize smallestSize(const QWidget& window);
 // Whether that smallest size fits the screen less a title bar.
 bool fitsLaptopScreen(const QWidget& window);
 
-// On a real screen with a window manager: each window shown in turn, left
-// until the window manager has framed and placed it, then hidden again;
-// one line per window whose frame goes past the screen's free area
-// ("frmModificaSpedizioni: 1026x593 a 0,0").
-QStringList framesPastTheScreen(const std::vector<Form*>& windows);
+// On a real screen with a window manager, a window shown (and active):
+// waits until the window manager has framed and placed it, then presses Tab
+// from its focused control round its whole Tab cycle. One line per fault:
+// its frame past the screen's free area ("frmModificaSpedizioni: 1026x593 a
+// 0,0"), and each control reached that does not show whole on the screen
+// ("frmX/DBEdit21: 0,612 120x24 out of sight"), past the screen's free area
+// or cut by the window's edge or by a scrolled view (a control larger than
+// its view shows in part at least).
+QStringList shownOutOfSight(QWidget& window);
+
+// Each window shown in turn, checked so, then hidden again.
+QStringList windowsOutOfSight(const std::vector<Form*>& windows);
 
 }  // namespace forms::testkit

@@ -3,7 +3,11 @@
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/Builder.h"
 
+#include <QGuiApplication>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QToolButton>
 #include "platform/forms/ErrorGuard.h"
 
@@ -198,6 +202,26 @@ TEST_F(FormsTest, CaptionPlacementAndBorderWithoutButtons) {
   frmGrigliaConti->setPlacement(forms::Form::Placement::Maximised);
   frmGrigliaConti->showModeless();
   EXPECT_TRUE(frmGrigliaConti->windowState().testFlag(Qt::WindowMaximized));
+}
+
+// A centred form given a height below what its rows need (none at all, or
+// too little) opens at the height its rows need, in the middle of the
+// screen.
+TEST_F(FormsTest, ACentredFormGivenTooLittleHeightOpensWholeInTheMiddle) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const int given : {0, 60}) {
+    SCOPED_TRACE(given);
+    forms::Form form;
+    form.setPlacement(forms::Form::Placement::Centred);
+    forms::Builder ui(&form);
+    for (int i = 1; i <= 12; ++i) ui.lineEdit(QStringLiteral("Edit%1").arg(i), QStringLiteral("Campo %1").arg(i));
+    form.resize(400, given);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_GE(form.height(), form.layout()->totalMinimumSize().height());
+    // Its middle where the screen's is, but for the title bar it is placed with.
+    EXPECT_NEAR(form.frameGeometry().center().y(), area.center().y(), 20);
+  }
 }
 
 TEST(ErrorGuardTest, ShowsTheErrorOnceAndStopsTheWholeAction) {
