@@ -113,13 +113,15 @@ QAbstractButton* pushable(QWidget* w) {
 // opens the list. Each letter chooses, as a choice by the keyboard does
 // (activated), the row whose other text (kTypedAsRole, a code) is the
 // letters, a number's leading zeros aside ("03" is 3), case aside; else the
-// first row from the current one on (past it when a new search starts, or
-// when one letter is typed again and again to step through the rows it
+// row whose whole shown text they are, the current row first (a name typed
+// again on its own row keeps it, "11" on a box of months showing 11); else
+// the first row from the current one on (past it when a new search starts,
+// or when one letter is typed again and again to step through the rows it
 // begins) whose shown text begins with the letters; else the first whose
 // other text begins with them. A code typed is that code's row before any
 // name it begins ("PE" is Pescara, not Perugia), and a letter typed twice is
-// a code ("VV") before it steps. Letters that find no row leave the choice
-// as it was.
+// a code, hidden or shown ("VV"), before it steps. Letters that find no row
+// leave the choice as it was.
 class DropDownSearch {
  public:
   // The text of a key typed into the box; false when it is no letter of the
@@ -157,6 +159,12 @@ class DropDownSearch {
     const QString code = withoutLeadingZeros(letters);
     const auto other = [&](int r) { return withoutLeadingZeros(box.itemData(r, kTypedAsRole).toString()); };
     int row = first([&](int r) { return other(r).compare(code, Qt::CaseInsensitive) == 0; });
+    // The whole text a row shows (its name, or the code a box of codes
+    // shows), the current row first: typing what the box shows keeps it.
+    for (int i = 0; i < rows && row < 0; ++i)
+      if (const int r = (std::max(current, 0) + i) % rows;
+          withoutLeadingZeros(box.itemText(r)).compare(code, Qt::CaseInsensitive) == 0)
+        row = r;
     const QString shown = again ? letters.left(1) : letters;
     if (row < 0) row = first([&](int r) { return box.itemText(r).startsWith(shown, Qt::CaseInsensitive); });
     if (row < 0) row = first([&](int r) { return other(r).startsWith(code, Qt::CaseInsensitive); });

@@ -9,7 +9,8 @@
 // - Enter on a focused button clicks it, as Space does; F2 on a control
 //   clicks the button beside it (setSideButton);
 // - letters typed into a drop-down choose the row whose other text
-//   (kTypedAsRole, its code) they are, else the row whose shown text, else
+//   (kTypedAsRole, its code) they are, else the row whose whole shown text
+//   they are (the current one first), else the row whose shown text, else
 //   whose other text, begins with them;
 // - Ctrl+Tab (Ctrl+Shift+Tab) turns the page of the page control the
 //   focused control lies on (the window's first one for a control on none);
