@@ -96,6 +96,17 @@ bool takesTab(const QWidget* w, const QWidget* window) {
          w->focusProxy() == nullptr && w->window() == window;
 }
 
+// The first control inside `within` (the window, or a page of it) in the
+// window's tab order that takes Tab, and input too when `field` (a box, a
+// lookup or a memo); nullptr when none.
+QWidget* firstStop(const QWidget* within, bool field) {
+  QWidget* window = within->window();
+  for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain())
+    if ((within == window || within->isAncestorOf(w)) && takesTab(w, window) && (!field || (controlOf(w) == w && editable(w))))
+      return w;
+  return nullptr;
+}
+
 bool isMemo(const QWidget* w) {
   return qobject_cast<const QPlainTextEdit*>(w) != nullptr || qobject_cast<const QTextEdit*>(w) != nullptr;
 }
@@ -303,7 +314,8 @@ class BehaviourFilter final : public QObject {
 
   // Ctrl+Tab (Ctrl+Shift+Tab back) from any control: the next enabled page of
   // the innermost page control it lies on, else of the window's first page
-  // control on show; the focus on that page as the page control gives it.
+  // control on show; the focus on that page's first field (else its first
+  // Tab stop), never on the control the page had the focus on before.
   static bool turnPage(QWidget* control, bool forward) {
     QTabWidget* tabs = nullptr;
     for (QWidget* up = control; up != nullptr && !up->isWindow() && tabs == nullptr; up = up->parentWidget())
@@ -315,6 +327,10 @@ class BehaviourFilter final : public QObject {
       const int page = (tabs->currentIndex() + (forward ? step : n - step)) % n;
       if (!tabs->isTabEnabled(page)) continue;
       guarded([&] { tabs->setCurrentIndex(page); });
+      if (tabs->currentIndex() != page) break;
+      QWidget* first = firstStop(tabs->widget(page), true);
+      if (first == nullptr) first = firstStop(tabs->widget(page), false);
+      if (first != nullptr) first->setFocus(Qt::TabFocusReason);
       break;
     }
     return true;
@@ -487,25 +503,15 @@ void focusOnItsPage(QWidget* control) {
 }
 
 bool focusFirstField(QWidget* window) {
-  for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain()) {
-    if (takesTab(w, window) && controlOf(w) == w && editable(w)) {
-      w->setFocus(Qt::TabFocusReason);
-      return true;
-    }
-  }
-  return false;
+  QWidget* first = firstStop(window, true);
+  if (first == nullptr) return false;
+  first->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void keepFocusOffAnEmptyGrid(QWidget* window) {
   QWidget* focus = window->focusWidget();
-  if (focus == nullptr || !takesTab(focus, window)) {
-    focus = nullptr;
-    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain())
-      if (takesTab(w, window)) {
-        focus = w;
-        break;
-      }
-  }
+  if (focus == nullptr || !takesTab(focus, window)) focus = firstStop(window, false);
   const auto* view = qobject_cast<const QAbstractItemView*>(focus);
   if (view != nullptr && (view->model() == nullptr || view->model()->rowCount(view->rootIndex()) == 0))
     focusFirstField(window);

@@ -107,6 +107,43 @@ TEST_F(KeyboardTest, ValuesTypedByTabAloneLandInTheirFieldsOnEveryPage) {
   EXPECT_EQ(data_->TableConti.fieldByName(u"Cap"_s).asString(), u"00100"_s);
 }
 
+// Two records entered in a row by keyboard alone, the form hidden between
+// them as a record form is: on the second, Ctrl+Tab lands on the next page's
+// first box again, not on the box the first record left the focus in, and
+// each value is stored in its own field.
+TEST_F(KeyboardTest, TwoRecordsInARowPutEachValueInItsOwnFieldOnEveryPage) {
+  const struct {
+    const char* description;
+    const char* town;
+    const char* postcode;
+  } records[] = {{"Conto Uno", "Roma", "00100"}, {"Conto Due", "Milano", "20121"}};
+  archive::Query& accounts = data_->TableConti;
+  for (const auto& r : records) {
+    SCOPED_TRACE(r.description);
+    accounts.append();
+    form->PageControl1->setCurrentIndex(0);
+    driver = std::make_unique<forms::testkit::Driver>(form.get());
+    ASSERT_TRUE(driver->focus(u"DBEdit1"_s)) << driver->focused().toStdString();
+    driver->typeAsKeyboard(QString::fromLatin1(r.description));
+    driver->key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(form->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(driver->focused().toStdString(), "DBEdit3");
+    driver->typeAsKeyboard(QString::fromLatin1(r.town));
+    driver->tabAndType(QString::fromLatin1(r.postcode));
+    for (const auto& [field, value] : {std::pair{u"Descrizione"_s, r.description}, std::pair{u"Comune"_s, r.town},
+                                       std::pair{u"Cap"_s, r.postcode}})
+      EXPECT_EQ(accounts.fieldByName(field).asString().toStdString(), value) << field.toStdString();
+    // Back by Ctrl+Shift+Tab: the first page's first box, not the one left.
+    driver->key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(driver->focused().toStdString(), "DBEdit1");
+    driver->key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(driver->focused().toStdString(), "DBEdit3");
+    driver->key(Qt::Key_Tab);
+    accounts.post();
+    form->close();
+  }
+}
+
 // A choice typed whole into a combo box, its space too ("Banca Uno"): the
 // space goes on with the search instead of opening the list, so Tab leaves
 // for the next box with the choice made; a space on its own opens the list.
