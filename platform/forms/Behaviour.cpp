@@ -315,7 +315,8 @@ class BehaviourFilter final : public QObject {
   // Ctrl+Tab (Ctrl+Shift+Tab back) from any control: the next enabled page of
   // the innermost page control it lies on, else of the window's first page
   // control on show; the focus on that page's first field (else its first
-  // Tab stop), never on the control the page had the focus on before.
+  // Tab stop, else the tab strip, never the page itself), never on the
+  // control the page had the focus on before.
   static bool turnPage(QWidget* control, bool forward) {
     QTabWidget* tabs = nullptr;
     for (QWidget* up = control; up != nullptr && !up->isWindow() && tabs == nullptr; up = up->parentWidget())
@@ -330,7 +331,7 @@ class BehaviourFilter final : public QObject {
       if (tabs->currentIndex() != page) break;
       QWidget* first = firstStop(tabs->widget(page), true);
       if (first == nullptr) first = firstStop(tabs->widget(page), false);
-      if (first != nullptr) first->setFocus(Qt::TabFocusReason);
+      (first != nullptr ? first : tabs->tabBar())->setFocus(Qt::TabFocusReason);
       break;
     }
     return true;
