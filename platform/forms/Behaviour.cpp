@@ -102,7 +102,8 @@ bool takesTab(const QWidget* w, const QWidget* window) {
 QWidget* firstStop(const QWidget* within, bool field) {
   QWidget* window = within->window();
   for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain())
-    if ((within == window || within->isAncestorOf(w)) && takesTab(w, window) && (!field || (controlOf(w) == w && editable(w))))
+    if ((within == window || within->isAncestorOf(w)) && takesTab(w, window) &&
+        (!field || (controlOf(w) == w && editable(w))))
       return w;
   return nullptr;
 }
@@ -162,20 +163,21 @@ class DropDownSearch {
     const bool again = letters.size() > 1 && letters.count(letters.front()) == letters.size();
     const int current = box.currentIndex();
     const int from = current < 0 ? 0 : (goesOn && !again ? current : current + 1) % rows;
-    const auto first = [&](const auto& matches) {
+    const auto firstFrom = [&](int start, const auto& matches) {
       for (int i = 0; i < rows; ++i)
-        if (const int row = (from + i) % rows; matches(row)) return row;
+        if (const int row = (start + i) % rows; matches(row)) return row;
       return -1;
     };
+    const auto first = [&](const auto& matches) { return firstFrom(from, matches); };
     const QString code = withoutLeadingZeros(letters);
     const auto other = [&](int r) { return withoutLeadingZeros(box.itemData(r, kTypedAsRole).toString()); };
     int row = first([&](int r) { return other(r).compare(code, Qt::CaseInsensitive) == 0; });
     // The whole text a row shows (its name, or the code a box of codes
     // shows), the current row first: typing what the box shows keeps it.
-    for (int i = 0; i < rows && row < 0; ++i)
-      if (const int r = (std::max(current, 0) + i) % rows;
-          withoutLeadingZeros(box.itemText(r)).compare(code, Qt::CaseInsensitive) == 0)
-        row = r;
+    if (row < 0)
+      row = firstFrom(std::max(current, 0), [&](int r) {
+        return withoutLeadingZeros(box.itemText(r)).compare(code, Qt::CaseInsensitive) == 0;
+      });
     const QString shown = again ? letters.left(1) : letters;
     if (row < 0) row = first([&](int r) { return box.itemText(r).startsWith(shown, Qt::CaseInsensitive); });
     if (row < 0) row = first([&](int r) { return other(r).startsWith(code, Qt::CaseInsensitive); });
