@@ -261,6 +261,7 @@ TfrmSceltaSorgente::TfrmSceltaSorgente() {
   auto buttons = ui.row();
   btnSeleziona = buttons.button("btnSeleziona", "Seleziona");
   btnAnnulla = buttons.button("btnAnnulla", "Annulla");
+  forms::markWayOut(btnAnnulla);
   forms::on(btnSeleziona, &QPushButton::clicked, this, [this] { setModalResult(forms::mrOk); });
   forms::on(btnAnnulla, &QPushButton::clicked, this, [this] { setModalResult(forms::mrCancel); });
   forms::on(lstSorgenti, &QListWidget::itemDoubleClicked, this, [this] { setModalResult(forms::mrOk); });

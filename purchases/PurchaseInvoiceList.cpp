@@ -59,11 +59,9 @@ TfrmGrigliaCarico::TfrmGrigliaCarico() : PurchaseListForm(form_DB->TableMoviment
     forms::on(box, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
   // Esc in a date box empties it and goes back to the supplier box.
   for (forms::MaskEdit* date : {maskDaData, maskAData})
-    forms::onKeyDown(date, [this, date](int key, Qt::KeyboardModifiers) {
-      if (key != Qt::Key_Escape) return false;
+    forms::on(date, &forms::MaskEdit::escapePressed, this, [this, date] {
       date->clear();
       Edit1->setFocus();
-      return true;
     });
   connectGrid();
 }

@@ -96,6 +96,18 @@ bool takesTab(const QWidget* w, const QWidget* window) {
          w->focusProxy() == nullptr && w->window() == window;
 }
 
+// The first control inside `within` (the window, or a page of it) in the
+// window's tab order that takes Tab, and input too when `field` (a box, a
+// lookup or a memo); nullptr when none.
+QWidget* firstStop(const QWidget* within, bool field) {
+  QWidget* window = within->window();
+  for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain())
+    if ((within == window || within->isAncestorOf(w)) && takesTab(w, window) &&
+        (!field || (controlOf(w) == w && editable(w))))
+      return w;
+  return nullptr;
+}
+
 bool isMemo(const QWidget* w) {
   return qobject_cast<const QPlainTextEdit*>(w) != nullptr || qobject_cast<const QTextEdit*>(w) != nullptr;
 }
@@ -113,13 +125,15 @@ QAbstractButton* pushable(QWidget* w) {
 // opens the list. Each letter chooses, as a choice by the keyboard does
 // (activated), the row whose other text (kTypedAsRole, a code) is the
 // letters, a number's leading zeros aside ("03" is 3), case aside; else the
-// first row from the current one on (past it when a new search starts, or
-// when one letter is typed again and again to step through the rows it
+// row whose whole shown text they are, the current row first (a name typed
+// again on its own row keeps it, "11" on a box of months showing 11); else
+// the first row from the current one on (past it when a new search starts,
+// or when one letter is typed again and again to step through the rows it
 // begins) whose shown text begins with the letters; else the first whose
 // other text begins with them. A code typed is that code's row before any
 // name it begins ("PE" is Pescara, not Perugia), and a letter typed twice is
-// a code ("VV") before it steps. Letters that find no row leave the choice
-// as it was.
+// a code, hidden or shown ("VV"), before it steps. Letters that find no row
+// leave the choice as it was.
 class DropDownSearch {
  public:
   // The text of a key typed into the box; false when it is no letter of the
@@ -149,14 +163,21 @@ class DropDownSearch {
     const bool again = letters.size() > 1 && letters.count(letters.front()) == letters.size();
     const int current = box.currentIndex();
     const int from = current < 0 ? 0 : (goesOn && !again ? current : current + 1) % rows;
-    const auto first = [&](const auto& matches) {
+    const auto firstFrom = [&](int start, const auto& matches) {
       for (int i = 0; i < rows; ++i)
-        if (const int row = (from + i) % rows; matches(row)) return row;
+        if (const int row = (start + i) % rows; matches(row)) return row;
       return -1;
     };
+    const auto first = [&](const auto& matches) { return firstFrom(from, matches); };
     const QString code = withoutLeadingZeros(letters);
     const auto other = [&](int r) { return withoutLeadingZeros(box.itemData(r, kTypedAsRole).toString()); };
     int row = first([&](int r) { return other(r).compare(code, Qt::CaseInsensitive) == 0; });
+    // The whole text a row shows (its name, or the code a box of codes
+    // shows), the current row first: typing what the box shows keeps it.
+    if (row < 0)
+      row = firstFrom(std::max(current, 0), [&](int r) {
+        return withoutLeadingZeros(box.itemText(r)).compare(code, Qt::CaseInsensitive) == 0;
+      });
     const QString shown = again ? letters.left(1) : letters;
     if (row < 0) row = first([&](int r) { return box.itemText(r).startsWith(shown, Qt::CaseInsensitive); });
     if (row < 0) row = first([&](int r) { return other(r).startsWith(code, Qt::CaseInsensitive); });
@@ -295,7 +316,9 @@ class BehaviourFilter final : public QObject {
 
   // Ctrl+Tab (Ctrl+Shift+Tab back) from any control: the next enabled page of
   // the innermost page control it lies on, else of the window's first page
-  // control on show; the focus on that page as the page control gives it.
+  // control on show; the focus on that page's first field (else its first
+  // Tab stop, else the tab strip, never the page itself), never on the
+  // control the page had the focus on before.
   static bool turnPage(QWidget* control, bool forward) {
     QTabWidget* tabs = nullptr;
     for (QWidget* up = control; up != nullptr && !up->isWindow() && tabs == nullptr; up = up->parentWidget())
@@ -307,6 +330,10 @@ class BehaviourFilter final : public QObject {
       const int page = (tabs->currentIndex() + (forward ? step : n - step)) % n;
       if (!tabs->isTabEnabled(page)) continue;
       guarded([&] { tabs->setCurrentIndex(page); });
+      if (tabs->currentIndex() != page) break;
+      QWidget* first = firstStop(tabs->widget(page), true);
+      if (first == nullptr) first = firstStop(tabs->widget(page), false);
+      (first != nullptr ? first : tabs->tabBar())->setFocus(Qt::TabFocusReason);
       break;
     }
     return true;
@@ -479,25 +506,15 @@ void focusOnItsPage(QWidget* control) {
 }
 
 bool focusFirstField(QWidget* window) {
-  for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain()) {
-    if (takesTab(w, window) && controlOf(w) == w && editable(w)) {
-      w->setFocus(Qt::TabFocusReason);
-      return true;
-    }
-  }
-  return false;
+  QWidget* first = firstStop(window, true);
+  if (first == nullptr) return false;
+  first->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void keepFocusOffAnEmptyGrid(QWidget* window) {
   QWidget* focus = window->focusWidget();
-  if (focus == nullptr || !takesTab(focus, window)) {
-    focus = nullptr;
-    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain())
-      if (takesTab(w, window)) {
-        focus = w;
-        break;
-      }
-  }
+  if (focus == nullptr || !takesTab(focus, window)) focus = firstStop(window, false);
   const auto* view = qobject_cast<const QAbstractItemView*>(focus);
   if (view != nullptr && (view->model() == nullptr || view->model()->rowCount(view->rootIndex()) == 0))
     focusFirstField(window);

@@ -9,10 +9,13 @@
 // - Enter on a focused button clicks it, as Space does; F2 on a control
 //   clicks the button beside it (setSideButton);
 // - letters typed into a drop-down choose the row whose other text
-//   (kTypedAsRole, its code) they are, else the row whose shown text, else
+//   (kTypedAsRole, its code) they are, else the row whose whole shown text
+//   they are (the current one first), else the row whose shown text, else
 //   whose other text, begins with them;
 // - Ctrl+Tab (Ctrl+Shift+Tab) turns the page of the page control the
-//   focused control lies on (the window's first one for a control on none);
+//   focused control lies on (the window's first one for a control on none)
+//   and lands on the page's first field, whatever field the page had the
+//   focus on before;
 // - the focused control is marked however the focus came, and each scrolled
 //   page it lies on scrolls it whole into sight;
 // - F1 opens the help of the focused control or of its window by context

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -100,7 +101,10 @@ std::optional<QDate> MaskEdit::date() const { return regional::parseDate(text().
 void MaskEdit::setDate(const QDate& date) { setText(regional::formatDate(date)); }
 
 void MaskEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+  // Escape empties the box where its window says so; on an empty box, or
+  // where nothing empties it, it is the window's way out.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !isEmpty() &&
+      isSignalConnected(QMetaMethod::fromSignal(&MaskEdit::escapePressed))) {
     event->accept();
     emit escapePressed();
     return;

@@ -24,7 +24,9 @@ inline const QString kDateMask = QStringLiteral("!99/99/0000;1;_");
 // An edit with an edit mask in the form "mask;save literals;blank char".
 // text() is the text as the window reads it: literals kept (save literals
 // 1) and blanks as spaces, so an empty date box reads "  /  /    ".
-// Escape emits escapePressed() and is not passed on.
+// Escape on a box that holds text emits escapePressed() and is not passed
+// on, where a handler is connected (the window empties the box); else it
+// goes on to the window, whose way out it takes.
 class MaskEdit : public QLineEdit {
   Q_OBJECT
  public:

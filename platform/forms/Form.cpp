@@ -303,10 +303,18 @@ void Form::closeEvent(QCloseEvent* e) {
 }
 
 void Form::keyPressEvent(QKeyEvent* e) {
-  // Escape that no control of the form took.
-  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && leaveByItsWayOut()) {
-    e->accept();
-    return;
+  // Escape that no control of the form took: its way out, else, on a modal
+  // form, the close the window system's close runs (its close query first).
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    if (leaveByItsWayOut()) {
+      e->accept();
+      return;
+    }
+    if (isModal()) {
+      e->accept();
+      close();
+      return;
+    }
   }
   QWidget::keyPressEvent(e);
 }

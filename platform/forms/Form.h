@@ -61,7 +61,9 @@ class Form : public QWidget {
   // "Annulla", with their checks and saves, so that the form stays open
   // where that button would keep it open. A form sets another course here;
   // without either the window system's close closes the form as usual
-  // (after its close query) and Escape does nothing.
+  // (after its close query), and so does Escape on a modal form (a dialog
+  // with no button that leaves it: "Avanti" of a choice, a password box);
+  // Escape on a modeless one (the main window) does nothing.
   void setCloseButtonAction(std::function<void()> action) { closeButtonAction_ = std::move(action); }
   // What Escape and the window system's close run: true when the form had a
   // way out to take.

@@ -84,6 +84,10 @@ int ListFieldModel::rowOfKey(const QVariant& key) const {
   return rowByKey_.value(keyText(key), -1);
 }
 
+bool ListFieldModel::rowHasKey(int row, const QVariant& key) const {
+  return row >= 0 && row < rows_ && key.isValid() && !key.isNull() && keyText(keyAt(row)) == keyText(key);
+}
+
 int widthForLongestValue(const QComboBox& box, QString* longest) {
   // Laying a text out costs far more than reading it: only the texts of the
   // most characters are laid out, so that a list of any length (every
@@ -227,7 +231,9 @@ void DbLookupComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void DbLookupComboBox::refresh() {
-  const int row = model_->rowOfKey(keyValue());
+  const QVariant key = keyValue();
+  if (model_->rowHasKey(currentIndex(), key)) return;
+  const int row = model_->rowOfKey(key);
   if (row != currentIndex()) setCurrentIndex(row);
 }
 

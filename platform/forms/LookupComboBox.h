@@ -2,7 +2,8 @@
 // The lookup box: stores a key field of its DataSource, chosen among the
 // rows of a list DataSource that it shows by their list field. Choosing a row
 // moves the list dataset's cursor to that row (handlers read it), then emits
-// click(). Backspace or Delete clears the value where allowed. Without a
+// click(); of rows that share a key (the VAT rates of 0 %), the one chosen
+// stays shown while the value is its key. Backspace or Delete clears the value where allowed. Without a
 // bound field it keeps its own key value (unbound mode).
 
 #include "platform/forms/DataSource.h"
@@ -25,6 +26,8 @@ class ListFieldModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
   // The view row whose key is the value, -1 when none.
   int rowOfKey(const QVariant& key) const;
+  // The row's key is the value (of rows that share a key, each has it).
+  bool rowHasKey(int row, const QVariant& key) const;
   QVariant keyAt(int row) const;
   archive::Query* query() const;
 

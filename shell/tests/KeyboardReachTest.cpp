@@ -390,17 +390,43 @@ TEST_F(KeyboardReach, DeleteOnTheGridOfEveryListClicksElimina) {
   EXPECT_GE(lists, 20);
 }
 
+// A drop-down of its own, shown with the rows of any list, into which each
+// text is typed as the user types it, as a new search (the keyboard's input
+// interval long enough for a busy machine while it lives).
+class TypingProbe {
+ public:
+  TypingProbe() : interval_(QApplication::keyboardInputInterval()) {
+    QApplication::setKeyboardInputInterval(60000);
+    probe_.show();
+  }
+  ~TypingProbe() { QApplication::setKeyboardInputInterval(interval_); }
+  TypingProbe(const TypingProbe&) = delete;
+  TypingProbe& operator=(const TypingProbe&) = delete;
+  QComboBox& box() { return *box_; }
+  // The text typed with the box on the row (-1: on none).
+  void type(const QString& text, int from = -1) {
+    other_->setFocus();
+    box_->setFocus();
+    box_->setCurrentIndex(from);
+    forms::testkit::Driver driver(&probe_);
+    EXPECT_TRUE(box_->hasFocus());
+    driver.typeAsKeyboard(text);
+  }
+
+ private:
+  int interval_;
+  forms::Form probe_;
+  QComboBox* box_ = new QComboBox(&probe_);
+  QLineEdit* other_ = new QLineEdit(&probe_);
+};
+
 // Every lookup of every window that shows its rows by name and is typed by
 // their code (the provinces of towns, customers, suppliers and the company,
 // and any other): each code of the archive's rows typed chooses a row of
 // that code, never one whose name begins with its letters.
 TEST_F(KeyboardReach, EveryCodeOfEveryLookupTypedChoosesItsOwnRow) {
-  const int interval = QApplication::keyboardInputInterval();
-  QApplication::setKeyboardInputInterval(60000);
-  forms::Form probe;
-  auto* box = new QComboBox(&probe);
-  auto* other = new QLineEdit(&probe);
-  probe.show();
+  TypingProbe probe;
+  QComboBox* box = &probe.box();
   int lookups = 0;
   QSet<QPair<const forms::DataSource*, QString>> seen;
   for (forms::Form* form : forms::createEveryForm()) {
@@ -419,19 +445,58 @@ TEST_F(KeyboardReach, EveryCodeOfEveryLookupTypedChoosesItsOwnRow) {
       for (int row = 0; row < box->count(); ++row) {
         const QString typed = code(row);
         if (typed.trimmed().isEmpty()) continue;
-        other->setFocus();
-        box->setFocus();
-        box->setCurrentIndex(-1);
-        forms::testkit::Driver(&probe).typeAsKeyboard(typed);
+        probe.type(typed);
         EXPECT_EQ(code(box->currentIndex()).compare(typed, Qt::CaseInsensitive), 0)
             << typed.toStdString() << " chose " << box->currentText().toStdString();
       }
     }
   }
-  QApplication::setKeyboardInputInterval(interval);
   // The provinces (one list for towns, customers, suppliers, the company and
   // the tariffs), the VAT rates, the accounts, the payment terms...
   EXPECT_GE(lookups, 10);
+}
+
+// Every drop-down of every window, lookups and plain ones: the whole text of
+// each row typed chooses a row that shows it, from an empty box and again
+// from that row (where a longer name begins with it: "Non imponibili",
+// "Assegno" before "Assegno circolare"); of a long list, rows spread over it.
+TEST_F(KeyboardReach, EveryNameOfEveryDropDownTypedChoosesItsOwnRowAndRetypedKeepsIt) {
+  TypingProbe probe;
+  QComboBox* box = &probe.box();
+  int dropDowns = 0;
+  QSet<QPair<const QObject*, QString>> seen;  // one list shown by one field, whatever box shows it
+  for (forms::Form* form : forms::createEveryForm()) {
+    for (QComboBox* dropDown : form->findChildren<QComboBox*>()) {
+      if (dropDown->isEditable()) continue;
+      auto* lookup = qobject_cast<forms::DbLookupComboBox*>(dropDown);
+      if (lookup != nullptr && lookup->listSource() != nullptr && lookup->listSource()->dataSet() != nullptr &&
+          !lookup->listSource()->dataSet()->active())
+        lookup->listSource()->dataSet()->open();
+      if (dropDown->count() == 0) continue;
+      const QObject* list = lookup != nullptr && lookup->listSource() != nullptr
+                                ? static_cast<const QObject*>(lookup->listSource())
+                                : dropDown->model();
+      const QPair<const QObject*, QString> rows(list, dropDown->itemText(0));
+      if (seen.contains(rows)) continue;
+      seen.insert(rows);
+      ++dropDowns;
+      SCOPED_TRACE((form->objectName() + u'/' + dropDown->objectName()).toStdString());
+      box->setModel(dropDown->model());
+      // Of a long list (the towns), rows spread over it.
+      const int step = std::max(1, box->count() / 40);
+      for (int row = 0; row < box->count(); row += step) {
+        const QString name = box->itemText(row);
+        if (name.trimmed().isEmpty()) continue;
+        for (const int from : {-1, row}) {
+          probe.type(name, from);
+          EXPECT_EQ(box->currentText().compare(name, Qt::CaseInsensitive), 0)
+              << name.toStdString() << (from < 0 ? " from empty" : " retyped") << " chose "
+              << box->currentText().toStdString();
+        }
+      }
+    }
+  }
+  EXPECT_GE(dropDowns, 20);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Every record form of the program, closed from its title bar with a change
 // pending, does what its "Indietro" does: it saves and closes, or it stays
 // open with the save refused. It never closes with the change left pending.
+// Every paged one takes two records in a row by keyboard, each value in its
+// own field.
 #include "shell/StartupSequence.h"
 #include "masterdata/MasterRecord.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/PagedEntry.h"
 
 using forms::testkit::Driver;
 
@@ -53,6 +56,20 @@ TEST_F(RecordCloseTest, EveryRecordFormsTitleBarCloseDoesWhatIndietroDoes) {
     if (q.state() != archive::DataSetState::Browse) q.cancel();
   }
   EXPECT_GT(recordForms, 5);
+}
+
+// Two records entered in a row by keyboard in every paged record form
+// (masterdata/tests/PagedEntry.h): each Ctrl+Tab of the second lands on the
+// field it landed on for the first (the page's first field), never on the
+// field the first record left the focus in, and each value typed shows in
+// its own field.
+TEST_F(RecordCloseTest, EachPageTurnedByKeyStartsOnItsFirstFieldForTheNextRecordToo) {
+  const QStringList walked = EnterTwoRecordsInEveryPagedForm(modals, prompts);
+  // The paged record forms an office enters its day in, among those walked.
+  for (const char* name : {"frmClientiDett", "frmFornitDett", "frmModificaBorderau", "frmModificaDistinteUscita",
+                           "frmModificaDistintaResi", "frmModificaRimesse", "frmPersonaleDettaglio", "Form7",
+                           "frmModificaSpedizioni"})
+    EXPECT_TRUE(walked.contains(QString::fromLatin1(name))) << name << " not walked";
 }
 
 }  // namespace

@@ -107,6 +107,43 @@ TEST_F(KeyboardTest, ValuesTypedByTabAloneLandInTheirFieldsOnEveryPage) {
   EXPECT_EQ(data_->TableConti.fieldByName(u"Cap"_s).asString(), u"00100"_s);
 }
 
+// Two records entered in a row by keyboard alone, the form hidden between
+// them as a record form is: on the second, Ctrl+Tab lands on the next page's
+// first box again, not on the box the first record left the focus in, and
+// each value is stored in its own field.
+TEST_F(KeyboardTest, TwoRecordsInARowPutEachValueInItsOwnFieldOnEveryPage) {
+  const struct {
+    const char* description;
+    const char* town;
+    const char* postcode;
+  } records[] = {{"Conto Uno", "Roma", "00100"}, {"Conto Due", "Milano", "20121"}};
+  archive::Query& accounts = data_->TableConti;
+  for (const auto& r : records) {
+    SCOPED_TRACE(r.description);
+    accounts.append();
+    form->PageControl1->setCurrentIndex(0);
+    driver = std::make_unique<forms::testkit::Driver>(form.get());
+    ASSERT_TRUE(driver->focus(u"DBEdit1"_s)) << driver->focused().toStdString();
+    driver->typeAsKeyboard(QString::fromLatin1(r.description));
+    driver->key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(form->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(driver->focused().toStdString(), "DBEdit3");
+    driver->typeAsKeyboard(QString::fromLatin1(r.town));
+    driver->tabAndType(QString::fromLatin1(r.postcode));
+    for (const auto& [field, value] : {std::pair{u"Descrizione"_s, r.description}, std::pair{u"Comune"_s, r.town},
+                                       std::pair{u"Cap"_s, r.postcode}})
+      EXPECT_EQ(accounts.fieldByName(field).asString().toStdString(), value) << field.toStdString();
+    // Back by Ctrl+Shift+Tab: the first page's first box, not the one left.
+    driver->key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(driver->focused().toStdString(), "DBEdit1");
+    driver->key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(driver->focused().toStdString(), "DBEdit3");
+    driver->key(Qt::Key_Tab);
+    accounts.post();
+    form->close();
+  }
+}
+
 // A choice typed whole into a combo box, its space too ("Banca Uno"): the
 // space goes on with the search instead of opening the list, so Tab leaves
 // for the next box with the choice made; a space on its own opens the list.
@@ -297,29 +334,40 @@ TEST_F(KeyboardTest, TypingWhatADropDownShowsChoosesIt) {
 
 // Drop-downs that show a name for a code: a lookup storing a text code, one
 // storing a month's number, a plain drop-down of the numbers "01".."12" that
-// a month's name stands for, and a lookup storing an autonumber. Typed as a
-// keyboard gives it and left by Tab, what the list shows (or its beginning)
-// chooses its row, and so does the code the row stands for; the autonumber,
-// which no list shows, is never typed.
+// a month's name stands for, a plain drop-down of province codes that their
+// names stand for, a lookup of rates that several rows share, and a lookup
+// storing an autonumber. Typed as a keyboard gives it and left by Tab, from
+// an empty box or from the row it shows, what the list shows (or its
+// beginning) chooses its row, a whole name typed again on its own row keeps
+// it even where a longer name begins with it, and so does the code the row
+// stands for, hidden or shown; the autonumber, which no list shows, is never
+// typed.
 TEST_F(KeyboardTest, TypingANameOrItsCodeIntoADropDownChoosesTheRow) {
   archive::Connection& db = data_->Connessione;
   db.execute(u"CREATE TABLE Casse (Id COUNTER PRIMARY KEY, Codice TEXT(4), Descrizione TEXT(60))"_s);
-  for (const char* row : {"'TC01', 'Cassa avvocati'", "'TC02', 'Cassa geometri'", "'TC22', 'INPS'"})
+  for (const char* row :
+       {"'TC01', 'Cassa avvocati'", "'TC02', 'Cassa geometri'", "'TC03', 'Cassa geometri liberi'", "'TC22', 'INPS'"})
     db.execute(u"INSERT INTO Casse (Codice, Descrizione) VALUES (%1)"_s.arg(QString::fromLatin1(row)));
+  db.execute(u"CREATE TABLE Aliquote (Id COUNTER PRIMARY KEY, Iva DOUBLE, Descrizione TEXT(60))"_s);
+  for (const char* row : {"22, 'Iva 22%'", "0, 'N1 Escluse'", "0, 'N2 Non soggette'", "0, 'N3 Non imponibili'"})
+    db.execute(u"INSERT INTO Aliquote (Iva, Descrizione) VALUES (%1)"_s.arg(QString::fromLatin1(row)));
   db.execute(u"CREATE TABLE Mesi (numero LONG PRIMARY KEY, Mese TEXT(20))"_s);
   for (const char* row : {"1, 'Gennaio'", "2, 'Febbraio'", "3, 'Marzo'", "11, 'Novembre'"})
     db.execute(u"INSERT INTO Mesi (numero, Mese) VALUES (%1)"_s.arg(QString::fromLatin1(row)));
-  db.execute(u"CREATE TABLE Scelte (Id COUNTER PRIMARY KEY, Cassa TEXT(4), Mese LONG, Comune_ID LONG, Note TEXT(20))"_s);
+  db.execute(u"CREATE TABLE Scelte (Id COUNTER PRIMARY KEY, Cassa TEXT(4), Mese LONG, Comune_ID LONG, Iva DOUBLE, "
+             "Note TEXT(20))"_s);
   db.execute(u"INSERT INTO Scelte (Cassa) VALUES (Null)"_s);
-  archive::Query choices(&db), funds(&db), months(&db);
+  archive::Query choices(&db), funds(&db), months(&db), rates(&db);
   choices.setSql(u"select * from Scelte"_s);
   funds.setSql(u"select * from Casse order by Codice"_s);
   months.setSql(u"select * from Mesi order by numero"_s);
-  for (archive::Query* q : {&choices, &funds, &months}) q->open();
-  forms::DataSource choiceSource, fundSource, monthSource;
+  rates.setSql(u"select * from Aliquote order by Descrizione"_s);
+  for (archive::Query* q : {&choices, &funds, &months, &rates}) q->open();
+  forms::DataSource choiceSource, fundSource, monthSource, rateSource;
   choiceSource.setDataSet(&choices);
   fundSource.setDataSet(&funds);
   monthSource.setDataSet(&months);
+  rateSource.setDataSet(&rates);
 
   forms::Form window;
   forms::Builder ui(&window, &choiceSource);
@@ -330,6 +378,11 @@ TEST_F(KeyboardTest, TypingANameOrItsCodeIntoADropDownChoosesTheRow) {
   for (int m = 1; m <= 12; ++m) numbers << u"%1"_s.arg(m, 2, 10, QChar(u'0'));
   QComboBox* period = ui.comboBox(u"ComboBox1", u"Periodo", numbers);
   for (int m = 1; m <= 12; ++m) period->setItemData(m - 1, regional::locale().monthName(m), forms::kTypedAsRole);
+  const QStringList provinceCodes{u"SA"_s, u"SI"_s, u"SS"_s, u"VE"_s, u"VT"_s, u"VV"_s};
+  const QStringList provinceNames{u"Salerno"_s, u"Siena"_s, u"Sassari"_s, u"Venezia"_s, u"Viterbo"_s, u"Vibo Valentia"_s};
+  QComboBox* provinces = ui.comboBox(u"ComboBox2", u"Provincia", provinceCodes);
+  for (int p = 0; p < provinceNames.size(); ++p) provinces->setItemData(p, provinceNames[p], forms::kTypedAsRole);
+  ui.lookup(u"DBLookupComboBox4", u"Aliquota", u"Iva", &rateSource, u"Iva", u"Descrizione");
   ui.edit(u"Edit1", u"Note", u"Note");
   window.show();
   forms::testkit::Driver d(&window);
@@ -337,42 +390,74 @@ TEST_F(KeyboardTest, TypingANameOrItsCodeIntoADropDownChoosesTheRow) {
 
   struct Case {
     const char* box;
-    const char* field;  // none for the plain drop-down
+    const char* field;  // none for a plain drop-down
+    QVariant from;      // the value the box shows before (none for empty), the text of a plain drop-down
     QString typed;
-    QVariant chosen;  // the value stored (none for null), the text shown by the plain drop-down
+    QVariant chosen;  // the value stored (none for null), the text shown by a plain drop-down
+    QString shown = {};  // the text the box shows after, where rows share the value
   };
   const Case cases[] = {
-      {"DBLookupComboBox1", "Cassa", u"Cassa geometri"_s, u"TC02"_s},
-      {"DBLookupComboBox1", "Cassa", u"Cassa g"_s, u"TC02"_s},
-      {"DBLookupComboBox1", "Cassa", u"INPS"_s, u"TC22"_s},
-      {"DBLookupComboBox1", "Cassa", u"TC22"_s, u"TC22"_s},
-      {"DBLookupComboBox1", "Cassa", u"tc02"_s, u"TC02"_s},
-      {"DBLookupComboBox2", "Mese", u"Marzo"_s, 3},
-      {"DBLookupComboBox2", "Mese", u"nov"_s, 11},
-      {"DBLookupComboBox2", "Mese", u"3"_s, 3},
-      {"DBLookupComboBox2", "Mese", u"03"_s, 3},
-      {"DBLookupComboBox2", "Mese", u"11"_s, 11},
-      {"DBLookupComboBox3", "Comune_ID", u"Roma"_s, romeId},
-      {"DBLookupComboBox3", "Comune_ID", QString::number(romeId.toInt() + 1), QVariant()},
-      {"ComboBox1", nullptr, u"Marzo"_s, u"03"_s},
-      {"ComboBox1", nullptr, u"dic"_s, u"12"_s},
-      {"ComboBox1", nullptr, u"11"_s, u"11"_s},
-      {"ComboBox1", nullptr, u"03"_s, u"03"_s},
+      {"DBLookupComboBox1", "Cassa", {}, u"Cassa geometri"_s, u"TC02"_s},
+      {"DBLookupComboBox1", "Cassa", {}, u"Cassa g"_s, u"TC02"_s},
+      {"DBLookupComboBox1", "Cassa", {}, u"INPS"_s, u"TC22"_s},
+      {"DBLookupComboBox1", "Cassa", {}, u"TC22"_s, u"TC22"_s},
+      {"DBLookupComboBox1", "Cassa", {}, u"tc02"_s, u"TC02"_s},
+      {"DBLookupComboBox1", "Cassa", u"TC02"_s, u"Cassa geometri"_s, u"TC02"_s},
+      {"DBLookupComboBox1", "Cassa", u"TC02"_s, u"cassa geometri"_s, u"TC02"_s},
+      {"DBLookupComboBox1", "Cassa", u"TC03"_s, u"Cassa geometri liberi"_s, u"TC03"_s},
+      {"DBLookupComboBox1", "Cassa", u"TC02"_s, u"TC02"_s, u"TC02"_s},
+      {"DBLookupComboBox1", "Cassa", u"TC01"_s, u"Cassa geometri"_s, u"TC02"_s},
+      {"DBLookupComboBox2", "Mese", {}, u"Marzo"_s, 3},
+      {"DBLookupComboBox2", "Mese", {}, u"nov"_s, 11},
+      {"DBLookupComboBox2", "Mese", {}, u"3"_s, 3},
+      {"DBLookupComboBox2", "Mese", {}, u"03"_s, 3},
+      {"DBLookupComboBox2", "Mese", {}, u"11"_s, 11},
+      {"DBLookupComboBox2", "Mese", 11, u"Novembre"_s, 11},
+      {"DBLookupComboBox2", "Mese", 11, u"11"_s, 11},
+      {"DBLookupComboBox3", "Comune_ID", {}, u"Roma"_s, romeId},
+      {"DBLookupComboBox3", "Comune_ID", {}, QString::number(romeId.toInt() + 1), QVariant()},
+      {"DBLookupComboBox4", "Iva", {}, u"Iva 22%"_s, 22, u"Iva 22%"_s},
+      {"DBLookupComboBox4", "Iva", {}, u"N2 Non soggette"_s, 0, u"N2 Non soggette"_s},
+      {"DBLookupComboBox4", "Iva", {}, u"N3"_s, 0, u"N3 Non imponibili"_s},
+      {"DBLookupComboBox4", "Iva", 22, u"N1 Escluse"_s, 0, u"N1 Escluse"_s},
+      {"ComboBox1", nullptr, {}, u"Marzo"_s, u"03"_s},
+      {"ComboBox1", nullptr, {}, u"dic"_s, u"12"_s},
+      {"ComboBox1", nullptr, {}, u"11"_s, u"11"_s},
+      {"ComboBox1", nullptr, {}, u"03"_s, u"03"_s},
+      {"ComboBox1", nullptr, u"11"_s, u"11"_s, u"11"_s},
+      {"ComboBox1", nullptr, u"03"_s, u"3"_s, u"03"_s},
+      {"ComboBox2", nullptr, {}, u"SS"_s, u"SS"_s},
+      {"ComboBox2", nullptr, {}, u"ss"_s, u"SS"_s},
+      {"ComboBox2", nullptr, {}, u"VV"_s, u"VV"_s},
+      {"ComboBox2", nullptr, {}, u"VT"_s, u"VT"_s},
+      {"ComboBox2", nullptr, u"VV"_s, u"VV"_s, u"VV"_s},
+      {"ComboBox2", nullptr, {}, u"Sassari"_s, u"SS"_s},
+      {"ComboBox2", nullptr, {}, u"Vibo"_s, u"VV"_s},
   };
   for (const Case& c : cases) {
     const QString box = QString::fromLatin1(c.box);
-    SCOPED_TRACE((box + u" <- "_s + c.typed).toStdString());
+    SCOPED_TRACE((box + u" "_s + c.from.toString() + u" <- "_s + c.typed).toStdString());
     choices.edit();
-    for (const char* field : {"Cassa", "Mese", "Comune_ID"}) choices.fieldByName(QString::fromLatin1(field)).clear();
+    for (const char* field : {"Cassa", "Mese", "Comune_ID", "Iva"}) choices.fieldByName(QString::fromLatin1(field)).clear();
+    if (c.field != nullptr && c.from.isValid()) choices.fieldByName(QString::fromLatin1(c.field)).setValue(c.from);
     period->setCurrentIndex(-1);
+    provinces->setCurrentIndex(-1);
+    if (c.field == nullptr && c.from.isValid()) {
+      auto* plain = d.find<QComboBox>(box);
+      plain->setCurrentIndex(plain->findText(c.from.toString()));
+    }
     ASSERT_TRUE(d.focus(u"Edit1"_s));
-    for (int tabs = 0; tabs < 6 && d.focused() != box; ++tabs) d.key(Qt::Key_Tab);
+    for (int tabs = 0; tabs < 8 && d.focused() != box; ++tabs) d.key(Qt::Key_Tab);
     ASSERT_EQ(d.focused(), box);
+    ASSERT_EQ(d.text(box).isEmpty(), !c.from.isValid());
     d.typeAsKeyboard(c.typed);
     d.key(Qt::Key_Tab);
     if (c.field == nullptr) {
       EXPECT_EQ(d.text(box), c.chosen.toString());
       continue;
+    }
+    if (!c.shown.isEmpty()) {
+      EXPECT_EQ(d.text(box), c.shown);
     }
     const QVariant value = choices.fieldByName(QString::fromLatin1(c.field)).value();
     if (c.chosen.isValid())
