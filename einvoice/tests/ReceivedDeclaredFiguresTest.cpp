@@ -29,16 +29,6 @@ QString Amount(const char* name, const char* value) {
   return QStringLiteral("<%1>%2</%1>").arg(QString::fromLatin1(name), QString::fromLatin1(value));
 }
 
-QString PricedLine(int number, const char* quantity, const char* price, const char* total, const char* rate,
-                   const QString& extra = {}) {
-  return QStringLiteral("<DettaglioLinee><NumeroLinea>%1</NumeroLinea><Descrizione>Riga %1</Descrizione>"
-                        "<Quantita>%2</Quantita><PrezzoUnitario>%3</PrezzoUnitario><PrezzoTotale>%4</PrezzoTotale>"
-                        "<AliquotaIVA>%5</AliquotaIVA>%6</DettaglioLinee>")
-      .arg(number)
-      .arg(QString::fromLatin1(quantity), QString::fromLatin1(price), QString::fromLatin1(total),
-           QString::fromLatin1(rate), extra);
-}
-
 // A DatiRiepilogo; `inside` goes between the rate (and nature) and the taxable.
 QString Summary(const char* rate, const char* taxable, const char* tax, const QString& inside = {},
                 const QString& after = {}) {
@@ -123,7 +113,7 @@ const DeclaredCase kCases[] = {
     {"a stamp duty without its line", QStringLiteral("TD01"),
      QStringLiteral("<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>2.00</ImportoBollo></DatiBollo>") +
          Amount("ImportoTotaleDocumento", "502.00"),
-     PricedLine(1, "1.00", "500.00", "500.00", "0.00", QStringLiteral("<Natura>N2.2</Natura>")) +
+     PricedLine(1, "1.00", "500.00", "500.00", "0.00", {}, QStringLiteral("<Natura>N2.2</Natura>")) +
          Summary("0.00", "500.00", "0.00", QStringLiteral("<Natura>N2.2</Natura>")),
      Block("TP02", Detail("2024-04-30", "502.00")), 500, 0, 502, {{{2024, 4, 30}, 502}}},
     // 0,375 is 0,38 to the cent, as the summary says: nothing to warn of.

@@ -9,11 +9,25 @@
 #include "testsupport/TestSupport.h"
 
 #include <QDate>
+#include <QString>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
 namespace receivedtest {
+
+// A line of a received file with its own quantity, price and total;
+// `discounts` stands before the total (ScontoMaggiorazione), `after` after
+// the rate (Ritenuta, Natura), in the schema's order.
+inline QString PricedLine(int number, const char* quantity, const char* price, const char* total, const char* rate,
+                          const QString& discounts = {}, const QString& after = {}) {
+  return QStringLiteral("<DettaglioLinee><NumeroLinea>%1</NumeroLinea><Descrizione>Riga %1</Descrizione>"
+                        "<Quantita>%2</Quantita><PrezzoUnitario>%3</PrezzoUnitario>%6<PrezzoTotale>%4</PrezzoTotale>"
+                        "<AliquotaIVA>%5</AliquotaIVA>%7</DettaglioLinee>")
+      .arg(number)
+      .arg(QString::fromLatin1(quantity), QString::fromLatin1(price), QString::fromLatin1(total),
+           QString::fromLatin1(rate), discounts, after);
+}
 
 struct Figures {
   double taxable = 0, vat = 0, total = 0;

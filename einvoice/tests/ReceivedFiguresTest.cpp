@@ -18,17 +18,6 @@ using namespace receivedtest;
 
 namespace {
 
-// A line of the file with its own quantity, price and total.
-QString PricedLine(int number, const char* quantity, const char* price, const char* total, const char* rate,
-                   const QString& extra = {}) {
-  return QStringLiteral("<DettaglioLinee><NumeroLinea>%1</NumeroLinea><Descrizione>Riga %1</Descrizione>"
-                        "<Quantita>%2</Quantita><PrezzoUnitario>%3</PrezzoUnitario>%6<PrezzoTotale>%4</PrezzoTotale>"
-                        "<AliquotaIVA>%5</AliquotaIVA></DettaglioLinee>")
-      .arg(number)
-      .arg(QString::fromLatin1(quantity), QString::fromLatin1(price), QString::fromLatin1(total),
-           QString::fromLatin1(rate), extra);
-}
-
 QString Summary(const char* rate, const char* taxable, const char* tax, const char* nature = "") {
   return QStringLiteral("<DatiRiepilogo><AliquotaIVA>%1</AliquotaIVA>%4<ImponibileImporto>%2</ImponibileImporto>"
                         "<Imposta>%3</Imposta></DatiRiepilogo>")
@@ -113,7 +102,7 @@ QString Lines(int from, int count, const char* quantity, const char* price, cons
 // contribution is taxable like a line: in the totals, the settlement's
 // purchases and VAT, and the instalments add up to the amount due.
 TEST(ReceivedFigures, APensionFundContributionIsTaxedAsTheFileStatesIt) {
-  const QString fee = PricedLine(1, "1.00", "4952.30", "4952.30", "22.00", QStringLiteral("<Ritenuta>SI</Ritenuta>"));
+  const QString fee = PricedLine(1, "1.00", "4952.30", "4952.30", "22.00", {}, QStringLiteral("<Ritenuta>SI</Ritenuta>"));
   const QString exempt = QStringLiteral("<Natura>N2.2</Natura>");
   const FileCase cases[] = {
       {"4 % on 4.952,30, withholding 20 % on the fee", QStringLiteral("TD01"),
@@ -130,7 +119,7 @@ TEST(ReceivedFigures, APensionFundContributionIsTaxedAsTheFileStatesIt) {
        228.8, 1268.8},
       {"fee and contribution outside VAT, by their nature", QStringLiteral("TD01"),
        Contribution("4.00", "40.00", "1000.00", "0.00", exempt) + DeclaredTotal("1040.00"),
-       PricedLine(1, "1.00", "1000.00", "1000.00", "0.00", exempt) + Summary("0.00", "1040.00", "0.00", "N2.2"),
+       PricedLine(1, "1.00", "1000.00", "1000.00", "0.00", {}, exempt) + Summary("0.00", "1040.00", "0.00", "N2.2"),
        "1040.00", 1040, 0, 1040},
       {"a credit note with its contribution", QStringLiteral("TD04"),
        Contribution("4.00", "40.00", "1000.00", "22.00") + DeclaredTotal("1268.80"),
