@@ -196,12 +196,7 @@ class DeclaredFiguresTest : public shelltest::MasterFormsTest, public ::testing:
 
   void expectTheFile(const DeclaredCase& c, int id) {
     const Figures f = FiguresOf(db(), id);
-    const double sign = c.type == u"TD04" ? -1 : 1;  // a credit note nets against the purchases
-    EXPECT_DOUBLE_EQ(f.taxable, c.taxable);
-    EXPECT_DOUBLE_EQ(f.vat, c.vat);
-    EXPECT_DOUBLE_EQ(f.total, c.total);
-    EXPECT_DOUBLE_EQ(f.settledTaxable, sign * c.taxable);
-    EXPECT_DOUBLE_EQ(f.settledVat, sign * c.vat);
+    ExpectRegisteredAt(f, c.type, c.taxable, c.vat, c.total);
     ASSERT_EQ(f.schedule.size(), c.instalments.size());
     for (size_t i = 0; i < c.instalments.size(); ++i) {
       EXPECT_EQ(f.schedule[i].first, c.instalments[i].due) << "instalment " << i + 1;

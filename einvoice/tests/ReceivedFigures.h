@@ -66,4 +66,15 @@ inline Figures FiguresOf(archive::Connection& c, int id) {
   return f;
 }
 
+// The document stored and settled at these figures (a credit note nets
+// against the purchases).
+inline void ExpectRegisteredAt(const Figures& f, const QString& type, double taxable, double vat, double total) {
+  const double sign = type == u"TD04" ? -1 : 1;
+  EXPECT_DOUBLE_EQ(f.taxable, taxable);
+  EXPECT_DOUBLE_EQ(f.vat, vat);
+  EXPECT_DOUBLE_EQ(f.total, total);
+  EXPECT_DOUBLE_EQ(f.settledTaxable, sign * taxable);
+  EXPECT_DOUBLE_EQ(f.settledVat, sign * vat);
+}
+
 }  // namespace receivedtest

@@ -57,12 +57,7 @@ void ExpectTheFilesFigures(const FileCase& c) {
   ASSERT_TRUE(out.refusal.isEmpty()) << out.refusal.toStdString();
   ASSERT_EQ(out.documents.size(), 1u);
   const Figures f = FiguresOf(t.db(), out.documents[0].id);
-  const double sign = c.type == u"TD04" ? -1 : 1;  // a credit note nets against the purchases
-  EXPECT_DOUBLE_EQ(f.taxable, c.taxable);
-  EXPECT_DOUBLE_EQ(f.vat, c.vat);
-  EXPECT_DOUBLE_EQ(f.total, c.total);
-  EXPECT_DOUBLE_EQ(f.settledTaxable, sign * c.taxable);
-  EXPECT_DOUBLE_EQ(f.settledVat, sign * c.vat);
+  ExpectRegisteredAt(f, c.type, c.taxable, c.vat, c.total);
   EXPECT_DOUBLE_EQ(core::RoundTo2Decimals(f.instalments), c.total);
   const QString report = ImportReport(out);
   EXPECT_FALSE(report.contains(QStringLiteral("Attenzione"))) << report.toStdString();
