@@ -3,9 +3,11 @@
 #include "platform/regional/Regional.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cctype>
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
@@ -164,18 +166,37 @@ ipp_t* printerAttributes(const QString& printerName, const std::vector<const cha
   return link.ask(request, "/", kMaxAttributesBytes, outcome);
 }
 
-// The printer as the spooler's library knows it, asked on a connection
-// whose waits end; nullptr when it does not know it or no answer came.
-cups_dest_t* namedDest(const QString& printerName) {
-  const ServerLink link;
-  if (link.http() == nullptr) return nullptr;
-  const QByteArray name = printerName.toLocal8Bit();
-  return cupsGetNamedDest(link.http(), name.constData(), nullptr);
+// Why the printer is as it is, as its server gives it: its state message,
+// or else its state reasons; "" when it gives none.
+QString stateReason(ipp_t* response) {
+  if (ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+    if (const QString text = QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed(); !text.isEmpty()) return text;
+  QStringList reasons;
+  if (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD))
+    for (int i = 0; i < ippGetCount(attribute); ++i)
+      if (const QString reason = QString::fromUtf8(ippGetString(attribute, i, nullptr)); reason != u"none") reasons << reason;
+  return reasons.join(QStringLiteral(", "));
 }
 
-QString optionOf(const cups_dest_t& dest, const char* name) {
-  const char* value = cupsGetOption(name, dest.num_options, dest.options);
-  return value ? QString::fromUtf8(value) : QString();
+// The options one lpoptions file saves for the printer, added to those
+// given: its first "Dest" or "Default" line for the printer itself (its
+// instances left out), read as the spooler's library reads it.
+int addSavedOptions(const QString& path, const QByteArray& printer, int count, cups_option_t** options) {
+  cups_file_t* file = cupsFileOpen(QFile::encodeName(path).constData(), "r");
+  if (file == nullptr) return count;
+  char line[8192];
+  char* rest = nullptr;
+  int number = 0;
+  while (cupsFileGetConf(file, line, sizeof line, &rest, &number)) {
+    if (rest == nullptr || (qstricmp(line, "dest") != 0 && qstricmp(line, "default") != 0)) continue;
+    const char* end = rest;
+    while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
+    if (QByteArrayView(rest, end - rest).compare(printer, Qt::CaseInsensitive) != 0) continue;
+    count = cupsParseOptions(end, count, options);
+    break;
+  }
+  cupsFileClose(file);
+  return count;
 }
 
 QString lastReason() {
@@ -183,11 +204,9 @@ QString lastReason() {
   return text && *text ? QString::fromUtf8(text) : QString::fromUtf8(ippErrorString(cupsLastError()));
 }
 
-}  // namespace
-
-PrinterCheck checkPrinter(const QString& printerName) {
-  ServerLink::Outcome outcome;
-  ipp_t* response = printerAttributes(printerName, {"printer-state"}, outcome);
+// Whether the print server knows the printer, by its answer to a request
+// about it: nullptr when no whole answer came (the outcome says why).
+PrinterCheck presenceIn(const QString& printerName, ipp_t* response, ServerLink::Outcome outcome) {
   if (response == nullptr)
     return {PrinterPresence::ServerSilent,
             QStringLiteral("La stampante %1 non è raggiungibile: il server di stampa non risponde (%2).")
@@ -195,29 +214,37 @@ PrinterCheck checkPrinter(const QString& printerName) {
                                       ? lastReason()
                                       : whyUnread(outcome, kMaxAttributesBytes))};
   const ipp_status_t status = ippGetStatusCode(response);
+  if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return {};
   ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
   const QString words = message ? QString::fromUtf8(ippGetString(message, 0, nullptr)) : QString::fromUtf8(ippErrorString(status));
+  return {PrinterPresence::Gone,
+          QStringLiteral("La stampante %1 non esiste più: il server di stampa non la conosce (%2).").arg(printerName, words)};
+}
+
+}  // namespace
+
+PrinterCheck checkPrinter(const QString& printerName) {
+  ServerLink::Outcome outcome;
+  ipp_t* response = printerAttributes(printerName, {"printer-state"}, outcome);
+  const PrinterCheck check = presenceIn(printerName, response, outcome);
   ippDelete(response);
-  if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
-    return {PrinterPresence::Gone,
-            QStringLiteral("La stampante %1 non esiste più: il server di stampa non la conosce (%2).").arg(printerName, words)};
-  return {};
+  return check;
 }
 
 QString spoolerRefusal(const QString& printerName) {
-  if (const PrinterCheck check = checkPrinter(printerName); check.presence != PrinterPresence::Present) return check.message;
-  cups_dest_t* dest = namedDest(printerName);
-  if (dest == nullptr) return checkPrinter(printerName).message;
-  const QString accepting = optionOf(*dest, "printer-is-accepting-jobs");
-  QString why = optionOf(*dest, "printer-state-message");
-  if (why.isEmpty()) why = optionOf(*dest, "printer-state-reasons");
-  cupsFreeDests(1, dest);
-  if (accepting.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0 || accepting == u"0") {
-    QString text = QStringLiteral("La stampante %1 non accetta stampe").arg(printerName);
-    if (!why.isEmpty() && why != u"none") text += QStringLiteral(" (%1)").arg(why);
-    return text + u'.';
+  ServerLink::Outcome outcome;
+  ipp_t* response = printerAttributes(
+      printerName, {"printer-is-accepting-jobs", "printer-state-message", "printer-state-reasons"}, outcome);
+  QString refusal = presenceIn(printerName, response, outcome).message;
+  ipp_attribute_t* accepting =
+      response && refusal.isEmpty() ? ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN) : nullptr;
+  if (accepting && !ippGetBoolean(accepting, 0)) {
+    refusal = QStringLiteral("La stampante %1 non accetta stampe").arg(printerName);
+    if (const QString why = stateReason(response); !why.isEmpty()) refusal += QStringLiteral(" (%1)").arg(why);
+    refusal += u'.';
   }
-  return {};
+  ippDelete(response);
+  return refusal;
 }
 
 QString spoolerJobRefusal() {
@@ -346,15 +373,21 @@ DriverDescription driverOf(const QString& printerName) {
 }
 
 QStringList savedOptions(const QString& printerName, const DriverDescription& driver) {
-  cups_dest_t* dest = namedDest(printerName);
-  if (dest == nullptr) return {};
+  const QByteArray printer = printerName.toUtf8();
+  cups_option_t* options = nullptr;
+  int count = 0;
+  // The machine's file in the spooler's configuration folder, as its
+  // library finds it, then the user's.
+  const QString serverRoot = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups"));
+  for (const QString& path : {serverRoot + QStringLiteral("/lpoptions"), QDir::homePath() + QStringLiteral("/.cups/lpoptions")})
+    count = addSavedOptions(path, printer, count, &options);
   QStringList out;
-  for (int i = 0; i < dest->num_options; ++i) {
-    const QString option = QString::fromUtf8(dest->options[i].name);
-    const QString value = QString::fromUtf8(dest->options[i].value);
+  for (int i = 0; i < count; ++i) {
+    const QString option = QString::fromUtf8(options[i].name);
+    const QString value = QString::fromUtf8(options[i].value);
     if (driver.offers(option, value)) out << option + u'=' + value;
   }
-  cupsFreeDests(1, dest);
+  cupsFreeOptions(count, options);
   return out;
 }
 
@@ -364,18 +397,8 @@ std::optional<QString> stoppedBecause(const QString& printerName) {
   if (response == nullptr) return std::nullopt;
   std::optional<QString> why;
   if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
-      state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) {
-    QString text;
-    if (ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
-      text = QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed();
-    if (text.isEmpty())
-      if (ipp_attribute_t* reasons = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
-        QStringList all;
-        for (int i = 0; i < ippGetCount(reasons); ++i) all << QString::fromUtf8(ippGetString(reasons, i, nullptr));
-        text = all.join(QStringLiteral(", "));
-      }
-    why = text;
-  }
+      state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+    why = stateReason(response);
   ippDelete(response);
   return why;
 }

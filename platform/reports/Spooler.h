@@ -23,11 +23,12 @@ PrinterCheck checkPrinter(const QString& printerName);
 
 // Why the spooler will not take a job for the printer now ("" when it
 // will): the queue refuses jobs, the printer is gone, or the print server
-// does not answer. Also marks the start of a job for spoolerJobRefusal().
+// does not answer (within kServerSeconds, an answer read up to 1 MB).
 QString spoolerRefusal(const QString& printerName);
 
-// The spooler's refusal of the last job handed to it since
-// spoolerRefusal(), in its own words; "" when it took the job.
+// The spooler's refusal of the last job handed to it, in its own words;
+// "" when it took the job. The spooler's library keeps the outcome of the
+// last exchange of this thread, which handing a job over ends with.
 QString spoolerJobRefusal();
 
 // What a printer's driver offers, as its description (the PPD file the
@@ -76,7 +77,8 @@ inline constexpr int kServerSeconds = 5;
 inline constexpr qint64 kMaxDriverBytes = 4 * 1024 * 1024;
 
 // The options of its driver the user saved for the printer (the spooler's
-// per-user defaults, lpoptions), as "name=choice".
+// defaults of this machine and of the user, lpoptions), as "name=choice".
+// They are read from this machine's files, the print server not asked.
 QStringList savedOptions(const QString& printerName, const DriverDescription& driver);
 
 // The reason the office stopped the printer, as its server gives it (its

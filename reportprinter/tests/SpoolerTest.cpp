@@ -9,6 +9,9 @@
 #include "reportprinter/tests/StampaFixture.h"
 #include "testsupport/print/PrivateSpooler.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPrinter>
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -157,5 +160,72 @@ TEST(PrintServerBounds, AServerThatStallsGivesNoDriverAndSaysWhy) {
     EXPECT_EQ(driver.unread.toStdString(), why);
     EXPECT_FALSE(driver.known());
     EXPECT_EQ(reports::checkPrinter(QStringLiteral("Ufficio")).presence, reports::PrinterPresence::ServerSilent);
+  }
+}
+
+namespace {
+
+// An environment variable set to a value while the object lives.
+class EnvironmentSet {
+ public:
+  EnvironmentSet(const char* name, const QString& value)
+      : name_(name), previous_(qgetenv(name)), hadPrevious_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, QFile::encodeName(value));
+  }
+  ~EnvironmentSet() {
+    if (hadPrevious_) qputenv(name_, previous_);
+    else qunsetenv(name_);
+  }
+  EnvironmentSet(const EnvironmentSet&) = delete;
+  EnvironmentSet& operator=(const EnvironmentSet&) = delete;
+
+ private:
+  const char* name_;
+  QByteArray previous_;
+  bool hadPrevious_;
+};
+
+}  // namespace
+
+// The checks just before a print, on a print server that never answers and
+// on one whose answer never ends: whether the queue takes jobs ends within
+// the bound of the wait and says why; the user's saved defaults for the
+// printer (the machine's and his own lpoptions, kept on this machine) are
+// read without the server, by the lines of the printer itself, instances
+// left out, his own over the machine's, and only the choices its driver
+// offers.
+TEST(PrintServerBounds, TheChecksBeforeAPrintEndWithinTheBoundAndSayWhy) {
+  testsupport::TempDir machine, home;
+  const EnvironmentSet serverRoot("CUPS_SERVERROOT", machine.path());
+  const EnvironmentSet homeFolder("HOME", home.path());
+  machine.write(QStringLiteral("lpoptions"), "Dest Ufficio Duplex=DuplexTumble InputSlot=Tray3\n");
+  ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".cups")));
+  home.write(QStringLiteral(".cups/lpoptions"),
+             "# saved by lpoptions\n"
+             "Dest Magazzino InputSlot=Tray3\n"
+             "Dest Ufficio/Bozza InputSlot=Tray1 colormode=gray\n"
+             "default ufficio InputSlot=Manual stapleoption=dualleft Rilegatura=Spirale\n"
+             "Dest Ufficio InputSlot=Tray2\n");
+  QFile file(printtest::driverFile(QStringLiteral("Ufficio")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const reports::DriverDescription driver = reports::parseDriver(file.readAll());
+  ASSERT_TRUE(driver.known());
+  const std::pair<printtest::StallingServer::Kind, const char*> cases[] = {
+      {printtest::StallingServer::Kind::Silent, "nessuna risposta entro 5 secondi"},
+      {printtest::StallingServer::Kind::Endless, "una risposta oltre 1 MB"}};
+  for (const auto& [kind, why] : cases) {
+    SCOPED_TRACE(why);
+    printtest::StallingServer server(kind);
+    if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(reports::spoolerRefusal(QStringLiteral("Ufficio")).toStdString(),
+              "La stampante Ufficio non è raggiungibile: il server di stampa non risponde (" + std::string(why) + ").");
+    EXPECT_LT(clock.elapsed(), (reports::kServerSeconds + 2) * 1000);
+    clock.restart();
+    QStringList saved = reports::savedOptions(QStringLiteral("Ufficio"), driver);
+    saved.sort();
+    EXPECT_EQ(saved.join(u' ').toStdString(), "Duplex=DuplexTumble InputSlot=Manual stapleoption=dualleft");
+    EXPECT_LT(clock.elapsed(), 1000);
   }
 }
