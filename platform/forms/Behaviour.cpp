@@ -124,16 +124,19 @@ QAbstractButton* pushable(QWidget* w) {
 // search; a space among them is part of it ("Banca Uno"), a space on its own
 // opens the list. Each letter chooses, as a choice by the keyboard does
 // (activated), the row whose other text (kTypedAsRole, a code) is the
-// letters, a number's leading zeros aside ("03" is 3), case aside; else the
-// row whose whole shown text they are, the current row first (a name typed
-// again on its own row keeps it, "11" on a box of months showing 11); else
-// the first row from the current one on (past it when a new search starts,
-// or when one letter is typed again and again to step through the rows it
-// begins) whose shown text begins with the letters; else the first whose
-// other text begins with them. A code typed is that code's row before any
-// name it begins ("PE" is Pescara, not Perugia), and a letter typed twice is
-// a code, hidden or shown ("VV"), before it steps. Letters that find no row
-// leave the choice as it was.
+// letters, a number's leading zeros aside ("03" is 3); else the row whose
+// whole shown text they are; of rows that equal the letters, one equal in
+// case before one equal but for case ("GIACENZA" is not "Giacenza"), and
+// the row the box showed when the search began before any other (a name
+// typed again on its own row keeps it, though its first letter stepped to
+// the next row, and so does the second of two "Verde acqua"; "11" on a box
+// of months showing 11); else the first row from the current one on (past
+// it when a new search starts, or when one letter is typed again and again
+// to step through the rows it begins) whose shown text begins with the
+// letters, case aside; else the first whose other text begins with them. A
+// code typed is that code's row before any name it begins ("PE" is Pescara,
+// not Perugia), and a letter typed twice is a code, hidden or shown ("VV"),
+// before it steps. Letters that find no row leave the choice as it was.
 class DropDownSearch {
  public:
   // The text of a key typed into the box; false when it is no letter of the
@@ -143,9 +146,10 @@ class DropDownSearch {
     const bool goesOn = box == box_ && typed_.isValid() && typed_.elapsed() < QApplication::keyboardInputInterval();
     if (text == QStringLiteral(" ") && !goesOn) return false;
     letters_ = goesOn ? letters_ + text : text;
+    if (!goesOn) shownBefore_ = box->currentIndex();
     box_ = box;
     typed_.start();
-    const int row = rowFor(*box, letters_, goesOn);
+    const int row = rowFor(*box, letters_, goesOn, shownBefore_);
     if (row >= 0 && row != box->currentIndex()) {
       box->setCurrentIndex(row);
       emit box->activated(row);
@@ -157,7 +161,7 @@ class DropDownSearch {
   void end() { box_ = nullptr; }
 
  private:
-  static int rowFor(const QComboBox& box, const QString& letters, bool goesOn) {
+  static int rowFor(const QComboBox& box, const QString& letters, bool goesOn, int shownBefore) {
     const int rows = box.count();
     if (rows == 0) return -1;
     const bool again = letters.size() > 1 && letters.count(letters.front()) == letters.size();
@@ -170,14 +174,20 @@ class DropDownSearch {
     };
     const auto first = [&](const auto& matches) { return firstFrom(from, matches); };
     const QString code = withoutLeadingZeros(letters);
+    // The row whose text is the letters: equal in case, else but for case,
+    // the row shown when the search began first.
+    const auto equalTo = [&](const auto& text) {
+      for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        if (const int row = firstFrom(std::max(shownBefore, 0), [&](int r) { return text(r).compare(code, cs) == 0; });
+            row >= 0)
+          return row;
+      return -1;
+    };
     const auto other = [&](int r) { return withoutLeadingZeros(box.itemData(r, kTypedAsRole).toString()); };
-    int row = first([&](int r) { return other(r).compare(code, Qt::CaseInsensitive) == 0; });
+    int row = equalTo(other);
     // The whole text a row shows (its name, or the code a box of codes
-    // shows), the current row first: typing what the box shows keeps it.
-    if (row < 0)
-      row = firstFrom(std::max(current, 0), [&](int r) {
-        return withoutLeadingZeros(box.itemText(r)).compare(code, Qt::CaseInsensitive) == 0;
-      });
+    // shows): typing what the box shows keeps it.
+    if (row < 0) row = equalTo([&](int r) { return withoutLeadingZeros(box.itemText(r)); });
     const QString shown = again ? letters.left(1) : letters;
     if (row < 0) row = first([&](int r) { return box.itemText(r).startsWith(shown, Qt::CaseInsensitive); });
     if (row < 0) row = first([&](int r) { return other(r).startsWith(code, Qt::CaseInsensitive); });
@@ -192,6 +202,7 @@ class DropDownSearch {
 
   QPointer<QComboBox> box_;
   QString letters_;
+  int shownBefore_ = -1;
   QElapsedTimer typed_;
 };
 

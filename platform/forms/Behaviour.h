@@ -10,8 +10,9 @@
 //   clicks the button beside it (setSideButton);
 // - letters typed into a drop-down choose the row whose other text
 //   (kTypedAsRole, its code) they are, else the row whose whole shown text
-//   they are (the current one first), else the row whose shown text, else
-//   whose other text, begins with them;
+//   they are (of rows equal to them, one equal in case before one equal
+//   but for case, the row shown when the search began first), else the row
+//   whose shown text, else whose other text, begins with them;
 // - Ctrl+Tab (Ctrl+Shift+Tab) turns the page of the page control the
 //   focused control lies on (the window's first one for a control on none)
 //   and lands on the page's first field, whatever field the page had the

@@ -457,9 +457,11 @@ TEST_F(KeyboardReach, EveryCodeOfEveryLookupTypedChoosesItsOwnRow) {
 }
 
 // Every drop-down of every window, lookups and plain ones: the whole text of
-// each row typed chooses a row that shows it, from an empty box and again
-// from that row (where a longer name begins with it: "Non imponibili",
-// "Assegno" before "Assegno circolare"); of a long list, rows spread over it.
+// each row typed into an empty box chooses a row that shows it, in its case
+// too, and typed again on that row keeps that very row (where a longer name
+// begins with it: "Non imponibili", "Assegno" before "Assegno circolare";
+// where another row shows it too: the second "Verde acqua"); of a long
+// list, rows spread over it.
 TEST_F(KeyboardReach, EveryNameOfEveryDropDownTypedChoosesItsOwnRowAndRetypedKeepsIt) {
   TypingProbe probe;
   QComboBox* box = &probe.box();
@@ -487,12 +489,12 @@ TEST_F(KeyboardReach, EveryNameOfEveryDropDownTypedChoosesItsOwnRowAndRetypedKee
       for (int row = 0; row < box->count(); row += step) {
         const QString name = box->itemText(row);
         if (name.trimmed().isEmpty()) continue;
-        for (const int from : {-1, row}) {
-          probe.type(name, from);
-          EXPECT_EQ(box->currentText().compare(name, Qt::CaseInsensitive), 0)
-              << name.toStdString() << (from < 0 ? " from empty" : " retyped") << " chose "
-              << box->currentText().toStdString();
-        }
+        probe.type(name);
+        EXPECT_EQ(box->currentText(), name) << name.toStdString() << " from empty chose "
+                                            << box->currentText().toStdString();
+        probe.type(name, row);
+        EXPECT_EQ(box->currentIndex(), row) << name.toStdString() << " retyped chose "
+                                            << box->currentText().toStdString();
       }
     }
   }

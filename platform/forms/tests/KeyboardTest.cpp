@@ -339,14 +339,16 @@ TEST_F(KeyboardTest, TypingWhatADropDownShowsChoosesIt) {
 // storing an autonumber. Typed as a keyboard gives it and left by Tab, from
 // an empty box or from the row it shows, what the list shows (or its
 // beginning) chooses its row, a whole name typed again on its own row keeps
-// it even where a longer name begins with it, and so does the code the row
-// stands for, hidden or shown; the autonumber, which no list shows, is never
-// typed.
+// it even where a longer name begins with it or another is apart only by
+// case, a name typed in the case of one of two such rows is that row, and
+// so does the code the row stands for, hidden or shown; the autonumber,
+// which no list shows, is never typed.
 TEST_F(KeyboardTest, TypingANameOrItsCodeIntoADropDownChoosesTheRow) {
   archive::Connection& db = data_->Connessione;
   db.execute(u"CREATE TABLE Casse (Id COUNTER PRIMARY KEY, Codice TEXT(4), Descrizione TEXT(60))"_s);
   for (const char* row :
-       {"'TC01', 'Cassa avvocati'", "'TC02', 'Cassa geometri'", "'TC03', 'Cassa geometri liberi'", "'TC22', 'INPS'"})
+       {"'TC01', 'Cassa avvocati'", "'TC02', 'Cassa geometri'", "'TC03', 'Cassa geometri liberi'", "'TC04', 'CASSA GEOMETRI'",
+        "'TC22', 'INPS'"})
     db.execute(u"INSERT INTO Casse (Codice, Descrizione) VALUES (%1)"_s.arg(QString::fromLatin1(row)));
   db.execute(u"CREATE TABLE Aliquote (Id COUNTER PRIMARY KEY, Iva DOUBLE, Descrizione TEXT(60))"_s);
   for (const char* row : {"22, 'Iva 22%'", "0, 'N1 Escluse'", "0, 'N2 Non soggette'", "0, 'N3 Non imponibili'"})
@@ -407,6 +409,9 @@ TEST_F(KeyboardTest, TypingANameOrItsCodeIntoADropDownChoosesTheRow) {
       {"DBLookupComboBox1", "Cassa", u"TC03"_s, u"Cassa geometri liberi"_s, u"TC03"_s},
       {"DBLookupComboBox1", "Cassa", u"TC02"_s, u"TC02"_s, u"TC02"_s},
       {"DBLookupComboBox1", "Cassa", u"TC01"_s, u"Cassa geometri"_s, u"TC02"_s},
+      {"DBLookupComboBox1", "Cassa", {}, u"CASSA GEOMETRI"_s, u"TC04"_s},
+      {"DBLookupComboBox1", "Cassa", u"TC02"_s, u"CASSA GEOMETRI"_s, u"TC04"_s},
+      {"DBLookupComboBox1", "Cassa", u"TC04"_s, u"cassa geometri"_s, u"TC04"_s},
       {"DBLookupComboBox2", "Mese", {}, u"Marzo"_s, 3},
       {"DBLookupComboBox2", "Mese", {}, u"nov"_s, 11},
       {"DBLookupComboBox2", "Mese", {}, u"3"_s, 3},
