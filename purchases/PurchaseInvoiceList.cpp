@@ -78,7 +78,10 @@ void TfrmGrigliaCarico::Edit1Change() {
 }
 
 void TfrmGrigliaCarico::btnRequeryClick() {
-  const int id = invoices().isEmpty() ? 0 : invoices().fieldByName(u"Id"_s).asInteger();
+  OpenPurchaseInvoiceRows(invoices().isEmpty() ? 0 : invoices().fieldByName(u"Id"_s).asInteger());
+}
+
+void OpenPurchaseInvoiceRows(int id) {
   archive::Query& rows = *form_DB->TableMovimentiCarico;
   rows.setFilter(QString());
   rows.close();

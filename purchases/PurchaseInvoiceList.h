@@ -37,4 +37,8 @@ class TfrmGrigliaCarico : public PurchaseListForm {
 
 inline forms::Global<TfrmGrigliaCarico> frmGrigliaCarico;
 
+// The shared queries of a purchase invoice's rows and instalments opened on
+// the invoice `id` (0: none), as the editor reads them.
+void OpenPurchaseInvoiceRows(int id);
+
 }  // namespace purchases

@@ -5,6 +5,7 @@
 
 #include "accounting/InstalmentRecord.h"
 #include "purchases/PurchaseInvoiceEditor.h"
+#include "purchases/PurchaseInvoiceList.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "shipments/tests/IndietroWhileHeld.h"
@@ -32,11 +33,7 @@ class InstalmentReach : public DueDateTest {
     form_DB->TableMovimentiCaricoTestata->close();
     form_DB->TableMovimentiCaricoTestata->open();
     form_DB->TableMovimentiCaricoTestata->locate(u"Id"_s, 30);
-    form_DB->TableMovimentiCarico->setSql(u"select * from Movimenti where Fattura_ID = 30 order by NumeroRiga"_s);
-    form_DB->TableMovimentiCarico->open();
-    form_DB->TableFatturaScadenze->setSql(
-        u"select * from FatturaScadenze where Fattura_ID = 30 order by DataScadenza,Numero"_s);
-    form_DB->TableFatturaScadenze->open();
+    purchases::OpenPurchaseInvoiceRows(30);
   }
 
   // Sales invoice 40, with its instalment 11 of 90, current in the list.

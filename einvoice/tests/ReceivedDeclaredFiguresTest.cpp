@@ -13,6 +13,7 @@
 #include "masterdata/tests/MasterFormsFixture.h"
 #include "purchases/CreditNotes.h"
 #include "purchases/PurchaseInvoiceEditor.h"
+#include "purchases/PurchaseInvoiceList.h"
 #include "purchases/PurchaseRowEditor.h"
 
 #include <QLineEdit>
@@ -167,12 +168,7 @@ class DeclaredFiguresTest : public shelltest::MasterFormsTest, public ::testing:
     head.close();
     head.open();
     ASSERT_TRUE(head.locate(QStringLiteral("Id"), id));
-    form_DB->TableMovimentiCarico->setSql(
-        QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id));
-    form_DB->TableMovimentiCarico->open();
-    form_DB->TableFatturaScadenze->setSql(
-        QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id));
-    form_DB->TableFatturaScadenze->open();
+    purchases::OpenPurchaseInvoiceRows(id);
     modals.then([](forms::Form& f) {
       auto& form = static_cast<purchases::TfrmCarico&>(f);
       form.PageControl1->setCurrentIndex(1);

@@ -9,6 +9,7 @@
 #include "fleet/FleetWindows.h"
 #include "purchases/PurchaseChecks.h"
 #include "purchases/PurchaseInvoiceEditor.h"
+#include "purchases/PurchaseInvoiceList.h"
 #include "purchases/PurchaseRowEditor.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/tests/MasterFormsFixture.h"
@@ -55,12 +56,7 @@ class PurchaseEditorTest : public shelltest::MasterFormsTest {
     form_DB->TableMovimentiCaricoTestata->close();
     form_DB->TableMovimentiCaricoTestata->open();
     ASSERT_TRUE(form_DB->TableMovimentiCaricoTestata->locate(QStringLiteral("Id"), id));
-    form_DB->TableMovimentiCarico->setSql(
-        QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id));
-    form_DB->TableMovimentiCarico->open();
-    form_DB->TableFatturaScadenze->setSql(
-        QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id));
-    form_DB->TableFatturaScadenze->open();
+    purchases::OpenPurchaseInvoiceRows(id);
   }
   template <typename Script>
   void open(Script script, bool isNew = false) {

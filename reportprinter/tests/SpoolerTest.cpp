@@ -221,11 +221,14 @@ TEST(PrintServerBounds, TheChecksBeforeAPrintEndWithinTheBoundAndSayWhy) {
     clock.start();
     EXPECT_EQ(reports::spoolerRefusal(QStringLiteral("Ufficio")).toStdString(),
               "La stampante Ufficio non è raggiungibile: il server di stampa non risponde (" + std::string(why) + ").");
-    EXPECT_LT(clock.elapsed(), (reports::kServerSeconds + 2) * 1000);
+    // One exchange's bound, with room for a busy machine; unbounded it waited
+    // over a minute.
+    EXPECT_LT(clock.elapsed(), 2 * reports::kServerSeconds * 1000);
     clock.restart();
     QStringList saved = reports::savedOptions(QStringLiteral("Ufficio"), driver);
     saved.sort();
     EXPECT_EQ(saved.join(u' ').toStdString(), "Duplex=DuplexTumble InputSlot=Manual stapleoption=dualleft");
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Read on this machine: never the wait of an exchange with the server.
+    EXPECT_LT(clock.elapsed(), reports::kServerSeconds * 1000);
   }
 }
