@@ -95,12 +95,14 @@ QString localName(const char* name) {
 }
 
 // The tree's bounds: depth, text of one element, text outside the
-// attachments.
+// attachments and the signature. An attachment's content and the XAdES
+// signature of a signed file (the root's Signature: certificates, digests,
+// signature values) are read by nothing and bounded by the file's size.
 QString checkTree(const pugi::xml_node& root) {
   struct Item {
     pugi::xml_node node;
     int depth;
-    bool inAttachment;
+    bool spared;
   };
   std::vector<Item> stack{{root, 1, false}};
   qint64 outside = 0;
@@ -110,15 +112,16 @@ QString checkTree(const pugi::xml_node& root) {
     if (item.depth > kMaxDepth)
       return QStringLiteral("il file annida gli elementi oltre %1 livelli").arg(kMaxDepth);
     const QString name = localName(item.node.name());
-    const bool attachment = item.inAttachment || name == u"Attachment";
+    const bool spared =
+        item.spared || name == u"Attachment" || (item.depth == 2 && name == u"Signature");
     qint64 own = 0;
     for (pugi::xml_node child = item.node.first_child(); child; child = child.next_sibling()) {
       if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
         own += characters(child.value());
       else if (child.type() == pugi::node_element)
-        stack.push_back({child, item.depth + 1, attachment});
+        stack.push_back({child, item.depth + 1, spared});
     }
-    if (attachment) continue;
+    if (spared) continue;
     if (own > kMaxElementText)
       return QStringLiteral("l'elemento %1 ha un testo di %2 caratteri (al massimo %3)")
           .arg(name)

@@ -4,7 +4,8 @@
 // checked against the certificate it carries; the XML text is decoded from
 // its declared encoding; a document type declaration, an oversized file or
 // element text, or a tree deeper than the format needs refuses the file
-// before anything of it is used. No entity is expanded and nothing is
+// before anything of it is used. A signature inside the XML (XAdES) is
+// taken as it stands: it is not checked. No entity is expanded and nothing is
 // fetched.
 
 #include "einvoice/FatturaPaCheck.h"
@@ -21,7 +22,9 @@ namespace einvoice {
 
 // Limits of a received file.
 inline constexpr qint64 kMaxReceivedFileBytes = kMaxExchangeFileBytes;
-inline constexpr int kMaxElementText = 1000;         // except Attachment
+// Text of one element, and in all, except in an Attachment and in the
+// root's Signature (a signed file's XAdES signature).
+inline constexpr int kMaxElementText = 1000;
 inline constexpr qint64 kMaxTextOutsideAttachments = 1024 * 1024;
 inline constexpr int kMaxDepth = 32;
 

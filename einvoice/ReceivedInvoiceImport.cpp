@@ -10,6 +10,7 @@
 #include "purchases/PurchaseInvoice.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <pugixml.hpp>
@@ -47,18 +48,24 @@ std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& parent, const QS
 
 // The kinds of decimal a FatturaPA file holds, each with the digits its
 // schema type allows before the point: amounts and prices 11 with a sign,
-// quantities 12 without, rates and percentages 3 without and at most 100.
+// an amount withheld 11 without (a withholding is never paid to the
+// supplier), quantities 12 without, rates and percentages 3 without and at
+// most 100.
 // The digits after the point are not bounded to the schema's 2 or 8 (a
 // longer fraction is still a finite number); an exponent, "nan", "inf" or
 // a comma never passes.
-enum class Decimal { Amount, Quantity, Rate };
+enum class Decimal { Amount, Withheld, Quantity, Rate };
 
 std::optional<double> decimalOf(const QString& text, const QString& what, Decimal kind) {
   if (text.isEmpty()) return std::nullopt;
   static const QRegularExpression amount(QStringLiteral("^-?[0-9]{1,11}(\\.[0-9]+)?$"));
+  static const QRegularExpression withheld(QStringLiteral("^[0-9]{1,11}(\\.[0-9]+)?$"));
   static const QRegularExpression quantity(QStringLiteral("^[0-9]{1,12}(\\.[0-9]+)?$"));
   static const QRegularExpression rate(QStringLiteral("^[0-9]{1,3}(\\.[0-9]+)?$"));
-  const QRegularExpression& pattern = kind == Decimal::Amount ? amount : kind == Decimal::Quantity ? quantity : rate;
+  const QRegularExpression& pattern = kind == Decimal::Amount     ? amount
+                                      : kind == Decimal::Withheld ? withheld
+                                      : kind == Decimal::Quantity ? quantity
+                                                                  : rate;
   if (text.size() > 40 || !pattern.match(text).hasMatch()) badValue(what, text);
   const double v = text.toDouble();
   if (kind == Decimal::Rate && v > 100) badValue(what, text);
@@ -317,6 +324,9 @@ struct BodyState {
   bool keptAsIs = false;  // a document an earlier import wrote: the user's edits stand
   int rowsWritten = 0;
   int progressive = 0;
+  // Why no terms split the amount payable, which is owed whole at the
+  // document's date then: none found, or more instalments than they can have.
+  std::optional<purchases::InstalmentOutcome> owedWhole;
 };
 
 std::optional<QString> RegisteredDifference(const pugi::xml_node& body, const purchases::DocumentTotals& totals,
@@ -398,7 +408,7 @@ class FileImport {
     ByTerms,   // made from the payment mode: the file gave none
     FromFile,  // the file's amounts and dates stand
   };
-  purchases::DocumentTotals refreshTotals(const BodyState& state, Instalments instalments);
+  purchases::DocumentTotals refreshTotals(BodyState& state, Instalments instalments);
 
   archive::Connection& c_;
   const ImportContext& context_;
@@ -653,6 +663,39 @@ void FileImport::linePass(const Supplier& supplier, BodyState& state, ImportOutc
   }
 }
 
+// A VAT rate as the summaries and the lines name it: the rate and, for a
+// rate of 0, its nature.
+using RateKey = std::pair<double, QString>;
+RateKey rateKey(double rate, const QString& nature) { return {rate, rate > 0 ? QString() : nature.toUpper()}; }
+
+double summaryRate(const pugi::xml_node& sum) {
+  return decimalOf(textOf(sum, "AliquotaIVA"), QStringLiteral("AliquotaIVA"), Decimal::Rate).value_or(0);
+}
+
+// A body with a VAT summary whose lines (its pension-fund contributions
+// among them) have a rate or nature no summary states: the file does not
+// say that rate's taxable and VAT, so it cannot be registered at its
+// figures and is refused, naming the rate. A body without any summary is
+// registered at its lines.
+void RefuseRateWithoutSummary(const pugi::xml_node& goods, const std::vector<ReceivedLine>& lines, int index) {
+  std::vector<RateKey> summarised;
+  for (const pugi::xml_node& sum : childrenNamed(goods, QStringLiteral("DATIRIEPILOGO")))
+    summarised.push_back(rateKey(summaryRate(sum), textOf(sum, "Natura")));
+  if (summarised.empty()) return;
+  for (const ReceivedLine& line : lines) {
+    const RateKey key = rateKey(line.vatRate.value_or(0), line.nature);
+    if (std::find(summarised.begin(), summarised.end(), key) != summarised.end()) continue;
+    const QString rate = key.first > 0      ? QStringLiteral("all'aliquota IVA del %1 %")
+                                                  .arg(regional::formatNumberShort(key.first))
+                         : key.second.isEmpty() ? QStringLiteral("all'aliquota IVA 0 % senza natura")
+                                                : QStringLiteral("alla natura IVA %1").arg(key.second);
+    throw ReceivedValueError{QStringLiteral("nel documento %1 del file le righe %2 non hanno il loro riepilogo IVA "
+                                            "(DatiRiepilogo)")
+                                 .arg(index)
+                                 .arg(rate)};
+  }
+}
+
 // A new document is registered at the figures its file declares: each
 // rate's taxable and VAT as its summary (DatiRiepilogo) states them and the
 // total as ImportoTotaleDocumento. Where the lines' sums differ, each
@@ -669,10 +712,9 @@ void FileImport::keepFileFigures(const pugi::xml_node& body, const BodyState& st
     core::DecimalSum taxable, tax;
     bool rounding = false, expenses = false;
   };
-  std::map<std::pair<double, QString>, Declared> declared;
+  std::map<RateKey, Declared> declared;
   for (const pugi::xml_node& sum : childrenNamed(body.child("DatiBeniServizi"), QStringLiteral("DATIRIEPILOGO"))) {
-    const double rate = decimalOf(textOf(sum, "AliquotaIVA"), QStringLiteral("AliquotaIVA"), Decimal::Rate).value_or(0);
-    Declared& d = declared[{rate, rate > 0 ? QString() : textOf(sum, "Natura").toUpper()}];
+    Declared& d = declared[rateKey(summaryRate(sum), textOf(sum, "Natura"))];
     d.taxable.add(
         decimalOf(textOf(sum, "ImponibileImporto"), QStringLiteral("ImponibileImporto"), Decimal::Amount).value_or(0));
     d.tax.add(decimalOf(textOf(sum, "Imposta"), QStringLiteral("Imposta"), Decimal::Amount).value_or(0));
@@ -843,7 +885,7 @@ purchases::DocumentTotals FileImport::close(const Supplier& supplier, BodyState&
 // The totals the rows declare (each at the line total the file states) and
 // the instalments as `instalments` says; the document's cash-book row
 // follows the total when the options keep one.
-purchases::DocumentTotals FileImport::refreshTotals(const BodyState& state, Instalments instalments) {
+purchases::DocumentTotals FileImport::refreshTotals(BodyState& state, Instalments instalments) {
   const purchases::DocumentTotals totals =
       purchases::RegisteredTotalsOf(purchases::RegisteredRowsOf(c_, state.kind, state.documentId), state.withholding);
   archive::Execute(c_, QStringLiteral("update fattura set TotImponibile = ?, TotImposta = ?, TotFattura = ? where Id = ?"),
@@ -856,6 +898,11 @@ purchases::DocumentTotals FileImport::refreshTotals(const BodyState& state, Inst
     run = purchases::BuildPurchaseInstalments(
         c_, head, instalments == Instalments::ByTerms ? purchases::InstalmentMode::Rebuild : purchases::InstalmentMode::Refresh,
         settings_.mirrorRows, context_.today);
+    // The document owes what is payable whatever terms the archive holds.
+    if (instalments == Instalments::ByTerms && run.outcome != purchases::InstalmentOutcome::Written) {
+      state.owedWhole = run.outcome;
+      run = purchases::OweWholeAmount(c_, head, state.date, settings_.mirrorRows);
+    }
   }
   if (!run.documentRow.isNull())
     archive::Execute(c_, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"),
@@ -896,7 +943,7 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
   }
   for (const pugi::xml_node& w : childrenNamed(document, QStringLiteral("DATIRITENUTA"))) {
     state.withholding +=
-        decimalOf(textOf(w, "ImportoRitenuta"), QStringLiteral("ImportoRitenuta"), Decimal::Amount).value_or(0);
+        decimalOf(textOf(w, "ImportoRitenuta"), QStringLiteral("ImportoRitenuta"), Decimal::Withheld).value_or(0);
     decimalOf(textOf(w, "AliquotaRitenuta"), QStringLiteral("AliquotaRitenuta"), Decimal::Rate);
   }
   state.declaredTotal =
@@ -917,13 +964,15 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
   }
   for (const pugi::xml_node& sum : childrenNamed(goods, QStringLiteral("DATIRIEPILOGO")))
     if (textOf(sum, "EsigibilitaIVA").toUpper() == u"S") state.splitPayment = true;
+  std::vector<ReceivedLine> lines;
   int lastLine = 0;
   for (const pugi::xml_node& line : childrenNamed(goods, QStringLiteral("DETTAGLIOLINEE"))) {
-    const ReceivedLine read = ReadReceivedLine(line);
-    lastLine = std::max(lastLine, read.number);
-    stageLine(read, supplier);
+    lines.push_back(ReadReceivedLine(line));
+    lastLine = std::max(lastLine, lines.back().number);
   }
-  for (const ReceivedLine& contribution : ReadContributions(document, lastLine)) stageLine(contribution, supplier);
+  for (const ReceivedLine& contribution : ReadContributions(document, lastLine)) lines.push_back(contribution);
+  RefuseRateWithoutSummary(goods, lines, index);
+  for (const ReceivedLine& line : lines) stageLine(line, supplier);
   linePass(supplier, state, outcome);
   if (state.documentId != 0 && !state.existed) keepFileFigures(body, state, index, outcome);
   stagePayments(body, supplier, state.documentId);
@@ -950,6 +999,18 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
   }
   if (totals)
     if (const auto difference = RegisteredDifference(body, *totals, state, index)) outcome.notes << *difference;
+  if (state.owedWhole) {
+    const double payable = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId).payable();
+    outcome.notes << QStringLiteral("Attenzione: il documento %1 del file non ha dati di pagamento e %2: l'importo da "
+                                    "pagare di %3 è registrato in una sola rata con scadenza %4, la data del "
+                                    "documento.")
+                         .arg(index)
+                         .arg(*state.owedWhole == purchases::InstalmentOutcome::TooManyInstalments
+                                  ? QStringLiteral("la sua modalità di pagamento ha più di 12 scadenze")
+                                  : QStringLiteral("non è stata trovata una modalità di pagamento (del fornitore o "
+                                                   "predefinita per gli acquisti)"),
+                              regional::formatNumber(payable, 2), regional::formatDate(state.date));
+  }
   if (state.filePayments) {
     const double payable = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId).payable();
     if (core::RoundTo2Decimals(*state.filePayments - payable) != 0)

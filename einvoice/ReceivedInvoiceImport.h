@@ -5,14 +5,17 @@
 // purchase invoice or supplier credit note with its rows (a line each, and a
 // row for each pension-fund contribution), withholding, split payment,
 // credited invoice, payment mode and an instalment for each detail of every
-// payment block. A new document is registered at the figures its file
+// payment block; a document without payment details has the instalments of
+// its payment mode or, when no mode makes any, owes the whole amount payable
+// at its date (told). A new document is registered at the figures its file
 // declares: each rate's taxable and VAT as its summary states them and the
 // total as ImportoTotaleDocumento, each difference from the lines' sums a
 // row of its own (purchases::RowKind); payments that do not add up to the
 // amount payable are told. An invoice stored links the supplier's credit
 // notes that named it first. A number of the file, or a price its discounts
 // and surcharges work out, that is not a finite number within its field
-// refuses the file, and so does a document in another currency than euros.
+// refuses the file, and so do a negative withholding, a line at a rate no
+// summary states and a document in another currency than euros.
 // One file is one transaction: a refused file, an error or a "No" to the
 // addressee question leaves the archive as it was.
 

@@ -107,8 +107,8 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
                                        InstalmentMode mode, bool mirrorRows, const QDate& today) {
   if (head.id == 0) return {};
   const bool rebuild = mode == InstalmentMode::Rebuild;
-  // The terms are read before anything changes: terms the split cannot
-  // follow leave the document as it is.
+  // The terms are read before anything changes: terms a rebuild cannot
+  // split by leave the document as it is.
   core::PaymentTerms terms;
   bool haveTerms = false;
   if (!head.terms.isNull() && !head.terms.toString().isEmpty()) {
@@ -120,21 +120,28 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
       haveTerms = true;
     }
   }
-  if (haveTerms && terms.instalments > core::kMaxInstalments) return {InstalmentOutcome::TooManyInstalments, {}};
-  const QDate start = head.date.isValid() ? head.date : today;
+  // Only a rebuild splits by the terms; a refresh works on the instalments
+  // the document has.
   std::optional<std::vector<core::DatedInstalment>> plan;
-  if (haveTerms) plan = core::SplitIntoInstalments(head.payable(), terms, start);
-  if (haveTerms && !plan) return {InstalmentOutcome::TooManyInstalments, {}};
+  if (rebuild && haveTerms) {
+    if (terms.instalments > core::kMaxInstalments) return {InstalmentOutcome::TooManyInstalments, {}};
+    plan = core::SplitIntoInstalments(head.payable(), terms, head.date.isValid() ? head.date : today);
+    if (!plan) return {InstalmentOutcome::TooManyInstalments, {}};
+  }
 
   archive::TransactionGuard guard(connection);
   if (rebuild) core::ClearInstalments(connection, head.id, mirrorRows);
-  if (!haveTerms) {
+  // Without terms a rebuild makes nothing; a refresh follows the total with
+  // the instalments the document has (a received file's, or added by hand).
+  const std::vector<core::StoredInstalment> stored =
+      rebuild ? std::vector<core::StoredInstalment>() : core::ReadStoredInstalments(connection, head.id);
+  if (!haveTerms && stored.empty()) {
     guard.commit();
     return {};
   }
   InstalmentRun run{InstalmentOutcome::Written, {}};
   if (mirrorRows) run.documentRow = WriteDocumentCashBookRow(connection, head);
-  const bool atOnce = terms.instalments == 0;
+  const bool atOnce = haveTerms && terms.instalments == 0;
   const QString type = isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B");
   if (rebuild) {
     for (const core::DatedInstalment& p : *plan) {
@@ -144,7 +151,6 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
       if (atOnce && mirrorRows) writePaymentRow(connection, head, id, p.amount, text);
     }
   } else {
-    const std::vector<core::StoredInstalment> stored = core::ReadStoredInstalments(connection, head.id);
     if (atOnce && stored.size() == 1 && stored.front().paid) {
       // The one payment at once of the document follows its total, with its
       // payment row.
@@ -159,6 +165,18 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
                                      [&head](int position) { return InstalmentText(head, position, false); });
     }
   }
+  guard.commit();
+  return run;
+}
+
+InstalmentRun OweWholeAmount(archive::Connection& connection, const PurchaseDocumentHead& head, const QDate& due,
+                             bool mirrorRows) {
+  archive::TransactionGuard guard(connection);
+  core::InsertInstalment(connection, rowsOf(head),
+                         {1, due, isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B"), head.payable(), false,
+                          {}, InstalmentText(head, 1, false)});
+  InstalmentRun run{InstalmentOutcome::Written, {}};
+  if (mirrorRows) run.documentRow = WriteDocumentCashBookRow(connection, head);
   guard.commit();
   return run;
 }

@@ -10,7 +10,10 @@
 // is paid over the unpaid ones (unless they already make it up: a file's
 // advance and balance stay as they are), adding one when all are paid (the
 // single payment at once of terms paid at once follows the total, with its
-// payment row). Under split payment the supplier is paid the total less its
+// payment row). A document without terms is refreshed the same way from the
+// instalments it has (a received file's, or some added by hand): they and
+// its cash-book row follow its total; without terms and instalments nothing
+// is made. Under split payment the supplier is paid the total less its
 // VAT. Each run is one transaction: a refused row leaves the instalments and
 // the cash book as they were.
 
@@ -56,7 +59,7 @@ QString DocumentRowText(const PurchaseDocumentHead& head);
 
 enum class InstalmentOutcome {
   NoTerms,         // no terms or terms not found: nothing made (a rebuild deleted)
-  TooManyInstalments,  // terms of more than 12 instalments: nothing touched
+  TooManyInstalments,  // a rebuild by terms of more than 12 instalments: nothing touched
   Written,
 };
 struct InstalmentRun {
@@ -68,6 +71,13 @@ struct InstalmentRun {
 InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const PurchaseDocumentHead& head,
                                        InstalmentMode mode, bool mirrorRows,
                                        const QDate& today = QDate::currentDate());
+
+// The whole amount payable owed in one unpaid instalment due on `due`, with
+// the document's cash-book row when the options keep one (`mirrorRows`): for
+// a document whose terms make no instalments. In one transaction (the
+// caller's, when it has one).
+InstalmentRun OweWholeAmount(archive::Connection& connection, const PurchaseDocumentHead& head, const QDate& due,
+                             bool mirrorRows);
 
 // The document's own cash-book row ("3" for an invoice, "4" for a credit
 // note) for its total, written or brought up to date; its finanzia id.

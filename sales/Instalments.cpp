@@ -147,16 +147,24 @@ QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumen
                              bool mirrorRows, const QDate& today) {
   if (head.id == 0) return {};
   const std::optional<PaymentTerm> term = ReadPaymentTerm(connection, head.term);
-  if (!term) return {};
+  if (!term && !refresh) return {};
   archive::TransactionGuard guard(connection);
   const core::InstalmentDocument rows = rowsOf(head);
   if (!refresh) core::ClearInstalments(connection, head.id, mirrorRows);
+  // Without a term a refresh follows the total with the instalments the
+  // document has (added by hand); without either nothing is made.
+  const std::vector<core::StoredInstalment> stored =
+      refresh ? core::ReadStoredInstalments(connection, head.id) : std::vector<core::StoredInstalment>();
+  if (!term && stored.empty()) {
+    guard.commit();
+    return {};
+  }
   QVariant emission;
   if (mirrorRows)
     emission = core::WriteDocumentCashBookRow(connection, rows,
                                               {isInvoice(head) ? QStringLiteral("1") : QStringLiteral("2"),
                                                EmissionText(head), !isInvoice(head), InstalmentBase(head), {}});
-  const bool immediate = term->count == 0;
+  const bool immediate = term && term->count == 0;
   if (!refresh) {
     const QString type = isInvoice(head) ? QStringLiteral("F") : QStringLiteral("N");
     for (const PlannedInstalment& p : PlanInstalments(head, *term, today)) {
@@ -164,7 +172,6 @@ QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumen
       if (immediate && mirrorRows) writeImmediateMirror(connection, head, id, p);
     }
   } else {
-    const std::vector<core::StoredInstalment> stored = core::ReadStoredInstalments(connection, head.id);
     if (immediate && stored.size() == 1 && stored.front().paid) {
       // The one payment at once of the document follows its total, with its
       // receipt.

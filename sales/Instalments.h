@@ -79,8 +79,10 @@ std::vector<PlannedInstalment> PlanInstalments(const SalesDocumentHead& head, co
                                                const QDate& today);
 
 // Rebuild (refresh false) or refresh of the document's instalments, with the
-// cash-book mirror rows when `mirrorRows`. Nothing without a document or
-// without an existing payment term: nothing is deleted then. The id of the
+// cash-book mirror rows when `mirrorRows`. Nothing without a document; a
+// rebuild without an existing payment term does nothing (nothing is deleted
+// then), a refresh without one follows the total with the instalments the
+// document has, as a refresh under a term does. The id of the
 // document's emission row in finanzia when mirror rows were written (the
 // document's Finanzia_id), else null.
 QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumentHead& head, bool refresh,

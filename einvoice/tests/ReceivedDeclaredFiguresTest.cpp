@@ -6,11 +6,13 @@
 // instalments read back as the file states them after the import and again
 // after a later edit of the document (a row's description changed in the
 // purchase row editor, or a credit note's totals stored again).
+#include "core/Commercial.h"
 #include "core/DataModule.h"
 #include "einvoice/ReceivedInvoiceImport.h"
 #include "einvoice/tests/ReceivedFigures.h"
 #include "einvoice/tests/ReceivedInvoiceFixture.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "platform/regional/Regional.h"
 #include "purchases/CreditNotes.h"
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseInvoiceList.h"
@@ -18,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -136,7 +139,8 @@ const DeclaredCase kCases[] = {
      600, {{{2024, 4, 30}, 600}}},
 };
 
-class DeclaredFiguresTest : public shelltest::MasterFormsTest, public ::testing::WithParamInterface<DeclaredCase> {
+// A received file imported into an archive the purchase editors work on.
+class ReceivedEditTest : public shelltest::MasterFormsTest {
  protected:
   void SetUp() override {
     MasterFormsTest::SetUp();
@@ -149,11 +153,15 @@ class DeclaredFiguresTest : public shelltest::MasterFormsTest, public ::testing:
   archive::Connection& db() { return *form_DB->Connessione; }
 
   einvoice::ImportOutcome import(const DeclaredCase& c) {
+    return import(c.type, c.generalExtra, c.lines, c.payments);
+  }
+  einvoice::ImportOutcome import(const QString& type, const QString& generalExtra, const QString& lines,
+                                 const QString& payments) {
     InvoiceFile s;
-    s.bodies[0].type = c.type;
-    s.bodies[0].generalExtra = c.generalExtra;
-    s.bodies[0].lines = c.lines;
-    s.bodies[0].payments = c.payments;
+    s.bodies[0].type = type;
+    s.bodies[0].generalExtra = generalExtra;
+    s.bodies[0].lines = lines;
+    s.bodies[0].payments = payments;
     einvoice::ImportContext context;
     context.computerName = QStringLiteral("POSTAZIONE1");
     context.today = QDate(2024, 4, 2);
@@ -163,7 +171,45 @@ class DeclaredFiguresTest : public shelltest::MasterFormsTest, public ::testing:
   // The description of the invoice's first row changed in the row editor
   // and saved, as a user corrects a row.
   void editFirstRow(int id) {
+    editFirstRow(id, [](Driver& d) {
+      d.find<QLineEdit>(QStringLiteral("DBEdit3"))->setFocus();
+      d.type(QStringLiteral("DBEdit3"), QStringLiteral(" corretta"));
+    });
+    EXPECT_TRUE(testsupport::StoredValue(db(), QStringLiteral("select Descrizione from Movimenti where Fattura_ID = "
+                                                              "%1 and NumeroRiga = 1")
+                                                   .arg(id))
+                    .toString()
+                    .endsWith(QStringLiteral(" corretta")));
+  }
+
+  // The first row's unit price typed anew in the row editor and saved: of
+  // an invoice in the purchase invoice editor; of a credit note, its row
+  // and totals stored as its editor stores them.
+  void changeFirstPrice(const QString& type, int id, const char* price) {
+    if (type == u"TD04") {
+      const double taxable = QString::fromLatin1(price).toDouble();
+      db().execute(QStringLiteral("update NotaCreditoCaricoRighe set ValoreUnitario = %1, TotaleImponibile = %1, "
+                                  "ValoreTotale = %2 where NumeroRiga = 1 and NotaCredito_ID = %3")
+                       .arg(taxable)
+                       .arg(core::RoundTo2Decimals(taxable * 1.22))
+                       .arg(id));
+      purchases::StoreSupplierCreditNoteTotals(db(), id, true);
+      return;
+    }
+    editFirstRow(id, [price](Driver& d) {
+      auto* edit = d.find<QLineEdit>(QStringLiteral("DBEdit5"));
+      edit->setFocus();
+      edit->selectAll();
+      d.type(QStringLiteral("DBEdit5"), QString::fromLatin1(price));
+      d.key(QStringLiteral("DBEdit5"), Qt::Key_Return);
+    });
+  }
+
+  // The invoice's first row opened in the row editor from the invoice's
+  // rows, `edit` done in it and the row saved.
+  void editFirstRow(int id, const std::function<void(Driver&)>& edit) {
     form_DB->TableIva->requery();
+    form_DB->TableOpzioni->requery();
     archive::Query& head = *form_DB->TableMovimentiCaricoTestata;
     head.close();
     head.open();
@@ -175,21 +221,37 @@ class DeclaredFiguresTest : public shelltest::MasterFormsTest, public ::testing:
       Driver(&f).click(QStringLiteral("spdAvantiDett"));
       form.close();
     });
-    modals.then([](forms::Form& f) {
+    modals.then([edit](forms::Form& f) {
       Driver d(&f);
-      d.find<QLineEdit>(QStringLiteral("DBEdit3"))->setFocus();
-      d.type(QStringLiteral("DBEdit3"), QStringLiteral(" corretta"));
+      edit(d);
       d.click(QStringLiteral("spdIndietro"));
       EXPECT_FALSE(f.isVisible());
     });
     purchases::frmCarico->showInvoice();
-    EXPECT_TRUE(testsupport::StoredValue(db(), QStringLiteral("select Descrizione from Movimenti where Fattura_ID = "
-                                                              "%1 and NumeroRiga = 1")
-                                                   .arg(id))
-                    .toString()
-                    .endsWith(QStringLiteral(" corretta")));
   }
 
+  // The document's own row of the cash book: its type and amount, and the
+  // document pointing at it.
+  std::pair<QString, double> cashBookRow(int id) {
+    const int row = stored(QStringLiteral("select Finanzia_id from fattura where Id = %1").arg(id)).toInt();
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(id)).toInt(), 1);
+    const QString type = stored(QStringLiteral("select Tipo from finanzia where Id = %1").arg(row)).toString();
+    const QString side = type == u"4" ? QStringLiteral("Uscita") : QStringLiteral("Entrata");
+    return {type, stored(QStringLiteral("select %1 from finanzia where Id = %2").arg(side).arg(row)).toDouble()};
+  }
+
+  // An archive without payment terms, as a new office's, whose cash book
+  // mirrors the documents.
+  void withoutTermsAndWithTheCashBook() {
+    exec(QStringLiteral("delete from ModPagamento"));
+    exec(QStringLiteral("update opzioni set Carico_ModPagamento_Id = null, DuplicaFatturazioneInPrimaNota = true"));
+  }
+
+  testsupport::TempDir files;
+};
+
+class DeclaredFiguresTest : public ReceivedEditTest, public ::testing::WithParamInterface<DeclaredCase> {
+ protected:
   void expectTheFile(const DeclaredCase& c, int id) {
     const Figures f = FiguresOf(db(), id);
     ExpectRegisteredAt(f, c.type, c.taxable, c.vat, c.total);
@@ -203,8 +265,6 @@ class DeclaredFiguresTest : public shelltest::MasterFormsTest, public ::testing:
                   .toBool(),
               c.splitPayment);
   }
-
-  testsupport::TempDir files;
 };
 
 TEST_P(DeclaredFiguresTest, TheFilesFiguresStandAfterTheImportAndAfterALaterEdit) {
@@ -228,5 +288,122 @@ TEST_P(DeclaredFiguresTest, TheFilesFiguresStandAfterTheImportAndAfterALaterEdit
 }
 
 INSTANTIATE_TEST_SUITE_P(ReceivedFiles, DeclaredFiguresTest, ::testing::ValuesIn(kCases));
+
+// A split payment in two blocks, an advance and two instalments, whose
+// method no payment term of the archive stands for: the document keeps the
+// file's instalments and owes the taxable; after its first row's price goes
+// from 50 to 60 the instalments and the cash-book row owe the new taxable.
+TEST_F(ReceivedEditTest, InstalmentsMatchingNoTermFollowALaterEdit) {
+  withoutTermsAndWithTheCashBook();
+  const QString lines = PricedLine(1, "1.00", "50.00", "50.00", "22.00") +
+                        PricedLine(2, "1.00", "150.00", "150.00", "22.00") +
+                        Summary("22.00", "200.00", "44.00", {}, QStringLiteral("<EsigibilitaIVA>S</EsigibilitaIVA>"));
+  const QString payments = Block("TP03", Detail("2024-03-20", "100.00")) +
+                           Block("TP01", Detail("2024-04-30", "50.00") + Detail("2024-05-31", "50.00"));
+  for (const QString& type : {QStringLiteral("TD01"), QStringLiteral("TD04")}) {
+    SCOPED_TRACE(type.toStdString());
+    const einvoice::ImportOutcome out = import(type, Amount("ImportoTotaleDocumento", "244.00"), lines, payments);
+    ASSERT_TRUE(out.refusal.isEmpty()) << out.refusal.toStdString();
+    ASSERT_EQ(out.documents.size(), 1u);
+    EXPECT_FALSE(einvoice::ImportReport(out).contains(QStringLiteral("Attenzione")));
+    const int id = out.documents[0].id;
+    EXPECT_EQ(stored(QStringLiteral("select ModPagamento_Id from fattura where Id = %1").arg(id)).toInt(), 0);
+    const QString documentRow = type == u"TD04" ? QStringLiteral("4") : QStringLiteral("3");
+    Figures f = FiguresOf(db(), id);
+    ExpectRegisteredAt(f, type, 200, 44, 244);
+    ASSERT_EQ(f.schedule.size(), 3u);
+    EXPECT_DOUBLE_EQ(f.schedule[0].second, 100);
+    EXPECT_DOUBLE_EQ(f.schedule[1].second, 50);
+    EXPECT_DOUBLE_EQ(f.schedule[2].second, 50);
+    EXPECT_EQ(cashBookRow(id), std::make_pair(documentRow, 200.0));
+
+    changeFirstPrice(type, id, "60");
+    f = FiguresOf(db(), id);
+    ExpectRegisteredAt(f, type, 210, 46.2, 256.2);
+    ASSERT_EQ(f.schedule.size(), 3u);
+    EXPECT_EQ(f.schedule[0].first, QDate(2024, 3, 20));
+    EXPECT_DOUBLE_EQ(core::RoundTo2Decimals(f.instalments), 210);
+    EXPECT_EQ(cashBookRow(id), std::make_pair(documentRow, 210.0));
+    exec(QStringLiteral("delete from finanzia"));
+    exec(QStringLiteral("delete from FatturaScadenze"));
+    exec(QStringLiteral("delete from fattura"));
+  }
+}
+
+// A file without payment data on an archive whose terms make no
+// instalments (none for the supplier nor for the purchases, or terms of 13
+// instalments): the whole amount payable falls due on the document's date,
+// in the schedule and the cash book, the closing message says why, and a
+// later edit's new amount follows in both.
+TEST_F(ReceivedEditTest, WithoutPaymentDataOrTermsTheAmountPayableIsOwedAtTheDocumentsDate) {
+  const struct {
+    const char* name;
+    QString type;
+    QString summaryAfter;  // after the summary's tax: EsigibilitaIVA
+    int terms;             // NumeroScadenze of the purchases' default terms; -1 for none
+    const char* why;
+    double owed, owedAfterTheEdit;
+  } cases[] = {
+      {"an invoice", QStringLiteral("TD01"), {}, -1, "non è stata trovata una modalità di pagamento", 12.2, 24.4},
+      {"a credit note", QStringLiteral("TD04"), {}, -1, "non è stata trovata una modalità di pagamento", 12.2, 24.4},
+      {"under split payment", QStringLiteral("TD01"), QStringLiteral("<EsigibilitaIVA>S</EsigibilitaIVA>"), -1,
+       "non è stata trovata una modalità di pagamento", 10, 20},
+      {"terms of 13 instalments", QStringLiteral("TD01"), {}, 13,
+       "la sua modalità di pagamento ha più di 12 scadenze", 12.2, 24.4},
+  };
+  withoutTermsAndWithTheCashBook();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.terms >= 0) {
+      exec(QStringLiteral("insert into ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza) values ('Rate', %1, 30)")
+               .arg(c.terms));
+      exec(QStringLiteral("update opzioni set Carico_ModPagamento_Id = %1")
+               .arg(stored(QStringLiteral("select max(Id) from ModPagamento")).toInt()));
+    }
+    const einvoice::ImportOutcome out =
+        import(c.type, Amount("ImportoTotaleDocumento", "12.20"),
+               PricedLine(1, "1.00", "10.00", "10.00", "22.00") + Summary("22.00", "10.00", "2.20", {}, c.summaryAfter),
+               {});
+    ASSERT_EQ(out.documents.size(), 1u);
+    const QString report = einvoice::ImportReport(out);
+    EXPECT_TRUE(report.contains(QStringLiteral("Attenzione: il documento 1 del file non ha dati di pagamento e %1")
+                                    .arg(QString::fromUtf8(c.why))))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("l'importo da pagare di %1 è registrato in una sola rata con scadenza "
+                                               "15/03/2024, la data del documento.")
+                                    .arg(regional::formatNumber(c.owed, 2))))
+        << report.toStdString();
+    const int id = out.documents[0].id;
+    const QString instalment = c.type == u"TD04" ? QStringLiteral("B") : QStringLiteral("C");
+    const QString documentRow = c.type == u"TD04" ? QStringLiteral("4") : QStringLiteral("3");
+    const auto expectOwed = [&](double owed) {
+      const Figures f = FiguresOf(db(), id);
+      ASSERT_EQ(f.schedule.size(), 1u);
+      EXPECT_EQ(f.schedule[0].first, QDate(2024, 3, 15));
+      EXPECT_DOUBLE_EQ(f.schedule[0].second, owed);
+      EXPECT_EQ(stored(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = %1 and Tipo = '%2' and "
+                                      "Pagato = false")
+                           .arg(id)
+                           .arg(instalment))
+                    .toInt(),
+                1);
+      EXPECT_EQ(cashBookRow(id), std::make_pair(documentRow, owed));
+    };
+    {
+      SCOPED_TRACE("after the import");
+      expectOwed(c.owed);
+    }
+    changeFirstPrice(c.type, id, "20");
+    {
+      SCOPED_TRACE("after a later edit");
+      expectOwed(c.owedAfterTheEdit);
+    }
+    exec(QStringLiteral("delete from finanzia"));
+    exec(QStringLiteral("delete from FatturaScadenze"));
+    exec(QStringLiteral("delete from fattura"));
+    exec(QStringLiteral("delete from ModPagamento"));
+    exec(QStringLiteral("update opzioni set Carico_ModPagamento_Id = null"));
+  }
+}
 
 }  // namespace

@@ -160,6 +160,7 @@ struct Slot {
   const char* element;   // how the refusal names it
   const char* valid;
   const char* outOfRange;  // a number beyond the field's range; none: the bad texts only
+  const char* belowRange = nullptr;  // a number below it, where the field has a sign the schema allows
 };
 constexpr Slot kSlots[] = {
     {"NumeroLinea", "NumeroLinea", "1", "10000"},
@@ -169,7 +170,8 @@ constexpr Slot kSlots[] = {
     {"Importo", "Importo della linea 1", "1.00", "-123456789012.00"},
     {"PrezzoTotale", "PrezzoTotale della linea 1", "88.00", "123456789012.00"},
     {"AliquotaIVA", "AliquotaIVA della linea 1", "22.00", "122.00"},
-    {"ImportoRitenuta", "ImportoRitenuta", "10.00", "123456789012.00"},
+    // A withholding is kept from what the supplier is paid: never less than nothing.
+    {"ImportoRitenuta", "ImportoRitenuta", "10.00", "123456789012.00", "-10.00"},
     {"AliquotaRitenuta", "AliquotaRitenuta", "20.00", "100.50"},
     {"ImportoBollo", "ImportoBollo", "0.00", "123456789012.00"},
     {"ScontoTotale", "Importo di ScontoMaggiorazione", "0.00", "123456789012.00"},
@@ -239,6 +241,7 @@ TEST(ReceivedFigures, ANumberThatIsNotAFiniteNumberOfItsFieldRefusesTheFile) {
   for (const Slot& slot : kSlots) {
     std::vector<QString> values(std::begin(notNumbers), std::end(notNumbers));
     values.push_back(QString::fromLatin1(slot.outOfRange));
+    if (slot.belowRange) values.push_back(QString::fromLatin1(slot.belowRange));
     for (const QString& value : values) {
       SCOPED_TRACE(std::string(slot.name) + " = " + value.toStdString());
       const ImportOutcome out = t.import(HostileFile(slot.name, value));
@@ -256,6 +259,53 @@ TEST(ReceivedFigures, ANumberThatIsNotAFiniteNumberOfItsFieldRefusesTheFile) {
   EXPECT_DOUBLE_EQ(f.taxable, 91.52);
   EXPECT_DOUBLE_EQ(f.vat, 20.13);
   EXPECT_DOUBLE_EQ(f.total, 101.65);
+}
+
+// A line (or a pension-fund contribution) at a rate or nature no summary
+// of the file states: the file does not say that rate's taxable and VAT,
+// so it is refused naming the rate, with nothing written, rather than
+// registered at totals that do not make the file's total or VAT the file
+// does not declare.
+TEST(ReceivedFigures, ALineAtARateWithoutItsSummaryRefusesTheFile) {
+  const struct {
+    const char* name;
+    QString type = QStringLiteral("TD01");
+    QString generalExtra;
+    QString lines;
+    const char* rate;  // as the refusal names it
+  } cases[] = {
+      {"a line at 10 % beside a summary at 22 % only", QStringLiteral("TD01"), DeclaredTotal("122.00"),
+       PricedLine(1, "1.00", "120.00", "120.00", "10.00") + Summary("22.00", "5.00", "1.10"),
+       "all'aliquota IVA del 10 %"},
+      {"lines at 22 % and 10 %, a summary at 22 %", QStringLiteral("TD01"), DeclaredTotal("122.00"),
+       PricedLine(1, "1.00", "100.00", "100.00", "22.00") + PricedLine(2, "1.00", "50.00", "50.00", "10.00") +
+           Summary("22.00", "100.00", "22.00"),
+       "all'aliquota IVA del 10 %"},
+      {"a credit note's line of another nature", QStringLiteral("TD04"), DeclaredTotal("100.00"),
+       PricedLine(1, "1.00", "100.00", "100.00", "0.00", {}, QStringLiteral("<Natura>N4</Natura>")) +
+           Summary("0.00", "100.00", "0.00", "N2.2"),
+       "alla natura IVA N4"},
+      {"a contribution at a rate of its own", QStringLiteral("TD01"),
+       Contribution("4.00", "40.00", "1000.00", "5.50") + DeclaredTotal("1222.20"),
+       PricedLine(1, "1.00", "1000.00", "1000.00", "22.00") + Summary("22.00", "1000.00", "220.00"),
+       "all'aliquota IVA del 5,5 %"},
+  };
+  ImportTest t;
+  const QString before = t.snapshot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InvoiceFile s;
+    s.bodies[0].type = c.type;
+    s.bodies[0].generalExtra = c.generalExtra;
+    s.bodies[0].lines = c.lines;
+    s.bodies[0].payments = Payment("122.00");
+    const ImportOutcome out = t.import(XmlOf(s));
+    EXPECT_EQ(out.refusal, QStringLiteral("nel documento 1 del file le righe %1 non hanno il loro riepilogo IVA "
+                                          "(DatiRiepilogo)")
+                               .arg(QString::fromUtf8(c.rate)));
+    EXPECT_TRUE(out.documents.empty());
+    EXPECT_EQ(t.snapshot(), before);
+  }
 }
 
 // A supplier's credit note that came before the invoice it names: the

@@ -3,6 +3,7 @@
 #include "einvoice/ReceivedFile.h"
 #include "einvoice/tests/ReceivedInvoiceFixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
@@ -11,18 +12,27 @@
 #include <openssl/cms.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <pugixml.hpp>
+
+#include <utility>
 
 using namespace einvoice;
 using namespace receivedtest;
 
 namespace {
 
-// A key and a self-signed certificate made for the test.
+// A key and a self-signed certificate made for the test: a small one, or
+// one as a certification authority issues a qualified signature's, with
+// the subject's names and the authority's extensions (an RSA key of 3072
+// bits; some 2.400 characters in Base64).
+enum class Certificate { Small, Qualified };
+
 class Signer {
  public:
-  Signer() {
-    key_ = EVP_EC_gen("P-256");
+  explicit Signer(Certificate kind = Certificate::Small) {
+    const bool qualified = kind == Certificate::Qualified;
+    key_ = qualified ? EVP_RSA_gen(3072) : EVP_EC_gen("P-256");
     cert_ = X509_new();
     X509_set_version(cert_, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
@@ -30,10 +40,64 @@ class Signer {
     X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
     X509_set_pubkey(cert_, key_);
     X509_NAME* name = X509_get_subject_name(cert_);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Fornitore di prova"),
-                               -1, -1, 0);
+    const auto entry = [name](const char* field, const char* value) {
+      X509_NAME_add_entry_by_txt(name, field, MBSTRING_ASC, reinterpret_cast<const unsigned char*>(value), -1, -1, 0);
+    };
+    if (qualified) {
+      for (const auto& [field, value] :
+           {std::pair{"C", "IT"}, {"O", "Fornitrice Srl"}, {"OU", "Amministrazione"}, {"SN", "ROSSI"},
+            {"GN", "MARIO"}, {"serialNumber", "TINIT-RSSMRA70A01H501U"}, {"dnQualifier", "20240001234567"},
+            {"title", "Legale rappresentante"}, {"CN", "MARIO ROSSI"}})
+        entry(field, value);
+    } else {
+      entry("CN", "Fornitore di prova");
+    }
     X509_set_issuer_name(cert_, name);
+    if (qualified) {
+      X509V3_CTX ctx;
+      X509V3_set_ctx(&ctx, cert_, cert_, nullptr, nullptr, 0);
+      for (const auto& [nid, value] :
+           {std::pair{NID_key_usage, "critical,nonRepudiation"},
+            {NID_basic_constraints, "critical,CA:false"},
+            {NID_subject_key_identifier, "hash"},
+            {NID_authority_key_identifier, "keyid"},
+            {NID_certificate_policies, "1.3.76.36.1.1.1,0.4.0.194112.1.2,1.3.76.16.6"},
+            {NID_crl_distribution_points,
+             "URI:http://crl.certificatore.example.it/QualifiedCA/CRL01.crl,"
+             "URI:http://crl2.certificatore.example.it/QualifiedCA/CRL01.crl"},
+            {NID_info_access,
+             "OCSP;URI:http://ocsp.certificatore.example.it/QualifiedCA,"
+             "caIssuers;URI:http://cert.certificatore.example.it/QualifiedCA.crt"},
+            {NID_subject_alt_name, "email:mario.rossi@fornitrice.example.it"}}) {
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+        X509_add_ext(cert_, ext, -1);
+        X509_EXTENSION_free(ext);
+      }
+    }
     X509_sign(cert_, key_, EVP_sha256());
+  }
+
+  // The certificate's DER in Base64, as an X509Certificate holds it.
+  QByteArray certificateBase64() const {
+    unsigned char* der = nullptr;
+    const int size = i2d_X509(cert_, &der);
+    QByteArray text = QByteArray(reinterpret_cast<const char*>(der), size).toBase64();
+    OPENSSL_free(der);
+    return text;
+  }
+
+  // The key's SHA-256 signature of `content` in Base64, as a SignatureValue.
+  QByteArray signatureBase64(const QByteArray& content) const {
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    EVP_DigestSignInit(md, nullptr, EVP_sha256(), nullptr, key_);
+    size_t size = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(content.constData());
+    EVP_DigestSign(md, nullptr, &size, data, size_t(content.size()));
+    QByteArray signature(qsizetype(size), '\0');
+    EVP_DigestSign(md, reinterpret_cast<unsigned char*>(signature.data()), &size, data, size_t(content.size()));
+    EVP_MD_CTX_free(md);
+    signature.resize(qsizetype(size));
+    return signature.toBase64();
   }
   ~Signer() {
     X509_free(cert_);
@@ -69,6 +133,20 @@ class Signer {
   X509* cert_ = nullptr;
 };
 
+struct NamedFile {
+  const char* name;
+  QByteArray bytes;
+};
+
+// The Id of the one document the file gives, imported under its name; 0
+// when it gives none.
+int theOneDocumentOf(ImportTest& t, const NamedFile& file) {
+  const ImportOutcome out = t.import(file.bytes, QString::fromLatin1(file.name));
+  EXPECT_TRUE(out.refusal.isEmpty()) << out.refusal.toStdString();
+  EXPECT_EQ(out.documents.size(), 1u);
+  return out.documents.size() == 1 ? out.documents[0].id : 0;
+}
+
 QByteArray accentedInvoice() {
   InvoiceFile s;
   s.supplierName = QStringLiteral("Società Forlì Trasporti");
@@ -89,25 +167,18 @@ TEST(ReceivedEnvelope, DerBase64AndStreamedEnvelopesGiveThePlainFilesDocuments) 
   const QByteArray b64 = der.toBase64();
   for (qsizetype i = 0; i < b64.size(); i += 64) pem += b64.mid(i, 64) + '\n';
   pem += "-----END PKCS7-----\n";
-  struct Case {
-    const char* name;
-    QByteArray bytes;
-  };
-  const Case cases[] = {{"IT01234567890_00001.xml.p7m", der},
-                        {"IT01234567890_00002.XML.P7M", streamed},
-                        {"IT01234567890_00003.xml.p7m", pem},
-                        {"IT01234567890_00004.xml", plain}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  const NamedFile files[] = {{"IT01234567890_00001.xml.p7m", der},
+                             {"IT01234567890_00002.XML.P7M", streamed},
+                             {"IT01234567890_00003.xml.p7m", pem},
+                             {"IT01234567890_00004.xml", plain}};
+  for (const NamedFile& f : files) {
+    SCOPED_TRACE(f.name);
     ImportTest t;
-    const ImportOutcome out = t.import(c.bytes, QString::fromLatin1(c.name));
-    ASSERT_TRUE(out.refusal.isEmpty()) << out.refusal.toStdString();
-    ASSERT_EQ(out.documents.size(), 1u);
-    EXPECT_EQ(t.value(QStringLiteral("select Fornitore from Fornitor where Id = %1").arg(out.supplierId)).toString(),
+    const int id = theOneDocumentOf(t, f);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(t.value(QStringLiteral("select Fornitore from Fornitor")).toString(),
               QStringLiteral("Società Forlì Trasporti"));
-    EXPECT_EQ(t.value(QStringLiteral("select count(*) from Movimenti where Fattura_ID = %1").arg(out.documents[0].id))
-                  .toInt(),
-              30);
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from Movimenti where Fattura_ID = %1").arg(id)).toInt(), 30);
   }
 }
 
@@ -128,6 +199,69 @@ TEST(ReceivedEnvelope, ATamperedEnvelopeOrOneThatIsNoEnvelopeIsRefused) {
   EXPECT_FALSE(t.import(tampered, QStringLiteral("x.xml.p7m")).refusal.isEmpty());
   EXPECT_FALSE(t.import(plain, QStringLiteral("y.p7m")).refusal.isEmpty());
   EXPECT_EQ(t.snapshot(), before);
+}
+
+// The invoice signed inside its XML as a XAdES-BES signature: a
+// ds:Signature after the bodies with its references' digests, the
+// signature value and the signer's certificate, and the signed properties
+// naming that certificate.
+QByteArray signedInsideTheXml(const Signer& signer, const QByteArray& invoice) {
+  const auto digest = [](const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toBase64();
+  };
+  const QByteArray certificate = signer.certificateBase64();
+  const QByteArray properties =
+      "<xades:SignedProperties Id=\"SignedProperties1\"><xades:SignedSignatureProperties><xades:SigningTime>"
+      "2024-03-15T10:00:00Z</xades:SigningTime><xades:SigningCertificate><xades:Cert><xades:CertDigest>"
+      "<ds:DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><ds:DigestValue>" +
+      digest(QByteArray::fromBase64(certificate)) +
+      "</ds:DigestValue></xades:CertDigest><xades:IssuerSerial><ds:X509IssuerName>CN=MARIO ROSSI,O=Fornitrice Srl,"
+      "C=IT</ds:X509IssuerName><ds:X509SerialNumber>1</ds:X509SerialNumber></xades:IssuerSerial></xades:Cert>"
+      "</xades:SigningCertificate></xades:SignedSignatureProperties></xades:SignedProperties>";
+  const QByteArray signedInfo =
+      "<ds:SignedInfo><ds:CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+      "<ds:SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/><ds:Reference URI=\"\">"
+      "<ds:Transforms><ds:Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+      "</ds:Transforms><ds:DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><ds:DigestValue>" +
+      digest(invoice) +
+      "</ds:DigestValue></ds:Reference><ds:Reference Type=\"http://uri.etsi.org/01903#SignedProperties\" "
+      "URI=\"#SignedProperties1\"><ds:DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"
+      "<ds:DigestValue>" +
+      digest(properties) + "</ds:DigestValue></ds:Reference></ds:SignedInfo>";
+  const QByteArray signature =
+      "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"Signature1\">" + signedInfo +
+      "<ds:SignatureValue>" + signer.signatureBase64(signedInfo) +
+      "</ds:SignatureValue><ds:KeyInfo><ds:X509Data><ds:X509Certificate>" + certificate +
+      "</ds:X509Certificate></ds:X509Data></ds:KeyInfo><ds:Object><xades:QualifyingProperties "
+      "xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\" Target=\"#Signature1\">" +
+      properties + "</xades:QualifyingProperties></ds:Object></ds:Signature>";
+  QByteArray xml = invoice;
+  return xml.insert(xml.lastIndexOf("</p:FatturaElettronica>"), signature);
+}
+
+// A file signed inside its XML is a FatturaPA like any other: with a
+// certificate of the length the authorities issue, as a plain file and
+// inside an envelope, it gives the unsigned file's document at its figures.
+// The signature is taken as it stands.
+TEST(ReceivedSignature, AFileSignedInsideItsXmlGivesTheUnsignedFilesDocument) {
+  Signer signer(Certificate::Qualified);
+  ASSERT_GT(signer.certificateBase64().size(), 2300);
+  const QByteArray plain = XmlOf(InvoiceFile{});
+  const QByteArray xades = signedInsideTheXml(signer, plain);
+  const NamedFile files[] = {{"IT01234567890_00011.xml", xades},
+                             {"IT01234567890_00012.xml.p7m", signer.sign(xades, false)},
+                             {"IT01234567890_00013.xml", plain}};
+  for (const NamedFile& f : files) {
+    SCOPED_TRACE(f.name);
+    ImportTest t;
+    const QString id = QString::number(theOneDocumentOf(t, f));
+    ASSERT_NE(id, u"0");
+    EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImponibile from fattura where Id = ") + id).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotImposta from fattura where Id = ") + id).toDouble(), 22);
+    EXPECT_DOUBLE_EQ(t.value(QStringLiteral("select TotFattura from fattura where Id = ") + id).toDouble(), 122);
+    EXPECT_EQ(t.value(QStringLiteral("select Descrizione from Movimenti where Fattura_ID = ") + id).toString(),
+              QStringLiteral("Trasporto"));
+  }
 }
 
 TEST(ReceivedEncoding, DeclaredEncodingsKeepTheirAccents) {
@@ -201,10 +335,18 @@ TEST(ReceivedBounds, DepthSizeAndTextLimits) {
                                 QByteArray(200000, 'A') + "</Attachment></Allegati></b></p:FatturaElettronica>";
   const QByteArray longText = "<p:FatturaElettronica xmlns:p=\"x\"><Causale>" + QByteArray(1001, 'C') +
                               "</Causale></p:FatturaElettronica>";
+  const QByteArray certificate = "<ds:KeyInfo><ds:X509Data><ds:X509Certificate>" + QByteArray(2576, 'M') +
+                                 "</ds:X509Certificate></ds:X509Data></ds:KeyInfo>";
+  const QByteArray signature = "<p:FatturaElettronica xmlns:p=\"x\"><b/><ds:Signature xmlns:ds=\"d\">" +
+                               certificate + "</ds:Signature></p:FatturaElettronica>";
+  const QByteArray signatureInABody = "<p:FatturaElettronica xmlns:p=\"x\"><b><ds:Signature xmlns:ds=\"d\">" +
+                                      certificate + "</ds:Signature></b></p:FatturaElettronica>";
   const Case cases[] = {
       {"deeper than 32", deep, "livelli"},
       {"a large attachment", attachment, ""},
       {"element text of 1001 characters", longText, "1001"},
+      {"the signature after the bodies", signature, ""},
+      {"a Signature inside a body", signatureInABody, "2576"},
       {"over 5 MB", QByteArray(kMaxReceivedFileBytes + 1, ' '), "5 MB"},
       {"another root", "<note><to>x</to></note>", "FatturaElettronica"},
   };

@@ -701,7 +701,7 @@ TEST(ReceivedSupplier, ANatureOrRegimeTheCodeTablesLackIsAddedOrReported) {
                                      QStringLiteral("<AliquotaIVA>0.00</AliquotaIVA><Natura>N9.9</Natura>"));
     const ImportOutcome out = t.import(XmlOf(s));
     ASSERT_EQ(out.documents.size(), 1u);
-    ASSERT_EQ(out.notes.size(), 2);
+    ASSERT_EQ(out.notes.filter(QStringLiteral("tabella dei codici")).size(), 2);
     EXPECT_TRUE(out.notes.join(u' ').contains(QStringLiteral("RF99")));
     EXPECT_TRUE(out.notes.join(u' ').contains(QStringLiteral("N9.9")));
     EXPECT_EQ(t.value(QStringLiteral("select count(*) from PA_RegimeFiscale where Codice = 'RF99'")).toInt(), option ? 1 : 0);
@@ -749,8 +749,8 @@ TEST(ReceivedAllOrNothing, AValueThatIsNoNumberInLineThreeLeavesEveryTableAsItWa
 TEST(ReceivedDocuments, TheCashBookRowIsWrittenWhenTheOptionsMirrorDocuments) {
   ImportTest t;
   t.setOption(QStringLiteral("DuplicaFatturazioneInPrimaNota"), true);
-  // The row comes with the instalments' refresh, which needs payment terms:
-  // the purchases' default ones here.
+  // The row comes with the instalments, here of the purchases' default
+  // payment terms.
   t.db().execute(QStringLiteral("insert into ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza) values ('30 gg', 1, 30)"));
   t.setOption(QStringLiteral("Carico_ModPagamento_Id"), t.value(QStringLiteral("select max(Id) from ModPagamento")));
   const ImportOutcome out = t.import(XmlOf(InvoiceFile{}));

@@ -7,8 +7,12 @@
 #include "purchases/Instalments.h"
 #include "testsupport/archive/RefusingTrigger.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace purchases;
 
@@ -214,6 +218,54 @@ TEST_F(PurchaseInstalments, NoTermsLeaveNothingAndTooManyTouchNothing) {
   EXPECT_EQ(BuildPurchaseInstalments(c, h, InstalmentMode::Rebuild, true).outcome, InstalmentOutcome::NoTerms);
   EXPECT_TRUE(instalments(h.id).empty());
   EXPECT_EQ(count(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(h.id)), 0);
+}
+
+// A document without terms (none, the 0 of a received file whose payments
+// matched none, or terms since deleted) keeps the instalments it has on a
+// refresh of its total, or spreads a new total over them, and its cash-book
+// row follows; without instalments either, a refresh makes nothing.
+TEST_F(PurchaseInstalments, WithoutTermsARefreshFollowsTheTotalWithTheInstalmentsItHas) {
+  for (PurchaseKind kind : {PurchaseKind::Invoice, PurchaseKind::CreditNote}) {
+    const bool invoice = kind == PurchaseKind::Invoice;
+    for (const QVariant& terms : {QVariant(), QVariant(0), QVariant(9999)}) {
+      SCOPED_TRACE(std::string(invoice ? "invoice, terms " : "credit note, terms ") + terms.toString().toStdString());
+      PurchaseDocumentHead h = head(0, kind);
+      h.terms = terms;
+      EXPECT_EQ(BuildPurchaseInstalments(c, h, InstalmentMode::Refresh, true).outcome, InstalmentOutcome::NoTerms);
+      EXPECT_TRUE(instalments(h.id).empty());
+      EXPECT_EQ(count(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(h.id)), 0);
+      const core::InstalmentDocument document{h.id, QStringLiteral("Fornitore_id"), h.supplier, h.bank, h.terms, 0, {}};
+      int number = 0;
+      for (const auto& [due, amount] : {std::pair{QDate(2023, 1, 20), 100.0}, {QDate(2023, 2, 28), 50.0},
+                                        {QDate(2023, 3, 31), 50.0}})
+        core::InsertInstalment(c, document,
+                               {++number, due, invoice ? QStringLiteral("C") : QStringLiteral("B"), amount, false, {},
+                                QStringLiteral("dal file")});
+      const auto amounts = [&] {
+        std::vector<double> out;
+        for (const Instalment& i : instalments(h.id)) out.push_back(i.amount);
+        return out;
+      };
+      const auto cashBook = [&](const InstalmentRun& run) {
+        return testsupport::StoredValue(c, QStringLiteral("select %1 from finanzia where Tipo = '%2' and Id = %3")
+                                               .arg(invoice ? QStringLiteral("Entrata") : QStringLiteral("Uscita"),
+                                                    invoice ? QStringLiteral("3") : QStringLiteral("4"))
+                                               .arg(run.documentRow.toInt()))
+            .toDouble();
+      };
+      InstalmentRun run = BuildPurchaseInstalments(c, h, InstalmentMode::Refresh, true);
+      EXPECT_EQ(run.outcome, InstalmentOutcome::Written);
+      EXPECT_EQ(amounts(), (std::vector<double>{100, 50, 50}));
+      EXPECT_DOUBLE_EQ(cashBook(run), 200);
+      h.total = 210.01;
+      run = BuildPurchaseInstalments(c, h, InstalmentMode::Refresh, true);
+      EXPECT_EQ(amounts(), (std::vector<double>{70, 70, 70.01}));
+      EXPECT_DOUBLE_EQ(cashBook(run), 210.01);
+      EXPECT_EQ(count(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(h.id)), 1);
+      EXPECT_EQ(instalments(h.id)[0].due, QDate(2023, 1, 20));
+      EXPECT_EQ(instalments(h.id)[0].text, InstalmentText(h, 1, false));
+    }
+  }
 }
 
 TEST_F(PurchaseInstalments, ARefusedRowLeavesInstalmentsAndCashBookAsBefore) {

@@ -8,6 +8,7 @@
 #include "testsupport/archive/TempArchive.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace sales;
 
@@ -196,6 +197,39 @@ TEST_F(GenerateTest, WithoutAnExistingTermNothingIsDeleted) {
     EXPECT_TRUE(GenerateInstalments(archive.connection(), head, false, true).isNull());
     EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 3);
     EXPECT_EQ(count(QStringLiteral("finanzia")), 1);
+  }
+}
+
+// Instalments added by hand to a document without a term (none, or one
+// since deleted) follow its total on a refresh, as a term's do, and so does
+// its emission row; without instalments either, a refresh makes nothing.
+TEST_F(GenerateTest, WithoutATermARefreshFollowsTheTotalWithTheInstalmentsItHas) {
+  for (const QVariant& term : {QVariant(), QVariant(9999)}) {
+    SCOPED_TRACE(term.toString().toStdString());
+    exec(QStringLiteral("DELETE FROM FatturaScadenze"));
+    exec(QStringLiteral("DELETE FROM finanzia"));
+    head.term = term;
+    head.total = 100;
+    EXPECT_TRUE(GenerateInstalments(archive.connection(), head, true, true).isNull());
+    EXPECT_EQ(count(QStringLiteral("finanzia")), 0);
+    exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Numero, DataScadenza, Tipo, Importo, "
+                        "Pagato) VALUES (%1, 7, 1, #02/29/2024#, 'F', 60, false)")
+             .arg(head.id));
+    exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Numero, DataScadenza, Tipo, Importo, "
+                        "Pagato) VALUES (%1, 7, 2, #03/31/2024#, 'F', 40, false)")
+             .arg(head.id));
+    const QVariant emission = GenerateInstalments(archive.connection(), head, true, true);
+    ASSERT_FALSE(emission.isNull());
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Numero = 1 and Importo = 60")), 1);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Numero = 2 and Importo = 40")), 1);
+    head.total = 150;
+    GenerateInstalments(archive.connection(), head, true, true);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Importo = 75 and Pagato = false")), 2);
+    EXPECT_EQ(count(QStringLiteral("finanzia")), 1);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Uscita from finanzia where Tipo = '1' and Id = %1")
+                                .arg(emission.toInt()))
+                         .toDouble(),
+                     150);
   }
 }
 
