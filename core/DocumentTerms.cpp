@@ -18,6 +18,14 @@ QString description(archive::Connection& connection, int terms) {
       .toString();
 }
 
+// The notice of the party's terms in place of the user's, the modes named
+// as the archive holds them.
+QString partyTermsNotice(archive::Query& document, const QString& party, int partyTerms, int replaced) {
+  archive::Connection& db = *document.connection();
+  return QStringLiteral("Attenzione %1 ha una sua modalità di pagamento: \"%2\" prende il posto di \"%3\"")
+      .arg(party, description(db, partyTerms), description(db, replaced));
+}
+
 }  // namespace
 
 void DocumentTerms::shown(archive::Query& document) {
@@ -51,14 +59,8 @@ void DocumentTerms::settle(archive::Query& document) {
     return;
   }
   if (taken.users)
-    forms::showMessage(PartyTermsNotice(document, taken.party, taken.own, taken.replaced),
+    forms::showMessage(partyTermsNotice(document, taken.party, taken.own, taken.replaced),
                        QStringLiteral("Messaggio di avviso"));
-}
-
-QString PartyTermsNotice(archive::Query& document, const QString& party, int partyTerms, int replaced) {
-  archive::Connection& db = *document.connection();
-  return QStringLiteral("Attenzione %1 ha una sua modalità di pagamento: \"%2\" prende il posto di \"%3\"")
-      .arg(party, description(db, partyTerms), description(db, replaced));
 }
 
 }  // namespace core

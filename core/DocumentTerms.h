@@ -31,8 +31,10 @@ class DocumentTerms {
   bool take(archive::Query& document, const QVariant& partyTerms, const QString& party);
   // After the change that took them has stood or been given back (a
   // rebuild of paid instalments refused): when the party's terms stand in
-  // place of other terms of the user's, the user is told (PartyTermsNotice);
-  // given back, the terms are whose they were.
+  // place of other terms of the user's, the user is told ("Attenzione il
+  // fornitore Gomme Roma ha una sua modalità di pagamento: "30 60" prende
+  // il posto di "Ricevuta bancaria ...""); given back, the terms are whose
+  // they were.
   void settle(archive::Query& document);
 
  private:
@@ -46,10 +48,5 @@ class DocumentTerms {
   };
   std::optional<Taken> taken_;
 };
-
-// "Attenzione il fornitore Gomme Roma ha una sua modalità di pagamento:
-// "30 60" prende il posto di "Ricevuta bancaria"", the descriptions as the
-// archive holds them.
-QString PartyTermsNotice(archive::Query& document, const QString& party, int partyTerms, int replaced);
 
 }  // namespace core
