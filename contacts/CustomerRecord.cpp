@@ -131,7 +131,9 @@ void TfrmClientiDett::declareDatiEconomici(forms::Builder page) {
   edit(page, QStringLiteral("DBEdit17"), QStringLiteral("Iban"), QStringLiteral("Iban"));
   auto bank = page.row();
   edit(bank, QStringLiteral("DBEdit18"), QStringLiteral("Banca"), QStringLiteral("DescBanca"));
-  edit(bank, QStringLiteral("DBEdit19"), QStringLiteral("Sconto"), QStringLiteral("Sconto"));
+  // The discount the customer's shipments are priced with: a share of the price.
+  edit(bank, QStringLiteral("DBEdit19"), QStringLiteral("Sconto"), QStringLiteral("Sconto"))
+      ->setBounds(0, 100, QStringLiteral("Sconto"));
   auto shipping = page.group(QStringLiteral("GroupBox1"), QStringLiteral("Competenze Spedizioni"));
   edit(shipping, QStringLiteral("DBEdit20"), QStringLiteral("Rapporto Peso / Volume"), QStringLiteral("Peso_Volume"));
   edit(shipping, QStringLiteral("DBEdit21"), QStringLiteral("Arrotondamento chili"),

@@ -38,9 +38,14 @@ int TakeTransmissionProgressive(archive::Connection& connection, int highestStor
 
 namespace {
 
+// The highest internal number or progressive the documents hold: typed
+// by hand, either may stand above the other.
 int highestOfDocuments(archive::Connection& mainArchive) {
-  return archive::FirstValue(mainArchive, QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura"))
-      .toInt();
+  archive::Query q(&mainArchive);
+  q.setSql(QStringLiteral("select max(DatiTrasmissione_NumeroInterno), max(DatiTrasmissione_ProgressivoInvio) from "
+                          "fattura"));
+  q.open();
+  return std::max(q.field(0).asInteger(), q.field(1).asInteger());
 }
 
 }  // namespace
@@ -63,33 +68,45 @@ int NextFirmTransmissionProgressive(archive::Connection& mainArchive, int highes
   return std::max({counter, highestOfDocuments(mainArchive), highestElsewhere}) + 1;
 }
 
-int HighestOfEditorArchive(archive::Connection& editorArchive) {
+EditorArchiveProgressives ProgressivesOfEditorArchive(archive::Connection& editorArchive) {
   archive::Query q(&editorArchive);
   q.setSql(QStringLiteral("select DatiTrasmissione_ProgressivoInvio from PA_FE_Body"));
   q.open();
-  int highest = 0;
+  EditorArchiveProgressives found;
   for (q.first(); !q.eof(); q.next()) {
     bool numeric = false;
     const int n = q.field(0).asString().trimmed().toInt(&numeric);
-    if (numeric) highest = std::max(highest, n);
+    if (!numeric) continue;
+    found.held.insert(n);
+    found.highest = std::max(found.highest, n);
   }
   try {
-    highest = std::max(
-        highest, archive::FirstValue(editorArchive, QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt());
+    found.highest = std::max(
+        found.highest,
+        archive::FirstValue(editorArchive, QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt());
   } catch (const archive::ArchiveError&) {
     // An archive that never had its own counter.
   }
-  return highest;
+  return found;
 }
 
-int HighestOfEditorArchiveAt(const archive::Connection& mainArchive, const QString& editorArchivePath) {
-  if (!QFileInfo::exists(editorArchivePath)) return 0;
+int HighestOfEditorArchive(archive::Connection& editorArchive) {
+  return ProgressivesOfEditorArchive(editorArchive).highest;
+}
+
+EditorArchiveProgressives ProgressivesOfEditorArchiveAt(const archive::Connection& mainArchive,
+                                                        const QString& editorArchivePath) {
+  if (!QFileInfo::exists(editorArchivePath)) return {};
   archive::ConnectionSettings settings = archive::ConnectionSettings::parse(mainArchive.connectionString());
   settings.dataSource = editorArchivePath;
   archive::Connection editor;
   editor.open(settings.toString());
   editor.setQueryOnly(true);
-  return HighestOfEditorArchive(editor);
+  return ProgressivesOfEditorArchive(editor);
+}
+
+int HighestOfEditorArchiveAt(const archive::Connection& mainArchive, const QString& editorArchivePath) {
+  return ProgressivesOfEditorArchiveAt(mainArchive, editorArchivePath).highest;
 }
 
 void RaiseTransmissionCounter(archive::Connection& connection, const QString& progressive) {

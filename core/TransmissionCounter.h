@@ -6,6 +6,7 @@
 // given), which a deleted document does not lower. An archive made before
 // the table existed gets it at its first use, inside the same transaction.
 
+#include <QSet>
 #include <QString>
 
 namespace archive {
@@ -26,23 +27,32 @@ void RaiseTransmissionCounter(archive::Connection& connection, const QString& pr
 // The firm's next progressive: both programs name their files in one export
 // folder, so the invoices and credit notes of the main archive and the
 // bodies of the invoice editor's archive draw from the one counter of the
-// main archive. One above the counter, the highest the main archive's
-// documents hold and `highestElsewhere` (the highest the editor's bodies
-// hold), in one transaction on the main archive.
+// main archive. One above the counter, the highest internal number or
+// progressive the main archive's documents hold and `highestElsewhere`
+// (the highest the editor's bodies hold), in one transaction on the main
+// archive.
 int TakeFirmTransmissionProgressive(archive::Connection& mainArchive, int highestElsewhere = 0);
 // The progressive that draw would give now, nothing stored: what an export
 // proposes in its save dialog before it draws, after the user's last answer.
 int NextFirmTransmissionProgressive(archive::Connection& mainArchive, int highestElsewhere = 0);
 
-// The highest progressive the invoice editor's archive holds: the highest
-// whole-number progressive of its bodies, and the counter it kept of its own
-// before it drew from the firm's (0 where none).
+// The progressives the invoice editor's archive holds: each whole-number
+// progressive of its bodies, and the highest of them and of the counter it
+// kept of its own before it drew from the firm's (0 where none).
+struct EditorArchiveProgressives {
+  int highest = 0;
+  QSet<int> held;
+};
+EditorArchiveProgressives ProgressivesOfEditorArchive(archive::Connection& editorArchive);
+// Their highest.
 int HighestOfEditorArchive(archive::Connection& editorArchive);
 
 // The same for the editor's archive at `editorArchivePath` (beside the main
-// archive), read with the main archive's login; 0 when there is no such
+// archive), read with the main archive's login; none when there is no such
 // file. The main program draws above it: bodies the editor stored before it
 // drew from the firm's counter are counted whichever program draws first.
+EditorArchiveProgressives ProgressivesOfEditorArchiveAt(const archive::Connection& mainArchive,
+                                                        const QString& editorArchivePath);
 int HighestOfEditorArchiveAt(const archive::Connection& mainArchive, const QString& editorArchivePath);
 
 }  // namespace core

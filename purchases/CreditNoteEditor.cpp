@@ -193,17 +193,8 @@ void TfrmNotaCreditoFornitore::rebuildInstalments() {
 }
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox2Click() {
-  archive::Query& suppliers = *form_DB->Table9;
-  editDocument();
-  if (suppliers.isEmpty() || suppliers.fieldByName(u"Id"_s).isNull()) {
-    note().fieldByName(u"Fornitore"_s).clear();
-  } else {
-    note().fieldByName(u"Fornitore"_s).setValue(suppliers.fieldByName(u"Fornitore"_s).value());
-    note().fieldByName(u"Fornitore_ID"_s).setValue(suppliers.fieldByName(u"Id"_s).value());
-    if (!suppliers.fieldByName(u"Pagamento_ID"_s).isNull())
-      note().fieldByName(u"ModPagamento_Id"_s).setValue(suppliers.fieldByName(u"Pagamento_ID"_s).value());
-    if (mayRebuild()) rebuildInstalments();
-  }
+  if (takeSupplier() && mayRebuild()) rebuildInstalments();
+  settleSupplierTerms();
   editDocument();
   changed = true;
 }

@@ -18,6 +18,7 @@
 
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -43,6 +44,25 @@ void PurchaseDocumentForm::leaveWithoutSaving() {
 }
 
 bool PurchaseDocumentForm::FormCloseQuery() { return newRowDrop_.closing(); }
+
+void PurchaseDocumentForm::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) terms_.shown(document());
+  forms::Form::showEvent(event);
+}
+
+bool PurchaseDocumentForm::takeSupplier() {
+  archive::Query& suppliers = *form_DB->Table9;
+  editDocument();
+  if (suppliers.isEmpty() || suppliers.fieldByName(u"Id"_s).isNull()) {
+    document().fieldByName(u"Fornitore"_s).clear();
+    return false;
+  }
+  const QString name = suppliers.fieldByName(u"Fornitore"_s).asString();
+  document().fieldByName(u"Fornitore"_s).setValue(name);
+  document().fieldByName(u"Fornitore_ID"_s).setValue(suppliers.fieldByName(u"Id"_s).value());
+  terms_.take(document(), suppliers.fieldByName(u"Pagamento_ID"_s).value(), u"il fornitore "_s + name);
+  return true;
+}
 
 int PurchaseDocumentForm::documentId() const {
   return document().isEmpty() ? 0 : document().fieldByName(u"Id"_s).asInteger();

@@ -12,6 +12,7 @@
 // transaction; the pages and buttons that need it stored save it first
 // (storedNew), and leaving without saving writes nothing.
 
+#include "core/DocumentTerms.h"
 #include "core/RefusedPost.h"
 #include "platform/forms/Builder.h"
 #include "purchases/Instalments.h"
@@ -140,6 +141,14 @@ class PurchaseDocumentForm : public forms::Form {
   void warnSameProgressive(bool creditNotesOnly, const QString& caption);
   // The terms' record form on the document's terms.
   void openTermsRecord();
+  // The supplier chosen (the current row of Table9) copied into the
+  // document, put in edit: its name and key and, when it has terms of its
+  // own, those; a supplier without terms leaves the document's. False,
+  // the name cleared, when the row is no supplier. Once the instalments'
+  // rebuild has stood or been refused, settleSupplierTerms tells the user
+  // of terms of the user's that the supplier's replaced.
+  bool takeSupplier();
+  void settleSupplierTerms() { terms_.settle(document()); }
 
   // The supplier and terms as they are now: what a refused rebuild puts back.
   void keepChoices();
@@ -150,6 +159,8 @@ class PurchaseDocumentForm : public forms::Form {
   bool mayRebuild();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Shown on a document: whose its terms are (core::DocumentTerms).
+  void showEvent(QShowEvent* event) override;
   // Every way out: a new document left without saving whose drop the
   // archive refused is dropped first, the window kept open while refused.
   bool FormCloseQuery() override;
@@ -157,7 +168,7 @@ class PurchaseDocumentForm : public forms::Form {
  private:
   core::NewRowDrop newRowDrop_;
   archive::Query* document_;
- private:
+  core::DocumentTerms terms_;
   QVariant keptTerms_, keptSupplier_, keptSupplierName_;
 };
 

@@ -160,26 +160,18 @@ void TfrmCarico::rebuildInstalments() {
 }
 
 void TfrmCarico::DBLookupComboBox2Click() {
-  archive::Query& suppliers = *form_DB->Table9;
-  editDocument();
-  if (suppliers.isEmpty() || suppliers.fieldByName(u"Id"_s).isNull()) {
-    invoice().fieldByName(u"Fornitore"_s).clear();
-    changed = true;
-    return;
-  }
-  const int supplierId = suppliers.fieldByName(u"Id"_s).asInteger();
-  invoice().fieldByName(u"Fornitore"_s).setValue(suppliers.fieldByName(u"Fornitore"_s).value());
-  invoice().fieldByName(u"Fornitore_ID"_s).setValue(supplierId);
+  changed = true;
+  if (!takeSupplier()) return;
   if (!DBEdit2->text().isEmpty() && !DBEdit3->text().isEmpty()) {
     const QString number = invoice().fieldByName(u"NumeroCarico"_s).asString();
-    const int same = CountSameSupplierInvoice(connection(), number, dateField(u"Data"_s), supplierId, documentId());
+    const int same = CountSameSupplierInvoice(connection(), number, dateField(u"Data"_s),
+                                              invoice().fieldByName(u"Fornitore_ID"_s).asInteger(), documentId());
     if (same > 0)
       forms::showMessage(u"Attenzione la fattura %1 è già presente in altri %2 Record."_s.arg(number).arg(same),
                          QString::fromUtf16(kDuplicateCaption));
   }
-  invoice().fieldByName(u"ModPagamento_Id"_s).setValue(suppliers.fieldByName(u"Pagamento_ID"_s).value());
-  changed = true;
   if (mayRebuild()) rebuildInstalments();
+  settleSupplierTerms();
 }
 
 void TfrmCarico::Button1Click() {

@@ -47,6 +47,10 @@ void PurchaseRowForm::declarePriceAndDiscounts(forms::Builder& ui) {
   DBEdit11 = discounts.edit("DBEdit11", "+", "Sconto2");
   DBEdit12 = discounts.edit("DBEdit12", "+", "Sconto3");
   DBEdit13 = discounts.edit("DBEdit13", "+", "Sconto4");
+  // A discount is a share of the amount: none takes more than all of it.
+  for (auto [box, name] : {std::pair{DBEdit6, u"Sconto"}, std::pair{DBEdit11, u"Sconto 2"},
+                           std::pair{DBEdit12, u"Sconto 3"}, std::pair{DBEdit13, u"Sconto 4"}})
+    box->setBounds(0, 100, QString::fromUtf16(name));
 }
 
 void PurchaseRowForm::declareVat(forms::Builder& ui) {

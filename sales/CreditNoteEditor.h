@@ -120,8 +120,11 @@ class TfrmNotaCredito : public MasterRecordForm {
   bool keepsNewRowUntouched() const override { return false; }
   void dropNewRecord() override;
   void FormActivate() override;
+  // Shown on a document: whose its payment terms are.
+  void showEvent(QShowEvent* event) override;
 
  private:
+  core::DocumentTerms terms_;
   void declareHeader(forms::Builder& ui);
   void declareRows(forms::Builder& ui);
   void declareTransport(forms::Builder& ui);

@@ -28,6 +28,7 @@
 
 #include <QDate>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -154,6 +155,11 @@ void TfrmNotaCredito::showNewNote() {
   showForInsert(/*markModified=*/false);
 }
 
+void TfrmNotaCredito::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) terms_.shown(note());
+  MasterRecordForm::showEvent(event);
+}
+
 void TfrmNotaCredito::dropNewRecord() {
   if (note().state() != archive::DataSetState::Browse) note().cancel();
   frmGrigliaNoteCredito->deleteUnasked();
@@ -177,8 +183,9 @@ void TfrmNotaCredito::DBLookupComboBox6Click() {
 
 void TfrmNotaCredito::DBLookupComboBox2Click() {
   if (!ConfirmPickOnExported(note(), true, {u"Cliente_ID"_s, u"Cliente"_s})) return;
-  TakeInvoicingCustomer(note());
+  TakeInvoicingCustomer(note(), terms_);
   RebuildCreditNoteInstalmentsAsked();
+  terms_.settle(note());
   editNote();
   modified = true;
 }

@@ -94,16 +94,14 @@ void ConnectDocumentSideButtons(QObject* owner, archive::Query& header, const Do
   });
 }
 
-bool TakeInvoicingCustomer(archive::Query& header) {
+bool TakeInvoicingCustomer(archive::Query& header, core::DocumentTerms& terms) {
   archive::Query& customer = *form_DB->Table7;
   TakeCustomer(header);
   header.fieldByName(u"ScissionePagamenti"_s).setValue(customer.fieldByName(u"ScissionePagamenti"_s).asBoolean());
   header.fieldByName(u"DatiTrasmissione_FormatoTrasmissione"_s)
       .setValue(customer.fieldByName(u"PubblicaAmministrazione"_s).asBoolean() ? u"FPA12"_s : u"FPR12"_s);
-  const int term = customer.fieldByName(u"Pagamento_ID"_s).asInteger();
-  if (term < 1) return false;
-  header.fieldByName(u"ModPagamento_Id"_s).setValue(term);
-  return true;
+  return terms.take(header, customer.fieldByName(u"Pagamento_ID"_s).value(),
+                    u"il cliente "_s + customer.fieldByName(u"NominativoVisualizzato"_s).asString());
 }
 
 void PickCustomerFromList(const std::function<void()>& take) {
@@ -205,22 +203,28 @@ bool StoreNumberedDocument(archive::Query& document, NumberedKind kind) {
 }
 
 bool StoreNewSalesDocument(archive::Query& document, SalesKind kind, const GivenNumber& given) {
-  QString renumbered;
+  QStringList told;
   const bool stored = core::StoreReadingBackNewRow(document, u"Id"_s, [&] {
     return core::PostRecordWith(
         document, u"Id"_s,
         [&] {
           archive::Connection& db = *document.connection();
-          renumbered = NumberAtSave(document, NumberedKindOf(kind), ReadNumberingRules(db), &given);
+          told.clear();
+          if (const QString renumbered = NumberAtSave(document, NumberedKindOf(kind), ReadNumberingRules(db), &given);
+              !renumbered.isEmpty())
+            told << renumbered;
           archive::Field internal = document.fieldByName(u"DatiTrasmissione_NumeroInterno"_s);
-          if (const auto transmission = TransmissionNumberAtFirstSave(db, internal.asInteger())) {
-            internal.setValue(*transmission);
-            document.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s).setValue(*transmission);
-          }
+          archive::Field progressive = document.fieldByName(u"DatiTrasmissione_ProgressivoInvio"_s);
+          const TransmissionNumbers shown{internal.asInteger(), progressive.asInteger()};
+          const TransmissionAtFirstSave at =
+              TransmissionNumbersAtFirstSave(db, document.fieldByName(u"Id"_s).asInteger(), shown);
+          if (at.numbers.internal != shown.internal) internal.setValue(at.numbers.internal);
+          if (at.numbers.progressive != shown.progressive) progressive.setValue(at.numbers.progressive);
+          if (!at.told.isEmpty()) told << at.told;
         },
         [&] { StoreNewDocumentInstalments(document, kind); });
   });
-  if (stored && !renumbered.isEmpty()) forms::showMessage(renumbered, kSequenceWarningCaption);
+  if (stored && !told.isEmpty()) forms::showMessage(told.join(u'\n'), kSequenceWarningCaption);
   return stored;
 }
 

@@ -5,6 +5,7 @@
 // box, the view of the cash-book entry, the question before a change to a
 // document already exported and the check of the number's sequence.
 
+#include "core/DocumentTerms.h"
 #include "sales/Numbering.h"
 
 #include <QDate>
@@ -43,8 +44,10 @@ void ConnectDocumentSideButtons(QObject* owner, archive::Query& header, const Do
 // The customer chosen (the current row of Table7) copied into the header,
 // left in edit: TakeCustomer's name and id, split payment, transmission format
 // (FPA12 for a public administration, else FPR12) and, when the customer
-// has one, its payment term. True when the payment term was set.
-bool TakeInvoicingCustomer(archive::Query& header);
+// has one, its payment term, as `terms` takes a party's (settled by the
+// editor once the instalments' rebuild has stood or been refused). True
+// when the payment term was set.
+bool TakeInvoicingCustomer(archive::Query& header, core::DocumentTerms& terms);
 
 // The customer list shown in pick mode on the customers not cancelled;
 // `take` runs when the user picked one (the current row of Table7), before
@@ -147,10 +150,11 @@ bool StoreNumberedDocument(archive::Query& document, NumberedKind kind);
 // (BeginNewSalesDocument), the current row of `document` in insert state:
 // in one write transaction its number and historic flag set by
 // NumberAtSave (the document read as `given` holds it), its transmission
-// number drawn from the counter unless one above the counter's next was
-// typed, the row posted and its instalments made from its payment term
-// (StoreNewDocumentInstalments); then the row read back as stored, in
-// edit. The user told of a new number once it is stored. False when the
+// numbers by TransmissionNumbersAtFirstSave (kept where free, else the
+// counter's next), the row posted and its instalments made from its
+// payment term (StoreNewDocumentInstalments); then the row read back as
+// stored, in edit. The user told of a new number and of new transmission
+// numbers, in one message, once it is stored. False when the
 // archive refused any of it (told): nothing of it is stored and the row
 // stays unstored with the user's input.
 bool StoreNewSalesDocument(archive::Query& document, SalesKind kind, const GivenNumber& given);

@@ -156,8 +156,11 @@ class TForm7 : public MasterRecordForm {
   bool keepsNewRowUntouched() const override { return false; }
   void dropNewRecord() override;
   void FormActivate() override;
+  // Shown on a document: whose its payment terms are.
+  void showEvent(QShowEvent* event) override;
 
  private:
+  core::DocumentTerms terms_;
   CustomerRows customerRows_;
   PaymentsBox payments_;
   TransportBox transport_;

@@ -26,6 +26,7 @@
 
 #include <QDate>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -149,6 +150,11 @@ void TForm7::showNewInvoice() {
   showForInsert(/*markModified=*/false);
 }
 
+void TForm7::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) terms_.shown(header());
+  MasterRecordForm::showEvent(event);
+}
+
 void TForm7::beforePost(archive::Query& q) {
   q.fieldByName(u"ConaiAssolto"_s).setValue(q.fieldByName(u"ConaiAssolto"_s).asBoolean());
   q.fieldByName(u"Carico"_s).setValue(false);
@@ -186,10 +192,11 @@ void TForm7::DBLookupComboBox2Click() {
   if (!ConfirmPickOnExported(header(), false, {u"Cliente_ID"_s, u"Cliente"_s})) return;
   // A customer without payment terms keeps the document's: its instalments
   // move to the customer.
-  if (TakeInvoicingCustomer(header()))
+  if (TakeInvoicingCustomer(header(), terms_))
     storeModeChange();
   else
     GenerateInvoiceInstalments(true);
+  terms_.settle(header());
   modified = true;
 }
 

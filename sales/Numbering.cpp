@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "schema/Schema.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace sales {
@@ -81,10 +82,13 @@ int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QS
 
 namespace {
 
+// The invoice editor's archive beside this one.
+QString editorArchivePath(const archive::Connection& connection) {
+  return core::ArchiveFolder(connection.archivePath()) + QString::fromLatin1(schema::kInvoiceArchiveFileName);
+}
+
 int highestOfEditorArchive(archive::Connection& connection) {
-  const QString editorArchive =
-      core::ArchiveFolder(connection.archivePath()) + QString::fromLatin1(schema::kInvoiceArchiveFileName);
-  return core::HighestOfEditorArchiveAt(connection, editorArchive);
+  return core::HighestOfEditorArchiveAt(connection, editorArchivePath(connection));
 }
 
 }  // namespace
@@ -97,11 +101,54 @@ int ProposedTransmissionNumber(archive::Connection& connection) {
   return core::NextFirmTransmissionProgressive(connection, highestOfEditorArchive(connection));
 }
 
-std::optional<int> TransmissionNumberAtFirstSave(archive::Connection& connection, int shown) {
-  // The editor's archive read once for both.
-  const int elsewhere = highestOfEditorArchive(connection);
-  if (shown > core::NextFirmTransmissionProgressive(connection, elsewhere)) return std::nullopt;
-  return core::TakeFirmTransmissionProgressive(connection, elsewhere);
+namespace {
+
+// Another document of the archive holds the number in that field.
+bool heldByAnother(archive::Connection& connection, const QString& field, int id, int number) {
+  return archive::FirstValue(connection, QStringLiteral("select count(*) from fattura where Id <> ? and %1 = ?").arg(field),
+                             {id, number})
+             .toInt() > 0;
+}
+
+}  // namespace
+
+TransmissionAtFirstSave TransmissionNumbersAtFirstSave(archive::Connection& connection, int id,
+                                                       const TransmissionNumbers& shown) {
+  // The editor's archive read once for all.
+  const core::EditorArchiveProgressives editor =
+      core::ProgressivesOfEditorArchiveAt(connection, editorArchivePath(connection));
+  const bool internalFree =
+      shown.internal > 0 &&
+      !heldByAnother(connection, QStringLiteral("DatiTrasmissione_NumeroInterno"), id, shown.internal);
+  const bool progressiveFree =
+      shown.progressive > 0 && !editor.held.contains(shown.progressive) &&
+      !heldByAnother(connection, QStringLiteral("DatiTrasmissione_ProgressivoInvio"), id, shown.progressive);
+  TransmissionAtFirstSave at{shown, {}};
+  if (!internalFree || !progressiveFree) {
+    const int next = core::TakeFirmTransmissionProgressive(connection, editor.highest);
+    if (!internalFree) at.numbers.internal = next;
+    if (!progressiveFree) at.numbers.progressive = next;
+  }
+  core::RaiseTransmissionCounter(connection,
+                                 QString::number(std::max(at.numbers.internal, at.numbers.progressive)));
+  at.told = TransmissionRenumberedText(shown, at.numbers);
+  return at;
+}
+
+QString TransmissionRenumberedText(const TransmissionNumbers& shown, const TransmissionNumbers& stored) {
+  QStringList lines;
+  const auto tell = [&lines](int was, int now, const QString& name, const QString& noun) {
+    if (was == now) return;
+    lines << (was > 0 ? QStringLiteral("Attenzione il %1 %2 è già di un altro documento: il documento prende il %3 %4")
+                            .arg(name)
+                            .arg(was)
+                            .arg(noun)
+                            .arg(now)
+                      : QStringLiteral("Attenzione manca il %1: il documento prende il %2 %3").arg(name, noun).arg(now));
+  };
+  tell(shown.internal, stored.internal, QStringLiteral("Num. Interno di trasmissione"), QStringLiteral("numero"));
+  tell(shown.progressive, stored.progressive, QStringLiteral("Progressivo Trasmissione"), QStringLiteral("progressivo"));
+  return lines.join(u'\n');
 }
 
 int NextQuoteNumber(archive::Connection& connection, int year) {

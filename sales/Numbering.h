@@ -40,18 +40,40 @@ NumberingRules ReadNumberingRules(archive::Connection& connection);
 int NextDocumentNumber(archive::Connection& connection, SalesKind kind, const QString& series,
                        const NumberingRules& rules, int year);
 // The next transmission progressive, taken from the archive's counter: one
-// above the highest ever given and the largest DatiTrasmissione_NumeroInterno
-// of the documents, so a deleted document's number is never given again,
+// above the highest ever given and the largest internal number or
+// progressive of the documents, so a deleted document's number is never
+// given again,
 // and above the highest the invoice editor's archive beside this one holds
 // (its bodies stored before it drew from the firm's counter too).
 int NextTransmissionNumber(archive::Connection& connection);
 // The progressive NextTransmissionNumber would take now, nothing stored.
 int ProposedTransmissionNumber(archive::Connection& connection);
-// The progressive a new document takes at its first save, in that save's
-// transaction: none when the one it shows is above what the counter would
-// give now (typed so by the user, kept), else the next one taken from the
-// counter (the one it was shown when no other document took it meanwhile).
-std::optional<int> TransmissionNumberAtFirstSave(archive::Connection& connection, int shown);
+// The transmission numbers of an invoice or credit note: "Tramissione
+// Num. Interno" (DatiTrasmissione_NumeroInterno) and "Progressivo
+// Trasmissione" (DatiTrasmissione_ProgressivoInvio); 0 none.
+struct TransmissionNumbers {
+  int internal = 0;
+  int progressive = 0;
+  bool operator==(const TransmissionNumbers&) const = default;
+};
+// The transmission numbers a new document (`id`, 0 none yet) stores at its
+// first save, run in that save's transaction: each one it shows, proposed
+// or typed, kept where it is free (no other document holds it, nor, the
+// progressive, a body of the invoice editor's archive beside this one),
+// and the counter raised to what is kept, so that no later draw gives it
+// again; one held by another document, or none, takes the next the counter
+// gives (one draw for both). `told`: what changed and why
+// (TransmissionRenumberedText), "" when both are kept.
+struct TransmissionAtFirstSave {
+  TransmissionNumbers numbers;
+  QString told;
+};
+TransmissionAtFirstSave TransmissionNumbersAtFirstSave(archive::Connection& connection, int id,
+                                                       const TransmissionNumbers& shown);
+// "Attenzione il Num. Interno di trasmissione 3 è già di un altro
+// documento: il documento prende il numero 11", the progressive's alike,
+// one line each for what changed; "" when nothing did.
+QString TransmissionRenumberedText(const TransmissionNumbers& shown, const TransmissionNumbers& stored);
 // The next quote and voucher numbers of the year of the document's date.
 int NextQuoteNumber(archive::Connection& connection, int year);
 int NextVoucherNumber(archive::Connection& connection, int year);

@@ -87,6 +87,8 @@ DocumentRowEditor::DocumentRowEditor(RowKind kind, const char16_t* name, const c
   auto price = ui.row();
   DBEdit4 = price.edit("DBEdit4", "Valore Unitario", "ValoreUnitario");
   DBEdit5 = price.edit("DBEdit5", "Sconto", "Sconto");
+  // A discount is a share of the amount: none takes more than all of it.
+  DBEdit5->setBounds(0, 100, u"Sconto"_s);
   DBLookupComboBox1 =
       ui.lookup("DBLookupComboBox1", "Aliquota Iva", "Iva_ID", form_DB->SourceIva, "Id", "Descrizione");
   auto total = ui.row();

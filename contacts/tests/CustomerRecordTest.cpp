@@ -8,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/PostcodeSearch.h"
+#include "masterdata/tests/RefusedDiscount.h"
 #include "testsupport/TestSupport.h"
 
 #include <QFile>
@@ -74,6 +75,24 @@ TEST_F(CustomerRecordTest, ThePostcodeOfOneStreetIsTakenAtOnceOtherwiseTheSearch
     record.close();
   });
   EXPECT_EQ(modals.shown().count(QStringLiteral("frmTrovaCap")), 1);
+}
+
+// The customer's "Sconto", the discount its shipments are priced with,
+// refuses above 100 % and below 0 where it is typed and at the save; left
+// without saving, the customer keeps the discount stored.
+TEST_F(CustomerRecordTest, ADiscountOutsideZeroToAHundredIsRefusedAndNothingIsStored) {
+  const int id = addCustomer(QStringLiteral("Sconto = 5"));
+  openCustomer(id, [&](TfrmClientiDett& record, Driver& d) {
+    QWidget* box = d.find(QStringLiteral("DBEdit19"));
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < record.PageControl1->count(); ++i)
+      if (record.PageControl1->widget(i)->isAncestorOf(box)) record.PageControl1->setCurrentIndex(i);
+    shelltest::ExpectDiscountRefused(d, prompts, QStringLiteral("DBEdit19"), QStringLiteral("Sconto"));
+    shelltest::LeaveRefusingDiscount(d, prompts, QStringLiteral("DBEdit19"));
+  });
+  EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_DOUBLE_EQ(customerValue(id, QStringLiteral("Sconto")).toDouble(), 5);
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(CustomerRecordTest, LeavingTheVatNumberOrTaxCodeWarnsButBlocksNothing) {

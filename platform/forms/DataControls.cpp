@@ -56,12 +56,26 @@ DbEdit::~DbEdit() { watchInput(false); }
 
 void DbEdit::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
 
+void DbEdit::setBounds(double low, double high, const QString& name) { bounds_ = Bounds{low, high, name}; }
+
+bool DbEdit::takes(const QString& text) const {
+  const archive::Field f = field();
+  if (!acceptable(f.kind(), text)) return false;
+  if (!bounds_ || text.trimmed().isEmpty()) return true;
+  const std::optional<double> number = regional::parseNumber(text);
+  return number && *number >= bounds_->low && *number <= bounds_->high;
+}
+
 QString DbEdit::rejectedMessage() const {
   const archive::Field f = field();
   if (f.isValid() && f.kind() == archive::FieldKind::DateTime) {
     const QString skipped = regional::skippedHourMessage(text());
     if (!skipped.isEmpty()) return skipped;
   }
+  if (bounds_ && f.isValid() && acceptable(f.kind(), text()))
+    return QStringLiteral("'%1' non è un valore valido per %2: deve essere compreso tra %3 e %4")
+        .arg(text(), bounds_->name, regional::formatNumberShort(bounds_->low),
+             regional::formatNumberShort(bounds_->high));
   return QStringLiteral("'%1' non è un valore valido").arg(text());
 }
 
@@ -74,7 +88,7 @@ void DbEdit::watchInput(bool on) {
   // A box of a window the user no longer has on screen holds no input.
   row->setInputCheck(this, [this] {
     const archive::Field f = field();
-    if (!typing_ || !window()->isVisible() || !f.isValid() || acceptable(f.kind(), text())) return QString();
+    if (!typing_ || !window()->isVisible() || !f.isValid() || takes(text())) return QString();
     return rejectedMessage();
   });
 }
@@ -101,7 +115,7 @@ void DbEdit::refresh() {
   // A text the field cannot take stays, with its check, while the row is
   // changed and still holds the value it had before the typing: only a
   // new value, a saved or given-up row or another row replaces it.
-  if (typing_ && f.isValid() && f.query()->state() != archive::DataSetState::Browse && !acceptable(f.kind(), text()) &&
+  if (typing_ && f.isValid() && f.query()->state() != archive::DataSetState::Browse && !takes(text()) &&
       f.value() == typedFrom_)
     return;
   typing_ = false;
@@ -126,7 +140,7 @@ void DbEdit::store() {
       typing_ = true;
     }
     watchInput(true);
-    if (acceptable(f.kind(), t)) {
+    if (takes(t)) {
       link_->write([&](archive::Field& target) {
         if (t.trimmed().isEmpty() && f.kind() != archive::FieldKind::String && f.kind() != archive::FieldKind::Memo)
           target.clear();
@@ -146,7 +160,7 @@ void DbEdit::store() {
 void DbEdit::finish() {
   const archive::Field f = field();
   if (!hasRow(f, dataSource())) return;
-  if (acceptable(f.kind(), text())) {
+  if (takes(text())) {
     typing_ = false;
     refusedText_.clear();
     // A typed amount shows with its cents once the box is left: "12,5" as "12,50".

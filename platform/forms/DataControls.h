@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <optional>
 
 class QToolButton;
 
@@ -37,6 +38,11 @@ class DbEdit : public QLineEdit {
   // The box was left with a text its field cannot take, told to the user,
   // and holds it still.
   bool holdsRefusedText() const { return !refusedText_.isEmpty() && refusedText_ == text(); }
+  // A number box whose value lies between `low` and `high`: a number typed
+  // outside them is refused as a text its field cannot take is (the field
+  // keeps its value, leaving the box tells it, the row's posts refuse it),
+  // the message naming the box by `name` ("Sconto 2").
+  void setBounds(double low, double high, const QString& name);
 
  signals:
   void userChanged();
@@ -52,6 +58,8 @@ class DbEdit : public QLineEdit {
   // the check taken back once the box shows the row again.
   void watchInput(bool on);
   QString rejectedMessage() const;
+  // The text as the field can take it and within the bounds.
+  bool takes(const QString& text) const;
   FieldLink* link_;
   QPointer<archive::Query> watchedRow_;
   int decimalKey_ = -1;  // -1: by the field's kind
@@ -61,6 +69,11 @@ class DbEdit : public QLineEdit {
   bool typing_ = false;
   // The text the box last refused on being left, until it changes.
   QString refusedText_;
+  struct Bounds {
+    double low = 0, high = 0;
+    QString name;
+  };
+  std::optional<Bounds> bounds_;
 };
 
 class DbMemo : public QPlainTextEdit {

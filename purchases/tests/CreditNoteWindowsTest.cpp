@@ -6,6 +6,7 @@
 #include "core/RecordOperations.h"
 #include "purchases/PurchaseInvoicePick.h"
 #include "purchases/tests/CreditNoteFixture.h"
+#include "masterdata/tests/RefusedDiscount.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/HoldingReader.h"
 #include "testsupport/archive/RefusingTrigger.h"
@@ -240,6 +241,75 @@ TEST_F(CreditNoteTest, RowsTotalTheNoteWithTheWithholdingAndANewRowFollowsTheCou
   });
   EXPECT_EQ(prompts.messages().size(), 2u) << prompts.messages().front().text.toStdString();
   EXPECT_DOUBLE_EQ(noteValue(id, "TotFattura").toDouble(), 94.31 + 122);
+}
+
+// A discount above 100 % or below 0 typed into any of the four boxes of a
+// credit-note row is refused where it is typed and by the save; left
+// without saving, the row and the note's totals are as stored.
+TEST_F(CreditNoteTest, ADiscountOutsideZeroToAHundredIsRefusedInEveryBoxAndNothingIsStored) {
+  const int id = addNote(complete() + QStringLiteral(", TotImponibile = 85.5, TotImposta = 18.81, TotFattura = 104.31"));
+  exec(QStringLiteral("INSERT INTO NotaCreditoCaricoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, Sconto, "
+                      "Sconto2, AliquotaIva, Iva_ID, TotaleImponibile, ValoreTotale) VALUES (%1, 1, 2, 50, 10, 5, 22, 1, "
+                      "85.5, 104.31)")
+           .arg(id));
+  openNote(id, [&](TfrmNotaCreditoFornitore& editor, Driver& d) {
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&](forms::Form& f) {
+      Driver r(&f);
+      for (auto [box, name] : {std::pair{"DBEdit6", "Sconto"}, std::pair{"DBEdit11", "Sconto 2"},
+                               std::pair{"DBEdit12", "Sconto 3"}, std::pair{"DBEdit13", "Sconto 4"}})
+        shelltest::ExpectDiscountRefused(r, prompts, QString::fromLatin1(box), QString::fromLatin1(name));
+      shelltest::LeaveRefusingDiscount(r, prompts, QStringLiteral("DBEdit6"));
+    });
+    d.click(QStringLiteral("spdAvantiDett"));
+  });
+  const auto row = [&](const char* field) {
+    return stored(QStringLiteral("select %1 from NotaCreditoCaricoRighe where NotaCredito_ID = %2")
+                      .arg(QString::fromLatin1(field))
+                      .arg(id));
+  };
+  EXPECT_DOUBLE_EQ(row("Sconto").toDouble(), 10);
+  EXPECT_DOUBLE_EQ(row("Sconto2").toDouble(), 5);
+  for (const char* field : {"Sconto3", "Sconto4"}) EXPECT_TRUE(row(field).isNull()) << field;
+  EXPECT_DOUBLE_EQ(row("ValoreTotale").toDouble(), 104.31);
+  EXPECT_DOUBLE_EQ(noteValue(id, "TotFattura").toDouble(), 104.31);
+  EXPECT_EQ(prompts.unexpected(), 0);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// The supplier chosen for a note whose terms the user chose: one with terms
+// of its own replaces them with a word naming both, one without keeps them;
+// the archive holds what the window showed.
+TEST_F(CreditNoteTest, TheSuppliersOwnTermsReplaceTheChosenOnesWithAWordAndNoneKeepsThem) {
+  exec(QStringLiteral("INSERT INTO Fornitor (Fornitore, Annullato) VALUES ('Senza Termini', false)"));
+  form_DB->Table9->requery();
+  const int chosen =
+      stored(QStringLiteral("select Id from ModPagamento where Descrizione = 'Bonifico bancario 30 gg'")).toInt();
+  ASSERT_GT(chosen, 0);
+  const QString notice = QStringLiteral(
+      "Attenzione il fornitore Gomme Roma ha una sua modalità di pagamento: \"30 60\" prende il posto di "
+      "\"Bonifico bancario 30 gg\"");
+  const struct {
+    const char* supplier;
+    int stored;
+    bool told;
+  } cases[] = {{"Senza Termini", chosen, false}, {"Gomme Roma", terms, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.supplier);
+    prompts.clear();
+    const int id = addNote(QStringLiteral("NumeroCarico = 'NC/1', ModPagamento_Id = %1").arg(terms));
+    openNote(id, [&](TfrmNotaCreditoFornitore&, Driver& d) {
+      d.choose(QStringLiteral("DBLookupComboBox6"), QStringLiteral("Bonifico bancario 30 gg"));
+      d.choose(QStringLiteral("DBLookupComboBox2"), QString::fromLatin1(c.supplier));
+      d.click(QStringLiteral("spdIndietro"));
+    });
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(noteValue(id, "ModPagamento_Id").toInt(), c.stored);
+    EXPECT_EQ(noteValue(id, "Fornitore").toString(), QString::fromLatin1(c.supplier));
+    int told = 0;
+    for (const auto& m : prompts.messages()) told += m.text == notice ? 1 : 0;
+    EXPECT_EQ(told, c.told ? 1 : 0);
+  }
 }
 
 TEST_F(CreditNoteTest, TheReversePriceWithEmptyBoxesTakesOneAndTheOptionsRate) {

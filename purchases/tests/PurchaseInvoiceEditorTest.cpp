@@ -187,19 +187,24 @@ TEST_F(PurchaseEditorTest, WarningsCountOtherDocumentsOfTheYearAndTheSameNumber)
   EXPECT_EQ(CountSameSupplierInvoice(archive_->connection(), QStringLiteral("O'Neil 1"), QDate(2023, 1, 15), 0, 0), 0);
 }
 
+// A supplier without terms of its own keeps the invoice's: the instalments
+// are rebuilt for it on them.
 TEST_F(PurchaseEditorTest, SupplierChoiceTakesItsTermsAndRebuildsTheInstalments) {
   exec(QStringLiteral("UPDATE fattura SET TotFattura = 100, Fornitore_ID = null, ModPagamento_Id = null WHERE Id = %1").arg(id));
   load();
+  const int withoutTerms = stored(QStringLiteral("select Id from Fornitor where Fornitore = 'Senza Termini'")).toInt();
   open([this](TfrmCarico& f, Driver& d) {
     d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Gomme Roma"));
     EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 2);
     d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Senza Termini"));
-    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 0);
+    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 2);
+    EXPECT_EQ(d.text(QStringLiteral("DBLookupComboBox6")), QStringLiteral("30 60"));
     EXPECT_TRUE(f.changed);
-    f.close();
+    d.click(QStringLiteral("spdIndietro"));
   });
-  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 0);
-  EXPECT_EQ(count(QStringLiteral("finanzia where Fattura_ID = %1").arg(id)), 0);
+  EXPECT_EQ(field(QStringLiteral("ModPagamento_Id")).toInt(), terms);
+  EXPECT_EQ(field(QStringLiteral("Fornitore_ID")).toInt(), withoutTerms);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1 and Fornitore_id = %2").arg(id).arg(withoutTerms)), 2);
 }
 
 TEST_F(PurchaseEditorTest, ARebuildOverPaidInstalmentsAsksAndNoKeepsEverything) {

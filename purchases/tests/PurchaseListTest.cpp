@@ -224,6 +224,77 @@ TEST_F(PurchaseListTest, ANewInvoiceTypedByKeyboardAloneIsStoredFieldByFieldAndE
   frmGrigliaCarico->close();
 }
 
+// A new invoice by keys, the payment mode typed in its box before the
+// supplier (the Tab order puts it first): a supplier without terms of its
+// own leaves the mode typed, one with terms of its own replaces it with a
+// word naming both, and the options' default gives way to it without one.
+// The rows page is then reached by Ctrl+Tab, the invoice stored with the
+// mode the window showed.
+TEST_F(PurchaseListTest, TheModeTypedBeforeTheSupplierIsKeptOrReplacedWithAWord) {
+  // The archive's own modes: "Rimessa diretta" the options' default here.
+  const int cash = stored(QStringLiteral("select Id from ModPagamento where Descrizione = 'Rimessa diretta'")).toInt();
+  const int typed =
+      stored(QStringLiteral("select Id from ModPagamento where Descrizione = 'Ricevuta bancaria 30/60 gg fine mese'"))
+          .toInt();
+  ASSERT_GT(cash, 0);
+  ASSERT_GT(typed, 0);
+  exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza) VALUES ('30 60', 1, 60)"));
+  const int own = stored(QStringLiteral("select max(Id) from ModPagamento")).toInt();
+  exec(QStringLiteral("INSERT INTO Fornitor (Fornitore, Annullato) VALUES ('Senza Termini', false)"));
+  exec(QStringLiteral("INSERT INTO Fornitor (Fornitore, Annullato, Pagamento_ID) VALUES ('Gomme Roma', false, %1)")
+           .arg(own));
+  exec(QStringLiteral("UPDATE opzioni SET Carico_ModPagamento_Id = %1").arg(cash));
+  for (archive::Query* q : {form_DB->Table9, form_DB->TableModPaga, form_DB->TableOpzioni}) q->requery();
+  form_DB->TableMovimentiCaricoTestata->open();
+  const QString notice = QStringLiteral(
+      "Attenzione il fornitore Gomme Roma ha una sua modalità di pagamento: \"30 60\" prende il posto di "
+      "\"Ricevuta bancaria 30/60 gg fine mese\"");
+  const struct {
+    const char* mode;  // typed in "Mod. Pagam.", "" the default left
+    const char* supplier;
+    int stored;
+    bool told;
+  } cases[] = {
+      {"Ric", "Senza", typed, false},
+      {"Ric", "Gomme", own, true},
+      {"", "Gomme", own, false},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.supplier);
+    prompts.clear();
+    const QString invoice = QStringLiteral("FA/%1").arg(++number);
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      auto& editor = static_cast<TfrmCarico&>(f);
+      for (const QString& value :
+           {QStringLiteral("16/3/26"), QString(), invoice, QStringLiteral("15/3/26"), QString(), QString(), QString(),
+            QString(), QString::fromLatin1(c.mode), QString(), QString::fromLatin1(c.supplier)})
+        d.tabAndType(value);
+      ASSERT_EQ(d.focused(), QStringLiteral("DBLookupComboBox2"));
+      d.key(Qt::Key_Tab);
+      const QString shown = d.text(QStringLiteral("DBLookupComboBox6"));
+      d.key(Qt::Key_Tab, Qt::ControlModifier);
+      EXPECT_EQ(editor.PageControl1->currentIndex(), 1) << prompts.lastText().toStdString();
+      d.key(Qt::Key_Escape);
+      EXPECT_FALSE(f.isVisible());
+      EXPECT_EQ(shown, stored(QStringLiteral("select Descrizione from ModPagamento where Id = %1").arg(c.stored)));
+    });
+    Driver(frmGrigliaCarico.get()).click(QStringLiteral("spdInserisci"));
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_EQ(stored(QStringLiteral("select ModPagamento_Id from fattura where NumeroCarico = '%1'").arg(invoice)).toInt(),
+              c.stored);
+    int told = 0;
+    for (const auto& m : prompts.messages()) {
+      EXPECT_FALSE(m.text.startsWith(QStringLiteral("Attenzione manca"))) << m.text.toStdString();
+      if (m.text == notice) ++told;
+    }
+    EXPECT_EQ(told, c.told ? 1 : 0);
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
+  frmGrigliaCarico->close();
+}
+
 // "Aggiungi" while another workstation holds the archive: the new invoice
 // opens, nothing written for it; "Annulla" leaves the archive and the list
 // as they were. The next press opens it again, numbered as the first.

@@ -7,6 +7,7 @@
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseRowEditor.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/RefusedDiscount.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
@@ -193,6 +194,47 @@ TEST_F(PurchaseRowsTest, AStoredRowKeepsItsTaxableUntilItsPriceChanges) {
     EXPECT_DOUBLE_EQ(invoiceValue("TotImposta"), c.vat);
     EXPECT_DOUBLE_EQ(invoiceValue("TotFattura"), core::RoundTo2Decimals(c.taxable + c.vat));
   }
+}
+
+// A discount above 100 % or below 0 typed into any of the four boxes of a
+// stored row is refused where it is typed and by the save: the row and the
+// invoice's totals stay as stored. 100 itself is a discount.
+TEST_F(PurchaseRowsTest, ADiscountOutsideZeroToAHundredIsRefusedInEveryBoxAndNothingIsStored) {
+  const int rate = stored(QStringLiteral("select min(Id) from Iva where Iva = 22")).toInt();
+  exec(QStringLiteral("INSERT INTO Movimenti (Fattura_ID, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, "
+                      "Sconto2, AliquotaIva, Iva_ID, TotaleImponibile, PrezzoCompleto) VALUES (%1, 1, 'Gomme', 2, 50, "
+                      "10, 5, 22, %2, 85.5, 104.31)")
+           .arg(id)
+           .arg(rate));
+  exec(QStringLiteral("UPDATE fattura SET TotImponibile = 85.5, TotImposta = 18.81, TotFattura = 104.31 WHERE Id = %1")
+           .arg(id));
+  rows->requery();
+  onRows([](TfrmCarico&, Driver& d) { d.click(QStringLiteral("spdAvantiDett")); },
+         [this](TfrmModificaCaricoRighe&, Driver& d) {
+           for (auto [box, name] : {std::pair{"DBEdit6", "Sconto"}, std::pair{"DBEdit11", "Sconto 2"},
+                                    std::pair{"DBEdit12", "Sconto 3"}, std::pair{"DBEdit13", "Sconto 4"}})
+             shelltest::ExpectDiscountRefused(d, prompts, QString::fromLatin1(box), QString::fromLatin1(name));
+           shelltest::LeaveRefusingDiscount(d, prompts, QStringLiteral("DBEdit12"));
+         });
+  const auto row = [this](const char* field) {
+    return stored(QStringLiteral("select %1 from Movimenti where Fattura_ID = %2").arg(QString::fromLatin1(field)).arg(id));
+  };
+  EXPECT_DOUBLE_EQ(row("Sconto").toDouble(), 10);
+  EXPECT_DOUBLE_EQ(row("Sconto2").toDouble(), 5);
+  for (const char* field : {"Sconto3", "Sconto4"}) EXPECT_TRUE(row(field).isNull()) << field;
+  EXPECT_DOUBLE_EQ(row("PrezzoCompleto").toDouble(), 104.31);
+  EXPECT_DOUBLE_EQ(invoiceValue("TotFattura"), 104.31);
+  EXPECT_EQ(prompts.unexpected(), 0);
+
+  onRows([](TfrmCarico&, Driver& d) { d.click(QStringLiteral("spdAvantiDett")); },
+         [](TfrmModificaCaricoRighe& e, Driver& d) {
+           enter(d, "DBEdit13", QStringLiteral("100"));
+           d.click(QStringLiteral("spdIndietro"));
+           EXPECT_FALSE(e.isVisible());
+         });
+  EXPECT_DOUBLE_EQ(row("Sconto4").toDouble(), 100);
+  EXPECT_DOUBLE_EQ(row("PrezzoCompleto").toDouble(), 0);
+  EXPECT_DOUBLE_EQ(invoiceValue("TotFattura"), 0);
 }
 
 TEST_F(PurchaseRowsTest, AMissingQuantityOrARefusedPostKeepsTheEditorOpenAndTheTotals) {

@@ -132,6 +132,125 @@ TEST_F(CreditNoteWindowsTest, NewNoteTakesItsSeriesNumberAndInstalmentsAndAnnull
   EXPECT_FALSE(frmNotaCredito->spdAnnulla->isVisibleTo(frmNotaCredito.get()));
 }
 
+// "Tramissione Num. Interno" and "Progressivo Trasmissione" typed into a new
+// credit note or invoice beside invoices holding 6 / 7 and 9 / 1, the
+// counter at 9: the first save keeps each where no other document holds
+// it; where one does, or none is typed, the document takes the counter's
+// next and the user is told so, as of a renumbered number. The archive
+// holds what the editor shows after the save.
+TEST_F(CreditNoteWindowsTest, TransmissionNumbersTypedAreKeptWhereFreeAndTheNextIsToldWhereNot) {
+  for (const auto& [internal, progressive] : {std::pair{6, 7}, std::pair{9, 1}})
+    exec(u"INSERT INTO fattura (Num, Data, Carico, FattNota, Storico, NonNumerare, DatiTrasmissione_NumeroInterno, "
+         u"DatiTrasmissione_ProgressivoInvio) VALUES (%1, Date(), false, false, false, false, %1, %2)"_s.arg(internal)
+             .arg(progressive));
+  const int before = stored(u"select max(Id) from fattura"_s).toInt();
+  const QString internalTaken = u"Attenzione il Num. Interno di trasmissione %1 è già di un altro documento: il "
+                                u"documento prende il numero 10"_s;
+  const QString progressiveTaken = u"Attenzione il Progressivo Trasmissione %1 è già di un altro documento: il "
+                                   u"documento prende il progressivo 10"_s;
+  const struct {
+    const char *internal, *progressive;
+    int storedInternal, storedProgressive;
+    QString told;
+  } cases[] = {
+      {"3", "4", 3, 4, {}},
+      {"6", "4", 10, 4, internalTaken.arg(6)},
+      {"3", "7", 3, 10, progressiveTaken.arg(7)},
+      {"9", "1", 10, 10, internalTaken.arg(9) + u'\n' + progressiveTaken.arg(1)},
+      {"", "4", 10, 4, u"Attenzione manca il Num. Interno di trasmissione: il documento prende il numero 10"_s},
+      {"20", "21", 20, 21, {}},
+  };
+  for (const bool creditNote : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(creditNote ? "nota " : "fattura ") + c.internal + "/" + c.progressive);
+      exec(u"DELETE FROM FatturaScadenze"_s);
+      exec(u"DELETE FROM fattura WHERE Id > %1"_s.arg(before));
+      exec(u"DELETE FROM ContatoreProgressivoInvio"_s);
+      exec(u"INSERT INTO ContatoreProgressivoInvio (Ultimo) VALUES (9)"_s);
+      for (archive::Query* q : {form_DB->TableNotaCredito, form_DB->Table3}) q->requery();
+      prompts.clear();
+      QString shownInternal, shownProgressive;
+      modals.then([&](forms::Form& f) {
+        Driver d(&f);
+        d.choose(u"DBLookupComboBox2"_s, u"Rossi Srl"_s);
+        retype(d, u"DBEdit3"_s, QString::fromLatin1(c.internal));
+        retype(d, u"DBEdit4"_s, QString::fromLatin1(c.progressive));
+        d.key(u"DBEdit4"_s, Qt::Key_Tab);
+        d.click(u"spdIndietro"_s);
+        EXPECT_FALSE(f.isVisible());
+        shownInternal = d.text(u"DBEdit3"_s);
+        shownProgressive = d.text(u"DBEdit4"_s);
+      });
+      if (creditNote)
+        Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
+      else
+        Driver(frmGrigliaFatture.get()).click(u"spdInserisci"_s);
+      EXPECT_EQ(modals.leftOpen(), 0);
+      const QString mine = u" from fattura where Id > %1"_s.arg(before);
+      ASSERT_EQ(stored(u"select count(*)"_s + mine).toInt(), 1);
+      EXPECT_EQ(stored(u"select FattNota"_s + mine).toBool(), creditNote);
+      EXPECT_EQ(stored(u"select DatiTrasmissione_NumeroInterno"_s + mine).toInt(), c.storedInternal);
+      EXPECT_EQ(stored(u"select DatiTrasmissione_ProgressivoInvio"_s + mine).toInt(), c.storedProgressive);
+      EXPECT_EQ(shownInternal, QString::number(c.storedInternal));
+      EXPECT_EQ(shownProgressive, QString::number(c.storedProgressive));
+      QStringList told;
+      for (const auto& m : prompts.messages())
+        if (m.caption == kSequenceWarningCaption) told << m.text;
+      EXPECT_EQ(told, c.told.isEmpty() ? QStringList() : QStringList{c.told});
+      EXPECT_EQ(stored(u"select max(Ultimo) from ContatoreProgressivoInvio"_s).toInt(),
+                std::max({9, c.storedInternal, c.storedProgressive}))
+          << "the counter gives none of them again";
+    }
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+// The customer chosen for a new credit note or invoice after the payment
+// mode: one with terms of its own replaces the mode the user chose with a
+// word naming both, one without keeps it; the options' default gives way
+// to the customer's without a word. The archive holds what was shown.
+TEST_F(CreditNoteWindowsTest, TheCustomersOwnTermsReplaceTheChosenModeWithAWordAndNoneKeepsIt) {
+  exec(u"INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza) VALUES ('60 gg', 1, 60)"_s);
+  const int own = int(archive_->connection().lastIdentity());
+  exec(u"INSERT INTO Clienti (Cliente, NominativoVisualizzato, NominativoDocumenti, Annullato, Pagamento_ID) VALUES "
+       u"('Bianchi', 'Bianchi Spa', 'Bianchi Spa', false, %1)"_s.arg(own));
+  const int chosen = stored(u"select Id from ModPagamento where Descrizione = 'Bonifico bancario 30 gg'"_s).toInt();
+  ASSERT_GT(chosen, 0);
+  for (archive::Query* q : {form_DB->Table7, form_DB->TableModPaga}) q->requery();
+  const QString notice = u"Attenzione il cliente Bianchi Spa ha una sua modalità di pagamento: \"60 gg\" prende il "
+                         u"posto di \"Bonifico bancario 30 gg\""_s;
+  const struct {
+    bool choose;  // "Bonifico bancario 30 gg" chosen before the customer, else the default left
+    const char* customer;
+    int stored;
+    bool told;
+  } cases[] = {{true, "Rossi Srl", chosen, false}, {true, "Bianchi Spa", own, true}, {false, "Bianchi Spa", own, false}};
+  for (const bool creditNote : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(creditNote ? "nota " : "fattura ") + (c.choose ? "scelta " : "") + c.customer);
+      prompts.clear();
+      modals.then([&](forms::Form& f) {
+        Driver d(&f);
+        if (c.choose) d.choose(u"DBLookupComboBox6"_s, u"Bonifico bancario 30 gg"_s);
+        d.choose(u"DBLookupComboBox2"_s, QString::fromLatin1(c.customer));
+        d.click(u"spdIndietro"_s);
+        EXPECT_FALSE(f.isVisible());
+      });
+      if (creditNote)
+        Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
+      else
+        Driver(frmGrigliaFatture.get()).click(u"spdInserisci"_s);
+      EXPECT_EQ(modals.leftOpen(), 0);
+      EXPECT_EQ(stored(u"select ModPagamento_Id from fattura where Id = (select max(Id) from fattura)"_s).toInt(),
+                c.stored);
+      int told = 0;
+      for (const auto& m : prompts.messages()) told += m.text == notice ? 1 : 0;
+      EXPECT_EQ(told, c.told ? 1 : 0);
+    }
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 TEST_F(CreditNoteWindowsTest, NewNoteInTheHistoricViewIsNumberedStoredAndEditedAsInTheNormalView) {
   note(u"Num, Data) VALUES (5, #03/05/2026#"_s);
   exec(u"INSERT INTO fattura (Num, Data, FattNota, Carico, Storico) VALUES (9, #12/30/2019#, true, false, true)"_s);

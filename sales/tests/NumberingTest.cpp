@@ -33,6 +33,14 @@ class NumberingTest : public ::testing::Test {
              .arg(transmission));
   }
   archive::Connection& c() { return archive.connection(); }
+  // The invoice editor's archive made beside the main one, open.
+  void openEditorArchive(archive::Connection& editor) {
+    const QString editorPath = QDir(archive.folder()).filePath(QString::fromLatin1(schema::kInvoiceArchiveFileName));
+    archive::ConnectionSettings settings = archive::ConnectionSettings::parse(archive.connectionString());
+    settings.dataSource = editorPath;
+    schema::createInvoiceArchive(editorPath, settings.toString());
+    editor.open(settings.toString());
+  }
   testsupport::TempArchive archive;
 };
 
@@ -58,18 +66,58 @@ TEST_F(NumberingTest, InvoicesAndCreditNotesKeepTheirSequencesUnlessShared) {
 TEST_F(NumberingTest, TheMainProgramDrawingFirstGoesAboveTheEditorsBodies) {
   addDocument(1, QStringLiteral("02/01/2024"), false, {}, false, false, false, 5);
   EXPECT_EQ(NextTransmissionNumber(c()), 6) << "no editor's archive beside the main one";
-  const QString editorPath = QDir(archive.folder()).filePath(QString::fromLatin1(schema::kInvoiceArchiveFileName));
-  archive::ConnectionSettings settings = archive::ConnectionSettings::parse(archive.connectionString());
-  settings.dataSource = editorPath;
-  schema::createInvoiceArchive(editorPath, settings.toString());
   archive::Connection editor;
-  editor.open(settings.toString());
+  openEditorArchive(editor);
   for (const char* progressive : {"00042", "17", "A9"})
     archive::Execute(editor, QStringLiteral("INSERT INTO PA_FE_Body (DatiTrasmissione_ProgressivoInvio) VALUES (?)"),
                      {QString::fromLatin1(progressive)});
   EXPECT_EQ(NextTransmissionNumber(c()), 43);
   EXPECT_EQ(core::TakeFirmTransmissionProgressive(c(), core::HighestOfEditorArchive(editor)), 44);
   EXPECT_EQ(NextTransmissionNumber(c()), 45);
+}
+
+// A new document's transmission numbers at its first save: each kept where
+// no other document holds it, the progressive also where no body of the
+// invoice editor's archive does; one held takes the counter's next, above
+// every number and progressive stored, and is told; what is kept raises
+// the counter.
+TEST_F(NumberingTest, TransmissionNumbersAreKeptWhereFreeAndTheNextTakenWhereHeld) {
+  exec(QStringLiteral("INSERT INTO fattura (Num, Data, FattNota, Carico, DatiTrasmissione_NumeroInterno, "
+                      "DatiTrasmissione_ProgressivoInvio) VALUES (1, #02/01/2024#, false, false, 6, 12)"));
+  {
+    archive::Connection editor;
+    openEditorArchive(editor);
+    archive::Execute(editor, QStringLiteral("INSERT INTO PA_FE_Body (DatiTrasmissione_ProgressivoInvio) VALUES ('00004')"));
+  }
+  const auto counter = [this] {
+    return testsupport::StoredValue(c(), QStringLiteral("select max(Ultimo) from ContatoreProgressivoInvio")).toInt();
+  };
+  const struct {
+    TransmissionNumbers shown, stored;
+    const char* told;
+  } cases[] = {
+      {{3, 5}, {3, 5}, ""},
+      {{6, 5}, {13, 5}, "Attenzione il Num. Interno di trasmissione 6 è già di un altro documento: il documento prende il numero 13"},
+      {{3, 4}, {3, 13}, "Attenzione il Progressivo Trasmissione 4 è già di un altro documento: il documento prende il progressivo 13"},
+      {{6, 12}, {13, 13}, "Attenzione il Num. Interno di trasmissione 6 è già di un altro documento: il documento prende il "
+                          "numero 13\nAttenzione il Progressivo Trasmissione 12 è già di un altro documento: il documento "
+                          "prende il progressivo 13"},
+      // The other field's numbers are no matter.
+      {{12, 6}, {12, 6}, ""},
+      {{0, 5}, {13, 5}, "Attenzione manca il Num. Interno di trasmissione: il documento prende il numero 13"},
+      {{20, 21}, {20, 21}, ""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.told);
+    exec(QStringLiteral("DELETE FROM ContatoreProgressivoInvio"));
+    archive::TransactionGuard save(c());
+    const TransmissionAtFirstSave at = TransmissionNumbersAtFirstSave(c(), 0, k.shown);
+    EXPECT_EQ(at.numbers.internal, k.stored.internal);
+    EXPECT_EQ(at.numbers.progressive, k.stored.progressive);
+    EXPECT_EQ(at.told, QString::fromUtf8(k.told));
+    save.commit();
+    EXPECT_EQ(counter(), std::max({k.stored.internal, k.stored.progressive, k.stored == k.shown ? 0 : 13}));
+  }
 }
 
 // A new document whose commit is refused (another workstation holding a

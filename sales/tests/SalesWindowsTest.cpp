@@ -9,6 +9,7 @@
 #include "sales/SeriesEditor.h"
 #include "masterdata/AccountsPick.h"
 #include "masterdata/tests/MasterFormsFixture.h"
+#include "masterdata/tests/RefusedDiscount.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -153,6 +154,49 @@ TEST_F(RowEditorTest, UnitPriceFromATypedTotalAndAHundredPercentDiscount) {
   editor->showRow();
   EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione con uno sconto del 100% il Valore Unitario non si può calcolare"));
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ValoreTotale from fattdett")).toDouble(), 99.99);
+}
+
+// A discount above 100 % or below 0 typed into "Sconto" of an invoice, a
+// credit-note and a quote row is refused where it is typed and by the
+// save; left without saving, the row stays as stored and the document's
+// totals are not recomputed.
+TEST_F(RowEditorTest, ADiscountOutsideZeroToAHundredIsRefusedInEachRowEditorAndNothingIsStored) {
+  exec(QStringLiteral("INSERT INTO PreventiTestata (Id, Numero) VALUES (1, 1)"));
+  const struct {
+    DocumentRowEditor* editor;
+    archive::Query* rows;
+    const char* table;
+    const char* document;
+  } editors[] = {
+      {frmModificaFatture, form_DB->Table4, "fattdett", "NumFatt"},
+      {frmModificaNotaCreditoRighe, form_DB->TableNCRighe, "NotaCreditoRighe", "NotaCredito_ID"},
+      {frmModificaPreventiviRighe, form_DB->Table11, "PreventiRighe", "Prev_ID"},
+  };
+  for (const auto& e : editors) {
+    const QString table = QString::fromLatin1(e.table);
+    SCOPED_TRACE(e.table);
+    exec(QStringLiteral("INSERT INTO %1 (%2, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                        "Iva_Id, ValoreTotale) VALUES (1, 1, 'Trasporti', 3, 10, 10, 22, %3, 32.94)")
+             .arg(table, QString::fromLatin1(e.document))
+             .arg(stored(QStringLiteral("select Id from Iva where Iva = 22")).toInt()));
+    e.rows->close();
+    e.rows->setSql(QStringLiteral("select * from %1 where %2 = 1").arg(table, QString::fromLatin1(e.document)));
+    e.rows->open();
+    int recomputed = 0;
+    e.editor->recomputeTotals = [&recomputed] { ++recomputed; };
+    modals.then([this](forms::Form& f) {
+      Driver d(&f);
+      shelltest::ExpectDiscountRefused(d, prompts, QStringLiteral("DBEdit5"), QStringLiteral("Sconto"));
+      shelltest::LeaveRefusingDiscount(d, prompts, QStringLiteral("DBEdit5"));
+    });
+    e.editor->showRow();
+    e.editor->recomputeTotals = {};
+    EXPECT_EQ(modals.leftOpen(), 0);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select Sconto from %1").arg(table)).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("select ValoreTotale from %1").arg(table)).toDouble(), 32.94);
+    EXPECT_EQ(recomputed, 0);
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
 }
 
 TEST_F(RowEditorTest, ACancelledAccountPickKeepsTheAccount) {

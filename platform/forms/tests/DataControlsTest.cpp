@@ -92,52 +92,88 @@ TEST_F(FormsTest, NavigatorPagesTextAndBusyCursor) {
 namespace sample {
 namespace {
 
+// A number box "DBEdit1" over field F of a one-row table (F of `sqlType`,
+// holding 7), set up by `setUp`, beside a second box on the same field:
+// each text typed into it and the box left by Tab; a refused one is told
+// (`refusal` of the text) with the focus kept on the box and no post let
+// through while it holds it; the archive read back after each.
+class NumberBoxTest : public FormsTest {
+ protected:
+  struct Typed {
+    const char* typed;
+    bool refused;
+    QVariant stored;
+  };
+  void typeEach(const QString& sqlType, const std::function<void(forms::DbEdit&)>& setUp,
+                std::initializer_list<Typed> cases, const std::function<QString(const QString&)>& refusal) {
+    archive::Connection& c = sampleData().Connessione;
+    c.execute(QStringLiteral("CREATE TABLE Righe (Id COUNTER PRIMARY KEY, F %1)").arg(sqlType));
+    c.execute(QStringLiteral("INSERT INTO Righe (F) VALUES (7)"));
+    archive::Query rows(&c);
+    rows.setSql(QStringLiteral("select Id, F from Righe"));
+    rows.open();
+    forms::DataSource source;
+    source.setDataSet(&rows);
+    {
+      forms::Form form;
+      form.setObjectName(QStringLiteral("frmRighe"));
+      forms::Builder ui(&form, &source);
+      setUp(*ui.edit("DBEdit1", "Valore", "F"));
+      ui.edit("DBEdit2", "Altro", "F");
+      form.showModeless();
+      Driver d(&form);
+      for (const Typed& k : cases) {
+        SCOPED_TRACE(k.typed);
+        const auto before = prompts.messages().size();
+        d.focus(QStringLiteral("DBEdit1"));
+        form.findChild<forms::DbEdit*>(QStringLiteral("DBEdit1"))->selectAll();
+        d.key(QStringLiteral("DBEdit1"), Qt::Key_Backspace);
+        if (*k.typed) {
+          ASSERT_TRUE(d.type(QStringLiteral("DBEdit1"), QString::fromUtf8(k.typed)));
+        }
+        d.key(QStringLiteral("DBEdit1"), Qt::Key_Tab);
+        forms::testkit::settle();
+        EXPECT_EQ(prompts.messages().size() > before, k.refused);
+        if (k.refused) {
+          EXPECT_EQ(prompts.lastText(), refusal(d.text(QStringLiteral("DBEdit1"))));
+          EXPECT_EQ(d.focused(), QStringLiteral("DBEdit1"));
+          // While the box holds the refused text, no save goes through without it.
+          EXPECT_THROW(rows.post(), archive::ArchiveError);
+          rows.cancel();
+        }
+        rows.post();
+        EXPECT_EQ(stored(QStringLiteral("select F from Righe")), k.stored);
+        rows.edit();
+        rows.fieldByName(QStringLiteral("F")).setValue(7);
+        rows.post();
+      }
+    }
+    source.setDataSet(nullptr);
+  }
+};
+
 // A whole-number field takes whole numbers only: a decimal typed into it is
 // refused with the message, its text kept, the field's value untouched.
-TEST_F(FormsTest, AWholeNumberBoxRefusesADecimalInsteadOfCuttingIt) {
-  archive::Connection& c = sampleData().Connessione;
-  c.execute(QStringLiteral("CREATE TABLE Pezzi (Id COUNTER PRIMARY KEY, Colli LONG)"));
-  c.execute(QStringLiteral("INSERT INTO Pezzi (Colli) VALUES (7)"));
-  archive::Query rows(&c);
-  rows.setSql(QStringLiteral("select Id, Colli from Pezzi"));
-  rows.open();
-  forms::DataSource source;
-  source.setDataSet(&rows);
-  {
-    forms::Form form;
-    form.setObjectName(QStringLiteral("frmPezzi"));
-    forms::Builder ui(&form, &source);
-    ui.edit("DBEdit1", "Colli", "Colli");
-    ui.edit("DBEdit2", "Altro", "Colli");
-    form.showModeless();
-    Driver d(&form);
-    struct Case { const char* typed; bool refused; int stored; };
-    const Case cases[] = {{"2,5", true, 7}, {"2.5", true, 7}, {"abc", true, 7}, {"3", false, 3}, {"-4", false, -4},
-                          {"12,0", false, 12}};
-    for (const Case& k : cases) {
-      const auto before = prompts.messages().size();
-      d.focus(QStringLiteral("DBEdit1"));
-      form.findChild<forms::DbEdit*>(QStringLiteral("DBEdit1"))->selectAll();
-      ASSERT_TRUE(d.type(QStringLiteral("DBEdit1"), QString::fromUtf8(k.typed)));
-      d.key(QStringLiteral("DBEdit1"), Qt::Key_Tab);
-      forms::testkit::settle();
-      EXPECT_EQ(prompts.messages().size() > before, k.refused) << k.typed;
-      if (k.refused) {
-        EXPECT_EQ(prompts.lastText(), QStringLiteral("'%1' non è un valore valido").arg(d.text(QStringLiteral("DBEdit1"))))
-            << k.typed;
-        EXPECT_EQ(d.focused(), QStringLiteral("DBEdit1")) << k.typed;
-        // While the box holds the refused text, no save goes through without it.
-        EXPECT_THROW(rows.post(), archive::ArchiveError) << k.typed;
-        rows.cancel();
-      }
-      rows.post();
-      EXPECT_EQ(stored(QStringLiteral("select Colli from Pezzi")).toInt(), k.stored) << k.typed;
-      rows.edit();
-      rows.fieldByName(QStringLiteral("Colli")).setAsInteger(7);
-      rows.post();
-    }
-  }
-  source.setDataSet(nullptr);
+TEST_F(NumberBoxTest, AWholeNumberBoxRefusesADecimalInsteadOfCuttingIt) {
+  typeEach(QStringLiteral("LONG"), [](forms::DbEdit&) {},
+           {{"2,5", true, 7}, {"2.5", true, 7}, {"abc", true, 7}, {"3", false, 3}, {"-4", false, -4},
+            {"12,0", false, 12}},
+           [](const QString& text) { return QStringLiteral("'%1' non è un valore valido").arg(text); });
+}
+
+// A box with bounds takes the numbers between them, ends included, and an
+// empty text; one outside is refused as a text the field cannot take is,
+// the message naming the box, the field keeping its value.
+TEST_F(NumberBoxTest, ABoundedBoxRefusesANumberOutsideItsBounds) {
+  typeEach(QStringLiteral("DOUBLE"), [](forms::DbEdit& box) { box.setBounds(0, 100, QStringLiteral("Sconto 2")); },
+           {{"-0,01", true, 7}, {"100,5", true, 7}, {"1000", true, 7}, {"abc", true, 7}, {"0", false, 0},
+            {"100", false, 100}, {"12,5", false, 12.5}, {"", false, QVariant()}},
+           [](const QString& text) {
+             return text == u"abc"
+                        ? QStringLiteral("'abc' non è un valore valido")
+                        : QStringLiteral("'%1' non è un valore valido per Sconto 2: deve essere compreso tra 0 e 100")
+                              .arg(text);
+           });
 }
 
 // A lookup passes Ctrl+Tab on to its page control, in a window of the
@@ -154,6 +190,7 @@ TEST_F(FormsTest, ALookupLeavesCtrlTabToItsPageControl) {
   QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(tabs->currentIndex(), 1);
 }
+
 
 }  // namespace
 }  // namespace sample
