@@ -3,9 +3,10 @@
 // current year on both), so that their cost must not grow with the older
 // years.
 //
-// The quick search from "cerca": "Conta Records", a sort by a title and the
-// scroll to the end of the result, with the boxes empty (every current
-// shipment) and with one filled (a customer's name, a number of packages),
+// The quick search from "cerca": "Conta Records", a sort by a title, the
+// scroll to the end of the result and of the grid shown, with the boxes
+// empty (every current shipment) and with one filled (a customer's name, a
+// number of packages),
 // each beside its bare twin: every row of the search's own statement read
 // straight on SQLite (replay_ms, and the job's time over it: ratio).
 //
@@ -22,7 +23,9 @@
 #include "testsupport/benchmark/BenchmarkSetup.h"
 #include "testsupport/benchmark/BesideBareTwin.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -136,6 +139,25 @@ void BM_QuickSearchScrollToTheEnd(benchmark::State& state) {
   });
 }
 
+// The grid of the window shown, scrolled to its end as a user drags its bar
+// down again and again: at each step the grid reads on, lays out its new
+// rows and paints.
+void BM_QuickSearchGridScrolledToTheEnd(benchmark::State& state) {
+  runs::TfrmGrigliaRicercheVeloci& w = *runs::frmGrigliaRicercheVeloci;
+  w.showModeless();
+  int steps = 0;
+  quickSearchJob(state, [] { runs::frmGrigliaRicercheVeloci->btnCercaClick(); }, [&w, &steps] {
+    archive::Query& result = *form_DB->TableCercaVeloci;
+    QScrollBar* bar = w.DBGrid1->verticalScrollBar();
+    for (steps = 0; result.canFetchMore(); ++steps) {
+      bar->setValue(bar->maximum());
+      QCoreApplication::processEvents();
+    }
+  });
+  w.hide();
+  state.counters["steps"] = steps;
+}
+
 // The arguments: the years of history, and the boxes (0 empty, 1 the
 // customer, 2 the packages).
 void quickSearchCases(benchmark::internal::Benchmark* b) {
@@ -146,6 +168,7 @@ void quickSearchCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_QuickSearchCount)->Apply(quickSearchCases);
 BENCHMARK(BM_QuickSearchTitleSort)->Apply(quickSearchCases);
 BENCHMARK(BM_QuickSearchScrollToTheEnd)->Apply(quickSearchCases);
+BENCHMARK(BM_QuickSearchGridScrolledToTheEnd)->Apply(quickSearchCases);
 
 void BM_ZoneAddedToARun(benchmark::State& state) {
   int run = 0, zone = 0;
