@@ -228,5 +228,41 @@ TEST_F(QuickSearchTest, EachPageFindsItsRowsByTheirKeysAndTheCountReadsNothing) 
   });
 }
 
+// A sort by the recipient's title reads the current shipments' keys in its
+// order from an index, sorting no row (descending, only the rows of one
+// name by their key).
+TEST_F(QuickSearchTest, ASortByTheRecipientReadsTheKeysInItsOrderFromAnIndex) {
+  {
+    archive::TransactionGuard work(archive_->connection());
+    for (int i = 0; i < 2 * forms::ValueListModel::kPage; ++i)
+      exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa, DestinatarioNominativo) VALUES "
+                          "('P%1', false, false, 'Destinatario %2')")
+               .arg(i)
+               .arg(i % 50));
+    work.commit();
+  }
+  search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {
+    d.click(QStringLiteral("btnCerca"));
+    for (const bool descending : {false, true}) {
+      SCOPED_TRACE(descending ? "descending" : "ascending");
+      std::vector<archive::StatementRun> ran;
+      testsupport::QueryPlans(*form_DB->Connessione, archive_->path(), [&] {
+        s.DBGrid1TitleClick(s.DBGrid1->columnOfField(QStringLiteral("DestinatarioNominativo")));
+      }, &ran);
+      ASSERT_EQ(form_DB->TableCercaVeloci->sort(),
+                descending ? QStringLiteral("DestinatarioNominativo DESC") : QStringLiteral("DestinatarioNominativo ASC"));
+      const auto keys = std::find_if(ran.begin(), ran.end(), [](const archive::StatementRun& r) {
+        return !r.text.contains(QStringLiteral("VALUES")) && r.text.contains(QStringLiteral("DestinatarioNominativo"));
+      });
+      ASSERT_NE(keys, ran.end());
+      const QStringList steps = testsupport::QueryPlans(archive_->path(), {*keys});
+      EXPECT_TRUE(steps.join(u'\n').contains(
+          QStringLiteral("INDEX Spedizioni_IX_Spedizioni_Storico_DestinatarioNominativo (Storico=?)")))
+          << steps.join(u'\n').toStdString();
+      EXPECT_FALSE(steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << steps.join(u'\n').toStdString();
+    }
+  });
+}
+
 }  // namespace
 }  // namespace runstest

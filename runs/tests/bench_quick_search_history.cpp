@@ -125,10 +125,11 @@ void BM_QuickSearchCount(benchmark::State& state) {
   });
 }
 
-void BM_QuickSearchTitleSort(benchmark::State& state) {
-  quickSearchJob(state, [] { runs::frmGrigliaRicercheVeloci->btnCercaClick(); }, [] {
+// The title of `field`'s column clicked: the whole result sorted by it.
+void BM_QuickSearchTitleSort(benchmark::State& state, const char* field) {
+  quickSearchJob(state, [] { runs::frmGrigliaRicercheVeloci->btnCercaClick(); }, [field] {
     runs::TfrmGrigliaRicercheVeloci& w = *runs::frmGrigliaRicercheVeloci;
-    w.DBGrid1TitleClick(w.DBGrid1->columnOfField(u"Cliente"_s));
+    w.DBGrid1TitleClick(w.DBGrid1->columnOfField(QString::fromLatin1(field)));
   });
 }
 
@@ -166,7 +167,10 @@ void quickSearchCases(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 }
 BENCHMARK(BM_QuickSearchCount)->Apply(quickSearchCases);
-BENCHMARK(BM_QuickSearchTitleSort)->Apply(quickSearchCases);
+// The slowest sorts: a text of the customers joined, and the recipient's
+// name (20,000 of each).
+BENCHMARK_CAPTURE(BM_QuickSearchTitleSort, Cliente, "Cliente")->Apply(quickSearchCases);
+BENCHMARK_CAPTURE(BM_QuickSearchTitleSort, Destinatario, "DestinatarioNominativo")->Apply(quickSearchCases);
 BENCHMARK(BM_QuickSearchScrollToTheEnd)->Apply(quickSearchCases);
 BENCHMARK(BM_QuickSearchGridScrolledToTheEnd)->Apply(quickSearchCases);
 
