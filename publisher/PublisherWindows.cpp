@@ -5,6 +5,7 @@
 #include "core/Deployment.h"
 #include "core/GridLayouts.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/ValueListModel.h"
 #include "publisher/ShipmentFilter.h"
 #include "schema/Schema.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
@@ -60,6 +62,9 @@ Tform_DB::Tform_DB()
                       u"FROM OpzioniClientiSpeciali WHERE OpzioniClientiSpeciali.Rondavo=True) "
                       u"ORDER BY Clienti.NominativoVisualizzato"_s);
   TableDitta.setSql(u"select * from Ditta"_s);
+  // The first page of the filter's shipments at once, the next ones as the
+  // grid scrolls to them.
+  TableSpedizioni.setPaging(u"Id"_s, forms::ValueListModel::kPage);
 }
 
 Tform_DB::~Tform_DB() { close(); }
@@ -318,9 +323,11 @@ void TForm2::BitBtn6Click() {
   {
     const archive::Query::Bookmark at = shipments.bookmark();
     shipments.disableControls();
+    const auto shown = qScopeGuard([&shipments] { shipments.enableControls(); });
+    // Every filtered shipment, the pages the grid has not shown yet too.
+    shipments.fetchAll();
     for (shipments.first(); !shipments.eof(); shipments.next()) rows.push_back(OnlineShipmentOf(shipments));
     if (shipments.bookmarkValid(at)) shipments.gotoBookmark(at);
-    shipments.enableControls();
   }
   ProgressBar1->setRange(0, int(rows.size()) + 1);
   ProgressBar1->setValue(0);

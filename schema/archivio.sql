@@ -3159,6 +3159,7 @@ CREATE INDEX IX_Spedizioni_Cliente_id_Data_Bolla_Fattura ON Spedizioni (Cliente_
 CREATE INDEX IX_Spedizioni_Borderau_id ON Spedizioni (Borderau_id);
 CREATE INDEX IX_Spedizioni_Data_Bolla_Fattura ON Spedizioni (Data_Bolla_Fattura);
 CREATE INDEX IX_Spedizioni_Storico_Data_Bolla_Fattura ON Spedizioni (Storico, Data_Bolla_Fattura);
+CREATE INDEX IX_Spedizioni_Storico_DestinatarioNominativo ON Spedizioni (Storico, DestinatarioNominativo);
 CREATE INDEX IX_Spedizioni_Esportazione_ID ON Spedizioni (Esportazione_ID);
 CREATE INDEX IX_Spedizioni_UltimaDistinta_id ON Spedizioni (UltimaDistinta_id);
 CREATE INDEX IX_Spedizioni_DistintaReso_Id ON Spedizioni (DistintaReso_Id);

@@ -339,9 +339,10 @@ class Query : public QObject {
   void setPaging(const QString& keyField, int rows);
   // A page is left to read.
   bool canFetchMore() const;
-  // The next page read and its rows added to the view (rowsAppended when
-  // they come at its end, else dataSetChanged); nothing when none is left.
-  void fetchMore();
+  // The next `pages` pages read, each by its statement, and their rows
+  // added to the view at once (rowsAppended when they come at its end, else
+  // dataSetChanged); nothing when none is left.
+  void fetchMore(int pages = 1);
   // Every page left read.
   void fetchAll();
   // The rows read from the archive since the last open or requery.

@@ -9,6 +9,7 @@
 #include "platform/regional/Regional.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace archive {
 
@@ -220,7 +221,9 @@ namespace {
 // bound before the text's own "?": the keys outside and the statement's
 // tables joined to each, so that each row is found by its key (its table's
 // own index) whatever index the statement's filter could choose, and a
-// page costs its rows.
+// page costs its rows. The keys are the outer loop of the join (CROSS JOIN
+// keeps the order of its tables): the rows come in the order of their keys,
+// with no sort of whole rows.
 QString keysStatement(const QString& text, const QString& key, QStringList order) {
   order << key;
   return QStringLiteral("SELECT %2 FROM (%1) ORDER BY %3").arg(text, key, order.join(QStringLiteral(", ")));
@@ -230,7 +233,7 @@ QString pageStatement(const QString& sqliteText, const QString& key, std::size_t
   if (keys == 0) return QStringLiteral("SELECT * FROM (%1) WHERE 1 = 0").arg(sqliteText);
   const QStringList marks(qsizetype(keys), QStringLiteral("(?)"));
   const QString quoted = u'"' + QString(key).replace(u'"', QStringLiteral("\"\"")) + u'"';
-  return QStringLiteral("SELECT q.* FROM (VALUES %2) AS k CROSS JOIN (%1) AS q ON q.%3 = k.column1 ORDER BY q.%3")
+  return QStringLiteral("SELECT q.* FROM (VALUES %2) AS k CROSS JOIN (%1) AS q ON q.%3 = k.column1")
       .arg(sqliteText, marks.join(u','), quoted);
 }
 
@@ -668,8 +671,8 @@ void Query::setPaging(const QString& keyField, int rows) {
 
 bool Query::canFetchMore() const { return d->active && d->nextKey < d->pageKeys.size(); }
 
-void Query::fetchMore() {
-  if (!canFetchMore()) return;
+void Query::fetchMore(int pages) {
+  if (!canFetchMore() || pages < 1) return;
   d->checkBrowseMode();
   const int current = d->currentRow();
   const std::vector<int> before = d->view;
@@ -677,7 +680,7 @@ void Query::fetchMore() {
   // Under a sort of the whole result the page comes in the sort's order.
   const bool inOrder = d->sortWhole && !d->sortKeys.empty() && d->sortedValid && !d->sorted.empty();
   std::vector<int> sorted = inOrder ? std::move(d->sorted) : std::vector<int>();
-  d->readRows(*d->connection->impl(), false);
+  for (int page = 0; page < pages && d->nextKey < d->pageKeys.size(); ++page) d->readRows(*d->connection->impl(), false);
   d->rowsChanged();
   if (inOrder) d->keepSortedWith(std::move(sorted), firstNew);
   d->rebuildView();
@@ -693,9 +696,7 @@ void Query::fetchMore() {
   d->standOnRow(current);
 }
 
-void Query::fetchAll() {
-  while (canFetchMore()) fetchMore();
-}
+void Query::fetchAll() { fetchMore(std::numeric_limits<int>::max()); }
 
 int Query::rowsRead() const { return d->records.rows(); }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <algorithm>
 
 namespace forms {
 
@@ -79,6 +80,7 @@ void GridModel::setColumns(const QList<GridColumn>& columns) {
 
 void GridModel::reload() {
   beginResetModel();
+  pagesAStep_ = 1;
   archive::Query* q = query();
   rows_ = q != nullptr ? q->recordCount() : 0;
   resolveFields();
@@ -113,8 +115,11 @@ bool GridModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void GridModel::fetchMore(const QModelIndex& parent) {
-  if (archive::Query* q = query(); !parent.isValid() && q != nullptr)
-    guarded([q] { q->fetchMore(); });
+  archive::Query* q = query();
+  if (parent.isValid() || q == nullptr) return;
+  const int pages = pagesAStep_;
+  pagesAStep_ = std::min(2 * pagesAStep_, kMostPagesAStep);
+  guarded([q, pages] { q->fetchMore(pages); });
 }
 
 void GridModel::rowsAppended(int first, int count) {

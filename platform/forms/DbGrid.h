@@ -64,8 +64,12 @@ class GridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // A paged dataset (archive::Query::setPaging) reads its next page as the
-  // grid scrolls to its last rows.
+  // A paged dataset (archive::Query::setPaging) reads on as the grid
+  // scrolls to its last rows: a page at the first step, and at each next
+  // one twice the pages of the step before, up to kMostPagesAStep, so that
+  // a grid scrolled to its end gets there in a few steps (each one laid out
+  // and painted), each step bounded. A new result starts again from one.
+  static constexpr int kMostPagesAStep = 64;
   bool canFetchMore(const QModelIndex& parent = {}) const override;
   void fetchMore(const QModelIndex& parent = {}) override;
 
@@ -81,6 +85,7 @@ class GridModel : public QAbstractTableModel {
   QList<int> fieldIndexes_;
   RowColour rowColour_;
   int rows_ = 0;
+  int pagesAStep_ = 1;  // of the next fetchMore
 };
 
 class DbGrid : public QTableView {

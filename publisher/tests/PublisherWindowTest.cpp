@@ -66,10 +66,29 @@ class PublisherWindowFixture : public ::testing::Test {
                      u"DestinatarioNominativo, DestinatarioComune, Peso) VALUES (?, ?, ?, ?, 'Da Consegnare', ?, ?, 2.5)"_s,
                      {code, customer, date, state, consignee, consignee});
   }
+  // `count` more shipments of this year for the published customer, coded
+  // "SQ0000" on; more than a page of the grid.
+  void addYearOfShipments(int count) {
+    archive::TransactionGuard work(archive.connection());
+    const QDateTime day(QDate(QDate::currentDate().year(), 2, 1), QTime(8, 0));
+    for (int i = 0; i < count; ++i)
+      addShipment(u"SQ%1"_s.arg(i, 4, 10, QChar(u'0')), 1, day.addSecs(60 * i), 3, u"Destinatario %1"_s.arg(i));
+    work.commit();
+  }
   Driver& start() {
     Form1->showModeless();
     driver = std::make_unique<Driver>(Form1);
     return *driver;
+  }
+  // "Avanti", and in the second step "Carica Spedizioni" confirmed.
+  void uploadFromSecondStep(Driver& d) {
+    prompter.answerYes();
+    modals.then([](forms::Form& step) {
+      Driver s(&step);
+      ASSERT_TRUE(s.click(u"BitBtn6"_s));
+      ASSERT_TRUE(s.click(u"spdIndietro"_s));
+    });
+    ASSERT_TRUE(d.click(u"spdAvanti"_s));
   }
   QStringList listedCodes() const {
     QStringList codes;
@@ -174,17 +193,44 @@ TEST_F(PublisherWindowFixture, BothStepsUploadTheFilteredShipmentsAndEmptyTheTab
   EXPECT_EQ(QString::fromUtf8(server->sql(u"SELECT count(*) FROM web.spedizioni;"_s)).trimmed(), u"0"_s);
 }
 
+// The year's shipments are shown a page at a time: the start reads the
+// first page alone; a title click sorts them all, those not read yet too.
+TEST_F(PublisherWindowFixture, TheStartReadsThePageItShowsAndATitleSortsTheWholeYear) {
+  addYearOfShipments(600);
+  Driver& d = start();
+  archive::Query& shipments = form_DB().TableSpedizioni;
+  EXPECT_LT(shipments.rowsRead(), 600);
+  EXPECT_EQ(shipments.resultCount(), 603);
+  const int code = shipments.fieldIndex(u"Codice"_s);
+  ASSERT_TRUE(d.clickTitle(u"DBGrid1"_s, 0));
+  ASSERT_TRUE(d.clickTitle(u"DBGrid1"_s, 0));
+  EXPECT_EQ(shipments.sort(), u"Codice DESC"_s);
+  EXPECT_EQ(shipments.valueAt(0, code).toString(), u"SQ0599"_s);
+  EXPECT_LT(shipments.rowsRead(), 600);
+}
+
+// "Carica Spedizioni" sends every shipment of the filter, the pages the
+// grid has not shown yet too, and leaves the grid on its row.
+TEST_F(PublisherWindowFixture, TheUploadSendsEveryFilteredShipmentNotOnlyThePageShown) {
+  if (!haveServer()) GTEST_SKIP() << (server ? server->skipReason() : u"no web database on the test server"_s).toStdString();
+  addYearOfShipments(600);
+  Driver& d = start();
+  ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, u"Rossi Trasporti"_s));
+  archive::Query& shipments = form_DB().TableSpedizioni;
+  shipments.setRecNo(3);
+  const QVariant current = shipments.fieldByName(u"Codice"_s).value();
+  uploadFromSecondStep(d);
+  EXPECT_EQ(prompter.lastText(), u"Aggiornamento effettuato con successo !"_s);
+  EXPECT_EQ(QString::fromUtf8(server->sql(u"SELECT count(*), min(codice), max(codice) FROM web.spedizioni;"_s)).trimmed(),
+            u"602\tSP100\tSQ0599"_s);
+  EXPECT_EQ(shipments.fieldByName(u"Codice"_s).value(), current);
+}
+
 TEST_F(PublisherWindowFixture, AWrongPasswordGivesTheConnectMessageAndSendsNothing) {
   archive::Execute(archive.connection(), u"UPDATE Ditta SET PasswordDbOnline = ?"_s, {core::EncryptSecret(u"no"_s)});
   if (!haveServer()) archive::Execute(archive.connection(), u"UPDATE Ditta SET PortaDbOnline = 1"_s);
   Driver& d = start();
-  prompter.answerYes();
-  modals.then([](forms::Form& step) {
-    Driver s(&step);
-    ASSERT_TRUE(s.click(u"BitBtn6"_s));
-    ASSERT_TRUE(s.click(u"spdIndietro"_s));
-  });
-  ASSERT_TRUE(d.click(u"spdAvanti"_s));
+  uploadFromSecondStep(d);
   EXPECT_TRUE(prompter.lastText().startsWith(u"Attenzione Non ci si puo' connettere al Database OnLine: Errore:"_s))
       << prompter.lastText().toStdString();
   EXPECT_EQ(prompter.lastCaption(), u"Messaggio di errore"_s);

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 
 using forms::testkit::Driver;
 using runs::TfrmGrigliaRicercheVeloci;
@@ -159,10 +160,41 @@ TEST_F(QuickSearchTest, ASearchShowsItsFirstPageAtOnceAndReadsOnAsTheGridScrolls
   });
 }
 
+// A grid dragged down to its last row again and again reads at each step
+// twice the pages of the step before, never more than its bound: 160 pages
+// come in 8 steps, not 159, each laid out and painted once.
+TEST_F(QuickSearchTest, AGridScrolledToItsEndGetsThereInAFewBoundedSteps) {
+  constexpr int kPage = forms::ValueListModel::kPage;
+  {
+    archive::TransactionGuard work(archive_->connection());
+    for (int i = 0; i < 5 * kPage - 4; ++i)
+      exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa) VALUES ('P%1', false, false)").arg(i));
+    for (int i = 0; i < 5; ++i)
+      exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa) SELECT Codice, Storico, Chiusa FROM "
+                          "Spedizioni WHERE Storico = false"));
+    work.commit();
+  }
+  search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {
+    d.click(QStringLiteral("btnCerca"));
+    archive::Query& q = *form_DB->TableCercaVeloci;
+    ASSERT_EQ(q.resultCount(), 160 * kPage);
+    QScrollBar* bar = s.DBGrid1->verticalScrollBar();
+    QList<int> steps;
+    while (q.canFetchMore() && steps.size() < 200) {
+      const int before = q.rowsRead();
+      bar->setValue(bar->maximum());
+      forms::testkit::settle();
+      steps << (q.rowsRead() - before) / kPage;
+    }
+    EXPECT_EQ(steps, (QList<int>{1, 2, 4, 8, 16, 32, 64, 32}));
+    EXPECT_EQ(s.DBGrid1->model()->rowCount(), 160 * kPage);
+  });
+}
+
 // Each page, whether the grid scrolls to it or a sort reads it, finds its
-// rows by their keys, on an archive without statistics where the index of
-// the historic flag looks as selective as the key; the count reads nothing,
-// the sort the keys once.
+// rows by their keys, in their order, on an archive without statistics
+// where the index of the historic flag looks as selective as the key; the
+// count reads nothing, the sort the keys once.
 TEST_F(QuickSearchTest, EachPageFindsItsRowsByTheirKeysAndTheCountReadsNothing) {
   for (int i = 0; i < 5 * forms::ValueListModel::kPage; ++i)
     exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa) VALUES ('P%1', %2, false)")
@@ -185,12 +217,50 @@ TEST_F(QuickSearchTest, EachPageFindsItsRowsByTheirKeysAndTheCountReadsNothing) 
         ++pages;
         EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH Spedizioni USING INTEGER PRIMARY KEY (rowid=?)")))
             << steps.join(u'\n').toStdString();
+        // The rows come in the order of their keys, no whole row sorted.
+        EXPECT_FALSE(steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << steps.join(u'\n').toStdString();
       } else {
         ++passes;
       }
     }
     EXPECT_EQ(pages, 3);   // the first, the next, the first in the new order
     EXPECT_EQ(passes, 2);  // the keys of the search, and of the sort
+  });
+}
+
+// A sort by the recipient's title reads the current shipments' keys in its
+// order from an index, sorting no row (descending, only the rows of one
+// name by their key).
+TEST_F(QuickSearchTest, ASortByTheRecipientReadsTheKeysInItsOrderFromAnIndex) {
+  {
+    archive::TransactionGuard work(archive_->connection());
+    for (int i = 0; i < 2 * forms::ValueListModel::kPage; ++i)
+      exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa, DestinatarioNominativo) VALUES "
+                          "('P%1', false, false, 'Destinatario %2')")
+               .arg(i)
+               .arg(i % 50));
+    work.commit();
+  }
+  search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {
+    d.click(QStringLiteral("btnCerca"));
+    for (const bool descending : {false, true}) {
+      SCOPED_TRACE(descending ? "descending" : "ascending");
+      std::vector<archive::StatementRun> ran;
+      testsupport::QueryPlans(*form_DB->Connessione, archive_->path(), [&] {
+        s.DBGrid1TitleClick(s.DBGrid1->columnOfField(QStringLiteral("DestinatarioNominativo")));
+      }, &ran);
+      ASSERT_EQ(form_DB->TableCercaVeloci->sort(),
+                descending ? QStringLiteral("DestinatarioNominativo DESC") : QStringLiteral("DestinatarioNominativo ASC"));
+      const auto keys = std::find_if(ran.begin(), ran.end(), [](const archive::StatementRun& r) {
+        return !r.text.contains(QStringLiteral("VALUES")) && r.text.contains(QStringLiteral("DestinatarioNominativo"));
+      });
+      ASSERT_NE(keys, ran.end());
+      const QStringList steps = testsupport::QueryPlans(archive_->path(), {*keys});
+      EXPECT_TRUE(steps.join(u'\n').contains(
+          QStringLiteral("INDEX Spedizioni_IX_Spedizioni_Storico_DestinatarioNominativo (Storico=?)")))
+          << steps.join(u'\n').toStdString();
+      EXPECT_FALSE(steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << steps.join(u'\n').toStdString();
+    }
   });
 }
 

@@ -3,9 +3,10 @@
 // current year on both), so that their cost must not grow with the older
 // years.
 //
-// The quick search from "cerca": "Conta Records", a sort by a title and the
-// scroll to the end of the result, with the boxes empty (every current
-// shipment) and with one filled (a customer's name, a number of packages),
+// The quick search from "cerca": "Conta Records", a sort by a title, the
+// scroll to the end of the result and of the grid shown, with the boxes
+// empty (every current shipment) and with one filled (a customer's name, a
+// number of packages),
 // each beside its bare twin: every row of the search's own statement read
 // straight on SQLite (replay_ms, and the job's time over it: ratio).
 //
@@ -22,7 +23,9 @@
 #include "testsupport/benchmark/BenchmarkSetup.h"
 #include "testsupport/benchmark/BesideBareTwin.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -122,10 +125,11 @@ void BM_QuickSearchCount(benchmark::State& state) {
   });
 }
 
-void BM_QuickSearchTitleSort(benchmark::State& state) {
-  quickSearchJob(state, [] { runs::frmGrigliaRicercheVeloci->btnCercaClick(); }, [] {
+// The title of `field`'s column clicked: the whole result sorted by it.
+void BM_QuickSearchTitleSort(benchmark::State& state, const char* field) {
+  quickSearchJob(state, [] { runs::frmGrigliaRicercheVeloci->btnCercaClick(); }, [field] {
     runs::TfrmGrigliaRicercheVeloci& w = *runs::frmGrigliaRicercheVeloci;
-    w.DBGrid1TitleClick(w.DBGrid1->columnOfField(u"Cliente"_s));
+    w.DBGrid1TitleClick(w.DBGrid1->columnOfField(QString::fromLatin1(field)));
   });
 }
 
@@ -136,6 +140,25 @@ void BM_QuickSearchScrollToTheEnd(benchmark::State& state) {
   });
 }
 
+// The grid of the window shown, scrolled to its end as a user drags its bar
+// down again and again: at each step the grid reads on, lays out its new
+// rows and paints.
+void BM_QuickSearchGridScrolledToTheEnd(benchmark::State& state) {
+  runs::TfrmGrigliaRicercheVeloci& w = *runs::frmGrigliaRicercheVeloci;
+  w.showModeless();
+  int steps = 0;
+  quickSearchJob(state, [] { runs::frmGrigliaRicercheVeloci->btnCercaClick(); }, [&w, &steps] {
+    archive::Query& result = *form_DB->TableCercaVeloci;
+    QScrollBar* bar = w.DBGrid1->verticalScrollBar();
+    for (steps = 0; result.canFetchMore(); ++steps) {
+      bar->setValue(bar->maximum());
+      QCoreApplication::processEvents();
+    }
+  });
+  w.hide();
+  state.counters["steps"] = steps;
+}
+
 // The arguments: the years of history, and the boxes (0 empty, 1 the
 // customer, 2 the packages).
 void quickSearchCases(benchmark::internal::Benchmark* b) {
@@ -144,8 +167,12 @@ void quickSearchCases(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 }
 BENCHMARK(BM_QuickSearchCount)->Apply(quickSearchCases);
-BENCHMARK(BM_QuickSearchTitleSort)->Apply(quickSearchCases);
+// The slowest sorts: a text of the customers joined, and the recipient's
+// name (20,000 of each).
+BENCHMARK_CAPTURE(BM_QuickSearchTitleSort, Cliente, "Cliente")->Apply(quickSearchCases);
+BENCHMARK_CAPTURE(BM_QuickSearchTitleSort, Destinatario, "DestinatarioNominativo")->Apply(quickSearchCases);
 BENCHMARK(BM_QuickSearchScrollToTheEnd)->Apply(quickSearchCases);
+BENCHMARK(BM_QuickSearchGridScrolledToTheEnd)->Apply(quickSearchCases);
 
 void BM_ZoneAddedToARun(benchmark::State& state) {
   int run = 0, zone = 0;

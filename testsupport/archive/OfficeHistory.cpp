@@ -73,7 +73,7 @@ QByteArray stored(const QDate& day) { return day.toString(QStringLiteral("yyyy-M
 constexpr qint64 kTrue = -1;  // the archive's yes
 constexpr qint64 kFalse = 0;
 
-void fill(sqlite3* db, int years) {
+void fill(sqlite3* db, int years, int daysThisYear) {
   const int thisYear = QDate::currentDate().year();
   const int firstYear = thisYear - years + 1;
   exec(db, "BEGIN");
@@ -103,14 +103,15 @@ void fill(sqlite3* db, int years) {
   Insert billedLine(db, "INSERT INTO FatturaDettaglio_Righe (NumFatt, Spedizione_id, Borderau_id, Codice, Data, "
                         "Descrizione, TipoRiga) VALUES (?, ?, ?, ?, ?, ?, 'S')");
 
-  const int perDay = OfficeHistory::kShipmentsPerYear / 360;
-  const int invoicesPerDay = OfficeHistory::kInvoicesPerYear / 360;
+  const int perDay = OfficeHistory::kShipmentsPerYear / OfficeHistory::kDaysPerYear;
+  const int invoicesPerDay = OfficeHistory::kInvoicesPerYear / OfficeHistory::kDaysPerYear;
   qint64 shipmentNumber = 0;
   for (int year = firstYear; year <= thisYear; ++year) {
     const qint64 historic = year < thisYear ? kTrue : kFalse;
     const QDate first(year, 1, 1);
     std::vector<qint64> invoiceOfDay(static_cast<std::size_t>(invoicesPerDay));
-    for (int day = 0; day < 360; ++day) {
+    const int days = year == thisYear ? daysThisYear : OfficeHistory::kDaysPerYear;
+    for (int day = 0; day < days; ++day) {
       const QByteArray date = stored(first.addDays(day));
       for (int k = 0; k < invoicesPerDay; ++k) {
         const int number = 1 + day * invoicesPerDay + k;
@@ -166,11 +167,14 @@ void fill(sqlite3* db, int years) {
 
 // The kept archive of this many years, made when the build tree has none of
 // this generator, schema and year.
-QString keptArchive(int years) {
+QString keptArchive(int years, int daysThisYear) {
   const QByteArray schemaText = schema::schemaStatements().join(u'\n').toUtf8();
   const QString key = QString::fromLatin1(QCryptographicHash::hash(schemaText, QCryptographicHash::Sha1).toHex().left(10));
   const QDir kept(QStringLiteral(VELMORA_BENCHMARK_ARCHIVE_DIR));
-  const QString name = QStringLiteral("office-%1y-%2-g%3-%4").arg(years).arg(QDate::currentDate().year()).arg(kGeneration).arg(key);
+  const QString span = daysThisYear == OfficeHistory::kDaysPerYear ? QStringLiteral("%1y").arg(years)
+                                                                   : QStringLiteral("%1y%2d").arg(years).arg(daysThisYear);
+  const QString name =
+      QStringLiteral("office-%1-%2-g%3-%4").arg(span).arg(QDate::currentDate().year()).arg(kGeneration).arg(key);
   const QString folder = kept.filePath(name);
   const QString archivePath = QDir(folder).filePath(QString::fromLatin1(schema::kArchiveFileName));
   if (QFile::exists(QDir(folder).filePath(QString::fromLatin1(schema::kWorkgroupFileName)))) return folder;
@@ -179,7 +183,7 @@ QString keptArchive(int years) {
   seed.connection().close();
   sqlite3* db = seed.openBare();
   try {
-    fill(db, years);
+    fill(db, years, daysThisYear);
   } catch (...) {
     sqlite3_close(db);
     throw;
@@ -196,8 +200,8 @@ QString keptArchive(int years) {
 
 }  // namespace
 
-OfficeHistory::OfficeHistory(int years) : years_(years) {
-  const QDir kept(keptArchive(years));
+OfficeHistory::OfficeHistory(int years, int daysThisYear) : years_(years) {
+  const QDir kept(keptArchive(years, daysThisYear));
   for (const char* name : {schema::kArchiveFileName, schema::kWorkgroupFileName}) {
     const QString to = dir_.file(QString::fromLatin1(name));
     if (!QFile::copy(kept.filePath(QString::fromLatin1(name)), to))

@@ -13,6 +13,9 @@
 // recipients. Generated once per build tree (straight through the engine,
 // in one transaction) and kept there; each OfficeHistory is a copy of its
 // own in a temporary folder.
+//
+// An office of a month: OfficeHistory(1, 30), this year's first 30 days
+// alone.
 
 #include "platform/archive/Archive.h"
 #include "testsupport/TestSupport.h"
@@ -32,8 +35,10 @@ class OfficeHistory {
   static constexpr int kCustomers = 20000;
   static constexpr int kRecipients = 20000;
   static constexpr int kBusiestCustomer = 1;  // every twentieth shipment
+  static constexpr int kDaysPerYear = 360;
 
-  explicit OfficeHistory(int years);
+  // `years` years of work, the last (this year) of `daysThisYear` days.
+  explicit OfficeHistory(int years, int daysThisYear = kDaysPerYear);
   ~OfficeHistory();
   OfficeHistory(const OfficeHistory&) = delete;
   OfficeHistory& operator=(const OfficeHistory&) = delete;
