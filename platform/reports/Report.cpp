@@ -201,7 +201,8 @@ bool holdsEveryWord(const Document& doc, const QRectF& printable) {
   return std::all_of(doc.pages.begin(), doc.pages.end(), [&](const Page& page) {
     return std::all_of(page.ops.begin(), page.ops.end(), [&](const DrawOp& op) {
       const bool content = (op.kind == DrawOp::Kind::Text && !op.text.isEmpty()) || op.kind == DrawOp::Kind::Image;
-      return !content || room.contains(inkOf(op));
+      // A text drawn within its box is measured only when the box is not.
+      return !content || room.contains(op.rect) || room.contains(inkOf(op));
     });
   });
 }
