@@ -47,11 +47,37 @@ struct Page {
   std::vector<DrawOp> ops;
 };
 
+// How the pages of a report made for a bigger sheet go on the smaller paper
+// a printer prints: each part of a page on a sheet of that paper of its
+// own, centred in the area the printer prints, turned where it fits so and
+// made smaller only where it does not fit at all.
+struct Placement {
+  enum class Kind {
+    Labels,  // each label of a sheet of labels on its own
+    Scaled   // each page whole
+  };
+  Kind kind = Kind::Scaled;
+  PageSetup sheet;        // the paper printed, as each part goes on it
+  bool turned = false;    // the paper printed the other way round from the print's
+  double scale = 1;       // the parts at this fraction of their size
+  QSizeF partSize;        // mm: a label, or the area of a page that holds anything
+  QRectF target;          // mm on the sheet: where each part goes
+  struct Part {
+    int page = 0;  // 0-based
+    QRectF area;   // mm on the page; what lies in it prints
+  };
+  std::vector<Part> parts;  // in the order they print
+};
+
 struct Document {
   PageSetup page;
   QString title;  // the job's name in the printer's queue
   std::vector<Page> pages;
   std::vector<Overflow> overflows;
+  // On a printer: the pages' parts on sheets of their own. Unset: each page
+  // on the paper it is laid out on (the screen and an export show the
+  // pages so anyway).
+  std::optional<Placement> placement;
   int pageCount() const { return static_cast<int>(pages.size()); }
   // Every text drawn, page after page, in drawing order (tests, exports).
   QStringList texts(int page) const;

@@ -38,7 +38,10 @@ QString paperShown(const QPageSize& paper) {
   // A paper known by a common name is shown by it; a printer's own paper of
   // no common name (a label) by its size.
   if (paper.isValid() && paper.id() != QPageSize::Custom) return QPageSize::key(paper.id());
-  const QSizeF mm = paper.size(QPageSize::Millimeter);
+  return sizeShown(paper.size(QPageSize::Millimeter));
+}
+
+QString sizeShown(const QSizeF& mm) {
   return QStringLiteral("%1 x %2 mm").arg(std::lround(mm.width())).arg(std::lround(mm.height()));
 }
 
@@ -112,13 +115,32 @@ int alignFlags(const DrawOp& op) {
 
 }  // namespace
 
-void paintPage(QPainter& painter, const Document& doc, int page, double k) {
-  if (page < 0 || page >= doc.pageCount()) return;
+QRectF inkOf(const DrawOp& op) {
+  if (op.kind == DrawOp::Kind::Line) return op.rect.normalized();
+  if (op.kind != DrawOp::Kind::Text || op.text.isEmpty()) return op.rect;
+  // The lines as paintPage draws them, in the box as they are aligned.
+  double width = 0;
+  for (const QString& line : op.wrap ? wrappedLines(op.font, op.text, op.rect.width()) : QStringList{op.text})
+    width = std::max(width, textWidth(op.font, line));
+  double left = op.rect.left();
+  if (op.align == Align::Right) left = op.rect.right() - width;
+  if (op.align == Align::Center) left = op.rect.center().x() - width / 2;
+  const double height = op.wrap ? std::max(op.rect.height(), wrappedTextHeight(op.font, op.text, op.rect.width()))
+                                : op.rect.height();
+  return QRectF(left, op.rect.top(), width, height);
+}
+
+namespace {
+
+// Draws the ops of a page whose boxes are centred in the area (every op
+// without one).
+void paintOps(QPainter& painter, const std::vector<DrawOp>& ops, double k, const QRectF* area) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  for (const DrawOp& op : doc.pages[page].ops) {
+  for (const DrawOp& op : ops) {
+    if (area && !area->contains(op.rect.normalized().center())) continue;
     switch (op.kind) {
       case DrawOp::Kind::Text: {
         if (op.text.isEmpty()) break;
@@ -162,6 +184,13 @@ void paintPage(QPainter& painter, const Document& doc, int page, double k) {
     }
   }
   painter.restore();
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const Document& doc, int page, double k) {
+  if (page < 0 || page >= doc.pageCount()) return;
+  paintOps(painter, doc.pages[page].ops, k, nullptr);
 }
 
 QImage pageImage(const Document& doc, int page, double dpi) {
@@ -221,19 +250,36 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
     if (!refusal.isEmpty()) throw ReportError(refusal);
   }
   printer.setFullPage(true);
-  if (!putPageOn(printer, doc.page))
-    throw ReportError(QStringLiteral("La stampa su %1 non parte: la stampante rifiuta il foglio %2 su cui il report è "
-                                     "impaginato.")
-                          .arg(shown, paperShown(doc.page)));
+  const PageSetup& paper = doc.placement ? doc.placement->sheet : doc.page;
+  if (!putPageOn(printer, paper))
+    throw ReportError(
+        QStringLiteral("La stampa su %1 non parte: la stampante rifiuta il foglio %2 su cui il report %3.")
+            .arg(shown, paperShown(paper), doc.placement ? QStringLiteral("esce") : QStringLiteral("è impaginato")));
   if (printer.docName().isEmpty()) printer.setDocName(doc.title);
   QPainter painter;
   if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Impossibile avviare la stampa su %1.").arg(shown));
   const double k = printer.resolution() / 25.4;
   const int first = fromPage > 0 ? fromPage - 1 : 0;
   const int last = toPage > 0 ? std::min(toPage, doc.pageCount()) - 1 : doc.pageCount() - 1;
-  for (int p = first; p <= last; ++p) {
-    if (p > first) printer.newPage();
-    paintPage(painter, doc, p, k);
+  if (doc.placement) {
+    const Placement& placed = *doc.placement;
+    bool blank = true;
+    for (const Placement::Part& part : placed.parts) {
+      if (part.page < first || part.page > last) continue;
+      if (!blank) printer.newPage();
+      blank = false;
+      painter.save();
+      painter.translate(placed.target.left() * k, placed.target.top() * k);
+      painter.scale(placed.scale, placed.scale);
+      painter.translate(-part.area.left() * k, -part.area.top() * k);
+      paintOps(painter, doc.pages[part.page].ops, k, &part.area);
+      painter.restore();
+    }
+  } else {
+    for (int p = first; p <= last; ++p) {
+      if (p > first) printer.newPage();
+      paintPage(painter, doc, p, k);
+    }
   }
   if (!painter.end()) throw ReportError(QStringLiteral("La stampa su %1 non è riuscita.").arg(shown));
   if (spooled) {

@@ -24,6 +24,8 @@ QPageLayout pageLayout(const PageSetup& page);
 // with the page's orientation ("A5 verticale").
 QString paperShown(const QPageSize& paper);
 QString paperShown(const PageSetup& page);
+// A size in millimetres as the user reads it: "70 x 37 mm".
+QString sizeShown(const QSizeF& mm);
 
 // The same sheet, whichever of its sides is its width.
 bool samePaper(const QPageSize& a, const QPageSize& b);
@@ -33,6 +35,10 @@ bool samePaper(const QPageSize& a, const QPageSize& b);
 // refuses a page without them): false when the printer refuses it. A file
 // takes the page as it is.
 bool putPageOn(QPrinter& printer, const PageSetup& page);
+
+// Where an op draws on its page (mm): a text's lines as they are aligned in
+// its box, whatever room the box leaves beside them.
+QRectF inkOf(const DrawOp& op);
 
 // Draws one page; the painter's device origin is the paper's top left and
 // pixelsPerMm its resolution.
@@ -47,7 +53,8 @@ void writePdf(const Document& doc, const QString& path, int dpi = 300);
 
 // Prints every page (or pages from..to, 1-based) on the printer, which keeps
 // its name and paper source; the document's paper is put on it (a paper it
-// refuses is an error: nothing prints), and its
+// refuses is an error: nothing prints), or the sheet of its placement with
+// each part of those pages on a sheet of its own, and its
 // title names the job unless the printer has a name for it. Throws
 // ReportError, in Italian with the spooler's reason, when the job does not
 // reach the printer's queue or file: no printer, a queue that refuses jobs,

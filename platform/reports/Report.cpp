@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace reports {
 
@@ -59,9 +60,9 @@ void Report::setSubreportDataSource(const Item* object, DataTable rows) { subrep
 
 bool Report::subreportBound(const Item* object) const { return subreportRows_.count(object) > 0; }
 
-Document Report::render() const {
+Document Report::composeOn(const PageSetup& page) const {
   Template tpl = *design_;
-  tpl.page = page_;
+  tpl.page = page;
   // The copy keeps the sub-report layouts shared, but its items are new
   // objects: bind the copy's items by their places in the walk.
   const std::vector<SubreportObject> ours = subreportObjects();
@@ -77,6 +78,15 @@ Document Report::render() const {
     if (found != subreportRows_.end()) binding.subreports[theirs[i]] = &found->second;
   }
   return compose(tpl, binding);
+}
+
+PageSetup Report::designSheet() const {
+  PageSetup sheet = design_->page;
+  if (sheet.orientation != page_.orientation) {
+    sheet.orientation = page_.orientation;
+    std::swap(sheet.width, sheet.height);
+  }
+  return sheet;
 }
 
 void Report::exportTo(const QString& path, ExportFormat format) const {
@@ -158,11 +168,192 @@ bool madeForPrecutSheet(const PageSetup& page) {
   return page.marginLeft <= 0 && page.marginTop <= 0 && page.marginRight <= 0 && page.marginBottom <= 0;
 }
 
+// The strips of a paper printed turned: its driver turns the page one way
+// or the other, so each side may come on either of the two strips across
+// from each other, and keeps the wider.
+QMarginsF turned(const QMarginsF& strips) {
+  const double sides = std::max(strips.top(), strips.bottom()), ends = std::max(strips.left(), strips.right());
+  return QMarginsF(sides, ends, sides, ends);
+}
+
+bool sameSize(const QSizeF& a, const QSizeF& b) {
+  return std::abs(a.width() - b.width()) < 0.5 && std::abs(a.height() - b.height()) < 0.5;
+}
+
+// The strips of the page as it is printed where the printer does not print
+// (mm): none before the report is fitted to a printer.
+QMarginsF stripsOn(const PageSetup& page, const std::optional<PaperFeed>& feed) {
+  if (!feed) return {};
+  const QSizeF size(page.width, page.height), own = feed->paper.size(QPageSize::Millimeter);
+  if (sameSize(size, own)) return feed->strips;
+  if (sameSize(size, own.transposed())) return turned(feed->strips);
+  return {};
+}
+
+// What the printer prints of the page (mm from its corner).
+QRectF printableArea(const PageSetup& page, const std::optional<PaperFeed>& feed) {
+  return QRectF(0, 0, page.width, page.height).marginsRemoved(stripsOn(page, feed));
+}
+
+// Every word and picture of the document lies where the printer prints.
+bool holdsEveryWord(const Document& doc, const QRectF& printable) {
+  const QRectF room = printable.adjusted(-0.05, -0.05, 0.05, 0.05);
+  return std::all_of(doc.pages.begin(), doc.pages.end(), [&](const Page& page) {
+    return std::all_of(page.ops.begin(), page.ops.end(), [&](const DrawOp& op) {
+      const bool content = (op.kind == DrawOp::Kind::Text && !op.text.isEmpty()) || op.kind == DrawOp::Kind::Image;
+      // A text drawn within its box is measured only when the box is not.
+      return !content || room.contains(op.rect) || room.contains(inkOf(op));
+    });
+  });
+}
+
+// The room a part takes across a paper at the scale: the part, and at each
+// side the wider of the printer's strip and the part's own margin.
+double roomTaken(double part, double strip1, double strip2, double own1, double own2, double scale) {
+  return part * scale + std::max(strip1, own1 * scale) + std::max(strip2, own2 * scale);
+}
+
+// The largest scale, 1 at most, at which the part fits across the paper.
+double scaleAcross(double paper, double part, double strip1, double strip2, double own1, double own2) {
+  if (roomTaken(part, strip1, strip2, own1, own2, 1) <= paper) return 1;
+  double low = 0, high = 1;
+  for (int i = 0; i < 50; ++i) {
+    const double mid = (low + high) / 2;
+    (roomTaken(part, strip1, strip2, own1, own2, mid) <= paper ? low : high) = mid;
+  }
+  return low;
+}
+
+// Parts of the size on the paper, each with its own margins around it (at
+// its scale, or the printer's strips where they are wider): the paper its
+// own way round, or turned where the parts come out bigger so; the parts
+// centred in what is left.
+Placement placementOn(const PageSetup& paper, const std::optional<PaperFeed>& feed, const QSizeF& part,
+                      const QMarginsF& own, Placement::Kind kind) {
+  Placement best;
+  best.kind = kind;
+  best.partSize = part;
+  best.scale = 0;
+  best.sheet = paper;
+  best.target = QRectF(QPointF(), part);
+  for (const bool turn : {false, true}) {
+    PageSetup sheet = paper;
+    if (turn) {
+      sheet.orientation = sheet.orientation == Orientation::Landscape ? Orientation::Portrait : Orientation::Landscape;
+      std::swap(sheet.width, sheet.height);
+    }
+    const QMarginsF strips = stripsOn(sheet, feed);
+    const double scale = std::min(
+        scaleAcross(sheet.width, part.width(), strips.left(), strips.right(), own.left(), own.right()),
+        scaleAcross(sheet.height, part.height(), strips.top(), strips.bottom(), own.top(), own.bottom()));
+    if (scale <= best.scale + 1e-9) continue;
+    best.sheet = sheet;
+    best.turned = turn;
+    best.scale = scale;
+    const double spareAcross =
+        sheet.width - roomTaken(part.width(), strips.left(), strips.right(), own.left(), own.right(), scale);
+    const double spareDown =
+        sheet.height - roomTaken(part.height(), strips.top(), strips.bottom(), own.top(), own.bottom(), scale);
+    const double left = std::max(strips.left(), own.left() * scale) + spareAcross / 2;
+    const double top = std::max(strips.top(), own.top() * scale) + spareDown / 2;
+    best.target = QRectF(left, top, part.width() * scale, part.height() * scale);
+  }
+  if (best.scale <= 0) best.scale = 1;  // a paper the printer prints nothing of: as it is
+  return best;
+}
+
+// Each label of a sheet of labels that holds anything, across then down.
+std::vector<Placement::Part> labelsOf(const Document& doc, const QSizeF& label) {
+  std::vector<Placement::Part> out;
+  for (int p = 0; p < doc.pageCount(); ++p)
+    for (double y = 0; y + 0.01 < doc.page.height; y += label.height())
+      for (double x = 0; x + 0.01 < doc.page.width; x += label.width()) {
+        const QRectF area(QPointF(x, y), label);
+        const auto& ops = doc.pages[p].ops;
+        const bool holds = std::any_of(ops.begin(), ops.end(), [&](const DrawOp& op) {
+          const bool blank = op.kind == DrawOp::Kind::Text && op.text.isEmpty();
+          return !blank && area.contains(op.rect.normalized().center());
+        });
+        if (holds)
+          out.push_back({p, area});
+      }
+  return out;
+}
+
+// The area of the pages that holds anything: within the margins, and
+// whatever lies beyond them.
+QRectF usedArea(const Document& doc) {
+  const PageSetup& page = doc.page;
+  QRectF used(page.marginLeft, page.marginTop, page.width - page.marginLeft - page.marginRight,
+              page.height - page.marginTop - page.marginBottom);
+  for (const Page& p : doc.pages)
+    for (const DrawOp& op : p.ops) used |= inkOf(op);
+  return used;
+}
+
+// What the user is told of a report placed on the printer's paper: why
+// (the paper it lacks, else the report that does not fit what it prints),
+// and how each label or page comes out.
+QString placementTold(const Placement& placed, const QString& printer, const QString& lacked, const QString& design,
+                      const QString& paper) {
+  const int percent = static_cast<int>(std::floor(placed.scale * 100 + 1e-6));
+  const QString smaller = placed.scale < 1 - 1e-6 ? QStringLiteral(", rimpicciolita al %1 %").arg(percent) : QString();
+  if (placed.kind == Placement::Kind::Labels) {
+    const QString why =
+        lacked.isEmpty()
+            ? QStringLiteral("Il foglio %1 della stampante %2 è più piccolo del foglio %3 delle etichette del report")
+                  .arg(paper, printer, design)
+            : QStringLiteral("La stampante %1 non ha il foglio %2 delle etichette del report").arg(printer, lacked);
+    return QStringLiteral("%1: ogni etichetta (%2) esce da sola su un foglio %3%4%5.")
+        .arg(why, sizeShown(placed.partSize), paper, placed.turned ? QStringLiteral(", girata") : QString(), smaller);
+  }
+  const QString turned = placed.turned ? QStringLiteral(" e girata") : QString();
+  if (!lacked.isEmpty())
+    return QStringLiteral("La stampante %1 non ha il foglio %2: ogni pagina del report esce intera%3 sul foglio %4%5.")
+        .arg(printer, lacked, turned, paper, smaller);
+  return QStringLiteral("Il report, impaginato sul foglio %1, non sta nell'area che la stampante %2 stampa sul foglio "
+                        "%3: ogni pagina vi esce intera%4%5.")
+      .arg(design, printer, paper, turned, smaller);
+}
+
 }  // namespace
+
+Document Report::render() const {
+  const bool precut = madeForPrecutSheet(design_->page);
+  const PageSetup sheet = designSheet();
+  // Laid out within what the printer prints of the paper.
+  PageSetup within = page_;
+  if (!precut) {
+    const QMarginsF strips = stripsOn(page_, feed_);
+    within.marginLeft = std::max(within.marginLeft, strips.left());
+    within.marginTop = std::max(within.marginTop, strips.top());
+    within.marginRight = std::max(within.marginRight, strips.right());
+    within.marginBottom = std::max(within.marginBottom, strips.bottom());
+  }
+  Document laid = composeOn(within);
+  // A sheet cut beforehand keeps its places on a paper that holds it.
+  if (precut && page_.width + 0.5 >= sheet.width && page_.height + 0.5 >= sheet.height) return laid;
+  if (holdsEveryWord(laid, printableArea(page_, feed_))) return laid;
+  // Made for a bigger sheet: laid out on it, and placed on the paper.
+  Document placed = composeOn(sheet);
+  if (precut && design_->labelsAcross > 0 && design_->labelsDown > 0) {
+    const QSizeF label(design_->page.width / design_->labelsAcross, design_->page.height / design_->labelsDown);
+    placed.placement = placementOn(page_, feed_, label, {}, Placement::Kind::Labels);
+    placed.placement->parts = labelsOf(placed, label);
+  } else {
+    const QRectF used = usedArea(placed);
+    const QMarginsF around(std::max(0.0, used.left()), std::max(0.0, used.top()),
+                           std::max(0.0, sheet.width - used.right()), std::max(0.0, sheet.height - used.bottom()));
+    placed.placement = placementOn(page_, feed_, used.size(), around, Placement::Kind::Scaled);
+    for (int p = 0; p < placed.pageCount(); ++p) placed.placement->parts.push_back({p, used});
+  }
+  return placed;
+}
 
 QStringList Report::fitToPrinter(QPrinter& printer) {
   QStringList told;
   const QString name = printer.printerName();
+  feed_.reset();
   if (printer.outputFormat() != QPrinter::NativeFormat || name.isEmpty()) {
     putPageOn(printer, page_);
     return told;
@@ -171,31 +362,35 @@ QStringList Report::fitToPrinter(QPrinter& printer) {
   const QPrinterInfo info(printer);
   const QPageSize wanted = pageLayout(page_).pageSize();
   const QList<QPageSize> papers = info.supportedPageSizes();
+  QString lacked;
   if (!papers.isEmpty() && std::none_of(papers.begin(), papers.end(), [&](const QPageSize& p) { return samePaper(p, wanted); })) {
-    const QPageSize own = info.defaultPageSize().isValid() ? info.defaultPageSize() : papers.front();
-    told << QStringLiteral("La stampante %1 non ha il foglio %2: il report è impaginato di nuovo sul foglio %3, su cui "
-                           "esce la stampa.")
-                .arg(name, paperShown(wanted), paperShown(own));
-    setPaper(own);
+    lacked = paperShown(wanted);
+    setPaper(info.defaultPageSize().isValid() ? info.defaultPageSize() : papers.front());
   }
-  // The margins: within what the printer prints; a sheet cut beforehand
-  // keeps its places, and the user is told what falls where it prints not.
+  // What the printer prints of it, as it feeds it.
   if (putPageOn(printer, page_)) {
     QPageLayout layout = printer.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
-    const QMarginsF least = layout.minimumMargins();
-    if (madeForPrecutSheet(page_)) {
-      const QStringList strips = stripsHoldingContent(render(), least);
+    feed_ = PaperFeed{layout.pageSize(), layout.minimumMargins()};
+  }
+  const QString paper = feed_ ? paperShown(feed_->paper) : paperShown(pageLayout(page_).pageSize());
+  const Document laid = render();
+  if (laid.placement) {
+    told << placementTold(*laid.placement, name, lacked, paperShown(pageLayout(designSheet()).pageSize()), paper);
+  } else {
+    if (!lacked.isEmpty())
+      told << QStringLiteral("La stampante %1 non ha il foglio %2: il report è impaginato di nuovo sul foglio %3, su "
+                             "cui esce la stampa.")
+                  .arg(name, lacked, paper);
+    // A sheet cut beforehand keeps its places: the user is told what falls
+    // where the printer prints not.
+    if (madeForPrecutSheet(design_->page)) {
+      const QStringList strips = stripsHoldingContent(laid, stripsOn(page_, feed_));
       if (!strips.isEmpty())
         told << QStringLiteral("La stampante %1 non stampa vicino al bordo del foglio (%2): il report, fatto per un "
                                "foglio già tagliato come quello delle etichette, resta al suo posto e quanto vi cade "
                                "non esce.")
                     .arg(name, strips.join(QStringLiteral(", ")));
-    } else {
-      page_.marginLeft = std::max(page_.marginLeft, least.left());
-      page_.marginTop = std::max(page_.marginTop, least.top());
-      page_.marginRight = std::max(page_.marginRight, least.right());
-      page_.marginBottom = std::max(page_.marginBottom, least.bottom());
     }
   }
   // The options: those its driver or its spooler offers, black and white

@@ -13,10 +13,12 @@
 #include "platform/reports/Export.h"
 #include "platform/reports/Template.h"
 
+#include <QMarginsF>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPrinter;
@@ -37,6 +39,13 @@ struct PrinterSelection {
   int colour = -1;  // 1 colour, 0 grey; -1 the printer's own
   // The printer's own options chosen for the job, as "name=value".
   QStringList printerOptions;
+};
+
+// A paper as a printer feeds it (its own way round) and the strips at its
+// edges where the printer does not print (mm, that way round).
+struct PaperFeed {
+  QPageSize paper;
+  QMarginsF strips;
 };
 
 class Report {
@@ -85,7 +94,12 @@ class Report {
   void setSubreportDataSource(const Item* object, DataTable rows);
   bool subreportBound(const Item* object) const;
 
-  // Lays the report out (again after every change).
+  // Lays the report out (again after every change): on its paper, within
+  // the area the printer prints of it once fitted to one. A report that
+  // loses a word so (made for a bigger sheet) is laid out on its own sheet
+  // and placed on the paper instead: a sheet of labels a label on each
+  // sheet of the paper, any other each page whole, made smaller as the
+  // paper needs.
   Document render() const;
   // Writes the file in the format. Throws ReportError.
   void exportTo(const QString& path, ExportFormat format) const;
@@ -93,20 +107,28 @@ class Report {
   void configurePrinter(QPrinter& printer) const;
   // Fits the report to the printer it is about to print on, as the print
   // dialog left it: a paper the printer does not have becomes the printer's
-  // own, the margins widen to the printer's printable area (the report is
-  // then laid out again) unless the report is laid out to the sheet's edge
-  // for a sheet cut beforehand (labels), which keeps its places; a grey
+  // own, the margins widen to the area the printer prints of the page as it
+  // is printed (turned in landscape; the report is then laid out again)
+  // unless the report is laid out to the sheet's edge for a sheet cut
+  // beforehand (labels), which keeps its places on a paper that holds it; a
+  // report that would lose a word so is placed on the paper (render); a grey
   // print asks the driver for black and white, choices neither its driver
   // nor its spooler offers are dropped and the user's saved defaults for
   // the printer join the rest. Returns what the user is told before it
-  // prints: those changes, what of a pre-cut sheet falls where the printer
-  // does not print, a driver that could not be read, and a printer the
-  // office stopped.
+  // prints: those changes, how a report made for a bigger sheet is placed,
+  // what of a pre-cut sheet falls where the printer does not print, a
+  // driver that could not be read, and a printer the office stopped.
   QStringList fitToPrinter(QPrinter& printer);
 
  private:
+  Document composeOn(const PageSetup& page) const;
+  // The template's own sheet the way round of the report's page.
+  PageSetup designSheet() const;
+
   std::shared_ptr<const Template> design_;
   PageSetup page_;
+  // The paper of the printer the report was last fitted to; unset before.
+  std::optional<PaperFeed> feed_;
   PrinterSelection printer_;
   QHash<QString, QString> parameters_;
   DataTable rows_;

@@ -444,6 +444,17 @@ std::shared_ptr<Template> parseTemplate(const QByteArray& xml, const QString& ba
   page.marginTop = reader.number(root, "marginTop", margin);
   page.marginRight = reader.number(root, "marginRight", margin);
   page.marginBottom = reader.number(root, "marginBottom", margin);
+  if (const QString labels = attr(root, "labels"); !labels.isEmpty()) {
+    static const QRegularExpression grid(QStringLiteral("^([1-9][0-9]?)x([1-9][0-9]?)$"));
+    const QRegularExpressionMatch m = grid.match(labels.trimmed());
+    if (!m.hasMatch())
+      fail(file, QStringLiteral("etichette non previste: \"%1\" (etichette in larghezza x in altezza, come \"3x8\")")
+                     .arg(labels));
+    if (page.marginLeft != 0 || page.marginTop != 0 || page.marginRight != 0 || page.marginBottom != 0)
+      fail(file, QStringLiteral("un foglio di etichette (labels) non ha margini"));
+    t->labelsAcross = m.captured(1).toInt();
+    t->labelsDown = m.captured(2).toInt();
+  }
 
   reader.readLayoutChildren(root, *t, t.get());
   collectFrom(t->pageHeaders, t->parameters);

@@ -134,6 +134,10 @@ struct Template : Layout {
   QString path;    // the file read
   QString title;   // the document's name, with {placeholders} of the first row
   PageSetup page;
+  // A sheet of labels cut beforehand (`labels="3x8"`): so many labels of
+  // one size across and down, from the paper's corner; 0 for any other.
+  int labelsAcross = 0;
+  int labelsDown = 0;
   std::vector<Section> pageHeaders;
   std::vector<Section> pageFooters;
   QStringList parameters;  // "{?Data}", in order of declaration (then of first use)

@@ -141,6 +141,13 @@ JobPdf readJob(const printtest::CapturedJob& job, const QString& folder) {
   return {stampatest::pdfText(pdf), stampatest::pdfInfo(pdf, QStringLiteral("Page size")), stampatest::pdfPages(pdf)};
 }
 
+// The report the viewer holds now, exported to a PDF of that name.
+QString exportedAs(Preview& run, const QString& name) {
+  const QString pdf = run.folder.programs.file(name);
+  run.form.CRViewer1->reportSource()->exportTo(pdf, reports::ExportFormat::Pdf);
+  return pdf;
+}
+
 forms::PrinterChoice setupOn(const QString& printer, const QStringList& options = {}, const QString& paper = {}) {
   forms::PrinterChoice c;
   c.accepted = true;
@@ -246,18 +253,34 @@ TEST(DriverPrint, TheSetupConfirmedUnchangedChoosesNoPaper) {
   EXPECT_EQ(answered.paperSize.toStdString(), "");
 }
 
-// A paper chosen in the set-up, every one the drivers offer: the report is
-// laid out on it within the driver's printable area and the job comes out on
-// it, with the pages and the text of the report's own export on that paper.
+
+// A paper chosen in the set-up, every one the drivers offer: the job comes
+// out on it. The report is laid out on it within the driver's printable
+// area where that holds every word (the pages and the text of the report's
+// own export on that paper); on a paper too small for its lines, each page
+// of the report comes out whole, made smaller, every word where the export
+// has it at that scale, within what the printer prints, and the user is
+// told.
 TEST(DriverPrint, ThePaperChosenIsThePaperPrinted) {
   struct Case {
     const char* printer;
     const char* paper;
-    const char* media;
+    QSizeF points;
+    const char* told;
   };
-  const Case cases[] = {{"Multifunzione", "A5", "A5"},         {"Multifunzione", "A6", "A6"},
-                        {"Multifunzione", "Executive", "Executive"}, {"Multifunzione", "Letter", "Letter"},
-                        {"Laser", "A3", "A3"},                 {"Laser", "A4", "A4"}};
+  const Case cases[] = {
+      {"Multifunzione", "A5", {420, 595},
+       "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Multifunzione stampa sul foglio A5: "
+       "ogni pagina vi esce intera, rimpicciolita al 70 %."},
+      {"Multifunzione", "A6", {297, 420},
+       "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Multifunzione stampa sul foglio A6: "
+       "ogni pagina vi esce intera, rimpicciolita al 49 %."},
+      {"Multifunzione", "Executive", {522, 756},
+       "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Multifunzione stampa sul foglio "
+       "Executive: ogni pagina vi esce intera, rimpicciolita al 87 %."},
+      {"Multifunzione", "Letter", {612, 792}, nullptr},
+      {"Laser", "A3", {842, 1191}, nullptr},
+      {"Laser", "A4", {595, 842}, nullptr}};
   printtest::PrivateSpooler spooler(officeDrivers());
   SKIP_WITHOUT(spooler);
   size_t printed = 0;
@@ -271,7 +294,22 @@ TEST(DriverPrint, ThePaperChosenIsThePaperPrinted) {
     ASSERT_TRUE(spooler.waitForJobs(static_cast<int>(++printed)));
     const printtest::CapturedJob job = spooler.jobs().back();
     EXPECT_EQ(job.queue, QString::fromLatin1(c.printer));
-    EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), c.media) << job.options.toStdString();
+    EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), c.paper) << job.options.toStdString();
+    const QString pdf = run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data);
+    const stampatest::PdfWords words = stampatest::pdfWords(pdf);
+    ASSERT_FALSE(words.pages.empty());
+    EXPECT_NEAR(words.pages.front().width(), c.points.width(), 1);
+    EXPECT_NEAR(words.pages.front().height(), c.points.height(), 1);
+    const double strip = QString::fromLatin1(c.printer) == kLaser ? 18 : 12;
+    if (c.told) {
+      EXPECT_EQ(prompter.lastText().toStdString(), c.told);
+      EXPECT_EQ(prompter.messages().size(), 1u);
+      const double scale = stampatest::expectPlacedAsExported(
+          words, stampatest::pdfWords(exportedAs(run, QStringLiteral("esportato.pdf"))),
+          stampatest::printableWith(QMarginsF(strip, strip, strip, strip), c.points), true);
+      EXPECT_LT(scale, 1);
+      continue;
+    }
     QString exportedSize;
     int exportedPages = 0;
     const QString exportedText = run.exported(&exportedSize, &exportedPages);
@@ -479,28 +517,14 @@ namespace {
 // The words of a PDF with their boxes, in points from the page's top left.
 std::vector<QRectF> wordBoxes(const QString& pdf) {
   std::vector<QRectF> out;
-  const QString html = stampatest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  static const QRegularExpression word(
-      QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")re"));
-  for (auto it = word.globalMatch(html); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    out.emplace_back(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-  }
+  for (const stampatest::PdfWord& w : stampatest::pdfWords(pdf).words) out.push_back(w.box);
   return out;
 }
 
 }  // namespace
 
-// The report the viewer holds now, exported to a PDF of that name.
-QString exportedAs(Preview& run, const QString& name) {
-  const QString pdf = run.folder.programs.file(name);
-  run.form.CRViewer1->reportSource()->exportTo(pdf, reports::ExportFormat::Pdf);
-  return pdf;
-}
-
-// A report of its own template printed through the viewer on the printer
-// of the set-up, "Stampa" pressed and the print dialog accepted; its export
+// A report of its own template (its own landscape twin) printed through the
+// viewer on the printer of the set-up, "Stampa" pressed and the print dialog accepted; its export
 // as the template lays it kept from before.
 struct TemplatePrint {
   forms::testkit::ScriptedPrompter prompter;
@@ -509,6 +533,7 @@ struct TemplatePrint {
     run.folder.programs.write(QStringLiteral("Proprio.rpt"), rpt);
     QVariantMap job = stampatest::listJob(true);
     job[QStringLiteral("NomeReport")] = QStringLiteral("Proprio.rpt");
+    job[QStringLiteral("NomeReportLandscape")] = QStringLiteral("Proprio.rpt");
     addManyRows(run.folder);
     run.folder.postJob(job);
     prompter.answerPrinter(setup);
@@ -608,6 +633,73 @@ TEST(DriverPrint, ALabelGridStaysOnItsLabels) {
   expectPlacesOf(p.run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data), p.laidOut);
 }
 
+// A list in landscape whose lines take the width within its margins, the
+// right-aligned page numbers at their end; 35 rows to a page within its
+// margins.
+constexpr char kWideLandscape[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="Largo" paper="A4" orientation="landscape" margins="10" font="DejaVu Sans" size="9">
+  <pageHeader height="8">
+    <text x="0" y="0" w="277" h="7" size="12" bold="true">Elenco largo</text>
+  </pageHeader>
+  <detail height="5">
+    <field column="Codice" x="0" y="0" w="30" h="5"/>
+    <field column="Cliente" x="40" y="0" w="60" h="5"/>
+    <field column="Importo" x="237" y="0" w="40" h="5" align="right"/>
+  </detail>
+  <pageFooter height="6">
+    <text x="177" y="1" w="100" h="5" align="right">Pagina {PageNumber} di {TotalPages}</text>
+  </pageFooter>
+</report>
+)";
+
+// Landscape chosen in the set-up on the colour laser printer whose driver
+// prints nothing within 18 points of A4's sides and 36 of its ends: the
+// page printed turned has its 36-point strips at left and right, its
+// 18-point ones at top and bottom. The list's landscape twin, narrower than
+// the page, moves within them; a list as wide as its margins comes out
+// whole, made smaller as little as it needs, and the user is told. Either
+// way every word is where the export has it (at that scale), within what
+// the printer prints, on the export's pages.
+TEST(DriverPrint, LandscapeIsFittedWithinTheTurnedPapersMargins) {
+  struct Case {
+    const char* name;
+    QByteArray rpt;
+    const char* told;
+  };
+  QFile twin(QDir(testsupport::sourceDir()).filePath(QStringLiteral("reportprinter/tests/data/ElencoLan.rpt")));
+  ASSERT_TRUE(twin.open(QIODevice::ReadOnly));
+  const Case cases[] = {
+      {"the list's twin", twin.readAll(), nullptr},
+      {"a list as wide as its margins", kWideLandscape,
+       "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Senzabordi stampa sul foglio A4: ogni "
+       "pagina vi esce intera, rimpicciolita al 98 %."}};
+  printtest::PrivateSpooler spooler(everyDriver());
+  SKIP_WITHOUT(spooler);
+  int printed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemplatePrint p;
+    forms::PrinterChoice setup = setupOn(QStringLiteral("Senzabordi"));
+    setup.landscape = true;
+    ASSERT_NO_FATAL_FAILURE(p.print(c.rpt, setup));
+    EXPECT_EQ(p.told(), c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+    ASSERT_TRUE(spooler.waitForJobs(++printed));
+    const printtest::CapturedJob job = spooler.jobs().back();
+    EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), "A4") << job.options.toStdString();
+    const stampatest::PdfWords words =
+        stampatest::pdfWords(p.run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data));
+    ASSERT_FALSE(words.pages.empty());
+    EXPECT_NEAR(words.pages.front().width(), 842, 1);
+    EXPECT_NEAR(words.pages.front().height(), 595, 1);
+    const double scale = stampatest::expectPlacedAsExported(
+        words, stampatest::pdfWords(p.laidOut), stampatest::printableWith(QMarginsF(18, 36, 18, 36), {595, 842}), true);
+    if (c.told)
+      EXPECT_LT(scale, 1);
+    else
+      EXPECT_NEAR(scale, 1, 0.01);
+  }
+}
+
 // A grey print asks black and white of whatever option each driver has for
 // it, with the spooler's own.
 TEST(DriverPrint, GreyIsAskedOfEachDriversOwnColourOption) {
@@ -659,22 +751,26 @@ TEST(DriverPrint, ChoicesNamedInSmallLettersAreCheckedOnThePrinterPicked) {
     EXPECT_TRUE(optionValue(job, QString::fromLatin1(option)).isEmpty()) << option << " in " << job.options.toStdString();
 }
 
-// The label printer, labels alone: a report on A4 is laid out again on its
-// own label, told by the label's size, and a label chosen in the set-up
-// (one wider than tall among them) is the paper printed; each job on that
-// label, every word where the export has it, on the export's pages.
+// The label printer, labels alone: a list on A4, whose lines are wider
+// than any label, goes on the printer's own label, told by the label's size,
+// or on a label chosen in the set-up (one wider than tall, on which the
+// page comes out bigger turned): each page whole, made smaller, every word
+// where the export has it at that scale, on the export's pages.
 TEST(DriverPrint, ALabelPrintersOwnPaperIsThePaperPrinted) {
   struct Case {
     const char* paper;
     const char* media;
-    const char* size;
-    std::vector<std::string> told;
+    QSizeF fed;
+    QSizeF page;
+    const char* told;
   };
   const Case cases[] = {
-      {"", "w167h289", "167 x 289 pts",
-       {"La stampante Etichette non ha il foglio A4: il report è impaginato di nuovo sul foglio 59 x 102 mm, su cui "
-        "esce la stampa."}},
-      {"w283h198", "w283h198", "283 x 198 pts", {}}};
+      {"", "w167h289", {167, 289}, {167, 289},
+       "La stampante Etichette non ha il foglio A4: ogni pagina del report esce intera sul foglio 59 x 102 mm, "
+       "rimpicciolita al 28 %."},
+      {"w283h198", "w283h198", {283, 198}, {198, 283},
+       "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Etichette stampa sul foglio 100 x 70 "
+       "mm: ogni pagina vi esce intera e girata, rimpicciolita al 33 %."}};
   printtest::PrivateSpooler spooler(everyDriver());
   SKIP_WITHOUT(spooler);
   int printed = 0;
@@ -685,20 +781,19 @@ TEST(DriverPrint, ALabelPrintersOwnPaperIsThePaperPrinted) {
     ASSERT_NO_FATAL_FAILURE(run.open(setupOn(QStringLiteral("Etichette"), {}, QString::fromLatin1(c.paper)), prompter));
     prompter.acceptPrint();
     ASSERT_NO_FATAL_FAILURE(run.pressStampa());
-    std::vector<std::string> told;
-    for (const forms::MessageRequest& m : prompter.messages()) told.push_back(m.text.toStdString());
-    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(prompter.lastText().toStdString(), c.told);
+    EXPECT_EQ(prompter.messages().size(), 1u);
     ASSERT_TRUE(spooler.waitForJobs(++printed));
     const printtest::CapturedJob job = spooler.jobs().back();
     EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), c.media) << job.options.toStdString();
-    QString exportedSize;
-    run.exported(&exportedSize);
-    const JobPdf got = readJob(job, run.folder.programs.path());
-    EXPECT_TRUE(got.pageSize.startsWith(QString::fromLatin1(c.size))) << got.pageSize.toStdString();
-    EXPECT_EQ(got.pageSize.toStdString(), exportedSize.toStdString());
-    EXPECT_TRUE(got.text.contains(QStringLiteral("Totale generale")));
-    expectPlacesOf(run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data),
-                   exportedAs(run, QStringLiteral("esportato.pdf")));
+    const stampatest::PdfWords words =
+        stampatest::pdfWords(run.folder.programs.write(QStringLiteral("lavoro.pdf"), job.data));
+    ASSERT_FALSE(words.pages.empty());
+    EXPECT_NEAR(words.pages.front().width(), c.page.width(), 1);
+    EXPECT_NEAR(words.pages.front().height(), c.page.height(), 1);
+    EXPECT_TRUE(words.texts().contains(QStringLiteral("generale")));
+    stampatest::expectPlacedAsExported(words, stampatest::pdfWords(exportedAs(run, QStringLiteral("esportato.pdf"))),
+                                       stampatest::printableWith({}, c.fed), true);
   }
 }
 

@@ -21,9 +21,12 @@
 #include <QImage>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace stampatest {
 
@@ -180,6 +183,120 @@ inline QString pdfInfo(const QString& pdf, const QString& key) {
 }
 
 inline int pdfPages(const QString& pdf) { return pdfInfo(pdf, QStringLiteral("Pages")).toInt(); }
+
+// A word of a PDF: its text, its page (0-based) and its box in points from
+// the page's top left.
+struct PdfWord {
+  QString text;
+  int page = 0;
+  QRectF box;
+};
+
+// The words of a PDF in the order its pages draw them, and the size of each
+// page in points.
+struct PdfWords {
+  std::vector<PdfWord> words;
+  std::vector<QSizeF> pages;
+  QStringList texts() const {
+    QStringList out;
+    for (const PdfWord& w : words) out << w.text;
+    return out;
+  }
+};
+
+inline PdfWords pdfWords(const QString& pdf) {
+  PdfWords out;
+  const QString html =
+      runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  static const QRegularExpression item(
+      QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|)re"
+                     R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  for (auto it = item.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!m.captured(1).isEmpty()) {
+      out.pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+      continue;
+    }
+    QString text = m.captured(7);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    out.words.push_back({text, static_cast<int>(out.pages.size()) - 1,
+                         QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
+  }
+  return out;
+}
+
+// The strips of a sheet printed turned, whichever way its driver turns it:
+// each side the wider of the two it may come on (points).
+inline QMarginsF turnedStrips(const QMarginsF& strips) {
+  const double sides = std::max(strips.top(), strips.bottom()), ends = std::max(strips.left(), strips.right());
+  return QMarginsF(sides, ends, sides, ends);
+}
+
+// The area a printer prints of a page of the size (points) whose paper it
+// feeds with these strips, turned when the page is.
+inline std::function<QRectF(const QSizeF&)> printableWith(const QMarginsF& strips, const QSizeF& fed) {
+  return [strips, fed](const QSizeF& page) {
+    const bool turned = std::abs(page.width() - fed.width()) > 1;
+    return QRectF(QPointF(), page).marginsRemoved(turned ? turnedStrips(strips) : strips);
+  };
+}
+
+// The job holds every word of the export, in its order, each where the
+// printer prints (`printable` gives that area of a job's page by its size,
+// in points), each page of the job the export's words it holds at one
+// scale, in their places: on the same pages as the export when
+// `samePages`. The scale, the same for every page; 0 when the words differ.
+inline double expectPlacedAsExported(const PdfWords& job, const PdfWords& exported,
+                                     const std::function<QRectF(const QSizeF&)>& printable, bool samePages) {
+  EXPECT_EQ(job.texts().join(u' ').toStdString(), exported.texts().join(u' ').toStdString());
+  if (job.texts() != exported.texts() || job.words.empty()) return 0;
+  if (samePages) {
+    EXPECT_EQ(job.pages.size(), exported.pages.size());
+  }
+  // The scale and each page's offset that best carry the export's places
+  // onto the job's.
+  std::map<int, std::pair<QPointF, QPointF>> sums;  // by the job's page: the job's and the export's places
+  std::map<int, int> counts;
+  for (size_t i = 0; i < job.words.size(); ++i) {
+    auto& [printed, laid] = sums[job.words[i].page];
+    printed += job.words[i].box.topLeft();
+    laid += exported.words[i].box.topLeft();
+    ++counts[job.words[i].page];
+  }
+  std::map<int, std::pair<QPointF, QPointF>> means;
+  for (const auto& [page, sum] : sums) means[page] = {sum.first / counts[page], sum.second / counts[page]};
+  double covariance = 0, variance = 0, printedWidth = 0, laidWidth = 0;
+  for (size_t i = 0; i < job.words.size(); ++i) {
+    const auto& [printedMean, laidMean] = means[job.words[i].page];
+    const QPointF printed = job.words[i].box.topLeft() - printedMean, laid = exported.words[i].box.topLeft() - laidMean;
+    covariance += printed.x() * laid.x() + printed.y() * laid.y();
+    variance += laid.x() * laid.x() + laid.y() * laid.y();
+    printedWidth += job.words[i].box.width();
+    laidWidth += exported.words[i].box.width();
+  }
+  const double scale = variance > 1 ? covariance / variance : printedWidth / laidWidth;
+  for (size_t i = 0; i < job.words.size(); ++i) {
+    const PdfWord& printed = job.words[i];
+    const PdfWord& laid = exported.words[i];
+    const QRectF area = printable(job.pages[static_cast<size_t>(printed.page)]).adjusted(-0.5, -0.5, 0.5, 0.5);
+    EXPECT_TRUE(area.contains(printed.box)) << printed.text.toStdString() << " at " << printed.box.x() << ","
+                                            << printed.box.y() << " on page " << printed.page + 1;
+    if (samePages) {
+      EXPECT_EQ(printed.page, laid.page) << printed.text.toStdString();
+    }
+    // A word may move by a hair, the more the further along its line: fonts
+    // measure so at the printer's resolution, and the smaller the print the
+    // more their advances round.
+    const auto& [printedMean, laidMean] = means[printed.page];
+    const QPointF expected = printedMean + (laid.box.topLeft() - laidMean) * scale;
+    EXPECT_NEAR(printed.box.x(), expected.x(), 1.5 + 0.015 * printed.box.x())
+        << printed.text.toStdString() << " on page " << printed.page + 1;
+    EXPECT_NEAR(printed.box.y(), expected.y(), 1.5) << printed.text.toStdString() << " on page " << printed.page + 1;
+  }
+  return scale;
+}
 
 // A line of the text holds all the words, in this order.
 inline bool hasLine(const QString& text, const QStringList& words) {

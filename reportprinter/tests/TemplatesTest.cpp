@@ -9,11 +9,15 @@
 #include "core/Deployment.h"
 #include "core/PrintHandoff.h"
 #include "core/ReportCatalogue.h"
+#include "platform/forms/testkit/TestKit.h"
 #include "platform/reports/Painting.h"
+#include "platform/reports/Report.h"
+#include "platform/reports/ReportViewer.h"
 #include "reportprinter/PrintRunner.h"
 #include "reportprinter/tests/StampaFixture.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
+#include "testsupport/print/PrivateSpooler.h"
 
 #include <QDir>
 #include <QFile>
@@ -692,10 +696,11 @@ core::ReportInputs inputs(const Case& k) {
 
 // The kind's job as the main program writes it, run by Stampa in the
 // programs' folder: exported to the file in export mode, else prepared for
-// the viewer.
+// the viewer; with the printer set-up first when asked.
 RunOutcome printKind(const Case& k, bool landscape, testsupport::TempArchive& archive, const QString& folder,
-                     const QString& pdf) {
-  const core::ReportInputs in = inputs(k);
+                     const QString& pdf, bool setup = false) {
+  core::ReportInputs in = inputs(k);
+  in.opzioni.StampanteDefault = !setup;
   std::optional<core::ReportRow> row = core::BuildReportRow(k.kind, in);
   if (!row || row->NomeReport != QString::fromUtf8(k.templateName)) {
     ADD_FAILURE() << "kind " << k.kind << " names " << (row ? row->NomeReport.toStdString() : "nothing");
@@ -1193,6 +1198,184 @@ TEST(DocumentTemplates, ALetterToACustomerWithoutAddressPrintsNoEmptyLine) {
     EXPECT_TRUE(text.contains(QStringLiteral("Bianchi Logistica S.p.A."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("10121 Torino (TO)"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("()"))) << text.toStdString();
+  }
+}
+
+// A kind printed through the viewer on a printer of the private spooler,
+// chosen in the set-up with the paper (none: the report's own), in
+// landscape when asked; what the user is told, the job's words and those of
+// the report's export after the print.
+struct SpooledKind {
+  std::vector<std::string> told;
+  QString media;
+  stampatest::PdfWords job, exported;
+};
+
+const Case& caseOf(int kind) {
+  for (const Case& k : cases())
+    if (k.kind == kind) return k;
+  throw std::logic_error("no such kind");
+}
+
+SpooledKind printOnSpooler(const printtest::PrivateSpooler& spooler, int kind, const QString& printer,
+                           const QString& paper, bool landscape, testsupport::TempArchive& archive,
+                           const testsupport::TempDir& programs) {
+  SpooledKind out;
+  const size_t before = spooler.jobs().size();
+  forms::testkit::ScriptedPrompter prompter;
+  forms::PrinterChoice setup;
+  setup.accepted = true;
+  setup.printerName = printer;
+  setup.paperSize = paper;
+  prompter.answerPrinter(setup);
+  const RunOutcome run = printKind(caseOf(kind), landscape, archive, programs.path() + u'/', QString(), true);
+  EXPECT_EQ(run.exitStatus, kExitDone) << run.error.toStdString();
+  if (!run.report) return out;
+  reports::ReportViewer viewer;
+  viewer.setReportSource(run.report);
+  viewer.viewReport();
+  prompter.acceptPrint();
+  viewer.printReport();
+  for (const forms::MessageRequest& m : prompter.messages()) out.told.push_back(m.text.toStdString());
+  EXPECT_TRUE(spooler.waitForJobs(static_cast<int>(before) + 1));
+  if (spooler.jobs().size() <= before) return out;
+  const printtest::CapturedJob job = spooler.jobs().back();
+  for (const QString& option : job.options.split(u' '))
+    if (option.startsWith(QStringLiteral("media="))) out.media = option.mid(6);
+  out.job = stampatest::pdfWords(programs.write(QStringLiteral("lavoro%1.pdf").arg(kind), job.data));
+  const QString exported = programs.file(QStringLiteral("esportato%1.pdf").arg(kind));
+  run.report->exportTo(exported, reports::ExportFormat::Pdf);
+  out.exported = stampatest::pdfWords(exported);
+  return out;
+}
+
+std::vector<printtest::QueueSetup> queues(std::initializer_list<const char*> names) {
+  std::vector<printtest::QueueSetup> out;
+  for (const char* name : names) {
+    printtest::QueueSetup q;
+    q.name = QString::fromLatin1(name);
+    q.driver = printtest::driverFile(q.name);
+    out.push_back(q);
+  }
+  return out;
+}
+
+// The hold notice (an A4 page) and the two sheets of 3 x 8 labels of the
+// customers and of the company, on label printers: a label printer on
+// labels of 59 x 102 mm, one on a roll of 62 mm tape and die-cut labels,
+// a thermal one on 4 x 6 in; on each printer's own label, or on one chosen
+// in the set-up. No word is lost: every label of a sheet comes out on a
+// label of its own, turned where it fits so, made smaller only where it
+// fits not even so; the hold notice whole, made smaller. Each job holds the
+// words of the report's export, in their order and in their places at one
+// scale, within what the printer prints; what is done is told.
+TEST(LabelPrinters, AReportForABiggerSheetLosesNoWord) {
+  testsupport::TempUserData user;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  prepare(archive, programs);
+  printtest::PrivateSpooler spooler(queues({"Etichette", "Nastro", "Termica"}));
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  struct Case {
+    int kind;
+    const char* printer;
+    const char* paper;  // chosen in the set-up; "" none
+    const char* media;
+    QSizeF fed;         // points, as the printer feeds it
+    QMarginsF strips;   // points, that way round
+    const char* told;
+  };
+  const QMarginsF none, tape(4.25, 8.5, 4.25, 8.5), dieCut(4.25, 4.25, 4.25, 4.25);
+  const Case cases[] = {
+      {12, "Etichette", "", "w167h289", {167, 289}, none,
+       "La stampante Etichette non ha il foglio A4: ogni pagina del report esce intera sul foglio 59 x 102 "
+       "mm, rimpicciolita al 28 %."},
+      {38, "Etichette", "", "w167h289", {167, 289}, none,
+       "La stampante Etichette non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) "
+       "esce da sola su un foglio 59 x 102 mm, girata."},
+      {41, "Etichette", "", "w167h289", {167, 289}, none,
+       "La stampante Etichette non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) "
+       "esce da sola su un foglio 59 x 102 mm, girata."},
+      {12, "Nastro", "", "w176h283", {176, 283}, tape,
+       "La stampante Nastro non ha il foglio A4: ogni pagina del report esce intera sul foglio 62 x 100 mm, "
+       "rimpicciolita al 29 %."},
+      {38, "Nastro", "", "w176h283", {176, 283}, tape,
+       "La stampante Nastro non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) esce "
+       "da sola su un foglio 62 x 100 mm, girata."},
+      {41, "Nastro", "", "w176h283", {176, 283}, tape,
+       "La stampante Nastro non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) esce "
+       "da sola su un foglio 62 x 100 mm, girata."},
+      {12, "Nastro", "w176h82", "w176h82", {176, 82}, dieCut,
+       "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Nastro stampa sul foglio 62 "
+       "x 29 mm: ogni pagina vi esce intera e girata, rimpicciolita al 13 %."},
+      {38, "Nastro", "w176h82", "w176h82", {176, 82}, dieCut,
+       "Il foglio 62 x 29 mm della stampante Nastro è più piccolo del foglio A4 delle etichette del report: "
+       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 62 x 29 mm, rimpicciolita al 69 %."},
+      {41, "Nastro", "w176h82", "w176h82", {176, 82}, dieCut,
+       "Il foglio 62 x 29 mm della stampante Nastro è più piccolo del foglio A4 delle etichette del report: "
+       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 62 x 29 mm, rimpicciolita al 69 %."},
+      {12, "Nastro", "w82h255", "w82h255", {82, 255}, dieCut,
+       "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Nastro stampa sul foglio 29 "
+       "x 90 mm: ogni pagina vi esce intera, rimpicciolita al 13 %."},
+      {38, "Nastro", "w82h255", "w82h255", {82, 255}, dieCut,
+       "Il foglio 29 x 90 mm della stampante Nastro è più piccolo del foglio A4 delle etichette del report: "
+       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 29 x 90 mm, girata, rimpicciolita al 69 %."},
+      {41, "Nastro", "w82h255", "w82h255", {82, 255}, dieCut,
+       "Il foglio 29 x 90 mm della stampante Nastro è più piccolo del foglio A4 delle etichette del report: "
+       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 29 x 90 mm, girata, rimpicciolita al 69 %."},
+      {12, "Termica", "", "w288h432", {288, 432}, none,
+       "La stampante Termica non ha il foglio A4: ogni pagina del report esce intera sul foglio 102 x 152 "
+       "mm, rimpicciolita al 48 %."},
+      {38, "Termica", "", "w288h432", {288, 432}, none,
+       "La stampante Termica non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) "
+       "esce da sola su un foglio 102 x 152 mm."},
+      {41, "Termica", "", "w288h432", {288, 432}, none,
+       "La stampante Termica non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) "
+       "esce da sola su un foglio 102 x 152 mm."},
+      {12, "Termica", "w288h432", "w288h432", {288, 432}, none,
+       "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Termica stampa sul foglio "
+       "102 x 152 mm: ogni pagina vi esce intera, rimpicciolita al 48 %."},
+      {12, "Etichette", "w79h252", "w79h252", {79, 252}, none,
+       "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Etichette stampa sul foglio "
+       "28 x 89 mm: ogni pagina vi esce intera, rimpicciolita al 13 %."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + c.printer + " " + c.paper);
+    const SpooledKind got = printOnSpooler(spooler, c.kind, QString::fromLatin1(c.printer),
+                                           QString::fromLatin1(c.paper), false, archive, programs);
+    EXPECT_EQ(got.told, std::vector<std::string>{c.told});
+    EXPECT_EQ(got.media.toStdString(), c.media);
+    ASSERT_FALSE(got.job.words.empty());
+    const double scale = stampatest::expectPlacedAsExported(got.job, got.exported,
+                                                            stampatest::printableWith(c.strips, c.fed), c.kind == 12);
+    EXPECT_LE(scale, 1.01);
+  }
+}
+
+// Kinds in landscape on the colour laser printer whose driver prints
+// nothing within 18 points of A4's sides and 36 of its ends: within the
+// strips of the page as it is printed, turned (36 points at left and
+// right), every word where the export has it at one scale, on the export's
+// pages; what is done is told.
+TEST(LandscapeKinds, StayWithinTheTurnedPapersMargins) {
+  testsupport::TempUserData user;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  prepare(archive, programs);
+  printtest::PrivateSpooler spooler(queues({"Senzabordi"}));
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  for (const int kind : {1, 12, 71, 74}) {
+    SCOPED_TRACE(kind);
+    const SpooledKind got =
+        printOnSpooler(spooler, kind, QStringLiteral("Senzabordi"), QString(), true, archive, programs);
+    EXPECT_EQ(got.told, std::vector<std::string>{
+        "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Senzabordi stampa sul foglio "
+        "A4: ogni pagina vi esce intera, rimpicciolita al 98 %."});
+    EXPECT_EQ(got.media.toStdString(), "A4");
+    ASSERT_FALSE(got.job.pages.empty());
+    EXPECT_NEAR(got.job.pages.front().width(), 842, 1);
+    stampatest::expectPlacedAsExported(got.job, got.exported,
+                                       stampatest::printableWith(QMarginsF(18, 36, 18, 36), {595, 842}), true);
   }
 }
 

@@ -44,8 +44,13 @@ struct QueueSetup {
 // "Letter.Fullbleed", 18 points of least margin at the sides and 36 at top
 // and bottom on the ordinary papers; "Etichette", a label printer with
 // labels alone, of no common paper name: "w167h289" (59 x 102 mm, its
-// default), "w162h90" (57 x 32 mm), "w283h198" (100 x 70 mm), printed to
-// their edge.
+// default), "w162h90" (57 x 32 mm), "w283h198" (100 x 70 mm), "w79h252"
+// (28 x 89 mm), printed to their edge; "Nastro", a label printer on a roll:
+// 62 mm tape cut at 100 mm "w176h283" (its default), die-cut labels
+// "w176h82" (62 x 29 mm) and "w82h255" (29 x 90 mm), 4.25 points (1.5 mm)
+// of least margin at the tape's sides and, on the tape, 8.5 points (3 mm)
+// at the cut; "Termica", a thermal label printer for parcels: "w288h432"
+// (4 x 6 in, its default) and "w288h216" (4 x 3 in), printed to their edge.
 QString driverFile(const QString& name);
 
 struct CapturedJob {

@@ -461,6 +461,57 @@ TEST(ReportTemplate, ExpressionsAndNewAttributesNameWhatIsWrong) {
   EXPECT_TRUE(message("<report sort='Data giu'/>").contains(QStringLiteral("Data giu")));
   EXPECT_TRUE(message("<report><reportHeader columns='3'/></report>").contains(QStringLiteral("columns")));
   EXPECT_TRUE(message("<report><detail><subreport name='x' source='altro'/></detail></report>").contains(QStringLiteral("altro")));
+  EXPECT_TRUE(message("<report margins='0' labels='3 per 8'/>").contains(QStringLiteral("3 per 8")));
+  EXPECT_TRUE(message("<report labels='3x8'/>").contains(QStringLiteral("margini")));  // labels cut to the edge
+  EXPECT_EQ(parseTemplate("<report margins='0' labels='3x8'/>", QString())->labelsAcross, 3);
+}
+
+// A report made for a bigger sheet than the paper chosen for it (a label)
+// is laid out on its sheet and placed on the paper: a sheet of 3 x 8 labels
+// of 70 x 37.12 mm a label on each 62 x 100 mm label, turned, at its size,
+// the labels that hold anything across then down; an A4 page, whose lines
+// the label cannot hold, whole, made smaller. The preview and the export
+// show the sheet.
+TEST(ReportLayout, AReportForABiggerSheetIsPlacedOnASmallerPaper) {
+  Report labels(parseTemplate(R"xml(<report paper="A4" margins="0" labels="3x8">
+    <detail height="37.12" columns="3" columnWidth="70"><field column="Nome" x="5" y="5" w="60" h="5"/></detail>
+  </report>)xml", QString()));
+  std::vector<QVariantList> rows;
+  for (int i = 1; i <= 4; ++i) rows.push_back({QStringLiteral("Etichetta %1").arg(i)});
+  labels.setDataSource(table({"Nome"}, {FieldKind::String}, rows));
+  const QPageSize label(QSizeF(62, 100), QPageSize::Millimeter, QStringLiteral("w176h283"), QPageSize::ExactMatch);
+  labels.setPaper(label);
+  const Document sheet = labels.render();
+  EXPECT_NEAR(sheet.page.width, 210, 0.01);
+  EXPECT_EQ(sheet.texts(0), (QStringList{"Etichetta 1", "Etichetta 2", "Etichetta 3", "Etichetta 4"}));
+  ASSERT_TRUE(sheet.placement);
+  EXPECT_EQ(sheet.placement->kind, Placement::Kind::Labels);
+  EXPECT_TRUE(sheet.placement->turned);
+  EXPECT_NEAR(sheet.placement->scale, 1, 1e-6);
+  EXPECT_NEAR(sheet.placement->sheet.width, 100, 0.5);
+  EXPECT_NEAR(sheet.placement->sheet.height, 62, 0.5);
+  ASSERT_EQ(sheet.placement->parts.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(sheet.placement->parts[i].area.left(), 70.0 * (i % 3), 0.01) << i;
+    EXPECT_NEAR(sheet.placement->parts[i].area.top(), 37.125 * static_cast<double>(i / 3), 0.01) << i;
+  }
+  EXPECT_TRUE(QRectF(0, 0, 100, 62).contains(sheet.placement->target));
+
+  Report page(parseTemplate(R"xml(<report paper="A4" margins="10">
+    <detail height="5">
+      <field column="Nome" x="0" y="0" w="40" h="5"/><text x="150" y="0" w="40" h="5" align="right">fine</text>
+    </detail>
+  </report>)xml", QString()));
+  page.setDataSource(table({"Nome"}, {FieldKind::String}, rows));
+  page.setPaper(label);
+  const Document whole = page.render();
+  EXPECT_NEAR(whole.page.width, 210, 0.01);
+  ASSERT_TRUE(whole.placement);
+  EXPECT_EQ(whole.placement->kind, Placement::Kind::Scaled);
+  EXPECT_FALSE(whole.placement->turned);
+  EXPECT_NEAR(whole.placement->scale, 62.0 / 210, 0.005);  // the page with its margins across the label
+  ASSERT_EQ(whole.placement->parts.size(), 1u);
+  EXPECT_TRUE(QRectF(0, 0, 62, 100).contains(whole.placement->target));
 }
 
 namespace {
