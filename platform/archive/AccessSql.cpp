@@ -1078,9 +1078,7 @@ void collateTexts(Nodes& seq) {
     if (comparesAsJet(seq, start, end)) continue;
     if (relation && i + 1 < seq.size()) {
       const std::size_t rightEnd = valueEnd(seq, i + 1);
-      std::size_t rightStart = rightEnd - 1;
-      rightStart = valueStart(seq, rightStart);
-      if (comparesAsJet(seq, rightStart, rightEnd)) continue;
+      if (comparesAsJet(seq, valueStart(seq, rightEnd - 1), rightEnd)) continue;
     }
     seq.insert(seq.begin() + long(end), rawNode(collationText()));
   }

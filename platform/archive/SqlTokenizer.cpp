@@ -447,7 +447,7 @@ void renderInto(const Nodes& nodes, QString& out) {
     if (n.group) {
       // A CASE ... END is delimited by its words: no bracket adds to what
       // SQLite's parser holds open.
-      const bool caseEnd = !n.children.empty() && n.children.front().isWord(u"case");
+      const bool caseEnd = isCaseGroup(n);
       if (!caseEnd) out += u'(';
       renderInto(n.children, out);
       if (!caseEnd) out += u')';
