@@ -268,10 +268,10 @@ void rewriteConcat(Nodes& seq, const QString& statement) {
 
 // ---- + - Mod ---------------------------------------------------------------
 
-// Jet's + - and Mod know dates, texts and Null as SQLite's operators do not
-// (#d# + 1 is the next day, 'a' + 'b' joins, 7.5 Mod 2 rounds first): each
-// becomes a call. Precedence as Jet's: * and / bind tighter than Mod, which
-// binds tighter than + and -.
+// Jet's * / + - and Mod know dates, texts and Null as SQLite's operators do
+// not (#d# + 1 is the next day, 'a' + 'b' joins, 7.5 Mod 2 rounds first, x / 0
+// is an error): each becomes a call. Precedence as Jet's: * and / bind
+// tighter than Mod, which binds tighter than + and -.
 struct ArithmeticParser {
   Nodes& seq;
   const QString& statement;
@@ -307,6 +307,27 @@ struct ArithmeticParser {
   // operator before each after the first, as jet_chain calls in a group.
   static Node chain(const QString& ops, std::vector<Nodes> operands) {
     return groupNode(chainCall(QStringLiteral("jet_chain"), &ops, std::move(operands)));
+  }
+
+  // Rewrites the product starting at k, if it has * or /: one chain of its
+  // factors, left to right.
+  void rewriteProductAt(int k) {
+    int e = factorEnd(k);
+    if (e < 0) return;
+    std::vector<std::pair<int, int>> factors{{k, e}};
+    QString ops;
+    while (isMultiply(e)) {
+      const int next = factorEnd(e + 1);
+      if (next < 0) break;
+      ops += seq[e].isOperator(u"*") ? u'*' : u'/';
+      factors.emplace_back(e + 1, next);
+      e = next;
+    }
+    if (ops.isEmpty()) return;
+    std::vector<Nodes> operands;
+    for (const auto& [from, to] : factors) operands.push_back(take(from, to));
+    seq.erase(seq.begin() + k, seq.begin() + e);
+    seq.insert(seq.begin() + k, chain(ops, std::move(operands)));
   }
 
   // Rewrites the additive expression starting at k, if it has + - or Mod.
@@ -355,14 +376,18 @@ struct ArithmeticParser {
     seq.insert(seq.begin() + k, std::make_move_iterator(result.begin()), std::make_move_iterator(result.end()));
   }
 
+  // Whether an operand can start at i (not the middle of a name or a call).
+  bool canStart(int i) const {
+    const bool afterOperand = i > 0 && isAtom(seq[i - 1]) && !(isKeyword(seq[i - 1]) && !seq[i - 1].isWord(u"null")) &&
+                              !(i >= 2 && seq[i - 2].isWord(u"top"));
+    return !afterOperand && !seq[i].isPunct(u'.') && !(i > 0 && seq[i - 1].isPunct(u'.'));
+  }
+
   void run() {
-    for (int i = 0; i < n(); ++i) {
-      const bool canStart = i == 0 || !isAtom(seq[i - 1]) || (isKeyword(seq[i - 1]) && !seq[i - 1].isWord(u"null")) ||
-                            (i >= 2 && seq[i - 2].isWord(u"top"));
-      if (!canStart || seq[i].isPunct(u'.')) continue;
-      if (i > 0 && seq[i - 1].isPunct(u'.')) continue;
-      rewriteAt(i);
-    }
+    for (int i = 0; i < n(); ++i)
+      if (canStart(i)) rewriteProductAt(i);
+    for (int i = 0; i < n(); ++i)
+      if (canStart(i)) rewriteAt(i);
   }
 };
 
@@ -645,6 +670,22 @@ void negateComparisonOperands(Nodes& seq) {
   }
 }
 
+// The values of a CASE's children that are comparisons, its THEN and ELSE
+// values and those a simple CASE compares, are -1 or 0, as Jet's; its WHEN
+// conditions stay as they are. On the level rewritten.
+void negateCaseValues(Nodes& children) {
+  const std::vector<CasePart> parts = caseParts(children);
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    if (!(part->yielded || part->compared)) continue;
+    const auto from = children.begin() + long(part->from);
+    const auto to = children.begin() + long(part->to);
+    if (!yieldsTruth(std::span<const Node>(&*from, part->to - part->from))) continue;
+    Node value = jetValue(Nodes(std::make_move_iterator(from), std::make_move_iterator(to)));
+    children.erase(from + 1, to);
+    children[part->from] = std::move(value);
+  }
+}
+
 // The expression rewrites of one level and, within them, of its groups;
 // `condition`: the level is read only for whether it is true.
 void rewriteLevel(Nodes& seq, const QString& statement, bool condition) {
@@ -665,6 +706,7 @@ void rewriteLevel(Nodes& seq, const QString& statement, bool condition) {
     if (n.isOperator(u"\\")) translationError(QStringLiteral("an operand is missing around \\"), statement);
   rewriteConcat(seq, statement);
   rewriteSelects(seq, statement);
+  if (!seq.empty() && seq.front().isWord(u"case")) negateCaseValues(seq);
 }
 
 }  // namespace
@@ -939,14 +981,115 @@ Nodes translateDelete(Nodes seq, const QString& statement) {
   return out;
 }
 
-// Text literals compare as Jet compares (case- and accent-insensitively)
-// wherever they stand, not only against a column declared with the collation.
-void collateTextLiterals(Nodes& seq) {
+// ---- text comparison ----------------------------------------------------------
+
+const QString& collationText() {
+  static const QString text = QStringLiteral("COLLATE ") + QString::fromLatin1(kNoCaseCollation);
+  return text;
+}
+
+// The collation after a value, or a text literal that carries it.
+bool isCollation(const Node& n) {
+  return n.isWord(u"collate") || (!n.group && n.token.kind == TokenKind::Raw && n.token.text.endsWith(collationText()));
+}
+
+// The first node of the value that ends at seq[j]: a call, a qualified name
+// or the node itself.
+std::size_t valueStart(const Nodes& seq, std::size_t j) {
+  std::size_t k = j;
+  if (seq[k].group && k > 0 && seq[k - 1].callee) --k;
+  while (k >= 2 && seq[k - 1].isPunct(u'.') && isName(seq[k - 2])) k -= 2;
+  return k;
+}
+
+// One past the value that starts at seq[k], its signs skipped.
+std::size_t valueEnd(const Nodes& seq, std::size_t k) {
+  while (k + 1 < seq.size() && (isSign(seq[k]) || (!seq[k].group && seq[k].token.kind == TokenKind::Raw &&
+                                                   seq[k].token.text == u"-")))
+    ++k;
+  std::size_t e = k + 1;
+  if (seq[k].callee && e < seq.size() && seq[e].group) return e + 1;
+  while (e + 1 < seq.size() && seq[e].isPunct(u'.') && isName(seq[e + 1])) e += 2;
+  return e;
+}
+
+// Whether a value ends an operand, so that a comparison after it compares it.
+bool endsValue(const Node& n) {
+  if (n.group || n.isWord(u"null")) return true;
+  switch (n.token.kind) {
+    case TokenKind::Operator:
+    case TokenKind::Punct: return false;
+    case TokenKind::Word: return !isKeyword(n);
+    default: return true;
+  }
+}
+
+// Whether the value seq[from, to) compares texts as Jet does without a
+// collation of its own: a column (text columns are declared with it), a
+// literal (a text one carries it, the others are no text), a value that
+// carries one already.
+bool comparesAsJet(const Nodes& seq, std::size_t from, std::size_t to) {
+  if (to < seq.size() && isCollation(seq[to])) return true;
+  if (to - from == 1 && !seq[from].group) {
+    const Node& n = seq[from];
+    if (n.isWord(u"null") || isCollation(n)) return true;
+    switch (n.token.kind) {
+      case TokenKind::Number:
+      case TokenKind::Date: return true;
+      case TokenKind::Raw: return n.token.text == QString::number(kJetTrue) || n.token.text == QString::number(kJetFalse);
+      default: break;
+    }
+  }
+  bool column = (to - from) % 2 == 1;
+  for (std::size_t i = from; column && i < to; ++i) column = (i - from) % 2 == 0 ? isName(seq[i]) : seq[i].isPunct(u'.');
+  return column;
+}
+
+// Text compares as Jet compares it (case- and accent-insensitively) whatever
+// made it, not only in a column declared with the collation: a text literal
+// and the result of a function that gives text carry the collation wherever
+// they stand (Left(Nome, 3) = 'ros', Chr(97) = Chr(65), a UNION or DISTINCT
+// of them, the column of a saved query made of them), and a comparison (=,
+// <>, <, >, <=, >=, In, Between, a simple CASE's) of two values of which
+// neither is a column nor carries it (IIf(c, Nome, Altro) = Max(Altro), two
+// sub-selects) compares with it. A column compared keeps its own, and so
+// its index.
+void collateTexts(Nodes& seq) {
   for (Node& n : seq) {
-    if (n.group) collateTextLiterals(n.children);
+    if (n.group) collateTexts(n.children);
     else if (n.token.kind == TokenKind::String)
-      n.token = Token{TokenKind::Raw, render(Nodes{n}) + QStringLiteral(" COLLATE ") + QString::fromLatin1(kNoCaseCollation),
-                      n.token.position};
+      n.token = Token{TokenKind::Raw, render(Nodes{n}) + u' ' + collationText(), n.token.position};
+  }
+  for (std::size_t i = 0; i + 1 < seq.size(); ++i) {
+    if (!seq[i].callee || seq[i].group || !isTextFunction(seq[i].token.text) || !seq[i + 1].group) continue;
+    if (i + 2 < seq.size() && isCollation(seq[i + 2])) continue;
+    seq.insert(seq.begin() + long(i) + 2, rawNode(collationText()));
+  }
+  // From the last, so that an insertion moves none still to be read.
+  for (std::size_t i = seq.size(); i-- > 1;) {
+    const Node& op = seq[i];
+    const bool relation = op.isOperator(u"=") || op.isOperator(u"<>") || op.isOperator(u"<") || op.isOperator(u">") ||
+                          op.isOperator(u"<=") || op.isOperator(u">=");
+    if (!relation && !op.isWord(u"in") && !op.isWord(u"between")) continue;
+    std::size_t end = i;  // one past the left value
+    if (!relation && seq[end - 1].isWord(u"not")) --end;
+    if (end == 0 || !endsValue(seq[end - 1])) continue;
+    const std::size_t start = valueStart(seq, end - 1);
+    if (comparesAsJet(seq, start, end)) continue;
+    if (relation && i + 1 < seq.size()) {
+      const std::size_t rightEnd = valueEnd(seq, i + 1);
+      if (comparesAsJet(seq, valueStart(seq, rightEnd - 1), rightEnd)) continue;
+    }
+    seq.insert(seq.begin() + long(end), rawNode(collationText()));
+  }
+  // The operand of a simple CASE, which its WHEN values are compared with.
+  if (!seq.empty() && seq.front().isWord(u"case")) {
+    const std::vector<CasePart> parts = caseParts(seq);
+    if (!parts.empty() && parts.front().compared && parts.front().from == 1) {
+      const std::size_t end = parts.front().to;
+      if (endsValue(seq[end - 1]) && !comparesAsJet(seq, valueStart(seq, end - 1), end))
+        seq.insert(seq.begin() + long(end), rawNode(collationText()));
+    }
   }
 }
 
@@ -976,7 +1119,7 @@ void collateComputedKeys(Nodes& seq) {
       bool plain = k.size() % 2 == 1;  // a name, a qualified name or a column number
       for (std::size_t j = 0; plain && j < k.size(); ++j)
         plain = j % 2 == 0 ? (isName(k[j]) || (!k[j].group && k[j].token.kind == TokenKind::Number)) : k[j].isPunct(u'.');
-      bool collated = false;
+      bool collated = !k.empty() && isCollation(k.back());
       for (const Node& x : k) collated = collated || x.isWord(u"collate");
       append(out, k);
       if (!plain && !collated && !comparison && !k.empty())
@@ -1156,7 +1299,7 @@ Translated translateUncached(const QString& accessSql, const QString& updateTarg
   Nodes seq = buildTree(rewriteLexical(tokens, accessSql));
   analyseSelect(seq, t);
   rewriteExpression(seq, accessSql);
-  collateTextLiterals(seq);
+  collateTexts(seq);
   collateComputedKeys(seq);
   if (head.isWord(u"select") || head.isPunct(u'(')) {
     t.kind = StatementKind::Select;

@@ -9,7 +9,9 @@
 //   "text"                       -> 'text'        [Name] -> "Name"
 //   a & b & c                    -> jet_concat(a, b, c) (Null as "", dates dd/mm/yyyy,
 //                                   numbers with the decimal comma)
-//   a / b                        -> a * 1.0 / b (Jet always divides in floating point)
+//   a * b / c                    -> jet_chain('*/', a, b, c): left to right, / in floating
+//                                   point, x / 0 (0 / 0 too) Jet's "Divisione per zero" as
+//                                   x \ 0 and x Mod 0 are; Null divided stays Null
 //   a \ b \ c                    -> jet_chain('\\', a, b, c): both rounded to whole Longs, the
 //                                   quotient cut towards zero; after * and /, before Mod
 //   a ^ b ^ c                    -> jet_chain('^^', a, b, c), before every other operator and
@@ -24,9 +26,17 @@
 //                                   error; a whole result past 64 bits goes on in floating point;
 //                                   Mod rounds its operands to Longs first (7.5 Mod 2 = 0)
 //   Table!Field                  -> Table.Field
-//   'text'                       -> 'text' COLLATE JETNOCASE, so that every comparison with a
-//                                   text literal ignores case as Jet's does, computed values
-//                                   (Left(Nome, 3) = 'ros') and literals ('A' = 'a') included
+//   'text', Left(...), a & b ... -> ... COLLATE JETNOCASE: a text literal and the result of a
+//                                   function that gives text, so that every comparison of
+//                                   texts ignores case as Jet's does, computed values
+//                                   (Left(Nome, 3) = 'ros', Chr(97) = Chr(65)), literals
+//                                   ('A' = 'a'), a UNION or DISTINCT of them and the columns
+//                                   of a saved query made of them included
+//   x = y (<>, <, >, <=, >=, In, Between) of two values neither a column nor collated
+//                                -> x COLLATE JETNOCASE = y (a column keeps its own, and its index)
+//   CASE [x] WHEN ... THEN ... ELSE ... END
+//                                -> as written, one operand: it yields its THEN and ELSE
+//                                   values (one that is a comparison -1), never a truth value
 //   GROUP BY / ORDER BY expr     -> expr COLLATE JETNOCASE for a computed key (a plain column
 //                                   keeps its declared collation and its index)
 //   a > b (and =, <>, And, Or, Not, Like, Is, In, Between) as a result column, an argument or

@@ -693,7 +693,7 @@ void fnConcat(Args& a) {
 
 // Numbers ---------------------------------------------------------------------
 
-// An operand of + - Mod \ ^ as Jet sees it.
+// An operand of * / + - Mod \ ^ as Jet sees it.
 struct Operand {
   enum Kind { Number, Date, Text } kind = Number;
   bool integer = false;
@@ -813,6 +813,19 @@ bool applyOperator(sqlite3_context* ctx, QChar op, Operand& x, Operand y) {
       const bool date = x.kind == Operand::Date && y.kind != Operand::Date;
       return numberResult(ctx, x, y, x.number - y.number, exact, whole, date, where);
     }
+    case u'*': {
+      const bool exact = x.integer && y.integer && !__builtin_mul_overflow(x.i, y.i, &whole);
+      const double product = x.number * y.number;
+      if (!std::isfinite(product)) return overflow(ctx, where, product, "di un Double"), false;
+      return numberResult(ctx, x, y, product, exact, whole, false, where);
+    }
+    case u'/': {
+      // Always in floating point; by zero Jet's error, 0 / 0 too.
+      if (y.number == 0) return divisionByZero(ctx), false;
+      const double quotient = x.number / y.number;
+      if (!std::isfinite(quotient)) return overflow(ctx, where, quotient, "di un Double"), false;
+      return numberResult(ctx, x, y, quotient, false, 0, false, where);
+    }
     case u'%': return wholeDivision(ctx, x, y, false);
     case u'\\': return wholeDivision(ctx, x, y, true);
     case u'^': return power(ctx, x, y);
@@ -845,7 +858,7 @@ void chainResult(Args& a, QStringView ops, int first) {
   }
 }
 
-// A chain of operators of one precedence (+ and -, Mod, \ or ^), left to
+// A chain of operators of one precedence (* and /, + and -, Mod, \ or ^), left to
 // right: argument 0 holds the operators, one character each, the operands
 // follow.
 void fnChain(Args& a) { chainResult(a, a.rawText(0), 1); }

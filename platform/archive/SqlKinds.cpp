@@ -63,8 +63,9 @@ std::vector<std::pair<QString, NodeSpan>> splitAt(NodeSpan e, std::initializer_l
   QString before;
   for (std::size_t i = 0; i < e.size(); ++i) {
     bool isOp = ops.size() == 0 && e[i].isPunct(u',');
-    // A sign at the start or after another operator is not a binary operator.
-    const bool binaryPlace = i > start;
+    // A sign at the start or after another operator is not a binary operator
+    // (N * -1 multiplies by minus one).
+    const bool binaryPlace = i > start && (e[i - 1].group || e[i - 1].token.kind != TokenKind::Operator);
     for (const char16_t* o : ops)
       if (binaryPlace && (e[i].isOperator(o) || e[i].isWord(o))) isOp = true;
     if (!isOp) continue;
@@ -118,8 +119,28 @@ KindHint chainHint(const std::vector<std::pair<QString, NodeSpan>>& parts) {
   return h;
 }
 
+// A CASE's children: one of its THEN and ELSE values, the wider; Null
+// without an ELSE.
+KindHint caseHint(NodeSpan children) {
+  KindHint h;
+  h.op = Op::Choice;
+  bool otherwise = false;
+  for (const CasePart& part : caseParts(children)) {
+    if (!part.yielded) continue;
+    otherwise = otherwise || children[part.from - 1].isWord(u"else");
+    h.operands.push_back(hintOf(children.subspan(part.from, part.to - part.from)));
+  }
+  if (!otherwise) {
+    KindHint null;
+    null.null = true;
+    h.operands.push_back(std::move(null));
+  }
+  return h;
+}
+
 KindHint hintOf(NodeSpan e) {
   if (e.empty()) return {};
+  if (e.front().isWord(u"case")) return caseHint(e);
   if (yieldsTruth(e)) return fixed(FieldKind::SmallInt);
   if (const LogicSplit logic = splitLogic(e); logic.valid && logic.hasLogic()) {
     KindHint h;
@@ -243,6 +264,14 @@ void derivedTables(const Nodes& seq, int begin, std::vector<std::pair<QString, K
 
 }  // namespace
 
+bool isTextFunction(QStringView sqliteName) {
+  if (!sqliteName.startsWith(u"jet_")) return false;
+  const QStringView name = sqliteName.mid(4);
+  if (name == u"concat") return true;
+  const auto it = functionKinds().constFind(name.toString());
+  return it != functionKinds().constEnd() && *it == FieldKind::String;
+}
+
 namespace {
 
 // A comparison, And, Or or Not as a result value of any SELECT of the
@@ -311,6 +340,8 @@ namespace {
 // The kind of a op b from the kinds of a and b.
 FieldKind combined(Step op, FieldKind a, FieldKind b) {
   if (op == Step::Divide) return FieldKind::Float;
+  // A date multiplied is its number of days.
+  if (op == Step::Multiply && (a == FieldKind::DateTime || b == FieldKind::DateTime)) return FieldKind::Float;
   if (op == Step::Add || op == Step::Subtract) {
     if (a == FieldKind::DateTime && b == FieldKind::DateTime)
       return op == Step::Add ? FieldKind::DateTime : FieldKind::Float;
@@ -360,13 +391,19 @@ FieldKind resolveKind(const KindHint& h, const std::function<FieldKind(const QSt
       return k;
     }
     case Op::Choice: {
+      // A value of unknown kind beside whole numbers may hold a fraction:
+      // the kind stays unknown, each value read as it is.
       FieldKind k = FieldKind::Unknown;
+      bool unknown = false;
       for (const KindHint& o : h.operands) {
         if (o.null) continue;
         const FieldKind next = resolveKind(o, columnKind);
+        unknown = unknown || next == FieldKind::Unknown;
         if (k == FieldKind::Unknown) k = next;
         else if (next != FieldKind::Unknown) k = wider(k, next);
       }
+      if (unknown && (k == FieldKind::Byte || k == FieldKind::SmallInt || k == FieldKind::Integer))
+        return FieldKind::Unknown;
       return k;
     }
     case Op::Bitwise: {

@@ -361,8 +361,31 @@ LogicSplit splitLogic(std::span<const Node> e) {
   return s;
 }
 
+bool isCaseGroup(const Node& n) { return n.group && !n.children.empty() && n.children.front().isWord(u"case"); }
+
+std::vector<CasePart> caseParts(std::span<const Node> children) {
+  std::vector<CasePart> parts;
+  const bool simple = children.size() > 1 && !children[1].isWord(u"when");
+  const Node* before = nullptr;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const Node& n = children[i];
+    if (!(n.isWord(u"case") || n.isWord(u"when") || n.isWord(u"then") || n.isWord(u"else") || n.isWord(u"end")))
+      continue;
+    if (before && i > from) {
+      CasePart part{from, i};
+      part.yielded = before->isWord(u"then") || before->isWord(u"else");
+      part.compared = simple && (before->isWord(u"case") || before->isWord(u"when"));
+      parts.push_back(part);
+    }
+    before = &n;
+    from = i + 1;
+  }
+  return parts;
+}
+
 bool yieldsTruth(std::span<const Node> e) {
-  if (e.empty()) return false;
+  if (e.empty() || e.front().isWord(u"case")) return false;
   const LogicSplit split = splitLogic(e);
   if (split.valid && split.hasLogic()) return joinsTruthValues(split);
   if (std::any_of(e.begin(), e.end(), [](const Node& n) { return isComparisonOperator(n); })) return true;

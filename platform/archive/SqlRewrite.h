@@ -43,8 +43,25 @@ LogicSplit splitLogic(std::span<const Node> e);
 // Whether an expression gives SQLite's truth values (1 for true): a
 // comparison, or And, Or and Not of comparisons and of True and False, in
 // any number of brackets. Jet's are -1: such an expression used as a value
-// is negated.
+// is negated. A CASE yields its values, whatever its WHENs compare.
 bool yieldsTruth(std::span<const Node> e);
+
+// A CASE ... END (SqlTokenizer.h: its words are its first and last children).
+bool isCaseGroup(const Node& n);
+// The parts of a CASE's children between its words CASE, WHEN, THEN, ELSE
+// and END, [from, to): `yielded` for a THEN or ELSE value, `compared` for
+// the operand of a simple CASE (CASE x WHEN 1 ...) and its WHEN values; a
+// searched CASE's WHEN conditions are neither.
+struct CasePart {
+  std::size_t from = 0, to = 0;
+  bool yielded = false;
+  bool compared = false;
+};
+std::vector<CasePart> caseParts(std::span<const Node> children);
+
+// Whether a function of the translated text (jet_left, jet_concat...)
+// gives text, which compares ignoring case as Jet's text does.
+bool isTextFunction(QStringView sqliteName);
 // A value in brackets, a truth value negated to Jet's -1: an assigned
 // value, an ORDER BY key.
 Node jetValue(Nodes value);

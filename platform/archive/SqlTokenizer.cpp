@@ -224,7 +224,7 @@ namespace {
 // (not the "*" of "select *", "t.*" or "Count(*)").
 bool endsOperand(const Token* t) {
   if (t == nullptr) return false;
-  if (t->isPunct(u')')) return true;
+  if (t->isPunct(u')') || t->isWord(u"end")) return true;
   if (t->kind == TokenKind::Word) {
     Node word;
     word.token = *t;
@@ -239,7 +239,8 @@ bool endsOperand(const Token* t) {
 // is jet_chain('++', a, b, c), a & b jet_concat(a, b)), in a binary place.
 bool becomesCall(const Token& t, const Token* before) {
   if (t.kind != TokenKind::Operator || !endsOperand(before)) return false;
-  return t.text == u"+" || t.text == u"-" || t.text == u"^" || t.text == u"\\" || t.text == u"%" || t.text == u"&";
+  return t.text == u"+" || t.text == u"-" || t.text == u"^" || t.text == u"\\" || t.text == u"%" || t.text == u"&" ||
+         t.text == u"*" || t.text == u"/" || t.text == u"* 1.0 /";
 }
 
 // Any operator between two operands, those SQLite evaluates itself included
@@ -282,7 +283,7 @@ bool isPrefix(const Token& t, const Token* before) {
 // A comma or a keyword other than an operator and Null ends a chain.
 bool endsChain(const Token& t) {
   if (t.isPunct(u',')) return true;
-  if (t.kind != TokenKind::Word || t.isWord(u"null") || t.isWord(u"not")) return false;
+  if (t.kind != TokenKind::Word || t.isWord(u"null") || t.isWord(u"not") || t.isWord(u"case")) return false;
   for (const char16_t* w : {u"and", u"or", u"xor", u"eqv", u"imp", u"like"})
     if (t.isWord(w)) return false;
   Node word;
@@ -303,6 +304,12 @@ struct Level {
     return (calls > 0 ? 1 + (calls - 1) / kChainOperands : 0) + prefixes + (comparisons > 1 ? comparisons - 1 : 0);
   }
 };
+
+[[noreturn]] void caseWithoutEnd(const Token& caseWord) {
+  throw ArchiveError(QStringLiteral("L'istruzione SQL ha un CASE senza il suo END (carattere %1): ogni CASE ... "
+                                    "WHEN ... THEN ... si chiude con END prima della parentesi che lo contiene.")
+                         .arg(caseWord.position + 1));
+}
 
 }  // namespace
 
@@ -349,17 +356,25 @@ Nodes buildTree(const std::vector<Token>& tokens) {
                                         "%1 operatori di seguito (carattere %2).")
                              .arg(kMaxChainLength)
                              .arg(t.position + 1));
-    if (int(opens.size()) + (t.isPunct(u'(') ? 1 : 0) + held > kMaxStatementDepth)
+    // CASE ... END is one operand, grouped as a bracket is: the word CASE
+    // opens it (not a name after "."), END closes the innermost one.
+    const bool afterDot = previous && (previous->isPunct(u'.') || previous->isOperator(u"!"));
+    const bool opensCase = t.isWord(u"case") && !afterDot;
+    const bool closesCase = t.isWord(u"end") && !afterDot && !opens.empty() && opens.back().isWord(u"case");
+    if (int(opens.size()) + (t.isPunct(u'(') || opensCase ? 1 : 0) + held > kMaxStatementDepth)
       throw ArchiveError(QStringLiteral("L'istruzione SQL è annidata troppo in profondità: l'archivio ne esegue al più "
                                         "%1 livelli di parentesi, sottoselezioni o operatori (carattere %2).")
                              .arg(kMaxStatementDepth)
                              .arg(t.position + 1));
-    if (t.isPunct(u'(')) {
+    if (t.isPunct(u'(') || opensCase) {
       stack.emplace_back();
       opens.push_back(t);
       levels.emplace_back();
-    } else if (t.isPunct(u')')) {
+      if (opensCase) stack.back().push_back(Node{t, {}, false});
+    } else if (t.isPunct(u')') || closesCase) {
       if (opens.empty()) throw ArchiveError(QStringLiteral("Access SQL: unbalanced ')' at character %1").arg(t.position + 1));
+      if (!closesCase && opens.back().isWord(u"case")) caseWithoutEnd(opens.back());
+      if (closesCase) stack.back().push_back(Node{t, {}, false});
       held -= levels.back().depth();
       levels.pop_back();
       // The group is an operand: the prefixes before it are read.
@@ -368,6 +383,7 @@ Nodes buildTree(const std::vector<Token>& tokens) {
       Node g;
       g.group = true;
       g.token = opens.back();
+      if (closesCase) g.token = Token{TokenKind::Punct, QStringLiteral("("), g.token.position};
       g.children = std::move(stack.back());
       opens.pop_back();
       stack.pop_back();
@@ -376,7 +392,10 @@ Nodes buildTree(const std::vector<Token>& tokens) {
       stack.back().push_back(Node{t, {}, false});
     }
   }
-  if (!opens.empty()) throw ArchiveError(QStringLiteral("Access SQL: unbalanced '(' at character %1").arg(opens.back().position + 1));
+  if (!opens.empty()) {
+    if (opens.back().isWord(u"case")) caseWithoutEnd(opens.back());
+    throw ArchiveError(QStringLiteral("Access SQL: unbalanced '(' at character %1").arg(opens.back().position + 1));
+  }
   return std::move(stack.front());
 }
 
@@ -426,9 +445,12 @@ void renderInto(const Nodes& nodes, QString& out) {
     afterCallee = n.callee;
     if (!glue && !tight) out += u' ';
     if (n.group) {
-      out += u'(';
+      // A CASE ... END is delimited by its words: no bracket adds to what
+      // SQLite's parser holds open.
+      const bool caseEnd = isCaseGroup(n);
+      if (!caseEnd) out += u'(';
       renderInto(n.children, out);
-      out += u')';
+      if (!caseEnd) out += u')';
       glue = false;
     } else {
       out += tokenText(n.token);

@@ -35,7 +35,10 @@ struct Token {
 // name or date literal, a bad date literal or a character SQL has no use for.
 std::vector<Token> tokenize(const QString& sql);
 
-// A token, or a parenthesised group (token "(" with the tokens inside).
+// A token, or a parenthesised group (token "(" with the tokens inside). A
+// CASE ... END is a group too, its words CASE and END its first and last
+// children, so that every pass reads it as one operand; it renders as
+// written, without brackets.
 struct Node {
   Token token;
   std::vector<Node> children;
@@ -52,8 +55,9 @@ struct Node {
 using Nodes = std::vector<Node>;
 
 // Builds the tree; throws ArchiveError on unbalanced parentheses and, in
-// Italian, on a statement deeper than kMaxStatementDepth, before any
-// recursion (AccessSql.h).
+// Italian, on a CASE without its END and on a statement deeper than
+// kMaxStatementDepth (a CASE a level as a bracket is), before any recursion
+// (AccessSql.h).
 Nodes buildTree(const std::vector<Token>& tokens);
 
 Node rawNode(const QString& sqliteText);

@@ -75,6 +75,14 @@ TEST_F(UpgradeScriptTest, WorkedExamplesRunOnceAndTheScriptGoes) {
       {"INSERT INTO Clienti (Nome) VALUES ('x;y');\r\nINSERT INTO Clienti (Nome) VALUES (\"l'uno;l'altro\");\r\n"
        "UPDATE Clienti SET Nome = 'citt\xE0; ''nuova''' WHERE Nome = 'x;y';",
        {QString::fromUtf8("città; 'nuova'"), "l'uno;l'altro"}},
+      // A CASE stores what it says: its values, the rows it does not name kept.
+      {"INSERT INTO Clienti (Nome) VALUES ('case');INSERT INTO Clienti (Nome) VALUES ('altro');\r\n"
+       "UPDATE Clienti SET Nome = CASE WHEN Nome = 'CASE' THEN 'case2' ELSE Nome END;\r\n",
+       {"case2", "altro"}},
+      {"INSERT INTO Clienti (Nome) VALUES ('case2');INSERT INTO Clienti (Nome) VALUES ('altro');\r\n"
+       "UPDATE Clienti SET Nome = Nome & CASE WHEN Nome = 'altro' THEN '!' END "
+       "WHERE (CASE WHEN Id > 0 THEN 1 ELSE 0 END) = 1;\r\n",
+       {"case2", "altro!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.toStdString());

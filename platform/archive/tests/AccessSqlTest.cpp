@@ -505,7 +505,8 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
        "SELECT * FROM (select a from T LIMIT 2) union all SELECT * FROM (select b from U LIMIT 1) order by 1",
        sql::StatementKind::Select},
       {"SELECT DISTINCTROW Nome FROM Clienti", "SELECT Nome FROM Clienti", sql::StatementKind::Select},
-      {"select Left(a, 2), Count(*) from T", "select jet_left(a, 2), count(*) from T", sql::StatementKind::Select},
+      {"select Left(a, 2), Count(*) from T", "select jet_left(a, 2) COLLATE JETNOCASE, count(*) from T",
+       sql::StatementKind::Select},
       {"SELECT @@IDENTITY", "SELECT last_insert_rowid() AS \"Expr1000\"", sql::StatementKind::Identity},
       {"BEGIN TRANSACTION", "BEGIN IMMEDIATE", sql::StatementKind::Transaction},
       {"commit trans;", "COMMIT", sql::StatementKind::Transaction},
@@ -513,7 +514,7 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"insert into RimesseRighe (Rimessa_id,Pagamento_id) Values (1, ?)",
        "insert into RimesseRighe (Rimessa_id, Pagamento_id) Values (/*@0*/(1), /*@1*/(?))", sql::StatementKind::Insert},
       {"select a -- the code\nfrom T /* all rows */", "select a from T", sql::StatementKind::Select},
-      {"select a + b * c - 1 from T", "select (jet_chain('+-', a, b * c, 1)) from T",
+      {"select a + b * c - 1 from T", "select (jet_chain('+-', a, (jet_chain('*', b, c)), 1)) from T",
        sql::StatementKind::Select},
       {"select a Mod 2 + -b from T", "select (jet_chain('+', (jet_chain('%', a, 2)), - b)) from T", sql::StatementKind::Select},
       {"update T set n = n + 1 where Id = -1", "UPDATE T SET n = /*@0*/((jet_chain('+', n, 1))) WHERE Id = - 1",
@@ -676,7 +677,7 @@ TEST(AccessSql, UntranslatableTextRaisesAClearError) {
   }
 }
 
-// Statements of n levels: nested brackets, sub-selects, IIf, signs and Not,
+// Statements of n levels: nested brackets, sub-selects, IIf, CASE, signs and Not,
 // each one level per repetition, and comparisons one after the other, each
 // after the first a level.
 QString nested(const char* kind, int n) {
@@ -685,6 +686,7 @@ QString nested(const char* kind, int n) {
   if (k == u"brackets") return q("select ") + times("(", n) + q("1") + times(")", n);
   if (k == u"subselects") return q("select * from ") + times("(select * from ", n) + q("T") + times(")", n);
   if (k == u"iif") return q("select ") + times("IIf(1=1, ", n) + q("1") + times(", 0)", n);
+  if (k == u"case") return q("select ") + times("CASE WHEN 1 = 1 THEN ", n) + q("1") + times(" END", n);
   if (k == u"signs") return q("select ") + times("- ", n) + q("1");
   if (k == u"not") return q("select a from T where ") + times("Not ", n) + q("a = 1");
   if (k == u"sums") return q("select ") + times("1 + (", n) + q("1") + times(")", n);
@@ -699,6 +701,7 @@ QString chain(const char* kind, int n) {
   if (k == u"plus") return q("select 1") + times(" + 1", n) + q(" from T");
   if (k == u"mod") return q("select 7") + times(" Mod 2", n) + q(" from T");
   if (k == u"times") return q("select 1") + times(" * 1", n) + q(" from T");
+  if (k == u"divide") return q("select 1") + times(" / 1", n) + q(" from T");
   if (k == u"power") return q("select 1") + times(" ^ 1", n) + q(" from T");
   if (k == u"concat") return q("select 'a'") + times(" & 'a'", n) + q(" from T");
   return q("select a from T where a = 0") + times(" or a = 1", n);
@@ -706,7 +709,7 @@ QString chain(const char* kind, int n) {
 
 TEST(AccessSql, AStatementDeeperThanTheBoundIsRefusedInItalianBeforeAnyRecursion) {
   const int bound = sql::kMaxStatementDepth;
-  for (const char* kind : {"brackets", "subselects", "iif", "signs", "not", "sums", "where", "comparisons"}) {
+  for (const char* kind : {"brackets", "subselects", "iif", "case", "signs", "not", "sums", "where", "comparisons"}) {
     // A sum at each level is a level of its own beside its bracket.
     const int edge = std::string_view(kind) == "sums" ? bound / 2 : bound;
     for (const int n : {edge + 1, 30'000, 200'000}) {
@@ -727,6 +730,7 @@ TEST(AccessSql, AStatementDeeperThanTheBoundIsRefusedInItalianBeforeAnyRecursion
   // and runs.
   JetDb db;
   EXPECT_EQ(db.rows(nested("brackets", bound)), Rows{"1"});
+  EXPECT_EQ(db.rows(nested("case", 15)), Rows{"1"});
   // Long and flat is no depth: a list of many values is read as it stands.
   EXPECT_NO_THROW(sql::translate(q("select 1 from T where a in (") + q("1, ").repeated(50'000) + q("2)")));
 }
@@ -746,6 +750,7 @@ TEST(AccessSql, AChainOfOneOperatorIsNoNesting) {
   } cases[] = {{"plus", bound, "501"},
                {"mod", bound, "1"},
                {"times", bound, "1"},
+               {"divide", bound, "1"},
                {"power", bound, "1"},
                {"where", (bound - 1) / 2, "1"}};
   for (const auto& c : cases) {

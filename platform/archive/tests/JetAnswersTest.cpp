@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <span>
 #include <cerrno>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -33,6 +34,30 @@ class JetAnswers : public ArchiveTest {
     q.setSql(sql);
     q.open();
     return q.field(0);
+  }
+
+  // The kind and text of the first value of each statement: the form with
+  // the expression for %1.
+  struct KindCase {
+    const char* expression;
+    FieldKind kind;
+    const char* text;  // asString
+  };
+  void expectKinds(std::span<const KindCase> cases, const QStringList& forms) {
+    for (const KindCase& c : cases) {
+      for (const QString& form : forms) {
+        const QString sql = form.arg(QString::fromUtf8(c.expression));
+        SCOPED_TRACE(sql.toStdString());
+        Query q(db.get());
+        try {
+          const Field f = first(q, sql);
+          EXPECT_EQ(f.kind(), c.kind);
+          EXPECT_EQ(f.asString().toStdString(), c.text);
+        } catch (const ArchiveError& e) {
+          ADD_FAILURE() << e.what();
+        }
+      }
+    }
   }
 
   int count(const QString& where) {
@@ -110,11 +135,7 @@ TEST_F(JetAnswers, IIfAndNzTakeTheWiderKindOfTheirValues) {
   db->execute(QStringLiteral("CREATE TABLE Colli (Id COUNTER, Pagato YESNO, Colli LONG, Importo CURRENCY)"));
   db->execute(QStringLiteral("INSERT INTO Colli (Pagato, Colli, Importo) VALUES (False, Null, 12.5)"));
   db->execute(QStringLiteral("INSERT INTO Colli (Pagato, Colli, Importo) VALUES (True, 2, 3)"));
-  const struct {
-    const char* expression;
-    FieldKind kind;
-    const char* text;  // asString on the first row
-  } cases[] = {
+  const KindCase cases[] = {  // text: of the first row
       {"IIf(Pagato, 0, 2.5)", FieldKind::Float, "2,5"},
       {"IIf(Pagato, 2.5, 0)", FieldKind::Float, "0"},
       {"IIf(Nz(Colli, 0) > 2, Colli, 0.5)", FieldKind::Float, "0,5"},
@@ -126,23 +147,44 @@ TEST_F(JetAnswers, IIfAndNzTakeTheWiderKindOfTheirValues) {
       {"IIf(Pagato, Importo, 0.25)", FieldKind::Float, "0,25"},
       {"Nz(Importo, 0.5)", FieldKind::Float, "12,5"},
   };
-  for (const auto& c : cases) {
-    const QString expression = QString::fromUtf8(c.expression);
-    for (const QString& form : {QStringLiteral("SELECT %1 AS x FROM Colli ORDER BY Id"),
-                                QStringLiteral("SELECT x FROM (SELECT Id, %1 AS x FROM Colli) ORDER BY Id"),
-                                QStringLiteral("Select * from (SELECT %1 AS x FROM Colli ORDER BY Id;)")}) {
-      const QString sql = form.arg(expression);
-      SCOPED_TRACE(sql.toStdString());
-      Query q(db.get());
-      try {
-        const Field f = first(q, sql);
-        EXPECT_EQ(f.kind(), c.kind);
-        EXPECT_EQ(f.asString().toStdString(), c.text);
-      } catch (const ArchiveError& e) {
-        ADD_FAILURE() << e.what();
-      }
-    }
-  }
+  expectKinds(cases, {QStringLiteral("SELECT %1 AS x FROM Colli ORDER BY Id"),
+                      QStringLiteral("SELECT x FROM (SELECT Id, %1 AS x FROM Colli) ORDER BY Id"),
+                      QStringLiteral("Select * from (SELECT %1 AS x FROM Colli ORDER BY Id;)")});
+}
+
+// A product or quotient by a negative number keeps its fraction, and a CASE
+// takes the wider kind of its values: read directly, through a sub-select,
+// through a saved query as a report reads it and as the export tool lists
+// its values, and with + 0 after it.
+TEST_F(JetAnswers, AProductByANegativeNumberKeepsTheKindOfItsFactors) {
+  const KindCase cases[] = {  // text: of row 1 (Val 7)
+      {"IIf(Val = 7, Val / 2 * -1, 0)", FieldKind::Float, "-3,5"},
+      {"IIf(True, 12.34 * -1, 0)", FieldKind::Float, "-12,34"},
+      {"Val / 2 * -1", FieldKind::Float, "-3,5"},
+      {"-1 * Val / 2", FieldKind::Float, "-3,5"},
+      {"Val / 2 * (-1)", FieldKind::Float, "-3,5"},
+      {"Val * -1.5", FieldKind::Float, "-10,5"},
+      {"Val / -2", FieldKind::Float, "-3,5"},
+      {"Val - -1.5", FieldKind::Float, "8,5"},
+      {"Val * -2", FieldKind::Integer, "-14"},
+      {"Val + -2", FieldKind::Integer, "5"},
+      {"Importo * -2", FieldKind::Currency, "-21"},
+      {"CASE WHEN Val = 7 THEN Val / 2 ELSE 0 END", FieldKind::Float, "3,5"},
+      {"CASE WHEN Val = 8 THEN 1 END", FieldKind::Integer, ""},
+  };
+  expectKinds(cases, {QStringLiteral("SELECT %1 AS x FROM Movimenti WHERE Id = 1"),
+                      QStringLiteral("SELECT x FROM (SELECT %1 AS x FROM Movimenti WHERE Id = 1)"),
+                      QStringLiteral("Select * from (SELECT %1 AS x FROM Movimenti WHERE Id = 1;)"),
+                      QStringLiteral("select distinct [x] from (SELECT %1 AS x FROM Movimenti WHERE Id = 1) ORDER BY [x]"),
+                      QStringLiteral("SELECT x + 0 AS y FROM (SELECT %1 AS x FROM Movimenti WHERE Id = 1)")});
+  // A value the kinds cannot tell beside a whole number keeps its fraction.
+  Query q(db.get());
+  const Field fraction = first(q, QStringLiteral("SELECT IIf(Val = 7, (SELECT Max(Importo) / 4 FROM Movimenti), 0) AS x "
+                                                 "FROM Movimenti WHERE Id = 1"));
+  EXPECT_EQ(fraction.asString(), QStringLiteral("2,625"));
+  const Field text = first(q, QStringLiteral("SELECT CASE WHEN Val = 7 THEN 'sette' END AS x FROM Movimenti WHERE Id = 1"));
+  EXPECT_EQ(text.kind(), FieldKind::String);
+  EXPECT_EQ(text.asString(), QStringLiteral("sette"));
 }
 
 TEST_F(JetAnswers, ValuesAsJetComputesThem) {

@@ -2,8 +2,9 @@
 // sub-select and through a saved query as the programs wrap one: yes/no
 // values as -1 and 0 however bracketed, Jet's functions and operators past
 // the range of the whole numbers they take, its logical operators bitwise
-// on numbers, comparisons with every or any row of a sub-select, each with
-// the value or the error Jet gives.
+// on numbers, comparisons with every or any row of a sub-select, a CASE's
+// values, text made by functions compared, division by zero, each with the
+// value or the error Jet gives.
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/tests/SqlTestDb.h"
 
@@ -417,6 +418,164 @@ TEST_F(JetEdges, ComparisonsWithEveryOrAnyRowOfASubSelect) {
       {"Not N > ALL (SELECT W FROM Valori)", "0", nullptr},
   };
   expectJetConditions(conditions, std::size(conditions));
+}
+
+// A CASE yields its THEN and ELSE values, whatever its WHENs compare: only
+// a comparison itself counts -1, a CASE holding one does not.
+TEST_F(JetEdges, ACaseYieldsItsValuesNotATruthValue) {
+  const Case values[] = {
+      {"CASE WHEN 1 = 1 THEN 'a' ELSE 'b' END", "a", nullptr},
+      {"CASE WHEN N = 7 THEN N * 2 ELSE 0 END", "14", nullptr},
+      {"(CASE WHEN N = 7 THEN 10 ELSE 0 END) - 3", "7", nullptr},
+      {"CASE WHEN N = 7 THEN 10 ELSE 0 END - 3", "7", nullptr},
+      {"Abs((CASE WHEN Nome IN ('rossi', 'B') THEN N ELSE 0 END) - 10)", "3", nullptr},
+      {"CASE WHEN N > 5 And N < 10 THEN 'dentro' ELSE 'fuori' END", "dentro", nullptr},
+      {"CASE WHEN N > 5 And Pagato THEN 1 ELSE 2 END", "1", nullptr},
+      {"CASE WHEN (N > 5) = True THEN 1 ELSE 0 END", "1", nullptr},
+      {"CASE N WHEN 7 THEN 'sette' ELSE 'altro' END", "sette", nullptr},
+      {"CASE Nome WHEN 'ROSSI' THEN 1 ELSE 0 END", "1", nullptr},
+      {"CASE Chr(97) WHEN Chr(65) THEN 1 ELSE 0 END", "1", nullptr},
+      {"CASE N > 5 WHEN True THEN 'vero' ELSE 'falso' END", "vero", nullptr},
+      {"CASE WHEN N = 7 THEN N > 5 ELSE 0 END", "-1", nullptr},
+      {"CASE WHEN N = 7 THEN (N > 5) And (N < 9) END", "-1", nullptr},
+      {"CASE WHEN N = 8 THEN 1 END", "NULL", nullptr},
+      {"(CASE WHEN N = 7 THEN 1 ELSE 0 END) = 1", "-1", nullptr},
+      {"CASE WHEN N = 7 THEN 1 ELSE 0 END = 1", "-1", nullptr},
+      {"CASE WHEN N = 7 THEN 1 ELSE 0 END In (1)", "-1", nullptr},
+      {"CASE WHEN N = 7 THEN CASE WHEN Nome = 'rossi' THEN 'r' END END", "r", nullptr},
+      {"CASE WHEN N = 7 THEN 1 ELSE 0 END + CASE WHEN N = 8 THEN 1 ELSE 0 END", "1", nullptr},
+      {"'a' & CASE WHEN N = 7 THEN 'b' END", "ab", nullptr},
+      {"Nz(CASE WHEN N = 8 THEN 1 END, 5)", "5", nullptr},
+      {"Left(CASE WHEN N = 7 THEN 'abc' END, 2)", "ab", nullptr},
+      {"(SELECT CASE WHEN N = 7 THEN 'a' END FROM Uno)", "a", nullptr},
+      // IIf's values, a sub-select's column and a function's argument alike.
+      {"IIf(N = 7, N > 5, 0)", "-1", nullptr},
+      {"IIf(N = 7, 'a', 'b')", "a", nullptr},
+      {"(SELECT IIf(N = 7, 2, 3) FROM Uno) * 2", "4", nullptr},
+      {"Len(IIf(N = 7, 'abc', 'b'))", "3", nullptr},
+      {"CASE WHEN N = 7 THEN 1", nullptr, "CASE senza il suo END"},
+      {"(CASE WHEN N = 7 THEN 1) + 1", nullptr, "CASE senza il suo END"},
+  };
+  expectJetValues(values, std::size(values));
+  const Case conditions[] = {
+      {"(CASE WHEN N = 7 THEN 1 ELSE 0 END) = 1", "1", nullptr},
+      {"CASE WHEN N = 7 THEN 1 ELSE 0 END = 1", "1", nullptr},
+      {"CASE WHEN N = 8 THEN 1 ELSE 0 END = 0 And N = 7", "1", nullptr},
+      {"CASE WHEN N = 7 THEN Pagato ELSE 0 END", "1", nullptr},
+      {"CASE WHEN N = 7 THEN 0 ELSE 1 END", "0", nullptr},
+  };
+  expectJetConditions(conditions, std::size(conditions));
+  // Assigned, a CASE stores what it says.
+  db.exec(q("INSERT INTO Uno (N, Nome) VALUES (8, 'Bianchi')"));
+  db.exec(q("UPDATE Uno SET Nome = CASE WHEN Nome = 'rossi' THEN 'Verdi' ELSE Nome END"));
+  db.exec(q("UPDATE Uno SET Sconto = CASE WHEN N = 7 THEN 1.5 END"));
+  EXPECT_EQ(db.rows(q("SELECT Nome, Sconto FROM Uno ORDER BY N")), (std::vector<std::string>{"Verdi|1.5", "Bianchi|NULL"}));
+  db.exec(q("INSERT INTO Uno (N, Nome) VALUES (CASE WHEN 1 = 1 THEN 9 END, 'Neri')"));
+  EXPECT_EQ(db.value(q("SELECT N FROM Uno WHERE Nome = 'neri'")), "9");
+}
+
+// Text compares ignoring case as Jet's does whatever made it: functions,
+// a choice of columns, sub-selects, the columns of a saved query made of
+// them, a UNION, DISTINCT or GROUP BY of them.
+TEST_F(JetEdges, TextMadeByFunctionsComparesIgnoringCase) {
+  db.exec(q("ALTER TABLE Uno ADD COLUMN Altro TEXT(20)"));
+  db.exec(q("ALTER TABLE Uno ADD COLUMN Terzo TEXT(20)"));
+  db.exec(q("UPDATE Uno SET Altro = ' ROSSI ', Terzo = 'ROSSI'"));
+  const Case values[] = {
+      {"Chr(97) = Chr(65)", "-1", nullptr},
+      {"Chr(97) <> Chr(65)", "0", nullptr},
+      {"Chr(122) > Chr(90)", "0", nullptr},
+      {"Chr(97) < Chr(66)", "-1", nullptr},
+      {"String(1, 122) = Chr(90)", "-1", nullptr},
+      {"Trim(Chr(97)) = Trim(Chr(65))", "-1", nullptr},
+      {"UCase(Nome) = LCase(Nome)", "-1", nullptr},
+      {"Trim(Nome) = Trim(Altro)", "-1", nullptr},
+      {"Mid(Altro, 2, 5) = Left(Nome, 5)", "-1", nullptr},
+      {"Chr(97) In (Chr(65), Chr(66))", "-1", nullptr},
+      {"Chr(97) Not In (Chr(65))", "0", nullptr},
+      {"Chr(98) Between Chr(65) And Chr(67)", "-1", nullptr},
+      {"Chr(97) = 'A'", "-1", nullptr},
+      {"IIf(N = 7, Nome, Altro) = IIf(N = 7, Terzo, Altro)", "-1", nullptr},
+      {"Nome + Nome = Terzo + Terzo", "-1", nullptr},
+      {"(SELECT Nome FROM Uno) = (SELECT Terzo FROM Uno)", "-1", nullptr},
+      {"(SELECT Max(Nome) FROM Uno) = (SELECT UCase(Nome) FROM Uno)", "-1", nullptr},
+      {"Nome = Terzo", "-1", nullptr},
+  };
+  expectJetValues(values, std::size(values));
+  const Case conditions[] = {
+      {"Chr(97) = Chr(65)", "1", nullptr},
+      {"Trim(Nome) = Trim(Altro)", "1", nullptr},
+      {"IIf(N = 7, Nome, Altro) = IIf(N = 7, Terzo, Altro)", "1", nullptr},
+      {"Chr(122) > Chr(90)", "0", nullptr},
+  };
+  expectJetConditions(conditions, std::size(conditions));
+  const struct {
+    const char* statement;
+    const char* value;
+  } sets[] = {
+      {"SELECT Count(*) FROM (SELECT Chr(97) AS c FROM Uno UNION SELECT Chr(65) FROM Uno)", "1"},
+      {"Select Count(*) from (SELECT Chr(97) AS c FROM Uno UNION SELECT Chr(65) FROM Uno;)", "1"},
+      {"SELECT Count(*) FROM (SELECT DISTINCT c FROM (SELECT Chr(97) AS c FROM Uno UNION ALL SELECT Chr(65) FROM Uno))",
+       "1"},
+      {"SELECT Count(*) FROM (SELECT c FROM (SELECT Chr(97) AS c FROM Uno UNION ALL SELECT Chr(65) FROM Uno) GROUP BY c)",
+       "1"},
+      {"SELECT Count(*) FROM (SELECT Trim(Nome) AS a, Trim(Altro) AS b FROM Uno) WHERE a = b", "1"},
+      {"Select Count(*) from (SELECT Trim(Nome) AS a, Trim(Altro) AS b FROM Uno;) where a = b", "1"},
+      {"SELECT Count(*) FROM (SELECT Trim(Nome) AS a, Altro FROM Uno) WHERE a = Trim(Altro)", "1"},
+      {"SELECT Count(*) FROM (SELECT Trim(Nome) AS a FROM Uno) WHERE a = Chr(82) & 'OSSI'", "1"},
+  };
+  for (const auto& c : sets) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(db.value(q(c.statement)), c.value);
+  }
+}
+
+// x / 0 is Jet's error, as x \ 0 and x Mod 0 are, 0 / 0 and a sum of them
+// too; Null divided stays Null; / divides in floating point, * and / left
+// to right.
+TEST_F(JetEdges, DivisionByZeroIsJetsErrorAsForBackslashAndMod) {
+  const Case values[] = {
+      {"N / 0", nullptr, "Divisione per zero"},
+      {"0 / 0", nullptr, "Divisione per zero"},
+      {"N / 0.0", nullptr, "Divisione per zero"},
+      {"N / (N - 7)", nullptr, "Divisione per zero"},
+      {"N / '0'", nullptr, "Divisione per zero"},
+      {"1 + N * 2 / 0", nullptr, "Divisione per zero"},
+      {"N \\ 0", nullptr, "Divisione per zero"},
+      {"N Mod 0", nullptr, "Divisione per zero"},
+      {"(SELECT Sum(N / 0) FROM Uno)", nullptr, "Divisione per zero"},
+      {"Null / 0", "NULL", nullptr},
+      {"Sconto / 0", "NULL", nullptr},
+      {"N / Null", "NULL", nullptr},
+      {"N / 2", "3.5", nullptr},
+      {"N * 2 / 4", "3.5", nullptr},
+      {"N / 2 * -1", "-3.5", nullptr},
+      {"-N / 2", "-3.5", nullptr},
+      {"N / -2 * 2", "-7", nullptr},
+      {"N / 0.5", "14", nullptr},
+      {"2 * 3 / 4 * 2 / 3", "1", nullptr},
+      {"N / '2'", "3.5", nullptr},
+      {"N / '2,5'", "2.8", nullptr},
+      {"N / 'a'", nullptr, "Tipo non corrispondente (/)"},
+      {"'3' * 2", "6", nullptr},
+      {"'a' * 2", nullptr, "Tipo non corrispondente (*)"},
+      {"N * N", "49", nullptr},
+      {"#1/2/1900# * 2", "6", nullptr},
+      {"1E300 * 1E300", nullptr, "Overflow (*)"},
+      {"(SELECT Sum(N / 1) FROM Uno)", "7", nullptr},
+  };
+  expectJetValues(values, std::size(values));
+  const Case conditions[] = {
+      {"N / 0 > 1", nullptr, "Divisione per zero"},
+      {"N / 2 = 3.5", "1", nullptr},
+  };
+  expectJetConditions(conditions, std::size(conditions));
+  try {
+    db.value(q("SELECT Sum(N / 0) FROM Uno"));
+    ADD_FAILURE() << "a sum of divisions by zero gave a value";
+  } catch (const ArchiveError& e) {
+    EXPECT_TRUE(e.message().contains(q("Divisione per zero"))) << e.what();
+  }
 }
 
 }  // namespace
