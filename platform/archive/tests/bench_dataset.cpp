@@ -575,6 +575,38 @@ void BM_QueryOpenWarmHeap(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryOpenWarmHeap)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A total of products and quotients over every row (a report's sum of
+// amounts): the layer computes each as Jet does, beside SQLite's own
+// arithmetic on the same rows.
+constexpr const char* kSumOfProducts = "SELECT Sum(R0 * R1 / (I0 + 1)) AS Totale FROM Grande";
+
+void BM_BareSumOfProducts(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  check(sqlite3_open_v2(bigArchive().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+  for (auto _ : state) {
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT Sum(R0 * R1 / (I0 + 1.0)) FROM Grande", -1, &s, nullptr), db);
+    check(sqlite3_step(s), db);
+    benchmark::DoNotOptimize(sqlite3_column_double(s, 0));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_BareSumOfProducts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_QuerySumOfProducts(benchmark::State& state) {
+  Connection& c = bigConnection();
+  for (auto _ : state) {
+    Query q(&c);
+    q.setSql(QString::fromLatin1(kSumOfProducts));
+    q.open();
+    benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("Totale")).asFloat());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QuerySumOfProducts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 BENCHMARK_MAIN();
