@@ -226,6 +226,7 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
                                      "impaginato.")
                           .arg(shown, paperShown(doc.page)));
   if (printer.docName().isEmpty()) printer.setDocName(doc.title);
+  const int newestBefore = spooled ? newestJob(printer.printerName()) : -1;
   QPainter painter;
   if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Impossibile avviare la stampa su %1.").arg(shown));
   const double k = printer.resolution() / 25.4;
@@ -237,9 +238,7 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
   }
   if (!painter.end()) throw ReportError(QStringLiteral("La stampa su %1 non è riuscita.").arg(shown));
   if (spooled) {
-    const QString refusal = spoolerJobRefusal();
-    if (!refusal.isEmpty())
-      throw ReportError(QStringLiteral("La stampante %1 ha rifiutato la stampa: %2").arg(printer.printerName(), refusal));
+    if (const QString refusal = spoolerJobRefusal(printer.printerName(), newestBefore); !refusal.isEmpty()) throw ReportError(refusal);
   }
 }
 

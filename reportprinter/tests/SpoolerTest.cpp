@@ -130,6 +130,24 @@ TEST(PrintOnASpooler, AJobTheSpoolerRefusesIsTold) {
   EXPECT_TRUE(p.form.staysOpen());
 }
 
+// The connection cut once the job is made, before its document arrives:
+// the user reads that the print was not sent and why, not the system's
+// "Success"; nothing is printed or left waiting, and the preview stays.
+TEST(PrintOnASpooler, AJobCutOffOnItsWayIsToldAsNotSent) {
+  printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), true, true}});
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  if (const QString why = spooler.cutEachDocument(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  PreviewPrint p;
+  ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+  ASSERT_EQ(p.prompter.messages().size(), 1u);
+  EXPECT_EQ(p.prompter.lastText().toStdString(),
+            "La stampa non è stata inviata alla stampante Ufficio: il collegamento con il server di stampa si è "
+            "interrotto prima che la ricevesse, ed è stata annullata.");
+  EXPECT_EQ(spooler.pendingJobs(), 0);
+  EXPECT_TRUE(spooler.jobs().empty());
+  EXPECT_TRUE(p.form.staysOpen());
+}
+
 // No spooler at all: the print dialog offers a file with no name; accepted
 // as offered, the print is refused with a message and Stampa goes on.
 TEST(PrintWithoutSpooler, IsRefusedWithAMessageAndThePreviewStays) {
@@ -144,22 +162,30 @@ TEST(PrintWithoutSpooler, IsRefusedWithAMessageAndThePreviewStays) {
   EXPECT_GT(p.form.CRViewer1->pageCount(), 0);
 }
 
-// A print server that takes the connection and never answers, and one whose
-// answer never ends: reading a printer's driver ends within the bounds of
-// the wait and of the size, with none of its options and the reason to
-// tell; the printer is told as out of reach, not as gone.
+// A print server that takes the connection and never answers, one whose
+// answer never ends, and one that sends its answer a byte every 0.1 s:
+// reading a printer's driver ends within the bounds of the wait and of the
+// size, with none of its options and the reason to tell; the printer is
+// told as out of reach, not as gone, within the wait's bound too.
 TEST(PrintServerBounds, AServerThatStallsGivesNoDriverAndSaysWhy) {
-  const std::pair<printtest::StallingServer::Kind, const char*> cases[] = {
-      {printtest::StallingServer::Kind::Silent, "nessuna risposta entro 5 secondi"},
-      {printtest::StallingServer::Kind::Endless, "una risposta oltre 4 MB"}};
-  for (const auto& [kind, why] : cases) {
-    SCOPED_TRACE(why);
+  const std::tuple<const char*, printtest::StallingServer::Kind, const char*> cases[] = {
+      {"silent", printtest::StallingServer::Kind::Silent, "nessuna risposta entro 5 secondi"},
+      {"endless", printtest::StallingServer::Kind::Endless, "una risposta oltre 4 MB"},
+      {"a byte every 0.1 s", printtest::StallingServer::Kind::Trickle, "nessuna risposta entro 5 secondi"}};
+  for (const auto& [name, kind, why] : cases) {
+    SCOPED_TRACE(name);
     printtest::StallingServer server(kind);
     if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
+    QElapsedTimer clock;
+    clock.start();
     const reports::DriverDescription driver = reports::driverOf(QStringLiteral("Ufficio"));
     EXPECT_EQ(driver.unread.toStdString(), why);
     EXPECT_FALSE(driver.known());
+    // One exchange's bound, with room for a busy machine.
+    EXPECT_LT(clock.elapsed(), 2 * reports::kServerSeconds * 1000);
+    clock.restart();
     EXPECT_EQ(reports::checkPrinter(QStringLiteral("Ufficio")).presence, reports::PrinterPresence::ServerSilent);
+    EXPECT_LT(clock.elapsed(), 2 * reports::kServerSeconds * 1000);
   }
 }
 
@@ -187,9 +213,10 @@ class EnvironmentSet {
 
 }  // namespace
 
-// The checks just before a print, on a print server that never answers and
-// on one whose answer never ends: whether the queue takes jobs ends within
-// the bound of the wait and says why; the user's saved defaults for the
+// The checks just before a print, on a print server that never answers, on
+// one whose answer never ends and on one that sends it a byte every 0.1 s:
+// whether the queue takes jobs ends within the bound of the wait and says
+// why; the user's saved defaults for the
 // printer (the machine's and his own lpoptions, kept on this machine) are
 // read without the server, by the lines of the printer itself, instances
 // left out, his own over the machine's, and only the choices its driver
@@ -210,11 +237,12 @@ TEST(PrintServerBounds, TheChecksBeforeAPrintEndWithinTheBoundAndSayWhy) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const reports::DriverDescription driver = reports::parseDriver(file.readAll());
   ASSERT_TRUE(driver.known());
-  const std::pair<printtest::StallingServer::Kind, const char*> cases[] = {
-      {printtest::StallingServer::Kind::Silent, "nessuna risposta entro 5 secondi"},
-      {printtest::StallingServer::Kind::Endless, "una risposta oltre 1 MB"}};
-  for (const auto& [kind, why] : cases) {
-    SCOPED_TRACE(why);
+  const std::tuple<const char*, printtest::StallingServer::Kind, const char*> cases[] = {
+      {"silent", printtest::StallingServer::Kind::Silent, "nessuna risposta entro 5 secondi"},
+      {"endless", printtest::StallingServer::Kind::Endless, "una risposta oltre 1 MB"},
+      {"a byte every 0.1 s", printtest::StallingServer::Kind::Trickle, "nessuna risposta entro 5 secondi"}};
+  for (const auto& [name, kind, why] : cases) {
+    SCOPED_TRACE(name);
     printtest::StallingServer server(kind);
     if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
     QElapsedTimer clock;

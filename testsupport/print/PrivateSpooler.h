@@ -82,6 +82,11 @@ class PrivateSpooler {
   // Stops the queue with the reason, as an office does with
   // cupsdisable -r: jobs wait in it; false when the spooler refused.
   bool stopQueue(const QString& name, const QString& reason) const;
+  // Points this process's printing at a relay on 127.0.0.1 in front of the
+  // spooler, which passes every exchange on but cuts the connection as soon
+  // as a job's document comes: the job created, its document never
+  // arriving. "" when the relay runs, else why not (the test then skips).
+  QString cutEachDocument();
   // Stops the spooler while printing still points at it: a print server
   // that no longer answers.
   void stopAnswering();
@@ -90,16 +95,19 @@ class PrivateSpooler {
  private:
   testsupport::TempDir folder_;
   std::unique_ptr<QProcess> server_;
+  QProcess relay_;
   QString skipReason_;
   bool pointed_ = false;
 };
 
 // A print server on 127.0.0.1 that misbehaves, this process's printing
 // pointed at it while it lives: Silent takes connections and never
-// answers; Endless answers every request with a file that never ends.
+// answers; Endless answers every request with a file that never ends;
+// Trickle answers a byte every 0.1 s, its answer's head alone taking over
+// half a minute. It stops with the test program, and after five minutes.
 class StallingServer {
  public:
-  enum class Kind { Silent, Endless };
+  enum class Kind { Silent, Endless, Trickle };
   explicit StallingServer(Kind kind);
   ~StallingServer();
   StallingServer(const StallingServer&) = delete;
