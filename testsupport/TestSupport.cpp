@@ -41,6 +41,16 @@ TempUserData::~TempUserData() {
   else qunsetenv("XDG_DATA_HOME");
 }
 
+EnvironmentSet::EnvironmentSet(const char* name, const QString& value)
+    : name_(name), previous_(qgetenv(name)), hadPrevious_(qEnvironmentVariableIsSet(name)) {
+  qputenv(name, QFile::encodeName(value));
+}
+
+EnvironmentSet::~EnvironmentSet() {
+  if (hadPrevious_) qputenv(name_, previous_);
+  else qunsetenv(name_);
+}
+
 namespace {
 const char kPrivateUserFolders[] = "VELMORA_TEST_USER_FOLDERS";
 }  // namespace

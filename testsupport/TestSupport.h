@@ -48,6 +48,21 @@ class TempUserData {
   bool hadPrevious_ = false;
 };
 
+// An environment variable set to a value while the object lives, then as
+// it was.
+class EnvironmentSet {
+ public:
+  EnvironmentSet(const char* name, const QString& value);
+  ~EnvironmentSet();
+  EnvironmentSet(const EnvironmentSet&) = delete;
+  EnvironmentSet& operator=(const EnvironmentSet&) = delete;
+
+ private:
+  const char* name_;
+  QByteArray previous_;
+  bool hadPrevious_;
+};
+
 // The user's configuration, cache, data and state folders ($XDG_CONFIG_HOME
 // and the others) moved into a fresh folder of the build tree's runtime
 // folder while the object lives, unless a test program that started this

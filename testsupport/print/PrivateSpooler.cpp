@@ -411,6 +411,16 @@ StallingServer::~StallingServer() {
   stopServer(server_);
 }
 
+SavedDefaultsFolders::SavedDefaultsFolders() { QDir(home_.path()).mkpath(u".cups"_s); }
+
+QString SavedDefaultsFolders::machineFile() const { return machine_.file(u"lpoptions"_s); }
+
+QString SavedDefaultsFolders::userFile() const { return home_.file(u".cups/lpoptions"_s); }
+
+QHash<QString, QString> SavedDefaultsFolders::environment() const {
+  return {{u"CUPS_SERVERROOT"_s, machine_.path()}, {u"HOME"_s, home_.path()}};
+}
+
 NoSpooler::NoSpooler() { pointPrintingAt(folder_.file(u"nessuno.sock"_s)); }
 
 NoSpooler::~NoSpooler() { pointPrintingBack(); }

@@ -9,6 +9,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QProcess>
 #include <QString>
 #include <memory>
@@ -120,6 +121,22 @@ class StallingServer {
   QProcess server_;
   QString skipReason_;
   bool pointed_ = false;
+};
+
+// The folders of the saved printer defaults of the machine (the spooler's
+// configuration folder) and of the user (his home folder), private to the
+// test, each with its lpoptions file to write; and the environment that
+// points the spooler's library, and the suite, at them.
+class SavedDefaultsFolders {
+ public:
+  SavedDefaultsFolders();
+  QString machineFile() const;
+  QString userFile() const;
+  // CUPS_SERVERROOT and HOME.
+  QHash<QString, QString> environment() const;
+
+ private:
+  testsupport::TempDir machine_, home_;
 };
 
 // Points this process's printing at no spooler at all while it lives: a
