@@ -35,10 +35,10 @@ class ServerLink {
     // keep coming slowly are cut at the deadline by the watch, which shuts
     // the connection down under the library's reading.
     httpSetTimeout(http_, 0.25, &ServerLink::keepWaiting, this);
-    watch_ = std::thread([this, socket = httpGetFd(http_),
+    watch_ = std::thread([this, fd = httpGetFd(http_),
                           end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_.remainingTime())] {
       std::unique_lock lock(mutex_);
-      if (!ended_.wait_until(lock, end, [this] { return done_; })) ::shutdown(socket, SHUT_RDWR);
+      if (!ended_.wait_until(lock, end, [this] { return done_; })) ::shutdown(fd, SHUT_RDWR);
     });
   }
   ~ServerLink() {

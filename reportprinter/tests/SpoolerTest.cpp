@@ -264,7 +264,8 @@ QStringList optionsOf(const printtest::CapturedJob& job) { return job.options.sp
 // of its own whose spooler's library reads those files from its start: the
 // default instance without set-up, the instance, its queue and the colour
 // printer chosen in the set-up. Each job goes to its queue with the options
-// saved for what was chosen, and nothing is told.
+// saved for what was chosen (the saved grey reaching the driver as the
+// spooler turns it into the driver's own), and nothing is told.
 TEST(SavedDefaults, AnInstanceAndTheSpoolersOwnOptionsPrintAsSaved) {
   struct Case {
     const char* name;
@@ -279,7 +280,7 @@ TEST(SavedDefaults, AnInstanceAndTheSpoolersOwnOptionsPrintAsSaved) {
       {"the colour printer chosen",
        "Colore",
        "Colore",
-       {QStringLiteral("print-color-mode=monochrome"), QStringLiteral("number-up=2")},
+       {QStringLiteral("print-color-mode=monochrome"), QStringLiteral("number-up=2"), QStringLiteral("ColorModel=Gray")},
        {}},
   };
   if (testsupport::InOwnProcess()) {
