@@ -305,6 +305,19 @@ std::optional<std::vector<JobState>> jobsFrom(const QString& printerName, int fr
   return jobs;
 }
 
+// Cancels the user's job on the printer's queue: true when the server did.
+bool cancelJob(const QString& printerName, int id) {
+  ipp_t* request = printerRequest(IPP_OP_CANCEL_JOB, printerName);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ServerLink link;
+  ServerLink::Outcome outcome;
+  ipp_t* response = link.ask(request, "/jobs/", kMaxAttributesBytes, outcome);
+  const bool cancelled = response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  ippDelete(response);
+  return cancelled;
+}
+
 }  // namespace
 
 int newestJob(const QString& printerName) {
@@ -316,31 +329,37 @@ int newestJob(const QString& printerName) {
 }
 
 QString spoolerJobRefusal(const QString& printerName, int newestBefore) {
-  const QString notSent = QStringLiteral("La stampa non è stata inviata alla stampante %1: il collegamento con il server "
-                                         "di stampa si è interrotto prima che la ricevesse%2.");
   const ipp_status_t status = cupsLastError();
   // The library's own failures: the connection lost or never made, the
-  // server's answer not come. Its words are then the system's, which for a
-  // connection closed by the server say "Success": only others are told.
-  if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-    const QString words = lastReason();
-    return notSent.arg(printerName, words.isEmpty() || words == QString::fromLocal8Bit(std::strerror(0))
-                                        ? QString()
-                                        : QStringLiteral(" (%1)").arg(words));
-  }
-  if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
+  // server's answer not come.
+  const bool linkLost = status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+  if (status > IPP_STATUS_OK_EVENTS_COMPLETE && !linkLost)
     return QStringLiteral("La stampante %1 ha rifiutato la stampa: %2").arg(printerName, lastReason());
-  // The library tells nothing of a document cut off on its way after the
-  // job was made: it cancels the job. The job is then read back.
-  if (newestBefore < 0) return {};
-  const std::optional<std::vector<JobState>> jobs = jobsFrom(printerName, newestBefore + 1);
-  if (!jobs || jobs->empty()) return {};
-  const JobState job = *std::max_element(jobs->begin(), jobs->end(), [](const JobState& a, const JobState& b) { return a.id < b.id; });
-  if (job.state == IPP_JSTATE_CANCELED) return notSent.arg(printerName, QStringLiteral(", ed è stata annullata"));
-  if (job.state == IPP_JSTATE_ABORTED)
+  // Its words are then the system's, which for a connection the server
+  // closed say "Success": only others are told.
+  const QString words = linkLost ? lastReason() : QString();
+  const QString why = words.isEmpty() || words == QString::fromLocal8Bit(std::strerror(0)) ? QString()
+                                                                                        : QStringLiteral(" (%1)").arg(words);
+  const QString notSent = QStringLiteral("La stampa non è stata inviata alla stampante %1: il collegamento con il server "
+                                         "di stampa si è interrotto prima che la ricevesse%2.");
+  // The job as its server has it now: the library tells nothing of a
+  // document cut off on its way once the job was made, which it cancels.
+  std::optional<JobState> job;
+  if (newestBefore >= 0)
+    if (const std::optional<std::vector<JobState>> jobs = jobsFrom(printerName, newestBefore + 1); jobs && !jobs->empty())
+      job = *std::max_element(jobs->begin(), jobs->end(), [](const JobState& a, const JobState& b) { return a.id < b.id; });
+  if (job && job->state == IPP_JSTATE_CANCELED) return notSent.arg(printerName, why + QStringLiteral(", ed è stata annullata"));
+  if (job && job->state == IPP_JSTATE_ABORTED)
     return QStringLiteral("La stampa per la stampante %1 è stata interrotta dal server di stampa%2.")
-        .arg(printerName, job.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(job.reason));
-  return {};
+        .arg(printerName, job->reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(job->reason));
+  // A job being printed or printed arrived, whatever the library says.
+  if (job && (job->state == IPP_JSTATE_PROCESSING || job->state == IPP_JSTATE_COMPLETED)) return {};
+  if (!linkLost) return {};
+  // One the library lost the link to waits in the queue, perhaps for a
+  // document that never comes: it is cancelled, so that a print the user is
+  // told was not sent never comes out later.
+  if (job && cancelJob(printerName, job->id)) return notSent.arg(printerName, why + QStringLiteral(", ed è stata annullata"));
+  return notSent.arg(printerName, why);
 }
 
 const DriverOption* DriverDescription::option(const QString& name) const {

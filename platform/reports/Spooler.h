@@ -37,10 +37,12 @@ int newestJob(const QString& printerName);
 
 // What became of the job just handed to the spooler for the printer, as
 // the user reads it: refused (in the spooler's own words), not sent (the
-// connection lost on the way, the job cancelled), or stopped by the server;
-// "" when the spooler took it. The spooler's library keeps the outcome of
-// the last exchange of this thread, which handing a job over ends with; the
-// jobs after `newestBefore` (newestJob() before) are then read back.
+// connection lost on the way), or stopped by the server; "" when the
+// spooler took it. The spooler's library keeps the outcome of the last
+// exchange of this thread, which handing a job over ends with; the job
+// after `newestBefore` (newestJob() before) is then read back, and one
+// whose connection was lost is cancelled unless it is printing or printed,
+// so that a print told as not sent never comes out later.
 QString spoolerJobRefusal(const QString& printerName, int newestBefore);
 
 // What a printer's driver offers, as its description (the PPD file the

@@ -143,22 +143,26 @@ TEST(PrintOnASpooler, AJobTheSpoolerRefusesIsTold) {
   EXPECT_TRUE(p.form.staysOpen());
 }
 
-// The connection cut once the job is made, before its document arrives:
-// the user reads that the print was not sent and why, not the system's
-// "Success"; nothing is printed or left waiting, and the preview stays.
+// The connection cut once the spooler has made the job: before its document
+// arrives, or before the answer that the job is made comes back (the
+// spooler's library then says "Success"). The user reads that the print was
+// not sent and why; nothing is printed or left waiting to print later, and
+// the preview stays.
 TEST(PrintOnASpooler, AJobCutOffOnItsWayIsToldAsNotSent) {
-  printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), true, true}});
-  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
-  if (const QString why = spooler.cutEachDocument(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-  PreviewPrint p;
-  ASSERT_NO_FATAL_FAILURE(p.pressStampa());
-  ASSERT_EQ(p.prompter.messages().size(), 1u);
-  EXPECT_EQ(p.prompter.lastText().toStdString(),
-            "La stampa non è stata inviata alla stampante Ufficio: il collegamento con il server di stampa si è "
-            "interrotto prima che la ricevesse, ed è stata annullata.");
-  EXPECT_EQ(spooler.pendingJobs(), 0);
-  EXPECT_TRUE(spooler.jobs().empty());
-  EXPECT_TRUE(p.form.staysOpen());
+  for (const auto where : {printtest::PrivateSpooler::Cut::TheDocument, printtest::PrivateSpooler::Cut::TheAnswerJobMade}) {
+    SCOPED_TRACE(where == printtest::PrivateSpooler::Cut::TheDocument ? "the document" : "the answer that the job is made");
+    printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), true, true}});
+    if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+    if (const QString why = spooler.cutEachJob(where); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    PreviewPrint p;
+    ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+    EXPECT_EQ(p.told(), std::vector<std::string>{"La stampa non è stata inviata alla stampante Ufficio: il collegamento con "
+                                                 "il server di stampa si è interrotto prima che la ricevesse, ed è stata "
+                                                 "annullata."});
+    EXPECT_EQ(spooler.pendingJobs(), 0);
+    EXPECT_TRUE(spooler.jobs().empty());
+    EXPECT_TRUE(p.form.staysOpen());
+  }
 }
 
 // No spooler at all: the print dialog offers a file with no name; accepted

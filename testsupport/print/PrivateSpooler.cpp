@@ -150,32 +150,40 @@ while True:
 )py";
 
 // The relay in front of the spooler's socket: it prints its port, passes
-// every exchange on both ways, and cuts the connection when a request that
-// sends a job's document (an IPP Send-Document) comes.
+// every exchange on both ways, and cuts the connection where its second
+// argument says: "document" when a request that sends a job's document (an
+// IPP Send-Document) comes, "created" when the answer to a request that
+// makes a job (an IPP Create-Job) comes back.
 constexpr char kCuttingRelay[] = R"py(
 import re, socket, sys, threading
-spooler = sys.argv[1]
+spooler, where = sys.argv[1], sys.argv[2]
 server = socket.socket()
 server.bind(("127.0.0.1", 0))
 server.listen(16)
 print(server.getsockname()[1], flush=True)
-document = re.compile(rb"[\x01\x02][\x00\x01]\x00\x06.{4}\x01\x47\x00\x12attributes-charset", re.S)
+def request(operation):
+    return re.compile(rb"[\x01\x02][\x00\x01]\x00" + operation + rb".{4}\x01\x47\x00\x12attributes-charset", re.S)
+document, creation = request(rb"\x06"), request(rb"\x05")
 def cut(*sockets):
     for s in sockets:
         try:
             s.shutdown(socket.SHUT_RDWR)
         except OSError:
             pass
-def carry(source, target, watched):
+def carry(source, target, asked, created):
     seen = b""
     try:
         while True:
             data = source.recv(65536)
             if not data:
                 break
-            seen = (seen + data)[-8192:]
-            if watched and document.search(seen):
+            if not asked and created.is_set():
                 break
+            seen = (seen + data)[-8192:]
+            if asked and where == "document" and document.search(seen):
+                break
+            if asked and where == "created" and creation.search(seen):
+                created.set()
             target.sendall(data)
     except OSError:
         pass
@@ -187,9 +195,10 @@ def serve(client):
     except OSError:
         client.close()
         return
-    back = threading.Thread(target=carry, args=(upstream, client, False), daemon=True)
+    created = threading.Event()
+    back = threading.Thread(target=carry, args=(upstream, client, False, created), daemon=True)
     back.start()
-    carry(client, upstream, True)
+    carry(client, upstream, True, created)
     back.join()
     client.close()
     upstream.close()
@@ -328,10 +337,11 @@ bool PrivateSpooler::stopQueue(const QString& name, const QString& reason) const
   return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
-QString PrivateSpooler::cutEachDocument() {
+QString PrivateSpooler::cutEachJob(Cut where) {
   if (!server_) return u"the spooler is not running"_s;
   QString why;
-  const int port = startServer(relay_, kCuttingRelay, {folder_.file(u"cups.sock"_s)}, why);
+  const int port = startServer(relay_, kCuttingRelay,
+                               {folder_.file(u"cups.sock"_s), where == Cut::TheDocument ? u"document"_s : u"created"_s}, why);
   if (port > 0) pointPrintingAt(u"127.0.0.1:"_s + QString::number(port));
   return why;
 }

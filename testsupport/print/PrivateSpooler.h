@@ -84,10 +84,13 @@ class PrivateSpooler {
   // cupsdisable -r: jobs wait in it; false when the spooler refused.
   bool stopQueue(const QString& name, const QString& reason) const;
   // Points this process's printing at a relay on 127.0.0.1 in front of the
-  // spooler, which passes every exchange on but cuts the connection as soon
-  // as a job's document comes: the job created, its document never
-  // arriving. "" when the relay runs, else why not (the test then skips).
-  QString cutEachDocument();
+  // spooler, which passes every exchange on but cuts the connection of each
+  // job once the spooler has made it: as soon as the job's document comes
+  // (which never arrives), or when the answer that the job is made comes
+  // back (which never arrives either). "" when the relay runs, else why not
+  // (the test then skips).
+  enum class Cut { TheDocument, TheAnswerJobMade };
+  QString cutEachJob(Cut where);
   // Stops the spooler while printing still points at it: a print server
   // that no longer answers.
   void stopAnswering();
