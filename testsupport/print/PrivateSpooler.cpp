@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cups/cups.h>
+#include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 
 using namespace Qt::StringLiterals;
 
@@ -207,6 +209,11 @@ while True:
     threading.Thread(target=serve, args=(connection,), daemon=True).start()
 )py";
 
+// A server of the tests ends with the test program, however that ends.
+void endsWithTheTest(QProcess& server) {
+  server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 // A server of the tests started: its port, printed first; 0 when it did not
 // start, and then why.
 int startServer(QProcess& server, const char* program, const QStringList& arguments, QString& why) {
@@ -215,6 +222,7 @@ int startServer(QProcess& server, const char* program, const QStringList& argume
     why = u"python3 is not installed"_s;
     return 0;
   }
+  endsWithTheTest(server);
   server.start(python, QStringList{u"-c"_s, QString::fromLatin1(kSelfStopping) + QString::fromLatin1(program)} + arguments);
   if (!server.waitForStarted(10000) || !server.waitForReadyRead(30000)) {
     why = u"the test's print server did not start: "_s + QString::fromLocal8Bit(server.readAllStandardError());
@@ -290,6 +298,7 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxReq
   }
 
   server_ = std::make_unique<QProcess>();
+  endsWithTheTest(*server_);
   server_->setProcessChannelMode(QProcess::MergedChannels);
   server_->start(cupsd, {u"-f"_s, u"-c"_s, dir.filePath(u"conf/cupsd.conf"_s), u"-s"_s,
                          dir.filePath(u"conf/cups-files.conf"_s)});

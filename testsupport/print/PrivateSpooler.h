@@ -4,7 +4,8 @@
 // the queues asked for. Every queue hands its jobs to a capturing backend,
 // so a test reads what each job brought: its queue, title, copies, options
 // and data. While it lives this process prints through it alone; it is
-// stopped and removed when the object goes.
+// stopped and removed when the object goes, and stops with the test program
+// however that ends.
 
 #include "testsupport/TestSupport.h"
 
