@@ -6,6 +6,7 @@
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
+#include "platform/reports/SavedDefaults.h"
 #include "shell/AboutBox.h"
 #include "shell/ArchiveStartup.h"
 #include "shell/MainWindow.h"
@@ -17,6 +18,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::prepareApplication(QString::fromUtf16(shell::kApplicationTitle));
+  // The printer check reads the saved printer defaults through the spooler.
+  reports::guardSavedDefaults();
   try {
     const shell::SingleInstanceGuard guard;
     if (!shell::CheckSingleInstance(guard)) return 0;

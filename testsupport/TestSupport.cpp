@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -40,6 +41,16 @@ TempUserData::~TempUserData() {
   else qunsetenv("XDG_DATA_HOME");
 }
 
+EnvironmentSet::EnvironmentSet(const char* name, const QString& value)
+    : name_(name), previous_(qgetenv(name)), hadPrevious_(qEnvironmentVariableIsSet(name)) {
+  qputenv(name, QFile::encodeName(value));
+}
+
+EnvironmentSet::~EnvironmentSet() {
+  if (hadPrevious_) qputenv(name_, previous_);
+  else qunsetenv(name_);
+}
+
 namespace {
 const char kPrivateUserFolders[] = "VELMORA_TEST_USER_FOLDERS";
 }  // namespace
@@ -55,6 +66,34 @@ PrivateUserFolders::PrivateUserFolders() {
   }
   qputenv(kPrivateUserFolders, QFile::encodeName(dir_->path()));
 }
+
+namespace {
+const char kOwnProcess[] = "VELMORA_TEST_OWN_PROCESS";
+}  // namespace
+
+OwnProcess RunInOwnProcess(const QHash<QString, QString>& environment, int boundMs) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (auto it = environment.cbegin(); it != environment.cend(); ++it) env.insert(it.key(), it.value());
+  env.insert(QString::fromLatin1(kOwnProcess), QStringLiteral("1"));
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+  OwnProcess out;
+  out.ended = p.waitForFinished(boundMs);
+  if (!out.ended) {
+    p.kill();
+    p.waitForFinished(10000);
+  } else if (p.exitStatus() == QProcess::NormalExit) {
+    out.exitCode = p.exitCode();
+  }
+  out.output = QString::fromUtf8(p.readAll());
+  return out;
+}
+
+bool InOwnProcess() { return !qEnvironmentVariableIsEmpty(kOwnProcess); }
 
 bool WaitUntil(const std::function<bool()>& condition) {
   QElapsedTimer clock;

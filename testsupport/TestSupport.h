@@ -3,6 +3,7 @@
 // the source tree and the shared reference data.
 
 #include <QDir>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,6 +46,21 @@ class TempUserData {
   TempDir dir_;
   QByteArray previous_;
   bool hadPrevious_ = false;
+};
+
+// An environment variable set to a value while the object lives, then as
+// it was.
+class EnvironmentSet {
+ public:
+  EnvironmentSet(const char* name, const QString& value);
+  ~EnvironmentSet();
+  EnvironmentSet(const EnvironmentSet&) = delete;
+  EnvironmentSet& operator=(const EnvironmentSet&) = delete;
+
+ private:
+  const char* name_;
+  QByteArray previous_;
+  bool hadPrevious_;
 };
 
 // The user's configuration, cache, data and state folders ($XDG_CONFIG_HOME
@@ -110,6 +126,19 @@ QByteArray runPython(const QString& python, const QString& program, const QStrin
 // The runtime folder of the test programs in the build tree (made, owner
 // only).
 QString runtimeDir();
+
+// The test running now, run again in a process of its own as a program of
+// the suite runs: this test program started for that test alone, with the
+// environment variables given added to its own, waited for up to the bound
+// and stopped past it. In that process InOwnProcess() is true, and the test
+// does there what a program would.
+struct OwnProcess {
+  bool ended = false;  // false: stopped at the bound
+  int exitCode = -1;   // 0: the test passed there
+  QString output;      // what it wrote
+};
+OwnProcess RunInOwnProcess(const QHash<QString, QString>& environment, int boundMs);
+bool InOwnProcess();
 
 // Another workstation on the same archive: this test program started again
 // as a process of its own, which opens the archive and runs the statements

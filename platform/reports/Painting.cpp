@@ -256,6 +256,7 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
         QStringLiteral("La stampa su %1 non parte: la stampante rifiuta il foglio %2 su cui il report %3.")
             .arg(shown, paperShown(paper), doc.placement ? QStringLiteral("esce") : QStringLiteral("è impaginato")));
   if (printer.docName().isEmpty()) printer.setDocName(doc.title);
+  const int newestBefore = spooled ? newestJob(printer.printerName()) : -1;
   QPainter painter;
   if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Impossibile avviare la stampa su %1.").arg(shown));
   const double k = printer.resolution() / 25.4;
@@ -283,9 +284,7 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
   }
   if (!painter.end()) throw ReportError(QStringLiteral("La stampa su %1 non è riuscita.").arg(shown));
   if (spooled) {
-    const QString refusal = spoolerJobRefusal();
-    if (!refusal.isEmpty())
-      throw ReportError(QStringLiteral("La stampante %1 ha rifiutato la stampa: %2").arg(printer.printerName(), refusal));
+    if (const QString refusal = spoolerJobRefusal(printer.printerName(), newestBefore); !refusal.isEmpty()) throw ReportError(refusal);
   }
 }
 

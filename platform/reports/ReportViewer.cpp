@@ -4,6 +4,7 @@
 #include "platform/forms/Prompts.h"
 #include "platform/reports/Painting.h"
 #include "platform/reports/Report.h"
+#include "platform/reports/SavedDefaults.h"
 #include "platform/reports/Spooler.h"
 
 #include <QComboBox>
@@ -142,6 +143,9 @@ bool ReportViewer::printerStillThere() {
 void ReportViewer::printReport() {
   if (!report_ || document_.pageCount() == 0) return;
   if (!printerStillThere()) return;
+  // The toolkit's printer reads the saved defaults too: the files left out
+  // are told first.
+  for (const QString& text : savedDefaultsLeftOut()) forms::showMessage(text, kPrintCaption);
   QPrinter printer(QPrinter::HighResolution);
   report_->configurePrinter(printer);
   if (!forms::printDialog(printer, document_.pageCount())) return;

@@ -1,23 +1,28 @@
 #include "platform/reports/Spooler.h"
 
 #include "platform/regional/Regional.h"
+#include "platform/reports/SavedDefaults.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <cctype>
+#include <condition_variable>
+#include <cstring>
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 
 namespace reports {
 
 namespace {
 
 // A connection to the print server on which every wait ends: the
-// connection, each answer and the whole exchange within kServerSeconds;
-// and what it reads, within the bound given.
+// connection, each answer and the whole exchange within kServerSeconds,
+// however the server's bytes come (none, or one at a time); and what it
+// reads, within the bound given. One exchange per link.
 class ServerLink {
  public:
   enum class Outcome { Done, Missing, Unreachable, Late, TooLarge, Broken };
@@ -25,9 +30,26 @@ class ServerLink {
   ServerLink() : deadline_(kServerSeconds * 1000) {
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServerSeconds * 1000,
                          nullptr);
-    if (http_) httpSetTimeout(http_, 0.25, &ServerLink::keepWaiting, this);
+    if (!http_) return;
+    // A wait with nothing coming ends at the deadline by itself; bytes that
+    // keep coming slowly are cut at the deadline by the watch, which shuts
+    // the connection down under the library's reading.
+    httpSetTimeout(http_, 0.25, &ServerLink::keepWaiting, this);
+    watch_ = std::thread([this, fd = httpGetFd(http_),
+                          end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_.remainingTime())] {
+      std::unique_lock lock(mutex_);
+      if (!ended_.wait_until(lock, end, [this] { return done_; })) ::shutdown(fd, SHUT_RDWR);
+    });
   }
   ~ServerLink() {
+    if (watch_.joinable()) {
+      {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+      }
+      ended_.notify_all();
+      watch_.join();
+    }
     if (http_) httpClose(http_);
   }
   ServerLink(const ServerLink&) = delete;
@@ -40,6 +62,7 @@ class ServerLink {
   // The file at the resource, read up to maxBytes.
   Outcome fetch(const QByteArray& resource, qint64 maxBytes, QByteArray& body) {
     if (!http_) return Outcome::Unreachable;
+    if (deadline_.hasExpired()) return Outcome::Late;
     httpClearFields(http_);
     if (httpGet(http_, resource.constData()) != 0) return failed();
     const http_status_t status = answered();
@@ -96,17 +119,19 @@ class ServerLink {
 
   Outcome failed() const { return deadline_.hasExpired() ? Outcome::Late : Outcome::Broken; }
 
-  // The status of the server's answer, once its head is read.
+  // The status of the server's answer, once its head is read; an error when
+  // the head did not come whole by the deadline (the watch cut it short).
   http_status_t answered() {
     http_status_t status;
     do status = httpUpdate(http_);
     while (status == HTTP_STATUS_CONTINUE && !deadline_.hasExpired());
-    return status == HTTP_STATUS_CONTINUE ? HTTP_STATUS_ERROR : status;
+    return status == HTTP_STATUS_CONTINUE || deadline_.hasExpired() ? HTTP_STATUS_ERROR : status;
   }
 
   Outcome send(ipp_t* request, const char* resource) {
     const auto drop = [request] { ippDelete(request); };
     if (!http_) return drop(), Outcome::Unreachable;
+    if (deadline_.hasExpired()) return drop(), Outcome::Late;
     httpClearFields(http_);
     httpSetField(http_, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
     httpSetLength(http_, ippLength(request));
@@ -125,6 +150,10 @@ class ServerLink {
   http_t* http_ = nullptr;
   QDeadlineTimer deadline_;
   qint64 budget_ = 0;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread watch_;
 };
 
 // The largest answer of the print server about a printer read: a printer's
@@ -148,10 +177,15 @@ QString whyUnread(ServerLink::Outcome outcome, qint64 maxBytes) {
   return {};
 }
 
+// The queue of the print server a printer is: the printer itself, or the
+// queue of which it is an instance ("Laser" of "Laser/bianco", the queue
+// with the options the user saved for "bianco").
+QByteArray queueOf(const QString& printerName) { return printerName.section(u'/', 0, 0).toUtf8(); }
+
 // A request about the printer, as the print server takes it.
 ipp_t* printerRequest(ipp_op_t operation, const QString& printerName) {
   ipp_t* request = ippNewRequest(operation);
-  const QByteArray uri = "ipp://localhost/printers/" + printerName.toUtf8();
+  const QByteArray uri = "ipp://localhost/printers/" + queueOf(printerName);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
   return request;
 }
@@ -176,27 +210,6 @@ QString stateReason(ipp_t* response) {
     for (int i = 0; i < ippGetCount(attribute); ++i)
       if (const QString reason = QString::fromUtf8(ippGetString(attribute, i, nullptr)); reason != u"none") reasons << reason;
   return reasons.join(QStringLiteral(", "));
-}
-
-// The options one lpoptions file saves for the printer, added to those
-// given: its first "Dest" or "Default" line for the printer itself (its
-// instances left out), read as the spooler's library reads it.
-int addSavedOptions(const QString& path, const QByteArray& printer, int count, cups_option_t** options) {
-  cups_file_t* file = cupsFileOpen(QFile::encodeName(path).constData(), "r");
-  if (file == nullptr) return count;
-  char line[8192];
-  char* rest = nullptr;
-  int number = 0;
-  while (cupsFileGetConf(file, line, sizeof line, &rest, &number)) {
-    if (rest == nullptr || (qstricmp(line, "dest") != 0 && qstricmp(line, "default") != 0)) continue;
-    const char* end = rest;
-    while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (QByteArrayView(rest, end - rest).compare(printer, Qt::CaseInsensitive) != 0) continue;
-    count = cupsParseOptions(end, count, options);
-    break;
-  }
-  cupsFileClose(file);
-  return count;
 }
 
 QString lastReason() {
@@ -247,8 +260,106 @@ QString spoolerRefusal(const QString& printerName) {
   return refusal;
 }
 
-QString spoolerJobRefusal() {
-  return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? lastReason() : QString();
+namespace {
+
+// One of the user's jobs as its print server gives it.
+struct JobState {
+  int id = 0;
+  int state = 0;  // an ipp_jstate_t
+  QString reason;  // its state message
+};
+
+// The user's jobs on the printer's queue from the job `from` on; none when
+// no whole answer came in time.
+std::optional<std::vector<JobState>> jobsFrom(const QString& printerName, int from) {
+  ipp_t* request = printerRequest(IPP_OP_GET_JOBS, printerName);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", from);
+  static const char* const wanted[] = {"job-id", "job-state", "job-state-message"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+  ServerLink link;
+  ServerLink::Outcome outcome;
+  ipp_t* response = link.ask(request, "/", kMaxAttributesBytes, outcome);
+  if (response == nullptr) return std::nullopt;
+  std::optional<std::vector<JobState>> jobs;
+  if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+    jobs.emplace();
+    JobState job;
+    // Each job's attributes follow one another; a nameless one ends them.
+    for (ipp_attribute_t* a = ippFirstAttribute(response);; a = ippNextAttribute(response)) {
+      const char* name = a ? ippGetName(a) : nullptr;
+      if (name == nullptr) {
+        if (job.id > 0) jobs->push_back(job);
+        job = {};
+        if (a == nullptr) break;
+      } else if (ippGetGroupTag(a) == IPP_TAG_JOB) {
+        if (!qstrcmp(name, "job-id")) job.id = ippGetInteger(a, 0);
+        else if (!qstrcmp(name, "job-state")) job.state = ippGetInteger(a, 0);
+        else if (!qstrcmp(name, "job-state-message")) job.reason = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+      }
+    }
+  }
+  ippDelete(response);
+  return jobs;
+}
+
+// Cancels the user's job on the printer's queue: true when the server did.
+bool cancelJob(const QString& printerName, int id) {
+  ipp_t* request = printerRequest(IPP_OP_CANCEL_JOB, printerName);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ServerLink link;
+  ServerLink::Outcome outcome;
+  ipp_t* response = link.ask(request, "/jobs/", kMaxAttributesBytes, outcome);
+  const bool cancelled = response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  ippDelete(response);
+  return cancelled;
+}
+
+}  // namespace
+
+int newestJob(const QString& printerName) {
+  const std::optional<std::vector<JobState>> jobs = jobsFrom(printerName, 1);
+  if (!jobs) return -1;
+  int newest = 0;
+  for (const JobState& job : *jobs) newest = std::max(newest, job.id);
+  return newest;
+}
+
+QString spoolerJobRefusal(const QString& printerName, int newestBefore) {
+  const ipp_status_t status = cupsLastError();
+  // The library's own failures: the connection lost or never made, the
+  // server's answer not come.
+  const bool linkLost = status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+  if (status > IPP_STATUS_OK_EVENTS_COMPLETE && !linkLost)
+    return QStringLiteral("La stampante %1 ha rifiutato la stampa: %2").arg(printerName, lastReason());
+  // Its words are then the system's, which for a connection the server
+  // closed say "Success": only others are told.
+  const QString words = linkLost ? lastReason() : QString();
+  const QString why = words.isEmpty() || words == QString::fromLocal8Bit(std::strerror(0)) ? QString()
+                                                                                        : QStringLiteral(" (%1)").arg(words);
+  const QString notSent = QStringLiteral("La stampa non è stata inviata alla stampante %1: il collegamento con il server "
+                                         "di stampa si è interrotto prima che la ricevesse%2.");
+  // The job as its server has it now: the library tells nothing of a
+  // document cut off on its way once the job was made, which it cancels.
+  std::optional<JobState> job;
+  if (newestBefore >= 0)
+    if (const std::optional<std::vector<JobState>> jobs = jobsFrom(printerName, newestBefore + 1); jobs && !jobs->empty())
+      job = *std::max_element(jobs->begin(), jobs->end(), [](const JobState& a, const JobState& b) { return a.id < b.id; });
+  if (job && job->state == IPP_JSTATE_CANCELED) return notSent.arg(printerName, why + QStringLiteral(", ed è stata annullata"));
+  if (job && job->state == IPP_JSTATE_ABORTED)
+    return QStringLiteral("La stampa per la stampante %1 è stata interrotta dal server di stampa%2.")
+        .arg(printerName, job->reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(job->reason));
+  // A job being printed or printed arrived, whatever the library says.
+  if (job && (job->state == IPP_JSTATE_PROCESSING || job->state == IPP_JSTATE_COMPLETED)) return {};
+  if (!linkLost) return {};
+  // One the library lost the link to waits in the queue, perhaps for a
+  // document that never comes: it is cancelled, so that a print the user is
+  // told was not sent never comes out later.
+  if (job && cancelJob(printerName, job->id)) return notSent.arg(printerName, why + QStringLiteral(", ed è stata annullata"));
+  return notSent.arg(printerName, why);
 }
 
 const DriverOption* DriverDescription::option(const QString& name) const {
@@ -272,7 +383,10 @@ bool DriverDescription::takes(const QString& option, const DriverDescription& ch
     return listed->second.isEmpty() ||
            std::all_of(values.begin(), values.end(), [&](const QString& v) { return listed->second.contains(v); });
   }
-  return chosenOn.option(name) == nullptr;
+  // Neither its driver's nor one its server lists: an option of the driver
+  // it was chosen on, or one named as drivers name theirs, is one this
+  // printer lacks.
+  return chosenOn.option(name) == nullptr && !name.isEmpty() && !name.front().isUpper();
 }
 
 QString DriverDescription::shown(const QString& option) const {
@@ -334,10 +448,17 @@ std::vector<std::pair<QString, QStringList>> spoolerOptionsOf(const QString& pri
     } else if (name.endsWith(u"-supported")) {
       QStringList values;
       const ipp_tag_t tag = ippGetValueTag(a);
+      const QString option = name.chopped(10);
       if (tag == IPP_TAG_KEYWORD || tag == IPP_TAG_NAME || tag == IPP_TAG_TEXT)
         for (int i = 0; i < ippGetCount(a); ++i) values << QString::fromUtf8(ippGetString(a, i, nullptr));
+      // A value of a list of numbers with names ("finishings": 4, "staple")
+      // is given either way.
+      if (tag == IPP_TAG_ENUM)
+        for (int i = 0; i < ippGetCount(a); ++i) {
+          const int value = ippGetInteger(a, i);
+          values << QString::number(value) << QString::fromUtf8(ippEnumString(option.toUtf8().constData(), value));
+        }
       // An option the list of names gave first takes its values here.
-      const QString option = name.chopped(10);
       const auto known = std::find_if(out.begin(), out.end(), [&](const auto& o) { return o.first == option; });
       if (known != out.end()) known->second = values;
       else out.emplace_back(option, values);
@@ -362,7 +483,7 @@ DriverDescription driverOf(const QString& printerName) {
   {
     ServerLink link;
     if (link.http() == nullptr) return {};
-    outcome = link.fetch("/printers/" + printerName.toUtf8() + ".ppd", kMaxDriverBytes, text);
+    outcome = link.fetch("/printers/" + queueOf(printerName) + ".ppd", kMaxDriverBytes, text);
   }
   if (const QString why = whyUnread(outcome, kMaxDriverBytes); !why.isEmpty()) return DriverDescription{{}, {}, why};
   DriverDescription driver;
@@ -373,21 +494,9 @@ DriverDescription driverOf(const QString& printerName) {
 }
 
 QStringList savedOptions(const QString& printerName, const DriverDescription& driver) {
-  const QByteArray printer = printerName.toUtf8();
-  cups_option_t* options = nullptr;
-  int count = 0;
-  // The machine's file in the spooler's configuration folder, as its
-  // library finds it, then the user's.
-  const QString serverRoot = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups"));
-  for (const QString& path : {serverRoot + QStringLiteral("/lpoptions"), QDir::homePath() + QStringLiteral("/.cups/lpoptions")})
-    count = addSavedOptions(path, printer, count, &options);
   QStringList out;
-  for (int i = 0; i < count; ++i) {
-    const QString option = QString::fromUtf8(options[i].name);
-    const QString value = QString::fromUtf8(options[i].value);
-    if (driver.offers(option, value)) out << option + u'=' + value;
-  }
-  cupsFreeOptions(count, options);
+  for (const QString& option : savedDefaults(printerName))
+    if (driver.takes(option, driver)) out << option;
   return out;
 }
 

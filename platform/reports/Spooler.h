@@ -12,6 +12,10 @@
 
 namespace reports {
 
+// A printer is named as the toolkit lists it: a queue of the print server
+// ("Laser"), or an instance of one ("Laser/bianco", the queue with options
+// the user saved for it), which is asked about, and prints, as its queue.
+
 // Whether the spooler still has the printer: it has it, it answers but has
 // no such printer (deleted meanwhile), or the print server does not answer.
 enum class PrinterPresence { Present, Gone, ServerSilent };
@@ -26,10 +30,20 @@ PrinterCheck checkPrinter(const QString& printerName);
 // does not answer (within kServerSeconds, an answer read up to 1 MB).
 QString spoolerRefusal(const QString& printerName);
 
-// The spooler's refusal of the last job handed to it, in its own words;
-// "" when it took the job. The spooler's library keeps the outcome of the
-// last exchange of this thread, which handing a job over ends with.
-QString spoolerJobRefusal();
+// The newest of the user's jobs on the printer's queue, as its print server
+// knows it: 0 when he has none, -1 when the server did not say. Read before
+// a job is handed over, for spoolerJobRefusal() to find that job.
+int newestJob(const QString& printerName);
+
+// What became of the job just handed to the spooler for the printer, as
+// the user reads it: refused (in the spooler's own words), not sent (the
+// connection lost on the way), or stopped by the server; "" when the
+// spooler took it. The spooler's library keeps the outcome of the last
+// exchange of this thread, which handing a job over ends with; the job
+// after `newestBefore` (newestJob() before) is then read back, and one
+// whose connection was lost is cancelled unless it is printing or printed,
+// so that a print told as not sent never comes out later.
+QString spoolerJobRefusal(const QString& printerName, int newestBefore);
 
 // What a printer's driver offers, as its description (the PPD file the
 // spooler keeps for the queue) says, read by the spooler's own library:
@@ -57,8 +71,10 @@ struct DriverDescription {
   bool offers(const QString& name, const QString& choice) const;
   // The printer takes "name=choice", chosen on a printer of that driver
   // description: an option of its driver with one of its choices, an option
-  // of the spooler it lists with values it lists; or an option of no driver
-  // (the spooler's own, "job-billing"), which every printer takes.
+  // of the spooler it lists with values it lists; or an option of neither
+  // driver named as the spooler names its own, in small letters
+  // ("job-billing"), which every printer takes. A driver's option ("Staple",
+  // in capitals) its driver lacks it does not take.
   bool takes(const QString& option, const DriverDescription& chosenOn) const;
   // "name=choice" as the user reads it, by the driver's texts
   // ("«Staple: Top Left»"); as it stands when the driver has no such choice.
@@ -76,9 +92,11 @@ inline constexpr int kServerSeconds = 5;
 // Real driver descriptions are a few hundred kilobytes at most.
 inline constexpr qint64 kMaxDriverBytes = 4 * 1024 * 1024;
 
-// The options of its driver the user saved for the printer (the spooler's
-// defaults of this machine and of the user, lpoptions), as "name=choice".
-// They are read from this machine's files, the print server not asked.
+// The options the user saved for the printer, its queue or its instance
+// (the spooler's defaults of this machine and of the user, lpoptions:
+// SavedDefaults.h), that the printer takes (its driver's, the spooler's
+// own), as "name=choice". They are read from this machine's files, the
+// print server not asked.
 QStringList savedOptions(const QString& printerName, const DriverDescription& driver);
 
 // The reason the office stopped the printer, as its server gives it (its

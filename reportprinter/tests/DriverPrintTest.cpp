@@ -370,12 +370,15 @@ TEST(DriverPrint, APaperThePrinterLacksIsLaidOutAgainOnItsOwn) {
 
 // Choices of the multifunction printer (tray 4, staple, punch) carried to
 // the laser printer picked in the viewer's dialog, which has neither that
-// tray nor a stapler nor a punch; a grey print on the multifunction printer:
+// tray nor a stapler nor a punch; a staple asked of the laser printer itself,
+// by a driver's option and by the spooler's own ("finishings" 4, which its
+// server lists with no staple); a grey print on the multifunction printer:
 // what the printer lacks is told and not sent, black and white is asked of
 // the driver.
 TEST(DriverPrint, ChoicesThePrinterLacksAreToldAndGreyIsAsked) {
   struct Case {
     const char* name;
+    QString setupPrinter;
     QStringList setupOptions;
     int colour;
     const char* pickedInTheDialog;
@@ -384,6 +387,7 @@ TEST(DriverPrint, ChoicesThePrinterLacksAreToldAndGreyIsAsked) {
   };
   const Case cases[] = {
       {"finishing carried to the laser printer",
+       kMulti,
        {QStringLiteral("InputSlot=Tray4"), QStringLiteral("StapleLocation=TopLeft"), QStringLiteral("Punch=2HoleLeft"),
         QStringLiteral("Duplex=DuplexNoTumble")},
        -1,
@@ -392,7 +396,16 @@ TEST(DriverPrint, ChoicesThePrinterLacksAreToldAndGreyIsAsked) {
         "esce senza."},
        {QStringLiteral("Duplex=DuplexNoTumble")},
        {QStringLiteral("InputSlot"), QStringLiteral("StapleLocation"), QStringLiteral("Punch")}},
+      {"a staple asked of the laser printer",
+       kLaser,
+       {QStringLiteral("StapleLocation=TopLeft"), QStringLiteral("finishings=4"), QStringLiteral("Duplex=DuplexNoTumble")},
+       -1,
+       nullptr,
+       {"La stampante Laser non offre «StapleLocation=TopLeft», «finishings=4»: la stampa esce senza."},
+       {QStringLiteral("Duplex=DuplexNoTumble")},
+       {QStringLiteral("StapleLocation"), QStringLiteral("finishings")}},
       {"grey on the multifunction printer",
+       kMulti,
        {QStringLiteral("InputSlot=LargeCapacity")},
        0,
        nullptr,
@@ -407,7 +420,7 @@ TEST(DriverPrint, ChoicesThePrinterLacksAreToldAndGreyIsAsked) {
     SKIP_WITHOUT(spooler);
     forms::testkit::ScriptedPrompter prompter;
     Preview run;
-    forms::PrinterChoice setup = setupOn(kMulti, c.setupOptions);
+    forms::PrinterChoice setup = setupOn(c.setupPrinter, c.setupOptions);
     setup.colour = c.colour;
     ASSERT_NO_FATAL_FAILURE(run.open(setup, prompter));
     const char* picked = c.pickedInTheDialog;

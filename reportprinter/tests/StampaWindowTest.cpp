@@ -6,6 +6,7 @@
 #include "platform/reports/Painting.h"
 #include "reportprinter/TForm1.h"
 #include "reportprinter/tests/StampaFixture.h"
+#include "testsupport/print/PrivateSpooler.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace reportprinter;
 
@@ -26,13 +28,16 @@ QString shotsFolder() {
 }
 
 // Stampa copied into the test's programs' folder, run there as the main
-// program runs it: no arguments, the working folder its own.
-int runStampaProgram(const stampatest::StampaFolder& f, QString* errors = nullptr) {
+// program runs it: no arguments, the working folder its own; with the
+// environment variables given added to the test's.
+int runStampaProgram(const stampatest::StampaFolder& f, QString* errors = nullptr,
+                     const QHash<QString, QString>& environment = {}) {
   const QString program = f.file(QStringLiteral("Stampa"));
   if (!QFile::exists(program)) QFile::copy(QDir(testsupport::programsDir()).filePath(QStringLiteral("Stampa")), program);
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  for (auto it = environment.cbegin(); it != environment.cend(); ++it) env.insert(it.key(), it.value());
   p.setProcessEnvironment(env);
   p.setWorkingDirectory(f.folder());
   p.start(program, {});
@@ -88,6 +93,27 @@ TEST(StampaProgram, ExitStatusTellsAWaitingProgramWhatHappened) {
 
   QFile::remove(f.file(QStringLiteral("percorso.txt")));
   EXPECT_EQ(runStampaProgram(f), kExitNoArchiveLocation);
+}
+
+// The saved printer defaults files that would hold the program (the
+// machine's a named pipe no one writes, the user's a link to /dev/zero),
+// which the toolkit's printer list reads through the spooler's library:
+// Stampa leaves them out and exports as asked, well within the wait of the
+// program waiting for it. Unguarded it hung for good.
+TEST(StampaProgram, SavedDefaultsThatWouldHoldItAreLeftOut) {
+  if (!QFile::exists(QDir(testsupport::programsDir()).filePath(QStringLiteral("Stampa")))) GTEST_SKIP() << "Stampa not built";
+  printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), true, true}});
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  const printtest::SavedDefaultsFolders saved;
+  ASSERT_EQ(::mkfifo(QFile::encodeName(saved.machineFile()).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), saved.userFile()));
+  stampatest::StampaFolder f;
+  f.addListRows();
+  const QString pdf = f.exportFile(QStringLiteral("esportato.pdf"));
+  f.postJob(exportRow(stampatest::kListQuery, pdf));
+  QString errors;
+  EXPECT_EQ(runStampaProgram(f, &errors, saved.environment()), kExitDone) << errors.toStdString();
+  EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 TEST(StampaWindow, PreviewShowsTheReportAtFullSizeWithPageNavigation) {

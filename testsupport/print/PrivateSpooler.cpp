@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cups/cups.h>
+#include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +103,142 @@ bool writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions 
   return permissions ? f.setPermissions(permissions) : true;
 }
 
+// What every server of the tests does first: it ends by itself when the test
+// program ends (its input closes) and after five minutes whatever happens.
+constexpr char kSelfStopping[] = R"py(
+import os, sys, threading
+def stop_with_the_test():
+    sys.stdin.read()
+    os._exit(0)
+threading.Thread(target=stop_with_the_test, daemon=True).start()
+threading.Timer(300, lambda: os._exit(0)).start()
+)py";
+
+// The misbehaving server: it prints its port, then serves each connection as
+// its kind says, until it is stopped. "trickle" sends an answer whose head
+// alone takes over 30 seconds, a byte every 0.1 s.
+constexpr char kStallingServer[] = R"py(
+import socket, sys, threading, time
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(16)
+print(server.getsockname()[1], flush=True)
+held = []
+def trickle(connection):
+    try:
+        connection.recv(65536)
+        answer = (b"HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nServer: " + b"x" * 300 +
+                  b"\r\nContent-Length: 1000\r\n\r\n" + b"\x02\x00" * 500)
+        for byte in answer:
+            connection.sendall(bytes([byte]))
+            time.sleep(0.1)
+    except OSError:
+        pass
+    connection.close()
+while True:
+    connection, _ = server.accept()
+    held.append(connection)
+    if sys.argv[1] == "trickle":
+        threading.Thread(target=trickle, args=(connection,), daemon=True).start()
+    elif sys.argv[1] == "endless":
+        try:
+            connection.recv(65536)
+            connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: application/vnd.cups-ppd\r\n\r\n")
+            line = b"*% " + b"x" * 1000 + b"\n"
+            while True:
+                connection.sendall(line)
+        except OSError:
+            connection.close()
+)py";
+
+// The relay in front of the spooler's socket: it prints its port, passes
+// every exchange on both ways, and cuts the connection where its second
+// argument says: "document" when a request that sends a job's document (an
+// IPP Send-Document) comes, "created" when the answer to a request that
+// makes a job (an IPP Create-Job) comes back.
+constexpr char kCuttingRelay[] = R"py(
+import re, socket, sys, threading
+spooler, where = sys.argv[1], sys.argv[2]
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(16)
+print(server.getsockname()[1], flush=True)
+def request(operation):
+    return re.compile(rb"[\x01\x02][\x00\x01]\x00" + operation + rb".{4}\x01\x47\x00\x12attributes-charset", re.S)
+document, creation = request(rb"\x06"), request(rb"\x05")
+def cut(*sockets):
+    for s in sockets:
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+def carry(source, target, asked, created):
+    seen = b""
+    try:
+        while True:
+            data = source.recv(65536)
+            if not data:
+                break
+            if not asked and created.is_set():
+                break
+            seen = (seen + data)[-8192:]
+            if asked and where == "document" and document.search(seen):
+                break
+            if asked and where == "created" and creation.search(seen):
+                created.set()
+            target.sendall(data)
+    except OSError:
+        pass
+    cut(source, target)
+def serve(client):
+    upstream = socket.socket(socket.AF_UNIX)
+    try:
+        upstream.connect(spooler)
+    except OSError:
+        client.close()
+        return
+    created = threading.Event()
+    back = threading.Thread(target=carry, args=(upstream, client, False, created), daemon=True)
+    back.start()
+    carry(client, upstream, True, created)
+    back.join()
+    client.close()
+    upstream.close()
+while True:
+    connection, _ = server.accept()
+    threading.Thread(target=serve, args=(connection,), daemon=True).start()
+)py";
+
+// A server of the tests ends with the test program, however that ends.
+void endsWithTheTest(QProcess& server) {
+  server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+// A server of the tests started: its port, printed first; 0 when it did not
+// start, and then why.
+int startServer(QProcess& server, const char* program, const QStringList& arguments, QString& why) {
+  const QString python = QStandardPaths::findExecutable(u"python3"_s);
+  if (python.isEmpty()) {
+    why = u"python3 is not installed"_s;
+    return 0;
+  }
+  endsWithTheTest(server);
+  server.start(python, QStringList{u"-c"_s, QString::fromLatin1(kSelfStopping) + QString::fromLatin1(program)} + arguments);
+  if (!server.waitForStarted(10000) || !server.waitForReadyRead(30000)) {
+    why = u"the test's print server did not start: "_s + QString::fromLocal8Bit(server.readAllStandardError());
+    return 0;
+  }
+  const int port = server.readLine().trimmed().toInt();
+  if (port <= 0) why = u"the test's print server gave no port"_s;
+  return port;
+}
+
+void stopServer(QProcess& server) {
+  if (server.state() == QProcess::NotRunning) return;
+  server.kill();
+  server.waitForFinished(10000);
+}
+
 }  // namespace
 
 PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxRequestBytes) {
@@ -160,6 +298,7 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxReq
   }
 
   server_ = std::make_unique<QProcess>();
+  endsWithTheTest(*server_);
   server_->setProcessChannelMode(QProcess::MergedChannels);
   server_->start(cupsd, {u"-f"_s, u"-c"_s, dir.filePath(u"conf/cupsd.conf"_s), u"-s"_s,
                          dir.filePath(u"conf/cups-files.conf"_s)});
@@ -207,7 +346,17 @@ bool PrivateSpooler::stopQueue(const QString& name, const QString& reason) const
   return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+QString PrivateSpooler::cutEachJob(Cut where) {
+  if (!server_) return u"the spooler is not running"_s;
+  QString why;
+  const int port = startServer(relay_, kCuttingRelay,
+                               {folder_.file(u"cups.sock"_s), where == Cut::TheDocument ? u"document"_s : u"created"_s}, why);
+  if (port > 0) pointPrintingAt(u"127.0.0.1:"_s + QString::number(port));
+  return why;
+}
+
 void PrivateSpooler::stopAnswering() {
+  stopServer(relay_);
   if (!server_) return;
   server_->terminate();
   if (!server_->waitForFinished(10000)) {
@@ -268,59 +417,27 @@ QString driverFile(const QString& name) {
   return QDir(testsupport::sourceDir()).filePath(u"testsupport/print/drivers/"_s + name + u".ppd"_s);
 }
 
-namespace {
-
-// The misbehaving server: it prints its port, then serves each connection
-// in turn as its kind says, until it is stopped.
-constexpr char kStallingServer[] = R"py(
-import socket, sys
-server = socket.socket()
-server.bind(("127.0.0.1", 0))
-server.listen(16)
-print(server.getsockname()[1], flush=True)
-held = []
-while True:
-    connection, _ = server.accept()
-    held.append(connection)
-    if sys.argv[1] == "endless":
-        try:
-            connection.recv(65536)
-            connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: application/vnd.cups-ppd\r\n\r\n")
-            line = b"*% " + b"x" * 1000 + b"\n"
-            while True:
-                connection.sendall(line)
-        except OSError:
-            connection.close()
-)py";
-
-}  // namespace
-
 StallingServer::StallingServer(Kind kind) {
-  const QString python = QStandardPaths::findExecutable(u"python3"_s);
-  if (python.isEmpty()) {
-    skipReason_ = u"python3 is not installed"_s;
-    return;
-  }
-  server_.start(python, {u"-c"_s, QString::fromLatin1(kStallingServer), kind == Kind::Silent ? u"silent"_s : u"endless"_s});
-  if (!server_.waitForStarted(10000) || !server_.waitForReadyRead(30000)) {
-    skipReason_ = u"the stalling print server did not start: "_s + QString::fromLocal8Bit(server_.readAllStandardError());
-    return;
-  }
-  const int port = server_.readLine().trimmed().toInt();
-  if (port <= 0) {
-    skipReason_ = u"the stalling print server gave no port"_s;
-    return;
-  }
+  const char* kinds[] = {"silent", "endless", "trickle"};
+  const int port = startServer(server_, kStallingServer, {QString::fromLatin1(kinds[static_cast<int>(kind)])}, skipReason_);
+  if (port <= 0) return;
   pointPrintingAt(u"127.0.0.1:"_s + QString::number(port));
   pointed_ = true;
 }
 
 StallingServer::~StallingServer() {
   if (pointed_) pointPrintingBack();
-  if (server_.state() != QProcess::NotRunning) {
-    server_.kill();
-    server_.waitForFinished(10000);
-  }
+  stopServer(server_);
+}
+
+SavedDefaultsFolders::SavedDefaultsFolders() { QDir(home_.path()).mkpath(u".cups"_s); }
+
+QString SavedDefaultsFolders::machineFile() const { return machine_.file(u"lpoptions"_s); }
+
+QString SavedDefaultsFolders::userFile() const { return home_.file(u".cups/lpoptions"_s); }
+
+QHash<QString, QString> SavedDefaultsFolders::environment() const {
+  return {{u"CUPS_SERVERROOT"_s, machine_.path()}, {u"HOME"_s, home_.path()}};
 }
 
 NoSpooler::NoSpooler() { pointPrintingAt(folder_.file(u"nessuno.sock"_s)); }

@@ -4,11 +4,13 @@
 // the queues asked for. Every queue hands its jobs to a capturing backend,
 // so a test reads what each job brought: its queue, title, copies, options
 // and data. While it lives this process prints through it alone; it is
-// stopped and removed when the object goes.
+// stopped and removed when the object goes, and stops with the test program
+// however that ends.
 
 #include "testsupport/TestSupport.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QProcess>
 #include <QString>
 #include <memory>
@@ -87,6 +89,14 @@ class PrivateSpooler {
   // Stops the queue with the reason, as an office does with
   // cupsdisable -r: jobs wait in it; false when the spooler refused.
   bool stopQueue(const QString& name, const QString& reason) const;
+  // Points this process's printing at a relay on 127.0.0.1 in front of the
+  // spooler, which passes every exchange on but cuts the connection of each
+  // job once the spooler has made it: as soon as the job's document comes
+  // (which never arrives), or when the answer that the job is made comes
+  // back (which never arrives either). "" when the relay runs, else why not
+  // (the test then skips).
+  enum class Cut { TheDocument, TheAnswerJobMade };
+  QString cutEachJob(Cut where);
   // Stops the spooler while printing still points at it: a print server
   // that no longer answers.
   void stopAnswering();
@@ -95,16 +105,19 @@ class PrivateSpooler {
  private:
   testsupport::TempDir folder_;
   std::unique_ptr<QProcess> server_;
+  QProcess relay_;
   QString skipReason_;
   bool pointed_ = false;
 };
 
 // A print server on 127.0.0.1 that misbehaves, this process's printing
 // pointed at it while it lives: Silent takes connections and never
-// answers; Endless answers every request with a file that never ends.
+// answers; Endless answers every request with a file that never ends;
+// Trickle answers a byte every 0.1 s, its answer's head alone taking over
+// half a minute. It stops with the test program, and after five minutes.
 class StallingServer {
  public:
-  enum class Kind { Silent, Endless };
+  enum class Kind { Silent, Endless, Trickle };
   explicit StallingServer(Kind kind);
   ~StallingServer();
   StallingServer(const StallingServer&) = delete;
@@ -117,6 +130,22 @@ class StallingServer {
   QProcess server_;
   QString skipReason_;
   bool pointed_ = false;
+};
+
+// The folders of the saved printer defaults of the machine (the spooler's
+// configuration folder) and of the user (his home folder), private to the
+// test, each with its lpoptions file to write; and the environment that
+// points the spooler's library, and the suite, at them.
+class SavedDefaultsFolders {
+ public:
+  SavedDefaultsFolders();
+  QString machineFile() const;
+  QString userFile() const;
+  // CUPS_SERVERROOT and HOME.
+  QHash<QString, QString> environment() const;
+
+ private:
+  testsupport::TempDir machine_, home_;
 };
 
 // Points this process's printing at no spooler at all while it lives: a
