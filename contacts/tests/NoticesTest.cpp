@@ -6,7 +6,6 @@
 #include "core/ProgramState.h"
 #include "core/SqlText.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QSet>
@@ -329,13 +328,7 @@ TEST_F(NoticesTest, EveryProvinceOfTheFilterIsChosenByWhatItShowsAndByItsCode) {
   customer(QStringLiteral("Transports Lyon"));
   exec(QStringLiteral("UPDATE Clienti SET Provincia = 'MI' WHERE Cliente = 'Milano Trasporti'"));
   exec(QStringLiteral("UPDATE Clienti SET Provincia = 'ZZ' WHERE Cliente = 'Transports Lyon'"));
-  // However slowly a busy machine runs a key, the letters of one text stay
-  // one search; a new one starts as the box takes the focus again.
-  struct OneSearch {
-    int interval = QApplication::keyboardInputInterval();
-    OneSearch() { QApplication::setKeyboardInputInterval(60000); }
-    ~OneSearch() { QApplication::setKeyboardInputInterval(interval); }
-  } oneSearch;
+  const forms::testkit::OneSearchPerFocus oneSearch;
   contacts::TfrmAvvisiClienti_Filtri& step = *contacts::frmAvvisiClienti_Filtri;
   forms::DbLookupComboBox* box = step.DBLookupComboBox2;
   Driver d(&step);

@@ -397,13 +397,7 @@ TEST_F(KeyboardReach, DeleteOnTheGridOfEveryListClicksElimina) {
 // that lookup does; a plain drop-down on the model of any other.
 class TypingProbe {
  public:
-  TypingProbe() : interval_(QApplication::keyboardInputInterval()) {
-    QApplication::setKeyboardInputInterval(60000);
-    probe_.show();
-  }
-  ~TypingProbe() { QApplication::setKeyboardInputInterval(interval_); }
-  TypingProbe(const TypingProbe&) = delete;
-  TypingProbe& operator=(const TypingProbe&) = delete;
+  TypingProbe() { probe_.show(); }
   // The probe showing the rows of the drop-down.
   QComboBox& showing(QComboBox* dropDown) {
     auto* lookup = qobject_cast<forms::DbLookupComboBox*>(dropDown);
@@ -430,7 +424,7 @@ class TypingProbe {
   }
 
  private:
-  int interval_;
+  forms::testkit::OneSearchPerFocus oneSearch_;
   forms::Form probe_;
   QComboBox* box_ = new QComboBox(&probe_);
   forms::DbLookupComboBox* lookup_ = new forms::DbLookupComboBox(&probe_);
