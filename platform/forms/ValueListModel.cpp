@@ -6,9 +6,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -382,6 +385,50 @@ class TypedJump : public QObject {
 
 namespace {
 
+// The drop-down list of a box of values: rows of one height, each a line of
+// the box's font drawn as the box's own list draws it, placed by their
+// number. A page read costs its own rows however many came before it; a
+// list view would lay out every row read before it again with each page.
+class ValueListView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit ValueListView(const QComboBox& box) {
+    setObjectName(QStringLiteral("valueListView"));
+    // The box's own drawing of a row, kept as its first list goes.
+    QAbstractItemDelegate* rows = box.itemDelegate();
+    rows->setParent(this);
+    setItemDelegate(rows);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(rowHeight(box, *rows));
+    setShowGrid(false);
+    setWordWrap(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+
+  // Laid out with the rows come so far, as a list view is, before it
+  // scrolls to a row: rows just come in front are scrolled past.
+  void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+    executeDelayedItemsLayout();
+    QTableView::scrollTo(index, hint);
+  }
+
+ private:
+  // The height the box's own list gives a line of its font.
+  static int rowHeight(const QComboBox& box, const QAbstractItemDelegate& rows) {
+    QStyleOptionViewItem option;
+    option.initFrom(box.view());
+    option.font = box.font();
+    option.fontMetrics = box.fontMetrics();
+    const QStringListModel line({QStringLiteral("Ag")});
+    return rows.sizeHint(option, line.index(0)).height();
+  }
+};
+
 // A box chooses the first row of a list that was empty as its rows come;
 // a list read off the window's thread comes after the box was offered it,
 // nothing chosen: the box stays so, with the text typed in it.
@@ -418,6 +465,7 @@ void offerValues(QComboBox* box, QAbstractItemModel* values, QObject* owner) {
   // A completer reads every row of its model, and so the whole list at once:
   // the box completes nothing, the typed text is taken as it stands.
   if (box->isEditable()) box->setCompleter(nullptr);
+  if (qobject_cast<ValueListView*>(box->view()) == nullptr) box->setView(new ValueListView(*box));
   box->setModel(values ? values : new QStringListModel(owner));
   if (auto* list = qobject_cast<ValueListModel*>(values)) {
     keepUnchosen(box, list);

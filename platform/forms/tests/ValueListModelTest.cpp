@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QIdentityProxyModel>
 #include <QTest>
 #include <QWheelEvent>
 #include <atomic>
@@ -314,6 +315,68 @@ TEST_F(ValueListModelTest, TypingInABoxMovesItsListAndScrollingUpReadsTheEarlier
   QTest::keyClick(from->lineEdit(), Qt::Key_Delete);
   ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(from->itemText(0), QStringLiteral("N0000"));
+}
+
+// The values as a list offers them, counting the rows of them that the
+// list's view reads (an index made of a row, its text or its size asked).
+class TouchCount : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
+    ++touched;
+    return QIdentityProxyModel::index(row, column, parent);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    ++touched;
+    return QIdentityProxyModel::data(index, role);
+  }
+  mutable int touched = 0;
+};
+
+// A box's list scrolled down page after page: the page that comes after
+// 30,000 values costs the view no more rows than the first page did, so
+// that no page holds the window longer for the values read before it.
+TEST_F(ValueListModelTest, APageScrolledAfterThirtyThousandValuesCostsWhatTheFirstDid) {
+  constexpr int kValues = 31000;
+  connection.execute(QStringLiteral("CREATE TABLE Codici (Id COUNTER PRIMARY KEY, Codice TEXT(10))"));
+  {
+    archive::TransactionGuard rows(connection);
+    archive::Command insert(connection);
+    insert.setCommandText(QStringLiteral("INSERT INTO Codici (Codice) VALUES (?)"));
+    for (int i = 0; i < kValues; ++i) {
+      insert.clearParameters();
+      insert.addParameter(QStringLiteral("S%1").arg(i, 6, 10, QChar(u'0')));
+      insert.execute();
+    }
+    rows.commit();
+  }
+  QWidget window;
+  auto* box = new QComboBox(&window);
+  box->setEditable(true);
+  window.show();
+  const auto codes = pages(QStringLiteral("Codice"), nullptr, QStringLiteral("Codici"));
+  auto* values = new TouchCount(&window);
+  values->setSourceModel(new forms::ValueListModel(connection, codes, text, &window));
+  forms::offerValues(box, values, &window);
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  forms::testkit::settle();
+  // The next page, as the list is scrolled to its last row: the rows the
+  // view read for it, the page laid out.
+  const auto nextPage = [&] {
+    const int before = box->count();
+    values->touched = 0;
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    EXPECT_TRUE(forms::testkit::valuesRead(&window));
+    forms::testkit::settle();
+    EXPECT_EQ(box->count(), before + forms::ValueListModel::kPage);
+    return values->touched;
+  };
+  const int first = nextPage();
+  while (box->count() < 30000 && !HasFailure()) nextPage();
+  EXPECT_LE(nextPage(), first);
+  box->hidePopup();
 }
 
 }  // namespace
