@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QIdentityProxyModel>
 #include <QTest>
 #include <QWheelEvent>
@@ -315,6 +316,52 @@ TEST_F(ValueListModelTest, TypingInABoxMovesItsListAndScrollingUpReadsTheEarlier
   QTest::keyClick(from->lineEdit(), Qt::Key_Delete);
   ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(from->itemText(0), QStringLiteral("N0000"));
+}
+
+// The dropped-down list of a box of values, as the user works it: Down and
+// Page Down move through the rows and Enter chooses one, the wheel scrolls
+// it, a click chooses the row under the mouse; each choice tells the box.
+TEST_F(ValueListModelTest, AValueIsChosenInTheDroppedListByKeysWheelAndMouse) {
+  QWidget window;
+  auto* box = new QComboBox(&window);
+  box->setEditable(true);
+  box->resize(200, box->sizeHint().height());
+  window.show();
+  forms::offerValues(box, new forms::ValueListModel(connection, pages(QStringLiteral("Nome")), text, &window), &window);
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
+  QSignalSpy chosen(box, &QComboBox::activated);
+  box->setCurrentIndex(3);
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  forms::testkit::settle();
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(view->currentIndex().row(), 4);
+  QTest::keyClick(view, Qt::Key_PageDown);
+  const int paged = view->currentIndex().row();
+  EXPECT_GT(paged, 5);
+  EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(box->currentIndex(), paged);
+  EXPECT_EQ(box->currentText(), all()[paged]);
+  ASSERT_EQ(chosen.count(), 1);
+
+  box->showPopup();
+  forms::testkit::settle();
+  const int top = view->indexAt(QPoint(1, 1)).row();
+  QWheelEvent down(QPointF(5, 5), view->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &down);
+  EXPECT_EQ(view->indexAt(QPoint(1, 1)).row(), top + QApplication::wheelScrollLines());
+  const QModelIndex under = view->indexAt(QPoint(5, view->visualRect(view->model()->index(top, 0)).height() * 2 + 2));
+  ASSERT_TRUE(under.isValid());
+  const QPoint at = view->visualRect(under).center();
+  QTest::mouseMove(view->viewport(), at);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(box->currentIndex(), under.row());
+  EXPECT_EQ(box->currentText(), all()[under.row()]);
+  EXPECT_EQ(chosen.count(), 2);
 }
 
 // The values as a list offers them, counting the rows of them that the
