@@ -4,10 +4,10 @@
 // moves the list dataset's cursor to that row (handlers read it), then emits
 // click(); the row chosen stays shown while the value is what the choice
 // stored: of rows that share a key (the VAT rates of 0 %) the one chosen, and
-// a row without a key (the provinces' "ZZ" has no code) until the value is
-// set otherwise or the record moves. Backspace or Delete clears the value
-// where allowed. Without a bound field it keeps its own key value (unbound
-// mode).
+// a row without a key (the provinces' "ZZ" has no code) until anything but
+// that choice sets the value, or its record is saved or moves. Backspace or
+// Delete clears the value where allowed. Without a bound field it keeps its
+// own key value (unbound mode).
 
 #include "platform/forms/DataSource.h"
 
