@@ -318,3 +318,53 @@ TEST_F(NoticesTest, TemplatesListAndForm) {
 }
 
 }  // namespace
+
+// The filter's province box by real keys: every province typed by what the
+// box shows (its abbreviation, "ZZ" abroad that has no code among them) into
+// the empty box shows it and filters by it, typed again keeps it, and typed
+// by its code shows it; the customers abroad are then picked by "ZZ".
+TEST_F(NoticesTest, EveryProvinceOfTheFilterIsChosenByWhatItShowsAndByItsCode) {
+  customer(QStringLiteral("Milano Trasporti"));
+  customer(QStringLiteral("Transports Lyon"));
+  exec(QStringLiteral("UPDATE Clienti SET Provincia = 'MI' WHERE Cliente = 'Milano Trasporti'"));
+  exec(QStringLiteral("UPDATE Clienti SET Provincia = 'ZZ' WHERE Cliente = 'Transports Lyon'"));
+  const forms::testkit::OneSearchPerFocus oneSearch;
+  contacts::TfrmAvvisiClienti_Filtri& step = *contacts::frmAvvisiClienti_Filtri;
+  forms::DbLookupComboBox* box = step.DBLookupComboBox2;
+  Driver d(&step);
+  const QString name = box->objectName();
+  const auto typeInto = [&](const QString& text) {
+    d.focus(QStringLiteral("Edit4"));
+    ASSERT_TRUE(d.focus(name));
+    d.typeAsKeyboard(text);
+    d.key(Qt::Key_Tab);
+  };
+  ASSERT_EQ(box->count(), 108);
+  for (int row = 0; row < box->count(); ++row) {
+    const QString shown = box->itemText(row);
+    const QString code = box->itemData(row, forms::kTypedAsRole).toString();
+    SCOPED_TRACE(shown.toStdString());
+    step.reset();
+    typeInto(shown);
+    EXPECT_EQ(d.text(name), shown);
+    EXPECT_EQ(step.filters().province, shown);
+    typeInto(shown);
+    EXPECT_EQ(box->currentIndex(), row) << "retyped chose " << box->currentText().toStdString();
+    if (code.isEmpty()) continue;
+    step.reset();
+    typeInto(code);
+    EXPECT_EQ(box->currentIndex(), row) << code.toStdString() << " chose " << box->currentText().toStdString();
+  }
+  QStringList picked;
+  modals.then([&](forms::Form& f) {
+    auto& pick = static_cast<contacts::TfrmAvvisiClienti_Griglia&>(f);
+    for (int i = 0; i < pick.CheckListBox1->count(); ++i) picked << pick.CheckListBox1->item(i);
+    Driver(&f).click(QStringLiteral("spdIndietro"));
+  });
+  step.reset();
+  typeInto(QStringLiteral("ZZ"));
+  d.click(QStringLiteral("btnContinua"));
+  EXPECT_EQ(picked.size(), 1);
+  EXPECT_TRUE(picked.value(0).contains(QStringLiteral("Transports Lyon"))) << picked.join(u',').toStdString();
+  EXPECT_EQ(prompts.unexpected(), 0);
+}

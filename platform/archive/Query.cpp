@@ -934,15 +934,17 @@ QString Query::displayTextAt(int viewRow, int fieldIndex) const {
       fieldIndex >= d->columnCount())
     return {};
   const ColumnInfo& c = d->columns[std::size_t(fieldIndex)];
-  if (auto it = d->displayHandlers.constFind(c.name.toLower()); it != d->displayHandlers.constEnd())
-    return it.value()(valueAt(viewRow, fieldIndex));
+  // Most queries have no handler: no name is looked up for them.
+  if (!d->displayHandlers.isEmpty())
+    if (auto it = d->displayHandlers.constFind(c.name.toLower()); it != d->displayHandlers.constEnd())
+      return it.value()(valueAt(viewRow, fieldIndex));
   const Cell& cell = d->rowCells(viewRow)[fieldIndex];
   if (c.kind == FieldKind::Blob && !cell.isNull()) return QStringLiteral("(BLOB)");
   return cellToString(cell, c.kind);
 }
 
 bool Query::hasDisplayTextHandler(const QString& field) const {
-  return d->displayHandlers.contains(field.trimmed().toLower());
+  return !d->displayHandlers.isEmpty() && d->displayHandlers.contains(field.trimmed().toLower());
 }
 
 void Query::setDisplayTextHandler(const QString& field, std::function<QString(const QVariant&)> handler) {

@@ -24,7 +24,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -119,6 +121,124 @@ QAbstractButton* pushable(QWidget* w) {
   return static_cast<QAbstractButton*>(w);
 }
 
+// A number's leading zeros aside ("03" is 3); any other text as it stands:
+// how many characters lead it so.
+qsizetype leadingZeros(QStringView text) {
+  if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) return 0;
+  qsizetype zeros = 0;
+  while (zeros < text.size() - 1 && text.at(zeros) == u'0') ++zeros;
+  return zeros;
+}
+
+QString withoutLeadingZeros(const QString& text) { return text.mid(leadingZeros(text)); }
+
+// A text as the search compares it case aside, added to `units`: each
+// UTF-16 unit folded as QString's comparisons without case fold it (a low
+// surrogate with the high one before it as one character), so that two
+// texts are equal, or one begins with the other, case aside exactly when
+// QString says so.
+void addFolded(QStringView text, std::u32string& units) {
+  const std::size_t at = units.size();
+  units.resize(at + std::size_t(text.size()));
+  char32_t* unit = units.data() + at;
+  char16_t before = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) *unit++ = u >= u'A' && u <= u'Z' ? char32_t(u + (u'a' - u'A')) : char32_t(u);
+    else if (QChar::isLowSurrogate(u) && QChar::isHighSurrogate(before))
+      *unit++ = QChar::toCaseFolded(QChar::surrogateToUcs4(before, u));
+    else *unit++ = QChar::toCaseFolded(char32_t(u));
+    before = u;
+  }
+}
+
+std::u32string folded(QStringView text) {
+  std::u32string units;
+  addFolded(text, units);
+  return units;
+}
+
+// The texts of a drop-down's rows as its search compares them, read from
+// its list once and again only when the list changed: a key costs the
+// comparisons, never reading every row's text again.
+class RowTexts {
+ public:
+  // A row's shown text, its other text (kTypedAsRole) a number's leading
+  // zeros aside, and the shown text so (`whole`); each case aside too, in
+  // the folded texts of all rows.
+  struct Row {
+    QString shown;
+    QString other;
+    qsizetype zeros = 0;  // leading the shown text
+    std::size_t shownAt = 0;
+    std::size_t otherAt = 0;
+    QStringView whole() const { return QStringView(shown).mid(zeros); }
+  };
+
+  const std::vector<Row>& of(const QComboBox& box) {
+    QAbstractItemModel* model = box.model();
+    if (model != model_ || box.modelColumn() != column_ || box.rootModelIndex() != root_) watch(box);
+    if (stale_ || int(rows_.size()) != box.count()) read(box);
+    return rows_;
+  }
+  // The shown text, the whole one and the other one case aside.
+  std::u32string_view shownFolded(const Row& row) const {
+    return {folded_.data() + row.shownAt, std::size_t(row.shown.size())};
+  }
+  std::u32string_view wholeFolded(const Row& row) const { return shownFolded(row).substr(std::size_t(row.zeros)); }
+  std::u32string_view otherFolded(const Row& row) const {
+    return {folded_.data() + row.otherAt, std::size_t(row.other.size())};
+  }
+
+ private:
+  void watch(const QComboBox& box) {
+    if (model_ != nullptr) QObject::disconnect(model_, nullptr, &watcher_, nullptr);
+    model_ = box.model();
+    column_ = box.modelColumn();
+    root_ = box.rootModelIndex();
+    stale_ = true;
+    if (model_ == nullptr) return;
+    const auto changed = [this] { stale_ = true; };
+    QObject::connect(model_, &QAbstractItemModel::dataChanged, &watcher_, changed);
+    QObject::connect(model_, &QAbstractItemModel::layoutChanged, &watcher_, changed);
+    QObject::connect(model_, &QAbstractItemModel::modelReset, &watcher_, changed);
+    QObject::connect(model_, &QAbstractItemModel::rowsInserted, &watcher_, changed);
+    QObject::connect(model_, &QAbstractItemModel::rowsRemoved, &watcher_, changed);
+    QObject::connect(model_, &QAbstractItemModel::rowsMoved, &watcher_, changed);
+    QObject::connect(model_, &QAbstractItemModel::columnsInserted, &watcher_, changed);
+    QObject::connect(model_, &QAbstractItemModel::columnsRemoved, &watcher_, changed);
+    QObject::connect(model_, &QAbstractItemModel::columnsMoved, &watcher_, changed);
+  }
+
+  void read(const QComboBox& box) {
+    const int rows = box.count();
+    rows_.clear();
+    rows_.reserve(std::size_t(rows));
+    folded_.clear();
+    folded_.reserve(std::size_t(rows) * 32);
+    for (int r = 0; r < rows; ++r) {
+      Row row;
+      row.shown = box.itemText(r);
+      row.zeros = leadingZeros(row.shown);
+      row.other = withoutLeadingZeros(box.itemData(r, kTypedAsRole).toString());
+      row.shownAt = folded_.size();
+      addFolded(row.shown, folded_);
+      row.otherAt = folded_.size();
+      addFolded(row.other, folded_);
+      rows_.push_back(std::move(row));
+    }
+    stale_ = false;
+  }
+
+  QPointer<QAbstractItemModel> model_;
+  int column_ = -1;
+  QPersistentModelIndex root_;
+  bool stale_ = true;
+  std::vector<Row> rows_;
+  std::u32string folded_;  // every row's texts case aside, one after the other
+  QObject watcher_;        // the connections to the model's changes
+};
+
 // The letters typed into a drop-down (a combo box with no line to edit),
 // each within the keyboard's input interval of the one before, are one
 // search; a space among them is part of it ("Banca Uno"), a space on its own
@@ -161,49 +281,47 @@ class DropDownSearch {
   void end() { box_ = nullptr; }
 
  private:
-  static int rowFor(const QComboBox& box, const QString& letters, bool goesOn, int shownBefore) {
-    const int rows = box.count();
+  int rowFor(const QComboBox& box, const QString& letters, bool goesOn, int shownBefore) {
+    const std::vector<RowTexts::Row>& texts = rowTexts_.of(box);
+    const int rows = int(texts.size());
     if (rows == 0) return -1;
     const bool again = letters.size() > 1 && letters.count(letters.front()) == letters.size();
     const int current = box.currentIndex();
     const int from = current < 0 ? 0 : (goesOn && !again ? current : current + 1) % rows;
     const auto firstFrom = [&](int start, const auto& matches) {
       for (int i = 0; i < rows; ++i)
-        if (const int row = (start + i) % rows; matches(row)) return row;
+        if (const int row = (start + i) % rows; matches(texts[std::size_t(row)])) return row;
       return -1;
     };
     const auto first = [&](const auto& matches) { return firstFrom(from, matches); };
     const QString code = withoutLeadingZeros(letters);
+    const std::u32string codeFolded = folded(code);
     // The row whose text is the letters: equal in case, else but for case,
     // the row shown when the search began first.
-    const auto equalTo = [&](const auto& text) {
-      for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
-        if (const int row = firstFrom(std::max(shownBefore, 0), [&](int r) { return text(r).compare(code, cs) == 0; });
-            row >= 0)
-          return row;
-      return -1;
+    const auto equalTo = [&](const auto& text, const auto& textFolded) {
+      const int start = std::max(shownBefore, 0);
+      int row = firstFrom(start, [&](const RowTexts::Row& r) { return text(r) == code; });
+      if (row < 0) row = firstFrom(start, [&](const RowTexts::Row& r) { return textFolded(r) == codeFolded; });
+      return row;
     };
-    const auto other = [&](int r) { return withoutLeadingZeros(box.itemData(r, kTypedAsRole).toString()); };
-    int row = equalTo(other);
+    int row = equalTo([](const RowTexts::Row& r) { return QStringView(r.other); },
+                      [&](const RowTexts::Row& r) { return rowTexts_.otherFolded(r); });
     // The whole text a row shows (its name, or the code a box of codes
     // shows): typing what the box shows keeps it.
-    if (row < 0) row = equalTo([&](int r) { return withoutLeadingZeros(box.itemText(r)); });
-    const QString shown = again ? letters.left(1) : letters;
-    if (row < 0) row = first([&](int r) { return box.itemText(r).startsWith(shown, Qt::CaseInsensitive); });
-    if (row < 0) row = first([&](int r) { return other(r).startsWith(code, Qt::CaseInsensitive); });
+    if (row < 0)
+      row = equalTo([](const RowTexts::Row& r) { return r.whole(); },
+                    [&](const RowTexts::Row& r) { return rowTexts_.wholeFolded(r); });
+    const std::u32string shown = folded(again ? letters.left(1) : letters);
+    if (row < 0) row = first([&](const RowTexts::Row& r) { return rowTexts_.shownFolded(r).starts_with(shown); });
+    if (row < 0) row = first([&](const RowTexts::Row& r) { return rowTexts_.otherFolded(r).starts_with(codeFolded); });
     return row;
-  }
-  static QString withoutLeadingZeros(const QString& text) {
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) return text;
-    qsizetype zeros = 0;
-    while (zeros < text.size() - 1 && text.at(zeros) == u'0') ++zeros;
-    return text.mid(zeros);
   }
 
   QPointer<QComboBox> box_;
   QString letters_;
   int shownBefore_ = -1;
   QElapsedTimer typed_;
+  RowTexts rowTexts_;
 };
 
 class BehaviourFilter final : public QObject {

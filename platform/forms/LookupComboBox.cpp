@@ -13,6 +13,13 @@
 
 namespace forms {
 
+namespace {
+
+// No key: a row without one, or no value.
+bool isNone(const QVariant& key) { return !key.isValid() || key.isNull(); }
+
+}  // namespace
+
 // ---- ListFieldModel ----
 
 ListFieldModel::ListFieldModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -73,7 +80,7 @@ QVariant ListFieldModel::keyAt(int row) const {
 
 int ListFieldModel::rowOfKey(const QVariant& key) const {
   archive::Query* q = query();
-  if (q == nullptr || key.isNull() || !key.isValid()) return -1;
+  if (q == nullptr || isNone(key)) return -1;
   if (!indexed_) {
     rowByKey_.clear();
     rowByKey_.reserve(rows_);
@@ -85,7 +92,7 @@ int ListFieldModel::rowOfKey(const QVariant& key) const {
 }
 
 bool ListFieldModel::rowHasKey(int row, const QVariant& key) const {
-  return row >= 0 && row < rows_ && key.isValid() && !key.isNull() && keyText(keyAt(row)) == keyText(key);
+  return row >= 0 && row < rows_ && !isNone(key) && keyText(keyAt(row)) == keyText(key);
 }
 
 int widthForLongestValue(const QComboBox& box, QString* longest) {
@@ -131,14 +138,14 @@ int widthForLongestValue(const QComboBox& box, QString* longest) {
 // ---- DbLookupComboBox ----
 
 DbLookupComboBox::DbLookupComboBox(QWidget* parent)
-    : QComboBox(parent), link_(new FieldLink(this, [this] { refresh(); })), model_(new ListFieldModel(this)) {
+    : QComboBox(parent), link_(new FieldLink(this, [this] { valueSet(); })), model_(new ListFieldModel(this)) {
   setModel(model_);
   setMaxVisibleItems(7);
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(12);
   if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
   on(this, &QComboBox::activated, this, [this](int row) { choose(row); });
-  connect(model_, &QAbstractItemModel::modelReset, this, &DbLookupComboBox::refresh);
+  connect(model_, &QAbstractItemModel::modelReset, this, &DbLookupComboBox::valueSet);
   connect(model_, &QAbstractItemModel::modelReset, this, &DbLookupComboBox::listChanged);
   connect(model_, &QAbstractItemModel::dataChanged, this, &DbLookupComboBox::listChanged);
 }
@@ -187,7 +194,7 @@ void DbLookupComboBox::setKeyValue(const QVariant& key) {
   } else {
     unboundKey_ = key;
   }
-  refresh();
+  valueSet();
 }
 
 void DbLookupComboBox::choose(int row) {
@@ -200,6 +207,7 @@ void DbLookupComboBox::choose(int row) {
   } else {
     unboundKey_ = key;
   }
+  chosenRow_ = isNone(key) ? row : -1;
   refresh();
   emit userChanged();
   emit click();
@@ -211,7 +219,7 @@ void DbLookupComboBox::clearValue() {
   } else {
     unboundKey_ = QVariant();
   }
-  refresh();
+  valueSet();
   emit userChanged();
   emit cleared();
 }
@@ -230,10 +238,16 @@ void DbLookupComboBox::keyPressEvent(QKeyEvent* event) {
   QComboBox::keyPressEvent(event);
 }
 
+void DbLookupComboBox::valueSet() {
+  chosenRow_ = -1;
+  refresh();
+}
+
 void DbLookupComboBox::refresh() {
   const QVariant key = keyValue();
   if (model_->rowHasKey(currentIndex(), key)) return;
-  const int row = model_->rowOfKey(key);
+  // A row without a key, chosen, while the value is still none.
+  const int row = chosenRow_ >= 0 && isNone(key) ? chosenRow_ : model_->rowOfKey(key);
   if (row != currentIndex()) setCurrentIndex(row);
 }
 

@@ -2,9 +2,12 @@
 // The lookup box: stores a key field of its DataSource, chosen among the
 // rows of a list DataSource that it shows by their list field. Choosing a row
 // moves the list dataset's cursor to that row (handlers read it), then emits
-// click(); of rows that share a key (the VAT rates of 0 %), the one chosen
-// stays shown while the value is its key. Backspace or Delete clears the value where allowed. Without a
-// bound field it keeps its own key value (unbound mode).
+// click(); the row chosen stays shown while the value is what the choice
+// stored: of rows that share a key (the VAT rates of 0 %) the one chosen, and
+// a row without a key (the provinces' "ZZ" has no code) until anything but
+// that choice sets the value, or its record is saved or moves. Backspace or
+// Delete clears the value where allowed. Without a bound field it keeps its
+// own key value (unbound mode).
 
 #include "platform/forms/DataSource.h"
 
@@ -30,6 +33,8 @@ class ListFieldModel : public QAbstractListModel {
   bool rowHasKey(int row, const QVariant& key) const;
   QVariant keyAt(int row) const;
   archive::Query* query() const;
+  const QString& keyField() const { return keyField_; }
+  const QString& listField() const { return listField_; }
 
  private:
   void reload();
@@ -71,6 +76,8 @@ class DbLookupComboBox : public QComboBox {
   // The list text shown for the current key ("" when none).
   QString text() const { return currentIndex() >= 0 ? currentText() : QString(); }
   DataSource* listSource() const { return listSource_.data(); }
+  QString keyField() const { return model_->keyField(); }
+  QString listField() const { return model_->listField(); }
   archive::Field field() const { return link_->field(); }
 
   // The user's choice of a list row (0-based), as by mouse or keyboard.
@@ -91,8 +98,12 @@ class DbLookupComboBox : public QComboBox {
 
  private:
   void refresh();
+  // The value set other than by a choice (the record, the program, a clear).
+  void valueSet();
   void listChanged();
   FieldLink* link_;
+  // The row the user chose while the value is what that choice stored.
+  int chosenRow_ = -1;
   QPointer<DataSource> listSource_;
   ListFieldModel* model_;
   QVariant unboundKey_;

@@ -9,6 +9,10 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyleOptionViewItem>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -382,6 +386,156 @@ class TypedJump : public QObject {
 
 namespace {
 
+// The drop-down list of a box of values: rows of one height, each a line of
+// the box's font drawn as the box's own list draws it, placed by their
+// number (the scroll bar counts rows), so that a page read costs its own
+// rows however many came before it; a list view lays out every row again
+// with each page, and a table's rows are summed again.
+class ValueListView : public QAbstractItemView {
+  Q_OBJECT
+ public:
+  explicit ValueListView(const QComboBox& box) {
+    setObjectName(QStringLiteral("valueListView"));
+    // The box's own drawing of a row, kept as its first list goes.
+    QAbstractItemDelegate* rows = box.itemDelegate();
+    rows->setParent(this);
+    setItemDelegate(rows);
+    rowHeight_ = std::max(rowHeight(box, *rows), 1);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(1);
+  }
+
+  QRect visualRect(const QModelIndex& index) const override {
+    if (!shows(index)) return {};
+    return {0, (index.row() - top()) * rowHeight_, viewport()->width(), rowHeight_};
+  }
+
+  void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+    if (!shows(index)) return;
+    updateGeometries();
+    const int row = index.row();
+    const int shown = rowsShown();
+    int first = top();
+    if (hint == PositionAtTop) first = row;
+    else if (hint == PositionAtBottom) first = row - shown + 1;
+    else if (hint == PositionAtCenter) first = row - shown / 2;
+    else if (row < first) first = row;
+    else if (row >= first + shown) first = row - shown + 1;
+    verticalScrollBar()->setValue(first);
+  }
+
+  QModelIndex indexAt(const QPoint& point) const override {
+    if (point.y() < 0 || point.x() < 0 || point.x() >= viewport()->width()) return {};
+    return rowIndex(top() + point.y() / rowHeight_);
+  }
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers) override {
+    const int rows = rowCount();
+    if (rows == 0) return {};
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    int row = current;
+    switch (action) {
+      case MoveUp:
+      case MovePrevious: row = current - 1; break;
+      case MoveDown:
+      case MoveNext: row = current + 1; break;
+      case MovePageUp: row = current - std::max(rowsShown() - 1, 1); break;
+      case MovePageDown: row = current + std::max(rowsShown() - 1, 1); break;
+      case MoveHome: row = 0; break;
+      case MoveEnd: row = rows - 1; break;
+      default: return currentIndex();
+    }
+    return rowIndex(std::clamp(row, 0, rows - 1));
+  }
+  int horizontalOffset() const override { return 0; }
+  int verticalOffset() const override { return top() * rowHeight_; }
+  bool isIndexHidden(const QModelIndex&) const override { return false; }
+
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override {
+    const QRect area = rect.normalized();
+    const int rows = rowCount();
+    if (rows == 0 || selectionModel() == nullptr) return;
+    const int from = std::clamp(top() + area.top() / rowHeight_, 0, rows - 1);
+    const int to = std::clamp(top() + area.bottom() / rowHeight_, 0, rows - 1);
+    selectionModel()->select(QItemSelection(rowIndex(from), rowIndex(to)), command);
+  }
+
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+    QRegion region;
+    for (const QItemSelectionRange& range : selection)
+      if (range.parent() == rootIndex())
+        region += QRect(0, (range.top() - top()) * rowHeight_, viewport()->width(),
+                        (range.bottom() - range.top() + 1) * rowHeight_) & viewport()->rect();
+    return region;
+  }
+
+  // The rows in sight, each drawn by the box's own drawing.
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.showDecorationSelected = true;
+    const int rows = rowCount();
+    const QModelIndex current = currentIndex();
+    for (int row = top(); row < rows && row <= top() + rowsShown(); ++row) {
+      const QModelIndex index = rowIndex(row);
+      QStyleOptionViewItem item = option;
+      item.rect = visualRect(index);
+      if (!item.rect.intersects(event->rect())) continue;
+      if (selectionModel() != nullptr && selectionModel()->isSelected(index)) item.state |= QStyle::State_Selected;
+      if (index == current && hasFocus()) item.state |= QStyle::State_HasFocus;
+      itemDelegate()->paint(&painter, item, index);
+    }
+  }
+
+  // The scroll bar counts the rows: its range is every row but those in
+  // sight at the end.
+  void updateGeometries() override {
+    QScrollBar* bar = verticalScrollBar();
+    const int shown = rowsShown();
+    bar->setPageStep(std::max(shown, 1));
+    bar->setRange(0, std::max(rowCount() - shown, 0));
+    QAbstractItemView::updateGeometries();
+  }
+  void scrollContentsBy(int, int) override { viewport()->update(); }
+  void rowsInserted(const QModelIndex& parent, int start, int end) override {
+    QAbstractItemView::rowsInserted(parent, start, end);
+    if (parent == rootIndex()) {
+      updateGeometries();
+      viewport()->update();
+    }
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QAbstractItemView::resizeEvent(event);
+    updateGeometries();
+  }
+
+ private:
+  int top() const { return verticalScrollBar()->value(); }
+  // The rows the view has room for, the last one maybe in part.
+  int rowsShown() const { return std::max(viewport()->height() / rowHeight_, 1); }
+  int rowCount() const { return model() != nullptr ? model()->rowCount(rootIndex()) : 0; }
+  QModelIndex rowIndex(int row) const {
+    return model() != nullptr && row >= 0 && row < rowCount() ? model()->index(row, 0, rootIndex()) : QModelIndex();
+  }
+  bool shows(const QModelIndex& index) const {
+    return index.isValid() && index.model() == model() && index.parent() == rootIndex() && index.column() == 0;
+  }
+  // The height the box's own list gives a line of its font.
+  static int rowHeight(const QComboBox& box, const QAbstractItemDelegate& rows) {
+    QStyleOptionViewItem option;
+    option.initFrom(box.view());
+    option.font = box.font();
+    option.fontMetrics = box.fontMetrics();
+    const QStringListModel line({QStringLiteral("Ag")});
+    return rows.sizeHint(option, line.index(0)).height();
+  }
+
+  int rowHeight_ = 1;
+};
+
 // A box chooses the first row of a list that was empty as its rows come;
 // a list read off the window's thread comes after the box was offered it,
 // nothing chosen: the box stays so, with the text typed in it.
@@ -418,6 +572,7 @@ void offerValues(QComboBox* box, QAbstractItemModel* values, QObject* owner) {
   // A completer reads every row of its model, and so the whole list at once:
   // the box completes nothing, the typed text is taken as it stands.
   if (box->isEditable()) box->setCompleter(nullptr);
+  if (qobject_cast<ValueListView*>(box->view()) == nullptr) box->setView(new ValueListView(*box));
   box->setModel(values ? values : new QStringListModel(owner));
   if (auto* list = qobject_cast<ValueListModel*>(values)) {
     keepUnchosen(box, list);

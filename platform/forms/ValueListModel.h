@@ -101,8 +101,10 @@ class ValueListModel : public QAbstractListModel {
 };
 
 // The box offers the values (none when null), nothing chosen, nothing
-// typed; `values` belongs to `owner` (the window, never the box), and the
-// owner's model the box offered before goes. In an editable box a typed
+// typed, in a drop-down list whose rows, of one height, are placed by their
+// number: a page scrolled in costs its own rows, however many came before;
+// `values` belongs to `owner` (the window, never the box), and the owner's
+// model the box offered before goes. In an editable box a typed
 // text moves a ValueListModel to its first value at or after the text (the
 // text stays as typed), and scrolling its list up reads the earlier ones.
 void offerValues(QComboBox* box, QAbstractItemModel* values, QObject* owner);

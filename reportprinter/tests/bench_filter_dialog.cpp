@@ -4,19 +4,27 @@
 // (the first page of them, the rest read as the list scrolls); a key typed
 // in the from-box completing a value that moves its list there, and the page
 // in front of it read as the list scrolls up. Beside it, opening the dialog
-// (its field list from the statement's columns).
+// (its field list from the statement's columns). And the from-box's list
+// of every shipment's code scrolled to its end at five and ten years, beside
+// the bare read of the same values.
 #include "platform/forms/ValueListModel.h"
 #include "platform/forms/testkit/TestKit.h"
 #include "reportprinter/TfrmFiltro.h"
+#include "testsupport/archive/ObservedStatements.h"
 #include "testsupport/archive/OfficeHistory.h"
 #include "testsupport/archive/TempArchive.h"
 #include "testsupport/benchmark/BenchmarkSetup.h"
+#include "testsupport/benchmark/BesideBareTwin.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -144,6 +152,65 @@ BENCHMARK(BM_ChoosingAFieldOverYears<5, kTown, true>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChoosingAFieldOverYears<10, kTown, true>)
     ->Name("BM_ChoosingTheTownOverYears_FirstPageShown/10")
+    ->Unit(benchmark::kMillisecond);
+
+// The from-box's list of the shipments' codes (one value each: 400,000 at
+// five years, 800,000 at ten), opened and scrolled to its last value as the
+// user scrolls it, page after page: the whole time from the first page shown
+// to the last, and the longest the window's thread was held at once
+// (held_ms), beside the bare twin, the same values read whole by one
+// statement (replay_ms, ratio). A page costs its own rows, whatever was read
+// before it: the whole grows as the values do, the longest hold not at all.
+template <int Years>
+void BM_ScrollingTheCodesToTheEnd(benchmark::State& state) {
+  OfficeDialog<Years> d;
+  archive::Connection& c = d.archive.connection();
+  d.dialog.showModeless();
+  QListWidget* fields = d.dialog.lstCampiFiltro;
+  QListWidgetItem* field = fieldEntry(d.dialog, u"Codice", state);
+  QComboBox* box = d.dialog.cmbDA;
+  const auto chooseTheField = [&] {
+    box->hidePopup();
+    fields->clearSelection();
+    fields->setCurrentItem(field);
+    if (!forms::testkit::valuesRead(&d.dialog)) state.SkipWithError("the first page did not come");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  double held = 0;
+  int offered = 0;
+  const auto scrollToTheEnd = [&] {
+    box->showPopup();
+    QScrollBar* bar = box->view()->verticalScrollBar();
+    const auto* values = qobject_cast<forms::ValueListModel*>(box->model());
+    while (values->canFetchMore() || values->reading()) {
+      if (!values->reading()) bar->setValue(bar->maximum());
+      QElapsedTimer clock;
+      clock.start();
+      QCoreApplication::processEvents();
+      held = std::max(held, double(clock.nsecsElapsed()) / 1e6);
+    }
+    offered = box->count();
+  };
+  const auto readWhole = [&] {
+    archive::RowReader values(c, u"select distinct [Codice] from ("_s + d.print.JobQuery + u") order by [Codice]"_s);
+    while (values.next()) benchmark::DoNotOptimize(values.text(0));
+  };
+  sqlite3* bare = testsupport::OpenBareArchive(d.archive.path());
+  testsupport::RunBesideBareTwinOf(state, c, bare, chooseTheField, scrollToTheEnd, readWhole);
+  sqlite3_close(bare);
+  state.counters["held_ms"] = held;
+  state.counters["offered"] = offered;
+  d.dialog.close();
+}
+BENCHMARK(BM_ScrollingTheCodesToTheEnd<5>)
+    ->Name("BM_ScrollingTheCodesToTheEnd/5")
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollingTheCodesToTheEnd<10>)
+    ->Name("BM_ScrollingTheCodesToTheEnd/10")
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 // The last key of a value typed in the from-box, two values in turn: the

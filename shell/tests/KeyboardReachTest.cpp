@@ -390,35 +390,56 @@ TEST_F(KeyboardReach, DeleteOnTheGridOfEveryListClicksElimina) {
   EXPECT_GE(lists, 20);
 }
 
-// A drop-down of its own, shown with the rows of any list, into which each
+// Drop-downs of its own, shown with the rows of any list, into which each
 // text is typed as the user types it, as a new search (the keyboard's input
-// interval long enough for a busy machine while it lives).
+// interval long enough for a busy machine while it lives): a lookup on the
+// list of a lookup, by its key and list fields, choosing and showing rows as
+// that lookup does; a plain drop-down on the model of any other.
 class TypingProbe {
  public:
-  TypingProbe() : interval_(QApplication::keyboardInputInterval()) {
-    QApplication::setKeyboardInputInterval(60000);
-    probe_.show();
+  TypingProbe() { probe_.show(); }
+  // The probe showing the rows of the drop-down.
+  QComboBox& showing(QComboBox* dropDown) {
+    auto* lookup = qobject_cast<forms::DbLookupComboBox*>(dropDown);
+    if (lookup != nullptr && lookup->listSource() != nullptr) {
+      lookup_->setListSource(lookup->listSource(), lookup->keyField(), lookup->listField());
+      shown_ = lookup_;
+    } else {
+      box_->setModel(dropDown->model());
+      shown_ = box_;
+    }
+    return *shown_;
   }
-  ~TypingProbe() { QApplication::setKeyboardInputInterval(interval_); }
-  TypingProbe(const TypingProbe&) = delete;
-  TypingProbe& operator=(const TypingProbe&) = delete;
-  QComboBox& box() { return *box_; }
-  // The text typed with the box on the row (-1: on none).
+  // The text typed with the probe on the row (-1: on none), as chosen by
+  // the user.
   void type(const QString& text, int from = -1) {
     other_->setFocus();
-    box_->setFocus();
-    box_->setCurrentIndex(from);
+    shown_->setFocus();
+    if (shown_ != lookup_) shown_->setCurrentIndex(from);
+    else if (from >= 0) lookup_->choose(from);
+    else lookup_->setKeyValue({});
     forms::testkit::Driver driver(&probe_);
-    EXPECT_TRUE(box_->hasFocus());
+    EXPECT_TRUE(shown_->hasFocus());
     driver.typeAsKeyboard(text);
   }
 
  private:
-  int interval_;
+  forms::testkit::OneSearchPerFocus oneSearch_;
   forms::Form probe_;
   QComboBox* box_ = new QComboBox(&probe_);
+  forms::DbLookupComboBox* lookup_ = new forms::DbLookupComboBox(&probe_);
+  QComboBox* shown_ = box_;
   QLineEdit* other_ = new QLineEdit(&probe_);
 };
+
+// The list a drop-down shows, whatever box shows it: a lookup's list by its
+// key and list fields, else the rows of a model.
+QPair<const QObject*, QString> listOf(const QComboBox* dropDown) {
+  if (const auto* lookup = qobject_cast<const forms::DbLookupComboBox*>(dropDown);
+      lookup != nullptr && lookup->listSource() != nullptr)
+    return {lookup->listSource(), lookup->keyField() + u'|' + lookup->listField()};
+  return {dropDown->model(), dropDown->itemText(0)};
+}
 
 // Every lookup of every window that shows its rows by name and is typed by
 // their code (the provinces of towns, customers, suppliers and the company,
@@ -426,21 +447,19 @@ class TypingProbe {
 // that code, never one whose name begins with its letters.
 TEST_F(KeyboardReach, EveryCodeOfEveryLookupTypedChoosesItsOwnRow) {
   TypingProbe probe;
-  QComboBox* box = &probe.box();
   int lookups = 0;
-  QSet<QPair<const forms::DataSource*, QString>> seen;
+  QSet<QPair<const QObject*, QString>> seen;
   for (forms::Form* form : forms::createEveryForm()) {
     for (forms::DbLookupComboBox* lookup : form->findChildren<forms::DbLookupComboBox*>()) {
       forms::DataSource* list = lookup->listSource();
       if (list == nullptr || list->dataSet() == nullptr) continue;
       if (!list->dataSet()->active()) list->dataSet()->open();
       if (lookup->count() == 0 || !lookup->itemData(0, forms::kTypedAsRole).isValid()) continue;
-      const QPair<const forms::DataSource*, QString> rows(list, lookup->itemData(0, forms::kTypedAsRole).toString());
-      if (seen.contains(rows)) continue;
-      seen.insert(rows);
+      if (seen.contains(listOf(lookup))) continue;
+      seen.insert(listOf(lookup));
       ++lookups;
       SCOPED_TRACE((form->objectName() + u'/' + lookup->objectName()).toStdString());
-      box->setModel(lookup->model());
+      QComboBox* box = &probe.showing(lookup);
       const auto code = [&](int row) { return box->itemData(row, forms::kTypedAsRole).toString(); };
       for (int row = 0; row < box->count(); ++row) {
         const QString typed = code(row);
@@ -460,11 +479,11 @@ TEST_F(KeyboardReach, EveryCodeOfEveryLookupTypedChoosesItsOwnRow) {
 // each row typed into an empty box chooses a row that shows it, in its case
 // too, and typed again on that row keeps that very row (where a longer name
 // begins with it: "Non imponibili", "Assegno" before "Assegno circolare";
-// where another row shows it too: the second "Verde acqua"); of a long
-// list, rows spread over it.
+// where another row shows it too: the second "Verde acqua"; where the row
+// has no key: the provinces' "ZZ", abroad); every row of a list of a few
+// hundred, of a longer one (the towns) rows spread over it and its last.
 TEST_F(KeyboardReach, EveryNameOfEveryDropDownTypedChoosesItsOwnRowAndRetypedKeepsIt) {
   TypingProbe probe;
-  QComboBox* box = &probe.box();
   int dropDowns = 0;
   QSet<QPair<const QObject*, QString>> seen;  // one list shown by one field, whatever box shows it
   for (forms::Form* form : forms::createEveryForm()) {
@@ -475,18 +494,16 @@ TEST_F(KeyboardReach, EveryNameOfEveryDropDownTypedChoosesItsOwnRowAndRetypedKee
           !lookup->listSource()->dataSet()->active())
         lookup->listSource()->dataSet()->open();
       if (dropDown->count() == 0) continue;
-      const QObject* list = lookup != nullptr && lookup->listSource() != nullptr
-                                ? static_cast<const QObject*>(lookup->listSource())
-                                : dropDown->model();
-      const QPair<const QObject*, QString> rows(list, dropDown->itemText(0));
-      if (seen.contains(rows)) continue;
-      seen.insert(rows);
+      if (seen.contains(listOf(dropDown))) continue;
+      seen.insert(listOf(dropDown));
       ++dropDowns;
       SCOPED_TRACE((form->objectName() + u'/' + dropDown->objectName()).toStdString());
-      box->setModel(dropDown->model());
-      // Of a long list (the towns), rows spread over it.
-      const int step = std::max(1, box->count() / 40);
-      for (int row = 0; row < box->count(); row += step) {
+      QComboBox* box = &probe.showing(dropDown);
+      const int rows = box->count();
+      QList<int> walked;
+      for (int row = 0; row < rows; row += rows <= 300 ? 1 : rows / 40) walked << row;
+      if (walked.back() != rows - 1) walked << rows - 1;
+      for (const int row : walked) {
         const QString name = box->itemText(row);
         if (name.trimmed().isEmpty()) continue;
         probe.type(name);

@@ -129,6 +129,12 @@ void settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+OneSearchPerFocus::OneSearchPerFocus() : interval_(QApplication::keyboardInputInterval()) {
+  QApplication::setKeyboardInputInterval(60000);
+}
+
+OneSearchPerFocus::~OneSearchPerFocus() { QApplication::setKeyboardInputInterval(interval_); }
+
 bool valuesRead(QObject* window) {
   return QTest::qWaitFor(
       [window] {

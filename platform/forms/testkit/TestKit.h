@@ -177,6 +177,20 @@ QString screenshotPath(const QString& name);
 // Lets queued events run (focus changes, repaints).
 void settle();
 
+// While it lives, the keys typed into a drop-down one after the other are
+// one search however slowly a busy machine runs each (the keyboard's input
+// interval a minute long); a search still ends as the box takes the focus.
+class OneSearchPerFocus {
+ public:
+  OneSearchPerFocus();
+  ~OneSearchPerFocus();
+  OneSearchPerFocus(const OneSearchPerFocus&) = delete;
+  OneSearchPerFocus& operator=(const OneSearchPerFocus&) = delete;
+
+ private:
+  int interval_;
+};
+
 // Lets the pages of the window's value lists (ValueListModel) under way
 // arrive; false when one is still reading after 10 s.
 [[nodiscard]] bool valuesRead(QObject* window);

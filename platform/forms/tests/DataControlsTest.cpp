@@ -191,6 +191,38 @@ TEST_F(FormsTest, ALookupLeavesCtrlTabToItsPageControl) {
   EXPECT_EQ(tabs->currentIndex(), 1);
 }
 
+// A row without a key (Ancona has no postcode) chosen stays shown while
+// the value is none: in a box of its own key until the key is set, in a
+// bound one until the record moves; the rows with a key show by their key.
+TEST_F(FormsTest, ARowWithoutAKeyChosenStaysShownWhileTheValueIsNone) {
+  SampleData& d = sampleData();
+  QWidget window;
+  auto* own = new forms::DbLookupComboBox(&window);
+  auto* bound = new forms::DbLookupComboBox(&window);
+  for (forms::DbLookupComboBox* box : {own, bound})
+    box->setListSource(&d.SourceComuni, QStringLiteral("Cap"), QStringLiteral("Comune"));
+  bound->bind(&d.SourceConti, QStringLiteral("Cap"));
+  window.show();
+  d.TableConti.first();
+  const int ancona = own->findText(QStringLiteral("Ancona"));
+  ASSERT_GE(ancona, 0);
+  for (forms::DbLookupComboBox* box : {own, bound}) {
+    box->choose(own->findText(QStringLiteral("Roma")));
+    EXPECT_EQ(box->text(), QStringLiteral("Roma"));
+    box->choose(ancona);
+    EXPECT_EQ(box->text(), QStringLiteral("Ancona"));
+    EXPECT_TRUE(box->keyValue().isNull());
+  }
+  own->setKeyValue(QStringLiteral("20100"));
+  EXPECT_EQ(own->text(), QStringLiteral("Milano"));
+  own->choose(ancona);
+  own->setKeyValue({});
+  EXPECT_EQ(own->text(), QString());
+  d.TableConti.next();  // an account of no postcode either
+  EXPECT_EQ(bound->text(), QString());
+  d.TableConti.first();
+  EXPECT_EQ(bound->text(), QString());  // what the row holds: none
+}
 
 }  // namespace
 }  // namespace sample

@@ -332,6 +332,46 @@ TEST_F(KeyboardTest, TypingWhatADropDownShowsChoosesIt) {
   }
 }
 
+// A drop-down typed into again after its list changed finds the rows it
+// shows now: a lookup's list read again with a town renamed in the archive,
+// a town renamed in the list's own rows, a plain drop-down with a row
+// renamed and one added; the old name then chooses nothing.
+TEST_F(KeyboardTest, ADropDownTypedAfterItsListChangedFindsTheRowsItShowsNow) {
+  SampleData& data = sampleData();
+  forms::Form window;
+  forms::Builder ui(&window, &data.SourceConti);
+  auto* lookup = ui.lookup(u"DBLookupComboBox1", u"Comune", &data.SourceComuni, u"Id", u"Comune");
+  auto* plain = new QComboBox(&window);
+  plain->setObjectName(u"ComboBox1"_s);
+  plain->addItems({u"Ancona"_s, u"Bari"_s, u"Como"_s});
+  ui.edit(u"Edit1", u"Note", u"Note");
+  window.show();
+  forms::testkit::Driver d(&window);
+  const forms::testkit::OneSearchPerFocus oneSearch;
+  const auto typeInto = [&](QComboBox* box, const QString& text) {
+    EXPECT_TRUE(d.focus(u"Edit1"_s));
+    EXPECT_TRUE(d.focus(box->objectName()));
+    d.typeAsKeyboard(text);
+    return box->currentText();
+  };
+  EXPECT_EQ(typeInto(lookup, u"Roma"_s), u"Roma"_s);
+  data.Connessione.execute(u"UPDATE Comuni SET Comune = 'Udine' WHERE Comune = 'Torino'"_s);
+  data.TableComuni.requery();
+  EXPECT_EQ(typeInto(lookup, u"Udine"_s), u"Udine"_s);
+  data.TableComuni.setRecNo(lookup->findText(u"Milano"_s) + 1);
+  data.TableComuni.edit();
+  data.TableComuni.fieldByName(u"Comune"_s).setAsString(u"Genova"_s);
+  data.TableComuni.post();
+  EXPECT_EQ(typeInto(lookup, u"Genova"_s), u"Genova"_s);
+
+  EXPECT_EQ(typeInto(plain, u"Bari"_s), u"Bari"_s);
+  plain->setItemText(0, u"Zara"_s);
+  EXPECT_EQ(typeInto(plain, u"Zara"_s), u"Zara"_s);
+  plain->addItem(u"Udine"_s);
+  EXPECT_EQ(typeInto(plain, u"Udine"_s), u"Udine"_s);
+  EXPECT_EQ(typeInto(plain, u"Ancona"_s), u"Udine"_s);
+}
+
 // Drop-downs that show a name for a code: a lookup storing a text code, one
 // storing a month's number, a plain drop-down of the numbers "01".."12" that
 // a month's name stands for, a plain drop-down of province codes that their

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QIdentityProxyModel>
 #include <QTest>
 #include <QWheelEvent>
 #include <atomic>
@@ -314,6 +316,114 @@ TEST_F(ValueListModelTest, TypingInABoxMovesItsListAndScrollingUpReadsTheEarlier
   QTest::keyClick(from->lineEdit(), Qt::Key_Delete);
   ASSERT_TRUE(forms::testkit::valuesRead(&window));
   EXPECT_EQ(from->itemText(0), QStringLiteral("N0000"));
+}
+
+// The dropped-down list of a box of values, as the user works it: Down and
+// Page Down move through the rows and Enter chooses one, the wheel scrolls
+// it, a click chooses the row under the mouse; each choice tells the box.
+TEST_F(ValueListModelTest, AValueIsChosenInTheDroppedListByKeysWheelAndMouse) {
+  QWidget window;
+  auto* box = new QComboBox(&window);
+  box->setEditable(true);
+  box->resize(200, box->sizeHint().height());
+  window.show();
+  forms::offerValues(box, new forms::ValueListModel(connection, pages(QStringLiteral("Nome")), text, &window), &window);
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
+  QSignalSpy chosen(box, &QComboBox::activated);
+  box->setCurrentIndex(3);
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  forms::testkit::settle();
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(view->currentIndex().row(), 4);
+  QTest::keyClick(view, Qt::Key_PageDown);
+  const int paged = view->currentIndex().row();
+  EXPECT_GT(paged, 5);
+  EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(box->currentIndex(), paged);
+  EXPECT_EQ(box->currentText(), all()[paged]);
+  ASSERT_EQ(chosen.count(), 1);
+
+  box->showPopup();
+  forms::testkit::settle();
+  const int top = view->indexAt(QPoint(1, 1)).row();
+  QWheelEvent down(QPointF(5, 5), view->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &down);
+  EXPECT_EQ(view->indexAt(QPoint(1, 1)).row(), top + QApplication::wheelScrollLines());
+  const QModelIndex under = view->indexAt(QPoint(5, view->visualRect(view->model()->index(top, 0)).height() * 2 + 2));
+  ASSERT_TRUE(under.isValid());
+  const QPoint at = view->visualRect(under).center();
+  QTest::mouseMove(view->viewport(), at);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(box->currentIndex(), under.row());
+  EXPECT_EQ(box->currentText(), all()[under.row()]);
+  EXPECT_EQ(chosen.count(), 2);
+}
+
+// The values as a list offers them, counting the rows of them that the
+// list's view reads (an index made of a row, its text or its size asked).
+class TouchCount : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
+    ++touched;
+    return QIdentityProxyModel::index(row, column, parent);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    ++touched;
+    return QIdentityProxyModel::data(index, role);
+  }
+  mutable int touched = 0;
+};
+
+// A box's list scrolled down page after page: the page that comes after
+// 30,000 values costs the view no more rows than the first page did, so
+// that no page holds the window longer for the values read before it.
+TEST_F(ValueListModelTest, APageScrolledAfterThirtyThousandValuesCostsWhatTheFirstDid) {
+  constexpr int kValues = 31000;
+  connection.execute(QStringLiteral("CREATE TABLE Codici (Id COUNTER PRIMARY KEY, Codice TEXT(10))"));
+  {
+    archive::TransactionGuard rows(connection);
+    archive::Command insert(connection);
+    insert.setCommandText(QStringLiteral("INSERT INTO Codici (Codice) VALUES (?)"));
+    for (int i = 0; i < kValues; ++i) {
+      insert.clearParameters();
+      insert.addParameter(QStringLiteral("S%1").arg(i, 6, 10, QChar(u'0')));
+      insert.execute();
+    }
+    rows.commit();
+  }
+  QWidget window;
+  auto* box = new QComboBox(&window);
+  box->setEditable(true);
+  window.show();
+  const auto codes = pages(QStringLiteral("Codice"), nullptr, QStringLiteral("Codici"));
+  auto* values = new TouchCount(&window);
+  values->setSourceModel(new forms::ValueListModel(connection, codes, text, &window));
+  forms::offerValues(box, values, &window);
+  ASSERT_TRUE(forms::testkit::valuesRead(&window));
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  forms::testkit::settle();
+  // The next page, as the list is scrolled to its last row: the rows the
+  // view read for it, the page laid out.
+  const auto nextPage = [&] {
+    const int before = box->count();
+    values->touched = 0;
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    EXPECT_TRUE(forms::testkit::valuesRead(&window));
+    forms::testkit::settle();
+    EXPECT_EQ(box->count(), before + forms::ValueListModel::kPage);
+    return values->touched;
+  };
+  const int first = nextPage();
+  while (box->count() < 30000 && !HasFailure()) nextPage();
+  EXPECT_LE(nextPage(), first);
+  box->hidePopup();
 }
 
 }  // namespace
