@@ -134,7 +134,28 @@ QString checkTree(const pugi::xml_node& root) {
   return {};
 }
 
+QString zipRefusal() {
+  return QStringLiteral(
+      "il file è un archivio compresso (ZIP), non una fattura elettronica: se ne estraggano i file e si importino "
+      "uno per uno");
+}
+
 }  // namespace
+
+bool IsZipArchive(const QByteArray& bytes) {
+  // A local file header, the end record of an empty archive, or the marker
+  // of an archive split into parts.
+  return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06") || bytes.startsWith("PK\x07\x08");
+}
+
+bool LooksLikeEnvelope(const QByteArray& bytes) {
+  // DER opens with a SEQUENCE; its Base64 with "MI"; PEM with its header.
+  // A FatturaPA's text opens with "<", a BOM or blanks before "<".
+  if (bytes.isEmpty()) return false;
+  if (static_cast<unsigned char>(bytes[0]) == 0x30) return true;
+  const QByteArray head = bytes.left(64).trimmed();
+  return head.startsWith("MI") || head.startsWith("-----BEGIN");
+}
 
 QByteArray OpenSignedEnvelope(const QByteArray& bytes, QString* refusal) {
   const QByteArray der = !bytes.isEmpty() && static_cast<unsigned char>(bytes[0]) == 0x30 ? bytes : derFromBase64(bytes);
@@ -233,11 +254,30 @@ ReceivedFile ParseReceivedBytes(const QByteArray& bytes, bool envelope) {
     return result;
   }
   QByteArray xml = bytes;
-  if (envelope) {
-    xml = OpenSignedEnvelope(bytes, &result.refusal);
-    if (xml.isEmpty()) return result;
+  if (IsZipArchive(xml)) {
+    result.refusal = zipRefusal();
+    return result;
+  }
+  // A file signed more than once holds an envelope in its envelope: each is
+  // opened in turn, up to kMaxEnvelopes.
+  for (int level = 1; envelope; ++level) {
+    xml = OpenSignedEnvelope(xml, &result.refusal);
+    if (xml.isEmpty()) {
+      if (level > 1) result.refusal = QStringLiteral("busta firmata n. %1: %2").arg(level).arg(result.refusal);
+      return result;
+    }
     if (xml.size() > kMaxReceivedFileBytes) {
       result.refusal = QStringLiteral("la fattura nella busta supera 5 MB");
+      return result;
+    }
+    if (IsZipArchive(xml)) {
+      result.refusal = zipRefusal();
+      return result;
+    }
+    envelope = LooksLikeEnvelope(xml);
+    if (envelope && level == kMaxEnvelopes) {
+      result.refusal =
+          QStringLiteral("il file è firmato più di %1 volte (una busta .p7m dentro l'altra): non si apre").arg(kMaxEnvelopes);
       return result;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A received FatturaPA file read into an XML tree, safely: a signed ".p7m"
 // envelope is opened as CMS SignedData (DER or Base64) and its signature
-// checked against the certificate it carries; the XML text is decoded from
+// checked against the certificate it carries, an envelope inside it (a file
+// signed twice) in turn; a ZIP archive is told as such; the XML text is decoded from
 // its declared encoding; a document type declaration, an oversized file or
 // element text, or a tree deeper than the format needs refuses the file
 // before anything of it is used. A signature inside the XML (XAdES) is
@@ -45,6 +46,17 @@ ReceivedFile ParseReceivedBytes(const QByteArray& bytes, bool envelope);
 // inside it (the certificate chain is not checked). Empty with `refusal`
 // set when the bytes are no such envelope or the signature does not hold.
 QByteArray OpenSignedEnvelope(const QByteArray& bytes, QString* refusal);
+
+// How many envelopes, one inside the other, a received file may hold.
+inline constexpr int kMaxEnvelopes = 3;
+
+// Whether the bytes are a ZIP archive (the exchange system's download of
+// several files), which is no invoice.
+bool IsZipArchive(const QByteArray& bytes);
+
+// Whether the bytes open as a signed envelope would (DER, Base64 or PEM)
+// rather than as XML text: the content of an envelope signed again.
+bool LooksLikeEnvelope(const QByteArray& bytes);
 
 // The XML text in UTF-8, from a BOM or the declared encoding (UTF-8,
 // UTF-16, ISO-8859-1, windows-1252); empty with `refusal` set for another

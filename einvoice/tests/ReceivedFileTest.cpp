@@ -201,6 +201,105 @@ TEST(ReceivedEnvelope, ATamperedEnvelopeOrOneThatIsNoEnvelopeIsRefused) {
   EXPECT_EQ(t.snapshot(), before);
 }
 
+// A file signed twice (an envelope inside an envelope, ".xml.p7m.p7m", by
+// the same signer or another) gives the plain file's document, up to three
+// envelopes; a fourth, and an inner envelope that does not hold, are refused
+// saying so, with nothing written.
+TEST(ReceivedEnvelope, AnEnvelopeInsideAnEnvelopeIsOpenedInTurn) {
+  Signer supplier;
+  Signer intermediary(Certificate::Qualified);
+  const QByteArray plain = accentedInvoice();
+  const QByteArray once = supplier.sign(plain, false);
+  const QByteArray twice = intermediary.sign(once, false);
+  const QByteArray twiceBase64 = intermediary.sign(once.toBase64(), false);
+  const QByteArray thrice = supplier.sign(twice, true);
+  const NamedFile files[] = {{"IT01234567890_00021.xml.p7m.p7m", twice},
+                             {"IT01234567890_00022.xml.p7m.p7m", twiceBase64},
+                             {"IT01234567890_00023.xml.p7m.p7m.p7m", thrice}};
+  for (const NamedFile& f : files) {
+    SCOPED_TRACE(f.name);
+    ImportTest t;
+    const int id = theOneDocumentOf(t, f);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from Movimenti where Fattura_ID = %1").arg(id)).toInt(), 30);
+  }
+
+  QByteArray tamperedInside = once;
+  tamperedInside[tamperedInside.indexOf("Trasporti")] = 'X';
+  struct Refused {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+  };
+  const Refused refused[] = {
+      {"IT01234567890_00024.xml.p7m.p7m.p7m.p7m", supplier.sign(thrice, false), "più di 3 volte"},
+      {"IT01234567890_00025.xml.p7m.p7m", intermediary.sign(tamperedInside, false), "busta firmata n. 2: la firma"},
+  };
+  for (const Refused& f : refused) {
+    SCOPED_TRACE(f.name);
+    ImportTest t;
+    const QString before = t.snapshot();
+    const ImportOutcome out = t.import(f.bytes, QString::fromLatin1(f.name));
+    EXPECT_TRUE(out.refusal.contains(QString::fromUtf8(f.reason))) << out.refusal.toStdString();
+    EXPECT_TRUE(out.documents.empty());
+    EXPECT_EQ(t.snapshot(), before);
+  }
+}
+
+// A ZIP archive as the exchange system's download of several files:
+// stored entries, their central directory and its end record.
+QByteArray zipOf(const QList<std::pair<QByteArray, QByteArray>>& entries) {
+  const auto crc32 = [](const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+      crc ^= static_cast<unsigned char>(c);
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+  };
+  const auto le = [](quint32 v, int bytes) {
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  QByteArray local;
+  QByteArray central;
+  for (const auto& [name, data] : entries) {
+    const QByteArray common = le(20, 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(0x21, 2) + le(crc32(data), 4) +
+                              le(quint32(data.size()), 4) + le(quint32(data.size()), 4) + le(quint32(name.size()), 2) +
+                              le(0, 2);
+    central += le(0x02014b50, 4) + le(20, 2) + common + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) +
+               le(quint32(local.size()), 4) + name;
+    local += le(0x04034b50, 4) + common + name + data;
+  }
+  const int n = int(entries.size());
+  return local + central + le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(quint32(n), 2) + le(quint32(n), 2) +
+         le(quint32(central.size()), 4) + le(quint32(local.size()), 4) + le(0, 2);
+}
+
+// A ZIP of invoices, named as a ZIP or as an invoice, signed or not, is
+// told as a compressed archive, not as text in a wrong encoding; nothing is
+// written.
+TEST(ReceivedEnvelope, AZipArchiveIsToldAsOne) {
+  Signer signer;
+  const QByteArray plain = accentedInvoice();
+  const QByteArray zip = zipOf({{"IT01234567890_00031.xml", plain}, {"IT01234567890_00032.xml.p7m", signer.sign(plain, false)}});
+  const NamedFile files[] = {{"fatture.zip", zip},
+                             {"IT01234567890_00033.xml", zip},
+                             {"IT01234567890_00034.xml.p7m", zip},
+                             {"IT01234567890_00035.xml.p7m", signer.sign(zip, false)},
+                             {"vuoto.zip", zipOf({})}};
+  for (const NamedFile& f : files) {
+    SCOPED_TRACE(f.name);
+    ImportTest t;
+    const QString before = t.snapshot();
+    const ImportOutcome out = t.import(f.bytes, QString::fromLatin1(f.name));
+    EXPECT_TRUE(out.refusal.contains(QStringLiteral("archivio compresso (ZIP)"))) << out.refusal.toStdString();
+    EXPECT_TRUE(out.documents.empty());
+    EXPECT_EQ(t.snapshot(), before);
+  }
+}
+
 // The invoice signed inside its XML as a XAdES-BES signature: a
 // ds:Signature after the bodies with its references' digests, the
 // signature value and the signer's certificate, and the signed properties
