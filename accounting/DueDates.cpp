@@ -2,8 +2,17 @@
 
 #include "accounting/CashBook.h"
 #include "core/CurrentSettings.h"
+#include "core/Commercial.h"
 #include "core/DataModule.h"
+#include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
+#include "purchases/Instalments.h"
+#include "sales/Instalments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +22,20 @@ namespace {
 
 QVariant orZero(const QVariant& v) { return v.isNull() || !v.isValid() ? QVariant(0) : QVariant(v.toInt()); }
 QVariant orNull(const QVariant& v) { return v.isValid() ? v : QVariant(); }
+
+// The text a new instalment of the document gets at that position, as its
+// side's builder writes it.
+QString newInstalmentText(archive::Connection& c, const QString& kind, int documentId, int number) {
+  if (SideOfKind(kind) == InstalmentSide::Supplier)
+    return purchases::InstalmentText(
+        purchases::ReadPurchaseDocumentHead(
+            c, kind == u"B" ? purchases::PurchaseKind::CreditNote : purchases::PurchaseKind::Invoice, documentId),
+        number, false);
+  return sales::InstalmentText(
+      sales::ReadSalesDocumentHead(c, kind == u"N" ? sales::SalesKind::CreditNote : sales::SalesKind::Invoice,
+                                   documentId),
+      number, false);
+}
 
 }  // namespace
 
@@ -48,7 +71,10 @@ qint64 WriteInstalmentMirror(archive::Connection& connection, const InstalmentPa
   found.open();
   const QVariant existing = found.isEmpty() ? QVariant() : found.fieldByName(u"Id"_s).value();
   found.close();
-  const bool income = PaymentIsIncome(p.kind);
+  // An instalment below zero (what the counterpart owes back, its document's
+  // total having fallen below what was paid) is money the other way.
+  const bool income = PaymentIsIncome(p.kind) != (p.amount < 0);
+  const double amount = std::abs(p.amount);
   archive::Command cmd(connection);
   if (existing.isNull())
     cmd.setCommandText(u"INSERT INTO finanzia (Storico, Data, Operazione, Entrata, Uscita, Tipo, Cliente_id, "
@@ -60,7 +86,7 @@ qint64 WriteInstalmentMirror(archive::Connection& connection, const InstalmentPa
                        u"Corrispettivi = false, FatturaScadenze_Id = ?, Fattura_ID = ? WHERE Id = ?"_s);
   for (const QVariant& v :
        {p.paidOn.isValid() ? QVariant(p.paidOn) : QVariant(), QVariant(p.operation),
-        QVariant(income ? p.amount : 0.0), QVariant(income ? 0.0 : p.amount), QVariant(p.kind),
+        QVariant(income ? amount : 0.0), QVariant(income ? 0.0 : amount), QVariant(p.kind),
         orNull(p.customerId), orNull(p.supplierId), orZero(p.paymentModeId), orZero(p.bankId), QVariant(p.id),
         orZero(p.documentId)})
     cmd.addParameter(v);
@@ -80,6 +106,68 @@ void DeleteInstalment(archive::Connection& connection, int instalmentId, bool mi
   if (mirror) DeleteInstalmentMirror(connection, instalmentId);
   connection.execute(u"delete * FROM FatturaScadenze WHERE Id = %1"_s.arg(instalmentId));
   guard.commit();
+}
+
+std::optional<KeptRest> KeepRestOwed(archive::Connection& connection, int instalmentId, double rest) {
+  rest = core::RoundTo2Decimals(rest);
+  if (rest < 0.005) return std::nullopt;
+  archive::Query self(&connection);
+  self.setSql(u"select * from FatturaScadenze where Id = %1"_s.arg(instalmentId));
+  self.open();
+  if (self.isEmpty()) return std::nullopt;
+  const int documentId = self.fieldByName(u"Fattura_ID"_s).asInteger();
+  if (documentId <= 0) return std::nullopt;
+  KeptRest kept;
+  kept.rest = rest;
+  const std::vector<core::StoredInstalment> stored = core::ReadStoredInstalments(connection, documentId);
+  bool after = false;
+  int highest = 0;
+  for (const core::StoredInstalment& i : stored) {
+    highest = std::max(highest, i.number);
+    if (i.id == instalmentId) {
+      after = true;
+      continue;
+    }
+    if (after && !i.paid && kept.instalmentId == 0) {
+      kept.instalmentId = i.id;
+      kept.number = i.number;
+      kept.due = i.due;
+      kept.amount = core::RoundTo2Decimals(i.amount + rest);
+    }
+  }
+  if (kept.instalmentId != 0) {
+    archive::Execute(connection, u"UPDATE FatturaScadenze SET Importo = ? WHERE Id = ?"_s,
+                     {kept.amount, kept.instalmentId});
+    return kept;
+  }
+  const QString kind = self.fieldByName(u"Tipo"_s).asString();
+  kept.added = true;
+  kept.number = highest + 1;
+  kept.due = self.fieldByName(u"DataScadenza"_s).isNull() ? QDate()
+                                                          : self.fieldByName(u"DataScadenza"_s).asDateTime().date();
+  kept.amount = rest;
+  const bool supplier = SideOfKind(kind) == InstalmentSide::Supplier;
+  const core::InstalmentDocument document{
+      documentId,
+      supplier ? u"Fornitore_id"_s : u"Cliente_id"_s,
+      self.fieldByName(supplier ? u"Fornitore_id"_s : u"Cliente_id"_s).value(),
+      self.fieldByName(u"Banca_ID"_s).value(),
+      self.fieldByName(u"ModPagamento_Id"_s).value(),
+      {},
+      {}};
+  kept.instalmentId = core::InsertInstalment(
+      connection, document,
+      {kept.number, kept.due, kind, rest, false, {}, newInstalmentText(connection, kind, documentId, kept.number)});
+  return kept;
+}
+
+QString KeptRestText(const KeptRest& kept) {
+  const QString due = kept.due.isValid() ? u" con scadenza "_s + regional::formatDate(kept.due) : QString();
+  const QString where =
+      kept.added ? u"è stata aggiunta la rata n° %1%2 di %3"_s.arg(kept.number).arg(due, regional::formatAmount(kept.amount))
+                 : u"è stato aggiunto alla rata n° %1%2, che ora è di %3"_s.arg(kept.number).arg(
+                       due, regional::formatAmount(kept.amount));
+  return u"Il resto di %1 non pagato resta dovuto: %2."_s.arg(regional::formatAmount(kept.rest), where);
 }
 
 }  // namespace accounting

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace archive {
 class Connection;
@@ -44,7 +45,8 @@ InstalmentPayment PaymentOfRow(archive::Query& row);
 
 // Writes the mirror row of the paid instalment: the one found by its
 // FatturaScadenze_Id is rewritten (its other fields kept), else one is
-// added; empty keys of payment mode, bank and document become 0. Stores the
+// added; an amount below zero goes the other way (Entrata for "C"), as
+// what the counterpart paid back; empty keys of payment mode, bank and document become 0. Stores the
 // row's key in the instalment's Finanzia_id and returns it. Runs inside the
 // caller's transaction.
 qint64 WriteInstalmentMirror(archive::Connection& connection, const InstalmentPayment& payment);
@@ -55,5 +57,26 @@ void DeleteInstalmentMirror(archive::Connection& connection, int instalmentId);
 // Deletes the instalment and, when `mirror`, its mirror row: both or
 // neither. The document it belongs to is not touched.
 void DeleteInstalment(archive::Connection& connection, int instalmentId, bool mirror);
+
+// Where the part of an instalment's amount that its record took off went:
+// a document's instalments always add up to what it is owed, so the rest
+// stays owed on the document's next unpaid instalment (after it by due date
+// and number), or, when there is none, on a new unpaid instalment due on
+// the same date, numbered after the document's last one.
+struct KeptRest {
+  double rest = 0;        // the part taken off
+  int instalmentId = 0;   // the instalment that now owes it
+  int number = 0;         // its Numero
+  QDate due;              // its DataScadenza
+  double amount = 0;      // its amount now
+  bool added = false;     // a new instalment
+};
+// Keeps owed the `rest` taken off the instalment: nothing when it is under
+// a cent (an amount raised takes nothing) or the instalment belongs to no
+// document. Runs inside the
+// caller's transaction, so it is stored with the instalment's own change.
+std::optional<KeptRest> KeepRestOwed(archive::Connection& connection, int instalmentId, double rest);
+// "Il resto di 176,67 non pagato resta dovuto: ...", where it went.
+QString KeptRestText(const KeptRest& kept);
 
 }  // namespace accounting

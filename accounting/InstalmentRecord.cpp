@@ -96,10 +96,23 @@ bool TfrmScadenziarioDettaglio::storeRecord() {
     row.fieldByName(u"Finanzia_id"_s).clear();
     row.fieldByName(u"Pagato"_s).setValue(false);
   }
-  // The instalment first, then its mirror, in one transaction: a refusal of
-  // either keeps both as they were and the user's input in the form.
+  // The instalment first, then what it no longer owes on the document's
+  // next instalment, then its mirror, in one transaction: a refusal of any
+  // keeps all as they were and the user's input in the form.
+  std::optional<double> storedAmount;
+  std::optional<accounting::KeptRest> kept;
   const auto store = [&] {
-    return core::PostRecordWith(row, u"Id"_s, [&] {
+    storedAmount.reset();
+    kept.reset();
+    const auto readStored = [&] {
+      const QVariant before = archive::FirstValue(*row.connection(), u"select Importo from FatturaScadenze where Id = ?"_s,
+                                                  {row.fieldByName(u"Id"_s).value()});
+      if (!before.isNull()) storedAmount = before.toDouble();
+    };
+    return core::PostRecordWith(row, u"Id"_s, readStored, [&] {
+      if (storedAmount)
+        kept = accounting::KeepRestOwed(*row.connection(), row.fieldByName(u"Id"_s).asInteger(),
+                                        *storedAmount - row.fieldByName(u"Importo"_s).asFloat());
       if (!mirror) return;
       const accounting::InstalmentPayment payment = accounting::PaymentOfRow(row);
       if (paid)
@@ -112,13 +125,21 @@ bool TfrmScadenziarioDettaglio::storeRecord() {
   const bool stored = core::StoreReadingBackNewRow(row, u"Id"_s, store);
   if (!stored) return false;
   const int id = row.fieldByName(u"Id"_s).asInteger();
-  core::RereadRow(row, u"Id"_s, id);
+  if (kept) {
+    // The instalment that now owes the rest shows beside this one.
+    if (row.state() != archive::DataSetState::Browse) row.cancel();
+    row.requery();
+    row.locate(u"Id"_s, id);
+  } else {
+    core::RereadRow(row, u"Id"_s, id);
+  }
   archive::Query& list = *form_DB->TableCercaFattureScadenze;
   if (list.active()) {
     const QVariant current = list.isEmpty() ? QVariant() : list.fieldByName(u"Id"_s).value();
     list.requery();
     if (!current.isNull()) list.locate(u"Id"_s, current);
   }
+  if (kept) forms::showMessage(accounting::KeptRestText(*kept), u"Messaggio di avviso"_s);
   return true;
 }
 

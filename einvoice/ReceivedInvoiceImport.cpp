@@ -315,6 +315,7 @@ struct BodyState {
   PurchaseKind kind = PurchaseKind::Invoice;
   QDate date;
   QString number;
+  QString type;  // TipoDocumento
   double withholding = 0;
   std::optional<double> declaredTotal;  // ImportoTotaleDocumento
   bool splitPayment = false;            // a summary's EsigibilitaIVA is S
@@ -327,6 +328,7 @@ struct BodyState {
   // Why no terms split the amount payable, which is owed whole at the
   // document's date then: none found, or more instalments than they can have.
   std::optional<purchases::InstalmentOutcome> owedWhole;
+  bool notOwed = false;  // a kind that owes its supplier nothing: no instalment made
 };
 
 std::optional<QString> RegisteredDifference(const pugi::xml_node& body, const purchases::DocumentTotals& totals,
@@ -553,12 +555,12 @@ int FileImport::createDocument(const Supplier& supplier, BodyState& state) {
       c_,
       QStringLiteral("insert into fattura (NCFattNumRif, NCFattIDRif, NCFattDataRif, NCFattNumRifCarico, Fornitore_ID, "
                      "Fornitore, Num, RitenutaAcconto, ProgressivoCarico, Storico, FattNota, Carico, ImportatoXml, "
-                     "NumeroCarico, Data, DataRegistrazione, ModPagamento_Id, ScissionePagamenti) values (?, ?, ?, ?, "
-                     "?, ?, 1, ?, ?, false, ?, true, true, ?, ?, ?, ?, ?)"),
+                     "NumeroCarico, Data, DataRegistrazione, ModPagamento_Id, ScissionePagamenti, TipoDocumento) values "
+                     "(?, ?, ?, ?, ?, ?, 1, ?, ?, false, ?, true, true, ?, ?, ?, ?, ?, ?)"),
       {refNumber, refId, refDate, refSupplierNumber, supplier.id, supplier.name.left(80),
        state.withholding > 0 ? QVariant(state.withholding) : QVariant(), state.progressive, credit, state.number,
        state.date, context_.today, supplierExists ? supplierTerms : QVariant(settings_.purchaseTerms),
-       state.splitPayment});
+       state.splitPayment, state.type.left(4)});
   if (!credit) linkWaitingCreditNotes(supplier, state, id);
   return id;
 }
@@ -898,8 +900,11 @@ purchases::DocumentTotals FileImport::refreshTotals(BodyState& state, Instalment
     run = purchases::BuildPurchaseInstalments(
         c_, head, instalments == Instalments::ByTerms ? purchases::InstalmentMode::Rebuild : purchases::InstalmentMode::Refresh,
         settings_.mirrorRows, context_.today);
-    // The document owes what is payable whatever terms the archive holds.
-    if (instalments == Instalments::ByTerms && run.outcome != purchases::InstalmentOutcome::Written) {
+    // The document owes what is payable whatever terms the archive holds,
+    // unless its kind owes its supplier nothing.
+    state.notOwed = run.outcome == purchases::InstalmentOutcome::NotOwed;
+    if (instalments == Instalments::ByTerms && run.outcome != purchases::InstalmentOutcome::Written &&
+        !state.notOwed) {
       state.owedWhole = run.outcome;
       run = purchases::OweWholeAmount(c_, head, state.date, settings_.mirrorRows);
     }
@@ -934,6 +939,7 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
                                  .arg(currency)};
   BodyState state;
   state.kind = *kind;
+  state.type = type;
   state.date = dateOf(textOf(document, "Data"), QStringLiteral("DatiGeneraliDocumento/Data"));
   state.number = textOf(document, "Numero");
   if (!state.date.isValid() || state.number.isEmpty()) {
@@ -1011,6 +1017,11 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
                                                    "predefinita per gli acquisti)"),
                               regional::formatNumber(payable, 2), regional::formatDate(state.date));
   }
+  if (state.notOwed && !state.existed)
+    outcome.notes << QStringLiteral("Il documento %1 del file è %2: non si deve nulla al fornitore, perciò non è "
+                                    "registrata alcuna rata né riga di prima nota (il file non ha dati di pagamento).")
+                         .arg(index)
+                         .arg(purchases::NotOwingKindText(state.type));
   if (state.filePayments) {
     const double payable = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId).payable();
     if (core::RoundTo2Decimals(*state.filePayments - payable) != 0)

@@ -8,6 +8,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
 
+#include <QStringList>
 #include <vector>
 
 namespace purchases {
@@ -54,6 +55,8 @@ PurchaseDocumentHead headFromRow(archive::Query& q, PurchaseKind kind) {
   head.supplier = q.fieldByName(QStringLiteral("Fornitore_ID")).value();
   head.bank = q.fieldByName(QStringLiteral("Banca_ID")).value();
   head.terms = q.fieldByName(QStringLiteral("ModPagamento_Id")).value();
+  if (const archive::Field type = q.findField(QStringLiteral("TipoDocumento")); type.isValid() && !type.isNull())
+    head.documentType = type.asString().trimmed().toUpper();
   return head;
 }
 
@@ -67,6 +70,17 @@ InstalmentRun runOnSharedQueries(archive::Query& document, PurchaseKind kind, In
 }
 
 }  // namespace
+
+bool OwesSupplier(const QString& documentType) {
+  static const QStringList owingNothing{QStringLiteral("TD16"), QStringLiteral("TD17"), QStringLiteral("TD18"),
+                                        QStringLiteral("TD19"), QStringLiteral("TD27")};
+  return !owingNothing.contains(documentType.trimmed().toUpper());
+}
+
+QString NotOwingKindText(const QString& documentType) {
+  const QString code = documentType.trimmed().toUpper();
+  return (code == u"TD27" ? QStringLiteral("un'autofattura (%1)") : QStringLiteral("un'integrazione (%1)")).arg(code);
+}
 
 double PurchaseDocumentHead::payable() const { return splitPayment ? core::RoundTo2Decimals(total - vat) : total; }
 
@@ -109,9 +123,11 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
   const bool rebuild = mode == InstalmentMode::Rebuild;
   // The terms are read before anything changes: terms a rebuild cannot
   // split by leave the document as it is.
+  // A kind that owes its supplier nothing is split by no terms.
+  const bool owes = OwesSupplier(head.documentType);
   core::PaymentTerms terms;
   bool haveTerms = false;
-  if (!head.terms.isNull() && !head.terms.toString().isEmpty()) {
+  if (owes && !head.terms.isNull() && !head.terms.toString().isEmpty()) {
     archive::Query q(&connection);
     q.setSql(QStringLiteral("SELECT * from ModPagamento WHERE Id = %1").arg(head.terms.toLongLong()));
     q.open();
@@ -137,7 +153,7 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
       rebuild ? std::vector<core::StoredInstalment>() : core::ReadStoredInstalments(connection, head.id);
   if (!haveTerms && stored.empty()) {
     guard.commit();
-    return {};
+    return {owes ? InstalmentOutcome::NoTerms : InstalmentOutcome::NotOwed, {}};
   }
   InstalmentRun run{InstalmentOutcome::Written, {}};
   if (mirrorRows) run.documentRow = WriteDocumentCashBookRow(connection, head);
@@ -171,6 +187,7 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
 
 InstalmentRun OweWholeAmount(archive::Connection& connection, const PurchaseDocumentHead& head, const QDate& due,
                              bool mirrorRows) {
+  if (!OwesSupplier(head.documentType)) return {InstalmentOutcome::NotOwed, {}};
   archive::TransactionGuard guard(connection);
   core::InsertInstalment(connection, rowsOf(head),
                          {1, due, isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B"), head.payable(), false,

@@ -15,7 +15,10 @@
 // its cash-book row follow its total; without terms and instalments nothing
 // is made. Under split payment the supplier is paid the total less its
 // VAT. Each run is one transaction: a refused row leaves the instalments and
-// the cash book as they were.
+// the cash book as they were. A document whose kind owes its supplier
+// nothing (an integration or a self-invoice, see OwesSupplier) gets no
+// instalment and no cash-book row from its terms: only those it has (its
+// file's own payment block, or added by hand) are refreshed.
 
 #include <QDate>
 #include <QString>
@@ -41,6 +44,7 @@ struct PurchaseDocumentHead {
   double total = 0;    // TotFattura
   double vat = 0;      // TotImposta
   bool splitPayment = false;  // ScissionePagamenti: the VAT is paid to the State, not to the supplier
+  QString documentType;       // TipoDocumento of a received file (TD01, TD17 ...); empty when entered by hand
   // What the supplier is paid, in instalments and in the cash book: the
   // total, less its VAT under split payment.
   double payable() const;
@@ -57,8 +61,19 @@ QString InstalmentText(const PurchaseDocumentHead& head, int number, bool atOnce
 // "Ricevuta fattura n° A/7  Data: 15/01/2023 " ("Ricevuta Nota di credito n° ...").
 QString DocumentRowText(const PurchaseDocumentHead& head);
 
+// Whether a document of that FatturaPA kind owes its supplier what it
+// states. An integration document (TD16 to TD19) only records the VAT the
+// office owes the State on a purchase whose own invoice is the debt, and a
+// self-invoice (TD27) has no supplier to pay: they owe nothing. Every other
+// kind, and a document entered by hand (no kind), owes its payable.
+bool OwesSupplier(const QString& documentType);
+// "un'integrazione (TD17)" or "un'autofattura (TD27)": what the kind is, for
+// the messages that say why nothing is owed.
+QString NotOwingKindText(const QString& documentType);
+
 enum class InstalmentOutcome {
   NoTerms,         // no terms or terms not found: nothing made (a rebuild deleted)
+  NotOwed,         // the kind owes its supplier nothing and has no instalment: nothing made
   TooManyInstalments,  // a rebuild by terms of more than 12 instalments: nothing touched
   Written,
 };
@@ -75,7 +90,8 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
 // The whole amount payable owed in one unpaid instalment due on `due`, with
 // the document's cash-book row when the options keep one (`mirrorRows`): for
 // a document whose terms make no instalments. In one transaction (the
-// caller's, when it has one).
+// caller's, when it has one). A kind that owes its supplier nothing gets
+// nothing (NotOwed).
 InstalmentRun OweWholeAmount(archive::Connection& connection, const PurchaseDocumentHead& head, const QDate& due,
                              bool mirrorRows);
 

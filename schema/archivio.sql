@@ -2183,7 +2183,8 @@ CREATE TABLE fattura (
   ImportatoXml YESNO,
   Immagine TEXT(255),
   Vettura_ID LONG,
-  RitenutaAcconto CURRENCY
+  RitenutaAcconto CURRENCY,
+  TipoDocumento TEXT(4)  -- the FatturaPA kind of a received document (TD01, TD17 ...); empty when entered by hand
 );
 
 CREATE TABLE fattdett (

@@ -406,4 +406,73 @@ TEST_F(ReceivedEditTest, WithoutPaymentDataOrTermsTheAmountPayableIsOwedAtTheDoc
   }
 }
 
+// An integration document (TD17, TD18, TD19) or a self-invoice (TD27)
+// without payment data owes its foreign supplier nothing: no instalment and
+// no cash-book row, whether or not the archive has a default purchase term,
+// the closing message says why, and a later edit makes none either. What
+// such a file states in a payment block of its own stays as stated.
+TEST_F(ReceivedEditTest, AnIntegrationOrSelfInvoiceOwesItsSupplierNothing) {
+  const struct {
+    const char* name;
+    QString type;
+    const char* why;
+  } kinds[] = {
+      {"a service bought abroad", QStringLiteral("TD17"), "un'integrazione (TD17)"},
+      {"goods bought in the Union", QStringLiteral("TD18"), "un'integrazione (TD18)"},
+      {"goods held in Italy", QStringLiteral("TD19"), "un'integrazione (TD19)"},
+      {"a self-invoice", QStringLiteral("TD27"), "un'autofattura (TD27)"},
+  };
+  const QString lines = kThousand + Summary("22.00", "1000.00", "220.00");
+  const QString total = Amount("ImportoTotaleDocumento", "1220.00");
+  for (const bool defaultTerm : {false, true}) {
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(std::string(k.name) + (defaultTerm ? ", a default purchase term" : ", no terms"));
+      withoutTermsAndWithTheCashBook();
+      if (defaultTerm) {
+        exec(QStringLiteral("insert into ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) values "
+                            "('Bonifico 30 60', 2, 30, 60)"));
+        exec(QStringLiteral("update opzioni set Carico_ModPagamento_Id = %1")
+                 .arg(stored(QStringLiteral("select max(Id) from ModPagamento")).toInt()));
+      }
+      const einvoice::ImportOutcome out = import(k.type, total, lines, {});
+      ASSERT_EQ(out.documents.size(), 1u);
+      const int id = out.documents[0].id;
+      const QString report = einvoice::ImportReport(out);
+      EXPECT_TRUE(report.contains(QStringLiteral("Il documento 1 del file è %1: non si deve nulla al fornitore")
+                                      .arg(QString::fromUtf8(k.why))))
+          << report.toStdString();
+      EXPECT_FALSE(report.contains(QStringLiteral("una sola rata"))) << report.toStdString();
+      const auto expectNothingOwed = [&] {
+        EXPECT_EQ(stored(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = %1").arg(id)).toInt(), 0);
+        EXPECT_EQ(stored(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(id)).toInt(), 0);
+        EXPECT_TRUE(stored(QStringLiteral("select Finanzia_id from fattura where Id = %1").arg(id)).isNull());
+      };
+      {
+        SCOPED_TRACE("after the import");
+        expectNothingOwed();
+        const Figures f = FiguresOf(db(), id);
+        ExpectRegisteredAt(f, k.type, 1000, 220, 1220);
+      }
+      changeFirstPrice(k.type, id, "2000");
+      {
+        SCOPED_TRACE("after a later edit");
+        expectNothingOwed();
+        EXPECT_DOUBLE_EQ(FiguresOf(db(), id).total, 2440);
+      }
+      exec(QStringLiteral("delete from finanzia"));
+      exec(QStringLiteral("delete from FatturaScadenze"));
+      exec(QStringLiteral("delete from fattura"));
+    }
+  }
+  // A payment block of the file's own stands as the file states it.
+  withoutTermsAndWithTheCashBook();
+  const einvoice::ImportOutcome out =
+      import(QStringLiteral("TD17"), total, lines, Block("TP02", Detail("2024-04-30", "1220.00")));
+  ASSERT_EQ(out.documents.size(), 1u);
+  const Figures f = FiguresOf(db(), out.documents[0].id);
+  ASSERT_EQ(f.schedule.size(), 1u);
+  EXPECT_EQ(f.schedule[0], std::make_pair(QDate(2024, 4, 30), 1220.0));
+  EXPECT_FALSE(einvoice::ImportReport(out).contains(QStringLiteral("non si deve nulla")));
+}
+
 }  // namespace

@@ -220,6 +220,38 @@ TEST_F(PurchaseInstalments, NoTermsLeaveNothingAndTooManyTouchNothing) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(h.id)), 0);
 }
 
+// An integration (TD16 to TD19) or a self-invoice (TD27) owes its supplier
+// nothing: no run makes it an instalment or a cash-book row, whatever its
+// terms, and its kind comes with the document as the archive holds it.
+TEST_F(PurchaseInstalments, AKindThatOwesItsSupplierNothingGetsNoInstalmentFromItsTerms) {
+  const struct {
+    const char* type;
+    bool owes;
+  } kinds[] = {{"", true},      {"TD01", true},  {"TD04", true},  {"TD20", true},  {"TD24", true},
+               {"TD16", false}, {"TD17", false}, {"td18", false}, {"TD19", false}, {"TD27", false}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.type);
+    EXPECT_EQ(OwesSupplier(QString::fromLatin1(k.type)), k.owes);
+  }
+  const int terms = addTerms(2, {30, 60});
+  for (const char* type : {"TD17", "TD27"}) {
+    SCOPED_TRACE(type);
+    PurchaseDocumentHead h = head(terms);
+    c.execute(QStringLiteral("update fattura set TipoDocumento = '%1', TotFattura = 200, ModPagamento_Id = %2 where "
+                             "Id = %3")
+                  .arg(QString::fromLatin1(type))
+                  .arg(terms)
+                  .arg(h.id));
+    h = ReadPurchaseDocumentHead(c, PurchaseKind::Invoice, h.id);
+    EXPECT_EQ(h.documentType, QString::fromLatin1(type));
+    for (InstalmentMode mode : {InstalmentMode::Rebuild, InstalmentMode::Refresh})
+      EXPECT_EQ(BuildPurchaseInstalments(c, h, mode, true).outcome, InstalmentOutcome::NotOwed);
+    EXPECT_EQ(OweWholeAmount(c, h, h.date, true).outcome, InstalmentOutcome::NotOwed);
+    EXPECT_TRUE(instalments(h.id).empty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(h.id)), 0);
+  }
+}
+
 // A document without terms (none, the 0 of a received file whose payments
 // matched none, or terms since deleted) keeps the instalments it has on a
 // refresh of its total, or spreads a new total over them, and its cash-book
