@@ -4,7 +4,10 @@
 #include "core/Commercial.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
+#include "platform/regional/Regional.h"
 
+#include <map>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +39,60 @@ std::vector<ChosenRow> chosenRows(archive::Connection& connection, const QString
   return rows;
 }
 
+// What a payment of an instalment writes or depends on: its amount, its
+// text, its document, customer or supplier and kind (the cash-book row's),
+// its own payment mode and bank (kept where the payment names none).
+struct InstalmentFigures {
+  qint64 cents = 0;
+  QString operation;
+  QVariant document, customer, supplier, kind, mode, bank;
+};
+
+// The figures of each instalment chosen here, as they were when it was
+// chosen, by its Id: what the payment may pay.
+std::map<int, InstalmentFigures>& chosenFigures() {
+  static std::map<int, InstalmentFigures> figures;
+  return figures;
+}
+
+qint64 centsOf(const QVariant& amount) { return qRound64(core::RoundTo2Decimals(amount.toDouble()) * 100); }
+
+InstalmentFigures figuresOf(archive::Query& instalment) {
+  const auto value = [&](const char16_t* field) { return instalment.fieldByName(QString::fromUtf16(field)).value(); };
+  InstalmentFigures f;
+  f.cents = centsOf(value(u"Importo"));
+  f.operation = value(u"Operazione").toString();
+  f.document = value(u"Fattura_ID");
+  f.customer = value(u"Cliente_id");
+  f.supplier = value(u"Fornitore_id");
+  f.kind = value(u"Tipo");
+  f.mode = value(u"ModPagamento_Id");
+  f.bank = value(u"Banca_ID");
+  return f;
+}
+
+// A key as the archive holds it, an empty one and 0 alike.
+bool sameKey(const QVariant& a, const QVariant& b) { return a.toLongLong() == b.toLongLong(); }
+
+QString amountText(qint64 cents) { return regional::formatAmount(double(cents) / 100); }
+
+// What differs between the instalment as it was chosen and as it is now,
+// of what the payment `choice` depends on: "" when nothing.
+QString changeOf(const InstalmentFigures& chosen, const InstalmentFigures& now, const CumulativePaymentChoice& choice) {
+  QStringList changes;
+  if (chosen.cents != now.cents)
+    changes << u"l'importo era %1 ed è ora %2"_s.arg(amountText(chosen.cents), amountText(now.cents));
+  if (!sameKey(chosen.document, now.document)) changes << u"è passata a un altro documento"_s;
+  if (!sameKey(chosen.customer, now.customer)) changes << u"è passata a un altro cliente"_s;
+  if (!sameKey(chosen.supplier, now.supplier)) changes << u"è passata a un altro fornitore"_s;
+  if (chosen.kind.toString() != now.kind.toString()) changes << u"è cambiato il tipo di documento"_s;
+  if (chosen.operation != now.operation) changes << u"la descrizione è ora \u00AB%1\u00BB"_s.arg(now.operation);
+  if (choice.paymentModeId.isNull() && !sameKey(chosen.mode, now.mode))
+    changes << u"è cambiata la modalità di pagamento"_s;
+  if (choice.bankId.isNull() && !sameKey(chosen.bank, now.bank)) changes << u"è cambiata la banca"_s;
+  return changes.join(u", "_s);
+}
+
 }  // namespace
 
 QString OfferedInstalmentsSql(Counterpart counterpart, int id) {
@@ -53,6 +110,7 @@ void StartCumulativePayment(archive::Connection& connection, const QString& comp
   TotaleFatture = 0;
   TotaleInPagamento = 0;
   TotaleDaPagare = 0;
+  chosenFigures().clear();
   archive::TransactionGuard guard(connection);
   connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where NomeComputer ="_s +
                      computerLiteral(computerName));
@@ -74,7 +132,7 @@ void ChooseInstalment(archive::Connection& connection, const QString& computerNa
   // The instalment as it is now: one deleted or paid elsewhere since the
   // list was read, or already in this workstation's list, is not chosen.
   archive::Query still(&connection);
-  still.setSql(u"select Id from FatturaScadenze where Id = %1 and Pagato = false and Id not in "
+  still.setSql(u"select * from FatturaScadenze where Id = %1 and Pagato = false and Id not in "
                u"(select Scadenza_Id from TempFatturaScadenzeCumulativo where NomeComputer = %2)"_s.arg(instalmentId)
                    .arg(computerLiteral(computerName)));
   still.open();
@@ -85,7 +143,9 @@ void ChooseInstalment(archive::Connection& connection, const QString& computerNa
   insert.addParameter(instalmentId);
   insert.execute();
   connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=true where Id =%1"_s.arg(instalmentId));
+  const InstalmentFigures chosen = figuresOf(still);
   guard.commit();
+  chosenFigures()[instalmentId] = chosen;
 }
 
 void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int instalmentId) {
@@ -93,6 +153,7 @@ void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int in
   connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=false where Id = %1"_s.arg(instalmentId));
   connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where id = %1"_s.arg(chosenRowId));
   guard.commit();
+  chosenFigures().erase(instalmentId);
 }
 
 void UnchooseAll(archive::Connection& connection, const QString& computerName) {
@@ -102,6 +163,7 @@ void UnchooseAll(archive::Connection& connection, const QString& computerName) {
   connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where NomeComputer ="_s +
                      computerLiteral(computerName));
   guard.commit();
+  chosenFigures().clear();
 }
 
 CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, const QString& computerName,
@@ -109,13 +171,51 @@ CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, c
   CumulativePaymentOutcome outcome;
   archive::TransactionGuard guard(connection);
   archive::Query instalment(&connection);
-  for (const ChosenRow& row : chosenRows(connection, computerName)) {
+  const auto read = [&](int id) {
+    instalment.close();
+    instalment.setSql(u"select * from FatturaScadenze where Id = %1"_s.arg(id));
+    instalment.open();
+  };
+  const std::vector<ChosenRow> rows = chosenRows(connection, computerName);
+  // Each instalment as it is now, inside the payment's transaction, against
+  // what was chosen: another workstation may have changed it since (its
+  // document edited, its instalments spread anew) or deleted it. One
+  // changed pays nothing: those go back among the offered instalments,
+  // to be chosen again as they are now.
+  std::vector<ChosenRow> changed;
+  for (const ChosenRow& row : rows) {
+    read(row.instalmentId);
+    const auto it = chosenFigures().find(row.instalmentId);
+    if (instalment.isEmpty()) {
+      outcome.changed << (it == chosenFigures().end() ? u"Scadenza n. %1"_s.arg(row.instalmentId)
+                                                      : it->second.operation) +
+                             u": è stata eliminata"_s;
+      changed.push_back(row);
+      continue;
+    }
+    // Paid on another workstation: left as it is, the others paid.
+    if (!instalment.fieldByName(u"DataPagamento"_s).isNull()) continue;
+    const InstalmentFigures now = figuresOf(instalment);
+    const QString change = it == chosenFigures().end() ? u"non è più come quando è stata scelta"_s
+                                                       : changeOf(it->second, now, choice);
+    if (change.isEmpty()) continue;
+    outcome.changed << (it == chosenFigures().end() ? now.operation : it->second.operation) + u": "_s + change;
+    changed.push_back(row);
+  }
+  if (!changed.empty()) {
+    for (const ChosenRow& row : changed) {
+      connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=false where Id = %1"_s.arg(row.instalmentId));
+      connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where id = %1"_s.arg(row.rowId));
+    }
+    guard.commit();
+    for (const ChosenRow& row : changed) chosenFigures().erase(row.instalmentId);
+    return outcome;
+  }
+  for (const ChosenRow& row : rows) {
+    read(row.instalmentId);
+    if (instalment.isEmpty()) continue;
     // Read again inside the transaction: another workstation may have paid
     // it since it was chosen here.
-    instalment.close();
-    instalment.setSql(u"select * from FatturaScadenze where Id = %1"_s.arg(row.instalmentId));
-    instalment.open();
-    if (instalment.isEmpty()) continue;
     if (!instalment.fieldByName(u"DataPagamento"_s).isNull()) {
       outcome.alreadyPaid << instalment.fieldByName(u"Operazione"_s).asString();
       continue;
@@ -139,6 +239,7 @@ CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, c
   connection.execute(u"delete * from TempFatturaScadenzeCumulativo where NomeComputer ="_s +
                      computerLiteral(computerName));
   guard.commit();
+  chosenFigures().clear();
   return outcome;
 }
 

@@ -36,7 +36,9 @@ void StartCumulativePayment(archive::Connection& connection, const QString& comp
 
 // One instalment into the payment or back out of it: its chosen row and
 // flag together. An instalment deleted or paid since the list was read, or
-// already chosen here, is left as it is.
+// already chosen here, is left as it is. What a chosen one is when it is
+// chosen (its amount and what else its payment depends on) is what the
+// payment may pay.
 void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId);
 void UnchooseInstalment(archive::Connection& connection, int chosenRowId, int instalmentId);
 // Every chosen instalment of the workstation back out ("Togli Tutte").
@@ -61,13 +63,22 @@ struct CumulativePaymentOutcome {
   // Operazione of each chosen instalment found already paid (on another
   // workstation) when the payment read it again: left as it was.
   QStringList alreadyPaid;
+  // Each chosen instalment found changed since it was chosen, or deleted,
+  // with what changed ("1° Rata ...: l'importo era 76,03 ed è ora 87,35"):
+  // then nothing is paid.
+  QStringList changed;
 };
 
 // Pays every chosen instalment of the workstation and, when `mirror`, writes
 // each one's cash-book row; the workstation's chosen rows are then deleted.
 // One transaction: when anything is refused, no instalment is paid, no
 // cash-book row written and the choice stays as it was (the error goes on
-// to the caller).
+// to the caller). Inside it each instalment is read again: one paid
+// elsewhere meanwhile is left out; when any is no longer as it was chosen
+// (its amount, document, customer or supplier, kind or text, and its own
+// payment mode or bank where the choice names none) or was deleted, nothing
+// is paid, those are taken out of the choice (back among the offered ones,
+// to be chosen again as they are now) and named in `changed`.
 CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, const QString& computerName,
                                               const CumulativePaymentChoice& choice, bool mirror);
 

@@ -210,6 +210,17 @@ void TfrmPagaFattureModPagamento::BitBtn2Click() {
   chosen().requery();
   offered().requery();
   offered().setFilter(QString::fromUtf16(kNotChosenFilter));
+  if (!outcome.changed.isEmpty()) {
+    // Back to the chooser, its lists as they are now.
+    forms::showMessage(u"Attenzione il pagamento non è stato registrato: queste scadenze sono cambiate da quando sono "
+                       u"state scelte (un'altra postazione ha modificato il documento):\n"_s +
+                           outcome.changed.join(u"\n"_s) +
+                           u"\nNon sono più nel pagamento: sceglierle di nuovo tra le scadenze da pagare."_s,
+                       u"Messaggio di avviso"_s);
+    frmPagaFatture->showTotals();
+    close();
+    return;
+  }
   if (!outcome.alreadyPaid.isEmpty())
     forms::showMessage(u"Attenzione queste scadenze sono state già pagate da un'altra postazione e non sono state "
                        u"modificate:\n"_s +

@@ -30,7 +30,14 @@ QString partyTermsNotice(archive::Query& document, const QString& party, int par
 
 void DocumentTerms::shown(archive::Query& document) {
   const bool begun = document.active() && document.state() == archive::DataSetState::Insert;
-  given_ = begun ? document.fieldByName(QStringLiteral("ModPagamento_Id")).value() : QVariant();
+  const bool holdsRow = document.active() && !document.isEmpty();
+  users_ = begun || !holdsRow ? 0 : termsOf(document.fieldByName(QStringLiteral("ModPagamento_Id")).value());
+}
+
+void DocumentTerms::chosen(archive::Query& document) {
+  const bool holdsRow =
+      document.active() && (!document.isEmpty() || document.state() == archive::DataSetState::Insert);
+  users_ = holdsRow ? termsOf(document.fieldByName(QStringLiteral("ModPagamento_Id")).value()) : 0;
 }
 
 bool DocumentTerms::take(archive::Query& document, const QVariant& partyTerms, const QString& party) {
@@ -39,12 +46,10 @@ bool DocumentTerms::take(archive::Query& document, const QVariant& partyTerms, c
   if (own == 0) return false;
   archive::Field field = document.fieldByName(QStringLiteral("ModPagamento_Id"));
   const int held = termsOf(field.value());
-  const QVariant before = given_;
-  given_ = own;
   if (held == own) return true;
   if (document.state() == archive::DataSetState::Browse) document.edit();
   field.setValue(own);
-  taken_ = Taken{own, held, held != 0 && held != termsOf(before), before, party};
+  taken_ = Taken{own, held, held != 0 && held == users_, party};
   return true;
 }
 
@@ -54,10 +59,10 @@ void DocumentTerms::settle(archive::Query& document) {
   taken_.reset();
   const bool holdsRow =
       document.active() && (!document.isEmpty() || document.state() == archive::DataSetState::Insert);
-  if (!holdsRow || termsOf(document.fieldByName(QStringLiteral("ModPagamento_Id")).value()) != taken.own) {
-    given_ = taken.givenBefore;
-    return;
-  }
+  // Given back, the terms are whose they were.
+  if (!holdsRow || termsOf(document.fieldByName(QStringLiteral("ModPagamento_Id")).value()) != taken.own) return;
+  // The party's now, not the user's.
+  users_ = 0;
   if (taken.users)
     forms::showMessage(partyTermsNotice(document, taken.party, taken.own, taken.replaced),
                        QStringLiteral("Messaggio di avviso"));

@@ -2,11 +2,13 @@
 // The payment terms of an invoice or credit note, of either side, as its
 // editor takes the customer or supplier chosen for it: the party's own
 // terms (its Pagamento_ID) replace the document's only when it has some;
-// a party without terms leaves the document's as they are. Terms the user
-// chose that the party's replace are told: which gave way to which, and
-// why. The terms a document holds are the user's unless the program put
-// them there: a new document's default, or the terms of the party last
-// chosen for it.
+// a party without terms leaves the document's as they are. Terms of the
+// user's that the party's replace are told: which gave way to which, and
+// why. The terms a document holds are the user's when the user chose them
+// in their box (typed or picked), whatever their value, the new document's
+// default among them, and those a stored document was shown with; they are
+// not when the program put them there: a new document's default left as it
+// was, or the terms of the party last chosen for it.
 
 #include <QString>
 #include <QVariant>
@@ -24,6 +26,11 @@ class DocumentTerms {
   // state) the terms it holds are the default it was begun with, on a
   // stored one the user's.
   void shown(archive::Query& document);
+  // The user chose the terms the document holds now, in their box: they
+  // are the user's. Called once the choice has stood or been given back
+  // (a rebuild of paid instalments refused), so that the terms held then
+  // count.
+  void chosen(archive::Query& document);
   // The party chosen for the document, `party` as the user is told of it
   // ("il fornitore Gomme Roma"), `partyTerms` its own: when it has some,
   // they are the document's (put in edit). True when the party has terms
@@ -38,12 +45,12 @@ class DocumentTerms {
   void settle(archive::Query& document);
 
  private:
-  QVariant given_;
+  // The terms that are the user's (a payment mode's key), 0 none.
+  int users_ = 0;
   // What take() changed, until settle().
   struct Taken {
     int own = 0, replaced = 0;
     bool users = false;
-    QVariant givenBefore;
     QString party;
   };
   std::optional<Taken> taken_;

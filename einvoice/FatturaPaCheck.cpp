@@ -136,7 +136,8 @@ std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
       if (t.startsWith(u'-')) return u"quantità negativa non ammessa"_s;
       return patternProblem(t, u"[0-9]{1,12}\\.[0-9]{2,8}", u"quantità fuori dai limiti"_s);
     case PaType::Rate:
-      if (!matches(t, u"[0-9]{1,3}\\.[0-9]{2}") || t.toDouble() > 100) return u"percentuale non valida (da 0 a 100)"_s;
+      if (!matches(t, u"[0-9]{1,3}\\.[0-9]{2}") || t.toDouble() < kLowestRate || t.toDouble() > kHighestRate)
+        return u"percentuale non valida (da 0 a 100)"_s;
       return std::nullopt;
     case PaType::Date: return patternProblem(t, u"[0-9]{4}-[0-9]{2}-[0-9]{2}", u"data non valida"_s);
     case PaType::DocumentDate:
@@ -169,6 +170,14 @@ std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
   }
   return std::nullopt;
 }
+
+}  // namespace
+
+QString RateProblem(double rate) {
+  return problem({QString(), PaRate(rate), PaType::Rate, {}}, PaCodeTables()).value_or(QString());
+}
+
+namespace {
 
 QStringList codesOf(archive::Connection& connection, const QString& table) {
   archive::Query q(&connection);

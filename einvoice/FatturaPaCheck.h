@@ -40,6 +40,14 @@ double AdjustedUnitPrice(double unitPrice, const std::vector<PaAdjustment>& adju
 // Quantity times the adjusted unit price, not rounded.
 double LineTotal(double quantity, double unitPrice, const std::vector<PaAdjustment>& adjustments);
 
+// The percentages a file carries (a discount's, a VAT rate, a withholding
+// rate): from 0 to 100, written with two decimals.
+inline constexpr double kLowestRate = 0;
+inline constexpr double kHighestRate = 100;
+// Why a percentage cannot be written in a file ("percentuale non valida (da
+// 0 a 100)"), as the check before the export finds it; "" when it can.
+QString RateProblem(double rate);
+
 // An IBAN (blanks ignored) of its country's length with valid check digits
 // (ISO 13616, mod 97). A country the table does not know is checked by the
 // digits and the 15 to 34 characters of the standard.

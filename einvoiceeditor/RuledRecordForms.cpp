@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <QToolButton>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,8 @@ ChildRecordForm* MakeRecordForm(const RecordDecl& decl) {
   if (f == u"frmModifica_PA_Body_CassaPrevidenziale") return new TfrmModifica_PA_Body_CassaPrevidenziale(decl);
   if (f == u"frmModifica_PA_Body_Allegati") return new TfrmModifica_PA_Body_Allegati(decl);
   if (f.endsWith(u"_Dettaglio")) return new LineReferenceForm(decl);
+  if (f == u"frmModifica_PA_Body_ScontoMaggiorazione" || f == u"frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee_Sconti")
+    return new DiscountForm(decl);
   return new ChildRecordForm(decl);
 }
 
@@ -307,6 +310,45 @@ bool TfrmModifica_PA_Body_Allegati::checkRules() {
 }
 
 // ---- line references ----
+
+// ---- discount or surcharge ----
+
+DiscountForm::DiscountForm(const RecordDecl& decl) : ChildRecordForm(decl) {
+  forms::DbLookupComboBox* type = lookup(u"Tipo"_s);
+  forms::on(type, &forms::DbLookupComboBox::click, this, [this] { boundPercentage(); });
+  forms::on(type, &forms::DbLookupComboBox::cleared, this, [this] { boundPercentage(); });
+}
+
+bool DiscountForm::isDiscount() const {
+  archive::Query& row = query();
+  return row.active() && row.fieldByName(u"Tipo"_s).asString() == u"SC";
+}
+
+void DiscountForm::boundPercentage() {
+  edit(u"Percentuale"_s)
+      ->setBounds(einvoice::kLowestRate,
+                  isDiscount() ? einvoice::kHighestRate : std::numeric_limits<double>::infinity(), u"Percentuale"_s);
+}
+
+void DiscountForm::showEvent(QShowEvent* event) {
+  boundPercentage();
+  ChildRecordForm::showEvent(event);
+}
+
+bool DiscountForm::checkRules() {
+  if (!requiredFilled()) return false;
+  const archive::Field percentage = query().fieldByName(u"Percentuale"_s);
+  if (percentage.isNull()) return true;
+  const double value = percentage.asFloat();
+  if (isDiscount()) {
+    if (const QString problem = einvoice::RateProblem(value); !problem.isEmpty())
+      return failCheck(control(u"Percentuale"_s), u"Attenzione la Percentuale dello sconto: "_s + problem);
+  } else if (value < einvoice::kLowestRate) {
+    return failCheck(control(u"Percentuale"_s), u"Attenzione la Percentuale della maggiorazione non può essere minore "
+                                                u"di 0"_s);
+  }
+  return true;
+}
 
 LineReferenceForm::LineReferenceForm(const RecordDecl& decl) : ChildRecordForm(decl) {
   forms::on(button(u"SpeedButton1"_s), &QToolButton::clicked, this, [this] { SpeedButton1Click(); });

@@ -4,7 +4,8 @@
 // rules), the payment block and its instalment (the proposed amount, the
 // bank fill, the IBAN), the VAT summary ("calcola"), the withholding (the
 // reason pick and code check), the pension fund (nature by rate), the
-// attachment (the file pick) and the six line references (the line pick).
+// attachment (the file pick), the discounts and surcharges (the bounds of
+// their percentage) and the six line references (the line pick).
 
 #include "einvoiceeditor/RecordForms.h"
 
@@ -84,6 +85,25 @@ class TfrmModifica_PA_Body_Allegati : public ChildRecordForm {
 
  protected:
   bool checkRules() override;
+};
+
+// A discount or surcharge, of the body or of a line: its percentage bounded
+// where it is typed by the rule the export checks a file's percentages with
+// (einvoice::RateProblem): a discount's ("SC") from 0 to 100, a surcharge's
+// ("MG") from 0 up, with no upper bound. The bound follows the type chosen;
+// the save checks the percentage held against the type it is saved with.
+class DiscountForm : public ChildRecordForm {
+  Q_OBJECT
+ public:
+  explicit DiscountForm(const RecordDecl& decl);
+
+ protected:
+  bool checkRules() override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool isDiscount() const;
+  void boundPercentage();
 };
 
 // The line-reference form of a linked document.

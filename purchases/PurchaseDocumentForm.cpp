@@ -195,7 +195,10 @@ void PurchaseDocumentForm::declareScanAndView(forms::Builder& row) {
 void PurchaseDocumentForm::connectLookupsAndInstalments() {
   forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox2Click(); });
   forms::on(DBLookupComboBox2, &forms::DbLookupComboBox::cleared, this, [this] { SupplierCleared(); });
-  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox6Click(); });
+  forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::click, this, [this] {
+    DBLookupComboBox6Click();
+    terms_.chosen(document());
+  });
   forms::on(DBLookupComboBox6, &forms::DbLookupComboBox::cleared, this, [this] { TermsCleared(); });
   forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::click, this, [this] { DBLookupComboBox4Click(); });
   forms::on(DBLookupComboBox4, &forms::DbLookupComboBox::cleared, this, [this] { BankCleared(); });

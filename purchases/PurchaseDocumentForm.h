@@ -72,6 +72,8 @@ class PurchaseDocumentForm : public forms::Form {
   virtual void spdIndietroClick() = 0;
   virtual void spdPrimaNotaClick() = 0;
   virtual void DBLookupComboBox2Click() = 0;
+  // The terms' pick; once it has run, the terms the document holds are
+  // the user's (core::DocumentTerms::chosen), whatever their value.
   virtual void DBLookupComboBox6Click() = 0;
   virtual void TermsCleared() = 0;
   virtual void spdInserisciPiccoloClick() = 0;

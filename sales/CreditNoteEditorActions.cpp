@@ -168,17 +168,14 @@ void TfrmNotaCredito::dropNewRecord() {
 void TfrmNotaCredito::DBLookupComboBox6Click() {
   if (!ConfirmPickOnExported(note(), true, {u"ModPagamento_Id"_s})) return;
   // Not stored yet, the note has no instalments: its first save makes them.
-  if (unstoredNew()) {
-    modified = true;
-    return;
-  }
-  RebuildCreditNoteInstalmentsAsked();
-  {
+  if (!unstoredNew()) {
+    RebuildCreditNoteInstalmentsAsked();
     const QScopedValueRollback<bool> unchecked(skipChecks, true);
     modified = true;
     spdSalvaClick();
   }
   modified = true;
+  terms_.chosen(note());
 }
 
 void TfrmNotaCredito::DBLookupComboBox2Click() {

@@ -173,6 +173,7 @@ void TForm7::dropNewRecord() {
 void TForm7::DBLookupComboBox6Click() {
   if (!ConfirmPickOnExported(header(), false, {u"ModPagamento_Id"_s})) return;
   storeModeChange();
+  terms_.chosen(header());
 }
 
 void TForm7::storeModeChange() {

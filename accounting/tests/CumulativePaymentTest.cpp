@@ -260,6 +260,83 @@ TEST_F(CumulativePayment, AnInstalmentPaidOnAnotherWorkstationMeanwhileStaysAsIt
   EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id in (1, 3) and Pagato = true and ModPagamento_Id = 2"_s), 2);
 }
 
+// Two instalments chosen, then one of them changed by another workstation
+// before the payment (its document edited, its instalments spread anew; it
+// moved to another customer; its own payment mode changed while the payment
+// keeps each one's; deleted): the payment is refused, naming it and what
+// changed, nothing is paid and no cash-book row written; it leaves the
+// payment, the other stays chosen, and chosen again it is paid as it is now.
+// A change of what the payment sets anyway (the bank it names) is paid.
+TEST_F(CumulativePayment, AChosenInstalmentChangedElsewhereBeforeThePaymentIsNotPaidAndIsNamed) {
+  setMirrorOption(true);
+  const struct {
+    const char* change;  // on instalment 2 ("Rata 2", 200,20), by another workstation
+    const char* told;    // "" when paid as it is
+    double paidAmount;   // of instalment 2 chosen again, 0 when it is gone
+  } cases[] = {
+      {"update FatturaScadenze set Importo = 230.4 where Id = 2",
+       "Rata 2: l'importo era 200,20 ed è ora 230,40", 230.40},
+      {"update FatturaScadenze set Cliente_id = 2 where Id = 2", "Rata 2: è passata a un altro cliente", 200.20},
+      {"update FatturaScadenze set ModPagamento_Id = 2 where Id = 2", "Rata 2: è cambiata la modalità di pagamento",
+       200.20},
+      {"delete * from FatturaScadenze where Id = 2", "Rata 2: è stata eliminata", 0},
+      {"update FatturaScadenze set Banca_ID = 2 where Id = 2", "", 200.20},
+  };
+  const QString refusal = u"Attenzione il pagamento non è stato registrato: queste scadenze sono cambiate da quando "
+                          u"sono state scelte (un'altra postazione ha modificato il documento):\n%1\nNon sono più "
+                          u"nel pagamento: sceglierle di nuovo tra le scadenze da pagare."_s;
+  const auto pay = [this] {
+    thenPay([this](Driver& p) {
+      p.choose(u"DBLookupComboBox4"_s, u"Banca uno"_s);
+      prompts.answerYes();
+      p.click(u"BitBtn2"_s);
+      EXPECT_FALSE(frmPagaFattureModPagamento->isVisible());
+    });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    exec(u"delete from finanzia"_s);
+    exec(u"delete from FatturaScadenze where Id in (1, 2)"_s);
+    addInstalment(1, 10, u"F"_s, 100.10, QDate(2026, 4, 1));
+    addInstalment(2, 10, u"F"_s, 200.20, QDate(2026, 5, 1));
+    prompts.clear();
+    openForCustomer([&](Driver& d) {
+      d.click(u"btnAggiungi"_s);
+      d.click(u"btnAggiungi"_s);
+      ASSERT_EQ(chosen().recordCount(), 2);
+      ASSERT_TRUE(testsupport::RunOnOtherWorkstation(archive_->connectionString(), {QString::fromUtf8(c.change)}));
+      pay();
+      d.click(u"BitBtn2"_s);
+      if (*c.told == 0) {
+        EXPECT_EQ(prompts.lastText(), u"pagamenti registrati con successo!"_s);
+        return;
+      }
+      EXPECT_EQ(prompts.lastText(), refusal.arg(QString::fromUtf8(c.told)));
+      EXPECT_EQ(count(u"FatturaScadenze"_s, u"Pagato = true or DataPagamento is not null"_s), 0);
+      EXPECT_EQ(count(u"finanzia"_s), 0);
+      ASSERT_EQ(chosen().recordCount(), 1);
+      EXPECT_EQ(chosen().fieldByName(u"Scadenza_Id"_s).asInteger(), 1);
+      EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id = 2 and TemporaneaSelezionata = true"_s), 0);
+      EXPECT_EQ(offeredIds().contains(2), c.paidAmount > 0);
+      EXPECT_EQ(label("lblTotaleInPagamento"), u"100,10"_s);
+      // Chosen again as it is now, it is paid so.
+      if (c.paidAmount > 0) {
+        d.clickCell(u"DBGrid1"_s, offeredIds().indexOf(2), 1);
+        d.click(u"btnAggiungi"_s);
+      }
+      pay();
+      d.click(u"BitBtn2"_s);
+      EXPECT_EQ(prompts.lastText(), u"pagamenti registrati con successo!"_s);
+    });
+    EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id = 1 and Pagato = true"_s), 1);
+    EXPECT_DOUBLE_EQ(stored(u"select Entrata from finanzia where FatturaScadenze_Id = 1"_s).toDouble(), 100.10);
+    EXPECT_EQ(count(u"FatturaScadenze"_s, u"Id = 2 and Pagato = true"_s), c.paidAmount > 0 ? 1 : 0);
+    EXPECT_DOUBLE_EQ(stored(u"select Entrata from finanzia where FatturaScadenze_Id = 2"_s).toDouble(), c.paidAmount);
+    EXPECT_EQ(count(u"finanzia"_s), c.paidAmount > 0 ? 2 : 1);
+  }
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
 TEST_F(CumulativePayment, ARefusalHalfwayLeavesEveryInstalmentUnpaidAndTheChoiceAsItWas) {
   setMirrorOption(true);
   addInstalment(7, 10, u"F"_s, 10, QDate(2026, 7, 1));

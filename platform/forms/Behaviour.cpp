@@ -256,7 +256,9 @@ class RowTexts {
 // letters, case aside; else the first whose other text begins with them. A
 // code typed is that code's row before any name it begins ("PE" is Pescara,
 // not Perugia), and a letter typed twice is a code, hidden or shown ("VV"),
-// before it steps. Letters that find no row leave the choice as it was.
+// before it steps. Letters that find no row leave the choice as it was. A
+// search that finds the row the box shows chooses it too, once, as a pick
+// of that row in the list does: the user typed it, whatever it was before.
 class DropDownSearch {
  public:
   // The text of a key typed into the box; false when it is no letter of the
@@ -266,12 +268,16 @@ class DropDownSearch {
     const bool goesOn = box == box_ && typed_.isValid() && typed_.elapsed() < QApplication::keyboardInputInterval();
     if (text == QStringLiteral(" ") && !goesOn) return false;
     letters_ = goesOn ? letters_ + text : text;
-    if (!goesOn) shownBefore_ = box->currentIndex();
+    if (!goesOn) {
+      shownBefore_ = box->currentIndex();
+      chosen_ = -1;
+    }
     box_ = box;
     typed_.start();
     const int row = rowFor(*box, letters_, goesOn, shownBefore_);
-    if (row >= 0 && row != box->currentIndex()) {
-      box->setCurrentIndex(row);
+    if (row >= 0 && (row != box->currentIndex() || row != chosen_)) {
+      chosen_ = row;
+      if (row != box->currentIndex()) box->setCurrentIndex(row);
       emit box->activated(row);
       emit box->textActivated(box->itemText(row));
     }
@@ -320,6 +326,8 @@ class DropDownSearch {
   QPointer<QComboBox> box_;
   QString letters_;
   int shownBefore_ = -1;
+  // The row this search last chose.
+  int chosen_ = -1;
   QElapsedTimer typed_;
   RowTexts rowTexts_;
 };

@@ -72,10 +72,14 @@ QString DbEdit::rejectedMessage() const {
     const QString skipped = regional::skippedHourMessage(text());
     if (!skipped.isEmpty()) return skipped;
   }
-  if (bounds_ && f.isValid() && acceptable(f.kind(), text()))
+  if (bounds_ && f.isValid() && acceptable(f.kind(), text())) {
+    if (std::isinf(bounds_->high))
+      return QStringLiteral("'%1' non è un valore valido per %2: non può essere minore di %3")
+          .arg(text(), bounds_->name, regional::formatNumberShort(bounds_->low));
     return QStringLiteral("'%1' non è un valore valido per %2: deve essere compreso tra %3 e %4")
         .arg(text(), bounds_->name, regional::formatNumberShort(bounds_->low),
              regional::formatNumberShort(bounds_->high));
+  }
   return QStringLiteral("'%1' non è un valore valido").arg(text());
 }
 

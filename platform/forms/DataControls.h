@@ -41,7 +41,8 @@ class DbEdit : public QLineEdit {
   // A number box whose value lies between `low` and `high`: a number typed
   // outside them is refused as a text its field cannot take is (the field
   // keeps its value, leaving the box tells it, the row's posts refuse it),
-  // the message naming the box by `name` ("Sconto 2").
+  // the message naming the box by `name` ("Sconto 2"). An infinite `high`
+  // bounds it below only. Set again, the new bounds replace the old.
   void setBounds(double low, double high, const QString& name);
 
  signals:

@@ -279,7 +279,8 @@ TEST_F(CreditNoteTest, ADiscountOutsideZeroToAHundredIsRefusedInEveryBoxAndNothi
 
 // The supplier chosen for a note whose terms the user chose: one with terms
 // of its own replaces them with a word naming both, one without keeps them;
-// the archive holds what the window showed.
+// the archive holds what the window showed. On a new note the default typed
+// by the user is the user's too.
 TEST_F(CreditNoteTest, TheSuppliersOwnTermsReplaceTheChosenOnesWithAWordAndNoneKeepsThem) {
   exec(QStringLiteral("INSERT INTO Fornitor (Fornitore, Annullato) VALUES ('Senza Termini', false)"));
   form_DB->Table9->requery();
@@ -309,6 +310,32 @@ TEST_F(CreditNoteTest, TheSuppliersOwnTermsReplaceTheChosenOnesWithAWordAndNoneK
     int told = 0;
     for (const auto& m : prompts.messages()) told += m.text == notice ? 1 : 0;
     EXPECT_EQ(told, c.told ? 1 : 0);
+  }
+  // A new note begun with the options' "Bonifico bancario 30 gg": typed in
+  // its box, the mode is the user's all the same and its replacement told;
+  // left as it was, it gives way without a word.
+  exec(QStringLiteral("UPDATE opzioni SET Carico_ModPagamento_Id = %1").arg(chosen));
+  form_DB->TableOpzioni->requery();
+  const forms::testkit::OneSearchPerFocus oneSearch;
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "left");
+    prompts.clear();
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      EXPECT_EQ(d.text(QStringLiteral("DBLookupComboBox6")), QStringLiteral("Bonifico bancario 30 gg"));
+      if (typed) {
+        d.focus(QStringLiteral("DBLookupComboBox6"));
+        d.typeAsKeyboard(QStringLiteral("Bonifico bancario 30 gg"));
+      }
+      d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Gomme Roma"));
+      EXPECT_EQ(d.text(QStringLiteral("DBLookupComboBox6")), QStringLiteral("30 60"));
+      f.abandon();
+    });
+    frmGrigliaNoteCreditoFornitori->spdInserisciClick();
+    EXPECT_EQ(modals.leftOpen(), 0);
+    int told = 0;
+    for (const auto& m : prompts.messages()) told += m.text == notice ? 1 : 0;
+    EXPECT_EQ(told, typed ? 1 : 0);
   }
 }
 

@@ -227,7 +227,8 @@ TEST_F(PurchaseListTest, ANewInvoiceTypedByKeyboardAloneIsStoredFieldByFieldAndE
 // A new invoice by keys, the payment mode typed in its box before the
 // supplier (the Tab order puts it first): a supplier without terms of its
 // own leaves the mode typed, one with terms of its own replaces it with a
-// word naming both, and the options' default gives way to it without one.
+// word naming both, also when the mode typed is the options' default, and
+// the default left as it was gives way to it without one.
 // The rows page is then reached by Ctrl+Tab, the invoice stored with the
 // mode the window showed.
 TEST_F(PurchaseListTest, TheModeTypedBeforeTheSupplierIsKeptOrReplacedWithAWord) {
@@ -247,17 +248,18 @@ TEST_F(PurchaseListTest, TheModeTypedBeforeTheSupplierIsKeptOrReplacedWithAWord)
   for (archive::Query* q : {form_DB->Table9, form_DB->TableModPaga, form_DB->TableOpzioni}) q->requery();
   form_DB->TableMovimentiCaricoTestata->open();
   const QString notice = QStringLiteral(
-      "Attenzione il fornitore Gomme Roma ha una sua modalità di pagamento: \"30 60\" prende il posto di "
-      "\"Ricevuta bancaria 30/60 gg fine mese\"");
+      "Attenzione il fornitore Gomme Roma ha una sua modalità di pagamento: \"30 60\" prende il posto di \"%1\"");
   const struct {
     const char* mode;  // typed in "Mod. Pagam.", "" the default left
     const char* supplier;
     int stored;
-    bool told;
+    const char* replaced;  // the mode the notice names, "" no notice
   } cases[] = {
-      {"Ric", "Senza", typed, false},
-      {"Ric", "Gomme", own, true},
-      {"", "Gomme", own, false},
+      {"Ric", "Senza", typed, ""},
+      {"Ric", "Gomme", own, "Ricevuta bancaria 30/60 gg fine mese"},
+      {"Rim", "Gomme", own, "Rimessa diretta"},
+      {"Rim", "Senza", cash, ""},
+      {"", "Gomme", own, ""},
   };
   int number = 0;
   for (const auto& c : cases) {
@@ -284,12 +286,12 @@ TEST_F(PurchaseListTest, TheModeTypedBeforeTheSupplierIsKeptOrReplacedWithAWord)
     EXPECT_EQ(modals.leftOpen(), 0);
     EXPECT_EQ(stored(QStringLiteral("select ModPagamento_Id from fattura where NumeroCarico = '%1'").arg(invoice)).toInt(),
               c.stored);
-    int told = 0;
+    QStringList told;
     for (const auto& m : prompts.messages()) {
       EXPECT_FALSE(m.text.startsWith(QStringLiteral("Attenzione manca"))) << m.text.toStdString();
-      if (m.text == notice) ++told;
+      if (m.text.contains(QStringLiteral("ha una sua modalità di pagamento"))) told << m.text;
     }
-    EXPECT_EQ(told, c.told ? 1 : 0);
+    EXPECT_EQ(told, *c.replaced ? QStringList{notice.arg(QString::fromUtf8(c.replaced))} : QStringList());
   }
   EXPECT_EQ(prompts.unexpected(), 0);
   frmGrigliaCarico->close();

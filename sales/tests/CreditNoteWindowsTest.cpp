@@ -207,8 +207,10 @@ TEST_F(CreditNoteWindowsTest, TransmissionNumbersTypedAreKeptWhereFreeAndTheNext
 
 // The customer chosen for a new credit note or invoice after the payment
 // mode: one with terms of its own replaces the mode the user chose with a
-// word naming both, one without keeps it; the options' default gives way
-// to the customer's without a word. The archive holds what was shown.
+// word naming both, one without keeps it; a mode the user typed or picked is
+// the user's also when it is the new document's default (the options'
+// "30/60"), while the default left as it was gives way to the customer's
+// without a word. The archive holds what was shown.
 TEST_F(CreditNoteWindowsTest, TheCustomersOwnTermsReplaceTheChosenModeWithAWordAndNoneKeepsIt) {
   exec(u"INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza) VALUES ('60 gg', 1, 60)"_s);
   const int own = int(archive_->connection().lastIdentity());
@@ -218,20 +220,35 @@ TEST_F(CreditNoteWindowsTest, TheCustomersOwnTermsReplaceTheChosenModeWithAWordA
   ASSERT_GT(chosen, 0);
   for (archive::Query* q : {form_DB->Table7, form_DB->TableModPaga}) q->requery();
   const QString notice = u"Attenzione il cliente Bianchi Spa ha una sua modalità di pagamento: \"60 gg\" prende il "
-                         u"posto di \"Bonifico bancario 30 gg\""_s;
+                         u"posto di \"%1\""_s;
+  enum class By { Left, Picked, Typed };
   const struct {
-    bool choose;  // "Bonifico bancario 30 gg" chosen before the customer, else the default left
+    By by;              // how the mode was chosen before the customer, or the default left
+    const char* mode;   // the mode chosen
     const char* customer;
     int stored;
-    bool told;
-  } cases[] = {{true, "Rossi Srl", chosen, false}, {true, "Bianchi Spa", own, true}, {false, "Bianchi Spa", own, false}};
+    const char* replaced;  // the mode the notice names, "" no notice
+  } cases[] = {{By::Picked, "Bonifico bancario 30 gg", "Rossi Srl", chosen, ""},
+               {By::Picked, "Bonifico bancario 30 gg", "Bianchi Spa", own, "Bonifico bancario 30 gg"},
+               {By::Typed, "Bonifico bancario 30 gg", "Bianchi Spa", own, "Bonifico bancario 30 gg"},
+               {By::Typed, "30/60", "Bianchi Spa", own, "30/60"},
+               {By::Picked, "30/60", "Bianchi Spa", own, "30/60"},
+               {By::Typed, "30/60", "Rossi Srl", term, ""},
+               {By::Left, "", "Bianchi Spa", own, ""}};
+  const forms::testkit::OneSearchPerFocus oneSearch;
   for (const bool creditNote : {true, false}) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(creditNote ? "nota " : "fattura ") + (c.choose ? "scelta " : "") + c.customer);
+      SCOPED_TRACE(std::string(creditNote ? "nota " : "fattura ") + (c.by == By::Typed ? "digitata " : "") + c.mode +
+                   " " + c.customer);
       prompts.clear();
       modals.then([&](forms::Form& f) {
         Driver d(&f);
-        if (c.choose) d.choose(u"DBLookupComboBox6"_s, u"Bonifico bancario 30 gg"_s);
+        if (c.by == By::Picked) d.choose(u"DBLookupComboBox6"_s, QString::fromUtf8(c.mode));
+        if (c.by == By::Typed) {
+          d.focus(u"DBLookupComboBox6"_s);
+          d.typeAsKeyboard(QString::fromUtf8(c.mode));
+          EXPECT_EQ(d.text(u"DBLookupComboBox6"_s), QString::fromUtf8(c.mode));
+        }
         d.choose(u"DBLookupComboBox2"_s, QString::fromLatin1(c.customer));
         d.click(u"spdIndietro"_s);
         EXPECT_FALSE(f.isVisible());
@@ -243,9 +260,10 @@ TEST_F(CreditNoteWindowsTest, TheCustomersOwnTermsReplaceTheChosenModeWithAWordA
       EXPECT_EQ(modals.leftOpen(), 0);
       EXPECT_EQ(stored(u"select ModPagamento_Id from fattura where Id = (select max(Id) from fattura)"_s).toInt(),
                 c.stored);
-      int told = 0;
-      for (const auto& m : prompts.messages()) told += m.text == notice ? 1 : 0;
-      EXPECT_EQ(told, c.told ? 1 : 0);
+      QStringList told;
+      for (const auto& m : prompts.messages())
+        if (m.text.contains(u"ha una sua modalità di pagamento"_s)) told << m.text;
+      EXPECT_EQ(told, *c.replaced ? QStringList{notice.arg(QString::fromUtf8(c.replaced))} : QStringList());
     }
   }
   EXPECT_EQ(prompts.unexpected(), 0);

@@ -332,6 +332,40 @@ TEST_F(KeyboardTest, TypingWhatADropDownShowsChoosesIt) {
   }
 }
 
+// A search typed into a lookup that finds the row it shows is the user's
+// choice of that row, as a pick of it in the list is: one choice (click) per
+// search, however many of its letters find the row; a search that steps to
+// other rows on its way chooses each row once it reaches it.
+TEST_F(KeyboardTest, TypingTheRowADropDownShowsChoosesItOncePerSearch) {
+  forms::Form window;
+  forms::Builder ui(&window, &sampleData().SourceConti);
+  auto* box = ui.lookup(u"DBLookupComboBox1", u"Comune", &sampleData().SourceComuni, u"Id", u"Comune");
+  ui.edit(u"Edit1", u"Note", u"Note");
+  window.show();
+  forms::testkit::Driver d(&window);
+  const forms::testkit::OneSearchPerFocus oneSearch;
+  QStringList chosen;
+  QObject::connect(box, &forms::DbLookupComboBox::click, &window, [&] { chosen << box->currentText(); });
+  for (int row : {2, 4}) {
+    const QString shown = box->itemText(row);
+    SCOPED_TRACE(shown.toStdString());
+    box->choose(row);
+    chosen.clear();
+    ASSERT_TRUE(d.focus(u"Edit1"_s));
+    ASSERT_TRUE(d.focus(u"DBLookupComboBox1"_s));
+    d.typeAsKeyboard(shown);
+    EXPECT_EQ(box->currentText(), shown);
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(chosen.last(), shown);
+    EXPECT_EQ(chosen.count(shown), 1);
+    // Typed again in a search of its own: chosen again.
+    ASSERT_TRUE(d.focus(u"Edit1"_s));
+    ASSERT_TRUE(d.focus(u"DBLookupComboBox1"_s));
+    d.typeAsKeyboard(shown);
+    EXPECT_EQ(chosen.count(shown), 2);
+  }
+}
+
 // A drop-down typed into again after its list changed finds the rows it
 // shows now: a lookup's list read again with a town renamed in the archive,
 // a town renamed in the list's own rows, a plain drop-down with a row
