@@ -164,7 +164,8 @@ struct KindHint {
   // Chain: operands joined left to right by the operators of `chain`,
   // however many, at one level of the hint. Choice: one of the operands
   // (IIf, Nz), the wider. Bitwise: And, Or, Not, Xor, Eqv, Imp of them.
-  enum class Op { Fixed, Column, Sum, Avg, Same, Chain, Choice, Bitwise };
+  // Minus: the operand with a minus before it.
+  enum class Op { Fixed, Column, Sum, Avg, Same, Chain, Choice, Bitwise, Minus };
   enum class Step { Add, Subtract, Multiply, Divide };
   Op op = Op::Fixed;
   FieldKind kind = FieldKind::Unknown;  // Fixed
