@@ -402,11 +402,19 @@ struct ArithmeticParser {
     const bool number = e - first == 1 && !value.group &&
                         (value.token.kind == TokenKind::Number || value.token.kind == TokenKind::Raw);
     if (!minus || number) return;
+    // The call is a value as it stands, and its argument needs no brackets
+    // of its own (but a sub-select's): a run of -( nests no deeper than it is.
+    Nodes operand = take(first, e);
+    if (operand.size() == 1 && operand[0].group && !operand[0].children.empty() &&
+        !operand[0].children.front().isWord(u"select"))
+      operand = std::move(operand[0].children);
     std::vector<Nodes> operands;
     operands.push_back(Nodes{Node{Token{TokenKind::Number, QStringLiteral("0"), 0}, {}, false}});
-    operands.push_back(take(first, e));
+    operands.push_back(std::move(operand));
+    const QString op = negative ? QStringLiteral("-") : QStringLiteral("+");
+    Nodes call = chainCall(QStringLiteral("jet_chain"), &op, std::move(operands));
     seq.erase(seq.begin() + k, seq.begin() + e);
-    seq.insert(seq.begin() + k, chain(negative ? QStringLiteral("-") : QStringLiteral("+"), std::move(operands)));
+    seq.insert(seq.begin() + k, std::make_move_iterator(call.begin()), std::make_move_iterator(call.end()));
   }
 
   void run() {
