@@ -131,6 +131,8 @@ TEST_F(JetMixedKinds, ABranchNotTakenIsNeverComputed) {
       {"SELECT CASE WHEN N > 100 THEN 1 / 0 <= IIf(1 > 0, 3, 3) END AS x FROM R WHERE Id = 1", "", nullptr},
       {"SELECT IIf(N > 100, 1 / 0 <= IIf(1 > 0, 3, 3), Null) AS x FROM R WHERE Id = 1", "", nullptr},
       {"SELECT IIf(N > 100, Left('abc', -1) = Chr(65), 0) AS x FROM R WHERE Id = 1", "0", nullptr},
+      {"SELECT Nz(N, 1 / 0 <= IIf(1 > 0, 3, 3)) AS x FROM R WHERE Id = 1", "7", nullptr},
+      {"SELECT Count(*) AS x FROM R WHERE IIf(N > 100, 1 / 0 <= IIf(1 > 0, 3, 3), N > 0)", "2", nullptr},
   };
   expectAnswers(cases);
 }
