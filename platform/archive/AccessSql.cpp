@@ -383,7 +383,43 @@ struct ArithmeticParser {
     return !afterOperand && !seq[i].isPunct(u'.') && !(i > 0 && seq[i - 1].isPunct(u'.'));
   }
 
+  // A minus before a value is one of Jet's operators too (-'2,5' is -2.5,
+  // -'abc' Jet's error), 0 - x of the chain (0 + x for two of them); one
+  // before a number as written stays SQLite's, whose value is the same. A
+  // plus alone gives its value as it is.
+  void rewriteSignAt(int k) {
+    if (!isSign(seq[k])) return;
+    const int e = factorEnd(k);
+    if (e < 0) return;
+    int first = k;
+    bool minus = false;
+    bool negative = false;
+    for (; isSign(seq[first]); ++first) {
+      minus = minus || seq[first].isOperator(u"-");
+      negative = negative != seq[first].isOperator(u"-");
+    }
+    const Node& value = seq[first];
+    const bool number = e - first == 1 && !value.group &&
+                        (value.token.kind == TokenKind::Number || value.token.kind == TokenKind::Raw);
+    if (!minus || number) return;
+    // The call is a value as it stands, and its argument needs no brackets
+    // of its own (but a sub-select's): a run of -( nests no deeper than it is.
+    Nodes operand = take(first, e);
+    if (operand.size() == 1 && operand[0].group && !operand[0].children.empty() &&
+        !operand[0].children.front().isWord(u"select"))
+      operand = std::move(operand[0].children);
+    std::vector<Nodes> operands;
+    operands.push_back(Nodes{Node{Token{TokenKind::Number, QStringLiteral("0"), 0}, {}, false}});
+    operands.push_back(std::move(operand));
+    const QString op = negative ? QStringLiteral("-") : QStringLiteral("+");
+    Nodes call = chainCall(QStringLiteral("jet_chain"), &op, std::move(operands));
+    seq.erase(seq.begin() + k, seq.begin() + e);
+    seq.insert(seq.begin() + k, std::make_move_iterator(call.begin()), std::make_move_iterator(call.end()));
+  }
+
   void run() {
+    for (int i = 0; i < n(); ++i)
+      if (canStart(i)) rewriteSignAt(i);
     for (int i = 0; i < n(); ++i)
       if (canStart(i)) rewriteProductAt(i);
     for (int i = 0; i < n(); ++i)
@@ -1045,6 +1081,50 @@ bool comparesAsJet(const Nodes& seq, std::size_t from, std::size_t to) {
   return column;
 }
 
+// Whether seq[from, to) is a column, plain or qualified, or a sub-select:
+// a value whose collation a choice of it does not carry by itself.
+bool columnOrSubSelect(const Nodes& seq, std::size_t from, std::size_t to) {
+  if (to - from == 1 && seq[from].group)
+    return !seq[from].children.empty() && seq[from].children.front().isWord(u"select");
+  bool column = to > from && (to - from) % 2 == 1;
+  for (std::size_t i = from; column && i < to; ++i) column = (i - from) % 2 == 0 ? isName(seq[i]) : seq[i].isPunct(u'.');
+  return column;
+}
+
+// The values an IIf, Nz or CASE of the level chooses from that are columns
+// or sub-selects carry the collation, so that the choice compares its text
+// as Jet does (in DISTINCT, UNION, Min and Max too), as one of literals or
+// text functions does: SQLite gives a CASE or a call the collation of a
+// value that carries one, never a column's own. A number is compared as
+// it was.
+void collateChoiceValues(Nodes& seq) {
+  if (seq.size() == 7 && seq[0].token.kind == TokenKind::Raw && seq[0].token.text == u"CASE WHEN") {
+    for (const std::size_t v : {std::size_t(3), std::size_t(5)}) {
+      Nodes& value = seq[v].children;
+      if (seq[v].group && columnOrSubSelect(value, 0, value.size())) value.push_back(rawNode(collationText()));
+    }
+    return;
+  }
+  if (!seq.empty() && seq.front().isWord(u"case")) {
+    const std::vector<CasePart> parts = caseParts(seq);
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+      if (part->yielded && columnOrSubSelect(seq, part->from, part->to))
+        seq.insert(seq.begin() + long(part->to), rawNode(collationText()));
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < seq.size(); ++i) {
+    if (!seq[i].callee || seq[i].group || seq[i].token.text != u"coalesce" || !seq[i + 1].group) continue;
+    Nodes& args = seq[i + 1].children;
+    std::size_t end = args.size();
+    for (std::size_t k = args.size(); k-- > 0;) {
+      if (!args[k].isPunct(u',') && k > 0) continue;
+      const std::size_t from = args[k].isPunct(u',') ? k + 1 : k;
+      if (columnOrSubSelect(args, from, end)) args.insert(args.begin() + long(end), rawNode(collationText()));
+      end = k;
+    }
+  }
+}
+
 // Text compares as Jet compares it (case- and accent-insensitively) whatever
 // made it, not only in a column declared with the collation: a text literal
 // and the result of a function that gives text carry the collation wherever
@@ -1055,6 +1135,7 @@ bool comparesAsJet(const Nodes& seq, std::size_t from, std::size_t to) {
 // sub-selects) compares with it. A column compared keeps its own, and so
 // its index.
 void collateTexts(Nodes& seq) {
+  collateChoiceValues(seq);
   for (Node& n : seq) {
     if (n.group) collateTexts(n.children);
     else if (n.token.kind == TokenKind::String)
@@ -1154,6 +1235,36 @@ std::optional<Nodes> windowKeys(const Nodes& seq, int from, int end) {
     }
   }
   return keys;
+}
+
+bool holdsName(std::span<const Node> nodes) {
+  for (const Node& n : nodes)
+    if (n.group ? holdsName(n.children) : isName(n)) return true;
+  return false;
+}
+
+// A COLLATE hides from SQLite that the value before it calls a function:
+// a comparison of constants made of such a value is then computed before
+// the statement's first row, whether or not the branch of the IIf or CASE
+// it stands in is taken (a division by zero raised from a branch that is
+// not). In likely(), which gives its argument as it is, with its
+// collation, the call stays in sight and is computed where it stands. A
+// value that reads a column is computed where it stands anyway.
+void keepCollatedCallsInPlace(Nodes& seq) {
+  for (Node& n : seq)
+    if (n.group) keepCollatedCallsInPlace(n.children);
+  for (std::size_t i = 1; i < seq.size(); ++i) {
+    if (seq[i].group || seq[i].token.kind != TokenKind::Raw || seq[i].token.text != collationText()) continue;
+    const std::size_t start = valueStart(seq, i - 1);
+    const bool call = seq[i - 1].group && (start + 1 == i || seq[start].callee);
+    if (!call || holdsName(std::span<const Node>(seq).subspan(start, i - start))) continue;
+    Nodes value(std::make_move_iterator(seq.begin() + long(start)), std::make_move_iterator(seq.begin() + long(i) + 1));
+    seq.erase(seq.begin() + long(start) + 1, seq.begin() + long(i) + 1);
+    seq[start] = rawNode(QStringLiteral("likely"));
+    seq[start].callee = true;
+    seq.insert(seq.begin() + long(start) + 1, groupNode(std::move(value)));
+    i = start + 1;
+  }
 }
 
 // ", rank() OVER (ORDER BY keys)": the rank of each row by the keys, ties
@@ -1319,6 +1430,7 @@ Translated translateUncached(const QString& accessSql, const QString& updateTarg
   } else {
     translationError(QStringLiteral("unsupported statement %1").arg(head.text), accessSql);
   }
+  keepCollatedCallsInPlace(seq);
   t.text = render(seq);
   return t;
 }

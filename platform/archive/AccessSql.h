@@ -25,6 +25,9 @@
 //                                   its number, any other text is Jet's "Tipo non corrispondente"
 //                                   error; a whole result past 64 bits goes on in floating point;
 //                                   Mod rounds its operands to Longs first (7.5 Mod 2 = 0)
+//   -x                           -> jet_chain('-', 0, x): a sign is Jet's operator too, a numeric
+//                                   text its number (-'2,5' = -2.5), any other text "Tipo non
+//                                   corrispondente"; -1 as written and a plus alone stay
 //   Table!Field                  -> Table.Field
 //   'text', Left(...), a & b ... -> ... COLLATE JETNOCASE: a text literal and the result of a
 //                                   function that gives text, so that every comparison of
@@ -34,6 +37,12 @@
 //                                   of a saved query made of them included
 //   x = y (<>, <, >, <=, >=, In, Between) of two values neither a column nor collated
 //                                -> x COLLATE JETNOCASE = y (a column keeps its own, and its index)
+//   IIf(c, T, U), Nz(U, T), CASE ... THEN T ... END of columns or sub-selects
+//                                -> each of them COLLATE JETNOCASE, which SQLite gives the
+//                                   choice only so (DISTINCT, UNION, Min, Max of it without case)
+//   f(...) COLLATE JETNOCASE of no column -> likely(f(...) COLLATE JETNOCASE): the call stays
+//                                   where it stands, never computed before the first row
+//                                   outside the branch it is in
 //   CASE [x] WHEN ... THEN ... ELSE ... END
 //                                -> as written, one operand: it yields its THEN and ELSE
 //                                   values (one that is a comparison -1), never a truth value
@@ -94,7 +103,9 @@
 // Chr Asc Val CInt CLng CDbl CSng CCur CBool CStr Str Int Fix Abs Sgn Round IsNull.
 // DateDiff counts interval boundaries ("h" from 10:59 to 11:00 is 1, "ww" counts
 // Sundays); Asc gives the Windows-1252 code, Chr and String the character of one
-// (0 to 255); IIf and Nz take the wider kind of their two values; Int and Fix of a date give the date;
+// (0 to 255); IIf and Nz take the wider kind of their two values, a text and a number, or
+// a value of unknown kind beside any number but a Double, giving each value as it is;
+// Int and Fix of a date give the date;
 // Val reads &H and &O numbers. A whole-number argument (an Integer of DateSerial,
 // a Long of Left, Mid, DateAdd...) past its type's range is Jet's overflow, checked
 // before the conversion; a date result outside 1/1/100 to 31/12/9999 is refused.
@@ -164,7 +175,8 @@ struct KindHint {
   // Chain: operands joined left to right by the operators of `chain`,
   // however many, at one level of the hint. Choice: one of the operands
   // (IIf, Nz), the wider. Bitwise: And, Or, Not, Xor, Eqv, Imp of them.
-  enum class Op { Fixed, Column, Sum, Avg, Same, Chain, Choice, Bitwise };
+  // Minus: the operand with a minus before it.
+  enum class Op { Fixed, Column, Sum, Avg, Same, Chain, Choice, Bitwise, Minus };
   enum class Step { Add, Subtract, Multiply, Divide };
   Op op = Op::Fixed;
   FieldKind kind = FieldKind::Unknown;  // Fixed

@@ -153,7 +153,8 @@ KindHint hintOf(NodeSpan e) {
   if (auto parts = splitAt(e, {u"+", u"-"}); parts.size() > 1) return chainHint(parts);
   if (splitAt(e, {u"%"}).size() > 1) return fixed(FieldKind::Integer);
   if (auto parts = splitAt(e, {u"*", u"* 1.0 /"}); parts.size() > 1) return chainHint(parts);
-  if (e.size() >= 2 && (e[0].isOperator(u"-") || e[0].isOperator(u"+"))) return hintOf(e.subspan(1));
+  if (e.size() >= 2 && e[0].isOperator(u"-")) return unary(Op::Minus, hintOf(e.subspan(1)));
+  if (e.size() >= 2 && e[0].isOperator(u"+")) return hintOf(e.subspan(1));
   if (e.size() == 1 && e[0].group) {
     if (!e[0].children.empty() && e[0].children.front().isWord(u"select")) return {};
     return hintOf(e[0].children);
@@ -337,6 +338,8 @@ Node valueMarker(int k) {
 
 namespace {
 
+bool isText(FieldKind k) { return k == FieldKind::String || k == FieldKind::Memo; }
+
 // The kind of a op b from the kinds of a and b.
 FieldKind combined(Step op, FieldKind a, FieldKind b) {
   if (op == Step::Divide) return FieldKind::Float;
@@ -348,18 +351,31 @@ FieldKind combined(Step op, FieldKind a, FieldKind b) {
     if (a == FieldKind::DateTime || (b == FieldKind::DateTime && op == Step::Add)) return FieldKind::DateTime;
   }
   if (a == FieldKind::Unknown || b == FieldKind::Unknown) return FieldKind::Unknown;
+  // Two texts joined are a text; a text beside a number counts as its
+  // number, which may hold a fraction ('2,5' + 1 is 3.5).
+  if (isText(a) || isText(b)) return op == Step::Add && isText(a) && isText(b) ? FieldKind::String : FieldKind::Float;
   if (a == FieldKind::Float || b == FieldKind::Float || a == FieldKind::Single || b == FieldKind::Single)
     return FieldKind::Float;
   if (a == FieldKind::Currency || b == FieldKind::Currency) return FieldKind::Currency;
-  if (a == FieldKind::String && b == FieldKind::String) return FieldKind::String;
   return FieldKind::Integer;
+}
+
+// The kind of -x: a text counts as its number, a yes/no value is -1 or 0,
+// a date its number of days.
+FieldKind negated(FieldKind k) {
+  if (isText(k) || k == FieldKind::DateTime) return FieldKind::Float;
+  if (k == FieldKind::Boolean || k == FieldKind::Byte) return FieldKind::SmallInt;
+  return k;
 }
 
 // The kind of a value that is either a or b (IIf's two, Nz's value and
 // default): the wider of two numbers, a fraction in either giving a Double;
-// a, the first one known, when they are no two numbers.
+// Unknown for a text and a number, each then read as it is; a, the first
+// one known, for any other two.
 FieldKind wider(FieldKind a, FieldKind b) {
-  if (a == b || !isNumericKind(a) || !isNumericKind(b)) return a;
+  if (a == b) return a;
+  if ((isText(a) && isNumericKind(b)) || (isNumericKind(a) && isText(b))) return FieldKind::Unknown;
+  if (!isNumericKind(a) || !isNumericKind(b)) return a;
   const auto fraction = [](FieldKind k) { return k == FieldKind::Single || k == FieldKind::Float; };
   if (fraction(a) || fraction(b)) return FieldKind::Float;
   if (a == FieldKind::Currency || b == FieldKind::Currency) return FieldKind::Currency;
@@ -391,21 +407,27 @@ FieldKind resolveKind(const KindHint& h, const std::function<FieldKind(const QSt
       return k;
     }
     case Op::Choice: {
-      // A value of unknown kind beside whole numbers may hold a fraction:
-      // the kind stays unknown, each value read as it is.
+      // A value of unknown kind beside numbers other than Doubles may hold
+      // a fraction or more decimals than an amount's four: the kind stays
+      // unknown, each value read as it is.
       FieldKind k = FieldKind::Unknown;
       bool unknown = false;
       for (const KindHint& o : h.operands) {
         if (o.null) continue;
         const FieldKind next = resolveKind(o, columnKind);
-        unknown = unknown || next == FieldKind::Unknown;
-        if (k == FieldKind::Unknown) k = next;
-        else if (next != FieldKind::Unknown) k = wider(k, next);
+        if (next == FieldKind::Unknown) {
+          unknown = true;
+        } else if (k == FieldKind::Unknown) {
+          k = next;
+        } else {
+          k = wider(k, next);
+          if (k == FieldKind::Unknown) return k;
+        }
       }
-      if (unknown && (k == FieldKind::Byte || k == FieldKind::SmallInt || k == FieldKind::Integer))
-        return FieldKind::Unknown;
+      if (unknown && isNumericKind(k) && k != FieldKind::Float) return FieldKind::Unknown;
       return k;
     }
+    case Op::Minus: return negated(operand(0));
     case Op::Bitwise: {
       // Integers (yes/no values among them) give an Integer, anything else a Long.
       for (const KindHint& o : h.operands) {

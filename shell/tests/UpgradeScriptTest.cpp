@@ -1,9 +1,12 @@
 #include "core/Deployment.h"
 #include "platform/forms/testkit/TestKit.h"
+#include "schema/Schema.h"
 #include "shell/ArchiveStartup.h"
 #include "shell/tests/ShellTestSupport.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/EarlierLayouts.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
@@ -289,6 +292,69 @@ TEST_F(UpgradeScriptTest, TwoWorkstationsStartingAtOnceRunItOnce) {
   EXPECT_FALSE(QFileInfo::exists(scriptPath()));
   connection.open(connectionString);
   EXPECT_EQ(names().size(), 300);
+}
+
+// An office's scripts over the invoices of a new archive and of each
+// earlier layout compute as Jet does: a minus before a numeric text stores
+// its number, an IIf's branch not taken raises nothing, a choice of text
+// columns is distinct without case.
+TEST(UpgradeScriptValues, ComputeAsJetOnANewArchiveAndOnEachEarlierLayout) {
+  struct Case {
+    QByteArray script;
+    const char* read;  // its first column, every row
+    QStringList values;
+  };
+  const Case cases[] = {
+      {"ALTER TABLE fattura ADD COLUMN ImportoTesto TEXT(20);\r\n"
+       "ALTER TABLE fattura ADD COLUMN Maggiorazione DOUBLE;\r\n"
+       "INSERT INTO fattura (Num, Cliente, ImportoTesto) VALUES (901, 'Trasporti Uno', '12,5');\r\n"
+       "INSERT INTO fattura (Num, Cliente, ImportoTesto) VALUES (902, 'TRASPORTI UNO', '0,75');\r\n"
+       "UPDATE fattura SET Maggiorazione = -ImportoTesto WHERE Num > 900;\r\n",
+       "SELECT Maggiorazione FROM fattura WHERE Num > 900 ORDER BY Num",
+       {"-12,5", "-0,75"}},
+      {"ALTER TABLE fattura ADD COLUMN Nota TEXT(50);\r\n"
+       "UPDATE fattura SET Nota = IIf(Num > 1000, 1 / 0 <= IIf(1 > 0, 3, 3), 'maggiorata') WHERE Num > 900;\r\n",
+       "SELECT Nota FROM fattura WHERE Num > 900 ORDER BY Num",
+       {"maggiorata", "maggiorata"}},
+      {"CREATE TABLE NomiFattura (Id COUNTER, Nome TEXT(255));\r\n"
+       "INSERT INTO NomiFattura (Nome) SELECT DISTINCT IIf(Num > 900, Cliente, Null) FROM fattura WHERE Num > 900;\r\n",
+       "SELECT Nome FROM NomiFattura",
+       {"Trasporti Uno"}},
+  };
+  std::vector<std::pair<std::string, std::function<void(const QString&)>>> archives{
+      {"nuovo", [](const QString& folder) { schema::createArchive(folder); }}};
+  for (const testsupport::EarlierLayout& layout : testsupport::EarlierLayouts())
+    archives.emplace_back(layout.name,
+                          [&layout](const QString& folder) { testsupport::MakeEarlierArchive(folder, layout); });
+  for (const auto& [name, make] : archives) {
+    testsupport::TempDir programs;
+    testsupport::TempDir share;
+    forms::testkit::ScriptedPrompter prompter;
+    core::SetProgramsFolder(programs.path());
+    make(share.path());
+    core::WriteArchiveLocation(QDir(share.path()).filePath("archivio.mdb"), core::ProgramsFolder());
+    archive::Connection connection;
+    shell::ArchiveStartup startup(connection);
+    startup.setCreationPause({});
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + ": " + c.script.toStdString());
+      share.write("SQLAggio.sql", c.script);
+      try {
+        startup.runSteps();
+        EXPECT_FALSE(QFileInfo::exists(share.file("SQLAggio.sql")));
+        archive::Query q(&connection);
+        q.setSql(QString::fromUtf8(c.read));
+        q.open();
+        QStringList values;
+        for (q.first(); !q.eof(); q.next()) values << q.field(0).asString();
+        EXPECT_EQ(values, c.values);
+      } catch (const archive::ArchiveError& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
+    connection.close();
+    core::SetProgramsFolder({});
+  }
 }
 
 }  // namespace

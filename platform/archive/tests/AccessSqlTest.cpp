@@ -516,7 +516,7 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
       {"select a -- the code\nfrom T /* all rows */", "select a from T", sql::StatementKind::Select},
       {"select a + b * c - 1 from T", "select (jet_chain('+-', a, (jet_chain('*', b, c)), 1)) from T",
        sql::StatementKind::Select},
-      {"select a Mod 2 + -b from T", "select (jet_chain('+', (jet_chain('%', a, 2)), - b)) from T", sql::StatementKind::Select},
+      {"select a Mod 2 + -b from T", "select (jet_chain('+', (jet_chain('%', a, 2)), jet_chain('-', 0, b))) from T", sql::StatementKind::Select},
       {"update T set n = n + 1 where Id = -1", "UPDATE T SET n = /*@0*/((jet_chain('+', n, 1))) WHERE Id = - 1",
        sql::StatementKind::Update},
       // A unary + stays: it keeps a condition off its column's index.
