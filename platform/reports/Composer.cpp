@@ -903,12 +903,26 @@ QPaintDevice* referenceDevice() {
 
 }  // namespace
 
-double textWidth(const FontSpec& font, const QString& text) {
-  const double px = kReferenceDpi / 25.4;
-  const QFontMetricsF fm(toQFont(font), referenceDevice());
+double textWidth(const FontSpec& font, const QString& text) { return textWidth(font, text, kReferenceDpi); }
+
+double textWidth(const FontSpec& font, const QString& text, double dpi) {
+  if (dpi <= 0) dpi = kReferenceDpi;
+  // A device of that resolution, kept for the next text measured there.
+  static QImage device;
+  const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+  QPaintDevice* measured = referenceDevice();
+  if (std::abs(dpi - kReferenceDpi) > 0.5) {
+    if (device.isNull() || device.dotsPerMeterX() != dpm) {
+      device = QImage(1, 1, QImage::Format_ARGB32);
+      device.setDotsPerMeterX(dpm);
+      device.setDotsPerMeterY(dpm);
+    }
+    measured = &device;
+  }
+  const QFontMetricsF fm(toQFont(font), measured);
   double widest = 0;
   for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
-  return widest / px;
+  return widest / (dpi / 25.4);
 }
 
 namespace {

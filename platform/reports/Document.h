@@ -98,8 +98,12 @@ Document compose(const Template& tpl, const Binding& binding);
 // The text of a field, total or formula value with the item's format.
 QString formatValue(const Item& item, const QVariant& value, archive::FieldKind kind);
 
-// The width in millimetres of the text's widest line in the font.
+// The width in millimetres of the text's widest line in the font, as the
+// engine measures it; or as a device of that resolution (dots per inch)
+// draws it: a font's advances round otherwise at each resolution, a long
+// line a few per cent wider or narrower.
 double textWidth(const FontSpec& font, const QString& text);
+double textWidth(const FontSpec& font, const QString& text, double dpi);
 
 // The height in millimetres that the text takes in a box of that width,
 // word-wrapped in the font.

@@ -115,13 +115,13 @@ int alignFlags(const DrawOp& op) {
 
 }  // namespace
 
-QRectF inkOf(const DrawOp& op) {
+QRectF inkOf(const DrawOp& op, double dpi) {
   if (op.kind == DrawOp::Kind::Line) return op.rect.normalized();
   if (op.kind != DrawOp::Kind::Text || op.text.isEmpty()) return op.rect;
   // The lines as paintPage draws them, in the box as they are aligned.
   double width = 0;
   for (const QString& line : op.wrap ? wrappedLines(op.font, op.text, op.rect.width()) : QStringList{op.text})
-    width = std::max(width, textWidth(op.font, line));
+    width = std::max(width, dpi > 0 ? textWidth(op.font, line, dpi) : textWidth(op.font, line));
   double left = op.rect.left();
   if (op.align == Align::Right) left = op.rect.right() - width;
   if (op.align == Align::Center) left = op.rect.center().x() - width / 2;
@@ -225,6 +225,26 @@ void writePdf(const Document& doc, const QString& path, int dpi) {
     paintPage(painter, doc, p, k);
   }
   painter.end();
+}
+
+double smallestTextOnPaper(const Document& doc) {
+  const double scale = doc.placement ? doc.placement->scale : 1;
+  double smallest = 0;
+  const auto measure = [&](const DrawOp& op) {
+    if (op.kind != DrawOp::Kind::Text || op.text.trimmed().isEmpty()) return;
+    const double height = toQFont(op.font).pointSizeF() * 25.4 / 72 * scale;
+    if (smallest <= 0 || height < smallest) smallest = height;
+  };
+  if (doc.placement) {
+    // What lies in a part prints, as printDocument draws it.
+    for (const Placement::Part& part : doc.placement->parts)
+      for (const DrawOp& op : doc.pages[part.page].ops)
+        if (part.area.contains(op.rect.normalized().center())) measure(op);
+  } else {
+    for (const Page& page : doc.pages)
+      for (const DrawOp& op : page.ops) measure(op);
+  }
+  return smallest;
 }
 
 namespace {

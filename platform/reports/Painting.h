@@ -37,8 +37,10 @@ bool samePaper(const QPageSize& a, const QPageSize& b);
 bool putPageOn(QPrinter& printer, const PageSetup& page);
 
 // Where an op draws on its page (mm): a text's lines as they are aligned in
-// its box, whatever room the box leaves beside them.
-QRectF inkOf(const DrawOp& op);
+// its box, whatever room the box leaves beside them (or the box cannot hold
+// of them), measured as a device of that resolution (dots per inch) draws
+// them; 0 as the engine measures them (the screen, an export).
+QRectF inkOf(const DrawOp& op, double dpi = 0);
 
 // Draws one page; the painter's device origin is the paper's top left and
 // pixelsPerMm its resolution.
@@ -50,6 +52,13 @@ QImage pageImage(const Document& doc, int page, double dpi);
 // Writes the document as a PDF file. Throws ReportError when the file
 // cannot be written.
 void writePdf(const Document& doc, const QString& path, int dpi = 300);
+
+// The height (mm) of the smallest text the document prints on paper: the
+// smallest font among the words it prints, at the scale of its placement;
+// 0 when it prints no word.
+double smallestTextOnPaper(const Document& doc);
+// Text smaller than this (mm) cannot be read on paper.
+inline constexpr double kSmallestLegibleText = 1.2;
 
 // Prints every page (or pages from..to, 1-based) on the printer, which keeps
 // its name and paper source; the document's paper is put on it (a paper it

@@ -16,8 +16,15 @@ std::unique_ptr<Report> Report::open(const QString& path) { return std::make_uni
 
 Report::Report(std::shared_ptr<const Template> design) : design_(std::move(design)), page_(design_->page) {}
 
+// A template declares its label grid only for a sheet without margins.
+bool Report::keepsItsOrientation() const { return design_->labelsAcross > 0 && design_->labelsDown > 0; }
+
 void Report::setPaperOrientation(Orientation orientation) {
   if (orientation == page_.orientation) return;
+  if (keepsItsOrientation()) {
+    turnRefused_ = orientation;
+    return;
+  }
   page_.orientation = orientation;
   std::swap(page_.width, page_.height);
 }
@@ -195,14 +202,19 @@ QRectF printableArea(const PageSetup& page, const std::optional<PaperFeed>& feed
   return QRectF(0, 0, page.width, page.height).marginsRemoved(stripsOn(page, feed));
 }
 
-// Every word and picture of the document lies where the printer prints.
-bool holdsEveryWord(const Document& doc, const QRectF& printable) {
+// The printer's resolution, at which its fonts measure the words it draws;
+// 0 before the report is fitted to a printer.
+double dpiOf(const std::optional<PaperFeed>& feed) { return feed ? feed->dpi : 0; }
+
+// Every word and picture of the document lies where the printer prints:
+// each word as the printer draws it, whatever its box (a long line drawn at
+// the printer's resolution may run past the box the engine measured it in).
+bool holdsEveryWord(const Document& doc, const QRectF& printable, double dpi) {
   const QRectF room = printable.adjusted(-0.05, -0.05, 0.05, 0.05);
   return std::all_of(doc.pages.begin(), doc.pages.end(), [&](const Page& page) {
     return std::all_of(page.ops.begin(), page.ops.end(), [&](const DrawOp& op) {
       const bool content = (op.kind == DrawOp::Kind::Text && !op.text.isEmpty()) || op.kind == DrawOp::Kind::Image;
-      // A text drawn within its box is measured only when the box is not.
-      return !content || room.contains(op.rect) || room.contains(inkOf(op));
+      return !content || room.contains(inkOf(op, dpi));
     });
   });
 }
@@ -281,13 +293,14 @@ std::vector<Placement::Part> labelsOf(const Document& doc, const QSizeF& label) 
 }
 
 // The area of the pages that holds anything: within the margins, and
-// whatever lies beyond them.
-QRectF usedArea(const Document& doc) {
+// whatever lies beyond them, each word as a device of the resolution draws
+// it.
+QRectF usedArea(const Document& doc, double dpi) {
   const PageSetup& page = doc.page;
   QRectF used(page.marginLeft, page.marginTop, page.width - page.marginLeft - page.marginRight,
               page.height - page.marginTop - page.marginBottom);
   for (const Page& p : doc.pages)
-    for (const DrawOp& op : p.ops) used |= inkOf(op);
+    for (const DrawOp& op : p.ops) used |= inkOf(op, dpi);
   return used;
 }
 
@@ -333,7 +346,7 @@ Document Report::render() const {
   Document laid = composeOn(within);
   // A sheet cut beforehand keeps its places on a paper that holds it.
   if (precut && page_.width + 0.5 >= sheet.width && page_.height + 0.5 >= sheet.height) return laid;
-  if (holdsEveryWord(laid, printableArea(page_, feed_))) return laid;
+  if (holdsEveryWord(laid, printableArea(page_, feed_), dpiOf(feed_))) return laid;
   // Made for a bigger sheet: laid out on it, and placed on the paper.
   Document placed = composeOn(sheet);
   if (precut && design_->labelsAcross > 0 && design_->labelsDown > 0) {
@@ -341,7 +354,7 @@ Document Report::render() const {
     placed.placement = placementOn(page_, feed_, label, {}, Placement::Kind::Labels);
     placed.placement->parts = labelsOf(placed, label);
   } else {
-    const QRectF used = usedArea(placed);
+    const QRectF used = usedArea(placed, dpiOf(feed_));
     const QMarginsF around(std::max(0.0, used.left()), std::max(0.0, used.top()),
                            std::max(0.0, sheet.width - used.right()), std::max(0.0, sheet.height - used.bottom()));
     placed.placement = placementOn(page_, feed_, used.size(), around, Placement::Kind::Scaled);
@@ -352,6 +365,16 @@ Document Report::render() const {
 
 QStringList Report::fitToPrinter(QPrinter& printer) {
   QStringList told;
+  if (turnRefused_) {
+    const auto shown = [](Orientation o) {
+      return o == Orientation::Landscape ? QStringLiteral("orizzontale") : QStringLiteral("verticale");
+    };
+    told << QStringLiteral("Il report è un foglio di etichette già tagliato (%1 x %2 su %3): resta %4 come il foglio e "
+                           "ogni etichetta esce al suo posto; l'orientamento %5 scelto non si applica.")
+                .arg(design_->labelsAcross)
+                .arg(design_->labelsDown)
+                .arg(paperShown(pageLayout(design_->page).pageSize()), shown(page_.orientation), shown(*turnRefused_));
+  }
   const QString name = printer.printerName();
   feed_.reset();
   if (printer.outputFormat() != QPrinter::NativeFormat || name.isEmpty()) {
@@ -371,7 +394,7 @@ QStringList Report::fitToPrinter(QPrinter& printer) {
   if (putPageOn(printer, page_)) {
     QPageLayout layout = printer.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
-    feed_ = PaperFeed{layout.pageSize(), layout.minimumMargins()};
+    feed_ = PaperFeed{layout.pageSize(), layout.minimumMargins(), static_cast<double>(printer.resolution())};
   }
   const QString paper = feed_ ? paperShown(feed_->paper) : paperShown(pageLayout(page_).pageSize());
   const Document laid = render();

@@ -41,11 +41,13 @@ struct PrinterSelection {
   QStringList printerOptions;
 };
 
-// A paper as a printer feeds it (its own way round) and the strips at its
-// edges where the printer does not print (mm, that way round).
+// A paper as a printer feeds it (its own way round), the strips at its
+// edges where the printer does not print (mm, that way round) and the
+// printer's resolution (dots per inch), at which its fonts measure.
 struct PaperFeed {
   QPageSize paper;
   QMarginsF strips;
+  double dpi = 0;
 };
 
 class Report {
@@ -58,7 +60,11 @@ class Report {
   QString path() const { return design_->path; }
 
   Orientation paperOrientation() const { return page_.orientation; }
+  // A sheet of labels cut beforehand (a template declaring its grid) keeps
+  // its own orientation, whatever is asked: its labels stay on their die-cut
+  // places, and the print tells that it was kept.
   void setPaperOrientation(Orientation orientation);
+  bool keepsItsOrientation() const;
   // The paper by its drivers' name ("A4", "A6", "Letter", "Executive"...),
   // or "custom".
   QString paperSize() const { return page_.paper; }
@@ -130,6 +136,9 @@ class Report {
   // The paper of the printer the report was last fitted to; unset before.
   std::optional<PaperFeed> feed_;
   PrinterSelection printer_;
+  // The orientation asked of a sheet of labels that kept its own; unset
+  // when none was.
+  std::optional<Orientation> turnRefused_;
   QHash<QString, QString> parameters_;
   DataTable rows_;
   std::unordered_map<const Item*, DataTable> subreportRows_;

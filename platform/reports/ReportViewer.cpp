@@ -2,6 +2,7 @@
 
 #include "platform/forms/ErrorGuard.h"
 #include "platform/forms/Prompts.h"
+#include "platform/regional/Regional.h"
 #include "platform/reports/Painting.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/SavedDefaults.h"
@@ -168,6 +169,17 @@ void ReportViewer::printReport() {
   page_ = std::clamp(page_, std::min(1, document_.pageCount()), document_.pageCount());
   refresh();
   for (const QString& text : told) forms::showMessage(text, kPrintCaption);
+  // A print made so small that it cannot be read goes only when the user
+  // wants it so; else the preview stays to choose another printer or paper.
+  if (const double smallest = smallestTextOnPaper(document_); smallest > 0 && smallest < kSmallestLegibleText) {
+    const QString question =
+        QStringLiteral("Sulla stampante %1 il testo più piccolo del report esce alto %2 mm: non si potrà leggere (un "
+                       "testo si legge da %3 mm in su). Stampare comunque? Con «No» la stampa non parte e l'anteprima "
+                       "resta aperta per scegliere un'altra stampante o un altro foglio.")
+            .arg(printer.printerName(), regional::formatNumber(smallest, 2, false),
+                 regional::formatNumber(kSmallestLegibleText, 1, false));
+    if (!forms::askYesNo(question, kPrintCaption)) return;
+  }
   // A print that does not reach the printer is told; the preview stays to
   // try again.
   try {

@@ -764,11 +764,26 @@ TEST(DriverPrint, ChoicesNamedInSmallLettersAreCheckedOnThePrinterPicked) {
     EXPECT_TRUE(optionValue(job, QString::fromLatin1(option)).isEmpty()) << option << " in " << job.options.toStdString();
 }
 
+namespace {
+
+// The question of a print whose smallest text comes out too small to read.
+std::string unreadable(const char* printer, const char* mm) {
+  return QStringLiteral("Sulla stampante %1 il testo più piccolo del report esce alto %2 mm: non si potrà leggere (un "
+                        "testo si legge da 1,2 mm in su). Stampare comunque? Con «No» la stampa non parte e l'anteprima "
+                        "resta aperta per scegliere un'altra stampante o un altro foglio.")
+      .arg(QString::fromUtf8(printer), QString::fromUtf8(mm))
+      .toStdString();
+}
+
+}  // namespace
+
 // The label printer, labels alone: a list on A4, whose lines are wider
 // than any label, goes on the printer's own label, told by the label's size,
 // or on a label chosen in the set-up (one wider than tall, on which the
 // page comes out bigger turned): each page whole, made smaller, every word
-// where the export has it at that scale, on the export's pages.
+// where the export has it at that scale, on the export's pages. Its 7-point
+// text comes out under a millimetre high: the user is asked, and it prints
+// on his yes.
 TEST(DriverPrint, ALabelPrintersOwnPaperIsThePaperPrinted) {
   struct Case {
     const char* paper;
@@ -776,14 +791,15 @@ TEST(DriverPrint, ALabelPrintersOwnPaperIsThePaperPrinted) {
     QSizeF fed;
     QSizeF page;
     const char* told;
+    const char* smallest;
   };
   const Case cases[] = {
       {"", "w167h289", {167, 289}, {167, 289},
        "La stampante Etichette non ha il foglio A4: ogni pagina del report esce intera sul foglio 59 x 102 mm, "
-       "rimpicciolita al 28 %."},
+       "rimpicciolita al 28 %.", "0,69"},
       {"w283h198", "w283h198", {283, 198}, {198, 283},
        "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Etichette stampa sul foglio 100 x 70 "
-       "mm: ogni pagina vi esce intera e girata, rimpicciolita al 33 %."}};
+       "mm: ogni pagina vi esce intera e girata, rimpicciolita al 33 %.", "0,82"}};
   printtest::PrivateSpooler spooler(everyDriver());
   SKIP_WITHOUT(spooler);
   int printed = 0;
@@ -793,9 +809,12 @@ TEST(DriverPrint, ALabelPrintersOwnPaperIsThePaperPrinted) {
     Preview run;
     ASSERT_NO_FATAL_FAILURE(run.open(setupOn(QStringLiteral("Etichette"), {}, QString::fromLatin1(c.paper)), prompter));
     prompter.acceptPrint();
+    prompter.answerYes();
     ASSERT_NO_FATAL_FAILURE(run.pressStampa());
-    EXPECT_EQ(prompter.lastText().toStdString(), c.told);
-    EXPECT_EQ(prompter.messages().size(), 1u);
+    std::vector<std::string> told;
+    for (const forms::MessageRequest& m : prompter.messages()) told.push_back(m.text.toStdString());
+    EXPECT_EQ(told, (std::vector<std::string>{c.told, unreadable("Etichette", c.smallest)}));
+    EXPECT_EQ(prompter.unexpected(), 0);
     ASSERT_TRUE(spooler.waitForJobs(++printed));
     const printtest::CapturedJob job = spooler.jobs().back();
     EXPECT_EQ(optionValue(job, QStringLiteral("media")).toStdString(), c.media) << job.options.toStdString();
@@ -808,6 +827,39 @@ TEST(DriverPrint, ALabelPrintersOwnPaperIsThePaperPrinted) {
     stampatest::expectPlacedAsExported(words, stampatest::pdfWords(exportedAs(run, QStringLiteral("esportato.pdf"))),
                                        stampatest::printableWith({}, c.fed), true);
   }
+}
+
+// The list on the label printer's own label answered "No" when asked
+// whether to print it unreadable: nothing is sent, and the preview stays to
+// print it on A4 of the office printer picked in the print dialog, readable,
+// without asking.
+TEST(DriverPrint, AnUnreadablePrintIsNotSentOnNo) {
+  printtest::PrivateSpooler spooler(everyDriver());
+  SKIP_WITHOUT(spooler);
+  forms::testkit::ScriptedPrompter prompter;
+  Preview run;
+  ASSERT_NO_FATAL_FAILURE(run.open(setupOn(QStringLiteral("Etichette")), prompter));
+  prompter.acceptPrint();
+  prompter.answerNo();
+  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  ASSERT_FALSE(prompter.messages().empty());
+  EXPECT_EQ(prompter.lastText().toStdString(), unreadable("Etichette", "0,69"));
+  EXPECT_EQ(prompter.messages().back().buttons, forms::MessageButtons::YesNo);
+  EXPECT_EQ(prompter.unused(), 0);
+  // A job is made before the print returns: none is, none waits.
+  EXPECT_TRUE(spooler.jobs().empty());
+  EXPECT_EQ(spooler.pendingJobs(), 0);
+
+  prompter.clear();
+  prompter.acceptPrint([](QPrinter& p) {
+    p.setPrinterName(QStringLiteral("Ufficio"));
+    p.setPageSize(QPageSize(QPageSize::A4));
+  });
+  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  for (const forms::MessageRequest& m : prompter.messages()) EXPECT_EQ(m.buttons, forms::MessageButtons::Ok) << m.text.toStdString();
+  EXPECT_EQ(prompter.unexpected(), 0);
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  EXPECT_EQ(spooler.jobs().front().queue.toStdString(), "Ufficio");
 }
 
 // A label picked under "Proprietà" of the real set-up dialog is the set-up's

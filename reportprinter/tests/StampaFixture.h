@@ -267,16 +267,24 @@ inline double expectPlacedAsExported(const PdfWords& job, const PdfWords& export
   }
   std::map<int, std::pair<QPointF, QPointF>> means;
   for (const auto& [page, sum] : sums) means[page] = {sum.first / counts[page], sum.second / counts[page]};
-  double covariance = 0, variance = 0, printedWidth = 0, laidWidth = 0;
+  // The words move along their lines by a few per cent, as fonts measure
+  // at the printer's resolution; their lines do not: the scale is read from
+  // the lines' places down the page where there are several, the words'
+  // spread across from their places along the lines.
+  double covarianceAcross = 0, varianceAcross = 0, covarianceDown = 0, varianceDown = 0, printedWidth = 0, laidWidth = 0;
   for (size_t i = 0; i < job.words.size(); ++i) {
     const auto& [printedMean, laidMean] = means[job.words[i].page];
     const QPointF printed = job.words[i].box.topLeft() - printedMean, laid = exported.words[i].box.topLeft() - laidMean;
-    covariance += printed.x() * laid.x() + printed.y() * laid.y();
-    variance += laid.x() * laid.x() + laid.y() * laid.y();
+    covarianceAcross += printed.x() * laid.x();
+    varianceAcross += laid.x() * laid.x();
+    covarianceDown += printed.y() * laid.y();
+    varianceDown += laid.y() * laid.y();
     printedWidth += job.words[i].box.width();
     laidWidth += exported.words[i].box.width();
   }
-  const double scale = variance > 1 ? covariance / variance : printedWidth / laidWidth;
+  const double across = varianceAcross > 1 ? covarianceAcross / varianceAcross : printedWidth / laidWidth;
+  const double scale = varianceDown > 1 ? covarianceDown / varianceDown : across;
+  EXPECT_NEAR(across / scale, 1, 0.03) << "the words spread across " << across << ", down " << scale;
   for (size_t i = 0; i < job.words.size(); ++i) {
     const PdfWord& printed = job.words[i];
     const PdfWord& laid = exported.words[i];
@@ -290,7 +298,8 @@ inline double expectPlacedAsExported(const PdfWords& job, const PdfWords& export
     // measure so at the printer's resolution, and the smaller the print the
     // more their advances round.
     const auto& [printedMean, laidMean] = means[printed.page];
-    const QPointF expected = printedMean + (laid.box.topLeft() - laidMean) * scale;
+    const QPointF expected(printedMean.x() + (laid.box.x() - laidMean.x()) * across,
+                           printedMean.y() + (laid.box.y() - laidMean.y()) * scale);
     EXPECT_NEAR(printed.box.x(), expected.x(), 1.5 + 0.015 * printed.box.x())
         << printed.text.toStdString() << " on page " << printed.page + 1;
     EXPECT_NEAR(printed.box.y(), expected.y(), 1.5) << printed.text.toStdString() << " on page " << printed.page + 1;

@@ -1203,8 +1203,10 @@ TEST(DocumentTemplates, ALetterToACustomerWithoutAddressPrintsNoEmptyLine) {
 
 // A kind printed through the viewer on a printer of the private spooler,
 // chosen in the set-up with the paper (none: the report's own), in
-// landscape when asked; what the user is told, the job's words and those of
-// the report's export after the print.
+// landscape when asked (by its twin's name, or in the set-up); the
+// questions answered as `answer` gives them; what the user is told and
+// asked, the job's words and those of the report's export after the print
+// (none when no job came).
 struct SpooledKind {
   std::vector<std::string> told;
   QString media;
@@ -1217,9 +1219,15 @@ const Case& caseOf(int kind) {
   throw std::logic_error("no such kind");
 }
 
+struct SpooledAnswers {
+  bool landscapeInSetup = false;
+  std::vector<forms::MessageAnswer> questions;
+  bool jobExpected = true;
+};
+
 SpooledKind printOnSpooler(const printtest::PrivateSpooler& spooler, int kind, const QString& printer,
                            const QString& paper, bool landscape, testsupport::TempArchive& archive,
-                           const testsupport::TempDir& programs) {
+                           const testsupport::TempDir& programs, const SpooledAnswers& answers = {}) {
   SpooledKind out;
   const size_t before = spooler.jobs().size();
   forms::testkit::ScriptedPrompter prompter;
@@ -1227,7 +1235,10 @@ SpooledKind printOnSpooler(const printtest::PrivateSpooler& spooler, int kind, c
   setup.accepted = true;
   setup.printerName = printer;
   setup.paperSize = paper;
+  if (answers.landscapeInSetup) setup.landscape = true;
   prompter.answerPrinter(setup);
+  for (const forms::MessageAnswer a : answers.questions)
+    a == forms::MessageAnswer::Yes ? prompter.answerYes() : prompter.answerNo();
   const RunOutcome run = printKind(caseOf(kind), landscape, archive, programs.path() + u'/', QString(), true);
   EXPECT_EQ(run.exitStatus, kExitDone) << run.error.toStdString();
   if (!run.report) return out;
@@ -1237,6 +1248,14 @@ SpooledKind printOnSpooler(const printtest::PrivateSpooler& spooler, int kind, c
   prompter.acceptPrint();
   viewer.printReport();
   for (const forms::MessageRequest& m : prompter.messages()) out.told.push_back(m.text.toStdString());
+  EXPECT_EQ(prompter.unexpected(), 0) << prompter.lastText().toStdString();
+  EXPECT_EQ(prompter.unused(), 0);
+  if (!answers.jobExpected) {
+    // A job is made before the print returns: none is, none waits.
+    EXPECT_EQ(spooler.jobs().size(), before);
+    EXPECT_EQ(spooler.pendingJobs(), 0);
+    return out;
+  }
   EXPECT_TRUE(spooler.waitForJobs(static_cast<int>(before) + 1));
   if (spooler.jobs().size() <= before) return out;
   const printtest::CapturedJob job = spooler.jobs().back();
@@ -1260,15 +1279,25 @@ std::vector<printtest::QueueSetup> queues(std::initializer_list<const char*> nam
   return out;
 }
 
+// The question of a print whose smallest text comes out too small to read.
+std::string unreadable(const char* printer, const char* mm) {
+  return QStringLiteral("Sulla stampante %1 il testo più piccolo del report esce alto %2 mm: non si potrà leggere (un "
+                        "testo si legge da 1,2 mm in su). Stampare comunque? Con «No» la stampa non parte e l'anteprima "
+                        "resta aperta per scegliere un'altra stampante o un altro foglio.")
+      .arg(QString::fromUtf8(printer), QString::fromUtf8(mm))
+      .toStdString();
+}
+
 // The hold notice (an A4 page) and the two sheets of 3 x 8 labels of the
 // customers and of the company, on label printers: a label printer on
 // labels of 59 x 102 mm, one on a roll of 62 mm tape and die-cut labels,
 // a thermal one on 4 x 6 in; on each printer's own label, or on one chosen
 // in the set-up. No word is lost: every label of a sheet comes out on a
 // label of its own, turned where it fits so, made smaller only where it
-// fits not even so; the hold notice whole, made smaller. Each job holds the
-// words of the report's export, in their order and in their places at one
-// scale, within what the printer prints; what is done is told.
+// fits not even so; the hold notice whole, made smaller, so small that its
+// smallest text cannot be read: asked, and printed on the user's yes. Each
+// job holds the words of the report's export, in their order and in their
+// places at one scale, within what the printer prints; what is done is told.
 TEST(LabelPrinters, AReportForABiggerSheetLosesNoWord) {
   testsupport::TempUserData user;
   testsupport::TempArchive archive;
@@ -1284,66 +1313,71 @@ TEST(LabelPrinters, AReportForABiggerSheetLosesNoWord) {
     QSizeF fed;         // points, as the printer feeds it
     QMarginsF strips;   // points, that way round
     const char* told;
+    const char* smallest;  // mm, of a print too small to read; nullptr for one that reads
   };
   const QMarginsF none, tape(4.25, 8.5, 4.25, 8.5), dieCut(4.25, 4.25, 4.25, 4.25);
   const Case cases[] = {
       {12, "Etichette", "", "w167h289", {167, 289}, none,
        "La stampante Etichette non ha il foglio A4: ogni pagina del report esce intera sul foglio 59 x 102 "
-       "mm, rimpicciolita al 28 %."},
+       "mm, rimpicciolita al 28 %.", "0,59"},
       {38, "Etichette", "", "w167h289", {167, 289}, none,
        "La stampante Etichette non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) "
-       "esce da sola su un foglio 59 x 102 mm, girata."},
+       "esce da sola su un foglio 59 x 102 mm, girata.", nullptr},
       {41, "Etichette", "", "w167h289", {167, 289}, none,
        "La stampante Etichette non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) "
-       "esce da sola su un foglio 59 x 102 mm, girata."},
+       "esce da sola su un foglio 59 x 102 mm, girata.", nullptr},
       {12, "Nastro", "", "w176h283", {176, 283}, tape,
        "La stampante Nastro non ha il foglio A4: ogni pagina del report esce intera sul foglio 62 x 100 mm, "
-       "rimpicciolita al 29 %."},
+       "rimpicciolita al 29 %.", "0,63"},
       {38, "Nastro", "", "w176h283", {176, 283}, tape,
        "La stampante Nastro non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) esce "
-       "da sola su un foglio 62 x 100 mm, girata."},
+       "da sola su un foglio 62 x 100 mm, girata.", nullptr},
       {41, "Nastro", "", "w176h283", {176, 283}, tape,
        "La stampante Nastro non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) esce "
-       "da sola su un foglio 62 x 100 mm, girata."},
+       "da sola su un foglio 62 x 100 mm, girata.", nullptr},
       {12, "Nastro", "w176h82", "w176h82", {176, 82}, dieCut,
        "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Nastro stampa sul foglio 62 "
-       "x 29 mm: ogni pagina vi esce intera e girata, rimpicciolita al 13 %."},
+       "x 29 mm: ogni pagina vi esce intera e girata, rimpicciolita al 13 %.", "0,29"},
       {38, "Nastro", "w176h82", "w176h82", {176, 82}, dieCut,
        "Il foglio 62 x 29 mm della stampante Nastro è più piccolo del foglio A4 delle etichette del report: "
-       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 62 x 29 mm, rimpicciolita al 69 %."},
+       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 62 x 29 mm, rimpicciolita al 69 %.", nullptr},
       {41, "Nastro", "w176h82", "w176h82", {176, 82}, dieCut,
        "Il foglio 62 x 29 mm della stampante Nastro è più piccolo del foglio A4 delle etichette del report: "
-       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 62 x 29 mm, rimpicciolita al 69 %."},
+       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 62 x 29 mm, rimpicciolita al 69 %.", nullptr},
       {12, "Nastro", "w82h255", "w82h255", {82, 255}, dieCut,
        "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Nastro stampa sul foglio 29 "
-       "x 90 mm: ogni pagina vi esce intera, rimpicciolita al 13 %."},
+       "x 90 mm: ogni pagina vi esce intera, rimpicciolita al 13 %.", "0,29"},
       {38, "Nastro", "w82h255", "w82h255", {82, 255}, dieCut,
        "Il foglio 29 x 90 mm della stampante Nastro è più piccolo del foglio A4 delle etichette del report: "
-       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 29 x 90 mm, girata, rimpicciolita al 69 %."},
+       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 29 x 90 mm, girata, rimpicciolita al 69 %.", nullptr},
       {41, "Nastro", "w82h255", "w82h255", {82, 255}, dieCut,
        "Il foglio 29 x 90 mm della stampante Nastro è più piccolo del foglio A4 delle etichette del report: "
-       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 29 x 90 mm, girata, rimpicciolita al 69 %."},
+       "ogni etichetta (70 x 37 mm) esce da sola su un foglio 29 x 90 mm, girata, rimpicciolita al 69 %.", nullptr},
       {12, "Termica", "", "w288h432", {288, 432}, none,
        "La stampante Termica non ha il foglio A4: ogni pagina del report esce intera sul foglio 102 x 152 "
-       "mm, rimpicciolita al 48 %."},
+       "mm, rimpicciolita al 48 %.", "1,02"},
       {38, "Termica", "", "w288h432", {288, 432}, none,
        "La stampante Termica non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) "
-       "esce da sola su un foglio 102 x 152 mm."},
+       "esce da sola su un foglio 102 x 152 mm.", nullptr},
       {41, "Termica", "", "w288h432", {288, 432}, none,
        "La stampante Termica non ha il foglio A4 delle etichette del report: ogni etichetta (70 x 37 mm) "
-       "esce da sola su un foglio 102 x 152 mm."},
+       "esce da sola su un foglio 102 x 152 mm.", nullptr},
       {12, "Termica", "w288h432", "w288h432", {288, 432}, none,
        "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Termica stampa sul foglio "
-       "102 x 152 mm: ogni pagina vi esce intera, rimpicciolita al 48 %."},
+       "102 x 152 mm: ogni pagina vi esce intera, rimpicciolita al 48 %.", "1,02"},
       {12, "Etichette", "w79h252", "w79h252", {79, 252}, none,
        "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Etichette stampa sul foglio "
-       "28 x 89 mm: ogni pagina vi esce intera, rimpicciolita al 13 %."},
+       "28 x 89 mm: ogni pagina vi esce intera, rimpicciolita al 13 %.", "0,28"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + " " + c.printer + " " + c.paper);
+    SpooledAnswers answers;
+    if (c.smallest) answers.questions = {forms::MessageAnswer::Yes};
     const SpooledKind got = printOnSpooler(spooler, c.kind, QString::fromLatin1(c.printer),
-                                           QString::fromLatin1(c.paper), false, archive, programs);
-    EXPECT_EQ(got.told, std::vector<std::string>{c.told});
+                                           QString::fromLatin1(c.paper), false, archive, programs, answers);
+    std::vector<std::string> told{c.told};
+    if (c.smallest) told.push_back(unreadable(c.printer, c.smallest));
+    EXPECT_EQ(got.told, told);
     EXPECT_EQ(got.media.toStdString(), c.media);
     ASSERT_FALSE(got.job.words.empty());
     const double scale = stampatest::expectPlacedAsExported(got.job, got.exported,
@@ -1356,7 +1390,9 @@ TEST(LabelPrinters, AReportForABiggerSheetLosesNoWord) {
 // nothing within 18 points of A4's sides and 36 of its ends: within the
 // strips of the page as it is printed, turned (36 points at left and
 // right), every word where the export has it at one scale, on the export's
-// pages; what is done is told.
+// pages; what is done is told. The privacy notices' paragraphs run to the
+// end of their lines, which the printer's fonts draw wider than the
+// export's: they are made smaller by as much more.
 TEST(LandscapeKinds, StayWithinTheTurnedPapersMargins) {
   testsupport::TempUserData user;
   testsupport::TempArchive archive;
@@ -1364,18 +1400,58 @@ TEST(LandscapeKinds, StayWithinTheTurnedPapersMargins) {
   prepare(archive, programs);
   printtest::PrivateSpooler spooler(queues({"Senzabordi"}));
   if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
-  for (const int kind : {1, 12, 71, 74}) {
+  const std::pair<int, int> kinds[] = {{1, 98}, {12, 98}, {58, 97}, {59, 97}, {60, 97}, {71, 98}, {74, 98}};
+  for (const auto& [kind, percent] : kinds) {
     SCOPED_TRACE(kind);
     const SpooledKind got =
         printOnSpooler(spooler, kind, QStringLiteral("Senzabordi"), QString(), true, archive, programs);
     EXPECT_EQ(got.told, std::vector<std::string>{
-        "Il report, impaginato sul foglio A4, non sta nell'area che la stampante Senzabordi stampa sul foglio "
-        "A4: ogni pagina vi esce intera, rimpicciolita al 98 %."});
+        QStringLiteral("Il report, impaginato sul foglio A4, non sta nell'area che la stampante Senzabordi stampa sul "
+                       "foglio A4: ogni pagina vi esce intera, rimpicciolita al %1 %.").arg(percent).toStdString()});
     EXPECT_EQ(got.media.toStdString(), "A4");
     ASSERT_FALSE(got.job.pages.empty());
     EXPECT_NEAR(got.job.pages.front().width(), 842, 1);
     stampatest::expectPlacedAsExported(got.job, got.exported,
                                        stampatest::printableWith(QMarginsF(18, 36, 18, 36), {595, 842}), true);
+  }
+}
+
+// The sheets of 3 x 8 labels of the customers and of the company with
+// landscape chosen in the set-up, on the office colour laser printer: each
+// keeps its own A4 upright, told, and every word comes out on its label's
+// die-cut place, where the export has it (not 3 across and 5 down on a
+// turned sheet).
+TEST(LabelSheets, KeepTheirOwnOrientationWhenLandscapeIsChosen) {
+  testsupport::TempUserData user;
+  testsupport::TempArchive archive;
+  testsupport::TempDir programs;
+  prepare(archive, programs);
+  printtest::PrivateSpooler spooler(queues({"Ufficio"}));
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  const QSizeF label(595.28 / 3, 841.89 / 8);  // points
+  for (const int kind : {38, 41}) {
+    SCOPED_TRACE(kind);
+    SpooledAnswers answers;
+    answers.landscapeInSetup = true;
+    const SpooledKind got =
+        printOnSpooler(spooler, kind, QStringLiteral("Ufficio"), QString(), false, archive, programs, answers);
+    EXPECT_EQ(got.told, std::vector<std::string>{
+                            "Il report è un foglio di etichette già tagliato (3 x 8 su A4): resta verticale come il "
+                            "foglio e ogni etichetta esce al suo posto; l'orientamento orizzontale scelto non si "
+                            "applica."});
+    EXPECT_EQ(got.media.toStdString(), "A4");
+    ASSERT_FALSE(got.job.pages.empty());
+    EXPECT_NEAR(got.job.pages.front().width(), 595, 1);
+    EXPECT_NEAR(got.job.pages.front().height(), 842, 1);
+    const double scale = stampatest::expectPlacedAsExported(
+        got.job, got.exported, stampatest::printableWith(QMarginsF(11.6, 11.6, 11.6, 11.6), {595, 842}), true);
+    EXPECT_NEAR(scale, 1, 0.01);
+    for (const stampatest::PdfWord& w : got.job.words) {
+      const QPointF cell(std::floor(w.box.left() / label.width()), std::floor(w.box.top() / label.height()));
+      EXPECT_TRUE(QRectF(cell.x() * label.width(), cell.y() * label.height(), label.width(), label.height())
+                      .contains(w.box))
+          << w.text.toStdString() << " crosses the die cut at " << w.box.x() << "," << w.box.y();
+    }
   }
 }
 

@@ -335,6 +335,53 @@ TEST(ReportLayout, DetailsInColumnsFillAcrossThenDownAndBreakPages) {
   EXPECT_EQ(doc.texts(1), QStringList{"Etichetta 7"});
 }
 
+// A sheet of 3 x 8 labels cut beforehand asked to turn to landscape keeps
+// its own A4 upright and its 24 labels on their places on one sheet; a
+// report to the paper's edge that declares no label grid turns.
+TEST(ReportLayout, ASheetOfLabelsKeepsItsOwnOrientation) {
+  const QByteArray sheet = R"xml(<report paper="A4" margins="0" labels="3x8">
+    <detail height="37.125" columns="3" columnWidth="70"><field column="Nome" x="5" y="5" w="60" h="5"/></detail>
+  </report>)xml";
+  std::vector<QVariantList> rows;
+  for (int i = 1; i <= 24; ++i) rows.push_back({QStringLiteral("Etichetta %1").arg(i)});
+  Report labels(parseTemplate(sheet, QString()));
+  labels.setDataSource(table({"Nome"}, {FieldKind::String}, rows));
+  labels.setPaperOrientation(Orientation::Landscape);
+  EXPECT_EQ(labels.paperOrientation(), Orientation::Portrait);
+  const Document doc = labels.render();
+  ASSERT_EQ(doc.pageCount(), 1);
+  ASSERT_EQ(doc.pages[0].ops.size(), 24u);
+  const DrawOp& last = doc.pages[0].ops.back();
+  EXPECT_NEAR(last.rect.left(), 145, 0.01);
+  EXPECT_NEAR(last.rect.top(), 7 * 37.125 + 5, 0.01);
+
+  Report edge(parseTemplate(QByteArray(sheet).replace(R"( labels="3x8")", ""), QString()));
+  edge.setPaperOrientation(Orientation::Landscape);
+  EXPECT_EQ(edge.paperOrientation(), Orientation::Landscape);
+}
+
+// The smallest text a print puts on paper: the smallest font among the
+// words it prints, at its placement's scale; a word outside every part
+// placed does not print.
+TEST(ReportLayout, TheSmallestTextOnPaperIsTheSmallestFontAtItsScale) {
+  const auto text = [](const char* words, double size, QRectF rect) {
+    DrawOp op;
+    op.text = QString::fromUtf8(words);
+    op.font.size = size;
+    op.rect = rect;
+    return op;
+  };
+  Document doc;
+  doc.pages.resize(1);
+  doc.pages[0].ops = {text("Avviso", 12, {10, 10, 50, 6}), text("Note", 7, {10, 20, 50, 4}),
+                      text("fuori", 4, {150, 250, 20, 3}), text(" ", 2, {10, 30, 5, 3})};
+  EXPECT_NEAR(smallestTextOnPaper(doc), 4 * 25.4 / 72, 1e-9);  // on its own paper every word prints
+  doc.placement = Placement();
+  doc.placement->scale = 0.25;
+  doc.placement->parts = {{0, QRectF(0, 0, 100, 100)}};
+  EXPECT_NEAR(smallestTextOnPaper(doc), 7 * 25.4 / 72 * 0.25, 1e-9);
+}
+
 TEST(ReportLayout, GroupHeaderRepeatsOnTheContinuationPage) {
   const QByteArray xml = R"xml(<report paper="A5" margins="5">
     <sort/>
