@@ -132,10 +132,24 @@ TForm1::TForm1() {
   forms::on(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
   forms::on(spdAvanti, &QToolButton::clicked, this, [this] { spdAvantiClick(); });
   forms::on(DBGrid1, &forms::DbGrid::titleClick, this, [this](int column) { DBGrid1TitleClick(column); });
+  // A choice in a picker filters the grid; letters typed into a closed
+  // picker search its list, and the grid is filtered once the typing
+  // pauses or the picker is left, not at every key.
+  typingPause_.setSingleShot(true);
+  typingPause_.setInterval(kTypingPauseMs);
+  forms::on(&typingPause_, &QTimer::timeout, this, [this] { BitBtn2Click(); });
   for (forms::DbLookupComboBox* picker : {DBLookupComboBox4, DBLookupComboBox1}) {
-    forms::on(picker, &forms::DbLookupComboBox::click, this, [this] { BitBtn2Click(); });
-    forms::on(picker, &forms::DbLookupComboBox::cleared, this, [this] { BitBtn2Click(); });
+    const auto chosen = [this, picker] {
+      if (picker->choosingByKey()) typingPause_.start();
+      else BitBtn2Click();
+    };
+    forms::on(picker, &forms::DbLookupComboBox::click, this, chosen);
+    forms::on(picker, &forms::DbLookupComboBox::cleared, this, chosen);
   }
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+    if (typingPause_.isActive() && (old == DBLookupComboBox4 || old == DBLookupComboBox1))
+      forms::guarded([this] { BitBtn2Click(); });
+  });
   forms::onKeyDown(Edit1, [this](int key, Qt::KeyboardModifiers) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     forms::guarded([this] { BitBtn2Click(); });
@@ -147,6 +161,9 @@ TForm1::TForm1() {
       DBLookupComboBox1->setFocus();
     });
 }
+
+// The focus leaves its controls as they go, after the timer went.
+TForm1::~TForm1() { disconnect(focusWatch_); }
 
 void TForm1::FormActivate() {
   if (activated_) return;
@@ -198,7 +215,12 @@ void TForm1::Button1Click() {
   db.TableGriglie.open();
 }
 
+void TForm1::filterWhenTyped() {
+  if (typingPause_.isActive()) BitBtn2Click();
+}
+
 void TForm1::BitBtn2Click() {
+  typingPause_.stop();
   archive::Query& shipments = form_DB().TableSpedizioni;
   shipments.close();
   ShipmentFilterInput input;
@@ -223,12 +245,14 @@ void TForm1::BitBtn3Click() {
 }
 
 void TForm1::DBGrid1TitleClick(int column) {
+  filterWhenTyped();
   archive::Query& shipments = form_DB().TableSpedizioni;
   if (!shipments.active()) return;
   forms::applyTitleClickSort(shipments, DBGrid1->column(column).fieldName);
 }
 
 void TForm1::spdRicaricaClick() {
+  filterWhenTyped();
   archive::Query& shipments = form_DB().TableSpedizioni;
   if (shipments.active()) shipments.requery();
 }
@@ -239,6 +263,7 @@ void TForm1::spdIndietroClick() {
 }
 
 void TForm1::spdAvantiClick() {
+  filterWhenTyped();
   if (!form_DB().TableSpedizioni.active()) {
     forms::showMessage(u"Inserisci uno o piu' parametri di filtro prima di proseguire !"_s, kNotice);
     return;

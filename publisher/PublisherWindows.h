@@ -8,6 +8,7 @@
 #include "publisher/OnlineDatabase.h"
 
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 class QLabel;
@@ -50,6 +51,7 @@ class TForm1 : public forms::Form {
   Q_OBJECT
  public:
   TForm1();
+  ~TForm1() override;
 
   void Button1Click();  // the refresh
   void BitBtn2Click();  // "Filtra"
@@ -79,7 +81,13 @@ class TForm1 : public forms::Form {
   void FormActivate() override;
 
  private:
+  // How long the typing into a picker pauses before the grid is filtered.
+  static constexpr int kTypingPauseMs = 300;
   void endProgram();
+  // A filter still waiting for the typing into a picker to pause runs now.
+  void filterWhenTyped();
+  QTimer typingPause_;
+  QMetaObject::Connection focusWatch_;
   bool activated_ = false;
   bool ended_ = false;
 };

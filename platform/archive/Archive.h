@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -343,6 +344,9 @@ class Query : public QObject {
   // added to the view at once (rowsAppended when they come at its end, else
   // dataSetChanged); nothing when none is left.
   void fetchMore(int pages = 1);
+  // The same, the pages read until `within` has passed (one page at the
+  // least): a step that costs what the machine gives it time for.
+  void fetchMore(int pages, std::chrono::milliseconds within);
   // Every page left read.
   void fetchAll();
   // The rows read from the archive since the last open or requery.

@@ -8,6 +8,7 @@
 #include "platform/archive/TopTies.h"
 #include "platform/regional/Regional.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <limits>
 
@@ -671,8 +672,12 @@ void Query::setPaging(const QString& keyField, int rows) {
 
 bool Query::canFetchMore() const { return d->active && d->nextKey < d->pageKeys.size(); }
 
-void Query::fetchMore(int pages) {
+void Query::fetchMore(int pages) { fetchMore(pages, std::chrono::milliseconds::max()); }
+
+void Query::fetchMore(int pages, std::chrono::milliseconds within) {
   if (!canFetchMore() || pages < 1) return;
+  QElapsedTimer clock;
+  clock.start();
   d->checkBrowseMode();
   const int current = d->currentRow();
   const std::vector<int> before = d->view;
@@ -680,7 +685,10 @@ void Query::fetchMore(int pages) {
   // Under a sort of the whole result the page comes in the sort's order.
   const bool inOrder = d->sortWhole && !d->sortKeys.empty() && d->sortedValid && !d->sorted.empty();
   std::vector<int> sorted = inOrder ? std::move(d->sorted) : std::vector<int>();
-  for (int page = 0; page < pages && d->nextKey < d->pageKeys.size(); ++page) d->readRows(*d->connection->impl(), false);
+  for (int page = 0; page < pages && d->nextKey < d->pageKeys.size(); ++page) {
+    if (page > 0 && within != std::chrono::milliseconds::max() && clock.elapsed() >= within.count()) break;
+    d->readRows(*d->connection->impl(), false);
+  }
   d->rowsChanged();
   if (inOrder) d->keepSortedWith(std::move(sorted), firstNew);
   d->rebuildView();

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -239,6 +240,12 @@ class RowTexts {
   QObject watcher_;        // the connections to the model's changes
 };
 
+// The drop-down whose choice the search is making, while it makes it.
+QPointer<QComboBox>& searchingBox() {
+  static QPointer<QComboBox> box;
+  return box;
+}
+
 // The letters typed into a drop-down (a combo box with no line to edit),
 // each within the keyboard's input interval of the one before, are one
 // search; a space among them is part of it ("Banca Uno"), a space on its own
@@ -277,6 +284,8 @@ class DropDownSearch {
     const int row = rowFor(*box, letters_, goesOn, shownBefore_);
     if (row >= 0 && (row != box->currentIndex() || row != chosen_)) {
       chosen_ = row;
+      const QPointer<QComboBox> searching = std::exchange(searchingBox(), box);
+      const auto done = qScopeGuard([&] { searchingBox() = searching; });
       if (row != box->currentIndex()) box->setCurrentIndex(row);
       emit box->activated(row);
       emit box->textActivated(box->itemText(row));
@@ -684,5 +693,7 @@ void pressF1(QWidget* window) {
 
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+bool choosingByKeySearch(const QComboBox* box) { return box != nullptr && searchingBox() == box; }
 
 }  // namespace forms

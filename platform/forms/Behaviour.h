@@ -32,6 +32,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 
 namespace forms {
@@ -57,6 +58,11 @@ bool isDataEntry(const QWidget* window);
 void setKeyNavigation(QWidget* control, bool on);
 // Aqua painting of one control (on by default for every editable control).
 void setFocusColouring(QWidget* control, bool on);
+
+// Whether the letters typed into the drop-down (a combo box with no line to
+// edit) are making its choice now: true while its activated() is sent by
+// the search of its rows by those letters.
+bool choosingByKeySearch(const QComboBox* box);
 
 // A key handler of one control, run under the guard before the default
 // keys; true swallows the key. One handler per control.

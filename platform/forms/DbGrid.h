@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
+#include <chrono>
 #include <functional>
 
 class QMenu;
@@ -68,8 +69,11 @@ class GridModel : public QAbstractTableModel {
   // scrolls to its last rows: a page at the first step, and at each next
   // one twice the pages of the step before, up to kMostPagesAStep, so that
   // a grid scrolled to its end gets there in a few steps (each one laid out
-  // and painted), each step bounded. A new result starts again from one.
+  // and painted), each step bounded: it reads no further page once
+  // kStepReading has passed, however busy the machine. A new result starts
+  // again from one.
   static constexpr int kMostPagesAStep = 64;
+  static constexpr std::chrono::milliseconds kStepReading{40};
   bool canFetchMore(const QModelIndex& parent = {}) const override;
   void fetchMore(const QModelIndex& parent = {}) override;
 

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QListView>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -224,6 +225,8 @@ void DbLookupComboBox::clearValue() {
   emit cleared();
 }
 
+bool DbLookupComboBox::choosingByKey() const { return keysHandled_ > 0 || choosingByKeySearch(this); }
+
 void DbLookupComboBox::keyPressEvent(QKeyEvent* event) {
   // Ctrl+Tab is the page control's, never a search of the list.
   if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
@@ -235,6 +238,8 @@ void DbLookupComboBox::keyPressEvent(QKeyEvent* event) {
     guarded([this] { clearValue(); });
     return;
   }
+  ++keysHandled_;
+  const auto done = qScopeGuard([this] { --keysHandled_; });
   QComboBox::keyPressEvent(event);
 }
 

@@ -84,6 +84,10 @@ class DbLookupComboBox : public QComboBox {
   void choose(int row);
   // The user's clearing, as by Backspace or Delete.
   void clearValue();
+  // A choice is being made by a key typed into the closed box (its search
+  // of the list by the letters typed), not by the drop-down list: a window
+  // whose choice costs a read may wait for the typing to pause.
+  bool choosingByKey() const;
 
   QSize sizeHint() const override;
 
@@ -108,6 +112,7 @@ class DbLookupComboBox : public QComboBox {
   ListFieldModel* model_;
   QVariant unboundKey_;
   bool allowClear_ = true;
+  int keysHandled_ = 0;
   mutable bool measured_ = false;
   mutable int longestWidth_ = 0;
 };

@@ -41,7 +41,7 @@ PagesRead readPages(archive::Connection& connection, const ValueListModel::Pages
     do {
       int rows = 0;
       const std::unique_ptr<archive::RowReader> reader = pages(connection, bound);
-      while (rows < ValueListModel::kPage && reader->next()) {
+      while (rows < bound.rows && reader->next()) {
         ++rows;
         read.last = reader->value(0);
         if (!read.first) read.first = read.last;
@@ -50,7 +50,7 @@ PagesRead readPages(archive::Connection& connection, const ValueListModel::Pages
           read.values << *read.last;
         }
       }
-      read.more = rows == ValueListModel::kPage;
+      read.more = rows == bound.rows;
       if (read.more) bound.value = *read.last;
       if (bound.kind != ValueListModel::Bound::Before) bound.kind = ValueListModel::Bound::After;
     } while (read.more && read.texts.isEmpty());
@@ -91,9 +91,10 @@ class ValueListModel::Source : public QObject {
   void read() {
     if (!more_ || readingLater_) return;
     readingLater_ = true;
-    Bound bound{Bound::First, {}, floor_};
-    if (last_) bound = {Bound::After, *last_, floor_};
-    else if (start_) bound = {Bound::AtOrAfter, *start_, floor_};
+    Bound bound{Bound::First, {}, floor_, laterRows_};
+    if (last_) bound = {Bound::After, *last_, floor_, laterRows_};
+    else if (start_) bound = {Bound::AtOrAfter, *start_, floor_, laterRows_};
+    laterRows_ = std::min(2 * laterRows_, kMostRows);
     thread_->run(this, [this, pages = pages_, textOf = textOf_, bound](archive::Connection& connection) {
       PagesRead read = readPages(connection, pages, textOf, bound);
       QMetaObject::invokeMethod(this, [this, read = std::move(read)] { laterRead(read); }, Qt::QueuedConnection);
@@ -175,6 +176,7 @@ class ValueListModel::Source : public QObject {
   std::optional<QVariant> first_;
   std::optional<QVariant> last_;
   bool more_ = true;
+  int laterRows_ = kPage;  // of the next page read at the end
   bool earlier_ = false;
   bool readingLater_ = false;
   bool readingEarlier_ = false;
@@ -232,8 +234,8 @@ bool ValueListModel::reading() const { return source_->reading(); }
 
 ValueListModel::Pages ValueListModel::distinctValues(const QString& column, OpenOver open) {
   const QString bracketed = u'[' + column + u']';
-  const QString head = QStringLiteral("select distinct top %1 ").arg(kPage) + bracketed;
   return [=](archive::Connection& connection, const Bound& bound) {
+    const QString head = QStringLiteral("select distinct top %1 ").arg(bound.rows) + bracketed;
     static constexpr const char* kCondition[] = {" is not null", " > ?", " >= ?", " < ?"};
     QString tail = QStringLiteral(" where ") + bracketed + QLatin1String(kCondition[bound.kind]);
     QVariantList values;

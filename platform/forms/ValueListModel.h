@@ -28,6 +28,12 @@ namespace forms {
 class ValueListModel : public QAbstractListModel {
   Q_OBJECT
  public:
+  // The values a page reads; a page of fewer is the last. A list scrolled
+  // on reads each next page twice the one before, up to kMostRows: a list
+  // of any length gets to its end in a few hundred reads, not one per 256
+  // values; a value typed or a list read anew starts again from kPage.
+  static constexpr int kPage = 256;
+  static constexpr int kMostRows = 64 * kPage;
   // Where a page starts: at the first value, after a value read, at or
   // after a value looked for, or (in reverse order) before a value read; no
   // page goes below `floor` (inclusive) when there is one.
@@ -35,6 +41,7 @@ class ValueListModel : public QAbstractListModel {
     enum Kind { First, After, AtOrAfter, Before } kind = First;
     QVariant value;
     std::optional<QVariant> floor;
+    int rows = kPage;  // the values the page reads at most
   };
   // The reader of the values of the page (its first column), in order, in
   // reverse order for Before, on the connection given; it runs on the
@@ -43,14 +50,12 @@ class ValueListModel : public QAbstractListModel {
   // The text a row of the reader shows; nullopt leaves the row out. It runs
   // on the reading thread too.
   using TextOf = std::function<std::optional<QString>(const archive::RowReader&)>;
-  // The values a page reads; a page of fewer is the last.
-  static constexpr int kPage = 256;
 
   // Opens "head FROM (statement) tail" with the values bound.
   using OpenOver = std::function<std::unique_ptr<archive::RowReader>(
       archive::Connection& connection, const QString& head, const QString& tail, const QVariantList& values)>;
   // The pages of the distinct values of a column of the statement, in
-  // order, nulls left out.
+  // order, nulls left out, each of the bound's rows.
   static Pages distinctValues(const QString& column, OpenOver open);
 
   // The values of the pages over the archive of `archive`: the column's

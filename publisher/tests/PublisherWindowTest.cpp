@@ -8,9 +8,11 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -151,6 +153,44 @@ TEST_F(PublisherWindowFixture, ACustomerOfTwoPartnersIsOfferedOnce) {
   archive::Query& customers = form_DB().TableClienti;
   ASSERT_EQ(customers.recordCount(), 1);
   EXPECT_EQ(customers.valueAt(0, customers.fieldIndex(u"Cliente"_s)).toString(), u"Rossi Trasporti"_s);
+}
+
+// Letters typed into a closed picker search its list without filtering the
+// grid at each key: the grid is filtered once the typing pauses, or at once
+// when the picker is left; a choice from the drop-down filters at once.
+TEST_F(PublisherWindowFixture, KeysTypedIntoAPickerFilterTheGridOnceTheTypingPauses) {
+  addCustomer(3, u"Rossini Spedizioni"_s, true);
+  addShipment(u"SP104"_s, 3, QDateTime(QDate(QDate::currentDate().year(), 4, 2), QTime(10, 0)), 3, u"Neri"_s);
+  Driver& d = start();
+  int reads = 0;
+  const QObject counting;  // the count ends with the test; the shipments' query does not
+  QObject::connect(&form_DB().TableSpedizioni, &archive::Query::dataSetChanged, &counting, [&reads] { ++reads; });
+  const QStringList wholeYear{u"SP100"_s, u"SP101"_s, u"SP102"_s, u"SP104"_s};
+  ASSERT_EQ(listedCodes(), wholeYear);
+
+  ASSERT_TRUE(d.type(u"DBLookupComboBox1"_s, u"Rossi"_s));
+  EXPECT_EQ(Form1->DBLookupComboBox1->text(), u"Rossi Trasporti"_s);
+  EXPECT_EQ(reads, 0) << "a key filtered the grid";
+  EXPECT_EQ(listedCodes(), wholeYear);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reads > 0; }, 5000));
+  EXPECT_EQ(listedCodes(), (QStringList{u"SP100"_s, u"SP101"_s}));
+  const int once = reads;
+  QTest::qWait(400);
+  EXPECT_EQ(reads, once) << "the pause filtered the grid twice";
+
+  // Typed again, the picker left before the pause: filtered as it is left.
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  ASSERT_TRUE(d.type(u"DBLookupComboBox1"_s, u"Rossin"_s));
+  EXPECT_EQ(Form1->DBLookupComboBox1->text(), u"Rossini Spedizioni"_s);
+  EXPECT_EQ(reads, once);
+  d.key(u"DBLookupComboBox1"_s, Qt::Key_Tab);
+  EXPECT_GT(reads, once);
+  EXPECT_EQ(listedCodes(), QStringList{u"SP104"_s});
+
+  const int left = reads;
+  ASSERT_TRUE(d.choose(u"DBLookupComboBox1"_s, u"Rossi Trasporti"_s));
+  EXPECT_GT(reads, left);
+  EXPECT_EQ(listedCodes(), (QStringList{u"SP100"_s, u"SP101"_s}));
 }
 
 TEST_F(PublisherWindowFixture, MissingOnlineSettingsNameTheFirstOneOnly) {

@@ -106,6 +106,7 @@ void BM_ChoosingAField(benchmark::State& state) {
   chooseField(state, d.dialog, Column);
 }
 constexpr char16_t kDate[] = u"Data_Bolla_Fattura";   // indexed
+constexpr char16_t kCode[] = u"Codice";               // indexed, one value a shipment
 constexpr char16_t kName[] = u"DestinatarioNominativo";  // not indexed: each page sorts the values
 BENCHMARK(BM_ChoosingAField<196'000, kDate>)->Name("BM_ChoosingADateField/196000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChoosingAField<392'000, kDate>)->Name("BM_ChoosingADateField/392000")->Unit(benchmark::kMillisecond);
@@ -155,19 +156,20 @@ BENCHMARK(BM_ChoosingAFieldOverYears<10, kTown, true>)
     ->Unit(benchmark::kMillisecond);
 
 // The from-box's list of the shipments' codes (one value each: 400,000 at
-// five years, 800,000 at ten), opened and scrolled to its last value as the
-// user scrolls it, page after page: the whole time from the first page shown
-// to the last, and the longest the window's thread was held at once
-// (held_ms), beside the bare twin, the same values read whole by one
-// statement (replay_ms, ratio). A page costs its own rows, whatever was read
-// before it: the whole grows as the values do, the longest hold not at all.
-template <int Years>
+// five years, 800,000 at ten), or of their dates (as many), opened and
+// scrolled to its last value as the user scrolls it, page after page: the
+// whole time from the first page shown to the last, and the longest the
+// window's thread was held at once (held_ms), beside the bare twin, the same
+// values read whole by one statement (replay_ms, ratio). A page costs its
+// own rows, whatever was read before it: the whole grows as the values do,
+// the longest hold not at all.
+template <int Years, const char16_t* Column = kCode>
 void BM_ScrollingTheCodesToTheEnd(benchmark::State& state) {
   OfficeDialog<Years> d;
   archive::Connection& c = d.archive.connection();
   d.dialog.showModeless();
   QListWidget* fields = d.dialog.lstCampiFiltro;
-  QListWidgetItem* field = fieldEntry(d.dialog, u"Codice", state);
+  QListWidgetItem* field = fieldEntry(d.dialog, Column, state);
   QComboBox* box = d.dialog.cmbDA;
   const auto chooseTheField = [&] {
     box->hidePopup();
@@ -192,7 +194,9 @@ void BM_ScrollingTheCodesToTheEnd(benchmark::State& state) {
     offered = box->count();
   };
   const auto readWhole = [&] {
-    archive::RowReader values(c, u"select distinct [Codice] from ("_s + d.print.JobQuery + u") order by [Codice]"_s);
+    const QString column = u'[' + QString::fromUtf16(Column) + u']';
+    archive::RowReader values(c, u"select distinct "_s + column + u" from ("_s + d.print.JobQuery + u") order by "_s +
+                                     column);
     while (values.next()) benchmark::DoNotOptimize(values.text(0));
   };
   sqlite3* bare = testsupport::OpenBareArchive(d.archive.path());
@@ -209,6 +213,16 @@ BENCHMARK(BM_ScrollingTheCodesToTheEnd<5>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollingTheCodesToTheEnd<10>)
     ->Name("BM_ScrollingTheCodesToTheEnd/10")
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollingTheCodesToTheEnd<5, kDate>)
+    ->Name("BM_ScrollingTheDatesToTheEnd/5")
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollingTheCodesToTheEnd<10, kDate>)
+    ->Name("BM_ScrollingTheDatesToTheEnd/10")
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

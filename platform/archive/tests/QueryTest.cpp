@@ -751,6 +751,30 @@ TEST_F(QueryTest, DisplayTextHandlerAndItalianText) {
 
 namespace {
 
+// A step of pages given a time ends with the page that used it up: given
+// none, a step reads one page however many it was allowed; given time
+// enough, every page it was allowed, appended at once.
+TEST_F(QueryTest, AStepOfPagesEndsOnceItsTimeHasPassed) {
+  for (int i = 0; i < 17; ++i)
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Pagina %1', false)").arg(i));
+  Query paged(db.get());
+  paged.setSql(QStringLiteral("select Id, Nome from Clienti"));
+  paged.setPaging(QStringLiteral("Id"), 2);
+  paged.open();
+  const int all = paged.resultCount();
+  ASSERT_GE(all, 17);
+  QList<int> appended;
+  QObject::connect(&paged, &Query::rowsAppended, [&](int, int count) { appended << count; });
+  paged.fetchMore(4, std::chrono::milliseconds(0));
+  EXPECT_EQ(paged.rowsRead(), 4);
+  paged.fetchMore(3, std::chrono::hours(1));
+  EXPECT_EQ(paged.rowsRead(), 10);
+  EXPECT_EQ(appended, (QList<int>{2, 6}));
+  paged.fetchMore(100, std::chrono::hours(1));
+  EXPECT_EQ(paged.rowsRead(), all);
+  EXPECT_FALSE(paged.canFetchMore());
+}
+
 // A query read by pages of four over ten rows, its own "?" bound before the
 // keys: each page the rows of the next keys in order, added at the end of
 // the view (rowsAppended) with the cursor left where it was, a row deleted

@@ -100,8 +100,9 @@ TEST_F(ValueListModelTest, AValuePageAtATimeInOrderAndATailSharesThem) {
   tail.fetchMore();
   ASSERT_TRUE(read(tail));
   EXPECT_EQ(opened, 2);
-  EXPECT_EQ(values.rowCount(), 2 * forms::ValueListModel::kPage);  // one read for both
-  EXPECT_EQ(tail.rowCount(), 2 * forms::ValueListModel::kPage - 250);
+  // One read for both, of twice the first page's values.
+  EXPECT_EQ(values.rowCount(), 3 * forms::ValueListModel::kPage);
+  EXPECT_EQ(tail.rowCount(), 3 * forms::ValueListModel::kPage - 250);
   EXPECT_EQ(readToEnd(values), all());
   EXPECT_EQ(readToEnd(tail), all().mid(250));
   EXPECT_FALSE(values.canFetchMore());
@@ -380,11 +381,12 @@ class TouchCount : public QIdentityProxyModel {
   mutable int touched = 0;
 };
 
-// A box's list scrolled down page after page: the page that comes after
-// 30,000 values costs the view no more rows than the first page did, so
-// that no page holds the window longer for the values read before it.
+// A box's list scrolled down page after page, each page twice the one
+// before up to kMostRows: the page that comes after 30,000 values costs the
+// view no more rows than the first page did, so that no page holds the
+// window longer for the values read before it or for its own length.
 TEST_F(ValueListModelTest, APageScrolledAfterThirtyThousandValuesCostsWhatTheFirstDid) {
-  constexpr int kValues = 31000;
+  constexpr int kValues = 40000;
   connection.execute(QStringLiteral("CREATE TABLE Codici (Id COUNTER PRIMARY KEY, Codice TEXT(10))"));
   {
     archive::TransactionGuard rows(connection);
@@ -411,13 +413,15 @@ TEST_F(ValueListModelTest, APageScrolledAfterThirtyThousandValuesCostsWhatTheFir
   forms::testkit::settle();
   // The next page, as the list is scrolled to its last row: the rows the
   // view read for it, the page laid out.
+  int rows = 2 * forms::ValueListModel::kPage;  // of the page after the first
   const auto nextPage = [&] {
     const int before = box->count();
     values->touched = 0;
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     EXPECT_TRUE(forms::testkit::valuesRead(&window));
     forms::testkit::settle();
-    EXPECT_EQ(box->count(), before + forms::ValueListModel::kPage);
+    EXPECT_EQ(box->count(), std::min(before + rows, kValues));
+    rows = std::min(2 * rows, int(forms::ValueListModel::kMostRows));
     return values->touched;
   };
   const int first = nextPage();
