@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace core {
 
@@ -178,20 +179,41 @@ void WarnTotalBelowPaid(archive::Connection& connection, int documentId, double 
                      QStringLiteral("Messaggio di avviso"));
 }
 
+namespace {
+
+std::map<int, AskedOfInstalments>& asked() {
+  static std::map<int, AskedOfInstalments> documents;
+  return documents;
+}
+
+}  // namespace
+
+void AskOfInstalments(int documentId, AskedOfTerms terms) {
+  if (documentId <= 0 || terms == AskedOfTerms::Nothing) return;
+  AskedOfTerms& held = asked()[documentId].terms;
+  if (terms != AskedOfTerms::Refresh || held == AskedOfTerms::Nothing) held = terms;
+}
+
+void AskBankOfInstalments(int documentId) {
+  if (documentId > 0) asked()[documentId].bank = true;
+}
+
+AskedOfInstalments AskedOf(int documentId) {
+  const auto found = asked().find(documentId);
+  return found == asked().end() ? AskedOfInstalments() : found->second;
+}
+
+void ForgetAsked(int documentId) { asked().erase(documentId); }
+
+void AskedOfInstalmentsStored(archive::Connection& connection, int documentId) {
+  if (!connection.inTransaction()) ForgetAsked(documentId);
+  archive::Query& instalments = *form_DB->TableFatturaScadenze;
+  if (instalments.active()) instalments.requery();
+}
+
 QDate DateOf(archive::Query& query, const QString& field) {
   const archive::Field& f = query.fieldByName(field);
   return f.isNull() ? QDate() : f.asDateTime().date();
-}
-
-bool RunOnEditedDocument(archive::Query& document, const std::function<QVariant(bool mirrorRows)>& run) {
-  if (!document.active() || document.isEmpty()) return false;
-  const bool mirror =
-      CurrentOption(QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
-  const QVariant documentRow = run(mirror);
-  archive::Query& instalments = *form_DB->TableFatturaScadenze;
-  if (instalments.active()) instalments.requery();
-  if (!documentRow.isNull()) document.fieldByName(QStringLiteral("Finanzia_id")).setValue(documentRow);
-  return true;
 }
 
 }  // namespace core

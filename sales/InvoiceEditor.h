@@ -32,8 +32,6 @@ class TForm7 : public MasterRecordForm {
   TForm7();
 
   // `modified` is the changed flag, `saveFailed` the save-failed flag.
-  // While set, the save writes without its required-field checks.
-  bool skipChecks = false;
 
   // The print hand-off after the report number is set (the data module's;
   // tests stand in for it).
@@ -158,6 +156,10 @@ class TForm7 : public MasterRecordForm {
   void FormActivate() override;
   // Shown on a document: whose its payment terms are.
   void showEvent(QShowEvent* event) override;
+  // Left without saving: what the choices asked of the instalments too.
+  void leaveWithoutSaving() override;
+  // Closed: what its choices asked of the instalments goes with the window.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   core::DocumentTerms terms_;
@@ -174,8 +176,9 @@ class TForm7 : public MasterRecordForm {
   void refreshIntake();
   void addFeeRow(bool transport);
   void connectLookups();
-  // The payment mode's instalments rebuilt and the invoice saved.
-  void storeModeChange();
+  // The payment mode's instalments asked of the invoice's save
+  // (AskRebuildOfInstalments), the invoice changed.
+  void askModeChange();
   void print(int report);
   void editHeader();
 };
