@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 namespace core {
 
@@ -190,8 +191,23 @@ std::map<int, AskedOfInstalments>& asked() {
 
 void AskOfInstalments(int documentId, AskedOfTerms terms) {
   if (documentId <= 0 || terms == AskedOfTerms::Nothing) return;
-  AskedOfTerms& held = asked()[documentId].terms;
-  if (terms != AskedOfTerms::Refresh || held == AskedOfTerms::Nothing) held = terms;
+  AskedOfInstalments& held = asked()[documentId];
+  if (terms == AskedOfTerms::Refresh && held.terms != AskedOfTerms::Nothing) return;
+  held.terms = terms;
+  if (terms != AskedOfTerms::Refresh) held.paidWhenAsked = PaidInstalmentsText(*form_DB->Connessione, documentId);
+}
+
+void RefuseIfPaidSinceAsked(archive::Connection& connection, int documentId) {
+  const AskedOfInstalments held = AskedOf(documentId);
+  if (held.terms != AskedOfTerms::Rebuild && held.terms != AskedOfTerms::Clear) return;
+  const QString paid = PaidInstalmentsText(connection, documentId);
+  if (paid == held.paidWhenAsked) return;
+  throw std::runtime_error(
+      QStringLiteral("Il documento non è stato salvato: dopo la scelta un'altra postazione ha registrato pagamenti "
+                     "sulle sue rate:\n%1\nRicalcolando le scadenze questi pagamenti verrebbero eliminati: scegliere "
+                     "di nuovo la modalità di pagamento per confermarlo.")
+          .arg(paid)
+          .toStdString());
 }
 
 void AskBankOfInstalments(int documentId) {

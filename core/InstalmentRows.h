@@ -132,11 +132,20 @@ enum class AskedOfTerms {
 struct AskedOfInstalments {
   AskedOfTerms terms = AskedOfTerms::Nothing;
   bool bank = false;  // given the document's bank
+  // For a Rebuild or Clear: the payments the user agreed to give up
+  // (PaidInstalmentsText when asked).
+  QString paidWhenAsked;
   bool any() const { return terms != AskedOfTerms::Nothing || bank; }
 };
 // A later choice of terms (Rebuild, Clear) replaces an earlier one; a
 // Refresh never takes the place of either.
 void AskOfInstalments(int documentId, AskedOfTerms terms);
+// Inside the store's transaction, before a Rebuild or Clear: refused
+// (thrown, the store rolled back and the user told) when the document's
+// instalments hold payments other than those the user agreed to give up
+// at the choice (another workstation paid one since); choosing again asks
+// about them.
+void RefuseIfPaidSinceAsked(archive::Connection& connection, int documentId);
 void AskBankOfInstalments(int documentId);
 AskedOfInstalments AskedOf(int documentId);
 // The window's change given up: what it asked goes with it.

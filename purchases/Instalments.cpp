@@ -189,6 +189,7 @@ InstalmentRun runAsked(archive::Connection& connection, const PurchaseDocumentHe
   const core::AskedOfInstalments asked = core::AskedOf(head.id);
   const bool rebuild = asked.terms == core::AskedOfTerms::Rebuild || asked.terms == core::AskedOfTerms::Clear;
   if (!rebuild && !refresh && !asked.bank) return {};
+  if (rebuild) core::RefuseIfPaidSinceAsked(connection, head.id);
   InstalmentRun run;
   if (rebuild || refresh) {
     const bool mirror = core::CurrentOption(connection, QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();

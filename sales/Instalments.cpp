@@ -223,6 +223,7 @@ QVariant runAsked(archive::Connection& connection, const SalesDocumentHead& head
   const core::AskedOfInstalments asked = core::AskedOf(head.id);
   const core::AskedOfTerms terms =
       refresh && asked.terms == core::AskedOfTerms::Nothing ? core::AskedOfTerms::Refresh : asked.terms;
+  core::RefuseIfPaidSinceAsked(connection, head.id);
   QVariant emission;
   if (terms == core::AskedOfTerms::Clear) {
     DeleteInvoiceInstalments(connection, head.id);

@@ -250,4 +250,44 @@ TEST_F(ChosenSupplierLeftTest, AChoiceLeftWithoutSavingLeavesInstalmentsAndCashB
   }
 }
 
+// A payment another workstation stores after the choice is not dropped by
+// the save's rebuild unasked: the save is refused and told, the choice kept
+// in the window; chosen again, the user is asked about the payment, and Yes
+// saves.
+TEST_F(ChosenSupplierLeftTest, APaymentStoredElsewhereAfterTheChoiceIsAskedAboutBeforeTheSaveDropsIt) {
+  const Seeded seeded = seed(archive_->connection(), false);
+  for (archive::Query* q : {form_DB->Table9, form_DB->TableModPaga, form_DB->TableOpzioni,
+                            form_DB->TableMovimentiCaricoTestata}) {
+    q->close();
+    q->open();
+  }
+  ASSERT_TRUE(form_DB->TableMovimentiCaricoTestata->locate(QStringLiteral("Id"), seeded.document));
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Gomme Roma"));
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {QStringLiteral("UPDATE FatturaScadenze SET Pagato = true, DataPagamento = #04/02/2026# WHERE Numero = 1")}));
+    prompts.answerNo();  // "Uscire senza salvare?"
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_GE(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("dopo la scelta un'altra postazione ha registrato")))
+        << prompts.messages()[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1 and Pagato = true").arg(seeded.document)), 1);
+    prompts.clear();
+    prompts.answerYes();  // the payment given up
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Gomme Roma"));
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Attenzione il documento ha rate già pagate")))
+        << prompts.lastText().toStdString();
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+    if (f.isVisible()) f.close();
+  });
+  frmGrigliaCarico->spdAvantiClick();
+  const Stored s = storedOf(archive_->connection(), seeded.document);
+  EXPECT_TRUE(after(s, seeded)) << shown(s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
 }  // namespace
