@@ -200,12 +200,16 @@ void AskOfInstalments(int documentId, AskedOfTerms terms) {
 void RefuseIfPaidSinceAsked(archive::Connection& connection, int documentId) {
   const AskedOfInstalments held = AskedOf(documentId);
   if (held.terms != AskedOfTerms::Rebuild && held.terms != AskedOfTerms::Clear) return;
+  // Payments the user agreed to give up, or fewer (given up already by a
+  // rebuild of a row's save), are no refusal.
   const QString paid = PaidInstalmentsText(connection, documentId);
-  if (paid == held.paidWhenAsked) return;
+  const QStringList agreed = held.paidWhenAsked.split(u'\n');
+  const QStringList now = paid.split(u'\n', Qt::SkipEmptyParts);
+  if (std::all_of(now.begin(), now.end(), [&](const QString& line) { return agreed.contains(line); })) return;
   throw std::runtime_error(
       QStringLiteral("Il documento non è stato salvato: dopo la scelta un'altra postazione ha registrato pagamenti "
-                     "sulle sue rate:\n%1\nRicalcolando le scadenze questi pagamenti verrebbero eliminati: scegliere "
-                     "di nuovo la modalità di pagamento per confermarlo.")
+                     "sulle sue rate:\n%1\nRicalcolando le scadenze questi pagamenti verrebbero eliminati: per "
+                     "confermarlo, ripetere la scelta.")
           .arg(paid)
           .toStdString());
 }

@@ -18,7 +18,9 @@
 #include "testsupport/archive/KilledSave.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QLineEdit>
 #include <QStringList>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -287,6 +289,57 @@ TEST_F(ChosenSupplierLeftTest, APaymentStoredElsewhereAfterTheChoiceIsAskedAbout
   frmGrigliaCarico->spdAvantiClick();
   const Stored s = storedOf(archive_->connection(), seeded.document);
   EXPECT_TRUE(after(s, seeded)) << shown(s);
+  EXPECT_EQ(modals.leftOpen(), 0);
+}
+
+// A row saved after the choice stores the choice with the totals and the
+// instalments they make; the paid instalment the user gave up at the choice
+// refuses nothing at the save that follows.
+TEST_F(ChosenSupplierLeftTest, ARowSavedAfterTheChoiceStoresItWithTheInstalmentsOfTheNewTotal) {
+  const Seeded seeded = seed(archive_->connection(), false);
+  exec(QStringLiteral("UPDATE FatturaScadenze SET Pagato = true, DataPagamento = #04/02/2026# WHERE Numero = 1"));
+  exec(QStringLiteral("INSERT INTO Movimenti (Fattura_ID, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, "
+                      "AliquotaIva, TotaleImponibile, PrezzoCompleto) VALUES (%1, 1, 'Pneumatici', 1, 206.61, 0, 22, "
+                      "206.61, 252.06)")
+           .arg(seeded.document));
+  for (archive::Query* q : {form_DB->Table9, form_DB->TableModPaga, form_DB->TableOpzioni, form_DB->TableIva,
+                            form_DB->TableContabilitaCercaConti, form_DB->TableMovimentiCaricoTestata}) {
+    q->close();
+    q->open();
+  }
+  ASSERT_TRUE(form_DB->TableMovimentiCaricoTestata->locate(QStringLiteral("Id"), seeded.document));
+  const QString gomme = QString::number(seeded.gomme);
+  modals.then([&](forms::Form& f) {
+    auto& editor = static_cast<TfrmCarico&>(f);
+    Driver d(&f);
+    prompts.answerYes();  // the paid instalment given up
+    d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Gomme Roma"));
+    editor.PageControl1->setCurrentIndex(1);
+    modals.then([&](forms::Form& row) {
+      Driver r(&row);
+      auto* quantity = r.find<QLineEdit>(QStringLiteral("DBEdit4"));
+      quantity->setFocus();
+      quantity->selectAll();
+      r.type(QStringLiteral("DBEdit4"), QStringLiteral("2"));
+      r.key(QStringLiteral("DBEdit4"), Qt::Key_Return);
+      r.click(QStringLiteral("spdIndietro"));
+    });
+    d.click(QStringLiteral("spdAvantiDett"));
+    const Stored s = storedOf(archive_->connection(), seeded.document);
+    EXPECT_EQ(s.supplier, gomme);
+    EXPECT_EQ(s.instalments, QStringList{gomme + QStringLiteral(":504.13")}) << shown(s);
+    EXPECT_EQ(s.cashBook, QStringList{gomme}) << shown(s);
+    EXPECT_TRUE(s.linked);
+    editor.PageControl1->setCurrentIndex(0);
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
+    if (f.isVisible()) f.close();
+  });
+  frmGrigliaCarico->spdAvantiClick();
+  for (const auto& m : prompts.messages()) EXPECT_FALSE(m.text.contains(QStringLiteral("dopo la scelta"))) << m.text.toStdString();
+  const Stored s = storedOf(archive_->connection(), seeded.document);
+  EXPECT_EQ(s.instalments, QStringList{gomme + QStringLiteral(":504.13")}) << shown(s);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Pagato = true")), 0);
   EXPECT_EQ(modals.leftOpen(), 0);
 }
 
