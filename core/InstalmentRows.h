@@ -6,7 +6,9 @@
 // (the plan, the texts, the row kinds) stays with each side; these write
 // what they are given, inside the caller's transaction. The refresh that
 // keeps paid instalments, and the question and warning before a change
-// would drop payments or fall below them, are shared here too.
+// would drop payments or fall below them, are shared here too, and so is
+// what the choices made in a document's window ask of its instalments until
+// the document's save does it.
 //
 //   core::InstalmentDocument doc{id, "Cliente_id", customer, bank, term, term, date};
 //   core::ClearInstalments(connection, id, mirrorRows);

@@ -10,7 +10,10 @@
 // A new document is shown unstored (showNew): only the editor's save
 // stores it (storeNewDocument), its progressive and instalments in that
 // transaction; the pages and buttons that need it stored save it first
-// (storedNew), and leaving without saving writes nothing.
+// (storedNew), and leaving without saving writes nothing. A supplier, terms
+// or bank chosen on a stored document writes nothing either: the
+// instalments and cash-book rows that follow are made by its save
+// (askRebuild, storeDocument).
 
 #include "core/DocumentTerms.h"
 #include "core/RefusedPost.h"

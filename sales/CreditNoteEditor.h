@@ -10,7 +10,9 @@
 // dependent queries before it shows the editor. A new note is shown
 // unstored (showNewNote): only the editor's save stores it, numbered and
 // with its instalments in that transaction; the pages, buttons and prints
-// that need it stored save it first.
+// that need it stored save it first. A customer, payment mode or bank
+// chosen on a stored note writes nothing either: the instalments and
+// cash-book rows that follow are made by its save (core::AskOfInstalments).
 
 #include "sales/AnnexTabs.h"
 #include "sales/DocumentEditorBlocks.h"

@@ -9,7 +9,9 @@
 // queries before it shows the editor. A new invoice is shown unstored
 // (showNewInvoice): only the editor's save stores it, numbered and with
 // its instalments in that transaction; the pages, buttons and prints that
-// need it stored save it first.
+// need it stored save it first. A customer, payment mode or bank chosen on a
+// stored invoice writes nothing either: the instalments and cash-book rows
+// that follow are made by its save (core::AskOfInstalments).
 
 #include "sales/AnnexTabs.h"
 #include "sales/DocumentEditorBlocks.h"
