@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <stdexcept>
 
 namespace core {
 
@@ -178,20 +180,60 @@ void WarnTotalBelowPaid(archive::Connection& connection, int documentId, double 
                      QStringLiteral("Messaggio di avviso"));
 }
 
+namespace {
+
+std::map<int, AskedOfInstalments>& asked() {
+  static std::map<int, AskedOfInstalments> documents;
+  return documents;
+}
+
+}  // namespace
+
+void AskOfInstalments(int documentId, AskedOfTerms terms) {
+  if (documentId <= 0 || terms == AskedOfTerms::Nothing) return;
+  AskedOfInstalments& held = asked()[documentId];
+  if (terms == AskedOfTerms::Refresh && held.terms != AskedOfTerms::Nothing) return;
+  held.terms = terms;
+  if (terms != AskedOfTerms::Refresh) held.paidWhenAsked = PaidInstalmentsText(*form_DB->Connessione, documentId);
+}
+
+void RefuseIfPaidSinceAsked(archive::Connection& connection, int documentId) {
+  const AskedOfInstalments held = AskedOf(documentId);
+  if (held.terms != AskedOfTerms::Rebuild && held.terms != AskedOfTerms::Clear) return;
+  // Payments the user agreed to give up, or fewer (given up already by a
+  // rebuild of a row's save), are no refusal.
+  const QString paid = PaidInstalmentsText(connection, documentId);
+  const QStringList agreed = held.paidWhenAsked.split(u'\n');
+  const QStringList now = paid.split(u'\n', Qt::SkipEmptyParts);
+  if (std::all_of(now.begin(), now.end(), [&](const QString& line) { return agreed.contains(line); })) return;
+  throw std::runtime_error(
+      QStringLiteral("Il documento non è stato salvato: dopo la scelta un'altra postazione ha registrato pagamenti "
+                     "sulle sue rate:\n%1\nRicalcolando le scadenze questi pagamenti verrebbero eliminati: per "
+                     "confermarlo, ripetere la scelta.")
+          .arg(paid)
+          .toStdString());
+}
+
+void AskBankOfInstalments(int documentId) {
+  if (documentId > 0) asked()[documentId].bank = true;
+}
+
+AskedOfInstalments AskedOf(int documentId) {
+  const auto found = asked().find(documentId);
+  return found == asked().end() ? AskedOfInstalments() : found->second;
+}
+
+void ForgetAsked(int documentId) { asked().erase(documentId); }
+
+void AskedOfInstalmentsStored(archive::Connection& connection, int documentId) {
+  if (!connection.inTransaction()) ForgetAsked(documentId);
+  archive::Query& instalments = *form_DB->TableFatturaScadenze;
+  if (instalments.active()) instalments.requery();
+}
+
 QDate DateOf(archive::Query& query, const QString& field) {
   const archive::Field& f = query.fieldByName(field);
   return f.isNull() ? QDate() : f.asDateTime().date();
-}
-
-bool RunOnEditedDocument(archive::Query& document, const std::function<QVariant(bool mirrorRows)>& run) {
-  if (!document.active() || document.isEmpty()) return false;
-  const bool mirror =
-      CurrentOption(QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
-  const QVariant documentRow = run(mirror);
-  archive::Query& instalments = *form_DB->TableFatturaScadenze;
-  if (instalments.active()) instalments.requery();
-  if (!documentRow.isNull()) document.fieldByName(QStringLiteral("Finanzia_id")).setValue(documentRow);
-  return true;
 }
 
 }  // namespace core

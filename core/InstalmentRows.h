@@ -6,7 +6,9 @@
 // (the plan, the texts, the row kinds) stays with each side; these write
 // what they are given, inside the caller's transaction. The refresh that
 // keeps paid instalments, and the question and warning before a change
-// would drop payments or fall below them, are shared here too.
+// would drop payments or fall below them, are shared here too, and so is
+// what the choices made in a document's window ask of its instalments until
+// the document's save does it.
 //
 //   core::InstalmentDocument doc{id, "Cliente_id", customer, bank, term, term, date};
 //   core::ClearInstalments(connection, id, mirrorRows);
@@ -116,15 +118,48 @@ bool MayDropPaidInstalments(archive::Connection& connection, int documentId);
 // document's instalments have already been paid.
 void WarnTotalBelowPaid(archive::Connection& connection, int documentId, double base);
 
+// What a choice in a document's window (its party, its payment terms, its
+// bank) asks of the document's instalments and cash-book rows. Nothing is
+// written at the choice: the document's next store (its save, or a row
+// operation that posts its header with its totals) does it inside its own
+// transaction, after the header's post, so that the archive holds the
+// choice with the instalments that follow from it, or neither. A window
+// left without saving forgets it with the rest of its change.
+enum class AskedOfTerms {
+  Nothing,
+  Refresh,  // kept, given the document's party
+  Rebuild,  // made again from the document's terms
+  Clear,    // deleted with their cash-book rows (the terms cleared)
+};
+struct AskedOfInstalments {
+  AskedOfTerms terms = AskedOfTerms::Nothing;
+  bool bank = false;  // given the document's bank
+  // For a Rebuild or Clear: the payments the user agreed to give up
+  // (PaidInstalmentsText when asked).
+  QString paidWhenAsked;
+  bool any() const { return terms != AskedOfTerms::Nothing || bank; }
+};
+// A later choice of terms (Rebuild, Clear) replaces an earlier one; a
+// Refresh never takes the place of either.
+void AskOfInstalments(int documentId, AskedOfTerms terms);
+// Inside the store's transaction, before a Rebuild or Clear: refused
+// (thrown, the store rolled back and the user told) when the document's
+// instalments hold payments other than those the user agreed to give up
+// at the choice (another workstation paid one since); choosing again asks
+// about them.
+void RefuseIfPaidSinceAsked(archive::Connection& connection, int documentId);
+void AskBankOfInstalments(int documentId);
+AskedOfInstalments AskedOf(int documentId);
+// The window's change given up: what it asked goes with it.
+void ForgetAsked(int documentId);
+// Once the store that did what was asked has committed: forgotten and the
+// instalment query read again. Inside a wider transaction (a row's save
+// with the totals it gives) the ask stays for a store of its own: a
+// rollback of that transaction gives the choice back to the window, and
+// its next store must do it again.
+void AskedOfInstalmentsStored(archive::Connection& connection, int documentId);
+
 // The date of a date field, empty when null.
 QDate DateOf(archive::Query& query, const QString& field);
-
-// The run on the document being edited, the current row of `document`:
-// `run` is given opzioni.DuplicaFatturazioneInPrimaNota (TableOpzioni) and
-// returns the document's cash-book row, if it wrote one; TableFatturaScadenze
-// is read again afterwards and the document row takes that row as its
-// Finanzia_id, in edit state for its editor to save. False (and no run) when
-// the query has no current row.
-bool RunOnEditedDocument(archive::Query& document, const std::function<QVariant(bool mirrorRows)>& run);
 
 }  // namespace core

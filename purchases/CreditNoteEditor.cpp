@@ -126,16 +126,14 @@ void TfrmNotaCreditoFornitore::FormActivate() {
 
 void TfrmNotaCreditoFornitore::spdSalvaClick() {
   saveFailed = false;
-  if (!skipChecks) {
-    if (DBEdit3->text().isEmpty()) return void(fail(DBEdit3, u"Attenzione manca la data"_s));
-    if (DBEdit10->text().isEmpty()) return void(fail(DBEdit10, u"Attenzione manca la data di Registrazione"_s));
-    if (DBEdit9->text().isEmpty()) return void(fail(DBEdit9, u"Attenzione manca il numero Progressivo"_s));
-    if (DBEdit2->text().isEmpty()) return void(fail(DBEdit2, u"Attenzione manca il numero di Nota di Credito"_s));
-    if (DBLookupComboBox2->currentText().isEmpty())
-      return void(fail(DBLookupComboBox2, u"Attenzione manca il Fornitore della fattura"_s));
-    if (DBLookupComboBox6->currentText().isEmpty())
-      return void(fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s));
-  }
+  if (DBEdit3->text().isEmpty()) return void(fail(DBEdit3, u"Attenzione manca la data"_s));
+  if (DBEdit10->text().isEmpty()) return void(fail(DBEdit10, u"Attenzione manca la data di Registrazione"_s));
+  if (DBEdit9->text().isEmpty()) return void(fail(DBEdit9, u"Attenzione manca il numero Progressivo"_s));
+  if (DBEdit2->text().isEmpty()) return void(fail(DBEdit2, u"Attenzione manca il numero di Nota di Credito"_s));
+  if (DBLookupComboBox2->currentText().isEmpty())
+    return void(fail(DBLookupComboBox2, u"Attenzione manca il Fornitore della fattura"_s));
+  if (DBLookupComboBox6->currentText().isEmpty())
+    return void(fail(DBLookupComboBox6, u"Attenzione manca la Modalità di pagamento"_s));
   if (!changed) return;
   editDocument();
   note().fieldByName(u"Carico"_s).setValue(true);
@@ -146,7 +144,7 @@ void TfrmNotaCreditoFornitore::spdSalvaClick() {
     else changed = false;
     return;
   }
-  if (!core::PostRecord(note(), u"Id"_s)) {
+  if (!storeDocument(PurchaseKind::CreditNote)) {
     saveFailed = true;
     return;
   }
@@ -155,7 +153,6 @@ void TfrmNotaCreditoFornitore::spdSalvaClick() {
 }
 
 void TfrmNotaCreditoFornitore::spdIndietroClick() {
-  skipChecks = false;
   if (changed) {
     spdSalvaClick();
     if (saveFailed) return;
@@ -185,15 +182,8 @@ void TfrmNotaCreditoFornitore::DBEdit9Exit() {
   warnSameProgressive(!shared, u"Attenzione si è caricato un articolo già presente in archivio"_s);
 }
 
-void TfrmNotaCreditoFornitore::rebuildInstalments() {
-  // Not stored yet, the note has no instalments: its first save makes them.
-  if (unstoredNew()) return keepChoices();
-  RebuildDocumentInstalments(PurchaseKind::CreditNote);
-  keepChoices();
-}
-
 void TfrmNotaCreditoFornitore::DBLookupComboBox2Click() {
-  if (takeSupplier() && mayRebuild()) rebuildInstalments();
+  if (takeSupplier() && mayRebuild()) askRebuild();
   settleSupplierTerms();
   editDocument();
   changed = true;
@@ -205,11 +195,9 @@ void TfrmNotaCreditoFornitore::SpeedButton4Click() {
 }
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox6Click() {
+  // The terms and the instalments they make are stored by the note's save.
+  if (mayRebuild()) askRebuild();
   changed = true;
-  if (unstoredNew()) return;
-  if (mayRebuild()) rebuildInstalments();
-  const QScopedValueRollback<bool> unchecked(skipChecks, true);
-  spdSalvaClick();
 }
 
 void TfrmNotaCreditoFornitore::TermsCleared() {
@@ -217,13 +205,13 @@ void TfrmNotaCreditoFornitore::TermsCleared() {
   note().fieldByName(u"ModPagamento_Id"_s).clear();
   changed = true;
   // With no terms the rebuild leaves neither instalments nor their cash-book rows.
-  if (mayRebuild()) rebuildInstalments();
+  if (mayRebuild()) askRebuild();
 }
 
 void TfrmNotaCreditoFornitore::SpeedButton3Click() { openTermsRecord(); }
 
 void TfrmNotaCreditoFornitore::spdInserisciPiccoloClick() {
-  if (storedNew()) AddDocumentInstalment(note(), u"B"_s);
+  if (storedNew() && instalmentsStored()) AddDocumentInstalment(note(), u"B"_s);
 }
 
 void TfrmNotaCreditoFornitore::spdPrimaNotaClick() { OpenCashBookRow(note(), u"4"_s); }

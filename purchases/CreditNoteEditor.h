@@ -44,9 +44,6 @@ class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
   QToolButton *spdEliminaDett = nullptr, *spdInserisciDett = nullptr, *spdAvantiDett = nullptr;
   forms::DbGrid* DBGrid1 = nullptr;
 
-  // While set a save posts without the required-field checks.
-  bool skipChecks = false;
-
   // The current credit note on the first tab, modally.
   void showCreditNote();
   // The new note begun unstored, the current row of its query in insert
@@ -82,7 +79,6 @@ class TfrmNotaCreditoFornitore : public PurchaseDocumentForm {
  private:
   void declareGeneral(forms::Builder& page);
   void declareRows(forms::Builder& page);
-  void rebuildInstalments();
   int noteId() const { return documentId(); }
 };
 

@@ -134,7 +134,7 @@ void TfrmNotaCreditoFornitore::Button1Click() {
     note().fieldByName(u"NCFattDataRif"_s).setValue(invoices.fieldByName(u"Data"_s).value());
     note().fieldByName(u"NCFattIDRif"_s).setValue(invoices.fieldByName(u"ID"_s).value());
     // A new note not stored yet takes it with its own save.
-    if (!unstoredNew()) core::PostRecord(note(), u"Id"_s);
+    if (!unstoredNew()) storeDocument(PurchaseKind::CreditNote);
   }
   changed = true;
 }

@@ -132,16 +132,6 @@ void OpenCashBookRow(archive::Query& document, const QString& type) {
   shell::OpenWindow(shell::window::CassaDettaglio, shell::ShowMode::Modal);
 }
 
-InstalmentRun RebuildDocumentInstalments(PurchaseKind kind) {
-  const InstalmentRun run = kind == PurchaseKind::Invoice ? BuildPurchaseInvoiceInstalments(InstalmentMode::Rebuild)
-                                                          : BuildSupplierCreditNoteInstalments(InstalmentMode::Rebuild);
-  if (run.outcome == InstalmentOutcome::TooManyInstalments)
-    forms::showMessage(u"Attenzione la modalità di pagamento ha più di 12 scadenze: le rate non sono state "
-                       u"modificate"_s,
-                       kError);
-  return run;
-}
-
 void PickSupplier(const std::function<void()>& chosen) {
   contacts::SupplierPickMode = true;
   contacts::SupplierPicked = false;

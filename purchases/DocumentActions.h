@@ -38,11 +38,6 @@ void DeleteDocumentInstalment();
 // document has its row.
 void OpenCashBookRow(archive::Query& document, const QString& type);
 
-// The rebuild of the instalments of the document being edited (invoice or
-// credit note) from its terms; terms of more than 12 instalments are told
-// and change nothing.
-InstalmentRun RebuildDocumentInstalments(PurchaseKind kind);
-
 // The supplier list as a picker (cancelled suppliers hidden); `chosen` runs
 // when a supplier was picked, while it is the current row of Table9.
 void PickSupplier(const std::function<void()>& chosen);

@@ -6,6 +6,7 @@
 #include "core/Commercial.h"
 #include "core/InstalmentSplit.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/Prompts.h"
 #include "platform/regional/Regional.h"
 
 #include <QStringList>
@@ -58,15 +59,6 @@ PurchaseDocumentHead headFromRow(archive::Query& q, PurchaseKind kind) {
   if (const archive::Field type = q.findField(QStringLiteral("TipoDocumento")); type.isValid() && !type.isNull())
     head.documentType = type.asString().trimmed().toUpper();
   return head;
-}
-
-InstalmentRun runOnSharedQueries(archive::Query& document, PurchaseKind kind, InstalmentMode mode) {
-  InstalmentRun run;
-  core::RunOnEditedDocument(document, [&](bool mirror) {
-    run = BuildPurchaseInstalments(*form_DB->Connessione, headFromRow(document, kind), mode, mirror);
-    return run.documentRow;
-  });
-  return run;
 }
 
 }  // namespace
@@ -207,12 +199,49 @@ void StoreNewDocumentInstalments(archive::Query& document, PurchaseKind kind) {
     archive::Execute(c, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"), {run.documentRow, head.id});
 }
 
-InstalmentRun BuildPurchaseInvoiceInstalments(InstalmentMode mode) {
-  return runOnSharedQueries(*form_DB->TableMovimentiCaricoTestata, PurchaseKind::Invoice, mode);
+namespace {
+
+// What the window's choices asked, on the document as `head` has it.
+InstalmentRun runAsked(archive::Connection& connection, const PurchaseDocumentHead& head, bool refresh) {
+  const core::AskedOfInstalments asked = core::AskedOf(head.id);
+  const bool rebuild = asked.terms == core::AskedOfTerms::Rebuild || asked.terms == core::AskedOfTerms::Clear;
+  if (!rebuild && !refresh && !asked.bank) return {};
+  if (rebuild) core::RefuseIfPaidSinceAsked(connection, head.id);
+  InstalmentRun run;
+  if (rebuild || refresh) {
+    const bool mirror = core::CurrentOption(connection, QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
+    run = BuildPurchaseInstalments(connection, head, rebuild ? InstalmentMode::Rebuild : InstalmentMode::Refresh,
+                                   mirror);
+  }
+  // A rebuild gives them the bank already.
+  if (asked.bank && (!rebuild || run.outcome == InstalmentOutcome::TooManyInstalments))
+    form_DB->UpdateDueDatesBank(head.bank.toInt(), head.id);
+  return run;
 }
 
-InstalmentRun BuildSupplierCreditNoteInstalments(InstalmentMode mode) {
-  return runOnSharedQueries(*form_DB->TableNotaCreditoFornitore, PurchaseKind::CreditNote, mode);
+}  // namespace
+
+InstalmentRun StoreAskedInstalments(archive::Connection& connection, PurchaseKind kind, int documentId, bool refresh) {
+  const InstalmentRun run = runAsked(connection, ReadPurchaseDocumentHead(connection, kind, documentId), refresh);
+  if (!run.documentRow.isNull())
+    archive::Execute(connection, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"),
+                     {run.documentRow, documentId});
+  return run;
+}
+
+InstalmentRun StoreAskedInstalmentsOfRow(archive::Query& document, PurchaseKind kind) {
+  const InstalmentRun run = runAsked(*document.connection(), headFromRow(document, kind), false);
+  archive::Field cashBookRow = document.fieldByName(QStringLiteral("Finanzia_id"));
+  if (!run.documentRow.isNull() && cashBookRow.value() != run.documentRow) cashBookRow.setValue(run.documentRow);
+  return run;
+}
+
+void AskedInstalmentsStored(int documentId, const InstalmentRun& run) {
+  core::AskedOfInstalmentsStored(*form_DB->Connessione, documentId);
+  if (run.outcome == InstalmentOutcome::TooManyInstalments)
+    forms::showMessage(QStringLiteral("Attenzione la modalità di pagamento ha più di 12 scadenze: le rate non sono "
+                                      "state modificate"),
+                       QStringLiteral("Messaggio di errore"));
 }
 
 }  // namespace purchases

@@ -99,19 +99,27 @@ InstalmentRun OweWholeAmount(archive::Connection& connection, const PurchaseDocu
 // note) for its total, written or brought up to date; its finanzia id.
 QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head);
 
-
-// The run on the document being edited: the current row of
-// TableMovimentiCaricoTestata (invoice) or TableNotaCreditoFornitore (credit
-// note), with the option of TableOpzioni; TableFatturaScadenze is read again
-// afterwards and the document row takes its Finanzia_id in edit state, for
-// its editor to save (it marks itself changed when documentRow is set).
-InstalmentRun BuildPurchaseInvoiceInstalments(InstalmentMode mode);
 // The instalments of a document just posted by its first save (the current
 // row of `document`, in browse), made from its terms with their cash-book
 // rows when the options keep them (as the archive holds them then) and the
 // document's Finanzia_id stored: inside that save's transaction, so that
 // the document is stored with them or not at all.
 void StoreNewDocumentInstalments(archive::Query& document, PurchaseKind kind);
-InstalmentRun BuildSupplierCreditNoteInstalments(InstalmentMode mode);
+
+// Inside the transaction of a store of a document (its header just
+// posted): what the choices made in its window asked of its instalments
+// (core::AskedOf: a rebuild from its terms, its bank), run on the document
+// as the archive holds it then, with its cash-book rows when the options
+// keep them and its Finanzia_id stored; with `refresh` (a store of its
+// totals) a refresh when no rebuild was asked. Nothing when nothing was
+// asked and `refresh` is false.
+InstalmentRun StoreAskedInstalments(archive::Connection& connection, PurchaseKind kind, int documentId, bool refresh);
+// The same inside the save's transaction before the document's row is
+// posted, on the document as the row holds it (in edit): its Finanzia_id
+// is given to the row, for the post to store.
+InstalmentRun StoreAskedInstalmentsOfRow(archive::Query& document, PurchaseKind kind);
+// Once that store is committed: core::AskedOfInstalmentsStored, and terms
+// of more than 12 instalments told (the instalments then kept as they were).
+void AskedInstalmentsStored(int documentId, const InstalmentRun& run);
 
 }  // namespace purchases

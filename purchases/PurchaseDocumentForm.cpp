@@ -18,6 +18,7 @@
 
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
@@ -38,6 +39,8 @@ void PurchaseDocumentForm::spdAnnullaClick() {
 }
 
 void PurchaseDocumentForm::leaveWithoutSaving() {
+  // What the choices asked of the instalments goes with them.
+  core::ForgetAsked(documentId());
   changed = false;
   saveFailed = false;
   newRowDrop_.leave(*this, document(), spdAnnulla, [this] { dropNewDocument(); });
@@ -46,8 +49,17 @@ void PurchaseDocumentForm::leaveWithoutSaving() {
 bool PurchaseDocumentForm::FormCloseQuery() { return newRowDrop_.closing(); }
 
 void PurchaseDocumentForm::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) terms_.shown(document());
+  if (!event->spontaneous()) {
+    terms_.shown(document());
+    // A window opened on the document starts with no choice of its own.
+    core::ForgetAsked(documentId());
+  }
   forms::Form::showEvent(event);
+}
+
+void PurchaseDocumentForm::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) core::ForgetAsked(documentId());
+  forms::Form::hideEvent(event);
 }
 
 bool PurchaseDocumentForm::takeSupplier() {
@@ -243,15 +255,16 @@ void PurchaseDocumentForm::SupplierCleared() {
 }
 
 void PurchaseDocumentForm::DBLookupComboBox4Click() {
-  // A document not stored yet has no instalments.
-  if (documentId() > 0) form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"ID"_s).asInteger(), documentId());
+  // The instalments take the bank with the document's save; a document not
+  // stored yet has none.
+  core::AskBankOfInstalments(documentId());
   changed = true;
 }
 
 void PurchaseDocumentForm::BankCleared() {
   editDocument();
   document().fieldByName(u"Banca_ID"_s).clear();
-  if (documentId() > 0) form_DB->UpdateDueDatesBank(0, documentId());
+  core::AskBankOfInstalments(documentId());
   changed = true;
 }
 
@@ -259,9 +272,34 @@ void PurchaseDocumentForm::SpeedButton34Click() {
   PickSupplier([this] { DBLookupComboBox2Click(); });
 }
 
-void PurchaseDocumentForm::spdModificaPiccoloClick() { OpenDocumentInstalment(); }
+void PurchaseDocumentForm::spdModificaPiccoloClick() {
+  if (instalmentsStored()) OpenDocumentInstalment();
+}
 
-void PurchaseDocumentForm::spdEliminaPiccoloClick() { DeleteDocumentInstalment(); }
+void PurchaseDocumentForm::spdEliminaPiccoloClick() {
+  if (instalmentsStored()) DeleteDocumentInstalment();
+}
+
+void PurchaseDocumentForm::askRebuild() {
+  changed = true;
+  if (!unstoredNew()) core::AskOfInstalments(documentId(), core::AskedOfTerms::Rebuild);
+  keepChoices();
+}
+
+bool PurchaseDocumentForm::storeDocument(PurchaseKind kind) {
+  archive::Query& q = document();
+  const int id = documentId();
+  InstalmentRun run;
+  if (!core::PostRecordWith(q, u"Id"_s, [&] { run = StoreAskedInstalmentsOfRow(q, kind); }, {})) return false;
+  AskedInstalmentsStored(id, run);
+  return true;
+}
+
+bool PurchaseDocumentForm::instalmentsStored() {
+  if (unstoredNew() || core::AskedOf(documentId()).terms == core::AskedOfTerms::Nothing) return true;
+  saveDocument();
+  return !saveFailed;
+}
 
 void PurchaseDocumentForm::Button6Click() {
   if (ScanDocumentImage(document())) changed = true;

@@ -10,7 +10,10 @@
 // A new document is shown unstored (showNew): only the editor's save
 // stores it (storeNewDocument), its progressive and instalments in that
 // transaction; the pages and buttons that need it stored save it first
-// (storedNew), and leaving without saving writes nothing.
+// (storedNew), and leaving without saving writes nothing. A supplier, terms
+// or bank chosen on a stored document writes nothing either: the
+// instalments and cash-book rows that follow are made by its save
+// (askRebuild, storeDocument).
 
 #include "core/DocumentTerms.h"
 #include "core/RefusedPost.h"
@@ -154,6 +157,21 @@ class PurchaseDocumentForm : public forms::Form {
 
   // The supplier and terms as they are now: what a refused rebuild puts back.
   void keepChoices();
+  // The instalments a choice of supplier or terms asks to rebuild, asked of
+  // the document's next store (core::AskOfInstalments), never written at the
+  // choice; a new document not stored yet makes them at its first save.
+  // Sets the changed mark.
+  void askRebuild();
+  // The stored document's pending change posted, in one transaction with
+  // what its choices asked of its instalments (StoreAskedInstalmentsOfRow);
+  // false when the archive refused it (told: nothing of it stored, the
+  // choices kept in the window).
+  bool storeDocument(PurchaseKind kind);
+  // Before an instalment is added, opened or deleted by hand: a document
+  // whose choices asked for its instalments made again is saved first, so
+  // that the hand's work is on the instalments that stay. False when that
+  // save failed.
+  bool instalmentsStored();
   // Before the rebuild a change of terms or supplier asks for: true when no
   // paid instalment would go, or on the user's Yes to the question that
   // names the payments; on No the kept supplier and terms come back and the
@@ -163,6 +181,8 @@ class PurchaseDocumentForm : public forms::Form {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Shown on a document: whose its terms are (core::DocumentTerms).
   void showEvent(QShowEvent* event) override;
+  // Closed: what its choices asked of the instalments goes with the window.
+  void hideEvent(QHideEvent* event) override;
   // Every way out: a new document left without saving whose drop the
   // archive refused is dropped first, the window kept open while refused.
   bool FormCloseQuery() override;

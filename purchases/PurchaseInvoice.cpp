@@ -121,23 +121,16 @@ bool PostDocumentTotals(archive::Query& head, PurchaseKind kind) {
   owed.vat = t.vat;
   owed.splitPayment = head.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
   core::WarnTotalBelowPaid(c, id, owed.payable());
-  const bool mirror =
-      core::CurrentOption(QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
+  // The header's pending choices go in with the totals, and so do the
+  // instalments they asked for: rebuilt then, else refreshed.
+  InstalmentRun run;
   const bool posted = core::StoreHeaderTotals(head, QStringLiteral("Id"), QStringLiteral("fattura"),
                                               {{QStringLiteral("TotImponibile"), t.taxable},
                                                {QStringLiteral("TotImposta"), t.vat},
                                                {QStringLiteral("TotFattura"), t.total}},
-                                              [&] {
-    const InstalmentRun run =
-        BuildPurchaseInstalments(c, ReadPurchaseDocumentHead(c, kind, id), InstalmentMode::Refresh, mirror);
-    if (!run.documentRow.isNull())
-      c.execute(QStringLiteral("UPDATE fattura SET Finanzia_id = %1 WHERE Id = %2")
-                    .arg(run.documentRow.toLongLong())
-                    .arg(id));
-  });
+                                              [&] { run = StoreAskedInstalments(c, kind, id, true); });
   if (!posted) return false;
-  archive::Query& instalments = *form_DB->TableFatturaScadenze;
-  if (instalments.active()) instalments.requery();
+  AskedInstalmentsStored(id, run);
   return true;
 }
 

@@ -151,14 +151,6 @@ void TfrmCarico::FormActivate() {
   keepChoices();
 }
 
-void TfrmCarico::rebuildInstalments() {
-  // Not stored yet, the invoice has no instalments: its first save makes them.
-  if (unstoredNew()) return keepChoices();
-  const InstalmentRun run = RebuildDocumentInstalments(PurchaseKind::Invoice);
-  if (!run.documentRow.isNull()) changed = true;
-  keepChoices();
-}
-
 void TfrmCarico::DBLookupComboBox2Click() {
   changed = true;
   if (!takeSupplier()) return;
@@ -170,7 +162,7 @@ void TfrmCarico::DBLookupComboBox2Click() {
       forms::showMessage(u"Attenzione la fattura %1 è già presente in altri %2 Record."_s.arg(number).arg(same),
                          QString::fromUtf16(kDuplicateCaption));
   }
-  if (mayRebuild()) rebuildInstalments();
+  if (mayRebuild()) askRebuild();
   settleSupplierTerms();
 }
 
@@ -192,7 +184,7 @@ void TfrmCarico::DBEdit9Exit() {
 
 void TfrmCarico::DBLookupComboBox6Click() {
   changed = true;
-  if (mayRebuild()) rebuildInstalments();
+  if (mayRebuild()) askRebuild();
 }
 
 void TfrmCarico::TermsCleared() {
@@ -200,7 +192,7 @@ void TfrmCarico::TermsCleared() {
   invoice().fieldByName(u"ModPagamento_Id"_s).clear();
   changed = true;
   // With no terms the rebuild leaves neither instalments nor their cash-book rows.
-  if (mayRebuild()) rebuildInstalments();
+  if (mayRebuild()) askRebuild();
 }
 
 void TfrmCarico::SpeedButton3Click() {
@@ -220,7 +212,7 @@ void TfrmCarico::SpeedButton3Click() {
       return;
     }
     FormActivate();
-  } else if (!core::PostRecord(invoice(), u"Id"_s)) {
+  } else if (!storeDocument(PurchaseKind::Invoice)) {
     saveFailed = true;
     return;
   }
@@ -266,7 +258,7 @@ void TfrmCarico::PageControl1Change() {
 }
 
 void TfrmCarico::spdInserisciPiccoloClick() {
-  if (storedNew() && AddDocumentInstalment(invoice(), u"C"_s)) FormActivate();
+  if (storedNew() && instalmentsStored() && AddDocumentInstalment(invoice(), u"C"_s)) FormActivate();
 }
 
 void TfrmCarico::SpeedButton15Click() {

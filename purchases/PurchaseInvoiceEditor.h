@@ -88,7 +88,6 @@ class TfrmCarico : public PurchaseDocumentForm {
 
  private:
   void buildRowsTab(forms::Builder& page);
-  void rebuildInstalments();
   void addRow(const QString& description, const QString& code, double gross, bool fixed, const QString& account);
 };
 

@@ -10,7 +10,9 @@
 // dependent queries before it shows the editor. A new note is shown
 // unstored (showNewNote): only the editor's save stores it, numbered and
 // with its instalments in that transaction; the pages, buttons and prints
-// that need it stored save it first.
+// that need it stored save it first. A customer, payment mode or bank
+// chosen on a stored note writes nothing either: the instalments and
+// cash-book rows that follow are made by its save (core::AskOfInstalments).
 
 #include "sales/AnnexTabs.h"
 #include "sales/DocumentEditorBlocks.h"
@@ -32,9 +34,7 @@ class TfrmNotaCredito : public MasterRecordForm {
   TfrmNotaCredito();
 
   // `modified` is the changed flag, `saveFailed` the save-failed flag and
-  // spdSalvaClick() the save (of the base). While skipChecks is set, the
-  // save writes without its required-field checks.
-  bool skipChecks = false;
+  // spdSalvaClick() the save (of the base).
 
   // The print hand-off after the report number is set (the data module's;
   // tests stand in for it).
@@ -122,6 +122,10 @@ class TfrmNotaCredito : public MasterRecordForm {
   void FormActivate() override;
   // Shown on a document: whose its payment terms are.
   void showEvent(QShowEvent* event) override;
+  // Left without saving: what the choices asked of the instalments too.
+  void leaveWithoutSaving() override;
+  // Closed: what its choices asked of the instalments goes with the window.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   core::DocumentTerms terms_;

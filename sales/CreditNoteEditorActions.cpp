@@ -6,6 +6,7 @@
 #include "core/AtomicPost.h"
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
+#include "core/InstalmentRows.h"
 #include "core/HeaderTotals.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
@@ -28,6 +29,7 @@
 
 #include <QDate>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -69,12 +71,15 @@ void TfrmNotaCredito::connectHandlers() {
   forms::on(SpeedButton21, &QToolButton::clicked, this, [this] { SpeedButton21Click(); });
   forms::on(SpeedButton25, &QToolButton::clicked, this, [this] { SpeedButton25Click(); });
   forms::on(payments.add, &QToolButton::clicked, this, [this] {
-    if (storedNew()) AddInstalment(note(), u"N"_s);
+    if (storedNew() && InstalmentsStored(*this, noteId())) AddInstalment(note(), u"N"_s);
   });
-  forms::on(payments.edit, &QToolButton::clicked, this, [] { EditInstalment(); });
-  forms::on(payments.grid, &forms::DbGrid::dblClick, this, [] { EditInstalment(); });
+  const auto edit = [this] {
+    if (InstalmentsStored(*this, noteId())) EditInstalment();
+  };
+  forms::on(payments.edit, &QToolButton::clicked, this, edit);
+  forms::on(payments.grid, &forms::DbGrid::dblClick, this, edit);
   forms::on(payments.remove, &QToolButton::clicked, this, [this] {
-    DeleteInstalment(note(), true, /*askEvenWhenEmpty=*/true);
+    if (InstalmentsStored(*this, noteId())) DeleteInstalment(note(), true, /*askEvenWhenEmpty=*/true);
   });
   forms::on(customer.search, &QToolButton::clicked, this, [this] { SpeedButton34Click(); });
 
@@ -94,14 +99,17 @@ void TfrmNotaCredito::storeTotals() {
   if (rows().state() != archive::DataSetState::Browse) rows().post();
   const DocumentTotals totals = ComputeDocumentTotals(ReadCreditNoteRows(db(), noteId()));
   if (!current.isNull()) rows().locate(u"IDX"_s, current);
-  // The totals and the instalments they make go in together; a refusal has
-  // told the user and undoes the row's save around it too.
+  // The totals and the instalments they make go in together, with those
+  // the header's pending choices asked for; a refusal has told the user and
+  // undoes the row's save around it too.
+  const int id = noteId();
   if (!core::StoreHeaderTotals(note(), u"Id"_s, u"fattura"_s,
                                {{u"TotImponibile"_s, totals.taxable},
                                 {u"TotImposta"_s, totals.vat},
                                 {u"TotFattura"_s, totals.total}},
-                               [] { GenerateCreditNoteInstalments(true); }))
+                               [id] { StoreAskedInstalments(db(), SalesKind::CreditNote, id, true); }))
     throw forms::Abort();
+  core::AskedOfInstalmentsStored(db(), id);
 }
 
 void TfrmNotaCredito::CheckCreditNoteSequence() {
@@ -111,7 +119,6 @@ void TfrmNotaCredito::CheckCreditNoteSequence() {
 }
 
 bool TfrmNotaCredito::checkRecord() {
-  if (skipChecks) return true;
   const auto fail = [this](QWidget* box, const QString& message) {
     PageControl1->setCurrentIndex(0);
     return failCheck(box, message);
@@ -156,8 +163,22 @@ void TfrmNotaCredito::showNewNote() {
 }
 
 void TfrmNotaCredito::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) terms_.shown(note());
+  if (!event->spontaneous()) {
+    terms_.shown(note());
+    // A window opened on the note starts with no choice of its own.
+    core::ForgetAsked(noteId());
+  }
   MasterRecordForm::showEvent(event);
+}
+
+void TfrmNotaCredito::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) core::ForgetAsked(noteId());
+  MasterRecordForm::hideEvent(event);
+}
+
+void TfrmNotaCredito::leaveWithoutSaving() {
+  core::ForgetAsked(noteId());
+  MasterRecordForm::leaveWithoutSaving();
 }
 
 void TfrmNotaCredito::dropNewRecord() {
@@ -167,13 +188,8 @@ void TfrmNotaCredito::dropNewRecord() {
 
 void TfrmNotaCredito::DBLookupComboBox6Click() {
   if (!ConfirmPickOnExported(note(), true, {u"ModPagamento_Id"_s})) return;
-  // Not stored yet, the note has no instalments: its first save makes them.
-  if (!unstoredNew()) {
-    RebuildCreditNoteInstalmentsAsked();
-    const QScopedValueRollback<bool> unchecked(skipChecks, true);
-    modified = true;
-    spdSalvaClick();
-  }
+  // Made by the note's save, with it; a new one's first save makes them.
+  AskRebuildOfInstalments(note());
   modified = true;
   terms_.chosen(note());
 }
@@ -181,7 +197,7 @@ void TfrmNotaCredito::DBLookupComboBox6Click() {
 void TfrmNotaCredito::DBLookupComboBox2Click() {
   if (!ConfirmPickOnExported(note(), true, {u"Cliente_ID"_s, u"Cliente"_s})) return;
   TakeInvoicingCustomer(note(), terms_);
-  RebuildCreditNoteInstalmentsAsked();
+  AskRebuildOfInstalments(note());
   terms_.settle(note());
   editNote();
   modified = true;

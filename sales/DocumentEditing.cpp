@@ -4,6 +4,7 @@
 #include "contacts/PickMode.h"
 #include "core/AtomicPost.h"
 #include "core/FirstStore.h"
+#include "core/InstalmentRows.h"
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
@@ -195,11 +196,22 @@ bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, Given
 
 bool StoreNumberedDocument(archive::Query& document, NumberedKind kind) {
   QString renumbered;
+  // An invoice's or credit note's instalments follow the choices stored with it.
+  const bool scheduled = kind == NumberedKind::Invoice || kind == NumberedKind::CreditNote;
+  const int id = document.fieldByName(u"Id"_s).asInteger();
   const bool stored = core::PostRecordWith(
       document, u"Id"_s,
-      [&] { renumbered = NumberAtSave(document, kind, ReadNumberingRules(*document.connection())); }, {});
-  if (stored && !renumbered.isEmpty()) forms::showMessage(renumbered, kSequenceWarningCaption);
-  return stored;
+      [&] {
+        renumbered = NumberAtSave(document, kind, ReadNumberingRules(*document.connection()));
+        if (scheduled)
+          StoreAskedInstalmentsOfRow(document,
+                                     kind == NumberedKind::CreditNote ? SalesKind::CreditNote : SalesKind::Invoice);
+      },
+      {});
+  if (!stored) return false;
+  if (scheduled) core::AskedOfInstalmentsStored(*document.connection(), id);
+  if (!renumbered.isEmpty()) forms::showMessage(renumbered, kSequenceWarningCaption);
+  return true;
 }
 
 bool StoreNewSalesDocument(archive::Query& document, SalesKind kind, const GivenNumber& given) {

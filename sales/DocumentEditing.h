@@ -142,8 +142,9 @@ bool CheckDocumentSequence(archive::Query& header, SalesKind kind, int id, Given
 
 // The save of a numbered document's current row: in one write transaction
 // its number and historic flag set by NumberAtSave against the archive as
-// it is then, and the row posted; the user told of a new number once it is
-// stored. False when the archive refused it (the user has been told why).
+// it is then, the row posted and, for an invoice or a credit note, what the
+// choices of its window asked of its instalments (StoreAskedInstalmentsOfRow);
+// the user told of a new number once it is stored. False when the archive refused it (the user has been told why).
 bool StoreNumberedDocument(archive::Query& document, NumberedKind kind);
 
 // The first save of a new invoice or credit note begun unstored

@@ -158,7 +158,8 @@ void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const 
     f->modified = true;
   });
   forms::on(l.mode, &forms::DbLookupComboBox::click, f, l.modeChosen);
-  // The instalments go with the payment mode, and their cash-book rows with them.
+  // The instalments go with the payment mode, and their cash-book rows with
+  // them, by the document's save (a document not stored yet has none).
   const bool creditNote = l.creditNote;
   forms::on(l.mode, &forms::DbLookupComboBox::cleared, f, [f, h, documentId, creditNote] {
     if (!ConfirmPickOnExported(*h, creditNote, {u"ModPagamento_Id"_s})) return;
@@ -167,23 +168,27 @@ void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const 
       f->modified = true;
       return;
     }
-    // A document not stored yet has no instalments to take.
-    if (documentId() > 0) {
-      DeleteInvoiceInstalments(*form_DB->Connessione, documentId());
-      form_DB->TableFatturaScadenze->requery();
-    }
+    core::AskOfInstalments(documentId(), core::AskedOfTerms::Clear);
     f->modified = true;
   });
+  // The instalments take the bank with the document's save.
   forms::on(l.bank, &forms::DbLookupComboBox::click, f, [f, h, documentId, creditNote] {
     if (!ConfirmPickOnExported(*h, creditNote, {u"Banca_ID"_s})) return;
-    if (documentId() > 0) form_DB->UpdateDueDatesBank(form_DB->Table5->fieldByName(u"Id"_s).asInteger(), documentId());
+    core::AskBankOfInstalments(documentId());
     f->modified = true;
   });
   forms::on(l.bank, &forms::DbLookupComboBox::cleared, f, [f, h, documentId, creditNote] {
     if (!ConfirmPickOnExported(*h, creditNote, {u"Banca_ID"_s})) return;
-    if (documentId() > 0) form_DB->UpdateDueDatesBank(0, documentId());
+    core::AskBankOfInstalments(documentId());
     f->modified = true;
   });
+}
+
+bool InstalmentsStored(MasterRecordForm& editor, int documentId) {
+  const core::AskedOfTerms asked = core::AskedOf(documentId).terms;
+  if (asked != core::AskedOfTerms::Rebuild && asked != core::AskedOfTerms::Clear) return true;
+  editor.spdSalvaClick();
+  return !editor.saveFailed;
 }
 
 }  // namespace sales

@@ -104,4 +104,10 @@ struct HeaderLookups {
 };
 void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const HeaderLookups& lookups);
 
+// Before an instalment of the document is added, opened or deleted by hand:
+// a document whose choices asked for its instalments made again or deleted
+// (core::AskedOf) is saved first by its editor, so that the hand's work is
+// on the instalments that stay. False when that save failed.
+bool InstalmentsStored(MasterRecordForm& editor, int documentId);
+
 }  // namespace sales

@@ -6,6 +6,7 @@
 #include "core/InstalmentRows.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
+#include "sales/InvoiceRecords.h"
 
 #include <cmath>
 
@@ -54,16 +55,6 @@ SalesDocumentHead headFromRow(archive::Query& q, SalesKind kind) {
   head.bank = q.fieldByName(QStringLiteral("Banca_ID")).value();
   head.term = q.fieldByName(QStringLiteral("ModPagamento_Id")).value();
   return head;
-}
-
-bool generateOnSharedQueries(archive::Query& document, SalesKind kind, bool refresh) {
-  bool emitted = false;
-  core::RunOnEditedDocument(document, [&](bool mirror) {
-    const QVariant emission = GenerateInstalments(*form_DB->Connessione, headFromRow(document, kind), refresh, mirror);
-    emitted = !emission.isNull();
-    return emission;
-  });
-  return emitted;
 }
 
 }  // namespace
@@ -210,20 +201,55 @@ void TakeBackInstalmentsTerm(archive::Query& document) {
   document.fieldByName(QStringLiteral("ModPagamento_Id")).setValue(term);
 }
 
-namespace {
-
-bool rebuildAsked(archive::Query& document, SalesKind kind) {
+bool AskRebuildOfInstalments(archive::Query& document) {
   if (!document.active() || document.isEmpty()) return false;
-  if (core::MayDropPaidInstalments(*form_DB->Connessione, document.fieldByName(QStringLiteral("Id")).asInteger())) {
-    generateOnSharedQueries(document, kind, false);
+  const int id = document.fieldByName(QStringLiteral("Id")).asInteger();
+  // A new document not stored yet has none: its first save makes them.
+  if (id <= 0) return false;
+  if (core::MayDropPaidInstalments(*form_DB->Connessione, id)) {
+    core::AskOfInstalments(id, core::AskedOfTerms::Rebuild);
     return true;
   }
   TakeBackInstalmentsTerm(document);
-  generateOnSharedQueries(document, kind, true);
+  core::AskOfInstalments(id, core::AskedOfTerms::Refresh);
   return false;
 }
 
+namespace {
+
+// What the window's choices asked, on the document as `head` has it; the
+// emission row written, if any.
+QVariant runAsked(archive::Connection& connection, const SalesDocumentHead& head, bool refresh) {
+  const core::AskedOfInstalments asked = core::AskedOf(head.id);
+  const core::AskedOfTerms terms =
+      refresh && asked.terms == core::AskedOfTerms::Nothing ? core::AskedOfTerms::Refresh : asked.terms;
+  core::RefuseIfPaidSinceAsked(connection, head.id);
+  QVariant emission;
+  if (terms == core::AskedOfTerms::Clear) {
+    DeleteInvoiceInstalments(connection, head.id);
+  } else if (terms != core::AskedOfTerms::Nothing) {
+    const bool mirror = core::CurrentOption(connection, QStringLiteral("DuplicaFatturazioneInPrimaNota")).toBool();
+    emission = GenerateInstalments(connection, head, terms == core::AskedOfTerms::Refresh, mirror);
+  }
+  // A rebuild gives them the bank already.
+  if (asked.bank && terms != core::AskedOfTerms::Rebuild) form_DB->UpdateDueDatesBank(head.bank.toInt(), head.id);
+  return emission;
+}
+
 }  // namespace
+
+void StoreAskedInstalments(archive::Connection& connection, SalesKind kind, int documentId, bool refresh) {
+  const QVariant emission = runAsked(connection, ReadSalesDocumentHead(connection, kind, documentId), refresh);
+  if (!emission.isNull())
+    archive::Execute(connection, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"),
+                     {emission, documentId});
+}
+
+void StoreAskedInstalmentsOfRow(archive::Query& document, SalesKind kind) {
+  const QVariant emission = runAsked(*document.connection(), headFromRow(document, kind), false);
+  archive::Field cashBookRow = document.fieldByName(QStringLiteral("Finanzia_id"));
+  if (!emission.isNull() && cashBookRow.value() != emission) cashBookRow.setValue(emission);
+}
 
 void StoreNewDocumentInstalments(archive::Query& document, SalesKind kind) {
   archive::Connection& c = *document.connection();
@@ -232,18 +258,6 @@ void StoreNewDocumentInstalments(archive::Query& document, SalesKind kind) {
   const QVariant emission = GenerateInstalments(c, head, false, mirror);
   if (!emission.isNull())
     archive::Execute(c, QStringLiteral("update fattura set Finanzia_id = ? where Id = ?"), {emission, head.id});
-}
-
-bool RebuildInvoiceInstalmentsAsked() { return rebuildAsked(*form_DB->Table3, SalesKind::Invoice); }
-
-bool RebuildCreditNoteInstalmentsAsked() { return rebuildAsked(*form_DB->TableNotaCredito, SalesKind::CreditNote); }
-
-bool GenerateInvoiceInstalments(bool refresh) {
-  return generateOnSharedQueries(*form_DB->Table3, SalesKind::Invoice, refresh);
-}
-
-bool GenerateCreditNoteInstalments(bool refresh) {
-  return generateOnSharedQueries(*form_DB->TableNotaCredito, SalesKind::CreditNote, refresh);
 }
 
 }  // namespace sales

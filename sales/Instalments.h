@@ -88,14 +88,6 @@ std::vector<PlannedInstalment> PlanInstalments(const SalesDocumentHead& head, co
 QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumentHead& head, bool refresh,
                              bool mirrorRows, const QDate& today = QDate::currentDate());
 
-// The generator on the document being edited: the current row of Table3
-// (invoice) or TableNotaCredito (credit note), opzioni.DuplicaFatturazioneInPrimaNota,
-// TableFatturaScadenze reopened afterwards; the document row takes its
-// Finanzia_id and stays in edit for its editor to save. True when the
-// document's Finanzia_id was set (its editor marks itself changed).
-bool GenerateInvoiceInstalments(bool refresh);
-bool GenerateCreditNoteInstalments(bool refresh);
-
 // The instalments of a document just posted by its first save (the
 // current row of `document`, in browse), made from its payment term with
 // their cash-book rows when the options keep them (as the archive holds
@@ -104,12 +96,28 @@ bool GenerateCreditNoteInstalments(bool refresh);
 void StoreNewDocumentInstalments(archive::Query& document, SalesKind kind);
 
 // The rebuild that a payment term or customer chosen again asks for, on the
-// document being edited: when its instalments hold payments the user is
-// asked first, naming them; on No the document takes back the payment term
-// of its instalments (TakeBackInstalmentsTerm) and they are refreshed
-// instead, kept and given the document's customer. True when rebuilt.
-bool RebuildInvoiceInstalmentsAsked();
-bool RebuildCreditNoteInstalmentsAsked();
+// document being edited (the current row of `document`), asked of its next
+// store (core::AskOfInstalments) and never written at the choice: when its
+// instalments hold payments the user is asked first, naming them; on No
+// the document takes back the payment term of its instalments
+// (TakeBackInstalmentsTerm) and they are to be refreshed instead, kept and
+// given the document's customer. A new document not stored yet makes them
+// at its first save. True when a rebuild was asked.
+bool AskRebuildOfInstalments(archive::Query& document);
+
+// Inside the transaction of a store of the document (its header just
+// posted): what the choices made in its window asked of its instalments
+// (core::AskedOf: a rebuild from its payment term, a refresh that gives
+// them its customer, their deletion with the term cleared, its bank), run
+// on the document as the archive holds it then, with the cash-book rows
+// when the options keep them and its Finanzia_id stored; with `refresh` (a
+// store of its totals) a refresh when no rebuild or deletion was asked.
+// Then, once that store is committed, core::AskedOfInstalmentsStored.
+void StoreAskedInstalments(archive::Connection& connection, SalesKind kind, int documentId, bool refresh);
+// The same inside the save's transaction before the document's row is
+// posted, on the document as the row holds it (in edit, numbered): its
+// Finanzia_id is given to the row, for the post to store.
+void StoreAskedInstalmentsOfRow(archive::Query& document, SalesKind kind);
 
 // Before the edited document's new totals are saved: tells the user when
 // its scheduled base is below what its instalments have been paid.

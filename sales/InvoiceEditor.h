@@ -9,7 +9,9 @@
 // queries before it shows the editor. A new invoice is shown unstored
 // (showNewInvoice): only the editor's save stores it, numbered and with
 // its instalments in that transaction; the pages, buttons and prints that
-// need it stored save it first.
+// need it stored save it first. A customer, payment mode or bank chosen on a
+// stored invoice writes nothing either: the instalments and cash-book rows
+// that follow are made by its save (core::AskOfInstalments).
 
 #include "sales/AnnexTabs.h"
 #include "sales/DocumentEditorBlocks.h"
@@ -32,8 +34,6 @@ class TForm7 : public MasterRecordForm {
   TForm7();
 
   // `modified` is the changed flag, `saveFailed` the save-failed flag.
-  // While set, the save writes without its required-field checks.
-  bool skipChecks = false;
 
   // The print hand-off after the report number is set (the data module's;
   // tests stand in for it).
@@ -158,6 +158,10 @@ class TForm7 : public MasterRecordForm {
   void FormActivate() override;
   // Shown on a document: whose its payment terms are.
   void showEvent(QShowEvent* event) override;
+  // Left without saving: what the choices asked of the instalments too.
+  void leaveWithoutSaving() override;
+  // Closed: what its choices asked of the instalments goes with the window.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   core::DocumentTerms terms_;
@@ -174,8 +178,9 @@ class TForm7 : public MasterRecordForm {
   void refreshIntake();
   void addFeeRow(bool transport);
   void connectLookups();
-  // The payment mode's instalments rebuilt and the invoice saved.
-  void storeModeChange();
+  // The payment mode's instalments asked of the invoice's save
+  // (AskRebuildOfInstalments), the invoice changed.
+  void askModeChange();
   void print(int report);
   void editHeader();
 };

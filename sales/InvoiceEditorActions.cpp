@@ -6,6 +6,7 @@
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
 #include "core/HeaderTotals.h"
+#include "core/InstalmentRows.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
@@ -26,6 +27,7 @@
 
 #include <QDate>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -85,17 +87,18 @@ void TForm7::SpeedButton3Click() {
   if (rows.state() != archive::DataSetState::Browse) rows.post();
   const DocumentTotals totals = ComputeDocumentTotals(ReadInvoiceRows(db(), invoiceId()));
   if (!current.isNull()) rows.locate(u"Idx"_s, current);
-  // The totals and the instalments they make go in together; a refusal has
-  // told the user and undoes the row's save around it too.
-  bool planned = false;
+  // The totals and the instalments they make go in together, with those
+  // the header's pending choices asked for; a refusal has told the user and
+  // undoes the row's save around it too.
+  const int id = invoiceId();
   if (!core::StoreHeaderTotals(header(), u"Id"_s, u"fattura"_s,
                                {{u"TotImponibile"_s, totals.taxable},
                                 {u"TotImposta"_s, totals.vat},
                                 {u"TotFattura"_s, totals.total}},
-                               [&] { planned = GenerateInvoiceInstalments(true); }))
+                               [id] { StoreAskedInstalments(db(), SalesKind::Invoice, id, true); }))
     throw forms::Abort();
+  core::AskedOfInstalmentsStored(db(), id);
   WarnTotalBelowPaid(header());
-  if (planned) modified = true;
 }
 
 void TForm7::btnTotaliDettaglioClick() {
@@ -114,7 +117,6 @@ void TForm7::CheckSequence() {
 }
 
 bool TForm7::checkRecord() {
-  if (skipChecks) return true;
   // Each failure shows "Testata"; a missing customer leaves the focus where it is.
   const auto fail = [this](QWidget* box, const QString& message) {
     PageControl1->setCurrentIndex(0);
@@ -151,8 +153,22 @@ void TForm7::showNewInvoice() {
 }
 
 void TForm7::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) terms_.shown(header());
+  if (!event->spontaneous()) {
+    terms_.shown(header());
+    // A window opened on the invoice starts with no choice of its own.
+    core::ForgetAsked(invoiceId());
+  }
   MasterRecordForm::showEvent(event);
+}
+
+void TForm7::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) core::ForgetAsked(invoiceId());
+  MasterRecordForm::hideEvent(event);
+}
+
+void TForm7::leaveWithoutSaving() {
+  core::ForgetAsked(invoiceId());
+  MasterRecordForm::leaveWithoutSaving();
 }
 
 void TForm7::beforePost(archive::Query& q) {
@@ -172,31 +188,24 @@ void TForm7::dropNewRecord() {
 
 void TForm7::DBLookupComboBox6Click() {
   if (!ConfirmPickOnExported(header(), false, {u"ModPagamento_Id"_s})) return;
-  storeModeChange();
+  askModeChange();
   terms_.chosen(header());
 }
 
-void TForm7::storeModeChange() {
+void TForm7::askModeChange() {
   modified = true;
-  // Not stored yet, the invoice has no instalments: its first save makes them.
-  if (unstoredNew()) return;
-  RebuildInvoiceInstalmentsAsked();
-  skipChecks = true;
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clear{skipChecks};
-  SpeedButton1Click();
+  // Made by the invoice's save, with it; a new one's first save makes them.
+  AskRebuildOfInstalments(header());
 }
 
 void TForm7::DBLookupComboBox2Click() {
   if (!ConfirmPickOnExported(header(), false, {u"Cliente_ID"_s, u"Cliente"_s})) return;
   // A customer without payment terms keeps the document's: its instalments
-  // move to the customer.
+  // move to the customer with the invoice's save.
   if (TakeInvoicingCustomer(header(), terms_))
-    storeModeChange();
+    askModeChange();
   else
-    GenerateInvoiceInstalments(true);
+    core::AskOfInstalments(invoiceId(), core::AskedOfTerms::Refresh);
   terms_.settle(header());
   modified = true;
 }
@@ -270,10 +279,14 @@ void TForm7::spdEliminaDettClick() {
 }
 
 void TForm7::spdInserisciPiccoloClick() {
-  if (storedNew()) AddInstalment(header(), u"F"_s);
+  if (storedNew() && InstalmentsStored(*this, invoiceId())) AddInstalment(header(), u"F"_s);
 }
-void TForm7::spdModificaPiccoloClick() { EditInstalment(); }
-void TForm7::spdEliminaPiccoloClick() { DeleteInstalment(header(), false, /*askEvenWhenEmpty=*/false); }
+void TForm7::spdModificaPiccoloClick() {
+  if (InstalmentsStored(*this, invoiceId())) EditInstalment();
+}
+void TForm7::spdEliminaPiccoloClick() {
+  if (InstalmentsStored(*this, invoiceId())) DeleteInstalment(header(), false, /*askEvenWhenEmpty=*/false);
+}
 
 void TForm7::SpeedButton14Click() {
   archive::Query& lines = *form_DB->TableFatturaDettaglio_Righe;

@@ -84,7 +84,7 @@ TEST_F(CreditNoteTest, AHistoricAddIsHistoricAndWorksOnTheNewNoteOutsideTheRange
   EXPECT_EQ(q.recordCount(), 1);
 }
 
-TEST_F(CreditNoteTest, SixSaveChecksInOrderThenTermsWithoutANumberStillPost) {
+TEST_F(CreditNoteTest, SixSaveChecksInOrderThenTermsStoredByTheSave) {
   const int id = addNote(QStringLiteral("Data = Null, DataRegistrazione = Null, ProgressivoCarico = Null"));
   openNote(id, [&](TfrmNotaCreditoFornitore& editor, Driver& d) {
     archive::Query& q = *form_DB->TableNotaCreditoFornitore;
@@ -117,14 +117,18 @@ TEST_F(CreditNoteTest, SixSaveChecksInOrderThenTermsWithoutANumberStillPost) {
       s.fill();
     }
     EXPECT_EQ(prompts.messages().size(), 6u);
-    // Terms chosen post the note at once, its checks skipped.
-    q.fieldByName(QStringLiteral("NumeroCarico")).clear();
+    // Terms chosen store nothing: the note's save stores them with their
+    // instalments.
     d.choose(QStringLiteral("DBLookupComboBox6"), QStringLiteral("30 60"));
     EXPECT_EQ(prompts.messages().size(), 6u);
-    EXPECT_FALSE(editor.changed);
+    EXPECT_TRUE(editor.changed);
+    EXPECT_TRUE(noteValue(id, "ModPagamento_Id").isNull());
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Tipo = 'B'")), 0);
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(editor.isVisible());
   });
   EXPECT_EQ(noteValue(id, "ModPagamento_Id").toInt(), terms);
-  EXPECT_TRUE(noteValue(id, "NumeroCarico").isNull());
+  EXPECT_EQ(noteValue(id, "NumeroCarico").toString(), QStringLiteral("NC/5"));
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Tipo = 'B'")), 2);
 }
 

@@ -188,16 +188,15 @@ TEST_F(PurchaseEditorTest, WarningsCountOtherDocumentsOfTheYearAndTheSameNumber)
 }
 
 // A supplier without terms of its own keeps the invoice's: the instalments
-// are rebuilt for it on them.
+// are rebuilt for it on them, by the invoice's save.
 TEST_F(PurchaseEditorTest, SupplierChoiceTakesItsTermsAndRebuildsTheInstalments) {
   exec(QStringLiteral("UPDATE fattura SET TotFattura = 100, Fornitore_ID = null, ModPagamento_Id = null WHERE Id = %1").arg(id));
   load();
   const int withoutTerms = stored(QStringLiteral("select Id from Fornitor where Fornitore = 'Senza Termini'")).toInt();
   open([this](TfrmCarico& f, Driver& d) {
     d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Gomme Roma"));
-    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 2);
     d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Senza Termini"));
-    EXPECT_EQ(form_DB->TableFatturaScadenze->recordCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 0);
     EXPECT_EQ(d.text(QStringLiteral("DBLookupComboBox6")), QStringLiteral("30 60"));
     EXPECT_TRUE(f.changed);
     d.click(QStringLiteral("spdIndietro"));
@@ -207,24 +206,30 @@ TEST_F(PurchaseEditorTest, SupplierChoiceTakesItsTermsAndRebuildsTheInstalments)
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1 and Fornitore_id = %2").arg(id).arg(withoutTerms)), 2);
 }
 
+// Yes drops the payments with the rebuild of the invoice's save, not before.
 TEST_F(PurchaseEditorTest, ARebuildOverPaidInstalmentsAsksAndNoKeepsEverything) {
   exec(QStringLiteral("UPDATE fattura SET TotFattura = 100 WHERE Id = %1").arg(id));
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero, Tipo, Importo, Pagato, DataPagamento) VALUES "
+                      "(%1, 1, 'C', 50, true, #02/01/2023#)")
+           .arg(id));
+  exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero, Tipo, Importo, Pagato) VALUES (%1, 2, 'C', 50, false)")
+           .arg(id));
   load();
   open([this](TfrmCarico& f, Driver& d) {
-    d.choose(QStringLiteral("DBLookupComboBox6"), QStringLiteral("30 60"));
-    ASSERT_EQ(form_DB->TableFatturaScadenze->recordCount(), 2);
-    exec(QStringLiteral("UPDATE FatturaScadenze SET Pagato = true, DataPagamento = #02/01/2023# WHERE Numero = 1"));
     prompts.answerNo();
     d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Senza Termini"));
     EXPECT_EQ(prompts.lastCaption(), QStringLiteral("Messaggio di avviso"));
     EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->fieldByName(QStringLiteral("ModPagamento_Id")).asInteger(), terms);
     EXPECT_EQ(form_DB->TableMovimentiCaricoTestata->fieldByName(QStringLiteral("Fornitore_ID")).asInteger(), 1);
     prompts.answerYes();
-    d.key(QStringLiteral("DBLookupComboBox6"), Qt::Key_Delete);
-    f.close();
+    d.choose(QStringLiteral("DBLookupComboBox6"), QStringLiteral("30 60"));
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1 and Pagato = true").arg(id)), 1);
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(f.isVisible());
   });
-  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 0);
-  EXPECT_EQ(count(QStringLiteral("finanzia where Fattura_ID = %1").arg(id)), 0);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 2);
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1 and Pagato = true").arg(id)), 0);
+  EXPECT_EQ(field(QStringLiteral("Fornitore_ID")).toInt(), 1);
 }
 
 TEST_F(PurchaseEditorTest, TheBankGoesToEveryInstalmentAndIsClearedFromThem) {
@@ -232,13 +237,19 @@ TEST_F(PurchaseEditorTest, TheBankGoesToEveryInstalmentAndIsClearedFromThem) {
   exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero, Banca_ID) VALUES (%1, 2, 0)").arg(id));
   load();
   const int bank = stored(QStringLiteral("select max(Id) from Bank")).toInt();
-  open([&](TfrmCarico& f, Driver& d) {
+  // Stored with the invoice's save.
+  open([&](TfrmCarico&, Driver& d) {
     d.choose(QStringLiteral("DBLookupComboBox4"), QStringLiteral("Banca Uno"));
-    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = %1").arg(bank)), 2);
-    d.key(QStringLiteral("DBLookupComboBox4"), Qt::Key_Backspace);
-    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = 0")), 2);
-    f.close();
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = %1").arg(bank)), 0);
+    d.click(QStringLiteral("spdIndietro"));
   });
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = %1").arg(bank)), 2);
+  open([&](TfrmCarico&, Driver& d) {
+    d.key(QStringLiteral("DBLookupComboBox4"), Qt::Key_Backspace);
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = 0")), 2);
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
 TEST_F(PurchaseEditorTest, AnInstalmentIsDeletedWithItsCashBookRows) {

@@ -507,6 +507,8 @@ TEST_F(CreditNoteWindowsTest, LeavingTheDateAfterAnEarlierNumberWithALaterDateWa
   EXPECT_EQ(stored(u"select Data from fattura where Num = 7"_s).toDate(), QDate(2024, 3, 12));
 }
 
+// The payment mode cleared: its instalments and their cash-book rows go
+// with the note's store (a print posts it as it stands), not before.
 TEST_F(CreditNoteWindowsTest, ClearingThePaymentModeTakesTheInstalmentsWithTheirCashBookRows) {
   const int id = completeNote();
   exec(u"INSERT INTO FatturaScadenze (Fattura_ID, Numero, Tipo) VALUES (%1, 1, 'N')"_s.arg(id));
@@ -514,7 +516,11 @@ TEST_F(CreditNoteWindowsTest, ClearingThePaymentModeTakesTheInstalmentsWithTheir
   exec(u"INSERT INTO finanzia (FatturaScadenze_Id, Fattura_ID, Tipo) VALUES (%1, %2, 'N')"_s.arg(due).arg(id));
   exec(u"INSERT INTO finanzia (Fattura_ID, Tipo) VALUES (%1, '2')"_s.arg(id));
   openEditor([this](TfrmNotaCredito& editor, Driver& d) {
+    editor.PrintHandoff = [] {};
     d.key(u"DBLookupComboBox6"_s, Qt::Key_Backspace);
+    EXPECT_EQ(count(u"FatturaScadenze"_s), 1);
+    EXPECT_EQ(count(u"finanzia"_s), 2);
+    d.click(u"spdStampa"_s);
     EXPECT_EQ(count(u"FatturaScadenze"_s), 0);
     EXPECT_EQ(count(u"finanzia"_s), 1);
     EXPECT_TRUE(editor.modified);

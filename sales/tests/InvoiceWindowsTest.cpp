@@ -470,17 +470,26 @@ TEST_F(InvoiceWindowsTest, BankPickAndClearingReachEveryInstalment) {
                              .arg(term));
   exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero) VALUES (%1, 1)").arg(id));
   exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Numero) VALUES (%1, 2)").arg(id));
+  // Stored with the invoice's save, not before.
   openEditor([this](TForm7& editor, Driver& d) {
     d.choose(QStringLiteral("DBLookupComboBox5"), QStringLiteral("Banca del Borgo"));
-    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = %1").arg(bank)), 2);
-    d.key(QStringLiteral("DBLookupComboBox5"), Qt::Key_Backspace);
-    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = 0")), 2);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = %1").arg(bank)), 0);
     EXPECT_TRUE(editor.modified);
     d.click(QStringLiteral("spdIndietro"));
   });
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = %1").arg(bank)), 2);
+  openEditor([this](TForm7& editor, Driver& d) {
+    d.key(QStringLiteral("DBLookupComboBox5"), Qt::Key_Backspace);
+    EXPECT_TRUE(editor.modified);
+    d.click(QStringLiteral("spdIndietro"));
+  });
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Banca_ID = 0")), 2);
   EXPECT_TRUE(stored(QStringLiteral("select Banca_ID from fattura")).isNull());
+  EXPECT_EQ(modals.leftOpen(), 0);
 }
 
+// The payment mode cleared: its instalments and their cash-book rows go
+// with the invoice's store (a print posts it as it stands), not before.
 TEST_F(InvoiceWindowsTest, ClearingThePaymentModeTakesTheInstalmentsWithTheirCashBookRows) {
   const int id = invoice(QStringLiteral("Num, Data, Cliente_ID, ModPagamento_Id) VALUES (3, #03/03/2025#, %1, %2")
                              .arg(rossi)
@@ -490,10 +499,14 @@ TEST_F(InvoiceWindowsTest, ClearingThePaymentModeTakesTheInstalmentsWithTheirCas
   exec(QStringLiteral("INSERT INTO finanzia (FatturaScadenze_Id, Fattura_ID, Tipo) VALUES (%1, %2, 'F')").arg(due).arg(id));
   exec(QStringLiteral("INSERT INTO finanzia (Fattura_ID, Tipo) VALUES (%1, '1')").arg(id));
   openEditor([this](TForm7& editor, Driver& d) {
+    editor.PrintHandoff = [] {};
     d.key(QStringLiteral("DBLookupComboBox6"), Qt::Key_Backspace);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 1);
+    EXPECT_EQ(count(QStringLiteral("finanzia")), 2);
+    EXPECT_TRUE(editor.modified);
+    d.click(QStringLiteral("spdStampa"));
     EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
     EXPECT_EQ(count(QStringLiteral("finanzia")), 1);
-    EXPECT_TRUE(editor.modified);
     editor.modified = false;
     d.click(QStringLiteral("spdIndietro"));
   });
@@ -663,11 +676,13 @@ TEST_F(InvoiceWindowsTest, TheCustomerAndPaymentModePicksOfAnExportedInvoiceAskB
     prompts.clear();
     prompts.answerYes();
     d.choose(QStringLiteral("DBLookupComboBox6"), QStringLiteral("60"));
-    EXPECT_EQ(stored(QStringLiteral("select ModPagamento_Id from fattura")).toInt(), sixty);
+    // Stored by the save, after its own question.
+    asSent();
     prompts.answerYes();
     d.click(QStringLiteral("spdIndietro"));
   });
   EXPECT_EQ(modals.leftOpen(), 0);
+  EXPECT_EQ(stored(QStringLiteral("select ModPagamento_Id from fattura")).toInt(), sixty);
   EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 1);
 }
 
