@@ -56,10 +56,15 @@
 //                                   index of k up to the n-th row and the rows tied with it
 //                                   (TopTies.h); subqueries, UNION members, DISTINCT and TOP
 //                                   without ORDER BY -> ... LIMIT n
-//   INSERT ... VALUES, UPDATE ... SET: each value marked for storeForms(), which the
-//                                   connection applies: a yes/no column stores any non-zero
-//                                   value as -1, a date column converts a date text
-//                                   ("30/06/2024", "2024-06-30") or refuses a text that is no date
+//   INSERT ... VALUES, INSERT ... SELECT, UPDATE ... SET: each value marked for storeForms(),
+//                                   which the connection applies: a yes/no column stores any
+//                                   non-zero value as -1, a date column converts a date text
+//                                   ("30/06/2024", "2024-06-30") or refuses a text that is no
+//                                   date, a number column stores a numeric text as its number,
+//                                   a whole-number column rounds half to even and every one
+//                                   refuses a number past its kind's range (storedNumber); the
+//                                   rows of an INSERT's SELECT become "WITH jet_rows("1", ...)
+//                                   AS (SELECT ...) SELECT <stored "1">, ... FROM jet_rows"
 //   SELECT TOP n PERCENT ...     -> the rows up to the rank that n percent of the count
 //                                   reaches, rounded up (two hidden columns); not in
 //                                   subqueries, UNION members or with DISTINCT

@@ -552,6 +552,15 @@ void Field::clear() { setValue(QVariant()); }
 QString Field::asString() const { return cellToString(currentCell(query_, index_), kind()); }
 void Field::setAsString(const QString& text) { setValue(text); }
 
+QString Field::numberRefusal(const QString& text) const {
+  const FieldKind k = kind();
+  if (!(isIntegerKind(k) || isRealKind(k)) || text.trimmed().isEmpty()) return {};
+  const sql::StoredNumber stored = sql::storedNumber(k, text);
+  if (stored.outcome == sql::StoredNumber::Outcome::Whole || stored.outcome == sql::StoredNumber::Outcome::Real)
+    return {};
+  return sql::storedNumberRefusal(stored, k, text, columnOf(query_, index_).name);
+}
+
 int Field::asInteger() const { return int(asLargeInt()); }
 
 qint64 Field::asLargeInt() const {
