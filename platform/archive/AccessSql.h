@@ -200,6 +200,11 @@ struct Translated {
   // assigned; value k stands as "/*@k*/(value)" in text (see storeForms).
   QString target;
   QStringList assigned;
+  // INSERT INTO T VALUES | SELECT without its column list: the offset in
+  // the Access SQL where the list goes; the connection puts the list of
+  // T's columns there and translates again, so that every value is stored
+  // in its column's form. -1 otherwise.
+  int columnListAt = -1;
   // UPDATE of a join whose SET columns name no table: the join's tables, of
   // which the connection takes the one that has every assigned column and
   // translates again with it (translate's updateTarget); text is empty.

@@ -386,8 +386,8 @@ TEST_F(JetAnswers, AValueItsColumnCannotHoldIsRefusedNamingTheColumn) {
 
 // A value stored into a whole-number or currency column is Jet's conversion
 // of it on every way a write goes through the layer (the statement's text,
-// a parameter, a sub-select, a saved query read as a table, a field set as
-// the windows set it): a fraction rounded half to even, a numeric text as
+// with its column list or without, a parameter, a sub-select, a saved query
+// read as a table, a field set as the windows set it): a fraction rounded half to even, a numeric text as
 // its number, and a number past the kind's range refused as Jet's
 // "Overflow", naming the column, with nothing stored.
 TEST_F(JetAnswers, ValuesAreStoredWithinTheirColumnsKind) {
@@ -451,6 +451,20 @@ TEST_F(JetAnswers, ValuesAreStoredWithinTheirColumnsKind) {
        [&](const QString& col, const QString& lit, const QVariant&) {
          blankRow();
          db->execute(QStringLiteral("UPDATE Misure SET %1 = %2 WHERE Nome = 'x'").arg(col, lit));
+       }},
+      {"INSERT ... VALUES without its column list",
+       [&](const QString& col, const QString& lit, const QVariant&) {
+         QStringList values{QStringLiteral("Null"), QStringLiteral("'x'")};
+         for (const char* c : {"Colli", "Pezzi", "Numero", "Importo"})
+           values << (col == QLatin1String(c) ? lit : QStringLiteral("Null"));
+         db->execute(QStringLiteral("INSERT INTO Misure VALUES (%1)").arg(values.join(u',')));
+       }},
+      {"INSERT ... SELECT without its column list",
+       [&](const QString& col, const QString& lit, const QVariant&) {
+         QStringList values{QStringLiteral("Null"), QStringLiteral("'x'")};
+         for (const char* c : {"Colli", "Pezzi", "Numero", "Importo"})
+           values << (col == QLatin1String(c) ? lit : QStringLiteral("Null"));
+         db->execute(QStringLiteral("INSERT INTO Misure SELECT %1 FROM Uno").arg(values.join(u',')));
        }},
       {"a parameter of an INSERT",
        [&](const QString& col, const QString&, const QVariant& v) {
