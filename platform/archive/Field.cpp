@@ -390,11 +390,10 @@ Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
   if (isIntegerKind(kind) || isRealKind(kind)) {
     // The column's kind as an SQL statement stores it: one routine for both.
     sql::StoredNumber stored;
-    QString given;
+    const QString given = isText ? v.toString() : QString();
     if (v.typeId() == QMetaType::Bool) {
       stored = sql::storedNumber(kind, qint64(v.toBool() ? sql::kJetTrue : sql::kJetFalse));
     } else if (isText) {
-      given = v.toString();
       if (given.trimmed().isEmpty()) return {};
       stored = sql::storedNumber(kind, given);
     } else if (isNumberVariant(v)) {
@@ -403,14 +402,12 @@ Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
                    : sql::storedNumber(kind, qint64(v.toLongLong()));
     } else if (isDateVariant(v)) {
       stored = sql::storedNumber(kind, sql::serialOfDate(variantDate(v)));
-    } else {
-      given = v.toString();
     }
     switch (stored.outcome) {
       case sql::StoredNumber::Outcome::Whole:
         return isIntegerKind(kind) ? Cell::integer(stored.whole) : Cell::real(double(stored.whole));
       case sql::StoredNumber::Outcome::Real: return Cell::real(stored.real);
-      default: throw ArchiveError(sql::storedNumberRefusal(stored, kind, given, col.name));
+      default: throw ArchiveError(sql::storedNumberRefusal(stored, kind, isText ? given : v.toString(), col.name));
     }
   }
   switch (kind) {
