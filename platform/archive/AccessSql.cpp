@@ -1421,6 +1421,14 @@ Translated translateUncached(const QString& accessSql, const QString& updateTarg
     if (findTop(seq, u"in") >= 0 && findTop(seq, u"in") < findTop(seq, u"select"))
       translationError(QStringLiteral("INSERT INTO ... IN another database is not supported"), accessSql);
     markInsertValues(seq, t);
+    const bool named = tokens.size() > 3 && tokens[1].isWord(u"into") &&
+                       (tokens[2].kind == TokenKind::Word || tokens[2].kind == TokenKind::QuotedName);
+    if (named && t.assigned.isEmpty() &&
+        (tokens[3].isWord(u"values") || tokens[3].isWord(u"select") ||
+         (tokens[3].isPunct(u'(') && tokens.size() > 4 && tokens[4].isWord(u"select")))) {
+      t.target = tokens[2].text;
+      t.columnListAt = tokens[3].position;
+    }
   } else if (head.isWord(u"update")) {
     t.kind = StatementKind::Update;
     seq = translateUpdate(std::move(seq), accessSql, t, updateTarget);

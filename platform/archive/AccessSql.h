@@ -65,10 +65,15 @@
 //                                   index of k up to the n-th row and the rows tied with it
 //                                   (TopTies.h); subqueries, UNION members, DISTINCT and TOP
 //                                   without ORDER BY -> ... LIMIT n
-//   INSERT ... VALUES, UPDATE ... SET: each value marked for storeForms(), which the
-//                                   connection applies: a yes/no column stores any non-zero
-//                                   value as -1, a date column converts a date text
-//                                   ("30/06/2024", "2024-06-30") or refuses a text that is no date
+//   INSERT ... VALUES, INSERT ... SELECT, UPDATE ... SET: each value marked for storeForms(),
+//                                   which the connection applies: a yes/no column stores any
+//                                   non-zero value as -1, a date column converts a date text
+//                                   ("30/06/2024", "2024-06-30") or refuses a text that is no
+//                                   date, a number column stores a numeric text as its number,
+//                                   a whole-number column rounds half to even and every one
+//                                   refuses a number past its kind's range (storedNumber); the
+//                                   rows of an INSERT's SELECT become "WITH jet_rows("1", ...)
+//                                   AS (SELECT ...) SELECT <stored "1">, ... FROM jet_rows"
 //   SELECT TOP n PERCENT ...     -> the rows up to the rank that n percent of the count
 //                                   reaches, rounded up (two hidden columns); not in
 //                                   subqueries, UNION members or with DISTINCT
@@ -207,6 +212,11 @@ struct Translated {
   // assigned; value k stands as "/*@k*/(value)" in text (see storeForms).
   QString target;
   QStringList assigned;
+  // INSERT INTO T VALUES | SELECT without its column list: the offset in
+  // the Access SQL where the list goes; the connection puts the list of
+  // T's columns there and translates again, so that every value is stored
+  // in its column's form. -1 otherwise.
+  int columnListAt = -1;
   // UPDATE of a join whose SET columns name no table: the join's tables, of
   // which the connection takes the one that has every assigned column and
   // translates again with it (translate's updateTarget); text is empty.
@@ -216,10 +226,11 @@ struct Translated {
 // The text of an INSERT or UPDATE with each assigned value of a yes/no,
 // date, currency, integer or floating column passed through the function
 // that stores it in the column's form (jet_bit, jet_storedate, jet_storecur,
-// jet_storeint, jet_storenum, with the column's name first), so that 1 is
-// stored as -1, "30/06/2024" as a date, and a value the column cannot hold
-// is refused naming the column; `columnKind` gives a column's kind in the
-// target table.
+// jet_storebyte, jet_storeshort, jet_storeint, jet_storenum, with the
+// column's name first; storedNumber), so that 1 is stored as -1,
+// "30/06/2024" as a date, 2.5 in a Long as 2, and a value the column cannot
+// hold is refused naming the column; `columnKind` gives a column's kind in
+// the target table.
 QString storeForms(const Translated& t, const std::function<FieldKind(const QString&)>& columnKind);
 
 // Translates one Access SQL statement (a trailing ";" and blanks allowed).
@@ -284,5 +295,30 @@ inline double currencyValue(double v) {
   const double scaled = std::round(v * 10000.0);
   return scaled == 0 ? 0.0 : scaled / 10000.0;
 }
+
+// A value stored into a numeric column, as Jet converts it: a whole-number
+// column (Byte 0 to 255, Integer -32,768 to 32,767, Long and autonumber
+// -2,147,483,648 to 2,147,483,647) takes the number rounded half to even
+// (2.5 gives 2, -2.5 gives -2, 3.5 gives 4); a currency column the number
+// exact to four decimals, within +-922,337,203,685,477.5807; Single and
+// Double the number as given. A number past its column's range is Jet's
+// "Overflow", and nothing is stored. The one routine of every write: SQL
+// text, parameters, upgrade scripts and fields set by the windows.
+struct StoredNumber {
+  enum class Outcome { Whole, Real, NotANumber, Overflow };
+  Outcome outcome = Outcome::NotANumber;
+  qint64 whole = 0;  // Outcome::Whole
+  double real = 0;   // Outcome::Real, and the number refused for Overflow
+};
+StoredNumber storedNumber(FieldKind kind, double value);
+StoredNumber storedNumber(FieldKind kind, qint64 value);
+// A text as its number: a numeric text as the workstation writes it
+// ("2,5", "1.234,5", "-3") or as SQL does ("2.5", "1e3"); NotANumber for
+// any other text. A blank text is Null, which the callers store as such.
+StoredNumber storedNumber(FieldKind kind, const QString& text);
+// The message of a refused value, naming the column: for NotANumber the
+// value `given` as the statement or the window gave it, for Overflow the
+// number and the kind's range.
+QString storedNumberRefusal(const StoredNumber& refused, FieldKind kind, const QString& given, const QString& column);
 
 }  // namespace archive::sql

@@ -255,6 +255,10 @@ class Field {
 
   QString asString() const;   // Italian text for numbers and dates
   void setAsString(const QString& text);  // numbers read with the Italian profile
+  // For a number field, the message with which storing the text would be
+  // refused (no number, or a number past the field's kind: Jet's
+  // "Overflow"), as every write refuses it; empty when it would be stored.
+  QString numberRefusal(const QString& text) const;
   int asInteger() const;      // NULL gives 0
   qint64 asLargeInt() const;
   void setAsInteger(qint64 v);

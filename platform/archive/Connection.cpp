@@ -276,6 +276,16 @@ const QString& Connection::Impl::sqliteText(const sql::Translated& t) {
 
 sql::Translated Connection::Impl::translate(const QString& accessSql) const {
   sql::Translated t = sql::translate(accessSql);
+  if (t.columnListAt >= 0) {
+    // INSERT without its column list: the table's columns, in their order.
+    const QStringList names = tableColumns(t.target);
+    if (!names.isEmpty()) {
+      QString listed = accessSql;
+      listed.insert(t.columnListAt, QStringLiteral("([%1]) ").arg(names.join(QStringLiteral("], ["))));
+      return sql::translate(listed);
+    }
+    return t;
+  }
   if (t.targetChoices.isEmpty()) return t;
   QStringList owners;
   for (const QString& table : std::as_const(t.targetChoices)) {
@@ -290,6 +300,19 @@ sql::Translated Connection::Impl::translate(const QString& accessSql) const {
                               : QStringLiteral("SET columns of several tables of the join must be qualified"),
                           accessSql);
   return sql::translate(accessSql, owners.front());
+}
+
+QStringList Connection::Impl::tableColumns(const QString& table) const {
+  if (!db) return {};
+  QString quoted = table;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  const QByteArray text = QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(quoted).toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  QStringList names;
+  if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK)
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+  sqlite3_finalize(stmt);
+  return names;
 }
 
 FieldKind Connection::Impl::columnKind(const QString& table, const QString& column) const {

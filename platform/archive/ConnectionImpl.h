@@ -86,6 +86,8 @@ struct Connection::Impl {
   const QString& sqliteText(const sql::Translated& t);
   // The kind of a column of a table of the archive; Unknown when none.
   FieldKind columnKind(const QString& table, const QString& column) const;
+  // The names of a table's columns in their order; empty when there is no such table.
+  QStringList tableColumns(const QString& table) const;
   // After a change of the schema: forgets what was learnt of it.
   void schemaChanged();
 

@@ -351,14 +351,18 @@ bool quickCell(const QVariant& v, FieldKind kind, Arena& arena, Cell& out) {
       if (!isIntegerKind(kind) && !isRealKind(kind)) return false;
       const qint64 n = v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
                                                     : *static_cast<const qint64*>(v.constData());
-      if (isIntegerKind(kind)) out = Cell::integer(n);
-      else out = Cell::real(kind == FieldKind::Currency ? sql::currencyValue(double(n)) : double(n));
+      const sql::StoredNumber stored = sql::storedNumber(kind, n);
+      if (stored.outcome != sql::StoredNumber::Outcome::Whole) return false;  // refused below
+      if (isIntegerKind(kind)) out = Cell::integer(stored.whole);
+      else out = Cell::real(double(stored.whole));
       return true;
     }
     case QMetaType::Double: {
-      if (!isRealKind(kind)) return false;
-      const double n = *static_cast<const double*>(v.constData());
-      out = Cell::real(kind == FieldKind::Currency ? sql::currencyValue(n) : n);
+      if (!isIntegerKind(kind) && !isRealKind(kind)) return false;
+      const sql::StoredNumber stored = sql::storedNumber(kind, *static_cast<const double*>(v.constData()));
+      if (stored.outcome == sql::StoredNumber::Outcome::Whole) out = Cell::integer(stored.whole);
+      else if (stored.outcome == sql::StoredNumber::Outcome::Real) out = Cell::real(stored.real);
+      else return false;
       return true;
     }
     case QMetaType::Bool:
@@ -384,28 +388,27 @@ Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
   const FieldKind kind = col.kind;
   const bool isText = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
   if (isIntegerKind(kind) || isRealKind(kind)) {
-    double number = 0;
+    // The column's kind as an SQL statement stores it: one routine for both.
+    sql::StoredNumber stored;
+    const QString given = isText ? v.toString() : QString();
     if (v.typeId() == QMetaType::Bool) {
-      number = v.toBool() ? sql::kJetTrue : sql::kJetFalse;
+      stored = sql::storedNumber(kind, qint64(v.toBool() ? sql::kJetTrue : sql::kJetFalse));
     } else if (isText) {
-      const QString t = v.toString();
-      if (t.trimmed().isEmpty()) return {};
-      const auto parsed = regional::parseNumber(t);
-      if (!parsed) badValue(t, isIntegerKind(kind) ? "un valore intero valido" : "un numero valido", col);
-      if (isIntegerKind(kind) && *parsed != std::floor(*parsed)) badValue(t, "un valore intero valido", col);
-      number = *parsed;
+      if (given.trimmed().isEmpty()) return {};
+      stored = sql::storedNumber(kind, given);
     } else if (isNumberVariant(v)) {
-      if (isIntegerKind(kind) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
-        return Cell::integer(v.toLongLong());
-      number = v.toDouble();
+      stored = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
+                   ? sql::storedNumber(kind, v.toDouble())
+                   : sql::storedNumber(kind, qint64(v.toLongLong()));
     } else if (isDateVariant(v)) {
-      number = sql::serialOfDate(variantDate(v));
-    } else {
-      badValue(v.toString(), "un numero valido", col);
+      stored = sql::storedNumber(kind, sql::serialOfDate(variantDate(v)));
     }
-    if (isIntegerKind(kind)) return Cell::integer(std::llround(number));
-    if (kind == FieldKind::Currency) return Cell::real(sql::currencyValue(number));
-    return Cell::real(number);
+    switch (stored.outcome) {
+      case sql::StoredNumber::Outcome::Whole:
+        return isIntegerKind(kind) ? Cell::integer(stored.whole) : Cell::real(double(stored.whole));
+      case sql::StoredNumber::Outcome::Real: return Cell::real(stored.real);
+      default: throw ArchiveError(sql::storedNumberRefusal(stored, kind, isText ? given : v.toString(), col.name));
+    }
   }
   switch (kind) {
     case FieldKind::Boolean: {
@@ -545,6 +548,15 @@ void Field::clear() { setValue(QVariant()); }
 
 QString Field::asString() const { return cellToString(currentCell(query_, index_), kind()); }
 void Field::setAsString(const QString& text) { setValue(text); }
+
+QString Field::numberRefusal(const QString& text) const {
+  const FieldKind k = kind();
+  if (!(isIntegerKind(k) || isRealKind(k)) || text.trimmed().isEmpty()) return {};
+  const sql::StoredNumber stored = sql::storedNumber(k, text);
+  if (stored.outcome == sql::StoredNumber::Outcome::Whole || stored.outcome == sql::StoredNumber::Outcome::Real)
+    return {};
+  return sql::storedNumberRefusal(stored, k, text, columnOf(query_, index_).name);
+}
 
 int Field::asInteger() const { return int(asLargeInt()); }
 

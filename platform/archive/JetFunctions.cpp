@@ -1096,42 +1096,36 @@ void fnBit(Args& a) {
   refuseStored(a, "un valore Sì/No valido");
 }
 
-// A number written into a numeric column of `kind`: a number as given
-// (rounded for an integer column, exact to four decimals for currency), a
-// text read as SQL or as the workstation writes numbers, a blank text as
-// Null; anything else refused, as the column could not hold it.
+// A number written into a numeric column of `kind` (storedNumber): a text
+// read as SQL or as the workstation writes numbers, a blank text as Null;
+// anything else, and a number past the kind's range, refused naming the
+// column.
 void storeNumber(Args& a, FieldKind kind) {
-  const bool integer = kind == FieldKind::Integer;
-  const char* what = integer ? "un valore intero valido" : "un numero valido";
-  double number = 0;
+  StoredNumber stored;
   switch (a.type(1)) {
     case SQLITE_NULL: return sqlite3_result_null(a.ctx);
-    case SQLITE_INTEGER: return sqlite3_result_value(a.ctx, a.argv[1]);
-    case SQLITE_FLOAT: number = sqlite3_value_double(a.argv[1]); break;
+    case SQLITE_INTEGER: stored = storedNumber(kind, qint64(sqlite3_value_int64(a.argv[1]))); break;
+    case SQLITE_FLOAT: stored = storedNumber(kind, sqlite3_value_double(a.argv[1])); break;
     case SQLITE_TEXT: {
       const QString text = a.rawText(1);
       if (text.trimmed().isEmpty()) return sqlite3_result_null(a.ctx);
-      bool ok = false;
-      const qlonglong whole = text.trimmed().toLongLong(&ok);
-      if (ok) return sqlite3_result_int64(a.ctx, whole);
-      number = text.trimmed().toDouble(&ok);
-      if (!ok) {
-        const auto parsed = regional::parseNumber(text);
-        if (!parsed) return refuseStored(a, what);
-        number = *parsed;
-      }
-      if (integer && number != std::floor(number)) return refuseStored(a, what);
+      stored = storedNumber(kind, text);
       break;
     }
-    default: return refuseStored(a, what);
+    default: break;
   }
-  if (integer) {
-    if (!std::isfinite(number) || std::fabs(number) > 9.2e18) return refuseStored(a, what);
-    return sqlite3_result_int64(a.ctx, std::llround(number));
+  switch (stored.outcome) {
+    case StoredNumber::Outcome::Whole: return sqlite3_result_int64(a.ctx, stored.whole);
+    case StoredNumber::Outcome::Real: return sqlite3_result_double(a.ctx, stored.real);
+    default: {
+      const QByteArray m = storedNumberRefusal(stored, kind, a.rawText(1), a.rawText(0)).toUtf8();
+      return sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
+    }
   }
-  sqlite3_result_double(a.ctx, kind == FieldKind::Currency ? currencyValue(number) : number);
 }
 
+void fnStoreByte(Args& a) { storeNumber(a, FieldKind::Byte); }
+void fnStoreShort(Args& a) { storeNumber(a, FieldKind::SmallInt); }
 void fnStoreInteger(Args& a) { storeNumber(a, FieldKind::Integer); }
 void fnStoreNumber(Args& a) { storeNumber(a, FieldKind::Float); }
 void fnStoreCurrency(Args& a) { storeNumber(a, FieldKind::Currency); }
@@ -1338,6 +1332,8 @@ const Function kFunctions[] = {
     {"jet_bit", 2, call<fnBit>},
     {"jet_storedate", 2, call<fnStoreDate>},
     {"jet_storecur", 2, call<fnStoreCurrency>},
+    {"jet_storebyte", 2, call<fnStoreByte>},
+    {"jet_storeshort", 2, call<fnStoreShort>},
     {"jet_storeint", 2, call<fnStoreInteger>},
     {"jet_storenum", 2, call<fnStoreNumber>},
     {"like", 2, call<fnLike>},
@@ -1345,6 +1341,103 @@ const Function kFunctions[] = {
 };
 
 }  // namespace
+
+// Stored numbers ---------------------------------------------------------------
+
+namespace {
+
+struct KindRange {
+  double lowest;
+  double highest;
+  const char* name;
+};
+
+// The range of a numeric column's kind; nullptr for a kind without one.
+const KindRange* rangeOf(FieldKind kind) {
+  static constexpr KindRange kByteRange{0.0, 255.0, "di un Byte (da 0 a 255)"};
+  static constexpr KindRange kIntegerRange{kInteger.lowest, kInteger.highest, kInteger.name};
+  static constexpr KindRange kLongRange{kLong.lowest, kLong.highest, kLong.name};
+  static constexpr KindRange kCurrencyRange{-922337203685477.5808, 922337203685477.5807,
+                                            "di un Currency (da -922.337.203.685.477,5808 a 922.337.203.685.477,5807)"};
+  switch (kind) {
+    case FieldKind::Byte: return &kByteRange;
+    case FieldKind::SmallInt: return &kIntegerRange;
+    case FieldKind::Integer:
+    case FieldKind::AutoInc: return &kLongRange;
+    case FieldKind::Currency: return &kCurrencyRange;
+    default: return nullptr;
+  }
+}
+
+bool isWholeKind(FieldKind kind) {
+  return kind == FieldKind::Byte || kind == FieldKind::SmallInt || kind == FieldKind::Integer ||
+         kind == FieldKind::AutoInc;
+}
+
+StoredNumber overflowOf(double value) {
+  StoredNumber s;
+  s.outcome = StoredNumber::Outcome::Overflow;
+  s.real = value;
+  return s;
+}
+
+}  // namespace
+
+StoredNumber storedNumber(FieldKind kind, qint64 value) {
+  const KindRange* range = rangeOf(kind);
+  if (range && (double(value) < range->lowest || double(value) > range->highest)) return overflowOf(double(value));
+  StoredNumber s;
+  s.outcome = StoredNumber::Outcome::Whole;
+  s.whole = value;
+  return s;
+}
+
+StoredNumber storedNumber(FieldKind kind, double value) {
+  StoredNumber s;
+  if (std::isnan(value)) return s;
+  if (isWholeKind(kind)) {
+    const double r = std::isfinite(value) ? roundHalfEven(value) : value;
+    const KindRange* range = rangeOf(kind);
+    if (!(r >= range->lowest && r <= range->highest)) return overflowOf(value);
+    s.outcome = StoredNumber::Outcome::Whole;
+    s.whole = qint64(r);
+    return s;
+  }
+  if (kind == FieldKind::Currency) {
+    const double c = currencyValue(value);
+    if (!(c >= rangeOf(kind)->lowest && c <= rangeOf(kind)->highest)) return overflowOf(value);
+    value = c;
+  }
+  s.outcome = StoredNumber::Outcome::Real;
+  s.real = value;
+  return s;
+}
+
+StoredNumber storedNumber(FieldKind kind, const QString& text) {
+  const QString t = text.trimmed();
+  bool ok = false;
+  const qlonglong whole = t.toLongLong(&ok);
+  if (ok) return storedNumber(kind, qint64(whole));
+  if (const auto n = regional::parseNumber(t)) return storedNumber(kind, *n);
+  const double sqlForm = t.toDouble(&ok);  // "1e3", as SQL writes a number
+  if (ok && std::isfinite(sqlForm)) return storedNumber(kind, sqlForm);
+  return {};
+}
+
+QString storedNumberRefusal(const StoredNumber& refused, FieldKind kind, const QString& given, const QString& column) {
+  if (refused.outcome == StoredNumber::Outcome::Overflow) {
+    const double v = refused.real;
+    const QString number = std::floor(v) == v && std::fabs(v) < 9.0e18
+                               ? QString::number(qint64(v))
+                               : QString::number(v, 'g', 15).replace(u'.', regional::kDecimalSeparator);
+    const KindRange* range = rangeOf(kind);
+    return QStringLiteral("Overflow: il valore %1 è fuori dall'intervallo %2 per il campo '%3'.")
+        .arg(number, QLatin1String(range ? range->name : ""), column);
+  }
+  return QStringLiteral("'%1' non è %2 per il campo '%3'.")
+      .arg(given, isWholeKind(kind) ? QStringLiteral("un valore intero valido") : QStringLiteral("un numero valido"),
+           column);
+}
 
 void installFunctions(sqlite3* db) {
   // Double-quoted text is always a name in translated SQL: never let SQLite

@@ -307,27 +307,55 @@ void analyseSelect(Nodes& seq, Translated& t) {
 }
 
 void markInsertValues(Nodes& seq, Translated& t) {
-  // INSERT INTO name (columns) VALUES (values)
-  if (seq.size() != 6 || !seq[1].isWord(u"into") || !isName(seq[2]) || !seq[3].group || !seq[4].isWord(u"values") ||
-      !seq[5].group)
-    return;
+  // INSERT INTO name (columns) VALUES (values) | SELECT ...
+  if (seq.size() < 5 || !seq[1].isWord(u"into") || !isName(seq[2]) || !seq[3].group) return;
+  const bool values = seq.size() == 6 && seq[4].isWord(u"values") && seq[5].group;
+  const bool select = seq[4].isWord(u"select") ||
+                      (seq.size() == 5 && seq[4].group && !seq[4].children.empty() && seq[4].children[0].isWord(u"select"));
+  if (!values && !select) return;
   const std::vector<Nodes> columns = splitCommas(seq[3].children);
-  std::vector<Nodes> values = splitCommas(seq[5].children);
-  if (columns.size() != values.size()) return;
   QStringList names;
   for (const Nodes& c : columns) {
     if (c.size() != 1 || !isName(c[0])) return;
     names << c[0].token.text;
   }
-  Nodes marked;
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    if (k) marked.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
-    marked.push_back(valueMarker(int(k)));
-    marked.push_back(jetValue(std::move(values[k])));
-  }
-  seq[5].children = std::move(marked);
   t.target = seq[2].token.text;
   t.assigned = names;
+  if (select) {
+    // The rows the SELECT gives, named by their place, each value stored
+    // as VALUES stores it:
+    //   INSERT INTO name (columns) WITH jet_rows("1", ...) AS (SELECT ...)
+    //   SELECT /*@0*/("1"), ... FROM jet_rows
+    Nodes source(std::make_move_iterator(seq.begin() + 4), std::make_move_iterator(seq.end()));
+    if (source.size() == 1 && source[0].group) source = std::move(source[0].children);
+    QStringList places;
+    Nodes stored{rawNode(QStringLiteral("SELECT"))};
+    for (qsizetype k = 0; k < names.size(); ++k) {
+      places << QStringLiteral("\"%1\"").arg(k + 1);
+      if (k) stored.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
+      stored.push_back(valueMarker(int(k)));
+      stored.push_back(groupNode({rawNode(places.back())}));
+    }
+    stored.push_back(rawNode(QStringLiteral("FROM jet_rows")));
+    seq.resize(4);
+    seq.push_back(rawNode(QStringLiteral("WITH jet_rows(%1) AS").arg(places.join(u','))));
+    seq.push_back(groupNode(std::move(source)));
+    seq.insert(seq.end(), std::make_move_iterator(stored.begin()), std::make_move_iterator(stored.end()));
+    return;
+  }
+  std::vector<Nodes> items = splitCommas(seq[5].children);
+  if (columns.size() != items.size()) {
+    t.target.clear();
+    t.assigned.clear();
+    return;
+  }
+  Nodes marked;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k) marked.push_back(Node{Token{TokenKind::Punct, QStringLiteral(","), 0}, {}, false});
+    marked.push_back(valueMarker(int(k)));
+    marked.push_back(jetValue(std::move(items[k])));
+  }
+  seq[5].children = std::move(marked);
 }
 
 Node valueMarker(int k) {
@@ -449,9 +477,9 @@ QString storeForms(const Translated& t, const std::function<FieldKind(const QStr
       case FieldKind::Boolean: function = "jet_bit"; break;
       case FieldKind::DateTime: function = "jet_storedate"; break;
       case FieldKind::Currency: function = "jet_storecur"; break;
+      case FieldKind::Byte: function = "jet_storebyte"; break;
+      case FieldKind::SmallInt: function = "jet_storeshort"; break;
       case FieldKind::AutoInc:
-      case FieldKind::Byte:
-      case FieldKind::SmallInt:
       case FieldKind::Integer: function = "jet_storeint"; break;
       case FieldKind::Single:
       case FieldKind::Float: function = "jet_storenum"; break;

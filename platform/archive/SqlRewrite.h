@@ -95,7 +95,8 @@ std::vector<Nodes> splitCommas(const Nodes& nodes);
 // SELECT, the kinds of its result columns (Translated::columns, ::derived).
 // On the tree before rewriteExpression.
 void analyseSelect(Nodes& seq, Translated& t);
-// INSERT INTO T (columns) VALUES (values): each value marked for storeForms.
+// INSERT INTO T (columns) VALUES (values) | SELECT ...: each value marked
+// for storeForms, a SELECT's as the columns of its rows (AccessSql.h).
 void markInsertValues(Nodes& seq, Translated& t);
 // The marker "/*@k*/" that stands before assigned value k.
 Node valueMarker(int k);

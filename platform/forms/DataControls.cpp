@@ -61,6 +61,7 @@ void DbEdit::setBounds(double low, double high, const QString& name) { bounds_ =
 bool DbEdit::takes(const QString& text) const {
   const archive::Field f = field();
   if (!acceptable(f.kind(), text)) return false;
+  if (f.isValid() && !f.numberRefusal(text).isEmpty()) return false;  // past the field's kind
   if (!bounds_ || text.trimmed().isEmpty()) return true;
   const std::optional<double> number = regional::parseNumber(text);
   return number && *number >= bounds_->low && *number <= bounds_->high;
@@ -71,6 +72,10 @@ QString DbEdit::rejectedMessage() const {
   if (f.isValid() && f.kind() == archive::FieldKind::DateTime) {
     const QString skipped = regional::skippedHourMessage(text());
     if (!skipped.isEmpty()) return skipped;
+  }
+  if (f.isValid() && acceptable(f.kind(), text())) {
+    // A number past what the field's kind holds: the archive's own refusal.
+    if (const QString refused = f.numberRefusal(text()); !refused.isEmpty()) return refused;
   }
   if (bounds_ && f.isValid() && acceptable(f.kind(), text())) {
     if (std::isinf(bounds_->high))

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <optional>
 #include <span>
 #include <cerrno>
 #include <unistd.h>
@@ -344,9 +346,10 @@ TEST_F(JetAnswers, AValueItsColumnCannotHoldIsRefusedNamingTheColumn) {
       {"a code into an integer column",
        [&] { db->execute(QStringLiteral("UPDATE Movimenti SET Val = 'M5UXCR1' WHERE Nome = 'Rossi'")); },
        "'M5UXCR1' non è un valore intero valido per il campo 'Val'."},
-      {"a fraction into an integer column",
-       [&] { db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Nome) VALUES ('2,5', 'x')")); },
-       "'2,5' non è un valore intero valido per il campo 'Val'."},
+      {"a number past a Long into an integer column",
+       [&] { db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Nome) VALUES ('2.147.483.648', 'x')")); },
+       "Overflow: il valore 2147483648 è fuori dall'intervallo di un Long (da -2.147.483.648 a 2.147.483.647) per il "
+       "campo 'Val'."},
       {"a parameter into an integer column",
        parameter("INSERT INTO Movimenti (Val, Nome) VALUES (?, 'x')", QStringLiteral("dodici")),
        "'dodici' non è un valore intero valido per il campo 'Val'."},
@@ -371,11 +374,174 @@ TEST_F(JetAnswers, AValueItsColumnCannotHoldIsRefusedNamingTheColumn) {
     EXPECT_EQ(count(QStringLiteral("Nome = 'x'")), 0);
     EXPECT_EQ(count(QStringLiteral("Val = 7 AND Importo = 10.5 AND Chiusa = False AND Data = #6/30/2024 10:00#")), 1);
   }
-  // Numbers written as texts are numbers; a blank text is no value.
+  // Numbers written as texts are numbers (a fraction in a whole-number column
+  // rounded as Jet rounds it); a blank text is no value.
   db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Importo, Nome) VALUES ('12', '1.234,50', 'y')"));
+  db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Nome) VALUES ('2,5', 'w')"));
+  EXPECT_EQ(count(QStringLiteral("Nome = 'w' AND Val = 2")), 1);
   db->execute(QStringLiteral("INSERT INTO Movimenti (Val, Importo, Nome) VALUES (' ', '2.5', 'z')"));
   EXPECT_EQ(count(QStringLiteral("Nome = 'y' AND Val = 12 AND Importo = 1234.5")), 1);
   EXPECT_EQ(count(QStringLiteral("Nome = 'z' AND Val Is Null AND Importo = 2.5")), 1);
+}
+
+// A value stored into a whole-number or currency column is Jet's conversion
+// of it on every way a write goes through the layer (the statement's text,
+// with its column list or without, a parameter, a sub-select, a saved query
+// read as a table, a field set as the windows set it): a fraction rounded half to even, a numeric text as
+// its number, and a number past the kind's range refused as Jet's
+// "Overflow", naming the column, with nothing stored.
+TEST_F(JetAnswers, ValuesAreStoredWithinTheirColumnsKind) {
+  db->execute(QStringLiteral("CREATE TABLE Misure (Id COUNTER, Nome TEXT(20), Colli BYTE, Pezzi SHORT, Numero LONG, "
+                             "Importo CURRENCY)"));
+  db->execute(QStringLiteral("CREATE TABLE Uno (Id COUNTER)"));
+  db->execute(QStringLiteral("INSERT INTO Uno (Id) VALUES (1)"));
+  struct Case {
+    const char* column;
+    const char* literal;           // as a statement writes it
+    QVariant value;                // as a parameter or a window gives it
+    std::optional<double> stored;  // none: Overflow
+  };
+  const Case cases[] = {
+      {"Colli", "256", 256, std::nullopt},
+      {"Colli", "-1", -1, std::nullopt},
+      {"Colli", "255.5", 255.5, std::nullopt},  // 256 once rounded
+      {"Colli", "255", 255, 255},
+      {"Colli", "-0.5", -0.5, 0},
+      {"Colli", "2.5", 2.5, 2},
+      {"Pezzi", "32768", 32768, std::nullopt},
+      {"Pezzi", "-32769", -32769, std::nullopt},
+      {"Pezzi", "-32768", -32768, -32768},
+      {"Pezzi", "32767", 32767, 32767},
+      {"Pezzi", "-2.5", -2.5, -2},
+      {"Numero", "2147483648", qint64(2147483648), std::nullopt},
+      {"Numero", "-2147483649", qint64(-2147483649), std::nullopt},
+      {"Numero", "2147483647", qint64(2147483647), 2147483647},
+      {"Numero", "-2147483648", qint64(-2147483648), -2147483648.0},
+      {"Numero", "2.5", 2.5, 2},
+      {"Numero", "-2.5", -2.5, -2},
+      {"Numero", "3.5", 3.5, 4},
+      {"Numero", "0.5", 0.5, 0},
+      {"Numero", "'2,5'", QStringLiteral("2,5"), 2},
+      {"Numero", "'-2,5'", QStringLiteral("-2,5"), -2},
+      {"Numero", "'3,5'", QStringLiteral("3,5"), 4},
+      {"Numero", "'1.234,5'", QStringLiteral("1.234,5"), 1234},
+      {"Numero", "'2.147.483.648'", QStringLiteral("2.147.483.648"), std::nullopt},
+      {"Importo", "922337203685478", 922337203685478.0, std::nullopt},
+      {"Importo", "-922337203685478", -922337203685478.0, std::nullopt},
+      {"Importo", "922337203685477", 922337203685477.0, 922337203685477.0},
+      {"Importo", "'12,34567'", QStringLiteral("12,34567"), 12.3457},
+  };
+  struct Write {
+    const char* what;
+    std::function<void(const QString& column, const QString& literal, const QVariant& value)> run;
+  };
+  const auto command = [this](const QString& text, const QVariant& value) {
+    Command c(*db);
+    c.setCommandText(text);
+    c.addParameter(value);
+    c.execute();
+  };
+  const auto blankRow = [this] { db->execute(QStringLiteral("INSERT INTO Misure (Nome) VALUES ('x')")); };
+  const Write writes[] = {
+      {"INSERT ... VALUES",
+       [&](const QString& col, const QString& lit, const QVariant&) {
+         db->execute(QStringLiteral("INSERT INTO Misure (Nome, %1) VALUES ('x', %2)").arg(col, lit));
+       }},
+      {"UPDATE ... SET",
+       [&](const QString& col, const QString& lit, const QVariant&) {
+         blankRow();
+         db->execute(QStringLiteral("UPDATE Misure SET %1 = %2 WHERE Nome = 'x'").arg(col, lit));
+       }},
+      {"INSERT ... VALUES without its column list",
+       [&](const QString& col, const QString& lit, const QVariant&) {
+         QStringList values{QStringLiteral("Null"), QStringLiteral("'x'")};
+         for (const char* c : {"Colli", "Pezzi", "Numero", "Importo"})
+           values << (col == QLatin1String(c) ? lit : QStringLiteral("Null"));
+         db->execute(QStringLiteral("INSERT INTO Misure VALUES (%1)").arg(values.join(u',')));
+       }},
+      {"INSERT ... SELECT without its column list",
+       [&](const QString& col, const QString& lit, const QVariant&) {
+         QStringList values{QStringLiteral("Null"), QStringLiteral("'x'")};
+         for (const char* c : {"Colli", "Pezzi", "Numero", "Importo"})
+           values << (col == QLatin1String(c) ? lit : QStringLiteral("Null"));
+         db->execute(QStringLiteral("INSERT INTO Misure SELECT %1 FROM Uno").arg(values.join(u',')));
+       }},
+      {"a parameter of an INSERT",
+       [&](const QString& col, const QString&, const QVariant& v) {
+         command(QStringLiteral("INSERT INTO Misure (Nome, %1) VALUES ('x', ?)").arg(col), v);
+       }},
+      {"a parameter of an UPDATE",
+       [&](const QString& col, const QString&, const QVariant& v) {
+         blankRow();
+         command(QStringLiteral("UPDATE Misure SET %1 = ? WHERE Nome = 'x'").arg(col), v);
+       }},
+      {"a sub-select",
+       [&](const QString& col, const QString& lit, const QVariant&) {
+         blankRow();
+         db->execute(QStringLiteral("UPDATE Misure SET %1 = (SELECT %2 FROM Uno) WHERE Nome = 'x'").arg(col, lit));
+       }},
+      {"a saved query read as a table",
+       [&](const QString& col, const QString& lit, const QVariant&) {
+         db->execute(QStringLiteral("INSERT INTO Misure (Nome, %1) SELECT 'x', v FROM (SELECT %2 AS v FROM Uno;)")
+                         .arg(col, lit));
+       }},
+      {"a field set as a window sets it",
+       [&](const QString& col, const QString&, const QVariant& v) {
+         Query q(db.get());
+         q.setSql(QStringLiteral("SELECT * FROM Misure"));
+         q.open();
+         q.append();
+         q.fieldByName(QStringLiteral("Nome")).setValue(QStringLiteral("x"));
+         try {
+           q.fieldByName(col).setValue(v);
+         } catch (const ArchiveError&) {
+           q.cancel();
+           throw;
+         }
+         q.post();
+       }},
+  };
+  for (const Write& w : writes) {
+    for (const Case& c : cases) {
+      const QString column = QString::fromUtf8(c.column);
+      SCOPED_TRACE(std::string(w.what) + ": " + c.column + " = " + c.literal);
+      db->execute(QStringLiteral("DELETE FROM Misure"));
+      try {
+        w.run(column, QString::fromUtf8(c.literal), c.value);
+        if (!c.stored) ADD_FAILURE() << "a value past the column's range was stored";
+      } catch (const ArchiveError& e) {
+        if (c.stored) {
+          ADD_FAILURE() << e.what();
+        } else {
+          EXPECT_TRUE(e.message().contains(QStringLiteral("Overflow: il valore "))) << e.what();
+          EXPECT_TRUE(e.message().contains(QStringLiteral("per il campo '%1'").arg(column))) << e.what();
+        }
+      }
+      Query q(db.get());
+      q.setSql(QStringLiteral("SELECT %1 FROM Misure WHERE Nome = 'x'").arg(column));
+      q.open();
+      if (c.stored) {
+        ASSERT_EQ(q.recordCount(), 1);
+        EXPECT_DOUBLE_EQ(q.field(0).asFloat(), *c.stored);
+      } else {
+        for (q.first(); !q.eof(); q.next()) EXPECT_TRUE(q.field(0).isNull());
+      }
+    }
+  }
+  // A statement of many rows of which one goes past the range stores none.
+  db->execute(QStringLiteral("DELETE FROM Misure"));
+  for (const char* name : {"a", "b", "c"})
+    db->execute(QStringLiteral("INSERT INTO Misure (Nome, Colli) VALUES ('%1', 1)").arg(QLatin1String(name)));
+  EXPECT_THROW(db->execute(QStringLiteral("UPDATE Misure SET Colli = Id * 100")), ArchiveError);
+  EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO Misure (Nome, Colli) SELECT Nome & '2', Id * 100 FROM Misure")),
+               ArchiveError);
+  Query q(db.get());
+  q.setSql(QStringLiteral("SELECT Count(*) FROM Misure WHERE Colli = 1"));
+  q.open();
+  EXPECT_EQ(q.field(0).asInteger(), 3);
+  q.setSql(QStringLiteral("SELECT Count(*) FROM Misure"));
+  q.open();
+  EXPECT_EQ(q.field(0).asInteger(), 3);
 }
 
 // A statement that begins or ends a transaction, however it is written, is

@@ -140,7 +140,7 @@ TEST_F(QueryTest, FieldsReadAndConvertAsTheFormsExpect) {
   const QByteArray picture("\x89PNG\r\n\x1a\n\0\0binary", 18);
   q->fieldByName(QStringLiteral("Foto")).setAsBytes(picture);
   EXPECT_THROW(q->fieldByName(QStringLiteral("Categoria_id")).setAsString(QStringLiteral("dodici")), ArchiveError);
-  EXPECT_THROW(q->fieldByName(QStringLiteral("Categoria_id")).setAsString(QStringLiteral("1,5")), ArchiveError);
+  EXPECT_THROW(q->fieldByName(QStringLiteral("Categoria_id")).setAsString(QStringLiteral("2.147.483.648")), ArchiveError);
   EXPECT_THROW(q->fieldByName(QStringLiteral("Id")).setValue(7), ArchiveError);
   q->post();
   q->requery();

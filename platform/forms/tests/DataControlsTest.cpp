@@ -161,6 +161,25 @@ TEST_F(NumberBoxTest, AWholeNumberBoxRefusesADecimalInsteadOfCuttingIt) {
            [](const QString& text) { return QStringLiteral("'%1' non è un valore valido").arg(text); });
 }
 
+// A number past what its field's kind holds is refused in the box as every
+// write refuses it, with Jet's "Overflow" naming the field, the field keeping
+// its value; the ends of the range are taken.
+TEST_F(NumberBoxTest, ABoxRefusesANumberPastItsFieldsKindAsTheArchiveDoes) {
+  const auto overflow = [](const char* range) {
+    return [range](const QString& text) {
+      return QStringLiteral("Overflow: il valore %1 è fuori dall'intervallo %2 per il campo 'F'.")
+          .arg(text, QString::fromUtf8(range));
+    };
+  };
+  typeEach(QStringLiteral("BYTE"), [](forms::DbEdit&) {},
+           {{"256", true, 7}, {"-1", true, 7}, {"255", false, 255}, {"0", false, 0}},
+           overflow("di un Byte (da 0 a 255)"));
+  sampleData().Connessione.execute(QStringLiteral("DROP TABLE Righe"));
+  typeEach(QStringLiteral("SHORT"), [](forms::DbEdit&) {},
+           {{"32768", true, 7}, {"-32769", true, 7}, {"-32768", false, -32768}},
+           overflow("di un Integer (da -32.768 a 32.767)"));
+}
+
 // A box with bounds takes the numbers between them, ends included, and an
 // empty text; one outside is refused as a text the field cannot take is,
 // the message naming the box, the field keeping its value.
