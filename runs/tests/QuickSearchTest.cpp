@@ -6,12 +6,14 @@
 #include "runs/QuickSearch.h"
 #include "runs/tests/DocumentsFixture.h"
 #include "masterdata/Launcher.h"
+#include "platform/forms/DbGrid.h"
 #include "platform/forms/ValueListModel.h"
 #include "testsupport/archive/ObservedStatements.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 
 using forms::testkit::Driver;
 using runs::TfrmGrigliaRicercheVeloci;
@@ -161,8 +163,10 @@ TEST_F(QuickSearchTest, ASearchShowsItsFirstPageAtOnceAndReadsOnAsTheGridScrolls
 }
 
 // A grid dragged down to its last row again and again reads at each step
-// twice the pages of the step before, never more than its bound: 160 pages
-// come in 8 steps, not 159, each laid out and painted once.
+// at most twice the pages of the step before, never more than its bound of
+// pages, and fewer when its time has passed (so how many steps it takes
+// follows the machine's speed): 160 pages come in 8 steps on an idle
+// machine, not 159, each laid out and painted once, and every row comes.
 TEST_F(QuickSearchTest, AGridScrolledToItsEndGetsThereInAFewBoundedSteps) {
   constexpr int kPage = forms::ValueListModel::kPage;
   {
@@ -186,7 +190,15 @@ TEST_F(QuickSearchTest, AGridScrolledToItsEndGetsThereInAFewBoundedSteps) {
       forms::testkit::settle();
       steps << (q.rowsRead() - before) / kPage;
     }
-    EXPECT_EQ(steps, (QList<int>{1, 2, 4, 8, 16, 32, 64, 32}));
+    int most = 1;
+    int pages = 0;
+    for (const int step : steps) {
+      EXPECT_GE(step, 1);
+      EXPECT_LE(step, most) << "a step read past twice the one before or its bound";
+      most = std::min(2 * most, forms::GridModel::kMostPagesAStep);
+      pages += step;
+    }
+    EXPECT_EQ(pages, 159);  // the first page came with the search
     EXPECT_EQ(s.DBGrid1->model()->rowCount(), 160 * kPage);
   });
 }
