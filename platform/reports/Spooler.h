@@ -40,9 +40,11 @@ int newestJob(const QString& printerName);
 // connection lost on the way), or stopped by the server; "" when the
 // spooler took it. The spooler's library keeps the outcome of the last
 // exchange of this thread, which handing a job over ends with; the job
-// after `newestBefore` (newestJob() before) is then read back, and one
-// whose connection was lost is cancelled unless it is printing or printed,
-// so that a print told as not sent never comes out later.
+// after `newestBefore` (newestJob() before) is then read back, for the
+// library may take a document cut off on its way for sent: a job the
+// server holds without its document, or whose connection was lost and of
+// which the server does not say it has it, is cancelled and told as not
+// sent, so that a print told as not sent never comes out later.
 QString spoolerJobRefusal(const QString& printerName, int newestBefore);
 
 // What a printer's driver offers, as its description (the PPD file the

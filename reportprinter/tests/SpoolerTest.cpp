@@ -144,10 +144,12 @@ TEST(PrintOnASpooler, AJobTheSpoolerRefusesIsTold) {
 }
 
 // The connection cut once the spooler has made the job: before its document
-// arrives, or before the answer that the job is made comes back (the
-// spooler's library then says "Success"). The user reads that the print was
-// not sent and why; nothing is printed or left waiting to print later, and
-// the preview stays.
+// arrives, or before the answer that the job is made comes back. The user
+// reads that the print was not sent and that it was cancelled; nothing is
+// printed or left waiting to print later, and the preview stays. The
+// system's words for the lost link, between the two, are those of the
+// moment the cut meets the library: "Broken pipe" while it writes, none
+// ("Success") while it waits for the answer.
 TEST(PrintOnASpooler, AJobCutOffOnItsWayIsToldAsNotSent) {
   for (const auto where : {printtest::PrivateSpooler::Cut::TheDocument, printtest::PrivateSpooler::Cut::TheAnswerJobMade}) {
     SCOPED_TRACE(where == printtest::PrivateSpooler::Cut::TheDocument ? "the document" : "the answer that the job is made");
@@ -156,9 +158,12 @@ TEST(PrintOnASpooler, AJobCutOffOnItsWayIsToldAsNotSent) {
     if (const QString why = spooler.cutEachJob(where); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     PreviewPrint p;
     ASSERT_NO_FATAL_FAILURE(p.pressStampa());
-    EXPECT_EQ(p.told(), std::vector<std::string>{"La stampa non è stata inviata alla stampante Ufficio: il collegamento con "
-                                                 "il server di stampa si è interrotto prima che la ricevesse, ed è stata "
-                                                 "annullata."});
+    ASSERT_EQ(p.prompter.messages().size(), 1u) << p.prompter.lastText().toStdString();
+    const QString told = p.prompter.lastText();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("La stampa non è stata inviata alla stampante Ufficio: il collegamento con "
+                                               "il server di stampa si è interrotto prima che la ricevesse")) &&
+                told.endsWith(QStringLiteral(", ed è stata annullata.")))
+        << told.toStdString();
     EXPECT_EQ(spooler.pendingJobs(), 0);
     EXPECT_TRUE(spooler.jobs().empty());
     EXPECT_TRUE(p.form.staysOpen());
