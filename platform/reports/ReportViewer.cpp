@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -127,7 +126,7 @@ bool ReportViewer::printerStillThere() {
   }
   // Another printer is offered only once the user knows his is gone; its
   // own options went with it.
-  const QString fallback = QPrinterInfo::defaultPrinterName();
+  const QString fallback = defaultPrinter();
   forms::showMessage(check.message + (fallback.isEmpty() || fallback == selection.printerName
                                           ? QStringLiteral(" Scegli dove stampare.")
                                           : QStringLiteral(" La stampa è proposta sulla stampante predefinita %1: "
@@ -142,10 +141,11 @@ bool ReportViewer::printerStillThere() {
 
 void ReportViewer::printReport() {
   if (!report_ || document_.pageCount() == 0) return;
+  // The toolkit's printer reads the saved defaults as they are now, without
+  // a file that would hold it: those left out are told first.
+  const QStringList leftOut = refreshSavedDefaults();
   if (!printerStillThere()) return;
-  // The toolkit's printer reads the saved defaults too: the files left out
-  // are told first.
-  for (const QString& text : savedDefaultsLeftOut()) forms::showMessage(text, kPrintCaption);
+  for (const QString& text : leftOut) forms::showMessage(text, kPrintCaption);
   QPrinter printer(QPrinter::HighResolution);
   report_->configurePrinter(printer);
   if (!forms::printDialog(printer, document_.pageCount())) return;

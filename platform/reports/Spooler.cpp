@@ -236,6 +236,19 @@ PrinterCheck presenceIn(const QString& printerName, ipp_t* response, ServerLink:
 
 }  // namespace
 
+QString defaultPrinter() {
+  // The library reads the saved defaults for it.
+  refreshSavedDefaults();
+  ServerLink link;
+  if (link.http() == nullptr) return {};
+  cups_dest_t* dest = cupsGetNamedDest(link.http(), nullptr, nullptr);
+  if (dest == nullptr) return {};
+  QString name = QString::fromUtf8(dest->name);
+  if (dest->instance) name += u'/' + QString::fromUtf8(dest->instance);
+  cupsFreeDests(1, dest);
+  return name;
+}
+
 PrinterCheck checkPrinter(const QString& printerName) {
   ServerLink::Outcome outcome;
   ipp_t* response = printerAttributes(printerName, {"printer-state"}, outcome);

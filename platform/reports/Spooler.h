@@ -16,6 +16,15 @@ namespace reports {
 // ("Laser"), or an instance of one ("Laser/bianco", the queue with options
 // the user saved for it), which is asked about, and prints, as its queue.
 
+// The printer the spooler names as the default, as a plain "lp" takes it:
+// the user's own ($LPDEST, $PRINTER, the "Default" line of his lpoptions),
+// else the machine's, else the print server's; a queue or an instance
+// ("Laser/bianco"). "" for none, or when the server does not answer within
+// kServerSeconds. Never the toolkit's first printer by name, which the
+// toolkit takes when its own reading of the lpoptions files loses the
+// server's default.
+QString defaultPrinter();
+
 // Whether the spooler still has the printer: it has it, it answers but has
 // no such printer (deleted meanwhile), or the print server does not answer.
 enum class PrinterPresence { Present, Gone, ServerSilent };

@@ -369,7 +369,7 @@ TEST(SavedDefaults, TheReaderKeepsToItsBounds) {
                                           " è lasciato fuori: " + c.why + ". La stampa esce senza le scelte salvate in esso."}
                : std::vector<std::string>{};
     std::vector<std::string> leftOut;
-    for (const QString& text : reports::savedDefaultsLeftOut()) leftOut.push_back(text.toStdString());
+    for (const QString& text : reports::refreshSavedDefaults()) leftOut.push_back(text.toStdString());
     EXPECT_EQ(leftOut, told);
   }
 }
