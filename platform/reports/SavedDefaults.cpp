@@ -102,14 +102,17 @@ std::vector<SavedFile> savedFiles() {
   return {readSavedFile(serverRoot() + u'/' + kFileName), readSavedFile(userFolder() + u'/' + kFileName)};
 }
 
-// The options one file's text saves for the printer, added to those given:
-// its first "Dest" or "Default" line for that very name (a queue, or a
-// queue's instance "queue/instance"), read by the spooler's library.
+// The options one file's text saves for the printer, put over those given:
+// its "Dest" and "Default" lines for that very name (a queue, or a queue's
+// instance "queue/instance"), read by the spooler's library, the first line
+// as the spooler takes it for a print and a later one adding only what the
+// first lacks ("Default Laser/bianco" alone, its options on a "Dest" line).
 int addSavedOptions(const QByteArray& text, const QByteArray& printer, int count, cups_option_t** options) {
   QTemporaryFile copy;
   if (text.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush()) return count;
   cups_file_t* file = cupsFileOpen(QFile::encodeName(copy.fileName()).constData(), "r");
   if (file == nullptr) return count;
+  std::vector<QByteArray> lines;
   char line[8192];
   char* rest = nullptr;
   int number = 0;
@@ -117,11 +120,15 @@ int addSavedOptions(const QByteArray& text, const QByteArray& printer, int count
     if (rest == nullptr || (qstricmp(line, "dest") != 0 && qstricmp(line, "default") != 0)) continue;
     const char* end = rest;
     while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (QByteArrayView(rest, end - rest).compare(printer, Qt::CaseInsensitive) != 0) continue;
-    count = cupsParseOptions(end, count, options);
-    break;
+    if (QByteArrayView(rest, end - rest).compare(printer, Qt::CaseInsensitive) == 0) lines.emplace_back(end);
   }
   cupsFileClose(file);
+  // The last line first, so that each earlier one goes over it.
+  cups_option_t* saved = nullptr;
+  int savedCount = 0;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) savedCount = cupsParseOptions(it->constData(), savedCount, &saved);
+  for (int i = 0; i < savedCount; ++i) count = cupsAddOption(saved[i].name, saved[i].value, count, options);
+  cupsFreeOptions(savedCount, saved);
   return count;
 }
 
