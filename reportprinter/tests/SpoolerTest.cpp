@@ -536,6 +536,11 @@ TEST(SavedDefaults, APrintGoesToTheSpoolersDefaultWithItsOptionsInItsOwnColour) 
       PreviewPrint p(QString::fromUtf8(c.setup), c.colour);
       ASSERT_NO_FATAL_FAILURE(p.pressStampa());
       EXPECT_EQ(p.told(), std::vector<std::string>{});
+      // The set-up opens on that printer too.
+      if (*c.setup) {
+        ASSERT_EQ(p.prompter.setupsOffered().size(), 1u);
+        EXPECT_EQ(p.prompter.setupsOffered()[0].printerName, QStringLiteral("Laser"));
+      }
     }
     return;
   }
