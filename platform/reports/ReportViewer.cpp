@@ -112,6 +112,12 @@ const QString kPrintCaption = QStringLiteral("Stampa");
 
 bool ReportViewer::printerStillThere() {
   PrinterSelection selection = report_->printerSelection();
+  // A report that went without a printer (none answered then) takes the
+  // spooler's default now, never the toolkit's first printer by name.
+  if (selection.outputFile.isEmpty() && selection.printerName.isEmpty()) {
+    selection.printerName = defaultPrinter();
+    report_->setPrinterSelection(selection);
+  }
   if (!selection.outputFile.isEmpty() || selection.printerName.isEmpty()) return true;
   const PrinterCheck check = checkPrinter(selection.printerName);
   switch (check.presence) {
