@@ -195,7 +195,8 @@ std::optional<bool> runPrintDialog(QPrintDialog& dialog, QPrinter& printer) {
   after.printerOptions = mergedOptions(before.printerOptions, after.printerOptions);
   after.paperSource = before.paperSource;
   // A colour that was the printer's own follows the printer picked.
-  after.colour = after.printerName != before.printerName && before.colour == ownColour(before.printerName) ? -1 : before.colour;
+  const bool followsThePrinter = after.printerName != before.printerName && before.colour == ownColour(before.printerName);
+  after.colour = followsThePrinter ? -1 : before.colour;
   after.paperSize.clear();
   after.landscape.reset();
   applyChoice(after, printer);

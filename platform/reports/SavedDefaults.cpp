@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cups/cups.h>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <fcntl.h>
 #include <pwd.h>
@@ -102,31 +103,42 @@ std::vector<SavedFile> savedFiles() {
   return {readSavedFile(serverRoot() + u'/' + kFileName), readSavedFile(userFolder() + u'/' + kFileName)};
 }
 
-// The options one file's text saves for the printer, put over those given:
-// its "Dest" and "Default" lines for that very name (a queue, or a queue's
-// instance "queue/instance"), read by the spooler's library, the first line
-// as the spooler takes it for a print and a later one adding only what the
-// first lacks ("Default Laser/bianco" alone, its options on a "Dest" line).
-int addSavedOptions(const QByteArray& text, const QByteArray& printer, int count, cups_option_t** options) {
+// Each "Dest" and "Default" line of one file's text, read by the spooler's
+// library: whether it is a "Default" one, the queue or instance it names
+// ("Laser", "Laser/bianco") and the options after the name.
+void forEachLine(const QByteArray& text, const std::function<void(bool, QByteArrayView, const char*)>& take) {
   QTemporaryFile copy;
-  if (text.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush()) return count;
+  if (text.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush()) return;
   cups_file_t* file = cupsFileOpen(QFile::encodeName(copy.fileName()).constData(), "r");
-  if (file == nullptr) return count;
-  std::vector<QByteArray> lines;
+  if (file == nullptr) return;
   char line[8192];
   char* rest = nullptr;
   int number = 0;
   while (cupsFileGetConf(file, line, sizeof line, &rest, &number)) {
-    if (rest == nullptr || (qstricmp(line, "dest") != 0 && qstricmp(line, "default") != 0)) continue;
+    const bool isDefault = qstricmp(line, "default") == 0;
+    if (rest == nullptr || (!isDefault && qstricmp(line, "dest") != 0)) continue;
     const char* end = rest;
     while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (QByteArrayView(rest, end - rest).compare(printer, Qt::CaseInsensitive) == 0) lines.emplace_back(end);
+    take(isDefault, QByteArrayView(rest, end - rest), end);
   }
   cupsFileClose(file);
+}
+
+// The options one file's text saves for the printer, put over those given:
+// its "Dest" and "Default" lines for that very name (a queue, or a queue's
+// instance "queue/instance"), the first line as the spooler takes it for a
+// print and a later one adding only what the first lacks ("Default
+// Laser/bianco" alone, its options on a "Dest" line).
+int addSavedOptions(const QByteArray& text, const QByteArray& printer, int count, cups_option_t** options) {
+  std::vector<QByteArray> lines;
+  forEachLine(text, [&](bool, QByteArrayView name, const char* rest) {
+    if (name.compare(printer, Qt::CaseInsensitive) == 0) lines.emplace_back(rest);
+  });
   // The last line first, so that each earlier one goes over it.
   cups_option_t* saved = nullptr;
   int savedCount = 0;
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it) savedCount = cupsParseOptions(it->constData(), savedCount, &saved);
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    savedCount = cupsParseOptions(it->constData(), savedCount, &saved);
   for (int i = 0; i < savedCount; ++i) count = cupsAddOption(saved[i].name, saved[i].value, count, options);
   cupsFreeOptions(savedCount, saved);
   return count;
@@ -211,6 +223,18 @@ QStringList savedDefaults(const QString& printerName) {
   for (int i = 0; i < count; ++i) out << QString::fromUtf8(options[i].name) + u'=' + QString::fromUtf8(options[i].value);
   cupsFreeOptions(count, options);
   return out;
+}
+
+QString savedDefaultPrinter() {
+  const std::vector<SavedFile> files = savedFiles();
+  for (auto file = files.rbegin(); file != files.rend(); ++file) {
+    QString named;
+    forEachLine(file->text, [&named](bool isDefault, QByteArrayView name, const char*) {
+      if (isDefault && named.isEmpty()) named = QString::fromUtf8(name);
+    });
+    if (!named.isEmpty()) return named;
+  }
+  return {};
 }
 
 QStringList refreshSavedDefaults() {

@@ -35,6 +35,11 @@ inline constexpr int kMaxSavedDefaultsLines = 10000;
 // over them. A file left out gives none.
 QStringList savedDefaults(const QString& printerName);
 
+// The printer the saved defaults name as the default: the first "Default"
+// line of the user's file, else of the machine's ("Laser", "Laser/bianco");
+// "" for none.
+QString savedDefaultPrinter();
+
 // Judges both files as they are now and gives the spooler's library the
 // copy of each that is sound, none of one left out (or absent). Returns what
 // the user is told of each file left out, naming it and why; none when both

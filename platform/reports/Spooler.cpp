@@ -237,15 +237,21 @@ PrinterCheck presenceIn(const QString& printerName, ipp_t* response, ServerLink:
 }  // namespace
 
 QString defaultPrinter() {
-  // The library reads the saved defaults for it.
-  refreshSavedDefaults();
+  // The user's choice for this session, as the spooler's library takes it.
+  if (const QString named = qEnvironmentVariable("LPDEST"); !named.isEmpty()) return named;
+  if (const QString named = qEnvironmentVariable("PRINTER"); !named.isEmpty() && named != u"lp") return named;
+  if (const QString saved = savedDefaultPrinter(); !saved.isEmpty()) return saved;
+  // The print server's.
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
   ServerLink link;
-  if (link.http() == nullptr) return {};
-  cups_dest_t* dest = cupsGetNamedDest(link.http(), nullptr, nullptr);
-  if (dest == nullptr) return {};
-  QString name = QString::fromUtf8(dest->name);
-  if (dest->instance) name += u'/' + QString::fromUtf8(dest->instance);
-  cupsFreeDests(1, dest);
+  ServerLink::Outcome outcome;
+  ipp_t* response = link.ask(request, "/", kMaxAttributesBytes, outcome);
+  QString name;
+  if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (ipp_attribute_t* printer = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
+      name = QString::fromUtf8(ippGetString(printer, 0, nullptr));
+  ippDelete(response);
   return name;
 }
 
@@ -370,7 +376,8 @@ QString spoolerJobRefusal(const QString& printerName, int newestBefore) {
         .arg(printerName, job->reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(job->reason));
   // A job being printed or printed arrived, and so did one waiting its turn
   // with its document.
-  if (job && (job->state == IPP_JSTATE_PROCESSING || job->state == IPP_JSTATE_COMPLETED || job->documents > 0)) return {};
+  if (job && (job->state == IPP_JSTATE_PROCESSING || job->state == IPP_JSTATE_COMPLETED || job->documents > 0))
+    return {};
   // One without its document (or of which the server does not say) waits
   // for a document that never comes: it is cancelled, so that a print the
   // user is told was not sent never comes out later.

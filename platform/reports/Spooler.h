@@ -20,9 +20,10 @@ namespace reports {
 // the user's own ($LPDEST, $PRINTER, the "Default" line of his lpoptions),
 // else the machine's, else the print server's; a queue or an instance
 // ("Laser/bianco"). "" for none, or when the server does not answer within
-// kServerSeconds. Never the toolkit's first printer by name, which the
-// toolkit takes when its own reading of the lpoptions files loses the
-// server's default.
+// kServerSeconds. The saved files are read by this program's bounded reader
+// (SavedDefaults.h), never by the spooler's library. Never the toolkit's
+// first printer by name, which the toolkit takes when its own reading of
+// the lpoptions files loses the server's default.
 QString defaultPrinter();
 
 // Whether the spooler still has the printer: it has it, it answers but has

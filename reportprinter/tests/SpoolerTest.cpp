@@ -192,7 +192,8 @@ TEST(PrintWithoutSpooler, IsRefusedWithAMessageAndThePreviewStays) {
 // answer never ends, and one that sends its answer a byte every 0.1 s:
 // reading a printer's driver ends within the bounds of the wait and of the
 // size, with none of its options and the reason to tell; the printer is
-// told as out of reach, not as gone, within the wait's bound too.
+// told as out of reach, not as gone, and the default printer asked for,
+// within the wait's bound too.
 TEST(PrintServerBounds, AServerThatStallsGivesNoDriverAndSaysWhy) {
   const std::tuple<const char*, printtest::StallingServer::Kind, const char*> cases[] = {
       {"silent", printtest::StallingServer::Kind::Silent, "nessuna risposta entro 5 secondi"},
@@ -211,6 +212,10 @@ TEST(PrintServerBounds, AServerThatStallsGivesNoDriverAndSaysWhy) {
     EXPECT_LT(clock.elapsed(), 2 * reports::kServerSeconds * 1000);
     clock.restart();
     EXPECT_EQ(reports::checkPrinter(QStringLiteral("Ufficio")).presence, reports::PrinterPresence::ServerSilent);
+    EXPECT_LT(clock.elapsed(), 2 * reports::kServerSeconds * 1000);
+    // Nor does asking it for its default printer wait longer.
+    clock.restart();
+    reports::defaultPrinter();
     EXPECT_LT(clock.elapsed(), 2 * reports::kServerSeconds * 1000);
   }
 }
