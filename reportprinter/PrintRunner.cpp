@@ -7,12 +7,12 @@
 #include "core/TextUtils.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
+#include "platform/reports/Spooler.h"
 #include "schema/Schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -296,13 +296,12 @@ void PrintRunner::exportReport(const reports::Report& report, const QString& fil
 }
 
 void PrintRunner::choosePrinter(reports::Report& report) {
+  // The spooler's default printer, on which the set-up opens too; a machine
+  // without printers keeps none: the report still shows and exports.
+  report.selectPrinter(reports::defaultPrinter());
   if (settings_.Setup) {
     const forms::PrinterChoice choice = forms::printerSetupDialog(PrinterChoiceOf(report));
     if (choice.accepted) ApplyPrinterChoice(choice, report);
-  } else {
-    // A machine without printers keeps no printer: the report still shows
-    // and exports.
-    report.selectPrinter(QPrinterInfo::defaultPrinterName());
   }
 }
 

@@ -68,6 +68,13 @@ void fitCaption(QMessageBox& box) {
                 grid->columnCount());
 }
 
+// The colour a printer prints of its own (1 colour, 0 grey), -1 for no
+// printer.
+int ownColour(const QString& printerName) {
+  if (printerName.isEmpty()) return -1;
+  return QPrinterInfo::printerInfo(printerName).defaultColorMode() == QPrinter::Color ? 1 : 0;
+}
+
 // The paper the user chose under "Proprietà" of the set-up, "" when he
 // chose none: the paper it opened on, or the one a printer picked there
 // brings as its own.
@@ -187,7 +194,9 @@ std::optional<bool> runPrintDialog(QPrintDialog& dialog, QPrinter& printer) {
   PrinterChoice after = choiceOf(printer);
   after.printerOptions = mergedOptions(before.printerOptions, after.printerOptions);
   after.paperSource = before.paperSource;
-  after.colour = before.colour;
+  // A colour that was the printer's own follows the printer picked.
+  const bool followsThePrinter = after.printerName != before.printerName && before.colour == ownColour(before.printerName);
+  after.colour = followsThePrinter ? -1 : before.colour;
   after.paperSize.clear();
   after.landscape.reset();
   applyChoice(after, printer);
@@ -261,6 +270,8 @@ class QtPrompter final : public Prompter {
     if (!opened) return {};
     PrinterChoice choice = choiceOf(printer);
     choice.accepted = true;
+    // Colour left to the printer stays so while the printer's own is kept.
+    if (current.colour < 0 && choice.colour == ownColour(choice.printerName)) choice.colour = -1;
     // A paper is chosen under "Proprietà" alone.
     choice.paperSize = *opened ? paperChosen(offered, choice) : QString();
     return choice;
@@ -428,6 +439,10 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer) {
   printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.paperSource));
   if (choice.duplex >= 0) printer.setDuplex(static_cast<QPrinter::DuplexMode>(choice.duplex));
   if (choice.colour >= 0) printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);
+  // Colour left to the printer is its own: the toolkit keeps the grey of the
+  // printer it opened on when another is set.
+  else if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+    printer.setColorMode(QPrinterInfo(printer).defaultColorMode());
   // The printer's own options, and the tray as the spooler's option: the
   // paper source alone does not reach the spooler.
   const QString tray = trayName(choice.paperSource);

@@ -424,7 +424,10 @@ QStringList Report::fitToPrinter(QPrinter& printer) {
     told << QStringLiteral("Le opzioni della stampante %1 non sono state lette dal server di stampa (%2): la stampa "
                            "esce con le scelte fatte, senza controllarle.")
                 .arg(name, driver.unread);
-  if (printer.colorMode() == QPrinter::GrayScale) options = forms::mergedOptions(options, greyOptions(driver));
+  // Grey asked of a printer that prints colour of its own; a printer's own
+  // grey asks for nothing.
+  if (printer.colorMode() == QPrinter::GrayScale && info.defaultColorMode() == QPrinter::Color)
+    options = forms::mergedOptions(options, greyOptions(driver));
   if (driver.known()) {
     const DriverDescription chosenOn = printer_.printerName == name ? driver : driverOf(printer_.printerName);
     QStringList kept, lacking;

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,6 +113,12 @@ const QString kPrintCaption = QStringLiteral("Stampa");
 
 bool ReportViewer::printerStillThere() {
   PrinterSelection selection = report_->printerSelection();
+  // A report that went without a printer (none answered then) takes the
+  // spooler's default now, never the toolkit's first printer by name.
+  if (selection.outputFile.isEmpty() && selection.printerName.isEmpty()) {
+    selection.printerName = defaultPrinter();
+    report_->setPrinterSelection(selection);
+  }
   if (!selection.outputFile.isEmpty() || selection.printerName.isEmpty()) return true;
   const PrinterCheck check = checkPrinter(selection.printerName);
   switch (check.presence) {
@@ -128,7 +133,7 @@ bool ReportViewer::printerStillThere() {
   }
   // Another printer is offered only once the user knows his is gone; its
   // own options went with it.
-  const QString fallback = QPrinterInfo::defaultPrinterName();
+  const QString fallback = defaultPrinter();
   forms::showMessage(check.message + (fallback.isEmpty() || fallback == selection.printerName
                                           ? QStringLiteral(" Scegli dove stampare.")
                                           : QStringLiteral(" La stampa è proposta sulla stampante predefinita %1: "
@@ -143,10 +148,11 @@ bool ReportViewer::printerStillThere() {
 
 void ReportViewer::printReport() {
   if (!report_ || document_.pageCount() == 0) return;
+  // The toolkit's printer reads the saved defaults as they are now, without
+  // a file that would hold it: those left out are told first.
+  const QStringList leftOut = refreshSavedDefaults();
   if (!printerStillThere()) return;
-  // The toolkit's printer reads the saved defaults too: the files left out
-  // are told first.
-  for (const QString& text : savedDefaultsLeftOut()) forms::showMessage(text, kPrintCaption);
+  for (const QString& text : leftOut) forms::showMessage(text, kPrintCaption);
   QPrinter printer(QPrinter::HighResolution);
   report_->configurePrinter(printer);
   if (!forms::printDialog(printer, document_.pageCount())) return;

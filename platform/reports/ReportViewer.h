@@ -50,7 +50,7 @@ class ReportViewer : public QWidget {
  private:
   void refresh();
   // false when the print cannot go (told); a printer gone is told and the
-  // report's printer becomes the default one.
+  // report's printer becomes the default one, as does no printer.
   bool printerStillThere();
 
   std::shared_ptr<Report> report_;

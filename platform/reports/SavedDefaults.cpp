@@ -4,12 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cctype>
 #include <cerrno>
 #include <cups/cups.h>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -45,18 +49,20 @@ struct SavedFile {
   QString path;
   QByteArray text;
   QString leftOut;  // in Italian; "" when read whole or absent
+  bool present = false;  // there is a file of that name
 };
 
 // The file read whole when it is a regular one within the bounds. It is
 // opened without waiting (a named pipe no one writes answers at once) and
 // judged by what was opened, so that nothing swapped in meanwhile is read.
 SavedFile readSavedFile(const QString& path) {
-  SavedFile out{path, {}, {}};
+  SavedFile out{path, {}, {}, false};
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) out.leftOut = QStringLiteral("non si può leggere");
     return out;
   }
+  out.present = true;
   const QString tooLarge =
       QStringLiteral("è più grande di %1 MB").arg(regional::formatNumber(double(kMaxSavedDefaultsBytes) / (1024 * 1024), 0));
   struct stat status {};
@@ -97,37 +103,55 @@ std::vector<SavedFile> savedFiles() {
   return {readSavedFile(serverRoot() + u'/' + kFileName), readSavedFile(userFolder() + u'/' + kFileName)};
 }
 
-// The options one file's text saves for the printer, added to those given:
-// its first "Dest" or "Default" line for that very name (a queue, or a
-// queue's instance "queue/instance"), read by the spooler's library.
-int addSavedOptions(const QByteArray& text, const QByteArray& printer, int count, cups_option_t** options) {
+// Each "Dest" and "Default" line of one file's text, read by the spooler's
+// library: whether it is a "Default" one, the queue or instance it names
+// ("Laser", "Laser/bianco") and the options after the name.
+void forEachLine(const QByteArray& text, const std::function<void(bool, QByteArrayView, const char*)>& take) {
   QTemporaryFile copy;
-  if (text.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush()) return count;
+  if (text.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush()) return;
   cups_file_t* file = cupsFileOpen(QFile::encodeName(copy.fileName()).constData(), "r");
-  if (file == nullptr) return count;
+  if (file == nullptr) return;
   char line[8192];
   char* rest = nullptr;
   int number = 0;
   while (cupsFileGetConf(file, line, sizeof line, &rest, &number)) {
-    if (rest == nullptr || (qstricmp(line, "dest") != 0 && qstricmp(line, "default") != 0)) continue;
+    const bool isDefault = qstricmp(line, "default") == 0;
+    if (rest == nullptr || (!isDefault && qstricmp(line, "dest") != 0)) continue;
     const char* end = rest;
     while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (QByteArrayView(rest, end - rest).compare(printer, Qt::CaseInsensitive) != 0) continue;
-    count = cupsParseOptions(end, count, options);
-    break;
+    take(isDefault, QByteArrayView(rest, end - rest), end);
   }
   cupsFileClose(file);
+}
+
+// The options one file's text saves for the printer, put over those given:
+// its "Dest" and "Default" lines for that very name (a queue, or a queue's
+// instance "queue/instance"), the first line as the spooler takes it for a
+// print and a later one adding only what the first lacks ("Default
+// Laser/bianco" alone, its options on a "Dest" line).
+int addSavedOptions(const QByteArray& text, const QByteArray& printer, int count, cups_option_t** options) {
+  std::vector<QByteArray> lines;
+  forEachLine(text, [&](bool, QByteArrayView name, const char* rest) {
+    if (name.compare(printer, Qt::CaseInsensitive) == 0) lines.emplace_back(rest);
+  });
+  // The last line first, so that each earlier one goes over it.
+  cups_option_t* saved = nullptr;
+  int savedCount = 0;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    savedCount = cupsParseOptions(it->constData(), savedCount, &saved);
+  for (int i = 0; i < savedCount; ++i) count = cupsAddOption(saved[i].name, saved[i].value, count, options);
+  cupsFreeOptions(savedCount, saved);
   return count;
 }
 
-// A copy of the folder for the spooler's library: a link to each of its
-// entries but the lpoptions file. Its path, "" when it could not be made.
-QString copyWithoutSavedDefaults(const QString& folder, const QString& copy) {
-  if (!QDir().mkpath(copy)) return {};
+// The folder's entries but the lpoptions file, linked into the copy made
+// for the spooler's library; false when the copy could not be made.
+bool linkAllButSavedDefaults(const QString& folder, const QString& copy) {
+  if (!QDir().mkpath(copy)) return false;
   const QDir from(folder);
   for (const QString& entry : from.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     if (entry != kFileName) QFile::link(from.filePath(entry), QDir(copy).filePath(entry));
-  return copy;
+  return true;
 }
 
 // The variable set to the value for the spooler's library to take: the
@@ -139,22 +163,43 @@ void setForTheLibrary(const char* name, const QString& value) {
   ::putenv(kept->back().data());
 }
 
-}  // namespace
+// The folders the spooler's library reads the saved defaults from once it
+// is guarded, in place of the machine's and the user's, and what of each
+// file they hold now (none: no file).
+struct LibraryCopies {
+  QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/velmora-stampanti-XXXXXX")};
+  QString machineFile, userFile;
+  std::optional<QByteArray> machineHeld, userHeld;
+};
 
-QStringList savedDefaults(const QString& printerName) {
-  const QByteArray printer = printerName.toUtf8();
-  cups_option_t* options = nullptr;
-  int count = 0;
-  for (const SavedFile& file : savedFiles()) count = addSavedOptions(file.text, printer, count, &options);
-  QStringList out;
-  for (int i = 0; i < count; ++i) out << QString::fromUtf8(options[i].name) + u'=' + QString::fromUtf8(options[i].value);
-  cupsFreeOptions(count, options);
-  return out;
+// Made once the library is guarded; they go when the program ends.
+std::optional<LibraryCopies>& libraryCopies() {
+  static std::optional<LibraryCopies> copies;
+  return copies;
 }
 
-QStringList savedDefaultsLeftOut() {
+// The copy holds the text (none: no file), written whole before it takes
+// the file's name, so that the library never reads half of it.
+void hold(const QString& path, const std::optional<QByteArray>& text, std::optional<QByteArray>& held) {
+  if (text == held) return;
+  if (!text) {
+    if (QFile::remove(path) || !QFileInfo::exists(path)) held.reset();
+    return;
+  }
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(*text) == text->size() && file.commit()) held = text;
+}
+
+// What the library is given of a file: its text when it was read whole,
+// none when it is absent or left out.
+std::optional<QByteArray> givenOf(const SavedFile& file) {
+  if (!file.leftOut.isEmpty() || !file.present) return std::nullopt;
+  return file.text;
+}
+
+QStringList toldOf(const std::vector<SavedFile>& files) {
   QStringList out;
-  for (const SavedFile& file : savedFiles())
+  for (const SavedFile& file : files)
     if (!file.leftOut.isEmpty())
       out << QStringLiteral("Il file delle impostazioni di stampa salvate %1 è lasciato fuori: %2. La stampa esce senza "
                             "le scelte salvate in esso.")
@@ -162,29 +207,74 @@ QStringList savedDefaultsLeftOut() {
   return out;
 }
 
-void guardSavedDefaults() {
+}  // namespace
+
+QStringList savedDefaults(const QString& printerName) {
+  const QByteArray printer = printerName.toUtf8();
+  const QByteArray queue = printerName.section(u'/', 0, 0).toUtf8();
   const std::vector<SavedFile> files = savedFiles();
-  const bool machineLeftOut = !files[0].leftOut.isEmpty(), userLeftOut = !files[1].leftOut.isEmpty();
-  if (!machineLeftOut && !userLeftOut) return;
-  // The copies stay while the program runs.
-  static QTemporaryDir copies(QDir::tempPath() + QStringLiteral("/velmora-stampanti-XXXXXX"));
-  if (!copies.isValid()) return;
+  cups_option_t* options = nullptr;
+  int count = 0;
+  // An instance takes what is saved for its queue, and its own over it.
+  if (queue != printer)
+    for (const SavedFile& file : files) count = addSavedOptions(file.text, queue, count, &options);
+  for (const SavedFile& file : files) count = addSavedOptions(file.text, printer, count, &options);
+  QStringList out;
+  for (int i = 0; i < count; ++i) out << QString::fromUtf8(options[i].name) + u'=' + QString::fromUtf8(options[i].value);
+  cupsFreeOptions(count, options);
+  return out;
+}
+
+QString savedDefaultPrinter() {
+  const std::vector<SavedFile> files = savedFiles();
+  for (auto file = files.rbegin(); file != files.rend(); ++file) {
+    QString named;
+    forEachLine(file->text, [&named](bool isDefault, QByteArrayView name, const char*) {
+      if (isDefault && named.isEmpty()) named = QString::fromUtf8(name);
+    });
+    if (!named.isEmpty()) return named;
+  }
+  return {};
+}
+
+QStringList refreshSavedDefaults() {
+  const std::vector<SavedFile> files = savedFiles();
+  if (std::optional<LibraryCopies>& copies = libraryCopies()) {
+    hold(copies->machineFile, givenOf(files[0]), copies->machineHeld);
+    hold(copies->userFile, givenOf(files[1]), copies->userHeld);
+  }
+  return toldOf(files);
+}
+
+void guardSavedDefaults() {
+  std::optional<LibraryCopies>& copies = libraryCopies();
+  if (copies) {
+    refreshSavedDefaults();
+    return;
+  }
+  copies.emplace();
+  const QString server = copies->folder.filePath(QStringLiteral("server"));
+  const QString home = copies->folder.filePath(QStringLiteral("home"));
+  if (!copies->folder.isValid() || !linkAllButSavedDefaults(serverRoot(), server) ||
+      !linkAllButSavedDefaults(userFolder(), home + QStringLiteral("/.cups"))) {
+    // The library then reads the files themselves: those left out are
+    // still told.
+    copies.reset();
+    return;
+  }
+  copies->machineFile = server + u'/' + kFileName;
+  copies->userFile = home + QStringLiteral("/.cups/") + kFileName;
+  refreshSavedDefaults();
   struct Held {
     const char* name;
     bool set;
     QByteArray value;
   };
   std::vector<Held> held;
-  const auto point = [&held](const char* name, const QString& folder) {
+  for (const auto& [name, folder] : {std::pair{"CUPS_SERVERROOT", server}, std::pair{"HOME", home}}) {
     held.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
     setForTheLibrary(name, folder);
-  };
-  if (machineLeftOut)
-    if (const QString copy = copyWithoutSavedDefaults(serverRoot(), copies.filePath(QStringLiteral("server"))); !copy.isEmpty())
-      point("CUPS_SERVERROOT", copy);
-  if (userLeftOut)
-    if (!copyWithoutSavedDefaults(userFolder(), copies.filePath(QStringLiteral("home/.cups"))).isEmpty())
-      point("HOME", copies.filePath(QStringLiteral("home")));
+  }
   // The library takes its folders from the environment now, for this thread.
   cupsLastError();
   // The program and the programs it starts keep the environment they had.

@@ -236,6 +236,25 @@ PrinterCheck presenceIn(const QString& printerName, ipp_t* response, ServerLink:
 
 }  // namespace
 
+QString defaultPrinter() {
+  // The user's choice for this session, as the spooler's library takes it.
+  if (const QString named = qEnvironmentVariable("LPDEST"); !named.isEmpty()) return named;
+  if (const QString named = qEnvironmentVariable("PRINTER"); !named.isEmpty() && named != u"lp") return named;
+  if (const QString saved = savedDefaultPrinter(); !saved.isEmpty()) return saved;
+  // The print server's.
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+  ServerLink link;
+  ServerLink::Outcome outcome;
+  ipp_t* response = link.ask(request, "/", kMaxAttributesBytes, outcome);
+  QString name;
+  if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (ipp_attribute_t* printer = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
+      name = QString::fromUtf8(ippGetString(printer, 0, nullptr));
+  ippDelete(response);
+  return name;
+}
+
 PrinterCheck checkPrinter(const QString& printerName) {
   ServerLink::Outcome outcome;
   ipp_t* response = printerAttributes(printerName, {"printer-state"}, outcome);
@@ -267,6 +286,7 @@ struct JobState {
   int id = 0;
   int state = 0;  // an ipp_jstate_t
   QString reason;  // its state message
+  int documents = -1;  // the documents it holds; -1 when the server did not say
 };
 
 // The user's jobs on the printer's queue from the job `from` on; none when
@@ -277,8 +297,8 @@ std::optional<std::vector<JobState>> jobsFrom(const QString& printerName, int fr
   ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", from);
-  static const char* const wanted[] = {"job-id", "job-state", "job-state-message"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+  static const char* const wanted[] = {"job-id", "job-state", "job-state-message", "number-of-documents"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
   ServerLink link;
   ServerLink::Outcome outcome;
   ipp_t* response = link.ask(request, "/", kMaxAttributesBytes, outcome);
@@ -298,6 +318,7 @@ std::optional<std::vector<JobState>> jobsFrom(const QString& printerName, int fr
         if (!qstrcmp(name, "job-id")) job.id = ippGetInteger(a, 0);
         else if (!qstrcmp(name, "job-state")) job.state = ippGetInteger(a, 0);
         else if (!qstrcmp(name, "job-state-message")) job.reason = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+        else if (!qstrcmp(name, "number-of-documents")) job.documents = ippGetInteger(a, 0);
       }
     }
   }
@@ -342,8 +363,9 @@ QString spoolerJobRefusal(const QString& printerName, int newestBefore) {
                                                                                         : QStringLiteral(" (%1)").arg(words);
   const QString notSent = QStringLiteral("La stampa non è stata inviata alla stampante %1: il collegamento con il server "
                                          "di stampa si è interrotto prima che la ricevesse%2.");
-  // The job as its server has it now: the library tells nothing of a
-  // document cut off on its way once the job was made, which it cancels.
+  // The job as its server has it now, whatever the library says: the
+  // library can tell a document cut off on its way as sent, when it meets
+  // the lost connection only once it has stopped waiting for an answer.
   std::optional<JobState> job;
   if (newestBefore >= 0)
     if (const std::optional<std::vector<JobState>> jobs = jobsFrom(printerName, newestBefore + 1); jobs && !jobs->empty())
@@ -352,14 +374,18 @@ QString spoolerJobRefusal(const QString& printerName, int newestBefore) {
   if (job && job->state == IPP_JSTATE_ABORTED)
     return QStringLiteral("La stampa per la stampante %1 è stata interrotta dal server di stampa%2.")
         .arg(printerName, job->reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(job->reason));
-  // A job being printed or printed arrived, whatever the library says.
-  if (job && (job->state == IPP_JSTATE_PROCESSING || job->state == IPP_JSTATE_COMPLETED)) return {};
-  if (!linkLost) return {};
-  // One the library lost the link to waits in the queue, perhaps for a
-  // document that never comes: it is cancelled, so that a print the user is
-  // told was not sent never comes out later.
-  if (job && cancelJob(printerName, job->id)) return notSent.arg(printerName, why + QStringLiteral(", ed è stata annullata"));
-  return notSent.arg(printerName, why);
+  // A job being printed or printed arrived, and so did one waiting its turn
+  // with its document.
+  if (job && (job->state == IPP_JSTATE_PROCESSING || job->state == IPP_JSTATE_COMPLETED || job->documents > 0))
+    return {};
+  // One without its document (or of which the server does not say) waits
+  // for a document that never comes: it is cancelled, so that a print the
+  // user is told was not sent never comes out later.
+  if (job && (job->documents == 0 || linkLost)) {
+    if (cancelJob(printerName, job->id)) return notSent.arg(printerName, why + QStringLiteral(", ed è stata annullata"));
+    return notSent.arg(printerName, why);
+  }
+  return linkLost ? notSent.arg(printerName, why) : QString();
 }
 
 const DriverOption* DriverDescription::option(const QString& name) const {

@@ -16,6 +16,16 @@ namespace reports {
 // ("Laser"), or an instance of one ("Laser/bianco", the queue with options
 // the user saved for it), which is asked about, and prints, as its queue.
 
+// The printer the spooler names as the default, as a plain "lp" takes it:
+// the user's own ($LPDEST, $PRINTER, the "Default" line of his lpoptions),
+// else the machine's, else the print server's; a queue or an instance
+// ("Laser/bianco"). "" for none, or when the server does not answer within
+// kServerSeconds. The saved files are read by this program's bounded reader
+// (SavedDefaults.h), never by the spooler's library. Never the toolkit's
+// first printer by name, which the toolkit takes when its own reading of
+// the lpoptions files loses the server's default.
+QString defaultPrinter();
+
 // Whether the spooler still has the printer: it has it, it answers but has
 // no such printer (deleted meanwhile), or the print server does not answer.
 enum class PrinterPresence { Present, Gone, ServerSilent };
@@ -40,9 +50,11 @@ int newestJob(const QString& printerName);
 // connection lost on the way), or stopped by the server; "" when the
 // spooler took it. The spooler's library keeps the outcome of the last
 // exchange of this thread, which handing a job over ends with; the job
-// after `newestBefore` (newestJob() before) is then read back, and one
-// whose connection was lost is cancelled unless it is printing or printed,
-// so that a print told as not sent never comes out later.
+// after `newestBefore` (newestJob() before) is then read back, for the
+// library may take a document cut off on its way for sent: a job the
+// server holds without its document, or whose connection was lost and of
+// which the server does not say it has it, is cancelled and told as not
+// sent, so that a print told as not sent never comes out later.
 QString spoolerJobRefusal(const QString& printerName, int newestBefore);
 
 // What a printer's driver offers, as its description (the PPD file the

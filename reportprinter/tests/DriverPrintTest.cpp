@@ -740,6 +740,30 @@ TEST(DriverPrint, GreyIsAskedOfEachDriversOwnColourOption) {
   }
 }
 
+// Colour left to the printer, on the black-and-white laser printer of the
+// set-up, and the colour printer picked in the viewer's real print dialog:
+// the print is the colour printer's own colour, no black and white asked of
+// its driver (the toolkit kept the grey of the printer it came from).
+TEST(DriverPrint, ColourLeftToThePrinterFollowsThePrinterPicked) {
+  printtest::PrivateSpooler spooler(officeDrivers());
+  SKIP_WITHOUT(spooler);
+  RealPrintDialog prompter;
+  prompter.answer = [](QPrintDialog& dialog) {
+    if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+      printers->setCurrentIndex(printers->findText(kMulti));
+    dialog.accept();
+  };
+  Preview run;
+  ASSERT_NO_FATAL_FAILURE(run.open(setupOn(kLaser), prompter.script));
+  ASSERT_NO_FATAL_FAILURE(run.pressStampa());
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const printtest::CapturedJob job = spooler.jobs().front();
+  EXPECT_EQ(job.queue, kMulti);
+  for (const char* option : {"ColorModel=Gray", "print-color-mode=monochrome"})
+    EXPECT_FALSE(optionsOf(job).contains(QString::fromLatin1(option))) << option << " in " << job.options.toStdString();
+  EXPECT_TRUE(prompter.script.messages().empty()) << prompter.script.lastText().toStdString();
+}
+
 // Choices of the office printer, whose options are named in small letters,
 // carried to the laser printer picked in the viewer's dialog, which has no
 // stapler and no third tray: they are checked against its driver, told and

@@ -81,14 +81,19 @@ INSTANTIATE_TEST_SUITE_P(PrintOnASpooler, SetupChoices,
 // none, on the default printer; its "Stampa" pressed with the print dialog
 // accepted as offered.
 struct PreviewPrint {
-  explicit PreviewPrint(const QString& setupPrinter = {}) {
+  // colour: as the set-up answers it (-1 left to the printer).
+  explicit PreviewPrint(const QString& setupPrinter = {}, int colour = -1) {
     folder.addListRows();
     folder.postJob(stampatest::listJob(!setupPrinter.isEmpty()));
     if (setupPrinter.isEmpty()) return;
     forms::PrinterChoice choice;
     choice.accepted = true;
     choice.printerName = setupPrinter;
+    choice.colour = colour;
     prompter.answerPrinter(choice);
+  }
+  void open() {
+    ASSERT_EQ(form.FormLoad(folder.folder(), core::ReadComputerName()), kExitDone) << form.outcome().error.toStdString();
   }
   std::vector<std::string> told() const {
     std::vector<std::string> out;
@@ -98,8 +103,7 @@ struct PreviewPrint {
   void pressStampa() {
     prompter.acceptPrint();
     if (!form.staysOpen()) {
-      ASSERT_EQ(form.FormLoad(folder.folder(), core::ReadComputerName()), kExitDone)
-          << form.outcome().error.toStdString();
+      ASSERT_NO_FATAL_FAILURE(open());
     }
     ASSERT_TRUE(forms::testkit::Driver(&form).click(QStringLiteral("btnStampa")));
   }
@@ -144,10 +148,12 @@ TEST(PrintOnASpooler, AJobTheSpoolerRefusesIsTold) {
 }
 
 // The connection cut once the spooler has made the job: before its document
-// arrives, or before the answer that the job is made comes back (the
-// spooler's library then says "Success"). The user reads that the print was
-// not sent and why; nothing is printed or left waiting to print later, and
-// the preview stays.
+// arrives, or before the answer that the job is made comes back. The user
+// reads that the print was not sent and that it was cancelled; nothing is
+// printed or left waiting to print later, and the preview stays. The
+// system's words for the lost link, between the two, are those of the
+// moment the cut meets the library: "Broken pipe" while it writes, none
+// ("Success") while it waits for the answer.
 TEST(PrintOnASpooler, AJobCutOffOnItsWayIsToldAsNotSent) {
   for (const auto where : {printtest::PrivateSpooler::Cut::TheDocument, printtest::PrivateSpooler::Cut::TheAnswerJobMade}) {
     SCOPED_TRACE(where == printtest::PrivateSpooler::Cut::TheDocument ? "the document" : "the answer that the job is made");
@@ -156,9 +162,12 @@ TEST(PrintOnASpooler, AJobCutOffOnItsWayIsToldAsNotSent) {
     if (const QString why = spooler.cutEachJob(where); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     PreviewPrint p;
     ASSERT_NO_FATAL_FAILURE(p.pressStampa());
-    EXPECT_EQ(p.told(), std::vector<std::string>{"La stampa non è stata inviata alla stampante Ufficio: il collegamento con "
-                                                 "il server di stampa si è interrotto prima che la ricevesse, ed è stata "
-                                                 "annullata."});
+    ASSERT_EQ(p.prompter.messages().size(), 1u) << p.prompter.lastText().toStdString();
+    const QString told = p.prompter.lastText();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("La stampa non è stata inviata alla stampante Ufficio: il collegamento con "
+                                               "il server di stampa si è interrotto prima che la ricevesse")) &&
+                told.endsWith(QStringLiteral(", ed è stata annullata.")))
+        << told.toStdString();
     EXPECT_EQ(spooler.pendingJobs(), 0);
     EXPECT_TRUE(spooler.jobs().empty());
     EXPECT_TRUE(p.form.staysOpen());
@@ -183,7 +192,8 @@ TEST(PrintWithoutSpooler, IsRefusedWithAMessageAndThePreviewStays) {
 // answer never ends, and one that sends its answer a byte every 0.1 s:
 // reading a printer's driver ends within the bounds of the wait and of the
 // size, with none of its options and the reason to tell; the printer is
-// told as out of reach, not as gone, within the wait's bound too.
+// told as out of reach, not as gone, and the default printer asked for,
+// within the wait's bound too.
 TEST(PrintServerBounds, AServerThatStallsGivesNoDriverAndSaysWhy) {
   const std::tuple<const char*, printtest::StallingServer::Kind, const char*> cases[] = {
       {"silent", printtest::StallingServer::Kind::Silent, "nessuna risposta entro 5 secondi"},
@@ -202,6 +212,10 @@ TEST(PrintServerBounds, AServerThatStallsGivesNoDriverAndSaysWhy) {
     EXPECT_LT(clock.elapsed(), 2 * reports::kServerSeconds * 1000);
     clock.restart();
     EXPECT_EQ(reports::checkPrinter(QStringLiteral("Ufficio")).presence, reports::PrinterPresence::ServerSilent);
+    EXPECT_LT(clock.elapsed(), 2 * reports::kServerSeconds * 1000);
+    // Nor does asking it for its default printer wait longer.
+    clock.restart();
+    reports::defaultPrinter();
     EXPECT_LT(clock.elapsed(), 2 * reports::kServerSeconds * 1000);
   }
 }
@@ -262,13 +276,14 @@ QStringList optionsOf(const printtest::CapturedJob& job) { return job.options.sp
 }  // namespace
 
 // What the user saved with lpoptions (the machine's "Dest Laser
-// InputSlot=Lower"; the user's default instance "Laser/bianco" with
-// ColorModel=Gray, and grey and two pages a sheet, the spooler's own
-// options, for the colour printer), printed as Stampa prints, in a process
-// of its own whose spooler's library reads those files from its start: the
-// default instance without set-up, the instance, its queue and the colour
-// printer chosen in the set-up. Each job goes to its queue with the options
-// saved for what was chosen (the saved grey reaching the driver as the
+// InputSlot=Lower"; the user's instance "Laser/bianco" with ColorModel=Gray
+// and its line "Default Laser/bianco" apart, and grey and two pages a
+// sheet, the spooler's own options, for the colour printer), printed as
+// Stampa prints, in a process of its own whose spooler's library reads
+// those files from its start: the default instance without set-up, the
+// instance, its queue and the colour printer chosen in the set-up. Each job
+// goes to its queue with the options saved for what was chosen, an instance
+// with its queue's and its own (the saved grey reaching the driver as the
 // spooler turns it into the driver's own), and nothing is told.
 TEST(SavedDefaults, AnInstanceAndTheSpoolersOwnOptionsPrintAsSaved) {
   struct Case {
@@ -278,8 +293,12 @@ TEST(SavedDefaults, AnInstanceAndTheSpoolersOwnOptionsPrintAsSaved) {
     QStringList sent, notSent;
   };
   const Case cases[] = {
-      {"the default instance, without set-up", "", "Laser", {QStringLiteral("ColorModel=Gray")}, {}},
-      {"the instance chosen", "Laser/bianco", "Laser", {QStringLiteral("ColorModel=Gray")}, {}},
+      {"the default instance, without set-up",
+       "",
+       "Laser",
+       {QStringLiteral("ColorModel=Gray"), QStringLiteral("InputSlot=Lower")},
+       {}},
+      {"the instance chosen", "Laser/bianco", "Laser", {QStringLiteral("ColorModel=Gray"), QStringLiteral("InputSlot=Lower")}, {}},
       {"its queue chosen", "Laser", "Laser", {QStringLiteral("InputSlot=Lower")}, {QStringLiteral("ColorModel=Gray")}},
       {"the colour printer chosen",
        "Colore",
@@ -305,8 +324,9 @@ TEST(SavedDefaults, AnInstanceAndTheSpoolersOwnOptionsPrintAsSaved) {
   const printtest::SavedDefaultsFolders saved;
   testsupport::TempDir written;
   QFile::copy(written.write(QStringLiteral("macchina"), "Dest Laser InputSlot=Lower\n"), saved.machineFile());
-  QFile::copy(written.write(QStringLiteral("utente"), "Default Laser/bianco ColorModel=Gray\n"
-                                                        "Dest Colore print-color-mode=monochrome number-up=2\n"),
+  QFile::copy(written.write(QStringLiteral("utente"), "Dest Colore print-color-mode=monochrome number-up=2\n"
+                                                        "Dest Laser/bianco ColorModel=Gray\n"
+                                                        "Default Laser/bianco\n"),
               saved.userFile());
   const testsupport::OwnProcess run = testsupport::RunInOwnProcess(saved.environment(), 120000);
   ASSERT_TRUE(run.ended) << run.output.toStdString();
@@ -364,7 +384,7 @@ TEST(SavedDefaults, TheReaderKeepsToItsBounds) {
                                           " è lasciato fuori: " + c.why + ". La stampa esce senza le scelte salvate in esso."}
                : std::vector<std::string>{};
     std::vector<std::string> leftOut;
-    for (const QString& text : reports::savedDefaultsLeftOut()) leftOut.push_back(text.toStdString());
+    for (const QString& text : reports::refreshSavedDefaults()) leftOut.push_back(text.toStdString());
     EXPECT_EQ(leftOut, told);
   }
 }
@@ -456,4 +476,146 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"TheUsersLinkedToDevZero", false, Hostile::LinkToZero, "non è un file ordinario"},
                       HostileCase{"TheUsersANamedPipe", false, Hostile::NamedPipe, "non è un file ordinario"},
                       HostileCase{"TheUsersOf60MB", false, Hostile::SixtyMegabytes, "è più grande di 1 MB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The office's two printers: a label printer, first by name, and the colour
+// laser printer that is the print server's default (trays, colour and
+// duplex on A4).
+std::vector<printtest::QueueSetup> labelAndColourLaser() {
+  printtest::QueueSetup label{QStringLiteral("Dymo")}, laser{QStringLiteral("Laser")};
+  label.driver = printtest::driverFile(QStringLiteral("Etichette"));
+  laser.ownPaper = QStringLiteral("A4");
+  laser.isDefault = true;
+  return {label, laser};
+}
+
+// Writes the file, or removes it for no text.
+void saveAs(const QString& path, const char* text) {
+  QFile::remove(path);
+  if (*text == 0) return;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == qint64(qstrlen(text)));
+}
+
+QString machinesFile() { return qEnvironmentVariable("CUPS_SERVERROOT") + QStringLiteral("/lpoptions"); }
+QString usersFile() { return qEnvironmentVariable("HOME") + QStringLiteral("/.cups/lpoptions"); }
+
+}  // namespace
+
+// A print without set-up, or with the set-up on the laser printer and its
+// colour left as offered, goes to the printer the spooler names as its
+// default (the server's, as a plain "lp" takes it: the saved files name
+// none), never to the label printer first by name, though a file saves a
+// tray for the laser printer ("Dest Laser InputSlot=Lower", which the
+// toolkit takes for a default of none); with the options saved for it and
+// in the printer's own colour: no black and white asked unless the set-up
+// asks for grey. Printed as Stampa prints, in a process of its own, the
+// files written before each print.
+TEST(SavedDefaults, APrintGoesToTheSpoolersDefaultWithItsOptionsInItsOwnColour) {
+  struct Case {
+    const char* name;
+    const char* machine;  // the files' text, "" none
+    const char* user;
+    const char* setup;  // none: without set-up
+    int colour;         // as the set-up answers it
+    QStringList sent, notSent;
+  };
+  const QStringList grey{QStringLiteral("ColorModel=Gray"), QStringLiteral("print-color-mode=monochrome")};
+  const Case cases[] = {
+      {"nothing saved", "", "", "", -1, {}, grey},
+      {"a tray saved by the user", "", "Dest Laser InputSlot=Lower\n", "", -1, {QStringLiteral("InputSlot=Lower")}, grey},
+      {"a tray saved for the machine", "Dest Laser InputSlot=Lower\n", "", "", -1, {QStringLiteral("InputSlot=Lower")}, grey},
+      {"the set-up on it, colour left", "", "Dest Laser InputSlot=Lower\n", "Laser", -1, {QStringLiteral("InputSlot=Lower")}, grey},
+      {"colour saved for it", "", "Dest Laser print-color-mode=color\n", "Laser", -1, {QStringLiteral("print-color-mode=color")}, grey},
+      {"grey asked in the set-up", "", "Dest Laser InputSlot=Lower\n", "Laser", 0,
+       {QStringLiteral("InputSlot=Lower"), QStringLiteral("ColorModel=Gray"), QStringLiteral("print-color-mode=monochrome")}, {}},
+  };
+  if (testsupport::InOwnProcess()) {
+    reports::guardSavedDefaults();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_NO_FATAL_FAILURE(saveAs(machinesFile(), c.machine));
+      ASSERT_NO_FATAL_FAILURE(saveAs(usersFile(), c.user));
+      PreviewPrint p(QString::fromUtf8(c.setup), c.colour);
+      ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+      EXPECT_EQ(p.told(), std::vector<std::string>{});
+      // The set-up opens on that printer too.
+      if (*c.setup) {
+        ASSERT_EQ(p.prompter.setupsOffered().size(), 1u);
+        EXPECT_EQ(p.prompter.setupsOffered()[0].printerName, QStringLiteral("Laser"));
+      }
+    }
+    return;
+  }
+  printtest::PrivateSpooler spooler(labelAndColourLaser());
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  const printtest::SavedDefaultsFolders saved;
+  const testsupport::OwnProcess run = testsupport::RunInOwnProcess(saved.environment(), 120000);
+  ASSERT_TRUE(run.ended) << run.output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+  ASSERT_TRUE(spooler.waitForJobs(static_cast<int>(std::size(cases))));
+  const std::vector<printtest::CapturedJob> jobs = spooler.jobs();
+  ASSERT_EQ(jobs.size(), std::size(cases));
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(jobs[i].queue, QStringLiteral("Laser"));
+    for (const QString& option : cases[i].sent)
+      EXPECT_TRUE(optionsOf(jobs[i]).contains(option)) << option.toStdString() << " not in " << jobs[i].options.toStdString();
+    for (const QString& option : cases[i].notSent)
+      EXPECT_FALSE(optionsOf(jobs[i]).contains(option)) << option.toStdString() << " in " << jobs[i].options.toStdString();
+  }
+}
+
+namespace {
+
+class SavedDefaultsChangedWhileOpen : public ::testing::TestWithParam<HostileCase> {};
+
+}  // namespace
+
+// Both files sound while the preview opens; then one made so that it would
+// hold whatever reads it (a link to /dev/zero, a named pipe no one writes,
+// grown to 60 MB) and "Stampa" pressed: the print goes out within the bound
+// of the process (unguarded, it hung until stopped), the user told which
+// file was left out and why, with the other file's tray and without what
+// the file left out saved.
+TEST_P(SavedDefaultsChangedWhileOpen, LeaveThemOutAndThePrintGoes) {
+  const HostileCase c = GetParam();
+  if (testsupport::InOwnProcess()) {
+    reports::guardSavedDefaults();
+    const QString hostile = c.machines ? machinesFile() : usersFile();
+    PreviewPrint p;
+    ASSERT_NO_FATAL_FAILURE(p.open());
+    ASSERT_TRUE(QFile::remove(hostile));
+    ASSERT_TRUE(makeHostile(hostile, c.kind));
+    ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+    EXPECT_EQ(p.told(), std::vector<std::string>{"Il file delle impostazioni di stampa salvate " + hostile.toStdString() +
+                                                  " è lasciato fuori: " + c.why +
+                                                  ". La stampa esce senza le scelte salvate in esso."});
+    return;
+  }
+  printtest::PrivateSpooler spooler(labelAndColourLaser());
+  if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+  const printtest::SavedDefaultsFolders saved;
+  const char* const toBeLeftOut = "Dest Laser Duplex=DuplexNoTumble\n";
+  const char* const sound = "Dest Laser InputSlot=Lower\n";
+  ASSERT_NO_FATAL_FAILURE(saveAs(saved.machineFile(), c.machines ? toBeLeftOut : sound));
+  ASSERT_NO_FATAL_FAILURE(saveAs(saved.userFile(), c.machines ? sound : toBeLeftOut));
+  const testsupport::OwnProcess run = testsupport::RunInOwnProcess(saved.environment(), 60000);
+  ASSERT_TRUE(run.ended) << run.output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+  ASSERT_TRUE(spooler.waitForJobs(1));
+  const printtest::CapturedJob job = spooler.jobs().front();
+  EXPECT_EQ(job.queue, QStringLiteral("Laser"));
+  EXPECT_TRUE(optionsOf(job).contains(QStringLiteral("InputSlot=Lower"))) << job.options.toStdString();
+  EXPECT_FALSE(optionsOf(job).contains(QStringLiteral("Duplex=DuplexNoTumble"))) << job.options.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedDefaults, SavedDefaultsChangedWhileOpen,
+    ::testing::Values(HostileCase{"TheUsersLinkedToDevZero", false, Hostile::LinkToZero, "non è un file ordinario"},
+                      HostileCase{"TheUsersANamedPipe", false, Hostile::NamedPipe, "non è un file ordinario"},
+                      HostileCase{"TheUsersGrownTo60MB", false, Hostile::SixtyMegabytes, "è più grande di 1 MB"},
+                      HostileCase{"TheMachinesLinkedToDevZero", true, Hostile::LinkToZero, "non è un file ordinario"}),
     [](const auto& info) { return std::string(info.param.name); });

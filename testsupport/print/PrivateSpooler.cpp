@@ -181,7 +181,10 @@ def carry(source, target, asked, created):
                 break
             if not asked and created.is_set():
                 break
-            seen = (seen + data)[-8192:]
+            # What came is searched whole, with the end of what came before
+            # (a request's head may straddle two reads): a busy machine hands
+            # a request's head and its document over in one read.
+            seen = seen[-8192:] + data
             if asked and where == "document" and document.search(seen):
                 break
             if asked and where == "created" and creation.search(seen):
