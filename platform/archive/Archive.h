@@ -319,6 +319,12 @@ class Query : public QObject {
   // Runs the SQL text, which must only read: a statement that writes
   // (INSERT, UPDATE, DELETE, even with RETURNING) is refused.
   void open();
+  // Open as far as the program sees it (active() is true), its statement
+  // run only at the first call that needs its rows, fields or state (a
+  // move, a count, a value, an edit, requery); nothing is read before.
+  // A filter or sort set meanwhile is kept for that reading. close() and a
+  // new SQL text leave it closed again. The connection must be open.
+  void openOnFirstUse();
   void close();
   bool active() const;
   void setActive(bool on);
@@ -336,7 +342,17 @@ class Query : public QObject {
   // navigation, filter, sort, locate) holds the rows read so far (see
   // sortResult). 0 rows reads the whole result at open, as by default. Kept
   // across close, open and requery; it takes effect at the next open.
+  // A statement with an ORDER BY of its own columns gives its keys, and so
+  // its pages, in that order (then the key's), as the whole result comes.
   void setPaging(const QString& keyField, int rows);
+  // Columns of the result that come from a table joined by its key, whose
+  // key the result holds too (a customer's name beside the customer's Id):
+  // a sort of the whole result (sortResult) on one of them reads the keys
+  // walking that table's index on the column, each of its rows joined to the
+  // result's rows of its key, instead of sorting every row by the column;
+  // the rows come in the same order. A result with a row that has no row of
+  // the table is sorted as any other. Kept across close, open and requery.
+  void setJoinedSortColumns(const QStringList& columns);
   // A page is left to read.
   bool canFetchMore() const;
   // The next `pages` pages read, each by its statement, and their rows

@@ -155,7 +155,7 @@ TEST(ConnectionRefresh, AQueryThatCannotOpenReachesTheCallerWithNoPartnerLeft) {
   shell::RefreshConnection(*f.db, kThisComputer);
   ASSERT_TRUE(shown(import.button(3)));
 
-  f.exec(QStringLiteral("DROP TABLE Zoner"));
+  f.exec(QStringLiteral("DROP TABLE OpzioniClientiSpeciali"));
   EXPECT_THROW(shell::RefreshConnection(*f.db, kThisComputer), archive::ArchiveError);
   EXPECT_EQ(core::PartnerCustomerName[0], QString());
   EXPECT_EQ(core::PartnerCustomerId[0], 0);
