@@ -417,15 +417,9 @@ bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
     if (rc != SQLITE_DONE) ci.fail(text);
   }
   // A row with no row of the table (no key, or the key of none) has its
-  // place among the others by the generic sort alone.
-  qint64 rows = 0;
-  {
-    sqlite3_stmt* stmt = ci.prepare(QStringLiteral("SELECT count(*) FROM (%1)").arg(inner), text);
-    StatementUse use(ci, stmt);
-    bindParameters(stmt, parameters, text);
-    if (sqlite3_step(stmt) != SQLITE_ROW) ci.fail(text);
-    rows = sqlite3_column_int64(stmt, 0);
-  }
+  // place among the others by the generic sort alone: the walk found fewer
+  // keys than the result holds (as read before the sort).
+  const qint64 rows = qint64(pageKeys.size());
   if (rows != qint64(found.size())) return false;
   pageKeys = std::move(found);
   nextKey = 0;
@@ -506,7 +500,13 @@ bool Query::Impl::sortPages(Connection::Impl& ci) {
     // statement's result knows.
     const QString& name = columns[std::size_t(k.column)].name;
     if (name.contains(u'.') || name.contains(u']')) return false;
-    terms << u'[' + name + QStringLiteral("] COLLATE ") + QLatin1String(sql::kNoCaseCollation) +
+    // Texts compare as the archive compares them; numbers and dates (stored
+    // as their ISO text, which the folding leaves as it is) in their own
+    // order, so that an index on the column can give it.
+    const FieldKind kind = columns[std::size_t(k.column)].kind;
+    const bool text = kind == FieldKind::String || kind == FieldKind::Memo || kind == FieldKind::Unknown;
+    terms << u'[' + name + u']' +
+                 (text ? QStringLiteral(" COLLATE ") + QLatin1String(sql::kNoCaseCollation) : QString()) +
                  (k.descending ? QStringLiteral(" DESC") : QString());
   }
   if (!readJoinedKeys(ci)) readKeys(terms);
