@@ -159,6 +159,9 @@ void PrepareScheduleView(ScheduleView view) {
   // every instalment of the view.
   list.setPaging(u"Id"_s, forms::ValueListModel::kPage);
   list.setJoinedSortColumns({u"Fornitore"_s, u"Cliente"_s});
+  // The view's order and its columns' sorts come from indexes: the open
+  // and a title's click read the keys of the first page alone.
+  list.setKeysReadAsNeeded(true);
   if (form_DB->Connessione->connected()) list.open();
   TfrmScadenziario& form = *frmScadenziario;
   form.BitBtn3Click();

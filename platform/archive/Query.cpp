@@ -9,6 +9,7 @@
 #include "platform/archive/TopTies.h"
 #include "platform/regional/Regional.h"
 
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -350,10 +351,54 @@ void Query::Impl::load() {
 }
 
 void Query::Impl::readKeys(const QStringList& order) {
-  pageKeys.clear();
+  readFirstKeys(*connection->impl(), sql::translate(keysStatement(pagedText, pageKey, order + ownOrder)).text);
+}
+
+namespace {
+
+// The keys a keys' statement gives from its `from`-th row on, at most
+// `limit` of them (0: all).
+std::vector<QVariant> keysOf(Connection::Impl& ci, const QString& sqliteKeys, const QVariantList& values,
+                             const QString& statement, std::size_t from, std::size_t limit) {
+  const QString text = sqliteKeys + QStringLiteral(" LIMIT %1 OFFSET %2")
+                                        .arg(limit == 0 ? qint64(-1) : qint64(limit))
+                                        .arg(qint64(from));
+  sqlite3_stmt* stmt = ci.prepare(text, statement);
+  StatementUse use(ci, stmt);
+  bindParameters(stmt, values, statement);
+  std::vector<QVariant> keys;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (from + keys.size() >= std::size_t(kMaxQueryRows)) throw ArchiveError(tooManyRowsMessage(kMaxQueryRows), statement);
+    keys.push_back(keyValue(stmt));
+  }
+  if (rc != SQLITE_DONE) ci.fail(statement);
+  return keys;
+}
+
+}  // namespace
+
+void Query::Impl::readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys) {
+  std::vector<QVariant> keys =
+      keysOf(ci, sqliteKeys, parameters, sql.join(u'\n'), 0, keysAsNeeded ? std::size_t(pageRows) + 1 : 0);
+  keysLeft = keysAsNeeded && keys.size() > std::size_t(pageRows);
+  if (keysLeft) keys.resize(std::size_t(pageRows));
+  keysText = keysLeft ? sqliteKeys : QString();
+  pageKeys = std::move(keys);
   nextKey = 0;
-  RowReader reader(*connection, keysStatement(pagedText, pageKey, order + ownOrder), parameters);
-  while (reader.next()) pageKeys.push_back(reader.value(0));
+}
+
+void Query::Impl::readKeysLeft() {
+  if (!keysLeft) return;
+  const std::vector<QVariant> rest =
+      keysOf(*connection->impl(), keysText, parameters, sql.join(u'\n'), pageKeys.size(), 0);
+  // A row added meanwhile among those read may give a key twice.
+  QSet<QString> held;
+  for (const QVariant& key : pageKeys) held.insert(key.toString());
+  for (const QVariant& key : rest)
+    if (!held.contains(key.toString())) pageKeys.push_back(key);
+  keysLeft = false;
+  keysText.clear();
 }
 
 void Query::Impl::readOwnOrder(Connection::Impl& ci) {
@@ -404,25 +449,19 @@ bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
   const QString keys = QStringLiteral("SELECT q.%1 FROM %2 AS o CROSS JOIN (%3) AS q ON q.%4 = o.%5 ORDER BY %6")
                            .arg(quotedName(pageKey), quotedName(sorted.table), inner, quotedName(joinKey.name),
                                 quotedName(joinKey.column), order.join(QStringLiteral(", ")));
-  std::vector<QVariant> found;
+  // A row with no row of the table (no key, or the key of none) has its
+  // place among the others by the generic sort alone.
   {
-    sqlite3_stmt* stmt = ci.prepare(keys, text);
+    sqlite3_stmt* stmt =
+        ci.prepare(QStringLiteral("SELECT 1 FROM (%1) AS q WHERE q.%2 IS NULL LIMIT 1").arg(inner, quotedName(joinKey.name)),
+                   text);
     StatementUse use(ci, stmt);
     bindParameters(stmt, parameters, text);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      if (found.size() >= std::size_t(kMaxQueryRows)) throw ArchiveError(tooManyRowsMessage(kMaxQueryRows), text);
-      found.push_back(keyValue(stmt));
-    }
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return false;
     if (rc != SQLITE_DONE) ci.fail(text);
   }
-  // A row with no row of the table (no key, or the key of none) has its
-  // place among the others by the generic sort alone: the walk found fewer
-  // keys than the result holds (as read before the sort).
-  const qint64 rows = qint64(pageKeys.size());
-  if (rows != qint64(found.size())) return false;
-  pageKeys = std::move(found);
-  nextKey = 0;
+  readFirstKeys(ci, keys);
   return true;
 }
 
@@ -436,6 +475,7 @@ void Query::Impl::readRows(Connection::Impl& ci, bool first) {
   QVariantList values;
   std::size_t keys = 0;
   if (paged) {
+    if (nextKey + std::size_t(pageRows) > pageKeys.size()) readKeysLeft();
     keys = std::min(pageKeys.size() - nextKey, std::size_t(pageRows));
     for (std::size_t i = 0; i < keys; ++i) values << pageKeys[nextKey + i];
   }
@@ -534,10 +574,10 @@ void Query::Impl::keepSortedWith(std::vector<int> before, int firstNew) {
 }
 
 bool Query::Impl::orderPages() {
-  if (nextKey >= pageKeys.size()) return false;
+  if (!pagesLeft()) return false;
   Connection::Impl& ci = *connection->impl();
   if (sortPages(ci)) return true;
-  while (nextKey < pageKeys.size()) readRows(ci, false);
+  while (pagesLeft()) readRows(ci, false);
   return false;
 }
 
@@ -545,6 +585,8 @@ void Query::Impl::unload() {
   active = false;
   pageKeys.clear();
   nextKey = 0;
+  keysLeft = false;
+  keysText.clear();
   pagedText.clear();
   ownOrder.clear();
   writeTexts.clear();
@@ -835,7 +877,9 @@ void Query::setPaging(const QString& keyField, int rows) {
 
 void Query::setJoinedSortColumns(const QStringList& columns) { d->joinedSortColumns = columns; }
 
-bool Query::canFetchMore() const { d->readIfPending(); return d->active && d->nextKey < d->pageKeys.size(); }
+void Query::setKeysReadAsNeeded(bool on) { d->keysAsNeeded = on; }
+
+bool Query::canFetchMore() const { d->readIfPending(); return d->active && d->pagesLeft(); }
 
 void Query::fetchMore(int pages) {
   d->readIfPending();
@@ -847,7 +891,7 @@ void Query::fetchMore(int pages) {
   // Under a sort of the whole result the page comes in the sort's order.
   const bool inOrder = d->sortWhole && !d->sortKeys.empty() && d->sortedValid && !d->sorted.empty();
   std::vector<int> sorted = inOrder ? std::move(d->sorted) : std::vector<int>();
-  for (int page = 0; page < pages && d->nextKey < d->pageKeys.size(); ++page) d->readRows(*d->connection->impl(), false);
+  for (int page = 0; page < pages && d->pagesLeft(); ++page) d->readRows(*d->connection->impl(), false);
   d->rowsChanged();
   if (inOrder) d->keepSortedWith(std::move(sorted), firstNew);
   d->rebuildView();
@@ -870,6 +914,7 @@ int Query::rowsRead() const { d->readIfPending(); return d->records.rows(); }
 int Query::resultCount() {
   d->readIfPending();
   if (canFetchMore() && d->filtered && d->filter) fetchAll();
+  if (d->active) d->readKeysLeft();
   return recordCount() + (d->active ? int(d->pageKeys.size() - d->nextKey) : 0);
 }
 
@@ -1365,7 +1410,7 @@ void sortView(Query::Impl& d, const QString& sort, bool whole) {
   int current = d.currentRow();
   d.sortText = sort;
   d.sortKeys = std::move(keys);
-  if (whole && d.nextKey < d.pageKeys.size()) {
+  if (whole && d.pagesLeft()) {
     const int key = d.findColumn(d.pageKey);
     const auto keyOf = [&d, key](int record) {
       return cellToVariant(d.recordCells(record)[key], d.columns[std::size_t(key)].kind);

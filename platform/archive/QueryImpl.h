@@ -108,6 +108,13 @@ struct Query::Impl {
   // give (setPaging).
   QString pagedText;
   QStringList ownOrder;
+  // The keys' statement (the engine's text) while the keys after those
+  // read are left to read: a result opens and sorts on the keys of its
+  // first page, the others read when a page needs them (readKeysLeft).
+  QString keysText;
+  bool keysLeft = false;
+  bool keysAsNeeded = false;  // setKeysReadAsNeeded
+  bool pagesLeft() const { return nextKey < pageKeys.size() || keysLeft; }
   // The result's columns that come from a table joined by its key, which a
   // sort of the whole result orders through that table's index
   // (setJoinedSortColumns).
@@ -150,6 +157,10 @@ struct Query::Impl {
   // A paged query's keys read again, in the order of the ORDER BY terms
   // `order` and then the key's; the first of them next.
   void readKeys(const QStringList& order);
+  // The keys of the statement, the engine's text: a page of them, and the
+  // knowledge whether more are left.
+  void readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys);
+  void readKeysLeft();
   // The paged statement and its own order, at the first reading.
   void readOwnOrder(Connection::Impl& ci);
   // The keys of a sort on one column of a table joined by its key, read

@@ -952,6 +952,49 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
   }
 }
 
+// A paged query whose keys are read as needed opens, and sorts its whole
+// result, reading the keys of its first page alone (and one more, which tells that more are left); the
+// others are read when a page needs them or the rows are counted, and the
+// rows are those a whole reading gives, in its order.
+TEST_F(QueryTest, APagedQueryOpensAndSortsOnItsFirstPagesKeys) {
+  for (int i = 0; i < 20; ++i)
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Cliente %1', false)").arg((i * 7) % 20, 2, 10, QChar(u'0')));
+  const auto idsOf = [](Query& query) {
+    QList<int> out;
+    for (int r = 0; r < query.recordCount(); ++r) out << query.valueAt(r, query.fieldIndex(QStringLiteral("Id"))).toInt();
+    return out;
+  };
+  Query whole(db.get());
+  whole.setSql(QStringLiteral("select Id, Nome from Clienti order by Nome"));
+  whole.open();
+  std::vector<StatementRun> ran;
+  db->setStatementObserver([&ran](const StatementRun& run) { ran.push_back(run); });
+  const auto mostRows = [&ran] {
+    qint64 most = 0;
+    for (const StatementRun& r : ran) most = std::max(most, r.rows);
+    ran.clear();
+    return most;
+  };
+  Query paged(db.get());
+  paged.setSql(QStringLiteral("select Id, Nome from Clienti order by Nome"));
+  paged.setPaging(QStringLiteral("Id"), 4);
+  paged.setKeysReadAsNeeded(true);
+  paged.open();
+  EXPECT_LE(mostRows(), 5);
+  EXPECT_EQ(idsOf(paged), idsOf(whole).mid(0, 4));
+  paged.sortResult(QStringLiteral("Nome DESC"));
+  EXPECT_LE(mostRows(), 5);
+  whole.setSort(QStringLiteral("Nome DESC"));
+  EXPECT_EQ(idsOf(paged), idsOf(whole).mid(0, 4));
+  EXPECT_EQ(paged.resultCount(), 23);
+  EXPECT_EQ(paged.rowsRead(), 4);
+  paged.fetchMore();
+  EXPECT_EQ(idsOf(paged), idsOf(whole).mid(0, 8));
+  paged.fetchAll();
+  EXPECT_EQ(idsOf(paged), idsOf(whole));
+  db->setStatementObserver({});
+}
+
 // A query opened on first use counts as open and runs no statement until
 // its rows are needed; a filter and a sort set meanwhile apply to the rows
 // read then; closing it, or a new text, leaves it closed, and a requery
