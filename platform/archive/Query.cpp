@@ -450,8 +450,10 @@ bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
                            .arg(quotedName(pageKey), quotedName(sorted.table), inner, quotedName(joinKey.name),
                                 quotedName(joinKey.column), order.join(QStringLiteral(", ")));
   // A row with no row of the table (no key, or the key of none) has its
-  // place among the others by the generic sort alone.
-  {
+  // place among the others by the generic sort alone: with every key of the
+  // result read, the walk finds fewer; with the first page's alone, a row
+  // of the result holds no key of the table.
+  if (keysAsNeeded) {
     sqlite3_stmt* stmt =
         ci.prepare(QStringLiteral("SELECT 1 FROM (%1) AS q WHERE q.%2 IS NULL LIMIT 1").arg(inner, quotedName(joinKey.name)),
                    text);
@@ -460,8 +462,14 @@ bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) return false;
     if (rc != SQLITE_DONE) ci.fail(text);
+    readFirstKeys(ci, keys);
+    return true;
   }
-  readFirstKeys(ci, keys);
+  readKeysLeft();
+  std::vector<QVariant> found = keysOf(ci, keys, parameters, text, 0, 0);
+  if (found.size() != pageKeys.size()) return false;
+  pageKeys = std::move(found);
+  nextKey = 0;
   return true;
 }
 

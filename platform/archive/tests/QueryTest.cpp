@@ -917,11 +917,13 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
     for (int r = 0; r < query.recordCount(); ++r) out << query.valueAt(r, query.fieldIndex(QStringLiteral("Id"))).toInt();
     return out;
   };
+  bool asNeeded = false;
   const auto sortedBy = [&](const QString& sort, bool joined, bool* walked) {
     Query paged(db.get());
     paged.setSql(text);
     paged.addParameter(0);
     paged.setPaging(QStringLiteral("Id"), 3);
+    paged.setKeysReadAsNeeded(asNeeded);
     if (joined) paged.setJoinedSortColumns({QStringLiteral("Categoria")});
     paged.open();
     std::vector<StatementRun> ran;
@@ -934,21 +936,28 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
     paged.fetchAll();
     return idsOf(paged);
   };
-  for (const QString& sort : {QStringLiteral("Categoria ASC"), QStringLiteral("Categoria DESC")}) {
-    bool walked = false;
-    const QList<int> generic = sortedBy(sort, false, nullptr);
-    EXPECT_EQ(sortedBy(sort, true, &walked), generic) << sort.toStdString();
-    EXPECT_TRUE(walked) << sort.toStdString();
+  for (const bool keysAsNeeded : {false, true}) {
+    asNeeded = keysAsNeeded;
+    for (const QString& sort : {QStringLiteral("Categoria ASC"), QStringLiteral("Categoria DESC")}) {
+      bool walked = false;
+      const QList<int> generic = sortedBy(sort, false, nullptr);
+      EXPECT_EQ(sortedBy(sort, true, &walked), generic) << sort.toStdString() << asNeeded;
+      EXPECT_TRUE(walked) << sort.toStdString() << asNeeded;
+    }
   }
+  asNeeded = false;
   EXPECT_EQ(sortedBy(QStringLiteral("Categoria ASC"), true, nullptr), (QList<int>{2, 6, 10, 4, 7, 9, 1, 3, 5, 8}));
 
   // A customer of no category, and one of a category that is gone.
   db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Senza', false)"));
   db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato, Categoria_id) VALUES ('Persa', false, 99)"));
-  for (const QString& sort : {QStringLiteral("Categoria ASC"), QStringLiteral("Categoria DESC")}) {
-    const QList<int> generic = sortedBy(sort, false, nullptr);
-    EXPECT_EQ(generic.size(), 12);
-    EXPECT_EQ(sortedBy(sort, true, nullptr), generic) << sort.toStdString();
+  for (const bool keysAsNeeded : {false, true}) {
+    asNeeded = keysAsNeeded;
+    for (const QString& sort : {QStringLiteral("Categoria ASC"), QStringLiteral("Categoria DESC")}) {
+      const QList<int> generic = sortedBy(sort, false, nullptr);
+      EXPECT_EQ(generic.size(), 12);
+      EXPECT_EQ(sortedBy(sort, true, nullptr), generic) << sort.toStdString() << asNeeded;
+    }
   }
 }
 
