@@ -136,7 +136,11 @@ bool TfrmScadenziarioDettaglio::storeRecord() {
   archive::Query& list = *form_DB->TableCercaFattureScadenze;
   if (list.active()) {
     const QVariant current = list.isEmpty() ? QVariant() : list.fieldByName(u"Id"_s).value();
+    // The list read again as far as it was read, so that the row it stood
+    // on is among its rows again.
+    const int read = list.rowsRead();
     list.requery();
+    while (list.rowsRead() < read && list.canFetchMore()) list.fetchMore();
     if (!current.isNull()) list.locate(u"Id"_s, current);
   }
   if (kept) forms::showMessage(accounting::KeptRestText(*kept), u"Messaggio di avviso"_s);

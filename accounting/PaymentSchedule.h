@@ -18,7 +18,10 @@ namespace accounting {
 enum class ScheduleView { CustomerDueDates, SupplierDueDates, CustomerPayments, SupplierPayments };
 
 // The list's selection for the view: the shared SELECT, the view's WHERE
-// and " order by FatturaScadenze.DataScadenza,FatturaScadenze.Numero".
+// and " order by FatturaScadenze.DataScadenza,FatturaScadenze.Numero". The
+// SELECT ends with the supplier's and the customer's keys (IdeFornitore,
+// IdeCliente), which no column shows: a sort by "Fornitore" or "Cliente"
+// walks the suppliers' or customers' index by name.
 QString ScheduleViewSql(ScheduleView view);
 // "Scadenziario Clienti", "Scadenziario Fornitori", "Pagamenti Clienti",
 // "Pagamenti Fornitori".

@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/ValueListModel.h"
 #include "sales/DocumentEditing.h"
 
 #include <QColor>
@@ -149,10 +150,18 @@ void TfrmScadenziario::spdEliminaClick() {
 
 namespace accounting {
 
-void OpenScheduleView(ScheduleView view) {
+void PrepareScheduleView(ScheduleView view) {
   archive::Query& list = *form_DB->TableCercaFattureScadenze;
   list.close();
   list.setSql(ScheduleViewSql(view));
+  // A page of instalments at once, in the view's order, and the next ones
+  // as the grid scrolls to them; a title's sort and "cerca" order and filter
+  // every instalment of the view.
+  list.setPaging(u"Id"_s, forms::ValueListModel::kPage);
+  list.setJoinedSortColumns({u"Fornitore"_s, u"Cliente"_s});
+  // The view's order and its columns' sorts come from indexes: the open
+  // and a title's click read the keys of the first page alone.
+  list.setKeysReadAsNeeded(true);
   if (form_DB->Connessione->connected()) list.open();
   TfrmScadenziario& form = *frmScadenziario;
   form.BitBtn3Click();
@@ -162,6 +171,12 @@ void OpenScheduleView(ScheduleView view) {
   form.DBGrid1->showFieldColumn(customers ? u"Cliente"_s : u"Fornitore"_s);
   form.DBGrid1->hideFieldColumn(customers ? u"Fornitore"_s : u"Cliente"_s);
   frmScadenziarioDettaglio->prepareForSide(listSide);
+}
+
+void OpenScheduleView(ScheduleView view) {
+  PrepareScheduleView(view);
+  archive::Query& list = *form_DB->TableCercaFattureScadenze;
+  TfrmScadenziario& form = *frmScadenziario;
   struct EmptyFilterAfter {
     archive::Query& list;
     ~EmptyFilterAfter() { list.setFilter(QString()); }

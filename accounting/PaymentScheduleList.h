@@ -57,5 +57,8 @@ namespace accounting {
 // the instalment record prepared for the side, the list shown modally and
 // its filter emptied after it closes.
 void OpenScheduleView(ScheduleView view);
+// The same course up to the showing: the list's query on the view, read a
+// page at a time, the reset, the caption, the columns and the record.
+void PrepareScheduleView(ScheduleView view);
 
 }  // namespace accounting

@@ -96,18 +96,20 @@ void FillPartnerSlots(Tform_DB& db) {
   emptyPartnerSlots();
 
   archive::Query& options = *db.TableOpzioniClientiSpeciali;
-  archive::Query& customers = *db.Table7;
   for (int slot : PartnerLookupOrder()) {
     const QString key = QString::fromUtf16(PartnerSlots()[static_cast<std::size_t>(slot)].key);
     if (!core::GetPartnerOptionFlag(key, options, kActiveKind)) continue;
     const auto customerId = static_cast<qint64>(core::GetPartnerOptionNumber(key, options, kCustomerKind));
-    customers.setFilter(u"Id="_s + QString::number(customerId));
-    if (customers.isEmpty()) continue;
-    customers.first();
-    core::PartnerCustomerName[static_cast<std::size_t>(slot)] = customers.fieldByName(u"Cliente"_s).asString();
-    core::PartnerCustomerId[static_cast<std::size_t>(slot)] = customers.fieldByName(u"Id"_s).asInteger();
+    // The partner's customer alone, by its key: the customers' list is read
+    // when a window first shows it.
+    archive::RowReader customer(*db.Connessione, u"SELECT Id, Cliente FROM Clienti WHERE Id = ?"_s, {customerId});
+    if (!customer.next()) continue;
+    core::PartnerCustomerName[static_cast<std::size_t>(slot)] = customer.text(1);
+    core::PartnerCustomerId[static_cast<std::size_t>(slot)] = customer.value(0).toInt();
   }
-  customers.setFilter(QString());
+  // The customers' list shows every customer again, whatever its filter
+  // was before.
+  db.Table7->setFilter(QString());
 }
 
 void RefreshConnection(Tform_DB& db, const QString& computerName) {
@@ -119,20 +121,18 @@ void RefreshConnection(Tform_DB& db, const QString& computerName) {
 
   openWorkTables(db, computerName);
 
-  for (archive::Query* q :
-       {db.TableFatturaAllegati, db.TableAvvisi, db.TableStatiConsegna, db.TableNotaCredito, db.TableModPaga,
-        db.TableIva, db.Table2, db.Table3, db.Table5, db.Table7, db.TableOpzioni,
-        db.TablePadroncini, db.TableScadenzePadroncini,
-        db.TableOpzioniClientiSpeciali, db.TableZone, db.TableZoneCap})
-    q->open();
+  // What the start itself reads: the options and the partners' rows.
+  for (archive::Query* q : {db.TableOpzioni, db.TableOpzioniClientiSpeciali}) q->open();
 
   FillPartnerSlots(db);
   ShowPartnerButtons();
 
+  // Every other list is read when a window first uses it, so that a start
+  // waits for none of them.
   for (const Tform_DB::SharedQuery& shared : db.sharedQueries()) {
     if (IsUntouchedByRefresh(shared.name) || IsOpenedOnFirstUse(shared.name) || shared.query == db.TableMovimentiCarico)
       continue;
-    if (!shared.query->active()) shared.query->open();
+    if (!shared.query->active()) shared.query->openOnFirstUse();
   }
 }
 

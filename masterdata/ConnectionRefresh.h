@@ -35,15 +35,19 @@ bool IsOpenedOnFirstUse(const QString& queryName);
 // The whole refresh on the data module, for the workstation's computer name.
 // Afterwards every shared query is open except TableMovimentiCarico (opened
 // by the purchase forms on one invoice), those opened on first use and
-// whichever of the untouched five were closed. The partner slots and buttons are emptied first. Nothing is
+// whichever of the untouched five were closed. Only the work tables, the
+// options and the partners' rows are read then; every other shared query is
+// opened on its first use (archive::Query::openOnFirstUse), read when a
+// window first needs its rows. The partner slots and buttons are emptied first. Nothing is
 // caught: an error (a query that cannot open) leaves the refresh where it
 // happened, with no partner slot filled, and reaches the caller.
 void RefreshConnection(Tform_DB& dataModule, const QString& computerName);
 
 // The partner slots filled again from the data module's open
-// TableOpzioniClientiSpeciali and Table7: every slot is emptied first, then
-// written for each active partner whose Cliente_id names an existing
-// customer; Table7's filter is emptied afterwards.
+// TableOpzioniClientiSpeciali and each partner's customer read by its key:
+// every slot is emptied first, then written for each active partner whose
+// Cliente_id names an existing customer; Table7's filter is emptied
+// afterwards.
 void FillPartnerSlots(Tform_DB& dataModule);
 
 // The main window's cmdConnessioneClick: the refresh on form_DB for

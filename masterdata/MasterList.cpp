@@ -27,6 +27,7 @@ QString ListFilterText(const std::vector<FilterBox>& boxes) {
 }
 
 void ApplyListFilter(archive::Query& query, const QString& filter) {
+  if (!filter.trimmed().isEmpty() && query.canFetchMore()) query.fetchAll();
   query.setFiltered(true);
   // One view rebuild a keystroke; a filter narrowing the one before filters
   // the rows it has.

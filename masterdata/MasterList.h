@@ -45,7 +45,8 @@ struct FilterBox {
 QString ListFilterText(const std::vector<FilterBox>& boxes);
 
 // Filtered on and the filter set (empty: every row), with one rebuild of the
-// view at most.
+// view at most. A paged query reads its pages left first, so that a filter
+// narrows the whole result, not the rows scrolled to.
 void ApplyListFilter(archive::Query& query, const QString& filter);
 
 // What a list works on and the texts and choices it differs by.

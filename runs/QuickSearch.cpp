@@ -141,6 +141,9 @@ void TfrmGrigliaRicercheVeloci::btnCercaClick() {
   q.setSql(search.sql);
   // The first page at once, the next ones as the grid scrolls to them.
   q.setPaging(QStringLiteral("IdeSpedizione"), forms::ValueListModel::kPage);
+  // The sort by the customer's name walks the customers' index by name, the
+  // shipments of each by their customer's index.
+  q.setJoinedSortColumns({QStringLiteral("Cliente")});
   q.open();
 }
 

@@ -3155,6 +3155,7 @@ CREATE INDEX IX_Spedizioni_DestinatarioNominativo ON Spedizioni (DestinatarioNom
 CREATE INDEX IX_Spedizioni_MittenteNominativo ON Spedizioni (MittenteNominativo);
 CREATE INDEX IX_Spedizioni_Cliente_id ON Spedizioni (Cliente_id);
 CREATE INDEX IX_Spedizioni_Cliente_id_Fatturato ON Spedizioni (Cliente_id, Fatturato);
+CREATE INDEX IX_Spedizioni_Cliente_id_Storico ON Spedizioni (Cliente_id, Storico);
 CREATE INDEX IX_Spedizioni_Cliente_id_appenaImportato ON Spedizioni (Cliente_id, appenaImportato);
 CREATE INDEX IX_Spedizioni_Cliente_id_Data_Bolla_Fattura ON Spedizioni (Cliente_id, Data_Bolla_Fattura);
 CREATE INDEX IX_Spedizioni_Borderau_id ON Spedizioni (Borderau_id);
@@ -3312,6 +3313,7 @@ CREATE INDEX IX_FatturaScadenze_Fattura_ID ON FatturaScadenze (Fattura_ID);
 CREATE INDEX IX_FatturaScadenze_Cliente_id ON FatturaScadenze (Cliente_id);
 CREATE INDEX IX_FatturaScadenze_Fornitore_id ON FatturaScadenze (Fornitore_id);
 CREATE INDEX IX_FatturaScadenze_DataScadenza ON FatturaScadenze (DataScadenza);
+CREATE INDEX IX_FatturaScadenze_DataScadenza_Numero_Tipo_DataPagamento ON FatturaScadenze (DataScadenza, Numero, Tipo, DataPagamento);
 CREATE INDEX IX_FatturaScadenze_Pagato_DataPagamento ON FatturaScadenze (Pagato, DataPagamento);
 CREATE INDEX IX_FatturaScadenze_Finanzia_id ON FatturaScadenze (Finanzia_id);
 CREATE INDEX IX_FatturaScadenze_Banca_ID ON FatturaScadenze (Banca_ID);

@@ -115,6 +115,70 @@ TEST_F(PaymentScheduleList, EachViewItsRowsCaptionColumnAndRecordSide) {
       u" where DataPagamento Is Not Null and (Tipo='C' or Tipo='B') order by FatturaScadenze.DataScadenza,FatturaScadenze.Numero"_s));
 }
 
+// The suppliers' payments of three pages: the list reads the first page
+// alone; scrolled to its end it holds every row of the view in the view's
+// order with the same total; a title's sort orders the whole view both ways
+// as the rows read at once sort, and "cerca" finds the rows of pages not
+// read yet.
+TEST_F(PaymentScheduleList, APagedViewShowsEveryRowInTheViewsOrderSortedAndFilteredWhole) {
+  constexpr int kPaid = 600;
+  archive::TransactionGuard work(archive_->connection());
+  for (int i = 0; i < kPaid; ++i) {
+    const int id = 100 + i;
+    addInstalment(id, 20, i % 2 ? u"C"_s : u"B"_s, 10 + (i * 37) % 500, QDate(2025, 1, 1).addDays((i * 7919) % 1000),
+                  {}, 1 + i % 3 % 2);
+  }
+  exec(u"update FatturaScadenze set DataPagamento = #02/01/2026#, Pagato = true where Id >= 100"_s);
+  work.commit();
+  archive::Query whole(&archive_->connection());
+  whole.setSql(accounting::ScheduleViewSql(accounting::ScheduleView::SupplierPayments));
+  whole.open();
+  ASSERT_EQ(whole.recordCount(), kPaid + 1);
+  const auto idsOf = [](archive::Query& q) {
+    QList<int> out;
+    for (int r = 0; r < q.recordCount(); ++r) out << q.valueAt(r, q.fieldIndex(u"Id"_s)).toInt();
+    return out;
+  };
+  const auto totalOf = [](archive::Query& q) {
+    double total = 0;
+    for (int r = 0; r < q.recordCount(); ++r) total += q.valueAt(r, q.fieldIndex(u"Importo"_s)).toDouble();
+    return total;
+  };
+  openView(accounting::ScheduleView::SupplierPayments, [&](Driver& d) {
+    EXPECT_LT(rows().rowsRead(), kPaid / 2);
+    EXPECT_EQ(ids(), idsOf(whole).mid(0, rows().recordCount()));
+    rows().fetchAll();
+    EXPECT_EQ(ids(), idsOf(whole));
+    EXPECT_DOUBLE_EQ(totalOf(rows()), totalOf(whole));
+
+    for (const char* field : {"Fornitore", "Importo", "DataScadenza"}) {
+      for (const char* direction : {" ASC", " DESC"}) {
+        SCOPED_TRACE(std::string(field) + direction);
+        rows().setSort(QString());
+        rows().requery();
+        list().DBGrid1TitleClick(list().DBGrid1->columnOfField(QString::fromLatin1(field)));
+        if (QString::fromLatin1(direction) == u" DESC"_s)
+          list().DBGrid1TitleClick(list().DBGrid1->columnOfField(QString::fromLatin1(field)));
+        EXPECT_LT(rows().rowsRead(), kPaid / 2);
+        whole.setSort(QString::fromLatin1(field) + QString::fromLatin1(direction));
+        rows().fetchAll();
+        EXPECT_EQ(ids(), idsOf(whole));
+      }
+    }
+    rows().setSort(QString());
+    whole.setSort(QString());
+
+    rows().requery();
+    ASSERT_LT(rows().rowsRead(), kPaid / 2);
+    d.type(u"txtFornitore"_s, u"Pneus"_s);
+    d.click(u"BitBtn2"_s);
+    whole.setFilter(u"Fornitore like 'Pneus*'"_s);
+    EXPECT_EQ(ids(), idsOf(whole));
+    EXPECT_EQ(rows().recordCount(), kPaid / 3);
+    whole.setFilter(QString());
+  });
+}
+
 TEST_F(PaymentScheduleList, OverdueRowsAreRedAndTheFilterBoxesNarrowTheRows) {
   exec(u"update Clienti set NominativoVisualizzato = 'Dell''Orto' where Id = 2"_s);
   exec(u"update FatturaScadenze set Cliente_id = 2 where Id = 2"_s);

@@ -324,6 +324,12 @@ class Query : public QObject {
   // Runs the SQL text, which must only read: a statement that writes
   // (INSERT, UPDATE, DELETE, even with RETURNING) is refused.
   void open();
+  // Open as far as the program sees it (active() is true), its statement
+  // run only at the first call that needs its rows, fields or state (a
+  // move, a count, a value, an edit, requery); nothing is read before.
+  // A filter or sort set meanwhile is kept for that reading. close() and a
+  // new SQL text leave it closed again. The connection must be open.
+  void openOnFirstUse();
   void close();
   bool active() const;
   void setActive(bool on);
@@ -332,16 +338,35 @@ class Query : public QObject {
   // Reading by pages: with a page size set, open() and requery() read the
   // keys of the statement's rows alone, in the order of `keyField` (a column
   // of the result whose values are unique and never null, such as a table's
-  // key), and the first `rows` rows by their keys; fetchMore() reads the
-  // rows of the next keys, each page by a statement of its own that finds
-  // each row by its key: a result of any size opens at once, a page costs
-  // its own rows, its rows cost memory as they are read, and no read stays
-  // open between pages (a row deleted meanwhile is left out, one added
-  // meanwhile waits for the next requery). The view (recordCount,
-  // navigation, filter, sort, locate) holds the rows read so far (see
-  // sortResult). 0 rows reads the whole result at open, as by default. Kept
-  // across close, open and requery; it takes effect at the next open.
+  // key), and the first `rows` rows by their keys (see setKeysReadAsNeeded);
+  // fetchMore() reads the rows of the next keys, each page by a
+  // statement of its own that finds each row by its key: a result of any
+  // size opens at once, a page costs its own rows, its rows cost memory as
+  // they are read, and no read stays open between pages (a row deleted
+  // meanwhile is left out, one added meanwhile waits for the next requery).
+  // The view (recordCount, navigation, filter, sort, locate) holds the rows
+  // read so far (see sortResult). 0 rows reads the whole result at open, as
+  // by default. Kept across close, open and requery; it takes effect at the
+  // next open.
+  // A statement with an ORDER BY of its own columns gives its keys, and so
+  // its pages, in that order (then the key's), as the whole result comes.
   void setPaging(const QString& keyField, int rows);
+  // Columns of the result that come from a table joined by its key, whose
+  // key the result holds too (a customer's name beside the customer's Id):
+  // a sort of the whole result (sortResult) on one of them reads the keys
+  // walking that table's index on the column, each of its rows joined to the
+  // result's rows of its key, instead of sorting every row by the column;
+  // the rows come in the same order. A result with a row that has no row of
+  // the table is sorted as any other. Kept across close, open and requery.
+  void setJoinedSortColumns(const QStringList& columns);
+  // A paged query whose keys come in their order from an index (its own
+  // ORDER BY, a sort of the whole result on an indexed column) opens and
+  // sorts on the keys of its first page alone, the others read, all at once,
+  // when a page or the count first needs them: its open and its title
+  // clicks cost a page whatever the size of the result. Off by default: a
+  // statement that must scan or sort every row for its first keys would do
+  // it again for the others. Kept across close, open and requery.
+  void setKeysReadAsNeeded(bool on);
   // A page is left to read.
   bool canFetchMore() const;
   // The next `pages` pages read, each by its statement, and their rows

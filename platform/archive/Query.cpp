@@ -5,10 +5,12 @@
 #include "platform/archive/Collation.h"
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/KeptRow.h"
+#include "platform/archive/SqlTokenizer.h"
 #include "platform/archive/TopTies.h"
 #include "platform/regional/Regional.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -197,7 +199,14 @@ int Query::Impl::viewPositionOf(int record) const {
   return viewPosition[std::size_t(record)];
 }
 
+void Query::Impl::readIfPending() {
+  if (!openPending) return;
+  openPending = false;
+  q->open();
+}
+
 void Query::Impl::requireActive() const {
+  const_cast<Impl*>(this)->readIfPending();
   if (!active) throw ArchiveError(QStringLiteral("Operazione non consentita su una query chiusa."), sql.join(u'\n'));
 }
 
@@ -228,6 +237,67 @@ namespace {
 QString keysStatement(const QString& text, const QString& key, QStringList order) {
   order << key;
   return QStringLiteral("SELECT %2 FROM (%1) ORDER BY %3").arg(text, key, order.join(QStringLiteral(", ")));
+}
+
+// A statement's own ORDER BY, its last one outside brackets, when each of
+// its terms names a column ("Table.Column", "Column" or "[Column]", ASC or
+// DESC): the text before it, and each term as the column's name with its
+// direction. None when the text has no such ORDER BY.
+struct OwnOrder {
+  QString text;
+  QStringList names;
+  std::vector<bool> descending;
+};
+
+OwnOrder ownOrderOf(const QString& text) {
+  const std::vector<sql::Token> tokens = sql::tokenize(text);
+  std::size_t by = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].isPunct(u'(')) ++depth;
+    else if (tokens[i].isPunct(u')')) --depth;
+    else if (depth == 0 && tokens[i].isWord(u"order") && tokens[i + 1].isWord(u"by")) by = i + 1;
+  }
+  if (by == 0) return {};
+  OwnOrder own;
+  own.text = text.left(tokens[by - 1].position);
+  std::size_t i = by + 1;
+  const auto isName = [](const sql::Token& t) {
+    return t.kind == sql::TokenKind::QuotedName ||
+           (t.kind == sql::TokenKind::Word && !t.isWord(u"asc") && !t.isWord(u"desc"));
+  };
+  while (i < tokens.size()) {
+    if (!isName(tokens[i])) return {};
+    QString name = tokens[i++].text;
+    while (i + 1 < tokens.size() && tokens[i].isPunct(u'.') && isName(tokens[i + 1])) {
+      name = tokens[i + 1].text;
+      i += 2;
+    }
+    bool descending = false;
+    if (i < tokens.size() && (tokens[i].isWord(u"asc") || tokens[i].isWord(u"desc")))
+      descending = tokens[i++].isWord(u"desc");
+    own.names << name;
+    own.descending.push_back(descending);
+    if (i < tokens.size() && tokens[i].isPunct(u',')) {
+      ++i;
+      continue;
+    }
+    if (i < tokens.size() && !(tokens[i].isPunct(u';') && i + 1 == tokens.size())) return {};
+    break;
+  }
+  if (own.names.isEmpty()) return {};
+  return own;
+}
+
+QString quotedName(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+QVariant keyValue(sqlite3_stmt* stmt) {
+  switch (sqlite3_column_type(stmt, 0)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, 0)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, 0));
+    case SQLITE_TEXT: return QVariant(fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    default: return QVariant();
+  }
 }
 
 QString pageStatement(const QString& sqliteText, const QString& key, std::size_t keys) {
@@ -282,24 +352,144 @@ void Query::Impl::load() {
 }
 
 void Query::Impl::readKeys(const QStringList& order) {
-  pageKeys.clear();
+  readFirstKeys(*connection->impl(), sql::translate(keysStatement(pagedText, pageKey, order + ownOrder)).text);
+}
+
+namespace {
+
+// The keys a keys' statement gives from its `from`-th row on, at most
+// `limit` of them (0: all).
+std::vector<QVariant> keysOf(Connection::Impl& ci, const QString& sqliteKeys, const QVariantList& values,
+                             const QString& statement, std::size_t from, std::size_t limit) {
+  const QString text = sqliteKeys + QStringLiteral(" LIMIT %1 OFFSET %2")
+                                        .arg(limit == 0 ? qint64(-1) : qint64(limit))
+                                        .arg(qint64(from));
+  sqlite3_stmt* stmt = ci.prepare(text, statement);
+  StatementUse use(ci, stmt);
+  bindParameters(stmt, values, statement);
+  std::vector<QVariant> keys;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (from + keys.size() >= std::size_t(kMaxQueryRows)) throw ArchiveError(tooManyRowsMessage(kMaxQueryRows), statement);
+    keys.push_back(keyValue(stmt));
+  }
+  if (rc != SQLITE_DONE) ci.fail(statement);
+  return keys;
+}
+
+}  // namespace
+
+void Query::Impl::readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys) {
+  std::vector<QVariant> keys =
+      keysOf(ci, sqliteKeys, parameters, sql.join(u'\n'), 0, keysAsNeeded ? std::size_t(pageRows) + 1 : 0);
+  keysLeft = keysAsNeeded && keys.size() > std::size_t(pageRows);
+  if (keysLeft) keys.resize(std::size_t(pageRows));
+  keysText = keysLeft ? sqliteKeys : QString();
+  pageKeys = std::move(keys);
   nextKey = 0;
-  RowReader reader(*connection, keysStatement(sql.join(u'\n'), pageKey, order), parameters);
-  while (reader.next()) pageKeys.push_back(reader.value(0));
+}
+
+void Query::Impl::readKeysLeft() {
+  if (!keysLeft) return;
+  const std::vector<QVariant> rest =
+      keysOf(*connection->impl(), keysText, parameters, sql.join(u'\n'), pageKeys.size(), 0);
+  // A row added meanwhile among those read may give a key twice.
+  QSet<QString> held;
+  for (const QVariant& key : pageKeys) held.insert(key.toString());
+  for (const QVariant& key : rest)
+    if (!held.contains(key.toString())) pageKeys.push_back(key);
+  keysLeft = false;
+  keysText.clear();
+}
+
+void Query::Impl::readOwnOrder(Connection::Impl& ci) {
+  const QString text = sql.join(u'\n');
+  pagedText = text;
+  ownOrder.clear();
+  // The ORDER BY of a TOP chooses its rows: the statement stays whole.
+  if (sql::translate(text).topRows > 0) return;
+  const OwnOrder own = ownOrderOf(text);
+  if (own.names.isEmpty()) return;
+  const sql::Translated t = sql::translate(own.text);
+  sqlite3_stmt* stmt = ci.prepare(t.text, own.text);
+  StatementUse use(ci, stmt);
+  QStringList names;
+  for (int i = 0; i < sqlite3_column_count(stmt) - t.hiddenColumns; ++i)
+    names << fromUtf8(sqlite3_column_name(stmt, i));
+  QStringList terms;
+  for (qsizetype i = 0; i < own.names.size(); ++i) {
+    // A term that is no column of the result by its name (an expression,
+    // a column left out of the list) orders nothing the keys can follow.
+    const auto same = [&](const QString& n) { return n.compare(own.names[i], Qt::CaseInsensitive) == 0; };
+    if (std::count_if(names.begin(), names.end(), same) != 1) return;
+    terms << u'[' + own.names[i] + u']' + (own.descending[std::size_t(i)] ? QStringLiteral(" DESC") : QString());
+  }
+  pagedText = own.text;
+  ownOrder = terms;
+}
+
+bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
+  if (sortKeys.size() != 1) return false;
+  const ColumnInfo& sorted = columns[std::size_t(sortKeys.front().column)];
+  if (!joinedSortColumns.contains(sorted.name, Qt::CaseInsensitive) || sorted.table.isEmpty() ||
+      sorted.column.isEmpty() || sorted.keyColumn < 0 || sorted.keyColumn == sortKeys.front().column)
+    return false;
+  const ColumnInfo& joinKey = columns[std::size_t(sorted.keyColumn)];
+  if (joinKey.table.compare(sorted.table, Qt::CaseInsensitive) != 0 || joinKey.column.isEmpty()) return false;
+  const QString text = sql.join(u'\n');
+  const QString inner = sql::translate(pagedText).text;
+  // The table walked by its index on the column, each of its rows joined to
+  // the result's rows that hold its key (CROSS JOIN keeps the table outside,
+  // so that no sort of every row is needed): the order of the generic sort,
+  // its ties by the statement's own order and the key, for every row that
+  // has a row of the table.
+  QStringList order{QStringLiteral("o.") + quotedName(sorted.column) + QStringLiteral(" COLLATE ") +
+                    QLatin1String(sql::kNoCaseCollation) + (sortKeys.front().descending ? QStringLiteral(" DESC") : QString())};
+  for (const QString& term : ownOrder) order << QStringLiteral("q.") + term;
+  order << QStringLiteral("q.") + quotedName(pageKey);
+  const QString keys = QStringLiteral("SELECT q.%1 FROM %2 AS o CROSS JOIN (%3) AS q ON q.%4 = o.%5 ORDER BY %6")
+                           .arg(quotedName(pageKey), quotedName(sorted.table), inner, quotedName(joinKey.name),
+                                quotedName(joinKey.column), order.join(QStringLiteral(", ")));
+  // A row with no row of the table (no key, or the key of none) has its
+  // place among the others by the generic sort alone: with every key of the
+  // result read, the walk finds fewer; with the first page's alone, a row
+  // of the result holds no key of the table.
+  if (keysAsNeeded) {
+    sqlite3_stmt* stmt =
+        ci.prepare(QStringLiteral("SELECT 1 FROM (%1) AS q WHERE q.%2 IS NULL LIMIT 1").arg(inner, quotedName(joinKey.name)),
+                   text);
+    StatementUse use(ci, stmt);
+    bindParameters(stmt, parameters, text);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return false;
+    if (rc != SQLITE_DONE) ci.fail(text);
+    readFirstKeys(ci, keys);
+    return true;
+  }
+  readKeysLeft();
+  std::vector<QVariant> found = keysOf(ci, keys, parameters, text, 0, 0);
+  if (found.size() != pageKeys.size()) return false;
+  pageKeys = std::move(found);
+  nextKey = 0;
+  return true;
 }
 
 void Query::Impl::readRows(Connection::Impl& ci, bool first) {
   const QString text = sql.join(u'\n');
   const bool paged = pageRows > 0;
-  if (paged && first) readKeys({});
+  if (paged && first) {
+    readOwnOrder(ci);
+    readKeys({});
+  }
   QVariantList values;
   std::size_t keys = 0;
   if (paged) {
+    if (nextKey + std::size_t(pageRows) > pageKeys.size()) readKeysLeft();
     keys = std::min(pageKeys.size() - nextKey, std::size_t(pageRows));
     for (std::size_t i = 0; i < keys; ++i) values << pageKeys[nextKey + i];
   }
   values += parameters;
-  const sql::Translated t = sql::translate(text);
+  const sql::Translated t = sql::translate(paged ? pagedText : text);
   sqlite3_stmt* stmt = ci.prepare(paged ? pageStatement(t.text, pageKey, keys) : t.text, text);
   StatementUse use(ci, stmt);
   if (!sqlite3_stmt_readonly(stmt))
@@ -359,10 +549,16 @@ bool Query::Impl::sortPages(Connection::Impl& ci) {
     // statement's result knows.
     const QString& name = columns[std::size_t(k.column)].name;
     if (name.contains(u'.') || name.contains(u']')) return false;
-    terms << u'[' + name + QStringLiteral("] COLLATE ") + QLatin1String(sql::kNoCaseCollation) +
+    // Texts compare as the archive compares them; numbers and dates (stored
+    // as their ISO text, which the folding leaves as it is) in their own
+    // order, so that an index on the column can give it.
+    const FieldKind kind = columns[std::size_t(k.column)].kind;
+    const bool text = kind == FieldKind::String || kind == FieldKind::Memo || kind == FieldKind::Unknown;
+    terms << u'[' + name + u']' +
+                 (text ? QStringLiteral(" COLLATE ") + QLatin1String(sql::kNoCaseCollation) : QString()) +
                  (k.descending ? QStringLiteral(" DESC") : QString());
   }
-  readKeys(terms);
+  if (!readJoinedKeys(ci)) readKeys(terms);
   records.reset(columnCount());
   deleted.clear();
   order.clear();
@@ -387,10 +583,10 @@ void Query::Impl::keepSortedWith(std::vector<int> before, int firstNew) {
 }
 
 bool Query::Impl::orderPages() {
-  if (nextKey >= pageKeys.size()) return false;
+  if (!pagesLeft()) return false;
   Connection::Impl& ci = *connection->impl();
   if (sortPages(ci)) return true;
-  while (nextKey < pageKeys.size()) readRows(ci, false);
+  while (pagesLeft()) readRows(ci, false);
   return false;
 }
 
@@ -398,6 +594,10 @@ void Query::Impl::unload() {
   active = false;
   pageKeys.clear();
   nextKey = 0;
+  keysLeft = false;
+  keysText.clear();
+  pagedText.clear();
+  ownOrder.clear();
   writeTexts.clear();
   columns.clear();
   columnByName.clear();
@@ -547,6 +747,7 @@ void Query::Impl::setState(DataSetState s) {
 }
 
 void Query::Impl::detachConnection() {
+  openPending = false;
   if (active) {
     unload();
     notifyState();
@@ -608,6 +809,7 @@ QString Query::sqlText() const { return d->sql.join(u'\n'); }
 // ---- open, close, requery -------------------------------------------------
 
 void Query::open() {
+  d->openPending = false;
   if (d->active) return;
   d->load();
   try {
@@ -629,6 +831,7 @@ void Query::open() {
 }
 
 void Query::close() {
+  d->openPending = false;
   if (!d->active) return;
   d->checkBrowseMode();
   d->unload();
@@ -636,7 +839,14 @@ void Query::close() {
   d->notifyDataSet();
 }
 
-bool Query::active() const { return d->active; }
+bool Query::active() const { return d->active || d->openPending; }
+
+void Query::openOnFirstUse() {
+  if (d->active) return;
+  d->requireConnection();
+  d->connection->impl()->requireOpen(d->sql.join(u'\n'));
+  d->openPending = true;
+}
 
 void Query::setActive(bool on) {
   if (on) open();
@@ -644,6 +854,10 @@ void Query::setActive(bool on) {
 }
 
 void Query::requery() {
+  if (d->openPending) {
+    open();
+    return;
+  }
   d->requireActive();
   d->checkBrowseMode();
   try {
@@ -670,11 +884,16 @@ void Query::setPaging(const QString& keyField, int rows) {
   d->pageRows = rows > 0 ? rows : 0;
 }
 
-bool Query::canFetchMore() const { return d->active && d->nextKey < d->pageKeys.size(); }
+void Query::setJoinedSortColumns(const QStringList& columns) { d->joinedSortColumns = columns; }
+
+void Query::setKeysReadAsNeeded(bool on) { d->keysAsNeeded = on; }
+
+bool Query::canFetchMore() const { d->readIfPending(); return d->active && d->pagesLeft(); }
 
 void Query::fetchMore(int pages) { fetchMore(pages, std::chrono::milliseconds::max()); }
 
 void Query::fetchMore(int pages, std::chrono::milliseconds within) {
+  d->readIfPending();
   if (!canFetchMore() || pages < 1) return;
   QElapsedTimer clock;
   clock.start();
@@ -685,7 +904,7 @@ void Query::fetchMore(int pages, std::chrono::milliseconds within) {
   // Under a sort of the whole result the page comes in the sort's order.
   const bool inOrder = d->sortWhole && !d->sortKeys.empty() && d->sortedValid && !d->sorted.empty();
   std::vector<int> sorted = inOrder ? std::move(d->sorted) : std::vector<int>();
-  for (int page = 0; page < pages && d->nextKey < d->pageKeys.size(); ++page) {
+  for (int page = 0; page < pages && d->pagesLeft(); ++page) {
     if (page > 0 && within != std::chrono::milliseconds::max() && clock.elapsed() >= within.count()) break;
     d->readRows(*d->connection->impl(), false);
   }
@@ -706,16 +925,19 @@ void Query::fetchMore(int pages, std::chrono::milliseconds within) {
 
 void Query::fetchAll() { fetchMore(std::numeric_limits<int>::max()); }
 
-int Query::rowsRead() const { return d->records.rows(); }
+int Query::rowsRead() const { d->readIfPending(); return d->records.rows(); }
 
 int Query::resultCount() {
+  d->readIfPending();
   if (canFetchMore() && d->filtered && d->filter) fetchAll();
+  if (d->active) d->readKeysLeft();
   return recordCount() + (d->active ? int(d->pageKeys.size() - d->nextKey) : 0);
 }
 
 // ---- navigation -----------------------------------------------------------
 
 void Query::first() {
+  d->readIfPending();
   d->requireActive();
   d->checkBrowseMode();
   d->moveTo(d->view.empty() ? -1 : 0);
@@ -723,6 +945,7 @@ void Query::first() {
 }
 
 void Query::last() {
+  d->readIfPending();
   d->requireActive();
   d->checkBrowseMode();
   d->moveTo(int(d->view.size()) - 1);
@@ -733,6 +956,7 @@ void Query::next() { moveBy(1); }
 void Query::prior() { moveBy(-1); }
 
 int Query::moveBy(int distance) {
+  d->readIfPending();
   d->requireActive();
   d->checkBrowseMode();
   if (distance == 0) return 0;
@@ -749,19 +973,20 @@ int Query::moveBy(int distance) {
   return moved;
 }
 
-int Query::recNo() const { return d->active && d->cursor >= 0 ? d->cursor + 1 : 0; }
+int Query::recNo() const { d->readIfPending(); return d->active && d->cursor >= 0 ? d->cursor + 1 : 0; }
 
 void Query::setRecNo(int recNo) {
+  d->readIfPending();
   d->requireActive();
   d->checkBrowseMode();
   if (d->view.empty()) return;
   d->moveTo(std::clamp(recNo, 1, int(d->view.size())) - 1);
 }
 
-bool Query::eof() const { return !d->active || d->eof; }
-bool Query::bof() const { return !d->active || d->bof; }
-bool Query::isEmpty() const { return !d->active || d->view.empty(); }
-int Query::recordCount() const { return d->active ? int(d->view.size()) : 0; }
+bool Query::eof() const { d->readIfPending(); return !d->active || d->eof; }
+bool Query::bof() const { d->readIfPending(); return !d->active || d->bof; }
+bool Query::isEmpty() const { d->readIfPending(); return !d->active || d->view.empty(); }
+int Query::recordCount() const { d->readIfPending(); return d->active ? int(d->view.size()) : 0; }
 
 // ---- locate and lookup ----------------------------------------------------
 
@@ -831,6 +1056,7 @@ bool rowMatches(const KeyMatch& m, const Cell* row, int options) {
 }  // namespace
 
 bool Query::locate(const QString& fields, const QVariantList& values, int options) {
+  d->readIfPending();
   d->requireActive();
   d->checkBrowseMode();
   Arena scratch;
@@ -845,10 +1071,12 @@ bool Query::locate(const QString& fields, const QVariantList& values, int option
 }
 
 bool Query::locate(const QString& field, const QVariant& value, int options) {
+  d->readIfPending();
   return locate(field, QVariantList{value}, options);
 }
 
 QVariant Query::lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
+  d->readIfPending();
   d->requireActive();
   Arena scratch;
   const KeyMatch m = prepareMatch(*d, scratch, keyFields, values);
@@ -872,21 +1100,25 @@ QVariant Query::lookup(const QString& keyFields, const QVariantList& values, con
 // ---- bookmarks and controls -----------------------------------------------
 
 Query::Bookmark Query::bookmark() const {
+  d->readIfPending();
   if (!d->active || d->cursor < 0) return 0;
   return bookmarkAt(d->cursor);
 }
 
 Query::Bookmark Query::bookmarkAt(int viewRow) const {
+  d->readIfPending();
   if (!d->active || viewRow < 0 || viewRow >= int(d->view.size())) return 0;
   return (Bookmark(d->generation) << kBookmarkShift) | Bookmark(d->view[std::size_t(viewRow)] + 1);
 }
 
 bool Query::bookmarkValid(Bookmark mark) const {
+  d->readIfPending();
   if (!d->active || quint32(mark >> kBookmarkShift) != d->generation) return false;
   return d->viewPositionOf(int(mark & 0xffffffff) - 1) >= 0;
 }
 
 bool Query::gotoBookmark(Bookmark mark) {
+  d->readIfPending();
   d->requireActive();
   d->checkBrowseMode();
   if (!bookmarkValid(mark)) return false;
@@ -908,29 +1140,33 @@ bool Query::controlsDisabled() const { return d->disableCount > 0; }
 
 // ---- fields ---------------------------------------------------------------
 
-int Query::fieldCount() const { return d->columnCount(); }
-Field Query::field(int index) { return Field(this, index); }
+int Query::fieldCount() const { d->readIfPending(); return d->columnCount(); }
+Field Query::field(int index) { d->readIfPending(); return Field(this, index); }
 
 Field Query::fieldByName(const QString& name) {
+  d->readIfPending();
   const int i = d->findColumn(name);
   if (i < 0) throw ArchiveError(QStringLiteral("Campo '%1' non trovato.").arg(name), sqlText());
   return Field(this, i);
 }
 
 Field Query::findField(const QString& name) {
+  d->readIfPending();
   const int i = d->findColumn(name);
   return i < 0 ? Field() : Field(this, i);
 }
 
 QStringList Query::fieldNames() const {
+  d->readIfPending();
   QStringList out;
   for (const ColumnInfo& c : d->columns) out << c.name;
   return out;
 }
 
-int Query::fieldIndex(const QString& name) const { return d->findColumn(name); }
+int Query::fieldIndex(const QString& name) const { d->readIfPending(); return d->findColumn(name); }
 
 QVariant Query::valueAt(int viewRow, int fieldIndex) const {
+  d->readIfPending();
   if (!d->active || viewRow < 0 || viewRow >= int(d->view.size()) || fieldIndex < 0 ||
       fieldIndex >= d->columnCount())
     return {};
@@ -938,6 +1174,7 @@ QVariant Query::valueAt(int viewRow, int fieldIndex) const {
 }
 
 QString Query::displayTextAt(int viewRow, int fieldIndex) const {
+  d->readIfPending();
   if (!d->active || viewRow < 0 || viewRow >= int(d->view.size()) || fieldIndex < 0 ||
       fieldIndex >= d->columnCount())
     return {};
@@ -964,10 +1201,11 @@ void Query::setDisplayTextHandler(const QString& field, std::function<QString(co
 
 // ---- editing --------------------------------------------------------------
 
-DataSetState Query::state() const { return d->state; }
-bool Query::modified() const { return d->editing() && d->modified; }
+DataSetState Query::state() const { d->readIfPending(); return d->state; }
+bool Query::modified() const { d->readIfPending(); return d->editing() && d->modified; }
 
 void Query::edit() {
+  d->readIfPending();
   d->requireActive();
   if (d->editing()) return;
   if (d->view.empty()) {
@@ -1026,6 +1264,7 @@ void Query::insert() { startNewRow(*this, *d, false); }
 void Query::append() { startNewRow(*this, *d, true); }
 
 void Query::post() {
+  d->readIfPending();
   d->requireActive();
   // Even a row not yet in edit state: a box's text is the user's input.
   for (const auto& [control, check] : d->inputChecks)
@@ -1058,6 +1297,7 @@ void Query::post() {
 }
 
 void Query::cancel() {
+  d->readIfPending();
   if (!d->active) return;
   if (!d->editing()) {
     // A text typed that the row never took is given up as well.
@@ -1086,6 +1326,7 @@ void Query::cancel() {
 }
 
 void Query::deleteRecord() {
+  d->readIfPending();
   d->requireActive();
   if (d->state == DataSetState::Insert) {
     cancel();
@@ -1106,14 +1347,16 @@ void Query::deleteRecord() {
 }
 
 void Query::updateRecord() {
+  d->readIfPending();
   if (d->editing()) emit updatingRecord();
 }
 
 void Query::holdForSave() {
+  d->readIfPending();
   if (d->editing()) d->heldForSave = true;
 }
 
-bool Query::heldForSave() const { return d->editing() && d->heldForSave; }
+bool Query::heldForSave() const { d->readIfPending(); return d->editing() && d->heldForSave; }
 
 void Query::setInputCheck(const QObject* control, std::function<QString()> check) {
   auto& checks = d->inputChecks;
@@ -1183,7 +1426,7 @@ void sortView(Query::Impl& d, const QString& sort, bool whole) {
   int current = d.currentRow();
   d.sortText = sort;
   d.sortKeys = std::move(keys);
-  if (whole && d.nextKey < d.pageKeys.size()) {
+  if (whole && d.pagesLeft()) {
     const int key = d.findColumn(d.pageKey);
     const auto keyOf = [&d, key](int record) {
       return cellToVariant(d.recordCells(record)[key], d.columns[std::size_t(key)].kind);

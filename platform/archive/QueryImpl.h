@@ -46,6 +46,7 @@ struct Query::Impl {
   QVariantList parameters;
 
   bool active = false;
+  bool openPending = false;  // opened on first use, not read yet
   std::vector<ColumnInfo> columns;
   QHash<QString, int> columnByName;  // lower-case name -> index
   QHash<QString, int> columnByExactName;  // name as the result gives it -> index
@@ -101,6 +102,23 @@ struct Query::Impl {
   int pageRows = 0;
   std::vector<QVariant> pageKeys;
   std::size_t nextKey = 0;
+  // The statement a paged query reads its keys and pages from: its own text
+  // without its ORDER BY, whose terms (on the result's columns) order the
+  // keys instead; the whole text and no terms when it has none it can so
+  // give (setPaging).
+  QString pagedText;
+  QStringList ownOrder;
+  // The keys' statement (the engine's text) while the keys after those
+  // read are left to read: a result opens and sorts on the keys of its
+  // first page, the others read when a page needs them (readKeysLeft).
+  QString keysText;
+  bool keysLeft = false;
+  bool keysAsNeeded = false;  // setKeysReadAsNeeded
+  bool pagesLeft() const { return nextKey < pageKeys.size() || keysLeft; }
+  // The result's columns that come from a table joined by its key, which a
+  // sort of the whole result orders through that table's index
+  // (setJoinedSortColumns).
+  QStringList joinedSortColumns;
 
   QString filterText;
   bool filtered = true;
@@ -124,6 +142,9 @@ struct Query::Impl {
   const Cell* currentCells() const { return cursor >= 0 ? rowCells(cursor) : nullptr; }
   int viewPositionOf(int record) const;
 
+  // Reads the rows of a query opened on first use (openOnFirstUse) when it
+  // has not yet: what every call that needs its rows does first.
+  void readIfPending();
   void requireActive() const;
   void requireConnection() const;
   int findColumn(const QString& name) const;
@@ -136,6 +157,17 @@ struct Query::Impl {
   // A paged query's keys read again, in the order of the ORDER BY terms
   // `order` and then the key's; the first of them next.
   void readKeys(const QStringList& order);
+  // The keys of the statement, the engine's text: a page of them, and the
+  // knowledge whether more are left.
+  void readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys);
+  void readKeysLeft();
+  // The paged statement and its own order, at the first reading.
+  void readOwnOrder(Connection::Impl& ci);
+  // The keys of a sort on one column of a table joined by its key, read
+  // through that table's index on the column; false, with nothing read,
+  // when the sort is not one such or a row of the result has no row of the
+  // table (whose place the index does not give).
+  bool readJoinedKeys(Connection::Impl& ci);
   // A paged query's keys read again in the sort's order and its rows again
   // from the first page: the pages read are then the first rows of the
   // sorted result. False, with nothing read, for a sort on a column the

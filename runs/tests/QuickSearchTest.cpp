@@ -276,5 +276,68 @@ TEST_F(QuickSearchTest, ASortByTheRecipientReadsTheKeysInItsOrderFromAnIndex) {
   });
 }
 
+// A sort by the customer's name walks the customers' index by name and the
+// shipments of each by their customer, sorting no whole row: the rows in
+// the order of the whole result sorted by the name, both ways, the rows of
+// one name (of one customer or of several) by the shipment; with a
+// shipment without a customer among them too.
+TEST_F(QuickSearchTest, ASortByTheCustomerWalksTheCustomersIndexInTheSameOrder) {
+  {
+    archive::TransactionGuard work(archive_->connection());
+    for (int c = 0; c < 40; ++c)
+      exec(QStringLiteral("INSERT INTO Clienti (NominativoVisualizzato, Annullato) VALUES ('%1 %2', false)")
+               .arg(c % 3 ? QStringLiteral("cliente") : QStringLiteral("Clienté"))
+               .arg((c * 17) % 20));
+    // Among them the customers of the fixture, one name to two of them.
+    const int first = stored(QStringLiteral("SELECT Min(Id) FROM Clienti")).toInt();
+    for (int i = 0; i < 3 * forms::ValueListModel::kPage; ++i)
+      exec(QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa, Cliente_id) VALUES ('P%1', false, false, %2)")
+               .arg(i)
+               .arg(first + (i * 7) % 40));
+    work.commit();
+  }
+  const auto idsOf = [](archive::Query& q) {
+    QList<int> out;
+    for (int r = 0; r < q.recordCount(); ++r) out << q.valueAt(r, q.fieldIndex(QStringLiteral("IdeSpedizione"))).toInt();
+    return out;
+  };
+  for (const bool orphan : {false, true}) {
+    SCOPED_TRACE(orphan ? "with a shipment without customer" : "every shipment of a customer");
+    exec(orphan ? QStringLiteral("INSERT INTO Spedizioni (Codice, Storico, Chiusa) VALUES ('SOLA', false, false)")
+                : QStringLiteral("DELETE FROM Spedizioni WHERE Cliente_id IS NULL"));
+    search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {
+      d.click(QStringLiteral("btnCerca"));
+      archive::Query whole(form_DB->Connessione);
+      whole.setSql(form_DB->TableCercaVeloci->sqlText());
+      whole.open();
+      for (const char* sort : {"Cliente ASC", "Cliente DESC"}) {
+        SCOPED_TRACE(sort);
+        form_DB->TableCercaVeloci->requery();
+        std::vector<archive::StatementRun> ran;
+        testsupport::QueryPlans(*form_DB->Connessione, archive_->path(), [&] {
+          s.DBGrid1TitleClick(s.DBGrid1->columnOfField(QStringLiteral("Cliente")));
+        }, &ran);
+        ASSERT_EQ(form_DB->TableCercaVeloci->sort(), QString::fromLatin1(sort));
+        EXPECT_EQ(form_DB->TableCercaVeloci->rowsRead(), forms::ValueListModel::kPage);
+        const auto walk = std::find_if(ran.begin(), ran.end(), [](const archive::StatementRun& r) {
+          return r.text.contains(QStringLiteral("CROSS JOIN"));
+        });
+        ASSERT_NE(walk, ran.end());
+        if (!orphan) {
+          const QStringList steps = testsupport::QueryPlans(archive_->path(), {*walk});
+          EXPECT_TRUE(steps.join(u'\n').contains(QStringLiteral("INDEX Clienti_IX_Clienti_NominativoVisualizzato")))
+              << steps.join(u'\n').toStdString();
+          EXPECT_FALSE(steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << steps.join(u'\n').toStdString();
+        }
+        // A sort of the whole result orders the rows of one name by their key.
+        whole.setSort(QString::fromLatin1(sort) + QStringLiteral(", IdeSpedizione ASC"));
+        form_DB->TableCercaVeloci->fetchAll();
+        EXPECT_EQ(idsOf(*form_DB->TableCercaVeloci), idsOf(whole));
+      }
+      form_DB->TableCercaVeloci->setSort(QString());
+    });
+  }
+}
+
 }  // namespace
 }  // namespace runstest

@@ -155,7 +155,7 @@ TEST(ConnectionRefresh, AQueryThatCannotOpenReachesTheCallerWithNoPartnerLeft) {
   shell::RefreshConnection(*f.db, kThisComputer);
   ASSERT_TRUE(shown(import.button(3)));
 
-  f.exec(QStringLiteral("DROP TABLE Zoner"));
+  f.exec(QStringLiteral("DROP TABLE OpzioniClientiSpeciali"));
   EXPECT_THROW(shell::RefreshConnection(*f.db, kThisComputer), archive::ArchiveError);
   EXPECT_EQ(core::PartnerCustomerName[0], QString());
   EXPECT_EQ(core::PartnerCustomerId[0], 0);
@@ -189,4 +189,40 @@ TEST(ConnectionRefresh, ReadsNoRowOfTheHistorysDetailTables) {
       QRegularExpression::CaseInsensitiveOption);
   for (const archive::StatementRun& r : ran)
     EXPECT_FALSE(detailTable.match(r.text).hasMatch() && r.rows > 0) << r.text.toStdString();
+}
+
+// The refresh reads the work tables, the options and each active partner's
+// customer by its key, and no shared list: the customers, invoices and
+// banks are read at their first use, each with the text and filter it held
+// and the rows a query opened at once gives.
+TEST(ConnectionRefresh, ReadsTheSharedListsAtTheirFirstUseAsTheyWouldHaveBeenReadAtOnce) {
+  Fixture f;
+  f.setPartner(QStringLiteral("Parvina"), true, f.addCustomer(QStringLiteral("Alfa")));
+  for (const char* name : {"Beta", "Gamma", "Delta"}) f.addCustomer(QString::fromUtf8(name));
+  f.exec(QStringLiteral("INSERT INTO fattura (Num, Storico, Carico, FattNota) VALUES (5, false, false, false)"));
+  f.exec(QStringLiteral("INSERT INTO fattura (Num, Storico, Carico, FattNota) VALUES (6, false, false, false)"));
+  f.db->Table3->setFilter(QStringLiteral("Num = 5"));
+
+  std::vector<archive::StatementRun> ran;
+  f.db->Connessione->setStatementObserver([&ran](const archive::StatementRun& r) { ran.push_back(r); });
+  shell::RefreshConnection(*f.db, kThisComputer);
+  f.db->Connessione->setStatementObserver({});
+  EXPECT_EQ(core::PartnerCustomerName[0], QStringLiteral("Alfa"));
+  static const QRegularExpression sharedList(QStringLiteral(R"(\bfrom\W+(Clienti|fattura|Bank|Fornitor)\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  for (const archive::StatementRun& r : ran)
+    EXPECT_FALSE(sharedList.match(r.text).hasMatch() && !r.text.contains(QStringLiteral("WHERE Id ="))) << r.text.toStdString();
+
+  for (archive::Query* shared : {f.db->Table7, f.db->Table3, f.db->Table5}) {
+    EXPECT_TRUE(shared->active());
+    archive::Query atOnce(f.db->Connessione);
+    atOnce.setSql(shared->sqlText());
+    atOnce.open();
+    atOnce.setFilter(shared->filter());
+    ASSERT_EQ(shared->recordCount(), atOnce.recordCount()) << shared->sqlText().toStdString();
+    for (int r = 0; r < atOnce.recordCount(); ++r)
+      for (int c = 0; c < atOnce.fieldCount(); ++c) EXPECT_EQ(shared->valueAt(r, c), atOnce.valueAt(r, c));
+  }
+  EXPECT_EQ(f.db->Table7->recordCount(), f.count(QStringLiteral("SELECT count(*) FROM Clienti")));
+  EXPECT_EQ(f.db->Table3->recordCount(), 1);
 }

@@ -18,8 +18,8 @@
 // through the rows it gave reading every column (to its end, or as far as
 // the start-up read it), and finalized, straight on SQLite over a copy of
 // the same archive in the same state, opening included.
-// Counters: the replay's time (replay_ms) and the start-up's time over it
-// (ratio).
+// Counters: the replay's time (replay_ms), the start-up's time over it
+// (ratio) and the slowest run (slowest_ms).
 
 #include "core/DataModule.h"
 #include "core/Deployment.h"
@@ -190,14 +190,17 @@ void runStartup(benchmark::State& state, Start kind) {
   const BareReplay replay = office.traced(kind);
   double project = 0;
   double bare = 0;
+  double slowest = 0;
   for (auto _ : state) {
     office.putFlagsBack(kind);
     replay.putFlagsBack(kind);
     const double seconds = office.start();
     state.SetIterationTime(seconds);
     project += seconds;
+    slowest = std::max(slowest, seconds);
     bare += replay.run();
   }
+  state.counters["slowest_ms"] = slowest * 1000;
   state.counters["replay_ms"] = bare * 1000 / double(state.iterations());
   state.counters["ratio"] = project / bare;
   state.counters["statements"] = double(replay.size());
@@ -208,7 +211,7 @@ void BM_StartupFirstInNewYear(benchmark::State& state) { runStartup(state, Start
 void BM_StartupFirstRolloverOfAllYears(benchmark::State& state) { runStartup(state, Start::FirstEver); }
 
 // The argument: the years of history.
-BENCHMARK(BM_StartupLaterStart)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartupLaterStart)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_StartupFirstInNewYear)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StartupFirstRolloverOfAllYears)
     ->Arg(5)

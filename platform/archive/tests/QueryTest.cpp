@@ -879,4 +879,197 @@ TEST_F(QueryTest, APagedQuerySortedWholeReadsItsPagesInTheSortsOrder) {
   EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4}));
 }
 
+// A statement with an ORDER BY of its own, read by pages of three: its keys
+// and so its rows come in that order, ties by the key, as the whole result
+// comes read at once; a sort of the whole result keeps that order among
+// its ties. An ORDER BY of an expression leaves the keys in their own order.
+TEST_F(QueryTest, APagedQueryComesInTheOrderOfItsStatement) {
+  int n = 0;
+  for (const char* city : {"Torino", "Bari", "Milano", "Bari", "Torino", "Ancona"})
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Citta, Annullato) VALUES ('N%1', '%2', false)")
+                    .arg(n++)
+                    .arg(QLatin1String(city)));
+  const auto idsOf = [](Query& query) {
+    QList<int> out;
+    for (int r = 0; r < query.recordCount(); ++r) out << query.valueAt(r, query.fieldIndex(QStringLiteral("Id"))).toInt();
+    return out;
+  };
+  const QString text = QStringLiteral("select Clienti.Id, Clienti.Nome, Clienti.Citta from Clienti "
+                                      "order by Clienti.Citta DESC, [Nome]");
+  Query whole(db.get());
+  whole.setSql(text);
+  whole.open();
+  Query paged(db.get());
+  paged.setSql(text);
+  paged.setPaging(QStringLiteral("Id"), 3);
+  paged.open();
+  EXPECT_EQ(paged.rowsRead(), 3);
+  EXPECT_EQ(idsOf(paged), idsOf(whole).mid(0, 3));
+  paged.fetchAll();
+  EXPECT_EQ(idsOf(paged), idsOf(whole));
+  EXPECT_EQ(idsOf(paged), (QList<int>{2, 4, 8, 6, 1, 3, 5, 7, 9}));
+
+  whole.setSort(QStringLiteral("Nome ASC"));
+  paged.requery();
+  paged.sortResult(QStringLiteral("Nome ASC"));
+  paged.fetchAll();
+  EXPECT_EQ(idsOf(paged), idsOf(whole));
+
+  Query expression(db.get());
+  expression.setSql(QStringLiteral("select Id, Citta from Clienti order by Len(Citta)"));
+  expression.setPaging(QStringLiteral("Id"), 3);
+  expression.open();
+  expression.fetchAll();
+  EXPECT_EQ(expression.recordCount(), 9);
+}
+
+// A sort on a column of a table joined by its key, which the result holds
+// too, walks that table's index on the column: the rows in the order of the
+// sort of every row, both ways, ties by the key; a row with no row of the
+// table is sorted as any other.
+TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
+  db->execute(QStringLiteral("CREATE INDEX IX_Categorie_Descrizione ON Categorie (Descrizione)"));
+  for (const char* category : {"Zeta", "alfa", "Beta"})
+    db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('%1')").arg(QLatin1String(category)));
+  for (int category : {3, 1, 2, 3, 1, 3, 2})
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato, Categoria_id) VALUES ('N', false, %1)").arg(category));
+  const QString text = QStringLiteral(
+      "select Clienti.Id, Clienti.Nome, Categorie.Descrizione AS Categoria, Categorie.Id AS IdeCategoria "
+      "FROM Clienti LEFT JOIN Categorie ON Clienti.Categoria_id = Categorie.Id WHERE Clienti.Id > ?");
+  const auto idsOf = [](Query& query) {
+    QList<int> out;
+    for (int r = 0; r < query.recordCount(); ++r) out << query.valueAt(r, query.fieldIndex(QStringLiteral("Id"))).toInt();
+    return out;
+  };
+  bool asNeeded = false;
+  const auto sortedBy = [&](const QString& sort, bool joined, bool* walked) {
+    Query paged(db.get());
+    paged.setSql(text);
+    paged.addParameter(0);
+    paged.setPaging(QStringLiteral("Id"), 3);
+    paged.setKeysReadAsNeeded(asNeeded);
+    if (joined) paged.setJoinedSortColumns({QStringLiteral("Categoria")});
+    paged.open();
+    std::vector<StatementRun> ran;
+    db->setStatementObserver([&ran](const StatementRun& run) { ran.push_back(run); });
+    paged.sortResult(sort);
+    db->setStatementObserver({});
+    if (walked)
+      *walked = std::any_of(ran.begin(), ran.end(), [](const StatementRun& r) { return r.text.contains(QStringLiteral("CROSS JOIN")); });
+    EXPECT_EQ(paged.rowsRead(), 3);
+    paged.fetchAll();
+    return idsOf(paged);
+  };
+  for (const bool keysAsNeeded : {false, true}) {
+    asNeeded = keysAsNeeded;
+    for (const QString& sort : {QStringLiteral("Categoria ASC"), QStringLiteral("Categoria DESC")}) {
+      bool walked = false;
+      const QList<int> generic = sortedBy(sort, false, nullptr);
+      EXPECT_EQ(sortedBy(sort, true, &walked), generic) << sort.toStdString() << asNeeded;
+      EXPECT_TRUE(walked) << sort.toStdString() << asNeeded;
+    }
+  }
+  asNeeded = false;
+  EXPECT_EQ(sortedBy(QStringLiteral("Categoria ASC"), true, nullptr), (QList<int>{2, 6, 10, 4, 7, 9, 1, 3, 5, 8}));
+
+  // A customer of no category, and one of a category that is gone.
+  db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Senza', false)"));
+  db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato, Categoria_id) VALUES ('Persa', false, 99)"));
+  for (const bool keysAsNeeded : {false, true}) {
+    asNeeded = keysAsNeeded;
+    for (const QString& sort : {QStringLiteral("Categoria ASC"), QStringLiteral("Categoria DESC")}) {
+      const QList<int> generic = sortedBy(sort, false, nullptr);
+      EXPECT_EQ(generic.size(), 12);
+      EXPECT_EQ(sortedBy(sort, true, nullptr), generic) << sort.toStdString() << asNeeded;
+    }
+  }
+}
+
+// A paged query whose keys are read as needed opens, and sorts its whole
+// result, reading the keys of its first page alone (and one more, which tells that more are left); the
+// others are read when a page needs them or the rows are counted, and the
+// rows are those a whole reading gives, in its order.
+TEST_F(QueryTest, APagedQueryOpensAndSortsOnItsFirstPagesKeys) {
+  for (int i = 0; i < 20; ++i)
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Cliente %1', false)").arg((i * 7) % 20, 2, 10, QChar(u'0')));
+  const auto idsOf = [](Query& query) {
+    QList<int> out;
+    for (int r = 0; r < query.recordCount(); ++r) out << query.valueAt(r, query.fieldIndex(QStringLiteral("Id"))).toInt();
+    return out;
+  };
+  Query whole(db.get());
+  whole.setSql(QStringLiteral("select Id, Nome from Clienti order by Nome"));
+  whole.open();
+  std::vector<StatementRun> ran;
+  db->setStatementObserver([&ran](const StatementRun& run) { ran.push_back(run); });
+  const auto mostRows = [&ran] {
+    qint64 most = 0;
+    for (const StatementRun& r : ran) most = std::max(most, r.rows);
+    ran.clear();
+    return most;
+  };
+  Query paged(db.get());
+  paged.setSql(QStringLiteral("select Id, Nome from Clienti order by Nome"));
+  paged.setPaging(QStringLiteral("Id"), 4);
+  paged.setKeysReadAsNeeded(true);
+  paged.open();
+  EXPECT_LE(mostRows(), 5);
+  EXPECT_EQ(idsOf(paged), idsOf(whole).mid(0, 4));
+  paged.sortResult(QStringLiteral("Nome DESC"));
+  EXPECT_LE(mostRows(), 5);
+  whole.setSort(QStringLiteral("Nome DESC"));
+  EXPECT_EQ(idsOf(paged), idsOf(whole).mid(0, 4));
+  EXPECT_EQ(paged.resultCount(), 23);
+  EXPECT_EQ(paged.rowsRead(), 4);
+  paged.fetchMore();
+  EXPECT_EQ(idsOf(paged), idsOf(whole).mid(0, 8));
+  paged.fetchAll();
+  EXPECT_EQ(idsOf(paged), idsOf(whole));
+  db->setStatementObserver({});
+}
+
+// A query opened on first use counts as open and runs no statement until
+// its rows are needed; a filter and a sort set meanwhile apply to the rows
+// read then; closing it, or a new text, leaves it closed, and a requery
+// reads it once.
+TEST_F(QueryTest, AQueryOpenedOnFirstUseReadsOnlyWhenItsRowsAreNeeded) {
+  std::vector<StatementRun> ran;
+  db->setStatementObserver([&ran](const StatementRun& run) { ran.push_back(run); });
+  Query lazy(db.get());
+  lazy.setSql(QStringLiteral("select * from Clienti"));
+  lazy.openOnFirstUse();
+  EXPECT_TRUE(lazy.active());
+  lazy.setFilter(QStringLiteral("Annullato = false"));
+  lazy.setSort(QStringLiteral("Nome DESC"));
+  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(lazy.recordCount(), 2);
+  EXPECT_EQ(lazy.fieldByName(QStringLiteral("Nome")).asString(), QStringLiteral("Verdi"));
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(lazy.state(), DataSetState::Browse);
+
+  lazy.close();
+  lazy.openOnFirstUse();
+  lazy.close();
+  EXPECT_FALSE(lazy.active());
+  lazy.openOnFirstUse();
+  lazy.setFilter(QString());
+  lazy.setSort(QString());
+  lazy.setSql(QStringLiteral("select Nome from Clienti"));
+  EXPECT_FALSE(lazy.active());
+  lazy.openOnFirstUse();
+  ran.clear();
+  lazy.requery();
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(lazy.recordCount(), 3);
+  db->setStatementObserver({});
+
+  Query moved(db.get());
+  moved.setSql(QStringLiteral("select * from Clienti order by Id"));
+  moved.openOnFirstUse();
+  moved.last();
+  EXPECT_EQ(moved.fieldByName(QStringLiteral("Nome")).asString(), QStringLiteral("Verdi"));
+  db->close();
+  EXPECT_THROW(moved.openOnFirstUse(), ArchiveError);
+}
+
 }  // namespace

@@ -1,0 +1,176 @@
+// The payments of the schedule ("Pagamenti Fornitori", "Pagamenti Clienti")
+// in the archive of a busy office at five years and at ten
+// (testsupport::OfficeHistory, its sales invoices' instalments the
+// customers' and, beside each sales invoice, a purchase invoice of one of
+// 500 suppliers with two instalments, every instalment of the past years
+// paid: about 11,500 paid instalments of the suppliers and 5,500 of the
+// customers a year), so that what the window costs must follow what it
+// shows, not the history.
+//
+// Each list opened as the main window's button opens it (the first page
+// shown and painted), its grid dragged to its end, and a title clicked
+// (the supplier's or customer's name, the due date, the amount), each
+// beside its bare twin: every row of the view's own statement read straight
+// on SQLite (replay_ms, and the job's time over it: ratio). Counter
+// longest_ms: the longest the window was held by one step of the job.
+#include "accounting/PaymentSchedule.h"
+#include "accounting/PaymentScheduleList.h"
+#include "core/DataModule.h"
+#include "platform/archive/Archive.h"
+#include "testsupport/archive/OfficeHistory.h"
+#include "testsupport/benchmark/BenchmarkSetup.h"
+#include "testsupport/benchmark/BesideBareTwin.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void exec(sqlite3* db, const char* statement) {
+  if (sqlite3_exec(db, statement, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("schedule: ") + sqlite3_errmsg(db));
+}
+
+template <int Years>
+struct Office {
+  testsupport::OfficeHistory archive{Years};
+
+  Office() {
+    archive.connection().close();
+    sqlite3* db = testsupport::OpenBareArchive(archive.path());
+    exec(db, "BEGIN");
+    exec(db, "UPDATE FatturaScadenze SET Tipo = 'F'");
+    exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+             "INSERT INTO Fornitor (Fornitore, Annullato) SELECT 'Fornitore ' || printf('%04d', i), 0 FROM n");
+    exec(db, "INSERT INTO fattura (Fornitore_ID, Data, DataRegistrazione, Num, ProgressivoCarico, FattNota, Carico, "
+             "Storico) SELECT (SELECT Min(Id) FROM Fornitor) + ID % 500, Data, DataRegistrazione, Num, Num, 0, -1, "
+             "Storico FROM fattura WHERE Carico = 0");
+    exec(db, "INSERT INTO FatturaScadenze (Fattura_ID, Fornitore_id, Numero, DataScadenza, DataPagamento, Pagato, "
+             "Tipo) SELECT f.ID, f.Fornitore_ID, k.n, date(f.Data, '+' || (30 * k.n) || ' days') || ' 00:00:00', "
+             "CASE WHEN f.Storico <> 0 THEN date(f.Data, '+' || (30 * k.n + 5) || ' days') || ' 00:00:00' END, "
+             "CASE WHEN f.Storico <> 0 THEN -1 ELSE 0 END, 'C' FROM fattura f CROSS JOIN (SELECT 1 AS n UNION ALL "
+             "SELECT 2) k WHERE f.Carico <> 0");
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    archive.connection().open(archive.connectionString());
+  }
+};
+
+testsupport::OfficeHistory& officeArchive(int years) {
+  if (years == 5) return testsupport::BenchmarkSetup<Office<5>>().archive;
+  return testsupport::BenchmarkSetup<Office<10>>().archive;
+}
+
+// The shared connection on the archive of this many years.
+testsupport::OfficeHistory& scheduleOn(int years) {
+  static QString open;
+  testsupport::OfficeHistory& archive = officeArchive(years);
+  if (open != archive.path()) {
+    form_DB->Connessione->close();
+    form_DB->Connessione->open(archive.connectionString());
+    for (archive::Query* q : {form_DB->TableGriglie, form_DB->TableOpzioni}) q->open();
+    frmScadenziario->resize(1280, 800);
+    open = archive.path();
+  }
+  return archive;
+}
+
+accounting::ScheduleView viewOf(const benchmark::State& state) {
+  return state.range(1) == 0 ? accounting::ScheduleView::SupplierPayments : accounting::ScheduleView::CustomerPayments;
+}
+
+// One step of a job, holding the window: its milliseconds.
+double held(const std::function<void()>& step) {
+  QElapsedTimer clock;
+  clock.start();
+  step();
+  QCoreApplication::processEvents();
+  return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// A job on the list of the view beside the bare read of every row of the
+// view; `before` runs untimed first. The job gives the longest step.
+void scheduleJob(benchmark::State& state, const std::function<void()>& before, const std::function<double()>& job) {
+  testsupport::OfficeHistory& archive = scheduleOn(int(state.range(0)));
+  const QString view = accounting::ScheduleViewSql(viewOf(state));
+  const auto readWhole = [&] {
+    archive::Query whole(form_DB->Connessione);
+    whole.setSql(view);
+    whole.open();
+    state.counters["rows"] = whole.recordCount();
+  };
+  double longest = 0;
+  sqlite3* bare = testsupport::OpenBareArchive(archive.path());
+  testsupport::RunBesideBareTwinOf(state, *form_DB->Connessione, bare, before, [&] { longest = std::max(longest, job()); },
+                                   readWhole);
+  sqlite3_close(bare);
+  state.counters["longest_ms"] = longest;
+  state.counters["rows_read"] = form_DB->TableCercaFattureScadenze->rowsRead();
+  frmScadenziario->hide();
+}
+
+// The list shown on the view, the main window's course up to its showing.
+void shown(accounting::ScheduleView view) {
+  accounting::PrepareScheduleView(view);
+  frmScadenziario->showModeless();
+}
+
+void BM_ScheduleOpened(benchmark::State& state) {
+  const accounting::ScheduleView view = viewOf(state);
+  scheduleJob(state, [] { frmScadenziario->hide(); }, [view] { return held([view] { shown(view); }); });
+}
+
+// The grid dragged to its end again and again: at each step the grid reads
+// on, lays out its new rows and paints.
+void BM_ScheduleScrolledToTheEnd(benchmark::State& state) {
+  const accounting::ScheduleView view = viewOf(state);
+  int steps = 0;
+  scheduleJob(state, [view] { shown(view); }, [&steps] {
+    archive::Query& list = *form_DB->TableCercaFattureScadenze;
+    QScrollBar* bar = frmScadenziario->DBGrid1->verticalScrollBar();
+    double longest = 0;
+    for (steps = 0; list.canFetchMore(); ++steps)
+      longest = std::max(longest, held([bar] { bar->setValue(bar->maximum()); }));
+    return longest;
+  });
+  state.counters["steps"] = steps;
+}
+
+// The title of `field`'s column clicked: the whole view sorted by it.
+void BM_ScheduleTitleSort(benchmark::State& state, const char* field) {
+  const accounting::ScheduleView view = viewOf(state);
+  const auto unsorted = [view] {
+    form_DB->TableCercaFattureScadenze->close();
+    form_DB->TableCercaFattureScadenze->setSort(QString());
+    shown(view);
+  };
+  scheduleJob(state, unsorted, [field] {
+    TfrmScadenziario& w = *frmScadenziario;
+    return held([&w, field] { w.DBGrid1TitleClick(w.DBGrid1->columnOfField(QString::fromLatin1(field))); });
+  });
+}
+
+void BM_ScheduleCounterpartSort(benchmark::State& state) {
+  BM_ScheduleTitleSort(state, state.range(1) == 0 ? "Fornitore" : "Cliente");
+}
+
+// The arguments: the years of history, and the view (0 the suppliers'
+// payments, 1 the customers').
+void scheduleCases(benchmark::internal::Benchmark* b) {
+  for (int view : {0, 1})
+    for (int years : {5, 10}) b->Args({years, view});
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+}
+BENCHMARK(BM_ScheduleOpened)->Apply(scheduleCases);
+BENCHMARK(BM_ScheduleScrolledToTheEnd)->Apply(scheduleCases);
+BENCHMARK(BM_ScheduleCounterpartSort)->Apply(scheduleCases);
+BENCHMARK_CAPTURE(BM_ScheduleTitleSort, DataScadenza, "DataScadenza")->Apply(scheduleCases);
+BENCHMARK_CAPTURE(BM_ScheduleTitleSort, Importo, "Importo")->Apply(scheduleCases);
+
+}  // namespace
