@@ -119,7 +119,7 @@ void GridModel::fetchMore(const QModelIndex& parent) {
   if (parent.isValid() || q == nullptr) return;
   const int pages = pagesAStep_;
   pagesAStep_ = std::min(2 * pagesAStep_, kMostPagesAStep);
-  guarded([q, pages] { q->fetchMore(pages, kStepReading); });
+  guarded([q, pages, within = stepReading_] { q->fetchMore(pages, within); });
 }
 
 void GridModel::rowsAppended(int first, int count) {

@@ -74,6 +74,10 @@ class GridModel : public QAbstractTableModel {
   // again from one.
   static constexpr int kMostPagesAStep = 64;
   static constexpr std::chrono::milliseconds kStepReading{40};
+  // The time a step reads for (kStepReading unless changed; max() reads
+  // every page of the step whatever the time, as a test needs to count
+  // them on a busy machine).
+  void setStepReading(std::chrono::milliseconds within) { stepReading_ = within; }
   bool canFetchMore(const QModelIndex& parent = {}) const override;
   void fetchMore(const QModelIndex& parent = {}) override;
 
@@ -90,6 +94,7 @@ class GridModel : public QAbstractTableModel {
   RowColour rowColour_;
   int rows_ = 0;
   int pagesAStep_ = 1;  // of the next fetchMore
+  std::chrono::milliseconds stepReading_ = kStepReading;
 };
 
 class DbGrid : public QTableView {

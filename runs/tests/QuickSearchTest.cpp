@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
-#include <algorithm>
 
 using forms::testkit::Driver;
 using runs::TfrmGrigliaRicercheVeloci;
@@ -163,10 +162,11 @@ TEST_F(QuickSearchTest, ASearchShowsItsFirstPageAtOnceAndReadsOnAsTheGridScrolls
 }
 
 // A grid dragged down to its last row again and again reads at each step
-// at most twice the pages of the step before, never more than its bound of
-// pages, and fewer when its time has passed (so how many steps it takes
-// follows the machine's speed): 160 pages come in 8 steps on an idle
-// machine, not 159, each laid out and painted once, and every row comes.
+// twice the pages of the step before, never more than its bound: 160 pages
+// come in 8 steps, not 159, each laid out and painted once. A step whose
+// time has passed reads no further page: given no time at all, each step
+// reads its first page only. (The time is the test's own, so that a busy
+// machine never changes the steps counted.)
 TEST_F(QuickSearchTest, AGridScrolledToItsEndGetsThereInAFewBoundedSteps) {
   constexpr int kPage = forms::ValueListModel::kPage;
   {
@@ -178,28 +178,35 @@ TEST_F(QuickSearchTest, AGridScrolledToItsEndGetsThereInAFewBoundedSteps) {
                           "Spedizioni WHERE Storico = false"));
     work.commit();
   }
+  struct StepCase {
+    const char* what;
+    std::chrono::milliseconds within;
+    QList<int> steps;  // the pages read at each step, in order
+    bool toTheEnd;
+  };
+  const StepCase cases[] = {
+      {"time enough for every page", std::chrono::milliseconds::max(), {1, 2, 4, 8, 16, 32, 64, 32}, true},
+      {"no time at all", std::chrono::milliseconds::zero(), QList<int>(8, 1), false},
+  };
   search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {
-    d.click(QStringLiteral("btnCerca"));
-    archive::Query& q = *form_DB->TableCercaVeloci;
-    ASSERT_EQ(q.resultCount(), 160 * kPage);
-    QScrollBar* bar = s.DBGrid1->verticalScrollBar();
-    QList<int> steps;
-    while (q.canFetchMore() && steps.size() < 200) {
-      const int before = q.rowsRead();
-      bar->setValue(bar->maximum());
-      forms::testkit::settle();
-      steps << (q.rowsRead() - before) / kPage;
+    for (const StepCase& c : cases) {
+      s.DBGrid1->gridModel()->setStepReading(c.within);
+      // A new result starts again from one page.
+      d.click(QStringLiteral("btnCerca"));
+      archive::Query& q = *form_DB->TableCercaVeloci;
+      ASSERT_EQ(q.resultCount(), 160 * kPage) << c.what;
+      QScrollBar* bar = s.DBGrid1->verticalScrollBar();
+      QList<int> steps;
+      while (q.canFetchMore() && steps.size() < c.steps.size()) {
+        const int before = q.rowsRead();
+        bar->setValue(bar->maximum());
+        forms::testkit::settle();
+        steps << (q.rowsRead() - before) / kPage;
+      }
+      EXPECT_EQ(steps, c.steps) << c.what;
+      EXPECT_EQ(!q.canFetchMore(), c.toTheEnd) << c.what;
+      EXPECT_EQ(s.DBGrid1->model()->rowCount(), q.rowsRead()) << c.what;
     }
-    int most = 1;
-    int pages = 0;
-    for (const int step : steps) {
-      EXPECT_GE(step, 1);
-      EXPECT_LE(step, most) << "a step read past twice the one before or its bound";
-      most = std::min(2 * most, forms::GridModel::kMostPagesAStep);
-      pages += step;
-    }
-    EXPECT_EQ(pages, 159);  // the first page came with the search
-    EXPECT_EQ(s.DBGrid1->model()->rowCount(), 160 * kPage);
   });
 }
 
