@@ -133,10 +133,10 @@ TEST(PrintOnASpooler, AQueueThatRefusesJobsIsTold) {
 }
 
 // A queue that takes jobs, but a spooler that refuses this one once it is
-// handed over (here: larger than the spooler takes): told with the
+// handed over (here: its policy forbids every job): told with the
 // spooler's reason.
 TEST(PrintOnASpooler, AJobTheSpoolerRefusesIsTold) {
-  printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), true, true}}, 4096);
+  printtest::PrivateSpooler spooler({{QStringLiteral("Ufficio"), true, true}}, true);
   if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
   PreviewPrint p;
   ASSERT_NO_FATAL_FAILURE(p.pressStampa());

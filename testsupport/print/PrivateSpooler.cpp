@@ -244,7 +244,7 @@ void stopServer(QProcess& server) {
 
 }  // namespace
 
-PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxRequestBytes) {
+PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, bool refusesJobs) {
   QString cupsd = QStandardPaths::findExecutable(u"cupsd"_s);
   if (cupsd.isEmpty()) cupsd = QStandardPaths::findExecutable(u"cupsd"_s, {u"/usr/sbin"_s, u"/usr/local/sbin"_s});
   const QString daemonFolder = u"/usr/lib/cups/daemon"_s;
@@ -263,7 +263,6 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxReq
                                "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                                "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
                                "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
-  if (maxRequestBytes > 0) cupsdConf += "MaxRequestSize " + QByteArray::number(maxRequestBytes) + "\n";
   const QByteArray r = root.toLocal8Bit();
   const QByteArray filesConf = "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nTempDir " + r +
                                "/tmp\nCacheDir " + r + "/cache\nStateDir " + r + "/state\nServerBin " + r +
@@ -274,7 +273,9 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, int maxReq
     const QByteArray tag = q.isDefault ? "DefaultPrinter" : "Printer";
     printers += "<" + tag + " " + q.name.toUtf8() + ">\nInfo " + q.name.toUtf8() + "\nDeviceURI capture:" + r +
                 "/out\nState Idle\nAccepting " + (q.accepting ? "Yes" : "No") +
-                "\nShared No\nErrorPolicy abort-job\n</" + tag + ">\n";
+                "\nShared No\nErrorPolicy abort-job\n" +
+                // Only a user who never prints may: the job is refused as it is made.
+                (refusesJobs ? QByteArray("AllowUser velmora-nessuno\n") : QByteArray()) + "</" + tag + ">\n";
     QByteArray description;
     if (!q.driver.isEmpty()) {
       QFile driver(q.driver);

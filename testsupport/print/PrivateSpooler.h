@@ -65,9 +65,11 @@ struct CapturedJob {
 
 class PrivateSpooler {
  public:
-  // maxRequestBytes > 0: the spooler refuses every request larger than
-  // that (a job's data among them) while it still answers the small ones.
-  explicit PrivateSpooler(const std::vector<QueueSetup>& queues, int maxRequestBytes = 0);
+  // refusesJobs: the spooler refuses every job handed to it (the request
+  // that makes the job, before any of its data is sent, so that the answer
+  // is the same however busy the machine) while its queues say they accept
+  // jobs and it answers every other request.
+  explicit PrivateSpooler(const std::vector<QueueSetup>& queues, bool refusesJobs = false);
   ~PrivateSpooler();
   PrivateSpooler(const PrivateSpooler&) = delete;
   PrivateSpooler& operator=(const PrivateSpooler&) = delete;
