@@ -303,6 +303,40 @@ TEST_F(WorkbookTest, TheSuiteEndsWithTheProgramAndItsLeftoversWithTheNextReading
   ExpectNothingLeft();
 }
 
+// Two programs reading at once in one work folder (two imports started
+// together on one workstation): neither takes the other's run for a dead
+// one, ends its suite or removes its folder or socket, and both read their
+// own workbook, round after round.
+TEST_F(WorkbookTest, TwoProgramsReadingAtOnceNeverSpoilEachOther) {
+  const QString mine = dir.file(u"mio.xlsx"_s);
+  const QString theirs = dir.file(u"altrui.xlsx"_s);
+  testsupport::WriteWorkbook(mine, u"ws['A1'] = 'mio'"_s);
+  testsupport::WriteWorkbook(theirs, u"ws['A1'] = 'altrui'"_s);
+  for (int round = 0; round < 3; ++round) {
+    const pid_t other = ::fork();
+    if (other == 0) {
+      int code = 2;
+      try {
+        code = workbook::Workbook(theirs, options).cellText(0, 0) == u"altrui"_s ? 0 : 1;
+      } catch (...) {
+      }
+      ::_exit(code);
+    }
+    ASSERT_GT(other, 0);
+    QString read;
+    try {
+      read = workbook::Workbook(mine, options).cellText(0, 0);
+    } catch (const workbook::WorkbookError& e) {
+      read = e.message();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_EQ(read.toStdString(), "mio") << "round " << round;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": the other program's reading";
+  }
+  ExpectNothingLeft();
+}
+
 // Another program's reading caught between making its folder and naming
 // itself in it (the owner file there, still empty) is being set up, not
 // dead: a reading started meanwhile leaves it alone.
