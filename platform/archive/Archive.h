@@ -501,6 +501,19 @@ class RowReader {
   // The rows read so far.
   qint64 rows() const;
 
+  // Whether the engine finds the statement's rows by a range of an index,
+  // in the order of its ORDER BY: no sort of them, no subquery read whole,
+  // so that its first row costs the rows up to it, not the whole result.
+  bool seeksInOrder() const;
+  // From the next row on, each next() reads the first row of a run of the
+  // statement of `runs`, its last "?" bound the first column of the row the
+  // reader is on (its other "?" as `runs` bound them). Over a statement that
+  // gives the row after a value ("... WHERE [c] > ? ORDER BY [c]"), each
+  // next value costs a seek of the index, however many rows share the value
+  // before. Nothing changes, and false, when that statement does not
+  // seeksInOrder or reads other columns.
+  bool seekEachNextRow(std::unique_ptr<RowReader> runs);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d;

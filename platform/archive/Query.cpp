@@ -230,6 +230,24 @@ QString keysStatement(const QString& text, const QString& key, QStringList order
   return QStringLiteral("SELECT %2 FROM (%1) ORDER BY %3").arg(text, key, order.join(QStringLiteral(", ")));
 }
 
+// On the engine's text of the statement, the keys of the first page and
+// one more, in the key's order: what tells whether a next page comes, and
+// (its last key) where the keys to come start. The engine keeps those keys
+// alone as it reads (LIMIT): where an index orders the rows by their key no
+// row after them is read, and none of the rows is sorted whole.
+QString firstKeysStatement(const QString& sqliteText, const QString& key, int rows) {
+  const QString quoted = u'"' + QString(key).replace(u'"', QStringLiteral("\"\"")) + u'"';
+  return QStringLiteral("SELECT k.%2 FROM (%1) AS k ORDER BY k.%2 LIMIT %3").arg(sqliteText, quoted).arg(rows + 1);
+}
+
+// The keys from the last one read on, in the key's order, each with whether
+// it equals that one (a key its collation takes for it, "ABC" for "abc",
+// may be one not read yet): bound the last key, the statement's own
+// parameters, the last key again.
+QString keysToComeStatement(const QString& text, const QString& key) {
+  return QStringLiteral("SELECT %2, (%2 = ?) FROM (%1) WHERE %2 >= ? ORDER BY %2").arg(text, key);
+}
+
 QString pageStatement(const QString& sqliteText, const QString& key, std::size_t keys) {
   if (keys == 0) return QStringLiteral("SELECT * FROM (%1) WHERE 1 = 0").arg(sqliteText);
   const QStringList marks(qsizetype(keys), QStringLiteral("(?)"));
@@ -284,14 +302,58 @@ void Query::Impl::load() {
 void Query::Impl::readKeys(const QStringList& order) {
   pageKeys.clear();
   nextKey = 0;
-  RowReader reader(*connection, keysStatement(sql.join(u'\n'), pageKey, order), parameters);
+  keysToCome = false;
+  const QString text = sql.join(u'\n');
+  const sql::Translated t = sql::translate(text);
+  // A TOP of the statement's own keeps its ties as its rows are read: its
+  // keys are read whole.
+  if (order.isEmpty() && t.topRows == 0 && t.hiddenColumns == 0 && t.kind == sql::StatementKind::Select) {
+    Connection::Impl& ci = *connection->impl();
+    sqlite3_stmt* stmt = ci.prepare(firstKeysStatement(t.text, pageKey, pageRows), text);
+    StatementUse use(ci, stmt);
+    bindParameters(stmt, parameters, text);
+    const std::vector<ColumnInfo> key = resultColumns(ci, stmt, 1);
+    Cell cell;
+    Arena scratch;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      readCells(stmt, 1, &cell, scratch);
+      pageKeys.push_back(cellToVariant(cell, key.front().kind));
+    }
+    if (rc != SQLITE_DONE) ci.fail(text);
+    keysToCome = pageKeys.size() > std::size_t(pageRows);
+    return;
+  }
+  RowReader reader(*connection, keysStatement(text, pageKey, order), parameters);
   while (reader.next()) pageKeys.push_back(reader.value(0));
+}
+
+void Query::Impl::readKeysToCome() {
+  if (!keysToCome) return;
+  keysToCome = false;
+  const QVariant last = pageKeys.back();
+  QVariantList values{last};
+  values += parameters;
+  values << last;
+  const auto read = pageKeys.begin() + std::ptrdiff_t(pageKeys.size());
+  std::vector<QVariant> toCome;
+  RowReader reader(*connection, keysToComeStatement(sql.join(u'\n'), pageKey), values);
+  while (reader.next()) {
+    QVariant key = reader.value(0);
+    if (reader.value(1).toInt() != 0 && std::find(pageKeys.begin(), read, key) != read) continue;
+    toCome.push_back(std::move(key));
+  }
+  // The keys whose rows are read are let go.
+  pageKeys.erase(pageKeys.begin(), pageKeys.begin() + std::ptrdiff_t(nextKey));
+  nextKey = 0;
+  pageKeys.insert(pageKeys.end(), std::make_move_iterator(toCome.begin()), std::make_move_iterator(toCome.end()));
 }
 
 void Query::Impl::readRows(Connection::Impl& ci, bool first) {
   const QString text = sql.join(u'\n');
   const bool paged = pageRows > 0;
   if (paged && first) readKeys({});
+  else if (paged) readKeysToCome();
   QVariantList values;
   std::size_t keys = 0;
   if (paged) {
@@ -398,6 +460,7 @@ void Query::Impl::unload() {
   active = false;
   pageKeys.clear();
   nextKey = 0;
+  keysToCome = false;
   writeTexts.clear();
   columns.clear();
   columnByName.clear();
@@ -710,6 +773,7 @@ int Query::rowsRead() const { return d->records.rows(); }
 
 int Query::resultCount() {
   if (canFetchMore() && d->filtered && d->filter) fetchAll();
+  if (d->active) d->readKeysToCome();
   return recordCount() + (d->active ? int(d->pageKeys.size() - d->nextKey) : 0);
 }
 

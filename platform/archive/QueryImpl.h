@@ -95,12 +95,16 @@ struct Query::Impl {
   int editRecord = -1;
 
   // Reading by pages (setPaging): the key's name and the rows of a page (0:
-  // the whole result at once); the keys of the result's rows, read at open,
-  // and the first of them whose row is not read yet.
+  // the whole result at once); the keys of the result's rows read so far,
+  // and the first of them whose row is not read yet. In the key's order the
+  // open reads the keys of the first page and one more; `keysToCome` says
+  // that the keys after the last of them are still to be read, the first
+  // time a next page, the count or a sort needs them.
   QString pageKey;
   int pageRows = 0;
   std::vector<QVariant> pageKeys;
   std::size_t nextKey = 0;
+  bool keysToCome = false;
 
   QString filterText;
   bool filtered = true;
@@ -134,8 +138,11 @@ struct Query::Impl {
   // reading makes the columns.
   void readRows(Connection::Impl& ci, bool first);
   // A paged query's keys read again, in the order of the ORDER BY terms
-  // `order` and then the key's; the first of them next.
+  // `order` and then the key's; the first of them next. In the key's order
+  // alone, only those of the first page and one more (keysToCome).
   void readKeys(const QStringList& order);
+  // The keys still to come read, after those read (no page of rows).
+  void readKeysToCome();
   // A paged query's keys read again in the sort's order and its rows again
   // from the first page: the pages read are then the first rows of the
   // sorted result. False, with nothing read, for a sort on a column the

@@ -6,6 +6,9 @@
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/TopTies.h"
 
+#include <new>
+#include <utility>
+
 namespace archive {
 
 struct RowReader::Impl {
@@ -20,6 +23,8 @@ struct RowReader::Impl {
   qint64 rows = 0;
   bool onRow = false;
   bool done = false;
+  std::unique_ptr<RowReader> runs;  // seekEachNextRow
+  bool running = false;              // the statement is that of the runs
 
   ~Impl() { sqlite3_finalize(stmt); }
 };
@@ -66,8 +71,25 @@ FieldKind RowReader::kind(int column) const {
 }
 
 bool RowReader::next() {
-  d->onRow = false;
+  const bool wasOnRow = std::exchange(d->onRow, false);
   if (d->done) return false;
+  if (d->runs && wasOnRow) {
+    // The run after the row read, bound its first column as it is stored.
+    sqlite3_value* last = sqlite3_value_dup(sqlite3_column_value(d->stmt, 0));
+    if (last == nullptr) throw std::bad_alloc();
+    if (!std::exchange(d->running, true)) {
+      std::swap(d->stmt, d->runs->d->stmt);
+      d->translated = d->runs->d->translated;
+    }
+    sqlite3_reset(d->stmt);
+    const int bound = sqlite3_bind_value(d->stmt, sqlite3_bind_parameter_count(d->stmt), last);
+    sqlite3_value_free(last);
+    if (bound != SQLITE_OK) {
+      d->done = true;
+      d->connection->fail(d->text);
+    }
+    d->top.emplace(d->translated.topRows, d->translated.hiddenColumns, sqlite3_column_count(d->stmt));
+  }
   const int rc = sqlite3_step(d->stmt);
   if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
     d->done = true;
@@ -135,5 +157,40 @@ bool RowReader::dateAndTime(int column, QDate& day, QTime& time) const {
 }
 
 qint64 RowReader::rows() const { return d->rows; }
+
+bool RowReader::seeksInOrder() const {
+  const QByteArray plan = "EXPLAIN QUERY PLAN " + d->translated.text.toUtf8();
+  sqlite3_stmt* explain = nullptr;
+  if (sqlite3_prepare_v2(d->connection->db, plan.constData(), int(plan.size()), &explain, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(explain);
+    return false;
+  }
+  // The first step of the plan a search of an index's range (a bound
+  // compared with "?"), and no step that sorts or reads a subquery whole.
+  bool first = true;
+  bool seeks = false;
+  while (sqlite3_step(explain) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(explain, 3));
+    const QByteArray detail(text != nullptr ? text : "");
+    if (detail.contains("TEMP B-TREE") || detail.contains("MATERIALIZE") || detail.contains("CO-ROUTINE") ||
+        detail.contains("SUBQUERY")) {
+      seeks = false;
+      break;
+    }
+    if (first) seeks = detail.startsWith("SEARCH ") && (detail.contains(">?") || detail.contains("<?"));
+    first = false;
+  }
+  sqlite3_finalize(explain);
+  return seeks;
+}
+
+bool RowReader::seekEachNextRow(std::unique_ptr<RowReader> runs) {
+  if (!runs || runs->fieldCount() != fieldCount() || sqlite3_bind_parameter_count(runs->d->stmt) == 0 ||
+      !runs->seeksInOrder())
+    return false;
+  d->runs = std::move(runs);
+  d->running = false;
+  return true;
+}
 
 }  // namespace archive
