@@ -326,14 +326,16 @@ class Query : public QObject {
   void requery();  // posts a pending edit, re-runs the SQL, keeps filter and sort
 
   // Reading by pages: with a page size set, open() and requery() read the
-  // keys of the statement's rows alone, in the order of `keyField` (a column
-  // of the result whose values are unique and never null, such as a table's
-  // key), and the first `rows` rows by their keys; fetchMore() reads the
-  // rows of the next keys, each page by a statement of its own that finds
-  // each row by its key: a result of any size opens at once, a page costs
-  // its own rows, its rows cost memory as they are read, and no read stays
-  // open between pages (a row deleted meanwhile is left out, one added
-  // meanwhile waits for the next requery). The view (recordCount,
+  // keys of the statement's first `rows` rows and one more alone, in the
+  // order of `keyField` (a column of the result whose values are unique and
+  // never null, such as a table's key), and those rows by their keys; the
+  // first next page, the count or a sort of the whole result reads the keys
+  // after them; fetchMore() reads the rows of the next keys, each page by a
+  // statement of its own that finds each row by its key: a result of any
+  // size opens at the cost of its first page, a page costs its own rows, its
+  // rows cost memory as they are read, and no read stays open between pages
+  // (a row deleted meanwhile is left out, one added meanwhile after the keys
+  // were read waits for the next requery). The view (recordCount,
   // navigation, filter, sort, locate) holds the rows read so far (see
   // sortResult). 0 rows reads the whole result at open, as by default. Kept
   // across close, open and requery; it takes effect at the next open.
@@ -352,8 +354,9 @@ class Query : public QObject {
   // The rows read from the archive since the last open or requery.
   int rowsRead() const;
   // The rows of the whole result: the view's and, of a paged query, those of
-  // the keys whose page is not read yet, counted without reading it (read
-  // first when a filter is on, which the rows must pass).
+  // the keys whose page is not read yet (the keys read now when they are
+  // still to come), counted without reading it (read first when a filter is
+  // on, which the rows must pass).
   int resultCount();
 
   // Navigation over the filtered and sorted view.

@@ -224,7 +224,9 @@ TEST_F(QuickSearchTest, EachPageFindsItsRowsByTheirKeysAndTheCountReadsNothing) 
       }
     }
     EXPECT_EQ(pages, 3);   // the first, the next, the first in the new order
-    EXPECT_EQ(passes, 2);  // the keys of the search, and of the sort
+    // The keys of the search's first page, those after them (for the next
+    // page), and the keys of the sort.
+    EXPECT_EQ(passes, 3);
   });
 }
 
