@@ -508,13 +508,15 @@ class RowReader {
   // in the order of its ORDER BY: no sort of them, no subquery read whole,
   // so that its first row costs the rows up to it, not the whole result.
   bool seeksInOrder() const;
-  // From the next row on, each next() reads the first row of a run of the
-  // statement of `runs`, its last "?" bound the first column of the row the
-  // reader is on (its other "?" as `runs` bound them). Over a statement that
-  // gives the row after a value ("... WHERE [c] > ? ORDER BY [c]"), each
-  // next value costs a seek of the index, however many rows share the value
-  // before. Nothing changes, and false, when that statement does not
-  // seeksInOrder or reads other columns.
+  // A reader of "SELECT TOP 1 [c] ... ORDER BY [c]" read for the values of
+  // the column, one row a value: each next() reads the first row past the
+  // ties of the row read (the first of the next value), and where the ties
+  // are more than a few, the first row of a run of the statement of `runs`
+  // instead, its last "?" bound the value read ("... WHERE [c] > ? ORDER BY
+  // [c]"), a seek of the index past them. A page of values then costs its
+  // values, not the rows that share them. Nothing changes, and false, when
+  // that statement does not seeksInOrder, either is no TOP with an ORDER BY,
+  // they read other columns or a row was read.
   bool seekEachNextRow(std::unique_ptr<RowReader> runs);
 
  private:

@@ -25,9 +25,58 @@ struct RowReader::Impl {
   bool done = false;
   std::unique_ptr<RowReader> runs;  // seekEachNextRow
   bool running = false;              // the statement is that of the runs
+  sqlite3_value* value = nullptr;    // the first column of the row read, as stored
 
-  ~Impl() { sqlite3_finalize(stmt); }
+  ~Impl() {
+    sqlite3_value_free(value);
+    sqlite3_finalize(stmt);
+  }
+
+  // The rows tied with the one read stepped over to the first of the next
+  // value; past a few of them, a seek to it by a run. False past the last.
+  bool nextValue();
 };
+
+namespace {
+
+// The rows of one value stepped over before a seek goes past the others.
+constexpr int kTiesBeforeASeek = 8;
+
+}  // namespace
+
+bool RowReader::Impl::nextValue() {
+  for (int tied = 0; tied < kTiesBeforeASeek; ++tied) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) {
+      done = true;
+      connection->fail(text);
+    }
+    if (!top->keep(stmt)) {
+      top.emplace(translated.topRows, translated.hiddenColumns, sqlite3_column_count(stmt));
+      top->keep(stmt);
+      return true;
+    }
+  }
+  if (!std::exchange(running, true)) {
+    std::swap(stmt, runs->d->stmt);
+    translated = runs->d->translated;
+  }
+  sqlite3_reset(stmt);
+  if (sqlite3_bind_value(stmt, sqlite3_bind_parameter_count(stmt), value) != SQLITE_OK) {
+    done = true;
+    connection->fail(text);
+  }
+  top.emplace(translated.topRows, translated.hiddenColumns, sqlite3_column_count(stmt));
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) {
+    done = true;
+    connection->fail(text);
+  }
+  top->keep(stmt);
+  return true;
+}
 
 RowReader::RowReader(Connection& connection, const QString& accessSql, const QVariantList& parameters)
     : d(std::make_unique<Impl>()) {
@@ -73,31 +122,35 @@ FieldKind RowReader::kind(int column) const {
 bool RowReader::next() {
   const bool wasOnRow = std::exchange(d->onRow, false);
   if (d->done) return false;
-  if (d->runs && wasOnRow) {
-    // The run after the row read, bound its first column as it is stored.
-    sqlite3_value* last = sqlite3_value_dup(sqlite3_column_value(d->stmt, 0));
-    if (last == nullptr) throw std::bad_alloc();
-    if (!std::exchange(d->running, true)) {
-      std::swap(d->stmt, d->runs->d->stmt);
-      d->translated = d->runs->d->translated;
+  if (d->runs) {
+    if (wasOnRow && !d->nextValue()) {
+      d->done = true;
+      return false;
     }
-    sqlite3_reset(d->stmt);
-    const int bound = sqlite3_bind_value(d->stmt, sqlite3_bind_parameter_count(d->stmt), last);
-    sqlite3_value_free(last);
-    if (bound != SQLITE_OK) {
+    if (!wasOnRow) {
+      const int rc = sqlite3_step(d->stmt);
+      if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
+        d->done = true;
+        return false;
+      }
+      if (rc != SQLITE_ROW) {
+        d->done = true;
+        d->connection->fail(d->text);
+      }
+    }
+    sqlite3_value_free(d->value);
+    d->value = sqlite3_value_dup(sqlite3_column_value(d->stmt, 0));
+    if (d->value == nullptr) throw std::bad_alloc();
+  } else {
+    const int rc = sqlite3_step(d->stmt);
+    if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
+      d->done = true;
+      return false;
+    }
+    if (rc != SQLITE_ROW) {
       d->done = true;
       d->connection->fail(d->text);
     }
-    d->top.emplace(d->translated.topRows, d->translated.hiddenColumns, sqlite3_column_count(d->stmt));
-  }
-  const int rc = sqlite3_step(d->stmt);
-  if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
-    d->done = true;
-    return false;
-  }
-  if (rc != SQLITE_ROW) {
-    d->done = true;
-    d->connection->fail(d->text);
   }
   if (d->rows >= kMaxQueryRows) {
     d->done = true;
@@ -185,8 +238,11 @@ bool RowReader::seeksInOrder() const {
 }
 
 bool RowReader::seekEachNextRow(std::unique_ptr<RowReader> runs) {
+  // Both read by TOP's ties (ordered, no LIMIT): a row past the ties is
+  // the next value's.
+  const auto byTies = [](const Impl& r) { return r.translated.topRows > 0 && r.translated.hiddenColumns > 0; };
   if (!runs || runs->fieldCount() != fieldCount() || sqlite3_bind_parameter_count(runs->d->stmt) == 0 ||
-      !runs->seeksInOrder())
+      !byTies(*d) || !byTies(*runs->d) || d->onRow || d->rows > 0 || !runs->seeksInOrder())
     return false;
   d->runs = std::move(runs);
   d->running = false;
