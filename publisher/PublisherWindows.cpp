@@ -65,6 +65,9 @@ Tform_DB::Tform_DB()
   // The first page of the filter's shipments at once, the next ones as the
   // grid scrolls to them.
   TableSpedizioni.setPaging(u"Id"_s, forms::ValueListModel::kPage);
+  // The open reads the keys of that first page alone, the year's others
+  // when the grid scrolls past it: the start costs a page at any size.
+  TableSpedizioni.setKeysReadAsNeeded(true);
 }
 
 Tform_DB::~Tform_DB() { close(); }

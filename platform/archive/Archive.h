@@ -530,6 +530,21 @@ class RowReader {
   // The rows read so far.
   qint64 rows() const;
 
+  // Whether the engine finds the statement's rows by a range of an index,
+  // in the order of its ORDER BY: no sort of them, no subquery read whole,
+  // so that its first row costs the rows up to it, not the whole result.
+  bool seeksInOrder() const;
+  // A reader of "SELECT TOP 1 [c] ... ORDER BY [c]" read for the values of
+  // the column, one row a value: each next() reads the first row past the
+  // ties of the row read (the first of the next value), and where the ties
+  // are more than a few, the first row of a run of the statement of `runs`
+  // instead, its last "?" bound the value read ("... WHERE [c] > ? ORDER BY
+  // [c]"), a seek of the index past them. A page of values then costs its
+  // values, not the rows that share them. Nothing changes, and false, when
+  // that statement does not seeksInOrder, either is no TOP with an ORDER BY,
+  // they read other columns or a row was read.
+  bool seekEachNextRow(std::unique_ptr<RowReader> runs);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d;

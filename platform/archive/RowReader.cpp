@@ -6,6 +6,9 @@
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/TopTies.h"
 
+#include <new>
+#include <utility>
+
 namespace archive {
 
 struct RowReader::Impl {
@@ -20,9 +23,60 @@ struct RowReader::Impl {
   qint64 rows = 0;
   bool onRow = false;
   bool done = false;
+  std::unique_ptr<RowReader> runs;  // seekEachNextRow
+  bool running = false;              // the statement is that of the runs
+  sqlite3_value* value = nullptr;    // the first column of the row read, as stored
 
-  ~Impl() { sqlite3_finalize(stmt); }
+  ~Impl() {
+    sqlite3_value_free(value);
+    sqlite3_finalize(stmt);
+  }
+
+  // The rows tied with the one read stepped over to the first of the next
+  // value; past a few of them, a seek to it by a run. False past the last.
+  bool nextValue();
 };
+
+namespace {
+
+// The rows of one value stepped over before a seek goes past the others.
+constexpr int kTiesBeforeASeek = 8;
+
+}  // namespace
+
+bool RowReader::Impl::nextValue() {
+  for (int tied = 0; tied < kTiesBeforeASeek; ++tied) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) {
+      done = true;
+      connection->fail(text);
+    }
+    if (!top->keep(stmt)) {
+      top.emplace(translated.topRows, translated.hiddenColumns, sqlite3_column_count(stmt));
+      top->keep(stmt);
+      return true;
+    }
+  }
+  if (!std::exchange(running, true)) {
+    std::swap(stmt, runs->d->stmt);
+    translated = runs->d->translated;
+  }
+  sqlite3_reset(stmt);
+  if (sqlite3_bind_value(stmt, sqlite3_bind_parameter_count(stmt), value) != SQLITE_OK) {
+    done = true;
+    connection->fail(text);
+  }
+  top.emplace(translated.topRows, translated.hiddenColumns, sqlite3_column_count(stmt));
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) {
+    done = true;
+    connection->fail(text);
+  }
+  top->keep(stmt);
+  return true;
+}
 
 RowReader::RowReader(Connection& connection, const QString& accessSql, const QVariantList& parameters)
     : d(std::make_unique<Impl>()) {
@@ -66,16 +120,37 @@ FieldKind RowReader::kind(int column) const {
 }
 
 bool RowReader::next() {
-  d->onRow = false;
+  const bool wasOnRow = std::exchange(d->onRow, false);
   if (d->done) return false;
-  const int rc = sqlite3_step(d->stmt);
-  if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
-    d->done = true;
-    return false;
-  }
-  if (rc != SQLITE_ROW) {
-    d->done = true;
-    d->connection->fail(d->text);
+  if (d->runs) {
+    if (wasOnRow && !d->nextValue()) {
+      d->done = true;
+      return false;
+    }
+    if (!wasOnRow) {
+      const int rc = sqlite3_step(d->stmt);
+      if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
+        d->done = true;
+        return false;
+      }
+      if (rc != SQLITE_ROW) {
+        d->done = true;
+        d->connection->fail(d->text);
+      }
+    }
+    sqlite3_value_free(d->value);
+    d->value = sqlite3_value_dup(sqlite3_column_value(d->stmt, 0));
+    if (d->value == nullptr) throw std::bad_alloc();
+  } else {
+    const int rc = sqlite3_step(d->stmt);
+    if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
+      d->done = true;
+      return false;
+    }
+    if (rc != SQLITE_ROW) {
+      d->done = true;
+      d->connection->fail(d->text);
+    }
   }
   if (d->rows >= kMaxQueryRows) {
     d->done = true;
@@ -135,5 +210,43 @@ bool RowReader::dateAndTime(int column, QDate& day, QTime& time) const {
 }
 
 qint64 RowReader::rows() const { return d->rows; }
+
+bool RowReader::seeksInOrder() const {
+  const QByteArray plan = "EXPLAIN QUERY PLAN " + d->translated.text.toUtf8();
+  sqlite3_stmt* explain = nullptr;
+  if (sqlite3_prepare_v2(d->connection->db, plan.constData(), int(plan.size()), &explain, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(explain);
+    return false;
+  }
+  // The first step of the plan a search of an index's range (a bound
+  // compared with "?"), and no step that sorts or reads a subquery whole.
+  bool first = true;
+  bool seeks = false;
+  while (sqlite3_step(explain) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(explain, 3));
+    const QByteArray detail(text != nullptr ? text : "");
+    if (detail.contains("TEMP B-TREE") || detail.contains("MATERIALIZE") || detail.contains("CO-ROUTINE") ||
+        detail.contains("SUBQUERY")) {
+      seeks = false;
+      break;
+    }
+    if (first) seeks = detail.startsWith("SEARCH ") && (detail.contains(">?") || detail.contains("<?"));
+    first = false;
+  }
+  sqlite3_finalize(explain);
+  return seeks;
+}
+
+bool RowReader::seekEachNextRow(std::unique_ptr<RowReader> runs) {
+  // Both read by TOP's ties (ordered, no LIMIT): a row past the ties is
+  // the next value's.
+  const auto byTies = [](const Impl& r) { return r.translated.topRows > 0 && r.translated.hiddenColumns > 0; };
+  if (!runs || runs->fieldCount() != fieldCount() || sqlite3_bind_parameter_count(runs->d->stmt) == 0 ||
+      !byTies(*d) || !byTies(*runs->d) || d->onRow || d->rows > 0 || !runs->seeksInOrder())
+    return false;
+  d->runs = std::move(runs);
+  d->running = false;
+  return true;
+}
 
 }  // namespace archive

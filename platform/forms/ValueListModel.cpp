@@ -234,9 +234,10 @@ bool ValueListModel::reading() const { return source_->reading(); }
 
 ValueListModel::Pages ValueListModel::distinctValues(const QString& column, OpenOver open) {
   const QString bracketed = u'[' + column + u']';
-  return [=](archive::Connection& connection, const Bound& bound) {
-    const QString head = QStringLiteral("select distinct top %1 ").arg(bound.rows) + bracketed;
+  return [=](archive::Connection& connection, const Bound& bound) -> std::unique_ptr<archive::RowReader> {
     static constexpr const char* kCondition[] = {" is not null", " > ?", " >= ?", " < ?"};
+    const bool before = bound.kind == Bound::Before;
+    const QString order = QStringLiteral(" order by ") + bracketed + (before ? QStringLiteral(" desc") : QString());
     QString tail = QStringLiteral(" where ") + bracketed + QLatin1String(kCondition[bound.kind]);
     QVariantList values;
     if (bound.kind != Bound::First) values << bound.value;
@@ -244,9 +245,24 @@ ValueListModel::Pages ValueListModel::distinctValues(const QString& column, Open
       tail += QStringLiteral(" and ") + bracketed + QStringLiteral(" >= ?");
       values << *bound.floor;
     }
-    tail += QStringLiteral(" order by ") + bracketed;
-    if (bound.kind == Bound::Before) tail += QStringLiteral(" desc");
-    return open(connection, head, tail, values);
+    tail += order;
+    // Where an index gives the column's order, the first value's row and
+    // then each next value's by a seek of the index from the value before:
+    // a page costs its values, not the rows that share them (the towns of
+    // every shipment). The values after the first are above the floor.
+    std::unique_ptr<archive::RowReader> first = open(connection, QStringLiteral("select top 1 ") + bracketed, tail, values);
+    QString runsTail = QStringLiteral(" where ");
+    QVariantList runsValues;
+    if (before && bound.floor) {
+      runsTail += bracketed + QStringLiteral(" >= ? and ");
+      runsValues << *bound.floor;
+    }
+    runsTail += bracketed + (before ? QStringLiteral(" < ?") : QStringLiteral(" > ?")) + order;
+    runsValues << (bound.kind == Bound::First ? QVariant() : bound.value);
+    if (first->seekEachNextRow(open(connection, QStringLiteral("select top 1 ") + bracketed, runsTail, runsValues)))
+      return first;
+    // Else the distinct values of the page at once, the engine's sort.
+    return open(connection, QStringLiteral("select distinct top %1 ").arg(bound.rows) + bracketed, tail, values);
   };
 }
 

@@ -119,14 +119,32 @@ BENCHMARK(BM_ChoosingAField<392'000, kName>)->Name("BM_ChoosingANameField/392000
 // recipients): the first page is the same on both, so the window's time must
 // not grow with the older years, nor pass 300 ms for the town, whose page
 // comes later.
-template <int Years>
+constexpr char16_t kShipmentsJob[] =
+    u"SELECT Spedizioni.Codice, Spedizioni.Data_Bolla_Fattura, Spedizioni.DestinatarioNominativo, "
+    u"Spedizioni.DestinatarioComune FROM Spedizioni";
+// The job of the shipments' list (the customers joined, the manifests
+// left joined, the pick-ups left out), as the main program writes it.
+constexpr char16_t kShipmentListJob[] =
+    u"SELECT Clienti.NominativoDocumenti as Cliente, Spedizioni.StatoConsegna, Spedizioni.Codice AS CodSpedizione, "
+    u"Borderau.Codice AS CodBorderau, Spedizioni.Data_Bolla_Fattura, Spedizioni.DestinatarioNominativo, "
+    u"Spedizioni.DestinatarioComune, Spedizioni.DestinatarioProvincia FROM (Spedizioni INNER JOIN Clienti ON "
+    u"Spedizioni.Cliente_id = Clienti.Id) LEFT JOIN Borderau ON Spedizioni.Borderau_id = Borderau.id Where "
+    u"(Spedizioni.OrdineRitiro = false or Spedizioni.OrdineRitiro is null)";
+// The saved query "Spedizioni con il cliente" of a new archive (the
+// customers left joined, the columns renamed).
+constexpr char16_t kSavedShipmentsJob[] =
+    u"SELECT Spedizioni.Codice, Spedizioni.Data_Bolla_Fattura AS DataSpedizione, Clienti.NominativoVisualizzato AS "
+    u"Cliente, Spedizioni.DestinatarioNominativo AS Destinatario, Spedizioni.DestinatarioComune AS Comune, "
+    u"Spedizioni.DestinatarioProvincia AS Provincia FROM Spedizioni LEFT JOIN Clienti ON Spedizioni.Cliente_id = "
+    u"Clienti.Id";
+
+template <int Years, const char16_t* Job = kShipmentsJob>
 struct OfficeDialog {
   testsupport::OfficeHistory archive{Years};
   reportprinter::PrintState print;
   reportprinter::TfrmFiltro dialog;
   OfficeDialog() {
-    print.JobQuery = u"SELECT Spedizioni.Codice, Spedizioni.Data_Bolla_Fattura, Spedizioni.DestinatarioNominativo, "
-                     u"Spedizioni.DestinatarioComune FROM Spedizioni"_s;
+    print.JobQuery = QString::fromUtf16(Job);
     print.ArchiveConnection = &archive.connection();
     dialog.ensureCreated();
     dialog.setState(&print);
@@ -134,9 +152,9 @@ struct OfficeDialog {
   ~OfficeDialog() { dialog.setState(nullptr); }
 };
 
-template <int Years, const char16_t* Column, bool Shown>
+template <int Years, const char16_t* Column, bool Shown, const char16_t* Job = kShipmentsJob>
 void BM_ChoosingAFieldOverYears(benchmark::State& state) {
-  OfficeDialog<Years> d;
+  OfficeDialog<Years, Job> d;
   chooseField(state, d.dialog, Column, Shown);
 }
 constexpr char16_t kTown[] = u"DestinatarioComune";  // not indexed
@@ -163,9 +181,9 @@ BENCHMARK(BM_ChoosingAFieldOverYears<10, kTown, true>)
 // values read whole by one statement (replay_ms, ratio). A page costs its
 // own rows, whatever was read before it: the whole grows as the values do,
 // the longest hold not at all.
-template <int Years, const char16_t* Column = kCode>
+template <int Years, const char16_t* Column = kCode, const char16_t* Job = kShipmentsJob>
 void BM_ScrollingTheCodesToTheEnd(benchmark::State& state) {
-  OfficeDialog<Years> d;
+  OfficeDialog<Years, Job> d;
   archive::Connection& c = d.archive.connection();
   d.dialog.showModeless();
   QListWidget* fields = d.dialog.lstCampiFiltro;
@@ -225,6 +243,88 @@ BENCHMARK(BM_ScrollingTheCodesToTheEnd<10, kDate>)
     ->Name("BM_ScrollingTheDatesToTheEnd/10")
     ->UseManualTime()
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The recipients' towns (300 over 800,000 shipments at ten years) and
+// names (20,000) of the shipments' list job and of the saved query, each
+// indexed: the list chosen, its first page shown, and scrolled to its end
+// as above (BM_ScrollingTheTownsToTheEnd...); the first page must not grow
+// with the older years.
+constexpr char16_t kTownColumn[] = u"DestinatarioComune";
+constexpr char16_t kSavedTown[] = u"Comune";
+constexpr char16_t kSavedName[] = u"Destinatario";
+BENCHMARK(BM_ChoosingAFieldOverYears<5, kTownColumn, true, kShipmentListJob>)
+    ->Name("BM_ChoosingTheTownOfTheListJob/5")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<10, kTownColumn, true, kShipmentListJob>)
+    ->Name("BM_ChoosingTheTownOfTheListJob/10")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<5, kSavedTown, true, kSavedShipmentsJob>)
+    ->Name("BM_ChoosingTheTownOfTheSavedQuery/5")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<10, kSavedTown, true, kSavedShipmentsJob>)
+    ->Name("BM_ChoosingTheTownOfTheSavedQuery/10")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<5, kSavedName, true, kSavedShipmentsJob>)
+    ->Name("BM_ChoosingTheNameOfTheSavedQuery/5")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChoosingAFieldOverYears<10, kSavedName, true, kSavedShipmentsJob>)
+    ->Name("BM_ChoosingTheNameOfTheSavedQuery/10")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollingTheCodesToTheEnd<10, kTownColumn, kShipmentListJob>)
+    ->Name("BM_ScrollingTheTownsOfTheListJobToTheEnd/10")
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollingTheCodesToTheEnd<10, kSavedTown, kSavedShipmentsJob>)
+    ->Name("BM_ScrollingTheTownsOfTheSavedQueryToTheEnd/10")
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The last key of a town typed in the from-box of the saved query's and the
+// list job's towns at ten years, two towns in turn: the list moves to the
+// first town at or after it. Beside it (bare_ms) the same page read by one
+// statement straight on SQLite, as the engine reads the distinct values.
+template <int Years, const char16_t* Column, const char16_t* Job>
+void BM_TypingATownOverYears(benchmark::State& state) {
+  OfficeDialog<Years, Job> d;
+  d.dialog.showModeless();
+  d.dialog.lstCampiFiltro->setCurrentItem(fieldEntry(d.dialog, Column, state));
+  if (!forms::testkit::valuesRead(&d.dialog)) state.SkipWithError("the first page did not come");
+  QLineEdit* edit = d.dialog.cmbDA->lineEdit();
+  int turn = 0;
+  for (auto _ : state) {
+    edit->setText(u"Comune 1"_s);
+    QTest::keyClick(edit, turn++ % 2 ? '7' : '5');
+    if (!forms::testkit::valuesRead(&d.dialog)) state.SkipWithError("the page did not come");
+    benchmark::DoNotOptimize(d.dialog.cmbDA->itemText(0));
+  }
+  state.counters["offered"] = d.dialog.cmbDA->count();
+  sqlite3* bare = testsupport::OpenBareArchive(d.archive.path());
+  const QString column = u'[' + QString::fromUtf16(Column) + u']';
+  const QByteArray page = (u"select distinct "_s + column + u" from ("_s +
+                           QString::fromUtf16(Job).replace(u"false"_s, u"0"_s) + u") where "_s + column +
+                           u" >= 'Comune 17' order by "_s + column + u" limit 256"_s)
+                              .toUtf8();
+  QElapsedTimer clock;
+  clock.start();
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(bare, page.constData(), int(page.size()), &stmt, nullptr) == SQLITE_OK)
+    while (sqlite3_step(stmt) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+  sqlite3_finalize(stmt);
+  state.counters["bare_ms"] = double(clock.nsecsElapsed()) / 1e6;
+  sqlite3_close(bare);
+  d.dialog.close();
+}
+BENCHMARK(BM_TypingATownOverYears<5, kSavedTown, kSavedShipmentsJob>)
+    ->Name("BM_TypingATownOfTheSavedQuery/5")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingATownOverYears<10, kSavedTown, kSavedShipmentsJob>)
+    ->Name("BM_TypingATownOfTheSavedQuery/10")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingATownOverYears<10, kTownColumn, kShipmentListJob>)
+    ->Name("BM_TypingATownOfTheListJob/10")
     ->Unit(benchmark::kMillisecond);
 
 // The last key of a value typed in the from-box, two values in turn: the

@@ -775,6 +775,55 @@ TEST_F(QueryTest, AStepOfPagesEndsOnceItsTimeHasPassed) {
   EXPECT_FALSE(paged.canFetchMore());
 }
 
+// A paged open with its keys read as needed reads the keys of its first
+// page and one more, not the result's: no statement of the open gives more
+// rows than that. The keys
+// still to come are read as the next page needs them, and for the count:
+// every row then read once, in the key's order, those deleted meanwhile
+// left out; a sort of the whole result reads them all in its order.
+TEST_F(QueryTest, APagedOpenReadsTheKeysOfItsFirstPageOnly) {
+  for (int i = 0; i < 40; ++i)
+    db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Chiave %1', false)").arg(i, 2, 10, QChar(u'0')));
+  Query paged(db.get());
+  paged.setSql(QStringLiteral("select Id, Nome from Clienti where Id > ?"));
+  paged.addParameter(0);
+  paged.setPaging(QStringLiteral("Id"), 4);
+  paged.setKeysReadAsNeeded(true);
+  std::vector<StatementRun> ran;
+  db->setStatementObserver([&](const StatementRun& run) { ran.push_back(run); });
+  paged.open();
+  db->setStatementObserver({});
+  ASSERT_FALSE(ran.empty());
+  for (const StatementRun& run : ran) EXPECT_LE(run.rows, 5) << run.text.toStdString();
+  EXPECT_EQ(paged.rowsRead(), 4);
+  ASSERT_TRUE(paged.canFetchMore());
+  Query whole(db.get());
+  whole.setSql(QStringLiteral("select Id, Nome from Clienti order by Id"));
+  whole.open();
+  const int all = whole.recordCount();
+  ASSERT_GE(all, 43);
+  EXPECT_EQ(paged.resultCount(), all);
+  EXPECT_EQ(paged.rowsRead(), 4);
+
+  db->execute(QStringLiteral("DELETE FROM Clienti WHERE Nome = 'Chiave 20'"));
+  paged.fetchAll();
+  EXPECT_FALSE(paged.canFetchMore());
+  QList<int> ids, expected;
+  for (int r = 0; r < paged.recordCount(); ++r) ids << paged.valueAt(r, paged.fieldIndex(QStringLiteral("Id"))).toInt();
+  for (int r = 0; r < whole.recordCount(); ++r)
+    if (whole.valueAt(r, 1).toString() != QStringLiteral("Chiave 20")) expected << whole.valueAt(r, 0).toInt();
+  EXPECT_EQ(ids, expected);
+
+  paged.requery();
+  paged.sortResult(QStringLiteral("Nome DESC"));
+  EXPECT_EQ(paged.rowsRead(), 4);
+  whole.setSort(QStringLiteral("Nome DESC"));
+  whole.first();
+  EXPECT_EQ(paged.valueAt(0, paged.fieldIndex(QStringLiteral("Nome"))).toString(),
+            whole.fieldByName(QStringLiteral("Nome")).asString());
+  EXPECT_EQ(paged.resultCount(), all - 1);
+}
+
 // A query read by pages of four over ten rows, its own "?" bound before the
 // keys: each page the rows of the next keys in order, added at the end of
 // the view (rowsAppended) with the cursor left where it was, a row deleted

@@ -88,4 +88,41 @@ TEST_F(RowReaderTest, StopsPastTheBoundOfRows) {
   EXPECT_EQ(reader.rows(), kMaxQueryRows);
 }
 
+// A reader run again after each row it reads, from that row's value on:
+// over an index (the statement seeksInOrder) the values of the column one
+// by one, each after the one before, however many rows share a value, the
+// statement's own filter kept; a statement that sorts its rows, or one whose
+// column has no index, is left as it was.
+TEST_F(RowReaderTest, ReadsOneRowAValueBySeeksOfAnIndex) {
+  db->execute(QStringLiteral("CREATE TABLE Zone (Id COUNTER PRIMARY KEY, Zona TEXT(20), Nota TEXT(20), Peso LONG)"));
+  db->execute(QStringLiteral("CREATE INDEX Zone_Zona ON Zone (Zona)"));
+  for (int i = 0; i < 60; ++i)
+    db->execute(QStringLiteral("INSERT INTO Zone (Zona, Nota, Peso) VALUES ('%1', 'n', %2)")
+                    .arg(i % 2 ? QStringLiteral("zona %1").arg(i % 5) : QStringLiteral("ZONA %1").arg(i % 5))
+                    .arg(i % 4));
+  const auto values = [this](const QString& statement, const QVariant& after) {
+    auto reader = std::make_unique<RowReader>(
+        *db, QStringLiteral("select top 1 Zona from (%1) where Zona is not null order by Zona").arg(statement));
+    const bool seeks = reader->seekEachNextRow(std::make_unique<RowReader>(
+        *db, QStringLiteral("select top 1 Zona from (%1) where Zona > ? order by Zona").arg(statement),
+        QVariantList{after}));
+    QStringList read;
+    while (reader->next()) read << reader->text(0).toLower();
+    return std::make_pair(seeks, read);
+  };
+  const QStringList all{QStringLiteral("zona 0"), QStringLiteral("zona 1"), QStringLiteral("zona 2"),
+                        QStringLiteral("zona 3"), QStringLiteral("zona 4")};
+  EXPECT_EQ(values(QStringLiteral("select * from Zone"), QVariant()), std::make_pair(true, all));
+  // The statement's own filter kept: a zone left out is not read.
+  EXPECT_EQ(values(QStringLiteral("select Zona from Zone where Peso = 3 and Zona <> 'ZONA 2'"), QVariant()),
+            std::make_pair(true, QStringList{QStringLiteral("zona 0"), QStringLiteral("zona 1"),
+                                             QStringLiteral("zona 3"), QStringLiteral("zona 4")}));
+  // No index orders the notes; a sort of the zones by the engine.
+  RowReader notes(*db, QStringLiteral("select top 1 Nota from Zone where Nota > ? order by Nota"), {QString()});
+  EXPECT_FALSE(notes.seeksInOrder());
+  const auto sorted = values(QStringLiteral("select Zona, Count(*) AS Righe from Zone group by Zona"), QVariant());
+  EXPECT_FALSE(sorted.first);
+  EXPECT_EQ(sorted.second, all.mid(0, 1));  // read as it stands: its one row
+}
+
 }  // namespace

@@ -40,13 +40,15 @@ class ValueListModelTest : public ::testing::Test {
   // own connection, not the statement prepared here for the kind).
   forms::ValueListModel::Pages pages(const QString& column, std::atomic<int>* opened = nullptr,
                                      const QString& table = QStringLiteral("Voci")) {
-    return forms::ValueListModel::distinctValues(
-        column, [this, opened, table](archive::Connection& on, const QString& head, const QString& tail,
-                                      const QVariantList& values) {
-          if (opened && &on != &connection) ++*opened;
+    const auto values = forms::ValueListModel::distinctValues(
+        column, [table](archive::Connection& on, const QString& head, const QString& tail, const QVariantList& bound) {
           return std::make_unique<archive::RowReader>(
-              on, head + QStringLiteral(" from (select * from ") + table + QStringLiteral(")") + tail, values);
+              on, head + QStringLiteral(" from (select * from ") + table + QStringLiteral(")") + tail, bound);
         });
+    return [this, opened, values](archive::Connection& on, const forms::ValueListModel::Bound& bound) {
+      if (opened && &on != &connection) ++*opened;
+      return values(on, bound);
+    };
   }
   // Lets the page under way arrive.
   [[nodiscard]] static bool read(const forms::ValueListModel& list) {
@@ -428,6 +430,143 @@ TEST_F(ValueListModelTest, APageScrolledAfterThirtyThousandValuesCostsWhatTheFir
   while (box->count() < 30000 && !HasFailure()) nextPage();
   EXPECT_LE(nextPage(), first);
   box->hidePopup();
+}
+
+}  // namespace
+
+namespace {
+
+// The towns and dates of 3,000 rows over 40 towns, each town in three
+// spellings ("Roma", "ROMA", "roma": one value to the archive), some
+// without a town or a date, some dated blank (before 1900), each row of one
+// of three customers. A value list of an indexed column reads it by seeks
+// of its index: it must offer what the statement's distinct values are, in
+// the same order, whatever the bound.
+class IndexedValueListTest : public ValueListModelTest {
+ protected:
+  void SetUp() override {
+    ValueListModelTest::SetUp();
+    connection.execute(
+        QStringLiteral("CREATE TABLE Luoghi (Id COUNTER PRIMARY KEY, Comune TEXT(30), Data DATETIME, Cliente LONG, "
+                       "Nota TEXT(30))"));
+    connection.execute(QStringLiteral("CREATE INDEX Luoghi_Comune ON Luoghi (Comune)"));
+    connection.execute(QStringLiteral("CREATE INDEX Luoghi_Data ON Luoghi (Data)"));
+    archive::TransactionGuard rows(connection);
+    archive::Command insert(connection);
+    insert.setCommandText(QStringLiteral("INSERT INTO Luoghi (Comune, Data, Cliente, Nota) VALUES (?, ?, ?, ?)"));
+    for (int i = 0; i < 3000; ++i) {
+      QString town = QStringLiteral("Comune %1").arg((i * 7) % 40, 2, 10, QChar(u'0'));
+      if (i % 3 == 1) town = town.toUpper();
+      if (i % 3 == 2) town = town.toLower();
+      const QVariant place = i % 97 == 0 ? QVariant() : QVariant(town);
+      QVariant day = QDateTime(QDate(2020, 1, 1).addDays((i * 13) % 500), QTime(8, 0));
+      if (i % 89 == 0) day = QVariant();
+      if (i % 101 == 0) day = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+      insert.clearParameters();
+      for (const QVariant& v : {place, day, QVariant(i % 3), QVariant(QStringLiteral("Nota %1").arg(i % 50))})
+        insert.addParameter(v);
+      insert.execute();
+    }
+    rows.commit();
+  }
+  // The pages of the column of the statement.
+  static forms::ValueListModel::Pages pagesOver(const QString& column, const QString& statement) {
+    return forms::ValueListModel::distinctValues(
+        column, [statement](archive::Connection& on, const QString& head, const QString& tail,
+                            const QVariantList& values) {
+          return std::make_unique<archive::RowReader>(on, head + QStringLiteral(" from (") + statement + u')' + tail,
+                                                      values);
+        });
+  }
+  // Blank dates left out, as the filter windows leave them.
+  static std::optional<QString> shown(const archive::RowReader& row) {
+    if (row.kind(0) == archive::FieldKind::DateTime &&
+        row.value(0).toDateTime() <= QDateTime(QDate(1900, 1, 1), QTime(0, 0)))
+      return std::nullopt;
+    return row.text(0);
+  }
+  // The pages as the engine's distinct values of each page, read at once.
+  static forms::ValueListModel::Pages enginePages(const QString& column, const QString& statement) {
+    return [column, statement](archive::Connection& on, const forms::ValueListModel::Bound& bound) {
+      static constexpr const char* kCondition[] = {" is not null", " > ?", " >= ?", " < ?"};
+      QString text = QStringLiteral("select distinct top %1 [%2] from (%3) where [%2]")
+                         .arg(bound.rows)
+                         .arg(column, statement) +
+                     QLatin1String(kCondition[bound.kind]);
+      QVariantList values;
+      if (bound.kind != forms::ValueListModel::Bound::First) values << bound.value;
+      if (bound.floor) {
+        text += QStringLiteral(" and [%1] >= ?").arg(column);
+        values << *bound.floor;
+      }
+      text += QStringLiteral(" order by [%1]").arg(column);
+      if (bound.kind == forms::ValueListModel::Bound::Before) text += QStringLiteral(" desc");
+      return std::make_unique<archive::RowReader>(on, text, values);
+    };
+  }
+  // The statement's distinct values read whole by the engine, in order.
+  QStringList distinct(const QString& column, const QString& statement) {
+    archive::RowReader all(connection, QStringLiteral("select distinct [%1] from (%2) where [%1] is not null order by [%1]")
+                                           .arg(column, statement));
+    QStringList texts;
+    while (all.next())
+      if (const auto text = shown(all)) texts << *text;
+    return texts;
+  }
+};
+
+// From the first value: the statement's distinct values; from a value typed
+// (both ways), and within a tail (the values from one on): the same values
+// as the engine's distinct values of each page.
+TEST_F(IndexedValueListTest, OffersTheStatementsDistinctValuesInTheirOrder) {
+  struct Case {
+    const char* column;
+    const char* statement;
+    const char* typed;  // a value in the middle
+  };
+  for (const Case& c : {Case{"Comune", "select * from Luoghi", "comune 2"},
+                        Case{"Comune", "select Comune, Cliente from Luoghi where Cliente = 2", "COMUNE 17"},
+                        Case{"Comune", "select L.Comune, L.Data from Luoghi AS L where L.Cliente <> 1", "Comune 30"},
+                        Case{"Data", "select * from Luoghi", "15/06/2020"},
+                        Case{"Data", "select Data from Luoghi where Cliente = 1 and Comune like 'comune 1%'",
+                             "01/03/2020"},
+                        Case{"Nota", "select * from Luoghi where Cliente = 0", "Nota 3"}}) {
+    const QString column = QString::fromUtf8(c.column);
+    const QString statement = QString::fromUtf8(c.statement);
+    SCOPED_TRACE((statement + u' ' + column).toStdString());
+    const QStringList expected = distinct(column, statement);
+    ASSERT_GT(expected.size(), 10);
+    forms::ValueListModel values(connection, pagesOver(column, statement), shown);
+    ASSERT_TRUE(read(values));
+    EXPECT_EQ(readToEnd(values), expected);
+    EXPECT_EQ(values.rowCount(), expected.size());
+
+    // A value typed, the values before it read backwards (the spelling
+    // of a value, of its rows, is the first met either way).
+    const std::optional<QVariant> typed = values.typedValue(QString::fromUtf8(c.typed));
+    ASSERT_TRUE(typed);
+    forms::ValueListModel engine(connection, enginePages(column, statement), shown);
+    ASSERT_TRUE(read(engine));
+    forms::ValueListModel jumped(values, *typed);
+    forms::ValueListModel engineJumped(engine, *typed);
+    ASSERT_TRUE(read(jumped));
+    ASSERT_TRUE(read(engineJumped));
+    ASSERT_GT(jumped.rowCount(), 0);
+    EXPECT_GT(readToEnd(jumped).size(), 0);
+    EXPECT_EQ(rows(jumped), readToEnd(engineJumped));
+    EXPECT_EQ(rows(jumped).size(), expected.size());
+
+    // A tail from the fifth value on, a value typed in it: nothing below
+    // its first value, read either way.
+    forms::ValueListModel tail(values, 4);
+    forms::ValueListModel engineTail(engine, 4);
+    forms::ValueListModel within(tail, *typed);
+    forms::ValueListModel engineWithin(engineTail, *typed);
+    ASSERT_TRUE(read(within));
+    ASSERT_TRUE(read(engineWithin));
+    EXPECT_EQ(readToEnd(within), readToEnd(engineWithin));
+    EXPECT_EQ(rows(within).size(), expected.size() - 4);
+  }
 }
 
 }  // namespace
