@@ -122,26 +122,8 @@ FieldKind RowReader::kind(int column) const {
 bool RowReader::next() {
   const bool wasOnRow = std::exchange(d->onRow, false);
   if (d->done) return false;
-  if (d->runs) {
-    if (wasOnRow && !d->nextValue()) {
-      d->done = true;
-      return false;
-    }
-    if (!wasOnRow) {
-      const int rc = sqlite3_step(d->stmt);
-      if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
-        d->done = true;
-        return false;
-      }
-      if (rc != SQLITE_ROW) {
-        d->done = true;
-        d->connection->fail(d->text);
-      }
-    }
-    sqlite3_value_free(d->value);
-    d->value = sqlite3_value_dup(sqlite3_column_value(d->stmt, 0));
-    if (d->value == nullptr) throw std::bad_alloc();
-  } else {
+  // The statement's next row; false past its last (or past TOP's ties).
+  const auto step = [this] {
     const int rc = sqlite3_step(d->stmt);
     if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !d->top->keep(d->stmt))) {
       d->done = true;
@@ -151,6 +133,22 @@ bool RowReader::next() {
       d->done = true;
       d->connection->fail(d->text);
     }
+    return true;
+  };
+  if (d->runs) {
+    if (wasOnRow) {
+      if (!d->nextValue()) {
+        d->done = true;
+        return false;
+      }
+    } else if (!step()) {
+      return false;
+    }
+    sqlite3_value_free(d->value);
+    d->value = sqlite3_value_dup(sqlite3_column_value(d->stmt, 0));
+    if (d->value == nullptr) throw std::bad_alloc();
+  } else if (!step()) {
+    return false;
   }
   if (d->rows >= kMaxQueryRows) {
     d->done = true;
