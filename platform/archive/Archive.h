@@ -376,10 +376,11 @@ class Query : public QObject {
   // of the table in the key's order from there, rather than by reading and
   // sorting every key of the range. The keys are the statement's first ones
   // whatever the order of the keys among the column's values. A range
-  // whose column holds too many values, or whose first page lies among
-  // too many rows out of it, is read as any other. A sort reads its keys as
-  // any other. An empty table turns it off; kept across close, open and
-  // requery.
+  // whose column holds more than two pages' worth of values (a day's
+  // dates of a year do not), or whose first page lies among more than
+  // sixteen pages' worth of rows out of it, is read as any other. A sort
+  // reads its keys as any other. An empty table turns it off; kept across
+  // close, open and requery.
   void setKeysInRange(const QString& table, const QString& column, const QVariant& from, const QVariant& to);
   // A page is left to read.
   bool canFetchMore() const;

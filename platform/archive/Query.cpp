@@ -395,8 +395,10 @@ void Query::Impl::readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys)
 }
 
 bool Query::Impl::readFirstKeysInRange(Connection::Impl& ci, const QString& sqliteKeys) {
-  // Beyond these the range is read and sorted as any other.
-  constexpr int kMostValues = 4096;
+  // Beyond these the range is read and sorted as any other: a step per
+  // value costs more than a row of the index read in turn, so the steps and
+  // the walk stay within a few pages' worth of rows.
+  const int mostValues = 2 * (pageRows + 1);
   const std::size_t mostWalked = 16 * (std::size_t(pageRows) + 1);
   if (rangeFrom.isNull() && rangeTo.isNull()) return false;
   const QString text = sql.join(u'\n');
@@ -426,14 +428,14 @@ bool Query::Impl::readFirstKeysInRange(Connection::Impl& ci, const QString& sqli
                      "SELECT count(*), min(k) FROM v WHERE x IS NOT NULL")
           .arg(column, key, table, inRange, step.arg(column, table, above, column, key),
                step.arg(key, table, above, column, key))
-          .arg(kMostValues + 1);
+          .arg(mostValues + 1);
   sqlite3_stmt* lowestRead = ci.prepare(lowestText, text);
   StatementUse lowestUse(ci, lowestRead);
   // The upper bound once more in each step.
   bindParameters(lowestRead, rangeTo.isNull() ? bounds : bounds + QVariantList{rangeTo, rangeTo}, text);
   int rc = sqlite3_step(lowestRead);
   if (rc != SQLITE_ROW) ci.fail(text);
-  if (sqlite3_column_int64(lowestRead, 0) > kMostValues) return false;
+  if (sqlite3_column_int64(lowestRead, 0) > mostValues) return false;
   std::optional<qint64> lowest;
   if (sqlite3_column_type(lowestRead, 1) == SQLITE_INTEGER) lowest = sqlite3_column_int64(lowestRead, 1);
   else if (sqlite3_column_type(lowestRead, 1) != SQLITE_NULL) return false;

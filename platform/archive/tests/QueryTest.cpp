@@ -1163,53 +1163,55 @@ QStringList plansOf(const QString& archivePath, const std::vector<StatementRun>&
 
 }  // namespace
 
-// A paged query over a range of an indexed date, read by pages of four
-// with its keys as needed and the range given: its first page's keys are
-// found from the range's lowest key and a walk in the key's order, with no
-// sort of the range's keys (whatever the order of the Ids among the dates:
-// a row of the range with the lowest Id of all, rows of the range among
-// rows outside it, a row with no date); every row of the range then comes
-// in Id order, once, and the count is the range's. Where the range's first
-// page lies among too many rows outside it, the keys are read as any
-// others, the rows the same.
+// A paged query over a range of an indexed date, read by pages with its
+// keys as needed and the range given: its first page's keys are found from
+// the range's lowest key and a walk in the key's order, with no sort of the
+// range's keys (whatever the order of the Ids among the dates: a row of the
+// range with the lowest Id of all, rows of the range among rows outside it,
+// a row with no date); every row of the range then comes in Id order, once,
+// and the count is the range's. Where the range's first page lies among too
+// many rows outside it, or the range holds too many dates for the page,
+// the keys are read as any others, the rows the same.
 TEST_F(QueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
   QStringList dates;
   const auto add = [&dates](int count, const QString& date) {
     for (int i = 0; i < count; ++i) dates << date;
   };
-  // Ids 1..: one of 2025 first, then 2023's, 2024's interleaved with
-  // 2023's entered late, 2025's, a row with no date, one more of 2024.
+  // Ids 1..: one of 2024 first, then 2023's, 2024's interleaved with
+  // 2023's entered late, 2025's, a row with no date, one more of 2024, a
+  // hundred of 2022 and 2024's last ones.
   add(1, QStringLiteral("6/30/2024 10:15:00"));
-  add(6, QStringLiteral("3/1/2023"));
-  for (int i = 0; i < 12; ++i) {
-    dates << QStringLiteral("1/%1/2024").arg(i + 1) << QStringLiteral("12/%1/2023").arg(i + 1);
-  }
+  add(6, QStringLiteral("12/1/2023"));
+  for (int i = 0; i < 12; ++i)
+    dates << QStringLiteral("1/%1/2024").arg(1 + i % 2) << QStringLiteral("12/%1/2023").arg(1 + i % 3);
   add(5, QStringLiteral("2/2/2025"));
   dates << QString() << QStringLiteral("12/31/2024 23:59:59");
-  add(100, QStringLiteral("5/5/2022"));  // a hundred rows of 2022 before 2024's last ones
+  add(100, QStringLiteral("5/5/2022"));
   add(3, QStringLiteral("7/7/2024"));
   addDatedRows(*db, dates);
 
   struct Case {
     const char* condition;
     QVariant from, to;
+    int page;
     bool walked;  // the first page found by the walk
   };
-  const QDate first(2024, 1, 1), last(2024, 12, 31);
-  const QDateTime lastSecond(last, QTime(23, 59, 59));
+  const QDate first(2024, 1, 1);
+  const QDateTime lastSecond(QDate(2024, 12, 31), QTime(23, 59, 59));
   const std::vector<Case> cases{
-      {"Data >= #1/1/2024# and Data <= #12/31/2024 23.59.59#", first, lastSecond, true},
-      {"Data >= #1/1/2024#", first, QVariant(), true},
-      {"Data <= #12/31/2024 23.59.59#", QVariant(), lastSecond, true},
-      {"Data >= #1/1/2030#", QDate(2030, 1, 1), QVariant(), true},
-      // 2022's hundred rows alone, after all the others.
-      {"Data >= #1/1/2022# and Data <= #12/31/2022 23.59.59#", QDate(2022, 1, 1), QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59)), true},
-      // 2024's last rows lie past the hundred of 2022 from its lowest: the
-      // keys are read as any others.
-      {"Data >= #7/1/2024# and Data <= #12/31/2024 23.59.59#", QDate(2024, 7, 1), lastSecond, false},
+      {"Data >= #1/1/2024# and Data <= #12/31/2024 23.59.59#", first, lastSecond, 4, true},
+      {"Data >= #1/1/2024#", first, QVariant(), 4, true},
+      {"Data <= #12/31/2024 23.59.59#", QVariant(), lastSecond, 4, true},
+      {"Data >= #1/1/2030#", QDate(2030, 1, 1), QVariant(), 4, true},
+      {"Data >= #1/1/2022# and Data <= #12/31/2022 23.59.59#", QDate(2022, 1, 1),
+       QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59)), 4, true},
+      // 2024's last rows lie past the hundred of 2022 from its lowest.
+      {"Data >= #7/1/2024# and Data <= #12/31/2024 23.59.59#", QDate(2024, 7, 1), lastSecond, 4, false},
+      // Nine dates for a page of one.
+      {"Data <= #12/31/2024 23.59.59#", QVariant(), lastSecond, 1, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.condition);
+    SCOPED_TRACE(QStringLiteral("%1, pages of %2").arg(QString::fromUtf8(c.condition)).arg(c.page).toStdString());
     const QString statement = QStringLiteral("select * from Bolle where ") + QString::fromUtf8(c.condition);
     Query whole(db.get());
     whole.setSql(statement + QStringLiteral(" order by Id"));
@@ -1219,7 +1221,7 @@ TEST_F(QueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
 
     Query paged(db.get());
     paged.setSql(statement);
-    paged.setPaging(QStringLiteral("Id"), 4);
+    paged.setPaging(QStringLiteral("Id"), c.page);
     paged.setKeysReadAsNeeded(true);
     paged.setKeysInRange(QStringLiteral("Bolle"), QStringLiteral("Data"), c.from, c.to);
     std::vector<StatementRun> ran;
@@ -1229,7 +1231,7 @@ TEST_F(QueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
     const QStringList plans = plansOf(archivePath, ran);
     EXPECT_EQ(plans.filter(QStringLiteral("TEMP B-TREE")).isEmpty(), c.walked) << plans.join(u'\n').toStdString();
     EXPECT_TRUE(plans.filter(QStringLiteral("not planned")).isEmpty()) << plans.join(u'\n').toStdString();
-    EXPECT_EQ(paged.rowsRead(), std::min<qsizetype>(4, expected.size()));
+    EXPECT_EQ(paged.rowsRead(), std::min<qsizetype>(c.page, expected.size()));
     EXPECT_EQ(paged.resultCount(), expected.size());
     paged.fetchAll();
     QList<qint64> ids;
