@@ -270,6 +270,8 @@ TEST_F(PublisherWindowFixture, TheStartFindsTheYearsFirstPageInIdOrderWithoutSor
   for (int r = 0; r < year_.recordCount(); ++r) expected << year_.valueAt(r, 0).toLongLong();
   ASSERT_EQ(expected.size(), 603);
 
+  // The data module outlives the tests: no title's sort of an earlier one.
+  form_DB().TableSpedizioni.setSort(QString());
   std::vector<archive::StatementRun> ran;
   testsupport::QueryPlans(form_DB().Connessione, archive.path(), [this] { start(); }, &ran);
   std::vector<archive::StatementRun> overShipments;
