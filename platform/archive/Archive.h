@@ -368,8 +368,8 @@ class Query : public QObject {
   // it again for the others. Kept across close, open and requery.
   void setKeysReadAsNeeded(bool on);
   // With the keys read as needed, the statement's rows given as those of
-  // `table` whose `column` (a column with an index of its own) lies between
-  // `from` and `to` (each bound included; a null one bounds nothing), and
+  // `table` whose `column` (that an index leads) lies between `from` and
+  // `to` (each bound included; a null one bounds nothing), and the page's
   // `keyField` the table's integer key: the first page's keys in their own
   // order are found from the lowest key of the range, itself found by a
   // step of the column's index per value it holds in the range, and a walk
@@ -378,7 +378,8 @@ class Query : public QObject {
   // whatever the order of the keys among the column's values. A range
   // whose column holds more than two pages' worth of values (a day's
   // dates of a year do not), or whose first page lies among more than
-  // sixteen pages' worth of rows out of it, is read as any other. A sort
+  // sixteen pages' worth of rows out of it, or whose column leads no index
+  // or whose key is not the table's integer one, is read as any other. A sort
   // reads its keys as any other. An empty table turns it off; kept across
   // close, open and requery.
   void setKeysInRange(const QString& table, const QString& column, const QVariant& from, const QVariant& to);

@@ -416,6 +416,23 @@ bool Query::Impl::readFirstKeysInRange(Connection::Impl& ci, const QString& sqli
     bounds << rangeTo;
   }
   const QString inRange = within.join(QStringLiteral(" AND "));
+  // The walk and the steps need the key to be the table's own (its rows'
+  // order) and an index led by the column; without either they would read
+  // every row.
+  sqlite3_stmt* fit = ci.prepare(
+      QStringLiteral("SELECT (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) = 1 AND "
+                     "EXISTS (SELECT 1 FROM pragma_table_info(?1) WHERE pk = 1 AND name = ?2 COLLATE NOCASE AND "
+                     "upper(type) = 'INTEGER') AND "
+                     "EXISTS (SELECT 1 FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
+                     "WHERE i.seqno = 0 AND i.name = ?3 COLLATE NOCASE)"),
+      text);
+  {
+    StatementUse fitUse(ci, fit);
+    bindParameters(fit, {rangeTable, pageKey, rangeColumn}, text);
+    const int fits = sqlite3_step(fit);
+    if (fits != SQLITE_ROW) ci.fail(text);
+    if (sqlite3_column_int(fit, 0) == 0) return false;
+  }
   // The index holds each value's rows in the key's order: the first row of
   // each value in the range, a step of the index each, and the lowest of
   // their keys, in one statement.

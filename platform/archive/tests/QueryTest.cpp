@@ -1195,6 +1195,7 @@ TEST_F(QueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
     QVariant from, to;
     int page;
     bool walked;  // the first page found by the walk
+    QString column = QStringLiteral("Data");
   };
   const QDate first(2024, 1, 1);
   const QDateTime lastSecond(QDate(2024, 12, 31), QTime(23, 59, 59));
@@ -1209,6 +1210,9 @@ TEST_F(QueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
       {"Data >= #7/1/2024# and Data <= #12/31/2024 23.59.59#", QDate(2024, 7, 1), lastSecond, 4, false},
       // Nine dates for a page of one.
       {"Data <= #12/31/2024 23.59.59#", QVariant(), lastSecond, 1, false},
+      // A column with no index: read as any other (in the key's order,
+      // with no sort), its steps would read every row.
+      {"Colli >= 20", 20, QVariant(), 4, true, QStringLiteral("Colli")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1, pages of %2").arg(QString::fromUtf8(c.condition)).arg(c.page).toStdString());
@@ -1223,7 +1227,7 @@ TEST_F(QueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
     paged.setSql(statement);
     paged.setPaging(QStringLiteral("Id"), c.page);
     paged.setKeysReadAsNeeded(true);
-    paged.setKeysInRange(QStringLiteral("Bolle"), QStringLiteral("Data"), c.from, c.to);
+    paged.setKeysInRange(QStringLiteral("Bolle"), c.column, c.from, c.to);
     std::vector<StatementRun> ran;
     db->setStatementObserver([&](const StatementRun& run) { ran.push_back(run); });
     paged.open();
@@ -1231,6 +1235,8 @@ TEST_F(QueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
     const QStringList plans = plansOf(archivePath, ran);
     EXPECT_EQ(plans.filter(QStringLiteral("TEMP B-TREE")).isEmpty(), c.walked) << plans.join(u'\n').toStdString();
     EXPECT_TRUE(plans.filter(QStringLiteral("not planned")).isEmpty()) << plans.join(u'\n').toStdString();
+    // The table read whole once at most: by the keys read in their order.
+    EXPECT_LE(plans.filter(QStringLiteral("SCAN Bolle")).size(), 1) << plans.join(u'\n').toStdString();
     EXPECT_EQ(paged.rowsRead(), std::min<qsizetype>(c.page, expected.size()));
     EXPECT_EQ(paged.resultCount(), expected.size());
     paged.fetchAll();
