@@ -233,6 +233,11 @@ void TForm1::BitBtn2Click() {
   input.toDate = maskAData->text();
   if (!DBLookupComboBox1->text().isEmpty()) input.customerId = DBLookupComboBox1->keyValue().toLongLong();
   shipments.setSql(ShipmentFilterStatement(input));
+  // A filter by the dates alone finds its first page from the range's
+  // lowest key, whatever the years of history before it.
+  const std::optional<ShipmentDateRange> range = ShipmentDatesOnly(input);
+  if (range) shipments.setKeysInRange(range->table, range->column, range->from, range->to);
+  else shipments.setKeysInRange({}, {}, {}, {});
   shipments.open();
 }
 

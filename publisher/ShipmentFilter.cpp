@@ -1,6 +1,10 @@
 #include "publisher/ShipmentFilter.h"
 
+#include "core/Errors.h"
 #include "core/SqlText.h"
+#include "platform/regional/Regional.h"
+
+#include <QDateTime>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +19,13 @@ std::optional<QString> completeDate(const QString& boxText) {
   text = text.trimmed();
   if (text.size() != 10) return std::nullopt;
   return text;
+}
+
+// The date of a complete box, as the statement reads it.
+QDate boxDate(const QString& text) {
+  const auto value = regional::parseDateTime(text, regional::SkippedHour::Keep);
+  if (!value) throw core::ConversionError(u"'%1' non è una data valida"_s.arg(text));
+  return value->date();
 }
 
 }  // namespace
@@ -39,6 +50,17 @@ QString ShipmentFilterStatement(const ShipmentFilterInput& input) {
     sql += connector() + core::UpToDayCondition(u"Data_Bolla_Fattura"_s, *to);
   if (input.customerId) sql += connector() + u"Cliente_ID = "_s + QString::number(*input.customerId);
   return sql;
+}
+
+std::optional<ShipmentDateRange> ShipmentDatesOnly(const ShipmentFilterInput& input) {
+  if (input.stateId || input.customerId || (!input.code.isEmpty() && input.code != u"*"_s)) return std::nullopt;
+  const auto from = completeDate(input.fromDate);
+  const auto to = completeDate(input.toDate);
+  if (!from && !to) return std::nullopt;
+  ShipmentDateRange range{u"Spedizioni"_s, u"Data_Bolla_Fattura"_s, {}, {}};
+  if (from) range.from = boxDate(*from);
+  if (to) range.to = QDateTime(boxDate(*to), QTime(23, 59, 59));
+  return range;
 }
 
 }  // namespace publisher

@@ -3,6 +3,7 @@
 // a code prefix, the document-date range and the customer, each when given.
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace publisher {
@@ -22,5 +23,17 @@ struct ShipmentFilterInput {
 // ten characters. Throws core::ConversionError for a complete box that is no
 // date (31/02/2020).
 QString ShipmentFilterStatement(const ShipmentFilterInput& input);
+
+// The rows of a filter by the dates alone: those of `table` whose `column`
+// lies between `from` (the first day's start) and `to` (the last day's last
+// second), a bound null where its box is not complete. None when the filter
+// has another condition or no complete date.
+struct ShipmentDateRange {
+  QString table;
+  QString column;
+  QVariant from;  // QDate
+  QVariant to;    // QDateTime
+};
+std::optional<ShipmentDateRange> ShipmentDatesOnly(const ShipmentFilterInput& input);
 
 }  // namespace publisher

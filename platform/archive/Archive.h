@@ -367,6 +367,22 @@ class Query : public QObject {
   // statement that must scan or sort every row for its first keys would do
   // it again for the others. Kept across close, open and requery.
   void setKeysReadAsNeeded(bool on);
+  // With the keys read as needed, the statement's rows given as those of
+  // `table` whose `column` (that an index leads) lies between `from` and
+  // `to` (each bound included; a null one bounds nothing), and the page's
+  // `keyField` the table's integer key: the first page's keys in their own
+  // order are found from the lowest key of the range, itself found by a
+  // step of the column's index per value it holds in the range, and a walk
+  // of the table in the key's order from there, rather than by reading and
+  // sorting every key of the range. The keys are the statement's first ones
+  // whatever the order of the keys among the column's values. A range
+  // whose column holds more than two pages' worth of values (a day's
+  // dates of a year do not), or whose first page lies among more than
+  // sixteen pages' worth of rows out of it, or whose column leads no index
+  // or whose key is not the table's integer one, is read as any other. A sort
+  // reads its keys as any other. An empty table turns it off; kept across
+  // close, open and requery.
+  void setKeysInRange(const QString& table, const QString& column, const QVariant& from, const QVariant& to);
   // A page is left to read.
   bool canFetchMore() const;
   // The next `pages` pages read, each by its statement, and their rows

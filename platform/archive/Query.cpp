@@ -13,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace archive {
 
@@ -352,7 +353,11 @@ void Query::Impl::load() {
 }
 
 void Query::Impl::readKeys(const QStringList& order) {
-  readFirstKeys(*connection->impl(), sql::translate(keysStatement(pagedText, pageKey, order + ownOrder)).text);
+  Connection::Impl& ci = *connection->impl();
+  const QStringList terms = order + ownOrder;
+  const QString keys = sql::translate(keysStatement(pagedText, pageKey, terms)).text;
+  if (terms.isEmpty() && keysAsNeeded && !rangeTable.isEmpty() && readFirstKeysInRange(ci, keys)) return;
+  readFirstKeys(ci, keys);
 }
 
 namespace {
@@ -387,6 +392,92 @@ void Query::Impl::readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys)
   keysText = keysLeft ? sqliteKeys : QString();
   pageKeys = std::move(keys);
   nextKey = 0;
+}
+
+bool Query::Impl::readFirstKeysInRange(Connection::Impl& ci, const QString& sqliteKeys) {
+  // Beyond these the range is read and sorted as any other: a step per
+  // value costs more than a row of the index read in turn, so the steps and
+  // the walk stay within a few pages' worth of rows.
+  const int mostValues = 2 * (pageRows + 1);
+  const std::size_t mostWalked = 16 * (std::size_t(pageRows) + 1);
+  if (rangeFrom.isNull() && rangeTo.isNull()) return false;
+  const QString text = sql.join(u'\n');
+  const QString table = quotedName(rangeTable);
+  const QString column = quotedName(rangeColumn);
+  const QString key = quotedName(pageKey);
+  QStringList within;
+  QVariantList bounds;
+  if (!rangeFrom.isNull()) {
+    within << column + QStringLiteral(" >= ?");
+    bounds << rangeFrom;
+  }
+  if (!rangeTo.isNull()) {
+    within << column + QStringLiteral(" <= ?");
+    bounds << rangeTo;
+  }
+  const QString inRange = within.join(QStringLiteral(" AND "));
+  // The walk and the steps need the key to be the table's own (its rows'
+  // order) and an index led by the column; without either they would read
+  // every row.
+  sqlite3_stmt* fit = ci.prepare(
+      QStringLiteral("SELECT (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) = 1 AND "
+                     "EXISTS (SELECT 1 FROM pragma_table_info(?1) WHERE pk = 1 AND name = ?2 COLLATE NOCASE AND "
+                     "upper(type) = 'INTEGER') AND "
+                     "EXISTS (SELECT 1 FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
+                     "WHERE i.seqno = 0 AND i.name = ?3 COLLATE NOCASE)"),
+      text);
+  {
+    StatementUse fitUse(ci, fit);
+    bindParameters(fit, {rangeTable, pageKey, rangeColumn}, text);
+    const int fits = sqlite3_step(fit);
+    if (fits != SQLITE_ROW) ci.fail(text);
+    if (sqlite3_column_int(fit, 0) == 0) return false;
+  }
+  // The index holds each value's rows in the key's order: the first row of
+  // each value in the range, a step of the index each, and the lowest of
+  // their keys, in one statement.
+  const QString above = column + QStringLiteral(" > v.x") +
+                        (rangeTo.isNull() ? QString() : QStringLiteral(" AND ") + within.back());
+  const QString step = QStringLiteral("(SELECT %1 FROM %2 WHERE %3 ORDER BY %4, %5 LIMIT 1)");
+  const QString lowestText =
+      QStringLiteral("WITH RECURSIVE v(x, k) AS (SELECT * FROM (SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1, %2 LIMIT 1) "
+                     "UNION ALL SELECT %5, %6 FROM v WHERE v.x IS NOT NULL LIMIT %7) "
+                     "SELECT count(*), min(k) FROM v WHERE x IS NOT NULL")
+          .arg(column, key, table, inRange, step.arg(column, table, above, column, key),
+               step.arg(key, table, above, column, key))
+          .arg(mostValues + 1);
+  sqlite3_stmt* lowestRead = ci.prepare(lowestText, text);
+  StatementUse lowestUse(ci, lowestRead);
+  // The upper bound once more in each step.
+  bindParameters(lowestRead, rangeTo.isNull() ? bounds : bounds + QVariantList{rangeTo, rangeTo}, text);
+  int rc = sqlite3_step(lowestRead);
+  if (rc != SQLITE_ROW) ci.fail(text);
+  if (sqlite3_column_int64(lowestRead, 0) > mostValues) return false;
+  std::optional<qint64> lowest;
+  if (sqlite3_column_type(lowestRead, 1) == SQLITE_INTEGER) lowest = sqlite3_column_int64(lowestRead, 1);
+  else if (sqlite3_column_type(lowestRead, 1) != SQLITE_NULL) return false;
+  std::vector<QVariant> keys;
+  if (lowest) {
+    // The table in the key's order from there, each row's place in the
+    // range told by the same comparisons.
+    sqlite3_stmt* walk =
+        ci.prepare(QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED WHERE %1 >= ? ORDER BY %1").arg(key, inRange, table),
+                   text);
+    StatementUse walkUse(ci, walk);
+    bindParameters(walk, bounds + QVariantList{*lowest}, text);
+    std::size_t walked = 0;
+    while (keys.size() <= std::size_t(pageRows) && (rc = sqlite3_step(walk)) == SQLITE_ROW) {
+      if (++walked > mostWalked) return false;
+      if (sqlite3_column_int(walk, 1) != 0) keys.push_back(QVariant(qint64(sqlite3_column_int64(walk, 0))));
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ci.fail(text);
+  }
+  keysLeft = keys.size() > std::size_t(pageRows);
+  if (keysLeft) keys.resize(std::size_t(pageRows));
+  keysText = keysLeft ? sqliteKeys : QString();
+  pageKeys = std::move(keys);
+  nextKey = 0;
+  return true;
 }
 
 void Query::Impl::readKeysLeft() {
@@ -887,6 +978,13 @@ void Query::setPaging(const QString& keyField, int rows) {
 void Query::setJoinedSortColumns(const QStringList& columns) { d->joinedSortColumns = columns; }
 
 void Query::setKeysReadAsNeeded(bool on) { d->keysAsNeeded = on; }
+
+void Query::setKeysInRange(const QString& table, const QString& column, const QVariant& from, const QVariant& to) {
+  d->rangeTable = table;
+  d->rangeColumn = column;
+  d->rangeFrom = from;
+  d->rangeTo = to;
+}
 
 bool Query::canFetchMore() const { d->readIfPending(); return d->active && d->pagesLeft(); }
 

@@ -114,6 +114,12 @@ struct Query::Impl {
   QString keysText;
   bool keysLeft = false;
   bool keysAsNeeded = false;  // setKeysReadAsNeeded
+  // The table and the column's range whose rows the statement's are
+  // (setKeysInRange); no table: none given.
+  QString rangeTable;
+  QString rangeColumn;
+  QVariant rangeFrom;
+  QVariant rangeTo;
   bool pagesLeft() const { return nextKey < pageKeys.size() || keysLeft; }
   // The result's columns that come from a table joined by its key, which a
   // sort of the whole result orders through that table's index
@@ -160,6 +166,11 @@ struct Query::Impl {
   // The keys of the statement, the engine's text: a page of them, and the
   // knowledge whether more are left.
   void readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys);
+  // The first page's keys in the key's order, found by walking the table in
+  // that order from the lowest key of the range (setKeysInRange); false,
+  // with nothing read, when the range's column holds too many values or
+  // the walk meets too many rows out of the range before the page's.
+  bool readFirstKeysInRange(Connection::Impl& ci, const QString& sqliteKeys);
   void readKeysLeft();
   // The paged statement and its own order, at the first reading.
   void readOwnOrder(Connection::Impl& ci);

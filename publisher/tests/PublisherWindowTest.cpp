@@ -6,6 +6,7 @@
 #include "testsupport/mariadb/ExchangeCounter.h"
 #include "testsupport/mariadb/MariaDbServer.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/archive/ObservedStatements.h"
 #include "testsupport/archive/TempArchive.h"
 
 #include <QApplication>
@@ -247,6 +248,51 @@ TEST_F(PublisherWindowFixture, TheStartReadsThePageItShowsAndATitleSortsTheWhole
   EXPECT_EQ(shipments.sort(), u"Codice DESC"_s);
   EXPECT_EQ(shipments.valueAt(0, code).toString(), u"SQ0599"_s);
   EXPECT_LT(shipments.rowsRead(), 600);
+}
+
+// The start over a year whose shipments' Ids are out of date order (one of
+// March stored before February's, last year's entered among this year's):
+// its first page is found from the year's lowest Id by a walk in Id order,
+// no statement over the shipments sorting the year's keys; the grid shows
+// the year's lowest Ids in their order, and the scroll brings every other
+// one of the year, in order, once.
+TEST_F(PublisherWindowFixture, TheStartFindsTheYearsFirstPageInIdOrderWithoutSortingTheYear) {
+  addYearOfShipments(300);
+  const int year = QDate::currentDate().year();
+  for (int i = 0; i < 40; ++i)
+    addShipment(u"SV%1"_s.arg(i), 2, QDateTime(QDate(year - 1, 11, 1 + i % 28), QTime(10, 0)), 3, u"Vecchio"_s);
+  addYearOfShipments(300);
+  archive::Query year_(&archive.connection());
+  year_.setSql(u"select Id from Spedizioni where Data_Bolla_Fattura >= #1/1/%1# and Data_Bolla_Fattura <= "
+               u"#12/31/%1 23.59.59# order by Id"_s.arg(year));
+  year_.open();
+  QList<qint64> expected;
+  for (int r = 0; r < year_.recordCount(); ++r) expected << year_.valueAt(r, 0).toLongLong();
+  ASSERT_EQ(expected.size(), 603);
+
+  // The data module outlives the tests: no title's sort of an earlier one.
+  form_DB().TableSpedizioni.setSort(QString());
+  std::vector<archive::StatementRun> ran;
+  testsupport::QueryPlans(form_DB().Connessione, archive.path(), [this] { start(); }, &ran);
+  std::vector<archive::StatementRun> overShipments;
+  for (const archive::StatementRun& run : ran)
+    if (run.text.contains(u"Spedizioni"_s)) overShipments.push_back(run);
+  const QStringList plans = testsupport::QueryPlans(archive.path(), overShipments);
+  ASSERT_FALSE(plans.isEmpty());
+  EXPECT_TRUE(plans.filter(u"TEMP B-TREE"_s).isEmpty()) << plans.join(u"; "_s).toStdString();
+
+  archive::Query& shipments = form_DB().TableSpedizioni;
+  const auto ids = [&shipments] {
+    QList<qint64> read;
+    for (int r = 0; r < shipments.recordCount(); ++r) read << shipments.valueAt(r, shipments.fieldIndex(u"Id"_s)).toLongLong();
+    return read;
+  };
+  ASSERT_GT(shipments.rowsRead(), 0);
+  EXPECT_LT(shipments.rowsRead(), 603);
+  EXPECT_EQ(ids(), expected.mid(0, shipments.rowsRead()));
+  EXPECT_EQ(shipments.resultCount(), 603);
+  shipments.fetchAll();
+  EXPECT_EQ(ids(), expected);
 }
 
 // "Carica Spedizioni" sends every shipment of the filter, the pages the

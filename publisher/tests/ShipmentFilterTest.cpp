@@ -30,6 +30,32 @@ TEST(ShipmentFilter, StatementOfEachCombinationOfBoxes) {
   for (const Case& c : cases) EXPECT_EQ(ShipmentFilterStatement(c.input), QString::fromUtf8(c.sql));
 }
 
+// A filter by the dates alone gives their range, the last day to its last
+// second; any other condition, or no complete date, none.
+TEST(ShipmentFilter, TheDatesAloneGiveTheirRange) {
+  struct Case { ShipmentFilterInput input; QVariant from, to; bool range; };
+  const QDate first(2024, 1, 1), last(2024, 12, 31);
+  const QDateTime lastSecond(last, QTime(23, 59, 59));
+  const Case cases[] = {
+      {{{}, {}, u"01/01/2024"_s, u"31/12/2024"_s, {}}, first, lastSecond, true},
+      {{{}, u"*"_s, u"01/01/2024"_s, kEmptyBox, {}}, first, {}, true},
+      {{{}, {}, u"__/__/____"_s, u"31/12/2024"_s, {}}, {}, lastSecond, true},
+      {{{}, {}, kEmptyBox, kEmptyBox, {}}, {}, {}, false},
+      {{3, {}, u"01/01/2024"_s, u"31/12/2024"_s, {}}, {}, {}, false},
+      {{{}, u"AB"_s, u"01/01/2024"_s, u"31/12/2024"_s, {}}, {}, {}, false},
+      {{{}, {}, u"01/01/2024"_s, u"31/12/2024"_s, 7}, {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ShipmentDateRange> range = ShipmentDatesOnly(c.input);
+    ASSERT_EQ(range.has_value(), c.range) << ShipmentFilterStatement(c.input).toStdString();
+    if (!range) continue;
+    EXPECT_EQ(range->table, u"Spedizioni"_s);
+    EXPECT_EQ(range->column, u"Data_Bolla_Fattura"_s);
+    EXPECT_EQ(range->from, c.from);
+    EXPECT_EQ(range->to, c.to);
+  }
+}
+
 TEST(ShipmentFilter, ACompleteBoxThatIsNoDateStopsTheFilter) {
   EXPECT_THROW(ShipmentFilterStatement({{}, {}, u"31/02/2020"_s, kEmptyBox, {}}), core::ConversionError);
 }

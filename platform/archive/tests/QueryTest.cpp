@@ -1,8 +1,10 @@
+#include "platform/archive/AccessSql.h"
 #include "platform/archive/QueryStore.h"
 #include "platform/archive/RefreshRecord.h"
 #include "platform/archive/tests/QueryTestSupport.h"
 
 #include <functional>
+#include <sqlite3.h>
 
 
 using namespace archive;
@@ -1122,3 +1124,124 @@ TEST_F(QueryTest, AQueryOpenedOnFirstUseReadsOnlyWhenItsRowsAreNeeded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of dated rows: `dates[i]` the date of the row of Id i + 1 (an
+// empty text: no date), its date column with an index of its own.
+void addDatedRows(Connection& db, const QStringList& dates) {
+  db.execute(QStringLiteral("CREATE TABLE Bolle (Id COUNTER CONSTRAINT PK_Bolle PRIMARY KEY, Data DATETIME, Colli LONG)"));
+  db.execute(QStringLiteral("CREATE INDEX IX_Bolle_Data ON Bolle (Data)"));
+  db.beginTransaction();
+  for (qsizetype i = 0; i < dates.size(); ++i)
+    db.execute(QStringLiteral("INSERT INTO Bolle (Data, Colli) VALUES (%1, %2)")
+                   .arg(dates[i].isEmpty() ? QStringLiteral("Null") : u'#' + dates[i] + u'#')
+                   .arg(i));
+  db.commit();
+}
+
+// The steps of the engine's plans of `statements` on the archive file.
+QStringList plansOf(const QString& archivePath, const std::vector<StatementRun>& statements) {
+  sqlite3* bare = nullptr;
+  sqlite3_open_v2(archivePath.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+  sql::installFunctions(bare);
+  QStringList steps;
+  for (const StatementRun& run : statements) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = "EXPLAIN QUERY PLAN " + run.text.toUtf8();
+    if (sqlite3_prepare_v2(bare, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+      steps << QStringLiteral("not planned: ") + QString::fromUtf8(sqlite3_errmsg(bare));
+      continue;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(bare);
+  return steps;
+}
+
+}  // namespace
+
+// A paged query over a range of an indexed date, read by pages with its
+// keys as needed and the range given: its first page's keys are found from
+// the range's lowest key and a walk in the key's order, with no sort of the
+// range's keys (whatever the order of the Ids among the dates: a row of the
+// range with the lowest Id of all, rows of the range among rows outside it,
+// a row with no date); every row of the range then comes in Id order, once,
+// and the count is the range's. Where the range's first page lies among too
+// many rows outside it, or the range holds too many dates for the page,
+// the keys are read as any others, the rows the same.
+TEST_F(QueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
+  QStringList dates;
+  const auto add = [&dates](int count, const QString& date) {
+    for (int i = 0; i < count; ++i) dates << date;
+  };
+  // Ids 1..: one of 2024 first, then 2023's, 2024's interleaved with
+  // 2023's entered late, 2025's, a row with no date, one more of 2024, a
+  // hundred of 2022 and 2024's last ones.
+  add(1, QStringLiteral("6/30/2024 10:15:00"));
+  add(6, QStringLiteral("12/1/2023"));
+  for (int i = 0; i < 12; ++i)
+    dates << QStringLiteral("1/%1/2024").arg(1 + i % 2) << QStringLiteral("12/%1/2023").arg(1 + i % 3);
+  add(5, QStringLiteral("2/2/2025"));
+  dates << QString() << QStringLiteral("12/31/2024 23:59:59");
+  add(100, QStringLiteral("5/5/2022"));
+  add(3, QStringLiteral("7/7/2024"));
+  addDatedRows(*db, dates);
+
+  struct Case {
+    const char* condition;
+    QVariant from, to;
+    int page;
+    bool walked;  // the first page found by the walk
+    QString column = QStringLiteral("Data");
+  };
+  const QDate first(2024, 1, 1);
+  const QDateTime lastSecond(QDate(2024, 12, 31), QTime(23, 59, 59));
+  const std::vector<Case> cases{
+      {"Data >= #1/1/2024# and Data <= #12/31/2024 23.59.59#", first, lastSecond, 4, true},
+      {"Data >= #1/1/2024#", first, QVariant(), 4, true},
+      {"Data <= #12/31/2024 23.59.59#", QVariant(), lastSecond, 4, true},
+      {"Data >= #1/1/2030#", QDate(2030, 1, 1), QVariant(), 4, true},
+      {"Data >= #1/1/2022# and Data <= #12/31/2022 23.59.59#", QDate(2022, 1, 1),
+       QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59)), 4, true},
+      // 2024's last rows lie past the hundred of 2022 from its lowest.
+      {"Data >= #7/1/2024# and Data <= #12/31/2024 23.59.59#", QDate(2024, 7, 1), lastSecond, 4, false},
+      // Nine dates for a page of one.
+      {"Data <= #12/31/2024 23.59.59#", QVariant(), lastSecond, 1, false},
+      // A column with no index: read as any other (in the key's order,
+      // with no sort), its steps would read every row.
+      {"Colli >= 20", 20, QVariant(), 4, true, QStringLiteral("Colli")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1, pages of %2").arg(QString::fromUtf8(c.condition)).arg(c.page).toStdString());
+    const QString statement = QStringLiteral("select * from Bolle where ") + QString::fromUtf8(c.condition);
+    Query whole(db.get());
+    whole.setSql(statement + QStringLiteral(" order by Id"));
+    whole.open();
+    QList<qint64> expected;
+    for (int r = 0; r < whole.recordCount(); ++r) expected << whole.valueAt(r, 0).toLongLong();
+
+    Query paged(db.get());
+    paged.setSql(statement);
+    paged.setPaging(QStringLiteral("Id"), c.page);
+    paged.setKeysReadAsNeeded(true);
+    paged.setKeysInRange(QStringLiteral("Bolle"), c.column, c.from, c.to);
+    std::vector<StatementRun> ran;
+    db->setStatementObserver([&](const StatementRun& run) { ran.push_back(run); });
+    paged.open();
+    db->setStatementObserver({});
+    const QStringList plans = plansOf(archivePath, ran);
+    EXPECT_EQ(plans.filter(QStringLiteral("TEMP B-TREE")).isEmpty(), c.walked) << plans.join(u'\n').toStdString();
+    EXPECT_TRUE(plans.filter(QStringLiteral("not planned")).isEmpty()) << plans.join(u'\n').toStdString();
+    // The table read whole once at most: by the keys read in their order.
+    EXPECT_LE(plans.filter(QStringLiteral("SCAN Bolle")).size(), 1) << plans.join(u'\n').toStdString();
+    EXPECT_EQ(paged.rowsRead(), std::min<qsizetype>(c.page, expected.size()));
+    EXPECT_EQ(paged.resultCount(), expected.size());
+    paged.fetchAll();
+    QList<qint64> ids;
+    for (int r = 0; r < paged.recordCount(); ++r) ids << paged.valueAt(r, 0).toLongLong();
+    EXPECT_EQ(ids, expected);
+  }
+}
