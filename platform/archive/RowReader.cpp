@@ -25,6 +25,19 @@ struct RowReader::Impl {
   bool done = false;
   std::unique_ptr<RowReader> runs;  // seekEachNextRow
   bool running = false;              // the statement is that of the runs
+  // The string of a text cell of the row, made once for its value and its
+  // text alike (-1: none made yet).
+  mutable int textColumn = -1;
+  mutable QString textOfColumn;
+
+  // The string of the row's text cell in `column`.
+  const QString& textCell(int column) const {
+    if (textColumn != column) {
+      textOfColumn = row[std::size_t(column)].text();
+      textColumn = column;
+    }
+    return textOfColumn;
+  }
 
   ~Impl() { sqlite3_finalize(stmt); }
 
@@ -154,6 +167,7 @@ bool RowReader::next() {
     throw ArchiveError(tooManyRowsMessage(kMaxQueryRows), d->text);
   }
   d->arena.rewind();
+  d->textColumn = -1;
   std::fill(d->row.begin(), d->row.end(), Cell());
   readCells(d->stmt, fieldCount(), d->row.data(), d->arena);
   // Currency values read exact to four decimals, as a query reads them.
@@ -165,14 +179,22 @@ bool RowReader::next() {
   return true;
 }
 
+// A text cell's value and text are its string as stored (cellToVariant
+// and cellToString): for a text column the one string gives both.
 QVariant RowReader::value(int column) const {
   if (!d->onRow || column < 0 || column >= fieldCount()) return {};
-  return cellToVariant(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
+  const Cell& cell = d->row[std::size_t(column)];
+  const FieldKind kind = d->columns[std::size_t(column)].kind;
+  if (cell.type == CellType::Text && (kind == FieldKind::String || kind == FieldKind::Memo)) return d->textCell(column);
+  return cellToVariant(cell, kind);
 }
 
 QString RowReader::text(int column) const {
   if (!d->onRow || column < 0 || column >= fieldCount()) return {};
-  return cellToString(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
+  const Cell& cell = d->row[std::size_t(column)];
+  const FieldKind kind = d->columns[std::size_t(column)].kind;
+  if (cell.type == CellType::Text && (kind == FieldKind::String || kind == FieldKind::Memo)) return d->textCell(column);
+  return cellToString(cell, kind);
 }
 
 bool RowReader::dateAndTime(int column, QDate& day, QTime& time) const {

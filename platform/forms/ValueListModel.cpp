@@ -41,6 +41,8 @@ PagesRead readPages(archive::Connection& connection, const ValueListModel::Pages
     do {
       int rows = 0;
       const std::unique_ptr<archive::RowReader> reader = pages(connection, bound);
+      read.texts.reserve(bound.rows);
+      read.values.reserve(bound.rows);
       while (rows < bound.rows && reader->next()) {
         ++rows;
         read.last = reader->value(0);
@@ -97,7 +99,8 @@ class ValueListModel::Source : public QObject {
     laterRows_ = std::min(2 * laterRows_, kMostRows);
     thread_->run(this, [this, pages = pages_, textOf = textOf_, bound](archive::Connection& connection) {
       PagesRead read = readPages(connection, pages, textOf, bound);
-      QMetaObject::invokeMethod(this, [this, read = std::move(read)] { laterRead(read); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, [this, read = std::move(read)]() mutable { laterRead(std::move(read)); },
+                                Qt::QueuedConnection);
     });
   }
 
@@ -123,7 +126,7 @@ class ValueListModel::Source : public QObject {
  private:
   void stop() { more_ = earlier_ = false; }
 
-  void laterRead(const PagesRead& read) {
+  void laterRead(PagesRead&& read) {
     readingLater_ = false;
     if (read.failed) stop();
     else {
@@ -135,8 +138,8 @@ class ValueListModel::Source : public QObject {
     if (!read.texts.isEmpty()) {
       const int before = int(texts_.size());
       emit aboutToGrow(before, before + int(read.texts.size()));
-      texts_ += read.texts;
-      values_ += read.values;
+      texts_.append(std::move(read.texts));
+      values_.append(std::move(read.values));
       emit grew();
     }
     emit laterDone();
