@@ -86,22 +86,21 @@ class ValueListModel::Source : public QObject {
   const std::optional<QVariant>& floor() const { return floor_; }
   bool more() const { return more_; }
   bool earlier() const { return earlier_ && !readingEarlier_; }
-  bool reading() const { return readingLater_ || readingEarlier_; }
+  bool reading() const { return wanted_ || readingEarlier_; }
   archive::FieldKind kind() const { return kind_; }
 
-  // Begins reading the next page, unless one is under way.
+  // Gives the next page: the one read ahead at once, else as it comes.
   void read() {
-    if (!more_ || readingLater_) return;
-    readingLater_ = true;
-    Bound bound{Bound::First, {}, floor_, laterRows_};
-    if (last_) bound = {Bound::After, *last_, floor_, laterRows_};
-    else if (start_) bound = {Bound::AtOrAfter, *start_, floor_, laterRows_};
-    laterRows_ = std::min(2 * laterRows_, kMostRows);
-    thread_->run(this, [this, pages = pages_, textOf = textOf_, bound](archive::Connection& connection) {
-      PagesRead read = readPages(connection, pages, textOf, bound);
-      QMetaObject::invokeMethod(this, [this, read = std::move(read)]() mutable { laterRead(std::move(read)); },
-                                Qt::QueuedConnection);
-    });
+    if (!more_ || wanted_) return;
+    ++asked_;
+    if (ahead_) {
+      PagesRead page = std::move(*ahead_);
+      ahead_.reset();
+      laterRead(std::move(page));
+      return;
+    }
+    wanted_ = true;
+    if (!readingLater_) readLater();
   }
 
   // Begins reading the page before the first value read, in front.
@@ -126,8 +125,32 @@ class ValueListModel::Source : public QObject {
  private:
   void stop() { more_ = earlier_ = false; }
 
-  void laterRead(PagesRead&& read) {
+  // A page of the thread's: shown when it was asked for, else kept.
+  void laterArrived(PagesRead&& read) {
     readingLater_ = false;
+    if (!wanted_) {
+      ahead_ = std::move(read);
+      return;
+    }
+    wanted_ = false;
+    laterRead(std::move(read));
+  }
+
+  // Begins reading the next page at the end.
+  void readLater() {
+    readingLater_ = true;
+    Bound bound{Bound::First, {}, floor_, laterRows_};
+    if (last_) bound = {Bound::After, *last_, floor_, laterRows_};
+    else if (start_) bound = {Bound::AtOrAfter, *start_, floor_, laterRows_};
+    laterRows_ = std::min(2 * laterRows_, kMostRows);
+    thread_->run(this, [this, pages = pages_, textOf = textOf_, bound](archive::Connection& connection) {
+      PagesRead read = readPages(connection, pages, textOf, bound);
+      QMetaObject::invokeMethod(this, [this, read = std::move(read)]() mutable { laterArrived(std::move(read)); },
+                                Qt::QueuedConnection);
+    });
+  }
+
+  void laterRead(PagesRead&& read) {
     if (read.failed) stop();
     else {
       // Before the first value read come the earlier ones.
@@ -135,6 +158,9 @@ class ValueListModel::Source : public QObject {
       if (read.last) last_ = read.last;
       more_ = read.more;
     }
+    // A list scrolled on past its first pages reads the next one while
+    // the window takes in this one.
+    if (more_ && asked_ >= kAskedBeforeReadingAhead && !readingLater_) readLater();
     if (!read.texts.isEmpty()) {
       const int before = int(texts_.size());
       emit aboutToGrow(before, before + int(read.texts.size()));
@@ -181,8 +207,13 @@ class ValueListModel::Source : public QObject {
   bool more_ = true;
   int laterRows_ = kPage;  // of the next page read at the end
   bool earlier_ = false;
-  bool readingLater_ = false;
+  bool readingLater_ = false;  // a page at the end under way
+  bool wanted_ = false;        // a page at the end asked for, not shown yet
   bool readingEarlier_ = false;
+  // The pages asked for at the end, and the next page read before it is.
+  int asked_ = 0;
+  static constexpr int kAskedBeforeReadingAhead = 3;
+  std::optional<PagesRead> ahead_;
 };
 
 ValueListModel::ValueListModel(archive::Connection& archive, Pages pages, TextOf textOf, QObject* parent)
