@@ -114,6 +114,16 @@ class ValueListModel::Source : public QObject {
     });
   }
 
+  // Stops a page read ahead and not asked for, so that the reads of a list
+  // moved elsewhere come first; it is read again when asked.
+  void dropReadAhead() {
+    if (!readingLater_ || wanted_ || readingEarlier_) return;
+    thread_->stop(this);
+    readingLater_ = false;
+    ++generation_;
+    laterRows_ = readingRows_;
+  }
+
  signals:
   void aboutToGrow(int before, int after);
   void grew();
@@ -142,11 +152,17 @@ class ValueListModel::Source : public QObject {
     Bound bound{Bound::First, {}, floor_, laterRows_};
     if (last_) bound = {Bound::After, *last_, floor_, laterRows_};
     else if (start_) bound = {Bound::AtOrAfter, *start_, floor_, laterRows_};
+    readingRows_ = laterRows_;
     laterRows_ = std::min(2 * laterRows_, kMostRows);
-    thread_->run(this, [this, pages = pages_, textOf = textOf_, bound](archive::Connection& connection) {
+    thread_->run(this, [this, pages = pages_, textOf = textOf_, bound, generation = generation_](
+                           archive::Connection& connection) {
       PagesRead read = readPages(connection, pages, textOf, bound);
-      QMetaObject::invokeMethod(this, [this, read = std::move(read)]() mutable { laterArrived(std::move(read)); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this, generation, read = std::move(read)]() mutable {
+            if (generation == generation_) laterArrived(std::move(read));
+          },
+          Qt::QueuedConnection);
     });
   }
 
@@ -206,6 +222,7 @@ class ValueListModel::Source : public QObject {
   std::optional<QVariant> last_;
   bool more_ = true;
   int laterRows_ = kPage;  // of the next page read at the end
+  int readingRows_ = kPage;  // of the one under way
   bool earlier_ = false;
   bool readingLater_ = false;  // a page at the end under way
   bool wanted_ = false;        // a page at the end asked for, not shown yet
@@ -214,6 +231,7 @@ class ValueListModel::Source : public QObject {
   int asked_ = 0;
   static constexpr int kAskedBeforeReadingAhead = 3;
   std::optional<PagesRead> ahead_;
+  int generation_ = 0;  // of the reads at the end whose pages still count
 };
 
 ValueListModel::ValueListModel(archive::Connection& archive, Pages pages, TextOf textOf, QObject* parent)
@@ -235,6 +253,7 @@ ValueListModel::ValueListModel(const ValueListModel& list, const std::optional<Q
   // A tail keeps to the values from its first one on.
   std::optional<QVariant> floor = list.source_->floor();
   if (list.tail_ && list.first_ < int(list.source_->values().size())) floor = list.source_->values()[list.first_];
+  list.source_->dropReadAhead();
   source_ = std::make_shared<Source>(list.source_->thread(), list.source_->pages(), list.source_->textOf(),
                                      list.source_->kind(), value, floor);
   connectSource();
