@@ -30,6 +30,12 @@ struct RowReader::Impl {
   mutable int textColumn = -1;
   mutable QString textOfColumn;
 
+  // A text cell of a text column: its value and its text are both its
+  // string as stored (cellToVariant, cellToString), made once.
+  bool storedText(int column) const {
+    const FieldKind kind = columns[std::size_t(column)].kind;
+    return row[std::size_t(column)].type == CellType::Text && (kind == FieldKind::String || kind == FieldKind::Memo);
+  }
   // The string of the row's text cell in `column`.
   const QString& textCell(int column) const {
     if (textColumn != column) {
@@ -179,22 +185,16 @@ bool RowReader::next() {
   return true;
 }
 
-// A text cell's value and text are its string as stored (cellToVariant
-// and cellToString): for a text column the one string gives both.
 QVariant RowReader::value(int column) const {
   if (!d->onRow || column < 0 || column >= fieldCount()) return {};
-  const Cell& cell = d->row[std::size_t(column)];
-  const FieldKind kind = d->columns[std::size_t(column)].kind;
-  if (cell.type == CellType::Text && (kind == FieldKind::String || kind == FieldKind::Memo)) return d->textCell(column);
-  return cellToVariant(cell, kind);
+  if (d->storedText(column)) return d->textCell(column);
+  return cellToVariant(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
 }
 
 QString RowReader::text(int column) const {
   if (!d->onRow || column < 0 || column >= fieldCount()) return {};
-  const Cell& cell = d->row[std::size_t(column)];
-  const FieldKind kind = d->columns[std::size_t(column)].kind;
-  if (cell.type == CellType::Text && (kind == FieldKind::String || kind == FieldKind::Memo)) return d->textCell(column);
-  return cellToString(cell, kind);
+  if (d->storedText(column)) return d->textCell(column);
+  return cellToString(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
 }
 
 bool RowReader::dateAndTime(int column, QDate& day, QTime& time) const {
