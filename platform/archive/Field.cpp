@@ -3,6 +3,7 @@
 #include "platform/archive/Collation.h"
 #include "platform/archive/QueryImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -157,6 +158,22 @@ void Arena::clear() {
   next_ = nullptr;
   left_ = 0;
   reserved_ = 0;
+}
+
+void Arena::rewind() {
+  // The first chunk of the usual size stays; a value's own block goes.
+  const auto kept = std::find_if(chunks_.begin(), chunks_.end(), [](const Chunk& c) { return c.bytes == kChunk; });
+  if (kept == chunks_.end()) {
+    clear();
+    return;
+  }
+  const Chunk chunk = *kept;
+  for (const Chunk& c : chunks_)
+    if (c.data != chunk.data) blocks::give(c.data, c.bytes);
+  chunks_.assign(1, chunk);
+  next_ = chunk.data;
+  left_ = kChunk;
+  reserved_ = kChunk;
 }
 
 // ---- row store ------------------------------------------------------------

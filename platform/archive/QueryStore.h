@@ -58,6 +58,9 @@ class Arena {
   Cell text(const char* utf8, std::size_t length);
   Cell blob(const void* data, std::size_t length);
   void clear();
+  // Empties the arena for the next values and keeps one chunk for them: a
+  // reader that empties it at every row takes no memory back each time.
+  void rewind();
   std::size_t bytesReserved() const { return reserved_; }
 
  private:

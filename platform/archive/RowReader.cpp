@@ -25,12 +25,27 @@ struct RowReader::Impl {
   bool done = false;
   std::unique_ptr<RowReader> runs;  // seekEachNextRow
   bool running = false;              // the statement is that of the runs
-  sqlite3_value* value = nullptr;    // the first column of the row read, as stored
+  // The string of a text cell of the row, made once for its value and its
+  // text alike (-1: none made yet).
+  mutable int textColumn = -1;
+  mutable QString textOfColumn;
 
-  ~Impl() {
-    sqlite3_value_free(value);
-    sqlite3_finalize(stmt);
+  // A text cell of a text column: its value and its text are both its
+  // string as stored (cellToVariant, cellToString), made once.
+  bool storedText(int column) const {
+    const FieldKind kind = columns[std::size_t(column)].kind;
+    return row[std::size_t(column)].type == CellType::Text && (kind == FieldKind::String || kind == FieldKind::Memo);
   }
+  // The string of the row's text cell in `column`.
+  const QString& textCell(int column) const {
+    if (textColumn != column) {
+      textOfColumn = row[std::size_t(column)].text();
+      textColumn = column;
+    }
+    return textOfColumn;
+  }
+
+  ~Impl() { sqlite3_finalize(stmt); }
 
   // The rows tied with the one read stepped over to the first of the next
   // value; past a few of them, a seek to it by a run. False past the last.
@@ -53,17 +68,23 @@ bool RowReader::Impl::nextValue() {
       connection->fail(text);
     }
     if (!top->keep(stmt)) {
-      top.emplace(translated.topRows, translated.hiddenColumns, sqlite3_column_count(stmt));
+      top->restart();
       top->keep(stmt);
       return true;
     }
   }
+  // The seek binds the value of the tied row stepped on: past it are the
+  // rows past every row tied with it. Copied, as the reset drops the row.
+  sqlite3_value* const value = sqlite3_value_dup(sqlite3_column_value(stmt, 0));
+  if (value == nullptr) throw std::bad_alloc();
   if (!std::exchange(running, true)) {
     std::swap(stmt, runs->d->stmt);
     translated = runs->d->translated;
   }
   sqlite3_reset(stmt);
-  if (sqlite3_bind_value(stmt, sqlite3_bind_parameter_count(stmt), value) != SQLITE_OK) {
+  const int bound = sqlite3_bind_value(stmt, sqlite3_bind_parameter_count(stmt), value);
+  sqlite3_value_free(value);
+  if (bound != SQLITE_OK) {
     done = true;
     connection->fail(text);
   }
@@ -144,9 +165,6 @@ bool RowReader::next() {
     } else if (!step()) {
       return false;
     }
-    sqlite3_value_free(d->value);
-    d->value = sqlite3_value_dup(sqlite3_column_value(d->stmt, 0));
-    if (d->value == nullptr) throw std::bad_alloc();
   } else if (!step()) {
     return false;
   }
@@ -154,7 +172,8 @@ bool RowReader::next() {
     d->done = true;
     throw ArchiveError(tooManyRowsMessage(kMaxQueryRows), d->text);
   }
-  d->arena.clear();
+  d->arena.rewind();
+  d->textColumn = -1;
   std::fill(d->row.begin(), d->row.end(), Cell());
   readCells(d->stmt, fieldCount(), d->row.data(), d->arena);
   // Currency values read exact to four decimals, as a query reads them.
@@ -168,11 +187,13 @@ bool RowReader::next() {
 
 QVariant RowReader::value(int column) const {
   if (!d->onRow || column < 0 || column >= fieldCount()) return {};
+  if (d->storedText(column)) return d->textCell(column);
   return cellToVariant(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
 }
 
 QString RowReader::text(int column) const {
   if (!d->onRow || column < 0 || column >= fieldCount()) return {};
+  if (d->storedText(column)) return d->textCell(column);
   return cellToString(d->row[std::size_t(column)], d->columns[std::size_t(column)].kind);
 }
 

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <vector>
 
 namespace archive::sql {
@@ -24,13 +25,25 @@ class TopTies {
   // Asked of each row stepped, in order: false for the first row that is
   // not part of the result, where reading stops.
   bool keep(sqlite3_stmt* stmt);
+  // The rows are counted again from none, as of a new run of the same
+  // statement: the next row kept is the first.
+  void restart() { seen_ = 0; }
+
+  // A key of the n-th row, as stored: its storage class and its value,
+  // a text's or a blob's bytes in storage kept from row to row.
+  struct Key {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string bytes;
+  };
 
  private:
   int rows_ = 0;
   int firstKey_ = 0;
   int keys_ = 0;
   int seen_ = 0;
-  std::vector<sqlite3_value*> last_;
+  std::vector<Key> last_;
 };
 
 }  // namespace archive::sql

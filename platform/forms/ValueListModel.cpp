@@ -41,6 +41,8 @@ PagesRead readPages(archive::Connection& connection, const ValueListModel::Pages
     do {
       int rows = 0;
       const std::unique_ptr<archive::RowReader> reader = pages(connection, bound);
+      read.texts.reserve(bound.rows);
+      read.values.reserve(bound.rows);
       while (rows < bound.rows && reader->next()) {
         ++rows;
         read.last = reader->value(0);
@@ -84,21 +86,21 @@ class ValueListModel::Source : public QObject {
   const std::optional<QVariant>& floor() const { return floor_; }
   bool more() const { return more_; }
   bool earlier() const { return earlier_ && !readingEarlier_; }
-  bool reading() const { return readingLater_ || readingEarlier_; }
+  bool reading() const { return wanted_ || readingEarlier_; }
   archive::FieldKind kind() const { return kind_; }
 
-  // Begins reading the next page, unless one is under way.
+  // Gives the next page: the one read ahead at once, else as it comes.
   void read() {
-    if (!more_ || readingLater_) return;
-    readingLater_ = true;
-    Bound bound{Bound::First, {}, floor_, laterRows_};
-    if (last_) bound = {Bound::After, *last_, floor_, laterRows_};
-    else if (start_) bound = {Bound::AtOrAfter, *start_, floor_, laterRows_};
-    laterRows_ = std::min(2 * laterRows_, kMostRows);
-    thread_->run(this, [this, pages = pages_, textOf = textOf_, bound](archive::Connection& connection) {
-      PagesRead read = readPages(connection, pages, textOf, bound);
-      QMetaObject::invokeMethod(this, [this, read = std::move(read)] { laterRead(read); }, Qt::QueuedConnection);
-    });
+    if (!more_ || wanted_) return;
+    ++asked_;
+    if (ahead_) {
+      PagesRead page = std::move(*ahead_);
+      ahead_.reset();
+      laterRead(std::move(page));
+      return;
+    }
+    wanted_ = true;
+    if (!readingLater_) readLater();
   }
 
   // Begins reading the page before the first value read, in front.
@@ -112,6 +114,16 @@ class ValueListModel::Source : public QObject {
     });
   }
 
+  // Stops a page read ahead and not asked for, so that the reads of a list
+  // moved elsewhere come first; it is read again when asked.
+  void dropReadAhead() {
+    if (!readingLater_ || wanted_ || readingEarlier_) return;
+    thread_->stop(this);
+    readingLater_ = false;
+    ++generation_;
+    laterRows_ = readingRows_;
+  }
+
  signals:
   void aboutToGrow(int before, int after);
   void grew();
@@ -123,8 +135,38 @@ class ValueListModel::Source : public QObject {
  private:
   void stop() { more_ = earlier_ = false; }
 
-  void laterRead(const PagesRead& read) {
+  // A page of the thread's: shown when it was asked for, else kept.
+  void laterArrived(PagesRead&& read) {
     readingLater_ = false;
+    if (!wanted_) {
+      ahead_ = std::move(read);
+      return;
+    }
+    wanted_ = false;
+    laterRead(std::move(read));
+  }
+
+  // Begins reading the next page at the end.
+  void readLater() {
+    readingLater_ = true;
+    Bound bound{Bound::First, {}, floor_, laterRows_};
+    if (last_) bound = {Bound::After, *last_, floor_, laterRows_};
+    else if (start_) bound = {Bound::AtOrAfter, *start_, floor_, laterRows_};
+    readingRows_ = laterRows_;
+    laterRows_ = std::min(2 * laterRows_, kMostRows);
+    thread_->run(this, [this, pages = pages_, textOf = textOf_, bound, generation = generation_](
+                           archive::Connection& connection) {
+      PagesRead read = readPages(connection, pages, textOf, bound);
+      QMetaObject::invokeMethod(
+          this,
+          [this, generation, read = std::move(read)]() mutable {
+            if (generation == generation_) laterArrived(std::move(read));
+          },
+          Qt::QueuedConnection);
+    });
+  }
+
+  void laterRead(PagesRead&& read) {
     if (read.failed) stop();
     else {
       // Before the first value read come the earlier ones.
@@ -132,11 +174,14 @@ class ValueListModel::Source : public QObject {
       if (read.last) last_ = read.last;
       more_ = read.more;
     }
+    // A list scrolled on past its first pages reads the next one while
+    // the window takes in this one.
+    if (more_ && asked_ >= kAskedBeforeReadingAhead && !readingLater_) readLater();
     if (!read.texts.isEmpty()) {
       const int before = int(texts_.size());
       emit aboutToGrow(before, before + int(read.texts.size()));
-      texts_ += read.texts;
-      values_ += read.values;
+      texts_.append(std::move(read.texts));
+      values_.append(std::move(read.values));
       emit grew();
     }
     emit laterDone();
@@ -177,9 +222,16 @@ class ValueListModel::Source : public QObject {
   std::optional<QVariant> last_;
   bool more_ = true;
   int laterRows_ = kPage;  // of the next page read at the end
+  int readingRows_ = kPage;  // of the one under way
   bool earlier_ = false;
-  bool readingLater_ = false;
+  bool readingLater_ = false;  // a page at the end under way
+  bool wanted_ = false;        // a page at the end asked for, not shown yet
   bool readingEarlier_ = false;
+  // The pages asked for at the end, and the next page read before it is.
+  int asked_ = 0;
+  static constexpr int kAskedBeforeReadingAhead = 3;
+  std::optional<PagesRead> ahead_;
+  int generation_ = 0;  // of the reads at the end whose pages still count
 };
 
 ValueListModel::ValueListModel(archive::Connection& archive, Pages pages, TextOf textOf, QObject* parent)
@@ -201,6 +253,7 @@ ValueListModel::ValueListModel(const ValueListModel& list, const std::optional<Q
   // A tail keeps to the values from its first one on.
   std::optional<QVariant> floor = list.source_->floor();
   if (list.tail_ && list.first_ < int(list.source_->values().size())) floor = list.source_->values()[list.first_];
+  list.source_->dropReadAhead();
   source_ = std::make_shared<Source>(list.source_->thread(), list.source_->pages(), list.source_->textOf(),
                                      list.source_->kind(), value, floor);
   connectSource();

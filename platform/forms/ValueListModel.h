@@ -10,8 +10,10 @@
 // both ways: later values as it scrolls down, earlier ones as it scrolls up.
 // Pages are read off the window's thread, on a connection of the list's
 // own: the window stays usable while a page that sorts the whole column is
-// read, the list growing as it comes; a list that goes (a value typed
-// again, the window closed) stops its read.
+// read, the list growing as it comes; a list scrolled on past its first
+// pages reads its next page while the window takes in the one before, and
+// gives it at once when asked; a list that goes (a value typed again, the
+// window closed) stops its read.
 
 #include "platform/archive/Archive.h"
 
@@ -80,7 +82,7 @@ class ValueListModel : public QAbstractListModel {
   // reading of a page of them in front; earlierRead() tells the rows added.
   bool canFetchEarlier() const;
   void fetchEarlier();
-  // A page under way.
+  // A page asked for and not come yet (one read ahead unasked is none).
   bool reading() const;
 
   // The kind of the column.

@@ -202,12 +202,17 @@ void BM_ScrollingTheCodesToTheEnd(benchmark::State& state) {
     box->showPopup();
     QScrollBar* bar = box->view()->verticalScrollBar();
     const auto* values = qobject_cast<forms::ValueListModel*>(box->model());
-    while (values->canFetchMore() || values->reading()) {
-      if (!values->reading()) bar->setValue(bar->maximum());
+    // Each step holds the window: the scroll (a page read ahead comes in
+    // within it) and the events after it.
+    const auto hold = [&](const auto& step) {
       QElapsedTimer clock;
       clock.start();
-      QCoreApplication::processEvents();
+      step();
       held = std::max(held, double(clock.nsecsElapsed()) / 1e6);
+    };
+    while (values->canFetchMore() || values->reading()) {
+      if (!values->reading()) hold([&] { bar->setValue(bar->maximum()); });
+      hold([] { QCoreApplication::processEvents(); });
     }
     offered = box->count();
   };

@@ -110,6 +110,63 @@ TEST_F(ValueListModelTest, AValuePageAtATimeInOrderAndATailSharesThem) {
   EXPECT_FALSE(values.canFetchMore());
 }
 
+// A list read to its end page after page, the later pages each read while
+// the one before is taken in: every value once, in order, none lost or
+// given twice where a page ends, also where a value has more rows than the
+// reader steps over before a seek (each spelled two ways). A list moved to
+// a typed value meanwhile reads at once, and the list it came from, still
+// offered by the to-box, reads on to its end all the same.
+TEST_F(ValueListModelTest, EveryValueOnceInOrderAcrossThePagesReadAhead) {
+  connection.execute(QStringLiteral("CREATE TABLE Codici (Id COUNTER PRIMARY KEY, Codice TEXT(10))"));
+  connection.execute(QStringLiteral("CREATE INDEX Codici_Codice ON Codici (Codice)"));
+  constexpr int kValues = 9000;  // six pages, from 256 values to 8,192
+  QStringList codes;
+  {
+    archive::TransactionGuard rows(connection);
+    archive::Command insert(connection);
+    insert.setCommandText(QStringLiteral("INSERT INTO Codici (Codice) VALUES (?)"));
+    for (int i = 0; i < kValues; ++i) {
+      codes << QStringLiteral("C%1").arg((i * 7919) % kValues, 5, 10, QChar(u'0'));
+      for (int row = 0; row < (i % 97 == 0 ? 12 : 1); ++row) {
+        insert.clearParameters();
+        insert.addParameter(row % 2 ? codes.back().toLower() : codes.back());
+        insert.execute();
+      }
+    }
+    rows.commit();
+  }
+  codes.sort();
+  const auto upper = [](QStringList texts) {
+    for (QString& text : texts) text = text.toUpper();
+    return texts;
+  };
+  for (const bool jump : {false, true}) {
+    SCOPED_TRACE(jump ? "a jump after three pages" : "read to the end");
+    std::atomic<int> opened = 0;
+    forms::ValueListModel values(connection, pages(QStringLiteral("Codice"), &opened, QStringLiteral("Codici")), text);
+    forms::ValueListModel to(values, 0);
+    ASSERT_TRUE(read(values));
+    std::unique_ptr<forms::ValueListModel> moved;
+    if (jump) {
+      for (int page = 0; page < 2; ++page) {
+        values.fetchMore();
+        ASSERT_TRUE(read(values));
+      }
+      moved = std::make_unique<forms::ValueListModel>(values, QVariant(QStringLiteral("C05000")));
+      ASSERT_TRUE(read(*moved));
+      ASSERT_GT(moved->rowCount(), 0);
+      EXPECT_EQ(moved->data(moved->index(0)).toString(), QStringLiteral("C05000"));
+    }
+    EXPECT_EQ(upper(readToEnd(values)), codes);
+    EXPECT_EQ(upper(rows(to)), codes);
+    if (!jump) {
+      EXPECT_EQ(opened, 6);  // no read past the last page
+    } else {
+      EXPECT_EQ(upper(readToEnd(*moved)), codes);
+    }
+  }
+}
+
 // Between pages no read stays open: another workstation writes and commits
 // while the list is half read.
 TEST_F(ValueListModelTest, NoReadStaysOpenBetweenPages) {
