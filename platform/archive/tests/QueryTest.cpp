@@ -1021,17 +1021,27 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
   asNeeded = false;
   EXPECT_EQ(sortedBy(QStringLiteral("Categoria ASC"), true, nullptr), (QList<int>{2, 6, 10, 4, 7, 9, 1, 3, 5, 8}));
 
-  // A customer of no category, and one of a category that is gone.
+  // A customer of no category, one of a category that is gone and one of a
+  // category with no description: still the walk, each in the place of the
+  // generic sort (first ascending, last descending, among their ties by
+  // the key).
   db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Senza', false)"));
   db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato, Categoria_id) VALUES ('Persa', false, 99)"));
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES (Null)"));
+  db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato, Categoria_id) VALUES ('Vuota', false, 4)"));
   for (const bool keysAsNeeded : {false, true}) {
     asNeeded = keysAsNeeded;
     for (const QString& sort : {QStringLiteral("Categoria ASC"), QStringLiteral("Categoria DESC")}) {
+      bool walked = false;
       const QList<int> generic = sortedBy(sort, false, nullptr);
-      EXPECT_EQ(generic.size(), 12);
-      EXPECT_EQ(sortedBy(sort, true, nullptr), generic) << sort.toStdString() << asNeeded;
+      EXPECT_EQ(generic.size(), 13);
+      EXPECT_EQ(sortedBy(sort, true, &walked), generic) << sort.toStdString() << asNeeded;
+      EXPECT_TRUE(walked) << sort.toStdString() << asNeeded;
     }
   }
+  asNeeded = true;
+  EXPECT_EQ(sortedBy(QStringLiteral("Categoria ASC"), true, nullptr).mid(0, 3), (QList<int>{11, 12, 13}));
+  EXPECT_EQ(sortedBy(QStringLiteral("Categoria DESC"), true, nullptr).mid(10), (QList<int>{11, 12, 13}));
 }
 
 // A paged query whose keys are read as needed opens, and sorts its whole
