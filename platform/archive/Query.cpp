@@ -478,11 +478,25 @@ bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
     return QStringLiteral("WITH q AS NOT MATERIALIZED (%1) %2").arg(inner, keys);
   };
   if (keysAsNeeded) {
+    // Descending, the rows with no value are read only when the page gets
+    // to them. Ascending they come first: when the result has none (which
+    // only a reading of its rows tells) the walk alone gives the keys.
+    bool none = false;
+    if (!descending) {
+      sqlite3_stmt* stmt = ci.prepare(
+          QStringLiteral("SELECT 1 FROM (%1) AS q WHERE q.%2 IS NULL LIMIT 1").arg(inner, quotedName(sorted.name)), text);
+      StatementUse use(ci, stmt);
+      bindParameters(stmt, parameters, text);
+      const int rc = sqlite3_step(stmt);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) ci.fail(text);
+      none = rc == SQLITE_DONE;
+    }
     // Each part keeps its order (a LIMIT keeps the engine from leaving out
     // the ORDER BY of a subquery), the page's place in the whole.
     const auto part = [](const QString& keys) { return QStringLiteral("SELECT * FROM (%1 LIMIT -1)").arg(keys); };
-    readFirstKeys(ci, over(descending ? part(walk) + QStringLiteral(" UNION ALL ") + part(empty)
-                                      : part(empty) + QStringLiteral(" UNION ALL ") + part(walk)));
+    readFirstKeys(ci, over(none         ? walk
+                           : descending ? part(walk) + QStringLiteral(" UNION ALL ") + part(empty)
+                                        : part(empty) + QStringLiteral(" UNION ALL ") + part(walk)));
     return true;
   }
   readKeysLeft();
