@@ -231,6 +231,7 @@ TEST_F(PaymentScheduleList, EveryTitleSortsTheWholeViewAsTheRowsReadAtOnceSort) 
           EXPECT_LT(rows().rowsRead(), kPaid / 2);
           // Ties in the view's own order, then by the key.
           whole.setSort(field + (twice ? u" DESC"_s : u" ASC"_s) + u", DataScadenza ASC, Numero ASC, Id ASC"_s);
+          EXPECT_EQ(ids(), idsOf(whole).mid(0, rows().recordCount()));
           rows().fetchAll();
           EXPECT_EQ(ids(), idsOf(whole));
         }

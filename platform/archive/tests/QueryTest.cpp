@@ -991,7 +991,7 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
     return out;
   };
   bool asNeeded = false;
-  const auto sortedBy = [&](const QString& sort, bool joined, bool* walked) {
+  const auto sortedBy = [&](const QString& sort, bool joined, bool* walked, QList<int>* firstPage = nullptr) {
     Query paged(db.get());
     paged.setSql(text);
     paged.addParameter(0);
@@ -1006,6 +1006,7 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
     if (walked)
       *walked = std::any_of(ran.begin(), ran.end(), [](const StatementRun& r) { return r.text.contains(QStringLiteral("CROSS JOIN")); });
     EXPECT_EQ(paged.rowsRead(), 3);
+    if (firstPage) *firstPage = idsOf(paged);
     paged.fetchAll();
     return idsOf(paged);
   };
@@ -1033,14 +1034,19 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
     asNeeded = keysAsNeeded;
     for (const QString& sort : {QStringLiteral("Categoria ASC"), QStringLiteral("Categoria DESC")}) {
       bool walked = false;
-      const QList<int> generic = sortedBy(sort, false, nullptr);
+      QList<int> first, genericFirst;
+      const QList<int> generic = sortedBy(sort, false, nullptr, &genericFirst);
       EXPECT_EQ(generic.size(), 13);
-      EXPECT_EQ(sortedBy(sort, true, &walked), generic) << sort.toStdString() << asNeeded;
+      EXPECT_EQ(sortedBy(sort, true, &walked, &first), generic) << sort.toStdString() << asNeeded;
+      EXPECT_EQ(first, genericFirst) << sort.toStdString() << asNeeded;
+      EXPECT_EQ(first, generic.mid(0, 3)) << sort.toStdString() << asNeeded;
       EXPECT_TRUE(walked) << sort.toStdString() << asNeeded;
     }
   }
   asNeeded = true;
-  EXPECT_EQ(sortedBy(QStringLiteral("Categoria ASC"), true, nullptr).mid(0, 3), (QList<int>{11, 12, 13}));
+  QList<int> first;
+  sortedBy(QStringLiteral("Categoria ASC"), true, nullptr, &first);
+  EXPECT_EQ(first, (QList<int>{11, 12, 13}));
   EXPECT_EQ(sortedBy(QStringLiteral("Categoria DESC"), true, nullptr).mid(10), (QList<int>{11, 12, 13}));
 }
 
