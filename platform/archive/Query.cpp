@@ -480,17 +480,24 @@ bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
   if (keysAsNeeded) {
     // Descending, the rows with no value are read only when the page gets
     // to them. Ascending they come first: when the result has none (which
-    // only a reading of its rows tells) the walk alone gives the keys.
-    bool none = false;
-    if (!descending) {
-      sqlite3_stmt* stmt = ci.prepare(
-          QStringLiteral("SELECT 1 FROM (%1) AS q WHERE q.%2 IS NULL LIMIT 1").arg(inner, quotedName(sorted.name)), text);
+    // only a reading of its rows tells) the walk alone gives the keys. A
+    // page's worth of rows in the statement's order is looked at first,
+    // which finds such rows at once where they are many.
+    const auto anyRow = [&](const QString& keys) {
+      sqlite3_stmt* stmt = ci.prepare(over(keys), text);
       StatementUse use(ci, stmt);
       bindParameters(stmt, parameters, text);
       const int rc = sqlite3_step(stmt);
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) ci.fail(text);
-      none = rc == SQLITE_DONE;
-    }
+      return rc == SQLITE_ROW;
+    };
+    const QString value = QStringLiteral("q.") + quotedName(sorted.name);
+    const bool none =
+        !descending &&
+        !anyRow(QStringLiteral("SELECT 1 FROM (SELECT %1 AS v FROM q ORDER BY %2 LIMIT %3) WHERE v IS NULL LIMIT 1")
+                    .arg(value, ties.join(QStringLiteral(", ")))
+                    .arg(pageRows + 1)) &&
+        !anyRow(QStringLiteral("SELECT 1 FROM q WHERE %1 IS NULL LIMIT 1").arg(value));
     // Each part keeps its order (a LIMIT keeps the engine from leaving out
     // the ORDER BY of a subquery), the page's place in the whole.
     const auto part = [](const QString& keys) { return QStringLiteral("SELECT * FROM (%1 LIMIT -1)").arg(keys); };
