@@ -507,10 +507,14 @@ bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
     return true;
   }
   readKeysLeft();
+  // With every key of the result read, a walk that finds them all leaves
+  // none with no value.
   std::vector<QVariant> found = keysOf(ci, over(walk), parameters, text, 0, 0);
-  std::vector<QVariant> none = keysOf(ci, over(empty), parameters, text, 0, 0);
-  if (found.size() + none.size() != pageKeys.size()) return false;
-  found.insert(descending ? found.end() : found.begin(), none.begin(), none.end());
+  if (found.size() != pageKeys.size()) {
+    const std::vector<QVariant> none = keysOf(ci, over(empty), parameters, text, 0, 0);
+    if (found.size() + none.size() != pageKeys.size()) return false;
+    found.insert(descending ? found.end() : found.begin(), none.begin(), none.end());
+  }
   pageKeys = std::move(found);
   nextKey = 0;
   return true;
